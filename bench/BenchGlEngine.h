@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 class CGlEngine {
 public:
     explicit CGlEngine(benchmark::State& state) : m_session(512)
@@ -45,3 +47,22 @@ public:
 private:
     CGlSession m_session;
 };
+
+// Frames drawn after the cold one before the timing starts.
+constexpr int GL_WARM_UP_FRAMES = 2;
+
+// Times the frame a GL benchmark draws. The first frame compiles shader variants and fills the driver's
+// caches: it is drawn once outside the timing and reported as the counter "cold_ms"; the iterations
+// then time warm frames.
+template <class TFrame>
+void TimeGlFrames(benchmark::State& state, TFrame&& frame)
+{
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    state.counters["cold_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < GL_WARM_UP_FRAMES; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+}

@@ -66,7 +66,7 @@ void BM_OffscreenFrameGl(benchmark::State& state)
     SetLevelCamera(&camera);
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     c_RENDERER* pRenderer = GetRenderer();
-    for (auto _ : state) {
+    TimeGlFrames(state, [&] {
         pInterface->FrameUpdate(-1);
         pInterface->BeginFrame(1);
         pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
@@ -74,7 +74,7 @@ void BM_OffscreenFrameGl(benchmark::State& state)
         pRenderer->CommitFrame(1);
         pInterface->EndFrame();
         pInterface->PresentFrame();
-    }
+    });
     EngineSettings().m_bDynamicShadows = 1;
     pTerrain.reset();
 }

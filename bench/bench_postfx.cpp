@@ -41,7 +41,7 @@ void BM_FinishFrameGl(benchmark::State& state)
         arrPlaces.push_back({{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {float(i % 32) * 6 - 96, float(i / 32) * 6, 0, 1}}});
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     c_RENDERER* pRenderer = GetRenderer();
-    for (auto _ : state) {
+    TimeGlFrames(state, [&] {
         pInterface->FrameUpdate(-1);
         pInterface->BeginFrame(1);
         pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
@@ -52,7 +52,7 @@ void BM_FinishFrameGl(benchmark::State& state)
         pRenderer->CommitFrame(1);
         pInterface->EndFrame();
         pInterface->PresentFrame();
-    }
+    });
 }
 
 } // namespace

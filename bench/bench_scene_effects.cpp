@@ -39,14 +39,14 @@ void BM_WeatherFrameGl(benchmark::State& state)
     SetLevelCamera(&camera);
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     c_RENDERER* pRenderer = GetRenderer();
-    for (auto _ : state) {
+    TimeGlFrames(state, [&] {
         pInterface->FrameUpdate(-1);
         pInterface->BeginFrame(1);
         pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
         pRenderer->CommitFrame(1);
         pInterface->EndFrame();
         pInterface->PresentFrame();
-    }
+    });
 }
 
 void BM_WaveStep(benchmark::State& state)

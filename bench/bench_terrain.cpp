@@ -88,7 +88,7 @@ void BM_TerrainFrameGl(benchmark::State& state)
     camera.SetOrientationAndAspect({2560, 2300, 160, 0}, {0.2f, 1, -0.35f, 0}, {0, 0, 1, 0}, 1.0f);
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     c_RENDERER* pRenderer = GetRenderer();
-    for (auto _ : state) {
+    TimeGlFrames(state, [&] {
         pInterface->BeginFrame(1);
         pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
         pRenderer->SetFrameCamera(&camera);
@@ -97,7 +97,7 @@ void BM_TerrainFrameGl(benchmark::State& state)
         pRenderer->CommitFrame(1);
         pInterface->EndFrame();
         pInterface->PresentFrame();
-    }
+    });
     arrTerrains.clear();
 }
 

@@ -119,6 +119,7 @@ void CGfxDevice::FillSurface(CGfxSurface& surface, uint32_t nValue)
     for (uint32_t y = 0; y < desc.nHeight; ++y)
         for (uint32_t x = 0; x < desc.nWidth; ++x)
             std::memcpy(pBits + size_t(y) * surface.GetPitch() + size_t(x) * nTexel, &nValue, std::min(nTexel, 4u));
+    surface.m_bMemoryFilled = true;
 }
 
 GfxResult CGfxDevice::BeginScene()
@@ -358,6 +359,7 @@ GfxResult CGfxDevice::UpdateTexture(CGfxTexture* pSource, CGfxTexture* pDestinat
         std::memcpy(pTo->GetBits(), pFrom->GetBits(), size_t(pFrom->GetPitch()) *
                                                           GfxRowCount(pFrom->GetDesc().nFormat, pFrom->GetDesc().nHeight));
         pTo->m_bBackendStale = true;
+        pTo->m_bMemoryFilled = true;
     }
     pDestination->m_bBackendStale = true;
     return GFX_OK;

@@ -151,6 +151,12 @@ public:
         int nSceneDepth = 0;
     };
     const SState& GetState() const { return m_state; }
+    // What a backend has sent to its driver since it was made: vertex and index data uploads and bytes.
+    struct SUploadCounts {
+        uint64_t nBufferUploads = 0;
+        uint64_t nBufferBytes = 0;
+    };
+    const SUploadCounts& GetUploadCounts() const { return m_uploads; }
     const SGfxPresentParams& GetPresentParams() const { return m_params; }
     const SGfxGammaRamp& GetGammaRamp() const { return m_gamma; }
 
@@ -164,6 +170,7 @@ protected:
     SGfxCaps m_caps;
     SGfxPresentParams m_params;
     SState m_state;
+    SUploadCounts m_uploads;
     SGfxGammaRamp m_gamma{};
     bool m_bCursorShown = false;
     CGfxSurface* m_pBackBuffer = nullptr;

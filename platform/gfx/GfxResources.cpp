@@ -192,6 +192,7 @@ GfxResult CGfxSurface::LockRect(SGfxLockedRect& locked, const SGfxRect* pRect, u
     locked.nPitch = int32_t(m_nPitch);
     locked.pBits = m_bits.Data() + size_t(nRow) * m_nPitch + nColumnBytes;
     m_bLocked = true;
+    m_bLockWrites = !(nFlags & GFXLOCK_READONLY);
     return GFX_OK;
 }
 
@@ -200,6 +201,7 @@ GfxResult CGfxSurface::UnlockRect()
     if (!m_bLocked)
         return GFXERR_INVALIDCALL;
     m_bLocked = false;
+    m_bMemoryFilled = m_bMemoryFilled || m_bLockWrites;
     if (m_pHost)
         m_pHost->OnSurfaceUnlock(*this);
     return GFX_OK;
@@ -296,11 +298,23 @@ CGfxBuffer::CGfxBuffer(IGfxResourceHost* pHost, uint32_t nSize, uint32_t nUsage,
 {
 }
 
-GfxResult CGfxBuffer::Lock(uint32_t nOffset, uint32_t nSize, void** ppData, uint32_t)
+GfxResult CGfxBuffer::Lock(uint32_t nOffset, uint32_t nSize, void** ppData, uint32_t nFlags)
 {
     if (!ppData || nOffset > m_data.Size() || nSize > m_data.Size() - nOffset)
         return GFXERR_INVALIDCALL;
     *ppData = m_data.Data() + nOffset;
+    if (nFlags & GFXLOCK_READONLY)
+        return GFX_OK;
+    // A size of 0 locks the rest of the buffer.
+    const uint32_t nEnd = nSize ? nOffset + nSize : GetSize();
+    if (m_nChangedBegin == m_nChangedEnd) {
+        m_nChangedBegin = nOffset;
+        m_nChangedEnd = nEnd;
+    } else {
+        m_nChangedBegin = std::min(m_nChangedBegin, nOffset);
+        m_nChangedEnd = std::max(m_nChangedEnd, nEnd);
+    }
+    m_bDiscarded = m_bDiscarded || (nFlags & GFXLOCK_DISCARD) != 0;
     return GFX_OK;
 }
 
@@ -308,6 +322,17 @@ GfxResult CGfxBuffer::Unlock()
 {
     m_bBackendStale = true;
     return GFX_OK;
+}
+
+bool CGfxBuffer::TakeChanges(uint32_t& nBegin, uint32_t& nEnd)
+{
+    nBegin = m_nChangedBegin;
+    nEnd = m_nChangedEnd;
+    const bool bDiscarded = m_bDiscarded;
+    m_nChangedBegin = m_nChangedEnd = 0;
+    m_bDiscarded = false;
+    m_bBackendStale = false;
+    return bDiscarded;
 }
 
 CGfxVertexDeclaration::CGfxVertexDeclaration(IGfxResourceHost* pHost, const SGfxVertexElement* pElements, int nCount)

@@ -94,6 +94,9 @@ public:
 
     // The device drew into this surface: its memory copy is out of date until read back.
     bool m_bDeviceNewer = false;
+    // The memory copy holds contents (written through a lock, copied in or read back). A target's memory
+    // that holds none is never sent: the device makes the storage only.
+    bool m_bMemoryFilled = false;
 
 private:
     SGfxSurfaceDesc m_desc;
@@ -101,6 +104,7 @@ private:
     uint32_t m_nPitch;
     CGfxClearedBytes m_bits;
     bool m_bLocked = false;
+    bool m_bLockWrites = false;
 };
 
 // A texture with a chain of levels, each half the size of the one before (at least 1).
@@ -151,22 +155,31 @@ private:
     uint32_t m_nLevels, m_nFormat;
 };
 
-// Vertex or index data in memory.
+// Vertex or index data in memory. A backend that keeps a copy of its own takes the bytes changed since
+// its last upload (the locked ranges that were not read-only), so a buffer that does not change is sent
+// once and a partly changed one sends only its changed range.
 class CGfxBuffer : public CGfxResource {
 public:
     CGfxBuffer(IGfxResourceHost* pHost, uint32_t nSize, uint32_t nUsage, uint32_t nFormat);
 
-    // Locks nSize bytes from nOffset (0, 0: everything).
+    // Locks nSize bytes from nOffset (size 0: to the end). GFXLOCK_DISCARD says nothing outside the
+    // locked range is needed any more.
     GfxResult Lock(uint32_t nOffset, uint32_t nSize, void** ppData, uint32_t nFlags);
     GfxResult Unlock();
     uint32_t GetSize() const { return uint32_t(m_data.Size()); }
     // GFXFMT_INDEX16 or GFXFMT_INDEX32 for index buffers, else the FVF given at creation.
     uint32_t GetFormat() const { return m_nFormat; }
+    uint32_t GetUsage() const { return m_nUsage; }
     const uint8_t* GetData() const { return m_data.Data(); }
+    // The byte range changed since the last call (begin == end: none) and whether a lock in it discarded
+    // the rest; clears both and the stale mark.
+    bool TakeChanges(uint32_t& nBegin, uint32_t& nEnd);
 
 private:
     CGfxClearedBytes m_data;
     uint32_t m_nUsage, m_nFormat;
+    uint32_t m_nChangedBegin = 0, m_nChangedEnd = 0;
+    bool m_bDiscarded = false;
 };
 
 class CGfxVertexDeclaration : public CGfxResource {

@@ -230,6 +230,24 @@ bool GlFormatOf(uint32_t nFormat, SGlFormat& gl)
     }
 }
 
+// The vertices of a draw: a buffer the device keeps resident, from a byte offset, or memory sent with the
+// draw into the device's streaming buffer.
+struct SVertexSource {
+    CGfxBuffer* pBuffer = nullptr;
+    uint32_t nOffset = 0;
+    const void* pMemory = nullptr;
+    uint32_t nBytes = 0;
+    uint32_t nStride = 0;
+};
+
+// The indices of a draw: a resident buffer from a byte offset, or memory sent with the draw.
+struct SIndexSource {
+    CGfxBuffer* pBuffer = nullptr;
+    uint32_t nOffset = 0;
+    const void* pMemory = nullptr;
+    uint32_t nFormat = GFXFMT_INDEX16;
+};
+
 class CGlGfxDevice final : public CGfxDevice {
 public:
     CGlGfxDevice(SDL_Window* pWindow, SDL_GLContext pContext);
@@ -303,19 +321,29 @@ private:
     GLuint EffectProgramForDraw();
     // Switches the clip distances whose bits are set on, the others off.
     void EnableClipDistances(uint32_t nPlanes);
-    // Points the vertex attributes at the data: from the declaration when one is set, else the FVF.
-    bool BindVertexLayout(uint32_t nStride);
-    // Points the attributes of one stream's declaration elements at the bound buffer (divisor 1: per instance).
-    void BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLuint nDivisor);
+    // Points the vertex attributes at the data from byte nOffset of the bound array buffer: from the
+    // declaration when one is set, else the FVF.
+    bool BindVertexLayout(uint32_t nStride, uintptr_t nOffset);
+    // Points the attributes of one stream's declaration elements at the bound buffer from byte nBase
+    // (divisor 1: per instance).
+    void BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLuint nDivisor, uintptr_t nBase);
     // Uploads stream 1 as per-instance data; the instance count of the stream frequencies, or 0 when the
     // draw is not instanced.
     GLsizei BindInstanceStream();
+    // Binds the buffer's GL buffer to the target, first sending what changed since it was last sent: all
+    // of it the first time, else the changed range (into fresh storage when the change discarded the
+    // rest, so the driver need not wait for draws that still read the old contents).
+    void BindResidentBuffer(GLenum eTarget, CGfxBuffer& buffer);
+    // Sends bytes drawn once into one of the device's streaming buffers, bound to the target.
+    void StreamBytes(GLenum eTarget, GLuint nBuffer, const void* pData, size_t nBytes);
+    void CountUpload(size_t nBytes);
     void UploadTexture(CGfxResource* pResource);
     void ApplySamplers();
     void DeleteQueued();
-    GfxResult Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t* pVertices, uint32_t nVertexBytes,
-                   uint32_t nStride, const void* pIndices, uint32_t nIndexFormat, int32_t nBaseVertex,
-                   bool bInstanced = false);
+    // Draws nPrimitives; nFirstVertex is the first vertex of a draw without indices and the base vertex
+    // (added to every index) of one with them.
+    GfxResult Draw(uint32_t nType, uint32_t nPrimitives, const SVertexSource& vertices, const SIndexSource* pIndices,
+                   int32_t nFirstVertex);
     void ReadBack(CGfxSurface& surface);
 
     SDL_Window* m_pWindow;
@@ -323,13 +351,14 @@ private:
     std::thread::id m_owner;
     GLuint m_nFramebuffer = 0, m_nColorBuffer = 0, m_nDepthBuffer = 0;
     GLuint m_nTargetFramebuffer = 0;
-    GLuint m_nVertexArray = 0, m_nVertexBuffer = 0, m_nIndexBuffer = 0, m_nInstanceBuffer = 0;
+    // The streaming buffers of draws from memory.
+    GLuint m_nVertexArray = 0, m_nVertexBuffer = 0, m_nIndexBuffer = 0;
     GLuint m_nVertexShader = 0, m_nFixedFragment = 0, m_nFixedProgram = 0;
     GLuint m_arrSamplers[GFX_SAMPLERS] = {};
     std::map<std::pair<GLuint, GLuint>, GLuint> m_mapPrograms;  // vertex and fragment shader -> program
     std::mutex m_deleteLock;
     std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms, m_arrDeleteRenderbuffers,
-        m_arrDeleteQueries;
+        m_arrDeleteQueries, m_arrDeleteBuffers;
     // The occlusion query between its begin and its end (GL counts one at a time).
     CGfxQuery* m_pActiveQuery = nullptr;
     bool m_bVsync = false;
@@ -365,7 +394,6 @@ bool CGlGfxDevice::Init(const SGfxPresentParams& params, std::string& strReason)
     glBindVertexArray(m_nVertexArray);
     glGenBuffers(1, &m_nVertexBuffer);
     glGenBuffers(1, &m_nIndexBuffer);
-    glGenBuffers(1, &m_nInstanceBuffer);
     glGenSamplers(GFX_SAMPLERS, m_arrSamplers);
     glGenFramebuffers(1, &m_nTargetFramebuffer);
     CGfxDevice::Reset(params);
@@ -389,7 +417,6 @@ CGlGfxDevice::~CGlGfxDevice()
     glDeleteSamplers(GFX_SAMPLERS, m_arrSamplers);
     glDeleteBuffers(1, &m_nVertexBuffer);
     glDeleteBuffers(1, &m_nIndexBuffer);
-    glDeleteBuffers(1, &m_nInstanceBuffer);
     glDeleteVertexArrays(1, &m_nVertexArray);
     glDeleteFramebuffers(1, &m_nTargetFramebuffer);
     DeleteBackBuffer();
@@ -450,7 +477,10 @@ void CGlGfxDevice::DeleteQueued()
         glDeleteRenderbuffers(GLsizei(m_arrDeleteRenderbuffers.size()), m_arrDeleteRenderbuffers.data());
     if (!m_arrDeleteQueries.empty())
         glDeleteQueries(GLsizei(m_arrDeleteQueries.size()), m_arrDeleteQueries.data());
+    if (!m_arrDeleteBuffers.empty())
+        glDeleteBuffers(GLsizei(m_arrDeleteBuffers.size()), m_arrDeleteBuffers.data());
     m_arrDeleteQueries.clear();
+    m_arrDeleteBuffers.clear();
     m_arrDeleteTextures.clear();
     m_arrDeleteShaders.clear();
     m_arrDeletePrograms.clear();
@@ -472,6 +502,8 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
         m_arrDeleteRenderbuffers.push_back(resource.m_nBackendName);
     else if (dynamic_cast<CGfxQuery*>(&resource))
         m_arrDeleteQueries.push_back(resource.m_nBackendName);
+    else if (dynamic_cast<CGfxBuffer*>(&resource))
+        m_arrDeleteBuffers.push_back(resource.m_nBackendName);
     if (&resource == m_pActiveQuery)
         m_pActiveQuery = nullptr;
 }
@@ -535,6 +567,7 @@ void CGlGfxDevice::ReadBack(CGfxSurface& surface)
     if (!surface.m_bDeviceNewer || !OnOwnerThread())
         return;
     surface.m_bDeviceNewer = false;
+    surface.m_bMemoryFilled = true;
     const SGfxSurfaceDesc& desc = surface.GetDesc();
     if (&surface == m_pBackBuffer) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
@@ -582,6 +615,7 @@ void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(pTexture->GetLevelCount() - 1));
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, gl.arrSwizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool bTarget = pTexture->GetUsage() & (GFXUSAGE_RENDERTARGET | GFXUSAGE_DEPTHSTENCIL);
     std::vector<uint8_t> arrDecoded;
     for (uint32_t nLevel = 0; nLevel < pTexture->GetLevelCount(); ++nLevel) {
         CGfxSurface* pLevel = pTexture->Level(nLevel);
@@ -596,8 +630,9 @@ void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
             nRowLength = GLint(desc.nWidth);
         }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, nRowLength);
+        const bool bStorageOnly = pLevel->m_bDeviceNewer || (bTarget && !pLevel->m_bMemoryFilled);
         glTexImage2D(GL_TEXTURE_2D, GLint(nLevel), gl.nInternal, GLsizei(desc.nWidth), GLsizei(desc.nHeight), 0,
-                     gl.eFormat, gl.eType, pLevel->m_bDeviceNewer ? nullptr : pBits);
+                     gl.eFormat, gl.eType, bStorageOnly ? nullptr : pBits);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
@@ -751,11 +786,52 @@ GLuint CGlGfxDevice::ProgramForDraw()
     return nProgram;
 }
 
-GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t* pVertices, uint32_t nVertexBytes,
-                             uint32_t nStride, const void* pIndices, uint32_t nIndexFormat, int32_t nBaseVertex,
-                             bool bInstanced)
+void CGlGfxDevice::CountUpload(size_t nBytes)
 {
-    if (m_state.nSceneDepth <= 0 || !pVertices || nStride == 0)
+    ++m_uploads.nBufferUploads;
+    m_uploads.nBufferBytes += nBytes;
+}
+
+void CGlGfxDevice::StreamBytes(GLenum eTarget, GLuint nBuffer, const void* pData, size_t nBytes)
+{
+    glBindBuffer(eTarget, nBuffer);
+    glBufferData(eTarget, GLsizeiptr(nBytes), pData, GL_STREAM_DRAW);
+    CountUpload(nBytes);
+}
+
+void CGlGfxDevice::BindResidentBuffer(GLenum eTarget, CGfxBuffer& buffer)
+{
+    const GLenum eUsage = buffer.GetUsage() & GFXUSAGE_DYNAMIC ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (!buffer.m_nBackendName) {
+        uint32_t nBegin = 0, nEnd = 0;
+        buffer.TakeChanges(nBegin, nEnd);
+        glGenBuffers(1, &buffer.m_nBackendName);
+        glBindBuffer(eTarget, buffer.m_nBackendName);
+        glBufferData(eTarget, GLsizeiptr(buffer.GetSize()), buffer.GetData(), eUsage);
+        CountUpload(buffer.GetSize());
+        return;
+    }
+    glBindBuffer(eTarget, buffer.m_nBackendName);
+    if (!buffer.m_bBackendStale)
+        return;
+    uint32_t nBegin = 0, nEnd = 0;
+    const bool bDiscarded = buffer.TakeChanges(nBegin, nEnd);
+    if (nBegin == nEnd)
+        return;
+    if (nBegin == 0 && nEnd == buffer.GetSize()) {
+        glBufferData(eTarget, GLsizeiptr(nEnd), buffer.GetData(), eUsage);
+    } else {
+        if (bDiscarded)
+            glBufferData(eTarget, GLsizeiptr(buffer.GetSize()), nullptr, eUsage);
+        glBufferSubData(eTarget, GLintptr(nBegin), GLsizeiptr(nEnd - nBegin), buffer.GetData() + nBegin);
+    }
+    CountUpload(nEnd - nBegin);
+}
+
+GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const SVertexSource& vertices,
+                             const SIndexSource* pIndices, int32_t nFirstVertex)
+{
+    if (m_state.nSceneDepth <= 0 || (!vertices.pBuffer && !vertices.pMemory) || vertices.nStride == 0)
         return GFXERR_INVALIDCALL;
     const uint32_t nFvf = m_state.nFvf;
     const bool bEffect = m_state.pProgram != nullptr;
@@ -772,30 +848,37 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const uint8_t
         return GFXERR_INVALIDCALL;
 
     glBindVertexArray(m_nVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_nVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(nVertexBytes), pVertices, GL_STREAM_DRAW);
-    if (!BindVertexLayout(nStride))
+    if (vertices.pBuffer)
+        BindResidentBuffer(GL_ARRAY_BUFFER, *vertices.pBuffer);
+    else
+        StreamBytes(GL_ARRAY_BUFFER, m_nVertexBuffer, vertices.pMemory, vertices.nBytes);
+    if (!BindVertexLayout(vertices.nStride, vertices.nOffset))
         return GFXERR_INVALIDCALL;
-    const GLsizei nInstances = bInstanced ? BindInstanceStream() : 0;
+    // Instances come from stream 1 of indexed draws from buffers only.
+    const GLsizei nInstances = vertices.pBuffer && pIndices ? BindInstanceStream() : 0;
     uint32_t nVertices = 0;
     const GLenum eMode = PrimitiveMode(nType, nPrimitives, nVertices);
-    if (pIndices) {
-        const uint32_t nIndexSize = nIndexFormat == GFXFMT_INDEX32 ? 4 : 2;
-        const GLenum eIndexType = nIndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_nIndexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(nVertices) * nIndexSize, pIndices, GL_STREAM_DRAW);
-        if (nInstances > 0)
-            glDrawElementsInstancedBaseVertex(eMode, GLsizei(nVertices), eIndexType, nullptr, nInstances, nBaseVertex);
-        else
-            glDrawElementsBaseVertex(eMode, GLsizei(nVertices), eIndexType, nullptr, nBaseVertex);
-    } else {
-        glDrawArrays(eMode, 0, GLsizei(nVertices));
+    if (!pIndices) {
+        glDrawArrays(eMode, nFirstVertex, GLsizei(nVertices));
+        m_pRenderTarget->m_bDeviceNewer = true;
+        return GFX_OK;
     }
+    const uint32_t nIndexSize = pIndices->nFormat == GFXFMT_INDEX32 ? 4 : 2;
+    const GLenum eIndexType = nIndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    if (pIndices->pBuffer)
+        BindResidentBuffer(GL_ELEMENT_ARRAY_BUFFER, *pIndices->pBuffer);
+    else
+        StreamBytes(GL_ELEMENT_ARRAY_BUFFER, m_nIndexBuffer, pIndices->pMemory, size_t(nVertices) * nIndexSize);
+    const void* pFirstIndex = reinterpret_cast<void*>(uintptr_t(pIndices->nOffset));
+    if (nInstances > 0)
+        glDrawElementsInstancedBaseVertex(eMode, GLsizei(nVertices), eIndexType, pFirstIndex, nInstances, nFirstVertex);
+    else
+        glDrawElementsBaseVertex(eMode, GLsizei(nVertices), eIndexType, pFirstIndex, nFirstVertex);
     m_pRenderTarget->m_bDeviceNewer = true;
     return GFX_OK;
 }
 
-void CGlGfxDevice::BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLuint nDivisor)
+void CGlGfxDevice::BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLuint nDivisor, uintptr_t nBase)
 {
     for (const SGfxVertexElement& element : m_state.pDeclaration->GetElements()) {
         if (element.nStream != nStream)
@@ -815,7 +898,7 @@ void CGlGfxDevice::BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLu
         }
         if (nLocation < 0)
             continue;
-        const void* pOffset = reinterpret_cast<void*>(uintptr_t(element.nOffset));
+        const void* pOffset = reinterpret_cast<void*>(nBase + element.nOffset);
         glEnableVertexAttribArray(GLuint(nLocation));
         glVertexAttribDivisor(GLuint(nLocation), nDivisor);
         if (element.nType <= GFXDECLTYPE_FLOAT4)
@@ -839,15 +922,12 @@ GLsizei CGlGfxDevice::BindInstanceStream()
     if (!(nGeometry & GFX_STREAMSOURCE_INDEXEDDATA) || !(nInstance & GFX_STREAMSOURCE_INSTANCEDATA) || !pStream ||
         !m_state.pProgram || !m_state.pDeclaration || m_state.arrStreamOffsets[1] > pStream->GetSize())
         return 0;
-    const uint32_t nOffset = m_state.arrStreamOffsets[1];
-    glBindBuffer(GL_ARRAY_BUFFER, m_nInstanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pStream->GetSize() - nOffset), pStream->GetData() + nOffset,
-                 GL_STREAM_DRAW);
-    BindDeclarationStream(1, m_state.arrStreamStrides[1], 1);
+    BindResidentBuffer(GL_ARRAY_BUFFER, *pStream);
+    BindDeclarationStream(1, m_state.arrStreamStrides[1], 1, m_state.arrStreamOffsets[1]);
     return GLsizei(nGeometry & ~(GFX_STREAMSOURCE_INDEXEDDATA | GFX_STREAMSOURCE_INSTANCEDATA));
 }
 
-bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
+bool CGlGfxDevice::BindVertexLayout(uint32_t nStride, uintptr_t nOffset)
 {
     for (GLuint i = 0; i < INSTANCE_LOCATION + 2; ++i) {
         glDisableVertexAttribArray(i);
@@ -860,11 +940,10 @@ bool CGlGfxDevice::BindVertexLayout(uint32_t nStride)
     glVertexAttrib3f(5, 0.0f, 0.0f, 1.0f);
     glVertexAttrib4f(6, 1.0f, 1.0f, 1.0f, 1.0f);
     if ((m_state.pProgram || TranslatedVertexStage()) && m_state.pDeclaration) {
-        BindDeclarationStream(0, nStride, 0);
+        BindDeclarationStream(0, nStride, 0, nOffset);
         return true;
     }
     const uint32_t nFvf = m_state.nFvf;
-    uintptr_t nOffset = 0;
     const bool bTransformed = GfxFvfIsPretransformed(nFvf);
     if (!GfxFvfPositionSize(nFvf))
         return false;
@@ -1037,18 +1116,22 @@ GfxResult CGlGfxDevice::DrawPrimitiveUP(uint32_t nType, uint32_t nPrimitives, co
 {
     uint32_t nVertices = 0;
     PrimitiveMode(nType, nPrimitives, nVertices);
-    const GfxResult nResult = Draw(nType, nPrimitives, static_cast<const uint8_t*>(pVertices), nVertices * nStride,
-                                   nStride, nullptr, 0, 0);
+    const GfxResult nResult = Draw(nType, nPrimitives, {nullptr, 0, pVertices, nVertices * nStride, nStride}, nullptr, 0);
     CGfxDevice::SetStreamSource(0, nullptr, 0, 0);
     return nResult;
 }
 
+// Only the vertices from nMinIndex on are sent; the base vertex takes the indices back to them.
 GfxResult CGlGfxDevice::DrawIndexedPrimitiveUP(uint32_t nType, uint32_t nMinIndex, uint32_t nVertices,
                                                uint32_t nPrimitives, const void* pIndices, uint32_t nIndexFormat,
                                                const void* pVertices, uint32_t nStride)
 {
-    const GfxResult nResult = Draw(nType, nPrimitives, static_cast<const uint8_t*>(pVertices),
-                                   (nMinIndex + nVertices) * nStride, nStride, pIndices, nIndexFormat, 0);
+    if (!pIndices || !pVertices)
+        return GFXERR_INVALIDCALL;
+    const auto* pFirst = static_cast<const uint8_t*>(pVertices) + size_t(nMinIndex) * nStride;
+    const SIndexSource indices{nullptr, 0, pIndices, nIndexFormat};
+    const GfxResult nResult = Draw(nType, nPrimitives, {nullptr, 0, pFirst, nVertices * nStride, nStride}, &indices,
+                                   -int32_t(nMinIndex));
     CGfxDevice::SetStreamSource(0, nullptr, 0, 0);
     return nResult;
 }
@@ -1059,10 +1142,10 @@ GfxResult CGlGfxDevice::DrawPrimitive(uint32_t nType, uint32_t nStartVertex, uin
     const uint32_t nStride = m_state.arrStreamStrides[0];
     uint32_t nVertices = 0;
     PrimitiveMode(nType, nPrimitives, nVertices);
-    const uint64_t nStart = m_state.arrStreamOffsets[0] + uint64_t(nStartVertex) * nStride;
-    if (!pStream || nStart + uint64_t(nVertices) * nStride > pStream->GetSize())
+    const uint32_t nOffset = m_state.arrStreamOffsets[0];
+    if (!pStream || nOffset + (uint64_t(nStartVertex) + nVertices) * nStride > pStream->GetSize())
         return GFXERR_INVALIDCALL;
-    return Draw(nType, nPrimitives, pStream->GetData() + nStart, nVertices * nStride, nStride, nullptr, 0, 0);
+    return Draw(nType, nPrimitives, {pStream, nOffset, nullptr, 0, nStride}, nullptr, int32_t(nStartVertex));
 }
 
 GfxResult CGlGfxDevice::DrawIndexedPrimitive(uint32_t nType, int32_t nBaseVertex, uint32_t, uint32_t,
@@ -1075,13 +1158,12 @@ GfxResult CGlGfxDevice::DrawIndexedPrimitive(uint32_t nType, int32_t nBaseVertex
     uint32_t nIndices = 0;
     PrimitiveMode(nType, nPrimitives, nIndices);
     const uint32_t nIndexSize = pIndices->GetFormat() == GFXFMT_INDEX32 ? 4 : 2;
-    if (uint64_t(nStartIndex + nIndices) * nIndexSize > pIndices->GetSize() ||
+    if ((uint64_t(nStartIndex) + nIndices) * nIndexSize > pIndices->GetSize() ||
         m_state.arrStreamOffsets[0] > pStream->GetSize())
         return GFXERR_INVALIDCALL;
-    const uint32_t nOffset = m_state.arrStreamOffsets[0];
-    return Draw(nType, nPrimitives, pStream->GetData() + nOffset, pStream->GetSize() - nOffset,
-                m_state.arrStreamStrides[0], pIndices->GetData() + size_t(nStartIndex) * nIndexSize,
-                pIndices->GetFormat(), nBaseVertex, true);
+    const SIndexSource indices{pIndices, nStartIndex * nIndexSize, nullptr, pIndices->GetFormat()};
+    return Draw(nType, nPrimitives, {pStream, m_state.arrStreamOffsets[0], nullptr, 0, m_state.arrStreamStrides[0]},
+                &indices, nBaseVertex);
 }
 
 GfxResult CGlGfxDevice::Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil)

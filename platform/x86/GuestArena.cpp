@@ -178,6 +178,10 @@ bool ManageArena(uintptr_t nBase, size_t nSize, mi_arena_id_t& nArenaId)
 
 SArenaRange Reserve()
 {
+    // mimalloc also serves the process's malloc, so the graphics driver's large per-frame blocks come and
+    // go through it: decommitting them on every free made the next frame fault all their pages in again.
+    // Freed memory stays committed for reuse instead (the peak stays the same: it is taken again).
+    mi_option_disable(mi_option_allow_decommit);
     SArenaRange range = {0, 0, 0};
     uintptr_t nBase;
     size_t nSize;

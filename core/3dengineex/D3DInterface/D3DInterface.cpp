@@ -17,7 +17,10 @@
 #include <cstring>
 #include <thread>
 
-float g_fQuadCalibration[4][2] = {};
+// What the calibration finds on the GL device layer, whose texel centres the position offsets 0 meet: a
+// texture offset of about +1/64 texel keeps linear filtering from blending neighbours.
+float g_fQuadCalibration[4][2] = {{0, 0}, {0, 0}, {1025.0f / 65536.0f, 1025.0f / 65536.0f},
+                                  {1025.0f / 65536.0f, 1025.0f / 65536.0f}};
 int s_bSubRectLock = 1;
 
 namespace {
@@ -271,7 +274,6 @@ void c_D3DINTERFACE::InitEngine()
     for (EDeviceModule eModule : {MODULE_SHADER_MANAGER, MODULE_FONTS, MODULE_USER_INTERFACE, MODULE_RENDERER,
                                   MODULE_MESH_MANAGER, MODULE_WATER})
         RunModule(eModule, &SDeviceModuleHooks::pfnInit);
-    pSelf->CalibrateScreenQuads();
     RunModule(MODULE_PARTICLES, &SDeviceModuleHooks::pfnInit);
     StartLoadingScreen();
     EngineSettings().m_bTexturesNeedReload = 0;

@@ -185,7 +185,8 @@ public:
                      const uint16_t arrIndices[6]);
     int DrawCalibrationQuad(c_D3DTEXTURE* pTexture, float x0, float y0, float x1, float y1, float u0, float v0,
                             float u1, float v1, uint32_t nColor, int nFilter);
-    // Finds the quad offsets of g_fQuadCalibration on this device (once, at engine start).
+    // Finds the quad offsets of g_fQuadCalibration on this device (when asked; they start at the GL
+    // device layer's).
     void CalibrateScreenQuads();
     void ApplyAnisotropy();
     void ResetAnisotropy();

@@ -1,9 +1,13 @@
-// The start-up calibration of screen quads: a test texture drawn with every combination of position and
-// texture-coordinate offsets, read back and scored against the texels, per filter.
+// The calibration of screen quads: a test texture drawn with every combination of position and
+// texture-coordinate offsets, read back and scored against the texels, per filter. It runs when asked
+// (the console's "Engine.CalibrateScreenQuads"): the offsets start at what it finds on the GL device
+// layer, and its draws and read-back cost a software rasteriser most of a second at start-up.
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +46,25 @@ void CellOrigin(int n, int& x, int& y)
     x = (n % CELLS_PER_ROW) * CELL + 2;
     y = (n / CELLS_PER_ROW) * CELL + 2;
 }
+
+void CalibrateCommand()
+{
+    if (c_D3DINTERFACE* pInterface = GetD3DInterface())
+        pInterface->CalibrateScreenQuads();
+    else
+        GetConsole().Print("No render device: nothing to calibrate.\n");
+}
+
+bool RegisterCalibrationConsoleEntries()
+{
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Engine.CalibrateScreenQuads", CalibrateCommand,
+                       "finds the screen quads' position and texture offsets on this device"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+[[maybe_unused]] const bool s_bCalibrationConsoleRegistered = RegisterCalibrationConsoleEntries();
 
 uint64_t ScoreCell(const std::vector<uint32_t>& arrPixels, int nWidth, int nHeight, int n,
                    const uint32_t* pReference)

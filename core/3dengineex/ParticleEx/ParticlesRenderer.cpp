@@ -237,6 +237,7 @@ void CParticlesRenderer::AddParticleQuad(const c_VECTOR (&corners)[4], c_D3DTEXT
         buffer.arrVertices.resize(buffer.arrVertices.size() + BUFFER_GROWTH);
     std::copy(arrQuad, arrQuad + 4, &buffer.arrVertices[size_t(buffer.nVertexCount)]);
     buffer.nVertexCount += 4;
+    buffer.bFilledThisFrame = 1;
 }
 
 CParticlesRenderer::CTrianglesBuffer& CParticlesRenderer::GetTrianglesBuffer(c_D3DTEXTURE* pTexture,
@@ -406,12 +407,16 @@ void CParticlesRenderer::ResetBuffers()
     size_t nRoom = 0;
     for (const auto& pBuffer : m_arrBuffers)
         nRoom += pBuffer->arrVertices.size();
+    // Room that this frame filled is kept whatever its size: freeing it would only make the next frame
+    // allocate, copy and fault it in again.
     for (size_t i = m_arrBuffers.size(); i-- > 0 && nRoom > KEPT_VERTEX_ROOM;) {
         std::vector<_c_PARTICLE_VERTEX>& arrVertices = m_arrBuffers[i]->arrVertices;
         nRoom -= arrVertices.size();
-        if (arrVertices.size() > BUFFER_GROWTH)
+        if (arrVertices.size() > BUFFER_GROWTH && !m_arrBuffers[i]->bFilledThisFrame)
             std::vector<_c_PARTICLE_VERTEX>().swap(arrVertices);
     }
+    for (const auto& pBuffer : m_arrBuffers)
+        pBuffer->bFilledThisFrame = 0;
 }
 
 CParticlesRenderer& GetParticlesRenderer()

@@ -77,6 +77,8 @@ public:
         int nVertexCount = 0;
         // Its size is the vertex room: it grows and is kept while the buffer is in use.
         std::vector<_c_PARTICLE_VERTEX> arrVertices;
+        // It took quads in the frame that is ending (its draw has cleared the count already).
+        int bFilledThisFrame = 0;
     };
 
     // Device objects are released by the device's module row (Release), before the device goes.
@@ -123,7 +125,8 @@ public:
     virtual void DrawTriangleBuffers();
     // Draws and empties the buffer of a key; a buffer without quads is cleared without a draw.
     void DrawTrianglesBuffer(const TBUFFER_KEY& key);
-    // Ends the particle frame: every buffer unused, storage trimmed past 65536 vertices of room.
+    // Ends the particle frame: every buffer unused, the storage of buffers that took no quad this frame
+    // trimmed past 65536 vertices of room.
     virtual void ResetBuffers();
 
     // The terrain-mapped buffer of a key, made (taking a reference on both textures) when new.

@@ -163,7 +163,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.DynamicShadows", "Engine.DynamicLights", "Engine.ObjectShadows", "Engine.PartialPrecision",
     "Engine.NoPreshader", "Engine.ShaderPreload", "Engine.ObjectReflections", "Engine.ViewDistance",
     "Engine.NearDetailDistance", "Engine.FarDetailDistance", "Engine.DistantLandRange", "Engine.FarDepth",
-    "Engine.SampleTextureSkip", "Engine.Screenshot",
+    "Engine.SampleTextureSkip", "Engine.Screenshot", "Engine.CalibrateScreenQuads",
     // mesh manager
     "Engine.MeshStatistics", "Engine.ReleaseUnusedMeshes", "Engine.MeshManagerStep", "Engine.TraceLoaderItems",
     "Engine.ReloadAnimations",

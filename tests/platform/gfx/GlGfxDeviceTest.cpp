@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -263,6 +264,104 @@ TEST_F(CGlDeviceTest, TranslatedVertexShadersDrawDeclaredVerticesThroughTheirCon
     EXPECT_EQ(BackBufferPixel(24, 8), 0x000000u);
     pVertex->Release();
     pDeclaration->Release();
+}
+
+// Two quads (left half, right half) of one colour each, in a buffer; quad n's vertices start at 4 n.
+CGfxBuffer* MakeTwoQuads(CGfxDevice& device, uint32_t nUsage, uint32_t nLeft, uint32_t nRight)
+{
+    CGfxBuffer* pBuffer = nullptr;
+    EXPECT_EQ(device.CreateVertexBuffer(8 * sizeof(SColoredVertex), nUsage, GFXFVF_XYZRHW | GFXFVF_DIFFUSE, &pBuffer),
+              GFX_OK);
+    void* pData = nullptr;
+    EXPECT_EQ(pBuffer->Lock(0, 0, &pData, 0), GFX_OK);
+    const SColoredVertex arrQuads[8] = {{0, 0, 0.5f, 1, nLeft},   {16, 0, 0.5f, 1, nLeft},  {0, 16, 0.5f, 1, nLeft},
+                                        {16, 16, 0.5f, 1, nLeft}, {16, 0, 0.5f, 1, nRight}, {32, 0, 0.5f, 1, nRight},
+                                        {16, 16, 0.5f, 1, nRight}, {32, 16, 0.5f, 1, nRight}};
+    std::memcpy(pData, arrQuads, sizeof(arrQuads));
+    pBuffer->Unlock();
+    return pBuffer;
+}
+
+void RecolourQuad(CGfxBuffer& buffer, uint32_t nQuad, uint32_t nColor, uint32_t nFlags)
+{
+    void* pData = nullptr;
+    ASSERT_EQ(buffer.Lock(nQuad * 4 * sizeof(SColoredVertex), 4 * sizeof(SColoredVertex), &pData, nFlags), GFX_OK);
+    for (uint32_t i = 0; i < 4; ++i)
+        std::memcpy(static_cast<uint8_t*>(pData) + i * sizeof(SColoredVertex) + offsetof(SColoredVertex, nColor),
+                    &nColor, 4);
+    buffer.Unlock();
+}
+
+// A buffer lives on the device: drawn again unchanged it is not sent again, and a change sends only the
+// bytes locked, into fresh storage when the lock discarded the rest.
+TEST_F(CGlDeviceTest, BuffersAreSentOnceAndThenOnlyTheirChangedBytes)
+{
+    struct SCase {
+        uint32_t nUsage, nLockFlags;
+    } const arrCases[] = {{0, 0}, {GFXUSAGE_DYNAMIC, GFXLOCK_DISCARD}};
+    for (const SCase& c : arrCases) {
+        SCOPED_TRACE(c.nUsage);
+        CGfxBuffer* pBuffer = MakeTwoQuads(*m_pDevice, c.nUsage, 0xFFFF0000, 0xFF00FF00);
+        const CGfxDevice::SUploadCounts before = m_pDevice->GetUploadCounts();
+        m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_pDevice->BeginScene();
+        m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
+        m_pDevice->SetStreamSource(0, pBuffer, 0, sizeof(SColoredVertex));
+        EXPECT_EQ(m_pDevice->DrawPrimitive(GFXPT_TRIANGLESTRIP, 0, 2), GFX_OK);
+        EXPECT_EQ(m_pDevice->DrawPrimitive(GFXPT_TRIANGLESTRIP, 4, 2), GFX_OK);
+        EXPECT_EQ(BackBufferPixel(8, 8), 0xFF0000u);
+        EXPECT_EQ(BackBufferPixel(24, 8), 0x00FF00u);
+        EXPECT_EQ(m_pDevice->GetUploadCounts().nBufferUploads - before.nBufferUploads, 1u);
+        EXPECT_EQ(m_pDevice->GetUploadCounts().nBufferBytes - before.nBufferBytes, 8 * sizeof(SColoredVertex));
+
+        RecolourQuad(*pBuffer, 1, 0xFF0000FF, c.nLockFlags);
+        EXPECT_EQ(m_pDevice->DrawPrimitive(GFXPT_TRIANGLESTRIP, 4, 2), GFX_OK);
+        EXPECT_EQ(BackBufferPixel(24, 8), 0x0000FFu);
+        EXPECT_EQ(m_pDevice->GetUploadCounts().nBufferUploads - before.nBufferUploads, 2u);
+        EXPECT_EQ(m_pDevice->GetUploadCounts().nBufferBytes - before.nBufferBytes, 12 * sizeof(SColoredVertex));
+        m_pDevice->EndScene();
+        m_pDevice->SetStreamSource(0, nullptr, 0, 0);
+        pBuffer->Release();
+    }
+}
+
+// An indexed draw reads its range of the resident index buffer; one from memory sends only the vertices
+// from its lowest index on.
+TEST_F(CGlDeviceTest, IndexedDrawsSendOnlyTheirRange)
+{
+    CGfxBuffer* pVertices = MakeTwoQuads(*m_pDevice, 0, 0xFFFF0000, 0xFF00FF00);
+    CGfxBuffer* pIndices = nullptr;
+    ASSERT_EQ(m_pDevice->CreateIndexBuffer(12 * 2, 0, GFXFMT_INDEX16, &pIndices), GFX_OK);
+    const uint16_t arrIndices[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+    void* pData = nullptr;
+    ASSERT_EQ(pIndices->Lock(0, 0, &pData, 0), GFX_OK);
+    std::memcpy(pData, arrIndices, sizeof(arrIndices));
+    pIndices->Unlock();
+
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
+    m_pDevice->SetStreamSource(0, pVertices, 0, sizeof(SColoredVertex));
+    m_pDevice->SetIndices(pIndices);
+    EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(GFXPT_TRIANGLELIST, 0, 0, 8, 6, 2), GFX_OK);
+    EXPECT_EQ(BackBufferPixel(8, 8), 0x000000u);
+    EXPECT_EQ(BackBufferPixel(24, 8), 0x00FF00u);
+    const CGfxDevice::SUploadCounts before = m_pDevice->GetUploadCounts();
+    EXPECT_EQ(m_pDevice->DrawIndexedPrimitive(GFXPT_TRIANGLELIST, -4, 0, 4, 6, 2), GFX_OK);
+    EXPECT_EQ(BackBufferPixel(8, 8), 0xFF0000u);
+    EXPECT_EQ(m_pDevice->GetUploadCounts().nBufferUploads, before.nBufferUploads);
+    m_pDevice->SetIndices(nullptr);
+
+    const SColoredVertex arrMemory[8] = {{}, {}, {}, {}, {0, 0, 0.5f, 1, 0xFF0000FF}, {16, 0, 0.5f, 1, 0xFF0000FF},
+                                         {0, 16, 0.5f, 1, 0xFF0000FF}, {16, 16, 0.5f, 1, 0xFF0000FF}};
+    EXPECT_EQ(m_pDevice->DrawIndexedPrimitiveUP(GFXPT_TRIANGLELIST, 4, 4, 2, arrIndices + 6, GFXFMT_INDEX16, arrMemory,
+                                                sizeof(SColoredVertex)),
+              GFX_OK);
+    EXPECT_EQ(BackBufferPixel(8, 8), 0x0000FFu);
+    EXPECT_EQ(m_pDevice->GetUploadCounts().nBufferBytes - before.nBufferBytes, 4 * sizeof(SColoredVertex) + 6 * 2);
+    m_pDevice->EndScene();
+    pIndices->Release();
+    pVertices->Release();
 }
 
 TEST_F(CGlDeviceTest, OcclusionQueriesCountTheSamplesThatPassTheDepthTest)

@@ -149,7 +149,9 @@ TEST_F(CGlQuadTest, ClearedAndTexturedQuadsReachTheScreenshot)
     EXPECT_TRUE(m_errors.Reports().empty());
 }
 
-TEST_F(CGlQuadTest, CalibratedQuadsCopyTexelsExactly)
+// The offsets the engine starts with, and those the calibration finds when asked, both copy texels to
+// pixels one to one.
+TEST_F(CGlQuadTest, StartingAndCalibratedQuadsCopyTexelsExactly)
 {
     // The offsets are found for a texture of 32 texels drawn 32 pixels wide; the window shows 28 rows of it.
     c_D3DINTERFACE::InitEngine();
@@ -159,23 +161,29 @@ TEST_F(CGlQuadTest, CalibratedQuadsCopyTexelsExactly)
     for (size_t i = 0; i < arrTexels.size(); ++i)
         arrTexels[i] = 0xFF000000 | uint32_t(i * 0x9E3779B9u >> 8);
     pTexture->CopyPixels(arrTexels.data(), nullptr);
-    for (int nColumn = 0; nColumn < 2; ++nColumn) {
-        const float(&c)[4][2] = g_fQuadCalibration;
-        m_pInterface->Clear(GFXCLEAR_TARGET, 0);
-        m_pInterface->BeginScene();
-        m_pInterface->DrawTexturedQuad(pTexture, 4 + c[0][nColumn], 4 + c[0][nColumn], 36 + c[1][nColumn],
-                                       36 + c[1][nColumn], c[2][nColumn], c[2][nColumn], 1 + c[3][nColumn],
-                                       1 + c[3][nColumn], 0xFFFFFFFF, 0, nColumn + 1, 0, 0);
-        m_pInterface->EndScene();
-        const std::vector<uint32_t> arrPixels = ReadBackBuffer(*m_pInterface);
-        int nWrong = 0;
-        for (int y = 0; y < 28; ++y)
-            for (int x = 0; x < 32; ++x)
-                for (int nShift : {0, 8, 16}) {
-                    const int nGot = int(arrPixels[size_t(y + 4) * 64 + x + 4] >> nShift & 255);
-                    nWrong += std::abs(nGot - int(arrTexels[size_t(y) * 32 + x] >> nShift & 255)) > 3;
-                }
-        EXPECT_EQ(nWrong, 0) << (nColumn ? "linear" : "point") << c[0][nColumn] << " " << c[1][nColumn] << " " << c[2][nColumn] * 65536 << " " << c[3][nColumn] * 65536;
+    for (bool bCalibrated : {false, true}) {
+        if (bCalibrated)
+            m_pInterface->CalibrateScreenQuads();
+        for (int nColumn = 0; nColumn < 2; ++nColumn) {
+            const float(&c)[4][2] = g_fQuadCalibration;
+            m_pInterface->Clear(GFXCLEAR_TARGET, 0);
+            m_pInterface->BeginScene();
+            m_pInterface->DrawTexturedQuad(pTexture, 4 + c[0][nColumn], 4 + c[0][nColumn], 36 + c[1][nColumn],
+                                           36 + c[1][nColumn], c[2][nColumn], c[2][nColumn], 1 + c[3][nColumn],
+                                           1 + c[3][nColumn], 0xFFFFFFFF, 0, nColumn + 1, 0, 0);
+            m_pInterface->EndScene();
+            const std::vector<uint32_t> arrPixels = ReadBackBuffer(*m_pInterface);
+            int nWrong = 0;
+            for (int y = 0; y < 28; ++y)
+                for (int x = 0; x < 32; ++x)
+                    for (int nShift : {0, 8, 16}) {
+                        const int nGot = int(arrPixels[size_t(y + 4) * 64 + x + 4] >> nShift & 255);
+                        nWrong += std::abs(nGot - int(arrTexels[size_t(y) * 32 + x] >> nShift & 255)) > 3;
+                    }
+            EXPECT_EQ(nWrong, 0) << (bCalibrated ? "calibrated " : "starting ") << (nColumn ? "linear " : "point ")
+                                 << c[0][nColumn] << " " << c[1][nColumn] << " " << c[2][nColumn] * 65536 << " "
+                                 << c[3][nColumn] * 65536;
+        }
     }
 }
 

@@ -98,26 +98,46 @@ TEST(ParticlesRenderer, KeysSeparateBuffersAndReuseFreedOnes)
     EXPECT_EQ(renderer.GetBuffers()[0]->arrVertices.size(), 256u);
 }
 
-TEST(ParticlesRenderer, TrimmingFreesTrailingRoomPast65536Vertices)
+size_t VertexRoom(const CParticlesRenderer& renderer)
+{
+    size_t nRoom = 0;
+    for (const auto& pBuffer : renderer.GetBuffers())
+        nRoom += pBuffer->arrVertices.size();
+    return nRoom;
+}
+
+TEST(ParticlesRenderer, TrimmingFreesTrailingIdleRoomPast65536Vertices)
 {
     CParticlesRenderer renderer;
-    // Five buffers of 14000 vertices of room each: 70000 in all.
+    // Five buffers of 14000 vertices of room each: 70000 in all, kept while the frame fills them all.
     c_D3DTEXTURE* arrTextures[5];
     for (int i = 0; i < 5; ++i) {
         arrTextures[i] = reinterpret_cast<c_D3DTEXTURE*>(uintptr_t(0x100 * (i + 1)));
         AddQuads(renderer, 3450, arrTextures[i]);
     }
-    size_t nRoom = 0;
-    for (const auto& pBuffer : renderer.GetBuffers())
-        nRoom += pBuffer->arrVertices.size();
-    ASSERT_GT(nRoom, 65536u);
+    ASSERT_GT(VertexRoom(renderer), 65536u);
     renderer.ResetBuffers();
-    nRoom = 0;
-    for (const auto& pBuffer : renderer.GetBuffers())
-        nRoom += pBuffer->arrVertices.size();
-    EXPECT_LE(nRoom, 65536u);
+    EXPECT_GT(VertexRoom(renderer), 65536u);
+    // A frame that fills only the first: the idle trailing room goes.
+    AddQuads(renderer, 10, arrTextures[0]);
+    renderer.ResetBuffers();
+    EXPECT_LE(VertexRoom(renderer), 65536u);
     EXPECT_TRUE(renderer.GetBuffers().back()->arrVertices.empty());
     EXPECT_FALSE(renderer.GetBuffers().front()->arrVertices.empty());
+}
+
+// 20,000 quads of one key every frame: the storage of the first frame serves all the next ones.
+TEST(ParticlesRenderer, StorageAFrameFillsIsKeptPast65536Vertices)
+{
+    CParticlesRenderer renderer;
+    AddQuads(renderer, 20000, TEXTURE_A);
+    renderer.ResetBuffers();
+    const _c_PARTICLE_VERTEX* pStorage = renderer.GetBuffers().front()->arrVertices.data();
+    for (int nFrame = 0; nFrame < 3; ++nFrame) {
+        AddQuads(renderer, 20000, TEXTURE_A);
+        renderer.ResetBuffers();
+        ASSERT_EQ(renderer.GetBuffers().front()->arrVertices.data(), pStorage);
+    }
 }
 
 class CParticlesRendererDrawTest : public CRendererTest {
