@@ -30,6 +30,7 @@ public:
     void UpdateRemoteHero(OnlineHeroHandle, const uint8_t*, size_t) override {}
     void WalkRemoteHero(OnlineHeroHandle, int32_t, int32_t) override {}
     void RemoveRemoteHero(OnlineHeroHandle) override {}
+    CStoreable* GetRemoteHeroObject(OnlineHeroHandle) const override { return nullptr; }
     bool ExecuteUserCommand(int32_t, const uint8_t*, size_t) override { return false; }
     void ShowHintText(std::u16string_view) override {}
     int HostSession(std::string_view, std::string_view, std::string_view, int32_t, int32_t, int32_t, int32_t) override

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+class CStoreable;
+
 // Main-menu dialogs the connection opens.
 enum EOnlineScreen {
     ONLINE_SCREEN_MAIN = 103,
@@ -76,6 +78,8 @@ public:
     virtual void UpdateRemoteHero(OnlineHeroHandle hHero, const uint8_t* pRecord, size_t nSize) = 0;
     virtual void WalkRemoteHero(OnlineHeroHandle hHero, int32_t nX, int32_t nY) = 0;
     virtual void RemoveRemoteHero(OnlineHeroHandle hHero) = 0;
+    // The world object of a remote hero, null when it has none.
+    virtual CStoreable* GetRemoteHeroObject(OnlineHeroHandle hHero) const = 0;
     // Runs a command another user sent (a stored command); false when it could not be read.
     virtual bool ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize) = 0;
     // Shows the welcome text in the HUD's hint line (empty: clears it).

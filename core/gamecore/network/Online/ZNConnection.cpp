@@ -316,6 +316,14 @@ const ZNGuildsLadder* CZNConnection::GetGuildsLadder(int nKind, int& nCount) con
     return CountNamed(GetGuildsLadder(nKind), nCount);
 }
 
+CStoreable* CZNConnection::GetGameChannelUserHero(int32_t nUserId) const
+{
+    const int nIndex = FindGameChannelUserById(nUserId);
+    if (nIndex < 0 || !m_gameChannelUsers[static_cast<size_t>(nIndex)].hHero)
+        return nullptr;
+    return GetOnlineGameSide().GetRemoteHeroObject(m_gameChannelUsers[static_cast<size_t>(nIndex)].hHero);
+}
+
 bool CZNConnection::SetPlayerData(const uint8_t* pData, int nSize, int64_t nTotalValue, int32_t nBestValue)
 {
     if (!pData || nSize < 0)

@@ -158,6 +158,7 @@ public:
     // ---- the session's online seam ----
     bool IsConnected() const override { return IsSocketOpen() && IsLoggedIn(); }
     bool SetPlayerData(const uint8_t* pData, int nSize, int64_t nTotalValue, int32_t nBestValue) override;
+    CStoreable* GetGameChannelUserHero(int32_t nUserId) const override;
 
 
 protected:

@@ -88,6 +88,7 @@ public:
         static_cast<SRemoteHero*>(hHero)->nY = nY;
     }
     void RemoveRemoteHero(OnlineHeroHandle hHero) override { static_cast<SRemoteHero*>(hHero)->bRemoved = true; }
+    CStoreable* GetRemoteHeroObject(OnlineHeroHandle) const override { return nullptr; }
     bool ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize) override
     {
         commands.emplace_back(nUserId, ZnBytes(pCommand, pCommand + nSize));
