@@ -16,7 +16,6 @@ namespace {
 constexpr uint32_t BUTTON_TEXT_CENTRED = 0x48000000;
 // Extended style bit that marks a button for its subclass.
 constexpr uint32_t WS_EX_ACCEPTFILES = 0x10;
-constexpr int KEY_ENTER = 13;
 // Flags bit of the release that completes a double click.
 constexpr uint32_t KEYS_DOUBLE_CLICK = 0x80;
 
@@ -331,7 +330,7 @@ int CSButton::OnMnemonic(int nChar)
 {
     if (m_dwState & (CTRL_HIDDEN | CTRL_DISABLED))
         return 0;
-    const bool bMatch = (nChar == m_nMnemonic && nChar > 0) || (nChar == KEY_ENTER && GetKind() == BUTTON_DEFAULT_PUSH);
+    const bool bMatch = (nChar == m_nMnemonic && nChar > 0) || (nChar == KEY_CHAR_ENTER && GetKind() == BUTTON_DEFAULT_PUSH);
     if (!bMatch)
         return 0;
     if (!(m_dwState & CTRL_PRESSED))

@@ -65,6 +65,9 @@ constexpr int ID_MESSAGE_BOX_BACKDROP = 27341;
 constexpr uint32_t KEY_MODIFIER_BITS = 0x3000000;
 constexpr uint32_t KEYS_SHIFT = 0x4;
 constexpr uint32_t KEYS_CONTROL = 0x8;
+// Characters of the key word with a meaning of their own.
+constexpr char16_t KEY_CHAR_TAB = 9;
+constexpr char16_t KEY_CHAR_ENTER = 13;
 
 // Pad codes the dialogs use.
 enum EPadCode {

@@ -385,7 +385,9 @@ int CSDialog::HandleXPadNavigation(int nCode)
         CRef<CInterfaceItem> pHeldBest;
         pHeldBest.Share(pBest);
         SelectItem(pBest, 1);
-        pBest->OnXPadButtonDown(PAD_BACK);
+        // A button answers only the accept code: the back button clicks the cancel button outright.
+        pBest->OnXPadButtonDown(PAD_ACCEPT);
+        pBest->OnXPadButtonUp(PAD_ACCEPT);
         return 1;
     }
     default:
