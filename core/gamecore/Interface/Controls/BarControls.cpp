@@ -31,10 +31,8 @@ CItemTemplate* GetPartTemplate(CItemTemplate* pTemplate, int nIndex)
 
 int CSBarBase::ThumbLength() const
 {
-    const CItemTemplate* pThumb = m_pThumb ? m_pThumb->GetTemplate() : nullptr;
-    if (!pThumb)
-        return 0;
-    return std::abs(IsVertical() ? pThumb->m_nFixedHeight : pThumb->m_nFixedWidth);
+    const SInterfaceRect& thumb = m_pThumb->GetRect();
+    return IsVertical() ? thumb.Height() : thumb.Width();
 }
 
 int CSBarBase::Create(uint32_t nState, const SInterfaceRect& rect, CSDialog* pParent, int nId,
@@ -48,15 +46,19 @@ int CSBarBase::Create(uint32_t nState, const SInterfaceRect& rect, CSDialog* pPa
     m_pThumb.Attach(new CSBarSign(this));
     CSDialogItem::Create(rect, nId, nState, pBarTemplate, pParent, nPlacement);
     const SInterfaceRect client = GetClientRect();
-    m_nTrackStart = IsVertical() ? client.top : client.left;
-    m_nTrackLength = (IsVertical() ? client.bottom : client.right) - m_nTrackStart - ThumbLength();
+    // The thumb takes its template's size along the bar, at the track start.
+    const int nThumbLength = pThumbTemplate ? std::abs(IsVertical() ? pThumbTemplate->m_nFixedHeight
+                                                                    : pThumbTemplate->m_nFixedWidth)
+                                            : 0;
     SInterfaceRect thumb = client;
     if (IsVertical())
-        thumb.bottom = thumb.top + ThumbLength();
+        thumb.bottom = thumb.top + nThumbLength;
     else
-        thumb.right = thumb.left + ThumbLength();
+        thumb.right = thumb.left + nThumbLength;
     FitRectToTemplate(thumb, pThumbTemplate, IsVertical() ? PLACE_TOP : PLACE_LEFT);
     m_pThumb->Create(thumb, pThumbTemplate);
+    m_nTrackStart = IsVertical() ? client.top : client.left;
+    m_nTrackLength = (IsVertical() ? client.bottom : client.right) - m_nTrackStart - ThumbLength();
     m_fPos = 0.0f;
     if (IsVisible())
         m_pThumb->UpdateLook();

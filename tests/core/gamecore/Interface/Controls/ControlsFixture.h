@@ -1,6 +1,6 @@
 #pragma once
 // The dialog toolkit on the null device: a 1024 x 768 interface at scale 1, a fake font of known widths
-// (letters 10 pixels, space 4, lines 14 high), the interface set's default templates with plain looks,
+// (letters 10 pixels, space 4, lines 15 high), the interface set's default templates with plain looks,
 // a settable clock, and dialogs that record every message their procedure receives.
 #include "../Items/InterfaceFixtures.h"
 #include "gamecore/Interface/Controls/Dialog.h"
