@@ -212,8 +212,11 @@ void CSDialog::SetFocus(CInterfaceItem* pItem, int bCapture)
         SetActiveDialog(this, 1);
     else if (InterfaceRoot().pActive.Get() == this)
         SetActiveDialog(nullptr, 0);
+    // The item that loses the focus hears of it, so that an edit stops showing its caret.
+    const CRef<CInterfaceItem> pOld = m_pFocus;
     m_pFocus.Release();
     m_dwState &= ~DLG_FOCUS_CAPTURE;
+    pOld->OnFocus(0);
 }
 
 int CSDialog::OnFocus(int bGained)
