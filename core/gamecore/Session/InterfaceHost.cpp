@@ -47,3 +47,20 @@ int IsInterfacePadInUse()
 {
     return s_pHost ? s_pHost->IsPadInUse() : 0;
 }
+
+int GetInterfaceCursorSize()
+{
+    return s_pHost ? s_pHost->GetCursorSize() : 32;
+}
+
+void GetInterfacePadLeftStick(int& x, int& y)
+{
+    x = y = 0;
+    if (s_pHost)
+        s_pHost->GetPadLeftStick(x, y);
+}
+
+int IsInterfacePadCodeHeld(int nCode)
+{
+    return s_pHost ? s_pHost->IsPadCodeHeld(nCode) : 0;
+}

@@ -18,6 +18,12 @@ public:
     virtual void GetCursorPosition(int& nX8, int& nY8) = 0;
     // A game pad is present and pad input is enabled.
     virtual int IsPadInUse() = 0;
+    // The mouse cursor's size in pixels.
+    virtual int GetCursorSize() { return 32; }
+    // The left stick of the pad in use, each axis -32768..32767 with y up; 0, 0 when centred or none.
+    virtual void GetPadLeftStick(int& x, int& y) { x = y = 0; }
+    // Whether the pad button of that pad code is held now.
+    virtual int IsPadCodeHeld(int) { return 0; }
 };
 
 IInterfaceHost* GetInterfaceHost();
@@ -30,3 +36,6 @@ int GetInterfaceTimeRate();
 uint32_t GetInterfaceFrameCount();
 void GetInterfaceCursor(int& x, int& y);
 int IsInterfacePadInUse();
+int GetInterfaceCursorSize();
+void GetInterfacePadLeftStick(int& x, int& y);
+int IsInterfacePadCodeHeld(int nCode);

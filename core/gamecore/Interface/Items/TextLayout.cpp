@@ -282,3 +282,11 @@ STextSize MeasureText(int32_t nMaxWidth, std::u16string_view text, uint32_t nFor
     }
     return size;
 }
+
+uint32_t PackCaretState(int nCaret, int nSelectionStart, int nSelectionEnd)
+{
+    const uint32_t nCaretField = nCaret < 0 ? CARET_NONE : uint32_t(nCaret) & 0x3FF;
+    if (nSelectionEnd < nSelectionStart)
+        return nCaretField | (SELECTION_NONE_START << 10) | (SELECTION_NONE_END << 20);
+    return nCaretField | ((uint32_t(nSelectionStart) & 0x3FF) << 10) | ((uint32_t(nSelectionEnd) & 0x3FF) << 20);
+}

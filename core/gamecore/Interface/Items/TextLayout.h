@@ -70,6 +70,16 @@ STextSize LayoutRichText(std::u16string_view text, uint32_t nFormat, CInterfaceF
 STextSize MeasureText(int32_t nMaxWidth, std::u16string_view text, uint32_t nFormat, CInterfaceFont* pFont,
                       SCaretMeasure* pCaret = nullptr, int32_t* pCaretLine = nullptr);
 
+// The caret and the selection of an editable text travel in one word (GetCaretState): bits 0-9 the caret,
+// 10-19 the selection start, 20-29 its end. 0x3FF marks no caret, 0x3FE and 0x3FD no selection, so only
+// positions up to CARET_POSITION_LIMIT are carried: editable texts never hold more characters than that.
+constexpr int CARET_POSITION_LIMIT = 1020;
+constexpr uint32_t CARET_NONE = 0x3FF;
+constexpr uint32_t SELECTION_NONE_START = 0x3FE;
+constexpr uint32_t SELECTION_NONE_END = 0x3FD;
+// Packs a caret (-1: none) and a selection (end below start: none).
+uint32_t PackCaretState(int nCaret, int nSelectionStart, int nSelectionEnd);
+
 struct SRichTag;
 // The drawn size (height) and width of an image tag: its size (or its texture's height) scaled by the
 // vertical interface scale, square or in the proportions of its source rectangle.

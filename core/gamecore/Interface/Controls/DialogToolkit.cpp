@@ -1,0 +1,82 @@
+#include "gamecore/Interface/Controls/DialogToolkit.h"
+
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/DialogTemplates.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+
+uint32_t CDialogToolkit::GetStateWord(CInterfaceItem& item)
+{
+    if (auto* pDialog = dynamic_cast<CSDialog*>(&item))
+        return pDialog->GetStateWord();
+    if (auto* pControl = dynamic_cast<CSDialogItem*>(&item))
+        return pControl->GetStateWord();
+    return 0;
+}
+
+void CDialogToolkit::DestroyDialog(CInterfaceItem& dialog)
+{
+    if (auto* pDialog = dynamic_cast<CSDialog*>(&dialog))
+        pDialog->DestroyWindow();
+    else
+        RemoveDialog(&dialog);
+}
+
+void CDialogToolkit::CloseToolTip(CInterfaceItem& toolTip)
+{
+    RemoveDialog(&toolTip);
+}
+
+void CDialogToolkit::SetHover(CInterfaceItem& control, int bHover)
+{
+    if (auto* pControl = dynamic_cast<CSDialogItem*>(&control))
+        pControl->SetHover(bHover);
+}
+
+int CDialogToolkit::WindowProc(CInterfaceItem& dialog, int nMessage, int nWParam, int nLParam)
+{
+    auto* pDialog = dynamic_cast<CSDialog*>(&dialog);
+    if (!pDialog)
+        return 0;
+    const DialogRef pHeld = HoldDialog(pDialog);
+    return pDialog->WindowProc(nMessage, nWParam, nLParam);
+}
+
+void CDialogToolkit::SelectItemById(CInterfaceItem& dialog, int)
+{
+    // The hand-over of the activation selects the dialog's initial pad item, the default button first.
+    if (auto* pDialog = dynamic_cast<CSDialog*>(&dialog))
+        pDialog->SelectInitialItem(0, 1, 0);
+}
+
+int CDialogToolkit::ShowContextHint(CInterfaceItem& dialog)
+{
+    auto* pDialog = dynamic_cast<CSDialog*>(&dialog);
+    if (!pDialog)
+        return 0;
+    pDialog->UpdatePadHints();
+    return 1;
+}
+
+int CDialogToolkit::IsMessageBox(CInterfaceItem& dialog)
+{
+    auto* pDialog = dynamic_cast<CSDialog*>(&dialog);
+    return pDialog ? pDialog->IsMessageBox() : 0;
+}
+
+void CDialogToolkit::LoadSetDialogs()
+{
+    LoadDialogTemplates();
+}
+
+const CSStringW& CDialogToolkit::GetPanelText(CInterfaceItem&)
+{
+    static const CSStringW s_strEmpty;
+    return s_strEmpty;
+}
+
+IInterfaceDialogs* InstallDialogToolkit()
+{
+    static CDialogToolkit s_toolkit;
+    return SetInterfaceDialogs(&s_toolkit);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The dialog toolkit on the null device: a 1024 x 768 interface at scale 1, a fake font of known widths
+// (letters 10 pixels, space 4, lines 15 high), the interface set's default templates with plain looks,
+// a settable clock, and dialogs that record every message their procedure receives.
+#include "../Items/InterfaceFixtures.h"
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// A dialog that records the messages of its procedure and answers through a test's choice.
+class CRecordingDialog : public CSDialog {
+public:
+    struct SMessage {
+        int nMessage, nWParam, nLParam;
+        bool operator==(const SMessage&) const = default;
+    };
+    ~CRecordingDialog() override
+    {
+        if (m_pbDeleted)
+            *m_pbDeleted = true;
+    }
+    int WindowProc(int nMessage, int nWParam, int nLParam) override
+    {
+        m_arrMessages.push_back({nMessage, nWParam, nLParam});
+        if (m_pfnHandler)
+            return m_pfnHandler(*this, nMessage, nWParam, nLParam);
+        return nMessage == DMSG_CREATE ? 1 : m_nAnswer;
+    }
+    // The messages of one kind, in order.
+    std::vector<SMessage> Of(int nMessage) const
+    {
+        std::vector<SMessage> arrOut;
+        for (const SMessage& message : m_arrMessages)
+            if (message.nMessage == nMessage)
+                arrOut.push_back(message);
+        return arrOut;
+    }
+
+    std::vector<SMessage> m_arrMessages;
+    int m_nAnswer = 0;
+    std::function<int(CRecordingDialog&, int, int, int)> m_pfnHandler;
+    bool* m_pbDeleted = nullptr;
+};
+
+class CControlsTest : public CItemEngineTest {
+protected:
+    void SetUp() override
+    {
+        CItemEngineTest::SetUp();
+        SetInterfaceScreenSize(1024, 768, 0);
+        std::vector<uint8_t> arrWidths(FONT_CHARS, 10);
+        arrWidths[' '] = 4;
+        m_pFont = new CInterfaceFont;
+        m_pFont->CreateMetricsOnly(10, 4, arrWidths.data());
+        InterfaceSet().arrFonts.Add(m_pFont);
+        AddTexture(64, 64);
+        AddTemplate(0, 0, {Look(0, 8, 8)});
+        AddTemplate(TEMPLATE_STATIC_INDEX, 0, {Look(0, 8, 8)});
+        AddTemplate(3, 0, {Look(0, 8, 8), Look(4, 8, 8), Look(0x10, 8, 8)});
+        AddTemplate(4, TEMPLATE_FIXED_WIDTH | TEMPLATE_FIXED_HEIGHT, {Look(0, 16, 16, {2, 1, 2})});
+        AddTemplate(5, TEMPLATE_FIXED_WIDTH | TEMPLATE_FIXED_HEIGHT, {Look(0, 16, 16, {2, 1, 2})});
+        AddTemplate(6, 0, {Look(0, 8, 8, {2, 4, 13, 10, 12, 20})});
+        AddTemplate(10, TEMPLATE_FIXED_WIDTH, {Look(0, 16, 16, {2, 1, 11})});
+        AddTemplate(11, TEMPLATE_FIXED_WIDTH | TEMPLATE_FIXED_HEIGHT, {Look(0, 16, 16)});
+        AddTemplate(12, TEMPLATE_FIXED_WIDTH | TEMPLATE_FIXED_HEIGHT, {Look(0, 16, 16)});
+        AddTemplate(13, TEMPLATE_FIXED_HEIGHT, {Look(0, 16, 16, {2, 1, 11})});
+        AddTemplate(15, TEMPLATE_FIXED_HEIGHT, {Look(0, 16, 16, {2, 1, 11})});
+        AddTemplate(20, 0, {Look(0, 8, 8), Look(1, 8, 8)});
+    }
+    void TearDown() override
+    {
+        CloseAllDialogs(1);
+        InterfaceRoot().pActive.Release();
+        SetInterfaceScreenSize(0, 0, 0);
+        CItemEngineTest::TearDown();
+        delete m_pFont;
+    }
+    static constexpr int TEMPLATE_STATIC_INDEX = 2;
+
+    // A look with its centre piece w x h in texture 0, font 0 and the keyed values given (key, count,
+    // values..., key, ...).
+    static STestLook Look(int16_t nId, int16_t w, int16_t h, std::vector<int32_t> arrKeyed = {})
+    {
+        STestLook look;
+        look.nId = nId;
+        look.Piece(PIECE_CENTRE, 0, 0, 0, w, h);
+        look.arrValues = {0, -1};
+        for (size_t i = 0; i + 1 < arrKeyed.size();) {
+            const int32_t nKey = arrKeyed[i], nCount = arrKeyed[i + 1];
+            look.arrValues.push_back((nKey << 16) | nCount);
+            for (int32_t n = 0; n < nCount; ++n)
+                look.arrValues.push_back(arrKeyed[i + 2 + size_t(n)]);
+            i += 2 + size_t(nCount);
+        }
+        return look;
+    }
+    // A created, opened, visible dialog at a screen rectangle; the stack holds it, the test a reference.
+    CRef<CRecordingDialog> OpenDialog(const SInterfaceRect& rect = {0, 0, 1024, 768}, int bActivate = 1)
+    {
+        CRef<CRecordingDialog> pDialog(new CRecordingDialog);
+        EXPECT_TRUE(pDialog->Create(rect, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        EXPECT_TRUE(pDialog->OpenDialog(nullptr, bActivate, 0, 0));
+        return pDialog;
+    }
+
+    CTestInterfaceHost m_host;
+    CInterfaceFont* m_pFont = nullptr;
+};

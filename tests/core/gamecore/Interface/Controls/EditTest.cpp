@@ -1,0 +1,174 @@
+#include "gamecore/Interface/Controls/Edit.h"
+
+#include "ControlsFixture.h"
+#include "gamecore/Interface/Controls/ListBox.h"
+#include "platform/window/Clipboard.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SMessage = CRecordingDialog::SMessage;
+
+constexpr uint32_t SHIFT = KEYS_SHIFT;
+constexpr uint32_t CONTROL = KEYS_CONTROL;
+
+class EditTest : public CControlsTest {
+protected:
+    void SetUp() override
+    {
+        CControlsTest::SetUp();
+        m_pDialog = OpenDialog();
+        // The dialog allows every character and key.
+        m_pDialog->m_nAnswer = 1;
+    }
+    CSEdit* MakeEdit(uint32_t nStyle = 0, const SInterfaceRect& rect = {0, 0, 300, 100})
+    {
+        auto* pEdit = new CSEdit;
+        EXPECT_TRUE(pEdit->Create(nullptr, m_pDialog.Get(), WS_VISIBLE | WS_POPUP | nStyle, rect, 6));
+        pEdit->TakeFocus(0);
+        return pEdit;
+    }
+    // A typed character as the input layer builds the key word.
+    static int Char(char c) { return (uint8_t(c) << 8) | (c >= 'a' && c <= 'z' ? c - 32 : c); }
+    static std::u16string Text(CSEdit& edit) { return std::u16string(edit.GetControlText().GetText()); }
+
+    CRef<CRecordingDialog> m_pDialog;
+};
+
+TEST_F(EditTest, TypingAsksTheDialogAndReportsChanges)
+{
+    CSEdit* pEdit = MakeEdit();
+    for (char c : std::string("hi"))
+        EXPECT_EQ(m_pDialog->OnKeyDown(Char(c), 0), 1);
+    EXPECT_EQ(Text(*pEdit), u"hi");
+    EXPECT_EQ(pEdit->GetCaret(), 2);
+    EXPECT_EQ(m_pDialog->Of(DMSG_EDIT_CHAR).front(), (SMessage{DMSG_EDIT_CHAR, 6, 'h'}));
+    EXPECT_EQ(m_pDialog->Of(DMSG_EDIT_CHANGING).size(), 2u);
+    EXPECT_EQ(m_pDialog->Of(DMSG_EDIT_CHANGED).size(), 2u);
+    // Enter in a one-line edit: 0x501 and no change messages.
+    m_pDialog->m_arrMessages.clear();
+    EXPECT_EQ(m_pDialog->OnKeyDown(Char(13), 0), 1);
+    EXPECT_EQ(m_pDialog->Of(DMSG_EDIT_ENTER), (std::vector<SMessage>{{DMSG_EDIT_ENTER, 6, 1}}));
+    EXPECT_TRUE(m_pDialog->Of(DMSG_EDIT_CHANGING).empty());
+    // A refused character is not inserted.
+    m_pDialog->m_nAnswer = 0;
+    m_pDialog->OnKeyDown(Char('x'), 0);
+    EXPECT_EQ(Text(*pEdit), u"hi");
+}
+
+TEST_F(EditTest, DigitsOnlyAndReadOnlyEdits)
+{
+    CSEdit* pDigits = MakeEdit(ES_NUMBER);
+    m_pDialog->m_arrMessages.clear();
+    EXPECT_EQ(pDigits->OnKeyDown(Char('x'), 0), 1);
+    EXPECT_TRUE(m_pDialog->Of(DMSG_EDIT_CHAR).empty());
+    pDigits->OnKeyDown(Char('7'), 0);
+    EXPECT_EQ(Text(*pDigits), u"7");
+
+    CSEdit* pReadOnly = MakeEdit(ES_READONLY, {0, 200, 300, 300});
+    EXPECT_EQ(pReadOnly->OnKeyDown(Char('a'), 0), 0);
+    EXPECT_EQ(pReadOnly->GetCaret(), -1);
+    EXPECT_EQ(pReadOnly->GetCaretState() & 0x3FF, CARET_NONE);
+    EXPECT_EQ(pReadOnly->IsSelectable(), 0);
+}
+
+TEST_F(EditTest, CaretMovesAndShiftSelects)
+{
+    CSEdit* pEdit = MakeEdit(ES_MULTILINE);
+    pEdit->SetControlText(CSStringW(u"abc\nabcdefgh\nxy"));
+    pEdit->SetCaret(2);
+    pEdit->OnKeyDown(VK_RIGHT, SHIFT);
+    EXPECT_EQ(pEdit->GetSelectionStart(), 2);
+    EXPECT_EQ(pEdit->GetSelectionEnd(), 3);
+    pEdit->OnKeyDown(VK_LEFT, SHIFT);
+    EXPECT_GE(pEdit->GetSelectionStart(), pEdit->GetSelectionEnd()) << "the selection is cleared";
+    // Up from column 7 to a line of 3 characters lands at its end; down keeps the column.
+    pEdit->SetCaret(4 + 7);
+    pEdit->OnKeyDown(VK_UP, 0);
+    EXPECT_EQ(pEdit->GetCaret(), 3);
+    pEdit->OnKeyDown(VK_DOWN, 0);
+    EXPECT_EQ(pEdit->GetCaret(), 7);
+    pEdit->OnKeyDown(VK_END, 0);
+    EXPECT_EQ(pEdit->GetCaret(), 12);
+    pEdit->OnKeyDown(VK_NEXT, 0);
+    EXPECT_EQ(pEdit->GetCaret(), 15);
+    pEdit->OnKeyDown(VK_BACK, 0);
+    EXPECT_EQ(Text(*pEdit), u"abc\nabcdefgh\nx");
+}
+
+TEST_F(EditTest, ClipboardCopyCutAndPaste)
+{
+    CSEdit* pEdit = MakeEdit();
+    pEdit->SetControlText(CSStringW(u"hello world"));
+    pEdit->SetSelection(0, 5);
+    SetClipboardText("");
+    pEdit->OnKeyDown('C', CONTROL);
+    std::string strClip;
+    ASSERT_TRUE(GetClipboardText(strClip));
+    EXPECT_EQ(strClip, "hello");
+    // Shift+Delete cuts; Control+V pastes at the caret.
+    pEdit->OnKeyDown(VK_DELETE, SHIFT);
+    EXPECT_EQ(Text(*pEdit), u" world");
+    pEdit->SetCaret(6);
+    pEdit->OnKeyDown('V', CONTROL);
+    EXPECT_EQ(Text(*pEdit), u" worldhello");
+
+    // Line breaks: carriage returns go, a line feed becomes a blank in a one-line edit.
+    SetClipboardText("a\r\nb");
+    CSEdit* pLine = MakeEdit(0, {0, 200, 300, 230});
+    pLine->OnKeyDown('V', CONTROL);
+    EXPECT_EQ(Text(*pLine), u"a b");
+    CSEdit* pMulti = MakeEdit(ES_MULTILINE, {0, 300, 300, 400});
+    pMulti->OnKeyDown('V', CONTROL);
+    EXPECT_EQ(Text(*pMulti), u"a\nb");
+
+    // A password edit copies nothing.
+    CSEdit* pPassword = MakeEdit(ES_PASSWORD, {0, 500, 300, 530});
+    pPassword->SetControlText(CSStringW(u"secret"));
+    EXPECT_EQ(std::u16string(pPassword->GetText().GetText()), u"******");
+    pPassword->SetSelection(0, 6);
+    pPassword->OnKeyDown('C', CONTROL);
+    ASSERT_TRUE(GetClipboardText(strClip));
+    EXPECT_EQ(strClip, "a\r\nb");
+}
+
+TEST_F(EditTest, LengthLimitsTabsAndTheCaretWord)
+{
+    CSEdit* pEdit = MakeEdit();
+    pEdit->SetMaxLength(5);
+    pEdit->SetControlText(CSStringW(u"ab"));
+    pEdit->SetCaret(2);
+    pEdit->OnKeyDown(Char('\t'), 0);
+    EXPECT_EQ(Text(*pEdit), u"ab   ");
+    pEdit->SetMaxLength(5000);
+    EXPECT_EQ(pEdit->GetMaxLength(), CARET_POSITION_LIMIT);
+    pEdit->SetControlText(CSStringW(std::u16string(3000, u'x').c_str()));
+    EXPECT_EQ(pEdit->GetControlText().GetLength(), CARET_POSITION_LIMIT);
+
+    // Focused: caret in bits 0-9; no selection: the two markers.
+    pEdit->SetCaret(1020);
+    pEdit->SetSelection(0, -1);
+    EXPECT_EQ(pEdit->GetCaretState(), 1020u | (SELECTION_NONE_START << 10) | (SELECTION_NONE_END << 20));
+    pEdit->SetSelection(3, 9);
+    EXPECT_EQ(pEdit->GetCaretState(), 1020u | (3u << 10) | (9u << 20));
+    m_pDialog->SetFocus(nullptr, 0);
+    EXPECT_EQ(pEdit->GetCaretState() & 0x3FF, CARET_NONE);
+}
+
+TEST_F(EditTest, FirstClickSelectsAllAndTheNextMovesTheCaret)
+{
+    CSEdit* pEdit = MakeEdit(0, {0, 0, 300, 30});
+    pEdit->SetControlText(CSStringW(u"abcdef"));
+    m_pDialog->SetFocus(nullptr, 0);
+    m_pDialog->OnLButtonDown(5, 10, 1);
+    EXPECT_EQ(pEdit->GetSelectionStart(), 0);
+    EXPECT_EQ(pEdit->GetSelectionEnd(), 6);
+    m_pDialog->OnLButtonUp(5, 10, 0);
+    pEdit->SetSelection(0, -1);
+    m_pDialog->OnLButtonDown(35, 10, 1);
+    EXPECT_EQ(pEdit->GetCaret(), 3);
+    EXPECT_GE(pEdit->GetSelectionStart(), pEdit->GetSelectionEnd());
+}
+
+} // namespace
