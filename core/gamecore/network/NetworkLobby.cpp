@@ -226,21 +226,22 @@ bool CNetworkLobby::IsFromHost(int nSenderSlot) const
     return nSenderSlot >= 0 && m_layer.SlotId(nSenderSlot) == m_layer.GetHostId();
 }
 
-bool CNetworkLobby::RelayOrAccept(int nSenderSlot, PeerId nPlayer, const uint8_t* p, size_t nLength)
+int CNetworkLobby::AcceptedSlot(int nSenderSlot, const uint8_t* p, size_t nLength)
 {
+    const PeerId nPlayer = LoadLE32(p + 4);
     if (IsFromHost(nSenderSlot))
-        return true;
+        return FindSlotOfId(nPlayer);
     if (!m_layer.IsHost() || nSenderSlot < 0)
-        return false;
+        return -1;
     // A client speaks only for itself: a message naming another player would overwrite that player's
     // record, value or readiness everywhere.
     if (m_layer.SlotId(nSenderSlot) != nPlayer) {
         REPORT_ERROR("Network: lobby message %08X from player %08X names player %08X and is dropped", LoadLE32(p),
                      m_layer.SlotId(nSenderSlot), nPlayer);
-        return false;
+        return -1;
     }
     Send(std::vector<uint8_t>(p, p + nLength), PEER_ALL_PLAYERS);
-    return false;
+    return -1;
 }
 
 void CNetworkLobby::OnAdmissionRequest(int nSenderSlot, const uint8_t*, size_t)
@@ -356,10 +357,7 @@ void CNetworkLobby::OnHeroRecord(int nSenderSlot, const uint8_t* p, size_t nLeng
         REPORT_ERROR("Network: a lobby hero record of %zu bytes is damaged", nLength);
         return;
     }
-    const PeerId nPlayer = LoadLE32(p + 4);
-    if (!RelayOrAccept(nSenderSlot, nPlayer, p, nLength))
-        return;
-    const int nLobbySlot = FindSlotOfId(nPlayer);
+    const int nLobbySlot = AcceptedSlot(nSenderSlot, p, nLength);
     if (nLobbySlot < 0)
         return;
     m_arrSlots[nLobbySlot].m_arrHeroRecord.assign(p + 12, p + 12 + nRecord);
@@ -372,10 +370,7 @@ void CNetworkLobby::OnPlayerValue(int nSenderSlot, const uint8_t* p, size_t nLen
         REPORT_ERROR("Network: a lobby player value of %zu bytes is damaged", nLength);
         return;
     }
-    const PeerId nPlayer = LoadLE32(p + 4);
-    if (!RelayOrAccept(nSenderSlot, nPlayer, p, nLength))
-        return;
-    const int nLobbySlot = FindSlotOfId(nPlayer);
+    const int nLobbySlot = AcceptedSlot(nSenderSlot, p, nLength);
     if (nLobbySlot < 0)
         return;
     m_arrSlots[nLobbySlot].m_nValueState = p[12] ? 2 : 1;
@@ -402,10 +397,7 @@ void CNetworkLobby::OnRecordsComplete(int nSenderSlot, const uint8_t* p, size_t 
 {
     if (nLength < 8)
         return;
-    const PeerId nPlayer = LoadLE32(p + 4);
-    if (!RelayOrAccept(nSenderSlot, nPlayer, p, nLength))
-        return;
-    const int nLobbySlot = FindSlotOfId(nPlayer);
+    const int nLobbySlot = AcceptedSlot(nSenderSlot, p, nLength);
     if (nLobbySlot >= 0)
         m_arrSlots[nLobbySlot].m_bRecordsComplete = true;
 }

@@ -142,9 +142,10 @@ private:
     void OnStartGame(int nSenderSlot, const uint8_t* p, size_t nLength);
 
     bool IsFromHost(int nSenderSlot) const;
-    // A client's message about a player: the host relays it when the player is the sender; true when the
-    // message came from the host and may be applied.
-    bool RelayOrAccept(int nSenderSlot, PeerId nPlayer, const uint8_t* p, size_t nLength);
+    // A message about the player named in its second word: the host relays a client's message when that
+    // player is the sender. The lobby slot of the player when the message came from the host and may be
+    // applied, else -1.
+    int AcceptedSlot(int nSenderSlot, const uint8_t* p, size_t nLength);
     // Sends to every player from the host, to the host from a client.
     void SendFromPlayer(const std::vector<uint8_t>& arrMessage);
     void Send(const std::vector<uint8_t>& arrMessage, PeerId nTarget);

@@ -70,6 +70,11 @@ void CSBarBase::SetPos(float fPosition)
     if (fPosition == m_fPos)
         return;
     m_fPos = fPosition;
+    MoveThumbTo(fPosition);
+}
+
+void CSBarBase::MoveThumbTo(float fPosition)
+{
     const SInterfaceRect& thumb = m_pThumb->GetRect();
     const int nTarget = m_nTrackStart + int(float(m_nTrackLength) * fPosition);
     if (IsVertical())
@@ -153,12 +158,7 @@ int CSBarBase::OnMouseMove(int x, int y, uint32_t)
             fPosition = 1.0f;
         else if (nRelative > 0 && m_nTrackLength > 0)
             fPosition = SnapPos(float(nRelative) / float(m_nTrackLength), 0, 0);
-        const SInterfaceRect& thumb = m_pThumb->GetRect();
-        const int nTarget = m_nTrackStart + int(float(m_nTrackLength) * fPosition);
-        if (IsVertical())
-            m_pThumb->Move(0, nTarget - thumb.top);
-        else
-            m_pThumb->Move(nTarget - thumb.left, 0);
+        MoveThumbTo(fPosition);
         OnPosChanged(fPosition, 0);
         return 1;
     }

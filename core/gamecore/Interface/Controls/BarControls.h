@@ -76,6 +76,8 @@ protected:
     bool IsVertical() const { return (m_dwState & BAR_VERTICAL) != 0; }
     int Axis(int x, int y) const { return IsVertical() ? y : x; }
     int ThumbLength() const;
+    // Puts the thumb at the track place of the position (0 to 1); the position itself stays.
+    void MoveThumbTo(float fPosition);
     // One step in the drag mode's direction, applied and reported (not final).
     bool StepOnce(int bAccelerated);
     void ReleaseCapture();

@@ -214,31 +214,30 @@ int CSDialog::RemoveItem(CInterfaceItem* pItem)
 
 void CSDialog::MoveItemAbove(CInterfaceItem* pItem, CInterfaceItem* pReference)
 {
-    CRef<CInterfaceItem> pHeld;
-    pHeld.Share(pItem);
-    for (int i = m_arrItems.GetSize() - 1; i >= 0; --i)
-        if (m_arrItems[i].Get() == pItem)
-            m_arrItems.RemoveAt(i);
-    int nAt = 0;
-    for (int i = 0; i < m_arrItems.GetSize(); ++i)
-        if (m_arrItems[i].Get() == pReference)
-            nAt = i + 1;
-    m_arrItems.InsertAt(nAt, pHeld);
+    MoveItemNextTo(pItem, pReference, true);
 }
 
 void CSDialog::MoveItemBelow(CInterfaceItem* pItem, CInterfaceItem* pReference)
+{
+    MoveItemNextTo(pItem, pReference, false);
+}
+
+void CSDialog::MoveItemNextTo(CInterfaceItem* pItem, CInterfaceItem* pReference, bool bAbove)
 {
     CRef<CInterfaceItem> pHeld;
     pHeld.Share(pItem);
     for (int i = m_arrItems.GetSize() - 1; i >= 0; --i)
         if (m_arrItems[i].Get() == pItem)
             m_arrItems.RemoveAt(i);
+    // Above goes after the reference's last entry, below before its first.
     int nAt = 0;
-    for (int i = 0; i < m_arrItems.GetSize(); ++i)
-        if (m_arrItems[i].Get() == pReference) {
-            nAt = i;
+    for (int i = 0; i < m_arrItems.GetSize(); ++i) {
+        if (m_arrItems[i].Get() != pReference)
+            continue;
+        nAt = bAbove ? i + 1 : i;
+        if (!bAbove)
             break;
-        }
+    }
     m_arrItems.InsertAt(nAt, pHeld);
 }
 

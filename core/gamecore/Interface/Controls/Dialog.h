@@ -196,6 +196,7 @@ protected:
     // The target of a mouse event: the capturing focus item, else the child under the point.
     CInterfaceItem* MouseTarget(int x, int y);
     void SetFullScreenFlagFromVisibility();
+    void MoveItemNextTo(CInterfaceItem* pItem, CInterfaceItem* pReference, bool bAbove);
 
     uint32_t m_dwStyle = 0;
     DialogProc m_pfnDialogProc = nullptr;

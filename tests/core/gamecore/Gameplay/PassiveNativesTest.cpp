@@ -265,8 +265,9 @@ TEST_F(PassiveNatives, ADroppedEquipmentArtefactNamesItsItemAndHandsOutItsBlock)
         EXPECT_EQ(Name(W(pLying)), c.szName);
         const auto nBlock = U(Native(1589, {W(pLying)}));
         EXPECT_EQ(nBlock, c.bBlock ? W(pLying->GetEquipmentBlock()) : 0u) << (c.szItem ? c.szItem : "no item");
-        if (c.bBlock)
+        if (c.bBlock) {
             EXPECT_EQ(reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(nBlock))[7], 0x5A);
+        }
     }
     EXPECT_EQ(Name(W(pCoin)), "") << "a coin is no equipment artefact";
     EXPECT_EQ(Native(1589, {W(pCoin)}), 0);

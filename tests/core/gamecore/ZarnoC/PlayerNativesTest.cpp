@@ -198,7 +198,7 @@ TEST_F(PlayerNatives, AScriptedCameraMoveHoldsTheShownLevelsCameraOfTheLocalMach
     CGameCamera& camera = *GetGameCamera();
     const float fYaw = camera.m_fYaw;
     // To square (4, 5), a quarter turn, the pitch and the distance kept, held until restored.
-    const auto Move = [&](uint32_t nPlayer, int32_t x) { Native(1005, {nPlayer, Level(), x, 5 * 256, uint32_t(-1), 64, uint32_t(-1), uint32_t(-1)}); };
+    const auto Move = [&](uint32_t nPlayer, int32_t x) { Native(1005, {nPlayer, Level(), uint32_t(x), 5 * 256, uint32_t(-1), 64, uint32_t(-1), uint32_t(-1)}); };
     Move(Local(), 4 * 256);
     EXPECT_EQ(camera.m_nHoldTicks, 0) << "the level is not the one shown";
     SetCurrentLevel(&m_level);

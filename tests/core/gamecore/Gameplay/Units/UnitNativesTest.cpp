@@ -149,8 +149,9 @@ TEST_F(UnitNatives, AnAmbientObjectMadeWithACountPlaysThatManyPeriods)
         const auto* pPassive = dynamic_cast<CPassive*>(reinterpret_cast<CStoreable*>(static_cast<uintptr_t>(nWord)));
         ASSERT_NE(pPassive, nullptr) << c.szText;
         EXPECT_EQ(pPassive->GetRepeatCounter(), c.nRepeats) << c.szText << " " << c.nCount;
-        if (c.bStartsAtOnce)
+        if (c.bStartsAtOnce) {
             EXPECT_EQ(pPassive->GetSoundSeconds(), 0) << c.szText;
+        }
     }
     CUnitBase* pKnight = reinterpret_cast<CUnitBase*>(
         static_cast<uintptr_t>(U(Native(917, {Level(), m_texts("Knight"), 2500, 2000, 0, 64, 3}))));
