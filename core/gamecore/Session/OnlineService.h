@@ -1,7 +1,8 @@
 #pragma once
 // The online service as the game code sees it: whether the client is connected, the request that
 // stores the player's data (the character table's block) with the two values the service ranks players
-// by, and the heroes of the users in the game channel. The online client implements it once it exists; until then the stand-in is never connected.
+// by, and the heroes of the users in the game channel. The online connection installs itself while it
+// exists; without one a stand-in answers, never connected.
 // Main thread only.
 #include <cstdint>
 

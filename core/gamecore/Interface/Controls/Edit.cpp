@@ -70,11 +70,7 @@ int CSEdit::Create(CItemTemplate* pTemplate, CSDialog* pParent, uint32_t nStyle,
     m_nSelEnd = -1;
     if (!pTemplate)
         pTemplate = GetInterfaceTemplate(TEMPLATE_EDIT);
-    CSDialogItem::Create(rect, nId, nState, pTemplate, pParent, PlacementFromStyle(nStyle));
-    if (nState & SCROLL_ALWAYS_V)
-        UpdateVScroll(0);
-    if (nState & SCROLL_ALWAYS_H)
-        UpdateHScroll(0, 0);
+    CreateWithBars(rect, nId, nState, pTemplate, pParent, PlacementFromStyle(nStyle));
     return 1;
 }
 

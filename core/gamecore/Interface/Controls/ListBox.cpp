@@ -105,11 +105,7 @@ int CSListBox::Create(uint32_t nStyle, const SInterfaceRect& rect, CSDialog* pPa
         nState |= LIST_MARKUP;
     if (!pTemplate)
         pTemplate = GetInterfaceTemplate(TEMPLATE_LIST_BOX);
-    CSDialogItem::Create(rect, nId, nState, pTemplate, pParent, PlacementFromStyle(nStyle));
-    if (nState & SCROLL_ALWAYS_V)
-        UpdateVScroll(0);
-    if (nState & SCROLL_ALWAYS_H)
-        UpdateHScroll(0, 0);
+    CreateWithBars(rect, nId, nState, pTemplate, pParent, PlacementFromStyle(nStyle));
     return 1;
 }
 

@@ -87,6 +87,16 @@ void CSScrollableItem::PlaceCorner()
     m_pCorner->Create(m_pVBar->GetRect().left, m_pHBar->GetRect().top, pTemplate);
 }
 
+void CSScrollableItem::CreateWithBars(const SInterfaceRect& rect, int nId, uint32_t nState, CItemTemplate* pTemplate,
+                                      CSDialog* pParent, uint32_t nPlacement)
+{
+    CSDialogItem::Create(rect, nId, nState, pTemplate, pParent, nPlacement);
+    if (nState & SCROLL_ALWAYS_V)
+        UpdateVScroll(0);
+    if (nState & SCROLL_ALWAYS_H)
+        UpdateHScroll(0, 0);
+}
+
 int CSScrollableItem::UpdateHScroll(int nFirst, int nLast)
 {
     const bool bAlways = (m_dwState & SCROLL_ALWAYS_H) != 0;

@@ -58,6 +58,9 @@ public:
     SInterfaceRect GetClientRect() override;
 
 protected:
+    // Creates the item and shows at once the bars its state always shows.
+    void CreateWithBars(const SInterfaceRect& rect, int nId, uint32_t nState, CItemTemplate* pTemplate,
+                        CSDialog* pParent, uint32_t nPlacement);
     // The client rectangle without the bars.
     SInterfaceRect GetBareClientRect() { return CSDialogItem::GetClientRect(); }
     CItemTemplate* BarTemplate(bool bVertical);
