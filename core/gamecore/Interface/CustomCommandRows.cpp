@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Units/UnitStats.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,8 @@ bool CCustomCommandRows::SetEntry(int nRow, int nSlot, int32_t nType, int32_t nI
 
 bool CCustomCommandRows::PutEntry(int nRow, int nSlot, const SCommandRowEntry& entry)
 {
+    // A script's slot number must not grow the row beyond the bar.
+    nSlot = std::min(nSlot, SLOT_COUNT - 1);
     std::vector<SCommandRowEntry>& arrRow = m_arrRows[nRow];
     if (static_cast<size_t>(nSlot) >= arrRow.size())
         arrRow.resize(static_cast<size_t>(nSlot) + 1);
@@ -100,11 +103,11 @@ bool CCustomCommandRows::PutEntry(int nRow, int nSlot, const SCommandRowEntry& e
 
 bool CCustomCommandRows::SetCommand(int nRow, int nSlot, int32_t nNumber)
 {
-    const int64_t nType = int64_t{nNumber} + 26;
-    return SetEntry(
-        nRow, nSlot,
-        static_cast<int32_t>(std::clamp<int64_t>(nType, COMMAND_ROW_FIRST_COMMAND, COMMAND_ROW_TEMPLATE_ITEM)), 0,
-        nullptr);
+    int64_t nType = std::max<int64_t>(int64_t{nNumber} + 26, COMMAND_ROW_FIRST_COMMAND);
+    // The item by template needs an item no number carries; numbers past the commands end before it.
+    if (nType > COMMAND_ROW_LAST_COMMAND || nType == COMMAND_ROW_TEMPLATE_ITEM)
+        nType = COMMAND_ROW_TEMPLATE_ITEM - 1;
+    return SetEntry(nRow, nSlot, static_cast<int32_t>(nType), 0, nullptr);
 }
 
 bool CCustomCommandRows::SetSlotLink(int nRow, int nSlot, int32_t nSlotNumber)
@@ -149,6 +152,20 @@ const std::vector<SCommandRowEntry>& CCustomCommandRows::GetRow(int nRow) const
 {
     static const std::vector<SCommandRowEntry> s_empty;
     return nRow >= 0 && nRow < ROW_COUNT ? m_arrRows[nRow] : s_empty;
+}
+
+void CCustomCommandRows::SetRow(int nRow, std::vector<SCommandRowEntry> arrEntries)
+{
+    if (nRow < 0 || nRow >= ROW_COUNT)
+        return;
+    if (arrEntries.size() > static_cast<size_t>(SLOT_COUNT))
+        arrEntries.resize(SLOT_COUNT);
+    m_arrRows[nRow] = std::move(arrEntries);
+}
+
+void CCustomCommandRows::Clear()
+{
+    *this = CCustomCommandRows();
 }
 
 CCustomCommandRows& GetCustomCommandRows()

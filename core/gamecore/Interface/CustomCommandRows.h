@@ -35,13 +35,16 @@ public:
     static constexpr int ROW_COUNT = 5;
     static constexpr int PAD_ROW = 4;
     static constexpr int MAGIC_SLOTS = 3;
+    // Slots of the bar: a row never holds more.
+    static constexpr int SLOT_COUNT = 10;
 
     // Puts a command, a link or a magic slot's spell (the card of the hero's slot nIndex) into a slot of a
-    // row; the row grows to hold the slot, and another slot of the row holding the same entry is emptied.
+    // row (a slot beyond the bar is its last slot); the row grows to hold the slot, and another slot of the row holding the same entry is emptied.
     // False, changing nothing, for a row or slot outside the rows, a type no slot holds, or a spell
     // request without a card in that slot.
     bool SetEntry(int nRow, int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero);
-    // The script forms: a command number (type number + 26, kept within the bar's commands), a link to a
+    // The script forms: a command number (type number + 26, kept within the bar's commands; the item
+    // by template, which needs an item, gives the command before it), a link to a
     // slot number of the bar (kept within 0..9), a magic slot's spell (kept within 0..2).
     bool SetCommand(int nRow, int nSlot, int32_t nNumber);
     bool SetSlotLink(int nRow, int nSlot, int32_t nSlotNumber);
@@ -52,6 +55,10 @@ public:
     bool SetItem(int nRow, int nSlot, const CInventoryItem& item);
     // A row (an empty one outside 0..4).
     const std::vector<SCommandRowEntry>& GetRow(int nRow) const;
+    // Replaces a row as a save holds it (cut to the bar's slots); nothing for a row outside 0..4.
+    void SetRow(int nRow, std::vector<SCommandRowEntry> arrEntries);
+    // Every row empty, no slot selected.
+    void Clear();
 
     // The slot of the bar that is highlighted (-1: none).
     int32_t GetSelectedSlot() const { return m_nSelectedSlot; }

@@ -19,7 +19,7 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/PlayerInterface.h"
 #include "gamecore/Session/GamePlayers.h"
-#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
@@ -46,7 +46,7 @@ public:
 };
 
 // Notes what the natives ask of the local screen, one line per request.
-class CScreenRequests final : public CUserInterfaceStandIn {
+class CScreenRequests final : public CInGameInterface {
 public:
     void SetScreenDisplayLayout(int nMode, int nSecond) override { Note("layout", nMode, nSecond); }
     void AddScreenDisplayMessage(const CSStringW& strText) override { Note("message " + Narrow(strText)); }
@@ -742,9 +742,9 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeCommandsLinksAndSpellsOfTheLocalPlaye
     } CASES[] = {
         {2305, true, false, 1, 3, 30, {0, 0, 0, 56}, {}},
         {2305, true, false, 1, 5, 30, {0, 0, 0, 0, 0, 56}, {}}, // the same command leaves slot 3
-        {2305, true, false, 1, 0, 50, {0, 0, 0, 0, 0, 56}, {}}, // an item by template needs an item
-        {2305, true, false, 1, 1, -100, {0, 48, 0, 0, 0, 56}, {}},
-        {2304, true, false, 1, 2, 15, {0, 48, 229, 0, 0, 56}, {}},
+        {2305, true, false, 1, 0, 50, {64, 0, 0, 0, 0, 56}, {}}, // past the commands: the last before the item
+        {2305, true, false, 1, 1, -100, {64, 48, 0, 0, 0, 56}, {}},
+        {2304, true, false, 1, 2, 15, {64, 48, 229, 0, 0, 56}, {}},
         {2304, true, false, 1, 0, -3, {220, 48, 229, 0, 0, 56}, {}},
         {2305, true, false, 5, 0, 30, {220, 48, 229, 0, 0, 56}, {}},  // no row 5
         {2305, true, false, -1, 0, 30, {220, 48, 229, 0, 0, 56}, {}}, // nor row -1
