@@ -20,6 +20,8 @@
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Interface/Game/GameInterfaceState.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/PartyRelations.h"
@@ -423,7 +425,23 @@ void TransferEndState(CStateTransfer& t)
     SetPendingNetworkSwitch(astrSwitch[0], astrSwitch[1], astrSwitch[2]);
 }
 
-bool TransferGameState(CStateTransfer& t)
+static_assert(SAVE_VERSION_INTERFACE_STATE >> 24 == INTERFACE_VERSION_QUESTION_OBJECT >> 24,
+              "the interface's later fields came with its first saved state");
+
+// The interface's state, after a word that asks the reader for a fresh interface (the state a joining
+// peer receives keeps the game, not the host's interface).
+void TransferInterfaceState(CStateTransfer& t, bool bJoining)
+{
+    if (!t.IsWriting() && !IsArchiveVersionAtLeast(t.Archive(), SAVE_VERSION_INTERFACE_STATE))
+        return;
+    int32_t bFresh = bJoining ? 1 : 0;
+    t.Word(bFresh);
+    IUserInterface& ui = GetUserInterface();
+    if (t.IsOk() && !(t.IsWriting() ? ui.StoreInterfaceState(t.Archive()) : ui.LoadInterfaceState(t.Archive(), bFresh)))
+        t.Archive().MarkFailed();
+}
+
+bool TransferGameState(CStateTransfer& t, bool bJoining)
 {
     TransferScriptState(t);
     TransferSessionFlags(t);
@@ -439,6 +457,7 @@ bool TransferGameState(CStateTransfer& t)
     TransferWeather(t);
     TransferCountersAndMargins(t);
     TransferEndState(t);
+    TransferInterfaceState(t, bJoining);
     return t.IsOk();
 }
 
@@ -463,16 +482,16 @@ void RepairSavedMarkers()
 
 } // namespace
 
-bool WriteGameStateFields(CSArchive& archive, bool /*bJoining*/)
+bool WriteGameStateFields(CSArchive& archive, bool bJoining)
 {
     CStateTransfer transfer(archive, true);
-    return TransferGameState(transfer);
+    return TransferGameState(transfer, bJoining);
 }
 
 bool ReadGameStateFields(CSArchive& archive, int nPlayerIndex)
 {
     CStateTransfer transfer(archive, false);
-    if (!TransferGameState(transfer))
+    if (!TransferGameState(transfer, false))
         return false;
     FinishLoadedLevels();
     if (IsArchiveVersionAtLeast(archive, SAVE_VERSION_UNIT_REFRESH))

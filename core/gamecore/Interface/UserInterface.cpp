@@ -1,6 +1,6 @@
 #include "gamecore/Interface/UserInterface.h"
 
-#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 
 #include <utility>
 
@@ -12,8 +12,8 @@ IUserInterface* s_pInstalled = nullptr;
 
 IUserInterface& GetUserInterface()
 {
-    static CUserInterfaceStandIn s_standIn;
-    return s_pInstalled ? *s_pInstalled : s_standIn;
+    static CInGameInterface s_inGame;
+    return s_pInstalled ? *s_pInstalled : s_inGame;
 }
 
 IUserInterface* SetUserInterface(IUserInterface* pInterface)

@@ -1,10 +1,11 @@
 #pragma once
 // The interface subsystems (item engine, dialogs, front-end menus, in-game HUD, item screens, quests
-// and trade) as the shell calls them: one interface, reached through one process-wide pointer. Until
-// those subsystems are built, the stand-in (UserInterfaceStandIn.h) answers; tests install doubles.
+// and trade) as the shell calls them: one interface, reached through one process-wide pointer. The
+// in-game interface (Game/InGameInterface.h) answers unless another is installed; tests install doubles.
 // Main thread only.
 #include "enginecore/StdLib/StringW.h"
 
+class CSArchive;
 class CStoreable;
 
 // A video-mode change asked for by the options dialogs; the main loop applies it between frames.
@@ -141,9 +142,17 @@ public:
     virtual int HandleUnknownConsoleCommand(const char* szLine) = 0;
     // The render device was lost (0) or restored (1): dialogs drop or remake what they keep on it.
     virtual void NotifyAllDialogs(int bRestored) = 0;
+
+    // ---- saved state ----
+
+    // The interface's part of a save game, read back under the archive's version; with bFresh (the state
+    // a joining peer receives) the reader keeps the game's part and starts a fresh interface. False when
+    // the data is damaged (reported).
+    virtual bool StoreInterfaceState(CSArchive& archive) = 0;
+    virtual bool LoadInterfaceState(CSArchive& archive, int bFresh) = 0;
 };
 
-// The installed interface: the stand-in unless another one is installed.
+// The installed interface: the in-game interface unless another one is installed.
 IUserInterface& GetUserInterface();
-// Installs pInterface (null: the stand-in again); returns the one installed before.
+// Installs pInterface (null: the in-game interface again); returns the one installed before.
 IUserInterface* SetUserInterface(IUserInterface* pInterface);

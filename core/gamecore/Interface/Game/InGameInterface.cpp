@@ -1,8 +1,12 @@
-#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
@@ -16,8 +20,15 @@
 
 namespace {
 
-// The key command that skips a minute of a single-player game.
+// The key commands of game speed; in a network game each is the order of its number, which every peer
+// applies in the same turn.
+constexpr int KEY_COMMAND_SPEED_UP = 243;
+constexpr int KEY_COMMAND_SPEED_DOWN = 244;
+constexpr int KEY_COMMAND_SPEED_DEFAULT = 245;
 constexpr int KEY_COMMAND_FAST_FORWARD = 246;
+// The screen display lines that the shell and the presentation name by number.
+constexpr int SCREEN_LINE_NOTICE = 0;
+constexpr int SCREEN_LINE_TITLE = 1;
 // Percent the render-effect level moves by each interface tick.
 constexpr float RENDER_EFFECT_STEP = 1.5f;
 
@@ -27,33 +38,43 @@ void PublishRenderEffectLevel(float fPercent)
     EngineVars().InterfaceFade = fPercent * 0.01f;
 }
 
+// An order without parameters through the player's order path.
+void IssueKeyOrder(int nType)
+{
+    IPlayerOrderPath* pPath = GetPlayerOrderPath();
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(nType));
+    if (pPath && pCommand)
+        pPath->IssuePlayerCommand(pCommand.Get(), 0);
+}
+
 } // namespace
 
-void CUserInterfaceStandIn::SetScreenSize(int nHeight, int nWidth, int bFullScreen)
+void CInGameInterface::SetScreenSize(int nHeight, int nWidth, int bFullScreen)
 {
     m_nScreenWidth = nWidth;
     m_nScreenHeight = nHeight;
     SetInterfaceScreenSize(nWidth, nHeight, bFullScreen);
 }
 
-void CUserInterfaceStandIn::LoadInterfaceSet(const char* szName)
+void CInGameInterface::LoadInterfaceSet(const char* szName)
 {
     ::LoadInterfaceSet(szName);
 }
 
-void CUserInterfaceStandIn::UnloadInterfaceSet()
+void CInGameInterface::UnloadInterfaceSet()
 {
     ::UnloadInterfaceSet();
 }
 
-void CUserInterfaceStandIn::Update()
+void CInGameInterface::Update()
 {
     if (m_pVideoDialog && !m_pVideoDialog->Update())
         CloseTopModalDialog();
     UpdateInterface();
 }
 
-int CUserInterfaceStandIn::RouteInputMessage(int nMessage, const void* pRecord, int nButtons)
+int CInGameInterface::RouteInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
     // With no dialog open every message goes on to the game.
     if (!pRecord || InterfaceRoot().arrStack.IsEmpty())
@@ -64,12 +85,20 @@ int CUserInterfaceStandIn::RouteInputMessage(int nMessage, const void* pRecord, 
     return RouteInterfaceMessage(pParams, nMessage, static_cast<uint32_t>(nButtons));
 }
 
-void CUserInterfaceStandIn::NotifyAllDialogs(int bRestored)
+void CInGameInterface::ResetAfterGame()
+{
+    CloseTopModalDialog();
+    m_state = SGameInterfaceState();
+    GetCustomCommandRows().Clear();
+    PublishRenderEffectLevel(m_state.m_fEffectLevel);
+}
+
+void CInGameInterface::NotifyAllDialogs(int bRestored)
 {
     ::NotifyAllDialogs(bRestored);
 }
 
-int CUserInterfaceStandIn::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
+int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
 {
     if (!bPressed)
         return 0;
@@ -77,15 +106,43 @@ int CUserInterfaceStandIn::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         StepCameraZoom();
         return 1;
     }
-    // A network game skips nothing: its peers must run every tick together.
-    if (nKeyCommand == KEY_COMMAND_FAST_FORWARD && !GetSession().m_bNetworkGame) {
-        m_bFastForwardRequested = 1;
+    if (nKeyCommand < KEY_COMMAND_SPEED_UP || nKeyCommand > KEY_COMMAND_FAST_FORWARD || GetSession().m_bChannelGame)
+        return 0;
+    // Peers must run every tick together: the speed is the turn's, the same order on every machine.
+    if (GetSession().m_bNetworkGame) {
+        IssueKeyOrder(nKeyCommand);
         return 1;
     }
-    return 0;
+    const int nRate = GetSession().m_nGameRate;
+    switch (nKeyCommand) {
+    case KEY_COMMAND_SPEED_UP:
+        if (nRate < GAME_RATE_MAX)
+            ChangeGameRate(std::min(nRate + GAME_RATE_STEP, GAME_RATE_MAX), "translateMessageSpeedUp");
+        break;
+    case KEY_COMMAND_SPEED_DOWN:
+        if (nRate > GAME_RATE_MIN)
+            ChangeGameRate(std::max(nRate - GAME_RATE_STEP, GAME_RATE_MIN), "translateMessageSpeedDown");
+        break;
+    case KEY_COMMAND_SPEED_DEFAULT:
+        if (nRate != GAME_RATE_DEFAULT)
+            ChangeGameRate(GAME_RATE_DEFAULT, "translateMessageSpeedDefault");
+        break;
+    default:
+        m_bFastForwardRequested = 1;
+        break;
+    }
+    return 1;
 }
 
-void CUserInterfaceStandIn::PauseHandling()
+void CInGameInterface::ChangeGameRate(int nRate, const char* szMessage)
+{
+    GetSession().m_nGameRate = nRate;
+    CSStringW strText;
+    TranslateHook(strText, szMessage);
+    AddScreenDisplayMessage(strText);
+}
+
+void CInGameInterface::PauseHandling()
 {
     if (!m_bFastForwardRequested || !GetSession().m_bGameRunning)
         return;
@@ -94,7 +151,7 @@ void CUserInterfaceStandIn::PauseHandling()
         pGame->StartFastForward();
 }
 
-void CUserInterfaceStandIn::OpenVideoCutscene(const char* szName, int)
+void CInGameInterface::OpenVideoCutscene(const char* szName, int)
 {
     // A pause the option asks for is the pause handling's, which the stand-in does not have.
     CloseTopModalDialog();
@@ -103,12 +160,12 @@ void CUserInterfaceStandIn::OpenVideoCutscene(const char* szName, int)
     InterfaceSwitches().m_bWorldHidden = 1;
 }
 
-int CUserInterfaceStandIn::GetTopModalDialogType() const
+int CInGameInterface::GetTopModalDialogType() const
 {
     return m_pVideoDialog ? DIALOG_TYPE_VIDEO_CUTSCENE : 0;
 }
 
-void CUserInterfaceStandIn::CloseTopModalDialog()
+void CInGameInterface::CloseTopModalDialog()
 {
     // The dialog leaves the stack before its destroy step runs, as a destroyed window does.
     if (std::unique_ptr<CVideoCutsceneDialog> pDialog = std::move(m_pVideoDialog)) {
@@ -117,28 +174,28 @@ void CUserInterfaceStandIn::CloseTopModalDialog()
     }
 }
 
-void CUserInterfaceStandIn::DrawDialogs()
+void CInGameInterface::DrawDialogs()
 {
     if (m_pVideoDialog)
         m_pVideoDialog->Draw();
     ::DrawDialogs(0);
 }
 
-void CUserInterfaceStandIn::EnterMainMenu(int)
+void CInGameInterface::EnterMainMenu(int)
 {
     GetSession().m_bMenuScene = 1;
     if (IGameInterface* pGame = GetGameInterface())
         pGame->LoadStartProfile();
 }
 
-void CUserInterfaceStandIn::SetCursorTargets(const SCursorTargets& targets)
+void CInGameInterface::SetCursorTargets(const SCursorTargets& targets)
 {
     m_pAimTarget.Share(targets.m_pAimTarget);
     m_pPointerTarget.Share(targets.m_pPointerTarget);
     m_cursorTargets = targets;
 }
 
-SCursorTargets CUserInterfaceStandIn::GetCursorTargets() const
+SCursorTargets CInGameInterface::GetCursorTargets() const
 {
     SCursorTargets targets = m_cursorTargets;
     targets.m_pAimTarget = m_pAimTarget.Get();
@@ -146,7 +203,7 @@ SCursorTargets CUserInterfaceStandIn::GetCursorTargets() const
     return targets;
 }
 
-void CUserInterfaceStandIn::AddSkippedTime(int nSeconds)
+void CInGameInterface::AddSkippedTime(int nSeconds)
 {
     if (GetSession().m_nAutosaveReminderTime <= 0 || nSeconds <= 0)
         return;
@@ -155,31 +212,31 @@ void CUserInterfaceStandIn::AddSkippedTime(int nSeconds)
         GetSession().m_nAutosaveReminderTime = GetSession().m_nGameSeconds;
 }
 
-void CUserInterfaceStandIn::SetScreenDisplayLayout(int nMode, int nSecond)
+void CInGameInterface::SetScreenDisplayLayout(int nMode, int nSecond)
 {
     // No screen display dialog exists: the plain layout clears both words.
-    m_nConversationLayout = nMode;
-    m_nSecondLayout = nMode == 0 ? 0 : nSecond;
+    m_state.m_nConversationLayout = nMode;
+    m_state.m_nSecondLayout = nMode == 0 ? 0 : nSecond;
 }
 
-void CUserInterfaceStandIn::SetRenderEffectTarget(int nPercent)
+void CInGameInterface::SetRenderEffectTarget(int nPercent)
 {
-    m_nRenderEffectTarget = nPercent;
-    PublishRenderEffectLevel(m_fRenderEffectPercent);
+    m_state.m_fEffectTarget = static_cast<float>(nPercent);
+    PublishRenderEffectLevel(m_state.m_fEffectLevel);
 }
 
-void CUserInterfaceStandIn::UpdateTick()
+void CInGameInterface::UpdateTick()
 {
-    const float fTarget = static_cast<float>(m_nRenderEffectTarget);
-    if (m_fRenderEffectPercent == fTarget)
+    m_state.m_lines.TickTimers();
+    float& fLevel = m_state.m_fEffectLevel;
+    const float fTarget = m_state.m_fEffectTarget;
+    if (fLevel == fTarget)
         return;
-    m_fRenderEffectPercent = m_fRenderEffectPercent < fTarget
-                                 ? std::min(m_fRenderEffectPercent + RENDER_EFFECT_STEP, fTarget)
-                                 : std::max(m_fRenderEffectPercent - RENDER_EFFECT_STEP, fTarget);
-    PublishRenderEffectLevel(m_fRenderEffectPercent);
+    fLevel = fLevel < fTarget ? std::min(fLevel + RENDER_EFFECT_STEP, fTarget) : std::max(fLevel - RENDER_EFFECT_STEP, fTarget);
+    PublishRenderEffectLevel(fLevel);
 }
 
-void CUserInterfaceStandIn::ShowConsoleText(const char16_t* szText)
+void CInGameInterface::ShowConsoleText(const char16_t* szText)
 {
     if (!szText)
         return;
@@ -190,19 +247,55 @@ void CUserInterfaceStandIn::ShowConsoleText(const char16_t* szText)
     TraceLog("%s", szUtf8);
 }
 
-void CUserInterfaceStandIn::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int)
+void CInGameInterface::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int)
 {
-    if (nLine < 0 || nLine >= 4)
-        return;
-    m_astrScreenLines[nLine] = strText;
-    m_anScreenLineTimes[nLine] = nTime;
+    CScreenDisplayLines& lines = m_state.m_lines;
+    switch (nLine) {
+    case SCREEN_LINE_NOTICE:
+        lines.SetNotice(false, strText, nTime, false);
+        break;
+    case SCREEN_LINE_TITLE:
+        lines.SetTitle(strText, nTime);
+        break;
+    default:
+        lines.SetLine(nLine, false, strText, nTime, false);
+        break;
+    }
 }
 
-CSStringW CUserInterfaceStandIn::GetScreenDisplayLine(int nLine, int& nTime) const
+CSStringW CInGameInterface::GetScreenDisplayLine(int nLine, int& nTime) const
 {
-    nTime = 0;
-    if (nLine < 0 || nLine >= 4)
+    const CScreenDisplayLines& lines = m_state.m_lines;
+    switch (nLine) {
+    case SCREEN_LINE_NOTICE:
+    case SCREEN_LINE_TITLE: {
+        const int nSlot = nLine == SCREEN_LINE_NOTICE ? CScreenDisplayLines::SLOT_NOTICE : CScreenDisplayLines::SLOT_TITLE;
+        nTime = lines.m_anSlotTimers[nSlot];
+        return lines.m_astrSlots[nSlot];
+    }
+    case 2:
+    case 3:
+        nTime = nLine == 2 ? lines.m_nLine2Timer : lines.m_nLine3Timer;
+        return lines.GetShown(nLine == 2 ? SCREEN_ITEM_LINE2 : SCREEN_ITEM_LINE3);
+    default:
+        nTime = 0;
         return CSStringW();
-    nTime = m_anScreenLineTimes[nLine];
-    return m_astrScreenLines[nLine];
+    }
+}
+
+bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
+{
+    return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
+}
+
+bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
+{
+    SGameInterfaceState state;
+    CCustomCommandRows rows;
+    if (!LoadGameInterfaceState(archive, state, rows, bFresh != 0))
+        return false;
+    m_state = std::move(state);
+    GetCustomCommandRows() = std::move(rows);
+    PublishRenderEffectLevel(m_state.m_fEffectLevel);
+    return true;
 }

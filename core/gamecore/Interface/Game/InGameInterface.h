@@ -1,16 +1,15 @@
 #pragma once
-// The interface until its subsystems are built: it keeps the screen size and the video-mode request,
-// starts the menu scene for the main menu (the background the menu is shown over) and loads the
-// start profile, keeps the autosave reminder on a fast-forward and starts one the player asks for, and
-// writes console text to standard output and the trace log, since no console window exists to show it.
-// Its one dialog is the video cut-scene. It keeps the cursor targets that the shell's pointer pass
-// chooses, since its own picking does not exist yet. The screen size, the interface set, the frame
-// update, input and drawing go to the item engine's root, whose dialog stack takes what it handles.
-// Everything else does nothing. The screen display keeps its lines (nothing draws them yet), and a
-// game-end request is kept (nothing ends the game yet). There is no screen display dialog,
-// hero dialog, save dialog or message box: what scripts ask of them keeps its words (layout, notice flag,
-// render-effect level) and shows nothing; a plain message box counts as confirmed at once (result 1), and a
-// script's box, whose answer would be a player order, is not answered.
+// The in-game interface, the one installed behind IUserInterface. It keeps the interface's state that a
+// save carries (the switches, the command bar's rows, the screen display's three lines, the input steps'
+// remembered orders, the words scripts set, the screen effect's level) and runs the key commands of game
+// speed and fast-forward. Every order it gives goes through the player's order path. Its one dialog is
+// the video cut-scene; the screen size, the interface set, the frame update, input and drawing go to the
+// item engine's root, whose dialog stack takes what it handles. It starts the menu scene for the main
+// menu (the background the menu is shown over) and loads the start profile, and writes console text to
+// standard output and the trace log, since no console window exists to show it. It keeps the cursor
+// targets that the shell's pointer pass chooses. A plain message box counts as confirmed at once
+// (result 1), and a script's box, whose answer would be a player order, is not answered.
+#include "gamecore/Interface/Game/GameInterfaceState.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/VideoCutsceneDialog.h"
 #include "enginecore/StdLib/Ref.h"
@@ -18,7 +17,7 @@
 
 #include <memory>
 
-class CUserInterfaceStandIn : public IUserInterface {
+class CInGameInterface : public IUserInterface {
 public:
     void SetScreenSize(int nHeight, int nWidth, int bFullScreen) override;
     int GetScreenWidth() const override { return m_nScreenWidth; }
@@ -37,11 +36,12 @@ public:
     SVideoModeRequest GetVideoModeRequest() const override { return m_videoModeRequest; }
     void RequestVideoMode(const SVideoModeRequest& request) override { m_videoModeRequest = request; }
 
-    void ResetAfterGame() override { CloseTopModalDialog(); }
+    // The game's interface state starts again, the command bar's rows empty.
+    void ResetAfterGame() override;
     void NotifyAllDialogs(int bRestored) override;
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}
-    // The render-effect level moves toward its target.
+    // The render-effect level moves toward its target; the screen display's timed lines count down.
     void UpdateTick() override;
     void TickHudA() override {}
     void TickHudB() override {}
@@ -49,8 +49,8 @@ public:
     void PauseHandling() override;
     void AddSkippedTime(int nSeconds) override;
     int HandleGameInputMessage(int, const void*, int) override { return 0; }
-    // Only the camera's zoom step (key command 197) and the fast-forward request (246, single player)
-    // have their effect.
+    // The camera's zoom step (197), the game speed (243 faster, 244 slower, 245 the default) and the
+    // fast-forward (246); in a network game the speed and fast-forward keys are orders of their number.
     int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
     void SetCursorTargets(const SCursorTargets& targets) override;
@@ -67,40 +67,41 @@ public:
 
     void SetScreenDisplayLayout(int nMode, int nSecond) override;
     void AddScreenDisplayMessage(const CSStringW&) override {}
-    void SetHeroDialogNotice(int nValue) override { m_nHeroDialogNotice = nValue; }
+    void SetHeroDialogNotice(int nValue) override { m_state.m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
     void OpenHeroDialog(CStoreable*, int) override {}
     void OpenSaveLoadDialog(int) override {}
-    void ShowMessageBox(const CSStringW&, int) override { m_nMessageBoxResult = MESSAGE_BOX_CONFIRMED; }
-    void SetMessageBoxResult(int nResult) override { m_nMessageBoxResult = nResult; }
-    int GetMessageBoxResult() const override { return m_nMessageBoxResult; }
+    void ShowMessageBox(const CSStringW&, int) override { m_state.m_nMessageBoxResult = MESSAGE_BOX_CONFIRMED; }
+    void SetMessageBoxResult(int nResult) override { m_state.m_nMessageBoxResult = nResult; }
+    int GetMessageBoxResult() const override { return m_state.m_nMessageBoxResult; }
     void ShowScriptMessageBox(const CSStringW&, int, int, int) override {}
     // The words scripts set.
     int GetScreenDisplayLayout(int& nSecond) const
     {
-        nSecond = m_nSecondLayout;
-        return m_nConversationLayout;
+        nSecond = m_state.m_nSecondLayout;
+        return m_state.m_nConversationLayout;
     }
-    int GetHeroDialogNotice() const { return m_nHeroDialogNotice; }
-    float GetRenderEffectPercent() const { return m_fRenderEffectPercent; }
+    int GetHeroDialogNotice() const { return m_state.m_nHeroDialogNotice; }
+    float GetRenderEffectPercent() const { return m_state.m_fEffectLevel; }
+    // The interface's state (its lines, its switches).
+    const SGameInterfaceState& GetState() const { return m_state; }
 
     void ShowConsoleText(const char16_t* szText) override;
     int HandleUnknownConsoleCommand(const char*) override { return 0; }
 
+    // The state and the command bar's rows (GetCustomCommandRows) as a save holds them.
+    bool StoreInterfaceState(CSArchive& archive) override;
+    bool LoadInterfaceState(CSArchive& archive, int bFresh) override;
+
 private:
+    // A speed key of a single-player game: the new rate and its message (no message when it stays).
+    void ChangeGameRate(int nRate, const char* szMessage);
+
     int m_nScreenWidth = 0;
     int m_nScreenHeight = 0;
     SVideoModeRequest m_videoModeRequest;
-    // Lines 0..3 of the screen display and their display times.
-    CSStringW m_astrScreenLines[4];
-    int m_anScreenLineTimes[4] = {};
+    SGameInterfaceState m_state;
     int m_bGameEndRequested = 0;
-    int m_nConversationLayout = 0;
-    int m_nSecondLayout = 0;
-    int m_nHeroDialogNotice = 0;
-    int m_nMessageBoxResult = 0;
-    int m_nRenderEffectTarget = 0;
-    float m_fRenderEffectPercent = 0.0f;
     int m_bFastForwardRequested = 0;
     std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
     CRef<CStoreable> m_pAimTarget;

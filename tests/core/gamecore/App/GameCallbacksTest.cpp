@@ -12,7 +12,7 @@
 #include "core/gamecore/Graph/PresentationTestHost.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
-#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/window/InputKeyCodes.h"
 #include "platform/window/VideoSystem.h"
@@ -43,7 +43,7 @@ TEST(GameNetworkCallbacks, TheIntervalAdjustmentTakesStepFirstAndBandSecond)
 }
 
 // The interface as the game reaches it, noting which of its two input routes each message took.
-class CInputRecorder final : public CUserInterfaceStandIn {
+class CInputRecorder final : public CInGameInterface {
 public:
     struct SSeen {
         int m_nMessage;

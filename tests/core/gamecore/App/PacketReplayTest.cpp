@@ -8,7 +8,7 @@
 #include "gamecore/App/GamePackets.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
-#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkTuning.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-class CMessageRecorder final : public CUserInterfaceStandIn {
+class CMessageRecorder final : public CInGameInterface {
 public:
     void AddScreenDisplayMessage(const CSStringW& strText) override { m_arrMessages.emplace_back(strText.GetText()); }
     std::vector<std::u16string> m_arrMessages;

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "common/ArchiveBytes.h"
 #include "common/ErrorCapture.h"
 #include "core/gamecore/App/GameLevelsTestSupport.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -18,6 +19,7 @@
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "platform/gfx/NullGfxDevice.h"
@@ -365,13 +367,17 @@ TEST_F(SaveGameFile, DayStateKeysKeepTheDayStatesOwnOrderAndEarlierSavesStillLoa
     const std::string strState = Inflate(OldForm(SaveBytes("keys.QuellmoorSave")));
     const size_t nKeysAt = strState.find(strOwnOrder);
     ASSERT_NE(nKeysAt, std::string::npos) << "the writer stores the day state's own order";
+    // The interface's state closes the save (a word, then its record); earlier saves end before it.
+    CArchiveBytes interfaceState;
+    interfaceState.Write([](CSArchive& a) { GetUserInterface().StoreInterfaceState(a); });
+    const size_t nInterfaceAt = strState.size() - 4 - size_t(interfaceState.Size());
     // The formula-id word, behind which only the end state's empty texts and words follow.
-    const size_t nFormulaAt = strState.size() - 32;
+    const size_t nFormulaAt = nInterfaceAt - 32;
     ASSERT_EQ(GetU32(strState, nFormulaAt), 0x0BADF00Du);
 
-    std::string strEarlier = PutU32(strState, 0, 0x25015653);
+    std::string strEarlier = PutU32(strState.substr(0, nInterfaceAt), 0, 0x25015653);
     strEarlier.replace(nKeysAt, strOwnOrder.size(), strIndexOrder);
-    std::string strOtherWriter = PutU32(strState, 0, 0x24015653);
+    std::string strOtherWriter = PutU32(strState.substr(0, nInterfaceAt), 0, 0x24015653);
     strOtherWriter.erase(nFormulaAt, 4);
     const struct {
         const char* szName;

@@ -6,7 +6,7 @@
 #include "common/WaitUntil.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/VideoCutscene.h"
-#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ protected:
 
     CDemoFilmFolder m_films;
     CTestPresentationHost m_host;
-    CUserInterfaceStandIn m_ui;
+    CInGameInterface m_ui;
 };
 
 TEST_F(VideoCutsceneDialogTest, TheFilmPlaysWithItsSubtitlesAndClosesAtItsEnd)

@@ -1,13 +1,20 @@
-#include "gamecore/Interface/UserInterfaceStandIn.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "common/ArchiveBytes.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,7 +32,7 @@ public:
     int m_nStarts = 0;
 };
 
-class UserInterfaceStandInTest : public ::testing::Test {
+class InGameInterfaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -42,7 +49,7 @@ protected:
     IGameInterface* m_pPrevious = nullptr;
 };
 
-TEST_F(UserInterfaceStandInTest, TheFastForwardKeyStartsOneFastForwardAtTheNextPauseHandling)
+TEST_F(InGameInterfaceTest, TheFastForwardKeyStartsOneFastForwardAtTheNextPauseHandling)
 {
     const struct {
         int bPressed, bNetwork, bRunning;
@@ -50,13 +57,13 @@ TEST_F(UserInterfaceStandInTest, TheFastForwardKeyStartsOneFastForwardAtTheNextP
     } CASES[] = {
         {1, 0, 1, 1, 1},
         {0, 0, 1, 0, 0},
-        // Peers must run every tick together.
-        {1, 1, 1, 0, 0},
+        // Peers must run every tick together: the key is an order of the turn instead.
+        {1, 1, 1, 1, 0},
         // The request waits for a running game.
         {1, 0, 0, 1, 0},
     };
     for (const auto& c : CASES) {
-        CUserInterfaceStandIn userInterface;
+        CInGameInterface userInterface;
         GetSession().m_bNetworkGame = c.bNetwork;
         GetSession().m_bGameRunning = c.bRunning;
         m_game.m_nStarts = 0;
@@ -68,9 +75,9 @@ TEST_F(UserInterfaceStandInTest, TheFastForwardKeyStartsOneFastForwardAtTheNextP
     }
 }
 
-TEST_F(UserInterfaceStandInTest, AVideoCutsceneHidesTheWorldUntilItCloses)
+TEST_F(InGameInterfaceTest, AVideoCutsceneHidesTheWorldUntilItCloses)
 {
-    CUserInterfaceStandIn userInterface;
+    CInGameInterface userInterface;
     EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 0);
     // A film that cannot be opened still holds the screen until the next update closes it.
     userInterface.OpenVideoCutscene("Missing.bik", 0);
@@ -91,9 +98,9 @@ public:
     int m_nMoves = 0;
 };
 
-TEST(UserInterfaceStandIn, InputReachesTheDialogStackAndWhatItLeavesGoesOn)
+TEST(InGameInterface, InputReachesTheDialogStackAndWhatItLeavesGoesOn)
 {
-    CUserInterfaceStandIn ui;
+    CInGameInterface ui;
     ui.SetScreenSize(600, 800, 0);
     const int32_t arrKey[2] = {30, 65};
     EXPECT_EQ(ui.RouteInputMessage(IMSG_KEYDOWN, arrKey, 0), 0) << "no dialog: the game gets the key";
@@ -113,9 +120,9 @@ TEST(UserInterfaceStandIn, InputReachesTheDialogStackAndWhatItLeavesGoesOn)
 
 } // namespace
 
-TEST_F(UserInterfaceStandInTest, TheRenderEffectLevelMovesTowardItsTargetByOneAndAHalfATick)
+TEST_F(InGameInterfaceTest, TheRenderEffectLevelMovesTowardItsTargetByOneAndAHalfATick)
 {
-    CUserInterfaceStandIn ui;
+    CInGameInterface ui;
     const struct {
         int nTarget, nTicks;
         float fPercent;
@@ -132,9 +139,9 @@ TEST_F(UserInterfaceStandInTest, TheRenderEffectLevelMovesTowardItsTargetByOneAn
     EngineVars().InterfaceFade = 0.0f;
 }
 
-TEST_F(UserInterfaceStandInTest, WithoutAScreenDisplayDialogThePlainLayoutClearsBothWords)
+TEST_F(InGameInterfaceTest, WithoutAScreenDisplayDialogThePlainLayoutClearsBothWords)
 {
-    CUserInterfaceStandIn ui;
+    CInGameInterface ui;
     int nSecond = -1;
     ui.SetScreenDisplayLayout(2, 5);
     EXPECT_EQ(ui.GetScreenDisplayLayout(nSecond), 2);
@@ -144,10 +151,120 @@ TEST_F(UserInterfaceStandInTest, WithoutAScreenDisplayDialogThePlainLayoutClears
     EXPECT_EQ(nSecond, 0);
 }
 
-TEST_F(UserInterfaceStandInTest, AMessageBoxWithNoDialogToShowItIsConfirmedAtOnce)
+TEST_F(InGameInterfaceTest, AMessageBoxWithNoDialogToShowItIsConfirmedAtOnce)
 {
-    CUserInterfaceStandIn ui;
+    CInGameInterface ui;
     ui.SetMessageBoxResult(-1);
     ui.ShowMessageBox(u"Saved", 0x1000);
     EXPECT_EQ(ui.GetMessageBoxResult(), MESSAGE_BOX_CONFIRMED);
+}
+
+namespace {
+
+// Keeps the types of the orders the interface issues.
+class COrderTypes final : public IPlayerOrderPath {
+public:
+    void IssuePlayerCommand(CCommand* pCommand, int) override { m_arrTypes.push_back(pCommand->GetType()); }
+    std::vector<int32_t> m_arrTypes;
+};
+
+// Keeps the messages the interface shows.
+class CMessageLog final : public CInGameInterface {
+public:
+    void AddScreenDisplayMessage(const CSStringW& strText) override { m_arrMessages.emplace_back(strText.GetText()); }
+    std::vector<std::u16string> m_arrMessages;
+};
+
+} // namespace
+
+TEST_F(InGameInterfaceTest, SpeedKeysChangeTheRateWithinItsBoundsAndSayWhenItChanged)
+{
+    const struct {
+        int nKey, nRate, nNewRate;
+        const char16_t* szMessage;
+    } CASES[] = {
+        {243, 30, 35, u"translateMessageSpeedUp"},
+        {243, 50, 50, nullptr},
+        {244, 30, 25, u"translateMessageSpeedDown"},
+        {244, 5, 5, nullptr},
+        {245, 40, 30, u"translateMessageSpeedDefault"},
+        {245, 30, 30, nullptr},
+    };
+    for (const auto& c : CASES) {
+        CMessageLog ui;
+        GetSession().m_nGameRate = c.nRate;
+        EXPECT_EQ(ui.ProcessGameKeyCommand(1, c.nKey), 1) << c.nKey << " at " << c.nRate;
+        EXPECT_EQ(GetSession().m_nGameRate, c.nNewRate) << c.nKey << " at " << c.nRate;
+        EXPECT_EQ(ui.m_arrMessages.size(), c.szMessage ? 1u : 0u) << c.nKey << " at " << c.nRate;
+        if (c.szMessage && !ui.m_arrMessages.empty()) {
+            EXPECT_EQ(ui.m_arrMessages[0], c.szMessage);
+        }
+    }
+}
+
+TEST_F(InGameInterfaceTest, InANetworkGameSpeedAndFastForwardKeysAreOrdersOfTheirOwnNumber)
+{
+    COrderTypes orders;
+    IPlayerOrderPath* pPrevious = SetPlayerOrderPath(&orders);
+    CMessageLog ui;
+    GetSession().m_bNetworkGame = 1;
+    for (int nKey : {243, 244, 245, 246})
+        EXPECT_EQ(ui.ProcessGameKeyCommand(1, nKey), 1) << nKey;
+    // The fast-forward key asks for a fast-forward (246), not the default speed (245).
+    EXPECT_EQ(orders.m_arrTypes, (std::vector<int32_t>{243, 244, 245, 246}));
+    EXPECT_EQ(GetSession().m_nGameRate, GAME_RATE_DEFAULT);
+    EXPECT_TRUE(ui.m_arrMessages.empty());
+    // A game channel has no speed keys.
+    GetSession().m_bChannelGame = 1;
+    EXPECT_EQ(ui.ProcessGameKeyCommand(1, 243), 0);
+    EXPECT_EQ(orders.m_arrTypes.size(), 4u);
+    SetPlayerOrderPath(pPrevious);
+}
+
+TEST_F(InGameInterfaceTest, ScreenLinesByNumberAndTheirTimes)
+{
+    CInGameInterface ui;
+    ui.SetScreenDisplayLine(1, u"Too heavy", 2, 0);
+    ui.SetScreenDisplayLine(3, u"Subtitle", -1, 0);
+    int nTime = 0;
+    EXPECT_EQ(std::u16string(ui.GetScreenDisplayLine(1, nTime).GetText()), u"Too heavy");
+    EXPECT_EQ(nTime, 2);
+    ui.UpdateTick();
+    ui.UpdateTick();
+    EXPECT_EQ(ui.GetScreenDisplayLine(1, nTime).GetLength(), 0) << "the title's time ran out";
+    EXPECT_EQ(std::u16string(ui.GetScreenDisplayLine(3, nTime).GetText()), u"Subtitle");
+    EXPECT_EQ(nTime, -1);
+}
+
+TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
+{
+    CArchiveBytes bytes;
+    {
+        CInGameInterface ui;
+        ui.SetScreenDisplayLine(2, u"Line two", -1, 0);
+        ui.SetHeroDialogNotice(1);
+        ui.SetRenderEffectTarget(60);
+        ui.UpdateTick();
+        GetCustomCommandRows().SetCommand(1, 0, 30);
+        bytes.Write([&](CSArchive& a) {
+            a.SetVersion((0x27u << 24) | (1u << 16));
+            EXPECT_TRUE(ui.StoreInterfaceState(a));
+        });
+        ui.ResetAfterGame();
+        EXPECT_TRUE(GetCustomCommandRows().GetRow(1).empty());
+        EXPECT_EQ(ui.GetHeroDialogNotice(), 0);
+    }
+    CInGameInterface ui;
+    bytes.Read([&](CSArchive& a) {
+        a.SetVersion((0x27u << 24) | (1u << 16));
+        EXPECT_TRUE(ui.LoadInterfaceState(a, 0));
+    });
+    int nTime = 0;
+    EXPECT_EQ(std::u16string(ui.GetScreenDisplayLine(2, nTime).GetText()), u"Line two");
+    EXPECT_EQ(ui.GetHeroDialogNotice(), 1);
+    EXPECT_FLOAT_EQ(ui.GetRenderEffectPercent(), 1.5f);
+    EXPECT_FLOAT_EQ(EngineVars().InterfaceFade, 0.015f);
+    ASSERT_EQ(GetCustomCommandRows().GetRow(1).size(), 1u);
+    EXPECT_EQ(GetCustomCommandRows().GetRow(1)[0].m_nType, 56);
+    ui.ResetAfterGame();
 }

@@ -1,0 +1,241 @@
+#include "gamecore/Interface/Game/CommandInput.h"
+
+#include "enginecore/Misc/MathUtil.h"
+
+#include <cmath>
+
+namespace {
+
+// Stick deflections: below the dead zone a side does not turn; a melee stance needs a firmer push to
+// walk, so that a slight touch while fighting does not step out of the stance.
+constexpr float STICK_TURN_DEAD_ZONE = 0.03f;
+constexpr float STICK_RIDE_THRESHOLD = 0.5f;
+constexpr float STICK_FULL_STOP = -0.99f;
+constexpr float STICK_MELEE_MINIMUM = 0.6f;
+constexpr int32_t KEY_RIDE_RATE = 100;
+
+// Direction bytes of the movement keys: forward before back, back before the sides alone, left before
+// right.
+uint8_t KeyDirection(const SInputSample& s, bool& bAny)
+{
+    bAny = true;
+    if (s.m_bForward)
+        return s.m_bLeft ? 224 : s.m_bRight ? 32 : 0;
+    if (s.m_bBack)
+        return s.m_bLeft ? 160 : s.m_bRight ? 96 : 128;
+    if (s.m_bLeft)
+        return 192;
+    if (s.m_bRight)
+        return 64;
+    bAny = false;
+    return 0;
+}
+
+void IssueOrder(IOrderSink& sink, int32_t nType)
+{
+    sink.Issue(nType, 0, nullptr);
+}
+
+void IssueMoveOrder(IOrderSink& sink, int32_t nType, int32_t nValue, bool bStart)
+{
+    const int32_t aParams[2][2] = {{ORDER_PARAM_MOVE_VALUE, nValue}, {ORDER_PARAM_START, bStart ? 1 : 0}};
+    sink.Issue(nType, 2, aParams);
+}
+
+// The order that ends a riding or walking movement of a type; 0 for none.
+int32_t EndingOrder(int32_t nType)
+{
+    switch (nType) {
+    case ORDER_WALK:
+    case ORDER_RIDE_FULL_STOP:
+        return 0;
+    case ORDER_RIDE_FORWARD:
+        return ORDER_RIDE_FORWARD_END;
+    case ORDER_RIDE_SLOW:
+        return ORDER_RIDE_SLOW_END;
+    default:
+        return ORDER_RIDE_BACK_END;
+    }
+}
+
+// The riding input of a tick: rates and speeds 0..100.
+struct SRideInput {
+    bool bLeft = false, bRight = false, bForward = false, bBack = false;
+    int32_t nTurnRate = 0, nSpeed = 0, nBack = 0;
+};
+
+SRideInput ReadRideInput(const SInputSample& s)
+{
+    SRideInput in;
+    if (!s.m_bStick) {
+        in.bLeft = s.m_bLeft != 0;
+        in.bRight = s.m_bRight != 0;
+        in.bForward = s.m_bForward != 0;
+        in.bBack = s.m_bBack != 0;
+        in.nTurnRate = in.nSpeed = in.nBack = KEY_RIDE_RATE;
+        return in;
+    }
+    const float x = s.m_fStickX;
+    const float y = s.m_fStickY;
+    // The cube gives fine control near the centre of the stick.
+    if (x < -STICK_TURN_DEAD_ZONE) {
+        in.bLeft = true;
+        in.nTurnRate = static_cast<int32_t>(std::fabs(std::pow((x + STICK_TURN_DEAD_ZONE) / 0.97f, 3.0f)) * 100.0f);
+    } else if (x > STICK_TURN_DEAD_ZONE) {
+        in.bRight = true;
+        in.nTurnRate = static_cast<int32_t>(std::pow((x - STICK_TURN_DEAD_ZONE) / 0.97f, 3.0f) * 100.0f);
+    }
+    if (y < -STICK_RIDE_THRESHOLD) {
+        in.bBack = true;
+        in.nBack = static_cast<int32_t>(y * y * 100.0f);
+    } else if (y > STICK_RIDE_THRESHOLD) {
+        in.bForward = true;
+        const float f = (y - STICK_RIDE_THRESHOLD) * 2.0f;
+        in.nSpeed = static_cast<int32_t>(f * f * 100.0f);
+    }
+    return in;
+}
+
+} // namespace
+
+void CCommandInput::Reset()
+{
+    m_state = SState();
+}
+
+void CCommandInput::Tick(const SInputSample& sample, IOrderSink& sink)
+{
+    AimStep(sample, sink);
+    WalkStep(sample, sink);
+}
+
+bool CCommandInput::GetMovementInputDirection(const SInputSample& s, uint8_t& nDirection)
+{
+    if (s.m_bStick && (s.m_fStickX != 0.0f || s.m_fStickY != 0.0f)) {
+        if (s.m_bMeleeStance && std::sqrt(s.m_fStickX * s.m_fStickX + s.m_fStickY * s.m_fStickY) < STICK_MELEE_MINIMUM)
+            return false;
+        nDirection = GetAngleOfSlope(static_cast<int>(s.m_fStickY * 10000.0f), static_cast<int>(s.m_fStickX * 10000.0f));
+        return true;
+    }
+    bool bAny = false;
+    nDirection = KeyDirection(s, bAny);
+    return bAny;
+}
+
+void CCommandInput::MarkRidingMoveState(const SInputSample& sample)
+{
+    if (sample.m_bHero && sample.m_bMounted)
+        m_state.m_nMoveType = ORDER_RIDE_FULL_STOP;
+}
+
+void CCommandInput::AimStep(const SInputSample& s, IOrderSink& sink)
+{
+    if (!s.m_bInputAllowed || !s.m_bHero || s.m_nAimMode == AIM_NONE)
+        return;
+    const uint8_t nAngle = s.m_nAimMode == AIM_CAMERA ? s.m_nCameraAngle : 0;
+    if (s.m_nCameraHeading == m_state.m_nLastAimHeading && nAngle == m_state.m_nLastAimAngle)
+        return;
+    m_state.m_nLastAimHeading = s.m_nCameraHeading;
+    m_state.m_nLastAimAngle = nAngle;
+    const int32_t aParams[2][2] = {{1, s.m_nCameraHeading}, {2, nAngle}};
+    sink.Issue(ORDER_AIM, 2, aParams);
+}
+
+void CCommandInput::WalkStep(const SInputSample& s, IOrderSink& sink)
+{
+    if (!s.m_bHero || !s.m_bHeroAlive || s.m_bPaused || s.m_nTick == m_state.m_nLastTick)
+        return;
+    m_state.m_nLastTick = s.m_nTick;
+    if (s.m_bMounted) {
+        RideStep(s, sink);
+        return;
+    }
+    uint8_t nInput = 0;
+    if (s.m_bInputAllowed && GetMovementInputDirection(s, nInput)) {
+        const int32_t nDirection = static_cast<uint8_t>(s.m_nCameraHeading + nInput);
+        const bool bWalking = m_state.m_bMoving && m_state.m_nMoveType == ORDER_WALK;
+        if (bWalking && m_state.m_nMoveValue == nDirection)
+            return;
+        // A refused order still counts as sent, so it is not sent again every tick.
+        IssueMoveOrder(sink, ORDER_WALK, nDirection, !bWalking);
+        m_state.m_bMoving = 1;
+        m_state.m_nMoveType = ORDER_WALK;
+        m_state.m_nMoveValue = nDirection;
+        return;
+    }
+    if (!m_state.m_bMoving)
+        return;
+    m_state.m_bMoving = m_state.m_nMoveType = m_state.m_nMoveValue = 0;
+    IssueOrder(sink, ORDER_WALK_STOP);
+}
+
+bool CCommandInput::RideTurn(bool bLeft, bool bRight, int32_t nRate, IOrderSink& sink)
+{
+    if (!bLeft && !bRight)
+        return false;
+    const int32_t nType = bLeft ? ORDER_RIDE_TURN_LEFT : ORDER_RIDE_TURN_RIGHT;
+    const bool bSameType = m_state.m_bTurning && m_state.m_nTurnType == nType;
+    if (!bSameType || m_state.m_nTurnRate != nRate)
+        IssueMoveOrder(sink, nType, nRate, !bSameType);
+    m_state.m_bTurning = 1;
+    m_state.m_nTurnType = nType;
+    m_state.m_nTurnRate = nRate;
+    return true;
+}
+
+void CCommandInput::StartMovement(int32_t nType, int32_t nValue, IOrderSink& sink)
+{
+    const bool bSameType = m_state.m_bMoving && m_state.m_nMoveType == nType;
+    if (bSameType && m_state.m_nMoveValue == nValue)
+        return;
+    IssueMoveOrder(sink, nType, nValue, !bSameType);
+    m_state.m_bMoving = 1;
+    m_state.m_nMoveType = nType;
+    m_state.m_nMoveValue = nValue;
+}
+
+void CCommandInput::EndMovement(IOrderSink& sink)
+{
+    const int32_t nEnd = EndingOrder(m_state.m_nMoveType);
+    m_state.m_bMoving = m_state.m_nMoveType = m_state.m_nMoveValue = 0;
+    if (nEnd)
+        IssueOrder(sink, nEnd);
+}
+
+void CCommandInput::RideStep(const SInputSample& s, IOrderSink& sink)
+{
+    const SRideInput in = ReadRideInput(s);
+    const bool bAllowed = s.m_bInputAllowed != 0;
+    if (!(bAllowed && RideTurn(in.bLeft, in.bRight, in.nTurnRate, sink)) && m_state.m_bTurning) {
+        m_state.m_bTurning = m_state.m_nTurnType = m_state.m_nTurnRate = 0;
+        IssueOrder(sink, ORDER_RIDE_TURN_END);
+    }
+    if (bAllowed && in.bForward) {
+        if (m_state.m_bMoving && m_state.m_nMoveType == ORDER_RIDE_BACK) {
+            m_state.m_bMoving = m_state.m_nMoveType = m_state.m_nMoveValue = 0;
+            IssueOrder(sink, ORDER_RIDE_BACK_END);
+            return;
+        }
+        StartMovement(ORDER_RIDE_FORWARD, in.nSpeed, sink);
+        return;
+    }
+    if (bAllowed && in.bBack) {
+        int32_t nType = ORDER_RIDE_BACK;
+        if (s.m_nMountGait < 1) {
+            if (m_state.m_bMoving && (m_state.m_nMoveType == ORDER_RIDE_SLOW || m_state.m_nMoveType == ORDER_RIDE_FULL_STOP))
+                return;
+        } else {
+            nType = s.m_bStick && s.m_fStickY < STICK_FULL_STOP ? ORDER_RIDE_FULL_STOP : ORDER_RIDE_SLOW;
+            if (m_state.m_bMoving && m_state.m_nMoveType == ORDER_RIDE_BACK) {
+                m_state.m_bMoving = m_state.m_nMoveType = m_state.m_nMoveValue = 0;
+                IssueOrder(sink, ORDER_RIDE_BACK_END);
+                return;
+            }
+        }
+        StartMovement(nType, nType == ORDER_RIDE_SLOW && !s.m_bStick ? RIDE_KEY_SLOW_VALUE : in.nBack, sink);
+        return;
+    }
+    // Backing while turning on the spot goes on.
+    if (m_state.m_bMoving && !(m_state.m_bTurning && m_state.m_nMoveType == ORDER_RIDE_BACK))
+        EndMovement(sink);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The interface's continuous input as orders of the local hero: once per game tick the aim step turns
+// the camera's heading into a facing order (type 31), the walking step turns the movement keys or the
+// pad's left stick into walk orders (14, 15) and, while the hero rides, the riding step into steering
+// orders of its mount (17 to 26). It never moves the hero itself: every order goes through the player's
+// order path, so a network game and input capture see the same orders. Orders are sent on change only:
+// the last aim pair, walking direction, riding type, speed and turn rate are remembered, and a held key
+// costs one order, not one a tick. What the shell knows of the hero and the input devices comes in as a
+// sample each tick. Main thread only.
+#include <cstdint>
+
+// Aim modes of a sample: what the hero's weapon and action ask of the aim step.
+enum EAimMode : int32_t {
+    AIM_NONE = 0,
+    // The hero aims a ranged weapon or casts: facing and the camera's second angle.
+    AIM_CAMERA = 1,
+    // The camera-follow setting with the hero moving or fighting on foot: facing only.
+    AIM_FOLLOW = 2,
+};
+
+// Order types of the input steps.
+constexpr int32_t ORDER_WALK = 14;
+constexpr int32_t ORDER_WALK_STOP = 15;
+constexpr int32_t ORDER_RIDE_FORWARD = 17;
+constexpr int32_t ORDER_RIDE_FORWARD_END = 18;
+constexpr int32_t ORDER_RIDE_SLOW = 19;
+constexpr int32_t ORDER_RIDE_SLOW_END = 20;
+constexpr int32_t ORDER_RIDE_BACK = 21;
+constexpr int32_t ORDER_RIDE_BACK_END = 22;
+constexpr int32_t ORDER_RIDE_FULL_STOP = 23;
+constexpr int32_t ORDER_RIDE_TURN_LEFT = 24;
+constexpr int32_t ORDER_RIDE_TURN_RIGHT = 25;
+constexpr int32_t ORDER_RIDE_TURN_END = 26;
+constexpr int32_t ORDER_AIM = 31;
+constexpr int32_t ORDER_QUESTION_ANSWER = 174;
+// The start flag of a movement order and the value a movement order carries.
+constexpr int ORDER_PARAM_START = 6;
+constexpr int ORDER_PARAM_MOVE_VALUE = 7;
+// The back value of riding orders from the keys while the mount moves.
+constexpr int32_t RIDE_KEY_SLOW_VALUE = 102;
+
+// What the shell reads for one tick.
+struct SInputSample {
+    int32_t m_nTick = 0;
+    // Player control, no game-blocking dialog and no focused window: input may steer the hero.
+    int32_t m_bInputAllowed = 1;
+    int32_t m_bPaused = 0;
+    int32_t m_bHero = 0;
+    int32_t m_bHeroAlive = 0;
+    int32_t m_bMounted = 0;
+    // The hero stands in a melee stance (action 12..19 without a ranged weapon's ammunition).
+    int32_t m_bMeleeStance = 0;
+    // The mount's gait: below 1 standing or backing.
+    int32_t m_nMountGait = 0;
+    int32_t m_nAimMode = AIM_NONE;
+    // Camera heading byte and second angle byte.
+    uint8_t m_nCameraHeading = 0;
+    uint8_t m_nCameraAngle = 0;
+    // The movement keys held (either binding table).
+    int32_t m_bForward = 0;
+    int32_t m_bBack = 0;
+    int32_t m_bLeft = 0;
+    int32_t m_bRight = 0;
+    // The pad's left stick, when a pad is in use and not aiming: x right, y forward, each -1..1.
+    int32_t m_bStick = 0;
+    float m_fStickX = 0.0f;
+    float m_fStickY = 0.0f;
+};
+
+// Where the input steps send their orders (the player's order path in the game; a log in tests).
+class IOrderSink {
+public:
+    virtual ~IOrderSink() = default;
+    // An order of the type with its parameters (index, value), none beyond those given.
+    virtual void Issue(int32_t nType, int nParams, const int32_t (*pParams)[2]) = 0;
+};
+
+class CCommandInput {
+public:
+    // The state the interface reset gives: nothing in force.
+    void Reset();
+    // The aim step, then the walking or riding step.
+    void Tick(const SInputSample& sample, IOrderSink& sink);
+
+    // The direction byte of the movement input relative to the camera; false without one.
+    static bool GetMovementInputDirection(const SInputSample& sample, uint8_t& nDirection);
+    // Before a riding key command: the mount counts as fully stopped.
+    void MarkRidingMoveState(const SInputSample& sample);
+
+    // The remembered values, as the interface state stores them.
+    struct SState {
+        uint8_t m_nLastAimHeading = 0;
+        uint8_t m_nLastAimAngle = 0;
+        int32_t m_bMoving = 0;
+        int32_t m_nMoveType = 0;
+        int32_t m_nMoveValue = 0;
+        int32_t m_bTurning = 0;
+        int32_t m_nTurnType = 0;
+        int32_t m_nTurnRate = 0;
+        int32_t m_nLastTick = 0;
+    };
+    SState& State() { return m_state; }
+    const SState& State() const { return m_state; }
+
+private:
+    void AimStep(const SInputSample& sample, IOrderSink& sink);
+    void WalkStep(const SInputSample& sample, IOrderSink& sink);
+    void RideStep(const SInputSample& sample, IOrderSink& sink);
+    // The riding step's turn part; false when no turn input is in force.
+    bool RideTurn(bool bLeft, bool bRight, int32_t nRate, IOrderSink& sink);
+    // Movement in force ends with the ending order of its type.
+    void EndMovement(IOrderSink& sink);
+    void StartMovement(int32_t nType, int32_t nValue, IOrderSink& sink);
+
+    SState m_state;
+};
