@@ -1,6 +1,9 @@
 #include "gamecore/App/GameCallbacks.h"
 
 #include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/GamePause.h"
+#include "gamecore/App/KeyBindings.h"
+#include "gamecore/App/LocalHero.h"
 #include "gamecore/App/GamePackets.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MainLoop.h"
@@ -14,6 +17,9 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -122,6 +128,32 @@ int CGameInterface::IsPadInUse()
 void CGameInterface::StartFastForward()
 {
     ::StartFastForward();
+}
+
+bool CGameInterface::SampleHeroInput(SInputSample& sample)
+{
+    if (!GetSession().m_bGameRunning)
+        return false;
+    // The movement key commands.
+    constexpr int KEY_FORWARD = 198, KEY_BACK = 199, KEY_LEFT = 189, KEY_RIGHT = 190;
+    sample.m_nTick = GetSession().m_nGameTurn;
+    sample.m_bInputAllowed = InterfaceSwitches().m_bWorldInput;
+    sample.m_bPaused = GetPauseMode() != 0;
+    const CHero* pHero = GetLocalHero();
+    sample.m_bHero = pHero != nullptr;
+    sample.m_bHeroAlive = pHero && pHero->HasFlag(OBJECT_FLAG_ALIVE);
+    const CUnitBase* pMount = pHero ? pHero->GetMount() : nullptr;
+    sample.m_bMounted = pMount != nullptr;
+    sample.m_nMountGait = pMount ? pMount->GetGaitOfRoot() : 0;
+    // The heading in radians as a direction byte, 256 steps a turn.
+    constexpr double STEPS_PER_RADIAN = 256.0 / 6.283185307179586;
+    sample.m_nCameraHeading = static_cast<uint8_t>(static_cast<int64_t>(GetHeroCamera().m_fYaw * STEPS_PER_RADIAN));
+    sample.m_bForward = IsKeyBound(KEY_FORWARD);
+    sample.m_bBack = IsKeyBound(KEY_BACK);
+    sample.m_bLeft = IsKeyBound(KEY_LEFT);
+    sample.m_bRight = IsKeyBound(KEY_RIGHT);
+    sample.m_bStick = CMouseKbd::GetPadLeftStick(&sample.m_fStickX, &sample.m_fStickY);
+    return true;
 }
 
 int CGameNetwork::GetTurnCounter()

@@ -4,17 +4,22 @@
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
+
+#include <string>
 
 namespace {
 
 bool s_bJoinSynchronising = false;
 
+// A player's name is the player's own text: escaped, so none of its tags is interpreted on the screen.
 void AnnounceWithName(const char* szKey, const CPlayer& player)
 {
-    GetUserInterface().AddScreenDisplayMessage(TranslateFormat(szKey, SFormatArg::TextW(player.GetName().GetText())));
+    const std::u16string strName = EscapeRichText(player.GetName().GetText());
+    GetUserInterface().AddScreenDisplayMessage(TranslateFormat(szKey, SFormatArg::TextW(strName.c_str())));
 }
 
 // The speed keys of any player change the rate of every peer in the same turn; the change is announced

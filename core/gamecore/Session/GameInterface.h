@@ -1,6 +1,8 @@
 #pragma once
 // The engine's and the interface's door into the game. The shell implements it and installs it at
 // start-up; null before start-up and after shutdown. Main thread only.
+#include "gamecore/Session/HeroInputSample.h"
+
 class IGameInterface {
 public:
     virtual ~IGameInterface() = default;
@@ -13,6 +15,9 @@ public:
     virtual void LoadStartProfile() = 0;
     // The player asked to skip ahead: the game runs the next minute at once.
     virtual void StartFastForward() {}
+    // The local hero and the movement input of this tick; false (the sample untouched) when no game
+    // with a world runs.
+    virtual bool SampleHeroInput(SInputSample& /*sample*/) { return false; }
 };
 
 IGameInterface* GetGameInterface();

@@ -9,14 +9,7 @@
 // sample each tick. Main thread only.
 #include <cstdint>
 
-// Aim modes of a sample: what the hero's weapon and action ask of the aim step.
-enum EAimMode : int32_t {
-    AIM_NONE = 0,
-    // The hero aims a ranged weapon or casts: facing and the camera's second angle.
-    AIM_CAMERA = 1,
-    // The camera-follow setting with the hero moving or fighting on foot: facing only.
-    AIM_FOLLOW = 2,
-};
+#include "gamecore/Session/HeroInputSample.h"
 
 // Order types of the input steps.
 constexpr int32_t ORDER_WALK = 14;
@@ -38,34 +31,6 @@ constexpr int ORDER_PARAM_START = 6;
 constexpr int ORDER_PARAM_MOVE_VALUE = 7;
 // The back value of riding orders from the keys while the mount moves.
 constexpr int32_t RIDE_KEY_SLOW_VALUE = 102;
-
-// What the shell reads for one tick.
-struct SInputSample {
-    int32_t m_nTick = 0;
-    // Player control, no game-blocking dialog and no focused window: input may steer the hero.
-    int32_t m_bInputAllowed = 1;
-    int32_t m_bPaused = 0;
-    int32_t m_bHero = 0;
-    int32_t m_bHeroAlive = 0;
-    int32_t m_bMounted = 0;
-    // The hero stands in a melee stance (action 12..19 without a ranged weapon's ammunition).
-    int32_t m_bMeleeStance = 0;
-    // The mount's gait: below 1 standing or backing.
-    int32_t m_nMountGait = 0;
-    int32_t m_nAimMode = AIM_NONE;
-    // Camera heading byte and second angle byte.
-    uint8_t m_nCameraHeading = 0;
-    uint8_t m_nCameraAngle = 0;
-    // The movement keys held (either binding table).
-    int32_t m_bForward = 0;
-    int32_t m_bBack = 0;
-    int32_t m_bLeft = 0;
-    int32_t m_bRight = 0;
-    // The pad's left stick, when a pad is in use and not aiming: x right, y forward, each -1..1.
-    int32_t m_bStick = 0;
-    float m_fStickX = 0.0f;
-    float m_fStickY = 0.0f;
-};
 
 // Where the input steps send their orders (the player's order path in the game; a log in tests).
 class IOrderSink {

@@ -246,7 +246,7 @@ void Transfer(CInterfaceTransfer& t, SGameInterfaceState& s, const CCustomComman
     t.Word(s.m_nHeroDialogPage);
     TransferLines(t, s.m_lines);
     t.Word(s.m_nMapScale);
-    TransferInput(t, s.m_input);
+    TransferInput(t, s.m_input.State());
     TransferTargets(t, s);
     TransferQuestScreens(t, s);
     TransferQuestion(t, s.m_question);

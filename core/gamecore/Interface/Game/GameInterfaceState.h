@@ -65,7 +65,8 @@ struct SGameInterfaceState {
     int32_t m_nHeroDialogPage = 0;
     CScreenDisplayLines m_lines;
     int32_t m_nMapScale = INTERFACE_DEFAULT_MAP_SCALE;
-    CCommandInput::SState m_input;
+    // The input steps with the orders they last sent.
+    CCommandInput m_input;
     // The cursor targets and the HUD's view of them.
     int32_t m_nHudTargetObject = 0;
     CRef<CStoreable> m_pFirstTarget;

@@ -38,15 +38,21 @@ void PublishRenderEffectLevel(float fPercent)
     EngineVars().InterfaceFade = fPercent * 0.01f;
 }
 
-// An order without parameters through the player's order path.
-void IssueKeyOrder(int nType)
-{
-    IPlayerOrderPath* pPath = GetPlayerOrderPath();
-    CRef<CCommand> pCommand;
-    pCommand.Attach(new CCommand(nType));
-    if (pPath && pCommand)
+// The input steps' orders go the way of every order of the local player.
+class COrderPathSink final : public IOrderSink {
+public:
+    void Issue(int32_t nType, int nParams, const int32_t (*pParams)[2]) override
+    {
+        IPlayerOrderPath* pPath = GetPlayerOrderPath();
+        CRef<CCommand> pCommand;
+        pCommand.Attach(new CCommand(nType));
+        if (!pPath || !pCommand)
+            return;
+        for (int i = 0; i < nParams; ++i)
+            pCommand->SetParam(pParams[i][0], pParams[i][1]);
         pPath->IssuePlayerCommand(pCommand.Get(), 0);
-}
+    }
+};
 
 } // namespace
 
@@ -110,7 +116,7 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         return 0;
     // Peers must run every tick together: the speed is the turn's, the same order on every machine.
     if (GetSession().m_bNetworkGame) {
-        IssueKeyOrder(nKeyCommand);
+        COrderPathSink().Issue(nKeyCommand, 0, nullptr);
         return 1;
     }
     const int nRate = GetSession().m_nGameRate;
@@ -227,6 +233,12 @@ void CInGameInterface::SetRenderEffectTarget(int nPercent)
 
 void CInGameInterface::UpdateTick()
 {
+    SInputSample sample;
+    if (IGameInterface* pGame = GetGameInterface(); pGame && pGame->SampleHeroInput(sample)) {
+        sample.m_bInputAllowed = sample.m_bInputAllowed && m_state.m_bPlayerControl;
+        COrderPathSink sink;
+        m_state.m_input.Tick(sample, sink);
+    }
     m_state.m_lines.TickTimers();
     float& fLevel = m_state.m_fEffectLevel;
     const float fTarget = m_state.m_fEffectTarget;

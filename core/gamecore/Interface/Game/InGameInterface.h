@@ -41,7 +41,8 @@ public:
     void NotifyAllDialogs(int bRestored) override;
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}
-    // The render-effect level moves toward its target; the screen display's timed lines count down.
+    // The shell's input sample becomes the hero's orders; the render-effect level moves toward its
+    // target; the screen display's timed lines count down.
     void UpdateTick() override;
     void TickHudA() override {}
     void TickHudB() override {}

@@ -5,6 +5,7 @@
 
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/MainLoop.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
@@ -98,6 +99,20 @@ TEST_F(ReceivedCommands, ALeavingPlayerIsAnnouncedAndTheCommandStillQueuedOnTheS
     // A sender that is no player takes nothing.
     EXPECT_FALSE(Receive(37, 5));
     EXPECT_FALSE(Receive(37, -1));
+}
+
+TEST_F(ReceivedCommands, APlayersNameIsShownEscapedSoItsTagsAreNotInterpreted)
+{
+    const TranslateFn pfnBefore = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char*) {
+        strText = u"%s has left";
+        return 1;
+    };
+    GetSession().m_arrPlayers[1]->SetName(CSStringW(u"<t=Sky>Eve"));
+    EXPECT_TRUE(Receive(COMMAND_PLAYER_LEAVES, 0, 1));
+    TranslateHook = pfnBefore;
+    ASSERT_EQ(m_ui.m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_ui.m_arrMessages[0], u"<<>t=Sky>Eve has left");
 }
 
 TEST_F(ReceivedCommands, AJoiningPeerIgnoresEverythingUntilTheHostsStartMark)

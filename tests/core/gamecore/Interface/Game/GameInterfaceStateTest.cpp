@@ -27,9 +27,9 @@ SGameInterfaceState FilledState()
     s.m_lines.SetLine(2, false, u"Two", 9, false);
     s.m_lines.SetLine(3, false, u"Three", -1, false);
     s.m_nMapScale = 48;
-    s.m_input.m_bMoving = 1;
-    s.m_input.m_nMoveType = ORDER_RIDE_FORWARD;
-    s.m_input.m_nMoveValue = 77;
+    s.m_input.State().m_bMoving = 1;
+    s.m_input.State().m_nMoveType = ORDER_RIDE_FORWARD;
+    s.m_input.State().m_nMoveValue = 77;
     s.m_anQuestMap[4] = -12;
     s.m_fQuestMapZoom = 1.5f;
     s.m_arrOpenEntries = {4, 8, 15};
@@ -82,8 +82,8 @@ TEST(GameInterfaceStateTest, TheStoredFormRoundTrips)
     EXPECT_EQ(std::u16string(s.m_lines.m_strLine2.GetText()), u"Two");
     EXPECT_EQ(s.m_lines.m_nLine2Timer, 9);
     EXPECT_EQ(s.m_nMapScale, 48);
-    EXPECT_EQ(s.m_input.m_nMoveType, ORDER_RIDE_FORWARD);
-    EXPECT_EQ(s.m_input.m_nMoveValue, 77);
+    EXPECT_EQ(s.m_input.State().m_nMoveType, ORDER_RIDE_FORWARD);
+    EXPECT_EQ(s.m_input.State().m_nMoveValue, 77);
     EXPECT_EQ(s.m_anQuestMap[4], -12);
     EXPECT_EQ(s.m_fQuestMapZoom, 1.5f);
     EXPECT_EQ(s.m_arrOpenEntries, (std::vector<int32_t>{4, 8, 15}));
@@ -189,7 +189,7 @@ TEST(GameInterfaceStateTest, AFreshInterfaceGivesThePlayerControlAndEmptyRows)
     EXPECT_TRUE(rows.GetRow(0).empty());
     EXPECT_EQ(rows.GetSelectedSlot(), -1);
     // The game's part stays.
-    EXPECT_EQ(s.m_input.m_nMoveValue, 77);
+    EXPECT_EQ(s.m_input.State().m_nMoveValue, 77);
 }
 
 TEST(GameInterfaceStateTest, DamagedStreamsAreRefused)

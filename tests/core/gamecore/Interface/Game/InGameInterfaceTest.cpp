@@ -268,3 +268,53 @@ TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
     EXPECT_EQ(GetCustomCommandRows().GetRow(1)[0].m_nType, 56);
     ui.ResetAfterGame();
 }
+
+namespace {
+
+// A shell whose hero walks forward while the key is held.
+class CWalkingShell final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    bool SampleHeroInput(SInputSample& sample) override
+    {
+        sample.m_nTick = ++m_nTick;
+        sample.m_bHero = sample.m_bHeroAlive = 1;
+        sample.m_nCameraHeading = 40;
+        sample.m_bForward = m_bForward;
+        return true;
+    }
+    int m_nTick = 0;
+    int m_bForward = 0;
+};
+
+// Keeps the orders the interface issues with their direction parameter.
+class COrderLog final : public IPlayerOrderPath {
+public:
+    void IssuePlayerCommand(CCommand* pCommand, int bForce) override
+    {
+        m_arrOrders.push_back({pCommand->GetType(), pCommand->GetParam(COMMAND_PARAM_VALUE), bForce});
+    }
+    std::vector<std::vector<int32_t>> m_arrOrders;
+};
+
+} // namespace
+
+TEST(InGameInterface, TheTickTurnsTheShellsInputIntoOrdersOnThePlayersPath)
+{
+    CWalkingShell shell;
+    COrderLog orders;
+    IGameInterface* pPreviousGame = SetGameInterface(&shell);
+    IPlayerOrderPath* pPreviousPath = SetPlayerOrderPath(&orders);
+    CInGameInterface ui;
+    shell.m_bForward = 1;
+    ui.UpdateTick();
+    ui.UpdateTick();
+    shell.m_bForward = 0;
+    ui.UpdateTick();
+    EXPECT_EQ(orders.m_arrOrders, (std::vector<std::vector<int32_t>>{{14, 40, 0}, {15, 0, 0}}));
+    SetPlayerOrderPath(pPreviousPath);
+    SetGameInterface(pPreviousGame);
+}

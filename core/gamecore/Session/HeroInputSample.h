@@ -1,0 +1,41 @@
+#pragma once
+// What the shell reads of the local hero and the input devices for one game tick, for the interface's
+// input steps (Interface/Game/CommandInput.h), which turn it into the hero's orders.
+#include <cstdint>
+
+// Aim modes of a sample: what the hero's weapon and action ask of the aim step.
+enum EAimMode : int32_t {
+    AIM_NONE = 0,
+    // The hero aims a ranged weapon or casts: facing and the camera's second angle.
+    AIM_CAMERA = 1,
+    // The camera-follow setting with the hero moving or fighting on foot: facing only.
+    AIM_FOLLOW = 2,
+};
+
+struct SInputSample {
+    int32_t m_nTick = 0;
+    // Player control, no game-blocking dialog and no focused window: input may steer the hero.
+    int32_t m_bInputAllowed = 1;
+    int32_t m_bPaused = 0;
+    int32_t m_bHero = 0;
+    int32_t m_bHeroAlive = 0;
+    int32_t m_bMounted = 0;
+    // The hero stands in a melee stance (action 12..19 without a ranged weapon's ammunition).
+    int32_t m_bMeleeStance = 0;
+    // The mount's gait: below 1 standing or backing.
+    int32_t m_nMountGait = 0;
+    int32_t m_nAimMode = AIM_NONE;
+    // Camera heading byte and second angle byte.
+    uint8_t m_nCameraHeading = 0;
+    uint8_t m_nCameraAngle = 0;
+    // The movement keys held (either binding table).
+    int32_t m_bForward = 0;
+    int32_t m_bBack = 0;
+    int32_t m_bLeft = 0;
+    int32_t m_bRight = 0;
+    // The pad's left stick, when a pad is in use and not aiming: x right, y forward, each -1..1.
+    int32_t m_bStick = 0;
+    float m_fStickX = 0.0f;
+    float m_fStickY = 0.0f;
+};
+
