@@ -153,6 +153,12 @@ bool CGameInterface::SampleHeroInput(SInputSample& sample)
     sample.m_bLeft = IsKeyBound(KEY_LEFT);
     sample.m_bRight = IsKeyBound(KEY_RIGHT);
     sample.m_bStick = CMouseKbd::GetPadLeftStick(&sample.m_fStickX, &sample.m_fStickY);
+    if (pHero) {
+        sample.m_nHitPoints = pHero->GetHitPoints();
+        sample.m_nMaxHitPoints = pHero->GetMaxHitPoints();
+        sample.m_nMagicPoints = pHero->GetMagicPoints();
+        sample.m_nMaxMagicPoints = pHero->GetMaxMagicPoints();
+    }
     return true;
 }
 

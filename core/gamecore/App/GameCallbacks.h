@@ -19,8 +19,8 @@ public:
     void LoadStartProfile() override;
     void StartFastForward() override;
     // The movement keys of either binding table, the pad's left stick, the hero camera's heading, and the
-    // local hero's life, mount and the mount's gait; the world takes input unless the presentation
-    // switched it off.
+    // local hero's life, points, mount and the mount's gait; the world takes input unless the
+    // presentation switched it off.
     bool SampleHeroInput(SInputSample& sample) override;
     // Thirtieths of a second of the clock since the first call.
     uint32_t GetInterfaceTime() override;

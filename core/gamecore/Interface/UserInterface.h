@@ -103,8 +103,9 @@ public:
 
     // ---- screen display ----
 
-    // Shows a text on one of the screen display's lines (2 or 3; empty clears it) for nTime ticks (-1:
-    // until replaced); option 1 shows it as it stands, without markup processing.
+    // Shows a text on one of the screen display's lines (0 the notice, 1 the title, 2 or 3; empty clears
+    // it) for nTime ticks (-1: until replaced); option 1 merges it into the text the line holds (plain
+    // texts join by a newline, rich-text paragraphs stay one paragraph).
     virtual void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) = 0;
     // The text a line shows and its display time.
     virtual CSStringW GetScreenDisplayLine(int nLine, int& nTime) const = 0;

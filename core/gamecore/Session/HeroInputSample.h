@@ -1,6 +1,7 @@
 #pragma once
-// What the shell reads of the local hero and the input devices for one game tick, for the interface's
-// input steps (Interface/Game/CommandInput.h), which turn it into the hero's orders.
+// What the shell reads of the local hero and the input devices for one game tick: the interface's input
+// steps (Interface/Game/CommandInput.h) turn it into the hero's orders, and the HUD shows the hero's
+// hit points and magic points from it.
 #include <cstdint>
 
 // Aim modes of a sample: what the hero's weapon and action ask of the aim step.
@@ -37,5 +38,10 @@ struct SInputSample {
     int32_t m_bStick = 0;
     float m_fStickX = 0.0f;
     float m_fStickY = 0.0f;
+    // The hero's points for the HUD.
+    int32_t m_nHitPoints = 0;
+    int32_t m_nMaxHitPoints = 0;
+    int32_t m_nMagicPoints = 0;
+    int32_t m_nMaxMagicPoints = 0;
 };
 

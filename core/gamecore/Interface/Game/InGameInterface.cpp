@@ -1,12 +1,16 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/D3DInterface/D3DFont.h"
+#include "3dengineex/D3DInterface/FontManager.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -53,6 +58,41 @@ public:
         pPath->IssuePlayerCommand(pCommand.Get(), 0);
     }
 };
+
+// The HUD's text bars: cells of the lower span, then of the upper one, the rest empty.
+constexpr int HUD_BAR_CELLS = 20;
+constexpr int HUD_MARGIN = 16;
+
+std::string BarText(const char* szName, int nValue, int nMaximum, const SHudBar& bar)
+{
+    std::string strText = std::string(szName) + " " + std::to_string(nValue) + "/" + std::to_string(nMaximum) + " [";
+    for (int i = 0; i < HUD_BAR_CELLS; ++i) {
+        const float fCell = (static_cast<float>(i) + 0.5f) / HUD_BAR_CELLS;
+        const auto Covers = [fCell](const SBarSpan& span) {
+            return span.m_bVisible && fCell >= span.m_fFrom && fCell < span.m_fTo;
+        };
+        strText += Covers(bar.m_lower) ? '#' : Covers(bar.m_upper) ? '+' : '.';
+    }
+    return strText + "]";
+}
+
+// One text, its tags stripped, line by line centred on x from the top y; returns the y below it.
+int DrawCentredText(const CSStringW& strText, int x, int y)
+{
+    const std::u16string strPlain = StripTextTags(strText.GetText());
+    size_t nStart = 0;
+    while (nStart <= strPlain.size() && !strPlain.empty()) {
+        const size_t nEnd = std::min(strPlain.find(u'\n', nStart), strPlain.size());
+        char szLine[512];
+        WideToAnsi(szLine, int(sizeof(szLine)), strPlain.c_str() + nStart, int(nEnd - nStart));
+        const SFontExtent extent = MeasureFontTextColoured(szLine, 0, 1.0f);
+        const int arrRect[4] = {x - extent.nWidth / 2, y, x + extent.nWidth / 2 + 1, y + extent.nHeight};
+        DrawFontTextColoured(arrRect, szLine, 0, 1.0f);
+        y += extent.nHeight;
+        nStart = nEnd + 1;
+    }
+    return y;
+}
 
 } // namespace
 
@@ -95,6 +135,7 @@ void CInGameInterface::ResetAfterGame()
 {
     CloseTopModalDialog();
     m_state = SGameInterfaceState();
+    m_hero = SInputSample();
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
 }
@@ -185,6 +226,32 @@ void CInGameInterface::DrawDialogs()
     if (m_pVideoDialog)
         m_pVideoDialog->Draw();
     ::DrawDialogs(0);
+    if (GetSession().m_bGameRunning && !m_pVideoDialog && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bHud)
+        DrawHud();
+}
+
+void CInGameInterface::DrawHud() const
+{
+    if (m_hero.m_bHero) {
+        const std::string strHealth = BarText("HP", m_hero.m_nHitPoints, m_hero.m_nMaxHitPoints,
+                                              ComputeTwoLayerBar(m_hero.m_nHitPoints, 0, m_hero.m_nMaxHitPoints));
+        const SFontExtent line = MeasureFontTextColoured(strHealth.c_str(), 0, 1.0f);
+        int arrRect[4] = {HUD_MARGIN, HUD_MARGIN, HUD_MARGIN + line.nWidth + 1, HUD_MARGIN + line.nHeight};
+        DrawFontTextColoured(arrRect, strHealth.c_str(), 0, 1.0f);
+        if (m_hero.m_nMaxMagicPoints > 0) {
+            const std::string strMagic = BarText("MP", m_hero.m_nMagicPoints, m_hero.m_nMaxMagicPoints,
+                                                 ComputeTwoLayerBar(m_hero.m_nMagicPoints, 0, m_hero.m_nMaxMagicPoints));
+            arrRect[1] += line.nHeight;
+            arrRect[3] += line.nHeight;
+            arrRect[2] = HUD_MARGIN + MeasureFontTextColoured(strMagic.c_str(), 0, 1.0f).nWidth + 1;
+            DrawFontTextColoured(arrRect, strMagic.c_str(), 0, 1.0f);
+        }
+    }
+    const CScreenDisplayLines& lines = m_state.m_lines;
+    const int x = m_nScreenWidth / 2;
+    const int y = DrawCentredText(lines.GetShown(SCREEN_ITEM_LINE1), x, m_nScreenHeight / 6);
+    DrawCentredText(lines.GetShown(SCREEN_ITEM_LINE2), x, y);
+    DrawCentredText(lines.GetShown(SCREEN_ITEM_LINE3), x, m_nScreenHeight - m_nScreenHeight / 6);
 }
 
 void CInGameInterface::EnterMainMenu(int)
@@ -239,6 +306,7 @@ void CInGameInterface::UpdateTick()
         COrderPathSink sink;
         m_state.m_input.Tick(sample, sink);
     }
+    m_hero = sample;
     m_state.m_lines.TickTimers();
     float& fLevel = m_state.m_fEffectLevel;
     const float fTarget = m_state.m_fEffectTarget;
@@ -259,18 +327,19 @@ void CInGameInterface::ShowConsoleText(const char16_t* szText)
     TraceLog("%s", szUtf8);
 }
 
-void CInGameInterface::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int)
+void CInGameInterface::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption)
 {
+    // The option merges the text into what the line shows (AppendScreenText) instead of replacing it.
     CScreenDisplayLines& lines = m_state.m_lines;
     switch (nLine) {
     case SCREEN_LINE_NOTICE:
-        lines.SetNotice(false, strText, nTime, false);
+        lines.SetNotice(false, strText, nTime, nOption != 0);
         break;
     case SCREEN_LINE_TITLE:
         lines.SetTitle(strText, nTime);
         break;
     default:
-        lines.SetLine(nLine, false, strText, nTime, false);
+        lines.SetLine(nLine, false, strText, nTime, nOption != 0);
         break;
     }
 }

@@ -60,7 +60,8 @@ public:
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;
     void CloseTopModalDialog() override;
-    // The video cut-scene, then the dialog stack but the dialogs above the cursors.
+    // The video cut-scene, then the dialog stack but the dialogs above the cursors, then, while a game
+    // runs with its HUD shown, the hero's hit-point and magic bars and the screen display's lines.
     void DrawDialogs() override;
 
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
@@ -95,6 +96,7 @@ public:
     bool LoadInterfaceState(CSArchive& archive, int bFresh) override;
 
 private:
+    void DrawHud() const;
     // A speed key of a single-player game: the new rate and its message (no message when it stays).
     void ChangeGameRate(int nRate, const char* szMessage);
 
@@ -108,4 +110,6 @@ private:
     CRef<CStoreable> m_pAimTarget;
     CRef<CStoreable> m_pPointerTarget;
     SCursorTargets m_cursorTargets;
+    // The hero as the last tick's sample saw it (no hero: the HUD shows no bars).
+    SInputSample m_hero;
 };

@@ -1,9 +1,5 @@
 #include "gamecore/Interface/Game/ScreenDisplayLines.h"
 
-#include "enginecore/Misc/Translator.h"
-
-#include <cstring>
-
 namespace {
 
 const char16_t* const PARAGRAPH_OPEN = u"<p";
@@ -85,19 +81,6 @@ CSStringW AppendScreenText(const CSStringW& strNew, const CSStringW& strLine, bo
         return WithoutClose(strBase) + LINE_BREAK + BreaksAsTags(strNewBody) + PARAGRAPH_CLOSE;
     // A plain line joins the new paragraph under its opening tag.
     return strNewOpen + BreaksAsTags(strBase) + LINE_BREAK + BreaksAsTags(strNewBody) + PARAGRAPH_CLOSE;
-}
-
-CSStringW ConsoleScreenText(const char* szArgument)
-{
-    if (!szArgument || std::strcmp(szArgument, "null") == 0)
-        return CSStringW();
-    CSStringW strText;
-    if (std::strstr(szArgument, "translate")) {
-        TranslateHook(strText, szArgument);
-        return strText;
-    }
-    strText.AssignAnsi(szArgument);
-    return strText.Replace(u"xxx", u"").Replace(u"\\n", u"\n");
 }
 
 void CScreenDisplayLines::Reset()

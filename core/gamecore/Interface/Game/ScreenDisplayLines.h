@@ -16,9 +16,6 @@ constexpr int SCREEN_ITEM_LINE3 = 2215;
 // "<p/>") stay one paragraph with "<br>" between the parts. While accumulating, a text the line already
 // ends with changes nothing, and an earlier copy of it moves to the end.
 CSStringW AppendScreenText(const CSStringW& strNew, const CSStringW& strLine, bool bAccumulate);
-// The text a console text command shows for its argument: "null" is the empty text, an argument with
-// "translate" in it a translate key; any other loses every "xxx" and turns each backslash-n into a newline.
-CSStringW ConsoleScreenText(const char* szArgument);
 
 class CScreenDisplayLines {
 public:

@@ -77,18 +77,13 @@ TEST(ScreenDisplayLinesTest, AppendingMergesPlainTextsAndParagraphs)
     }
 }
 
-TEST(ScreenDisplayLinesTest, ConsoleArgumentsBecomeScreenTexts)
+TEST(ScreenDisplayLinesTest, AnEmptyNoticeTakesTheNoticeDown)
 {
-    EXPECT_EQ(std::u16string(ConsoleScreenText("null").GetText()), u"");
-    EXPECT_EQ(std::u16string(ConsoleScreenText("one\\ntwo").GetText()), u"one\ntwo");
-    EXPECT_EQ(std::u16string(ConsoleScreenText("axxxb").GetText()), u"ab");
-    // Without a language the key shows itself.
-    EXPECT_EQ(std::u16string(ConsoleScreenText("translateSomething").GetText()), u"translateSomething");
-
     CScreenDisplayLines lines;
-    lines.SetNotice(false, ConsoleScreenText("a"), -1, false);
-    lines.SetNotice(false, ConsoleScreenText("null"), -1, false);
+    lines.SetNotice(false, u"a", -1, false);
+    lines.SetNotice(false, u"", -1, false);
     EXPECT_EQ(Shown(lines, SCREEN_ITEM_LINE1), u"");
+    EXPECT_EQ(lines.m_nSlotIndex, -1);
 }
 
 } // namespace
