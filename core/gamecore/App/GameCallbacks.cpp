@@ -130,6 +130,17 @@ void CGameInterface::StartFastForward()
     ::StartFastForward();
 }
 
+int CGameInterface::FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits, int nMax)
+{
+    int nCount = 0;
+    for (int nRow = 0; nRow < SHORTCUT_ACTION_COUNT && nCount < nMax; ++nRow) {
+        const SShortcutAction& action = GetShortcutAction(nRow);
+        if (IsActionTriggered(action.m_nActionId, nKey, bPressed != 0))
+            pHits[nCount++] = {action.m_nActionId, (action.m_nFlags & SHORTCUT_ON_KEY_UP) ? 1 : 0};
+    }
+    return nCount;
+}
+
 bool CGameInterface::SampleHeroInput(SInputSample& sample)
 {
     if (!GetSession().m_bGameRunning)

@@ -22,6 +22,7 @@ public:
     // local hero's life, points, mount and the mount's gait; the world takes input unless the
     // presentation switched it off.
     bool SampleHeroInput(SInputSample& sample) override;
+    int FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits, int nMax) override;
     // Thirtieths of a second of the clock since the first call.
     uint32_t GetInterfaceTime() override;
     // The render steps of the running loop.

@@ -3,6 +3,12 @@
 // start-up; null before start-up and after shutdown. Main thread only.
 #include "gamecore/Session/HeroInputSample.h"
 
+// A key action that a key event triggers: its key command and whether it runs on the release as well.
+struct SKeyActionHit {
+    int m_nCommand = 0;
+    int m_bOnRelease = 0;
+};
+
 class IGameInterface {
 public:
     virtual ~IGameInterface() = default;
@@ -18,6 +24,10 @@ public:
     // The local hero and the movement input of this tick; false (the sample untouched) when no game
     // with a world runs.
     virtual bool SampleHeroInput(SInputSample& /*sample*/) { return false; }
+    // The key actions of the player's bindings (either table) that a press or release of a key (a scan
+    // code, or 512..514 for the left, right and middle button) triggers, in the table's order; at most
+    // nMax are given, the count is returned.
+    virtual int FindKeyActions(int /*nKey*/, int /*bPressed*/, SKeyActionHit* /*pHits*/, int /*nMax*/) { return 0; }
 };
 
 IGameInterface* GetGameInterface();

@@ -1,11 +1,10 @@
 #pragma once
 // The HUD's bars as spans of their width. A two-layer bar draws a primary value P (hit points) of a
 // maximum M in its lower bar and a secondary value S (the part of P that is only borrowed) as the top
-// end of P in its upper bar, so the two never overlap. The action bar of a hero's held action shows a
-// charge B of a maximum A in its lower bar and a second value C above it. Main thread only.
+// end of P in its upper bar, so the two never overlap. Main thread only.
 
-// The shown part of a bar, as fractions of its width; an extended span is one pixel wider at its end so
-// that it meets the bar drawn after it.
+// The shown part of a bar, as fractions of its width; an extended span is drawn one pixel wider at its
+// end so that it meets the bar drawn after it.
 struct SBarSpan {
     bool m_bVisible = false;
     float m_fFrom = 0.0f;
@@ -20,6 +19,3 @@ struct SHudBar {
 
 // A maximum of 0 or less counts as 1.
 SHudBar ComputeTwoLayerBar(int nPrimary, int nSecondary, int nMaximum);
-SHudBar ComputeActionBar(int nMaximum, int nCharge, int nSecond);
-// The pixels of a span on a bar of nWidth pixels from nLeft: [nFrom, nTo), rounded half away from zero.
-void GetSpanPixels(const SBarSpan& span, int nLeft, int nWidth, int& nFrom, int& nTo);

@@ -17,10 +17,12 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -31,6 +33,19 @@ constexpr int KEY_COMMAND_SPEED_UP = 243;
 constexpr int KEY_COMMAND_SPEED_DOWN = 244;
 constexpr int KEY_COMMAND_SPEED_DEFAULT = 245;
 constexpr int KEY_COMMAND_FAST_FORWARD = 246;
+// Key commands of the interface; lower numbers are orders the command bar issues.
+constexpr int KEY_COMMAND_FIRST = 188;
+constexpr int KEY_COMMAND_LAST = 260;
+// Movement keys: the input steps read them held, their key command does nothing.
+constexpr int KEY_COMMANDS_POLLED[] = {189, 190, 198, 199};
+// The riding order that stops the mount, issued by its own key.
+constexpr int KEY_ORDER_HORSE_STOP = 23;
+// Key codes of the mouse buttons.
+constexpr int KEY_MOUSE_LEFT = 512;
+constexpr int KEY_MOUSE_RIGHT = 513;
+constexpr int KEY_MOUSE_MIDDLE = 514;
+constexpr uint32_t INPUT_AUTO_REPEAT = 0x80;
+constexpr int MAX_KEY_ACTIONS = 8;
 // The screen display lines that the shell and the presentation name by number.
 constexpr int SCREEN_LINE_NOTICE = 0;
 constexpr int SCREEN_LINE_TITLE = 1;
@@ -136,6 +151,7 @@ void CInGameInterface::ResetAfterGame()
     CloseTopModalDialog();
     m_state = SGameInterfaceState();
     m_hero = SInputSample();
+    std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
 }
@@ -145,10 +161,70 @@ void CInGameInterface::NotifyAllDialogs(int bRestored)
     ::NotifyAllDialogs(bRestored);
 }
 
+int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons)
+{
+    if (!pRecord)
+        return 0;
+    const int32_t nCode = static_cast<const int32_t*>(pRecord)[0];
+    switch (nMessage) {
+    case IMSG_KEYDOWN:
+    case IMSG_KEYUP: {
+        const bool bPressed = nMessage == IMSG_KEYDOWN;
+        if (nCode >= 0 && nCode < 256 && m_abConsumedKeys[nCode]) {
+            m_abConsumedKeys[nCode] = bPressed;
+            return 1;
+        }
+        if (bPressed && (static_cast<uint32_t>(nButtons) & INPUT_AUTO_REPEAT))
+            return 0;
+        return ProcessKeyAction(nCode, bPressed) ? 1 : 0;
+    }
+    case IMSG_LBUTTONDOWN:
+    case IMSG_LBUTTONUP:
+        return ProcessKeyAction(KEY_MOUSE_LEFT, nMessage == IMSG_LBUTTONDOWN) ? 1 : 0;
+    case IMSG_RBUTTONDOWN:
+    case IMSG_RBUTTONUP:
+        return ProcessKeyAction(KEY_MOUSE_RIGHT, nMessage == IMSG_RBUTTONDOWN) ? 1 : 0;
+    case IMSG_MBUTTONDOWN:
+    case IMSG_MBUTTONUP:
+        return ProcessKeyAction(KEY_MOUSE_MIDDLE, nMessage == IMSG_MBUTTONDOWN) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+bool CInGameInterface::ProcessKeyAction(int nKey, int bPressed)
+{
+    IGameInterface* pGame = GetGameInterface();
+    SKeyActionHit arrHits[MAX_KEY_ACTIONS];
+    const int nHits = pGame ? pGame->FindKeyActions(nKey, bPressed, arrHits, MAX_KEY_ACTIONS) : 0;
+    for (int i = 0; i < nHits; ++i) {
+        const SKeyActionHit& hit = arrHits[i];
+        if (hit.m_nCommand >= KEY_COMMAND_FIRST && hit.m_nCommand <= KEY_COMMAND_LAST) {
+            ProcessGameKeyCommand(bPressed, hit.m_nCommand);
+        } else {
+            if (hit.m_nCommand == KEY_ORDER_HORSE_STOP)
+                m_state.m_input.MarkRidingMoveState(m_hero);
+            IPresentationHost* pHost = GetPresentationHost();
+            if (!pHost)
+                continue;
+            pHost->IssueCommandBarCommand(hit.m_nCommand, bPressed);
+        }
+        // A press-only command took the key: its release is not a key event of its own.
+        if (bPressed && !hit.m_bOnRelease && nKey >= 0 && nKey < 256)
+            m_abConsumedKeys[nKey] = true;
+        return true;
+    }
+    return false;
+}
+
 int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
 {
     if (!bPressed)
         return 0;
+    for (int nPolled : KEY_COMMANDS_POLLED) {
+        if (nKeyCommand == nPolled)
+            return 1;
+    }
     if (nKeyCommand == KEY_COMMAND_CAMERA_ZOOM_STEP) {
         StepCameraZoom();
         return 1;

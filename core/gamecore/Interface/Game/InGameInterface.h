@@ -49,7 +49,9 @@ public:
     // A fast-forward the key command asked for starts while a game runs.
     void PauseHandling() override;
     void AddSkippedTime(int nSeconds) override;
-    int HandleGameInputMessage(int, const void*, int) override { return 0; }
+    // Keys and mouse buttons run the key commands bound to them; the release of a key whose press ran a
+    // press-only command is swallowed.
+    int HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons) override;
     // The camera's zoom step (197), the game speed (243 faster, 244 slower, 245 the default) and the
     // fast-forward (246); in a network game the speed and fast-forward keys are orders of their number.
     int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
@@ -96,6 +98,8 @@ public:
     bool LoadInterfaceState(CSArchive& archive, int bFresh) override;
 
 private:
+    // Runs the key commands bound to a key (scan code or 512..514); true when one ran.
+    bool ProcessKeyAction(int nKey, int bPressed);
     void DrawHud() const;
     // A speed key of a single-player game: the new rate and its message (no message when it stays).
     void ChangeGameRate(int nRate, const char* szMessage);
@@ -112,4 +116,6 @@ private:
     SCursorTargets m_cursorTargets;
     // The hero as the last tick's sample saw it (no hero: the HUD shows no bars).
     SInputSample m_hero;
+    // Keyboard keys whose press ran a press-only command: their release is swallowed.
+    bool m_abConsumedKeys[256] = {};
 };

@@ -39,37 +39,4 @@ TEST(HudBarsTest, TheSecondValueIsDrawnAsTheTopEndOfTheFirst)
     }
 }
 
-TEST(HudBarsTest, TheActionBarShowsTheChargeBelowItsSecondValue)
-{
-    const struct {
-        int nMaximum, nCharge, nSecond;
-        const char* szLower;
-        const char* szUpper;
-    } CASES[] = {
-        {100, 0, 40, "-", "0-40"},
-        {100, 25, 40, "0-25+", "25-40"},
-        {100, 60, 40, "0-60", "-"},
-        {0, 1, 0, "0-100", "-"},
-    };
-    for (const auto& c : CASES) {
-        const SHudBar bar = ComputeActionBar(c.nMaximum, c.nCharge, c.nSecond);
-        EXPECT_EQ(Shown(bar.m_lower), c.szLower) << c.nCharge << "/" << c.nSecond;
-        EXPECT_EQ(Shown(bar.m_upper), c.szUpper) << c.nCharge << "/" << c.nSecond;
-    }
-}
-
-TEST(HudBarsTest, SpansBecomePixelsRoundedAwayFromZeroAndExtendedByOne)
-{
-    int nFrom = 0, nTo = 0;
-    GetSpanPixels({true, 0.0f, 0.5f, true}, 10, 101, nFrom, nTo);
-    EXPECT_EQ(nFrom, 10);
-    EXPECT_EQ(nTo, 10 + 51 + 1);
-    GetSpanPixels({true, 0.5f, 1.0f, false}, 10, 101, nFrom, nTo);
-    EXPECT_EQ(nFrom, 61);
-    EXPECT_EQ(nTo, 111);
-    // An empty extended span stays empty.
-    GetSpanPixels({true, 0.0f, 0.0f, true}, 0, 50, nFrom, nTo);
-    EXPECT_EQ(nTo, 0);
-}
-
 } // namespace

@@ -318,3 +318,63 @@ TEST(InGameInterface, TheTickTurnsTheShellsInputIntoOrdersOnThePlayersPath)
     SetPlayerOrderPath(pPreviousPath);
     SetGameInterface(pPreviousGame);
 }
+
+namespace {
+
+// A shell whose bindings put the speed-up command on key 30 (press only) and the attack command on the
+// left mouse button (press and release).
+class CBindingShell final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    int FindKeyActions(int nKey, int, SKeyActionHit* pHits, int nMax) override
+    {
+        if (nMax < 1)
+            return 0;
+        if (nKey == 30)
+            pHits[0] = {243, 0};
+        else if (nKey == 512)
+            pHits[0] = {257, 1};
+        else
+            return 0;
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST_F(InGameInterfaceTest, KeysRunTheirBoundCommandsAndAPressOnlyKeysReleaseIsSwallowed)
+{
+    CBindingShell shell;
+    SetGameInterface(&shell);
+    CMessageLog ui;
+    GetSession().m_nGameRate = GAME_RATE_DEFAULT;
+    const int32_t arrKey[2] = {30, 0};
+    const int32_t arrOther[2] = {31, 0};
+    const int32_t arrPointer[2] = {10, 10};
+    const struct {
+        int nMessage;
+        const int32_t* pRecord;
+        int nButtons;
+        int nHandled, nRate;
+    } STEPS[] = {
+        {0x100, arrKey, 0, 1, 35},
+        // An auto-repeat of a consumed key is swallowed as well.
+        {0x100, arrKey, 0x80, 1, 35},
+        {0x101, arrKey, 0, 1, 35},
+        {0x100, arrKey, 0, 1, 40},
+        {0x101, arrKey, 0, 1, 40},
+        {0x100, arrOther, 0, 0, 40},
+        // The attack button runs on press and release: its release is no consumed key.
+        {0x201, arrPointer, 0, 1, 40},
+        {0x202, arrPointer, 0, 1, 40},
+    };
+    for (const auto& step : STEPS) {
+        EXPECT_EQ(ui.HandleGameInputMessage(step.nMessage, step.pRecord, step.nButtons), step.nHandled)
+            << "step " << (&step - STEPS);
+        EXPECT_EQ(GetSession().m_nGameRate, step.nRate) << "step " << (&step - STEPS);
+    }
+    GetSession().m_nGameRate = GAME_RATE_DEFAULT;
+}
