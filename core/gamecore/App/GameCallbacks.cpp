@@ -12,6 +12,7 @@
 #include "gamecore/App/Player.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/ReceivedCommands.h"
+#include "gamecore/App/SaveSlots.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/CutscenePlayer.h"
@@ -139,6 +140,40 @@ int CGameInterface::FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits,
             pHits[nCount++] = {action.m_nActionId, (action.m_nFlags & SHORTCUT_ON_KEY_UP) ? 1 : 0};
     }
     return nCount;
+}
+
+void CGameInterface::SetPauseMode(int nMode)
+{
+    ::SetPauseMode(nMode);
+}
+
+void CGameInterface::GetAutosaveSettings(int& bOn, int& nMinutes)
+{
+    bOn = GetCurrentSettings().m_nAutoSave;
+    nMinutes = GetCurrentSettings().m_nAutoSaveMin;
+}
+
+namespace {
+
+// Megabytes a save needs free on the user folder's disk.
+constexpr int SAVE_FREE_MEGABYTES = 10;
+
+} // namespace
+
+bool CGameInterface::AutoSave()
+{
+    if (!CheckFreeDiskSpace(SAVE_FREE_MEGABYTES))
+        return false;
+    ::AutoSave();
+    return true;
+}
+
+bool CGameInterface::QuickSave()
+{
+    if (!CheckFreeDiskSpace(SAVE_FREE_MEGABYTES))
+        return false;
+    ::QuickSave();
+    return true;
 }
 
 bool CGameInterface::SampleHeroInput(SInputSample& sample)

@@ -23,6 +23,12 @@ public:
     // presentation switched it off.
     bool SampleHeroInput(SInputSample& sample) override;
     int FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits, int nMax) override;
+    void SetPauseMode(int nMode) override;
+    // The current settings' "AutoSave" and "AutoSaveMin".
+    void GetAutosaveSettings(int& bOn, int& nMinutes) override;
+    // Both need 10 MB free on the user folder's disk.
+    bool AutoSave() override;
+    bool QuickSave() override;
     // Thirtieths of a second of the clock since the first call.
     uint32_t GetInterfaceTime() override;
     // The render steps of the running loop.

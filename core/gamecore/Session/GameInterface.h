@@ -28,6 +28,14 @@ public:
     // code, or 512..514 for the left, right and middle button) triggers, in the table's order; at most
     // nMax are given, the count is returned.
     virtual int FindKeyActions(int /*nKey*/, int /*bPressed*/, SKeyActionHit* /*pHits*/, int /*nMax*/) { return 0; }
+    // The single-player pause (0: running); pausing also pauses every playing sound.
+    virtual void SetPauseMode(int /*nMode*/) {}
+    // The player's autosave switch and its interval in minutes.
+    virtual void GetAutosaveSettings(int& bOn, int& nMinutes) { bOn = nMinutes = 0; }
+    // Saves into the autosave or the quick-save slot; false, writing nothing, when the user folder's
+    // disk lacks the room for a save.
+    virtual bool AutoSave() { return false; }
+    virtual bool QuickSave() { return false; }
 };
 
 IGameInterface* GetGameInterface();

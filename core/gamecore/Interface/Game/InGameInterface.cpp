@@ -11,10 +11,12 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/HudBars.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
+#include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/PanelQuad.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -29,6 +31,8 @@ namespace {
 
 // The key commands of game speed; in a network game each is the order of its number, which every peer
 // applies in the same turn.
+constexpr int KEY_COMMAND_QUICK_SAVE = 241;
+constexpr int KEY_COMMAND_PAUSE = 242;
 constexpr int KEY_COMMAND_SPEED_UP = 243;
 constexpr int KEY_COMMAND_SPEED_DOWN = 244;
 constexpr int KEY_COMMAND_SPEED_DEFAULT = 245;
@@ -91,19 +95,25 @@ std::string BarText(const char* szName, int nValue, int nMaximum, const SHudBar&
     return strText + "]";
 }
 
-// One text, its tags stripped, line by line centred on x from the top y; returns the y below it.
-int DrawCentredText(const CSStringW& strText, int x, int y)
+// One line at (x, y), centred on x or starting there; returns the y below it.
+int DrawHudLine(const char* szLine, int x, int y, bool bCentred)
+{
+    const SFontExtent extent = MeasureFontTextColoured(szLine, 0, 1.0f);
+    const int nLeft = bCentred ? x - extent.nWidth / 2 : x;
+    const int arrRect[4] = {nLeft, y, nLeft + extent.nWidth + 1, y + extent.nHeight};
+    DrawFontTextColoured(arrRect, szLine, 0, 1.0f);
+    return y + extent.nHeight;
+}
+
+// A text, its tags stripped, line by line from the top y; returns the y below it.
+int DrawHudText(const CSStringW& strText, int x, int y, bool bCentred)
 {
     const std::u16string strPlain = StripTextTags(strText.GetText());
-    size_t nStart = 0;
-    while (nStart <= strPlain.size() && !strPlain.empty()) {
+    for (size_t nStart = 0; !strPlain.empty() && nStart <= strPlain.size();) {
         const size_t nEnd = std::min(strPlain.find(u'\n', nStart), strPlain.size());
         char szLine[512];
         WideToAnsi(szLine, int(sizeof(szLine)), strPlain.c_str() + nStart, int(nEnd - nStart));
-        const SFontExtent extent = MeasureFontTextColoured(szLine, 0, 1.0f);
-        const int arrRect[4] = {x - extent.nWidth / 2, y, x + extent.nWidth / 2 + 1, y + extent.nHeight};
-        DrawFontTextColoured(arrRect, szLine, 0, 1.0f);
-        y += extent.nHeight;
+        y = DrawHudLine(szLine, x, y, bCentred);
         nStart = nEnd + 1;
     }
     return y;
@@ -130,6 +140,7 @@ void CInGameInterface::UnloadInterfaceSet()
 
 void CInGameInterface::Update()
 {
+    m_messages.Tick(GetCurrentInterfaceTime());
     if (m_pVideoDialog && !m_pVideoDialog->Update())
         CloseTopModalDialog();
     UpdateInterface();
@@ -151,6 +162,9 @@ void CInGameInterface::ResetAfterGame()
     CloseTopModalDialog();
     m_state = SGameInterfaceState();
     m_hero = SInputSample();
+    m_messages.Clear();
+    m_bAutosavePending = m_bPauseShown = 0;
+    m_strPauseText = CSStringW();
     std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
@@ -229,7 +243,19 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         StepCameraZoom();
         return 1;
     }
-    if (nKeyCommand < KEY_COMMAND_SPEED_UP || nKeyCommand > KEY_COMMAND_FAST_FORWARD || GetSession().m_bChannelGame)
+    SSession& session = GetSession();
+    IGameInterface* pGame = GetGameInterface();
+    if (nKeyCommand == KEY_COMMAND_QUICK_SAVE || nKeyCommand == KEY_COMMAND_PAUSE) {
+        // Saves and the pause of a network game are not this machine's to take alone.
+        if (IsNetworkSession() || session.m_bChannelGame || !pGame)
+            return 1;
+        if (nKeyCommand == KEY_COMMAND_QUICK_SAVE)
+            ShowMessage(pGame->QuickSave() ? "translateConsoleQuickSaveMessage" : "translateMessageNotEnoughDiskSpaceForSave");
+        else if (!session.m_bInputCapture && !session.m_bInputReplay)
+            pGame->SetPauseMode(session.m_nPauseMode ? 0 : 1);
+        return 1;
+    }
+    if (nKeyCommand < KEY_COMMAND_SPEED_UP || nKeyCommand > KEY_COMMAND_FAST_FORWARD || session.m_bChannelGame)
         return 0;
     // Peers must run every tick together: the speed is the turn's, the same order on every machine.
     if (GetSession().m_bNetworkGame) {
@@ -260,18 +286,71 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
 void CInGameInterface::ChangeGameRate(int nRate, const char* szMessage)
 {
     GetSession().m_nGameRate = nRate;
+    ShowMessage(szMessage);
+}
+
+void CInGameInterface::ShowMessage(const char* szKey)
+{
     CSStringW strText;
-    TranslateHook(strText, szMessage);
+    TranslateHook(strText, szKey);
     AddScreenDisplayMessage(strText);
+}
+
+void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText)
+{
+    m_messages.Add(strText, GetCurrentInterfaceTime());
 }
 
 void CInGameInterface::PauseHandling()
 {
-    if (!m_bFastForwardRequested || !GetSession().m_bGameRunning)
+    if (!GetSession().m_bGameRunning)
         return;
-    m_bFastForwardRequested = 0;
-    if (IGameInterface* pGame = GetGameInterface())
+    IGameInterface* pGame = GetGameInterface();
+    if (m_bFastForwardRequested && pGame) {
+        m_bFastForwardRequested = 0;
         pGame->StartFastForward();
+    }
+    TickAutosave();
+    UpdatePauseText();
+}
+
+void CInGameInterface::TickAutosave()
+{
+    IGameInterface* pGame = GetGameInterface();
+    SSession& session = GetSession();
+    int bOn = 0, nMinutes = 0;
+    if (pGame)
+        pGame->GetAutosaveSettings(bOn, nMinutes);
+    if (!pGame || !bOn || IsNetworkSession() || session.m_bChannelGame || !m_state.m_bPlayerControl ||
+        IsConversationRunning() || session.m_bCutscene)
+        return;
+    int& nReference = session.m_nAutosaveReminderTime;
+    if (nReference == 0)
+        nReference = session.m_nGameSeconds;
+    if (m_bAutosavePending) {
+        m_bAutosavePending = 0;
+        if (!pGame->AutoSave())
+            ShowMessage("translateMessageNotEnoughDiskSpaceForSave");
+    }
+    // An interval of no minutes would save on every other frame.
+    if (nReference == 0 || session.m_nGameSeconds - nReference < std::max(nMinutes, 1) * 60)
+        return;
+    nReference = session.m_nGameSeconds;
+    m_bAutosavePending = 1;
+    ShowMessage("translateAutosaveMessage");
+}
+
+void CInGameInterface::UpdatePauseText()
+{
+    const SSession& session = GetSession();
+    // The pause of a network game is every peer's: it shows no text here.
+    const int bPaused = !IsNetworkSession() && session.m_nPauseMode != 0;
+    if (session.m_bChannelGame || bPaused == m_bPauseShown)
+        return;
+    m_bPauseShown = bPaused;
+    m_strPauseText = CSStringW();
+    if (bPaused && GetTopModalDialogType() != DIALOG_TYPE_VIDEO_CUTSCENE)
+        TranslateHook(m_strPauseText, "translatePauseMode");
 }
 
 void CInGameInterface::OpenVideoCutscene(const char* szName, int)
@@ -308,26 +387,23 @@ void CInGameInterface::DrawDialogs()
 
 void CInGameInterface::DrawHud() const
 {
+    int y = HUD_MARGIN;
     if (m_hero.m_bHero) {
-        const std::string strHealth = BarText("HP", m_hero.m_nHitPoints, m_hero.m_nMaxHitPoints,
-                                              ComputeTwoLayerBar(m_hero.m_nHitPoints, 0, m_hero.m_nMaxHitPoints));
-        const SFontExtent line = MeasureFontTextColoured(strHealth.c_str(), 0, 1.0f);
-        int arrRect[4] = {HUD_MARGIN, HUD_MARGIN, HUD_MARGIN + line.nWidth + 1, HUD_MARGIN + line.nHeight};
-        DrawFontTextColoured(arrRect, strHealth.c_str(), 0, 1.0f);
-        if (m_hero.m_nMaxMagicPoints > 0) {
-            const std::string strMagic = BarText("MP", m_hero.m_nMagicPoints, m_hero.m_nMaxMagicPoints,
-                                                 ComputeTwoLayerBar(m_hero.m_nMagicPoints, 0, m_hero.m_nMaxMagicPoints));
-            arrRect[1] += line.nHeight;
-            arrRect[3] += line.nHeight;
-            arrRect[2] = HUD_MARGIN + MeasureFontTextColoured(strMagic.c_str(), 0, 1.0f).nWidth + 1;
-            DrawFontTextColoured(arrRect, strMagic.c_str(), 0, 1.0f);
-        }
+        const auto Bar = [](const char* szName, int nValue, int nMaximum) {
+            return BarText(szName, nValue, nMaximum, ComputeTwoLayerBar(nValue, 0, nMaximum));
+        };
+        y = DrawHudLine(Bar("HP", m_hero.m_nHitPoints, m_hero.m_nMaxHitPoints).c_str(), HUD_MARGIN, y, false);
+        if (m_hero.m_nMaxMagicPoints > 0)
+            y = DrawHudLine(Bar("MP", m_hero.m_nMagicPoints, m_hero.m_nMaxMagicPoints).c_str(), HUD_MARGIN, y, false);
     }
-    const CScreenDisplayLines& lines = m_state.m_lines;
+    for (const CSStringW& strLine : m_messages.GetLines())
+        y = DrawHudText(strLine, HUD_MARGIN, y, false);
     const int x = m_nScreenWidth / 2;
-    const int y = DrawCentredText(lines.GetShown(SCREEN_ITEM_LINE1), x, m_nScreenHeight / 6);
-    DrawCentredText(lines.GetShown(SCREEN_ITEM_LINE2), x, y);
-    DrawCentredText(lines.GetShown(SCREEN_ITEM_LINE3), x, m_nScreenHeight - m_nScreenHeight / 6);
+    DrawHudText(m_strPauseText, x, HUD_MARGIN, true);
+    const CScreenDisplayLines& lines = m_state.m_lines;
+    const int yLine2 = DrawHudText(lines.GetShown(SCREEN_ITEM_LINE1), x, m_nScreenHeight / 6, true);
+    DrawHudText(lines.GetShown(SCREEN_ITEM_LINE2), x, yLine2, true);
+    DrawHudText(lines.GetShown(SCREEN_ITEM_LINE3), x, m_nScreenHeight - m_nScreenHeight / 6, true);
 }
 
 void CInGameInterface::EnterMainMenu(int)

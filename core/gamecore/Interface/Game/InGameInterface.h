@@ -10,6 +10,7 @@
 // targets that the shell's pointer pass chooses. A plain message box counts as confirmed at once
 // (result 1), and a script's box, whose answer would be a player order, is not answered.
 #include "gamecore/Interface/Game/GameInterfaceState.h"
+#include "gamecore/Interface/Game/ScreenMessages.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/VideoCutsceneDialog.h"
 #include "enginecore/StdLib/Ref.h"
@@ -46,14 +47,17 @@ public:
     void UpdateTick() override;
     void TickHudA() override {}
     void TickHudB() override {}
-    // A fast-forward the key command asked for starts while a game runs.
+    // While a game runs: a fast-forward the key command asked for starts, the autosave timer runs (its
+    // message shows one frame before the save, which stalls the frame) and the pause text follows the
+    // single-player pause.
     void PauseHandling() override;
     void AddSkippedTime(int nSeconds) override;
     // Keys and mouse buttons run the key commands bound to them; the release of a key whose press ran a
     // press-only command is swallowed.
     int HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons) override;
-    // The camera's zoom step (197), the game speed (243 faster, 244 slower, 245 the default) and the
-    // fast-forward (246); in a network game the speed and fast-forward keys are orders of their number.
+    // The camera's zoom step (197), the quick save (241) and the pause (242) of a single-player game, the
+    // game speed (243 faster, 244 slower, 245 the default) and the fast-forward (246); in a network game
+    // the speed and fast-forward keys are orders of their number.
     int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
     void SetCursorTargets(const SCursorTargets& targets) override;
@@ -70,7 +74,7 @@ public:
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) const override;
 
     void SetScreenDisplayLayout(int nMode, int nSecond) override;
-    void AddScreenDisplayMessage(const CSStringW&) override {}
+    void AddScreenDisplayMessage(const CSStringW& strText) override;
     void SetHeroDialogNotice(int nValue) override { m_state.m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
     void OpenHeroDialog(CStoreable*, int) override {}
@@ -87,8 +91,10 @@ public:
     }
     int GetHeroDialogNotice() const { return m_state.m_nHeroDialogNotice; }
     float GetRenderEffectPercent() const { return m_state.m_fEffectLevel; }
-    // The interface's state (its lines, its switches).
+    // The interface's state (its lines, its switches), the message list and the pause text on show.
     const SGameInterfaceState& GetState() const { return m_state; }
+    const CScreenMessages& GetMessages() const { return m_messages; }
+    const CSStringW& GetPauseText() const { return m_strPauseText; }
 
     void ShowConsoleText(const char16_t* szText) override;
     int HandleUnknownConsoleCommand(const char*) override { return 0; }
@@ -101,6 +107,10 @@ private:
     // Runs the key commands bound to a key (scan code or 512..514); true when one ran.
     bool ProcessKeyAction(int nKey, int bPressed);
     void DrawHud() const;
+    void TickAutosave();
+    void UpdatePauseText();
+    // A translated text as a message of the screen display.
+    void ShowMessage(const char* szKey);
     // A speed key of a single-player game: the new rate and its message (no message when it stays).
     void ChangeGameRate(int nRate, const char* szMessage);
 
@@ -116,6 +126,11 @@ private:
     SCursorTargets m_cursorTargets;
     // The hero as the last tick's sample saw it (no hero: the HUD shows no bars).
     SInputSample m_hero;
+    CScreenMessages m_messages;
+    // The autosave message was shown: the save follows on the next frame.
+    int m_bAutosavePending = 0;
+    int m_bPauseShown = 0;
+    CSStringW m_strPauseText;
     // Keyboard keys whose press ran a press-only command: their release is swallowed.
     bool m_abConsumedKeys[256] = {};
 };

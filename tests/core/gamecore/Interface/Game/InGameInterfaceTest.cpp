@@ -378,3 +378,112 @@ TEST_F(InGameInterfaceTest, KeysRunTheirBoundCommandsAndAPressOnlyKeysReleaseIsS
     }
     GetSession().m_nGameRate = GAME_RATE_DEFAULT;
 }
+
+namespace {
+
+// A shell with the autosave on every ten minutes; it counts the saves and pauses as the session does.
+class CSaveShell final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    void SetPauseMode(int nMode) override { GetSession().m_nPauseMode = nMode; }
+    void GetAutosaveSettings(int& bOn, int& nMinutes) override
+    {
+        bOn = 1;
+        nMinutes = 10;
+    }
+    bool AutoSave() override { return ++m_nAutoSaves, m_bRoom; }
+    bool QuickSave() override { return ++m_nQuickSaves, m_bRoom; }
+    int m_nAutoSaves = 0;
+    int m_nQuickSaves = 0;
+    bool m_bRoom = true;
+};
+
+} // namespace
+
+TEST_F(InGameInterfaceTest, TheAutosaveMessageComesAfterTheIntervalAndTheSaveOnTheNextFrame)
+{
+    CSaveShell shell;
+    SetGameInterface(&shell);
+    CMessageLog ui;
+    GetSession().m_nGameSeconds = 5;
+    ui.PauseHandling();
+    EXPECT_EQ(GetSession().m_nAutosaveReminderTime, 5);
+    GetSession().m_nGameSeconds = 604;
+    ui.PauseHandling();
+    EXPECT_TRUE(ui.m_arrMessages.empty());
+    GetSession().m_nGameSeconds = 605;
+    ui.PauseHandling();
+    EXPECT_EQ(ui.m_arrMessages, (std::vector<std::u16string>{u"translateAutosaveMessage"}));
+    EXPECT_EQ(shell.m_nAutoSaves, 0) << "the message shows before the save stalls the frame";
+    ui.PauseHandling();
+    EXPECT_EQ(shell.m_nAutoSaves, 1);
+    EXPECT_EQ(GetSession().m_nAutosaveReminderTime, 605);
+    // A fast-forward's skipped minute does not count toward the interval.
+    GetSession().m_nGameSeconds = 700;
+    ui.AddSkippedTime(60);
+    EXPECT_EQ(GetSession().m_nAutosaveReminderTime, 665);
+    // Without room on the disk the save is not made and the player is told.
+    shell.m_bRoom = false;
+    GetSession().m_nGameSeconds = 665 + 600;
+    ui.PauseHandling();
+    ui.PauseHandling();
+    EXPECT_EQ(ui.m_arrMessages.back(), u"translateMessageNotEnoughDiskSpaceForSave");
+    // A network game has no autosave.
+    GetSession().m_bNetworkGame = 1;
+    GetSession().m_nGameSeconds = 10000;
+    const int nSaves = shell.m_nAutoSaves;
+    ui.PauseHandling();
+    ui.PauseHandling();
+    EXPECT_EQ(shell.m_nAutoSaves, nSaves);
+}
+
+TEST_F(InGameInterfaceTest, ThePauseKeyTogglesTheSinglePlayerPauseAndThePauseTextFollowsIt)
+{
+    CSaveShell shell;
+    SetGameInterface(&shell);
+    CMessageLog ui;
+    EXPECT_EQ(ui.ProcessGameKeyCommand(1, 242), 1);
+    EXPECT_EQ(GetSession().m_nPauseMode, 1);
+    ui.PauseHandling();
+    EXPECT_EQ(std::u16string(ui.GetPauseText().GetText()), u"translatePauseMode");
+    EXPECT_EQ(ui.ProcessGameKeyCommand(1, 242), 1);
+    ui.PauseHandling();
+    EXPECT_EQ(ui.GetPauseText().GetLength(), 0);
+    // Input replay owns the pause; a network game's pause is the network layer's.
+    GetSession().m_bInputReplay = 1;
+    ui.ProcessGameKeyCommand(1, 242);
+    EXPECT_EQ(GetSession().m_nPauseMode, 0);
+    GetSession().m_bInputReplay = 0;
+    GetSession().m_bNetworkGame = 1;
+    ui.ProcessGameKeyCommand(1, 242);
+    EXPECT_EQ(GetSession().m_nPauseMode, 0);
+}
+
+TEST_F(InGameInterfaceTest, TheQuickSaveKeySavesAndSaysWhetherItCould)
+{
+    CSaveShell shell;
+    SetGameInterface(&shell);
+    CMessageLog ui;
+    ui.ProcessGameKeyCommand(1, 241);
+    shell.m_bRoom = false;
+    ui.ProcessGameKeyCommand(1, 241);
+    EXPECT_EQ(shell.m_nQuickSaves, 2);
+    EXPECT_EQ(ui.m_arrMessages, (std::vector<std::u16string>{u"translateConsoleQuickSaveMessage",
+                                                            u"translateMessageNotEnoughDiskSpaceForSave"}));
+    GetSession().m_bChannelGame = 1;
+    ui.ProcessGameKeyCommand(1, 241);
+    EXPECT_EQ(shell.m_nQuickSaves, 2);
+}
+
+TEST_F(InGameInterfaceTest, MessagesGoToTheScreenDisplaysList)
+{
+    CInGameInterface ui;
+    ui.AddScreenDisplayMessage(u"one\ntwo");
+    ASSERT_EQ(ui.GetMessages().GetLines().size(), 2u);
+    EXPECT_EQ(std::u16string(ui.GetMessages().GetLines()[1].GetText()), u"two");
+    ui.ResetAfterGame();
+    EXPECT_TRUE(ui.GetMessages().GetLines().empty());
+}
