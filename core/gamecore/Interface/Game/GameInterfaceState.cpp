@@ -170,7 +170,7 @@ void TransferQuestScreens(CInterfaceTransfer& t, SGameInterfaceState& s)
 void TransferQuestion(CInterfaceTransfer& t, SScriptQuestion& q)
 {
     t.Word(q.m_nAnswer);
-    int32_t bPending = t.IsWriting() ? (q.m_pObject ? 1 : 0) : 0;
+    int32_t bPending = t.IsWriting() ? (q.m_nObject != 0 ? 1 : 0) : 0;
     t.Word(bPending);
     q.m_bPending = bPending != 0;
     t.Word(q.m_nValue);
@@ -224,7 +224,7 @@ void TransferDialogObjects(CInterfaceTransfer& t)
 
 void TransferLaterFields(CInterfaceTransfer& t, SGameInterfaceState& s)
 {
-    t.Element(s.m_question.m_pObject);
+    t.Word(s.m_question.m_nObject);
     t.Word(s.m_nConversationLayout);
     t.Word(s.m_nSecondLayout);
     t.Word(s.m_nHeroDialogNotice);
@@ -289,7 +289,7 @@ bool LoadGameInterfaceState(CSArchive& archive, SGameInterfaceState& state, CCus
     if (!t.IsOk())
         return false;
     // A question the save could not bind to its object again is dropped, not answered to no one.
-    if (SScriptQuestion& q = state.m_question; !q.m_pObject) {
+    if (SScriptQuestion& q = state.m_question; q.m_nObject == 0) {
         q.m_nValue = q.m_nFlags = q.m_nStyle = q.m_bPending = 0;
         q.m_nAnswer = -1;
         q.m_strText = CSStringW();

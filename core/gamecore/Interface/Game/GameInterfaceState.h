@@ -19,7 +19,9 @@ class CCustomCommandRows;
 
 // Versions of the save (kind 1) from which the stream holds a field. The game writes five custom rows
 // from version 1.26 (older streams hold eight), the objects its open dialogs hold from 1.3, and, since
-// the interface state has been saved here, the question's object and the words scripts set.
+// the interface state has been saved here, the question's object and the words scripts set. The object
+// has a field of its own: the word that tells whether a question was open keeps its meaning, so older
+// streams read as they were written.
 constexpr uint32_t INTERFACE_VERSION_FIVE_ROWS = (26u << 24) | (1u << 16);
 constexpr uint32_t INTERFACE_VERSION_DIALOG_OBJECTS = (3u << 24) | (1u << 16);
 constexpr uint32_t INTERFACE_VERSION_QUESTION_OBJECT = (0x27u << 24) | (1u << 16);
@@ -27,15 +29,16 @@ constexpr uint32_t INTERFACE_VERSION_QUESTION_OBJECT = (0x27u << 24) | (1u << 16
 constexpr int INTERFACE_OLD_ROW_COUNT = 8;
 constexpr int32_t INTERFACE_DEFAULT_MAP_SCALE = 32;
 
-// A question a script asked the player; the answer goes back to the object as an order.
+// A question a script asked the player; the answer goes back to the asking script object (by its
+// number, 0 for none) as an order.
 struct SScriptQuestion {
-    CRef<CStoreable> m_pObject;
+    int32_t m_nObject = 0;
     int32_t m_nValue = 0;
     int32_t m_nAnswer = -1;
     CSStringW m_strText;
     int32_t m_nFlags = 0;
     int32_t m_nStyle = 0;
-    // Read back: a question was open (its object, when the save kept it, is in m_pObject).
+    // Read back: a question was open (its object, when the save kept it, is in m_nObject).
     int32_t m_bPending = 0;
 };
 

@@ -444,6 +444,17 @@ void CInGameInterface::SetScreenDisplayLayout(int nMode, int nSecond)
     m_state.m_nSecondLayout = nMode == 0 ? 0 : nSecond;
 }
 
+void CInGameInterface::ShowScriptMessageBox(const CSStringW& strText, int nFlags, int nObject, int nValue)
+{
+    SScriptQuestion& question = m_state.m_question;
+    question.m_nObject = nObject;
+    question.m_nValue = nValue;
+    question.m_nAnswer = -1;
+    question.m_strText = strText;
+    question.m_nFlags = nFlags;
+    question.m_nStyle = 0;
+}
+
 void CInGameInterface::SetRenderEffectTarget(int nPercent)
 {
     m_state.m_fEffectTarget = static_cast<float>(nPercent);

@@ -8,7 +8,7 @@
 // menu (the background the menu is shown over) and loads the start profile, and writes console text to
 // standard output and the trace log, since no console window exists to show it. It keeps the cursor
 // targets that the shell's pointer pass chooses. A plain message box counts as confirmed at once
-// (result 1), and a script's box, whose answer would be a player order, is not answered.
+// (result 1); a script's question, whose answer would be a player order, is kept but not answered.
 #include "gamecore/Interface/Game/GameInterfaceState.h"
 #include "gamecore/Interface/Game/ScreenMessages.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -82,7 +82,8 @@ public:
     void ShowMessageBox(const CSStringW&, int) override { m_state.m_nMessageBoxResult = MESSAGE_BOX_CONFIRMED; }
     void SetMessageBoxResult(int nResult) override { m_state.m_nMessageBoxResult = nResult; }
     int GetMessageBoxResult() const override { return m_state.m_nMessageBoxResult; }
-    void ShowScriptMessageBox(const CSStringW&, int, int, int) override {}
+    // Keeps the question (a save carries it); no message box exists to show it, so it stays unanswered.
+    void ShowScriptMessageBox(const CSStringW& strText, int nFlags, int nObject, int nValue) override;
     // The words scripts set.
     int GetScreenDisplayLayout(int& nSecond) const
     {

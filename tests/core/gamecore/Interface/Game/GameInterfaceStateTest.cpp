@@ -33,6 +33,7 @@ SGameInterfaceState FilledState()
     s.m_anQuestMap[4] = -12;
     s.m_fQuestMapZoom = 1.5f;
     s.m_arrOpenEntries = {4, 8, 15};
+    s.m_question.m_nObject = 41;
     s.m_question.m_strText = u"Really?";
     s.m_question.m_nAnswer = 6;
     s.m_fEffectTarget = 80.0f;
@@ -92,9 +93,9 @@ TEST(GameInterfaceStateTest, TheStoredFormRoundTrips)
     EXPECT_EQ(s.m_carried.m_adCameraAngles[1], 3.25);
     EXPECT_EQ(s.m_nConversationLayout, 2);
     EXPECT_EQ(s.m_nHeroDialogNotice, 1);
-    // A question without an object to answer to is dropped.
-    EXPECT_EQ(s.m_question.m_nAnswer, -1);
-    EXPECT_EQ(s.m_question.m_strText.GetLength(), 0);
+    EXPECT_EQ(s.m_question.m_nObject, 41);
+    EXPECT_EQ(s.m_question.m_bPending, 1);
+    EXPECT_EQ(std::u16string(s.m_question.m_strText.GetText()), u"Really?");
     ASSERT_EQ(rows.GetRow(0).size(), 3u);
     EXPECT_EQ(rows.GetRow(0)[2].m_nType, 56);
     EXPECT_EQ(rows.GetRow(4)[0].m_nType, COMMAND_ROW_FIRST_LINK + 3);
@@ -149,7 +150,7 @@ TEST(GameInterfaceStateTest, OlderStreamsLoadByTheirVersionGates)
             const int nHead = 4 * 4 + 5 * 8;
             int nEnd = rest.Size();
             if (!c.bLaterFields)
-                nEnd -= 4 + 4 * 4; // the question's object (none: one word) and four words
+                nEnd -= 5 * 4; // the question's object and four words
             if (!c.bDialogObjects)
                 nEnd -= 8;
             a.Write(rest.Data() + nHead, nEnd - nHead);
@@ -172,6 +173,9 @@ TEST(GameInterfaceStateTest, OlderStreamsLoadByTheirVersionGates)
         EXPECT_EQ(read.m_nSelectedRow, c.nExpectedRow) << c.nMinor;
         EXPECT_EQ(read.m_nMapScale, 48) << c.nMinor;
         EXPECT_EQ(read.m_nConversationLayout, c.bLaterFields ? 2 : 0) << c.nMinor;
+        // Older streams only say that a question was open: with no object to answer to it is dropped.
+        EXPECT_EQ(read.m_question.m_nObject, c.bLaterFields ? 41 : 0) << c.nMinor;
+        EXPECT_EQ(read.m_question.m_strText.GetLength(), c.bLaterFields ? 7 : 0) << c.nMinor;
     }
 }
 

@@ -246,6 +246,7 @@ TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
         ui.SetRenderEffectTarget(60);
         ui.UpdateTick();
         GetCustomCommandRows().SetCommand(1, 0, 30);
+        ui.ShowScriptMessageBox(u"Open the gate?", 4, 12, 7);
         bytes.Write([&](CSArchive& a) {
             a.SetVersion((0x27u << 24) | (1u << 16));
             EXPECT_TRUE(ui.StoreInterfaceState(a));
@@ -266,6 +267,10 @@ TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
     EXPECT_FLOAT_EQ(EngineVars().InterfaceFade, 0.015f);
     ASSERT_EQ(GetCustomCommandRows().GetRow(1).size(), 1u);
     EXPECT_EQ(GetCustomCommandRows().GetRow(1)[0].m_nType, 56);
+    const SScriptQuestion& question = ui.GetState().m_question;
+    EXPECT_EQ(question.m_nObject, 12);
+    EXPECT_EQ(question.m_nValue, 7);
+    EXPECT_EQ(std::u16string(question.m_strText.GetText()), u"Open the gate?");
     ui.ResetAfterGame();
 }
 
