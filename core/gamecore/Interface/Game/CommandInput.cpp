@@ -152,21 +152,11 @@ void CCommandInput::WalkStep(const SInputSample& s, IOrderSink& sink)
     }
     uint8_t nInput = 0;
     if (s.m_bInputAllowed && GetMovementInputDirection(s, nInput)) {
-        const int32_t nDirection = static_cast<uint8_t>(s.m_nCameraHeading + nInput);
-        const bool bWalking = m_state.m_bMoving && m_state.m_nMoveType == ORDER_WALK;
-        if (bWalking && m_state.m_nMoveValue == nDirection)
-            return;
-        // A refused order still counts as sent, so it is not sent again every tick.
-        IssueMoveOrder(sink, ORDER_WALK, nDirection, !bWalking);
-        m_state.m_bMoving = 1;
-        m_state.m_nMoveType = ORDER_WALK;
-        m_state.m_nMoveValue = nDirection;
+        StartMovement(ORDER_WALK, static_cast<uint8_t>(s.m_nCameraHeading + nInput), sink);
         return;
     }
-    if (!m_state.m_bMoving)
-        return;
-    m_state.m_bMoving = m_state.m_nMoveType = m_state.m_nMoveValue = 0;
-    IssueOrder(sink, ORDER_WALK_STOP);
+    if (m_state.m_bMoving)
+        EndMovementWith(ORDER_WALK_STOP, sink);
 }
 
 bool CCommandInput::RideTurn(bool bLeft, bool bRight, int32_t nRate, IOrderSink& sink)
@@ -188,6 +178,7 @@ void CCommandInput::StartMovement(int32_t nType, int32_t nValue, IOrderSink& sin
     const bool bSameType = m_state.m_bMoving && m_state.m_nMoveType == nType;
     if (bSameType && m_state.m_nMoveValue == nValue)
         return;
+    // A refused order still counts as sent, so it is not sent again every tick.
     IssueMoveOrder(sink, nType, nValue, !bSameType);
     m_state.m_bMoving = 1;
     m_state.m_nMoveType = nType;
@@ -196,10 +187,14 @@ void CCommandInput::StartMovement(int32_t nType, int32_t nValue, IOrderSink& sin
 
 void CCommandInput::EndMovement(IOrderSink& sink)
 {
-    const int32_t nEnd = EndingOrder(m_state.m_nMoveType);
+    EndMovementWith(EndingOrder(m_state.m_nMoveType), sink);
+}
+
+void CCommandInput::EndMovementWith(int32_t nEndOrder, IOrderSink& sink)
+{
     m_state.m_bMoving = m_state.m_nMoveType = m_state.m_nMoveValue = 0;
-    if (nEnd)
-        IssueOrder(sink, nEnd);
+    if (nEndOrder)
+        IssueOrder(sink, nEndOrder);
 }
 
 void CCommandInput::RideStep(const SInputSample& s, IOrderSink& sink)
@@ -211,12 +206,10 @@ void CCommandInput::RideStep(const SInputSample& s, IOrderSink& sink)
         IssueOrder(sink, ORDER_RIDE_TURN_END);
     }
     if (bAllowed && in.bForward) {
-        if (m_state.m_bMoving && m_state.m_nMoveType == ORDER_RIDE_BACK) {
-            m_state.m_bMoving = m_state.m_nMoveType = m_state.m_nMoveValue = 0;
-            IssueOrder(sink, ORDER_RIDE_BACK_END);
-            return;
-        }
-        StartMovement(ORDER_RIDE_FORWARD, in.nSpeed, sink);
+        if (m_state.m_bMoving && m_state.m_nMoveType == ORDER_RIDE_BACK)
+            EndMovementWith(ORDER_RIDE_BACK_END, sink);
+        else
+            StartMovement(ORDER_RIDE_FORWARD, in.nSpeed, sink);
         return;
     }
     if (bAllowed && in.bBack) {
@@ -227,8 +220,7 @@ void CCommandInput::RideStep(const SInputSample& s, IOrderSink& sink)
         } else {
             nType = s.m_bStick && s.m_fStickY < STICK_FULL_STOP ? ORDER_RIDE_FULL_STOP : ORDER_RIDE_SLOW;
             if (m_state.m_bMoving && m_state.m_nMoveType == ORDER_RIDE_BACK) {
-                m_state.m_bMoving = m_state.m_nMoveType = m_state.m_nMoveValue = 0;
-                IssueOrder(sink, ORDER_RIDE_BACK_END);
+                EndMovementWith(ORDER_RIDE_BACK_END, sink);
                 return;
             }
         }

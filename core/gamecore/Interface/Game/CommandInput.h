@@ -73,8 +73,9 @@ private:
     void RideStep(const SInputSample& sample, IOrderSink& sink);
     // The riding step's turn part; false when no turn input is in force.
     bool RideTurn(bool bLeft, bool bRight, int32_t nRate, IOrderSink& sink);
-    // Movement in force ends with the ending order of its type.
+    // Movement in force ends with the ending order of its type, or with a given one (0: none).
     void EndMovement(IOrderSink& sink);
+    void EndMovementWith(int32_t nEndOrder, IOrderSink& sink);
     void StartMovement(int32_t nType, int32_t nValue, IOrderSink& sink);
 
     SState m_state;
