@@ -18,6 +18,7 @@ packages=(
   libimath-dev
   fftw-dev
   libssl-dev libsqlite3-dev libsodium-dev
+  libcurl4-openssl-dev
 )
 
 missing=()
