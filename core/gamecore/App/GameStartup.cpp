@@ -33,6 +33,7 @@
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/PeerNetworkLayer.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/ScriptRuntime/ScriptDebuggerSnapshot.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -299,7 +300,7 @@ int StepCloseMenus()
 
 int StepCloseOnline()
 {
-    GetNetworkLayer().CloseOnlineConnection(0, 0);
+    CloseOnlineConnection(0, nullptr);
     return 1;
 }
 
