@@ -8,6 +8,7 @@
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SaveGameFile.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
@@ -17,6 +18,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
+#include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 
@@ -144,6 +146,16 @@ void CGameOnlineSide::ShowMessageBox(std::u16string_view text)
 void CGameOnlineSide::ShowChatMessage(std::u16string_view text)
 {
     GetUserInterface().AddScreenDisplayMessage(WideText(text));
+}
+
+void CGameOnlineSide::AddChatLogLine(std::u16string_view text)
+{
+    GetChatLog().AddLine(text, GetCurrentSettings().m_nLogNetworkChat != 0);
+}
+
+void CGameOnlineSide::BeginChatLogSession(std::u16string_view channel)
+{
+    GetChatLog().BeginSession(channel);
 }
 
 void CGameOnlineSide::PlayMainMenuScene()

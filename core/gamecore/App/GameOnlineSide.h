@@ -18,9 +18,10 @@ public:
     void ShowScreen(int nScreen, std::u16string_view parameter) override;
     void ShowMessageBox(std::u16string_view text) override;
     void ShowChatMessage(std::u16string_view text) override;
-    // Chat logs, the user information and the guild ladder have no screens yet: nothing is shown.
-    void AddChatLogLine(std::u16string_view) override {}
-    void BeginChatLogSession(std::u16string_view) override {}
+    // Into the chat history, and into the chat log when the profile's settings ask for it.
+    void AddChatLogLine(std::u16string_view text) override;
+    void BeginChatLogSession(std::u16string_view channel) override;
+    // The user information and the guild ladder have no screens yet: nothing is shown.
     void ShowUserInfo(const SZNUserInfo&) override {}
     void ReportGuildCreation(std::u16string_view, std::u16string_view) override {}
     void PlayMainMenuScene() override;

@@ -28,6 +28,7 @@
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/network/PeerNetworkLayer.h"
@@ -217,6 +218,9 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     const bool bWasRunning = GetSession().m_bGameRunning != 0;
 
     RecordGameRunSummary();
+    // What was said in the game that ends (or before the one that starts) goes to the chat log.
+    GetChatLog().ClearHistory();
+    GetChatLog().Save();
     ResetHoverPick();
     StopFastForward();
     ClearObjectNumbers();
