@@ -15,6 +15,12 @@ extern "C" {
 #include <cstring>
 #include <ctime>
 
+// The source behind a custom I/O context (a field of the stream's state, so not file-local).
+struct SSourceIo {
+    IDataSource* pSource;
+    int64_t nPosition;
+};
+
 namespace {
 constexpr int IO_BUFFER_BYTES = 32768;
 constexpr int MAX_DIMENSION = 8192;
@@ -29,12 +35,6 @@ uint32_t HostClockMs()
     clock_gettime(CLOCK_MONOTONIC, &now);
     return uint32_t(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
 }
-
-// The source behind a custom I/O context.
-struct SSourceIo {
-    IDataSource* pSource;
-    int64_t nPosition;
-};
 
 int ReadPacket(void* pOpaque, uint8_t* pBuffer, int nSize)
 {

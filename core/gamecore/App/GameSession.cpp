@@ -23,10 +23,12 @@
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/network/PeerNetworkLayer.h"
@@ -91,13 +93,20 @@ void FinishStart()
 
 } // namespace
 
-int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const char* szStartArgument)
+namespace {
+
+// What tells a campaign of one local player apart: the menu's background scene, an online town.
+struct SLocalGameStart {
+    const char* szProgress;
+    int bMenuScene;
+    int bChannelGame;
+};
+
+void StartLocalGame(const char* szFile, const SLocalGameStart& start, int32_t nStartValue, const char* szStartArgument)
 {
-    if (!CampaignFileExists(szFile))
-        return 0;
     EndCurrentGame(0, 0, 0);
     BeginGameRunSummary();
-    BeginLoadProgress(bMenuScene ? "BkgMainMenuCutsceneLoadProgress" : "BkgCampaignLoadProgress", 1);
+    BeginLoadProgress(start.szProgress, 1);
     GetSession().m_strCampaignFile = szFile;
     StartCampaignScript(szFile, szStartArgument ? szStartArgument : "", nStartValue);
     GetSessionNetworkConfig().ClearWithoutGuilds();
@@ -106,9 +115,9 @@ int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const
     GetSession().m_nGameKind = GAME_KIND_STARTED;
     GetSession().m_bNetworkGame = 0;
     GetSession().m_bNetworkGame2 = 0;
-    GetSession().m_bChannelGame = 0;
-    GetSession().m_bGameRunning = bMenuScene ? 0 : 1;
-    GetSession().m_bMenuScene = bMenuScene ? 1 : 0;
+    GetSession().m_bChannelGame = start.bChannelGame;
+    GetSession().m_bGameRunning = start.bMenuScene ? 0 : 1;
+    GetSession().m_bMenuScene = start.bMenuScene;
     NewPlayer(0)->SetLocal(true);
     GetSession().m_nLocalPlayer = 0;
 
@@ -119,6 +128,33 @@ int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const
     AdvanceLoadProgress(LOAD_STEP_VISIBLE_OBJECTS);
     EndLoadProgress();
     s_nGameStepTicks = 0;
+}
+
+} // namespace
+
+int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const char* szStartArgument)
+{
+    if (!CampaignFileExists(szFile))
+        return 0;
+    const char* szProgress = bMenuScene ? "BkgMainMenuCutsceneLoadProgress" : "BkgCampaignLoadProgress";
+    StartLocalGame(szFile, {szProgress, bMenuScene ? 1 : 0, 0}, nStartValue, szStartArgument);
+    return 1;
+}
+
+int JoinNetworkGame(const char* szFile, const char* szStartArgument, const CSStringW& strPlayerName)
+{
+    SHeroCharacterRecord record;
+    if (!CampaignFileExists(szFile) || GetCharacterTable().m_aCharacters.empty() ||
+        !GetCharacterTable().GetCurrentRecord(record))
+        return 0;
+    StartLocalGame(szFile, {"BkgNetworkLoadProgress", 0, 1}, 0, szStartArgument);
+    // The town's one player entry: the online player with the character being played.
+    CNetworkGameConfig& config = GetSessionNetworkConfig();
+    const int nEntry = config.AddPlayer(PLAYER_STATE_REMOTE, strPlayerName);
+    if (nEntry >= 0)
+        config.m_arrPlayers[nEntry].m_hero = record;
+    if (CPlayer* pLocal = GetLocalPlayer())
+        pLocal->SetName(strPlayerName);
     return 1;
 }
 
@@ -182,6 +218,9 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     const bool bWasRunning = GetSession().m_bGameRunning != 0;
 
     RecordGameRunSummary();
+    // What was said in the game that ends (or before the one that starts) goes to the chat log.
+    GetChatLog().ClearHistory();
+    GetChatLog().Save();
     ResetHoverPick();
     StopFastForward();
     ClearObjectNumbers();

@@ -6,11 +6,15 @@
 #include <cstdint>
 
 class CNetworkGameConfig;
+class CSStringW;
 class CPlayer;
 
 // Runs a campaign for one local player in slot 0; bMenuScene runs it as the main menu's background
 // scene. 0 when the file does not exist (nothing changes).
 int StartCampaign(const char* szFile, int bMenuScene, int32_t nStartValue, const char* szStartArgument);
+// Starts an online town: the campaign for one local player playing the account's current character, with
+// the game-channel flag. 0 when the file does not exist or the account has no current character.
+int JoinNetworkGame(const char* szFile, const char* szStartArgument, const CSStringW& strPlayerName);
 // Starts a network game from its configuration: one player per used slot. With bKeepCounters the turn
 // counters run on (a switch of the running game). 0 when the campaign file does not exist.
 int StartNetworkGame(const CNetworkGameConfig& config, int bKeepCounters);

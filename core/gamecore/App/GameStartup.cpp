@@ -19,6 +19,7 @@
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/GamePresentationHost.h"
+#include "gamecore/App/GameOnlineSide.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameSoundWorld.h"
 #include "gamecore/App/InputCapture.h"
@@ -33,6 +34,7 @@
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/PeerNetworkLayer.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/ScriptRuntime/ScriptDebuggerSnapshot.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -134,6 +136,7 @@ int StepGameObjects(const char*)
     SetPreviewMeshes(new CCharacterPreviewMeshes);
     SetPlayerOrderPath(new CPlayerOrderPath);
     SetLocalHeroLevelHost(new CLocalHeroLevels);
+    InstallGameOnlineSide(true);
     // The multiplayer layer stays idle until a session brings it up on a transport.
     s_pPeerNetworkLayer = new CPeerNetworkLayer;
     SetNetworkLayer(s_pPeerNetworkLayer);
@@ -299,7 +302,7 @@ int StepCloseMenus()
 
 int StepCloseOnline()
 {
-    GetNetworkLayer().CloseOnlineConnection(0, 0);
+    CloseOnlineConnection(0, nullptr);
     return 1;
 }
 
@@ -401,6 +404,7 @@ int StepFreeGameObjects()
     delete SetPreviewMeshes(nullptr);
     delete SetPlayerOrderPath(nullptr);
     delete SetLocalHeroLevelHost(nullptr);
+    InstallGameOnlineSide(false);
     return 1;
 }
 

@@ -19,6 +19,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Sound/GameSound.h"
 #include "platform/clock/HostClock.h"
 
@@ -420,7 +421,7 @@ int GameTick(int bFast)
     if (GetSession().m_bNetworkGame) {
         network.Update();
         if (GetSession().m_nGameTurn % 100 == 0)
-            network.CheckOnlineReconnect();
+            CheckOnlineReconnect();
     }
     ReplayDuePackets();
     if (!bFast)
@@ -468,7 +469,7 @@ int GameTick(int bFast)
             RecordEndOfTickCursor();
         if (GetSession().m_bInputReplay)
             ApplyEndOfTickCursor();
-        network.OnlineTick();
+        OnlineTick(uint32_t(s_nGameStepTicks));
     }
 
     if (ShowGameTiming) {
@@ -493,8 +494,7 @@ int RenderStep()
     INetworkLayer& network = GetNetworkLayer();
     if (IsSinglePlayer())
         network.Update();
-    if (network.IsOnlineSocketValid())
-        network.SendOnlineKeepAlive();
+    SendOnlineKeepAlive();
     if (!IsInputInTick())
         FrameUpdate();
     GetGamePresentation().UpdateCameraSmoothing();

@@ -11,6 +11,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "platform/shell/StopSignals.h"
 #include "platform/window/AppWindow.h"
 
@@ -170,6 +171,8 @@ int PumpMessages()
             return 0;
         HandleMainWindowEvent(event);
     }
+    // The online client's socket events come in with the window's.
+    PumpOnlineEvents();
     return 1;
 }
 

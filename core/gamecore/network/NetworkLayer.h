@@ -38,20 +38,6 @@ public:
     virtual void UpdateLocalHeroController(void* pController) = 0;
     // Called when the world step counter changed.
     virtual void RefreshLocalCommandInfo() = 0;
-
-    // ---- online service ----
-
-    // Ends the network session and the online connection; (0, 0) neither returns to the menu nor
-    // says why.
-    virtual void CloseOnlineConnection(int bReturnToMenu, int nReason) = 0;
-    // Re-establishes a lost connection when it asks for that (every 100 world turns of network games).
-    virtual void CheckOnlineReconnect() = 0;
-    // Per-tick online updates.
-    virtual void OnlineTick() = 0;
-    // True when the client exists and its connection socket is valid.
-    virtual bool IsOnlineSocketValid() = 0;
-    // Sends a keep-alive when the connection has been quiet.
-    virtual void SendOnlineKeepAlive() = 0;
 };
 
 // The installed network layer: the stand-in unless another one is installed.

@@ -20,9 +20,4 @@ public:
     void UpdateLocalHeroController(void*) override {}
     void RefreshLocalCommandInfo() override {}
 
-    void CloseOnlineConnection(int, int) override {}
-    void CheckOnlineReconnect() override {}
-    void OnlineTick() override {}
-    bool IsOnlineSocketValid() override { return false; }
-    void SendOnlineKeepAlive() override {}
 };

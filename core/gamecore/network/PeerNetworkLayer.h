@@ -120,11 +120,6 @@ public:
     void* GetLocalHeroController(void*) override { return nullptr; }
     void UpdateLocalHeroController(void*) override {}
     void RefreshLocalCommandInfo() override {}
-    void CloseOnlineConnection(int, int) override {}
-    void CheckOnlineReconnect() override {}
-    void OnlineTick() override {}
-    bool IsOnlineSocketValid() override { return false; }
-    void SendOnlineKeepAlive() override {}
 
     // ---- the game's gate into the network ----
     // Parks one encoded game packet until the tick's flush. Main thread only.

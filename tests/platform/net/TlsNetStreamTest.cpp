@@ -89,8 +89,9 @@ TEST_F(TlsNetStreamTest, TrustsAPinnedFingerprintAndRefusesAnyOther)
         EXPECT_EQ(events.nConnected, c.nExpected + 1) << c.strPinned;
         EXPECT_EQ(stream->IsOpen(), c.nExpected == NET_OK);
         // Trust on first use: with nothing pinned the fingerprint met is offered for pinning.
-        if (c.nExpected == NET_OK)
+        if (c.nExpected == NET_OK) {
             EXPECT_EQ(stream->PeerFingerprint(), strFingerprint);
+        }
     }
     EXPECT_EQ(reports.Count(), 1u);
 }

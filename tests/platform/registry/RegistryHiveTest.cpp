@@ -181,7 +181,7 @@ TEST(RegistryHive, DeferredChangesAreWrittenOnceAndUnchangedValuesNever)
     hive.DeferSaves();
     uint32_t nHeight = 768;
     ASSERT_TRUE(hive.SetValue(KEY, "Height", ERegistryType::Dword, &nHeight, 4));
-    ASSERT_TRUE(hive.CreateKey("Software\Ostrel Works\Quellmoor\Sound"));
+    ASSERT_TRUE(hive.CreateKey("Software\\Ostrel Works\\Quellmoor\\Sound"));
     ASSERT_TRUE(hive.DeleteValue(KEY, "Width"));
     EXPECT_TRUE(hive.EndDeferredSaves());
     EXPECT_EQ(ReadTextFile(strFile), "marker") << "the outer deferral still holds";
@@ -194,7 +194,7 @@ TEST(RegistryHive, DeferredChangesAreWrittenOnceAndUnchangedValuesNever)
     ASSERT_TRUE(reloaded.GetValue(KEY, "Height", value));
     EXPECT_EQ(DwordOf(value), 768u);
     EXPECT_FALSE(reloaded.GetValue(KEY, "Width", value));
-    EXPECT_TRUE(reloaded.KeyExists("Software\Ostrel Works\Quellmoor\Sound"));
+    EXPECT_TRUE(reloaded.KeyExists("Software\\Ostrel Works\\Quellmoor\\Sound"));
 
     WriteTextFile(strFile, "marker");
     hive.DeferSaves();

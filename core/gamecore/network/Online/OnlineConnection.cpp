@@ -154,6 +154,12 @@ void OnlineTick(uint32_t nGameTick)
         pConnection->Tick(nGameTick);
 }
 
+void SendOnlineKeepAlive()
+{
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->SendKeepAlive();
+}
+
 int LoadOnlineServerList(CZNConnection& connection)
 {
     std::vector<CZNHostInfo>& servers = connection.GetServerList();

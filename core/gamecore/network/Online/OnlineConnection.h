@@ -35,6 +35,8 @@ void FinishOnlineSession(int bReturnToMenu, const char* szReasonKey);
 int CheckOnlineReconnect();
 // End of every game tick.
 void OnlineTick(uint32_t nGameTick);
+// Every render step: a keep-alive when the connection has been quiet.
+void SendOnlineKeepAlive();
 
 // The server list in the settings ("ZarnoNet_ServersAddresses" under "Network").
 int LoadOnlineServerList(CZNConnection& connection);

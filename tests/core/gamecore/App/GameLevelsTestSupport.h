@@ -5,6 +5,8 @@
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -35,6 +37,15 @@ protected:
         EndCurrentGame(0, 0, 0);
         FreeParameters();
         CVfsTest::TearDown();
+    }
+
+    // The campaign running with the west level loaded and current.
+    void StartOnWestLevel()
+    {
+        ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+        GetScriptSession().LoadLevel("Levels\\West.lnd", "", 0);
+        ASSERT_EQ(GetGameLevels().GetSize(), 1);
+        SetCurrentLevel(GetGameLevels()[0]);
     }
 
     static SStoreableLine Line(const char* szName, int x, int y)

@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         CGameLevelsTest::SetUp();
-        ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
-        GetScriptSession().LoadLevel("Levels\\West.lnd", "", 0);
-        ASSERT_EQ(GetGameLevels().GetSize(), 1);
-        SetCurrentLevel(GetGameLevels()[0]);
+        StartOnWestLevel();
     }
 
     bool SlotOnDisk(int nSlot) const

@@ -1,0 +1,314 @@
+#include "gamecore/App/GameOnlineSide.h"
+
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/LocalHero.h"
+#include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/App/SaveGameFile.h"
+#include "gamecore/App/Settings.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
+#include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
+#include "gamecore/Interface/Online/ChatLog.h"
+#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/network/Online/OnlineConnection.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Largest ring of the free-place search around a received hero's position, and around where it walks.
+constexpr int kArrivalSearch = 320;
+constexpr int kWalkSearch = 640;
+
+// A remote user's hero in the town, behind the handle the connection keeps.
+struct SRemoteHero {
+    CRef<CHero> pHero;
+    int32_t nUserId = -1;
+};
+
+std::vector<std::unique_ptr<SRemoteHero>>& RemoteHeroes()
+{
+    static std::vector<std::unique_ptr<SRemoteHero>> s_heroes;
+    return s_heroes;
+}
+
+SRemoteHero* FindRemoteHero(OnlineHeroHandle hHero)
+{
+    for (const auto& pRemote : RemoteHeroes()) {
+        if (pRemote.get() == hHero)
+            return pRemote.get();
+    }
+    return nullptr;
+}
+
+CSStringW WideText(std::u16string_view text)
+{
+    return CSStringW(text.data(), static_cast<int>(text.size()));
+}
+
+// Reads a summary the service relayed; false when it is damaged.
+bool ReadRemoteSummary(const uint8_t* pRecord, size_t nSize, SHeroCharacterRecord& record)
+{
+    if (!pRecord || nSize == 0 || nSize > size_t(INT32_MAX))
+        return false;
+    // The buffer stream takes memory of the engine's own allocator.
+    uint8_t* pCopy = static_cast<uint8_t*>(ThreadAlloc(nSize));
+    std::memcpy(pCopy, pRecord, nSize);
+    int nCopySize = static_cast<int>(nSize);
+    int bRead = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pCopy, &nCopySize, STREAM_READ));
+        bRead = ReadOnlineHeroSummary(record, archive) && archive.IsOk();
+    }
+    ThreadFree(pCopy);
+    return bRead != 0;
+}
+
+// A received hero starts with full hit and magic points: the summary carries no state of the moment.
+void FillPoints(SHeroCharacterRecord& record)
+{
+    SUnitStats& stats = record.m_Data.m_Stats;
+    stats.m_nHitPoints = std::max(stats.m_anMaxima[0], 1);
+    stats.m_nMagicPoints = std::max(stats.m_anMaxima[4], 0);
+}
+
+// (x, y) kept inside the level.
+CSPoint3D InsideLevel(const CWorld& level, int32_t nX, int32_t nY)
+{
+    const int32_t nWidth = std::max(level.GetWidth() * 256 - 1, 0);
+    const int32_t nHeight = std::max(level.GetHeight() * 256 - 1, 0);
+    return {std::clamp(nX, 0, nWidth), std::clamp(nY, 0, nHeight), 0};
+}
+
+// Makes the hero of a summary and places it on the current level near (x, y); null when none could be made.
+CHero* PlaceRemoteHero(const SHeroCharacterRecord& received, int32_t nUserId, int32_t nX, int32_t nY)
+{
+    CWorld* pLevel = GetCurrentLevel();
+    if (!pLevel)
+        return nullptr;
+    SHeroCharacterRecord record = received;
+    FillPoints(record);
+    CHero* pHero = CreateHeroFromRecord(record, -1);
+    if (!pHero)
+        return nullptr;
+    pHero->m_nOnlineUser = nUserId;
+    const CSPoint3D wanted = InsideLevel(*pLevel, nX, nY);
+    CSPoint3D place = wanted;
+    if (!FindFreePlaceNearUnit(*pHero, place, *pLevel, kArrivalSearch, wanted, 0))
+        place = wanted;
+    const uint8_t anDir[3] = {0, 0, 0};
+    pHero->PlaceInLevel(pLevel, place, anDir, 0, 0, 0);
+    return pHero;
+}
+
+void TakeFromLevel(SRemoteHero& remote)
+{
+    if (remote.pHero && remote.pHero->GetLevel())
+        remote.pHero->RemoveFromLevel(1);
+    remote.pHero.Release();
+}
+
+} // namespace
+
+std::u16string CGameOnlineSide::EscapeRichText(std::u16string_view text)
+{
+    return ::EscapeRichText(text);
+}
+
+std::u16string CGameOnlineSide::StripTextTags(std::u16string_view text)
+{
+    return ::StripTextTags(text);
+}
+
+void CGameOnlineSide::ShowScreen(int nScreen, std::u16string_view)
+{
+    GetUserInterface().ShowMainMenuDialog(nScreen, 0);
+}
+
+void CGameOnlineSide::ShowMessageBox(std::u16string_view text)
+{
+    GetUserInterface().ShowMessageBox(WideText(text), 0);
+}
+
+void CGameOnlineSide::ShowChatMessage(std::u16string_view text)
+{
+    GetUserInterface().AddScreenDisplayMessage(WideText(text));
+}
+
+void CGameOnlineSide::AddChatLogLine(std::u16string_view text)
+{
+    GetChatLog().AddLine(text, GetCurrentSettings().m_nLogNetworkChat != 0);
+}
+
+void CGameOnlineSide::BeginChatLogSession(std::u16string_view channel)
+{
+    GetChatLog().BeginSession(channel);
+}
+
+void CGameOnlineSide::PlayMainMenuScene()
+{
+    GetUserInterface().EnterMainMenu(0);
+}
+
+void CGameOnlineSide::EndCurrentGame()
+{
+    ::EndCurrentGame(0, 0, 0);
+}
+
+ZnIdentity CGameOnlineSide::GetGameDataIdentity()
+{
+    const SGuid guid = ::GetGameDataIdentity();
+    ZnIdentity identity{};
+    // The identity's bytes as the game data's GUID is stored: its fields little-endian.
+    for (int i = 0; i < 4; ++i)
+        identity[size_t(i)] = uint8_t(guid.nData1 >> (8 * i));
+    for (int i = 0; i < 2; ++i) {
+        identity[size_t(4 + i)] = uint8_t(guid.nData2 >> (8 * i));
+        identity[size_t(6 + i)] = uint8_t(guid.nData3 >> (8 * i));
+    }
+    std::copy(std::begin(guid.abData4), std::end(guid.abData4), identity.begin() + 8);
+    return identity;
+}
+
+std::u16string CGameOnlineSide::GetProfileLogin()
+{
+    const CSStringW& strLogin = GetOnlineAccountName();
+    return std::u16string(strLogin.GetText(), size_t(strLogin.GetLength()));
+}
+
+std::u16string CGameOnlineSide::GetProfilePassword()
+{
+    const CSStringW& strPassword = GetOnlinePassword();
+    return std::u16string(strPassword.GetText(), size_t(strPassword.GetLength()));
+}
+
+void CGameOnlineSide::StoreProfileLogin(std::u16string_view login, std::u16string_view password)
+{
+    SetProfileOnlineAccount(WideText(login), WideText(password));
+}
+
+bool CGameOnlineSide::StoreOnlineCharacters(const uint8_t* pData, int nLength)
+{
+    return LoadCharacterTableFromBlock(pData, nLength);
+}
+
+bool CGameOnlineSide::StartTown(std::string_view level, std::string_view start)
+{
+    const CZNConnection* pConnection = GetOnlineConnection();
+    const CSStringW strPlayer = pConnection ? WideText(pConnection->GetLoginName()) : CSStringW();
+    return JoinNetworkGame(std::string(level).c_str(), std::string(start).c_str(), strPlayer) != 0;
+}
+
+bool CGameOnlineSide::GetLocalHeroPosition(int32_t& nX, int32_t& nY, int32_t& nAltitude)
+{
+    const CHero* pHero = GetLocalHero();
+    if (!pHero || !pHero->GetLevel())
+        return false;
+    const CSPoint3D& position = pHero->GetPosition();
+    nX = position.x;
+    nY = position.y;
+    nAltitude = position.z;
+    return true;
+}
+
+bool CGameOnlineSide::WriteLocalHeroRecord(ZnBytes& record)
+{
+    CHero* pHero = GetLocalHero();
+    if (!pHero)
+        return false;
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    bool bWritten = false;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE, -1, 256));
+        WriteOnlineHeroSummary(*pHero, archive);
+        bWritten = archive.IsOk();
+        archive.Close();
+    }
+    if (bWritten)
+        record.assign(pData, pData + nSize);
+    ThreadFree(pData);
+    return bWritten;
+}
+
+OnlineHeroHandle CGameOnlineSide::CreateRemoteHero(const uint8_t* pRecord, size_t nSize, int32_t nUserId, int32_t nX, int32_t nY)
+{
+    SHeroCharacterRecord record;
+    if (!ReadRemoteSummary(pRecord, nSize, record))
+        return nullptr;
+    CHero* pHero = PlaceRemoteHero(record, nUserId, nX, nY);
+    if (!pHero)
+        return nullptr;
+    auto pRemote = std::make_unique<SRemoteHero>();
+    pRemote->pHero.Attach(pHero);
+    pRemote->nUserId = nUserId;
+    RemoteHeroes().push_back(std::move(pRemote));
+    return RemoteHeroes().back().get();
+}
+
+void CGameOnlineSide::UpdateRemoteHero(OnlineHeroHandle hHero, const uint8_t* pRecord, size_t nSize)
+{
+    SRemoteHero* pRemote = FindRemoteHero(hHero);
+    SHeroCharacterRecord record;
+    if (!pRemote || !pRemote->pHero || !ReadRemoteSummary(pRecord, nSize, record))
+        return;
+    // The copy is made again from the new summary where the old one stood.
+    const CSPoint3D position = pRemote->pHero->GetPosition();
+    TakeFromLevel(*pRemote);
+    pRemote->pHero.Attach(PlaceRemoteHero(record, pRemote->nUserId, position.x, position.y));
+}
+
+void CGameOnlineSide::WalkRemoteHero(OnlineHeroHandle hHero, int32_t nX, int32_t nY)
+{
+    SRemoteHero* pRemote = FindRemoteHero(hHero);
+    CHero* pHero = pRemote ? pRemote->pHero.Get() : nullptr;
+    CWorld* pLevel = pHero ? pHero->GetLevel() : nullptr;
+    CUnitMove* pMove = pHero ? pHero->GetChainMoveCtrl() : nullptr;
+    if (!pLevel || !pMove)
+        return;
+    const CSPoint3D wanted = InsideLevel(*pLevel, nX, nY);
+    CSPoint3D place = wanted;
+    if (!FindFreePlaceNearUnit(*pHero, place, *pLevel, kWalkSearch, wanted, 0))
+        place = wanted;
+    pMove->MoveToPoint(place.x, place.y, -1, 0);
+}
+
+void CGameOnlineSide::RemoveRemoteHero(OnlineHeroHandle hHero)
+{
+    auto& heroes = RemoteHeroes();
+    auto it = std::find_if(heroes.begin(), heroes.end(), [hHero](const auto& pRemote) { return pRemote.get() == hHero; });
+    if (it == heroes.end())
+        return;
+    TakeFromLevel(**it);
+    heroes.erase(it);
+}
+
+CStoreable* CGameOnlineSide::GetRemoteHeroObject(OnlineHeroHandle hHero) const
+{
+    const SRemoteHero* pRemote = FindRemoteHero(hHero);
+    return pRemote ? pRemote->pHero.Get() : nullptr;
+}
+
+void InstallGameOnlineSide(bool bInstall)
+{
+    static CGameOnlineSide s_side;
+    SetOnlineGameSide(bInstall ? &s_side : nullptr);
+    if (!bInstall) {
+        for (const auto& pRemote : RemoteHeroes())
+            TakeFromLevel(*pRemote);
+        RemoteHeroes().clear();
+    }
+}

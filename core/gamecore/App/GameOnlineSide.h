@@ -1,0 +1,64 @@
+#pragma once
+// The game's side of the online connection: what the connection asks of the interface, the player
+// profile, the account's characters and the running town. Start-up installs it; shutdown takes it out.
+//
+// In a town the other users' heroes are local copies made from the summaries the service relays: each
+// sits behind a handle of this side's own, so a summary received again replaces the copy under the same
+// handle. They belong to no player and never reach the world turn of another machine.
+// Main thread only.
+#include "gamecore/network/Online/OnlineGameSide.h"
+
+class CGameOnlineSide final : public IOnlineGameSide {
+public:
+    std::u16string EscapeRichText(std::u16string_view text) override;
+    std::u16string StripTextTags(std::u16string_view text) override;
+    // The chat's own markup has no other form than the interface's tags.
+    std::u16string StripChatMarkup(std::u16string_view text) override { return StripTextTags(text); }
+
+    void ShowScreen(int nScreen, std::u16string_view parameter) override;
+    void ShowMessageBox(std::u16string_view text) override;
+    void ShowChatMessage(std::u16string_view text) override;
+    // Into the chat history, and into the chat log when the profile's settings ask for it.
+    void AddChatLogLine(std::u16string_view text) override;
+    void BeginChatLogSession(std::u16string_view channel) override;
+    // The user information and the guild ladder have no screens yet: nothing is shown.
+    void ShowUserInfo(const SZNUserInfo&) override {}
+    void ReportGuildCreation(std::u16string_view, std::u16string_view) override {}
+    void PlayMainMenuScene() override;
+    void EndCurrentGame() override;
+
+    ZnIdentity GetGameDataIdentity() override;
+    std::u16string GetProfileLogin() override;
+    std::u16string GetProfilePassword() override;
+    void StoreProfileLogin(std::u16string_view login, std::u16string_view password) override;
+    bool StoreOnlineCharacters(const uint8_t* pData, int nLength) override;
+    // The menu's music follows the sound settings alone.
+    void SetMenuMusic(bool) override {}
+
+    bool StartTown(std::string_view level, std::string_view start) override;
+    bool GetLocalHeroPosition(int32_t& nX, int32_t& nY, int32_t& nAltitude) override;
+    bool WriteLocalHeroRecord(ZnBytes& record) override;
+    OnlineHeroHandle CreateRemoteHero(const uint8_t* pRecord, size_t nSize, int32_t nUserId, int32_t nX, int32_t nY) override;
+    void UpdateRemoteHero(OnlineHeroHandle hHero, const uint8_t* pRecord, size_t nSize) override;
+    void WalkRemoteHero(OnlineHeroHandle hHero, int32_t nX, int32_t nY) override;
+    void RemoveRemoteHero(OnlineHeroHandle hHero) override;
+    CStoreable* GetRemoteHeroObject(OnlineHeroHandle hHero) const override;
+    // Commands between users (invitations, trade steps) are not carried out yet: refused.
+    bool ExecuteUserCommand(int32_t, const uint8_t*, size_t) override { return false; }
+    // The HUD has no hint line yet: the welcome text is not shown.
+    void ShowHintText(std::u16string_view) override {}
+
+    // Lobby games do not start network sessions yet: refused.
+    int HostSession(std::string_view, std::string_view, std::string_view, int32_t, int32_t, int32_t, int32_t) override
+    {
+        return 0;
+    }
+    int JoinSession(uint32_t, std::string_view, int32_t) override { return 0; }
+    void EndSession(bool) override {}
+    void SendLobbyPlayerValue(int32_t) override {}
+    std::string GetLocalHostAddress() override { return {}; }
+};
+
+// Installs the game's side for the online connection (start-up), or puts the stand-in back and lets go of
+// the remote heroes still held (shutdown).
+void InstallGameOnlineSide(bool bInstall);

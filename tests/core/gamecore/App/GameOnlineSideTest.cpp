@@ -1,0 +1,151 @@
+// The game's side of the online connection: other users' heroes made from the summaries the service
+// relays, placed, replaced, walked and removed on the town's level, and the start of a town for the
+// account's current character.
+#include "gamecore/App/GameOnlineSide.h"
+
+#include "GameLevelsTestSupport.h"
+#include "common/ErrorCapture.h"
+#include "gamecore/App/LocalHero.h"
+#include "gamecore/App/NetworkGameConfig.h"
+#include "gamecore/App/Player.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameOnlineSide : public CGameLevelsTest {
+protected:
+    void SetUp() override
+    {
+        CGameLevelsTest::SetUp();
+        StartOnWestLevel();
+    }
+    void TearDown() override
+    {
+        InstallGameOnlineSide(false);
+        GetCharacterTable() = SCharacterTable();
+        CGameLevelsTest::TearDown();
+    }
+    // The local player's hero, standing at (x, y) of the level.
+    CHero* PlaceLocalHero(int32_t nX, int32_t nY)
+    {
+        CRef<CHero> pHero;
+        pHero.Attach(dynamic_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
+        if (!pHero)
+            return nullptr;
+        GetSession().m_arrPlayers[0]->SetHero(pHero.Get());
+        const uint8_t anDir[3] = {0, 0, 0};
+        pHero->PlaceInLevel(GetCurrentLevel(), {nX, nY, 0}, anDir, 0, 0, 0);
+        return pHero.Get();
+    }
+    static CHero* HeroOf(OnlineHeroHandle hHero)
+    {
+        return dynamic_cast<CHero*>(GetOnlineGameSide().GetRemoteHeroObject(hHero));
+    }
+
+};
+
+} // namespace
+
+TEST_F(GameOnlineSide, AnotherUsersHeroIsMadeFromTheLocalHerosRecordAndStandsNearItsPosition)
+{
+    InstallGameOnlineSide(true);
+    IOnlineGameSide& side = GetOnlineGameSide();
+    ASSERT_NE(PlaceLocalHero(700, 700), nullptr);
+    int32_t nX = 0, nY = 0, nAltitude = 0;
+    ASSERT_TRUE(side.GetLocalHeroPosition(nX, nY, nAltitude));
+    EXPECT_EQ(nX, 700);
+    EXPECT_EQ(nY, 700);
+    ZnBytes record;
+    ASSERT_TRUE(side.WriteLocalHeroRecord(record));
+
+    OnlineHeroHandle hHero = side.CreateRemoteHero(record.data(), record.size(), 0x1A, 1200, 1300);
+    CHero* pHero = HeroOf(hHero);
+    ASSERT_NE(pHero, nullptr);
+    EXPECT_EQ(pHero->m_nOnlineUser, 0x1A);
+    EXPECT_EQ(pHero->GetLevel(), GetCurrentLevel());
+    EXPECT_NEAR(pHero->GetPosition().x, 1200, 320);
+    EXPECT_NEAR(pHero->GetPosition().y, 1300, 320);
+    EXPECT_EQ(pHero->GetStats().m_nHitPoints, pHero->GetStats().m_anMaxima[0]) << "a received hero starts whole";
+    EXPECT_NE(pHero, GetLocalHero());
+
+    // A summary received again replaces the copy under the same handle, where it stood.
+    const CSPoint3D before = pHero->GetPosition();
+    side.UpdateRemoteHero(hHero, record.data(), record.size());
+    CHero* pReplaced = HeroOf(hHero);
+    ASSERT_NE(pReplaced, nullptr);
+    EXPECT_EQ(pReplaced->GetLevel(), GetCurrentLevel());
+    EXPECT_NEAR(pReplaced->GetPosition().x, before.x, 320);
+    EXPECT_EQ(pReplaced->m_nOnlineUser, 0x1A);
+
+    side.RemoveRemoteHero(hHero);
+    EXPECT_EQ(side.GetRemoteHeroObject(hHero), nullptr);
+}
+
+TEST_F(GameOnlineSide, AReportedPositionStartsAWalkInsideTheLevel)
+{
+    InstallGameOnlineSide(true);
+    IOnlineGameSide& side = GetOnlineGameSide();
+    ASSERT_NE(PlaceLocalHero(700, 700), nullptr);
+    ZnBytes record;
+    ASSERT_TRUE(side.WriteLocalHeroRecord(record));
+    OnlineHeroHandle hHero = side.CreateRemoteHero(record.data(), record.size(), 5, 1000, 1000);
+    CHero* pHero = HeroOf(hHero);
+    ASSERT_NE(pHero, nullptr);
+    ASSERT_NE(pHero->GetChainMoveCtrl(), nullptr);
+
+    side.WalkRemoteHero(hHero, 1500, 600);
+    int32_t nX = 0, nY = 0;
+    uint8_t nDirection = 0;
+    pHero->GetChainMoveCtrl()->GetTarget(nX, nY, nDirection);
+    EXPECT_NEAR(nX, 1500, 640);
+    EXPECT_NEAR(nY, 600, 640);
+
+    // A position past the level's edge is taken to the edge.
+    side.WalkRemoteHero(hHero, 0x7FFFFFFF, -5000);
+    pHero->GetChainMoveCtrl()->GetTarget(nX, nY, nDirection);
+    const int32_t nEdge = GetCurrentLevel()->GetWidth() * 256;
+    EXPECT_LE(nX, nEdge);
+    EXPECT_GE(nY, 0);
+    side.WalkRemoteHero(reinterpret_cast<OnlineHeroHandle>(&side), 1, 1); // not a handle: ignored
+}
+
+TEST_F(GameOnlineSide, ADamagedSummaryMakesNoHero)
+{
+    InstallGameOnlineSide(true);
+    CErrorCapture errors;
+    const uint8_t damaged[] = {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3};
+    EXPECT_EQ(GetOnlineGameSide().CreateRemoteHero(damaged, sizeof damaged, 1, 100, 100), nullptr);
+    EXPECT_EQ(GetOnlineGameSide().CreateRemoteHero(nullptr, 0, 1, 100, 100), nullptr);
+}
+
+TEST_F(GameOnlineSide, ATownStartsOnlyForTheAccountsCurrentCharacter)
+{
+    const CSStringW strPlayer(u"Wanderer");
+    EXPECT_EQ(JoinNetworkGame(CAMPAIGN, "North", strPlayer), 0) << "the account has no character";
+    EXPECT_EQ(JoinNetworkGame("Scripts\\Missing.zco", "North", strPlayer), 0);
+
+    SCharacterTable& table = GetCharacterTable();
+    ASSERT_NE(table.AddCharacter(SCharacterCreationParams(GetUpdateIdByName("Hero"))), 0);
+    ASSERT_FALSE(table.m_aCharacters.empty());
+    ASSERT_EQ(SelectCharacterRecord(table, table.m_aCharacters[0].m_nCharacterId), 1);
+
+    ASSERT_EQ(JoinNetworkGame(CAMPAIGN, "North", strPlayer), 1);
+    EXPECT_EQ(GetSession().m_bChannelGame, 1);
+    EXPECT_EQ(GetSession().m_bGameRunning, 1);
+    EXPECT_EQ(GetSession().m_bNetworkGame, 0);
+    ASSERT_NE(GetLocalPlayer(), nullptr);
+    EXPECT_TRUE(GetLocalPlayer()->GetName() == strPlayer);
+    const CNetworkGameConfig& config = GetSessionNetworkConfig();
+    ASSERT_EQ(config.m_arrPlayers.GetSize(), 1);
+    EXPECT_EQ(config.m_arrPlayers[0].m_nState, PLAYER_STATE_REMOTE);
+}
