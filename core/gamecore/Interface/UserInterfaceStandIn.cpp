@@ -4,6 +4,7 @@
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -18,8 +19,6 @@ namespace {
 
 // The key command that skips a minute of a single-player game.
 constexpr int KEY_COMMAND_FAST_FORWARD = 246;
-// Percent the render-effect level moves by each interface tick.
-constexpr float RENDER_EFFECT_STEP = 1.5f;
 
 // The one fade value that the frame commit and the HDR chain read.
 void PublishRenderEffectLevel(float fPercent)
@@ -173,9 +172,10 @@ void CUserInterfaceStandIn::UpdateTick()
     const float fTarget = static_cast<float>(m_nRenderEffectTarget);
     if (m_fRenderEffectPercent == fTarget)
         return;
+    const float fStep = PresentationVars().InterfaceFadeStep;
     m_fRenderEffectPercent = m_fRenderEffectPercent < fTarget
-                                 ? std::min(m_fRenderEffectPercent + RENDER_EFFECT_STEP, fTarget)
-                                 : std::max(m_fRenderEffectPercent - RENDER_EFFECT_STEP, fTarget);
+                                 ? std::min(m_fRenderEffectPercent + fStep, fTarget)
+                                 : std::max(m_fRenderEffectPercent - fStep, fTarget);
     PublishRenderEffectLevel(m_fRenderEffectPercent);
 }
 

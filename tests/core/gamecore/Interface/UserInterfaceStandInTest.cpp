@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "enginecore/Misc/Console.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -129,6 +130,17 @@ TEST_F(UserInterfaceStandInTest, TheRenderEffectLevelMovesTowardItsTargetByOneAn
         EXPECT_FLOAT_EQ(ui.GetRenderEffectPercent(), c.fPercent) << "case " << (&c - CASES);
         EXPECT_FLOAT_EQ(EngineVars().InterfaceFade, c.fPercent * 0.01f) << "case " << (&c - CASES);
     }
+    EngineVars().InterfaceFade = 0.0f;
+}
+
+TEST_F(UserInterfaceStandInTest, TheRenderEffectStepIsTheConsolesFadeStep)
+{
+    CUserInterfaceStandIn ui;
+    GetConsole().Execute("Interface.FadeStep 4", false, false);
+    ui.SetRenderEffectTarget(10);
+    ui.UpdateTick();
+    EXPECT_FLOAT_EQ(ui.GetRenderEffectPercent(), 4.0f);
+    GetConsole().Execute("Interface.FadeStep 1.5", false, false);
     EngineVars().InterfaceFade = 0.0f;
 }
 
