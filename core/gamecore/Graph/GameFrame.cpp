@@ -122,6 +122,7 @@ void PurgeAfterLevelChange()
 void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationHost* pHost, int x, int y)
 {
     AdvancePresentationSteps();
+    UpdateCursorGroundPoint(x, y, GetSession().m_nGameKind == GAME_KIND_STILL ? 1 : 0);
     UpdateDayState();
     if (GetSession().m_nPauseMode == 0)
         ApplyCameraShake();

@@ -32,7 +32,11 @@ public:
         return m_bLevel && x >= 0 && y >= 0 && x < m_nWidth * 256 && y < m_nHeight * 256;
     }
     int GetNoSkyFlag() override { return 0; }
-    void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>&) override { m_arrLog.push_back("terrains"); }
+    void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>& arrTerrains) override
+    {
+        m_arrLog.push_back("terrains");
+        arrTerrains.insert(arrTerrains.end(), m_arrTerrains.begin(), m_arrTerrains.end());
+    }
     bool GetCameraSubject(int arrPosition[3]) override
     {
         for (int i = 0; i < 3; ++i)
@@ -216,6 +220,8 @@ public:
     int m_nSkippedRefs = 0;
     CSStringW m_astrLines[4];
     int m_anTimes[4] = {};
+    // The current level's terrain first, then its neighbours'.
+    std::vector<c_LEVEL_TERRAIN*> m_arrTerrains;
     std::vector<std::string> m_arrLog;
     CNullGfxDevice* m_pDevice = nullptr;
     int m_nTopModal = 0;
