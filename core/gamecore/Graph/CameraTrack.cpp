@@ -8,6 +8,7 @@
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CutsceneData.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -322,6 +323,18 @@ void StopCameraTrackIfPlaying()
     const CGameCamera* pCamera = GetGameCamera();
     if (pCamera && pCamera->m_bTrackPlaying)
         StopCameraTrack();
+}
+
+int SeekCameraTrack()
+{
+    const int nTicksLeft = GetCutsceneTrackRemaining();
+    CGameCamera* pCamera = GetGameCamera();
+    if (!pCamera || !pCamera->m_bTrackPlaying)
+        return nTicksLeft;
+    const int nClamped = std::clamp(nTicksLeft, 0, pCamera->m_nTrackLength);
+    pCamera->m_nTrackTicksLeft = nClamped;
+    pCamera->m_nTrackTick = pCamera->m_nTrackLength - nClamped;
+    return nClamped;
 }
 
 uint32_t GetCameraTrackLength(const char* szName)

@@ -2,7 +2,10 @@
 
 #include "common/ErrorCapture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Graph/CutsceneData.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/Session.h"
 #include "PresentationTestHost.h"
@@ -170,6 +173,41 @@ TEST_F(CameraTrackPlayTest, CutsceneTrackEndsAfterItsTicksAndGivesTheCameraBack)
     EXPECT_TRUE(m_host.m_astrLines[2].IsEmpty());
     EXPECT_FLOAT_EQ(GetTimeOfDayOverride(), -1.0f);
     EXPECT_FLOAT_EQ(GetLastCutsceneDayTime(), 40.0f);
+}
+
+// A playing track moves to the ticks left that the cut-scene player holds (as a loaded game restores
+// them), clamped into the track; without a playing track the count comes back unchanged.
+TEST_F(CameraTrackPlayTest, SeekingMovesAPlayingTrackToTheCutscenePlayersTicksLeft)
+{
+    const auto restoreTicksLeft = [](int32_t nTicksLeft) {
+        uint8_t* pData = nullptr;
+        int nSize = 0;
+        {
+            CSBuffer stream(&pData, &nSize, STREAM_WRITE);
+            ASSERT_TRUE(CSStringA("Scene.trk").Write(stream));
+            for (int32_t nValue : {nTicksLeft, 0, 0, 0, 0})
+                ASSERT_TRUE(stream.WriteI32(nValue));
+            stream.Close();
+        }
+        CSBuffer stream(&pData, &nSize, STREAM_READ, nSize);
+        ASSERT_TRUE(RestoreCutsceneTrackState(stream));
+        ThreadFree(pData);
+    };
+    restoreTicksLeft(30);
+    EXPECT_EQ(SeekCameraTrack(), 30) << "no track plays";
+    ASSERT_EQ(PlayCameraTrack("Scene.trk", 0, nullptr), 1u);
+    const CGameCamera& camera = *GetGameCamera();
+    const struct {
+        int32_t nTicksLeft;
+        int nResult, nTick;
+    } arrCases[] = {{30, 30, 70}, {250, 100, 0}, {-4, 0, 100}};
+    for (const auto& c : arrCases) {
+        restoreTicksLeft(c.nTicksLeft);
+        EXPECT_EQ(SeekCameraTrack(), c.nResult) << c.nTicksLeft;
+        EXPECT_EQ(camera.m_nTrackTicksLeft, c.nResult) << c.nTicksLeft;
+        EXPECT_EQ(camera.m_nTrackTick, c.nTick) << c.nTicksLeft;
+    }
+    EndCutsceneTrack();
 }
 
 TEST_F(CameraTrackPlayTest, TrackWithoutCutsceneHoldsItsLastKeyUntilStopped)
