@@ -1,6 +1,11 @@
 #include "gamecore/Graph/CameraTrack.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "common/ErrorCapture.h"
+#include "core/3dengineex/D3DInterface/TextureFixture.h"
+#include "platform/gfx/NullGfxDevice.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -208,6 +213,57 @@ TEST_F(CameraTrackPlayTest, SeekingMovesAPlayingTrackToTheCutscenePlayersTicksLe
         EXPECT_EQ(camera.m_nTrackTick, c.nTick) << c.nTicksLeft;
     }
     EndCutsceneTrack();
+}
+
+// The keys' effect textures reach the engine camera as textures, named without their "Textures\"
+// folder; stopping the track releases them.
+class CameraTrackTexturesTest : public CameraTrackPlayTest {
+protected:
+    void SetUp() override
+    {
+        // Written before the data folder is mounted, as the other tracks are.
+        SCameraTrackFile track = Track(20, 0, {});
+        for (CInterpCamera& key : track.m_keys.m_arrItems) {
+            key.m_strEffectTexture1 = "Textures\\Fx\\Glow.dds";
+            key.m_strEffectTexture2 = "textures\\Fx\\Haze.dds";
+        }
+        WriteTrack("Glow.trk", track);
+        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
+            return new CNullGfxDevice(params);
+        });
+        InitEngineSettings();
+        static int s_nWindow;
+        ASSERT_EQ(c_D3DINTERFACE::Create(&s_nWindow, 64, 32, 0), 1);
+        CameraTrackPlayTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CameraTrackPlayTest::TearDown();
+        c_D3DINTERFACE::Destroy();
+        SetGfxDeviceFactory(nullptr);
+        FreeEngineSettings();
+    }
+    CErrorCapture m_errors;
+};
+
+TEST_F(CameraTrackTexturesTest, KeyEffectTexturesReachTheEngineCameraWithoutTheirFolder)
+{
+    // Texture names are looked up in capitals; a name that kept its folder would not be found.
+    for (const char* szFile : {"data/textures/FX/GLOW.DDS", "data/textures/FX/HAZE.DDS"}) {
+        const std::vector<uint8_t> arrDds = MakeDds(8, 0xFF808080);
+        WriteHostFile(szFile, std::string(arrDds.begin(), arrDds.end()));
+    }
+    SetEngineDataPaths(Host("data").c_str());
+    ASSERT_EQ(PlayCameraTrack("Glow.trk", 1, nullptr), 0u);
+    TickGameCamera();
+    const CGameCamera& camera = *GetGameCamera();
+    ASSERT_NE(camera.m_pPostTexture1, nullptr);
+    ASSERT_NE(camera.m_pPostTexture2, nullptr);
+    EXPECT_EQ(camera.m_pPostTexture1->m_nWidth, 8);
+    StopCameraTrack();
+    EXPECT_EQ(camera.m_pPostTexture1, nullptr);
+    EXPECT_EQ(camera.m_pPostTexture2, nullptr);
+    SetEngineDataPaths("");
 }
 
 TEST_F(CameraTrackPlayTest, TrackWithoutCutsceneHoldsItsLastKeyUntilStopped)
