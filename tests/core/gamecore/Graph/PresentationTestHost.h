@@ -96,6 +96,16 @@ public:
         m_arrLog.push_back(std::string("voice ") + szCue);
     }
     void StopSound(const char* szCue) override { m_arrLog.push_back(std::string("stop ") + szCue); }
+    // Speakers are logged by their address.
+    void SetSpeakerLipSync(CStoreable* pSpeaker, const char* szCue) override
+    {
+        m_arrLog.push_back("lips " + std::to_string(reinterpret_cast<uintptr_t>(pSpeaker)) + " " +
+                           (szCue ? szCue : "talking"));
+    }
+    void ReleaseSpeakerLipSync(CStoreable* pSpeaker) override
+    {
+        m_arrLog.push_back("lips released " + std::to_string(reinterpret_cast<uintptr_t>(pSpeaker)));
+    }
     bool IsNearCurrentLevel(CStoreable* pObject) override { return !m_mapFar.count(pObject); }
     // Object references are stored as their addresses; reading one back takes a reference.
     void StoreObjectRef(CSArchive& archive, CStoreable* pObject) override
