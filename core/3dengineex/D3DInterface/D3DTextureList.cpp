@@ -291,10 +291,29 @@ void ScreenshotCommand()
         GetConsole().Print("No render device: no screenshot.\n");
 }
 
+// Textures and cube maps held whose names contain the text (an empty text counts them all).
+int CountTexturesCommand(const char* szText)
+{
+    const c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
+        return 0;
+    const auto matches = [szText](const CSStringA& strName) {
+        return !szText || !*szText || strcasestr(strName.GetText(), szText);
+    };
+    int nCount = 0;
+    for (const c_D3DTEXTURE* pTexture : pInterface->GetTextureList())
+        nCount += matches(pTexture->m_strName) ? 1 : 0;
+    for (const c_D3DCUBEMAP* pCube : pInterface->GetCubeMapList())
+        nCount += matches(pCube->m_strName) ? 1 : 0;
+    return nCount;
+}
+
 bool RegisterScreenshotConsoleEntries()
 {
     const SConsoleDecl decls[] = {
         ConsoleCommand("Engine.Screenshot", ScreenshotCommand, "saves the screen to a picture file"),
+        ConsoleCommand("Engine.CountTextures", CountTexturesCommand,
+                       "answers how many textures and cube maps held have the text in their names"),
     };
     return RegisterConsoleDecls(decls);
 }

@@ -149,6 +149,8 @@ std::vector<SConsoleDecl> DescribeEngineSettings(SEngineSettings& s)
         ConsoleVar("Engine.BaseQuality", s.m_nBaseQuality, 0, "top mip levels skipped for textures"),
         ConsoleVar("Engine.BumpQuality", s.m_nBumpQuality, 0, "top mip levels skipped for bump maps"),
         ConsoleVar("Engine.TerraQuality", s.m_nTerraQuality, 0, "top mip levels skipped for terrain textures"),
+        ConsoleVar("Engine.MapTextureSize", s.m_nMapRenderSize, 256,
+                   "side in texels of the level pictures the terrain renders for the map"),
         ConsoleVar("Engine.DistortionParticlesSwitch", s.m_bDistortionParticles, 1,
                    "heat particles distort what lies behind them"),
         hdrTone1.Alias("Engine.PostSetA1Alt"),

@@ -39,7 +39,7 @@ struct SEngineSettings {
     int m_nShadowMapSize;
     int m_arrMapSizes[2] = {512, 512};
     // Side of the level pictures the terrain renders for the map.
-    int m_nMapRenderSize = 256;
+    int m_nMapRenderSize;
     int m_nSmallMapSize = 256;
     int m_arrReducedBufferSize[2] = {512, 512};
     int m_bSkyDetail = 1;

@@ -89,7 +89,6 @@ std::vector<SConsoleDecl> DescribeEngineVariables(SEngineVariables& v)
         ConsoleVar("Engine.MapRenderMode", v.MapRenderMode, 0, "the light-map pass is skipped while the map renders"),
         ConsoleVar("Engine.SunTestSwitch", v.SunTestSwitch, 1, "the sun's visibility is tested"),
         ConsoleVar("Engine.ShadowsThisFrame", v.ShadowsThisFrame, 1, "the shadows of this frame are drawn"),
-        ConsoleVar("Engine.HorizonFar", v.HorizonFar, 30000.0f, "far plane of the horizon"),
         ConsoleVar("Engine.PostParam1", v.PostParam1, 1.0f, "HDR saturation value 1"),
         ConsoleVar("Engine.PostParam2", v.PostParam2, 1.0f, "HDR saturation value 2"),
         ConsoleVar("Engine.PostParam3", v.PostParam3, 0.0f, "HDR saturation value 3"),

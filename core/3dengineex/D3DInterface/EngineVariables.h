@@ -62,7 +62,6 @@ struct SEngineVariables {
     int MapRenderMode;
     int SunTestSwitch;
     int ShadowsThisFrame;
-    float HorizonFar;
     float PostParam1;
     float PostParam2;
     float PostParam3;

@@ -4,12 +4,13 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
-#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineMessages.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/TextureFile.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainNodes.h"
 #include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -33,8 +34,6 @@ constexpr float BOX_RESET = 100000000.0f;
 constexpr int BLOCK_QUADS = 8;
 constexpr float BLOCK_HALF = 160.0f;
 constexpr float VIEW_TOLERANCE = 0.0001f;
-
-float s_fNormalScale = 0.0075f;
 
 CGfxDevice* Device()
 {
@@ -100,11 +99,6 @@ SDistantLandData OwnData(const c_LEVEL_TERRAIN& terrain)
 }
 
 } // namespace
-
-float& DistantLandNormalScale()
-{
-    return s_fNormalScale;
-}
 
 c_DISTANT_LAND::c_DISTANT_LAND()
 {
@@ -234,7 +228,7 @@ bool c_DISTANT_LAND::FillVertices(const SDistantLandData& data)
     if (data.pCells)
         m_bitsWaterQuads.assign(size_t(m_nWidth * m_nHeight + 31) / 32, 0u);
     const auto height = [&](int i, int j) { return TerrainHeightOfSample(Sample(data, i, j)); };
-    const float k = s_fNormalScale;
+    const float k = TerrainSettings().DistantNormalScale;
     for (int r = 0; r <= m_nHeight; ++r) {
         for (int c = 0; c <= m_nWidth; ++c) {
             const int i = 4 * r, j = 4 * c;

@@ -138,5 +138,3 @@ bool HasVisibleDistantWater(const c_LEVEL_TERRAIN& terrain);
 int SaveDistantLandTextures(const c_LEVEL_TERRAIN& terrain);
 // Height of the first visible water of the pieces, or -1.
 float GetDistantWaterHeight(const c_LEVEL_TERRAIN& terrain);
-// Normal scale of the pieces' vertices (a console value; 0.0075 at start).
-float& DistantLandNormalScale();

@@ -4,6 +4,7 @@
 #include "3dengineex/Level/LevelHorizon.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainNodes.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Parser/Parser.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,7 +22,28 @@ constexpr float CLUSTER_BOX_RESET = 1e8f;
 constexpr uint32_t CLUSTER_FVF = 0x1C2;  // XYZ | DIFFUSE | SPECULAR
 constexpr float NORMAL_SCALE = 0.0075f;
 
-SHorizonSettings s_settings;
+std::vector<SConsoleDecl> DescribeHorizonSettings(SHorizonSettings& s)
+{
+    return {
+        ConsoleVar("Horizon.ForestMapMinX", s.nForestMapMinX, -384,
+                   "world x in cells of the forest map's first column (levels west of it get no trees)"),
+        ConsoleVar("Horizon.ForestMapMinY", s.nForestMapMinY, -1408,
+                   "world y in cells of the forest map's first row (levels south of it get no trees)"),
+        ConsoleVar("Horizon.TreeDensityDivisor", s.nTreeDensityDivisor, 16,
+                   "forest map density that makes one horizon tree"),
+        ConsoleVar("Horizon.Brightness", s.fBrightness, 1.1f, "scale of the horizon land's colours"),
+        ConsoleVar("Horizon.ForestShade", s.fForestShade, 1.0f, "shade of horizon trees over their average density"),
+        ConsoleVar("Horizon.ForestShadeMin", s.fForestShadeMin, 0.3f, "darkest shade of horizon trees"),
+        ConsoleVar("Horizon.ObjectFar", s.fObjectFar, 30000.0f, "how far horizon objects and trees are drawn"),
+        ConsoleVar("Horizon.Far", s.fHorizonFar, 50000.0f, "far plane of the horizon"),
+        ConsoleVar("Horizon.BillboardFade", s.fBillboardFade, 3500.0f, "distance horizon trees fade in over"),
+        ConsoleVar("Horizon.PentagramSegments", s.nPentagramSegments, 20, "segments per pentagram edge"),
+        ConsoleVar("Horizon.PentagramPlanes", s.nPentagramPlanes, 6, "planes of each pentagram band"),
+    };
+}
+
+[[maybe_unused]] const bool s_bHorizonSettingsRegistered =
+    RegisterConsoleDecls(DescribeHorizonSettings(HorizonSettings()));
 
 struct SVec3f {
     float x, y, z;
@@ -156,8 +179,14 @@ uint32_t AlphaOfHeight(float z)
 
 } // namespace
 
+SHorizonSettings::SHorizonSettings()
+{
+    ApplyConsoleDefaults(DescribeHorizonSettings(*this));
+}
+
 SHorizonSettings& HorizonSettings()
 {
+    static SHorizonSettings s_settings;
     return s_settings;
 }
 
@@ -272,7 +301,7 @@ void c_LEVEL_HORIZON_CLUSTER::Build(const SHorizonBuildData& data, int X, int Y,
             const float l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
             if (l > 0.0f)
                 n = {n.x / l, n.y / l, n.z / l};
-            const uint32_t nColor = ScaleColor(AverageColor(data, 4 * c, 4 * r), s_settings.fBrightness);
+            const uint32_t nColor = ScaleColor(AverageColor(data, 4 * c, 4 * r), HorizonSettings().fBrightness);
             m_arrVertices.push_back({float(4 * c) * 10.0f, float(4 * r) * 10.0f, Altitude(data, 4 * c, 4 * r),
                                      PackNormal(n), nColor});
         }
@@ -324,7 +353,8 @@ void c_LEVEL_HORIZON_CLUSTER::ScatterForest(const SHorizonBuildData& data, const
         REPORT_ERROR("Hardcoded base for horizon map size is 33 (%i %i)", nColumns, nRows);
         return;
     }
-    const int MX = s_settings.nForestMapMinX, MY = s_settings.nForestMapMinY;
+    const SHorizonSettings& settings = HorizonSettings();
+    const int MX = settings.nForestMapMinX, MY = settings.nForestMapMinY;
     if (m_nX - MX < 0) {
         REPORT_ERROR("Horizon map global offsets changed ? (current minimumX is: %i (%i)", MX, m_nX);
         return;
@@ -335,7 +365,7 @@ void c_LEVEL_HORIZON_CLUSTER::ScatterForest(const SHorizonBuildData& data, const
     }
     const int nColumn0 = std::clamp((m_nX - MX) / 128 * 32, 0, std::max(nMapWidth - HORIZON_FOREST_VERTICES, 0));
     const int nRow0 = std::clamp((m_nY - MY) / 128 * 32, 0, std::max(nMapHeight - HORIZON_FOREST_VERTICES, 0));
-    const int D = std::max(s_settings.nTreeDensityDivisor, 1);
+    const int D = std::max(settings.nTreeDensityDivisor, 1);
     int arrCarry[4] = {};
     float A = -1.0f;
     for (int r = 0; r < nRows; ++r) {
@@ -375,7 +405,7 @@ void c_LEVEL_HORIZON_CLUSTER::ScatterForest(const SHorizonBuildData& data, const
             if (A >= 0.5f) {
                 SHorizonClusterVertex& vertex = m_arrVertices[size_t(r * nColumns + c)];
                 vertex.nColor = ScaleColor(vertex.nColor,
-                                           std::clamp(s_settings.fForestShade / A, s_settings.fForestShadeMin, 1.0f));
+                                           std::clamp(settings.fForestShade / A, settings.fForestShadeMin, 1.0f));
             }
         }
     }

@@ -50,17 +50,23 @@ struct SHorizonBuildData {
     uint32_t arrLayerColors[16] = {};            // average colour of each layer texture
 };
 
-// The horizon's shared settings of the forest and colours (engine settings).
+// The horizon's shared settings of the forest, colours, distances and the pentagram: console variables,
+// each starting at the default its console entry declares.
 struct SHorizonSettings {
-    int nForestMapMinX = -384;    // cells
-    int nForestMapMinY = -1408;
-    int nTreeDensityDivisor = 16;
-    float fBrightness = 1.1f;
-    float fForestShade = 1.0f;
-    float fForestShadeMin = 0.3f;
-    float fObjectFar = 30000.0f;
-    float fHorizonFar = 50000.0f;
-    float fBillboardFade = 3500.0f;
+    SHorizonSettings();
+
+    int nForestMapMinX; // cells
+    int nForestMapMinY;
+    int nTreeDensityDivisor;
+    float fBrightness;
+    float fForestShade;
+    float fForestShadeMin;
+    float fObjectFar;
+    float fHorizonFar;
+    float fBillboardFade;
+    // Pentagram segments per edge and band planes (a level's pentagram text replaces them).
+    int nPentagramSegments;
+    int nPentagramPlanes;
 };
 SHorizonSettings& HorizonSettings();
 

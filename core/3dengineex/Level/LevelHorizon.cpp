@@ -652,7 +652,8 @@ void c_LEVEL_HORIZON::Render(int X, int Y, int Z)
 void c_LEVEL_HORIZON::BuildPentagram()
 {
     static const int s_arrEdges[5][2] = {{0, 2}, {0, 3}, {4, 1}, {4, 2}, {3, 1}};
-    const int S = std::max(m_nPentagramSegments, 1), K = std::max(m_nPentagramPlanes, 1);
+    const SHorizonSettings& settings = HorizonSettings();
+    const int S = std::max(settings.nPentagramSegments, 1), K = std::max(settings.nPentagramPlanes, 1);
     for (const auto& edge : s_arrEdges) {
         const c_VECTOR& A = m_arrPentagramPoints[edge[0]];
         const c_VECTOR& B = m_arrPentagramPoints[edge[1]];

@@ -84,9 +84,6 @@ public:
     SHorizonTreeKind m_arrTreeKinds[HORIZON_TREE_KINDS];
     c_VECTOR m_arrPentagramPoints[5] = {};
     float m_fFade = 0.0f;
-    // Pentagram segments per edge and band planes (a level's pentagram text replaces them).
-    int m_nPentagramSegments = 20;
-    int m_nPentagramPlanes = 6;
 
 private:
     void LoadHorizonEffect();

@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "3dengineex/SkyBox/SkyBox.h"
@@ -296,10 +297,10 @@ c_VECTOR GetDistantFogFactors()
     const float d = 1.0f - pManager->m_fFogMaximum;
     if (std::fabs(pManager->m_fFogMaximum) < 0.0001f)
         v.w = 0.0f;
-    else if (100000.0f * d < 1.0f)
+    else if (TerrainSettings().FogDistanceLimit * d < 1.0f)
         v.w = 1.0f;
     else
-        v.w = 1.0f / (100000.0f * d);
+        v.w = 1.0f / (TerrainSettings().FogDistanceLimit * d);
     return v;
 }
 

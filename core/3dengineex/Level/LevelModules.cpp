@@ -181,10 +181,8 @@ public:
     }
     void AddPentagramCommand(int nSegments, int nPlanes, const char* szCommand) override
     {
-        if (c_LEVEL_HORIZON* pHorizon = GetLevelHorizon()) {
-            pHorizon->m_nPentagramSegments = nSegments;
-            pHorizon->m_nPentagramPlanes = nPlanes;
-        }
+        HorizonSettings().nPentagramSegments = nSegments;
+        HorizonSettings().nPentagramPlanes = nPlanes;
         HorizonAddPentagram(szCommand);
     }
     void SetHorizonFade(float fFade) override

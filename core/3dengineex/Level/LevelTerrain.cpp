@@ -204,6 +204,17 @@ uint32_t c_LEVEL_TERRAIN::GetSampleColor(int nCol, int nRow) const
     return m_tables.pColors[nCol + int64_t(nRow) * nStride];
 }
 
+bool c_LEVEL_TERRAIN::GetSampleColorAt(const c_VECTOR& vPoint, uint32_t& nColor) const
+{
+    const float u = (vPoint.x - m_mWorld.m[3][0]) * 0.1f;
+    const float v = (vPoint.y - m_mWorld.m[3][1]) * 0.1f;
+    // Compared as floats first, so a point far outside cannot overflow the integer cast.
+    if (!(u >= 0.0f && v >= 0.0f && u < float(m_nSamplesX) && v < float(m_nSamplesY)))
+        return false;
+    nColor = GetSampleColor(int(u), int(v));
+    return true;
+}
+
 uint32_t c_LEVEL_TERRAIN::GetBlendWord(int c, int r, int nCol, int nRow) const
 {
     if (!m_tables.pBlend || m_nSamplesX <= 0 || m_nSamplesY <= 0)

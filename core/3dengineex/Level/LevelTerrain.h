@@ -77,6 +77,8 @@ public:
     // Height of the sample at or below-left of a world point; bInside 0 and 0 outside the grid.
     float GetHeightAt(const c_VECTOR& vPoint, int& bInside) const;
     uint32_t GetSampleColor(int nCol, int nRow) const;
+    // The colour of the sample (10 units square) at a world point; false outside the sample grid.
+    bool GetSampleColorAt(const c_VECTOR& vPoint, uint32_t& nColor) const;
     // The blend word of sample (c, r) of the cell (nCol, nRow), the sample clamped into the grid.
     uint32_t GetBlendWord(int c, int r, int nCol, int nRow) const;
     uint32_t GetTextureSetWord(int nBigX, int nBigY) const;

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
@@ -83,7 +84,7 @@ void AddGrassLayer(const c_LEVEL_TERRAIN_NODE_SMALL& small, int nTexture, float 
     if (!pSlot)
         return;
     const STerrainSettings& settings = TerrainSettings();
-    const int q = settings.TerrainQuality + 1;
+    const int q = EngineSettings().m_nTerraQuality + 1;
     pSlot->fScaleU = float(pTexture->m_nWidth * q / 4) / 128.0f * settings.GrassTileU;
     pSlot->fScaleV = float(pTexture->m_nHeight * q) / 128.0f * settings.GrassTileV;
     if (pSlot->nCount >= GRASS_SLOT_LIMIT)

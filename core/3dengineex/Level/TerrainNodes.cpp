@@ -17,12 +17,6 @@
 #include <cmath>
 #include <cstring>
 
-STerrainSettings& TerrainSettings()
-{
-    static STerrainSettings s_settings;
-    return s_settings;
-}
-
 namespace {
 
 constexpr int GRID = 7;

@@ -99,6 +99,16 @@ void FadeBand(float fDistance, float fBand, float& P, float& E)
     E = std::max(fDistance, P + 1.0f);
 }
 
+// The frame's terrain colour under a tree's base, all bits set where no terrain lies or outside the
+// frame commit (previews and tools draw trees too): such trees are untinted.
+uint32_t TerrainColourUnder(const c_MATRIX& mWorld)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || !pRenderer->IsInsideCommit())
+        return 0xFFFFFFFF;
+    return uint32_t(GetTerrainCellAt(*pRenderer, {mWorld.m[3][0], mWorld.m[3][1], mWorld.m[3][2], 1.0f}));
+}
+
 } // namespace
 
 c_OBJECT_TREE::c_OBJECT_TREE(const char* szName) : c_OBJECT_SPRITE(szName, TREE_PREFIX)
@@ -116,8 +126,8 @@ void c_OBJECT_TREE::RenderStamp(const c_MATRIX& mWorld)
     float s = 1.0f;
     if (!PlaceInstance(mWorld, m_box, s))
         return;
-    // The terrain's colour under the tree is not kept by the renderer yet: trees are untinted.
-    AddTreeInstance({m_pTexture, 0xFFFFFFFF, mWorld.m[3][0], mWorld.m[3][1], mWorld.m[3][2], 0.0f,
+    const uint32_t nColour = TerrainColourUnder(mWorld) | 0xFF000000;
+    AddTreeInstance({m_pTexture, nColour, mWorld.m[3][0], mWorld.m[3][1], mWorld.m[3][2], 0.0f,
                      float(m_nWidth) * s, float(m_nHeight) * s, 0});
 }
 
@@ -214,8 +224,8 @@ void AddObjectTreeSprite(float fWidth, float fHeight, c_D3DTEXTURE* pTexture, co
     const c_VECTOR vCamera = pRenderer->GetCameraPosition();
     const c_VECTOR vApart{vPosition.x - vCamera.x, vPosition.y - vCamera.y, vPosition.z - vCamera.z, 0.0f};
     const uint32_t nAlpha = uint32_t(GetImpostorFade(VectorLength3(vApart), nLevel) * 255.0f);
-    AddTreeInstance({pTexture, nAlpha << 24 | 0xFFFFFF, vPosition.x, vPosition.y, vPosition.z, 0.0f, fWidth * s,
-                     fHeight * s, 1});
+    const uint32_t nColour = nAlpha << 24 | (TerrainColourUnder(mWorld) & 0xFFFFFF);
+    AddTreeInstance({pTexture, nColour, vPosition.x, vPosition.y, vPosition.z, 0.0f, fWidth * s, fHeight * s, 1});
 }
 
 void RenderTrees()

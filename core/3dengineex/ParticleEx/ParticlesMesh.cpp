@@ -5,9 +5,12 @@
 #include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/ParticleEx/ParticleImages.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/StrUtil.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,25 @@ void ScaleTables(SValueTable* pTables, int nFirst, int nLast, float fScale)
 {
     for (int i = nFirst; i <= nLast; ++i)
         ScaleTable(pTables[i], fScale);
+}
+
+// The model files of a mesh particle: a name with a '*' is a pattern naming every matching file (in
+// the file system's order), else, or when nothing matches, the name itself.
+std::vector<std::string> ParticleModelFiles(const std::string& strModel)
+{
+    std::vector<std::string> arrNames;
+    CSStringA strMatch;
+    const bool bPattern = strModel.find('*') != std::string::npos;
+    const int nSearch = bPattern ? CFileManager::FindFirst(strModel.c_str(), strMatch) : -1;
+    if (nSearch >= 0) {
+        do
+            arrNames.emplace_back(strMatch.GetText());
+        while (CFileManager::FindNext(nSearch, strMatch) == 0);
+        CFileManager::FindClose(nSearch);
+    }
+    if (arrNames.empty())
+        arrNames.push_back(strModel);
+    return arrNames;
 }
 
 } // namespace
@@ -68,7 +90,7 @@ void CParticlesMesh::ResolveResources()
     for (const auto& pParticle : m_arrParticles) {
         pParticle->arrModelNames.clear();
         if (pParticle->nKind == 0)
-            pParticle->arrModelNames.push_back(pParticle->strModel);
+            pParticle->arrModelNames = ParticleModelFiles(pParticle->strModel);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The local fog of the frame's terrains at a point: the fog a material or a force field adds to what
-// stands in a fogged cell. Valid only while the renderer commits a frame, when its terrain list is the
-// frame's; main thread.
+// What the frame's terrains hold at a point: the local fog a material or a force field adds to what
+// stands in a fogged cell, and the terrain colour that tints the trees standing on it. Valid only while
+// the renderer commits a frame, when its terrain list is the frame's; main thread.
 #include "enginecore/Misc/Math3D.h"
+
+#include <cstdint>
 
 class c_RENDERER;
 struct SQueueEntry;
@@ -14,3 +16,6 @@ c_VECTOR GetLocalFogAt(const c_RENDERER& renderer, const c_VECTOR& vPoint);
 // the terrain's fog does not reach, and outside a frame commit (not reported: the queues are drawn
 // outside it too, by previews and tools).
 c_VECTOR GetEntryLocalFog(const c_RENDERER& renderer, const SQueueEntry& entry);
+// The colour sample of the first of the renderer's terrains (in list order) that holds the point; -1
+// where none does, and outside the frame commit (reported).
+int32_t GetTerrainCellAt(const c_RENDERER& renderer, const c_VECTOR& vPoint);

@@ -9,6 +9,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Level/DistantLand.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainNodes.h"
 #include "3dengineex/Renderer/FramePasses.h"
@@ -82,8 +83,13 @@ uint32_t c_RENDERER::ReadWaterPixels(SWaterOcclusion& occlusion) const
 
 bool c_RENDERER::FindDistantLandWater(float& fHeight)
 {
-    // The terrain keeps no distant land of its own yet, so no distant water is found.
     fHeight = 0.0f;
+    for (const c_LEVEL_TERRAIN* pTerrain : m_arrTerrains) {
+        if (HasVisibleDistantWater(*pTerrain)) {
+            fHeight = GetDistantWaterHeight(*pTerrain);
+            return true;
+        }
+    }
     return false;
 }
 

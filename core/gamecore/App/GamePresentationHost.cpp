@@ -20,6 +20,7 @@
 #include "gamecore/App/WorldClock.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Artefact.h"
+#include "gamecore/Gameplay/Character/CharacterLipSync.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
@@ -572,6 +573,29 @@ void CGamePresentationHost::StopSound(const char* szCue)
         XACT::StopWave(pWave);
         pWave->Release();
     }
+}
+
+namespace {
+
+SCharacterMesh* SpeakerMesh(CStoreable* pSpeaker)
+{
+    if (!pSpeaker || !IsClassIdOf(pSpeaker->GetClassId(), CLASS_ID_UNIT))
+        return nullptr;
+    return &static_cast<CUnit*>(pSpeaker)->GetCharacterMesh();
+}
+
+} // namespace
+
+void CGamePresentationHost::SetSpeakerLipSync(CStoreable* pSpeaker, const char* szCue)
+{
+    if (SCharacterMesh* pMesh = SpeakerMesh(pSpeaker))
+        szCue ? SetLipSync(*pMesh, szCue) : SetFakeTalkLipSync(*pMesh);
+}
+
+void CGamePresentationHost::ReleaseSpeakerLipSync(CStoreable* pSpeaker)
+{
+    if (SCharacterMesh* pMesh = SpeakerMesh(pSpeaker))
+        ReleaseLipSync(*pMesh);
 }
 
 bool CGamePresentationHost::IsNearCurrentLevel(CStoreable* pObject)

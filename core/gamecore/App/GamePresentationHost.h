@@ -45,6 +45,8 @@ public:
     bool GetLocalHeroProgress(int& nLevel, bool& bUnspentPoints) override;
     void PlayObjectSound(CStoreable* pObject, const char* szCue, int nNear, int nFar) override;
     void StopSound(const char* szCue) override;
+    void SetSpeakerLipSync(CStoreable* pSpeaker, const char* szCue) override;
+    void ReleaseSpeakerLipSync(CStoreable* pSpeaker) override;
     bool IsNearCurrentLevel(CStoreable* pObject) override;
     void StoreObjectRef(CSArchive& archive, CStoreable* pObject) override;
     CStoreable* LoadObjectRef(CSArchive& archive) override;

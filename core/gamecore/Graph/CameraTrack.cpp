@@ -8,6 +8,7 @@
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CutsceneData.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -177,6 +178,17 @@ void BlendPose(CInterpCamera& out, const CInterpCamera& a, const CInterpCamera& 
     out.m_arrPauseBits.m_arrItems.assign(1, nBit);
 }
 
+// A key's effect texture: a changed name is kept and handed to the engine camera without its
+// "Textures\" folder, which the engine's texture loader adds itself.
+void SetCameraEffectTexture(CGameCamera& camera, CSStringA& strKept, const CSStringA& strName,
+                            void (c_ENTITY_CAMERA::*pfnSet)(const char*))
+{
+    if (strName.CompareNoCase(strKept.GetText()) == 0)
+        return;
+    strKept = strName;
+    (camera.*pfnSet)(strName.ReplaceNoCase("Textures\\", "").GetText());
+}
+
 void ApplyPostProcess(CGameCamera& camera, const CInterpCamera& key)
 {
     auto& post = camera.m_post;
@@ -195,11 +207,10 @@ void ApplyPostProcess(CGameCamera& camera, const CInterpCamera& key)
     std::copy(std::begin(key.m_afEffectTable), std::end(key.m_afEffectTable), post.m_afEffectTable);
     post.m_fEffectGateA = key.m_fEffectGateA;
     post.m_fEffectGateB = key.m_fEffectGateB;
-    // The engine camera takes the names without their folder.
-    if (key.m_strEffectTexture1.CompareNoCase(camera.m_strEffectTexture1.GetText()) != 0)
-        camera.m_strEffectTexture1 = key.m_strEffectTexture1;
-    if (key.m_strEffectTexture2.CompareNoCase(camera.m_strEffectTexture2.GetText()) != 0)
-        camera.m_strEffectTexture2 = key.m_strEffectTexture2;
+    SetCameraEffectTexture(camera, camera.m_strEffectTexture1, key.m_strEffectTexture1,
+                           &c_ENTITY_CAMERA::SetPostprocessTexture);
+    SetCameraEffectTexture(camera, camera.m_strEffectTexture2, key.m_strEffectTexture2,
+                           &c_ENTITY_CAMERA::SetPostprocessTexture2);
     camera.m_fFov = EngineVars().CameraFov + key.m_fFovOffset;
     camera.m_fFar = EngineSettings().m_fViewDistance;
     camera.UpdateProjection();
@@ -322,6 +333,18 @@ void StopCameraTrackIfPlaying()
     const CGameCamera* pCamera = GetGameCamera();
     if (pCamera && pCamera->m_bTrackPlaying)
         StopCameraTrack();
+}
+
+int SeekCameraTrack()
+{
+    const int nTicksLeft = GetCutsceneTrackRemaining();
+    CGameCamera* pCamera = GetGameCamera();
+    if (!pCamera || !pCamera->m_bTrackPlaying)
+        return nTicksLeft;
+    const int nClamped = std::clamp(nTicksLeft, 0, pCamera->m_nTrackLength);
+    pCamera->m_nTrackTicksLeft = nClamped;
+    pCamera->m_nTrackTick = pCamera->m_nTrackLength - nClamped;
+    return nClamped;
 }
 
 uint32_t GetCameraTrackLength(const char* szName)
@@ -475,8 +498,10 @@ void ResetCameraPostProcess()
     std::fill(std::begin(post.m_afEffectA), std::end(post.m_afEffectA), 0.0f);
     post.m_fMode3Weight = 0.0f;
     post.m_fEffectGateA = post.m_fEffectGateB = 0.0f;
-    pCamera->m_strEffectTexture1 = "";
-    pCamera->m_strEffectTexture2 = "";
+    SetCameraEffectTexture(*pCamera, pCamera->m_strEffectTexture1, CSStringA(""),
+                           &c_ENTITY_CAMERA::SetPostprocessTexture);
+    SetCameraEffectTexture(*pCamera, pCamera->m_strEffectTexture2, CSStringA(""),
+                           &c_ENTITY_CAMERA::SetPostprocessTexture2);
     pCamera->m_fFov = EngineVars().CameraFov;
     pCamera->m_fFar = EngineSettings().m_fViewDistance;
     pCamera->UpdateProjection();

@@ -31,6 +31,9 @@ void AdvanceCameraTrack();
 void ApplyCameraTrackFrame(int bApplyPosition, int bOverlayOnly);
 // The pause bit of the current tick: the world update stands still while it is set.
 int GetCameraTrackPauseBit();
+// Moves a playing track to the ticks left that the cut-scene player remembers, clamped into the track;
+// returns that count (unchanged without a playing track).
+int SeekCameraTrack();
 
 // Tracks started since start-up and the track ticks they played.
 struct SCameraTrackStats {

@@ -150,26 +150,36 @@ int CollectCandidates(int nLine)
     return arrNext.GetSize();
 }
 
+// The voice stops and the speaker's lips with it.
 void StopVoice()
 {
     SConversationState& s = ConversationState();
-    if (!s.strVoice.IsEmpty() && GetPresentationHost())
-        GetPresentationHost()->StopSound(s.strVoice.GetText());
+    IPresentationHost* pHost = GetPresentationHost();
+    if (pHost && !s.strVoice.IsEmpty())
+        pHost->StopSound(s.strVoice.GetText());
+    if (pHost && s.pSpeaker)
+        pHost->ReleaseSpeakerLipSync(s.pSpeaker);
     s.strVoice = CSStringA();
 }
 
-// The line's voice length in milliseconds, or "untimed" without a voice.
+// The line's voice length in milliseconds, or "untimed" without a voice; the speaker's lips follow the
+// voice, or talk without one.
 int32_t StartVoice(const CTranslator::SDialogText& line, CStoreable* pSpeaker)
 {
     SConversationState& s = ConversationState();
-    if (line.m_strWave.IsEmpty() || (s.nFlags & DIALOG_FLAG_SILENT) || !GetPresentationHost())
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost)
         return CONVERSATION_UNTIMED;
-    const float fLength = GetPresentationHost()->GetSoundLength(line.m_strWave.GetText());
-    if (fLength < 0.0f)
+    const bool bVoiced = !line.m_strWave.IsEmpty() && !(s.nFlags & DIALOG_FLAG_SILENT);
+    const float fLength = bVoiced ? pHost->GetSoundLength(line.m_strWave.GetText()) : -1.0f;
+    if (fLength < 0.0f) {
+        pHost->SetSpeakerLipSync(pSpeaker, nullptr);
         return CONVERSATION_UNTIMED;
+    }
     const SPresentationVars& v = PresentationVars();
-    GetPresentationHost()->PlayObjectSound(pSpeaker, line.m_strWave.GetText(), v.ConversationVoiceNearDistance,
-                            v.ConversationVoiceFarDistance);
+    pHost->PlayObjectSound(pSpeaker, line.m_strWave.GetText(), v.ConversationVoiceNearDistance,
+                           v.ConversationVoiceFarDistance);
+    pHost->SetSpeakerLipSync(pSpeaker, line.m_strWave.GetText());
     s.strVoice = line.m_strWave;
     return int32_t(fLength * 1000.0f);
 }

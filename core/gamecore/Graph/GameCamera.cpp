@@ -3,6 +3,8 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainRayQueries.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/CrtRandom.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -718,6 +721,57 @@ void SetCursorGroundPoint(const int arrPoint[3])
     pCamera->m_nCursorSquareY = arrPoint[1] >> 8;
     pCamera->m_nCursorQuarterX = (arrPoint[0] >> 6) % 4;
     pCamera->m_nCursorQuarterY = (arrPoint[1] >> 6) % 4;
+}
+
+namespace {
+
+// Nearest non-negative hit of the ray with the terrain's ground, or with its water unless bTerrainOnly;
+// -1 without one.
+float PickTerrain(const c_LEVEL_TERRAIN& terrain, const SRay& ray, int bTerrainOnly)
+{
+    const float fGround = IntersectRayTerrain(&terrain, ray);
+    const float fWater = bTerrainOnly ? -1.0f : terrain.IntersectRayWater(ray, -1.0f);
+    if (fGround < 0.0f || (fWater >= 0.0f && fWater < fGround))
+        return fWater;
+    return fGround;
+}
+
+} // namespace
+
+void UpdateCursorGroundPoint(int nMouseX, int nMouseY, int bTerrainOnly)
+{
+    CGameCamera* pCamera = GetGameCamera();
+    IPresentationHost* pHost = GetPresentationHost();
+    int nWidth = 0, nHeight = 0;
+    if (!pCamera || !pHost || !GetWorldSize(nWidth, nHeight))
+        return;
+    std::vector<c_LEVEL_TERRAIN*> arrTerrains;
+    pHost->CollectTerrains(arrTerrains);
+    const SRay ray = pCamera->ScreenToWorldRay(float(nMouseX), float(nMouseY));
+    for (size_t i = 0; i < arrTerrains.size(); ++i) {
+        const float t = arrTerrains[i] ? PickTerrain(*arrTerrains[i], ray, bTerrainOnly) : -1.0f;
+        if (t < 0.0f)
+            continue;
+        // Neighbours lie in the current level's engine space, so their hit converts like its own; only
+        // a neighbour's hit keeps its height.
+        constexpr float ENGINE_TO_WORLD = 256.0f * 0.025f;
+        const float arrEngine[3] = {ray.vOrigin.x + ray.vDirection.x * t, ray.vOrigin.y + ray.vDirection.y * t,
+                                    ray.vOrigin.z + ray.vDirection.z * t};
+        const int arrHit[3] = {int(arrEngine[0] * ENGINE_TO_WORLD), int(arrEngine[1] * ENGINE_TO_WORLD),
+                               i == 0 ? 0 : int(arrEngine[2] * ENGINE_TO_WORLD) + 4096};
+        const int arrClamped[2] = {std::clamp(arrHit[0], 0, nWidth * 256 - 1),
+                                   std::clamp(arrHit[1], 0, nHeight * 256 - 1)};
+        for (int k = 0; k < 3; ++k)
+            pCamera->m_vCursorHit[k] = arrHit[k];
+        pCamera->m_vCursorPoint[0] = arrClamped[0];
+        pCamera->m_vCursorPoint[1] = arrClamped[1];
+        pCamera->m_vCursorPoint[2] = arrHit[2];
+        pCamera->m_nCursorSquareX = arrClamped[0] >> 8;
+        pCamera->m_nCursorSquareY = arrClamped[1] >> 8;
+        pCamera->m_nCursorQuarterX = (arrClamped[0] >> 6) % 4;
+        pCamera->m_nCursorQuarterY = (arrClamped[1] >> 6) % 4;
+        return;
+    }
 }
 
 void UpdateCameraSmoothing()

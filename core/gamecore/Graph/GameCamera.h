@@ -129,6 +129,10 @@ void GetCameraEyePoint(float& x, float& y, float& fHeight);
 int GetCameraGroundHeight(float x, float y, float fRadius, int bUseSurface, int bTakeMaximum, float& fHeight);
 // Stores a world point as the cursor's ground point.
 void SetCursorGroundPoint(const int arrPoint[3]);
+// The ground point under a back-buffer pixel: the camera ray against the current level's terrain and
+// then its loaded neighbours' (with bTerrainOnly 0 water surfaces count too); the hit in world units, x
+// and y clamped into the level for the cursor point. Nothing changes without a hit, a camera or a world.
+void UpdateCursorGroundPoint(int nMouseX, int nMouseY, int bTerrainOnly);
 
 // ---- per frame and per tick ----
 // Render step: scrolls, then re-places a map camera (smooth focus rise and clearance).

@@ -1,6 +1,7 @@
 #include "gamecore/Graph/GameFrame.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/ParticleEx/ParticleLights.h"
@@ -42,6 +43,7 @@ SPresentationState s_state;
 // The picture shown after a fast-forward; null when the data has none.
 c_D3DTEXTURE* s_pStepAheadTexture = nullptr;
 constexpr const char* STEP_AHEAD_TEXTURE = "Interface\\StepGameAhead.tga";
+constexpr const char* RESIZE_SPLASH_TEXTURE = "Interface\\GameResizeSplash.bmp";
 constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
 
 void DrawOverlay(IPresentationHost* pHost, EFrameOverlay eOverlay, int x, int y)
@@ -122,6 +124,7 @@ void PurgeAfterLevelChange()
 void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationHost* pHost, int x, int y)
 {
     AdvancePresentationSteps();
+    UpdateCursorGroundPoint(x, y, GetSession().m_nGameKind == GAME_KIND_STILL ? 1 : 0);
     UpdateDayState();
     if (GetSession().m_nPauseMode == 0)
         ApplyCameraShake();
@@ -336,6 +339,29 @@ void RestorePresentationState(CSArchive& archive)
     s_state.m_nLevelUpTicks = -1;
     if (nKind > 1 || (nKind == 1 && nMinor >= 4))
         archive.ReadI32(s_state.m_nLevelUpTicks);
+}
+
+void ShowResizeSplash()
+{
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (!pDevice || !ResourceFileExists(GetTexturePathString(RESIZE_SPLASH_TEXTURE).GetText()))
+        return;
+    c_D3DTEXTURE* pSplash = pDevice->LoadTexture(RESIZE_SPLASH_TEXTURE, 0, 1, 0, 0, 0, 0);
+    if (pDevice->FrameUpdate(-1)) {
+        pDevice->BeginFrame(1);
+        const float fWidth = float(GetScreenWidth()), fHeight = float(GetScreenHeight());
+        pDevice->DrawTexturedQuad(nullptr, 0, 0, fWidth, fHeight, 0, 0, 1, 1, 0xFF000000u, 0, 0, 0, 0);
+        if (pSplash) {
+            const float x = (fWidth - float(pSplash->m_nWidth)) * 0.5f;
+            const float y = (fHeight - float(pSplash->m_nHeight)) * 0.5f;
+            pDevice->DrawTexturedQuad(pSplash, x, y, x + float(pSplash->m_nWidth), y + float(pSplash->m_nHeight), 0, 0,
+                                      1, 1, 0xFFFFFFFFu, 0, 0, 0, 0);
+        }
+        pDevice->EndFrame();
+        pDevice->PresentFrame();
+    }
+    if (pSplash)
+        pDevice->ReleaseTexture(pSplash, 1);
 }
 
 void LoadStepAheadTexture()

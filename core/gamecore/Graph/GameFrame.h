@@ -56,6 +56,9 @@ void PurgeRenderCaches(int bForced, int bParticleMeshes);
 // The save block: follower count, hovered object, reserved word, level-up countdown.
 void StorePresentationState(CSArchive& archive);
 void RestorePresentationState(CSArchive& archive);
+// One frame of "Interface\GameResizeSplash.bmp" centred at its own size on black, shown while the video
+// mode changes; nothing when the data has no such picture.
+void ShowResizeSplash();
 // The step-ahead picture ("Interface\StepGameAhead.tga"): loaded when the engine subsystems start (when the
 // data has it) and released when they stop.
 void LoadStepAheadTexture();

@@ -188,7 +188,7 @@ public:
     void ApplySkyBoxDayState() override { ::ApplySkyBoxDayState(); }
     void SetHardwareCursorMode(int bOn) override { ::SetHardwareCursorMode(bOn); }
     // The resize splash picture is not built.
-    void ShowResizeSplash() override {}
+    void ShowResizeSplash() override { ::ShowResizeSplash(); }
     void ResetPresentationState() override
     {
         ::ResetPresentationState();

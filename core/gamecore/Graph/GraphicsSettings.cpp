@@ -1,6 +1,7 @@
 #include "gamecore/Graph/GraphicsSettings.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/ParticleEx/ParticleLoad.h"
 #include "3dengineex/Renderer/StencilShadows.h"
 #include "gamecore/Graph/PresentationHelpers.h"
 #include "gamecore/Session/Session.h"
@@ -209,4 +210,5 @@ void ApplyGraphicsSettings(int bFullScreen)
         ApplyQualityPresetHigh();
     EngineSettings().m_bDynamicShadows = bShadows;
     EngineSettings().m_bHdr = bHdr != 0;
+    SetParticleDetailLevel(nDetail);
 }

@@ -48,6 +48,30 @@ void SetWorldInput(int bOn)
     InterfaceSwitches().m_bWorldInput = bOn ? 1 : 0;
 }
 
+void SetScreenDisplayLineLimit(int nLimit)
+{
+    PresentationVars().ScreenDisplayLineLimit = nLimit;
+}
+
+void SetScreenDisplayLayoutValue(int nValue)
+{
+    PresentationVars().ScreenDisplayLayoutValue = nValue;
+}
+
+// A new mode shows the lines again, each with the time it has left.
+void SetScreenDisplayMode(int nMode)
+{
+    PresentationVars().ScreenDisplayMode = nMode;
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost)
+        return;
+    for (int nLine = 1; nLine <= 3; ++nLine) {
+        int nTime = -1;
+        const CSStringW strText = pHost->GetScreenDisplayLine(nLine, nTime);
+        pHost->SetScreenDisplayLine(nLine, strText, nTime, PresentationVars().ScreenTextMarkup);
+    }
+}
+
 void ShowScreenLine2(const char* szText)
 {
     ShowScreenLine(2, szText);
@@ -225,6 +249,10 @@ std::vector<SConsoleDecl> DescribeCutsceneGroup(SPresentationVars& v)
 std::vector<SConsoleDecl> DescribeConversationGroup(SPresentationVars& v)
 {
     return {
+        ConsoleCommand("Presentation.SetScreenDisplayLineLimit", SetScreenDisplayLineLimit,
+                       "most text lines the screen display keeps"),
+        ConsoleCommand("Presentation.SetScreenDisplayLayoutValue", SetScreenDisplayLayoutValue,
+                       "layout value of the screen display"),
         ConsoleCommand("Presentation.ShowScreenNotice", ShowScreenNotice,
                        "shows the text in the screen display's notice line (\"translate\" keys are translated, "
                        "\"null\" clears it)"),
@@ -240,10 +268,16 @@ std::vector<SConsoleDecl> DescribeConversationGroup(SPresentationVars& v)
                    "markup switch of the screen display commands' lines"),
         ConsoleCommand("Presentation.SetWorldInput", SetWorldInput,
                        "switches the in-game interface's world input on (non-zero) or off"),
+        ConsoleCommand("Presentation.SetScreenDisplayMode", SetScreenDisplayMode,
+                       "sets the screen display's mode and shows its lines again"),
         ConsoleVar("Conversation.LinePauseAfterBranchingLine", v.LinePauseAfterBranchingLine, 15,
                    "ticks added to a timed conversation line that has successors"),
         ConsoleVar("Conversation.LinePauseAfterLastLine", v.LinePauseAfterLastLine, 15,
                    "ticks added to a timed conversation line without successors"),
+        ConsoleVar("Interface.AngleTolerance", v.InterfaceAngleTolerance, 16,
+                   "direction steps a facing may differ from the way to a target and still face it"),
+        ConsoleVar("Interface.PixelSize", v.InterfacePixelSize, 32,
+                   "a size in pixels the in-game interface scales with the screen"),
         ConsoleVar("Conversation.VoiceNearDistance", v.ConversationVoiceNearDistance, 256,
                    "conversation voices: distance up to which a line plays at full volume"),
         ConsoleVar("Conversation.VoiceFarDistance", v.ConversationVoiceFarDistance, 2560,
@@ -259,6 +293,10 @@ std::vector<SConsoleDecl> DescribeConversationGroup(SPresentationVars& v)
                    "world units from a standing speaker's feet to the head the conversation camera looks at"),
         ConsoleVar("Conversation.MountedSpeakerHeadHeight", v.MountedSpeakerHeadHeight, 73,
                    "the same for a mounted speaker"),
+        ConsoleVar("Interface.FadeStep", v.InterfaceFadeStep, 1.5f,
+                   "percent the interface fade moves toward its target each tick"),
+        ConsoleVar("Interface.DirectHeroControl", v.DirectHeroControl, 1,
+                   "keys and the pad move the local hero directly"),
         ConsoleVar("Conversation.AutoAdvance", v.ConversationAutoAdvance, 0,
                    "conversation lines advance by themselves"),
         ConsoleCommand("Conversation.PlaySpeakerTrack", PlaySpeakerTrackCommand,

@@ -101,6 +101,21 @@ struct SPresentationVars {
     // ---- screen display lines of the console commands ----
     int ScreenTextTime;   // ticks; -1 until replaced
     int ScreenTextMarkup; // the option word the lines are shown with
+    // The screen display dialog's line limit, layout value and mode, as the console commands set them
+    // (the dialog itself is not built; these are the values it takes).
+    int ScreenDisplayLineLimit = 10;
+    int ScreenDisplayLayoutValue = 724;
+    int ScreenDisplayMode = 0;
+    // ---- in-game interface ----
+    // Largest difference in direction steps between the way to a target and a facing that the
+    // interface's direction test accepts.
+    int InterfaceAngleTolerance;
+    // A size in pixels, scaled by the horizontal interface scale.
+    int InterfacePixelSize;
+    // Percent the interface fade moves toward its target each interface tick.
+    float InterfaceFadeStep;
+    // The local hero's direct-control input paths (movement by keys and pad) are on.
+    int DirectHeroControl;
     // ---- units ----
     int UnitStateReselect;
     // The day-state keys give the level fog (else the fog stays off).

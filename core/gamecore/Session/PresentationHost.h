@@ -177,6 +177,10 @@ public:
     virtual void PlayObjectSound(CStoreable*, const char* /*szCue*/, int /*nNear*/, int /*nFar*/) {}
     // Stops every playing instance of a cue.
     virtual void StopSound(const char* /*szCue*/) {}
+    // A speaking unit's lips follow the lip-sync record of a voice cue (null: the generic talking record),
+    // until it is released.
+    virtual void SetSpeakerLipSync(CStoreable* /*pSpeaker*/, const char* /*szCue*/) {}
+    virtual void ReleaseSpeakerLipSync(CStoreable* /*pSpeaker*/) {}
     // Stops the local hero's remark (a cut-scene takes the screen).
     virtual void StopLocalHeroRemark() {}
     // The local player's hero was hurt: the hurt screen effect and the pad's hurt vibration start.

@@ -13,6 +13,7 @@
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -53,8 +54,6 @@ constexpr int MAX_KEY_ACTIONS = 8;
 // The screen display lines that the shell and the presentation name by number.
 constexpr int SCREEN_LINE_NOTICE = 0;
 constexpr int SCREEN_LINE_TITLE = 1;
-// Percent the render-effect level moves by each interface tick.
-constexpr float RENDER_EFFECT_STEP = 1.5f;
 
 // The one fade value that the frame commit and the HDR chain read.
 void PublishRenderEffectLevel(float fPercent)
@@ -475,7 +474,9 @@ void CInGameInterface::UpdateTick()
     const float fTarget = m_state.m_fEffectTarget;
     if (fLevel == fTarget)
         return;
-    fLevel = fLevel < fTarget ? std::min(fLevel + RENDER_EFFECT_STEP, fTarget) : std::max(fLevel - RENDER_EFFECT_STEP, fTarget);
+    // Percent the level moves by each interface tick.
+    const float fStep = PresentationVars().InterfaceFadeStep;
+    fLevel = fLevel < fTarget ? std::min(fLevel + fStep, fTarget) : std::max(fLevel - fStep, fTarget);
     PublishRenderEffectLevel(fLevel);
 }
 

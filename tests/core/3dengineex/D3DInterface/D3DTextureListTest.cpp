@@ -2,6 +2,7 @@
 #include "TextureFixture.h"
 
 #include "3dengineex/D3DInterface/D3DCubemap.h"
+#include "enginecore/Misc/Console.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 
 #include <iterator>
@@ -22,6 +23,29 @@ TEST_F(CTextureListTest, SameNameIsSharedWhateverTheCaseAndSeparators)
     EXPECT_EQ(pFirst->m_nWidth, 16);
     EXPECT_NE(Load("rocks/stone.dds", 1), pFirst);
     EXPECT_TRUE(m_errors.Reports().empty());
+}
+
+// The console's count of held textures and cube maps whose names hold a text.
+TEST_F(CTextureListTest, TheCountCommandCountsTexturesAndCubeMapsByName)
+{
+    Write("ROCKS/STONE.DDS", MakeDds(16, 0xFF808080, 5));
+    Load("rocks/stone.dds");
+    Load("grass.dds");
+    m_pInterface->LoadCubeMap("stone_sky.dds");
+    static std::u16string s_strOutput;
+    s_strOutput.clear();
+    GetConsole().SetOutputHook([](const char16_t* szText) { s_strOutput += szText; });
+    const struct {
+        const char* szLine;
+        const char16_t* szResult;
+    } arrCases[] = {{"Engine.CountTextures STONE", u"-> 2\n"},
+                    {"Engine.CountTextures grass", u"-> 1\n"},
+                    {"Engine.CountTextures water", u"-> 0\n"}};
+    for (const auto& c : arrCases) {
+        GetConsole().Execute(c.szLine, false, true);
+        EXPECT_TRUE(s_strOutput.ends_with(c.szResult)) << c.szLine;
+    }
+    GetConsole().SetOutputHook(nullptr);
 }
 
 TEST_F(CTextureListTest, ReleaseWithoutAReferenceIsRefused)

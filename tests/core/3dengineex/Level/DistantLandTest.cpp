@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,33 @@ TEST_F(DistantLandTest, TheTerrainListAddsPiecesAtItsOriginAndRefusesBadIndices)
     RemoveDistantLandObject(5, *pTerrain);
     EXPECT_EQ(m_errors.Count(), 2u);
     EXPECT_FLOAT_EQ(GetDistantWaterHeight(*pTerrain), -1.0f);
+}
+
+// A frame without water surfaces still mirrors distant land in the water of the first terrain whose
+// distant land shows water.
+TEST_F(DistantLandTest, VisibleDistantWaterIsMirroredWhenTheFrameHasNoWaterSurfaces)
+{
+    STestLevelTables tables(4, 4, FlatAltitude);
+    const auto pTerrain = tables.Make();
+    SPieceLevel level(2, 2, Flat);
+    for (STerrainCell& cell : level.arrCells)
+        cell = {4200, 0x00123456, 4.0f, 0, 0, 0};
+    ASSERT_EQ(AddDistantLandObject(*pTerrain, "Levels\\Lake.lnd", 2, 2, level.Data(true)), 0);
+    m_errors.Clear();
+    const auto reflect = [&] {
+        m_passes.m_arrSteps.clear();
+        m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        m_pRenderer->SetFrameCamera(m_pCamera.get());
+        m_pRenderer->AddTerrain(pTerrain.get());
+        m_pInterface->BeginFrame(0);
+        m_pRenderer->GenerateReflections();
+        m_pInterface->EndFrame();
+        return m_pRenderer->GetWaterOcclusion(0).nReflectionMode;
+    };
+    EXPECT_EQ(reflect(), REFLECTION_NONE) << "no water in view";
+    GetDistantLandObject(*pTerrain, 0)->m_bWaterVisible = 1;
+    EXPECT_EQ(reflect(), REFLECTION_DISTANT_LAND);
+    EXPECT_EQ(std::count(m_passes.m_arrSteps.begin(), m_passes.m_arrSteps.end(), "RenderDistantLand1011"), 1);
 }
 
 // A piece writes its texture under its own texture name in the textures folder (here the default

@@ -53,6 +53,20 @@ protected:
         file.write(reinterpret_cast<const char*>(arrData.data()), std::streamsize(arrData.size()));
     }
     int CountDraws() const { return m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitive); }
+    // The u tile scale the grass pass gives the one slot of a terrain made now with grass in one cell.
+    float GrassTileScaleU()
+    {
+        const auto pTerrain = m_tables.Make();
+        STerrainGrassKey grass;
+        grass.m_nTextureA = 16;
+        grass.m_fDensityA = 0.8f;
+        pTerrain->SetCellGrass(0, 0, &grass);
+        RenderTerrainGrassAndLava({&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]});
+        EXPECT_EQ(GetLastGrassFillStats().nSlotsUsed, 1);
+        const CGfxEffect& effect = *GetTerrainRenderState().pEffect->m_pEffect;
+        const float* pTiles = effect.GetFloats(effect.FindParameter("IN_GrassSizeAndTiles"));
+        return pTiles ? pTiles[0] : 0.0f;
+    }
 
     CTempDir m_dir;
     STestLevelTables m_tables{4, 4, FlatAltitude};
@@ -176,6 +190,25 @@ TEST_F(TerrainPassesTest, GrassIsLitByTheSunInCameraAxes)
     EXPECT_GT(std::fabs(vExpected.x) + std::fabs(vExpected.y) + std::fabs(vExpected.z), 0.5f);
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(pSun[i], (&vExpected.x)[i]) << i;
+}
+
+// A lower terrain quality loads grass textures with their top levels skipped; the slot's tile scale
+// makes up for it, so the blades keep their size on screen.
+TEST_F(TerrainPassesTest, GrassTilesKeepTheirSizeWhateverTheTerrainQuality)
+{
+    // The terrain asks for its texture names in capitals.
+    std::filesystem::create_directories(m_dir.Path() / "textures/TERRAIN");
+    WriteTexture("TERRAIN/GRASS.DDS", MakeDds(16, 0xFF20A020, 5));
+    float arrScaleU[2] = {};
+    for (int nQuality = 0; nQuality < 2; ++nQuality) {
+        EngineSettings().m_nTerraQuality = nQuality;
+        arrScaleU[nQuality] = GrassTileScaleU();
+        // The terrain is gone: its textures load again at the next quality.
+        m_pInterface->ReleaseUnusedTextures(1);
+    }
+    EngineSettings().m_nTerraQuality = 0;
+    EXPECT_GT(arrScaleU[0], 0.0f);
+    EXPECT_FLOAT_EQ(arrScaleU[1], arrScaleU[0]);
 }
 
 TEST_F(TerrainPassesTest, AGrassSlotWhoseBufferCannotBeWrittenIsNotTaken)

@@ -1,4 +1,5 @@
 #include "../Renderer/MarkedEffectFile.h"
+#include "../Level/TerrainTables.h"
 #include "../Renderer/RendererFixture.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
@@ -100,6 +101,43 @@ TEST_F(ObjectTreeTest, ImpostorsGoAfterTheirDrawAndEntityTreesStayUntilTheNextFr
     EXPECT_FLOAT_EQ(GetTreeInstance(0).fHeight, 12.0f);
     m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
     EXPECT_EQ(GetTreeCount(), 0);
+}
+
+// Inside the frame commit a tree takes the colour of the terrain sample under its base (opaque); where no
+// terrain lies, and outside the commit, it stays white.
+TEST_F(ObjectTreeTest, TreesTakeTheTerrainColourUnderThemInsideTheFrameCommit)
+{
+    STestLevelTables tables(4, 4, FlatAltitude);
+    tables.arrColors.resize(16 * 16);
+    for (size_t i = 0; i < tables.arrColors.size(); ++i)
+        tables.arrColors[i] = 0x00100000u + uint32_t(i);
+    const auto pTerrain = tables.Make();
+    m_arrTerrains = {pTerrain.get()};
+    m_errors.Clear();
+    const auto at = [](float x, float y) {
+        c_MATRIX m = IDENTITY;
+        m.m[3][0] = x;
+        m.m[3][1] = y;
+        return m;
+    };
+    c_OBJECT_TREE fir("TREE::fir:4:12");
+    m_passes.m_fnOnWaterScene = [&] {
+        // In the camera's view: sample (3, 2), and past the terrain's east and north edges.
+        fir.RenderStamp(at(35.0f, 25.0f));
+        fir.RenderStamp(at(170.0f, 170.0f));
+    };
+    CommitOneFrame();
+    m_passes.m_fnOnWaterScene = nullptr;
+    ASSERT_EQ(GetTreeCount(), 2);
+    EXPECT_EQ(GetTreeInstance(0).nColour, 0xFF100000u + 2 * 16 + 3);
+    EXPECT_EQ(GetTreeInstance(1).nColour, 0xFFFFFFFFu);
+
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    m_pRenderer->SetFrameCamera(m_pCamera.get());
+    fir.RenderStamp(at(35.0f, 25.0f));
+    ASSERT_EQ(GetTreeCount(), 1);
+    EXPECT_EQ(GetTreeInstance(0).nColour, 0xFFFFFFFFu);
+    EXPECT_FALSE(m_errors.Contains("valid only inside"));
 }
 
 TEST_F(ObjectTreeTest, TreesDrawInBatchesOfFiveHundredElevenFadedOnesLast)

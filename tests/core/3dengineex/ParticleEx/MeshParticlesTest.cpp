@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <set>
 
@@ -59,5 +60,39 @@ TEST_F(CMeshTest, MeshParticlesPlayTheirModelsAnimationFromADrawnFrame)
     pEffect.reset();
     pMesh.reset();
     pBinding.reset();
+    CFileManager::Unmount();
+}
+
+// A model name with a '*' gives the particles every model file that matches it; a pattern that matches
+// nothing keeps the name, which then shows the default mesh.
+TEST_F(CMeshTest, AModelPatternGivesEveryMatchingModel)
+{
+    WriteObject("Rock1.vdf", CObjectFileWriter().Mesh(BoxMesh("Box")));
+    WriteObject("Rock2.vdf", CObjectFileWriter().Mesh(BoxMesh("Box")));
+    WriteObject("Crate.vdf", CObjectFileWriter().Mesh(BoxMesh("Box")));
+    std::filesystem::create_directories(m_dir.Path() / "user");
+    CFileManager::Mount(m_dir.Path().string().c_str(), m_dir.File("user").c_str(), nullptr);
+    const struct {
+        const char* szModel;
+        std::multiset<std::string> setNames;
+    } arrCases[] = {
+        {"Models\\Rock*.vdf", {"MODELS\\ROCK1.VDF", "MODELS\\ROCK2.VDF"}},
+        {"Models\\Tree*.vdf", {"MODELS\\TREE*.VDF"}},
+        {"Models\\Crate.vdf", {"MODELS\\CRATE.VDF"}},
+    };
+    for (const auto& c : arrCases) {
+        auto pSource = PointEffectSource(8.0f, 2.0f);
+        pSource->m_arrParticles[0]->nKind = 0;
+        pSource->m_arrParticles[0]->strModel = c.szModel;
+        auto pMesh = Loaded(*pSource);
+        std::multiset<std::string> setNames;
+        // Names are compared without case, as the file system matches them.
+        for (std::string strName : pMesh->m_arrParticles[0]->arrModelNames) {
+            for (char& ch : strName)
+                ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            setNames.insert(strName);
+        }
+        EXPECT_EQ(setNames, c.setNames) << c.szModel;
+    }
     CFileManager::Unmount();
 }

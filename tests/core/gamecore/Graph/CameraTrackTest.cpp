@@ -1,8 +1,16 @@
 #include "gamecore/Graph/CameraTrack.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "common/ErrorCapture.h"
+#include "core/3dengineex/D3DInterface/TextureFixture.h"
+#include "platform/gfx/NullGfxDevice.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Graph/CutsceneData.h"
+#include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/Session.h"
 #include "PresentationTestHost.h"
@@ -170,6 +178,92 @@ TEST_F(CameraTrackPlayTest, CutsceneTrackEndsAfterItsTicksAndGivesTheCameraBack)
     EXPECT_TRUE(m_host.m_astrLines[2].IsEmpty());
     EXPECT_FLOAT_EQ(GetTimeOfDayOverride(), -1.0f);
     EXPECT_FLOAT_EQ(GetLastCutsceneDayTime(), 40.0f);
+}
+
+// A playing track moves to the ticks left that the cut-scene player holds (as a loaded game restores
+// them), clamped into the track; without a playing track the count comes back unchanged.
+TEST_F(CameraTrackPlayTest, SeekingMovesAPlayingTrackToTheCutscenePlayersTicksLeft)
+{
+    const auto restoreTicksLeft = [](int32_t nTicksLeft) {
+        uint8_t* pData = nullptr;
+        int nSize = 0;
+        {
+            CSBuffer stream(&pData, &nSize, STREAM_WRITE);
+            ASSERT_TRUE(CSStringA("Scene.trk").Write(stream));
+            for (int32_t nValue : {nTicksLeft, 0, 0, 0, 0})
+                ASSERT_TRUE(stream.WriteI32(nValue));
+            stream.Close();
+        }
+        CSBuffer stream(&pData, &nSize, STREAM_READ, nSize);
+        ASSERT_TRUE(RestoreCutsceneTrackState(stream));
+        ThreadFree(pData);
+    };
+    restoreTicksLeft(30);
+    EXPECT_EQ(SeekCameraTrack(), 30) << "no track plays";
+    ASSERT_EQ(PlayCameraTrack("Scene.trk", 0, nullptr), 1u);
+    const CGameCamera& camera = *GetGameCamera();
+    const struct {
+        int32_t nTicksLeft;
+        int nResult, nTick;
+    } arrCases[] = {{30, 30, 70}, {250, 100, 0}, {-4, 0, 100}};
+    for (const auto& c : arrCases) {
+        restoreTicksLeft(c.nTicksLeft);
+        EXPECT_EQ(SeekCameraTrack(), c.nResult) << c.nTicksLeft;
+        EXPECT_EQ(camera.m_nTrackTicksLeft, c.nResult) << c.nTicksLeft;
+        EXPECT_EQ(camera.m_nTrackTick, c.nTick) << c.nTicksLeft;
+    }
+    EndCutsceneTrack();
+}
+
+// The keys' effect textures reach the engine camera as textures, named without their "Textures\"
+// folder; stopping the track releases them.
+class CameraTrackTexturesTest : public CameraTrackPlayTest {
+protected:
+    void SetUp() override
+    {
+        // Written before the data folder is mounted, as the other tracks are.
+        SCameraTrackFile track = Track(20, 0, {});
+        for (CInterpCamera& key : track.m_keys.m_arrItems) {
+            key.m_strEffectTexture1 = "Textures\\Fx\\Glow.dds";
+            key.m_strEffectTexture2 = "textures\\Fx\\Haze.dds";
+        }
+        WriteTrack("Glow.trk", track);
+        SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
+            return new CNullGfxDevice(params);
+        });
+        InitEngineSettings();
+        static int s_nWindow;
+        ASSERT_EQ(c_D3DINTERFACE::Create(&s_nWindow, 64, 32, 0), 1);
+        CameraTrackPlayTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CameraTrackPlayTest::TearDown();
+        c_D3DINTERFACE::Destroy();
+        SetGfxDeviceFactory(nullptr);
+        FreeEngineSettings();
+    }
+    CErrorCapture m_errors;
+};
+
+TEST_F(CameraTrackTexturesTest, KeyEffectTexturesReachTheEngineCameraWithoutTheirFolder)
+{
+    // Texture names are looked up in capitals; a name that kept its folder would not be found.
+    for (const char* szFile : {"data/textures/FX/GLOW.DDS", "data/textures/FX/HAZE.DDS"}) {
+        const std::vector<uint8_t> arrDds = MakeDds(8, 0xFF808080);
+        WriteHostFile(szFile, std::string(arrDds.begin(), arrDds.end()));
+    }
+    SetEngineDataPaths(Host("data").c_str());
+    ASSERT_EQ(PlayCameraTrack("Glow.trk", 1, nullptr), 0u);
+    TickGameCamera();
+    const CGameCamera& camera = *GetGameCamera();
+    ASSERT_NE(camera.m_pPostTexture1, nullptr);
+    ASSERT_NE(camera.m_pPostTexture2, nullptr);
+    EXPECT_EQ(camera.m_pPostTexture1->m_nWidth, 8);
+    StopCameraTrack();
+    EXPECT_EQ(camera.m_pPostTexture1, nullptr);
+    EXPECT_EQ(camera.m_pPostTexture2, nullptr);
+    SetEngineDataPaths("");
 }
 
 TEST_F(CameraTrackPlayTest, TrackWithoutCutsceneHoldsItsLastKeyUntilStopped)

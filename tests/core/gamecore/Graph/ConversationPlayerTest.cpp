@@ -143,6 +143,20 @@ TEST_F(ConversationPlayer, ASkippedVoicedLineFallsSilent)
     EXPECT_EQ(Count("stop Voice_Tale"), 1);
 }
 
+// The speaker's lips follow the voice of the line, talk without one, and stop with the line.
+TEST_F(ConversationPlayer, TheSpeakersLipsMoveWithTheirLineAndStopWithIt)
+{
+    Play("Tale", 0);
+    ASSERT_TRUE(SkipConversationLine());
+    ResetConversation();
+    std::vector<std::string> arrLips;
+    for (const std::string& strEntry : m_host.m_arrLog)
+        if (strEntry.rfind("lips ", 0) == 0)
+            arrLips.push_back(strEntry);
+    EXPECT_EQ(arrLips, (std::vector<std::string>{"lips 8192 Voice_Tale", "lips released 8192", "lips 4096 talking",
+                                                 "lips released 4096"}));
+}
+
 TEST_F(ConversationPlayer, TheChosenLineLeadsOnAndUsedLinesAreNeverPlayed)
 {
     Play("Greeting", 0);

@@ -6,6 +6,8 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Graph/CameraSettings.h"
 #include "PresentationTestHost.h"
+#include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
+#include "core/3dengineex/Level/TerrainTables.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,64 @@ TEST(GameCameraLevel, TheGameCameraIsTheLevelCameraWhileBothExist)
     DeleteGameCamera();
     EXPECT_EQ(GetLevelCamera(), nullptr);
     DestroyLevelManager();
+}
+
+// The camera over flat terrain on the null device (a 64 x 32 back buffer), looking straight down.
+class CursorGroundPointTest : public CNullInterfaceTest {
+protected:
+    void SetUp() override
+    {
+        CNullInterfaceTest::SetUp();
+        m_pCurrent = m_tables.Make();
+        m_pNeighbour = m_tables.Make();
+        m_pNeighbour->m_mWorld.m[3][0] = 160.0f; // east of the current level
+        m_host.m_arrTerrains = {m_pCurrent.get(), m_pNeighbour.get()};
+        m_host.m_nWidth = 4;
+        m_host.m_nHeight = 4;
+        CreateGameCamera(4, 4);
+    }
+    void TearDown() override
+    {
+        DeleteGameCamera();
+        CameraVars() = SGameCameraSettings();
+        CNullInterfaceTest::TearDown();
+    }
+    // The cursor in the middle of the screen, the camera 100 units above (x, y).
+    void PointAt(float x, float y)
+    {
+        GetGameCamera()->SetOrientation({x, y, 100, 0}, {0, 0, -1, 0}, {0, 1, 0, 0});
+        UpdateCursorGroundPoint(32, 16, 0);
+    }
+
+    STestLevelTables m_tables{4, 4, FlatAltitude};
+    std::unique_ptr<c_LEVEL_TERRAIN> m_pCurrent, m_pNeighbour;
+    CTestPresentationHost m_host;
+};
+
+TEST_F(CursorGroundPointTest, TheCursorFollowsTheGroundUnderThePointerIntoTheNeighbours)
+{
+    const struct {
+        float x, y;
+        int arrHit[3], arrPoint[3], nSquareX, nQuarterX;
+    } arrCases[] = {
+        // Engine units x 6.4 on the current level, its height 0.
+        {50, 30, {320, 192, 0}, {320, 192, 0}, 1, 1},
+        // On the neighbour: its height (ground 0 = 4096) kept, the point clamped into the current level.
+        {200, 30, {1280, 192, 4096}, {1023, 192, 4096}, 3, 3},
+        // No ground below: the last point stays.
+        {500, 30, {1280, 192, 4096}, {1023, 192, 4096}, 3, 3},
+    };
+    for (const auto& c : arrCases) {
+        PointAt(c.x, c.y);
+        const CGameCamera& camera = *GetGameCamera();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(camera.m_vCursorHit[i], c.arrHit[i]) << c.x << " " << i;
+            EXPECT_EQ(camera.m_vCursorPoint[i], c.arrPoint[i]) << c.x << " " << i;
+        }
+        EXPECT_EQ(camera.m_nCursorSquareX, c.nSquareX) << c.x;
+        EXPECT_EQ(camera.m_nCursorQuarterX, c.nQuarterX) << c.x;
+        EXPECT_EQ(camera.m_nCursorSquareY, 0) << c.x;
+    }
 }
 
 } // namespace

@@ -218,6 +218,37 @@ TEST_F(StepAheadTest, TheStepAheadPictureIsDrawnOnceAfterAFastForwardAskedForIt)
     EXPECT_EQ(GetPresentationState().m_bStepAheadRequest, 0);
 }
 
+// The resize splash: one presented frame, black over the whole screen and the picture over it; data
+// without the picture shows nothing.
+TEST_F(StepAheadTest, TheResizeSplashIsOneFrameOfBlackAndThePicture)
+{
+    ShowResizeSplash();
+    EXPECT_TRUE(m_pDevice->GetCalls().empty()) << "no picture: no frame";
+
+    // A 2 x 2 24-bit picture: the file header, the information header and two rows padded to 8 bytes.
+    std::vector<uint8_t> arrBmp(70, 0);
+    const auto put32 = [&](size_t nAt, uint32_t n) {
+        for (int i = 0; i < 4; ++i)
+            arrBmp[nAt + size_t(i)] = uint8_t(n >> (8 * i));
+    };
+    arrBmp[0] = 'B';
+    arrBmp[1] = 'M';
+    put32(2, 70);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 2);
+    arrBmp[26] = 1;
+    arrBmp[28] = 24;
+    std::ofstream(m_picture.parent_path() / "GameResizeSplash.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(arrBmp.data()), std::streamsize(arrBmp.size()));
+    ShowResizeSplash();
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), 1);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitiveUP), 2);
+    EXPECT_LT(FirstCall(EGfxCall::BeginScene), FirstCall(EGfxCall::DrawIndexedPrimitiveUP));
+    EXPECT_GT(FirstCall(EGfxCall::Present), LastCall(EGfxCall::EndScene));
+}
+
 TEST(PresentationTick, LevelFadeMovesByItsStepAndStopsAtItsEnds)
 {
     ResetPresentationState();

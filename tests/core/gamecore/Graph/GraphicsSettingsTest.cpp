@@ -1,6 +1,7 @@
 #include "gamecore/Graph/GraphicsSettings.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/ParticleEx/ParticleLoad.h"
 #include "3dengineex/Renderer/StencilShadows.h"
 #include "common/TempDir.h"
 #include "gamecore/Session/Session.h"
@@ -151,18 +152,19 @@ TEST_F(GraphicsSettingsTest, MultisampleSettingTakesTheGreatestSupportedTypeNotA
     }
 }
 
+// The detail level also picks the particle budget: detail 1 and 2 their presets, any other the third.
 TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
 {
     InitEngineSettings();
     const struct {
         const char* szMachine;
-        int nDetail, bShadows, nProfile;
+        int nDetail, bShadows, nProfile, nParticleBudget;
     } CASES[] = {
-        {"\"DSettings\" dword 5\n", 5, 1, 2},
-        {"\"DSettings\" dword 0\n", 0, 0, 0},
-        {"\"DSettings\" dword 1\n", 1, 1, 1},
+        {"\"DSettings\" dword 5\n", 5, 1, 2, 800},
+        {"\"DSettings\" dword 0\n", 0, 0, 0, 800},
+        {"\"DSettings\" dword 1\n", 1, 1, 1, 1500},
         // A value that exists only in the machine key counts.
-        {"\"DSettings\" dword 2\n\"Shadows\" dword 0\n", 2, 0, 2},
+        {"\"DSettings\" dword 2\n\"Shadows\" dword 0\n", 2, 0, 2, 3000},
     };
     for (const auto& c : CASES) {
         OpenStore(c.szMachine);
@@ -173,9 +175,11 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
         EXPECT_EQ(bShadows, c.bShadows) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_bDynamicShadows, c.bShadows) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_nShaderProfile, c.nProfile) << c.szMachine;
+        EXPECT_EQ(ParticleLoad().nBudget, c.nParticleBudget) << c.szMachine;
         // A missing "Shadows" is not written.
         EXPECT_EQ(UserValue("Shadows"), 0xDEADu);
     }
+    ParticleLoad() = SParticleLoadState();
     SaveGraphicsSettings(4, 1, 0, 1);
     EXPECT_EQ(UserValue("MultisampleType"), 4u);
     EXPECT_EQ(UserValue("Shadows"), 1u);

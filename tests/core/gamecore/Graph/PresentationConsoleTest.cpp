@@ -33,4 +33,25 @@ TEST(PresentationConsole, ScreenLineCommandsShowTextWithTheSetTimeAndClearOnNull
     PresentationVars().ScreenTextTime = -1;
 }
 
+// The screen display's limit, layout value and mode are kept for the display; a new mode shows every
+// line again with the time it has left.
+TEST(PresentationConsole, ScreenDisplayCommandsKeepTheirValuesAndAModeShowsTheLinesAgain)
+{
+    CTestPresentationHost host;
+    GetConsole().Execute("Presentation.ShowScreenLine3 Night falls", false, false);
+    host.SetScreenDisplayLine(2, CSStringW::FromAnsi("A hint"), 25, 0);
+    GetConsole().Execute("Presentation.SetScreenDisplayLineLimit 4", false, false);
+    GetConsole().Execute("Presentation.SetScreenDisplayLayoutValue 600", false, false);
+    GetConsole().Execute("Presentation.SetScreenDisplayMode 2", false, false);
+    EXPECT_EQ(PresentationVars().ScreenDisplayLineLimit, 4);
+    EXPECT_EQ(PresentationVars().ScreenDisplayLayoutValue, 600);
+    EXPECT_EQ(PresentationVars().ScreenDisplayMode, 2);
+    int nTime = 0;
+    EXPECT_TRUE(host.GetScreenDisplayLine(3, nTime) == CSStringW::FromAnsi("Night falls"));
+    EXPECT_EQ(nTime, -1);
+    EXPECT_TRUE(host.GetScreenDisplayLine(2, nTime) == CSStringW::FromAnsi("A hint"));
+    EXPECT_EQ(nTime, 25);
+    PresentationVars() = SPresentationVars();
+}
+
 } // namespace

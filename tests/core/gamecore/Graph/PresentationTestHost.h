@@ -32,7 +32,11 @@ public:
         return m_bLevel && x >= 0 && y >= 0 && x < m_nWidth * 256 && y < m_nHeight * 256;
     }
     int GetNoSkyFlag() override { return 0; }
-    void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>&) override { m_arrLog.push_back("terrains"); }
+    void CollectTerrains(std::vector<c_LEVEL_TERRAIN*>& arrTerrains) override
+    {
+        m_arrLog.push_back("terrains");
+        arrTerrains.insert(arrTerrains.end(), m_arrTerrains.begin(), m_arrTerrains.end());
+    }
     bool GetCameraSubject(int arrPosition[3]) override
     {
         for (int i = 0; i < 3; ++i)
@@ -92,6 +96,16 @@ public:
         m_arrLog.push_back(std::string("voice ") + szCue);
     }
     void StopSound(const char* szCue) override { m_arrLog.push_back(std::string("stop ") + szCue); }
+    // Speakers are logged by their address.
+    void SetSpeakerLipSync(CStoreable* pSpeaker, const char* szCue) override
+    {
+        m_arrLog.push_back("lips " + std::to_string(reinterpret_cast<uintptr_t>(pSpeaker)) + " " +
+                           (szCue ? szCue : "talking"));
+    }
+    void ReleaseSpeakerLipSync(CStoreable* pSpeaker) override
+    {
+        m_arrLog.push_back("lips released " + std::to_string(reinterpret_cast<uintptr_t>(pSpeaker)));
+    }
     bool IsNearCurrentLevel(CStoreable* pObject) override { return !m_mapFar.count(pObject); }
     // Object references are stored as their addresses; reading one back takes a reference.
     void StoreObjectRef(CSArchive& archive, CStoreable* pObject) override
@@ -216,6 +230,8 @@ public:
     int m_nSkippedRefs = 0;
     CSStringW m_astrLines[4];
     int m_anTimes[4] = {};
+    // The current level's terrain first, then its neighbours'.
+    std::vector<c_LEVEL_TERRAIN*> m_arrTerrains;
     std::vector<std::string> m_arrLog;
     CNullGfxDevice* m_pDevice = nullptr;
     int m_nTopModal = 0;

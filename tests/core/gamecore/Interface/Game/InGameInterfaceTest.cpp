@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "common/ArchiveBytes.h"
+#include "enginecore/Misc/Console.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
@@ -119,6 +120,17 @@ TEST(InGameInterface, InputReachesTheDialogStackAndWhatItLeavesGoesOn)
 }
 
 } // namespace
+
+TEST_F(InGameInterfaceTest, TheRenderEffectStepIsTheConsolesFadeStep)
+{
+    CInGameInterface ui;
+    GetConsole().Execute("Interface.FadeStep 4", false, false);
+    ui.SetRenderEffectTarget(10);
+    ui.UpdateTick();
+    EXPECT_FLOAT_EQ(ui.GetRenderEffectPercent(), 4.0f);
+    GetConsole().Execute("Interface.FadeStep 1.5", false, false);
+    EngineVars().InterfaceFade = 0.0f;
+}
 
 TEST_F(InGameInterfaceTest, TheRenderEffectLevelMovesTowardItsTargetByOneAndAHalfATick)
 {
