@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         CControlsTest::SetUp();
-        std::filesystem::create_directories(m_dir.Path() / "data" / "Textures" / "Interface");
+        std::filesystem::create_directories(m_dir.Path() / "data" / "Textures");
         std::filesystem::create_directories(m_dir.Path() / "user");
         m_pPreviousDialogs = InstallDialogToolkit();
     }
@@ -56,6 +56,7 @@ protected:
         // LoadInterfaceTexture looks for "Textures\<name>" but hands the texture list the bare name,
         // which the file system resolves from the data root: the picture stands in both places.
         for (const auto& path : {m_dir.Path() / "data" / "Textures" / strName, m_dir.Path() / "data" / strName}) {
+            std::filesystem::create_directories(path.parent_path());
             std::ofstream file(path, std::ios::binary);
             file.write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
         }
