@@ -225,7 +225,7 @@ int CImeContext::UpdateCandidateList(int bShow)
     const int nStart = ImeCandidatePageStart(ime.nPageSize, ime.nSelection, nCount);
     const int nPage = ime.nPageSize > 0 ? ime.nPageSize : nCount;
     for (int i = nStart; i < nStart + nPage && i < nCount; ++i)
-        m_pList->InsertLine(-1, CSStringW(ime.arrCandidates[size_t(i)].c_str()));
+        m_pList->InsertLine(m_pList->GetCount(), CSStringW(ime.arrCandidates[size_t(i)].c_str()));
     m_pList->SetCurSel(ime.nSelection - nStart, 1);
     m_pList->ShowWindow(1);
     return 1;
