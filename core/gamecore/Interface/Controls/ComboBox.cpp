@@ -1,7 +1,7 @@
 #include "gamecore/Interface/Controls/ComboBox.h"
 
 #include "gamecore/Interface/Controls/Dialog.h"
-#include "gamecore/Interface/Controls/DialogGeometry.h"
+#include "gamecore/Interface/Controls/ControlPlacement.h"
 #include "gamecore/Interface/Controls/TemplateMetrics.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -58,14 +58,7 @@ int CSComboBox::Create(uint32_t nStyle, const SInterfaceRect& rectIn, CSDialog* 
 {
     if (!pTemplate)
         pTemplate = GetInterfaceTemplate(TEMPLATE_COMBO_BOX);
-    SInterfaceRect rect = rectIn;
-    if (!(nStyle & WS_POPUP)) {
-        rect = ScaleItemRect(rect);
-        if (pParent) {
-            const SInterfaceRect client = pParent->GetClientRect();
-            rect.Offset(client.left, client.top);
-        }
-    }
+    SInterfaceRect rect = PlaceControlRect(rectIn, nStyle, pParent);
     CInterfaceFont* pFont = GetItemFont(pTemplate, 0);
     const int R = (pFont ? pFont->GetHeight() : 0) - TemplateFixedHeight(pTemplate);
     const uint32_t nKindStyle = nStyle & 3;

@@ -1,7 +1,7 @@
 #include "gamecore/Interface/Controls/TabCtrl.h"
 
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
-#include "gamecore/Interface/Controls/DialogGeometry.h"
+#include "gamecore/Interface/Controls/ControlPlacement.h"
 #include "gamecore/Interface/Controls/TemplateMetrics.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
@@ -105,14 +105,7 @@ int CSTabCtrl::Create(const SInterfaceRect& rectIn, CItemTemplate* pTemplate, ui
     if (!pTemplate)
         pTemplate = GetInterfaceTemplate(TEMPLATE_TAB_CTRL);
     m_pTemplate = pTemplate;
-    SInterfaceRect rect = rectIn;
-    if (!(nStyle & WS_POPUP)) {
-        rect = ScaleItemRect(rect);
-        if (pParent) {
-            const SInterfaceRect client = pParent->GetClientRect();
-            rect.Offset(client.left, client.top);
-        }
-    }
+    SInterfaceRect rect = PlaceControlRect(rectIn, nStyle, pParent);
     m_rcCreated = rect;
     const int nTopMargin = pTemplate ? pTemplate->GetStateRect(0, PIECE_TOP).Height() : 0;
     rect.top += HeaderHeight() - nTopMargin;
