@@ -63,7 +63,18 @@ int CSTabDialog::OnXPadButtonDown(int nCode)
 
 void CSTabDialog::SetFocus(CInterfaceItem* pItem, int bCapture)
 {
-    CSDialog::SetFocus(pItem, bCapture);
+    // A page keeps its focus item as a dialog does but never takes the activation: the dialog that
+    // holds the tab control stays the active one.
+    const DialogRef pHeld = HoldDialog(this);
+    if (pItem != m_pFocus.Get()) {
+        const CRef<CInterfaceItem> pOld = m_pFocus;
+        m_pFocus.Share(pItem);
+        if (pOld)
+            pOld->OnFocus(0);
+        if (pItem)
+            pItem->OnFocus(1);
+    }
+    SetStateBits(DLG_FOCUS_CAPTURE, pItem && bCapture);
     if (!m_pOwner)
         return;
     if (pItem)
