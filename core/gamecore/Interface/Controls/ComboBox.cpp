@@ -198,14 +198,22 @@ CInterfaceItem* CSComboBox::ChildFromPoint(int x, int y, int nFlag)
     return nullptr;
 }
 
+// Input the focus part takes; nNone without one. The part is held while it handles the call.
+template <class TCall>
+int CSComboBox::ToFocusPart(TCall call, int nNone)
+{
+    const CRef<CInterfaceItem> pPart = m_pFocusPart;
+    return pPart ? call(*pPart) : nNone;
+}
+
 int CSComboBox::OnMouseMove(int x, int y, uint32_t nKeys)
 {
-    return m_pFocusPart ? CRef<CInterfaceItem>(m_pFocusPart)->OnMouseMove(x, y, nKeys) : 1;
+    return ToFocusPart([&](CInterfaceItem& part) { return part.OnMouseMove(x, y, nKeys); }, 1);
 }
 
 int CSComboBox::OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys)
 {
-    return m_pFocusPart ? CRef<CInterfaceItem>(m_pFocusPart)->OnMouseWheel(x, y, nDelta, nKeys) : 0;
+    return ToFocusPart([&](CInterfaceItem& part) { return part.OnMouseWheel(x, y, nDelta, nKeys); }, 0);
 }
 
 int CSComboBox::OnLButtonDown(int x, int y, uint32_t nKeys)
@@ -226,22 +234,22 @@ int CSComboBox::OnLButtonDown(int x, int y, uint32_t nKeys)
 
 int CSComboBox::OnLButtonUp(int x, int y, uint32_t nKeys)
 {
-    return m_pFocusPart ? CRef<CInterfaceItem>(m_pFocusPart)->OnLButtonUp(x, y, nKeys) : 0;
+    return ToFocusPart([&](CInterfaceItem& part) { return part.OnLButtonUp(x, y, nKeys); }, 0);
 }
 
 int CSComboBox::OnLButtonClick(int x, int y, uint32_t nKeys)
 {
-    return m_pFocusPart ? CRef<CInterfaceItem>(m_pFocusPart)->OnLButtonClick(x, y, nKeys) : 0;
+    return ToFocusPart([&](CInterfaceItem& part) { return part.OnLButtonClick(x, y, nKeys); }, 0);
 }
 
 int CSComboBox::OnKeyDown(int nKey, uint32_t nFlags)
 {
-    return m_pFocusPart ? CRef<CInterfaceItem>(m_pFocusPart)->OnKeyDown(nKey, nFlags) : 0;
+    return ToFocusPart([&](CInterfaceItem& part) { return part.OnKeyDown(nKey, nFlags); }, 0);
 }
 
 int CSComboBox::OnKeyUp(int nKey, uint32_t nFlags)
 {
-    return m_pFocusPart ? CRef<CInterfaceItem>(m_pFocusPart)->OnKeyUp(nKey, nFlags) : 0;
+    return ToFocusPart([&](CInterfaceItem& part) { return part.OnKeyUp(nKey, nFlags); }, 0);
 }
 
 void CSComboBox::MoveSelection(int nStep)

@@ -99,6 +99,8 @@ public:
     int EnableWindow(int bEnable) override;
 
 private:
+    template <class TCall>
+    int ToFocusPart(TCall call, int nNone);
     bool IsDropDown() const { return GetKind() == COMBO_DROPDOWN || GetKind() == COMBO_DROPDOWN_LIST; }
     bool IsFieldDisabled() const;
     int HandlePadCode(int nCode, bool bRepeat);

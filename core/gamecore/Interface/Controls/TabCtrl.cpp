@@ -234,23 +234,67 @@ int CSTabCtrl::OnMouseMove(int x, int y, uint32_t nKeys)
 }
 
 // The remaining input goes to the current page (0 without one).
-#define TAB_TO_PAGE(call)                  \
-    CSTabDialog* pPage = GetCurPage();     \
-    return pPage ? pPage->call : 0;
+template <class TCall>
+int CSTabCtrl::ToCurrentPage(TCall call)
+{
+    CSTabDialog* pPage = GetCurPage();
+    return pPage ? call(*pPage) : 0;
+}
 
-int CSTabCtrl::OnLButtonUp(int x, int y, uint32_t nKeys) { TAB_TO_PAGE(OnLButtonUp(x, y, nKeys)) }
-int CSTabCtrl::OnLButtonClick(int x, int y, uint32_t nKeys) { TAB_TO_PAGE(OnLButtonClick(x, y, nKeys)) }
-int CSTabCtrl::OnLButtonDblClk(int x, int y, uint32_t nKeys) { TAB_TO_PAGE(OnLButtonDblClk(x, y, nKeys)) }
-int CSTabCtrl::OnRButtonDown(int x, int y, uint32_t nKeys) { TAB_TO_PAGE(OnRButtonDown(x, y, nKeys)) }
-int CSTabCtrl::OnRButtonUp(int x, int y, uint32_t nKeys) { TAB_TO_PAGE(OnRButtonUp(x, y, nKeys)) }
-int CSTabCtrl::OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) { TAB_TO_PAGE(OnMouseWheel(x, y, nDelta, nKeys)) }
-int CSTabCtrl::OnKeyDown(int nKey, uint32_t nFlags) { TAB_TO_PAGE(OnKeyDown(nKey, nFlags)) }
-int CSTabCtrl::OnKeyUp(int nKey, uint32_t nFlags) { TAB_TO_PAGE(OnKeyUp(nKey, nFlags)) }
-int CSTabCtrl::OnXPadButtonDown(int nCode) { TAB_TO_PAGE(OnXPadButtonDown(nCode)) }
-int CSTabCtrl::OnXPadButtonRepeat(int nCode) { TAB_TO_PAGE(OnXPadButtonRepeat(nCode)) }
-int CSTabCtrl::OnXPadButtonUp(int nCode) { TAB_TO_PAGE(OnXPadButtonUp(nCode)) }
+int CSTabCtrl::OnLButtonUp(int x, int y, uint32_t nKeys)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnLButtonUp(x, y, nKeys); });
+}
 
-#undef TAB_TO_PAGE
+int CSTabCtrl::OnLButtonClick(int x, int y, uint32_t nKeys)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnLButtonClick(x, y, nKeys); });
+}
+
+int CSTabCtrl::OnLButtonDblClk(int x, int y, uint32_t nKeys)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnLButtonDblClk(x, y, nKeys); });
+}
+
+int CSTabCtrl::OnRButtonDown(int x, int y, uint32_t nKeys)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnRButtonDown(x, y, nKeys); });
+}
+
+int CSTabCtrl::OnRButtonUp(int x, int y, uint32_t nKeys)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnRButtonUp(x, y, nKeys); });
+}
+
+int CSTabCtrl::OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnMouseWheel(x, y, nDelta, nKeys); });
+}
+
+int CSTabCtrl::OnKeyDown(int nKey, uint32_t nFlags)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnKeyDown(nKey, nFlags); });
+}
+
+int CSTabCtrl::OnKeyUp(int nKey, uint32_t nFlags)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnKeyUp(nKey, nFlags); });
+}
+
+int CSTabCtrl::OnXPadButtonDown(int nCode)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnXPadButtonDown(nCode); });
+}
+
+int CSTabCtrl::OnXPadButtonRepeat(int nCode)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnXPadButtonRepeat(nCode); });
+}
+
+int CSTabCtrl::OnXPadButtonUp(int nCode)
+{
+    return ToCurrentPage([&](CSTabDialog& page) { return page.OnXPadButtonUp(nCode); });
+}
 
 void CSTabCtrl::SetFocus(CInterfaceItem* pItem, int bCapture)
 {

@@ -88,6 +88,8 @@ public:
     void OnSelect(int bSelected) override;
 
 private:
+    template <class TCall>
+    int ToCurrentPage(TCall call);
     CItemTemplate* HeaderTemplate() const;
     int HeaderHeight() const;
 
