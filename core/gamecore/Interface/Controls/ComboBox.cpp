@@ -27,31 +27,41 @@ CRef<TPart> Adopt(TPart* pPart, CSDialog* pParent)
 
 // ---- parts ----
 
-int CSComboEdit::Notify(int nMessage, int nValue) { return m_pCombo->OnEditNotify(nMessage, nValue); }
+namespace {
+
+int FocusThroughCombo(CSComboBox* pCombo, CInterfaceItem* pPart, int bCapture)
+{
+    if (!pCombo)
+        return 0;
+    pCombo->SetFocus(pPart, bCapture);
+    return 1;
+}
+
+} // namespace
+
+int CSComboEdit::Notify(int nMessage, int nValue) { return m_pCombo ? m_pCombo->OnEditNotify(nMessage, nValue) : 0; }
 CInterfaceItem* CSComboEdit::GetParent() { return m_pCombo; }
-int CSComboEdit::TakeFocus(int bCapture)
-{
-    m_pCombo->SetFocus(this, bCapture);
-    return 1;
-}
+int CSComboEdit::TakeFocus(int bCapture) { return FocusThroughCombo(m_pCombo, this, bCapture); }
 
-int CSComboList::Notify(int nMessage, int nValue) { return m_pCombo->OnListNotify(nMessage, nValue); }
+int CSComboList::Notify(int nMessage, int nValue) { return m_pCombo ? m_pCombo->OnListNotify(nMessage, nValue) : 0; }
 CInterfaceItem* CSComboList::GetParent() { return m_pCombo; }
-int CSComboList::TakeFocus(int bCapture)
-{
-    m_pCombo->SetFocus(this, bCapture);
-    return 1;
-}
+int CSComboList::TakeFocus(int bCapture) { return FocusThroughCombo(m_pCombo, this, bCapture); }
 
-int CSComboButton::Notify(int nMessage, int) { return m_pCombo->OnButtonNotify(nMessage); }
+int CSComboButton::Notify(int nMessage, int) { return m_pCombo ? m_pCombo->OnButtonNotify(nMessage) : 0; }
 CInterfaceItem* CSComboButton::GetParent() { return m_pCombo; }
-int CSComboButton::TakeFocus(int bCapture)
-{
-    m_pCombo->SetFocus(this, bCapture);
-    return 1;
-}
+int CSComboButton::TakeFocus(int bCapture) { return FocusThroughCombo(m_pCombo, this, bCapture); }
 
 // ---- the combo ----
+
+CSComboBox::~CSComboBox()
+{
+    if (m_pEdit)
+        m_pEdit->DetachCombo();
+    if (m_pList)
+        m_pList->DetachCombo();
+    if (m_pButton)
+        m_pButton->DetachCombo();
+}
 
 int CSComboBox::Create(uint32_t nStyle, const SInterfaceRect& rectIn, CSDialog* pParent, int nId,
                        CItemTemplate* pTemplate)

@@ -28,6 +28,8 @@ constexpr int TEMPLATE_COMBO_BOX = 32;
 class CSComboEdit : public CSEdit {
 public:
     explicit CSComboEdit(CSComboBox* pCombo) : m_pCombo(pCombo) {}
+    // The combo is going: a part that something still holds (the hover item) stands alone.
+    void DetachCombo() { m_pCombo = nullptr; }
     int Notify(int nMessage, int nValue) override;
     CInterfaceItem* GetParent() override;
     int TakeFocus(int bCapture) override;
@@ -39,6 +41,8 @@ private:
 class CSComboList : public CSListBox {
 public:
     explicit CSComboList(CSComboBox* pCombo) : m_pCombo(pCombo) {}
+    // The combo is going: a part that something still holds (the hover item) stands alone.
+    void DetachCombo() { m_pCombo = nullptr; }
     int Notify(int nMessage, int nValue) override;
     CInterfaceItem* GetParent() override;
     int TakeFocus(int bCapture) override;
@@ -50,6 +54,8 @@ private:
 class CSComboButton : public CSButton {
 public:
     explicit CSComboButton(CSComboBox* pCombo) : m_pCombo(pCombo) {}
+    // The combo is going: a part that something still holds (the hover item) stands alone.
+    void DetachCombo() { m_pCombo = nullptr; }
     int Notify(int nMessage, int nLParam) override;
     CInterfaceItem* GetParent() override;
     int TakeFocus(int bCapture) override;
@@ -60,6 +66,7 @@ private:
 
 class CSComboBox : public CSDialogItem {
 public:
+    ~CSComboBox() override;
     // 0 when the control cannot be created.
     int Create(uint32_t nStyle, const SInterfaceRect& rect, CSDialog* pParent, int nId, CItemTemplate* pTemplate);
     int GetCurSel() const;

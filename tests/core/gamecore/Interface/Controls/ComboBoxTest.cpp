@@ -120,4 +120,15 @@ TEST_F(ComboBoxTest, FieldMessagesAreForwardedEachFollowedByASelectionMessage)
     EXPECT_TRUE(pCombo->GetControlText().IsEmpty());
 }
 
+TEST_F(ComboBoxTest, APartHeldPastItsComboStandsAlone)
+{
+    CSComboBox* pCombo = MakeCombo(CBS_DROPDOWNLIST, {u"One"});
+    CRef<CSComboButton> pButton;
+    pButton.Share(pCombo->GetButtonPart());
+    pCombo->DestroyWindow();
+    EXPECT_EQ(pButton->GetParent(), nullptr);
+    EXPECT_EQ(pButton->Notify(DMSG_COMMAND, 0), 0);
+    EXPECT_EQ(pButton->TakeFocus(1), 0);
+}
+
 } // namespace
