@@ -4,6 +4,7 @@
 // installed, dialog templates written with the template writer, and custom data entries of the interface set.
 #include "ControlsFixture.h"
 #include "common/TempDir.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 #include "enginecore/StdLib/File.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         CControlsTest::SetUp();
-        std::filesystem::create_directories(m_dir.Path() / "data" / "Textures");
+        std::filesystem::create_directories(m_dir.Path() / "data" / "textures");
         std::filesystem::create_directories(m_dir.Path() / "user");
         m_pPreviousDialogs = InstallDialogToolkit();
     }
@@ -34,6 +35,7 @@ protected:
         UnloadDialogTemplates();
         FreeDialogBackgroundData();
         if (m_bMounted) {
+            SetEngineDataPaths("");
             DeleteResourceBinding();
             CFileManager::Unmount();
         }
@@ -53,19 +55,18 @@ protected:
         layout.nHeight = nHeight;
         const std::vector<uint32_t> arrPixels(size_t(nWidth) * size_t(nHeight), 0x808080);
         const std::vector<uint8_t> arrBytes = BuildBmp(layout, arrPixels.data(), {});
-        // LoadInterfaceTexture looks for "Textures\<name>" but hands the texture list the bare name,
-        // which the file system resolves from the data root: the picture stands in both places.
-        for (const auto& path : {m_dir.Path() / "data" / "Textures" / strName, m_dir.Path() / "data" / strName}) {
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream file(path, std::ios::binary);
-            file.write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
-        }
+        const std::filesystem::path path = m_dir.Path() / "data" / "textures" / strName;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
     }
     // Mounts the data folder with the pictures written so far.
     void MountData()
     {
         CFileManager::Mount(Vfs(m_dir.File("data")).c_str(), Vfs(m_dir.File("user")).c_str(), nullptr);
         new c_MX_WDFILE_RESBIND;
+        // The texture list opens pictures below the engine's textures folder.
+        SetEngineDataPaths(m_dir.File("data").c_str());
         m_bMounted = true;
     }
     void LoadTemplates(const CDialogTemplateWriter& writer)
