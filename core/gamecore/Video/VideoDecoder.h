@@ -40,6 +40,8 @@ int VideoDecoderRewind(VideoDecoder& decoder);
 int VideoDecoderIsComplete(VideoDecoder& decoder);
 int GetVideoWidth(const VideoDecoder& decoder);
 int GetVideoHeight(const VideoDecoder& decoder);
+// Frames the decoder has delivered since the film was opened (0 without one).
+int GetVideoFrameCount(const VideoDecoder& decoder);
 // Hold the frame while reading the frame buffer directly.
 void LockVideoFrame(VideoDecoder& decoder);
 void UnlockVideoFrame(VideoDecoder& decoder);

@@ -189,6 +189,9 @@ public:
     const SInterfaceRect& GetTemplateRect() const { return m_rcTemplate; }
     const SInterfaceRect& GetHitRect() const { return m_rcHit; }
     int GetSlideStep() const { return m_nSlideStep; }
+    // The dialog's text-composition context (ImeContext.h); every creation from a template makes a new one.
+    CSRefBase* GetImeContext() const { return m_pImeContext.Get(); }
+    void SetImeContext(CSRefBase* pContext) { m_pImeContext = CRef<CSRefBase>(pContext); }
 
 protected:
     // Sends the message of an unhandled mouse event to the procedure; its answer.
@@ -210,6 +213,7 @@ protected:
     int m_nSlideToX = 0, m_nSlideToY = 0;
     int m_nSlideStep = 0;
     SInterfaceRect m_rcTemplate;
+    CRef<CSRefBase> m_pImeContext;
 };
 
 // Holds a dialog alive for the length of a handler that may close it.

@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Controls/DialogToolkit.h"
 
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogBackgrounds.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -67,6 +68,8 @@ int CDialogToolkit::IsMessageBox(CInterfaceItem& dialog)
 void CDialogToolkit::LoadSetDialogs()
 {
     LoadDialogTemplates();
+    // The links and the message-box layout belong to the set just loaded.
+    LoadDialogBackgroundData();
 }
 
 const CSStringW& CDialogToolkit::GetPanelText(CInterfaceItem&)

@@ -1,0 +1,214 @@
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
+
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Session/InterfaceHost.h"
+
+#include <memory>
+
+namespace {
+
+IMainMenuHost* s_pHost = nullptr;
+
+struct SBuiltIn {
+    int nDialogId;
+    const char* szBackground;
+    int bFullScreenInGame;
+};
+
+// Every front-end dialog in registration order. The dialogs' own classes join their rows as they are
+// built; until then a row opens a plain main-menu dialog from its template.
+constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
+    {103, "BkgMain", 0},
+    {15666, "BkgMain", 0},
+    {15667, "BkgMain", 0},
+    {15621, "BkgMain", 0},
+    {15622, "BkgMain", 0},
+    {165, "BkgCampaignMenu", 0},
+    {15530, "BkgMainLoad", 0},
+    {15700, "BkgMainLoad", 0},
+    {105, "BkgSelectPlayer", 0},
+    {15520, "BkgOptions", 0},
+    {15577, "BkgIntro", 0},
+    {15580, "", 1},
+    {15618, "BkgCheckUpdates", 0},
+    {15620, "BkgCheckUpdatesInfo", 0},
+    {15619, "BkgCheckUpdatesConfig", 0},
+    {120, "BkgCustomizeCharacter", 0},
+    {15682, "BkgCustomizeCharacter", 0},
+    {15696, "BkgCustomizeCharacter", 0},
+    {15697, "BkgCustomizeCharacter", 0},
+    {112, "BkgZNServer", 0},
+    {111, "BkgZNLogin", 0},
+    {110, "BkgZNConnecting", 0},
+    {15659, "BkgSelectCharacter", 0},
+    {15662, "BkgSelectTown", 0},
+    {15679, "BkgZNConnecting", 0},
+};
+
+struct SMainMenuState {
+    std::unique_ptr<CSArray<CRegisteredMainMenuDialog>> pRegistry;
+    bool bBuiltInsRegistered = false;
+    CRef<CMainMenuDialog> pCurrent;
+};
+
+SMainMenuState& State()
+{
+    static SMainMenuState s_state;
+    return s_state;
+}
+
+// The registry, made on first use; the built-in rows are registered once per run.
+CSArray<CRegisteredMainMenuDialog>& Registry()
+{
+    SMainMenuState& state = State();
+    if (!state.pRegistry)
+        state.pRegistry = std::make_unique<CSArray<CRegisteredMainMenuDialog>>();
+    if (!state.bBuiltInsRegistered) {
+        state.bBuiltInsRegistered = true;
+        for (const SBuiltIn& row : BUILT_IN_DIALOGS)
+            RegisterMainMenuDialog(row.szBackground, row.nDialogId, nullptr, row.bFullScreenInGame);
+    }
+    return *state.pRegistry;
+}
+
+bool IsOpen(CMainMenuDialog* pDialog)
+{
+    return pDialog && pDialog->IsCreated();
+}
+
+} // namespace
+
+IMainMenuHost* GetMainMenuHost()
+{
+    return s_pHost;
+}
+
+IMainMenuHost* SetMainMenuHost(IMainMenuHost* pHost)
+{
+    IMainMenuHost* pPrevious = s_pHost;
+    s_pHost = pHost;
+    return pPrevious;
+}
+
+// ---- the dialog base ----
+
+CMainMenuDialog::CMainMenuDialog() : m_pExitAnswer(NewMessageBoxAnswer()) {}
+
+int CMainMenuDialog::GetTemplateId(int nDialogId, int)
+{
+    return nDialogId;
+}
+
+int CMainMenuDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    if (nMessage == DMSG_COMMAND && nWParam == ID_EXIT_BUTTON) {
+        CSStringW strQuestion;
+        TranslateHook(strQuestion, "translateExitQuestion");
+        const int bBackdrop = s_pHost ? s_pHost->IsSceneOrGameRunning() : 0;
+        ShowMessageBox(strQuestion, MB_SET_YES_NO, m_pExitAnswer.Get(), bBackdrop);
+        return 1;
+    }
+    if (nMessage == DMSG_TIMER && m_pExitAnswer->Get() == IDYES) {
+        m_pExitAnswer->Set(MESSAGE_BOX_NO_ANSWER);
+        if (s_pHost && !s_pHost->OfferExitSlideShow())
+            s_pHost->SetQuitCode(QUIT_CODE);
+    }
+    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+// ---- the registry ----
+
+const CRegisteredMainMenuDialog& RegisterMainMenuDialog(const char* szBackground, int nDialogId,
+                                                        MainMenuDialogFactory pfnCreate, int bFullScreenInGame)
+{
+    CRegisteredMainMenuDialog record;
+    record.m_pfnCreate = pfnCreate;
+    record.m_nDialogId = nDialogId;
+    record.m_strBackground = szBackground ? szBackground : "";
+    record.m_bFullScreenInGame = bFullScreenInGame;
+    CSArray<CRegisteredMainMenuDialog>& registry = Registry();
+    return registry[registry.Add(record)];
+}
+
+int FindMainMenuDialog(int nDialogId)
+{
+    const CSArray<CRegisteredMainMenuDialog>& registry = Registry();
+    for (int i = 0; i < registry.GetSize(); ++i)
+        if (registry[i].m_nDialogId == nDialogId)
+            return i;
+    return -1;
+}
+
+int GetMainMenuDialogCount()
+{
+    return Registry().GetSize();
+}
+
+CMainMenuDialog* GetCurrentMainMenuDialog()
+{
+    return State().pCurrent.Get();
+}
+
+CMainMenuDialog* ShowMainMenuDialog(int nDialogId, int nParameter)
+{
+    SMainMenuState& state = State();
+    if (IsOpen(state.pCurrent.Get())) {
+        const CRef<CMainMenuDialog> pOld = state.pCurrent;
+        pOld->DestroyWindow();
+        // The closing dialog switched to another one: that one stands.
+        if (state.pCurrent.Get() != pOld.Get())
+            return state.pCurrent.Get();
+    }
+    state.pCurrent.Release();
+    if (nDialogId < 0)
+        return nullptr;
+    const int nIndex = FindMainMenuDialog(nDialogId);
+    if (nIndex < 0)
+        return nullptr;
+    const CRegisteredMainMenuDialog record = Registry()[nIndex];
+
+    CRef<CMainMenuDialog> pDialog(record.m_pfnCreate ? record.m_pfnCreate() : new CMainMenuDialog);
+    if (!pDialog)
+        return nullptr;
+    const int nTemplateId = pDialog->GetTemplateId(nDialogId, nParameter);
+    const bool bInGame = s_pHost && s_pHost->IsSceneOrGameRunning() && !record.m_bFullScreenInGame;
+    const char* szBackground = bInGame || record.m_strBackground.IsEmpty() ? nullptr : record.m_strBackground.GetText();
+    CreateDialogFromResource(*pDialog, nTemplateId, nullptr, 0, szBackground);
+    if (!pDialog->OpenDialog(record.m_pfnProc, 1, nParameter, bInGame ? 0 : 1))
+        return nullptr;
+    state.pCurrent = pDialog;
+    RemoveMessageBoxesBelow(pDialog.Get());
+    return pDialog.Get();
+}
+
+void EnterMainMenu()
+{
+    const bool bPad = IsInterfacePadInUse() != 0;
+    LoadInterfaceSet(bPad ? "Interface\\GameInterfaceX.dat" : "Interface\\GameInterface.dat");
+    if (s_pHost) {
+        if (!s_pHost->LoadLastPlayerProfile())
+            s_pHost->ResetPlayerSettings();
+        if (s_pHost->StartBenchmarkCampaign() || s_pHost->ShowIntroIfWanted())
+            return;
+        if (!s_pHost->IsSaveNamedOnCommandLine())
+            s_pHost->PlayMainMenuCutscene();
+    }
+    ShowMainMenuDialog(bPad ? MAIN_MENU_SELECT_CONTROLLER : MAIN_MENU_SELECT_PLAYER, 0);
+}
+
+void CloseMainMenu(int bKeepRegistry)
+{
+    SMainMenuState& state = State();
+    if (IsOpen(state.pCurrent.Get())) {
+        const CRef<CMainMenuDialog> pOld = state.pCurrent;
+        pOld->DestroyWindow();
+    }
+    state.pCurrent.Release();
+    if (s_pHost)
+        s_pHost->CloseOnlineConnection();
+    if (!bKeepRegistry)
+        state.pRegistry.reset();
+}

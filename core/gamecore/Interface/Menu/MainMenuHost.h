@@ -1,0 +1,31 @@
+#pragma once
+// What the front end asks of the application shell: the game state that decides how menu dialogs
+// open, the steps of entering the menu after start-up, the exit and the online connection. One
+// interface and one global pointer; the shell installs its host at start-up, tests their own. Without
+// one no game runs, no profile loads, nothing is configured and the exit only sets nothing. Main thread
+// only.
+class IMainMenuHost {
+public:
+    virtual ~IMainMenuHost() = default;
+    // The main-menu scene or a game runs, or a network game was joined.
+    virtual int IsSceneOrGameRunning() = 0;
+    // 1 when the last player profile loaded.
+    virtual int LoadLastPlayerProfile() = 0;
+    // Default settings applied when no profile loaded.
+    virtual void ResetPlayerSettings() = 0;
+    // 1 when a benchmark campaign is configured and started (the menu is then not shown).
+    virtual int StartBenchmarkCampaign() = 0;
+    // 1 when the intro opened (it continues into the menu itself).
+    virtual int ShowIntroIfWanted() = 0;
+    virtual int IsSaveNamedOnCommandLine() = 0;
+    virtual void PlayMainMenuCutscene() = 0;
+    // 1 when the exit slide show opened.
+    virtual int OfferExitSlideShow() = 0;
+    virtual void SetQuitCode(int nCode) = 0;
+    // Ends the online connection without returning to the menu.
+    virtual void CloseOnlineConnection() = 0;
+};
+
+IMainMenuHost* GetMainMenuHost();
+// Installs the host (null: none); returns the one installed before.
+IMainMenuHost* SetMainMenuHost(IMainMenuHost* pHost);

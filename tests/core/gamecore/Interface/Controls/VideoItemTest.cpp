@@ -1,0 +1,88 @@
+#include "gamecore/Interface/Controls/VideoItem.h"
+
+#include "../../Video/DemoFilmFolder.h"
+#include "ControlsFixture.h"
+#include "common/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<uint32_t> s_nNow{0};
+uint32_t Now()
+{
+    return s_nNow;
+}
+
+TEST(VideoItemSizes, TexturesHoldTheWholeFilmAndTheVolumeFollowsTheMusic)
+{
+    const struct {
+        int nSide, nTexture;
+    } sides[] = {{100, 128}, {128, 128}, {129, 256}, {480, 512}, {640, 1024}, {1024, 1024}, {1280, 2048}, {1920, 2048}};
+    for (const auto& c : sides)
+        EXPECT_EQ(VideoTextureSide(c.nSide), c.nTexture) << c.nSide;
+    const struct {
+        int nMusic, nVolume;
+    } volumes[] = {{256, 0}, {244, 0}, {243, -50}, {128, -500}, {0, -1000}};
+    for (const auto& c : volumes)
+        EXPECT_EQ(VideoVolumeFromMusic(c.nMusic), c.nVolume) << c.nMusic;
+}
+
+class VideoItemTest : public CControlsTest {
+protected:
+    void SetUp() override
+    {
+        CControlsTest::SetUp();
+        s_nNow = 1000;
+        SetVideoDecoderClock(Now);
+        ASSERT_TRUE(m_films.Write());
+        m_films.Mount();
+    }
+    void TearDown() override
+    {
+        SetVideoDecoderClock(nullptr);
+        CDemoFilmFolder::Close();
+        CControlsTest::TearDown();
+    }
+
+    CDemoFilmFolder m_films;
+};
+
+TEST_F(VideoItemTest, TheDemoFilmShowsItsFramesAndTellsTheDialogItEnded)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    auto* pVideo = new CSVideoItem;
+    ASSERT_TRUE(pVideo->Create("Videos\\Intro.avi", "", WS_POPUP | WS_VISIBLE, {0, 0, 320, 240}, pDialog.Get(), 33));
+    ASSERT_NE(pVideo->GetTexture(), nullptr);
+    EXPECT_EQ(pVideo->GetTexture()->m_nWidth, VideoTextureSide(int(pVideo->GetSource().right)));
+    ASSERT_TRUE(WaitUntil([&] {
+        s_nNow += 20;
+        pVideo->Draw();
+        return pVideo->GetFrameCount() >= 2;
+    }));
+    ASSERT_TRUE(WaitUntil([&] {
+        s_nNow += 20;
+        m_host.m_nTime += 1;
+        pVideo->Draw();
+        return !pDialog->Of(DMSG_VIDEO_ENDED).empty();
+    }));
+    pVideo->Draw();
+    EXPECT_EQ(pDialog->Of(DMSG_VIDEO_ENDED), (std::vector<CRecordingDialog::SMessage>{{DMSG_VIDEO_ENDED, 33, 0}}));
+    EXPECT_EQ(pVideo->IsFinished(), 1);
+    pDialog->DestroyWindow();
+}
+
+TEST_F(VideoItemTest, AMissingFilmFailsTheCreationAndAnEmptyNameIsAPicture)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    auto* pMissing = new CSVideoItem;
+    EXPECT_EQ(pMissing->Create("Videos\\None.avi", "", WS_POPUP | WS_VISIBLE, {0, 0, 32, 32}, pDialog.Get(), 1), 0);
+    auto* pEmpty = new CSVideoItem;
+    EXPECT_EQ(pEmpty->Create("", "", WS_POPUP | WS_VISIBLE, {0, 0, 32, 32}, pDialog.Get(), 2), 1);
+    EXPECT_EQ(pEmpty->GetTexture(), nullptr);
+    pDialog->DestroyWindow();
+}
+
+} // namespace
