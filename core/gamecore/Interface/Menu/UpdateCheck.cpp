@@ -58,7 +58,7 @@ struct SUpdateCheckState {
     SInternetConnectionSettings settings;
 };
 
-SUpdateCheckState& State()
+SUpdateCheckState& UpdateCheckState()
 {
     static SUpdateCheckState s_state;
     return s_state;
@@ -155,9 +155,9 @@ std::vector<EHttpAccess> AccessOrder(const SCheckJob& job)
 
 void Unregister(const std::stop_token& stop)
 {
-    std::lock_guard lock(State().lock);
+    std::lock_guard lock(UpdateCheckState().lock);
     if (!stop.stop_requested())
-        State().bRegistered = false;
+        UpdateCheckState().bRegistered = false;
 }
 
 int RunCheck(const std::stop_token& stop, const SCheckJob& job)
@@ -185,8 +185,8 @@ int RunCheck(const std::stop_token& stop, const SCheckJob& job)
             break;
     }
     if (nOutcome == UPDATE_CHECK_NEW_VERSION) {
-        std::lock_guard lock(State().lock);
-        State().strUpdateAddress = strAddress;
+        std::lock_guard lock(UpdateCheckState().lock);
+        UpdateCheckState().strUpdateAddress = strAddress;
     }
     return nOutcome;
 }
@@ -226,7 +226,7 @@ SCheckJob MakeJob(std::string_view agent, const SInternetConnectionSettings* pSe
 
 SInternetConnectionSettings& GetInternetConnectionSettings()
 {
-    return State().settings;
+    return UpdateCheckState().settings;
 }
 
 // The first usable address value; from the second, its folder and the check page.
@@ -246,7 +246,7 @@ bool GetUpdateServerAddress(std::string& strHost, std::string& strPath)
 
 void StartUpdateCheck(std::string_view agent, const SInternetConnectionSettings* pSettings, UpdateCheckProgress fnProgress)
 {
-    SUpdateCheckState& state = State();
+    SUpdateCheckState& state = UpdateCheckState();
     {
         std::lock_guard lock(state.lock);
         if (state.bRegistered)
@@ -263,7 +263,7 @@ void StartUpdateCheck(std::string_view agent, const SInternetConnectionSettings*
 
 void CancelUpdateCheck()
 {
-    SUpdateCheckState& state = State();
+    SUpdateCheckState& state = UpdateCheckState();
     std::lock_guard lock(state.lock);
     if (!state.bRegistered)
         return;
@@ -273,20 +273,20 @@ void CancelUpdateCheck()
 
 bool IsUpdateCheckRegistered()
 {
-    std::lock_guard lock(State().lock);
-    return State().bRegistered;
+    std::lock_guard lock(UpdateCheckState().lock);
+    return UpdateCheckState().bRegistered;
 }
 
 void WaitForUpdateCheck()
 {
-    if (State().worker.joinable())
-        State().worker.join();
+    if (UpdateCheckState().worker.joinable())
+        UpdateCheckState().worker.join();
 }
 
 std::string GetUpdateAddress()
 {
-    std::lock_guard lock(State().lock);
-    return State().strUpdateAddress;
+    std::lock_guard lock(UpdateCheckState().lock);
+    return UpdateCheckState().strUpdateAddress;
 }
 
 bool SplitUpdateAddress(std::string_view address, std::string& strHost, std::string& strPath)
