@@ -4,6 +4,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@ constexpr size_t MEMBER_SIZE = 4 + 2;
 constexpr uint8_t CHANNEL_RELIABLE = 0;
 constexpr uint8_t CHANNEL_UNSEQUENCED = 1;
 constexpr int SERVICE_WAIT_MS = 1;
+constexpr uint32_t LINK_TIMEOUT_MIN_MS = 1000;
+constexpr uint32_t LINK_TIMEOUT_MAX_MS = 4000;
 
 bool InitialiseEnet()
 {
@@ -227,6 +230,9 @@ void CEnetPeerTransport::SendFrame(_ENetPeer* pPeer, uint8_t nKind, const std::v
 
 void CEnetPeerTransport::OnConnected(_ENetPeer* pPeer)
 {
+    // A peer that vanished without a word (killed) is given up after a few seconds, so a host
+    // migration does not wait for ENet's default half minute.
+    enet_peer_timeout(pPeer, 0, LINK_TIMEOUT_MIN_MS, LINK_TIMEOUT_MAX_MS);
     std::vector<uint8_t> arrHello;
     PutU32(arrHello, m_nLocalId);
     arrHello.push_back(m_bHost ? 1 : 0);
@@ -308,9 +314,15 @@ void CEnetPeerTransport::OnDisconnected(_ENetPeer* pPeer)
         m_mapStats.erase(nId);
     }
     m_pHandler->OnPlayerDestroyed(nId);
-    // No other peer takes the host's place: the session ends with it.
-    if (bHostLeft)
-        m_pHandler->OnSessionTerminated();
+    if (!bHostLeft)
+        return;
+    PeerId nNewHost = m_nLocalId;
+    for (const auto& [pOther, other] : m_mapMembers)
+        nNewHost = std::min(nNewHost, other.m_nId);
+    m_bHost = nNewHost == m_nLocalId;
+    for (auto& [pOther, other] : m_mapMembers)
+        other.m_bHost = other.m_nId == nNewHost;
+    m_pHandler->OnHostMigrated(nNewHost);
 }
 
 void CEnetPeerTransport::RefreshStats()

@@ -5,7 +5,7 @@
 // others its unsequenced channel. ENet has no send priorities and reports no completions: a send that
 // asks for completion completes when ENet accepted it. One service thread owns the ENet host; sends
 // from other threads are queued for it, and events are reported on it. When the host leaves, the
-// session ends for the others.
+// member with the lowest id becomes host: every member knows the same members, so all choose alike.
 #include "platform/peer/PeerTransport.h"
 
 #include <atomic>
@@ -64,7 +64,8 @@ private:
     void RefreshStats();
 
     _ENetHost* m_pHost;
-    const bool m_bHost;
+    // Service thread only once started (a host migration may set it).
+    bool m_bHost;
     PeerId m_nLocalId = 0;
     uint16_t m_nPort = 0;
     // The joiner's first link, made by the service thread.

@@ -386,3 +386,26 @@ void COutBufferedStream::PruneSent()
         ++m_nSentBase;
     }
 }
+
+void COutBufferedStream::Reset(PeerId nTarget)
+{
+    m_nTarget = nTarget;
+    for (auto it = m_arrSent.rbegin(); it != m_arrSent.rend(); ++it)
+        m_ring.push_front(std::move(*it));
+    m_arrSent.clear();
+    m_nLastSequence = -1;
+    m_nKeepAliveTurn = -1;
+    m_nRedundancy = 0;
+}
+
+void COutBufferedStream::AdoptSent(std::vector<CCommandRef> arrBuffers, int32_t nFirst)
+{
+    if (m_arrSent.empty())
+        m_nSentBase = nFirst;
+    const uint32_t nGameTick = m_layer.GetGameTick();
+    for (CCommandRef& pBuffer : arrBuffers) {
+        pBuffer->m_nStamp = nGameTick;
+        m_arrSent.push_back(std::move(pBuffer));
+    }
+    m_nLastSequence = m_nSentBase + int32_t(m_arrSent.size()) - 1;
+}

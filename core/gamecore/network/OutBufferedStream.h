@@ -41,6 +41,12 @@ public:
     // Sends the inclusive sequence ranges again to nTarget.
     bool ResendRange(PeerId nTarget, const std::vector<std::pair<int32_t, int32_t>>& arrRanges, bool bRequested);
     void AddKeepAlive(bool bDroppable);
+    // Command stream: the host changed. Numbering starts again towards the new host, the commands not
+    // yet echoed going first under their own reliable numbers (so the new host can drop copies).
+    void Reset(PeerId nTarget);
+    // Broadcast of a new host: the commands of sequences nFirst on (contiguous, after what it holds)
+    // become sent history, to be resent on request; numbering goes on after them.
+    void AdoptSent(std::vector<CCommandRef> arrBuffers, int32_t nFirst);
 
     bool IsBroadcast() const { return m_nMode == MODE_BROADCAST; }
     bool IsThrottling() const { return m_bThrottling; }

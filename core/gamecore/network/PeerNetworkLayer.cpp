@@ -124,9 +124,10 @@ void CPeerNetworkLayer::StartGameTurns()
         m_clock.m_arrHeardAt[nSlot] = -1;
         m_clock.SetHeard(IsSlotActive(nSlot), nSlot);
     }
-    m_nState |= NET_GAME_RUNNING;
+    m_nState = (m_nState | NET_GAME_RUNNING) & ~NET_HOST_CHANGED;
     m_nFreeRunningTime = NowMs();
     ResetTurnLengthStatistics();
+    ResetTurnReports();
 }
 
 void CPeerNetworkLayer::MarkAllPlayersReady()
@@ -186,8 +187,10 @@ void CPeerNetworkLayer::OnPlayerDestroyed(PeerId nId)
     slot.m_nFlags = (slot.m_nFlags & ~SLOT_NEW) | SLOT_LEFT | SLOT_CHANGED;
     m_bPlayerListChanged = true;
     m_clock.SetHeard(false, nSlot);
-    if (nId == m_nHostId)
+    if (nId == m_nHostId) {
         m_nHostId = PeerId(-1);
+        m_nFormerHostSlot = nSlot;
+    }
     if (m_pTurnBroadcast) {
         m_pTurnBroadcast->ClearCoalesced(nSlot);
         m_pTurnBroadcast->StartThrottleIfSpread();
@@ -272,6 +275,10 @@ void CPeerNetworkLayer::Dispatch(const SReceived& message)
             MessageHandler(it->second)(SlotOf(message.m_nFrom), message.m_arrData.data(), message.m_arrData.size());
     } else if (nClass == PAYLOAD_COMMANDS || nClass == PAYLOAD_TURNS) {
         ReceiveBufferedPacket(message);
+    } else if (nClass == PAYLOAD_TURN_REPORT) {
+        HandleTurnReport(message);
+    } else if (nClass == PAYLOAD_TURN_HISTORY) {
+        LoadTurnHistory(message);
     } else if (nClass == PAYLOAD_RESEND_REQUEST) {
         const std::vector<uint8_t>& arr = message.m_arrData;
         const uint32_t nRanges = arr.size() >= 8 ? ReadU32(arr, 4) : 0;
@@ -422,7 +429,6 @@ void CPeerNetworkLayer::UpdateLocked()
         for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
             RefreshConnectionStatistics(nSlot);
     UpdateSlots();
-    m_nState &= ~NET_HOST_CHANGED;
     ReportSessionEvents();
     if (m_nState & NET_MESSAGES_PENDING) {
         m_nState &= ~NET_MESSAGES_PENDING;
@@ -458,6 +464,7 @@ void CPeerNetworkLayer::UpdateSlots()
             }
             if (slot.m_nFlags & SLOT_LEFT) {
                 CleanUpSlot(nSlot);
+                OnResynchronisingSlotLeft(nSlot);
                 if (m_hooks.m_fnPlayerLeft)
                     m_hooks.m_fnPlayerLeft(nSlot);
             }
@@ -492,7 +499,8 @@ void CPeerNetworkLayer::CleanUpSlot(int nSlot)
 {
     SSlot& slot = m_arrSlots[nSlot];
     m_clock.SetHeard(false, nSlot);
-    m_mapPlayerIndex.erase(slot.m_nId);
+    // The player index stays: commands of the player that left may still stand in turns not yet
+    // delivered, and every peer must hand them to the same player however soon it cleaned up.
     m_mapSlots.erase(slot.m_nId);
     slot = SSlot();
 }

@@ -6,6 +6,11 @@
 // turn gate opens. The layer keeps the player slot table, the turn clock and the statistics, adapts the
 // turn length on the host and explains waits (the waiting text).
 //
+// When the host leaves a running game, the transport names a new host: every other peer reports how far
+// its turn stream got, the new host fetches the turns it lacks from the most advanced peer, takes the
+// merged history into its own broadcast and resends each peer what it is missing (the
+// resynchronisation, PeerNetworkMigration.cpp); turns then go on from the same numbers.
+//
 // Threads: the transport reports on its own thread (OnReceive and the other IPeerHandler calls), the
 // send thread pushes the host's broadcast every few milliseconds, and everything else runs on the main
 // thread. One re-entrant lock guards all state; the pending-command list is the main thread's own.
@@ -52,6 +57,8 @@ constexpr uint32_t PAYLOAD_TEXT = 0;
 constexpr uint32_t PAYLOAD_COMMANDS = 11;
 constexpr uint32_t PAYLOAD_TURNS = 12;
 constexpr uint32_t PAYLOAD_RESEND_REQUEST = 13;
+constexpr uint32_t PAYLOAD_TURN_REPORT = 14;  // u32 class, u32 newest sequence of the turn stream
+constexpr uint32_t PAYLOAD_TURN_HISTORY = 15; // u32 class, u32 length L, u32 count N, L bytes zlib, u8 0
 constexpr uint32_t PAYLOAD_REGISTERED = 16;
 constexpr uint32_t PAYLOAD_FAREWELL = 18;
 constexpr uint32_t PAYLOAD_VOICE = 19;
@@ -210,6 +217,7 @@ private:
     void OnPlayerDestroyed(PeerId nId) override;
     void OnReceive(PeerId nFrom, std::vector<uint8_t>&& arrData) override;
     void OnSendComplete(uint64_t, bool) override {}
+    void OnHostMigrated(PeerId nNewHost) override;
     void OnSessionTerminated() override;
 
     void SendThreadMain();
@@ -222,6 +230,19 @@ private:
     void CleanUpSlot(int nSlot);
     void UpdateStreams();
     void ResetSlots();
+
+    // Host migration and the turn resynchronisation (PeerNetworkMigration.cpp).
+    bool IsPlayingSlot(int nSlot) const;
+    void SendTurnReport(PeerId nTarget, int32_t nSequence);
+    void HandleTurnReport(const SReceived& message);
+    void CheckTurnReports();
+    void TakeTurnStreamHistory(int32_t nNewest);
+    void AdoptIntoBroadcast(std::vector<CCommandRef> arrBuffers, int32_t nFirst);
+    void SendTurnHistory(int32_t nAbove);
+    void LoadTurnHistory(const SReceived& message);
+    void EndTurnResynchronisation();
+    void ResetTurnReports();
+    void OnResynchronisingSlotLeft(int nSlot);
 
     // Turn-length adaptation and the waiting text (PeerNetworkTurnLength.cpp).
     void ResetTurnLengthStatistics();
@@ -263,6 +284,13 @@ private:
     // The thread running Update's locked part (none outside it), and a Shutdown asked for meanwhile.
     std::atomic<std::thread::id> m_nUpdatingThread;
     std::atomic<bool> m_bShutdownDeferred{false};
+
+    // Turn reports of the resynchronisation: each slot's newest turn sequence, and whether it reported
+    // (0 is a sequence like any other). The slot of the host that left, and the slot asked for history.
+    int32_t m_arrReports[NET_SLOTS] = {};
+    bool m_arrReported[NET_SLOTS] = {};
+    int m_nFormerHostSlot = -1;
+    int m_nHistorySlot = -1;
 
     // Turn-length adaptation.
     int m_arrWaitHistory[100] = {};
