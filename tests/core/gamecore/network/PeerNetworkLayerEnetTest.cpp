@@ -131,7 +131,9 @@ TEST(PeerNetworkLayerEnet, AKilledHostsGameGoesOnInStepOnTheOtherPeers)
     EXPECT_EQ(FirstTurns(b.m_game.m_arrDelivered, nTurns), FirstTurns(c.m_game.m_arrDelivered, nTurns));
     // Orders of both survivors were delivered after the kill.
     const std::vector<std::string> arrAfter(b.m_game.m_arrDelivered.end() - 50, b.m_game.m_arrDelivered.end());
-    EXPECT_TRUE(std::count_if(arrAfter.begin(), arrAfter.end(), [](const std::string& str) { return str.rfind("1:", 0) == 0; }) > 0);
+    for (const char* szOrders : {":c1-", ":c2-"})
+        EXPECT_TRUE(std::any_of(arrAfter.begin(), arrAfter.end(),
+                                [szOrders](const std::string& str) { return str.find(szOrders) != std::string::npos; }));
 }
 
 TEST(PeerNetworkLayerEnet, FourPeersReceiveTheSameThousandTurns)
