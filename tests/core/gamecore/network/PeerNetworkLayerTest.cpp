@@ -1,7 +1,7 @@
 // The lockstep session end to end on the simulated medium: every peer delivers the same turns in the
 // same order, each command once, under loss, reordering and duplication; pause requests pause every
 // peer and are answered; the host adapts the turn length.
-#include "LockstepHarness.h"
+#include "LoopbackSession.h"
 
 #include "common/ErrorCapture.h"
 #include "gamecore/network/BufferedPacket.h"

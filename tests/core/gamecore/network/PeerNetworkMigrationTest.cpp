@@ -1,7 +1,7 @@
 // A running game survives the loss of its host: the oldest remaining peer takes over, gathers every
 // peer's turn report, merges the turn history and resends each peer what it lacks, so the turns go on
 // identically everywhere and no order runs twice.
-#include "LockstepHarness.h"
+#include "LoopbackSession.h"
 
 #include "common/ErrorCapture.h"
 #include "gamecore/network/BufferedPacket.h"
