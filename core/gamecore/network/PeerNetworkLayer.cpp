@@ -90,6 +90,8 @@ void CPeerNetworkLayer::Shutdown()
     m_pTurnBroadcast.reset();
     m_pTurnStream.reset();
     m_pCollector.reset();
+    m_mapOutStreams.clear();
+    m_mapInStreams.clear();
     m_pTransport = nullptr;
     m_mapSlots.clear();
     m_mapPlayerIndex.clear();
@@ -275,6 +277,9 @@ void CPeerNetworkLayer::Dispatch(const SReceived& message)
             MessageHandler(it->second)(SlotOf(message.m_nFrom), message.m_arrData.data(), message.m_arrData.size());
     } else if (nClass == PAYLOAD_COMMANDS || nClass == PAYLOAD_TURNS) {
         ReceiveBufferedPacket(message);
+    } else if (nClass == PAYLOAD_STREAM_CHUNK || nClass == PAYLOAD_STREAM_START || nClass == PAYLOAD_STREAM_NEXT ||
+               nClass == PAYLOAD_STREAM_REQUEST || nClass == PAYLOAD_STREAM_ACK) {
+        DispatchStream(message, nClass);
     } else if (nClass == PAYLOAD_TURN_REPORT) {
         HandleTurnReport(message);
     } else if (nClass == PAYLOAD_TURN_HISTORY) {
@@ -439,6 +444,8 @@ void CPeerNetworkLayer::UpdateLocked()
                 Dispatch(message);
         }
     }
+    if (m_nState & (NET_CONNECTED | NET_HOST))
+        UpdateDataStreams();
     if (m_nState & NET_GAME_RUNNING) {
         UpdateStreams();
         UpdateWaitingText();
@@ -495,10 +502,71 @@ void CPeerNetworkLayer::SetSessionHooks(SNetworkSessionHooks hooks)
     m_hooks = std::move(hooks);
 }
 
+bool CPeerNetworkLayer::SendMemoryBlock(PeerId nTarget, const std::vector<uint8_t>& arrData)
+{
+    CCriticalSectionLock lock(m_lock);
+    if (!m_pTransport || !IsPresentPlayer(nTarget) || nTarget == m_nLocalId)
+        return false;
+    std::unique_ptr<CDataOutStream>& pStream = m_mapOutStreams[nTarget];
+    if (!pStream)
+        pStream = std::make_unique<CDataOutStream>(*this, nTarget);
+    return pStream->Send(BuildDataBlock(DATA_KIND_MEMORY, MEMORY_BLOCK_NAME, arrData));
+}
+
+void CPeerNetworkLayer::SetDataHandlers(DataJudge fnJudge, DataHandler fnHandler)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_fnDataJudge = std::move(fnJudge);
+    m_fnDataHandler = std::move(fnHandler);
+}
+
+void CPeerNetworkLayer::DispatchStream(const SReceived& message, uint32_t nClass)
+{
+    const PeerId nFrom = message.m_nFrom;
+    if (!IsPresentPlayer(nFrom) || nFrom == m_nLocalId)
+        return;
+    if (nClass == PAYLOAD_STREAM_REQUEST || nClass == PAYLOAD_STREAM_ACK) {
+        auto it = m_mapOutStreams.find(nFrom);
+        if (it == m_mapOutStreams.end())
+            return;
+        if (nClass == PAYLOAD_STREAM_REQUEST)
+            it->second->OnRequest(message.m_arrData);
+        else
+            it->second->OnAcknowledge(message.m_arrData);
+        return;
+    }
+    std::unique_ptr<CDataInStream>& pStream = m_mapInStreams[nFrom];
+    if (!pStream) {
+        // Only memory blocks the game asked for are taken; a file from a peer never is.
+        auto judge = [this, nFrom](const SDataBlockHeader& header) {
+            return header.m_nKind == DATA_KIND_MEMORY && header.m_strName == MEMORY_BLOCK_NAME && m_fnDataJudge &&
+                   m_fnDataJudge(nFrom, header);
+        };
+        auto done = [this, nFrom](const SDataBlockHeader&, std::vector<uint8_t>&& arrData) {
+            // A copy: the handler may change the handlers.
+            const DataHandler fnHandler = m_fnDataHandler;
+            if (fnHandler)
+                fnHandler(nFrom, std::move(arrData));
+        };
+        pStream = std::make_unique<CDataInStream>(*this, nFrom, judge, done);
+    }
+    pStream->OnData(message.m_arrData);
+}
+
+void CPeerNetworkLayer::UpdateDataStreams()
+{
+    for (auto& [nId, pStream] : m_mapOutStreams)
+        pStream->OnTimer();
+    for (auto& [nId, pStream] : m_mapInStreams)
+        pStream->OnTimer();
+}
+
 void CPeerNetworkLayer::CleanUpSlot(int nSlot)
 {
     SSlot& slot = m_arrSlots[nSlot];
     m_clock.SetHeard(false, nSlot);
+    m_mapOutStreams.erase(slot.m_nId);
+    m_mapInStreams.erase(slot.m_nId);
     // The player index stays: commands of the player that left may still stand in turns not yet
     // delivered, and every peer must hand them to the same player however soon it cleaned up.
     m_mapSlots.erase(slot.m_nId);

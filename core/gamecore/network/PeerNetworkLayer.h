@@ -17,6 +17,7 @@
 // Instances are independent, so several peers can run in one process (tests, benchmarks).
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/network/CommandBuffer.h"
+#include "gamecore/network/NetworkDataStream.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/NetworkTuning.h"
 #include "gamecore/network/TurnClock.h"
@@ -160,6 +161,15 @@ public:
     // The same to every active player but this peer; true when every send was accepted.
     bool SendToOtherPlayers(const void* pData, size_t nLength);
     void SetSessionHooks(SNetworkSessionHooks hooks);
+    // Sends a memory block to one player on the data stream (one block at a time per player); false
+    // while one is on its way or for an unknown player.
+    bool SendMemoryBlock(PeerId nTarget, const std::vector<uint8_t>& arrData);
+    // Receives memory blocks, with the sender's slot; the judge decides from the sender and the header
+    // whether the block is taken at all (empty: every block is refused). Files (kind 1) are never taken:
+    // nothing in the game asks a peer for one. Main thread, under the lock.
+    using DataJudge = std::function<bool(PeerId nFrom, const SDataBlockHeader& header)>;
+    using DataHandler = std::function<void(PeerId nFrom, std::vector<uint8_t>&& arrData)>;
+    void SetDataHandlers(DataJudge fnJudge, DataHandler fnHandler);
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
     SNetworkStatus GetStatus();
@@ -228,6 +238,8 @@ private:
     void UpdateSlots();
     void ReportSessionEvents();
     void CleanUpSlot(int nSlot);
+    void DispatchStream(const SReceived& message, uint32_t nClass);
+    void UpdateDataStreams();
     void UpdateStreams();
     void ResetSlots();
 
@@ -272,6 +284,10 @@ private:
     VoiceHandler m_fnVoiceHandler;
     SNetworkSessionHooks m_hooks;
     std::map<uint32_t, MessageHandler> m_mapHandlers;
+    DataJudge m_fnDataJudge;
+    DataHandler m_fnDataHandler;
+    std::map<PeerId, std::unique_ptr<CDataOutStream>> m_mapOutStreams;
+    std::map<PeerId, std::unique_ptr<CDataInStream>> m_mapInStreams;
 
     std::unique_ptr<COutBufferedStream> m_pCommandStream;
     std::unique_ptr<COutBufferedStream> m_pTurnBroadcast;
