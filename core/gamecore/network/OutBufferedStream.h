@@ -49,6 +49,8 @@ public:
     void AdoptSent(std::vector<CCommandRef> arrBuffers, int32_t nFirst);
 
     bool IsBroadcast() const { return m_nMode == MODE_BROADCAST; }
+    // Broadcast: commands were added (or wait parked) after the last turn end.
+    bool HasOpenTurn() const;
     bool IsThrottling() const { return m_bThrottling; }
     bool IsRingFull() const { return m_ring.size() >= OUT_RING_CAPACITY; }
     size_t GetQueuedCount() const { return m_ring.size(); }
@@ -82,6 +84,7 @@ private:
     // stream: the reliable commands not yet echoed.
     std::deque<CCommandRef> m_arrSent;
     int m_nRedundancy = 0;
+    bool m_bOpenTurn = false;
     int32_t m_nSentBase = 0;
     uint32_t m_nReliableCounter = 0;
     uint32_t m_nPruneTick = 0;

@@ -76,6 +76,10 @@ void CPeerNetworkLayer::Shutdown()
         m_arrSendThreadMessages.clear();
         m_arrPending.clear();
         m_nState = 0;
+        m_arrJoinSnapshot.clear();
+        m_arrReceivedSnapshot.clear();
+        m_bJoinCommitPending = m_bJoinCommitSent = m_bJoinRequested = m_bJoinReady = false;
+        m_nOwnJoinGameSlot = -1;
     }
     if (pTransport) {
         if (bSayGoodbye) {
@@ -151,10 +155,13 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     CCriticalSectionLock lock(m_lock);
     if (!m_nState || m_mapSlots.count(nId))
         return;
-    // Joining a running game needs the game's consent and a snapshot, which this layer does not offer:
-    // the player takes no part.
+    // A player arriving in a running game joins it only when the host lets players join (other peers
+    // keep it in a joining slot until the host's commit names it).
     if (m_nState & NET_GAME_RUNNING) {
-        REPORT_ERROR("Network: player %08X arrived while the game runs and is left out", nId);
+        if (IsHost() && !(m_nState & NET_LATE_JOINING_ALLOWED))
+            REPORT_ERROR("Network: player %08X arrived while the game runs and is left out", nId);
+        else
+            AddJoiningSlot(nId);
         return;
     }
     auto itFree = std::find_if(std::begin(m_arrSlots), std::end(m_arrSlots),
@@ -280,6 +287,8 @@ void CPeerNetworkLayer::Dispatch(const SReceived& message)
     } else if (nClass == PAYLOAD_STREAM_CHUNK || nClass == PAYLOAD_STREAM_START || nClass == PAYLOAD_STREAM_NEXT ||
                nClass == PAYLOAD_STREAM_REQUEST || nClass == PAYLOAD_STREAM_ACK) {
         DispatchStream(message, nClass);
+    } else if (nClass == PAYLOAD_JOIN) {
+        DispatchJoin(message);
     } else if (nClass == PAYLOAD_TURN_REPORT) {
         HandleTurnReport(message);
     } else if (nClass == PAYLOAD_TURN_HISTORY) {
@@ -424,6 +433,8 @@ void CPeerNetworkLayer::Update()
     }
     if (m_bShutdownDeferred.exchange(false))
         Shutdown();
+    else
+        LoadReceivedGameSnapshot();
 }
 
 void CPeerNetworkLayer::UpdateLocked()
@@ -446,6 +457,7 @@ void CPeerNetworkLayer::UpdateLocked()
     }
     if (m_nState & (NET_CONNECTED | NET_HOST))
         UpdateDataStreams();
+    UpdateJoins();
     if (m_nState & NET_GAME_RUNNING) {
         UpdateStreams();
         UpdateWaitingText();
@@ -537,12 +549,18 @@ void CPeerNetworkLayer::DispatchStream(const SReceived& message, uint32_t nClass
     }
     std::unique_ptr<CDataInStream>& pStream = m_mapInStreams[nFrom];
     if (!pStream) {
-        // Only memory blocks the game asked for are taken; a file from a peer never is.
-        auto judge = [this, nFrom](const SDataBlockHeader& header) {
-            return header.m_nKind == DATA_KIND_MEMORY && header.m_strName == MEMORY_BLOCK_NAME && m_fnDataJudge &&
-                   m_fnDataJudge(nFrom, header);
+        // Only memory blocks are taken, and only a joiner's snapshot from the host or what the game asked
+        // for; a file from a peer never is.
+        auto isSnapshot = [this, nFrom] { return (m_nState & NET_LATE_JOINER) && nFrom == m_nHostId; };
+        auto judge = [this, nFrom, isSnapshot](const SDataBlockHeader& header) {
+            return header.m_nKind == DATA_KIND_MEMORY && header.m_strName == MEMORY_BLOCK_NAME &&
+                   (isSnapshot() || (m_fnDataJudge && m_fnDataJudge(nFrom, header)));
         };
-        auto done = [this, nFrom](const SDataBlockHeader&, std::vector<uint8_t>&& arrData) {
+        auto done = [this, nFrom, isSnapshot](const SDataBlockHeader&, std::vector<uint8_t>&& arrData) {
+            if (isSnapshot()) {
+                m_arrReceivedSnapshot = std::move(arrData);
+                return;
+            }
             // A copy: the handler may change the handlers.
             const DataHandler fnHandler = m_fnDataHandler;
             if (fnHandler)
@@ -642,6 +660,7 @@ void CPeerNetworkLayer::OnPauseByte(int nSlot, uint8_t nByte)
 
 void CPeerNetworkLayer::DeliverToGame(const SCommandBuffer& buffer)
 {
+    ++m_nDeliveredCommands;
     m_pGame->OnGamePacket(buffer.GetData(), buffer.GetLength(), PlayerIndexOf(buffer.m_nSender));
 }
 
@@ -704,7 +723,8 @@ bool CPeerNetworkLayer::IsSlotActive(int nSlot) const
 bool CPeerNetworkLayer::IsPresentPlayer(PeerId nId) const
 {
     const int nSlot = SlotOf(nId);
-    return nSlot >= 0 && m_arrSlots[nSlot].m_nId == nId && (m_arrSlots[nSlot].m_nFlags & (SLOT_NEW | SLOT_ACTIVE)) &&
+    return nSlot >= 0 && m_arrSlots[nSlot].m_nId == nId &&
+           (m_arrSlots[nSlot].m_nFlags & (SLOT_NEW | SLOT_ACTIVE | SLOT_JOINING)) &&
            !(m_arrSlots[nSlot].m_nFlags & SLOT_LEFT);
 }
 

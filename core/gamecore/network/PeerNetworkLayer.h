@@ -40,7 +40,9 @@ constexpr uint32_t NET_CONNECTING = 0x00000001;
 constexpr uint32_t NET_CONNECTED = 0x00000002;
 constexpr uint32_t NET_HOST = 0x00000004;
 constexpr uint32_t NET_HOST_CHANGED = 0x00000020;
+constexpr uint32_t NET_LATE_JOINING_ALLOWED = 0x00000100;
 constexpr uint32_t NET_MESSAGES_PENDING = 0x00000200;
+constexpr uint32_t NET_LATE_JOINER = 0x00000400;
 constexpr uint32_t NET_SESSION_TERMINATED = 0x01000000;
 constexpr uint32_t NET_GAME_RUNNING = 0x40000000;
 constexpr uint32_t NET_INITIALISED = 0x80000000;
@@ -52,6 +54,15 @@ constexpr uint32_t SLOT_HOST = 0x00000004;
 constexpr uint32_t SLOT_LOCAL = 0x00000008;
 constexpr uint32_t SLOT_CHANGED = 0x00000040;
 constexpr uint32_t SLOT_ACTIVE = 0x00000080;
+// A player joining the running game, not yet taking part in the turns, and the steps of its join.
+constexpr uint32_t SLOT_JOINING = 0x00000100;
+constexpr uint32_t SLOT_JOIN_SHOWN = 0x00000200;
+constexpr uint32_t SLOT_JOIN_ACCEPTED = 0x00000400;
+constexpr uint32_t SLOT_JOIN_REFUSED = 0x00000800;
+constexpr uint32_t SLOT_JOIN_REQUESTED = 0x00001000;
+constexpr uint32_t SLOT_SNAPSHOT_SENT = 0x00002000;
+constexpr uint32_t SLOT_JOIN_READY = 0x00004000;
+constexpr uint32_t SLOT_JOIN_FLAGS = 0x00007F00;
 
 // Payload classes (low 16 bits of the first word of every payload).
 constexpr uint32_t PAYLOAD_TEXT = 0;
@@ -61,6 +72,7 @@ constexpr uint32_t PAYLOAD_RESEND_REQUEST = 13;
 constexpr uint32_t PAYLOAD_TURN_REPORT = 14;  // u32 class, u32 newest sequence of the turn stream
 constexpr uint32_t PAYLOAD_TURN_HISTORY = 15; // u32 class, u32 length L, u32 count N, L bytes zlib, u8 0
 constexpr uint32_t PAYLOAD_REGISTERED = 16;
+constexpr uint32_t PAYLOAD_JOIN = 17;       // join messages, the sub-id in the high half (PeerNetworkJoin.cpp)
 constexpr uint32_t PAYLOAD_FAREWELL = 18;
 constexpr uint32_t PAYLOAD_VOICE = 19;
 
@@ -75,7 +87,7 @@ struct SNetworkSessionHooks {
     std::function<void(int nSlot)> m_fnPlayerJoined;
     // After the slot of a player that left was cleaned up.
     std::function<void(int nSlot)> m_fnPlayerLeft;
-    // Status codes: 0 connected.
+    // Status codes: 0 connected; for a player joining a running game -4 refused by the host's user.
     std::function<void(int nStatus)> m_fnStatus;
     std::function<void()> m_fnSessionEnded;
 };
@@ -109,6 +121,13 @@ public:
     void StartGameTurns();
     // Every player counts as ready (a lobby start, where every peer starts together).
     void MarkAllPlayersReady();
+    // Joining a running game. The host lets players join (its game then pauses while one joins); a
+    // joiner asks for it once connected, receives the host's snapshot and takes part in the turns,
+    // restarted together on every peer, once every joiner has loaded it.
+    void AllowLateJoining(bool bAllowed);
+    void JoinRunningGame();
+    // Host: the user's answer to a join request the game showed (IGameNetwork::ShowJoinRequest).
+    void AnswerJoinRequest(PeerId nId, bool bAccept);
     bool IsGameRunning() const;
     // True on the thread that runs Update's locked part (a hook or a handler calling back).
     bool IsUpdatingHere() const { return m_nUpdatingThread == std::this_thread::get_id(); }
@@ -206,12 +225,16 @@ public:
     void ApplyTurnEnd(const SCommandBuffer& turnEnd);
     // The host adds the one-byte turn end of a closed turn.
     void WakeSendThread() { m_wake.Set(); }
+    // The host holds its turns while every peer catches up for a join's commit.
+    bool AreTurnsHeldForJoin() const { return m_bJoinCommitPending || m_bJoinCommitSent; }
 
 private:
     struct SSlot {
         PeerId m_nId = 0;
         uint32_t m_nFlags = 0;
         bool m_bGoodbye = false;
+        // The game player index a joiner will take.
+        int m_nJoinGameSlot = -1;
     };
     struct SReceived {
         PeerId m_nFrom;
@@ -242,6 +265,19 @@ private:
     void UpdateDataStreams();
     void UpdateStreams();
     void ResetSlots();
+
+    // Joining a running game (PeerNetworkJoin.cpp).
+    void AddJoiningSlot(PeerId nId);
+    int FindJoinGameSlot() const;
+    void DispatchJoin(const SReceived& message);
+    void ApplyJoinCommit(const std::vector<uint8_t>& arr);
+    void UpdateJoins();
+    bool SendJoinSnapshot(int nSlot);
+    bool AreAllPeersCaughtUp() const;
+    bool IsPauseSettled() const;
+    void SendJoinCommit();
+    void SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nValue);
+    void LoadReceivedGameSnapshot();
 
     // Host migration and the turn resynchronisation (PeerNetworkMigration.cpp).
     bool IsPlayingSlot(int nSlot) const;
@@ -307,6 +343,20 @@ private:
     bool m_arrReported[NET_SLOTS] = {};
     int m_nFormerHostSlot = -1;
     int m_nHistorySlot = -1;
+
+    // Joining: the host's snapshot and the delivered commands it holds, whether the host holds its turns
+    // for a commit; the joiner's request, its game slot, the snapshot it received and its ready mark.
+    std::vector<uint8_t> m_arrJoinSnapshot;
+    uint64_t m_nDeliveredCommands = 0;
+    uint64_t m_nSnapshotCommands = 0;
+    bool m_bJoinCommitPending = false;
+    bool m_bJoinCommitSent = false;
+    // The host's turn when its game paused for the join; -1 when not paused for one.
+    int64_t m_nJoinPauseTurn = -1;
+    bool m_bJoinRequested = false;
+    int m_nOwnJoinGameSlot = -1;
+    std::vector<uint8_t> m_arrReceivedSnapshot;
+    bool m_bJoinReady = false;
 
     // Turn-length adaptation.
     int m_arrWaitHistory[100] = {};

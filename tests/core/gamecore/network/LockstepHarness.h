@@ -30,6 +30,42 @@ struct CFakeGame final : IGameNetwork {
     void PauseSounds(bool) override {}
     void ShowWaitingText(const char16_t* szText) override { m_strWaiting = szText; }
     const char16_t* GetPlayerName(int) override { return u"P"; }
+
+    // Joining: the requests shown, the joined players, and the game (its tick and delivered commands) as
+    // the snapshot.
+    std::vector<uint32_t> m_arrJoinRequests;
+    std::vector<int> m_arrJoined;
+    void ShowJoinRequest(uint32_t nId) override { m_arrJoinRequests.push_back(nId); }
+    void OnJoinReady(int nPlayer) override { m_arrJoined.push_back(nPlayer); }
+    std::vector<std::string> Commands() const
+    {
+        std::vector<std::string> arr;
+        for (const std::string& str : m_arrDelivered)
+            if (str != "|")
+                arr.push_back(str);
+        return arr;
+    }
+    bool BuildJoinGameState(std::vector<uint8_t>& arrState) override
+    {
+        std::string str = std::to_string(m_nGameTick);
+        for (const std::string& strCommand : Commands())
+            str += "\n" + strCommand;
+        arrState.assign(str.begin(), str.end());
+        return true;
+    }
+    bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int) override
+    {
+        const std::string str(pData, pData + nLength);
+        size_t nEnd = str.find('\n');
+        m_nGameTick = uint32_t(std::stoul(str.substr(0, nEnd)));
+        m_arrDelivered.clear();
+        while (nEnd != std::string::npos) {
+            const size_t nNext = str.find('\n', nEnd + 1);
+            m_arrDelivered.push_back(str.substr(nEnd + 1, nNext == std::string::npos ? std::string::npos : nNext - nEnd - 1));
+            nEnd = nNext;
+        }
+        return true;
+    }
 };
 
 struct SLockstepPeer {
