@@ -136,6 +136,54 @@ TEST(PeerNetworkLayerEnet, AKilledHostsGameGoesOnInStepOnTheOtherPeers)
                                 [szOrders](const std::string& str) { return str.find(szOrders) != std::string::npos; }));
 }
 
+TEST(PeerNetworkLayerEnet, APlayerJoiningTheRunningGameEndsWithTheSameGame)
+{
+    SFastTurns fastTurns;
+    SLockstepPeer host, peer, joiner;
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    const uint16_t nPort = pHost->GetPort();
+    host.m_pTransport = std::move(pHost);
+    peer.m_pTransport = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", nPort);
+    ASSERT_TRUE(peer.m_pTransport);
+    host.m_layer.Init(*host.m_pTransport, host.m_game, true);
+    peer.m_layer.Init(*peer.m_pTransport, peer.m_game, true);
+    host.m_layer.AllowLateJoining(true);
+    ASSERT_TRUE(StartAcrossProcesses({&host, &peer}, 2));
+    // Ticks every peer in the game; true once fnDone says so (within 30 s).
+    std::vector<SLockstepPeer*> arrPlaying = {&host, &peer};
+    auto runUntil = [&](auto fnDone, int nEvery) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fnDone() && std::chrono::steady_clock::now() < deadline) {
+            for (size_t i = 0; i < arrPlaying.size(); ++i)
+                arrPlaying[i]->Tick(int(i), nEvery);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return fnDone();
+    };
+    ASSERT_TRUE(runUntil([&] { return host.m_nTurns > 200; }, 2));
+
+    joiner.m_pTransport = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", nPort);
+    ASSERT_TRUE(joiner.m_pTransport);
+    joiner.m_layer.Init(*joiner.m_pTransport, joiner.m_game, true);
+    joiner.m_layer.JoinRunningGame();
+    arrPlaying.push_back(&joiner);
+    ASSERT_TRUE(runUntil([&] { return !host.m_game.m_arrJoinRequests.empty(); }, 2));
+    host.m_layer.AnswerJoinRequest(joiner.m_pTransport->GetLocalId(), true);
+    ASSERT_TRUE(runUntil([&] { return joiner.m_game.m_arrJoined.size() == 1; }, 2));
+    const int nJoinerIssued = joiner.m_nIssued;
+    ASSERT_TRUE(runUntil([&] { return joiner.m_nIssued > nJoinerIssued + 200; }, 2));
+    // A quiet end: every order given has time to arrive everywhere.
+    const size_t nQuietTurn = host.m_nTurns + 200;
+    ASSERT_TRUE(runUntil([&] { return host.m_nTurns > nQuietTurn && joiner.m_nTurns > 400; }, 0));
+    for (SLockstepPeer* pPeer : arrPlaying)
+        pPeer->m_layer.Shutdown();
+    EXPECT_EQ(peer.m_game.m_arrJoined, std::vector<int>{2});
+    EXPECT_TRUE(peer.m_game.Commands() == host.m_game.Commands());
+    EXPECT_TRUE(joiner.m_game.Commands() == host.m_game.Commands());
+    EXPECT_GT(host.m_game.Commands().size(), 400u);
+}
+
 TEST(PeerNetworkLayerEnet, FourPeersReceiveTheSameThousandTurns)
 {
     SFastTurns fastTurns;
