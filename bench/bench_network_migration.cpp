@@ -44,14 +44,7 @@ bool IsDesynced(const std::vector<std::unique_ptr<SLockstepPeer>>& arrPeers)
 
 SMigration RunMigration(uint32_t nSeed)
 {
-    SLoopbackConditions conditions;
-    conditions.m_nSeed = nSeed;
-    conditions.m_nMinLatencyMs = 10;
-    conditions.m_nMaxLatencyMs = 40;
-    conditions.m_nLossPercent = 10;
-    conditions.m_nDuplicatePercent = 10;
-    conditions.m_nReorderPercent = 10;
-    CLoopbackPeerNetwork network(conditions);
+    CLoopbackPeerNetwork network(LossyConditions(nSeed, 10));
     std::vector<std::unique_ptr<SLockstepPeer>> arrPeers;
     for (int i = 0; i < PEERS; ++i) {
         arrPeers.push_back(std::make_unique<SLockstepPeer>());

@@ -3,6 +3,7 @@
 // has a fake game that counts ticks, runs its world only while the turn gate is open, issues commands
 // and records every delivered turn.
 #include "gamecore/network/PeerNetworkLayer.h"
+#include "platform/peer/LoopbackPeerNetwork.h"
 
 #include <memory>
 #include <string>
@@ -119,4 +120,31 @@ void StartLockstep(std::vector<std::unique_ptr<SLockstepPeer>>& arrPeers, bool b
     const uint8_t nReady = CTRL_READY;
     for (auto& pPeer : arrPeers)
         pPeer->m_layer.SendShortCommand(&nReady, 1);
+}
+
+// The simulated medium's conditions of the session tests and benchmarks: 10 to 40 ms, the given loss,
+// and duplication and reordering as given.
+inline SLoopbackConditions LossyConditions(uint32_t nSeed, int nLossPercent, int nDisorderPercent = 10)
+{
+    SLoopbackConditions conditions;
+    conditions.m_nSeed = nSeed;
+    conditions.m_nMinLatencyMs = 10;
+    conditions.m_nMaxLatencyMs = 40;
+    conditions.m_nLossPercent = nLossPercent;
+    conditions.m_nDuplicatePercent = nDisorderPercent;
+    conditions.m_nReorderPercent = nDisorderPercent;
+    return conditions;
+}
+
+// A peer's record up to and with the nTurns-th turn mark.
+inline std::vector<std::string> FirstTurns(const std::vector<std::string>& arrDelivered, size_t nTurns)
+{
+    std::vector<std::string> arrCut;
+    size_t nSeen = 0;
+    for (const std::string& str : arrDelivered) {
+        arrCut.push_back(str);
+        if (str == "|" && ++nSeen == nTurns)
+            break;
+    }
+    return arrCut;
 }

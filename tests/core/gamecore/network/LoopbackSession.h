@@ -49,20 +49,10 @@ struct CLoopbackSession {
             pFirst = pFirst ? pFirst : pPeer.get();
         }
         ASSERT_GE(nTurns, nMinTurns);
-        auto cut = [nTurns](const std::vector<std::string>& arr) {
-            std::vector<std::string> arrCut;
-            size_t nSeen = 0;
-            for (const std::string& str : arr) {
-                arrCut.push_back(str);
-                if (str == "|" && ++nSeen == nTurns)
-                    break;
-            }
-            return arrCut;
-        };
-        const std::vector<std::string> arrFirst = cut(pFirst->m_game.m_arrDelivered);
+        const std::vector<std::string> arrFirst = FirstTurns(pFirst->m_game.m_arrDelivered, nTurns);
         for (auto& pPeer : m_arrPeers) {
             if (!pPeer->m_bLeft) {
-                EXPECT_EQ(cut(pPeer->m_game.m_arrDelivered), arrFirst);
+                EXPECT_EQ(FirstTurns(pPeer->m_game.m_arrDelivered, nTurns), arrFirst);
             }
         }
     }

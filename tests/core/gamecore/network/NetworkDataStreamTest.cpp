@@ -47,12 +47,7 @@ class DataStream : public ::testing::TestWithParam<SBlockCase> {};
 
 TEST_P(DataStream, AMemoryBlockArrivesWholeAndOnce)
 {
-    SLoopbackConditions conditions;
-    conditions.m_nLossPercent = GetParam().m_nLossPercent;
-    conditions.m_nDuplicatePercent = GetParam().m_nLossPercent;
-    conditions.m_nReorderPercent = GetParam().m_nLossPercent;
-    conditions.m_nSeed = 7;
-    CLoopbackSession session(2, conditions);
+    CLoopbackSession session(2, LossyConditions(7, GetParam().m_nLossPercent, GetParam().m_nLossPercent));
     SReceivedBlocks received;
     received.Install(session.m_arrPeers[1]->m_layer, true);
     const std::vector<uint8_t> arrBlock = RandomBytes(GetParam().m_nSize, 3);

@@ -9,23 +9,13 @@
 
 namespace {
 
-SLoopbackConditions Conditions(int nLossPercent)
-{
-    SLoopbackConditions conditions;
-    conditions.m_nSeed = 9;
-    conditions.m_nMinLatencyMs = 10;
-    conditions.m_nMaxLatencyMs = 40;
-    conditions.m_nLossPercent = conditions.m_nDuplicatePercent = conditions.m_nReorderPercent = nLossPercent;
-    return conditions;
-}
-
 // Three peers play; a fourth joins and is answered as bAccept says once the host's game shows it.
 struct SJoinSession {
     CLoopbackSession m_session;
     SLockstepPeer* m_pJoiner = nullptr;
     std::vector<int> m_arrJoinerStatus;
 
-    SJoinSession(int nLossPercent, bool bAccept) : m_session(3, Conditions(nLossPercent))
+    SJoinSession(int nLossPercent, bool bAccept) : m_session(3, LossyConditions(9, nLossPercent, nLossPercent))
     {
         Host().m_layer.AllowLateJoining(true);
         m_session.Run(300, 3);

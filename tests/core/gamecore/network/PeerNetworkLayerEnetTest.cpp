@@ -29,18 +29,6 @@ struct SFastTurns {
     ~SFastTurns() { GetNetworkTuning() = m_saved; }
 };
 
-std::vector<std::string> FirstTurns(const std::vector<std::string>& arr, size_t nTurns)
-{
-    std::vector<std::string> arrCut;
-    size_t nSeen = 0;
-    for (const std::string& str : arr) {
-        arrCut.push_back(str);
-        if (str == "|" && ++nSeen == nTurns)
-            break;
-    }
-    return arrCut;
-}
-
 // Waits (updating the layers) until every one knows nPlayers, then numbers the players by their ids
 // (as every process can without talking), starts the turns and sends the ready marks.
 bool StartAcrossProcesses(const std::vector<SLockstepPeer*>& arrPeers, int nPlayers)

@@ -22,14 +22,7 @@ namespace {
 // quietly; every peer must deliver the same turns and every command exactly once.
 void ExpectLockstepUnderLoss(int nPeers, uint32_t nSeed)
 {
-    SLoopbackConditions conditions;
-    conditions.m_nSeed = nSeed;
-    conditions.m_nMinLatencyMs = 10;
-    conditions.m_nMaxLatencyMs = 40;
-    conditions.m_nLossPercent = 10;
-    conditions.m_nDuplicatePercent = 10;
-    conditions.m_nReorderPercent = 10;
-    CLoopbackSession session(nPeers, conditions);
+    CLoopbackSession session(nPeers, LossyConditions(nSeed, 10));
     session.Run(1500, 3);
     // Quiet ending: no more commands, so every issued one has time to arrive.
     session.Run(600, 0);

@@ -13,18 +13,6 @@
 
 namespace {
 
-SLoopbackConditions LossyConditions(uint32_t nSeed)
-{
-    SLoopbackConditions conditions;
-    conditions.m_nSeed = nSeed;
-    conditions.m_nMinLatencyMs = 10;
-    conditions.m_nMaxLatencyMs = 40;
-    conditions.m_nLossPercent = 10;
-    conditions.m_nDuplicatePercent = 10;
-    conditions.m_nReorderPercent = 10;
-    return conditions;
-}
-
 void LeaveSession(SLockstepPeer& peer)
 {
     peer.m_layer.Shutdown();
@@ -43,7 +31,7 @@ class HostMigration : public ::testing::TestWithParam<SMigrationCase> {};
 TEST_P(HostMigration, TheGamePlaysOnWithTheSameTurnsEverywhereAndEachOrderOnce)
 {
     const SMigrationCase& c = GetParam();
-    CLoopbackSession session(c.m_nPeers, c.m_bLossy ? LossyConditions(uint32_t(c.m_nPeers) * 11 + 3) : SLoopbackConditions());
+    CLoopbackSession session(c.m_nPeers, c.m_bLossy ? LossyConditions(uint32_t(c.m_nPeers) * 11 + 3, 10) : SLoopbackConditions());
     session.Run(c.m_nTicksBefore, 3);
     const size_t nTurnsBefore = session.m_arrPeers[1]->m_nTurns;
     ASSERT_GT(nTurnsBefore, 10u);
@@ -64,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, HostMigration,
 
 TEST(PeerNetworkLayer, TwoHostsLeavingInTurnLeaveTheLastPeersInStep)
 {
-    CLoopbackSession session(4, LossyConditions(5));
+    CLoopbackSession session(4, LossyConditions(5, 10));
     session.Run(300, 3);
     LeaveSession(*session.m_arrPeers[0]);
     session.Run(300, 3);
