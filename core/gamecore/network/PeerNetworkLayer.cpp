@@ -501,6 +501,11 @@ void CPeerNetworkLayer::ReportSessionEvents()
         if (m_hooks.m_fnSessionEnded)
             m_hooks.m_fnSessionEnded();
     }
+    if (m_nState & NET_HOST_LOST_JOINING) {
+        m_nState &= ~NET_HOST_LOST_JOINING;
+        if (m_hooks.m_fnStatus)
+            m_hooks.m_fnStatus(-6);
+    }
     if ((m_nState & (NET_CONNECTING | NET_CONNECTED)) == (NET_CONNECTING | NET_CONNECTED)) {
         m_nState &= ~NET_CONNECTING;
         if (m_hooks.m_fnStatus)

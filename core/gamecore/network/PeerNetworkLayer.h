@@ -43,6 +43,7 @@ constexpr uint32_t NET_HOST_CHANGED = 0x00000020;
 constexpr uint32_t NET_LATE_JOINING_ALLOWED = 0x00000100;
 constexpr uint32_t NET_MESSAGES_PENDING = 0x00000200;
 constexpr uint32_t NET_LATE_JOINER = 0x00000400;
+constexpr uint32_t NET_HOST_LOST_JOINING = 0x00400000; // the host left while this peer joined its game
 constexpr uint32_t NET_SESSION_TERMINATED = 0x01000000;
 constexpr uint32_t NET_GAME_RUNNING = 0x40000000;
 constexpr uint32_t NET_INITIALISED = 0x80000000;
@@ -87,7 +88,8 @@ struct SNetworkSessionHooks {
     std::function<void(int nSlot)> m_fnPlayerJoined;
     // After the slot of a player that left was cleaned up.
     std::function<void(int nSlot)> m_fnPlayerLeft;
-    // Status codes: 0 connected; for a player joining a running game -4 refused by the host's user.
+    // Status codes: 0 connected; for a player joining a running game -4 refused by the host's user, -6
+    // the host left.
     std::function<void(int nStatus)> m_fnStatus;
     std::function<void()> m_fnSessionEnded;
 };

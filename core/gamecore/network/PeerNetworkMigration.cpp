@@ -46,6 +46,11 @@ void CPeerNetworkLayer::OnHostMigrated(PeerId nNewHost)
     for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
         m_arrSlots[nSlot].m_nFlags = (m_arrSlots[nSlot].m_nFlags & ~SLOT_HOST) | (nSlot == nNewSlot ? SLOT_HOST : 0);
     const bool bNewHostHere = nNewHost == m_nLocalId;
+    // A player still joining has no game to host: its join fails.
+    if (bNewHostHere && (m_nState & NET_LATE_JOINER)) {
+        m_nState |= NET_HOST_LOST_JOINING;
+        return;
+    }
     if (bNewHostHere)
         m_nState = (m_nState & ~(NET_CONNECTED | NET_CONNECTING)) | NET_HOST;
     if (!(m_nState & NET_GAME_RUNNING)) {
@@ -212,6 +217,9 @@ void CPeerNetworkLayer::EndTurnResynchronisation()
     const int nOwn = SlotOf(m_nLocalId);
     const int32_t nNewest = m_pTurnBroadcast->GetLastSequence();
     for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
+        // The old host's joiners cannot be given its snapshot: their joins end.
+        if (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING)
+            m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REFUSED;
         if (!IsPlayingSlot(nSlot))
             continue;
         m_clock.m_arrHeardAt[nSlot] = int32_t(nTurnEnds);

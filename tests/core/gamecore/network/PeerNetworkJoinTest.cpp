@@ -9,13 +9,15 @@
 
 namespace {
 
-// Three peers play; a fourth joins and is answered as bAccept says once the host's game shows it.
+// nPlayers peers play; one more joins and, once the host's game shows the request, is answered as
+// nAnswer says (1 accept, 0 refuse, -1 not at all).
 struct SJoinSession {
     CLoopbackSession m_session;
     SLockstepPeer* m_pJoiner = nullptr;
     std::vector<int> m_arrJoinerStatus;
 
-    SJoinSession(int nLossPercent, bool bAccept) : m_session(3, LossyConditions(9, nLossPercent, nLossPercent))
+    SJoinSession(int nLossPercent, int nAnswer, int nPlayers = 3)
+        : m_session(nPlayers, LossyConditions(9, nLossPercent, nLossPercent))
     {
         Host().m_layer.AllowLateJoining(true);
         m_session.Run(300, 3);
@@ -31,7 +33,8 @@ struct SJoinSession {
         for (int t = 0; t < 300 && Host().m_game.m_arrJoinRequests.empty(); ++t)
             m_session.Run(1, 3);
         EXPECT_EQ(Host().m_game.m_arrJoinRequests, std::vector<uint32_t>{m_pJoiner->m_pTransport->GetLocalId()});
-        Host().m_layer.AnswerJoinRequest(m_pJoiner->m_pTransport->GetLocalId(), bAccept);
+        if (nAnswer >= 0)
+            Host().m_layer.AnswerJoinRequest(m_pJoiner->m_pTransport->GetLocalId(), nAnswer == 1);
     }
     SLockstepPeer& Host() { return *m_session.m_arrPeers[0]; }
 };
@@ -40,7 +43,7 @@ class LateJoin : public ::testing::TestWithParam<int> {};
 
 TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
 {
-    SJoinSession join(GetParam(), true);
+    SJoinSession join(GetParam(), 1);
     join.m_session.Run(2000, 3);
     join.m_session.Run(600, 0);
     for (auto& pPeer : join.m_session.m_arrPeers)
@@ -57,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, LateJoin, ::testing::Values(0, 10));
 
 TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
 {
-    SJoinSession join(0, false);
+    SJoinSession join(0, 0);
     const size_t nTurns = join.Host().m_nTurns;
     join.m_session.Run(600, 3);
     EXPECT_EQ(join.m_arrJoinerStatus.back(), -4);
@@ -67,6 +70,23 @@ TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
     for (auto& pPeer : join.m_session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
 }
+
+// A join does not survive its host: the new host ends it (-4), and a joiner left alone cannot host (-6).
+class JoinWhenTheHostLeaves : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(JoinWhenTheHostLeaves, EndsTheJoin)
+{
+    SJoinSession join(0, -1, GetParam().first);
+    join.Host().m_layer.Shutdown();
+    join.Host().m_bLeft = true;
+    join.m_session.Run(100, 3);
+    ASSERT_FALSE(join.m_arrJoinerStatus.empty());
+    EXPECT_EQ(join.m_arrJoinerStatus.back(), GetParam().second);
+    EXPECT_TRUE(join.m_pJoiner->m_game.Commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, JoinWhenTheHostLeaves,
+                         ::testing::Values(std::make_pair(2, -4), std::make_pair(1, -6)));
 
 TEST(PeerNetworkLayer, JoinMessagesFromAnyoneButTheHostAreRefused)
 {
