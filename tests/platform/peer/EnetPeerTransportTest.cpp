@@ -116,3 +116,28 @@ TEST(EnetPeerTransport, WhenTheHostLeavesTheLowestIdBecomesHostEverywhere)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EnetPeerTransport, APeerOfAnotherApplicationIsRefused)
+{
+    CCollector host, same, other;
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    auto pSame = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    auto pOther = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    ASSERT_TRUE(pSame && pOther);
+    const CEnetPeerTransport::ApplicationId id = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    CEnetPeerTransport::ApplicationId otherId = id;
+    otherId[15] ^= 1;
+    pHost->SetApplicationId(id);
+    pSame->SetApplicationId(id);
+    pOther->SetApplicationId(otherId);
+    ASSERT_TRUE(pHost->Start(&host) && pOther->Start(&other) && pSame->Start(&same));
+    ASSERT_TRUE(WaitFor([&] { return host.Players() == 2 && same.Players() == 2; }));
+    // The other application's peer took part in nothing meanwhile.
+    EXPECT_EQ(other.Players(), 1u);
+    EXPECT_EQ(host.m_setPlayers.count(pOther->GetLocalId()), 0u);
+}
+
+} // namespace
