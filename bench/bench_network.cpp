@@ -84,14 +84,7 @@ bool IsDesynced(const std::vector<std::unique_ptr<SLockstepPeer>>& arrPeers)
 
 SSession RunSession(uint32_t nSeed, int nLossPercent)
 {
-    SLoopbackConditions conditions;
-    conditions.m_nSeed = nSeed;
-    conditions.m_nMinLatencyMs = 10;
-    conditions.m_nMaxLatencyMs = 40;
-    conditions.m_nLossPercent = nLossPercent;
-    conditions.m_nDuplicatePercent = 10;
-    conditions.m_nReorderPercent = 10;
-    CLoopbackPeerNetwork network(conditions);
+    CLoopbackPeerNetwork network(LossyConditions(nSeed, nLossPercent));
     std::vector<std::unique_ptr<SLockstepPeer>> arrPeers;
     for (int i = 0; i < PEERS; ++i) {
         arrPeers.push_back(std::make_unique<SLockstepPeer>());

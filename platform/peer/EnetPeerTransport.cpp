@@ -4,6 +4,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -14,13 +15,15 @@ namespace {
 
 // First byte of every frame between two links.
 constexpr uint8_t FRAME_PAYLOAD = 0;
-constexpr uint8_t FRAME_HELLO = 1;   // u32 id, u8 host, u16 listen port
+constexpr uint8_t FRAME_HELLO = 1;   // u32 id, u8 host, u16 listen port, 16 bytes application identity
 constexpr uint8_t FRAME_MEMBERS = 2; // u8 count, count x (u32 address, u16 port)
-constexpr size_t HELLO_SIZE = 1 + 4 + 1 + 2;
+constexpr size_t HELLO_SIZE = 1 + 4 + 1 + 2 + 16;
 constexpr size_t MEMBER_SIZE = 4 + 2;
 constexpr uint8_t CHANNEL_RELIABLE = 0;
 constexpr uint8_t CHANNEL_UNSEQUENCED = 1;
 constexpr int SERVICE_WAIT_MS = 1;
+constexpr uint32_t LINK_TIMEOUT_MIN_MS = 1000;
+constexpr uint32_t LINK_TIMEOUT_MAX_MS = 4000;
 
 bool InitialiseEnet()
 {
@@ -227,10 +230,14 @@ void CEnetPeerTransport::SendFrame(_ENetPeer* pPeer, uint8_t nKind, const std::v
 
 void CEnetPeerTransport::OnConnected(_ENetPeer* pPeer)
 {
+    // A peer that vanished without a word (killed) is given up after a few seconds, so a host
+    // migration does not wait for ENet's default half minute.
+    enet_peer_timeout(pPeer, 0, LINK_TIMEOUT_MIN_MS, LINK_TIMEOUT_MAX_MS);
     std::vector<uint8_t> arrHello;
     PutU32(arrHello, m_nLocalId);
     arrHello.push_back(m_bHost ? 1 : 0);
     PutU16(arrHello, m_nPort);
+    arrHello.insert(arrHello.end(), m_applicationId.begin(), m_applicationId.end());
     SendFrame(pPeer, FRAME_HELLO, arrHello, true);
 }
 
@@ -260,7 +267,9 @@ void CEnetPeerTransport::OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t 
     if (nLength != HELLO_SIZE || m_mapMembers.count(pPeer))
         return;
     SMember member{LoadLE32(pData + 1), pData[5] != 0, LoadLE16(pData + 6)};
-    bool bTaken = member.m_nId == PEER_ALL_PLAYERS || member.m_nId == m_nLocalId || (member.m_bHost && m_bHost);
+    // Another program or other game data would not play the same game.
+    bool bTaken = std::memcmp(pData + 8, m_applicationId.data(), m_applicationId.size()) != 0;
+    bTaken = bTaken || member.m_nId == PEER_ALL_PLAYERS || member.m_nId == m_nLocalId || (member.m_bHost && m_bHost);
     for (const auto& [pOther, other] : m_mapMembers)
         bTaken = bTaken || other.m_nId == member.m_nId || (member.m_bHost && other.m_bHost);
     if (bTaken) {
@@ -308,9 +317,15 @@ void CEnetPeerTransport::OnDisconnected(_ENetPeer* pPeer)
         m_mapStats.erase(nId);
     }
     m_pHandler->OnPlayerDestroyed(nId);
-    // No other peer takes the host's place: the session ends with it.
-    if (bHostLeft)
-        m_pHandler->OnSessionTerminated();
+    if (!bHostLeft)
+        return;
+    PeerId nNewHost = m_nLocalId;
+    for (const auto& [pOther, other] : m_mapMembers)
+        nNewHost = std::min(nNewHost, other.m_nId);
+    m_bHost = nNewHost == m_nLocalId;
+    for (auto& [pOther, other] : m_mapMembers)
+        other.m_bHost = other.m_nId == nNewHost;
+    m_pHandler->OnHostMigrated(nNewHost);
 }
 
 void CEnetPeerTransport::RefreshStats()

@@ -5,9 +5,12 @@
 // others its unsequenced channel. ENet has no send priorities and reports no completions: a send that
 // asks for completion completes when ENet accepted it. One service thread owns the ENet host; sends
 // from other threads are queued for it, and events are reported on it. When the host leaves, the
-// session ends for the others.
+// member with the lowest id becomes host: every member knows the same members, so all choose alike.
+// Every link introduces itself with the application identity; a peer of another program or other
+// game data (another identity) is refused.
 #include "platform/peer/PeerTransport.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -30,6 +33,9 @@ public:
 
     // The port this peer listens on.
     uint16_t GetPort() const { return m_nPort; }
+    // The identity peers must share (all zero unless set); set it before Start.
+    using ApplicationId = std::array<uint8_t, 16>;
+    void SetApplicationId(const ApplicationId& id) { m_applicationId = id; }
 
     bool Start(IPeerHandler* pHandler) override;
     void Close() override;
@@ -64,9 +70,11 @@ private:
     void RefreshStats();
 
     _ENetHost* m_pHost;
-    const bool m_bHost;
+    // Service thread only once started (a host migration may set it).
+    bool m_bHost;
     PeerId m_nLocalId = 0;
     uint16_t m_nPort = 0;
+    ApplicationId m_applicationId{};
     // The joiner's first link, made by the service thread.
     uint32_t m_nJoinHost = 0;
     uint16_t m_nJoinPort = 0;

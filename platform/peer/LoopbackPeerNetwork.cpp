@@ -98,7 +98,7 @@ int CLoopbackPeerNetwork::Pump()
         case KIND_DESTROY: pHandler->OnPlayerDestroyed(item.m_nSubject); break;
         case KIND_RECEIVE: pHandler->OnReceive(item.m_nSubject, std::move(item.m_arrData)); break;
         case KIND_COMPLETE: pHandler->OnSendComplete(item.m_nContext, item.m_bFlag); break;
-        case KIND_TERMINATE: pHandler->OnSessionTerminated(); break;
+        case KIND_MIGRATE: pHandler->OnHostMigrated(item.m_nSubject); break;
         }
     }
 }
@@ -111,7 +111,7 @@ bool CLoopbackPeerNetwork::Start(int nIndex, IPeerHandler* pHandler)
         return false;
     self.m_pHandler = pHandler;
     self.m_bStarted = true;
-    const PeerId nHost = m_arrEndpoints[0].m_nId;
+    const PeerId nHost = m_arrEndpoints[m_nHostIndex].m_nId;
     // This peer learns of itself first, then of the others; the others learn of it.
     Post({0, 0, KIND_CREATE, nIndex, self.m_nId, true, self.m_nId == nHost, 0, PEER_PRIORITY_NORMAL, {}}, 0);
     for (int i = 0; i < m_nEndpoints; ++i) {
@@ -136,12 +136,17 @@ void CLoopbackPeerNetwork::Close(int nIndex)
     if (!bWasLive)
         return;
     std::erase_if(m_arrItems, [nIndex](const SItem& item) { return item.m_nTo == nIndex; });
+    // The oldest remaining peer takes the host's place.
+    const bool bHostLeft = nIndex == m_nHostIndex;
+    for (int i = 0; bHostLeft && i < m_nEndpoints; ++i)
+        if (IsLive(i) && m_nHostIndex == nIndex)
+            m_nHostIndex = i;
     for (int i = 0; i < m_nEndpoints; ++i) {
         if (!IsLive(i))
             continue;
         Post({0, 0, KIND_DESTROY, i, self.m_nId, false, false, 0, PEER_PRIORITY_NORMAL, {}}, 0);
-        if (nIndex == 0)
-            Post({0, 0, KIND_TERMINATE, i, 0, false, false, 0, PEER_PRIORITY_NORMAL, {}}, 0);
+        if (bHostLeft)
+            Post({0, 0, KIND_MIGRATE, i, m_arrEndpoints[m_nHostIndex].m_nId, false, true, 0, PEER_PRIORITY_NORMAL, {}}, 0);
     }
 }
 

@@ -4,7 +4,7 @@
 // that are not guaranteed), and Pump hands the due datagrams and events to the peers' handlers on the
 // calling thread, in due order. Time is simulated: it moves only with AdvanceMs, so a run with the same
 // seed and the same calls delivers the same datagrams at the same times. The first endpoint created is
-// the session host; when it closes, the session ends for everybody. Thread-safe; handlers may send from inside Pump.
+// the session host; when the host closes, the oldest remaining peer becomes host. Thread-safe; handlers may send from inside Pump.
 #include "platform/peer/PeerTransport.h"
 
 #include <cstdint>
@@ -55,7 +55,7 @@ public:
 private:
     class CEndpoint;
     friend class CEndpoint;
-    enum EKind { KIND_CREATE, KIND_DESTROY, KIND_RECEIVE, KIND_COMPLETE, KIND_TERMINATE };
+    enum EKind { KIND_CREATE, KIND_DESTROY, KIND_RECEIVE, KIND_COMPLETE, KIND_MIGRATE };
     struct SItem {
         uint64_t m_nDue;
         uint64_t m_nOrder;
@@ -102,5 +102,6 @@ private:
     std::vector<SItem> m_arrItems;
     SEndpointState m_arrEndpoints[PEER_MAX_PLAYERS];
     int m_nEndpoints = 0;
+    int m_nHostIndex = 0;
     SLoopbackCounters m_counters;
 };

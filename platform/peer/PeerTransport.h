@@ -4,7 +4,9 @@
 // sender included); it is guaranteed or not, may skip ordering and carries a priority. The transport
 // reports players appearing and leaving, received payloads (with the sender as the transport saw it:
 // a payload never names its own sender) and the completion of sends that asked for it, through one
-// handler, on the transport's own thread (or on the thread that pumps a simulated medium). Two
+// handler, on the transport's own thread (or on the thread that pumps a simulated medium). When the
+// host leaves, the remaining peers agree on a new host (the one that has been in the session longest
+// on the simulated medium, the lowest id over ENet) and the session goes on. Two
 // backends: CLoopbackPeerNetwork (one process, simulated latency and loss) and CEnetPeerTransport
 // (ENet over UDP).
 #include <cstddef>
@@ -45,6 +47,9 @@ public:
     virtual void OnReceive(PeerId nFrom, std::vector<uint8_t>&& arrData) = 0;
     // A send with a non-zero context and without PEER_SEND_NOCOMPLETE ended.
     virtual void OnSendComplete(uint64_t nContext, bool bDelivered) = 0;
+    // The session host left and every remaining peer names the same new host (reported after the old
+    // host's OnPlayerDestroyed). A handler that cannot follow a new host may ignore it.
+    virtual void OnHostMigrated(PeerId /*nNewHost*/) {}
     // The session is gone (closed by this peer, or the link to every other player was lost).
     virtual void OnSessionTerminated() = 0;
 };

@@ -2,7 +2,9 @@
 // The network layer's door into the game: the clock it keeps in step, the commands of delivered turns, the
 // pause and waiting notices. The shell implements it and installs it at start-up; null before start-up
 // and after shutdown. Main thread only, except where a method says otherwise.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class IGameNetwork {
 public:
@@ -27,6 +29,19 @@ public:
     virtual void ShowWaitingText(const char16_t* szText) = 0;
     // The name of the game's player nPlayer; empty when unknown.
     virtual const char16_t* GetPlayerName(int nPlayer) = 0;
+
+    // ---- joining a running game (a game that offers none refuses every join) ----
+    // Host: a player asks to join; the answer goes to the layer's AnswerJoinRequest with nId.
+    virtual void ShowJoinRequest(uint32_t /*nId*/) {}
+    // Host: the running game as a snapshot for a joiner; false when it cannot be built.
+    virtual bool BuildJoinGameState(std::vector<uint8_t>& /*arrState*/) { return false; }
+    // Joiner: restores the host's snapshot as the game of player nJoinSlot; false when it is damaged.
+    virtual bool LoadJoinGameState(const uint8_t* /*pData*/, size_t /*nLength*/, int /*nJoinSlot*/) { return false; }
+    // Every peer: the joined player nPlayer takes part from the restarted turns on.
+    virtual void OnJoinReady(int /*nPlayer*/) {}
+    // Players the game holds, and whether player index nPlayer is free for a joiner.
+    virtual int GetMaxPlayers() { return 8; }
+    virtual bool IsPlayerSlotFree(int /*nPlayer*/) { return true; }
 };
 
 IGameNetwork* GetGameNetwork();

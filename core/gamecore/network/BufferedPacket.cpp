@@ -8,17 +8,44 @@
 
 #include <cstring>
 
-std::vector<uint8_t> BuildBufferedPacket(const SPacketHeader& header, const std::vector<SCommandBuffer*>& arrBuffers)
+std::vector<uint8_t> CompressCommandBuffers(const std::vector<SCommandBuffer*>& arrBuffers, int nZlibLevel)
 {
     uint8_t* pCompressed = nullptr;
     int nCompressed = 0;
     {
-        CSBuffer stream(&pCompressed, &nCompressed, STREAM_WRITE | StreamZlibLevel(PacketZlibLevel()), -1, 256);
+        CSBuffer stream(&pCompressed, &nCompressed, STREAM_WRITE | StreamZlibLevel(nZlibLevel), -1, 256);
         for (const SCommandBuffer* pBuffer : arrBuffers)
             pBuffer->Write(stream);
         stream.Close();
     }
-    std::vector<uint8_t> arrPacket(PACKET_HEADER_SIZE + size_t(nCompressed) + 1);
+    std::vector<uint8_t> arrData(pCompressed, pCompressed + nCompressed);
+    ThreadFree(pCompressed);
+    return arrData;
+}
+
+bool ReadCompressedCommandBuffers(const uint8_t* pData, size_t nSize, uint32_t nCount, std::vector<CCommandRef>& arrBuffers)
+{
+    arrBuffers.clear();
+    uint8_t* pBlock = const_cast<uint8_t*>(pData);
+    int nBlock = int(nSize);
+    CSBuffer stream(&pBlock, &nBlock, STREAM_READ | StreamZlibLevel(1));
+    for (uint32_t i = 0; i < nCount; ++i) {
+        CCommandRef pBuffer = SCommandBuffer::Read(stream);
+        if (!pBuffer) {
+            REPORT_ERROR("Network: compressed data holds %u of %u buffers", i, nCount);
+            arrBuffers.clear();
+            return false;
+        }
+        arrBuffers.push_back(std::move(pBuffer));
+    }
+    return true;
+}
+
+std::vector<uint8_t> BuildBufferedPacket(const SPacketHeader& header, const std::vector<SCommandBuffer*>& arrBuffers)
+{
+    const std::vector<uint8_t> arrCompressed = CompressCommandBuffers(arrBuffers, PacketZlibLevel());
+    const size_t nCompressed = arrCompressed.size();
+    std::vector<uint8_t> arrPacket(PACKET_HEADER_SIZE + nCompressed + 1);
     StoreLE32(&arrPacket[0], header.m_nClass);
     StoreLE32(&arrPacket[4], uint32_t(header.m_nSequence));
     StoreLE32(&arrPacket[8], header.m_nTurn);
@@ -27,8 +54,7 @@ std::vector<uint8_t> BuildBufferedPacket(const SPacketHeader& header, const std:
     StoreLE32(&arrPacket[20], uint32_t(nCompressed));
     StoreLE32(&arrPacket[24], uint32_t(arrBuffers.size()));
     if (nCompressed)
-        std::memcpy(&arrPacket[PACKET_HEADER_SIZE], pCompressed, size_t(nCompressed));
-    ThreadFree(pCompressed);
+        std::memcpy(&arrPacket[PACKET_HEADER_SIZE], arrCompressed.data(), nCompressed);
     return arrPacket;
 }
 
@@ -52,18 +78,9 @@ bool ParseBufferedPacket(const std::vector<uint8_t>& arrPacket, SPacketHeader& h
                      header.m_nCount);
         return false;
     }
-    uint8_t* pData = const_cast<uint8_t*>(&arrPacket[PACKET_HEADER_SIZE]);
-    int nSize = int(nCompressed);
-    CSBuffer stream(&pData, &nSize, STREAM_READ | StreamZlibLevel(1));
-    for (uint32_t i = 0; i < header.m_nCount; ++i) {
-        CCommandRef pBuffer = SCommandBuffer::Read(stream);
-        if (!pBuffer) {
-            REPORT_ERROR("Network: a buffered packet holds %u of %u buffers", i, header.m_nCount);
-            arrBuffers.clear();
-            return false;
-        }
-        pBuffer->m_nSequence = header.m_nSequence - int32_t(i);
-        arrBuffers.push_back(std::move(pBuffer));
-    }
+    if (!ReadCompressedCommandBuffers(&arrPacket[PACKET_HEADER_SIZE], nCompressed, header.m_nCount, arrBuffers))
+        return false;
+    for (size_t i = 0; i < arrBuffers.size(); ++i)
+        arrBuffers[i]->m_nSequence = header.m_nSequence - int32_t(i);
     return true;
 }

@@ -20,6 +20,11 @@ struct SPacketHeader {
     uint32_t m_nCount = 0;
 };
 
+// The buffers' wire forms, in the given order, as one zlib stream.
+std::vector<uint8_t> CompressCommandBuffers(const std::vector<SCommandBuffer*>& arrBuffers, int nZlibLevel);
+// Reads nCount buffers from a zlib stream (each bounded by MAX_COMMAND_LENGTH); false (reported) when the
+// stream does not hold them.
+bool ReadCompressedCommandBuffers(const uint8_t* pData, size_t nSize, uint32_t nCount, std::vector<CCommandRef>& arrBuffers);
 // Builds a packet of the buffers (given newest first).
 std::vector<uint8_t> BuildBufferedPacket(const SPacketHeader& header, const std::vector<SCommandBuffer*>& arrBuffers);
 // Reads the header and the buffers (newest first). False (reported) when the sizes do not add up, the

@@ -267,7 +267,8 @@ void CInBufferedStream::DeliverTurn()
             clock.m_nTurnStart = m_layer.GetTickCounter();
             m_layer.ApplyTurnEnd(*pBuffer);
         } else {
-            if (m_layer.IsHost() && pBuffer->IsByte(CTRL_READY)) {
+            // Every peer keeps the ready marks: a peer that becomes host must know who is ready.
+            if (pBuffer->IsByte(CTRL_READY)) {
                 const int nSlot = m_layer.SlotOf(pBuffer->m_nSender);
                 if (nSlot >= 0)
                     clock.m_nReadyMask |= 1u << nSlot;
@@ -298,4 +299,58 @@ void CInBufferedStream::PruneHistory()
         m_arrHistory.pop_front();
         ++m_nHistoryBase;
     }
+}
+
+int CInBufferedStream::CountQueuedTurnEnds() const
+{
+    return int(std::count_if(m_queue.begin(), m_queue.end(), [](const CCommandRef& p) { return p->IsTurnEnd(); }));
+}
+
+int32_t CInBufferedStream::CopyHistory(int32_t nAbove, int32_t nNewest, std::vector<CCommandRef>& arrOut) const
+{
+    arrOut.clear();
+    int32_t nFirst = nAbove + 1;
+    // Commands dropped from the front of the history cannot be told from consumed keep-alives.
+    if (m_nHistoryBase > 0) {
+        const int32_t nOldest = !m_arrHistory.empty() ? m_arrHistory.front()->m_nSequence
+                                : !m_queue.empty()    ? m_queue.front()->m_nSequence
+                                                      : nNewest + 1;
+        nFirst = std::max(nFirst, nOldest);
+    }
+    std::vector<const SCommandBuffer*> arrKept;
+    for (const auto* pList : {&m_arrHistory, &m_queue})
+        for (const CCommandRef& pBuffer : *pList)
+            if (pBuffer->m_nSequence >= nFirst && pBuffer->m_nSequence <= nNewest)
+                arrKept.push_back(pBuffer.Get());
+    size_t nNext = 0;
+    const uint8_t nKeepAlive = CTRL_KEEP_ALIVE;
+    for (int32_t nSeq = nFirst; nSeq <= nNewest; ++nSeq) {
+        const SCommandBuffer* pKept = nNext < arrKept.size() && arrKept[nNext]->m_nSequence == nSeq ? arrKept[nNext++] : nullptr;
+        arrOut.emplace_back(pKept ? new SCommandBuffer(pKept->m_nSender, pKept->m_nFlags, nSeq, pKept->GetData(),
+                                                        pKept->GetLength(), pKept->m_nValue)
+                                  : new SCommandBuffer(0, CMD_DROPPABLE, nSeq, &nKeepAlive, 1, 0));
+    }
+    return nFirst;
+}
+
+void CInBufferedStream::TakeOverSender(int nOldSlot, int nNewSlot)
+{
+    if (nOldSlot < 0 || nOldSlot >= 8 || nNewSlot < 0 || nNewSlot >= 8 || nOldSlot == nNewSlot)
+        return;
+    m_arrLast[nNewSlot] = m_arrLast[nOldSlot];
+    m_arrSenderClock[nNewSlot] = -1;
+    m_arrHeld[nNewSlot] = std::move(m_arrHeld[nOldSlot]);
+    m_arrRequests[nNewSlot] = std::move(m_arrRequests[nOldSlot]);
+    m_arrLast[nOldSlot] = -1;
+    m_arrHeld[nOldSlot].clear();
+    m_arrRequests[nOldSlot].clear();
+}
+
+void CInBufferedStream::MarkForwarded(int nSlot, uint32_t nValue)
+{
+    if (nSlot < 0 || nSlot >= 8 || nValue == 0)
+        return;
+    m_arrForwarded[nSlot].insert(nValue);
+    const PeerId nSender = m_layer.SlotId(nSlot);
+    std::erase_if(m_queue, [&](const CCommandRef& p) { return p->m_nSender == nSender && p->m_nValue == nValue; });
 }

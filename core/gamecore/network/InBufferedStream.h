@@ -37,6 +37,18 @@ public:
     // Turn stream: the last sequence taken in order; collector: the newest taken.
     int32_t GetLastSequence(int nSlot) const { return m_arrLast[nSlot]; }
     size_t GetHeldCount(int nSlot) const { return m_arrHeld[nSlot].size(); }
+    // Turn stream: turn ends taken in order and not yet delivered.
+    int CountQueuedTurnEnds() const;
+    // Turn stream: copies of the commands with sequences nAbove + 1 to nNewest (delivered and kept, or
+    // still queued), one per sequence; a sequence whose command the stream consumed on arrival (a
+    // keep-alive) comes back as a keep-alive. Returns the first sequence copied: nAbove + 1, or the
+    // oldest kept one when the history no longer reaches back that far.
+    int32_t CopyHistory(int32_t nAbove, int32_t nNewest, std::vector<CCommandRef>& arrOut) const;
+    // Turn stream: the host changed; the new host's slot carries on where the old host's stopped.
+    void TakeOverSender(int nOldSlot, int nNewSlot);
+    // Collector: a reliable command of the slot's player already stands in the broadcast (a new host's
+    // taken-over history), so a copy resent by its player is dropped, also one queued already.
+    void MarkForwarded(int nSlot, uint32_t nValue);
     size_t GetRequestCount(int nSlot) const { return m_arrRequests[nSlot].size(); }
 
 private:

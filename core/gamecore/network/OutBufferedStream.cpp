@@ -54,6 +54,7 @@ bool COutBufferedStream::AddCommand(PeerId nSender, const void* pData, uint32_t 
     }
     if (IsBroadcast() && pBuffer->IsTurnEnd())
         ++m_layer.GetTurnClock().m_nTurnEndsSent;
+    m_bOpenTurn = !pBuffer->IsTurnEnd();
     m_ring.push_back(std::move(pBuffer));
     return true;
 }
@@ -115,8 +116,23 @@ void COutBufferedStream::Update()
         ResendUnacknowledged();
 }
 
+bool COutBufferedStream::HasOpenTurn() const
+{
+    bool bParked = false;
+    for (const auto& arrKinds : m_arrParked)
+        for (const CCommandRef& pParked : arrKinds)
+            bParked = bParked || pParked;
+    return m_bOpenTurn || bParked;
+}
+
 void COutBufferedStream::CloseTurn()
 {
+    // Held for a join, a turn is still closed over the commands that came in, so none is left behind,
+    // and a player that lost the last turns gets them again (no later packet shows it the gap).
+    if (m_layer.AreTurnsHeldForJoin() && !HasOpenTurn()) {
+        NudgeLagging();
+        return;
+    }
     STurnClock& clock = m_layer.GetTurnClock();
     const int nQueuedTurns = m_layer.GetTurnStream() ? m_layer.GetTurnStream()->CountQueuedTurns() : 0;
     if (!m_bThrottling && clock.IsThrottleNeeded(nQueuedTurns)) {
@@ -147,7 +163,8 @@ void COutBufferedStream::NudgeLagging()
     for (int nSlot = 0; nSlot < 8; ++nSlot) {
         if (!m_layer.IsSlotActive(nSlot))
             continue;
-        const bool bBehind = clock.m_nClosedTurns - uint32_t(clock.m_arrHeardAt[nSlot]) >= uint32_t(clock.m_nIOFrequency);
+        const bool bBehind = clock.m_nClosedTurns - uint32_t(clock.m_arrHeardAt[nSlot]) >= uint32_t(clock.m_nIOFrequency) ||
+                             (m_layer.AreTurnsHeldForJoin() && uint32_t(clock.m_arrReportedTurn[nSlot]) < clock.m_nTurnEndsSent);
         const uint32_t nQuiet = nSlot == clock.m_nSlowest ? nTurnLength : 2 * nTurnLength;
         if ((m_bThrottling || bBehind) && nTick - m_arrLastSendTick[nSlot] > nQuiet && m_nLastSequence > 0 &&
             m_layer.IsPresentPlayer(m_layer.SlotId(nSlot))) {
@@ -385,4 +402,27 @@ void COutBufferedStream::PruneSent()
         m_arrSent.pop_front();
         ++m_nSentBase;
     }
+}
+
+void COutBufferedStream::Reset(PeerId nTarget)
+{
+    m_nTarget = nTarget;
+    for (auto it = m_arrSent.rbegin(); it != m_arrSent.rend(); ++it)
+        m_ring.push_front(std::move(*it));
+    m_arrSent.clear();
+    m_nLastSequence = -1;
+    m_nKeepAliveTurn = -1;
+    m_nRedundancy = 0;
+}
+
+void COutBufferedStream::AdoptSent(std::vector<CCommandRef> arrBuffers, int32_t nFirst)
+{
+    if (m_arrSent.empty())
+        m_nSentBase = nFirst;
+    const uint32_t nGameTick = m_layer.GetGameTick();
+    for (CCommandRef& pBuffer : arrBuffers) {
+        pBuffer->m_nStamp = nGameTick;
+        m_arrSent.push_back(std::move(pBuffer));
+    }
+    m_nLastSequence = m_nSentBase + int32_t(m_arrSent.size()) - 1;
 }

@@ -41,8 +41,16 @@ public:
     // Sends the inclusive sequence ranges again to nTarget.
     bool ResendRange(PeerId nTarget, const std::vector<std::pair<int32_t, int32_t>>& arrRanges, bool bRequested);
     void AddKeepAlive(bool bDroppable);
+    // Command stream: the host changed. Numbering starts again towards the new host, the commands not
+    // yet echoed going first under their own reliable numbers (so the new host can drop copies).
+    void Reset(PeerId nTarget);
+    // Broadcast of a new host: the commands of sequences nFirst on (contiguous, after what it holds)
+    // become sent history, to be resent on request; numbering goes on after them.
+    void AdoptSent(std::vector<CCommandRef> arrBuffers, int32_t nFirst);
 
     bool IsBroadcast() const { return m_nMode == MODE_BROADCAST; }
+    // Broadcast: commands were added (or wait parked) after the last turn end.
+    bool HasOpenTurn() const;
     bool IsThrottling() const { return m_bThrottling; }
     bool IsRingFull() const { return m_ring.size() >= OUT_RING_CAPACITY; }
     size_t GetQueuedCount() const { return m_ring.size(); }
@@ -76,6 +84,7 @@ private:
     // stream: the reliable commands not yet echoed.
     std::deque<CCommandRef> m_arrSent;
     int m_nRedundancy = 0;
+    bool m_bOpenTurn = false;
     int32_t m_nSentBase = 0;
     uint32_t m_nReliableCounter = 0;
     uint32_t m_nPruneTick = 0;

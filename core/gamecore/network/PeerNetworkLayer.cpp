@@ -76,6 +76,10 @@ void CPeerNetworkLayer::Shutdown()
         m_arrSendThreadMessages.clear();
         m_arrPending.clear();
         m_nState = 0;
+        m_arrJoinSnapshot.clear();
+        m_arrReceivedSnapshot.clear();
+        m_bJoinCommitPending = m_bJoinCommitSent = m_bJoinRequested = m_bJoinReady = false;
+        m_nOwnJoinGameSlot = -1;
     }
     if (pTransport) {
         if (bSayGoodbye) {
@@ -90,6 +94,8 @@ void CPeerNetworkLayer::Shutdown()
     m_pTurnBroadcast.reset();
     m_pTurnStream.reset();
     m_pCollector.reset();
+    m_mapOutStreams.clear();
+    m_mapInStreams.clear();
     m_pTransport = nullptr;
     m_mapSlots.clear();
     m_mapPlayerIndex.clear();
@@ -124,9 +130,10 @@ void CPeerNetworkLayer::StartGameTurns()
         m_clock.m_arrHeardAt[nSlot] = -1;
         m_clock.SetHeard(IsSlotActive(nSlot), nSlot);
     }
-    m_nState |= NET_GAME_RUNNING;
+    m_nState = (m_nState | NET_GAME_RUNNING) & ~NET_HOST_CHANGED;
     m_nFreeRunningTime = NowMs();
     ResetTurnLengthStatistics();
+    ResetTurnReports();
 }
 
 void CPeerNetworkLayer::MarkAllPlayersReady()
@@ -148,10 +155,13 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     CCriticalSectionLock lock(m_lock);
     if (!m_nState || m_mapSlots.count(nId))
         return;
-    // Joining a running game needs the game's consent and a snapshot, which this layer does not offer:
-    // the player takes no part.
+    // A player arriving in a running game joins it only when the host lets players join (other peers
+    // keep it in a joining slot until the host's commit names it).
     if (m_nState & NET_GAME_RUNNING) {
-        REPORT_ERROR("Network: player %08X arrived while the game runs and is left out", nId);
+        if (IsHost() && !(m_nState & NET_LATE_JOINING_ALLOWED))
+            REPORT_ERROR("Network: player %08X arrived while the game runs and is left out", nId);
+        else
+            AddJoiningSlot(nId);
         return;
     }
     auto itFree = std::find_if(std::begin(m_arrSlots), std::end(m_arrSlots),
@@ -186,8 +196,10 @@ void CPeerNetworkLayer::OnPlayerDestroyed(PeerId nId)
     slot.m_nFlags = (slot.m_nFlags & ~SLOT_NEW) | SLOT_LEFT | SLOT_CHANGED;
     m_bPlayerListChanged = true;
     m_clock.SetHeard(false, nSlot);
-    if (nId == m_nHostId)
+    if (nId == m_nHostId) {
         m_nHostId = PeerId(-1);
+        m_nFormerHostSlot = nSlot;
+    }
     if (m_pTurnBroadcast) {
         m_pTurnBroadcast->ClearCoalesced(nSlot);
         m_pTurnBroadcast->StartThrottleIfSpread();
@@ -272,6 +284,15 @@ void CPeerNetworkLayer::Dispatch(const SReceived& message)
             MessageHandler(it->second)(SlotOf(message.m_nFrom), message.m_arrData.data(), message.m_arrData.size());
     } else if (nClass == PAYLOAD_COMMANDS || nClass == PAYLOAD_TURNS) {
         ReceiveBufferedPacket(message);
+    } else if (nClass == PAYLOAD_STREAM_CHUNK || nClass == PAYLOAD_STREAM_START || nClass == PAYLOAD_STREAM_NEXT ||
+               nClass == PAYLOAD_STREAM_REQUEST || nClass == PAYLOAD_STREAM_ACK) {
+        DispatchStream(message, nClass);
+    } else if (nClass == PAYLOAD_JOIN) {
+        DispatchJoin(message);
+    } else if (nClass == PAYLOAD_TURN_REPORT) {
+        HandleTurnReport(message);
+    } else if (nClass == PAYLOAD_TURN_HISTORY) {
+        LoadTurnHistory(message);
     } else if (nClass == PAYLOAD_RESEND_REQUEST) {
         const std::vector<uint8_t>& arr = message.m_arrData;
         const uint32_t nRanges = arr.size() >= 8 ? ReadU32(arr, 4) : 0;
@@ -412,6 +433,8 @@ void CPeerNetworkLayer::Update()
     }
     if (m_bShutdownDeferred.exchange(false))
         Shutdown();
+    else
+        LoadReceivedGameSnapshot();
 }
 
 void CPeerNetworkLayer::UpdateLocked()
@@ -422,7 +445,6 @@ void CPeerNetworkLayer::UpdateLocked()
         for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
             RefreshConnectionStatistics(nSlot);
     UpdateSlots();
-    m_nState &= ~NET_HOST_CHANGED;
     ReportSessionEvents();
     if (m_nState & NET_MESSAGES_PENDING) {
         m_nState &= ~NET_MESSAGES_PENDING;
@@ -433,6 +455,9 @@ void CPeerNetworkLayer::UpdateLocked()
                 Dispatch(message);
         }
     }
+    if (m_nState & (NET_CONNECTED | NET_HOST))
+        UpdateDataStreams();
+    UpdateJoins();
     if (m_nState & NET_GAME_RUNNING) {
         UpdateStreams();
         UpdateWaitingText();
@@ -458,6 +483,7 @@ void CPeerNetworkLayer::UpdateSlots()
             }
             if (slot.m_nFlags & SLOT_LEFT) {
                 CleanUpSlot(nSlot);
+                OnResynchronisingSlotLeft(nSlot);
                 if (m_hooks.m_fnPlayerLeft)
                     m_hooks.m_fnPlayerLeft(nSlot);
             }
@@ -475,6 +501,11 @@ void CPeerNetworkLayer::ReportSessionEvents()
         if (m_hooks.m_fnSessionEnded)
             m_hooks.m_fnSessionEnded();
     }
+    if (m_nState & NET_HOST_LOST_JOINING) {
+        m_nState &= ~NET_HOST_LOST_JOINING;
+        if (m_hooks.m_fnStatus)
+            m_hooks.m_fnStatus(-6);
+    }
     if ((m_nState & (NET_CONNECTING | NET_CONNECTED)) == (NET_CONNECTING | NET_CONNECTED)) {
         m_nState &= ~NET_CONNECTING;
         if (m_hooks.m_fnStatus)
@@ -488,11 +519,79 @@ void CPeerNetworkLayer::SetSessionHooks(SNetworkSessionHooks hooks)
     m_hooks = std::move(hooks);
 }
 
+bool CPeerNetworkLayer::SendMemoryBlock(PeerId nTarget, const std::vector<uint8_t>& arrData)
+{
+    CCriticalSectionLock lock(m_lock);
+    if (!m_pTransport || !IsPresentPlayer(nTarget) || nTarget == m_nLocalId)
+        return false;
+    std::unique_ptr<CDataOutStream>& pStream = m_mapOutStreams[nTarget];
+    if (!pStream)
+        pStream = std::make_unique<CDataOutStream>(*this, nTarget);
+    return pStream->Send(BuildDataBlock(DATA_KIND_MEMORY, MEMORY_BLOCK_NAME, arrData));
+}
+
+void CPeerNetworkLayer::SetDataHandlers(DataJudge fnJudge, DataHandler fnHandler)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_fnDataJudge = std::move(fnJudge);
+    m_fnDataHandler = std::move(fnHandler);
+}
+
+void CPeerNetworkLayer::DispatchStream(const SReceived& message, uint32_t nClass)
+{
+    const PeerId nFrom = message.m_nFrom;
+    if (!IsPresentPlayer(nFrom) || nFrom == m_nLocalId)
+        return;
+    if (nClass == PAYLOAD_STREAM_REQUEST || nClass == PAYLOAD_STREAM_ACK) {
+        auto it = m_mapOutStreams.find(nFrom);
+        if (it == m_mapOutStreams.end())
+            return;
+        if (nClass == PAYLOAD_STREAM_REQUEST)
+            it->second->OnRequest(message.m_arrData);
+        else
+            it->second->OnAcknowledge(message.m_arrData);
+        return;
+    }
+    std::unique_ptr<CDataInStream>& pStream = m_mapInStreams[nFrom];
+    if (!pStream) {
+        // Only memory blocks are taken, and only a joiner's snapshot from the host or what the game asked
+        // for; a file from a peer never is.
+        auto isSnapshot = [this, nFrom] { return (m_nState & NET_LATE_JOINER) && nFrom == m_nHostId; };
+        auto judge = [this, nFrom, isSnapshot](const SDataBlockHeader& header) {
+            return header.m_nKind == DATA_KIND_MEMORY && header.m_strName == MEMORY_BLOCK_NAME &&
+                   (isSnapshot() || (m_fnDataJudge && m_fnDataJudge(nFrom, header)));
+        };
+        auto done = [this, nFrom, isSnapshot](const SDataBlockHeader&, std::vector<uint8_t>&& arrData) {
+            if (isSnapshot()) {
+                m_arrReceivedSnapshot = std::move(arrData);
+                return;
+            }
+            // A copy: the handler may change the handlers.
+            const DataHandler fnHandler = m_fnDataHandler;
+            if (fnHandler)
+                fnHandler(nFrom, std::move(arrData));
+        };
+        pStream = std::make_unique<CDataInStream>(*this, nFrom, judge, done);
+    }
+    pStream->OnData(message.m_arrData);
+}
+
+void CPeerNetworkLayer::UpdateDataStreams()
+{
+    for (auto& [nId, pStream] : m_mapOutStreams)
+        pStream->OnTimer();
+    for (auto& [nId, pStream] : m_mapInStreams)
+        pStream->OnTimer();
+}
+
 void CPeerNetworkLayer::CleanUpSlot(int nSlot)
 {
     SSlot& slot = m_arrSlots[nSlot];
     m_clock.SetHeard(false, nSlot);
-    m_mapPlayerIndex.erase(slot.m_nId);
+    m_mapOutStreams.erase(slot.m_nId);
+    m_mapInStreams.erase(slot.m_nId);
+    // The player index stays: commands of the player that left may still stand in turns not yet
+    // delivered, and every peer must hand them to the same player however soon it cleaned up.
     m_mapSlots.erase(slot.m_nId);
     slot = SSlot();
 }
@@ -566,6 +665,7 @@ void CPeerNetworkLayer::OnPauseByte(int nSlot, uint8_t nByte)
 
 void CPeerNetworkLayer::DeliverToGame(const SCommandBuffer& buffer)
 {
+    ++m_nDeliveredCommands;
     m_pGame->OnGamePacket(buffer.GetData(), buffer.GetLength(), PlayerIndexOf(buffer.m_nSender));
 }
 
@@ -628,7 +728,8 @@ bool CPeerNetworkLayer::IsSlotActive(int nSlot) const
 bool CPeerNetworkLayer::IsPresentPlayer(PeerId nId) const
 {
     const int nSlot = SlotOf(nId);
-    return nSlot >= 0 && m_arrSlots[nSlot].m_nId == nId && (m_arrSlots[nSlot].m_nFlags & (SLOT_NEW | SLOT_ACTIVE)) &&
+    return nSlot >= 0 && m_arrSlots[nSlot].m_nId == nId &&
+           (m_arrSlots[nSlot].m_nFlags & (SLOT_NEW | SLOT_ACTIVE | SLOT_JOINING)) &&
            !(m_arrSlots[nSlot].m_nFlags & SLOT_LEFT);
 }
 

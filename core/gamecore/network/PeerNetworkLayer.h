@@ -6,12 +6,18 @@
 // turn gate opens. The layer keeps the player slot table, the turn clock and the statistics, adapts the
 // turn length on the host and explains waits (the waiting text).
 //
+// When the host leaves a running game, the transport names a new host: every other peer reports how far
+// its turn stream got, the new host fetches the turns it lacks from the most advanced peer, takes the
+// merged history into its own broadcast and resends each peer what it is missing (the
+// resynchronisation, PeerNetworkMigration.cpp); turns then go on from the same numbers.
+//
 // Threads: the transport reports on its own thread (OnReceive and the other IPeerHandler calls), the
 // send thread pushes the host's broadcast every few milliseconds, and everything else runs on the main
 // thread. One re-entrant lock guards all state; the pending-command list is the main thread's own.
 // Instances are independent, so several peers can run in one process (tests, benchmarks).
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/network/CommandBuffer.h"
+#include "gamecore/network/NetworkDataStream.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/NetworkTuning.h"
 #include "gamecore/network/TurnClock.h"
@@ -34,7 +40,10 @@ constexpr uint32_t NET_CONNECTING = 0x00000001;
 constexpr uint32_t NET_CONNECTED = 0x00000002;
 constexpr uint32_t NET_HOST = 0x00000004;
 constexpr uint32_t NET_HOST_CHANGED = 0x00000020;
+constexpr uint32_t NET_LATE_JOINING_ALLOWED = 0x00000100;
 constexpr uint32_t NET_MESSAGES_PENDING = 0x00000200;
+constexpr uint32_t NET_LATE_JOINER = 0x00000400;
+constexpr uint32_t NET_HOST_LOST_JOINING = 0x00400000; // the host left while this peer joined its game
 constexpr uint32_t NET_SESSION_TERMINATED = 0x01000000;
 constexpr uint32_t NET_GAME_RUNNING = 0x40000000;
 constexpr uint32_t NET_INITIALISED = 0x80000000;
@@ -46,13 +55,25 @@ constexpr uint32_t SLOT_HOST = 0x00000004;
 constexpr uint32_t SLOT_LOCAL = 0x00000008;
 constexpr uint32_t SLOT_CHANGED = 0x00000040;
 constexpr uint32_t SLOT_ACTIVE = 0x00000080;
+// A player joining the running game, not yet taking part in the turns, and the steps of its join.
+constexpr uint32_t SLOT_JOINING = 0x00000100;
+constexpr uint32_t SLOT_JOIN_SHOWN = 0x00000200;
+constexpr uint32_t SLOT_JOIN_ACCEPTED = 0x00000400;
+constexpr uint32_t SLOT_JOIN_REFUSED = 0x00000800;
+constexpr uint32_t SLOT_JOIN_REQUESTED = 0x00001000;
+constexpr uint32_t SLOT_SNAPSHOT_SENT = 0x00002000;
+constexpr uint32_t SLOT_JOIN_READY = 0x00004000;
+constexpr uint32_t SLOT_JOIN_FLAGS = 0x00007F00;
 
 // Payload classes (low 16 bits of the first word of every payload).
 constexpr uint32_t PAYLOAD_TEXT = 0;
 constexpr uint32_t PAYLOAD_COMMANDS = 11;
 constexpr uint32_t PAYLOAD_TURNS = 12;
 constexpr uint32_t PAYLOAD_RESEND_REQUEST = 13;
+constexpr uint32_t PAYLOAD_TURN_REPORT = 14;  // u32 class, u32 newest sequence of the turn stream
+constexpr uint32_t PAYLOAD_TURN_HISTORY = 15; // u32 class, u32 length L, u32 count N, L bytes zlib, u8 0
 constexpr uint32_t PAYLOAD_REGISTERED = 16;
+constexpr uint32_t PAYLOAD_JOIN = 17;       // join messages, the sub-id in the high half (PeerNetworkJoin.cpp)
 constexpr uint32_t PAYLOAD_FAREWELL = 18;
 constexpr uint32_t PAYLOAD_VOICE = 19;
 
@@ -67,7 +88,8 @@ struct SNetworkSessionHooks {
     std::function<void(int nSlot)> m_fnPlayerJoined;
     // After the slot of a player that left was cleaned up.
     std::function<void(int nSlot)> m_fnPlayerLeft;
-    // Status codes: 0 connected.
+    // Status codes: 0 connected; for a player joining a running game -4 refused by the host's user, -6
+    // the host left.
     std::function<void(int nStatus)> m_fnStatus;
     std::function<void()> m_fnSessionEnded;
 };
@@ -101,6 +123,13 @@ public:
     void StartGameTurns();
     // Every player counts as ready (a lobby start, where every peer starts together).
     void MarkAllPlayersReady();
+    // Joining a running game. The host lets players join (its game then pauses while one joins); a
+    // joiner asks for it once connected, receives the host's snapshot and takes part in the turns,
+    // restarted together on every peer, once every joiner has loaded it.
+    void AllowLateJoining(bool bAllowed);
+    void JoinRunningGame();
+    // Host: the user's answer to a join request the game showed (IGameNetwork::ShowJoinRequest).
+    void AnswerJoinRequest(PeerId nId, bool bAccept);
     bool IsGameRunning() const;
     // True on the thread that runs Update's locked part (a hook or a handler calling back).
     bool IsUpdatingHere() const { return m_nUpdatingThread == std::this_thread::get_id(); }
@@ -148,6 +177,15 @@ public:
     // The same to every active player but this peer; true when every send was accepted.
     bool SendToOtherPlayers(const void* pData, size_t nLength);
     void SetSessionHooks(SNetworkSessionHooks hooks);
+    // Sends a memory block to one player on the data stream (one block at a time per player); false
+    // while one is on its way or for an unknown player.
+    bool SendMemoryBlock(PeerId nTarget, const std::vector<uint8_t>& arrData);
+    // Receives memory blocks, with the sender's slot; the judge decides from the sender and the header
+    // whether the block is taken at all (empty: every block is refused). Files (kind 1) are never taken:
+    // nothing in the game asks a peer for one. Main thread, under the lock.
+    using DataJudge = std::function<bool(PeerId nFrom, const SDataBlockHeader& header)>;
+    using DataHandler = std::function<void(PeerId nFrom, std::vector<uint8_t>&& arrData)>;
+    void SetDataHandlers(DataJudge fnJudge, DataHandler fnHandler);
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
     SNetworkStatus GetStatus();
@@ -184,12 +222,16 @@ public:
     void ApplyTurnEnd(const SCommandBuffer& turnEnd);
     // The host adds the one-byte turn end of a closed turn.
     void WakeSendThread() { m_wake.Set(); }
+    // The host holds its turns while every peer catches up for a join's commit.
+    bool AreTurnsHeldForJoin() const { return m_bJoinCommitPending || m_bJoinCommitSent; }
 
 private:
     struct SSlot {
         PeerId m_nId = 0;
         uint32_t m_nFlags = 0;
         bool m_bGoodbye = false;
+        // The game player index a joiner will take.
+        int m_nJoinGameSlot = -1;
     };
     struct SReceived {
         PeerId m_nFrom;
@@ -205,6 +247,7 @@ private:
     void OnPlayerDestroyed(PeerId nId) override;
     void OnReceive(PeerId nFrom, std::vector<uint8_t>&& arrData) override;
     void OnSendComplete(uint64_t, bool) override {}
+    void OnHostMigrated(PeerId nNewHost) override;
     void OnSessionTerminated() override;
 
     void SendThreadMain();
@@ -215,8 +258,36 @@ private:
     void UpdateSlots();
     void ReportSessionEvents();
     void CleanUpSlot(int nSlot);
+    void DispatchStream(const SReceived& message, uint32_t nClass);
+    void UpdateDataStreams();
     void UpdateStreams();
     void ResetSlots();
+
+    // Joining a running game (PeerNetworkJoin.cpp).
+    void AddJoiningSlot(PeerId nId);
+    int FindJoinGameSlot() const;
+    void DispatchJoin(const SReceived& message);
+    void ApplyJoinCommit(const std::vector<uint8_t>& arr);
+    void UpdateJoins();
+    bool SendJoinSnapshot(int nSlot);
+    bool AreAllPeersCaughtUp() const;
+    bool IsPauseSettled() const;
+    void SendJoinCommit();
+    void SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nValue);
+    void LoadReceivedGameSnapshot();
+
+    // Host migration and the turn resynchronisation (PeerNetworkMigration.cpp).
+    bool IsPlayingSlot(int nSlot) const;
+    void SendTurnReport(PeerId nTarget, int32_t nSequence);
+    void HandleTurnReport(const SReceived& message);
+    void CheckTurnReports();
+    void TakeTurnStreamHistory(int32_t nNewest);
+    void AdoptIntoBroadcast(std::vector<CCommandRef> arrBuffers, int32_t nFirst);
+    void SendTurnHistory(int32_t nAbove);
+    void LoadTurnHistory(const SReceived& message);
+    void EndTurnResynchronisation();
+    void ResetTurnReports();
+    void OnResynchronisingSlotLeft(int nSlot);
 
     // Turn-length adaptation and the waiting text (PeerNetworkTurnLength.cpp).
     void ResetTurnLengthStatistics();
@@ -246,6 +317,10 @@ private:
     VoiceHandler m_fnVoiceHandler;
     SNetworkSessionHooks m_hooks;
     std::map<uint32_t, MessageHandler> m_mapHandlers;
+    DataJudge m_fnDataJudge;
+    DataHandler m_fnDataHandler;
+    std::map<PeerId, std::unique_ptr<CDataOutStream>> m_mapOutStreams;
+    std::map<PeerId, std::unique_ptr<CDataInStream>> m_mapInStreams;
 
     std::unique_ptr<COutBufferedStream> m_pCommandStream;
     std::unique_ptr<COutBufferedStream> m_pTurnBroadcast;
@@ -258,6 +333,27 @@ private:
     // The thread running Update's locked part (none outside it), and a Shutdown asked for meanwhile.
     std::atomic<std::thread::id> m_nUpdatingThread;
     std::atomic<bool> m_bShutdownDeferred{false};
+
+    // Turn reports of the resynchronisation: each slot's newest turn sequence, and whether it reported
+    // (0 is a sequence like any other). The slot of the host that left, and the slot asked for history.
+    int32_t m_arrReports[NET_SLOTS] = {};
+    bool m_arrReported[NET_SLOTS] = {};
+    int m_nFormerHostSlot = -1;
+    int m_nHistorySlot = -1;
+
+    // Joining: the host's snapshot and the delivered commands it holds, whether the host holds its turns
+    // for a commit; the joiner's request, its game slot, the snapshot it received and its ready mark.
+    std::vector<uint8_t> m_arrJoinSnapshot;
+    uint64_t m_nDeliveredCommands = 0;
+    uint64_t m_nSnapshotCommands = 0;
+    bool m_bJoinCommitPending = false;
+    bool m_bJoinCommitSent = false;
+    // The host's turn when its game paused for the join; -1 when not paused for one.
+    int64_t m_nJoinPauseTurn = -1;
+    bool m_bJoinRequested = false;
+    int m_nOwnJoinGameSlot = -1;
+    std::vector<uint8_t> m_arrReceivedSnapshot;
+    bool m_bJoinReady = false;
 
     // Turn-length adaptation.
     int m_arrWaitHistory[100] = {};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -15,6 +16,7 @@ struct CCollector final : IPeerHandler {
     std::mutex m_mutex;
     std::set<PeerId> m_setPlayers;
     std::multiset<std::pair<PeerId, std::string>> m_setReceived;
+    std::vector<PeerId> m_arrNewHosts;
 
     void OnPlayerCreated(PeerId nId, bool, bool) override
     {
@@ -32,7 +34,17 @@ struct CCollector final : IPeerHandler {
         m_setReceived.emplace(nFrom, std::string(arrData.begin(), arrData.end()));
     }
     void OnSendComplete(uint64_t, bool) override {}
+    void OnHostMigrated(PeerId nNewHost) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_arrNewHosts.push_back(nNewHost);
+    }
     void OnSessionTerminated() override {}
+    std::vector<PeerId> NewHosts()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_arrNewHosts;
+    }
     size_t Players()
     {
         std::lock_guard lock(m_mutex);
@@ -79,6 +91,53 @@ TEST(EnetPeerTransport, ThreePeersFormAMeshAndExchangePayloads)
 
     pC->Close();
     EXPECT_TRUE(WaitFor([&] { return host.Players() == 2 && b.Players() == 2; }));
+}
+
+TEST(EnetPeerTransport, WhenTheHostLeavesTheLowestIdBecomesHostEverywhere)
+{
+    CCollector host, b, c;
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    auto pB = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    auto pC = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    ASSERT_TRUE(pB && pC && pHost->Start(&host) && pB->Start(&b));
+    ASSERT_TRUE(WaitFor([&] { return b.Players() == 2; }));
+    ASSERT_TRUE(pC->Start(&c));
+    ASSERT_TRUE(WaitFor([&] { return b.Players() == 3 && c.Players() == 3; }));
+
+    pHost->Close();
+    ASSERT_TRUE(WaitFor([&] { return b.NewHosts().size() == 1 && c.NewHosts().size() == 1; }));
+    const PeerId nNewHost = std::min(pB->GetLocalId(), pC->GetLocalId());
+    EXPECT_EQ(b.NewHosts()[0], nNewHost);
+    EXPECT_EQ(c.NewHosts()[0], nNewHost);
+    // The remaining two still reach each other.
+    pB->SendTo(pC->GetLocalId(), "after", 5, PEER_SEND_GUARANTEED, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return c.Received() == 1; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(EnetPeerTransport, APeerOfAnotherApplicationIsRefused)
+{
+    CCollector host, same, other;
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    auto pSame = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    auto pOther = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    ASSERT_TRUE(pSame && pOther);
+    const CEnetPeerTransport::ApplicationId id = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    CEnetPeerTransport::ApplicationId otherId = id;
+    otherId[15] ^= 1;
+    pHost->SetApplicationId(id);
+    pSame->SetApplicationId(id);
+    pOther->SetApplicationId(otherId);
+    ASSERT_TRUE(pHost->Start(&host) && pOther->Start(&other) && pSame->Start(&same));
+    ASSERT_TRUE(WaitFor([&] { return host.Players() == 2 && same.Players() == 2; }));
+    // The other application's peer took part in nothing meanwhile.
+    EXPECT_EQ(other.Players(), 1u);
+    EXPECT_EQ(host.m_setPlayers.count(pOther->GetLocalId()), 0u);
 }
 
 } // namespace

@@ -17,8 +17,17 @@ struct CRecorder final : IPeerHandler {
     std::vector<std::pair<PeerId, std::string>> m_arrReceived;
     std::vector<std::pair<uint64_t, bool>> m_arrCompleted;
     int m_nTerminated = 0;
+    std::vector<PeerId> m_arrNewHosts;
+    // Players reported as host when created.
+    std::vector<PeerId> m_arrCreatedHosts;
 
-    void OnPlayerCreated(PeerId nId, bool bLocal, bool) override { m_arrCreated.emplace_back(nId, bLocal); }
+    void OnPlayerCreated(PeerId nId, bool bLocal, bool bHost) override
+    {
+        m_arrCreated.emplace_back(nId, bLocal);
+        if (bHost)
+            m_arrCreatedHosts.push_back(nId);
+    }
+    void OnHostMigrated(PeerId nNewHost) override { m_arrNewHosts.push_back(nNewHost); }
     void OnPlayerDestroyed(PeerId nId) override { m_arrDestroyed.push_back(nId); }
     void OnReceive(PeerId nFrom, std::vector<uint8_t>&& arrData) override
     {
@@ -59,12 +68,24 @@ TEST(LoopbackPeerNetwork, PlayersAppearOnEveryPeerAndLeave)
     EXPECT_EQ(a.m_arrDestroyed, std::vector<PeerId>{nB});
     EXPECT_EQ(c.m_arrDestroyed.size(), 1u);
     EXPECT_FALSE(pB->SendTo(PEER_ALL_PLAYERS, "x", 1, 0, 0, 0));
-    EXPECT_EQ(c.m_nTerminated, 0);
-    // The host's leaving ends the session.
+    EXPECT_TRUE(c.m_arrNewHosts.empty());
+    // The host's leaving makes the oldest remaining peer host, and a peer starting later learns so.
+    auto pD = network.CreateEndpoint();
+    CRecorder d;
+    ASSERT_TRUE(pD->Start(&d));
+    network.Pump();
     pA->Close();
     network.Pump();
-    EXPECT_EQ(c.m_nTerminated, 1);
-    EXPECT_EQ(b.m_nTerminated, 0);
+    EXPECT_EQ(c.m_arrNewHosts, std::vector<PeerId>{pC->GetLocalId()});
+    EXPECT_EQ(d.m_arrNewHosts, std::vector<PeerId>{pC->GetLocalId()});
+    EXPECT_EQ(d.m_arrDestroyed, std::vector<PeerId>{pA->GetLocalId()});
+    EXPECT_TRUE(b.m_arrNewHosts.empty());
+    EXPECT_EQ(c.m_nTerminated + d.m_nTerminated, 0);
+    auto pE = network.CreateEndpoint();
+    CRecorder e;
+    ASSERT_TRUE(pE->Start(&e));
+    network.Pump();
+    EXPECT_EQ(e.m_arrCreatedHosts, std::vector<PeerId>{pC->GetLocalId()});
 }
 
 TEST(LoopbackPeerNetwork, DatagramsArriveAfterTheirLatencyFromTheRealSender)

@@ -3,6 +3,7 @@
 // has a fake game that counts ticks, runs its world only while the turn gate is open, issues commands
 // and records every delivered turn.
 #include "gamecore/network/PeerNetworkLayer.h"
+#include "platform/peer/LoopbackPeerNetwork.h"
 
 #include <memory>
 #include <string>
@@ -30,6 +31,42 @@ struct CFakeGame final : IGameNetwork {
     void PauseSounds(bool) override {}
     void ShowWaitingText(const char16_t* szText) override { m_strWaiting = szText; }
     const char16_t* GetPlayerName(int) override { return u"P"; }
+
+    // Joining: the requests shown, the joined players, and the game (its tick and delivered commands) as
+    // the snapshot.
+    std::vector<uint32_t> m_arrJoinRequests;
+    std::vector<int> m_arrJoined;
+    void ShowJoinRequest(uint32_t nId) override { m_arrJoinRequests.push_back(nId); }
+    void OnJoinReady(int nPlayer) override { m_arrJoined.push_back(nPlayer); }
+    std::vector<std::string> Commands() const
+    {
+        std::vector<std::string> arr;
+        for (const std::string& str : m_arrDelivered)
+            if (str != "|")
+                arr.push_back(str);
+        return arr;
+    }
+    bool BuildJoinGameState(std::vector<uint8_t>& arrState) override
+    {
+        std::string str = std::to_string(m_nGameTick);
+        for (const std::string& strCommand : Commands())
+            str += "\n" + strCommand;
+        arrState.assign(str.begin(), str.end());
+        return true;
+    }
+    bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int) override
+    {
+        const std::string str(pData, pData + nLength);
+        size_t nEnd = str.find('\n');
+        m_nGameTick = uint32_t(std::stoul(str.substr(0, nEnd)));
+        m_arrDelivered.clear();
+        while (nEnd != std::string::npos) {
+            const size_t nNext = str.find('\n', nEnd + 1);
+            m_arrDelivered.push_back(str.substr(nEnd + 1, nNext == std::string::npos ? std::string::npos : nNext - nEnd - 1));
+            nEnd = nNext;
+        }
+        return true;
+    }
 };
 
 struct SLockstepPeer {
@@ -39,6 +76,7 @@ struct SLockstepPeer {
     int m_nLastTurnStart = -1;
     int m_nIssued = 0;
     size_t m_nTurns = 0;
+    bool m_bLeft = false;
 
     // One tick of the main loop: the layer's update, then the world when the gate is open (issuing a
     // command every nEvery world ticks when nEvery > 0), then the flush.
@@ -82,4 +120,31 @@ void StartLockstep(std::vector<std::unique_ptr<SLockstepPeer>>& arrPeers, bool b
     const uint8_t nReady = CTRL_READY;
     for (auto& pPeer : arrPeers)
         pPeer->m_layer.SendShortCommand(&nReady, 1);
+}
+
+// The simulated medium's conditions of the session tests and benchmarks: 10 to 40 ms, the given loss,
+// and duplication and reordering as given.
+inline SLoopbackConditions LossyConditions(uint32_t nSeed, int nLossPercent, int nDisorderPercent = 10)
+{
+    SLoopbackConditions conditions;
+    conditions.m_nSeed = nSeed;
+    conditions.m_nMinLatencyMs = 10;
+    conditions.m_nMaxLatencyMs = 40;
+    conditions.m_nLossPercent = nLossPercent;
+    conditions.m_nDuplicatePercent = nDisorderPercent;
+    conditions.m_nReorderPercent = nDisorderPercent;
+    return conditions;
+}
+
+// A peer's record up to and with the nTurns-th turn mark.
+inline std::vector<std::string> FirstTurns(const std::vector<std::string>& arrDelivered, size_t nTurns)
+{
+    std::vector<std::string> arrCut;
+    size_t nSeen = 0;
+    for (const std::string& str : arrDelivered) {
+        arrCut.push_back(str);
+        if (str == "|" && ++nSeen == nTurns)
+            break;
+    }
+    return arrCut;
 }

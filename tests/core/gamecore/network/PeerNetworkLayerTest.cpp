@@ -1,7 +1,7 @@
 // The lockstep session end to end on the simulated medium: every peer delivers the same turns in the
 // same order, each command once, under loss, reordering and duplication; pause requests pause every
 // peer and are answered; the host adapts the turn length.
-#include "LockstepHarness.h"
+#include "LoopbackSession.h"
 
 #include "common/ErrorCapture.h"
 #include "gamecore/network/BufferedPacket.h"
@@ -18,80 +18,17 @@
 
 namespace {
 
-constexpr int TICK_MS = 33;
-
-struct CSession {
-    CLoopbackPeerNetwork m_network;
-    std::vector<std::unique_ptr<SLockstepPeer>> m_arrPeers;
-
-    CSession(int nPeers, const SLoopbackConditions& conditions, bool bSendThreads = false) : m_network(conditions)
-    {
-        for (int i = 0; i < nPeers; ++i) {
-            m_arrPeers.push_back(std::make_unique<SLockstepPeer>());
-            m_arrPeers.back()->m_pTransport = m_network.CreateEndpoint();
-        }
-        StartLockstep(m_arrPeers, bSendThreads, [this] { m_network.Pump(); });
-    }
-    void Run(int nTicks, int nEvery)
-    {
-        for (int t = 0; t < nTicks; ++t) {
-            for (size_t i = 0; i < m_arrPeers.size(); ++i)
-                m_arrPeers[i]->Tick(int(i), nEvery);
-            m_network.AdvanceMs(TICK_MS);
-            m_network.Pump();
-        }
-    }
-    // Every peer's delivered stream, cut at the shortest one's turn count.
-    void ExpectIdenticalTurns(size_t nMinTurns)
-    {
-        size_t nTurns = SIZE_MAX;
-        for (auto& pPeer : m_arrPeers)
-            nTurns = std::min(nTurns, pPeer->m_nTurns);
-        ASSERT_GE(nTurns, nMinTurns);
-        auto cut = [nTurns](const std::vector<std::string>& arr) {
-            std::vector<std::string> arrCut;
-            size_t nSeen = 0;
-            for (const std::string& str : arr) {
-                arrCut.push_back(str);
-                if (str == "|" && ++nSeen == nTurns)
-                    break;
-            }
-            return arrCut;
-        };
-        const std::vector<std::string> arrFirst = cut(m_arrPeers[0]->m_game.m_arrDelivered);
-        for (auto& pPeer : m_arrPeers)
-            EXPECT_EQ(cut(pPeer->m_game.m_arrDelivered), arrFirst);
-    }
-};
-
 // Runs nPeers under 10 % loss, duplication and reordering with a command every third world tick, then
 // quietly; every peer must deliver the same turns and every command exactly once.
 void ExpectLockstepUnderLoss(int nPeers, uint32_t nSeed)
 {
-    SLoopbackConditions conditions;
-    conditions.m_nSeed = nSeed;
-    conditions.m_nMinLatencyMs = 10;
-    conditions.m_nMaxLatencyMs = 40;
-    conditions.m_nLossPercent = 10;
-    conditions.m_nDuplicatePercent = 10;
-    conditions.m_nReorderPercent = 10;
-    CSession session(nPeers, conditions);
+    CLoopbackSession session(nPeers, LossyConditions(nSeed, 10));
     session.Run(1500, 3);
     // Quiet ending: no more commands, so every issued one has time to arrive.
     session.Run(600, 0);
     session.ExpectIdenticalTurns(150);
 
-    std::map<std::string, int> mapCount;
-    for (const std::string& str : session.m_arrPeers[0]->m_game.m_arrDelivered)
-        if (str != "|")
-            ++mapCount[str];
-    int nIssued = 0;
-    for (size_t i = 0; i < session.m_arrPeers.size(); ++i) {
-        nIssued += session.m_arrPeers[i]->m_nIssued;
-        for (int k = 0; k < session.m_arrPeers[i]->m_nIssued; ++k)
-            EXPECT_EQ(mapCount[std::to_string(i) + ":c" + std::to_string(i) + "-" + std::to_string(k)], 1)
-                << "peer " << i << " command " << k;
-    }
+    const int nIssued = session.ExpectEachCommandOnce();
     EXPECT_GT(nIssued, 100);
 }
 
@@ -119,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Peers, LockstepUnderLoss, ::testing::Values(2, 3, 5, 8)
 
 TEST(PeerNetworkLayer, APauseRequestPausesEveryPeerAndIsAnswered)
 {
-    CSession session(3, SLoopbackConditions());
+    CLoopbackSession session(3, SLoopbackConditions());
     session.Run(100, 0);
     EXPECT_FALSE(session.m_arrPeers[1]->m_layer.IsPaused());
     const uint8_t nPause = CTRL_PAUSE;
@@ -146,7 +83,7 @@ TEST(PeerNetworkLayer, APauseRequestArrivesUnderLoss)
         conditions.m_nSeed = nSeed;
         conditions.m_nLossPercent = 30;
         conditions.m_nReorderPercent = 20;
-        CSession session(3, conditions);
+        CLoopbackSession session(3, conditions);
         session.Run(60, 0);
         const uint8_t nPause = CTRL_PAUSE;
         session.m_arrPeers[1]->m_layer.SendShortCommand(&nPause, 1);
@@ -187,7 +124,7 @@ TEST(PeerNetworkLayer, TurnsWaitUntilEveryPlayerIsReady)
 
 TEST(PeerNetworkLayer, AHostAloneShortensItsTurnsToOne)
 {
-    CSession session(1, SLoopbackConditions());
+    CLoopbackSession session(1, SLoopbackConditions());
     EXPECT_EQ(session.m_arrPeers[0]->m_layer.GetTurnLength(), 4);
     session.Run(400, 0);
     EXPECT_EQ(session.m_arrPeers[0]->m_layer.GetTurnLength(), 1);
@@ -529,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, ThirdPlayerOnTheWire, ::testing::Valu
 // for that lock: the session ends once the update returns.
 TEST(PeerNetworkLayer, ASessionHookMayShutTheLayerDown)
 {
-    CSession session(3, SLoopbackConditions(), true);
+    CLoopbackSession session(3, SLoopbackConditions(), true);
     session.Run(20, 0);
     CPeerNetworkLayer& client = session.m_arrPeers[2]->m_layer;
     bool bHookRan = false;
@@ -550,7 +487,7 @@ TEST(PeerNetworkLayer, ASessionHookMayShutTheLayerDown)
 
 TEST(PeerNetworkLayer, AFullCommandRingRefusesTheNextCommand)
 {
-    CSession session(1, SLoopbackConditions());
+    CLoopbackSession session(1, SLoopbackConditions());
     SLockstepPeer& host = *session.m_arrPeers[0];
     const uint8_t nCommand = 1;
     // The ready mark of the session's start already waits in the ring.
@@ -567,7 +504,7 @@ namespace {
 
 TEST(PeerNetworkLayer, ChatTextArrivesOnlyWhenItEnds)
 {
-    CSession session(3, SLoopbackConditions());
+    CLoopbackSession session(3, SLoopbackConditions());
     std::vector<std::pair<int, std::u16string>> arrHeard;
     session.m_arrPeers[2]->m_layer.SetTextHandler(
         [&](int nSlot, const char16_t* szText) { arrHeard.emplace_back(nSlot, szText); });
@@ -590,7 +527,7 @@ TEST(PeerNetworkLayer, ChatTextArrivesOnlyWhenItEnds)
 
 TEST(PeerNetworkLayer, RegisteredMessagesReachTheirHandler)
 {
-    CSession session(2, SLoopbackConditions());
+    CLoopbackSession session(2, SLoopbackConditions());
     CPeerNetworkLayer& client = session.m_arrPeers[1]->m_layer;
     std::vector<size_t> arrLengths;
     const int nHostSlot = client.SlotOf(session.m_arrPeers[0]->m_pTransport->GetLocalId());
@@ -612,7 +549,7 @@ TEST(PeerNetworkLayer, RegisteredMessagesReachTheirHandler)
 
 TEST(PeerNetworkLayer, TheWaitingTextExplainsTheWait)
 {
-    CSession session(2, SLoopbackConditions());
+    CLoopbackSession session(2, SLoopbackConditions());
     EXPECT_EQ(session.m_arrPeers[0]->m_game.m_strWaiting, u"");
     session.Run(100, 0);
     // The client stops: after a second the host names what it waits for.
@@ -631,7 +568,7 @@ TEST(PeerNetworkLayer, TheHostLengthensTurnsWhenTheLinkMakesItWait)
     // Slower than the host may run ahead (IOFrequency turns), so the host itself waits.
     conditions.m_nMinLatencyMs = 700;
     conditions.m_nMaxLatencyMs = 900;
-    CSession session(3, conditions);
+    CLoopbackSession session(3, conditions);
     session.Run(3000, 0);
     EXPECT_GT(session.m_arrPeers[0]->m_layer.GetTurnLength(), 4);
     // Every peer follows the host's value.
@@ -646,7 +583,7 @@ namespace {
 
 TEST(PeerNetworkLayer, SessionHooksHearOfPlayersAndTheEnd)
 {
-    CSession session(3, SLoopbackConditions());
+    CLoopbackSession session(3, SLoopbackConditions());
     std::vector<std::string> arrEvents;
     SNetworkSessionHooks hooks;
     hooks.m_fnPlayerList = [&](int nSlot) { arrEvents.push_back("list " + std::to_string(nSlot)); };
@@ -660,17 +597,19 @@ TEST(PeerNetworkLayer, SessionHooksHearOfPlayersAndTheEnd)
     ASSERT_EQ(arrEvents.size(), 4u);
     EXPECT_EQ(arrEvents[0], "list -1");
     EXPECT_EQ(arrEvents[1 + nOtherSlot], "left " + std::to_string(nOtherSlot));
+    // In a running game the host's leaving does not end the session: the last peer takes its place.
     arrEvents.clear();
     session.m_arrPeers[0]->m_layer.Shutdown();
     session.Run(2, 0);
-    EXPECT_EQ(std::count(arrEvents.begin(), arrEvents.end(), "ended"), 1);
+    EXPECT_EQ(std::count(arrEvents.begin(), arrEvents.end(), "ended"), 0);
+    EXPECT_TRUE(client.GetStatus().m_nState & NET_HOST);
 }
 
 TEST(PeerNetworkLayer, PlayerLatencyIsTheRoundTripToAnotherActivePlayer)
 {
     SLoopbackConditions conditions;
     conditions.m_nMinLatencyMs = conditions.m_nMaxLatencyMs = 20;
-    CSession session(2, conditions);
+    CLoopbackSession session(2, conditions);
     session.Run(2, 0);
     CPeerNetworkLayer& host = session.m_arrPeers[0]->m_layer;
     const int nClientSlot = host.SlotOf(session.m_arrPeers[1]->m_pTransport->GetLocalId());

@@ -1,0 +1,327 @@
+// Joining a running game, in CPeerNetworkLayer. The host's game pauses while a player joins; once the
+// host's user accepts, the host sends its snapshot on the data stream, the joiner restores it and says
+// so, and when every joiner has, the host holds its turns until every peer delivered all it closed (so
+// every game stands where the snapshot does) and sends the commit: every peer learns the joiners' game
+// player indices and restarts the turns from 0 together. Join messages (payload 17, u32 words):
+//   0x10011 joiner -> host   join request
+//   0x20011 host -> joiner   i32 the game player index reserved for it
+//   0x30011 joiner -> host   ready: the snapshot is restored
+//   0x40011 host -> all      commit: u32 A, u32 B, u32 mask, A pairs (id, index) of the players,
+//                            B pairs of the joiners
+//   0x60011 host -> joiner   i32 removal code: 0x100000 refused (the host's transport cannot end a
+//                            link, so it says so)
+#include "gamecore/network/PeerNetworkLayer.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/network/OutBufferedStream.h"
+#include "platform/io/LittleEndian.h"
+
+namespace {
+
+constexpr uint32_t JOIN_REQUEST = 0x10011;
+constexpr uint32_t JOIN_SLOT = 0x20011;
+constexpr uint32_t JOIN_READY = 0x30011;
+constexpr uint32_t JOIN_COMMIT = 0x40011;
+constexpr uint32_t JOIN_REMOVED = 0x60011;
+constexpr int32_t JOIN_REFUSED_CODE = 0x100000;
+constexpr size_t JOIN_COMMIT_HEAD = 16;
+constexpr uint32_t MAX_COMMIT_PAIRS = 64;
+constexpr int64_t JOIN_SETTLE_TURNS = 3;
+
+} // namespace
+
+void CPeerNetworkLayer::AllowLateJoining(bool bAllowed)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_nState = bAllowed ? m_nState | NET_LATE_JOINING_ALLOWED : m_nState & ~NET_LATE_JOINING_ALLOWED;
+}
+
+void CPeerNetworkLayer::JoinRunningGame()
+{
+    CCriticalSectionLock lock(m_lock);
+    if (m_nState)
+        m_nState |= NET_LATE_JOINER;
+}
+
+void CPeerNetworkLayer::AnswerJoinRequest(PeerId nId, bool bAccept)
+{
+    CCriticalSectionLock lock(m_lock);
+    const int nSlot = SlotOf(nId);
+    if (nSlot < 0)
+        return;
+    uint32_t& nFlags = m_arrSlots[nSlot].m_nFlags;
+    if ((nFlags & SLOT_JOINING) && !(nFlags & (SLOT_JOIN_ACCEPTED | SLOT_JOIN_REFUSED)))
+        nFlags |= bAccept ? SLOT_JOIN_ACCEPTED : SLOT_JOIN_REFUSED;
+}
+
+void CPeerNetworkLayer::AddJoiningSlot(PeerId nId)
+{
+    auto itFree = std::find_if(std::begin(m_arrSlots), std::end(m_arrSlots), [](const SSlot& slot) {
+        return !(slot.m_nFlags & (SLOT_NEW | SLOT_ACTIVE | SLOT_LEFT | SLOT_JOINING));
+    });
+    if (itFree == std::end(m_arrSlots)) {
+        REPORT_ERROR("Network: no free slot for player %08X", nId);
+        return;
+    }
+    *itFree = SSlot();
+    itFree->m_nId = nId;
+    itFree->m_nFlags = SLOT_JOINING;
+    m_mapSlots[nId] = int(itFree - std::begin(m_arrSlots));
+    if (!IsHost())
+        return;
+    itFree->m_nJoinGameSlot = FindJoinGameSlot();
+    if (itFree->m_nJoinGameSlot < 0)
+        itFree->m_nFlags |= SLOT_JOIN_REFUSED;
+    // Everybody's game stops while the player joins.
+    m_clock.m_bGlobalPause = true;
+}
+
+int CPeerNetworkLayer::FindJoinGameSlot() const
+{
+    for (int nPlayer = 0; nPlayer < m_pGame->GetMaxPlayers(); ++nPlayer) {
+        if (!m_pGame->IsPlayerSlotFree(nPlayer))
+            continue;
+        bool bTaken = false;
+        for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
+            const SSlot& slot = m_arrSlots[nSlot];
+            bTaken = bTaken || (IsPlayingSlot(nSlot) && PlayerIndexOf(slot.m_nId) == nPlayer) ||
+                     ((slot.m_nFlags & SLOT_JOINING) && slot.m_nJoinGameSlot == nPlayer);
+        }
+        if (!bTaken)
+            return nPlayer;
+    }
+    return -1;
+}
+
+void CPeerNetworkLayer::SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nValue)
+{
+    uint8_t arrMessage[8];
+    StoreLE32(arrMessage, nId);
+    StoreLE32(arrMessage + 4, uint32_t(nValue));
+    SendToPlayer(arrMessage, nId == JOIN_REQUEST || nId == JOIN_READY ? 4 : 8, nTarget);
+}
+
+void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
+{
+    const std::vector<uint8_t>& arr = message.m_arrData;
+    const uint32_t nId = LoadLE32(arr.data());
+    const int nSlot = SlotOf(message.m_nFrom);
+    const bool bFromHost = message.m_nFrom == m_nHostId && !IsHost();
+    const bool bFromJoiner = IsHost() && nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING);
+    if (nId == JOIN_REQUEST && bFromJoiner && arr.size() == 4) {
+        m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REQUESTED;
+        SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
+    } else if (nId == JOIN_READY && bFromJoiner && arr.size() == 4 && (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
+        m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_READY;
+    } else if (nId == JOIN_SLOT && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() == 8) {
+        const int32_t nJoinSlot = int32_t(LoadLE32(&arr[4]));
+        if (nJoinSlot >= 0 && nJoinSlot < m_pGame->GetMaxPlayers())
+            m_nOwnJoinGameSlot = nJoinSlot;
+    } else if (nId == JOIN_REMOVED && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() == 8) {
+        if (m_hooks.m_fnStatus)
+            m_hooks.m_fnStatus(-4);
+    } else if (nId == JOIN_COMMIT && (bFromHost || (IsHost() && message.m_nFrom == m_nLocalId))) {
+        ApplyJoinCommit(arr);
+    } else {
+        // Join messages travel only between the host and its joiners, within their lengths.
+        REPORT_ERROR("Network: join message %08X of %zu bytes from %08X is refused", nId, arr.size(), message.m_nFrom);
+    }
+}
+
+void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
+{
+    const uint32_t nA = arr.size() >= JOIN_COMMIT_HEAD ? LoadLE32(&arr[4]) : 0;
+    const uint32_t nB = arr.size() >= JOIN_COMMIT_HEAD ? LoadLE32(&arr[8]) : 0;
+    if (arr.size() < JOIN_COMMIT_HEAD || nA > MAX_COMMIT_PAIRS || nB > MAX_COMMIT_PAIRS ||
+        arr.size() != JOIN_COMMIT_HEAD + size_t(nA + nB) * 8) {
+        REPORT_ERROR("Network: a join commit of %zu bytes is damaged", arr.size());
+        return;
+    }
+    const bool bJoiner = (m_nState & NET_LATE_JOINER) != 0;
+    // A joiner that has not restored the snapshot yet cannot take part.
+    if (bJoiner && !m_bJoinReady)
+        return;
+    std::vector<std::pair<PeerId, int>> arrJoined;
+    for (uint32_t i = 0; i < nA + nB; ++i) {
+        const PeerId nId = LoadLE32(&arr[JOIN_COMMIT_HEAD + 8 * i]);
+        const int nPlayer = int32_t(LoadLE32(&arr[JOIN_COMMIT_HEAD + 8 * i + 4]));
+        if (nPlayer < 0 || nPlayer >= m_pGame->GetMaxPlayers())
+            continue;
+        if (i < nA && !bJoiner)
+            continue;
+        m_mapPlayerIndex[nId] = nPlayer;
+        const int nSlot = SlotOf(nId);
+        if (i >= nA)
+            arrJoined.emplace_back(nId, nPlayer);
+        if (nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING)) {
+            m_arrSlots[nSlot].m_nFlags = (m_arrSlots[nSlot].m_nFlags & ~SLOT_JOIN_FLAGS) | SLOT_ACTIVE;
+            m_arrSlots[nSlot].m_nJoinGameSlot = -1;
+        }
+    }
+    // Every peer, the joiners too, starts the turns again from 0 with every player ready. Orders no turn
+    // carried yet (every peer delivered every closed turn) go again on the new turns, under their numbers.
+    m_nState &= ~NET_LATE_JOINER;
+    std::unique_ptr<COutBufferedStream> pCommands = std::move(m_pCommandStream);
+    StartGameTurns();
+    if (pCommands) {
+        pCommands->Reset(m_nHostId);
+        m_pCommandStream = std::move(pCommands);
+    }
+    m_clock.m_nReadyMask = ~0u;
+    m_clock.m_bGlobalPause = false;
+    m_bJoinCommitPending = m_bJoinCommitSent = false;
+    m_nJoinPauseTurn = -1;
+    m_arrJoinSnapshot.clear();
+    m_bPlayerListChanged = true;
+    for (const auto& [nId, nPlayer] : arrJoined)
+        m_pGame->OnJoinReady(nPlayer);
+}
+
+void CPeerNetworkLayer::UpdateJoins()
+{
+    if ((m_nState & NET_LATE_JOINER) && !m_bJoinRequested && m_nHostId && m_nHostId != PeerId(-1) &&
+        (m_nState & NET_CONNECTED)) {
+        m_bJoinRequested = true;
+        SendJoinMessage(m_nHostId, JOIN_REQUEST, 0);
+    }
+    if (!IsHost() || !(m_nState & NET_GAME_RUNNING) || (m_nState & NET_HOST_CHANGED) || m_bJoinCommitSent)
+        return;
+    bool bAnyJoining = false, bAllReady = true;
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
+        SSlot& slot = m_arrSlots[nSlot];
+        if (!(slot.m_nFlags & SLOT_JOINING) || (slot.m_nFlags & SLOT_LEFT))
+            continue;
+        bAnyJoining = true;
+        bAllReady = bAllReady && (slot.m_nFlags & SLOT_JOIN_READY);
+        if (!(slot.m_nFlags & (SLOT_JOIN_ACCEPTED | SLOT_JOIN_REFUSED))) {
+            if (!(slot.m_nFlags & SLOT_JOIN_SHOWN)) {
+                slot.m_nFlags |= SLOT_JOIN_SHOWN;
+                m_pGame->ShowJoinRequest(slot.m_nId);
+            }
+        } else if (slot.m_nFlags & SLOT_JOIN_REFUSED) {
+            SendJoinMessage(slot.m_nId, JOIN_REMOVED, JOIN_REFUSED_CODE);
+            m_mapSlots.erase(slot.m_nId);
+            slot = SSlot();
+        } else if ((slot.m_nFlags & SLOT_JOIN_REQUESTED) && !(slot.m_nFlags & SLOT_SNAPSHOT_SENT) && IsPauseSettled() &&
+                   SendJoinSnapshot(nSlot)) {
+            slot.m_nFlags |= SLOT_SNAPSHOT_SENT;
+        }
+    }
+    if (bAnyJoining && m_clock.m_bPaused && m_nJoinPauseTurn < 0)
+        m_nJoinPauseTurn = int64_t(m_clock.m_nTurnNumber);
+    if (!bAnyJoining) {
+        m_nJoinPauseTurn = -1;
+        m_clock.m_bGlobalPause = false;
+        m_bJoinCommitPending = false;
+        m_arrJoinSnapshot.clear();
+        return;
+    }
+    m_bJoinCommitPending = bAllReady;
+    if (!bAllReady || !AreAllPeersCaughtUp())
+        return;
+    // Commands delivered since the snapshot are not in it: the joiners get a new one.
+    if (m_nDeliveredCommands != m_nSnapshotCommands) {
+        m_arrJoinSnapshot.clear();
+        for (SSlot& slot : m_arrSlots)
+            if (slot.m_nFlags & SLOT_JOINING)
+                slot.m_nFlags &= ~(SLOT_SNAPSHOT_SENT | SLOT_JOIN_READY);
+        m_bJoinCommitPending = false;
+        return;
+    }
+    SendJoinCommit();
+}
+
+bool CPeerNetworkLayer::SendJoinSnapshot(int nSlot)
+{
+    if (m_arrJoinSnapshot.empty()) {
+        if (!m_pGame->BuildJoinGameState(m_arrJoinSnapshot) || m_arrJoinSnapshot.empty()) {
+            REPORT_ERROR("Network: the game could not make a snapshot for a joining player");
+            m_arrJoinSnapshot.clear();
+            m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REFUSED;
+            return false;
+        }
+        m_nSnapshotCommands = m_nDeliveredCommands;
+    }
+    return SendMemoryBlock(m_arrSlots[nSlot].m_nId, m_arrJoinSnapshot);
+}
+
+bool CPeerNetworkLayer::IsPauseSettled() const
+{
+    // Every peer has delivered a few paused turns: the orders each gave before its game stopped stand in
+    // turns already, so the snapshot holds them.
+    const int64_t nSettledTurn = m_nJoinPauseTurn + JOIN_SETTLE_TURNS;
+    if (m_nJoinPauseTurn < 0 || int64_t(m_clock.m_nTurnNumber) < nSettledTurn)
+        return false;
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
+        if (IsPlayingSlot(nSlot) && SlotId(nSlot) != m_nLocalId && m_clock.m_arrReportedTurn[nSlot] < nSettledTurn)
+            return false;
+    return true;
+}
+
+bool CPeerNetworkLayer::AreAllPeersCaughtUp() const
+{
+    const uint32_t nClosed = m_clock.m_nTurnEndsSent;
+    if (m_clock.m_nTurnNumber != nClosed || (m_pTurnBroadcast && m_pTurnBroadcast->HasOpenTurn()))
+        return false;
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
+        if (IsPlayingSlot(nSlot) && SlotId(nSlot) != m_nLocalId && uint32_t(m_clock.m_arrReportedTurn[nSlot]) != nClosed)
+            return false;
+    return true;
+}
+
+void CPeerNetworkLayer::SendJoinCommit()
+{
+    std::vector<std::pair<PeerId, int>> arrPlayers(m_mapPlayerIndex.begin(), m_mapPlayerIndex.end());
+    std::vector<std::pair<PeerId, int>> arrJoiners;
+    uint32_t nMask = 0;
+    for (const SSlot& slot : m_arrSlots) {
+        if (!(slot.m_nFlags & SLOT_JOINING) || !(slot.m_nFlags & SLOT_JOIN_READY))
+            continue;
+        arrJoiners.emplace_back(slot.m_nId, slot.m_nJoinGameSlot);
+        nMask |= 1u << (slot.m_nJoinGameSlot % 32);
+    }
+    std::vector<uint8_t> arr(JOIN_COMMIT_HEAD + (arrPlayers.size() + arrJoiners.size()) * 8);
+    StoreLE32(&arr[0], JOIN_COMMIT);
+    StoreLE32(&arr[4], uint32_t(arrPlayers.size()));
+    StoreLE32(&arr[8], uint32_t(arrJoiners.size()));
+    StoreLE32(&arr[12], nMask);
+    size_t nOffset = JOIN_COMMIT_HEAD;
+    for (const auto* pList : {&arrPlayers, &arrJoiners}) {
+        for (const auto& [nId, nPlayer] : *pList) {
+            StoreLE32(&arr[nOffset], nId);
+            StoreLE32(&arr[nOffset + 4], uint32_t(nPlayer));
+            nOffset += 8;
+        }
+    }
+    // Sent once; the turns stay held until the host's own copy comes back and restarts them.
+    m_bJoinCommitSent = true;
+    SendToPlayer(arr.data(), arr.size(), PEER_ALL_PLAYERS);
+}
+
+void CPeerNetworkLayer::LoadReceivedGameSnapshot()
+{
+    std::vector<uint8_t> arrSnapshot;
+    int nJoinSlot = 0;
+    {
+        CCriticalSectionLock lock(m_lock);
+        if (m_arrReceivedSnapshot.empty())
+            return;
+        arrSnapshot.swap(m_arrReceivedSnapshot);
+        nJoinSlot = std::max(0, m_nOwnJoinGameSlot);
+    }
+    // Restoring takes long: outside the lock.
+    if (!m_pGame->LoadJoinGameState(arrSnapshot.data(), arrSnapshot.size(), nJoinSlot)) {
+        REPORT_ERROR("Network: the host's snapshot could not be restored");
+        return;
+    }
+    CCriticalSectionLock lock(m_lock);
+    if (!(m_nState & NET_LATE_JOINER))
+        return;
+    // The restored game stays still until the commit starts the turns.
+    if (!m_clock.m_bPaused) {
+        m_clock.m_bPaused = true;
+        m_pGame->PauseSounds(true);
+    }
+    m_bJoinReady = true;
+    SendJoinMessage(m_nHostId, JOIN_READY, 0);
+}

@@ -1,0 +1,108 @@
+// A player joins a running game: the host's user is asked, the game pauses, the joiner restores the
+// host's snapshot, and every peer restarts the turns with it, so all end with the same game.
+#include "LoopbackSession.h"
+
+#include "common/ErrorCapture.h"
+#include "platform/io/LittleEndian.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// nPlayers peers play; one more joins and, once the host's game shows the request, is answered as
+// nAnswer says (1 accept, 0 refuse, -1 not at all).
+struct SJoinSession {
+    CLoopbackSession m_session;
+    SLockstepPeer* m_pJoiner = nullptr;
+    std::vector<int> m_arrJoinerStatus;
+
+    SJoinSession(int nLossPercent, int nAnswer, int nPlayers = 3)
+        : m_session(nPlayers, LossyConditions(9, nLossPercent, nLossPercent))
+    {
+        Host().m_layer.AllowLateJoining(true);
+        m_session.Run(300, 3);
+        auto pJoiner = std::make_unique<SLockstepPeer>();
+        pJoiner->m_pTransport = m_session.m_network.CreateEndpoint();
+        SNetworkSessionHooks hooks;
+        hooks.m_fnStatus = [this](int nStatus) { m_arrJoinerStatus.push_back(nStatus); };
+        pJoiner->m_layer.SetSessionHooks(hooks);
+        pJoiner->m_layer.Init(*pJoiner->m_pTransport, pJoiner->m_game, false);
+        pJoiner->m_layer.JoinRunningGame();
+        m_pJoiner = pJoiner.get();
+        m_session.m_arrPeers.push_back(std::move(pJoiner));
+        for (int t = 0; t < 300 && Host().m_game.m_arrJoinRequests.empty(); ++t)
+            m_session.Run(1, 3);
+        EXPECT_EQ(Host().m_game.m_arrJoinRequests, std::vector<uint32_t>{m_pJoiner->m_pTransport->GetLocalId()});
+        if (nAnswer >= 0)
+            Host().m_layer.AnswerJoinRequest(m_pJoiner->m_pTransport->GetLocalId(), nAnswer == 1);
+    }
+    SLockstepPeer& Host() { return *m_session.m_arrPeers[0]; }
+};
+
+class LateJoin : public ::testing::TestWithParam<int> {};
+
+TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
+{
+    SJoinSession join(GetParam(), 1);
+    join.m_session.Run(2000, 3);
+    join.m_session.Run(600, 0);
+    for (auto& pPeer : join.m_session.m_arrPeers)
+        EXPECT_EQ(pPeer->m_game.m_arrJoined, std::vector<int>{3});
+    const std::vector<std::string> arrHost = join.Host().m_game.Commands();
+    for (auto& pPeer : join.m_session.m_arrPeers)
+        EXPECT_TRUE(pPeer->m_game.Commands() == arrHost);
+    // Every order once, the joiner's own under its new player index 3.
+    EXPECT_GT(join.m_session.ExpectEachCommandOnce(), 300);
+    EXPECT_GT(join.m_pJoiner->m_nIssued, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, LateJoin, ::testing::Values(0, 10));
+
+TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
+{
+    SJoinSession join(0, 0);
+    const size_t nTurns = join.Host().m_nTurns;
+    join.m_session.Run(600, 3);
+    EXPECT_EQ(join.m_arrJoinerStatus.back(), -4);
+    EXPECT_TRUE(join.m_pJoiner->m_game.Commands().empty());
+    EXPECT_FALSE(join.Host().m_layer.IsPaused());
+    EXPECT_GT(join.Host().m_nTurns, nTurns + 20);
+    for (auto& pPeer : join.m_session.m_arrPeers)
+        EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
+}
+
+// A join does not survive its host: the new host ends it (-4), and a joiner left alone cannot host (-6).
+class JoinWhenTheHostLeaves : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(JoinWhenTheHostLeaves, EndsTheJoin)
+{
+    SJoinSession join(0, -1, GetParam().first);
+    join.Host().m_layer.Shutdown();
+    join.Host().m_bLeft = true;
+    join.m_session.Run(100, 3);
+    ASSERT_FALSE(join.m_arrJoinerStatus.empty());
+    EXPECT_EQ(join.m_arrJoinerStatus.back(), GetParam().second);
+    EXPECT_TRUE(join.m_pJoiner->m_game.Commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, JoinWhenTheHostLeaves,
+                         ::testing::Values(std::make_pair(2, -4), std::make_pair(1, -6)));
+
+TEST(PeerNetworkLayer, JoinMessagesFromAnyoneButTheHostAreRefused)
+{
+    CLoopbackSession session(3, SLoopbackConditions());
+    session.Run(100, 0);
+    CErrorCapture errors;
+    // A player that is not the host sends a commit naming itself player 0, and a slot answer.
+    const PeerId nVictim = session.m_arrPeers[2]->m_pTransport->GetLocalId();
+    std::vector<uint8_t> arrCommit(16 + 8);
+    StoreLE32(&arrCommit[0], 0x40011);
+    StoreLE32(&arrCommit[8], 1);
+    StoreLE32(&arrCommit[16], session.m_arrPeers[1]->m_pTransport->GetLocalId());
+    session.m_arrPeers[1]->m_pTransport->SendTo(nVictim, arrCommit.data(), arrCommit.size(), PEER_SEND_GUARANTEED, 0, 0);
+    session.Run(3, 0);
+    EXPECT_TRUE(errors.Contains("join message 00040011 of 24 bytes"));
+    EXPECT_EQ(session.m_arrPeers[2]->m_layer.PlayerIndexOf(session.m_arrPeers[1]->m_pTransport->GetLocalId()), 1);
+}
+
+} // namespace
