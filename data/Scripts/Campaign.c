@@ -116,12 +116,14 @@ static int Fight(GameObject a, GameObject b)
     return 1;
 }
 
-/* A swordsman and an axeman face each other, draw their weapons and attack each other. */
+/* A swordsman and an axeman face each other, draw their weapons and attack each other, on ground south of
+   where the hero's march ends: the camera that follows the hero from behind then looks past the duel's
+   winner and fallen, not through them. */
 static void Duel(struct Data* self, WorldScriptObject west)
 {
     GameObject* duellists = self->duellists;
-    duellists[0] = WorldScriptObject_N918(west, "Swordsman", 700, 700, 0, 64);
-    duellists[1] = WorldScriptObject_N918(west, "Axeman", 850, 700, 0, 192);
+    duellists[0] = WorldScriptObject_N918(west, "Swordsman", 700, 480, 0, 64);
+    duellists[1] = WorldScriptObject_N918(west, "Axeman", 850, 480, 0, 192);
     /* Each duellist carries the loot its template lists, for whoever finds its body. */
     Report("Campaign: duellists' loot ", GameObject_FillAllLoot(duellists[0]) + GameObject_FillAllLoot(duellists[1]));
     if (Fight(duellists[0], duellists[1]))

@@ -3,6 +3,7 @@
 #include "platform/gfx/DxtDecoder.h"
 #include "platform/gfx/GfxReport.h"
 #include "platform/gfx/GfxTexCoordSets.h"
+#include "platform/gfx/GlProgramTable.h"
 #include "platform/gfx/ShaderAsm.h"
 #include "platform/window/VideoSystem.h"
 
@@ -97,9 +98,9 @@ GLuint AttachStages(GLuint nVertex, GLuint nFragment)
     return nProgram;
 }
 
-// Links a program made by AttachStages and points its samplers sN at stage N; 0 (the program deleted,
-// the link log in strError) when the stages do not link.
-GLuint LinkAttached(GLuint nProgram, std::string& strError)
+// Links a program made by AttachStages and points its samplers sN at stage N; false (the link log in
+// strError) when the stages do not link.
+bool LinkAttached(GLuint nProgram, std::string& strError)
 {
     glLinkProgram(nProgram);
     GLint nOk = 0;
@@ -108,8 +109,7 @@ GLuint LinkAttached(GLuint nProgram, std::string& strError)
         char szLog[1024] = {};
         glGetProgramInfoLog(nProgram, sizeof(szLog), nullptr, szLog);
         strError = szLog;
-        glDeleteProgram(nProgram);
-        return 0;
+        return false;
     }
     glUseProgram(nProgram);
     char szName[8];
@@ -119,13 +119,18 @@ GLuint LinkAttached(GLuint nProgram, std::string& strError)
         if (nLocation >= 0)
             glUniform1i(nLocation, i);
     }
-    return nProgram;
+    return true;
 }
 
+// 0 when the stages do not link.
 GLuint LinkProgram(GLuint nVertex, GLuint nFragment)
 {
     std::string strError;
-    return LinkAttached(AttachStages(nVertex, nFragment), strError);
+    const GLuint nProgram = AttachStages(nVertex, nFragment);
+    if (LinkAttached(nProgram, strError))
+        return nProgram;
+    glDeleteProgram(nProgram);
+    return 0;
 }
 
 GLenum CompareFunc(uint32_t nValue)
@@ -356,6 +361,8 @@ private:
     GLuint m_nVertexShader = 0, m_nFixedFragment = 0, m_nFixedProgram = 0;
     GLuint m_arrSamplers[GFX_SAMPLERS] = {};
     std::map<std::pair<GLuint, GLuint>, GLuint> m_mapPrograms;  // vertex and fragment shader -> program
+    // The GL programs of the effect programs (CGfxProgram), shared among identical stage sources.
+    CGlProgramTable m_effectPrograms;
     std::mutex m_deleteLock;
     std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms, m_arrDeleteRenderbuffers,
         m_arrDeleteQueries, m_arrDeleteBuffers;
@@ -411,6 +418,7 @@ CGlGfxDevice::~CGlGfxDevice()
     DeleteQueued();
     for (auto& [nFragment, nProgram] : m_mapPrograms)
         glDeleteProgram(nProgram);
+    m_effectPrograms.ForEachName([](GLuint nProgram) { glDeleteProgram(nProgram); });
     glDeleteProgram(m_nFixedProgram);
     glDeleteShader(m_nFixedFragment);
     glDeleteShader(m_nVertexShader);
@@ -472,7 +480,8 @@ void CGlGfxDevice::DeleteQueued()
         glDeleteShader(nShader);
     }
     for (GLuint nProgram : m_arrDeletePrograms)
-        glDeleteProgram(nProgram);
+        if (m_effectPrograms.Release(nProgram))
+            glDeleteProgram(nProgram);
     if (!m_arrDeleteRenderbuffers.empty())
         glDeleteRenderbuffers(GLsizei(m_arrDeleteRenderbuffers.size()), m_arrDeleteRenderbuffers.data());
     if (!m_arrDeleteQueries.empty())
@@ -980,9 +989,15 @@ bool CGlGfxDevice::BuildProgram(CGfxProgram& program)
 {
     if (program.m_nBackendName || program.m_bFailed)
         return !program.m_bFailed;
+    const std::string& strVertexSource = program.GetVertexSource();
+    const std::string& strFragmentSource = program.GetFragmentSource();
+    if (const CGlProgramTable::SProgram* pShared = m_effectPrograms.Use(strVertexSource, strFragmentSource)) {
+        program.m_nBackendName = pShared->nName;
+        return true;
+    }
     std::string strError;
-    const GLuint nVertex = CompileShader(GL_VERTEX_SHADER, program.GetVertexSource().c_str(), strError);
-    const GLuint nFragment = nVertex ? CompileShader(GL_FRAGMENT_SHADER, program.GetFragmentSource().c_str(), strError) : 0;
+    const GLuint nVertex = CompileShader(GL_VERTEX_SHADER, strVertexSource.c_str(), strError);
+    const GLuint nFragment = nVertex ? CompileShader(GL_FRAGMENT_SHADER, strFragmentSource.c_str(), strError) : 0;
     if (nVertex && nFragment)
         program.m_nBackendName = AttachStages(nVertex, nFragment);
     // Attached stages live until their program is deleted.
@@ -993,6 +1008,7 @@ bool CGlGfxDevice::BuildProgram(CGfxProgram& program)
         program.m_strError = strError;
         return false;
     }
+    m_effectPrograms.Add(strVertexSource, strFragmentSource, program.m_nBackendName);
     return true;
 }
 
@@ -1002,13 +1018,18 @@ bool CGlGfxDevice::LinkBuiltProgram(CGfxProgram& program)
         return false;
     if (program.m_bLinked)
         return true;
-    std::string strError;
-    if (!LinkAttached(program.m_nBackendName, strError)) {
-        program.m_nBackendName = 0;
-        program.m_bFailed = true;
-        program.m_strError = "cannot link the stages: " + strError;
+    CGlProgramTable::SProgram& shared = *m_effectPrograms.Find(program.m_nBackendName);
+    if (!shared.bLinked && !shared.bFailed) {
+        shared.bFailed = !LinkAttached(shared.nName, shared.strError);
+        shared.bLinked = !shared.bFailed;
         // Validation only compiled the stages, so this is the first the engine hears of it.
-        GfxReportHook().Report("An effect program does not link; its draws are skipped (%s)", strError.c_str());
+        if (shared.bFailed)
+            GfxReportHook().Report("An effect program does not link; its draws are skipped (%s)",
+                                   shared.strError.c_str());
+    }
+    if (shared.bFailed) {
+        program.m_bFailed = true;
+        program.m_strError = "cannot link the stages: " + shared.strError;
         return false;
     }
     program.m_bLinked = true;

@@ -2,6 +2,8 @@
 
 #include <BulletDynamics/Dynamics/btDynamicsWorld.h>
 
+#include <algorithm>
+
 namespace {
 
 float SleepOrDefault(float fValue, float fDefault)
@@ -173,6 +175,27 @@ void CPhysicsBody::PutToSleep()
     m_body.setLinearVelocity(btVector3(0, 0, 0));
     m_body.setAngularVelocity(btVector3(0, 0, 0));
     m_body.forceActivationState(ISLAND_SLEEPING);
+}
+
+void CPhysicsBody::UpdateDeactivation(float fSeconds)
+{
+    const int nState = m_body.getActivationState();
+    if (nState == ISLAND_SLEEPING || nState == DISABLE_DEACTIVATION) {
+        m_filteredLinear.setZero();
+        m_filteredAngular.setZero();
+        return;
+    }
+    const float fShare = std::min(1.0f, fSeconds / SLEEP_FILTER_SECONDS);
+    m_filteredLinear += fShare * (m_body.getLinearVelocity() - m_filteredLinear);
+    m_filteredAngular += fShare * (m_body.getAngularVelocity() - m_filteredAngular);
+    const float fLinear = GetSleepLinear();
+    const float fAngular = GetSleepAngular();
+    if (m_filteredLinear.length2() < fLinear * fLinear && m_filteredAngular.length2() < fAngular * fAngular) {
+        m_body.setDeactivationTime(m_body.getDeactivationTime() + fSeconds);
+        return;
+    }
+    m_body.setDeactivationTime(std::min(m_body.getDeactivationTime(), gDeactivationTime - DEFAULT_WAKE_COUNTER));
+    m_body.setActivationState(ACTIVE_TAG);
 }
 
 void CPhysicsBody::SetSleepThresholds(float fLinear, float fAngular)

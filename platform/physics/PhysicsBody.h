@@ -12,7 +12,12 @@
 //   squared defaults are 0.0001), not Bullet's much higher ones.
 // - Wake counter: the SDK keeps an awake body awake for at least its wake counter. Bullet puts a body to
 //   sleep once it has been slow for gDeactivationTime seconds, so the counter becomes a deactivation
-//   time that starts that many seconds below that limit.
+//   time that starts that many seconds below that limit. A body seen moving gets the default counter
+//   again, as in the SDK, not Bullet's whole gDeactivationTime.
+// - Sleep test: Bullet compares each step's velocities with the thresholds, but a box resting on
+//   triangles jitters at a few hundredths each step while going nowhere, so at the SDK's thresholds it
+//   would never sleep. The test reads the velocities low-pass filtered over SLEEP_FILTER_SECONDS
+//   instead: the jitter averages out, a body really moving keeps its speed.
 // - Kinematic bodies: the SDK teleports with a set-pose and moves over the next step with a kinematic
 //   move. Teleport sets the world and interpolation transforms and the motion state together, so Bullet
 //   sees no motion; a kinematic move sets only the motion state, from which Bullet derives the
@@ -104,6 +109,9 @@ public:
     void SetSleepThresholds(float fLinear, float fAngular);
     float GetSleepLinear() const { return m_body.getLinearSleepingThreshold(); }
     float GetSleepAngular() const { return m_body.getAngularSleepingThreshold(); }
+    // The sleep test of one step of fSeconds, in place of Bullet's (see the head of this file): counts
+    // the time the body has been slow, or gives it the default wake counter again.
+    void UpdateDeactivation(float fSeconds);
 
     // Bullet's damping: the share of velocity lost per second.
     void SetDamping(float fLinear, float fAngular) { m_body.setDamping(fLinear, fAngular); }
@@ -117,6 +125,8 @@ public:
 
     static constexpr float DEFAULT_SLEEP_LINEAR = 0.01f;
     static constexpr float DEFAULT_SLEEP_ANGULAR = 0.01f;
+    static constexpr float DEFAULT_WAKE_COUNTER = 0.4f;
+    static constexpr float SLEEP_FILTER_SECONDS = 0.2f;
 
 private:
     static btRigidBody::btRigidBodyConstructionInfo MakeInfo(const SPhysicsBodyDesc& desc, btVector3& inertia);
@@ -133,6 +143,9 @@ private:
     // The mass a kinematic body gets back when it turns dynamic again (Bullet wants kinematic ones massless).
     float m_fDynamicMass = 0.0f;
     btRigidBody m_body;
+    // What the sleep test reads (UpdateDeactivation).
+    btVector3 m_filteredLinear{0, 0, 0};
+    btVector3 m_filteredAngular{0, 0, 0};
     const SPhysicsMaterial* m_pMaterial;
     void* m_pOwner;
     int m_nGroup;

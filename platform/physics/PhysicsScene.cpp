@@ -67,7 +67,8 @@ private:
     std::vector<SPhysicsDebugPoint>& m_arrPoints;
 };
 
-// Bullet's world with the height-field contacts corrected between collision detection and solving.
+// Bullet's world with the height-field contacts corrected between collision detection and solving, and
+// the bodies' own sleep test (CPhysicsBody::UpdateDeactivation) in place of Bullet's.
 class CSceneWorld : public btSoftRigidDynamicsWorld {
 public:
     using btSoftRigidDynamicsWorld::btSoftRigidDynamicsWorld;
@@ -75,6 +76,29 @@ public:
     {
         btSoftRigidDynamicsWorld::performDiscreteCollisionDetection();
         PushBodiesOutOfHeightFields(*getDispatcher());
+    }
+    // Bullet's state changes after the test: a body slow for long enough asks to sleep (its island
+    // sleeps once every body in it asks), one that is not turns active again.
+    void updateActivationState(btScalar fSeconds) override
+    {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* pRigid = m_nonStaticRigidBodies[i];
+            if (auto* pBody = static_cast<CPhysicsBody*>(pRigid->getUserPointer()))
+                pBody->UpdateDeactivation(fSeconds);
+            else
+                pRigid->updateDeactivation(fSeconds);
+            if (!pRigid->wantsSleeping()) {
+                if (pRigid->getActivationState() != DISABLE_DEACTIVATION)
+                    pRigid->setActivationState(ACTIVE_TAG);
+            } else if (pRigid->isStaticOrKinematicObject()) {
+                pRigid->setActivationState(ISLAND_SLEEPING);
+            } else if (pRigid->getActivationState() == ACTIVE_TAG) {
+                pRigid->setActivationState(WANTS_DEACTIVATION);
+            } else if (pRigid->getActivationState() == ISLAND_SLEEPING) {
+                pRigid->setAngularVelocity(btVector3(0, 0, 0));
+                pRigid->setLinearVelocity(btVector3(0, 0, 0));
+            }
+        }
     }
 };
 

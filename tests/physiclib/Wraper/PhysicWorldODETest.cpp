@@ -222,6 +222,35 @@ TEST(PhysicWorldODE, BodiesFallRestAndSleepOnEveryKindOfGround)
     }
 }
 
+// Boxes tumbling onto uneven ground end up jittering on its triangles; they must settle and sleep.
+TEST(PhysicWorldODE, BoxesDroppedOnUnevenGroundAllFallAsleep)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    constexpr int SAMPLES = 32;
+    std::vector<float> arrHeights;
+    for (int r = 0; r < SAMPLES; ++r)
+        for (int c = 0; c < SAMPLES; ++c)
+            arrHeights.push_back(0.5f * std::sin(0.4f * float(c)) * std::cos(0.5f * float(r)) + 0.05f * float((c * 7 + r * 3) % 4));
+    world.CreateStaticHeightField("ground", IdentityMatrix(), SAMPLES, SAMPLES, arrHeights.data(), 0);
+    constexpr int BOXES = 30;
+    for (int i = 0; i < BOXES; ++i) {
+        c_MATRIX pose = RotationAboutAxis(0.37f * float(i), 1, 0.5f, 0.2f);
+        pose.m[3][0] = -15.0f + 3.0f * float(i % 10);
+        pose.m[3][1] = -6.0f + 4.0f * float(i / 10);
+        pose.m[3][2] = 2.0f + 0.3f * float(i % 7);
+        ASSERT_TRUE(world.CreateBox(nullptr, UNIT_BOX, pose));
+    }
+    int nSteps = 0;
+    while (!world.IsAsleep() && nSteps < 1800) {
+        world.Step();
+        ++nSteps;
+    }
+    int nAwake = 0;
+    for (int i = 0; i < world.GetNodeCount(); ++i)
+        nAwake += IsDynamicBodyKind(world.GetNode(i)->m_nKind) && !static_cast<c_PHYSIC_OBJECT*>(world.GetNode(i))->IsSleeping();
+    EXPECT_EQ(nAwake, 0);
+}
+
 TEST(PhysicWorldODE, ContactsOfTheLastStepAreReported)
 {
     c_PHYSIC_WORLD_ODE world("w", 0);

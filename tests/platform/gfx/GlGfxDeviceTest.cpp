@@ -564,3 +564,63 @@ TEST_F(CGlDeviceTest, ProgramsCompileWhenValidatedAndLinkAtTheirFirstDraw)
         pProgram->Release();
     }
 }
+
+// Effect programs of the same stage sources share one GL program: each draw still gets its own program's
+// uniforms, the GL program outlives any one of its users, and a link failure fails every user with one
+// report.
+TEST_F(CGlDeviceTest, ProgramsOfTheSameStagesShareOneGlProgram)
+{
+    const std::string strVertex = "#version 330 core\nlayout(location = 0) in vec4 aPosition;\nout vec4 vColour;\n"
+                                  "void main() { vColour = vec4(1.0); gl_Position = vec4(aPosition.xy, 0.5, 1.0); }\n";
+    const std::string strFragment = "#version 330 core\nuniform vec4 uColour;\nout vec4 oColor;\n"
+                                    "void main() { oColor = uColour; }\n";
+    const std::string strOther = "#version 330 core\nout vec4 oColor;\nvoid main() { oColor = vec4(1.0); }\n";
+    const auto make = [&](const std::string& strStage) {
+        CGfxProgram* pProgram = nullptr;
+        EXPECT_EQ(m_pDevice->CreateProgram(strVertex, strStage, &pProgram), GFX_OK);
+        EXPECT_EQ(m_pDevice->ValidateProgram(pProgram), GFX_OK) << pProgram->m_strError;
+        return pProgram;
+    };
+    const SClipVertex arrQuad[4] = {{-1, -1, 0, ~0u}, {1, -1, 0, ~0u}, {-1, 1, 0, ~0u}, {1, 1, 0, ~0u}};
+    const auto draw = [&](CGfxProgram* pProgram) {
+        m_pDevice->SetProgram(pProgram);
+        m_pDevice->SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
+        m_pDevice->BeginScene();
+        const GfxResult nResult = m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex));
+        m_pDevice->EndScene();
+        m_pDevice->SetProgram(nullptr);
+        return nResult;
+    };
+    CGfxProgram* pRed = make(strFragment);
+    CGfxProgram* pGreen = make(strFragment);
+    CGfxProgram* pWhite = make(strOther);
+    EXPECT_EQ(pRed->m_nBackendName, pGreen->m_nBackendName);
+    EXPECT_NE(pRed->m_nBackendName, pWhite->m_nBackendName);
+    const float afRed[4] = {1, 0, 0, 1}, afGreen[4] = {0, 1, 0, 1};
+    pRed->SetUniform("uColour", afRed, 4);
+    pGreen->SetUniform("uColour", afGreen, 4);
+    EXPECT_EQ(draw(pRed), GFX_OK);
+    EXPECT_EQ(BackBufferPixel(8, 8), 0xFF0000u);
+    EXPECT_EQ(draw(pGreen), GFX_OK);
+    EXPECT_EQ(BackBufferPixel(8, 8), 0x00FF00u);
+    pRed->Release();
+    EXPECT_EQ(draw(pGreen), GFX_OK);
+    EXPECT_EQ(BackBufferPixel(8, 8), 0x00FF00u);
+    EXPECT_EQ(draw(pWhite), GFX_OK);
+    EXPECT_EQ(BackBufferPixel(8, 8), 0xFFFFFFu);
+    pGreen->Release();
+    pWhite->Release();
+
+    const std::string strUnlinkable = "#version 330 core\nin vec3 vColour;\nout vec4 oColor;\n"
+                                      "void main() { oColor = vec4(vColour, 1.0); }\n";
+    CGfxProgram* pFirst = make(strUnlinkable);
+    CGfxProgram* pSecond = make(strUnlinkable);
+    CPlatformReportCapture reports(GfxReportHook());
+    EXPECT_EQ(draw(pFirst), GFXERR_INVALIDCALL);
+    EXPECT_EQ(draw(pSecond), GFXERR_INVALIDCALL);
+    EXPECT_EQ(reports.Count(), 1u);
+    EXPECT_TRUE(reports.Contains("does not link"));
+    EXPECT_TRUE(pFirst->m_bFailed && pSecond->m_bFailed);
+    pFirst->Release();
+    pSecond->Release();
+}

@@ -40,6 +40,52 @@ TEST(PhysicsBody, BodiesSleepOnlyBelowTheDefaultThresholdOfOneHundredth)
     }
 }
 
+// Contact jitter: velocities that flip every step while the body goes nowhere let it sleep; a steady
+// speed above the threshold keeps it awake, though each step's speed is lower than the jitter's.
+TEST(PhysicsBody, TheSleepTestReadsVelocitiesFilteredOverSteps)
+{
+    struct Case {
+        float fFirst;
+        float fSecond;
+        bool bSleeps;
+    } const cases[] = {{0.05f, -0.05f, true}, {0.02f, 0.02f, false}};
+    for (const Case& test : cases) {
+        auto pBox = MakeBox(0.5f, 0, 0, 1);
+        CPhysicsScene scene;
+        scene.AddBody(*pBox);
+        for (int i = 0; i < 240; ++i) {
+            const float v[3] = {i % 2 ? test.fSecond : test.fFirst, 0, 0};
+            const float w[3] = {0, 0, v[0]};
+            pBox->SetLinearVelocity(v);
+            pBox->SetAngularVelocity(w);
+            scene.Step(STEP);
+        }
+        EXPECT_EQ(pBox->IsSleeping(), test.bSleeps) << test.fFirst << " " << test.fSecond;
+    }
+}
+
+// Moving refills the default wake counter of 0.4 s: a body that stops sleeps soon after its filtered
+// speed has come down, not after Bullet's two seconds of rest.
+TEST(PhysicsBody, ABodyThatStopsSleepsAfterTheDefaultWakeCounter)
+{
+    auto pBox = MakeBox(0.5f, 0, 0, 1);
+    CPhysicsScene scene;
+    scene.AddBody(*pBox);
+    const float v[3] = {1, 0, 0};
+    pBox->SetLinearVelocity(v);
+    for (int i = 0; i < 120; ++i)
+        scene.Step(STEP);
+    const float still[3] = {0, 0, 0};
+    pBox->SetLinearVelocity(still);
+    int nSteps = 0;
+    while (!pBox->IsSleeping() && nSteps < 600) {
+        scene.Step(STEP);
+        ++nSteps;
+    }
+    EXPECT_GT(nSteps, int(CPhysicsBody::DEFAULT_WAKE_COUNTER / STEP));
+    EXPECT_LT(nSteps, int(1.8f / STEP));
+}
+
 TEST(PhysicsBody, ABodyTurnsAboutItsMovedCentreOfMass)
 {
     auto pBox = MakeBox(0.5f, 0, 0, 1);
