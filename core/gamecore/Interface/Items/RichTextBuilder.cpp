@@ -172,14 +172,16 @@ private:
             m_run.chTyping = tag.chLetter;
             m_run.nTypingDelay = tag.n[0];
             break;
+        // The letters name the bytes the other way round (<r> the lowest, <b> bits 16-23), as the data
+        // that uses them was written.
         case ERichTag::Blue:
-            m_run.nColour = (m_run.nColour & 0xFFFFFF00) | uint32_t(tag.n[0]);
+            m_run.nColour = (m_run.nColour & 0xFF00FFFF) | uint32_t(tag.n[0]) << 16;
             break;
         case ERichTag::Green:
             m_run.nColour = (m_run.nColour & 0xFFFF00FF) | uint32_t(tag.n[0]) << 8;
             break;
         case ERichTag::Red:
-            m_run.nColour = (m_run.nColour & 0xFF00FFFF) | uint32_t(tag.n[0]) << 16;
+            m_run.nColour = (m_run.nColour & 0xFFFFFF00) | uint32_t(tag.n[0]);
             break;
         case ERichTag::FontDefault:
             m_run.pFont = m_run.pDefaultFont;
@@ -514,9 +516,11 @@ CPanelQuad* CreateGlyphQuads(CInterfaceFont& font, char16_t ch, int x, int y, co
     if (dest.Width() <= 0 || dest.Height() <= 0)
         return nullptr;
     CPanelQuad* pQuad = new CPanelQuad(dest);
-    if (!pQuad || ch == FONT_CHAR_SPACE || !pPage)
-        return pQuad;
-    pQuad->Setup(1, 0, pPage, RectToTexCoords(1, cell, pPage, dest.Width(), dest.Height(), nullptr), nColour,
+    if (!pQuad)
+        return nullptr;
+    // The space keeps no texture: it only holds its place for the caret and selection.
+    c_D3DTEXTURE* pTexture = ch == FONT_CHAR_SPACE ? nullptr : pPage;
+    pQuad->Setup(1, 0, pTexture, RectToTexCoords(1, cell, pTexture, dest.Width(), dest.Height(), nullptr), nColour,
                  nBlinkHalf, int(nBlinkWord >> 16), int(nBlinkWord & 0xFFFF));
     return pQuad;
 }
