@@ -21,7 +21,7 @@ constexpr int KEY_PARTS = 2;
 enum : uint16_t {
     T_DIALOG = 0, T_HINT = 1, T_STATIC = 2, T_BUTTON = 3, T_CHECK = 4, T_RADIO = 5, T_EDIT = 6, T_FRAME = 7,
     T_SELECTION = 9, T_VERTICAL_BAR = 10, T_THUMB = 11, T_CORNER = 12, T_HORIZONTAL_BAR = 13, T_HORIZONTAL_THUMB = 14,
-    T_SLIDER = 15, T_PROGRESS = 16, T_PROGRESS_FILL = 17, T_SCREEN_TEXT = 29, T_HUD_TEXT = 38, T_LABELS = 39,
+    T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_SCREEN_TEXT = 29, T_HUD_TEXT = 38, T_LABELS = 39,
     T_NUMBERS = 41, T_TEXT_STYLES = 50
 };
 
@@ -36,9 +36,12 @@ STemplateLook PanelLook(int16_t nState, uint32_t nColour, std::vector<int32_t> a
     return look;
 }
 
+// A plain fill of the texture's white half: a centre piece without edges, so it may shrink to nothing.
 STemplateLook FillLook(uint32_t nColour)
 {
-    STemplateLook look = GridTemplateLook(0, 0, DEMO_PANEL_TEXTURE_WIDTH / 2, 0, EDGE, CENTRE, EDGE, EDGE, CENTRE, EDGE);
+    STemplateLook look;
+    const int16_t x = DEMO_PANEL_TEXTURE_WIDTH / 2 + EDGE;
+    look.Piece(0, 0, x, EDGE, int16_t(x + CENTRE), int16_t(EDGE + CENTRE));
     look.nColour = nColour;
     return look;
 }
