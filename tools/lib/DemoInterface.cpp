@@ -26,11 +26,22 @@ enum : uint16_t {
 };
 
 // Look states of buttons.
-constexpr int16_t STATE_DISABLED = 0x1, STATE_HOVER = 0x10;
+constexpr int16_t STATE_DISABLED = 0x1, STATE_CHECKED = 0x8, STATE_HOVER = 0x10;
+// Template flags: a fixed width or height (the centre piece's).
+constexpr uint32_t FIXED_WIDTH = 0x1, FIXED_HEIGHT = 0x2;
 
 STemplateLook PanelLook(int16_t nState, uint32_t nColour, std::vector<int32_t> arrValues)
 {
     STemplateLook look = GridTemplateLook(nState, 0, 0, 0, EDGE, CENTRE, EDGE, EDGE, CENTRE, EDGE);
+    look.nColour = nColour;
+    look.arrValues = std::move(arrValues);
+    return look;
+}
+
+// The panel's frame shrunk to a 16-pixel box.
+STemplateLook BoxLook(int16_t nState, uint32_t nColour, std::vector<int32_t> arrValues)
+{
+    STemplateLook look = GridTemplateLook(nState, 0, 0, 0, EDGE, 2 * EDGE, EDGE, EDGE, 2 * EDGE, EDGE);
     look.nColour = nColour;
     look.arrValues = std::move(arrValues);
     return look;
@@ -77,18 +88,23 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_BUTTON, 0, {PanelLook(0, 0xFFB0B0B0, TextValues(nBold, WHITE)),
                                   PanelLook(STATE_HOVER, WHITE, TextValues(nBold, 0xFFFFE080)),
                                   PanelLook(STATE_DISABLED, 0xFF606060, TextValues(nBold, 0xFF909090))});
-    set.AddTemplate(T_CHECK, 0, {PanelLook(0, 0xFFB0B0B0, TextValues(nSans, WHITE))});
-    set.AddTemplate(T_RADIO, 0, {PanelLook(0, 0xFFB0B0B0, TextValues(nSans, WHITE))});
-    set.AddTemplate(T_EDIT, 0, {PanelLook(0, 0xFFD0D0D0, TextValues(nSans, WHITE, {{KEY_HIGHLIGHT, {T_SELECTION}}}))});
+    // Boxes of 16 pixels show their caption in a static beside them.
+    for (const uint16_t nBox : {T_CHECK, T_RADIO})
+        set.AddTemplate(nBox, FIXED_WIDTH | FIXED_HEIGHT,
+                        {BoxLook(0, 0xFF707070, TextValues(nSans, WHITE, {{KEY_PARTS, {T_STATIC}}})),
+                         BoxLook(STATE_CHECKED, 0xFFFFE080, TextValues(nSans, WHITE, {{KEY_PARTS, {T_STATIC}}}))});
+    // Edits and list boxes: their bars, corner and line look, and the selection's fill.
+    set.AddTemplate(T_EDIT, 0, {PanelLook(0, 0xFFD0D0D0, TextValues(nSans, WHITE, {{KEY_HIGHLIGHT, {T_SELECTION}},
+                                                                                   {KEY_PARTS, {T_HORIZONTAL_BAR, T_VERTICAL_BAR, T_CORNER, T_STATIC}}}))});
     set.AddTemplate(T_FRAME, 0, {PanelLook(0, 0xFF909090, TextValues(nSans, 0xFFE0C080))});
     set.AddTemplate(T_SELECTION, 0, {FillLook(0x806080C0)});
     set.AddTemplate(T_VERTICAL_BAR, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_THUMB}}}))});
-    set.AddTemplate(T_THUMB, 0, {FillLook(0xFFC8B078)});
+    set.AddTemplate(T_THUMB, FIXED_HEIGHT, {FillLook(0xFFC8B078)});
     set.AddTemplate(T_CORNER, 0, {PanelLook(0, 0xFF808080, {})});
     set.AddTemplate(T_HORIZONTAL_BAR, 0,
                     {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_HORIZONTAL_THUMB}}}))});
-    set.AddTemplate(T_HORIZONTAL_THUMB, 0, {FillLook(0xFFC8B078)});
-    set.AddTemplate(T_SLIDER, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_THUMB}}}))});
+    set.AddTemplate(T_HORIZONTAL_THUMB, FIXED_WIDTH, {FillLook(0xFFC8B078)});
+    set.AddTemplate(T_SLIDER, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_HORIZONTAL_THUMB}}}))});
     set.AddTemplate(T_PROGRESS, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_PROGRESS_FILL}}}))});
     set.AddTemplate(T_PROGRESS_FILL, 0, {FillLook(0xFFC03030)});
     set.AddTemplate(T_SCREEN_TEXT, 0, {TextLook(0, nBold, WHITE)});
