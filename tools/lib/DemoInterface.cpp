@@ -96,7 +96,7 @@ CInterfaceSetWriter DemoSet()
     // Edits and list boxes: their bars, corner and line look, and the selection's fill.
     set.AddTemplate(T_EDIT, 0, {PanelLook(0, 0xFFD0D0D0, TextValues(nSans, WHITE, {{KEY_HIGHLIGHT, {T_SELECTION}},
                                                                                    {KEY_PARTS, {T_HORIZONTAL_BAR, T_VERTICAL_BAR, T_CORNER, T_STATIC}}}))});
-    set.AddTemplate(T_FRAME, 0, {PanelLook(0, 0xFF909090, TextValues(nSans, 0xFFE0C080))});
+    set.AddTemplate(T_FRAME, 0, {PanelLook(0, 0xFF909090, TextValues(nSans, 0xFFE0C080, {{KEY_PARTS, {T_STATIC}}}))});
     set.AddTemplate(T_SELECTION, 0, {FillLook(0x806080C0)});
     set.AddTemplate(T_VERTICAL_BAR, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_THUMB}}}))});
     set.AddTemplate(T_THUMB, FIXED_HEIGHT, {FillLook(0xFFC8B078)});
