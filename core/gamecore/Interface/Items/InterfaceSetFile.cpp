@@ -80,37 +80,18 @@ bool ReadTemplates(CSStream& stream, uint32_t nGlobalFlags, const char* szFileNa
     return stream.IsOk();
 }
 
-// A count of entries; a negative one is refused (reported).
-bool ReadCount(CSStream& stream, const char* szWhat, const char* szFileName, int32_t& nCount)
+// A count of entries, then the entries each read by pfnEntry; a negative count is refused (reported).
+bool ReadEntries(CSStream& stream, const char* szWhat, const char* szFileName, bool (*pfnEntry)(CSStream&))
 {
+    int32_t nCount = 0;
     if (!stream.ReadI32(nCount))
         return false;
-    if (nCount >= 0)
-        return true;
-    REPORT_ERROR("Interface set %s: %d %s", szFileName, nCount, szWhat);
-    return false;
-}
-
-bool ReadCustomData(CSStream& stream, const char* szFileName)
-{
-    InterfaceSet().mapCustomData.RemoveAll();
-    int32_t nCount = 0;
-    if (!ReadCount(stream, "custom data entries", szFileName, nCount))
+    if (nCount < 0) {
+        REPORT_ERROR("Interface set %s: %d %s", szFileName, nCount, szWhat);
         return false;
+    }
     for (int32_t i = 0; i < nCount; ++i)
-        if (!ReadCustomDataEntry(stream))
-            return false;
-    return true;
-}
-
-bool ReadDialogDefines(CSStream& stream, const char* szFileName)
-{
-    InterfaceSet().mapDialogDefines.RemoveAll();
-    int32_t nCount = 0;
-    if (!ReadCount(stream, "dialog defines", szFileName, nCount))
-        return false;
-    for (int32_t i = 0; i < nCount; ++i)
-        if (!ReadDialogDefinesEntry(stream))
+        if (!pfnEntry(stream))
             return false;
     return true;
 }
@@ -118,9 +99,14 @@ bool ReadDialogDefines(CSStream& stream, const char* szFileName)
 bool ReadSetFields(CSStream& stream, const char* szFileName)
 {
     uint32_t nGlobalFlags = 0;
-    return stream.ReadU32(nGlobalFlags) && ReadTextures(stream) && SkipCues(stream) && ReadFonts(stream, szFileName) &&
-           ReadTemplates(stream, nGlobalFlags, szFileName) && ReadCustomData(stream, szFileName) &&
-           ReadDialogDefines(stream, szFileName);
+    if (!stream.ReadU32(nGlobalFlags) || !ReadTextures(stream) || !SkipCues(stream) || !ReadFonts(stream, szFileName) ||
+        !ReadTemplates(stream, nGlobalFlags, szFileName))
+        return false;
+    InterfaceSet().mapCustomData.RemoveAll();
+    if (!ReadEntries(stream, "custom data entries", szFileName, ReadCustomDataEntry))
+        return false;
+    InterfaceSet().mapDialogDefines.RemoveAll();
+    return ReadEntries(stream, "dialog defines", szFileName, ReadDialogDefinesEntry);
 }
 
 // The rich-text styles of the loaded set: the looks of its text style template.
