@@ -61,7 +61,7 @@ public:
         }
         Walk(line, nLineStart);
         AlignColumn();
-        y += size.nHeight;
+        y += size.nHeight + m_nParagraphGrowth;
         if (pLinePosition)
             *pLinePosition = LinePosition(nLineStart);
     }
@@ -75,7 +75,10 @@ private:
         for (size_t i = 0; i < line.size();) {
             const char16_t c = line[i];
             const int nChar = nLineStart + int(i);
-            if (bMarkup && c == RICH_TAG_OPEN) {
+            if (m_run.paragraph.bOpen && IsWhite(c)) {
+                ParagraphWhite(m_run.pFont->GetCharWidth(c));
+                ++i;
+            } else if (bMarkup && c == RICH_TAG_OPEN) {
                 SRichTag tag;
                 const size_t nTaken = ReadRichTag(line, i, tag);
                 if (nTaken == 0)
@@ -109,8 +112,11 @@ private:
 
     void DrawChar(char16_t c, int nChar)
     {
+        const int nWidth = m_run.pFont->GetCharWidth(c);
+        if (m_run.paragraph.bOpen)
+            ParagraphMakeRoom(nWidth);
         AddGlyph(c, nChar, true);
-        m_nPen += m_run.pFont->GetCharWidth(c);
+        m_nPen += nWidth;
     }
 
     // The start time of the next glyph or image of typed text (0: shown at once).
@@ -150,6 +156,12 @@ private:
     void AddQuad(CPanelQuad* pQuad)
     {
         const int nIndex = m_look.m_arrTextQuads.Add(pQuad);
+        if (SRichParagraph& p = m_run.paragraph; p.bOpen) {
+            if (p.bAfterWhite || p.arrLines.back().empty())
+                p.arrLines.back().emplace_back();
+            p.arrLines.back().back().push_back(nIndex);
+            p.bAfterWhite = false;
+        }
         if (m_bClipped)
             m_look.m_arrLineQuads[m_look.m_arrLineQuads.GetSize() - 1].Add(nIndex);
         if (m_nColumn >= 0 && m_run.arrTabs[size_t(m_nColumn)].chAlign != u'l')
@@ -209,20 +221,44 @@ private:
         case ERichTag::Image:
             AddImage(tag);
             break;
+        case ERichTag::ParagraphOpen:
+            if (!m_run.paragraph.bOpen)
+                OpenParagraph(tag);
+            break;
+        case ERichTag::ParagraphClose:
+            CloseParagraph();
+            break;
+        case ERichTag::Break:
+            ParagraphBreak();
+            break;
+        case ERichTag::EndLine:
+            if (m_run.paragraph.bOpen) {
+                ParagraphBreak();
+                DrawChar(char16_t(FONT_CHAR_END_LINE), nChar);
+                ParagraphBreak();
+            }
+            break;
+        case ERichTag::Home:
+            if (m_run.paragraph.bOpen)
+                m_nPen = m_run.paragraph.nFirstStart;
+            break;
         case ERichTag::TabNext:
+            if (m_run.paragraph.bOpen)
+                break;
             if (m_nColumn >= 0 && m_nColumn + 1 < int(m_run.arrTabs.size()))
                 MoveToColumn(m_nColumn + 1);
             break;
         case ERichTag::TabPrevious:
-            if (m_nColumn > 0)
+            if (m_nColumn > 0 && !m_run.paragraph.bOpen)
                 MoveToColumn(m_nColumn - 1);
             break;
         case ERichTag::TabColumn:
-            if (tag.n[0] >= 1 && tag.n[0] <= int(m_run.arrTabs.size()))
+            if (!m_run.paragraph.bOpen && tag.n[0] >= 1 && tag.n[0] <= int(m_run.arrTabs.size()))
                 MoveToColumn(tag.n[0] - 1);
             break;
         case ERichTag::TabDefine:
-            DefineTab(tag);
+            if (!m_run.paragraph.bOpen)
+                DefineTab(tag);
             break;
         default:
             break;
@@ -284,6 +320,96 @@ private:
         dest = {std::max(dest.left, m_client.left), std::max(dest.top, m_client.top),
                 std::min(dest.right, m_client.right), std::min(dest.bottom, m_client.bottom)};
         return dest.Width() > 0 && dest.Height() > 0;
+    }
+
+    // ---- paragraphs ----
+    void OpenParagraph(const SRichTag& tag)
+    {
+        SRichParagraph& p = m_run.paragraph;
+        p = SRichParagraph();
+        p.bOpen = true;
+        p.chKind = tag.chLetter;
+        const int nIndent = tag.n[0], nMargin = tag.n[1];
+        p.nLeft = m_nLineX + nMargin;
+        p.nRight = m_client.right - nMargin;
+        p.nFirstStart = m_nLineX + nMargin + nIndent;
+        // A hanging first line: the indent is the right margin too, and the first line starts at it.
+        if (p.chKind == u'e') {
+            p.nRight = m_client.right - nIndent;
+            p.nFirstStart = m_nLineX + nIndent;
+            p.chKind = u'a';
+        }
+        p.nExtraSpacing = m_run.pDefaultFont->GetHeight() * tag.n[2] / 100;
+        p.arrLines.emplace_back();
+        p.arrBroken.push_back(false);
+        m_nPen = p.nFirstStart;
+    }
+
+    void CloseParagraph()
+    {
+        if (!m_run.paragraph.bOpen)
+            return;
+        const int nGrowth = CloseRichParagraph(m_look.m_arrTextQuads, m_run.paragraph);
+        m_nPen = m_nLineX;
+        m_nBaseline += nGrowth;
+        m_nParagraphGrowth += nGrowth;
+    }
+
+    void NewParagraphLine(bool bBroken)
+    {
+        SRichParagraph& p = m_run.paragraph;
+        p.arrBroken.back() = bBroken;
+        p.arrLines.emplace_back();
+        p.arrBroken.push_back(false);
+    }
+
+    // <br>: the pen to the left margin on a new line; a line without words is not ended.
+    void ParagraphBreak()
+    {
+        SRichParagraph& p = m_run.paragraph;
+        if (!p.bOpen)
+            return;
+        m_nPen = p.nLeft;
+        p.bAfterWhite = true;
+        if (!p.arrLines.back().empty())
+            NewParagraphLine(true);
+    }
+
+    void ParagraphWhite(int nWidth)
+    {
+        SRichParagraph& p = m_run.paragraph;
+        p.bAfterWhite = true;
+        m_nPen += nWidth;
+        if (m_nPen <= p.nRight)
+            return;
+        if (!p.arrLines.back().empty())
+            NewParagraphLine(false);
+        m_nPen = p.nLeft;
+    }
+
+    // Before a glyph that would pass the right limit: the word it belongs to moves whole to a new line,
+    // or, when it is the line's only word (longer than the line) or the glyph starts a word, the glyph
+    // starts the new line.
+    void ParagraphMakeRoom(int nWidth)
+    {
+        SRichParagraph& p = m_run.paragraph;
+        auto& arrLine = p.arrLines.back();
+        if (m_nPen + nWidth <= p.nRight || arrLine.empty())
+            return;
+        if (p.bAfterWhite || arrLine.size() < 2) {
+            NewParagraphLine(false);
+            m_nPen = p.nLeft;
+            p.bAfterWhite = true;
+            return;
+        }
+        std::vector<int> arrWord = std::move(arrLine.back());
+        arrLine.pop_back();
+        NewParagraphLine(false);
+        const int dx = p.nLeft - m_look.m_arrTextQuads[arrWord.front()]->m_rect.left;
+        for (const int nQuad : arrWord)
+            m_look.m_arrTextQuads[nQuad]->Move(dx, 0);
+        p.arrLines.back().push_back(std::move(arrWord));
+        m_nPen += dx;
     }
 
     // ---- tab columns ----
@@ -368,7 +494,86 @@ private:
     int m_nColumn = -1;
     bool m_bOverflow = false;
     std::vector<CPanelQuad*> m_arrColumnQuads;
+    int m_nParagraphGrowth = 0;
 };
+
+// The horizontal extent of some glyphs of a paragraph (left, right) and their vertical one (top, bottom).
+SInterfaceRect GlyphExtent(const CPanelQuadArray& arrQuads, const std::vector<int>& arrGlyphs)
+{
+    SInterfaceRect extent{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    for (const int nQuad : arrGlyphs) {
+        const SInterfaceRect& rect = arrQuads[nQuad]->m_rect;
+        extent = {std::min(extent.left, rect.left), std::min(extent.top, rect.top), std::max(extent.right, rect.right),
+                  std::max(extent.bottom, rect.bottom)};
+    }
+    return extent;
+}
+
+std::vector<int> LineGlyphs(const std::vector<std::vector<int>>& arrWords)
+{
+    std::vector<int> arrGlyphs;
+    for (const std::vector<int>& arrWord : arrWords)
+        arrGlyphs.insert(arrGlyphs.end(), arrWord.begin(), arrWord.end());
+    return arrGlyphs;
+}
+
+void MoveGlyphs(CPanelQuadArray& arrQuads, const std::vector<int>& arrGlyphs, int dx, int dy)
+{
+    for (const int nQuad : arrGlyphs)
+        arrQuads[nQuad]->Move(dx, dy);
+}
+
+// Spreads a justified line's words from its start to the right limit; false when the gap between words
+// would be below a pixel (the line is then aligned left).
+bool JustifyLine(CPanelQuadArray& arrQuads, const std::vector<std::vector<int>>& arrWords, int nStart, int nRight)
+{
+    int nWordsWidth = 0;
+    for (const std::vector<int>& arrWord : arrWords)
+        nWordsWidth += GlyphExtent(arrQuads, arrWord).Width();
+    const float fGap = float(nRight - nStart - nWordsWidth) / float(arrWords.size() - 1);
+    if (fGap < 1.0f)
+        return false;
+    float x = float(nStart);
+    for (const std::vector<int>& arrWord : arrWords) {
+        const SInterfaceRect extent = GlyphExtent(arrQuads, arrWord);
+        MoveGlyphs(arrQuads, arrWord, int(x) - extent.left, 0);
+        x += float(extent.Width()) + fGap;
+    }
+    return true;
+}
+
+void AlignParagraphLines(CPanelQuadArray& arrQuads, const SRichParagraph& p)
+{
+    for (size_t i = 0; i < p.arrLines.size(); ++i) {
+        const std::vector<int> arrGlyphs = LineGlyphs(p.arrLines[i]);
+        const SInterfaceRect extent = GlyphExtent(arrQuads, arrGlyphs);
+        const int nStart = i == 0 ? p.nFirstStart : p.nLeft;
+        if (p.chKind == u'r') {
+            MoveGlyphs(arrQuads, arrGlyphs, p.nRight - extent.right, 0);
+        } else if (p.chKind == u'c') {
+            MoveGlyphs(arrQuads, arrGlyphs, (p.nRight + p.nLeft - extent.right - extent.left) / 2, 0);
+        } else {
+            const bool bJustified = p.chKind == u'a' && !p.arrBroken[i] && i + 1 < p.arrLines.size() &&
+                                    p.arrLines[i].size() >= 2 && JustifyLine(arrQuads, p.arrLines[i], nStart, p.nRight);
+            if (!bJustified)
+                MoveGlyphs(arrQuads, arrGlyphs, nStart - extent.left, 0);
+        }
+    }
+}
+
+// Stacks each line below the one before with the extra spacing; how far the last line moved (the extra
+// spacing alone for one line).
+int PlaceParagraphLines(CPanelQuadArray& arrQuads, const SRichParagraph& p)
+{
+    int nMoved = p.nExtraSpacing;
+    for (size_t i = 1; i < p.arrLines.size(); ++i) {
+        const int nPreviousBottom = GlyphExtent(arrQuads, LineGlyphs(p.arrLines[i - 1])).bottom;
+        const std::vector<int> arrGlyphs = LineGlyphs(p.arrLines[i]);
+        nMoved = nPreviousBottom + p.nExtraSpacing - GlyphExtent(arrQuads, arrGlyphs).top;
+        MoveGlyphs(arrQuads, arrGlyphs, 0, nMoved);
+    }
+    return nMoved;
+}
 
 // The left and top margins of a look state (widths of piece 3, heights of piece 1).
 void StateMargins(const CItemTemplate* pTemplate, uint16_t nState, int& nLeft, int& nTop)
@@ -525,6 +730,25 @@ CPanelQuad* CreateGlyphQuads(CInterfaceFont& font, char16_t ch, int x, int y, co
     return pQuad;
 }
 
+int CloseRichParagraph(CPanelQuadArray& arrQuads, SRichParagraph& paragraph)
+{
+    if (!paragraph.bOpen)
+        return 0;
+    // Lines without words (a break at the end) are dropped.
+    SRichParagraph p = std::move(paragraph);
+    paragraph = SRichParagraph();
+    for (size_t i = p.arrLines.size(); i-- > 0;) {
+        if (!p.arrLines[i].empty())
+            continue;
+        p.arrLines.erase(p.arrLines.begin() + std::ptrdiff_t(i));
+        p.arrBroken.erase(p.arrBroken.begin() + std::ptrdiff_t(i));
+    }
+    if (p.arrLines.empty())
+        return 0;
+    AlignParagraphLines(arrQuads, p);
+    return PlaceParagraphLines(arrQuads, p);
+}
+
 void ParseRichText(CInterfaceItem& item, CInterfaceState& look, std::u16string_view line, int nLineStart,
                    uint32_t nFormat, int x, int& y, const SInterfaceRect& client, SRichTextRun& run,
                    uint32_t* pLinePosition)
@@ -560,6 +784,8 @@ int BuildText(CInterfaceItem& item, CInterfaceState& look, const CInterfaceState
             if (look.m_nTextFormat & TEXT_FORMAT_EDITABLE)
                 look.m_arrLinePositions.Add(nPosition);
         }
+        // A paragraph left open at the end of the text closes as "<p/>" would.
+        CloseRichParagraph(look.m_arrTextQuads, run.paragraph);
     }
     item.m_bClipOutOfDate = 1;
     item.m_nFirstVisibleLine = -1;

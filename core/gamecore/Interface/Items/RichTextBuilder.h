@@ -2,10 +2,10 @@
 // The text builder of interface items: lays an item's text out into its look as glyph quads (one per
 // drawn character, from the font's atlas), interpreting the rich-text language line by line with the same
 // tag reader the measurer uses; builds the caret and selection quads of editable text; and finds the
-// character under a point. Paragraph blocks are laid out as plain lines (their tags draw nothing). The
-// typing cue of typed text is not attached (the item engine has no sound). Main thread only; not
-// reentrant.
+// character under a point. The typing cue of typed text is not attached (the item engine has no sound).
+// Main thread only; not reentrant.
 #include "gamecore/Interface/Items/InterfaceRect.h"
+#include "gamecore/Interface/Items/PanelQuad.h"
 
 #include <cstdint>
 #include <string_view>
@@ -36,6 +36,17 @@ struct SRichTabStop {
     char16_t chAlign = u'l';
 };
 
+// An open paragraph: its margins, pen and the glyphs of each of its lines word by word (indexes into the
+// look's text quads). Its lines are aligned and stacked when it closes.
+struct SRichParagraph {
+    bool bOpen = false;
+    char16_t chKind = u'l';  // 'l', 'r', 'c' or 'a' (justified)
+    int32_t nLeft = 0, nRight = 0, nFirstStart = 0, nExtraSpacing = 0;
+    bool bAfterWhite = true;
+    std::vector<std::vector<std::vector<int>>> arrLines;
+    std::vector<bool> arrBroken;  // lines ended by <br> stay left-aligned when justified
+};
+
 // What the builder carries from one line of a text to the next.
 struct SRichTextRun {
     CInterfaceFont* pFont = nullptr;
@@ -48,7 +59,11 @@ struct SRichTextRun {
     int32_t nTypingDelay = 0;
     bool bAfterWhite = true;
     std::vector<SRichTabStop> arrTabs;
+    SRichParagraph paragraph;
 };
+
+// Aligns and stacks the lines of an open paragraph; how far its last line came to lie below its first.
+int CloseRichParagraph(CPanelQuadArray& arrQuads, SRichParagraph& paragraph);
 
 // One glyph as a panel quad at pen (x, y): the font's cell, stretched by the interface factor, clipped to
 // the clip rectangle unless bNoClip; null when nothing of it is visible or the pool is full.

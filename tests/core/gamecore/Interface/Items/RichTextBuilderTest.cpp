@@ -144,6 +144,37 @@ TEST_F(RichTextBuilderTest, RightAlignedTabColumnsEndAtTheNextStop)
     EXPECT_EQ(Lefts(Build(u"<t3,50>a<t0,50>b")), (std::vector<int>{SPACE / 2, SPACE / 2 + LETTER}));
 }
 
+TEST_F(RichTextBuilderTest, ParagraphsWrapWordsAndAlignTheirLines)
+{
+    // Margins of 100 leave a span of 100 pixels from the line's start + 100.
+    const int x0 = CLIENT.left + 100;
+    const auto Lefts = [](const CInterfaceState& look) {
+        std::vector<int> arrLefts;
+        for (const CPanelQuad* pQuad : look.m_arrTextQuads)
+            arrLefts.push_back(pQuad->m_rect.left);
+        return arrLefts;
+    };
+    // Justified: "aa aaa a" fills its line (words of 20, 30 and 10 at 0, 40 and 90); the long word wraps
+    // whole to the last line, which stays left-aligned.
+    const CInterfaceState& justified = Build(u"<pa,f=0,r=100,i=0>aa aaa a bbbbbbb<p/>");
+    ASSERT_EQ(justified.m_arrTextQuads.GetSize(), 13);
+    const std::vector<int> arrJustified = Lefts(justified);
+    EXPECT_EQ(std::vector<int>(arrJustified.begin(), arrJustified.begin() + 6),
+              (std::vector<int>{x0, x0 + 10, x0 + 40, x0 + 50, x0 + 60, x0 + 90}));
+    EXPECT_EQ(arrJustified[6], x0);
+    const int nSecondTop = justified.m_arrTextQuads[6]->m_rect.top;
+    EXPECT_EQ(nSecondTop - justified.m_arrTextQuads[0]->m_rect.top, CELL);
+    // A first-line indent, extra spacing of 20 percent (3 pixels), a break; left open, the paragraph closes
+    // at the end of the text.
+    const CInterfaceState& indented = Build(u"<pl,f=10,r=100,i=20>ab<br>cd");
+    ASSERT_EQ(indented.m_arrTextQuads.GetSize(), 4);
+    EXPECT_EQ(Lefts(indented), (std::vector<int>{x0 + 10, x0 + 20, x0, x0 + 10}));
+    EXPECT_EQ(indented.m_arrTextQuads[2]->m_rect.top - indented.m_arrTextQuads[0]->m_rect.top, CELL + 3);
+    // Right-aligned and centred lines.
+    EXPECT_EQ(Lefts(Build(u"<pr,f=0,r=100,i=0>ab<p/>")).back(), x0 + 100 - LETTER);
+    EXPECT_EQ(Lefts(Build(u"<pc,f=0,r=100,i=0>ab<p/>")).front(), x0 + 40);
+}
+
 TEST_F(RichTextBuilderTest, TheBlockIsPlacedByTheVerticalFormat)
 {
     struct Case {
