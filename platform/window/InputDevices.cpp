@@ -10,6 +10,19 @@
 
 namespace {
 
+// SDL's UTF-8 text as UTF-16 code units (empty when it cannot be converted).
+std::u16string Utf8ToUtf16(const char* szText)
+{
+    std::u16string strOut;
+    char* pWide = SDL_iconv_string("UTF-16LE", "UTF-8", szText, std::strlen(szText) + 1);
+    if (!pWide)
+        return strOut;
+    for (const char* p = pWide; p[0] || p[1]; p += 2)
+        strOut += char16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8);
+    SDL_free(pWide);
+    return strOut;
+}
+
 constexpr uint32_t KEY_DOWN_DATA = 0x80;
 // How long one vibration request lasts; the game repeats its request every pass.
 constexpr uint32_t RUMBLE_DURATION_MS = 250;
@@ -417,9 +430,26 @@ void CInputDevices::SyncKeyboardFromSystem()
     SetLockStates(SDL_GetModState());
 }
 
+void CInputDevices::PushText(std::u16string_view text)
+{
+    const size_t nRoom = TEXT_QUEUE_SIZE - std::min(TEXT_QUEUE_SIZE, m_strText.size());
+    m_strText.append(text.substr(0, nRoom));
+}
+
+int CInputDevices::ReadText(char16_t* pOut, int nMax)
+{
+    const size_t nCount = std::min(m_strText.size(), size_t(std::max(nMax, 0)));
+    std::copy_n(m_strText.begin(), nCount, pOut);
+    m_strText.erase(0, nCount);
+    return int(nCount);
+}
+
 void CInputDevices::OnSdlEvent(const SDL_Event& event)
 {
     switch (event.type) {
+    case SDL_TEXTINPUT:
+        PushText(Utf8ToUtf16(event.text.text));
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         m_nWindowId = event.key.windowID;

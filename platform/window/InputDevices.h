@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <string_view>
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -133,6 +135,11 @@ public:
     void PushMouseWheel(int nDelta);
     void PushMouseButton(int nButton, bool bDown);
     void PushSystemCursor(int nX, int nY);
+    // Text typed while the window system's text input is on (UTF-16, at most TEXT_QUEUE_SIZE characters
+    // wait); ReadText takes up to nMax of them and answers how many.
+    void PushText(std::u16string_view text);
+    int ReadText(char16_t* pOut, int nMax);
+    static constexpr size_t TEXT_QUEUE_SIZE = 256;
     // Sets a key of the immediate state without an event (a change the buffer missed).
     void SetImmediateKey(int nScanCode, bool bDown);
     // The next buffered read of the device answers INPUT_READ_LOST until it is acquired again.
@@ -163,6 +170,7 @@ private:
 
     std::deque<SInputEvent> m_mouseEvents;
     std::deque<SInputEvent> m_keyEvents;
+    std::u16string m_strText;
     uint32_t m_nSequence = 0;
     uint8_t m_arrKeys[256] = {};
     SMouseImmediate m_mouse;

@@ -15,6 +15,7 @@
 #include "tools/lib/DemoTerrain.h"
 #include "tools/lib/DemoVideo.h"
 #include "tools/lib/LanguageFileWriter.h"
+#include "tools/lib/DemoInterface.h"
 #include "tools/lib/InterfaceFontWriter.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/MeshParamsWriter.h"
@@ -220,7 +221,8 @@ int main(int argc, char** argv)
         !WriteDemoTerrainTextures(folder.string(), strError) || !WriteDemoSkyTextures(folder.string(), strError) ||
         !WriteDemoSpriteTextures(folder.string(), strError) ||
         !WriteDemoEdgeMaskSource(folder.string(), strError) || !WriteDemoParticles(folder.string(), strError) ||
-        !WriteDemoDistantLand(folder.string(), strError) || !WriteDemoInterfaceFonts(folder.string(), strError)) {
+        !WriteDemoDistantLand(folder.string(), strError) || !WriteDemoInterfaceFonts(folder.string(), strError) ||
+        !WriteDemoInterface(folder.string(), strError)) {
         std::fprintf(stderr, "quellmoor_demodata: cannot write %s\n", strError.c_str());
         return 1;
     }

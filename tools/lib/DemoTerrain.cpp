@@ -2,6 +2,7 @@
 
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/DdsWriter.h"
+#include "tools/lib/DemoInterface.h"
 #include "tools/lib/LevelWriter.h"
 
 #include <algorithm>
@@ -477,6 +478,7 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"ForceFields/lightning.dds", 64, 64, GreyNoise},
         {"ForceFields/rust.dds", 64, 64, GreyNoise},
         {"ForceFields/rust_bump.dds", 64, 64, GreyNoise},
+        {"Interface/DemoPanels.dds", DEMO_PANEL_TEXTURE_WIDTH, DEMO_PANEL_TEXTURE_HEIGHT, DemoPanelTexel},
     };
     for (const STexture& texture : arrTextures) {
         const std::filesystem::path path = folder / texture.szName;

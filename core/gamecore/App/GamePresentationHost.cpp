@@ -30,7 +30,9 @@
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Items/ImmediateText.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -692,10 +694,17 @@ std::string EngineColourText(const std::string& strText, int nAlpha, bool bOverr
 
 } // namespace
 
-// The interface's font list is not built: world texts use the engine's default font, scaled to the size.
-bool CGamePresentationHost::DrawInterfaceText(const CSStringW& strText, int, float x, float y, float, float,
-                                              int nSize, uint32_t nShadowColour, int nAlpha, int arrRect[4])
+// World texts take the font of their interface template; without a loaded set, the engine's default font
+// scaled to the size.
+bool CGamePresentationHost::DrawInterfaceText(const CSStringW& strText, int nFont, float x, float y, float fDepth,
+                                              float fDepthFactor, int nSize, uint32_t nShadowColour, int nAlpha,
+                                              int arrRect[4])
 {
+    if (CInterfaceFont* pFont = GetItemFont(GetInterfaceTemplate(nFont), 0)) {
+        const SImmediateText place{int(x), int(y), fDepth, fDepthFactor, nSize, nShadowColour, nAlpha};
+        ::DrawInterfaceText(std::u16string_view(strText.GetText(), size_t(strText.GetLength())), pFont, place, arrRect);
+        return true;
+    }
     char szNarrow[256];
     WideToAnsi(szNarrow, int(sizeof(szNarrow)), strText.GetText());
     const std::string strColoured = EngineColourText(szNarrow, nAlpha, false, 0);

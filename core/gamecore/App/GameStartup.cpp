@@ -31,6 +31,11 @@
 #include "gamecore/Gameplay/Character/CharacterPreview.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/ChatBalloons.h"
+#include "gamecore/Interface/Controls/DialogToolkit.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceSetFile.h"
+#include "gamecore/Interface/Items/InterfaceText.h"
+#include "gamecore/Interface/Items/RichTextStyles.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/PeerNetworkLayer.h"
@@ -246,6 +251,22 @@ int StepSound(const char*)
     return InitGameSound();
 }
 
+// The item engine's text, set file reader and dialog toolkit behind their seams.
+int StepInterfaceEngine(const char*)
+{
+    InstallInterfaceText();
+    InstallInterfaceSetFileReader();
+    InstallDialogToolkit();
+    return 1;
+}
+
+// A set that does not load leaves the game without an interface (reported by the reader), not stopped.
+int StepInterfaceSet(const char*)
+{
+    GetUserInterface().LoadInterfaceSet(GetInterfaceSetFileName());
+    return 1;
+}
+
 int StepInterfaceScreenSize(const char*)
 {
     GetUserInterface().SetScreenSize(GetScreenHeight(), GetScreenWidth(), GetGamePresentation().IsFullScreen());
@@ -288,7 +309,9 @@ const SStartupStep STARTUP_STEPS[] = {
     {"engine subsystems", STARTUP_FAILURE_IGNORED, StepEngineSubsystems},
     {"physics", STARTUP_FAILURE_IGNORED, StepPhysics},
     {"sound", STARTUP_FAILURE_IGNORED, StepSound},
+    {"interface engine", STARTUP_FAILURE_IGNORED, StepInterfaceEngine},
     {"interface screen size", STARTUP_FAILURE_IGNORED, StepInterfaceScreenSize},
+    {"interface set", STARTUP_FAILURE_IGNORED, StepInterfaceSet},
     {"main menu", STARTUP_FAILURE_IGNORED, StepMainMenu},
 };
 
@@ -316,6 +339,15 @@ int StepResetInterface()
 int StepUnloadInterface()
 {
     GetUserInterface().UnloadInterfaceSet();
+    return 1;
+}
+
+int StepRemoveInterfaceEngine()
+{
+    SetInterfaceDialogs(nullptr);
+    SetRichTextStyles(nullptr);
+    SetInterfaceSetFileLoader(nullptr);
+    SetInterfaceTextEngine(nullptr);
     return 1;
 }
 
@@ -438,6 +470,7 @@ const SShutdownStep SHUTDOWN_STEPS[] = {
     {"online connection", StepCloseOnline},
     {"in-game interface", StepResetInterface},
     {"interface set", StepUnloadInterface},
+    {"interface engine", StepRemoveInterfaceEngine},
     {"input devices", StepDoneInputDevices},
     {"game levels", StepFreeGameLevels},
     {"game data", StepDoneGameData},

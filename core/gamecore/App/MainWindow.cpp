@@ -204,7 +204,7 @@ int ChangeVideoMode(int nWidth, int nHeight, int bFullScreen)
     SetLevelsVisible(1);
     ui.SetScreenSize(GetScreenHeight(), GetScreenWidth(), bFullScreen);
     CMouseKbd::SetInputDisplayMode(bFullScreen, GetScreenWidth(), GetScreenHeight());
-    ui.LoadInterfaceSet(CMouseKbd::IsPadActive() ? "Interface\\GameInterfaceX.dat" : "Interface\\GameInterface.dat");
+    ui.LoadInterfaceSet(GetInterfaceSetFileName());
     if (GetSession().m_bGameRunning) {
         ui.RefreshForGame(0);
         GetGamePresentation().UpdateCameraInput();
@@ -214,6 +214,11 @@ int ChangeVideoMode(int nWidth, int nHeight, int bFullScreen)
     if (GetSession().m_bGameRunning || GetSession().m_bMenuScene || GetSession().m_nGameKind == GAME_KIND_STILL)
         UpdateActiveLevelsAroundHero(0);
     return 1;
+}
+
+const char* GetInterfaceSetFileName()
+{
+    return CMouseKbd::IsPadActive() ? "Interface\\GameInterfaceX.dat" : "Interface\\GameInterface.dat";
 }
 
 void ShowSplashBitmap(const char* szName)

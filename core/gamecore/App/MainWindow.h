@@ -35,5 +35,7 @@ int PumpMessages();
 // Applies a video-mode request: tears down what depends on the device, switches the window, recreates
 // the device and rebuilds. 0 on fatal failure (the quit code is then set), else 1.
 int ChangeVideoMode(int nWidth, int nHeight, int bFullScreen);
+// The interface set of the current input: the pad's set while a game pad is the active input.
+const char* GetInterfaceSetFileName();
 // Paints a picture of the file system centred in the window; nothing when it cannot be read.
 void ShowSplashBitmap(const char* szName);

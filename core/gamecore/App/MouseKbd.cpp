@@ -1,10 +1,12 @@
 #include "gamecore/App/MouseKbd.h"
 
 #include "enginecore/Misc/ConsoleDecl.h"
+#include "enginecore/Misc/TextCodec.h"
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Session/GameInterface.h"
 #include "platform/clock/HostClock.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/InputKeyCodes.h"
 #include "platform/window/WindowEvent.h"
 
@@ -343,6 +345,7 @@ int CMouseKbd::ReadInput(int nFlags)
     while (nKey < nKeyCount)
         ProcessKeyEvent(arrKeys[nKey++], nFlags);
 
+    ProcessTextInput(nFlags);
     ProcessMissedChanges(arrImmediate, mouse, nFlags);
     ProcessKeyRepeat(arrImmediate, nFlags);
     if (IsPadActive())
@@ -492,13 +495,36 @@ int CMouseKbd::TranslateKey(int nScanCode, bool bDown)
         nModifiers |= KEY_CHAR_CAPSLOCK;
     if (s_arrKeys[KEY_SCAN_NUMLOCK] & 1)
         nModifiers |= KEY_CHAR_NUMLOCK;
-    const int nChar = ScanCodeToCharacter(nScanCode, nModifiers);
+    int nChar = ScanCodeToCharacter(nScanCode, nModifiers);
+    // While an edit takes text, printable characters come from the window system's text input, which
+    // knows the keyboard layout and composed characters.
+    if (nChar >= 32 && IsTextInputActive())
+        nChar = 0;
     if (nChar) {
         nValue |= (nChar & 0xFF) << 8;
         if (bAlt)
             nValue += 0x2000000;
     }
     return nValue;
+}
+
+void CMouseKbd::ProcessTextInput(int nFlags)
+{
+    char16_t arrText[CInputDevices::TEXT_QUEUE_SIZE];
+    const int nCount = GetInputDevices().ReadText(arrText, int(std::size(arrText)));
+    if (!IsTextInputActive() || (nFlags & INPUT_NO_DISPATCH))
+        return;
+    for (int i = 0; i < nCount; ++i) {
+        // The key word carries the character in the ANSI code page, as a typed key does.
+        char szAnsi[2] = {};
+        WideToAnsi(szAnsi, int(sizeof(szAnsi)), &arrText[i], 1, 0);
+        const uint8_t nByte = uint8_t(szAnsi[0]);
+        if (nByte < 32)
+            continue;
+        CPressedKey key;
+        key.m_nTranslated = int(nByte) << 8;
+        Send(WM_KEYDOWN, &key, s_nButtons);
+    }
 }
 
 void CMouseKbd::ProcessMouseEvent(const SInputEvent& event, int nFlags)

@@ -5,6 +5,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 SDL_Event KeyEvent(SDL_Scancode eScancode, bool bDown, bool bRepeat = false)
@@ -129,4 +132,21 @@ TEST(InputDevices, InjectedPadsAnswerAndRecordVibration)
     devices.EnablePads(false);
     EXPECT_FALSE(devices.PollPad(2, read)) << "switched-off pads do not answer";
     EXPECT_FALSE(devices.PollPad(7, read));
+}
+
+TEST(InputDevices, TextEventsQueueTheirCharactersUpToTheQueueSize)
+{
+    CInputDevices devices;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "a\xC3\xA9\xE2\x82\xAC");  // a, e acute, the euro sign
+    devices.OnSdlEvent(text);
+    char16_t arrOut[8] = {};
+    ASSERT_EQ(devices.ReadText(arrOut, 8), 3);
+    EXPECT_EQ(std::u16string(arrOut, 3), u"a\u00E9\u20AC");
+    EXPECT_EQ(devices.ReadText(arrOut, 8), 0);
+    // A reader that stops reading loses what no longer fits, never more.
+    devices.PushText(std::u16string(CInputDevices::TEXT_QUEUE_SIZE + 10, u'x'));
+    std::u16string strAll(CInputDevices::TEXT_QUEUE_SIZE + 10, u'\0');
+    EXPECT_EQ(devices.ReadText(strAll.data(), int(strAll.size())), int(CInputDevices::TEXT_QUEUE_SIZE));
 }

@@ -3,6 +3,8 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/ScrollableItem.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/PiecePanel.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
@@ -395,4 +397,100 @@ void CSScrollEdge::NotifyPos(int nValue, int bFinal)
 {
     if (m_pOwner)
         m_pOwner->OnScrollBarPos(this, nValue, bFinal);
+}
+
+// ---- CSProgressSign ----
+
+CInterfaceItem* CSProgressSign::GetParent()
+{
+    return m_pOwner;
+}
+
+int CSProgressSign::GetLookState()
+{
+    return m_pOwner->GetLookState();
+}
+
+void CSProgressSign::BuildLook(CInterfaceState& look, const CInterfaceState* pReuse)
+{
+    CItemTemplate* pTemplate = GetTemplate();
+    if (!pTemplate || pTemplate->m_nFixedWidth <= 0 || pTemplate->m_nFixedHeight <= 0) {
+        CInterfaceItem::BuildLook(look, pReuse);
+        return;
+    }
+    look.m_nStateId = GetLookState();
+    const uint16_t nState = uint16_t(look.m_nStateId);
+    SInterfaceRect dest = GetRect();
+    SInterfaceRect area = pTemplate->GetStateArea(nState, PIECE_CENTRE);
+    if (m_bHorizontal) {
+        dest.right = dest.left + int(float(dest.Width()) * m_fFraction);
+        area.right = area.left + int(float(area.Width()) * m_fFraction);
+    } else {
+        dest.bottom = dest.top + int(float(dest.Height()) * m_fFraction);
+        area.bottom = area.top + int(float(area.Height()) * m_fFraction);
+    }
+    if (dest.Width() > 0 && dest.Height() > 0)
+        AddPieceQuad(look.m_arrPanelQuads, dest, area, pTemplate->GetStateTexture(nState, PIECE_CENTRE),
+                     PIECE_STRETCH_X | PIECE_STRETCH_Y, pTemplate->GetStateColor(nState));
+}
+
+// ---- CSProgressCtrl ----
+
+int CSProgressCtrl::Create(CItemTemplate* pTemplate, uint32_t nStyle, const SInterfaceRect& rect, CSDialog* pParent,
+                           int nId)
+{
+    if (!pTemplate)
+        pTemplate = GetInterfaceTemplate(TEMPLATE_PROGRESS);
+    CSDialogItem::Create(rect, nId, StateFromStyle(nStyle), pTemplate, pParent, PlacementFromStyle(nStyle));
+    m_pIndicatorTemplate = GetPartTemplate(pTemplate, 0);
+    const SInterfaceRect client = GetClientRect();
+    if (IsHorizontal()) {
+        m_nTrackStart = client.left;
+        m_nTrackLength = client.right - client.left;
+    } else {
+        int nCount = 0;
+        const int32_t* pEnds = pTemplate ? pTemplate->FindStateValues(0, VALUES_PROGRESS_TRACK, &nCount) : nullptr;
+        const int nTop = nCount >= 2 ? GetRect().top + ScaleToScreenY(pEnds[0]) : client.top;
+        m_nTrackStart = nCount >= 2 ? GetRect().bottom - ScaleToScreenY(pEnds[1]) : client.bottom;
+        m_nTrackLength = m_nTrackStart - nTop;
+    }
+    SetFraction(0.0f);
+    return 1;
+}
+
+void CSProgressCtrl::SetPos(int nValue)
+{
+    if (nValue == m_nValue)
+        return;
+    m_nValue = nValue;
+    SetFraction(RangeFraction(nValue, m_nMinimum, m_nMaximum));
+}
+
+void CSProgressCtrl::SetFraction(float fFraction)
+{
+    const bool bHorizontal = IsHorizontal();
+    const SInterfaceRect client = GetClientRect();
+    CItemTemplate* pTemplate = m_pIndicatorTemplate;
+    // A picture of fixed size stands whole at the track start and is cut to the fraction by its look.
+    const bool bPicture = pTemplate && pTemplate->m_nFixedWidth > 0 && pTemplate->m_nFixedHeight > 0;
+    const int nFilled = bPicture ? m_nTrackLength : int(float(m_nTrackLength) * fFraction);
+    SInterfaceRect rect = bHorizontal ? SInterfaceRect{m_nTrackStart, client.top, m_nTrackStart + nFilled, client.bottom}
+                                      : SInterfaceRect{client.left, m_nTrackStart - nFilled, client.right, m_nTrackStart};
+    FitRectToTemplate(rect, pTemplate, bPicture ? (bHorizontal ? PLACE_LEFT : PLACE_BOTTOM) : 0);
+    m_pIndicator.Attach(new CSProgressSign(this, fFraction, bHorizontal));
+    m_pIndicator->Create(rect, pTemplate);
+    m_pIndicator->SetRect(rect, IsVisible());
+}
+
+void CSProgressCtrl::Draw()
+{
+    if ((m_nLookFlags & LOOK_NONE) || m_arrLooks.IsEmpty())
+        return;
+    if (m_bIndicatorBelow) {
+        DrawChildren();
+        DrawLook();
+        DrawEffect();
+        return;
+    }
+    CInterfaceItem::Draw();
 }

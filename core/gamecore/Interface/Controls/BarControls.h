@@ -1,5 +1,5 @@
 #pragma once
-// The bar family: a thumb moving along a track. CSBarBase holds the geometry, the thumb, dragging, page
+// The bar family: a thumb moving along a track, and the progress bar. CSBarBase holds the geometry, the thumb, dragging, page
 // jumps and auto-repeat; CSScrollBar adds an integer range and notifies its dialog (0x114 while the value
 // changes, 0x115 when a change is final); CSSliderCtrl has a range of its own with a line step, snapping
 // and pad control; CSScrollEdge is the scroll bar a scrollable item owns and reports to it. Every range
@@ -22,6 +22,10 @@ constexpr uint32_t SBS_BOTTOMALIGN = 4;
 constexpr int TEMPLATE_VERTICAL_BAR = 10;
 constexpr int TEMPLATE_HORIZONTAL_BAR = 13;
 constexpr int TEMPLATE_SLIDER = 15;
+constexpr int TEMPLATE_PROGRESS = 17;
+// The key of a vertical progress template's track ends (pixels at the design size from the top and the
+// bottom).
+constexpr int VALUES_PROGRESS_TRACK = 3;
 
 // Parts of a bar along its axis, as the drag mode stores them.
 enum EBarPart {
@@ -154,6 +158,57 @@ public:
 
 private:
     CSScrollableItem* m_pOwner = nullptr;
+};
+
+class CSProgressCtrl;
+
+// The filled part of a progress bar: shows its owner's look state, cut to the fraction.
+class CSProgressSign : public CInterfaceItem {
+public:
+    CSProgressSign(CSProgressCtrl* pOwner, float fFraction, bool bHorizontal)
+        : m_pOwner(pOwner), m_fFraction(fFraction), m_bHorizontal(bHorizontal)
+    {
+    }
+    CInterfaceItem* GetParent() override;
+    int GetLookState() override;
+    // A template of positive size shows one quad of its centre piece cut to the fraction; others the
+    // base look.
+    void BuildLook(CInterfaceState& look, const CInterfaceState* pReuse) override;
+    float GetFraction() const { return m_fFraction; }
+
+private:
+    CSProgressCtrl* m_pOwner;
+    float m_fFraction;
+    bool m_bHorizontal;
+};
+
+// A value of a fixed range 0..100 shown as a partly filled bar: wider than high it fills from the left,
+// else upwards. Every change of the value makes a new indicator.
+class CSProgressCtrl : public CSDialogItem {
+public:
+    int Create(CItemTemplate* pTemplate, uint32_t nStyle, const SInterfaceRect& rect, CSDialog* pParent, int nId);
+    void SetPos(int nValue);
+    int GetPos() const { return m_nValue; }
+    virtual void SetFraction(float fFraction);
+    CSProgressSign* GetIndicator() const { return m_pIndicator.Get(); }
+    int GetTrackLength() const { return m_nTrackLength; }
+    // When set the indicator is drawn below the bar's own look.
+    void SetIndicatorBelow(int bBelow) { m_bIndicatorBelow = bBelow; }
+
+    CInterfaceItem* GetChild(int nIndex) override { return nIndex == 0 ? m_pIndicator.Get() : nullptr; }
+    void Draw() override;
+
+private:
+    bool IsHorizontal() const { return GetRect().Width() > GetRect().Height(); }
+
+    CRef<CSProgressSign> m_pIndicator;
+    CItemTemplate* m_pIndicatorTemplate = nullptr;
+    int m_nMinimum = 0;
+    int m_nMaximum = 100;
+    int m_nValue = 0;
+    int m_nTrackStart = 0;  // left edge (horizontal) or bottom edge (vertical)
+    int m_nTrackLength = 0;
+    int m_bIndicatorBelow = 0;
 };
 
 // The thumb template of a bar template: element 0 of its part list.

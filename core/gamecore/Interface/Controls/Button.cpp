@@ -43,14 +43,6 @@ CItemTemplate* TemplateForKind(uint32_t nKind)
     }
 }
 
-// The caption template named by element 0 of the button template's part list.
-CItemTemplate* CaptionTemplate(CItemTemplate* pTemplate)
-{
-    int nCount = 0;
-    const int32_t* pParts = pTemplate ? pTemplate->FindStateValues(0, VALUES_PART_TEMPLATE, &nCount) : nullptr;
-    return pParts && nCount > 0 ? GetInterfaceTemplate(pParts[0]) : nullptr;
-}
-
 uint32_t CaptionAlignment(uint32_t nStyle)
 {
     uint32_t nState = 0;
@@ -86,44 +78,112 @@ int CSButton::Create(const CSStringW& strCaption, uint32_t nStyle, uint32_t nExS
     if (!pTemplate)
         pTemplate = TemplateForKind(nKind);
     const bool bBox = nKind == BUTTON_CHECK_BOX || nKind == BUTTON_RADIO;
-    const bool bCaptionItem = nKind == BUTTON_FRAME || (bBox && !bPushLike);
+    const bool bCaptionItem = bBox && !bPushLike;
+
+    if (nKind == BUTTON_FRAME)
+        return CreateFrame(strCaption, nState, nStyle, rect, pParent, nId, pTemplate);
 
     uint32_t nPlacement = 0;
     if (bBox && !bPushLike)
         nPlacement = (nStyle & BS_LEFTTEXT) ? PLACE_RIGHT : PLACE_LEFT;
     nPlacement |= PlacementFromStyle(nStyle);
-    m_nMnemonic = nKind == BUTTON_FRAME ? -1 : GetMnemonic(strCaption);
+    m_nMnemonic = GetMnemonic(strCaption);
     const CSStringW strOwn = (bCaptionItem || (nStyle & BS_ICON)) ? CSStringW() : strCaption;
     CSTextItem::Create(strOwn, nState | BUTTON_TEXT_CENTRED, rect, pTemplate, pParent, nId, nPlacement);
 
-    CItemTemplate* pCaptionTemplate = bCaptionItem ? CaptionTemplate(pTemplate) : nullptr;
+    CItemTemplate* pCaptionTemplate = bCaptionItem ? GetPartTemplate(pTemplate, 0) : nullptr;
     if (!pCaptionTemplate || strCaption.IsEmpty())
         return 1;
-    SInterfaceRect captionRect = rect;
-    if (!(nStyle & WS_POPUP)) {
-        captionRect = ScaleItemRect(rect);
-        if (pParent) {
-            const SInterfaceRect client = pParent->GetClientRect();
-            captionRect.Offset(client.left, client.top);
-        }
+    SInterfaceRect captionRect = PlacedRect(rect, nStyle, pParent);
+    if (nStyle & BS_LEFTTEXT)
+        captionRect.right = GetRect().left - 1;
+    else
+        captionRect.left = GetRect().right + 1;
+    if (captionRect.Width() > 0)
+        CreateCaptionItem(strCaption, StateFromStyle(nStyle) | CaptionAlignment(nStyle), captionRect, pCaptionTemplate,
+                          pParent);
+    return 1;
+}
+
+int CSButton::CreateFrame(const CSStringW& strCaption, uint32_t nState, uint32_t nStyle, const SInterfaceRect& rect,
+                          CSDialog* pParent, int nId, CItemTemplate* pTemplate)
+{
+    m_nMnemonic = -1;
+    const SInterfaceRect outer = PlacedRect(rect, nStyle, pParent);
+    CItemTemplate* pCaptionTemplate = GetPartTemplate(pTemplate, 0);
+    CItemTemplate* pLine = GetPartTemplate(pTemplate, 1);
+    STextSize caption;
+    if (pCaptionTemplate && !strCaption.IsEmpty())
+        caption = MeasureText(-1, std::u16string_view(strCaption.GetText(), size_t(strCaption.GetLength())), 0,
+                              GetItemFont(pCaptionTemplate, 0));
+    const int nLineHeight = pLine ? std::abs(pLine->m_nFixedHeight) : 0;
+    SInterfaceRect body = outer;
+    body.top += caption.nHeight / 2 + nLineHeight;
+    CSTextItem::Create(CSStringW(), nState | BUTTON_TEXT_CENTRED, body, pTemplate, pParent, nId, PLACE_ABSOLUTE);
+
+    const SInterfaceRect client = GetClientRect();
+    const int nLeftMargin = pTemplate ? pTemplate->GetStateRect(0, PIECE_LEFT).Width() : 0;
+    const int nRightMargin = pTemplate ? pTemplate->GetStateRect(0, PIECE_RIGHT).Width() : 0;
+    int nCaptionLeft = outer.left + 2 * nLeftMargin;
+    if ((nStyle & BS_CENTER) == BS_CENTER)
+        nCaptionLeft = (outer.left + outer.right - caption.nWidth) / 2;
+    else if (nStyle & BS_RIGHT)
+        nCaptionLeft = outer.right - 2 * nRightMargin - caption.nWidth;
+    if (caption.nWidth > 0)
+        CreateCaptionItem(strCaption, StateFromStyle(nStyle) | TEXT_CENTRED_H,
+                          {nCaptionLeft, outer.top, nCaptionLeft + caption.nWidth, outer.top + caption.nHeight},
+                          pCaptionTemplate, pParent);
+
+    // The top line runs through the caption's middle, broken where the caption stands.
+    const int y = outer.top + caption.nHeight / 2;
+    const int nGapLeft = m_pCaption ? nCaptionLeft : client.right;
+    AddFramePart(2, {client.left, y, nGapLeft, y + nLineHeight}, pLine);
+    if (m_pCaption)
+        AddFramePart(3, {nCaptionLeft + caption.nWidth, y, client.right, y + nLineHeight}, pLine);
+    CItemTemplate* pLeftCorner = GetPartTemplate(pTemplate, 2);
+    CItemTemplate* pRightCorner = GetPartTemplate(pTemplate, 3);
+    const int nLeftWidth = pLeftCorner ? std::abs(pLeftCorner->m_nFixedWidth) : 0;
+    const int nRightWidth = pRightCorner ? std::abs(pRightCorner->m_nFixedWidth) : 0;
+    AddFramePart(0, {body.left, y, body.left + nLeftWidth, y + nLineHeight}, pLeftCorner);
+    AddFramePart(1, {body.right - nRightWidth, y, body.right, y + nLineHeight}, pRightCorner);
+    return 1;
+}
+
+SInterfaceRect CSButton::PlacedRect(const SInterfaceRect& rect, uint32_t nStyle, CSDialog* pParent)
+{
+    if (nStyle & WS_POPUP)
+        return rect;
+    SInterfaceRect placed = ScaleItemRect(rect);
+    if (pParent) {
+        const SInterfaceRect client = pParent->GetClientRect();
+        placed.Offset(client.left, client.top);
     }
-    if (nKind != BUTTON_FRAME) {
-        if (nStyle & BS_LEFTTEXT)
-            captionRect.right = GetRect().left - 1;
-        else
-            captionRect.left = GetRect().right + 1;
-    }
-    if (captionRect.Width() <= 0)
-        return 1;
+    return placed;
+}
+
+void CSButton::CreateCaptionItem(const CSStringW& strCaption, uint32_t nState, const SInterfaceRect& rect,
+                                 CItemTemplate* pTemplate, CSDialog* pParent)
+{
     m_pCaption.Attach(new CSTextItem);
-    const uint32_t nCaptionState = (m_dwState & CTRL_LOOK_MASK) | StateFromStyle(nStyle) | CaptionAlignment(nStyle);
-    m_pCaption->Create(strCaption, nCaptionState, captionRect, pCaptionTemplate, pParent, 0, PLACE_ABSOLUTE);
+    m_pCaption->Create(strCaption, (m_dwState & CTRL_LOOK_MASK) | nState, rect, pTemplate, pParent, 0, PLACE_ABSOLUTE);
     // The button holds its caption item; the dialog reaches it through the button.
     if (pParent) {
         m_pCaption->AddRef();
         pParent->RemoveItem(m_pCaption.Get());
     }
-    return 1;
+}
+
+void CSButton::AddFramePart(int nPart, const SInterfaceRect& rect, CItemTemplate* pTemplate)
+{
+    if (!pTemplate || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    CRef<CSBarSign> pPart;
+    pPart.Attach(new CSBarSign(this));
+    if (!pPart->Create(rect, pTemplate))
+        return;
+    m_arrFrameParts[nPart] = pPart;
+    if (IsVisible())
+        pPart->UpdateLook();
 }
 
 void CSButton::SetLookBits(uint32_t nBits, int bSet)
@@ -181,7 +241,12 @@ int CSButton::Notify(int nMessage, int nLParam)
 
 CInterfaceItem* CSButton::GetChild(int nIndex)
 {
-    return nIndex == 0 ? m_pCaption.Get() : nullptr;
+    if (m_pCaption && nIndex-- == 0)
+        return m_pCaption.Get();
+    for (const CRef<CSBarSign>& pPart : m_arrFrameParts)
+        if (pPart && nIndex-- == 0)
+            return pPart.Get();
+    return nullptr;
 }
 
 int CSButton::HitTest(int x, int y, int nFlag)

@@ -2,9 +2,12 @@
 // The one button class of the dialogs. The template style picks the kind: push button, default push
 // button (Enter clicks it), check box, radio button (each optionally automatic) or frame. Check boxes and
 // radio buttons show their caption in a separate caption item beside the box, which mirrors the button's
-// look state and is reached through GetChild (never a child of the dialog). Mouse, Enter, mnemonic and
+// look state and is reached through GetChild (never a child of the dialog). A frame (group box) is its
+// body below a top line broken by its caption, with up to four parts: the two top corners and the two
+// pieces of the top line. Mouse, Enter, mnemonic and
 // the pad's accept button all end in one notification: message 0 with the button's id to the outermost
 // dialog (245 instead for a checked automatic radio button clicked again). Main thread only.
+#include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 
 // Button kinds (state bits 0x70000) and flags.
@@ -33,6 +36,9 @@ constexpr uint32_t BS_TOP = 0x400;
 constexpr uint32_t BS_BOTTOM = 0x800;
 constexpr uint32_t BS_VCENTER = 0xC00;
 
+// The parts of a frame: the top-left and top-right corners, the top line left and right of the caption.
+constexpr int FRAME_PARTS = 4;
+
 // Global templates of the button kinds.
 constexpr int TEMPLATE_PUSH_BUTTON = 3;
 constexpr int TEMPLATE_CHECK_BOX = 4;
@@ -60,6 +66,8 @@ public:
     uint32_t GetKind() const { return m_dwState & BUTTON_KIND_MASK; }
     int GetMnemonicChar() const { return m_nMnemonic; }
     CSTextItem* GetCaptionItem() const { return m_pCaption.Get(); }
+    // A part of a frame (0 to 3), or null.
+    CInterfaceItem* GetFramePart(int nPart) const { return m_arrFrameParts[nPart].Get(); }
     // Sends a notification with the control id to the outermost dialog; the procedure's answer.
     virtual int Notify(int nMessage, int nLParam);
 
@@ -83,6 +91,14 @@ public:
     int EnableWindow(int bEnable) override;
 
 private:
+    int CreateFrame(const CSStringW& strCaption, uint32_t nState, uint32_t nStyle, const SInterfaceRect& rect,
+                    CSDialog* pParent, int nId, CItemTemplate* pTemplate);
+    // The rectangle on the screen: as given with WS_POPUP, else scaled into the parent's client area.
+    static SInterfaceRect PlacedRect(const SInterfaceRect& rect, uint32_t nStyle, CSDialog* pParent);
+    // The caption item at a screen rectangle, held by the button and out of the dialog's child array.
+    void CreateCaptionItem(const CSStringW& strCaption, uint32_t nState, const SInterfaceRect& rect,
+                           CItemTemplate* pTemplate, CSDialog* pParent);
+    void AddFramePart(int nPart, const SInterfaceRect& rect, CItemTemplate* pTemplate);
     // Sets or clears look bits on the button and its caption item together.
     void SetLookBits(uint32_t nBits, int bSet);
     void Press(int bCapture);
@@ -90,6 +106,7 @@ private:
     void CheckInGroup();
 
     CRef<CSTextItem> m_pCaption;
+    CRef<CSBarSign> m_arrFrameParts[FRAME_PARTS];
     int m_nMnemonic = 0;
     uint32_t m_nPressTime = 0;
 };

@@ -21,6 +21,8 @@ constexpr uint16_t FONT_CHAR_SPACE = 32;
 constexpr uint16_t FONT_CHAR_UNDERSCORE = 95;
 // Drawn as a space and as wide as one.
 constexpr uint16_t FONT_CHAR_HARD_SPACE = 240;
+// The glyph <el> draws on a paragraph line of its own.
+constexpr uint16_t FONT_CHAR_END_LINE = 127;
 // The glyph that opens a line a paragraph break made: no width.
 constexpr uint16_t FONT_CHAR_LINE_MARK = 0xFEFF;
 // The largest atlas page edge: a glyph cell larger than a page is refused.

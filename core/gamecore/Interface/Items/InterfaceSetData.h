@@ -7,6 +7,7 @@
 #include "enginecore/StdLib/Map.h"
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"
+#include "gamecore/Interface/Items/EffectSizeCache.h"
 
 #include <vector>
 
@@ -47,8 +48,8 @@ struct SInterfaceSetData {
     CSArray<CInterfaceFont*> arrFonts;       // file order; a look's font index refers to them
     CSMap<CSStringA, const char*, CRef<CInterfaceCustomData>, const CRef<CInterfaceCustomData>&> mapCustomData;
     CSMap<int, int, CRef<CDialogTemplateDefines>, const CRef<CDialogTemplateDefines>&> mapDialogDefines;
-    // Effect sizes by effect file name (width and height), while a set file is read.
-    CSMap<CSStringA, const char*, uint32_t, uint32_t> mapEffectSizes;
+    // Effect sizes by effect file name, while a set file is read.
+    CEffectSizeMap mapEffectSizes;
 };
 
 SInterfaceSetData& InterfaceSet();

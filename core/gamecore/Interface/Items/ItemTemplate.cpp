@@ -28,8 +28,8 @@ const CSStringA& EmptyName()
 bool LookupEffectSize(const CSStringA& strName, int& nWidth, int& nHeight)
 {
     auto& mapSizes = InterfaceSet().mapEffectSizes;
-    uint32_t nPacked = 0;
-    if (!mapSizes.Lookup(strName.GetText(), nPacked)) {
+    SEffectSize size;
+    if (!mapSizes.Lookup(strName.GetText(), size)) {
         if (CFileManager::GetFileTime(strName.GetText()) == 0)
             return false;
         CParticlesMesh* pMesh = LoadParticlesMesh(strName.GetText(), 0);
@@ -37,14 +37,14 @@ bool LookupEffectSize(const CSStringA& strName, int& nWidth, int& nHeight)
             return false;
         const int32_t* pWords = pMesh->m_header.anWords;
         const bool bEnabled = pWords[0] != 0;
-        nPacked = (uint32_t(pWords[1]) & 0xFFFF) | (uint32_t(pWords[2]) & 0xFFFF) << 16;
+        size = {uint16_t(pWords[1]), uint16_t(pWords[2])};
         pMesh->Release();
         if (!bEnabled)
             return false;
-        mapSizes[strName.GetText()] = nPacked;
+        mapSizes[strName.GetText()] = size;
     }
-    nWidth = static_cast<int>(nPacked & 0xFFFF);
-    nHeight = static_cast<int>(nPacked >> 16);
+    nWidth = size.nWidth;
+    nHeight = size.nHeight;
     return true;
 }
 
@@ -287,11 +287,12 @@ void CItemTemplate::ComputeSizes()
     }
 }
 
-bool CItemTemplate::Load(CSStream& stream)
+bool CItemTemplate::Load(CSStream& stream, uint32_t nGlobalFlags)
 {
     float fSeconds = 0.0f;
     if (!stream.ReadU32(m_nFlags) || !stream.ReadF32(fSeconds))
         return false;
+    m_nFlags |= nGlobalFlags;
     m_nEffectLength = fSeconds < 0.0f ? -1 : static_cast<int32_t>(fSeconds * static_cast<float>(GetInterfaceTimeRate()));
     for (;;) {
         uint16_t nId = 0;

@@ -100,9 +100,9 @@ public:
 
     // Stores a look under its id (a repeated id replaces the earlier look); takes the creator's reference.
     void SetState(uint16_t nState, CItemState* pState);
-    // Reads one template record (the set file's form) and derives the sizes; false when the stream
-    // failed or the record was cut short or damaged (reported).
-    bool Load(CSStream& stream);
+    // Reads one template record (the set file's form), ORs the set's global flags into its own and
+    // derives the sizes; false when the stream failed or the record was cut short or damaged (reported).
+    bool Load(CSStream& stream, uint32_t nGlobalFlags = 0);
     // Derives the fixed sizes and their flags from state 0 (after the last state was stored).
     void ComputeSizes();
     // Ids of every look, in the state map's order.

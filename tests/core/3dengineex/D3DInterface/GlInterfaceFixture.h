@@ -27,14 +27,14 @@ protected:
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (!StartVideo())
             GTEST_SKIP() << "no video driver";
-        if (!m_window.Create(64, 32, false))
+        if (!m_window.Create(m_nWidth, m_nHeight, false))
             GTEST_SKIP() << "no window";
         SetGfxDeviceFactory([](void* hWnd, const SGfxPresentParams& params) {
             std::string strReason;
             return CreateGlGfxDevice(static_cast<SDL_Window*>(hWnd), params, strReason);
         });
         InitEngineSettings();
-        if (!c_D3DINTERFACE::Create(m_window.GetSdlWindow(), 64, 32, 0))
+        if (!c_D3DINTERFACE::Create(m_window.GetSdlWindow(), m_nWidth, m_nHeight, 0))
             GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
         m_pInterface = GetD3DInterface();
     }
@@ -47,6 +47,8 @@ protected:
         StopVideo();
     }
 
+    // The window's size; a derived fixture may set another before SetUp.
+    int m_nWidth = 64, m_nHeight = 32;
     CErrorCapture m_errors;
     CTempDir m_dir;
     CAppWindow m_window;

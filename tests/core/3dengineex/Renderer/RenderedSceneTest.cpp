@@ -2,6 +2,7 @@
 // stored picture: the sky colour, a line set through the user-interface layer, a raw mesh through an
 // effect of the layer's format, and text of the default font.
 #include "../D3DInterface/GlInterfaceFixture.h"
+#include "common/StoredPicture.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/FontManager.h"
@@ -106,28 +107,6 @@ void BuildTriangle(SRawMesh& mesh)
     UnlockRawMeshIndices(mesh);
 }
 
-std::vector<uint32_t> ReadPicture(const std::string& strPath, int& nWidth, int& nHeight)
-{
-    std::ifstream file(strPath);
-    std::string strMagic;
-    int nMax = 0;
-    file >> strMagic >> nWidth >> nHeight >> nMax;
-    std::vector<uint32_t> arrPixels;
-    int r = 0, g = 0, b = 0;
-    while (file >> r >> g >> b)
-        arrPixels.push_back(uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
-    return arrPixels;
-}
-
-void WritePicture(const std::string& strPath, const std::vector<uint32_t>& arrPixels, int nWidth, int nHeight)
-{
-    std::ofstream file(strPath);
-    file << "P3\n" << nWidth << " " << nHeight << "\n255\n";
-    for (size_t i = 0; i < arrPixels.size(); ++i)
-        file << ((arrPixels[i] >> 16) & 255) << " " << ((arrPixels[i] >> 8) & 255) << " " << (arrPixels[i] & 255)
-             << ((i + 1) % size_t(nWidth) ? " " : "\n");
-}
-
 TEST_F(CRenderedSceneTest, TheFrameMatchesTheStoredPicture)
 {
     c_RENDERER* pRenderer = GetRenderer();
@@ -159,22 +138,12 @@ TEST_F(CRenderedSceneTest, TheFrameMatchesTheStoredPicture)
     EXPECT_TRUE(m_errors.Reports().empty()) << m_errors.Reports().front();
 
     const std::string strReference = std::string(QM_TEST_SOURCE_DIR) + "/core/3dengineex/Renderer/RenderedScene.ppm";
-    if (std::getenv("QM_WRITE_REFERENCE"))
-        WritePicture(strReference, arrPixels, m_pInterface->m_nWidth, m_pInterface->m_nHeight);
     int nWidth = 0, nHeight = 0;
-    const std::vector<uint32_t> arrExpected = ReadPicture(strReference, nWidth, nHeight);
+    const std::vector<uint32_t> arrExpected =
+        StoredPictureOf(strReference, arrPixels, m_pInterface->m_nWidth, m_pInterface->m_nHeight, nWidth, nHeight);
     ASSERT_EQ(nWidth, m_pInterface->m_nWidth);
     ASSERT_EQ(arrExpected.size(), arrPixels.size());
-    size_t nOutliers = 0;
-    for (size_t i = 0; i < arrPixels.size(); ++i) {
-        for (int nShift : {0, 8, 16}) {
-            const int nDelta = int((arrPixels[i] >> nShift) & 255) - int((arrExpected[i] >> nShift) & 255);
-            if (std::abs(nDelta) > CHANNEL_TOLERANCE) {
-                ++nOutliers;
-                break;
-            }
-        }
-    }
+    const size_t nOutliers = CountPictureOutliers(arrPixels, arrExpected, CHANNEL_TOLERANCE);
     EXPECT_LE(nOutliers, OUTLIERS_ALLOWED);
 }
 

@@ -1,9 +1,14 @@
 #include "gamecore/App/GamePresentationHost.h"
 
+#include "../Interface/Items/FontFixture.h"
 #include "DebugHeroGame.h"
+#include "gamecore/Interface/Items/ImmediateText.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Session/PresentationHost.h"
+#include "tools/lib/InterfaceSetWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,40 @@ TEST_F(GamePresentationHostTest, TheDayStateKnowsWhenTheHeroIsInAHouse)
     host.GetDayStateSources(sources);
     EXPECT_EQ(sources.m_bHeroInHouse, 1);
     m_pHero->SetLinkedObject(nullptr);
+}
+
+using WorldTextTest = CInterfaceFontTest;
+
+// Floating numbers and labels take the font of their interface template (41 for numbers).
+TEST_F(WorldTextTest, WorldTextsDrawWithTheFontOfTheirInterfaceTemplate)
+{
+    auto* pFont = new CInterfaceFont;
+    ASSERT_TRUE(LoadRecord(*pFont, {"Sans", 16, 700, 0, 1, 1, 0xFFFFFFFF, 0xFF000000}));
+    InterfaceSet().arrFonts.Add(pFont);
+    STemplateLook look;
+    look.arrValues = TemplateValues(0, -1);
+    std::vector<uint8_t> arrRecord = BuildTemplateRecord(0, 0, {look});
+    uint8_t* pData = arrRecord.data();
+    int nSize = int(arrRecord.size());
+    CSBuffer stream(&pData, &nSize, STREAM_READ);
+    auto* pTemplate = new CItemTemplate;
+    ASSERT_TRUE(pTemplate->Load(stream));
+    SetInterfaceTemplate(INTERFACE_FONT_NUMBERS, pTemplate);
+
+    CGamePresentationHost host;
+    int arrRect[4] = {};
+    m_pInterface->BeginScene();
+    EXPECT_TRUE(host.DrawInterfaceText(CSStringW(u"12"), INTERFACE_FONT_NUMBERS, 30, 28, 0.5f, 1, 20, 0, 255, arrRect));
+    m_pInterface->EndScene();
+    // Its glyphs were drawn from the interface font's atlas.
+    EXPECT_TRUE(pFont->IsInAtlas(u'1'));
+    EXPECT_TRUE(pFont->IsInAtlas(u'2'));
+    int32_t arrExpected[4] = {};
+    DrawInterfaceText(u"12", pFont, {30, 28, 0.5f, 1, 20, 0, 255}, arrExpected);
+    EXPECT_EQ(std::vector<int>(arrRect, arrRect + 4), std::vector<int>(arrExpected, arrExpected + 4));
+    InterfaceSet().arrFonts.RemoveAll();
+    delete pFont;
+    UnloadInterfaceSetData();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "gamecore/Session/GameInterface.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/InputKeyCodes.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,31 @@ TEST_F(MouseKbd, TranslatedValues)
         CMouseKbd::s_arrKeys[KEY_SCAN_LALT] = c.bLeftAlt ? 0x80 : 0;
         EXPECT_EQ(CMouseKbd::TranslateKey(c.nScan, true), c.nExpected) << c.nScan;
     }
+}
+
+TEST_F(MouseKbd, TextInputTypesItsCharactersInPlaceOfTheKeys)
+{
+    Init();
+    StartTextInput();
+    Devices().PushKey(KEY_A, true);
+    // A kana has no place in the code page and is dropped.
+    Devices().PushText(u"\u00E9\u3042b");
+    Pass();
+    StopTextInput();
+    const std::vector<SMessage> arrDown = Take(WM_KEYDOWN);
+    ASSERT_EQ(arrDown.size(), 3u);
+    // The key keeps its virtual key only; the characters follow as key-downs of their own.
+    EXPECT_EQ(arrDown[0].m_arrWords[1], 'A');
+    EXPECT_EQ(arrDown[1].m_arrWords[1], 0xE9 << 8);
+    EXPECT_EQ(arrDown[2].m_arrWords[1], 'b' << 8);
+    // Without text input the text waits for nobody and keys type again.
+    Devices().PushText(u"c");
+    Devices().PushKey(KEY_A, false);
+    Devices().PushKey(KEY_A, true);
+    s_arrMessages.clear();
+    Pass();
+    ASSERT_EQ(Take(WM_KEYDOWN).size(), 1u);
+    EXPECT_EQ(Take(WM_KEYDOWN)[0].m_arrWords[1], 'A' | 'a' << 8);
 }
 
 TEST_F(MouseKbd, ClicksAndDoubleClicks)

@@ -120,4 +120,45 @@ TEST_F(BarControlsTest, SliderSnapsToItsLineStepAndAcceleratesUnderThePad)
     EXPECT_EQ(pDialog->GetFocus(nullptr), nullptr);
 }
 
+TEST_F(BarControlsTest, AProgressBarFillsItsClientAreaByTheValue)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    AddTemplate(30, 0, {Look(0, 8, 8)});
+    AddTemplate(31, TEMPLATE_FIXED_WIDTH | TEMPLATE_FIXED_HEIGHT, {Look(0, 192, 12)});
+    struct Case {
+        int nFillTemplate;
+        SInterfaceRect rect;
+        int nValue;
+        SInterfaceRect fill;  // the indicator's drawn quad
+    } arrCases[] = {
+        // 200 x 20 with 4-pixel margins: half of the 192-pixel track.
+        {30, {0, 0, 200, 20}, 50, {4, 4, 100, 16}},
+        {30, {0, 0, 200, 20}, 0, {4, 4, 4, 16}},
+        // Higher than wide: upwards from the client bottom.
+        {30, {0, 0, 20, 200}, 25, {4, 148, 16, 196}},
+        // A picture of the whole track's size stands whole and is cut to the fraction.
+        {31, {0, 0, 200, 20}, 50, {4, 4, 100, 16}},
+    };
+    for (const Case& c : arrCases) {
+        STestLook bar = GridLook(0, 4, 8, 4, 4, 8, 4);
+        bar.arrValues = {0, -1, int32_t(VALUES_PART_TEMPLATE << 16 | 1), c.nFillTemplate};
+        CItemTemplate* pBarTemplate = AddTemplate(40, 0, {bar});
+        auto* pProgress = new CSProgressCtrl;
+        ASSERT_TRUE(pProgress->Create(pBarTemplate, WS_VISIBLE | WS_POPUP, c.rect, pDialog.Get(), 7));
+        pProgress->SetPos(c.nValue);
+        EXPECT_EQ(pProgress->GetPos(), c.nValue);
+        CSProgressSign* pSign = pProgress->GetIndicator();
+        ASSERT_NE(pSign, nullptr);
+        EXPECT_EQ(pProgress->GetChild(0), pSign);
+        EXPECT_EQ(pSign->GetParent(), pProgress);
+        // A plain fill is the indicator's rectangle; a picture is cut by the indicator's one quad.
+        SInterfaceRect fill = pSign->GetRect();
+        const CInterfaceState* pLook = pSign->GetCurrentLook();
+        if (c.nFillTemplate == 31 && pLook && !pLook->m_arrPanelQuads.IsEmpty())
+            fill = pLook->m_arrPanelQuads[0]->m_rect;
+        EXPECT_EQ(fill, c.fill) << c.nFillTemplate << " " << c.rect.Width() << " " << c.nValue;
+        pDialog->RemoveItem(pProgress);
+    }
+}
+
 } // namespace

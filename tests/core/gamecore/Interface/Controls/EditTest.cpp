@@ -57,6 +57,18 @@ TEST_F(EditTest, TypingAsksTheDialogAndReportsChanges)
     EXPECT_EQ(Text(*pEdit), u"hi");
 }
 
+TEST_F(EditTest, TheFocusedEditTakesTheTextInputThroughTheRoot)
+{
+    CSEdit* pEdit = MakeEdit();
+    EXPECT_TRUE(IsTextInputActive());
+    // The input layer sends a typed character as a key-down with no virtual key.
+    const int32_t arrKey[2] = {0, 0xE9 << 8};
+    EXPECT_EQ(RouteInterfaceMessage(arrKey, IMSG_KEYDOWN, 0), 1);
+    EXPECT_EQ(Text(*pEdit), u"\u00E9");
+    m_pDialog->SetFocus(nullptr, 0);
+    EXPECT_FALSE(IsTextInputActive());
+}
+
 TEST_F(EditTest, DigitsOnlyAndReadOnlyEdits)
 {
     CSEdit* pDigits = MakeEdit(ES_NUMBER);

@@ -103,6 +103,34 @@ TEST_F(ButtonTest, StylesChooseTheKind)
     EXPECT_EQ(pFrame->IsSelectable(), 0);
 }
 
+TEST_F(ButtonTest, AFrameBreaksItsTopLineForItsCaptionAndHasItsCorners)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    // A frame of 8-pixel margins whose parts are: the caption's static, a 4-pixel line, 6 x 4 corners.
+    STestLook frame = GridLook(0, 8, 8, 8, 8, 8, 8);
+    frame.arrValues = {0, -1, int32_t(VALUES_PART_TEMPLATE << 16 | 4), TEMPLATE_STATIC_INDEX, 21, 22, 22};
+    AddTemplate(TEMPLATE_FRAME, 0, {frame});
+    AddTemplate(21, TEMPLATE_FIXED_HEIGHT, {Look(0, 8, 4)});
+    AddTemplate(22, TEMPLATE_FIXED_WIDTH | TEMPLATE_FIXED_HEIGHT, {Look(0, 6, 4)});
+    // The caption "ab" measures 24 x 15: the line runs at 7, the body starts below it and the line.
+    CSButton* pFrame = Make(*pDialog, u"ab", 7, 1, {0, 0, 200, 100});
+    EXPECT_EQ(pFrame->GetRect(), (SInterfaceRect{0, 11, 200, 100}));
+    ASSERT_NE(pFrame->GetCaptionItem(), nullptr);
+    EXPECT_EQ(pFrame->GetCaptionItem()->GetRect(), (SInterfaceRect{16, 0, 40, 15}));
+    const SInterfaceRect arrParts[FRAME_PARTS] = {{0, 7, 6, 11}, {194, 7, 200, 11}, {8, 7, 16, 11}, {40, 7, 192, 11}};
+    for (int i = 0; i < FRAME_PARTS; ++i) {
+        ASSERT_NE(pFrame->GetFramePart(i), nullptr) << i;
+        EXPECT_EQ(pFrame->GetFramePart(i)->GetRect(), arrParts[i]) << i;
+        EXPECT_EQ(pFrame->GetChild(1 + i), pFrame->GetFramePart(i));
+    }
+    // Centred, the caption stands in the middle; without one the line runs unbroken.
+    EXPECT_EQ(Make(*pDialog, u"ab", 7 | BS_CENTER, 1, {0, 0, 200, 100})->GetCaptionItem()->GetRect().left, 88);
+    CSButton* pBare = Make(*pDialog, u"", 7, 1, {0, 0, 200, 100});
+    EXPECT_EQ(pBare->GetCaptionItem(), nullptr);
+    EXPECT_EQ(pBare->GetFramePart(2)->GetRect(), (SInterfaceRect{8, 0, 192, 4}));
+    EXPECT_EQ(pBare->GetFramePart(3), nullptr);
+}
+
 TEST_F(ButtonTest, DragOutAndBackAndQuickTaps)
 {
     CRef<CRecordingDialog> pDialog = OpenDialog();

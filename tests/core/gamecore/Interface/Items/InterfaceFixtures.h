@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "tools/lib/InterfaceSetWriter.h"
 
 #include <array>
 #include <cstdint>
@@ -16,53 +17,12 @@
 #include <string>
 #include <vector>
 
-// One look state of a template: per piece texture index and source rectangle (left, top, right, bottom).
-struct STestLook {
-    int16_t nId = 0;
-    std::vector<int32_t> arrValues;
-    std::array<std::array<int16_t, 5>, PANEL_PIECES> arrPieces{};  // texture, left, top, right, bottom
-    uint32_t nColour = 0xFFFFFFFF;
-    std::string strEffect;
+// Template looks and records as the set file writer makes them.
+using STestLook = STemplateLook;
 
-    STestLook()
-    {
-        for (auto& piece : arrPieces)
-            piece = {-1, 0, 0, 0, 0};
-    }
-    STestLook& Piece(int nPiece, int16_t nTexture, int16_t l, int16_t t, int16_t r, int16_t b)
-    {
-        arrPieces[size_t(nPiece)] = {nTexture, l, t, r, b};
-        return *this;
-    }
-};
-
-// The set file's form of one template record.
 inline std::vector<uint8_t> TemplateRecord(uint32_t nFlags, float fEffectSeconds, const std::vector<STestLook>& arrLooks)
 {
-    uint8_t* pData = nullptr;
-    int nSize = 0;
-    {
-        CSBuffer stream(&pData, &nSize, STREAM_WRITE);
-        stream.WriteU32(nFlags);
-        stream.WriteF32(fEffectSeconds);
-        for (const STestLook& look : arrLooks) {
-            stream.WriteU16(uint16_t(look.nId));
-            stream.WriteU8(uint8_t(look.arrValues.size()));
-            for (int32_t nValue : look.arrValues)
-                stream.WriteI32(nValue);
-            for (const auto& piece : look.arrPieces)
-                for (int16_t nField : piece)
-                    stream.WriteU16(uint16_t(nField));
-            stream.WriteU32(look.nColour);
-            stream.WriteU8(uint8_t(look.strEffect.size()));
-            stream.Write(look.strEffect.data(), int(look.strEffect.size()));
-        }
-        stream.WriteU16(0xFFFF);
-        stream.Close();
-    }
-    std::vector<uint8_t> arrBytes(pData, pData + nSize);
-    ThreadFree(pData);
-    return arrBytes;
+    return BuildTemplateRecord(nFlags, fEffectSeconds, arrLooks);
 }
 
 // Reads a template from bytes; null when the record does not load.
@@ -87,20 +47,7 @@ inline CItemTemplate* MakeTemplate(uint32_t nFlags, const std::vector<STestLook>
 // A nine-piece look with every piece in texture 0, laid out as a 3 x 3 grid of the given sizes.
 inline STestLook GridLook(int16_t nId, int16_t w3, int16_t w0, int16_t w4, int16_t h1, int16_t h0, int16_t h2)
 {
-    STestLook look;
-    look.nId = nId;
-    const int16_t x0 = 0, x1 = w3, x2 = int16_t(w3 + w0), x3 = int16_t(w3 + w0 + w4);
-    const int16_t y0 = 0, y1 = h1, y2 = int16_t(h1 + h0), y3 = int16_t(h1 + h0 + h2);
-    look.Piece(PIECE_CENTRE, 0, x1, y1, x2, y2);
-    look.Piece(PIECE_TOP, 0, x1, y0, x2, y1);
-    look.Piece(PIECE_BOTTOM, 0, x1, y2, x2, y3);
-    look.Piece(PIECE_LEFT, 0, x0, y1, x1, y2);
-    look.Piece(PIECE_RIGHT, 0, x2, y1, x3, y2);
-    look.Piece(PIECE_TOP_LEFT, 0, x0, y0, x1, y1);
-    look.Piece(PIECE_TOP_RIGHT, 0, x2, y0, x3, y1);
-    look.Piece(PIECE_BOTTOM_LEFT, 0, x0, y2, x1, y3);
-    look.Piece(PIECE_BOTTOM_RIGHT, 0, x2, y2, x3, y3);
-    return look;
+    return GridTemplateLook(nId, 0, 0, 0, w3, w0, w4, h1, h0, h2);
 }
 
 // An interface host whose clock, frame count, cursor and pad state the test sets.

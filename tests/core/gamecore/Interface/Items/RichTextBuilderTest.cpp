@@ -1,0 +1,263 @@
+#include "gamecore/Interface/Items/RichTextBuilder.h"
+
+#include "InterfaceFixtures.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
+#include "gamecore/Interface/Items/InterfaceText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t LEFT_TOP = TEXT_FORMAT_MARKUP | TEXT_FORMAT_LEFT | TEXT_FORMAT_TOP;
+constexpr uint32_t TEXT_COLOUR = 0xFF102030;
+constexpr int TEXT_TEMPLATE = 20, HIGHLIGHT_TEMPLATE = 21;
+// The fake font: letters 10 pixels, space 4, '_' 12; ascent 11, descent 3, cells 15 high.
+constexpr int LETTER = 10, SPACE = 4, CELL = 15;
+
+// An item whose text, format and caret the test sets.
+class CTextItem : public CInterfaceItem {
+public:
+    const CSStringW& GetText() override { return m_strText; }
+    uint32_t GetTextFormat() override { return m_nFormat; }
+    uint32_t GetCaretState() override { return m_nCaret; }
+    int GetLookState() override { return m_nState; }
+
+    CSStringW m_strText;
+    uint32_t m_nFormat = LEFT_TOP;
+    uint32_t m_nCaret = 0;
+    int m_nState = 0;
+};
+
+class RichTextBuilderTest : public CItemEngineTest {
+protected:
+    void SetUp() override
+    {
+        CItemEngineTest::SetUp();
+        m_pPreviousEngine = InstallInterfaceText();
+        std::vector<uint8_t> arrWidths(FONT_CHARS, LETTER);
+        arrWidths[' '] = SPACE;
+        arrWidths['_'] = 12;
+        auto* pFont = new CInterfaceFont;
+        pFont->CreateMetricsOnly(11, 3, arrWidths.data());
+        InterfaceSet().arrFonts.Add(pFont);
+        AddTexture(32, 32);
+        STestLook text;
+        text.arrValues = TemplateValues(0, -1, {{VALUES_TEXT_COLOUR, {int32_t(TEXT_COLOUR)}},
+                                                {VALUES_HIGHLIGHT_TEMPLATE, {HIGHLIGHT_TEMPLATE}}});
+        AddTemplate(TEXT_TEMPLATE, 0, {text});
+        AddTemplate(HIGHLIGHT_TEMPLATE, 0, {GridLook(0, 2, 4, 2, 2, 4, 2)});
+        m_item.Create(CLIENT, GetInterfaceTemplate(TEXT_TEMPLATE));
+    }
+    void TearDown() override
+    {
+        m_item.EmptyLooks();
+        CItemEngineTest::TearDown();
+        SetInterfaceTextEngine(m_pPreviousEngine);
+    }
+    // Builds the item's look for a text; the look.
+    CInterfaceState& Build(const char16_t* szText, uint32_t nFormat = LEFT_TOP, uint32_t nCaret = 0)
+    {
+        m_item.m_strText = CSStringW(szText);
+        m_item.m_nFormat = nFormat;
+        m_item.m_nCaret = nCaret;
+        m_item.SetRect(CLIENT, 1);
+        return *m_item.GetCurrentLook();
+    }
+    static std::vector<int> Lefts(const CInterfaceState& look)
+    {
+        std::vector<int> arrLefts;
+        for (const CPanelQuad* pQuad : look.m_arrTextQuads)
+            arrLefts.push_back(pQuad->m_rect.left - CLIENT.left);
+        return arrLefts;
+    }
+
+    static constexpr SInterfaceRect CLIENT{100, 50, 400, 150};
+    CTestInterfaceHost m_host;
+    CTextItem m_item;
+    IInterfaceTextEngine* m_pPreviousEngine = nullptr;
+};
+
+TEST_F(RichTextBuilderTest, TagsAndSpecialCharactersDrawTheGlyphsTheLanguageGives)
+{
+    // Every line starts half a space right of its x.
+    const int p = SPACE / 2;
+    struct Case {
+        const char16_t* szText;
+        uint32_t nFormat;
+        std::vector<int> arrLefts;
+    } arrCases[] = {
+        {u"a<<>b", LEFT_TOP, {p, p + LETTER, p + 2 * LETTER}},
+        {u"a<<>b", TEXT_FORMAT_LEFT | TEXT_FORMAT_TOP, {p, p + 10, p + 20, p + 30, p + 40}},
+        {u"abc<def", LEFT_TOP, {p, p + 10, p + 20}},
+        {u"<a9731>x", LEFT_TOP, {p, p + 10}},
+        {u"<zzz>ab", LEFT_TOP, {p, p + 10}},
+        // The underscore of a mnemonic stands under its letter; "&&" draws one '&'.
+        {u"&File", LEFT_TOP, {p, p, p + 10, p + 20, p + 30}},
+        {u"a&&b", LEFT_TOP, {p, p + 10, p + 20}},
+        {u"&File", LEFT_TOP | TEXT_FORMAT_NO_PREFIX, {p, p + 10, p + 20, p + 30, p + 40}},
+        // A tab advances eight spaces.
+        {u"a\tb", LEFT_TOP, {p, p + 10 + 8 * SPACE}},
+    };
+    for (const Case& c : arrCases)
+        EXPECT_EQ(Lefts(Build(c.szText, c.nFormat)), c.arrLefts) << std::u16string(c.szText).size();
+}
+
+TEST_F(RichTextBuilderTest, ColourAndBlinkTagsChangeTheGlyphsAfterThem)
+{
+    const CInterfaceState& look = Build(u"<0xFF00FF00>x<*>y<r255>z<0x12345>w<l10>b<l>c");
+    ASSERT_EQ(look.m_arrTextQuads.GetSize(), 6);
+    EXPECT_EQ(look.m_arrTextQuads[0]->m_nColour, 0xFF00FF00u);
+    EXPECT_EQ(look.m_arrTextQuads[1]->m_nColour, TEXT_COLOUR);
+    EXPECT_EQ(look.m_arrTextQuads[2]->m_nColour, (TEXT_COLOUR & 0xFFFFFF00) | 0xFF);
+    // A colour of five digits is no tag of colour.
+    EXPECT_EQ(look.m_arrTextQuads[3]->m_nColour, (TEXT_COLOUR & 0xFFFFFF00) | 0xFF);
+    // <l10>: a period of 20 ticks, shown from tick 5 to 14.
+    EXPECT_EQ(look.m_arrTextQuads[4]->m_nBlinkPeriod, 20);
+    EXPECT_EQ(look.m_arrTextQuads[4]->m_nBlinkOn, 5);
+    EXPECT_EQ(look.m_arrTextQuads[4]->m_nBlinkOff, 15);
+    EXPECT_EQ(look.m_arrTextQuads[5]->m_nBlinkPeriod, 0);
+}
+
+TEST_F(RichTextBuilderTest, TypedTextRevealsWordsOrLettersAfterTheirDelay)
+{
+    m_host.m_nTime = 100;
+    std::vector<uint32_t> arrStarts;
+    for (const CPanelQuad* pQuad : Build(u"<aw5>ab cd").m_arrTextQuads)
+        arrStarts.push_back(pQuad->m_nStartTime);
+    EXPECT_EQ(arrStarts, (std::vector<uint32_t>{105, 105, 0, 110, 110}));
+    arrStarts.clear();
+    for (const CPanelQuad* pQuad : Build(u"<ac5>ab c").m_arrTextQuads)
+        arrStarts.push_back(pQuad->m_nStartTime);
+    EXPECT_EQ(arrStarts, (std::vector<uint32_t>{105, 110, 0, 115}));
+}
+
+TEST_F(RichTextBuilderTest, RightAlignedTabColumnsEndAtTheNextStop)
+{
+    const CInterfaceState& look = Build(u"<t1,100r><t2,200>ab<t2>c");
+    ASSERT_EQ(look.m_arrTextQuads.GetSize(), 3);
+    EXPECT_EQ(look.m_arrTextQuads[1]->m_rect.right - CLIENT.left, 200);
+    EXPECT_EQ(look.m_arrTextQuads[2]->m_rect.left - CLIENT.left, 200);
+    // A stop defined out of order, or as stop 0, is ignored: the text stays where it is.
+    EXPECT_EQ(Lefts(Build(u"<t3,50>a<t0,50>b")), (std::vector<int>{SPACE / 2, SPACE / 2 + LETTER}));
+}
+
+TEST_F(RichTextBuilderTest, ParagraphsWrapWordsAndAlignTheirLines)
+{
+    // Margins of 100 leave a span of 100 pixels from the line's start + 100.
+    const int x0 = CLIENT.left + 100;
+    const auto Lefts = [](const CInterfaceState& look) {
+        std::vector<int> arrLefts;
+        for (const CPanelQuad* pQuad : look.m_arrTextQuads)
+            arrLefts.push_back(pQuad->m_rect.left);
+        return arrLefts;
+    };
+    // Justified: "aa aaa a" fills its line (words of 20, 30 and 10 at 0, 40 and 90); the long word wraps
+    // whole to the last line, which stays left-aligned.
+    const CInterfaceState& justified = Build(u"<pa,f=0,r=100,i=0>aa aaa a bbbbbbb<p/>");
+    ASSERT_EQ(justified.m_arrTextQuads.GetSize(), 13);
+    const std::vector<int> arrJustified = Lefts(justified);
+    EXPECT_EQ(std::vector<int>(arrJustified.begin(), arrJustified.begin() + 6),
+              (std::vector<int>{x0, x0 + 10, x0 + 40, x0 + 50, x0 + 60, x0 + 90}));
+    EXPECT_EQ(arrJustified[6], x0);
+    const int nSecondTop = justified.m_arrTextQuads[6]->m_rect.top;
+    EXPECT_EQ(nSecondTop - justified.m_arrTextQuads[0]->m_rect.top, CELL);
+    // A first-line indent, extra spacing of 20 percent (3 pixels), a break; left open, the paragraph closes
+    // at the end of the text.
+    const CInterfaceState& indented = Build(u"<pl,f=10,r=100,i=20>ab<br>cd");
+    ASSERT_EQ(indented.m_arrTextQuads.GetSize(), 4);
+    EXPECT_EQ(Lefts(indented), (std::vector<int>{x0 + 10, x0 + 20, x0, x0 + 10}));
+    EXPECT_EQ(indented.m_arrTextQuads[2]->m_rect.top - indented.m_arrTextQuads[0]->m_rect.top, CELL + 3);
+    // Right-aligned and centred lines.
+    EXPECT_EQ(Lefts(Build(u"<pr,f=0,r=100,i=0>ab<p/>")).back(), x0 + 100 - LETTER);
+    EXPECT_EQ(Lefts(Build(u"<pc,f=0,r=100,i=0>ab<p/>")).front(), x0 + 40);
+}
+
+TEST_F(RichTextBuilderTest, TheBlockIsPlacedByTheVerticalFormat)
+{
+    struct Case {
+        uint32_t nFormat;
+        int nTop;
+    } arrCases[] = {
+        {TEXT_FORMAT_LEFT | TEXT_FORMAT_TOP, 0},
+        {TEXT_FORMAT_LEFT | TEXT_FORMAT_BOTTOM, 100 - 2 * CELL},
+        // Centred: (100 - 30) / 2.
+        {TEXT_FORMAT_LEFT, 35},
+    };
+    for (const Case& c : arrCases) {
+        const CInterfaceState& look = Build(u"a\nb", c.nFormat);
+        ASSERT_EQ(look.m_arrTextQuads.GetSize(), 2);
+        EXPECT_EQ(look.m_arrTextQuads[0]->m_rect.top - CLIENT.top, c.nTop);
+        EXPECT_EQ(look.m_arrTextQuads[1]->m_rect.top - CLIENT.top, c.nTop + CELL);
+    }
+}
+
+TEST_F(RichTextBuilderTest, EditableTextPlacesCaretAndSelectionOnItsGlyphs)
+{
+    constexpr uint32_t EDITABLE = TEXT_FORMAT_EDITABLE | TEXT_FORMAT_LEFT | TEXT_FORMAT_TOP;
+    const CInterfaceState& look = Build(u"abc d", EDITABLE, PackCaretState(2, 1, 3));
+    ASSERT_EQ(look.m_arrLinePositions.GetSize(), 1);
+    const uint32_t nPosition = look.m_arrLinePositions[0];
+    EXPECT_EQ(nPosition & LINE_POSITION_FIELD, 0u);
+    EXPECT_EQ(nPosition >> 10 & LINE_POSITION_FIELD, 4u);
+    EXPECT_TRUE(nPosition & LINE_POSITION_UNCUT);
+    ASSERT_NE(look.m_pCaretQuad, nullptr);
+    EXPECT_EQ(look.m_pCaretQuad->m_rect.left, look.m_arrTextQuads[2]->m_rect.left);
+    EXPECT_EQ(look.m_pCaretQuad->m_nBlinkPeriod, 2 * CARET_BLINK_HALF_PERIOD);
+    // The selection runs from the start character's left edge to the end character's.
+    ASSERT_FALSE(look.m_arrSelectionQuads.IsEmpty());
+    int nLeft = 1 << 30, nRight = -(1 << 30);
+    for (const CPanelQuad* pQuad : look.m_arrSelectionQuads) {
+        nLeft = std::min(nLeft, pQuad->m_rect.left);
+        nRight = std::max(nRight, pQuad->m_rect.right);
+    }
+    EXPECT_EQ(nLeft, look.m_arrTextQuads[1]->m_rect.left);
+    EXPECT_EQ(nRight, look.m_arrTextQuads[3]->m_rect.left);
+
+    // Without a selection only the caret is built; an empty text keeps its caret at the client's left.
+    EXPECT_TRUE(Build(u"abc", EDITABLE, PackCaretState(1, 0, -1)).m_arrSelectionQuads.IsEmpty());
+    const CInterfaceState& empty = Build(u"", EDITABLE, PackCaretState(0, 0, -1));
+    ASSERT_NE(empty.m_pCaretQuad, nullptr);
+    EXPECT_EQ(empty.m_pCaretQuad->m_rect.left, CLIENT.left);
+}
+
+TEST_F(RichTextBuilderTest, TheCharacterUnderAPointFollowsTheGlyphs)
+{
+    const CInterfaceState& look = Build(u"ab\ncd", TEXT_FORMAT_EDITABLE | TEXT_FORMAT_LEFT | TEXT_FORMAT_TOP);
+    ASSERT_EQ(look.m_arrLinePositions.GetSize(), 2);
+    const int x0 = look.m_arrTextQuads[0]->m_rect.left, y0 = CLIENT.top + 2;
+    struct Case {
+        int x, y, nChar;
+    } arrCases[] = {
+        {CLIENT.left, y0, 0},         // left of the first glyph: the line's first character
+        {x0, y0, 0},                  // a glyph's left edge is its own
+        {x0 + LETTER, y0, 1},         // its right edge is the next one's
+        {x0 + 290, y0, 1},            // right of the last glyph: the line's last character
+        {x0 + LETTER, y0 + CELL, 4},  // the second line
+        {x0, y0 + 3 * CELL, -1},      // below the last line
+        {CLIENT.left - 1, y0, -1},    // outside the item
+    };
+    for (const Case& c : arrCases)
+        EXPECT_EQ(GetCharIndexAtPoint(m_item, c.x, c.y), c.nChar) << c.x << "," << c.y;
+}
+
+TEST_F(RichTextBuilderTest, AnotherStatesLookLendsItsLayoutInItsOwnColour)
+{
+    STestLook normal, hover;
+    normal.arrValues = TemplateValues(0, -1, {{VALUES_TEXT_COLOUR, {int32_t(TEXT_COLOUR)}}});
+    hover.nId = LOOK_STATE_HOVER;
+    hover.arrValues = TemplateValues(0, -1, {{VALUES_TEXT_COLOUR, {int32_t(0xFFFFFFFF)}}});
+    m_item.Create(CLIENT, AddTemplate(TEXT_TEMPLATE, 0, {normal, hover}));
+    const std::vector<int> arrLefts = Lefts(Build(u"<0xFF00FF00>ab"));
+    m_item.m_nState = LOOK_STATE_HOVER;
+    m_item.UpdateLook();
+    const CInterfaceState& lent = *m_item.GetCurrentLook();
+    EXPECT_EQ(lent.m_nStateId, LOOK_STATE_HOVER);
+    EXPECT_EQ(Lefts(lent), arrLefts);
+    // Colours set by tags are not kept.
+    EXPECT_EQ(lent.m_arrTextQuads[0]->m_nColour, 0xFFFFFFFFu);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "tools/lib/DemoInterface.h"
+
+#include "tools/lib/DialogTemplateWriter.h"
+#include "tools/lib/InterfaceSetWriter.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFFFF;
+// Piece sizes of the panel texture's halves.
+constexpr int16_t EDGE = 4, CENTRE = 24;
+
+// Value list keys (the item templates' keyed lists).
+constexpr int KEY_TEXT_COLOUR = 0;
+constexpr int KEY_HIGHLIGHT = 1;
+constexpr int KEY_PARTS = 2;
+
+// Template indexes the controls and screens take by default.
+enum : uint16_t {
+    T_DIALOG = 0, T_HINT = 1, T_STATIC = 2, T_BUTTON = 3, T_CHECK = 4, T_RADIO = 5, T_EDIT = 6, T_FRAME = 7,
+    T_SELECTION = 9, T_VERTICAL_BAR = 10, T_THUMB = 11, T_CORNER = 12, T_HORIZONTAL_BAR = 13, T_HORIZONTAL_THUMB = 14,
+    T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_SCREEN_TEXT = 29, T_HUD_TEXT = 38, T_LABELS = 39,
+    T_NUMBERS = 41, T_TEXT_STYLES = 50
+};
+
+// Look states of buttons.
+constexpr int16_t STATE_DISABLED = 0x1, STATE_CHECKED = 0x8, STATE_HOVER = 0x10;
+// Template flags: a fixed width or height (the centre piece's).
+constexpr uint32_t FIXED_WIDTH = 0x1, FIXED_HEIGHT = 0x2;
+
+STemplateLook PanelLook(int16_t nState, uint32_t nColour, std::vector<int32_t> arrValues)
+{
+    STemplateLook look = GridTemplateLook(nState, 0, 0, 0, EDGE, CENTRE, EDGE, EDGE, CENTRE, EDGE);
+    look.nColour = nColour;
+    look.arrValues = std::move(arrValues);
+    return look;
+}
+
+// The panel's frame shrunk to a 16-pixel box.
+STemplateLook BoxLook(int16_t nState, uint32_t nColour, std::vector<int32_t> arrValues)
+{
+    STemplateLook look = GridTemplateLook(nState, 0, 0, 0, EDGE, 2 * EDGE, EDGE, EDGE, 2 * EDGE, EDGE);
+    look.nColour = nColour;
+    look.arrValues = std::move(arrValues);
+    return look;
+}
+
+// A plain fill of the texture's white half: a centre piece without edges, so it may shrink to nothing.
+STemplateLook FillLook(uint32_t nColour)
+{
+    STemplateLook look;
+    const int16_t x = DEMO_PANEL_TEXTURE_WIDTH / 2 + EDGE;
+    look.Piece(0, 0, x, EDGE, int16_t(x + CENTRE), int16_t(EDGE + CENTRE));
+    look.nColour = nColour;
+    return look;
+}
+
+// A look with text only: font and text colour.
+STemplateLook TextLook(int16_t nState, int32_t nFont, uint32_t nColour)
+{
+    STemplateLook look;
+    look.nId = nState;
+    look.arrValues = TemplateValues(nFont, -1, {{KEY_TEXT_COLOUR, {int32_t(nColour)}}});
+    return look;
+}
+
+std::vector<int32_t> TextValues(int32_t nFont, uint32_t nColour,
+                                std::vector<std::pair<int, std::vector<int32_t>>> arrMore = {})
+{
+    arrMore.insert(arrMore.begin(), {KEY_TEXT_COLOUR, {int32_t(nColour)}});
+    return TemplateValues(nFont, -1, arrMore);
+}
+
+CInterfaceSetWriter DemoSet()
+{
+    CInterfaceSetWriter set;
+    set.AddTexture("Interface\\DemoPanels.dds");
+    const int nSans = set.AddFont({"Sans", 16, 400, 0, 1, 1, WHITE, 0xFF000000});
+    const int nBold = set.AddFont({"SansBold", 18, 700, 0, 1, 1, WHITE, 0xFF000000});
+    const int nMono = set.AddFont({"Mono", 14, 400, 0, 0, 0, WHITE, 0xFF000000});
+    const int nNumbers = set.AddFont({"SansBold", 24, 700, 0, 2, 2, WHITE, 0xFF000000});
+
+    set.AddTemplate(T_DIALOG, 0, {PanelLook(0, 0xF0FFFFFF, TextValues(nSans, WHITE))});
+    set.AddTemplate(T_HINT, 0, {PanelLook(0, 0xE0FFFFFF, TextValues(nSans, WHITE))});
+    set.AddTemplate(T_STATIC, 0, {TextLook(0, nSans, 0xFFE8E8E8)});
+    set.AddTemplate(T_BUTTON, 0, {PanelLook(0, 0xFFB0B0B0, TextValues(nBold, WHITE)),
+                                  PanelLook(STATE_HOVER, WHITE, TextValues(nBold, 0xFFFFE080)),
+                                  PanelLook(STATE_DISABLED, 0xFF606060, TextValues(nBold, 0xFF909090))});
+    // Boxes of 16 pixels show their caption in a static beside them.
+    for (const uint16_t nBox : {T_CHECK, T_RADIO})
+        set.AddTemplate(nBox, FIXED_WIDTH | FIXED_HEIGHT,
+                        {BoxLook(0, 0xFF707070, TextValues(nSans, WHITE, {{KEY_PARTS, {T_STATIC}}})),
+                         BoxLook(STATE_CHECKED, 0xFFFFE080, TextValues(nSans, WHITE, {{KEY_PARTS, {T_STATIC}}}))});
+    // Edits and list boxes: their bars, corner and line look, and the selection's fill.
+    set.AddTemplate(T_EDIT, 0, {PanelLook(0, 0xFFD0D0D0, TextValues(nSans, WHITE, {{KEY_HIGHLIGHT, {T_SELECTION}},
+                                                                                   {KEY_PARTS, {T_HORIZONTAL_BAR, T_VERTICAL_BAR, T_CORNER, T_STATIC}}}))});
+    set.AddTemplate(T_FRAME, 0, {PanelLook(0, 0xFF909090, TextValues(nSans, 0xFFE0C080, {{KEY_PARTS, {T_STATIC}}}))});
+    set.AddTemplate(T_SELECTION, 0, {FillLook(0x806080C0)});
+    set.AddTemplate(T_VERTICAL_BAR, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_THUMB}}}))});
+    set.AddTemplate(T_THUMB, FIXED_HEIGHT, {FillLook(0xFFC8B078)});
+    set.AddTemplate(T_CORNER, 0, {PanelLook(0, 0xFF808080, {})});
+    set.AddTemplate(T_HORIZONTAL_BAR, 0,
+                    {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_HORIZONTAL_THUMB}}}))});
+    set.AddTemplate(T_HORIZONTAL_THUMB, FIXED_WIDTH, {FillLook(0xFFC8B078)});
+    set.AddTemplate(T_SLIDER, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_HORIZONTAL_THUMB}}}))});
+    set.AddTemplate(T_PROGRESS, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_PROGRESS_FILL}}}))});
+    set.AddTemplate(T_PROGRESS_FILL, 0, {FillLook(0xFFC03030)});
+    set.AddTemplate(T_SCREEN_TEXT, 0, {TextLook(0, nBold, WHITE)});
+    set.AddTemplate(T_HUD_TEXT, 0, {TextLook(0, nSans, 0xFFFFE080)});
+    set.AddTemplate(T_LABELS, 0, {TextLook(0, nSans, WHITE)});
+    set.AddTemplate(T_NUMBERS, 0, {TextLook(0, nNumbers, WHITE)});
+    set.AddTemplate(T_TEXT_STYLES, 0, {TextLook(0, nSans, WHITE), TextLook(1, nBold, 0xFFFFE080),
+                                       TextLook(2, nMono, 0xFFC0C0C0), TextLook(3, nNumbers, 0xFFFF4040)});
+    return set;
+}
+
+// The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items).
+CDialogTemplateWriter DemoDialogs()
+{
+    CDialogTemplateWriter dialogs;
+    const std::pair<const char*, int> arrIds[] = {
+        {"IDD_SCREEN_DISPLAY", 15639}, {"IDC_HERO_FRAME", 1184}, {"IDC_HERO_FRAME_TOP", 1185},
+        {"IDC_HERO_LOWER_BAR", 1188}, {"IDC_HERO_UPPER_BAR", 1189}, {"IDC_HERO_MAGIC_BAR", 1190},
+        {"IDC_HUD_BUTTON_1", 1051}, {"IDC_HUD_BUTTON_2", 1054}, {"IDC_HUD_BUTTON_3", 1052}, {"IDC_HUD_BUTTON_4", 1041}};
+    for (const auto& [szName, nId] : arrIds)
+        dialogs.Define(szName, nId);
+    dialogs.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "", "IDC_HERO_FRAME", 8, 700, 220, 60);
+    dialogs.Control("LTEXT", true, "", "IDC_HERO_FRAME_TOP", 8, 690, 220, 10);
+    dialogs.GenericControl("", "IDC_HERO_LOWER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 708, 204, 14);
+    dialogs.GenericControl("", "IDC_HERO_UPPER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 708, 204, 14);
+    dialogs.GenericControl("", "IDC_HERO_MAGIC_BAR", "msctls_progress32", "WS_VISIBLE", 16, 730, 204, 14);
+    for (int i = 0; i < 4; ++i)
+        dialogs.Control("PUSHBUTTON", true, "", "IDC_HUD_BUTTON_" + std::to_string(i + 1), 984, 560 + 48 * i, 32, 40);
+    dialogs.EndDialog();
+    return dialogs;
+}
+
+} // namespace
+
+uint32_t DemoPanelTexel(int x, int y)
+{
+    if (x >= DEMO_PANEL_TEXTURE_WIDTH / 2)
+        return WHITE;
+    const int nEdge = std::min(std::min(x, y), std::min(DEMO_PANEL_TEXTURE_WIDTH / 2 - 1 - x, DEMO_PANEL_TEXTURE_HEIGHT - 1 - y));
+    if (nEdge == 0)
+        return 0xFF202830;
+    if (nEdge < 3)
+        return 0xFFC8B078;
+    return 0xD0182028;
+}
+
+bool WriteDemoInterface(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "Interface";
+    const CInterfaceSetWriter set = DemoSet();
+    if (!set.WriteFile((folder / "GameInterface.dat").string(), strError) ||
+        !set.WriteFile((folder / "GameInterfaceX.dat").string(), strError))
+        return false;
+    if (!DemoDialogs().WriteFiles(folder.string())) {
+        strError = "cannot write the dialog templates in " + folder.string();
+        return false;
+    }
+    return true;
+}

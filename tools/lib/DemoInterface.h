@@ -1,0 +1,16 @@
+#pragma once
+// The demo data's interface: the interface set files "Interface\GameInterface.dat" and
+// "Interface\GameInterfaceX.dat" (the fonts, the panel texture and the templates of the standard
+// controls, the screen display's texts, the world labels and floating numbers and the text styles) and
+// the dialog templates "Interface\Dialogs.rc" / "Interface\DialogsResource.h" (the screen display's HUD
+// panels).
+#include <cstdint>
+#include <string>
+
+// The panel texture "Interface\DemoPanels.dds" (64 x 32): a framed panel in the left half, white in the
+// right half for fills; the texel at (x, y) as A8R8G8B8.
+constexpr int DEMO_PANEL_TEXTURE_WIDTH = 64;
+constexpr int DEMO_PANEL_TEXTURE_HEIGHT = 32;
+uint32_t DemoPanelTexel(int x, int y);
+
+bool WriteDemoInterface(const std::string& strDataFolder, std::string& strError);
