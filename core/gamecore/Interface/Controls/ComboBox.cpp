@@ -27,9 +27,7 @@ CRef<TPart> Adopt(TPart* pPart, CSDialog* pParent)
 
 // ---- parts ----
 
-namespace {
-
-int FocusThroughCombo(CSComboBox* pCombo, CInterfaceItem* pPart, int bCapture)
+int FocusComboPart(CSComboBox* pCombo, CInterfaceItem* pPart, int bCapture)
 {
     if (!pCombo)
         return 0;
@@ -37,19 +35,9 @@ int FocusThroughCombo(CSComboBox* pCombo, CInterfaceItem* pPart, int bCapture)
     return 1;
 }
 
-} // namespace
-
 int CSComboEdit::Notify(int nMessage, int nValue) { return m_pCombo ? m_pCombo->OnEditNotify(nMessage, nValue) : 0; }
-CInterfaceItem* CSComboEdit::GetParent() { return m_pCombo; }
-int CSComboEdit::TakeFocus(int bCapture) { return FocusThroughCombo(m_pCombo, this, bCapture); }
-
 int CSComboList::Notify(int nMessage, int nValue) { return m_pCombo ? m_pCombo->OnListNotify(nMessage, nValue) : 0; }
-CInterfaceItem* CSComboList::GetParent() { return m_pCombo; }
-int CSComboList::TakeFocus(int bCapture) { return FocusThroughCombo(m_pCombo, this, bCapture); }
-
 int CSComboButton::Notify(int nMessage, int) { return m_pCombo ? m_pCombo->OnButtonNotify(nMessage) : 0; }
-CInterfaceItem* CSComboButton::GetParent() { return m_pCombo; }
-int CSComboButton::TakeFocus(int bCapture) { return FocusThroughCombo(m_pCombo, this, bCapture); }
 
 // ---- the combo ----
 

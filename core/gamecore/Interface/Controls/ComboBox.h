@@ -25,43 +25,39 @@ constexpr uint32_t CBS_OWNERDRAWVARIABLE = 0x20;
 constexpr uint32_t CBS_NOINTEGRALHEIGHT = 0x400;
 constexpr int TEMPLATE_COMBO_BOX = 32;
 
-class CSComboEdit : public CSEdit {
+// Gives the combo the focus for one of its parts; 0 for a part whose combo is gone.
+int FocusComboPart(CSComboBox* pCombo, CInterfaceItem* pPart, int bCapture);
+
+// A part of a combo: its parent is the combo, which takes the focus for it and hears its notifications.
+template <class TControl>
+class CSComboPart : public TControl {
 public:
-    explicit CSComboEdit(CSComboBox* pCombo) : m_pCombo(pCombo) {}
+    explicit CSComboPart(CSComboBox* pCombo) : m_pCombo(pCombo) {}
     // The combo is going: a part that something still holds (the hover item) stands alone.
     void DetachCombo() { m_pCombo = nullptr; }
-    int Notify(int nMessage, int nValue) override;
     CInterfaceItem* GetParent() override;
-    int TakeFocus(int bCapture) override;
+    int TakeFocus(int bCapture) override { return FocusComboPart(m_pCombo, this, bCapture); }
 
-private:
+protected:
     CSComboBox* m_pCombo;
 };
 
-class CSComboList : public CSListBox {
+class CSComboEdit : public CSComboPart<CSEdit> {
 public:
-    explicit CSComboList(CSComboBox* pCombo) : m_pCombo(pCombo) {}
-    // The combo is going: a part that something still holds (the hover item) stands alone.
-    void DetachCombo() { m_pCombo = nullptr; }
+    using CSComboPart::CSComboPart;
     int Notify(int nMessage, int nValue) override;
-    CInterfaceItem* GetParent() override;
-    int TakeFocus(int bCapture) override;
-
-private:
-    CSComboBox* m_pCombo;
 };
 
-class CSComboButton : public CSButton {
+class CSComboList : public CSComboPart<CSListBox> {
 public:
-    explicit CSComboButton(CSComboBox* pCombo) : m_pCombo(pCombo) {}
-    // The combo is going: a part that something still holds (the hover item) stands alone.
-    void DetachCombo() { m_pCombo = nullptr; }
+    using CSComboPart::CSComboPart;
+    int Notify(int nMessage, int nValue) override;
+};
+
+class CSComboButton : public CSComboPart<CSButton> {
+public:
+    using CSComboPart::CSComboPart;
     int Notify(int nMessage, int nLParam) override;
-    CInterfaceItem* GetParent() override;
-    int TakeFocus(int bCapture) override;
-
-private:
-    CSComboBox* m_pCombo;
 };
 
 class CSComboBox : public CSDialogItem {
@@ -121,3 +117,9 @@ private:
 
 // Empties the list and the field.
 void ResetComboBox(CSComboBox& combo);
+
+template <class TControl>
+CInterfaceItem* CSComboPart<TControl>::GetParent()
+{
+    return m_pCombo;
+}
