@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LoadedLevelTest.h"
+#include "core/gamecore/Gameplay/Units/RulesScriptHost.h"
 #include "ActionUpdatesTestSupport.h"
 #include "StoreableBytes.h"
 #include "3dengineex/Entity/EntityText.h"
@@ -26,6 +27,7 @@
 #include "gamecore/Gameplay/EntityObject.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
@@ -249,6 +251,60 @@ TEST_F(CPassiveTest, AnArmedTrapHoldsTheFirstUnitThatTouchesItButNeverItsOwner)
     Turns(*pTrap, 40);
     EXPECT_FALSE(pTrap->HasFlag(TRAP_TRIGGERED | TRAP_ARMED)) << "after the hold it rests, unarmed";
     EXPECT_EQ(pTrap->GetVictim(), nullptr);
+}
+
+namespace {
+
+constexpr int RULES_OBJECT_MISSILE = 13;
+
+// What the test's rules command 13 saw of an object's missile: the rules value and the first rules
+// value of the missile's block.
+struct SObjectMissileRules {
+    int nCalls = 0;
+    int32_t nRulesValue = 0;
+    int32_t nFirstBlockWord = 0;
+};
+SObjectMissileRules& ObjectMissileRules()
+{
+    static SObjectMissileRules s_rules;
+    return s_rules;
+}
+int NativeObjectMissile(uint8_t*, uint32_t, uint32_t nRulesValue, uint32_t, uint32_t nMissileBlock)
+{
+    ++ObjectMissileRules().nCalls;
+    ObjectMissileRules().nRulesValue = static_cast<int32_t>(nRulesValue);
+    if (nMissileBlock)
+        std::memcpy(&ObjectMissileRules().nFirstBlockWord, reinterpret_cast<const void*>(static_cast<uintptr_t>(nMissileBlock)), 4);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(CPassiveTest, ATrapOfItsOwnBlockHandsItsMissileTheBlocksRulesValues)
+{
+    static const int s_nNative = AppendNative(NativeCallback<&NativeObjectMissile>(), 5);
+    CRulesScriptHost rules;
+    rules.Start(RULES_OBJECT_MISSILE + 1, {{RULES_OBJECT_MISSILE, s_nNative, 5}}, {0x5e9, 1, 1, {13}});
+    ObjectMissileRules() = SObjectMissileRules();
+    SetActiveRadius(0);
+    m_level.UpdateTurn();
+    auto* pTrap = Place<CTrap>("SpikeTrap", 1000, 1000);
+    std::vector<int32_t> arrBlock(TRAP_BLOCK_WORDS, 0);
+    arrBlock[TRAP_WORD_POWER] = 30;
+    arrBlock[TRAP_WORD_MISSILE] = static_cast<int32_t>(Id("Arrow"));
+    arrBlock[TRAP_WORD_MISSILE_BLOCK] = 0x7AB;
+    arrBlock[TRAP_WORD_MISSILE_BLOCK + offsetof(SMissileParams, m_nLaunchMode) / 4] = MISSILE_LAUNCH_FLYING;
+    pTrap->SetFromItem(reinterpret_cast<const uint8_t*>(arrBlock.data()), 1, CSStringW());
+    pTrap->Activate(nullptr, 4, 0);
+    const int64_t nLaunched = CMissile::GetLaunchedCount();
+    Place<CUnitBase>("Knight", 990, 1000);
+    for (int i = 0; i < 6 && !ObjectMissileRules().nCalls; ++i)
+        pTrap->UpdateTurn();
+    rules.Stop();
+    ASSERT_EQ(ObjectMissileRules().nCalls, 1);
+    EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched + 1);
+    EXPECT_EQ(ObjectMissileRules().nRulesValue, 34) << "the trap's power and its bonus";
+    EXPECT_EQ(ObjectMissileRules().nFirstBlockWord, 0x7AB) << "the missile's block begins with the trap's rules values";
 }
 
 TEST_F(CPassiveTest, ATeleportCarriesAUnitToItsTargetTeleport)
