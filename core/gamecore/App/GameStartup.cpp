@@ -30,6 +30,7 @@
 #include "gamecore/Gameplay/Character/CharacterPreview.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/ChatBalloons.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/PeerNetworkLayer.h"
@@ -246,6 +247,7 @@ int StepSound(const char*)
 int StepInterfaceScreenSize(const char*)
 {
     GetUserInterface().SetScreenSize(GetScreenHeight(), GetScreenWidth(), GetGamePresentation().IsFullScreen());
+    SetQuickSlotSource(&GetCustomCommandRows());
     return 1;
 }
 

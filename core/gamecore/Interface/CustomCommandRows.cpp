@@ -151,6 +151,15 @@ const std::vector<SCommandRowEntry>& CCustomCommandRows::GetRow(int nRow) const
     return nRow >= 0 && nRow < ROW_COUNT ? m_arrRows[nRow] : s_empty;
 }
 
+void CCustomCommandRows::CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT_ARRAYS]) const
+{
+    for (int nRow = 0; nRow < ROW_COUNT; ++nRow) {
+        aDest[nRow].clear();
+        for (const SCommandRowEntry& entry : m_arrRows[nRow])
+            aDest[nRow].push_back({entry.m_nType, entry.m_nIndex, entry.m_item});
+    }
+}
+
 CCustomCommandRows& GetCustomCommandRows()
 {
     static CCustomCommandRows s_rows;

@@ -19,6 +19,7 @@
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/Session.h"
@@ -258,6 +259,38 @@ TEST_F(HeroCreationTest, TheLocalHeroRecordStaysPendingUntilItIsSent)
     EXPECT_EQ(service.m_nTotal, 77);
     pHero->m_nCharacterId = 99;
     EXPECT_EQ(SaveLocalHeroRecord(pHero), 0) << "no entry for the character";
+}
+
+// The player's command bar is saved with the character, and only while a bar is installed.
+TEST_F(HeroCreationTest, SavingTheLocalHeroKeepsTheCommandBarsRowsWithTheCharacter)
+{
+    SCharacterTable& table = GetCharacterTable();
+    table.AddCharacter(SCharacterCreationParams(Id("Hero")));
+    SHeroCharacterRecord record;
+    table.GetCurrentRecord(record);
+    CHero* pHero = CreateHeroFromRecord(record, 0);
+    ASSERT_NE(pHero, nullptr);
+    pHero->Release();
+    CHeroGameplayData& entry = table.m_aCharacters[0];
+    entry.m_aQuickSlots[0].push_back({COMMAND_ROW_FIRST_COMMAND, 0, CInventoryItem()});
+
+    EXPECT_EQ(SaveLocalHeroRecord(pHero), 1);
+    EXPECT_EQ(entry.m_aQuickSlots[0].size(), 1u) << "no bar: the character keeps its rows";
+
+    CCustomCommandRows bar;
+    ASSERT_TRUE(bar.SetCommand(2, 3, 30));
+    SetQuickSlotSource(&bar);
+    EXPECT_EQ(SaveLocalHeroRecord(pHero), 1);
+    SetQuickSlotSource(nullptr);
+    EXPECT_TRUE(entry.m_aQuickSlots[0].empty()) << "the bar's empty default row";
+    ASSERT_EQ(entry.m_aQuickSlots[2].size(), 4u);
+    EXPECT_EQ(entry.m_aQuickSlots[2][3].m_nValueA, 56) << "command 30 stands as type 56";
+    EXPECT_EQ(entry.m_aQuickSlots[2][0].m_nValueA, COMMAND_ROW_EMPTY);
+
+    std::vector<uint8_t> arrBlock = WriteCharacterBlock(table);
+    ASSERT_TRUE(LoadCharacterTableFromBlock(arrBlock.data(), static_cast<int>(arrBlock.size())));
+    ASSERT_EQ(GetCharacterTable().m_aCharacters[0].m_aQuickSlots[2].size(), 4u) << "and the stored table keeps them";
+    EXPECT_EQ(GetCharacterTable().m_aCharacters[0].m_aQuickSlots[2][3].m_nValueA, 56);
 }
 
 TEST_F(HeroCreationTest, SampleTextsStandForTheirNames)
