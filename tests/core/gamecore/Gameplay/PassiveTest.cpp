@@ -27,6 +27,7 @@
 #include "gamecore/Gameplay/EntityObject.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -525,6 +526,8 @@ protected:
                            {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_SUB_OBJECT_TURNS_WITH_ENTRY)}});
         AddObjectTemplate(writer, nGroup, "BreakableCrate", CLASS_ID_PASSIVE, "Crate.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_BREAKABLE)}});
+        AddObjectTemplate(writer, nGroup, "UnhousedTable", CLASS_ID_PASSIVE, "Table.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_NO_HOUSE_LINK)}});
         AddObjectTemplate(writer, nGroup, "TouchPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 1},
                            {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE | PASSIVE_CONSUMED_BY_TOUCH | PASSIVE_RAISES_USE_EVENT}});
@@ -693,6 +696,18 @@ TEST_F(CPassiveFollowerTest, ABreakableObjectBlocksOnlyTheSquaresItTookAndFreesO
 
 // The hero that breaks an object is busy with it while it crumbles, and free once it is gone; no other
 // unit is held.
+TEST_F(CPassiveFollowerTest, AnObjectInAHouseIsLinkedToItUnlessItsFlagsSayNever)
+{
+    auto* pHouse = Place<CHouse>("House", 1000, 1000);
+    pHouse->LinkAfterLoad();
+    auto* pTable = Place<CPassive>("Table", 1010, 1000);
+    auto* pUnhoused = Place<CPassive>("UnhousedTable", 990, 1000);
+    EXPECT_EQ(pTable->GetLinkedObject(), pHouse->GetRootHouse());
+    EXPECT_EQ(pUnhoused->GetLinkedObject(), nullptr);
+    pUnhoused->UpdateLinkedObject();
+    EXPECT_EQ(pUnhoused->GetLinkedObject(), nullptr);
+}
+
 TEST_F(CPassiveFollowerTest, AHeroThatBreaksAnObjectIsHeldUntilItIsGone)
 {
     auto* pHero = Place<CHero>("Hero", 2000, 2000);
