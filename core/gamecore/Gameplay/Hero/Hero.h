@@ -125,6 +125,10 @@ public:
     void NotifyHeroEvent(int nSlot, CStoreable* pTarget) override;
     // The hero's own blow landed: it laughs, by its remark set's chance.
     void NotifyHeroSees() override;
+    // The hero's own test before the unit's answer whether it can fight with what it holds: the weapon it
+    // would use (hand 0 while riding, else hand 1, with the hand-1 block in force) must be one of a
+    // template usable on horseback; true without such a weapon.
+    bool CanUseHeldWeapon() const;
     // The hero carries equipment whose template puts it in the special state (flag 0x4000000).
     bool IsInSpecialState() const;
     // No movement skill while in the special state; else the unit's.
