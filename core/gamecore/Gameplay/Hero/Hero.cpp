@@ -46,6 +46,10 @@ constexpr int ANIM_POSTURE_RISE = 209;
 constexpr int ANIM_POSTURE_SINK = 210;
 // Turns from the end of a jump to its landing step.
 constexpr uint8_t LANDING_STEP_DELAY = 4;
+// The rest animations that replay bit 2 picks: standing, ready, sneaking.
+constexpr int ANIM_REPLAY_IDLE = 211;
+constexpr int ANIM_REPLAY_READY_IDLE = 212;
+constexpr int ANIM_REPLAY_SNEAK_IDLE = 213;
 
 bool Gate(const CSArchive& archive, uint32_t nVersion)
 {
@@ -466,6 +470,18 @@ int CHero::UpdateTurn()
         if (pCompanion)
             pCompanion->UpdateTurn();
     return nResult != 0 ? 1 : 0;
+}
+
+int CHero::GetStateAnimation() const
+{
+    const CUnitMove* pMove = GetMoveCtrl();
+    if (!pMove || !pMove->GetReplayBit2() || pMove->IsRiding() || GetMount())
+        return CUnit::GetStateAnimation();
+    if (IsSneaking())
+        return ANIM_REPLAY_SNEAK_IDLE;
+    if (IsRidingReady() && HasAnimation(ANIM_READY_IDLE))
+        return ANIM_REPLAY_READY_IDLE;
+    return ANIM_REPLAY_IDLE;
 }
 
 int CHero::UpdateMovement()

@@ -131,6 +131,9 @@ public:
     bool CanUseHeldWeapon() const;
     // The hero carries equipment whose template puts it in the special state (flag 0x4000000).
     bool IsInSpecialState() const;
+    // The unit's rest animation, except that on foot and off the saddle replay bit 2 of the movement
+    // controller picks the replay variants: 213 sneaking, 212 ready, else 211.
+    int GetStateAnimation() const override;
     // No movement skill while in the special state; else the unit's.
     int16_t GetMovementSkill() const override;
     // ---- conjured weapons (HeroMagicCards.cpp) ----

@@ -168,6 +168,8 @@ constexpr int ANIM_WAIT_A = 215;
 constexpr int ANIM_WAIT_B = 214;
 // The run of a unit whose movement controller rides.
 constexpr int ANIM_CONTROLLER_RIDING_RUN = 210;
+// The combat idle of a unit ready to fight.
+constexpr int ANIM_READY_IDLE = 1;
 // Sneaking: the crouched idle a unit needs to sneak, crouching down and standing up.
 constexpr int ANIM_SNEAK_IDLE = 31;
 constexpr int ANIM_CROUCH = 175;
