@@ -216,6 +216,10 @@ public:
     // while it stands in a level, else null.
     CRef<CMissile> LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir)[3], bool bStraight, bool bExtra,
                                  uint8_t nAttackType);
+    // Where the owner's shot leaves: the hand's point of the owner's animation frame (selector 1 for a
+    // hand-0 weapon, else 0) less the missile's muzzle point, turned with the owner; without a point the
+    // owner's position at half its height.
+    CSPoint3D GetLaunchPoint(const CUnit& owner, const CStoreable& missile) const;
     // Shows the next missile on the string: a dynamic of the missile's model, carried by the owner on
     // this weapon's hand and dropped again before the shot flies. Nothing without ammunition or without
     // the game's template for it.

@@ -9,6 +9,9 @@
 #include "core/gamecore/Gameplay/Units/RulesScriptHost.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/MeshParamsStore.h"
+#include "gamecore/Gameplay/Units/WeaponReach.h"
 
 namespace {
 
@@ -124,5 +127,43 @@ TEST_F(WeaponShotsTest, TheRulesScriptFillsAShotsRulesDataSeeingTheWeaponsOwnBlo
     EXPECT_EQ(ShotRules().nBlockCharge, 0x600D) << "the weapon's own 154-byte block";
     EXPECT_EQ(ShotRules().nLaunchMode, arrow->GetMissileParams().m_nLaunchMode) << "the missile's block";
     EXPECT_EQ(arrow->GetRulesData().m_nScriptWord, 0x5107) << "the rules data it filled is the missile's";
+    arrow->RemoveFromLevel(1);
+}
+
+// The archer's animation frame holds the hand's point (selector 1 for the bow in hand 0): the arrow
+// leaves there, turned with the archer; without a point, from half the archer's height.
+TEST_F(WeaponShotsTest, AShotLeavesFromTheHandPointOfTheShootersAnimationFrame)
+{
+    SetActiveRadius(0);
+    m_level.UpdateTurn();
+    CUnit* pArcher = Place("Duelist", 2000, 2000, 64);
+    CUnit* pTarget = Place("Duelist", 2800, 2000, 192);
+    CWeapon* pBow = Arm(pArcher, "Bow");
+    auto* pQuiver = Make<CEquipment>("Arrows");
+    pQuiver->InitFromItem(pQuiver->GetParamsId(), SEquipmentBlock(), pArcher, 7);
+    pArcher->AddItem(pQuiver);
+    const uint8_t anDir[3] = {64, 0, 0};
+    pArcher->SetAnimIndex(ANIM_SHOT_LEVEL);
+
+    CRef<CMissile> plain = pBow->LaunchMissile(pTarget, anDir, true, false, 32);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->GetPosition().z, pArcher->GetPosition().z + pArcher->GetMeshHeight() / 2) << "no hand point";
+    plain->RemoveFromLevel(1);
+
+    CMeshParamsStore& store = GetMeshParamsStore();
+    store.SlotAnimMap().Set(pArcher->GetAnimationSet(), pArcher->GetModelName(), 0, 0);
+    store.SlotPositions().SetSize(1);
+    CAnimSlotPos point;
+    point.key0 = 1, point.key1 = static_cast<uint8_t>(ANIM_SHOT_LEVEL), point.frame = static_cast<int16_t>(pArcher->GetAnimFrame());
+    point.x = 30, point.y = 0, point.z = 150;
+    store.SlotPositions()[0].records.Add(point);
+    CRef<CMissile> arrow = pBow->LaunchMissile(pTarget, anDir, true, false, 32);
+    FreeMeshParams();
+    ASSERT_TRUE(arrow);
+    int32_t x = 30, y = 0;
+    RotateByDirection(64, x, y);
+    EXPECT_EQ(arrow->GetPosition().x, 2000 + x);
+    EXPECT_EQ(arrow->GetPosition().y, 2000 + y);
+    EXPECT_EQ(arrow->GetPosition().z, pArcher->GetPosition().z + 150);
     arrow->RemoveFromLevel(1);
 }
