@@ -172,6 +172,13 @@ private:
     SEquipmentBlock m_block;
 };
 
+// The material a strike of the hit kind meets on the target, 1..7: a unit's armour (none: -1), else a
+// unit's body (flesh without material bits), a passive object's params; -1 for anything else.
+constexpr int MATERIAL_NONE = -1;
+// The material bits of armour and passive objects: the low byte of this params word.
+constexpr int PARAMS_WORD_HIT_MATERIAL = 13;
+int GetStruckMaterial(const CStoreable& target, int nHitKind);
+
 class CWeapon : public CEquipment {
 public:
     static constexpr unsigned CLASS_ID = 0x122;

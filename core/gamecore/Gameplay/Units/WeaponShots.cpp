@@ -38,8 +38,7 @@ constexpr int WEAPON_SOUND_MATERIAL_BASE = 2;
 // Weapon params: hit effects by struck material, and by the block's enchantment index.
 constexpr int PARAMS_WORD_WEAPON_HIT_EFFECTS = 64;
 constexpr int PARAMS_WORD_WEAPON_ENCHANT_EFFECTS = 65;
-// The material bits of armour and passive objects (the low byte of the word), and of a unit's flags.
-constexpr int PARAMS_WORD_HIT_MATERIAL = 13;
+// The material bits of a unit's flags.
 constexpr uint32_t UNIT_MATERIAL_FIRST_BIT = 0x10000;
 constexpr int MATERIAL_COUNT = 5;
 // The mesh point of a missile that sits on the shooter's hand at the launch.
@@ -48,7 +47,6 @@ constexpr int MISSILE_MESH_POINT_MUZZLE = 4;
 constexpr int HIT_KIND_MATERIAL_7 = 122;
 constexpr int MATERIAL_KIND_7 = 7;
 constexpr int MATERIAL_FLESH = 1;
-constexpr int MATERIAL_NONE = -1;
 // Body slot key of armour.
 constexpr int EQUIPMENT_KEY_ARMOUR = 3;
 // Model flag of an entity that shows an effect.
@@ -64,24 +62,7 @@ int MaterialOfBits(uint32_t nBits)
     return MATERIAL_NONE;
 }
 
-// The material a strike meets on the target.
-int GetStruckMaterial(const CStoreable& target, int nHitKind)
-{
-    if (nHitKind == HIT_KIND_MATERIAL_7)
-        return MATERIAL_KIND_7;
-    const unsigned nClass = target.GetClassId();
-    if (IsUnitObject(&target)) {
-        if (const CEquipment* pArmour = static_cast<const CUnit&>(target).GetEquipmentByKey(EQUIPMENT_KEY_ARMOUR))
-            return MaterialOfBits(pArmour->GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
-    }
-    if (IsClassIdOf(nClass, CLASS_ID_UNIT_BASE)) {
-        const int nMaterial = MaterialOfBits(target.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) / UNIT_MATERIAL_FIRST_BIT);
-        return nMaterial == MATERIAL_NONE ? MATERIAL_FLESH : nMaterial;
-    }
-    if (IsClassIdOf(nClass, CLASS_ID_PASSIVE))
-        return MaterialOfBits(target.GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
-    return MATERIAL_NONE;
-}
+
 
 // Entry nIndex of the params list at word nWord (0 when the list lacks it).
 uint32_t ListEntry(const CUpdateInfo* pParams, int nWord, int nIndex)
@@ -149,6 +130,24 @@ void CEquipment::ResetAnimation()
 }
 
 // ---- shots ----
+
+int GetStruckMaterial(const CStoreable& target, int nHitKind)
+{
+    if (nHitKind == HIT_KIND_MATERIAL_7)
+        return MATERIAL_KIND_7;
+    const unsigned nClass = target.GetClassId();
+    if (IsUnitObject(&target)) {
+        if (const CEquipment* pArmour = static_cast<const CUnit&>(target).GetEquipmentByKey(EQUIPMENT_KEY_ARMOUR))
+            return MaterialOfBits(pArmour->GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
+    }
+    if (IsClassIdOf(nClass, CLASS_ID_UNIT_BASE)) {
+        const int nMaterial = MaterialOfBits(target.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) / UNIT_MATERIAL_FIRST_BIT);
+        return nMaterial == MATERIAL_NONE ? MATERIAL_FLESH : nMaterial;
+    }
+    if (IsClassIdOf(nClass, CLASS_ID_SIMPLE_PASSIVE))
+        return MaterialOfBits(target.GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
+    return MATERIAL_NONE;
+}
 
 CSPoint3D CWeapon::GetLaunchPoint(const CUnit& owner, const CStoreable& missile) const
 {
