@@ -15,6 +15,7 @@
 #include "3dengineex/Entity/EntityText.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Archive.h"
@@ -371,6 +372,42 @@ TEST_F(CPassiveTest, AStoneRunningIntoAnotherHandsItsVelocityOn)
     EXPECT_EQ(pResting->GetVelX(), nVelX);
     EXPECT_EQ(pResting->GetVelY(), nVelY);
     EXPECT_LT(pHitter->GetVelX(), nVelX) << "the impulse along the line of centres is taken off";
+}
+
+// A strike at once pushes the stone away from its shooter, a flying shot along its heading when it hit
+// with a kind, anything else away from the missile.
+TEST_F(CPassiveTest, AMissilePushesAStoneByHowItStruck)
+{
+    auto* pStone = Place<CRollingStone>("Boulder", 2000, 2000);
+    auto* pShooter = Place<CUnitBase>("Knight", 2000, 1500);
+    const auto missileOf = [&](int32_t nMode, const CSPoint3D& at, const uint8_t (&anDir)[3]) {
+        SMissileParams block{};
+        block.m_nLaunchMode = nMode;
+        block.m_nSpeed = 40;
+        CRef<CMissile> missile(new CMissile);
+        missile->LaunchFromObject(reinterpret_cast<const int32_t*>(&block), Id("Arrow"), &m_level, pShooter, 0, nullptr,
+                                  at, at, anDir);
+        return missile;
+    };
+    const uint8_t anEast[3] = {64, 0, 0};
+    CRef<CMissile> strike = missileOf(MISSILE_LAUNCH_INSTANT, {2500, 2000, GROUND}, anEast);
+    EXPECT_EQ(pStone->PushDirection(*strike, 1), GetAngleFromTo(2000, 2000, 2000, 1500)) << "away from the shooter";
+    CRef<CMissile> arrow = missileOf(MISSILE_LAUNCH_FLYING, {2000, 2300, GROUND + 100}, anEast);
+    ASSERT_EQ(arrow->GetFlightKind(), MISSILE_FLIGHT_STRAIGHT);
+    EXPECT_EQ(pStone->PushDirection(*arrow, 1), arrow->GetYaw()) << "along the flight";
+    EXPECT_EQ(pStone->PushDirection(*arrow, 0), GetAngleFromTo(2000, 2000, 2000, 2300)) << "away from the missile";
+    arrow->RemoveFromLevel(1);
+}
+
+// A rolling stone crushes a crate in its way as it does a unit.
+TEST_F(CPassiveTest, ARollingStoneCrushesAnObjectInItsWay)
+{
+    auto* pCrate = Place<CPassive>("Crate", 1140, 1000);
+    auto* pStone = Place<CRollingStone>("Boulder", 1000, 1000);
+    pStone->Launch(true, 64);
+    for (int nTurn = 0; nTurn < 30 && pCrate->HasFlag(OBJECT_FLAG_ALIVE); ++nTurn)
+        pStone->UpdateTurn();
+    EXPECT_FALSE(pCrate->HasFlag(OBJECT_FLAG_ALIVE));
 }
 
 TEST_F(CPassiveTest, ANightLampIsLitAtNightAndUnlitByDay)
