@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -46,6 +47,8 @@ constexpr int ANIM_POSTURE_RISE = 209;
 constexpr int ANIM_POSTURE_SINK = 210;
 // Turns from the end of a jump to its landing step.
 constexpr uint8_t LANDING_STEP_DELAY = 4;
+// The sound slot that loops while the hero moves near an object one can touch.
+constexpr int HERO_SOUND_PROXIMITY = 14;
 // The rest animations that replay bit 2 picks: standing, ready, sneaking.
 constexpr int ANIM_REPLAY_IDLE = 211;
 constexpr int ANIM_REPLAY_READY_IDLE = 212;
@@ -457,6 +460,7 @@ int CHero::UpdateTurn()
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
         StepDelayedStepSound();
+        UpdateProximitySound();
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             ReleaseAttachedObject();
         AskBystandersAside();
@@ -490,6 +494,46 @@ int CHero::UpdateMovement()
     if (GetActionState() != ACTION_STATE_JUMP)
         m_nStepSoundDelay = LANDING_STEP_DELAY;
     return nGoesOn;
+}
+
+bool CHero::IsInMovingAction() const
+{
+    const CUnitMove* pMove = GetChainMoveCtrl();
+    if (!pMove || !pMove->IsActive())
+        return false;
+    switch (GetActionState()) {
+    case ACTION_STATE_MOVE:
+    case ACTION_STATE_TURN:
+    case ACTION_STATE_JUMP:
+    case ACTION_STATE_SIDE_STEP:
+    case ACTION_STATE_LANDING:
+    case ACTION_STATE_FLIGHT:
+    case ACTION_STATE_READINESS_ON_MOVE:
+    case ACTION_STATE_ATTACK_ON_MOVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CHero::UpdateProximitySound()
+{
+    const CUnitMove* pOwn = GetMoveCtrl();
+    const CUnitMove* pChain = GetChainMoveCtrl();
+    const bool bTrigger = HasFlag(OBJECT_FLAG_ALIVE) &&
+                          (IsInMovingAction() || (pChain && pChain->IsTurning()) ||
+                           (pOwn && (pOwn->GetReplayBit3() || pOwn->IsJumping())));
+    CGeneric* pSounding = GetMount() ? static_cast<CGeneric*>(GetMount()) : this;
+    SSoundPackState& state = pSounding->GetSoundPackState();
+    const uint32_t nBit = 1u << HERO_SOUND_PROXIMITY;
+    const bool bPlaying = (state.m_nRequested & nBit) && (state.m_nLooping & nBit);
+    const CSPoint3D& p = GetPosition();
+    if (bTrigger && GetLevel() && IsNearTouchObject(*GetLevel(), p.x, p.y, GetRadius())) {
+        if (!bPlaying && pSounding->HasSoundSlot(HERO_SOUND_PROXIMITY))
+            pSounding->RequestSound(HERO_SOUND_PROXIMITY, true);
+    } else if (bPlaying && pSounding->HasSoundSlot(HERO_SOUND_PROXIMITY)) {
+        state.StopSlot(HERO_SOUND_PROXIMITY);
+    }
 }
 
 void CHero::StepDelayedStepSound()

@@ -302,6 +302,11 @@ private:
     void ShowHurtFeedback() const;
     // Counts the delayed landing step down and plays it at 0.
     void StepDelayedStepSound();
+    // A movement under way, by the controller that moves the hero, in one of the moving action states.
+    bool IsInMovingAction() const;
+    // Sound slot 14 loops on the hero (its mount while riding) while it moves, turns or jumps near an
+    // object one can touch, and stops otherwise.
+    void UpdateProximitySound();
     // The used passive object is let go, and with it the turns the hero was held.
     void ReleaseAttachedObject();
     template <class F> void ForEachCompanion(F&& fn)

@@ -26,6 +26,7 @@
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Sound/SoundDefinitions.h"
 
 namespace {
 
@@ -171,6 +172,37 @@ protected:
 
     CTestPlayers m_players;
 };
+
+// Sound 14 loops while the hero jumps near a bell (touch radius 50) and stops when it stands still.
+TEST_F(HeroTest, TheProximitySoundLoopsWhileTheHeroMovesNearATouchObject)
+{
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    // The sound templates stand in a group of their own.
+    int32_t nImpact = 0;
+    for (int g = 0; g < writer.Groups().GetSize() && !nImpact; ++g)
+        nImpact = EarlierTemplateId(writer, g, "ImpactSound");
+    ASSERT_NE(nImpact, 0);
+    const auto nPack = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+    writer.AddTemplate(nGroup, "BellSounds").Int(SOUND_PARAMS_KIND_COMPOUND).IntList({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nImpact});
+    AddObjectTemplate(writer, nGroup, "BellHero", CLASS_ID_HERO, "Hero.vdf",
+                      {{PARAMS_WORD_SOUND_PACK, nPack}, {PARAMS_WORD_MAX_HIT_POINTS, 100}});
+    AddObjectTemplate(writer, nGroup, "Bell", CLASS_ID_PASSIVE, "Crate.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 1}, {15, 50}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    Place("Bell", 1100, 1000);
+    auto* pHero = Place<CHero>("BellHero", 1060, 1000);
+    pHero->UseReplayMovement();
+    const uint32_t nBit = 1u << 14;
+    pHero->UpdateTurn();
+    EXPECT_FALSE(pHero->GetSoundPackState().m_nRequested & nBit) << "standing still";
+    pHero->GetMoveCtrl()->StartJump();
+    pHero->UpdateTurn();
+    EXPECT_TRUE(pHero->GetSoundPackState().m_nRequested & pHero->GetSoundPackState().m_nLooping & nBit);
+    pHero->GetMoveCtrl()->ResetSteering();
+    pHero->UpdateTurn();
+    EXPECT_FALSE(pHero->GetSoundPackState().m_nRequested & nBit);
+}
 
 TEST_F(HeroTest, HeroTemplatesMakeHeroesThatRunAndCrossLevels)
 {
