@@ -47,6 +47,14 @@ constexpr int ANIM_POSTURE_RISE = 209;
 constexpr int ANIM_POSTURE_SINK = 210;
 // Turns from the end of a jump to its landing step.
 constexpr uint8_t LANDING_STEP_DELAY = 4;
+// The companions that show the hero's state: in deep water moving, riding and moving, in shallow water,
+// in deep water standing, riding and standing; and the params word of the water depth that counts deep.
+constexpr int COMPANION_DEEP_WATER_MOVING = 1;
+constexpr int COMPANION_RIDING_MOVING = 2;
+constexpr int COMPANION_SHALLOW_WATER = 3;
+constexpr int COMPANION_DEEP_WATER = 4;
+constexpr int COMPANION_RIDING_STILL = 5;
+constexpr int HERO_WORD_WATER_DEPTH_LIMIT = 75;
 // The sound slot that loops while the hero moves near an object one can touch.
 constexpr int HERO_SOUND_PROXIMITY = 14;
 // The rest animations that replay bit 2 picks: standing, ready, sneaking.
@@ -460,6 +468,7 @@ int CHero::UpdateTurn()
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
         StepDelayedStepSound();
+        UpdateCompanionVisibility();
         UpdateProximitySound();
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             ReleaseAttachedObject();
@@ -494,6 +503,42 @@ int CHero::UpdateMovement()
     if (GetActionState() != ACTION_STATE_JUMP)
         m_nStepSoundDelay = LANDING_STEP_DELAY;
     return nGoesOn;
+}
+
+void CHero::ShowCompanion(int nIndex, bool bShow)
+{
+    CDynamic* pCompanion = m_apCompanions[nIndex].Get();
+    if (pCompanion && pCompanion->HasFlag(COMPANION_FLAG_HIDDEN) == bShow)
+        pCompanion->SetFlags(bShow ? pCompanion->GetFlags() & ~COMPANION_FLAG_HIDDEN
+                                   : pCompanion->GetFlags() | COMPANION_FLAG_HIDDEN);
+}
+
+void CHero::UpdateCompanionVisibility()
+{
+    const CUnitMove* pOwn = GetMoveCtrl();
+    const bool bMoving = IsInMovingAction();
+    if (pOwn && pOwn->IsRiding()) {
+        if (!(GetUnitFlags() & UNIT_FREE_HAND)) {
+            SetFreeHandMode(true);
+            for (int nIndex : {COMPANION_DEEP_WATER_MOVING, COMPANION_SHALLOW_WATER, COMPANION_DEEP_WATER})
+                ShowCompanion(nIndex, false);
+        }
+        ShowCompanion(COMPANION_RIDING_MOVING, bMoving);
+        ShowCompanion(COMPANION_RIDING_STILL, !bMoving);
+        return;
+    }
+    if (GetUnitFlags() & UNIT_FREE_HAND) {
+        SetFreeHandMode(false);
+        ShowCompanion(COMPANION_RIDING_MOVING, false);
+        ShowCompanion(COMPANION_RIDING_STILL, false);
+    }
+    int bInWater = 0;
+    const int32_t nSurface = GetLevel() ? GetLevel()->GetSurfaceHeight(GetPosition().x, GetPosition().y, bInWater) : 0;
+    const int32_t nDepth = bInWater ? nSurface - GetPosition().z : 0;
+    const bool bDeep = nDepth >= static_cast<int32_t>(GetParamsWord(HERO_WORD_WATER_DEPTH_LIMIT));
+    ShowCompanion(COMPANION_DEEP_WATER_MOVING, nDepth > 0 && bDeep && bMoving);
+    ShowCompanion(COMPANION_SHALLOW_WATER, nDepth > 0 && !bDeep && !bMoving);
+    ShowCompanion(COMPANION_DEEP_WATER, nDepth > 0 && bDeep && !bMoving);
 }
 
 bool CHero::IsInMovingAction() const

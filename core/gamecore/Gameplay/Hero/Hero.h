@@ -302,6 +302,11 @@ private:
     void ShowHurtFeedback() const;
     // Counts the delayed landing step down and plays it at 0.
     void StepDelayedStepSound();
+    // Companions 1 to 5 by the hero's state: riding (free-hand mode, 2 while moving, else 5), else by the
+    // water under it (1 deep and moving, 3 shallow and standing, 4 deep and standing).
+    void UpdateCompanionVisibility();
+    // Shows or hides a companion (the hidden flag) when it exists.
+    void ShowCompanion(int nIndex, bool bShow);
     // A movement under way, by the controller that moves the hero, in one of the moving action states.
     bool IsInMovingAction() const;
     // Sound slot 14 loops on the hero (its mount while riding) while it moves, turns or jumps near an

@@ -17,6 +17,7 @@
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/ReplayQueue.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
@@ -202,6 +203,56 @@ TEST_F(HeroTest, TheProximitySoundLoopsWhileTheHeroMovesNearATouchObject)
     pHero->GetMoveCtrl()->ResetSteering();
     pHero->UpdateTurn();
     EXPECT_FALSE(pHero->GetSoundPackState().m_nRequested & nBit);
+}
+
+// Companions 1 to 5 show the hero's state: none on dry ground, 4 standing in deep water, 3 in shallow
+// water, and riding (free-hand mode) 5 while it stands; the water ones go.
+TEST_F(HeroTest, TheHerosCompanionsShowWhetherItRidesAndHowDeepItStandsInWater)
+{
+    m_level.UnloadLevelData();
+    ASSERT_TRUE(ReadLevel(CLevelFileBuilder(16, 16).WaterSurface(0, 0, 8, 4, GROUND + 150).WaterSurface(8, 0, 12, 4, GROUND + 50),
+                          m_level));
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    const int32_t nSpark = EarlierTemplateId(writer, nGroup, "Spark");
+    AddObjectTemplate(writer, nGroup, "WaderHero", CLASS_ID_HERO, "Hero.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {75, 100}, {HERO_WORD_COMPANION_EFFECTS + 1, nSpark},
+                       {HERO_WORD_COMPANION_EFFECTS + 2, nSpark}, {HERO_WORD_COMPANION_EFFECTS + 3, nSpark},
+                       {HERO_WORD_COMPANION_EFFECTS + 4, nSpark}, {HERO_WORD_COMPANION_EFFECTS + 5, nSpark}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    auto* pHero = Place<CHero>("WaderHero", 3500, 3500);
+    const auto shown = [pHero] {
+        std::vector<int> arrShown;
+        for (int i = 1; i < 6; ++i)
+            if (pHero->GetCompanionEffect(i) && !pHero->GetCompanionEffect(i)->HasFlag(COMPANION_FLAG_HIDDEN))
+                arrShown.push_back(i);
+        return arrShown;
+    };
+    const auto standAt = [pHero](int x, int y) {
+        pHero->SetPosition({x, y, GROUND}, pHero->GetDirection());
+        pHero->UpdateTurn();
+    };
+    standAt(3500, 3500);
+    EXPECT_EQ(shown(), std::vector<int>{}) << "dry";
+    standAt(500, 500);
+    EXPECT_EQ(shown(), std::vector<int>{4}) << "150 deep, the limit 100";
+    standAt(2300, 500);
+    EXPECT_EQ(shown(), std::vector<int>{3}) << "50 deep";
+
+    pHero->UseReplayMovement();
+    SHeroReplay replay;
+    replay.nState = 1;
+    replay.position = {2300, 500, GROUND};
+    replay.nPlacement = pHero->GetPlacementCount();
+    replay.nStamp = 1;
+    CRef<CCommand> pRecord(new CCommand(COMMAND_HERO_REPLAY));
+    WriteHeroReplay(*pRecord, replay);
+    pHero->IssueCommand(pRecord.Get(), 0, 0, 0);
+    pHero->UpdateTurn();
+    ASSERT_TRUE(pHero->GetMoveCtrl()->IsRiding());
+    EXPECT_TRUE(pHero->GetUnitFlags() & UNIT_FREE_HAND);
+    EXPECT_EQ(shown(), std::vector<int>{5}) << "riding and standing";
 }
 
 TEST_F(HeroTest, HeroTemplatesMakeHeroesThatRunAndCrossLevels)
