@@ -129,6 +129,12 @@ public:
     // would use (hand 0 while riding, else hand 1, with the hand-1 block in force) must be one of a
     // template usable on horseback; true without such a weapon.
     bool CanUseHeldWeapon() const;
+    // Free-hand mode (while it rides): on, the drawn and sneaking states are remembered and a hand-1 item
+    // that is no weapon goes into the inventory; off, that item comes back when hand 0 allows and the
+    // weapons are drawn again, else sneaking resumes. Either way the hero remarks on it.
+    void SetFreeHandMode(bool bOn) override;
+    // The hand-1 item free-hand mode took off goes back into hand 1.
+    void RestoreFreeHandItem();
     // The hero carries equipment whose template puts it in the special state (flag 0x4000000).
     bool IsInSpecialState() const;
     // The unit's rest animation, except that on foot and off the saddle replay bit 2 of the movement

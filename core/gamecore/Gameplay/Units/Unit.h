@@ -943,6 +943,8 @@ public:
     virtual void SetFreeHandMode(bool bOn);
     // Drawn weapons go away (the stance with them) and a sneaking unit stands up, at once.
     void PutAwayWeapons();
+    // The hand weapons are drawn again: over the running move while the unit moves, else in place.
+    void RedrawWeapons();
     // Stops, puts the weapons away and stands facing the direction.
     virtual void FaceDirection(uint8_t nDirection);
     // Faces the direction so (a rider's mount ends its action and turns with it), tilts level, and holds
