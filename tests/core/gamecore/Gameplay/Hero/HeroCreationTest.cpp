@@ -100,6 +100,17 @@ protected:
         CLoadedLevelTest::TearDown();
     }
 
+    // A new character of the table made into the hero of the player slot (null when that fails).
+    CHero* HeroOfNewCharacter(SHeroCharacterRecord& record, int nSlot)
+    {
+        GetCharacterTable().AddCharacter(SCharacterCreationParams(Id("Hero")));
+        GetCharacterTable().GetCurrentRecord(record);
+        CHero* pHero = CreateHeroFromRecord(record, nSlot);
+        if (pHero)
+            pHero->Release();
+        return pHero;
+    }
+
     SHeroCharacterRecord Record(const char* szTemplate)
     {
         SHeroCharacterRecord record;
@@ -234,12 +245,9 @@ TEST_F(HeroCreationTest, TheCharacterBlockRoundTripsAndDropsUnknownTemplates)
 TEST_F(HeroCreationTest, TheLocalHeroRecordStaysPendingUntilItIsSent)
 {
     SCharacterTable& table = GetCharacterTable();
-    table.AddCharacter(SCharacterCreationParams(Id("Hero")));
     SHeroCharacterRecord record;
-    table.GetCurrentRecord(record);
-    CHero* pHero = CreateHeroFromRecord(record, 0);
+    CHero* pHero = HeroOfNewCharacter(record, 0);
     ASSERT_NE(pHero, nullptr);
-    pHero->Release();
     pHero->GetHeroItems().m_nMoney = 77;
     CHero* pOther = CreateHeroFromRecord(record, 1);
     pOther->Release();
@@ -265,12 +273,9 @@ TEST_F(HeroCreationTest, TheLocalHeroRecordStaysPendingUntilItIsSent)
 TEST_F(HeroCreationTest, SavingTheLocalHeroKeepsTheCommandBarsRowsWithTheCharacter)
 {
     SCharacterTable& table = GetCharacterTable();
-    table.AddCharacter(SCharacterCreationParams(Id("Hero")));
     SHeroCharacterRecord record;
-    table.GetCurrentRecord(record);
-    CHero* pHero = CreateHeroFromRecord(record, 0);
+    CHero* pHero = HeroOfNewCharacter(record, 0);
     ASSERT_NE(pHero, nullptr);
-    pHero->Release();
     CHeroGameplayData& entry = table.m_aCharacters[0];
     entry.m_aQuickSlots[0].push_back({COMMAND_ROW_FIRST_COMMAND, 0, CInventoryItem()});
 
