@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
@@ -30,6 +31,10 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
     int nLast = mapWords.empty() ? 1 : std::max(1, mapWords.rbegin()->first);
     if (!mapLists.empty())
         nLast = std::max(nLast, mapLists.rbegin()->first);
+    // A missile's record always carries its whole missile block: the rules script is handed the
+    // block's address only when the record holds all of it.
+    if (IsClassIdOf(nClassId, CLASS_ID_MISSILE))
+        nLast = std::max(nLast, MISSILE_BLOCK_FIRST_WORD + MISSILE_BLOCK_WORDS - 1);
     CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
     block.Int(static_cast<int32_t>(nClassId)).String(szModel);
     for (int nWord = 2; nWord <= nLast; ++nWord) {

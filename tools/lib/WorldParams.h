@@ -11,7 +11,8 @@
 class CParFileWriter;
 
 // Appends one object template: word 0 the class id, word 1 the model name, then the given words
-// (index, value) with every word between them 0. Returns the template's id.
+// (index, value) with every word between them 0; a missile's template holds at least its whole missile
+// block. Returns the template's id.
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words);
 

@@ -1,11 +1,20 @@
 #include "gamecore/App/CaptureRecords.h"
 
+#include "enginecore/Misc/MathUtil.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/Gameplay/ObjectsList.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "platform/clock/HostClock.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -150,10 +159,64 @@ int FormatCameraRecords(int nTurn, char* szOut, int nSize)
                 nSize);
 }
 
-// The in-game interface has no cursor objects yet: both are recorded as none.
+namespace {
+
+// One cursor object's line: its params entry's name and its position, or "null".
+int FormatCursorObject(int nTurn, const char* szKind, const CStoreable* pObject, char* szOut, int nSize)
+{
+    const CUpdateInfo* pParams = pObject ? pObject->GetParams() : nullptr;
+    if (!pParams)
+        return Clip(std::snprintf(szOut, size_t(nSize), "%d: %s = null\n", nTurn, szKind), nSize);
+    const CSPoint3D& p = pObject->GetPosition();
+    return Clip(std::snprintf(szOut, size_t(nSize), "%d: %s = %s %d %d %d\n", nTurn, szKind, pParams->GetName().GetText(),
+                              p.x, p.y, p.z),
+                nSize);
+}
+
+// A recorded cursor object as the interface's pointer target (atobj) or aim target (acobj).
+void ApplyCursorObject(const SCaptureRecord& record)
+{
+    const int32_t* v = record.m_arrValues;
+    CStoreable* pObject =
+        std::strncmp(record.m_szText, "null", 4) == 0 ? nullptr : FindRecordedObject(record.m_szText, v[0], v[1], v[2]);
+    SCursorTargets targets = GetUserInterface().GetCursorTargets();
+    if (record.m_eKind == CAPTURE_RECORD_CURSOR_OBJECT)
+        targets.m_pPointerTarget = pObject;
+    else
+        targets.m_pAimTarget = pObject;
+    GetUserInterface().SetCursorTargets(targets);
+}
+
+} // namespace
+
+// The pointer target is the object under the cursor (atobj), the aim target the second one (acobj).
 int FormatCursorObjectRecords(int nTurn, char* szOut, int nSize)
 {
-    return Clip(std::snprintf(szOut, size_t(nSize), "%d: atobj = null\n%d: acobj = null\n", nTurn, nTurn), nSize);
+    const SCursorTargets targets = GetUserInterface().GetCursorTargets();
+    const int nFirst = FormatCursorObject(nTurn, "atobj", targets.m_pPointerTarget, szOut, nSize);
+    return nFirst + FormatCursorObject(nTurn, "acobj", targets.m_pAimTarget, szOut + nFirst, nSize - nFirst);
+}
+
+CStoreable* FindRecordedObject(const char* szName, int x, int y, int z)
+{
+    uint32_t nId = 0;
+    if (!FindUpdateIdByName(szName, nId))
+        nId = 0;
+    CWorld* pLevel = GetCurrentLevel();
+    const CObjectsList* pCell = pLevel && x >= 0 && y >= 0 ? pLevel->GetCell(x >> 10, y >> 10) : nullptr;
+    if (!pCell)
+        return nullptr;
+    for (CStoreable* p = pCell->GetFirst(); p; p = p->GetNext()) {
+        const CSPoint3D& at = p->GetPosition();
+        if (p->GetParamsId() == nId && at.x == x && at.y == y && at.z == z)
+            return p;
+    }
+    for (CStoreable* p = pCell->GetFirst(); p; p = p->GetNext()) {
+        const CSPoint3D& at = p->GetPosition();
+        if (p->GetParamsId() == nId && ApproxDistance3(std::abs(at.x - x), std::abs(at.y - y), std::abs(at.z - z)) <= 16)
+            return p;
+    }
+    return nullptr;
 }
 
 int FormatCursorEndRecord(int nTurn, char* szOut, int nSize)
@@ -233,7 +296,10 @@ void ApplyCaptureRecord(const SCaptureRecord& record, SPendingCursor& pending)
             SetCursorGroundPoint(arrPoint);
         }
         break;
-    // The in-game interface keeps no cursor objects for these to set.
+    case CAPTURE_RECORD_CURSOR_OBJECT:
+    case CAPTURE_RECORD_CURSOR_OBJECT2:
+        ApplyCursorObject(record);
+        break;
     default:
         break;
     }

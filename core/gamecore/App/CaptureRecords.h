@@ -6,6 +6,8 @@
 // number of records before it). Formatting reads the input state of CMouseKbd, applying writes it.
 #include <cstdint>
 
+class CStoreable;
+
 // Lines are at most this long, line feed included.
 constexpr int MAX_CAPTURE_LINE = 8192;
 // Cursor values meaning "nothing waits".
@@ -49,6 +51,10 @@ int FormatCursorObjectRecords(int nTurn, char* szOut, int nSize);
 int FormatCursorEndRecord(int nTurn, char* szOut, int nSize);
 int FormatMessageRecord(int nTurn, int nMessage, const void* pRecord, int nButtons, char* szOut, int nSize);
 int FormatEndRecord(int nTurn, int nRecords, char* szOut, int nSize);
+
+// The object of the current level's cell at (x, y) with the params entry of that name (id 0 for an unknown
+// name): the one standing exactly there, else the first within 16 units; null for none.
+CStoreable* FindRecordedObject(const char* szName, int x, int y, int z);
 
 // Reads a line (without its line feed) in the first format all of whose fields it holds; the kind is
 // CAPTURE_RECORD_NONE for a line that matches no format. Key and button texts must be complete.

@@ -32,6 +32,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/Controls/DialogToolkit.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetFile.h"
 #include "gamecore/Interface/Items/InterfaceText.h"
@@ -270,6 +271,7 @@ int StepInterfaceSet(const char*)
 int StepInterfaceScreenSize(const char*)
 {
     GetUserInterface().SetScreenSize(GetScreenHeight(), GetScreenWidth(), GetGamePresentation().IsFullScreen());
+    SetQuickSlotSource(&GetCustomCommandRows());
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
@@ -209,6 +210,27 @@ bool FindFootprintBoxAtPoint(const CSPoint3D& point, const CStoreable& object, i
     nDistance = 0;
     nTop = 0;
     return false;
+}
+
+int GetFootprintDistance(const CStoreable& object, const CSPoint3D& point)
+{
+    int64_t nNearest = INT64_MAX;
+    const bool bInside = ForEachSolidBox(point, object, false, 0, [&](int32_t x, int32_t y, const SMeshParamsBox& box, int) {
+        const int64_t nGapX = x < box.x0 ? int64_t{box.x0} - x : (x >= box.x1 ? int64_t{x} - box.x1 : 0);
+        const int64_t nGapY = y < box.y0 ? int64_t{box.y0} - y : (y >= box.y1 ? int64_t{y} - box.y1 : 0);
+        if (nGapX == 0 || nGapY == 0)
+            nNearest = std::min(nNearest, nGapX + nGapY);
+        else
+            nNearest = std::min<int64_t>(nNearest, GetLength2D(static_cast<int32_t>(std::min<int64_t>(nGapX, INT32_MAX)),
+                                                               static_cast<int32_t>(std::min<int64_t>(nGapY, INT32_MAX))));
+        return nGapX == 0 && nGapY == 0;
+    });
+    if (bInside)
+        return 0;
+    if (nNearest != INT64_MAX)
+        return static_cast<int>(std::min<int64_t>(nNearest, INT32_MAX));
+    const CSPoint3D& position = object.GetPosition();
+    return GetLength2D(point.x - position.x, point.y - position.y);
 }
 
 bool IsPointInHouseFootprint(const CSPoint3D& point, const CStoreable& object)

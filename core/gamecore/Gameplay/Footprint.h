@@ -55,5 +55,8 @@ bool IsPointInFootprint(const CSPoint3D& point, const CStoreable& object, bool b
 bool FindFootprintBoxAtPoint(const CSPoint3D& point, const CStoreable& object, int nRange, bool bCollectAll,
                              bool bUseHeight, int& nDistance, int& nTop, int& nIndex, int& nSide,
                              uint32_t nBoxMask = 0);
+// The planar distance from the point to the nearest of the object's solid boxes at its heading: 0 inside
+// one, the gap beside an edge, the exact length at a corner; position to position without solid boxes.
+int GetFootprintDistance(const CStoreable& object, const CSPoint3D& point);
 // The point lies in one of the object's house-area boxes, placed at its position and heading.
 bool IsPointInHouseFootprint(const CSPoint3D& point, const CStoreable& object);

@@ -19,6 +19,7 @@
 #include "gamecore/Gameplay/ObjectRanges.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
@@ -239,9 +240,9 @@ int CMissile::GetHitSoundIndex(const CStoreable* pTarget) const
 {
     if (!pTarget || !GetParamsWord(PARAMS_WORD_SOUND_PACK))
         return -1;
-    // Units sound by their body, objects by the material their params give; the demo's params carry
-    // no material bits yet, so a unit sounds as flesh and other objects not at all.
-    return IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT_BASE) ? MISSILE_SOUND_MATERIAL_FIRST : -1;
+    // Material 1 sounds as the first material entry; a missile's hit kind never means material 7.
+    const int nMaterial = GetStruckMaterial(*pTarget, 0);
+    return nMaterial == MATERIAL_NONE ? -1 : MISSILE_SOUND_MATERIAL_FIRST - 1 + nMaterial;
 }
 
 bool CMissile::RequestImpactSounds(const CStoreable* pTarget, bool bDoEffects)

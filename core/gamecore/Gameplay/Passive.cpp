@@ -218,6 +218,12 @@ void CSimplePassive::UpdateEntityRotation()
     UpdateObjectScenery(*this);
 }
 
+void CSimplePassive::UpdateLinkedObject()
+{
+    if (!(GetPassiveFlags() & PASSIVE_NO_HOUSE_LINK))
+        CStoreable::UpdateLinkedObject();
+}
+
 bool CSimplePassive::IsAlive(CStoreable* pOther, int nFlag) const
 {
     const uint32_t nFlags = GetPassiveFlags();

@@ -42,6 +42,7 @@ constexpr uint32_t PASSIVE_CONSUMED_BY_TOUCH = 0x200;
 constexpr uint32_t PASSIVE_RAISES_USE_EVENT = 0x400;
 constexpr uint32_t PASSIVE_NO_TIME_OFFSET = 0x800;
 constexpr uint32_t PASSIVE_SWITCHABLE = 0x1000;
+constexpr uint32_t PASSIVE_NO_HOUSE_LINK = 0x8000;
 constexpr uint32_t PASSIVE_SUB_OBJECT_TURNS_WITH_ENTRY = 0x20000;
 constexpr uint32_t PASSIVE_BREAKABLE = 0x200000;
 constexpr uint32_t PASSIVE_LOCKED = 0x800000;
@@ -104,6 +105,8 @@ public:
     void RemoveFromLevel(int bFull) override;
     void UpdateEntityTransform() override;
     void UpdateEntityRotation() override;
+    // Never linked to a house with passive flag 0x8000.
+    void UpdateLinkedObject() override;
 
     // The passive flags of params word 12.
     uint32_t GetPassiveFlags() const { return GetParamsWord(PASSIVE_WORD_FLAGS); }

@@ -11,6 +11,8 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -327,12 +329,29 @@ void CRollingStone::Launch(bool bFromDirection, uint8_t nDirection)
     UpdateRollSound();
 }
 
-int CRollingStone::OnHit(CStoreable* pMissile, CStoreable*, int, int, int, int, int)
+int CRollingStone::OnHit(CStoreable* pMissile, CStoreable*, int, int, int, int nKind, int)
 {
     if (pMissile)
-        Launch(true, GetAngleFromTo(GetPosition().x, GetPosition().y, pMissile->GetPosition().x,
-                                    pMissile->GetPosition().y));
+        Launch(true, PushDirection(*pMissile, nKind));
     return 0;
+}
+
+uint8_t CRollingStone::PushDirection(const CStoreable& missile, int nHitKind) const
+{
+    const CSPoint3D& p = GetPosition();
+    if (!IsClassIdOf(missile.GetClassId(), CLASS_ID_MISSILE))
+        return GetAngleFromTo(p.x, p.y, missile.GetPosition().x, missile.GetPosition().y);
+    const auto& flying = static_cast<const CMissile&>(missile);
+    // A strike at once pushes away from its shooter; a flying shot along its flight; anything else
+    // away from where the missile stands.
+    const CStoreable* pShooter = flying.GetShooter();
+    if (flying.GetMissileParams().m_nLaunchMode == MISSILE_LAUNCH_INSTANT && pShooter)
+        return GetAngleFromTo(p.x, p.y, pShooter->GetPosition().x, pShooter->GetPosition().y);
+    const int8_t nFlight = flying.GetFlightKind();
+    if ((nFlight == MISSILE_FLIGHT_STRAIGHT || nFlight == MISSILE_FLIGHT_ARC || nFlight == MISSILE_FLIGHT_ATTACHED) &&
+        nHitKind != 0)
+        return flying.GetYaw();
+    return GetAngleFromTo(p.x, p.y, missile.GetPosition().x, missile.GetPosition().y);
 }
 
 void CRollingStone::Stop()
@@ -420,6 +439,15 @@ void CRollingStone::Collide(CRollingStone& other)
     UpdateRollSound();
 }
 
+bool CRollingStone::IsHitByRoll(const CStoreable& object, int nReach) const
+{
+    const CSPoint3D& p = GetPosition();
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE))
+        return ApproxDistance2D(p, object.GetPosition()) <= static_cast<const CUnitBase&>(object).GetRadius() * 3 / 4 + nReach;
+    int nDistance = 0, nTop = 0, nIndex = 0, nSide = 0;
+    return FindFootprintBoxAtPoint(p, object, GetSize(), false, false, nDistance, nTop, nIndex, nSide);
+}
+
 void CRollingStone::HitObjects()
 {
     CWorld* pLevel = GetLevel();
@@ -443,11 +471,8 @@ void CRollingStone::HitObjects()
                 Collide(other);
             continue;
         }
-        if (!object->IsAlive(nullptr, 0) || !object->HasFlag(OBJECT_FLAG_ALIVE) ||
-            !IsClassIdOf(object->GetClassId(), CLASS_ID_UNIT_BASE))
-            continue;
-        const auto& unit = static_cast<const CUnitBase&>(*object);
-        if (ApproxDistance2D(p, q) > unit.GetRadius() * 3 / 4 + r || GetSession().m_nGameKind == GAME_KIND_STILL)
+        if (!object->IsAlive(nullptr, 0) || !object->HasFlag(OBJECT_FLAG_ALIVE) || !IsHitByRoll(*object, r) ||
+            GetSession().m_nGameKind == GAME_KIND_STILL)
             continue;
         object->TakeDamage(object->GetHitPoints());
         object->Die(this, this, 0);

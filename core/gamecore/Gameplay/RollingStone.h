@@ -31,6 +31,9 @@ public:
     int OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
               int nFlags) override;
 
+    // The way a missile's hit of the kind pushes the stone: away from the shooter of a strike at once,
+    // along a flying shot's heading (hit kind not 0), else away from the missile.
+    uint8_t PushDirection(const CStoreable& missile, int nHitKind) const;
     // Without a direction (bFromDirection false) the stone starts down the local slope; with one it gets
     // an impulse that way (added to its velocity when it already rolls).
     void Launch(bool bFromDirection, uint8_t nDirection);
@@ -69,6 +72,9 @@ private:
     void MoveStep(int dx, int dy);
     void SetOnGround(int y, int x);
     void HitObjects();
+    // A unit within its radius x 3 / 4 plus the reach, any other object whose footprint box lies within
+    // the stone's size.
+    bool IsHitByRoll(const CStoreable& object, int nReach) const;
     // The size of the stone: its mesh's height, at least 16.
     int GetSize() const;
 

@@ -168,6 +168,15 @@ void CCustomCommandRows::Clear()
     *this = CCustomCommandRows();
 }
 
+void CCustomCommandRows::CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT_ARRAYS]) const
+{
+    for (int nRow = 0; nRow < ROW_COUNT; ++nRow) {
+        aDest[nRow].clear();
+        for (const SCommandRowEntry& entry : m_arrRows[nRow])
+            aDest[nRow].push_back({entry.m_nType, entry.m_nIndex, entry.m_item});
+    }
+}
+
 CCustomCommandRows& GetCustomCommandRows()
 {
     static CCustomCommandRows s_rows;

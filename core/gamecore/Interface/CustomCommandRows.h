@@ -4,6 +4,7 @@
 // bar or a spell card of one of the hero's magic slots; empty slots hold type 0. The rows and the bar's
 // selected slot belong to this machine's interface: no peer's game state reads them. One record behind
 // its accessor; main thread only.
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 
 #include <cstdint>
@@ -30,9 +31,9 @@ struct SCommandRowEntry {
     CInventoryItem m_item;
 };
 
-class CCustomCommandRows {
+class CCustomCommandRows : public IQuickSlotSource {
 public:
-    static constexpr int ROW_COUNT = 5;
+    static constexpr int ROW_COUNT = QUICK_SLOT_ARRAYS;
     static constexpr int PAD_ROW = 4;
     static constexpr int MAGIC_SLOTS = 3;
     // Slots of the bar: a row never holds more.
@@ -59,6 +60,9 @@ public:
     void SetRow(int nRow, std::vector<SCommandRowEntry> arrEntries);
     // Every row empty, no slot selected.
     void Clear();
+
+    // The rows as a character's quick-slot arrays: type and index as the slot's two values.
+    void CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT_ARRAYS]) const override;
 
     // The slot of the bar that is highlighted (-1: none).
     int32_t GetSelectedSlot() const { return m_nSelectedSlot; }

@@ -87,17 +87,18 @@ constexpr int RIDING_ANSWER_FIGHT_DIRECT = 2;
 constexpr int RIDING_ANSWER_FIGHT_OTHER = 3;
 
 // A unit fights on foot with any hand weapon; riding, the rules script decides by the weapon's kind of
-// strike (a hero's weapon must be one usable on horseback first).
+// strike. A hero first tests the weapon it would use.
 int32_t CanFightMounted(uint32_t nUnit)
 {
     CUnit* pUnit = GetScriptUnit(nUnit);
+    const auto* pHero = dynamic_cast<const CHero*>(pUnit);
+    if (pHero && !pHero->CanUseHeldWeapon())
+        return 0;
     const CWeapon* pWeapon = pUnit ? pUnit->GetHandWeapon() : nullptr;
     if (!pWeapon)
         return 0;
     if (!pUnit->GetMount())
         return 1;
-    if (dynamic_cast<const CHero*>(pUnit) && !IsWeaponUsableMounted(pWeapon->GetParamsId()))
-        return 0;
     int32_t anAnswers[5] = {};
     GetMagicRules().RidingAnswers(*pUnit, anAnswers);
     return anAnswers[pWeapon->HasDirectStrike() ? RIDING_ANSWER_FIGHT_DIRECT : RIDING_ANSWER_FIGHT_OTHER];

@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -46,6 +47,20 @@ constexpr int ANIM_POSTURE_RISE = 209;
 constexpr int ANIM_POSTURE_SINK = 210;
 // Turns from the end of a jump to its landing step.
 constexpr uint8_t LANDING_STEP_DELAY = 4;
+// The companions that show the hero's state: in deep water moving, riding and moving, in shallow water,
+// in deep water standing, riding and standing; and the params word of the water depth that counts deep.
+constexpr int COMPANION_DEEP_WATER_MOVING = 1;
+constexpr int COMPANION_RIDING_MOVING = 2;
+constexpr int COMPANION_SHALLOW_WATER = 3;
+constexpr int COMPANION_DEEP_WATER = 4;
+constexpr int COMPANION_RIDING_STILL = 5;
+constexpr int HERO_WORD_WATER_DEPTH_LIMIT = 75;
+// The sound slot that loops while the hero moves near an object one can touch.
+constexpr int HERO_SOUND_PROXIMITY = 14;
+// The rest animations that replay bit 2 picks: standing, ready, sneaking.
+constexpr int ANIM_REPLAY_IDLE = 211;
+constexpr int ANIM_REPLAY_READY_IDLE = 212;
+constexpr int ANIM_REPLAY_SNEAK_IDLE = 213;
 
 bool Gate(const CSArchive& archive, uint32_t nVersion)
 {
@@ -453,6 +468,8 @@ int CHero::UpdateTurn()
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
         StepDelayedStepSound();
+        UpdateCompanionVisibility();
+        UpdateProximitySound();
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             ReleaseAttachedObject();
         AskBystandersAside();
@@ -468,12 +485,100 @@ int CHero::UpdateTurn()
     return nResult != 0 ? 1 : 0;
 }
 
+int CHero::GetStateAnimation() const
+{
+    const CUnitMove* pMove = GetMoveCtrl();
+    if (!pMove || !pMove->GetReplayBit2() || pMove->IsRiding() || GetMount())
+        return CUnit::GetStateAnimation();
+    if (IsSneaking())
+        return ANIM_REPLAY_SNEAK_IDLE;
+    if (IsRidingReady() && HasAnimation(ANIM_READY_IDLE))
+        return ANIM_REPLAY_READY_IDLE;
+    return ANIM_REPLAY_IDLE;
+}
+
 int CHero::UpdateMovement()
 {
     const int nGoesOn = CUnit::UpdateMovement();
     if (GetActionState() != ACTION_STATE_JUMP)
         m_nStepSoundDelay = LANDING_STEP_DELAY;
     return nGoesOn;
+}
+
+void CHero::ShowCompanion(int nIndex, bool bShow)
+{
+    CDynamic* pCompanion = m_apCompanions[nIndex].Get();
+    if (pCompanion && pCompanion->HasFlag(COMPANION_FLAG_HIDDEN) == bShow)
+        pCompanion->SetFlags(bShow ? pCompanion->GetFlags() & ~COMPANION_FLAG_HIDDEN
+                                   : pCompanion->GetFlags() | COMPANION_FLAG_HIDDEN);
+}
+
+void CHero::UpdateCompanionVisibility()
+{
+    const CUnitMove* pOwn = GetMoveCtrl();
+    const bool bMoving = IsInMovingAction();
+    if (pOwn && pOwn->IsRiding()) {
+        if (!(GetUnitFlags() & UNIT_FREE_HAND)) {
+            SetFreeHandMode(true);
+            for (int nIndex : {COMPANION_DEEP_WATER_MOVING, COMPANION_SHALLOW_WATER, COMPANION_DEEP_WATER})
+                ShowCompanion(nIndex, false);
+        }
+        ShowCompanion(COMPANION_RIDING_MOVING, bMoving);
+        ShowCompanion(COMPANION_RIDING_STILL, !bMoving);
+        return;
+    }
+    if (GetUnitFlags() & UNIT_FREE_HAND) {
+        SetFreeHandMode(false);
+        ShowCompanion(COMPANION_RIDING_MOVING, false);
+        ShowCompanion(COMPANION_RIDING_STILL, false);
+    }
+    int bInWater = 0;
+    const int32_t nSurface = GetLevel() ? GetLevel()->GetSurfaceHeight(GetPosition().x, GetPosition().y, bInWater) : 0;
+    const int32_t nDepth = bInWater ? nSurface - GetPosition().z : 0;
+    const bool bDeep = nDepth >= static_cast<int32_t>(GetParamsWord(HERO_WORD_WATER_DEPTH_LIMIT));
+    ShowCompanion(COMPANION_DEEP_WATER_MOVING, nDepth > 0 && bDeep && bMoving);
+    ShowCompanion(COMPANION_SHALLOW_WATER, nDepth > 0 && !bDeep && !bMoving);
+    ShowCompanion(COMPANION_DEEP_WATER, nDepth > 0 && bDeep && !bMoving);
+}
+
+bool CHero::IsInMovingAction() const
+{
+    const CUnitMove* pMove = GetChainMoveCtrl();
+    if (!pMove || !pMove->IsActive())
+        return false;
+    switch (GetActionState()) {
+    case ACTION_STATE_MOVE:
+    case ACTION_STATE_TURN:
+    case ACTION_STATE_JUMP:
+    case ACTION_STATE_SIDE_STEP:
+    case ACTION_STATE_LANDING:
+    case ACTION_STATE_FLIGHT:
+    case ACTION_STATE_READINESS_ON_MOVE:
+    case ACTION_STATE_ATTACK_ON_MOVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CHero::UpdateProximitySound()
+{
+    const CUnitMove* pOwn = GetMoveCtrl();
+    const CUnitMove* pChain = GetChainMoveCtrl();
+    const bool bTrigger = HasFlag(OBJECT_FLAG_ALIVE) &&
+                          (IsInMovingAction() || (pChain && pChain->IsTurning()) ||
+                           (pOwn && (pOwn->GetReplayBit3() || pOwn->IsJumping())));
+    CGeneric* pSounding = GetMount() ? static_cast<CGeneric*>(GetMount()) : this;
+    SSoundPackState& state = pSounding->GetSoundPackState();
+    const uint32_t nBit = 1u << HERO_SOUND_PROXIMITY;
+    const bool bPlaying = (state.m_nRequested & nBit) && (state.m_nLooping & nBit);
+    const CSPoint3D& p = GetPosition();
+    if (bTrigger && GetLevel() && IsNearTouchObject(*GetLevel(), p.x, p.y, GetRadius())) {
+        if (!bPlaying && pSounding->HasSoundSlot(HERO_SOUND_PROXIMITY))
+            pSounding->RequestSound(HERO_SOUND_PROXIMITY, true);
+    } else if (bPlaying && pSounding->HasSoundSlot(HERO_SOUND_PROXIMITY)) {
+        state.StopSlot(HERO_SOUND_PROXIMITY);
+    }
 }
 
 void CHero::StepDelayedStepSound()

@@ -125,8 +125,21 @@ public:
     void NotifyHeroEvent(int nSlot, CStoreable* pTarget) override;
     // The hero's own blow landed: it laughs, by its remark set's chance.
     void NotifyHeroSees() override;
+    // The hero's own test before the unit's answer whether it can fight with what it holds: the weapon it
+    // would use (hand 0 while riding, else hand 1, with the hand-1 block in force) must be one of a
+    // template usable on horseback; true without such a weapon.
+    bool CanUseHeldWeapon() const;
+    // Free-hand mode (while it rides): on, the drawn and sneaking states are remembered and a hand-1 item
+    // that is no weapon goes into the inventory; off, that item comes back when hand 0 allows and the
+    // weapons are drawn again, else sneaking resumes. Either way the hero remarks on it.
+    void SetFreeHandMode(bool bOn) override;
+    // The hand-1 item free-hand mode took off goes back into hand 1.
+    void RestoreFreeHandItem();
     // The hero carries equipment whose template puts it in the special state (flag 0x4000000).
     bool IsInSpecialState() const;
+    // The unit's rest animation, except that on foot and off the saddle replay bit 2 of the movement
+    // controller picks the replay variants: 213 sneaking, 212 ready, else 211.
+    int GetStateAnimation() const override;
     // No movement skill while in the special state; else the unit's.
     int16_t GetMovementSkill() const override;
     // ---- conjured weapons (HeroMagicCards.cpp) ----
@@ -295,6 +308,16 @@ private:
     void ShowHurtFeedback() const;
     // Counts the delayed landing step down and plays it at 0.
     void StepDelayedStepSound();
+    // Companions 1 to 5 by the hero's state: riding (free-hand mode, 2 while moving, else 5), else by the
+    // water under it (1 deep and moving, 3 shallow and standing, 4 deep and standing).
+    void UpdateCompanionVisibility();
+    // Shows or hides a companion (the hidden flag) when it exists.
+    void ShowCompanion(int nIndex, bool bShow);
+    // A movement under way, by the controller that moves the hero, in one of the moving action states.
+    bool IsInMovingAction() const;
+    // Sound slot 14 loops on the hero (its mount while riding) while it moves, turns or jumps near an
+    // object one can touch, and stops otherwise.
+    void UpdateProximitySound();
     // The used passive object is let go, and with it the turns the hero was held.
     void ReleaseAttachedObject();
     template <class F> void ForEachCompanion(F&& fn)

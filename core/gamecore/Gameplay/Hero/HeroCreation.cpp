@@ -260,6 +260,8 @@ int SaveLocalHeroRecord(CHero* pHero)
     if (!pEntry)
         return 0;
     pHero->CaptureGameplayData(*pEntry, false);
+    if (const IQuickSlotSource* pBar = GetQuickSlotSource())
+        pBar->CopyQuickSlotArrays(pEntry->m_aQuickSlots);
     if (!IsTemplateHero(pHero->GetParamsId()))
         table.m_nMoney = pHero->GetHeroItems().m_nMoney;
     table.m_mapAttributes = pHero->m_mapAttributes;

@@ -673,3 +673,40 @@ void CHeroItems::UseEntry(int32_t nEntryId, int nPosition, bool bJoin, bool bAll
     }
     RecomputeWeight();
 }
+
+void CHero::SetFreeHandMode(bool bOn)
+{
+    if (bOn) {
+        m_bFreeHandDrawn = (GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+        m_bFreeHandSneaking = IsSneaking();
+    }
+    CUnit::SetFreeHandMode(bOn);
+    m_nFlags |= OBJECT_FLAG_POSITION_CHANGED;
+    UpdateEntityTransform();
+    if (bOn) {
+        const CEquipment* pHand1 = m_Items.GetEquipmentByKey(1, true);
+        if (pHand1 && !IsClassIdOf(pHand1->GetClassId(), CLASS_ID_WEAPON)) {
+            m_nFreeHandEntry = m_Items.m_aEquipped[1].m_nEntryId;
+            m_Items.UnequipToGrid(1, -1, -1, 0);
+        }
+    } else {
+        RestoreFreeHandItem();
+        if (m_bFreeHandDrawn && GetWeaponByKey(0))
+            RedrawWeapons();
+        else if (m_bFreeHandSneaking)
+            SetSneaking(true);
+    }
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_FREE_HAND);
+}
+
+void CHero::RestoreFreeHandItem()
+{
+    // The item comes back beside a hand-0 item that leaves hand 1 free.
+    const CEquipment* pHand0 = m_Items.GetEquipmentByKey(0, true);
+    if (!pHand0 || (GetEquipmentExclusionMask(pHand0->GetParamsId()) & (1u << 1)) || m_nFreeHandEntry <= 0)
+        return;
+    const int nIndex = m_Items.FindInventoryEntry(m_nFreeHandEntry);
+    if (nIndex >= 0 && m_Items.CanEquipEntry(nIndex))
+        m_Items.EquipItem(false, nIndex, 1, false);
+}

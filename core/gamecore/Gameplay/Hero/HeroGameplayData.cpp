@@ -62,6 +62,22 @@ bool LoadQuickSlots(CSArchive& archive, CQuickSlotArray& arrSlots)
 
 } // namespace
 
+namespace {
+
+const IQuickSlotSource* s_pQuickSlotSource = nullptr;
+
+} // namespace
+
+void SetQuickSlotSource(const IQuickSlotSource* pSource)
+{
+    s_pQuickSlotSource = pSource;
+}
+
+const IQuickSlotSource* GetQuickSlotSource()
+{
+    return s_pQuickSlotSource;
+}
+
 bool GameplayDataHasQuickSlots(uint32_t nVersion)
 {
     const uint32_t nTag = nVersion & 0xFFFF;

@@ -25,6 +25,18 @@ struct CCommandDialogCustomModeItem {
 using CQuickSlotArray = std::vector<CCommandDialogCustomModeItem>;
 constexpr int QUICK_SLOT_ARRAYS = 5;
 
+// The command bar as the quick slots' owner: the interface installs its bar at start-up, so that a
+// character saved from play keeps the rows the player set up. Without one a saved character keeps the
+// arrays it had.
+class IQuickSlotSource {
+public:
+    virtual ~IQuickSlotSource() = default;
+    // Writes the bar's five rows into the arrays, each resized to its row.
+    virtual void CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT_ARRAYS]) const = 0;
+};
+void SetQuickSlotSource(const IQuickSlotSource* pSource);
+const IQuickSlotSource* GetQuickSlotSource();
+
 class CHeroGameplayData {
 public:
     // Stored form: ids (the template by name) and look, the statistics field by field, the items, the

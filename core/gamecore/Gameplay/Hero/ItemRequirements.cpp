@@ -106,6 +106,12 @@ bool IsWeaponUsableMounted(uint32_t nTemplateId)
            !((masks.nSlots & HAND_1) && (masks.nExcluded & HAND_0));
 }
 
+bool CHero::CanUseHeldWeapon() const
+{
+    const CWeapon* pWeapon = m_Items.GetWeaponByKey(GetMount() ? 0 : 1, false);
+    return !pWeapon || (pWeapon->GetParams() && IsWeaponUsableMounted(pWeapon->GetParamsId()));
+}
+
 bool IsSlotAllowedForTemplate(uint32_t nTemplateId, int nPosition, const CHero& hero)
 {
     if (nTemplateId == 0 || !IsTemplateOfClass(nTemplateId, CLASS_ID_EQUIPMENT))

@@ -12,6 +12,7 @@
 // State flags of a replay record's value word.
 constexpr int32_t REPLAY_STATE_BITS = 0xFF;
 // The state bit of a jump in the air.
+constexpr int REPLAY_BIT_REST_VARIANT = 2;
 constexpr int REPLAY_BIT_JUMPING = 5;
 constexpr int32_t REPLAY_PERIODIC_DAMAGE = 0x100;
 constexpr int32_t REPLAY_KILL = 0x200;
@@ -52,6 +53,7 @@ public:
     void ResetRoute(int nValue) override;
     int IsRiding() const override { return m_anStateBits[0]; }
     int GetReplayFlag12() const override { return (GetFlags() & LAND_FLAG_REPLAY_12) != 0; }
+    int GetReplayBit2() const override { return m_anStateBits[REPLAY_BIT_REST_VARIANT]; }
     int IsSteered() const override { return m_bSteering || m_bSteeringHeld; }
     void Steer(uint8_t nDirection, int bReverse) override;
     int GetStateBit(int nBit) const { return m_anStateBits[nBit]; }

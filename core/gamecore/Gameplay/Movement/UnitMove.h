@@ -73,6 +73,8 @@ public:
     // The riding state bits of network replays (bit 0: riding; flag 12 holds regeneration back).
     virtual int IsRiding() const { return 0; }
     virtual int GetReplayFlag12() const { return 0; }
+    // The replay's state bit 2, which gives a hero its replay rest animations.
+    virtual int GetReplayBit2() const { return 0; }
     // The replay's third state bit, which keeps a unit in its second wait.
     virtual int GetReplayBit3() const { return 0; }
     // Movement replays of the network path (order types 9 and 118).

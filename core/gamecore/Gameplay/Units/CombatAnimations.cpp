@@ -295,6 +295,11 @@ bool FindAnimationShift(const CUnit& unit, int nAnim, int32_t (&anOffset)[3], ui
     return false;
 }
 
+const CUnitAnimSlotPosParams* FindUnitAnimSlotTable(const CUnit& unit)
+{
+    return GetMeshParamsStore().GetUnitAnimSlotPosParams(UnitAnimKey(unit));
+}
+
 const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit)
 {
     if (!IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO))

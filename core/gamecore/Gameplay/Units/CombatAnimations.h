@@ -14,7 +14,9 @@ class CStoreable;
 template <class TRecord>
 struct CUnitPositionParams;
 struct CWeaponHitSlotPos;
+struct CAnimSlotPos;
 using CUnitWeaponHitSlotPosParams = CUnitPositionParams<CWeaponHitSlotPos>;
+using CUnitAnimSlotPosParams = CUnitPositionParams<CAnimSlotPos>;
 
 // Animations the combat code names.
 constexpr int ANIM_STEP_FORWARD = 16;
@@ -71,3 +73,6 @@ bool FindAnimationShift(const CUnit& unit, int nAnim, int32_t (&anOffset)[3], ui
 // The table that places a hero's held weapons for each animation frame; null for other units (their
 // meshes carry none) and when the store has no table.
 const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit);
+// The slot points of the unit's animations (by selector, animation and frame) for its animation set and
+// model; null without a table.
+const CUnitAnimSlotPosParams* FindUnitAnimSlotTable(const CUnit& unit);

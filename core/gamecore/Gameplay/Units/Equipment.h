@@ -172,6 +172,13 @@ private:
     SEquipmentBlock m_block;
 };
 
+// The material a strike of the hit kind meets on the target, 1..7: a unit's armour (none: -1), else a
+// unit's body (flesh without material bits), a passive object's params; -1 for anything else.
+constexpr int MATERIAL_NONE = -1;
+// The material bits of armour and passive objects: the low byte of this params word.
+constexpr int PARAMS_WORD_HIT_MATERIAL = 13;
+int GetStruckMaterial(const CStoreable& target, int nHitKind);
+
 class CWeapon : public CEquipment {
 public:
     static constexpr unsigned CLASS_ID = 0x122;
@@ -216,6 +223,10 @@ public:
     // while it stands in a level, else null.
     CRef<CMissile> LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir)[3], bool bStraight, bool bExtra,
                                  uint8_t nAttackType);
+    // Where the owner's shot leaves: the hand's point of the owner's animation frame (selector 1 for a
+    // hand-0 weapon, else 0) less the missile's muzzle point, turned with the owner; without a point the
+    // owner's position at half its height.
+    CSPoint3D GetLaunchPoint(const CUnit& owner, const CStoreable& missile) const;
     // Shows the next missile on the string: a dynamic of the missile's model, carried by the owner on
     // this weapon's hand and dropped again before the shot flies. Nothing without ammunition or without
     // the game's template for it.

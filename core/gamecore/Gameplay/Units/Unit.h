@@ -168,6 +168,8 @@ constexpr int ANIM_WAIT_A = 215;
 constexpr int ANIM_WAIT_B = 214;
 // The run of a unit whose movement controller rides.
 constexpr int ANIM_CONTROLLER_RIDING_RUN = 210;
+// The combat idle of a unit ready to fight.
+constexpr int ANIM_READY_IDLE = 1;
 // Sneaking: the crouched idle a unit needs to sneak, crouching down and standing up.
 constexpr int ANIM_SNEAK_IDLE = 31;
 constexpr int ANIM_CROUCH = 175;
@@ -941,6 +943,8 @@ public:
     virtual void SetFreeHandMode(bool bOn);
     // Drawn weapons go away (the stance with them) and a sneaking unit stands up, at once.
     void PutAwayWeapons();
+    // The hand weapons are drawn again: over the running move while the unit moves, else in place.
+    void RedrawWeapons();
     // Stops, puts the weapons away and stands facing the direction.
     virtual void FaceDirection(uint8_t nDirection);
     // Faces the direction so (a rider's mount ends its action and turns with it), tilts level, and holds

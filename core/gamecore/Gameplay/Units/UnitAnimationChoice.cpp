@@ -27,8 +27,6 @@ constexpr int ANIM_SADDLE_TURN_FLAGGED = 95;
 // The standing pose of a unit whose own controller rides, and the swim.
 constexpr int ANIM_CONTROLLER_RIDING_IDLE = 209;
 constexpr int ANIM_SWIM = 216;
-// The combat idle of a unit ready to fight.
-constexpr int ANIM_READY_IDLE = 1;
 
 bool IsOneOf(int nIndex, std::initializer_list<int> values)
 {

@@ -158,6 +158,14 @@ void CUnit::SetFreeHandMode(bool bOn)
         PutAwayWeapons();
 }
 
+void CUnit::RedrawWeapons()
+{
+    if (GetActionState() == ACTION_STATE_MOVE)
+        StartReadinessOnMove(true);
+    else
+        StartDrawOrSheathe(true);
+}
+
 void CUnit::PutAwayWeapons()
 {
     if (!(m_nUnitFlags & UNIT_WEAPONS_DRAWN) && !IsSneaking())

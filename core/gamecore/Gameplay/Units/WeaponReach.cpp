@@ -7,6 +7,8 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/LinesOfSight.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/MissileTrace.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
@@ -117,7 +119,7 @@ int CWeapon::CheckReach(const CStoreable* pTarget) const
 {
     const CUnit* pOwner = GetOwnerUnit();
     if (HasDirectStrike())
-        return IsAttackInReach(pTarget, pOwner, GetReach(), false, 0, 0, nullptr);
+        return pOwner ? pOwner->IsInWeaponReach(this, pTarget, true, false, nullptr) : REACH_NONE;
     int16_t nAnim = 0;
     int8_t nElevation = 0;
     return CheckShot(pTarget, nAnim, nElevation);
@@ -189,12 +191,19 @@ int IsAttackInReach(const CStoreable* pTarget, const CUnit* pAttacker, int32_t n
     const CSPoint3D p = {a.x + dx, a.y + dy, a.z};
     const int32_t nDistance = GetLength2D(t.x - p.x, t.y - p.y);
     const int32_t nMargin = bSwing ? REACH_SWING_MARGIN : 0;
-    // Objects that are not units are measured to their position until footprint distances exist.
+    // A unit is reached by its radius; any other object at the nearest of its solid boxes.
+    int32_t nMeasured = nDistance;
     if (IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT_BASE))
         nReach += pAttacker->GetRadius() + static_cast<const CUnitBase*>(pTarget)->GetRadius();
-    else
+    else {
         nReach += pAttacker->GetRadius();
-    if (nDistance > nReach + nMargin || !IsWithinStrikeHeight(pTarget, pAttacker, nDistance))
+        nMeasured = GetFootprintDistance(*pTarget, p);
+    }
+    if (nMeasured > nReach + nMargin)
+        return REACH_NONE;
+    CSPoint3D blockedAt;
+    if (IsLineBlocked(p, *pAttacker->GetLevel(), t, blockedAt, pTarget) ||
+        !IsWithinStrikeHeight(pTarget, pAttacker, nDistance))
         return REACH_NONE;
     return FacingAnswer(*pAttacker, GetAngleFromTo(t.x, t.y, p.x, p.y), bSwing, pAngle);
 }

@@ -9,10 +9,14 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ParamsSimpleArray.h"
@@ -34,15 +38,15 @@ constexpr int WEAPON_SOUND_MATERIAL_BASE = 2;
 // Weapon params: hit effects by struck material, and by the block's enchantment index.
 constexpr int PARAMS_WORD_WEAPON_HIT_EFFECTS = 64;
 constexpr int PARAMS_WORD_WEAPON_ENCHANT_EFFECTS = 65;
-// The material bits of armour and passive objects (the low byte of the word), and of a unit's flags.
-constexpr int PARAMS_WORD_HIT_MATERIAL = 13;
+// The material bits of a unit's flags.
 constexpr uint32_t UNIT_MATERIAL_FIRST_BIT = 0x10000;
 constexpr int MATERIAL_COUNT = 5;
+// The mesh point of a missile that sits on the shooter's hand at the launch.
+constexpr int MISSILE_MESH_POINT_MUZZLE = 4;
 // Hit kind of a strike that always sounds as material 7, and the material of plain flesh.
 constexpr int HIT_KIND_MATERIAL_7 = 122;
 constexpr int MATERIAL_KIND_7 = 7;
 constexpr int MATERIAL_FLESH = 1;
-constexpr int MATERIAL_NONE = -1;
 // Body slot key of armour.
 constexpr int EQUIPMENT_KEY_ARMOUR = 3;
 // Model flag of an entity that shows an effect.
@@ -58,24 +62,7 @@ int MaterialOfBits(uint32_t nBits)
     return MATERIAL_NONE;
 }
 
-// The material a strike meets on the target.
-int GetStruckMaterial(const CStoreable& target, int nHitKind)
-{
-    if (nHitKind == HIT_KIND_MATERIAL_7)
-        return MATERIAL_KIND_7;
-    const unsigned nClass = target.GetClassId();
-    if (IsUnitObject(&target)) {
-        if (const CEquipment* pArmour = static_cast<const CUnit&>(target).GetEquipmentByKey(EQUIPMENT_KEY_ARMOUR))
-            return MaterialOfBits(pArmour->GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
-    }
-    if (IsClassIdOf(nClass, CLASS_ID_UNIT_BASE)) {
-        const int nMaterial = MaterialOfBits(target.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) / UNIT_MATERIAL_FIRST_BIT);
-        return nMaterial == MATERIAL_NONE ? MATERIAL_FLESH : nMaterial;
-    }
-    if (IsClassIdOf(nClass, CLASS_ID_PASSIVE))
-        return MaterialOfBits(target.GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
-    return MATERIAL_NONE;
-}
+
 
 // Entry nIndex of the params list at word nWord (0 when the list lacks it).
 uint32_t ListEntry(const CUpdateInfo* pParams, int nWord, int nIndex)
@@ -144,6 +131,44 @@ void CEquipment::ResetAnimation()
 
 // ---- shots ----
 
+int GetStruckMaterial(const CStoreable& target, int nHitKind)
+{
+    if (nHitKind == HIT_KIND_MATERIAL_7)
+        return MATERIAL_KIND_7;
+    const unsigned nClass = target.GetClassId();
+    if (IsUnitObject(&target)) {
+        if (const CEquipment* pArmour = static_cast<const CUnit&>(target).GetEquipmentByKey(EQUIPMENT_KEY_ARMOUR))
+            return MaterialOfBits(pArmour->GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
+    }
+    if (IsClassIdOf(nClass, CLASS_ID_UNIT_BASE)) {
+        const int nMaterial = MaterialOfBits(target.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) / UNIT_MATERIAL_FIRST_BIT);
+        return nMaterial == MATERIAL_NONE ? MATERIAL_FLESH : nMaterial;
+    }
+    if (IsClassIdOf(nClass, CLASS_ID_SIMPLE_PASSIVE))
+        return MaterialOfBits(target.GetParamsWord(PARAMS_WORD_HIT_MATERIAL) & 0xFF);
+    return MATERIAL_NONE;
+}
+
+CSPoint3D CWeapon::GetLaunchPoint(const CUnit& owner, const CStoreable& missile) const
+{
+    CSPoint3D start = owner.GetPosition();
+    const CUnitAnimSlotPosParams* pTable = FindUnitAnimSlotTable(owner);
+    const bool bHand0 = GetSlot() == 0 && !(GetParamsWord(PARAMS_WORD_WEAPON_FLAGS) & WEAPON_FLAG_LAUNCH_SLOT0);
+    const int16_t nFrame = owner.HasFlag(UNIT_FLAG_ANIM_PENDING) ? 0 : static_cast<int16_t>(owner.GetAnimFrame());
+    int32_t anSlot[3] = {};
+    if (!pTable || !FindAnimSlotPos(*pTable, anSlot, bHand0 ? 1 : 0, static_cast<uint8_t>(owner.GetAnimIndex()), nFrame)) {
+        start.z += owner.GetMeshHeight() / 2;
+        return start;
+    }
+    // The missile's muzzle (its mesh point 4) comes to lie on the hand's point.
+    int32_t anMuzzle[3] = {};
+    if (const CGameMeshParams* pMesh = missile.GetEntityHolder().GetMeshParams())
+        GetSlotPosition(*pMesh, MISSILE_MESH_POINT_MUZZLE, 0, anMuzzle);
+    int32_t x = anSlot[0] - anMuzzle[0], y = anSlot[1] - anMuzzle[1];
+    RotateByDirection(owner.GetYaw(), x, y);
+    return {start.x + x, start.y + y, start.z + anSlot[2] - anMuzzle[2]};
+}
+
 CRef<CMissile> CWeapon::LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir)[3], bool bStraight, bool bExtra,
                                       uint8_t nAttackType)
 {
@@ -157,10 +182,8 @@ CRef<CMissile> CWeapon::LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir
         return missile;
     if (IsShown(pOwner) || IsShown(pTarget))
         missile->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
-    // Mesh params hold no hand locators for shots yet: the missile leaves from the middle of the
-    // owner's height.
-    CSPoint3D start = pOwner->GetPosition();
-    start.z += pOwner->GetMeshHeight() / 2;
+    missile->BindParams(nMissile);
+    CSPoint3D start = GetLaunchPoint(*pOwner, *missile);
     start.x = std::clamp(start.x, 0, pLevel->GetWidth() * LEVEL_SQUARE_SIZE - 1);
     start.y = std::clamp(start.y, 0, pLevel->GetHeight() * LEVEL_SQUARE_SIZE - 1);
     missile->LaunchFromWeapon(nMissile, pOwner, this, static_cast<int>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)),

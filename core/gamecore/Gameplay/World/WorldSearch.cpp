@@ -498,3 +498,26 @@ CHouse* FindHouseAtPoint(CWorld& level, const CSPoint3D& point, const CHouse* pP
     }
     return nullptr;
 }
+
+namespace {
+
+constexpr int PASSIVE_WORD_TOUCH_RADIUS = 15;
+// The hero's touch search looks into the neighbour cell from this far off its edge.
+constexpr int NEAR_TOUCH_CELL_MARGIN = 320;
+
+} // namespace
+
+bool IsNearTouchObject(CWorld& level, int x, int y, int nRadius)
+{
+    const CSPoint3D point = {x, y, 0};
+    SCellRange range = OwnCell(point);
+    NeighbourSpan(x, NEAR_TOUCH_CELL_MARGIN - 1, CELL_SIZE - NEAR_TOUCH_CELL_MARGIN - 1, GetCellColumns(level) - 1,
+                  range.nFirstX, range.nLastX);
+    NeighbourSpan(y, NEAR_TOUCH_CELL_MARGIN - 1, CELL_SIZE - NEAR_TOUCH_CELL_MARGIN - 1, GetCellRows(level) - 1,
+                  range.nFirstY, range.nLastY);
+    return FindFirstInCells(level, range, [&](const CStoreable& object) {
+        const auto nTouch = static_cast<int32_t>(object.GetParamsWord(PASSIVE_WORD_TOUCH_RADIUS));
+        return IsClassIdOf(object.GetClassId(), CLASS_ID_SIMPLE_PASSIVE) && nTouch > 0 &&
+               int64_t{PlanarDistance(point, object.GetPosition())} <= int64_t{nRadius} + nTouch;
+    }) != nullptr;
+}

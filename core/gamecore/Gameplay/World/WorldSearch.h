@@ -89,3 +89,6 @@ CStoreable* FindNearestGate(int nRadius, CWorld& level, const CSPoint3D& point);
 // The house whose house-area boxes hold the point: the preferred house when it does, else the first
 // other house of the point's cell. Null at once where the terrain square holds no house.
 CHouse* FindHouseAtPoint(CWorld& level, const CSPoint3D& point, const CHouse* pPreferred);
+// A passive object with a touch radius (params word 15) lies within nRadius plus that radius of the point
+// (planar approximate distance), among the point's cell and the neighbour cells whose edge is within 320.
+bool IsNearTouchObject(CWorld& level, int x, int y, int nRadius);

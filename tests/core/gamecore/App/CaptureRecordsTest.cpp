@@ -3,7 +3,10 @@
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "core/gamecore/Gameplay/LoadedLevelTest.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Interface/UserInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,56 @@ TEST_F(CaptureRecords, TheCameraIsRecordedAndPlacedAgainOnReplay)
     EXPECT_EQ(camera.m_vCursorPoint[0], 3000);
     EXPECT_EQ(camera.m_vCursorPoint[1], 2500);
     DeleteGameCamera();
+}
+
+// The cursor objects in a loaded level that is the current one.
+class CaptureCursorObjects : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        SetCurrentLevel(&m_level);
+    }
+    void TearDown() override
+    {
+        GetUserInterface().SetCursorTargets({});
+        SetCurrentLevel(nullptr);
+        CLoadedLevelTest::TearDown();
+    }
+};
+
+TEST_F(CaptureCursorObjects, TheCursorObjectsAreRecordedByNameAndPlaceAndFoundAgainOnReplay)
+{
+    CStoreable* pNear = Place("Knight", 1005, 1000);
+    CStoreable* pKnight = Place("Knight", 1000, 1000);
+    SCursorTargets targets;
+    targets.m_pPointerTarget = pKnight;
+    GetUserInterface().SetCursorTargets(targets);
+    char szLines[MAX_CAPTURE_LINE];
+    FormatCursorObjectRecords(5, szLines, sizeof(szLines));
+    EXPECT_STREQ(szLines, (std::string("5: atobj = Knight 1000 1000 ") + std::to_string(GROUND) + "\n5: acobj = null\n").c_str());
+
+    const std::string strLines = szLines;
+    const size_t nBreak = strLines.find('\n');
+    targets = SCursorTargets();
+    targets.m_pAimTarget = pNear;
+    GetUserInterface().SetCursorTargets(targets);
+    SPendingCursor pending;
+    for (const std::string& strLine : {strLines.substr(0, nBreak), Line(strLines.substr(nBreak + 1).c_str())})
+        ApplyCaptureRecord(ParseCaptureRecord(strLine.c_str()), pending);
+    EXPECT_EQ(GetUserInterface().GetCursorTargets().m_pPointerTarget, pKnight) << "the one standing exactly there";
+    EXPECT_EQ(GetUserInterface().GetCursorTargets().m_pAimTarget, nullptr);
+
+    const struct {
+        const char* szName;
+        int x, y;
+        CStoreable* pFound;
+    } cases[] = {
+        {"Knight", 1000, 1000, pKnight}, {"Knight", 1020, 1000, pNear}, {"Knight", 1018, 1006, pNear},
+        {"Knight", 1040, 1000, nullptr}, {"Nobody", 1000, 1000, nullptr}, {"Knight", -5, 1000, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindRecordedObject(c.szName, c.x, c.y, GROUND), c.pFound) << c.szName << " " << c.x << ", " << c.y;
 }
 
 TEST(CaptureNumbers, AListEndsAtTheFirstTokenThatIsNoNumber)

@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/MissileTrace.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/Session.h"
 
@@ -398,4 +399,28 @@ TEST_F(MissileTest, AShotAimedPastItsTargetLeavesANearMissObjectAndStartlesTheTa
     arrow->OnNearMissImpact({1300, 1100, GROUND}, nullptr);
     EXPECT_EQ(CountDynamicsAt(m_level, Id("ArrowTrail"), {1300, 1100, GROUND}), 1);
     SetCombatRules(nullptr);
+}
+
+// A missile sounds the struck material: a unit's body bits (flesh without), a passive object's material
+// byte (nothing without one).
+TEST_F(MissileTest, TheImpactSoundFollowsTheStruckMaterial)
+{
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    AddObjectTemplate(writer, nGroup, "StoneGolem", CLASS_ID_UNIT, "Knight.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 50}, {PARAMS_WORD_UNIT_FLAGS, 0x40000}});
+    AddObjectTemplate(writer, nGroup, "IronCrate", CLASS_ID_PASSIVE, "Crate.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PARAMS_WORD_HIT_MATERIAL, 0x12}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    CRef<CMissile> arrow(new CMissile);
+    arrow->BindParams(Id("Arrow"));
+    const struct {
+        const char* szTarget;
+        int nSound;
+    } cases[] = {{"Knight", MISSILE_SOUND_MATERIAL_FIRST}, {"StoneGolem", MISSILE_SOUND_MATERIAL_FIRST + 2},
+                 {"IronCrate", MISSILE_SOUND_MATERIAL_FIRST + 1}, {"Crate", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(arrow->GetHitSoundIndex(Place(c.szTarget, 1500, 1500)), c.nSound) << c.szTarget;
+    EXPECT_EQ(arrow->GetHitSoundIndex(nullptr), -1);
 }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "LoadedLevelTest.h"
+#include "core/gamecore/Gameplay/Units/RulesScriptHost.h"
 #include "ActionUpdatesTestSupport.h"
 #include "StoreableBytes.h"
 #include "3dengineex/Entity/EntityText.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Archive.h"
@@ -26,6 +28,8 @@
 #include "gamecore/Gameplay/EntityObject.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/House.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
@@ -251,6 +255,60 @@ TEST_F(CPassiveTest, AnArmedTrapHoldsTheFirstUnitThatTouchesItButNeverItsOwner)
     EXPECT_EQ(pTrap->GetVictim(), nullptr);
 }
 
+namespace {
+
+constexpr int RULES_OBJECT_MISSILE = 13;
+
+// What the test's rules command 13 saw of an object's missile: the rules value and the first rules
+// value of the missile's block.
+struct SObjectMissileRules {
+    int nCalls = 0;
+    int32_t nRulesValue = 0;
+    int32_t nFirstBlockWord = 0;
+};
+SObjectMissileRules& ObjectMissileRules()
+{
+    static SObjectMissileRules s_rules;
+    return s_rules;
+}
+int NativeObjectMissile(uint8_t*, uint32_t, uint32_t nRulesValue, uint32_t, uint32_t nMissileBlock)
+{
+    ++ObjectMissileRules().nCalls;
+    ObjectMissileRules().nRulesValue = static_cast<int32_t>(nRulesValue);
+    if (nMissileBlock)
+        std::memcpy(&ObjectMissileRules().nFirstBlockWord, reinterpret_cast<const void*>(static_cast<uintptr_t>(nMissileBlock)), 4);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(CPassiveTest, ATrapOfItsOwnBlockHandsItsMissileTheBlocksRulesValues)
+{
+    static const int s_nNative = AppendNative(NativeCallback<&NativeObjectMissile>(), 5);
+    CRulesScriptHost rules;
+    rules.Start(RULES_OBJECT_MISSILE + 1, {{RULES_OBJECT_MISSILE, s_nNative, 5}}, {0x5e9, 1, 1, {13}});
+    ObjectMissileRules() = SObjectMissileRules();
+    SetActiveRadius(0);
+    m_level.UpdateTurn();
+    auto* pTrap = Place<CTrap>("SpikeTrap", 1000, 1000);
+    std::vector<int32_t> arrBlock(TRAP_BLOCK_WORDS, 0);
+    arrBlock[TRAP_WORD_POWER] = 30;
+    arrBlock[TRAP_WORD_MISSILE] = static_cast<int32_t>(Id("Arrow"));
+    arrBlock[TRAP_WORD_MISSILE_BLOCK] = 0x7AB;
+    arrBlock[TRAP_WORD_MISSILE_BLOCK + offsetof(SMissileParams, m_nLaunchMode) / 4] = MISSILE_LAUNCH_FLYING;
+    pTrap->SetFromItem(reinterpret_cast<const uint8_t*>(arrBlock.data()), 1, CSStringW());
+    pTrap->Activate(nullptr, 4, 0);
+    const int64_t nLaunched = CMissile::GetLaunchedCount();
+    Place<CUnitBase>("Knight", 990, 1000);
+    for (int i = 0; i < 6 && !ObjectMissileRules().nCalls; ++i)
+        pTrap->UpdateTurn();
+    rules.Stop();
+    ASSERT_EQ(ObjectMissileRules().nCalls, 1);
+    EXPECT_EQ(CMissile::GetLaunchedCount(), nLaunched + 1);
+    EXPECT_EQ(ObjectMissileRules().nRulesValue, 34) << "the trap's power and its bonus";
+    EXPECT_EQ(ObjectMissileRules().nFirstBlockWord, 0x7AB) << "the missile's block begins with the trap's rules values";
+}
+
 TEST_F(CPassiveTest, ATeleportCarriesAUnitToItsTargetTeleport)
 {
     LoadTeleportRules();
@@ -314,6 +372,42 @@ TEST_F(CPassiveTest, AStoneRunningIntoAnotherHandsItsVelocityOn)
     EXPECT_EQ(pResting->GetVelX(), nVelX);
     EXPECT_EQ(pResting->GetVelY(), nVelY);
     EXPECT_LT(pHitter->GetVelX(), nVelX) << "the impulse along the line of centres is taken off";
+}
+
+// A strike at once pushes the stone away from its shooter, a flying shot along its heading when it hit
+// with a kind, anything else away from the missile.
+TEST_F(CPassiveTest, AMissilePushesAStoneByHowItStruck)
+{
+    auto* pStone = Place<CRollingStone>("Boulder", 2000, 2000);
+    auto* pShooter = Place<CUnitBase>("Knight", 2000, 1500);
+    const auto missileOf = [&](int32_t nMode, const CSPoint3D& at, const uint8_t (&anDir)[3]) {
+        SMissileParams block{};
+        block.m_nLaunchMode = nMode;
+        block.m_nSpeed = 40;
+        CRef<CMissile> missile(new CMissile);
+        missile->LaunchFromObject(reinterpret_cast<const int32_t*>(&block), Id("Arrow"), &m_level, pShooter, 0, nullptr,
+                                  at, at, anDir);
+        return missile;
+    };
+    const uint8_t anEast[3] = {64, 0, 0};
+    CRef<CMissile> strike = missileOf(MISSILE_LAUNCH_INSTANT, {2500, 2000, GROUND}, anEast);
+    EXPECT_EQ(pStone->PushDirection(*strike, 1), GetAngleFromTo(2000, 2000, 2000, 1500)) << "away from the shooter";
+    CRef<CMissile> arrow = missileOf(MISSILE_LAUNCH_FLYING, {2000, 2300, GROUND + 100}, anEast);
+    ASSERT_EQ(arrow->GetFlightKind(), MISSILE_FLIGHT_STRAIGHT);
+    EXPECT_EQ(pStone->PushDirection(*arrow, 1), arrow->GetYaw()) << "along the flight";
+    EXPECT_EQ(pStone->PushDirection(*arrow, 0), GetAngleFromTo(2000, 2000, 2000, 2300)) << "away from the missile";
+    arrow->RemoveFromLevel(1);
+}
+
+// A rolling stone crushes a crate in its way as it does a unit.
+TEST_F(CPassiveTest, ARollingStoneCrushesAnObjectInItsWay)
+{
+    auto* pCrate = Place<CPassive>("Crate", 1140, 1000);
+    auto* pStone = Place<CRollingStone>("Boulder", 1000, 1000);
+    pStone->Launch(true, 64);
+    for (int nTurn = 0; nTurn < 30 && pCrate->HasFlag(OBJECT_FLAG_ALIVE); ++nTurn)
+        pStone->UpdateTurn();
+    EXPECT_FALSE(pCrate->HasFlag(OBJECT_FLAG_ALIVE));
 }
 
 TEST_F(CPassiveTest, ANightLampIsLitAtNightAndUnlitByDay)
@@ -469,6 +563,8 @@ protected:
                            {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_SUB_OBJECT_TURNS_WITH_ENTRY)}});
         AddObjectTemplate(writer, nGroup, "BreakableCrate", CLASS_ID_PASSIVE, "Crate.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_BREAKABLE)}});
+        AddObjectTemplate(writer, nGroup, "UnhousedTable", CLASS_ID_PASSIVE, "Table.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_NO_HOUSE_LINK)}});
         AddObjectTemplate(writer, nGroup, "TouchPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 1},
                            {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE | PASSIVE_CONSUMED_BY_TOUCH | PASSIVE_RAISES_USE_EVENT}});
@@ -637,6 +733,18 @@ TEST_F(CPassiveFollowerTest, ABreakableObjectBlocksOnlyTheSquaresItTookAndFreesO
 
 // The hero that breaks an object is busy with it while it crumbles, and free once it is gone; no other
 // unit is held.
+TEST_F(CPassiveFollowerTest, AnObjectInAHouseIsLinkedToItUnlessItsFlagsSayNever)
+{
+    auto* pHouse = Place<CHouse>("House", 1000, 1000);
+    pHouse->LinkAfterLoad();
+    auto* pTable = Place<CPassive>("Table", 1010, 1000);
+    auto* pUnhoused = Place<CPassive>("UnhousedTable", 990, 1000);
+    EXPECT_EQ(pTable->GetLinkedObject(), pHouse->GetRootHouse());
+    EXPECT_EQ(pUnhoused->GetLinkedObject(), nullptr);
+    pUnhoused->UpdateLinkedObject();
+    EXPECT_EQ(pUnhoused->GetLinkedObject(), nullptr);
+}
+
 TEST_F(CPassiveFollowerTest, AHeroThatBreaksAnObjectIsHeldUntilItIsGone)
 {
     auto* pHero = Place<CHero>("Hero", 2000, 2000);

@@ -19,6 +19,7 @@
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/Session.h"
@@ -97,6 +98,17 @@ protected:
         GetSession().m_nLocalPlayer = -1;
         GetCharacterTable() = SCharacterTable();
         CLoadedLevelTest::TearDown();
+    }
+
+    // A new character of the table made into the hero of the player slot (null when that fails).
+    CHero* HeroOfNewCharacter(SHeroCharacterRecord& record, int nSlot)
+    {
+        GetCharacterTable().AddCharacter(SCharacterCreationParams(Id("Hero")));
+        GetCharacterTable().GetCurrentRecord(record);
+        CHero* pHero = CreateHeroFromRecord(record, nSlot);
+        if (pHero)
+            pHero->Release();
+        return pHero;
     }
 
     SHeroCharacterRecord Record(const char* szTemplate)
@@ -233,12 +245,9 @@ TEST_F(HeroCreationTest, TheCharacterBlockRoundTripsAndDropsUnknownTemplates)
 TEST_F(HeroCreationTest, TheLocalHeroRecordStaysPendingUntilItIsSent)
 {
     SCharacterTable& table = GetCharacterTable();
-    table.AddCharacter(SCharacterCreationParams(Id("Hero")));
     SHeroCharacterRecord record;
-    table.GetCurrentRecord(record);
-    CHero* pHero = CreateHeroFromRecord(record, 0);
+    CHero* pHero = HeroOfNewCharacter(record, 0);
     ASSERT_NE(pHero, nullptr);
-    pHero->Release();
     pHero->GetHeroItems().m_nMoney = 77;
     CHero* pOther = CreateHeroFromRecord(record, 1);
     pOther->Release();
@@ -258,6 +267,35 @@ TEST_F(HeroCreationTest, TheLocalHeroRecordStaysPendingUntilItIsSent)
     EXPECT_EQ(service.m_nTotal, 77);
     pHero->m_nCharacterId = 99;
     EXPECT_EQ(SaveLocalHeroRecord(pHero), 0) << "no entry for the character";
+}
+
+// The player's command bar is saved with the character, and only while a bar is installed.
+TEST_F(HeroCreationTest, SavingTheLocalHeroKeepsTheCommandBarsRowsWithTheCharacter)
+{
+    SCharacterTable& table = GetCharacterTable();
+    SHeroCharacterRecord record;
+    CHero* pHero = HeroOfNewCharacter(record, 0);
+    ASSERT_NE(pHero, nullptr);
+    CHeroGameplayData& entry = table.m_aCharacters[0];
+    entry.m_aQuickSlots[0].push_back({COMMAND_ROW_FIRST_COMMAND, 0, CInventoryItem()});
+
+    EXPECT_EQ(SaveLocalHeroRecord(pHero), 1);
+    EXPECT_EQ(entry.m_aQuickSlots[0].size(), 1u) << "no bar: the character keeps its rows";
+
+    CCustomCommandRows bar;
+    ASSERT_TRUE(bar.SetCommand(2, 3, 30));
+    SetQuickSlotSource(&bar);
+    EXPECT_EQ(SaveLocalHeroRecord(pHero), 1);
+    SetQuickSlotSource(nullptr);
+    EXPECT_TRUE(entry.m_aQuickSlots[0].empty()) << "the bar's empty default row";
+    ASSERT_EQ(entry.m_aQuickSlots[2].size(), 4u);
+    EXPECT_EQ(entry.m_aQuickSlots[2][3].m_nValueA, 56) << "command 30 stands as type 56";
+    EXPECT_EQ(entry.m_aQuickSlots[2][0].m_nValueA, COMMAND_ROW_EMPTY);
+
+    std::vector<uint8_t> arrBlock = WriteCharacterBlock(table);
+    ASSERT_TRUE(LoadCharacterTableFromBlock(arrBlock.data(), static_cast<int>(arrBlock.size())));
+    ASSERT_EQ(GetCharacterTable().m_aCharacters[0].m_aQuickSlots[2].size(), 4u) << "and the stored table keeps them";
+    EXPECT_EQ(GetCharacterTable().m_aCharacters[0].m_aQuickSlots[2][3].m_nValueA, 56);
 }
 
 TEST_F(HeroCreationTest, SampleTextsStandForTheirNames)

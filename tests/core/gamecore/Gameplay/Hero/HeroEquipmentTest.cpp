@@ -293,3 +293,25 @@ TEST_F(HeroEquipmentTest, TheWeaponRingTurnsBothWays)
     EXPECT_STREQ(Worn(0), "Blade");
     EXPECT_EQ(spares(), (std::vector<int32_t>{2, 3})) << "turning back restores the order";
 }
+
+// Free-hand mode takes a hand-1 item that is no weapon into the inventory and gives it back beside a
+// hand-0 weapon that leaves hand 1 free.
+TEST_F(HeroEquipmentTest, FreeHandModeTakesTheBucklerOffAndGivesItBack)
+{
+    Equip("Blade", 1, 0);
+    Equip("Buckler", 2, 1);
+    m_pHero->SetFreeHandMode(true);
+    EXPECT_TRUE(m_pHero->GetUnitFlags() & UNIT_FREE_HAND);
+    EXPECT_STREQ(Worn(1), "-");
+    EXPECT_GE(Items().FindInventoryEntry(2), 0) << "in the inventory";
+    m_pHero->SetFreeHandMode(false);
+    EXPECT_FALSE(m_pHero->GetUnitFlags() & UNIT_FREE_HAND);
+    EXPECT_STREQ(Worn(1), "Buckler");
+
+    m_pHero->SetFreeHandMode(true);
+    Equip("Greatsword", 3, 0);
+    ASSERT_STREQ(Worn(0), "Greatsword");
+    m_pHero->SetFreeHandMode(false);
+    EXPECT_STREQ(Worn(1), "-") << "a two-handed weapon leaves no room";
+    EXPECT_GE(Items().FindInventoryEntry(2), 0);
+}

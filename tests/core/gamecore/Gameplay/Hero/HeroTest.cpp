@@ -17,6 +17,7 @@
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/ReplayQueue.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
@@ -26,6 +27,7 @@
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Sound/SoundDefinitions.h"
 
 namespace {
 
@@ -171,6 +173,87 @@ protected:
 
     CTestPlayers m_players;
 };
+
+// Sound 14 loops while the hero jumps near a bell (touch radius 50) and stops when it stands still.
+TEST_F(HeroTest, TheProximitySoundLoopsWhileTheHeroMovesNearATouchObject)
+{
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    // The sound templates stand in a group of their own.
+    int32_t nImpact = 0;
+    for (int g = 0; g < writer.Groups().GetSize() && !nImpact; ++g)
+        nImpact = EarlierTemplateId(writer, g, "ImpactSound");
+    ASSERT_NE(nImpact, 0);
+    const auto nPack = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+    writer.AddTemplate(nGroup, "BellSounds").Int(SOUND_PARAMS_KIND_COMPOUND).IntList({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nImpact});
+    AddObjectTemplate(writer, nGroup, "BellHero", CLASS_ID_HERO, "Hero.vdf",
+                      {{PARAMS_WORD_SOUND_PACK, nPack}, {PARAMS_WORD_MAX_HIT_POINTS, 100}});
+    AddObjectTemplate(writer, nGroup, "Bell", CLASS_ID_PASSIVE, "Crate.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 1}, {15, 50}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    Place("Bell", 1100, 1000);
+    auto* pHero = Place<CHero>("BellHero", 1060, 1000);
+    pHero->UseReplayMovement();
+    const uint32_t nBit = 1u << 14;
+    pHero->UpdateTurn();
+    EXPECT_FALSE(pHero->GetSoundPackState().m_nRequested & nBit) << "standing still";
+    pHero->GetMoveCtrl()->StartJump();
+    pHero->UpdateTurn();
+    EXPECT_TRUE(pHero->GetSoundPackState().m_nRequested & pHero->GetSoundPackState().m_nLooping & nBit);
+    pHero->GetMoveCtrl()->ResetSteering();
+    pHero->UpdateTurn();
+    EXPECT_FALSE(pHero->GetSoundPackState().m_nRequested & nBit);
+}
+
+// Companions 1 to 5 show the hero's state: none on dry ground, 4 standing in deep water, 3 in shallow
+// water, and riding (free-hand mode) 5 while it stands; the water ones go.
+TEST_F(HeroTest, TheHerosCompanionsShowWhetherItRidesAndHowDeepItStandsInWater)
+{
+    m_level.UnloadLevelData();
+    ASSERT_TRUE(ReadLevel(CLevelFileBuilder(16, 16).WaterSurface(0, 0, 8, 4, GROUND + 150).WaterSurface(8, 0, 12, 4, GROUND + 50),
+                          m_level));
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    const int32_t nSpark = EarlierTemplateId(writer, nGroup, "Spark");
+    AddObjectTemplate(writer, nGroup, "WaderHero", CLASS_ID_HERO, "Hero.vdf",
+                      {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {75, 100}, {HERO_WORD_COMPANION_EFFECTS + 1, nSpark},
+                       {HERO_WORD_COMPANION_EFFECTS + 2, nSpark}, {HERO_WORD_COMPANION_EFFECTS + 3, nSpark},
+                       {HERO_WORD_COMPANION_EFFECTS + 4, nSpark}, {HERO_WORD_COMPANION_EFFECTS + 5, nSpark}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    auto* pHero = Place<CHero>("WaderHero", 3500, 3500);
+    const auto shown = [pHero] {
+        std::vector<int> arrShown;
+        for (int i = 1; i < 6; ++i)
+            if (pHero->GetCompanionEffect(i) && !pHero->GetCompanionEffect(i)->HasFlag(COMPANION_FLAG_HIDDEN))
+                arrShown.push_back(i);
+        return arrShown;
+    };
+    const auto standAt = [pHero](int x, int y) {
+        pHero->SetPosition({x, y, GROUND}, pHero->GetDirection());
+        pHero->UpdateTurn();
+    };
+    standAt(3500, 3500);
+    EXPECT_EQ(shown(), std::vector<int>{}) << "dry";
+    standAt(500, 500);
+    EXPECT_EQ(shown(), std::vector<int>{4}) << "150 deep, the limit 100";
+    standAt(2300, 500);
+    EXPECT_EQ(shown(), std::vector<int>{3}) << "50 deep";
+
+    pHero->UseReplayMovement();
+    SHeroReplay replay;
+    replay.nState = 1;
+    replay.position = {2300, 500, GROUND};
+    replay.nPlacement = pHero->GetPlacementCount();
+    replay.nStamp = 1;
+    CRef<CCommand> pRecord(new CCommand(COMMAND_HERO_REPLAY));
+    WriteHeroReplay(*pRecord, replay);
+    pHero->IssueCommand(pRecord.Get(), 0, 0, 0);
+    pHero->UpdateTurn();
+    ASSERT_TRUE(pHero->GetMoveCtrl()->IsRiding());
+    EXPECT_TRUE(pHero->GetUnitFlags() & UNIT_FREE_HAND);
+    EXPECT_EQ(shown(), std::vector<int>{5}) << "riding and standing";
+}
 
 TEST_F(HeroTest, HeroTemplatesMakeHeroesThatRunAndCrossLevels)
 {

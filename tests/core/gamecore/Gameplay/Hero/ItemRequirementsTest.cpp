@@ -143,6 +143,37 @@ TEST_F(ItemRequirementsTest, HandsSpareWeaponsAndMountedUse)
     EXPECT_FALSE(IsSlotAllowedForTemplate(0, 0, *m_pHero));
 }
 
+// Riding the hero fights with its hand-0 weapon, on foot with its hand-1 one: either must suit a rider.
+TEST_F(ItemRequirementsTest, AHeroCanUseWhatItHoldsOnlyWhenTheWeaponItWouldUseSuitsARider)
+{
+    CRef<CGeneric> horse(CreateObjectFromParamsBound(GetUpdateIdByName("Squire")));
+    auto* pHorse = static_cast<CUnit*>(horse.Get());
+    const struct {
+        const char* szHand0;
+        const char* szHand1;
+        bool bRiding;
+        bool bUsable;
+    } cases[] = {
+        {nullptr, nullptr, false, true}, {"Greatsword", nullptr, false, true}, {"Greatsword", nullptr, true, false},
+        {"Lance", nullptr, true, true},  {nullptr, "Parrier", false, false},   {nullptr, "Parrier", true, true},
+        {"Blade", "Offhand", false, true},
+    };
+    for (const auto& c : cases) {
+        for (uint8_t nSlot : {0, 1})
+            if (CEquipment* pHeld = m_pHero->CUnit::GetEquipmentByKey(nSlot))
+                m_pHero->RemoveItem(pHeld);
+        if (c.szHand0)
+            Wear(c.szHand0, 0, 0);
+        if (c.szHand1)
+            Wear(c.szHand1, 1, 0);
+        m_pHero->SetMount(c.bRiding ? pHorse : nullptr);
+        EXPECT_EQ(m_pHero->CanUseHeldWeapon(), c.bUsable)
+            << (c.szHand0 ? c.szHand0 : "-") << " / " << (c.szHand1 ? c.szHand1 : "-") << (c.bRiding ? " riding" : "");
+    }
+    m_pHero->SetMount(nullptr);
+    pHorse->ReleaseEntity(0);
+}
+
 TEST_F(ItemRequirementsTest, UseTestsFollowTheItemsClass)
 {
     SEquipmentBlock equipment;

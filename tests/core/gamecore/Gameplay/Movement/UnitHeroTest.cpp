@@ -194,3 +194,20 @@ TEST_F(UnitHeroTest, AJumpMarksTheStateUntilTheSteeringIsReset)
     EXPECT_EQ(Ctrl().IsJumping(), 0);
     EXPECT_FALSE(Ctrl().IsSteered());
 }
+
+// Replay state bit 2 gives the replayed hero its replay rest animations on foot; riding keeps the saddle's.
+TEST_F(UnitHeroTest, ReplayBitTwoPicksTheHerosReplayRestAnimations)
+{
+    const int nPlain = m_pHero->GetStateAnimation();
+    Send(1, 1000, 0, 0, 0, 1 << 2);
+    Ctrl().ApplyReplay();
+    ASSERT_TRUE(Ctrl().GetReplayBit2());
+    EXPECT_EQ(m_pHero->GetStateAnimation(), 211);
+    auto* pHorse = Place<CUnit>("Horse", 1500, 1000);
+    m_pHero->SetMount(pHorse);
+    EXPECT_EQ(m_pHero->GetStateAnimation(), m_pHero->CUnit::GetStateAnimation()) << "in the saddle";
+    m_pHero->SetMount(nullptr);
+    Send(2, 1000, 0);
+    Ctrl().ApplyReplay();
+    EXPECT_EQ(m_pHero->GetStateAnimation(), nPlain);
+}

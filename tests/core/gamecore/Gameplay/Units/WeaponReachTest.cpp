@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
+#include "gamecore/Graph/MeshParamsStore.h"
+#include "tools/lib/MeshParamsWriter.h"
 
 class WeaponReachTest : public CCombatTestWorld {
 protected:
@@ -52,6 +57,80 @@ TEST_F(WeaponReachTest, ReachLimitWithAndWithoutTheSwingMargin)
     EXPECT_EQ(nAngle, 64);
     EXPECT_EQ(m_pBlade->CheckReach(m_pTarget), REACH_NOT_FACING) << "a direct-strike weapon tests melee reach";
     EXPECT_EQ(IsAttackInReach(m_pTarget, nullptr, 100, false, 0, 0, nullptr), REACH_NONE);
+}
+
+TEST_F(WeaponReachTest, ADirectStrikeWeaponReachesFartherByTheLungeOnFootOnly)
+{
+    CUnit* pDuelist = Place("Duelist", 2000, 2000, 64);
+    CWeapon* pBlade = Arm(pDuelist, "Blade");
+    const int32_t nLunge = GetLungeDistance(*pDuelist);
+    ASSERT_GT(nLunge, 0);
+    const int32_t r = BLADE_REACH + pDuelist->GetRadius() + m_pTarget->GetRadius();
+    const uint8_t anDir[3] = {0, 0, 0};
+    m_pTarget->SetPosition({2000 + r + nLunge, 2000, pDuelist->GetPosition().z}, anDir);
+    EXPECT_EQ(IsAttackInReach(m_pTarget, pDuelist, pBlade->GetReach(), false, 0, 0, nullptr), REACH_NONE);
+    EXPECT_EQ(pBlade->CheckReach(m_pTarget), REACH_IN_FRONT) << "the reach bonus of a unit on foot";
+    m_pTarget->SetPosition({2000 + r + nLunge + 1, 2000, pDuelist->GetPosition().z}, anDir);
+    EXPECT_EQ(pBlade->CheckReach(m_pTarget), REACH_NONE);
+}
+
+// The same with the demo's mesh params, so that objects have their boxes.
+class WeaponReachOfObjectsTest : public WeaponReachTest {
+protected:
+    void SetUp() override
+    {
+        AddDemoMeshParams(GetMeshParamsStore());
+        WeaponReachTest::SetUp();
+    }
+    void TearDown() override
+    {
+        WeaponReachTest::TearDown();
+        FreeMeshParams();
+    }
+};
+
+// A crate (boxes -32..32 each way) is measured at its nearest box, and a unit behind it is not reached.
+TEST_F(WeaponReachOfObjectsTest, AnObjectIsReachedAtItsNearestBoxAndNothingThroughAnother)
+{
+    const int32_t z = m_pAttacker->GetPosition().z;
+    CStoreable* pCrate = nullptr;
+    // Each crate leaves the level before the next stands, taking its footprint with it.
+    const auto placeCrate = [&](int32_t x) {
+        if (pCrate)
+            pCrate->RemoveFromLevel(1);
+        pCrate = Make<CStoreable>("Crate");
+        const uint8_t anDir[3] = {0, 0, 0};
+        pCrate->PlaceInLevel(&m_level, {x, 1000, z}, anDir, 0, 0, 0);
+    };
+    const int32_t nReach = BLADE_REACH + m_pAttacker->GetRadius();
+    // The crate's near edge falls on a square's edge, so the squares it fills are all its own.
+    const int32_t x = (2000 + nReach + 31) / 32 * 32 - nReach;
+    m_pAttacker->SetPosition({x, 1000, z}, m_pAttacker->GetDirection());
+    placeCrate(x + nReach + 32);
+    EXPECT_EQ(GetFootprintDistance(*pCrate, m_pAttacker->GetPosition()), nReach);
+    EXPECT_EQ(IsAttackInReach(pCrate, m_pAttacker, BLADE_REACH, false, 0, 0, nullptr), REACH_IN_FRONT)
+        << "its centre lies 32 beyond the reach";
+    placeCrate(x + nReach + 33);
+    EXPECT_EQ(IsAttackInReach(pCrate, m_pAttacker, BLADE_REACH, false, 0, 0, nullptr), REACH_NONE);
+
+    placeCrate(1000);
+    struct SCase {
+        CSPoint3D point;
+        int nDistance;
+    } const cases[] = {{{1010, 990, 0}, 0}, {{1100, 1000, 0}, 68}, {{1000, 900, 0}, 68}, {{1100, 1100, 0}, GetLength2D(68, 68)}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(GetFootprintDistance(*pCrate, c.point), c.nDistance) << c.point.x << ", " << c.point.y;
+
+    const int32_t r = nReach + m_pTarget->GetRadius();
+    const uint8_t anDir[3] = {0, 0, 0};
+    m_pTarget->SetPosition({x + r, 1000, z}, anDir);
+    ASSERT_EQ(IsAttackInReach(m_pTarget, m_pAttacker, BLADE_REACH, false, 0, 0, nullptr), REACH_IN_FRONT);
+    placeCrate(x + r / 2 + 24);
+    EXPECT_EQ(IsAttackInReach(m_pTarget, m_pAttacker, BLADE_REACH, false, 0, 0, nullptr), REACH_NONE)
+        << "the crate stands between them";
+    m_pTarget->SetPosition({2000, 3000, z}, anDir);
+    EXPECT_EQ(IsAttackInReach(pCrate, m_pAttacker, BLADE_REACH, false, 0, 0, nullptr), REACH_IN_FRONT)
+        << "its own squares do not block the crate itself";
 }
 
 TEST_F(WeaponReachTest, RiderReachesFartherAndStrikesSideways)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../LoadedLevelTest.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/TargetFilter.h"
 
@@ -176,4 +177,31 @@ TEST_F(WorldSearchTest, RingTablesGoOutwardFromTheCentreCell)
     s_nVisits = 0;
     VisitObjectsInCellRing(m_level, 1, 1, 2, true, [](CStoreable*, void*) { return ++s_nVisits, true; }, nullptr);
     EXPECT_EQ(s_nVisits, 1);
+}
+
+// A touch object with touch radius 50 at (1100, 1000), just inside the second cell column: a point in
+// the first cell finds it only from within 320 of that cell's far edge.
+TEST_F(WorldSearchTest, ATouchObjectIsNearWithinTheRadiiInTheCellsNextToThePoint)
+{
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    AddObjectTemplate(writer, nGroup, "Bell", CLASS_ID_PASSIVE, "Crate.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 1}, {15, 50}});
+    AddObjectTemplate(writer, nGroup, "Mute", CLASS_ID_PASSIVE, "Crate.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 1}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    Place("Bell", 1100, 1000);
+    Place("Mute", 3000, 3000);
+    const struct {
+        int x, y;
+        bool bNear;
+    } cases[] = {
+        {1100, 1000, true}, {1170, 1000, true},  {1171, 1000, false}, // radius 20 plus 50
+        {1030, 1000, true}, {1100, 1060, true}, {1100, 1071, false},
+        {3000, 3000, false},                                          // no touch radius
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsNearTouchObject(m_level, c.x, c.y, 20), c.bNear) << c.x << ", " << c.y;
+    EXPECT_TRUE(IsNearTouchObject(m_level, 1024 + 1, 1000, 100)) << "within the bell's cell";
+    EXPECT_FALSE(IsNearTouchObject(m_level, 703, 1000, 400)) << "the next cell is not searched from 321 before its edge";
+    EXPECT_TRUE(IsNearTouchObject(m_level, 704, 1000, 400));
 }
