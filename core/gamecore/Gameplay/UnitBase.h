@@ -411,6 +411,9 @@ public:
     virtual void GetSneakFactors(int& nRange, int& nAngle, int& nClose) const { nRange = nAngle = nClose = 100; }
     // A ridden mount's rider is ready to ride (its idle then is animation 1); never for the base unit.
     virtual bool IsRidingReady() const { return false; }
+    // The unit is moved by the replay records another machine sends (a peer's hero): its ground controller
+    // replays them instead of walking routes. Never for the base unit.
+    virtual bool MovesByReplays() const { return false; }
 
     // ---- the order machine (UnitBaseOrders.cpp) ----
     // Accepts an order: 1 when taken (executed, listed or used as a list operation), 0 when refused.
