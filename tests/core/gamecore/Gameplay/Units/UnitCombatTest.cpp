@@ -530,3 +530,54 @@ TEST_F(UnitCombatTest, StancesAreTakenThroughTheRulesAndCheckedByCode)
     EXPECT_EQ(pUnit->GetCombatStance(), -1);
     EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_STANCE_VARIANT, 0u);
 }
+
+// How a fight on foot goes on after a swing: a key-8 swing ends it; a unit whose facing is locked stands
+// and is told to turn back to it (its script carries the two orders out); any other fights on.
+TEST_F(UnitCombatTest, AfterTheSwingAKey8AttackEndsAndALockedFacingTurnsBack)
+{
+    const struct {
+        bool bKey8;
+        bool bLocked;
+        int8_t nStateAfter;
+        int64_t nOrders;
+    } cases[] = {{true, false, ACTION_STATE_IDLE, 0}, {false, true, ACTION_STATE_IDLE, 2}, {false, false, ACTION_STATE_MELEE, 0}};
+    for (const auto& c : cases) {
+        m_rules.m_bContinue = 0;
+        CUnit* pUnit = c.bKey8 ? Place("Duelist", 2000, 2000, 64) : Duelist(2000, 64);
+        CUnit* pFoe = Place("Duelist", 2120, 2000, 192);
+        if (c.bKey8)
+            Arm(pUnit, "Blade", 8);
+        Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, c.bKey8 ? 1 : 0);
+        ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_SWING; })) << c.bKey8;
+        if (c.bLocked)
+            pUnit->LockFacing(true, 32);
+        const int64_t nOrders = GetExecutedOrderCount();
+        ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() != ACTION_STATE_SWING; }));
+        EXPECT_EQ(pUnit->GetActionState(), c.nStateAfter) << c.bKey8 << c.bLocked;
+        EXPECT_EQ(GetExecutedOrderCount() - nOrders, c.nOrders) << c.bKey8 << c.bLocked;
+        if (c.bKey8) {
+            EXPECT_EQ(pUnit->GetCombatTarget(), nullptr);
+            EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_KEY8_ATTACK, 0u);
+        }
+        pUnit->RemoveFromLevel(1);
+        pFoe->RemoveFromLevel(1);
+    }
+}
+
+// A forward step asked while the swing's lunge still carries the unit is dropped and shortens the lunge
+// once; the swing goes on.
+TEST_F(UnitCombatTest, AForwardStepDuringALungeIsDroppedAndShortensItOnce)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Place("Duelist", 2190, 2000, 192);
+    Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 0);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_SWING; }));
+    ASSERT_EQ(pUnit->GetUnitFlags() & UNIT_LUNGE_SHORTENED, 0u);
+    CScriptCall& step = pUnit->GetAction();
+    step.m_nKind = ACTION_SIDE_STEP;
+    step.SetWord(1, 0);
+    pUnit->ExecuteQueuedCommands(1);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_SWING);
+    EXPECT_NE(pUnit->GetUnitFlags() & UNIT_LUNGE_SHORTENED, 0u);
+    EXPECT_FALSE(pUnit->HasActions()) << "the step is dropped";
+}
