@@ -71,3 +71,6 @@ bool FindAnimationShift(const CUnit& unit, int nAnim, int32_t (&anOffset)[3], ui
 // The table that places a hero's held weapons for each animation frame; null for other units (their
 // meshes carry none) and when the store has no table.
 const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit);
+// The point of the unit's mesh (its offset from the feet, unturned) at the first event frame of animation
+// nAnim, hand variant 0, from its mesh's slot positions; false without events or without such a point.
+bool FindAnimationEventPoint(const CUnit& unit, int nAnim, int32_t (&anOffset)[3]);
