@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
 #include "gamecore/Gameplay/World/LocalHeroLevel.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
@@ -35,6 +36,8 @@ constexpr int SCAN_INTERVAL_STAND = 24;
 // The analogue deflection of a steered step when no stick or pointer gives one: the hero is steered by
 // its orders here, so the step moves at the character's own undeflected pace.
 constexpr float NO_DEFLECTION = -100.0f;
+// A pad axis pushed fully to one side.
+constexpr float PAD_AXIS_FULL = 32767.0f;
 
 CPhysicsCharacterHero* HeroCharacter()
 {
@@ -285,13 +288,13 @@ void PlaceHeroAtUnit(SLocalHeroPhysics& control)
                        control.anDir[0]);
 }
 
-void StepHeroWalk(CLocalHeroCtrl& ctrl, int nStepX, int nStepY, int bRunUp)
+void StepHeroWalk(CLocalHeroCtrl& ctrl, int nStepX, int nStepY)
 {
     CPhysicsCharacterHero* pCharacter = BeginHeroStep(ctrl, SCAN_INTERVAL_WALK);
     if (!pCharacter)
         return;
     // Steps whose parts cancel move without the run-up.
-    const float fFactor = bRunUp && nStepX + nStepY != 0 ? pCharacter->GetRunUpFactor() : 1.0f;
+    const float fFactor = nStepX + nStepY != 0 ? pCharacter->GetRunUpFactor() : 1.0f;
     CPhysicsCharacterManager::GetInstance().MoveHero(
         {float(nStepX) * PHYSICS_PER_WORLD * fFactor, float(nStepY) * PHYSICS_PER_WORLD * fFactor, 0, 0});
     FinishHeroStep(ctrl);
@@ -303,9 +306,21 @@ void StepHeroSteered(CLocalHeroCtrl& ctrl, int nStepX, int nStepY, int bSlow, in
     if (!pCharacter)
         return;
     pCharacter->ReduceRunUp(2);
-    CPhysicsCharacterManager::GetInstance().MoveHeroSteered({float(nStepX), float(nStepY), 0, 0}, bSlow, bSecond,
-                                                           NO_DEFLECTION, NO_DEFLECTION);
+    float x = NO_DEFLECTION, y = NO_DEFLECTION;
+    GetHeroSteerDeflection(x, y);
+    CPhysicsCharacterManager::GetInstance().MoveHeroSteered({float(nStepX), float(nStepY), 0, 0}, bSlow, bSecond, x, y);
     FinishHeroStep(ctrl);
+}
+
+void GetHeroSteerDeflection(float& x, float& y)
+{
+    x = y = NO_DEFLECTION;
+    if (!IsInterfacePadInUse())
+        return;
+    int nX = 0, nY = 0;
+    GetInterfacePadLeftStick(nX, nY);
+    x = static_cast<float>(nX) / PAD_AXIS_FULL;
+    y = static_cast<float>(nY) / PAD_AXIS_FULL;
 }
 
 void StepHeroStand(CLocalHeroCtrl& ctrl)

@@ -1,6 +1,10 @@
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Gameplay/Hero/HeroPhysics.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
@@ -65,18 +69,25 @@ TEST(HeroPhysicsNames, TheLevelBaseNameLiesBetweenTheFirstBackslashAndTheLastDot
 
 TEST_F(HeroPhysicsTest, TheHeroWalksItsStepsThroughThePhysicsAndAWallStopsIt)
 {
-    for (int i = 0; i < 10; ++i)
+    // A walk starts from a standstill: the steps grow with the hero's run-up.
+    std::vector<int32_t> arrSteps;
+    for (int i = 0; i < 14; ++i) {
+        const int32_t x = m_pHero->GetPosition().x;
         WalkTurn(40, 0);
-    EXPECT_EQ(m_pHero->GetPosition().x, 1400);
+        arrSteps.push_back(m_pHero->GetPosition().x - x);
+    }
+    EXPECT_EQ(arrSteps.front(), 0);
+    EXPECT_TRUE(std::is_sorted(arrSteps.begin(), arrSteps.end()));
+    EXPECT_GE(arrSteps.back(), 36) << "nine tenths of the step and more once the run-up is full";
     EXPECT_EQ(m_pHero->GetPosition().y, 1000);
     EXPECT_NEAR(m_pHero->GetPosition().z, GROUND, 2);
     const CPhysicsCharacterHero* pCharacter = CPhysicsCharacterManager::GetInstance().GetHero();
-    EXPECT_NEAR(pCharacter->m_current.x, 1400 * PHYSICS_PER_WORLD, 0.5f);
+    EXPECT_NEAR(pCharacter->m_current.x, m_pHero->GetPosition().x * PHYSICS_PER_WORLD, 0.5f);
 
     // A wall across the way at world x 1600: the hero stops before it, whatever it is asked.
     ASSERT_TRUE(GetMainPhysicsWorld()->CreateStaticBox("wall", {10, 400, 200, 0},
                                                        TranslationMatrix({1600 * PHYSICS_PER_WORLD + 5, 1000 * PHYSICS_PER_WORLD, 50, 0})));
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 20; ++i)
         WalkTurn(40, 0);
     EXPECT_LT(m_pHero->GetPosition().x, 1600);
     EXPECT_GT(m_pHero->GetPosition().x, 1500);
@@ -210,3 +221,26 @@ TEST_F(HeroPhysicsTest, TheHerosPhysicsStatisticsTravelWithItsControlsRecord)
 }
 
 } // namespace
+
+// A steered step leans toward the pad's left stick while a pad is in use; without one there is none.
+TEST(HeroSteerDeflection, ThePadsLeftStickWhileAPadIsInUseElseNone)
+{
+    struct CPadHost final : public IInterfaceHost {
+        uint32_t GetInterfaceTime() override { return 0; }
+        uint32_t GetFrameCount() override { return 0; }
+        void GetCursorPosition(int& x, int& y) override { x = y = 0; }
+        int IsPadInUse() override { return m_bPad; }
+        void GetPadLeftStick(int& x, int& y) override { x = 32767, y = -16384; }
+        int m_bPad = 0;
+    } host;
+    IInterfaceHost* pBefore = SetInterfaceHost(&host);
+    float x = 0, y = 0;
+    GetHeroSteerDeflection(x, y);
+    EXPECT_EQ(x, -100.0f);
+    EXPECT_EQ(y, -100.0f);
+    host.m_bPad = 1;
+    GetHeroSteerDeflection(x, y);
+    EXPECT_FLOAT_EQ(x, 1.0f);
+    EXPECT_NEAR(y, -0.5f, 0.001f);
+    SetInterfaceHost(pBefore);
+}
