@@ -983,11 +983,14 @@ public:
     void HoldInTrap(bool bHold, int16_t nTurns, const CSPoint3D& trapPoint);
 
     // ---- revival, clean-up and notifications (UnitRevival.cpp) ----
-    // Back to life with full magic points, no paralysis or sleep; a unit that is not a hero takes up the
-    // equipment lying under it into free hands.
+    // Back to life with full magic points, no paralysis or sleep and its weapons' trails running; a unit
+    // that is not a hero takes up the equipment lying under it into free hands.
     void Revive() override;
-    // Drops every order, action, target, held missile, mount target and pending hit.
+    // Drops every order, action, target, held missile, mount target and pending hit; the carried weapons'
+    // trails stop.
     void ClearOrders() override;
+    // The trails of the carried weapons that leave one run again (revival) or stop.
+    void SetCarriedTrails(bool bOn);
     void OnLevelRemoved(CWorld* pLevel) override;
     // Called after revival (the hero remarks on it).
     virtual void OnRevived() {}
