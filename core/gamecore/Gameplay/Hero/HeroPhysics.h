@@ -7,6 +7,8 @@
 // feet. Main thread only; character placements under the physics lock.
 #include <string>
 
+#include "enginecore/Misc/Math3D.h"
+
 class CLocalHeroCtrl;
 class CStoreable;
 class CWorld;
@@ -34,6 +36,10 @@ void StepHeroWalk(CLocalHeroCtrl& control, int nStepX, int nStepY);
 // they stand: slowed while side-stepping (bSlow); bSecond (a swing) changes nothing in the physics. The
 // character leans toward the pad's left stick while a pad is in use (none otherwise).
 void StepHeroSteered(CLocalHeroCtrl& control, int nStepX, int nStepY, int bSlow, int bSecond);
+// Presentation only: where a frame draws the hero walked by its physics this tick, between its last two
+// places by the time since the tick began (under a second, the game not paused); false when the unit's
+// own place is drawn. Nothing of the world or the physics changes.
+bool GetHeroDrawPosition(const SLocalHeroPhysics& control, CSPoint3D& out);
 // The deflection a steered step hands the physics: the pad's left stick (each axis -1..1) while a pad is
 // in use, else (-100, -100) for none.
 void GetHeroSteerDeflection(float& x, float& y);

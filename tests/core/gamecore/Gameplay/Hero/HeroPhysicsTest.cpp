@@ -1,4 +1,6 @@
+#include "enginecore/Misc/Clock.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Gameplay/Hero/HeroPhysics.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +223,33 @@ TEST_F(HeroPhysicsTest, TheHerosPhysicsStatisticsTravelWithItsControlsRecord)
 }
 
 } // namespace
+
+// A frame draws the hero walked by its physics between its last two places; a hero not walked this tick,
+// a paused game or a tick too long ago show the unit's own place. Drawing moves nothing.
+TEST_F(HeroPhysicsTest, AFrameDrawsTheWalkedHeroBetweenItsTicksAndMovesNothing)
+{
+    for (int i = 0; i < 14; ++i)
+        WalkTurn(40, 0);
+    SLocalHeroPhysics& physics = Control().Physics();
+    ASSERT_EQ(physics.bWalked, 1);
+    const CSPoint3D unit = m_pHero->GetPosition();
+    CSPoint3D drawn;
+    // Long enough after the tick for the blend to have reached the tick's place, well under a second.
+    physics.nTickStart = GetCpuTicks() - 100 * uint64_t(GetRtcPerMs());
+    ASSERT_TRUE(GetHeroDrawPosition(physics, drawn));
+    EXPECT_NEAR(drawn.x, unit.x, 1);
+    EXPECT_NEAR(drawn.y, unit.y, 1);
+    EXPECT_EQ(m_pHero->GetPosition().x, unit.x);
+
+    physics.nTickStart = GetCpuTicks() - 2000 * uint64_t(GetRtcPerMs());
+    EXPECT_FALSE(GetHeroDrawPosition(physics, drawn)) << "a tick too long ago";
+    physics.nTickStart = GetCpuTicks() - 100 * uint64_t(GetRtcPerMs());
+    GetSession().m_nPauseMode = 1;
+    EXPECT_FALSE(GetHeroDrawPosition(physics, drawn)) << "paused";
+    GetSession().m_nPauseMode = 0;
+    StandTurn();
+    EXPECT_FALSE(GetHeroDrawPosition(Control().Physics(), drawn)) << "not walked this tick";
+}
 
 // A steered step leans toward the pad's left stick while a pad is in use; without one there is none.
 TEST(HeroSteerDeflection, ThePadsLeftStickWhileAPadIsInUseElseNone)
