@@ -1147,6 +1147,9 @@ private:
     // Markers, hit list, attack bits and types cleared, the target dropped, state 0.
     void ClearAttack();
     void StrikeAtMarker(int8_t nKind);
+    // A strike of attack type 10 leaves the object the rules name (command 53, code 24) where the unit
+    // stands, facing as it does: shown when the unit or the target is, else only a missile kind.
+    void PlaceStrikeObject(const CStoreable* pTarget);
     // Every unit inside the sector the weapon swept since the last frame of a charge is struck once.
     void SweepSectorHits(int nLength, int nFrame);
     // ---- blade traces (UnitBladeTrace.cpp) ----
