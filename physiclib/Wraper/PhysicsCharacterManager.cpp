@@ -279,27 +279,49 @@ int CPhysicsCharacterManager::GetHeroWorldPosition(float fMilliseconds, c_VECTOR
     CPhysicsCharacterHero& hero = *m_pHero;
     m_fTickTime += fMilliseconds;
     m_fBlend = std::clamp(m_fTickTime / TICK_MILLISECONDS, 0.0f, 1.0f);
-    const c_VECTOR& a = hero.m_previous;
-    const c_VECTOR& b = hero.m_current;
-    hero.m_drawn = {a.x + (b.x - a.x) * m_fBlend, a.y + (b.y - a.y) * m_fBlend, a.z + (b.z - a.z) * m_fBlend,
-                    a.w + (b.w - a.w) * m_fBlend};
+    hero.m_drawn = BlendedHeroPoint(m_fBlend);
+    bool bSunk = false;
+    out = HeroWorldPoint(hero.m_drawn, bSunk);
     const float fEdge = static_cast<float>(s_nLevelSize) - 0.1f;
-    out.x = hero.m_drawn.x * WORLD_PER_PHYSICS;
-    out.y = hero.m_drawn.y * WORLD_PER_PHYSICS;
+    outClamped = out;
     outClamped.x = std::clamp(out.x, 0.0f, fEdge);
     outClamped.y = std::clamp(out.y, 0.0f, fEdge);
-    const float fRaise = RaiseOf(m_pHero);
-    float fWorldZ = hero.m_drawn.z * WORLD_PER_PHYSICS - HERO_Z_OFFSET + WORLD_Z_ORIGIN;
-    const float fGround = hero.m_fGroundValue - HERO_Z_OFFSET;
-    if (fWorldZ < fGround - SINK_LIMIT) {
-        fWorldZ = fGround;
+    if (bSunk) {
         c_VECTOR back = hero.m_drawn;
-        back.z = (fGround + HERO_Z_OFFSET - WORLD_Z_ORIGIN) * PHYSICS_PER_WORLD + fRaise * RAISE_LIFT;
+        const float fGround = hero.m_fGroundValue - HERO_Z_OFFSET;
+        back.z = (fGround + HERO_Z_OFFSET - WORLD_Z_ORIGIN) * PHYSICS_PER_WORLD + RaiseOf(m_pHero) * RAISE_LIFT;
         CPhysicsLockScope lock;
         PlaceCharacter(hero, back);
     }
-    out.z = outClamped.z = fWorldZ - fRaise * RAISE_DRAW_DROP;
     return 1;
+}
+
+bool CPhysicsCharacterManager::GetHeroDrawPosition(float fMilliseconds, c_VECTOR& out) const
+{
+    out = {};
+    if (!m_pHero)
+        return false;
+    bool bSunk = false;
+    out = HeroWorldPoint(BlendedHeroPoint(std::clamp(fMilliseconds / TICK_MILLISECONDS, 0.0f, 1.0f)), bSunk);
+    return true;
+}
+
+c_VECTOR CPhysicsCharacterManager::BlendedHeroPoint(float fBlend) const
+{
+    const c_VECTOR& a = m_pHero->m_previous;
+    const c_VECTOR& b = m_pHero->m_current;
+    return {a.x + (b.x - a.x) * fBlend, a.y + (b.y - a.y) * fBlend, a.z + (b.z - a.z) * fBlend, a.w + (b.w - a.w) * fBlend};
+}
+
+c_VECTOR CPhysicsCharacterManager::HeroWorldPoint(const c_VECTOR& physics, bool& bSunk) const
+{
+    const float fRaise = RaiseOf(m_pHero);
+    float fWorldZ = physics.z * WORLD_PER_PHYSICS - HERO_Z_OFFSET + WORLD_Z_ORIGIN;
+    const float fGround = m_pHero->m_fGroundValue - HERO_Z_OFFSET;
+    bSunk = fWorldZ < fGround - SINK_LIMIT;
+    if (bSunk)
+        fWorldZ = fGround;
+    return {physics.x * WORLD_PER_PHYSICS, physics.y * WORLD_PER_PHYSICS, fWorldZ - fRaise * RAISE_DRAW_DROP, 0};
 }
 
 void CPhysicsCharacterManager::Jump_()

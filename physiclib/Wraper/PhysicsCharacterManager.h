@@ -64,6 +64,9 @@ public:
     // units, and the same clamped into the level; a hero sunk more than 35 under its ground is put back
     // on it. 0 without a hero.
     int GetHeroWorldPosition(float fMilliseconds, c_VECTOR& out, c_VECTOR& outClamped);
+    // The same point for drawing a frame nMilliseconds after the tick began, changing nothing: the time
+    // since the tick is not counted and a sunk hero is only drawn on its ground. False without a hero.
+    bool GetHeroDrawPosition(float fMilliseconds, c_VECTOR& out) const;
     // Asks the hero to jump (reported without a hero).
     void Jump_();
 
@@ -81,6 +84,11 @@ private:
     // Every position record of the character becomes the position; the hero probes the ground there and
     // its controller is moved there.
     void PlaceCharacter(CPhysicsCharacter& character, const c_VECTOR& position);
+    // The hero's physics point that far (0..1) from its previous place to its current one.
+    c_VECTOR BlendedHeroPoint(float fBlend) const;
+    // A physics point of the hero in world units as it is drawn; bSunk when it lay more than the sink
+    // limit under the hero's ground (it is then put on the ground).
+    c_VECTOR HeroWorldPoint(const c_VECTOR& physics, bool& bSunk) const;
 
     CSArray<CPhysicsCharacter*> m_arrCharacters;
     CPhysicsCharacterHero* m_pHero = nullptr;

@@ -2,10 +2,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/ResourceSystem/EngineHooks.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 #include "physiclib/Wraper/ConcaveCooker.h"
 #include "physiclib/Wraper/PhysicLib.h"
@@ -14,6 +17,9 @@
 #include "platform/io/LittleEndian.h"
 
 namespace {
+
+// How often a record being destroyed looks whether its read has ended.
+constexpr std::chrono::milliseconds FRAGMENT_READ_POLL{200};
 
 // Reads nCount bytes at nOffset of the file; false when they are not all there. (Seek answers 0 or the
 // new position, as the kind of file has it: the position is checked instead.)
@@ -50,7 +56,7 @@ CTerrainSoupFragment::CTerrainSoupFragment(int bImmediate, int nCol, int nRow, i
                                            std::shared_ptr<const std::vector<uint8_t>> pDirectory)
     : m_bImmediate(bImmediate), m_nCol(nCol), m_nRow(nRow), m_nLevelSize(nLevelSize), m_strLevel(szLevel ? szLevel : ""),
       m_strName(GetTerrainFragmentName(szLevel, nCol, nRow)), m_strFile(GetPhxFileName(szLevel)),
-      m_pDirectory(std::move(pDirectory))
+      m_pSharedDirectory(std::move(pDirectory))
 {
     LoadStep();
 }
@@ -71,6 +77,9 @@ int RemoveTerrainFragmentNode(const std::string& strName)
 CTerrainSoupFragment::~CTerrainSoupFragment()
 {
     RemoveTerrainFragmentNode(m_strName);
+    // A read still under way on the loader thread writes into its request: it must end first.
+    if (m_pRead)
+        m_pRead->WaitUntilDone();
     delete m_pCooker;
 }
 
@@ -79,74 +88,163 @@ std::shared_ptr<const std::vector<uint8_t>> CTerrainSoupFragment::GetDirectory()
     return m_nState > STATE_DIRECTORY ? m_pDirectory : nullptr;
 }
 
+bool CTerrainSoupFragment::IsReadPending() const
+{
+    return m_pRead && !m_pRead->IsDone();
+}
+
 void CTerrainSoupFragment::LoadStep()
 {
-    if (m_nState == STATE_CREATED && ReadDirectory())
-        m_nState = STATE_DIRECTORY;
-    if (m_nState == STATE_DIRECTORY && ReadData())
-        m_nState = STATE_LOADED;
+    if (m_nState == STATE_CREATED)
+        RequestDirectory();
+    if (m_nState == STATE_DIRECTORY && !IsReadPending())
+        RequestData();
+    if (m_nState == STATE_DATA && !IsReadPending())
+        UnpackData();
 }
 
-bool CTerrainSoupFragment::ReadDirectory()
+void CTerrainSoupFragment::StartRead(int64_t nOffset, int nCount, bool bPartial)
 {
-    if (m_pDirectory)
-        return true;
-    CFileScope file(OpenResourceFile(m_strFile.c_str(), false, true));
-    if (!file.Get()) {
-        REPORT_ERROR("PhysX: Cannot open phx file [%s] !", m_strFile.c_str());
-        return false;
-    }
-    // A short file leaves the rest of the block zero: the count check below sees what is there.
-    auto pBlock = std::make_shared<std::vector<uint8_t>>(PHX_DIRECTORY_BYTES, 0);
-    const int nSize = file.Get()->GetSize();
-    const int nRead = nSize < PHX_DIRECTORY_BYTES ? nSize : PHX_DIRECTORY_BYTES;
-    if (nRead < 0 || !ReadAt(*file.Get(), 0, pBlock->data(), nRead)) {
-        REPORT_ERROR("PhysX: Cannot open phx file [%s] !", m_strFile.c_str());
-        return false;
-    }
-    m_pDirectory = std::move(pBlock);
-    return true;
+    m_pRead = std::make_unique<CTerrainFragmentRead>(m_strFile, nOffset, nCount, bPartial);
+    // A record loaded at once, or one without a loader thread, reads on this thread.
+    if (m_bImmediate || !QueueAsyncTask(m_pRead.get()))
+        m_pRead->Run();
 }
 
-bool CTerrainSoupFragment::ReadData()
+// Takes the finished read's bytes; false (reported, the read dropped) when it failed.
+bool CTerrainSoupFragment::TakeReadBytes(std::vector<uint8_t>& arrOut)
 {
+    const bool bOk = m_pRead->Succeeded();
+    if (bOk)
+        arrOut = m_pRead->TakeBytes();
+    else
+        REPORT_ERROR("PhysX: Cannot open phx file [%s] !", m_strFile.c_str());
+    m_pRead.reset();
+    return bOk;
+}
+
+void CTerrainSoupFragment::RequestDirectory()
+{
+    m_nState = STATE_DIRECTORY;
+    if (m_pSharedDirectory) {
+        m_pDirectory = m_pSharedDirectory;
+        return;
+    }
+    // A short file leaves the rest of the block zero: the count check sees what is there.
+    StartRead(0, PHX_DIRECTORY_BYTES, true);
+}
+
+void CTerrainSoupFragment::RequestData()
+{
+    if (m_pRead) {
+        auto pBlock = std::make_shared<std::vector<uint8_t>>();
+        if (!TakeReadBytes(*pBlock)) {
+            // Not loading: the next request tries the file again.
+            m_nState = STATE_CREATED;
+            return;
+        }
+        pBlock->resize(PHX_DIRECTORY_BYTES, 0);
+        m_pDirectory = std::move(pBlock);
+    }
     const std::vector<uint8_t>& arrDirectory = *m_pDirectory;
     const uint32_t nCount = LoadLE32(&arrDirectory[4]);
-    if (std::memcmp(arrDirectory.data(), "PHYX", PHX_MAGIC_SIZE) != 0 || nCount > PHX_MAX_ENTRIES) {
-        REPORT_ERROR("PhysX: not a valid physX collision file!!!\n Frags: %i", int(nCount));
-        return false;
-    }
     const int nEntry = GetPhxEntryIndex(m_nCol, m_nRow, m_nLevelSize);
-    if (uint32_t(nEntry) >= nCount) {
+    if (std::memcmp(arrDirectory.data(), "PHYX", PHX_MAGIC_SIZE) != 0 || nCount > PHX_MAX_ENTRIES ||
+        uint32_t(nEntry) >= nCount) {
         REPORT_ERROR("PhysX: not a valid physX collision file!!!\n Frags: %i", int(nCount));
-        return false;
+        return;
     }
     const uint8_t* pEntry = &arrDirectory[8 + size_t(nEntry) * PHX_ENTRY_SIZE];
     const auto nOffset = int32_t(LoadLE32(pEntry + 4));
     const auto nCompressed = int32_t(LoadLE32(pEntry + 8));
-    const auto nUnpacked = int32_t(LoadLE32(pEntry + 12));
-    if (nUnpacked > PHX_MAX_UNPACKED || nCompressed > PHX_MAX_COMPRESSED || nUnpacked <= 0 || nCompressed <= 0 ||
-        nOffset < 0) {
-        REPORT_ERROR("PhysX: Bad Size Values: %i / %i", nUnpacked, nCompressed);
-        return false;
+    m_nUnpackedSize = int32_t(LoadLE32(pEntry + 12));
+    if (m_nUnpackedSize > PHX_MAX_UNPACKED || nCompressed > PHX_MAX_COMPRESSED || m_nUnpackedSize <= 0 ||
+        nCompressed <= 0 || nOffset < 0) {
+        REPORT_ERROR("PhysX: Bad Size Values: %i / %i", m_nUnpackedSize, nCompressed);
+        return;
     }
-    CFileScope file(OpenResourceFile(m_strFile.c_str(), false, true));
-    std::vector<uint8_t> arrPacked(static_cast<size_t>(nCompressed));
-    const int64_t nStart = 8 + int64_t(nCount) * PHX_ENTRY_SIZE + nOffset;
-    if (!file.Get() || nStart + nCompressed > file.Get()->GetSize() ||
-        !ReadAt(*file.Get(), int(nStart), arrPacked.data(), nCompressed)) {
-        REPORT_ERROR("PhysX: Cannot open phx file [%s] !", m_strFile.c_str());
-        return false;
+    m_nState = STATE_DATA;
+    StartRead(8 + int64_t(nCount) * PHX_ENTRY_SIZE + nOffset, nCompressed, false);
+}
+
+void CTerrainSoupFragment::UnpackData()
+{
+    std::vector<uint8_t> arrPacked;
+    // A fragment whose bytes cannot be had or unpacked goes back to its directory's state: it is read
+    // again at the next request.
+    if (!TakeReadBytes(arrPacked)) {
+        m_nState = STATE_DIRECTORY;
+        return;
     }
-    m_arrUnpacked.resize(size_t(nUnpacked));
-    uLongf nOut = uLongf(nUnpacked);
-    if (uncompress(m_arrUnpacked.data(), &nOut, arrPacked.data(), uLong(nCompressed)) != Z_OK ||
-        nOut != uLongf(nUnpacked)) {
+    m_arrUnpacked.resize(size_t(m_nUnpackedSize));
+    uLongf nOut = uLongf(m_nUnpackedSize);
+    if (uncompress(m_arrUnpacked.data(), &nOut, arrPacked.data(), uLong(arrPacked.size())) != Z_OK ||
+        nOut != uLongf(m_nUnpackedSize)) {
         REPORT_ERROR("PhysX: fragment %s of [%s] does not unpack", m_strName.c_str(), m_strFile.c_str());
         m_arrUnpacked.clear();
-        return false;
+        m_nState = STATE_DIRECTORY;
+        return;
     }
-    return true;
+    m_nState = STATE_LOADED;
+}
+
+// ---- reads on the loader thread ----
+
+CTerrainFragmentRead::CTerrainFragmentRead(std::string strFile, int64_t nOffset, int nCount, bool bPartial)
+    : m_strFile(std::move(strFile)), m_nOffset(nOffset), m_nCount(nCount), m_bPartial(bPartial)
+{
+}
+
+void CTerrainFragmentRead::Run()
+{
+    std::vector<uint8_t> arrBytes;
+    const bool bOk = ReadFileBytes(arrBytes);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_arrBytes = std::move(arrBytes);
+    m_bOk = bOk;
+    m_bDone = true;
+    m_done.notify_all();
+}
+
+bool CTerrainFragmentRead::ReadFileBytes(std::vector<uint8_t>& arrOut) const
+{
+    CFileScope file(OpenResourceFile(m_strFile.c_str(), false, true));
+    if (!file.Get())
+        return false;
+    const int64_t nSize = file.Get()->GetSize();
+    int64_t nCount = m_nCount;
+    if (m_nOffset + nCount > nSize) {
+        if (!m_bPartial)
+            return false;
+        nCount = std::max<int64_t>(0, nSize - m_nOffset);
+    }
+    arrOut.resize(size_t(nCount));
+    return nCount == 0 || ReadAt(*file.Get(), int(m_nOffset), arrOut.data(), int(nCount));
+}
+
+bool CTerrainFragmentRead::IsDone() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bDone;
+}
+
+bool CTerrainFragmentRead::Succeeded() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bDone && m_bOk;
+}
+
+std::vector<uint8_t> CTerrainFragmentRead::TakeBytes()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::move(m_arrBytes);
+}
+
+void CTerrainFragmentRead::WaitUntilDone()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_bDone)
+        m_done.wait_for(lock, FRAGMENT_READ_POLL);
 }
 
 c_CONCAVE_COOKER* CTerrainSoupFragment::GetCooker()

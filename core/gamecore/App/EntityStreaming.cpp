@@ -14,6 +14,8 @@
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroPhysics.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/ObjectsList.h"
@@ -426,6 +428,10 @@ void GetCharacterPlacement(const CStoreable& object, c_VECTOR& position, float (
     float afDir[3] = {float(object.GetYaw()), float(object.GetDirection()[1]), float(object.GetDirection()[2])};
     if (IsUnitObject(&object))
         static_cast<const CUnitBase&>(object).GetDrawPlacement(point, afDir);
+    // The local hero walked by its physics is drawn between its places of the last two ticks.
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_HERO))
+        if (const CLocalHeroCtrl* pCtrl = static_cast<const CHero&>(object).GetLocalHeroCtrl())
+            GetHeroDrawPosition(pCtrl->Physics(), point);
     position = EnginePosition(point);
     DirectionAngles(afDir, afAngles);
 }

@@ -411,6 +411,9 @@ public:
     virtual void GetSneakFactors(int& nRange, int& nAngle, int& nClose) const { nRange = nAngle = nClose = 100; }
     // A ridden mount's rider is ready to ride (its idle then is animation 1); never for the base unit.
     virtual bool IsRidingReady() const { return false; }
+    // The unit is moved by the replay records another machine sends (a peer's hero): its ground controller
+    // replays them instead of walking routes. Never for the base unit.
+    virtual bool MovesByReplays() const { return false; }
 
     // ---- the order machine (UnitBaseOrders.cpp) ----
     // Accepts an order: 1 when taken (executed, listed or used as a list operation), 0 when refused.
@@ -645,6 +648,11 @@ public:
     void SetMoveMode(uint8_t nMode) { m_nMoveMode = nMode; }
 
 protected:
+    // Ends a death animation cut short: the pending range, then its last frame.
+    void FinishDeathAnimation();
+    // A dying unit whose area goes dormant ends its death at once: the animation at its last frame, the
+    // rider let go; a body its params do not keep, or one not on the ground, leaves the level (false).
+    virtual bool EndDyingAtOnce();
     // The shift of a side-step or dodge animation: direction, direction relative to the facing,
     // distance, frame range and the 1/4096 carries (constant speed: UNIT_FLAG_SHIFT_CONSTANT). Stored
     // with the unit, so a step cut by a save goes on after the load.
@@ -703,8 +711,6 @@ private:
     // The lean of the turning chain moves one step toward its limit, or back toward 0.
     void UpdateTurnLean(const CUnitMove& root);
     void LeaveForRestPose(bool bFromMove, bool bFromWalkBlend, int nFrame, int nFrames);
-    // Ends a death animation cut short: the pending range, then its last frame.
-    void FinishDeathAnimation();
     // Height and water of a placement at the position (params flags 0x1 and 0x2: swimmer, flyer).
     int32_t StandingHeight(CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3]) const;
     void StoreOrders(CSArchive& archive);

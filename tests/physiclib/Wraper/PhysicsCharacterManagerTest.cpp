@@ -93,6 +93,34 @@ TEST_F(PhysicsCharacterManagerTest, TheDrawnHeroBlendsBetweenTicksAndIsPutBackWh
     EXPECT_FLOAT_EQ(clamped.y, GetPhysicsLevelSize() - 0.1f);
 }
 
+// Drawing a frame reads the blend of the hero's two places and changes nothing: neither the time since
+// the tick nor a sunk hero's place.
+TEST_F(PhysicsCharacterManagerTest, TheDrawPositionBlendsWithoutTouchingTheTickOrTheHero)
+{
+    CPhysicsCharacterManager& manager = Manager();
+    CPhysicsCharacterHero& hero = *m_pHero;
+    hero.m_previous = {10, 20, 30, 0};
+    hero.m_current = {20, 20, 30, 0};
+    manager.StartTick();
+    c_VECTOR drawn;
+    ASSERT_TRUE(manager.GetHeroDrawPosition(15, drawn));
+    EXPECT_FLOAT_EQ(drawn.x, 15 * 6.4f);
+    ASSERT_TRUE(manager.GetHeroDrawPosition(15, drawn));
+    EXPECT_FLOAT_EQ(drawn.x, 15 * 6.4f) << "the frame's time is not added up";
+    ASSERT_TRUE(manager.GetHeroDrawPosition(500, drawn));
+    EXPECT_FLOAT_EQ(drawn.x, 20 * 6.4f);
+    c_VECTOR out, clamped;
+    manager.GetHeroWorldPosition(15, out, clamped);
+    EXPECT_FLOAT_EQ(out.x, 15 * 6.4f) << "the tick's blend starts where it was";
+
+    hero.m_fGroundValue = 4096 + 61.5f;
+    hero.m_previous = hero.m_current = {20, 20, (61.5f - 40) / 6.4f, 0};
+    const double fBefore = hero.GetController()->GetPosition()[2];
+    ASSERT_TRUE(manager.GetHeroDrawPosition(0, drawn));
+    EXPECT_NEAR(drawn.z, 4096, 1e-3) << "a sunk hero is drawn on its ground";
+    EXPECT_EQ(hero.GetController()->GetPosition()[2], fBefore) << "and left where it is";
+}
+
 TEST_F(PhysicsCharacterManagerTest, AJumpIsRefusedWhileFallingSwimmingOrOnSteepGround)
 {
     CPhysicsCharacterHero& hero = *m_pHero;

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "PhysicsCharacterTestWorld.h"
+#include "enginecore/ResourceSystem/EngineHooks.h"
 #include "physiclib/Wraper/TerrainSoupFile.h"
 #include "physiclib/Wraper/TerrainSoupFragment.h"
 #include "tests/common/ErrorCapture.h"
@@ -176,3 +179,83 @@ TEST_F(TerrainSoupManagerTest, CrossingABorderMovesTheGridAndClearForgetsTheLeve
 }
 
 } // namespace
+
+namespace {
+
+// A loader thread that only collects its work: the test runs each item when it chooses.
+std::vector<c_ASYNCTASK_ITEM*>& HeldTasks()
+{
+    static std::vector<c_ASYNCTASK_ITEM*> s_arrTasks;
+    return s_arrTasks;
+}
+bool HoldTask(c_ASYNCTASK_ITEM* pItem)
+{
+    HeldTasks().push_back(pItem);
+    return true;
+}
+// Runs the oldest held item; false when none waits.
+bool RunHeldTask()
+{
+    if (HeldTasks().empty())
+        return false;
+    c_ASYNCTASK_ITEM* pItem = HeldTasks().front();
+    HeldTasks().erase(HeldTasks().begin());
+    pItem->Run();
+    return true;
+}
+
+class CHeldLoaderThread {
+public:
+    CHeldLoaderThread() { SetAsyncTaskQueue(&HoldTask); }
+    ~CHeldLoaderThread()
+    {
+        SetAsyncTaskQueue(nullptr);
+        HeldTasks().clear();
+    }
+};
+
+} // namespace
+
+// A queued fragment reads its directory and then its bytes on the loader thread; each request advances
+// it as far as the reads that ended allow, and the node comes once the bytes are in.
+TEST_F(TerrainSoupManagerTest, AQueuedFragmentIsReadInTheBackgroundOneReadAfterTheOther)
+{
+    WriteLevel("Step", BuildPhxFile(StepGround()));
+    CHeldLoaderThread loader;
+    EXPECT_EQ(Soup().LoadFragment_("Step", 0, 0), 1);
+    ASSERT_EQ(Soup().GetFragmentCount(), 1);
+    EXPECT_EQ(Soup().GetFragment(0).GetState(), CTerrainSoupFragment::STATE_DIRECTORY);
+    EXPECT_TRUE(Soup().GetFragment(0).IsReadPending());
+    EXPECT_EQ(Soup().LoadFragment_("Step", 0, 0), 1);
+    EXPECT_EQ(Soup().GetFragment(0).GetState(), CTerrainSoupFragment::STATE_DIRECTORY) << "the read has not ended";
+
+    ASSERT_TRUE(RunHeldTask());
+    EXPECT_EQ(Soup().LoadFragment_("Step", 0, 0), 1);
+    EXPECT_EQ(Soup().GetFragment(0).GetState(), CTerrainSoupFragment::STATE_DATA);
+    EXPECT_FALSE(HasNode("Step_0000"));
+    ASSERT_TRUE(RunHeldTask());
+    EXPECT_EQ(Soup().LoadFragment_("Step", 0, 0), 1);
+    EXPECT_EQ(Soup().GetFragment(0).GetState(), CTerrainSoupFragment::STATE_LOADED);
+    EXPECT_TRUE(HasNode("Step_0000"));
+    EXPECT_FALSE(RunHeldTask()) << "the directory and the fragment: two reads";
+
+    // A fragment loaded at once reads on the caller, even with a loader thread.
+    EXPECT_EQ(Soup().LoadFragmentImmediately_("Step", 1, 0), 1);
+    EXPECT_TRUE(HasNode("Step_0100"));
+    EXPECT_FALSE(RunHeldTask());
+}
+
+// A record dropped while its read is under way waits for the read to end before it goes.
+TEST_F(TerrainSoupManagerTest, ARecordDroppedDuringItsReadWaitsForTheRead)
+{
+    WriteLevel("Step", BuildPhxFile(StepGround()));
+    CHeldLoaderThread loader;
+    EXPECT_EQ(Soup().LoadFragment_("Step", 0, 0), 1);
+    ASSERT_EQ(HeldTasks().size(), 1u);
+    c_ASYNCTASK_ITEM* pRead = HeldTasks().front();
+    HeldTasks().clear();
+    std::thread reader([pRead] { pRead->Run(); });
+    Soup().DropAllFragments();
+    reader.join();
+    EXPECT_EQ(Soup().GetFragmentCount(), 0);
+}

@@ -186,6 +186,15 @@ void CHero::UseReplayMovement()
     pCtrl->SetOwner(this);
 }
 
+bool CHero::MovesByReplays() const
+{
+    if (m_nOnlineUser >= 0 || m_pLocalHeroCtrl)
+        return false;
+    const CUnitMove* pCtrl = GetMoveCtrl();
+    return (GetSession().m_bNetworkGame && GetPlayerIndexOfHero(this) >= 0) ||
+           (pCtrl && pCtrl->GetClassId() == CUnitHero::CLASS_ID);
+}
+
 // ---- stored form ----
 
 void CHero::Store(CSArchive& archive)

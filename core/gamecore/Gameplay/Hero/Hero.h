@@ -252,6 +252,9 @@ public:
     // ---- controllers, movement and bookkeeping ----
     // The hero moves by the replay records its player's machine sends (the hero of a peer).
     void UseReplayMovement();
+    // A hero of no online user without a local controller: a peer's hero of a network game, or one already
+    // given the replay controller.
+    bool MovesByReplays() const override;
     CLocalHeroCtrl* GetLocalHeroCtrl() const { return m_pLocalHeroCtrl; }
     CHeroTalkCtrl* GetTalkCtrl() const { return m_pTalkCtrl; }
     CLocalHorseCtrl* GetLocalHorseCtrl() const { return m_pLocalHorseCtrl.get(); }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "enginecore/Misc/Clock.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
@@ -13,6 +14,8 @@
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
 #include "gamecore/Gameplay/World/LocalHeroLevel.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/Session.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
@@ -35,6 +38,10 @@ constexpr int SCAN_INTERVAL_STAND = 24;
 // The analogue deflection of a steered step when no stick or pointer gives one: the hero is steered by
 // its orders here, so the step moves at the character's own undeflected pace.
 constexpr float NO_DEFLECTION = -100.0f;
+// A frame drawn this long after its tick (or longer) shows the unit's own place.
+constexpr uint64_t DRAW_BLEND_LIMIT_MS = 1000;
+// A pad axis pushed fully to one side.
+constexpr float PAD_AXIS_FULL = 32767.0f;
 
 CPhysicsCharacterHero* HeroCharacter()
 {
@@ -71,6 +78,7 @@ float HeroGroundValue(const CWorld& level, const CPhysicsCharacterHero& hero, in
 void PrepareHeroPhysics(SLocalHeroPhysics& control)
 {
     CPhysicsCharacterManager::GetInstance().StartTick();
+    control.nTickStart = GetCpuTicks();
     if (!control.pLevel)
         return;
     const CWorld& level = *control.pLevel;
@@ -285,13 +293,13 @@ void PlaceHeroAtUnit(SLocalHeroPhysics& control)
                        control.anDir[0]);
 }
 
-void StepHeroWalk(CLocalHeroCtrl& ctrl, int nStepX, int nStepY, int bRunUp)
+void StepHeroWalk(CLocalHeroCtrl& ctrl, int nStepX, int nStepY)
 {
     CPhysicsCharacterHero* pCharacter = BeginHeroStep(ctrl, SCAN_INTERVAL_WALK);
     if (!pCharacter)
         return;
     // Steps whose parts cancel move without the run-up.
-    const float fFactor = bRunUp && nStepX + nStepY != 0 ? pCharacter->GetRunUpFactor() : 1.0f;
+    const float fFactor = nStepX + nStepY != 0 ? pCharacter->GetRunUpFactor() : 1.0f;
     CPhysicsCharacterManager::GetInstance().MoveHero(
         {float(nStepX) * PHYSICS_PER_WORLD * fFactor, float(nStepY) * PHYSICS_PER_WORLD * fFactor, 0, 0});
     FinishHeroStep(ctrl);
@@ -303,9 +311,34 @@ void StepHeroSteered(CLocalHeroCtrl& ctrl, int nStepX, int nStepY, int bSlow, in
     if (!pCharacter)
         return;
     pCharacter->ReduceRunUp(2);
-    CPhysicsCharacterManager::GetInstance().MoveHeroSteered({float(nStepX), float(nStepY), 0, 0}, bSlow, bSecond,
-                                                           NO_DEFLECTION, NO_DEFLECTION);
+    float x = NO_DEFLECTION, y = NO_DEFLECTION;
+    GetHeroSteerDeflection(x, y);
+    CPhysicsCharacterManager::GetInstance().MoveHeroSteered({float(nStepX), float(nStepY), 0, 0}, bSlow, bSecond, x, y);
     FinishHeroStep(ctrl);
+}
+
+bool GetHeroDrawPosition(const SLocalHeroPhysics& control, CSPoint3D& out)
+{
+    if (!control.bWalked || GetSession().m_nPauseMode != 0)
+        return false;
+    const uint64_t nElapsed = (GetCpuTicks() - control.nTickStart) / GetRtcPerMs();
+    c_VECTOR position;
+    if (nElapsed == 0 || nElapsed >= DRAW_BLEND_LIMIT_MS ||
+        !CPhysicsCharacterManager::GetInstance().GetHeroDrawPosition(static_cast<float>(nElapsed), position))
+        return false;
+    out = {static_cast<int32_t>(position.x), static_cast<int32_t>(position.y), static_cast<int32_t>(position.z)};
+    return true;
+}
+
+void GetHeroSteerDeflection(float& x, float& y)
+{
+    x = y = NO_DEFLECTION;
+    if (!IsInterfacePadInUse())
+        return;
+    int nX = 0, nY = 0;
+    GetInterfacePadLeftStick(nX, nY);
+    x = static_cast<float>(nX) / PAD_AXIS_FULL;
+    y = static_cast<float>(nY) / PAD_AXIS_FULL;
 }
 
 void StepHeroStand(CLocalHeroCtrl& ctrl)

@@ -7,6 +7,8 @@
 // feet. Main thread only; character placements under the physics lock.
 #include <string>
 
+#include "enginecore/Misc/Math3D.h"
+
 class CLocalHeroCtrl;
 class CStoreable;
 class CWorld;
@@ -26,12 +28,21 @@ int GetHeroGroundKind(const CWorld& level, int x, int y);
 void UpdateUnitPhysics(CLocalHeroCtrl& control, int bReset, const CStoreable* pOther);
 // Puts the character at the unit's place as the control saw it, with the terrain collision around it.
 void PlaceHeroAtUnit(SLocalHeroPhysics& control);
-// One tick of walking by the step (world units); the unit follows the character. With bRunUp the step
-// grows with the hero's run-up (a steered walk); a route's steps come at the route's own pace.
-void StepHeroWalk(CLocalHeroCtrl& control, int nStepX, int nStepY, int bRunUp);
+// One tick of walking by the step (world units); the unit follows the character. A step grows with the
+// hero's run-up (from nothing over the first ticks of a walk); a step whose parts cancel moves at its
+// length.
+void StepHeroWalk(CLocalHeroCtrl& control, int nStepX, int nStepY);
 // One tick of a step the hero's own motion gives (a side step or a swing's lunge), in physics units as
-// they stand: slowed while side-stepping (bSlow); bSecond (a swing) changes nothing in the physics.
+// they stand: slowed while side-stepping (bSlow); bSecond (a swing) changes nothing in the physics. The
+// character leans toward the pad's left stick while a pad is in use (none otherwise).
 void StepHeroSteered(CLocalHeroCtrl& control, int nStepX, int nStepY, int bSlow, int bSecond);
+// Presentation only: where a frame draws the hero walked by its physics this tick, between its last two
+// places by the time since the tick began (under a second, the game not paused); false when the unit's
+// own place is drawn. Nothing of the world or the physics changes.
+bool GetHeroDrawPosition(const SLocalHeroPhysics& control, CSPoint3D& out);
+// The deflection a steered step hands the physics: the pad's left stick (each axis -1..1) while a pad is
+// in use, else (-100, -100) for none.
+void GetHeroSteerDeflection(float& x, float& y);
 // One tick without a step: the character settles under its weight.
 void StepHeroStand(CLocalHeroCtrl& control);
 // The character's pace flag (a swimmer's stroke); nothing without a character.

@@ -113,7 +113,7 @@ bool CLocalHeroCtrl::WalkStep(CHero& hero, const CSPoint3D& to, const uint8_t (&
         return false;
     std::copy(std::begin(anDir), std::end(anDir), m_physics.anDir);
     const CSPoint3D& from = hero.GetPosition();
-    StepHeroWalk(*this, to.x - from.x, to.y - from.y, 0);
+    StepHeroWalk(*this, to.x - from.x, to.y - from.y);
     m_physics.bWalked = 1;
     return true;
 }

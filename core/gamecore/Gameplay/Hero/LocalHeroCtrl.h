@@ -37,6 +37,8 @@ struct SLocalHeroPhysics {
     uint32_t nEvents = 0;
     // A walking step went through the physics this tick.
     int bWalked = 0;
+    // The clock (GetCpuTicks) when the tick's physics began: frames draw the hero by the time since.
+    uint64_t nTickStart = 0;
 };
 constexpr uint32_t HERO_EVENT_LANDING = 0x100;
 constexpr uint32_t HERO_EVENT_FATAL_FALL = 0x200;
@@ -75,6 +77,7 @@ public:
     // physics character and its odd strokes clear it, so that stroking keeps its run-up going.
     void OnStep(int nStep);
     SLocalHeroPhysics& Physics() { return m_physics; }
+    const SLocalHeroPhysics& Physics() const { return m_physics; }
     int32_t GetRecordedCount() const { return m_nRecorded; }
 
 private:

@@ -11,9 +11,12 @@
 
 // State flags of a replay record's value word.
 constexpr int32_t REPLAY_STATE_BITS = 0xFF;
-// The state bit of a jump in the air.
+// The state bits of the replayed rest variant, of a hero held in its second wait, of a jump in the air and
+// of swimming.
 constexpr int REPLAY_BIT_REST_VARIANT = 2;
+constexpr int REPLAY_BIT_WAITING = 3;
 constexpr int REPLAY_BIT_JUMPING = 5;
+constexpr int REPLAY_BIT_SWIMMING = 7;
 constexpr int32_t REPLAY_PERIODIC_DAMAGE = 0x100;
 constexpr int32_t REPLAY_KILL = 0x200;
 constexpr int32_t REPLAY_HURT = 0x400;
@@ -52,6 +55,12 @@ public:
     // Forgets every record waiting (the hero was placed or teleported).
     void ResetRoute(int nValue) override;
     int IsRiding() const override { return m_anStateBits[0]; }
+    // State bit 3 holds the hero in its second wait; bit 7 says it swims.
+    int GetReplayBit3() const override { return m_anStateBits[REPLAY_BIT_WAITING]; }
+    int IsSpecialMove() const override { return m_anStateBits[REPLAY_BIT_SWIMMING]; }
+    // The hero's own machine shifts it and the replays bring the shift here: nothing moves, yet the shift
+    // counts as made.
+    int ShiftBy(int32_t, int32_t, const CUnitBase*, int) override { return 1; }
     int GetReplayFlag12() const override { return (GetFlags() & LAND_FLAG_REPLAY_12) != 0; }
     int GetReplayBit2() const override { return m_anStateBits[REPLAY_BIT_REST_VARIANT]; }
     int IsSteered() const override { return m_bSteering || m_bSteeringHeld; }

@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Movement/RidingRules.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/Movement/UnitFlyable.h"
+#include "gamecore/Gameplay/Movement/UnitHero.h"
 #include "gamecore/Gameplay/Movement/UnitHorse.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/UnitBase.h"
@@ -383,6 +384,8 @@ void CreateLocomotionController(CUnitBase& unit, int nMode)
     CRef<CUnitMove> pCtrl;
     if (nMode == 1)
         pCtrl.Attach(new CUnitFlyable(unit.GetRadius(), 0, 0));
+    else if (unit.MovesByReplays())
+        pCtrl.Attach(new CUnitHero(unit.GetRadius()));
     else if (nParams & UNIT_PARAMS_FLAG_MOUNT)
         pCtrl.Attach(new CUnitHorse(unit.GetRadius(), 0, 0));
     else

@@ -306,3 +306,13 @@ const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit)
         return nullptr;
     return GetMeshParamsStore().GetUnitWeaponHitSlotPosParams(UnitAnimKey(unit));
 }
+
+bool FindAnimationEventPoint(const CUnit& unit, int nAnim, int32_t (&anOffset)[3])
+{
+    int32_t nFirst = 0, nLast = 0;
+    const std::vector<int32_t> arrEvents = EntryEvents(unit, nAnim, nFirst, nLast);
+    const CUnitAnimSlotPosParams* pTable = GetMeshParamsStore().GetUnitAnimSlotPosParams(UnitAnimKey(unit));
+    if (arrEvents.empty() || !pTable || nAnim < 0 || nAnim > 255)
+        return false;
+    return FindAnimSlotPos(*pTable, anOffset, 0, static_cast<uint8_t>(nAnim), static_cast<int16_t>(std::abs(arrEvents[0])));
+}

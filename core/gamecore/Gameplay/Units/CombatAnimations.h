@@ -76,3 +76,7 @@ const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit);
 // The slot points of the unit's animations (by selector, animation and frame) for its animation set and
 // model; null without a table.
 const CUnitAnimSlotPosParams* FindUnitAnimSlotTable(const CUnit& unit);
+
+// The point of the unit's mesh (its offset from the feet, unturned) at the first event frame of animation
+// nAnim, hand variant 0, from its mesh's slot positions; false without events or without such a point.
+bool FindAnimationEventPoint(const CUnit& unit, int nAnim, int32_t (&anOffset)[3]);

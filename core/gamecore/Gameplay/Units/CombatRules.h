@@ -30,6 +30,8 @@ enum ECombatRulesCommand {
 
 // Codes of a missile's near miss: the kind of impact object asked for, and the special blow reported.
 constexpr int RULES_CODE_NEAR_MISS = 36;
+// The rules code of command 53 that names the object a strike of attack type 10 leaves.
+constexpr int RULES_CODE_STRIKE_OBJECT = 24;
 constexpr int RULES_CODE_NEAR_MISS_REPORT = 37;
 
 // Action codes of CheckAction beside the stances: an attack with the weapon of the third carrying place

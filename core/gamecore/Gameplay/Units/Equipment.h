@@ -247,6 +247,9 @@ public:
     // The model's blade trail follows the swings of a weapon whose params allow one; stopping empties it.
     void StartTrail();
     void StopTrail();
+    // The trail runs again (a revived owner's weapon) without counting as lit by a swing; true when it
+    // was switched on.
+    bool ResumeTrail();
 
 protected:
     ~CWeapon() override = default;

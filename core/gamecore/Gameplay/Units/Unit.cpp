@@ -8,6 +8,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -359,18 +360,28 @@ bool CUnit::LoadMarkerFrames(CSArchive& archive)
 
 void CUnit::BindParams(uint32_t nParamsId)
 {
-    m_Stats = SUnitStats{};
-    m_Stats.m_nLevel = 1;
-    m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS] = TemplateMaxHitPoints(nParamsId);
     CUnitBase::BindParams(nParamsId);
     if (!GetMoveCtrl())
         CreateLocomotionController(*this, 0);
-    const uint32_t nRecord = 0;
-    CallRules(RULES_UNIT_STATS, {RulesWord(this), nRecord, RulesWord(&m_Stats), 0});
-    m_Stats.m_nHitPoints = m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS];
-    m_Stats.m_nMagicPoints = m_Stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
+    ComputeStartingStats(0, false);
     EquipBuiltInWeapon();
     RefreshEquipmentStats(0, 0);
+}
+
+void CUnit::ComputeStartingStats(int32_t nCreationValue, bool bKindDefault)
+{
+    m_Stats = SUnitStats{};
+    m_Stats.m_nLevel = 1;
+    m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS] = TemplateMaxHitPoints(GetParamsId());
+    if (m_pParams && HasRulesCommand(RULES_UNIT_STATS)) {
+        CallRules(RULES_UNIT_STATS,
+                  {RulesWord(this), m_pParams->GetSlotsAddress(), RulesWord(&m_Stats), RulesWord(nCreationValue)});
+    } else if (bKindDefault && m_pParams &&
+               (GetSession().m_nGameKind == GAME_KIND_STILL || GetSession().m_nGameKind == GAME_KIND_KEEP_PHYSICS)) {
+        m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS] = 100;
+    }
+    m_Stats.m_nHitPoints = m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS];
+    m_Stats.m_nMagicPoints = m_Stats.m_anMaxima[STATS_MAX_MAGIC_POINTS];
 }
 
 int CUnit::UpdateTurn()
@@ -418,7 +429,8 @@ int CUnit::OnCellDeactivated()
         SetParalysis(0);
     if (m_nSleepTurns > 0)
         SetSleep(0);
-    m_nStanceTurns = 0;
+    if (m_nStanceTurns > 0)
+        SetStanceTurns(0);
     const size_t nBefore = m_arrEffects.size();
     for (size_t i = m_arrEffects.size(); i-- > 0;) {
         if (m_arrEffects[i].m_nTurnsLeft >= 0)

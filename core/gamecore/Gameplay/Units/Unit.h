@@ -309,7 +309,14 @@ public:
     // The record's template bound, then per place 0..12 the entry's equipment made from its values and
     // worn there (a place the built-in weapon holds keeps it).
     void ApplyObjectId(const SUnitCreateParams& record) override;
+    // A unit whose body variant is not chosen yet (negative) draws one from the shared generator first: an
+    // index into the template's look list, else a value of the model name's "[first-last]" range. The
+    // statistics come from rules command 10 with the record's creation value (without rules script, 100
+    // hit points in the still and physics kinds).
     void SetUpFromCreateParams(const SUnitCreateParams& record);
+    // The body variant byte (the entity's variant as a signed byte; negative: not chosen). A plain unit
+    // wears the look of its variant.
+    int GetBodyVariant() const;
     // The record that makes this unit again: its template, its level and its equipment by place.
     void FillCreateParams(SUnitCreateParams& record) const;
     // A named unit's description names what it is and carries now.
@@ -332,7 +339,7 @@ public:
     // ---- look and body (UnitLook.cpp) ----
     // The look in use, and the choices a unit makes for it (a plain unit has none: its seed decides):
     // eight look-part choices and six colour choices.
-    virtual int GetLookIndex() const { return 0; }
+    virtual int GetLookIndex() const { return GetBodyVariant(); }
     virtual const int32_t* GetLookChoices() const { return nullptr; }
     virtual const int32_t* GetColourChoices() const { return nullptr; }
     // Slider positions of the body's and the head's scaler templates; null for a plain unit.
@@ -980,11 +987,14 @@ public:
     void HoldInTrap(bool bHold, int16_t nTurns, const CSPoint3D& trapPoint);
 
     // ---- revival, clean-up and notifications (UnitRevival.cpp) ----
-    // Back to life with full magic points, no paralysis or sleep; a unit that is not a hero takes up the
-    // equipment lying under it into free hands.
+    // Back to life with full magic points, no paralysis or sleep and its weapons' trails running; a unit
+    // that is not a hero takes up the equipment lying under it into free hands.
     void Revive() override;
-    // Drops every order, action, target, held missile, mount target and pending hit.
+    // Drops every order, action, target, held missile, mount target and pending hit; the carried weapons'
+    // trails stop.
     void ClearOrders() override;
+    // The trails of the carried weapons that leave one run again (revival) or stop.
+    void SetCarriedTrails(bool bOn);
     void OnLevelRemoved(CWorld* pLevel) override;
     // Called after revival (the hero remarks on it).
     virtual void OnRevived() {}
@@ -1141,6 +1151,9 @@ private:
     // Markers, hit list, attack bits and types cleared, the target dropped, state 0.
     void ClearAttack();
     void StrikeAtMarker(int8_t nKind);
+    // A strike of attack type 10 leaves the object the rules name (command 53, code 24) where the unit
+    // stands, facing as it does: shown when the unit or the target is, else only a missile kind.
+    void PlaceStrikeObject(const CStoreable* pTarget);
     // Every unit inside the sector the weapon swept since the last frame of a charge is struck once.
     void SweepSectorHits(int nLength, int nFrame);
     // ---- blade traces (UnitBladeTrace.cpp) ----
@@ -1204,6 +1217,10 @@ private:
     void TurnCombatMovement(uint8_t nDirection);
     // The body comes to rest on the nearest free place.
     void SettleBody();
+    // The same on the nearest free place around the centre, facing as given.
+    void SettleBodyAt(const CSPoint3D& centre, const uint8_t (&anDir)[3]);
+    // The body of a dying unit whose area goes dormant also moves to where its death animation ends.
+    bool EndDyingAtOnce() override;
     int ContinueCombatState(const CScriptCall* pNext);
     // Plays frames nStart..nEnd of animation nAnim of the unit's table, the character mesh's body taking
     // the same animation.
@@ -1270,6 +1287,12 @@ private:
     // A dead unit's active effects end at once, their visuals let go without an end visual.
     void EndEffectsOnDeath();
 
+    // The body variant drawn for the template (its look list, else its model name's range); nothing
+    // changes for a template with neither.
+    void ChooseBodyVariant(uint32_t nTemplateId);
+    // Fresh statistics: the template's hit points, then rules command 10 with the creation value; with
+    // bKindDefault and no rules script the still and physics kinds give 100 hit points.
+    void ComputeStartingStats(int32_t nCreationValue, bool bKindDefault);
     // An item of this unit's that leaves it: equipment forgets its owner.
     void ForgetOwnership(CGeneric* pObject);
     void StoreRecord(CSArchive& archive);

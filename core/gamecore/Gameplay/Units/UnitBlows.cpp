@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/HitNumbers.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
@@ -15,11 +16,14 @@
 #include "gamecore/Gameplay/Units/WeaponReach.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/ParamFile.h"
 
 namespace {
 
 constexpr int ATTACK_CHARGE = 7;
 constexpr int ATTACK_EVADED = 9;
+// Attack type 10 strikes by leaving an object the rules name.
+constexpr int ATTACK_PLACES_OBJECT = 10;
 // Special blows that take something: the weapon break, the shield pulls.
 constexpr int ATTACK_BREAK_WEAPON = 15;
 constexpr int ATTACK_PULL_FIRST = 12;
@@ -84,6 +88,8 @@ void CUnit::StrikeAtMarker(int8_t nKind)
     CStoreable* pTarget = target.Get();
     if (IsUnitObject(pTarget))
         NoteCombatContact(pTarget);
+    if (m_nAttackType == ATTACK_PLACES_OBJECT)
+        PlaceStrikeObject(pTarget);
     CWeapon* pWeapon = GetSwingWeapon(nKind);
     if (!pWeapon || !pWeapon->HasDirectStrike() || m_nAttackType == ATTACK_CHARGE)
         return;
@@ -99,6 +105,15 @@ void CUnit::StrikeAtMarker(int8_t nKind)
     CSPoint3D hit;
     pStruck->GetEffectPosition(hit);
     ResolveBlow(pWeapon, pStruck, hit);
+}
+
+void CUnit::PlaceStrikeObject(const CStoreable* pTarget)
+{
+    const CSStringA strName = GetCombatRules().NearMissObjectName(*this, RULES_CODE_STRIKE_OBJECT);
+    const uint32_t nParamsId = strName.IsEmpty() ? 0 : GetUpdateIdByName(strName.GetText());
+    const bool bShown = GetShownCountdown() != 0 || (pTarget && pTarget->GetShownCountdown() != 0);
+    if (IsEffectWanted(nParamsId, bShown))
+        SpawnEffectAt(nParamsId, GetLevel(), GetPosition(), GetYaw(), bShown);
 }
 
 namespace {

@@ -1,8 +1,12 @@
 // A unit made from an object-id record and written back into one: the record's template and, per body
 // place, the equipment it carries with the equipment block's values (value A, value B and the look).
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 
 void CUnit::ApplyObjectId(const SUnitCreateParams& record)
 {
@@ -11,6 +15,8 @@ void CUnit::ApplyObjectId(const SUnitCreateParams& record)
 
 void CUnit::SetUpFromCreateParams(const SUnitCreateParams& record)
 {
+    if (GetBodyVariant() < 0)
+        ChooseBodyVariant(record.m_nParamsId);
     BindParams(record.m_nParamsId);
     bool bEquipped = false;
     for (int nPlace = 0; nPlace < OBJECT_ID_SLOTS; ++nPlace) {
@@ -21,8 +27,32 @@ void CUnit::SetUpFromCreateParams(const SUnitCreateParams& record)
         if (CreateEquipment(entry.m_nParamsId, entry.m_nLevel, entry.m_nClass, entry.m_nGrade, static_cast<uint8_t>(nPlace)))
             bEquipped = true;
     }
+    ComputeStartingStats(record.m_nUnitLevel, true);
     if (bEquipped)
         RefreshEquipmentStats(0, 1);
+}
+
+int CUnit::GetBodyVariant() const
+{
+    return static_cast<int8_t>(m_entity.GetVariant());
+}
+
+void CUnit::ChooseBodyVariant(uint32_t nTemplateId)
+{
+    const CUpdateInfo* pTemplate = GetUpdateInfo(nTemplateId);
+    if (!pTemplate)
+        return;
+    // The shared generator: every peer creating the unit draws the same body.
+    const CParamsSimpleArray<int32_t>* pLooks = pTemplate->GetArray<int32_t>(UNIT_WORD_LOOKS);
+    if (pLooks && pLooks->GetCount() > 0) {
+        m_entity.SetVariant(static_cast<uint8_t>(DrawGameRandom() % pLooks->GetCount()));
+        return;
+    }
+    int nFirst = 0, nLast = 0;
+    if (!HasVariantRange(pTemplate->GetString(PARAMS_WORD_MODEL_NAME), nFirst, nLast))
+        return;
+    const int nVariant = nFirst < nLast ? nFirst + DrawGameRandom() % (nLast - nFirst + 1) : nFirst;
+    m_entity.SetVariant(static_cast<uint8_t>(nVariant));
 }
 
 void CUnit::FillCreateParams(SUnitCreateParams& record) const

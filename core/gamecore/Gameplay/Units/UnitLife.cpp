@@ -92,6 +92,17 @@ void CUnitBase::FinishDeathAnimation()
     m_nFlags &= ~UNIT_FLAG_DYING;
 }
 
+bool CUnitBase::EndDyingAtOnce()
+{
+    FinishDeathAnimation();
+    DropRider();
+    if ((GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_REMOVE_BODY) || !IsOnGround()) {
+        RemoveFromLevel(1);
+        return false;
+    }
+    return true;
+}
+
 void CUnitBase::DropRider()
 {
     if (m_pRider)
@@ -272,14 +283,8 @@ int CUnitBase::OnCellDeactivated()
         RemoveFromLevel(1);
         return 0;
     }
-    if (!HasFlag(OBJECT_FLAG_ALIVE) && HasFlag(UNIT_FLAG_DYING)) {
-        FinishDeathAnimation();
-        DropRider();
-        if ((GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_REMOVE_BODY) || !IsOnGround()) {
-            RemoveFromLevel(1);
-            return 0;
-        }
-    }
+    if (!HasFlag(OBJECT_FLAG_ALIVE) && HasFlag(UNIT_FLAG_DYING) && !EndDyingAtOnce())
+        return 0;
     m_nFlags &= ~UNIT_FLAG_DYING;
     ContinueAction(nullptr, 0);
     if (!m_arrActions.empty())

@@ -482,10 +482,18 @@ int CUnit::ExecuteCast(int nSlot, CStoreable* pTarget, const CSPoint3D& point)
     return 1;
 }
 
-CSPoint3D CUnit::GetCastLaunchPoint(int) const
+CSPoint3D CUnit::GetCastLaunchPoint(int nAnim) const
 {
-    // Mesh params hold no cast locators yet: the spell leaves from the middle of the caster's height.
     CSPoint3D point = GetPosition();
-    point.z += GetMeshHeight() / 2;
+    int32_t anOffset[3];
+    if (!FindAnimationEventPoint(*this, nAnim, anOffset)) {
+        // A mesh that marks no point for the cast: the spell leaves from the middle of the caster's height.
+        point.z += GetMeshHeight() / 2;
+        return point;
+    }
+    RotateByDirection(GetYaw(), anOffset[0], anOffset[1]);
+    point.x += anOffset[0];
+    point.y += anOffset[1];
+    point.z += anOffset[2];
     return point;
 }

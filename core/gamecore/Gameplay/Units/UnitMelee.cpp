@@ -33,6 +33,10 @@ constexpr int GAME_RULES_WORD_SHOVE_REACH = 25;
 constexpr int GAME_RULES_WORD_BLADE_HIT_FREEZE = 11;
 // Turns (low 16 bits) a hero's combination waits for the next click.
 constexpr int GAME_RULES_WORD_COMBO_WAIT = 7;
+// The share (percent) of its lunge a swing keeps when a forward step is asked during it.
+constexpr int GAME_RULES_WORD_LUNGE_CUT_PERCENT = 10;
+// Every side a unit keeping its distance may step to (right, back, left).
+constexpr unsigned ALL_STEP_SIDES = 0x7;
 constexpr int ATTACK_EVADED = 9;
 // The stance in which free attacks strike with the key-8 weapon.
 constexpr int8_t STANCE_KEY8_ATTACK = 29;
@@ -605,17 +609,32 @@ void CUnit::EndAttack(bool bOnMove)
         RebuildPendingHands();
         return;
     }
+    if (m_nUnitFlags & UNIT_KEY8_ATTACK) {
+        // A swing of the key-8 weapon is a single blow: the fight ends with it.
+        DropCombatTarget();
+        m_nUnitFlags &= ~UNIT_KEY8_ATTACK;
+        m_nLastAttackType = 0;
+        SetActionState(ACTION_STATE_IDLE);
+        RebuildPendingHands();
+        return;
+    }
     const CWeapon* pWeapon = GetHandWeapon();
-    if (bKeepDistance && IsUnitObject(pTarget) && pWeapon && !GetMount() &&
+    if (bKeepDistance && IsUnitObject(pTarget) && pWeapon && !GetMount() && !IsSneaking() &&
         PlanarDistance(*this, *pTarget) < pWeapon->GetReach() * KEEP_DISTANCE_PERCENT / 100 +
                                              GetLungeDistance(*this) + Radii(*this, *pTarget) &&
         HasCombatAnimation(*this, ANIM_STEP_BACK)) {
         FaceToward(pTarget);
-        StartCombatStep(ANIM_STEP_BACK, static_cast<uint8_t>(GetYaw() + 128),
+        StartCombatStep(ANIM_STEP_BACK, ChooseSideAwayFromCrowd(GetYaw(), ALL_STEP_SIDES),
                         GetStrideLength(*this, 0) * STEP_STRIDE_PERCENT / 100);
     }
-    SetActionState(ACTION_STATE_MELEE);
     RebuildPendingHands();
+    if (!(m_nUnitFlags & UNIT_FACING_LOCKED)) {
+        SetActionState(ACTION_STATE_MELEE);
+        return;
+    }
+    // A unit whose facing is locked stands again and turns back to it, unless a waiting action started.
+    FinishSpecialAction();
+    ResumeLockedFacing();
 }
 
 void CUnit::AbortAttack()
@@ -661,6 +680,19 @@ int CUnit::ContinueCombatState(const CScriptCall* pNext)
         // The swing goes on and the free attack waits, but a hero's other moves give way to it.
         if (!IsClassIdOf(GetClassId(), CLASS_ID_HERO))
             return 0;
+    }
+    // A forward step waiting while the swing still carries the unit is dropped; the first one shortens
+    // what is left of the lunge to the game rules' share.
+    if (GetActionState() == ACTION_STATE_SWING && pNext && pNext->m_nKind == ACTION_SIDE_STEP &&
+        pNext->GetWord(1) == 0 && m_nMoveDistance != 0) {
+        CScriptCall taken;
+        PopAction(taken);
+        if (!(m_nUnitFlags & UNIT_LUNGE_SHORTENED)) {
+            m_nMoveDistance = static_cast<int16_t>(m_nMoveDistance *
+                                                   GetGameRulesParams().GetInt(GAME_RULES_WORD_LUNGE_CUT_PERCENT) / 100);
+            m_nUnitFlags |= UNIT_LUNGE_SHORTENED;
+        }
+        return 0;
     }
     // Another attack on the same target while swinging is taken over by the running attack.
     if (GetActionState() == ACTION_STATE_SWING && pNext && pNext->m_nKind == ACTION_ATTACK_TARGET &&

@@ -451,14 +451,31 @@ bool CUnit::UpdateDying()
 
 void CUnit::SettleBody()
 {
+    SettleBodyAt(GetPosition(), GetDirection());
+}
+
+void CUnit::SettleBodyAt(const CSPoint3D& centre, const uint8_t (&anDir)[3])
+{
     DismountHere();
     CWorld* pLevel = GetLevel();
     if (!pLevel)
         return;
     // A body does not lie inside another unit: it comes to rest on the nearest free place.
     CSPoint3D place;
-    if (!FindFreePlaceNearUnit(*this, place, *pLevel, BODY_SETTLE_SEARCH, GetPosition(), 0))
+    if (!FindFreePlaceNearUnit(*this, place, *pLevel, BODY_SETTLE_SEARCH, centre, 0))
         return;
-    SetPosition(place, GetDirection());
+    SetPosition(place, anDir);
     FitToGround(0);
+}
+
+bool CUnit::EndDyingAtOnce()
+{
+    if (!CUnitBase::EndDyingAtOnce())
+        return false;
+    // Nothing steps the body while its area is dormant: it lies where its death animation would leave it.
+    CSPoint3D centre = GetPosition();
+    uint8_t anDir[3] = {GetDirection()[0], GetDirection()[1], GetDirection()[2]};
+    GetAnimPosShiftPosition(GetAnimIndex(), centre, anDir[0]);
+    SettleBodyAt(centre, anDir);
+    return true;
 }

@@ -88,6 +88,7 @@ void CUnit::Revive()
     SetParalysis(0);
     SetSleep(0);
     RemoveDetachedCompanions();
+    SetCarriedTrails(true);
     ClearMarkers();
     SetActionStateOnly(ACTION_STATE_IDLE);
     if (!IsClassIdOf(GetClassId(), CLASS_ID_HERO))
@@ -186,6 +187,20 @@ void CUnit::ClearOrders()
         m_pMountTarget->SetFlags(m_pMountTarget->GetFlags() & ~MOUNT_FLAG_BEING_MOUNTED);
     m_pMountTarget.Release();
     m_arrDelayedHits.clear();
+    SetCarriedTrails(false);
+}
+
+void CUnit::SetCarriedTrails(bool bOn)
+{
+    for (const CRef<CGeneric>& item : m_arrItems) {
+        if (!IsClassIdOf(item->GetClassId(), CLASS_ID_WEAPON))
+            continue;
+        auto& weapon = static_cast<CWeapon&>(*item);
+        if (bOn)
+            weapon.ResumeTrail();
+        else
+            weapon.StopTrail();
+    }
 }
 
 void CUnit::OnLevelRemoved(CWorld* pLevel)

@@ -329,12 +329,18 @@ void CWeapon::UpdateGlow()
 
 void CWeapon::StartTrail()
 {
+    if (ResumeTrail())
+        ++GetCombatCounts().m_nTrailsLit;
+}
+
+bool CWeapon::ResumeTrail()
+{
     c_ENTITY* pEntity = m_entity.GetFinishedEntity();
     if (!pEntity || pEntity->GetType() != ENTITY_MODEL || !(GetParamsWord(PARAMS_WORD_WEAPON_FLAGS) & WEAPON_FLAG_TRAIL) ||
         (pEntity->m_nFlags & ENTITY_TRAILS_ON))
-        return;
+        return false;
     pEntity->m_nFlags |= ENTITY_TRAILS_ON;
-    ++GetCombatCounts().m_nTrailsLit;
+    return true;
 }
 
 void CWeapon::StopTrail()

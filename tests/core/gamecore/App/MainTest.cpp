@@ -160,7 +160,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // gold.
         EXPECT_NE(strSummary.find(", 117 gold, 6 items carried, "), std::string::npos) << strSummary;
         // The hero's walk uncovers the explored map four squares about it.
-        EXPECT_NE(strSummary.find(", 68 map squares explored, "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(", 67 map squares explored, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile; the
         // archery duel's bows release the rest.
@@ -175,8 +175,8 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // among them, the default mesh that world objects without a model file of their own show, and the
         // characters' bodies, heads, hair, hoods and weapons (the archers' bow among them); the figure started all seven of its moves.
         EXPECT_NE(strSummary.find(" 37 models, 7 animations played, "), std::string::npos) << strSummary;
-        // The figure's doll and the fallen duellist's.
-        EXPECT_NE(strSummary.find(" 2 rag dolls fallen, "), std::string::npos) << strSummary;
+        // The figure's doll and the dolls of the duellists' falls.
+        EXPECT_NE(strSummary.find(" 3 rag dolls fallen, "), std::string::npos) << strSummary;
         // Every world object of the levels but the units is drawn through its scene entity, the campfire's
         // effect and the gateway's departure and arrival sparks among them, the most at once while arrows
         // fly with their trails (counted each turn, so frames that fall between turns under load change
@@ -192,7 +192,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_EQ(strSummary.find(" 0 blows landed"), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" missed, 1 deaths, "), std::string::npos) << strSummary;
         // The duellists' sword and axe leave blade trails behind their swings.
-        EXPECT_NE(strSummary.find(" weapon trails (3 lit by swings), "), std::string::npos) << strSummary;
+        EXPECT_NE(strSummary.find(" weapon trails (7 lit by swings), "), std::string::npos) << strSummary;
         // The archers turn to each other, draw and shoot in turn; an archer an arrow strikes staggers and
         // draws again.
         EXPECT_NE(strSummary.find(" 1 deaths, 4 shots, "), std::string::npos) << strSummary;

@@ -1,6 +1,12 @@
+#include "enginecore/Misc/Clock.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Gameplay/Hero/HeroPhysics.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
@@ -65,18 +71,25 @@ TEST(HeroPhysicsNames, TheLevelBaseNameLiesBetweenTheFirstBackslashAndTheLastDot
 
 TEST_F(HeroPhysicsTest, TheHeroWalksItsStepsThroughThePhysicsAndAWallStopsIt)
 {
-    for (int i = 0; i < 10; ++i)
+    // A walk starts from a standstill: the steps grow with the hero's run-up.
+    std::vector<int32_t> arrSteps;
+    for (int i = 0; i < 14; ++i) {
+        const int32_t x = m_pHero->GetPosition().x;
         WalkTurn(40, 0);
-    EXPECT_EQ(m_pHero->GetPosition().x, 1400);
+        arrSteps.push_back(m_pHero->GetPosition().x - x);
+    }
+    EXPECT_EQ(arrSteps.front(), 0);
+    EXPECT_TRUE(std::is_sorted(arrSteps.begin(), arrSteps.end()));
+    EXPECT_GE(arrSteps.back(), 36) << "nine tenths of the step and more once the run-up is full";
     EXPECT_EQ(m_pHero->GetPosition().y, 1000);
     EXPECT_NEAR(m_pHero->GetPosition().z, GROUND, 2);
     const CPhysicsCharacterHero* pCharacter = CPhysicsCharacterManager::GetInstance().GetHero();
-    EXPECT_NEAR(pCharacter->m_current.x, 1400 * PHYSICS_PER_WORLD, 0.5f);
+    EXPECT_NEAR(pCharacter->m_current.x, m_pHero->GetPosition().x * PHYSICS_PER_WORLD, 0.5f);
 
     // A wall across the way at world x 1600: the hero stops before it, whatever it is asked.
     ASSERT_TRUE(GetMainPhysicsWorld()->CreateStaticBox("wall", {10, 400, 200, 0},
                                                        TranslationMatrix({1600 * PHYSICS_PER_WORLD + 5, 1000 * PHYSICS_PER_WORLD, 50, 0})));
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 20; ++i)
         WalkTurn(40, 0);
     EXPECT_LT(m_pHero->GetPosition().x, 1600);
     EXPECT_GT(m_pHero->GetPosition().x, 1500);
@@ -210,3 +223,53 @@ TEST_F(HeroPhysicsTest, TheHerosPhysicsStatisticsTravelWithItsControlsRecord)
 }
 
 } // namespace
+
+// A frame draws the hero walked by its physics between its last two places; a hero not walked this tick,
+// a paused game or a tick too long ago show the unit's own place. Drawing moves nothing.
+TEST_F(HeroPhysicsTest, AFrameDrawsTheWalkedHeroBetweenItsTicksAndMovesNothing)
+{
+    for (int i = 0; i < 14; ++i)
+        WalkTurn(40, 0);
+    SLocalHeroPhysics& physics = Control().Physics();
+    ASSERT_EQ(physics.bWalked, 1);
+    const CSPoint3D unit = m_pHero->GetPosition();
+    CSPoint3D drawn;
+    // Long enough after the tick for the blend to have reached the tick's place, well under a second.
+    physics.nTickStart = GetCpuTicks() - 100 * uint64_t(GetRtcPerMs());
+    ASSERT_TRUE(GetHeroDrawPosition(physics, drawn));
+    EXPECT_NEAR(drawn.x, unit.x, 1);
+    EXPECT_NEAR(drawn.y, unit.y, 1);
+    EXPECT_EQ(m_pHero->GetPosition().x, unit.x);
+
+    physics.nTickStart = GetCpuTicks() - 2000 * uint64_t(GetRtcPerMs());
+    EXPECT_FALSE(GetHeroDrawPosition(physics, drawn)) << "a tick too long ago";
+    physics.nTickStart = GetCpuTicks() - 100 * uint64_t(GetRtcPerMs());
+    GetSession().m_nPauseMode = 1;
+    EXPECT_FALSE(GetHeroDrawPosition(physics, drawn)) << "paused";
+    GetSession().m_nPauseMode = 0;
+    StandTurn();
+    EXPECT_FALSE(GetHeroDrawPosition(Control().Physics(), drawn)) << "not walked this tick";
+}
+
+// A steered step leans toward the pad's left stick while a pad is in use; without one there is none.
+TEST(HeroSteerDeflection, ThePadsLeftStickWhileAPadIsInUseElseNone)
+{
+    struct CPadHost final : public IInterfaceHost {
+        uint32_t GetInterfaceTime() override { return 0; }
+        uint32_t GetFrameCount() override { return 0; }
+        void GetCursorPosition(int& x, int& y) override { x = y = 0; }
+        int IsPadInUse() override { return m_bPad; }
+        void GetPadLeftStick(int& x, int& y) override { x = 32767, y = -16384; }
+        int m_bPad = 0;
+    } host;
+    IInterfaceHost* pBefore = SetInterfaceHost(&host);
+    float x = 0, y = 0;
+    GetHeroSteerDeflection(x, y);
+    EXPECT_EQ(x, -100.0f);
+    EXPECT_EQ(y, -100.0f);
+    host.m_bPad = 1;
+    GetHeroSteerDeflection(x, y);
+    EXPECT_FLOAT_EQ(x, 1.0f);
+    EXPECT_NEAR(y, -0.5f, 0.001f);
+    SetInterfaceHost(pBefore);
+}

@@ -10,7 +10,10 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -210,4 +213,48 @@ TEST_F(UnitHeroTest, ReplayBitTwoPicksTheHerosReplayRestAnimations)
     Send(2, 1000, 0);
     Ctrl().ApplyReplay();
     EXPECT_EQ(m_pHero->GetStateAnimation(), nPlain);
+}
+
+// The record's state bits answer the queries: bit 3 holds the second wait, bit 7 swims, so the hero's
+// walk is the swim.
+TEST_F(UnitHeroTest, TheRecordsStateBitsAnswerTheWaitAndSwimQueries)
+{
+    EXPECT_EQ(Ctrl().GetReplayBit3(), 0);
+    EXPECT_EQ(Ctrl().IsSpecialMove(), 0);
+    Send(1, 1000, 0, 0, 0, (1 << REPLAY_BIT_WAITING) | (1 << REPLAY_BIT_SWIMMING));
+    m_pHero->UpdateTurn();
+    EXPECT_EQ(Ctrl().GetReplayBit3(), 1);
+    EXPECT_EQ(Ctrl().IsSpecialMove(), 1);
+    EXPECT_EQ(Ctrl().IsJumping(), 0);
+    EXPECT_EQ(m_pHero->GetRunAnimation(), 216) << "the swim";
+}
+
+// A peer's hero that takes off and lands again keeps replaying its records; its animation shifts are its
+// own machine's to make.
+TEST_F(UnitHeroTest, RebuildingTheControllerKeepsTheReplaysAndShiftsMoveNothing)
+{
+    // The hero is the second player's in a network game.
+    struct CPeerHero final : public IGamePlayers {
+        int GetSlotCount() const override { return 2; }
+        CStoreable* GetHero(int nSlot) const override { return nSlot == 1 ? m_pHero : nullptr; }
+        CStoreable* m_pHero = nullptr;
+    } players;
+    players.m_pHero = m_pHero;
+    SetGamePlayers(&players);
+    GetSession().m_bNetworkGame = 1;
+    for (int nMode : {1, 0}) {
+        CreateLocomotionController(*m_pHero, nMode);
+        ASSERT_NE(m_pHero->GetMoveCtrl(), nullptr);
+        EXPECT_EQ(m_pHero->GetMoveCtrl()->GetClassId() == CUnitHero::CLASS_ID, nMode == 0) << nMode;
+    }
+    SetGamePlayers(nullptr);
+    GetSession().m_bNetworkGame = 0;
+    const CSPoint3D before = m_pHero->GetPosition();
+    EXPECT_EQ(Ctrl().ShiftBy(64, 0, nullptr, 0), 1);
+    EXPECT_EQ(m_pHero->GetPosition().x, before.x);
+
+    // A hero that moves itself walks with the ground controller.
+    auto* pWalker = Place<CHero>("Hero", 1500, 1000);
+    CreateLocomotionController(*pWalker, 0);
+    EXPECT_NE(pWalker->GetMoveCtrl()->GetClassId(), CUnitHero::CLASS_ID);
 }

@@ -85,9 +85,12 @@ protected:
                                                                    : 0;
             writer.AddTemplate(nSpecial, strName.c_str()).Int(nWord);
         }
+        AddTestTemplates(writer, nGroup);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         ReadTestLevel();
     }
+    // A test's own templates, added to the world's group before the file is read.
+    virtual void AddTestTemplates(CParFileWriter& /*writer*/, int /*nGroup*/) {}
     void TearDown() override
     {
         for (CGeneric* pObject : m_arrMade) {

@@ -12,6 +12,7 @@
 #include "core/gamecore/Gameplay/Units/CombatTestRules.h"
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Session/Session.h"
@@ -529,4 +530,104 @@ TEST_F(UnitCombatTest, StancesAreTakenThroughTheRulesAndCheckedByCode)
     pUnit->ClearStance22();
     EXPECT_EQ(pUnit->GetCombatStance(), -1);
     EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_STANCE_VARIANT, 0u);
+}
+
+// How a fight on foot goes on after a swing: a key-8 swing ends it; a unit whose facing is locked stands
+// and is told to turn back to it (its script carries the two orders out); any other fights on.
+TEST_F(UnitCombatTest, AfterTheSwingAKey8AttackEndsAndALockedFacingTurnsBack)
+{
+    const struct {
+        bool bKey8;
+        bool bLocked;
+        int8_t nStateAfter;
+        int64_t nOrders;
+    } cases[] = {{true, false, ACTION_STATE_IDLE, 0}, {false, true, ACTION_STATE_IDLE, 2}, {false, false, ACTION_STATE_MELEE, 0}};
+    for (const auto& c : cases) {
+        m_rules.m_bContinue = 0;
+        CUnit* pUnit = c.bKey8 ? Place("Duelist", 2000, 2000, 64) : Duelist(2000, 64);
+        CUnit* pFoe = Place("Duelist", 2120, 2000, 192);
+        if (c.bKey8)
+            Arm(pUnit, "Blade", 8);
+        Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, c.bKey8 ? 1 : 0);
+        ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_SWING; })) << c.bKey8;
+        if (c.bLocked)
+            pUnit->LockFacing(true, 32);
+        const int64_t nOrders = GetExecutedOrderCount();
+        ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() != ACTION_STATE_SWING; }));
+        EXPECT_EQ(pUnit->GetActionState(), c.nStateAfter) << c.bKey8 << c.bLocked;
+        EXPECT_EQ(GetExecutedOrderCount() - nOrders, c.nOrders) << c.bKey8 << c.bLocked;
+        if (c.bKey8) {
+            EXPECT_EQ(pUnit->GetCombatTarget(), nullptr);
+            EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_KEY8_ATTACK, 0u);
+        }
+        pUnit->RemoveFromLevel(1);
+        pFoe->RemoveFromLevel(1);
+    }
+}
+
+// A forward step asked while the swing's lunge still carries the unit is dropped and shortens the lunge
+// once; the swing goes on.
+TEST_F(UnitCombatTest, AForwardStepDuringALungeIsDroppedAndShortensItOnce)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Place("Duelist", 2190, 2000, 192);
+    Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 0);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_SWING; }));
+    ASSERT_EQ(pUnit->GetUnitFlags() & UNIT_LUNGE_SHORTENED, 0u);
+    CScriptCall& step = pUnit->GetAction();
+    step.m_nKind = ACTION_SIDE_STEP;
+    step.SetWord(1, 0);
+    pUnit->ExecuteQueuedCommands(1);
+    EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_SWING);
+    EXPECT_NE(pUnit->GetUnitFlags() & UNIT_LUNGE_SHORTENED, 0u);
+    EXPECT_FALSE(pUnit->HasActions()) << "the step is dropped";
+}
+
+// A duelist whose table also holds the swing of attack type 10 (animation 166), with one marker.
+class UnitCombatObjectStrikeTest : public CCombatRulesTest {
+protected:
+    void AddTestTemplates(CParFileWriter& writer, int nGroup) override
+    {
+        CAnimationLists lists = DemoCombatAnimations();
+        lists[166] = {-4, 1800, 1820, 1810};
+        const auto nTable = static_cast<int32_t>(AddAnimationTable(writer, nGroup, "PlacerAnimations", lists));
+        AddObjectTemplate(writer, nGroup, "Placer", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}, {UNIT_WORD_ANIMATION_PARAMS, nTable}});
+    }
+    // Objects of the named params in the striker's cell.
+    int CountObjectsOf(const char* szName)
+    {
+        int nCount = 0;
+        CObjectsListIterator it(*m_level.GetCell(2000 >> OBJECT_CELL_SHIFT, 2000 >> OBJECT_CELL_SHIFT), true);
+        for (CStoreable* pObject = it.Next(); pObject; pObject = it.Next())
+            nCount += pObject->GetParamsId() == GetUpdateIdByName(szName) ? 1 : 0;
+        return nCount;
+    }
+};
+
+// A strike of attack type 10 leaves the object the rules name (code 24) where the striker stands; an
+// object nobody sees that is no missile is not made.
+TEST_F(UnitCombatObjectStrikeTest, AType10StrikeLeavesTheObjectTheRulesName)
+{
+    m_rules.m_nAttack = 10;
+    m_rules.m_bContinue = 0;
+    m_rules.m_strNearMissObject = "BladeSpark";
+    for (const bool bShown : {true, false}) {
+        m_rules.m_arrNearMissKinds.clear();
+        CUnit* pUnit = Place("Placer", 2000, 2000, 64);
+        Arm(pUnit, "Blade");
+        Act(*pUnit, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+        ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+        CUnit* pFoe = Place("Duelist", 2120, 2000, 192);
+        pUnit->SetShownCountdown(bShown ? 30 : 0);
+        pFoe->SetShownCountdown(0);
+        const int nBefore = CountObjectsOf("BladeSpark");
+        Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 0);
+        ASSERT_TRUE(RunUntil({pUnit}, [&] { return !m_rules.m_arrNearMissKinds.empty(); })) << bShown;
+        EXPECT_EQ(m_rules.m_arrNearMissKinds, std::vector<int>{RULES_CODE_STRIKE_OBJECT});
+        EXPECT_EQ(CountObjectsOf("BladeSpark") - nBefore, bShown ? 1 : 0) << bShown;
+        pUnit->RemoveFromLevel(1);
+        pFoe->RemoveFromLevel(1);
+    }
 }

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "CombatTestWorld.h"
+#include "RulesScriptHost.h"
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
 
 class UnitCreationTest : public CCombatTestWorld {
@@ -32,8 +36,122 @@ protected:
         return dynamic_cast<CUnit*>(pObject);
     }
 
+    // Bodies to choose from: a look list of four, a model name's range, a range of one, and neither.
+    void AddTestTemplates(CParFileWriter& writer, int nGroup) override
+    {
+        AddObjectTemplate(writer, nGroup, "FourLooks", CLASS_ID_UNIT, "Duelist.vdf", {}, {{UNIT_WORD_LOOKS, {0, 0, 0, 0}}});
+        AddObjectTemplate(writer, nGroup, "RangedBody", CLASS_ID_UNIT, "Body[2-5].vdf", {});
+        AddObjectTemplate(writer, nGroup, "OneBody", CLASS_ID_UNIT, "Body[5-5].vdf", {});
+        AddObjectTemplate(writer, nGroup, "PlainBody", CLASS_ID_UNIT, "Duelist.vdf", {});
+    }
+    CUnit* MakeFromRecord(const char* szTemplate, uint8_t nVariant)
+    {
+        SUnitCreateParams record;
+        InitUnitCreateParams(record);
+        record.m_nParamsId = GetUpdateIdByName(szTemplate);
+        CStoreable* pObject = CreateObjectFromObjectId(-1, nVariant, record, 0);
+        EXPECT_NE(pObject, nullptr) << szTemplate;
+        if (pObject)
+            m_arrMade.push_back(pObject);
+        return dynamic_cast<CUnit*>(pObject);
+    }
+
     int m_nSavedKind = 0;
 };
+
+TEST_F(UnitCreationTest, AnUnchosenBodyVariantIsDrawnFromTheSharedGenerator)
+{
+    struct SCase {
+        const char* szTemplate;
+        int nFirst, nLast;
+        bool bDraws;
+    } cases[] = {{"FourLooks", 0, 3, true}, {"RangedBody", 2, 5, true}, {"OneBody", 5, 5, false}, {"PlainBody", -1, -1, false}};
+    for (const SCase& c : cases) {
+        for (int32_t nSeed : {1, 77, 4242, 99991}) {
+            s_nGameRandomSeed = nSeed;
+            CUnit* pUnit = MakeFromRecord(c.szTemplate, 255);
+            ASSERT_NE(pUnit, nullptr);
+            const int32_t nAfter = s_nGameRandomSeed;
+            // The same template with its variant chosen draws everything else the creation draws.
+            s_nGameRandomSeed = nSeed;
+            MakeFromRecord(c.szTemplate, 0);
+            const int32_t nAfterChosen = s_nGameRandomSeed;
+            s_nGameRandomSeed = nSeed;
+            const int nExpected = !c.bDraws ? c.nFirst : c.nFirst + DrawGameRandom() % (c.nLast - c.nFirst + 1);
+            EXPECT_EQ(pUnit->GetBodyVariant(), nExpected) << c.szTemplate << " seed " << nSeed;
+            EXPECT_EQ(nAfter == nAfterChosen, !c.bDraws) << c.szTemplate;
+            EXPECT_EQ(pUnit->GetLookIndex(), nExpected) << c.szTemplate;
+        }
+    }
+}
+
+TEST_F(UnitCreationTest, AChosenBodyVariantIsKeptAndDrawsNothing)
+{
+    s_nGameRandomSeed = 1234;
+    MakeFromRecord("PlainBody", 255);
+    const int32_t nPlainAfter = s_nGameRandomSeed;
+    s_nGameRandomSeed = 1234;
+    CUnit* pUnit = MakeFromRecord("FourLooks", 2);
+    ASSERT_NE(pUnit, nullptr);
+    EXPECT_EQ(pUnit->GetBodyVariant(), 2);
+    EXPECT_EQ(s_nGameRandomSeed, nPlainAfter);
+}
+
+namespace {
+
+// What the test's rules command 10 was handed: the params record and the creation value; it gives the
+// unit ten hit points per unit of the value.
+struct SStatsCall {
+    uint32_t nRecord = 0;
+    int32_t nValue = -1;
+    int nCalls = 0;
+};
+SStatsCall& StatsCall()
+{
+    static SStatsCall s_call;
+    return s_call;
+}
+int NativeUnitStats(uint8_t*, uint32_t, uint32_t nRecord, SUnitStats* pStats, int32_t nValue)
+{
+    StatsCall().nRecord = nRecord;
+    StatsCall().nValue = nValue;
+    ++StatsCall().nCalls;
+    pStats->m_anMaxima[STATS_MAX_HIT_POINTS] = 10 * nValue;
+    return 1;
+}
+
+} // namespace
+
+TEST_F(UnitCreationTest, RulesCommand10GetsTheParamsRecordAndTheCreationValue)
+{
+    static const int s_nStats = AppendNative(NativeCallback<&NativeUnitStats>(), 5);
+    CRulesScriptHost rules;
+    rules.Start(RULES_UNIT_STATS + 1, {{RULES_UNIT_STATS, s_nStats, 5}}, {0x5ea, 1, 1, {3}});
+    StatsCall() = SStatsCall();
+    SUnitCreateParams record;
+    CUnit* pUnit = MakeFromId("Knight", record);
+    ASSERT_NE(pUnit, nullptr);
+    record.m_nUnitLevel = 7;
+    pUnit->SetUpFromCreateParams(record);
+    EXPECT_EQ(StatsCall().nValue, 7);
+    EXPECT_EQ(StatsCall().nRecord, pUnit->GetParams()->GetSlotsAddress());
+    EXPECT_NE(StatsCall().nRecord, 0u);
+    EXPECT_EQ(pUnit->GetMaxHitPoints(), 70);
+    EXPECT_EQ(pUnit->GetHitPoints(), 70);
+    rules.Stop();
+}
+
+TEST_F(UnitCreationTest, WithoutRulesScriptTheStillKindGivesAHundredHitPoints)
+{
+    SUnitCreateParams record;
+    CUnit* pUnit = MakeFromId("PlainBody", record);
+    ASSERT_NE(pUnit, nullptr);
+    EXPECT_EQ(pUnit->GetMaxHitPoints(), 100);
+    EXPECT_EQ(pUnit->GetHitPoints(), 100);
+    GetSession().m_nGameKind = GAME_KIND_STARTED;
+    pUnit->SetUpFromCreateParams(record);
+    EXPECT_EQ(pUnit->GetMaxHitPoints(), 0);
+}
 
 TEST_F(UnitCreationTest, TheEntriesEquipTheUnitAndTheUnitWritesTheSameIdBack)
 {

@@ -14,8 +14,11 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Trap.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 
 namespace {
 
@@ -514,4 +517,36 @@ TEST_F(UnitMagicTest, CardsJoinSlotsBySchoolAndBadListPicksAreRefused)
     EXPECT_EQ(errors.Count(), 2u);
     m_rules.nPick = 1;
     EXPECT_EQ(PickSpellTemplate(spell, SPELL_LIST_CAST_VISUALS, *pMage, 0), GetUpdateIdByName("Spark"));
+}
+
+// A cast leaves from the point the caster's mesh marks for the cast animation's first event frame,
+// turned by its facing; a mesh without one lets it leave from the middle of the caster's height.
+TEST_F(UnitMagicTest, ACastLeavesFromTheMeshsPointAtItsFirstEventElseFromMidHeight)
+{
+    constexpr int CAST_ANIM = 118;
+    CUnit* pUnit = Place("Duelist", 2000, 2000, 64);
+    CMeshParamsStore& store = GetMeshParamsStore();
+    store.BuildDefaults();
+    const CSPoint3D mid = pUnit->GetCastLaunchPoint(CAST_ANIM);
+    EXPECT_EQ(mid.x, 2000);
+    EXPECT_EQ(mid.y, 2000);
+    EXPECT_EQ(mid.z, pUnit->GetPosition().z + pUnit->GetMeshHeight() / 2);
+
+    SCombatMarkers markers;
+    ASSERT_TRUE(BuildAnimationMarkers(*pUnit, CAST_ANIM, markers));
+    ASSERT_FALSE(markers.arrFrames.empty());
+    CAnimSlotPos record;
+    record.key0 = 0;
+    record.key1 = CAST_ANIM;
+    record.frame = static_cast<int16_t>(markers.nFirst + markers.arrFrames[0]);
+    record.x = 0, record.y = 50, record.z = 140;
+    store.SlotPositions()[0].records.Add(record);
+    int32_t dx = 0, dy = 50;
+    RotateByDirection(64, dx, dy);
+    const CSPoint3D hand = pUnit->GetCastLaunchPoint(CAST_ANIM);
+    EXPECT_EQ(hand.x, 2000 + dx);
+    EXPECT_EQ(hand.y, 2000 + dy);
+    EXPECT_EQ(hand.z, pUnit->GetPosition().z + 140);
+    EXPECT_EQ(pUnit->GetCastLaunchPoint(CAST_ANIM + 1).z, mid.z) << "no point for another animation";
+    FreeMeshParams();
 }

@@ -95,3 +95,27 @@ TEST_F(UnitReactionsTest, BodiesSettleApartStayForTheirKeepCountOrLeave)
         pVictim->RemoveFromLevel(1);
     }
 }
+
+TEST_F(UnitReactionsTest, ABodyFallingWhenItsAreaSleepsLiesDownApartOrLeavesAtOnce)
+{
+    const struct {
+        const char* szName;
+        bool bStays;
+    } cases[] = {{"Duelist", true}, {"Ghost", false}};
+    for (const auto& c : cases) {
+        CUnit* pKiller = Duelist(1000, 64);
+        CUnit* pVictim = Place(c.szName, 1010, 2000, 192);
+        ASSERT_EQ(pVictim->OnHit(nullptr, pKiller, 0, DUELIST_HIT_POINTS, 0, 1, 0), 1);
+        ASSERT_TRUE(pVictim->HasFlag(UNIT_FLAG_REACTION_ANIM)) << c.szName;
+        // No turn steps the fall: the area goes dormant at once.
+        EXPECT_EQ(pVictim->OnCellDeactivated(), c.bStays ? 1 : 0) << c.szName;
+        EXPECT_FALSE(pVictim->HasFlag(UNIT_FLAG_REACTION_ANIM)) << c.szName;
+        EXPECT_EQ(pVictim->HasFlag(OBJECT_FLAG_LINKED), c.bStays) << c.szName;
+        if (c.bStays) {
+            EXPECT_GE(ApproxDistance2D(pVictim->GetPosition(), pKiller->GetPosition()), pVictim->GetRadius())
+                << "the body comes to rest beside the living";
+        }
+        pKiller->RemoveFromLevel(1);
+        pVictim->RemoveFromLevel(1);
+    }
+}

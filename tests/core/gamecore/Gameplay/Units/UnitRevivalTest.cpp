@@ -5,6 +5,7 @@
 
 #include "CombatTestWorld.h"
 #include "gamecore/Gameplay/Artefact.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
 
 class UnitRevivalTest : public CCombatTestWorld {
 protected:
@@ -21,6 +22,10 @@ protected:
         AddObjectTemplate(writer, nGroup, "TrollBlade", CLASS_ID_WEAPON, "Blade.vdf",
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 2},
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nArtefact}});
+        // A blade whose swings leave a trail.
+        AddObjectTemplate(writer, nGroup, "TrailBlade", CLASS_ID_WEAPON, "Blade.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1},
+                           {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         ReadTestLevel();
     }
@@ -148,4 +153,23 @@ TEST_F(UnitRevivalTest, DyingEndsEveryActiveEffectAtOnce)
     pKnight->Die(nullptr, nullptr, 0);
     EXPECT_FALSE(pKnight->HasFlag(OBJECT_FLAG_ALIVE));
     EXPECT_TRUE(pKnight->GetEffects().empty()) << "a timed and a lasting effect alike";
+}
+
+// A revived unit's trail-leaving weapon runs its trail again (not as a swing's); clearing the orders
+// stops it.
+TEST_F(UnitRevivalTest, ARevivalRunsTheWeaponsTrailAndClearingTheOrdersStopsIt)
+{
+    CUnit* pUnit = Place("Knight", 2000, 2000, 0);
+    CWeapon* pBlade = Arm(pUnit, "TrailBlade");
+    pBlade->GetEntityHolder().Finish();
+    c_ENTITY* pEntity = pBlade->GetEntityHolder().GetFinishedEntity();
+    ASSERT_NE(pEntity, nullptr);
+    ASSERT_EQ(pEntity->m_nFlags & ENTITY_TRAILS_ON, 0u);
+    pUnit->Kill();
+    const int nLit = GetCombatCounts().m_nTrailsLit;
+    pUnit->Revive();
+    EXPECT_NE(pEntity->m_nFlags & ENTITY_TRAILS_ON, 0u);
+    EXPECT_EQ(GetCombatCounts().m_nTrailsLit, nLit) << "no swing lit it";
+    pUnit->ClearOrders();
+    EXPECT_EQ(pEntity->m_nFlags & ENTITY_TRAILS_ON, 0u);
 }
