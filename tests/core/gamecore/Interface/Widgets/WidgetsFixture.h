@@ -2,6 +2,7 @@
 // The controls fixture for the game widgets: mesh buttons whose mesh building and preview drawing are
 // recorded instead of run, and a picture cache emptied after each test.
 #include "../Controls/ControlsFixture.h"
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "gamecore/Graph/ModelPreview.h"
 #include "gamecore/Interface/MeshButtonSettings.h"
 #include "gamecore/Interface/Widgets/MeshButton.h"
@@ -28,6 +29,8 @@ protected:
     void TearDown() override
     {
         ReleaseMeshButtonTextures();
+        // Drawn quads refer to the fixture's textures, which go with it.
+        FlushUserInterfaceQuads();
         MeshButtonSettings() = SMeshButtonSettings();
         CControlsTest::TearDown();
     }
