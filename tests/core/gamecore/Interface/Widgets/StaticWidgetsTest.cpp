@@ -2,6 +2,7 @@
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
+#include "gamecore/Interface/Widgets/ClipBkgStatic.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
 #include "gamecore/Interface/Widgets/SimpleStatics.h"
 
@@ -110,6 +111,49 @@ TEST_F(SimpleStaticsTest, ASolidColourStaticIsOneQuadOverItsRectangle)
     EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawPrimitiveUP) + m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitiveUP) +
                   m_pDevice->CountCalls(EGfxCall::DrawPrimitive),
               1);
+}
+
+} // namespace
+
+namespace {
+
+class ClipBkgStaticTest : public CWidgetsTest {
+protected:
+    static const CPanelQuad& FirstQuad(CClipBkgStatic& item) { return *item.GetCurrentLook()->m_arrPanelQuads[0]; }
+};
+
+TEST_F(ClipBkgStaticTest, AScrolledBackgroundIsCutToItsWindowAndHiddenOutsideIt)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    const SInterfaceRect window = {0, 100, 400, 300};
+    // A piece as high as the entry: the first quad spans its whole height.
+    CItemTemplate* pTemplate = AddTemplate(23, 0, {Look(0, 64, 40)});
+    auto* pStatic = new CClipBkgStatic;
+    ASSERT_EQ(pStatic->Create({10, 80, 210, 120}, window, pDialog.Get(), pTemplate), 1);
+    ASSERT_NE(pStatic->GetCurrentLook(), nullptr);
+    EXPECT_TRUE(pStatic->IsVisible());
+    EXPECT_EQ(FirstQuad(*pStatic).m_nVisibleTop, 100) << "cut at the window's top";
+    EXPECT_GT(FirstQuad(*pStatic).m_fTopCut, 0.0f);
+    EXPECT_EQ(pStatic->GetClippedRect(), (SInterfaceRect{10, 100, 210, 120}));
+    EXPECT_EQ(pStatic->ContinuesBelow(), 0);
+
+    // Moved fully below the window it hides, and says it continues below.
+    pStatic->SetTop(320, 0);
+    EXPECT_FALSE(pStatic->IsVisible());
+    EXPECT_EQ(pStatic->ContinuesBelow(), 1);
+    // Moved back across the bottom edge it shows, cut there.
+    pStatic->SetTop(280, 0);
+    EXPECT_TRUE(pStatic->IsVisible());
+    EXPECT_EQ(FirstQuad(*pStatic).m_nVisibleBottom, 300);
+    EXPECT_EQ(pStatic->ContinuesBelow(), 1);
+
+    // The same top without force cuts nothing again.
+    CPanelQuad& quad = *pStatic->GetCurrentLook()->m_arrPanelQuads[0];
+    quad.ResetVisibleRange();
+    pStatic->SetTop(280, 0);
+    EXPECT_EQ(quad.m_nVisibleBottom, quad.m_rect.bottom);
+    pStatic->SetTop(280, 1);
+    EXPECT_EQ(quad.m_nVisibleBottom, 300);
 }
 
 } // namespace
