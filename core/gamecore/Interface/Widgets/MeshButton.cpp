@@ -329,6 +329,12 @@ void CSMeshButton::Draw()
     DrawEffect();
 }
 
+void CSMeshButton::DrawOverlay()
+{
+    if (!(m_dwState & CTRL_HIDDEN) && !IsEffectPlaying())
+        RenderToTexture();
+}
+
 void CSMeshButton::NotifyChildren(int nRestored)
 {
     CSButton::NotifyChildren(nRestored);

@@ -49,7 +49,7 @@ public:
     // Advances the zoom animation; run by the live drawing.
     void UpdateZoom();
     // The texture-mode picture of the current look state, from the cache or rendered; run by the
-    // interface's pass before the frame for a shown button whose look effect has ended.
+    // interface update's overlay pass, before the frame, for a shown button whose look effect has ended.
     void RenderToTexture();
 
     void SetInteractive(int bInteractive) { m_bInteractive = bInteractive; }
@@ -69,6 +69,7 @@ public:
     SCharacterMesh* GetModel() const { return m_pModel.get(); }
 
     void Draw() override;
+    void DrawOverlay() override;
     void NotifyChildren(int nRestored) override;
     void PlayEffect(int nTicks) override;
     int OnMouseMove(int x, int y, uint32_t nKeys) override;

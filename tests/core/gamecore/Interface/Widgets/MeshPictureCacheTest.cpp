@@ -1,6 +1,7 @@
 #include "WidgetsFixture.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Widgets/MeshPictureCache.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,20 @@ TEST_F(MeshPictureCacheTest, ButtonsShowingTheSameObjectFromTheSameViewShareOneP
     EXPECT_NE(pSecond->GetTexture(), pFirst->GetTexture());
     EXPECT_EQ(pFirst->GetTexture()->m_nRefCount, 2);
     EXPECT_EQ(GetMeshPictureCount(), 2);
+}
+
+TEST_F(MeshPictureCacheTest, TheInterfaceUpdateRendersStalePicturesOfShownButtonsOnly)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pShown = MakeButton(*pDialog, 7);
+    CRecordingMeshButton* pHidden = MakeButton(*pDialog, 8, {100, 0, 180, 40});
+    pHidden->ShowWindow(0);
+    UpdateInterface();
+    EXPECT_NE(pShown->GetTexture(), nullptr);
+    EXPECT_EQ(pShown->m_arrPreviews.size(), 1u);
+    EXPECT_EQ(pHidden->GetTexture(), nullptr);
+    UpdateInterface();
+    EXPECT_EQ(pShown->m_arrPreviews.size(), 1u) << "a fresh picture is not rendered again";
 }
 
 TEST_F(MeshPictureCacheTest, LooksThatLightTheModelDifferentlyDoNotShareAPicture)
