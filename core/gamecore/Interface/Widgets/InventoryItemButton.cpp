@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
+#include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
@@ -119,6 +120,39 @@ int CInventoryItemButton::Create(uint32_t nStyle, const SInterfaceRect& rect, co
                             pTemplate ? pTemplate : GetInterfaceTemplate(TEMPLATE_INVENTORY_BUTTON));
 }
 
+int CInventoryItemButton::CreateLike(CInventoryItemButton& existing, int nWidth, int nHeight, CSDialog* pParent,
+                                     int nId, CItemTemplate* pTemplate)
+{
+    const uint32_t nState = existing.GetStateWord();
+    uint32_t nStyle = WS_POPUP | BS_PUSHBUTTON;
+    if (existing.GetKind() == BUTTON_DEFAULT_PUSH)
+        nStyle = WS_POPUP | BS_DEFPUSHBUTTON;
+    else if (nState & BUTTON_AUTOMATIC)
+        nStyle = WS_POPUP | (existing.GetKind() == BUTTON_CHECK_BOX ? BS_AUTOCHECKBOX : BS_AUTORADIOBUTTON);
+    if (existing.IsVisible())
+        nStyle |= WS_VISIBLE;
+    if (nState & CTRL_DISABLED)
+        nStyle |= WS_DISABLED;
+    SInterfaceRect rect = existing.GetRect();
+    if (nWidth > 0 && nHeight > 0)
+        rect = {rect.left, rect.top, rect.left + nWidth, rect.top + nHeight};
+    if (!Create(nStyle, rect, {}, pParent, nId, pTemplate ? pTemplate : existing.GetTemplate()))
+        return 0;
+    if (pParent && GetRootInterfaceItem(&existing) == pParent)
+        pParent->MoveItemAbove(this, &existing);
+    SetStateBits(CTRL_MARKED, (nState & CTRL_MARKED) ? 1 : 0);
+    if (existing.m_nType)
+        SetItem(existing.m_nType, existing.HasNumberedTexture() ? existing.m_arrBlock : nullptr, existing.m_nCellsWide,
+                existing.m_nCellsHigh);
+    return 1;
+}
+
+bool CInventoryItemButton::HasNumberedTexture() const
+{
+    const CUpdateInfo* pInfo = GetUpdateInfo(m_nType);
+    return pInfo && (pInfo->GetWord(0) & NUMBERED_TEXTURE_EQUIPMENT) == NUMBERED_TEXTURE_EQUIPMENT;
+}
+
 void CInventoryItemButton::SetItem(uint32_t nType, const uint8_t* pBlock, int nCellsWide, int nCellsHigh)
 {
     nCellsWide = std::max(nCellsWide, 1);
@@ -164,7 +198,7 @@ bool CInventoryItemButton::LoadPicture()
     if (!pInfo)
         return false;
     std::string strName;
-    if ((pInfo->GetWord(0) & NUMBERED_TEXTURE_EQUIPMENT) == NUMBERED_TEXTURE_EQUIPMENT) {
+    if (HasNumberedTexture()) {
         SEquipmentBlock block;
         std::copy_n(m_arrBlock, std::min<size_t>(block.m_abBytes.size(), sizeof(m_arrBlock)), block.m_abBytes.begin());
         strName = CEquipment::GetTextureName(m_nType, block, 0, false);

@@ -32,6 +32,11 @@ public:
     // Template 20 of the interface set when none is given; an empty clip rectangle clips nothing.
     int Create(uint32_t nStyle, const SInterfaceRect& rect, const SInterfaceRect& clip, CSDialog* pParent, int nId,
                CItemTemplate* pTemplate);
+    // A new button in place of an existing one: its kind, visibility, enabling, rectangle (the size
+    // replaced unless nWidth or nHeight is 0), template (unless one is given), marked bit and item; no clip.
+    // Put right after it when the parent is its root dialog.
+    int CreateLike(CInventoryItemButton& existing, int nWidth, int nHeight, CSDialog* pParent, int nId,
+                   CItemTemplate* pTemplate);
     // Shows an item (type 0: the picture goes, the rest stays); the same item and variant, or without a
     // block the same item at the same size, changes nothing.
     void SetItem(uint32_t nType, const uint8_t* pBlock, int nCellsWide, int nCellsHigh);
@@ -53,6 +58,7 @@ public:
 
 private:
     bool HasClip() const { return m_clip.right > m_clip.left; }
+    bool HasNumberedTexture() const;
     void ResetBlock();
     bool LoadPicture();
     void DrawPicture();

@@ -105,4 +105,35 @@ TEST_F(InventoryItemButtonTest, AClippedButtonIsHitOnlyInsideItsClipRectangle)
     EXPECT_EQ(pOpen->HitTest(220, 85, 0), 1);
 }
 
+TEST_F(InventoryItemButtonTest, AButtonMadeLikeAnotherTakesItsPlaceKindAndItem)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    auto* pOld = new CInventoryItemButton;
+    ASSERT_EQ(pOld->Create(WS_POPUP | WS_VISIBLE | WS_DISABLED | BS_AUTOCHECKBOX, {10, 20, 70, 80}, {}, pDialog.Get(),
+                           31, nullptr),
+              1);
+    CInventoryItemButton* pAfter = MakeButton(*pDialog, {200, 0, 240, 40});
+    pOld->SetMarked(1);
+    pOld->SetItem(0x10005, nullptr, 2, 3);
+    auto* pNew = new CInventoryItemButton;
+    ASSERT_EQ(pNew->CreateLike(*pOld, 30, 30, pDialog.Get(), 32, nullptr), 1);
+    EXPECT_EQ(pNew->GetRect(), (SInterfaceRect{10, 20, 40, 50}));
+    EXPECT_EQ(pNew->GetKind(), BUTTON_CHECK_BOX);
+    EXPECT_TRUE(pNew->GetStateWord() & BUTTON_AUTOMATIC);
+    EXPECT_TRUE(pNew->GetStateWord() & CTRL_DISABLED);
+    EXPECT_TRUE(pNew->GetStateWord() & CTRL_MARKED);
+    EXPECT_EQ(pNew->GetTemplate(), pOld->GetTemplate());
+    EXPECT_EQ(pNew->GetItemType(), 0x10005u);
+    EXPECT_EQ(pNew->GetPictureRect(), FitItemPicture(30, 30, 2, 3, 1.0f));
+    // Right after the old one in the child order, before the button added after it.
+    int nOld = -1, nNew = -1, nAfter = -1;
+    for (int i = 0; CInterfaceItem* pChild = pDialog->GetChild(i); ++i) {
+        nOld = pChild == pOld ? i : nOld;
+        nNew = pChild == pNew ? i : nNew;
+        nAfter = pChild == pAfter ? i : nAfter;
+    }
+    EXPECT_EQ(nNew, nOld + 1);
+    EXPECT_LT(nNew, nAfter);
+}
+
 } // namespace
