@@ -1,0 +1,300 @@
+#include "gamecore/Interface/Widgets/GameToolTip.h"
+
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogGeometry.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/TemplateMetrics.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/TextLayout.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceScale.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t TIP_STATE_CREATED = 0x1008000;  // created, rich text
+constexpr uint32_t FORMAT_WRAP = 0x10;
+constexpr uint32_t FORMAT_MARKUP = 0x40;
+constexpr int32_t NOT_RESTING = -1;
+constexpr int EXPLICIT_TEXT_HEIGHT = 10;
+
+const std::u16string PARAGRAPH_END = u"<p/>";
+
+std::u16string Utf16(const std::string& strText)
+{
+    return std::u16string(strText.begin(), strText.end());
+}
+
+void ReplaceAll(std::u16string& strText, std::u16string_view what, std::u16string_view with)
+{
+    for (size_t n = strText.find(what); n != std::u16string::npos; n = strText.find(what, n + with.size()))
+        strText.replace(n, what.size(), with);
+}
+
+// Placements tried, in order, when the current one would cover the rectangle to avoid.
+constexpr int PINNED_ORDER[TIP_PLACEMENTS][4] = {{2, 4, 1, 3}, {3, 2, 4, -1}, {4, 1, 3, -1}, {1, 4, 2, -1},
+                                                 {2, 3, 1, -1}};
+
+bool Intersects(const SInterfaceRect& a, const SInterfaceRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+std::u16string NormalizeToolTipText(std::u16string strText, int nWidth)
+{
+    const size_t nEnd = strText.find(PARAGRAPH_END);
+    if (nEnd != std::u16string::npos && nEnd + PARAGRAPH_END.size() < strText.size()) {
+        strText.erase(nEnd, PARAGRAPH_END.size());
+        strText += PARAGRAPH_END;
+    }
+    if (strText.empty() || strText.find(u"<d=") != std::u16string::npos)
+        return strText;
+    const std::u16string strWidth = Utf16("<d=" + std::to_string(nWidth) + ">");
+    if (strText.find(PARAGRAPH_END) != std::u16string::npos)
+        return strWidth + strText;
+    std::u16string strOut = strWidth + u"<pa,f=0,r=0,i=0>" + strText + PARAGRAPH_END;
+    ReplaceAll(strOut, u"\n", u"<br>");
+    return strOut;
+}
+
+bool ReadToolTipWidth(const std::u16string& strText, int& nWidth)
+{
+    const size_t n = strText.find(u"<d=");
+    if (n == std::u16string::npos)
+        return false;
+    std::string strDigits;
+    for (size_t i = n + 3; i < strText.size() && ((strText[i] >= u'0' && strText[i] <= u'9') || (i == n + 3 && strText[i] == u'-')); ++i)
+        strDigits += char(strText[i]);
+    if (strDigits.empty() || strDigits == "-")
+        return false;
+    nWidth = std::atoi(strDigits.c_str());
+    return true;
+}
+
+int ChooseTipPlacement(const SInterfaceRect& anchor, const SInterfaceRect& screen, int nWidth, int nHeight,
+                       int nSide)
+{
+    const bool bRightPreferred = nSide == TIP_SIDE_RIGHT_BELOW || nSide == TIP_SIDE_RIGHT;
+    const bool bBelowPreferred = nSide == TIP_SIDE_RIGHT_BELOW || nSide == TIP_SIDE_BELOW;
+    const bool bRoomLeft = anchor.left - nWidth >= screen.left;
+    const bool bRoomRight = anchor.right + nWidth < screen.right;
+    bool bLeft = bRoomLeft && (!bRightPreferred || !bRoomRight);
+    if (!bRoomLeft && !bRoomRight)
+        bLeft = (anchor.left + anchor.right) / 2 >= screen.Width() / 2;
+    const bool bRoomAbove = anchor.top - nHeight >= screen.top;
+    const bool bRoomBelow = anchor.bottom + nHeight <= screen.bottom;
+    if (!bLeft)
+        return !bRoomAbove || (bBelowPreferred && bRoomBelow) ? 1 : 2;
+    return bRoomAbove && !(bBelowPreferred && bRoomBelow) ? 4 : 3;
+}
+
+SInterfaceRect PlaceTipAt(int nPlacement, int x, int y, int nWidth, int nHeight, int nGap,
+                          const SInterfaceRect& screen)
+{
+    if (nPlacement == 0)
+        y += nGap;
+    if (nPlacement == 2 || nPlacement == 4)
+        y -= nHeight;
+    if (nPlacement == 3 || nPlacement == 4)
+        x -= nWidth;
+    x = std::max(screen.left, std::min(x, screen.right - nWidth));
+    y = std::max(screen.top, std::min(y, screen.bottom - nHeight));
+    return {x, y, x + nWidth, y + nHeight};
+}
+
+int CToolTipCtrlEx::DefaultTextWidth()
+{
+    CInterfaceItem* pRoot = m_pOwner ? GetRootInterfaceItem(m_pOwner) : nullptr;
+    CInterfaceItem* pReference = m_nReferenceId > 0 && pRoot && pRoot->IsDialog()
+                                     ? static_cast<CSDialog*>(pRoot)->GetDlgItem(m_nReferenceId)
+                                     : nullptr;
+    const float fPixels = pReference ? float(pReference->GetRect().Width())
+                                     : float(GetInterfaceScreenRect().Width() * 50 / 100);
+    return int(std::lround(fPixels / GetInterfaceScaleX()));
+}
+
+void CToolTipCtrlEx::MeasureText()
+{
+    CInterfaceFont* pFont = GetItemFont(m_pTemplate, 0);
+    const std::u16string_view text(m_strText.GetText(), size_t(m_strText.GetLength()));
+    int nWidth = 0;
+    m_bExplicitWidth = ReadToolTipWidth(std::u16string(text), nWidth) ? 1 : 0;
+    m_nTextWidth = m_bExplicitWidth ? ScaleToScreenX(nWidth) : ::MeasureText(0, text, FORMAT_MARKUP, pFont).nWidth;
+    m_nTextHeight =
+        std::max(::MeasureText(m_bExplicitWidth ? m_nTextWidth : 0, text, FORMAT_WRAP | FORMAT_MARKUP, pFont).nHeight,
+                 0);
+}
+
+const SInterfaceRect& CToolTipCtrlEx::Anchor() const
+{
+    return m_pOwner ? m_pOwner->GetRect() : m_rcHot;
+}
+
+int CToolTipCtrlEx::PointerGap()
+{
+    return ScaleToScreenY(GetPointerGap());
+}
+
+void CToolTipCtrlEx::SetPlacement(int nPlacement)
+{
+    m_nPlacement = nPlacement;
+    if (m_bDefaultTemplate) {
+        const int nEntry = TEMPLATE_TIP_BALLOON + std::max(nPlacement - 1, 0);
+        m_pTemplate = GetInterfaceTemplate(nEntry);
+        EmptyLooks();
+    }
+}
+
+int CToolTipCtrlEx::Create(const CSStringW& strText, const SInterfaceRect& hot, int nSide, int nReferenceId,
+                           CItemTemplate* pTemplate, CSDialogItem* pOwner)
+{
+    m_bDefaultTemplate = pTemplate ? 0 : 1;
+    if (!pTemplate)
+        pTemplate = GetInterfaceTemplate(TEMPLATE_TIP_BALLOON);
+    m_rcHot = hot;
+    m_nReferenceId = nReferenceId;
+    m_pOwner = pOwner;
+    m_nRestingSince = NOT_RESTING;
+    if (pOwner)
+        pOwner->SetToolTip(this);
+    const std::u16string strPlain(strText.GetText(), size_t(strText.GetLength()));
+    const std::u16string strPrepared = NormalizeToolTipText(strPlain, DefaultTextWidth());
+    m_strText = CSStringW(strPrepared.c_str());
+    m_pTemplate = pTemplate;
+    MeasureText();
+    m_dwState = TIP_STATE_CREATED | TIP_HIDDEN;
+    const int nFrameW = std::abs(TemplateFixedWidth(pTemplate)), nFrameH = std::abs(TemplateFixedHeight(pTemplate));
+    const int nHeight = m_bExplicitWidth ? EXPLICIT_TEXT_HEIGHT : m_nTextHeight;
+    if (!CInterfaceItem::Create({hot.left, hot.top, hot.left + m_nTextWidth + nFrameW, hot.top + nHeight + nFrameH},
+                                pTemplate)) {
+        if (pOwner)
+            pOwner->SetToolTip(nullptr);
+        return 0;
+    }
+    PushDialog(this);
+    const int nWidth = nFrameW + m_nTextWidth, nFullHeight = nFrameH + m_nTextHeight;
+    if (m_bDefaultTemplate)
+        SetPlacement(ChooseTipPlacement(Anchor(), GetInterfaceScreenRect(), nWidth, nFullHeight, nSide));
+    if (m_bDefaultTemplate || m_bExplicitWidth) {
+        const SInterfaceRect placed =
+            PlaceTipAt(m_nPlacement, m_rect.left, m_rect.top, nWidth, nFullHeight, 0, GetInterfaceScreenRect());
+        SetRect(placed, 0);
+    }
+    UpdateLook();
+    return 1;
+}
+
+bool CToolTipCtrlEx::ShowPlacedAt(int x, int y, bool bGap)
+{
+    const bool bWasHidden = !IsVisible();
+    const SInterfaceRect placed = PlaceTipAt(m_nPlacement, x, y, m_rect.Width(), m_rect.Height(),
+                                             bGap ? PointerGap() : 0, GetInterfaceScreenRect());
+    m_dwState &= ~TIP_HIDDEN;
+    MoveItemTo(placed.left, placed.top, *this);
+    UpdateLook();
+    if (bWasHidden)
+        OnShow();
+    return bWasHidden;
+}
+
+void CToolTipCtrlEx::Hide()
+{
+    if (!IsVisible())
+        return;
+    SetHidden(true);
+    OnHide();
+}
+
+int CToolTipCtrlEx::OnTimer(uint32_t nTime)
+{
+    int x8 = 0, y8 = 0;
+    if (IInterfaceHost* pHost = GetInterfaceHost())
+        pHost->GetCursorPosition(x8, y8);
+    const int x = x8 / 8, y = y8 / 8;
+    bool bOver = !(m_dwState & TIP_SUPPRESSED) && Anchor().Contains(x, y);
+    if (bOver && m_pOwner)
+        bOver = FindInterfaceItemAtPoint(x, y, 0) == m_pOwner;
+    if (!bOver) {
+        if (!m_bPinned) {
+            m_nRestingSince = NOT_RESTING;
+            Hide();
+        }
+        return 0;
+    }
+    if (m_nRestingSince != NOT_RESTING && uint32_t(m_nRestingSince) + uint32_t(m_nShowDelay) < nTime) {
+        if (!IsVisible())
+            ShowPlacedAt(x, y, true);
+        return 0;
+    }
+    if (m_nRestingSince != NOT_RESTING && x == m_nLastX && y == m_nLastY)
+        return 0;
+    m_nRestingSince = int32_t(nTime);
+    m_nLastX = x;
+    m_nLastY = y;
+    return 0;
+}
+
+void CToolTipCtrlEx::ShowPinned(const SInterfaceRect& rAvoid)
+{
+    m_bPinned = 1;
+    int x = 0, y = 0;
+    if (IsVisible()) {
+        x = m_rect.left + ((m_nPlacement == 3 || m_nPlacement == 4) ? m_rect.Width() : 0);
+        y = m_rect.top + ((m_nPlacement == 2 || m_nPlacement == 4) ? m_rect.Height() : 0) -
+            (m_nPlacement == 0 ? PointerGap() : 0);
+    } else {
+        x = (Anchor().left + Anchor().right) / 2;
+        y = (Anchor().top + Anchor().bottom) / 2;
+        m_nRestingSince = int32_t(GetInterfaceTime());
+    }
+    const SInterfaceRect screen = GetInterfaceScreenRect();
+    auto covers = [&](int nPlacement) {
+        return Intersects(
+            PlaceTipAt(nPlacement, x, y, m_rect.Width(), m_rect.Height(), nPlacement == 0 ? PointerGap() : 0, screen),
+            rAvoid);
+    };
+    if (rAvoid.right > rAvoid.left && rAvoid.bottom > rAvoid.top && covers(m_nPlacement)) {
+        for (int nTry : PINNED_ORDER[m_nPlacement]) {
+            if (nTry < 0 || covers(nTry))
+                continue;
+            m_nSavedPlacement = m_nPlacement;
+            SetPlacement(nTry);
+            break;
+        }
+    }
+    ShowPlacedAt(x, y, true);
+}
+
+void CToolTipCtrlEx::Unpin()
+{
+    if (!m_bPinned)
+        return;
+    m_bPinned = 0;
+    if (m_nSavedPlacement <= 0)
+        return;
+    SetPlacement(m_nSavedPlacement);
+    m_nSavedPlacement = -1;
+    m_nRestingSince = NOT_RESTING;
+    Hide();
+}
+
+int CToolTipCtrlEx::DestroyToolTip()
+{
+    if (IsVisible())
+        OnHide();
+    return CSToolTipCtrl::DestroyToolTip();
+}
+
+int CToolTipCtrlEx::EnableToolTip(int bEnable)
+{
+    const bool bWasShown = IsVisible();
+    const int nResult = CSToolTipCtrl::EnableToolTip(bEnable);
+    if (!bEnable && bWasShown)
+        OnHide();
+    return nResult;
+}

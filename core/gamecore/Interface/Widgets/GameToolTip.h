@@ -1,0 +1,79 @@
+#pragma once
+// The tool-tip of the game screens (item, quest and trade screens, online dialogs, the in-game interface):
+// rich text of a chosen paragraph width in a balloon whose look (templates 42-45) follows the side of the
+// pointer it opens to, placed to stay on the screen, opened after a show delay and pinned open on demand
+// beside a rectangle it must not cover. Lives on the dialog stack as every tip does. Main thread only.
+#include "gamecore/Interface/Controls/ToolTipCtrl.h"
+
+#include <string>
+
+class CItemTemplate;
+
+// Placements: 0 below the pointer, 1 right and below, 2 right and above, 3 left and below, 4 left and
+// above.
+constexpr int TIP_PLACEMENTS = 5;
+// The balloon template of placement 1; 2, 3 and 4 follow it, placement 0 uses the first.
+constexpr int TEMPLATE_TIP_BALLOON = 42;
+// Sides a creator prefers: right and below, right, below; anything else: left and above.
+constexpr int TIP_SIDE_RIGHT_BELOW = 1;
+constexpr int TIP_SIDE_RIGHT = 2;
+constexpr int TIP_SIDE_BELOW = 3;
+
+// The text with its paragraph tags: a "<p/>" inside moved to the end; without a width tag, the width W in
+// front and, for a text without "<p/>", a paragraph around it with line feeds as "<br>".
+std::u16string NormalizeToolTipText(std::u16string strText, int nWidth);
+// The explicit width of a text's "<d=N>" tag; false without one.
+bool ReadToolTipWidth(const std::u16string& strText, int& nWidth);
+// The placement of a W x H tip beside the anchor rectangle on the screen for a preferred side.
+int ChooseTipPlacement(const SInterfaceRect& anchor, const SInterfaceRect& screen, int nWidth, int nHeight,
+                       int nSide);
+// The tip's rectangle when placed at (x, y), kept inside the screen; nGap moves placement 0 down.
+SInterfaceRect PlaceTipAt(int nPlacement, int x, int y, int nWidth, int nHeight, int nGap,
+                          const SInterfaceRect& screen);
+
+class CToolTipCtrlEx : public CSToolTipCtrl {
+public:
+    // Without a template the balloon looks are used, chosen by placement. The new tip is hidden. 0 when the
+    // item cannot be created.
+    int Create(const CSStringW& strText, const SInterfaceRect& hot, int nSide, int nReferenceId,
+               CItemTemplate* pTemplate, CSDialogItem* pOwner);
+    // Shows the tip and keeps it shown, in the first placement whose rectangle misses rAvoid.
+    virtual void ShowPinned(const SInterfaceRect& rAvoid);
+    virtual void Unpin();
+    // Design units between the pointer and a tip of placement 0.
+    virtual int GetPointerGap() { return TIP_POINTER_GAP; }
+    virtual void OnShow() {}
+    virtual void OnHide() {}
+
+    int OnTimer(uint32_t nTime) override;
+    int DestroyToolTip() override;
+    int EnableToolTip(int bEnable) override;
+
+    void SetShowDelay(int nDelay) { m_nShowDelay = nDelay; }
+    void SetLayer(int nLayer) { m_nLayer = nLayer; }
+    int GetPlacement() const { return m_nPlacement; }
+    int IsPinned() const { return m_bPinned; }
+    int HasExplicitWidth() const { return m_bExplicitWidth; }
+    int GetTextWidth() const { return m_nTextWidth; }
+
+private:
+    // The paragraph width for a text without one: the reference control's, else half the screen.
+    int DefaultTextWidth();
+    void MeasureText();
+    const SInterfaceRect& Anchor() const;
+    void SetPlacement(int nPlacement);
+    // Moves the tip to the point with its placement and shows it; true when it was hidden.
+    bool ShowPlacedAt(int x, int y, bool bGap);
+    void Hide();
+    int PointerGap();
+
+    int m_bExplicitWidth = 0;
+    int m_nTextWidth = 0;
+    int m_nTextHeight = 0;
+    int m_nPlacement = 0;
+    int m_nReferenceId = 0;
+    int m_nShowDelay = 0;
+    int m_bPinned = 0;
+    int m_nSavedPlacement = -1;
+    int m_bDefaultTemplate = 0;
+};

@@ -1,0 +1,122 @@
+#pragma once
+// A button that shows a three-dimensional model of an object template: a piece of equipment or the single
+// model of any other object. In live mode (state bit MESHBUTTON_LIVE) the model is rendered straight into
+// the client rectangle each time the button draws, and an interactive button turns with the mouse and
+// zooms between its two view presets (full figure, close-up) with the wheel or the pad. Otherwise the
+// model is rendered once per look state into a 64 x 64 render target, shared with other buttons through
+// the picture cache, and drawn as a quad. The picture and the cache are dropped when the device is lost
+// (NotifyChildren with 0) and rendered again after the reset. Main thread only; the timing values of
+// turning and zooming are shared by all mesh buttons, one of which is handled at a time.
+#include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Widgets/MeshButtonView.h"
+#include "gamecore/Interface/Widgets/MeshPictureCache.h"
+
+#include <memory>
+
+class c_D3DTEXTURE;
+struct SCharacterMesh;
+struct SModelPreview;
+
+constexpr uint32_t MESHBUTTON_LIVE = 0x200000;
+constexpr int MESHBUTTON_ID = 1470;
+constexpr int TEMPLATE_MESH_BUTTON = 20;
+// Size in bytes of the equipment parameter record handed to the mesh builder.
+constexpr int MESHBUTTON_EQUIPMENT_RECORD = 154;
+// Zoom position from which the close-up rules apply.
+constexpr float MESHBUTTON_CLOSE_UP = 0.6f;
+// Camera pitch of a level look (radians from straight above).
+constexpr float MESHBUTTON_LEVEL_PITCH = 1.57f;
+
+class CSMeshButton : public CSButton {
+public:
+    CSMeshButton();
+    ~CSMeshButton() override;
+
+    // Template 20 of the interface set when none is given; 0 when the button cannot be created.
+    int Create(const SInterfaceRect& rect, CSDialog* pParent, CItemTemplate* pTemplate);
+    // Shows an item template (0: nothing) at a client size (each at least 1); the same template at the same
+    // size changes nothing.
+    void SetModel(int nWidth, uint32_t nHandle, int nHeight);
+    void ClearModel();
+    // ClearModel, and the picture released.
+    void ReleaseModel();
+    void ApplyView(const float (&arrView)[MESH_VIEW_VALUES]);
+    // The preset the zoom position stands at, unless a zoom animation runs.
+    void ApplyZoomPreset();
+    void SetZoomPreset(int nPreset, const float (&arrView)[MESH_VIEW_VALUES]);
+    // Builds the mesh of the shown template once.
+    void BuildModel();
+    // Advances the zoom animation; run by the live drawing.
+    void UpdateZoom();
+    // The texture-mode picture of the current look state, from the cache or rendered; run by the
+    // interface update's overlay pass, before the frame, for a shown button whose look effect has ended.
+    void RenderToTexture();
+
+    void SetInteractive(int bInteractive) { m_bInteractive = bInteractive; }
+    uint32_t GetHandle() const { return m_nHandle; }
+    const SMeshFraming& GetFraming() const { return m_framing; }
+    int GetClientWidth() const { return m_nClientWidth; }
+    int GetClientHeight() const { return m_nClientHeight; }
+    const float* GetView() const { return m_arrView; }
+    const float* GetZoomPreset(int nPreset) const { return m_arrPresets[nPreset]; }
+    float GetZoomPosition() const { return m_fZoomPosition; }
+    int GetZoomState() const { return m_nZoomState; }
+    int GetStateMark() const { return m_nStateMark; }
+    c_D3DTEXTURE* GetTexture() const { return m_pTexture; }
+    uint32_t GetLastInteraction() const { return m_nLastInteraction; }
+    uint8_t* GetEquipmentRecord() { return m_arrEquipment; }
+    bool IsLive() const { return (m_dwState & MESHBUTTON_LIVE) != 0; }
+    SCharacterMesh* GetModel() const { return m_pModel.get(); }
+
+    void Draw() override;
+    void DrawOverlay() override;
+    void NotifyChildren(int nRestored) override;
+    void PlayEffect(int nTicks) override;
+    int OnMouseMove(int x, int y, uint32_t nKeys) override;
+    int OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) override;
+    int OnLButtonDown(int x, int y, uint32_t nKeys) override;
+    int OnXPadButtonDown(int nCode) override;
+    int IsMeshButton() override { return 1; }
+
+protected:
+    // The preview drawing itself (the renderer's; a test may record it instead). 1 when drawn.
+    virtual int RenderPreview(const SModelPreview& preview);
+    // The mesh of the template: an equipment item's, else the template's single model.
+    virtual void BuildMesh();
+
+private:
+    void ResetEquipmentRecord();
+    void LoadDefaultView();
+    // The seven lighting values of the current look (all 0xFFFFFFFF when it has none).
+    void GetLighting(int32_t (&arrLight)[MESH_LIGHT_VALUES]);
+    SModelPreview MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget);
+    SMeshPictureKey MakeKey(const int32_t (&arrLight)[MESH_LIGHT_VALUES]) const;
+    bool IsHeroTemplate() const;
+    // A new 64 x 64 render target; null (reported) when the device gives none.
+    static c_D3DTEXTURE* CreatePicture();
+    void ReleasePicture();
+    void DrawPicture();
+    void DrawLive();
+    void StepModel(int nSteps);
+    // Turns both presets by h (yaw) and v (pitch, only within the accepted range).
+    void Turn(float h, float v, float fMinPitch, float fMaxPitch);
+
+    std::unique_ptr<SCharacterMesh> m_pModel;
+    int m_bBuilt = 0;
+    uint32_t m_nHandle = 0;
+    uint8_t m_arrEquipment[MESHBUTTON_EQUIPMENT_RECORD] = {};
+    int m_nClientWidth = 0;
+    int m_nClientHeight = 0;
+    float m_arrView[MESH_VIEW_VALUES] = {};
+    c_D3DTEXTURE* m_pTexture = nullptr;
+    int m_nStateMark = -1;
+    SMeshFraming m_framing;
+    int m_bKeepAspect = 1;
+    int m_bInteractive = 0;
+    int m_nZoomState = 0;  // 0 idle, 1 zooming in, 2 zooming out
+    float m_fZoomPosition = 0.0f;
+    float m_arrPresets[2][MESH_VIEW_VALUES] = {};
+    int m_nDragX = 0;
+    int m_nDragY = 0;
+    uint32_t m_nLastInteraction = 0;
+};

@@ -1,0 +1,163 @@
+#include "WidgetsFixture.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Widgets/GameToolTip.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameToolTipText, TextsGetTheirParagraphWidthAndTags)
+{
+    const struct {
+        std::u16string strIn, strOut;
+    } cases[] = {
+        {u"Sword\nSharp", u"<d=300><pa,f=0,r=0,i=0>Sword<br>Sharp<p/>"},
+        {u"<pa>One<p/>two", u"<d=300><pa>Onetwo<p/>"},
+        {u"<d=120><pa>One<p/>", u"<d=120><pa>One<p/>"},
+        {u"<pa>One<p/>", u"<d=300><pa>One<p/>"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalizeToolTipText(c.strIn, 300), c.strOut);
+    int nWidth = 0;
+    EXPECT_TRUE(ReadToolTipWidth(u"<d=120><pa>", nWidth));
+    EXPECT_EQ(nWidth, 120);
+    EXPECT_FALSE(ReadToolTipWidth(u"<d=x>", nWidth));
+}
+
+TEST(GameToolTipPlacement, TheTipOpensToTheSideThatHasRoom)
+{
+    const SInterfaceRect screen = {0, 0, 1024, 768};
+    const struct {
+        SInterfaceRect anchor;
+        int nSide, nPlacement;
+    } cases[] = {
+        {{500, 300, 540, 340}, TIP_SIDE_RIGHT_BELOW, 1},  // room everywhere: right and below
+        {{500, 300, 540, 340}, TIP_SIDE_RIGHT, 2},        // right preferred, below not: above
+        {{500, 300, 540, 340}, 0, 4},                     // left and above
+        {{500, 300, 540, 340}, TIP_SIDE_BELOW, 3},        // left and below
+        {{900, 300, 940, 340}, TIP_SIDE_RIGHT_BELOW, 3},  // no room on the right
+        {{500, 10, 540, 50}, TIP_SIDE_RIGHT, 1},          // no room above
+        {{100, 10, 140, 50}, 0, 1},                       // left wanted but no room there
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseTipPlacement(c.anchor, screen, 200, 100, c.nSide), c.nPlacement)
+            << c.anchor.left << "," << c.anchor.top << " side " << c.nSide;
+    // Neither side has room: the side away from the screen's nearer half.
+    EXPECT_EQ(ChooseTipPlacement({600, 300, 700, 340}, screen, 700, 100, TIP_SIDE_RIGHT_BELOW), 3);
+    EXPECT_EQ(ChooseTipPlacement({300, 300, 400, 340}, screen, 700, 100, 0), 2);
+}
+
+TEST(GameToolTipPlacement, APlacementPutsItsCornerAtThePointInsideTheScreen)
+{
+    const SInterfaceRect screen = {0, 0, 1024, 768};
+    EXPECT_EQ(PlaceTipAt(0, 100, 100, 50, 20, 24, screen), (SInterfaceRect{100, 124, 150, 144}));
+    EXPECT_EQ(PlaceTipAt(1, 100, 100, 50, 20, 24, screen), (SInterfaceRect{100, 100, 150, 120}));
+    EXPECT_EQ(PlaceTipAt(2, 100, 100, 50, 20, 24, screen), (SInterfaceRect{100, 80, 150, 100}));
+    EXPECT_EQ(PlaceTipAt(3, 100, 100, 50, 20, 24, screen), (SInterfaceRect{50, 100, 100, 120}));
+    EXPECT_EQ(PlaceTipAt(4, 100, 100, 50, 20, 24, screen), (SInterfaceRect{50, 80, 100, 100}));
+    EXPECT_EQ(PlaceTipAt(1, 1000, 760, 50, 20, 0, screen), (SInterfaceRect{974, 748, 1024, 768}));
+    EXPECT_EQ(PlaceTipAt(4, 10, 10, 50, 20, 0, screen), (SInterfaceRect{0, 0, 50, 20}));
+}
+
+class RecordingTip : public CToolTipCtrlEx {
+public:
+    void OnShow() override { ++m_nShown; }
+    void OnHide() override { ++m_nHidden; }
+    int m_nShown = 0, m_nHidden = 0;
+};
+
+class GameToolTipTest : public CWidgetsTest {
+protected:
+    void SetUp() override
+    {
+        CWidgetsTest::SetUp();
+        for (int i = 0; i < 4; ++i)
+            AddTemplate(TEMPLATE_TIP_BALLOON + i, 0, {Look(0, 8, 8)});
+    }
+    // A tip of a hot rectangle (no owner) on the stack; the stack holds one reference.
+    RecordingTip* MakeTip(const char16_t* szText, const SInterfaceRect& hot, int nSide)
+    {
+        auto* pTip = new RecordingTip;
+        EXPECT_EQ(pTip->Create(CSStringW(szText), hot, nSide, 0, nullptr, nullptr), 1);
+        pTip->Release();
+        return pTip;
+    }
+    int Tick(RecordingTip& tip, int x, int y)
+    {
+        m_host.m_nCursorX = x;
+        m_host.m_nCursorY = y;
+        return tip.OnTimer(++m_host.m_nTime);
+    }
+};
+
+TEST_F(GameToolTipTest, ANewTipIsHiddenAndTakesHalfTheScreenAsItsParagraphWidth)
+{
+    RecordingTip* pTip = MakeTip(u"Sword", {100, 300, 140, 340}, TIP_SIDE_RIGHT_BELOW);
+    EXPECT_FALSE(pTip->IsVisible());
+    EXPECT_EQ(std::u16string(pTip->GetText().GetText()), u"<d=512><pa,f=0,r=0,i=0>Sword<p/>");
+    EXPECT_EQ(pTip->HasExplicitWidth(), 1);
+    EXPECT_EQ(pTip->GetTextWidth(), 512);
+    EXPECT_EQ(pTip->GetPlacement(), 1);
+    EXPECT_GE(FindDialogOnStack(pTip), 0);
+    EXPECT_EQ(pTip->GetTemplate(), GetInterfaceTemplate(TEMPLATE_TIP_BALLOON));
+    pTip->DestroyToolTip();
+}
+
+TEST_F(GameToolTipTest, TheTipOpensOnceThePointerHasRestedAndClosesWhenItLeaves)
+{
+    RecordingTip* pTip = MakeTip(u"Sword", {100, 300, 140, 340}, TIP_SIDE_RIGHT_BELOW);
+    pTip->SetShowDelay(0);
+    Tick(*pTip, 110, 310);
+    EXPECT_FALSE(pTip->IsVisible()) << "the rest starts";
+    Tick(*pTip, 110, 310);
+    EXPECT_TRUE(pTip->IsVisible());
+    EXPECT_EQ(pTip->m_nShown, 1);
+    EXPECT_EQ(pTip->GetRect().left, 110) << "placement 1: its top-left corner at the pointer";
+    Tick(*pTip, 700, 700);
+    EXPECT_FALSE(pTip->IsVisible());
+    EXPECT_EQ(pTip->m_nHidden, 1);
+    // With a delay the pointer must rest longer.
+    pTip->SetShowDelay(3);
+    Tick(*pTip, 110, 310);
+    Tick(*pTip, 110, 310);
+    Tick(*pTip, 110, 310);
+    EXPECT_FALSE(pTip->IsVisible());
+    Tick(*pTip, 110, 310);
+    Tick(*pTip, 110, 310);
+    EXPECT_TRUE(pTip->IsVisible());
+    pTip->DestroyToolTip();
+}
+
+TEST_F(GameToolTipTest, APinnedTipTriesOtherPlacementsInOrderAndUnpinsBackToItsOwn)
+{
+    RecordingTip* pTip = MakeTip(u"Sword", {100, 300, 140, 340}, TIP_SIDE_RIGHT_BELOW);
+    ASSERT_EQ(pTip->GetPlacement(), 1);
+    const int w = pTip->GetRect().Width(), h = pTip->GetRect().Height();
+    // The anchor's centre is (120, 320). Placements 1 and 3 both cover the rectangle below it; 2 does not.
+    const SInterfaceRect below = {0, 325, 1024, 340};
+    pTip->ShowPinned(below);
+    EXPECT_TRUE(pTip->IsVisible());
+    EXPECT_EQ(pTip->IsPinned(), 1);
+    EXPECT_EQ(pTip->GetPlacement(), 2);
+    EXPECT_EQ(pTip->GetRect(), (SInterfaceRect{120, 320 - h, 120 + w, 320}));
+    EXPECT_EQ(pTip->GetTemplate(), GetInterfaceTemplate(TEMPLATE_TIP_BALLOON + 1));
+    // Pinned, it stays while the pointer is elsewhere.
+    Tick(*pTip, 10, 10);
+    EXPECT_TRUE(pTip->IsVisible());
+    pTip->Unpin();
+    EXPECT_EQ(pTip->GetPlacement(), 1);
+    EXPECT_FALSE(pTip->IsVisible());
+    EXPECT_EQ(pTip->m_nHidden, 1);
+
+    // Covering the right of the screen rules out 1 and 2: placement 3 (left and below) is next.
+    pTip->ShowPinned({515, 0, 1024, 768});
+    EXPECT_EQ(pTip->GetPlacement(), 3);
+    pTip->Unpin();
+    // Nothing fits: the placement stays.
+    pTip->ShowPinned({0, 0, 1024, 768});
+    EXPECT_EQ(pTip->GetPlacement(), 1);
+    pTip->DestroyToolTip();
+}
+
+} // namespace

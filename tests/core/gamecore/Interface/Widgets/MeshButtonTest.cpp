@@ -1,0 +1,201 @@
+#include "WidgetsFixture.h"
+#include "gamecore/Interface/Widgets/MeshButtonView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float DEGREE = 3.14159265f / 180.0f;
+
+TEST(MeshButtonView, FramingShowsTheMiddleBandOfTheSquarePictureAlongTheLongerSide)
+{
+    const struct {
+        int w, h, cw, ch;
+        float u0, v0, u1, v1;
+        SInterfaceRect dest;
+    } cases[] = {
+        {64, 64, 64, 64, 0.0f, 0.0f, 1.0f, 1.0f, {0, 0, 64, 64}},
+        {200, 100, 200, 100, 0.0f, 0.25f, 1.0f, 0.75f, {0, 0, 200, 100}},
+        {100, 200, 100, 200, 0.25f, 0.0f, 0.75f, 1.0f, {0, 0, 100, 200}},
+        // A square picture in a wide area fills the height, centred; in a tall one the width.
+        {50, 50, 100, 50, 0.0f, 0.0f, 1.0f, 1.0f, {25, 0, 75, 50}},
+        {50, 50, 50, 101, 0.0f, 0.0f, 1.0f, 1.0f, {0, 25, 50, 75}},
+    };
+    for (const auto& c : cases) {
+        const SMeshFraming f = ComputeMeshFraming(c.w, c.h, c.cw, c.ch, 1.0f);
+        EXPECT_FLOAT_EQ(f.u0, c.u0) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(f.v0, c.v0) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(f.u1, c.u1) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(f.v1, c.v1) << c.w << "x" << c.h;
+        EXPECT_EQ(f.dest, c.dest) << c.w << "x" << c.h;
+    }
+    // Pixels twice as wide as high halve the drawn width.
+    EXPECT_EQ(ComputeMeshFraming(64, 64, 100, 100, 2.0f).dest, (SInterfaceRect{0, 25, 100, 75}));
+}
+
+TEST(MeshButtonView, EasedZoomRunsFromZeroToOneAndRisesThroughout)
+{
+    EXPECT_FLOAT_EQ(EaseZoom(0.0f), 0.0f);
+    EXPECT_NEAR(EaseZoom(1.0f), 1.0f, 1e-6f);
+    float fLast = -1.0f;
+    for (int i = 0; i <= 100; ++i) {
+        const float p = EaseZoom(float(i) / 100.0f);
+        EXPECT_GT(p, fLast) << i;
+        fLast = p;
+    }
+    EXPECT_LT(EaseZoom(0.05f), 0.05f) << "slow near the start";
+}
+
+TEST(MeshButtonView, RoundsToThousandthsWithHalvesAwayFromZero)
+{
+    const struct {
+        float x, r;
+    } cases[] = {{0.0125f, 0.013f}, {-0.0125f, -0.013f}, {0.0124f, 0.012f}, {0.0f, 0.0f}, {1.9996f, 2.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(RoundToThousandth(c.x), c.r, 1e-6f) << c.x;
+}
+
+TEST(MeshButtonView, ViewTextUsesDecimalCommasAndTabsAndPastesBack)
+{
+    const float arrView[MESH_VIEW_VALUES] = {0.1f, 2.0f, -0.25f, 0, 0, 0, 0, 0, 0};
+    const std::string strText = FormatViewText(arrView);
+    EXPECT_EQ(strText, "0,100000\t2,000000\t-0,250000\t0,000000\t0,000000\t0,000000\t0,000000\t0,000000\t0,000000");
+    CopyViewToClipboard(arrView);
+    float arrBack[MESH_VIEW_VALUES] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+    float* const arrTargets[MESH_VIEW_VALUES] = {&arrBack[0], &arrBack[1], &arrBack[2], &arrBack[3], &arrBack[4],
+                                                 &arrBack[5], &arrBack[6], &arrBack[7], &arrBack[8]};
+    PasteViewFromClipboard(arrTargets);
+    for (int i = 0; i < MESH_VIEW_VALUES; ++i)
+        EXPECT_FLOAT_EQ(arrBack[i], arrView[i]) << i;
+
+    // Fields as far as they go; white space of any kind separates them; the rest keep their values.
+    float arrPart[MESH_VIEW_VALUES] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+    float* const arrPartTargets[MESH_VIEW_VALUES] = {&arrPart[0], &arrPart[1], &arrPart[2], &arrPart[3], &arrPart[4],
+                                                     &arrPart[5], &arrPart[6], &arrPart[7], &arrPart[8]};
+    EXPECT_EQ(ParseViewText("1,5 2,5", arrPartTargets), 2);
+    EXPECT_FLOAT_EQ(arrPart[0], 1.5f);
+    EXPECT_FLOAT_EQ(arrPart[1], 2.5f);
+    EXPECT_FLOAT_EQ(arrPart[2], 9.0f);
+    EXPECT_EQ(ParseViewText("garbage", arrPartTargets), 0);
+    EXPECT_FLOAT_EQ(arrPart[0], 1.5f);
+}
+
+class MeshButtonTest : public CWidgetsTest {
+protected:
+    static void SetPresets(CSMeshButton& button, float fPitch0, float fPitch1)
+    {
+        float arrView[MESH_VIEW_VALUES] = {0, 0, 0, 0, 0, 0, 2.0f, 0.0f, fPitch0};
+        button.SetZoomPreset(0, arrView);
+        arrView[VIEW_DISTANCE] = 1.0f;
+        arrView[VIEW_PITCH] = fPitch1;
+        button.SetZoomPreset(1, arrView);
+    }
+};
+
+TEST_F(MeshButtonTest, SetModelTakesSizesOfAtLeastOneAndIgnoresARepeat)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    auto* pButton = new CRecordingMeshButton;
+    ASSERT_EQ(pButton->Create({0, 0, 80, 40}, pDialog.Get(), nullptr), 1);
+    EXPECT_EQ(pButton->GetId(), MESHBUTTON_ID);
+    EXPECT_TRUE(pButton->GetStateWord() & BUTTON_SUBCLASS_FLAG);
+    pButton->SetModel(0, 7, -3);
+    EXPECT_EQ(pButton->GetClientWidth(), 1);
+    EXPECT_EQ(pButton->GetClientHeight(), 1);
+    const float arrView[MESH_VIEW_VALUES] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    pButton->ApplyView(arrView);
+    pButton->SetModel(1, 7, 1);
+    EXPECT_EQ(pButton->GetView()[VIEW_PITCH], 9.0f) << "the same template at the same size changes nothing";
+    pButton->SetModel(1, 0, 1);
+    EXPECT_EQ(pButton->GetModel(), nullptr);
+    EXPECT_EQ(pButton->GetHandle(), 0u);
+}
+
+TEST_F(MeshButtonTest, DraggingTurnsBothPresetsAndKeepsThePitchInItsRange)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pButton = MakeButton(*pDialog, 7);
+    pButton->SetInteractive(1);
+    SetPresets(*pButton, 1.0f, 1.2f);
+    EXPECT_EQ(pButton->OnLButtonDown(20, 20, 1), 1);
+    EXPECT_EQ(pButton->OnMouseMove(30, 20, 1), 1);
+    EXPECT_NEAR(pButton->GetZoomPreset(0)[VIEW_YAW], 10.0f * DEGREE, 1e-5f);
+    EXPECT_NEAR(pButton->GetZoomPreset(1)[VIEW_YAW], 10.0f * DEGREE, 1e-5f);
+    EXPECT_NEAR(pButton->GetView()[VIEW_YAW], 10.0f * DEGREE, 1e-5f) << "the preset shown follows";
+    // 10 degrees up is inside 0.6..1.8: both pitches move by it.
+    pButton->OnMouseMove(30, 10, 1);
+    EXPECT_NEAR(pButton->GetZoomPreset(0)[VIEW_PITCH], 1.0f + 10.0f * DEGREE, 1e-5f);
+    EXPECT_NEAR(pButton->GetZoomPreset(1)[VIEW_PITCH], 1.2f + 10.0f * DEGREE, 1e-5f);
+    // 60 degrees more would leave the range: the pitch stays rather than being clamped.
+    pButton->OnMouseMove(30, -50, 1);
+    EXPECT_NEAR(pButton->GetZoomPreset(0)[VIEW_PITCH], 1.0f + 10.0f * DEGREE, 1e-5f);
+    // Without the left button held nothing turns.
+    pButton->OnMouseMove(90, -50, 0);
+    EXPECT_NEAR(pButton->GetZoomPreset(0)[VIEW_YAW], 10.0f * DEGREE, 1e-5f);
+}
+
+TEST_F(MeshButtonTest, ZoomAnimatesToTheCloseUpWhereThePitchDriftsLevel)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pButton = MakeButton(*pDialog, 7);
+    pButton->SetInteractive(1);
+    SetPresets(*pButton, 1.0f, 1.0f);
+    m_clock.AdvanceMs(5000);
+    m_host.m_nTime = 77;
+    EXPECT_EQ(pButton->OnMouseWheel(0, 0, 120, 0), 1);
+    EXPECT_EQ(pButton->GetZoomState(), 1);
+    EXPECT_EQ(pButton->GetLastInteraction(), 77u);
+    EXPECT_EQ(pButton->OnXPadButtonDown(7), 1);
+    EXPECT_EQ(pButton->GetZoomState(), 1) << "the pad's zoom is ignored while an animation runs";
+    pButton->UpdateZoom();  // the first step only starts the clock
+    EXPECT_EQ(pButton->GetZoomPosition(), 0.0f);
+    m_clock.AdvanceMs(300);
+    pButton->UpdateZoom();
+    const float p = pButton->GetZoomPosition();
+    EXPECT_GT(p, 0.0f);
+    EXPECT_LT(p, 1.0f);
+    EXPECT_NEAR(pButton->GetView()[VIEW_DISTANCE], 2.0f - p, 1e-5f) << "the view blends the presets";
+    for (int i = 0; i < 10 && pButton->GetZoomState(); ++i) {
+        m_clock.AdvanceMs(300);
+        pButton->UpdateZoom();
+    }
+    EXPECT_EQ(pButton->GetZoomState(), 0);
+    EXPECT_EQ(pButton->GetZoomPosition(), 1.0f);
+    EXPECT_EQ(pButton->GetView()[VIEW_DISTANCE], 1.0f);
+
+    // In the close-up a mouse move eases the pitch towards level and vertical drags never change it.
+    pButton->OnMouseMove(20, 20, 0);
+    SetPresets(*pButton, 1.0f, 1.0f);
+    m_clock.AdvanceMs(100);
+    pButton->OnLButtonDown(20, 20, 1);
+    pButton->OnMouseMove(20, 10, 1);
+    const float fPitch = pButton->GetZoomPreset(0)[VIEW_PITCH];
+    EXPECT_NEAR(fPitch, 1.0f + (1.57f - 1.0f) * 0.5f, 1e-4f);
+    EXPECT_EQ(pButton->GetView()[VIEW_PITCH], pButton->GetZoomPreset(1)[VIEW_PITCH]);
+
+    // A wheel step forward while zoomed in ends at once with no movement.
+    pButton->OnMouseWheel(0, 0, 120, 0);
+    pButton->UpdateZoom();
+    m_clock.AdvanceMs(16);
+    pButton->UpdateZoom();
+    EXPECT_EQ(pButton->GetZoomState(), 0);
+    EXPECT_EQ(pButton->GetZoomPosition(), 1.0f);
+    // The pad zooms out from an end position.
+    pButton->OnXPadButtonDown(7);
+    EXPECT_EQ(pButton->GetZoomState(), 2);
+}
+
+TEST_F(MeshButtonTest, ANonInteractiveButtonIsAButtonAndThePadPressesItAtItsCentre)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pButton = MakeButton(*pDialog, 7, {10, 10, 90, 50});
+    EXPECT_EQ(pButton->OnMouseWheel(0, 0, 120, 0), 0);
+    EXPECT_EQ(pButton->GetZoomState(), 0);
+    EXPECT_EQ(pButton->OnXPadButtonDown(10), 1);
+    EXPECT_TRUE(pButton->GetStateWord() & CTRL_PRESSED) << "pressed as a button";
+    EXPECT_EQ(pButton->OnXPadButtonDown(3), 0);
+}
+
+} // namespace
