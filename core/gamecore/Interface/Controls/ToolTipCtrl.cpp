@@ -78,16 +78,34 @@ void CSToolTipCtrl::ShowAt(int x, int y)
     UpdateLook();
 }
 
-int CSToolTipCtrl::OnTimer(uint32_t nTime)
+bool CSToolTipCtrl::IsPointerOver(const SInterfaceRect& rHot, int& x, int& y)
 {
     int x8 = 0, y8 = 0;
     if (IInterfaceHost* pHost = GetInterfaceHost())
         pHost->GetCursorPosition(x8, y8);
-    const int x = x8 / 8, y = y8 / 8;
-    bool bOver = !(m_dwState & TIP_SUPPRESSED) && m_rcHot.Contains(x, y);
-    if (bOver && m_pOwner)
-        bOver = FindInterfaceItemAtPoint(x, y, 0) == m_pOwner;
-    if (!bOver) {
+    x = x8 / 8;
+    y = y8 / 8;
+    const bool bOver = !(m_dwState & TIP_SUPPRESSED) && rHot.Contains(x, y);
+    return bOver && (!m_pOwner || FindInterfaceItemAtPoint(x, y, 0) == m_pOwner);
+}
+
+bool CSToolTipCtrl::HasRestedLongerThan(int x, int y, uint32_t nTime, uint32_t nDelay)
+{
+    const bool bResting = m_nRestingSince != NOT_RESTING;
+    if (bResting && uint32_t(m_nRestingSince) + nDelay < nTime)
+        return true;
+    if (!bResting || x != m_nLastX || y != m_nLastY) {
+        m_nRestingSince = int32_t(nTime);
+        m_nLastX = x;
+        m_nLastY = y;
+    }
+    return false;
+}
+
+int CSToolTipCtrl::OnTimer(uint32_t nTime)
+{
+    int x = 0, y = 0;
+    if (!IsPointerOver(m_rcHot, x, y)) {
         if (m_nRestingSince != NOT_RESTING) {
             m_nRestingSince = NOT_RESTING;
             if (IsVisible())
@@ -95,15 +113,7 @@ int CSToolTipCtrl::OnTimer(uint32_t nTime)
         }
         return 0;
     }
-    if (m_nRestingSince != NOT_RESTING && uint32_t(m_nRestingSince) < nTime) {
-        if (!IsVisible())
-            ShowAt(x, y);
-        return 0;
-    }
-    if (m_nRestingSince != NOT_RESTING && x == m_nLastX && y == m_nLastY)
-        return 0;
-    m_nRestingSince = int32_t(nTime);
-    m_nLastX = x;
-    m_nLastY = y;
+    if (HasRestedLongerThan(x, y, nTime, 0) && !IsVisible())
+        ShowAt(x, y);
     return 0;
 }

@@ -47,6 +47,12 @@ protected:
     void SetHidden(bool bHidden);
     // Shows the tip beside the pointer, kept on the screen.
     void ShowAt(int x, int y);
+    // The pointer in interface pixels (x, y); true when it lies in rHot over the owner and the tip is not
+    // suppressed.
+    bool IsPointerOver(const SInterfaceRect& rHot, int& x, int& y);
+    // Follows the pointer resting over the tip: true once it has rested at one place longer than nDelay;
+    // a move starts the rest again.
+    bool HasRestedLongerThan(int x, int y, uint32_t nTime, uint32_t nDelay);
 
     uint32_t m_dwState = 0xFFFFFFFF;
     CSStringW m_strText;

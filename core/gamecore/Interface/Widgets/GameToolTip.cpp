@@ -212,30 +212,16 @@ void CToolTipCtrlEx::Hide()
 
 int CToolTipCtrlEx::OnTimer(uint32_t nTime)
 {
-    int x8 = 0, y8 = 0;
-    if (IInterfaceHost* pHost = GetInterfaceHost())
-        pHost->GetCursorPosition(x8, y8);
-    const int x = x8 / 8, y = y8 / 8;
-    bool bOver = !(m_dwState & TIP_SUPPRESSED) && Anchor().Contains(x, y);
-    if (bOver && m_pOwner)
-        bOver = FindInterfaceItemAtPoint(x, y, 0) == m_pOwner;
-    if (!bOver) {
+    int x = 0, y = 0;
+    if (!IsPointerOver(Anchor(), x, y)) {
         if (!m_bPinned) {
             m_nRestingSince = NOT_RESTING;
             Hide();
         }
         return 0;
     }
-    if (m_nRestingSince != NOT_RESTING && uint32_t(m_nRestingSince) + uint32_t(m_nShowDelay) < nTime) {
-        if (!IsVisible())
-            ShowPlacedAt(x, y, true);
-        return 0;
-    }
-    if (m_nRestingSince != NOT_RESTING && x == m_nLastX && y == m_nLastY)
-        return 0;
-    m_nRestingSince = int32_t(nTime);
-    m_nLastX = x;
-    m_nLastY = y;
+    if (HasRestedLongerThan(x, y, nTime, uint32_t(m_nShowDelay)) && !IsVisible())
+        ShowPlacedAt(x, y, true);
     return 0;
 }
 
