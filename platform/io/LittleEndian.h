@@ -2,6 +2,7 @@
 // Numbers in files and packets are stored little-endian at any byte offset: these read and write them
 // byte by byte, whatever the host's order and alignment.
 #include <cstdint>
+#include <vector>
 
 inline uint16_t LoadLE16(const uint8_t* p)
 {
@@ -23,4 +24,17 @@ inline void StoreLE32(uint8_t* p, uint32_t nValue)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = uint8_t(nValue >> (8 * i));
+}
+
+// Appends the number's stored form to a packet being built.
+inline void AppendLE16(std::vector<uint8_t>& arr, uint16_t nValue)
+{
+    arr.push_back(uint8_t(nValue));
+    arr.push_back(uint8_t(nValue >> 8));
+}
+
+inline void AppendLE32(std::vector<uint8_t>& arr, uint32_t nValue)
+{
+    for (int i = 0; i < 4; ++i)
+        arr.push_back(uint8_t(nValue >> (8 * i)));
 }

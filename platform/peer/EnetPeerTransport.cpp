@@ -36,18 +36,6 @@ bool InitialiseEnet()
     return s_bReady;
 }
 
-void PutU32(std::vector<uint8_t>& arr, uint32_t nValue)
-{
-    for (int i = 0; i < 4; ++i)
-        arr.push_back(uint8_t(nValue >> (8 * i)));
-}
-
-void PutU16(std::vector<uint8_t>& arr, uint16_t nValue)
-{
-    arr.push_back(uint8_t(nValue));
-    arr.push_back(uint8_t(nValue >> 8));
-}
-
 _ENetHost* CreateHost(const char* szAddress, uint16_t nPort)
 {
     if (!InitialiseEnet())
@@ -234,9 +222,9 @@ void CEnetPeerTransport::OnConnected(_ENetPeer* pPeer)
     // migration does not wait for ENet's default half minute.
     enet_peer_timeout(pPeer, 0, LINK_TIMEOUT_MIN_MS, LINK_TIMEOUT_MAX_MS);
     std::vector<uint8_t> arrHello;
-    PutU32(arrHello, m_nLocalId);
+    AppendLE32(arrHello, m_nLocalId);
     arrHello.push_back(m_bHost ? 1 : 0);
-    PutU16(arrHello, m_nPort);
+    AppendLE16(arrHello, m_nPort);
     arrHello.insert(arrHello.end(), m_applicationId.begin(), m_applicationId.end());
     SendFrame(pPeer, FRAME_HELLO, arrHello, true);
 }
@@ -280,8 +268,8 @@ void CEnetPeerTransport::OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t 
         std::vector<uint8_t> arrMembers;
         arrMembers.push_back(uint8_t(m_mapMembers.size()));
         for (const auto& [pOther, other] : m_mapMembers) {
-            PutU32(arrMembers, pOther->address.host);
-            PutU16(arrMembers, other.m_nListenPort);
+            AppendLE32(arrMembers, pOther->address.host);
+            AppendLE16(arrMembers, other.m_nListenPort);
         }
         SendFrame(pPeer, FRAME_MEMBERS, arrMembers, true);
     }

@@ -17,7 +17,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/CustomCommandRows.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -125,7 +125,8 @@ protected:
 TEST_F(PlayerNatives, APlayerWordMustBeALivePlayer)
 {
     EXPECT_EQ(Native(1082, {Remote()}), GetScriptSession().GetLocalPlayerNumber() + 3);
-    m_pRemote->BeginConversation();
+    CStoreable* const apNoParticipants[PLAYER_CONVERSATION_PARTICIPANTS] = {};
+    m_pRemote->BeginConversation(nullptr, 0, 0, 0, apNoParticipants);
     EXPECT_EQ(Native(1006, {Remote()}), 1);
     EXPECT_EQ(Native(1006, {Local()}), 0);
     EXPECT_EQ(Native(963, {Local(), 5}), 0);
@@ -630,6 +631,7 @@ TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
     bytes.Write([&](CSArchive& archive) { m_pLocal->Store(archive); });
     CPlayerInterface loaded;
     bytes.Read([&](CSArchive& archive) {
+        archive.SetVersion(PLAYER_INTERFACE_VERSION_WIDE_TEXTS);
         loaded.Load(archive);
         EXPECT_TRUE(archive.IsOk());
     });
