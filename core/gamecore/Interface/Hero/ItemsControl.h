@@ -133,6 +133,8 @@ public:
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }
+    const SInterfaceRect& GetArea() const { return m_rcArea; }
+    const SInterfaceRect& GetSecondArea() const { return m_rcSecondArea; }
     CItemsControlArray* GetOwner() const { return m_pOwner; }
     CSDialog* GetDialog() const;
     const CSArray<CSDialogItem*>& GetItems() const { return m_arrItems; }
