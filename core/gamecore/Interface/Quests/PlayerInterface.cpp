@@ -97,26 +97,24 @@ template <class TSet> void ForEveryScriptObject(TSet fnSet)
     }
 }
 
-bool HasAliveFlag(const CStoreable* pObject)
+// A conversation's unit that takes orders: a unit (class and object alike) that lives.
+CUnitBase* LivingUnit(CStoreable* pObject)
 {
-    return pObject && static_cast<const CGeneric*>(pObject)->HasFlag(OBJECT_FLAG_ALIVE);
-}
-
-bool IsLivingUnit(const CStoreable* pObject)
-{
-    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT) && HasAliveFlag(pObject);
+    auto* pUnit = pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT) ? dynamic_cast<CUnitBase*>(pObject)
+                                                                                : nullptr;
+    return pUnit && pUnit->HasFlag(OBJECT_FLAG_ALIVE) ? pUnit : nullptr;
 }
 
 // Gives the unit an order of the conversation directly: every peer runs the same conversation, so these
 // are no player commands.
-void OrderUnit(CStoreable& unit, int32_t nType, int32_t nDirection)
+void OrderUnit(CUnitBase& unit, int32_t nType, int32_t nDirection)
 {
     CRef<CCommand> pOrder;
     pOrder.Attach(new CCommand(nType));
     if (!pOrder.Get())
         return;
     pOrder->SetParam(COMMAND_PARAM_X, nDirection);
-    static_cast<CUnitBase&>(unit).IssueCommand(pOrder.Get(), 0, 0, 0);
+    unit.IssueCommand(pOrder.Get(), 0, 0, 0);
 }
 
 int32_t DirectionFromTo(const CStoreable& from, const CStoreable& to)
@@ -163,12 +161,12 @@ void CPlayerInterface::BeginConversation(CStoreable* pUnit, int32_t nObject, int
         m_apParticipants[i].Share(apParticipants[i]);
 
     // The leader faces the first participant (or keeps its heading); every living participant faces it.
-    if (HasAliveFlag(pUnit)) {
+    if (CUnitBase* pLeader = LivingUnit(pUnit)) {
         const CStoreable* pFirst = apParticipants[0];
-        OrderUnit(*pUnit, COMMAND_CONVERSATION_TURN, pFirst ? DirectionFromTo(*pUnit, *pFirst) : pUnit->GetYaw());
+        OrderUnit(*pLeader, COMMAND_CONVERSATION_TURN, pFirst ? DirectionFromTo(*pLeader, *pFirst) : pLeader->GetYaw());
         for (CStoreable* pParticipant : apParticipants) {
-            if (HasAliveFlag(pParticipant))
-                OrderUnit(*pParticipant, COMMAND_CONVERSATION_TURN, DirectionFromTo(*pParticipant, *pUnit));
+            if (CUnitBase* pOther = LivingUnit(pParticipant))
+                OrderUnit(*pOther, COMMAND_CONVERSATION_TURN, DirectionFromTo(*pOther, *pLeader));
         }
     }
     SetScriptsPaused(1, nObject, nFlags);
@@ -178,11 +176,11 @@ void CPlayerInterface::EndConversation(int32_t nResult)
 {
     if (!m_bConversation)
         return;
-    if (IsLivingUnit(m_pConversationUnit.Get()))
-        OrderUnit(*m_pConversationUnit, COMMAND_CONVERSATION_RELEASE, 0);
+    if (CUnitBase* pLeader = LivingUnit(m_pConversationUnit.Get()))
+        OrderUnit(*pLeader, COMMAND_CONVERSATION_RELEASE, 0);
     for (const CRef<CStoreable>& pParticipant : m_apParticipants) {
-        if (IsLivingUnit(pParticipant.Get()))
-            OrderUnit(*pParticipant, COMMAND_CONVERSATION_RELEASE, 0);
+        if (CUnitBase* pOther = LivingUnit(pParticipant.Get()))
+            OrderUnit(*pOther, COMMAND_CONVERSATION_RELEASE, 0);
     }
     const int32_t nObject = std::exchange(m_nConversationObject, 0);
     const int32_t nValue = std::exchange(m_nConversationValue, 0);

@@ -17,6 +17,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
@@ -424,9 +425,13 @@ TEST_F(PlayerNatives, AConversationNeedsUnitsAndAKnownDialogAndPlaysOnTheLocalMa
     Native(1024, {Remote(), 7, 1, nGreeting, 2, W(pKnight)});
     EXPECT_TRUE(m_pRemote->IsInConversation());
     EXPECT_FALSE(IsConversationRunning());
+    const int64_t nOrders = GetExecutedOrderCount();
     Native(1024, {Local(), 7, 1, nGreeting, 2, W(pKnight)});
     EXPECT_TRUE(m_pLocal->IsInConversation());
     EXPECT_TRUE(IsConversationRunning());
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 1) << "the leading unit turns (order 37)";
+    m_pLocal->EndConversation(0);
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 2) << "and is released (order 38)";
     ResetConversation();
     CTranslator::FreeTables();
 }
