@@ -10,7 +10,7 @@
    range through the unit natives (coins become herbs, distances, kinds, parties, properties), opens a
    house's door for a visitor after a second,
    counts seconds in an attribute with a timer, turns rain and snow in turn, plays the opening film
-   with its subtitles, and reports what it sees through the script text output ("-ZarnoCdbg"). */
+   with its subtitles, gives the hero a quest to reach the duel ground, and reports what it sees through the script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
 
 /* The units the later ticks act on live in the instance data and go through saved games as references,
@@ -165,6 +165,16 @@ static void Loot(struct Data* self)
 }
 
 /* The player's hero walks from the start marker past the duel's ground. */
+/* The hero's quest: reach the duel ground. It goes into a folder of the quest log, marked on the quests map
+   and the round map where the hero is sent, in the west level. */
+static void GiveQuest(WorldScriptObject west)
+{
+    Player player = ScriptObject_GetPlayer(Self(), 0);
+    Player_N1000(player, 1, "translateDemoQuests");
+    Player_N998(player, 1, 10, "translateDemoQuestDuel", "translateDemoQuestDuelText", "translateDemoQuestDuelMark",
+                1, 1, west, 950, 650, 1);
+}
+
 static void HeroMarch(void)
 {
     GameObject hero = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
@@ -402,6 +412,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
     } else if (self->ticks == 3) {
         Player_N1073(ScriptObject_GetPlayer(Self(), 0), "Videos\\Intro.avi", 0, 0);
         Trade(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
+        GiveQuest(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
         HeroMarch();
     } else {
         Later(self, self->ticks);

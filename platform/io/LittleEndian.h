@@ -26,7 +26,13 @@ inline void StoreLE32(uint8_t* p, uint32_t nValue)
         p[i] = uint8_t(nValue >> (8 * i));
 }
 
-// Appends the number's four bytes to a message being built.
+// Appends the number's stored form to a packet being built.
+inline void AppendLE16(std::vector<uint8_t>& arr, uint16_t nValue)
+{
+    arr.push_back(uint8_t(nValue));
+    arr.push_back(uint8_t(nValue >> 8));
+}
+
 inline void AppendLE32(std::vector<uint8_t>& arr, uint32_t nValue)
 {
     for (int i = 0; i < 4; ++i)

@@ -36,12 +36,6 @@ bool InitialiseEnet()
     return s_bReady;
 }
 
-void PutU16(std::vector<uint8_t>& arr, uint16_t nValue)
-{
-    arr.push_back(uint8_t(nValue));
-    arr.push_back(uint8_t(nValue >> 8));
-}
-
 _ENetHost* CreateHost(const char* szAddress, uint16_t nPort)
 {
     if (!InitialiseEnet())
@@ -230,7 +224,7 @@ void CEnetPeerTransport::OnConnected(_ENetPeer* pPeer)
     std::vector<uint8_t> arrHello;
     AppendLE32(arrHello, m_nLocalId);
     arrHello.push_back(m_bHost ? 1 : 0);
-    PutU16(arrHello, m_nPort);
+    AppendLE16(arrHello, m_nPort);
     arrHello.insert(arrHello.end(), m_applicationId.begin(), m_applicationId.end());
     SendFrame(pPeer, FRAME_HELLO, arrHello, true);
 }
@@ -275,7 +269,7 @@ void CEnetPeerTransport::OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t 
         arrMembers.push_back(uint8_t(m_mapMembers.size()));
         for (const auto& [pOther, other] : m_mapMembers) {
             AppendLE32(arrMembers, pOther->address.host);
-            PutU16(arrMembers, other.m_nListenPort);
+            AppendLE16(arrMembers, other.m_nListenPort);
         }
         SendFrame(pPeer, FRAME_MEMBERS, arrMembers, true);
     }

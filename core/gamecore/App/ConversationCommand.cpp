@@ -14,7 +14,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/ConversationPlayer.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Session/Session.h"
 
 #include <climits>
@@ -60,7 +60,8 @@ int CmdPlayConversation(const char* szArguments)
     if (!szArguments || std::sscanf(szArguments, "%63s %i", szName, &nFlags) < 1 || !FindHeroAndNearestUnit(search))
         return 0;
     CStoreable* pHero = search.pHero;
-    GetLocalPlayer()->GetInterface()->BeginConversation();
+    CStoreable* const apOthers[PLAYER_CONVERSATION_PARTICIPANTS] = {search.pFound};
+    GetLocalPlayer()->GetInterface()->BeginConversation(pHero, 0, 0, nFlags, apOthers);
     const SConversationParticipant participants[CONVERSATION_PARTICIPANTS] = {{1, pHero}, {2, search.pFound}};
     PlayDialog(szName, nFlags, 0, 0, 0, 0, participants);
     return 1;

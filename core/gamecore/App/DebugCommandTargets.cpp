@@ -5,7 +5,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Session/Session.h"
 
 #include <algorithm>

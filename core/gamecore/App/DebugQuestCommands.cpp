@@ -7,7 +7,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Session/ScriptSession.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameFrame.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"

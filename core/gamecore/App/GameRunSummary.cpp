@@ -25,6 +25,7 @@
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Session/GameLoadProgress.h"
 #include "gamecore/Graph/AnimatedFigure.h"
 #include "gamecore/Session/ScriptSession.h"
@@ -267,6 +268,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %d gold, %d items carried", summary.m_nHeroMoney, summary.m_nHeroItems);
     if (summary.m_nSquaresExplored > 0)
         AppendFormatted(strLine, ", %d map squares explored", summary.m_nSquaresExplored);
+    if (summary.m_nQuestsOpen + summary.m_nQuestsMarked > 0)
+        AppendFormatted(strLine, ", %d quests open (%d marked on the map)", summary.m_nQuestsOpen,
+                        summary.m_nQuestsMarked);
     AppendSavesAndLoads(strLine, summary);
     const SPresentationStats& shown = summary.m_shown;
     if (shown.m_nTracksPlayed > 0)
@@ -320,6 +324,19 @@ void CountTerrainCells(const c_LEVEL_TERRAIN* pTerrain)
 } // namespace
 
 namespace {
+
+void RecordLocalQuests(SGameRunSummary& summary)
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    const CPlayerInterface* pInterface = pLocal ? pLocal->GetInterface() : nullptr;
+    summary.m_nQuestsOpen = summary.m_nQuestsMarked = 0;
+    if (!pInterface)
+        return;
+    for (const CQuestData& quest : pInterface->GetQuests()) {
+        summary.m_nQuestsOpen += quest.m_nState == 1 ? 1 : 0;
+        summary.m_nQuestsMarked += quest.m_mark.m_nLevel >= 0 && quest.m_nMapSign >= 0 ? 1 : 0;
+    }
+}
 
 void RecordLocalHero(SGameRunSummary& summary)
 {
@@ -387,6 +404,7 @@ void RecordGameRunSummary()
     s_running.m_nInputRecordsCaptured = GetCaptureRecordsWritten();
     s_running.m_nInputRecordsReplayed = GetReplayRecordsApplied();
     RecordLocalHero(s_running);
+    RecordLocalQuests(s_running);
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

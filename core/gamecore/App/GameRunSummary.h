@@ -70,6 +70,9 @@ struct SGameRunSummary {
     int32_t m_nHeroItems = 0;
     // Terrain squares of the levels that the explored map shows as seen.
     int32_t m_nSquaresExplored = 0;
+    // The local player's quests at the end: open ones, and those with a mark on the map in a level.
+    int32_t m_nQuestsOpen = 0;
+    int32_t m_nQuestsMarked = 0;
     // Sounds the world's objects played.
     int64_t m_nObjectSounds = 0;
     // What the world's things did: doors opened, chests opened, traps sprung, teleports.

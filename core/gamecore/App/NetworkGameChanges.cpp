@@ -6,7 +6,7 @@
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gamecore/Gameplay/UnitOrders.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/ChatDialogs.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ScriptSession.h"
 

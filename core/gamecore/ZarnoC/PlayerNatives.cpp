@@ -20,7 +20,7 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/CustomCommandRows.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
@@ -163,11 +163,11 @@ template <int VALUES, class... TWords> void Converse(uint32_t nPlayer, TWords...
     const char* szKey = GetScriptText(anWords[VALUES], GetRunningNative());
     if (!pPlayer || !participants[0].m_pUnit || !szKey || !CTranslator::HasDialog(szKey))
         return;
-    if (pPlayer->IsInScriptPause())
-        pPlayer->EndScriptPause();
-    if (pPlayer->IsInConversation())
-        pPlayer->EndConversation(0);
-    pPlayer->BeginConversation();
+    static_assert(PLAYER_CONVERSATION_PARTICIPANTS + 1 == CONVERSATION_PARTICIPANTS);
+    CStoreable* apOthers[PLAYER_CONVERSATION_PARTICIPANTS];
+    for (int i = 0; i < PLAYER_CONVERSATION_PARTICIPANTS; ++i)
+        apOthers[i] = participants[i + 1].m_pUnit;
+    pPlayer->BeginConversation(participants[0].m_pUnit, anValues[0], anValues[1], anValues[2], apOthers);
     GetScriptSession().StopFastForward();
     if (LocalPlayerOf(nPlayer))
         PlayDialog(szKey, anValues[2], uint32_t(anValues[3]), anValues[4], anValues[5], anValues[6], participants);
@@ -209,7 +209,8 @@ int32_t GetFadeState(uint32_t nPlayer, uint32_t nLevelScript)
 
 // The script pause begins on every machine; the track plays on the local one. A track that does not load
 // leaves no black screen behind.
-void PlayCutscene(uint32_t nPlayer, int32_t, int32_t, int32_t nFlags, uint32_t nLevelScript, const char* szTrack)
+void PlayCutscene(uint32_t nPlayer, int32_t nOwner, int32_t nValue, int32_t nFlags, uint32_t nLevelScript,
+                  const char* szTrack)
 {
     CPlayerInterface* pPlayer = PlayerOf(nPlayer);
     if (!pPlayer || !nLevelScript || !szTrack)
@@ -219,7 +220,7 @@ void PlayCutscene(uint32_t nPlayer, int32_t, int32_t, int32_t nFlags, uint32_t n
             StartScreenFadeIn(0, 0, 0, 0);
         return;
     }
-    pPlayer->BeginScriptPause();
+    pPlayer->BeginScriptPause(nFlags, nOwner, nValue);
     GetScriptSession().StopFastForward();
     if (LocalPlayerOf(nPlayer))
         PlayCutsceneTrack(uint32_t(nFlags), szTrack);

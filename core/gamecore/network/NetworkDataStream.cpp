@@ -25,12 +25,6 @@ constexpr int REQUEST_SOON = 4;
 constexpr int REQUEST_LATE = 60;
 constexpr uint32_t STREAM_FLAGS = PEER_SEND_NOCOMPLETE | PEER_SEND_NONSEQUENTIAL;
 
-void PutU16(std::vector<uint8_t>& arr, uint16_t nValue)
-{
-    arr.push_back(uint8_t(nValue));
-    arr.push_back(uint8_t(nValue >> 8));
-}
-
 } // namespace
 
 std::vector<uint8_t> BuildDataBlock(uint32_t nKind, const std::string& strName, const std::vector<uint8_t>& arrData)
@@ -106,11 +100,11 @@ void CDataOutStream::SendNextChunk()
     std::vector<uint8_t> arrPacket;
     if (m_nLastChunk < 0) {
         AppendLE32(arrPacket, PAYLOAD_STREAM_START);
-        PutU16(arrPacket, DATA_STREAM_ID);
+        AppendLE16(arrPacket, DATA_STREAM_ID);
         AppendLE32(arrPacket, DATA_WINDOW);
     } else if (m_nLastChunk < int64_t(m_nWindowBase)) {
         AppendLE32(arrPacket, PAYLOAD_STREAM_NEXT);
-        PutU16(arrPacket, DATA_STREAM_ID);
+        AppendLE16(arrPacket, DATA_STREAM_ID);
         AppendLE32(arrPacket, m_nWindowBase - DATA_WINDOW);
         AppendLE32(arrPacket, m_nWindowBase);
     }
@@ -351,7 +345,7 @@ void CDataInStream::SendAcknowledgement()
 {
     std::vector<uint8_t> arrAck;
     AppendLE32(arrAck, PAYLOAD_STREAM_ACK);
-    PutU16(arrAck, DATA_STREAM_ID);
+    AppendLE16(arrAck, DATA_STREAM_ID);
     AppendLE32(arrAck, m_nWindowBase);
     AppendLE32(arrAck, m_nWindowBase + m_nWindow);
     m_layer.SendPayload(m_nSender, arrAck, STREAM_FLAGS | PEER_SEND_PRIORITY_HIGH, 0);

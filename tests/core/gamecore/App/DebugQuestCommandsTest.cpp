@@ -12,7 +12,7 @@
 #include "core/gamecore/Gameplay/World/LevelTestFixture.h"
 #include "gamecore/App/DebugCommandTargets.h"
 #include "gamecore/App/GameScriptSession.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "tools/lib/LevelWriter.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +136,8 @@ TEST_F(NetworkGameChanges, APeerLeavesThroughItsCommandQueueAndOnlyItself)
     ASSERT_NE(GetSession().m_arrPlayers[0], nullptr);
     ASSERT_NE(GetSession().m_arrPlayers[1], nullptr);
 
-    GetSession().m_arrPlayers[1]->GetInterface()->BeginConversation();
+    CStoreable* const apNoParticipants[PLAYER_CONVERSATION_PARTICIPANTS] = {};
+    GetSession().m_arrPlayers[1]->GetInterface()->BeginConversation(nullptr, 0, 0, 0, apNoParticipants);
     QueueLeave(1, 1);
     WorldUpdate();
     EXPECT_NE(GetSession().m_arrPlayers[0], nullptr);

@@ -8,7 +8,7 @@
 #include "gamecore/Gameplay/UnitOrders.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/ChatDialogs.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -129,15 +129,18 @@ TEST_F(PlayerQueue, PlayerCommandsEndTheConversationAndTheScriptPause)
     CPlayerInterface* pInterface = m_player.GetInterface();
     ASSERT_NE(pInterface, nullptr);
     EXPECT_EQ(pInterface->GetSlot(), 2);
-    pInterface->BeginConversation();
-    pInterface->BeginScriptPause();
+    // Each of the two is begun alone: beginning one ends the other.
+    CStoreable* const apNoParticipants[PLAYER_CONVERSATION_PARTICIPANTS] = {};
+    pInterface->BeginConversation(nullptr, 0, 0, 0, apNoParticipants);
     CRef<CCommand> pEnd = NewCommand(COMMAND_END_CONVERSATION);
     pEnd->SetValue(3);
     m_player.QueueCommand(pEnd.Get());
-    m_player.QueueCommand(NewCommand(COMMAND_END_SCRIPT_PAUSE).Get());
     m_player.ExecuteQueuedCommands();
     EXPECT_FALSE(pInterface->IsInConversation());
-    EXPECT_EQ(pInterface->GetLastAnswer(), 3);
+
+    pInterface->BeginScriptPause(0, 0, 0);
+    m_player.QueueCommand(NewCommand(COMMAND_END_SCRIPT_PAUSE).Get());
+    m_player.ExecuteQueuedCommands();
     EXPECT_FALSE(pInterface->IsInScriptPause());
 }
 
@@ -150,7 +153,6 @@ TEST_F(PlayerQueue, AnEndOfConversationWithoutARunningConversationIsDropped)
     m_player.QueueCommand(pForged.Get());
     CErrorCapture errors;
     m_player.ExecuteQueuedCommands();
-    EXPECT_EQ(pInterface->GetLastAnswer(), 0);
     EXPECT_TRUE(errors.Contains("not running"));
 }
 

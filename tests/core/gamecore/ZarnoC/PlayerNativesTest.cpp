@@ -17,7 +17,8 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/CustomCommandRows.h"
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -125,7 +126,8 @@ protected:
 TEST_F(PlayerNatives, APlayerWordMustBeALivePlayer)
 {
     EXPECT_EQ(Native(1082, {Remote()}), GetScriptSession().GetLocalPlayerNumber() + 3);
-    m_pRemote->BeginConversation();
+    CStoreable* const apNoParticipants[PLAYER_CONVERSATION_PARTICIPANTS] = {};
+    m_pRemote->BeginConversation(nullptr, 0, 0, 0, apNoParticipants);
     EXPECT_EQ(Native(1006, {Remote()}), 1);
     EXPECT_EQ(Native(1006, {Local()}), 0);
     EXPECT_EQ(Native(963, {Local(), 5}), 0);
@@ -423,9 +425,13 @@ TEST_F(PlayerNatives, AConversationNeedsUnitsAndAKnownDialogAndPlaysOnTheLocalMa
     Native(1024, {Remote(), 7, 1, nGreeting, 2, W(pKnight)});
     EXPECT_TRUE(m_pRemote->IsInConversation());
     EXPECT_FALSE(IsConversationRunning());
+    const int64_t nOrders = GetExecutedOrderCount();
     Native(1024, {Local(), 7, 1, nGreeting, 2, W(pKnight)});
     EXPECT_TRUE(m_pLocal->IsInConversation());
     EXPECT_TRUE(IsConversationRunning());
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 1) << "the leading unit turns (order 37)";
+    m_pLocal->EndConversation(0);
+    EXPECT_EQ(GetExecutedOrderCount(), nOrders + 2) << "and is released (order 38)";
     ResetConversation();
     CTranslator::FreeTables();
 }
@@ -630,6 +636,7 @@ TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
     bytes.Write([&](CSArchive& archive) { m_pLocal->Store(archive); });
     CPlayerInterface loaded;
     bytes.Read([&](CSArchive& archive) {
+        archive.SetVersion(PLAYER_INTERFACE_VERSION_WIDE_TEXTS);
         loaded.Load(archive);
         EXPECT_TRUE(archive.IsOk());
     });

@@ -1,13 +1,22 @@
-#include "gamecore/Interface/PlayerInterface.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
 
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Stream.h"
+#include "enginecore/StdLib/StringA.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Generic.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/LiveObjectSet.h"
+#include "gamecore/Session/ScriptSession.h"
 
 #include <algorithm>
+#include <utility>
 
 REGISTER_STOREABLE_CLASS(CPlayerInterface, CLASS_ID_PLAYER_INTERFACE);
 
@@ -26,18 +35,22 @@ unsigned CPlayerInterface::GetClassId() const
     return CLASS_ID_PLAYER_INTERFACE;
 }
 
-void CPlayerInterface::EndConversation(int32_t nAnswer)
-{
-    m_bConversation = 0;
-    m_nLastAnswer = nAnswer;
-}
-
 void CPlayerInterface::Load(CSArchive& archive)
 {
-    archive.ReadI32(m_nSlot);
-    archive.ReadI32(m_bConversation);
-    archive.ReadI32(m_bScriptPause);
+    archive.ReadI32(m_nPlayer);
     archive.ReadI32(m_nLockBits);
+    archive.ReadI32(m_bConversation);
+    archive.ReadI32(m_nConversationObject);
+    archive.ReadI32(m_nConversationValue);
+    archive.ReadI32(m_nConversationFlags);
+    ReleaseConversationUnits();
+    LoadElement(archive, m_pConversationUnit);
+    for (CRef<CStoreable>& pParticipant : m_apParticipants)
+        LoadElement(archive, pParticipant);
+    archive.ReadI32(m_bScriptPause);
+    archive.ReadI32(m_nPauseObject);
+    archive.ReadI32(m_nPauseValue);
+    archive.ReadI32(m_nPauseFlags);
     m_arrQuestsDirs.Load(archive);
     m_arrQuests.Load(archive);
     m_arrLocations.Load(archive);
@@ -45,13 +58,165 @@ void CPlayerInterface::Load(CSArchive& archive)
 
 void CPlayerInterface::Store(CSArchive& archive)
 {
-    archive.WriteI32(m_nSlot);
-    archive.WriteI32(m_bConversation);
-    archive.WriteI32(m_bScriptPause);
+    archive.WriteI32(m_nPlayer);
     archive.WriteI32(m_nLockBits);
+    archive.WriteI32(m_bConversation);
+    archive.WriteI32(m_nConversationObject);
+    archive.WriteI32(m_nConversationValue);
+    archive.WriteI32(m_nConversationFlags);
+    StoreElement(archive, m_pConversationUnit);
+    for (const CRef<CStoreable>& pParticipant : m_apParticipants)
+        StoreElement(archive, pParticipant);
+    archive.WriteI32(m_bScriptPause);
+    archive.WriteI32(m_nPauseObject);
+    archive.WriteI32(m_nPauseValue);
+    archive.WriteI32(m_nPauseFlags);
     m_arrQuestsDirs.Store(archive);
     m_arrQuests.Store(archive);
     m_arrLocations.Store(archive);
+}
+
+// ---- conversation and script pause ----
+
+namespace {
+
+bool IsPeerToPeerGame()
+{
+    const IScriptSession& session = GetScriptSession();
+    return session.IsNetworkHost() || session.IsNetworkClient();
+}
+
+template <class TSet> void ForEveryScriptObject(TSet fnSet)
+{
+    const IScriptSession& session = GetScriptSession();
+    for (int i = 0; i < session.GetGlobalScriptObjectCount(); ++i)
+        fnSet(*session.GetGlobalScriptObject(i));
+    for (int nSlot = 0; nSlot < session.GetLevelCount(); ++nSlot) {
+        for (int i = 0; i < session.GetWorldScriptObjectCount(nSlot); ++i)
+            fnSet(*session.GetWorldScriptObject(nSlot, i));
+    }
+}
+
+// A conversation's unit that takes orders: a unit (class and object alike) that lives.
+CUnitBase* LivingUnit(CStoreable* pObject)
+{
+    auto* pUnit = pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT) ? dynamic_cast<CUnitBase*>(pObject)
+                                                                                : nullptr;
+    return pUnit && pUnit->HasFlag(OBJECT_FLAG_ALIVE) ? pUnit : nullptr;
+}
+
+// Gives the unit an order of the conversation directly: every peer runs the same conversation, so these
+// are no player commands.
+void OrderUnit(CUnitBase& unit, int32_t nType, int32_t nDirection)
+{
+    CRef<CCommand> pOrder;
+    pOrder.Attach(new CCommand(nType));
+    if (!pOrder.Get())
+        return;
+    pOrder->SetParam(COMMAND_PARAM_X, nDirection);
+    unit.IssueCommand(pOrder.Get(), 0, 0, 0);
+}
+
+int32_t DirectionFromTo(const CStoreable& from, const CStoreable& to)
+{
+    return GetAngleFromTo(from.GetPosition().x, from.GetPosition().y, to.GetPosition().x, to.GetPosition().y);
+}
+
+}  // namespace
+
+void SetScriptsPaused(int32_t nValue, int32_t nNumber, int32_t nFlags)
+{
+    const bool bPaused = nValue != 0;
+    CScriptObject* pObject = GetScriptSession().FindScriptObject(nNumber);
+    if (nFlags & SCRIPT_PAUSE_ALL)
+        ForEveryScriptObject([&](CScriptObject& object) { object.SetScriptPaused(bPaused); });
+    else if ((nFlags & SCRIPT_PAUSE_OBJECT) && pObject)
+        pObject->SetScriptPaused(bPaused);
+    if (nFlags & SCRIPT_PAUSE_ALL_TIMERS)
+        ForEveryScriptObject([&](CScriptObject& object) { object.SetTimersPaused(bPaused); });
+    else if ((nFlags & SCRIPT_PAUSE_OBJECT_TIMERS) && pObject)
+        pObject->SetTimersPaused(bPaused);
+}
+
+void CPlayerInterface::ReleaseConversationUnits()
+{
+    m_pConversationUnit.Release();
+    for (CRef<CStoreable>& pParticipant : m_apParticipants)
+        pParticipant.Release();
+}
+
+void CPlayerInterface::BeginConversation(CStoreable* pUnit, int32_t nObject, int32_t nValue, int32_t nFlags,
+                                         CStoreable* const (&apParticipants)[PLAYER_CONVERSATION_PARTICIPANTS])
+{
+    EndConversation(0);
+    EndScriptPause();
+    if (IsPeerToPeerGame())
+        nFlags &= ~(SCRIPT_PAUSE_ALL | SCRIPT_PAUSE_ALL_TIMERS);
+    m_bConversation = 1;
+    m_nConversationObject = nObject;
+    m_nConversationValue = nValue;
+    m_nConversationFlags = nFlags;
+    m_pConversationUnit.Share(pUnit);
+    for (int i = 0; i < PLAYER_CONVERSATION_PARTICIPANTS; ++i)
+        m_apParticipants[i].Share(apParticipants[i]);
+
+    // The leader faces the first participant (or keeps its heading); every living participant faces it.
+    if (CUnitBase* pLeader = LivingUnit(pUnit)) {
+        const CStoreable* pFirst = apParticipants[0];
+        OrderUnit(*pLeader, COMMAND_CONVERSATION_TURN, pFirst ? DirectionFromTo(*pLeader, *pFirst) : pLeader->GetYaw());
+        for (CStoreable* pParticipant : apParticipants) {
+            if (CUnitBase* pOther = LivingUnit(pParticipant))
+                OrderUnit(*pOther, COMMAND_CONVERSATION_TURN, DirectionFromTo(*pOther, *pLeader));
+        }
+    }
+    SetScriptsPaused(1, nObject, nFlags);
+}
+
+void CPlayerInterface::EndConversation(int32_t nResult)
+{
+    if (!m_bConversation)
+        return;
+    if (CUnitBase* pLeader = LivingUnit(m_pConversationUnit.Get()))
+        OrderUnit(*pLeader, COMMAND_CONVERSATION_RELEASE, 0);
+    for (const CRef<CStoreable>& pParticipant : m_apParticipants) {
+        if (CUnitBase* pOther = LivingUnit(pParticipant.Get()))
+            OrderUnit(*pOther, COMMAND_CONVERSATION_RELEASE, 0);
+    }
+    const int32_t nObject = std::exchange(m_nConversationObject, 0);
+    const int32_t nValue = std::exchange(m_nConversationValue, 0);
+    const int32_t nFlags = std::exchange(m_nConversationFlags, 0);
+    ReleaseConversationUnits();
+    m_bConversation = 0;
+    SetScriptsPaused(0, nObject, nFlags);
+    if (CScriptObject* pObject = GetScriptSession().FindScriptObject(nObject)) {
+        pObject->RaiseEvent(SCRIPT_EVENT_CONVERSATION_ENDED, {uint32_t(m_nPlayer), uint32_t(nValue), uint32_t(nResult)});
+    }
+}
+
+void CPlayerInterface::BeginScriptPause(int32_t nFlags, int32_t nObject, int32_t nValue)
+{
+    EndConversation(0);
+    EndScriptPause();
+    m_bScriptPause = 1;
+    m_nPauseObject = nObject;
+    m_nPauseValue = nValue;
+    m_nPauseFlags = nFlags;
+    SetScriptsPaused(1, nObject, nFlags);
+}
+
+void CPlayerInterface::EndScriptPause()
+{
+    if (!m_bScriptPause)
+        return;
+    const int32_t nObject = std::exchange(m_nPauseObject, 0);
+    const int32_t nValue = std::exchange(m_nPauseValue, 0);
+    const int32_t nFlags = std::exchange(m_nPauseFlags, 0);
+    m_bScriptPause = 0;
+    SetScriptsPaused(0, nObject, nFlags);
+    // RaiseEvent calls nothing for a script that lacks the event.
+    if (CScriptObject* pObject = GetScriptSession().FindScriptObject(nObject)) {
+        pObject->RaiseEvent(SCRIPT_EVENT_SCRIPT_PAUSE_ENDED, {uint32_t(m_nPlayer), uint32_t(nValue)});
+    }
 }
 
 namespace {
@@ -104,6 +269,19 @@ template <class T, class TField> void SetField(T* pRecord, TField T::*pField, co
         pRecord->*pField = value;
 }
 
+// A record's text in the form its archive holds (a plain stream holds wide texts).
+bool ReadRecordText(CSStream& stream, CSStringW& strText)
+{
+    const auto* pArchive = dynamic_cast<const CSArchive*>(&stream);
+    if (!pArchive || IsArchiveVersionAtLeast(*pArchive, PLAYER_INTERFACE_VERSION_WIDE_TEXTS))
+        return strText.Read(stream);
+    CSStringA strNarrow;
+    if (!strNarrow.Read(stream))
+        return false;
+    strText = CSStringW::FromAnsi(strNarrow.GetText());
+    return true;
+}
+
 bool ReadMark(CSStream& stream, SMapMark& mark)
 {
     return stream.ReadI32(mark.m_nLevel) && stream.ReadI32(mark.m_nX) && stream.ReadI32(mark.m_nY);
@@ -116,11 +294,11 @@ bool WriteMark(CSStream& stream, const SMapMark& mark)
 
 }  // namespace
 
-// ---- stored forms: int32 fields and wide texts in field order ----
+// ---- stored forms: int32 fields and texts in field order ----
 
 bool CQuestsDirData::Read(CSStream& stream)
 {
-    return stream.ReadI32(m_nKey) && m_strName.Read(stream);
+    return stream.ReadI32(m_nKey) && ReadRecordText(stream, m_strName);
 }
 
 bool CQuestsDirData::Write(CSStream& stream) const
@@ -130,8 +308,8 @@ bool CQuestsDirData::Write(CSStream& stream) const
 
 bool CQuestData::Read(CSStream& stream)
 {
-    return stream.ReadI32(m_nDir) && stream.ReadI32(m_nKey) && m_strTitle.Read(stream) &&
-           m_strDescription.Read(stream) && m_strMapText.Read(stream) && stream.ReadI32(m_nMapSign) &&
+    return stream.ReadI32(m_nDir) && stream.ReadI32(m_nKey) && ReadRecordText(stream, m_strTitle) &&
+           ReadRecordText(stream, m_strDescription) && ReadRecordText(stream, m_strMapText) && stream.ReadI32(m_nMapSign) &&
            stream.ReadI32(m_nMiniMapSign) && stream.ReadI32(m_nMinZoom) && stream.ReadI32(m_nMaxZoom) &&
            ReadMark(stream, m_mark) && stream.ReadI32(m_nReserved) && stream.ReadI32(m_nState);
 }
@@ -147,7 +325,7 @@ bool CQuestData::Write(CSStream& stream) const
 bool CCampaignLocation::Read(CSStream& stream)
 {
     return stream.ReadI32(m_nKey) && ReadMark(stream, m_mark) && stream.ReadI32(m_nReserved) &&
-           m_strName.Read(stream) && stream.ReadI32(m_nMapSign) && stream.ReadI32(m_nMiniMapSign) &&
+           ReadRecordText(stream, m_strName) && stream.ReadI32(m_nMapSign) && stream.ReadI32(m_nMiniMapSign) &&
            stream.ReadI32(m_nMinZoom) && stream.ReadI32(m_nMaxZoom);
 }
 

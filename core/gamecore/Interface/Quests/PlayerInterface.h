@@ -7,7 +7,9 @@
 
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/Object.h"
+#include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/Storeable.h"
 
 class CSStream;
 class CWorld;
@@ -69,6 +71,29 @@ struct SNoteEntry {
     CSStringW m_strText;
 };
 
+// The first archive version (kind 1, version 0x22) whose records hold wide texts; earlier archives, and
+// those of kind 0, hold 8-bit texts in the ANSI code page.
+constexpr uint32_t PLAYER_INTERFACE_VERSION_WIDE_TEXTS = 0x22010000;
+
+// The flags of a script pause: bit 1 pauses the named object's script, bit 2 its timers; bit 4 pauses
+// every script, bit 8 every timer (bits 4 and 8 never in a network game's conversation).
+constexpr int32_t SCRIPT_PAUSE_OBJECT = 0x1;
+constexpr int32_t SCRIPT_PAUSE_OBJECT_TIMERS = 0x2;
+constexpr int32_t SCRIPT_PAUSE_ALL = 0x4;
+constexpr int32_t SCRIPT_PAUSE_ALL_TIMERS = 0x8;
+// The script events raised when a conversation ends (player, value, result) and when a script pause
+// ends (player, value).
+constexpr int SCRIPT_EVENT_CONVERSATION_ENDED = 15;
+constexpr int SCRIPT_EVENT_SCRIPT_PAUSE_ENDED = 18;
+// The orders that turn a conversation's units to one another and release them at its end.
+constexpr int32_t COMMAND_CONVERSATION_TURN = 37;
+constexpr int32_t COMMAND_CONVERSATION_RELEASE = 38;
+constexpr int PLAYER_CONVERSATION_PARTICIPANTS = 4;
+
+// Sets (value 1) or clears the pause flags of script objects as the flags say; nNumber names the script
+// object of flags 1 and 2 (a missing one is skipped).
+void SetScriptsPaused(int32_t nValue, int32_t nNumber, int32_t nFlags);
+
 class CPlayerInterface : public CSObject {
 public:
     CPlayerInterface();
@@ -76,21 +101,34 @@ public:
     CPlayerInterface(const CPlayerInterface&) = delete;
     CPlayerInterface& operator=(const CPlayerInterface&) = delete;
 
+    // Texts are read in the width of the archive's version. Loading takes the conversation and pause as stored and pauses no script.
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override;
 
-    int32_t GetSlot() const { return m_nSlot; }
-    void SetSlot(int32_t nSlot) { m_nSlot = nSlot; }
+    int32_t GetSlot() const { return m_nPlayer; }
+    void SetSlot(int32_t nSlot) { m_nPlayer = nSlot; }
 
+    // ---- conversation and script pause ----
+    // Starting either ends a running conversation (result 0) and a running pause first.
     bool IsInConversation() const { return m_bConversation != 0; }
     bool IsInScriptPause() const { return m_bScriptPause != 0; }
-    void BeginConversation() { m_bConversation = 1; }
-    void BeginScriptPause() { m_bScriptPause = 1; }
-    // Ends the conversation with the answer given (0: broken off).
-    void EndConversation(int32_t nAnswer);
-    void EndScriptPause() { m_bScriptPause = 0; }
-    int32_t GetLastAnswer() const { return m_nLastAnswer; }
+    // Records the conversation, turns its living units to one another and pauses the scripts the flags
+    // name (never all of them in a network game). Participants may be null.
+    void BeginConversation(CStoreable* pUnit, int32_t nObject, int32_t nValue, int32_t nFlags,
+                           CStoreable* const (&apParticipants)[PLAYER_CONVERSATION_PARTICIPANTS]);
+    // Releases the units, resumes the scripts and raises the conversation event of the script object
+    // with the result; nothing when no conversation runs.
+    void EndConversation(int32_t nResult);
+    void BeginScriptPause(int32_t nFlags, int32_t nObject, int32_t nValue);
+    // Resumes the scripts and raises the pause event of the script object; nothing when no pause runs.
+    void EndScriptPause();
+    int32_t GetConversationObject() const { return m_nConversationObject; }
+    int32_t GetConversationFlags() const { return m_nConversationFlags; }
+    CStoreable* GetConversationUnit() const { return m_pConversationUnit.Get(); }
+    CStoreable* GetParticipant(int nIndex) const { return m_apParticipants[nIndex].Get(); }
+    int32_t GetPauseObject() const { return m_nPauseObject; }
+    int32_t GetPauseFlags() const { return m_nPauseFlags; }
     // The interface lock bits a script sets (0x40 the command bar, 0x80 the world map; the interface reads
     // the rest), the same on every machine.
     int32_t GetLockBits() const { return m_nLockBits; }
@@ -145,11 +183,20 @@ private:
     CQuestData* FindQuest(int32_t nKey);
     CCampaignLocation* FindLocation(int32_t nKey);
 
-    int32_t m_nSlot = 0;
-    int32_t m_bConversation = 0;
-    int32_t m_bScriptPause = 0;
-    int32_t m_nLastAnswer = 0;
+    void ReleaseConversationUnits();
+
+    int32_t m_nPlayer = 0;
     int32_t m_nLockBits = 0;
+    int32_t m_bConversation = 0;
+    int32_t m_nConversationObject = 0;
+    int32_t m_nConversationValue = 0;
+    int32_t m_nConversationFlags = 0;
+    CRef<CStoreable> m_pConversationUnit;
+    CRef<CStoreable> m_apParticipants[PLAYER_CONVERSATION_PARTICIPANTS];
+    int32_t m_bScriptPause = 0;
+    int32_t m_nPauseObject = 0;
+    int32_t m_nPauseValue = 0;
+    int32_t m_nPauseFlags = 0;
     CArray<CQuestsDirData> m_arrQuestsDirs;
     CArray<CQuestData> m_arrQuests;
     CArray<CCampaignLocation> m_arrLocations;

@@ -1,0 +1,139 @@
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Session/InterfaceScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t ITEM_SOUND_BITS_SHIFT = 8;
+constexpr uint32_t ITEM_SOUND_BITS_MASK = 0xF;
+constexpr uint32_t PASSIVE_SOUND_BITS = 0x1F00;
+
+// Sound bits 8, 9, 10 and 11 pick the first four lists, none the fifth.
+int SoundBitsIndex(uint32_t nWord)
+{
+    const uint32_t nBits = (nWord >> ITEM_SOUND_BITS_SHIFT) & ITEM_SOUND_BITS_MASK;
+    for (int nBit = 0; nBit < 4; ++nBit) {
+        if (nBits & (1u << nBit))
+            return ITEM_SOUND_EQUIPMENT_FIRST + nBit;
+    }
+    return ITEM_SOUND_EQUIPMENT_FIRST + 4;
+}
+
+int PutDownSoundIndex(const SItemSoundSource& item)
+{
+    const uint32_t nClass = item.nClassId;
+    if (IsClassIdOf(nClass, CLASS_ID_MAGIC_CARD))
+        return ITEM_SOUND_MAGIC_CARD;
+    if (IsClassIdOf(nClass, CLASS_ID_EQUIPMENT))
+        return SoundBitsIndex(item.nEquipmentSoundWord);
+    if (IsClassIdOf(nClass, CLASS_ID_PASSIVE) && (item.nPassiveSoundWord & PASSIVE_SOUND_BITS))
+        return SoundBitsIndex(item.nPassiveSoundWord);
+    if (IsClassIdOf(nClass, CLASS_ID_POTION_ARTEFACT))
+        return ITEM_SOUND_POTION;
+    if (IsClassIdOf(nClass, CLASS_ID_SPECIAL_ARTEFACT)) {
+        switch (item.nSpecialType) {
+        case 0:
+            return ITEM_SOUND_SPECIAL_TYPE0;
+        case 1:
+            return ITEM_SOUND_SPECIAL_TYPE1;
+        case 2:
+            return ITEM_SOUND_SPECIAL_TYPE2;
+        default:
+            return ITEM_SOUND_ARTEFACT;
+        }
+    }
+    if (IsClassIdOf(nClass, CLASS_ID_ARTEFACT))
+        return ITEM_SOUND_ARTEFACT;
+    if (IsClassIdOf(nClass, CLASS_ID_TRAP))
+        return ITEM_SOUND_TRAP;
+    if (IsClassIdOf(nClass, CLASS_ID_TELEPORT))
+        return ITEM_SOUND_TELEPORT;
+    return ITEM_SOUND_NONE;
+}
+
+}  // namespace
+
+int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp)
+{
+    const int nIndex = PutDownSoundIndex(item);
+    return nIndex == ITEM_SOUND_NONE || !bPickedUp ? nIndex : nIndex - ITEM_SOUND_PICKUP_OFFSET;
+}
+
+CItemsControlsDialog::CItemsControlsDialog() : m_controls(this) {}
+
+CItemsControlsDialog::~CItemsControlsDialog()
+{
+    m_controls.DestroyAll();
+}
+
+int CItemsControlsDialog::OnMouseMove(int x, int y, uint32_t nKeys)
+{
+    const int nResult = m_controls.DispatchMouseMove(x, y, nKeys);
+    return nResult >= 0 ? nResult : CSDialog::OnMouseMove(x, y, nKeys);
+}
+
+int CItemsControlsDialog::OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys)
+{
+    return m_controls.DispatchMouseWheel(x, y, nDelta, nKeys) ? 1 : CSDialog::OnMouseWheel(x, y, nDelta, nKeys);
+}
+
+int CItemsControlsDialog::OnLButtonDown(int x, int y, uint32_t nKeys)
+{
+    return m_controls.DispatchMouseDown(x, y, nKeys) ? 1 : CSDialog::OnLButtonDown(x, y, nKeys);
+}
+
+int CItemsControlsDialog::OnLButtonUp(int x, int y, uint32_t nKeys)
+{
+    return m_controls.DispatchMouseUp(x, y, nKeys) ? 1 : CSDialog::OnLButtonUp(x, y, nKeys);
+}
+
+int CItemsControlsDialog::OnRButtonDown(int x, int y, uint32_t nKeys)
+{
+    return m_controls.DispatchRightMouseDown(x, y, nKeys) ? 1 : CSDialog::OnRButtonDown(x, y, nKeys);
+}
+
+int CItemsControlsDialog::OnRButtonUp(int x, int y, uint32_t nKeys)
+{
+    return m_controls.DispatchRightMouseUp(x, y, nKeys) ? 1 : CSDialog::OnRButtonUp(x, y, nKeys);
+}
+
+int CItemsControlsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    if (nMessage == DMSG_CREATE)
+        OnOpen();
+    else if (nMessage == ITEMS_MSG_CLOSE)
+        OnClose();
+    if (m_controls.DispatchMessage(nMessage, nWParam, nLParam))
+        return 1;
+    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+bool CItemsControlsDialog::IsOutsideControls(int x, int y) const
+{
+    SInterfaceRect rcAll;
+    bool bAny = false;
+    auto add = [&](const SInterfaceRect& rect) {
+        if (rect.Width() <= 0)
+            return;
+        rcAll = bAny ? SInterfaceRect{std::min(rcAll.left, rect.left), std::min(rcAll.top, rect.top),
+                                      std::max(rcAll.right, rect.right), std::max(rcAll.bottom, rect.bottom)}
+                     : rect;
+        bAny = true;
+    };
+    for (int i = 0; i < m_controls.GetCount(); ++i) {
+        add(m_controls.GetAt(i)->GetArea());
+        add(m_controls.GetAt(i)->GetSecondArea());
+    }
+    const int nMargin = int(std::lround(DROP_OUTSIDE_MARGIN * double(GetInterfaceScaleX())));
+    const SInterfaceRect rcScreen = GetInterfaceScreenRect();
+    const SInterfaceRect rcInside{std::max(rcAll.left - nMargin, DROP_SCREEN_EDGE),
+                                  std::max(rcAll.top - nMargin, DROP_SCREEN_EDGE),
+                                  std::min(rcAll.right + nMargin, rcScreen.Width() - DROP_SCREEN_EDGE),
+                                  std::min(rcAll.bottom + nMargin, rcScreen.Height() - DROP_SCREEN_EDGE)};
+    return !rcInside.Contains(x, y);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The dialog of an item screen: it owns the item controls and offers them its mouse, timer, command and
+// pad messages before its own handling, gives its subclasses (hero, trade, exchange, teleport choice)
+// open and close hooks, and chooses the item sounds that its controls play when an item is picked up or
+// put down. Reference counted like every dialog; deleting it deletes its controls. Main thread only.
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Hero/ItemsControl.h"
+
+#include <cstdint>
+
+// The item sound lists (indexes of the table of special update 11) for the put-down of an item: the
+// pick-up takes the list ITEM_SOUND_PICKUP_OFFSET below.
+constexpr int ITEM_SOUND_NONE = -1;
+constexpr int ITEM_SOUND_EQUIPMENT_FIRST = 31;  // sound bits 8..11; 35 for none
+constexpr int ITEM_SOUND_MAGIC_CARD = 36;
+constexpr int ITEM_SOUND_POTION = 37;
+constexpr int ITEM_SOUND_SPECIAL_TYPE1 = 38;
+constexpr int ITEM_SOUND_SPECIAL_TYPE2 = 39;
+constexpr int ITEM_SOUND_ARTEFACT = 40;
+constexpr int ITEM_SOUND_SPECIAL_TYPE0 = 41;
+constexpr int ITEM_SOUND_TRAP = 42;
+constexpr int ITEM_SOUND_TELEPORT = 43;
+constexpr int ITEM_SOUND_PICKUP_OFFSET = 13;
+// Design pixels around the controls within which a drop still counts as inside; pixels of the screen's
+// edge that never count as inside.
+constexpr int DROP_OUTSIDE_MARGIN = 30;
+constexpr int DROP_SCREEN_EDGE = 10;
+
+// What an item template says about its sound: its class id, the sound word of equipment (the parameter
+// word at byte 32 of its record), the sound word of a passive object (byte 52) and, for a special
+// artefact, the type word of its parameter block.
+struct SItemSoundSource {
+    uint32_t nClassId = 0;
+    uint32_t nEquipmentSoundWord = 0;
+    uint32_t nPassiveSoundWord = 0;
+    int32_t nSpecialType = 0;
+};
+
+// The sound list of an item: ITEM_SOUND_NONE for an item without one. A drag that starts picks the item
+// up and takes the list ITEM_SOUND_PICKUP_OFFSET lower than the drop that puts it down.
+int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp);
+
+class CItemsControlsDialog : public CSDialog {
+public:
+    CItemsControlsDialog();
+    ~CItemsControlsDialog() override;
+
+    CItemsControlArray& GetControls() { return m_controls; }
+
+    // Where the controls' drag images go: the dialog itself unless a subclass has a layer of its own.
+    virtual CSDialog* GetDragLayer() { return this; }
+    // Called from the create and the destroy message.
+    virtual void OnOpen() {}
+    virtual void OnClose() {}
+
+    // The controls first; what none takes goes to the base.
+    int OnMouseMove(int x, int y, uint32_t nKeys) override;
+    int OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) override;
+    int OnLButtonDown(int x, int y, uint32_t nKeys) override;
+    int OnLButtonUp(int x, int y, uint32_t nKeys) override;
+    int OnRButtonDown(int x, int y, uint32_t nKeys) override;
+    int OnRButtonUp(int x, int y, uint32_t nKeys) override;
+    // Create and destroy reach the hooks; every message is offered to the controls, and one that no
+    // control takes goes to the dialog procedure.
+    int WindowProc(int nMessage, int nWParam, int nLParam) override;
+
+    // Whether a point lies outside the controls' areas grown by the margin (an item dropped there goes to
+    // the ground); the grown rectangle stays DROP_SCREEN_EDGE inside the screen.
+    bool IsOutsideControls(int x, int y) const;
+
+private:
+    // The array whose drag layer is the dialog's.
+    class CDialogControls : public CItemsControlArray {
+    public:
+        explicit CDialogControls(CItemsControlsDialog* pDialog) : CItemsControlArray(pDialog), m_pOwner(pDialog) {}
+        CSDialog* GetDragLayer() const override { return m_pOwner->GetDragLayer(); }
+
+    private:
+        CItemsControlsDialog* m_pOwner;
+    };
+
+    CDialogControls m_controls;
+};
