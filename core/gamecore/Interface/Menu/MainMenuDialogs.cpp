@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ struct SBuiltIn {
     int nDialogId;
     const char* szBackground;
     int bFullScreenInGame;
+    MainMenuDialogFactory pfnCreate = nullptr;
 };
 
 // Every front-end dialog in registration order. The dialogs' own classes join their rows as they are
@@ -29,7 +31,7 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {165, "BkgCampaignMenu", 0},
     {15530, "BkgMainLoad", 0},
     {15700, "BkgMainLoad", 0},
-    {105, "BkgSelectPlayer", 0},
+    {105, "BkgSelectPlayer", 0, CreateSelectPlayerDialog},
     {15520, "BkgOptions", 0},
     {15577, "BkgIntro", 0},
     {15580, "", 1},
@@ -69,7 +71,7 @@ CSArray<CRegisteredMainMenuDialog>& Registry()
     if (!state.bBuiltInsRegistered) {
         state.bBuiltInsRegistered = true;
         for (const SBuiltIn& row : BUILT_IN_DIALOGS)
-            RegisterMainMenuDialog(row.szBackground, row.nDialogId, nullptr, row.bFullScreenInGame);
+            RegisterMainMenuDialog(row.szBackground, row.nDialogId, row.pfnCreate, row.bFullScreenInGame);
     }
     return *state.pRegistry;
 }
