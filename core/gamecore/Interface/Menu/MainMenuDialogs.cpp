@@ -3,6 +3,8 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -28,7 +30,7 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15667, "BkgMain", 0},
     {15621, "BkgMain", 0},
     {15622, "BkgMain", 0},
-    {165, "BkgCampaignMenu", 0},
+    {165, "BkgCampaignMenu", 0, CreateChooseCampaignDialog},
     {15530, "BkgMainLoad", 0},
     {15700, "BkgMainLoad", 0},
     {105, "BkgSelectPlayer", 0, CreateSelectPlayerDialog},
@@ -38,7 +40,7 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15618, "BkgCheckUpdates", 0},
     {15620, "BkgCheckUpdatesInfo", 0},
     {15619, "BkgCheckUpdatesConfig", 0},
-    {120, "BkgCustomizeCharacter", 0},
+    {120, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
     {15682, "BkgCustomizeCharacter", 0},
     {15696, "BkgCustomizeCharacter", 0},
     {15697, "BkgCustomizeCharacter", 0},

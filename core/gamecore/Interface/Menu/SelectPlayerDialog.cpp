@@ -84,6 +84,9 @@ CSelectPlayerDialog::CSelectPlayerDialog() : m_pDeleteAnswer(NewMessageBoxAnswer
 
 int CSelectPlayerDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
+    // A handler may switch to another screen, which closes this one.
+    CRef<CSDialog> pKeep;
+    pKeep.Share(this);
     switch (nMessage) {
     case DMSG_CREATE:
         return OnInitDialog(nLParam);

@@ -95,7 +95,6 @@ protected:
         m_pPreviousTranslate = TranslateHook;
         TranslateHook = RecordKey;
         Keys().clear();
-        MountData();
     }
     void TearDown() override
     {

@@ -1,0 +1,12 @@
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+
+CMainMenuDialog* CreateCustomizeCharacterDialog()
+{
+    return new CCustomizeCharacterDialog;
+}
+
+void CCustomizeCharacterDialog::SetCampaign(const CSStringA& strFile, const CSStringA& strDifficulty)
+{
+    m_strCampaignFile = strFile;
+    m_strCampaignDifficulty = strDifficulty;
+}
