@@ -10,3 +10,11 @@ void CCustomizeCharacterDialog::SetCampaign(const CSStringA& strFile, const CSSt
     m_strCampaignFile = strFile;
     m_strCampaignDifficulty = strDifficulty;
 }
+
+bool PayForNetworkCharacter(int& nGold, int nPrice)
+{
+    if (nPrice < 0 || nGold < nPrice)
+        return false;
+    nGold -= nPrice;
+    return true;
+}

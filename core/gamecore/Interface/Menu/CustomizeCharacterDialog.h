@@ -21,3 +21,6 @@ private:
 };
 
 CMainMenuDialog* CreateCustomizeCharacterDialog();
+// Takes the price of a role-playing network character from the gold; false (gold unchanged) when the
+// gold does not reach the price, and the character is then not made.
+bool PayForNetworkCharacter(int& nGold, int nPrice);

@@ -35,7 +35,7 @@ void ShowTranslatedMessage(const char* szKey)
     ShowMenuMessage(strText);
 }
 
-int IsGameRunning()
+int IsMenuOverGame()
 {
     IMainMenuHost* pHost = GetMainMenuHost();
     return pHost ? pHost->IsSceneOrGameRunning() : 0;
@@ -57,7 +57,7 @@ IPlayerProfileHost* SetPlayerProfileHost(IPlayerProfileHost* pHost)
 
 void ShowMenuMessage(const CSStringW& strText)
 {
-    ShowMessageBox(strText, MB_SET_OK, nullptr, IsGameRunning());
+    ShowMessageBox(strText, MB_SET_OK, nullptr, IsMenuOverGame());
 }
 
 void CheckDiskSpaceOnce()
@@ -225,7 +225,7 @@ void CSelectPlayerDialog::AskDeletePlayer()
         return;
     CSStringW strQuestion;
     TranslateHook(strQuestion, "translatePlayerDeletionQuestion");
-    ShowMessageBox(strQuestion, MB_SET_YES_NO, m_pDeleteAnswer.Get(), IsGameRunning());
+    ShowMessageBox(strQuestion, MB_SET_YES_NO, m_pDeleteAnswer.Get(), IsMenuOverGame());
 }
 
 void CSelectPlayerDialog::DeleteSelectedPlayer()
