@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
 
@@ -25,7 +26,7 @@ struct SBuiltIn {
 // Every front-end dialog in registration order. The dialogs' own classes join their rows as they are
 // built; until then a row opens a plain main-menu dialog from its template.
 constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
-    {103, "BkgMain", 0},
+    {103, "BkgMain", 0, CreateMainScreenDialog},
     {15666, "BkgMain", 0},
     {15667, "BkgMain", 0},
     {15621, "BkgMain", 0},

@@ -11,6 +11,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTestMenuHost final : public IMainMenuHost {
@@ -133,9 +134,12 @@ protected:
     // The main screen as a plain dialog of a width of its own, so a screen can switch to it.
     static void WriteMainScreen(CDialogTemplateWriter& writer)
     {
-        writer.Define("IDD_MAIN", MAIN_MENU_SCREEN);
-        writer.BeginDialog("IDD_MAIN", 0, 0, MAIN_SCREEN_WIDTH, 100, "WS_VISIBLE");
-        writer.EndDialog();
+        // The user-folder mode has a template of its own.
+        for (const auto& [strName, nId] : {std::pair<std::string, int>{"IDD_MAIN", MAIN_MENU_SCREEN}, {"IDD_MAIN_USER", 15708}}) {
+            writer.Define(strName, nId);
+            writer.BeginDialog(strName, 0, 0, MAIN_SCREEN_WIDTH, 100, "WS_VISIBLE");
+            writer.EndDialog();
+        }
     }
     static bool IsMainScreenCurrent()
     {
