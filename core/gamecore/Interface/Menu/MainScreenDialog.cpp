@@ -1,12 +1,28 @@
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 
+#include "enginecore/Misc/SystemInfo.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Menu/CampaignList.h"
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr const char* VERSION_FORMAT_KEY = "translateMainMenuVersionFormat";
+// Rich-text tags on, absolute placement.
+constexpr uint32_t VERSION_LINE_STYLE = WS_POPUP | WS_VISIBLE | WS_BORDER;
+
+} // namespace
 
 CMainMenuDialog* CreateMainScreenDialog()
 {
@@ -26,6 +42,8 @@ int CMainScreenDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     // A button switches to another screen, which closes this one.
     CRef<CSDialog> pKeep;
     pKeep.Share(this);
+    if (nMessage == DMSG_CREATE)
+        CreateVersionLine();
     if (nMessage == DMSG_COMMAND) {
         switch (nWParam) {
         case ID_MAIN_LOAD:
@@ -68,4 +86,22 @@ void CMainScreenDialog::StartNewGame()
     const CSStringA strCampaign = arrCampaigns[0];
     if (auto* pCustomize = dynamic_cast<CCustomizeCharacterDialog*>(ShowMainMenuDialog(MAIN_MENU_CUSTOMIZE_CHARACTER, 0)))
         pCustomize->SetCampaign(strCampaign, "0");
+}
+
+void CMainScreenDialog::CreateVersionLine()
+{
+    CSStringA strVersion;
+    if (!CTranslator::HasText(VERSION_FORMAT_KEY) || !GetExeVersionString(strVersion))
+        return;
+    // The format comes from a language file (or a mod's): it goes through the checked formatter.
+    const CSStringW strVersionW = CSStringW::FromAnsi(strVersion);
+    const CSStringW strText = TranslateFormat(VERSION_FORMAT_KEY, SFormatArg::TextW(strVersionW.GetText()));
+    CItemTemplate* pTemplate = GetInterfaceTemplate(TEMPLATE_STATIC);
+    CInterfaceFont* pFont = GetItemFont(pTemplate, 0);
+    const STextSize size =
+        pFont ? MeasureText(0, std::u16string_view(strText.GetText(), size_t(strText.GetLength())), TEXT_FORMAT_MARKUP, pFont)
+              : STextSize{};
+    const SInterfaceRect screen = GetInterfaceScreenRect();
+    const SInterfaceRect rect = {screen.left, screen.bottom - size.nHeight, screen.left + size.nWidth, screen.bottom};
+    (new CSStatic)->Create(VERSION_LINE_STYLE, strText, rect, this, ID_VERSION_LINE, pTemplate);
 }

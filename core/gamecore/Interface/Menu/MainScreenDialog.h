@@ -19,6 +19,8 @@ constexpr int MAIN_SCREEN_USER_FOLDER_TEMPLATE = 15708;
 // The save and load dialog's parameter: load mode 2, returning to the main screen.
 constexpr int SAVE_LOAD_FROM_MAIN_SCREEN = (MAIN_MENU_SCREEN << 16) | 2;
 constexpr int DIALOG_TYPE_MAIN_SCREEN = 1;
+// The version line; built in code, nothing refers to it by id.
+constexpr int ID_VERSION_LINE = -1;
 
 class CMainScreenDialog : public CMainMenuDialog {
 public:
@@ -28,6 +30,8 @@ public:
     int IsVerticalMenu() override { return 1; }
 
 private:
+    // The program's version at the screen's bottom-left corner, when the language has its format.
+    void CreateVersionLine();
     void StartNewGame();
 };
 

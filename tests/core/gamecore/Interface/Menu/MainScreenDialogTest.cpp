@@ -5,6 +5,9 @@
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "tools/lib/LanguageFileWriter.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +81,25 @@ TEST_F(MainScreenDialogTest, UserFolderModeTakesItsOwnTemplate)
     EXPECT_EQ(screen.GetTemplateId(MAIN_MENU_SCREEN, 0), MAIN_MENU_SCREEN);
     m_profileHost.m_bUserFolderMode = 1;
     EXPECT_EQ(screen.GetTemplateId(MAIN_MENU_SCREEN, 0), MAIN_SCREEN_USER_FOLDER_TEMPLATE);
+}
+
+TEST_F(MainScreenDialogTest, AHostileVersionFormatOfTheLanguageCannotCrashTheScreen)
+{
+    CLanguageFileWriter language;
+    language.AddText("translateMainMenuVersionFormat", u"Version %s %s %d %n%n");
+    std::filesystem::create_directories(m_dir.Path() / "data" / "Language");
+    ASSERT_TRUE(language.WriteFile(m_dir.File("data/Language/English.lan")));
+    MountData();
+    ASSERT_EQ(CTranslator::LoadLanguage(), 1);
+
+    CMainScreenDialog* pScreen = dynamic_cast<CMainScreenDialog*>(ShowMainMenuDialog(MAIN_MENU_SCREEN, 0));
+    ASSERT_NE(pScreen, nullptr);
+    std::u16string strLine;
+    for (int i = 0; CInterfaceItem* pChild = pScreen->GetChild(i); ++i)
+        if (auto* pStatic = dynamic_cast<CSStatic*>(pChild))
+            strLine = pStatic->GetControlText().GetText();
+    ASSERT_EQ(strLine.rfind(u"Version ", 0), 0u) << CSStringA::FromWide(strLine.c_str()).GetText();
+    EXPECT_EQ(strLine.find(u"%n"), std::u16string::npos);
 }
 
 } // namespace
