@@ -1,9 +1,6 @@
 #include "gamecore/App/PlayerProfileMenuHost.h"
 
-#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
-#include "gamecore/App/MouseKbd.h"
-#include "gamecore/App/PlayerProfiles.h"
-#include "gamecore/App/Settings.h"
+#include "ProfileFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +8,11 @@
 
 namespace {
 
-class PlayerProfileMenuHost : public CVfsTest {
-protected:
-    void SetUp() override
-    {
-        CVfsTest::SetUp();
-        CMouseKbd::ResetState();
-        ResetProfileSession();
-        GetCurrentSettings() = CSettings();
-        Mount(Vfs("data"));
-    }
-    void TearDown() override
-    {
-        ResetProfileSession();
-        GetCurrentSettings() = CSettings();
-        CVfsTest::TearDown();
-    }
-};
+using PlayerProfileMenuHostTest = CProfileTest;
 
-TEST_F(PlayerProfileMenuHost, ProfilesAreMadeListedLoadedAndDeletedOnDisk)
+TEST_F(PlayerProfileMenuHostTest, ProfilesAreMadeListedLoadedAndDeletedOnDisk)
 {
-    IPlayerProfileHost& host = ::PlayerProfileMenuHost();
+    IPlayerProfileHost& host = PlayerProfileMenuHost();
     EXPECT_EQ(host.CreatePlayerProfile(CSStringW(u"bob")), 1);
     EXPECT_EQ(host.CreatePlayerProfile(CSStringW(u"Ann")), 1);
     EXPECT_EQ(std::u16string(host.GetLastPlayerName().GetText()), u"Ann");
@@ -49,9 +30,9 @@ TEST_F(PlayerProfileMenuHost, ProfilesAreMadeListedLoadedAndDeletedOnDisk)
     EXPECT_TRUE(std::filesystem::exists(Host("user/Players/Ann/UserInfo.usr")));
 }
 
-TEST_F(PlayerProfileMenuHost, DotNamesAreRefusedAndNothingAboveThePlayersFolderIsDeleted)
+TEST_F(PlayerProfileMenuHostTest, DotNamesAreRefusedAndNothingAboveThePlayersFolderIsDeleted)
 {
-    IPlayerProfileHost& host = ::PlayerProfileMenuHost();
+    IPlayerProfileHost& host = PlayerProfileMenuHost();
     ASSERT_EQ(host.CreatePlayerProfile(CSStringW(u"Ann")), 1);
     for (const char16_t* szName : {u".", u".."})
         EXPECT_EQ(host.CreatePlayerProfile(CSStringW(szName)), 0);
