@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <memory>
@@ -37,7 +38,7 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {105, "BkgSelectPlayer", 0, CreateSelectPlayerDialog},
     {15520, "BkgOptions", 0},
     {15577, "BkgIntro", 0},
-    {15580, "", 1},
+    {15580, "", 1, CreateSlideShowDialog},
     {15618, "BkgCheckUpdates", 0},
     {15620, "BkgCheckUpdatesInfo", 0},
     {15619, "BkgCheckUpdatesConfig", 0},

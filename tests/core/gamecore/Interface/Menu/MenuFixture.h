@@ -28,11 +28,12 @@ public:
     int IsSaveNamedOnCommandLine() override { return 0; }
     void PlayMainMenuCutscene() override {}
     int OfferExitSlideShow() override { return 0; }
-    void SetQuitCode(int) override {}
+    void SetQuitCode(int nCode) override { m_nQuitCode = nCode; }
     void CloseOnlineConnection() override {}
 
     int m_bLastPlayerLoads = 0;
     int m_nLastPlayerLoads = 0;
+    int m_nQuitCode = 0;
 };
 
 // Profiles kept in memory; every request is recorded.
