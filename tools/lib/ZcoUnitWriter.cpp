@@ -18,7 +18,7 @@ bool EncodeUnitImage(CEncodedBlock& block, const CZCAsmGen& image)
 }
 
 bool WriteZcoUnit(const char* szHostPath, const CZCAsmGen& image, const SGuid& guid, int32_t nScriptKind,
-                  int nZlibLevel)
+                  int nZlibLevel, const char* szStoredName)
 {
     CEncodedBlock block;
     if (!EncodeUnitImage(block, image))
@@ -27,5 +27,6 @@ bool WriteZcoUnit(const char* szHostPath, const CZCAsmGen& image, const SGuid& g
     options.nZlibLevel = nZlibLevel;
     options.nId = nScriptKind;
     options.pGuid = &guid;
+    options.szStoredName = szStoredName;
     return WriteDataFile(szHostPath, block.GetData(), block.GetSize(), options);
 }

@@ -3,7 +3,12 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <memory>
@@ -16,27 +21,28 @@ struct SBuiltIn {
     int nDialogId;
     const char* szBackground;
     int bFullScreenInGame;
+    MainMenuDialogFactory pfnCreate = nullptr;
 };
 
 // Every front-end dialog in registration order. The dialogs' own classes join their rows as they are
 // built; until then a row opens a plain main-menu dialog from its template.
 constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
-    {103, "BkgMain", 0},
+    {103, "BkgMain", 0, CreateMainScreenDialog},
     {15666, "BkgMain", 0},
     {15667, "BkgMain", 0},
     {15621, "BkgMain", 0},
     {15622, "BkgMain", 0},
-    {165, "BkgCampaignMenu", 0},
+    {165, "BkgCampaignMenu", 0, CreateChooseCampaignDialog},
     {15530, "BkgMainLoad", 0},
     {15700, "BkgMainLoad", 0},
-    {105, "BkgSelectPlayer", 0},
+    {105, "BkgSelectPlayer", 0, CreateSelectPlayerDialog},
     {15520, "BkgOptions", 0},
     {15577, "BkgIntro", 0},
-    {15580, "", 1},
+    {15580, "", 1, CreateSlideShowDialog},
     {15618, "BkgCheckUpdates", 0},
     {15620, "BkgCheckUpdatesInfo", 0},
     {15619, "BkgCheckUpdatesConfig", 0},
-    {120, "BkgCustomizeCharacter", 0},
+    {120, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
     {15682, "BkgCustomizeCharacter", 0},
     {15696, "BkgCustomizeCharacter", 0},
     {15697, "BkgCustomizeCharacter", 0},
@@ -69,7 +75,7 @@ CSArray<CRegisteredMainMenuDialog>& Registry()
     if (!state.bBuiltInsRegistered) {
         state.bBuiltInsRegistered = true;
         for (const SBuiltIn& row : BUILT_IN_DIALOGS)
-            RegisterMainMenuDialog(row.szBackground, row.nDialogId, nullptr, row.bFullScreenInGame);
+            RegisterMainMenuDialog(row.szBackground, row.nDialogId, row.pfnCreate, row.bFullScreenInGame);
     }
     return *state.pRegistry;
 }

@@ -1,5 +1,6 @@
 #include "gamecore/App/PlayerProfiles.h"
 
+#include "ProfileFixture.h"
 #include "common/ErrorCapture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/ResourceSystem/WDFile.h"
@@ -19,23 +20,8 @@ std::string Narrow(const CSStringW& str)
     return CSStringA::FromWide(str.GetText()).GetText();
 }
 
-class PlayerProfiles : public CVfsTest {
+class PlayerProfiles : public CProfileTest {
 protected:
-    void SetUp() override
-    {
-        CVfsTest::SetUp();
-        CMouseKbd::ResetState();
-        ResetProfileSession();
-        GetCurrentSettings() = CSettings();
-        Mount(Vfs("data"));
-    }
-    void TearDown() override
-    {
-        ResetProfileSession();
-        GetCurrentSettings() = CSettings();
-        CVfsTest::TearDown();
-    }
-
     // Reads the three strings at the head of a profile file.
     static bool ReadHead(const char* szFile, CSStringW& strName, CSStringW& strAccount, CSStringW& strPassword)
     {

@@ -1,0 +1,71 @@
+#include "gamecore/Interface/Menu/CampaignList.h"
+
+#include "enginecore/Misc/Translator.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/ScriptRuntime/ZarnoCUnitFile.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
+
+#include <vector>
+
+namespace {
+
+bool FindCampaignEntry(const char* szFile, CFileManager::CWDEntry& entry)
+{
+    return CFileManager::FindEntry(szFile, entry) && entry.m_nSource >= 0;
+}
+
+bool IsCampaign(const char* szFile)
+{
+    CFileManager::CWDEntry entry;
+    return IsCompiledScriptValid(szFile) && FindCampaignEntry(szFile, entry) && entry.m_nId == CAMPAIGN_SCRIPT_KIND;
+}
+
+} // namespace
+
+void ListCampaigns(CSArray<CSStringA>& arrFiles)
+{
+    CSArray<CSStringA> arrFound;
+    CFileManager::FindNamesInFolder(CAMPAIGNS_FOLDER, "*.zco", arrFound);
+    arrFiles.RemoveAll();
+    for (const CSStringA& strFile : arrFound)
+        if (IsCampaign(strFile))
+            arrFiles.Add(strFile);
+}
+
+int HasCampaigns()
+{
+    CSArray<CSStringA> arrFiles;
+    ListCampaigns(arrFiles);
+    return arrFiles.GetSize() > 0 ? 1 : 0;
+}
+
+void GetCampaignNames(const CSArray<CSStringA>& arrFiles, CSArray<CSStringW>& arrNames)
+{
+    arrNames.SetSize(arrFiles.GetSize());
+    for (int i = 0; i < arrFiles.GetSize(); ++i) {
+        CFileManager::CWDEntry entry;
+        arrNames[i] = CSStringW();
+        if (FindCampaignEntry(arrFiles[i], entry) && !entry.m_strStoredName.IsEmpty())
+            TranslateHook(arrNames[i], entry.m_strStoredName);
+    }
+}
+
+SCampaignDifficulties GetCampaignDifficulties(const char* szFile)
+{
+    SCampaignDifficulties result;
+    CZarnoCVM* pUnit = GetOrLoadScriptUnit(GetFileGuid(szFile));
+    if (!pUnit)
+        return result;
+    CSStringW strName;
+    for (int nRow = 0; pUnit->GetDifficultyText(nRow, strName); ++nRow)
+        result.arrNames.Add(strName);
+    if (result.arrNames.GetSize() == 1 && result.arrNames[0].IsEmpty()) {
+        result.arrNames.RemoveAll();
+    } else if (result.arrNames.GetSize() > 0) {
+        // Fresh private data, as an instance has them before its creation code runs.
+        const std::vector<uint8_t> arrData(size_t(pUnit->GetInstanceSize()), 0);
+        result.nDefault = pUnit->SelectDifficultyRow(arrData.data());
+    }
+    pUnit->Release();
+    return result;
+}

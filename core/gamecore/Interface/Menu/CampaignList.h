@@ -1,0 +1,29 @@
+#pragma once
+// The campaigns a new game may start: the compiled campaign scripts under "Scripts\Campaigns", their
+// display names and the difficulty levels each declares. The difficulties are read from the unit's
+// difficulty table without running any of its code, so a campaign (a mod's included) cannot run
+// anything while the front end merely lists it; the preselected level is therefore the one the
+// unit's untouched private data select. Main thread only.
+#include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/StringA.h"
+#include "enginecore/StdLib/StringW.h"
+
+constexpr const char* CAMPAIGNS_FOLDER = "Scripts\\Campaigns";
+// The script kind a campaign's data-file header carries as its id.
+constexpr int CAMPAIGN_SCRIPT_KIND = 3;
+
+// The file names of all valid campaign scripts, sorted without regard to case.
+void ListCampaigns(CSArray<CSStringA>& arrFiles);
+// 1 when at least one campaign is listed.
+int HasCampaigns();
+// One translated display name per file (empty when the header carries no name).
+void GetCampaignNames(const CSArray<CSStringA>& arrFiles, CSArray<CSStringW>& arrNames);
+
+struct SCampaignDifficulties {
+    CSArray<CSStringW> arrNames;
+    // The preselected level, -1 when the unit's data select none.
+    int nDefault = 0;
+};
+// The translated difficulty names of a campaign; none when the script cannot be loaded, declares no
+// difficulty or declares one empty name.
+SCampaignDifficulties GetCampaignDifficulties(const char* szFile);

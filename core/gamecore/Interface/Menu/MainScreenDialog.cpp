@@ -1,0 +1,107 @@
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
+
+#include "enginecore/Misc/SystemInfo.h"
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/TextLayout.h"
+#include "gamecore/Interface/Menu/CampaignList.h"
+#include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/PlayerProfileHost.h"
+#include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr const char* VERSION_FORMAT_KEY = "translateMainMenuVersionFormat";
+// Rich-text tags on, absolute placement.
+constexpr uint32_t VERSION_LINE_STYLE = WS_POPUP | WS_VISIBLE | WS_BORDER;
+
+} // namespace
+
+CMainMenuDialog* CreateMainScreenDialog()
+{
+    return new CMainScreenDialog;
+}
+
+int CMainScreenDialog::GetTemplateId(int, int)
+{
+    if (IsInterfacePadInUse())
+        return MAIN_SCREEN_PAD_TEMPLATE;
+    IPlayerProfileHost* pProfiles = GetPlayerProfileHost();
+    return pProfiles && pProfiles->IsUserFolderMode() ? MAIN_SCREEN_USER_FOLDER_TEMPLATE : MAIN_MENU_SCREEN;
+}
+
+int CMainScreenDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    // A button switches to another screen, which closes this one.
+    CRef<CSDialog> pKeep;
+    pKeep.Share(this);
+    if (nMessage == DMSG_CREATE)
+        CreateVersionLine();
+    if (nMessage == DMSG_COMMAND) {
+        switch (nWParam) {
+        case ID_MAIN_LOAD:
+            ShowMainMenuDialog(MAIN_MENU_SAVE_LOAD, SAVE_LOAD_FROM_MAIN_SCREEN);
+            return 1;
+        case ID_MAIN_OPTIONS:
+            ShowMainMenuDialog(MAIN_MENU_OPTIONS, 0);
+            return 1;
+        case ID_MAIN_NEW_GAME:
+            StartNewGame();
+            return 1;
+        case ID_MAIN_PAD_HELP:
+            ShowMainMenuDialog(MAIN_MENU_PAD_HELP, 0);
+            return 1;
+        case ID_MAIN_CHANGE_PLAYER:
+            // From here the list is always shown.
+            ShowMainMenuDialog(MAIN_MENU_SELECT_PLAYER, 1);
+            return 1;
+        default:
+            break;
+        }
+    }
+    return CMainMenuDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+void CMainScreenDialog::StartNewGame()
+{
+    CSArray<CSStringA> arrCampaigns;
+    ListCampaigns(arrCampaigns);
+    if (arrCampaigns.GetSize() == 0) {
+        CSStringW strText;
+        TranslateHook(strText, "translateOptionNotAvailable");
+        ShowMenuMessage(strText);
+        return;
+    }
+    if (arrCampaigns.GetSize() > 1) {
+        ShowMainMenuDialog(MAIN_MENU_CHOOSE_CAMPAIGN, 0);
+        return;
+    }
+    const CSStringA strCampaign = arrCampaigns[0];
+    if (auto* pCustomize = dynamic_cast<CCustomizeCharacterDialog*>(ShowMainMenuDialog(MAIN_MENU_CUSTOMIZE_CHARACTER, 0)))
+        pCustomize->SetCampaign(strCampaign, "0");
+}
+
+void CMainScreenDialog::CreateVersionLine()
+{
+    CSStringA strVersion;
+    if (!CTranslator::HasText(VERSION_FORMAT_KEY) || !GetExeVersionString(strVersion))
+        return;
+    // The format comes from a language file (or a mod's): it goes through the checked formatter.
+    const CSStringW strVersionW = CSStringW::FromAnsi(strVersion);
+    const CSStringW strText = TranslateFormat(VERSION_FORMAT_KEY, SFormatArg::TextW(strVersionW.GetText()));
+    CItemTemplate* pTemplate = GetInterfaceTemplate(TEMPLATE_STATIC);
+    CInterfaceFont* pFont = GetItemFont(pTemplate, 0);
+    const STextSize size =
+        pFont ? MeasureText(0, std::u16string_view(strText.GetText(), size_t(strText.GetLength())), TEXT_FORMAT_MARKUP, pFont)
+              : STextSize{};
+    const SInterfaceRect screen = GetInterfaceScreenRect();
+    const SInterfaceRect rect = {screen.left, screen.bottom - size.nHeight, screen.left + size.nWidth, screen.bottom};
+    (new CSStatic)->Create(VERSION_LINE_STYLE, strText, rect, this, ID_VERSION_LINE, pTemplate);
+}

@@ -1,0 +1,105 @@
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
+
+#include "CampaignFixture.h"
+#include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "tools/lib/LanguageFileWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainScreenDialogTest : public CCampaignMenuTest {
+protected:
+    void SetUp() override
+    {
+        CCampaignMenuTest::SetUp();
+        CDialogTemplateWriter writer;
+        WriteMainScreen(writer);
+        for (const auto& [strName, nId] : {std::pair<std::string, int>{"IDD_CUSTOMIZE", MAIN_MENU_CUSTOMIZE_CHARACTER},
+                                           {"IDD_CAMPAIGN", MAIN_MENU_CHOOSE_CAMPAIGN},
+                                           {"IDD_PLAYER", MAIN_MENU_SELECT_PLAYER}}) {
+            writer.Define(strName, nId);
+            writer.BeginDialog(strName, 0, 0, 500, 400, "WS_VISIBLE");
+            writer.EndDialog();
+        }
+        LoadTemplates(writer);
+    }
+    CMainScreenDialog* Open()
+    {
+        MountData();
+        return dynamic_cast<CMainScreenDialog*>(ShowMainMenuDialog(MAIN_MENU_SCREEN, 0));
+    }
+};
+
+TEST_F(MainScreenDialogTest, NewGameGoesStraightToTheHeroWithOneCampaignAndToTheChoiceWithMore)
+{
+    WriteCampaign("Only.zco", {"translateEasy", "translateHard"}, 8);
+    CMainScreenDialog* pScreen = Open();
+    ASSERT_NE(pScreen, nullptr);
+    pScreen->WindowProc(DMSG_COMMAND, ID_MAIN_NEW_GAME, 0);
+    auto* pCustomize = dynamic_cast<CCustomizeCharacterDialog*>(GetCurrentMainMenuDialog());
+    ASSERT_NE(pCustomize, nullptr);
+    EXPECT_STREQ(pCustomize->GetCampaignFile().GetText(), "Scripts\\Campaigns\\Only.zco");
+    EXPECT_STREQ(pCustomize->GetCampaignDifficulty().GetText(), "0");
+    CloseMainMenu(1);
+
+    WriteCampaign("Second.zco", {"translateNormal"}, 8);
+    CFileManager::Unmount();
+    pScreen = Open();
+    ASSERT_NE(pScreen, nullptr);
+    pScreen->WindowProc(DMSG_COMMAND, ID_MAIN_NEW_GAME, 0);
+    EXPECT_NE(dynamic_cast<CChooseCampaignDialog*>(GetCurrentMainMenuDialog()), nullptr);
+}
+
+TEST_F(MainScreenDialogTest, WithoutCampaignsNewGameTellsThePlayerAndTheScreenStays)
+{
+    CMainScreenDialog* pScreen = Open();
+    ASSERT_NE(pScreen, nullptr);
+    pScreen->WindowProc(DMSG_COMMAND, ID_MAIN_NEW_GAME, 0);
+    EXPECT_EQ(GetCurrentMainMenuDialog(), pScreen);
+    EXPECT_EQ(CountMessageBoxes(), 1);
+    EXPECT_TRUE(WasTranslated("translateOptionNotAvailable"));
+}
+
+TEST_F(MainScreenDialogTest, ChangingThePlayerAlwaysShowsTheList)
+{
+    m_menuHost.m_bLastPlayerLoads = 1;
+    CMainScreenDialog* pScreen = Open();
+    ASSERT_NE(pScreen, nullptr);
+    pScreen->WindowProc(DMSG_COMMAND, ID_MAIN_CHANGE_PLAYER, 0);
+    EXPECT_NE(dynamic_cast<CSelectPlayerDialog*>(GetCurrentMainMenuDialog()), nullptr);
+    EXPECT_EQ(m_menuHost.m_nLastPlayerLoads, 0);
+}
+
+TEST_F(MainScreenDialogTest, UserFolderModeTakesItsOwnTemplate)
+{
+    CMainScreenDialog screen;
+    EXPECT_EQ(screen.GetTemplateId(MAIN_MENU_SCREEN, 0), MAIN_MENU_SCREEN);
+    m_profileHost.m_bUserFolderMode = 1;
+    EXPECT_EQ(screen.GetTemplateId(MAIN_MENU_SCREEN, 0), MAIN_SCREEN_USER_FOLDER_TEMPLATE);
+}
+
+TEST_F(MainScreenDialogTest, AHostileVersionFormatOfTheLanguageCannotCrashTheScreen)
+{
+    CLanguageFileWriter language;
+    language.AddText("translateMainMenuVersionFormat", u"Version %s %s %d %n%n");
+    std::filesystem::create_directories(m_dir.Path() / "data" / "Language");
+    ASSERT_TRUE(language.WriteFile(m_dir.File("data/Language/English.lan")));
+    MountData();
+    ASSERT_EQ(CTranslator::LoadLanguage(), 1);
+
+    CMainScreenDialog* pScreen = dynamic_cast<CMainScreenDialog*>(ShowMainMenuDialog(MAIN_MENU_SCREEN, 0));
+    ASSERT_NE(pScreen, nullptr);
+    std::u16string strLine;
+    for (int i = 0; CInterfaceItem* pChild = pScreen->GetChild(i); ++i)
+        if (auto* pStatic = dynamic_cast<CSStatic*>(pChild))
+            strLine = pStatic->GetControlText().GetText();
+    ASSERT_EQ(strLine.rfind(u"Version ", 0), 0u) << CSStringA::FromWide(strLine.c_str()).GetText();
+    EXPECT_EQ(strLine.find(u"%n"), std::u16string::npos);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#pragma once
+// The toolkit fixture with what front-end screens need: a menu host and a profile host that record
+// what the screens ask, a settings store in the temporary folder, the keys the screens translate, and
+// helpers to find the message boxes they open.
+#include "../Controls/ToolkitFixture.h"
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Menu/PlayerProfileHost.h"
+#include "gamecore/Session/SettingsKey.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CTestMenuHost final : public IMainMenuHost {
+public:
+    int IsSceneOrGameRunning() override { return 0; }
+    int LoadLastPlayerProfile() override
+    {
+        ++m_nLastPlayerLoads;
+        return m_bLastPlayerLoads;
+    }
+    void ResetPlayerSettings() override {}
+    int StartBenchmarkCampaign() override { return 0; }
+    int ShowIntroIfWanted() override { return 0; }
+    int IsSaveNamedOnCommandLine() override { return 0; }
+    void PlayMainMenuCutscene() override {}
+    int OfferExitSlideShow() override { return 0; }
+    void SetQuitCode(int nCode) override { m_nQuitCode = nCode; }
+    void CloseOnlineConnection() override {}
+
+    int m_bLastPlayerLoads = 0;
+    int m_nLastPlayerLoads = 0;
+    int m_nQuitCode = 0;
+};
+
+// Profiles kept in memory; every request is recorded.
+class CTestProfileHost final : public IPlayerProfileHost {
+public:
+    void EnumeratePlayerProfiles(CSArray<SPlayerProfileEntry>& arrProfiles) override
+    {
+        arrProfiles.RemoveAll();
+        for (const SPlayerProfileEntry& entry : m_arrProfiles)
+            arrProfiles.Add(entry);
+    }
+    CSStringW GetLastPlayerName() override { return m_strLast; }
+    int LoadPlayerProfile(const char* szPath) override
+    {
+        m_arrLoaded.push_back(szPath);
+        return m_bLoadSucceeds;
+    }
+    int CreatePlayerProfile(const CSStringW& strName) override
+    {
+        m_arrCreated.push_back(std::u16string(strName.GetText()));
+        return m_bCreateSucceeds;
+    }
+    int DeletePlayerProfile(const char* szPath) override
+    {
+        m_arrDeleted.push_back(szPath);
+        return m_bDeleteSucceeds;
+    }
+    int CheckFreeDiskSpace(int nMegabytes) override { return nMegabytes <= m_nFreeMegabytes; }
+    CSStringW GetUserFolder() override { return CSStringW(u"C:\\Users\\Test\\"); }
+    int IsUserFolderMode() override { return m_bUserFolderMode; }
+
+    void AddProfile(const char* szFolder, const char16_t* szName)
+    {
+        SPlayerProfileEntry entry;
+        entry.m_strPath = (std::string("Players\\") + szFolder + "\\UserInfo.usr").c_str();
+        entry.m_strName = szName;
+        m_arrProfiles.Add(entry);
+    }
+
+    CSArray<SPlayerProfileEntry> m_arrProfiles;
+    CSStringW m_strLast;
+    int m_bLoadSucceeds = 1;
+    int m_bCreateSucceeds = 1;
+    int m_bDeleteSucceeds = 1;
+    int m_nFreeMegabytes = 1000;
+    int m_bUserFolderMode = 0;
+    std::vector<std::string> m_arrLoaded;
+    std::vector<std::u16string> m_arrCreated;
+    std::vector<std::string> m_arrDeleted;
+};
+
+class CMenuTest : public CToolkitTest {
+protected:
+    void SetUp() override
+    {
+        CToolkitTest::SetUp();
+        GetRegistryStore().Close();
+        GetRegistryStore().Open("", m_dir.Path().string());
+        m_pPreviousHost = SetMainMenuHost(&m_menuHost);
+        m_pPreviousProfiles = SetPlayerProfileHost(&m_profileHost);
+        m_pPreviousTranslate = TranslateHook;
+        TranslateHook = RecordKey;
+        Keys().clear();
+    }
+    void TearDown() override
+    {
+        CloseMainMenu(1);
+        TranslateHook = m_pPreviousTranslate;
+        SetPlayerProfileHost(m_pPreviousProfiles);
+        SetMainMenuHost(m_pPreviousHost);
+        GetRegistryStore().Close();
+        CToolkitTest::TearDown();
+    }
+    // Every key translated since the test began, in order.
+    static std::vector<std::string>& Keys()
+    {
+        static std::vector<std::string> s_arrKeys;
+        return s_arrKeys;
+    }
+    static int RecordKey(CSStringW& strText, const char* szKey)
+    {
+        Keys().push_back(szKey);
+        return TranslateKeyUnchanged(strText, szKey);
+    }
+    static bool WasTranslated(const std::string& strKey)
+    {
+        for (const std::string& str : Keys())
+            if (str == strKey)
+                return true;
+        return false;
+    }
+    static int CountMessageBoxes()
+    {
+        int nBoxes = 0;
+        for (const CRef<CInterfaceItem>& pItem : InterfaceRoot().arrStack)
+            nBoxes += dynamic_cast<CMessageBoxDialog*>(pItem.Get()) ? 1 : 0;
+        return nBoxes;
+    }
+    // The main screen as a plain dialog of a width of its own, so a screen can switch to it.
+    static void WriteMainScreen(CDialogTemplateWriter& writer)
+    {
+        // The user-folder mode has a template of its own.
+        for (const auto& [strName, nId] : {std::pair<std::string, int>{"IDD_MAIN", MAIN_MENU_SCREEN}, {"IDD_MAIN_USER", 15708}}) {
+            writer.Define(strName, nId);
+            writer.BeginDialog(strName, 0, 0, MAIN_SCREEN_WIDTH, 100, "WS_VISIBLE");
+            writer.EndDialog();
+        }
+    }
+    static bool IsMainScreenCurrent()
+    {
+        CMainMenuDialog* pDialog = GetCurrentMainMenuDialog();
+        return pDialog && pDialog->IsCreated() && pDialog->GetTemplateRect().Width() == MAIN_SCREEN_WIDTH;
+    }
+    static constexpr int MAIN_SCREEN_WIDTH = 321;
+
+    CTestMenuHost m_menuHost;
+    CTestProfileHost m_profileHost;
+    IMainMenuHost* m_pPreviousHost = nullptr;
+    IPlayerProfileHost* m_pPreviousProfiles = nullptr;
+    TranslateFn m_pPreviousTranslate = nullptr;
+};
