@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Session/Session.h"
 
 class CMainMenuDialog;
 using MainMenuDialogFactory = CMainMenuDialog* (*)();
@@ -27,7 +28,6 @@ constexpr int MAIN_MENU_SELECT_PLAYER = 105;
 constexpr int MAIN_MENU_SELECT_CONTROLLER = 15666;
 constexpr int MAIN_MENU_SLIDE_SHOW = 15580;
 constexpr int ID_EXIT_BUTTON = 1000;
-constexpr int QUIT_CODE = 123;
 
 // The base of every front-end dialog: the exit question and the template choice.
 class CMainMenuDialog : public CSDialog {

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "../Controls/ToolkitFixture.h"
 #include "common/ArchiveBytes.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/Gameplay/Command.h"
@@ -503,4 +504,113 @@ TEST_F(InGameInterfaceTest, MessagesGoToTheScreenDisplaysList)
     EXPECT_EQ(std::u16string(ui.GetMessages().GetLines()[1].GetText()), u"two");
     ui.ResetAfterGame();
     EXPECT_TRUE(ui.GetMessages().GetLines().empty());
+}
+
+namespace {
+
+// Keeps the question answers the interface issues: object, value, answer and the force flag.
+class CAnswerLog final : public IPlayerOrderPath {
+public:
+    void IssuePlayerCommand(CCommand* pCommand, int bForce) override
+    {
+        if (pCommand->GetType() == ORDER_QUESTION_ANSWER)
+            m_arrAnswers.push_back({pCommand->GetParam(1), pCommand->GetParam(2), pCommand->GetParam(3), bForce});
+    }
+    std::vector<std::vector<int32_t>> m_arrAnswers;
+};
+
+// The in-game interface over the dialog toolkit, so its boxes really open.
+class InGameMessageBoxTest : public CToolkitTest {
+protected:
+    void SetUp() override
+    {
+        CToolkitTest::SetUp();
+        m_pPreviousPath = SetPlayerOrderPath(&m_answers);
+    }
+    void TearDown() override
+    {
+        SetPlayerOrderPath(m_pPreviousPath);
+        GetSession() = SSession();
+        CToolkitTest::TearDown();
+    }
+    // The message box on top of the dialog stack, or null.
+    static CMessageBoxDialog* TopBox()
+    {
+        const auto& stack = InterfaceRoot().arrStack;
+        return stack.GetSize() ? dynamic_cast<CMessageBoxDialog*>(stack[stack.GetSize() - 1].Get()) : nullptr;
+    }
+
+    CAnswerLog m_answers;
+    IPlayerOrderPath* m_pPreviousPath = nullptr;
+};
+
+} // namespace
+
+TEST_F(InGameMessageBoxTest, APlainBoxAnswersIntoTheResultWordWhenThePlayerAnswers)
+{
+    CInGameInterface ui;
+    ui.ShowMessageBox(u"Rest here?", MB_SET_YES_NO);
+    EXPECT_EQ(ui.GetMessageBoxResult(), MESSAGE_BOX_NO_ANSWER);
+    CMessageBoxDialog* pBox = TopBox();
+    ASSERT_NE(pBox, nullptr);
+    pBox->WindowProc(DMSG_COMMAND, IDNO, 0);
+    EXPECT_EQ(ui.GetMessageBoxResult(), IDNO);
+    EXPECT_EQ(TopBox(), nullptr);
+    ui.SetMessageBoxResult(MESSAGE_BOX_NO_ANSWER);
+    EXPECT_EQ(ui.GetMessageBoxResult(), MESSAGE_BOX_NO_ANSWER);
+}
+
+TEST_F(InGameMessageBoxTest, AScriptQuestionsAnswerIsAForcedOrderOfTheNextTick)
+{
+    CInGameInterface ui;
+    ui.ShowScriptMessageBox(u"Open the gate?", MB_SET_YES_NO, 12, 7);
+    CMessageBoxDialog* pBox = TopBox();
+    ASSERT_NE(pBox, nullptr);
+    ui.UpdateTick();
+    EXPECT_TRUE(m_answers.m_arrAnswers.empty()) << "the box still waits";
+    pBox->WindowProc(DMSG_COMMAND, IDYES, 0);
+    EXPECT_TRUE(m_answers.m_arrAnswers.empty()) << "the answer goes with the tick";
+    ui.UpdateTick();
+    ui.UpdateTick();
+    EXPECT_EQ(m_answers.m_arrAnswers, (std::vector<std::vector<int32_t>>{{12, 7, IDYES, 1}}));
+    EXPECT_EQ(ui.GetState().m_question.m_nObject, 0);
+}
+
+TEST_F(InGameMessageBoxTest, AQuestionLeftOpenIsAnsweredUnansweredByTheNextOneOrWhenItsBoxGoes)
+{
+    CInGameInterface ui;
+    ui.ShowScriptMessageBox(u"First?", MB_SET_YES_NO, 12, 1);
+    ui.ShowScriptMessageBox(u"Second?", MB_SET_YES_NO, 13, 2);
+    EXPECT_EQ(m_answers.m_arrAnswers, (std::vector<std::vector<int32_t>>{{12, 1, MESSAGE_BOX_NO_ANSWER, 1}}));
+    CMessageBoxDialog* pBox = TopBox();
+    ASSERT_NE(pBox, nullptr);
+    pBox->DestroyWindow();
+    ui.UpdateTick();
+    ASSERT_EQ(m_answers.m_arrAnswers.size(), 2u);
+    EXPECT_EQ(m_answers.m_arrAnswers[1], (std::vector<int32_t>{13, 2, MESSAGE_BOX_NO_ANSWER, 1}));
+}
+
+TEST_F(InGameMessageBoxTest, AQuestionOpenInASaveIsAskedAgainOnLoad)
+{
+    CArchiveBytes bytes;
+    {
+        CInGameInterface ui;
+        ui.ShowScriptMessageBox(u"Open the gate?", MB_SET_YES_NO | MB_PAUSE_GAME, 12, 7);
+        bytes.Write([&](CSArchive& a) {
+            a.SetVersion((0x27u << 24) | (1u << 16));
+            EXPECT_TRUE(ui.StoreInterfaceState(a));
+        });
+        TopBox()->DestroyWindow();
+    }
+    CInGameInterface ui;
+    bytes.Read([&](CSArchive& a) {
+        a.SetVersion((0x27u << 24) | (1u << 16));
+        EXPECT_TRUE(ui.LoadInterfaceState(a, 0));
+    });
+    CMessageBoxDialog* pBox = TopBox();
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->GetButtonSet(), MB_SET_YES_NO);
+    pBox->WindowProc(DMSG_COMMAND, IDNO, 0);
+    ui.UpdateTick();
+    EXPECT_EQ(m_answers.m_arrAnswers, (std::vector<std::vector<int32_t>>{{12, 7, IDNO, 1}}));
 }
