@@ -30,6 +30,7 @@ struct SHudValues {
     int m_nMagicPoints = 0, m_nMaxMagicPoints = 0;
     bool m_bTarget = false;
     int m_nTargetPoints = 0, m_nTargetSecond = 0, m_nTargetMaximum = 0;
+    bool operator==(const SHudValues&) const = default;
 };
 
 // Replaces the bar items by HUD bars of the same id, rectangle and template.

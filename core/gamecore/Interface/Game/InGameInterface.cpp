@@ -165,6 +165,7 @@ int CInGameInterface::RouteInputMessage(int nMessage, const void* pRecord, int n
 void CInGameInterface::ResetAfterGame()
 {
     CloseTopModalDialog();
+    CloseScreenDisplay();
     m_state = SGameInterfaceState();
     m_pQuestionBox.Release();
     SyncAnswersFromState();
@@ -395,7 +396,7 @@ void CInGameInterface::DrawDialogs()
 void CInGameInterface::DrawHud() const
 {
     int y = HUD_MARGIN;
-    if (m_hero.m_bHero) {
+    if (m_hero.m_bHero && !m_pScreenDisplay) {
         const auto Bar = [](const char* szName, int nValue, int nMaximum) {
             return BarText(szName, nValue, nMaximum, ComputeTwoLayerBar(nValue, 0, nMaximum));
         };
@@ -411,6 +412,39 @@ void CInGameInterface::DrawHud() const
     const int yLine2 = DrawHudText(lines.GetShown(SCREEN_ITEM_LINE1), x, m_nScreenHeight / 6, true);
     DrawHudText(lines.GetShown(SCREEN_ITEM_LINE2), x, yLine2, true);
     DrawHudText(lines.GetShown(SCREEN_ITEM_LINE3), x, m_nScreenHeight - m_nScreenHeight / 6, true);
+}
+
+void CInGameInterface::UpdateScreenDisplay()
+{
+    const bool bWanted = GetSession().m_bGameRunning && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bHud;
+    if (!bWanted) {
+        CloseScreenDisplay();
+        return;
+    }
+    if (!m_pScreenDisplay)
+        m_pScreenDisplay = OpenScreenDisplay();
+    if (!m_pScreenDisplay)
+        return;
+    SHudValues values;
+    values.m_bHero = m_hero.m_bHero != 0;
+    values.m_bChannelGame = GetSession().m_bChannelGame != 0;
+    values.m_nHitPoints = m_hero.m_nHitPoints;
+    values.m_nMaxHitPoints = m_hero.m_nMaxHitPoints;
+    values.m_nMagicPoints = m_hero.m_nMagicPoints;
+    values.m_nMaxMagicPoints = m_hero.m_nMaxMagicPoints;
+    // The HUD's target keeps its points, their borrowed part and their maximum.
+    values.m_bTarget = m_state.m_nHudTargetObject != 0;
+    values.m_nTargetPoints = m_state.m_anHudValues[0];
+    values.m_nTargetSecond = m_state.m_anHudValues[1];
+    values.m_nTargetMaximum = m_state.m_anHudValues[2];
+    m_pScreenDisplay->RefreshHud(values);
+}
+
+void CInGameInterface::CloseScreenDisplay()
+{
+    if (m_pScreenDisplay && m_pScreenDisplay->IsCreated())
+        m_pScreenDisplay->DestroyWindow();
+    m_pScreenDisplay.Release();
 }
 
 void CInGameInterface::EnterMainMenu(int)
@@ -553,6 +587,7 @@ void CInGameInterface::UpdateTick()
         m_state.m_input.Tick(sample, sink);
     }
     m_hero = sample;
+    UpdateScreenDisplay();
     FinishScriptQuestion();
     m_state.m_lines.TickTimers();
     float& fLevel = m_state.m_fEffectLevel;

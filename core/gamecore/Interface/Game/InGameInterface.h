@@ -2,15 +2,16 @@
 // The in-game interface, the one installed behind IUserInterface. It keeps the interface's state that a
 // save carries (the switches, the command bar's rows, the screen display's three lines, the input steps'
 // remembered orders, the words scripts set, the screen effect's level) and runs the key commands of game
-// speed and fast-forward. Every order it gives goes through the player's order path. Its one dialog is
-// the video cut-scene; the screen size, the interface set, the frame update, input and drawing go to the
-// item engine's root, whose dialog stack takes what it handles. It starts the menu scene for the main
-// menu (the background the menu is shown over) and loads the start profile, and writes console text to
-// standard output and the trace log, since no console window exists to show it. It keeps the cursor
-// targets that the shell's pointer pass chooses. A plain message box counts as confirmed at once
-// (result 1) only when no box can be built; a script's question opens a box whose answer goes back as
-// the local player's order.
+// speed and fast-forward. Every order it gives goes through the player's order path. Its dialogs are the
+// video cut-scene, the screen display with the HUD panels, and the message boxes of the game and of
+// script questions; the screen size, the interface set, the frame update, input and drawing go to the
+// item engine's root, whose dialog stack takes what it handles. The main menu's calls go to the front
+// end's dialog registry. It writes console text to standard output and the trace log, since no console
+// window exists to show it. It keeps the cursor targets that the shell's pointer pass chooses. A plain
+// message box counts as confirmed at once (result 1) only when no box can be built; a script's question
+// opens a box whose answer goes back as the local player's order.
 #include "gamecore/Interface/Game/GameInterfaceState.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Game/ScreenMessages.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -70,8 +71,9 @@ public:
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;
     void CloseTopModalDialog() override;
-    // The video cut-scene, then the dialog stack but the dialogs above the cursors, then, while a game
-    // runs with its HUD shown, the hero's hit-point and magic bars and the screen display's lines.
+    // The video cut-scene, then the dialog stack but the dialogs above the cursors (the screen display
+    // with the HUD panels among them), then, while a game runs with its HUD shown, the screen display's
+    // lines, and the hero's hit-point and magic bars as text when the set has no screen display.
     void DrawDialogs() override;
 
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
@@ -127,6 +129,10 @@ private:
     // Runs the key commands bound to a key (scan code or 512..514); true when one ran.
     bool ProcessKeyAction(int nKey, int bPressed);
     void DrawHud() const;
+    // While a game runs with its HUD shown the screen display exists (when the set has its template)
+    // and its panels follow the hero and the HUD's target.
+    void UpdateScreenDisplay();
+    void CloseScreenDisplay();
     void TickAutosave();
     void UpdatePauseText();
     // A translated text as a message of the screen display.
@@ -156,6 +162,7 @@ private:
     MessageBoxAnswer m_pMessageBoxAnswer = NewResultWord(0);
     MessageBoxAnswer m_pQuestionAnswer = NewResultWord(MESSAGE_BOX_NO_ANSWER);
     DialogRef m_pQuestionBox;
+    CRef<CScreenDisplayDialog> m_pScreenDisplay;
     // Keyboard keys whose press ran a press-only command: their release is swallowed.
     bool m_abConsumedKeys[256] = {};
 };

@@ -1,4 +1,5 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Game/SelectionProgress.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
@@ -613,4 +614,71 @@ TEST_F(InGameMessageBoxTest, AQuestionOpenInASaveIsAskedAgainOnLoad)
     pBox->WindowProc(DMSG_COMMAND, IDNO, 0);
     ui.UpdateTick();
     EXPECT_EQ(m_answers.m_arrAnswers, (std::vector<std::vector<int32_t>>{{12, 7, IDNO, 1}}));
+}
+
+namespace {
+
+// A shell whose hero has the points the test sets.
+class CHeroShell final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    bool SampleHeroInput(SInputSample& sample) override
+    {
+        sample = m_hero;
+        return true;
+    }
+    SInputSample m_hero;
+};
+
+} // namespace
+
+TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsAndItsBarsFollowTheHero)
+{
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
+    writer.Define("IDC_HERO_FRAME", HUD_HERO_FRAME);
+    writer.Define("IDC_HERO_LOWER", HUD_HERO_LOWER);
+    writer.Define("IDC_HERO_MAGIC", HUD_HERO_MAGIC);
+    writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
+    writer.Control("LTEXT", true, "", "IDC_HERO_FRAME", 10, 10, 200, 40);
+    writer.Control("LTEXT", true, "", "IDC_HERO_LOWER", 20, 20, 180, 10);
+    writer.Control("LTEXT", true, "", "IDC_HERO_MAGIC", 20, 30, 180, 10);
+    writer.EndDialog();
+    LoadTemplates(writer);
+
+    CHeroShell shell;
+    IGameInterface* pPreviousGame = SetGameInterface(&shell);
+    shell.m_hero.m_bHero = 1;
+    shell.m_hero.m_nHitPoints = 30;
+    shell.m_hero.m_nMaxHitPoints = 120;
+    CInGameInterface ui;
+    const auto ScreenDisplay = []() -> CSDialog* {
+        for (int i = 0; i < InterfaceRoot().arrStack.GetSize(); ++i)
+            if (auto* pDialog = dynamic_cast<CScreenDisplayDialog*>(InterfaceRoot().arrStack[i].Get()))
+                return pDialog;
+        return nullptr;
+    };
+    ui.UpdateTick();
+    EXPECT_EQ(ScreenDisplay(), nullptr) << "no game runs";
+
+    GetSession().m_bGameRunning = 1;
+    ui.UpdateTick();
+    CSDialog* pDisplay = ScreenDisplay();
+    ASSERT_NE(pDisplay, nullptr);
+    EXPECT_EQ(pDisplay->HitTest(50, 25, 0), 0) << "the pointer goes through to the world";
+    auto* pLower = dynamic_cast<CSelectionProgress*>(pDisplay->GetDlgItem(HUD_HERO_LOWER));
+    ASSERT_NE(pLower, nullptr);
+    EXPECT_FLOAT_EQ(pLower->GetTo(), 0.25f);
+    EXPECT_FALSE(pDisplay->GetDlgItem(HUD_HERO_MAGIC)->IsVisible()) << "a hero without magic";
+
+    shell.m_hero.m_nHitPoints = 60;
+    ui.UpdateTick();
+    EXPECT_FLOAT_EQ(pLower->GetTo(), 0.5f);
+
+    ui.ResetAfterGame();
+    EXPECT_EQ(ScreenDisplay(), nullptr);
+    SetGameInterface(pPreviousGame);
 }
