@@ -643,10 +643,12 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
     writer.Define("IDC_HERO_LOWER", HUD_HERO_LOWER);
     writer.Define("IDC_HERO_MAGIC", HUD_HERO_MAGIC);
     writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
-    writer.Control("LTEXT", true, "", "IDC_HERO_FRAME", 10, 10, 200, 40);
-    writer.Control("LTEXT", true, "", "IDC_HERO_LOWER", 20, 20, 180, 10);
-    writer.Control("LTEXT", true, "", "IDC_HERO_MAGIC", 20, 30, 180, 10);
+    writer.GenericControl("", "IDC_HERO_FRAME", "Tex", "WS_VISIBLE", 10, 10, 200, 40);
+    writer.GenericControl("", "IDC_HERO_LOWER", "Tex", "WS_VISIBLE", 20, 20, 180, 10);
+    writer.GenericControl("", "IDC_HERO_MAGIC", "Tex", "WS_VISIBLE", 20, 30, 180, 10);
     writer.EndDialog();
+    // Dialogs from templates read their pictures through the mounted data folder.
+    MountData();
     LoadTemplates(writer);
 
     CHeroShell shell;
