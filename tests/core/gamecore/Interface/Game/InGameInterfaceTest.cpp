@@ -291,7 +291,7 @@ TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
 namespace {
 
 // A shell whose hero walks forward while the key is held.
-class CWalkingShell final : public IGameInterface {
+class CWalkingShell : public IGameInterface {
 public:
     void* GetWindow() override { return nullptr; }
     void* GetInstance() override { return nullptr; }
@@ -618,13 +618,9 @@ TEST_F(InGameMessageBoxTest, AQuestionOpenInASaveIsAskedAgainOnLoad)
 
 namespace {
 
-// A shell whose hero has the points the test sets.
-class CHeroShell final : public IGameInterface {
+// A shell whose hero is the sample the test sets.
+class CHeroShell final : public CWalkingShell {
 public:
-    void* GetWindow() override { return nullptr; }
-    void* GetInstance() override { return nullptr; }
-    int OnInputMessage(int, const void*, int) override { return 0; }
-    void LoadStartProfile() override {}
     bool SampleHeroInput(SInputSample& sample) override
     {
         sample = m_hero;
