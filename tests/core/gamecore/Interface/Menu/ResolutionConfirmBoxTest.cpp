@@ -2,6 +2,7 @@
 
 #include "../Controls/ToolkitFixture.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,15 @@ TEST_F(ResolutionConfirmBoxTest, YesKeepsTheNewModeAndNoAsksForTheOldOneAtOnce)
         EXPECT_EQ(m_ui.GetVideoModeRequest().m_nWidth, c.nRequestedWidth) << c.nAnswer;
     }
     EXPECT_EQ(m_boxHost.m_nResumes, 2);
+}
+
+TEST_F(ResolutionConfirmBoxTest, WithoutTheSetsDialogTemplateNoBoxCountsDownUnseen)
+{
+    SetInterfaceTemplate(0, nullptr);
+    EXPECT_EQ(ShowResolutionConfirmation(640, 480, 0), nullptr);
+    EXPECT_EQ(InterfaceRoot().arrStack.GetSize(), 0);
+    EXPECT_EQ(m_ui.GetVideoModeRequest().m_nWidth, 0) << "the new mode stays";
+    EXPECT_EQ(m_boxHost.m_nPauses, 0);
 }
 
 } // namespace
