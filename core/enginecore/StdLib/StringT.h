@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string_view>
 
 class CSStream;
 
@@ -56,6 +57,8 @@ public:
     // The characters, zero-terminated; an empty text for a released string.
     const TChar* GetText() const { return m_nBody ? GetBody()->template Chars<TChar>() : &s_chNone; }
     operator const TChar*() const { return GetText(); }
+    // The characters as a view, without the terminating zero.
+    std::basic_string_view<TChar> GetView() const { return {GetText(), size_t(GetLength())}; }
     TChar operator[](int nIndex) const { return GetText()[nIndex]; }
     // The body and its 32-bit address (0 for a released string).
     SStringBody* GetBody() const { return StringBodyFromAddress(m_nBody); }

@@ -25,6 +25,7 @@
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/LevelActivation.h"
 #include "gamecore/App/MainWindow.h"
+#include "gamecore/App/MenuHosts.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
@@ -150,6 +151,12 @@ int StepGameObjects(const char*)
     s_pPeerNetworkLayer->SetTextHandler([](int nSlot, const char16_t* szText) {
         FindChatUser(nSlot, GetGamePlayers().GetPlayerName(nSlot), CSStringW(szText));
     });
+    return 1;
+}
+
+int StepMenuHosts(const char*)
+{
+    InstallMenuHosts(true);
     return 1;
 }
 
@@ -296,6 +303,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"processor", STARTUP_FAILURE_PROCESSOR, StepProcessor},
     {"command line", STARTUP_FAILURE_IGNORED, StepCommandLine},
     {"game interface objects", STARTUP_FAILURE_IGNORED, StepGameObjects},
+    {"menu and message-box hosts", STARTUP_FAILURE_IGNORED, StepMenuHosts},
     {"graphics settings", STARTUP_FAILURE_GRAPHICS, StepGraphicsSettings},
     {"video mode", STARTUP_FAILURE_GRAPHICS, StepVideoMode},
     {"benchmark options", STARTUP_FAILURE_SILENT, StepBenchmarkOptions},
@@ -322,6 +330,12 @@ const SStartupStep STARTUP_STEPS[] = {
 int StepCloseMenus()
 {
     GetUserInterface().CloseMainMenuDialogs(0);
+    return 1;
+}
+
+int StepRemoveMenuHosts()
+{
+    InstallMenuHosts(false);
     return 1;
 }
 
@@ -470,6 +484,7 @@ const SShutdownStep SHUTDOWN_STEPS[] = {
     {"captures", StepEndInputCapture},
     {"main menu dialogs", StepCloseMenus},
     {"online connection", StepCloseOnline},
+    {"menu and message-box hosts", StepRemoveMenuHosts},
     {"in-game interface", StepResetInterface},
     {"interface set", StepUnloadInterface},
     {"interface engine", StepRemoveInterfaceEngine},

@@ -113,7 +113,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "MeshButton.TuneStepX", "MeshButton.TuneStepY", "MeshButton.TuneStepZ", "MeshButton.TuneStepDistance",
     "MeshButton.TuneStepAzimuth", "MeshButton.TuneStepPolar", "MeshButton.TuneStepRotation",
     "MeshButton.PreviewCache", "MeshButton.PreviewCacheLimit", "MeshButton.PadAzimuthRate",
-    "MeshButton.PadPolarRate", "MeshButton.HeadFramingHeight", "Passive.NameLabelScale",
+    "MeshButton.PadPolarRate", "MeshButton.HeadFramingHeight", "Interface.ResolutionConfirmSeconds",
+    "Passive.NameLabelScale",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings

@@ -17,11 +17,6 @@ constexpr int TEMPLATE_EDIT = 6;
 constexpr int VK_KEY_C = 'C';
 constexpr int VK_KEY_V = 'V';
 
-std::u16string_view View(const CSStringW& s)
-{
-    return {s.GetText(), size_t(s.GetLength())};
-}
-
 int LineStart(const std::u16string& text, int nIndex)
 {
     while (nIndex > 0 && text[size_t(nIndex - 1)] != u'\n')
@@ -92,7 +87,7 @@ int CSEdit::Notify(int nMessage, int nValue)
 
 std::u16string CSEdit::Text() const
 {
-    return std::u16string(View(m_strText));
+    return std::u16string(m_strText.GetView());
 }
 
 void CSEdit::StoreText(const std::u16string& text)
@@ -110,7 +105,7 @@ const CSStringW& CSEdit::GetText()
 {
     if (!(m_dwState & EDIT_PASSWORD))
         return m_strText;
-    std::u16string stars(View(m_strText));
+    std::u16string stars(m_strText.GetView());
     for (char16_t& c : stars)
         if (c != u'\n')
             c = u'*';
@@ -232,7 +227,7 @@ void CSEdit::UpdateScroll(int bFitBars)
     const int nLineHeight = LineHeight();
     CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
     if (bFitBars) {
-        const STextSize size = MeasureText(client.Width(), View(m_strText), GetTextFormat(), pFont);
+        const STextSize size = MeasureText(client.Width(), m_strText.GetView(), GetTextFormat(), pFont);
         if (!(m_dwState & EDIT_WRAP))
             UpdateHScroll(0, std::max(0, size.nWidth - client.Width()));
         if (IsMultiLine())
@@ -274,7 +269,7 @@ int CSEdit::SetControlText(const CSStringW& strText)
         m_pHBar->SetValue(m_pHBar->GetMinimum(), 1);
     if (m_pVBar)
         m_pVBar->SetValue(0, 1);
-    InsertText(View(strText));
+    InsertText(strText.GetView());
     m_nCaret = bReadOnly ? -1 : 0;
     UpdateLook();
     return 1;

@@ -18,11 +18,6 @@ constexpr uint32_t ALPHA_MASK = 0xFF000000;
 constexpr double PULSE_STEP = 0.10471976;  // radians per clock count: 2 pi in 60 counts, doubled below
 constexpr uint32_t TEXT_CENTRED_WRAP = TEXT_CENTRED_H | TEXT_WRAP;
 
-std::u16string_view TextView(const CSStringW& strText)
-{
-    return std::u16string_view(strText.GetText(), size_t(strText.GetLength()));
-}
-
 uint32_t OwnColour(uint32_t nOwn, uint32_t)
 {
     return nOwn;
@@ -114,7 +109,7 @@ void CStaticEx::BuildText(CInterfaceState& look, const CInterfaceState* pReuse)
     CSStatic::BuildText(look, pReuse);
     std::vector<STextLine> arrLines;
     CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
-    const STextSize size = pFont ? LayoutRichText(TextView(m_strCaption), GetTextFormat(), pFont, GetClientRect().Width(), arrLines)
+    const STextSize size = pFont ? LayoutRichText(m_strCaption.GetView(), GetTextFormat(), pFont, GetClientRect().Width(), arrLines)
                                  : STextSize{};
     m_nTextHeight = std::max(size.nHeight, 0);
     m_nTextWidth = size.nWidth;
@@ -286,7 +281,7 @@ int CCreditsEdit::SetControlText(const CSStringW& strText)
     CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
     const int nClientHeight = GetClientRect().Height();
     const STextSize size =
-        pFont && !strText.IsEmpty() ? MeasureText(GetClientRect().Width(), TextView(strText), GetTextFormat(), pFont) : STextSize{};
+        pFont && !strText.IsEmpty() ? MeasureText(GetClientRect().Width(), strText.GetView(), GetTextFormat(), pFont) : STextSize{};
     m_nScrollEnd = size.nHeight > 0 ? size.nHeight - 2 * nClientHeight / 3 : 0;
     if (m_nScroll > m_nScrollEnd) {
         m_nScroll = m_nScrollEnd;

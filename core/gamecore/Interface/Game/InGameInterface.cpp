@@ -17,7 +17,10 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -51,6 +54,9 @@ constexpr int KEY_MOUSE_RIGHT = 513;
 constexpr int KEY_MOUSE_MIDDLE = 514;
 constexpr uint32_t INPUT_AUTO_REPEAT = 0x80;
 constexpr int MAX_KEY_ACTIONS = 8;
+// The question answer's order carries 1 the question's object, 2 its value, 3 the answer; it is forced
+// through the order path, so it goes out even while a network game is paused.
+constexpr int ORDER_FORCED = 1;
 // The screen display lines that the shell and the presentation name by number.
 constexpr int SCREEN_LINE_NOTICE = 0;
 constexpr int SCREEN_LINE_TITLE = 1;
@@ -159,7 +165,10 @@ int CInGameInterface::RouteInputMessage(int nMessage, const void* pRecord, int n
 void CInGameInterface::ResetAfterGame()
 {
     CloseTopModalDialog();
+    CloseScreenDisplay();
     m_state = SGameInterfaceState();
+    m_pQuestionBox.Release();
+    SyncAnswersFromState();
     m_hero = SInputSample();
     m_messages.Clear();
     m_bAutosavePending = m_bPauseShown = 0;
@@ -387,7 +396,7 @@ void CInGameInterface::DrawDialogs()
 void CInGameInterface::DrawHud() const
 {
     int y = HUD_MARGIN;
-    if (m_hero.m_bHero) {
+    if (m_hero.m_bHero && !m_pScreenDisplay) {
         const auto Bar = [](const char* szName, int nValue, int nMaximum) {
             return BarText(szName, nValue, nMaximum, ComputeTwoLayerBar(nValue, 0, nMaximum));
         };
@@ -405,11 +414,80 @@ void CInGameInterface::DrawHud() const
     DrawHudText(lines.GetShown(SCREEN_ITEM_LINE3), x, m_nScreenHeight - m_nScreenHeight / 6, true);
 }
 
+void CInGameInterface::UpdateScreenDisplay()
+{
+    const bool bWanted = GetSession().m_bGameRunning && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bHud;
+    if (!bWanted) {
+        CloseScreenDisplay();
+        return;
+    }
+    if (!m_pScreenDisplay)
+        m_pScreenDisplay = OpenScreenDisplay();
+    if (!m_pScreenDisplay)
+        return;
+    SHudValues values;
+    values.m_bHero = m_hero.m_bHero != 0;
+    values.m_bChannelGame = GetSession().m_bChannelGame != 0;
+    values.m_nHitPoints = m_hero.m_nHitPoints;
+    values.m_nMaxHitPoints = m_hero.m_nMaxHitPoints;
+    values.m_nMagicPoints = m_hero.m_nMagicPoints;
+    values.m_nMaxMagicPoints = m_hero.m_nMaxMagicPoints;
+    // The HUD's target keeps its points, their borrowed part and their maximum.
+    values.m_bTarget = m_state.m_nHudTargetObject != 0;
+    values.m_nTargetPoints = m_state.m_anHudValues[0];
+    values.m_nTargetSecond = m_state.m_anHudValues[1];
+    values.m_nTargetMaximum = m_state.m_anHudValues[2];
+    m_pScreenDisplay->RefreshHud(values);
+}
+
+void CInGameInterface::CloseScreenDisplay()
+{
+    if (m_pScreenDisplay && m_pScreenDisplay->IsCreated())
+        m_pScreenDisplay->DestroyWindow();
+    m_pScreenDisplay.Release();
+}
+
 void CInGameInterface::EnterMainMenu(int)
 {
-    GetSession().m_bMenuScene = 1;
-    if (IGameInterface* pGame = GetGameInterface())
-        pGame->LoadStartProfile();
+    ::EnterMainMenu();
+}
+
+void CInGameInterface::CloseMainMenuDialogs(int nFlags)
+{
+    CloseMainMenu(nFlags);
+}
+
+void CInGameInterface::ShowMainMenuDialog(int nDialogId, int nParameter)
+{
+    ::ShowMainMenuDialog(nDialogId, nParameter);
+}
+
+void CInGameInterface::ShowResolutionConfirmBox(int nOldWidth, int nOldHeight, int bOldFullScreen)
+{
+    ShowResolutionConfirmation(nOldWidth, nOldHeight, bOldFullScreen);
+}
+
+MessageBoxAnswer CInGameInterface::NewResultWord(int nValue)
+{
+    MessageBoxAnswer pAnswer = NewMessageBoxAnswer();
+    pAnswer->Set(nValue);
+    return pAnswer;
+}
+
+CMessageBoxDialog* CInGameInterface::OpenMessageBox(const CSStringW& strText, int nFlags, CMessageBoxAnswer* pAnswer)
+{
+    // Without the set's dialog template a box would open with nothing to show and never be answered.
+    if (!GetInterfaceTemplate(0))
+        return nullptr;
+    const int bBackdrop = GetSession().m_bGameRunning && !GetTopModalDialogType();
+    return ::ShowMessageBox(strText, nFlags, pAnswer, bBackdrop);
+}
+
+void CInGameInterface::ShowMessageBox(const CSStringW& strText, int nFlags)
+{
+    m_pMessageBoxAnswer->Set(MESSAGE_BOX_NO_ANSWER);
+    if (!OpenMessageBox(strText, nFlags, m_pMessageBoxAnswer.Get()))
+        m_pMessageBoxAnswer->Set(MESSAGE_BOX_CONFIRMED);
 }
 
 void CInGameInterface::SetCursorTargets(const SCursorTargets& targets)
@@ -445,13 +523,53 @@ void CInGameInterface::SetScreenDisplayLayout(int nMode, int nSecond)
 
 void CInGameInterface::ShowScriptMessageBox(const CSStringW& strText, int nFlags, int nObject, int nValue)
 {
+    SendScriptQuestionAnswer();
     SScriptQuestion& question = m_state.m_question;
     question.m_nObject = nObject;
     question.m_nValue = nValue;
-    question.m_nAnswer = -1;
     question.m_strText = strText;
     question.m_nFlags = nFlags;
     question.m_nStyle = 0;
+    m_pQuestionAnswer->Set(MESSAGE_BOX_NO_ANSWER);
+    m_pQuestionBox = HoldDialog(OpenMessageBox(strText, nFlags, m_pQuestionAnswer.Get()));
+}
+
+void CInGameInterface::SendScriptQuestionAnswer()
+{
+    SScriptQuestion& question = m_state.m_question;
+    if (question.m_nObject) {
+        CRef<CCommand> pCommand;
+        pCommand.Attach(new CCommand(ORDER_QUESTION_ANSWER));
+        pCommand->SetParam(1, question.m_nObject);
+        pCommand->SetParam(2, question.m_nValue);
+        pCommand->SetParam(3, m_pQuestionAnswer->Get());
+        if (IPlayerOrderPath* pPath = GetPlayerOrderPath())
+            pPath->IssuePlayerCommand(pCommand.Get(), ORDER_FORCED);
+    }
+    question = SScriptQuestion();
+    m_pQuestionAnswer->Set(MESSAGE_BOX_NO_ANSWER);
+    m_pQuestionBox.Release();
+}
+
+void CInGameInterface::FinishScriptQuestion()
+{
+    if (!m_state.m_question.m_nObject)
+        return;
+    const bool bBoxOpen = m_pQuestionBox && m_pQuestionBox->IsCreated();
+    if (m_pQuestionAnswer->Get() != MESSAGE_BOX_NO_ANSWER || !bBoxOpen)
+        SendScriptQuestionAnswer();
+}
+
+void CInGameInterface::SyncAnswersToState()
+{
+    m_state.m_nMessageBoxResult = m_pMessageBoxAnswer->Get();
+    m_state.m_question.m_nAnswer = m_pQuestionAnswer->Get();
+}
+
+void CInGameInterface::SyncAnswersFromState()
+{
+    m_pMessageBoxAnswer->Set(m_state.m_nMessageBoxResult);
+    m_pQuestionAnswer->Set(m_state.m_question.m_nAnswer);
 }
 
 void CInGameInterface::SetRenderEffectTarget(int nPercent)
@@ -469,6 +587,8 @@ void CInGameInterface::UpdateTick()
         m_state.m_input.Tick(sample, sink);
     }
     m_hero = sample;
+    UpdateScreenDisplay();
+    FinishScriptQuestion();
     m_state.m_lines.TickTimers();
     float& fLevel = m_state.m_fEffectLevel;
     const float fTarget = m_state.m_fEffectTarget;
@@ -530,6 +650,7 @@ CSStringW CInGameInterface::GetScreenDisplayLine(int nLine, int& nTime) const
 
 bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
 {
+    SyncAnswersToState();
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 
@@ -539,8 +660,16 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     CCustomCommandRows rows;
     if (!LoadGameInterfaceState(archive, state, rows, bFresh != 0))
         return false;
+    m_pQuestionBox.Release();
+    const SScriptQuestion question = state.m_question;
+    state.m_question = SScriptQuestion();
     m_state = std::move(state);
+    SyncAnswersFromState();
     GetCustomCommandRows() = std::move(rows);
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
+    // The question open when the game was saved is asked again.
+    if (question.m_nObject)
+        ShowScriptMessageBox(question.m_strText, question.m_nFlags | question.m_nStyle, question.m_nObject,
+                             question.m_nValue);
     return true;
 }

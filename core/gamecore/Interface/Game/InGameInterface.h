@@ -2,15 +2,18 @@
 // The in-game interface, the one installed behind IUserInterface. It keeps the interface's state that a
 // save carries (the switches, the command bar's rows, the screen display's three lines, the input steps'
 // remembered orders, the words scripts set, the screen effect's level) and runs the key commands of game
-// speed and fast-forward. Every order it gives goes through the player's order path. Its one dialog is
-// the video cut-scene; the screen size, the interface set, the frame update, input and drawing go to the
-// item engine's root, whose dialog stack takes what it handles. It starts the menu scene for the main
-// menu (the background the menu is shown over) and loads the start profile, and writes console text to
-// standard output and the trace log, since no console window exists to show it. It keeps the cursor
-// targets that the shell's pointer pass chooses. A plain message box counts as confirmed at once
-// (result 1); a script's question, whose answer would be a player order, is kept but not answered.
+// speed and fast-forward. Every order it gives goes through the player's order path. Its dialogs are the
+// video cut-scene, the screen display with the HUD panels, and the message boxes of the game and of
+// script questions; the screen size, the interface set, the frame update, input and drawing go to the
+// item engine's root, whose dialog stack takes what it handles. The main menu's calls go to the front
+// end's dialog registry. It writes console text to standard output and the trace log, since no console
+// window exists to show it. It keeps the cursor targets that the shell's pointer pass chooses. A plain
+// message box counts as confirmed at once (result 1) only when no box can be built; a script's question
+// opens a box whose answer goes back as the local player's order.
 #include "gamecore/Interface/Game/GameInterfaceState.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Game/ScreenMessages.h"
+#include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/VideoCutsceneDialog.h"
 #include "enginecore/StdLib/Ref.h"
@@ -30,10 +33,12 @@ public:
     int RouteInputMessage(int nMessage, const void* pRecord, int nButtons) override;
     int DoesDialogPauseGame() const override { return 0; }
 
+    // The front end's dialog registry: entering, switching and closing (flags: 1 keeps the registry).
     void EnterMainMenu(int nFlags) override;
-    void CloseMainMenuDialogs(int) override {}
-    void ShowMainMenuDialog(int, int) override {}
-    void ShowResolutionConfirmBox(int, int, int) override {}
+    void CloseMainMenuDialogs(int nFlags) override;
+    void ShowMainMenuDialog(int nDialogId, int nParameter) override;
+    // The box that keeps the new display mode or, unanswered in time, brings the old one back.
+    void ShowResolutionConfirmBox(int nOldWidth, int nOldHeight, int bOldFullScreen) override;
     SVideoModeRequest GetVideoModeRequest() const override { return m_videoModeRequest; }
     void RequestVideoMode(const SVideoModeRequest& request) override { m_videoModeRequest = request; }
 
@@ -66,8 +71,9 @@ public:
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;
     void CloseTopModalDialog() override;
-    // The video cut-scene, then the dialog stack but the dialogs above the cursors, then, while a game
-    // runs with its HUD shown, the hero's hit-point and magic bars and the screen display's lines.
+    // The video cut-scene, then the dialog stack but the dialogs above the cursors (the screen display
+    // with the HUD panels among them), then, while a game runs with its HUD shown, the screen display's
+    // lines, and the hero's hit-point and magic bars as text when the set has no screen display.
     void DrawDialogs() override;
 
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
@@ -79,10 +85,14 @@ public:
     void SetRenderEffectTarget(int nPercent) override;
     void OpenHeroDialog(CStoreable*, int) override {}
     void OpenSaveLoadDialog(int) override {}
-    void ShowMessageBox(const CSStringW&, int) override { m_state.m_nMessageBoxResult = MESSAGE_BOX_CONFIRMED; }
-    void SetMessageBoxResult(int nResult) override { m_state.m_nMessageBoxResult = nResult; }
-    int GetMessageBoxResult() const override { return m_state.m_nMessageBoxResult; }
-    // Keeps the question (a save carries it); no message box exists to show it, so it stays unanswered.
+    // The box answers into the interface's one result word; a box that cannot be built (no interface
+    // set) counts as confirmed at once, so a script that waits for the answer goes on.
+    void ShowMessageBox(const CSStringW& strText, int nFlags) override;
+    void SetMessageBoxResult(int nResult) override { m_pMessageBoxAnswer->Set(nResult); }
+    int GetMessageBoxResult() const override { return m_pMessageBoxAnswer->Get(); }
+    // A question still open is answered first (with what it has); the new one is kept (a save carries
+    // it) and shown. Its answer, or -1 when its box closed without one, becomes the order 174 of the
+    // next interface tick.
     void ShowScriptMessageBox(const CSStringW& strText, int nFlags, int nObject, int nValue) override;
     // The words scripts set.
     int GetScreenDisplayLayout(int& nSecond) const
@@ -105,9 +115,24 @@ public:
     bool LoadInterfaceState(CSArchive& archive, int bFresh) override;
 
 private:
+    // A box over the game (with the backdrop while a game runs and no modal dialog is on top); null when
+    // none can be shown.
+    CMessageBoxDialog* OpenMessageBox(const CSStringW& strText, int nFlags, CMessageBoxAnswer* pAnswer);
+    // Issues the open question's answer (order 174, sent even in a network pause) and clears it.
+    void SendScriptQuestionAnswer();
+    // A question with an answer, or whose box is gone, is answered.
+    void FinishScriptQuestion();
+    // The result word as the state holds it, and back.
+    void SyncAnswersToState();
+    void SyncAnswersFromState();
+    static MessageBoxAnswer NewResultWord(int nValue);
     // Runs the key commands bound to a key (scan code or 512..514); true when one ran.
     bool ProcessKeyAction(int nKey, int bPressed);
     void DrawHud() const;
+    // While a game runs with its HUD shown the screen display exists (when the set has its template)
+    // and its panels follow the hero and the HUD's target.
+    void UpdateScreenDisplay();
+    void CloseScreenDisplay();
     void TickAutosave();
     void UpdatePauseText();
     // A translated text as a message of the screen display.
@@ -132,6 +157,12 @@ private:
     int m_bAutosavePending = 0;
     int m_bPauseShown = 0;
     CSStringW m_strPauseText;
+    // The plain boxes' result word (0 until a box is asked) and the script question's answer, shared
+    // with the boxes that write them.
+    MessageBoxAnswer m_pMessageBoxAnswer = NewResultWord(0);
+    MessageBoxAnswer m_pQuestionAnswer = NewResultWord(MESSAGE_BOX_NO_ANSWER);
+    DialogRef m_pQuestionBox;
+    CRef<CScreenDisplayDialog> m_pScreenDisplay;
     // Keyboard keys whose press ran a press-only command: their release is swallowed.
     bool m_abConsumedKeys[256] = {};
 };

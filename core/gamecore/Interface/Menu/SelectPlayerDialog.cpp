@@ -17,11 +17,6 @@ bool s_bDiskSpaceChecked = false;
 constexpr int CREATE_MIN_FREE_MB = 1;
 constexpr int PLAY_MIN_FREE_MB = 10;
 
-std::u16string_view NameView(const CSStringW& str)
-{
-    return {str.GetText(), size_t(str.GetLength())};
-}
-
 void ShowDiskSpaceMessage()
 {
     const CSStringW strFolder = s_pProfileHost ? s_pProfileHost->GetUserFolder() : CSStringW();
@@ -71,7 +66,7 @@ void CheckDiskSpaceOnce()
 
 bool IsInvalidPlayerName(const CSStringW& strName)
 {
-    const std::u16string_view name = NameView(strName);
+    const std::u16string_view name = strName.GetView();
     return name.find_first_not_of(u" \t") == std::u16string_view::npos || name.find(u'<') != std::u16string_view::npos;
 }
 
@@ -162,7 +157,7 @@ void CSelectPlayerDialog::FillList()
 int CSelectPlayerDialog::FindPlayer(const CSStringW& strName) const
 {
     for (int i = 0; i < m_arrPlayers.GetSize(); ++i)
-        if (NameView(m_arrPlayers[i].m_strName) == NameView(strName))
+        if (m_arrPlayers[i].m_strName.GetView() == strName.GetView())
             return i;
     return -1;
 }

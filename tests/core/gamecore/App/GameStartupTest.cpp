@@ -118,8 +118,8 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
     for (int i = 0; i < nCount; ++i)
         arrNames.push_back(pSteps[i].m_szName);
     const std::vector<std::string> arrExpected = {
-        "settings and installation", "processor", "command line", "game interface objects", "graphics settings",
-        "video mode", "benchmark options", "main window", "input devices", "render device",
+        "settings and installation", "processor", "command line", "game interface objects",
+        "menu and message-box hosts", "graphics settings", "video mode", "benchmark options", "main window", "input devices", "render device",
         "file system and game data", "script API registration", "splash picture", "window title", "console hooks",
         "start-up scripts", "engine subsystems", "physics", "sound", "interface engine", "interface screen size",
         "interface set", "main menu"};
@@ -130,7 +130,7 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
     for (int i = 0; i < nCount; ++i)
         arrNames.push_back(pShutdown[i].m_szName);
     const std::vector<std::string> arrShutdown = {
-        "captures", "main menu dialogs", "online connection", "in-game interface", "interface set", "interface engine", "input devices",
+        "captures", "main menu dialogs", "online connection", "menu and message-box hosts", "in-game interface", "interface set", "interface engine", "input devices",
         "game levels", "game data", "texture loading", "file loads", "sound", "physics", "render device", "resource binding",
         "main window", "game interface objects", "archive handles", "language tables", "single instance"};
     EXPECT_EQ(arrNames, arrShutdown);

@@ -1,7 +1,9 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Game/SelectionProgress.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "../Controls/ToolkitFixture.h"
 #include "common/ArchiveBytes.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/Gameplay/Command.h"
@@ -289,7 +291,7 @@ TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
 namespace {
 
 // A shell whose hero walks forward while the key is held.
-class CWalkingShell final : public IGameInterface {
+class CWalkingShell : public IGameInterface {
 public:
     void* GetWindow() override { return nullptr; }
     void* GetInstance() override { return nullptr; }
@@ -503,4 +505,178 @@ TEST_F(InGameInterfaceTest, MessagesGoToTheScreenDisplaysList)
     EXPECT_EQ(std::u16string(ui.GetMessages().GetLines()[1].GetText()), u"two");
     ui.ResetAfterGame();
     EXPECT_TRUE(ui.GetMessages().GetLines().empty());
+}
+
+namespace {
+
+// Keeps the question answers the interface issues: object, value, answer and the force flag.
+class CAnswerLog final : public IPlayerOrderPath {
+public:
+    void IssuePlayerCommand(CCommand* pCommand, int bForce) override
+    {
+        if (pCommand->GetType() == ORDER_QUESTION_ANSWER)
+            m_arrAnswers.push_back({pCommand->GetParam(1), pCommand->GetParam(2), pCommand->GetParam(3), bForce});
+    }
+    std::vector<std::vector<int32_t>> m_arrAnswers;
+};
+
+// The in-game interface over the dialog toolkit, so its boxes really open.
+class InGameMessageBoxTest : public CToolkitTest {
+protected:
+    void SetUp() override
+    {
+        CToolkitTest::SetUp();
+        m_pPreviousPath = SetPlayerOrderPath(&m_answers);
+    }
+    void TearDown() override
+    {
+        SetPlayerOrderPath(m_pPreviousPath);
+        GetSession() = SSession();
+        CToolkitTest::TearDown();
+    }
+    // The message box on top of the dialog stack, or null.
+    static CMessageBoxDialog* TopBox()
+    {
+        const auto& stack = InterfaceRoot().arrStack;
+        return stack.GetSize() ? dynamic_cast<CMessageBoxDialog*>(stack[stack.GetSize() - 1].Get()) : nullptr;
+    }
+
+    CAnswerLog m_answers;
+    IPlayerOrderPath* m_pPreviousPath = nullptr;
+};
+
+} // namespace
+
+TEST_F(InGameMessageBoxTest, APlainBoxAnswersIntoTheResultWordWhenThePlayerAnswers)
+{
+    CInGameInterface ui;
+    ui.ShowMessageBox(u"Rest here?", MB_SET_YES_NO);
+    EXPECT_EQ(ui.GetMessageBoxResult(), MESSAGE_BOX_NO_ANSWER);
+    CMessageBoxDialog* pBox = TopBox();
+    ASSERT_NE(pBox, nullptr);
+    pBox->WindowProc(DMSG_COMMAND, IDNO, 0);
+    EXPECT_EQ(ui.GetMessageBoxResult(), IDNO);
+    EXPECT_EQ(TopBox(), nullptr);
+    ui.SetMessageBoxResult(MESSAGE_BOX_NO_ANSWER);
+    EXPECT_EQ(ui.GetMessageBoxResult(), MESSAGE_BOX_NO_ANSWER);
+}
+
+TEST_F(InGameMessageBoxTest, AScriptQuestionsAnswerIsAForcedOrderOfTheNextTick)
+{
+    CInGameInterface ui;
+    ui.ShowScriptMessageBox(u"Open the gate?", MB_SET_YES_NO, 12, 7);
+    CMessageBoxDialog* pBox = TopBox();
+    ASSERT_NE(pBox, nullptr);
+    ui.UpdateTick();
+    EXPECT_TRUE(m_answers.m_arrAnswers.empty()) << "the box still waits";
+    pBox->WindowProc(DMSG_COMMAND, IDYES, 0);
+    EXPECT_TRUE(m_answers.m_arrAnswers.empty()) << "the answer goes with the tick";
+    ui.UpdateTick();
+    ui.UpdateTick();
+    EXPECT_EQ(m_answers.m_arrAnswers, (std::vector<std::vector<int32_t>>{{12, 7, IDYES, 1}}));
+    EXPECT_EQ(ui.GetState().m_question.m_nObject, 0);
+}
+
+TEST_F(InGameMessageBoxTest, AQuestionLeftOpenIsAnsweredUnansweredByTheNextOneOrWhenItsBoxGoes)
+{
+    CInGameInterface ui;
+    ui.ShowScriptMessageBox(u"First?", MB_SET_YES_NO, 12, 1);
+    ui.ShowScriptMessageBox(u"Second?", MB_SET_YES_NO, 13, 2);
+    EXPECT_EQ(m_answers.m_arrAnswers, (std::vector<std::vector<int32_t>>{{12, 1, MESSAGE_BOX_NO_ANSWER, 1}}));
+    CMessageBoxDialog* pBox = TopBox();
+    ASSERT_NE(pBox, nullptr);
+    pBox->DestroyWindow();
+    ui.UpdateTick();
+    ASSERT_EQ(m_answers.m_arrAnswers.size(), 2u);
+    EXPECT_EQ(m_answers.m_arrAnswers[1], (std::vector<int32_t>{13, 2, MESSAGE_BOX_NO_ANSWER, 1}));
+}
+
+TEST_F(InGameMessageBoxTest, AQuestionOpenInASaveIsAskedAgainOnLoad)
+{
+    CArchiveBytes bytes;
+    {
+        CInGameInterface ui;
+        ui.ShowScriptMessageBox(u"Open the gate?", MB_SET_YES_NO | MB_PAUSE_GAME, 12, 7);
+        bytes.Write([&](CSArchive& a) {
+            a.SetVersion((0x27u << 24) | (1u << 16));
+            EXPECT_TRUE(ui.StoreInterfaceState(a));
+        });
+        TopBox()->DestroyWindow();
+    }
+    CInGameInterface ui;
+    bytes.Read([&](CSArchive& a) {
+        a.SetVersion((0x27u << 24) | (1u << 16));
+        EXPECT_TRUE(ui.LoadInterfaceState(a, 0));
+    });
+    CMessageBoxDialog* pBox = TopBox();
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->GetButtonSet(), MB_SET_YES_NO);
+    pBox->WindowProc(DMSG_COMMAND, IDNO, 0);
+    ui.UpdateTick();
+    EXPECT_EQ(m_answers.m_arrAnswers, (std::vector<std::vector<int32_t>>{{12, 7, IDNO, 1}}));
+}
+
+namespace {
+
+// A shell whose hero is the sample the test sets.
+class CHeroShell final : public CWalkingShell {
+public:
+    bool SampleHeroInput(SInputSample& sample) override
+    {
+        sample = m_hero;
+        return true;
+    }
+    SInputSample m_hero;
+};
+
+} // namespace
+
+TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsAndItsBarsFollowTheHero)
+{
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
+    writer.Define("IDC_HERO_FRAME", HUD_HERO_FRAME);
+    writer.Define("IDC_HERO_LOWER", HUD_HERO_LOWER);
+    writer.Define("IDC_HERO_MAGIC", HUD_HERO_MAGIC);
+    writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
+    writer.GenericControl("", "IDC_HERO_FRAME", "Tex", "WS_VISIBLE", 10, 10, 200, 40);
+    writer.GenericControl("", "IDC_HERO_LOWER", "Tex", "WS_VISIBLE", 20, 20, 180, 10);
+    writer.GenericControl("", "IDC_HERO_MAGIC", "Tex", "WS_VISIBLE", 20, 30, 180, 10);
+    writer.EndDialog();
+    // Dialogs from templates read their pictures through the mounted data folder.
+    MountData();
+    LoadTemplates(writer);
+
+    CHeroShell shell;
+    IGameInterface* pPreviousGame = SetGameInterface(&shell);
+    shell.m_hero.m_bHero = 1;
+    shell.m_hero.m_nHitPoints = 30;
+    shell.m_hero.m_nMaxHitPoints = 120;
+    CInGameInterface ui;
+    const auto ScreenDisplay = []() -> CSDialog* {
+        for (int i = 0; i < InterfaceRoot().arrStack.GetSize(); ++i)
+            if (auto* pDialog = dynamic_cast<CScreenDisplayDialog*>(InterfaceRoot().arrStack[i].Get()))
+                return pDialog;
+        return nullptr;
+    };
+    ui.UpdateTick();
+    EXPECT_EQ(ScreenDisplay(), nullptr) << "no game runs";
+
+    GetSession().m_bGameRunning = 1;
+    ui.UpdateTick();
+    CSDialog* pDisplay = ScreenDisplay();
+    ASSERT_NE(pDisplay, nullptr);
+    EXPECT_EQ(pDisplay->HitTest(50, 25, 0), 0) << "the pointer goes through to the world";
+    auto* pLower = dynamic_cast<CSelectionProgress*>(pDisplay->GetDlgItem(HUD_HERO_LOWER));
+    ASSERT_NE(pLower, nullptr);
+    EXPECT_FLOAT_EQ(pLower->GetTo(), 0.25f);
+    EXPECT_FALSE(pDisplay->GetDlgItem(HUD_HERO_MAGIC)->IsVisible()) << "a hero without magic";
+
+    shell.m_hero.m_nHitPoints = 60;
+    ui.UpdateTick();
+    EXPECT_FLOAT_EQ(pLower->GetTo(), 0.5f);
+
+    ui.ResetAfterGame();
+    EXPECT_EQ(ScreenDisplay(), nullptr);
+    SetGameInterface(pPreviousGame);
 }

@@ -1,0 +1,79 @@
+#include "gamecore/App/MenuHosts.h"
+
+#include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/GamePause.h"
+#include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/network/Online/OnlineConnection.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/Session.h"
+
+int CMainMenuShellHost::IsSceneOrGameRunning()
+{
+    const SSession& session = GetSession();
+    return session.m_bMenuScene || session.m_bGameRunning || session.m_bNetworkGame;
+}
+
+int CMainMenuShellHost::LoadLastPlayerProfile()
+{
+    if (IGameInterface* pGame = GetGameInterface())
+        pGame->LoadStartProfile();
+    return 1;
+}
+
+void CMainMenuShellHost::ResetPlayerSettings()
+{
+    ResetProfileDefaults();
+}
+
+int CMainMenuShellHost::StartBenchmarkCampaign()
+{
+    return !s_strBenchmarkScript.IsEmpty() && StartBenchmark();
+}
+
+int CMainMenuShellHost::IsSaveNamedOnCommandLine()
+{
+    return !GetSession().m_strLoadGameAtStart.IsEmpty();
+}
+
+void CMainMenuShellHost::PlayMainMenuCutscene()
+{
+    GetSession().m_bMenuScene = 1;
+}
+
+void CMainMenuShellHost::SetQuitCode(int nCode)
+{
+    GetSession().m_nQuitCode = nCode;
+}
+
+void CMainMenuShellHost::CloseOnlineConnection()
+{
+    ::CloseOnlineConnection(0, nullptr);
+}
+
+int CMessageBoxShellHost::RequestPause()
+{
+    if (!IsSinglePlayerGameRunning() || GetPauseMode())
+        return 0;
+    SetPauseMode(1);
+    return 1;
+}
+
+void CMessageBoxShellHost::ResumeGame()
+{
+    SetPauseMode(0);
+}
+
+void CMessageBoxShellHost::SetMousePosition(int x, int y)
+{
+    CMouseKbd::SetMousePosition(x, y);
+}
+
+void InstallMenuHosts(bool bInstall)
+{
+    static CMainMenuShellHost s_menuHost;
+    static CMessageBoxShellHost s_boxHost;
+    SetMainMenuHost(bInstall ? &s_menuHost : nullptr);
+    SetMessageBoxHost(bInstall ? &s_boxHost : nullptr);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The shell's answers to the front end and to the message boxes: the game state that decides how menu
+// dialogs open, the steps of entering the menu, the exit and the online connection; the pause a box
+// takes while it shows and the cursor it places. Start-up installs both; main thread only.
+#include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Interface/Menu/MainMenuHost.h"
+
+class CMainMenuShellHost final : public IMainMenuHost {
+public:
+    // The menu scene or a game runs.
+    int IsSceneOrGameRunning() override;
+    // The shell's profile step, which applies the defaults itself when no profile loads: always 1.
+    int LoadLastPlayerProfile() override;
+    void ResetPlayerSettings() override;
+    int StartBenchmarkCampaign() override;
+    // No intro exists: 0.
+    int ShowIntroIfWanted() override { return 0; }
+    int IsSaveNamedOnCommandLine() override;
+    // The menu scene starts: the world behind the menu is shown and heard.
+    void PlayMainMenuCutscene() override;
+    // No exit slide show exists: 0.
+    int OfferExitSlideShow() override { return 0; }
+    void SetQuitCode(int nCode) override;
+    void CloseOnlineConnection() override;
+};
+
+class CMessageBoxShellHost final : public IMessageBoxHost {
+public:
+    // Only a running single-player game that is not paused already is paused, so the answer resumes
+    // only the pause the box took.
+    int RequestPause() override;
+    void ResumeGame() override;
+    void SetMousePosition(int x, int y) override;
+};
+
+// Installs the shell's hosts (start-up) or none (shutdown).
+void InstallMenuHosts(bool bInstall);

@@ -1,0 +1,99 @@
+#include "gamecore/Interface/Game/HudPanels.h"
+
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Game/SelectionProgress.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int BAR_IDS[] = {HUD_HERO_LOWER,    HUD_HERO_UPPER,   HUD_HERO_MAGIC,  HUD_ACTION_UPPER,
+                           HUD_ACTION_LOWER, HUD_TARGET_LOWER, HUD_TARGET_UPPER};
+// Appended in this order, so the last is drawn last.
+constexpr int FRONT_ORDER[] = {HUD_HERO_FRAME,   HUD_HERO_UPPER,    HUD_HERO_LOWER,    HUD_HERO_MAGIC,   HUD_HERO_FRAME2,
+                               HUD_ACTION_FRAME, HUD_ACTION_UPPER,  HUD_ACTION_LOWER,  HUD_ACTION_FRAME2, 1192,
+                               1193,             1194,              HUD_TARGET_FRAME,  HUD_TARGET_UPPER, HUD_TARGET_LOWER,
+                               HUD_TARGET_FRAME2, 1051,             1054,              1052,             1041};
+constexpr int ACTION_GROUP[] = {HUD_ACTION_FRAME, HUD_ACTION_FRAME2, HUD_ACTION_UPPER, HUD_ACTION_LOWER, 1192, 1193, 1194};
+
+CSDialogItem* Item(CSDialog& dialog, int nId)
+{
+    return dynamic_cast<CSDialogItem*>(dialog.GetDlgItem(nId));
+}
+
+void Show(CSDialog& dialog, int nId, bool bShown)
+{
+    CSDialogItem* pItem = Item(dialog, nId);
+    // Only a change rebuilds the look.
+    if (pItem && pItem->IsVisible() != (bShown ? 1 : 0))
+        pItem->SetStateBits(CTRL_HIDDEN, bShown ? 0 : 1);
+}
+
+void ApplySpan(CSDialog& dialog, int nId, const SBarSpan& span)
+{
+    Show(dialog, nId, span.m_bVisible);
+    if (auto* pBar = dynamic_cast<CSelectionProgress*>(dialog.GetDlgItem(nId)))
+        pBar->SetRange(span.m_fFrom, span.m_fTo, span.m_bExtend);
+}
+
+void ApplyTwoLayerBar(CSDialog& dialog, int nLower, int nUpper, const SHudBar& bar)
+{
+    ApplySpan(dialog, nLower, bar.m_lower);
+    ApplySpan(dialog, nUpper, bar.m_upper);
+}
+
+void ShowGroup(CSDialog& dialog, std::initializer_list<int> ids, bool bShown)
+{
+    for (const int nId : ids)
+        Show(dialog, nId, bShown);
+}
+
+} // namespace
+
+void CreateSelectionProgressBars(CSDialog& dialog)
+{
+    for (const int nId : BAR_IDS) {
+        CSDialogItem* pOld = Item(dialog, nId);
+        if (!pOld)
+            continue;
+        CRef<CInterfaceItem> pHeld;
+        pHeld.Share(pOld);
+        // Created, the bar is the dialog's.
+        auto* pBar = new CSelectionProgress;
+        pBar->Create(pOld->GetRect(), nId, 0, pOld->GetTemplate(), &dialog, PLACE_ABSOLUTE);
+        dialog.MoveItemBelow(pBar, pOld);
+        pOld->DestroyWindow();
+    }
+}
+
+void BringHudItemsToFront(CSDialog& dialog)
+{
+    for (const int nId : FRONT_ORDER)
+        if (CInterfaceItem* pItem = dialog.GetDlgItem(nId))
+            dialog.AddItem(pItem);
+}
+
+void UpdateHudBars(CSDialog& dialog, const SHudValues& values)
+{
+    for (const int nId : ACTION_GROUP)
+        Show(dialog, nId, false);
+    const bool bHeroGroup = values.m_bHero && !values.m_bChannelGame;
+    ShowGroup(dialog, {HUD_HERO_FRAME, HUD_HERO_FRAME2}, bHeroGroup);
+    if (bHeroGroup) {
+        ApplyTwoLayerBar(dialog, HUD_HERO_LOWER, HUD_HERO_UPPER,
+                         ComputeTwoLayerBar(values.m_nHitPoints, values.m_nSecondHitPoints, values.m_nMaxHitPoints));
+        const bool bMagic = values.m_nMaxMagicPoints > 0;
+        ApplySpan(dialog, HUD_HERO_MAGIC,
+                  {bMagic, 0.0f, bMagic ? float(values.m_nMagicPoints) / float(values.m_nMaxMagicPoints) : 0.0f, false});
+    } else {
+        ShowGroup(dialog, {HUD_HERO_LOWER, HUD_HERO_UPPER, HUD_HERO_MAGIC}, false);
+    }
+    const bool bTarget = values.m_bHero && values.m_bTarget;
+    ShowGroup(dialog, {HUD_TARGET_FRAME, HUD_TARGET_FRAME2}, bTarget);
+    if (bTarget)
+        ApplyTwoLayerBar(dialog, HUD_TARGET_LOWER, HUD_TARGET_UPPER,
+                         ComputeTwoLayerBar(values.m_nTargetPoints, values.m_nTargetSecond, values.m_nTargetMaximum));
+    else
+        ShowGroup(dialog, {HUD_TARGET_LOWER, HUD_TARGET_UPPER}, false);
+}

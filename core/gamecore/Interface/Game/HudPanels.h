@@ -1,0 +1,42 @@
+#pragma once
+// The HUD panels of the screen display: the hero's health and magic bars and their frames, the current
+// target's bars, the bars of one hero action and the right-column buttons, all items of the screen
+// display's template found by id. At creation the bar items become CSelectionProgress items (keeping
+// their place in the drawing order) and every HUD item is brought to the front; each refresh cuts the
+// bars to the values. Ids a template lacks are skipped. Main thread only.
+class CSDialog;
+
+// Item ids of the screen display's template.
+constexpr int HUD_HERO_FRAME = 1184;
+constexpr int HUD_HERO_FRAME2 = 1185;
+constexpr int HUD_HERO_LOWER = 1188;
+constexpr int HUD_HERO_UPPER = 1189;
+constexpr int HUD_HERO_MAGIC = 1190;
+constexpr int HUD_TARGET_FRAME = 1196;
+constexpr int HUD_TARGET_FRAME2 = 1197;
+constexpr int HUD_TARGET_LOWER = 1195;
+constexpr int HUD_TARGET_UPPER = 1198;
+constexpr int HUD_ACTION_FRAME = 1186;
+constexpr int HUD_ACTION_FRAME2 = 1187;
+constexpr int HUD_ACTION_LOWER = 1199;
+constexpr int HUD_ACTION_UPPER = 1191;
+
+// The values a refresh shows: the hero's (none: every group hidden) and the target's.
+struct SHudValues {
+    bool m_bHero = false;
+    // A game of the online service's channel shows no hero group.
+    bool m_bChannelGame = false;
+    int m_nHitPoints = 0, m_nSecondHitPoints = 0, m_nMaxHitPoints = 0;
+    int m_nMagicPoints = 0, m_nMaxMagicPoints = 0;
+    bool m_bTarget = false;
+    int m_nTargetPoints = 0, m_nTargetSecond = 0, m_nTargetMaximum = 0;
+    bool operator==(const SHudValues&) const = default;
+};
+
+// Replaces the bar items by HUD bars of the same id, rectangle and template.
+void CreateSelectionProgressBars(CSDialog& dialog);
+// Appends the HUD items to the end of the child list in their front order.
+void BringHudItemsToFront(CSDialog& dialog);
+// Shows, hides and cuts the hero and target groups; the action group stays hidden (no hero action
+// reports its values).
+void UpdateHudBars(CSDialog& dialog, const SHudValues& values);
