@@ -7,6 +7,7 @@
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,16 +49,31 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15679, "BkgZNConnecting", 0},
 };
 
+// The classes of built-in rows, kept apart from the registry so they survive its deletion.
+struct SDialogClass {
+    int nDialogId;
+    MainMenuDialogFactory pfnCreate;
+};
+
 struct SMainMenuState {
     std::unique_ptr<CSArray<CRegisteredMainMenuDialog>> pRegistry;
     bool bBuiltInsRegistered = false;
     CRef<CMainMenuDialog> pCurrent;
+    std::vector<SDialogClass> arrClasses;
 };
 
 SMainMenuState& State()
 {
     static SMainMenuState s_state;
     return s_state;
+}
+
+MainMenuDialogFactory BuiltInClass(int nDialogId)
+{
+    for (const SDialogClass& entry : State().arrClasses)
+        if (entry.nDialogId == nDialogId)
+            return entry.pfnCreate;
+    return nullptr;
 }
 
 // The registry, made on first use; the built-in rows are registered once per run.
@@ -69,7 +85,7 @@ CSArray<CRegisteredMainMenuDialog>& Registry()
     if (!state.bBuiltInsRegistered) {
         state.bBuiltInsRegistered = true;
         for (const SBuiltIn& row : BUILT_IN_DIALOGS)
-            RegisterMainMenuDialog(row.szBackground, row.nDialogId, nullptr, row.bFullScreenInGame);
+            RegisterMainMenuDialog(row.szBackground, row.nDialogId, BuiltInClass(row.nDialogId), row.bFullScreenInGame);
     }
     return *state.pRegistry;
 }
@@ -131,6 +147,15 @@ const CRegisteredMainMenuDialog& RegisterMainMenuDialog(const char* szBackground
     record.m_bFullScreenInGame = bFullScreenInGame;
     CSArray<CRegisteredMainMenuDialog>& registry = Registry();
     return registry[registry.Add(record)];
+}
+
+bool RegisterMainMenuDialogClass(int nDialogId, MainMenuDialogFactory pfnCreate)
+{
+    State().arrClasses.push_back({nDialogId, pfnCreate});
+    const int nIndex = FindMainMenuDialog(nDialogId);
+    if (nIndex >= 0)
+        Registry()[nIndex].m_pfnCreate = pfnCreate;
+    return nIndex >= 0;
 }
 
 int FindMainMenuDialog(int nDialogId)

@@ -47,6 +47,9 @@ private:
 // Appends a registration (no duplicate test) and returns it as stored.
 const CRegisteredMainMenuDialog& RegisterMainMenuDialog(const char* szBackground, int nDialogId,
                                                         MainMenuDialogFactory pfnCreate, int bFullScreenInGame);
+// Gives the built-in row of that dialog id its class: the row's factory, now and whenever the built-in
+// rows are registered again. Called by each dialog class's static registration.
+bool RegisterMainMenuDialogClass(int nDialogId, MainMenuDialogFactory pfnCreate);
 // Index of the first registration of that id, -1 when none.
 int FindMainMenuDialog(int nDialogId);
 int GetMainMenuDialogCount();
