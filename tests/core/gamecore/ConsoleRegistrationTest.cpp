@@ -114,6 +114,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "MeshButton.TuneStepAzimuth", "MeshButton.TuneStepPolar", "MeshButton.TuneStepRotation",
     "MeshButton.PreviewCache", "MeshButton.PreviewCacheLimit", "MeshButton.PadAzimuthRate",
     "MeshButton.PadPolarRate", "MeshButton.HeadFramingHeight", "Passive.NameLabelScale",
+    "Options.ResolutionConfirmSeconds",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings
