@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Menu/CheckUpdatesDialogs.h"
 
 #include "../Controls/ToolkitFixture.h"
+#include "TestMenuHost.h"
 #include "common/HttpTestServer.h"
 #include "common/ScopedEnv.h"
 #include "common/WaitUntil.h"
@@ -20,27 +21,6 @@
 #include <string>
 
 namespace {
-
-class CUpdateMenuHost final : public IMainMenuHost {
-public:
-    int IsSceneOrGameRunning() override { return 0; }
-    int LoadLastPlayerProfile() override { return 1; }
-    void ResetPlayerSettings() override {}
-    int StartBenchmarkCampaign() override { return 0; }
-    int ShowIntroIfWanted() override { return 0; }
-    int IsSaveNamedOnCommandLine() override { return 0; }
-    void PlayMainMenuCutscene() override {}
-    int OfferExitSlideShow() override { return 0; }
-    void SetQuitCode(int) override {}
-    void CloseOnlineConnection() override {}
-    void QuitAndOpen(const char* szAddress) override { m_arrOpened.push_back(szAddress ? szAddress : "(null)"); }
-    void RestoreMainWindow() override { ++m_nRestored; }
-    int IsShiftKeyHeld() override { return m_bShift; }
-
-    std::vector<std::string> m_arrOpened;
-    int m_nRestored = 0;
-    int m_bShift = 0;
-};
 
 std::string Narrow(const CSStringW& strText)
 {
@@ -131,7 +111,7 @@ protected:
     }
     static CSDialogItem* Item(CSDialog* pDialog, int nId) { return dynamic_cast<CSDialogItem*>(pDialog->GetDlgItem(nId)); }
 
-    CUpdateMenuHost m_menuHost;
+    CTestMenuHost m_menuHost;
     IMainMenuHost* m_pPreviousHost = nullptr;
     CHttpTestServer m_server;
     CScopedEnv m_noProxy{"https_proxy", nullptr};
