@@ -3,6 +3,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/CheckUpdatesDialogs.h"
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
@@ -12,6 +13,7 @@
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,9 +41,9 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15520, "BkgOptions", 0},
     {15577, "BkgIntro", 0},
     {15580, "", 1, CreateSlideShowDialog},
-    {15618, "BkgCheckUpdates", 0},
-    {15620, "BkgCheckUpdatesInfo", 0},
-    {15619, "BkgCheckUpdatesConfig", 0},
+    {15618, "BkgCheckUpdates", 0, CreateCheckUpdatesDialog},
+    {15620, "BkgCheckUpdatesInfo", 0, CreateCheckUpdatesConnectionInfoDialog},
+    {15619, "BkgCheckUpdatesConfig", 0, CreateCheckUpdatesConnectionSettingsDialog},
     {120, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
     {15682, "BkgCustomizeCharacter", 0},
     {15696, "BkgCustomizeCharacter", 0},

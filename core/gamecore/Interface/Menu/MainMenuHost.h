@@ -24,6 +24,15 @@ public:
     virtual void SetQuitCode(int nCode) = 0;
     // Ends the online connection without returning to the menu.
     virtual void CloseOnlineConnection() = 0;
+
+    // ---- what the options and the update check ask; without a shell nothing happens ----
+
+    // Ends the program and hands the address to the desktop at exit (only an openable web address is).
+    virtual void QuitAndOpen(const char* /*szAddress*/) {}
+    // Shows and restores the main window when another program covers it.
+    virtual void RestoreMainWindow() {}
+    // Left or right Shift is held in the input layer's keyboard state.
+    virtual int IsShiftKeyHeld() { return 0; }
 };
 
 IMainMenuHost* GetMainMenuHost();

@@ -1,30 +1,12 @@
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 
 #include "../Controls/ToolkitFixture.h"
+#include "TestMenuHost.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class CTestMenuHost final : public IMainMenuHost {
-public:
-    int IsSceneOrGameRunning() override { return m_bGameRunning; }
-    int LoadLastPlayerProfile() override { return 1; }
-    void ResetPlayerSettings() override {}
-    int StartBenchmarkCampaign() override { return 0; }
-    int ShowIntroIfWanted() override { return 0; }
-    int IsSaveNamedOnCommandLine() override { return 0; }
-    void PlayMainMenuCutscene() override {}
-    int OfferExitSlideShow() override { return m_bSlideShow; }
-    void SetQuitCode(int nCode) override { m_nQuitCode = nCode; }
-    void CloseOnlineConnection() override { ++m_nOnlineClosed; }
-
-    int m_bGameRunning = 0;
-    int m_bSlideShow = 0;
-    int m_nQuitCode = 0;
-    int m_nOnlineClosed = 0;
-};
 
 // Test dialogs registered under ids of their own; a switch made while being closed is chosen per test.
 constexpr int ID_SWITCHER = 9001;
