@@ -2,6 +2,7 @@
 // Numbers in files and packets are stored little-endian at any byte offset: these read and write them
 // byte by byte, whatever the host's order and alignment.
 #include <cstdint>
+#include <vector>
 
 inline uint16_t LoadLE16(const uint8_t* p)
 {
@@ -23,4 +24,11 @@ inline void StoreLE32(uint8_t* p, uint32_t nValue)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = uint8_t(nValue >> (8 * i));
+}
+
+// Appends a 32-bit number to a message being built.
+inline void AppendLE32(std::vector<uint8_t>& arr, uint32_t nValue)
+{
+    arr.resize(arr.size() + 4);
+    StoreLE32(arr.data() + arr.size() - 4, nValue);
 }

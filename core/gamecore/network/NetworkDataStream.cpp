@@ -25,13 +25,6 @@ constexpr int REQUEST_SOON = 4;
 constexpr int REQUEST_LATE = 60;
 constexpr uint32_t STREAM_FLAGS = PEER_SEND_NOCOMPLETE | PEER_SEND_NONSEQUENTIAL;
 
-void PutU32(std::vector<uint8_t>& arr, uint32_t nValue)
-{
-    uint8_t arrWord[4];
-    StoreLE32(arrWord, nValue);
-    arr.insert(arr.end(), arrWord, arrWord + 4);
-}
-
 void PutU16(std::vector<uint8_t>& arr, uint16_t nValue)
 {
     arr.push_back(uint8_t(nValue));
@@ -43,10 +36,10 @@ void PutU16(std::vector<uint8_t>& arr, uint16_t nValue)
 std::vector<uint8_t> BuildDataBlock(uint32_t nKind, const std::string& strName, const std::vector<uint8_t>& arrData)
 {
     std::vector<uint8_t> arrBlock;
-    PutU32(arrBlock, nKind);
-    PutU32(arrBlock, uint32_t(arrData.size()));
-    PutU32(arrBlock, 0);
-    PutU32(arrBlock, uint32_t(strName.size()));
+    AppendLE32(arrBlock, nKind);
+    AppendLE32(arrBlock, uint32_t(arrData.size()));
+    AppendLE32(arrBlock, 0);
+    AppendLE32(arrBlock, uint32_t(strName.size()));
     arrBlock.insert(arrBlock.end(), strName.begin(), strName.end());
     arrBlock.insert(arrBlock.end(), arrData.begin(), arrData.end());
     return arrBlock;
@@ -112,18 +105,18 @@ void CDataOutStream::SendNextChunk()
     const uint32_t nIndex = uint32_t(m_nLastChunk + 1);
     std::vector<uint8_t> arrPacket;
     if (m_nLastChunk < 0) {
-        PutU32(arrPacket, PAYLOAD_STREAM_START);
+        AppendLE32(arrPacket, PAYLOAD_STREAM_START);
         PutU16(arrPacket, DATA_STREAM_ID);
-        PutU32(arrPacket, DATA_WINDOW);
+        AppendLE32(arrPacket, DATA_WINDOW);
     } else if (m_nLastChunk < int64_t(m_nWindowBase)) {
-        PutU32(arrPacket, PAYLOAD_STREAM_NEXT);
+        AppendLE32(arrPacket, PAYLOAD_STREAM_NEXT);
         PutU16(arrPacket, DATA_STREAM_ID);
-        PutU32(arrPacket, m_nWindowBase - DATA_WINDOW);
-        PutU32(arrPacket, m_nWindowBase);
+        AppendLE32(arrPacket, m_nWindowBase - DATA_WINDOW);
+        AppendLE32(arrPacket, m_nWindowBase);
     }
-    PutU32(arrPacket, uint32_t(DATA_STREAM_ID) << 16 | PAYLOAD_STREAM_CHUNK);
-    PutU32(arrPacket, uint32_t(arrCompressed.size()));
-    PutU32(arrPacket, nIndex);
+    AppendLE32(arrPacket, uint32_t(DATA_STREAM_ID) << 16 | PAYLOAD_STREAM_CHUNK);
+    AppendLE32(arrPacket, uint32_t(arrCompressed.size()));
+    AppendLE32(arrPacket, nIndex);
     arrPacket.insert(arrPacket.end(), arrCompressed.begin(), arrCompressed.end());
     arrPacket.push_back(0);
     m_nLastChunk = nIndex;
@@ -357,10 +350,10 @@ void CDataInStream::ScheduleRequests(uint32_t nUpTo, int nCountdown)
 void CDataInStream::SendAcknowledgement()
 {
     std::vector<uint8_t> arrAck;
-    PutU32(arrAck, PAYLOAD_STREAM_ACK);
+    AppendLE32(arrAck, PAYLOAD_STREAM_ACK);
     PutU16(arrAck, DATA_STREAM_ID);
-    PutU32(arrAck, m_nWindowBase);
-    PutU32(arrAck, m_nWindowBase + m_nWindow);
+    AppendLE32(arrAck, m_nWindowBase);
+    AppendLE32(arrAck, m_nWindowBase + m_nWindow);
     m_layer.SendPayload(m_nSender, arrAck, STREAM_FLAGS | PEER_SEND_PRIORITY_HIGH, 0);
     if (!m_bAcknowledged)
         m_nAckRepeats = ACK_REPEATS;
@@ -378,15 +371,15 @@ void CDataInStream::OnTimer()
         if (nCountdown > 0)
             --nCountdown;
         if (nCountdown == 0) {
-            PutU32(arrRequest, m_nWindowBase + uint32_t(nSlot));
+            AppendLE32(arrRequest, m_nWindowBase + uint32_t(nSlot));
             ++nCount;
             nCountdown = -1;
         }
     }
     if (nCount) {
         std::vector<uint8_t> arrPayload;
-        PutU32(arrPayload, uint32_t(DATA_STREAM_ID) << 16 | PAYLOAD_STREAM_REQUEST);
-        PutU32(arrPayload, nCount);
+        AppendLE32(arrPayload, uint32_t(DATA_STREAM_ID) << 16 | PAYLOAD_STREAM_REQUEST);
+        AppendLE32(arrPayload, nCount);
         arrPayload.insert(arrPayload.end(), arrRequest.begin(), arrRequest.end());
         m_layer.SendPayload(m_nSender, arrPayload, STREAM_FLAGS | PEER_SEND_PRIORITY_HIGH, 0);
     }

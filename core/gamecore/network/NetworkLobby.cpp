@@ -12,16 +12,10 @@ namespace {
 constexpr size_t LOBBY_STATE_TEXTS = 100;
 constexpr size_t START_GAME_SIZE = 48;
 
-void PutU32(std::vector<uint8_t>& arr, uint32_t nValue)
-{
-    arr.resize(arr.size() + 4);
-    StoreLE32(arr.data() + arr.size() - 4, nValue);
-}
-
 std::vector<uint8_t> Message(uint32_t nId)
 {
     std::vector<uint8_t> arr;
-    PutU32(arr, nId);
+    AppendLE32(arr, nId);
     return arr;
 }
 
@@ -132,7 +126,7 @@ void CNetworkLobby::SendAdmissionRequest()
 void CNetworkLobby::SendSlotChange(PeerId nPlayer, bool bOccupied, int nLobbySlot)
 {
     std::vector<uint8_t> arr = Message(LOBBY_SLOT_CHANGE);
-    PutU32(arr, nPlayer);
+    AppendLE32(arr, nPlayer);
     arr.insert(arr.end(), {uint8_t(nLobbySlot), uint8_t(bOccupied), 0, 0});
     // Only the host places players; it applies its change at once and ignores the copy that comes back.
     Send(arr, PEER_ALL_PLAYERS);
@@ -147,13 +141,13 @@ void CNetworkLobby::SendLobbyState(PeerId nTarget)
     for (const SLobbySlot& slot : m_arrSlots)
         arr.push_back(uint8_t(slot.m_nValueState));
     for (const SLobbySlot& slot : m_arrSlots)
-        PutU32(arr, uint32_t(slot.m_nValue));
+        AppendLE32(arr, uint32_t(slot.m_nValue));
     for (const SLobbySlot& slot : m_arrSlots)
-        PutU32(arr, slot.m_bOccupied ? m_layer.SlotId(slot.m_nNetworkSlot) : 0);
+        AppendLE32(arr, slot.m_bOccupied ? m_layer.SlotId(slot.m_nNetworkSlot) : 0);
     arr.insert(arr.end(), {uint8_t(m_session.m_nDynamic), uint8_t(m_session.m_nMinPlayers),
                            uint8_t(m_session.m_nPointsFlag), uint8_t(m_session.m_nGuildGame)});
     for (const CSStringA* pText : {&m_session.m_strLevel, &m_session.m_strDescription, &m_session.m_strTitleKey})
-        PutU32(arr, uint32_t(pText->GetLength()));
+        AppendLE32(arr, uint32_t(pText->GetLength()));
     for (const CSStringA* pText : {&m_session.m_strLevel, &m_session.m_strDescription, &m_session.m_strTitleKey})
         PutText(arr, *pText);
     arr.insert(arr.end(), 3, 0);
@@ -164,8 +158,8 @@ void CNetworkLobby::SendLocalHeroRecord()
 {
     const std::vector<uint8_t> arrRecord = m_game.StoreLocalHeroRecord();
     std::vector<uint8_t> arr = Message(LOBBY_HERO_RECORD);
-    PutU32(arr, m_layer.GetLocalId());
-    PutU32(arr, uint32_t(arrRecord.size()));
+    AppendLE32(arr, m_layer.GetLocalId());
+    AppendLE32(arr, uint32_t(arrRecord.size()));
     arr.insert(arr.end(), arrRecord.begin(), arrRecord.end());
     arr.insert(arr.end(), 3, 0);
     SendFromPlayer(arr);
@@ -174,8 +168,8 @@ void CNetworkLobby::SendLocalHeroRecord()
 void CNetworkLobby::SendPlayerValue()
 {
     std::vector<uint8_t> arr = Message(LOBBY_PLAYER_VALUE);
-    PutU32(arr, m_layer.GetLocalId());
-    PutU32(arr, uint32_t(m_game.GetLocalPlayerValue()));
+    AppendLE32(arr, m_layer.GetLocalId());
+    AppendLE32(arr, uint32_t(m_game.GetLocalPlayerValue()));
     arr.insert(arr.end(), {uint8_t(m_bStartSignalled), 0, 0, 0});
     SendFromPlayer(arr);
 }
@@ -184,7 +178,7 @@ void CNetworkLobby::SendCountdown(int nValue)
 {
     CCriticalSectionLock lock(m_layer.GetLock());
     std::vector<uint8_t> arr = Message(LOBBY_COUNTDOWN);
-    PutU32(arr, uint32_t(nValue));
+    AppendLE32(arr, uint32_t(nValue));
     Send(arr, PEER_ALL_PLAYERS);
 }
 
@@ -253,7 +247,7 @@ void CNetworkLobby::OnAdmissionRequest(int nSenderSlot, const uint8_t*, size_t)
     const int nReason = m_layer.IsGameRunning() || m_bLocked ? LOBBY_REFUSED_LOCKED : nFree < 0 ? LOBBY_REFUSED_FULL : 0;
     if (nReason) {
         std::vector<uint8_t> arr = Message(LOBBY_REFUSED);
-        PutU32(arr, uint32_t(nReason));
+        AppendLE32(arr, uint32_t(nReason));
         Send(arr, nSender);
         return;
     }
@@ -389,7 +383,7 @@ void CNetworkLobby::CheckRecordsComplete()
             return;
     m_bRecordsSent = true;
     std::vector<uint8_t> arr = Message(LOBBY_RECORDS_COMPLETE);
-    PutU32(arr, m_layer.GetLocalId());
+    AppendLE32(arr, m_layer.GetLocalId());
     SendFromPlayer(arr);
 }
 
@@ -428,11 +422,11 @@ bool CNetworkLobby::TryStartGame()
         return false;
     const uint32_t nSeed = GetHostClock().ReadTickCount();
     std::vector<uint8_t> arr = Message(LOBBY_START_GAME);
-    PutU32(arr, nSeed);
+    AppendLE32(arr, nSeed);
     for (const SLobbySlot& slot : m_arrSlots)
         arr.push_back(slot.m_bOccupied);
     for (const SLobbySlot& slot : m_arrSlots)
-        PutU32(arr, slot.m_bOccupied ? m_layer.SlotId(slot.m_nNetworkSlot) : 0);
+        AppendLE32(arr, slot.m_bOccupied ? m_layer.SlotId(slot.m_nNetworkSlot) : 0);
     for (const SLobbySlot& slot : m_arrSlots) {
         const PeerId nId = m_layer.SlotId(slot.m_nNetworkSlot);
         if (slot.m_bOccupied && nId && nId != m_layer.GetLocalId())

@@ -91,12 +91,17 @@ void CNetworkSession::Update()
     if (!m_pTransport)
         return;
     m_layer.Update();
-    if (m_bEndRequested) {
-        const char* szText = m_szTextAfterEnd;
-        End();
-        if (szText)
-            m_sessionGame.ShowSessionText(szText);
-    }
+    FinishRequestedEnd();
+}
+
+void CNetworkSession::FinishRequestedEnd()
+{
+    if (!m_bEndRequested || m_layer.IsUpdatingHere())
+        return;
+    const char* szText = m_szTextAfterEnd;
+    End();
+    if (szText)
+        m_sessionGame.ShowSessionText(szText);
 }
 
 void CNetworkSession::OnLobbyEnded()

@@ -38,6 +38,9 @@ public:
     bool Join(std::unique_ptr<IPeerTransport> pTransport, const char* szCaptureDevice);
     // The layer's update, then an end asked for meanwhile.
     void Update();
+    // Carries out an end asked for inside an update that has returned (where the game runs the layer's
+    // update itself).
+    void FinishRequestedEnd();
     // Ends the session; from inside the layer's update (a hook, a lobby handler) once that returns.
     void End();
     bool IsOpen() const { return m_pTransport != nullptr; }

@@ -5,6 +5,8 @@
 #include "platform/peer/EnetPeerTransport.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -122,4 +124,21 @@ std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int 
         return nullptr;
     }
     return CEnetPeerTransport::Join("0.0.0.0", strAddress.c_str(), nPort);
+}
+
+std::string LocalHostUrl(int nGamePort)
+{
+    ifaddrs* pList = nullptr;
+    if (getifaddrs(&pList) != 0)
+        return {};
+    std::string strAddress;
+    for (const ifaddrs* p = pList; p && strAddress.empty(); p = p->ifa_next) {
+        if (!p->ifa_addr || p->ifa_addr->sa_family != AF_INET || !(p->ifa_flags & IFF_UP) || (p->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char szAddress[INET_ADDRSTRLEN];
+        if (inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(p->ifa_addr)->sin_addr, szAddress, sizeof(szAddress)))
+            strAddress = szAddress;
+    }
+    freeifaddrs(pList);
+    return strAddress.empty() ? std::string() : FormatHostUrl(strAddress, ResolveGamePort(nGamePort));
 }

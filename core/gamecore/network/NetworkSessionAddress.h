@@ -25,6 +25,9 @@ uint16_t ResolveGamePort(int nGamePort);
 // the text comes from outside. False leaves the outputs alone.
 std::string FormatHostUrl(const std::string& strAddress, uint16_t nPort);
 bool ParseHostUrl(const char* szUrl, std::string& strAddress, uint16_t& nPort);
+// This machine's address as a host's URL at the game port: the first IPv4 address of an interface that is
+// up and not the loopback; empty when there is none.
+std::string LocalHostUrl(int nGamePort);
 // A NAT resolver's address with ":17172" appended when it names no port.
 std::string CompleteNatResolverAddress(const std::string& strAddress);
 

@@ -18,7 +18,7 @@ constexpr uint32_t ALPHA_MASK = 0xFF000000;
 constexpr double PULSE_STEP = 0.10471976;  // radians per clock count: 2 pi in 60 counts, doubled below
 constexpr uint32_t TEXT_CENTRED_WRAP = TEXT_CENTRED_H | TEXT_WRAP;
 
-std::u16string_view View(const CSStringW& strText)
+std::u16string_view WideView(const CSStringW& strText)
 {
     return std::u16string_view(strText.GetText(), size_t(strText.GetLength()));
 }
@@ -114,7 +114,7 @@ void CStaticEx::BuildText(CInterfaceState& look, const CInterfaceState* pReuse)
     CSStatic::BuildText(look, pReuse);
     std::vector<STextLine> arrLines;
     CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
-    const STextSize size = pFont ? LayoutRichText(View(m_strCaption), GetTextFormat(), pFont, GetClientRect().Width(), arrLines)
+    const STextSize size = pFont ? LayoutRichText(WideView(m_strCaption), GetTextFormat(), pFont, GetClientRect().Width(), arrLines)
                                  : STextSize{};
     m_nTextHeight = std::max(size.nHeight, 0);
     m_nTextWidth = size.nWidth;
@@ -286,7 +286,7 @@ int CCreditsEdit::SetControlText(const CSStringW& strText)
     CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
     const int nClientHeight = GetClientRect().Height();
     const STextSize size =
-        pFont && !strText.IsEmpty() ? MeasureText(GetClientRect().Width(), View(strText), GetTextFormat(), pFont) : STextSize{};
+        pFont && !strText.IsEmpty() ? MeasureText(GetClientRect().Width(), WideView(strText), GetTextFormat(), pFont) : STextSize{};
     m_nScrollEnd = size.nHeight > 0 ? size.nHeight - 2 * nClientHeight / 3 : 0;
     if (m_nScroll > m_nScrollEnd) {
         m_nScroll = m_nScrollEnd;

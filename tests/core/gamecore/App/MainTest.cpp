@@ -48,20 +48,22 @@ std::string HivePath(const std::filesystem::path& path)
 
 class GameExecutable : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(m_dir.Path() / "config" / "quellmoor");
-        std::filesystem::create_directories(m_dir.Path() / "runtime");
-        WriteUserSettings(QM_DEMO_DATA);
-    }
+    void SetUp() override { WriteUserSettings(QM_DEMO_DATA); }
 
     // The user's settings: the data folder given, the output below the test's folder.
-    void WriteUserSettings(const std::filesystem::path& dataFolder)
+    void WriteUserSettings(const std::filesystem::path& dataFolder) { WriteSettings(m_dir.Path(), dataFolder); }
+
+    // The settings of a player whose folders lie below home, with further lines of the hive.
+    static void WriteSettings(const std::filesystem::path& home, const std::filesystem::path& dataFolder,
+                              const std::string& strMoreLines = "")
     {
-        std::ofstream(m_dir.Path() / "config" / "quellmoor" / "settings.hive")
+        std::filesystem::create_directories(home / "config" / "quellmoor");
+        std::filesystem::create_directories(home / "runtime");
+        std::ofstream(home / "config" / "quellmoor" / "settings.hive")
             << "[Software\\Ostrel Works\\Quellmoor\\FileSystem]\n"
             << "\"DataPath\" string \"" << HivePath(dataFolder) << "\"\n"
-            << "\"OutputDir\" string \"" << HivePath(m_dir.Path() / "output") << "\"\n";
+            << "\"OutputDir\" string \"" << HivePath(home / "output") << "\"\n"
+            << strMoreLines;
     }
 
     // A copy of the demo data's folders whose files a case may then damage.
@@ -76,19 +78,23 @@ protected:
         return copy;
     }
 
+    // The command that runs the game with the settings, output and lock folders below home.
+    static std::string GameCommand(const std::filesystem::path& home, const std::string& strArguments)
+    {
+        // Where GL cannot be used without false leak reports, the game runs on SDL's dummy video
+        // driver, which loads no GL driver (the game then draws on its null device).
+        const std::string strVideo = GlTestSkipReason() ? "SDL_VIDEODRIVER=dummy " : "";
+        return "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" + (home / "config").string() +
+               "' XDG_RUNTIME_DIR='" + (home / "runtime").string() + "' XDG_STATE_HOME='" + (home / "state").string() +
+               "' '" QM_GAME_EXECUTABLE "' " + strArguments;
+    }
+
     // Runs the game; with bStopOnceStarted, sends it SIGTERM as soon as it says it has started.
     SRun Run(const std::string& strArguments = "", bool bStopOnceStarted = false)
     {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
-        // Where GL cannot be used without false leak reports, the game runs on SDL's dummy video
-        // driver, which loads no GL driver (the game then draws on its null device).
-        const std::string strVideo = GlTestSkipReason() ? "SDL_VIDEODRIVER=dummy " : "";
-        std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" +
-                                       (m_dir.Path() / "config").string() + "' XDG_RUNTIME_DIR='" +
-                                       (m_dir.Path() / "runtime").string() + "' XDG_STATE_HOME='" +
-                                       (m_dir.Path() / "state").string() + "' '" QM_GAME_EXECUTABLE "' " +
-                                       strArguments;
+        std::string strCommand = GameCommand(m_dir.Path(), strArguments);
         if (bStopOnceStarted) {
             // The game's standard output comes through a pipe that the shell reads line by line, so
             // the signal goes out the moment the game says it has started (never before).
@@ -342,6 +348,53 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
     const SRun refused = Run("-benchmarkscript 'Scripts\\Campaign.zco'");
     EXPECT_EQ(refused.m_nExitCode, 1);
     EXPECT_EQ(refused.m_strOut.find("Quellmoor: benchmark "), std::string::npos) << refused.m_strOut;
+}
+
+// Two copies of the game on the loopback address, each with its own folders: one hosts on a port of
+// its settings, the other joins it; the host starts the demo campaign as a network game once both are
+// in, and each compares the world checksum of every turn with the other's.
+TEST_F(GameExecutable, AHostAndAJoinerOnTheLoopbackAddressPlayOneNetworkGameInStep)
+{
+    const std::string strPort = std::to_string(20000 + getpid() % 20000);
+    const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+                                   "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+                                   "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
+    const std::filesystem::path host = m_dir.Path() / "host";
+    const std::filesystem::path joiner = m_dir.Path() / "joiner";
+    WriteSettings(host, QM_DEMO_DATA, strNetwork);
+    WriteSettings(joiner, QM_DEMO_DATA, strNetwork);
+    const auto redirected = [](const std::filesystem::path& home) {
+        return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
+    };
+    const std::string strCommand = "{ " + GameCommand(host, "-host") + redirected(host) + " & host=$!; " +
+                                   GameCommand(joiner, "-join 127.0.0.1") + redirected(joiner) +
+                                   "; joiner=$?; wait $host; test $? -eq 0 -a $joiner -eq 0; }";
+    const int nStatus = std::system(strCommand.c_str());
+    const std::string strHostOut = ReadText(host / "stdout.txt");
+    const std::string strJoinerOut = ReadText(joiner / "stdout.txt");
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
+        << ReadText(host / "stderr.txt") << ReadText(joiner / "stderr.txt");
+    EXPECT_NE(strHostOut.find("Quellmoor: hosting a network game of Scripts\\Campaign.zco."), std::string::npos)
+        << strHostOut;
+    EXPECT_NE(strJoinerOut.find("Quellmoor: joining the network game at 127.0.0.1."), std::string::npos)
+        << strJoinerOut;
+    const std::regex compared(", ([0-9]+) turns compared with the other players, ([0-9]+) differed, world checksum ");
+    for (const std::string* pOut : {&strHostOut, &strJoinerOut}) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(*pOut, match, compared)) << *pOut;
+        EXPECT_GT(std::stoi(match[1]), 0) << *pOut;
+        EXPECT_EQ(match[2], "0") << *pOut;
+    }
+}
+
+// A join names the host by its IPv4 address; anything else ends the run with the reason.
+TEST_F(GameExecutable, AJoinWithoutAHostAddressEndsStartUpWithTheReason)
+{
+    const SRun run = Run("-join nowhere");
+    EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_NE(run.m_strErr.find("-join needs the host's IPv4 address (such as 127.0.0.1), not \"nowhere\"."),
+              std::string::npos)
+        << run.m_strErr;
 }
 
 // The summary's world checksum, or an empty text.
