@@ -45,13 +45,6 @@ bool ReadHeroRecord(const std::vector<uint8_t>& arrRecord, SHeroCharacterRecord&
     return bRead;
 }
 
-CSStringW LobbyPlayerName(const SLobbyPlayer& player)
-{
-    char szName[32];
-    std::snprintf(szName, sizeof(szName), "Player %d", player.m_nLobbySlot + 1);
-    return CSStringW::FromAnsi(szName);
-}
-
 // The game's answers to the session: the account's current character as the hero record, the lobby's
 // players as the network game's players, the texts on the console and standard error.
 class CGameSessionSide final : public INetworkSessionGame {
@@ -83,8 +76,8 @@ public:
         config.m_strCampaignFile = session.m_strLevel;
         config.m_strStartArgument = session.m_strDescription;
         for (const SLobbyPlayer& player : arrPlayers) {
-            const int nEntry =
-                config.AddPlayer(player.m_bLocal ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE, LobbyPlayerName(player));
+            const int nEntry = config.AddPlayer(player.m_bLocal ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE,
+                                                NetworkPlayerName(config.m_arrPlayers.GetSize()));
             SHeroCharacterRecord& hero = config.m_arrPlayers[nEntry].m_hero;
             if (!ReadHeroRecord(player.m_arrHeroRecord, hero)) {
                 REPORT_ERROR("Network: the hero record of lobby slot %d cannot be read", player.m_nLobbySlot);
@@ -100,6 +93,8 @@ public:
         }
         if (!StartNetworkGame(config, 0))
             return false;
+        std::printf("Quellmoor: the network game starts with %d players.\n", config.m_arrPlayers.GetSize());
+        std::fflush(stdout);
         if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
             pLayer->AllowLateJoining(session.m_nDynamic != 0);
         return true;
@@ -149,6 +144,13 @@ CNetworkSession* EnsureSession()
 
 } // namespace
 
+CSStringW NetworkPlayerName(int nPlayer)
+{
+    char szName[32];
+    std::snprintf(szName, sizeof(szName), "Player %d", nPlayer + 1);
+    return CSStringW::FromAnsi(szName);
+}
+
 int HostNetworkSession(const SLobbySession& session)
 {
     CNetworkSession* pSession = EnsureSession();
@@ -169,11 +171,10 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
     std::memcpy(arrBytes, &nAddress, sizeof(arrBytes));
     char szAddress[16];
     std::snprintf(szAddress, sizeof(szAddress), "%d.%d.%d.%d", arrBytes[0], arrBytes[1], arrBytes[2], arrBytes[3]);
-    if (!pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr))
-        return 0;
-    if (bJoinRunningGame)
-        static_cast<CPeerNetworkLayer&>(GetNetworkLayer()).JoinRunningGame();
-    return 1;
+    return pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr,
+                          bJoinRunningGame != 0)
+               ? 1
+               : 0;
 }
 
 void EndNetworkSession(int bNotifyOnline)
@@ -205,6 +206,7 @@ int StartCommandLineSession(const char* szCommandLine)
         SLobbySession session;
         session.m_strLevel =
             GetSession().m_strCampaignFile.IsEmpty() ? CSStringA(DEFAULT_NETWORK_CAMPAIGN) : GetSession().m_strCampaignFile;
+        session.m_nDynamic = 1;
         if (!HostNetworkSession(session))
             return 0;
         Control().bStartWhenFull = true;
@@ -220,9 +222,10 @@ int StartCommandLineSession(const char* szCommandLine)
                      strHost.GetText());
         return 0;
     }
-    if (!JoinNetworkSession(address.s_addr, 0, "", 0))
+    const bool bRunning = HasOption(szCommandLine, "-running");
+    if (!JoinNetworkSession(address.s_addr, 0, "", bRunning ? 1 : 0))
         return 0;
-    std::printf("Quellmoor: joining the network game at %s.\n", strHost.GetText());
+    std::printf("Quellmoor: joining the %snetwork game at %s.\n", bRunning ? "running " : "", strHost.GetText());
     return 1;
 }
 

@@ -5,9 +5,14 @@
 // both come here. One session per process. Main thread only.
 #include "gamecore/network/NetworkLobby.h"
 
+#include "enginecore/StdLib/StringW.h"
+
 #include <cstdint>
 
 class CNetworkSession;
+
+// The name a network game gives the player of a game player index.
+CSStringW NetworkPlayerName(int nPlayer);
 
 // Campaign a command-line host plays when no campaign runs.
 constexpr const char* DEFAULT_NETWORK_CAMPAIGN = "Scripts\\Campaign.zco";
@@ -24,8 +29,9 @@ CNetworkSession* GetNetworkSession();
 // The local player's points for the game, sent to the lobby's other players while the lobby is open.
 void SendLobbyPlayerValue(int32_t nValue);
 
-// "-host" hosts a session of the running campaign that starts once a second player is in; "-join
-// <address>" joins the one hosted at a dotted IPv4 address. 1 when neither is asked for or it started.
+// "-host" hosts a session of the running campaign that starts once a second player is in and that
+// players may join while it runs; "-join <address>" joins the one hosted at a dotted IPv4 address, with
+// "-running" a game that already runs. 1 when neither is asked for or it started.
 int StartCommandLineSession(const char* szCommandLine);
 // Every tick: a command-line host starts its game once enough players are in; an end asked for inside
 // the layer's update is carried out.

@@ -350,40 +350,54 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
     EXPECT_EQ(refused.m_strOut.find("Quellmoor: benchmark "), std::string::npos) << refused.m_strOut;
 }
 
-// Two copies of the game on the loopback address, each with its own folders: one hosts on a port of
-// its settings, the other joins it; the host starts the demo campaign as a network game once both are
-// in, and each compares the world checksum of every turn with the other's.
-TEST_F(GameExecutable, AHostAndAJoinerOnTheLoopbackAddressPlayOneNetworkGameInStep)
+// Copies of the game on the loopback address, each with its own folders: one hosts on a port of its
+// settings and a second joins it; the host starts the demo campaign as a network game once both are in.
+// A third joins the game once the host says it started. Each compares the world checksum of every turn
+// with the others'.
+TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
     const std::string strPort = std::to_string(20000 + getpid() % 20000);
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
-    const std::filesystem::path host = m_dir.Path() / "host";
-    const std::filesystem::path joiner = m_dir.Path() / "joiner";
-    WriteSettings(host, QM_DEMO_DATA, strNetwork);
-    WriteSettings(joiner, QM_DEMO_DATA, strNetwork);
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
+    for (const std::filesystem::path& home : homes)
+        WriteSettings(home, QM_DEMO_DATA, strNetwork);
     const auto redirected = [](const std::filesystem::path& home) {
         return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
     };
-    const std::string strCommand = "{ " + GameCommand(host, "-host") + redirected(host) + " & host=$!; " +
-                                   GameCommand(joiner, "-join 127.0.0.1") + redirected(joiner) +
-                                   "; joiner=$?; wait $host; test $? -eq 0 -a $joiner -eq 0; }";
+    // The host's output comes through a pipe read line by line: the third starts when the game has.
+    const std::string strPipe = (m_dir.Path() / "host.pipe").string();
+    const std::string strCommand =
+        "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-host") + " >'" + strPipe + "' 2>'" +
+        (homes[0] / "stderr.txt").string() + "' </dev/null & host=$!; " + GameCommand(homes[1], "-join 127.0.0.1") +
+        redirected(homes[1]) + " & joiner=$!; third=; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
+        "*'network game starts'*) " + GameCommand(homes[2], "-join 127.0.0.1 -running") + redirected(homes[2]) +
+        " & third=$!;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
+        "'; status=0; for game in $host $joiner $third; do wait $game || status=1; done; exit $status; }";
     const int nStatus = std::system(strCommand.c_str());
-    const std::string strHostOut = ReadText(host / "stdout.txt");
-    const std::string strJoinerOut = ReadText(joiner / "stdout.txt");
-    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0)
-        << ReadText(host / "stderr.txt") << ReadText(joiner / "stderr.txt");
-    EXPECT_NE(strHostOut.find("Quellmoor: hosting a network game of Scripts\\Campaign.zco."), std::string::npos)
-        << strHostOut;
-    EXPECT_NE(strJoinerOut.find("Quellmoor: joining the network game at 127.0.0.1."), std::string::npos)
-        << strJoinerOut;
+    std::string strOut[3];
+    std::string strErrors;
+    for (int i = 0; i < 3; ++i) {
+        strOut[i] = ReadText(homes[i] / "stdout.txt");
+        strErrors += ReadText(homes[i] / "stderr.txt");
+    }
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << strErrors;
+    EXPECT_NE(strOut[0].find("Quellmoor: hosting a network game of Scripts\\Campaign.zco."), std::string::npos)
+        << strOut[0];
+    EXPECT_NE(strOut[1].find("Quellmoor: joining the network game at 127.0.0.1."), std::string::npos) << strOut[1];
+    EXPECT_NE(strOut[2].find("Quellmoor: joining the running network game at 127.0.0.1."), std::string::npos)
+        << strOut[2];
     const std::regex compared(", ([0-9]+) turns compared with the other players, ([0-9]+) differed, world checksum ");
-    for (const std::string* pOut : {&strHostOut, &strJoinerOut}) {
+    for (int i = 0; i < 3; ++i) {
+        if (i < 2)
+            EXPECT_NE(strOut[i].find("Quellmoor: the network game starts with 2 players."), std::string::npos)
+                << strOut[i];
+        EXPECT_NE(strOut[i].find("Quellmoor: player 3 joined the running game."), std::string::npos) << strOut[i];
         std::smatch match;
-        ASSERT_TRUE(std::regex_search(*pOut, match, compared)) << *pOut;
-        EXPECT_GT(std::stoi(match[1]), 0) << *pOut;
-        EXPECT_EQ(match[2], "0") << *pOut;
+        ASSERT_TRUE(std::regex_search(strOut[i], match, compared)) << strOut[i];
+        EXPECT_GT(std::stoi(match[1]), 0) << strOut[i];
+        EXPECT_EQ(match[2], "0") << strOut[i];
     }
 }
 
