@@ -360,9 +360,23 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
+    // The demo data whose run lasts 270 ticks: time for the third to start and join while the others play.
+    const std::filesystem::path data = m_dir.Path() / "data";
+    std::filesystem::create_directories(data);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(QM_DEMO_DATA)) {
+        if (entry.path().filename() == "Parameters")
+            std::filesystem::copy(entry.path(), data / "Parameters", std::filesystem::copy_options::recursive);
+        else
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    }
+    const std::filesystem::path script = data / "Parameters" / "autoexecGame.con";
+    const std::string strScript = ReadText(script);
+    const size_t nQuit = strScript.find("+150:Quit");
+    ASSERT_NE(nQuit, std::string::npos) << strScript;
+    std::ofstream(script) << strScript.substr(0, nQuit) << "+270:Quit" << strScript.substr(nQuit + 9);
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
     for (const std::filesystem::path& home : homes)
-        WriteSettings(home, QM_DEMO_DATA, strNetwork);
+        WriteSettings(home, data, strNetwork);
     const auto redirected = [](const std::filesystem::path& home) {
         return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
     };
