@@ -295,12 +295,7 @@ bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int n
 {
     if (!pData || nLength == 0 || nLength > size_t(INT32_MAX) || nJoinSlot < 0 || nJoinSlot >= MAX_PLAYER_SLOTS)
         return false;
-    if (!RestoreGameState(pData, int(nLength), "", nJoinSlot))
-        return false;
-    // The joined game compares its turns with the others' as a started one does.
-    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
-        GetTurnChecksums().Attach(*pLayer);
-    return true;
+    return RestoreGameState(pData, int(nLength), "", nJoinSlot) != 0;
 }
 
 void CGameNetwork::OnJoinReady(int nPlayer)
@@ -309,6 +304,11 @@ void CGameNetwork::OnJoinReady(int nPlayer)
     info.m_nState = nPlayer == GetSession().m_nLocalPlayer ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE;
     info.m_strName = NetworkPlayerName(nPlayer);
     AddNetworkPlayer(nPlayer, info.m_strName, info, 0, 0, 0);
+    // The joiner's game compares its turns with the others' from the common restart on, as a started
+    // one does.
+    if (info.m_nState == PLAYER_STATE_LOCAL)
+        if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+            GetTurnChecksums().Attach(*pLayer);
     std::printf("Quellmoor: player %d joined the running game.\n", nPlayer + 1);
     std::fflush(stdout);
 }
