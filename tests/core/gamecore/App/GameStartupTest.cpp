@@ -121,7 +121,8 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
         "settings and installation", "processor", "command line", "game interface objects", "graphics settings",
         "video mode", "benchmark options", "main window", "input devices", "render device",
         "file system and game data", "script API registration", "splash picture", "window title", "console hooks",
-        "start-up scripts", "engine subsystems", "physics", "sound", "interface screen size", "main menu"};
+        "start-up scripts", "engine subsystems", "physics", "sound", "interface screen size", "main menu",
+        "network session"};
     EXPECT_EQ(arrNames, arrExpected);
 
     const SShutdownStep* pShutdown = GetShutdownSteps(nCount);

@@ -352,51 +352,56 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
 
 // Copies of the game on the loopback address, each with its own folders: one hosts on a port of its
 // settings and a second joins it; the host starts the demo campaign as a network game once both are in.
-// A third joins the game once the host says it started. Each compares the world checksum of every turn
-// with the others'.
+// A third joins the game once the host says it started and plays 270 ticks; then the other two are asked
+// to end. Each compares the world checksum of every turn with the others'.
 TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
     const std::string strPort = std::to_string(20000 + getpid() % 20000);
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
-    // The demo data whose run lasts 270 ticks: time for the third to start and join while the others play.
-    const std::filesystem::path data = m_dir.Path() / "data";
-    std::filesystem::create_directories(data);
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(QM_DEMO_DATA)) {
-        if (entry.path().filename() == "Parameters")
-            std::filesystem::copy(entry.path(), data / "Parameters", std::filesystem::copy_options::recursive);
-        else
-            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
-    }
-    const std::filesystem::path script = data / "Parameters" / "autoexecGame.con";
-    const std::string strScript = ReadText(script);
-    const size_t nQuit = strScript.find("+150:Quit");
-    ASSERT_NE(nQuit, std::string::npos) << strScript;
-    std::ofstream(script) << strScript.substr(0, nQuit) << "+270:Quit" << strScript.substr(nQuit + 9);
+    // The demo data with the run's end moved: its folders linked, its start-up scripts copied.
+    const auto demoDataEndingAfter = [this](const char* szName, const char* szTicks) {
+        const std::filesystem::path data = m_dir.Path() / szName;
+        std::filesystem::create_directories(data);
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(QM_DEMO_DATA)) {
+            if (entry.path().filename() == "Parameters")
+                std::filesystem::copy(entry.path(), data / "Parameters", std::filesystem::copy_options::recursive);
+            else
+                std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+        }
+        const std::filesystem::path script = data / "Parameters" / "autoexecGame.con";
+        const std::string strScript = ReadText(script);
+        const size_t nQuit = strScript.find("+150:Quit");
+        EXPECT_NE(nQuit, std::string::npos) << strScript;
+        std::ofstream(script) << strScript.substr(0, nQuit) << "+" << szTicks << ":Quit"
+                              << strScript.substr(nQuit + 9);
+        return data;
+    };
+    // The first two end when asked (or, should nothing ask them, after a minute).
+    const std::filesystem::path longData = demoDataEndingAfter("data-long", "1800");
+    const std::filesystem::path thirdData = demoDataEndingAfter("data-third", "270");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
-    for (const std::filesystem::path& home : homes)
-        WriteSettings(home, data, strNetwork);
+    WriteSettings(homes[0], longData, strNetwork);
+    WriteSettings(homes[1], longData, strNetwork);
+    WriteSettings(homes[2], thirdData, strNetwork);
     const auto redirected = [](const std::filesystem::path& home) {
         return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
     };
-    // The host's output comes through a pipe read line by line: the third starts when the game has.
+    // The host's output comes through a pipe read line by line: the third starts when the game has, and
+    // once it has ended the others are sent SIGTERM.
     const std::string strPipe = (m_dir.Path() / "host.pipe").string();
     const std::string strCommand =
         "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-host") + " >'" + strPipe + "' 2>'" +
         (homes[0] / "stderr.txt").string() + "' </dev/null & host=$!; " + GameCommand(homes[1], "-join 127.0.0.1") +
-        redirected(homes[1]) + " & joiner=$!; third=; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
-        "*'network game starts'*) " + GameCommand(homes[2], "-join 127.0.0.1 -running") + redirected(homes[2]) +
-        " & third=$!;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
-        "'; status=0; for game in $host $joiner $third; do wait $game || status=1; done; exit $status; }";
-    const int nStatus = std::system(strCommand.c_str());
+        redirected(homes[1]) + " & joiner=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
+        "*'network game starts'*) { " + GameCommand(homes[2], "-join 127.0.0.1 -running") + redirected(homes[2]) +
+        "; kill -TERM $host $joiner; } & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
+        "'; wait; }";
+    std::system(strCommand.c_str());
     std::string strOut[3];
-    std::string strErrors;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         strOut[i] = ReadText(homes[i] / "stdout.txt");
-        strErrors += ReadText(homes[i] / "stderr.txt");
-    }
-    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << strErrors;
     EXPECT_NE(strOut[0].find("Quellmoor: hosting a network game of Scripts\\Campaign.zco."), std::string::npos)
         << strOut[0];
     EXPECT_NE(strOut[1].find("Quellmoor: joining the network game at 127.0.0.1."), std::string::npos) << strOut[1];
@@ -404,9 +409,11 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
         << strOut[2];
     const std::regex compared(", ([0-9]+) turns compared with the other players, ([0-9]+) differed, world checksum ");
     for (int i = 0; i < 3; ++i) {
-        if (i < 2)
+        EXPECT_NE(strOut[i].find("; exit code 0.\n"), std::string::npos) << strOut[i] << ReadText(homes[i] / "stderr.txt");
+        if (i < 2) {
             EXPECT_NE(strOut[i].find("Quellmoor: the network game starts with 2 players."), std::string::npos)
                 << strOut[i];
+        }
         EXPECT_NE(strOut[i].find("Quellmoor: player 3 joined the running game."), std::string::npos) << strOut[i];
         std::smatch match;
         ASSERT_TRUE(std::regex_search(strOut[i], match, compared)) << strOut[i];
