@@ -19,6 +19,19 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The value of an option found at pMatch: after the option, blanks are skipped and the value runs to
+// the next blank or the end.
+CSStringA ValueAfter(const char* pMatch, size_t nOptionLength)
+{
+    const char* pValue = pMatch + nOptionLength;
+    while (IsBlank(*pValue))
+        ++pValue;
+    const char* pEnd = pValue;
+    while (*pEnd && !IsBlank(*pEnd))
+        ++pEnd;
+    return CSStringA(pValue, int(pEnd - pValue));
+}
+
 } // namespace
 
 bool HasOption(const char* szCommandLine, const char* szOption)
@@ -91,14 +104,8 @@ CSArray<CSStringA> ParseAddModNames(const char* szCommandLine)
     CSArray<CSStringA> arrNames;
     const char* pMatch = szCommandLine ? StrStrNoCaseA(szCommandLine, OPTION) : nullptr;
     while (pMatch) {
-        const char* pName = pMatch + sizeof(OPTION) - 1;
-        while (IsBlank(*pName))
-            ++pName;
-        const char* pEnd = pName;
-        while (*pEnd && !IsBlank(*pEnd))
-            ++pEnd;
-        const int nLength = int(pEnd - pName);
-        const CSStringA strName(pName, nLength);
+        const CSStringA strName = ValueAfter(pMatch, sizeof(OPTION) - 1);
+        const int nLength = strName.GetLength();
         if (nLength > MAX_MOD_NAME)
             REPORT_ERROR("Mod name too long (%d characters, at most %d): not added", nLength, MAX_MOD_NAME);
         else if (nLength > 0 && !IsSafeRelativeName(strName))
@@ -108,4 +115,10 @@ CSArray<CSStringA> ParseAddModNames(const char* szCommandLine)
         pMatch = StrStrNoCaseA(pMatch + 1, OPTION);
     }
     return arrNames;
+}
+
+CSStringA GetOptionValue(const char* szCommandLine, const char* szOption)
+{
+    const char* pMatch = szCommandLine ? StrStrNoCaseA(szCommandLine, szOption) : nullptr;
+    return pMatch ? ValueAfter(pMatch, std::strlen(szOption)) : CSStringA();
 }

@@ -24,5 +24,8 @@ CSArray<CSStringA> ParseAddModNames(const char* szCommandLine);
 // The save name of a command line holding ".QuellmoorSave": the whole line trimmed, without one
 // leading and one trailing double quote.
 CSStringA ExtractSaveName(const char* szCommandLine);
+// The value after the first occurrence of an option: blanks skipped, up to the next blank; empty when
+// the option is absent or has none.
+CSStringA GetOptionValue(const char* szCommandLine, const char* szOption);
 // True when the option is present (case-insensitive substring).
 bool HasOption(const char* szCommandLine, const char* szOption);

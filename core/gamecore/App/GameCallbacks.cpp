@@ -9,9 +9,12 @@
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/NetworkGameChanges.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/ReceivedCommands.h"
+#include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/SaveSlots.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
@@ -25,8 +28,14 @@
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "enginecore/Misc/Clock.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/PeerNetworkLayer.h"
+#include "gamecore/network/TurnChecksums.h"
 #include "gamecore/Sound/SoundPlay.h"
 #include "platform/window/InputKeyCodes.h"
+
+#include <cstdio>
 
 void* CGameInterface::GetWindow()
 {
@@ -263,4 +272,53 @@ const char16_t* CGameNetwork::GetPlayerName(int nPlayer)
 {
     const CPlayer* pPlayer = GetSession().GetPlayer(nPlayer);
     return pPlayer ? pPlayer->GetName().GetText() : u"";
+}
+
+void CGameNetwork::ShowJoinRequest(uint32_t nId)
+{
+    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        pLayer->AnswerJoinRequest(nId, true);
+}
+
+bool CGameNetwork::BuildJoinGameState(std::vector<uint8_t>& arrState)
+{
+    uint8_t* pBlob = nullptr;
+    int nSize = 0;
+    const bool bBuilt = ::BuildJoinGameState(pBlob, nSize) != 0;
+    if (bBuilt)
+        arrState.assign(pBlob, pBlob + nSize);
+    ThreadFree(pBlob);
+    return bBuilt;
+}
+
+bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int nJoinSlot)
+{
+    if (!pData || nLength == 0 || nLength > size_t(INT32_MAX) || nJoinSlot < 0 || nJoinSlot >= MAX_PLAYER_SLOTS)
+        return false;
+    return RestoreGameState(pData, int(nLength), "", nJoinSlot) != 0;
+}
+
+void CGameNetwork::OnJoinReady(int nPlayer)
+{
+    CNetworkGameConfig::SPlayerInfo info;
+    info.m_nState = nPlayer == GetSession().m_nLocalPlayer ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE;
+    info.m_strName = NetworkPlayerName(nPlayer);
+    AddNetworkPlayer(nPlayer, info.m_strName, info, 0, 0, 0);
+    // The joiner's game compares its turns with the others' from the common restart on, as a started
+    // one does.
+    if (info.m_nState == PLAYER_STATE_LOCAL)
+        if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+            GetTurnChecksums().Attach(*pLayer);
+    std::printf("Quellmoor: player %d joined the running game.\n", nPlayer + 1);
+    std::fflush(stdout);
+}
+
+int CGameNetwork::GetMaxPlayers()
+{
+    return MAX_PLAYER_SLOTS;
+}
+
+bool CGameNetwork::IsPlayerSlotFree(int nPlayer)
+{
+    return GetSession().GetPlayer(nPlayer) == nullptr;
 }

@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/LocalHero.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/Settings.h"
@@ -20,6 +21,7 @@
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/network/NetworkSessionAddress.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 
 #include <algorithm>
@@ -300,6 +302,41 @@ CStoreable* CGameOnlineSide::GetRemoteHeroObject(OnlineHeroHandle hHero) const
 {
     const SRemoteHero* pRemote = FindRemoteHero(hHero);
     return pRemote ? pRemote->pHero.Get() : nullptr;
+}
+
+int CGameOnlineSide::HostSession(std::string_view level, std::string_view description, std::string_view titleKey,
+                                 int32_t nDynamic, int32_t nMinPlayers, int32_t nPointsFlag, int32_t nGuildGame)
+{
+    SLobbySession session;
+    session.m_strLevel = CSStringA(level.data(), int(level.size()));
+    session.m_strDescription = CSStringA(description.data(), int(description.size()));
+    session.m_strTitleKey = CSStringA(titleKey.data(), int(titleKey.size()));
+    session.m_nDynamic = nDynamic;
+    session.m_nMinPlayers = nMinPlayers;
+    session.m_nPointsFlag = nPointsFlag;
+    session.m_nGuildGame = nGuildGame;
+    return HostNetworkSession(session);
+}
+
+int CGameOnlineSide::JoinSession(uint32_t nHostAddress, std::string_view hostUrl, int32_t bRunning)
+{
+    const std::string strUrl(hostUrl);
+    return JoinNetworkSession(nHostAddress, 0, strUrl.c_str(), bRunning);
+}
+
+void CGameOnlineSide::EndSession(bool bNotifyOnline)
+{
+    EndNetworkSession(bNotifyOnline ? 1 : 0);
+}
+
+void CGameOnlineSide::SendLobbyPlayerValue(int32_t nValue)
+{
+    ::SendLobbyPlayerValue(nValue);
+}
+
+std::string CGameOnlineSide::GetLocalHostAddress()
+{
+    return LocalHostUrl(ReadNetworkGamePort());
 }
 
 void InstallGameOnlineSide(bool bInstall)

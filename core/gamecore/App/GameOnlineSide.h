@@ -48,15 +48,13 @@ public:
     // The HUD has no hint line yet: the welcome text is not shown.
     void ShowHintText(std::u16string_view) override {}
 
-    // Lobby games do not start network sessions yet: refused.
-    int HostSession(std::string_view, std::string_view, std::string_view, int32_t, int32_t, int32_t, int32_t) override
-    {
-        return 0;
-    }
-    int JoinSession(uint32_t, std::string_view, int32_t) override { return 0; }
-    void EndSession(bool) override {}
-    void SendLobbyPlayerValue(int32_t) override {}
-    std::string GetLocalHostAddress() override { return {}; }
+    // Lobby games become network sessions.
+    int HostSession(std::string_view level, std::string_view description, std::string_view titleKey, int32_t nDynamic,
+                    int32_t nMinPlayers, int32_t nPointsFlag, int32_t nGuildGame) override;
+    int JoinSession(uint32_t nHostAddress, std::string_view hostUrl, int32_t bRunning) override;
+    void EndSession(bool bNotifyOnline) override;
+    void SendLobbyPlayerValue(int32_t nValue) override;
+    std::string GetLocalHostAddress() override;
 };
 
 // Installs the game's side for the online connection (start-up), or puts the stand-in back and lets go of

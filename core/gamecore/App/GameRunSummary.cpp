@@ -29,7 +29,9 @@
 #include "gamecore/Session/GameLoadProgress.h"
 #include "gamecore/Graph/AnimatedFigure.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Sound/SoundPacks.h"
+#include "gamecore/network/TurnChecksums.h"
 
 #include <zlib.h>
 
@@ -302,6 +304,9 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
         AppendFormatted(strLine, ", %lld world events", static_cast<long long>(summary.m_nWorldEvents));
     if (summary.m_nLoadSteps > 0)
         AppendFormatted(strLine, ", %d load steps shown", summary.m_nLoadSteps);
+    if (summary.m_bNetworkGame)
+        AppendFormatted(strLine, ", %u turns compared with the other players, %u differed", summary.m_nTurnsCompared,
+                        summary.m_nTurnsDiffered);
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }
@@ -405,6 +410,9 @@ void RecordGameRunSummary()
     s_running.m_nInputRecordsReplayed = GetReplayRecordsApplied();
     RecordLocalHero(s_running);
     RecordLocalQuests(s_running);
+    s_running.m_bNetworkGame = IsNetworkSession();
+    s_running.m_nTurnsCompared = GetTurnChecksums().GetComparedCount();
+    s_running.m_nTurnsDiffered = GetTurnChecksums().GetMismatchCount();
     s_running.m_nChecksum = ComputeWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;

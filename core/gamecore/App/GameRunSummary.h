@@ -82,6 +82,11 @@ struct SGameRunSummary {
     int64_t m_nWorldEvents = 0;
     // Steps the load-progress screens of the game's loads counted.
     int32_t m_nLoadSteps = 0;
+    // A network game: the turns whose world checksum was compared with another player's, and how many
+    // of them differed.
+    bool m_bNetworkGame = false;
+    uint32_t m_nTurnsCompared = 0;
+    uint32_t m_nTurnsDiffered = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

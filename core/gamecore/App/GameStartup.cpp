@@ -27,6 +27,7 @@
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MenuHosts.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Character/CharacterPreview.h"
@@ -297,6 +298,13 @@ int StepMainMenu(const char*)
     return 0;
 }
 
+// "-host" and "-join <address>" bring a network session up once the game runs; one that cannot come up
+// ends the run, since the player asked for nothing else.
+int StepNetworkSession(const char* szCommandLine)
+{
+    return StartCommandLineSession(szCommandLine);
+}
+
 // The whole start-up, in order.
 const SStartupStep STARTUP_STEPS[] = {
     {"settings and installation", STARTUP_FAILURE_SILENT, StepSettingsAndInstallation},
@@ -323,6 +331,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"interface screen size", STARTUP_FAILURE_IGNORED, StepInterfaceScreenSize},
     {"interface set", STARTUP_FAILURE_IGNORED, StepInterfaceSet},
     {"main menu", STARTUP_FAILURE_IGNORED, StepMainMenu},
+    {"network session", STARTUP_FAILURE_SILENT, StepNetworkSession},
 };
 
 // ---- shutdown steps, in table order ----
@@ -441,6 +450,7 @@ int StepDestroyWindow()
 
 int StepFreeGameObjects()
 {
+    FreeNetworkSession();
     if (&GetNetworkLayer() == s_pPeerNetworkLayer)
         SetNetworkLayer(nullptr);
     delete s_pPeerNetworkLayer;

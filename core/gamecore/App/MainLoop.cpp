@@ -11,6 +11,7 @@
 #include "gamecore/App/PacketReplay.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/VideoCutsceneRequest.h"
@@ -418,6 +419,7 @@ int GameTick(int bFast)
     INetworkLayer& network = GetNetworkLayer();
     IUserInterface& ui = GetUserInterface();
     GetConsole().Tick();
+    TickNetworkSession();
     if (GetSession().m_bNetworkGame) {
         network.Update();
         if (GetSession().m_nGameTurn % 100 == 0)

@@ -229,6 +229,11 @@ void SaveCommand(int nSlot)
 
 void LoadCommand(int nSlot)
 {
+    // A save loaded on one machine of a network game would leave the others playing without it.
+    if (IsNetworkSession()) {
+        GetConsole().Print("Saves are not loaded during a network game.\n");
+        return;
+    }
     const CSStringA strFile = GetSaveFileName(nSlot);
     // Checked first, so that a save that cannot load says why and the running game goes on untouched.
     const int nCheck = CheckSaveFile(strFile);

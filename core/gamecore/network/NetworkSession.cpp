@@ -63,16 +63,23 @@ bool CNetworkSession::Host(std::unique_ptr<IPeerTransport> pTransport, const SLo
     return true;
 }
 
-bool CNetworkSession::Join(std::unique_ptr<IPeerTransport> pTransport, const char* szCaptureDevice)
+bool CNetworkSession::Join(std::unique_ptr<IPeerTransport> pTransport, const char* szCaptureDevice, bool bRunningGame)
 {
     m_strCaptureDevice = szCaptureDevice ? szCaptureDevice : "";
-    return Open(std::move(pTransport));
+    if (!Open(std::move(pTransport)))
+        return false;
+    m_bJoinRunningGame = bRunningGame;
+    if (bRunningGame)
+        m_layer.JoinRunningGame();
+    return true;
 }
 
 void CNetworkSession::OnStatus(int nStatus)
 {
     if (nStatus >= 0) {
-        m_lobby.SendAdmissionRequest();
+        // A running game is joined through the layer's own steps; only a lobby admits players.
+        if (!m_bJoinRunningGame)
+            m_lobby.SendAdmissionRequest();
         m_voice.Start(m_strCaptureDevice.c_str());
         return;
     }
@@ -91,12 +98,17 @@ void CNetworkSession::Update()
     if (!m_pTransport)
         return;
     m_layer.Update();
-    if (m_bEndRequested) {
-        const char* szText = m_szTextAfterEnd;
-        End();
-        if (szText)
-            m_sessionGame.ShowSessionText(szText);
-    }
+    FinishRequestedEnd();
+}
+
+void CNetworkSession::FinishRequestedEnd()
+{
+    if (!m_bEndRequested || m_layer.IsUpdatingHere())
+        return;
+    const char* szText = m_szTextAfterEnd;
+    End();
+    if (szText)
+        m_sessionGame.ShowSessionText(szText);
 }
 
 void CNetworkSession::OnLobbyEnded()
@@ -119,5 +131,6 @@ void CNetworkSession::End()
     m_layer.Shutdown();
     m_pTransport.reset();
     m_bEndRequested = false;
+    m_bJoinRunningGame = false;
     m_szTextAfterEnd = nullptr;
 }

@@ -35,9 +35,13 @@ public:
     // starts on the capture device named (it may stay "not set up"). False, with nothing left running
     // and "translateConnectionFailed" shown for a host, when the layer does not come up.
     bool Host(std::unique_ptr<IPeerTransport> pTransport, const SLobbySession& session, const char* szCaptureDevice);
-    bool Join(std::unique_ptr<IPeerTransport> pTransport, const char* szCaptureDevice);
+    // With bRunningGame the join is of a game that runs: the host's snapshot, not the lobby.
+    bool Join(std::unique_ptr<IPeerTransport> pTransport, const char* szCaptureDevice, bool bRunningGame = false);
     // The layer's update, then an end asked for meanwhile.
     void Update();
+    // Carries out an end asked for inside an update that has returned (where the game runs the layer's
+    // update itself).
+    void FinishRequestedEnd();
     // Ends the session; from inside the layer's update (a hook, a lobby handler) once that returns.
     void End();
     bool IsOpen() const { return m_pTransport != nullptr; }
@@ -72,5 +76,6 @@ private:
     std::unique_ptr<IPeerTransport> m_pTransport;
     std::string m_strCaptureDevice;
     bool m_bEndRequested = false;
+    bool m_bJoinRunningGame = false;
     const char* m_szTextAfterEnd = nullptr;
 };

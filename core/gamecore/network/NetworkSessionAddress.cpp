@@ -1,10 +1,13 @@
 #include "gamecore/network/NetworkSessionAddress.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/peer/EnetPeerTransport.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -100,13 +103,25 @@ bool ReadAddressTranslationSettings(bool bHost)
     return bResolver;
 }
 
+CEnetPeerTransport::ApplicationId SessionApplicationId()
+{
+    SGuid record = GetParFileRecord();
+    record.nData1 ^= SESSION_PROTOCOL_VERSION;
+    CEnetPeerTransport::ApplicationId id;
+    std::memcpy(id.data(), &record, id.size());
+    return id;
+}
+
 std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort)
 {
     ReadAddressTranslationSettings(true);
     const uint16_t nPort = ResolveGamePort(nGamePort);
-    std::unique_ptr<IPeerTransport> pTransport = CEnetPeerTransport::Host("0.0.0.0", nPort);
-    if (!pTransport)
+    std::unique_ptr<CEnetPeerTransport> pTransport = CEnetPeerTransport::Host("0.0.0.0", nPort);
+    if (!pTransport) {
         REPORT_ERROR("Network: no session can be hosted on port %u", unsigned(nPort));
+        return nullptr;
+    }
+    pTransport->SetApplicationId(SessionApplicationId());
     return pTransport;
 }
 
@@ -121,5 +136,25 @@ std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int 
         REPORT_ERROR("Network: \"%.100s\" is no host address", strAddress.c_str());
         return nullptr;
     }
-    return CEnetPeerTransport::Join("0.0.0.0", strAddress.c_str(), nPort);
+    std::unique_ptr<CEnetPeerTransport> pTransport = CEnetPeerTransport::Join("0.0.0.0", strAddress.c_str(), nPort);
+    if (pTransport)
+        pTransport->SetApplicationId(SessionApplicationId());
+    return pTransport;
+}
+
+std::string LocalHostUrl(int nGamePort)
+{
+    ifaddrs* pList = nullptr;
+    if (getifaddrs(&pList) != 0)
+        return {};
+    std::string strAddress;
+    for (const ifaddrs* p = pList; p && strAddress.empty(); p = p->ifa_next) {
+        if (!p->ifa_addr || p->ifa_addr->sa_family != AF_INET || !(p->ifa_flags & IFF_UP) || (p->ifa_flags & IFF_LOOPBACK))
+            continue;
+        char szAddress[INET_ADDRSTRLEN];
+        if (inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(p->ifa_addr)->sin_addr, szAddress, sizeof(szAddress)))
+            strAddress = szAddress;
+    }
+    freeifaddrs(pList);
+    return strAddress.empty() ? std::string() : FormatHostUrl(strAddress, ResolveGamePort(nGamePort));
 }

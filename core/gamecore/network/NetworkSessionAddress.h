@@ -5,6 +5,7 @@
 // written) but not used: the transport has no address translation.
 #include "platform/peer/PeerTransport.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ uint16_t ResolveGamePort(int nGamePort);
 // the text comes from outside. False leaves the outputs alone.
 std::string FormatHostUrl(const std::string& strAddress, uint16_t nPort);
 bool ParseHostUrl(const char* szUrl, std::string& strAddress, uint16_t& nPort);
+// This machine's address as a host's URL at the game port: the first IPv4 address of an interface that is
+// up and not the loopback; empty when there is none.
+std::string LocalHostUrl(int nGamePort);
 // A NAT resolver's address with ":17172" appended when it names no port.
 std::string CompleteNatResolverAddress(const std::string& strAddress);
 
@@ -32,7 +36,14 @@ std::string CompleteNatResolverAddress(const std::string& strAddress);
 // resolver that is switched on is reported as not used. True when one is.
 bool ReadAddressTranslationSettings(bool bHost);
 
-// A transport that hosts a session on every local address at the game port; null when the port is taken.
+// Peers of another protocol version never meet, whatever their game data.
+constexpr uint32_t SESSION_PROTOCOL_VERSION = 0x00010001;
+// The identity the session's peers must share: the parameter file's identity record with the protocol
+// version mixed into its first word, so that only copies with the same game data and version meet.
+std::array<uint8_t, 16> SessionApplicationId();
+
+// A transport that hosts a session on every local address at the game port, with the session's identity;
+// null when the port is taken.
 std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort);
 // A transport that joins the session at the host's URL, or, when there is none or it does not parse,
 // at the address text and the game port; null when the address is not a dotted IPv4 address.

@@ -57,6 +57,24 @@ TEST(CommandLine, AModNameThatLeavesTheModsFolderIsReportedAndSkipped)
     EXPECT_EQ(errors.Count(), 4u);
 }
 
+TEST(CommandLine, AnOptionsValueIsTheWordAfterItsFirstOccurrence)
+{
+    struct Case {
+        const char* szLine;
+        const char* szValue;
+    };
+    const Case cases[] = {
+        {"-join 127.0.0.1 -running", "127.0.0.1"},
+        {"-window -JOIN\t10.0.0.2", "10.0.0.2"},
+        {"-join 1.2.3.4 -join 5.6.7.8", "1.2.3.4"},
+        {"-join", ""},
+        {"-host", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(GetOptionValue(c.szLine, "-join").GetText(), c.szValue) << c.szLine;
+    EXPECT_STREQ(GetOptionValue(nullptr, "-join").GetText(), "");
+}
+
 TEST(CommandLine, SaveNamesLoseOnePairOfQuotes)
 {
     EXPECT_STREQ(ExtractSaveName("  \"/saves/My Game.QuellmoorSave\"  "), "/saves/My Game.QuellmoorSave");

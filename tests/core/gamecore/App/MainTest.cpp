@@ -48,20 +48,22 @@ std::string HivePath(const std::filesystem::path& path)
 
 class GameExecutable : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::create_directories(m_dir.Path() / "config" / "quellmoor");
-        std::filesystem::create_directories(m_dir.Path() / "runtime");
-        WriteUserSettings(QM_DEMO_DATA);
-    }
+    void SetUp() override { WriteUserSettings(QM_DEMO_DATA); }
 
     // The user's settings: the data folder given, the output below the test's folder.
-    void WriteUserSettings(const std::filesystem::path& dataFolder)
+    void WriteUserSettings(const std::filesystem::path& dataFolder) { WriteSettings(m_dir.Path(), dataFolder); }
+
+    // The settings of a player whose folders lie below home, with further lines of the hive.
+    static void WriteSettings(const std::filesystem::path& home, const std::filesystem::path& dataFolder,
+                              const std::string& strMoreLines = "")
     {
-        std::ofstream(m_dir.Path() / "config" / "quellmoor" / "settings.hive")
+        std::filesystem::create_directories(home / "config" / "quellmoor");
+        std::filesystem::create_directories(home / "runtime");
+        std::ofstream(home / "config" / "quellmoor" / "settings.hive")
             << "[Software\\Ostrel Works\\Quellmoor\\FileSystem]\n"
             << "\"DataPath\" string \"" << HivePath(dataFolder) << "\"\n"
-            << "\"OutputDir\" string \"" << HivePath(m_dir.Path() / "output") << "\"\n";
+            << "\"OutputDir\" string \"" << HivePath(home / "output") << "\"\n"
+            << strMoreLines;
     }
 
     // A copy of the demo data's folders whose files a case may then damage.
@@ -76,19 +78,23 @@ protected:
         return copy;
     }
 
+    // The command that runs the game with the settings, output and lock folders below home.
+    static std::string GameCommand(const std::filesystem::path& home, const std::string& strArguments)
+    {
+        // Where GL cannot be used without false leak reports, the game runs on SDL's dummy video
+        // driver, which loads no GL driver (the game then draws on its null device).
+        const std::string strVideo = GlTestSkipReason() ? "SDL_VIDEODRIVER=dummy " : "";
+        return "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" + (home / "config").string() +
+               "' XDG_RUNTIME_DIR='" + (home / "runtime").string() + "' XDG_STATE_HOME='" + (home / "state").string() +
+               "' '" QM_GAME_EXECUTABLE "' " + strArguments;
+    }
+
     // Runs the game; with bStopOnceStarted, sends it SIGTERM as soon as it says it has started.
     SRun Run(const std::string& strArguments = "", bool bStopOnceStarted = false)
     {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
-        // Where GL cannot be used without false leak reports, the game runs on SDL's dummy video
-        // driver, which loads no GL driver (the game then draws on its null device).
-        const std::string strVideo = GlTestSkipReason() ? "SDL_VIDEODRIVER=dummy " : "";
-        std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" +
-                                       (m_dir.Path() / "config").string() + "' XDG_RUNTIME_DIR='" +
-                                       (m_dir.Path() / "runtime").string() + "' XDG_STATE_HOME='" +
-                                       (m_dir.Path() / "state").string() + "' '" QM_GAME_EXECUTABLE "' " +
-                                       strArguments;
+        std::string strCommand = GameCommand(m_dir.Path(), strArguments);
         if (bStopOnceStarted) {
             // The game's standard output comes through a pipe that the shell reads line by line, so
             // the signal goes out the moment the game says it has started (never before).
@@ -342,6 +348,88 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
     const SRun refused = Run("-benchmarkscript 'Scripts\\Campaign.zco'");
     EXPECT_EQ(refused.m_nExitCode, 1);
     EXPECT_EQ(refused.m_strOut.find("Quellmoor: benchmark "), std::string::npos) << refused.m_strOut;
+}
+
+// Copies of the game on the loopback address, each with its own folders: one hosts on a port of its
+// settings and a second joins it; the host starts the demo campaign as a network game once both are in.
+// A third joins the game once the host says it started and plays 270 ticks; then the other two are asked
+// to end. Each compares the world checksum of every turn with the others'.
+TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
+{
+    const std::string strPort = std::to_string(20000 + getpid() % 20000);
+    const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+                                   "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+                                   "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
+    // The demo data with the run's end moved: its folders linked, its start-up scripts copied.
+    const auto demoDataEndingAfter = [this](const char* szName, const char* szTicks) {
+        const std::filesystem::path data = m_dir.Path() / szName;
+        std::filesystem::create_directories(data);
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(QM_DEMO_DATA)) {
+            if (entry.path().filename() == "Parameters")
+                std::filesystem::copy(entry.path(), data / "Parameters", std::filesystem::copy_options::recursive);
+            else
+                std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+        }
+        const std::filesystem::path script = data / "Parameters" / "autoexecGame.con";
+        const std::string strScript = ReadText(script);
+        const size_t nQuit = strScript.find("+150:Quit");
+        EXPECT_NE(nQuit, std::string::npos) << strScript;
+        std::ofstream(script) << strScript.substr(0, nQuit) << "+" << szTicks << ":Quit"
+                              << strScript.substr(nQuit + 9);
+        return data;
+    };
+    // The first two end when asked (or, should nothing ask them, after a minute).
+    const std::filesystem::path longData = demoDataEndingAfter("data-long", "1800");
+    const std::filesystem::path thirdData = demoDataEndingAfter("data-third", "270");
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
+    WriteSettings(homes[0], longData, strNetwork);
+    WriteSettings(homes[1], longData, strNetwork);
+    WriteSettings(homes[2], thirdData, strNetwork);
+    const auto redirected = [](const std::filesystem::path& home) {
+        return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
+    };
+    // The host's output comes through a pipe read line by line: the third starts when the game has, and
+    // once it has ended the others are sent SIGTERM.
+    const std::string strPipe = (m_dir.Path() / "host.pipe").string();
+    const std::string strCommand =
+        "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-host") + " >'" + strPipe + "' 2>'" +
+        (homes[0] / "stderr.txt").string() + "' </dev/null & host=$!; " + GameCommand(homes[1], "-join 127.0.0.1") +
+        redirected(homes[1]) + " & joiner=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
+        "*'network game starts'*) { " + GameCommand(homes[2], "-join 127.0.0.1 -running") + redirected(homes[2]) +
+        "; kill -TERM $host $joiner; } & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
+        "'; wait; }";
+    std::system(strCommand.c_str());
+    std::string strOut[3];
+    for (int i = 0; i < 3; ++i)
+        strOut[i] = ReadText(homes[i] / "stdout.txt");
+    EXPECT_NE(strOut[0].find("Quellmoor: hosting a network game of Scripts\\Campaign.zco."), std::string::npos)
+        << strOut[0];
+    EXPECT_NE(strOut[1].find("Quellmoor: joining the network game at 127.0.0.1."), std::string::npos) << strOut[1];
+    EXPECT_NE(strOut[2].find("Quellmoor: joining the running network game at 127.0.0.1."), std::string::npos)
+        << strOut[2];
+    const std::regex compared(", ([0-9]+) turns compared with the other players, ([0-9]+) differed, world checksum ");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(strOut[i].find("; exit code 0.\n"), std::string::npos) << strOut[i] << ReadText(homes[i] / "stderr.txt");
+        if (i < 2) {
+            EXPECT_NE(strOut[i].find("Quellmoor: the network game starts with 2 players."), std::string::npos)
+                << strOut[i];
+        }
+        EXPECT_NE(strOut[i].find("Quellmoor: player 3 joined the running game."), std::string::npos) << strOut[i];
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(strOut[i], match, compared)) << strOut[i];
+        EXPECT_GT(std::stoi(match[1]), 0) << strOut[i];
+        EXPECT_EQ(match[2], "0") << strOut[i];
+    }
+}
+
+// A join names the host by its IPv4 address; anything else ends the run with the reason.
+TEST_F(GameExecutable, AJoinWithoutAHostAddressEndsStartUpWithTheReason)
+{
+    const SRun run = Run("-join nowhere");
+    EXPECT_EQ(run.m_nExitCode, 1);
+    EXPECT_NE(run.m_strErr.find("-join needs the host's IPv4 address (such as 127.0.0.1), not \"nowhere\"."),
+              std::string::npos)
+        << run.m_strErr;
 }
 
 // The summary's world checksum, or an empty text.

@@ -1,6 +1,7 @@
 #include "gamecore/App/SaveSlots.h"
 
 #include "core/gamecore/App/GameLevelsTestSupport.h"
+#include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -159,4 +160,20 @@ TEST_F(SaveSlots, TheDisplayNamesTellTheLevelAndThePlayTime)
         EXPECT_EQ(strQuick, CSStringW(u"Quick: ") + strTitle);
     }
     TranslateHook = pfnOld;
+}
+
+// Loaded on one machine of a network game, a save would leave the other players going on without it.
+TEST_F(SaveSlots, ASaveIsNotLoadedDuringANetworkGame)
+{
+    ASSERT_EQ(SaveGame(GetSaveFileName(7), u"before"), 1);
+    GetSession().m_nGameTurn += 5;
+    const int nTurn = GetSession().m_nGameTurn;
+    GetSession().m_bNetworkGame = 1;
+    GetConsole().Execute("Game.Load 7", false, false);
+    EXPECT_EQ(GetSession().m_nGameTurn, nTurn);
+    EXPECT_EQ(GetSession().m_bNetworkGame, 1);
+    GetSession().m_bNetworkGame = 0;
+    // Outside a network game the same save loads.
+    GetConsole().Execute("Game.Load 7", false, false);
+    EXPECT_EQ(GetSession().m_nGameTurn, nTurn - 5);
 }

@@ -121,3 +121,18 @@ TEST_F(NetworkSessionAddressTest, AJoinerReachesTheHostByItsUrlOrByTheAddressWhe
 }
 
 } // namespace
+
+// The address the online service publishes for a host: this machine's own address at the game port,
+// in the form a joiner parses (a machine with only the loopback address has none).
+TEST_F(NetworkSessionAddressTest, TheLocalHostUrlIsAnAddressOfThisMachineAtTheGamePort)
+{
+    const std::string strUrl = LocalHostUrl(5555);
+    if (strUrl.empty())
+        GTEST_SKIP() << "no network interface besides the loopback";
+    std::string strAddress;
+    uint16_t nPort = 0;
+    ASSERT_TRUE(ParseHostUrl(strUrl.c_str(), strAddress, nPort)) << strUrl;
+    EXPECT_EQ(nPort, 5555);
+    EXPECT_NE(strAddress.rfind("127.", 0), 0u) << strAddress;
+    EXPECT_EQ(LocalHostUrl(-1), FormatHostUrl(strAddress, DEFAULT_GAME_PORT));
+}

@@ -1,0 +1,253 @@
+#include "gamecore/App/NetworkSessionControl.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/Misc/TextCodec.h"
+#include "enginecore/Misc/Translator.h"
+#include "enginecore/StdLib/Buffer.h"
+#include "gamecore/App/CommandLine.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/NetworkGameConfig.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/GameNetwork.h"
+#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/NetworkSession.h"
+#include "gamecore/network/NetworkSessionAddress.h"
+#include "gamecore/network/Online/OnlineConnection.h"
+#include "gamecore/network/Online/ZNConnection.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool ReadHeroRecord(const std::vector<uint8_t>& arrRecord, SHeroCharacterRecord& record)
+{
+    if (arrRecord.empty() || arrRecord.size() > MAX_LOBBY_HERO_RECORD)
+        return false;
+    // The buffer stream takes memory of the engine's own allocator.
+    int nSize = int(arrRecord.size());
+    auto* pCopy = static_cast<uint8_t*>(ThreadAlloc(arrRecord.size()));
+    std::memcpy(pCopy, arrRecord.data(), arrRecord.size());
+    bool bRead = false;
+    {
+        CSBuffer buffer(&pCopy, &nSize, STREAM_READ);
+        bRead = record.Read(buffer) && buffer.IsOk();
+    }
+    ThreadFree(pCopy);
+    return bRead;
+}
+
+// The game's answers to the session: the account's current character as the hero record, the lobby's
+// players as the network game's players, the texts on the console and standard error.
+class CGameSessionSide final : public INetworkSessionGame {
+public:
+    std::vector<uint8_t> StoreLocalHeroRecord() override
+    {
+        SHeroCharacterRecord record;
+        // Without a character the record stays a default one: the game makes the hero from it.
+        GetCharacterTable().GetCurrentRecord(record);
+        uint8_t* pData = nullptr;
+        int nSize = 0;
+        std::vector<uint8_t> arrRecord;
+        {
+            CSBuffer buffer(&pData, &nSize, STREAM_WRITE, -1, 256);
+            const bool bWritten = record.Write(buffer);
+            buffer.Close();
+            if (bWritten)
+                arrRecord.assign(pData, pData + nSize);
+        }
+        ThreadFree(pData);
+        return arrRecord;
+    }
+
+    int32_t GetLocalPlayerValue() override { return m_nValue; }
+
+    bool StartLobbyGame(const SLobbySession& session, const std::vector<SLobbyPlayer>& arrPlayers) override
+    {
+        CNetworkGameConfig config;
+        config.m_strCampaignFile = session.m_strLevel;
+        config.m_strStartArgument = session.m_strDescription;
+        for (const SLobbyPlayer& player : arrPlayers) {
+            const int nEntry = config.AddPlayer(player.m_bLocal ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE,
+                                                NetworkPlayerName(config.m_arrPlayers.GetSize()));
+            SHeroCharacterRecord& hero = config.m_arrPlayers[nEntry].m_hero;
+            if (!ReadHeroRecord(player.m_arrHeroRecord, hero)) {
+                REPORT_ERROR("Network: the hero record of lobby slot %d cannot be read", player.m_nLobbySlot);
+                return false;
+            }
+            // A guild named by several players is listed once, with the value of the first.
+            if (!hero.m_strGuildName.IsEmpty() && FindGuild(config.m_arrGuilds, hero.m_strGuildName) < 0) {
+                CNetworkGuildInfo guild;
+                guild.m_strName = hero.m_strGuildName;
+                guild.m_nValue = player.m_nValue;
+                config.m_arrGuilds.Add(guild);
+            }
+        }
+        if (!StartNetworkGame(config, 0))
+            return false;
+        std::printf("Quellmoor: the network game starts with %d players.\n", config.m_arrPlayers.GetSize());
+        std::fflush(stdout);
+        if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+            pLayer->AllowLateJoining(session.m_nDynamic != 0);
+        return true;
+    }
+
+    void ShowSessionText(const char* szTextKey) override
+    {
+        CSStringW strText;
+        TranslateHook(strText, szTextKey);
+        char szText[512];
+        WideToUtf8(szText, sizeof(szText), strText.GetText());
+        std::fprintf(stderr, "Quellmoor: %s\n", szText);
+        GetUserInterface().ShowConsoleText(strText.GetText());
+    }
+
+    bool IsInsideGame() override { return GetSession().m_bGameRunning && !GetSession().m_bChannelGame; }
+
+    int32_t m_nValue = 0;
+};
+
+struct SSessionControl {
+    CGameSessionSide side;
+    std::unique_ptr<CNetworkSession> pSession;
+    // A command-line host starts the game itself once the lobby holds enough players.
+    bool bStartWhenFull = false;
+};
+
+SSessionControl& Control()
+{
+    static SSessionControl s_control;
+    return s_control;
+}
+
+// The session over the game's network layer, made on first use; null without a layer or a game.
+CNetworkSession* EnsureSession()
+{
+    SSessionControl& control = Control();
+    if (!control.pSession) {
+        auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+        IGameNetwork* pGame = GetGameNetwork();
+        if (!pLayer || !pGame)
+            return nullptr;
+        control.pSession = std::make_unique<CNetworkSession>(*pLayer, *pGame, control.side);
+    }
+    return control.pSession.get();
+}
+
+} // namespace
+
+CSStringW NetworkPlayerName(int nPlayer)
+{
+    char szName[32];
+    std::snprintf(szName, sizeof(szName), "Player %d", nPlayer + 1);
+    return CSStringW::FromAnsi(szName);
+}
+
+int HostNetworkSession(const SLobbySession& session)
+{
+    CNetworkSession* pSession = EnsureSession();
+    if (!pSession)
+        return 0;
+    Control().bStartWhenFull = false;
+    return pSession->Host(HostSessionTransport(ReadNetworkGamePort()), session, nullptr) ? 1 : 0;
+}
+
+int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const char* szHostUrl, int bJoinRunningGame)
+{
+    CNetworkSession* pSession = EnsureSession();
+    if (!pSession)
+        return 0;
+    Control().bStartWhenFull = false;
+    const uint32_t nAddress = nHostAddress ? nHostAddress : nFallbackAddress;
+    uint8_t arrBytes[4];
+    std::memcpy(arrBytes, &nAddress, sizeof(arrBytes));
+    char szAddress[16];
+    std::snprintf(szAddress, sizeof(szAddress), "%d.%d.%d.%d", arrBytes[0], arrBytes[1], arrBytes[2], arrBytes[3]);
+    return pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr,
+                          bJoinRunningGame != 0)
+               ? 1
+               : 0;
+}
+
+void EndNetworkSession(int bNotifyOnline)
+{
+    SSessionControl& control = Control();
+    control.bStartWhenFull = false;
+    if (control.pSession)
+        control.pSession->End();
+    if (bNotifyOnline)
+        if (CZNConnection* pConnection = GetOnlineConnection())
+            pConnection->LeaveGame();
+}
+
+CNetworkSession* GetNetworkSession()
+{
+    CNetworkSession* pSession = Control().pSession.get();
+    return pSession && pSession->IsOpen() ? pSession : nullptr;
+}
+
+void SendLobbyPlayerValue(int32_t nValue)
+{
+    // The lobby sends the value with the hero record once the host signals the start.
+    Control().side.m_nValue = nValue;
+}
+
+int StartCommandLineSession(const char* szCommandLine)
+{
+    if (HasOption(szCommandLine, "-host")) {
+        SLobbySession session;
+        session.m_strLevel =
+            GetSession().m_strCampaignFile.IsEmpty() ? CSStringA(DEFAULT_NETWORK_CAMPAIGN) : GetSession().m_strCampaignFile;
+        session.m_nDynamic = 1;
+        if (!HostNetworkSession(session))
+            return 0;
+        Control().bStartWhenFull = true;
+        std::printf("Quellmoor: hosting a network game of %s.\n", session.m_strLevel.GetText());
+        return 1;
+    }
+    if (!HasOption(szCommandLine, "-join"))
+        return 1;
+    const CSStringA strHost = GetOptionValue(szCommandLine, "-join");
+    in_addr address{};
+    if (inet_pton(AF_INET, strHost.GetText(), &address) != 1) {
+        std::fprintf(stderr, "Quellmoor: -join needs the host's IPv4 address (such as 127.0.0.1), not \"%s\".\n",
+                     strHost.GetText());
+        return 0;
+    }
+    const bool bRunning = HasOption(szCommandLine, "-running");
+    if (!JoinNetworkSession(address.s_addr, 0, "", bRunning ? 1 : 0))
+        return 0;
+    std::printf("Quellmoor: joining the %snetwork game at %s.\n", bRunning ? "running " : "", strHost.GetText());
+    return 1;
+}
+
+void TickNetworkSession()
+{
+    SSessionControl& control = Control();
+    if (!control.pSession)
+        return;
+    control.pSession->FinishRequestedEnd();
+    if (!control.bStartWhenFull || !control.pSession->IsOpen())
+        return;
+    CNetworkLobby& lobby = control.pSession->GetLobby();
+    if (lobby.HasStarted())
+        control.bStartWhenFull = false;
+    else if (!lobby.IsLocked() && lobby.CountOccupiedSlots() >= std::max(lobby.GetSession().m_nMinPlayers, 1))
+        lobby.BeginGameStart();
+    else if (lobby.IsLocked())
+        lobby.TryStartGame();
+}
+
+void FreeNetworkSession()
+{
+    EndNetworkSession(0);
+    Control().pSession.reset();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The game's side of a network session: hosting and joining on the game port, the lobby's game started
+// as a network game of the players' hero records, what a failed connection tells the player, and the
+// end of it all. The online connection's lobby games and the command line ("-host", "-join <address>")
+// both come here. One session per process. Main thread only.
+#include "gamecore/network/NetworkLobby.h"
+
+#include "enginecore/StdLib/StringW.h"
+
+#include <cstdint>
+
+class CNetworkSession;
+
+// The name a network game gives the player of a game player index.
+CSStringW NetworkPlayerName(int nPlayer);
+
+// Campaign a command-line host plays when no campaign runs.
+constexpr const char* DEFAULT_NETWORK_CAMPAIGN = "Scripts\\Campaign.zco";
+
+// Hosts the described session (the level names the campaign file); 1 when hosted.
+int HostNetworkSession(const SLobbySession& session);
+// Joins the session at the host's IPv4 address (network byte order; the fallback when it is 0), or at
+// the host URL when it parses; 1 when the join has started (a failure to connect arrives later).
+int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const char* szHostUrl, int bJoinRunningGame);
+// Ends the session; bNotifyOnline also leaves the online game.
+void EndNetworkSession(int bNotifyOnline);
+// The running session, null when none.
+CNetworkSession* GetNetworkSession();
+// The local player's points for the game, sent to the lobby's other players while the lobby is open.
+void SendLobbyPlayerValue(int32_t nValue);
+
+// "-host" hosts a session of the running campaign that starts once a second player is in and that
+// players may join while it runs; "-join <address>" joins the one hosted at a dotted IPv4 address, with
+// "-running" a game that already runs. 1 when neither is asked for or it started.
+int StartCommandLineSession(const char* szCommandLine);
+// Every tick: a command-line host starts its game once enough players are in; an end asked for inside
+// the layer's update is carried out.
+void TickNetworkSession();
+// Ends the session and frees it (shutdown, before the network layer goes).
+void FreeNetworkSession();
