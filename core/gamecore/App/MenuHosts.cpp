@@ -1,10 +1,14 @@
 #include "gamecore/App/MenuHosts.h"
 
 #include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/GameMain.h"
 #include "gamecore/App/GamePause.h"
+#include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/PlayerProfileMenuHost.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
@@ -52,6 +56,29 @@ void CMainMenuShellHost::CloseOnlineConnection()
     ::CloseOnlineConnection(0, nullptr);
 }
 
+int CMainMenuShellHost::OfferExitSlideShow()
+{
+    return ::OfferExitSlideShow() ? 1 : 0;
+}
+
+void CMainMenuShellHost::QuitAndOpen(const char* szAddress)
+{
+    ::QuitAndOpen(szAddress);
+}
+
+void CMainMenuShellHost::RestoreMainWindow()
+{
+    ::RestoreMainWindow();
+}
+
+int CMainMenuShellHost::IsShiftKeyHeld()
+{
+    // Input layer key codes of the left and right Shift keys.
+    constexpr int KEY_LEFT_SHIFT = 42;
+    constexpr int KEY_RIGHT_SHIFT = 54;
+    return ((CMouseKbd::s_arrKeys[KEY_LEFT_SHIFT] | CMouseKbd::s_arrKeys[KEY_RIGHT_SHIFT]) & 0x80) ? 1 : 0;
+}
+
 int CMessageBoxShellHost::RequestPause()
 {
     if (!IsSinglePlayerGameRunning() || GetPauseMode())
@@ -76,4 +103,5 @@ void InstallMenuHosts(bool bInstall)
     static CMessageBoxShellHost s_boxHost;
     SetMainMenuHost(bInstall ? &s_menuHost : nullptr);
     SetMessageBoxHost(bInstall ? &s_boxHost : nullptr);
+    SetPlayerProfileHost(bInstall ? &PlayerProfileMenuHost() : nullptr);
 }

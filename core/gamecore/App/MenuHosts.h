@@ -18,10 +18,14 @@ public:
     int IsSaveNamedOnCommandLine() override;
     // The menu scene starts: the world behind the menu is shown and heard.
     void PlayMainMenuCutscene() override;
-    // No exit slide show exists: 0.
-    int OfferExitSlideShow() override { return 0; }
+    // 1 when the exit slide show opened.
+    int OfferExitSlideShow() override;
     void SetQuitCode(int nCode) override;
     void CloseOnlineConnection() override;
+    // Ends the program and hands the address to the desktop.
+    void QuitAndOpen(const char* szAddress) override;
+    void RestoreMainWindow() override;
+    int IsShiftKeyHeld() override;
 };
 
 class CMessageBoxShellHost final : public IMessageBoxHost {
@@ -33,5 +37,6 @@ public:
     void SetMousePosition(int x, int y) override;
 };
 
-// Installs the shell's hosts (start-up) or none (shutdown).
+// Installs the shell's hosts of the menus, the message boxes and the player profiles (start-up), or
+// none (shutdown).
 void InstallMenuHosts(bool bInstall);

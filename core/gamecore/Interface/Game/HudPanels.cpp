@@ -2,7 +2,7 @@
 
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Game/HudBars.h"
-#include "gamecore/Interface/Game/SelectionProgress.h"
+#include "gamecore/Interface/Widgets/SelectionProgress.h"
 
 #include <initializer_list>
 
@@ -34,7 +34,7 @@ void ApplySpan(CSDialog& dialog, int nId, const SBarSpan& span)
 {
     Show(dialog, nId, span.m_bVisible);
     if (auto* pBar = dynamic_cast<CSelectionProgress*>(dialog.GetDlgItem(nId)))
-        pBar->SetRange(span.m_fFrom, span.m_fTo, span.m_bExtend);
+        pBar->SetRange(span.m_bExtend ? 1 : 0, span.m_fFrom, span.m_fTo);
 }
 
 void ApplyTwoLayerBar(CSDialog& dialog, int nLower, int nUpper, const SHudBar& bar)

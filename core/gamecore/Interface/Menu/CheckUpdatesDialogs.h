@@ -17,8 +17,6 @@ constexpr int MAIN_MENU_CHECK_UPDATES_INFO = 15620;
 
 // Control ids of the three templates.
 constexpr int ID_UPDATE_STATUS_TEXT = 1107;
-constexpr int ID_MENU_BACK = 1469;
-constexpr int ID_MENU_SECOND = 1470;
 constexpr int ID_UPDATE_CONNECTION_SETTINGS = 1012;
 constexpr int ID_UPDATE_RADIO_DIRECT = 1129;
 constexpr int ID_UPDATE_RADIO_PRECONFIGURED = 1130;

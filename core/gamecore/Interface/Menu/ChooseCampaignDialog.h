@@ -14,7 +14,6 @@ constexpr int ID_CAMPAIGN_DIFFICULTY_LABEL = 1317;
 constexpr int ID_CAMPAIGN_INFO = 1426;
 constexpr int ID_CAMPAIGN_START = 1004;
 constexpr int ID_CAMPAIGN_LOAD = 1006;
-constexpr int ID_MENU_BACK = 1469;
 constexpr int DIALOG_TYPE_CHOOSE_CAMPAIGN = 5;
 
 class CChooseCampaignDialog : public CMainMenuDialog {

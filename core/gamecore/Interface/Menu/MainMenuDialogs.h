@@ -28,6 +28,9 @@ constexpr int MAIN_MENU_SELECT_PLAYER = 105;
 constexpr int MAIN_MENU_SELECT_CONTROLLER = 15666;
 constexpr int MAIN_MENU_SLIDE_SHOW = 15580;
 constexpr int ID_EXIT_BUTTON = 1000;
+// The two buttons most front-end templates end with: back (or close), and the screen's own action.
+constexpr int ID_MENU_BACK = 1469;
+constexpr int ID_MENU_SECOND = 1470;
 
 // The base of every front-end dialog: the exit question and the template choice.
 class CMainMenuDialog : public CSDialog {

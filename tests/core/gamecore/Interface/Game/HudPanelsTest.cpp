@@ -1,7 +1,7 @@
 #include "gamecore/Interface/Game/HudPanels.h"
 
 #include "../Controls/ControlsFixture.h"
-#include "gamecore/Interface/Game/SelectionProgress.h"
+#include "gamecore/Interface/Widgets/SelectionProgress.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +77,11 @@ TEST_F(HudPanelsTest, TheHeroBarsFollowHitPointsAndTheirSecondValue)
         EXPECT_EQ(Shown(HUD_HERO_LOWER), c.bLower) << c.nPoints << "/" << c.nSecond;
         EXPECT_EQ(Shown(HUD_HERO_UPPER), c.bUpper) << c.nPoints << "/" << c.nSecond;
         if (c.bLower) {
-            EXPECT_FLOAT_EQ(Bar(HUD_HERO_LOWER)->GetTo(), c.fLowerTo) << c.nPoints << "/" << c.nSecond;
+            EXPECT_FLOAT_EQ(Bar(HUD_HERO_LOWER)->GetEnd(), c.fLowerTo) << c.nPoints << "/" << c.nSecond;
         }
         if (c.bUpper) {
-            EXPECT_FLOAT_EQ(Bar(HUD_HERO_UPPER)->GetFrom(), c.fUpperFrom) << c.nPoints << "/" << c.nSecond;
-            EXPECT_FLOAT_EQ(Bar(HUD_HERO_UPPER)->GetTo(), c.fUpperTo) << c.nPoints << "/" << c.nSecond;
+            EXPECT_FLOAT_EQ(Bar(HUD_HERO_UPPER)->GetStart(), c.fUpperFrom) << c.nPoints << "/" << c.nSecond;
+            EXPECT_FLOAT_EQ(Bar(HUD_HERO_UPPER)->GetEnd(), c.fUpperTo) << c.nPoints << "/" << c.nSecond;
         }
         EXPECT_FALSE(Shown(HUD_HERO_MAGIC)) << "no magic points, no magic bar";
     }
@@ -99,9 +99,9 @@ TEST_F(HudPanelsTest, MagicAndTargetShowOnlyWithTheirValuesAndNoHeroHidesEveryth
     values.m_nTargetMaximum = 4;
     UpdateHudBars(*m_pDialog, values);
     EXPECT_TRUE(Shown(HUD_HERO_MAGIC));
-    EXPECT_FLOAT_EQ(Bar(HUD_HERO_MAGIC)->GetTo(), 0.25f);
+    EXPECT_FLOAT_EQ(Bar(HUD_HERO_MAGIC)->GetEnd(), 0.25f);
     EXPECT_TRUE(Shown(HUD_TARGET_FRAME));
-    EXPECT_FLOAT_EQ(Bar(HUD_TARGET_LOWER)->GetTo(), 0.75f);
+    EXPECT_FLOAT_EQ(Bar(HUD_TARGET_LOWER)->GetEnd(), 0.75f);
 
     values.m_bChannelGame = true;
     UpdateHudBars(*m_pDialog, values);

@@ -1,5 +1,5 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
-#include "gamecore/Interface/Game/SelectionProgress.h"
+#include "gamecore/Interface/Widgets/SelectionProgress.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
@@ -669,12 +669,12 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
     EXPECT_EQ(pDisplay->HitTest(50, 25, 0), 0) << "the pointer goes through to the world";
     auto* pLower = dynamic_cast<CSelectionProgress*>(pDisplay->GetDlgItem(HUD_HERO_LOWER));
     ASSERT_NE(pLower, nullptr);
-    EXPECT_FLOAT_EQ(pLower->GetTo(), 0.25f);
+    EXPECT_FLOAT_EQ(pLower->GetEnd(), 0.25f);
     EXPECT_FALSE(pDisplay->GetDlgItem(HUD_HERO_MAGIC)->IsVisible()) << "a hero without magic";
 
     shell.m_hero.m_nHitPoints = 60;
     ui.UpdateTick();
-    EXPECT_FLOAT_EQ(pLower->GetTo(), 0.5f);
+    EXPECT_FLOAT_EQ(pLower->GetEnd(), 0.5f);
 
     ui.ResetAfterGame();
     EXPECT_EQ(ScreenDisplay(), nullptr);

@@ -1,4 +1,4 @@
-#include "gamecore/Interface/Game/SelectionProgress.h"
+#include "gamecore/Interface/Widgets/SelectionProgress.h"
 
 #include "../Controls/ControlsFixture.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
@@ -9,9 +9,9 @@
 
 namespace {
 
-using SelectionProgressTest = CControlsTest;
+using SelectionProgressCutTest = CControlsTest;
 
-TEST_F(SelectionProgressTest, TheLookIsCutToTheSpanOnScreenAndInTheTexture)
+TEST_F(SelectionProgressCutTest, TheLookIsCutToTheSpanOnScreenAndInTheTexture)
 {
     CRef<CSDialog> pDialog(new CSDialog);
     ASSERT_TRUE(pDialog->Create({0, 0, 400, 100}, WS_VISIBLE, GetInterfaceTemplate(0)));
@@ -36,7 +36,7 @@ TEST_F(SelectionProgressTest, TheLookIsCutToTheSpanOnScreenAndInTheTexture)
         {0.0f, 0.0f, true, 10, 10},
     };
     for (const auto& c : CASES) {
-        pBar->SetRange(c.fFrom, c.fTo, c.bExtend);
+        pBar->SetRange(c.bExtend ? 1 : 0, c.fFrom, c.fTo);
         const CPanelQuad& quad = *pBar->GetCurrentLook()->m_arrPanelQuads[0];
         EXPECT_EQ(quad.m_rect.left, c.nLeft) << c.fTo;
         EXPECT_EQ(quad.m_rect.right, c.nRight) << c.fTo;
