@@ -19,6 +19,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/ChatLog.h"
+#include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 
@@ -135,7 +136,10 @@ std::u16string CGameOnlineSide::StripTextTags(std::u16string_view text)
 
 void CGameOnlineSide::ShowScreen(int nScreen, std::u16string_view)
 {
-    GetUserInterface().ShowMainMenuDialog(nScreen, 0);
+    if (nScreen == ONLINE_SCREEN_INVALID_VERSION)
+        ShowInvalidGameVersionDialog();
+    else
+        GetUserInterface().ShowMainMenuDialog(nScreen, 0);
 }
 
 void CGameOnlineSide::ShowMessageBox(std::u16string_view text)

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ struct SBuiltIn {
 };
 
 // Every front-end dialog in registration order. The dialogs' own classes join their rows as they are
-// built; until then a row opens a plain main-menu dialog from its template.
+// built; until then a row opens a plain main-menu dialog from its template. The online chain follows.
 constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {103, "BkgMain", 0},
     {15666, "BkgMain", 0},
@@ -40,12 +41,6 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15682, "BkgCustomizeCharacter", 0},
     {15696, "BkgCustomizeCharacter", 0},
     {15697, "BkgCustomizeCharacter", 0},
-    {112, "BkgZNServer", 0},
-    {111, "BkgZNLogin", 0},
-    {110, "BkgZNConnecting", 0},
-    {15659, "BkgSelectCharacter", 0},
-    {15662, "BkgSelectTown", 0},
-    {15679, "BkgZNConnecting", 0},
 };
 
 struct SMainMenuState {
@@ -70,6 +65,7 @@ CSArray<CRegisteredMainMenuDialog>& Registry()
         state.bBuiltInsRegistered = true;
         for (const SBuiltIn& row : BUILT_IN_DIALOGS)
             RegisterMainMenuDialog(row.szBackground, row.nDialogId, nullptr, row.bFullScreenInGame);
+        RegisterOnlineMainMenuDialogs();
     }
     return *state.pRegistry;
 }
