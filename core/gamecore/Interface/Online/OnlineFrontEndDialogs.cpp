@@ -3,18 +3,14 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
-// Edit controls of the server selection get this state bit on creation.
-constexpr uint32_t EDIT_STATE_SERVER_FIELD = 0x80000;
-constexpr int VK_TAB = 9;
 
 // The fields Tab moves between, in order.
 constexpr int SERVER_FIELDS[] = {ID_ZN_SERVER_NAME, ID_ZN_SERVER_ADDRESS};
@@ -92,7 +88,7 @@ int CSelectZNHostDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         break;
     case IMSG_KEYUP:
         if (nLParam == VK_TAB) {
-            MoveFocusAlongFields();
+            MoveFocusInOrder(*this, SERVER_FIELDS);
             return 1;
         }
         break;
@@ -116,9 +112,7 @@ void CSelectZNHostDialog::FillServerList()
         if (pList->GetCount() > 0)
             pList->SetCurSel(0, 1);
     }
-    for (int nId : {ID_ZN_SERVER_ADDRESS, ID_ZN_SERVER_NAME})
-        if (CSDialogItem* pEdit = DialogControl(*this, nId))
-            pEdit->SetStateBits(EDIT_STATE_SERVER_FIELD, 1);
+    MarkFormFields(*this, SERVER_FIELDS);
 }
 
 void CSelectZNHostDialog::AddServer()
@@ -157,19 +151,6 @@ int CSelectZNHostDialog::ConnectSelectedServer()
         return 0;
     ConnectToOnlineServer(nSelected);
     return 1;
-}
-
-void CSelectZNHostDialog::MoveFocusAlongFields()
-{
-    auto* pFocus = dynamic_cast<CSDialogItem*>(GetFocus(nullptr));
-    if (!pFocus)
-        return;
-    const auto* pAt = std::find(std::begin(SERVER_FIELDS), std::end(SERVER_FIELDS), pFocus->GetId());
-    if (pAt == std::end(SERVER_FIELDS))
-        return;
-    const int nNext = ++pAt == std::end(SERVER_FIELDS) ? SERVER_FIELDS[0] : *pAt;
-    if (CInterfaceItem* pNext = GetDlgItem(nNext))
-        SetFocus(pNext, 0);
 }
 
 // ---- the waiting screens ----
@@ -246,7 +227,7 @@ CInvalidGameVersionInfoDialog* ShowInvalidGameVersionDialog()
 void RegisterOnlineMainMenuDialogs()
 {
     RegisterMainMenuDialog("BkgZNServer", ZN_DIALOG_SELECT_SERVER, CreateDialog<CSelectZNHostDialog>, 0);
-    RegisterMainMenuDialog("BkgZNLogin", ZN_DIALOG_LOGIN, nullptr, 0);
+    RegisterMainMenuDialog("BkgZNLogin", ZN_DIALOG_LOGIN, CreateDialog<CZNLoginDialog>, 0);
     RegisterMainMenuDialog("BkgZNConnecting", ZN_DIALOG_CONNECTING, CreateDialog<CZNConnectingDialog>, 0);
     RegisterMainMenuDialog("BkgSelectCharacter", ZN_DIALOG_SELECT_CHARACTER, nullptr, 0);
     RegisterMainMenuDialog("BkgSelectTown", ZN_DIALOG_SELECT_TOWN, nullptr, 0);

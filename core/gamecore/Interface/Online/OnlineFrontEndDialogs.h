@@ -38,7 +38,6 @@ private:
     void AddServer();
     void RemoveSelectedServer();
     int ConnectSelectedServer();
-    void MoveFocusAlongFields();
 };
 
 // Waits until the connection is open and the player's characters have arrived.

@@ -115,7 +115,7 @@ TEST_F(OnlineFrontEndDialogsTest, TheSelectionListsTheKnownServersAndAddsOnlyACo
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(Text(list.GetLineText(1)), u"Far at far.example");
     EXPECT_EQ(list.GetCurSel(), 0);
-    EXPECT_TRUE(Field(*pDialog, ID_ZN_SERVER_NAME).GetStateWord() & 0x80000);
+    EXPECT_TRUE(Field(*pDialog, ID_ZN_SERVER_NAME).GetStateWord() & SCROLL_NEVER_H);
 
     // Only a name, then only an address: nothing changes.
     for (const auto& [name, address] : {std::pair<const char16_t*, const char16_t*>{u"Half", u""}, {u"", u"10.0.0.9"}}) {
