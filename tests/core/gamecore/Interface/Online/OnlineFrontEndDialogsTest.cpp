@@ -1,14 +1,10 @@
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 
-#include "../../network/Online/OnlineTestSide.h"
-#include "../Controls/ToolkitFixture.h"
+#include "OnlineDialogFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
-#include "gamecore/network/Online/OnlineConnection.h"
-#include "gamecore/Session/SettingsKey.h"
-#include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +18,13 @@ int TranslateServerFormat(CSStringW& strText, const char* szKey)
     return 1;
 }
 
-std::u16string Text(const CSStringW& strText)
-{
-    return std::u16string(strText.GetText(), size_t(strText.GetLength()));
-}
-
 // The online chain's dialogs from small templates, over a settings store in a temporary folder and a
 // recording game side.
-class OnlineFrontEndDialogsTest : public CToolkitTest {
+class OnlineFrontEndDialogsTest : public COnlineDialogTest {
 protected:
     void SetUp() override
     {
-        CToolkitTest::SetUp();
-        GetRegistryStore().Close();
-        GetRegistryStore().Open("", m_settings.Path().string());
+        COnlineDialogTest::SetUp();
         m_previousHook = TranslateHook;
         TranslateHook = TranslateServerFormat;
         CDialogTemplateWriter writer;
@@ -52,23 +41,15 @@ protected:
         writer.Control("PUSHBUTTON", true, "Add", "IDC_ADD", 10, 200, 60, 20);
         writer.Control("PUSHBUTTON", true, "Back", "IDC_BACK", 80, 200, 60, 20);
         writer.EndDialog();
-        for (const auto& [strName, nId] : {std::pair<std::string, int>{"IDD_CONNECTING", ZN_DIALOG_CONNECTING},
-                 {"IDD_JOINING", ZN_DIALOG_JOINING_CHANNEL}, {"IDD_CHARACTERS", ZN_DIALOG_SELECT_CHARACTER},
-                 {"IDD_MAIN", MAIN_MENU_SCREEN}, {"IDD_INVALID", ZN_TEMPLATE_INVALID_VERSION},
-                 {"IDD_UPDATE_INFO", MAIN_MENU_UPDATE_INFO}}) {
-            writer.Define(strName, nId);
-            writer.BeginDialog(strName, 0, 0, 200, 100, "WS_VISIBLE");
-            writer.EndDialog();
-        }
+        WritePlainDialogs(writer, {{"IDD_CONNECTING", ZN_DIALOG_CONNECTING}, {"IDD_JOINING", ZN_DIALOG_JOINING_CHANNEL},
+            {"IDD_CHARACTERS", ZN_DIALOG_SELECT_CHARACTER}, {"IDD_MAIN", MAIN_MENU_SCREEN},
+            {"IDD_INVALID", ZN_TEMPLATE_INVALID_VERSION}, {"IDD_UPDATE_INFO", MAIN_MENU_UPDATE_INFO}});
         LoadTemplates(writer);
     }
     void TearDown() override
     {
-        CloseMainMenu(1);
-        CloseOnlineConnection(0, nullptr);
         TranslateHook = m_previousHook;
-        GetRegistryStore().Close();
-        CToolkitTest::TearDown();
+        COnlineDialogTest::TearDown();
     }
     // The server selection over a connection that knows these servers.
     CSelectZNHostDialog* OpenServerSelection(std::initializer_list<std::pair<std::u16string, std::u16string>> servers)
@@ -83,8 +64,6 @@ protected:
     static CSListBox& List(CSDialog& dialog) { return *dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_SERVER_LIST)); }
     static CSEdit& Field(CSDialog& dialog, int nId) { return *dynamic_cast<CSEdit*>(dialog.GetDlgItem(nId)); }
 
-    CTempDir m_settings;
-    COnlineTestSide m_side;
     TranslateFn m_previousHook = nullptr;
 };
 

@@ -1,16 +1,12 @@
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
 
-#include "../../network/Online/OnlineTestSide.h"
-#include "../Controls/ToolkitFixture.h"
+#include "OnlineDialogFixture.h"
 #include "common/WaitUntil.h"
 #include "gamecore/Interface/Controls/ComboBox.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
-#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Session/SettingsKey.h"
-#include "platform/net/NetEventQueue.h"
-#include "platform/registry/RegistryStore.h"
 #include "server/ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +23,13 @@ public:
     using CServerFixture::Port;
 };
 
-std::u16string Text(const CSStringW& strText)
-{
-    return std::u16string(strText.GetText(), size_t(strText.GetLength()));
-}
-
 // The login dialog from a template with every control, over a settings store in a temporary folder and
 // a recording game side.
-class ZNLoginDialogTest : public CToolkitTest {
+class ZNLoginDialogTest : public COnlineDialogTest {
 protected:
     void SetUp() override
     {
-        CToolkitTest::SetUp();
-        GetRegistryStore().Close();
-        GetRegistryStore().Open("", m_settings.Path().string());
+        COnlineDialogTest::SetUp();
         CDialogTemplateWriter writer;
         writer.Define("IDD_LOGIN", ZN_DIALOG_LOGIN);
         writer.BeginDialog("IDD_LOGIN", 0, 0, 400, 400, "WS_VISIBLE");
@@ -61,21 +50,13 @@ protected:
         writer.Control("PUSHBUTTON", true, "Log in", "IDC_LOGIN", 10, define("IDC_LOGIN", ID_ZN_LOGIN), 60, 20);
         writer.Control("PUSHBUTTON", true, "Back", "IDC_BACK", 80, define("IDC_BACK", ID_ZN_BACK), 60, 20);
         writer.EndDialog();
-        for (const auto& [strName, nId] : {std::pair<std::string, int>{"IDD_CONNECTING", ZN_DIALOG_CONNECTING},
-                 {"IDD_CHARACTERS", ZN_DIALOG_SELECT_CHARACTER}}) {
-            writer.Define(strName, nId);
-            writer.BeginDialog(strName, 0, 0, 200, 100, "WS_VISIBLE");
-            writer.EndDialog();
-        }
+        WritePlainDialogs(writer, {{"IDD_CONNECTING", ZN_DIALOG_CONNECTING}, {"IDD_CHARACTERS", ZN_DIALOG_SELECT_CHARACTER}});
         LoadTemplates(writer);
     }
     void TearDown() override
     {
-        CloseMainMenu(1);
-        CloseOnlineConnection(0, nullptr);
         SetZNLoginDialogName(u"");
-        GetRegistryStore().Close();
-        CToolkitTest::TearDown();
+        COnlineDialogTest::TearDown();
     }
     CZNLoginDialog* Open()
     {
@@ -105,9 +86,6 @@ protected:
             return fnCondition();
         });
     }
-
-    CTempDir m_settings;
-    COnlineTestSide m_side;
 };
 
 } // namespace
