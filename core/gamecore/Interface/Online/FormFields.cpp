@@ -4,10 +4,30 @@
 
 #include <algorithm>
 
+CSDialogItem* FindFormControl(CSDialog& dialog, int nId)
+{
+    return dynamic_cast<CSDialogItem*>(dialog.GetDlgItem(nId));
+}
+
+std::u16string GetFormFieldText(CSDialog& dialog, int nId)
+{
+    CSDialogItem* pField = FindFormControl(dialog, nId);
+    if (!pField)
+        return {};
+    const CSStringW& strText = pField->GetControlText();
+    return std::u16string(strText.GetText(), size_t(strText.GetLength()));
+}
+
+void SetFormFieldText(CSDialog& dialog, int nId, std::u16string_view text)
+{
+    if (CSDialogItem* pField = FindFormControl(dialog, nId))
+        pField->SetControlText(CSStringW(text.data(), int(text.size())));
+}
+
 void MarkFormFields(CSDialog& dialog, std::span<const int> fields)
 {
     for (int nId : fields)
-        if (auto* pField = dynamic_cast<CSDialogItem*>(dialog.GetDlgItem(nId)))
+        if (CSDialogItem* pField = FindFormControl(dialog, nId))
             pField->SetStateBits(SCROLL_NEVER_H, 1);
 }
 

@@ -21,11 +21,6 @@ CMainMenuDialog* CreateDialog()
     return new TDialog;
 }
 
-std::u16string_view View(const CSStringW& strText)
-{
-    return {strText.GetText(), size_t(strText.GetLength())};
-}
-
 CSListBox* ServerList(CSDialog& dialog)
 {
     return dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_SERVER_LIST));
@@ -38,11 +33,6 @@ int SelectedLine(const CSListBox* pList)
         return -1;
     const int nSelected = pList->GetCurSel();
     return nSelected < pList->GetCount() ? nSelected : -1;
-}
-
-CSDialogItem* DialogControl(CSDialog& dialog, int nId)
-{
-    return dynamic_cast<CSDialogItem*>(dialog.GetDlgItem(nId));
 }
 
 } // namespace
@@ -117,18 +107,14 @@ void CSelectZNHostDialog::FillServerList()
 
 void CSelectZNHostDialog::AddServer()
 {
-    CSDialogItem* pName = DialogControl(*this, ID_ZN_SERVER_NAME);
-    CSDialogItem* pAddress = DialogControl(*this, ID_ZN_SERVER_ADDRESS);
-    if (!pName || !pAddress)
-        return;
-    const CSStringW strName = pName->GetControlText();
-    const CSStringW strAddress = pAddress->GetControlText();
-    if (strName.IsEmpty() || strAddress.IsEmpty() || AddOnlineServer(View(strName), View(strAddress)) < 0)
+    const std::u16string name = GetFormFieldText(*this, ID_ZN_SERVER_NAME);
+    const std::u16string address = GetFormFieldText(*this, ID_ZN_SERVER_ADDRESS);
+    if (name.empty() || address.empty() || AddOnlineServer(name, address) < 0)
         return;
     if (CSListBox* pList = ServerList(*this))
-        pList->SetCurSel(pList->InsertLine(pList->GetCount(), FormatServerLine(View(strName), View(strAddress))), 1);
-    pName->SetControlText(CSStringW());
-    pAddress->SetControlText(CSStringW());
+        pList->SetCurSel(pList->InsertLine(pList->GetCount(), FormatServerLine(name, address)), 1);
+    SetFormFieldText(*this, ID_ZN_SERVER_NAME, {});
+    SetFormFieldText(*this, ID_ZN_SERVER_ADDRESS, {});
 }
 
 void CSelectZNHostDialog::RemoveSelectedServer()

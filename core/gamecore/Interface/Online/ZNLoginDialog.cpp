@@ -38,26 +38,6 @@ std::u16string& PendingLoginName()
     return s_name;
 }
 
-CSDialogItem* Control(CSDialog& dialog, int nId)
-{
-    return dynamic_cast<CSDialogItem*>(dialog.GetDlgItem(nId));
-}
-
-std::u16string FieldText(CSDialog& dialog, int nId)
-{
-    CSDialogItem* pField = Control(dialog, nId);
-    if (!pField)
-        return {};
-    const CSStringW& strText = pField->GetControlText();
-    return std::u16string(strText.GetText(), size_t(strText.GetLength()));
-}
-
-void SetFieldText(CSDialog& dialog, int nId, std::u16string_view text)
-{
-    if (CSDialogItem* pField = Control(dialog, nId))
-        pField->SetControlText(CSStringW(text.data(), int(text.size())));
-}
-
 void SetChecked(CSDialog& dialog, int nId, bool bChecked)
 {
     if (auto* pButton = dynamic_cast<CSButton*>(dialog.GetDlgItem(nId)))
@@ -66,7 +46,7 @@ void SetChecked(CSDialog& dialog, int nId, bool bChecked)
 
 bool IsChecked(CSDialog& dialog, int nId)
 {
-    CSDialogItem* pButton = Control(dialog, nId);
+    CSDialogItem* pButton = FindFormControl(dialog, nId);
     return pButton && (pButton->GetStateWord() & CTRL_CHECKED);
 }
 
@@ -166,7 +146,7 @@ void CZNLoginDialog::OnCreate()
     SetChecked(*this, ID_ZN_EXISTING_ACCOUNT, bExisting);
     SetChecked(*this, ID_ZN_NEW_ACCOUNT, !bExisting);
     if (bExisting)
-        SetFieldText(*this, ID_ZN_LOGIN_NAME, given.empty() ? remembered : given);
+        SetFormFieldText(*this, ID_ZN_LOGIN_NAME, given.empty() ? remembered : given);
     ShowNewAccountFields(!bExisting);
 }
 
@@ -194,10 +174,10 @@ void CZNLoginDialog::SelectMode(bool bNewAccount)
     SetChecked(*this, ID_ZN_EXISTING_ACCOUNT, !bNewAccount);
     if (bNewAccount) {
         for (int nId : {ID_ZN_LOGIN_NAME, ID_ZN_PASSWORD, ID_ZN_PASSWORD_AGAIN})
-            SetFieldText(*this, nId, {});
+            SetFormFieldText(*this, nId, {});
     } else {
-        SetFieldText(*this, ID_ZN_LOGIN_NAME, GetOnlineGameSide().GetProfileLogin());
-        SetFieldText(*this, ID_ZN_PASSWORD, {});
+        SetFormFieldText(*this, ID_ZN_LOGIN_NAME, GetOnlineGameSide().GetProfileLogin());
+        SetFormFieldText(*this, ID_ZN_PASSWORD, {});
     }
     ShowNewAccountFields(bNewAccount);
 }
@@ -205,14 +185,14 @@ void CZNLoginDialog::SelectMode(bool bNewAccount)
 void CZNLoginDialog::ShowNewAccountFields(bool bShow)
 {
     for (int nId : NEW_ACCOUNT_CONTROLS)
-        if (CSDialogItem* pControl = Control(*this, nId))
+        if (CSDialogItem* pControl = FindFormControl(*this, nId))
             pControl->ShowWindow(bShow ? 1 : 0);
 }
 
 void CZNLoginDialog::SendLogin()
 {
-    const std::u16string typedName = FieldText(*this, ID_ZN_LOGIN_NAME);
-    const std::u16string password = FieldText(*this, ID_ZN_PASSWORD);
+    const std::u16string typedName = GetFormFieldText(*this, ID_ZN_LOGIN_NAME);
+    const std::u16string password = GetFormFieldText(*this, ID_ZN_PASSWORD);
     if (typedName.empty() || password.empty())
         return;
     const std::u16string name = TrimBlanks(typedName);
@@ -220,17 +200,17 @@ void CZNLoginDialog::SendLogin()
         SendOnlineExistingLogin(password, name);
         return;
     }
-    if (FieldText(*this, ID_ZN_PASSWORD_AGAIN) != password) {
-        SetFieldText(*this, ID_ZN_PASSWORD_AGAIN, {});
+    if (GetFormFieldText(*this, ID_ZN_PASSWORD_AGAIN) != password) {
+        SetFormFieldText(*this, ID_ZN_PASSWORD_AGAIN, {});
         if (CInterfaceItem* pPassword = GetDlgItem(ID_ZN_PASSWORD))
             SetFocus(pPassword, 0);
         return;
     }
     auto* pGender = dynamic_cast<CSComboBox*>(GetDlgItem(ID_ZN_GENDER));
     const int nGender = pGender && pGender->GetCurSel() >= 0 ? pGender->GetCurSel() - 1 : -2;
-    SendOnlineLogin(FieldText(*this, ID_ZN_LONG_PERSONAL_TEXT), nGender, name, password,
-        FieldText(*this, ID_ZN_PERSONAL_TEXT1), FieldText(*this, ID_ZN_PERSONAL_TEXT2),
-        ParseAge(FieldText(*this, ID_ZN_AGE)));
+    SendOnlineLogin(GetFormFieldText(*this, ID_ZN_LONG_PERSONAL_TEXT), nGender, name, password,
+        GetFormFieldText(*this, ID_ZN_PERSONAL_TEXT1), GetFormFieldText(*this, ID_ZN_PERSONAL_TEXT2),
+        ParseAge(GetFormFieldText(*this, ID_ZN_AGE)));
 }
 
 // 0 drops the character: a Tab anywhere, and in the name field the quote and "<" (with a beep).
