@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // The fields Tab moves between, in order.
 constexpr int SERVER_FIELDS[] = {ID_ZN_SERVER_NAME, ID_ZN_SERVER_ADDRESS};
 
