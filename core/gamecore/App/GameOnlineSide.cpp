@@ -20,6 +20,8 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/ChatLog.h"
+#include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
+#include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkSessionAddress.h"
 #include "gamecore/network/Online/OnlineConnection.h"
@@ -135,8 +137,14 @@ std::u16string CGameOnlineSide::StripTextTags(std::u16string_view text)
     return ::StripTextTags(text);
 }
 
-void CGameOnlineSide::ShowScreen(int nScreen, std::u16string_view)
+void CGameOnlineSide::ShowScreen(int nScreen, std::u16string_view parameter)
 {
+    if (nScreen == ONLINE_SCREEN_INVALID_VERSION) {
+        ShowInvalidGameVersionDialog();
+        return;
+    }
+    if (nScreen == ONLINE_SCREEN_LOGIN)
+        SetZNLoginDialogName(parameter);
     GetUserInterface().ShowMainMenuDialog(nScreen, 0);
 }
 

@@ -6,6 +6,7 @@
 // sits behind a handle of this side's own, so a summary received again replaces the copy under the same
 // handle. They belong to no player and never reach the world turn of another machine.
 // Main thread only.
+#include "gamecore/Interface/Online/ChatText.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
 
 class CGameOnlineSide final : public IOnlineGameSide {
@@ -13,7 +14,7 @@ public:
     std::u16string EscapeRichText(std::u16string_view text) override;
     std::u16string StripTextTags(std::u16string_view text) override;
     // The chat's own markup has no other form than the interface's tags.
-    std::u16string StripChatMarkup(std::u16string_view text) override { return StripTextTags(text); }
+    std::u16string StripChatMarkup(std::u16string_view text) override { return ::StripChatMarkup(text); }
 
     void ShowScreen(int nScreen, std::u16string_view parameter) override;
     void ShowMessageBox(std::u16string_view text) override;

@@ -9,6 +9,7 @@
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
+#include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
@@ -104,4 +105,5 @@ void InstallMenuHosts(bool bInstall)
     SetMainMenuHost(bInstall ? &s_menuHost : nullptr);
     SetMessageBoxHost(bInstall ? &s_boxHost : nullptr);
     SetPlayerProfileHost(bInstall ? &PlayerProfileMenuHost() : nullptr);
+    SetMainMenuRowsRegistrar(bInstall ? RegisterOnlineMainMenuDialogs : nullptr);
 }

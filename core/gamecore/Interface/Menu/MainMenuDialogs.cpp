@@ -27,7 +27,7 @@ struct SBuiltIn {
 };
 
 // Every front-end dialog in registration order. The dialogs' own classes join their rows as they are
-// built; until then a row opens a plain main-menu dialog from its template.
+// built; until then a row opens a plain main-menu dialog from its template. The online chain follows.
 constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {103, "BkgMain", 0, CreateMainScreenDialog},
     {15666, "BkgMain", 0},
@@ -48,17 +48,11 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15682, "BkgCustomizeCharacter", 0},
     {15696, "BkgCustomizeCharacter", 0},
     {15697, "BkgCustomizeCharacter", 0},
-    {112, "BkgZNServer", 0},
-    {111, "BkgZNLogin", 0},
-    {110, "BkgZNConnecting", 0},
-    {15659, "BkgSelectCharacter", 0},
-    {15662, "BkgSelectTown", 0},
-    {15679, "BkgZNConnecting", 0},
 };
 
 struct SMainMenuState {
     std::unique_ptr<CSArray<CRegisteredMainMenuDialog>> pRegistry;
-    bool bBuiltInsRegistered = false;
+    MainMenuRowsRegistrar pfnMoreRows = nullptr;
     CRef<CMainMenuDialog> pCurrent;
 };
 
@@ -68,16 +62,17 @@ SMainMenuState& State()
     return s_state;
 }
 
-// The registry, made on first use; the built-in rows are registered once per run.
+// The registry, made on first use (and again after it was deleted): the built-in rows, then the rows of
+// the screens above the front end.
 CSArray<CRegisteredMainMenuDialog>& Registry()
 {
     SMainMenuState& state = State();
-    if (!state.pRegistry)
+    if (!state.pRegistry) {
         state.pRegistry = std::make_unique<CSArray<CRegisteredMainMenuDialog>>();
-    if (!state.bBuiltInsRegistered) {
-        state.bBuiltInsRegistered = true;
         for (const SBuiltIn& row : BUILT_IN_DIALOGS)
             RegisterMainMenuDialog(row.szBackground, row.nDialogId, row.pfnCreate, row.bFullScreenInGame);
+        if (state.pfnMoreRows)
+            state.pfnMoreRows();
     }
     return *state.pRegistry;
 }
@@ -139,6 +134,15 @@ const CRegisteredMainMenuDialog& RegisterMainMenuDialog(const char* szBackground
     record.m_bFullScreenInGame = bFullScreenInGame;
     CSArray<CRegisteredMainMenuDialog>& registry = Registry();
     return registry[registry.Add(record)];
+}
+
+void SetMainMenuRowsRegistrar(MainMenuRowsRegistrar pfnRegister)
+{
+    SMainMenuState& state = State();
+    state.pfnMoreRows = pfnRegister;
+    // The next use makes the registry again with the rows the registrar adds.
+    if (!IsOpen(state.pCurrent.Get()))
+        state.pRegistry.reset();
 }
 
 int FindMainMenuDialog(int nDialogId)

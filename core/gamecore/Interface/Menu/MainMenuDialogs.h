@@ -50,6 +50,11 @@ private:
 // Appends a registration (no duplicate test) and returns it as stored.
 const CRegisteredMainMenuDialog& RegisterMainMenuDialog(const char* szBackground, int nDialogId,
                                                         MainMenuDialogFactory pfnCreate, int bFullScreenInGame);
+// Registers the rows of the screens above the front end (the online service's dialogs, which the front end
+// cannot include); the shell installs it at start-up and it runs after the built-in rows each time the
+// registry is made. Null: none.
+using MainMenuRowsRegistrar = void (*)();
+void SetMainMenuRowsRegistrar(MainMenuRowsRegistrar pfnRegister);
 // Index of the first registration of that id, -1 when none.
 int FindMainMenuDialog(int nDialogId);
 int GetMainMenuDialogCount();

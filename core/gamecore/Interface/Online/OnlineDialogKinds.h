@@ -1,0 +1,16 @@
+#pragma once
+// The kind every online and chat dialog answers (GetDialogType), so that other code can ask the front
+// dialog what is open.
+enum EOnlineDialogKind {
+    DIALOG_KIND_SELECT_ZN_HOST = 1000,
+    DIALOG_KIND_ZN_LOGIN = 1001,
+    DIALOG_KIND_ZN_CONNECTING = 1002,
+    DIALOG_KIND_INVALID_GAME_VERSION = 1003,
+    DIALOG_KIND_SELECT_CHARACTER = 1004,
+    DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL = 1005,
+    DIALOG_KIND_ZN_CONNECTING_TO_CHANNEL = 1006,
+    DIALOG_KIND_INPUT_LINE = 1007,
+    DIALOG_KIND_CHAT = 1008,
+    DIALOG_KIND_ZN_CHAT = 1009,
+    DIALOG_KIND_ZN_ENTER_NAME_PASSWD = 1010,
+};
