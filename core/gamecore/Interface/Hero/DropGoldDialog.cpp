@@ -2,19 +2,10 @@
 
 #include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 
 #include <algorithm>
 #include <string>
-
-namespace {
-
-constexpr int KEY_RELEASE_MESSAGE = 257;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-constexpr int PAD_CONFIRM = 10;
-constexpr int PAD_CANCEL = 11;
-
-} // namespace
 
 void CDropGoldSlider::Open(int32_t nMaximum, int32_t nAmount)
 {
@@ -56,9 +47,9 @@ int CDropGoldDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             return 0;
         }
         break;
-    case KEY_RELEASE_MESSAGE:
-        if ((nWParam & 0xFF) == KEY_ESCAPE || (nWParam & 0xFF) == KEY_ENTER) {
-            (nWParam & 0xFF) == KEY_ENTER ? Confirm() : Cancel();
+    case IMSG_KEYUP:
+        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE || HeroKeyCode(nWParam) == HERO_KEY_ENTER) {
+            HeroKeyCode(nWParam) == HERO_KEY_ENTER ? Confirm() : Cancel();
             return 0;
         }
         break;
@@ -75,8 +66,8 @@ int CDropGoldDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 int CDropGoldDialog::OnXPadButtonDown(int nCode)
 {
-    if (nCode == PAD_CONFIRM || nCode == PAD_CANCEL) {
-        nCode == PAD_CONFIRM ? Confirm() : Cancel();
+    if (nCode == HERO_PAD_CONFIRM || nCode == HERO_PAD_CLOSE) {
+        nCode == HERO_PAD_CONFIRM ? Confirm() : Cancel();
         return 1;
     }
     return CSDialog::OnXPadButtonDown(nCode);
