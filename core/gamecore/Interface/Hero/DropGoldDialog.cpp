@@ -1,8 +1,10 @@
 #include "gamecore/Interface/Hero/DropGoldDialog.h"
 
 #include "gamecore/Interface/Controls/BarControls.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 #include <string>
@@ -106,6 +108,26 @@ void CDropGoldDialog::Cancel()
     if (m_pAnswer)
         *m_pAnswer = DROP_GOLD_ANSWER_CANCEL;
     DestroyWindow();
+}
+
+namespace {
+
+// The dialog answers its own messages; the create message only has to succeed.
+int OpenDropGoldProc(CSDialog*, int nMessage, int, int)
+{
+    return nMessage == DMSG_CREATE ? 1 : 0;
+}
+
+} // namespace
+
+CRef<CDropGoldDialog> CreateDropGoldDialog(int* pAnswer, int* pAmount, int32_t nHeroGold)
+{
+    CRef<CDropGoldDialog> pDialog(new CDropGoldDialog(pAnswer, pAmount, nHeroGold));
+    const int nTemplate = IsInterfacePadInUse() ? DROP_GOLD_PAD_TEMPLATE : DROP_GOLD_TEMPLATE;
+    if (!CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr) ||
+        !pDialog->OpenDialog(OpenDropGoldProc, 1, 0, 0))
+        return {};
+    return pDialog;
 }
 
 bool TakeDropGoldAnswer(int& nAnswer, int& nAmount)

@@ -62,6 +62,10 @@ private:
     CDropGoldSlider m_slider;
 };
 
+// Builds the dialog from its template (the pad's while a pad is in use) and opens it; null when it
+// cannot be built.
+CRef<CDropGoldDialog> CreateDropGoldDialog(int* pAnswer, int* pAmount, int32_t nHeroGold);
+
 // The opener's side: once the dialog has answered, an OK with an amount above 0 issues the drop; the
 // answer and amount start again. False while no answer has come.
 bool TakeDropGoldAnswer(int& nAnswer, int& nAmount);
