@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
 
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -22,10 +23,13 @@ bool IsHeroSkillAvailable(int nSkill, uint32_t nFirstMask, uint32_t nSecondMask)
 
 int ChangeHeroPointRow(const SHeroPointRow& row, bool bRaise)
 {
+    // In a network game a floor below the hero's present value would be this machine's word alone:
+    // the order says only what the hero has, and the rules that run it decide what may be taken back.
+    const int32_t nFloor = GetSession().m_bNetworkGame ? row.nCurrent : row.nOpening;
     if (row.bSkill)
-        IssueSkillChange(row.nIndex, bRaise, row.nOpening);
+        IssueSkillChange(row.nIndex, bRaise, nFloor);
     else
-        IssueParameterChange(row.nIndex, bRaise, row.nOpening);
+        IssueParameterChange(row.nIndex, bRaise, nFloor);
     const int nSound = bRaise ? (row.bEnabled ? 0 : 1) : (row.nCurrent > row.nOpening ? 2 : 3);
     return row.bSkill ? nSound + SKILL_SOUND_OFFSET : nSound;
 }

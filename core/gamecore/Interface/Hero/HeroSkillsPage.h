@@ -20,7 +20,8 @@ struct SHeroPointRow {
     bool bEnabled = false; // the rules let it be raised
 };
 
-// Issues the raise or lowering (every time: the rules refuse what is not allowed) and answers the
+// Issues the raise or lowering (every time: the rules refuse what is not allowed) with the floor of the
+// page's opening value, or in a network game the present value, and answers the
 // dialog sound to play: parameter raise 0 / 1 (disabled), lowering 2 / 3 (nothing to take back); the
 // skill sounds are the same four plus 4.
 int ChangeHeroPointRow(const SHeroPointRow& row, bool bRaise);

@@ -8,6 +8,7 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/DropGoldDialog.h"
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
+#include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,21 @@ TEST_F(HeroScreenCommandsTest, PointRowsAlwaysIssueAndSoundByTheirState)
         EXPECT_EQ(m_path.m_arrIssued[0].params[1], c.row.nIndex);
         EXPECT_EQ(m_path.m_arrIssued[0].params[3], c.row.nOpening) << "the floor the page showed goes out";
     }
+}
+
+TEST_F(HeroScreenCommandsTest, InANetworkGameTheFloorSentIsTheHerosPresentValue)
+{
+    // Raised from 10 to 12 on this page: a client's own floor of 10 is not what the host's rules go by.
+    GetSession().m_bNetworkGame = 1;
+    const SHeroPointRow rows[] = {{false, 2, 10, 12, true}, {true, 30, 1, 3, true}};
+    for (const SHeroPointRow& row : rows) {
+        m_path.m_arrIssued.clear();
+        EXPECT_EQ(ChangeHeroPointRow(row, false), row.bSkill ? 6 : 2) << "the page still sounds a take-back";
+        ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
+        EXPECT_EQ(m_path.m_arrIssued[0].params[3], row.nCurrent);
+        EXPECT_EQ(m_path.m_arrIssued[0].params.count(2), 0u) << "a lowering";
+    }
+    GetSession() = SSession();
 }
 
 TEST(HeroSkillsPageTest, SkillsShowByTheClassMasksButNeverTheFirstTwo)
