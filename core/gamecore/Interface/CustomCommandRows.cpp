@@ -101,13 +101,18 @@ bool CCustomCommandRows::PutEntry(int nRow, int nSlot, const SCommandRowEntry& e
     return true;
 }
 
-bool CCustomCommandRows::SetCommand(int nRow, int nSlot, int32_t nNumber)
+int32_t CommandRowCommandType(int32_t nNumber)
 {
     int64_t nType = std::max<int64_t>(int64_t{nNumber} + 26, COMMAND_ROW_FIRST_COMMAND);
     // The item by template needs an item no number carries; numbers past the commands end before it.
     if (nType > COMMAND_ROW_LAST_COMMAND || nType == COMMAND_ROW_TEMPLATE_ITEM)
         nType = COMMAND_ROW_TEMPLATE_ITEM - 1;
-    return SetEntry(nRow, nSlot, static_cast<int32_t>(nType), 0, nullptr);
+    return static_cast<int32_t>(nType);
+}
+
+bool CCustomCommandRows::SetCommand(int nRow, int nSlot, int32_t nNumber)
+{
+    return SetEntry(nRow, nSlot, CommandRowCommandType(nNumber), 0, nullptr);
 }
 
 bool CCustomCommandRows::SetSlotLink(int nRow, int nSlot, int32_t nSlotNumber)

@@ -25,6 +25,11 @@ constexpr int32_t COMMAND_ROW_SPELL = 115;
 constexpr int32_t COMMAND_ROW_FIRST_LINK = 220;
 constexpr int32_t COMMAND_ROW_LAST_LINK = 229;
 
+// The bar command of a command number (its type less 26): never below the first command, and never the
+// item by template, which needs an item that no number carries; numbers past the commands and the item
+// by template itself end just before it.
+int32_t CommandRowCommandType(int32_t nNumber);
+
 struct SCommandRowEntry {
     int32_t m_nType = COMMAND_ROW_EMPTY;
     int32_t m_nIndex = 0;

@@ -1,0 +1,142 @@
+#include "gamecore/Interface/Hero/DropGoldDialog.h"
+
+#include "gamecore/Interface/Controls/BarControls.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Session/InterfaceHost.h"
+
+#include <algorithm>
+#include <string>
+
+void CDropGoldSlider::Open(int32_t nMaximum, int32_t nAmount)
+{
+    m_nMaximum = nMaximum;
+    m_nSteps = std::clamp(nMaximum, 1, DROP_GOLD_MAX_STEPS);
+    const int64_t nDivisor = std::max(nMaximum, 1);
+    SetPosition(static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_nSteps} * nAmount / nDivisor, 0, m_nSteps)));
+}
+
+void CDropGoldSlider::SetPosition(int32_t nPosition)
+{
+    m_nPosition = std::clamp(nPosition, 0, m_nSteps);
+}
+
+int32_t CDropGoldSlider::GetAmount() const
+{
+    return static_cast<int32_t>(int64_t{m_nPosition} * m_nMaximum / m_nSteps);
+}
+
+int32_t DropGoldStartAmount(int32_t nGold)
+{
+    return std::max(nGold / 10, 1);
+}
+
+CDropGoldDialog::CDropGoldDialog(int* pAnswer, int* pAmount, int32_t nHeroGold)
+    : m_pAnswer(pAnswer), m_pAmount(pAmount), m_nHeroGold(nHeroGold)
+{
+}
+
+int CDropGoldDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    switch (nMessage) {
+    case DMSG_CREATE:
+        OnCreate();
+        break;
+    case DMSG_COMMAND:
+        if (nWParam == 1 || nWParam == 2) {
+            nWParam == 1 ? Confirm() : Cancel();
+            return 0;
+        }
+        break;
+    case IMSG_KEYUP:
+        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE || HeroKeyCode(nWParam) == HERO_KEY_ENTER) {
+            HeroKeyCode(nWParam) == HERO_KEY_ENTER ? Confirm() : Cancel();
+            return 0;
+        }
+        break;
+    case DMSG_BAR_CHANGING:
+    case DMSG_BAR_FINAL:
+        if (nWParam == DROP_GOLD_SLIDER_ID)
+            SetSliderPosition(nLParam);
+        break;
+    default:
+        break;
+    }
+    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+int CDropGoldDialog::OnXPadButtonDown(int nCode)
+{
+    if (nCode == HERO_PAD_CONFIRM || nCode == HERO_PAD_CLOSE) {
+        nCode == HERO_PAD_CONFIRM ? Confirm() : Cancel();
+        return 1;
+    }
+    return CSDialog::OnXPadButtonDown(nCode);
+}
+
+void CDropGoldDialog::OnCreate()
+{
+    m_slider.Open(m_nHeroGold, m_pAmount ? *m_pAmount : 0);
+    if (auto* pBar = dynamic_cast<CSSliderCtrl*>(GetDlgItem(DROP_GOLD_SLIDER_ID))) {
+        pBar->SetSliderRange(0, m_slider.GetSteps());
+        pBar->SetSliderValue(m_slider.GetPosition());
+    }
+    SetSliderPosition(m_slider.GetPosition());
+}
+
+void CDropGoldDialog::SetSliderPosition(int32_t nPosition)
+{
+    m_slider.SetPosition(nPosition);
+    if (auto* pText = dynamic_cast<CSDialogItem*>(GetDlgItem(DROP_GOLD_TEXT_ID))) {
+        const std::string strAmount = std::to_string(m_slider.GetAmount());
+        pText->SetControlText(CSStringW::FromAnsi(strAmount.c_str()));
+    }
+}
+
+void CDropGoldDialog::Confirm()
+{
+    if (m_pAnswer)
+        *m_pAnswer = DROP_GOLD_ANSWER_OK;
+    if (m_pAmount)
+        *m_pAmount = m_slider.GetAmount();
+    DestroyWindow();
+}
+
+void CDropGoldDialog::Cancel()
+{
+    if (m_pAnswer)
+        *m_pAnswer = DROP_GOLD_ANSWER_CANCEL;
+    DestroyWindow();
+}
+
+namespace {
+
+// The dialog answers its own messages; the create message only has to succeed.
+int OpenDropGoldProc(CSDialog*, int nMessage, int, int)
+{
+    return nMessage == DMSG_CREATE ? 1 : 0;
+}
+
+} // namespace
+
+CRef<CDropGoldDialog> CreateDropGoldDialog(int* pAnswer, int* pAmount, int32_t nHeroGold)
+{
+    CRef<CDropGoldDialog> pDialog(new CDropGoldDialog(pAnswer, pAmount, nHeroGold));
+    const int nTemplate = IsInterfacePadInUse() ? DROP_GOLD_PAD_TEMPLATE : DROP_GOLD_TEMPLATE;
+    if (!CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr) ||
+        !pDialog->OpenDialog(OpenDropGoldProc, 1, 0, 0))
+        return {};
+    return pDialog;
+}
+
+bool TakeDropGoldAnswer(int& nAnswer, int& nAmount)
+{
+    if (nAnswer == DROP_GOLD_ANSWER_NONE)
+        return false;
+    if (nAnswer == DROP_GOLD_ANSWER_OK)
+        IssueDropGold(nAmount);
+    nAnswer = DROP_GOLD_ANSWER_NONE;
+    nAmount = 0;
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The small dialog in which the player chooses how much gold to drop: a slider of at most 50 steps
+// between none and the hero's whole gold, and the amount as text. It changes nothing in the game: it
+// writes its answer (1 OK, 2 cancel) and, on OK, the amount into two integers its opener owns, and the
+// opener issues the drop. Main thread only.
+#include "gamecore/Interface/Controls/Dialog.h"
+
+#include <cstdint>
+
+constexpr int DROP_GOLD_TEMPLATE = 15625;
+constexpr int DROP_GOLD_PAD_TEMPLATE = 15702;
+constexpr int DROP_GOLD_DIALOG_TYPE = 201;
+constexpr int DROP_GOLD_SLIDER_ID = 1312;
+constexpr int DROP_GOLD_TEXT_ID = 1321;
+constexpr int DROP_GOLD_ANSWER_NONE = -1;
+constexpr int DROP_GOLD_ANSWER_OK = 1;
+constexpr int DROP_GOLD_ANSWER_CANCEL = 2;
+constexpr int DROP_GOLD_MAX_STEPS = 50;
+
+// The slider's steps over the gold. Products of a step and the gold reach past 32 bits for a rich hero,
+// so they are worked out in 64 bits.
+class CDropGoldSlider {
+public:
+    // nMaximum: the hero's gold (1 without a hero); the thumb starts at the step of nAmount.
+    void Open(int32_t nMaximum, int32_t nAmount);
+    void SetPosition(int32_t nPosition);
+    int32_t GetSteps() const { return m_nSteps; }
+    int32_t GetPosition() const { return m_nPosition; }
+    // The gold of the thumb's step: the last step gives the whole gold.
+    int32_t GetAmount() const;
+
+private:
+    int32_t m_nMaximum = 1;
+    int32_t m_nSteps = 1;
+    int32_t m_nPosition = 0;
+};
+
+// The amount the dialog proposes first: a tenth of the gold, at least 1.
+int32_t DropGoldStartAmount(int32_t nGold);
+
+class CDropGoldDialog : public CSDialog {
+public:
+    // pAnswer and pAmount may be null; *pAmount is also the starting amount. nHeroGold: the local hero's
+    // gold, 1 without a hero.
+    CDropGoldDialog(int* pAnswer, int* pAmount, int32_t nHeroGold);
+
+    int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    int GetDialogType() override { return DROP_GOLD_DIALOG_TYPE; }
+    int OnXPadButtonDown(int nCode) override;
+
+    const CDropGoldSlider& GetSlider() const { return m_slider; }
+
+private:
+    void OnCreate();
+    void SetSliderPosition(int32_t nPosition);
+    void Confirm();
+    void Cancel();
+
+    int* m_pAnswer;
+    int* m_pAmount;
+    int32_t m_nHeroGold;
+    CDropGoldSlider m_slider;
+};
+
+// Builds the dialog from its template (the pad's while a pad is in use) and opens it; null when it
+// cannot be built.
+CRef<CDropGoldDialog> CreateDropGoldDialog(int* pAnswer, int* pAmount, int32_t nHeroGold);
+
+// The opener's side: once the dialog has answered, an OK with an amount above 0 issues the drop; the
+// answer and amount start again. False while no answer has come.
+bool TakeDropGoldAnswer(int& nAnswer, int& nAmount);

@@ -1,0 +1,150 @@
+#include "gamecore/Interface/Hero/HeroDialog.h"
+
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
+constexpr int PAD_NEXT_TAB[] = {9, 15};
+
+int g_nLastHeroTab = 0;
+
+bool IsOneOf(int nCode, const int (&anCodes)[2])
+{
+    return nCode == anCodes[0] || nCode == anCodes[1];
+}
+
+} // namespace
+
+int GetLastHeroTab()
+{
+    return g_nLastHeroTab;
+}
+
+CHeroDialog::CHeroDialog(int nTab, const SHeroSecondParty& party, HeroControlFactory fnMakeControl)
+    : m_nCurrentTab(nTab), m_bLoot(party.pObject && party.bLoot),
+      m_partyKind(party.pObject ? party.kind : EHeroSecondParty::None), m_fnMakeControl(std::move(fnMakeControl))
+{
+    m_pSecondParty.Share(party.pObject);
+}
+
+CHeroDialog::~CHeroDialog()
+{
+    // The controls go before the second party they may show.
+    GetControls().DestroyAll();
+}
+
+int CHeroDialog::SelectTab(int nTab, int bByKey, int bForce)
+{
+    if (nTab == m_nCurrentTab && !bForce) {
+        if (bByKey && HeroTabKeyAction(nTab, m_nCurrentTab) == EHeroTabKey::Close) {
+            Close();
+            return 0;
+        }
+        return 1;
+    }
+    ShowTab(nTab);
+    return 1;
+}
+
+void CHeroDialog::NextTab(bool bForward)
+{
+    const int nTab = NextHeroTab(m_nCurrentTab, bForward, m_access);
+    if (nTab != m_nCurrentTab)
+        ShowTab(nTab);
+}
+
+void CHeroDialog::Close()
+{
+    DestroyWindow();
+}
+
+void CHeroDialog::ShowTab(int nTab)
+{
+    m_nCurrentTab = nTab;
+    g_nLastHeroTab = nTab;
+    UpdateTabControls();
+    m_nBackgroundDefine = HeroTabBackgroundDefine(nTab, m_partyKind);
+}
+
+bool CHeroDialog::HasControl(int nKind)
+{
+    return GetControls().FindById(nKind) != nullptr;
+}
+
+void CHeroDialog::UpdateTabControls()
+{
+    const std::vector<int> arrWanted = HeroTabControlKinds(m_nCurrentTab, m_pSecondParty.Get() != nullptr);
+    const auto isWanted = [&](int nKind) {
+        return std::find(arrWanted.begin(), arrWanted.end(), nKind) != arrWanted.end();
+    };
+    CItemsControlArray& controls = GetControls();
+    const bool bHadContainer = HasControl(HERO_CONTROL_CONTAINER);
+    for (int i = controls.GetCount() - 1; i >= 0; --i) {
+        if (!isWanted(controls.GetAt(i)->GetId()))
+            controls.RemoveAt(i);
+    }
+    // A kept control's tooltips are refreshed when the container is shown as it was.
+    const bool bRefreshKept = bHadContainer == isWanted(HERO_CONTROL_CONTAINER);
+    for (int nKind : arrWanted) {
+        if (CItemsControl* pKept = controls.FindById(nKind)) {
+            if (bRefreshKept)
+                pKept->UpdateTooltips();
+        } else if (CItemsControl* pNew = m_fnMakeControl ? m_fnMakeControl(nKind) : nullptr) {
+            controls.Add(pNew);
+        }
+    }
+}
+
+int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    if (nMessage == DMSG_COMMAND) {
+        const int* pButton = std::find(std::begin(HERO_TAB_BUTTON_IDS), std::end(HERO_TAB_BUTTON_IDS), nWParam);
+        if (pButton != std::end(HERO_TAB_BUTTON_IDS)) {
+            const int nTab = static_cast<int>(pButton - std::begin(HERO_TAB_BUTTON_IDS));
+            if (IsHeroTabAvailable(nTab, m_access))
+                SelectTab(nTab, 0, 0);
+            return 1;
+        }
+        if (nWParam == HERO_DIALOG_CLOSE_ID) {
+            Close();
+            return 0;
+        }
+    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+        Close();
+        return 1;
+    }
+    // Held for the call: a control's message may close the screen.
+    CRef<CHeroDialog> hold;
+    hold.Share(this);
+    return CItemsControlsDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+int CHeroDialog::OnXPadButtonDown(int nCode)
+{
+    if (IsOneOf(nCode, PAD_PREVIOUS_TAB))
+        NextTab(false);
+    else if (IsOneOf(nCode, PAD_NEXT_TAB))
+        NextTab(true);
+    else if (nCode == HERO_PAD_CLOSE)
+        Close();
+    else
+        CItemsControlsDialog::OnXPadButtonDown(nCode);
+    return 1;
+}
+
+void CHeroDialog::OnOpen()
+{
+    SelectTab(m_nCurrentTab, 0, 1);
+}
+
+void CHeroDialog::OnClose()
+{
+    IssueScreenClosed(m_pSecondParty.Get());
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The hero screen: a tabbed items-controls dialog of the local hero's skills and statistics, inventory
+// and equipment, magic, quests and reputation, optionally beside a second party (a container, a shop, a
+// dead unit to loot or a horse with bags). Each tab is a set of item controls made by the screen's
+// control factory; tab buttons, tab keys and the pad switch tabs, and a tab key of the tab shown closes
+// the screen. Closing beside a second party tells the game that the party is no longer shown.
+// Reference counted like every dialog; main thread only.
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+
+#include "enginecore/StdLib/Ref.h"
+
+#include <functional>
+
+class CStoreable;
+
+constexpr int HERO_DIALOG_TEMPLATE = 15629;
+constexpr int HERO_DIALOG_TYPE = 200;
+constexpr int HERO_DIALOG_CLOSE_ID = 1417;
+constexpr int HERO_DIALOG_BACKGROUND_ID = 1526;
+// The tab buttons, in tab order.
+constexpr int HERO_TAB_BUTTON_IDS[HERO_TAB_COUNT] = {1051, 1054, 1052, 1172, 1175};
+
+// What is shown beside the hero: nothing, or an object and what it is.
+struct SHeroSecondParty {
+    CStoreable* pObject = nullptr;
+    bool bLoot = false;  // a dead unit being looted
+    EHeroSecondParty kind = EHeroSecondParty::None;
+};
+
+// Makes the control of a kind (null for a kind the screen does not build).
+using HeroControlFactory = std::function<CItemsControl*(int nKind)>;
+
+// The tab the screen last showed, which the key that reopens it starts from.
+int GetLastHeroTab();
+
+class CHeroDialog : public CItemsControlsDialog {
+public:
+    CHeroDialog(int nTab, const SHeroSecondParty& party, HeroControlFactory fnMakeControl);
+    ~CHeroDialog() override;
+
+    // What the local player may open; every tab without a local player.
+    void SetTabAccess(const SHeroTabAccess& access) { m_access = access; }
+
+    int GetCurrentTab() const { return m_nCurrentTab; }
+    int GetBackgroundDefine() const { return m_nBackgroundDefine; }
+    CStoreable* GetSecondParty() const { return m_pSecondParty.Get(); }
+
+    // The tab of the shown tab: by key it closes the screen (0); otherwise the tab is shown again.
+    int SelectTab(int nTab, int bByKey, int bForce);
+    // The next open tab after (or before) the shown one; nothing when no other is open.
+    void NextTab(bool bForward);
+    void Close();
+
+    int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    int GetDialogType() override { return HERO_DIALOG_TYPE; }
+    int OnXPadButtonDown(int nCode) override;
+    void OnOpen() override;
+    void OnClose() override;
+
+private:
+    void ShowTab(int nTab);
+    void UpdateTabControls();
+    bool HasControl(int nKind);
+
+    int m_nCurrentTab;
+    int m_nBackgroundDefine = -1;
+    CRef<CStoreable> m_pSecondParty;
+    bool m_bLoot;
+    EHeroSecondParty m_partyKind;
+    SHeroTabAccess m_access;
+    HeroControlFactory m_fnMakeControl;
+};

@@ -1,0 +1,40 @@
+#include "gamecore/Interface/Hero/HeroSkillsPage.h"
+
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+constexpr int FIRST_SECOND_MASK_SKILL = 22;
+constexpr int FIRST_SHOWN_SKILL = 2;
+constexpr int SKILL_WITHOUT_KEY_HOT_KEY = 39;
+constexpr int SKILL_SOUND_OFFSET = 4;
+
+} // namespace
+
+bool IsHeroSkillAvailable(int nSkill, uint32_t nFirstMask, uint32_t nSecondMask)
+{
+    if (nSkill < FIRST_SHOWN_SKILL || nSkill >= HERO_SKILL_COUNT)
+        return false;
+    if (nSkill < FIRST_SECOND_MASK_SKILL)
+        return (nFirstMask >> nSkill) & 1u;
+    return (nSecondMask >> (nSkill - FIRST_SECOND_MASK_SKILL)) & 1u;
+}
+
+int ChangeHeroPointRow(const SHeroPointRow& row, bool bRaise)
+{
+    // In a network game a floor below the hero's present value would be this machine's word alone:
+    // the order says only what the hero has, and the rules that run it decide what may be taken back.
+    const int32_t nFloor = GetSession().m_bNetworkGame ? row.nCurrent : row.nOpening;
+    if (row.bSkill)
+        IssueSkillChange(row.nIndex, bRaise, nFloor);
+    else
+        IssueParameterChange(row.nIndex, bRaise, nFloor);
+    const int nSound = bRaise ? (row.bEnabled ? 0 : 1) : (row.nCurrent > row.nOpening ? 2 : 3);
+    return row.bSkill ? nSound + SKILL_SOUND_OFFSET : nSound;
+}
+
+int32_t SkillKeyHotKeyCommand(int32_t nSkill, bool bAlt)
+{
+    return nSkill == SKILL_WITHOUT_KEY_HOT_KEY ? 0 : SkillBarCommand(nSkill, bAlt);
+}

@@ -1,0 +1,148 @@
+// The hero screen's tab switching: the controls each tab builds and keeps, the tab keys that switch or
+// close, the pad's walk over open tabs, and the command that ends a second party's display.
+#include "gamecore/Interface/Hero/HeroDialog.h"
+
+#include "../Controls/ControlsFixture.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class CKindControl : public CItemsControl {
+public:
+    explicit CKindControl(int nKind) : m_nKind(nKind) {}
+    int GetId() const override { return m_nKind; }
+    void UpdateTooltips() override { ++m_nTooltipUpdates; }
+    int m_nKind;
+    int m_nTooltipUpdates = 0;
+};
+
+class CCommandLog final : public IPlayerOrderPath {
+public:
+    void IssuePlayerCommand(CCommand* pCommand, int) override
+    {
+        m_arrTypes.push_back(pCommand->GetType());
+        m_arrTargets.push_back(pCommand->GetTarget());
+    }
+    std::vector<int32_t> m_arrTypes;
+    std::vector<CStoreable*> m_arrTargets;
+};
+
+int AcceptCreate(CSDialog*, int nMessage, int, int)
+{
+    return nMessage == DMSG_CREATE ? 1 : 0;
+}
+
+class HeroDialogTest : public CControlsTest {
+protected:
+    void SetUp() override
+    {
+        CControlsTest::SetUp();
+        m_pPrevious = SetPlayerOrderPath(&m_log);
+    }
+    void TearDown() override
+    {
+        SetPlayerOrderPath(m_pPrevious);
+        CControlsTest::TearDown();
+    }
+
+    CRef<CHeroDialog> Open(int nTab, const SHeroSecondParty& party, const SHeroTabAccess& access = {})
+    {
+        CRef<CHeroDialog> pDialog(new CHeroDialog(nTab, party, [](int nKind) -> CItemsControl* {
+            // The quests map is not made here: a kind without a control is skipped.
+            return nKind == HERO_CONTROL_QUESTS_MAP ? nullptr : new CKindControl(nKind);
+        }));
+        pDialog->SetTabAccess(access);
+        EXPECT_TRUE(pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        EXPECT_TRUE(pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+        return pDialog;
+    }
+
+    static std::vector<int> Kinds(CHeroDialog& dialog)
+    {
+        std::vector<int> arrKinds;
+        for (int i = 0; i < dialog.GetControls().GetCount(); ++i)
+            arrKinds.push_back(dialog.GetControls().GetAt(i)->GetId());
+        return arrKinds;
+    }
+
+    CCommandLog m_log;
+    IPlayerOrderPath* m_pPrevious = nullptr;
+};
+
+} // namespace
+
+TEST_F(HeroDialogTest, SwitchingFromInventoryToMagicBesideAShopKeepsTheContainer)
+{
+    CRef<CStoreable> pShop(new CStoreable);
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_INVENTORY, {pShop.Get(), false, EHeroSecondParty::Shop});
+    EXPECT_EQ(Kinds(*pDialog), (std::vector<int>{10, 5, 3, 6, 2}));
+    EXPECT_EQ(pDialog->GetBackgroundDefine(), 1517);
+    auto* pContainer = static_cast<CKindControl*>(pDialog->GetControls().FindById(HERO_CONTROL_CONTAINER));
+    EXPECT_EQ(pDialog->WindowProc(DMSG_COMMAND, HERO_TAB_BUTTON_IDS[HERO_TAB_MAGIC], 0), 1);
+    EXPECT_EQ(pDialog->GetCurrentTab(), HERO_TAB_MAGIC);
+    EXPECT_EQ(Kinds(*pDialog), (std::vector<int>{10, 8, 9}));
+    EXPECT_EQ(pDialog->GetControls().FindById(HERO_CONTROL_CONTAINER), pContainer);
+    EXPECT_EQ(pContainer->m_nTooltipUpdates, 1);
+    EXPECT_EQ(pDialog->GetBackgroundDefine(), 1521);
+    EXPECT_EQ(GetLastHeroTab(), HERO_TAB_MAGIC);
+    // Quests: the map is not built, the log is.
+    pDialog->SelectTab(HERO_TAB_QUESTS, 0, 0);
+    EXPECT_EQ(Kinds(*pDialog), (std::vector<int>{13}));
+    pDialog->Close();
+}
+
+TEST_F(HeroDialogTest, TheKeyOfTheShownTabClosesAndAnotherSwitches)
+{
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_INVENTORY, {});
+    EXPECT_EQ(Kinds(*pDialog), (std::vector<int>{7, 5, 3, 6, 2}));
+    EXPECT_EQ(pDialog->SelectTab(HERO_TAB_MAGIC, 1, 0), 1);
+    EXPECT_EQ(pDialog->GetCurrentTab(), HERO_TAB_MAGIC);
+    // The tab button of the shown tab leaves it shown.
+    EXPECT_EQ(pDialog->SelectTab(HERO_TAB_MAGIC, 0, 0), 1);
+    EXPECT_TRUE(pDialog->IsCreated());
+    EXPECT_EQ(pDialog->SelectTab(HERO_TAB_MAGIC, 1, 0), 0);
+    EXPECT_FALSE(pDialog->IsCreated());
+    EXPECT_TRUE(m_log.m_arrTypes.empty()) << "the hero alone: no second party to release";
+}
+
+TEST_F(HeroDialogTest, ThePadWalksOpenTabsAndLockedButtonsDoNothing)
+{
+    const SHeroTabAccess access{true, 0x4000 | 0x10, false};  // magic and quests locked
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_INVENTORY, {}, access);
+    EXPECT_EQ(pDialog->OnXPadButtonDown(9), 1);
+    EXPECT_EQ(pDialog->GetCurrentTab(), HERO_TAB_REPUTATION);
+    EXPECT_EQ(pDialog->OnXPadButtonDown(15), 1);
+    EXPECT_EQ(pDialog->GetCurrentTab(), HERO_TAB_SKILLS);
+    EXPECT_EQ(pDialog->OnXPadButtonDown(8), 1);
+    EXPECT_EQ(pDialog->GetCurrentTab(), HERO_TAB_REPUTATION);
+    pDialog->WindowProc(DMSG_COMMAND, HERO_TAB_BUTTON_IDS[HERO_TAB_MAGIC], 0);
+    EXPECT_EQ(pDialog->GetCurrentTab(), HERO_TAB_REPUTATION);
+    EXPECT_EQ(pDialog->OnXPadButtonDown(11), 1);
+    EXPECT_FALSE(pDialog->IsCreated());
+}
+
+TEST_F(HeroDialogTest, ClosingBesideASecondPartyIssuesItsRelease)
+{
+    struct SCase {
+        const char* szWay;
+        int nMessage, nWParam;
+    };
+    const SCase CASES[] = {{"close button", DMSG_COMMAND, HERO_DIALOG_CLOSE_ID}, {"Escape", 257, 27}};
+    for (const SCase& c : CASES) {
+        m_log = {};
+        CRef<CStoreable> pChest(new CStoreable);
+        CRef<CHeroDialog> pDialog = Open(HERO_TAB_MAGIC, {pChest.Get(), false, EHeroSecondParty::Container});
+        EXPECT_EQ(pDialog->GetBackgroundDefine(), 1523) << c.szWay;
+        pDialog->WindowProc(c.nMessage, c.nWParam, 0);
+        EXPECT_FALSE(pDialog->IsCreated()) << c.szWay;
+        EXPECT_EQ(m_log.m_arrTypes, (std::vector<int32_t>{HERO_COMMAND_SCREEN_CLOSED})) << c.szWay;
+        EXPECT_EQ(m_log.m_arrTargets, (std::vector<CStoreable*>{pChest.Get()})) << c.szWay;
+    }
+}

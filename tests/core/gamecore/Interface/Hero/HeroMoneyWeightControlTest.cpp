@@ -1,0 +1,99 @@
+// The gold strip: the drop-gold question opens only with gold, and the drop goes out once the dialog has
+// answered OK with an amount; arranging is a command of its own; closing forgets an unanswered question.
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+class CCommandLog final : public IPlayerOrderPath {
+public:
+    void IssuePlayerCommand(CCommand* pCommand, int) override
+    {
+        m_arrIssued.emplace_back(pCommand->GetType(), pCommand->GetParam(7));
+    }
+    std::vector<std::pair<int32_t, int32_t>> m_arrIssued;  // type, parameter 7
+};
+
+class HeroMoneyWeightControlTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_pPrevious = SetPlayerOrderPath(&m_log); }
+    void TearDown() override { SetPlayerOrderPath(m_pPrevious); }
+
+    // A strip over the purse whose question is answered by the test through the pointers it was given.
+    CHeroMoneyWeightControl MakeControl()
+    {
+        return CHeroMoneyWeightControl([this] { return m_purse; },
+                                       [this](int* pAnswer, int* pAmount, int32_t nGold) {
+                                           m_pAnswer = pAnswer;
+                                           m_pAmount = pAmount;
+                                           m_arrAsked.emplace_back(*pAmount, nGold);
+                                           return CRef<CDropGoldDialog>();
+                                       });
+    }
+
+    CCommandLog m_log;
+    IPlayerOrderPath* m_pPrevious = nullptr;
+    SHeroPurse m_purse{true, 125, 40, 300};
+    int* m_pAnswer = nullptr;
+    int* m_pAmount = nullptr;
+    std::vector<std::pair<int, int32_t>> m_arrAsked;  // starting amount, gold
+};
+
+} // namespace
+
+TEST_F(HeroMoneyWeightControlTest, AnAnsweredQuestionDropsTheChosenGoldOnce)
+{
+    CHeroMoneyWeightControl control = MakeControl();
+    EXPECT_TRUE(control.OnPadButton(HERO_GOLD_AREA_ID, HERO_PAD_DROP_GOLD));
+    ASSERT_EQ(m_arrAsked.size(), 1u);
+    EXPECT_EQ(m_arrAsked[0], (std::pair<int, int32_t>{12, 125}));
+    EXPECT_EQ(control.Refresh(1), 0);
+    EXPECT_TRUE(m_log.m_arrIssued.empty()) << "no answer yet";
+    *m_pAnswer = DROP_GOLD_ANSWER_OK;
+    *m_pAmount = 50;
+    control.Refresh(1);
+    control.Refresh(1);
+    EXPECT_EQ(m_log.m_arrIssued, (std::vector<std::pair<int32_t, int32_t>>{{HERO_COMMAND_DROP_GOLD, 50}}));
+    // The shown gold follows the hero, not the command.
+    m_purse.nGold = 75;
+    control.Refresh(1);
+    EXPECT_EQ(control.GetShown().nGold, 75);
+}
+
+TEST_F(HeroMoneyWeightControlTest, ACancelledOrClosedQuestionDropsNothing)
+{
+    CHeroMoneyWeightControl control = MakeControl();
+    ASSERT_TRUE(control.OpenDropGoldDialog());
+    *m_pAnswer = DROP_GOLD_ANSWER_CANCEL;
+    control.Refresh(1);
+    ASSERT_TRUE(control.OpenDropGoldDialog());
+    control.OnClose();
+    *m_pAmount = 50;
+    control.Refresh(1);
+    EXPECT_TRUE(m_log.m_arrIssued.empty());
+}
+
+TEST_F(HeroMoneyWeightControlTest, WithoutGoldNothingAsksAndArrangingIsItsOwnCommand)
+{
+    m_purse.nGold = 0;
+    CHeroMoneyWeightControl control = MakeControl();
+    EXPECT_FALSE(control.OpenDropGoldDialog());
+    EXPECT_TRUE(control.OnPadButton(HERO_GOLD_AREA_ID, HERO_PAD_DROP_GOLD)) << "the pad code is still consumed";
+    EXPECT_TRUE(m_arrAsked.empty());
+    EXPECT_FALSE(control.CanPadFocus(HERO_GOLD_AREA_ID));
+    EXPECT_TRUE(control.CanPadFocus(HERO_AUTO_ARRANGE_ID));
+    EXPECT_TRUE(control.OnItemCommand(HERO_AUTO_ARRANGE_ID));
+    EXPECT_TRUE(control.OnPadButton(HERO_AUTO_ARRANGE_ID, 10));
+    EXPECT_FALSE(control.OnItemCommand(HERO_GOLD_AREA_ID));
+    EXPECT_FALSE(control.OnPadButton(HERO_AUTO_ARRANGE_ID, 12));
+    EXPECT_EQ(m_log.m_arrIssued,
+              (std::vector<std::pair<int32_t, int32_t>>{{HERO_COMMAND_AUTO_ARRANGE, 0}, {HERO_COMMAND_AUTO_ARRANGE, 0}}));
+}
