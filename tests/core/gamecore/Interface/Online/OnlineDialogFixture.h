@@ -5,6 +5,7 @@
 #include "../../network/Online/OnlineTestSide.h"
 #include "../Controls/ToolkitFixture.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "platform/registry/RegistryStore.h"
 
