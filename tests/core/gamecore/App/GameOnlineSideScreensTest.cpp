@@ -28,11 +28,13 @@ protected:
         writer.EndDialog();
         LoadTemplates(writer);
         InstallGameOnlineSide(true);
+        SetMainMenuRowsRegistrar(RegisterOnlineMainMenuDialogs);
     }
     void TearDown() override
     {
         InstallGameOnlineSide(false);
         CloseMainMenu(1);
+        SetMainMenuRowsRegistrar(nullptr);
         CToolkitTest::TearDown();
     }
 };

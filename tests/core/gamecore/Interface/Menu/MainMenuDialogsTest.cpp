@@ -67,7 +67,7 @@ protected:
 
 TEST_F(MainMenuDialogsTest, TheRegistryHoldsTheFrontEndDialogsOnceEach)
 {
-    for (int nId : {MAIN_MENU_SCREEN, MAIN_MENU_SELECT_PLAYER, MAIN_MENU_SELECT_CONTROLLER, MAIN_MENU_SLIDE_SHOW, 15679})
+    for (int nId : {MAIN_MENU_SCREEN, MAIN_MENU_SELECT_PLAYER, MAIN_MENU_SELECT_CONTROLLER, MAIN_MENU_SLIDE_SHOW})
         EXPECT_GE(FindMainMenuDialog(nId), 0) << nId;
     EXPECT_EQ(FindMainMenuDialog(4242), -1);
     EXPECT_LT(FindMainMenuDialog(MAIN_MENU_SCREEN), FindMainMenuDialog(ID_PLAIN));

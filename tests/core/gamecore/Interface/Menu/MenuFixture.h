@@ -3,6 +3,7 @@
 // what the screens ask, a settings store in the temporary folder, the keys the screens translate, and
 // helpers to find the message boxes they open.
 #include "../Controls/ToolkitFixture.h"
+#include "TestMenuHost.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
@@ -13,28 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class CTestMenuHost final : public IMainMenuHost {
-public:
-    int IsSceneOrGameRunning() override { return 0; }
-    int LoadLastPlayerProfile() override
-    {
-        ++m_nLastPlayerLoads;
-        return m_bLastPlayerLoads;
-    }
-    void ResetPlayerSettings() override {}
-    int StartBenchmarkCampaign() override { return 0; }
-    int ShowIntroIfWanted() override { return 0; }
-    int IsSaveNamedOnCommandLine() override { return 0; }
-    void PlayMainMenuCutscene() override {}
-    int OfferExitSlideShow() override { return 0; }
-    void SetQuitCode(int nCode) override { m_nQuitCode = nCode; }
-    void CloseOnlineConnection() override {}
-
-    int m_bLastPlayerLoads = 0;
-    int m_nLastPlayerLoads = 0;
-    int m_nQuitCode = 0;
-};
 
 // Profiles kept in memory; every request is recorded.
 class CTestProfileHost final : public IPlayerProfileHost {

@@ -8,7 +8,11 @@
 class CTestMenuHost final : public IMainMenuHost {
 public:
     int IsSceneOrGameRunning() override { return m_bGameRunning; }
-    int LoadLastPlayerProfile() override { return 1; }
+    int LoadLastPlayerProfile() override
+    {
+        ++m_nLastPlayerLoads;
+        return m_bLastPlayerLoads;
+    }
     void ResetPlayerSettings() override {}
     int StartBenchmarkCampaign() override { return 0; }
     int ShowIntroIfWanted() override { return 0; }
@@ -22,6 +26,8 @@ public:
     int IsShiftKeyHeld() override { return m_bShift; }
 
     int m_bGameRunning = 0;
+    int m_bLastPlayerLoads = 0;
+    int m_nLastPlayerLoads = 0;
     int m_bSlideShow = 0;
     int m_nQuitCode = 0;
     int m_nOnlineClosed = 0;
