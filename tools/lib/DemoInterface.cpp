@@ -16,13 +16,14 @@ constexpr int16_t EDGE = 4, CENTRE = 24;
 constexpr int KEY_TEXT_COLOUR = 0;
 constexpr int KEY_HIGHLIGHT = 1;
 constexpr int KEY_PARTS = 2;
+constexpr int SCREEN_DISPLAY_DIALOG = 15639;
 
 // Template indexes the controls and screens take by default.
 enum : uint16_t {
     T_DIALOG = 0, T_HINT = 1, T_STATIC = 2, T_BUTTON = 3, T_CHECK = 4, T_RADIO = 5, T_EDIT = 6, T_FRAME = 7,
     T_SELECTION = 9, T_VERTICAL_BAR = 10, T_THUMB = 11, T_CORNER = 12, T_HORIZONTAL_BAR = 13, T_HORIZONTAL_THUMB = 14,
     T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_SCREEN_TEXT = 29, T_HUD_TEXT = 38, T_LABELS = 39,
-    T_NUMBERS = 41, T_TEXT_STYLES = 50
+    T_NUMBERS = 41, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51
 };
 
 // Look states of buttons.
@@ -113,6 +114,9 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_NUMBERS, 0, {TextLook(0, nNumbers, WHITE)});
     set.AddTemplate(T_TEXT_STYLES, 0, {TextLook(0, nSans, WHITE), TextLook(1, nBold, 0xFFFFE080),
                                        TextLook(2, nMono, 0xFFC0C0C0), TextLook(3, nNumbers, 0xFFFF4040)});
+    // The screen display covers the whole screen over the world: it has no panel of its own.
+    set.AddTemplate(T_HUD_DIALOG, 0, {TextLook(0, nSans, WHITE)});
+    set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG, {});
     return set;
 }
 
@@ -121,7 +125,7 @@ CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
     const std::pair<const char*, int> arrIds[] = {
-        {"IDD_SCREEN_DISPLAY", 15639}, {"IDC_HERO_FRAME", 1184}, {"IDC_HERO_FRAME_TOP", 1185},
+        {"IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_DIALOG}, {"IDC_HERO_FRAME", 1184}, {"IDC_HERO_FRAME_TOP", 1185},
         {"IDC_HERO_LOWER_BAR", 1188}, {"IDC_HERO_UPPER_BAR", 1189}, {"IDC_HERO_MAGIC_BAR", 1190},
         {"IDC_HUD_BUTTON_1", 1051}, {"IDC_HUD_BUTTON_2", 1054}, {"IDC_HUD_BUTTON_3", 1052}, {"IDC_HUD_BUTTON_4", 1041}};
     for (const auto& [szName, nId] : arrIds)
