@@ -206,9 +206,12 @@ void ApplyGraphicsSettings(int bFullScreen)
         ApplyQualityPresetLow();
     else if (nDetail == 1)
         ApplyQualityPresetMedium();
+    else if (nDetail == DETAIL_SOFTWARE_RASTERISER)
+        ApplyQualityPresetSoftware();
     else
         ApplyQualityPresetHigh();
     EngineSettings().m_bDynamicShadows = bShadows;
     EngineSettings().m_bHdr = bHdr != 0;
-    SetParticleDetailLevel(nDetail);
+    // The software rasteriser's level draws the high level's particles.
+    SetParticleDetailLevel(nDetail == DETAIL_SOFTWARE_RASTERISER ? 2 : nDetail);
 }

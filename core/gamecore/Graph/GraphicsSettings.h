@@ -46,6 +46,10 @@ int FindDisplayModeIndex(int nWidth, int nHeight, int bFullScreen);
 const std::vector<int>& GetMultisampleTypes(int bFullScreen);
 // The greatest supported type not above the setting (0 windowed unless enabled there).
 int ReadMultisampleSetting(int bFullScreen);
+// "DSettings": 0 low, 1 medium, DETAIL_SOFTWARE_RASTERISER the high picture with the passes a software
+// rasteriser pays most for made cheaper, any other value high.
+constexpr int DETAIL_SOFTWARE_RASTERISER = 3;
+
 // Multisample type, HDR switch, detail level and shadow switch; high-quality shadows go straight into the
 // engine settings (only ever switched on here).
 void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* pnDetail, int* pbShadows);
