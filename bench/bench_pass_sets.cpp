@@ -4,36 +4,15 @@
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
-#include "3dengineex/Entity/EntityCamera.h"
-#include "3dengineex/Level/LevelManager.h"
-#include "3dengineex/MeshManager/ObjectTree.h"
-#include "3dengineex/Renderer/Renderer.h"
 #include "gamecore/Graph/GraphicsSettings.h"
 
 #include "BenchGlEngine.h"
 #include "BenchRatio.h"
+#include "BenchTreeFrame.h"
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 namespace {
-
-constexpr int BENCH_TREES = 512;
-// The benchmark's argument: a detail level, or this for the bare clear and swap.
-constexpr int CLEAR_AND_SWAP = -1;
-
-void ApplyDetailLevel(int nDetail)
-{
-    if (nDetail == 0)
-        ApplyQualityPresetLow();
-    else if (nDetail == 1)
-        ApplyQualityPresetMedium();
-    else if (nDetail == DETAIL_SOFTWARE_RASTERISER)
-        ApplyQualityPresetSoftware();
-    else
-        ApplyQualityPresetHigh();
-}
 
 void BM_ClearAndSwapGl(benchmark::State& state)
 {
@@ -52,32 +31,15 @@ void BM_ClearAndSwapGl(benchmark::State& state)
 void BM_PassSetFrameGl(benchmark::State& state)
 {
     // The targets are sized when the renderer starts: the level's preset comes first.
-    ApplyDetailLevel(int(state.range(0)));
+    ApplyDetailLevelPreset(int(state.range(0)));
     EngineSettings().m_bDynamicShadows = 1;
     EngineSettings().m_bDepthOfField = 1;
     const CGlEngine engine(state);
     if (!engine.IsReady())
         return;
     EngineVars().PostEffectEnabled = EngineVars().PostSwitch = 1;
-    c_ENTITY_CAMERA camera;
-    camera.SetOrientationAndAspect({0, -120, 40, 0}, {0, 1, -0.2f, 0}, {0, 0, 1, 0}, 1.0f);
-    SetLevelCamera(&camera);
-    c_OBJECT_TREE fir("TREE::Trees/Fir.dds:4:8");
-    std::vector<c_MATRIX> arrPlaces;
-    for (int i = 0; i < BENCH_TREES; ++i)
-        arrPlaces.push_back({{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {float(i % 32) * 6 - 96, float(i / 32) * 6, 0, 1}}});
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    c_RENDERER* pRenderer = GetRenderer();
-    TimeGlFrames(state, [&] {
-        pInterface->FrameUpdate(-1);
-        pInterface->BeginFrame(1);
-        pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
-        for (const c_MATRIX& mPlace : arrPlaces)
-            fir.RenderStamp(mPlace);
-        pRenderer->CommitFrame(1);
-        pInterface->EndFrame();
-        pInterface->PresentFrame();
-    });
+    CBenchTreeFrame frame;
+    TimeGlFrames(state, [&] { frame.Draw(true); });
     ApplyQualityPresetHigh();
 }
 

@@ -197,11 +197,8 @@ int InitVideoMode(const char* szCommandLine, int nGameKind)
     return 1;
 }
 
-void ApplyGraphicsSettings(int bFullScreen)
+void ApplyDetailLevelPreset(int nDetail)
 {
-    int nMultisample = 0, bHdr = 0, nDetail = 0, bShadows = 0;
-    LoadGraphicsSettings(bFullScreen, &nMultisample, &bHdr, &nDetail, &bShadows);
-    EngineSettings().m_nMultisampleType = nMultisample;
     if (nDetail == 0)
         ApplyQualityPresetLow();
     else if (nDetail == 1)
@@ -210,6 +207,14 @@ void ApplyGraphicsSettings(int bFullScreen)
         ApplyQualityPresetSoftware();
     else
         ApplyQualityPresetHigh();
+}
+
+void ApplyGraphicsSettings(int bFullScreen)
+{
+    int nMultisample = 0, bHdr = 0, nDetail = 0, bShadows = 0;
+    LoadGraphicsSettings(bFullScreen, &nMultisample, &bHdr, &nDetail, &bShadows);
+    EngineSettings().m_nMultisampleType = nMultisample;
+    ApplyDetailLevelPreset(nDetail);
     EngineSettings().m_bDynamicShadows = bShadows;
     EngineSettings().m_bHdr = bHdr != 0;
     // The software rasteriser's level draws the high level's particles.

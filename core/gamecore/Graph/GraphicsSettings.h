@@ -62,5 +62,7 @@ void WriteVideoModeSettings(int nWidth, int nHeight, int bFullScreen);
 // The start-up mode: the one read when the list offers it, else 1024 x 768 (or the first mode) full
 // screen, written back; 0 only without any mode.
 int InitVideoMode(const char* szCommandLine, int nGameKind);
+// The engine's quality preset of a "DSettings" detail level.
+void ApplyDetailLevelPreset(int nDetail);
 // The engine settings of a device: multisampling, quality preset, shadows and HDR.
 void ApplyGraphicsSettings(int bFullScreen);
