@@ -5,24 +5,19 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
-#include "3dengineex/Entity/EntityCamera.h"
-#include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelModules.h"
-#include "3dengineex/MeshManager/ObjectTree.h"
-#include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/RendererModules.h"
 
 #include "BenchGlEngine.h"
 #include "BenchRatio.h"
+#include "BenchTreeFrame.h"
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
 
 namespace {
 
 enum EBenchFinish { FINISH_PLAIN = 0, FINISH_HDR = 1, FINISH_TREES = 2 };
-constexpr int BENCH_TREES = 512;
 
 void BM_FinishFrameGl(benchmark::State& state)
 {
@@ -32,27 +27,8 @@ void BM_FinishFrameGl(benchmark::State& state)
     const int nFinish = int(state.range(0));
     EngineVars().PostEffectEnabled = nFinish == FINISH_HDR ? 1 : 0;
     EngineVars().PostSwitch = nFinish == FINISH_HDR ? 1 : 0;
-    c_ENTITY_CAMERA camera;
-    camera.SetOrientationAndAspect({0, -120, 40, 0}, {0, 1, -0.2f, 0}, {0, 0, 1, 0}, 1.0f);
-    SetLevelCamera(&camera);
-    c_OBJECT_TREE fir("TREE::Trees/Fir.dds:4:8");
-    std::vector<c_MATRIX> arrPlaces;
-    for (int i = 0; i < BENCH_TREES; ++i)
-        arrPlaces.push_back({{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {float(i % 32) * 6 - 96, float(i / 32) * 6, 0, 1}}});
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    c_RENDERER* pRenderer = GetRenderer();
-    TimeGlFrames(state, [&] {
-        pInterface->FrameUpdate(-1);
-        pInterface->BeginFrame(1);
-        pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
-        if (nFinish == FINISH_TREES) {
-            for (const c_MATRIX& mPlace : arrPlaces)
-                fir.RenderStamp(mPlace);
-        }
-        pRenderer->CommitFrame(1);
-        pInterface->EndFrame();
-        pInterface->PresentFrame();
-    });
+    CBenchTreeFrame frame;
+    TimeGlFrames(state, [&] { frame.Draw(nFinish == FINISH_TREES); });
 }
 
 } // namespace

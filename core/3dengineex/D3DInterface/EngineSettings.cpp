@@ -301,6 +301,7 @@ void ApplyPreset(const SPreset& preset)
         EngineSettings().m_arrReducedBufferSize[1] = preset.nReducedHeight;
     }
     EngineSettings().m_nShadowMapSize = preset.nShadowMap;
+    EngineSettings().m_bReflectVisibleWaterOnly = 0;
 }
 
 } // namespace
@@ -318,6 +319,13 @@ void ApplyQualityPresetMedium()
 void ApplyQualityPresetLow()
 {
     ApplyPreset({250, 500, 0, 1, 1, 1, 0, 256, 1, 0.5f, {0.5f, 0.7f, 1.0f}, 0, 0, 0, 0, 320, 240, 128});
+}
+
+void ApplyQualityPresetSoftware()
+{
+    ApplyQualityPresetHigh();
+    EngineSettings().m_nShadowMapSize /= 2;
+    EngineSettings().m_bReflectVisibleWaterOnly = 1;
 }
 
 void ApplyStandardRangeSettings()

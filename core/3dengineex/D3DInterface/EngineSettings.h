@@ -75,6 +75,9 @@ struct SEngineSettings {
     int m_bBlueBump = 0;
     int m_bShaderPreload;
     int m_bObjectReflections;
+    // Water groups whose water the previous frame did not show get no reflection at all (not even the
+    // mirrored sky): the software rasteriser's pass set.
+    int m_bReflectVisibleWaterOnly = 0;
     int m_bNoBufferDraws;  // the buffer draws refuse to draw
     int m_bNoPointerDraws; // the user-pointer draws refuse to draw
     float m_fFarDepth;     // depth range of the depth quads
@@ -121,6 +124,9 @@ bool IsAbsoluteDataPath(const char* szName);
 void ApplyQualityPresetHigh();
 void ApplyQualityPresetMedium();
 void ApplyQualityPresetLow();
+// The high preset's picture with the passes a software rasteriser pays most for made cheaper: a shadow map
+// of half the side, and reflections only of water on screen.
+void ApplyQualityPresetSoftware();
 void ApplyStandardRangeSettings();
 void SetViewDistance(float fOption);
 void SetDetailDistance(float fOption);

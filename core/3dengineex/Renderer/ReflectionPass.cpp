@@ -1,7 +1,7 @@
 // The reflection pass: the scene mirrored in each water group's plane, drawn into that group's reflection
 // map for the water render to sample. A group whose water showed at least REFLECTION_MIN_PIXELS pixels in
 // the previous frame (its occlusion query) gets the full mirrored scene; smaller or hidden water gets the
-// mirrored sky and distant land only.
+// mirrored sky and distant land only, or nothing where the settings ask for reflections of visible water only.
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/DefaultRenderStates.h"
@@ -126,6 +126,8 @@ void c_RENDERER::GenerateReflections()
             continue;
         if (bFull) {
             occlusion.nPixels = ReadWaterPixels(occlusion);
+            if (occlusion.nPixels == 0 && EngineSettings().m_bReflectVisibleWaterOnly)
+                continue;
             bFull = occlusion.nPixels >= REFLECTION_MIN_PIXELS;
         }
         float fHeight = group.fLevel;

@@ -197,18 +197,26 @@ int InitVideoMode(const char* szCommandLine, int nGameKind)
     return 1;
 }
 
+void ApplyDetailLevelPreset(int nDetail)
+{
+    if (nDetail == 0)
+        ApplyQualityPresetLow();
+    else if (nDetail == 1)
+        ApplyQualityPresetMedium();
+    else if (nDetail == DETAIL_SOFTWARE_RASTERISER)
+        ApplyQualityPresetSoftware();
+    else
+        ApplyQualityPresetHigh();
+}
+
 void ApplyGraphicsSettings(int bFullScreen)
 {
     int nMultisample = 0, bHdr = 0, nDetail = 0, bShadows = 0;
     LoadGraphicsSettings(bFullScreen, &nMultisample, &bHdr, &nDetail, &bShadows);
     EngineSettings().m_nMultisampleType = nMultisample;
-    if (nDetail == 0)
-        ApplyQualityPresetLow();
-    else if (nDetail == 1)
-        ApplyQualityPresetMedium();
-    else
-        ApplyQualityPresetHigh();
+    ApplyDetailLevelPreset(nDetail);
     EngineSettings().m_bDynamicShadows = bShadows;
     EngineSettings().m_bHdr = bHdr != 0;
-    SetParticleDetailLevel(nDetail);
+    // The software rasteriser's level draws the high level's particles.
+    SetParticleDetailLevel(nDetail == DETAIL_SOFTWARE_RASTERISER ? 2 : nDetail);
 }

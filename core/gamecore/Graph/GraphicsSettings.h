@@ -46,6 +46,10 @@ int FindDisplayModeIndex(int nWidth, int nHeight, int bFullScreen);
 const std::vector<int>& GetMultisampleTypes(int bFullScreen);
 // The greatest supported type not above the setting (0 windowed unless enabled there).
 int ReadMultisampleSetting(int bFullScreen);
+// "DSettings": 0 low, 1 medium, DETAIL_SOFTWARE_RASTERISER the high picture with the passes a software
+// rasteriser pays most for made cheaper, any other value high.
+constexpr int DETAIL_SOFTWARE_RASTERISER = 3;
+
 // Multisample type, HDR switch, detail level and shadow switch; high-quality shadows go straight into the
 // engine settings (only ever switched on here).
 void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* pnDetail, int* pbShadows);
@@ -58,5 +62,7 @@ void WriteVideoModeSettings(int nWidth, int nHeight, int bFullScreen);
 // The start-up mode: the one read when the list offers it, else 1024 x 768 (or the first mode) full
 // screen, written back; 0 only without any mode.
 int InitVideoMode(const char* szCommandLine, int nGameKind);
+// The engine's quality preset of a "DSettings" detail level.
+void ApplyDetailLevelPreset(int nDetail);
 // The engine settings of a device: multisampling, quality preset, shadows and HDR.
 void ApplyGraphicsSettings(int bFullScreen);

@@ -195,13 +195,19 @@ TEST_F(OffscreenPassesTest, AGroupGetsTheFullReflectionFromAThousandTwentyFourVi
         bool bIssued;
         uint32_t nSamples;
         int nMode;
+        int bVisibleWaterOnly = 0;
     };
     const SCase arrCases[] = {
         {false, 5000, REFLECTION_DISTANT_LAND},  // a query never issued reads 0 pixels
         {true, 1023, REFLECTION_DISTANT_LAND},
         {true, 1024, REFLECTION_FULL},
+        // Reflections of visible water only: water the last frame did not show gets none at all.
+        {false, 5000, REFLECTION_NONE, 1},
+        {true, 1, REFLECTION_DISTANT_LAND, 1},
+        {true, 1024, REFLECTION_FULL, 1},
     };
     for (const SCase& test : arrCases) {
+        EngineSettings().m_bReflectVisibleWaterOnly = test.bVisibleWaterOnly;
         m_pRenderer->OnLostDevice();  // fresh queries, never issued
         m_pRenderer->OnResetDevice();
         m_pDevice->SetQueryResult(test.nSamples);
@@ -213,16 +219,19 @@ TEST_F(OffscreenPassesTest, AGroupGetsTheFullReflectionFromAThousandTwentyFourVi
             m_pRenderer->AddWaterSurface(pSurface);
         m_passes.m_arrSteps.clear();
         m_pInterface->BeginScene();
+        m_pDevice->ClearCalls();
         m_pRenderer->GenerateReflections();
         m_pInterface->EndScene();
         const SWaterOcclusion& occlusion = m_pRenderer->GetWaterOcclusion(0);
         EXPECT_EQ(occlusion.nPixels, test.bIssued ? test.nSamples : 0u) << test.nSamples;
         EXPECT_EQ(occlusion.nReflectionMode, test.nMode) << test.nSamples;
+        EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::RenderTarget) == 0, test.nMode == REFLECTION_NONE) << test.nSamples;
         const bool bFull = std::find(m_passes.m_arrSteps.begin(), m_passes.m_arrSteps.end(), "RenderTerrainMain") !=
                            m_passes.m_arrSteps.end();
         EXPECT_EQ(bFull, test.nMode == REFLECTION_FULL) << test.nSamples;
         EXPECT_EQ(m_pRenderer->IsReflectionPass(), 0);
     }
+    EngineSettings().m_bReflectVisibleWaterOnly = 0;
 }
 
 TEST_F(OffscreenPassesTest, ABlockingWaterQueryThatNeverAnswersKeepsTheLastCount)
