@@ -40,17 +40,16 @@ STestLook SolidLook(int16_t nId, int16_t nTexture, int16_t h, std::vector<int32_
 
 class ToolkitScreenshotTest : public CGlInterfaceTest {
 protected:
+    ToolkitScreenshotTest()
+    {
+        m_nWidth = SCREEN_WIDTH;
+        m_nHeight = SCREEN_HEIGHT;
+    }
     void SetUp() override
     {
         CGlInterfaceTest::SetUp();
         if (IsSkipped())
             return;
-        c_D3DINTERFACE::Destroy();
-        m_window.Destroy();
-        if (!m_window.Create(SCREEN_WIDTH, SCREEN_HEIGHT, false) ||
-            !c_D3DINTERFACE::Create(m_window.GetSdlWindow(), SCREEN_WIDTH, SCREEN_HEIGHT, 0))
-            GTEST_SKIP() << "no window of the screenshot's size";
-        m_pInterface = GetD3DInterface();
         SetInterfaceScale(1.0f, 1.0f);
         SetInterfaceScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
         std::vector<uint8_t> arrWidths(FONT_CHARS, 10);

@@ -50,17 +50,16 @@ public:
 
 class WidgetsScreenshotTest : public CGlInterfaceTest {
 protected:
+    WidgetsScreenshotTest()
+    {
+        m_nWidth = SCREEN_WIDTH;
+        m_nHeight = SCREEN_HEIGHT;
+    }
     void SetUp() override
     {
         CGlInterfaceTest::SetUp();
         if (IsSkipped())
             return;
-        c_D3DINTERFACE::Destroy();
-        m_window.Destroy();
-        if (!m_window.Create(SCREEN_WIDTH, SCREEN_HEIGHT, false) ||
-            !c_D3DINTERFACE::Create(m_window.GetSdlWindow(), SCREEN_WIDTH, SCREEN_HEIGHT, 0))
-            GTEST_SKIP() << "no window of the screenshot's size";
-        m_pInterface = GetD3DInterface();
         SetInterfaceScale(1.0f, 1.0f);
         SetInterfaceScreenSize(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
         STestLook look;
