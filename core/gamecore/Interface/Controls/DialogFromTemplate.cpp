@@ -107,7 +107,7 @@ int CreateItemFromResource(CSDialog& dialog, int nDialogId, const CDialogItemRes
         MakeControl<CSSliderCtrl>([&](CSSliderCtrl& c) { return c.Create(pTemplate, nStyle, rect, pDialog, nId); });
         return 1;
     case DLGCLASS_PROGRESS:
-        // The progress bar control is not part of this toolkit yet: the line makes nothing.
+        MakeControl<CSProgressCtrl>([&](CSProgressCtrl& c) { return c.Create(pTemplate, nStyle, rect, pDialog, nId); });
         return 1;
     case DLGCLASS_TAB:
         MakeControl<CSTabCtrl>([&](CSTabCtrl& c) { return c.Create(rect, pTemplate, nStyle, pDialog, nId); });

@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 
 #include "ToolkitFixture.h"
+#include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Interface/Controls/TexItem.h"
@@ -13,6 +14,7 @@ constexpr int ID_DIALOG = 300;
 constexpr int ID_BUTTON = 5;
 constexpr int ID_PICTURE = 6;
 constexpr int ID_ANIMATED = 7;
+constexpr int ID_PROGRESS = 8;
 
 class DialogFromTemplateTest : public CToolkitTest {
 protected:
@@ -27,10 +29,12 @@ protected:
         writer.Define("IDC_BUTTON", ID_BUTTON);
         writer.Define("IDC_PICTURE", ID_PICTURE);
         writer.Define("IDC_ANIMATED", ID_ANIMATED);
+        writer.Define("IDC_PROGRESS", ID_PROGRESS);
         writer.BeginDialog("IDD_TEST", 0, 0, 400, 300, "WS_VISIBLE");
         writer.Control("PUSHBUTTON", true, "translateButtonKey", "IDC_BUTTON", 10, 10, 80, 20);
         writer.GenericControl("Frame", "IDC_PICTURE", "Tex", "WS_VISIBLE", 10, 40, 50, 50);
         writer.GenericControl("", "IDC_ANIMATED", "AnimButton", "WS_VISIBLE", 10, 100, 50, 50);
+        writer.GenericControl("", "IDC_PROGRESS", "msctls_progress32", "WS_VISIBLE", 10, 160, 100, 10);
         writer.EndDialog();
         LoadTemplates(writer);
     }
@@ -52,6 +56,8 @@ TEST_F(DialogFromTemplateTest, ControlsFollowTheBackgroundInTemplateOrder)
     ASSERT_NE(pPicture, nullptr);
     ASSERT_NE(pPicture->GetTexture(), nullptr);
     EXPECT_EQ(pPicture->GetSource().right, 16.0f);
+    // A progress line makes the progress bar the HUD's bars take the place of.
+    EXPECT_NE(dynamic_cast<CSProgressCtrl*>(pDialog->GetDlgItem(ID_PROGRESS)), nullptr);
     // The animated button line makes nothing; the composition static and candidate list join the children.
     EXPECT_EQ(pDialog->GetDlgItem(ID_ANIMATED), nullptr);
     ASSERT_NE(GetImeContext(*pDialog), nullptr);
