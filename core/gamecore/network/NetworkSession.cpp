@@ -125,6 +125,7 @@ void CNetworkSession::End()
         return;
     }
     m_voice.Stop();
+    m_voicePlayback.Reset();
     m_lobby.Close();
     m_lobby.Reset();
     m_layer.SetSessionHooks(SNetworkSessionHooks());

@@ -5,6 +5,7 @@
 // update has let go of the lock, so nothing the layer still uses is freed under it.
 #include "gamecore/network/NetworkLobby.h"
 #include "gamecore/network/NetworkVoice.h"
+#include "gamecore/network/NetworkVoicePlayback.h"
 
 #include <memory>
 
@@ -48,6 +49,8 @@ public:
 
     CNetworkLobby& GetLobby() { return m_lobby; }
     CNetworkVoice& GetVoice() { return m_voice; }
+    // Plays what the other players say on the sound output.
+    CNetworkVoicePlayback& GetVoicePlayback() { return m_voicePlayback; }
 
     // The text a failed connection shows (outside a game), null when the status has none.
     static const char* FailureTextKey(int nStatus);
@@ -73,6 +76,7 @@ private:
     INetworkSessionGame& m_sessionGame;
     CNetworkLobby m_lobby;
     CNetworkVoice m_voice;
+    CNetworkVoicePlayback m_voicePlayback{m_voice};
     std::unique_ptr<IPeerTransport> m_pTransport;
     std::string m_strCaptureDevice;
     bool m_bEndRequested = false;

@@ -50,6 +50,8 @@ public:
     // Decoded frames of a speaker (layer slot), on the main thread.
     using FrameHandler = std::function<void(int nSlot, const int16_t* pSamples, int nSamples)>;
     void SetFrameHandler(FrameHandler fnHandler);
+    // The network lock, under which the frame handler runs.
+    CCriticalSection& GetLock() const { return m_layer.GetLock(); }
 
 private:
     struct SSpeaker {

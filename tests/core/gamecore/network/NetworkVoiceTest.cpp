@@ -5,9 +5,15 @@
 #include "common/ErrorCapture.h"
 #include "common/ToneSignal.h"
 #include "gamecore/network/NetworkVoice.h"
+#include "gamecore/network/NetworkVoicePlayback.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 
 namespace {
@@ -137,4 +143,116 @@ TEST(NetworkVoice, WithoutACaptureDeviceVoiceIsNotSetUpAndSendsNothing)
     EXPECT_FALSE(peer.m_voice.SetTargets(0xFF));
     const int16_t arrFrame[VOICE_FRAME_SAMPLES] = {};
     EXPECT_FALSE(peer.m_voice.SendFrame(arrFrame));
+}
+
+namespace {
+
+constexpr int MIX_RATE = 44100;
+
+// Mixes the next nMs of the null output and returns its left channel.
+std::vector<int16_t> RenderNullOutput(int nMs)
+{
+    static const auto pfnRender = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    const int nFrames = nMs * MIX_RATE / 1000;
+    std::vector<int16_t> arrMix(size_t(nFrames) * 2);
+    pfnRender(alcGetContextsDevice(alcGetCurrentContext()), arrMix.data(), nFrames);
+    std::vector<int16_t> arrLeft(static_cast<size_t>(nFrames));
+    for (int i = 0; i < nFrames; ++i)
+        arrLeft[size_t(i)] = arrMix[size_t(i) * 2];
+    return arrLeft;
+}
+
+std::vector<int16_t> Slice(const std::vector<int16_t>& arr, int nFromMs, int nToMs)
+{
+    return {arr.begin() + nFromMs * MIX_RATE / 1000, arr.begin() + nToMs * MIX_RATE / 1000};
+}
+
+double Rms(const std::vector<int16_t>& arr)
+{
+    double dSum = 0;
+    for (int16_t n : arr)
+        dSum += double(n) * n;
+    return std::sqrt(dSum / double(arr.size()));
+}
+
+// Peer 0 speaks to peer 1, whose frames play on the null output.
+struct CPlayedVoice {
+    CVoiceSession m_session{2};
+    SVoicePeer& m_speaker = *m_session.m_arrPeers[0];
+    SVoicePeer& m_listener = *m_session.m_arrPeers[1];
+    CNetworkVoicePlayback m_playback{m_listener.m_voice};
+    int m_nSpeakerSlot = -1;
+
+    CPlayedVoice()
+    {
+        EXPECT_TRUE(m_speaker.m_voice.Start("null"));
+        EXPECT_TRUE(m_listener.m_voice.Start("null"));
+        EXPECT_TRUE(m_speaker.m_voice.SetTargets(0b10));
+        m_nSpeakerSlot = m_listener.m_layer.SlotOf(m_speaker.m_pTransport->GetLocalId());
+    }
+    void Say(double dFrequency, int nFrames)
+    {
+        const std::vector<int16_t> arrTone = MakeTone(dFrequency, VOICE_SAMPLE_RATE, size_t(nFrames) * VOICE_FRAME_SAMPLES);
+        for (int f = 0; f < nFrames; ++f)
+            EXPECT_TRUE(m_speaker.m_voice.SendFrame(arrTone.data() + f * VOICE_FRAME_SAMPLES));
+        m_session.Run();
+    }
+};
+
+class NetworkVoicePlayback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SAudioEngineSettings settings;
+        settings.szDevice = "null";
+        ASSERT_TRUE(m_engine.Init(settings));
+    }
+    CAudioEngine m_engine;
+};
+
+} // namespace
+
+TEST_F(NetworkVoicePlayback, FramesOfASpeakerPlayInTheOrderSpoken)
+{
+    CPlayedVoice voice;
+    // 200 ms of 440 Hz, then 200 ms of 1000 Hz.
+    voice.Say(440, 10);
+    voice.Say(1000, 10);
+    ASSERT_EQ(voice.m_playback.GetPendingFrames(voice.m_nSpeakerSlot), 20);
+
+    const std::vector<int16_t> arrMix = RenderNullOutput(420);
+    EXPECT_EQ(voice.m_playback.GetPendingFrames(voice.m_nSpeakerSlot), 0);
+    const std::vector<int16_t> arrFirst = Slice(arrMix, 40, 180);
+    const std::vector<int16_t> arrSecond = Slice(arrMix, 240, 380);
+    EXPECT_GT(PowerAt(arrFirst, 440, MIX_RATE), 100 * PowerAt(arrFirst, 1000, MIX_RATE));
+    EXPECT_GT(PowerAt(arrSecond, 1000, MIX_RATE), 100 * PowerAt(arrSecond, 440, MIX_RATE));
+    // After the last frame the stream is silent, and it starts again with the next.
+    EXPECT_LT(Rms(RenderNullOutput(100)), 1.0);
+    voice.Say(440, 5);
+    EXPECT_GT(Rms(Slice(RenderNullOutput(100), 40, 90)), 500.0);
+}
+
+TEST_F(NetworkVoicePlayback, FramesPlayAtThePlaybackVolume)
+{
+    double dFullRms = 0;
+    for (float fVolume : {1.0f, 0.5f, 0.25f, 0.0f}) {
+        CPlayedVoice voice;
+        voice.m_playback.SetVolume(fVolume);
+        voice.Say(440, 10);
+        const double dRms = Rms(Slice(RenderNullOutput(200), 60, 180));
+        if (fVolume == 1.0f)
+            dFullRms = dRms;
+        ASSERT_GT(dFullRms, 500.0);
+        EXPECT_NEAR(dRms / dFullRms, fVolume, 0.03) << "volume " << fVolume;
+    }
+}
+
+TEST_F(NetworkVoicePlayback, AStalledOutputHoldsABoundedDelay)
+{
+    CPlayedVoice voice;
+    voice.Say(440, AUDIO_STREAM_MAX_BLOCKS + 8);
+    EXPECT_EQ(voice.m_playback.GetPendingFrames(voice.m_nSpeakerSlot), AUDIO_STREAM_MAX_BLOCKS);
+    RenderNullOutput(AUDIO_STREAM_MAX_BLOCKS * 20 + 20);
+    voice.Say(440, 3);
+    EXPECT_EQ(voice.m_playback.GetPendingFrames(voice.m_nSpeakerSlot), 3);
 }
