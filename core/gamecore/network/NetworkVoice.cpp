@@ -135,10 +135,10 @@ bool CNetworkVoice::SendFrame(const int16_t* pSamples)
     const std::vector<uint8_t> arrFrame = m_encoder.Encode(pSamples);
     if (arrFrame.empty())
         return false;
-    std::vector<uint8_t> arrPayload(VOICE_HEADER);
+    std::vector<uint8_t> arrPayload(VOICE_HEADER + arrFrame.size());
     StoreLE32(arrPayload.data(), PAYLOAD_VOICE);
     StoreLE16(arrPayload.data() + 4, m_nSequence++);
-    arrPayload.insert(arrPayload.end(), arrFrame.begin(), arrFrame.end());
+    std::memcpy(arrPayload.data() + VOICE_HEADER, arrFrame.data(), arrFrame.size());
     bool bSent = true;
     for (PeerId nTarget : m_arrTargets)
         bSent = m_layer.SendPayload(nTarget, arrPayload, PEER_SEND_NOCOMPLETE | PEER_SEND_PRIORITY_HIGH, 0) && bSent;
