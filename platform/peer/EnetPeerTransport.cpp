@@ -24,6 +24,13 @@ constexpr uint8_t CHANNEL_UNSEQUENCED = 1;
 constexpr int SERVICE_WAIT_MS = 1;
 constexpr uint32_t LINK_TIMEOUT_MIN_MS = 1000;
 constexpr uint32_t LINK_TIMEOUT_MAX_MS = 4000;
+// Enumeration datagrams: a tag, the 16-byte application identity, and (answer only) the host's answer.
+constexpr char ENUM_REQUEST_TAG[4] = {'Q', 'M', 'E', 'Q'};
+constexpr char ENUM_ANSWER_TAG[4] = {'Q', 'M', 'E', 'A'};
+constexpr size_t ENUM_HEADER = 4 + 16;
+
+// The transport whose service thread this is: ENet's intercept hook carries no context of its own.
+thread_local CEnetPeerTransport* t_pServicing = nullptr;
 
 bool InitialiseEnet()
 {
@@ -158,6 +165,8 @@ uint32_t CEnetPeerTransport::NowMs() const
 
 void CEnetPeerTransport::ServiceLoop()
 {
+    t_pServicing = this;
+    m_pHost->intercept = &CEnetPeerTransport::InterceptEnumeration;
     while (!m_bStop) {
         SendQueued();
         ENetEvent event;
@@ -326,4 +335,79 @@ void CEnetPeerTransport::RefreshStats()
             uint32_t(enet_list_size(&pPeer->outgoingCommands) + enet_list_size(&pPeer->sentReliableCommands));
         stats.m_arrQueuedBytes[PEER_PRIORITY_NORMAL] = pPeer->reliableDataInTransit;
     }
+}
+
+// ---- host enumeration ----
+
+void CEnetPeerTransport::SetEnumerationAnswer(std::vector<uint8_t> arrAnswer)
+{
+    arrAnswer.resize(std::min(arrAnswer.size(), ENET_MAX_HOST_ANSWER));
+    std::lock_guard lock(m_mutex);
+    m_arrEnumerationAnswer = std::move(arrAnswer);
+}
+
+int CEnetPeerTransport::InterceptEnumeration(_ENetHost* pHost, ENetEvent*)
+{
+    if (pHost->receivedDataLength != ENUM_HEADER || std::memcmp(pHost->receivedData, ENUM_REQUEST_TAG, 4) != 0)
+        return 0;
+    CEnetPeerTransport* pSelf = t_pServicing;
+    if (!pSelf || !pSelf->m_bHost ||
+        std::memcmp(pHost->receivedData + 4, pSelf->m_applicationId.data(), pSelf->m_applicationId.size()) != 0)
+        return 1;
+    std::vector<uint8_t> arrAnswer(ENUM_ANSWER_TAG, ENUM_ANSWER_TAG + 4);
+    arrAnswer.insert(arrAnswer.end(), pSelf->m_applicationId.begin(), pSelf->m_applicationId.end());
+    {
+        std::lock_guard lock(pSelf->m_mutex);
+        arrAnswer.insert(arrAnswer.end(), pSelf->m_arrEnumerationAnswer.begin(), pSelf->m_arrEnumerationAnswer.end());
+    }
+    ENetBuffer buffer{arrAnswer.data(), arrAnswer.size()};
+    enet_socket_send(pHost->socket, &pHost->receivedAddress, &buffer, 1);
+    return 1;
+}
+
+std::vector<SEnetHostAnswer> CEnetPeerTransport::EnumerateHosts(const char* szAddress, uint16_t nPort,
+                                                                 const ApplicationId& id, uint32_t nWaitMs,
+                                                                 size_t nEnoughHosts)
+{
+    std::vector<SEnetHostAnswer> arrHosts;
+    ENetAddress target{};
+    if (!InitialiseEnet() || enet_address_set_host_ip(&target, szAddress) != 0)
+        return arrHosts;
+    target.port = nPort;
+    const ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (socket == ENET_SOCKET_NULL)
+        return arrHosts;
+    enet_socket_set_option(socket, ENET_SOCKOPT_BROADCAST, 1);
+    uint8_t arrRequest[ENUM_HEADER];
+    std::memcpy(arrRequest, ENUM_REQUEST_TAG, 4);
+    std::memcpy(arrRequest + 4, id.data(), id.size());
+    ENetBuffer request{arrRequest, sizeof(arrRequest)};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
+    if (enet_socket_send(socket, &target, &request, 1) > 0) {
+        uint8_t arrReceived[ENUM_HEADER + ENET_MAX_HOST_ANSWER];
+        while (arrHosts.size() < nEnoughHosts) {
+            const auto nLeft = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            enet_uint32 nWait = ENET_SOCKET_WAIT_RECEIVE;
+            if (nLeft <= 0 || enet_socket_wait(socket, &nWait, enet_uint32(nLeft)) != 0)
+                break;
+            if (!(nWait & ENET_SOCKET_WAIT_RECEIVE))
+                continue;
+            ENetAddress from{};
+            ENetBuffer buffer{arrReceived, sizeof(arrReceived)};
+            const int nLength = enet_socket_receive(socket, &from, &buffer, 1);
+            // Only a whole answer of the same identity counts; one host is listed once.
+            if (nLength < int(ENUM_HEADER) || std::memcmp(arrReceived, ENUM_ANSWER_TAG, 4) != 0 ||
+                std::memcmp(arrReceived + 4, id.data(), id.size()) != 0)
+                continue;
+            char szHost[64] = {};
+            enet_address_get_host_ip(&from, szHost, sizeof(szHost));
+            if (std::any_of(arrHosts.begin(), arrHosts.end(), [&](const SEnetHostAnswer& host) {
+                    return host.m_strAddress == szHost && host.m_nPort == from.port;
+                }))
+                continue;
+            arrHosts.push_back({szHost, from.port, std::vector<uint8_t>(arrReceived + ENUM_HEADER, arrReceived + nLength)});
+        }
+    }
+    enet_socket_destroy(socket);
+    return arrHosts;
 }

@@ -8,6 +8,11 @@
 // member with the lowest id becomes host: every member knows the same members, so all choose alike.
 // Every link introduces itself with the application identity; a peer of another program or other
 // game data (another identity) is refused.
+//
+// Hosts on the local network are found by enumeration: a joiner sends a request datagram to an address
+// (a broadcast address reaches the whole network) at the game port, and every host of the same
+// identity answers on its own ENet socket with the text it set as its answer (the session's
+// description), before ENet sees the datagram.
 #include "platform/peer/PeerTransport.h"
 
 #include <array>
@@ -16,11 +21,21 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 struct _ENetHost;
 struct _ENetPeer;
+
+// One host that answered an enumeration.
+struct SEnetHostAnswer {
+    std::string m_strAddress;
+    uint16_t m_nPort = 0;
+    std::vector<uint8_t> m_arrAnswer;
+};
+
+constexpr size_t ENET_MAX_HOST_ANSWER = 1024;
 
 class CEnetPeerTransport final : public IPeerTransport {
 public:
@@ -36,6 +51,13 @@ public:
     // The identity peers must share (all zero unless set); set it before Start.
     using ApplicationId = std::array<uint8_t, 16>;
     void SetApplicationId(const ApplicationId& id) { m_applicationId = id; }
+    // What this peer answers an enumeration with while it is host (at most ENET_MAX_HOST_ANSWER bytes;
+    // longer is cut). Any thread.
+    void SetEnumerationAnswer(std::vector<uint8_t> arrAnswer);
+    // Asks szAddress:nPort for hosts of the identity and lists those that answer (each host once),
+    // returning once nEnoughHosts answered or nWaitMs passed.
+    static std::vector<SEnetHostAnswer> EnumerateHosts(const char* szAddress, uint16_t nPort, const ApplicationId& id,
+                                                       uint32_t nWaitMs, size_t nEnoughHosts);
 
     bool Start(IPeerHandler* pHandler) override;
     void Close() override;
@@ -68,6 +90,8 @@ private:
     void OnMembers(const uint8_t* pData, size_t nLength);
     void OnDisconnected(_ENetPeer* pPeer);
     void RefreshStats();
+    // A datagram that asks for hosts is answered here and kept from ENet.
+    static int InterceptEnumeration(_ENetHost* pHost, struct _ENetEvent* pEvent);
 
     _ENetHost* m_pHost;
     // Service thread only once started (a host migration may set it).
@@ -85,6 +109,7 @@ private:
     mutable std::mutex m_mutex;
     bool m_bClosed = false;
     std::vector<SOutgoing> m_arrOutbox;
+    std::vector<uint8_t> m_arrEnumerationAnswer;
     std::map<PeerId, SPeerStats> m_mapStats;
     // Service thread only: the members introduced so far, by link.
     std::map<_ENetPeer*, SMember> m_mapMembers;

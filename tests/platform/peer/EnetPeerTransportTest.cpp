@@ -141,3 +141,32 @@ TEST(EnetPeerTransport, APeerOfAnotherApplicationIsRefused)
 }
 
 } // namespace
+
+TEST(EnetPeerTransport, AHostOnTheGamePortAnswersAnEnumerationOfItsOwnIdentity)
+{
+    const CEnetPeerTransport::ApplicationId game{1, 2, 3}, otherGame{9};
+    CCollector host, joiner;
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    pHost->SetApplicationId(game);
+    pHost->SetEnumerationAnswer({'L', 'a', 'n', ' ', '1'});
+    ASSERT_TRUE(pHost->Start(&host));
+
+    const std::vector<SEnetHostAnswer> arrHosts =
+        CEnetPeerTransport::EnumerateHosts("127.0.0.1", pHost->GetPort(), game, 5000, 1);
+    ASSERT_EQ(arrHosts.size(), 1u);
+    EXPECT_EQ(arrHosts[0].m_strAddress, "127.0.0.1");
+    EXPECT_EQ(arrHosts[0].m_nPort, pHost->GetPort());
+    EXPECT_EQ(std::string(arrHosts[0].m_arrAnswer.begin(), arrHosts[0].m_arrAnswer.end()), "Lan 1");
+
+    // The session still takes joiners on the port that answers enumerations.
+    auto pJoiner = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    ASSERT_TRUE(pJoiner);
+    pJoiner->SetApplicationId(game);
+    ASSERT_TRUE(pJoiner->Start(&joiner));
+    ASSERT_TRUE(WaitFor([&] { return joiner.Players() == 2; }));
+
+    // Neither another game nor a peer that is no host answers (both asked with a short bound).
+    EXPECT_TRUE(CEnetPeerTransport::EnumerateHosts("127.0.0.1", pHost->GetPort(), otherGame, 100, 1).empty());
+    EXPECT_TRUE(CEnetPeerTransport::EnumerateHosts("127.0.0.1", pJoiner->GetPort(), game, 100, 1).empty());
+}
