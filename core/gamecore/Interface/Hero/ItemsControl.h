@@ -141,6 +141,7 @@ public:
     bool IsDragCandidate() const { return m_bDragCandidate != 0; }
     bool IsDragging() const { return m_bDragging != 0; }
     bool IsDropPending() const { return m_bDropPending != 0; }
+    int GetDragSourceId() const { return m_nDragSourceId; }
 
 private:
     bool StartDrag(int x, int y);
