@@ -1,5 +1,7 @@
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
+#include "enginecore/Misc/Formatter.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 int CItemsListControl::s_nWheelDirection = 1;
 float CItemsListControl::s_fDragScrollFactor = 1.0f;
@@ -76,6 +79,23 @@ bool GridCellRect(const CInterfaceInventoryItem& cell, int nColumns, int nRows, 
     rect.top = area.top + area.Height() * y / nRows + ScaleToScreenY(1);
     rect.bottom = area.top + (y + extents.m_nHeight) * area.Height() / nRows - ScaleToScreenY(1);
     return true;
+}
+
+CSStringW TranslateRichText(const CSStringW& strText, const char* szKey)
+{
+    CSStringW strFormat;
+    TranslateHook(strFormat, szKey);
+    CSStringW strResult = strText;
+    if (!(strFormat == u"%s")) {
+        // Item descriptions run long: the buffer holds the whole format and the whole argument.
+        std::vector<char16_t> arrBuffer(static_cast<size_t>(strFormat.GetLength() + strText.GetLength() + 1));
+        const SFormatArg arg = SFormatArg::TextW(strText.GetText());
+        StrFormatChecked(arrBuffer.data(), static_cast<int>(arrBuffer.size()), strFormat.GetText(), &arg, 1);
+        strResult = CSStringW(arrBuffer.data());
+    }
+    if (strResult.Find(u"<p/>") >= 0)
+        strResult = strResult.Replace(u"\n", u"<br>");
+    return strResult;
 }
 
 // ---- layout and cells ----

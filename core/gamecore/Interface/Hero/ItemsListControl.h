@@ -41,6 +41,10 @@ constexpr uint32_t MOUSE_FLAG_RBUTTON = 0x2;
 bool GridCellRect(const CInterfaceInventoryItem& cell, int nColumns, int nRows, const SInterfaceRect& area,
                   SInterfaceRect& rect);
 
+// The text put into the key's translation as its one string argument, unless the translation is
+// exactly "%s"; a result holding "<p/>" is rich text, where each newline becomes "<br>".
+CSStringW TranslateRichText(const CSStringW& strText, const char* szKey);
+
 class CItemsListControl : public CItemsControl {
 public:
     // How the control is laid out; set by the derived class before it is attached.

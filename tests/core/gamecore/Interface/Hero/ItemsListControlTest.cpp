@@ -10,6 +10,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
+#include "enginecore/Misc/Translator.h"
 #include "tools/lib/WorldParams.h"
 
 #include <gtest/gtest.h>
@@ -352,3 +353,33 @@ TEST_F(ItemsListControlTest, ADropNamesTheTargetAndTheGridPlaceUnderTheDraggedIt
     EXPECT_EQ(pSource->m_arrDrops.size(), 3u);
 }
 }  // namespace
+
+TEST(ItemsListText, TooltipTextsGoThroughTheirFormatAndRichTextGetsLineBreaks)
+{
+    const TranslateFn pfnBefore = TranslateHook;
+    static const char16_t* s_szFormat = nullptr;
+    TranslateHook = [](CSStringW& strText, const char*) {
+        strText = CSStringW(s_szFormat);
+        return 1;
+    };
+    const struct {
+        const char16_t* szFormat;
+        const char16_t* szText;
+        const char16_t* szResult;
+    } cases[] = {
+        {u"%s", u"100%d\nsword", u"100%d\nsword"},  // exactly "%s": the text as it stands
+        {u"<b>%s</b>", u"a\nb", u"<b>a\nb</b>"},    // no "<p/>": newlines stay
+        {u"<p/>%s", u"a\nb\n", u"<p/>a<br>b<br>"},
+        {u"%s<p/>\n", u"x", u"x<p/><br>"},          // the format's newlines too
+    };
+    for (const auto& c : cases) {
+        s_szFormat = c.szFormat;
+        EXPECT_EQ(TranslateRichText(CSStringW(c.szText), "translateInventoryItemTooltipFormat"), CSStringW(c.szResult))
+            << std::u16string_view(c.szFormat).size();
+    }
+    // A long description is not cut to a fixed buffer.
+    s_szFormat = u"<b>%s</b>";
+    const std::u16string strLong(2000, u'x');
+    EXPECT_EQ(TranslateRichText(CSStringW(strLong.c_str()), "k").GetLength(), 2007);
+    TranslateHook = pfnBefore;
+}
