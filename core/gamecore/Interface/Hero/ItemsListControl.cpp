@@ -118,6 +118,8 @@ void CItemsListControl::Layout()
     m_pCountTemplate = TakeTemplateOfItem(m_layout.nCountTemplateItemId);
     if (CSDialogItem* pArea = m_layout.nAreaItemId > 0 ? GetDialogItem(m_layout.nAreaItemId) : nullptr)
         m_rcCellArea = pArea->GetRect();
+    if (m_layout.bTemplateCells)
+        AdoptTemplateCells();
     if (m_layout.bScrollMode) {
         m_nColumnWidth = m_rcCellArea.Width() / std::max(1, m_layout.nColumns);
         // The scroll buttons are the control's, so that their commands reach it.
@@ -128,6 +130,32 @@ void CItemsListControl::Layout()
     }
     FillCells(m_arrCells);
     RebuildCells();
+}
+
+void CItemsListControl::AdoptTemplateCells()
+{
+    CSDialog* pDialog = GetDialog();
+    bool bFirstRow = true;
+    for (CSDialogItem* pOld; (pOld = GetDialogItem(m_layout.nFirstCellId + m_nTemplateCells)) && pOld->IsButton();
+         ++m_nTemplateCells) {
+        const SInterfaceRect rect = pOld->GetRect();
+        CItemTemplate* pTemplate = pOld->GetTemplate();
+        const int nId = pOld->GetId();
+        // The first row ends where the left edges stop increasing.
+        const CSDialogItem* pPrevious = m_nTemplateCells > 0 ? GetDialogItem(nId - 1) : nullptr;
+        bFirstRow = bFirstRow && (!pPrevious || rect.left > pPrevious->GetRect().left);
+        m_nFirstRowCells += bFirstRow ? 1 : 0;
+        pOld->DestroyWindow();
+        auto* pButton = new CInventoryItemButton;
+        if (!pButton->Create(CELL_BUTTON_STYLE, rect, {}, pDialog, nId, pTemplate)) {
+            pButton->Release();
+            break;
+        }
+        AddDialogItem(pButton);
+        // The count label is drawn over its cell.
+        if (CInterfaceItem* pLabel = LabelIdOf(m_nTemplateCells) > 0 ? GetDialogItem(LabelIdOf(m_nTemplateCells)) : nullptr)
+            pDialog->MoveItemBelow(pButton, pLabel);
+    }
 }
 
 void CItemsListControl::DestroyShownCells()
@@ -142,12 +170,17 @@ void CItemsListControl::DestroyShownCells()
 
 void CItemsListControl::RebuildCells()
 {
-    DestroyShownCells();
+    if (!m_layout.bTemplateCells)
+        DestroyShownCells();
     if (m_nSelectedCell >= m_arrCells.GetSize() || (m_nSelectedCell >= 0 && !m_arrCells[m_nSelectedCell].m_bEnabled))
         m_nSelectedCell = -1;
     if (m_layout.bScrollMode)
         m_arrCellX.SetSize(m_arrCells.GetSize());
     for (int i = 0; i < m_arrCells.GetSize(); ++i) {
+        if (m_layout.bTemplateCells) {
+            SetCellItem(m_layout.nFirstCellId + i, LabelIdOf(i), m_arrCells[i], i == m_nSelectedCell);
+            continue;
+        }
         const int nLeft = CreateCellItem(m_layout.nFirstCellId + i, LabelIdOf(i), i, m_arrCells[i], i == m_nSelectedCell);
         if (m_layout.bScrollMode)
             m_arrCellX[i] = nLeft;
@@ -414,7 +447,7 @@ void CItemsListControl::DropGridPlace(const CItemsListControl& target, const CIn
 {
     nColumn = nRow = -1;
     SItemExtents extents;
-    if (!CellExtents(dragged, extents))
+    if (target.m_layout.bTemplateCells || !CellExtents(dragged, extents))
         return;
     const int x = rcImage.left + (rcImage.Width() / extents.m_nWidth) / 2;
     const int y = rcImage.top + (rcImage.Height() / extents.m_nHeight) / 2;

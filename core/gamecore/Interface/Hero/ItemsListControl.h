@@ -49,6 +49,8 @@ class CItemsListControl : public CItemsControl {
 public:
     // How the control is laid out; set by the derived class before it is attached.
     struct SLayout {
+        // The cells are the dialog template's buttons first, first + 1, ..., updated in place.
+        int bTemplateCells = 0;
         int bSelectionAllowed = 0;
         int bScrollMode = 0;
         int nCellTemplateItemId = 0;
@@ -116,6 +118,8 @@ public:
     const CSArray<CInterfaceInventoryItem>& GetCells() const { return m_arrCells; }
     const SInterfaceRect& GetCellArea() const { return m_rcCellArea; }
     int GetSelectedCell() const { return m_nSelectedCell; }
+    int GetTemplateCellCount() const { return m_nTemplateCells; }
+    int GetFirstRowCells() const { return m_nFirstRowCells; }
     int GetScrollPosition() const { return m_nScrollPosition; }
     int IsChanged() const { return m_bChanged; }
     float GetDragScrollDistance() const { return m_fDragScrollDistance; }
@@ -130,6 +134,8 @@ private:
     int ShownCellIndex(int nId) const;
     // Reads the interface template of a template item and destroys the item.
     CItemTemplate* TakeTemplateOfItem(int nId);
+    // Replaces the template's cell buttons by item buttons of the same id, place and look.
+    void AdoptTemplateCells();
     // The left edge of the cell's button, 0 when none was made.
     int CreateCellItem(int nId, int nLabelId, int nIndex, const CInterfaceInventoryItem& cell, bool bSelected);
     void CreateCountLabel(int nLabelId, const SInterfaceRect& rcCell, const SInterfaceRect& rcClip);
@@ -155,6 +161,8 @@ private:
     CItemTemplate* m_pCellTemplate = nullptr;
     CItemTemplate* m_pCountTemplate = nullptr;
     int m_nCountAlignment = 0;
+    int m_nTemplateCells = 0;
+    int m_nFirstRowCells = 0;
     SInterfaceRect m_rcCellArea;
     int m_nShownCells = 0;
     int m_nSelectedCell = -1;

@@ -383,3 +383,41 @@ TEST(ItemsListText, TooltipTextsGoThroughTheirFormatAndRichTextGetsLineBreaks)
     EXPECT_EQ(TranslateRichText(CSStringW(strLong.c_str()), "k").GetLength(), 2007);
     TranslateHook = pfnBefore;
 }
+
+TEST_F(ItemsListControlTest, TemplateCellsBecomeItemButtonsInPlaceThatRefreshesUpdate)
+{
+    constexpr int TEMPLATE_CELL_ID = 400;
+    // Two cells in a row and one below; a plain static after them ends the cells.
+    const SInterfaceRect rects[] = {{100, 500, 140, 540}, {150, 500, 190, 540}, {100, 550, 140, 590}};
+    for (int i = 0; i < 3; ++i) {
+        auto* pButton = new CSButton;
+        ASSERT_TRUE(pButton->Create(CSStringW(u"B"), WS_VISIBLE | WS_POPUP, 0, rects[i], m_pDialog.Get(),
+                                    TEMPLATE_CELL_ID + i, nullptr));
+    }
+    AddStatic(TEMPLATE_CELL_ID + 3, {200, 500, 240, 540});
+    CItemsListControl::SLayout layout;
+    layout.bTemplateCells = 1;
+    layout.nFirstCellId = TEMPLATE_CELL_ID;
+    m_arrData = {Potion(1, 0, 0, 1, 1), CInterfaceInventoryItem()};
+    auto* pList = new CTestList(layout, m_arrData);
+    m_pArray->Add(pList);
+
+    EXPECT_EQ(pList->GetTemplateCellCount(), 3);
+    EXPECT_EQ(pList->GetFirstRowCells(), 2);
+    for (int i = 0; i < 3; ++i) {
+        auto* pCell = dynamic_cast<CInventoryItemButton*>(Item(TEMPLATE_CELL_ID + i));
+        ASSERT_NE(pCell, nullptr) << i;
+        EXPECT_EQ(pCell->GetRect(), rects[i]) << i;
+    }
+    EXPECT_EQ(dynamic_cast<CInventoryItemButton*>(Item(TEMPLATE_CELL_ID))->GetItemType(),
+              m_arrData[0].m_item.m_nTemplateId);
+
+    // The item leaves the first cell for the second: the same buttons show the change.
+    CSDialogItem* pFirst = Item(TEMPLATE_CELL_ID);
+    std::swap(m_arrData[0], m_arrData[1]);
+    WorldUpdate();
+    EXPECT_EQ(Item(TEMPLATE_CELL_ID), pFirst);
+    EXPECT_EQ(dynamic_cast<CInventoryItemButton*>(Item(TEMPLATE_CELL_ID))->GetItemType(), 0u);
+    EXPECT_EQ(dynamic_cast<CInventoryItemButton*>(Item(TEMPLATE_CELL_ID + 1))->GetItemType(),
+              m_arrData[1].m_item.m_nTemplateId);
+}
