@@ -58,6 +58,8 @@ struct SDragInfo {
     CSStringW strSecondText;
 };
 
+// The approximate length of a pointer movement: the longer side plus half the shorter.
+int ApproximateDistance(int dx, int dy);
 // 1 while the pad does not drive the interface and either Ctrl key is held (read from the mouse
 // message's flags).
 int IsCtrlKeyHeld(uint32_t nMouseFlags);

@@ -592,8 +592,8 @@ int CItemsListControl::OnMouseMove(int x, int y, uint32_t nFlags)
 int CItemsListControl::OnDragScrollMove(int x, int y)
 {
     if (m_bDragScrollCandidate) {
-        const int dx = std::abs(x - m_nDragScrollPressX), dy = std::abs(y - m_nDragScrollPressY);
-        if (std::max(dx, dy) + std::min(dx, dy) / 2 < ScaleToScreenX(DRAG_SCROLL_START_DISTANCE))
+        if (ApproximateDistance(x - m_nDragScrollPressX, y - m_nDragScrollPressY) <
+            ScaleToScreenX(DRAG_SCROLL_START_DISTANCE))
             return MOUSE_MOVE_NOT_TAKEN;
         m_bDragScrollCandidate = 0;
         m_bDragScrolling = 1;
