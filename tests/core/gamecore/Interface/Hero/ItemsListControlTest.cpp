@@ -167,6 +167,13 @@ TEST_F(ItemsListControlTest, CellsGetButtonsAtTheirGridPlacesAndCountLabelsShowC
               TranslateFormat("translateInventoryCountFormat", SFormatArg::Int32(2)));
     EXPECT_EQ(RectOf(FIRST_COUNT_ID + 1).bottom, 197) << "two pixels above the cell's bottom";
 
+    // The cell under a point, disabled ones included, with a copy of its item.
+    CInventoryItem copy;
+    EXPECT_EQ(pList->GetCellAtPoint(300, 170, true, false, &copy), 1);
+    EXPECT_EQ(copy.m_nEntryId, 2);
+    EXPECT_EQ(pList->GetCellAtPoint(300, 120, true, false, nullptr), -1) << "no cell there";
+    EXPECT_EQ(pList->GetCellAtPoint(150, 120, false, true, nullptr), -1) << "no drag and the point not asked";
+
     // Selection checks one enabled cell; clicks on foreign ids are not the list's.
     EXPECT_TRUE(m_pArray->DispatchMessage(ITEMS_MSG_COMMAND, FIRST_CELL_ID, 0));
     EXPECT_EQ(pList->GetSelectedCell(), 0);
