@@ -30,14 +30,6 @@ bool IsPadDriving()
     return pHost && pHost->IsPadActive();
 }
 
-// The approximate distance of max + min / 2.
-int ApproximateDistance(int dx, int dy)
-{
-    dx = std::abs(dx);
-    dy = std::abs(dy);
-    return std::max(dx, dy) + std::min(dx, dy) / 2;
-}
-
 bool IsDisabled(const CSDialogItem& item)
 {
     return (item.GetStateWord() & CTRL_DISABLED) != 0;
@@ -69,6 +61,13 @@ void MoveItemTo(CInterfaceItem& item, int x, int y)
 }
 
 }  // namespace
+
+int ApproximateDistance(int dx, int dy)
+{
+    dx = std::abs(dx);
+    dy = std::abs(dy);
+    return std::max(dx, dy) + std::min(dx, dy) / 2;
+}
 
 int IsCtrlKeyHeld(uint32_t nMouseFlags)
 {

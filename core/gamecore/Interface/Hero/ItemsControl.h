@@ -58,6 +58,8 @@ struct SDragInfo {
     CSStringW strSecondText;
 };
 
+// The approximate length of a pointer movement: the longer side plus half the shorter.
+int ApproximateDistance(int dx, int dy);
 // 1 while the pad does not drive the interface and either Ctrl key is held (read from the mouse
 // message's flags).
 int IsCtrlKeyHeld(uint32_t nMouseFlags);
@@ -141,6 +143,7 @@ public:
     bool IsDragCandidate() const { return m_bDragCandidate != 0; }
     bool IsDragging() const { return m_bDragging != 0; }
     bool IsDropPending() const { return m_bDropPending != 0; }
+    int GetDragSourceId() const { return m_nDragSourceId; }
 
 private:
     bool StartDrag(int x, int y);

@@ -1,0 +1,178 @@
+#pragma once
+// The item control that shows a list of items as cells: every inventory grid, equipment or magic slot
+// row, container, shop and loot page and trade offer derives from it. It owns the cell records, makes
+// one item button (with an optional count label) per cell inside its cell area, keeps the cells in step
+// with the game data at every world update (counts and entry ids in place; any other difference
+// rebuilds the buttons), lets the user select cells and scroll a horizontally scrolling grid (buttons,
+// wheel, right-button drag), and turns a drop of a cell into DropOnControl with the target control,
+// its cell and the grid place under the dragged item's top-left cell. Derived classes supply the data
+// (FillCells) and issue the commands; nothing here writes into game objects. Main thread only.
+#include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Interface/Hero/ItemsControl.h"
+
+class CItemTemplate;
+
+// One cell: the item it shows and its states (enabled, marked = dimmed, and a value of the derived
+// control). A cell made from an item is enabled and unmarked.
+struct CInterfaceInventoryItem {
+    CInventoryItem m_item;
+    int m_bEnabled = 1;
+    int m_bMarked = 0;
+    int m_nValue = 0;
+
+    bool HasItem() const { return m_item.m_nTemplateId != 0; }
+};
+
+// The item control kind id of list controls.
+constexpr int ITEMS_LIST_CONTROL_ID = 1;
+// Styles of the cell buttons and count labels.
+constexpr uint32_t CELL_BUTTON_STYLE = 0x90000000;
+constexpr uint32_t CELL_BUTTON_DISABLED_STYLE = 0x98000000;
+constexpr uint32_t COUNT_LABEL_STYLE = 0x80800000;
+// Design pixels a right-button press moves before the grid follows the pointer.
+constexpr int DRAG_SCROLL_START_DISTANCE = 5;
+// What OnMouseMove answers while a right-button drag scrolls.
+constexpr int MOUSE_MOVE_DRAG_SCROLLING = 2;
+// The right button in a mouse message's flags.
+constexpr uint32_t MOUSE_FLAG_RBUTTON = 0x2;
+
+// The rectangle of an item of cw x ch cells at (column, row) of a columns x rows grid over the area,
+// shrunk by one scaled pixel on each side; false when the cell's item has no extents.
+bool GridCellRect(const CInterfaceInventoryItem& cell, int nColumns, int nRows, const SInterfaceRect& area,
+                  SInterfaceRect& rect);
+
+// The text put into the key's translation as its one string argument, unless the translation is
+// exactly "%s"; a result holding "<p/>" is rich text, where each newline becomes "<br>".
+CSStringW TranslateRichText(const CSStringW& strText, const char* szKey);
+
+class CItemsListControl : public CItemsControl {
+public:
+    // How the control is laid out; set by the derived class before it is attached.
+    struct SLayout {
+        // The cells are the dialog template's buttons first, first + 1, ..., updated in place.
+        int bTemplateCells = 0;
+        int bSelectionAllowed = 0;
+        int bScrollMode = 0;
+        int nCellTemplateItemId = 0;
+        int nCountTemplateItemId = 0;
+        int nFirstCellId = 0;
+        int nFirstCountId = 0;
+        int nAreaItemId = 0;
+        int nColumns = 0;
+        int nRows = 0;
+        int nTotalColumns = 0;
+        int nBackButtonId = 0;
+        int nForwardButtonId = 0;
+    };
+
+    explicit CItemsListControl(const SLayout& layout) : m_layout(layout) {}
+
+    // ---- slots of the base ----
+    int GetId() const override { return ITEMS_LIST_CONTROL_ID; }
+    bool IsListControl() const override { return true; }
+    bool OnRightMouseUp(int x, int y, uint32_t nFlags) override;
+    int OnMouseMove(int x, int y, uint32_t nFlags) override;
+    bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
+    void Layout() override;
+    bool OnItemCommand(int nId) override;
+    bool OnItemRightClick(int nId) override;
+    bool OnItemDoubleClick(int nId) override;
+    bool OnItemRightDoubleClick(int nId) override;
+    int Refresh(int bWorldChanged) override;
+    bool OnDrop(int nSourceId, int x, int y, int nModifiers) override;
+
+    // ---- what derived lists answer or replace ----
+    // Issues the command of a drop of the cell; pTarget is null outside every control, and the target
+    // cell, column and row are -1 when unknown. True when a command went out.
+    virtual bool DropOnControl(int, int, int, CItemsControl*, int, int, int, int) { return false; }
+    // Fills the array from the game data.
+    virtual void FillCells(CSArray<CInterfaceInventoryItem>&) {}
+    virtual void SelectCell(int nIndex);
+    virtual void OnCellRightClick(int) {}
+    virtual void OnCellDoubleClick(int) {}
+    virtual void OnCellRightDoubleClick(int) {}
+    // Whether a shown cell's item lies in the visible columns (always outside scroll mode or without bTest).
+    virtual bool IsCellInView(int nCellId, int bTest);
+    virtual bool IsSameItem(const CInventoryItem& a, const CInventoryItem& b);
+
+    // ---- cells ----
+    // Fills the cells anew; a difference other than counts and entry ids (or bForce) rebuilds the buttons.
+    void RefreshCells(int bForce);
+    void RebuildCells();
+    // Count above 1: the label shows it; else the label is hidden.
+    void SetCountLabel(int nLabelId, int nCount);
+    // The index of the shown cell button under the point, or -1.
+    int ShownCellAtPoint(int x, int y) const;
+    // The dragged cell (bUseDragSource during a drag), else the cell under the point (bUsePoint) inside
+    // the control's area; -1 when there is none.
+    int GetCellAtPoint(int x, int y, bool bUsePoint, bool bUseDragSource, CInventoryItem* pItem) const;
+
+    // ---- scrolling (scroll mode) ----
+    bool ScrollBack(int bPage);
+    bool ScrollForward(int bPage);
+    void ScrollTo(int nColumn);
+    // Brings the item of a shown cell into view with the least scrolling.
+    void OnItemFocused(int nCellId);
+
+    const SLayout& GetLayout() const { return m_layout; }
+    const CSArray<CInterfaceInventoryItem>& GetCells() const { return m_arrCells; }
+    const SInterfaceRect& GetCellArea() const { return m_rcCellArea; }
+    int GetSelectedCell() const { return m_nSelectedCell; }
+    int GetTemplateCellCount() const { return m_nTemplateCells; }
+    int GetFirstRowCells() const { return m_nFirstRowCells; }
+    int GetScrollPosition() const { return m_nScrollPosition; }
+    int IsChanged() const { return m_bChanged; }
+    float GetDragScrollDistance() const { return m_fDragScrollDistance; }
+    CItemTemplate* GetCellTemplate() const { return m_pCellTemplate; }
+
+    // Sign applied to wheel deltas; factor of a right-button drag's horizontal movement.
+    static int s_nWheelDirection;
+    static float s_fDragScrollFactor;
+
+private:
+    // The cell index of a shown cell's dialog item id, or -1.
+    int ShownCellIndex(int nId) const;
+    // Reads the interface template of a template item and destroys the item.
+    CItemTemplate* TakeTemplateOfItem(int nId);
+    // Replaces the template's cell buttons by item buttons of the same id, place and look.
+    void AdoptTemplateCells();
+    // The left edge of the cell's button, 0 when none was made.
+    int CreateCellItem(int nId, int nLabelId, int nIndex, const CInterfaceInventoryItem& cell, bool bSelected);
+    void CreateCountLabel(int nLabelId, const SInterfaceRect& rcCell, const SInterfaceRect& rcClip);
+    void SetCellItem(int nId, int nLabelId, const CInterfaceInventoryItem& cell, bool bSelected);
+    void DestroyShownCells();
+    bool CellsMatch(const CSArray<CInterfaceInventoryItem>& arrNew);
+    void UpdateInPlace(const CSArray<CInterfaceInventoryItem>& arrNew);
+    void UpdateCheckedMarks();
+    int LabelIdOf(int nIndex) const { return m_layout.nFirstCountId > 0 ? m_layout.nFirstCountId + nIndex : 0; }
+    // Dropping.
+    CItemsControl* DropTarget(int x, int y, const SInterfaceRect* pImage) const;
+    void DropGridPlace(const CItemsListControl& target, const CInterfaceInventoryItem& dragged,
+                       const SInterfaceRect& rcImage, int& nColumn, int& nRow) const;
+    // Scrolling.
+    void RepositionCells();
+    void UpdateScrollButtons();
+    bool ItemCoversColumns(int nFirst, int nLast) const;
+    void SetScrollPosition(int nPosition);
+    int OnDragScrollMove(int x, int y);
+    void EndDragScroll();
+
+    SLayout m_layout;
+    CItemTemplate* m_pCellTemplate = nullptr;
+    CItemTemplate* m_pCountTemplate = nullptr;
+    int m_nCountAlignment = 0;
+    int m_nTemplateCells = 0;
+    int m_nFirstRowCells = 0;
+    SInterfaceRect m_rcCellArea;
+    int m_nShownCells = 0;
+    int m_nSelectedCell = -1;
+    CSArray<CInterfaceInventoryItem> m_arrCells;
+    int m_bChanged = 0;
+    int m_nScrollPosition = 0;
+    CSArray<int> m_arrCellX;
+    int m_bDragScrollCandidate = 0;
+    int m_bDragScrolling = 0;
+    int m_nDragScrollPressX = 0, m_nDragScrollPressY = 0;
+    float m_fDragScrollDistance = 0.0f;
+    int m_nColumnWidth = 0;
+};
