@@ -73,6 +73,24 @@ protected:
         const int nLine = List(pDialog)->GetCurSel();
         return nLine < 0 ? u"(none)" : std::u16string(List(pDialog)->GetLineText(nLine).GetText());
     }
+    // Holds a dialog that closes itself during the test.
+    static CRef<CSDialog> Keep(CSaveLoadDialog* pDialog)
+    {
+        CRef<CSDialog> pKeep;
+        pKeep.Share(pDialog);
+        return pKeep;
+    }
+    // The one save handed to the shell (null file: none).
+    void ExpectSavedAs(const char* szFile, const char16_t* szTitle)
+    {
+        if (!szFile) {
+            EXPECT_TRUE(m_profileHost.m_arrSavedAs.empty());
+            return;
+        }
+        ASSERT_EQ(m_profileHost.m_arrSavedAs.size(), 1u);
+        EXPECT_EQ(m_profileHost.m_arrSavedAs[0].first, szFile);
+        EXPECT_EQ(m_profileHost.m_arrSavedAs[0].second, szTitle);
+    }
     static void Press(CSaveLoadDialog* pDialog, int nButton) { pDialog->WindowProc(DMSG_COMMAND, nButton, 0); }
     static void Answer(CSaveLoadDialog* pDialog, int nAnswer)
     {
@@ -136,19 +154,12 @@ TEST_F(SaveLoadDialogTest, ANewSaveTakesTheNextNumberAndIsWrittenWhenTheDialogCl
         m_profileHost.m_arrSavedAs.clear();
         CSaveLoadDialog* pDialog = Open(MODE_SAVE);
         ASSERT_NE(pDialog, nullptr);
-        CRef<CSDialog> pKeep;
-        pKeep.Share(pDialog);
+        const CRef<CSDialog> pKeep = Keep(pDialog);
         Edit(pDialog)->SetControlText(CSStringW(c.szTitle));
         List(pDialog)->SetCurSel(c.nLine, 1);
         Press(pDialog, ID_SAVE_BUTTON);
         EXPECT_EQ(pDialog->IsCreated() != 0, !c.bSaves);
-        if (c.bSaves) {
-            ASSERT_EQ(m_profileHost.m_arrSavedAs.size(), 1u);
-            EXPECT_EQ(m_profileHost.m_arrSavedAs[0].first, "Single\\000004.QuellmoorSave");
-            EXPECT_EQ(m_profileHost.m_arrSavedAs[0].second, c.szTitle);
-        } else {
-            EXPECT_TRUE(m_profileHost.m_arrSavedAs.empty());
-        }
+        ExpectSavedAs(c.bSaves ? "Single\\000004.QuellmoorSave" : nullptr, c.szTitle);
         ShowMainMenuDialog(-1, 0);
     }
 }
@@ -170,15 +181,14 @@ TEST_F(SaveLoadDialogTest, OverwritingAsksFirstAndOnlyYesOnTheSameLineSaves)
         m_profileHost.m_arrSavedAs.clear();
         CSaveLoadDialog* pDialog = Open(MODE_SAVE);
         ASSERT_NE(pDialog, nullptr);
-        CRef<CSDialog> pKeep;
-        pKeep.Share(pDialog);
+        const CRef<CSDialog> pKeep = Keep(pDialog);
         Select(pDialog, u"Two");
         Edit(pDialog)->SetControlText(CSStringW(u"Renamed"));
         const int nBoxes = CountMessageBoxes();
         pDialog->WindowProc(DOUBLE_CLICK_MESSAGE, ID_SAVE_LIST, 0);
         EXPECT_EQ(pDialog->GetQuestion(), SAVE_LOAD_ASK_OVERWRITE);
         EXPECT_EQ(CountMessageBoxes(), nBoxes + 1);
-        EXPECT_TRUE(m_profileHost.m_arrSavedAs.empty());
+        ExpectSavedAs(nullptr, u"");
         // An open question holds the timer.
         EXPECT_EQ(pDialog->WindowProc(DMSG_TIMER, 0, 0), 1);
         if (c.bMoveSelection)
@@ -186,12 +196,8 @@ TEST_F(SaveLoadDialogTest, OverwritingAsksFirstAndOnlyYesOnTheSameLineSaves)
         Answer(pDialog, c.nAnswer);
         EXPECT_EQ(pDialog->GetQuestion(), SAVE_LOAD_NO_QUESTION);
         EXPECT_EQ(pDialog->IsCreated() != 0, !c.bSaves);
-        if (c.bSaves) {
-            ASSERT_EQ(m_profileHost.m_arrSavedAs.size(), 1u);
-            EXPECT_EQ(m_profileHost.m_arrSavedAs[0].first, "Single\\000002.QuellmoorSave");
-            EXPECT_EQ(m_profileHost.m_arrSavedAs[0].second, u"Renamed");
-        } else {
-            EXPECT_TRUE(m_profileHost.m_arrSavedAs.empty());
+        ExpectSavedAs(c.bSaves ? "Single\\000002.QuellmoorSave" : nullptr, u"Renamed");
+        if (!c.bSaves) {
             EXPECT_EQ(InterfaceRoot().pActive.Get(), pDialog);
         }
         ShowMainMenuDialog(-1, 0);
@@ -217,8 +223,7 @@ TEST_F(SaveLoadDialogTest, LoadingChecksTheSaveAndReportsThoseThatCannotLoad)
         Keys().clear();
         CSaveLoadDialog* pDialog = Open(MODE_LOAD);
         ASSERT_NE(pDialog, nullptr);
-        CRef<CSDialog> pKeep;
-        pKeep.Share(pDialog);
+        const CRef<CSDialog> pKeep = Keep(pDialog);
         const int nBoxes = CountMessageBoxes();
         Press(pDialog, ID_LOAD_BUTTON);
         ASSERT_EQ(m_profileHost.m_arrChecked.back(), "Single\\000002.QuellmoorSave");
@@ -242,8 +247,7 @@ TEST_F(SaveLoadDialogTest, LoadingDuringAGameAsksFirst)
     for (const int nAnswer : {IDNO, IDYES}) {
         CSaveLoadDialog* pDialog = Open(MODE_LOAD);
         ASSERT_NE(pDialog, nullptr);
-        CRef<CSDialog> pKeep;
-        pKeep.Share(pDialog);
+        const CRef<CSDialog> pKeep = Keep(pDialog);
         Select(pDialog, u"Three");
         pDialog->WindowProc(DOUBLE_CLICK_MESSAGE, ID_SAVE_LIST, 0);
         EXPECT_EQ(pDialog->GetQuestion(), SAVE_LOAD_ASK_LOAD_IN_GAME);
