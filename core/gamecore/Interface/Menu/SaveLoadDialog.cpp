@@ -3,10 +3,14 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Controls/ScrollableItem.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Session/TranslateFormat.h"
+
+#include <vector>
 
 namespace {
 
@@ -18,6 +22,21 @@ constexpr int KEY_ESCAPE = 0x1B;
 constexpr int KEY_DELETE = 0x2E;
 constexpr int CHECK_LOADABLE = 0;
 constexpr int CHECK_MISSING_FILE = 2;
+constexpr int PAD_A = 10;
+constexpr int PAD_B = 11;
+constexpr int PAD_X = 12;
+constexpr int PAD_Y = 13;
+
+// The list's own codes for a direction: the stick always, the directional pad when clear.
+int ListPadCode(int nCode)
+{
+    constexpr int STICK_UP = 16;
+    constexpr int LIST_UP = 20;
+    for (int nDirection = 0; nDirection < 4; ++nDirection)
+        if (nCode == STICK_UP + nDirection || (nCode == nDirection && IsXPadDirectionClear(nCode)))
+            return LIST_UP + nDirection;
+    return nCode;
+}
 
 CSStringW Translated(const char* szKey)
 {
@@ -118,6 +137,10 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             break;
         }
         break;
+    case DMSG_LIST_SELECT:
+        if (nWParam == ID_SAVE_LIST)
+            UpdatePadHints();
+        break;
     case DMSG_TIMER:
         if (OnTimer())
             return 1;
@@ -165,6 +188,7 @@ void CSaveLoadDialog::FillList()
     }
     if (pList)
         SetFocus(pList, 0);
+    UpdatePadHints();
 }
 
 void CSaveLoadDialog::ListSaves()
@@ -340,6 +364,118 @@ void CSaveLoadDialog::GoBack()
         DestroyWindow();
     else
         ShowMainMenuDialog(m_nReturnDialog == MAIN_MENU_CHOOSE_CAMPAIGN ? MAIN_MENU_CHOOSE_CAMPAIGN : MAIN_MENU_SCREEN, 0);
+}
+
+int CSaveLoadDialog::OnXPadButtonDown(int nCode)
+{
+    return OnPadButton(nCode, true) ? 1 : PassPadCode(nCode, &CSDialog::OnXPadButtonDown);
+}
+
+int CSaveLoadDialog::OnXPadButtonRepeat(int nCode)
+{
+    return OnPadButton(nCode, false) ? 1 : PassPadCode(nCode, &CSDialog::OnXPadButtonRepeat);
+}
+
+int CSaveLoadDialog::OnXPadButtonUp(int nCode)
+{
+    return OnPadButton(nCode, false) ? 1 : PassPadCode(nCode, &CSDialog::OnXPadButtonUp);
+}
+
+bool CSaveLoadDialog::OnPadButton(int nCode, bool bDown)
+{
+    if (!bDown)
+        return false;
+    const int nLine = SelectedLine();
+    const bool bSaveMode = m_nDialogMode == SAVE_LOAD_MODE_SAVE;
+    switch (nCode) {
+    case PAD_A:
+        if (m_bPadConfirmDelete) {
+            m_bPadConfirmDelete = false;
+            if (IsDeletableLine(nLine))
+                AnswerYes(SAVE_LOAD_ASK_DELETE, nLine);
+            UpdatePadHints();
+        } else if (m_bPadConfirmOverwrite) {
+            m_bPadConfirmOverwrite = false;
+            if (nLine > 0)
+                AnswerYes(SAVE_LOAD_ASK_OVERWRITE, nLine);
+            UpdatePadHints();
+        } else if (!bSaveMode) {
+            if (nLine >= 0)
+                Load(false);
+        } else if (nLine <= 0) {
+            Save();
+        } else {
+            m_bPadConfirmOverwrite = true;
+            UpdatePadHints();
+        }
+        return true;
+    case PAD_B:
+        if (IsPadConfirmPending()) {
+            m_bPadConfirmDelete = m_bPadConfirmOverwrite = false;
+            UpdatePadHints();
+        } else if (m_nDialogMode != SAVE_LOAD_MODE_LOAD_OR_QUIT) {
+            GoBack();
+        }
+        return true;
+    case PAD_X:
+        if (!IsPadConfirmPending() && IsDeletableLine(nLine)) {
+            m_bPadConfirmDelete = true;
+            UpdatePadHints();
+        }
+        return true;
+    case PAD_Y:
+        if (IsPadConfirmPending())
+            return true;
+        if (m_nDialogMode == SAVE_LOAD_MODE_LOAD_OR_QUIT)
+            QuitGame();
+        else if (bSaveMode)
+            SelectItem(GetDlgItem(ID_SAVE_TITLE_EDIT), 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CSaveLoadDialog::PassPadCode(int nCode, int (CSDialog::*pfnBase)(int))
+{
+    if (IsPadConfirmPending())
+        return 1;
+    CSListBox* pList = List();
+    if (pList && GetPadItem() == pList)
+        nCode = ListPadCode(nCode);
+    return (this->*pfnBase)(nCode);
+}
+
+void CSaveLoadDialog::AnswerYes(int nKind, int nLine)
+{
+    m_pAnswer->Set(IDYES);
+    m_nQuestion = nKind;
+    m_nQuestionIndex = nLine;
+}
+
+void CSaveLoadDialog::UpdatePadHints()
+{
+    if (!IsInterfacePadInUse())
+        return;
+    const int nLine = SelectedLine();
+    std::vector<const char*> arrKeys;
+    if (m_bPadConfirmDelete) {
+        arrKeys = {"translateXSavesDialogConfirmDelete", "translateXSavesDialogCancelDeleteSave"};
+    } else if (m_bPadConfirmOverwrite) {
+        arrKeys = {"translateXSavesDialogConfirmOverwriteSave", "translateXSavesDialogCancelOverwriteSave"};
+    } else if (m_nDialogMode != SAVE_LOAD_MODE_SAVE) {
+        if (nLine >= 0)
+            arrKeys = {"translateXSavesDialogLoadSave", "translateXSavesDialogDeleteSave"};
+        arrKeys.push_back(m_nDialogMode == SAVE_LOAD_MODE_LOAD_OR_QUIT ? "translateXSavesDialogEndGame"
+                                                                       : "translateXPadContextMsgBack");
+    } else {
+        arrKeys.push_back(nLine <= 0 ? "translateXSavesDialogNewSave" : "translateXSavesDialogOverwriteSave");
+        arrKeys.push_back("translateXSavesDialogRenameNewSave");
+        if (nLine > 0)
+            arrKeys.push_back("translateXSavesDialogDeleteSave");
+        arrKeys.push_back("translateXPadContextMsgBack");
+    }
+    ShowInterfaceHint(arrKeys.data(), int(arrKeys.size()), 0);
 }
 
 CSListBox* CSaveLoadDialog::List()

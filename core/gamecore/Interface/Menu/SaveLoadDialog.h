@@ -37,6 +37,10 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DIALOG_TYPE_SAVE_LOAD; }
     int GetTemplateId(int nDialogId, int nParameter) override;
+    int OnXPadButtonDown(int nCode) override;
+    int OnXPadButtonRepeat(int nCode) override;
+    int OnXPadButtonUp(int nCode) override;
+    void UpdatePadHints() override;
 
     // The listed saves in list order (the new-save line first in save mode).
     const CSArray<SSaveListEntry>& GetSaves() const { return m_arrSaves; }
@@ -63,6 +67,14 @@ private:
     // The quit mode's cancel button: closes the dialog and ends the game.
     void QuitGame();
     void OnKeyUp(int nKey);
+    // The pad's own buttons; true when the code was taken.
+    bool OnPadButton(int nCode, bool bDown);
+    // A code the pad buttons left: swallowed while a confirmation is pending, else passed on with the
+    // directions turned into the list's own codes while the list is pad-selected.
+    int PassPadCode(int nCode, int (CSDialog::*pfnBase)(int));
+    // A pad confirmation answers the question as Yes; the timer carries it out.
+    void AnswerYes(int nKind, int nLine);
+    bool IsPadConfirmPending() const { return m_bPadConfirmDelete || m_bPadConfirmOverwrite; }
     CSListBox* List();
     // The selected line, -1 when none.
     int SelectedLine();
@@ -80,6 +92,8 @@ private:
     CSStringW m_strSaveTitle;
     CSStringA m_strLoadFile;
     MessageBoxAnswer m_pAnswer;
+    bool m_bPadConfirmDelete = false;
+    bool m_bPadConfirmOverwrite = false;
 };
 
 CMainMenuDialog* CreateSaveLoadDialog();

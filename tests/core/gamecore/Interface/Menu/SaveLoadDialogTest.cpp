@@ -340,3 +340,33 @@ TEST_F(SaveLoadDialogTest, EscapeInSaveModeFirstDeselectsThenGoesBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SaveLoadDialogTest, APadUserConfirmsADeleteWithXThenAAndCancelsWithB)
+{
+    CSaveLoadDialog* pDialog = Open(MODE_LOAD);
+    ASSERT_NE(pDialog, nullptr);
+    const int nCount = List(pDialog)->GetCount();
+    constexpr int PAD_A = 10, PAD_B = 11, PAD_X = 12;
+
+    // X then B: nothing is deleted, and while the confirmation was pending other codes were swallowed.
+    pDialog->OnXPadButtonDown(PAD_X);
+    EXPECT_EQ(pDialog->OnXPadButtonDown(17), 1);
+    pDialog->OnXPadButtonDown(PAD_B);
+    EXPECT_TRUE(pDialog->IsCreated());
+    pDialog->WindowProc(DMSG_TIMER, 0, 0);
+    EXPECT_EQ(List(pDialog)->GetCount(), nCount);
+
+    // X then A: the timer carries the delete out on the selected line.
+    const std::string strFile = pDialog->GetSaves()[List(pDialog)->GetCurSel()].m_strFile.GetText();
+    pDialog->OnXPadButtonDown(PAD_X);
+    pDialog->OnXPadButtonDown(PAD_A);
+    EXPECT_EQ(pDialog->GetQuestion(), SAVE_LOAD_ASK_DELETE);
+    pDialog->WindowProc(DMSG_TIMER, 0, 0);
+    EXPECT_EQ(List(pDialog)->GetCount(), nCount - 1);
+    EXPECT_EQ(m_profileHost.m_arrDeletedSaves, std::vector<std::string>{strFile});
+    EXPECT_EQ(CountMessageBoxes(), 0);
+}
+
+} // namespace
