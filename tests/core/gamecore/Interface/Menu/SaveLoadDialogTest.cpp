@@ -339,10 +339,6 @@ TEST_F(SaveLoadDialogTest, EscapeInSaveModeFirstDeselectsThenGoesBack)
     EXPECT_FALSE(IsMainScreenCurrent());
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(SaveLoadDialogTest, APadUserConfirmsADeleteWithXThenAAndCancelsWithB)
 {
     CSaveLoadDialog* pDialog = Open(MODE_LOAD);
@@ -367,6 +363,29 @@ TEST_F(SaveLoadDialogTest, APadUserConfirmsADeleteWithXThenAAndCancelsWithB)
     EXPECT_EQ(List(pDialog)->GetCount(), nCount - 1);
     EXPECT_EQ(m_profileHost.m_arrDeletedSaves, std::vector<std::string>{strFile});
     EXPECT_EQ(CountMessageBoxes(), 0);
+}
+
+TEST_F(SaveLoadDialogTest, APadUserOverwritesWithAThenAAndSavesNewWithA)
+{
+    constexpr int PAD_A = 10;
+    CSaveLoadDialog* pDialog = Open(MODE_SAVE);
+    ASSERT_NE(pDialog, nullptr);
+    const CRef<CSDialog> pKeep = Keep(pDialog);
+    Select(pDialog, u"Three");
+    pDialog->OnXPadButtonDown(PAD_A);
+    ExpectSavedAs(nullptr, u"");
+    EXPECT_EQ(pDialog->GetQuestion(), SAVE_LOAD_NO_QUESTION);
+    pDialog->OnXPadButtonDown(PAD_A);
+    pDialog->WindowProc(DMSG_TIMER, 0, 0);
+    ExpectSavedAs("Single\\000003.QuellmoorSave", u"Village 0:10");
+    EXPECT_FALSE(pDialog->IsCreated());
+
+    m_profileHost.m_arrSavedAs.clear();
+    pDialog = Open(MODE_SAVE);
+    ASSERT_NE(pDialog, nullptr);
+    const CRef<CSDialog> pKeepNew = Keep(pDialog);
+    pDialog->OnXPadButtonDown(PAD_A);
+    ExpectSavedAs("Single\\000004.QuellmoorSave", u"Village 0:10");
 }
 
 } // namespace
