@@ -2,6 +2,7 @@
 
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/App/GamePause.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/SaveSlots.h"
@@ -123,6 +124,20 @@ void CPlayerProfileMenuHost::LoadSave(const char* szFile)
 int CPlayerProfileMenuHost::IsGameRunning()
 {
     return GetSession().m_bGameRunning;
+}
+
+int CPlayerProfileMenuHost::PauseForDialog()
+{
+    const SSession& session = GetSession();
+    if (!session.m_bGameRunning || session.m_bNetworkGame || GetPauseMode() != 0)
+        return 0;
+    SetPauseMode(1);
+    return 1;
+}
+
+void CPlayerProfileMenuHost::ResumeFromDialog()
+{
+    SetPauseMode(0);
 }
 
 void CPlayerProfileMenuHost::EndGameToMenu()

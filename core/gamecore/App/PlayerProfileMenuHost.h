@@ -23,6 +23,8 @@ public:
     void SaveGameAs(const char* szFile, const CSStringW& strTitle) override;
     void LoadSave(const char* szFile) override;
     int IsGameRunning() override;
+    int PauseForDialog() override;
+    void ResumeFromDialog() override;
     void EndGameToMenu() override;
 };
 

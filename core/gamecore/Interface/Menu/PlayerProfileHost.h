@@ -54,6 +54,10 @@ public:
     virtual void LoadSave(const char* /*szFile*/) {}
     // A game (not the menu scene) runs.
     virtual int IsGameRunning() { return 0; }
+    // Pauses a running game that is not paused yet; 1 when this call paused it.
+    virtual int PauseForDialog() { return 0; }
+    // Lets a game paused by PauseForDialog run again.
+    virtual void ResumeFromDialog() {}
     // Ends the running game (the hero is kept) and returns to the menu.
     virtual void EndGameToMenu() {}
 };

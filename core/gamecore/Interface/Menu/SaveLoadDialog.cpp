@@ -88,7 +88,10 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         OnInitDialog(nLParam);
         break;
     case DMSG_DESTROY:
+        // The game runs again before the save is written or the load starts.
         if (IPlayerProfileHost* pHost = GetPlayerProfileHost()) {
+            if (m_bPausedGame)
+                pHost->ResumeFromDialog();
             if (!m_strSaveFile.IsEmpty())
                 pHost->SaveGameAs(m_strSaveFile.GetText(), m_strSaveTitle);
             else if (!m_strLoadFile.IsEmpty())
@@ -159,6 +162,8 @@ void CSaveLoadDialog::OnInitDialog(int nParameter)
         if (auto* pCancel = dynamic_cast<CSDialogItem*>(GetDlgItem(ID_SAVE_LOAD_CANCEL)))
             pCancel->SetControlText(Translated("translateSaveLoadQuitGame"));
     FillList();
+    IPlayerProfileHost* pHost = GetPlayerProfileHost();
+    m_bPausedGame = pHost && pHost->PauseForDialog();
 }
 
 void CSaveLoadDialog::FillList()

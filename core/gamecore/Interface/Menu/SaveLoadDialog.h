@@ -81,6 +81,7 @@ private:
     bool IsDeletableLine(int nLine);
     bool IsGameRunning();
 
+    bool m_bPausedGame = false;
     int m_nDialogMode = SAVE_LOAD_MODE_SAVE;
     int m_nReturnDialog = -1;
     int m_nQuestion = SAVE_LOAD_NO_QUESTION;

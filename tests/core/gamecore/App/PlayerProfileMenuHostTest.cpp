@@ -2,8 +2,10 @@
 
 #include "ProfileFixture.h"
 #include "core/gamecore/App/GameLevelsTestSupport.h"
+#include "gamecore/App/GamePause.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/SaveSlots.h"
+#include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,20 @@ TEST_F(SaveDialogHostTest, SavesAreWrittenListedCheckedAndDeletedOnDisk)
     EXPECT_EQ(host.DeleteSaveFile(host.GetNewSaveFileName(3)), 0);
     host.ListSaveFiles(arrSaves);
     EXPECT_EQ(arrSaves.GetSize(), 3);
+}
+
+TEST_F(SaveDialogHostTest, TheDialogPausesOnlyAGameThatRunsUnpausedAndResumesIt)
+{
+    IPlayerProfileHost& host = PlayerProfileMenuHost();
+    GetSession().m_bGameRunning = 1;
+    EXPECT_EQ(host.PauseForDialog(), 1);
+    EXPECT_NE(GetPauseMode(), 0);
+    // Already paused: this dialog did not pause it and must not resume it.
+    EXPECT_EQ(host.PauseForDialog(), 0);
+    host.ResumeFromDialog();
+    EXPECT_EQ(GetPauseMode(), 0);
+    GetSession().m_bGameRunning = 0;
+    EXPECT_EQ(host.PauseForDialog(), 0);
 }
 
 } // namespace

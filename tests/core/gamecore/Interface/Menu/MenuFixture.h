@@ -65,10 +65,17 @@ public:
     void SaveGameAs(const char* szFile, const CSStringW& strTitle) override
     {
         m_arrSavedAs.emplace_back(szFile, std::u16string(strTitle.GetText()));
+        m_arrEvents.push_back("save");
     }
     void LoadSave(const char* szFile) override { m_arrLoadedSaves.push_back(szFile); }
     int IsGameRunning() override { return m_bGameRunning; }
     void EndGameToMenu() override { ++m_nGamesEnded; }
+    int PauseForDialog() override
+    {
+        m_arrEvents.push_back("pause");
+        return m_bGameRunning;
+    }
+    void ResumeFromDialog() override { m_arrEvents.push_back("resume"); }
 
     void AddProfile(const char* szFolder, const char16_t* szName)
     {
@@ -114,6 +121,8 @@ public:
     std::vector<std::string> m_arrDeletedSaves;
     std::vector<std::pair<std::string, std::u16string>> m_arrSavedAs;
     std::vector<std::string> m_arrLoadedSaves;
+    // Pauses, resumes and saves in the order asked.
+    std::vector<std::string> m_arrEvents;
 };
 
 class CMenuTest : public CToolkitTest {

@@ -164,6 +164,21 @@ TEST_F(SaveLoadDialogTest, ANewSaveTakesTheNextNumberAndIsWrittenWhenTheDialogCl
     }
 }
 
+TEST_F(SaveLoadDialogTest, ADialogThatPausedTheGameResumesItBeforeTheSaveIsWritten)
+{
+    for (const int bGameRunning : {0, 1}) {
+        SCOPED_TRACE(bGameRunning);
+        m_profileHost.m_bGameRunning = bGameRunning;
+        m_profileHost.m_arrEvents.clear();
+        CSaveLoadDialog* pDialog = Open(MODE_SAVE);
+        ASSERT_NE(pDialog, nullptr);
+        Press(pDialog, ID_SAVE_BUTTON);
+        const std::vector<std::string> arrExpected =
+            bGameRunning ? std::vector<std::string>{"pause", "resume", "save"} : std::vector<std::string>{"pause", "save"};
+        EXPECT_EQ(m_profileHost.m_arrEvents, arrExpected);
+    }
+}
+
 TEST_F(SaveLoadDialogTest, OverwritingAsksFirstAndOnlyYesOnTheSameLineSaves)
 {
     struct Case {
