@@ -2,7 +2,34 @@
 
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/App/GamePause.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/SaveSlots.h"
+#include "gamecore/Session/Session.h"
+
+namespace {
+
+// The saves of the folder whose names match the pattern, in the order the search finds them.
+void ListSavesMatching(const CSStringA& strFolder, const char* szPattern, CSArray<SSaveListEntry>& arrSaves)
+{
+    CSStringA strFile;
+    const int nSearch = CFileManager::FindFirst((strFolder + szPattern).GetText(), strFile);
+    if (nSearch < 0)
+        return;
+    do {
+        SSaveListEntry entry;
+        entry.m_strFile = strFile;
+        SSaveFileDetails details;
+        ReadSaveFileDetails(strFile.GetText(), entry.m_strTitle, details);
+        entry.m_nTime = uint64_t(details.m_nTime);
+        entry.m_nNumber = GetSaveSlotNumber(strFile.GetText());
+        arrSaves.Add(entry);
+    } while (CFileManager::FindNext(nSearch, strFile) == 0);
+    CFileManager::FindClose(nSearch);
+}
+
+} // namespace
 
 void CPlayerProfileMenuHost::EnumeratePlayerProfiles(CSArray<SPlayerProfileEntry>& arrProfiles)
 {
@@ -50,6 +77,72 @@ CSStringW CPlayerProfileMenuHost::GetUserFolder()
 int CPlayerProfileMenuHost::IsUserFolderMode()
 {
     return CFileManager::GetSavedGamesMode() != 0 ? 1 : 0;
+}
+
+void CPlayerProfileMenuHost::ListSaveFiles(CSArray<SSaveListEntry>& arrSaves)
+{
+    CSStringA strFolder = GetSaveFolder();
+    if (!strFolder.IsEmpty() && strFolder[strFolder.GetLength() - 1] != '\\')
+        strFolder += "\\";
+    arrSaves.RemoveAll();
+    ListSavesMatching(strFolder, "*.sav", arrSaves);
+    ListSavesMatching(strFolder, (CSStringA("*.") + SAVE_FILE_EXTENSION).GetText(), arrSaves);
+}
+
+CSStringA CPlayerProfileMenuHost::GetNewSaveFileName(int nNumber)
+{
+    return GetSaveFileName(nNumber);
+}
+
+CSStringW CPlayerProfileMenuHost::BuildNewSaveTitle()
+{
+    CSStringW strTitle;
+    BuildSaveTitle(strTitle);
+    return strTitle;
+}
+
+int CPlayerProfileMenuHost::CheckSaveFile(const char* szFile)
+{
+    return ::CheckSaveFile(szFile);
+}
+
+int CPlayerProfileMenuHost::DeleteSaveFile(const char* szFile)
+{
+    return ::DeleteSaveFile(szFile);
+}
+
+void CPlayerProfileMenuHost::SaveGameAs(const char* szFile, const CSStringW& strTitle)
+{
+    SaveGame(szFile, strTitle);
+}
+
+void CPlayerProfileMenuHost::LoadSave(const char* szFile)
+{
+    LoadGame(szFile, "BkgCampaignLoadProgress");
+}
+
+int CPlayerProfileMenuHost::IsGameRunning()
+{
+    return GetSession().m_bGameRunning;
+}
+
+int CPlayerProfileMenuHost::PauseForDialog()
+{
+    const SSession& session = GetSession();
+    if (!session.m_bGameRunning || session.m_bNetworkGame || GetPauseMode() != 0)
+        return 0;
+    SetPauseMode(1);
+    return 1;
+}
+
+void CPlayerProfileMenuHost::ResumeFromDialog()
+{
+    SetPauseMode(0);
+}
+
+void CPlayerProfileMenuHost::EndGameToMenu()
+{
+    EndCurrentGame(1, 1, 0);
 }
 
 CPlayerProfileMenuHost& PlayerProfileMenuHost()

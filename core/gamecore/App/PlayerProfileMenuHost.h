@@ -1,6 +1,7 @@
 #pragma once
-// The shell's answers to the player selection: the profiles of PlayerProfiles and the disk space
-// check of the saves. Installed with the other menu hosts at start-up. Main thread only.
+// The shell's answers to the player selection and the save and load dialog: the profiles of
+// PlayerProfiles, the disk space check and the saves of the current
+// profile. Installed with the other menu hosts at start-up. Main thread only.
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 
 class CPlayerProfileMenuHost final : public IPlayerProfileHost {
@@ -13,6 +14,18 @@ public:
     int CheckFreeDiskSpace(int nMegabytes) override;
     CSStringW GetUserFolder() override;
     int IsUserFolderMode() override;
+
+    void ListSaveFiles(CSArray<SSaveListEntry>& arrSaves) override;
+    CSStringA GetNewSaveFileName(int nNumber) override;
+    CSStringW BuildNewSaveTitle() override;
+    int CheckSaveFile(const char* szFile) override;
+    int DeleteSaveFile(const char* szFile) override;
+    void SaveGameAs(const char* szFile, const CSStringW& strTitle) override;
+    void LoadSave(const char* szFile) override;
+    int IsGameRunning() override;
+    int PauseForDialog() override;
+    void ResumeFromDialog() override;
+    void EndGameToMenu() override;
 };
 
 // The one host of the run.

@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -35,8 +36,8 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15621, "BkgMain", 0},
     {15622, "BkgMain", 0},
     {165, "BkgCampaignMenu", 0, CreateChooseCampaignDialog},
-    {15530, "BkgMainLoad", 0},
-    {15700, "BkgMainLoad", 0},
+    {MAIN_MENU_SAVE_LOAD, "BkgMainLoad", 0, CreateSaveLoadDialog},
+    {MAIN_MENU_SAVE_LOAD_PAD, "BkgMainLoad", 0, CreateSaveLoadDialog},
     {105, "BkgSelectPlayer", 0, CreateSelectPlayerDialog},
     {15520, "BkgOptions", 0},
     {15577, "BkgIntro", 0},

@@ -1,11 +1,13 @@
 #pragma once
 // What the player selection asks of the application shell: the profiles on disk, their creation,
-// loading and deletion, and the free room for them. One interface and one global pointer; the shell
+// loading and deletion, and the free room for them; and what the save and load dialog asks: the saves
+// of the current profile, their check and deletion, and the save or load it hands over. One interface and one global pointer; the shell
 // installs its host at start-up, tests their own. Without one the list is empty and nothing loads,
 // is created or deleted. Main thread only.
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Interface/Menu/SaveListOrder.h"
 
 // One profile found on disk.
 struct SPlayerProfileEntry {
@@ -32,6 +34,32 @@ public:
     virtual CSStringW GetUserFolder() = 0;
     // 1 when the file system keeps the player's files in the user's own folders.
     virtual int IsUserFolderMode() = 0;
+
+    // ---- the saves; without a shell none is listed, written, loaded or deleted ----
+
+    // Every save of the current profile's save folder, in the order found, with its title, time stamp
+    // and number.
+    virtual void ListSaveFiles(CSArray<SSaveListEntry>& /*arrSaves*/) {}
+    // The file a new save of that number is written to.
+    virtual CSStringA GetNewSaveFileName(int /*nNumber*/) { return CSStringA(); }
+    // The suggested title of a new save: the location or level name with the play time.
+    virtual CSStringW BuildNewSaveTitle() { return CSStringW(); }
+    // 0 loadable, 1 unreadable or of another version, 2 a file it needs is missing.
+    virtual int CheckSaveFile(const char* /*szFile*/) { return 1; }
+    // 1 when the save was deleted.
+    virtual int DeleteSaveFile(const char* /*szFile*/) { return 0; }
+    // Writes the running game to the file (a failure is reported by the shell).
+    virtual void SaveGameAs(const char* /*szFile*/, const CSStringW& /*strTitle*/) {}
+    // Starts loading the save (a failure is reported by the shell).
+    virtual void LoadSave(const char* /*szFile*/) {}
+    // A game (not the menu scene) runs.
+    virtual int IsGameRunning() { return 0; }
+    // Pauses a running game that is not paused yet; 1 when this call paused it.
+    virtual int PauseForDialog() { return 0; }
+    // Lets a game paused by PauseForDialog run again.
+    virtual void ResumeFromDialog() {}
+    // Ends the running game (the hero is kept) and returns to the menu.
+    virtual void EndGameToMenu() {}
 };
 
 IPlayerProfileHost* GetPlayerProfileHost();

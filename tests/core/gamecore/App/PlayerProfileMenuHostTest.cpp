@@ -1,10 +1,17 @@
 #include "gamecore/App/PlayerProfileMenuHost.h"
 
 #include "ProfileFixture.h"
+#include "core/gamecore/App/GameLevelsTestSupport.h"
+#include "gamecore/App/GamePause.h"
+#include "gamecore/App/SaveGameFile.h"
+#include "gamecore/App/SaveSlots.h"
+#include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace {
 
@@ -38,6 +45,64 @@ TEST_F(PlayerProfileMenuHostTest, DotNamesAreRefusedAndNothingAboveThePlayersFol
         EXPECT_EQ(host.CreatePlayerProfile(CSStringW(szName)), 0);
     EXPECT_EQ(host.DeletePlayerProfile("Players\\..\\UserInfo.usr"), 0);
     EXPECT_TRUE(std::filesystem::exists(Host("user/Players/Ann/UserInfo.usr")));
+}
+
+class SaveDialogHostTest : public CGameLevelsTest {
+protected:
+    void SetUp() override
+    {
+        CGameLevelsTest::SetUp();
+        StartOnWestLevel();
+    }
+};
+
+TEST_F(SaveDialogHostTest, SavesAreWrittenListedCheckedAndDeletedOnDisk)
+{
+    IPlayerProfileHost& host = PlayerProfileMenuHost();
+    host.SaveGameAs(host.GetNewSaveFileName(3), CSStringW(u"Third"));
+    host.SaveGameAs(host.GetNewSaveFileName(1), CSStringW(u"First"));
+    ASSERT_EQ(QuickSave(), 20000);
+    // An old-style name is listed too; damaged, it has no title and cannot be loaded.
+    host.SaveGameAs("Players\\Single\\old.sav", CSStringW(u"Old"));
+    std::ofstream(m_dir.Path() / "user" / "Players" / "Single" / "old.sav", std::ios::trunc) << "not a save";
+
+    CSArray<SSaveListEntry> arrSaves;
+    host.ListSaveFiles(arrSaves);
+    ASSERT_EQ(arrSaves.GetSize(), 4);
+    EXPECT_STREQ(arrSaves[0].m_strFile.GetText(), "Players\\Single\\old.sav");
+    EXPECT_TRUE(arrSaves[0].m_strTitle.IsEmpty());
+    EXPECT_EQ(arrSaves[0].m_nNumber, -1);
+    EXPECT_EQ(host.CheckSaveFile(arrSaves[0].m_strFile), SAVE_FILE_UNREADABLE);
+    std::map<int, std::u16string> titles;
+    for (const SSaveListEntry& entry : arrSaves) {
+        titles[entry.m_nNumber] = entry.m_strTitle.GetText();
+        if (entry.m_nNumber >= 0) {
+            EXPECT_GT(entry.m_nTime, 0u);
+            EXPECT_EQ(host.CheckSaveFile(entry.m_strFile), SAVE_FILE_LOADABLE);
+        }
+    }
+    EXPECT_EQ(titles[1], u"First");
+    EXPECT_EQ(titles[3], u"Third");
+    EXPECT_EQ(titles.count(20000), 1u);
+
+    EXPECT_EQ(host.DeleteSaveFile(host.GetNewSaveFileName(3)), 1);
+    EXPECT_EQ(host.DeleteSaveFile(host.GetNewSaveFileName(3)), 0);
+    host.ListSaveFiles(arrSaves);
+    EXPECT_EQ(arrSaves.GetSize(), 3);
+}
+
+TEST_F(SaveDialogHostTest, TheDialogPausesOnlyAGameThatRunsUnpausedAndResumesIt)
+{
+    IPlayerProfileHost& host = PlayerProfileMenuHost();
+    GetSession().m_bGameRunning = 1;
+    EXPECT_EQ(host.PauseForDialog(), 1);
+    EXPECT_NE(GetPauseMode(), 0);
+    // Already paused: this dialog did not pause it and must not resume it.
+    EXPECT_EQ(host.PauseForDialog(), 0);
+    host.ResumeFromDialog();
+    EXPECT_EQ(GetPauseMode(), 0);
+    GetSession().m_bGameRunning = 0;
+    EXPECT_EQ(host.PauseForDialog(), 0);
 }
 
 } // namespace

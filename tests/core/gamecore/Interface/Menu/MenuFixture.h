@@ -11,6 +11,7 @@
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/registry/RegistryStore.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,38 @@ public:
     int CheckFreeDiskSpace(int nMegabytes) override { return nMegabytes <= m_nFreeMegabytes; }
     CSStringW GetUserFolder() override { return CSStringW(u"C:\\Users\\Test\\"); }
     int IsUserFolderMode() override { return m_bUserFolderMode; }
+    void ListSaveFiles(CSArray<SSaveListEntry>& arrSaves) override
+    {
+        arrSaves.RemoveAll();
+        for (const SSaveListEntry& entry : m_arrSaves)
+            arrSaves.Add(entry);
+    }
+    CSStringA GetNewSaveFileName(int nNumber) override { return SaveFileName(nNumber); }
+    CSStringW BuildNewSaveTitle() override { return m_strNewSaveTitle; }
+    int CheckSaveFile(const char* szFile) override
+    {
+        m_arrChecked.push_back(szFile);
+        return m_nSaveCheck;
+    }
+    int DeleteSaveFile(const char* szFile) override
+    {
+        m_arrDeletedSaves.push_back(szFile);
+        return m_bDeleteSucceeds;
+    }
+    void SaveGameAs(const char* szFile, const CSStringW& strTitle) override
+    {
+        m_arrSavedAs.emplace_back(szFile, std::u16string(strTitle.GetText()));
+        m_arrEvents.push_back("save");
+    }
+    void LoadSave(const char* szFile) override { m_arrLoadedSaves.push_back(szFile); }
+    int IsGameRunning() override { return m_bGameRunning; }
+    void EndGameToMenu() override { ++m_nGamesEnded; }
+    int PauseForDialog() override
+    {
+        m_arrEvents.push_back("pause");
+        return m_bGameRunning;
+    }
+    void ResumeFromDialog() override { m_arrEvents.push_back("resume"); }
 
     void AddProfile(const char* szFolder, const char16_t* szName)
     {
@@ -50,6 +83,22 @@ public:
         entry.m_strPath = (std::string("Players\\") + szFolder + "\\UserInfo.usr").c_str();
         entry.m_strName = szName;
         m_arrProfiles.Add(entry);
+    }
+
+    static CSStringA SaveFileName(int nNumber)
+    {
+        char szName[64];
+        std::snprintf(szName, sizeof(szName), "Single\\%06d.QuellmoorSave", nNumber);
+        return CSStringA(szName);
+    }
+    void AddSave(int nNumber, uint64_t nTime, const char16_t* szTitle)
+    {
+        SSaveListEntry entry;
+        entry.m_strFile = SaveFileName(nNumber);
+        entry.m_strTitle = szTitle;
+        entry.m_nTime = nTime;
+        entry.m_nNumber = nNumber;
+        m_arrSaves.Add(entry);
     }
 
     CSArray<SPlayerProfileEntry> m_arrProfiles;
@@ -62,6 +111,18 @@ public:
     std::vector<std::string> m_arrLoaded;
     std::vector<std::u16string> m_arrCreated;
     std::vector<std::string> m_arrDeleted;
+
+    CSArray<SSaveListEntry> m_arrSaves;
+    CSStringW m_strNewSaveTitle = u"Village 0:10";
+    int m_nSaveCheck = 0;
+    int m_bGameRunning = 0;
+    int m_nGamesEnded = 0;
+    std::vector<std::string> m_arrChecked;
+    std::vector<std::string> m_arrDeletedSaves;
+    std::vector<std::pair<std::string, std::u16string>> m_arrSavedAs;
+    std::vector<std::string> m_arrLoadedSaves;
+    // Pauses, resumes and saves in the order asked.
+    std::vector<std::string> m_arrEvents;
 };
 
 class CMenuTest : public CToolkitTest {
