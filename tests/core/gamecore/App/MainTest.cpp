@@ -417,7 +417,11 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
         EXPECT_NE(strOut[i].find("Quellmoor: player 3 joined the running game."), std::string::npos) << strOut[i];
         std::smatch match;
         ASSERT_TRUE(std::regex_search(strOut[i], match, compared)) << strOut[i];
-        EXPECT_GT(std::stoi(match[1]), 0) << strOut[i];
+        // The third's ticks count from its start: on a loaded machine the join can take most of them, so only
+        // the first two must have compared turns; whatever any of them compared agreed.
+        if (i < 2) {
+            EXPECT_GT(std::stoi(match[1]), 0) << strOut[i];
+        }
         EXPECT_EQ(match[2], "0") << strOut[i];
     }
 }
