@@ -5,6 +5,8 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/Interface/Online/SelectCharacterDialog.h"
+#include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
@@ -18,6 +20,13 @@ template <class TDialog>
 CMainMenuDialog* CreateDialog()
 {
     return new TDialog;
+}
+
+// Every opening starts without an unanswered delete question.
+CMainMenuDialog* CreateSelectCharacterDialog()
+{
+    ResetDeleteCharacterAnswer();
+    return new CSelectCharacterDialog;
 }
 
 CSListBox* ServerList(CSDialog& dialog)
@@ -214,7 +223,7 @@ void RegisterOnlineMainMenuDialogs()
     RegisterMainMenuDialog("BkgZNServer", ZN_DIALOG_SELECT_SERVER, CreateDialog<CSelectZNHostDialog>, 0);
     RegisterMainMenuDialog("BkgZNLogin", ZN_DIALOG_LOGIN, CreateDialog<CZNLoginDialog>, 0);
     RegisterMainMenuDialog("BkgZNConnecting", ZN_DIALOG_CONNECTING, CreateDialog<CZNConnectingDialog>, 0);
-    RegisterMainMenuDialog("BkgSelectCharacter", ZN_DIALOG_SELECT_CHARACTER, nullptr, 0);
-    RegisterMainMenuDialog("BkgSelectTown", ZN_DIALOG_SELECT_TOWN, nullptr, 0);
+    RegisterMainMenuDialog("BkgSelectCharacter", ZN_DIALOG_SELECT_CHARACTER, CreateSelectCharacterDialog, 0);
+    RegisterMainMenuDialog("BkgSelectTown", ZN_DIALOG_SELECT_TOWN, CreateDialog<CSelectZNChannelLevelDialog>, 0);
     RegisterMainMenuDialog("BkgZNConnecting", ZN_DIALOG_JOINING_CHANNEL, CreateDialog<CZNConnectingToGameChannelDialog>, 0);
 }
