@@ -34,15 +34,6 @@ CSListBox* ServerList(CSDialog& dialog)
     return dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_SERVER_LIST));
 }
 
-// The selected line, -1 when none (an empty list may still hold a stale selection).
-int SelectedLine(const CSListBox* pList)
-{
-    if (!pList)
-        return -1;
-    const int nSelected = pList->GetCurSel();
-    return nSelected < pList->GetCount() ? nSelected : -1;
-}
-
 } // namespace
 
 CSStringW FormatServerLine(std::u16string_view name, std::u16string_view address)
@@ -131,7 +122,7 @@ void CSelectZNHostDialog::RemoveSelectedServer()
     const CZNConnection* pConnection = GetOnlineConnection();
     if (!pList || !pConnection)
         return;
-    const int nSelected = SelectedLine(pList);
+    const int nSelected = GetSelectedListLine(pList);
     if (nSelected < 0 || nSelected >= int(pConnection->GetServerList().size()))
         return;
     RemoveOnlineServer(nSelected);
@@ -140,7 +131,7 @@ void CSelectZNHostDialog::RemoveSelectedServer()
 
 int CSelectZNHostDialog::ConnectSelectedServer()
 {
-    const int nSelected = SelectedLine(ServerList(*this));
+    const int nSelected = GetSelectedListLine(ServerList(*this));
     if (nSelected < 0)
         return 0;
     ConnectToOnlineServer(nSelected);

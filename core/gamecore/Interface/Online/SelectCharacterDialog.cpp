@@ -80,16 +80,6 @@ CSListBox* CharacterList(CSDialog& dialog)
     return dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_CHARACTER_LIST));
 }
 
-// The list's selected line, -1 when none.
-int SelectedLine(CSDialog& dialog)
-{
-    const CSListBox* pList = CharacterList(dialog);
-    if (!pList)
-        return -1;
-    const int nSelected = pList->GetCurSel();
-    return nSelected >= 0 && nSelected < pList->GetCount() ? nSelected : -1;
-}
-
 // Sends a changed list; the flag is cleared even when there is no connection to send it over.
 void UploadIfModified()
 {
@@ -229,7 +219,7 @@ void CSelectCharacterDialog::FillList()
 
 int CSelectCharacterDialog::SelectedCharacterId()
 {
-    const int nLine = SelectedLine(*this);
+    const int nLine = GetSelectedListLine(CharacterList(*this));
     const SCharacterTable& table = GetCharacterTable();
     return nLine >= 0 && nLine < int(table.m_aCharacters.size()) ? table.m_aCharacters[size_t(nLine)].m_nCharacterId
                                                                    : -1;
@@ -314,7 +304,7 @@ void CSelectCharacterDialog::ApplyDeleteAnswer()
     const int nSelectedId = SelectedCharacterId();
     if (!CanDeleteCharacter(table, nSelectedId))
         return;
-    const int nLine = SelectedLine(*this);
+    const int nLine = GetSelectedListLine(CharacterList(*this));
     table.RemoveCharacter(nSelectedId);
     CharacterList(*this)->DeleteLine(nLine);
     UpdateButtons();

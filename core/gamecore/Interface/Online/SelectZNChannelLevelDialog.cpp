@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceTextures.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
@@ -276,7 +277,7 @@ int CSelectZNChannelLevelDialog::Join()
     CSListBox* pList = ChannelList(*this);
     if (!pList || !pList->IsVisible() || (pList->GetStateWord() & CTRL_DISABLED))
         return 0;
-    const int nLine = pList->GetCurSel();
+    const int nLine = GetSelectedListLine(pList);
     if (nLine < 0 || nLine >= int(m_channels.size()) || m_nSelectedTown < 0 ||
         !m_towns.towns[size_t(m_nSelectedTown)].bAvailable)
         return 0;
