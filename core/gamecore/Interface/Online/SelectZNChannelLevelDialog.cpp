@@ -14,8 +14,6 @@
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
 #include "gamecore/network/Online/ZNText.h"
-#include "gamecore/ZarnoC/CampaignScriptObject.h"
-#include "gamecore/ZarnoC/ScriptArrays.h"
 
 #include <array>
 #include <cmath>
@@ -35,16 +33,6 @@ std::u16string& PendingChannel()
     return s_channel;
 }
 
-std::string Narrow(const CScriptStringArray& array, int nIndex)
-{
-    return nIndex < array.GetSize() ? std::string(array[nIndex].GetText()) : std::string();
-}
-
-int IntAt(const CScriptIntArray& array, int nIndex)
-{
-    return nIndex < array.GetSize() ? array[nIndex] : 0;
-}
-
 CSListBox* ChannelList(CSDialog& dialog)
 {
     return dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_CHANNEL_LIST));
@@ -60,32 +48,6 @@ std::u16string FormatChannelLine(const std::u16string& levelText, const std::arr
 }
 
 } // namespace
-
-SNetworkTowns LoadNetworkTowns()
-{
-    CScriptStringArray names, addresses, data;
-    CScriptStringWArray displayNames;
-    CScriptIntArray templates, positions, available;
-    CScriptStringArray* apStrings[3] = {&names, &addresses, &data};
-    CScriptIntArray* apInts[3] = {&templates, &positions, &available};
-    CSStringA strMap;
-    LoadNetworkTownsScript(strMap, apStrings, &displayNames, apInts);
-    SNetworkTowns result;
-    result.strMapTexture = strMap.GetText();
-    for (int i = 0; i < names.GetSize(); ++i) {
-        SNetworkTown town;
-        town.strName = names[i].GetText();
-        town.strAddress = Narrow(addresses, i);
-        town.strData = Narrow(data, i);
-        if (i < displayNames.GetSize())
-            town.displayName = displayNames[i].GetText();
-        town.nTemplateIndex = IntAt(templates, i);
-        town.nMapPosition = static_cast<uint32_t>(IntAt(positions, i));
-        town.bAvailable = IntAt(available, i);
-        result.towns.push_back(std::move(town));
-    }
-    return result;
-}
 
 void SetNetworkTownsLoader(NetworkTownsLoader pfnLoad)
 {
@@ -159,7 +121,7 @@ int CSelectZNChannelLevelDialog::WindowProc(int nMessage, int nWParam, int nLPar
 void CSelectZNChannelLevelDialog::OnCreate()
 {
     const NetworkTownsLoader pfnLoad = TownsLoader();
-    m_towns = pfnLoad ? pfnLoad() : LoadNetworkTowns();
+    m_towns = pfnLoad ? pfnLoad() : SNetworkTowns();
     const std::u16string given = std::move(PendingChannel());
     PendingChannel().clear();
     if (!GetDlgItem(ID_ZN_TOWN_MAP))

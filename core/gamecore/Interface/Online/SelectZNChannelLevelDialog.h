@@ -35,9 +35,8 @@ struct SNetworkTowns {
     std::vector<SNetworkTown> towns;
 };
 
-// The towns script's answer (nothing when the script is missing).
-SNetworkTowns LoadNetworkTowns();
-// What the town selection reads its towns from (null: the towns script).
+// What the town selection reads its towns from: the game data's towns script, which the shell installs
+// (the interface cannot reach the script runtime). Null: no towns.
 using NetworkTownsLoader = SNetworkTowns (*)();
 void SetNetworkTownsLoader(NetworkTownsLoader pfnLoad);
 

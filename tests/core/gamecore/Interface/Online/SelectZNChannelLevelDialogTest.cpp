@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 
@@ -59,7 +60,7 @@ protected:
         writer.Control("PUSHBUTTON", true, "Join", "IDC_JOIN", 220, 200, 60, 20);
         writer.Control("PUSHBUTTON", true, "Back", "IDC_BACK", 300, 200, 60, 20);
         writer.EndDialog();
-        WritePlainDialogs(writer, {{"IDD_CHARACTERS", ZN_DIALOG_SELECT_CHARACTER}});
+        WritePlainDialogs(writer, {{"IDD_CHARACTERS", ZN_DIALOG_SELECT_CHARACTER}, {"IDD_SERVERS", ZN_DIALOG_SELECT_SERVER}});
         LoadTemplates(writer);
     }
     void TearDown() override
@@ -70,12 +71,33 @@ protected:
         TestTowns() = SNetworkTowns();
         COnlineDialogTest::TearDown();
     }
+    CFakeNetStream::SLog m_log;
+    CFakeNetStream* m_pStream = nullptr;
     CSelectZNChannelLevelDialog* Open()
     {
         auto* pDialog = dynamic_cast<CSelectZNChannelLevelDialog*>(ShowMainMenuDialog(ZN_DIALOG_SELECT_TOWN, 0));
         EXPECT_NE(pDialog, nullptr);
         return pDialog;
     }
+    static CSListBox& Channels(CSDialog& dialog) { return *dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_CHANNEL_LIST)); }
+    // The game's connection, logged in over a stream the test feeds.
+    void ConnectFake()
+    {
+        ConnectOnline();
+        CZNConnection& connection = *GetOnlineConnection();
+        connection.SetStreamFactory([this](INetStreamEvents* pEvents) {
+            auto stream = std::make_unique<CFakeNetStream>(pEvents, m_log);
+            m_pStream = stream.get();
+            return stream;
+        });
+        connection.Initialize({}, {}, "English");
+        connection.Connect(u"localhost", 17171, u"Ann", u"pw");
+        m_pStream->Connected();
+        m_pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({0, "welcome"})));
+        m_pStream->Deliver(ZnFrameMessage(ZnEncodeLoginReply(SZnLoginReply())));
+    }
+    // The service announces a game channel.
+    void AddChannel(const std::string& strName) { m_pStream->DeliverLine("$gamechannel \"" + strName + "\" \"1\" \"2\" \"3\" \"4\""); }
     static CSDialogItem* Item(CSDialog& dialog, int nId) { return dynamic_cast<CSDialogItem*>(dialog.GetDlgItem(nId)); }
 };
 
@@ -166,4 +188,45 @@ TEST_F(SelectZNChannelLevelDialogTest, WithoutTownsOrMapTheDialogStillGoesBack)
     pDialog->WindowProc(DMSG_COMMAND, ID_ZN_BACK, 0);
     EXPECT_EQ(FindMainMenuDialog(ZN_DIALOG_SELECT_CHARACTER) >= 0, true);
     EXPECT_EQ(GetCurrentMainMenuDialog()->GetDialogType(), DIALOG_KIND_SELECT_CHARACTER);
+}
+
+TEST_F(SelectZNChannelLevelDialogTest, ChannelsOfTheSelectedTownAreListedAsTheyArriveAndTheGivenOneIsSelectedOnce)
+{
+    TestTowns().towns = {Town("Harbour", 4, 0, 1), Town("Closed", 4, 0, 0)};
+    ConnectFake();
+    AddChannel("harbour#translateFirst");
+    AddChannel("Closed#translateOnly");
+    SetZNTownDialogChannel(u"Harbour#translateSecond");
+    CSelectZNChannelLevelDialog* pDialog = Open();
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(GetOnlineConnection()->GetListenerCount(), 1u);
+    ASSERT_EQ(pDialog->GetSelectedTown(), 0);
+    ASSERT_EQ(Channels(*pDialog).GetCount(), 1);
+    EXPECT_EQ(GetSelectedListLine(&Channels(*pDialog)), -1);
+
+    // A channel of another town is not listed; the given one is selected when it arrives, a second line of
+    // that name is not selected again.
+    AddChannel("Closed#translateLater");
+    AddChannel("Harbour#translateSecond");
+    ASSERT_EQ(Channels(*pDialog).GetCount(), 2);
+    EXPECT_EQ(GetSelectedListLine(&Channels(*pDialog)), 1);
+    Channels(*pDialog).SetCurSel(0, 1);
+    AddChannel("Harbour#translateSecond");
+    EXPECT_EQ(GetSelectedListLine(&Channels(*pDialog)), 0);
+
+    // The unavailable town lists its channels but cannot be joined.
+    pDialog->WindowProc(DMSG_COMMAND, ID_ZN_TOWN_BUTTON_FIRST + 1, 0);
+    ASSERT_EQ(Channels(*pDialog).GetCount(), 2);
+    Channels(*pDialog).SetCurSel(0, 1);
+    pDialog->WindowProc(DMSG_COMMAND, ID_ZN_JOIN_CHANNEL, 0);
+    ASSERT_EQ(GetCurrentMainMenuDialog(), pDialog);
+
+    // Joining an available town's channel closes the menu.
+    pDialog->WindowProc(DMSG_COMMAND, ID_ZN_TOWN_BUTTON_FIRST, 0);
+    Channels(*pDialog).SetCurSel(0, 1);
+    EXPECT_EQ(pDialog->WindowProc(IMSG_LBUTTONDBLCLK, ID_ZN_CHANNEL_LIST, 0), 1);
+    EXPECT_EQ(GetCurrentMainMenuDialog(), nullptr);
+    EXPECT_EQ(GetOnlineConnection()->GetListenerCount(), 0u) << "the dialog left the connection";
+    EXPECT_EQ(m_pStream->SentLines(0).back(), "/requestjoingamechannel \"harbour#translateFirst\"");
+    EXPECT_EQ(m_side.screens.back(), ZN_DIALOG_JOINING_CHANNEL);
 }
