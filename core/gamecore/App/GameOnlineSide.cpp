@@ -21,6 +21,7 @@
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
+#include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkSessionAddress.h"
@@ -145,6 +146,8 @@ void CGameOnlineSide::ShowScreen(int nScreen, std::u16string_view parameter)
     }
     if (nScreen == ONLINE_SCREEN_LOGIN)
         SetZNLoginDialogName(parameter);
+    if (nScreen == ONLINE_SCREEN_SELECT_TOWN)
+        SetZNTownDialogChannel(parameter);
     GetUserInterface().ShowMainMenuDialog(nScreen, 0);
 }
 

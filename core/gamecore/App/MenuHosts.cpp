@@ -10,9 +10,12 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
+#include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/ZarnoC/CampaignScriptObject.h"
+#include "gamecore/ZarnoC/ScriptArrays.h"
 
 int CMainMenuShellHost::IsSceneOrGameRunning()
 {
@@ -98,6 +101,47 @@ void CMessageBoxShellHost::SetMousePosition(int x, int y)
     CMouseKbd::SetMousePosition(x, y);
 }
 
+namespace {
+
+std::string Narrow(const CScriptStringArray& array, int nIndex)
+{
+    return nIndex < array.GetSize() ? std::string(array[nIndex].GetText()) : std::string();
+}
+
+int IntAt(const CScriptIntArray& array, int nIndex)
+{
+    return nIndex < array.GetSize() ? array[nIndex] : 0;
+}
+
+// The towns script's answer, town by town (nothing when the script is missing).
+SNetworkTowns LoadNetworkTowns()
+{
+    CScriptStringArray names, addresses, data;
+    CScriptStringWArray displayNames;
+    CScriptIntArray templates, positions, available;
+    CScriptStringArray* apStrings[3] = {&names, &addresses, &data};
+    CScriptIntArray* apInts[3] = {&templates, &positions, &available};
+    CSStringA strMap;
+    LoadNetworkTownsScript(strMap, apStrings, &displayNames, apInts);
+    SNetworkTowns result;
+    result.strMapTexture = strMap.GetText();
+    for (int i = 0; i < names.GetSize(); ++i) {
+        SNetworkTown town;
+        town.strName = names[i].GetText();
+        town.strAddress = Narrow(addresses, i);
+        town.strData = Narrow(data, i);
+        if (i < displayNames.GetSize())
+            town.displayName = displayNames[i].GetText();
+        town.nTemplateIndex = IntAt(templates, i);
+        town.nMapPosition = static_cast<uint32_t>(IntAt(positions, i));
+        town.bAvailable = IntAt(available, i);
+        result.towns.push_back(std::move(town));
+    }
+    return result;
+}
+
+} // namespace
+
 void InstallMenuHosts(bool bInstall)
 {
     static CMainMenuShellHost s_menuHost;
@@ -106,4 +150,5 @@ void InstallMenuHosts(bool bInstall)
     SetMessageBoxHost(bInstall ? &s_boxHost : nullptr);
     SetPlayerProfileHost(bInstall ? &PlayerProfileMenuHost() : nullptr);
     SetMainMenuRowsRegistrar(bInstall ? RegisterOnlineMainMenuDialogs : nullptr);
+    SetNetworkTownsLoader(bInstall ? LoadNetworkTowns : nullptr);
 }

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Online/FormFields.h"
 
+#include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Controls/ScrollableItem.h"
 
 #include <algorithm>
@@ -42,4 +43,12 @@ void MoveFocusInOrder(CSDialog& dialog, std::span<const int> order)
     const int nNext = at + 1 == order.end() ? order.front() : *(at + 1);
     if (CInterfaceItem* pNext = dialog.GetDlgItem(nNext))
         dialog.SetFocus(pNext, 0);
+}
+
+int GetSelectedListLine(const CSListBox* pList)
+{
+    if (!pList)
+        return -1;
+    const int nSelected = pList->GetCurSel();
+    return nSelected >= 0 && nSelected < pList->GetCount() ? nSelected : -1;
 }

@@ -12,6 +12,11 @@
 // The virtual key a released Tab reports.
 constexpr int VK_TAB = 9;
 
+class CSListBox;
+
+// The selected line of a list, -1 when none or without a list (an emptied list may still hold a stale
+// selection).
+int GetSelectedListLine(const CSListBox* pList);
 // A control of the form, null when the template has none of that id.
 CSDialogItem* FindFormControl(CSDialog& dialog, int nId);
 // The text of a field (empty without one), and a new text for it (skipped without one).

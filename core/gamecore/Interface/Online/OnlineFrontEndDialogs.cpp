@@ -5,6 +5,8 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/Interface/Online/SelectCharacterDialog.h"
+#include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
@@ -20,18 +22,16 @@ CMainMenuDialog* CreateDialog()
     return new TDialog;
 }
 
+// Every opening starts without an unanswered delete question.
+CMainMenuDialog* CreateSelectCharacterDialog()
+{
+    ResetDeleteCharacterAnswer();
+    return new CSelectCharacterDialog;
+}
+
 CSListBox* ServerList(CSDialog& dialog)
 {
     return dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_SERVER_LIST));
-}
-
-// The selected line, -1 when none (an empty list may still hold a stale selection).
-int SelectedLine(const CSListBox* pList)
-{
-    if (!pList)
-        return -1;
-    const int nSelected = pList->GetCurSel();
-    return nSelected < pList->GetCount() ? nSelected : -1;
 }
 
 } // namespace
@@ -122,7 +122,7 @@ void CSelectZNHostDialog::RemoveSelectedServer()
     const CZNConnection* pConnection = GetOnlineConnection();
     if (!pList || !pConnection)
         return;
-    const int nSelected = SelectedLine(pList);
+    const int nSelected = GetSelectedListLine(pList);
     if (nSelected < 0 || nSelected >= int(pConnection->GetServerList().size()))
         return;
     RemoveOnlineServer(nSelected);
@@ -131,7 +131,7 @@ void CSelectZNHostDialog::RemoveSelectedServer()
 
 int CSelectZNHostDialog::ConnectSelectedServer()
 {
-    const int nSelected = SelectedLine(ServerList(*this));
+    const int nSelected = GetSelectedListLine(ServerList(*this));
     if (nSelected < 0)
         return 0;
     ConnectToOnlineServer(nSelected);
@@ -214,7 +214,7 @@ void RegisterOnlineMainMenuDialogs()
     RegisterMainMenuDialog("BkgZNServer", ZN_DIALOG_SELECT_SERVER, CreateDialog<CSelectZNHostDialog>, 0);
     RegisterMainMenuDialog("BkgZNLogin", ZN_DIALOG_LOGIN, CreateDialog<CZNLoginDialog>, 0);
     RegisterMainMenuDialog("BkgZNConnecting", ZN_DIALOG_CONNECTING, CreateDialog<CZNConnectingDialog>, 0);
-    RegisterMainMenuDialog("BkgSelectCharacter", ZN_DIALOG_SELECT_CHARACTER, nullptr, 0);
-    RegisterMainMenuDialog("BkgSelectTown", ZN_DIALOG_SELECT_TOWN, nullptr, 0);
+    RegisterMainMenuDialog("BkgSelectCharacter", ZN_DIALOG_SELECT_CHARACTER, CreateSelectCharacterDialog, 0);
+    RegisterMainMenuDialog("BkgSelectTown", ZN_DIALOG_SELECT_TOWN, CreateDialog<CSelectZNChannelLevelDialog>, 0);
     RegisterMainMenuDialog("BkgZNConnecting", ZN_DIALOG_JOINING_CHANNEL, CreateDialog<CZNConnectingToGameChannelDialog>, 0);
 }

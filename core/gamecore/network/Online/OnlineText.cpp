@@ -7,6 +7,19 @@
 
 #include <vector>
 
+namespace {
+
+std::u16string FormatOnlineArgs(const char16_t* szFormat, const SFormatArg* pArgs, int nArgs)
+{
+    const int nLength = StrFormatChecked(static_cast<char16_t*>(nullptr), 0, szFormat, pArgs, nArgs);
+    std::u16string out(static_cast<size_t>(nLength) + 1, u'\0');
+    StrFormatChecked(out.data(), nLength + 1, szFormat, pArgs, nArgs);
+    out.resize(static_cast<size_t>(nLength));
+    return out;
+}
+
+} // namespace
+
 std::u16string TranslateOnline(const char* szKey)
 {
     CSStringW strText;
@@ -16,17 +29,17 @@ std::u16string TranslateOnline(const char* szKey)
 
 std::u16string TranslateOnlineFormat(const char* szKey, std::initializer_list<std::u16string_view> args)
 {
-    std::u16string strFormat = TranslateOnline(szKey);
+    const std::u16string strFormat = TranslateOnline(szKey);
     std::vector<std::u16string> texts(args.begin(), args.end()); // terminated copies
     std::vector<SFormatArg> formatArgs;
     for (const std::u16string& text : texts)
         formatArgs.push_back(SFormatArg::TextW(text.c_str()));
-    const int nArgs = static_cast<int>(formatArgs.size());
-    int nLength = StrFormatChecked(static_cast<char16_t*>(nullptr), 0, strFormat.c_str(), formatArgs.data(), nArgs);
-    std::u16string out(static_cast<size_t>(nLength) + 1, u'\0');
-    StrFormatChecked(out.data(), nLength + 1, strFormat.c_str(), formatArgs.data(), nArgs);
-    out.resize(static_cast<size_t>(nLength));
-    return out;
+    return FormatOnlineArgs(strFormat.c_str(), formatArgs.data(), static_cast<int>(formatArgs.size()));
+}
+
+std::u16string FormatOnlineText(const char16_t* szFormat, std::initializer_list<SFormatArg> args)
+{
+    return FormatOnlineArgs(szFormat, args.begin(), static_cast<int>(args.size()));
 }
 
 std::u16string TranslateOnlineKey(const char* szKey)

@@ -71,6 +71,10 @@ struct CZNGameInfo {
 constexpr int ZN_CHAT_CHANNEL_NONE = -1;
 constexpr int ZN_CHAT_CHANNEL_GUILD = -2;
 
+// Whether a game channel belongs to a town: the part of its name before the first "#" is the town's
+// name, without regard to case.
+bool MatchGameChannelBaseName(std::u16string_view channel, std::u16string_view baseName);
+
 class CZNConnection : public CZNClient, public IOnlineService {
 public:
     CZNConnection();

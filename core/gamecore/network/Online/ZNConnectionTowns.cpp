@@ -105,14 +105,17 @@ void CZNConnection::ClearGameChannelUsers()
 std::vector<int> CZNConnection::GetGameChannelLevels(std::u16string_view baseName) const
 {
     std::vector<int> levels;
-    for (size_t i = 0; i < m_gameChannels.size(); ++i) {
-        std::u16string_view name = m_gameChannels[i].strName;
-        std::u16string_view base = name.substr(0, name.find(u'#'));
-        if (base.size() == baseName.size() &&
-            WStrNICmp(std::u16string(base).c_str(), std::u16string(baseName).c_str(), static_cast<int>(base.size())) == 0)
+    for (size_t i = 0; i < m_gameChannels.size(); ++i)
+        if (MatchGameChannelBaseName(m_gameChannels[i].strName, baseName))
             levels.push_back(static_cast<int>(i));
-    }
     return levels;
+}
+
+bool MatchGameChannelBaseName(std::u16string_view channel, std::u16string_view baseName)
+{
+    std::u16string_view base = channel.substr(0, channel.find(u'#'));
+    return base.size() == baseName.size() &&
+           WStrNICmp(std::u16string(base).c_str(), std::u16string(baseName).c_str(), static_cast<int>(base.size())) == 0;
 }
 
 bool CZNConnection::GetGameChannelLevelInfo(int nIndex, std::u16string& levelText, std::array<int32_t, 4>& values) const

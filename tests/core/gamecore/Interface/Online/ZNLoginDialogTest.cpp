@@ -212,7 +212,7 @@ TEST_F(ZNLoginDialogTest, ARefusedLoginLeadsThroughANewAccountToTheCharacterSele
     ASSERT_TRUE(PumpUntil([&] { return GetOnlineConnection()->HasPlayerData(); }));
     pWaiting->WindowProc(DMSG_TIMER, 0, 0);
     ASSERT_NE(GetCurrentMainMenuDialog(), nullptr);
-    EXPECT_EQ(GetCurrentMainMenuDialog()->GetDialogType(), 0); // the character selection's plain stand-in
+    EXPECT_EQ(GetCurrentMainMenuDialog()->GetDialogType(), DIALOG_KIND_SELECT_CHARACTER);
 
     // A new connection logs in with the remembered account; a wrong password is refused again.
     m_side.screens.clear();
