@@ -442,8 +442,7 @@ void CInGameInterface::UpdateScreenDisplay()
     values.m_nTargetMaximum = m_state.m_anHudValues[2];
     m_pScreenDisplay->RefreshHud(values);
     const uint32_t nNow = GetCurrentInterfaceTime();
-    for (const int nLine : {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3})
-        m_pScreenDisplay->SetItemText(nLine, m_state.m_lines.GetShown(nLine), true, nNow);
+    m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
     m_pScreenDisplay->Tick(nNow);
 }

@@ -142,6 +142,13 @@ int CScreenDisplayDialog::SetItemText(int nId, const CSStringW& strText, bool bF
     return pItem->GetTextHeight();
 }
 
+void CScreenDisplayDialog::ShowLines(const CScreenDisplayLines& lines, uint32_t nNow)
+{
+    for (const int nId : LINE_ITEMS)
+        if (lines.GetShown(nId) != m_arrTexts[nId - SCREEN_ITEM_LINE1])
+            SetItemText(nId, lines.GetShown(nId), true, nNow);
+}
+
 void CScreenDisplayDialog::SetHudText(const CSStringW& strText, uint32_t nNow)
 {
     auto* pItem = dynamic_cast<CSDialogItem*>(GetDlgItem(SCREEN_ITEM_HUD_TEXT));

@@ -144,6 +144,25 @@ TEST_F(ScreenDisplayDialogTest, LinesFadeInAndOutOverTheirDurations)
     }
 }
 
+TEST_F(ScreenDisplayDialogTest, FeedingTheLineRecordEveryTickLetsItsFadesRun)
+{
+    CScreenDisplayLines lines;
+    lines.SetLine(2, false, W("Words"), -1, false);
+    for (uint32_t t = 100; t < 115; ++t) {
+        m_pDialog->ShowLines(lines, t);
+        m_pDialog->Tick(t);
+    }
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetAlpha(), 14 * 255 / 30) << "the fade-in went on";
+    EXPECT_TRUE(Item(SCREEN_ITEM_LINE1)->GetControlText().IsEmpty());
+
+    lines.SetLine(2, false, CSStringW(), -1, false);
+    for (uint32_t t = 200; t <= 230; ++t) {
+        m_pDialog->ShowLines(lines, t);
+        m_pDialog->Tick(t);
+        EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetControlText().IsEmpty(), t == 230) << t;
+    }
+}
+
 TEST_F(ScreenDisplayDialogTest, AnEmptyTextWithoutFadeClearsAtOnce)
 {
     m_pDialog->SetItemText(SCREEN_ITEM_LINE2, W("Words"), false, 0);
