@@ -306,7 +306,7 @@ void CInGameInterface::ShowMessage(const char* szKey)
 
 void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText)
 {
-    m_messages.Add(strText, GetCurrentInterfaceTime());
+    m_messages.Add(WrapScreenMessage(strText), GetCurrentInterfaceTime());
 }
 
 void CInGameInterface::PauseHandling()

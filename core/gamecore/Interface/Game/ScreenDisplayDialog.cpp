@@ -59,6 +59,26 @@ CSStringW ScreenItemText(const CSStringW& strText, int nWidthUnits)
     return strText.Replace(u"\n", u"<br>");
 }
 
+CSStringW WrapScreenMessage(const CSStringW& strText)
+{
+    const int nMaxWidth = GetInterfaceScreenRect().Width() * 2 / 3;
+    // Without a screen or a font (no interface set loaded) there is nothing to measure by.
+    if (nMaxWidth <= 0 || !GetItemFont(ScreenTextTemplate(), 0))
+        return strText;
+    CSStringW strOut;
+    int nStart = 0;
+    while (nStart <= strText.GetLength()) {
+        int nEnd = strText.FindChar(u'\n', nStart);
+        if (nEnd < 0)
+            nEnd = strText.GetLength();
+        CSStringW strLine = strText.Mid(nStart, nEnd - nStart);
+        WrapTextToWidth(strLine, nMaxWidth, ScreenTextTemplate());
+        strOut = nStart == 0 ? strLine : strOut + u"\n" + strLine;
+        nStart = nEnd + 1;
+    }
+    return strOut;
+}
+
 void CScreenDisplayDialog::RefreshHud(const SHudValues& values)
 {
     if (m_bShownOnce && m_shown == values)

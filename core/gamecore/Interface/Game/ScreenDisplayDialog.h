@@ -22,6 +22,10 @@ constexpr int SCREEN_MAX_MESSAGE_LINES = 10;
 // "<p/>" has its newlines as "<br>".
 CSStringW ScreenItemText(const CSStringW& strText, int nWidthUnits);
 
+// The message text broken at its newlines and wherever a line of the screen text's font would be wider
+// than two thirds of the screen, so that each line of the result is one message line.
+CSStringW WrapScreenMessage(const CSStringW& strText);
+
 class CScreenDisplayDialog : public CSDialog {
 public:
     int GetDialogType() override { return DIALOG_TYPE_SCREEN_DISPLAY; }

@@ -64,6 +64,18 @@ TEST(ScreenItemTextTest, PlainTextsGetAParagraphOfTheWidthAndMarkupKeepsItsOwn)
         EXPECT_EQ(ScreenItemText(W(c.szText), 600), W(c.szExpected)) << c.szText;
 }
 
+TEST_F(ScreenDisplayDialogTest, AMessageWiderThanTwoThirdsOfTheScreenBecomesSeveralLinesInOrder)
+{
+    // Letters are 10 pixels, a blank 4: 62 letters and a blank fit in 682 pixels, 70 do not.
+    const std::string strWord(30, 'a'), strLong(70, 'b');
+    CScreenMessages messages;
+    messages.Add(WrapScreenMessage(W((strWord + " " + strWord + " " + strWord + "\nshort\n" + strLong).c_str())), 0);
+    EXPECT_EQ(messages.GetLines(), (std::vector<CSStringW>{W((strWord + " " + strWord).c_str()), W(strWord.c_str()),
+                                                           W("short"), W(strLong.c_str())}))
+        << "a word wider than the limit keeps a line of its own";
+    EXPECT_EQ(WrapScreenMessage(W("fits")), W("fits"));
+}
+
 TEST_F(ScreenDisplayDialogTest, EleventhMessagePushesTheFirstOutAndOlderLinesClimbOneLineEach)
 {
     CScreenMessages messages;
