@@ -78,7 +78,7 @@ int CStaticEx::Create(CItemTemplate* pTemplate, int nId, uint32_t nStyle, const 
 
 int CStaticEx::PulseBrightness(int nElapsed)
 {
-    const int t = nElapsed % PULSE_PERIOD;
+    const int t = nElapsed % GLYPH_PULSE_PERIOD;
     const int c = int(255.0 - (std::sin(2.0 * t * PULSE_STEP) + 1.0) * 31.875);
     return std::min(c, 255);
 }

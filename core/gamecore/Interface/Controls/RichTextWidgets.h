@@ -12,7 +12,7 @@
 
 // Interface clock counts of one blink toggle, of the pulse period, and the toggles of one blink.
 constexpr uint32_t BLINK_TOGGLE_TIME = 10;
-constexpr int PULSE_PERIOD = 30;
+constexpr int GLYPH_PULSE_PERIOD = 30;
 constexpr int BLINK_TOGGLES = 6;
 constexpr uint32_t BLINK_GREY = 0xFF808080;
 // Credits scroll speed in pixels per millisecond.
@@ -26,6 +26,7 @@ public:
     int Create(CItemTemplate* pTemplate, int nId, uint32_t nStyle, const CSStringW& strCaption,
                const SInterfaceRect& rect, CSDialog* pParent);
     void SetAlpha(int nAlpha);
+    int GetAlpha() const { return m_nAlpha; }
     void SetPulsing(int bPulsing) { m_bPulsing = bPulsing; }
     void SetMouseActive(int bActive, int nMoveAnswer)
     {

@@ -306,7 +306,7 @@ void CInGameInterface::ShowMessage(const char* szKey)
 
 void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText)
 {
-    m_messages.Add(strText, GetCurrentInterfaceTime());
+    m_messages.Add(WrapScreenMessage(strText), GetCurrentInterfaceTime());
 }
 
 void CInGameInterface::PauseHandling()
@@ -404,10 +404,13 @@ void CInGameInterface::DrawHud() const
         if (m_hero.m_nMaxMagicPoints > 0)
             y = DrawHudLine(Bar("MP", m_hero.m_nMagicPoints, m_hero.m_nMaxMagicPoints).c_str(), HUD_MARGIN, y, false);
     }
-    for (const CSStringW& strLine : m_messages.GetLines())
-        y = DrawHudText(strLine, HUD_MARGIN, y, false);
     const int x = m_nScreenWidth / 2;
     DrawHudText(m_strPauseText, x, HUD_MARGIN, true);
+    // The screen display shows the lines and messages as its own items.
+    if (m_pScreenDisplay)
+        return;
+    for (const CSStringW& strLine : m_messages.GetLines())
+        y = DrawHudText(strLine, HUD_MARGIN, y, false);
     const CScreenDisplayLines& lines = m_state.m_lines;
     const int yLine2 = DrawHudText(lines.GetShown(SCREEN_ITEM_LINE1), x, m_nScreenHeight / 6, true);
     DrawHudText(lines.GetShown(SCREEN_ITEM_LINE2), x, yLine2, true);
@@ -438,6 +441,10 @@ void CInGameInterface::UpdateScreenDisplay()
     values.m_nTargetSecond = m_state.m_anHudValues[1];
     values.m_nTargetMaximum = m_state.m_anHudValues[2];
     m_pScreenDisplay->RefreshHud(values);
+    const uint32_t nNow = GetCurrentInterfaceTime();
+    m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
+    m_pScreenDisplay->ShowMessages(m_messages.GetLines());
+    m_pScreenDisplay->Tick(nNow);
 }
 
 void CInGameInterface::CloseScreenDisplay()

@@ -1,8 +1,83 @@
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/InterfaceScale.h"
+
+namespace {
+
+constexpr int TEMPLATE_SCREEN_TEXT = 29;
+constexpr int TEMPLATE_HUD_TEXT = 38;
+constexpr uint32_t STYLE_TEXT_LINE = 0x90800001;
+constexpr uint32_t STYLE_MESSAGE_LINE = 0x05000000;
+constexpr int LINE_ITEMS[] = {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3};
+// The HUD buttons the message list starts below, the first one present counting.
+constexpr int MESSAGE_ANCHORS[] = {1051, 1054, 1052, 1041};
+
+CItemTemplate* ScreenTextTemplate()
+{
+    CItemTemplate* pTemplate = GetInterfaceTemplate(TEMPLATE_SCREEN_TEXT);
+    return pTemplate ? pTemplate : GetInterfaceTemplate(TEMPLATE_STATIC);
+}
+
+int RoundScaled(float fValue)
+{
+    return int(std::lround(fValue));
+}
+
+void SetTop(CInterfaceItem& item, int y)
+{
+    const SInterfaceRect& rc = item.GetRect();
+    item.SetRect({rc.left, y, rc.right, y + rc.Height()}, 1);
+}
+
+void SetBottom(CInterfaceItem& item, int y)
+{
+    const SInterfaceRect& rc = item.GetRect();
+    item.SetRect({rc.left, y - rc.Height(), rc.right, y}, 1);
+}
+
+} // namespace
+
+CSStringW ScreenItemText(const CSStringW& strText, int nWidthUnits)
+{
+    if (strText.Find(u"<t") >= 0)
+        return strText;
+    if (!strText.IsEmpty() && strText.Find(u"<p/>") < 0) {
+        char szPrefix[64];
+        std::snprintf(szPrefix, sizeof(szPrefix), "<d=%d><pl,f=0,r=0,i=0>", nWidthUnits);
+        return CSStringW::FromAnsi(szPrefix) + strText;
+    }
+    return strText.Replace(u"\n", u"<br>");
+}
+
+CSStringW WrapScreenMessage(const CSStringW& strText)
+{
+    const int nMaxWidth = GetInterfaceScreenRect().Width() * 2 / 3;
+    // Without a screen or a font (no interface set loaded) there is nothing to measure by.
+    if (nMaxWidth <= 0 || !GetItemFont(ScreenTextTemplate(), 0))
+        return strText;
+    CSStringW strOut;
+    int nStart = 0;
+    while (nStart <= strText.GetLength()) {
+        int nEnd = strText.FindChar(u'\n', nStart);
+        if (nEnd < 0)
+            nEnd = strText.GetLength();
+        CSStringW strLine = strText.Mid(nStart, nEnd - nStart);
+        WrapTextToWidth(strLine, nMaxWidth, ScreenTextTemplate());
+        strOut = nStart == 0 ? strLine : strOut + u"\n" + strLine;
+        nStart = nEnd + 1;
+    }
+    return strOut;
+}
 
 void CScreenDisplayDialog::RefreshHud(const SHudValues& values)
 {
@@ -11,6 +86,201 @@ void CScreenDisplayDialog::RefreshHud(const SHudValues& values)
     m_shown = values;
     m_bShownOnce = true;
     UpdateHudBars(*this, values);
+}
+
+int CScreenDisplayDialog::GetLineHeight() const
+{
+    const CInterfaceFont* pFont = GetItemFont(ScreenTextTemplate(), 0);
+    return pFont && pFont->GetHeight() > 0 ? pFont->GetHeight() : 1;
+}
+
+void CScreenDisplayDialog::CreateTextItems()
+{
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    const int nWidth = GetInterfaceScreenRect().Width();
+    const int nLine = GetLineHeight();
+    m_nTextMargin = rcSafe.left + RoundScaled(20 * GetInterfaceScaleX());
+    m_nLine3Bottom = nLine;
+    int y = rcSafe.top;
+    for (const int nId : {SCREEN_ITEM_HUD_TEXT, SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3}) {
+        CItemTemplate* pTemplate =
+            nId == SCREEN_ITEM_HUD_TEXT ? GetInterfaceTemplate(TEMPLATE_HUD_TEXT) : GetInterfaceTemplate(TEMPLATE_SCREEN_TEXT);
+        auto* pItem = new CStaticEx;
+        if (!pItem->Create(pTemplate ? pTemplate : ScreenTextTemplate(), nId, STYLE_TEXT_LINE, CSStringW(),
+                           {m_nTextMargin, y, nWidth - m_nTextMargin, y + nLine}, this)) {
+            delete pItem;
+            continue;
+        }
+        pItem->SetStateBits(STATIC_MOUSE_ACTIVE, 1);
+        y += nLine;
+    }
+    if (auto* pHud = dynamic_cast<CSDialogItem*>(GetDlgItem(SCREEN_ITEM_HUD_TEXT)))
+        pHud->ShowWindow(0);
+    LayoutTexts();
+}
+
+CScreenDisplayDialog::SFade* CScreenDisplayDialog::FadeOf(int nId)
+{
+    const auto it = std::find(std::begin(LINE_ITEMS), std::end(LINE_ITEMS), nId);
+    return it == std::end(LINE_ITEMS) ? nullptr : &m_arrFades[it - std::begin(LINE_ITEMS)];
+}
+
+int CScreenDisplayDialog::SetItemText(int nId, const CSStringW& strText, bool bFade, uint32_t nNow)
+{
+    auto* pItem = dynamic_cast<CStaticEx*>(GetDlgItem(nId));
+    if (!pItem || nId < SCREEN_ITEM_LINE1 || nId > SCREEN_ITEM_HUD_TEXT)
+        return 0;
+    CSStringW& strLast = m_arrTexts[nId - SCREEN_ITEM_LINE1];
+    SFade* pFade = FadeOf(nId);
+    const bool bPending = pFade && (pFade->bIn || pFade->bOut);
+    if (strLast == strText && !bPending)
+        return 0;
+    strLast = strText;
+    if (pFade)
+        *pFade = SFade();
+    const bool bShowing = !pItem->GetControlText().IsEmpty();
+    if (pFade && bFade && bShowing && strText.IsEmpty()) {
+        // The old text stays until its fade-out ends.
+        *pFade = {false, true, nNow};
+        LayoutTexts();
+        return pItem->GetTextHeight();
+    }
+    const SInterfaceRect& rc = pItem->GetRect();
+    const int nWidthUnits = RoundScaled(float(rc.Width()) / GetInterfaceScaleX());
+    pItem->SetControlText(ScreenItemText(strText, nWidthUnits));
+    pItem->UpdateLook();
+    const int nHeight = std::max(pItem->GetTextHeight(), GetLineHeight());
+    const SInterfaceRect& rcNow = pItem->GetRect();
+    pItem->SetRect({rcNow.left, rcNow.bottom - nHeight - RoundScaled(2 * GetInterfaceScaleY()), rcNow.right, rcNow.bottom}, 1);
+    if (pFade && bFade && !bShowing && !strText.IsEmpty()) {
+        pItem->SetAlpha(0);
+        *pFade = {true, false, nNow};
+    } else {
+        pItem->SetAlpha(255);
+    }
+    LayoutTexts();
+    return pItem->GetTextHeight();
+}
+
+void CScreenDisplayDialog::ShowLines(const CScreenDisplayLines& lines, uint32_t nNow)
+{
+    for (const int nId : LINE_ITEMS)
+        if (lines.GetShown(nId) != m_arrTexts[nId - SCREEN_ITEM_LINE1])
+            SetItemText(nId, lines.GetShown(nId), true, nNow);
+}
+
+void CScreenDisplayDialog::SetHudText(const CSStringW& strText, uint32_t nNow)
+{
+    auto* pItem = dynamic_cast<CSDialogItem*>(GetDlgItem(SCREEN_ITEM_HUD_TEXT));
+    if (!pItem)
+        return;
+    pItem->ShowWindow(!strText.IsEmpty());
+    SetItemText(SCREEN_ITEM_HUD_TEXT, strText, false, nNow);
+}
+
+void CScreenDisplayDialog::RunFade(int nId, uint32_t nNow)
+{
+    SFade& fade = *FadeOf(nId);
+    auto* pItem = dynamic_cast<CStaticEx*>(GetDlgItem(nId));
+    if (!pItem || (!fade.bIn && !fade.bOut))
+        return;
+    const int nDuration = FadeDuration(nId);
+    const int nElapsed = int(nNow - fade.nStart);
+    if (nElapsed < nDuration) {
+        const int nPart = nElapsed * 255 / nDuration;
+        pItem->SetAlpha(fade.bIn ? nPart : 255 - nPart);
+        return;
+    }
+    if (fade.bIn) {
+        pItem->SetAlpha(255);
+        fade.bIn = false;
+        return;
+    }
+    fade.bOut = false;
+    pItem->SetControlText(CSStringW());
+    pItem->SetAlpha(0);
+}
+
+void CScreenDisplayDialog::Tick(uint32_t nNow)
+{
+    for (const int nId : LINE_ITEMS)
+        RunFade(nId, nNow);
+    LayoutTexts();
+}
+
+void CScreenDisplayDialog::LayoutTexts()
+{
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    const int nLine = GetLineHeight();
+    int y = rcSafe.top;
+    if (CInterfaceItem* pTarget = GetDlgItem(HUD_TARGET_FRAME))
+        y = std::max(y, pTarget->GetRect().bottom);
+    y += ScaleToScreenY(5) + nLine / 2;
+    for (const int nId : {SCREEN_ITEM_HUD_TEXT, SCREEN_ITEM_LINE1}) {
+        auto* pItem = dynamic_cast<CStaticEx*>(GetDlgItem(nId));
+        if (!pItem)
+            continue;
+        SetTop(*pItem, y);
+        if (!pItem->GetControlText().IsEmpty() && pItem->IsVisible())
+            y += nLine / 2 + pItem->GetRect().Height();
+    }
+    if (CInterfaceItem* pLine2 = GetDlgItem(SCREEN_ITEM_LINE2))
+        SetTop(*pLine2, y);
+    if (CInterfaceItem* pLine3 = GetDlgItem(SCREEN_ITEM_LINE3))
+        SetBottom(*pLine3, rcSafe.bottom - m_nLine3Bottom - nLine);
+}
+
+int CScreenDisplayDialog::NextMessageId() const
+{
+    int nId = SCREEN_FIRST_MESSAGE_ID;
+    for (const CInterfaceItem* pItem : m_arrMessages)
+        nId = std::max(nId, static_cast<const CSDialogItem*>(pItem)->GetId() + 1);
+    return nId;
+}
+
+void CScreenDisplayDialog::RemoveOldestMessage()
+{
+    static_cast<CSDialogItem*>(m_arrMessages.front())->DestroyWindow();
+    m_arrMessages.erase(m_arrMessages.begin());
+    m_arrMessageTexts.erase(m_arrMessageTexts.begin());
+}
+
+void CScreenDisplayDialog::ShowMessages(const std::vector<CSStringW>& arrLines)
+{
+    // The records only lose lines at the front and gain them at the back.
+    while (!m_arrMessageTexts.empty() &&
+           (m_arrMessageTexts.size() > arrLines.size() ||
+            !std::equal(m_arrMessageTexts.begin(), m_arrMessageTexts.end(), arrLines.begin())))
+        RemoveOldestMessage();
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    for (size_t i = m_arrMessageTexts.size(); i < arrLines.size(); ++i) {
+        auto* pLine = new CSStatic;
+        if (!pLine->Create(STYLE_MESSAGE_LINE, arrLines[i], {rcSafe.left, 0, rcSafe.right, GetLineHeight()}, this,
+                           NextMessageId(), ScreenTextTemplate())) {
+            delete pLine;
+            break;
+        }
+        pLine->SetStateBits(STATIC_NO_PREFIX, 1);
+        m_arrMessages.push_back(pLine);
+        m_arrMessageTexts.push_back(arrLines[i]);
+    }
+    PlaceMessages();
+}
+
+void CScreenDisplayDialog::PlaceMessages()
+{
+    int nTop = 0;
+    for (const int nId : MESSAGE_ANCHORS)
+        if (CInterfaceItem* pAnchor = GetDlgItem(nId)) {
+            nTop = pAnchor->GetRect().bottom;
+            break;
+        }
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    const int nLine = GetLineHeight();
+    // The newest line sits one line below the list's oldest place.
+    int y = nTop + nLine * (SCREEN_MAX_MESSAGE_LINES + 1);
+    for (auto it = m_arrMessages.rbegin(); it != m_arrMessages.rend(); ++it, y -= nLine)
+        (*it)->SetRect({rcSafe.left, y, rcSafe.right, y + nLine}, 1);
 }
 
 CRef<CScreenDisplayDialog> OpenScreenDisplay()
@@ -22,6 +292,7 @@ CRef<CScreenDisplayDialog> OpenScreenDisplay()
         return {};
     CreateSelectionProgressBars(*pDialog);
     BringHudItemsToFront(*pDialog);
+    pDialog->CreateTextItems();
     if (!pDialog->OpenDialog(nullptr, 0, 0, 0))
         return {};
     // Every other dialog is drawn over the world's texts.

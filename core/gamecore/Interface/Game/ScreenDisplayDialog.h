@@ -1,13 +1,30 @@
 #pragma once
 // The screen display: the full-screen in-game dialog laid over the running world, built from its dialog
-// template, that the pointer passes through. It carries the HUD panels (HudPanels.h); its text lines,
-// message list and conversation answers are still drawn by the in-game interface itself. Main thread
+// template, that the pointer passes through. It carries the HUD panels (HudPanels.h), the HUD text line,
+// the three centred text lines with their fades and the message lines, all as items; the in-game
+// interface feeds it the texts of its line and message records. Times are display times. Main thread
 // only.
+#include <cstdint>
+#include <vector>
+
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Game/HudPanels.h"
+#include "gamecore/Interface/Game/ScreenDisplayLines.h"
 
 constexpr int SCREEN_DISPLAY_TEMPLATE = 15639;
 constexpr int DIALOG_TYPE_SCREEN_DISPLAY = 101;
+constexpr int SCREEN_ITEM_HUD_TEXT = 2216;
+constexpr int SCREEN_FIRST_MESSAGE_ID = 9250;
+constexpr int SCREEN_MAX_MESSAGE_LINES = 10;
+
+// The text an item 2213-2216 is given for a paragraph nWidthUnits interface units wide: a text with
+// "<t" as it is; any other text without "<p/>" gets a paragraph of that width in front; a text holding
+// "<p/>" has its newlines as "<br>".
+CSStringW ScreenItemText(const CSStringW& strText, int nWidthUnits);
+
+// The message text broken at its newlines and wherever a line of the screen text's font would be wider
+// than two thirds of the screen, so that each line of the result is one message line.
+CSStringW WrapScreenMessage(const CSStringW& strText);
 
 class CScreenDisplayDialog : public CSDialog {
 public:
@@ -19,11 +36,52 @@ public:
     // Shows the values when they differ from those shown last.
     void RefreshHud(const SHudValues& values);
 
+    // Creates the HUD text (hidden) and the three text lines between the text margins.
+    void CreateTextItems();
+    // Sets the text of one of the items 2213-2216; the same text again changes nothing. Emptying a line
+    // with bFade fades the old text out; giving an empty line a text with bFade fades it in. Answers
+    // the item's text height (0 when nothing changed or the item is missing).
+    int SetItemText(int nId, const CSStringW& strText, bool bFade, uint32_t nNow);
+    // Gives each text line the record's text when it differs from the one given last (with fade), so
+    // that feeding the record on every tick leaves running fades alone.
+    void ShowLines(const CScreenDisplayLines& lines, uint32_t nNow);
+    // The HUD text line, shown only while it has a text.
+    void SetHudText(const CSStringW& strText, uint32_t nNow);
+    // Shows the message records (oldest first): lines gone from the front are removed, new ones added
+    // at the bottom; the newest sits one line below the list's oldest place, older ones climb.
+    void ShowMessages(const std::vector<CSStringW>& arrLines);
+    // One interface timer step: the fades of the three lines, then the layout of the text items.
+    void Tick(uint32_t nNow);
+
+    int GetLineHeight() const;
+    int GetMessageCount() const { return int(m_arrMessages.size()); }
+    // The message line items, oldest first.
+    const std::vector<CInterfaceItem*>& GetMessageItems() const { return m_arrMessages; }
+
 private:
+    struct SFade {
+        bool bIn = false, bOut = false;
+        uint32_t nStart = 0;
+    };
+    static int FadeDuration(int nId) { return nId == SCREEN_ITEM_LINE1 ? 20 : 30; }
+    SFade* FadeOf(int nId);
+    void RunFade(int nId, uint32_t nNow);
+    void LayoutTexts();
+    void RemoveOldestMessage();
+    void PlaceMessages();
+    int NextMessageId() const;
+
     SHudValues m_shown;
     bool m_bShownOnce = false;
+    // The text last given to each text item, so that the same text again changes nothing.
+    CSStringW m_arrTexts[SCREEN_ITEM_HUD_TEXT - SCREEN_ITEM_LINE1 + 1];
+    SFade m_arrFades[3];
+    int m_nTextMargin = 0;
+    int m_nLine3Bottom = 0;
+    std::vector<CInterfaceItem*> m_arrMessages;
+    std::vector<CSStringW> m_arrMessageTexts;
 };
 
-// Builds the screen display from its template, turns its HUD items into panels and opens it behind
-// every other dialog; null when the interface set has no such template.
+// Builds the screen display from its template, turns its HUD items into panels, adds its text items and
+// opens it behind every other dialog; null when the interface set has no such template.
 CRef<CScreenDisplayDialog> OpenScreenDisplay();

@@ -91,14 +91,14 @@ TEST_F(RichTextWidgetsTest, ABlinkShowsGreyThreeTimesAndEndsNormal)
 TEST_F(RichTextWidgetsTest, PulsingStaysBetweenThreeQuartersAndFullBrightness)
 {
     int nLowest = 255, nHighest = 0;
-    for (int t = 0; t < PULSE_PERIOD; ++t) {
+    for (int t = 0; t < GLYPH_PULSE_PERIOD; ++t) {
         nLowest = std::min(nLowest, CStaticEx::PulseBrightness(t));
         nHighest = std::max(nHighest, CStaticEx::PulseBrightness(t));
     }
     EXPECT_GE(nLowest, 191);
     EXPECT_LE(nHighest, 255);
     EXPECT_GT(nHighest - nLowest, 50);
-    EXPECT_EQ(CStaticEx::PulseBrightness(7), CStaticEx::PulseBrightness(7 + PULSE_PERIOD));
+    EXPECT_EQ(CStaticEx::PulseBrightness(7), CStaticEx::PulseBrightness(7 + GLYPH_PULSE_PERIOD));
 }
 
 TEST_F(RichTextWidgetsTest, AWiderParagraphWidensTheStaticAroundItsDesignCentre)

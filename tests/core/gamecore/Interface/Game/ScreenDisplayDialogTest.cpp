@@ -1,0 +1,218 @@
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+
+#include "../Controls/ControlsFixture.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
+#include "gamecore/Interface/Game/ScreenMessages.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The first HUD button, whose bottom the message list starts below.
+constexpr int HUD_BUTTON = 1051;
+constexpr int BUTTON_BOTTOM = 40;
+
+CSStringW W(const char* szText)
+{
+    return CSStringW::FromAnsi(szText);
+}
+
+class ScreenDisplayDialogTest : public CControlsTest {
+protected:
+    void SetUp() override
+    {
+        CControlsTest::SetUp();
+        m_pDialog.Attach(new CScreenDisplayDialog);
+        ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, WS_VISIBLE, GetInterfaceTemplate(0)));
+        (new CSDialogItem)->Create({0, 10, 32, BUTTON_BOTTOM}, HUD_BUTTON, 0, GetInterfaceTemplate(TEMPLATE_STATIC_INDEX),
+                                   m_pDialog.Get(), PLACE_ABSOLUTE);
+        m_pDialog->CreateTextItems();
+    }
+    void TearDown() override
+    {
+        m_pDialog->Destroy();
+        m_pDialog.Release();
+        CControlsTest::TearDown();
+    }
+    CStaticEx* Item(int nId) { return dynamic_cast<CStaticEx*>(m_pDialog->GetDlgItem(nId)); }
+    std::vector<CSStringW> MessageTexts()
+    {
+        std::vector<CSStringW> arrTexts;
+        for (CInterfaceItem* pItem : m_pDialog->GetMessageItems())
+            arrTexts.push_back(static_cast<CSStatic*>(pItem)->GetControlText());
+        return arrTexts;
+    }
+
+    CRef<CScreenDisplayDialog> m_pDialog;
+};
+
+TEST(ScreenItemTextTest, PlainTextsGetAParagraphOfTheWidthAndMarkupKeepsItsOwn)
+{
+    const struct {
+        const char* szText;
+        const char* szExpected;
+    } CASES[] = {
+        {"Hello", "<d=600><pl,f=0,r=0,i=0>Hello"},
+        {"one\ntwo", "<d=600><pl,f=0,r=0,i=0>one\ntwo"},
+        {"<p>one\ntwo<p/>", "<p>one<br>two<p/>"},
+        {"<t=3>one\ntwo", "<t=3>one\ntwo"},
+        {"", ""},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(ScreenItemText(W(c.szText), 600), W(c.szExpected)) << c.szText;
+}
+
+TEST_F(ScreenDisplayDialogTest, AMessageWiderThanTwoThirdsOfTheScreenBecomesSeveralLinesInOrder)
+{
+    // Letters are 10 pixels, a blank 4: 62 letters and a blank fit in 682 pixels, 70 do not.
+    const std::string strWord(30, 'a'), strLong(70, 'b');
+    CScreenMessages messages;
+    messages.Add(WrapScreenMessage(W((strWord + " " + strWord + " " + strWord + "\nshort\n" + strLong).c_str())), 0);
+    EXPECT_EQ(messages.GetLines(), (std::vector<CSStringW>{W((strWord + " " + strWord).c_str()), W(strWord.c_str()),
+                                                           W("short"), W(strLong.c_str())}))
+        << "a word wider than the limit keeps a line of its own";
+    EXPECT_EQ(WrapScreenMessage(W("fits")), W("fits"));
+}
+
+TEST_F(ScreenDisplayDialogTest, EleventhMessagePushesTheFirstOutAndOlderLinesClimbOneLineEach)
+{
+    CScreenMessages messages;
+    const int nLine = m_pDialog->GetLineHeight();
+    const int nNewestTop = BUTTON_BOTTOM + nLine * (SCREEN_MAX_MESSAGE_LINES + 1);
+    for (int i = 0; i < 11; ++i) {
+        messages.Add(W(("message " + std::to_string(i)).c_str()), 0);
+        m_pDialog->ShowMessages(messages.GetLines());
+        const std::vector<CInterfaceItem*>& arrItems = m_pDialog->GetMessageItems();
+        ASSERT_EQ(int(arrItems.size()), std::min(i + 1, SCREEN_MAX_MESSAGE_LINES));
+        for (size_t k = 0; k < arrItems.size(); ++k) {
+            const int nFromNewest = int(arrItems.size() - 1 - k);
+            EXPECT_EQ(arrItems[k]->GetRect().top, nNewestTop - nFromNewest * nLine) << i << " " << k;
+            EXPECT_EQ(arrItems[k]->GetRect().left, ComputeSafeArea().left) << "on the safe left edge";
+        }
+    }
+    const std::vector<CSStringW> arrTexts = MessageTexts();
+    EXPECT_EQ(arrTexts.front(), W("message 1")) << "the first line left when the eleventh came";
+    EXPECT_EQ(arrTexts.back(), W("message 10"));
+    // Ids rise from the first message id; a new line takes the highest in use plus one.
+    EXPECT_EQ(static_cast<CSDialogItem*>(m_pDialog->GetMessageItems().back())->GetId(), SCREEN_FIRST_MESSAGE_ID + 10);
+    EXPECT_EQ(m_pDialog->GetDlgItem(SCREEN_FIRST_MESSAGE_ID), nullptr) << "the removed line's item is gone";
+}
+
+TEST_F(ScreenDisplayDialogTest, MessageLinesTimeOutWithTheirRecordOneEveryInterval)
+{
+    CScreenMessages messages;
+    messages.Add(W("first\nsecond"), 100);
+    m_pDialog->ShowMessages(messages.GetLines());
+    ASSERT_EQ(m_pDialog->GetMessageCount(), 2);
+    const int nSecondTop = m_pDialog->GetMessageItems()[1]->GetRect().top;
+
+    messages.Tick(100 + CScreenMessages::SCROLL_INTERVAL - 1);
+    m_pDialog->ShowMessages(messages.GetLines());
+    EXPECT_EQ(m_pDialog->GetMessageCount(), 2);
+
+    messages.Tick(100 + CScreenMessages::SCROLL_INTERVAL);
+    m_pDialog->ShowMessages(messages.GetLines());
+    ASSERT_EQ(MessageTexts(), std::vector<CSStringW>{W("second")});
+    EXPECT_EQ(m_pDialog->GetMessageItems()[0]->GetRect().top, nSecondTop) << "the newest keeps its place";
+
+    messages.Tick(100 + 2 * CScreenMessages::SCROLL_INTERVAL);
+    m_pDialog->ShowMessages(messages.GetLines());
+    EXPECT_EQ(m_pDialog->GetMessageCount(), 0);
+}
+
+TEST_F(ScreenDisplayDialogTest, TheSameTextAgainChangesNothingAndRestartsNoFade)
+{
+    EXPECT_GT(m_pDialog->SetItemText(SCREEN_ITEM_LINE1, W("Hail"), true, 0), 0);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE1)->GetAlpha(), 0);
+    m_pDialog->Tick(20);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE1)->GetAlpha(), 255);
+    EXPECT_EQ(m_pDialog->SetItemText(SCREEN_ITEM_LINE1, W("Hail"), true, 25), 0);
+    m_pDialog->Tick(26);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE1)->GetAlpha(), 255);
+}
+
+TEST_F(ScreenDisplayDialogTest, LinesFadeInAndOutOverTheirDurations)
+{
+    const struct {
+        int nId, nDuration;
+    } CASES[] = {{SCREEN_ITEM_LINE1, 20}, {SCREEN_ITEM_LINE2, 30}, {SCREEN_ITEM_LINE3, 30}};
+    for (const auto& c : CASES) {
+        CStaticEx& item = *Item(c.nId);
+        m_pDialog->SetItemText(c.nId, W("Words"), true, 1000);
+        m_pDialog->Tick(1000 + c.nDuration / 2);
+        EXPECT_EQ(item.GetAlpha(), 127) << c.nId;
+        m_pDialog->Tick(1000 + c.nDuration);
+        EXPECT_EQ(item.GetAlpha(), 255) << c.nId;
+
+        m_pDialog->SetItemText(c.nId, CSStringW(), true, 2000);
+        m_pDialog->Tick(2000 + c.nDuration / 2);
+        EXPECT_EQ(item.GetAlpha(), 255 - 127) << c.nId;
+        EXPECT_FALSE(item.GetControlText().IsEmpty()) << c.nId << ": the old text stays while it fades out";
+        m_pDialog->Tick(2000 + c.nDuration);
+        EXPECT_TRUE(item.GetControlText().IsEmpty()) << c.nId;
+        EXPECT_EQ(item.GetAlpha(), 0) << c.nId;
+    }
+}
+
+TEST_F(ScreenDisplayDialogTest, FeedingTheLineRecordEveryTickLetsItsFadesRun)
+{
+    CScreenDisplayLines lines;
+    lines.SetLine(2, false, W("Words"), -1, false);
+    for (uint32_t t = 100; t < 115; ++t) {
+        m_pDialog->ShowLines(lines, t);
+        m_pDialog->Tick(t);
+    }
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetAlpha(), 14 * 255 / 30) << "the fade-in went on";
+    EXPECT_TRUE(Item(SCREEN_ITEM_LINE1)->GetControlText().IsEmpty());
+
+    lines.SetLine(2, false, CSStringW(), -1, false);
+    for (uint32_t t = 200; t <= 230; ++t) {
+        m_pDialog->ShowLines(lines, t);
+        m_pDialog->Tick(t);
+        EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetControlText().IsEmpty(), t == 230) << t;
+    }
+}
+
+TEST_F(ScreenDisplayDialogTest, AnEmptyTextWithoutFadeClearsAtOnce)
+{
+    m_pDialog->SetItemText(SCREEN_ITEM_LINE2, W("Words"), false, 0);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetAlpha(), 255) << "no fade-in without fade";
+    m_pDialog->SetItemText(SCREEN_ITEM_LINE2, CSStringW(), false, 1);
+    EXPECT_TRUE(Item(SCREEN_ITEM_LINE2)->GetControlText().IsEmpty());
+}
+
+TEST_F(ScreenDisplayDialogTest, TextItemsStackBelowTheHudTextAndLineThreeStaysAtTheBottom)
+{
+    const int nLine = m_pDialog->GetLineHeight();
+    EXPECT_FALSE(Item(SCREEN_ITEM_HUD_TEXT)->IsVisible()) << "hidden while empty";
+    const int nLine1Top = Item(SCREEN_ITEM_LINE1)->GetRect().top;
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetRect().top, nLine1Top) << "an empty line 1 takes no room";
+
+    m_pDialog->SetHudText(W("Quest updated"), 0);
+    EXPECT_TRUE(Item(SCREEN_ITEM_HUD_TEXT)->IsVisible());
+    const SInterfaceRect rcHud = Item(SCREEN_ITEM_HUD_TEXT)->GetRect();
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE1)->GetRect().top, rcHud.bottom + nLine / 2);
+
+    m_pDialog->SetItemText(SCREEN_ITEM_LINE1, W("Hail"), false, 0);
+    const SInterfaceRect rcLine1 = Item(SCREEN_ITEM_LINE1)->GetRect();
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetRect().top, rcLine1.bottom + nLine / 2);
+
+    m_pDialog->SetItemText(SCREEN_ITEM_LINE3, W("Below"), false, 0);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE3)->GetRect().bottom, ComputeSafeArea().bottom - 2 * nLine);
+    m_pDialog->SetHudText(CSStringW(), 0);
+    EXPECT_FALSE(Item(SCREEN_ITEM_HUD_TEXT)->IsVisible());
+}
+
+TEST_F(ScreenDisplayDialogTest, AMissingItemIsSkipped)
+{
+    CRef<CScreenDisplayDialog> pBare(new CScreenDisplayDialog);
+    ASSERT_TRUE(pBare->Create({0, 0, 1024, 768}, WS_VISIBLE, GetInterfaceTemplate(0)));
+    EXPECT_EQ(pBare->SetItemText(SCREEN_ITEM_LINE1, W("Hail"), true, 0), 0);
+    pBare->SetHudText(W("Hud"), 0);
+    pBare->Tick(100);
+    pBare->Destroy();
+}
+
+} // namespace
