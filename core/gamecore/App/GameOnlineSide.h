@@ -58,6 +58,6 @@ public:
     std::string GetLocalHostAddress() override;
 };
 
-// Installs the game's side for the online connection (start-up), or puts the stand-in back and lets go of
-// the remote heroes still held (shutdown).
+// Installs the game's side for the online connection (start-up), or the connection's empty side (nothing
+// shown, no town, no session) and lets go of the remote heroes still held (shutdown).
 void InstallGameOnlineSide(bool bInstall);

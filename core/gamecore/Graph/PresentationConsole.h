@@ -101,8 +101,7 @@ struct SPresentationVars {
     // ---- screen display lines of the console commands ----
     int ScreenTextTime;   // ticks; -1 until replaced
     int ScreenTextMarkup; // the option word the lines are shown with
-    // The screen display dialog's line limit, layout value and mode, as the console commands set them
-    // (the dialog itself is not built; these are the values it takes).
+    // The screen display dialog's line limit, layout value and mode, as the console commands set them.
     int ScreenDisplayLineLimit = 10;
     int ScreenDisplayLayoutValue = 724;
     int ScreenDisplayMode = 0;

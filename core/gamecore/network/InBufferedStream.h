@@ -37,7 +37,7 @@ public:
     // Turn stream: the last sequence taken in order; collector: the newest taken.
     int32_t GetLastSequence(int nSlot) const { return m_arrLast[nSlot]; }
     size_t GetHeldCount(int nSlot) const { return m_arrHeld[nSlot].size(); }
-    // Turn stream: turn ends taken in order and not yet delivered.
+    // Turn stream: turn ends taken in order that wait for delivery.
     int CountQueuedTurnEnds() const;
     // Turn stream: copies of the commands with sequences nAbove + 1 to nNewest (delivered and kept, or
     // still queued), one per sequence; a sequence whose command the stream consumed on arrival (a

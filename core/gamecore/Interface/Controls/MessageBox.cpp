@@ -24,18 +24,18 @@ constexpr uint32_t BUTTON_STYLE = WS_POPUP | WS_VISIBLE;
 constexpr uint32_t FORMAT_TAGS = 0x40;
 constexpr int KEY_ESCAPE = 0x1B;
 
-struct SButtonSpec {
+struct SBoxButton {
     const char* szKey;
     int nId;
     const char* szPadKey;
 };
 
 // The buttons of a set, left to right; empty for the sets without buttons.
-std::vector<SButtonSpec> ButtonsOfSet(int nSet)
+std::vector<SBoxButton> ButtonsOfSet(int nSet)
 {
-    const SButtonSpec ok = {"translateDialogButtonOK", IDOK, "translateDialogButtonXPadOK"};
-    const SButtonSpec cancel = {"translateDialogButtonCancel", IDCANCEL, "translateDialogButtonXPadCancel"};
-    const SButtonSpec yes = {"translateDialogButtonYes", IDYES, "translateDialogButtonXPadYes"};
+    const SBoxButton ok = {"translateDialogButtonOK", IDOK, "translateDialogButtonXPadOK"};
+    const SBoxButton cancel = {"translateDialogButtonCancel", IDCANCEL, "translateDialogButtonXPadCancel"};
+    const SBoxButton yes = {"translateDialogButtonYes", IDYES, "translateDialogButtonXPadYes"};
     switch (nSet) {
     case MB_SET_OK:
         return {ok};
@@ -169,13 +169,13 @@ CMessageBoxDialog* BuildMessageBox(const CSStringW& strText, int nFlags, CMessag
     CItemTemplate* pDialogTemplate = GetInterfaceTemplate(0);
     const int BW = TemplateFixedWidth(pButton), H = TemplateFixedHeight(pButton);
     const int DW = TemplateFixedWidth(pDialogTemplate), DH = TemplateFixedHeight(pDialogTemplate);
-    const std::vector<SButtonSpec> arrButtons = ButtonsOfSet(nSet);
+    const std::vector<SBoxButton> arrButtons = ButtonsOfSet(nSet);
     const int n = int(arrButtons.size());
 
     SBoxLayout layout;
     int nWidest = 0, nCaptionsWidth = 0, nCaptionHeight = 0;
-    for (const SButtonSpec& spec : arrButtons) {
-        layout.arrCaptions.push_back(Translate(bPad ? spec.szPadKey : spec.szKey));
+    for (const SBoxButton& button : arrButtons) {
+        layout.arrCaptions.push_back(Translate(bPad ? button.szPadKey : button.szKey));
         if (bPad) {
             const STextSize size = Measure(layout.arrCaptions.back(), FORMAT_TAGS, pStatic);
             layout.arrCaptionSizes.push_back(size);

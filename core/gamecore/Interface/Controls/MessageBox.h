@@ -87,7 +87,7 @@ private:
 };
 
 // Builds, frames and opens a box; the dialog stack owns it (the caller holds no reference). pBox: a
-// constructed, not yet created box (a derived one) or null for a plain one; pAnswer may be null. A
+// constructed box that Create has not run on (a derived one) or null for a plain one; pAnswer may be null. A
 // backdrop is not added over a dialog that already has one. Null when the box cannot be created.
 CMessageBoxDialog* ShowMessageBox(const CSStringW& strText, int nFlags, CMessageBoxAnswer* pAnswer, int bBackdrop,
                                   CMessageBoxDialog* pBox = nullptr);

@@ -361,10 +361,17 @@ void CInGameInterface::UpdatePauseText()
         TranslateHook(m_strPauseText, "translatePauseMode");
 }
 
-void CInGameInterface::OpenVideoCutscene(const char* szName, int)
+void CInGameInterface::OpenVideoCutscene(const char* szName, int bPauseGame)
 {
-    // A pause the option asks for is the pause handling's, which the stand-in does not have.
     CloseTopModalDialog();
+    // Only a running single-player game that is not paused already is paused, so the film's end lifts only
+    // the pause the film took.
+    const SSession& session = GetSession();
+    IGameInterface* pGame = GetGameInterface();
+    m_bPausedByVideo = bPauseGame && pGame && session.m_bGameRunning && !IsNetworkSession() &&
+                       !session.m_bChannelGame && !session.m_nPauseMode;
+    if (m_bPausedByVideo)
+        pGame->SetPauseMode(1);
     m_pVideoDialog = std::make_unique<CVideoCutsceneDialog>(szName, m_nScreenWidth, m_nScreenHeight);
     // The film covers the whole screen: the world is not drawn behind it.
     InterfaceSwitches().m_bWorldHidden = 1;
@@ -381,6 +388,10 @@ void CInGameInterface::CloseTopModalDialog()
     if (std::unique_ptr<CVideoCutsceneDialog> pDialog = std::move(m_pVideoDialog)) {
         InterfaceSwitches().m_bWorldHidden = 0;
         pDialog->Close();
+        IGameInterface* pGame = GetGameInterface();
+        if (m_bPausedByVideo && pGame && !IsNetworkSession() && GetSession().m_nPauseMode)
+            pGame->SetPauseMode(0);
+        m_bPausedByVideo = false;
     }
 }
 

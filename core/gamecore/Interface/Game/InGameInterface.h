@@ -147,6 +147,8 @@ private:
     int m_bGameEndRequested = 0;
     int m_bFastForwardRequested = 0;
     std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
+    // The film paused the game, and its end resumes it.
+    bool m_bPausedByVideo = false;
     CRef<CStoreable> m_pAimTarget;
     CRef<CStoreable> m_pPointerTarget;
     SCursorTargets m_cursorTargets;

@@ -680,3 +680,24 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
     EXPECT_EQ(ScreenDisplay(), nullptr);
     SetGameInterface(pPreviousGame);
 }
+
+TEST_F(InGameInterfaceTest, AFilmThatAsksForAPauseHoldsOnlyARunningUnpausedGameAndLiftsItsOwnPause)
+{
+    CSaveShell shell;
+    SetGameInterface(&shell);
+    GetSession().m_bGameRunning = 1;
+    struct Case {
+        int bPauseGame, nPausedBefore, nPausedDuring, nPausedAfter;
+    } cases[] = {{1, 0, 1, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}};
+    for (const Case& c : cases) {
+        CInGameInterface ui;
+        GetSession().m_nPauseMode = c.nPausedBefore;
+        ui.OpenVideoCutscene("Missing.bik", c.bPauseGame);
+        EXPECT_EQ(GetSession().m_nPauseMode, c.nPausedDuring) << c.bPauseGame << c.nPausedBefore;
+        ui.CloseTopModalDialog();
+        EXPECT_EQ(GetSession().m_nPauseMode, c.nPausedAfter) << c.bPauseGame << c.nPausedBefore;
+    }
+    GetSession().m_nPauseMode = 0;
+    GetSession().m_bGameRunning = 0;
+    SetGameInterface(nullptr);
+}
