@@ -40,6 +40,8 @@ struct SText {
 // The console's messages carry their own line ends where the console adds none ("%s" is wide text).
 constexpr SText DEMO_TEXTS[] = {
     {"translateMainWndTitle", u"Quellmoor"},
+    {"translateSingleDialogTextFormat", u"%s"},
+    {"translateMultiDialogTextFormat", u"%s"},
     {"translateErrorInitializeD3D2", u"The graphics device could not be started."},
     {"translateErrorInitializeProcessorSSE", u"This processor lacks the SSE instructions the game needs."},
     {"translateConsoleUnknownCommand", u"Unknown command"},

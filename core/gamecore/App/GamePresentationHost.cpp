@@ -426,6 +426,32 @@ CSStringW CGamePresentationHost::GetScreenDisplayLine(int nLine, int& nTime)
     return GetUserInterface().GetScreenDisplayLine(nLine, nTime);
 }
 
+void CGamePresentationHost::ShowDialogLines(const CSArray<CSStringW>& arrLines, int bChoice, int32_t* pDuration,
+                                            int bVoiced)
+{
+    GetUserInterface().ShowDialogLines(arrLines, bChoice, pDuration, bVoiced);
+}
+
+void CGamePresentationHost::UpdateDialogLines(int nElapsed)
+{
+    GetUserInterface().UpdateDialogLines(nElapsed);
+}
+
+void CGamePresentationHost::ClearDialogLines()
+{
+    GetUserInterface().ClearDialogLines();
+}
+
+int CGamePresentationHost::MoveChoiceHighlight(int bFirst, int bForward)
+{
+    return GetUserInterface().MoveChoiceHighlight(bFirst, bForward);
+}
+
+int CGamePresentationHost::GetPointedChoice()
+{
+    return GetUserInterface().GetPointedChoice();
+}
+
 int CGamePresentationHost::GetConversationUnitState(CStoreable* pObject)
 {
     if (!pObject)

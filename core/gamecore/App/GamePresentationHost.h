@@ -30,6 +30,11 @@ public:
 
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) override;
+    void ShowDialogLines(const CSArray<CSStringW>& arrLines, int bChoice, int32_t* pDuration, int bVoiced) override;
+    void UpdateDialogLines(int nElapsed) override;
+    void ClearDialogLines() override;
+    int MoveChoiceHighlight(int bFirst, int bForward) override;
+    int GetPointedChoice() override;
     void DrawOverlay(EFrameOverlay eOverlay, int x, int y) override;
     int GetConversationUnitState(CStoreable* pObject) override;
     void HoldObject(CStoreable* pObject, bool bHold) override;

@@ -75,10 +75,16 @@ uint32_t ConversationNow()
     return GetPresentationHost() ? GetPresentationHost()->GetMilliseconds() : 0;
 }
 
-void ShowLine(const CSStringW& strText)
+void ClearLines()
 {
     if (IPresentationHost* pHost = GetPresentationHost())
-        pHost->SetScreenDisplayLine(CONVERSATION_SCREEN_LINE, strText, -1, 0);
+        pHost->ClearDialogLines();
+}
+
+int PointedChoice()
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    return pHost ? pHost->GetPointedChoice() : -1;
 }
 
 // What the dialog's flags switch off for the conversation (world input, HUD) and on again at its end.
@@ -184,18 +190,29 @@ int32_t StartVoice(const CTranslator::SDialogText& line, CStoreable* pSpeaker)
     return int32_t(fLength * 1000.0f);
 }
 
-CSStringW CandidateTexts()
+CSArray<CSStringW> CandidateTexts()
 {
     const SConversationState& s = ConversationState();
-    CSStringW strTexts;
+    CSArray<CSStringW> arrTexts;
     for (int i = 0; i < s.arrCandidates.GetSize(); ++i) {
         CSStringW strText;
         TranslateHook(strText, s.arrLines[s.arrCandidates[i]].m_strTextKey.GetText());
-        if (i > 0)
-            strTexts += u"\n";
-        strTexts += strText;
+        arrTexts.Add(strText);
     }
-    return strTexts;
+    return arrTexts;
+}
+
+// The line's text or the hero's choices; a voiced line's text may time its pieces, and with them the
+// line's duration.
+void ShowCandidates(bool bVoiced)
+{
+    SConversationState& s = ConversationState();
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pHost)
+        return;
+    pHost->ShowDialogLines(CandidateTexts(), s.bMultiChoice, &s.nLineDuration, bVoiced);
+    if (s.bMultiChoice)
+        pHost->MoveChoiceHighlight(1, 0);
 }
 
 // Special templates whose first word names the conversation camera's track group.
@@ -252,7 +269,7 @@ void EndConversation()
         ResetConversation();
         return;
     }
-    ShowLine(CSStringW());
+    ClearLines();
     StopVoice();
     s.arrCandidates.RemoveAll();
     s.bMultiChoice = 0;
@@ -421,7 +438,7 @@ bool CreateNextDialog(int nLine, int bWithCamera)
         s.arrCandidates.Add(nLineChosen);
     }
     s.bMultiChoice = bHeroSpeaks && nOffered > 1 ? 1 : 0;
-    ShowLine(CSStringW());
+    ClearLines();
     StopVoice();
     HoldPresentedObject(s.pCameraSubject, false);
     s.pCameraSubject = nullptr;
@@ -434,7 +451,7 @@ bool CreateNextDialog(int nLine, int bWithCamera)
     else
         SetConversationSpeaker(pSpeaker, line.m_nBodyAnimation, line.m_nHeadAnimation);
     s.nLineDuration = s.bMultiChoice ? 0 : StartVoice(line, pSpeaker);
-    ShowLine(CandidateTexts());
+    ShowCandidates(!s.strVoice.IsEmpty());
     s.nLineStart = ConversationNow();
     if (bWithCamera)
         PlayTrack(s.arrCandidates[0], pPreviousSpeaker, pSpeaker, 1);
@@ -475,6 +492,34 @@ bool SkipConversationLine()
         return false;
     AdvanceConversation(s.arrCandidates[0], 1);
     return true;
+}
+
+bool HandleConversationPadInput(int nKind)
+{
+    SConversationState& s = ConversationState();
+    IPresentationHost* pHost = GetPresentationHost();
+    switch (nKind) {
+    case CONVERSATION_PAD_ADVANCE:
+        if (s.bMultiChoice || s.arrCandidates.GetSize() != 1)
+            return false;
+        AdvanceConversation(s.arrCandidates[0], 1);
+        return true;
+    case CONVERSATION_PAD_CHOOSE:
+        if (!s.bMultiChoice)
+            return SkipConversationLine();
+        if (const int nPointed = PointedChoice(); nPointed >= 0)
+            EndOfDialog(nPointed);
+        return true;
+    case CONVERSATION_PAD_UP:
+    case CONVERSATION_PAD_STICK_UP:
+    case CONVERSATION_PAD_DOWN:
+    case CONVERSATION_PAD_STICK_DOWN: {
+        const int bDown = nKind == CONVERSATION_PAD_DOWN || nKind == CONVERSATION_PAD_STICK_DOWN;
+        return s.bMultiChoice && pHost && pHost->MoveChoiceHighlight(0, bDown);
+    }
+    default:
+        return false;
+    }
 }
 
 void TickConversation()
@@ -531,8 +576,8 @@ void UpdateConversation()
     if (v.ConversationAutoAdvance && nElapsed > AUTO_ADVANCE_MS) {
         if (!s.bMultiChoice)
             SkipConversationLine();
-        else
-            EndOfDialog(0);
+        else if (const int nPointed = PointedChoice(); nPointed >= 0)
+            EndOfDialog(nPointed);
         return;
     }
     if (s.bMultiChoice)
@@ -542,6 +587,8 @@ void UpdateConversation()
                        s.arrLines[nCurrent].m_arrNextLines.GetSize() == 0;
     const int nPauseTicks = bLast ? v.LinePauseAfterLastLine : v.LinePauseAfterBranchingLine;
     const int64_t nPauseMs = int64_t(nPauseTicks) * 1000 / TICKS_PER_SECOND;
+    if (IPresentationHost* pHost = GetPresentationHost())
+        pHost->UpdateDialogLines(int(nElapsed));
     if (int64_t(nElapsed) >= int64_t(s.nLineDuration) + nPauseMs)
         AdvanceConversation(nCurrent, 1);
 }
@@ -550,7 +597,7 @@ void ResetConversation()
 {
     SConversationState& s = ConversationState();
     if (IsConversationRunning()) {
-        ShowLine(CSStringW());
+        ClearLines();
         ShowInterfaceLayers(s.nFlags, true);
         StopConversationTrack();
         if (s.nFlags & DIALOG_FLAG_FADE)

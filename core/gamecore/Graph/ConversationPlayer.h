@@ -32,6 +32,13 @@ constexpr int COMMAND_CONVERSATION_END = 172;
 // Animation codes of a choosing hero and of a listener.
 constexpr int CONVERSATION_CHOOSING_ANIMATION = 18;
 constexpr int CONVERSATION_LISTENING_ANIMATION = 19;
+// Pad buttons a conversation takes.
+constexpr int CONVERSATION_PAD_STICK_UP = 0;
+constexpr int CONVERSATION_PAD_STICK_DOWN = 1;
+constexpr int CONVERSATION_PAD_CHOOSE = 10;
+constexpr int CONVERSATION_PAD_ADVANCE = 11;
+constexpr int CONVERSATION_PAD_UP = 16;
+constexpr int CONVERSATION_PAD_DOWN = 17;
 // Duration of a line that waits to be skipped.
 constexpr int32_t CONVERSATION_UNTIMED = 0x3FFFFFFF;
 
@@ -59,6 +66,9 @@ bool CreateNextDialog(int nLine, int bWithCamera);
 void EndOfDialog(int nChoice);
 // Ends the current line at once when it is the only candidate and no choice is pending.
 bool SkipConversationLine();
+// A pad button during a conversation: advance, choose the answer under the pointer (or skip), move the
+// choice highlight. True when the conversation took it.
+bool HandleConversationPadInput(int nKind);
 void TickConversation();
 void UpdateConversation();
 // Stops everything and empties the state.

@@ -3,6 +3,9 @@
 // and trade) as the shell calls them: one interface, reached through one process-wide pointer. The
 // in-game interface (Game/InGameInterface.h) answers unless another is installed; tests install doubles.
 // Main thread only.
+#include <cstdint>
+
+#include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringW.h"
 
 class CSArchive;
@@ -109,6 +112,18 @@ public:
     virtual void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) = 0;
     // The text a line shows and its display time.
     virtual CSStringW GetScreenDisplayLine(int nLine, int& nTime) const = 0;
+    // The conversation's lines: the spoken line (split at its break markers; a voiced line's markers may
+    // set *pDuration) or, with bChoice, the answers the player chooses from. Nothing without a screen
+    // display.
+    virtual void ShowDialogLines(const CSArray<CSStringW>& arrLines, int bChoice, int32_t* pDuration, int bVoiced) = 0;
+    // Shows the piece of the spoken line that belongs to nElapsed milliseconds of it.
+    virtual void UpdateDialogLines(int nElapsed) = 0;
+    virtual void ClearDialogLines() = 0;
+    // Selects the first answer (bFirst), else the next (bForward) or previous one; the pointer moves onto
+    // it. 0 without a screen display.
+    virtual int MoveChoiceHighlight(int bFirst, int bForward) = 0;
+    // The answer under the pointer; -1 when none or without a screen display.
+    virtual int GetPointedChoice() = 0;
 
     // ---- what the local player's scripts ask of the screen ----
 

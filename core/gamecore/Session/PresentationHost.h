@@ -5,6 +5,7 @@
 // the world, the sound and the interface, so the shell implements this over them and installs it at
 // start-up; null before start-up and after shutdown (the presentation then sees no world and draws
 // nothing over its picture). Main thread only.
+#include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringW.h"
 
 #include <cstdint>
@@ -158,6 +159,13 @@ public:
     // when none could be made.
     virtual bool CreateCutsceneEntity(const char* /*szPath*/, SCutsceneEntity&) { return false; }
     // ---- conversations ----
+    // The conversation's lines on the screen display (see IUserInterface::ShowDialogLines).
+    virtual void ShowDialogLines(const CSArray<CSStringW>& /*arrLines*/, int /*bChoice*/, int32_t* /*pDuration*/,
+                                 int /*bVoiced*/) {}
+    virtual void UpdateDialogLines(int /*nElapsed*/) {}
+    virtual void ClearDialogLines() {}
+    virtual int MoveChoiceHighlight(int /*bFirst*/, int /*bForward*/) { return 0; }
+    virtual int GetPointedChoice() { return -1; }
     // A unit's pose for a camera track played around it; false for anything that is not a unit.
     virtual bool GetSpeakerPose(CStoreable*, SSpeakerPose&) { return false; }
     // The unit a console speaker track is played at: the local player's controlled object; null when

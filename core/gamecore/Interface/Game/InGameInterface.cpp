@@ -188,6 +188,8 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     if (!pRecord)
         return 0;
     const int32_t nCode = static_cast<const int32_t*>(pRecord)[0];
+    if (IsConversationRunning() && HandleConversationInput(nMessage, nCode))
+        return 1;
     switch (nMessage) {
     case IMSG_KEYDOWN:
     case IMSG_KEYUP: {
@@ -211,6 +213,27 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
         return ProcessKeyAction(KEY_MOUSE_MIDDLE, nMessage == IMSG_MBUTTONDOWN) ? 1 : 0;
     default:
         return 0;
+    }
+}
+
+bool CInGameInterface::HandleConversationInput(int nMessage, int32_t nCode)
+{
+    switch (nMessage) {
+    case IMSG_RBUTTONUP:
+        return SkipConversationLine();
+    case IMSG_KEYDOWN: {
+        // Escape and Space skip the line and are used up.
+        const int nKey = nCode & 0xFF;
+        if (nKey != 0x1B && nKey != 0x20)
+            return false;
+        SkipConversationLine();
+        m_abConsumedKeys[nKey] = true;
+        return true;
+    }
+    case IMSG_PAD_DOWN:
+        return HandleConversationPadInput(nCode);
+    default:
+        return false;
     }
 }
 
@@ -664,6 +687,37 @@ CSStringW CInGameInterface::GetScreenDisplayLine(int nLine, int& nTime) const
         nTime = 0;
         return CSStringW();
     }
+}
+
+void CInGameInterface::ShowDialogLines(const CSArray<CSStringW>& arrLines, int bChoice, int32_t* pDuration, int bVoiced)
+{
+    if (m_pScreenDisplay)
+        m_pScreenDisplay->ShowConversationLines(arrLines, bChoice != 0, pDuration, bVoiced != 0, -1, false);
+}
+
+void CInGameInterface::UpdateDialogLines(int nElapsed)
+{
+    if (m_pScreenDisplay)
+        m_pScreenDisplay->AdvanceDialogTextParts(nElapsed);
+}
+
+void CInGameInterface::ClearDialogLines()
+{
+    if (m_pScreenDisplay)
+        m_pScreenDisplay->ClearConversationLines();
+}
+
+int CInGameInterface::MoveChoiceHighlight(int bFirst, int bForward)
+{
+    if (!m_pScreenDisplay)
+        return 0;
+    m_pScreenDisplay->SelectAnswerWithPad(bFirst != 0, bForward != 0);
+    return 1;
+}
+
+int CInGameInterface::GetPointedChoice()
+{
+    return m_pScreenDisplay ? m_pScreenDisplay->GetAnswerUnderPointer() : -1;
 }
 
 bool CInGameInterface::StoreInterfaceState(CSArchive& archive)

@@ -78,6 +78,11 @@ public:
 
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) const override;
+    void ShowDialogLines(const CSArray<CSStringW>& arrLines, int bChoice, int32_t* pDuration, int bVoiced) override;
+    void UpdateDialogLines(int nElapsed) override;
+    void ClearDialogLines() override;
+    int MoveChoiceHighlight(int bFirst, int bForward) override;
+    int GetPointedChoice() override;
 
     void SetScreenDisplayLayout(int nMode, int nSecond) override;
     void AddScreenDisplayMessage(const CSStringW& strText) override;
@@ -127,6 +132,8 @@ private:
     void SyncAnswersFromState();
     static MessageBoxAnswer NewResultWord(int nValue);
     // Runs the key commands bound to a key (scan code or 512..514); true when one ran.
+    // A conversation's own input: skipping a line, a pad button it takes. True when consumed.
+    bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
     void DrawHud() const;
     // While a game runs with its HUD shown the screen display exists (when the set has its template)

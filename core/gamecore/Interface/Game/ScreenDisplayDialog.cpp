@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
@@ -21,6 +22,8 @@ constexpr uint32_t STYLE_MESSAGE_LINE = 0x05000000;
 constexpr int LINE_ITEMS[] = {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3};
 // The HUD buttons the message list starts below, the first one present counting.
 constexpr int MESSAGE_ANCHORS[] = {1051, 1054, 1052, 1041};
+// Width of centred conversation text in interface units on a full safe area.
+constexpr int CONVERSATION_TEXT_UNITS = 724;
 
 CItemTemplate* ScreenTextTemplate()
 {
@@ -101,6 +104,9 @@ void CScreenDisplayDialog::CreateTextItems()
     const int nLine = GetLineHeight();
     m_nTextMargin = rcSafe.left + RoundScaled(20 * GetInterfaceScaleX());
     m_nLine3Bottom = nLine;
+    const int nSafeWidth = rcSafe.Width();
+    m_nConversationWidth =
+        nWidth > 0 ? RoundScaled(float(CONVERSATION_TEXT_UNITS * nSafeWidth / nWidth) * GetInterfaceScaleX()) : 0;
     int y = rcSafe.top;
     for (const int nId : {SCREEN_ITEM_HUD_TEXT, SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3}) {
         CItemTemplate* pTemplate =
@@ -228,6 +234,61 @@ void CScreenDisplayDialog::LayoutTexts()
         SetTop(*pLine2, y);
     if (CInterfaceItem* pLine3 = GetDlgItem(SCREEN_ITEM_LINE3))
         SetBottom(*pLine3, rcSafe.bottom - m_nLine3Bottom - nLine);
+    m_conversation.Layout(*this, ConversationLayout());
+}
+
+int CScreenDisplayDialog::GetTextBottomLimit()
+{
+    int nBottom = ComputeSafeArea().bottom;
+    auto* pLine3 = dynamic_cast<CStaticEx*>(GetDlgItem(SCREEN_ITEM_LINE3));
+    if (pLine3 && pLine3->IsVisible() && !pLine3->GetControlText().IsEmpty())
+        nBottom = std::min(nBottom, pLine3->GetRect().top);
+    return nBottom - RoundScaled(GetInterfaceScaleY() * 40);
+}
+
+SConversationLayout CScreenDisplayDialog::ConversationLayout()
+{
+    return {m_nTextMargin, m_nConversationWidth, GetTextBottomLimit()};
+}
+
+void CScreenDisplayDialog::ShowConversationLines(const CSArray<CSStringW>& arrLines, bool bChoice, int32_t* pDuration,
+                                                 bool bHasDuration, int nBottom, bool bCentreSingleLine)
+{
+    m_conversation.Show(*this, ConversationLayout(), arrLines, bChoice, pDuration, bHasDuration, nBottom,
+                        bCentreSingleLine);
+}
+
+void CScreenDisplayDialog::ShowConversationText(const CSStringW& strText, int nBottom)
+{
+    m_conversation.ShowText(*this, ConversationLayout(), strText, nBottom);
+}
+
+int CScreenDisplayDialog::AdvanceDialogTextParts(int nElapsed)
+{
+    const int nShown = m_conversation.GetTextPart();
+    const int nPart = m_conversation.AdvanceTextParts(*this, nElapsed);
+    if (nPart != nShown)
+        LayoutTexts();
+    return nPart;
+}
+
+int CScreenDisplayDialog::HitTest(int x, int y, int nFlag)
+{
+    return m_conversation.HitTestAnswers(*this, x, y, nFlag) ? 1 : 0;
+}
+
+CInterfaceItem* CScreenDisplayDialog::ChildFromPoint(int x, int y, int nFlag)
+{
+    return m_conversation.HitTestAnswers(*this, x, y, nFlag);
+}
+
+int CScreenDisplayDialog::OnLButtonUp(int x, int y, uint32_t)
+{
+    const auto* pAnswer = dynamic_cast<CSDialogItem*>(m_conversation.HitTestAnswers(*this, x, y, 0));
+    if (!pAnswer)
+        return 0;
+    EndOfDialog(pAnswer->GetId() - SCREEN_FIRST_ANSWER_ID);
+    return 1;
 }
 
 int CScreenDisplayDialog::NextMessageId() const

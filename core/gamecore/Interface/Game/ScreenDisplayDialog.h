@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Game/ConversationLines.h"
 #include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/ScreenDisplayLines.h"
 
@@ -29,9 +30,11 @@ CSStringW WrapScreenMessage(const CSStringW& strText);
 class CScreenDisplayDialog : public CSDialog {
 public:
     int GetDialogType() override { return DIALOG_TYPE_SCREEN_DISPLAY; }
-    // The pointer goes through to the world.
-    int HitTest(int, int, int) override { return 0; }
-    CInterfaceItem* ChildFromPoint(int, int, int) override { return nullptr; }
+    // The pointer goes through to the world except over a conversation answer to choose.
+    int HitTest(int x, int y, int nFlag) override;
+    CInterfaceItem* ChildFromPoint(int x, int y, int nFlag) override;
+    // A release over an answer chooses it.
+    int OnLButtonUp(int x, int y, uint32_t nKeys) override;
 
     // Shows the values when they differ from those shown last.
     void RefreshHud(const SHudValues& values);
@@ -53,6 +56,17 @@ public:
     // One interface timer step: the fades of the three lines, then the layout of the text items.
     void Tick(uint32_t nNow);
 
+    // The conversation's lines (items 2220 and up): a spoken line or the answers to choose from.
+    void ShowConversationLines(const CSArray<CSStringW>& arrLines, bool bChoice, int32_t* pDuration, bool bHasDuration,
+                               int nBottom, bool bCentreSingleLine);
+    void ShowConversationText(const CSStringW& strText, int nBottom);
+    void ClearConversationLines() { m_conversation.Clear(*this); }
+    int AdvanceDialogTextParts(int nElapsed);
+    int GetAnswerUnderPointer() { return m_conversation.GetAnswerUnderPointer(*this); }
+    void SelectAnswerWithPad(bool bFirst, bool bForward) { m_conversation.SelectAnswerWithPad(*this, bFirst, bForward); }
+    // The lowest y the answer lines may reach: above the third text line while it shows text.
+    int GetTextBottomLimit();
+
     int GetLineHeight() const;
     int GetMessageCount() const { return int(m_arrMessages.size()); }
     // The message line items, oldest first.
@@ -70,6 +84,7 @@ private:
     void RemoveOldestMessage();
     void PlaceMessages();
     int NextMessageId() const;
+    SConversationLayout ConversationLayout();
 
     SHudValues m_shown;
     bool m_bShownOnce = false;
@@ -78,6 +93,8 @@ private:
     SFade m_arrFades[3];
     int m_nTextMargin = 0;
     int m_nLine3Bottom = 0;
+    int m_nConversationWidth = 0;
+    CConversationLines m_conversation;
     std::vector<CInterfaceItem*> m_arrMessages;
     std::vector<CSStringW> m_arrMessageTexts;
 };
