@@ -255,11 +255,15 @@ void CGameNetwork::OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPla
 
 void CGameNetwork::OnPlayerPause(int nPlayer, bool bRefused)
 {
+    if (nPlayer == GetSession().m_nLocalPlayer)
+        GetSession().m_bNetworkPauseRequested = 0;
     ShowPauseEvent(nPlayer, bRefused);
 }
 
 void CGameNetwork::PauseSounds(bool bPaused)
 {
+    // A pause that ends gets no answer of its own: the change of state answers the request.
+    GetSession().m_bNetworkPauseRequested = 0;
     XACT::PauseAllWaves(bPaused ? 1 : 0);
 }
 

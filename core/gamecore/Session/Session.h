@@ -43,6 +43,8 @@ struct SSession {
     int m_nGameKind = GAME_KIND_NONE;
     // Single-player pause: non-zero while paused; m_bStepTurn asks for one step while paused.
     int m_nPauseMode = 0;
+    // A network game: this machine asked the host for a pause (or its end) and waits for the answer.
+    int m_bNetworkPauseRequested = 0;
     int m_bStepTurn = 0;
     // Tick-synchronous input mode: input is read in the tick instead of once per frame.
     int m_bTickInput = 0;

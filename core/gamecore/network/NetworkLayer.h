@@ -38,6 +38,9 @@ public:
     virtual void UpdateLocalHeroController(void* pController) = 0;
     // Called when the world step counter changed.
     virtual void RefreshLocalCommandInfo() = 0;
+    // Sends one of the layer's own commands (the pause request 0xFD among them) at once; 0 when no
+    // network game can take it.
+    virtual int SendShortCommand(const void* /*pData*/, uint32_t /*nLength*/) { return 0; }
 };
 
 // The installed network layer: the stand-in unless another one is installed.

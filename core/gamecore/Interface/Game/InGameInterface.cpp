@@ -25,6 +25,7 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/NetworkLayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +38,8 @@ namespace {
 // applies in the same turn.
 constexpr int KEY_COMMAND_QUICK_SAVE = 241;
 constexpr int KEY_COMMAND_PAUSE = 242;
+// The command byte that asks the host to toggle a player's pause.
+constexpr uint8_t NETWORK_PAUSE_REQUEST = 0xFD;
 constexpr int KEY_COMMAND_SPEED_UP = 243;
 constexpr int KEY_COMMAND_SPEED_DOWN = 244;
 constexpr int KEY_COMMAND_SPEED_DEFAULT = 245;
@@ -262,6 +265,17 @@ bool CInGameInterface::ProcessKeyAction(int nKey, int bPressed)
     return false;
 }
 
+void CInGameInterface::RequestNetworkPause()
+{
+    // The host decides for every peer; one request waits for its answer.
+    SSession& session = GetSession();
+    if (session.m_bNetworkPauseRequested)
+        return;
+    const uint8_t nRequest = NETWORK_PAUSE_REQUEST;
+    if (GetNetworkLayer().SendShortCommand(&nRequest, 1))
+        session.m_bNetworkPauseRequested = 1;
+}
+
 int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
 {
     if (!bPressed)
@@ -276,6 +290,10 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
     }
     SSession& session = GetSession();
     IGameInterface* pGame = GetGameInterface();
+    if (nKeyCommand == KEY_COMMAND_PAUSE && IsNetworkSession() && !session.m_bChannelGame) {
+        RequestNetworkPause();
+        return 1;
+    }
     if (nKeyCommand == KEY_COMMAND_QUICK_SAVE || nKeyCommand == KEY_COMMAND_PAUSE) {
         // Saves and the pause of a network game are not this machine's to take alone.
         if (IsNetworkSession() || session.m_bChannelGame || !pGame)

@@ -135,6 +135,8 @@ private:
     // A conversation's own input: skipping a line, a pad button it takes. True when consumed.
     bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
+    // The pause key of a network game asks the host to pause (or resume) the session.
+    void RequestNetworkPause();
     void DrawHud() const;
     // While a game runs with its HUD shown the screen display exists (when the set has its template)
     // and its panels follow the hero and the HUD's target.

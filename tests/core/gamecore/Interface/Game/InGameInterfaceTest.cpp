@@ -13,6 +13,7 @@
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/NetworkLayerStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -479,6 +480,44 @@ TEST_F(InGameInterfaceTest, ThePauseKeyTogglesTheSinglePlayerPauseAndThePauseTex
     GetSession().m_bNetworkGame = 1;
     ui.ProcessGameKeyCommand(1, 242);
     EXPECT_EQ(GetSession().m_nPauseMode, 0);
+}
+
+namespace {
+
+// A network layer that keeps the short commands it is given.
+class CShortCommandLayer final : public CNetworkLayerStandIn {
+public:
+    CShortCommandLayer() : m_pPrevious(SetNetworkLayer(this)) {}
+    ~CShortCommandLayer() override { SetNetworkLayer(m_pPrevious); }
+    int SendShortCommand(const void* pData, uint32_t nLength) override
+    {
+        const auto* pBytes = static_cast<const uint8_t*>(pData);
+        m_arrSent.insert(m_arrSent.end(), pBytes, pBytes + nLength);
+        return 1;
+    }
+    std::vector<uint8_t> m_arrSent;
+    INetworkLayer* m_pPrevious;
+};
+
+} // namespace
+
+TEST_F(InGameInterfaceTest, InANetworkGameThePauseKeyAsksTheHostOnceUntilItIsAnswered)
+{
+    CMessageLog ui;
+    GetSession().m_bNetworkGame = 1;
+    ui.ProcessGameKeyCommand(1, 242);
+    EXPECT_EQ(GetSession().m_bNetworkPauseRequested, 0) << "no network game took the request: nothing waits";
+    CShortCommandLayer layer;
+    ui.ProcessGameKeyCommand(1, 242);
+    ui.ProcessGameKeyCommand(1, 242);
+    EXPECT_EQ(layer.m_arrSent, (std::vector<uint8_t>{0xFD}));
+    EXPECT_EQ(GetSession().m_nPauseMode, 0) << "the host pauses the session, not this machine";
+    GetSession().m_bNetworkPauseRequested = 0;
+    ui.ProcessGameKeyCommand(1, 242);
+    EXPECT_EQ(layer.m_arrSent, (std::vector<uint8_t>{0xFD, 0xFD})) << "an answered request lets the key ask again";
+    GetSession().m_bChannelGame = 1;
+    ui.ProcessGameKeyCommand(1, 242);
+    EXPECT_EQ(layer.m_arrSent.size(), 2u) << "a game channel has no pause";
 }
 
 TEST_F(InGameInterfaceTest, TheQuickSaveKeySavesAndSaysWhetherItCould)
