@@ -24,6 +24,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/SavedGames.h"
 #include "gamecore/Session/Session.h"
+#include "platform/io/LittleEndian.h"
 
 #include <cstring>
 #include <ctime>
@@ -47,17 +48,6 @@ constexpr uint32_t GAME_DATA_IDENTITY_MIX = 0x5A7E0124;
 
 using CRichSaveHeader = std::vector<uint8_t>;
 
-void PutU32(uint8_t* p, uint32_t n)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(n >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // A text cut to 1023 characters, little-endian, with its terminator.
 void PutHeaderText(uint8_t* p, const CSStringW& strText)
 {
@@ -71,13 +61,13 @@ void PutHeaderText(uint8_t* p, const CSStringW& strText)
 CRichSaveHeader FillRichSaveHeader(const CSStringW& strDisplayName, const CSStringW& strLocation, int nPictureSize)
 {
     CRichSaveHeader header(RICH_SAVE_HEADER_SIZE, 0);
-    PutU32(&header[0], RICH_SAVE_MAGIC);
-    PutU32(&header[4], 1);
-    PutU32(&header[8], RICH_SAVE_HEADER_SIZE);
+    StoreLE32(&header[0], RICH_SAVE_MAGIC);
+    StoreLE32(&header[4], 1);
+    StoreLE32(&header[8], RICH_SAVE_HEADER_SIZE);
     // The picture offset counts from the end of the header and passes over the picture's size word.
-    PutU32(&header[12], 4);
-    PutU32(&header[20], uint32_t(nPictureSize));
-    PutU32(&header[HEADER_GAME_ID_OFFSET], SAVE_HEADER_GAME_ID.nData1);
+    StoreLE32(&header[12], 4);
+    StoreLE32(&header[20], uint32_t(nPictureSize));
+    StoreLE32(&header[HEADER_GAME_ID_OFFSET], SAVE_HEADER_GAME_ID.nData1);
     header[HEADER_GAME_ID_OFFSET + 4] = uint8_t(SAVE_HEADER_GAME_ID.nData2);
     header[HEADER_GAME_ID_OFFSET + 5] = uint8_t(SAVE_HEADER_GAME_ID.nData2 >> 8);
     header[HEADER_GAME_ID_OFFSET + 6] = uint8_t(SAVE_HEADER_GAME_ID.nData3);
@@ -175,7 +165,7 @@ bool LocateSaveFileParts(const char* szFile, const std::vector<uint8_t>& arrFile
         REPORT_ERROR("Save %s ends inside its header", szFile);
         return false;
     }
-    const int64_t nPictureSize = int32_t(GetU32(&arrFile[RICH_SAVE_HEADER_SIZE]));
+    const int64_t nPictureSize = int32_t(LoadLE32(&arrFile[RICH_SAVE_HEADER_SIZE]));
     parts.nInfoOffset = RICH_SAVE_HEADER_SIZE + 4;
     if (nPictureSize < 0 || nPictureSize > nFileSize - parts.nInfoOffset) {
         REPORT_ERROR("Save %s gives its picture %lld bytes, more than it holds", szFile, (long long)nPictureSize);
@@ -213,7 +203,7 @@ bool ReadSaveFileFrame(const char* szFile, std::vector<uint8_t>& arrFile, SSaveF
 {
     if (!SaveFileExists(szFile) || !ReadSaveBytes(szFile, arrFile))
         return false;
-    if (arrFile.size() >= 4 && GetU32(arrFile.data()) == RICH_SAVE_MAGIC)
+    if (arrFile.size() >= 4 && LoadLE32(arrFile.data()) == RICH_SAVE_MAGIC)
         return LocateSaveFileParts(szFile, arrFile, parts, info);
     if (arrFile.size() > size_t(INT32_MAX))
         return false;
@@ -431,7 +421,7 @@ int LoadGame(const char* szFile, const char* szLoadName)
     if (!szFile || !ReadSaveBytes(szFile, arrFile))
         return 0;
     const CSStringA strSource = CSStringA("Save ") + szFile;
-    if (arrFile.size() >= 4 && GetU32(arrFile.data()) == RICH_SAVE_MAGIC) {
+    if (arrFile.size() >= 4 && LoadLE32(arrFile.data()) == RICH_SAVE_MAGIC) {
         SSaveFileParts parts;
         SSaveInfo info;
         if (!LocateSaveFileParts(szFile, arrFile, parts, info))
