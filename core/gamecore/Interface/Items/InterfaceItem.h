@@ -55,6 +55,7 @@ public:
     virtual uint32_t GetCaretState() { return 0; }
     virtual int HitTest(int x, int y, int nFlag);
     virtual CInterfaceItem* ChildFromPoint(int x, int y, int nFlag);
+    // Sets the visible text lines against the client area (with the text offset).
     virtual void ClipTextLines();
     virtual void Draw();
     virtual void DrawOverlay() {}
@@ -123,6 +124,8 @@ public:
     void SetEffectName(const char* szName, int nState, int bUpdate);
     // Drops every cached look.
     void EmptyLooks();
+    // Sets the visible text lines against an area, the text moved by nOffset.
+    void ClipTextLinesTo(const SInterfaceRect& area, int nOffset);
 
     const SInterfaceRect& GetRect() const { return m_rect; }
     CItemTemplate* GetTemplate() const { return m_pTemplate; }

@@ -35,29 +35,36 @@ void CClipBkgStatic::Cut()
     }
 }
 
+bool PlaceClipped(CSStatic& entry, int nTop, const SInterfaceRect& clip, int bForce)
+{
+    const SInterfaceRect& rect = entry.GetRect();
+    const bool bMoved = nTop != rect.top;
+    if (bMoved)
+        entry.Move(0, nTop - rect.top);
+    if (rect.top < clip.bottom && clip.top < rect.bottom) {
+        if (!entry.IsVisible()) {
+            entry.ShowWindow(SW_SHOW);
+            return true;
+        }
+        return bMoved || bForce;
+    }
+    if (entry.IsVisible())
+        entry.ShowWindow(SW_HIDE);
+    return false;
+}
+
 void CClipBkgStatic::SetTop(int nTop, int bForce)
 {
-    const bool bMoved = nTop != m_rect.top;
-    if (bMoved)
-        Move(0, nTop - m_rect.top);
-    if (m_rect.top < m_clip.bottom && m_clip.top < m_rect.bottom) {
-        if (!IsVisible()) {
-            ShowWindow(SW_SHOW);
-            Cut();
-        } else if (bMoved || bForce) {
-            Cut();
-        }
-    } else if (IsVisible()) {
-        ShowWindow(SW_HIDE);
-    }
+    if (PlaceClipped(*this, nTop, m_clip, bForce))
+        Cut();
     m_bContinuesBelow = m_clip.bottom < m_rect.bottom ? 1 : 0;
 }
 
-SInterfaceRect CClipBkgStatic::GetClippedRect() const
+SInterfaceRect ClippedRect(const SInterfaceRect& rectIn, const SInterfaceRect& clip)
 {
-    SInterfaceRect rect = m_rect;
-    rect.top = std::max(rect.top, m_clip.top);
-    rect.bottom = std::min(rect.bottom, m_clip.bottom);
+    SInterfaceRect rect = rectIn;
+    rect.top = std::max(rect.top, clip.top);
+    rect.bottom = std::min(rect.bottom, clip.bottom);
     return rect;
 }
 
