@@ -10,6 +10,9 @@ namespace {
 
 // The tone value the HDR strength sets, in both tone sets.
 constexpr int HDR_STRENGTH_TONE = 4;
+// The far view distance of a setting s is VIEW_NEAREST + VIEW_SPAN x s.
+constexpr float VIEW_NEAREST = 700.0f;
+constexpr float VIEW_SPAN = 600.0f;
 
 } // namespace
 
@@ -41,9 +44,15 @@ bool CEngineSettingsTarget::IsViewDistanceOverridden()
 void CEngineSettingsTarget::SetViewDistance(float fFar, float fNear, float fBeyond)
 {
     SEngineSettings& engine = EngineSettings();
+    engine.m_fViewDistanceOption = (fFar - VIEW_NEAREST) / VIEW_SPAN;
     engine.m_fViewDistance = fFar;
     engine.m_fViewFadeStart = fNear;
     engine.m_fViewFadeEnd = fBeyond;
+}
+
+void CEngineSettingsTarget::SetPendingViewDistance(float fValue)
+{
+    SetViewDistanceAfterOverride(fValue);
 }
 
 void CEngineSettingsTarget::SetDetailDistance(float fFadeStart, float fFadeEnd)

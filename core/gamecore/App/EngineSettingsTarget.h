@@ -12,7 +12,9 @@ public:
     void SetRendererDetail(bool bOn, float fFactorA, float fFactorB) override;
     // While a script holds the view distance the option waits for it to let go.
     bool IsViewDistanceOverridden() override;
+    // The engine also keeps the setting the distances came from: an override saves and restores it.
     void SetViewDistance(float fFar, float fNear, float fBeyond) override;
+    void SetPendingViewDistance(float fValue) override;
     void SetDetailDistance(float fFadeStart, float fFadeEnd) override;
     void SetQualityLevel(int nLevel) override;
     void SetHorizonEnabled(int nValue) override;

@@ -526,8 +526,10 @@ void ApplyViewDistance(float fValue)
 {
     CSettingsTarget& target = GetSettingsTarget();
     // While a script overrides the distance the value is only kept for when the override ends.
-    if (target.IsViewDistanceOverridden())
+    if (target.IsViewDistanceOverridden()) {
+        target.SetPendingViewDistance(fValue);
         return;
+    }
     const float fFar = 600.0f * std::max(fValue, 0.0f) + 700.0f;
     target.SetViewDistance(fFar, fFar - 175.0f, fFar + 100.0f);
 }

@@ -122,6 +122,9 @@ public:
     // True while a script overrides the view distance.
     virtual bool IsViewDistanceOverridden() { return false; }
     virtual void SetViewDistance(float /*fFar*/, float /*fNear*/, float /*fBeyond*/) {}
+    // The view distance setting (0..1) chosen while a script overrides the distance: it takes effect when
+    // the override ends.
+    virtual void SetPendingViewDistance(float /*fValue*/) {}
     virtual void SetDetailDistance(float /*fFadeStart*/, float /*fFadeEnd*/) {}
     virtual void SetQualityLevel(int /*nLevel*/) {}
     virtual void SetRenderSwitchA(int /*nValue*/) {}

@@ -194,6 +194,12 @@ bool IsViewDistanceOverrideActive()
     return s_horizon.m_nViewDistancePercent != VIEW_DISTANCE_NO_OVERRIDE;
 }
 
+void SetViewDistanceAfterOverride(float fValue)
+{
+    if (IsViewDistanceOverrideActive())
+        s_horizon.m_fSavedViewDistance = fValue;
+}
+
 void LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTransitionTicks)
 {
     if (!FileExists(szFile))

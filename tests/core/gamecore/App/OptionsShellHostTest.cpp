@@ -7,6 +7,7 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/App/WorldConfig.h"
 #include "gamecore/Sound/SoundEngine.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,23 @@ TEST_F(OptionsShellHost, TheEngineTargetSetsTheEngineAndSoundValues)
         EXPECT_EQ(target.GetDefaultSoundVolume(i), (std::vector<int>{255, 128, 255, 255, 200})[size_t(i)]);
 
     XACT::SetCategoryVolume(nSavedMusic, 1);
+    EngineSettings() = savedEngine;
+}
+
+TEST_F(OptionsShellHost, AViewDistanceChosenDuringAScriptsOverrideTakesEffectWhenItEnds)
+{
+    const SEngineSettings savedEngine = EngineSettings();
+    SetSettingsTarget(&EngineSettingsTarget());
+    m_host.PreviewViewDistance(1.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistance, 1300.0f);
+
+    SetViewDistancePercent(50);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistanceOption, 0.5f);
+    m_host.PreviewViewDistance(0.25f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistanceOption, 0.5f) << "the script's distance holds";
+    SetViewDistancePercent(VIEW_DISTANCE_NO_OVERRIDE);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistanceOption, 0.25f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistance, 850.0f);
     EngineSettings() = savedEngine;
 }
 

@@ -198,9 +198,9 @@ TEST_F(OptionsDialogTest, EveryPageShowsTheRecordAndOkHandsBackWhatWasEdited)
     EXPECT_EQ(GetUserInterface().GetVideoModeRequest().m_nWidth, 0);
 }
 
-TEST_F(OptionsDialogTest, CancelAndBackTakeEveryPreviewBackAndApplyNothing)
+TEST_F(OptionsDialogTest, CancelBackAndTheConnectionInfoTakeEveryPreviewBackAndApplyNothing)
 {
-    for (const int nButton : {IDCANCEL, ID_MENU_BACK}) {
+    for (const int nButton : {IDCANCEL, ID_MENU_BACK, ID_OPT_CONNECTION_INFO}) {
         SCOPED_TRACE(nButton);
         m_host = CTestOptionsHost();
         m_host.m_current.fGamma = 1.0f;
