@@ -133,9 +133,10 @@ int COptionsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             OnKeyListSelection(nWParam, 0);
         break;
     case IMSG_KEYUP:
-        if (IsCurrentPage(OPTIONS_PAGE_KEYBOARD) && OnBindingKey(nWParam & 0xFF))
+        // The key word comes in the lparam, from the dialog or from its focus control.
+        if (IsCurrentPage(OPTIONS_PAGE_KEYBOARD) && OnBindingKey(nLParam & 0xFF))
             return 1;
-        OnKeyUp(nWParam & 0xFF);
+        OnDialogKey(nLParam & 0xFF);
         break;
     case DMSG_TIMER:
         OnTimer();
@@ -253,7 +254,7 @@ int COptionsDialog::OnCommand(int nId)
     }
 }
 
-void COptionsDialog::OnKeyUp(int nKeyCode)
+void COptionsDialog::OnDialogKey(int nKeyCode)
 {
     if (nKeyCode == OPTIONS_KEY_ENTER)
         SendCommand(IDOK, ID_OPTIONS_OK_ALT);

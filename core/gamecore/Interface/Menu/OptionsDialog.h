@@ -105,7 +105,7 @@ private:
     void OnInitDialog();
     void CreatePages();
     int OnCommand(int nId);
-    void OnKeyUp(int nKeyCode);
+    void OnDialogKey(int nKeyCode);
     void OnTimer();
     void Apply();
     // Asks the question in a running game; true when asked (Apply stops until the answer).

@@ -358,7 +358,7 @@ TEST_F(OptionsDialogTest, InGameTheOptionsPauseAndCancelReturnsToTheGameMenu)
     // The in-game frame has no back button.
     EXPECT_EQ(pDialog->GetDlgItem(ID_MENU_BACK), nullptr);
     EXPECT_EQ(m_host.m_nPauses, 1);
-    pDialog->WindowProc(IMSG_KEYUP, 27, 0);
+    pDialog->OnKeyUp(27, 0);
     EXPECT_FALSE(pDialog->IsCreated());
     EXPECT_EQ(m_host.m_nResumes, 1);
     EXPECT_EQ(m_host.m_nGameMenus, 1);
@@ -379,11 +379,11 @@ TEST_F(OptionsDialogTest, ABoundKeyIsTakenFromTheOtherActionAndCaptureRules)
     EXPECT_EQ(LineText(pDialog, ID_OPT_PRIMARY_KEYS, 2), u"translateKeyNone");
     // Ctrl alone keeps the capture; Ctrl+F1 binds with the modifier.
     m_host.m_nLastKey = KEY_CTRL;
-    EXPECT_EQ(pDialog->WindowProc(IMSG_KEYUP, 0x11, 0), 1);
+    EXPECT_EQ(pDialog->WindowProc(IMSG_KEYUP, 0, 0x11), 1);
     EXPECT_TRUE(pDialog->GetKeyBindings().IsCapturing());
     m_host.m_nLastKey = KEY_F2;
     m_host.m_nModifier = KEY_CTRL;
-    pDialog->WindowProc(IMSG_KEYUP, 0x71, 0);
+    pDialog->WindowProc(IMSG_KEYUP, 0, 0x71);
     EXPECT_FALSE(pDialog->GetKeyBindings().IsCapturing());
     EXPECT_EQ(LineText(pDialog, ID_OPT_PRIMARY_KEYS, 2), u"key60+29");
     EXPECT_EQ(LineText(pDialog, ID_OPT_PRIMARY_KEYS, 1), u"key60");
@@ -392,7 +392,7 @@ TEST_F(OptionsDialogTest, ABoundKeyIsTakenFromTheOtherActionAndCaptureRules)
     m_host.m_nModifier = 0;
     pDialog->WindowProc(IMSG_LBUTTONDBLCLK, ID_OPT_ALTERNATE_KEYS, 0);
     m_host.m_nLastKey = KEY_F1;
-    pDialog->WindowProc(IMSG_KEYUP, 0x70, 0);
+    pDialog->WindowProc(IMSG_KEYUP, 0, 0x70);
     EXPECT_EQ(LineText(pDialog, ID_OPT_ALTERNATE_KEYS, 2), u"key59");
     EXPECT_EQ(LineText(pDialog, ID_OPT_ALTERNATE_KEYS, 1), u"");
     EXPECT_EQ(LineText(pDialog, ID_OPT_PRIMARY_KEYS, 0), u"");
@@ -400,7 +400,7 @@ TEST_F(OptionsDialogTest, ABoundKeyIsTakenFromTheOtherActionAndCaptureRules)
     // Backspace clears the captured binding.
     pNames->SetCurSel(1, 1);
     pDialog->WindowProc(IMSG_LBUTTONDBLCLK, ID_OPT_ACTIONS, 0);
-    pDialog->WindowProc(IMSG_KEYUP, 8, 0);
+    pDialog->WindowProc(IMSG_KEYUP, 0, 8);
     EXPECT_EQ(LineText(pDialog, ID_OPT_PRIMARY_KEYS, 1), u"");
 
     // Another line chosen during a capture ends it and the old text comes back.
@@ -440,18 +440,18 @@ TEST_F(OptionsDialogTest, KeysWithoutACaptureFindTheirActionsAndEnterStartsOrCon
     pNames->SetCurSel(-1, 0);
     m_host.m_nLastKey = KEY_S;
     for (const int nExpected : {0, 2, 3, 0}) {
-        pDialog->WindowProc(IMSG_KEYUP, 'S', 0);
+        pDialog->WindowProc(IMSG_KEYUP, 0, 'S');
         EXPECT_EQ(pNames->GetCurSel(), nExpected);
         EXPECT_EQ(Get<CSListBox>(pDialog, OPTIONS_PAGE_KEYBOARD, ID_OPT_ALTERNATE_KEYS)->GetCurSel(), nExpected);
     }
     // Escape never cancels on this page during a capture; Enter with a line starts one.
-    pDialog->WindowProc(IMSG_KEYUP, 13, 0);
+    pDialog->WindowProc(IMSG_KEYUP, 0, 13);
     EXPECT_TRUE(pDialog->GetKeyBindings().IsCapturing());
-    pDialog->WindowProc(IMSG_KEYUP, 27, 0);
+    pDialog->WindowProc(IMSG_KEYUP, 0, 27);
     EXPECT_TRUE(pDialog->IsCreated());
     // With no line selected Enter confirms the dialog.
     pNames->SetCurSel(-1, 0);
-    pDialog->WindowProc(IMSG_KEYUP, 13, 0);
+    pDialog->WindowProc(IMSG_KEYUP, 0, 13);
     EXPECT_EQ(m_host.m_nApplied, 1);
     EXPECT_TRUE(IsMainScreenCurrent());
 }
