@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <cstdio>
 
@@ -38,13 +39,6 @@ constexpr uint32_t CREDITS_EDIT_STATE = 0xC0000;
 constexpr int CREDITS_DEFAULT_LINE_HEIGHT = 5;
 constexpr int OPTIONS_KEY_ENTER = 13;
 constexpr int OPTIONS_KEY_ESCAPE = 27;
-
-CSStringW TranslateOptionsText(const char* szKey)
-{
-    CSStringW strText;
-    TranslateHook(strText, szKey);
-    return strText;
-}
 
 void AppendLineBreaks(CSStringW& strText, int nCount)
 {
@@ -183,9 +177,9 @@ void COptionsDialog::CreatePages()
         if (nPage == OPTIONS_PAGE_CREDITS) {
             if (!CTranslator::HasText(OPTIONS_CREDITS_KEY))
                 continue;
-            strTitle = CTranslator::HasText(row.szTitleKey) ? TranslateOptionsText(row.szTitleKey) : CSStringW(u"Credits");
+            strTitle = CTranslator::HasText(row.szTitleKey) ? TranslateText(row.szTitleKey) : CSStringW(u"Credits");
         } else {
-            strTitle = TranslateOptionsText(row.szTitleKey);
+            strTitle = TranslateText(row.szTitleKey);
         }
         if (strTitle.IsEmpty())
             continue;
@@ -283,7 +277,7 @@ bool COptionsDialog::AskBeforeApply(bool bNeeded, const char* szNetworkKey, cons
 {
     if (!bNeeded || m_pApplyAnswer->Get() != MESSAGE_BOX_NO_ANSWER || !m_pHost->IsGameRunning())
         return false;
-    ShowMessageBox(TranslateOptionsText(m_pHost->IsNetworkGame() ? szNetworkKey : szGameKey), MB_SET_YES_NO, m_pApplyAnswer.Get(), 1);
+    ShowMessageBox(TranslateText(m_pHost->IsNetworkGame() ? szNetworkKey : szGameKey), MB_SET_YES_NO, m_pApplyAnswer.Get(), 1);
     return true;
 }
 
@@ -389,17 +383,17 @@ void COptionsDialog::BuildCreditsText()
     CSStringW strText;
     AppendLineBreaks(strText, nEdge);
     if (CTranslator::HasText("translateCredits0")) {
-        strText += TranslateOptionsText("translateCredits0");
+        strText += TranslateText("translateCredits0");
         AppendLineBreaks(strText, nGap);
     }
-    strText += TranslateOptionsText(OPTIONS_CREDITS_KEY);
+    strText += TranslateText(OPTIONS_CREDITS_KEY);
     for (int k = 1; k <= CREDITS_EXTRA_TEXTS; ++k) {
         char szKey[32];
         std::snprintf(szKey, sizeof(szKey), "translateCredits%d", k);
         if (!CTranslator::HasText(szKey))
             continue;
         AppendLineBreaks(strText, nGap);
-        strText += TranslateOptionsText(szKey);
+        strText += TranslateText(szKey);
     }
     AppendLineBreaks(strText, nEdge);
     pCredits->SetControlText(strText);

@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Menu/OptionsDialog.h"
 
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <string_view>
 
@@ -18,26 +19,19 @@ constexpr int KEY_MOUSE_MIDDLE = 514;
 constexpr int BINDING_KEY_ENTER = 13;
 constexpr int BINDING_KEY_BACKSPACE = 8;
 
-CSStringW TranslateKeyPageText(const char* szKey)
-{
-    CSStringW strText;
-    TranslateHook(strText, szKey);
-    return strText;
-}
-
 // The action's name; two actions borrow the names of others when the language has none of their own.
 CSStringW ActionName(const char* szKey)
 {
     const std::string_view key = szKey ? szKey : "";
     if (key == "translateShortcutCancelZNGame" && !CTranslator::HasText(szKey)) {
-        CSStringW strText = TranslateKeyPageText("translateShortcutSetupZNGame");
+        CSStringW strText = TranslateText("translateShortcutSetupZNGame");
         strText += u" - ";
-        strText += TranslateKeyPageText("translateDialogButtonCancel2");
+        strText += TranslateText("translateDialogButtonCancel2");
         return strText;
     }
     if (key == "translateShortcutShowNextCommandsDialog" && !CTranslator::HasText(szKey))
-        return TranslateKeyPageText("translateShortcutShowDefaultCommandsDialog");
-    return TranslateKeyPageText(szKey);
+        return TranslateText("translateShortcutShowDefaultCommandsDialog");
+    return TranslateText(szKey);
 }
 
 void ReplaceLine(CSListBox& list, int nLine, const CSStringW& strText)
@@ -81,7 +75,7 @@ void COptionsDialog::StartKeyCapture(int nAction, int bAlternate)
     if (!pNames || !pKeys || nAction >= pKeys->GetCount() || !m_pBindings->StartCapture(nAction, bAlternate))
         return;
     m_bSyncingLists = 1;
-    ReplaceLine(*pKeys, nAction, TranslateKeyPageText("translateKeyNone"));
+    ReplaceLine(*pKeys, nAction, TranslateText("translateKeyNone"));
     pKeys->SetCurSel(nAction, 1);
     pKeys->SetTopLine(pNames->GetTopLine());
     m_bSyncingLists = 0;

@@ -118,15 +118,12 @@ CSStringW MultisampleName(int nType)
         std::snprintf(szKey, sizeof(szKey), "translateOptionsAANonMaskable");
     else
         std::snprintf(szKey, sizeof(szKey), "translateOptionsAA%d", nType);
-    CSStringW strText;
-    TranslateHook(strText, szKey);
-    return strText;
+    return TranslateText(szKey);
 }
 
 CSStringW ResolutionText(int nWidth, int nHeight)
 {
-    CSStringW strFormat;
-    TranslateHook(strFormat, "translateOptionsResolutionFormat");
+    const CSStringW strFormat = TranslateText("translateOptionsResolutionFormat");
     const SFormatArg args[2] = {SFormatArg::Int32(nWidth), SFormatArg::Int32(nHeight)};
     char16_t szText[MAX_RESOLUTION_TEXT];
     StrFormatChecked(szText, MAX_RESOLUTION_TEXT, strFormat.GetText(), args, 2);
@@ -414,9 +411,7 @@ void COptionsDialog::StoreNetworkValues()
 
 void COptionsDialog::ShowOptionsMessage(const char* szKey, int nFlags, CMessageBoxAnswer* pAnswer)
 {
-    CSStringW strText;
-    TranslateHook(strText, szKey);
-    ShowMessageBox(strText, nFlags, pAnswer, m_pHost->IsGameRunning());
+    ShowMessageBox(TranslateText(szKey), nFlags, pAnswer, m_pHost->IsGameRunning());
 }
 
 void COptionsDialog::OnVoiceCheckbox()

@@ -1,11 +1,10 @@
 #include "gamecore/App/OptionsShellHost.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
-#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "ProfileFixture.h"
 #include "gamecore/App/EngineSettingsTarget.h"
 #include "gamecore/App/KeyBindings.h"
 #include "gamecore/App/MouseKbd.h"
-#include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Sound/SoundEngine.h"
@@ -38,22 +37,17 @@ public:
     std::vector<std::string> m_arrCalls;
 };
 
-class OptionsShellHost : public CVfsTest {
+class OptionsShellHost : public CProfileTest {
 protected:
     void SetUp() override
     {
-        CVfsTest::SetUp();
-        CMouseKbd::ResetState();
-        ResetProfileSession();
-        GetCurrentSettings() = CSettings();
+        CProfileTest::SetUp();
         SetSettingsTarget(&m_target);
     }
     void TearDown() override
     {
         SetSettingsTarget(nullptr);
-        ResetProfileSession();
-        GetCurrentSettings() = CSettings();
-        CVfsTest::TearDown();
+        CProfileTest::TearDown();
     }
 
     COptionsRecordingTarget m_target;
