@@ -4,13 +4,9 @@
 // toolkit installed, dialog templates written with the template writer, and the dialogs drawn and read
 // back from the screen.
 #include "../../../3dengineex/D3DInterface/GlInterfaceFixture.h"
-#include "ControlsFixture.h"
-#include "enginecore/StdLib/File.h"
-#include "gamecore/Interface/Controls/DialogTemplates.h"
-#include "gamecore/Interface/Controls/DialogToolkit.h"
+#include "ToolkitFixture.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "tools/lib/DialogTemplateWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -82,14 +78,7 @@ protected:
         }
         return look;
     }
-    void LoadTemplates(const CDialogTemplateWriter& writer)
-    {
-        ASSERT_TRUE(writer.WriteFiles(m_dir.Path().string()));
-        CSFile script, header;
-        ASSERT_TRUE(script.OpenFile(m_dir.File("Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
-        ASSERT_TRUE(header.OpenFile(m_dir.File("DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
-        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
-    }
+    void LoadTemplates(const CDialogTemplateWriter& writer) { LoadWrittenTemplates(writer, m_dir); }
     // Draws the open dialogs over black and reads the screen back.
     std::vector<uint32_t> DrawDialogsAndReadBack()
     {
