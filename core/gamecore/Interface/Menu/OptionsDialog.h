@@ -83,7 +83,9 @@ public:
     int GetTemplateId(int nDialogId, int nParameter) override;
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DIALOG_TYPE_OPTIONS; }
+    // No mnemonics while a key capture runs on the keyboard page.
     int DispatchMnemonic(int nChar) override;
+    // During a key capture a mouse button over a key list is the captured key.
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnRButtonUp(int x, int y, uint32_t nKeys) override;
     int OnMButtonUp(int x, int y, uint32_t nKeys) override;
@@ -93,7 +95,7 @@ public:
     // Index of the page in the tab control, -1 when not created.
     int GetPageIndex(int nPage) const { return m_anPageIndex[nPage]; }
     CSTabCtrl* GetTabs();
-    const SOptionsRecord& GetEditedOptions() const { return m_settings; }
+    // The keyboard page's bindings; only while the page exists.
     const COptionsKeyBindings& GetKeyBindings() const { return *m_pBindings; }
     // The answer slots of the in-game apply question and of the voice test question.
     CMessageBoxAnswer* GetApplyAnswer() const { return m_pApplyAnswer.Get(); }
@@ -166,7 +168,6 @@ private:
     SOptionsRecord m_settings;
     int m_bFromGameMenu = 0;
     std::vector<SDisplayMode> m_arrDisplayModes;
-    int m_nShownMultisampleType = 0;
     std::vector<int> m_arrShownMultisampleTypes;
     std::unique_ptr<COptionsKeyBindings> m_pBindings;
     int m_bBindingsChanged = 0;

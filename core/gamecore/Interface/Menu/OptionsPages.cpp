@@ -261,7 +261,6 @@ void COptionsDialog::FillResolutionList()
 
 void COptionsDialog::FillMultisampleList(int nType)
 {
-    m_nShownMultisampleType = nType;
     auto* pList = Control<CSComboBox>(OPTIONS_PAGE_GRAPHICS, ID_OPT_MULTISAMPLE);
     if (!pList)
         return;
