@@ -130,6 +130,21 @@ CSStringW ResolutionText(int nWidth, int nHeight)
     return CSStringW(szText);
 }
 
+// A slider the player left where it was keeps its field's exact value: its range and its steps would
+// otherwise change a value they cannot show (a full volume of 256, a gamma of 1.0 between two steps).
+void ReadIntSlider(const CSSliderCtrl& slider, const SIntControl& row, SOptionsRecord& settings)
+{
+    int& nField = row.pfnField(settings);
+    if (slider.GetSliderValue() != std::clamp(nField, row.nMinimum, row.nMaximum))
+        nField = slider.GetSliderValue();
+}
+
+void ReadScaledSlider(const CSSliderCtrl& slider, const SOptionsSliderScale& scale, float& fField)
+{
+    if (slider.GetSliderValue() != OptionsSliderPosition(scale, fField))
+        fField = OptionsSliderValue(scale, slider.GetSliderValue());
+}
+
 std::string NarrowOptionText(const CSStringW& strText)
 {
     return CSStringA::FromWide(strText.GetText()).GetText();
@@ -174,16 +189,16 @@ void COptionsDialog::ReadControls(SOptionsRecord& settings)
     if (m_apPages[OPTIONS_PAGE_GRAPHICS])
         settings.nMultisampleType = GetSelectedMultisampleType();
     if (auto* pGamma = Control<CSSliderCtrl>(OPTIONS_PAGE_GRAPHICS, ID_OPT_GAMMA); IsOptionUsable(pGamma))
-        settings.fGamma = OptionsSliderValue(GAMMA_SLIDER, pGamma->GetSliderValue());
+        ReadScaledSlider(*pGamma, GAMMA_SLIDER, settings.fGamma);
     for (const SIntControl& row : INT_CONTROLS) {
         if (auto* pButton = Control<CSButton>(row.nPage, row.nId))
             row.pfnField(settings) = IsOptionChecked(pButton) ? 1 : 0;
         else if (auto* pSlider = Control<CSSliderCtrl>(row.nPage, row.nId))
-            row.pfnField(settings) = pSlider->GetSliderValue();
+            ReadIntSlider(*pSlider, row, settings);
     }
     for (const SScaledControl& row : SCALED_CONTROLS) {
         if (auto* pSlider = Control<CSSliderCtrl>(row.nPage, row.nId))
-            row.pfnField(settings) = OptionsSliderValue(*row.pScale, pSlider->GetSliderValue());
+            ReadScaledSlider(*pSlider, *row.pScale, row.pfnField(settings));
     }
     if (m_pBindings)
         settings.arrBindings = m_pBindings->GetLines();

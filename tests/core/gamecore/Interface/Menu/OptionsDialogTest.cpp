@@ -198,6 +198,23 @@ TEST_F(OptionsDialogTest, EveryPageShowsTheRecordAndOkHandsBackWhatWasEdited)
     EXPECT_EQ(GetUserInterface().GetVideoModeRequest().m_nWidth, 0);
 }
 
+TEST_F(OptionsDialogTest, SlidersLeftAloneKeepValuesTheirStepsCannotShow)
+{
+    m_host.m_current.fGamma = 1.0f;
+    m_host.m_current.fCameraSensitivity = 1.1f;
+    m_host.m_current.arrVolumes[0] = 256;
+    m_host.m_current.nConsoleScrollSpeed = 300;
+    COptionsDialog* pDialog = Open();
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(SliderValue(pDialog, OPTIONS_PAGE_SOUND, ID_OPT_VOLUME_GLOBAL), 255);
+    pDialog->WindowProc(DMSG_COMMAND, IDOK, 0);
+    ASSERT_EQ(m_host.m_nApplied, 1);
+    EXPECT_EQ(m_host.m_current.fGamma, 1.0f);
+    EXPECT_EQ(m_host.m_current.fCameraSensitivity, 1.1f);
+    EXPECT_EQ(m_host.m_current.arrVolumes[0], 256);
+    EXPECT_EQ(m_host.m_current.nConsoleScrollSpeed, 300);
+}
+
 TEST_F(OptionsDialogTest, CancelBackAndTheConnectionInfoTakeEveryPreviewBackAndApplyNothing)
 {
     for (const int nButton : {IDCANCEL, ID_MENU_BACK, ID_OPT_CONNECTION_INFO}) {
