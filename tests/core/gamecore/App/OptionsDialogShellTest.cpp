@@ -1,14 +1,12 @@
 // The options dialog over the shell's own host: what the pages edit reaches the settings record, the key
 // table and the settings target only when the player confirms, and Cancel gives the engine its values back.
-#include "../Interface/Menu/MenuFixture.h"
-#include "../Interface/Menu/OptionsFixture.h"
+#include "../Interface/Menu/OptionsMenuFixture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/OptionsShellHost.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Interface/Controls/ListBox.h"
-#include "gamecore/Interface/Controls/TabCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +29,11 @@ public:
     std::vector<std::string> m_arrCalls;
 };
 
-class OptionsDialogShellTest : public CMenuTest {
+class OptionsDialogShellTest : public COptionsMenuTest {
 protected:
     void SetUp() override
     {
-        CMenuTest::SetUp();
-        AddTemplate(TEMPLATE_TAB_CTRL, 0, {Look(0, 8, 8, {2, 1, 20})});
-        AddTemplate(20, TEMPLATE_FIXED_HEIGHT, {Look(0, 8, 20), Look(1, 8, 20)});
-        AddTemplate(TEMPLATE_TAB_PAGE, 0, {Look(0, 8, 8)});
-        CDialogTemplateWriter writer;
-        WriteMainScreen(writer);
-        WriteOptionsTemplates(writer);
-        LoadTemplates(writer);
+        COptionsMenuTest::SetUp();
         CMouseKbd::ResetState();
         GetCurrentSettings() = CSettings();
         // The device runs the first offered full-screen mode with the record's antialiasing.
@@ -63,21 +54,10 @@ protected:
         s_nWindowWidth = s_nWindowHeight = s_bWindowFullScreen = 0;
         GetCurrentSettings() = CSettings();
         CMouseKbd::ResetState();
-        CMenuTest::TearDown();
-    }
-    template <class T>
-    static T* Get(COptionsDialog* pDialog, int nPage, int nId)
-    {
-        return dynamic_cast<T*>(pDialog->GetPage(nPage)->GetDlgItem(nId));
-    }
-    static void Slide(COptionsDialog* pDialog, int nPage, int nId, int nPosition)
-    {
-        Get<CSSliderCtrl>(pDialog, nPage, nId)->SetSliderValue(nPosition);
-        pDialog->WindowProc(DMSG_BAR_CHANGING, nId, nPosition);
+        COptionsMenuTest::TearDown();
     }
 
     COptionsShellTarget m_target;
-    CScopedOptionsDisplayModes m_modes;
     IOptionsHost* m_pPreviousOptions = nullptr;
     int m_nSavedMultisample = 0;
 };

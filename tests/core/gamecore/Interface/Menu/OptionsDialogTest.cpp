@@ -1,7 +1,6 @@
 #include "gamecore/Interface/Menu/OptionsDialog.h"
 
-#include "MenuFixture.h"
-#include "OptionsFixture.h"
+#include "OptionsMenuFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/ComboBox.h"
 #include "gamecore/Interface/Controls/ListBox.h"
@@ -19,18 +18,11 @@ namespace {
 
 constexpr int KEY_F1 = 59, KEY_F2 = 60, KEY_S = 31, KEY_CTRL = 29;
 
-class OptionsDialogTest : public CMenuTest {
+class OptionsDialogTest : public COptionsMenuTest {
 protected:
     void SetUp() override
     {
-        CMenuTest::SetUp();
-        AddTemplate(TEMPLATE_TAB_CTRL, 0, {Look(0, 8, 8, {2, 1, 20})});
-        AddTemplate(20, TEMPLATE_FIXED_HEIGHT, {Look(0, 8, 20), Look(1, 8, 20)});
-        AddTemplate(TEMPLATE_TAB_PAGE, 0, {Look(0, 8, 8)});
-        CDialogTemplateWriter writer;
-        WriteMainScreen(writer);
-        WriteOptionsTemplates(writer);
-        LoadTemplates(writer);
+        COptionsMenuTest::SetUp();
         m_pPreviousOptions = SetOptionsHost(&m_host);
         GetUserInterface().RequestVideoMode(SVideoModeRequest());
     }
@@ -41,7 +33,7 @@ protected:
             CTranslator::FreeTables();
         SetOptionsHost(m_pPreviousOptions);
         GetUserInterface().RequestVideoMode(SVideoModeRequest());
-        CMenuTest::TearDown();
+        COptionsMenuTest::TearDown();
     }
     // Loads a language with the tab titles (and whatever else the test adds), so texts can be missing or empty.
     void LoadLanguage(CLanguageFileWriter& language)
@@ -55,11 +47,6 @@ protected:
     }
     COptionsDialog* Open() { return dynamic_cast<COptionsDialog*>(ShowMainMenuDialog(MAIN_MENU_OPTIONS_DIALOG, 0)); }
     void ShowPage(COptionsDialog* pDialog, int nPage) { pDialog->GetTabs()->SetCurSel(pDialog->GetPageIndex(nPage)); }
-    template <class T>
-    static T* Get(COptionsDialog* pDialog, int nPage, int nId)
-    {
-        return dynamic_cast<T*>(pDialog->GetPage(nPage)->GetDlgItem(nId));
-    }
     static bool IsChecked(COptionsDialog* pDialog, int nPage, int nId)
     {
         return (Get<CSButton>(pDialog, nPage, nId)->GetStateWord() & CTRL_CHECKED) != 0;
@@ -67,12 +54,6 @@ protected:
     static bool IsEnabled(COptionsDialog* pDialog, int nPage, int nId)
     {
         return !(Get<CSDialogItem>(pDialog, nPage, nId)->GetStateWord() & CTRL_DISABLED);
-    }
-    // Moves a slider as the player does: the new position, then the notification.
-    static void Slide(COptionsDialog* pDialog, int nPage, int nId, int nPosition)
-    {
-        Get<CSSliderCtrl>(pDialog, nPage, nId)->SetSliderValue(nPosition);
-        pDialog->WindowProc(DMSG_BAR_CHANGING, nId, nPosition);
     }
     static int SliderValue(COptionsDialog* pDialog, int nPage, int nId)
     {
@@ -97,7 +78,6 @@ protected:
     }
 
     CTestOptionsHost m_host;
-    CScopedOptionsDisplayModes m_modes;
     IOptionsHost* m_pPreviousOptions = nullptr;
     bool m_bLanguage = false;
 };
