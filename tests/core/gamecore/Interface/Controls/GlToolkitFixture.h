@@ -64,19 +64,7 @@ protected:
     // A look of one texture over its whole rectangle (none for -1), with keyed values (key, count, values...).
     static STestLook SolidLook(int16_t nId, int16_t nTexture, int16_t h, std::vector<int32_t> arrKeyed = {})
     {
-        STestLook look;
-        look.nId = nId;
-        if (nTexture >= 0)
-            look.Piece(PIECE_CENTRE, nTexture, 0, 0, 8, h);
-        look.arrValues = {0, -1};
-        for (size_t i = 0; i + 1 < arrKeyed.size();) {
-            const int32_t nKey = arrKeyed[i], nCount = arrKeyed[i + 1];
-            look.arrValues.push_back((nKey << 16) | nCount);
-            for (int32_t n = 0; n < nCount; ++n)
-                look.arrValues.push_back(arrKeyed[i + 2 + size_t(n)]);
-            i += 2 + size_t(nCount);
-        }
-        return look;
+        return KeyedLook(nId, nTexture, 8, h, arrKeyed);
     }
     void LoadTemplates(const CDialogTemplateWriter& writer) { LoadWrittenTemplates(writer, m_dir); }
     // Draws the open dialogs over black and reads the screen back.
