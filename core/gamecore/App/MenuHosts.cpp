@@ -1,10 +1,12 @@
 #include "gamecore/App/MenuHosts.h"
 
 #include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/EngineSettingsTarget.h"
 #include "gamecore/App/GameMain.h"
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/OptionsShellHost.h"
 #include "gamecore/App/PlayerProfileMenuHost.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SessionState.h"
@@ -151,4 +153,6 @@ void InstallMenuHosts(bool bInstall)
     SetPlayerProfileHost(bInstall ? &PlayerProfileMenuHost() : nullptr);
     SetMainMenuRowsRegistrar(bInstall ? RegisterOnlineMainMenuDialogs : nullptr);
     SetNetworkTownsLoader(bInstall ? LoadNetworkTowns : nullptr);
+    SetOptionsHost(bInstall ? &OptionsShellHost() : nullptr);
+    SetSettingsTarget(bInstall ? &EngineSettingsTarget() : nullptr);
 }

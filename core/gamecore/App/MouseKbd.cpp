@@ -111,6 +111,7 @@ int CMouseKbd::s_nCursorY = 0;
 int CMouseKbd::s_nWheel = 0;
 uint32_t CMouseKbd::s_nButtons = 0;
 uint8_t CMouseKbd::s_arrKeys[256] = {};
+int CMouseKbd::s_nLastKeyCode = 0;
 CSSortArray<CMouseKbd::CPressedKey> CMouseKbd::s_arrPressedKeys(ComparePressedKeys);
 uint32_t CMouseKbd::s_arrPressTime[INPUT_MOUSE_BUTTONS] = {};
 CMouseKbd::SPressPos CMouseKbd::s_arrPressPos[INPUT_MOUSE_BUTTONS] = {};
@@ -424,6 +425,7 @@ void CMouseKbd::ProcessKeyEvent(const SInputEvent& event, int nFlags)
 
     const bool bDispatch = !(nFlags & INPUT_NO_DISPATCH);
     if (bDown) {
+        s_nLastKeyCode = nCode;
         if (bDispatch)
             Send(WM_KEYDOWN, &key, s_nButtons);
         RemovePressedKey(nCode);
@@ -919,6 +921,7 @@ void CMouseKbd::ResetState()
     s_fMouseSensitivity = 1.0f;
     s_bMouseWheel = 1;
     s_nCursorX = s_nCursorY = s_nWheel = 0;
+    s_nLastKeyCode = 0;
     s_nButtons = 0;
     std::memset(s_arrKeys, 0, sizeof(s_arrKeys));
     s_arrPressedKeys.RemoveAll();

@@ -143,6 +143,8 @@ public:
     static int s_nWheel;
     static uint32_t s_nButtons;
     static uint8_t s_arrKeys[256];
+    // The scan code of the last key pressed (the options' key capture reads it); 0 before any.
+    static int s_nLastKeyCode;
     static CSSortArray<CPressedKey> s_arrPressedKeys;
     static uint32_t s_arrPressTime[INPUT_MOUSE_BUTTONS];
     static SPressPos s_arrPressPos[INPUT_MOUSE_BUTTONS];

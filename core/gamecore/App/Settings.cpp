@@ -115,30 +115,6 @@ void ResetNetwork(CSettings& settings)
     settings.m_nShowNetPlayersNames = 1;
 }
 
-// ---- applying ----
-
-void ApplyRenderLevel(int32_t nWord)
-{
-    const float fFactor = nWord >= 1 ? 0.1f * float(nWord) : 0.0f;
-    GetSettingsTarget().SetRendererDetail(nWord >= 1, fFactor, fFactor);
-}
-
-void ApplyViewDistance(float fValue)
-{
-    CSettingsTarget& target = GetSettingsTarget();
-    // While a script overrides the distance the value is only kept for when the override ends.
-    if (target.IsViewDistanceOverridden())
-        return;
-    const float fFar = 600.0f * std::max(fValue, 0.0f) + 700.0f;
-    target.SetViewDistance(fFar, fFar - 175.0f, fFar + 100.0f);
-}
-
-void ApplyDetailDistance(float fValue)
-{
-    const float fScale = 0.3f + 0.7f * std::clamp(fValue, 0.0f, 1.0f);
-    GetSettingsTarget().SetDetailDistance(500.0f * fScale, 700.0f * fScale);
-}
-
 void ApplyVolumes(CSettings& settings, const CSettings& current, bool bOnlyChanged)
 {
     CSettingsTarget& target = GetSettingsTarget();
@@ -458,11 +434,15 @@ void ApplyBenchmarkDetailsLevel(int nLevel)
     ApplyRenderLevel(settings.m_nRenderLevelWord);
 }
 
-void ResetSettings(CSettings& settings, bool bGraphics, bool bControls, bool bKeys, bool bSound, bool bNetwork)
+void ResetSettings(CSettings& settings, bool bGraphics, bool bControls, bool bKeys, bool bSound, bool bNetwork,
+                   bool bGraphicsFromStore)
 {
     uint32_t nOpen = 0;
     if (bGraphics) {
-        ReadCommonGraphicsOptions(settings);
+        if (bGraphicsFromStore)
+            ReadCommonGraphicsOptions(settings);
+        else
+            ResetGraphicsDefaults(settings);
         nOpen |= SETTINGS_GROUP_GRAPHICS;
     }
     if (bControls) {
@@ -534,7 +514,31 @@ void SettingsConsoleCommand(const char* szArgument)
     }
 }
 
-// ---- applying ----
+// ---- the previews and the applying ----
+
+void ApplyRenderLevel(int32_t nWord)
+{
+    const float fFactor = nWord >= 1 ? 0.1f * float(nWord) : 0.0f;
+    GetSettingsTarget().SetRendererDetail(nWord >= 1, fFactor, fFactor);
+}
+
+void ApplyViewDistance(float fValue)
+{
+    CSettingsTarget& target = GetSettingsTarget();
+    // While a script overrides the distance the value is only kept for when the override ends.
+    if (target.IsViewDistanceOverridden()) {
+        target.SetPendingViewDistance(fValue);
+        return;
+    }
+    const float fFar = 600.0f * std::max(fValue, 0.0f) + 700.0f;
+    target.SetViewDistance(fFar, fFar - 175.0f, fFar + 100.0f);
+}
+
+void ApplyDetailDistance(float fValue)
+{
+    const float fScale = 0.3f + 0.7f * std::clamp(fValue, 0.0f, 1.0f);
+    GetSettingsTarget().SetDetailDistance(500.0f * fScale, 700.0f * fScale);
+}
 
 void ApplySettings(const CSettings& settingsIn, bool bOnlyChanged)
 {

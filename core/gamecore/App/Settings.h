@@ -122,6 +122,9 @@ public:
     // True while a script overrides the view distance.
     virtual bool IsViewDistanceOverridden() { return false; }
     virtual void SetViewDistance(float /*fFar*/, float /*fNear*/, float /*fBeyond*/) {}
+    // The view distance setting (0..1) chosen while a script overrides the distance: it takes effect when
+    // the override ends.
+    virtual void SetPendingViewDistance(float /*fValue*/) {}
     virtual void SetDetailDistance(float /*fFadeStart*/, float /*fFadeEnd*/) {}
     virtual void SetQualityLevel(int /*nLevel*/) {}
     virtual void SetRenderSwitchA(int /*nValue*/) {}
@@ -157,6 +160,11 @@ CSettings& GetCurrentSettings();
 // goes to its target; with bOnlyChanged only fields that differ from the current settings, and the
 // record then becomes current and the loaded profile is saved.
 void ApplySettings(const CSettings& settings, bool bOnlyChanged);
+// The renderer's detail switch of a render level word (on from 1, both factors 0.1 per step).
+void ApplyRenderLevel(int32_t nWord);
+// The view distance of a setting 0..1; while a script overrides the distance nothing changes.
+void ApplyViewDistance(float fValue);
+void ApplyDetailDistance(float fValue);
 // Gamma, view distance, detail distance and quality of the current settings again.
 void ReapplyGraphicsSettings();
 // The graphics part from the settings store ("Graphics"\"CommonGraphicsOptions", 96 bytes binary),
@@ -169,8 +177,10 @@ int GetStoredDetailsLevel();
 // Applies the detail level (0..2) chosen for a benchmark run.
 void ApplyBenchmarkDetailsLevel(int nLevel);
 // Resets the chosen groups to their defaults, runs "Players\player_init.con" (which may set the
-// groups just reset) and fixes the detail words.
-void ResetSettings(CSettings& settings, bool bGraphics, bool bControls, bool bKeys, bool bSound, bool bNetwork);
+// groups just reset) and fixes the detail words. The graphics group comes from the settings store unless
+// bGraphicsFromStore is false (the built-in defaults).
+void ResetSettings(CSettings& settings, bool bGraphics, bool bControls, bool bKeys, bool bSound, bool bNetwork,
+                   bool bGraphicsFromStore = true);
 // Groups the settings console command may set now.
 uint32_t GetOpenSettingsGroups();
 

@@ -189,6 +189,17 @@ void SetViewDistancePercent(int32_t nPercent)
     s_horizon.m_nViewDistancePercent = VIEW_DISTANCE_NO_OVERRIDE;
 }
 
+bool IsViewDistanceOverrideActive()
+{
+    return s_horizon.m_nViewDistancePercent != VIEW_DISTANCE_NO_OVERRIDE;
+}
+
+void SetViewDistanceAfterOverride(float fValue)
+{
+    if (IsViewDistanceOverrideActive())
+        s_horizon.m_fSavedViewDistance = fValue;
+}
+
 void LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTransitionTicks)
 {
     if (!FileExists(szFile))

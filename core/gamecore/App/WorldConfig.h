@@ -62,6 +62,10 @@ void SetHorizonPentagram(const char* szText);
 void SetHorizonFade(int32_t nPercent);
 // Overrides the view distance with a percentage (>= -99); below that ends the override.
 void SetViewDistancePercent(int32_t nPercent);
+// True while a script's percentage holds the view distance.
+bool IsViewDistanceOverrideActive();
+// The view distance setting the engine gets back when the override ends; nothing without an override.
+void SetViewDistanceAfterOverride(float fValue);
 // Reads a world configuration file and applies its day-state keys and/or sky names, blending from the
 // previous ones over nTransitionTicks when some were applied before. A missing file changes nothing.
 void LoadWorldConfig(const char* szFile, bool bKeys, bool bNames, int32_t nTransitionTicks);

@@ -9,10 +9,16 @@ constexpr int MAX_FORMATTED = 512;
 
 } // namespace
 
+CSStringW TranslateText(const char* szKey)
+{
+    CSStringW strText;
+    TranslateHook(strText, szKey);
+    return strText;
+}
+
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg)
 {
-    CSStringW strFormat;
-    TranslateHook(strFormat, szKey);
+    const CSStringW strFormat = TranslateText(szKey);
     char16_t szText[MAX_FORMATTED];
     StrFormatChecked(szText, MAX_FORMATTED, strFormat.GetText(), &arg, 1);
     return CSStringW(szText);

@@ -5,4 +5,6 @@
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/StdLib/StringW.h"
 
+// The translation of a key, the key itself when the language lacks it.
+CSStringW TranslateText(const char* szKey);
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg);

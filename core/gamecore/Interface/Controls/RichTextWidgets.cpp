@@ -275,6 +275,14 @@ void CCreditsEdit::UpdateAt(uint32_t nNowMs)
     OnVScroll(m_nScroll, 1);
 }
 
+void CCreditsEdit::Restart()
+{
+    m_nScroll = 0;
+    m_fFraction = 0.0;
+    m_nLastTick = 0;
+    OnVScroll(0, 1);
+}
+
 int CCreditsEdit::SetControlText(const CSStringW& strText)
 {
     const int nResult = CSEdit::SetControlText(strText);

@@ -103,6 +103,8 @@ public:
     // Advances the scroll by the time since the last call (50 pixels a second).
     void Update();
     void UpdateAt(uint32_t nNowMs);
+    // Scrolls the text in from the top again.
+    void Restart();
     int GetScrollPosition() const { return m_nScroll; }
     int GetScrollEnd() const { return m_nScrollEnd; }
     int GetPasses() const { return m_nPasses; }

@@ -264,6 +264,9 @@ STextSize LayoutRichText(std::u16string_view text, uint32_t nFormat, CInterfaceF
 STextSize MeasureText(int32_t nMaxWidth, std::u16string_view text, uint32_t nFormat, CInterfaceFont* pFont,
                       SCaretMeasure* pCaret, int32_t* pCaretLine)
 {
+    // A template of the set may name no font: its text takes no room rather than crash the layout.
+    if (!pFont)
+        return STextSize{};
     if (nMaxWidth <= 0)
         nFormat &= ~TEXT_FORMAT_WORD_WRAP;
     std::vector<STextLine> arrLines;

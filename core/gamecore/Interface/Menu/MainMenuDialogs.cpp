@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
@@ -39,7 +40,7 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {MAIN_MENU_SAVE_LOAD, "BkgMainLoad", 0, CreateSaveLoadDialog},
     {MAIN_MENU_SAVE_LOAD_PAD, "BkgMainLoad", 0, CreateSaveLoadDialog},
     {105, "BkgSelectPlayer", 0, CreateSelectPlayerDialog},
-    {15520, "BkgOptions", 0},
+    {15520, "BkgOptions", 0, CreateOptionsDialog},
     {15577, "BkgIntro", 0},
     {15580, "", 1, CreateSlideShowDialog},
     {15618, "BkgCheckUpdates", 0, CreateCheckUpdatesDialog},

@@ -11,6 +11,25 @@
 #include <utility>
 #include <vector>
 
+// A look with its centre piece w x h in a texture (none for -1), font 0 and the keyed values given (key,
+// count, values..., key, ...).
+inline STestLook KeyedLook(int16_t nId, int16_t nTexture, int16_t w, int16_t h, const std::vector<int32_t>& arrKeyed)
+{
+    STestLook look;
+    look.nId = nId;
+    if (nTexture >= 0)
+        look.Piece(PIECE_CENTRE, nTexture, 0, 0, w, h);
+    look.arrValues = {0, -1};
+    for (size_t i = 0; i + 1 < arrKeyed.size();) {
+        const int32_t nKey = arrKeyed[i], nCount = arrKeyed[i + 1];
+        look.arrValues.push_back((nKey << 16) | nCount);
+        for (int32_t n = 0; n < nCount; ++n)
+            look.arrValues.push_back(arrKeyed[i + 2 + size_t(n)]);
+        i += 2 + size_t(nCount);
+    }
+    return look;
+}
+
 // A dialog that records the messages of its procedure and answers through a test's choice.
 class CRecordingDialog : public CSDialog {
 public:
@@ -85,18 +104,7 @@ protected:
     // values..., key, ...).
     static STestLook Look(int16_t nId, int16_t w, int16_t h, std::vector<int32_t> arrKeyed = {})
     {
-        STestLook look;
-        look.nId = nId;
-        look.Piece(PIECE_CENTRE, 0, 0, 0, w, h);
-        look.arrValues = {0, -1};
-        for (size_t i = 0; i + 1 < arrKeyed.size();) {
-            const int32_t nKey = arrKeyed[i], nCount = arrKeyed[i + 1];
-            look.arrValues.push_back((nKey << 16) | nCount);
-            for (int32_t n = 0; n < nCount; ++n)
-                look.arrValues.push_back(arrKeyed[i + 2 + size_t(n)]);
-            i += 2 + size_t(nCount);
-        }
-        return look;
+        return KeyedLook(nId, 0, w, h, arrKeyed);
     }
     // A created, opened, visible dialog at a screen rectangle; the stack holds it, the test a reference.
     CRef<CRecordingDialog> OpenDialog(const SInterfaceRect& rect = {0, 0, 1024, 768}, int bActivate = 1)

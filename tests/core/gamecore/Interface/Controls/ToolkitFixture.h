@@ -19,6 +19,16 @@
 #include <string>
 #include <vector>
 
+// Writes the writer's two template files into the folder and loads them as the dialog templates.
+inline void LoadWrittenTemplates(const CDialogTemplateWriter& writer, const CTempDir& dir)
+{
+    ASSERT_TRUE(writer.WriteFiles(dir.Path().string()));
+    CSFile script, header;
+    ASSERT_TRUE(script.OpenFile(dir.File("Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
+    ASSERT_TRUE(header.OpenFile(dir.File("DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
+    LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
+}
+
 class CToolkitTest : public CControlsTest {
 protected:
     void SetUp() override
@@ -69,14 +79,7 @@ protected:
         SetEngineDataPaths(m_dir.File("data").c_str());
         m_bMounted = true;
     }
-    void LoadTemplates(const CDialogTemplateWriter& writer)
-    {
-        ASSERT_TRUE(writer.WriteFiles(m_dir.Path().string()));
-        CSFile script, header;
-        ASSERT_TRUE(script.OpenFile(m_dir.File("Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
-        ASSERT_TRUE(header.OpenFile(m_dir.File("DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
-        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
-    }
+    void LoadTemplates(const CDialogTemplateWriter& writer) { LoadWrittenTemplates(writer, m_dir); }
     // Replaces a custom data entry of the set.
     static void SetCustomData(const char* szName, const std::vector<std::string>& arrLines)
     {

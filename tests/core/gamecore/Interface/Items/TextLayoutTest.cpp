@@ -212,6 +212,11 @@ TEST_F(TextLayoutTest, MeasureTextFindsTheCaretLineAndItsPositions)
 
     EXPECT_EQ(MeasureText(0, u"aaaa bbbb", MARKUP | TEXT_FORMAT_WORD_WRAP, &m_font).nHeight, 14)
         << "no maximum width, no wrapping";
+
+    // A template of the set that names no font measures its text as taking no room.
+    const STextSize none = MeasureText(1000, u"ab", TEXT_FORMAT_EDITABLE, nullptr, &caret, &nLine);
+    EXPECT_EQ(none.nWidth, 0);
+    EXPECT_EQ(none.nHeight, 0);
 }
 
 TEST_F(TextLayoutTest, EscapedOutsideTextMeasuresAsTheSameTextShownPlainly)

@@ -1,0 +1,60 @@
+#pragma once
+// The shell's answers to the options dialog: the current settings record and its conversion to and from
+// the dialog's record, the built-in defaults of one group, the previews through the settings target, the
+// key-binding table and the input layer's keys, the render device's mode and its stored graphics values,
+// the voice capture test and the chat logs. Installed with the menu hosts at start-up; main thread only.
+#include "gamecore/App/MenuHosts.h"
+#include "gamecore/Interface/Menu/OptionsHost.h"
+
+class CSettings;
+
+class COptionsShellHost final : public IOptionsHost {
+public:
+    SOptionsRecord GetCurrentOptions() override;
+    // ApplySettings with only the fields that changed; the profile is saved.
+    void ApplyOptions(const SOptionsRecord& options) override;
+    // The graphics group takes the built-in defaults, not the stored ones.
+    void ResetOptionsGroup(SOptionsRecord& options, EOptionsGroup eGroup) override;
+
+    int CanSetGamma() override;
+    void PreviewGamma(float fGamma) override;
+    void PreviewViewDistance(float fValue) override;
+    void PreviewDetailDistance(float fValue) override;
+    void PreviewQualityLevel(int nLevel) override;
+    void PreviewHdrMode(int nMode) override;
+    void PreviewVolume(int nCategory, int nVolume) override;
+
+    const char* GetActionTextKey(int nAction) override;
+    CSStringW FormatBindingText(int nAction, const SOptionsBinding& binding) override;
+    int GetPressedModifierKey() override;
+    int GetLastKeyCode() override;
+    void SetLastKeyCode(int nCode) override;
+
+    int IsGameRunning() override;
+    int IsNetworkGame() override;
+    int RequestPause() override { return m_pause.RequestPause(); }
+    void ResumeGame() override { m_pause.ResumeGame(); }
+    // The in-game menu is opened by its own owner: nothing to reopen here yet.
+    void OpenGameMenu() override {}
+    SOptionsDeviceMode GetDeviceMode() override;
+    void StoreGraphicsDeviceSettings(int nMultisampleType, int nHdrMode, int nDetailPreset, int bShadows) override;
+
+    // The voice chat's one codec, Opus.
+    std::vector<SOptionsVoiceCodec> GetVoiceCodecs() override;
+    // Kept in the settings store ("Network"\"VoiceTestPassed") once a capture device opened.
+    int WasVoiceTestRun() override;
+    // Opens the default capture device at the voice format; the silent stand-in of machines without one
+    // does not count.
+    int RunVoiceTest() override;
+    void DeleteChatLogs() override;
+
+    // The record of the dialog from the shell's record, and back (the key lists keep their action ids).
+    static SOptionsRecord ToOptions(const CSettings& settings);
+    static void FromOptions(const SOptionsRecord& options, CSettings& settings);
+
+private:
+    // The same pause rule as a message box's: only a running single-player game that is not paused yet.
+    CMessageBoxShellHost m_pause;
+};
+
+COptionsShellHost& OptionsShellHost();

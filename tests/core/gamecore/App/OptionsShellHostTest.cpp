@@ -1,0 +1,202 @@
+#include "gamecore/App/OptionsShellHost.h"
+
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "ProfileFixture.h"
+#include "gamecore/App/EngineSettingsTarget.h"
+#include "gamecore/App/KeyBindings.h"
+#include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/Settings.h"
+#include "gamecore/App/WorldConfig.h"
+#include "gamecore/Sound/SoundEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the options drive through the settings target.
+class COptionsRecordingTarget : public CSettingsTarget {
+public:
+    void SetGamma(float fRed, float, float) override { m_arrCalls.push_back("gamma " + std::to_string(fRed)); }
+    void SetRendererDetail(bool bOn, float fFactorA, float) override
+    {
+        m_arrCalls.push_back("hdr " + std::to_string(int(bOn)) + " " + std::to_string(fFactorA));
+    }
+    void SetQualityLevel(int nLevel) override { m_arrCalls.push_back("quality " + std::to_string(nLevel)); }
+    void SetSoundVolume(int nCategory, int nVolume) override
+    {
+        m_arrCalls.push_back("volume " + std::to_string(nCategory) + " " + std::to_string(nVolume));
+    }
+    bool Called(const std::string& strCall) const
+    {
+        return std::find(m_arrCalls.begin(), m_arrCalls.end(), strCall) != m_arrCalls.end();
+    }
+
+    std::vector<std::string> m_arrCalls;
+};
+
+class OptionsShellHost : public CProfileTest {
+protected:
+    void SetUp() override
+    {
+        CProfileTest::SetUp();
+        SetSettingsTarget(&m_target);
+    }
+    void TearDown() override
+    {
+        SetSettingsTarget(nullptr);
+        CProfileTest::TearDown();
+    }
+
+    COptionsRecordingTarget m_target;
+    COptionsShellHost m_host;
+};
+
+TEST_F(OptionsShellHost, TheDialogsRecordIsTheSettingsRecordFieldForField)
+{
+    CSettings settings;
+    settings.m_fGammaTotal = 2.5f;
+    settings.m_nDetailWord = 4;
+    settings.m_nRenderLevelWord = 7;
+    settings.m_nRenderSwitchC = 1;
+    settings.m_fMouseScroll = 3.25f;
+    settings.m_nAutoSaveMin = 17;
+    settings.m_nConsoleScrollSpeed = 42;
+    settings.m_nAutoAimMagic = 0;
+    settings.m_arrVolumes[SOUND_VOLUME_ENVIRONMENT] = 99;
+    settings.m_nEAXEnvironment = 0;
+    settings.m_voiceDevice.nData1 = 0x1234;
+    settings.m_nShowNetPlayersNames = 0;
+    settings.m_arrAltKeyBinding[3].m_nKey = 70;
+    settings.m_arrAltKeyBinding[3].m_nModifier = 29;
+
+    const SOptionsRecord options = COptionsShellHost::ToOptions(settings);
+    EXPECT_FLOAT_EQ(options.fGamma, 2.5f);
+    EXPECT_EQ(options.nMultisampleType, 4);
+    EXPECT_EQ(options.nHdrMode, 7);
+    EXPECT_EQ(options.bHdrSwitch, 1);
+    EXPECT_FLOAT_EQ(options.fCameraSensitivity, 3.25f);
+    EXPECT_EQ(options.nAutoSaveMinutes, 17);
+    EXPECT_EQ(options.nConsoleScrollSpeed, 42);
+    EXPECT_EQ(options.bAutoAimMagic, 0);
+    EXPECT_EQ(options.arrVolumes[4], 99);
+    EXPECT_EQ(options.bEaxEnvironment, 0);
+    EXPECT_EQ(options.voiceCodec.nData1, 0x1234u);
+    EXPECT_EQ(options.bShowNetPlayersNames, 0);
+    ASSERT_EQ(options.arrBindings.size(), size_t(SHORTCUT_ACTION_COUNT));
+    EXPECT_EQ(options.arrBindings[3].alternate, (SOptionsBinding{70, 29}));
+    for (int nRow = 0; nRow < SHORTCUT_ACTION_COUNT; ++nRow)
+        EXPECT_EQ(options.arrBindings[size_t(nRow)].bUnique, IsActionListed(nRow) ? 1 : 0) << nRow;
+
+    // Back into a fresh record: the same bytes of the graphics part, the same key lists with their ids.
+    CSettings back;
+    COptionsShellHost::FromOptions(options, back);
+    uint8_t arrExpected[CSettings::GRAPHICS_BYTES], arrBack[CSettings::GRAPHICS_BYTES];
+    settings.WriteGraphics(arrExpected);
+    back.WriteGraphics(arrBack);
+    EXPECT_EQ(std::vector<uint8_t>(arrExpected, arrExpected + sizeof(arrExpected)),
+              std::vector<uint8_t>(arrBack, arrBack + sizeof(arrBack)));
+    EXPECT_TRUE(IsKeyBindingListValid(back.m_arrAltKeyBinding));
+    EXPECT_EQ(back.m_arrAltKeyBinding[3].m_nKey, 70);
+    EXPECT_EQ(back.m_nAutoSaveMin, 17);
+    EXPECT_EQ(back.m_arrVolumes[SOUND_VOLUME_ENVIRONMENT], 99);
+}
+
+TEST_F(OptionsShellHost, ApplyingDrivesTheTargetAndMakesTheRecordCurrent)
+{
+    SOptionsRecord options = m_host.GetCurrentOptions();
+    options.fGamma = 2.0f;
+    options.arrVolumes[1] = 40;
+    options.nAutoSaveMinutes = 9;
+    m_host.ApplyOptions(options);
+    EXPECT_TRUE(m_target.Called("gamma 2.000000"));
+    EXPECT_TRUE(m_target.Called("volume 1 40"));
+    // Only what changed is applied.
+    EXPECT_FALSE(m_target.Called("volume 0 256"));
+    EXPECT_FLOAT_EQ(GetCurrentSettings().m_fGammaTotal, 2.0f);
+    EXPECT_EQ(GetCurrentSettings().m_nAutoSaveMin, 9);
+
+    m_target.m_arrCalls.clear();
+    m_host.PreviewGamma(0.5f);
+    m_host.PreviewHdrMode(3);
+    m_host.PreviewVolume(0, 12);
+    m_host.PreviewQualityLevel(1);
+    EXPECT_EQ(m_target.m_arrCalls, (std::vector<std::string>{"gamma 0.500000", "hdr 1 0.300000", "volume 0 12", "quality 1"}));
+}
+
+TEST_F(OptionsShellHost, DefaultsResetOneGroupAndTheGraphicsComeFromTheBuiltInValues)
+{
+    CSettings stored;
+    stored.m_fGammaTotal = 2.5f;
+    ASSERT_TRUE(WriteCommonGraphicsOptions(stored));
+    SOptionsRecord options = m_host.GetCurrentOptions();
+    options.fGamma = 3.0f;
+    options.nQualityLevel = 0;
+    options.arrVolumes[0] = 10;
+    options.nAutoSaveMinutes = 20;
+
+    m_host.ResetOptionsGroup(options, OPTIONS_GROUP_GRAPHICS);
+    EXPECT_FLOAT_EQ(options.fGamma, 1.0f);
+    EXPECT_EQ(options.nQualityLevel, 4);
+    EXPECT_EQ(options.arrVolumes[0], 10);
+    EXPECT_EQ(options.nAutoSaveMinutes, 20);
+
+    m_host.ResetOptionsGroup(options, OPTIONS_GROUP_INTERFACE);
+    EXPECT_EQ(options.nAutoSaveMinutes, 5);
+    EXPECT_EQ(options.arrVolumes[0], 10);
+}
+
+TEST_F(OptionsShellHost, TheEngineTargetSetsTheEngineAndSoundValues)
+{
+    const SEngineSettings savedEngine = EngineSettings();
+    const int nSavedMusic = XACT::GetCategoryVolume(1);
+    CEngineSettingsTarget& target = EngineSettingsTarget();
+
+    target.SetRendererDetail(true, 0.7f, 0.7f);
+    EXPECT_EQ(EngineSettings().m_bHdr, 1);
+    EXPECT_FLOAT_EQ(EngineSettings().m_arrHdrToneValues[4], 0.7f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_arrStandardToneValues[4], 0.7f);
+    target.SetRendererDetail(false, 0.0f, 0.0f);
+    EXPECT_EQ(EngineSettings().m_bHdr, 0);
+    target.SetDetailDistance(150.0f, 210.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fDetailFadeStart, 150.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fDetailFadeEnd, 210.0f);
+    target.SetSoundVolume(1, 40);
+    EXPECT_EQ(XACT::GetCategoryVolume(1), 40);
+    for (int i = 0; i < SOUND_VOLUME_COUNT; ++i)
+        EXPECT_EQ(target.GetDefaultSoundVolume(i), (std::vector<int>{255, 128, 255, 255, 200})[size_t(i)]);
+
+    XACT::SetCategoryVolume(nSavedMusic, 1);
+    EngineSettings() = savedEngine;
+}
+
+TEST_F(OptionsShellHost, AViewDistanceChosenDuringAScriptsOverrideTakesEffectWhenItEnds)
+{
+    const SEngineSettings savedEngine = EngineSettings();
+    SetSettingsTarget(&EngineSettingsTarget());
+    m_host.PreviewViewDistance(1.0f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistance, 1300.0f);
+
+    SetViewDistancePercent(50);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistanceOption, 0.5f);
+    m_host.PreviewViewDistance(0.25f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistanceOption, 0.5f) << "the script's distance holds";
+    SetViewDistancePercent(VIEW_DISTANCE_NO_OVERRIDE);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistanceOption, 0.25f);
+    EXPECT_FLOAT_EQ(EngineSettings().m_fViewDistance, 850.0f);
+    EngineSettings() = savedEngine;
+}
+
+TEST_F(OptionsShellHost, TheKeyCaptureReadsTheInputLayersLastKey)
+{
+    m_host.SetLastKeyCode(513);
+    EXPECT_EQ(m_host.GetLastKeyCode(), 513);
+    EXPECT_EQ(CMouseKbd::s_nLastKeyCode, 513);
+    EXPECT_STREQ(m_host.GetActionTextKey(0), GetShortcutAction(0).m_szTextKey);
+    EXPECT_STREQ(m_host.GetActionTextKey(SHORTCUT_ACTION_COUNT), "");
+    EXPECT_TRUE(m_host.FormatBindingText(0, SOptionsBinding{}).IsEmpty());
+}
+
+} // namespace
