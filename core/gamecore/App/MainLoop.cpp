@@ -8,6 +8,7 @@
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/OverweightNotice.h"
+#include "gamecore/App/InterfaceTour.h"
 #include "gamecore/App/PacketReplay.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
@@ -448,6 +449,7 @@ int GameTick(int bFast)
             ui.ProcessHudInput();
         }
         InputCapture();
+        TickInterfaceTour();
         ui.UpdateTick();
         ShowOverweightInfo();
         const bool bWorldStopped = (IsSinglePlayer() && GetGamePresentation().IsWorldHeldByCameraTrack()) ||
