@@ -1,6 +1,16 @@
 #pragma once
-// The demo data's front-end screens: the templates of the player selection and the main screen (in
-// both the usual and the user-folder form), written beside the HUD's into "Interface\Dialogs.rc".
+// The demo data's front-end screens: the templates of the player selection, the main screen (in both
+// the usual and the user-folder form), the save and load dialog and the exit slide show, written beside
+// the HUD's into "Interface\Dialogs.rc", and the slide show's pictures.
+#include <cstdint>
+
 class CDialogTemplateWriter;
 
 void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs);
+
+// The exit slide show's pictures "textures\Interface\Bkg\BkgSlideShow<n>.dds", n from 0.
+constexpr int DEMO_SLIDE_COUNT = 2;
+constexpr int DEMO_SLIDE_WIDTH = 128;
+constexpr int DEMO_SLIDE_HEIGHT = 128;
+// The texel at (x, y) of slide nSlide as A8R8G8B8: a gradient of the slide's own colour.
+uint32_t DemoSlideTexel(int nSlide, int x, int y);

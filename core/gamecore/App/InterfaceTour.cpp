@@ -23,13 +23,16 @@ namespace {
 constexpr const char* TOUR_FILE = "Tour\\Tour.txt";
 
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
-// the tour file: the main screen (the last player loads at once), its change-player button, the player
-// selection, a new player's name typed into it and selected, and the main screen of that player.
+// the tour file; docs/tour.md says which records lead to which screen.
 const SInterfaceTourStop TOUR_STOPS[] = {
     {"MainMenu", 10},
     {"PlayerSelection", 40},
     {"NewPlayer", 53},
     {"NewPlayersMainMenu", 70},
+    {"LoadGame", 95},
+    {"ExitQuestion", 135},
+    {"SlideShow", 155},
+    {"SlideShowNext", 175},
 };
 
 struct STourState {
