@@ -115,9 +115,11 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_NUMBERS, 0, {TextLook(0, nNumbers, WHITE)});
     set.AddTemplate(T_TEXT_STYLES, 0, {TextLook(0, nSans, WHITE), TextLook(1, nBold, 0xFFFFE080),
                                        TextLook(2, nMono, 0xFFC0C0C0), TextLook(3, nNumbers, 0xFFFF4040)});
-    // The screen display covers the whole screen over the world: it has no panel of its own.
+    // The screen display covers the whole screen over the world, and the exit slide show's pictures cover
+    // it all: neither has a panel of its own.
     set.AddTemplate(T_HUD_DIALOG, 0, {TextLook(0, nSans, WHITE)});
     set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG, {});
+    set.AddDialogDefines(DEMO_SLIDE_SHOW_DIALOG, T_HUD_DIALOG, {});
     return set;
 }
 

@@ -14,7 +14,7 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_DELETE_PLAYER", 1366}, {"IDD_MAIN", 103}, {"IDD_MAIN_USER", 15708}, {"IDC_NEW_GAME", 1155},
     {"IDC_LOAD_GAME", 1006}, {"IDC_NETWORK", 1007}, {"IDC_OPTIONS", 1012}, {"IDC_CHANGE_PLAYER", 1469},
     {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
-    {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", 15580},
+    {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
 };
 
 // A column of buttons of the main screen, from the top.
@@ -69,7 +69,7 @@ uint32_t DemoSlideTexel(int nSlide, int x, int y)
     const int nLight = 160 + 95 * (DEMO_SLIDE_HEIGHT / 2 - std::abs(y - DEMO_SLIDE_HEIGHT / 2)) / (DEMO_SLIDE_HEIGHT / 2);
     uint32_t nTexel = 0xFF000000u;
     for (int nShift = 0; nShift < 24; nShift += 8)
-        nTexel |= (((nColour >> nShift) & 0xFF) * uint32_t(nLight) / 255 + uint32_t(x % 16 == 0 ? 8 : 0)) << nShift;
+        nTexel |= (((nColour >> nShift) & 0xFF) * uint32_t(nLight) / 255 + uint32_t(x % 128 == 0 ? 8 : 0)) << nShift;
     return nTexel;
 }
 

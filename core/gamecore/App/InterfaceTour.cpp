@@ -10,6 +10,7 @@
 #include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace {
 
 constexpr const char* TOUR_FILE = "Tour\\Tour.txt";
@@ -25,14 +28,14 @@ constexpr const char* TOUR_FILE = "Tour\\Tour.txt";
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
 // the tour file; docs/tour.md says which records lead to which screen.
 const SInterfaceTourStop TOUR_STOPS[] = {
-    {"MainMenu", 10},
-    {"PlayerSelection", 40},
-    {"NewPlayer", 53},
-    {"NewPlayersMainMenu", 70},
-    {"LoadGame", 95},
-    {"ExitQuestion", 135},
-    {"SlideShow", 155},
-    {"SlideShowNext", 175},
+    {"MainMenu", 5},
+    {"PlayerSelection", 12},
+    {"NewPlayer", 20},
+    {"NewPlayersMainMenu", 27},
+    {"LoadGame", 34},
+    {"ExitQuestion", 46},
+    {"SlideShow", 53},
+    {"SlideShowNext", 60},
 };
 
 struct STourState {
@@ -42,6 +45,8 @@ struct STourState {
     int m_nNextStop = 0;
     int m_nScreensSaved = 0;
     int m_nRecordsApplied = 0;
+    // Of the screens' names and the front-end dialog each showed: the same input takes the same path.
+    uLong m_nPathChecksum = crc32(0, nullptr, 0);
     std::vector<SCaptureRecord> m_arrRecords;
     SPendingCursor m_pending;
 };
@@ -88,28 +93,49 @@ void ApplyTourRecord(const SCaptureRecord& record, SPendingCursor& pending)
     DispatchInputMessage(record.m_arrValues[0], arrData, record.m_arrValues[3]);
 }
 
+// The type of the front-end dialog that is current (0 for none).
+int CurrentMenuDialogType()
+{
+    CMainMenuDialog* pDialog = GetCurrentMainMenuDialog();
+    return pDialog ? pDialog->GetDialogType() : 0;
+}
+
 // Draws the screen as it is now (a loaded machine may have drawn no frame since the input) and saves it
-// in the output folder's "Tour" folder; says where.
-void SaveTourScreen(const char* szScreen)
+// as "<screen>.BMP" in the output folder's "Tour" folder; its path, or an empty one when none was saved.
+std::filesystem::path SaveScreenPicture(const char* szScreen)
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
-        return;
+        return {};
     GetGamePresentation().RenderGameFrame();
     const std::filesystem::path folder = std::filesystem::path(ToHostPath(GetOutputFolder().GetText()).GetText()) / "Tour";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string strSaved = pInterface->SaveScreenshotTo(folder.string().c_str());
     if (strSaved.empty())
-        return;
+        return {};
     const std::filesystem::path target = folder / (std::string(szScreen) + ".BMP");
     std::filesystem::rename(strSaved, target, error);
-    if (error) {
-        REPORT_ERROR("Cannot name the tour's screenshot %s: %s", target.c_str(), error.message().c_str());
+    if (!error)
+        return target;
+    REPORT_ERROR("Cannot name the tour's screenshot %s: %s", target.c_str(), error.message().c_str());
+    return {};
+}
+
+// Saves the screen and says where and which front-end dialog it shows; the path checksum takes both.
+void TakeTourScreen(const char* szScreen)
+{
+    STourState& tour = Tour();
+    const int nDialogType = CurrentMenuDialogType();
+    const std::string strStep = std::string(szScreen) + " " + std::to_string(nDialogType);
+    tour.m_nPathChecksum =
+        crc32(tour.m_nPathChecksum, reinterpret_cast<const Bytef*>(strStep.c_str()), uInt(strStep.size() + 1));
+    const std::filesystem::path picture = SaveScreenPicture(szScreen);
+    if (picture.empty())
         return;
-    }
-    ++Tour().m_nScreensSaved;
-    std::printf("Quellmoor: tour screen %s saved to %s\n", szScreen, target.c_str());
+    ++tour.m_nScreensSaved;
+    std::printf("Quellmoor: tour screen %s (front-end dialog type %d) saved to %s\n", szScreen, nDialogType,
+                picture.c_str());
     std::fflush(stdout);
 }
 
@@ -155,11 +181,11 @@ void TickInterfaceTour()
         ++tour.m_nRecordsApplied;
     }
     if (tour.m_nNextStop < int(std::size(TOUR_STOPS)) && TOUR_STOPS[tour.m_nNextStop].m_nTurn <= tour.m_nTurn)
-        SaveTourScreen(TOUR_STOPS[tour.m_nNextStop++].m_szScreen);
+        TakeTourScreen(TOUR_STOPS[tour.m_nNextStop++].m_szScreen);
     if (tour.m_nNextStop < int(std::size(TOUR_STOPS)))
         return;
     tour.m_bRunning = false;
-    std::printf("Quellmoor: tour done: %d screens saved, %d input records replayed.\n", tour.m_nScreensSaved,
-                tour.m_nRecordsApplied);
+    std::printf("Quellmoor: tour done: %d screens saved, %d input records replayed, path checksum %08lX.\n",
+                tour.m_nScreensSaved, tour.m_nRecordsApplied, tour.m_nPathChecksum);
     GetSession().m_nQuitCode = QUIT_CODE;
 }

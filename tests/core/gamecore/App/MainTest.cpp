@@ -3,6 +3,10 @@
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "gamecore/App/InterfaceTour.h"
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Interface/Menu/SlideShowDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +25,9 @@ extern "C" {
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -429,7 +433,8 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
 }
 
 // Headless and without "-demo", the run replays the data's tour input through the front end, saves each
-// screen of the tour's table and ends by itself; a damaged tour ends start-up with the reason.
+// screen of the tour's table and ends by itself, the same way on every run; a damaged tour ends start-up
+// with the reason.
 TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachScreen)
 {
     const SRun run = Run();
@@ -438,21 +443,30 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     int nCount = 0;
     const SInterfaceTourStop* pStops = GetInterfaceTourStops(nCount);
     ASSERT_GT(nCount, 1);
-    std::vector<std::string> arrPictures;
+    std::map<std::string, int> dialogTypes;
     for (int i = 0; i < nCount; ++i) {
-        const std::filesystem::path shot = m_dir.Path() / "output" / "Tour" / (std::string(pStops[i].m_szScreen) + ".BMP");
-        EXPECT_NE(run.m_strOut.find("Quellmoor: tour screen " + std::string(pStops[i].m_szScreen) + " saved to " +
-                                    shot.string() + "\n"),
-                  std::string::npos)
-            << run.m_strOut;
-        arrPictures.push_back(ReadText(shot));
+        const std::string strScreen = pStops[i].m_szScreen;
+        const std::filesystem::path shot = m_dir.Path() / "output" / "Tour" / (strScreen + ".BMP");
+        std::smatch match;
+        const std::regex line("Quellmoor: tour screen " + strScreen + " \\(front-end dialog type ([0-9]+)\\) saved to " +
+                              std::regex_replace(shot.string(), std::regex("[.]"), "[.]") + "\n");
+        ASSERT_TRUE(std::regex_search(run.m_strOut, match, line)) << strScreen << "\n" << run.m_strOut;
+        dialogTypes[strScreen] = std::stoi(match[1]);
+        EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
     }
-    EXPECT_NE(run.m_strOut.find("Quellmoor: tour done: " + std::to_string(nCount) + " screens saved, "),
-              std::string::npos)
-        << run.m_strOut;
-    // The replayed clicks reached the interface: the player selection is not the main screen it came from.
-    ASSERT_FALSE(arrPictures[0].empty());
-    EXPECT_NE(arrPictures[0], arrPictures[1]);
+    // The replayed clicks and keys reached the screens they lead to.
+    EXPECT_EQ(dialogTypes["MainMenu"], DIALOG_TYPE_MAIN_SCREEN);
+    EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER);
+    EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);
+    EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
+    const std::regex done("Quellmoor: tour done: " + std::to_string(nCount) +
+                          " screens saved, [0-9]+ input records replayed, path checksum [0-9A-F]{8}[.]\n");
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_search(run.m_strOut, summary, done)) << run.m_strOut;
+    const std::string strSummary = summary.str();
+    // A second run (its player now exists) takes the same path.
+    const SRun again = Run();
+    EXPECT_NE(again.m_strOut.find(strSummary), std::string::npos) << again.m_strOut;
 
     const std::filesystem::path data = CopyDemoData({"Language", "Parameters", "Tour"});
     std::ofstream(data / "Tour" / "Tour.txt", std::ios::trunc) << "15: msg = 513 512 500 1\n15: msg = 5x3\n";
