@@ -7,7 +7,6 @@
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/CaptureRecords.h"
 #include "gamecore/App/CommandLine.h"
-#include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
@@ -88,9 +87,7 @@ void ApplyTourRecord(const SCaptureRecord& record, SPendingCursor& pending)
         ApplyCaptureRecord(record, pending);
         return;
     }
-    // The first two words of the message's record were captured, as an input capture keeps them.
-    const int32_t arrData[5] = {record.m_arrValues[1], record.m_arrValues[2], 0, 0, 0};
-    DispatchInputMessage(record.m_arrValues[0], arrData, record.m_arrValues[3]);
+    DispatchCaptureMessage(record);
 }
 
 // The type of the front-end dialog that is current (0 for none).
