@@ -27,14 +27,14 @@ constexpr const char* TOUR_FILE = "Tour\\Tour.txt";
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
 // the tour file; docs/tour.md says which records lead to which screen.
 const SInterfaceTourStop TOUR_STOPS[] = {
-    {"MainMenu", 5},
-    {"PlayerSelection", 12},
-    {"NewPlayer", 20},
-    {"NewPlayersMainMenu", 27},
-    {"LoadGame", 34},
-    {"ExitQuestion", 46},
-    {"SlideShow", 53},
-    {"SlideShowNext", 60},
+    {"MainMenu", 3},
+    {"PlayerSelection", 8},
+    {"NewPlayer", 15},
+    {"NewPlayersMainMenu", 20},
+    {"LoadGame", 25},
+    {"ExitQuestion", 33},
+    {"SlideShow", 38},
+    {"SlideShowNext", 43},
 };
 
 struct STourState {

@@ -1,9 +1,10 @@
 #pragma once
 // The tour of a headless run without "-demo": nobody is there to play, so the game replays the captured
-// input of the data's "Tour\Tour.txt" (input capture records, CaptureRecords.h, whose turns count from
-// the tour's start) through the interface as live input, saves a screenshot of each screen of its table
-// when that screen's turn has come, prints where, and ends the program after the last one. A tour file
-// that cannot be read or holds a damaged line is refused with a report, and the run ends at once.
+// input of the data's "Tour\Tour.txt" (input capture records, CaptureRecords.h, whose turns count the
+// frames from the tour's start) through the interface as live input, saves a screenshot of each screen
+// of its table when that screen's turn has come, prints where, and ends the program after the last one.
+// A tour file that cannot be read or holds a damaged line is refused with a report, and the run ends at
+// once.
 
 // One screen of the tour.
 struct SInterfaceTourStop {
@@ -20,5 +21,6 @@ const SInterfaceTourStop* GetInterfaceTourStops(int& nCount);
 bool IsTourRun(const char* szCommandLine, bool bHeadless);
 // Reads the tour file and starts the tour; false, after a report, when the file is refused.
 bool StartInterfaceTour();
-// The game tick's step while the tour runs: applies the records of the turn, saves the turn's screen.
+// The frame update's step while the tour runs: one tour turn a frame, since the screens answer their
+// input frame by frame. Applies the records of the turn and saves the turn's screen.
 void TickInterfaceTour();

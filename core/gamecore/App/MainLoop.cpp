@@ -449,7 +449,6 @@ int GameTick(int bFast)
             ui.ProcessHudInput();
         }
         InputCapture();
-        TickInterfaceTour();
         ui.UpdateTick();
         ShowOverweightInfo();
         const bool bWorldStopped = (IsSinglePlayer() && GetGamePresentation().IsWorldHeldByCameraTrack()) ||
@@ -551,6 +550,7 @@ int FrameUpdate()
     }
     if (HasRunningWorld() && !IsGameFrozen())
         UpdateLocalHeroRiding();
+    TickInterfaceTour();
     IUserInterface& ui = GetUserInterface();
     ui.Update();
     ui.PauseHandling();
