@@ -312,3 +312,13 @@ void DispatchCaptureMessage(const SCaptureRecord& record)
     const int32_t arrData[5] = {record.m_arrValues[1], record.m_arrValues[2], 0, 0, 0};
     DispatchInputMessage(record.m_arrValues[0], arrData, record.m_arrValues[3]);
 }
+
+void ApplyPendingCursor(SPendingCursor& pending)
+{
+    if (pending.m_nX == CAPTURE_NO_CURSOR)
+        return;
+    CMouseKbd::s_nCursorX = pending.m_nX;
+    CMouseKbd::s_nCursorY = pending.m_nY;
+    CMouseKbd::s_nWheel = pending.m_nWheel;
+    pending = SPendingCursor();
+}

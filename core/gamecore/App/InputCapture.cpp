@@ -574,11 +574,5 @@ void RecordEndOfTickCursor()
 
 void ApplyEndOfTickCursor()
 {
-    SPendingCursor& pending = CaptureState().m_pending;
-    if (pending.m_nX == CAPTURE_NO_CURSOR)
-        return;
-    CMouseKbd::s_nCursorX = pending.m_nX;
-    CMouseKbd::s_nCursorY = pending.m_nY;
-    CMouseKbd::s_nWheel = pending.m_nWheel;
-    pending = SPendingCursor();
+    ApplyPendingCursor(CaptureState().m_pending);
 }

@@ -177,6 +177,7 @@ void TickInterfaceTour()
         ApplyTourRecord(tour.m_arrRecords[tour.m_nNextRecord], tour.m_pending);
         ++tour.m_nRecordsApplied;
     }
+    ApplyPendingCursor(tour.m_pending);
     if (tour.m_nNextStop < int(std::size(TOUR_STOPS)) && TOUR_STOPS[tour.m_nNextStop].m_nTurn <= tour.m_nTurn)
         TakeTourScreen(TOUR_STOPS[tour.m_nNextStop++].m_szScreen);
     if (tour.m_nNextStop < int(std::size(TOUR_STOPS)))
