@@ -80,6 +80,7 @@ const char* const STARTUP_SCRIPTS[] = {
 // The scripted demo of "-demo": it runs after the game settings and before their local additions, so
 // these can still change its course.
 constexpr const char* DEMO_SCRIPT = "@Parameters\\Demo.con";
+// The index of autoexecGame.con in STARTUP_SCRIPTS.
 constexpr int DEMO_SCRIPT_AFTER = 2;
 
 std::string s_strDebugFolder;
