@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures whole-process starts of the game on the demo data: seconds from launch to "Quellmoor: started."
+# Measures whole-process starts of the scripted demo ("-demo"): seconds from launch to "Quellmoor: started."
 # and to the first world turn (the demo's first console command runs in turn 1), for a cold start (an
 # empty shader cache of the GL driver) followed by warm starts. Stops each game as soon as its first turn
 # has run. Usage: scripts/measure-startup.sh [warm runs, default 3]; builds the game first.
@@ -21,7 +21,7 @@ measure() {
   local kind=$1 start line started=- turn=- pid
   mkfifo "$work/out"
   start=$(now)
-  stdbuf -oL "$game" >"$work/out" 2>/dev/null &
+  stdbuf -oL "$game" -demo >"$work/out" 2>/dev/null &
   pid=$!
   while IFS= read -r line; do
     case "$line" in

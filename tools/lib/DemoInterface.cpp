@@ -1,5 +1,6 @@
 #include "tools/lib/DemoInterface.h"
 
+#include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DialogTemplateWriter.h"
 #include "tools/lib/InterfaceSetWriter.h"
 
@@ -114,13 +115,16 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_NUMBERS, 0, {TextLook(0, nNumbers, WHITE)});
     set.AddTemplate(T_TEXT_STYLES, 0, {TextLook(0, nSans, WHITE), TextLook(1, nBold, 0xFFFFE080),
                                        TextLook(2, nMono, 0xFFC0C0C0), TextLook(3, nNumbers, 0xFFFF4040)});
-    // The screen display covers the whole screen over the world: it has no panel of its own.
+    // The screen display covers the whole screen over the world, and the exit slide show's pictures cover
+    // it all: neither has a panel of its own.
     set.AddTemplate(T_HUD_DIALOG, 0, {TextLook(0, nSans, WHITE)});
     set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG, {});
+    set.AddDialogDefines(DEMO_SLIDE_SHOW_DIALOG, T_HUD_DIALOG, {});
     return set;
 }
 
-// The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items).
+// The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items)
+// and the front end's screens.
 CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
@@ -139,6 +143,7 @@ CDialogTemplateWriter DemoDialogs()
     for (int i = 0; i < 4; ++i)
         dialogs.Control("PUSHBUTTON", true, "", "IDC_HUD_BUTTON_" + std::to_string(i + 1), 984, 560 + 48 * i, 32, 40);
     dialogs.EndDialog();
+    AddDemoMenuDialogs(dialogs);
     return dialogs;
 }
 

@@ -3,6 +3,7 @@
 #include "tools/lib/BmpWriter.h"
 #include "tools/lib/DdsWriter.h"
 #include "tools/lib/DemoInterface.h"
+#include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/LevelWriter.h"
 
 #include <algorithm>
@@ -479,6 +480,8 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"ForceFields/rust.dds", 64, 64, GreyNoise},
         {"ForceFields/rust_bump.dds", 64, 64, GreyNoise},
         {"Interface/DemoPanels.dds", DEMO_PANEL_TEXTURE_WIDTH, DEMO_PANEL_TEXTURE_HEIGHT, DemoPanelTexel},
+        {"Interface/Bkg/BkgSlideShow0.dds", DEMO_SLIDE_WIDTH, DEMO_SLIDE_HEIGHT, [](int x, int y) { return DemoSlideTexel(0, x, y); }},
+        {"Interface/Bkg/BkgSlideShow1.dds", DEMO_SLIDE_WIDTH, DEMO_SLIDE_HEIGHT, [](int x, int y) { return DemoSlideTexel(1, x, y); }},
     };
     for (const STexture& texture : arrTextures) {
         const std::filesystem::path path = folder / texture.szName;

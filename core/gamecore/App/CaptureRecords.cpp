@@ -1,6 +1,7 @@
 #include "gamecore/App/CaptureRecords.h"
 
 #include "enginecore/Misc/MathUtil.h"
+#include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -303,4 +304,21 @@ void ApplyCaptureRecord(const SCaptureRecord& record, SPendingCursor& pending)
     default:
         break;
     }
+}
+
+void DispatchCaptureMessage(const SCaptureRecord& record)
+{
+    // Only the first two words are recorded; the longest record (an extra button's) has five.
+    const int32_t arrData[5] = {record.m_arrValues[1], record.m_arrValues[2], 0, 0, 0};
+    DispatchInputMessage(record.m_arrValues[0], arrData, record.m_arrValues[3]);
+}
+
+void ApplyPendingCursor(SPendingCursor& pending)
+{
+    if (pending.m_nX == CAPTURE_NO_CURSOR)
+        return;
+    CMouseKbd::s_nCursorX = pending.m_nX;
+    CMouseKbd::s_nCursorY = pending.m_nY;
+    CMouseKbd::s_nWheel = pending.m_nWheel;
+    pending = SPendingCursor();
 }

@@ -62,3 +62,7 @@ SCaptureRecord ParseCaptureRecord(const char* szLine);
 // Applies a record to the input state; end-of-turn cursors go to pending. Message records are the
 // caller's (they are dispatched as live messages are).
 void ApplyCaptureRecord(const SCaptureRecord& record, SPendingCursor& pending);
+// Moves the cursor and wheel to an end-of-turn cursor that waits, and empties it.
+void ApplyPendingCursor(SPendingCursor& pending);
+// Sends a message record's input message as a live one would be sent (DispatchInputMessage).
+void DispatchCaptureMessage(const SCaptureRecord& record);

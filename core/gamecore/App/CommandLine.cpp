@@ -39,6 +39,11 @@ bool HasOption(const char* szCommandLine, const char* szOption)
     return szCommandLine && StrStrNoCaseA(szCommandLine, szOption) != nullptr;
 }
 
+bool IsDemoRun(const char* szCommandLine)
+{
+    return HasOption(szCommandLine, "-demo");
+}
+
 CSStringA BuildCommandLine(int nArgs, const char* const* ppArgs)
 {
     CSStringA strLine;

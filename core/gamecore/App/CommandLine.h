@@ -29,3 +29,5 @@ CSStringA ExtractSaveName(const char* szCommandLine);
 CSStringA GetOptionValue(const char* szCommandLine, const char* szOption);
 // True when the option is present (case-insensitive substring).
 bool HasOption(const char* szCommandLine, const char* szOption);
+// True with "-demo": the run plays the scripted demo campaign in place of the front end.
+bool IsDemoRun(const char* szCommandLine);

@@ -23,6 +23,7 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameSoundWorld.h"
 #include "gamecore/App/InputCapture.h"
+#include "gamecore/App/InterfaceTour.h"
 #include "gamecore/App/LevelActivation.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MenuHosts.h"
@@ -76,6 +77,11 @@ const char* const STARTUP_SCRIPTS[] = {
     "@Parameters\\autoexecGame.con",
     "@Parameters\\autoexecGame2.con",
 };
+// The scripted demo of "-demo": it runs after the game settings and before their local additions, so
+// these can still change its course.
+constexpr const char* DEMO_SCRIPT = "@Parameters\\Demo.con";
+// The index of autoexecGame.con in STARTUP_SCRIPTS.
+constexpr int DEMO_SCRIPT_AFTER = 2;
 
 std::string s_strDebugFolder;
 
@@ -232,10 +238,14 @@ int StepConsoleHooks(const char*)
     return 1;
 }
 
-int StepStartupScripts(const char*)
+int StepStartupScripts(const char* szCommandLine)
 {
-    for (const char* szScript : STARTUP_SCRIPTS)
-        GetConsole().Execute(szScript, false, true);
+    const bool bDemo = IsDemoRun(szCommandLine);
+    for (int i = 0; i < int(std::size(STARTUP_SCRIPTS)); ++i) {
+        GetConsole().Execute(STARTUP_SCRIPTS[i], false, true);
+        if (bDemo && i == DEMO_SCRIPT_AFTER)
+            GetConsole().Execute(DEMO_SCRIPT, false, true);
+    }
     return 1;
 }
 
@@ -305,6 +315,17 @@ int StepNetworkSession(const char* szCommandLine)
     return StartCommandLineSession(szCommandLine);
 }
 
+// Headless, where nobody plays, the run tours the interface instead; a tour it cannot read ends it.
+int StepInterfaceTour(const char* szCommandLine)
+{
+    if (!IsTourRun(szCommandLine, IsHeadlessVideo()))
+        return 1;
+    if (StartInterfaceTour())
+        return 1;
+    GetSession().m_nQuitCode = QUIT_CODE;
+    return 0;
+}
+
 // The whole start-up, in order.
 const SStartupStep STARTUP_STEPS[] = {
     {"settings and installation", STARTUP_FAILURE_SILENT, StepSettingsAndInstallation},
@@ -331,6 +352,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"interface screen size", STARTUP_FAILURE_IGNORED, StepInterfaceScreenSize},
     {"interface set", STARTUP_FAILURE_IGNORED, StepInterfaceSet},
     {"main menu", STARTUP_FAILURE_IGNORED, StepMainMenu},
+    {"interface tour", STARTUP_FAILURE_SILENT, StepInterfaceTour},
     {"network session", STARTUP_FAILURE_SILENT, StepNetworkSession},
 };
 

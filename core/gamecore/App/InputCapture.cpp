@@ -5,7 +5,6 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/AviCapture.h"
 #include "gamecore/App/CaptureRecords.h"
-#include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SaveSlots.h"
 #include "gamecore/App/SessionConsoleVars.h"
@@ -236,9 +235,7 @@ void ApplyRecord(const SCaptureRecord& record)
         ApplyCaptureRecord(record, s.m_pending);
         return;
     }
-    // Only the first two words are recorded; the longest record (an extra button's) has five.
-    const int32_t arrData[5] = {record.m_arrValues[1], record.m_arrValues[2], 0, 0, 0};
-    DispatchInputMessage(record.m_arrValues[0], arrData, record.m_arrValues[3]);
+    DispatchCaptureMessage(record);
 }
 
 bool IsReplaySoundDue()
@@ -577,11 +574,5 @@ void RecordEndOfTickCursor()
 
 void ApplyEndOfTickCursor()
 {
-    SPendingCursor& pending = CaptureState().m_pending;
-    if (pending.m_nX == CAPTURE_NO_CURSOR)
-        return;
-    CMouseKbd::s_nCursorX = pending.m_nX;
-    CMouseKbd::s_nCursorY = pending.m_nY;
-    CMouseKbd::s_nWheel = pending.m_nWheel;
-    pending = SPendingCursor();
+    ApplyPendingCursor(CaptureState().m_pending);
 }

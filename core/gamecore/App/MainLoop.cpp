@@ -8,6 +8,7 @@
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/OverweightNotice.h"
+#include "gamecore/App/InterfaceTour.h"
 #include "gamecore/App/PacketReplay.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
@@ -549,6 +550,7 @@ int FrameUpdate()
     }
     if (HasRunningWorld() && !IsGameFrozen())
         UpdateLocalHeroRiding();
+    TickInterfaceTour();
     IUserInterface& ui = GetUserInterface();
     ui.Update();
     ui.PauseHandling();

@@ -2,6 +2,11 @@
 // settings, output and lock folders.
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
+#include "gamecore/App/InterfaceTour.h"
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Interface/Menu/SlideShowDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,7 @@ extern "C" {
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -119,7 +125,7 @@ protected:
 
 TEST_F(GameExecutable, TheDemoRunsItsScriptsAndTicksUntilItsQuitThenSumsUp)
 {
-    const SRun run = Run("-enablelog -enableerror");
+    const SRun run = Run("-demo -enablelog -enableerror");
     EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
     // The start-up scripts answer on the console, which writes to standard output.
     EXPECT_NE(run.m_strOut.find("Ran Parameters\\autoexecGame2.con"), std::string::npos) << run.m_strOut;
@@ -140,7 +146,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
 {
     std::string strSummaries[2];
     for (std::string& strSummary : strSummaries) {
-        const SRun run = Run();
+        const SRun run = Run("-demo");
         EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
         const size_t nAt = run.m_strOut.find("Quellmoor: game Scripts\\Campaign.zco: 150 turns, ");
         ASSERT_NE(nAt, std::string::npos) << run.m_strOut;
@@ -246,14 +252,14 @@ TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutTh
         const size_t nAt = run.m_strOut.find(", world checksum ");
         return nAt == std::string::npos ? std::string() : run.m_strOut.substr(nAt, 26);
     };
-    const SRun withSave = Run();
+    const SRun withSave = Run("-demo");
     EXPECT_NE(withSave.m_strOut.find("saved and loaded at turn 100, "), std::string::npos)
         << withSave.m_strOut;
 
     // The same demo with the start-up script's save and load taken out.
     const std::filesystem::path data =
         CopyDemoData({"Language", "Parameters", "Levels", "Scripts", "Videos", "XACT", "efx"});
-    const std::filesystem::path script = data / "Parameters" / "autoexecGame.con";
+    const std::filesystem::path script = data / "Parameters" / "Demo.con";
     std::string strScript = ReadText(script);
     for (const char* szLine : {"+101:Game.Save 1\n", "+101:Game.Load 1\n"}) {
         const size_t nAt = strScript.find(szLine);
@@ -261,7 +267,7 @@ TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutTh
         strScript.erase(nAt, std::string(szLine).size());
     }
     std::ofstream(script, std::ios::binary | std::ios::trunc) << strScript;
-    const SRun withoutSave = Run();
+    const SRun withoutSave = Run("-demo");
     EXPECT_EQ(withoutSave.m_strOut.find(" at turn "), std::string::npos) << withoutSave.m_strOut;
     ASSERT_FALSE(checksumOf(withSave).empty()) << withSave.m_strOut;
     EXPECT_EQ(checksumOf(withSave), checksumOf(withoutSave)) << withoutSave.m_strOut;
@@ -269,7 +275,7 @@ TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutTh
 
 TEST_F(GameExecutable, SigtermEndsTheRunThroughShutdown)
 {
-    const SRun run = Run("", true);
+    const SRun run = Run("-demo", true);
     EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
     EXPECT_NE(run.m_strErr.find("stopped by signal 15"), std::string::npos) << run.m_strErr;
     // The summary comes after shutdown, long before the demo's own quit at tick 150.
@@ -297,7 +303,7 @@ TEST_F(GameExecutable, DataTheGameCannotUseEndsStartUpWithTheReasonAndExitCodeOn
         SCOPED_TRACE(c.szName);
         std::filesystem::remove_all(m_dir.Path() / "data");
         c.pfnDamage(CopyDemoData());
-        const SRun run = Run();
+        const SRun run = Run("-demo");
         EXPECT_EQ(run.m_nExitCode, 1);
         EXPECT_NE(run.m_strErr.find(c.szReason), std::string::npos) << run.m_strErr;
         EXPECT_NE(run.m_strOut.find("start-up did not finish"), std::string::npos) << run.m_strOut;
@@ -310,7 +316,7 @@ TEST_F(GameExecutable, DamagedDataFoundInPlayReachesTheUsersErrorLogAndTheExitSu
     const std::filesystem::path level = data / "Levels" / "East.lnd";
     std::filesystem::resize_file(level, std::filesystem::file_size(level) / 2);
     // No -enablelog: reports are logged all the same.
-    const SRun run = Run();
+    const SRun run = Run("-demo");
 
     std::smatch match;
     const std::regex summary("Quellmoor: [0-9]+ errors? (was|were) reported, see (.*\\.debug\\.log)\n");
@@ -328,7 +334,7 @@ TEST_F(GameExecutable, ASecondCopyForTheSameUserSaysWhyItEnds)
     const int fd = open(strLock.c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-    const SRun run = Run();
+    const SRun run = Run("-demo");
     close(fd);
     EXPECT_EQ(run.m_nExitCode, 1);
     EXPECT_NE(run.m_strErr.find("Another copy of the game is running"), std::string::npos) << run.m_strErr;
@@ -370,7 +376,7 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
             else
                 std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
         }
-        const std::filesystem::path script = data / "Parameters" / "autoexecGame.con";
+        const std::filesystem::path script = data / "Parameters" / "Demo.con";
         const std::string strScript = ReadText(script);
         const size_t nQuit = strScript.find("+150:Quit");
         EXPECT_NE(nQuit, std::string::npos) << strScript;
@@ -392,10 +398,10 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
     // once it has ended the others are sent SIGTERM.
     const std::string strPipe = (m_dir.Path() / "host.pipe").string();
     const std::string strCommand =
-        "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-host") + " >'" + strPipe + "' 2>'" +
-        (homes[0] / "stderr.txt").string() + "' </dev/null & host=$!; " + GameCommand(homes[1], "-join 127.0.0.1") +
+        "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-demo -host") + " >'" + strPipe + "' 2>'" +
+        (homes[0] / "stderr.txt").string() + "' </dev/null & host=$!; " + GameCommand(homes[1], "-demo -join 127.0.0.1") +
         redirected(homes[1]) + " & joiner=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
-        "*'network game starts'*) { " + GameCommand(homes[2], "-join 127.0.0.1 -running") + redirected(homes[2]) +
+        "*'network game starts'*) { " + GameCommand(homes[2], "-demo -join 127.0.0.1 -running") + redirected(homes[2]) +
         "; kill -TERM $host $joiner; } & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
         "'; wait; }";
     std::system(strCommand.c_str());
@@ -424,6 +430,50 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
         }
         EXPECT_EQ(match[2], "0") << strOut[i];
     }
+}
+
+// Headless and without "-demo", the run replays the data's tour input through the front end, saves each
+// screen of the tour's table and ends by itself, the same way on every run; a damaged tour ends start-up
+// with the reason.
+TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachScreen)
+{
+    const SRun run = Run();
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    EXPECT_EQ(run.m_strOut.find("Ran Parameters\\Demo.con"), std::string::npos) << run.m_strOut;
+    int nCount = 0;
+    const SInterfaceTourStop* pStops = GetInterfaceTourStops(nCount);
+    ASSERT_GT(nCount, 1);
+    std::map<std::string, int> dialogTypes;
+    for (int i = 0; i < nCount; ++i) {
+        const std::string strScreen = pStops[i].m_szScreen;
+        const std::filesystem::path shot = m_dir.Path() / "output" / "Tour" / (strScreen + ".BMP");
+        std::smatch match;
+        const std::regex line("Quellmoor: tour screen " + strScreen + " \\(front-end dialog type ([0-9]+)\\) saved to " +
+                              std::regex_replace(shot.string(), std::regex("[.]"), "[.]") + "\n");
+        ASSERT_TRUE(std::regex_search(run.m_strOut, match, line)) << strScreen << "\n" << run.m_strOut;
+        dialogTypes[strScreen] = std::stoi(match[1]);
+        EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
+    }
+    // The replayed clicks and keys reached the screens they lead to.
+    EXPECT_EQ(dialogTypes["MainMenu"], DIALOG_TYPE_MAIN_SCREEN);
+    EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER);
+    EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);
+    EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
+    const std::regex done("Quellmoor: tour done: " + std::to_string(nCount) +
+                          " screens saved, [0-9]+ input records replayed, path checksum [0-9A-F]{8}[.]\n");
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_search(run.m_strOut, summary, done)) << run.m_strOut;
+    const std::string strSummary = summary.str();
+    // A second run (its player now exists) takes the same path.
+    const SRun again = Run();
+    EXPECT_NE(again.m_strOut.find(strSummary), std::string::npos) << again.m_strOut;
+
+    const std::filesystem::path data = CopyDemoData({"Language", "Parameters", "Tour"});
+    std::ofstream(data / "Tour" / "Tour.txt", std::ios::trunc) << "15: msg = 513 512 500 1\n15: msg = 5x3\n";
+    const SRun refused = Run();
+    EXPECT_EQ(refused.m_nExitCode, 1);
+    EXPECT_NE(refused.m_strErr.find("Tour.txt is refused: line 2 is damaged or out of turn order."), std::string::npos)
+        << refused.m_strErr;
 }
 
 // A join names the host by its IPv4 address; anything else ends the run with the reason.
@@ -456,7 +506,7 @@ protected:
     SRun RunWithLocalLines(const std::string& strLines)
     {
         std::ofstream(m_data / "Parameters" / "autoexecGame2.con") << strLines;
-        return Run();
+        return Run("-demo");
     }
 
     std::filesystem::path CaptureFile() const { return m_dir.Path() / "output" / "CaptureInput_000.txt"; }

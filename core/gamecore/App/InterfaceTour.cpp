@@ -1,0 +1,189 @@
+#include "gamecore/App/InterfaceTour.h"
+
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
+#include "gamecore/App/BenchmarkOptions.h"
+#include "gamecore/App/CaptureRecords.h"
+#include "gamecore/App/CommandLine.h"
+#include "gamecore/App/SessionState.h"
+#include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+namespace {
+
+constexpr const char* TOUR_FILE = "Tour\\Tour.txt";
+
+// A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
+// the tour file; docs/tour.md says which records lead to which screen.
+const SInterfaceTourStop TOUR_STOPS[] = {
+    {"MainMenu", 3},
+    {"PlayerSelection", 8},
+    {"NewPlayer", 15},
+    {"NewPlayersMainMenu", 20},
+    {"LoadGame", 25},
+    {"ExitQuestion", 33},
+    {"SlideShow", 38},
+    {"SlideShowNext", 43},
+};
+
+struct STourState {
+    bool m_bRunning = false;
+    int m_nTurn = 0;
+    size_t m_nNextRecord = 0;
+    int m_nNextStop = 0;
+    int m_nScreensSaved = 0;
+    int m_nRecordsApplied = 0;
+    // Of the screens' names and the front-end dialog each showed: the same input takes the same path.
+    uLong m_nPathChecksum = crc32(0, nullptr, 0);
+    std::vector<SCaptureRecord> m_arrRecords;
+    SPendingCursor m_pending;
+};
+
+STourState& Tour()
+{
+    static STourState s_state;
+    return s_state;
+}
+
+// The records of the file in turn order; false with the reason when a line is damaged or out of order.
+bool ReadTourRecords(const std::string& strPath, std::vector<SCaptureRecord>& arrRecords, std::string& strReason)
+{
+    std::ifstream file(strPath, std::ios::binary);
+    if (!file) {
+        strReason = "it cannot be read";
+        return false;
+    }
+    std::string strLine;
+    for (int nLine = 1; std::getline(file, strLine); ++nLine) {
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        if (strLine.empty())
+            continue;
+        const SCaptureRecord record = ParseCaptureRecord(strLine.c_str());
+        if (record.m_eKind == CAPTURE_RECORD_NONE || record.m_eKind == CAPTURE_RECORD_END ||
+            (!arrRecords.empty() && record.m_nTurn < arrRecords.back().m_nTurn)) {
+            strReason = "line " + std::to_string(nLine) + " is damaged or out of turn order";
+            return false;
+        }
+        arrRecords.push_back(record);
+    }
+    return true;
+}
+
+void ApplyTourRecord(const SCaptureRecord& record, SPendingCursor& pending)
+{
+    if (record.m_eKind != CAPTURE_RECORD_MESSAGE) {
+        ApplyCaptureRecord(record, pending);
+        return;
+    }
+    DispatchCaptureMessage(record);
+}
+
+// The type of the front-end dialog that is current (0 for none).
+int CurrentMenuDialogType()
+{
+    CMainMenuDialog* pDialog = GetCurrentMainMenuDialog();
+    return pDialog ? pDialog->GetDialogType() : 0;
+}
+
+// Draws the screen as it is now (a loaded machine may have drawn no frame since the input) and saves it
+// as "<screen>.BMP" in the output folder's "Tour" folder; its path, or an empty one when none was saved.
+std::filesystem::path SaveScreenPicture(const char* szScreen)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
+        return {};
+    GetGamePresentation().RenderGameFrame();
+    const std::filesystem::path folder = std::filesystem::path(ToHostPath(GetOutputFolder().GetText()).GetText()) / "Tour";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string strSaved = pInterface->SaveScreenshotTo(folder.string().c_str());
+    if (strSaved.empty())
+        return {};
+    const std::filesystem::path target = folder / (std::string(szScreen) + ".BMP");
+    std::filesystem::rename(strSaved, target, error);
+    if (!error)
+        return target;
+    REPORT_ERROR("Cannot name the tour's screenshot %s: %s", target.c_str(), error.message().c_str());
+    return {};
+}
+
+// Saves the screen and says where and which front-end dialog it shows; the path checksum takes both.
+void TakeTourScreen(const char* szScreen)
+{
+    STourState& tour = Tour();
+    const int nDialogType = CurrentMenuDialogType();
+    const std::string strStep = std::string(szScreen) + " " + std::to_string(nDialogType);
+    tour.m_nPathChecksum =
+        crc32(tour.m_nPathChecksum, reinterpret_cast<const Bytef*>(strStep.c_str()), uInt(strStep.size() + 1));
+    const std::filesystem::path picture = SaveScreenPicture(szScreen);
+    if (picture.empty())
+        return;
+    ++tour.m_nScreensSaved;
+    std::printf("Quellmoor: tour screen %s (front-end dialog type %d) saved to %s\n", szScreen, nDialogType,
+                picture.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+const SInterfaceTourStop* GetInterfaceTourStops(int& nCount)
+{
+    nCount = int(std::size(TOUR_STOPS));
+    return TOUR_STOPS;
+}
+
+bool IsTourRun(const char* szCommandLine, bool bHeadless)
+{
+    return bHeadless && !IsDemoRun(szCommandLine) && s_strBenchmarkScript.IsEmpty() &&
+           !HasOption(szCommandLine, "-host") && !HasOption(szCommandLine, "-join");
+}
+
+bool StartInterfaceTour()
+{
+    STourState& tour = Tour();
+    tour = STourState();
+    const std::string strPath = ToHostPath(CFileManager::GetDataFolder() + TOUR_FILE).GetText();
+    std::string strReason;
+    if (!ReadTourRecords(strPath, tour.m_arrRecords, strReason)) {
+        std::fprintf(stderr, "Quellmoor: the tour %s is refused: %s.\n", strPath.c_str(), strReason.c_str());
+        return false;
+    }
+    tour.m_bRunning = true;
+    std::printf("Quellmoor: touring the interface with the input of %s.\n", strPath.c_str());
+    return true;
+}
+
+void TickInterfaceTour()
+{
+    STourState& tour = Tour();
+    if (!tour.m_bRunning)
+        return;
+    ++tour.m_nTurn;
+    for (; tour.m_nNextRecord < tour.m_arrRecords.size() &&
+           tour.m_arrRecords[tour.m_nNextRecord].m_nTurn <= tour.m_nTurn;
+         ++tour.m_nNextRecord) {
+        ApplyTourRecord(tour.m_arrRecords[tour.m_nNextRecord], tour.m_pending);
+        ++tour.m_nRecordsApplied;
+    }
+    ApplyPendingCursor(tour.m_pending);
+    if (tour.m_nNextStop < int(std::size(TOUR_STOPS)) && TOUR_STOPS[tour.m_nNextStop].m_nTurn <= tour.m_nTurn)
+        TakeTourScreen(TOUR_STOPS[tour.m_nNextStop++].m_szScreen);
+    if (tour.m_nNextStop < int(std::size(TOUR_STOPS)))
+        return;
+    tour.m_bRunning = false;
+    std::printf("Quellmoor: tour done: %d screens saved, %d input records replayed, path checksum %08lX.\n",
+                tour.m_nScreensSaved, tour.m_nRecordsApplied, tour.m_nPathChecksum);
+    GetSession().m_nQuitCode = QUIT_CODE;
+}

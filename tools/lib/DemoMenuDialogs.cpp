@@ -1,0 +1,87 @@
+#include "tools/lib/DemoMenuDialogs.h"
+
+#include "tools/lib/DialogTemplateWriter.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The screens' dialog and control ids, as the game's front end asks for them.
+const std::pair<const char*, int> MENU_IDS[] = {
+    {"IDD_SELECT_PLAYER", 105}, {"IDC_PLAYERS", 1240}, {"IDC_PLAYER_NAME", 1241}, {"IDC_SELECT_PLAYER", 1005},
+    {"IDC_DELETE_PLAYER", 1366}, {"IDD_MAIN", 103}, {"IDD_MAIN_USER", 15708}, {"IDC_NEW_GAME", 1155},
+    {"IDC_LOAD_GAME", 1006}, {"IDC_NETWORK", 1007}, {"IDC_OPTIONS", 1012}, {"IDC_CHANGE_PLAYER", 1469},
+    {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
+    {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
+};
+
+// A column of buttons of the main screen, from the top.
+const std::pair<const char*, const char*> MAIN_BUTTONS[] = {
+    {"IDC_NEW_GAME", "New game"}, {"IDC_LOAD_GAME", "Load game"}, {"IDC_NETWORK", "Network game"},
+    {"IDC_OPTIONS", "Options"}, {"IDC_CHANGE_PLAYER", "Change player"}, {"IDC_EXIT", "Exit"},
+};
+
+void AddSelectPlayer(CDialogTemplateWriter& dialogs)
+{
+    dialogs.BeginDialog("IDD_SELECT_PLAYER", 312, 184, 400, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.Control("LISTBOX", false, "", "IDC_PLAYERS", 20, 20, 360, 250, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_PLAYER_NAME", 20, 290, 360, 24, "WS_VISIBLE");
+    dialogs.Control("PUSHBUTTON", true, "Select", "IDC_SELECT_PLAYER", 20, 340, 170, 36, "WS_VISIBLE");
+    dialogs.Control("PUSHBUTTON", true, "Delete", "IDC_DELETE_PLAYER", 210, 340, 170, 36, "WS_VISIBLE");
+    dialogs.EndDialog();
+}
+
+void AddMainScreen(CDialogTemplateWriter& dialogs, const char* szName)
+{
+    dialogs.BeginDialog(szName, 362, 174, 300, 420, "WS_POPUP | WS_VISIBLE");
+    int y = 20;
+    for (const auto& [szId, szText] : MAIN_BUTTONS) {
+        dialogs.Control("PUSHBUTTON", true, szText, szId, 30, y, 240, 44, "WS_VISIBLE");
+        y += 64;
+    }
+    dialogs.EndDialog();
+}
+
+void AddSaveLoad(CDialogTemplateWriter& dialogs)
+{
+    dialogs.BeginDialog("IDD_SAVE_LOAD", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.Control("LISTBOX", false, "", "IDC_SAVES", 20, 20, 460, 250, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
+    const char* const arrButtons[][2] = {
+        {"IDC_SAVE", "Save"}, {"IDC_LOAD", "Load"}, {"IDC_DELETE_SAVE", "Delete"}, {"IDC_BACK", "Back"}};
+    int x = 20;
+    for (const auto& button : arrButtons) {
+        dialogs.Control("PUSHBUTTON", true, button[1], button[0], x, 340, 100, 36, "WS_VISIBLE");
+        x += 120;
+    }
+    dialogs.EndDialog();
+}
+
+} // namespace
+
+uint32_t DemoSlideTexel(int nSlide, int x, int y)
+{
+    // Dusk over the moor, then night: the slide's colour, lighter towards the horizon in its middle.
+    const uint32_t arrColours[DEMO_SLIDE_COUNT] = {0xE08040, 0x4060C0};
+    const uint32_t nColour = arrColours[nSlide % DEMO_SLIDE_COUNT];
+    const int nLight = 160 + 95 * (DEMO_SLIDE_HEIGHT / 2 - std::abs(y - DEMO_SLIDE_HEIGHT / 2)) / (DEMO_SLIDE_HEIGHT / 2);
+    uint32_t nTexel = 0xFF000000u;
+    for (int nShift = 0; nShift < 24; nShift += 8)
+        nTexel |= (((nColour >> nShift) & 0xFF) * uint32_t(nLight) / 255 + uint32_t(x % 128 == 0 ? 8 : 0)) << nShift;
+    return nTexel;
+}
+
+void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
+{
+    for (const auto& [szName, nId] : MENU_IDS)
+        dialogs.Define(szName, nId);
+    AddSelectPlayer(dialogs);
+    AddMainScreen(dialogs, "IDD_MAIN");
+    AddMainScreen(dialogs, "IDD_MAIN_USER");
+    AddSaveLoad(dialogs);
+    // The slide show makes its own picture and button.
+    dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
+    dialogs.EndDialog();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The demo data's front-end screens: the templates of the player selection, the main screen (in both
+// the usual and the user-folder form), the save and load dialog and the exit slide show, written beside
+// the HUD's into "Interface\Dialogs.rc", and the slide show's pictures.
+#include <cstdint>
+
+class CDialogTemplateWriter;
+
+void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs);
+
+// The exit slide show's dialog id.
+constexpr int DEMO_SLIDE_SHOW_DIALOG = 15580;
+
+// The exit slide show's pictures "textures\Interface\Bkg\BkgSlideShow<n>.dds", n from 0.
+constexpr int DEMO_SLIDE_COUNT = 2;
+constexpr int DEMO_SLIDE_WIDTH = 1024;
+constexpr int DEMO_SLIDE_HEIGHT = 768;
+// The texel at (x, y) of slide nSlide as A8R8G8B8: a gradient of the slide's own colour.
+uint32_t DemoSlideTexel(int nSlide, int x, int y);
