@@ -338,6 +338,8 @@ public:
     // Gold (at most the money held) goes into the offer as one gold item within the offer's weight limit;
     // offered again, the amounts add. The purse loses what went into the offer, which is returned.
     int32_t OfferGold(int32_t nAmount);
+    // The weight the offer may still take within the game rules' limit.
+    int64_t GetOfferRoom() const;
     // Up to nCount pieces of the item (capped at a stack's most) join the offer, one at a time while the
     // offer's weight limit holds; the count added.
     int AddItemsToTradeOffer(const CInventoryItem& item, int nCount);
@@ -366,8 +368,6 @@ private:
     // Any change of the offer before a deal withdraws both sides' agreements, so a change that crossed an
     // agreement on its way never alters a deal already agreed.
     void NoteOfferChanged();
-    // The weight the offer may still take within the game rules' limit.
-    int64_t GetOfferRoom() const;
     // Where pieces come from: an item array, with the shop that prices them (null: free).
     struct STakeSource {
         CInventoryItems* m_pItems;
@@ -443,6 +443,8 @@ constexpr int SPECIAL_UPDATE_GOLD = 6;
 constexpr size_t GOLD_KIND_OFFSET = 36;
 constexpr size_t GOLD_AMOUNT_OFFSET = 40;
 bool IsGoldItem(const CInventoryItem& item, int32_t& nAmount);
+// A gold item of the amount from the gold template's default block; false without a gold template.
+bool BuildGoldItem(int32_t nAmount, int32_t nEntryId, CInventoryItem& gold);
 // A weapon a magic card conjured: it lasts only while its spell does and is never kept or shown to others.
 bool IsConjured(const CEquipment* pObject);
 // A card of a school (negative: any) needs the hero's skill of that school at the card's level.

@@ -58,6 +58,19 @@ bool IsSameItem(const CInventoryItem& a, const CInventoryItem& b)
 
 } // namespace
 
+bool BuildGoldItem(int32_t nAmount, int32_t nEntryId, CInventoryItem& gold)
+{
+    const uint32_t nGoldTemplate = GetSpecialUpdateParams(SPECIAL_UPDATE_GOLD);
+    if (nGoldTemplate == 0)
+        return false;
+    const std::vector<uint8_t> arrBlock = GetTemplateDefaultBlock(nGoldTemplate, 4 * SPECIAL_BLOCK_WORDS);
+    gold.SetFromTemplate(nGoldTemplate, CSStringW(), -1, arrBlock.data(), nEntryId, 0, 0);
+    if (gold.m_arrParams.size() < GOLD_AMOUNT_OFFSET + sizeof(int32_t))
+        return false;
+    SetGoldAmount(gold, nAmount);
+    return true;
+}
+
 void CHeroItems::BeginTradeWithPlayer(int nPlayer)
 {
     m_Hero.m_Trade.m_nPartnerMode = 1;
@@ -159,14 +172,11 @@ int32_t CHeroItems::OfferGold(int32_t nAmount)
             return nAdded;
         }
     }
-    const std::vector<uint8_t> arrBlock = GetTemplateDefaultBlock(nGoldTemplate, 4 * SPECIAL_BLOCK_WORDS);
     CInventoryItem gold;
-    gold.SetFromTemplate(nGoldTemplate, CSStringW(), -1, arrBlock.data(), trade.m_nOfferEntryCounter, 0, 0);
     // Gold weighs like any item: a purse too heavy for the offer stays with the hero.
-    if (gold.m_arrParams.size() < GOLD_AMOUNT_OFFSET + sizeof(int32_t) || GetPieceWeight(gold) > GetOfferRoom())
+    if (!BuildGoldItem(nAmount, trade.m_nOfferEntryCounter, gold) || GetPieceWeight(gold) > GetOfferRoom())
         return 0;
     ++trade.m_nOfferEntryCounter;
-    SetGoldAmount(gold, nAmount);
     trade.m_aOffer.push_back(std::move(gold));
     AddMoney(-int64_t{nAmount});
     NoteOfferChanged();
