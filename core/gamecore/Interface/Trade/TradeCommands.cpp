@@ -129,9 +129,13 @@ bool Deliver(STradeState& state, CHero& hero, int32_t nType, ParamList params, c
     return true;
 }
 
+// No place asked (-1, -1) travels as such, so that the hero chooses a free one: square (0, 0) may be
+// taken.
 int32_t PackTakeBackPlace(int nX, int nY)
 {
-    return std::clamp(nX, 0, GRID_WORD_LIMIT) | (std::clamp(nY, 0, GRID_WORD_LIMIT) << 16);
+    if (nX < 0 || nY < 0)
+        return GRID_NO_PLACE;
+    return PackGridPlace(std::min(nX, GRID_WORD_LIMIT), std::min(nY, GRID_WORD_LIMIT));
 }
 
 } // namespace
@@ -202,8 +206,7 @@ bool TakeBack(STradeState& state, const CInventoryItem& offered, int nX, int nY,
                     {TRADE_PARAM_VALUE, 0}, {TRADE_PARAM_TEMPLATE, int32_t(offered.m_nTemplateId)}},
                    [&] {
                        bool bGold = false;
-                       const int32_t nLocalPlace = nX < 0 || nY < 0 ? GRID_NO_PLACE : PackGridPlace(nX, nY);
-                       pHero->GetHeroItems().TakeBackFromOffer(nLocalPlace, offered.m_nEntryId, bWholeStack, bGold,
+                       pHero->GetHeroItems().TakeBackFromOffer(nPlace, offered.m_nEntryId, bWholeStack, bGold,
                                                                {std::max(nJoinEntryId, 0), false});
                    });
 }
