@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Trade/TradeSide.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/Session.h"
@@ -8,6 +9,13 @@
 #include <string>
 
 namespace {
+
+// Players name themselves: their names are shown as typed, never interpreted.
+CSStringW SafePlayerName(int nPlayer)
+{
+    const std::u16string name = EscapeRichText(GetGamePlayers().GetPlayerName(nPlayer).GetView());
+    return CSStringW(name.data(), static_cast<int>(name.size()));
+}
 
 CHero* HeroOfPlayer(int nPlayer)
 {
@@ -43,7 +51,7 @@ void UpdatePartnerName(STradeState& state)
         const int nPlayer = state.m_nPartnerPlayer;
         if (nPlayer >= 0 && nPlayer < players.GetSlotCount() &&
             (HeroOfPlayer(nPlayer) || !players.GetPlayerName(nPlayer).IsEmpty()))
-            state.m_strPartnerName = players.GetPlayerName(nPlayer);
+            state.m_strPartnerName = SafePlayerName(nPlayer);
         return;
     }
     if (state.m_nPartnerMode != TRADE_MODE_ONLINE_USER)
@@ -51,7 +59,7 @@ void UpdatePartnerName(STradeState& state)
     if (state.m_nPartnerId == TRADE_PARTNER_LOCAL_HERO) {
         const int nPlayer = GetPlayerIndexOfHero(GetTradeLocalHero());
         if (nPlayer >= 0)
-            state.m_strPartnerName = players.GetPlayerName(nPlayer);
+            state.m_strPartnerName = SafePlayerName(nPlayer);
         return;
     }
     // A user who left the channel leaves the name empty.

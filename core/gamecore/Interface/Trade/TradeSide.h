@@ -19,7 +19,8 @@ constexpr int32_t TRADE_PARTNER_LOCAL_HERO = -1;
 CHero* GetTradeLocalHero();
 // The partner's hero; null when the index or id names nobody, or for another mode.
 CHero* GetTradeSideUnit(const STradeState& state);
-// The partner's name, copied into the state; left alone where the mode names no known player.
+// The partner's name, copied into the state made safe for the rich-text interpreter; left alone where
+// the mode names no known player.
 void UpdatePartnerName(STradeState& state);
 // A partner in the trade, no deal made, and at least one item on either side.
 bool CanAgree(const STradeState& state);

@@ -1,6 +1,8 @@
 // A trade between two players of one game: every step is a player command on the order path, and in
 // the turn each command runs as the order of its sender's hero, whose class script (the demo's Hero.c,
 // compiled as the demo data is) hands it to the hero's trade natives, as on every machine of the game.
+#include "TradeFixture.h"
+
 #include "common/ErrorCapture.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/Gameplay/Command.h"
@@ -41,12 +43,7 @@ protected:
         CFileManager::Unmount();
         Mount(Vfs("data"), "wd;zco");
 
-        CParFileWriter writer;
-        AddDemoTemplates(writer);
-        const int nWorldGroup = AddDemoWorldTemplates(writer);
-        writer.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(
-            0, EarlierTemplateId(writer, nWorldGroup, "GoldPouch"));
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        ASSERT_EQ(LoadTradeParameters(), 1);
         for (int i = 0; i < 2; ++i) {
             auto* pHero = static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero")));
             ASSERT_NE(pHero, nullptr);
@@ -57,8 +54,8 @@ protected:
             pHero->GetStats().m_nCarryCapacity = 100;
             pHero->GetHeroItems().m_nNextEntryId = 10;
         }
-        Hero(0).GetHeroItems().m_aInventory = {Good("HealingPotion", 3, 1)};
-        Hero(1).GetHeroItems().m_aInventory = {Good("Mandrake", 4, 1)};
+        Hero(0).GetHeroItems().m_aInventory = {TradeGood("HealingPotion", 3, 1)};
+        Hero(1).GetHeroItems().m_aInventory = {TradeGood("Mandrake", 4, 1)};
         Hero(1).GetHeroItems().AddMoney(50);
         SetGamePlayers(this);
         m_pPreviousPath = SetPlayerOrderPath(this);
@@ -81,13 +78,6 @@ protected:
         CCUnitTest::TearDown();
     }
 
-    static CInventoryItem Good(const char* szTemplate, int nCount, int32_t nEntryId)
-    {
-        CInventoryItem item;
-        item.SetFromTemplate(GetUpdateIdByName(szTemplate), CSStringW(), -1, nullptr, nEntryId, 0, 0);
-        item.m_nCount = static_cast<int16_t>(nCount);
-        return item;
-    }
     void PlayAs(int nPlayer) { GetSession().m_nLocalPlayer = nPlayer; }
     CHero& Hero(int i) { return *m_apHeroes[i].Get(); }
     STradeState& Trade(int i) { return Hero(i).m_Trade; }

@@ -35,6 +35,17 @@ inline CInventoryItem TradeGood(const char* szTemplate, int nCount, int32_t nEnt
     return item;
 }
 
+// The demo parameters with the gold pouch as the game's gold; 1 when read.
+inline int LoadTradeParameters()
+{
+    CParFileWriter writer;
+    AddDemoTemplates(writer);
+    const int nWorldGroup = AddDemoWorldTemplates(writer);
+    writer.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(
+        0, EarlierTemplateId(writer, nWorldGroup, "GoldPouch"));
+    return ReadParBytes(ParContent(writer));
+}
+
 inline CRef<CHero> MakeTradeHero(std::initializer_list<CInventoryItem> items, int32_t nGold)
 {
     CRef<CHero> pHero;
@@ -82,12 +93,7 @@ protected:
 
     void SetUp() override
     {
-        CParFileWriter writer;
-        AddDemoTemplates(writer);
-        const int nWorldGroup = AddDemoWorldTemplates(writer);
-        writer.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(
-            0, EarlierTemplateId(writer, nWorldGroup, "GoldPouch"));
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        ASSERT_EQ(LoadTradeParameters(), 1);
         // Alda (user 40) brings potions, Brun (user 41) mandrake and gold.
         const auto aldaGoods = {TradeGood("HealingPotion", 3, 1)};
         const auto brunGoods = {TradeGood("Mandrake", 4, 1)};
