@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
 constexpr int PAD_NEXT_TAB[] = {9, 15};
-// The item controls' kinds: equipment, statistics, inventory, gold and weight; magic slots and cards.
-constexpr int KIND_EQUIPMENT = 5;
-constexpr int KIND_STATISTICS = 3;
-constexpr int KIND_INVENTORY = 6;
-constexpr int KIND_MONEY = 2;
-constexpr int KIND_MAGIC_SLOTS = 8;
-constexpr int KIND_MAGIC_INVENTORY = 9;
 // The show values of an item.
 constexpr int SHOW_HIDE = 0;
 constexpr int SHOW_SHOW = 5;
@@ -57,9 +51,9 @@ bool IsLivingHero(const CHero* pHero)
 
 const std::vector<int>& TradeTabControlKinds(int nTab)
 {
-    static const std::vector<int> s_arrItems = {KIND_EQUIPMENT, KIND_STATISTICS, KIND_INVENTORY, KIND_MONEY,
+    static const std::vector<int> s_arrItems = {HERO_CONTROL_EQUIPMENT, HERO_CONTROL_STATISTICS, HERO_CONTROL_INVENTORY, HERO_CONTROL_MONEY_WEIGHT,
                                                 TRADE_OFFERS_CONTROL_ID};
-    static const std::vector<int> s_arrMagic = {KIND_MAGIC_SLOTS, KIND_MAGIC_INVENTORY, TRADE_OFFERS_CONTROL_ID};
+    static const std::vector<int> s_arrMagic = {HERO_CONTROL_MAGIC_SLOTS, HERO_CONTROL_MAGIC_INVENTORY, TRADE_OFFERS_CONTROL_ID};
     return nTab == TRADE_TAB_MAGIC ? s_arrMagic : s_arrItems;
 }
 
