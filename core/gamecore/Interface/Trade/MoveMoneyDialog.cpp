@@ -4,7 +4,6 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
@@ -20,50 +19,28 @@ CMoveMoneyDialog::CMoveMoneyDialog(int* pAnswer, int* pAmount, int32_t nHeroGold
 {
 }
 
+SGoldAmountActions CMoveMoneyDialog::Actions()
+{
+    return {[this] { Confirm(); }, [this] { Cancel(); }, [this](int nAmount) { SetAmount(nAmount); }};
+}
+
 int CMoveMoneyDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
-    switch (nMessage) {
-    case DMSG_CREATE:
+    if (nMessage == DMSG_CREATE) {
         if (auto* pBar = dynamic_cast<CSSliderCtrl*>(GetDlgItem(MOVE_MONEY_SLIDER_ID))) {
             pBar->SetSliderRange(0, m_nHeroGold);
             pBar->SetSliderValue(m_nHeroGold / 2);
         }
         SetAmount(m_nHeroGold / 2);
-        break;
-    case DMSG_COMMAND:
-        if (nWParam == IDOK || nWParam == IDCANCEL) {
-            nWParam == IDOK ? Confirm() : Cancel();
-            return 0;
-        }
-        break;
-    case IMSG_KEYUP:
-        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE || HeroKeyCode(nWParam) == HERO_KEY_ENTER) {
-            HeroKeyCode(nWParam) == HERO_KEY_ENTER ? Confirm() : Cancel();
-            return 0;
-        }
-        break;
-    case DMSG_BAR_CHANGING:
-    case DMSG_BAR_FINAL:
-        if (nWParam == MOVE_MONEY_SLIDER_ID)
-            SetAmount(nLParam);
-        break;
-    default:
-        break;
+    } else if (RouteGoldAmountMessage(nMessage, nWParam, nLParam, MOVE_MONEY_SLIDER_ID, Actions())) {
+        return 0;
     }
     return CSDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 int CMoveMoneyDialog::OnXPadButtonDown(int nCode)
 {
-    if (nCode == HERO_PAD_CONFIRM) {
-        Confirm();
-        return 1;
-    }
-    if (nCode == HERO_PAD_CLOSE) {
-        Cancel();
-        return 1;
-    }
-    return CSDialog::OnXPadButtonDown(nCode);
+    return RouteGoldAmountPadButton(nCode, Actions()) ? 1 : CSDialog::OnXPadButtonDown(nCode);
 }
 
 void CMoveMoneyDialog::SetAmount(int32_t nAmount)

@@ -5,6 +5,7 @@
 // into two integers its opener owns, and the opener offers the gold. OK is offered only for an amount
 // above 0. Main thread only.
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Hero/DropGoldDialog.h"
 
 #include <cstdint>
 
@@ -29,6 +30,7 @@ public:
     int32_t GetAmount() const { return m_nAmount; }
 
 private:
+    SGoldAmountActions Actions();
     void SetAmount(int32_t nAmount);
     void Confirm();
     void Cancel();

@@ -7,20 +7,6 @@
 
 #include <utility>
 
-namespace {
-
-int PointX(int nLParam)
-{
-    return static_cast<int16_t>(nLParam & 0xFFFF);
-}
-
-int PointY(int nLParam)
-{
-    return static_cast<int16_t>((nLParam >> 16) & 0xFFFF);
-}
-
-} // namespace
-
 CTradeMoneyWeightControl::CTradeMoneyWeightControl(HeroPurseSource fnPurse, MoveMoneyDialogOpener fnOpen)
     : CHeroMoneyWeightControl(std::move(fnPurse)), m_fnOpenMoveMoney(std::move(fnOpen))
 {
@@ -34,7 +20,7 @@ CTradeMoneyWeightControl::~CTradeMoneyWeightControl()
 bool CTradeMoneyWeightControl::OnMessage(int nMessage, int nWParam, int nLParam)
 {
     if (nMessage == IMSG_LBUTTONDBLCLK) {
-        const int nCell = CellAtPoint(PointX(nLParam), PointY(nLParam), false, true);
+        const int nCell = CellAtPoint(int16_t(nLParam & 0xFFFF), int16_t(uint32_t(nLParam) >> 16), false, true);
         if (nCell == HERO_GOLD_AREA_ID || nCell == TRADE_GOLD_TEXT_ID) {
             OpenMoveMoneyDialog();
             return true;
