@@ -1,5 +1,7 @@
 #include "gamecore/Interface/OnlineInvitations.h"
 
+#include "gamecore/Interface/InvitationScreens.h"
+
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
@@ -16,6 +18,12 @@ namespace {
 IInvitationScreens* s_pScreens = nullptr;
 // Users this client invited and waits for, by kind.
 std::set<int32_t> s_aPending[2];
+
+// The installed screens, else the game's.
+IInvitationScreens& Screens()
+{
+    return s_pScreens ? *s_pScreens : GetGameInvitationScreens();
+}
 
 bool IsKind(int nKind)
 {
@@ -81,8 +89,8 @@ void OnInvitation(int nKind, int32_t nUserId)
     if (!IsKind(nKind))
         return;
     const IOnlineService& service = GetOnlineService();
-    if (!service.IgnoresInvitationsFrom(nKind, nUserId) && s_pScreens && s_pScreens->CanShowInvitation(nKind)) {
-        s_pScreens->ShowInvitation(nKind, nUserId);
+    if (!service.IgnoresInvitationsFrom(nKind, nUserId) && Screens().CanShowInvitation(nKind)) {
+        Screens().ShowInvitation(nKind, nUserId);
         return;
     }
     SendCommand(AnswerCommand(nKind), nUserId, INVITATION_IGNORED);
@@ -101,8 +109,7 @@ void OnInvitationReply(int nKind, int nAnswer, int32_t nUserId)
         BeginOnlineTrade(nUserId);
         return;
     }
-    if (s_pScreens)
-        s_pScreens->ShowChatText(TranslateFormat(ReplyKey(nKind, nAnswer), SFormatArg::TextW(name.c_str())));
+    Screens().ShowChatText(TranslateFormat(ReplyKey(nKind, nAnswer), SFormatArg::TextW(name.c_str())));
 }
 
 bool IsInvitationPending(int nKind, int32_t nUserId)
@@ -125,7 +132,6 @@ bool BeginOnlineTrade(int32_t nUserId)
     pLocal->GetHeroItems().BeginTrade(nUserId);
     pPartner->GetHeroItems().BeginTrade(TRADE_PARTNER_LOCAL_HERO);
     UpdatePartnerName(pLocal->m_Trade);
-    if (s_pScreens)
-        s_pScreens->OpenTrade(*pLocal);
+    Screens().OpenTrade(*pLocal);
     return true;
 }

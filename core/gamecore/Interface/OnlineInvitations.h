@@ -23,8 +23,8 @@ constexpr int INVITATION_IGNORED = -1;
 constexpr int INVITATION_REFUSED = 0;
 constexpr int INVITATION_ACCEPTED = 1;
 
-// What the invitations need of the screens; the shell installs the game's, tests their own. Without one
-// nothing can be shown.
+// What the invitations need of the screens: the game's (InvitationScreens.h) unless a test installs
+// its own.
 class IInvitationScreens {
 public:
     virtual ~IInvitationScreens() = default;
@@ -39,7 +39,7 @@ public:
     virtual void OpenTrade(CHero& localHero) = 0;
 };
 IInvitationScreens* GetInvitationScreens();
-// Installs the screens (null: none); returns those installed before.
+// Installs the screens (null: the game's); returns those installed before.
 IInvitationScreens* SetInvitationScreens(IInvitationScreens* pScreens);
 
 // This client invites the user (and remembers it until the answer).
