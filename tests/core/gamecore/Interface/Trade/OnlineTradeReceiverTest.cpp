@@ -237,3 +237,24 @@ TEST_F(OnlineTrade, InvitationsAreAnsweredOnceAndOnlyAnswersToOwnInvitationsCoun
     EXPECT_EQ(ClientOf(0).screens.m_arrChat, expected) << "each answer is told once in the chat";
     EXPECT_TRUE(ClientOf(0).screens.m_arrTrades.empty());
 }
+
+TEST_F(OnlineTrade, GoodsThatCannotComeBackStayOfferedOnBothClientsInsteadOfVanishing)
+{
+    BeginTrade();
+    SwitchTo(0);
+    ASSERT_TRUE(OfferItem(Trade(0), Own(0).GetHeroItems().m_aInventory[0], true));
+    Deliver();
+    // Alda can carry nothing more, and no level takes what she would put down.
+    Own(0).GetStats().m_nCarryCapacity = 0;
+    EXPECT_TRUE(TakeAllBack(Trade(0), true));
+    Deliver();
+    EXPECT_EQ(CountOf(Trade(0).m_aOffer, "HealingPotion"), 3) << "kept in the offer";
+    EXPECT_EQ(CountOf(Copy(1).m_Trade.m_aOffer, "HealingPotion"), 3) << "and so on Brun's client";
+
+    Own(0).GetStats().m_nCarryCapacity = 100;
+    EXPECT_TRUE(TakeAllBack(Trade(0), true));
+    Deliver();
+    EXPECT_TRUE(Trade(0).m_aOffer.empty());
+    EXPECT_TRUE(Copy(1).m_Trade.m_aOffer.empty());
+    EXPECT_EQ(CountOf(Own(0).GetHeroItems().m_aInventory, "HealingPotion"), 3);
+}
