@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
@@ -209,8 +210,18 @@ void CTradeInventoryDialog::CloseQuestion()
     }
 }
 
+void CTradeInventoryDialog::ResumeGame()
+{
+    IPlayerProfileHost* pHost = GetPlayerProfileHost();
+    if (m_bPausedByDialog && pHost)
+        pHost->ResumeFromDialog();
+    m_bPausedByDialog = 0;
+}
+
 void CTradeInventoryDialog::RequestClose()
 {
+    // The game runs before any question is asked.
+    ResumeGame();
     CloseQuestion();
     if (!m_pState)
         return;
@@ -297,6 +308,8 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
 
 void CTradeInventoryDialog::OnOpen()
 {
+    IPlayerProfileHost* pHost = GetPlayerProfileHost();
+    m_bPausedByDialog = pHost && pHost->PauseForDialog();
     if (m_pState)
         UpdatePartnerName(*m_pState);
     SetTab(m_nTab, true);
@@ -306,6 +319,7 @@ void CTradeInventoryDialog::OnOpen()
 
 void CTradeInventoryDialog::OnClose()
 {
+    ResumeGame();
     CloseQuestion();
     if (m_pState) {
         SendLeave(*m_pState);

@@ -1,5 +1,6 @@
 #pragma once
-// The screen on which the local player trades with another player: on two tabs (items, magic) the local
+// The screen on which the local player trades with another player (a running single-player game waits
+// while it is open): on two tabs (items, magic) the local
 // hero's item controls beside the two offers, the agree and disagree buttons, the status of both sides
 // and the deal. Every step goes through TradeCommands.h, which delivers it by the trade mode. The screen
 // follows the trade on each timer tick: it shows who agrees, tells once (in a message box) that the
@@ -77,6 +78,8 @@ private:
     // False when the local hero is missing or dead.
     bool CheckLocalHero();
     void CloseQuestion();
+    // The game paused for the screen runs again.
+    void ResumeGame();
 
     STradeState* m_pState;
     TradeControlFactory m_fnMakeControl;
@@ -87,6 +90,7 @@ private:
     int m_nShownCanAgree = 1;
     CRef<CMessageBoxDialog> m_pCloseQuestion;
     MessageBoxAnswer m_pCloseAnswer;
+    int m_bPausedByDialog = 0;
     int m_nTab = TRADE_TAB_ITEMS;
 };
 

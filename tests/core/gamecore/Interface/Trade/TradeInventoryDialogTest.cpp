@@ -2,6 +2,7 @@
 // shows once when the partner leaves, the tabs' controls, the close question and what closing sends.
 #include "TradeDialogFixture.h"
 
+#include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 
 namespace {
@@ -165,4 +166,38 @@ TEST(MoveMoneyDialogTest, HalfTheGoldIsProposedAndOkNeedsAnAmount)
         pDialog->WindowProc(DMSG_BAR_FINAL, MOVE_MONEY_SLIDER_ID, c.nGold + 10);
         EXPECT_EQ(pDialog->GetAmount(), c.nGold) << "kept within the purse";
     }
+}
+
+namespace {
+
+// A running single-player game that pauses for the screen.
+struct CPausingHost final : IPlayerProfileHost {
+    void EnumeratePlayerProfiles(CSArray<SPlayerProfileEntry>&) override {}
+    CSStringW GetLastPlayerName() override { return CSStringW(); }
+    int LoadPlayerProfile(const char*) override { return 0; }
+    int CreatePlayerProfile(const CSStringW&) override { return 0; }
+    int DeletePlayerProfile(const char*) override { return 0; }
+    int CheckFreeDiskSpace(int) override { return 1; }
+    CSStringW GetUserFolder() override { return CSStringW(); }
+    int IsUserFolderMode() override { return 0; }
+    int PauseForDialog() override { return ++m_nPauses, 1; }
+    void ResumeFromDialog() override { ++m_nResumes; }
+    int m_nPauses = 0, m_nResumes = 0;
+};
+
+} // namespace
+
+TEST_F(TradeInventoryDialogTest, TheGameWaitsWhileTheScreenIsOpenAndRunsBeforeTheCloseQuestion)
+{
+    CPausingHost host;
+    IPlayerProfileHost* pPrevious = SetPlayerProfileHost(&host);
+    Open();
+    EXPECT_EQ(host.m_nPauses, 1);
+    Trade(0).m_aOffer.push_back(TradeGood("HealingPotion", 1, 1));
+    m_pDialog->WindowProc(DMSG_COMMAND, TRADE_CLOSE_ID, 0);
+    EXPECT_TRUE(MessageBoxShown());
+    EXPECT_EQ(host.m_nResumes, 1) << "resumed before asking";
+    m_pDialog->DestroyWindow();
+    EXPECT_EQ(host.m_nResumes, 1) << "resumed once";
+    SetPlayerProfileHost(pPrevious);
 }
