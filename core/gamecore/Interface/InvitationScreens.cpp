@@ -3,8 +3,10 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/OnlineService.h"
@@ -52,8 +54,19 @@ private:
     bool m_bAnswered = false;
 };
 
+SHeroPurse LocalPurse()
+{
+    CHero* pHero = GetTradeLocalHero();
+    if (!pHero)
+        return {};
+    return {true, pHero->GetHeroItems().m_nMoney, pHero->GetHeroItems().GetTotalWeight(), pHero->GetStats().m_nCarryCapacity};
+}
+
+// The trade screen's controls that are built: the gold strip and the offers.
 CItemsControl* CreateTradeControl(int nKind, int nSide)
 {
+    if (nKind == HERO_CONTROL_MONEY_WEIGHT)
+        return new CTradeMoneyWeightControl(LocalPurse);
     if (nKind != TRADE_OFFERS_CONTROL_ID)
         return nullptr;
     const CUpdateInfo& rules = GetGameRulesParams();
