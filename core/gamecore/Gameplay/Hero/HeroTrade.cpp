@@ -243,7 +243,8 @@ void CHeroItems::SetTradeAgreement(bool bAgree)
         return;
     trade.m_bAgreed = bAgree ? 1 : 0;
     STradeState& other = pPartner->m_Trade;
-    if (!bAgree || !other.m_bAgreed || other.m_bTradeEnded)
+    // Only partners who name each other exchange: a third hero naming the partner takes no one's offer.
+    if (!bAgree || !other.m_bAgreed || other.m_bTradeEnded || FindPartnerHero(other) != &m_Hero)
         return;
     trade.m_bExchangeDone = other.m_bExchangeDone = 1;
     std::swap(trade.m_aOffer, other.m_aOffer);

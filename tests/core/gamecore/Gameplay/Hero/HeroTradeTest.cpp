@@ -83,6 +83,14 @@ protected:
         return item;
     }
 
+    int CountOfOffer(int i, const char* szTemplate)
+    {
+        int nCount = 0;
+        for (const CInventoryItem& item : Hero(i).m_Trade.m_aOffer)
+            nCount += item.m_nTemplateId == GetUpdateIdByName(szTemplate) ? item.m_nCount : 0;
+        return nCount;
+    }
+
     CTwoPlayers m_players;
 };
 
@@ -288,4 +296,18 @@ TEST_F(HeroTradeTest, APeersCountIsCappedAndWeightStopsTheOfferLoop)
     EXPECT_EQ(Items(1).AddItemsToTradeOffer(Item("Mandrake", 1, 9), nLimit + 5), nLimit)
         << "a piece of weight 1 for each unit of the limit";
     EXPECT_EQ(Items(1).AddItemsToTradeOffer(Item("Mandrake", 1, 9), -3), 0);
+}
+
+TEST_F(HeroTradeTest, OnlyPartnersWhoNameEachOtherExchange)
+{
+    CallRoutine("HeroOffer", {Word(1), 0, 0, 0, 0, 1});
+    // Brun trades with someone else (here: names himself), yet has agreed.
+    Items(1).BeginTradeWithPlayer(1);
+    CallRoutine("HeroOffer", {Word(1), 0, 0, 0, 0, 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    EXPECT_EQ(Hero(0).m_Trade.m_bExchangeDone, 0) << "Alda's agreement takes nothing from Brun's other trade";
+    EXPECT_EQ(CountOfOffer(0, "HealingPotion"), 1);
+    EXPECT_EQ(CountOfOffer(1, "Mandrake"), 1);
 }
