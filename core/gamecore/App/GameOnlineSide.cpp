@@ -23,6 +23,7 @@
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
+#include "gamecore/Interface/Trade/OnlineTradeReceiver.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkSessionAddress.h"
 #include "gamecore/network/Online/OnlineConnection.h"
@@ -255,6 +256,11 @@ bool CGameOnlineSide::WriteLocalHeroRecord(ZnBytes& record)
         record.assign(pData, pData + nSize);
     ThreadFree(pData);
     return bWritten;
+}
+
+bool CGameOnlineSide::ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize)
+{
+    return ExecuteOnlineUserCommand(nUserId, pCommand, nSize);
 }
 
 OnlineHeroHandle CGameOnlineSide::CreateRemoteHero(const uint8_t* pRecord, size_t nSize, int32_t nUserId, int32_t nX, int32_t nY)

@@ -44,8 +44,8 @@ public:
     void WalkRemoteHero(OnlineHeroHandle hHero, int32_t nX, int32_t nY) override;
     void RemoveRemoteHero(OnlineHeroHandle hHero) override;
     CStoreable* GetRemoteHeroObject(OnlineHeroHandle hHero) const override;
-    // Commands between users (invitations, trade steps) are not carried out yet: refused.
-    bool ExecuteUserCommand(int32_t, const uint8_t*, size_t) override { return false; }
+    // Commands between users: invitations and their answers, and the steps of a trade between players.
+    bool ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize) override;
     // The HUD has no hint line yet: the welcome text is not shown.
     void ShowHintText(std::u16string_view) override {}
 

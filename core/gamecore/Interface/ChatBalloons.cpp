@@ -1,9 +1,11 @@
 #include "gamecore/Interface/ChatBalloons.h"
 
 #include "enginecore/Misc/ConsoleDecl.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
 #include "platform/clock/HostClock.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -45,7 +47,8 @@ void FindChatUser(int32_t nSpeakerId, const CSStringW& strName, const CSStringW&
         it = s_arrBalloons.emplace(s_arrBalloons.end());
     it->m_strName = strName;
     it->m_nSpeakerId = nSpeakerId;
-    it->m_strText = strText;
+    const std::u16string text = EscapeRichText(strText.GetView());
+    it->m_strText = CSStringW(text.data(), static_cast<int>(text.size()));
     it->m_nTimeStamp = GetHostClock().ReadTickCount();
     it->m_bShown = 0;
     it->m_nX = it->m_nY = 0;

@@ -14,7 +14,7 @@
 struct CUserChatTooltipInfo {
     CSStringW m_strName;
     int32_t m_nSpeakerId = 0;     // the player index in a network game, else a user id (-1: none)
-    CSStringW m_strText;
+    CSStringW m_strText;          // the speaker's line, made safe for the rich-text interpreter
     uint32_t m_nTimeStamp = 0;    // milliseconds of the system tick count when the line came
     int m_bShown = 0;             // placed over its hero this frame
     int m_nX = 0, m_nY = 0;       // where: its bottom centre, in pixels
@@ -29,7 +29,8 @@ SChatBalloonVars& ChatBalloonVars();
 // The balloons, oldest first.
 const std::vector<CUserChatTooltipInfo>& GetChatBalloons();
 // Adds the speaker's balloon (same name, same characters, and same id) or refreshes it: new text, stamped
-// now, not shown until it is placed again.
+// now, not shown until it is placed again. The text comes from another player: it is kept escaped, so
+// none of its tags is ever interpreted.
 void FindChatUser(int32_t nSpeakerId, const CSStringW& strName, const CSStringW& strText);
 // Places the balloon of the speaker with that id (a network game's player index; -1 to match the name
 // alone) over its hero, nDistance world units from the camera's focus; nothing beyond the range.

@@ -5,6 +5,8 @@
 // exists; without one a stand-in answers, never connected.
 // Main thread only.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CStoreable;
 
@@ -16,6 +18,18 @@ public:
     virtual bool SetPlayerData(const uint8_t* pData, int nSize, int64_t nTotalValue, int32_t nBestValue) = 0;
     // The world object of the game channel's user with the id, or null; callers check that it is a hero.
     virtual CStoreable* GetGameChannelUserHero(int32_t nUserId) const = 0;
+    // The name of a game channel's user made safe for the rich-text interpreter, with its guild when
+    // asked; false (the name untouched) for a user the channel does not list.
+    virtual bool GetGameChannelUserName(int32_t /*nUserId*/, std::u16string& /*name*/, bool /*bWithGuild*/) const
+    {
+        return false;
+    }
+    // Whether the local player is in a game channel (a town of the service).
+    virtual bool IsInGameChannel() const { return false; }
+    // Sends a stored command to a game channel's user; false when it could not be sent.
+    virtual bool SendUserCommand(int32_t /*nUserId*/, const std::vector<uint8_t>& /*command*/) { return false; }
+    // Whether the user's invitations of the kind (0 a guild, 1 a trade) are answered as ignored unseen.
+    virtual bool IgnoresInvitationsFrom(int /*nKind*/, int32_t /*nUserId*/) const { return false; }
 };
 
 IOnlineService& GetOnlineService();

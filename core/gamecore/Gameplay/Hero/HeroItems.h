@@ -335,8 +335,14 @@ public:
     void BeginTrade(int32_t nPartnerId);
     // One or all pieces of a main entry go into the offer, within the offer's weight limit.
     void OfferInventoryItem(int32_t nEntryId, bool bAll);
-    // Gold (at most the money held) goes into the offer as one gold item; offered again, the amounts add.
-    void OfferGold(int32_t nAmount);
+    // Gold (at most the money held) goes into the offer as one gold item within the offer's weight limit;
+    // offered again, the amounts add. The purse loses what went into the offer, which is returned.
+    int32_t OfferGold(int32_t nAmount);
+    // The weight the offer may still take within the game rules' limit.
+    int64_t GetOfferRoom() const;
+    // Up to nCount pieces of the item (capped at a stack's most) join the offer, one at a time while the
+    // offer's weight limit holds; the count added.
+    int AddItemsToTradeOffer(const CInventoryItem& item, int nCount);
     // The worn item (not a conjured weapon) or spare weapon at the item position goes into the offer.
     void OfferPosition(int nPosition);
     // One or all pieces of a magic slot's spell card (or of its booster with the entry id) go into the offer.
@@ -359,6 +365,9 @@ public:
 private:
     // The start both beginnings share, after they set the partner.
     void StartTrade(const CSStringW& strPartnerName);
+    // Any change of the offer before a deal withdraws both sides' agreements, so a change that crossed an
+    // agreement on its way never alters a deal already agreed.
+    void NoteOfferChanged();
     // Where pieces come from: an item array, with the shop that prices them (null: free).
     struct STakeSource {
         CInventoryItems* m_pItems;
@@ -434,6 +443,8 @@ constexpr int SPECIAL_UPDATE_GOLD = 6;
 constexpr size_t GOLD_KIND_OFFSET = 36;
 constexpr size_t GOLD_AMOUNT_OFFSET = 40;
 bool IsGoldItem(const CInventoryItem& item, int32_t& nAmount);
+// A gold item of the amount from the gold template's default block; false without a gold template.
+bool BuildGoldItem(int32_t nAmount, int32_t nEntryId, CInventoryItem& gold);
 // A weapon a magic card conjured: it lasts only while its spell does and is never kept or shown to others.
 bool IsConjured(const CEquipment* pObject);
 // A card of a school (negative: any) needs the hero's skill of that school at the card's level.

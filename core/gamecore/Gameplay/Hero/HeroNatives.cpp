@@ -20,6 +20,7 @@
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ScriptRoutineSource.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -73,10 +74,12 @@ CStoreable* Storage(uint32_t nWord)
 }
 
 // The order whose script command is running asks for all pieces when it is of the type and its third
-// further value is set.
+// further value is set. An immediate order (a trade step among them) never becomes the unit's current
+// order: the order the running command executes is the published one.
 bool IsAllOrder(const CHero& hero, int32_t nType)
 {
-    const CCommand* pOrder = hero.GetCurrentOrder();
+    const auto* pExecuting = static_cast<const CCommand*>(GetExecutingOrder().m_pOrder);
+    const CCommand* pOrder = pExecuting && pExecuting->GetType() == nType ? pExecuting : hero.GetCurrentOrder();
     return pOrder && pOrder->GetType() == nType && pOrder->GetParam(COMMAND_PARAM_ARG3) != 0;
 }
 

@@ -51,6 +51,10 @@ struct STradeState {
     int32_t m_bExchangeDone = 0;
     int32_t m_bOffersSwapped = 0;
     CSStringW m_strPartnerName;
+    // Offer changes of this side sent to (or, for a partner's copy, received from) the other client of an
+    // online trade. Not stored: an agreement travels with the count of the partner's changes it saw, so an
+    // agreement to an offer that changed meanwhile counts for nothing.
+    int32_t m_nOfferChanges = 0;
 
     // Stored form: partner player and id, the offer, the six words after it, the partner's name.
     void Store(CSArchive& archive) const;

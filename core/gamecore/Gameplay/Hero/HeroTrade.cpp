@@ -36,6 +36,14 @@ CHero* FindPartnerHero(const STradeState& trade)
     return dynamic_cast<CHero*>(players.GetHero(nPlayer));
 }
 
+int64_t CountPieces(const CInventoryItems& arrItems)
+{
+    int64_t nPieces = 0;
+    for (const CInventoryItem& item : arrItems)
+        nPieces += item.m_nCount;
+    return nPieces;
+}
+
 void SetGoldAmount(CInventoryItem& gold, int32_t nAmount)
 {
     std::memcpy(gold.m_arrParams.data() + GOLD_AMOUNT_OFFSET, &nAmount, sizeof(nAmount));
@@ -49,6 +57,19 @@ bool IsSameItem(const CInventoryItem& a, const CInventoryItem& b)
 }
 
 } // namespace
+
+bool BuildGoldItem(int32_t nAmount, int32_t nEntryId, CInventoryItem& gold)
+{
+    const uint32_t nGoldTemplate = GetSpecialUpdateParams(SPECIAL_UPDATE_GOLD);
+    if (nGoldTemplate == 0)
+        return false;
+    const std::vector<uint8_t> arrBlock = GetTemplateDefaultBlock(nGoldTemplate, 4 * SPECIAL_BLOCK_WORDS);
+    gold.SetFromTemplate(nGoldTemplate, CSStringW(), -1, arrBlock.data(), nEntryId, 0, 0);
+    if (gold.m_arrParams.size() < GOLD_AMOUNT_OFFSET + sizeof(int32_t))
+        return false;
+    SetGoldAmount(gold, nAmount);
+    return true;
+}
 
 void CHeroItems::BeginTradeWithPlayer(int nPlayer)
 {
@@ -72,16 +93,43 @@ void CHeroItems::StartTrade(const CSStringW& strPartnerName)
     trade.m_bAgreed = trade.m_bTradeEnded = trade.m_bExchangeDone = trade.m_bOffersSwapped = 0;
     trade.m_aOffer.clear();
     trade.m_nOfferEntryCounter = 0;
+    trade.m_nOfferChanges = 0;
+}
+
+void CHeroItems::NoteOfferChanged()
+{
+    STradeState& trade = m_Hero.m_Trade;
+    if (trade.m_bExchangeDone)
+        return;
+    trade.m_bAgreed = 0;
+    if (CHero* pPartner = FindPartnerHero(trade))
+        pPartner->m_Trade.m_bAgreed = 0;
+}
+
+int64_t CHeroItems::GetOfferRoom() const
+{
+    return int64_t{GetGameRulesParams().GetInt(GAME_RULES_WORD_OFFER_LIMIT)} - GetItemsWeight(m_Hero.m_Trade.m_aOffer);
 }
 
 bool CHeroItems::AddPieceToOffer(const CInventoryItem& item)
 {
     STradeState& trade = m_Hero.m_Trade;
-    const int64_t nRoom = int64_t{GetGameRulesParams().GetInt(GAME_RULES_WORD_OFFER_LIMIT)} - GetItemsWeight(trade.m_aOffer);
-    if (item.m_nKind == ITEM_KIND_NONE || GetPieceWeight(item) > nRoom)
+    if (item.m_nKind == ITEM_KIND_NONE || GetPieceWeight(item) > GetOfferRoom())
         return false;
     AddItemToArray(item, trade.m_aOffer, GetDisplayName(item), trade.m_nOfferEntryCounter);
+    NoteOfferChanged();
     return true;
+}
+
+int CHeroItems::AddItemsToTradeOffer(const CInventoryItem& item, int nCount)
+{
+    // A count from a peer is capped at what one stack can hold, so a weightless item cannot keep the loop
+    // going for long.
+    const int nPieces = std::clamp(nCount, 0, int{INT16_MAX});
+    int nAdded = 0;
+    while (nAdded < nPieces && AddPieceToOffer(item))
+        ++nAdded;
+    return nAdded;
 }
 
 void CHeroItems::OfferInventoryItem(int32_t nEntryId, bool bAll)
@@ -107,35 +155,42 @@ void CHeroItems::OfferMagicSlotCard(bool bBooster, bool bAll, int nSlot, int32_t
     GiveSlotCard(nSlot, bBooster, nEntryId, bAll, [this](const CInventoryItem& item) { return AddPieceToOffer(item); });
 }
 
-void CHeroItems::OfferGold(int32_t nAmount)
+int32_t CHeroItems::OfferGold(int32_t nAmount)
 {
     const uint32_t nGoldTemplate = GetSpecialUpdateParams(SPECIAL_UPDATE_GOLD);
     nAmount = std::min(nAmount, m_nMoney);
     if (nGoldTemplate == 0 || nAmount < 1)
-        return;
+        return 0;
     STradeState& trade = m_Hero.m_Trade;
     int32_t nHeld = 0;
     for (CInventoryItem& item : trade.m_aOffer) {
         if (item.m_nTemplateId == nGoldTemplate && IsGoldItem(item, nHeld) && !item.m_arrParams.empty()) {
-            SetGoldAmount(item, static_cast<int32_t>(std::min<int64_t>(int64_t{nHeld} + nAmount, INT32_MAX)));
-            AddMoney(-int64_t{nAmount});
-            return;
+            const int32_t nAdded = static_cast<int32_t>(std::min<int64_t>(nAmount, int64_t{INT32_MAX} - nHeld));
+            SetGoldAmount(item, nHeld + nAdded);
+            AddMoney(-int64_t{nAdded});
+            NoteOfferChanged();
+            return nAdded;
         }
     }
-    const std::vector<uint8_t> arrBlock = GetTemplateDefaultBlock(nGoldTemplate, 4 * SPECIAL_BLOCK_WORDS);
     CInventoryItem gold;
-    gold.SetFromTemplate(nGoldTemplate, CSStringW(), -1, arrBlock.data(), trade.m_nOfferEntryCounter++, 0, 0);
-    if (gold.m_arrParams.size() < GOLD_AMOUNT_OFFSET + sizeof(int32_t))
-        return;
-    SetGoldAmount(gold, nAmount);
+    // Gold weighs like any item: a purse too heavy for the offer stays with the hero.
+    if (!BuildGoldItem(nAmount, trade.m_nOfferEntryCounter, gold) || GetPieceWeight(gold) > GetOfferRoom())
+        return 0;
+    ++trade.m_nOfferEntryCounter;
     trade.m_aOffer.push_back(std::move(gold));
     AddMoney(-int64_t{nAmount});
+    NoteOfferChanged();
+    return nAmount;
 }
 
 int32_t CHeroItems::TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold,
                                       const STakeTarget& target)
 {
-    return TakeFrom({&m_Hero.m_Trade.m_aOffer, nullptr}, nPlace, nOfferEntryId, bAll, bGold, target);
+    const int64_t nPiecesBefore = CountPieces(m_Hero.m_Trade.m_aOffer);
+    const int32_t nEntryId = TakeFrom({&m_Hero.m_Trade.m_aOffer, nullptr}, nPlace, nOfferEntryId, bAll, bGold, target);
+    if (CountPieces(m_Hero.m_Trade.m_aOffer) != nPiecesBefore)
+        NoteOfferChanged();
+    return nEntryId;
 }
 
 // A trade that ends must not keep goods nobody can reach: what finds no room in the inventory lies down
@@ -172,6 +227,7 @@ void CHeroItems::RemoveFromTradeOffer(int32_t nOfferEntryId, bool bAll)
         arrOffer.erase(arrOffer.begin() + nIndex);
     else
         RemoveOneItem(arrOffer, nIndex);
+    NoteOfferChanged();
 }
 
 void CHeroItems::ClearTradeOffer()
@@ -187,7 +243,8 @@ void CHeroItems::SetTradeAgreement(bool bAgree)
         return;
     trade.m_bAgreed = bAgree ? 1 : 0;
     STradeState& other = pPartner->m_Trade;
-    if (!bAgree || !other.m_bAgreed || other.m_bTradeEnded)
+    // Only partners who name each other exchange: a third hero naming the partner takes no one's offer.
+    if (!bAgree || !other.m_bAgreed || other.m_bTradeEnded || FindPartnerHero(other) != &m_Hero)
         return;
     trade.m_bExchangeDone = other.m_bExchangeDone = 1;
     std::swap(trade.m_aOffer, other.m_aOffer);

@@ -37,42 +37,54 @@ CDropGoldDialog::CDropGoldDialog(int* pAnswer, int* pAmount, int32_t nHeroGold)
 {
 }
 
-int CDropGoldDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+bool RouteGoldAmountMessage(int nMessage, int nWParam, int nLParam, int nSliderId, const SGoldAmountActions& actions)
 {
     switch (nMessage) {
-    case DMSG_CREATE:
-        OnCreate();
-        break;
     case DMSG_COMMAND:
-        if (nWParam == 1 || nWParam == 2) {
-            nWParam == 1 ? Confirm() : Cancel();
-            return 0;
-        }
-        break;
+        if (nWParam != 1 && nWParam != 2)
+            return false;
+        nWParam == 1 ? actions.fnConfirm() : actions.fnCancel();
+        return true;
     case IMSG_KEYUP:
-        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE || HeroKeyCode(nWParam) == HERO_KEY_ENTER) {
-            HeroKeyCode(nWParam) == HERO_KEY_ENTER ? Confirm() : Cancel();
-            return 0;
-        }
-        break;
+        if (HeroKeyCode(nWParam) != HERO_KEY_ESCAPE && HeroKeyCode(nWParam) != HERO_KEY_ENTER)
+            return false;
+        HeroKeyCode(nWParam) == HERO_KEY_ENTER ? actions.fnConfirm() : actions.fnCancel();
+        return true;
     case DMSG_BAR_CHANGING:
     case DMSG_BAR_FINAL:
-        if (nWParam == DROP_GOLD_SLIDER_ID)
-            SetSliderPosition(nLParam);
-        break;
+        if (nWParam == nSliderId)
+            actions.fnSlider(nLParam);
+        return false;
     default:
-        break;
+        return false;
     }
+}
+
+bool RouteGoldAmountPadButton(int nCode, const SGoldAmountActions& actions)
+{
+    if (nCode != HERO_PAD_CONFIRM && nCode != HERO_PAD_CLOSE)
+        return false;
+    nCode == HERO_PAD_CONFIRM ? actions.fnConfirm() : actions.fnCancel();
+    return true;
+}
+
+SGoldAmountActions CDropGoldDialog::Actions()
+{
+    return {[this] { Confirm(); }, [this] { Cancel(); }, [this](int nPosition) { SetSliderPosition(nPosition); }};
+}
+
+int CDropGoldDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    if (nMessage == DMSG_CREATE)
+        OnCreate();
+    else if (RouteGoldAmountMessage(nMessage, nWParam, nLParam, DROP_GOLD_SLIDER_ID, Actions()))
+        return 0;
     return CSDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 int CDropGoldDialog::OnXPadButtonDown(int nCode)
 {
-    if (nCode == HERO_PAD_CONFIRM || nCode == HERO_PAD_CLOSE) {
-        nCode == HERO_PAD_CONFIRM ? Confirm() : Cancel();
-        return 1;
-    }
-    return CSDialog::OnXPadButtonDown(nCode);
+    return RouteGoldAmountPadButton(nCode, Actions()) ? 1 : CSDialog::OnXPadButtonDown(nCode);
 }
 
 void CDropGoldDialog::OnCreate()

@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 
 #include <cstdint>
+#include <functional>
 
 constexpr int DROP_GOLD_TEMPLATE = 15625;
 constexpr int DROP_GOLD_PAD_TEMPLATE = 15702;
@@ -38,6 +39,18 @@ private:
 // The amount the dialog proposes first: a tenth of the gold, at least 1.
 int32_t DropGoldStartAmount(int32_t nGold);
 
+// What the dialogs that ask an amount of gold do on their answers.
+struct SGoldAmountActions {
+    std::function<void()> fnConfirm;
+    std::function<void()> fnCancel;
+    std::function<void(int)> fnSlider;
+};
+// The messages such dialogs answer alike: OK and cancel by button (1, 2), by Enter and Escape and by pad
+// buttons A and B, and the moves of the slider nSliderId. True when the answer is done (the message is
+// not passed on); a slider move is passed on.
+bool RouteGoldAmountMessage(int nMessage, int nWParam, int nLParam, int nSliderId, const SGoldAmountActions& actions);
+bool RouteGoldAmountPadButton(int nCode, const SGoldAmountActions& actions);
+
 class CDropGoldDialog : public CSDialog {
 public:
     // pAnswer and pAmount may be null; *pAmount is also the starting amount. nHeroGold: the local hero's
@@ -52,6 +65,7 @@ public:
 
 private:
     void OnCreate();
+    SGoldAmountActions Actions();
     void SetSliderPosition(int32_t nPosition);
     void Confirm();
     void Cancel();

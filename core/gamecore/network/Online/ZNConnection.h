@@ -129,7 +129,7 @@ public:
     const ZNPlayersLadder* GetPlayersLadder(int& nCount) const;
     const ZNGuildsLadder* GetGuildsLadder(int nKind, int& nCount) const;
     // The name of a town user for display (escaped), with its guild when asked; false when unknown.
-    bool GetGameChannelUserName(int32_t nUserId, std::u16string& name, bool bWithGuild) const;
+    bool GetGameChannelUserName(int32_t nUserId, std::u16string& name, bool bWithGuild) const override;
 
     // ---- towns ----
     // The game channels of a town (the part of their name before the first "#", without case), in
@@ -163,6 +163,15 @@ public:
     bool IsConnected() const override { return IsSocketOpen() && IsLoggedIn(); }
     bool SetPlayerData(const uint8_t* pData, int nSize, int64_t nTotalValue, int32_t nBestValue) override;
     CStoreable* GetGameChannelUserHero(int32_t nUserId) const override;
+    bool IsInGameChannel() const override { return InTown(); }
+    bool SendUserCommand(int32_t nUserId, const ZnBytes& command) override
+    {
+        return SendCommandToUser(command, nUserId) != 0;
+    }
+    bool IgnoresInvitationsFrom(int nKind, int32_t nUserId) const override
+    {
+        return (nKind == 0 ? m_guildInvitationIgnores : m_tradeInvitationIgnores).count(nUserId) != 0;
+    }
 
 
 protected:

@@ -69,3 +69,10 @@ TEST_F(ChatBalloonsTest, BalloonsOlderThanTheLifetimeGoAcrossTheTickCountWrap)
 }
 
 } // namespace
+
+TEST_F(ChatBalloonsTest, ALinesTagsAreKeptEscapedSoTheyShowAsTyped)
+{
+    FindChatUser(1, W("Ann"), W("<tex Pic>&1"));
+    ASSERT_EQ(GetChatBalloons().size(), 1u);
+    EXPECT_EQ(GetChatBalloons()[0].m_strText, W("<<>tex Pic>&&1"));
+}

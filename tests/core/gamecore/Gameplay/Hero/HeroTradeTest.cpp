@@ -13,6 +13,7 @@
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
@@ -42,7 +43,10 @@ protected:
         // The demo's game rules limit an offer's weight; the world's templates give the goods.
         CParFileWriter writer;
         AddDemoTemplates(writer);
-        AddDemoWorldTemplates(writer);
+        const int nWorldGroup = AddDemoWorldTemplates(writer);
+        // The pouch is the game's gold.
+        writer.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(
+            0, EarlierTemplateId(writer, nWorldGroup, "GoldPouch"));
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         for (int i = 0; i < 2; ++i) {
             auto* pHero = static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero")));
@@ -77,6 +81,14 @@ protected:
         item.SetFromTemplate(GetUpdateIdByName(szTemplate), CSStringW(), -1, nullptr, nEntryId, 0, 0);
         item.m_nCount = static_cast<int16_t>(nCount);
         return item;
+    }
+
+    int CountOfOffer(int i, const char* szTemplate)
+    {
+        int nCount = 0;
+        for (const CInventoryItem& item : Hero(i).m_Trade.m_aOffer)
+            nCount += item.m_nTemplateId == GetUpdateIdByName(szTemplate) ? item.m_nCount : 0;
+        return nCount;
     }
 
     CTwoPlayers m_players;
@@ -236,4 +248,66 @@ TEST_F(HeroTradeTest, ABrewedItemIsOfferedUnderItsFormulasName)
     Items(0).OfferInventoryItem(2, false);
     ASSERT_EQ(Hero(0).m_Trade.m_aOffer.size(), 1u);
     EXPECT_TRUE(Hero(0).m_Trade.m_aOffer[0].m_strName == CSStringW(u"Elixir"));
+}
+
+TEST_F(HeroTradeTest, AnOfferChangeWithdrawsBothAgreementsSoNoDealTakesAnOfferNobodyAgreedTo)
+{
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
+    ASSERT_EQ(Hero(1).m_Trade.m_bAgreed, 1);
+    // A change that crossed the partner's agreement: both agreements go.
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    EXPECT_EQ(Hero(1).m_Trade.m_bAgreed, 0);
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    EXPECT_EQ(Hero(0).m_Trade.m_bExchangeDone, 0) << "the partner agreed to the older offer only";
+
+    CallRoutine("HeroTakeBackFromOffer", {Word(0), static_cast<uint32_t>(GRID_NO_PLACE),
+                                          static_cast<uint32_t>(Hero(0).m_Trade.m_aOffer[0].m_nEntryId), 0, 0, 0});
+    EXPECT_EQ(Hero(0).m_Trade.m_bAgreed, 0) << "taking back is a change too";
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
+    EXPECT_EQ(Hero(0).m_Trade.m_bExchangeDone, 1);
+    ASSERT_EQ(Hero(1).m_Trade.m_aOffer.size(), 1u);
+    EXPECT_EQ(Hero(1).m_Trade.m_aOffer[0].m_nCount, 1) << "the offer both agreed to";
+}
+
+TEST_F(HeroTradeTest, GoldOfferedLowersThePurseByWhatWentIntoTheOffer)
+{
+    Items(0).AddMoney(30);
+    const uint32_t nGold = GetUpdateIdByName("GoldPouch");
+    EXPECT_EQ(Items(0).OfferGold(20), 20);
+    EXPECT_EQ(Items(0).OfferGold(50), 10) << "no more than the purse holds";
+    EXPECT_EQ(Items(0).m_nMoney, 0);
+    EXPECT_EQ(Items(0).OfferGold(5), 0) << "an empty purse offers nothing";
+    ASSERT_EQ(Hero(0).m_Trade.m_aOffer.size(), 1u);
+    int32_t nAmount = 0;
+    EXPECT_EQ(Hero(0).m_Trade.m_aOffer[0].m_nTemplateId, nGold);
+    ASSERT_TRUE(IsGoldItem(Hero(0).m_Trade.m_aOffer[0], nAmount));
+    EXPECT_EQ(nAmount, 30) << "one gold item carries the whole amount";
+}
+
+TEST_F(HeroTradeTest, APeersCountIsCappedAndWeightStopsTheOfferLoop)
+{
+    // A weightless item in a count no stack holds ends after a stack's worth.
+    EXPECT_EQ(Items(1).AddItemsToTradeOffer(Item("GoldPouch", 1, 9), 1 << 30), INT16_MAX);
+    Items(1).ClearTradeOffer();
+    const int32_t nLimit = GetGameRulesParams().GetInt(0);
+    ASSERT_GT(nLimit, 0);
+    EXPECT_EQ(Items(1).AddItemsToTradeOffer(Item("Mandrake", 1, 9), nLimit + 5), nLimit)
+        << "a piece of weight 1 for each unit of the limit";
+    EXPECT_EQ(Items(1).AddItemsToTradeOffer(Item("Mandrake", 1, 9), -3), 0);
+}
+
+TEST_F(HeroTradeTest, OnlyPartnersWhoNameEachOtherExchange)
+{
+    CallRoutine("HeroOffer", {Word(1), 0, 0, 0, 0, 1});
+    // Brun trades with someone else (here: names himself), yet has agreed.
+    Items(1).BeginTradeWithPlayer(1);
+    CallRoutine("HeroOffer", {Word(1), 0, 0, 0, 0, 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    EXPECT_EQ(Hero(0).m_Trade.m_bExchangeDone, 0) << "Alda's agreement takes nothing from Brun's other trade";
+    EXPECT_EQ(CountOfOffer(0, "HealingPotion"), 1);
+    EXPECT_EQ(CountOfOffer(1, "Mandrake"), 1);
 }

@@ -1,0 +1,346 @@
+#include "gamecore/Interface/Trade/TradeContainerControl.h"
+
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Trade/TradeCommands.h"
+#include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Trade/TradeSide.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Magic slot controls: cells 0..2 the spell cards, 3..11 three boosters a row.
+constexpr int MAGIC_SLOT_ROWS = 3;
+constexpr int MAGIC_SLOT_CELLS = 12;
+constexpr int MAGIC_BOOSTERS_PER_ROW = 3;
+
+const STradeOfferIds OFFER_IDS[2] = {
+    {1180, 15660, 4100, 4400, 1514, 1513, 1179, 1510, 1512, 1511, 1527, 1280},
+    {1184, 15661, 5400, 5700, 1271, 1270, 1273, 1272, 1274, 1275, 0, 1281},
+};
+
+CItemsListControl::SLayout OfferLayout(int nSide, int nColumns, int nRows)
+{
+    const STradeOfferIds& ids = TradeOfferIds(nSide);
+    CItemsListControl::SLayout layout;
+    layout.nCellTemplateItemId = ids.nCellModel;
+    layout.nCountTemplateItemId = ids.nCountModel;
+    layout.nFirstCellId = ids.nFirstCell;
+    layout.nFirstCountId = ids.nFirstCount;
+    layout.nAreaItemId = ids.nGrid;
+    layout.nColumns = nColumns;
+    layout.nRows = nRows;
+    return layout;
+}
+
+// The cells of a page an item at (x, y) would cover; an item without extents covers one.
+SItemExtents ExtentsOf(const CInventoryItem& item)
+{
+    SItemExtents extents;
+    if (!GetStoredItemExtents(item, extents))
+        extents.m_nWidth = extents.m_nHeight = 1;
+    return extents;
+}
+
+bool Fits(const SOfferPage& page, const CInventoryItem& item, int x, int y, int nColumns, int nRows)
+{
+    const SItemExtents a = ExtentsOf(item);
+    if (x + a.m_nWidth > nColumns || y + a.m_nHeight > nRows)
+        return false;
+    return std::none_of(page.arrItems.begin(), page.arrItems.end(), [&](const CInventoryItem& other) {
+        const SItemExtents b = ExtentsOf(other);
+        return x < other.m_nPosX + b.m_nWidth && other.m_nPosX < x + a.m_nWidth && y < other.m_nPosY + b.m_nHeight &&
+               other.m_nPosY < y + a.m_nHeight;
+    });
+}
+
+bool PlaceOnPage(SOfferPage& page, CInventoryItem item, int nColumns, int nRows)
+{
+    for (int x = 0; x < nColumns; ++x) {
+        for (int y = 0; y < nRows; ++y) {
+            if (Fits(page, item, x, y, nColumns, nRows)) {
+                item.m_nPosX = static_cast<int16_t>(x);
+                item.m_nPosY = static_cast<int16_t>(y);
+                page.arrItems.push_back(std::move(item));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+const STradeOfferIds& TradeOfferIds(int nSide)
+{
+    return OFFER_IDS[nSide == TRADE_SIDE_PARTNER ? 1 : 0];
+}
+
+bool GetItemUnitValue(const CInventoryItem& item, int32_t& nValue)
+{
+    // Gold counts its amount; everything else its base price.
+    if (IsGoldItem(item, nValue))
+        return true;
+    int nCategory = 0;
+    return GetItemPriceCategory(item.m_nTemplateId, nCategory, nValue, item.GetEquipmentBlock(), item.GetSlotObject());
+}
+
+int64_t OfferTotalValue(const CInventoryItems& arrItems)
+{
+    int64_t nTotal = 0;
+    for (const CInventoryItem& item : arrItems) {
+        int32_t nValue = 0;
+        if (GetItemUnitValue(item, nValue))
+            nTotal += int64_t{item.m_nCount} * nValue;
+    }
+    return nTotal;
+}
+
+std::vector<SOfferPage> LayoutOfferPages(const CInventoryItems& arrOffer, int nColumns, int nRows,
+                                         const std::vector<SOfferPage>& arrPrevious)
+{
+    std::vector<SOfferPage> arrPages(arrPrevious.size());
+    std::vector<const CInventoryItem*> arrNew;
+    for (const CInventoryItem& item : arrOffer) {
+        bool bKept = false;
+        for (size_t nPage = 0; nPage < arrPrevious.size() && !bKept; ++nPage) {
+            for (const CInventoryItem& old : arrPrevious[nPage].arrItems) {
+                if (old.m_nEntryId != item.m_nEntryId)
+                    continue;
+                CInventoryItem kept = item;
+                kept.m_nPosX = old.m_nPosX;
+                kept.m_nPosY = old.m_nPosY;
+                arrPages[nPage].arrItems.push_back(std::move(kept));
+                bKept = true;
+                break;
+            }
+        }
+        if (!bKept)
+            arrNew.push_back(&item);
+    }
+    std::erase_if(arrPages, [](const SOfferPage& page) { return page.arrItems.empty(); });
+    for (const CInventoryItem* pItem : arrNew) {
+        const bool bPlaced = std::any_of(arrPages.begin(), arrPages.end(), [&](SOfferPage& page) {
+            return PlaceOnPage(page, *pItem, nColumns, nRows);
+        });
+        if (!bPlaced) {
+            arrPages.emplace_back();
+            PlaceOnPage(arrPages.back(), *pItem, nColumns, nRows);
+        }
+    }
+    return arrPages;
+}
+
+CTradeContainerControl::CTradeContainerControl(int nSide, int nColumns, int nRows)
+    : CItemsListControl(OfferLayout(nSide, std::max(nColumns, 1), std::max(nRows, 1))), m_nSide(nSide),
+      m_nColumns(std::max(nColumns, 1)), m_nRows(std::max(nRows, 1))
+{
+}
+
+int CTradeContainerControl::GetId() const
+{
+    return TRADE_OFFERS_CONTROL_ID;
+}
+
+STradeState* CTradeContainerControl::GetTradeState() const
+{
+    auto* pDialog = dynamic_cast<CTradeInventoryDialog*>(GetDialog());
+    return pDialog ? pDialog->GetTradeState() : nullptr;
+}
+
+const CInventoryItems* CTradeContainerControl::GetShownOffer() const
+{
+    STradeState* pState = GetTradeState();
+    if (!pState || m_nSide == TRADE_SIDE_OWN)
+        return pState ? &pState->m_aOffer : nullptr;
+    const CHero* pPartner = GetTradeSideUnit(*pState);
+    return pPartner && !pPartner->m_Trade.m_bTradeEnded ? &pPartner->m_Trade.m_aOffer : nullptr;
+}
+
+void CTradeContainerControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
+{
+    arrCells.RemoveAll();
+    const CInventoryItems* pOffer = GetShownOffer();
+    m_arrPages = LayoutOfferPages(pOffer ? *pOffer : CInventoryItems(), m_nColumns, m_nRows, m_arrPages);
+    m_nPage = std::clamp(m_nPage, 0, std::max(GetPageCount() - 1, 0));
+    if (m_nPage >= GetPageCount())
+        return;
+    const CHero* pLocal = GetTradeLocalHero();
+    for (const CInventoryItem& item : m_arrPages[static_cast<size_t>(m_nPage)].arrItems) {
+        CInterfaceInventoryItem cell;
+        cell.m_item = item;
+        // Goods the local hero could not wear show dimmed.
+        cell.m_bMarked = pLocal && item.m_nKind == ITEM_KIND_EQUIPMENT &&
+                                 !MeetsItemRequirements(item.m_nTemplateId, *pLocal, item.GetEquipmentBlock())
+                             ? 1
+                             : 0;
+        arrCells.Add(cell);
+    }
+}
+
+void CTradeContainerControl::Layout()
+{
+    const STradeOfferIds& ids = TradeOfferIds(m_nSide);
+    for (int nId : {ids.nPrevious, ids.nNext, ids.nTakeAll, ids.nTitle, ids.nTotal}) {
+        if (CSDialogItem* pItem = nId > 0 && !OwnsDialogItemId(nId) ? GetDialogItem(nId) : nullptr)
+            AddDialogItem(pItem);
+    }
+    CItemsListControl::Layout();
+    UpdateTexts();
+}
+
+int CTradeContainerControl::Refresh(int bWorldChanged)
+{
+    STradeState* pState = GetTradeState();
+    const CHero* pPartner = pState ? GetTradeSideUnit(*pState) : nullptr;
+    STradeState* pSideState = m_nSide == TRADE_SIDE_OWN ? pState
+                              : pPartner                 ? const_cast<STradeState*>(&pPartner->m_Trade)
+                                                         : nullptr;
+    // The offers changed places in a deal: laid out anew, not kept in their old places.
+    const bool bExchanged = pSideState && pSideState->m_bOffersSwapped;
+    if (bExchanged)
+        m_arrPages.clear();
+    const int nBusy = CItemsListControl::Refresh(bWorldChanged || bExchanged);
+    if (nBusy)
+        return nBusy;
+    RefreshCells(bExchanged ? 1 : 0);
+    if (bExchanged)
+        pSideState->m_bOffersSwapped = 0;
+    UpdateTexts();
+    return 0;
+}
+
+void CTradeContainerControl::SetText(int nId, const CSStringW& strText)
+{
+    auto* pItem = nId > 0 ? dynamic_cast<CSDialogItem*>(GetDialogItem(nId)) : nullptr;
+    if (pItem && !(pItem->GetControlText() == strText))
+        pItem->SetControlText(strText);
+}
+
+void CTradeContainerControl::UpdateTexts()
+{
+    const STradeOfferIds& ids = TradeOfferIds(m_nSide);
+    STradeState* pState = GetTradeState();
+    if (!pState)
+        return;
+    CSStringW strTitle;
+    if (m_nSide == TRADE_SIDE_OWN)
+        strTitle = TranslateFormat("translateTradeYourItems", SFormatArg::Int32(0));
+    else
+        strTitle = TranslateFormat("translateTradeRemotePlayerItems", SFormatArg::TextW(pState->m_strPartnerName.GetText()));
+    SetText(ids.nTitle, strTitle);
+    const CInventoryItems* pOffer = GetShownOffer();
+    const int64_t nTotal = pOffer ? OfferTotalValue(*pOffer) : 0;
+    if (nTotal != m_nShownTotal) {
+        m_nShownTotal = nTotal;
+        SetText(ids.nTotal, TranslateFormat("translateTradeTotalValue", SFormatArg::Int64(nTotal)));
+    }
+    for (const auto& [nId, bEnable] : {std::pair{ids.nPrevious, m_nPage > 0}, std::pair{ids.nNext, m_nPage < GetPageCount() - 1}}) {
+        if (auto* pButton = nId > 0 ? dynamic_cast<CSDialogItem*>(GetDialogItem(nId)) : nullptr)
+            pButton->EnableWindow(bEnable);
+    }
+    const int nTakeAll = m_nSide == TRADE_SIDE_OWN && CanTakeAll(*pState) ? 1 : 0;
+    auto* pTakeAll = ids.nTakeAll > 0 ? dynamic_cast<CSDialogItem*>(GetDialogItem(ids.nTakeAll)) : nullptr;
+    if (pTakeAll && nTakeAll != m_nShownTakeAll) {
+        m_nShownTakeAll = nTakeAll;
+        pTakeAll->EnableWindow(nTakeAll);
+    }
+}
+
+bool CTradeContainerControl::NextPage()
+{
+    if (m_nPage >= GetPageCount() - 1)
+        return false;
+    ++m_nPage;
+    RefreshCells(1);
+    UpdateTexts();
+    return true;
+}
+
+bool CTradeContainerControl::PreviousPage()
+{
+    if (m_nPage <= 0)
+        return false;
+    --m_nPage;
+    RefreshCells(1);
+    UpdateTexts();
+    return true;
+}
+
+bool CTradeContainerControl::OnItemCommand(int nId)
+{
+    const STradeOfferIds& ids = TradeOfferIds(m_nSide);
+    STradeState* pState = GetTradeState();
+    if (!pState)
+        return false;
+    if (nId == ids.nPrevious || nId == ids.nNext) {
+        nId == ids.nNext ? NextPage() : PreviousPage();
+        return true;
+    }
+    if (ids.nTakeAll > 0 && nId == ids.nTakeAll) {
+        TakeAllBack(*pState, false);
+        return true;
+    }
+    return CItemsListControl::OnItemCommand(nId);
+}
+
+bool CTradeContainerControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags)
+{
+    const CSDialogItem* pGrid = GetDialogItem(TradeOfferIds(m_nSide).nGrid);
+    if (!pGrid || !pGrid->GetRect().Contains(x, y))
+        return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
+    nDelta <= 0 ? NextPage() : PreviousPage();
+    return true;
+}
+
+bool CTradeContainerControl::GetDragInfo(int nId, int, SDragInfo&)
+{
+    // Only the own offer's goods can be taken back.
+    return m_nSide == TRADE_SIDE_OWN && GetTradeState() && OwnsDialogItemId(nId);
+}
+
+void CTradeContainerControl::OnCellDoubleClick(int nIndex)
+{
+    STradeState* pState = GetTradeState();
+    if (m_nSide == TRADE_SIDE_OWN && pState && nIndex >= 0 && nIndex < GetCells().GetSize())
+        TakeBack(*pState, GetCells()[nIndex].m_item, -1, -1, -1, false);
+}
+
+bool CTradeContainerControl::DropOnControl(int nCellIndex, int, int, CItemsControl* pTarget, int nTargetCell,
+                                           int nColumn, int nRow, int nWholeStack)
+{
+    STradeState* pState = GetTradeState();
+    if (m_nSide != TRADE_SIDE_OWN || !pState || !pTarget || nCellIndex < 0 || nCellIndex >= GetCells().GetSize())
+        return false;
+    const CInventoryItem& item = GetCells()[nCellIndex].m_item;
+    const bool bWhole = nWholeStack != 0;
+    switch (pTarget->GetId()) {
+    case HERO_CONTROL_EQUIPMENT:
+        return TakeBackToSlot(*pState, item, nTargetCell, bWhole);
+    case HERO_CONTROL_MAGIC_SLOTS: {
+        const int nRowOfCell = nTargetCell < 0 ? -1
+                               : nTargetCell < MAGIC_SLOT_ROWS ? nTargetCell
+                               : nTargetCell < MAGIC_SLOT_CELLS ? (nTargetCell - MAGIC_SLOT_ROWS) / MAGIC_BOOSTERS_PER_ROW
+                                                                : -1;
+        return TakeBackToSlot(*pState, item, item.IsMagicCard() ? nRowOfCell : -1, bWhole);
+    }
+    case HERO_CONTROL_INVENTORY: {
+        const auto* pList = pTarget->IsListControl() ? static_cast<CItemsListControl*>(pTarget) : nullptr;
+        const int32_t nJoin = pList && nTargetCell >= 0 && nTargetCell < pList->GetCells().GetSize()
+                                  ? pList->GetCells()[nTargetCell].m_item.m_nEntryId
+                                  : -1;
+        return TakeBack(*pState, item, nColumn, nRow, nJoin, bWhole);
+    }
+    case HERO_CONTROL_MAGIC_INVENTORY:
+        return TakeBack(*pState, item, nColumn, nRow, -1, bWhole);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One of the two trade offers on the trade screen (control kind 200): side 0 the local hero's own offer,
+// side 1 the partner's. The offered items are laid out on pages of a grid (an item keeps its page and
+// place while it stays offered; a new one takes the first page with room), the title names the side and
+// the total value counts every page. On the own side items are taken back by a double click, by
+// dragging them onto the inventory, equipment or magic controls, or all at once by the take-all button;
+// the partner's side is display only. Every step goes through TradeCommands.h. Main thread only.
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+
+#include <vector>
+
+struct STradeState;
+
+// Dialog items of each side.
+struct STradeOfferIds {
+    int nArea, nCellTemplate, nFirstCell, nFirstCount, nCellModel, nCountModel, nGrid, nTitle, nPrevious, nNext,
+        nTakeAll, nTotal;
+};
+const STradeOfferIds& TradeOfferIds(int nSide);
+
+// The unit value an item adds to an offer's total, by its template's class; false for a kind without one.
+bool GetItemUnitValue(const CInventoryItem& item, int32_t& nValue);
+// The sum of count times unit value over the items.
+int64_t OfferTotalValue(const CInventoryItems& arrItems);
+
+// One page's items, each at its place on a columns x rows grid.
+struct SOfferPage {
+    std::vector<CInventoryItem> arrItems;
+};
+// Lays the offer out on pages; an item of arrPrevious (by entry id) keeps its page and place, pages left
+// empty go.
+std::vector<SOfferPage> LayoutOfferPages(const CInventoryItems& arrOffer, int nColumns, int nRows,
+                                         const std::vector<SOfferPage>& arrPrevious);
+
+class CTradeContainerControl : public CItemsListControl {
+public:
+    // nColumns x nRows: one page of the grid.
+    CTradeContainerControl(int nSide, int nColumns, int nRows);
+
+    int GetId() const override;
+    int GetSide() const { return m_nSide; }
+    int GetPage() const { return m_nPage; }
+    int GetPageCount() const { return static_cast<int>(m_arrPages.size()); }
+    const std::vector<SOfferPage>& GetPages() const { return m_arrPages; }
+
+    // The base's layout; the side's page, take-all, title and total items become the control's.
+    void Layout() override;
+    bool OnItemCommand(int nId) override;
+    bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
+    int Refresh(int bWorldChanged) override;
+    bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    void OnCellDoubleClick(int nIndex) override;
+    bool DropOnControl(int nCellIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int nWholeStack) override;
+
+    bool NextPage();
+    bool PreviousPage();
+
+private:
+    STradeState* GetTradeState() const;
+    // The offer this side shows: empty without a partner, or when the partner left.
+    const CInventoryItems* GetShownOffer() const;
+    void UpdateTexts();
+    void SetText(int nId, const CSStringW& strText);
+
+    int m_nSide;
+    int m_nColumns, m_nRows;
+    int m_nPage = 0;
+    std::vector<SOfferPage> m_arrPages;
+    int64_t m_nShownTotal = -1;
+    int m_nShownTakeAll = 1;
+    bool m_bWholeStackNext = false;
+};

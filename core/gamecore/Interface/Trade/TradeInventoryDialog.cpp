@@ -1,0 +1,340 @@
+#include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Menu/PlayerProfileHost.h"
+#include "gamecore/Interface/Trade/MoveMoneyDialog.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Trade/TradeCommands.h"
+#include "gamecore/Interface/Trade/TradeSide.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
+constexpr int PAD_NEXT_TAB[] = {9, 15};
+// The show values of an item.
+constexpr int SHOW_HIDE = 0;
+constexpr int SHOW_SHOW = 5;
+
+bool IsOneOf(int nCode, const int (&anCodes)[2])
+{
+    return nCode == anCodes[0] || nCode == anCodes[1];
+}
+
+CSStringW Named(const char* szKey, const CSStringW& strName)
+{
+    return TranslateFormat(szKey, SFormatArg::TextW(strName.GetText()));
+}
+
+CSStringW Translated(const char* szKey)
+{
+    CSStringW strText;
+    TranslateHook(strText, szKey);
+    return strText;
+}
+
+bool IsLivingHero(const CHero* pHero)
+{
+    return pHero && pHero->IsAlive(nullptr, 0);
+}
+
+} // namespace
+
+const std::vector<int>& TradeTabControlKinds(int nTab)
+{
+    static const std::vector<int> s_arrItems = {HERO_CONTROL_EQUIPMENT, HERO_CONTROL_STATISTICS, HERO_CONTROL_INVENTORY, HERO_CONTROL_MONEY_WEIGHT,
+                                                TRADE_OFFERS_CONTROL_ID};
+    static const std::vector<int> s_arrMagic = {HERO_CONTROL_MAGIC_SLOTS, HERO_CONTROL_MAGIC_INVENTORY, TRADE_OFFERS_CONTROL_ID};
+    return nTab == TRADE_TAB_MAGIC ? s_arrMagic : s_arrItems;
+}
+
+CTradeInventoryDialog::CTradeInventoryDialog(STradeState& state, TradeControlFactory fnMakeControl)
+    : m_pState(&state), m_fnMakeControl(std::move(fnMakeControl)), m_pCloseAnswer(NewMessageBoxAnswer())
+{
+}
+
+CTradeInventoryDialog::~CTradeInventoryDialog()
+{
+    GetControls().DestroyAll();
+}
+
+void CTradeInventoryDialog::SetTab(int nTab, bool bForce)
+{
+    if (nTab != m_nTab || bForce) {
+        m_nTab = nTab;
+        RebuildTabControls();
+    }
+    if (auto* pButton = dynamic_cast<CSButton*>(GetDlgItem(TRADE_ITEMS_TAB_BUTTON_ID)))
+        pButton->SetCheck(m_nTab == TRADE_TAB_ITEMS);
+    if (auto* pButton = dynamic_cast<CSButton*>(GetDlgItem(TRADE_MAGIC_TAB_BUTTON_ID)))
+        pButton->SetCheck(m_nTab == TRADE_TAB_MAGIC);
+}
+
+void CTradeInventoryDialog::SelectTabForItem(uint32_t nTemplateId)
+{
+    if (nTemplateId != 0)
+        SetTab(IsTemplateOfClass(nTemplateId, CLASS_ID_MAGIC_CARD) ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
+}
+
+void CTradeInventoryDialog::RebuildTabControls()
+{
+    const std::vector<int>& arrWanted = TradeTabControlKinds(m_nTab);
+    CItemsControlArray& controls = GetControls();
+    for (int i = controls.GetCount() - 1; i >= 0; --i) {
+        if (std::find(arrWanted.begin(), arrWanted.end(), controls.GetAt(i)->GetId()) == arrWanted.end())
+            controls.RemoveAt(i);
+    }
+    for (int nKind : arrWanted) {
+        if (controls.FindById(nKind) || !m_fnMakeControl)
+            continue;
+        if (nKind != TRADE_OFFERS_CONTROL_ID) {
+            if (CItemsControl* pControl = m_fnMakeControl(nKind, TRADE_SIDE_OWN))
+                controls.Add(pControl);
+            continue;
+        }
+        for (int nSide : {TRADE_SIDE_OWN, TRADE_SIDE_PARTNER}) {
+            if (CItemsControl* pControl = m_fnMakeControl(nKind, nSide))
+                controls.Add(pControl);
+        }
+    }
+}
+
+CItemsControl* CTradeInventoryDialog::FindTradeContainer(int nSide) const
+{
+    // The offers are made own side first, so the n-th control of the kind is side n.
+    int nSeen = 0;
+    const CItemsControlArray& controls = const_cast<CTradeInventoryDialog*>(this)->GetControls();
+    for (int i = 0; i < controls.GetCount(); ++i) {
+        CItemsControl* pControl = controls.GetAt(i);
+        if (pControl->GetId() == TRADE_OFFERS_CONTROL_ID && nSeen++ == nSide)
+            return pControl;
+    }
+    return nullptr;
+}
+
+void CTradeInventoryDialog::ShowItem(int nId, bool bShow)
+{
+    if (auto* pItem = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)))
+        pItem->ShowWindow(bShow ? SHOW_SHOW : SHOW_HIDE);
+}
+
+void CTradeInventoryDialog::SetItemText(int nId, const CSStringW& strText)
+{
+    if (auto* pItem = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)))
+        pItem->SetControlText(strText);
+}
+
+bool CTradeInventoryDialog::IsPartnerGone() const
+{
+    const CHero* pPartner = m_pState ? GetTradeSideUnit(*m_pState) : nullptr;
+    return !pPartner || pPartner->m_Trade.m_bTradeEnded;
+}
+
+void CTradeInventoryDialog::UpdateTradeStatus(bool bForce)
+{
+    for (int nId : {TRADE_AGREE_ID, TRADE_DISAGREE_ID, TRADE_OWN_STATUS_ID, TRADE_PARTNER_STATUS_ID, TRADE_DEAL_MADE_ID}) {
+        if (!m_pState || !GetDlgItem(nId))
+            return;
+    }
+    const STradeState& state = *m_pState;
+    const CHero* pPartner = GetTradeSideUnit(state);
+    const int nGone = IsPartnerGone() ? 1 : 0;
+    // During one trade the partner only ever goes, so this tells it once.
+    if (nGone != m_nShownPartnerGone) {
+        m_nShownPartnerGone = nGone;
+        if (nGone && !state.m_bExchangeDone)
+            ShowMessageBox(Named("translateTradeInfoDialogText_RemotePlayerLeft", state.m_strPartnerName), MB_SET_OK,
+                           nullptr, 0);
+    }
+    if (!nGone) {
+        if (pPartner->m_Trade.m_bAgreed != m_nShownPartnerAgreement || bForce) {
+            m_nShownPartnerAgreement = pPartner->m_Trade.m_bAgreed;
+            SetItemText(TRADE_PARTNER_STATUS_ID,
+                        Named(m_nShownPartnerAgreement == 1 ? "translateTradeRemotePlayerAgrees"
+                                                            : "translateTradeRemotePlayerDisagrees",
+                              state.m_strPartnerName));
+        }
+    } else {
+        SetItemText(TRADE_PARTNER_STATUS_ID, Named("translateTradeRemotePlayerLeft", state.m_strPartnerName));
+        ShowItem(TRADE_AGREE_ID, false);
+        ShowItem(TRADE_DISAGREE_ID, false);
+    }
+    if (state.m_bAgreed != m_nShownOwnAgreement || bForce) {
+        m_nShownOwnAgreement = state.m_bAgreed;
+        const bool bAgrees = m_nShownOwnAgreement == 1;
+        SetItemText(TRADE_OWN_STATUS_ID, Translated(bAgrees ? "translateTradeYouAgree" : "translateTradeYouDisagree"));
+        ShowItem(TRADE_AGREE_ID, !bAgrees && !nGone);
+        ShowItem(TRADE_DISAGREE_ID, bAgrees && !nGone);
+    }
+    if (state.m_bExchangeDone != m_nShownDealMade || bForce) {
+        m_nShownDealMade = state.m_bExchangeDone;
+        if (m_nShownDealMade == 1) {
+            ShowItem(TRADE_AGREE_ID, false);
+            ShowItem(TRADE_DISAGREE_ID, false);
+            SetItemText(TRADE_DEAL_MADE_ID, Translated("translateTradeDealMade"));
+            ShowItem(TRADE_OWN_STATUS_ID, false);
+            ShowItem(TRADE_PARTNER_STATUS_ID, false);
+        }
+    }
+    const int nCanAgree = CanAgree(state) ? 1 : 0;
+    if (nCanAgree != m_nShownCanAgree) {
+        m_nShownCanAgree = nCanAgree;
+        for (int nId : {TRADE_AGREE_ID, TRADE_DISAGREE_ID}) {
+            if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)))
+                pButton->EnableWindow(nCanAgree);
+        }
+    }
+}
+
+void CTradeInventoryDialog::ToggleAgreement()
+{
+    if (m_pState)
+        ::ToggleAgreement(*m_pState);
+}
+
+void CTradeInventoryDialog::CloseQuestion()
+{
+    if (m_pCloseQuestion) {
+        m_pCloseQuestion->DestroyWindow();
+        m_pCloseQuestion.Release();
+    }
+}
+
+void CTradeInventoryDialog::ResumeGame()
+{
+    IPlayerProfileHost* pHost = GetPlayerProfileHost();
+    if (m_bPausedByDialog && pHost)
+        pHost->ResumeFromDialog();
+    m_bPausedByDialog = 0;
+}
+
+void CTradeInventoryDialog::RequestClose()
+{
+    // The game runs before any question is asked.
+    ResumeGame();
+    CloseQuestion();
+    if (!m_pState)
+        return;
+    if (!IsLivingHero(GetTradeLocalHero())) {
+        DestroyWindow();
+        return;
+    }
+    const char* szQuestion = "translateTradeCloseDialogQuestion_NoDealMade";
+    if (m_pState->m_bExchangeDone == 1 || IsPartnerGone()) {
+        if (m_pState->m_aOffer.empty()) {
+            DestroyWindow();
+            return;
+        }
+        szQuestion = "translateTradeCloseDialogQuestion_ItemsLeft";
+    }
+    m_pCloseAnswer->Set(MESSAGE_BOX_NO_ANSWER);
+    m_pCloseQuestion.Share(
+        ShowMessageBox(Translated(szQuestion), MB_SET_YES_NO, m_pCloseAnswer.Get(), 0));
+}
+
+bool CTradeInventoryDialog::CheckLocalHero()
+{
+    if (!IsLivingHero(GetTradeLocalHero()))
+        return false;
+    UpdateTradeStatus(false);
+    return true;
+}
+
+int CTradeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    // Held for the call: a step below may close the screen.
+    CRef<CTradeInventoryDialog> hold;
+    hold.Share(this);
+    switch (nMessage) {
+    case DMSG_COMMAND:
+        if (nWParam == TRADE_ITEMS_TAB_BUTTON_ID || nWParam == TRADE_MAGIC_TAB_BUTTON_ID) {
+            SetTab(nWParam == TRADE_MAGIC_TAB_BUTTON_ID ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
+            return 1;
+        }
+        if (nWParam == TRADE_AGREE_ID || nWParam == TRADE_DISAGREE_ID) {
+            ToggleAgreement();
+            return 0;
+        }
+        if (nWParam == TRADE_CLOSE_ID) {
+            RequestClose();
+            return 0;
+        }
+        break;
+    case IMSG_KEYUP:
+        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+            RequestClose();
+            return 0;
+        }
+        break;
+    case DMSG_TIMER:
+        if (!CheckLocalHero()) {
+            RequestClose();
+            return 0;
+        }
+        if (m_pCloseAnswer->Get() != MESSAGE_BOX_NO_ANSWER) {
+            m_pCloseQuestion.Release();
+            if (m_pCloseAnswer->Take() == IDYES) {
+                DestroyWindow();
+                return 1;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return CItemsControlsDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
+{
+    if (IsOneOf(nCode, PAD_PREVIOUS_TAB) || IsOneOf(nCode, PAD_NEXT_TAB))
+        SetTab(m_nTab == TRADE_TAB_ITEMS ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
+    else if (nCode == HERO_PAD_CLOSE)
+        RequestClose();
+    else
+        CItemsControlsDialog::OnXPadButtonDown(nCode);
+    return 1;
+}
+
+void CTradeInventoryDialog::OnOpen()
+{
+    IPlayerProfileHost* pHost = GetPlayerProfileHost();
+    m_bPausedByDialog = pHost && pHost->PauseForDialog();
+    if (m_pState)
+        UpdatePartnerName(*m_pState);
+    SetTab(m_nTab, true);
+    UpdateTradeStatus(true);
+    IssueTradeDialogEvent(TRADE_COMMAND_DIALOG_OPENED);
+}
+
+void CTradeInventoryDialog::OnClose()
+{
+    ResumeGame();
+    CloseQuestion();
+    if (m_pState) {
+        SendLeave(*m_pState);
+        TakeAllBack(*m_pState, true);
+    }
+    IssueTradeDialogEvent(TRADE_COMMAND_DIALOG_CLOSED);
+}
+
+CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fnMakeControl)
+{
+    if (!pHero || !IsLivingHero(GetTradeLocalHero()))
+        return {};
+    CRef<CTradeInventoryDialog> pDialog(new CTradeInventoryDialog(pHero->m_Trade, std::move(fnMakeControl)));
+    if (!CreateDialogFromResource(*pDialog, TRADE_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
+        !pDialog->OpenDialog(AcceptTemplateDialogCreate, 1, 0, 0))
+        return {};
+    return pDialog;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The screen on which the local player trades with another player (a running single-player game waits
+// while it is open): on two tabs (items, magic) the local
+// hero's item controls beside the two offers, the agree and disagree buttons, the status of both sides
+// and the deal. Every step goes through TradeCommands.h, which delivers it by the trade mode. The screen
+// follows the trade on each timer tick: it shows who agrees, tells once (in a message box) that the
+// partner left before a deal, and shows the deal once both agreed. Closing asks first while the deal is
+// not made or goods are still offered; a closed screen leaves the trade, takes everything still offered
+// back and tells the world (commands 177 and 178 mark open and close).
+//
+// The item controls come from a factory (by kind id; the offers are made for side 0, then side 1), so
+// the screen and its tests choose them. Reference counted like every dialog; main thread only.
+#include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+
+#include <functional>
+#include <vector>
+
+class CHero;
+struct STradeState;
+
+constexpr int TRADE_DIALOG_TEMPLATE = 15656;
+constexpr int TRADE_DIALOG_TYPE = 301;
+constexpr int TRADE_TAB_ITEMS = 0;
+constexpr int TRADE_TAB_MAGIC = 1;
+// Dialog items of the template.
+constexpr int TRADE_ITEMS_TAB_BUTTON_ID = 1054;
+constexpr int TRADE_MAGIC_TAB_BUTTON_ID = 1052;
+constexpr int TRADE_AGREE_ID = 1194;
+constexpr int TRADE_DISAGREE_ID = 1195;
+constexpr int TRADE_CLOSE_ID = 1417;
+constexpr int TRADE_OWN_STATUS_ID = 1277;
+constexpr int TRADE_PARTNER_STATUS_ID = 1278;
+constexpr int TRADE_DEAL_MADE_ID = 1279;
+// The kind id of both offer controls, and their sides.
+constexpr int TRADE_OFFERS_CONTROL_ID = 200;
+constexpr int TRADE_SIDE_OWN = 0;
+constexpr int TRADE_SIDE_PARTNER = 1;
+
+// The item control of a kind (a side for the offers); null for a kind the screen does not build.
+using TradeControlFactory = std::function<CItemsControl*(int nKind, int nSide)>;
+// The control kinds of a tab, in the order they are made.
+const std::vector<int>& TradeTabControlKinds(int nTab);
+
+class CTradeInventoryDialog : public CItemsControlsDialog {
+public:
+    CTradeInventoryDialog(STradeState& state, TradeControlFactory fnMakeControl);
+    ~CTradeInventoryDialog() override;
+
+    STradeState* GetTradeState() const { return m_pState; }
+    int GetTab() const { return m_nTab; }
+    // Shows the tab's controls (a tab shown already only refreshes the tab buttons, unless forced).
+    void SetTab(int nTab, bool bForce);
+    // The tab that suits an item template: magic cards on the magic tab, anything else on the items tab.
+    void SelectTabForItem(uint32_t nTemplateId);
+    // The offer control of a side, or null.
+    CItemsControl* FindTradeContainer(int nSide) const;
+
+    // Brings the status texts and buttons up to the trade state (everything with bForce).
+    void UpdateTradeStatus(bool bForce);
+    // The agree and disagree buttons.
+    void ToggleAgreement();
+    // The close button, Escape and pad button B: closes, asking first where goods or the deal are open.
+    void RequestClose();
+
+    int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    int GetDialogType() override { return TRADE_DIALOG_TYPE; }
+    int OnXPadButtonDown(int nCode) override;
+    void OnOpen() override;
+    void OnClose() override;
+
+private:
+    void RebuildTabControls();
+    void ShowItem(int nId, bool bShow);
+    void SetItemText(int nId, const CSStringW& strText);
+    // The partner's hero is gone or has left.
+    bool IsPartnerGone() const;
+    // False when the local hero is missing or dead.
+    bool CheckLocalHero();
+    void CloseQuestion();
+    // The game paused for the screen runs again.
+    void ResumeGame();
+
+    STradeState* m_pState;
+    TradeControlFactory m_fnMakeControl;
+    int m_nShownDealMade = 0;
+    int m_nShownOwnAgreement = 0;
+    int m_nShownPartnerAgreement = 0;
+    int m_nShownPartnerGone = 0;
+    int m_nShownCanAgree = 1;
+    CRef<CMessageBoxDialog> m_pCloseQuestion;
+    MessageBoxAnswer m_pCloseAnswer;
+    int m_bPausedByDialog = 0;
+    int m_nTab = TRADE_TAB_ITEMS;
+};
+
+// Opens the trade screen of the hero's trade state; null without a hero, without a living local hero,
+// or when the screen cannot be built from its template.
+CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fnMakeControl);

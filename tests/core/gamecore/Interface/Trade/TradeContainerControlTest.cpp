@@ -1,0 +1,104 @@
+// The two trade offers on the trade screen: their pages (an item keeps its page and place, empty pages
+// go), the total value over all pages, the partner's side emptied when the partner leaves, and the own
+// side's take-backs as commands.
+#include "TradeDialogFixture.h"
+
+#include "gamecore/Interface/Trade/TradeContainerControl.h"
+
+namespace {
+
+class TradeContainerControlTest : public CTradeDialogTest {
+protected:
+    // Offers on pages of 2 x 1 squares.
+    void OpenWithOffers()
+    {
+        Open([](int nKind, int nSide) -> CItemsControl* {
+            return nKind == TRADE_OFFERS_CONTROL_ID ? new CTradeContainerControl(nSide, 2, 1) : nullptr;
+        });
+    }
+    CTradeContainerControl& Offer(int nSide)
+    {
+        return *static_cast<CTradeContainerControl*>(m_pDialog->FindTradeContainer(nSide));
+    }
+    static std::vector<std::pair<int, int32_t>> PagesOf(const std::vector<SOfferPage>& arrPages)
+    {
+        std::vector<std::pair<int, int32_t>> arr;
+        for (size_t nPage = 0; nPage < arrPages.size(); ++nPage)
+            for (const CInventoryItem& item : arrPages[nPage].arrItems)
+                arr.emplace_back(int(nPage) * 100 + item.m_nPosX, item.m_nEntryId);
+        return arr;
+    }
+};
+
+using Placed = std::vector<std::pair<int, int32_t>>;
+
+} // namespace
+
+TEST_F(TradeContainerControlTest, ItemsKeepTheirPageAndPlaceAndEmptyPagesGo)
+{
+    CInventoryItems arrOffer = {TradeGood("HealingPotion", 1, 1), TradeGood("Mandrake", 2, 2), TradeGood("HealingPotion", 1, 3)};
+    arrOffer[2].m_nStackKey = 7;  // a different stack
+    std::vector<SOfferPage> arrPages = LayoutOfferPages(arrOffer, 2, 1, {});
+    EXPECT_EQ(PagesOf(arrPages), (Placed{{0, 1}, {1, 2}, {100, 3}})) << "page, column and entry";
+    arrOffer.erase(arrOffer.begin() + 1);
+    arrPages = LayoutOfferPages(arrOffer, 2, 1, arrPages);
+    EXPECT_EQ(PagesOf(arrPages), (Placed{{0, 1}, {100, 3}})) << "the others keep page and place";
+    arrOffer.erase(arrOffer.begin());
+    arrPages = LayoutOfferPages(arrOffer, 2, 1, arrPages);
+    EXPECT_EQ(PagesOf(arrPages), (Placed{{0, 3}})) << "the emptied first page went";
+    arrOffer.push_back(TradeGood("Mandrake", 1, 4));
+    EXPECT_EQ(PagesOf(LayoutOfferPages(arrOffer, 2, 1, arrPages)), (Placed{{0, 3}, {1, 4}})) << "the first room";
+}
+
+TEST_F(TradeContainerControlTest, TheTotalCountsEveryPieceAndTheGoldsAmount)
+{
+    CInventoryItem gold;
+    ASSERT_TRUE(BuildGoldItem(30, 9, gold));
+    // Potions are worth 12, mandrake 4.
+    EXPECT_EQ(OfferTotalValue({TradeGood("HealingPotion", 2, 1), TradeGood("Mandrake", 3, 2), gold}), 2 * 12 + 3 * 4 + 30);
+    EXPECT_EQ(OfferTotalValue({}), 0);
+}
+
+TEST_F(TradeContainerControlTest, BothSidesShowTheirOffersAndTheOwnSideTakesBack)
+{
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 2, 5)};
+    Trade(1).m_aOffer = {TradeGood("Mandrake", 1, 1), TradeGood("Mandrake", 1, 2), TradeGood("HealingPotion", 1, 3)};
+    Trade(1).m_aOffer[1].m_nStackKey = 4;
+    OpenWithOffers();
+    ASSERT_NE(m_pDialog->FindTradeContainer(TRADE_SIDE_PARTNER), nullptr);
+    Offer(0).Refresh(1);
+    Offer(1).Refresh(1);
+    EXPECT_EQ(Offer(0).GetCells().GetSize(), 1);
+    EXPECT_EQ(Offer(1).GetPageCount(), 2) << "three items on pages of two";
+    EXPECT_EQ(Text(1281), u"translateTradeTotalValue") << "formatted from the key";
+    EXPECT_TRUE(IsEnabled(1275)) << "a next page";
+    EXPECT_FALSE(IsEnabled(1274));
+    m_pDialog->WindowProc(DMSG_COMMAND, 1275, 0);
+    EXPECT_EQ(Offer(1).GetPage(), 1);
+    EXPECT_EQ(Offer(1).GetCells().GetSize(), 1);
+
+    Offer(0).OnCellDoubleClick(0);
+    ASSERT_EQ(Types().back(), TRADE_COMMAND_TAKE_BACK);
+    EXPECT_EQ(m_arrIssued.back()->GetParam(1), 5);
+    EXPECT_EQ(m_arrIssued.back()->GetParam(2), -1) << "any free place";
+    EXPECT_EQ(m_arrIssued.back()->GetParam(3), -1) << "no join";
+    const size_t nIssued = m_arrIssued.size();
+    Offer(1).OnCellDoubleClick(0);
+    EXPECT_EQ(m_arrIssued.size(), nIssued) << "the partner's goods are not ours to take";
+
+    // While the partner agrees nothing comes back, and the take-all button says so.
+    Trade(1).m_bAgreed = 1;
+    Offer(0).Refresh(1);
+    EXPECT_FALSE(IsEnabled(1527));
+    m_pDialog->WindowProc(DMSG_COMMAND, 1527, 0);
+    EXPECT_EQ(m_arrIssued.size(), nIssued);
+    Trade(1).m_bAgreed = 0;
+    Offer(0).Refresh(1);
+    EXPECT_TRUE(IsEnabled(1527));
+    m_pDialog->WindowProc(DMSG_COMMAND, 1527, 0);
+    EXPECT_EQ(Types().back(), TRADE_COMMAND_TAKE_ALL_BACK);
+
+    Trade(1).m_bTradeEnded = 1;
+    Offer(1).Refresh(1);
+    EXPECT_EQ(Offer(1).GetCells().GetSize(), 0) << "a partner who left shows no goods";
+}
