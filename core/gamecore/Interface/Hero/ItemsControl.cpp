@@ -161,6 +161,14 @@ void CItemsControl::RemoveDialogItem(CSDialogItem* pItem)
     pItem->DestroyWindow();
 }
 
+void CItemsControl::DestroyItem(CSDialogItem* pItem)
+{
+    if (OwnsDialogItem(pItem))
+        RemoveDialogItem(pItem);
+    else
+        pItem->DestroyWindow();
+}
+
 void CItemsControl::RemoveDialogItemById(int nId)
 {
     for (CSDialogItem* pItem : m_arrItems) {

@@ -124,6 +124,8 @@ public:
     // Destroys the item and takes it from the list, keeping the order; nothing for a foreign item.
     void RemoveDialogItem(CSDialogItem* pItem);
     void RemoveDialogItemById(int nId);
+    // Destroys a dialog item, taking it from the list when it is the control's.
+    void DestroyItem(CSDialogItem* pItem);
     bool OwnsDialogItem(const CInterfaceItem* pItem) const;
     bool OwnsDialogItemId(int nId) const;
     // The point lies in the area, or in the second area when that has a width.

@@ -136,7 +136,7 @@ TEST_F(HeroSkillsControlTest, ARaisedValueCanBeTakenBackDownToTheOpeningValueOnl
     EXPECT_EQ(pPage->GetLastSound(), 2) << "something to take back";
 
     // A page laid out anew takes the present values as its floor.
-    m_pControls->DestroyAll();
+    RemoveControls();
     pPage = AddPage();
     pPage->OnItemRightClick(HERO_PARAMETER_BUTTON_ID + 0);
     EXPECT_EQ(m_path.m_arrIssued.back().params.at(3), 11);
@@ -175,7 +175,7 @@ TEST_F(HeroSkillsControlTest, ThePadStartsOnTheParametersWhileParameterPointsAre
         {0, 0, HERO_PARAMETER_BUTTON_ID},
     };
     for (const SCase& c : CASES) {
-        m_pControls->DestroyAll();
+        RemoveControls();
         m_hero.values.nParameterPoints = c.nParameterPoints;
         m_hero.values.nSkillPoints = c.nSkillPoints;
         EXPECT_EQ(AddPage()->DefaultPadFocusItem(), c.nFocus) << c.nParameterPoints << " " << c.nSkillPoints;

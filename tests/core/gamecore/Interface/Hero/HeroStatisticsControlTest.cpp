@@ -137,6 +137,6 @@ TEST_F(HeroStatisticsControlTest, WhileThePadDrivesNoRowTooltipIsMadeChangedOrRe
 
     CRef<CToolTipCtrlEx> pHeld;
     pHeld.Share(pTip);
-    m_pControls->DestroyAll();
+    RemoveControls();
     EXPECT_FALSE(pHeld->IsCreated()) << "closing the panel destroys its row tips";
 }

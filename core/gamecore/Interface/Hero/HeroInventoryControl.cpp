@@ -1,0 +1,264 @@
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <algorithm>
+
+int CHeroInventoryControl::s_nSavedScrollPosition = 0;
+
+namespace {
+
+constexpr int CELL_TEMPLATE_ID = 1474;
+constexpr int COUNT_TEMPLATE_ID = 1477;
+constexpr int SCROLL_BACK_ID = 1534;
+constexpr int SCROLL_FORWARD_ID = 1535;
+// A count label's id is its cell's plus this.
+constexpr int COUNT_LABEL_OFFSET = HERO_INVENTORY_FIRST_COUNT_ID - HERO_INVENTORY_FIRST_CELL_ID;
+
+// The grid's visible columns and rows (at least 1 each).
+void GridSize(int& nColumns, int& nRows)
+{
+    const CUpdateInfo& rules = GetGameRulesParams();
+    nColumns = std::max(1, rules.GetInt(GAME_RULES_WORD_VISIBLE_INVENTORY_COLUMNS));
+    nRows = std::max(1, rules.GetInt(GAME_RULES_WORD_INVENTORY_ROWS));
+}
+
+SHeroEntryRef EntryOf(const CInventoryItem& item)
+{
+    return {item.m_nEntryId, static_cast<int32_t>(item.m_nTemplateId)};
+}
+
+CItemsListControl* ListOf(const CItemsControlArray* pControls, int nKind)
+{
+    CItemsControl* pControl = pControls ? pControls->FindById(nKind) : nullptr;
+    return pControl && pControl->IsListControl() ? static_cast<CItemsListControl*>(pControl) : nullptr;
+}
+
+// The grid area and cell template of the inventory's own template, read from a dialog built for it.
+bool TemplateGrid(SInterfaceRect& area, CItemTemplate*& pCellTemplate)
+{
+    CRef<CSDialog> pTemplate(new CSDialog);
+    if (!CreateDialogFromResource(*pTemplate, HERO_INVENTORY_TEMPLATE, nullptr, 0, nullptr))
+        return false;
+    const CInterfaceItem* pArea = pTemplate->GetDlgItem(HERO_INVENTORY_GRID_ID);
+    const CInterfaceItem* pCell = pTemplate->GetDlgItem(CELL_TEMPLATE_ID);
+    if (pArea)
+        area = pArea->GetRect();
+    pCellTemplate = pCell ? pCell->GetTemplate() : nullptr;
+    pTemplate->DestroyWindow();
+    return pArea != nullptr;
+}
+
+} // namespace
+
+bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryItem& item)
+{
+    const CSArray<CInterfaceInventoryItem>& cells = control.GetCells();
+    if (nCell < 0 || nCell >= cells.GetSize() || !cells[nCell].HasItem() || !GetHeroScreenHero())
+        return false;
+    return GetHeroItemJoins().CanJoinItems(item, cells[nCell].m_item);
+}
+
+bool GetItemPictureRect(const CInventoryItem& item, const CItemsControlArray* pControls, SInterfaceRect& rect,
+                        CItemTemplate*& pCellTemplate)
+{
+    pCellTemplate = nullptr;
+    if (!GetHeroScreenHero())
+        return false;
+    int nColumns = 0, nRows = 0;
+    GridSize(nColumns, nRows);
+    SInterfaceRect area;
+    if (const CItemsListControl* pInventory = ListOf(pControls, HERO_INVENTORY_CONTROL_ID)) {
+        area = pInventory->GetCellArea();
+        pCellTemplate = pInventory->GetCellTemplate();
+    } else if (!TemplateGrid(area, pCellTemplate)) {
+        return false;
+    }
+    CInterfaceInventoryItem cell;
+    cell.m_item = item;
+    return GridCellRect(cell, nColumns, nRows, area, rect);
+}
+
+CHeroInventoryControl::CHeroInventoryControl() : CItemsListControl(SLayout{}) {}
+
+CHeroInventoryControl::~CHeroInventoryControl()
+{
+    m_question.Close();
+}
+
+void CHeroInventoryControl::Attach(CItemsControlArray* pOwner)
+{
+    const CHero* pHero = GetHeroScreenHero();
+    if (!pHero)
+        return;
+    SLayout layout;
+    layout.bScrollMode = 1;
+    layout.nCellTemplateItemId = CELL_TEMPLATE_ID;
+    layout.nCountTemplateItemId = COUNT_TEMPLATE_ID;
+    layout.nFirstCellId = HERO_INVENTORY_FIRST_CELL_ID;
+    layout.nFirstCountId = HERO_INVENTORY_FIRST_COUNT_ID;
+    layout.nAreaItemId = HERO_INVENTORY_GRID_ID;
+    GridSize(layout.nColumns, layout.nRows);
+    int nGridWidth = 0, nGridHeight = 0;
+    pHero->GetHeroItems().GetGridSize(nGridWidth, nGridHeight);
+    layout.nTotalColumns = std::max(1, nGridWidth);
+    layout.nBackButtonId = SCROLL_BACK_ID;
+    layout.nForwardButtonId = SCROLL_FORWARD_ID;
+    SetLayout(layout);
+    AttachToDialogItems(pOwner, HERO_INVENTORY_AREA_ID, 0, HERO_INVENTORY_TEMPLATE);
+    ScrollTo(s_nSavedScrollPosition);
+}
+
+void CHeroInventoryControl::OnClose()
+{
+    m_question.Close();
+    m_join = SPendingJoin{};
+    s_nSavedScrollPosition = GetScrollPosition();
+}
+
+void CHeroInventoryControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
+{
+    const CHero* pHero = GetHeroScreenHero();
+    if (!pHero)
+        return;
+    // The magic cards have a page of their own.
+    for (const CInventoryItem& item : pHero->GetHeroItems().m_aInventory) {
+        if (item.IsMagicCard())
+            continue;
+        CInterfaceInventoryItem cell;
+        cell.m_item = item;
+        cell.m_bMarked = item.m_nKind == ITEM_KIND_EQUIPMENT &&
+                                 !MeetsItemRequirements(item.m_nTemplateId, *pHero, item.GetEquipmentBlock())
+                             ? 1
+                             : 0;
+        arrCells.Add(cell);
+    }
+}
+
+bool CHeroInventoryControl::GetDragInfo(int nCellId, int bWholeStack, SDragInfo& info)
+{
+    const int nCell = nCellId - HERO_INVENTORY_FIRST_CELL_ID;
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return false;
+    const int nCount = GetCells()[nCell].m_item.m_nCount;
+    info = SDragInfo{};
+    if (bWholeStack || nCount < 2) {
+        // The whole cell goes; its count label goes with the image.
+        info.bHide = 1;
+        if (nCount >= 2) {
+            info.nSecondId = nCellId + COUNT_LABEL_OFFSET;
+            info.bShowSecond = 1;
+            info.bClearSecondText = 1;
+        }
+        return true;
+    }
+    // One item is split off; the cell shows what stays, and one item left is shown without a count.
+    info.nSecondId = nCellId + COUNT_LABEL_OFFSET;
+    if (nCount - 1 >= 2)
+        info.strSecondText = TranslateFormat("translateInventoryCountFormat", SFormatArg::Int32(nCount - 1));
+    return true;
+}
+
+bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell,
+                                          int nColumn, int nRow, int bWholeStack)
+{
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return false;
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
+    if (pDialog && pDialog->IsOutsideControls(x, y)) {
+        IssueEntryDrop(EntryOf(item), bWholeStack != 0);
+        return true;
+    }
+    if (!pTarget)
+        return false;
+    if (pTarget->GetId() == HERO_CONTROL_EQUIPMENT)
+        return nTargetCell >= 0 && UseIntoSlot(nCell, nTargetCell, bWholeStack, true);
+    if (pTarget != this)
+        return false;
+    if (nTargetCell < 0 || nTargetCell == nCell || !CanJoinInto(*this, nTargetCell, item)) {
+        IssueGridMove(item.m_nEntryId, nColumn, nRow, bWholeStack != 0);
+        return true;
+    }
+    const SPendingJoin join{nCell, -1, nTargetCell, bWholeStack};
+    if (!AskJoin(join, GetCells()[nTargetCell].m_item.m_nTemplateId))
+        IssueJoin(item.m_nEntryId, GetCells()[nTargetCell].m_item.m_nEntryId, bWholeStack != 0);
+    return true;
+}
+
+bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin)
+{
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    uint32_t nSlotTemplate = 0;
+    if (nSlot >= 0 && GetHeroItemJoins().CanJoinEntryIntoPosition(item.m_nEntryId, nSlot, nSlotTemplate) &&
+        AskJoin({nCell, nSlot, -1, bWholeStack}, nSlotTemplate))
+        return true;
+    IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
+    return true;
+}
+
+bool CHeroInventoryControl::AskJoin(const SPendingJoin& join, uint32_t nTargetTemplate)
+{
+    if (!m_question.Ask(nTargetTemplate, GetCells()[join.nSourceCell].m_item.m_nTemplateId))
+        return false;
+    m_join = join;
+    return true;
+}
+
+void CHeroInventoryControl::OnCellRightClick(int nCell)
+{
+    if (nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem())
+        IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), false);
+}
+
+void CHeroInventoryControl::OnCellDoubleClick(int nCell)
+{
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return;
+    const CItemsListControl* pEquipment = ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT);
+    UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, 0, false);
+}
+
+bool CHeroInventoryControl::IssuePendingJoin()
+{
+    const CSArray<CInterfaceInventoryItem>& cells = GetCells();
+    const auto holdsItem = [&](int nCell) { return nCell >= 0 && nCell < cells.GetSize() && cells[nCell].HasItem(); };
+    if (!holdsItem(m_join.nSourceCell))
+        return false;
+    const CInventoryItem& source = cells[m_join.nSourceCell].m_item;
+    if (m_join.nTargetCell >= 0) {
+        if (!holdsItem(m_join.nTargetCell))
+            return false;
+        IssueJoin(source.m_nEntryId, cells[m_join.nTargetCell].m_item.m_nEntryId, m_join.bWholeStack != 0);
+    } else {
+        IssueUse(EntryOf(source), m_join.nTargetSlot, true, m_join.bWholeStack != 0);
+    }
+    return true;
+}
+
+int CHeroInventoryControl::Refresh(int bWorldChanged)
+{
+    const bool bWaited = m_question.IsWaiting();
+    if (m_question.Settle([this] { return IssuePendingJoin(); }))
+        bWorldChanged = 1;
+    if (bWaited && !m_question.IsWaiting())
+        m_join = SPendingJoin{};
+    return CItemsListControl::Refresh(bWorldChanged);
+}
+
+int32_t CHeroInventoryControl::EntryIdAtPoint(int x, int y) const
+{
+    const int nCell = ShownCellAtPoint(x, y);
+    return nCell >= 0 && GetCells()[nCell].HasItem() ? GetCells()[nCell].m_item.m_nEntryId : -1;
+}

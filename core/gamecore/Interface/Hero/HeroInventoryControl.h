@@ -1,0 +1,77 @@
+#pragma once
+// The inventory grid of the hero screen: every item of the local hero's main inventory but the magic
+// cards, each over as many grid squares as its template is large, at the item's own grid place, in a
+// grid that scrolls sideways and reopens where it was left. Items are moved within the grid, joined
+// (after a question), used or equipped, put into the equipment slots and dropped on the ground; every
+// change is a player command. Also the grid geometry and join helpers other item controls share.
+// Main thread only.
+#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+
+constexpr int HERO_INVENTORY_CONTROL_ID = 6;
+constexpr int HERO_INVENTORY_AREA_ID = 1167;
+constexpr int HERO_INVENTORY_TEMPLATE = 15630;
+constexpr int HERO_INVENTORY_GRID_ID = 1473;
+constexpr int HERO_INVENTORY_FIRST_CELL_ID = 3500;
+constexpr int HERO_INVENTORY_FIRST_COUNT_ID = 3800;
+// Words of the game rules: the grid's visible columns and its rows.
+constexpr int GAME_RULES_WORD_VISIBLE_INVENTORY_COLUMNS = 77;
+constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
+
+// Whether the item can be joined into a cell of a list control: the cell holds an item, there is a local
+// hero and its join rules accept the item into the cell's item.
+bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryItem& item);
+// The grid square rectangle an item takes at its own grid place in the inventory grid among the
+// controls (the grid of an inventory control when one is there, else of the inventory's template), and
+// the grid's cell template; false without a local hero or a grid.
+bool GetItemPictureRect(const CInventoryItem& item, const CItemsControlArray* pControls, SInterfaceRect& rect,
+                        CItemTemplate*& pCellTemplate);
+
+class CHeroInventoryControl : public CItemsListControl {
+public:
+    CHeroInventoryControl();
+    ~CHeroInventoryControl() override;
+
+    int GetId() const override { return HERO_INVENTORY_CONTROL_ID; }
+    // Only with a local hero.
+    void Attach(CItemsControlArray* pOwner) override;
+    // Closes an open join question and keeps the scroll position for the next opening.
+    void OnClose() override;
+    // Issues a join once its question is answered yes; then the list's refresh.
+    int Refresh(int bWorldChanged) override;
+    // A stack drags one item and leaves the rest counted, unless the whole stack goes (Ctrl).
+    bool GetDragInfo(int nCellId, int bWholeStack, SDragInfo& info) override;
+    bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int bWholeStack) override;
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    // Drops the item on the ground.
+    void OnCellRightClick(int nCell) override;
+    // Uses or equips the item (into the equipment's selected slot when one is chosen), joining after a
+    // question when it joins that slot's item.
+    void OnCellDoubleClick(int nCell) override;
+
+    // The entry id of the item under a point of the grid, or -1.
+    int32_t EntryIdAtPoint(int x, int y) const;
+    const CHeroJoinQuestion& GetJoinQuestion() const { return m_question; }
+
+    // The scroll position the grid reopens at.
+    static int s_nSavedScrollPosition;
+
+private:
+    // The waiting join: a grid cell (target cell) or an equipment slot (target slot).
+    struct SPendingJoin {
+        int nSourceCell = -1;
+        int nTargetSlot = -1;
+        int nTargetCell = -1;
+        int bWholeStack = 0;
+    };
+    // Asks before the join; false when no question could open (the caller joins at once).
+    bool AskJoin(const SPendingJoin& join, uint32_t nTargetTemplate);
+    // Issues the answered join; false when its cells no longer hold items.
+    bool IssuePendingJoin();
+    // Into an equipment slot (-1: none): a question first when the item joins the slot's item.
+    bool UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin);
+
+    CHeroJoinQuestion m_question;
+    SPendingJoin m_join;
+};
