@@ -505,6 +505,11 @@ void CInterfaceItem::DrawChildren()
 
 void CInterfaceItem::ClipTextLines()
 {
+    ClipTextLinesTo(GetClientRect(), m_nTextOffset);
+}
+
+void CInterfaceItem::ClipTextLinesTo(const SInterfaceRect& client, int o)
+{
     CInterfaceState* pLook = GetCurrentLook();
     const int nLines = pLook ? pLook->m_arrLineQuads.GetSize() : 0;
     if (nLines == 0) {
@@ -512,8 +517,6 @@ void CInterfaceItem::ClipTextLines()
         m_nEndVisibleLine = -1;
         return;
     }
-    const SInterfaceRect client = GetClientRect();
-    const int o = m_nTextOffset;
     m_nFirstVisibleLine = 0;
     m_nEndVisibleLine = nLines;
     for (int nLine = 0; nLine < nLines; ++nLine) {

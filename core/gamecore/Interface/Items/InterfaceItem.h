@@ -148,6 +148,9 @@ public:
     int m_nTextShiftY = 0;
 
 protected:
+    // Marks the text lines of the current look that show within the rectangle (text moved by nOffset) and
+    // cuts the first and last of them to it.
+    void ClipTextLinesTo(const SInterfaceRect& rect, int nOffset);
     // Looks up or builds the look of a state; null when the look pool gave nothing.
     bool FindOrBuildLook(int nState);
     void RunTextAnimation(CInterfaceState& look);

@@ -3,15 +3,8 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
+#include "gamecore/Interface/Widgets/ClipWindow.h"
 
-#include <algorithm>
-
-namespace {
-
-constexpr int SW_SHOW = 5;
-constexpr int SW_HIDE = 0;
-
-} // namespace
 
 int CClipBkgStatic::Create(const SInterfaceRect& rect, const SInterfaceRect& clip, CSDialog* pParent,
                            CItemTemplate* pTemplate)
@@ -37,28 +30,14 @@ void CClipBkgStatic::Cut()
 
 void CClipBkgStatic::SetTop(int nTop, int bForce)
 {
-    const bool bMoved = nTop != m_rect.top;
-    if (bMoved)
-        Move(0, nTop - m_rect.top);
-    if (m_rect.top < m_clip.bottom && m_clip.top < m_rect.bottom) {
-        if (!IsVisible()) {
-            ShowWindow(SW_SHOW);
-            Cut();
-        } else if (bMoved || bForce) {
-            Cut();
-        }
-    } else if (IsVisible()) {
-        ShowWindow(SW_HIDE);
-    }
+    if (MoveWithinClipWindow(*this, nTop, m_clip, bForce))
+        Cut();
     m_bContinuesBelow = m_clip.bottom < m_rect.bottom ? 1 : 0;
 }
 
 SInterfaceRect CClipBkgStatic::GetClippedRect() const
 {
-    SInterfaceRect rect = m_rect;
-    rect.top = std::max(rect.top, m_clip.top);
-    rect.bottom = std::min(rect.bottom, m_clip.bottom);
-    return rect;
+    return ClippedToWindow(m_rect, m_clip);
 }
 
 void CClipBkgStatic::Draw()
