@@ -1,6 +1,7 @@
 #include "tools/lib/DemoInterface.h"
 
 #include "tools/lib/DialogTemplateWriter.h"
+#include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/InterfaceSetWriter.h"
 
 #include <algorithm>
@@ -120,7 +121,8 @@ CInterfaceSetWriter DemoSet()
     return set;
 }
 
-// The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items).
+// The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items)
+// and the hero screen's templates.
 CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
@@ -139,6 +141,7 @@ CDialogTemplateWriter DemoDialogs()
     for (int i = 0; i < 4; ++i)
         dialogs.Control("PUSHBUTTON", true, "", "IDC_HUD_BUTTON_" + std::to_string(i + 1), 984, 560 + 48 * i, 32, 40);
     dialogs.EndDialog();
+    AddHeroScreenTemplates(dialogs);
     return dialogs;
 }
 

@@ -24,16 +24,16 @@ void Button(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h)
     writer.Control("PUSHBUTTON", true, "", Id(writer, nId), x, y, w, h);
 }
 
-void Begin(CDialogTemplateWriter& writer, int nDialogId, int w, int h)
+void Begin(CDialogTemplateWriter& writer, int nDialogId, int w, int h, const char* szStyle = "WS_POPUP")
 {
     const std::string strName = "IDD_HERO_SCREEN_" + std::to_string(nDialogId);
     writer.Define(strName, nDialogId);
-    writer.BeginDialog(strName, 0, 0, w, h, "WS_POPUP");
+    writer.BeginDialog(strName, 0, 0, w, h, szStyle);
 }
 
 void HeroDialog(CDialogTemplateWriter& writer)
 {
-    Begin(writer, 15629, 1024, 768);
+    Begin(writer, 15629, 1024, 768, "WS_POPUP | WS_VISIBLE");
     const int anTabs[] = {1051, 1054, 1052, 1172, 1175};
     for (int i = 0; i < 5; ++i)
         Button(writer, anTabs[i], 40 + 110 * i, 20, 100, 24);
