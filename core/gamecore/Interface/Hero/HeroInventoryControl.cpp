@@ -94,7 +94,7 @@ CHeroInventoryControl::CHeroInventoryControl() : CItemsListControl(SLayout{}) {}
 
 CHeroInventoryControl::~CHeroInventoryControl()
 {
-    m_question.Close();
+    m_join.Close();
 }
 
 void CHeroInventoryControl::Attach(CItemsControlArray* pOwner)
@@ -122,8 +122,7 @@ void CHeroInventoryControl::Attach(CItemsControlArray* pOwner)
 
 void CHeroInventoryControl::OnClose()
 {
-    m_question.Close();
-    m_join = SPendingJoin{};
+    m_join.Close();
     s_nSavedScrollPosition = GetScrollPosition();
 }
 
@@ -192,7 +191,7 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
         return true;
     }
     const SPendingJoin join{nCell, -1, nTargetCell, bWholeStack};
-    if (!AskJoin(join, GetCells()[nTargetCell].m_item.m_nTemplateId))
+    if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId))
         IssueJoin(item.m_nEntryId, GetCells()[nTargetCell].m_item.m_nEntryId, bWholeStack != 0);
     return true;
 }
@@ -202,17 +201,9 @@ bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, b
     const CInventoryItem& item = GetCells()[nCell].m_item;
     uint32_t nSlotTemplate = 0;
     if (nSlot >= 0 && GetHeroItemJoins().CanJoinEntryIntoPosition(item.m_nEntryId, nSlot, nSlotTemplate) &&
-        AskJoin({nCell, nSlot, -1, bWholeStack}, nSlotTemplate))
+        m_join.Ask({nCell, nSlot, -1, bWholeStack}, nSlotTemplate, item.m_nTemplateId))
         return true;
     IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
-    return true;
-}
-
-bool CHeroInventoryControl::AskJoin(const SPendingJoin& join, uint32_t nTargetTemplate)
-{
-    if (!m_question.Ask(nTargetTemplate, GetCells()[join.nSourceCell].m_item.m_nTemplateId))
-        return false;
-    m_join = join;
     return true;
 }
 
@@ -230,30 +221,27 @@ void CHeroInventoryControl::OnCellDoubleClick(int nCell)
     UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, 0, false);
 }
 
-bool CHeroInventoryControl::IssuePendingJoin()
+bool CHeroInventoryControl::IssuePendingJoin(const SPendingJoin& join)
 {
     const CSArray<CInterfaceInventoryItem>& cells = GetCells();
     const auto holdsItem = [&](int nCell) { return nCell >= 0 && nCell < cells.GetSize() && cells[nCell].HasItem(); };
-    if (!holdsItem(m_join.nSourceCell))
+    if (!holdsItem(join.nSourceCell))
         return false;
-    const CInventoryItem& source = cells[m_join.nSourceCell].m_item;
-    if (m_join.nTargetCell >= 0) {
-        if (!holdsItem(m_join.nTargetCell))
+    const CInventoryItem& source = cells[join.nSourceCell].m_item;
+    if (join.nTargetCell >= 0) {
+        if (!holdsItem(join.nTargetCell))
             return false;
-        IssueJoin(source.m_nEntryId, cells[m_join.nTargetCell].m_item.m_nEntryId, m_join.bWholeStack != 0);
+        IssueJoin(source.m_nEntryId, cells[join.nTargetCell].m_item.m_nEntryId, join.bWholeStack != 0);
     } else {
-        IssueUse(EntryOf(source), m_join.nTargetSlot, true, m_join.bWholeStack != 0);
+        IssueUse(EntryOf(source), join.nTargetSlot, true, join.bWholeStack != 0);
     }
     return true;
 }
 
 int CHeroInventoryControl::Refresh(int bWorldChanged)
 {
-    const bool bWaited = m_question.IsWaiting();
-    if (m_question.Settle([this] { return IssuePendingJoin(); }))
+    if (m_join.Settle([this](const SPendingJoin& join) { return IssuePendingJoin(join); }))
         bWorldChanged = 1;
-    if (bWaited && !m_question.IsWaiting())
-        m_join = SPendingJoin{};
     return CItemsListControl::Refresh(bWorldChanged);
 }
 

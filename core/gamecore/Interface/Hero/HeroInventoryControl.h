@@ -52,7 +52,7 @@ public:
 
     // The entry id of the item under a point of the grid, or -1.
     int32_t EntryIdAtPoint(int x, int y) const;
-    const CHeroJoinQuestion& GetJoinQuestion() const { return m_question; }
+    const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
 
     // The scroll position the grid reopens at.
     static int s_nSavedScrollPosition;
@@ -65,13 +65,10 @@ private:
         int nTargetCell = -1;
         int bWholeStack = 0;
     };
-    // Asks before the join; false when no question could open (the caller joins at once).
-    bool AskJoin(const SPendingJoin& join, uint32_t nTargetTemplate);
     // Issues the answered join; false when its cells no longer hold items.
-    bool IssuePendingJoin();
+    bool IssuePendingJoin(const SPendingJoin& join);
     // Into an equipment slot (-1: none): a question first when the item joins the slot's item.
     bool UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin);
 
-    CHeroJoinQuestion m_question;
-    SPendingJoin m_join;
+    CHeroPendingJoin<SPendingJoin> m_join;
 };

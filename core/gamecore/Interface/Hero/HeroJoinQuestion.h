@@ -30,13 +30,6 @@ public:
     // The answer once the box has answered (IDYES or another value), then the question is over;
     // MESSAGE_BOX_NO_ANSWER while it waits or when nothing was asked.
     int TakeAnswer();
-    // Once the box has answered: a yes runs fnJoin (false when the join's items are gone). True when
-    // nothing was joined, so that the asker shows the hero's items again at once.
-    template <class TJoin> bool Settle(TJoin fnJoin)
-    {
-        const int nAnswer = TakeAnswer();
-        return nAnswer != MESSAGE_BOX_NO_ANSWER && (nAnswer != IDYES || !fnJoin());
-    }
     bool IsWaiting() const { return m_pAnswer.Get() != nullptr; }
     CJoinItemsMessageBoxDialog* GetBox() const { return m_pBox.Get(); }
     // Closes an open box; no answer follows.
@@ -45,4 +38,40 @@ public:
 private:
     CRef<CJoinItemsMessageBoxDialog> m_pBox;
     MessageBoxAnswer m_pAnswer;
+};
+
+// A join that waits for its question: what to join (the asker's record) and the question itself.
+template <class TJoin> class CHeroPendingJoin {
+public:
+    // Asks about joining an item of template B into one of template A; false (nothing waits) when no
+    // question could open, and the asker joins at once.
+    bool Ask(const TJoin& join, uint32_t nTemplateA, uint32_t nTemplateB)
+    {
+        if (!m_question.Ask(nTemplateA, nTemplateB))
+            return false;
+        m_join = join;
+        return true;
+    }
+    // Once the box has answered the join is over: a yes runs fnJoin with it (false when its items are
+    // gone). True when nothing was joined, so that the asker shows the hero's items again at once.
+    template <class TFn> bool Settle(TFn fnJoin)
+    {
+        const int nAnswer = m_question.TakeAnswer();
+        if (nAnswer == MESSAGE_BOX_NO_ANSWER)
+            return false;
+        const TJoin join = m_join;
+        m_join = TJoin{};
+        return nAnswer != IDYES || !fnJoin(join);
+    }
+    // Closes an open question; nothing is joined.
+    void Close()
+    {
+        m_question.Close();
+        m_join = TJoin{};
+    }
+    const CHeroJoinQuestion& GetQuestion() const { return m_question; }
+
+private:
+    CHeroJoinQuestion m_question;
+    TJoin m_join{};
 };

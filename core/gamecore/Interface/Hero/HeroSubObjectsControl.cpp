@@ -11,7 +11,7 @@ CHeroSubObjectsControl::CHeroSubObjectsControl() : CItemsListControl(SLayout{}) 
 
 CHeroSubObjectsControl::~CHeroSubObjectsControl()
 {
-    m_question.Close();
+    m_join.Close();
 }
 
 void CHeroSubObjectsControl::Attach(CItemsControlArray* pOwner)
@@ -38,8 +38,7 @@ void CHeroSubObjectsControl::Layout()
 
 void CHeroSubObjectsControl::OnClose()
 {
-    m_question.Close();
-    m_join = SPendingJoin{};
+    m_join.Close();
 }
 
 void CHeroSubObjectsControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
@@ -99,7 +98,8 @@ bool CHeroSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsContro
     if (pTarget != this || nTargetCell < 0)
         return false;
     if (HoldsItem(nTargetCell) && GetHeroItemJoins().CanJoinPositions(nTargetCell, nCell) &&
-        AskJoin({nCell, nTargetCell, -1, -1, -1}, GetCells()[nTargetCell].m_item.m_nTemplateId))
+        m_join.Ask({nCell, nTargetCell, -1, -1, -1}, GetCells()[nTargetCell].m_item.m_nTemplateId,
+                    GetCells()[nCell].m_item.m_nTemplateId))
         return true;
     IssueEquipmentMove(nCell, nTargetCell, true);
     return true;
@@ -111,17 +111,10 @@ bool CHeroSubObjectsControl::DropOnInventory(int nCell, const CItemsListControl&
     const CSArray<CInterfaceInventoryItem>& targets = inventory.GetCells();
     const bool bOnItem = nTargetCell >= 0 && nTargetCell < targets.GetSize() && targets[nTargetCell].HasItem();
     if (bOnItem && CanJoinInto(inventory, nTargetCell, GetCells()[nCell].m_item) &&
-        AskJoin({nCell, -1, nColumn, nRow, nTargetCell}, targets[nTargetCell].m_item.m_nTemplateId))
+        m_join.Ask({nCell, -1, nColumn, nRow, nTargetCell}, targets[nTargetCell].m_item.m_nTemplateId,
+                    GetCells()[nCell].m_item.m_nTemplateId))
         return true;
     IssueTakeOff(nCell, nColumn, nRow, bOnItem ? targets[nTargetCell].m_item.m_nEntryId : -1);
-    return true;
-}
-
-bool CHeroSubObjectsControl::AskJoin(const SPendingJoin& join, uint32_t nTargetTemplate)
-{
-    if (!m_question.Ask(nTargetTemplate, GetCells()[join.nSourceCell].m_item.m_nTemplateId))
-        return false;
-    m_join = join;
     return true;
 }
 
@@ -131,32 +124,29 @@ void CHeroSubObjectsControl::OnCellRightClick(int nCell)
         IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
 }
 
-bool CHeroSubObjectsControl::IssuePendingJoin()
+bool CHeroSubObjectsControl::IssuePendingJoin(const SPendingJoin& join)
 {
-    if (!HoldsItem(m_join.nSourceCell))
+    if (!HoldsItem(join.nSourceCell))
         return false;
-    if (m_join.nTargetCell >= 0) {
-        if (!HoldsItem(m_join.nTargetCell))
+    if (join.nTargetCell >= 0) {
+        if (!HoldsItem(join.nTargetCell))
             return false;
-        IssueEquipmentMove(m_join.nSourceCell, m_join.nTargetCell, true);
+        IssueEquipmentMove(join.nSourceCell, join.nTargetCell, true);
         return true;
     }
     const auto* pInventory = dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID));
-    const bool bTarget = pInventory && m_join.nInventoryCell >= 0 && m_join.nInventoryCell < pInventory->GetCells().GetSize() &&
-                         pInventory->GetCells()[m_join.nInventoryCell].HasItem();
+    const bool bTarget = pInventory && join.nInventoryCell >= 0 && join.nInventoryCell < pInventory->GetCells().GetSize() &&
+                         pInventory->GetCells()[join.nInventoryCell].HasItem();
     if (!bTarget)
         return false;
-    IssueTakeOff(m_join.nSourceCell, m_join.nColumn, m_join.nRow,
-                 pInventory->GetCells()[m_join.nInventoryCell].m_item.m_nEntryId);
+    IssueTakeOff(join.nSourceCell, join.nColumn, join.nRow,
+                 pInventory->GetCells()[join.nInventoryCell].m_item.m_nEntryId);
     return true;
 }
 
 int CHeroSubObjectsControl::Refresh(int bWorldChanged)
 {
-    const bool bWaited = m_question.IsWaiting();
-    if (m_question.Settle([this] { return IssuePendingJoin(); }))
+    if (m_join.Settle([this](const SPendingJoin& join) { return IssuePendingJoin(join); }))
         bWorldChanged = 1;
-    if (bWaited && !m_question.IsWaiting())
-        m_join = SPendingJoin{};
     return CItemsListControl::Refresh(bWorldChanged);
 }

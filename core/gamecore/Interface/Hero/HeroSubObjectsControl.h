@@ -37,7 +37,7 @@ public:
     void OnCellRightClick(int nCell) override;
 
     int GetShortcutCount() const { return m_nShortcuts; }
-    const CHeroJoinQuestion& GetJoinQuestion() const { return m_question; }
+    const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
 
 private:
     // The waiting join: into an inventory item (target cell -1) or another equipment cell.
@@ -48,13 +48,12 @@ private:
         int nRow = -1;
         int nInventoryCell = -1;
     };
-    bool AskJoin(const SPendingJoin& join, uint32_t nTargetTemplate);
-    bool IssuePendingJoin();
+    // Issues the answered join; false when its cells no longer hold items.
+    bool IssuePendingJoin(const SPendingJoin& join);
     // A drop on the inventory grid: a join (after a question) with the item it lands on, else a take-off.
     bool DropOnInventory(int nCell, const CItemsListControl& inventory, int nTargetCell, int nColumn, int nRow);
     bool HoldsItem(int nCell) const;
 
     int m_nShortcuts = 0;
-    CHeroJoinQuestion m_question;
-    SPendingJoin m_join;
+    CHeroPendingJoin<SPendingJoin> m_join;
 };
