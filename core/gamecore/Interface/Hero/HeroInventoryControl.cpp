@@ -90,6 +90,29 @@ bool GetItemPictureRect(const CInventoryItem& item, const CItemsControlArray* pC
     return GridCellRect(cell, nColumns, nRows, area, rect);
 }
 
+void UpdateDropHighlight(CItemsListControl& target, std::initializer_list<const CItemsListControl*> sources, int x,
+                         int y, SDropHighlightSource& last)
+{
+    SDropHighlightSource source;
+    CInventoryItem item;
+    for (const bool bUsePoint : {false, true}) {
+        for (const CItemsListControl* pSource : sources) {
+            const int nCell = pSource && source.nCell < 0 ? pSource->GetCellAtPoint(x, y, bUsePoint, !bUsePoint, &item) : -1;
+            if (nCell >= 0)
+                source = {nCell, pSource->GetId()};
+        }
+    }
+    if (source.nCell == last.nCell && source.nControl == last.nControl)
+        return;
+    last = source;
+    const bool bSameControl = source.nControl == target.GetId();
+    for (int i = 0; i < target.GetCells().GetSize(); ++i) {
+        const bool bTarget = source.nCell >= 0 && !(bSameControl && i == source.nCell) && CanJoinInto(target, i, item);
+        if (CSDialogItem* pButton = target.GetDialogItem(target.GetLayout().nFirstCellId + i))
+            pButton->SetStateBits(CELL_DROP_TARGET, bTarget ? 1 : 0);
+    }
+}
+
 CHeroInventoryControl::CHeroInventoryControl() : CItemsListControl(SLayout{}) {}
 
 CHeroInventoryControl::~CHeroInventoryControl()
@@ -143,6 +166,7 @@ void CHeroInventoryControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells
                              : 0;
         arrCells.Add(cell);
     }
+    m_highlight = {-2, -2};
 }
 
 bool CHeroInventoryControl::GetDragInfo(int nCellId, int bWholeStack, SDragInfo& info)
@@ -243,6 +267,11 @@ int CHeroInventoryControl::Refresh(int bWorldChanged)
     if (m_join.Settle([this](const SPendingJoin& join) { return IssuePendingJoin(join); }))
         bWorldChanged = 1;
     return CItemsListControl::Refresh(bWorldChanged);
+}
+
+void CHeroInventoryControl::UpdateDropHighlight(int x, int y)
+{
+    ::UpdateDropHighlight(*this, {ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT), this}, x, y, m_highlight);
 }
 
 int32_t CHeroInventoryControl::EntryIdAtPoint(int x, int y) const

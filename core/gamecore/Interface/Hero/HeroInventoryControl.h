@@ -8,6 +8,8 @@
 #include "gamecore/Interface/Hero/HeroJoinQuestion.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
+#include <initializer_list>
+
 constexpr int HERO_INVENTORY_CONTROL_ID = 6;
 constexpr int HERO_INVENTORY_AREA_ID = 1167;
 constexpr int HERO_INVENTORY_TEMPLATE = 15630;
@@ -17,6 +19,22 @@ constexpr int HERO_INVENTORY_FIRST_COUNT_ID = 3800;
 // Words of the game rules: the grid's visible columns and its rows.
 constexpr int GAME_RULES_WORD_VISIBLE_INVENTORY_COLUMNS = 77;
 constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
+
+// The state bit of a cell that can take the item about to be dropped.
+constexpr uint32_t CELL_DROP_TARGET = 0x40;
+
+// Which item a drop highlight was last made for: a cell of a control (-1, -1: none; -2 forces a new one).
+struct SDropHighlightSource {
+    int nCell = -1;
+    int nControl = -1;
+};
+
+// Marks with CELL_DROP_TARGET every cell of the target that can take the item about to be dropped: the
+// dragged cell of one of the sources, else the cell under the point in one of them (in that order); a
+// source cell is never its own target. Nothing is redone while the item's cell and control are those of
+// the last highlight.
+void UpdateDropHighlight(CItemsListControl& target, std::initializer_list<const CItemsListControl*> sources, int x,
+                         int y, SDropHighlightSource& last);
 
 // Whether the item can be joined into a cell of a list control: the cell holds an item, there is a local
 // hero and its join rules accept the item into the cell's item.
@@ -52,6 +70,8 @@ public:
 
     // The entry id of the item under a point of the grid, or -1.
     int32_t EntryIdAtPoint(int x, int y) const;
+    // While the pointer moves: the grid's cells that can take the item about to be dropped.
+    void UpdateDropHighlight(int x, int y);
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
 
     // The scroll position the grid reopens at.
@@ -71,4 +91,5 @@ private:
     bool UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin);
 
     CHeroPendingJoin<SPendingJoin> m_join;
+    SDropHighlightSource m_highlight;
 };

@@ -62,6 +62,13 @@ void CHeroSubObjectsControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCell
             cell.m_item = items.m_aSecondInventory[static_cast<size_t>(i)];
         arrCells.Add(cell);
     }
+    m_highlight = {-2, -2};
+}
+
+void CHeroSubObjectsControl::UpdateDropHighlight(int x, int y)
+{
+    const auto* pInventory = dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID));
+    ::UpdateDropHighlight(*this, {this, pInventory}, x, y, m_highlight);
 }
 
 bool CHeroSubObjectsControl::HoldsItem(int nCell) const

@@ -3,6 +3,7 @@
 // pad, the two weapon shortcuts (the weapons the weapon-change keys switch to), as the buttons of its
 // template. Equipment is taken off into the inventory grid, dropped on the ground, moved between slots
 // and joined (after a question); every change is a player command. Main thread only.
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroJoinQuestion.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
@@ -37,6 +38,8 @@ public:
     void OnCellRightClick(int nCell) override;
 
     int GetShortcutCount() const { return m_nShortcuts; }
+    // While the pointer moves: the cells that can take the item about to be dropped.
+    void UpdateDropHighlight(int x, int y);
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
 
 private:
@@ -56,4 +59,5 @@ private:
 
     int m_nShortcuts = 0;
     CHeroPendingJoin<SPendingJoin> m_join;
+    SDropHighlightSource m_highlight;
 };

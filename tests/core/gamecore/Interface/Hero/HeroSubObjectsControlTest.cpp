@@ -126,3 +126,24 @@ TEST_F(HeroSubObjectsControlTest, JoiningTwoItemsAsksFirstAndANoLeavesBothInPlac
             EXPECT_EQ(issued.params.at(3), 1) << "the move joins";
     }
 }
+
+TEST_F(HeroSubObjectsControlTest, TheCellsThatCanTakeTheItemUnderThePointerLightUp)
+{
+    auto* pEquipment = AddEquipment();
+    auto* pGrid = AddControl(new CHeroInventoryControl);
+    // The grid's blade (entry 3) joins the sword; the spare blade (13) joins nothing.
+    m_joins.m_setItems = {{3, 11}};
+    const auto lit = [&](int nCell) {
+        return (Item(HERO_EQUIPMENT_FIRST_CELL_ID + nCell)->GetStateWord() & CELL_DROP_TARGET) != 0;
+    };
+    const SInterfaceRect blade = Item(HERO_INVENTORY_FIRST_CELL_ID + 1)->GetRect();
+    ASSERT_EQ(pGrid->GetCells()[1].m_item.m_nEntryId, 3);
+    pEquipment->UpdateDropHighlight(blade.left + 2, blade.top + 2);
+    EXPECT_TRUE(lit(SWORD_SLOT));
+    EXPECT_FALSE(lit(HELMET_SLOT));
+    EXPECT_FALSE(lit(13));
+
+    // Over nothing the light goes out.
+    pEquipment->UpdateDropHighlight(1010, 10);
+    EXPECT_FALSE(lit(SWORD_SLOT));
+}
