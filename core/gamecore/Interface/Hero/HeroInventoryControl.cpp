@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Session/ParamFile.h"
@@ -245,6 +246,45 @@ void CHeroInventoryControl::OnCellDoubleClick(int nCell)
     UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, 0, false);
 }
 
+bool CHeroInventoryControl::CanUseWithPad(const CInventoryItem& item) const
+{
+    if (item.m_nKind == ITEM_KIND_POTION || item.m_nKind == ITEM_KIND_TELEPORT)
+        return true;
+    const CHero* pHero = GetHeroScreenHero();
+    return item.m_nKind == ITEM_KIND_EQUIPMENT && !item.IsMagicCard() && pHero &&
+           ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT) &&
+           MeetsItemRequirements(item.m_nTemplateId, *pHero, item.GetEquipmentBlock());
+}
+
+bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
+{
+    const CSArray<CInterfaceInventoryItem>& cells = GetCells();
+    if (m_nPadDropEntry >= 0) {
+        const int nPending = CellOfEntry(m_nPadDropEntry);
+        if (nCode == HERO_PAD_DROP && nPending >= 0) {
+            IssueEntryDrop(EntryOf(cells[nPending].m_item), false);
+        } else if (nPending >= 0 && nCode != HERO_PAD_DROP && nCode != HERO_PAD_CANCEL) {
+            // The list moves the focus meanwhile; the drop still waits.
+            CItemsListControl::OnPadButton(nItemId, nCode);
+            return true;
+        }
+        m_nPadDropEntry = -1;
+        return true;
+    }
+    const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
+    const bool bItem = nCell >= 0 && nCell < cells.GetSize() && cells[nCell].HasItem();
+    if (bItem && nCode == HERO_PAD_USE) {
+        if (CanUseWithPad(cells[nCell].m_item))
+            IssueUse(EntryOf(cells[nCell].m_item), -1, false, false);
+        return true;
+    }
+    if (bItem && nCode == HERO_PAD_DROP) {
+        m_nPadDropEntry = cells[nCell].m_item.m_nEntryId;
+        return true;
+    }
+    return CItemsListControl::OnPadButton(nItemId, nCode);
+}
+
 bool CHeroInventoryControl::IssuePendingJoin(const SPendingJoin& join)
 {
     const CSArray<CInterfaceInventoryItem>& cells = GetCells();
@@ -272,6 +312,14 @@ int CHeroInventoryControl::Refresh(int bWorldChanged)
 void CHeroInventoryControl::UpdateDropHighlight(int x, int y)
 {
     ::UpdateDropHighlight(*this, {ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT), this}, x, y, m_highlight);
+}
+
+int CHeroInventoryControl::CellOfEntry(int32_t nEntryId) const
+{
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (GetCells()[i].HasItem() && GetCells()[i].m_item.m_nEntryId == nEntryId)
+            return i;
+    return -1;
 }
 
 int32_t CHeroInventoryControl::EntryIdAtPoint(int x, int y) const

@@ -67,12 +67,17 @@ public:
     // Uses or equips the item (into the equipment's selected slot when one is chosen), joining after a
     // question when it joins that slot's item.
     void OnCellDoubleClick(int nCell) override;
+    // X uses a potion or a teleport item and puts on equipment the hero may wear; Y asks to drop the item
+    // and a second Y drops it, B keeps it.
+    bool OnPadButton(int nItemId, int nCode) override;
 
     // The entry id of the item under a point of the grid, or -1.
     int32_t EntryIdAtPoint(int x, int y) const;
     // While the pointer moves: the grid's cells that can take the item about to be dropped.
     void UpdateDropHighlight(int x, int y);
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
+    // The entry whose drop waits for the pad's confirmation, -1 for none.
+    int32_t GetPadDropEntry() const { return m_nPadDropEntry; }
 
     // The scroll position the grid reopens at.
     static int s_nSavedScrollPosition;
@@ -91,5 +96,11 @@ private:
     bool UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin);
 
     CHeroPendingJoin<SPendingJoin> m_join;
+    // The cell showing the entry, -1 for none.
+    int CellOfEntry(int32_t nEntryId) const;
+    // The focused cell's item may be used with X.
+    bool CanUseWithPad(const CInventoryItem& item) const;
+
     SDropHighlightSource m_highlight;
+    int32_t m_nPadDropEntry = -1;
 };

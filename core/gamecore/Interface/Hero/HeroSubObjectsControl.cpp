@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 
 CHeroSubObjectsControl::CHeroSubObjectsControl() : CItemsListControl(SLayout{}) {}
@@ -129,6 +130,29 @@ void CHeroSubObjectsControl::OnCellRightClick(int nCell)
 {
     if (HoldsItem(nCell))
         IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
+}
+
+bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
+{
+    if (m_nPadDropCell >= 0) {
+        if (nCode == HERO_PAD_DROP && HoldsItem(m_nPadDropCell)) {
+            IssueEquipmentDrop(m_nPadDropCell);
+        } else if (nCode != HERO_PAD_DROP && nCode != HERO_PAD_CANCEL) {
+            // The list moves the focus meanwhile; the drop still waits.
+            CItemsListControl::OnPadButton(nItemId, nCode);
+            return true;
+        }
+        m_nPadDropCell = -1;
+        return true;
+    }
+    const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
+    if (!HoldsItem(nCell) || (nCode != HERO_PAD_USE && nCode != HERO_PAD_DROP))
+        return CItemsListControl::OnPadButton(nItemId, nCode);
+    if (nCode == HERO_PAD_USE)
+        IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
+    else
+        m_nPadDropCell = nCell;
+    return true;
 }
 
 bool CHeroSubObjectsControl::IssuePendingJoin(const SPendingJoin& join)

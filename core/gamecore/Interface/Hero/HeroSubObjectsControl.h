@@ -36,8 +36,12 @@ public:
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
     // Takes the item off into any free place of the inventory.
     void OnCellRightClick(int nCell) override;
+    // X takes the focused item off; Y asks to drop it and a second Y drops it, B keeps it.
+    bool OnPadButton(int nItemId, int nCode) override;
 
     int GetShortcutCount() const { return m_nShortcuts; }
+    // The cell whose drop waits for the pad's confirmation, -1 for none.
+    int GetPadDropCell() const { return m_nPadDropCell; }
     // While the pointer moves: the cells that can take the item about to be dropped.
     void UpdateDropHighlight(int x, int y);
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
@@ -60,4 +64,5 @@ private:
     int m_nShortcuts = 0;
     CHeroPendingJoin<SPendingJoin> m_join;
     SDropHighlightSource m_highlight;
+    int m_nPadDropCell = -1;
 };

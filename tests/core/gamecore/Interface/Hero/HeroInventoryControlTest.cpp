@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 
 #include "HeroScreenFixture.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Session/TranslateFormat.h"
 
@@ -204,4 +205,32 @@ TEST_F(HeroInventoryControlTest, AnItemsPictureTakesItsGridSizeWithOrWithoutTheG
     EXPECT_EQ(withGrid.Height(), withoutGrid.Height());
     EXPECT_EQ(withGrid.left, pGrid->GetCellArea().left + pGrid->GetCellArea().Width() / 6 + 1);
     EXPECT_EQ(pTemplate, pGrid->GetCellTemplate());
+}
+
+TEST_F(HeroInventoryControlTest, ThePadUsesPotionsAndDropsOnlyAfterASecondY)
+{
+    auto* pGrid = AddInventory();
+    const int nPotions = HERO_INVENTORY_FIRST_CELL_ID + CellOf(*pGrid, 1);
+    const int nBlade = HERO_INVENTORY_FIRST_CELL_ID + CellOf(*pGrid, 3);
+    struct SCase {
+        const char* szStep;
+        int nItem, nCode;
+        int32_t nType;  // 0: nothing issued
+        int32_t nPendingAfter;
+    };
+    const SCase CASES[] = {
+        {"X drinks a potion", nPotions, HERO_PAD_USE, 68, -1},
+        {"X on equipment without an equipment panel", nBlade, HERO_PAD_USE, 0, -1},
+        {"Y asks", nBlade, HERO_PAD_DROP, 0, 3},
+        {"B keeps it", nBlade, HERO_PAD_CANCEL, 0, -1},
+        {"Y asks again", nPotions, HERO_PAD_DROP, 0, 1},
+        {"the second Y drops the asked item", nBlade, HERO_PAD_DROP, 93, -1},
+    };
+    for (const SCase& c : CASES) {
+        m_path.m_arrIssued.clear();
+        EXPECT_TRUE(pGrid->OnPadButton(c.nItem, c.nCode)) << c.szStep;
+        EXPECT_EQ(m_path.m_arrIssued.empty() ? 0 : m_path.m_arrIssued.back().nType, c.nType) << c.szStep;
+        EXPECT_EQ(pGrid->GetPadDropEntry(), c.nPendingAfter) << c.szStep;
+    }
+    EXPECT_EQ(m_path.m_arrIssued.back().params.at(7), 1) << "the potions were asked about, not the focused blade";
 }

@@ -5,6 +5,7 @@
 #include "../../Graph/PresentationTestHost.h"
 #include "HeroScreenFixture.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -146,4 +147,31 @@ TEST_F(HeroSubObjectsControlTest, TheCellsThatCanTakeTheItemUnderThePointerLight
     // Over nothing the light goes out.
     pEquipment->UpdateDropHighlight(1010, 10);
     EXPECT_FALSE(lit(SWORD_SLOT));
+}
+
+TEST_F(HeroSubObjectsControlTest, ThePadTakesOffAndDropsOnlyAfterASecondY)
+{
+    auto* pEquipment = AddEquipment();
+    const int nSword = HERO_EQUIPMENT_FIRST_CELL_ID + SWORD_SLOT;
+    struct SCase {
+        const char* szStep;
+        int nItem, nCode;
+        int32_t nType;  // 0: nothing issued
+        int nPendingAfter;
+    };
+    const SCase CASES[] = {
+        {"X takes off", nSword, HERO_PAD_USE, 75, -1},
+        {"Y asks", nSword, HERO_PAD_DROP, 0, SWORD_SLOT},
+        {"B keeps it", nSword, HERO_PAD_CANCEL, 0, -1},
+        {"Y asks again", nSword, HERO_PAD_DROP, 0, SWORD_SLOT},
+        {"a move keeps the question", nSword, 1, 0, SWORD_SLOT},
+        {"the second Y drops", nSword, HERO_PAD_DROP, 91, -1},
+        {"an empty slot takes nothing", HERO_EQUIPMENT_FIRST_CELL_ID + 5, HERO_PAD_DROP, 0, -1},
+    };
+    for (const SCase& c : CASES) {
+        m_path.m_arrIssued.clear();
+        pEquipment->OnPadButton(c.nItem, c.nCode);
+        EXPECT_EQ(m_path.m_arrIssued.empty() ? 0 : m_path.m_arrIssued.back().nType, c.nType) << c.szStep;
+        EXPECT_EQ(pEquipment->GetPadDropCell(), c.nPendingAfter) << c.szStep;
+    }
 }
