@@ -314,6 +314,24 @@ void CHeroInventoryControl::UpdateDropHighlight(int x, int y)
     ::UpdateDropHighlight(*this, {ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT), this}, x, y, m_highlight);
 }
 
+int CHeroInventoryControl::DefaultPadFocusItem()
+{
+    int nBest = 0;
+    SInterfaceRect best;
+    for (int i = 0; i < GetCells().GetSize(); ++i) {
+        const int nId = HERO_INVENTORY_FIRST_CELL_ID + i;
+        const CSDialogItem* pButton = GetDialogItem(nId);
+        if (!pButton || !GetCells()[i].HasItem() || !IsCellInView(nId, 1))
+            continue;
+        const SInterfaceRect& rect = pButton->GetRect();
+        if (!nBest || rect.top < best.top || (rect.top == best.top && rect.left < best.left)) {
+            nBest = nId;
+            best = rect;
+        }
+    }
+    return nBest;
+}
+
 int CHeroInventoryControl::CellOfEntry(int32_t nEntryId) const
 {
     for (int i = 0; i < GetCells().GetSize(); ++i)

@@ -76,6 +76,8 @@ public:
     // While the pointer moves: the grid's cells that can take the item about to be dropped.
     void UpdateDropHighlight(int x, int y);
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
+    // The cell the pad starts on: of the items in view, the topmost, then leftmost; 0 for none.
+    int DefaultPadFocusItem();
     // The entry whose drop waits for the pad's confirmation, -1 for none.
     int32_t GetPadDropEntry() const { return m_nPadDropEntry; }
 

@@ -132,6 +132,20 @@ void CHeroSubObjectsControl::OnCellRightClick(int nCell)
         IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
 }
 
+bool CHeroSubObjectsControl::CanPadFocus(int nItemId) const
+{
+    return HoldsItem(nItemId - HERO_EQUIPMENT_FIRST_CELL_ID);
+}
+
+int CHeroSubObjectsControl::DefaultPadFocusItem() const
+{
+    for (int i = 0; i < GetCells().GetSize(); ++i) {
+        if (CanPadFocus(HERO_EQUIPMENT_FIRST_CELL_ID + i))
+            return HERO_EQUIPMENT_FIRST_CELL_ID + i;
+    }
+    return 0;
+}
+
 bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
 {
     if (m_nPadDropCell >= 0) {

@@ -40,6 +40,10 @@ public:
     bool OnPadButton(int nItemId, int nCode) override;
 
     int GetShortcutCount() const { return m_nShortcuts; }
+    // Cells holding an item take the pad's focus.
+    bool CanPadFocus(int nItemId) const;
+    // The first cell that can take the pad's focus, 0 for none.
+    int DefaultPadFocusItem() const;
     // The cell whose drop waits for the pad's confirmation, -1 for none.
     int GetPadDropCell() const { return m_nPadDropCell; }
     // While the pointer moves: the cells that can take the item about to be dropped.

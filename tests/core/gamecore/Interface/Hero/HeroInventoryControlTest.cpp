@@ -234,3 +234,14 @@ TEST_F(HeroInventoryControlTest, ThePadUsesPotionsAndDropsOnlyAfterASecondY)
     }
     EXPECT_EQ(m_path.m_arrIssued.back().params.at(7), 1) << "the potions were asked about, not the focused blade";
 }
+
+TEST_F(HeroInventoryControlTest, ThePadStartsOnTheTopmostLeftmostItemInView)
+{
+    Items().m_aInventory = {Potions(1, 3, 1, 2), Potions(4, 8, 0, 1), Potions(5, 2, 1, 1), Potions(6, 4, 0, 1)};
+    auto* pGrid = AddInventory();
+    EXPECT_EQ(pGrid->DefaultPadFocusItem(), HERO_INVENTORY_FIRST_CELL_ID + CellOf(*pGrid, 6))
+        << "row 0 first; column 8 lies outside the six columns in view";
+    Items().m_aInventory.clear();
+    WorldUpdate();
+    EXPECT_EQ(pGrid->DefaultPadFocusItem(), 0);
+}

@@ -175,3 +175,11 @@ TEST_F(HeroSubObjectsControlTest, ThePadTakesOffAndDropsOnlyAfterASecondY)
         EXPECT_EQ(pEquipment->GetPadDropCell(), c.nPendingAfter) << c.szStep;
     }
 }
+
+TEST_F(HeroSubObjectsControlTest, ThePadStartsOnTheFirstSlotWithAnItem)
+{
+    m_pHero->GetHeroItems().m_aEquipped[SWORD_SLOT] = CInventoryItem();
+    auto* pEquipment = AddEquipment();
+    EXPECT_FALSE(pEquipment->CanPadFocus(HERO_EQUIPMENT_FIRST_CELL_ID + SWORD_SLOT));
+    EXPECT_EQ(pEquipment->DefaultPadFocusItem(), HERO_EQUIPMENT_FIRST_CELL_ID + HELMET_SLOT);
+}
