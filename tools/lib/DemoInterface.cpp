@@ -2,6 +2,7 @@
 
 #include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DialogTemplateWriter.h"
+#include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/InterfaceSetWriter.h"
 
 #include <algorithm>
@@ -123,8 +124,8 @@ CInterfaceSetWriter DemoSet()
     return set;
 }
 
-// The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items)
-// and the front end's screens.
+// The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items),
+// the front end's screens and the hero screen's templates.
 CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
@@ -144,6 +145,7 @@ CDialogTemplateWriter DemoDialogs()
         dialogs.Control("PUSHBUTTON", true, "", "IDC_HUD_BUTTON_" + std::to_string(i + 1), 984, 560 + 48 * i, 32, 40);
     dialogs.EndDialog();
     AddDemoMenuDialogs(dialogs);
+    AddHeroScreenTemplates(dialogs);
     return dialogs;
 }
 

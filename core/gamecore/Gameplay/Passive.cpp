@@ -30,6 +30,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/Session/TemplateDisplayName.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -453,14 +454,8 @@ CSStringW CPassive::GetNameTextString() const
     const CUpdateInfo* pInfo = GetParams();
     if (!pInfo)
         return CSStringW();
-    CSStringA strKey = "translate" + pInfo->GetName();
-    // Variants of one thing share their group's first entry's name.
-    const uint32_t nFirstOfGroup = GetParamsId() & 0xFFFF0000u;
-    const CUpdateInfo* pFirst = nFirstOfGroup != GetParamsId() ? GetUpdateInfo(nFirstOfGroup) : nullptr;
-    if (pFirst && !CTranslator::HasText(strKey.GetText()) && CTranslator::HasText(("translate" + pFirst->GetName()).GetText()))
-        strKey = "translate" + pFirst->GetName();
     CSStringW strText;
-    if (!TranslateHook(strText, strKey.GetText()))
+    if (!TranslateTemplateName(GetParamsId(), strText))
         strText = CSStringW::FromAnsi(pInfo->GetName().GetText());
     return strText;
 }

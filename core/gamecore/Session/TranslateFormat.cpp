@@ -9,17 +9,16 @@ constexpr int MAX_FORMATTED = 512;
 
 } // namespace
 
-CSStringW TranslateText(const char* szKey)
-{
-    CSStringW strText;
-    TranslateHook(strText, szKey);
-    return strText;
-}
-
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg)
 {
-    const CSStringW strFormat = TranslateText(szKey);
+    return TranslateFormat(szKey, {arg});
+}
+
+CSStringW TranslateFormat(const char* szKey, std::initializer_list<SFormatArg> args)
+{
+    CSStringW strFormat;
+    TranslateHook(strFormat, szKey);
     char16_t szText[MAX_FORMATTED];
-    StrFormatChecked(szText, MAX_FORMATTED, strFormat.GetText(), &arg, 1);
+    StrFormatChecked(szText, MAX_FORMATTED, strFormat.GetText(), args.begin(), static_cast<int>(args.size()));
     return CSStringW(szText);
 }

@@ -5,6 +5,8 @@
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/StdLib/StringW.h"
 
-// The translation of a key, the key itself when the language lacks it.
-CSStringW TranslateText(const char* szKey);
+#include <initializer_list>
+
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg);
+// The same with several arguments, in order.
+CSStringW TranslateFormat(const char* szKey, std::initializer_list<SFormatArg> args);

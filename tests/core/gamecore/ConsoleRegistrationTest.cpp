@@ -114,6 +114,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "MeshButton.TuneStepAzimuth", "MeshButton.TuneStepPolar", "MeshButton.TuneStepRotation",
     "MeshButton.PreviewCache", "MeshButton.PreviewCacheLimit", "MeshButton.PadAzimuthRate",
     "MeshButton.PadPolarRate", "MeshButton.HeadFramingHeight", "Interface.ResolutionConfirmSeconds",
+    "HeroScreen.ReputationWheelStep", "HeroScreen.ReputationButtonStep", "HeroScreen.ReputationDragFactor",
+    "HeroScreen.ReputationDragWithLeft",
     "Passive.NameLabelScale",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",

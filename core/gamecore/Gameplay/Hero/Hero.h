@@ -42,6 +42,10 @@ constexpr int ORDER_USE_PASSIVE = 98;
 constexpr int ORDER_TALK = 99;
 constexpr int ORDER_INTERACT = 100;
 constexpr int ORDER_USE_TELEPORT = 104;
+// Words of a hero template: the masks of the skills the hero may raise (bit i: skills 0..21; bit i - 22:
+// skills 22..39).
+constexpr int HERO_WORD_SKILL_MASK_LOW = 31;
+constexpr int HERO_WORD_SKILL_MASK_HIGH = 32;
 // Unit flag a script sets to keep the hero from the item and magic orders.
 constexpr uint32_t UNIT_RESTRICTED_HERO = 0x800000;
 // Unit flags: the hero was given an item (a magic card, anything else); scripts set and clear them too.

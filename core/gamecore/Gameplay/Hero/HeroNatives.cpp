@@ -56,10 +56,6 @@ constexpr int SCRIPT_EVENT_TALKED_TO = 14;
 
 constexpr int RULES_RAISE_ATTRIBUTE = 45;
 constexpr int RULES_RAISE_SKILL = 47;
-// Words of a hero template: the masks of the skills the hero may raise (bit i: skills 0..21; bit i - 22:
-// skills 22..39).
-constexpr int HERO_WORD_SKILL_MASK_LOW = 31;
-constexpr int HERO_WORD_SKILL_MASK_HIGH = 32;
 constexpr int SKILLS_IN_LOW_MASK = 22;
 constexpr int SKILL_COUNT = 40;
 

@@ -130,6 +130,22 @@ int32_t RulesCommand85(const void* pUnit)
     return RulesLimit(RULES_MAGIC_POINT_LIMIT, pUnit);
 }
 
+bool RulesCommand44(const void* pHero, int32_t nAttribute)
+{
+    return pHero && CallRules(RULES_CAN_RAISE_ATTRIBUTE, {RulesWord(pHero), RulesWord(nAttribute)}) != 0;
+}
+
+bool RulesCommand46(const void* pHero, int32_t nSkill, bool& bAlternative)
+{
+    bAlternative = false;
+    if (!pHero)
+        return false;
+    const auto pOut = std::make_unique<int32_t>(0);
+    const int nAnswer = CallRules(RULES_CAN_RAISE_SKILL, {RulesWord(pHero), RulesWord(nSkill), RulesWord(pOut.get())});
+    bAlternative = *pOut != 0;
+    return nAnswer != 0;
+}
+
 bool RulesCommand68(const CStoreable& unit, const CStoreable& object, bool& bLocked)
 {
     // The script writes through the address: it must lie in the arena.

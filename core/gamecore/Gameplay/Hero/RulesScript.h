@@ -39,6 +39,8 @@ enum ERulesCommand {
     RULES_REGENERATION = 29,
     RULES_LEVEL_THRESHOLD = 42,
     RULES_LEVEL_GAINED = 43,
+    RULES_CAN_RAISE_ATTRIBUTE = 44,
+    RULES_CAN_RAISE_SKILL = 46,
     RULES_MAY_USE_OBJECT = 68,
     RULES_HIT_POINT_LIMIT = 84,
     RULES_MAGIC_POINT_LIMIT = 85,
@@ -54,6 +56,13 @@ int32_t RulesCommand85(const void* pUnit);
 // Command 68: whether the unit may use the object (a container, a gate); bLocked tells that the object is
 // locked to it. False without an instance or command.
 bool RulesCommand68(const CStoreable& unit, const CStoreable& object, bool& bLocked);
+
+// Command 44 (hero, attribute): whether the hero screen offers the attribute's raise. False without an
+// instance or command.
+bool RulesCommand44(const void* pHero, int32_t nAttribute);
+// Command 46 (hero, skill, out alternative): whether the skill's raise is offered; bAlternative tells the
+// screen to show the skill's alternative icon. Both false without an instance or command.
+bool RulesCommand46(const void* pHero, int32_t nSkill, bool& bAlternative);
 
 // The arena address of an engine object or block, as the rules script receives it.
 uint32_t RulesWord(const void* pObject);

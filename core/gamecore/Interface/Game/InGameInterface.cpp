@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/HeroCamera.h"
@@ -128,6 +129,11 @@ int DrawHudText(const CSStringW& strText, int x, int y, bool bCentred)
 }
 
 } // namespace
+
+void CInGameInterface::OpenHeroDialog(CStoreable* pPartner, int nTab)
+{
+    OpenHeroScreen(pPartner, nTab);
+}
 
 void CInGameInterface::SetScreenSize(int nHeight, int nWidth, int bFullScreen)
 {

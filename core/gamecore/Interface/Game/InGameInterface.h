@@ -88,7 +88,7 @@ public:
     void AddScreenDisplayMessage(const CSStringW& strText) override;
     void SetHeroDialogNotice(int nValue) override { m_state.m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
-    void OpenHeroDialog(CStoreable*, int) override {}
+    void OpenHeroDialog(CStoreable* pPartner, int nTab) override;
     void OpenSaveLoadDialog(int) override {}
     // The box answers into the interface's one result word; a box that cannot be built (no interface
     // set) counts as confirmed at once, so a script that waits for the answer goes on.

@@ -1,8 +1,10 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 
 #include <algorithm>
 #include <iterator>
@@ -124,6 +126,16 @@ int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     CRef<CHeroDialog> hold;
     hold.Share(this);
     return CItemsControlsDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+int CHeroDialog::OnMouseMove(int x, int y, uint32_t nKeys)
+{
+    const int nAnswer = CItemsControlsDialog::OnMouseMove(x, y, nKeys);
+    if (auto* pEquipment = dynamic_cast<CHeroSubObjectsControl*>(GetControls().FindById(HERO_CONTROL_EQUIPMENT)))
+        pEquipment->UpdateDropHighlight(x, y);
+    if (auto* pInventory = dynamic_cast<CHeroInventoryControl*>(GetControls().FindById(HERO_CONTROL_INVENTORY)))
+        pInventory->UpdateDropHighlight(x, y);
+    return nAnswer;
 }
 
 int CHeroDialog::OnXPadButtonDown(int nCode)

@@ -53,6 +53,9 @@ public:
     void Close();
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    // The controls first; then the equipment and inventory cells that could take the item about to be
+    // dropped light up.
+    int OnMouseMove(int x, int y, uint32_t nKeys) override;
     int GetDialogType() override { return HERO_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
     void OnOpen() override;

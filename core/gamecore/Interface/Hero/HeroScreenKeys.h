@@ -7,6 +7,10 @@ constexpr int HERO_KEY_ENTER = 13;
 constexpr int HERO_KEY_ESCAPE = 27;
 constexpr int HERO_PAD_CONFIRM = 10;
 constexpr int HERO_PAD_CLOSE = 11;
+// On an item cell: X uses, equips or takes off; Y drops (after a second Y), B cancels that.
+constexpr int HERO_PAD_USE = 12;
+constexpr int HERO_PAD_DROP = 13;
+constexpr int HERO_PAD_CANCEL = 11;
 
 inline int HeroKeyCode(int nKeyWord)
 {

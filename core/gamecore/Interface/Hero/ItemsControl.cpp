@@ -1,7 +1,9 @@
 #include "gamecore/Interface/Hero/ItemsControl.h"
 
+#include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Session/InterfaceScale.h"
@@ -23,12 +25,6 @@ constexpr uint32_t IMAGE_STYLE_AUTORADIOBUTTON = 0x9;
 constexpr uint32_t IMAGE_STYLE_VISIBLE = 0x10000000;
 constexpr uint32_t IMAGE_STYLE_DISABLED = 0x08000000;
 constexpr uint32_t STATIC_ALIGNMENT_MASK = 0x3;
-
-bool IsPadDriving()
-{
-    IPresentationHost* pHost = GetPresentationHost();
-    return pHost && pHost->IsPadActive();
-}
 
 bool IsDisabled(const CSDialogItem& item)
 {
@@ -69,6 +65,12 @@ int ApproximateDistance(int dx, int dy)
     return std::max(dx, dy) + std::min(dx, dy) / 2;
 }
 
+bool IsPadDriving()
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    return pHost && pHost->IsPadActive();
+}
+
 int IsCtrlKeyHeld(uint32_t nMouseFlags)
 {
     return !IsPadDriving() && (nMouseFlags & MOUSE_FLAG_CONTROL) ? 1 : 0;
@@ -79,6 +81,44 @@ int IsCtrlKeyHeld(uint32_t nMouseFlags)
 void CItemsControl::Attach(CItemsControlArray* pOwner)
 {
     m_pOwner = pOwner;
+    Layout();
+}
+
+void CItemsControl::AttachToDialogItems(CItemsControlArray* pOwner, int nAreaItemId, int nSecondAreaItemId,
+                                       int nTemplateId)
+{
+    m_pOwner = pOwner;
+    CSDialog* pHost = GetDialog();
+    const CInterfaceItem* pAreaItem = pHost ? pHost->GetDlgItem(nAreaItemId) : nullptr;
+    const int nOriginX = pAreaItem ? pAreaItem->GetRect().left : 0;
+    const int nOriginY = pAreaItem ? pAreaItem->GetRect().top : 0;
+    const CInterfaceItem* pSecond = pHost && nSecondAreaItemId > 0 ? pHost->GetDlgItem(nSecondAreaItemId) : nullptr;
+    m_rcSecondArea = pSecond ? pSecond->GetRect() : SInterfaceRect{};
+
+    CRef<CSDialog> pTemplate(new CSDialog);
+    if (pHost && CreateDialogFromResource(*pTemplate, nTemplateId, nullptr, 0, nullptr)) {
+        const SInterfaceRect rcTemplate = pTemplate->GetRect();
+        m_rcArea = {nOriginX, nOriginY, nOriginX + rcTemplate.Width(), nOriginY + rcTemplate.Height()};
+        // Moving a child takes it out of the template, so the walk always looks at the first one left.
+        for (int nKept = 0; nKept < pTemplate->GetItemCount();) {
+            auto* pChild = dynamic_cast<CSDialogItem*>(pTemplate->GetChild(nKept));
+            if (!pChild) {
+                ++nKept;
+                continue;
+            }
+            const SInterfaceRect rcChild = pChild->GetRect();
+            if (!pChild->SetParent(pHost, 0, 0)) {
+                ++nKept;
+                continue;
+            }
+            pChild->Move(nOriginX + rcChild.left - rcTemplate.left - pChild->GetRect().left,
+                         nOriginY + rcChild.top - rcTemplate.top - pChild->GetRect().top);
+            AddDialogItem(pChild);
+        }
+        pTemplate->DestroyWindow();
+    } else if (pHost) {
+        REPORT_ERROR("Items control: dialog template %d cannot be built", nTemplateId);
+    }
     Layout();
 }
 
@@ -119,6 +159,14 @@ void CItemsControl::RemoveDialogItem(CSDialogItem* pItem)
         return;
     m_arrItems.RemoveAt(nIndex);
     pItem->DestroyWindow();
+}
+
+void CItemsControl::DestroyItem(CSDialogItem* pItem)
+{
+    if (OwnsDialogItem(pItem))
+        RemoveDialogItem(pItem);
+    else
+        pItem->DestroyWindow();
 }
 
 void CItemsControl::RemoveDialogItemById(int nId)

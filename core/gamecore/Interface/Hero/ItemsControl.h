@@ -60,6 +60,8 @@ struct SDragInfo {
 
 // The approximate length of a pointer movement: the longer side plus half the shorter.
 int ApproximateDistance(int dx, int dy);
+// Whether the game pad drives the interface.
+bool IsPadDriving();
 // 1 while the pad does not drive the interface and either Ctrl key is held (read from the mouse
 // message's flags).
 int IsCtrlKeyHeld(uint32_t nMouseFlags);
@@ -78,6 +80,11 @@ public:
     virtual bool IsListControl() const { return false; }
     // Stores the owner, then lays the control out.
     virtual void Attach(CItemsControlArray* pOwner);
+    // Attach for a control whose items come from a dialog template of their own: the template's children
+    // move into the hosting dialog with the template's top-left at the area item's top-left ((0, 0) without
+    // that item), the control's area covers the template and the second area is that item's rectangle
+    // (none for an id of 0). Then Layout runs. Children that refuse to move stay behind and are destroyed.
+    void AttachToDialogItems(CItemsControlArray* pOwner, int nAreaItemId, int nSecondAreaItemId, int nTemplateId);
     // OnClose, then destroys every item of the control.
     virtual void ReleaseItems();
     virtual void UpdateTooltips() {}
@@ -117,6 +124,8 @@ public:
     // Destroys the item and takes it from the list, keeping the order; nothing for a foreign item.
     void RemoveDialogItem(CSDialogItem* pItem);
     void RemoveDialogItemById(int nId);
+    // Destroys a dialog item, taking it from the list when it is the control's.
+    void DestroyItem(CSDialogItem* pItem);
     bool OwnsDialogItem(const CInterfaceItem* pItem) const;
     bool OwnsDialogItemId(int nId) const;
     // The point lies in the area, or in the second area when that has a width.

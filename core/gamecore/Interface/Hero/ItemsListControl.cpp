@@ -108,7 +108,7 @@ CItemTemplate* CItemsListControl::TakeTemplateOfItem(int nId)
     CItemTemplate* pTemplate = pItem->GetTemplate();
     if (nId == m_layout.nCountTemplateItemId)
         m_nCountAlignment = static_cast<int>(pItem->GetTextFormat() & ALIGN_MASK);
-    pItem->DestroyWindow();
+    DestroyItem(pItem);
     return pTemplate;
 }
 
@@ -145,7 +145,7 @@ void CItemsListControl::AdoptTemplateCells()
         const CSDialogItem* pPrevious = m_nTemplateCells > 0 ? GetDialogItem(nId - 1) : nullptr;
         bFirstRow = bFirstRow && (!pPrevious || rect.left > pPrevious->GetRect().left);
         m_nFirstRowCells += bFirstRow ? 1 : 0;
-        pOld->DestroyWindow();
+        DestroyItem(pOld);
         auto* pButton = new CInventoryItemButton;
         if (!pButton->Create(CELL_BUTTON_STYLE, rect, {}, pDialog, nId, pTemplate)) {
             pButton->Release();

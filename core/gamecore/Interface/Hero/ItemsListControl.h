@@ -115,6 +115,8 @@ public:
     void OnItemFocused(int nCellId);
 
     const SLayout& GetLayout() const { return m_layout; }
+    // For a derived list that learns its layout only when it is attached (before the items are laid out).
+    void SetLayout(const SLayout& layout) { m_layout = layout; }
     const CSArray<CInterfaceInventoryItem>& GetCells() const { return m_arrCells; }
     const SInterfaceRect& GetCellArea() const { return m_rcCellArea; }
     int GetSelectedCell() const { return m_nSelectedCell; }

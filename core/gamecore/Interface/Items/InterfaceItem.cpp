@@ -508,9 +508,8 @@ void CInterfaceItem::ClipTextLines()
     ClipTextLinesTo(GetClientRect(), m_nTextOffset);
 }
 
-void CInterfaceItem::ClipTextLinesTo(const SInterfaceRect& client, int nOffset)
+void CInterfaceItem::ClipTextLinesTo(const SInterfaceRect& client, int o)
 {
-    const int o = nOffset;
     CInterfaceState* pLook = GetCurrentLook();
     const int nLines = pLook ? pLook->m_arrLineQuads.GetSize() : 0;
     if (nLines == 0) {

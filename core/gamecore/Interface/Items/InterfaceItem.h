@@ -55,7 +55,6 @@ public:
     virtual uint32_t GetCaretState() { return 0; }
     virtual int HitTest(int x, int y, int nFlag);
     virtual CInterfaceItem* ChildFromPoint(int x, int y, int nFlag);
-    // Sets the visible text lines against the client area (with the text offset).
     virtual void ClipTextLines();
     virtual void Draw();
     virtual void DrawOverlay() {}
@@ -124,8 +123,6 @@ public:
     void SetEffectName(const char* szName, int nState, int bUpdate);
     // Drops every cached look.
     void EmptyLooks();
-    // Sets the visible text lines against an area, the text moved by nOffset.
-    void ClipTextLinesTo(const SInterfaceRect& area, int nOffset);
 
     const SInterfaceRect& GetRect() const { return m_rect; }
     CItemTemplate* GetTemplate() const { return m_pTemplate; }
@@ -151,6 +148,9 @@ public:
     int m_nTextShiftY = 0;
 
 protected:
+    // Marks the text lines of the current look that show within the rectangle (text moved by nOffset) and
+    // cuts the first and last of them to it.
+    void ClipTextLinesTo(const SInterfaceRect& rect, int nOffset);
     // Looks up or builds the look of a state; null when the look pool gave nothing.
     bool FindOrBuildLook(int nState);
     void RunTextAnimation(CInterfaceState& look);

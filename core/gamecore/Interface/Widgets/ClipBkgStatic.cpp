@@ -3,15 +3,8 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
+#include "gamecore/Interface/Widgets/ClipWindow.h"
 
-#include <algorithm>
-
-namespace {
-
-constexpr int SW_SHOW = 5;
-constexpr int SW_HIDE = 0;
-
-} // namespace
 
 int CClipBkgStatic::Create(const SInterfaceRect& rect, const SInterfaceRect& clip, CSDialog* pParent,
                            CItemTemplate* pTemplate)
@@ -35,37 +28,16 @@ void CClipBkgStatic::Cut()
     }
 }
 
-bool PlaceClipped(CSStatic& entry, int nTop, const SInterfaceRect& clip, int bForce)
-{
-    const SInterfaceRect& rect = entry.GetRect();
-    const bool bMoved = nTop != rect.top;
-    if (bMoved)
-        entry.Move(0, nTop - rect.top);
-    if (rect.top < clip.bottom && clip.top < rect.bottom) {
-        if (!entry.IsVisible()) {
-            entry.ShowWindow(SW_SHOW);
-            return true;
-        }
-        return bMoved || bForce;
-    }
-    if (entry.IsVisible())
-        entry.ShowWindow(SW_HIDE);
-    return false;
-}
-
 void CClipBkgStatic::SetTop(int nTop, int bForce)
 {
-    if (PlaceClipped(*this, nTop, m_clip, bForce))
+    if (MoveWithinClipWindow(*this, nTop, m_clip, bForce))
         Cut();
     m_bContinuesBelow = m_clip.bottom < m_rect.bottom ? 1 : 0;
 }
 
-SInterfaceRect ClippedRect(const SInterfaceRect& rectIn, const SInterfaceRect& clip)
+SInterfaceRect CClipBkgStatic::GetClippedRect() const
 {
-    SInterfaceRect rect = rectIn;
-    rect.top = std::max(rect.top, clip.top);
-    rect.bottom = std::min(rect.bottom, clip.bottom);
-    return rect;
+    return ClippedToWindow(m_rect, m_clip);
 }
 
 void CClipBkgStatic::Draw()

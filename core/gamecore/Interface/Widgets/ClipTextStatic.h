@@ -1,26 +1,24 @@
 #pragma once
-// The text of an entry in a list that scrolls inside a window (alchemy formulas, quest map entries):
-// laid out without a height limit, moved vertically by the owner with SetTop, showing only the lines
-// inside the window and no glyph right of it, hidden while it lies outside; it tells whether it
-// continues below the window. Main thread only.
+// A rich text of any length that shows through a window (the reputation page's text, the entries of a
+// list that scrolls): laid out at its rectangle's width without a height limit, as high as its text, moved
+// vertically by its owner with SetTop and cut to the window's rectangle; it hides while it lies outside
+// the window and tells whether it continues below it. Main thread only.
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
-#include "gamecore/Interface/Widgets/ClipBkgStatic.h"
 
 class CClipTextStatic : public CStaticEx {
 public:
-    // The rectangle's left, top and right place the text (screen coordinates); its height becomes the
-    // text's.
+    // The caption at the rectangle's left, top and width; the clip rectangle in screen coordinates.
     int Create(const SInterfaceRect& clip, const CSStringW& strCaption, const SInterfaceRect& rect, CSDialog* pParent,
                int nId, CItemTemplate* pTemplate);
-    // Moves the top there; the visible lines follow the clip rectangle when moved, just shown or forced.
+    // Moves the top there and cuts again when moved, just shown or forced.
     void SetTop(int nTop, int bForce);
-    SInterfaceRect GetClippedRect() const { return ClippedRect(m_rect, m_clip); }
+    // The rectangle within the clip rectangle's top and bottom.
+    SInterfaceRect GetClippedRect() const;
     int ContinuesBelow() const { return m_bContinuesBelow; }
+    const SInterfaceRect& GetClip() const { return m_clip; }
 
-    // The visible lines are set against the clip rectangle by SetTop, never against the client area.
-    void ClipTextLines() override { m_bClipOutOfDate = 0; }
-    // The layout keeps each line's glyphs, so that lines can be cut to the window.
-    int IsTextClipped() override { return 1; }
+    // The lines show against the clip rectangle, not the item's own.
+    void ClipTextLines() override;
 
 private:
     void HideGlyphsRightOfClip();

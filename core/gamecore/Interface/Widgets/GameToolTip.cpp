@@ -124,6 +124,12 @@ void CToolTipCtrlEx::MeasureText()
     const std::u16string_view text(m_strText.GetText(), size_t(m_strText.GetLength()));
     int nWidth = 0;
     m_bExplicitWidth = ReadToolTipWidth(std::u16string(text), nWidth) ? 1 : 0;
+    // An interface set without the balloon templates has no font to lay the text out with.
+    if (!pFont) {
+        m_nTextWidth = m_bExplicitWidth ? ScaleToScreenX(nWidth) : 0;
+        m_nTextHeight = 0;
+        return;
+    }
     m_nTextWidth = m_bExplicitWidth ? ScaleToScreenX(nWidth) : ::MeasureText(0, text, FORMAT_MARKUP, pFont).nWidth;
     m_nTextHeight =
         std::max(::MeasureText(m_bExplicitWidth ? m_nTextWidth : 0, text, FORMAT_WRAP | FORMAT_MARKUP, pFont).nHeight,
@@ -187,6 +193,16 @@ int CToolTipCtrlEx::Create(const CSStringW& strText, const SInterfaceRect& hot, 
     }
     UpdateLook();
     return 1;
+}
+
+void CToolTipCtrlEx::SetText(const CSStringW& strText)
+{
+    const std::u16string strPlain(strText.GetText(), size_t(strText.GetLength()));
+    m_strText = CSStringW(NormalizeToolTipText(strPlain, DefaultTextWidth()).c_str());
+    MeasureText();
+    const int nFrameW = std::abs(TemplateFixedWidth(m_pTemplate)), nFrameH = std::abs(TemplateFixedHeight(m_pTemplate));
+    SetRect({m_rect.left, m_rect.top, m_rect.left + m_nTextWidth + nFrameW, m_rect.top + m_nTextHeight + nFrameH}, 0);
+    UpdateLook();
 }
 
 bool CToolTipCtrlEx::ShowPlacedAt(int x, int y, bool bGap)

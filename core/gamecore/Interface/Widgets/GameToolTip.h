@@ -37,6 +37,8 @@ public:
     // item cannot be created.
     int Create(const CSStringW& strText, const SInterfaceRect& hot, int nSide, int nReferenceId,
                CItemTemplate* pTemplate, CSDialogItem* pOwner);
+    // Replaces the text (its paragraph tags added as at creation) and resizes the tip to it.
+    void SetText(const CSStringW& strText);
     // Shows the tip and keeps it shown, in the first placement whose rectangle misses rAvoid.
     virtual void ShowPinned(const SInterfaceRect& rAvoid);
     virtual void Unpin();

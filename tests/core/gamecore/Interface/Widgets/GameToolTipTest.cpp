@@ -161,3 +161,23 @@ TEST_F(GameToolTipTest, APinnedTipTriesOtherPlacementsInOrderAndUnpinsBackToItsO
 }
 
 } // namespace
+
+TEST_F(GameToolTipTest, SetTextReplacesTheTextAndResizesTheTip)
+{
+    RecordingTip* pTip = MakeTip(u"<d=100>Sword", {100, 300, 140, 340}, TIP_SIDE_RIGHT_BELOW);
+    const int nHeight = pTip->GetRect().Height();
+    pTip->SetText(CSStringW(u"<d=300>Sword of the north"));
+    EXPECT_TRUE(pTip->GetText().Find(u"Sword of the north") >= 0);
+    EXPECT_EQ(pTip->GetTextWidth(), 300);
+    EXPECT_EQ(pTip->GetRect().Height(), nHeight) << "one line either way";
+    pTip->DestroyToolTip();
+}
+
+TEST(GameToolTipWithoutBalloons, ATipOfASetWithoutItsBalloonTemplatesIsMadeWithoutAFont)
+{
+    // No interface set at all: the balloon templates and their font are missing.
+    CRef<CToolTipCtrlEx> pTip(new CToolTipCtrlEx);
+    pTip->Create(CSStringW(u"<d=100>Sword"), {10, 10, 50, 50}, TIP_SIDE_RIGHT_BELOW, 0, nullptr, nullptr);
+    EXPECT_EQ(pTip->HasExplicitWidth(), 1) << "the text was measured without laying it out";
+    pTip->DestroyToolTip();
+}

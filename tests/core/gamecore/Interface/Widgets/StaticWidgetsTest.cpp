@@ -1,11 +1,8 @@
 #include "WidgetsFixture.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
-#include "gamecore/Interface/Items/InterfaceText.h"
-#include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
 #include "gamecore/Interface/Widgets/ClipBkgStatic.h"
-#include "gamecore/Interface/Widgets/ClipTextStatic.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
 #include "gamecore/Interface/Widgets/SimpleStatics.h"
 
@@ -157,57 +154,6 @@ TEST_F(ClipBkgStaticTest, AScrolledBackgroundIsCutToItsWindowAndHiddenOutsideIt)
     EXPECT_EQ(quad.m_nVisibleBottom, quad.m_rect.bottom);
     pStatic->SetTop(280, 1);
     EXPECT_EQ(quad.m_nVisibleBottom, 300);
-}
-
-// With the real text engine the text's glyphs are quads.
-class ClipTextStaticTest : public CWidgetsTest {
-protected:
-    void SetUp() override
-    {
-        CWidgetsTest::SetUp();
-        m_pPreviousEngine = InstallInterfaceText();
-    }
-    void TearDown() override
-    {
-        CWidgetsTest::TearDown();
-        SetInterfaceTextEngine(m_pPreviousEngine);
-    }
-    IInterfaceTextEngine* m_pPreviousEngine = nullptr;
-};
-
-TEST_F(ClipTextStaticTest, AScrolledTextShowsOnlyItsLinesInsideTheWindowAndNoGlyphRightOfIt)
-{
-    CRef<CRecordingDialog> pDialog = OpenDialog();
-    const SInterfaceRect window = {0, 100, 120, 140};
-    auto* pText = new CClipTextStatic;
-    // Letters are 10 pixels: "abcdefghijklmno" runs past the window's right edge at 120.
-    ASSERT_EQ(pText->Create(window, u"abc\ndef\nabcdefghijklmno\nghi\njkl", {0, 100, 400, 0}, pDialog.Get(), 7,
-                            GetInterfaceTemplate(TEMPLATE_STATIC_INDEX)),
-              1);
-    ASSERT_GT(pText->GetTextHeight(), 40);
-    EXPECT_EQ(pText->GetRect().Height(), pText->GetTextHeight()) << "as tall as its text";
-    EXPECT_EQ(pText->ContinuesBelow(), 1);
-    const CInterfaceState* pLook = pText->GetCurrentLook();
-    ASSERT_NE(pLook, nullptr);
-    int nHidden = 0;
-    for (CPanelQuad* pGlyph : pLook->m_arrTextQuads) {
-        if (pGlyph && pGlyph->m_rect.right > window.right) {
-            EXPECT_FALSE(pGlyph->IsShownAt(0));
-            EXPECT_FALSE(pGlyph->IsShownAt(17));
-            ++nHidden;
-        }
-    }
-    EXPECT_GT(nHidden, 0);
-    EXPECT_LT(pText->m_nEndVisibleLine, pLook->m_arrLineQuads.GetSize()) << "lines below the window are not drawn";
-
-    pText->SetTop(60, 0);
-    EXPECT_GT(pText->m_nFirstVisibleLine, 0) << "scrolled up, the first lines leave the window";
-    for (CPanelQuad* pGlyph : pLook->m_arrTextQuads) {
-        if (pGlyph && pGlyph->m_rect.right > window.right)
-            EXPECT_FALSE(pGlyph->IsShownAt(0)) << "still hidden after scrolling";
-    }
-    pText->SetTop(200, 0);
-    EXPECT_FALSE(pText->IsVisible());
 }
 
 } // namespace

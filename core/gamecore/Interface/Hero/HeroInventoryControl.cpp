@@ -1,0 +1,347 @@
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <algorithm>
+
+int CHeroInventoryControl::s_nSavedScrollPosition = 0;
+
+namespace {
+
+constexpr int CELL_TEMPLATE_ID = 1474;
+constexpr int COUNT_TEMPLATE_ID = 1477;
+constexpr int SCROLL_BACK_ID = 1534;
+constexpr int SCROLL_FORWARD_ID = 1535;
+// A count label's id is its cell's plus this.
+constexpr int COUNT_LABEL_OFFSET = HERO_INVENTORY_FIRST_COUNT_ID - HERO_INVENTORY_FIRST_CELL_ID;
+
+// The grid's visible columns and rows (at least 1 each).
+void GridSize(int& nColumns, int& nRows)
+{
+    const CUpdateInfo& rules = GetGameRulesParams();
+    nColumns = std::max(1, rules.GetInt(GAME_RULES_WORD_VISIBLE_INVENTORY_COLUMNS));
+    nRows = std::max(1, rules.GetInt(GAME_RULES_WORD_INVENTORY_ROWS));
+}
+
+SHeroEntryRef EntryOf(const CInventoryItem& item)
+{
+    return {item.m_nEntryId, static_cast<int32_t>(item.m_nTemplateId)};
+}
+
+CItemsListControl* ListOf(const CItemsControlArray* pControls, int nKind)
+{
+    CItemsControl* pControl = pControls ? pControls->FindById(nKind) : nullptr;
+    return pControl && pControl->IsListControl() ? static_cast<CItemsListControl*>(pControl) : nullptr;
+}
+
+// The grid area and cell template of the inventory's own template, read from a dialog built for it.
+bool TemplateGrid(SInterfaceRect& area, CItemTemplate*& pCellTemplate)
+{
+    CRef<CSDialog> pTemplate(new CSDialog);
+    if (!CreateDialogFromResource(*pTemplate, HERO_INVENTORY_TEMPLATE, nullptr, 0, nullptr))
+        return false;
+    const CInterfaceItem* pArea = pTemplate->GetDlgItem(HERO_INVENTORY_GRID_ID);
+    const CInterfaceItem* pCell = pTemplate->GetDlgItem(CELL_TEMPLATE_ID);
+    if (pArea)
+        area = pArea->GetRect();
+    pCellTemplate = pCell ? pCell->GetTemplate() : nullptr;
+    pTemplate->DestroyWindow();
+    return pArea != nullptr;
+}
+
+} // namespace
+
+bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryItem& item)
+{
+    const CSArray<CInterfaceInventoryItem>& cells = control.GetCells();
+    if (nCell < 0 || nCell >= cells.GetSize() || !cells[nCell].HasItem() || !GetHeroScreenHero())
+        return false;
+    return GetHeroItemJoins().CanJoinItems(item, cells[nCell].m_item);
+}
+
+bool GetItemPictureRect(const CInventoryItem& item, const CItemsControlArray* pControls, SInterfaceRect& rect,
+                        CItemTemplate*& pCellTemplate)
+{
+    pCellTemplate = nullptr;
+    if (!GetHeroScreenHero())
+        return false;
+    int nColumns = 0, nRows = 0;
+    GridSize(nColumns, nRows);
+    SInterfaceRect area;
+    if (const CItemsListControl* pInventory = ListOf(pControls, HERO_INVENTORY_CONTROL_ID)) {
+        area = pInventory->GetCellArea();
+        pCellTemplate = pInventory->GetCellTemplate();
+    } else if (!TemplateGrid(area, pCellTemplate)) {
+        return false;
+    }
+    CInterfaceInventoryItem cell;
+    cell.m_item = item;
+    return GridCellRect(cell, nColumns, nRows, area, rect);
+}
+
+void UpdateDropHighlight(CItemsListControl& target, std::initializer_list<const CItemsListControl*> sources, int x,
+                         int y, SDropHighlightSource& last)
+{
+    SDropHighlightSource source;
+    CInventoryItem item;
+    for (const bool bUsePoint : {false, true}) {
+        for (const CItemsListControl* pSource : sources) {
+            const int nCell = pSource && source.nCell < 0 ? pSource->GetCellAtPoint(x, y, bUsePoint, !bUsePoint, &item) : -1;
+            if (nCell >= 0)
+                source = {nCell, pSource->GetId()};
+        }
+    }
+    if (source.nCell == last.nCell && source.nControl == last.nControl)
+        return;
+    last = source;
+    const bool bSameControl = source.nControl == target.GetId();
+    for (int i = 0; i < target.GetCells().GetSize(); ++i) {
+        const bool bTarget = source.nCell >= 0 && !(bSameControl && i == source.nCell) && CanJoinInto(target, i, item);
+        if (CSDialogItem* pButton = target.GetDialogItem(target.GetLayout().nFirstCellId + i))
+            pButton->SetStateBits(CELL_DROP_TARGET, bTarget ? 1 : 0);
+    }
+}
+
+CHeroInventoryControl::CHeroInventoryControl() : CItemsListControl(SLayout{}) {}
+
+CHeroInventoryControl::~CHeroInventoryControl()
+{
+    m_join.Close();
+}
+
+void CHeroInventoryControl::Attach(CItemsControlArray* pOwner)
+{
+    const CHero* pHero = GetHeroScreenHero();
+    if (!pHero)
+        return;
+    SLayout layout;
+    layout.bScrollMode = 1;
+    layout.nCellTemplateItemId = CELL_TEMPLATE_ID;
+    layout.nCountTemplateItemId = COUNT_TEMPLATE_ID;
+    layout.nFirstCellId = HERO_INVENTORY_FIRST_CELL_ID;
+    layout.nFirstCountId = HERO_INVENTORY_FIRST_COUNT_ID;
+    layout.nAreaItemId = HERO_INVENTORY_GRID_ID;
+    GridSize(layout.nColumns, layout.nRows);
+    int nGridWidth = 0, nGridHeight = 0;
+    pHero->GetHeroItems().GetGridSize(nGridWidth, nGridHeight);
+    layout.nTotalColumns = std::max(1, nGridWidth);
+    layout.nBackButtonId = SCROLL_BACK_ID;
+    layout.nForwardButtonId = SCROLL_FORWARD_ID;
+    SetLayout(layout);
+    AttachToDialogItems(pOwner, HERO_INVENTORY_AREA_ID, 0, HERO_INVENTORY_TEMPLATE);
+    ScrollTo(s_nSavedScrollPosition);
+}
+
+void CHeroInventoryControl::OnClose()
+{
+    m_join.Close();
+    s_nSavedScrollPosition = GetScrollPosition();
+}
+
+void CHeroInventoryControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
+{
+    const CHero* pHero = GetHeroScreenHero();
+    if (!pHero)
+        return;
+    // The magic cards have a page of their own.
+    for (const CInventoryItem& item : pHero->GetHeroItems().m_aInventory) {
+        if (item.IsMagicCard())
+            continue;
+        CInterfaceInventoryItem cell;
+        cell.m_item = item;
+        cell.m_bMarked = item.m_nKind == ITEM_KIND_EQUIPMENT &&
+                                 !MeetsItemRequirements(item.m_nTemplateId, *pHero, item.GetEquipmentBlock())
+                             ? 1
+                             : 0;
+        arrCells.Add(cell);
+    }
+    m_highlight = {-2, -2};
+}
+
+bool CHeroInventoryControl::GetDragInfo(int nCellId, int bWholeStack, SDragInfo& info)
+{
+    const int nCell = nCellId - HERO_INVENTORY_FIRST_CELL_ID;
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return false;
+    const int nCount = GetCells()[nCell].m_item.m_nCount;
+    info = SDragInfo{};
+    if (bWholeStack || nCount < 2) {
+        // The whole cell goes; its count label goes with the image.
+        info.bHide = 1;
+        if (nCount >= 2) {
+            info.nSecondId = nCellId + COUNT_LABEL_OFFSET;
+            info.bShowSecond = 1;
+            info.bClearSecondText = 1;
+        }
+        return true;
+    }
+    // One item is split off; the cell shows what stays, and one item left is shown without a count.
+    info.nSecondId = nCellId + COUNT_LABEL_OFFSET;
+    if (nCount - 1 >= 2)
+        info.strSecondText = TranslateFormat("translateInventoryCountFormat", SFormatArg::Int32(nCount - 1));
+    return true;
+}
+
+bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell,
+                                          int nColumn, int nRow, int bWholeStack)
+{
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return false;
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
+    if (pDialog && pDialog->IsOutsideControls(x, y)) {
+        IssueEntryDrop(EntryOf(item), bWholeStack != 0);
+        return true;
+    }
+    if (!pTarget)
+        return false;
+    if (pTarget->GetId() == HERO_CONTROL_EQUIPMENT)
+        return nTargetCell >= 0 && UseIntoSlot(nCell, nTargetCell, bWholeStack, true);
+    if (pTarget != this)
+        return false;
+    if (nTargetCell < 0 || nTargetCell == nCell || !CanJoinInto(*this, nTargetCell, item)) {
+        IssueGridMove(item.m_nEntryId, nColumn, nRow, bWholeStack != 0);
+        return true;
+    }
+    const SPendingJoin join{nCell, -1, nTargetCell, bWholeStack};
+    if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId))
+        IssueJoin(item.m_nEntryId, GetCells()[nTargetCell].m_item.m_nEntryId, bWholeStack != 0);
+    return true;
+}
+
+bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin)
+{
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    uint32_t nSlotTemplate = 0;
+    if (nSlot >= 0 && GetHeroItemJoins().CanJoinEntryIntoPosition(item.m_nEntryId, nSlot, nSlotTemplate) &&
+        m_join.Ask({nCell, nSlot, -1, bWholeStack}, nSlotTemplate, item.m_nTemplateId))
+        return true;
+    IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
+    return true;
+}
+
+void CHeroInventoryControl::OnCellRightClick(int nCell)
+{
+    if (nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem())
+        IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), false);
+}
+
+void CHeroInventoryControl::OnCellDoubleClick(int nCell)
+{
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return;
+    const CItemsListControl* pEquipment = ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT);
+    UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, 0, false);
+}
+
+bool CHeroInventoryControl::CanUseWithPad(const CInventoryItem& item) const
+{
+    if (item.m_nKind == ITEM_KIND_POTION || item.m_nKind == ITEM_KIND_TELEPORT)
+        return true;
+    const CHero* pHero = GetHeroScreenHero();
+    return item.m_nKind == ITEM_KIND_EQUIPMENT && !item.IsMagicCard() && pHero &&
+           ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT) &&
+           MeetsItemRequirements(item.m_nTemplateId, *pHero, item.GetEquipmentBlock());
+}
+
+bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
+{
+    const CSArray<CInterfaceInventoryItem>& cells = GetCells();
+    if (m_nPadDropEntry >= 0) {
+        const int nPending = CellOfEntry(m_nPadDropEntry);
+        if (nCode == HERO_PAD_DROP && nPending >= 0) {
+            IssueEntryDrop(EntryOf(cells[nPending].m_item), false);
+        } else if (nPending >= 0 && nCode != HERO_PAD_DROP && nCode != HERO_PAD_CANCEL) {
+            // The list moves the focus meanwhile; the drop still waits.
+            CItemsListControl::OnPadButton(nItemId, nCode);
+            return true;
+        }
+        m_nPadDropEntry = -1;
+        return true;
+    }
+    const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
+    const bool bItem = nCell >= 0 && nCell < cells.GetSize() && cells[nCell].HasItem();
+    if (bItem && nCode == HERO_PAD_USE) {
+        if (CanUseWithPad(cells[nCell].m_item))
+            IssueUse(EntryOf(cells[nCell].m_item), -1, false, false);
+        return true;
+    }
+    if (bItem && nCode == HERO_PAD_DROP) {
+        m_nPadDropEntry = cells[nCell].m_item.m_nEntryId;
+        return true;
+    }
+    return CItemsListControl::OnPadButton(nItemId, nCode);
+}
+
+bool CHeroInventoryControl::IssuePendingJoin(const SPendingJoin& join)
+{
+    const CSArray<CInterfaceInventoryItem>& cells = GetCells();
+    const auto holdsItem = [&](int nCell) { return nCell >= 0 && nCell < cells.GetSize() && cells[nCell].HasItem(); };
+    if (!holdsItem(join.nSourceCell))
+        return false;
+    const CInventoryItem& source = cells[join.nSourceCell].m_item;
+    if (join.nTargetCell >= 0) {
+        if (!holdsItem(join.nTargetCell))
+            return false;
+        IssueJoin(source.m_nEntryId, cells[join.nTargetCell].m_item.m_nEntryId, join.bWholeStack != 0);
+    } else {
+        IssueUse(EntryOf(source), join.nTargetSlot, true, join.bWholeStack != 0);
+    }
+    return true;
+}
+
+int CHeroInventoryControl::Refresh(int bWorldChanged)
+{
+    if (m_join.Settle([this](const SPendingJoin& join) { return IssuePendingJoin(join); }))
+        bWorldChanged = 1;
+    return CItemsListControl::Refresh(bWorldChanged);
+}
+
+void CHeroInventoryControl::UpdateDropHighlight(int x, int y)
+{
+    ::UpdateDropHighlight(*this, {ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT), this}, x, y, m_highlight);
+}
+
+int CHeroInventoryControl::DefaultPadFocusItem()
+{
+    int nBest = 0;
+    SInterfaceRect best;
+    for (int i = 0; i < GetCells().GetSize(); ++i) {
+        const int nId = HERO_INVENTORY_FIRST_CELL_ID + i;
+        const CSDialogItem* pButton = GetDialogItem(nId);
+        if (!pButton || !GetCells()[i].HasItem() || !IsCellInView(nId, 1))
+            continue;
+        const SInterfaceRect& rect = pButton->GetRect();
+        if (!nBest || rect.top < best.top || (rect.top == best.top && rect.left < best.left)) {
+            nBest = nId;
+            best = rect;
+        }
+    }
+    return nBest;
+}
+
+int CHeroInventoryControl::CellOfEntry(int32_t nEntryId) const
+{
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (GetCells()[i].HasItem() && GetCells()[i].m_item.m_nEntryId == nEntryId)
+            return i;
+    return -1;
+}
+
+int32_t CHeroInventoryControl::EntryIdAtPoint(int x, int y) const
+{
+    const int nCell = ShownCellAtPoint(x, y);
+    return nCell >= 0 && GetCells()[nCell].HasItem() ? GetCells()[nCell].m_item.m_nEntryId : -1;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The inventory grid of the hero screen: every item of the local hero's main inventory but the magic
+// cards, each over as many grid squares as its template is large, at the item's own grid place, in a
+// grid that scrolls sideways and reopens where it was left. Items are moved within the grid, joined
+// (after a question), used or equipped, put into the equipment slots and dropped on the ground; every
+// change is a player command. Also the grid geometry and join helpers other item controls share.
+// Main thread only.
+#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+
+#include <initializer_list>
+
+constexpr int HERO_INVENTORY_CONTROL_ID = 6;
+constexpr int HERO_INVENTORY_AREA_ID = 1167;
+constexpr int HERO_INVENTORY_TEMPLATE = 15630;
+constexpr int HERO_INVENTORY_GRID_ID = 1473;
+constexpr int HERO_INVENTORY_FIRST_CELL_ID = 3500;
+constexpr int HERO_INVENTORY_FIRST_COUNT_ID = 3800;
+// Words of the game rules: the grid's visible columns and its rows.
+constexpr int GAME_RULES_WORD_VISIBLE_INVENTORY_COLUMNS = 77;
+constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
+
+// The state bit of a cell that can take the item about to be dropped.
+constexpr uint32_t CELL_DROP_TARGET = 0x40;
+
+// Which item a drop highlight was last made for: a cell of a control (-1, -1: none; -2 forces a new one).
+struct SDropHighlightSource {
+    int nCell = -1;
+    int nControl = -1;
+};
+
+// Marks with CELL_DROP_TARGET every cell of the target that can take the item about to be dropped: the
+// dragged cell of one of the sources, else the cell under the point in one of them (in that order); a
+// source cell is never its own target. Nothing is redone while the item's cell and control are those of
+// the last highlight.
+void UpdateDropHighlight(CItemsListControl& target, std::initializer_list<const CItemsListControl*> sources, int x,
+                         int y, SDropHighlightSource& last);
+
+// Whether the item can be joined into a cell of a list control: the cell holds an item, there is a local
+// hero and its join rules accept the item into the cell's item.
+bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryItem& item);
+// The grid square rectangle an item takes at its own grid place in the inventory grid among the
+// controls (the grid of an inventory control when one is there, else of the inventory's template), and
+// the grid's cell template; false without a local hero or a grid.
+bool GetItemPictureRect(const CInventoryItem& item, const CItemsControlArray* pControls, SInterfaceRect& rect,
+                        CItemTemplate*& pCellTemplate);
+
+class CHeroInventoryControl : public CItemsListControl {
+public:
+    CHeroInventoryControl();
+    ~CHeroInventoryControl() override;
+
+    int GetId() const override { return HERO_INVENTORY_CONTROL_ID; }
+    // Only with a local hero.
+    void Attach(CItemsControlArray* pOwner) override;
+    // Closes an open join question and keeps the scroll position for the next opening.
+    void OnClose() override;
+    // Issues a join once its question is answered yes; then the list's refresh.
+    int Refresh(int bWorldChanged) override;
+    // A stack drags one item and leaves the rest counted, unless the whole stack goes (Ctrl).
+    bool GetDragInfo(int nCellId, int bWholeStack, SDragInfo& info) override;
+    bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int bWholeStack) override;
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    // Drops the item on the ground.
+    void OnCellRightClick(int nCell) override;
+    // Uses or equips the item (into the equipment's selected slot when one is chosen), joining after a
+    // question when it joins that slot's item.
+    void OnCellDoubleClick(int nCell) override;
+    // X uses a potion or a teleport item and puts on equipment the hero may wear; Y asks to drop the item
+    // and a second Y drops it, B keeps it.
+    bool OnPadButton(int nItemId, int nCode) override;
+
+    // The entry id of the item under a point of the grid, or -1.
+    int32_t EntryIdAtPoint(int x, int y) const;
+    // While the pointer moves: the grid's cells that can take the item about to be dropped.
+    void UpdateDropHighlight(int x, int y);
+    const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
+    // The cell the pad starts on: of the items in view, the topmost, then leftmost; 0 for none.
+    int DefaultPadFocusItem();
+    // The entry whose drop waits for the pad's confirmation, -1 for none.
+    int32_t GetPadDropEntry() const { return m_nPadDropEntry; }
+
+    // The scroll position the grid reopens at.
+    static int s_nSavedScrollPosition;
+
+private:
+    // The waiting join: a grid cell (target cell) or an equipment slot (target slot).
+    struct SPendingJoin {
+        int nSourceCell = -1;
+        int nTargetSlot = -1;
+        int nTargetCell = -1;
+        int bWholeStack = 0;
+    };
+    // Issues the answered join; false when its cells no longer hold items.
+    bool IssuePendingJoin(const SPendingJoin& join);
+    // Into an equipment slot (-1: none): a question first when the item joins the slot's item.
+    bool UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin);
+
+    CHeroPendingJoin<SPendingJoin> m_join;
+    // The cell showing the entry, -1 for none.
+    int CellOfEntry(int32_t nEntryId) const;
+    // The focused cell's item may be used with X.
+    bool CanUseWithPad(const CInventoryItem& item) const;
+
+    SDropHighlightSource m_highlight;
+    int32_t m_nPadDropEntry = -1;
+};

@@ -1,0 +1,75 @@
+#include "gamecore/Interface/Hero/HeroScreen.h"
+
+#include "enginecore/StdLib/ClassRegistry.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroReputationControl.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Hero/HeroSkillsControl.h"
+#include "gamecore/Interface/Hero/HeroStatisticsControl.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+
+namespace {
+
+SHeroPurse LocalHeroPurse()
+{
+    const CHero* pHero = GetHeroScreenHero();
+    if (!pHero)
+        return {};
+    const CHeroItems& items = pHero->GetHeroItems();
+    return {true, items.m_nMoney, items.GetTotalWeight(), pHero->GetStats().m_nCarryCapacity};
+}
+
+int AcceptCreate(CSDialog*, int nMessage, int, int)
+{
+    return nMessage == DMSG_CREATE ? 1 : 0;
+}
+
+} // namespace
+
+CItemsControl* MakeHeroScreenControl(int nKind)
+{
+    switch (nKind) {
+    case HERO_CONTROL_MONEY_WEIGHT:
+        return new CHeroMoneyWeightControl(LocalHeroPurse);
+    case HERO_CONTROL_STATISTICS:
+        return new CHeroStatisticsControl;
+    case HERO_CONTROL_SKILLS:
+        return new CHeroSkillsControl;
+    case HERO_CONTROL_EQUIPMENT:
+        return new CHeroSubObjectsControl;
+    case HERO_CONTROL_INVENTORY:
+        return new CHeroInventoryControl;
+    case HERO_CONTROL_REPUTATION:
+        return new CHeroReputationControl;
+    default:
+        return nullptr;
+    }
+}
+
+SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner)
+{
+    SHeroSecondParty party;
+    if (!pPartner)
+        return party;
+    const uint32_t nClassId = pPartner->GetClassId();
+    party.pObject = pPartner;
+    party.bLoot = IsClassIdOf(nClassId, CLASS_ID_UNIT_BASE) && !pPartner->HasFlag(OBJECT_FLAG_ALIVE);
+    party.kind = ClassifyHeroSecondParty(true, nClassId, party.bLoot, pPartner->GetParamsWord(PARAMS_WORD_UNIT_FLAGS));
+    return party;
+}
+
+CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab)
+{
+    const CHero* pHero = GetHeroScreenHero();
+    if (!pHero || !pHero->HasFlag(OBJECT_FLAG_ALIVE))
+        return {};
+    CRef<CHeroDialog> pDialog(new CHeroDialog(nTab, HeroSecondPartyOf(pPartner), MakeHeroScreenControl));
+    if (!CreateDialogFromResource(*pDialog, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
+        !pDialog->OpenDialog(AcceptCreate, 1, 0, 0))
+        return {};
+    return pDialog;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Opening the hero screen: the hero dialog built from its template, each tab's item controls made by
+// the screen's control factory, beside the object the hero deals with (a shop, a container, a body to
+// loot, a horse with bags), or beside nothing. Main thread only.
+#include "gamecore/Interface/Hero/HeroDialog.h"
+
+#include "enginecore/StdLib/Ref.h"
+
+class CItemsControl;
+class CStoreable;
+
+// The hero screen's control of a kind; null for a kind this screen does not build here (the alchemy,
+// magic, container and quest controls have screens of their own).
+CItemsControl* MakeHeroScreenControl(int nKind);
+
+// What the partner is beside the hero: a unit that no longer lives is looted.
+SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner);
+
+// Builds and opens the hero screen at the tab; null without a living local hero or when its template
+// cannot be built (nothing is shown then).
+CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab);

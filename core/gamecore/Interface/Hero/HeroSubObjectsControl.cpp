@@ -1,0 +1,197 @@
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+
+CHeroSubObjectsControl::CHeroSubObjectsControl() : CItemsListControl(SLayout{}) {}
+
+CHeroSubObjectsControl::~CHeroSubObjectsControl()
+{
+    m_join.Close();
+}
+
+void CHeroSubObjectsControl::Attach(CItemsControlArray* pOwner)
+{
+    if (!GetHeroScreenHero())
+        return;
+    SLayout layout;
+    layout.bTemplateCells = 1;
+    layout.bSelectionAllowed = 1;
+    layout.nFirstCellId = HERO_EQUIPMENT_FIRST_CELL_ID;
+    SetLayout(layout);
+    m_nShortcuts = IsPadDriving() ? 0 : HERO_EQUIPMENT_SHORTCUTS;
+    AttachToDialogItems(pOwner, HERO_EQUIPMENT_AREA_ID, 0, HERO_EQUIPMENT_TEMPLATE);
+}
+
+void CHeroSubObjectsControl::Layout()
+{
+    if (m_nShortcuts == 0) {
+        for (int i = 0; i < HERO_EQUIPMENT_SHORTCUTS; ++i)
+            RemoveDialogItemById(HERO_EQUIPMENT_FIRST_CELL_ID + HERO_EQUIPMENT_SLOT_CELLS + i);
+    }
+    CItemsListControl::Layout();
+}
+
+void CHeroSubObjectsControl::OnClose()
+{
+    m_join.Close();
+}
+
+void CHeroSubObjectsControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
+{
+    const CHero* pHero = GetHeroScreenHero();
+    if (!pHero)
+        return;
+    const CHeroItems& items = pHero->GetHeroItems();
+    for (const CInventoryItem& equipped : items.m_aEquipped) {
+        CInterfaceInventoryItem cell;
+        if (equipped.m_nTemplateId != 0) {
+            cell.m_item = equipped;
+            cell.m_item.m_nCount = 1;
+            cell.m_item.m_nPosX = cell.m_item.m_nPosY = 0;
+        }
+        arrCells.Add(cell);
+    }
+    for (int i = 0; i < m_nShortcuts; ++i) {
+        CInterfaceInventoryItem cell;
+        if (static_cast<size_t>(i) < items.m_aSecondInventory.size())
+            cell.m_item = items.m_aSecondInventory[static_cast<size_t>(i)];
+        arrCells.Add(cell);
+    }
+    m_highlight = {-2, -2};
+}
+
+void CHeroSubObjectsControl::UpdateDropHighlight(int x, int y)
+{
+    const auto* pInventory = dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID));
+    ::UpdateDropHighlight(*this, {this, pInventory}, x, y, m_highlight);
+}
+
+bool CHeroSubObjectsControl::HoldsItem(int nCell) const
+{
+    return nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem();
+}
+
+bool CHeroSubObjectsControl::GetDragInfo(int nCellId, int, SDragInfo& info)
+{
+    const int nCell = nCellId - HERO_EQUIPMENT_FIRST_CELL_ID;
+    if (!HoldsItem(nCell))
+        return false;
+    info = SDragInfo{};
+    info.bTakePicture = 1;
+    // The image takes the size the item has in the inventory grid.
+    GetItemPictureRect(GetCells()[nCell].m_item, GetOwner(), info.rcImage, info.pImageTemplate);
+    return true;
+}
+
+bool CHeroSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell,
+                                           int nColumn, int nRow, int)
+{
+    if (!HoldsItem(nCell))
+        return false;
+    const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
+    if (pDialog && pDialog->IsOutsideControls(x, y)) {
+        IssueEquipmentDrop(nCell);
+        return true;
+    }
+    if (!pTarget)
+        return false;
+    if (pTarget->GetId() == HERO_INVENTORY_CONTROL_ID && pTarget->IsListControl())
+        return DropOnInventory(nCell, static_cast<const CItemsListControl&>(*pTarget), nTargetCell, nColumn, nRow);
+    if (pTarget != this || nTargetCell < 0)
+        return false;
+    if (HoldsItem(nTargetCell) && GetHeroItemJoins().CanJoinPositions(nTargetCell, nCell) &&
+        m_join.Ask({nCell, nTargetCell, -1, -1, -1}, GetCells()[nTargetCell].m_item.m_nTemplateId,
+                    GetCells()[nCell].m_item.m_nTemplateId))
+        return true;
+    IssueEquipmentMove(nCell, nTargetCell, true);
+    return true;
+}
+
+bool CHeroSubObjectsControl::DropOnInventory(int nCell, const CItemsListControl& inventory, int nTargetCell,
+                                             int nColumn, int nRow)
+{
+    const CSArray<CInterfaceInventoryItem>& targets = inventory.GetCells();
+    const bool bOnItem = nTargetCell >= 0 && nTargetCell < targets.GetSize() && targets[nTargetCell].HasItem();
+    if (bOnItem && CanJoinInto(inventory, nTargetCell, GetCells()[nCell].m_item) &&
+        m_join.Ask({nCell, -1, nColumn, nRow, nTargetCell}, targets[nTargetCell].m_item.m_nTemplateId,
+                    GetCells()[nCell].m_item.m_nTemplateId))
+        return true;
+    IssueTakeOff(nCell, nColumn, nRow, bOnItem ? targets[nTargetCell].m_item.m_nEntryId : -1);
+    return true;
+}
+
+void CHeroSubObjectsControl::OnCellRightClick(int nCell)
+{
+    if (HoldsItem(nCell))
+        IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
+}
+
+bool CHeroSubObjectsControl::CanPadFocus(int nItemId) const
+{
+    return HoldsItem(nItemId - HERO_EQUIPMENT_FIRST_CELL_ID);
+}
+
+int CHeroSubObjectsControl::DefaultPadFocusItem() const
+{
+    for (int i = 0; i < GetCells().GetSize(); ++i) {
+        if (CanPadFocus(HERO_EQUIPMENT_FIRST_CELL_ID + i))
+            return HERO_EQUIPMENT_FIRST_CELL_ID + i;
+    }
+    return 0;
+}
+
+bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
+{
+    if (m_nPadDropCell >= 0) {
+        if (nCode == HERO_PAD_DROP && HoldsItem(m_nPadDropCell)) {
+            IssueEquipmentDrop(m_nPadDropCell);
+        } else if (nCode != HERO_PAD_DROP && nCode != HERO_PAD_CANCEL) {
+            // The list moves the focus meanwhile; the drop still waits.
+            CItemsListControl::OnPadButton(nItemId, nCode);
+            return true;
+        }
+        m_nPadDropCell = -1;
+        return true;
+    }
+    const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
+    if (!HoldsItem(nCell) || (nCode != HERO_PAD_USE && nCode != HERO_PAD_DROP))
+        return CItemsListControl::OnPadButton(nItemId, nCode);
+    if (nCode == HERO_PAD_USE)
+        IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
+    else
+        m_nPadDropCell = nCell;
+    return true;
+}
+
+bool CHeroSubObjectsControl::IssuePendingJoin(const SPendingJoin& join)
+{
+    if (!HoldsItem(join.nSourceCell))
+        return false;
+    if (join.nTargetCell >= 0) {
+        if (!HoldsItem(join.nTargetCell))
+            return false;
+        IssueEquipmentMove(join.nSourceCell, join.nTargetCell, true);
+        return true;
+    }
+    const auto* pInventory = dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID));
+    const bool bTarget = pInventory && join.nInventoryCell >= 0 && join.nInventoryCell < pInventory->GetCells().GetSize() &&
+                         pInventory->GetCells()[join.nInventoryCell].HasItem();
+    if (!bTarget)
+        return false;
+    IssueTakeOff(join.nSourceCell, join.nColumn, join.nRow,
+                 pInventory->GetCells()[join.nInventoryCell].m_item.m_nEntryId);
+    return true;
+}
+
+int CHeroSubObjectsControl::Refresh(int bWorldChanged)
+{
+    if (m_join.Settle([this](const SPendingJoin& join) { return IssuePendingJoin(join); }))
+        bWorldChanged = 1;
+    return CItemsListControl::Refresh(bWorldChanged);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The equipment panel of the hero screen: the local hero's thirteen equipment slots and, without the
+// pad, the two weapon shortcuts (the weapons the weapon-change keys switch to), as the buttons of its
+// template. Equipment is taken off into the inventory grid, dropped on the ground, moved between slots
+// and joined (after a question); every change is a player command. Main thread only.
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+
+constexpr int HERO_EQUIPMENT_CONTROL_ID = 5;
+constexpr int HERO_EQUIPMENT_AREA_ID = 1166;
+constexpr int HERO_EQUIPMENT_TEMPLATE = 15628;
+constexpr int HERO_EQUIPMENT_FIRST_CELL_ID = 2100;
+// Cells 0..12 are the slots, 13 and 14 the weapon shortcuts.
+constexpr int HERO_EQUIPMENT_SLOT_CELLS = 13;
+constexpr int HERO_EQUIPMENT_SHORTCUTS = 2;
+
+class CHeroSubObjectsControl : public CItemsListControl {
+public:
+    CHeroSubObjectsControl();
+    ~CHeroSubObjectsControl() override;
+
+    int GetId() const override { return HERO_EQUIPMENT_CONTROL_ID; }
+    // Only with a local hero; the pad shows no shortcut cells.
+    void Attach(CItemsControlArray* pOwner) override;
+    // Without shortcut cells their buttons go.
+    void Layout() override;
+    // Closes an open join question without joining.
+    void OnClose() override;
+    // Issues a join once its question is answered yes; then the list's refresh.
+    int Refresh(int bWorldChanged) override;
+    // Only cells holding an item; the image takes the item's grid size.
+    bool GetDragInfo(int nCellId, int bWholeStack, SDragInfo& info) override;
+    bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int bWholeStack) override;
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    // Takes the item off into any free place of the inventory.
+    void OnCellRightClick(int nCell) override;
+    // X takes the focused item off; Y asks to drop it and a second Y drops it, B keeps it.
+    bool OnPadButton(int nItemId, int nCode) override;
+
+    int GetShortcutCount() const { return m_nShortcuts; }
+    // Cells holding an item take the pad's focus.
+    bool CanPadFocus(int nItemId) const;
+    // The first cell that can take the pad's focus, 0 for none.
+    int DefaultPadFocusItem() const;
+    // The cell whose drop waits for the pad's confirmation, -1 for none.
+    int GetPadDropCell() const { return m_nPadDropCell; }
+    // While the pointer moves: the cells that can take the item about to be dropped.
+    void UpdateDropHighlight(int x, int y);
+    const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
+
+private:
+    // The waiting join: into an inventory item (target cell -1) or another equipment cell.
+    struct SPendingJoin {
+        int nSourceCell = -1;
+        int nTargetCell = -1;
+        int nColumn = -1;
+        int nRow = -1;
+        int nInventoryCell = -1;
+    };
+    // Issues the answered join; false when its cells no longer hold items.
+    bool IssuePendingJoin(const SPendingJoin& join);
+    // A drop on the inventory grid: a join (after a question) with the item it lands on, else a take-off.
+    bool DropOnInventory(int nCell, const CItemsListControl& inventory, int nTargetCell, int nColumn, int nRow);
+    bool HoldsItem(int nCell) const;
+
+    int m_nShortcuts = 0;
+    CHeroPendingJoin<SPendingJoin> m_join;
+    SDropHighlightSource m_highlight;
+    int m_nPadDropCell = -1;
+};

@@ -1,0 +1,85 @@
+// Opening the hero screen: only for a living local hero, each tab with the controls this screen builds
+// (placed from their templates), and the partner beside the hero classified as shop, container or body.
+#include "gamecore/Interface/Hero/HeroScreen.h"
+
+#include "HeroScreenFixture.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HeroScreenTest : public CHeroScreenTest {
+protected:
+    void SetUp() override
+    {
+        CHeroScreenTest::SetUp();
+        m_pHero->SetFlags(m_pHero->GetFlags() | OBJECT_FLAG_ALIVE);
+    }
+    static std::vector<int> Kinds(CHeroDialog& dialog)
+    {
+        std::vector<int> arrKinds;
+        for (int i = 0; i < dialog.GetControls().GetCount(); ++i)
+            arrKinds.push_back(dialog.GetControls().GetAt(i)->GetId());
+        return arrKinds;
+    }
+};
+
+} // namespace
+
+TEST_F(HeroScreenTest, EachTabShowsTheControlsThisScreenBuilds)
+{
+    struct SCase {
+        int nTab;
+        std::vector<int> arrKinds;
+    };
+    const SCase CASES[] = {
+        {HERO_TAB_SKILLS, {HERO_CONTROL_STATISTICS, HERO_CONTROL_SKILLS}},
+        {HERO_TAB_INVENTORY,
+         {HERO_CONTROL_EQUIPMENT, HERO_CONTROL_STATISTICS, HERO_CONTROL_INVENTORY, HERO_CONTROL_MONEY_WEIGHT}},
+        {HERO_TAB_REPUTATION, {HERO_CONTROL_REPUTATION}},
+    };
+    for (const SCase& c : CASES) {
+        CRef<CHeroDialog> pScreen = OpenHeroScreen(nullptr, c.nTab);
+        ASSERT_NE(pScreen.Get(), nullptr) << c.nTab;
+        EXPECT_EQ(Kinds(*pScreen), c.arrKinds) << c.nTab;
+        EXPECT_NE(pScreen->GetDlgItem(c.nTab == HERO_TAB_REPUTATION ? 1387 : 2920), nullptr)
+            << c.nTab << ": the controls' items came from their templates";
+        pScreen->Close();
+    }
+}
+
+TEST_F(HeroScreenTest, ADeadOrMissingHeroOpensNothing)
+{
+    m_pHero->SetFlags(m_pHero->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    EXPECT_EQ(OpenHeroScreen(nullptr, HERO_TAB_SKILLS).Get(), nullptr);
+    m_players.m_pHero = nullptr;
+    EXPECT_EQ(OpenHeroScreen(nullptr, HERO_TAB_SKILLS).Get(), nullptr);
+}
+
+TEST_F(HeroScreenTest, ThePartnerIsAShopAContainerOrABodyToLoot)
+{
+    struct SCase {
+        const char* szTemplate;
+        bool bAlive;
+        EHeroSecondParty kind;
+        bool bLoot;
+    };
+    const SCase CASES[] = {
+        {"Trader", true, EHeroSecondParty::Shop, false},
+        {"Chest", true, EHeroSecondParty::Container, false},
+        {"Knight", false, EHeroSecondParty::LootedUnit, true},
+    };
+    for (const SCase& c : CASES) {
+        CRef<CStoreable> pObject(static_cast<CStoreable*>(CreateObjectFromParamsBound(GetUpdateIdByName(c.szTemplate))));
+        ASSERT_NE(pObject.Get(), nullptr) << c.szTemplate;
+        pObject->SetFlags(c.bAlive ? pObject->GetFlags() | OBJECT_FLAG_ALIVE : pObject->GetFlags() & ~OBJECT_FLAG_ALIVE);
+        const SHeroSecondParty party = HeroSecondPartyOf(pObject.Get());
+        EXPECT_EQ(party.kind, c.kind) << c.szTemplate;
+        EXPECT_EQ(party.bLoot, c.bLoot) << c.szTemplate;
+        EXPECT_EQ(party.pObject, pObject.Get());
+        pObject->ReleaseEntity(0);
+    }
+    EXPECT_EQ(HeroSecondPartyOf(nullptr).kind, EHeroSecondParty::None);
+}

@@ -1,0 +1,118 @@
+#include "tools/lib/HeroScreenTemplates.h"
+
+#include "tools/lib/DialogTemplateWriter.h"
+
+#include <string>
+
+namespace {
+
+// A symbol per item id: the template reader resolves names only.
+std::string Id(CDialogTemplateWriter& writer, int nId)
+{
+    const std::string strName = "IDC_HERO_SCREEN_" + std::to_string(nId);
+    writer.Define(strName, nId);
+    return strName;
+}
+
+void Text(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h)
+{
+    writer.Control("LTEXT", true, "", Id(writer, nId), x, y, w, h);
+}
+
+void Button(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h)
+{
+    writer.Control("PUSHBUTTON", true, "", Id(writer, nId), x, y, w, h);
+}
+
+void Begin(CDialogTemplateWriter& writer, int nDialogId, int w, int h, const char* szStyle = "WS_POPUP")
+{
+    const std::string strName = "IDD_HERO_SCREEN_" + std::to_string(nDialogId);
+    writer.Define(strName, nDialogId);
+    writer.BeginDialog(strName, 0, 0, w, h, szStyle);
+}
+
+void HeroDialog(CDialogTemplateWriter& writer)
+{
+    Begin(writer, 15629, 1024, 768, "WS_POPUP | WS_VISIBLE");
+    const int anTabs[] = {1051, 1054, 1052, 1172, 1175};
+    for (int i = 0; i < 5; ++i)
+        Button(writer, anTabs[i], 40 + 110 * i, 20, 100, 24);
+    Button(writer, 1417, 960, 20, 40, 24);
+    // The areas the controls' templates are placed at.
+    Text(writer, 1169, 40, 60, 300, 300);  // statistics
+    Text(writer, 1173, 360, 60, 620, 660); // parameters and skills
+    Text(writer, 1166, 40, 60, 400, 250);  // equipment
+    Text(writer, 1167, 40, 330, 600, 260); // inventory
+    Text(writer, 1177, 40, 60, 600, 600);  // reputation
+    writer.EndDialog();
+}
+
+void StatisticsTemplate(CDialogTemplateWriter& writer)
+{
+    Begin(writer, 15632, 300, 300);
+    Text(writer, 1481, 0, 0, 300, 20);
+    Text(writer, 1482, 0, 22, 300, 20);
+    for (int n = 0; n < 10; ++n) {
+        Text(writer, 2940 + n, 0, 50 + 24 * n, 20, 20);
+        Text(writer, 2920 + n, 24, 50 + 24 * n, 270, 20);
+    }
+    writer.EndDialog();
+}
+
+void SkillsTemplate(CDialogTemplateWriter& writer, int nDialogId)
+{
+    Begin(writer, nDialogId, 620, 660);
+    for (int p = 0; p < 4; ++p) {
+        Button(writer, 2020 + p, 0, 24 * p, 20, 20);
+        Text(writer, 2240 + p, 24, 24 * p, 200, 20);
+    }
+    Text(writer, 1153, 240, 0, 200, 20);
+    Text(writer, 1152, 240, 24, 200, 20);
+    for (int s = 0; s < 40; ++s) {
+        const int x = 150 * (s / 10), y = 120 + 50 * (s % 10);
+        Button(writer, 2040 + s, x, y, 40, 40);
+        Text(writer, 2700 + s, x + 44, y, 100, 40);
+    }
+    writer.EndDialog();
+}
+
+void EquipmentTemplate(CDialogTemplateWriter& writer)
+{
+    Begin(writer, 15628, 400, 250);
+    for (int i = 0; i < 15; ++i)
+        Button(writer, 2100 + i, 50 * (i % 8), 60 * (i / 8), 46, 56);
+    writer.EndDialog();
+}
+
+void InventoryTemplate(CDialogTemplateWriter& writer)
+{
+    Begin(writer, 15630, 600, 260);
+    Text(writer, 1473, 40, 0, 520, 260);
+    Button(writer, 1474, 0, 0, 10, 10);
+    Text(writer, 1477, 0, 0, 10, 10);
+    Button(writer, 1534, 0, 100, 30, 40);
+    Button(writer, 1535, 570, 100, 30, 40);
+    writer.EndDialog();
+}
+
+void ReputationTemplate(CDialogTemplateWriter& writer)
+{
+    Begin(writer, 15638, 600, 600);
+    Text(writer, 1387, 0, 0, 560, 600);
+    Button(writer, 1333, 570, 0, 30, 30);
+    Button(writer, 1334, 570, 570, 30, 30);
+    writer.EndDialog();
+}
+
+} // namespace
+
+void AddHeroScreenTemplates(CDialogTemplateWriter& writer)
+{
+    HeroDialog(writer);
+    StatisticsTemplate(writer);
+    SkillsTemplate(writer, 15635);
+    SkillsTemplate(writer, 15707);
+    EquipmentTemplate(writer);
+    InventoryTemplate(writer);
+    ReputationTemplate(writer);
+}
