@@ -4,19 +4,14 @@
 // while it lies outside and tells whether it continues below the window. Main thread only.
 #include "gamecore/Interface/Controls/TextItem.h"
 
-// Moves an entry of a scrolling list to nTop and shows it only while it overlaps the clip rectangle;
-// true when it must be cut to the rectangle again (just shown, moved or forced).
-bool PlaceClipped(CSStatic& entry, int nTop, const SInterfaceRect& clip, int bForce);
-// The rectangle within the clip rectangle's top and bottom.
-SInterfaceRect ClippedRect(const SInterfaceRect& rect, const SInterfaceRect& clip);
-
 class CClipBkgStatic : public CSStatic {
 public:
     // The rectangle in screen coordinates; the static starts cut to the clip rectangle.
     int Create(const SInterfaceRect& rect, const SInterfaceRect& clip, CSDialog* pParent, CItemTemplate* pTemplate);
     // Moves the top there and cuts again when moved, just shown or forced.
     void SetTop(int nTop, int bForce);
-    SInterfaceRect GetClippedRect() const { return ClippedRect(m_rect, m_clip); }
+    // The rectangle within the clip rectangle's top and bottom.
+    SInterfaceRect GetClippedRect() const;
     int ContinuesBelow() const { return m_bContinuesBelow; }
 
     void Draw() override;
