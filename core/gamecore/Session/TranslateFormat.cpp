@@ -9,6 +9,13 @@ constexpr int MAX_FORMATTED = 512;
 
 } // namespace
 
+CSStringW TranslateText(const char* szKey)
+{
+    CSStringW strText;
+    TranslateHook(strText, szKey);
+    return strText;
+}
+
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg)
 {
     return TranslateFormat(szKey, {arg});
@@ -16,8 +23,7 @@ CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg)
 
 CSStringW TranslateFormat(const char* szKey, std::initializer_list<SFormatArg> args)
 {
-    CSStringW strFormat;
-    TranslateHook(strFormat, szKey);
+    const CSStringW strFormat = TranslateText(szKey);
     char16_t szText[MAX_FORMATTED];
     StrFormatChecked(szText, MAX_FORMATTED, strFormat.GetText(), args.begin(), static_cast<int>(args.size()));
     return CSStringW(szText);

@@ -1,12 +1,14 @@
 #pragma once
-// Texts of the language data that take a value: the translation of a key (the key itself when the
-// language lacks it) used as the format of one argument. The format comes from data, so the argument's
+// Texts of the language data that take values: the translation of a key (the key itself when the
+// language lacks it) used as the format of its arguments. The format comes from data, so each argument's
 // type is checked against its conversion (a mismatch prints nothing for it and is reported).
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/StdLib/StringW.h"
 
 #include <initializer_list>
 
+// The translation of a key, the key itself when the language lacks it.
+CSStringW TranslateText(const char* szKey);
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg);
-// The same with several arguments, in order.
+// The same with several arguments, in the order the format takes them.
 CSStringW TranslateFormat(const char* szKey, std::initializer_list<SFormatArg> args);
