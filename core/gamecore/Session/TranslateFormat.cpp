@@ -11,9 +11,14 @@ constexpr int MAX_FORMATTED = 512;
 
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg)
 {
+    return TranslateFormat(szKey, {arg});
+}
+
+CSStringW TranslateFormat(const char* szKey, std::initializer_list<SFormatArg> args)
+{
     CSStringW strFormat;
     TranslateHook(strFormat, szKey);
     char16_t szText[MAX_FORMATTED];
-    StrFormatChecked(szText, MAX_FORMATTED, strFormat.GetText(), &arg, 1);
+    StrFormatChecked(szText, MAX_FORMATTED, strFormat.GetText(), args.begin(), static_cast<int>(args.size()));
     return CSStringW(szText);
 }

@@ -5,4 +5,8 @@
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/StdLib/StringW.h"
 
+#include <initializer_list>
+
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg);
+// The same with several arguments, in the order the format takes them.
+CSStringW TranslateFormat(const char* szKey, std::initializer_list<SFormatArg> args);

@@ -129,3 +129,8 @@ int32_t SkillBarCommand(int32_t nSkill, bool bAlt)
         return 67;
     return CommandRowCommandType(nSkill);
 }
+
+void IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget)
+{
+    Issue(nType, params, pTarget);
+}

@@ -1,0 +1,458 @@
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
+
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/MagicSlotCells.h"
+#include "gamecore/Interface/Inventory/ContainerItemsPage.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* PRICE_FORMAT_KEY = "translateShopPriceFormat";
+constexpr const char* COUNT_FORMAT_KEY = "translateInventoryCountFormat";
+// Pad buttons: A takes, right stick up and down turn the pages.
+constexpr int PAD_A = 10;
+constexpr int PAD_RIGHT_STICK_UP = 20;
+constexpr int PAD_RIGHT_STICK_DOWN = 21;
+// The hero inventory control, whose squares the pages copy.
+constexpr int HERO_INVENTORY_CONTROL_ID = 6;
+constexpr int HERO_EQUIPMENT_CONTROL_ID = 5;
+constexpr int HERO_MAGIC_SLOTS_CONTROL_ID = 8;
+constexpr int HERO_MAGIC_INVENTORY_CONTROL_ID = 9;
+// The game rules' visible inventory columns and rows (bytes 308 and 312).
+constexpr int GAME_RULES_WORD_INVENTORY_COLUMNS = 77;
+constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
+// The highest column the take command's packed place holds.
+constexpr int32_t PLACE_COLUMN_LIMIT = 32767;
+
+bool IsOfClass(const CStoreable* pObject, uint32_t nClassId)
+{
+    return pObject && IsClassIdOf(pObject->GetClassId(), nClassId);
+}
+
+bool HasSaddleBags(const CStoreable* pObject)
+{
+    const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
+    return pGeneric && (pGeneric->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAM_FLAG_SADDLE_BAGS) != 0;
+}
+
+CSStringW DisplayName(const CStoreable* pObject)
+{
+    const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
+    const CUpdateInfo* pInfo = pGeneric ? pGeneric->GetParams() : nullptr;
+    if (!pInfo)
+        return CSStringW();
+    CSStringW strName;
+    if (!TranslateHook(strName, ("translate" + pInfo->GetName()).GetText()))
+        strName = CSStringW::FromAnsi(pInfo->GetName().GetText());
+    return strName;
+}
+
+void AddCells(const std::vector<CInventoryItem>& arrItems, const CHero* pHero, CSArray<CInterfaceInventoryItem>& arrCells)
+{
+    for (const CInventoryItem& item : arrItems) {
+        CInterfaceInventoryItem cell;
+        cell.m_item = item;
+        cell.m_bMarked = pHero && !CanUseInventoryEntry(item, *pHero, false, false) ? 1 : 0;
+        arrCells.Add(cell);
+    }
+}
+
+} // namespace
+
+CHero* GetInterfaceLocalHero()
+{
+    return dynamic_cast<CHero*>(GetGamePlayers().GetHero(GetSession().m_nLocalPlayer));
+}
+
+void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
+                     CSStringW& strText, bool bBuying)
+{
+    const auto* pTrader = dynamic_cast<const CShopUnit*>(pShop);
+    if (!pTrader || (!bBuying && !IsSellableTemplate(item.m_nTemplateId)))
+        return;
+    const int32_t nPrice = bBuying ? GetItemBuyPrice(item, *pTrader, nBuyPercent)
+                                   : GetItemSellPrice(item, *pTrader, nSellPercent);
+    if (!strText.IsEmpty())
+        strText += u"\n";
+    strText += TranslateFormat(PRICE_FORMAT_KEY, SFormatArg::Int32(nPrice));
+}
+
+namespace {
+
+CItemsListControl::SLayout ContainerLayout()
+{
+    CItemsListControl::SLayout layout;
+    layout.nCellTemplateItemId = CONTAINER_CELL_TEMPLATE_ID;
+    layout.nCountTemplateItemId = CONTAINER_COUNT_TEMPLATE_ID;
+    layout.nFirstCellId = CONTAINER_FIRST_CELL_ID;
+    layout.nFirstCountId = CONTAINER_FIRST_COUNT_ID;
+    layout.nAreaItemId = CONTAINER_GRID_AREA_ID;
+    return layout;
+}
+
+} // namespace
+
+CContainerObjectControl::CContainerObjectControl(CStoreable* pObject, bool bLoot)
+    : CItemsListControl(ContainerLayout()), m_bLoot(bLoot ? 1 : 0)
+{
+    m_pObject.Share(pObject);
+    ReadPriceFactors();
+}
+
+bool CContainerObjectControl::IsShop() const
+{
+    return !m_bLoot && IsOfClass(m_pObject.Get(), CShopUnit::CLASS_ID);
+}
+
+void CContainerObjectControl::ReadPriceFactors()
+{
+    m_nBuyPercent = m_nSellPercent = 100;
+    auto* pShop = dynamic_cast<CShopUnit*>(m_pObject.Get());
+    if (pShop && !m_bLoot)
+        pShop->GetPriceFactors(GetInterfaceLocalHero(), m_nBuyPercent, m_nSellPercent);
+}
+
+void CContainerObjectControl::AppendPrice(const CInventoryItem& item, CSStringW& strText, bool bBuying) const
+{
+    if (IsShop())
+        AppendShopPrice(item, m_pObject.Get(), m_nBuyPercent, m_nSellPercent, strText, bBuying);
+}
+
+void CContainerObjectControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const
+{
+    arrCells.RemoveAll();
+    CStoreable* pObject = m_pObject.Get();
+    const CHero* pHero = GetInterfaceLocalHero();
+    if (auto* pShop = dynamic_cast<CShopUnit*>(pObject); pShop && IsShop()) {
+        AddCells(pShop->GetStock(), pHero, arrCells);
+    } else if (auto* pContainer = dynamic_cast<CContainer*>(pObject); pContainer && IsOfClass(pObject, CLASS_ID_CONTAINER)) {
+        AddCells(pContainer->GetItems(), pHero, arrCells);
+    } else if (auto* pUnit = dynamic_cast<CUnitBase*>(pObject)) {
+        // The bags come first; a body shows what the unit carried as well.
+        if (HasSaddleBags(pObject))
+            AddCells(pUnit->GetLoot(1), pHero, arrCells);
+        if (m_bLoot)
+            AddCells(pUnit->GetLoot(0), pHero, arrCells);
+    }
+}
+
+void CContainerObjectControl::Layout()
+{
+    // The pages copy the hero inventory's squares; without an inventory beside them the grid takes the
+    // rules' column and row counts over its own area.
+    const CUpdateInfo& rules = GetGameRulesParams();
+    int nInventoryWidth = 0, nInventoryHeight = 0;
+    int nInventoryColumns = static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_COLUMNS));
+    int nInventoryRows = static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_ROWS));
+    if (const auto* pInventory = GetOwner() ? dynamic_cast<const CItemsListControl*>(
+                                                  GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID))
+                                            : nullptr) {
+        nInventoryWidth = pInventory->GetCellArea().Width();
+        nInventoryHeight = pInventory->GetCellArea().Height();
+        nInventoryColumns = pInventory->GetLayout().nColumns;
+        nInventoryRows = pInventory->GetLayout().nRows;
+    }
+    const CSDialogItem* pArea = GetDialogItem(CONTAINER_GRID_AREA_ID);
+    const SInterfaceRect rcArea = pArea ? pArea->GetRect() : SInterfaceRect{};
+    int nColumns = 0, nRows = 0;
+    CommonGridSize(rcArea.Width(), rcArea.Height(), nInventoryColumns, nInventoryRows, nInventoryWidth,
+                   nInventoryHeight, nColumns, nRows);
+    SetGridSize(nColumns, nRows);
+    for (int nId : {CONTAINER_TITLE_ID, CONTAINER_NEXT_PAGE_ID, CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_TAKE_ALL_ID}) {
+        if (!OwnsDialogItemId(nId))
+            AddDialogItem(GetDialogItem(nId));
+    }
+    CItemsListControl::Layout();
+    UpdateTitle();
+}
+
+void CContainerObjectControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
+{
+    const int nColumns = GetLayout().nColumns, nRows = GetLayout().nRows;
+    if (&arrCells == &GetCells()) {
+        // The layout packs every item afresh.
+        BuildCells(m_arrAllCells);
+        m_nPageCount = LayoutPages(nColumns, nRows, m_arrAllCells, nullptr);
+        ClampPage();
+    } else {
+        static CSArray<CInterfaceInventoryItem> s_arrFresh;
+        BuildCells(s_arrFresh);
+        bool bSame = s_arrFresh.GetSize() == m_arrAllCells.GetSize();
+        for (int i = 0; bSame && i < s_arrFresh.GetSize(); ++i)
+            bSame = IsSameItem(m_arrAllCells[i].m_item, s_arrFresh[i].m_item);
+        if (bSame) {
+            for (int i = 0; i < s_arrFresh.GetSize(); ++i) {
+                m_arrAllCells[i].m_item.m_nEntryId = s_arrFresh[i].m_item.m_nEntryId;
+                m_arrAllCells[i].m_item.m_nCount = s_arrFresh[i].m_item.m_nCount;
+                m_arrAllCells[i].m_bMarked = s_arrFresh[i].m_bMarked;
+            }
+        } else {
+            m_nPageCount = LayoutPages(nColumns, nRows, s_arrFresh, &m_arrAllCells);
+            m_arrAllCells.Copy(s_arrFresh);
+            ClampPage();
+        }
+    }
+    UpdatePageButtons();
+    arrCells.RemoveAll();
+    for (const CInterfaceInventoryItem& cell : m_arrAllCells) {
+        if (cell.m_nValue == m_nCurrentPage)
+            arrCells.Add(cell);
+    }
+}
+
+void CContainerObjectControl::ClampPage()
+{
+    if (m_nCurrentPage >= m_nPageCount)
+        m_nCurrentPage = std::max(m_nPageCount - 1, 0);
+}
+
+void CContainerObjectControl::UpdatePageButtons()
+{
+    if (CSDialogItem* pPrevious = GetDialogItem(CONTAINER_PREVIOUS_PAGE_ID))
+        pPrevious->EnableWindow(m_nCurrentPage > 0);
+    if (CSDialogItem* pNext = GetDialogItem(CONTAINER_NEXT_PAGE_ID))
+        pNext->EnableWindow(m_nCurrentPage < m_nPageCount - 1);
+    if (CSDialogItem* pTakeAll = GetDialogItem(CONTAINER_TAKE_ALL_ID)) {
+        pTakeAll->ShowWindow(!IsShop());
+        pTakeAll->EnableWindow(!IsShop() && m_arrAllCells.GetSize() > 0);
+    }
+}
+
+void CContainerObjectControl::UpdateTitle()
+{
+    CSDialogItem* pTitle = GetDialogItem(CONTAINER_TITLE_ID);
+    if (!pTitle)
+        return;
+    const CSStringW strName = DisplayName(m_pObject.Get());
+    CSStringW strTitle;
+    auto* pUnit = dynamic_cast<CUnit*>(m_pObject.Get());
+    if (pUnit && HasSaddleBags(pUnit) && !IsShop() && !m_bLoot) {
+        const bool bBlinkPhase = m_nBlinkSteps > 0 && (m_nBlinkSteps / CONTAINER_TITLE_BLINK_PHASE) % 2 == 1;
+        const int32_t nWeight = GetItemsWeight(pUnit->GetLoot(1));
+        const int32_t nLimit = pUnit->GetStats().m_nCarryCapacity;
+        strTitle = TranslateFormat(bBlinkPhase ? "translateHorseNameBlinkOverWeightFormat" : "translateHorseNameWeightFormat",
+                                   {SFormatArg::TextW(strName.GetText()), SFormatArg::Int32(nWeight),
+                                    SFormatArg::Int32(nLimit)});
+    } else {
+        strTitle = TranslateFormat("translateContainerNameFormat", SFormatArg::TextW(strName.GetText()));
+    }
+    if (!(pTitle->GetControlText() == strTitle))
+        pTitle->SetControlText(strTitle);
+}
+
+void CContainerObjectControl::StartTitleBlink()
+{
+    m_nBlinkSteps = CONTAINER_TITLE_BLINK_STEPS;
+    m_nBlinkTime = static_cast<int>(GetInterfaceTime());
+    UpdateTitle();
+}
+
+void CContainerObjectControl::OnTimer()
+{
+    if (m_nBlinkSteps <= 0)
+        return;
+    const int nNow = static_cast<int>(GetInterfaceTime());
+    const int nPhaseBefore = m_nBlinkSteps / CONTAINER_TITLE_BLINK_PHASE % 2;
+    m_nBlinkSteps = std::max(0, m_nBlinkSteps - std::max(0, nNow - m_nBlinkTime));
+    m_nBlinkTime = nNow;
+    if (m_nBlinkSteps == 0 || m_nBlinkSteps / CONTAINER_TITLE_BLINK_PHASE % 2 != nPhaseBefore)
+        UpdateTitle();
+}
+
+bool CContainerObjectControl::TurnPage(int nPage)
+{
+    if (nPage < 0 || nPage >= m_nPageCount || nPage == m_nCurrentPage)
+        return false;
+    m_nCurrentPage = nPage;
+    RefreshCells(1);
+    return true;
+}
+
+bool CContainerObjectControl::NextPage()
+{
+    return TurnPage(m_nCurrentPage + 1);
+}
+
+bool CContainerObjectControl::PreviousPage()
+{
+    return TurnPage(m_nCurrentPage - 1);
+}
+
+bool CContainerObjectControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags)
+{
+    const CSDialogItem* pArea = GetDialogItem(CONTAINER_GRID_AREA_ID);
+    if (pArea && pArea->GetRect().Contains(x, y)) {
+        if (nDelta <= 0)
+            NextPage();
+        else
+            PreviousPage();
+        return true;
+    }
+    return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
+}
+
+bool CContainerObjectControl::OnItemCommand(int nId)
+{
+    switch (nId) {
+    case CONTAINER_NEXT_PAGE_ID:
+        NextPage();
+        return true;
+    case CONTAINER_PREVIOUS_PAGE_ID:
+        PreviousPage();
+        return true;
+    case CONTAINER_TAKE_ALL_ID:
+        IssueTakeAll();
+        return true;
+    default:
+        return CItemsListControl::OnItemCommand(nId);
+    }
+}
+
+bool CContainerObjectControl::OnPadButton(int nItemId, int nCode)
+{
+    const int nIndex = nItemId - CONTAINER_FIRST_CELL_ID;
+    if (nCode == PAD_RIGHT_STICK_UP)
+        return PreviousPage();
+    if (nCode == PAD_RIGHT_STICK_DOWN)
+        return NextPage();
+    if (nCode == PAD_A && nItemId == CONTAINER_TAKE_ALL_ID) {
+        IssueTakeAll();
+        return true;
+    }
+    if (nCode == PAD_A && PageCell(nIndex))
+        return IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+    return CItemsListControl::OnPadButton(nItemId, nCode);
+}
+
+int CContainerObjectControl::Refresh(int bWorldChanged)
+{
+    if (CItemsListControl::Refresh(bWorldChanged))
+        return 1;
+    if (bWorldChanged && IsShop() && GetInterfaceLocalHero()) {
+        const int32_t nBuy = m_nBuyPercent, nSell = m_nSellPercent;
+        ReadPriceFactors();
+        // New prices show in every tooltip of the screen.
+        if ((nBuy != m_nBuyPercent || nSell != m_nSellPercent) && GetOwner()) {
+            for (int i = 0; i < GetOwner()->GetCount(); ++i)
+                GetOwner()->GetAt(i)->UpdateTooltips();
+        }
+    }
+    return 0;
+}
+
+bool CContainerObjectControl::GetDragInfo(int nId, int nModifiers, SDragInfo& info)
+{
+    const int nIndex = nId - CONTAINER_FIRST_CELL_ID;
+    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
+    if (!pCell)
+        return false;
+    const int nCount = pCell->m_item.m_nCount;
+    const bool bWholeStack = (nModifiers & static_cast<int>(MOUSE_FLAG_CONTROL)) != 0 || nCount < 2;
+    if (bWholeStack) {
+        info.bHide = 1;
+        if (nCount >= 2) {
+            info.nSecondId = CONTAINER_FIRST_COUNT_ID + nIndex;
+            info.bShowSecond = 1;
+        }
+        return true;
+    }
+    // One piece leaves the stack: the cell stays and its label counts what is left.
+    info.nSecondId = CONTAINER_FIRST_COUNT_ID + nIndex;
+    if (nCount - 1 >= 2)
+        info.strSecondText = TranslateFormat(COUNT_FORMAT_KEY, SFormatArg::Int32(nCount - 1));
+    else
+        info.bClearSecondText = 1;
+    return true;
+}
+
+bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsControl* pTarget, int nTargetCell,
+                                            int nColumn, int nRow, int bWholeStack)
+{
+    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
+    if (!pCell || !pTarget)
+        return false;
+    switch (pTarget->GetId()) {
+    case HERO_EQUIPMENT_CONTROL_ID:
+        return IssueTakeToSlot(nIndex, nTargetCell, true, bWholeStack != 0);
+    case HERO_MAGIC_SLOTS_CONTROL_ID: {
+        const int nSlot = nTargetCell >= 0 && nTargetCell < MAGIC_SLOT_CELL_COUNT ? MagicSlotOfCell(nTargetCell)
+                                                                                 : MagicSlotRowAtY(*pTarget, y);
+        return IssueTakeToSlot(nIndex, nSlot, false, bWholeStack != 0);
+    }
+    case HERO_MAGIC_INVENTORY_CONTROL_ID:
+        return IssueTake(nIndex, nColumn, nRow, -1, bWholeStack != 0);
+    case HERO_INVENTORY_CONTROL_ID: {
+        int32_t nOntoEntryId = -1;
+        const auto* pInventory = dynamic_cast<const CItemsListControl*>(pTarget);
+        if (pInventory && nTargetCell >= 0 && nTargetCell < pInventory->GetCells().GetSize())
+            nOntoEntryId = pInventory->GetCells()[nTargetCell].m_item.m_nEntryId;
+        return IssueTake(nIndex, nColumn, nRow, nOntoEntryId, bWholeStack != 0);
+    }
+    default:
+        return false;
+    }
+}
+
+void CContainerObjectControl::OnCellDoubleClick(int nIndex)
+{
+    IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+}
+
+const CInterfaceInventoryItem* CContainerObjectControl::PageCell(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCells().GetSize() && GetCells()[nIndex].HasItem() ? &GetCells()[nIndex] : nullptr;
+}
+
+bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32_t nOntoEntryId, bool bWholeStack) const
+{
+    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
+    if (!pCell)
+        return false;
+    const int32_t nPlace = std::clamp(nColumn, 0, PLACE_COLUMN_LIMIT) + std::max(nRow, 0) * 65536;
+    IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
+                           {{1, pCell->m_item.m_nEntryId},
+                            {2, nPlace},
+                            {3, nOntoEntryId},
+                            {6, bWholeStack ? 1 : 0},
+                            {7, 0},
+                            {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
+                           m_pObject.Get());
+    return true;
+}
+
+bool CContainerObjectControl::IssueTakeToSlot(int nIndex, int nSlot, bool bEquipment, bool bWholeStack) const
+{
+    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
+    if (!pCell)
+        return false;
+    IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
+                           {{1, pCell->m_item.m_nEntryId},
+                            {2, nSlot},
+                            {3, bEquipment ? 1 : 0},
+                            {6, bWholeStack ? 1 : 0},
+                            {7, 1},
+                            {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
+                           m_pObject.Get());
+    return true;
+}
+
+void CContainerObjectControl::IssueTakeAll() const
+{
+    if (!IsShop() && m_pObject)
+        IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE_ALL, {}, m_pObject.Get());
+}
