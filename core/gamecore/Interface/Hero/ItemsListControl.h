@@ -131,6 +131,7 @@ public:
         m_layout.nColumns = nColumns;
         m_layout.nRows = nRows;
     }
+    void SetTotalColumns(int nTotalColumns) { m_layout.nTotalColumns = nTotalColumns; }
 
     // Sign applied to wheel deltas; factor of a right-button drag's horizontal movement.
     static int s_nWheelDirection;

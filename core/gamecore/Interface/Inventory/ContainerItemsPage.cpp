@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
 
 #include <algorithm>
 
@@ -198,4 +199,60 @@ void CommonGridSize(int nAreaWidth, int nAreaHeight, int nInventoryColumns, int 
     }
     nColumns = static_cast<int>(int64_t{std::max(nAreaWidth, 0)} * std::max(nInventoryColumns, 0) / nInventoryWidth);
     nRows = static_cast<int>(int64_t{std::max(nAreaHeight, 0)} * std::max(nInventoryRows, 0) / nInventoryHeight);
+}
+
+void CPagedCells::Repack(CSArray<CInterfaceInventoryItem>& arrFresh, int nColumns, int nRows)
+{
+    m_nPageCount = LayoutPages(nColumns, nRows, arrFresh, nullptr);
+    m_arrCells.Copy(arrFresh);
+    ClampPage();
+}
+
+void CPagedCells::Update(CSArray<CInterfaceInventoryItem>& arrFresh, int nColumns, int nRows, CItemsListControl& list)
+{
+    bool bSame = arrFresh.GetSize() == m_arrCells.GetSize();
+    for (int i = 0; bSame && i < arrFresh.GetSize(); ++i)
+        bSame = list.IsSameItem(m_arrCells[i].m_item, arrFresh[i].m_item);
+    if (!bSame) {
+        m_nPageCount = LayoutPages(nColumns, nRows, arrFresh, &m_arrCells);
+        m_arrCells.Copy(arrFresh);
+        ClampPage();
+        return;
+    }
+    for (int i = 0; i < arrFresh.GetSize(); ++i) {
+        m_arrCells[i].m_item.m_nEntryId = arrFresh[i].m_item.m_nEntryId;
+        m_arrCells[i].m_item.m_nCount = arrFresh[i].m_item.m_nCount;
+        m_arrCells[i].m_bMarked = arrFresh[i].m_bMarked;
+    }
+}
+
+void CPagedCells::CopyPage(CSArray<CInterfaceInventoryItem>& arrCells) const
+{
+    arrCells.RemoveAll();
+    for (const CInterfaceInventoryItem& cell : m_arrCells) {
+        if (cell.m_nValue == m_nCurrentPage)
+            arrCells.Add(cell);
+    }
+}
+
+bool CPagedCells::SetPage(int nPage)
+{
+    if (nPage < 0 || nPage >= m_nPageCount || nPage == m_nCurrentPage)
+        return false;
+    m_nCurrentPage = nPage;
+    return true;
+}
+
+void CPagedCells::ClampPage()
+{
+    if (m_nCurrentPage >= m_nPageCount)
+        m_nCurrentPage = std::max(m_nPageCount - 1, 0);
+}
+
+void UpdatePageButtonStates(const CItemsControl& control, const CPagedCells& pages, int nPreviousId, int nNextId)
+{
+    if (CSDialogItem* pPrevious = control.GetDialogItem(nPreviousId))
+        pPrevious->EnableWindow(pages.GetCurrentPage() > 0);
+    if (CSDialogItem* pNext = control.GetDialogItem(nNextId))
+        pNext->EnableWindow(pages.GetCurrentPage() < pages.GetPageCount() - 1);
 }

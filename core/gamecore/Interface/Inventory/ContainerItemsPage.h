@@ -50,9 +50,42 @@ bool FitsOnPage(const CInventoryItem& item, int nColumns, int nRows);
 int LayoutPages(int nColumns, int nRows, CSArray<CInterfaceInventoryItem>& arrCells,
                 const CSArray<CInterfaceInventoryItem>* pPrevious);
 
+// The game rules' words of the inventory grid's visible columns and rows (bytes 308 and 312).
+constexpr int GAME_RULES_WORD_INVENTORY_COLUMNS = 77;
+constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
+
 // The common inventory's grid over an area of the given size, with the square size of the inventory
 // grid (nInventoryColumns x nInventoryRows squares over nInventoryWidth x nInventoryHeight pixels).
 // Without an inventory grid to measure (a size or count below 1) the area takes the inventory's column
 // and row counts themselves, so that the squares never shrink to single pixels.
 void CommonGridSize(int nAreaWidth, int nAreaHeight, int nInventoryColumns, int nInventoryRows, int nInventoryWidth,
                     int nInventoryHeight, int& nColumns, int& nRows);
+
+// The cells of a paged grid control: every item's cell with its page and place, the page count and the
+// page shown. A repacking places every item afresh (the layout); an update compares the fresh cells with
+// the shown ones, copies entry ids, counts and marks in place while the items are the same, and otherwise
+// packs them keeping the places of the items that stayed and keeps the page shown in range.
+class CPagedCells {
+public:
+    void Repack(CSArray<CInterfaceInventoryItem>& arrFresh, int nColumns, int nRows);
+    void Update(CSArray<CInterfaceInventoryItem>& arrFresh, int nColumns, int nRows, CItemsListControl& list);
+    // The cells of the page shown.
+    void CopyPage(CSArray<CInterfaceInventoryItem>& arrCells) const;
+    // False for a page outside the pages or the page shown.
+    bool SetPage(int nPage);
+
+    const CSArray<CInterfaceInventoryItem>& GetCells() const { return m_arrCells; }
+    int GetPageCount() const { return m_nPageCount; }
+    int GetCurrentPage() const { return m_nCurrentPage; }
+
+private:
+    void ClampPage();
+
+    CSArray<CInterfaceInventoryItem> m_arrCells;
+    int m_nPageCount = 0;
+    int m_nCurrentPage = 0;
+};
+
+// The previous-page button is enabled above the first page, the next-page button below the last; missing
+// buttons are skipped.
+void UpdatePageButtonStates(const CItemsControl& control, const CPagedCells& pages, int nPreviousId, int nNextId);

@@ -10,8 +10,9 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/MagicSlotCells.h"
+#include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Inventory/ContainerItemsPage.h"
+#include "gamecore/Interface/Inventory/StackDrag.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/ParamFile.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr const char* PRICE_FORMAT_KEY = "translateShopPriceFormat";
-constexpr const char* COUNT_FORMAT_KEY = "translateInventoryCountFormat";
 // Pad buttons: A takes, right stick up and down turn the pages.
 constexpr int PAD_A = 10;
 constexpr int PAD_RIGHT_STICK_UP = 20;
@@ -33,9 +33,6 @@ constexpr int HERO_INVENTORY_CONTROL_ID = 6;
 constexpr int HERO_EQUIPMENT_CONTROL_ID = 5;
 constexpr int HERO_MAGIC_SLOTS_CONTROL_ID = 8;
 constexpr int HERO_MAGIC_INVENTORY_CONTROL_ID = 9;
-// The game rules' visible inventory columns and rows (bytes 308 and 312).
-constexpr int GAME_RULES_WORD_INVENTORY_COLUMNS = 77;
-constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
 // The highest column the take command's packed place holds.
 constexpr int32_t PLACE_COLUMN_LIMIT = 32767;
 
@@ -183,53 +180,23 @@ void CContainerObjectControl::Layout()
 
 void CContainerObjectControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
 {
-    const int nColumns = GetLayout().nColumns, nRows = GetLayout().nRows;
-    if (&arrCells == &GetCells()) {
-        // The layout packs every item afresh.
-        BuildCells(m_arrAllCells);
-        m_nPageCount = LayoutPages(nColumns, nRows, m_arrAllCells, nullptr);
-        ClampPage();
-    } else {
-        static CSArray<CInterfaceInventoryItem> s_arrFresh;
-        BuildCells(s_arrFresh);
-        bool bSame = s_arrFresh.GetSize() == m_arrAllCells.GetSize();
-        for (int i = 0; bSame && i < s_arrFresh.GetSize(); ++i)
-            bSame = IsSameItem(m_arrAllCells[i].m_item, s_arrFresh[i].m_item);
-        if (bSame) {
-            for (int i = 0; i < s_arrFresh.GetSize(); ++i) {
-                m_arrAllCells[i].m_item.m_nEntryId = s_arrFresh[i].m_item.m_nEntryId;
-                m_arrAllCells[i].m_item.m_nCount = s_arrFresh[i].m_item.m_nCount;
-                m_arrAllCells[i].m_bMarked = s_arrFresh[i].m_bMarked;
-            }
-        } else {
-            m_nPageCount = LayoutPages(nColumns, nRows, s_arrFresh, &m_arrAllCells);
-            m_arrAllCells.Copy(s_arrFresh);
-            ClampPage();
-        }
-    }
+    static CSArray<CInterfaceInventoryItem> s_arrFresh;
+    BuildCells(s_arrFresh);
+    // The layout packs every item afresh; a refresh keeps the places of the items that stay.
+    if (&arrCells == &GetCells())
+        m_pages.Repack(s_arrFresh, GetLayout().nColumns, GetLayout().nRows);
+    else
+        m_pages.Update(s_arrFresh, GetLayout().nColumns, GetLayout().nRows, *this);
     UpdatePageButtons();
-    arrCells.RemoveAll();
-    for (const CInterfaceInventoryItem& cell : m_arrAllCells) {
-        if (cell.m_nValue == m_nCurrentPage)
-            arrCells.Add(cell);
-    }
-}
-
-void CContainerObjectControl::ClampPage()
-{
-    if (m_nCurrentPage >= m_nPageCount)
-        m_nCurrentPage = std::max(m_nPageCount - 1, 0);
+    m_pages.CopyPage(arrCells);
 }
 
 void CContainerObjectControl::UpdatePageButtons()
 {
-    if (CSDialogItem* pPrevious = GetDialogItem(CONTAINER_PREVIOUS_PAGE_ID))
-        pPrevious->EnableWindow(m_nCurrentPage > 0);
-    if (CSDialogItem* pNext = GetDialogItem(CONTAINER_NEXT_PAGE_ID))
-        pNext->EnableWindow(m_nCurrentPage < m_nPageCount - 1);
+    UpdatePageButtonStates(*this, m_pages, CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_NEXT_PAGE_ID);
     if (CSDialogItem* pTakeAll = GetDialogItem(CONTAINER_TAKE_ALL_ID)) {
         pTakeAll->ShowWindow(!IsShop());
-        pTakeAll->EnableWindow(!IsShop() && m_arrAllCells.GetSize() > 0);
+        pTakeAll->EnableWindow(!IsShop() && m_pages.GetCells().GetSize() > 0);
     }
 }
 
@@ -276,21 +243,20 @@ void CContainerObjectControl::OnTimer()
 
 bool CContainerObjectControl::TurnPage(int nPage)
 {
-    if (nPage < 0 || nPage >= m_nPageCount || nPage == m_nCurrentPage)
+    if (!m_pages.SetPage(nPage))
         return false;
-    m_nCurrentPage = nPage;
     RefreshCells(1);
     return true;
 }
 
 bool CContainerObjectControl::NextPage()
 {
-    return TurnPage(m_nCurrentPage + 1);
+    return TurnPage(m_pages.GetCurrentPage() + 1);
 }
 
 bool CContainerObjectControl::PreviousPage()
 {
-    return TurnPage(m_nCurrentPage - 1);
+    return TurnPage(m_pages.GetCurrentPage() - 1);
 }
 
 bool CContainerObjectControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags)
@@ -362,21 +328,7 @@ bool CContainerObjectControl::GetDragInfo(int nId, int nModifiers, SDragInfo& in
     if (!pCell)
         return false;
     const int nCount = pCell->m_item.m_nCount;
-    const bool bWholeStack = (nModifiers & static_cast<int>(MOUSE_FLAG_CONTROL)) != 0 || nCount < 2;
-    if (bWholeStack) {
-        info.bHide = 1;
-        if (nCount >= 2) {
-            info.nSecondId = CONTAINER_FIRST_COUNT_ID + nIndex;
-            info.bShowSecond = 1;
-        }
-        return true;
-    }
-    // One piece leaves the stack: the cell stays and its label counts what is left.
-    info.nSecondId = CONTAINER_FIRST_COUNT_ID + nIndex;
-    if (nCount - 1 >= 2)
-        info.strSecondText = TranslateFormat(COUNT_FORMAT_KEY, SFormatArg::Int32(nCount - 1));
-    else
-        info.bClearSecondText = 1;
+    GetStackDragInfo(nCount, CONTAINER_FIRST_COUNT_ID + nIndex, IsWholeStackDrag(nModifiers, nCount), true, info);
     return true;
 }
 

@@ -7,6 +7,7 @@
 // command on the local player's order path. Main thread only.
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Inventory/ContainerItemsPage.h"
 
 #include <cstdint>
 
@@ -68,9 +69,9 @@ public:
 
     bool NextPage();
     bool PreviousPage();
-    int GetPageCount() const { return m_nPageCount; }
-    int GetCurrentPage() const { return m_nCurrentPage; }
-    const CSArray<CInterfaceInventoryItem>& GetAllCells() const { return m_arrAllCells; }
+    int GetPageCount() const { return m_pages.GetPageCount(); }
+    int GetCurrentPage() const { return m_pages.GetCurrentPage(); }
+    const CSArray<CInterfaceInventoryItem>& GetAllCells() const { return m_pages.GetCells(); }
     int32_t GetBuyPercent() const { return m_nBuyPercent; }
     int32_t GetSellPercent() const { return m_nSellPercent; }
 
@@ -83,7 +84,6 @@ public:
 
 private:
     void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const;
-    void ClampPage();
     void UpdatePageButtons();
     void UpdateTitle();
     void ReadPriceFactors();
@@ -92,9 +92,7 @@ private:
 
     CRef<CStoreable> m_pObject;
     int m_bLoot;
-    CSArray<CInterfaceInventoryItem> m_arrAllCells;
-    int m_nPageCount = 0;
-    int m_nCurrentPage = 0;
+    CPagedCells m_pages;
     int32_t m_nBuyPercent = 100;
     int32_t m_nSellPercent = 100;
     int m_nBlinkSteps = 0;

@@ -10,7 +10,7 @@
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
-#include "gamecore/Interface/Hero/MagicSlotCells.h"
+#include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
