@@ -3,6 +3,9 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
 
 #include <initializer_list>
 #include <utility>
@@ -133,4 +136,9 @@ int32_t SkillBarCommand(int32_t nSkill, bool bAlt)
 void IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget)
 {
     Issue(nType, params, pTarget);
+}
+
+CHero* GetInterfaceLocalHero()
+{
+    return dynamic_cast<CHero*>(GetGamePlayers().GetHero(GetSession().m_nLocalPlayer));
 }

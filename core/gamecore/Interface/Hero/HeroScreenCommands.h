@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+class CHero;
 class CStoreable;
 
 // Command types of the hero screen.
@@ -71,3 +72,6 @@ int32_t SkillBarCommand(int32_t nSkill, bool bAlt);
 using HeroCommandParams = std::initializer_list<std::pair<int, int32_t>>;
 // Issues a command of the type with the parameters (and the target, when given) on the order path.
 void IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget = nullptr);
+
+// The local hero of this machine's player, whose data the screens show; null without one.
+CHero* GetInterfaceLocalHero();

@@ -21,6 +21,11 @@ bool IsMagicCard(const CInventoryItem& item)
     return item.m_nKind == ITEM_KIND_EQUIPMENT && IsTemplateOfClass(item.m_nTemplateId, CLASS_ID_MAGIC_CARD);
 }
 
+bool IsBoosterCard(uint32_t nTemplateId)
+{
+    return GetTemplateWord(nTemplateId, PARAMS_WORD_SPELL_KIND) == SPELL_BOOSTER;
+}
+
 int MagicCardSchool(uint32_t nTemplateId)
 {
     return GetTemplateWord(nTemplateId, PARAMS_WORD_SPELL_SCHOOL);

@@ -13,6 +13,8 @@ class CItemsControl;
 constexpr int MAGIC_SCHOOL_COUNT = 5;
 
 bool IsMagicCard(const CInventoryItem& item);
+// A booster card strengthens its slot's spell instead of being cast.
+bool IsBoosterCard(uint32_t nTemplateId);
 int MagicCardSchool(uint32_t nTemplateId);
 // The card's cell on a page whose first row holds nRowCells cells; -1 for a card without a place.
 int MagicCardPlace(uint32_t nTemplateId, int nRowCells);

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
@@ -24,10 +25,6 @@
 namespace {
 
 constexpr const char* PRICE_FORMAT_KEY = "translateShopPriceFormat";
-// Pad buttons: A takes, right stick up and down turn the pages.
-constexpr int PAD_A = 10;
-constexpr int PAD_RIGHT_STICK_UP = 20;
-constexpr int PAD_RIGHT_STICK_DOWN = 21;
 // The hero inventory control, whose squares the pages copy.
 constexpr int HERO_INVENTORY_CONTROL_ID = 6;
 constexpr int HERO_EQUIPMENT_CONTROL_ID = 5;
@@ -70,11 +67,6 @@ void AddCells(const std::vector<CInventoryItem>& arrItems, const CHero* pHero, C
 }
 
 } // namespace
-
-CHero* GetInterfaceLocalHero()
-{
-    return dynamic_cast<CHero*>(GetGamePlayers().GetHero(GetSession().m_nLocalPlayer));
-}
 
 void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
                      CSStringW& strText, bool bBuying)
@@ -292,15 +284,15 @@ bool CContainerObjectControl::OnItemCommand(int nId)
 bool CContainerObjectControl::OnPadButton(int nItemId, int nCode)
 {
     const int nIndex = nItemId - CONTAINER_FIRST_CELL_ID;
-    if (nCode == PAD_RIGHT_STICK_UP)
+    if (nCode == PAD_BUTTON_RIGHT_STICK_UP)
         return PreviousPage();
-    if (nCode == PAD_RIGHT_STICK_DOWN)
+    if (nCode == PAD_BUTTON_RIGHT_STICK_DOWN)
         return NextPage();
-    if (nCode == PAD_A && nItemId == CONTAINER_TAKE_ALL_ID) {
+    if (nCode == PAD_BUTTON_A && nItemId == CONTAINER_TAKE_ALL_ID) {
         IssueTakeAll();
         return true;
     }
-    if (nCode == PAD_A && PageCell(nIndex))
+    if (nCode == PAD_BUTTON_A && PageCell(nIndex))
         return IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
     return CItemsListControl::OnPadButton(nItemId, nCode);
 }

@@ -32,9 +32,6 @@ constexpr int32_t CONTAINER_COMMAND_TAKE_ALL = 102;
 constexpr int CONTAINER_TITLE_BLINK_STEPS = 60;
 constexpr int CONTAINER_TITLE_BLINK_PHASE = 10;
 
-// The local hero of this machine's player; null without one.
-CHero* GetInterfaceLocalHero();
-
 // What the shop shows beside an item's text: its buy price (bBuying) or what it pays for the hero's item
 // (nothing for an item it does not buy), with "translateShopPriceFormat", after a line break when the
 // text is not empty. Nothing without a shop.

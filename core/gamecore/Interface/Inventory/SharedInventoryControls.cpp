@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
@@ -23,13 +24,6 @@ namespace {
 
 // Game rules: the common inventory's weight limit.
 constexpr int GAME_RULES_WORD_COMMON_LIMIT = 0;
-// Pad buttons.
-constexpr int PAD_DPAD_LEFT = 2;
-constexpr int PAD_DPAD_RIGHT = 3;
-constexpr int PAD_X = 12;
-constexpr int PAD_Y = 13;
-constexpr int PAD_RIGHT_STICK_LEFT = 22;
-constexpr int PAD_RIGHT_STICK_RIGHT = 23;
 // The weight text blinks in a static of its own.
 constexpr uint32_t BLINK_STATIC_STYLE = 0x80800000 | 0x200 | 0x1;
 constexpr uint32_t STYLE_VISIBLE = 0x10000000;
@@ -214,14 +208,14 @@ bool CInventoryControl::OnPadButton(int nItemId, int nCode)
 {
     const int nCell = nItemId - GetLayout().nFirstCellId;
     const bool bWhole = IsCtrlKeyHeld(0) != 0;
-    if (nCode == PAD_X && m_pHost) {
+    if (nCode == PAD_BUTTON_X && m_pHost) {
         if (m_pHost->GetRecords().size() > 1) {
             if (CInventoryControl* pOther = FindControl<CInventoryControl>(GetOwner(), GetId(), 1 - m_nSide))
                 MoveToOtherCharacter(*pOther, nCell, -1, -1, bWhole);
         }
         return true;
     }
-    if (nCode == PAD_Y && m_pHost) {
+    if (nCode == PAD_BUTTON_Y && m_pHost) {
         if (CCommonContainerControl* pCommon = FindCommon(GetOwner()))
             MoveToCommon(*pCommon, nCell, bWhole);
         return true;
@@ -405,14 +399,14 @@ bool CMagicInventoryControl::OnPadButton(int nItemId, int nCode)
 {
     const int nCell = nItemId - GetLayout().nFirstCellId;
     const bool bWhole = IsCtrlKeyHeld(0) != 0;
-    if (nCode == PAD_X && m_pHost) {
+    if (nCode == PAD_BUTTON_X && m_pHost) {
         if (m_pHost->GetRecords().size() > 1) {
             if (CMagicInventoryControl* pOther = FindControl<CMagicInventoryControl>(GetOwner(), GetId(), 1 - m_nSide))
                 MoveToOtherCharacter(*pOther, nCell, bWhole);
         }
         return true;
     }
-    if (nCode == PAD_Y && m_pHost) {
+    if (nCode == PAD_BUTTON_Y && m_pHost) {
         if (CCommonContainerControl* pCommon = FindCommon(GetOwner()))
             MoveToCommon(*pCommon, nCell, bWhole);
         return true;
@@ -483,9 +477,9 @@ bool CMagicSchoolsControl::OnItemCommand(int nId)
 
 bool CMagicSchoolsControl::OnPadButton(int, int nCode)
 {
-    if (!m_pHost || (nCode != PAD_RIGHT_STICK_LEFT && nCode != PAD_RIGHT_STICK_RIGHT))
+    if (!m_pHost || (nCode != PAD_BUTTON_RIGHT_STICK_LEFT && nCode != PAD_BUTTON_RIGHT_STICK_RIGHT))
         return false;
-    const int nStep = nCode == PAD_RIGHT_STICK_LEFT ? MAGIC_SCHOOL_COUNT - 1 : 1;
+    const int nStep = nCode == PAD_BUTTON_RIGHT_STICK_LEFT ? MAGIC_SCHOOL_COUNT - 1 : 1;
     SelectSchool((m_pHost->GetSchool() + nStep) % MAGIC_SCHOOL_COUNT);
     return true;
 }
@@ -628,15 +622,15 @@ bool CCommonContainerControl::DropOnControl(int nIndex, int, int, CItemsControl*
 
 bool CCommonContainerControl::OnPadButton(int nItemId, int nCode)
 {
-    if (nCode == PAD_DPAD_LEFT)
+    if (nCode == PAD_BUTTON_DPAD_LEFT)
         return PreviousPage();
-    if (nCode == PAD_DPAD_RIGHT)
+    if (nCode == PAD_BUTTON_DPAD_RIGHT)
         return NextPage();
     const int nCell = nItemId - COMMON_FIRST_CELL_ID;
     const bool bOnCell = nCell >= 0 && nCell < GetCells().GetSize();
     const size_t nRecords = m_pHost ? m_pHost->GetRecords().size() : 0;
-    if (bOnCell && (nCode == PAD_X || (nCode == PAD_Y && nRecords >= 2))) {
-        const int nSide = nCode == PAD_X ? 0 : 1;
+    if (bOnCell && (nCode == PAD_BUTTON_X || (nCode == PAD_BUTTON_Y && nRecords >= 2))) {
+        const int nSide = nCode == PAD_BUTTON_X ? 0 : 1;
         const bool bWhole = IsCtrlKeyHeld(0) != 0;
         if (m_pHost->GetView() == 0) {
             auto* pInventory = FindControl<CInventoryControl>(GetOwner(), SHARED_INVENTORY_CONTROL_ID, nSide);
