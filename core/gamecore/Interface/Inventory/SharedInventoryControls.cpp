@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Inventory/StackDrag.h"

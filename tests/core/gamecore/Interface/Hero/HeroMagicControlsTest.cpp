@@ -3,19 +3,10 @@
 // place offered while the pad places a booster, and the book's school page kept between openings.
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 
-#include "../Widgets/WidgetsFixture.h"
-#include "RecordingOrderPath.h"
-#include "core/gamecore/Session/ParTestSupport.h"
-#include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Gameplay/ObjectFactory.h"
+#include "LocalHeroScreenFixture.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
-#include "gamecore/Session/GamePlayers.h"
-#include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/Session.h"
-#include "tools/lib/WorldParams.h"
 
 #include <gtest/gtest.h>
 
@@ -23,65 +14,23 @@
 
 namespace {
 
-class CLocalPlayers final : public IGamePlayers {
-public:
-    int GetSlotCount() const override { return 1; }
-    CStoreable* GetHero(int nSlot) const override { return nSlot == 0 ? m_pHero : nullptr; }
-    CStoreable* m_pHero = nullptr;
-};
-
-class HeroMagicControlsTest : public CWidgetsTest {
+class HeroMagicControlsTest : public CLocalHeroScreenTest {
 protected:
     void SetUp() override
     {
-        CWidgetsTest::SetUp();
-        CParFileWriter writer;
-        AddDemoWorldTemplates(writer);
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        m_pDialog.Attach(new CRecordingDialog);
-        ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        CLocalHeroScreenTest::SetUp();
         for (int nCell = 0; nCell < MAGIC_SLOT_CELL_COUNT; ++nCell) {
             const int nRow = MagicSlotOfCell(nCell);
             const int nColumn = nCell < MAGIC_SLOT_COUNT ? 0 : 1 + MagicBoosterOfCell(nCell);
-            auto* pButton = new CSButton;
-            const SInterfaceRect rect{100 + 50 * nColumn, 100 + 50 * nRow, 140 + 50 * nColumn, 140 + 50 * nRow};
-            ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, rect, m_pDialog.Get(),
-                                        MAGIC_SLOT_FIRST_CELL_ID + nCell, nullptr));
+            AddButton(MAGIC_SLOT_FIRST_CELL_ID + nCell,
+                      {100 + 50 * nColumn, 100 + 50 * nRow, 140 + 50 * nColumn, 140 + 50 * nRow});
         }
-        m_pArray = std::make_unique<CItemsControlArray>(m_pDialog.Get());
-        m_pHero.Attach(static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
-        ASSERT_TRUE(m_pHero);
-        m_players.m_pHero = m_pHero.Get();
-        SetGamePlayers(&m_players);
-        m_nLocalPlayer = GetSession().m_nLocalPlayer;
-        GetSession().m_nLocalPlayer = 0;
         m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
-    }
-    void TearDown() override
-    {
-        m_pArray.reset();
-        GetSession().m_nLocalPlayer = m_nLocalPlayer;
-        SetGamePlayers(nullptr);
-        m_pHero.Release();
-        m_pDialog->DestroyWindow();
-        m_pDialog.Release();
-        FreeParameters();
-        CWidgetsTest::TearDown();
     }
     static CInventoryItem Card(const char* szTemplate, int32_t nEntryId, int nCount = 1)
     {
-        CInventoryItem item;
-        item.SetFromTemplate(GetUpdateIdByName(szTemplate), CSStringW(), -1, nullptr, nEntryId, 0, 0);
-        item.m_nCount = static_cast<int16_t>(nCount);
-        return item;
+        return Item(szTemplate, nEntryId, nCount);
     }
-
-    CRef<CRecordingDialog> m_pDialog;
-    std::unique_ptr<CItemsControlArray> m_pArray;
-    CRef<CHero> m_pHero;
-    CLocalPlayers m_players;
-    int m_nLocalPlayer = -1;
-    CScopedRecordingPath m_path;
 };
 
 } // namespace
