@@ -669,6 +669,7 @@ CSStringW CInGameInterface::GetScreenDisplayLine(int nLine, int& nTime) const
 bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
 {
     SyncAnswersToState();
+    m_state.m_nSelectedRow = GetCustomCommandRows().GetSelectedRow();
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 
@@ -684,6 +685,7 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     m_state = std::move(state);
     SyncAnswersFromState();
     GetCustomCommandRows() = std::move(rows);
+    GetCustomCommandRows().SetSelectedRow(m_state.m_nSelectedRow);
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
     // The question open when the game was saved is asked again.
     if (question.m_nObject)
