@@ -15,7 +15,6 @@
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Inventory/ContainerItemsPage.h"
-#include "gamecore/Interface/Inventory/StackDrag.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/ParamFile.h"
@@ -83,23 +82,8 @@ void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuy
     strText += TranslateFormat(PRICE_FORMAT_KEY, SFormatArg::Int32(nPrice));
 }
 
-namespace {
-
-CItemsListControl::SLayout ContainerLayout()
-{
-    CItemsListControl::SLayout layout;
-    layout.nCellTemplateItemId = CONTAINER_CELL_TEMPLATE_ID;
-    layout.nCountTemplateItemId = CONTAINER_COUNT_TEMPLATE_ID;
-    layout.nFirstCellId = CONTAINER_FIRST_CELL_ID;
-    layout.nFirstCountId = CONTAINER_FIRST_COUNT_ID;
-    layout.nAreaItemId = CONTAINER_GRID_AREA_ID;
-    return layout;
-}
-
-} // namespace
-
 CContainerObjectControl::CContainerObjectControl(CStoreable* pObject, bool bLoot)
-    : CItemsListControl(ContainerLayout()), m_bLoot(bLoot ? 1 : 0)
+    : m_bLoot(bLoot ? 1 : 0)
 {
     m_pObject.Share(pObject);
     ReadPriceFactors();
@@ -144,53 +128,16 @@ void CContainerObjectControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCe
 
 void CContainerObjectControl::Layout()
 {
-    // The pages copy the hero inventory's squares; without an inventory beside them the grid takes the
-    // rules' column and row counts over its own area.
-    const CUpdateInfo& rules = GetGameRulesParams();
-    int nInventoryWidth = 0, nInventoryHeight = 0;
-    int nInventoryColumns = static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_COLUMNS));
-    int nInventoryRows = static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_ROWS));
-    if (const auto* pInventory = GetOwner() ? dynamic_cast<const CItemsListControl*>(
-                                                  GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID))
-                                            : nullptr) {
-        nInventoryWidth = pInventory->GetCellArea().Width();
-        nInventoryHeight = pInventory->GetCellArea().Height();
-        nInventoryColumns = pInventory->GetLayout().nColumns;
-        nInventoryRows = pInventory->GetLayout().nRows;
-    }
-    const CSDialogItem* pArea = GetDialogItem(CONTAINER_GRID_AREA_ID);
-    const SInterfaceRect rcArea = pArea ? pArea->GetRect() : SInterfaceRect{};
-    int nColumns = 0, nRows = 0;
-    CommonGridSize(rcArea.Width(), rcArea.Height(), nInventoryColumns, nInventoryRows, nInventoryWidth,
-                   nInventoryHeight, nColumns, nRows);
-    SetGridSize(nColumns, nRows);
-    for (int nId : {CONTAINER_TITLE_ID, CONTAINER_NEXT_PAGE_ID, CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_TAKE_ALL_ID}) {
-        if (!OwnsDialogItemId(nId))
-            AddDialogItem(GetDialogItem(nId));
-    }
-    CItemsListControl::Layout();
+    LayoutPagedGrid(HERO_INVENTORY_CONTROL_ID);
     UpdateTitle();
-}
-
-void CContainerObjectControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
-{
-    static CSArray<CInterfaceInventoryItem> s_arrFresh;
-    BuildCells(s_arrFresh);
-    // The layout packs every item afresh; a refresh keeps the places of the items that stay.
-    if (&arrCells == &GetCells())
-        m_pages.Repack(s_arrFresh, GetLayout().nColumns, GetLayout().nRows);
-    else
-        m_pages.Update(s_arrFresh, GetLayout().nColumns, GetLayout().nRows, *this);
-    UpdatePageButtons();
-    m_pages.CopyPage(arrCells);
 }
 
 void CContainerObjectControl::UpdatePageButtons()
 {
-    UpdatePageButtonStates(*this, m_pages, CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_NEXT_PAGE_ID);
+    CPagedItemsControl::UpdatePageButtons();
     if (CSDialogItem* pTakeAll = GetDialogItem(CONTAINER_TAKE_ALL_ID)) {
         pTakeAll->ShowWindow(!IsShop());
-        pTakeAll->EnableWindow(!IsShop() && m_pages.GetCells().GetSize() > 0);
+        pTakeAll->EnableWindow(!IsShop() && GetAllCells().GetSize() > 0);
     }
 }
 
@@ -235,52 +182,13 @@ void CContainerObjectControl::OnTimer()
         UpdateTitle();
 }
 
-bool CContainerObjectControl::TurnPage(int nPage)
-{
-    if (!m_pages.SetPage(nPage))
-        return false;
-    RefreshCells(1);
-    return true;
-}
-
-bool CContainerObjectControl::NextPage()
-{
-    return TurnPage(m_pages.GetCurrentPage() + 1);
-}
-
-bool CContainerObjectControl::PreviousPage()
-{
-    return TurnPage(m_pages.GetCurrentPage() - 1);
-}
-
-bool CContainerObjectControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags)
-{
-    const CSDialogItem* pArea = GetDialogItem(CONTAINER_GRID_AREA_ID);
-    if (pArea && pArea->GetRect().Contains(x, y)) {
-        if (nDelta <= 0)
-            NextPage();
-        else
-            PreviousPage();
-        return true;
-    }
-    return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
-}
-
 bool CContainerObjectControl::OnItemCommand(int nId)
 {
-    switch (nId) {
-    case CONTAINER_NEXT_PAGE_ID:
-        NextPage();
-        return true;
-    case CONTAINER_PREVIOUS_PAGE_ID:
-        PreviousPage();
-        return true;
-    case CONTAINER_TAKE_ALL_ID:
+    if (nId == CONTAINER_TAKE_ALL_ID) {
         IssueTakeAll();
         return true;
-    default:
-        return CItemsListControl::OnItemCommand(nId);
     }
+    return CPagedItemsControl::OnItemCommand(nId);
 }
 
 bool CContainerObjectControl::OnPadButton(int nItemId, int nCode)
@@ -296,12 +204,12 @@ bool CContainerObjectControl::OnPadButton(int nItemId, int nCode)
     }
     if (nCode == PAD_BUTTON_A && PageCell(nIndex))
         return IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
-    return CItemsListControl::OnPadButton(nItemId, nCode);
+    return CPagedItemsControl::OnPadButton(nItemId, nCode);
 }
 
 int CContainerObjectControl::Refresh(int bWorldChanged)
 {
-    if (CItemsListControl::Refresh(bWorldChanged))
+    if (CPagedItemsControl::Refresh(bWorldChanged))
         return 1;
     if (bWorldChanged && IsShop() && GetInterfaceLocalHero()) {
         const int32_t nBuy = m_nBuyPercent, nSell = m_nSellPercent;
@@ -313,17 +221,6 @@ int CContainerObjectControl::Refresh(int bWorldChanged)
         }
     }
     return 0;
-}
-
-bool CContainerObjectControl::GetDragInfo(int nId, int nModifiers, SDragInfo& info)
-{
-    const int nIndex = nId - CONTAINER_FIRST_CELL_ID;
-    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
-    if (!pCell)
-        return false;
-    const int nCount = pCell->m_item.m_nCount;
-    GetStackDragInfo(nCount, CONTAINER_FIRST_COUNT_ID + nIndex, IsWholeStackDrag(nModifiers, nCount), true, info);
-    return true;
 }
 
 bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsControl* pTarget, int nTargetCell,

@@ -6,8 +6,7 @@
 // same commands buy, and the hero's own items show what the shop pays for them. Every action is a
 // command on the local player's order path. Main thread only.
 #include "enginecore/StdLib/Ref.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
-#include "gamecore/Interface/Inventory/ContainerItemsPage.h"
+#include "gamecore/Interface/Inventory/PagedItemsControl.h"
 
 #include <cstdint>
 
@@ -15,15 +14,6 @@ class CHero;
 class CStoreable;
 
 constexpr int CONTAINER_CONTROL_ID = 10;
-constexpr int CONTAINER_GRID_AREA_ID = 1179;
-constexpr int CONTAINER_CELL_TEMPLATE_ID = 1514;
-constexpr int CONTAINER_COUNT_TEMPLATE_ID = 1513;
-constexpr int CONTAINER_FIRST_CELL_ID = 4100;
-constexpr int CONTAINER_FIRST_COUNT_ID = 4400;
-constexpr int CONTAINER_TITLE_ID = 1510;
-constexpr int CONTAINER_NEXT_PAGE_ID = 1511;
-constexpr int CONTAINER_PREVIOUS_PAGE_ID = 1512;
-constexpr int CONTAINER_TAKE_ALL_ID = 1527;
 // Commands: take (or buy) one piece or a stack; take everything.
 constexpr int32_t CONTAINER_COMMAND_TAKE = 101;
 constexpr int32_t CONTAINER_COMMAND_TAKE_ALL = 102;
@@ -38,7 +28,7 @@ constexpr int CONTAINER_TITLE_BLINK_PHASE = 10;
 void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
                      CSStringW& strText, bool bBuying);
 
-class CContainerObjectControl : public CItemsListControl {
+class CContainerObjectControl : public CPagedItemsControl {
 public:
     // bLoot: the object is a dead unit whose body is searched (no shop, its own items and its bags).
     CContainerObjectControl(CStoreable* pObject, bool bLoot);
@@ -46,14 +36,11 @@ public:
     int GetId() const override { return CONTAINER_CONTROL_ID; }
     void Layout() override;
     void OnTimer() override;
-    bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
     bool OnItemCommand(int nId) override;
     bool OnPadButton(int nItemId, int nCode) override;
     int Refresh(int bWorldChanged) override;
-    bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
-    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
     void OnCellDoubleClick(int nIndex) override;
 
     CStoreable* GetObject() const { return m_pObject.Get(); }
@@ -64,11 +51,6 @@ public:
     // The horse cannot take an item: its title blinks.
     void StartTitleBlink();
 
-    bool NextPage();
-    bool PreviousPage();
-    int GetPageCount() const { return m_pages.GetPageCount(); }
-    int GetCurrentPage() const { return m_pages.GetCurrentPage(); }
-    const CSArray<CInterfaceInventoryItem>& GetAllCells() const { return m_pages.GetCells(); }
     int32_t GetBuyPercent() const { return m_nBuyPercent; }
     int32_t GetSellPercent() const { return m_nSellPercent; }
 
@@ -79,17 +61,17 @@ public:
     bool IssueTakeToSlot(int nIndex, int nSlot, bool bEquipment, bool bWholeStack) const;
     void IssueTakeAll() const;
 
+protected:
+    void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const override;
+    void UpdatePageButtons() override;
+
 private:
-    void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const;
-    void UpdatePageButtons();
     void UpdateTitle();
     void ReadPriceFactors();
-    bool TurnPage(int nPage);
     const CInterfaceInventoryItem* PageCell(int nIndex) const;
 
     CRef<CStoreable> m_pObject;
     int m_bLoot;
-    CPagedCells m_pages;
     int32_t m_nBuyPercent = 100;
     int32_t m_nSellPercent = 100;
     int m_nBlinkSteps = 0;

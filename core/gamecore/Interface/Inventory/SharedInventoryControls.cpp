@@ -102,6 +102,21 @@ int FinishMove(int bMoved, IExchangeControlsHost* pHost, CItemsListControl& sour
     return 1;
 }
 
+// A character's item into the account's common inventory, within the rules' weight limit there. The
+// common inventory's entry counter moves whether or not anything goes.
+int GiveToCommon(IExchangeControlsHost* pHost, CHeroGameplayData* pRecord, CItemsListControl& source, int nCell,
+                 CCommonContainerControl& common, bool bWholeStack, bool bWeights)
+{
+    SCharacterTable* pTable = pHost ? pHost->GetTable() : nullptr;
+    const int nIndex = pRecord ? SourceIndex(source, nCell, pRecord->m_aInventory) : -1;
+    if (!pTable || nIndex < 0)
+        return 0;
+    const int32_t nEntryId = ++pTable->m_nNextSharedEntryId;
+    const int nMoved = pRecord->GiveItemTo(pTable->m_aSharedItems, GetGameRulesParams().GetInt(GAME_RULES_WORD_COMMON_LIMIT),
+                                           nEntryId, nIndex, bWholeStack);
+    return FinishMove(nMoved, pHost, source, &common, bWeights);
+}
+
 // Before a move into an inventory: a character that cannot carry one more piece makes its weight blink.
 void CheckMoveInto(CHeroGameplayData& target, const CInventoryItems& arrSource, int nIndex, int nColumn, int nRow,
                    CItemsControlArray* pOwner, int nTargetSide)
@@ -248,17 +263,7 @@ int CInventoryControl::MoveToOtherCharacter(CInventoryControl& target, int nCell
 
 int CInventoryControl::MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack)
 {
-    CHeroGameplayData* pRecord = GetRecord();
-    SCharacterTable* pTable = m_pHost ? m_pHost->GetTable() : nullptr;
-    const int nIndex = pRecord ? SourceIndex(*this, nCell, pRecord->m_aInventory) : -1;
-    if (!pTable || nIndex < 0)
-        return 0;
-    // The common inventory's counter moves whether or not anything goes.
-    const int32_t nEntryId = ++pTable->m_nNextSharedEntryId;
-    const int nMoved = pRecord->GiveItemTo(pTable->m_aSharedItems,
-                                           GetGameRulesParams().GetInt(GAME_RULES_WORD_COMMON_LIMIT), nEntryId, nIndex,
-                                           bWholeStack);
-    return FinishMove(nMoved, m_pHost, *this, &common, true);
+    return GiveToCommon(m_pHost, GetRecord(), *this, nCell, common, bWholeStack, true);
 }
 
 // ---- weight ----
@@ -428,16 +433,7 @@ int CMagicInventoryControl::MoveToOtherCharacter(CMagicInventoryControl& target,
 
 int CMagicInventoryControl::MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack)
 {
-    CHeroGameplayData* pRecord = GetRecord();
-    SCharacterTable* pTable = m_pHost ? m_pHost->GetTable() : nullptr;
-    const int nIndex = pRecord ? SourceIndex(*this, nCell, pRecord->m_aInventory) : -1;
-    if (!pTable || nIndex < 0)
-        return 0;
-    const int32_t nEntryId = ++pTable->m_nNextSharedEntryId;
-    const int nMoved = pRecord->GiveItemTo(pTable->m_aSharedItems,
-                                           GetGameRulesParams().GetInt(GAME_RULES_WORD_COMMON_LIMIT), nEntryId, nIndex,
-                                           bWholeStack);
-    return FinishMove(nMoved, m_pHost, *this, &common, false);
+    return GiveToCommon(m_pHost, GetRecord(), *this, nCell, common, bWholeStack, false);
 }
 
 // ---- school tabs ----
@@ -487,51 +483,16 @@ bool CMagicSchoolsControl::OnPadButton(int, int nCode)
 
 // ---- common inventory ----
 
-namespace {
-
-CItemsListControl::SLayout CommonLayout()
-{
-    CItemsListControl::SLayout layout;
-    layout.nCellTemplateItemId = 1514;
-    layout.nCountTemplateItemId = 1513;
-    layout.nFirstCellId = COMMON_FIRST_CELL_ID;
-    layout.nFirstCountId = 4400;
-    layout.nAreaItemId = COMMON_GRID_AREA_ID;
-    return layout;
-}
-
-} // namespace
-
-CCommonContainerControl::CCommonContainerControl(IExchangeControlsHost* pHost)
-    : CItemsListControl(CommonLayout()), m_pHost(pHost)
-{
-}
-
 void CCommonContainerControl::Layout()
 {
-    // The squares are the inventory's; CommonGridSize keeps them whole without an inventory to measure.
-    const CUpdateInfo& rules = GetGameRulesParams();
-    const auto* pInventory =
-        GetOwner() ? dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(SHARED_INVENTORY_CONTROL_ID)) : nullptr;
-    const SInterfaceRect rcInventory = pInventory ? pInventory->GetCellArea() : SInterfaceRect{};
-    const CSDialogItem* pArea = GetDialogItem(COMMON_GRID_AREA_ID);
-    const SInterfaceRect rcArea = pArea ? pArea->GetRect() : SInterfaceRect{};
-    int nColumns = 0, nRows = 0;
-    CommonGridSize(rcArea.Width(), rcArea.Height(), static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_COLUMNS)),
-                   static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_ROWS)), rcInventory.Width(),
-                   rcInventory.Height(), nColumns, nRows);
-    SetGridSize(nColumns, nRows);
-    for (int nId : {COMMON_TITLE_ID, COMMON_NEXT_PAGE_ID, COMMON_PREVIOUS_PAGE_ID, COMMON_HIDDEN_BUTTON_ID}) {
-        if (!OwnsDialogItemId(nId))
-            AddDialogItem(GetDialogItem(nId));
-    }
-    CItemsListControl::Layout();
-    if (CSDialogItem* pTitle = GetDialogItem(COMMON_TITLE_ID)) {
+    LayoutPagedGrid(SHARED_INVENTORY_CONTROL_ID);
+    if (CSDialogItem* pTitle = GetDialogItem(CONTAINER_TITLE_ID)) {
         CSStringW strTitle;
         TranslateHook(strTitle, "translateExchangeCommonInventory");
         pTitle->SetControlText(strTitle);
     }
-    if (CSDialogItem* pHidden = GetDialogItem(COMMON_HIDDEN_BUTTON_ID))
+    // The take-all button of the shared template has nothing to do here.
+    if (CSDialogItem* pHidden = GetDialogItem(CONTAINER_TAKE_ALL_ID))
         pHidden->ShowWindow(0);
 }
 
@@ -543,72 +504,6 @@ void CCommonContainerControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCe
         return;
     for (const CInventoryItem& item : pTable->m_aSharedItems)
         arrCells.Add(SharedCell(item));
-}
-
-void CCommonContainerControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
-{
-    static CSArray<CInterfaceInventoryItem> s_arrFresh;
-    BuildCells(s_arrFresh);
-    if (&arrCells == &GetCells())
-        m_pages.Repack(s_arrFresh, GetLayout().nColumns, GetLayout().nRows);
-    else
-        m_pages.Update(s_arrFresh, GetLayout().nColumns, GetLayout().nRows, *this);
-    UpdatePageButtonStates(*this, m_pages, COMMON_PREVIOUS_PAGE_ID, COMMON_NEXT_PAGE_ID);
-    m_pages.CopyPage(arrCells);
-}
-
-bool CCommonContainerControl::TurnPage(int nPage)
-{
-    if (!m_pages.SetPage(nPage))
-        return false;
-    RefreshCells(1);
-    return true;
-}
-
-bool CCommonContainerControl::NextPage()
-{
-    return TurnPage(m_pages.GetCurrentPage() + 1);
-}
-
-bool CCommonContainerControl::PreviousPage()
-{
-    return TurnPage(m_pages.GetCurrentPage() - 1);
-}
-
-bool CCommonContainerControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags)
-{
-    const CSDialogItem* pArea = GetDialogItem(COMMON_GRID_AREA_ID);
-    if (pArea && pArea->GetRect().Contains(x, y)) {
-        if (nDelta < 1)
-            NextPage();
-        else
-            PreviousPage();
-        return true;
-    }
-    return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
-}
-
-bool CCommonContainerControl::OnItemCommand(int nId)
-{
-    if (nId == COMMON_PREVIOUS_PAGE_ID) {
-        PreviousPage();
-        return true;
-    }
-    if (nId == COMMON_NEXT_PAGE_ID) {
-        NextPage();
-        return true;
-    }
-    return CItemsListControl::OnItemCommand(nId);
-}
-
-bool CCommonContainerControl::GetDragInfo(int nId, int nModifiers, SDragInfo& info)
-{
-    const int nIndex = nId - COMMON_FIRST_CELL_ID;
-    if (nIndex < 0 || nIndex >= GetCells().GetSize() || !GetCells()[nIndex].HasItem())
-        return false;
-    const int nCount = GetCells()[nIndex].m_item.m_nCount;
-    GetStackDragInfo(nCount, GetLayout().nFirstCountId + nIndex, IsWholeStackDrag(nModifiers, nCount), true, info);
-    return true;
 }
 
 bool CCommonContainerControl::DropOnControl(int nIndex, int, int, CItemsControl* pTarget, int, int nColumn, int nRow,
@@ -627,7 +522,7 @@ bool CCommonContainerControl::OnPadButton(int nItemId, int nCode)
         return PreviousPage();
     if (nCode == PAD_BUTTON_DPAD_RIGHT)
         return NextPage();
-    const int nCell = nItemId - COMMON_FIRST_CELL_ID;
+    const int nCell = nItemId - CONTAINER_FIRST_CELL_ID;
     const bool bOnCell = nCell >= 0 && nCell < GetCells().GetSize();
     const size_t nRecords = m_pHost ? m_pHost->GetRecords().size() : 0;
     if (bOnCell && (nCode == PAD_BUTTON_X || (nCode == PAD_BUTTON_Y && nRecords >= 2))) {
@@ -640,7 +535,7 @@ bool CCommonContainerControl::OnPadButton(int nItemId, int nCode)
         auto* pMagic = FindControl<CMagicInventoryControl>(GetOwner(), SHARED_MAGIC_CONTROL_ID, nSide);
         return pMagic && (MoveToMagic(*pMagic, nCell, bWhole), true);
     }
-    return CItemsListControl::OnPadButton(nItemId, nCode);
+    return CPagedItemsControl::OnPadButton(nItemId, nCode);
 }
 
 int CCommonContainerControl::MoveToInventory(CInventoryControl& target, int nCell, int nColumn, int nRow,

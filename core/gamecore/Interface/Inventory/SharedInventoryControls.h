@@ -7,7 +7,7 @@
 // character screens send it back to the online service. Main thread only.
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
-#include "gamecore/Interface/Inventory/ContainerItemsPage.h"
+#include "gamecore/Interface/Inventory/PagedItemsControl.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,12 +21,6 @@ constexpr int SHARED_MAGIC_CONTROL_ID = 102;
 constexpr int SHARED_SCHOOLS_CONTROL_ID = 103;
 constexpr int SHARED_COMMON_CONTROL_ID = 104;
 constexpr int MAGIC_SCHOOL_FIRST_TAB_ID = 2810;
-constexpr int COMMON_GRID_AREA_ID = 1179;
-constexpr int COMMON_TITLE_ID = 1510;
-constexpr int COMMON_NEXT_PAGE_ID = 1511;
-constexpr int COMMON_PREVIOUS_PAGE_ID = 1512;
-constexpr int COMMON_HIDDEN_BUTTON_ID = 1527;
-constexpr int COMMON_FIRST_CELL_ID = 4100;
 
 // What the controls need of the dialog that hosts them.
 class IExchangeControlsHost {
@@ -146,33 +140,22 @@ private:
 };
 
 // The account's common inventory on pages of the inventory's square size.
-class CCommonContainerControl : public CItemsListControl {
+class CCommonContainerControl : public CPagedItemsControl {
 public:
-    explicit CCommonContainerControl(IExchangeControlsHost* pHost);
+    explicit CCommonContainerControl(IExchangeControlsHost* pHost) : m_pHost(pHost) {}
 
     int GetId() const override { return SHARED_COMMON_CONTROL_ID; }
     void Layout() override;
-    bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
-    bool OnItemCommand(int nId) override;
-    bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool OnPadButton(int nItemId, int nCode) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
-    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
-
-    bool NextPage();
-    bool PreviousPage();
-    int GetPageCount() const { return m_pages.GetPageCount(); }
-    int GetCurrentPage() const { return m_pages.GetCurrentPage(); }
-    const CSArray<CInterfaceInventoryItem>& GetAllCells() const { return m_pages.GetCells(); }
 
     int MoveToInventory(CInventoryControl& target, int nCell, int nColumn, int nRow, bool bWholeStack);
     int MoveToMagic(CMagicInventoryControl& target, int nCell, bool bWholeStack);
 
-private:
-    void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const;
-    bool TurnPage(int nPage);
+protected:
+    void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const override;
 
+private:
     IExchangeControlsHost* m_pHost;
-    CPagedCells m_pages;
 };

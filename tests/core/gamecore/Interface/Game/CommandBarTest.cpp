@@ -3,7 +3,7 @@
 // slot, and the pad ring's timing.
 #include "gamecore/Interface/Game/CommandBar.h"
 
-#include "../Hero/LocalHeroScreenFixture.h"
+#include "../Hero/ItemScreenFixture.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 
 #include <gtest/gtest.h>

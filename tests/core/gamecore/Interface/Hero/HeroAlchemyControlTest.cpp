@@ -5,7 +5,7 @@
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 
 #include "../../../../common/ErrorCapture.h"
-#include "LocalHeroScreenFixture.h"
+#include "ItemScreenFixture.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"

@@ -3,7 +3,7 @@
 // place offered while the pad places a booster, and the book's school page kept between openings.
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 
-#include "LocalHeroScreenFixture.h"
+#include "ItemScreenFixture.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Hero/PadButtons.h"

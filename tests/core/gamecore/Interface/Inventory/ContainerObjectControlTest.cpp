@@ -4,9 +4,7 @@
 // the shop's buy and sell prices.
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 
-#include "../Hero/RecordingOrderPath.h"
-#include "../Widgets/WidgetsFixture.h"
-#include "core/gamecore/Session/ParTestSupport.h"
+#include "../Hero/ItemScreenFixture.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
@@ -44,16 +42,11 @@ public:
     int GetId() const override { return 8; }
 };
 
-class ContainerObjectControlTest : public CWidgetsTest {
+class ContainerObjectControlTest : public CItemScreenTest {
 protected:
     void SetUp() override
     {
-        CWidgetsTest::SetUp();
-        CParFileWriter writer;
-        AddDemoWorldTemplates(writer);
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        m_pDialog.Attach(new CRecordingDialog);
-        ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        CItemScreenTest::SetUp();
         for (const auto& [nId, rect] : std::vector<std::pair<int, SInterfaceRect>>{
                  {CONTAINER_GRID_AREA_ID, {600, 100, 800, 200}},
                  {CONTAINER_TITLE_ID, {600, 60, 800, 90}},
@@ -63,12 +56,8 @@ protected:
                  {INVENTORY_AREA_ID, {100, 100, 500, 300}},
                  {MAGIC_SLOT_FIRST_CELL_ID, {100, 400, 140, 440}},
                  {MAGIC_SLOT_FIRST_CELL_ID + 1, {100, 450, 140, 490}},
-                 {MAGIC_SLOT_FIRST_CELL_ID + 2, {100, 500, 140, 540}}}) {
-            auto* pStatic = new CSStatic;
-            ASSERT_TRUE(pStatic->Create(WS_VISIBLE | WS_POPUP, CSStringW(), rect, m_pDialog.Get(), nId, nullptr));
-        }
-        m_pArray = std::make_unique<CItemsControlArray>(m_pDialog.Get());
-        GetSession().m_nGameTurn = 0;
+                 {MAGIC_SLOT_FIRST_CELL_ID + 2, {100, 500, 140, 540}}})
+            AddStatic(nId, rect);
         m_pChest.Attach(static_cast<CContainer*>(CreateObjectFromParamsBound(GetUpdateIdByName("LootChest"))));
         m_pShop.Attach(static_cast<CShopUnit*>(CreateObjectFromParamsBound(GetUpdateIdByName("Trader"))));
         ASSERT_TRUE(m_pChest && m_pShop);
@@ -78,11 +67,7 @@ protected:
         m_pArray.reset();
         m_pChest.Release();
         m_pShop.Release();
-        GetSession().m_nGameTurn = 0;
-        m_pDialog->DestroyWindow();
-        m_pDialog.Release();
-        FreeParameters();
-        CWidgetsTest::TearDown();
+        CItemScreenTest::TearDown();
     }
     // A 2 x 2 potion whose own block gives its extents.
     static CInventoryItem Potion(int32_t nEntryId, int nCount = 1, int nSize = 2)
@@ -114,19 +99,10 @@ protected:
         m_pArray->Add(pControl);
         return pControl;
     }
-    CSDialogItem* Item(int nId) { return dynamic_cast<CSDialogItem*>(m_pDialog->GetDlgItem(nId)); }
-    bool IsEnabled(int nId) { return !(Item(nId)->GetStateWord() & CTRL_DISABLED); }
-    void WorldUpdate()
-    {
-        ++GetSession().m_nGameTurn;
-        m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
-    }
+    bool IsEnabled(int nId) { return !(DialogItem(nId)->GetStateWord() & CTRL_DISABLED); }
 
-    CRef<CRecordingDialog> m_pDialog;
-    std::unique_ptr<CItemsControlArray> m_pArray;
     CRef<CContainer> m_pChest;
     CRef<CShopUnit> m_pShop;
-    CScopedRecordingPath m_path;
 };
 
 } // namespace
@@ -142,7 +118,7 @@ TEST_F(ContainerObjectControlTest, AChestsItemsLieOnPagesThatFollowWhatTheChestH
     EXPECT_EQ(pControl->GetLayout().nRows, 2);
     ASSERT_EQ(pControl->GetPageCount(), 2);
     ASSERT_EQ(pControl->GetCells().GetSize(), 2);
-    EXPECT_EQ(Item(CONTAINER_FIRST_CELL_ID + 1)->GetRect(), (SInterfaceRect{701, 101, 799, 199}));
+    EXPECT_EQ(DialogItem(CONTAINER_FIRST_CELL_ID + 1)->GetRect(), (SInterfaceRect{701, 101, 799, 199}));
     EXPECT_FALSE(IsEnabled(CONTAINER_PREVIOUS_PAGE_ID));
     EXPECT_TRUE(IsEnabled(CONTAINER_NEXT_PAGE_ID));
     EXPECT_TRUE(IsEnabled(CONTAINER_TAKE_ALL_ID));
@@ -151,7 +127,7 @@ TEST_F(ContainerObjectControlTest, AChestsItemsLieOnPagesThatFollowWhatTheChestH
     EXPECT_EQ(pControl->GetCurrentPage(), 1);
     ASSERT_EQ(pControl->GetCells().GetSize(), 1);
     EXPECT_EQ(pControl->GetCells()[0].m_item.m_nEntryId, 3);
-    EXPECT_TRUE(Item(CONTAINER_FIRST_COUNT_ID)->IsVisible()) << "the stack of 4 shows its count";
+    EXPECT_TRUE(DialogItem(CONTAINER_FIRST_COUNT_ID)->IsVisible()) << "the stack of 4 shows its count";
     EXPECT_FALSE(pControl->NextPage()) << "no page after the last";
 
     // The first item goes: the third keeps its page, which is now the only other one.
@@ -225,7 +201,7 @@ TEST_F(ContainerObjectControlTest, AShopShowsPricesAndOffersNoTakeAll)
     CContainerObjectControl* pShop = AddContainer(m_pShop.Get());
     ASSERT_TRUE(pShop->IsShop());
     ASSERT_EQ(pShop->GetCells().GetSize(), 1) << "the goods for sale";
-    EXPECT_FALSE(Item(CONTAINER_TAKE_ALL_ID)->IsVisible());
+    EXPECT_FALSE(DialogItem(CONTAINER_TAKE_ALL_ID)->IsVisible());
     pShop->IssueTakeAll();
     EXPECT_TRUE(m_path.Issued().empty()) << "everything at once is never bought";
 

@@ -4,8 +4,7 @@
 // the common inventory on pages; and the school tabs that wrap.
 #include "gamecore/Interface/Inventory/SharedInventoryControls.h"
 
-#include "../Widgets/WidgetsFixture.h"
-#include "core/gamecore/Session/ParTestSupport.h"
+#include "../Hero/ItemScreenFixture.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
@@ -35,37 +34,19 @@ public:
     int m_nSchool = 0;
 };
 
-class SharedInventoryControlsTest : public CWidgetsTest {
+class SharedInventoryControlsTest : public CItemScreenTest {
 protected:
     void SetUp() override
     {
-        CWidgetsTest::SetUp();
-        CParFileWriter writer;
-        AddDemoWorldTemplates(writer);
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        m_pDialog.Attach(new CRecordingDialog);
-        ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
-        for (const auto& [nId, rect] : std::vector<std::pair<int, SInterfaceRect>>{
-                 {WEIGHT_TEXT_LEFT, {100, 20, 300, 40}},
-                 {WEIGHT_TEXT_RIGHT, {600, 20, 800, 40}},
-                 {COMMON_GRID_AREA_ID, {100, 500, 300, 600}}}) {
-            auto* pStatic = new CSStatic;
-            ASSERT_TRUE(pStatic->Create(WS_VISIBLE | WS_POPUP, CSStringW(), rect, m_pDialog.Get(), nId, nullptr));
-        }
-        m_pArray = std::make_unique<CItemsControlArray>(m_pDialog.Get());
+        CItemScreenTest::SetUp();
+        AddStatic(WEIGHT_TEXT_LEFT, {100, 20, 300, 40});
+        AddStatic(WEIGHT_TEXT_RIGHT, {600, 20, 800, 40});
+        AddStatic(CONTAINER_GRID_AREA_ID, {100, 500, 300, 600});
         for (CHeroGameplayData& record : m_aRecords) {
             record.m_nTemplateId = GetUpdateIdByName("Hero");
             record.m_Stats.m_nCarryCapacity = 10;
             m_host.m_arrRecords.push_back(&record);
         }
-    }
-    void TearDown() override
-    {
-        m_pArray.reset();
-        m_pDialog->DestroyWindow();
-        m_pDialog.Release();
-        FreeParameters();
-        CWidgetsTest::TearDown();
     }
     // A potion whose own block gives its weight and extents.
     static CInventoryItem Potion(int32_t nEntryId, int nWeight, int nCount, int x = 0, int y = 0)
@@ -84,10 +65,6 @@ protected:
         m_pArray->Add(pControl);
         return pControl;
     }
-    CSDialogItem* Item(int nId) { return dynamic_cast<CSDialogItem*>(m_pDialog->GetDlgItem(nId)); }
-
-    CRef<CRecordingDialog> m_pDialog;
-    std::unique_ptr<CItemsControlArray> m_pArray;
     CHeroGameplayData m_aRecords[2];
     CTestHost m_host;
 };
@@ -116,7 +93,7 @@ TEST_F(SharedInventoryControlsTest, AMoveThatMovesNothingAnswersZeroAndLeavesThe
     EXPECT_EQ(m_aRecords[1].m_aInventory.size(), 2u);
     EXPECT_EQ(pLeft->GetCells().GetSize(), 1) << "the source shows the outcome";
     m_host.m_table.m_bPending = 0;
-    auto* pBlink = dynamic_cast<CStaticBlink*>(Item(WEIGHT_TEXT_RIGHT));
+    auto* pBlink = dynamic_cast<CStaticBlink*>(DialogItem(WEIGHT_TEXT_RIGHT));
     ASSERT_NE(pBlink, nullptr) << "the weight text blinks in a static of its own";
     EXPECT_FALSE(pBlink->IsBlinking());
     EXPECT_EQ(pLeft->MoveToOtherCharacter(*pRight, 0, -1, -1, true), 0);
@@ -143,7 +120,7 @@ TEST_F(SharedInventoryControlsTest, TheWeightTextSaysWhenTheLimitIsExceeded)
         m_aRecords[0].m_aInventory = {Potion(1, c.nWeight, 1)};
         auto* pWeight = Add(new CWeightControl(0, 0, &m_host));
         EXPECT_EQ(pWeight->GetShownWeight(), c.nWeight);
-        EXPECT_EQ(Item(WEIGHT_TEXT_LEFT)->GetControlText(),
+        EXPECT_EQ(DialogItem(WEIGHT_TEXT_LEFT)->GetControlText(),
                   TranslateFormat(c.szKey, {SFormatArg::Int32(c.nWeight), SFormatArg::Int32(10)}))
             << c.nWeight;
         m_pArray->RemoveAt(m_pArray->GetCount() - 1);

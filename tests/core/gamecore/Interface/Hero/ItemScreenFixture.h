@@ -1,12 +1,13 @@
 #pragma once
-// A hero-screen test: the demo's templates, a local player whose hero is a demo hero, a large test
-// dialog with an items-controls array, and a recording order path.
+// Item-screen tests: the demo's templates, a large test dialog with an items-controls array and a
+// recording order path; and the same with a local player whose hero is a demo hero.
 #include "../Widgets/WidgetsFixture.h"
 #include "RecordingOrderPath.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/ItemsControl.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
@@ -24,7 +25,7 @@ public:
     CStoreable* m_pHero = nullptr;
 };
 
-class CLocalHeroScreenTest : public CWidgetsTest {
+class CItemScreenTest : public CWidgetsTest {
 protected:
     void SetUp() override
     {
@@ -35,19 +36,12 @@ protected:
         m_pDialog.Attach(new CRecordingDialog);
         ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
         m_pArray = std::make_unique<CItemsControlArray>(m_pDialog.Get());
-        m_pHero.Attach(static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
-        ASSERT_TRUE(m_pHero);
-        m_players.m_pHero = m_pHero.Get();
-        SetGamePlayers(&m_players);
-        m_nLocalPlayer = GetSession().m_nLocalPlayer;
-        GetSession().m_nLocalPlayer = 0;
+        GetSession().m_nGameTurn = 0;
     }
     void TearDown() override
     {
         m_pArray.reset();
-        GetSession().m_nLocalPlayer = m_nLocalPlayer;
-        SetGamePlayers(nullptr);
-        m_pHero.Release();
+        GetSession().m_nGameTurn = 0;
         m_pDialog->DestroyWindow();
         m_pDialog.Release();
         FreeParameters();
@@ -59,6 +53,12 @@ protected:
         auto* pButton = new CSButton;
         ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, rect, m_pDialog.Get(), nId, nullptr));
     }
+    // A static of the dialog (areas, titles and texts the controls use).
+    void AddStatic(int nId, const SInterfaceRect& rect)
+    {
+        auto* pStatic = new CSStatic;
+        ASSERT_TRUE(pStatic->Create(WS_VISIBLE | WS_POPUP, CSStringW(), rect, m_pDialog.Get(), nId, nullptr));
+    }
     static CInventoryItem Item(const char* szTemplate, int32_t nEntryId, int nCount = 1)
     {
         CInventoryItem item;
@@ -67,11 +67,40 @@ protected:
         return item;
     }
     CSDialogItem* DialogItem(int nId) { return dynamic_cast<CSDialogItem*>(m_pDialog->GetDlgItem(nId)); }
+    // A world update reaches the controls at their next timer message.
+    void WorldUpdate()
+    {
+        ++GetSession().m_nGameTurn;
+        m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    }
 
     CRef<CRecordingDialog> m_pDialog;
     std::unique_ptr<CItemsControlArray> m_pArray;
+    CScopedRecordingPath m_path;
+};
+
+class CLocalHeroScreenTest : public CItemScreenTest {
+protected:
+    void SetUp() override
+    {
+        CItemScreenTest::SetUp();
+        m_pHero.Attach(static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
+        ASSERT_TRUE(m_pHero);
+        m_players.m_pHero = m_pHero.Get();
+        SetGamePlayers(&m_players);
+        m_nLocalPlayer = GetSession().m_nLocalPlayer;
+        GetSession().m_nLocalPlayer = 0;
+    }
+    void TearDown() override
+    {
+        GetSession().m_nLocalPlayer = m_nLocalPlayer;
+        SetGamePlayers(nullptr);
+        m_pArray.reset();
+        m_pHero.Release();
+        CItemScreenTest::TearDown();
+    }
+
     CRef<CHero> m_pHero;
     CLocalPlayers m_players;
     int m_nLocalPlayer = -1;
-    CScopedRecordingPath m_path;
 };
