@@ -102,21 +102,6 @@ int FinishMove(int bMoved, IExchangeControlsHost* pHost, CItemsListControl& sour
     return 1;
 }
 
-// A character's item into the account's common inventory, within the rules' weight limit there. The
-// common inventory's entry counter moves whether or not anything goes.
-int GiveToCommon(IExchangeControlsHost* pHost, CHeroGameplayData* pRecord, CItemsListControl& source, int nCell,
-                 CCommonContainerControl& common, bool bWholeStack, bool bWeights)
-{
-    SCharacterTable* pTable = pHost ? pHost->GetTable() : nullptr;
-    const int nIndex = pRecord ? SourceIndex(source, nCell, pRecord->m_aInventory) : -1;
-    if (!pTable || nIndex < 0)
-        return 0;
-    const int32_t nEntryId = ++pTable->m_nNextSharedEntryId;
-    const int nMoved = pRecord->GiveItemTo(pTable->m_aSharedItems, GetGameRulesParams().GetInt(GAME_RULES_WORD_COMMON_LIMIT),
-                                           nEntryId, nIndex, bWholeStack);
-    return FinishMove(nMoved, pHost, source, &common, bWeights);
-}
-
 // Before a move into an inventory: a character that cannot carry one more piece makes its weight blink.
 void CheckMoveInto(CHeroGameplayData& target, const CInventoryItems& arrSource, int nIndex, int nColumn, int nRow,
                    CItemsControlArray* pOwner, int nTargetSide)
@@ -138,6 +123,53 @@ CInterfaceInventoryItem SharedCell(const CInventoryItem& item)
     CInterfaceInventoryItem cell;
     cell.m_item = item;
     return cell;
+}
+
+// ---- one character's items ----
+
+CCharacterItemsControl::CCharacterItemsControl(const SLayout& layout, int nSide, int nCharacter,
+                                               IExchangeControlsHost* pHost)
+    : CItemsListControl(layout), m_nSide(Side(nSide)), m_nCharacter(nCharacter), m_pHost(pHost)
+{
+}
+
+CHeroGameplayData* CCharacterItemsControl::GetRecord() const
+{
+    return RecordAt(m_pHost, m_nCharacter);
+}
+
+int CCharacterItemsControl::MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack)
+{
+    // The common inventory's entry counter moves whether or not anything goes.
+    CHeroGameplayData* pRecord = GetRecord();
+    SCharacterTable* pTable = m_pHost ? m_pHost->GetTable() : nullptr;
+    const int nIndex = pRecord ? SourceIndex(*this, nCell, pRecord->m_aInventory) : -1;
+    if (!pTable || nIndex < 0)
+        return 0;
+    const int32_t nEntryId = ++pTable->m_nNextSharedEntryId;
+    const int nMoved = pRecord->GiveItemTo(pTable->m_aSharedItems, GetGameRulesParams().GetInt(GAME_RULES_WORD_COMMON_LIMIT),
+                                           nEntryId, nIndex, bWholeStack);
+    return FinishMove(nMoved, m_pHost, *this, &common, MovesWeight());
+}
+
+bool CCharacterItemsControl::OnPadButton(int nItemId, int nCode)
+{
+    const int nCell = nItemId - GetLayout().nFirstCellId;
+    const bool bWhole = IsCtrlKeyHeld(0) != 0;
+    if (nCode == PAD_BUTTON_X && m_pHost) {
+        CCharacterItemsControl* pOther = m_pHost->GetRecords().size() > 1
+                                             ? FindControl<CCharacterItemsControl>(GetOwner(), GetId(), 1 - m_nSide)
+                                             : nullptr;
+        if (pOther)
+            MoveToOther(*pOther, nCell, bWhole);
+        return true;
+    }
+    if (nCode == PAD_BUTTON_Y && m_pHost) {
+        if (CCommonContainerControl* pCommon = FindCommon(GetOwner()))
+            MoveToCommon(*pCommon, nCell, bWhole);
+        return true;
+    }
+    return CItemsListControl::OnPadButton(nItemId, nCode);
 }
 
 // ---- inventory ----
@@ -162,19 +194,14 @@ CItemsListControl::SLayout InventoryLayout(int nSide)
 } // namespace
 
 CInventoryControl::CInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost)
-    : CItemsListControl(InventoryLayout(nSide)), m_nSide(Side(nSide)), m_nCharacter(nCharacter), m_pHost(pHost)
+    : CCharacterItemsControl(InventoryLayout(nSide), nSide, nCharacter, pHost)
 {
-}
-
-CHeroGameplayData* CInventoryControl::GetRecord() const
-{
-    return RecordAt(m_pHost, m_nCharacter);
 }
 
 void CInventoryControl::Layout()
 {
     // The grid is the first character's hero template's; without a hero there is no grid.
-    const CHeroGameplayData* pFirst = RecordAt(m_pHost, 0);
+    const CHeroGameplayData* pFirst = RecordAt(GetHost(), 0);
     if (!pFirst || !IsTemplateOfClass(pFirst->m_nTemplateId, CHero::CLASS_ID))
         return;
     int nWidth = 0, nHeight = 0;
@@ -220,23 +247,10 @@ bool CInventoryControl::DropOnControl(int nIndex, int, int, CItemsControl* pTarg
     return false;
 }
 
-bool CInventoryControl::OnPadButton(int nItemId, int nCode)
+int CInventoryControl::MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack)
 {
-    const int nCell = nItemId - GetLayout().nFirstCellId;
-    const bool bWhole = IsCtrlKeyHeld(0) != 0;
-    if (nCode == PAD_BUTTON_X && m_pHost) {
-        if (m_pHost->GetRecords().size() > 1) {
-            if (CInventoryControl* pOther = FindControl<CInventoryControl>(GetOwner(), GetId(), 1 - m_nSide))
-                MoveToOtherCharacter(*pOther, nCell, -1, -1, bWhole);
-        }
-        return true;
-    }
-    if (nCode == PAD_BUTTON_Y && m_pHost) {
-        if (CCommonContainerControl* pCommon = FindCommon(GetOwner()))
-            MoveToCommon(*pCommon, nCell, bWhole);
-        return true;
-    }
-    return CItemsListControl::OnPadButton(nItemId, nCode);
+    auto* pInventory = dynamic_cast<CInventoryControl*>(&other);
+    return pInventory ? MoveToOtherCharacter(*pInventory, nCell, -1, -1, bWholeStack) : 0;
 }
 
 int CInventoryControl::MoveWithinGrid(int nCell, int nColumn, int nRow, bool bWholeStack)
@@ -245,7 +259,7 @@ int CInventoryControl::MoveWithinGrid(int nCell, int nColumn, int nRow, bool bWh
     if (!pRecord || SourceIndex(*this, nCell, pRecord->m_aInventory) < 0)
         return 0;
     const int bMoved = pRecord->MoveItem(GetCells()[nCell].m_item.m_nEntryId, nColumn, nRow, bWholeStack);
-    return FinishMove(bMoved, m_pHost, *this, nullptr, false);
+    return FinishMove(bMoved, GetHost(), *this, nullptr, false);
 }
 
 int CInventoryControl::MoveToOtherCharacter(CInventoryControl& target, int nCell, int nColumn, int nRow,
@@ -258,12 +272,7 @@ int CInventoryControl::MoveToOtherCharacter(CInventoryControl& target, int nCell
         return 0;
     CheckMoveInto(*pTarget, pRecord->m_aInventory, nIndex, nColumn, nRow, GetOwner(), target.GetSide());
     const bool bMoved = pTarget->TakeItemFrom(pRecord->m_aInventory, nIndex, bWholeStack, nColumn, nRow);
-    return FinishMove(bMoved, m_pHost, *this, &target, true);
-}
-
-int CInventoryControl::MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack)
-{
-    return GiveToCommon(m_pHost, GetRecord(), *this, nCell, common, bWholeStack, true);
+    return FinishMove(bMoved, GetHost(), *this, &target, true);
 }
 
 // ---- weight ----
@@ -348,13 +357,8 @@ CItemsListControl::SLayout MagicLayout(int nSide)
 } // namespace
 
 CMagicInventoryControl::CMagicInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost)
-    : CItemsListControl(MagicLayout(nSide)), m_nSide(Side(nSide)), m_nCharacter(nCharacter), m_pHost(pHost)
+    : CCharacterItemsControl(MagicLayout(nSide), nSide, nCharacter, pHost)
 {
-}
-
-CHeroGameplayData* CMagicInventoryControl::GetRecord() const
-{
-    return RecordAt(m_pHost, m_nCharacter);
 }
 
 void CMagicInventoryControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
@@ -367,9 +371,9 @@ void CMagicInventoryControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCell
         cell.m_bEnabled = 0;
     }
     const CHeroGameplayData* pRecord = GetRecord();
-    if (!pRecord || !m_pHost)
+    if (!pRecord || !GetHost())
         return;
-    const int nSchool = m_pHost->GetSchool();
+    const int nSchool = GetHost()->GetSchool();
     for (const CInventoryItem& item : pRecord->m_aInventory) {
         if (!IsMagicCard(item))
             continue;
@@ -395,45 +399,22 @@ bool CMagicInventoryControl::DropOnControl(int nIndex, int, int, CItemsControl* 
     if (pTarget == this)
         return false;
     if (auto* pMagic = dynamic_cast<CMagicInventoryControl*>(pTarget))
-        return MoveToOtherCharacter(*pMagic, nIndex, bWholeStack != 0) != 0;
+        return MoveToOther(*pMagic, nIndex, bWholeStack != 0) != 0;
     if (auto* pCommon = dynamic_cast<CCommonContainerControl*>(pTarget))
         return MoveToCommon(*pCommon, nIndex, bWholeStack != 0) != 0;
     return false;
 }
 
-bool CMagicInventoryControl::OnPadButton(int nItemId, int nCode)
+int CMagicInventoryControl::MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack)
 {
-    const int nCell = nItemId - GetLayout().nFirstCellId;
-    const bool bWhole = IsCtrlKeyHeld(0) != 0;
-    if (nCode == PAD_BUTTON_X && m_pHost) {
-        if (m_pHost->GetRecords().size() > 1) {
-            if (CMagicInventoryControl* pOther = FindControl<CMagicInventoryControl>(GetOwner(), GetId(), 1 - m_nSide))
-                MoveToOtherCharacter(*pOther, nCell, bWhole);
-        }
-        return true;
-    }
-    if (nCode == PAD_BUTTON_Y && m_pHost) {
-        if (CCommonContainerControl* pCommon = FindCommon(GetOwner()))
-            MoveToCommon(*pCommon, nCell, bWhole);
-        return true;
-    }
-    return CItemsListControl::OnPadButton(nItemId, nCode);
-}
-
-int CMagicInventoryControl::MoveToOtherCharacter(CMagicInventoryControl& target, int nCell, bool bWholeStack)
-{
+    auto* pOther = dynamic_cast<CMagicInventoryControl*>(&other);
     CHeroGameplayData* pRecord = GetRecord();
-    CHeroGameplayData* pTarget = target.GetRecord();
+    CHeroGameplayData* pTarget = pOther ? pOther->GetRecord() : nullptr;
     const int nIndex = pRecord ? SourceIndex(*this, nCell, pRecord->m_aInventory) : -1;
     if (!pTarget || nIndex < 0 || pTarget == pRecord)
         return 0;
     const bool bMoved = pTarget->TakeItemFrom(pRecord->m_aInventory, nIndex, bWholeStack, 0, 0);
-    return FinishMove(bMoved, m_pHost, *this, &target, false);
-}
-
-int CMagicInventoryControl::MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack)
-{
-    return GiveToCommon(m_pHost, GetRecord(), *this, nCell, common, bWholeStack, false);
+    return FinishMove(bMoved, GetHost(), *this, pOther, false);
 }
 
 // ---- school tabs ----

@@ -44,32 +44,51 @@ CInterfaceInventoryItem SharedCell(const CInventoryItem& item);
 class CCommonContainerControl;
 class CWeightControl;
 
+// A list control of one character's items on one side of the screen. The pad's X moves the item under
+// the selection to the other side's control of the same kind, Y into the common inventory.
+class CCharacterItemsControl : public CItemsListControl {
+public:
+    CCharacterItemsControl(const SLayout& layout, int nSide, int nCharacter, IExchangeControlsHost* pHost);
+
+    bool OnPadButton(int nItemId, int nCode) override;
+
+    int GetSide() const { return m_nSide; }
+    void SetCharacter(int nCharacter) { m_nCharacter = nCharacter; }
+    CHeroGameplayData* GetRecord() const;
+    // The moves of a cell's item (one piece or the whole stack); each answers 1 when anything moved and 0
+    // when nothing did (the table then stays unmodified).
+    virtual int MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack) = 0;
+    int MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack);
+
+protected:
+    IExchangeControlsHost* GetHost() const { return m_pHost; }
+    // Whether a move of this kind changes what a character carries (the weights then follow).
+    virtual bool MovesWeight() const = 0;
+
+private:
+    int m_nSide;
+    int m_nCharacter;
+    IExchangeControlsHost* m_pHost;
+};
+
 // A character's inventory grid (magic cards are not shown in it).
-class CInventoryControl : public CItemsListControl {
+class CInventoryControl : public CCharacterItemsControl {
 public:
     CInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost);
 
     int GetId() const override { return SHARED_INVENTORY_CONTROL_ID; }
     void Layout() override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
-    bool OnPadButton(int nItemId, int nCode) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    int MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack) override;
 
-    int GetSide() const { return m_nSide; }
-    void SetCharacter(int nCharacter) { m_nCharacter = nCharacter; }
-    CHeroGameplayData* GetRecord() const;
-
-    // Each answers 1 when anything moved, 0 when nothing did (the table then stays unmodified).
     int MoveToOtherCharacter(CInventoryControl& target, int nCell, int nColumn, int nRow, bool bWholeStack);
     int MoveWithinGrid(int nCell, int nColumn, int nRow, bool bWholeStack);
-    int MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack);
 
-private:
-    int m_nSide;
-    int m_nCharacter;
-    IExchangeControlsHost* m_pHost;
+protected:
+    bool MovesWeight() const override { return true; }
 };
 
 // A character's carried weight and carrying limit, which blinks when the character cannot take more.
@@ -100,27 +119,19 @@ private:
 };
 
 // A character's magic cards of the host's school on the template's fixed places.
-class CMagicInventoryControl : public CItemsListControl {
+class CMagicInventoryControl : public CCharacterItemsControl {
 public:
     CMagicInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost);
 
     int GetId() const override { return SHARED_MAGIC_CONTROL_ID; }
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
-    bool OnPadButton(int nItemId, int nCode) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    int MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack) override;
 
-    int GetSide() const { return m_nSide; }
-    void SetCharacter(int nCharacter) { m_nCharacter = nCharacter; }
-    CHeroGameplayData* GetRecord() const;
-    int MoveToOtherCharacter(CMagicInventoryControl& target, int nCell, bool bWholeStack);
-    int MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack);
-
-private:
-    int m_nSide;
-    int m_nCharacter;
-    IExchangeControlsHost* m_pHost;
+protected:
+    bool MovesWeight() const override { return false; }
 };
 
 // The five school tabs of the magic view.
