@@ -5,6 +5,7 @@
 
 #include "../Hero/ItemScreenFixture.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +135,51 @@ TEST_F(CommandBarTest, ThePadRingOpensAfterAHeldDirectionAndClosesAfterItsDelay)
 
     CCommandBarPadRing quick;
     EXPECT_EQ(quick.Update(5, 100, true), 5) << "the hero screen on top opens it at once";
+}
+
+TEST_F(CommandBarTest, TheBarAdoptsItsSlotsAndFollowsTheRowsItShows)
+{
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows.Clear();
+    rows.SetSelectedRow(1);
+    m_pHero->GetHeroItems().m_aInventory = {Item("HealingPotion", 31, 2)};
+
+    CRef<CCommandsDialog> pBar(new CCommandsDialog);
+    ASSERT_TRUE(pBar->Create({0, 0, 200, 60}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    for (int nSlot = 0; nSlot < 2; ++nSlot) {
+        auto* pButton = new CSButton;
+        ASSERT_TRUE(pButton->Create(CSStringW(u"S"), WS_VISIBLE | WS_POPUP, 0, {10 + 50 * nSlot, 10, 50 + 50 * nSlot, 50},
+                                    pBar.Get(), COMMAND_BAR_FIRST_SLOT_ID + nSlot, nullptr));
+    }
+    pBar->WindowProc(DMSG_CREATE, 0, 0);
+    ASSERT_EQ(pBar->GetSlotCount(), 2);
+    EXPECT_NE(dynamic_cast<CInventoryItemButton*>(pBar->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1)), nullptr);
+    EXPECT_TRUE(pBar->GetEntries()[1].IsEmpty());
+
+    // The potion goes onto slot 1 of the row shown: the bar shows it at once.
+    ASSERT_TRUE(rows.SetItem(1, 1, m_pHero->GetHeroItems().m_aInventory[0]));
+    EXPECT_EQ(pBar->GetEntries()[1].GetType(), COMMAND_ROW_INVENTORY_ITEM);
+    EXPECT_EQ(pBar->GetEntries()[1].m_info[COMMAND_INFO_EXTRA], 2);
+    pBar->DestroyWindow();
+    pBar.Release();
+    rows.Clear();
+}
+
+TEST_F(CommandBarTest, ASpellSlotPutsItsCardIntoTheMagicSlotOnlyWhenTheHeroHoldsIt)
+{
+    CCustomCommandRows rows;
+    rows.SetSelectedRow(1);
+    std::vector<SCommandRowEntry> arrRow(1);
+    arrRow[0] = {COMMAND_ROW_SPELL, 2, Item("HealingPotion", 0, 3)};
+    rows.SetRow(1, arrRow);
+    EXPECT_FALSE(rows.UseSpellEntryOfSelectedRow(0, m_pHero.Get())) << "the hero holds no such card";
+    m_pHero->GetHeroItems().m_aInventory = {Item("HealingPotion", 5)};
+    EXPECT_TRUE(rows.UseSpellEntryOfSelectedRow(0, m_pHero.Get()));
+    ASSERT_EQ(m_path.Issued().size(), 1u);
+    EXPECT_EQ(m_path.Issued()[0].nType, COMMAND_ROW_USE_SPELL_CARD);
+    EXPECT_EQ(m_path.Issued()[0].params,
+              (std::map<int, int32_t>{{1, 3}, {7, 2}, {9, static_cast<int32_t>(GetUpdateIdByName("HealingPotion"))}}));
+    EXPECT_FALSE(rows.UseSpellEntryOfSelectedRow(1, m_pHero.Get())) << "no such slot";
+    rows.SetSelectedRow(0);
+    EXPECT_FALSE(rows.UseSpellEntryOfSelectedRow(0, m_pHero.Get())) << "row 0 holds no spell slots";
 }
