@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
@@ -233,4 +234,31 @@ TEST_F(ContainerObjectControlTest, WithoutAnInventoryBesideItThePagesTakeTheRule
     const CUpdateInfo& rules = GetGameRulesParams();
     EXPECT_EQ(pControl->GetLayout().nColumns, static_cast<int>(rules.GetWord(77)));
     EXPECT_EQ(pControl->GetLayout().nRows, static_cast<int>(rules.GetWord(78)));
+}
+
+TEST_F(ContainerObjectControlTest, AHorsesTitleShowsItsLoadAndBlinksForTwoSecondsWhenItCannotTakeMore)
+{
+    CRef<CUnit> pHorse;
+    pHorse.Attach(static_cast<CUnit*>(CreateObjectFromParamsBound(GetUpdateIdByName("Horse"))));
+    ASSERT_TRUE(pHorse);
+    pHorse->GetLoot(1) = {Potion(1, 3, 1)};
+    pHorse->GetStats().m_nCarryCapacity = 2;
+    m_host.m_nTime = 100;
+    CContainerObjectControl* pControl = AddContainer(pHorse.Get());
+    const CSStringW strShown = DialogItem(CONTAINER_TITLE_ID)->GetControlText();
+    EXPECT_EQ(strShown, TranslateFormat("translateHorseNameWeightFormat",
+                                         {SFormatArg::TextW(u"Horse"), SFormatArg::Int32(3), SFormatArg::Int32(2)}));
+    ASSERT_EQ(pControl->GetCells().GetSize(), 1) << "the bags' items";
+
+    // 60 steps of blinking, switching every 10.
+    pControl->StartTitleBlink();
+    std::vector<CSStringW> arrTitles;
+    for (uint32_t nStep = 5; nStep <= 65; nStep += 10) {
+        m_host.m_nTime = 100 + nStep;
+        m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+        arrTitles.push_back(DialogItem(CONTAINER_TITLE_ID)->GetControlText());
+    }
+    EXPECT_FALSE(arrTitles[0] == arrTitles[1]) << "the title switches every ten steps";
+    EXPECT_TRUE(arrTitles[0] == arrTitles[2]);
+    EXPECT_TRUE(arrTitles.back() == strShown) << "after 60 steps the plain title is back";
 }
