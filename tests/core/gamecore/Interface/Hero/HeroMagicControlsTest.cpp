@@ -1,16 +1,19 @@
 // The magic tab's controls with a local hero: the slots' twelve cells filled from the hero's slots, the
 // command of each drop and pad action (take, move, drop, store), moves within a slot refused, the booster
-// place offered while the pad places a booster, and the book's school page kept between openings.
+// place offered while the pad places a booster, the book's school page kept between openings, and the factory
+// of the magic, alchemy and container controls.
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 
 #include "ItemScreenFixture.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
+#include "gamecore/Interface/Hero/MagicAlchemyControls.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -108,4 +111,22 @@ TEST_F(HeroMagicControlsTest, TheBookKeepsItsSchoolBetweenOpeningsAndIgnoresTheS
     auto* pAgain = new CHeroMagicInventoryControl;
     m_pArray->Add(pAgain);
     EXPECT_EQ(pAgain->GetSchool(), 0) << "a stored page outside the schools starts at 0";
+}
+
+TEST_F(HeroMagicControlsTest, TheFactoryMakesTheMagicAlchemyAndContainerControlsOnly)
+{
+    struct Case {
+        int nKind;
+        int nId;  // 0: no control
+    } const cases[] = {{HERO_CONTROL_ALCHEMY, 7}, {HERO_CONTROL_MAGIC_SLOTS, 8}, {HERO_CONTROL_MAGIC_INVENTORY, 9},
+                       {HERO_CONTROL_CONTAINER, 0}, {HERO_CONTROL_INVENTORY, 0}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CItemsControl> pControl(MakeMagicAlchemyContainerControl(c.nKind, SHeroSecondParty{}));
+        EXPECT_EQ(pControl ? pControl->GetId() : 0, c.nId) << c.nKind;
+    }
+    SHeroSecondParty party;
+    party.pObject = m_pHero.Get();
+    std::unique_ptr<CItemsControl> pPage(MakeMagicAlchemyContainerControl(HERO_CONTROL_CONTAINER, party));
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetId(), 10);
 }
