@@ -1,7 +1,7 @@
 // The magic tab's controls with a local hero: the slots' twelve cells filled from the hero's slots, the
-// command of each drop and pad action (take, move, drop, store), moves within a slot refused, the booster
-// place offered while the pad places a booster, the book's school page kept between openings, and the factory
-// of the magic, alchemy and container controls.
+// command of each drop and pad action (take, move, drop), moves within a slot refused, the pad's drop
+// confirmation, the book's school page kept between openings, and the factory of the magic, alchemy and
+// container controls.
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 
 #include "ItemScreenFixture.h"
