@@ -1,14 +1,13 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
-#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
-#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/UnitStats.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 #include <utility>
@@ -176,16 +175,8 @@ bool CCustomCommandRows::UseSpellEntryOfSelectedRow(int nSlot, CHero* pHero) con
     const CHeroItems& items = pHero->GetHeroItems();
     if (items.FindMagicCard(nCard, nMagicSlot, nIndex, bBooster) || items.FindInventoryItemById(nCard) < 0)
         return false;
-    IPlayerOrderPath* pPath = GetPlayerOrderPath();
-    if (!pPath)
-        return false;
-    CRef<CCommand> pCommand;
-    pCommand.Attach(new CCommand(COMMAND_ROW_USE_SPELL_CARD));
-    pCommand->SetParam(9, static_cast<int32_t>(nCard));
-    pCommand->SetParam(7, entry.m_nIndex);
-    pCommand->SetParam(1, entry.m_item.m_nCount);
-    pPath->IssuePlayerCommand(pCommand.Get(), 0);
-    return true;
+    return IssueHeroScreenCommand(COMMAND_ROW_USE_SPELL_CARD,
+                                  {{1, entry.m_item.m_nCount}, {7, entry.m_nIndex}, {9, static_cast<int32_t>(nCard)}});
 }
 
 void CCustomCommandRows::SelectNextRow()

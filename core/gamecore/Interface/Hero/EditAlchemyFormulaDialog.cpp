@@ -9,8 +9,6 @@
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
-#include "gamecore/Gameplay/Command.h"
-#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 
 namespace {
 
@@ -22,19 +20,6 @@ const CAlchemyFormula* FindEditedFormula(const CHero& hero, int32_t nFormulaId)
         return &items.m_CurrentFormula;
     const int nIndex = FindAlchemyFormula(hero, nFormulaId);
     return nIndex >= 0 ? &items.m_aFormulas[static_cast<size_t>(nIndex)] : nullptr;
-}
-
-void IssueNamed(int32_t nType, int32_t nFormulaId, const CSStringW& strName)
-{
-    IPlayerOrderPath* pPath = GetPlayerOrderPath();
-    if (!pPath)
-        return;
-    CRef<CCommand> pCommand;
-    pCommand.Attach(new CCommand(nType));
-    if (nType != ALCHEMY_COMMAND_SAVE_BREWED)
-        pCommand->SetParam(7, nFormulaId);
-    pCommand->SetText(strName);
-    pPath->IssuePlayerCommand(pCommand.Get(), 0);
 }
 
 int OpenEditorProc(CSDialog*, int nMessage, int, int)
@@ -68,8 +53,10 @@ void CEditAlchemyFormulaDialog::Save()
     // An untouched name keeps what is stored, so that a translate key stays a key.
     if (strName == m_row.m_strDisplayName)
         strName = m_row.m_strStoredName;
-    IssueNamed(m_nFormulaId == ALCHEMY_BREWED_RECIPE ? ALCHEMY_COMMAND_SAVE_BREWED : ALCHEMY_COMMAND_RENAME, m_nFormulaId,
-               strName);
+    if (m_nFormulaId == ALCHEMY_BREWED_RECIPE)
+        IssueHeroScreenCommand(ALCHEMY_COMMAND_SAVE_BREWED, {}, nullptr, &strName);
+    else
+        IssueHeroScreenCommand(ALCHEMY_COMMAND_RENAME, {{7, m_nFormulaId}}, nullptr, &strName);
     DestroyWindow();
 }
 

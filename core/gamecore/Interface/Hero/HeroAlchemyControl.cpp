@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Inventory/StackDrag.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -14,8 +15,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int HERO_INVENTORY_CONTROL_ID = 6;
 
 CItemsListControl::SLayout PotLayout()
 {
@@ -227,7 +226,7 @@ bool CHeroAlchemyControl::DropOnControl(int nIndex, int x, int y, CItemsControl*
         IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, nWhole}});
         return true;
     }
-    if (pTarget->GetId() == HERO_INVENTORY_CONTROL_ID) {
+    if (pTarget->GetId() == HERO_CONTROL_INVENTORY) {
         const auto* pInventory = dynamic_cast<const CItemsListControl*>(pTarget);
         int32_t nOnto = -1;
         if (pInventory && nTargetCell >= 0 && nTargetCell < pInventory->GetCells().GetSize() &&

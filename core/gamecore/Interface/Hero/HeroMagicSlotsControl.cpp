@@ -2,17 +2,17 @@
 
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Inventory/StackDrag.h"
 
 namespace {
 
-constexpr int MAGIC_INVENTORY_CONTROL_ID = 9;
 // The store command names a spell card 1 and a booster 2.
 constexpr int32_t STORE_SPELL = 1;
 constexpr int32_t STORE_BOOSTER = 2;
@@ -146,7 +146,7 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
         const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
         return pDialog && pDialog->IsOutsideControls(x, y) && IssueDrop(nIndex, bWhole);
     }
-    if (pTarget->GetId() == MAGIC_INVENTORY_CONTROL_ID)
+    if (pTarget->GetId() == HERO_CONTROL_MAGIC_INVENTORY)
         return IssueTake(nIndex, bWhole);
     if (auto* pContainer = dynamic_cast<CContainerObjectControl*>(pTarget)) {
         // The card is stored all the same; a container that will not take it says so in its title.

@@ -19,18 +19,21 @@ constexpr int32_t SKILL_WITH_ALT_67 = 28;
 
 using ParamList = std::initializer_list<std::pair<int, int32_t>>;
 
-void Issue(int32_t nType, ParamList params, CStoreable* pTarget = nullptr)
+bool Issue(int32_t nType, ParamList params, CStoreable* pTarget = nullptr, const CSStringW* pText = nullptr)
 {
     IPlayerOrderPath* pPath = GetPlayerOrderPath();
     if (!pPath)
-        return;
+        return false;
     CRef<CCommand> pCommand;
     pCommand.Attach(new CCommand(nType));
     for (const auto& [nParam, nValue] : params)
         pCommand->SetParam(nParam, nValue);
     if (pTarget)
         pCommand->SetTarget(pTarget);
+    if (pText)
+        pCommand->SetText(*pText);
     pPath->IssuePlayerCommand(pCommand.Get(), 0);
+    return true;
 }
 
 int32_t Flag(bool b)
@@ -133,9 +136,9 @@ int32_t SkillBarCommand(int32_t nSkill, bool bAlt)
     return CommandRowCommandType(nSkill);
 }
 
-void IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget)
+bool IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget, const CSStringW* pText)
 {
-    Issue(nType, params, pTarget);
+    return Issue(nType, params, pTarget, pText);
 }
 
 CHero* GetInterfaceLocalHero()

@@ -8,6 +8,7 @@
 #include <utility>
 
 class CHero;
+class CSStringW;
 class CStoreable;
 
 // Command types of the hero screen.
@@ -70,8 +71,10 @@ int32_t SkillBarCommand(int32_t nSkill, bool bAlt);
 
 // Parameter number and value pairs of a command.
 using HeroCommandParams = std::initializer_list<std::pair<int, int32_t>>;
-// Issues a command of the type with the parameters (and the target, when given) on the order path.
-void IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget = nullptr);
+// Issues a command of the type with the parameters (and the target and text, when given) on the order
+// path; false without an order path.
+bool IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget = nullptr,
+                            const CSStringW* pText = nullptr);
 
 // The local hero of this machine's player, whose data the screens show; null without one.
 CHero* GetInterfaceLocalHero();

@@ -8,17 +8,15 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
-#include "gamecore/Interface/Inventory/ContainerItemsPage.h"
-#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/Session.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
@@ -26,11 +24,6 @@
 namespace {
 
 constexpr const char* PRICE_FORMAT_KEY = "translateShopPriceFormat";
-// The hero inventory control, whose squares the pages copy.
-constexpr int HERO_INVENTORY_CONTROL_ID = 6;
-constexpr int HERO_EQUIPMENT_CONTROL_ID = 5;
-constexpr int HERO_MAGIC_SLOTS_CONTROL_ID = 8;
-constexpr int HERO_MAGIC_INVENTORY_CONTROL_ID = 9;
 // The highest column the take command's packed place holds.
 constexpr int32_t PLACE_COLUMN_LIMIT = 32767;
 
@@ -128,7 +121,7 @@ void CContainerObjectControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCe
 
 void CContainerObjectControl::Layout()
 {
-    LayoutPagedGrid(HERO_INVENTORY_CONTROL_ID);
+    LayoutPagedGrid(HERO_CONTROL_INVENTORY);
     UpdateTitle();
 }
 
@@ -230,16 +223,16 @@ bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsContro
     if (!pCell || !pTarget)
         return false;
     switch (pTarget->GetId()) {
-    case HERO_EQUIPMENT_CONTROL_ID:
+    case HERO_CONTROL_EQUIPMENT:
         return IssueTakeToSlot(nIndex, nTargetCell, true, bWholeStack != 0);
-    case HERO_MAGIC_SLOTS_CONTROL_ID: {
+    case HERO_CONTROL_MAGIC_SLOTS: {
         const int nSlot = nTargetCell >= 0 && nTargetCell < MAGIC_SLOT_CELL_COUNT ? MagicSlotOfCell(nTargetCell)
                                                                                  : MagicSlotRowAtY(*pTarget, y);
         return IssueTakeToSlot(nIndex, nSlot, false, bWholeStack != 0);
     }
-    case HERO_MAGIC_INVENTORY_CONTROL_ID:
+    case HERO_CONTROL_MAGIC_INVENTORY:
         return IssueTake(nIndex, nColumn, nRow, -1, bWholeStack != 0);
-    case HERO_INVENTORY_CONTROL_ID: {
+    case HERO_CONTROL_INVENTORY: {
         int32_t nOntoEntryId = -1;
         const auto* pInventory = dynamic_cast<const CItemsListControl*>(pTarget);
         if (pInventory && nTargetCell >= 0 && nTargetCell < pInventory->GetCells().GetSize())
