@@ -212,6 +212,45 @@ int FindUsableSlot(int nStart, const CCommandBarEntries& arrEntries, bool bForwa
     return -1;
 }
 
+bool GetSelectedSpell(const CCommandBarEntries& arrEntries, int nSelected, int32_t nSpell, bool bPad, int32_t& nOut)
+{
+    const auto isCast = [nSpell](const SCommandBarEntry& entry) {
+        return entry.IsEnabled() && entry.GetType() == COMMAND_BAR_CAST_AT_TARGET &&
+               (nSpell < 0 || entry.m_info[COMMAND_INFO_ARG_A] == nSpell);
+    };
+    if (nSelected >= 0 && static_cast<size_t>(nSelected) < arrEntries.size() &&
+        isCast(arrEntries[static_cast<size_t>(nSelected)])) {
+        nOut = arrEntries[static_cast<size_t>(nSelected)].m_info[COMMAND_INFO_ARG_A];
+        return true;
+    }
+    if (bPad)
+        return false;
+    for (const SCommandBarEntry& entry : arrEntries) {
+        if (isCast(entry)) {
+            nOut = entry.m_info[COMMAND_INFO_ARG_A];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AssignCommandToSelectedSlot(int32_t nType, int32_t nIndex, const CInventoryItem* pItem,
+                                 const CCommandInfoArray& arrCommands, bool bPad, CUnit* pHero)
+{
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    const int nSlot = rows.GetSelectedSlot();
+    if (pItem)
+        return rows.SetSelectedRowItem(nSlot, *pItem);
+    if (bPad && nType >= COMMAND_ROW_FIRST_COMMAND && nType <= COMMAND_ROW_LAST_COMMAND &&
+        nType != COMMAND_ROW_TEMPLATE_ITEM) {
+        const int nCommand = FindCommandOfType(arrCommands, nType, true);
+        const int nQuickSlot = nCommand >= 0 ? arrCommands[nCommand][COMMAND_INFO_GROUP] : -1;
+        if (nQuickSlot >= 0 && nQuickSlot <= COMMAND_ROW_LAST_LINK - COMMAND_ROW_FIRST_LINK)
+            nType = COMMAND_ROW_FIRST_LINK + nQuickSlot;
+    }
+    return rows.SetSelectedRowEntry(nSlot, nType, nIndex, pHero);
+}
+
 int PadRingDirection(bool bUp, bool bDown, bool bLeft, bool bRight, int nStored)
 {
     if ((bUp && bDown) || (bLeft && bRight)) {

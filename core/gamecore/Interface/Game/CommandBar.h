@@ -58,6 +58,15 @@ void BuildCustomRow(const std::vector<SCommandRowEntry>& arrRow, const CCommandI
 // holds an enabled entry (of nType unless it is 0) or an item; -1 when none.
 int FindUsableSlot(int nStart, const CCommandBarEntries& arrEntries, bool bForward, int32_t nType);
 
+// The spell of the selected slot: its first value (the magic slot) when it holds an enabled cast of nSpell
+// (any cast for a negative nSpell); otherwise, without a pad, the first enabled cast of nSpell on the bar.
+// False when there is none.
+bool GetSelectedSpell(const CCommandBarEntries& arrEntries, int nSelected, int32_t nSpell, bool bPad, int32_t& nOut);
+// Puts a command (or, for the item types, an item) into the selected slot of the selected row. With a
+// pad, a bar command that row 0 keeps in slot q (0-9) goes in as the link to that slot.
+bool AssignCommandToSelectedSlot(int32_t nType, int32_t nIndex, const CInventoryItem* pItem,
+                                 const CCommandInfoArray& arrCommands, bool bPad, CUnit* pHero);
+
 // The pad's direction from its four flags: 0 up, then clockwise to 7 up-left, -1 none. Opposite
 // directions held together keep the stored direction.
 int PadRingDirection(bool bUp, bool bDown, bool bLeft, bool bRight, int nStored);

@@ -183,3 +183,34 @@ TEST_F(CommandBarTest, ASpellSlotPutsItsCardIntoTheMagicSlotOnlyWhenTheHeroHolds
     rows.SetSelectedRow(0);
     EXPECT_FALSE(rows.UseSpellEntryOfSelectedRow(0, m_pHero.Get())) << "row 0 holds no spell slots";
 }
+
+TEST_F(CommandBarTest, TheSelectedSpellIsTheSelectedCastOrWithoutAPadTheFirstOne)
+{
+    CCommandBarEntries arrEntries(3);
+    arrEntries[0].m_info = Info(50, 0);
+    arrEntries[1].m_info = Info(COMMAND_BAR_CAST_AT_TARGET, 1);
+    arrEntries[1].m_info[COMMAND_INFO_ARG_A] = 2;
+    int32_t nSpell = -1;
+    EXPECT_TRUE(GetSelectedSpell(arrEntries, 1, -1, true, nSpell));
+    EXPECT_EQ(nSpell, 2);
+    EXPECT_FALSE(GetSelectedSpell(arrEntries, 0, -1, true, nSpell)) << "with a pad only the selected slot counts";
+    EXPECT_TRUE(GetSelectedSpell(arrEntries, 0, 2, false, nSpell));
+    EXPECT_FALSE(GetSelectedSpell(arrEntries, 0, 1, false, nSpell)) << "no cast of magic slot 1";
+}
+
+TEST_F(CommandBarTest, WithAPadABarCommandIsAssignedAsTheLinkToItsSlot)
+{
+    CCommandInfoArray arrCommands;
+    arrCommands.AddOrMerge(Info(50, 4));
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows.Clear();
+    rows.SetSelectedRow(2);
+    rows.SetSelectedSlot(1);
+    ASSERT_TRUE(AssignCommandToSelectedSlot(50, 0, nullptr, arrCommands, false, nullptr));
+    EXPECT_EQ(rows.GetRow(2)[1].m_nType, 50);
+    ASSERT_TRUE(AssignCommandToSelectedSlot(50, 0, nullptr, arrCommands, true, nullptr));
+    EXPECT_EQ(rows.GetRow(2)[1].m_nType, COMMAND_ROW_FIRST_LINK + 4);
+    rows.SetSelectedRow(0);
+    EXPECT_FALSE(AssignCommandToSelectedSlot(50, 0, nullptr, arrCommands, false, nullptr)) << "row 0 is the bar's own";
+    rows.Clear();
+}
