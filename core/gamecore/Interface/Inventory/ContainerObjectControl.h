@@ -3,8 +3,8 @@
 // a dead unit's body, a horse's bags or a trader's goods. The object's items lie on pages of a grid with
 // the hero inventory's square size; every item keeps its page and place while it stays. The player takes
 // one piece, a stack or everything into the inventory, the equipment or the magic slots; in a shop the
-// same commands buy, and the hero's own items show what the shop pays for them. Every action is a
-// command on the local player's order path. Main thread only.
+// same commands buy, and the price lines (AppendShopPrice) tell the screen's other controls what the shop
+// asks and pays. Every action is a command on the local player's order path. Main thread only.
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 
