@@ -1,9 +1,13 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/UnitStats.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 #include <utility>
@@ -98,7 +102,87 @@ bool CCustomCommandRows::PutEntry(int nRow, int nSlot, const SCommandRowEntry& e
             other = {};
     }
     arrRow[static_cast<size_t>(nSlot)] = entry;
+    NotifyView();
     return true;
+}
+
+namespace {
+
+ICommandBarView* g_pCommandBarView = nullptr;
+
+} // namespace
+
+ICommandBarView* SetCommandBarView(ICommandBarView* pView)
+{
+    ICommandBarView* pPrevious = g_pCommandBarView;
+    g_pCommandBarView = pView;
+    return pPrevious;
+}
+
+void CCustomCommandRows::NotifyView() const
+{
+    // Only the rows the bar shows tell it.
+    if (g_pCommandBarView && this == &GetCustomCommandRows())
+        g_pCommandBarView->OnRowsChanged();
+}
+
+int CCustomCommandRows::GetSelectedCustomRow() const
+{
+    return IsInterfacePadInUse() ? PAD_ROW : m_nSelectedRow;
+}
+
+bool CCustomCommandRows::IsSelectedRowEditable() const
+{
+    const int nRow = GetSelectedCustomRow();
+    return nRow > 0 && nRow < ROW_COUNT;
+}
+
+const std::vector<SCommandRowEntry>& CCustomCommandRows::GetSelectedRowArray() const
+{
+    const int nRow = GetSelectedCustomRow();
+    return m_arrRows[nRow >= 0 && nRow < ROW_COUNT ? nRow : 0];
+}
+
+bool CCustomCommandRows::SetSelectedRowEntry(int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero)
+{
+    return IsSelectedRowEditable() && SetEntry(GetSelectedCustomRow(), nSlot, nType, nIndex, pHero);
+}
+
+bool CCustomCommandRows::SetSelectedRowItem(int nSlot, const CInventoryItem& item)
+{
+    return IsSelectedRowEditable() && SetItem(GetSelectedCustomRow(), nSlot, item);
+}
+
+bool CCustomCommandRows::CanSetSelectedRowEntry(int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero) const
+{
+    // A trial on a copy: the rows themselves stay as they are.
+    CCustomCommandRows trial;
+    trial.m_nSelectedRow = m_nSelectedRow;
+    return trial.SetSelectedRowEntry(nSlot, nType, nIndex, pHero);
+}
+
+bool CCustomCommandRows::UseSpellEntryOfSelectedRow(int nSlot, CHero* pHero) const
+{
+    const std::vector<SCommandRowEntry>& arrRow = GetSelectedRowArray();
+    if (!IsSelectedRowEditable() || nSlot < 0 || static_cast<size_t>(nSlot) >= arrRow.size() || !pHero)
+        return false;
+    const SCommandRowEntry& entry = arrRow[static_cast<size_t>(nSlot)];
+    if (entry.m_nType != COMMAND_ROW_SPELL)
+        return false;
+    const uint32_t nCard = entry.m_item.m_nTemplateId;
+    int nMagicSlot = -1, nIndex = -1;
+    bool bBooster = false;
+    const CHeroItems& items = pHero->GetHeroItems();
+    if (items.FindMagicCard(nCard, nMagicSlot, nIndex, bBooster) || items.FindInventoryItemById(nCard) < 0)
+        return false;
+    return IssueHeroScreenCommand(COMMAND_ROW_USE_SPELL_CARD,
+                                  {{1, entry.m_item.m_nCount}, {7, entry.m_nIndex}, {9, static_cast<int32_t>(nCard)}});
+}
+
+void CCustomCommandRows::SelectNextRow()
+{
+    m_nSelectedRow = (m_nSelectedRow + 1) % ROW_COUNT;
+    NotifyView();
 }
 
 int32_t CommandRowCommandType(int32_t nNumber)
@@ -171,6 +255,7 @@ void CCustomCommandRows::SetRow(int nRow, std::vector<SCommandRowEntry> arrEntri
 void CCustomCommandRows::Clear()
 {
     *this = CCustomCommandRows();
+    NotifyView();
 }
 
 void CCustomCommandRows::CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT_ARRAYS]) const

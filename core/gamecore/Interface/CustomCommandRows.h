@@ -10,7 +10,15 @@
 #include <cstdint>
 #include <vector>
 
+class CHero;
 class CUnit;
+
+// The command bar as the rows see it: told when the rows it shows changed, and whether it is open.
+class ICommandBarView {
+public:
+    virtual ~ICommandBarView() = default;
+    virtual void OnRowsChanged() = 0;
+};
 
 // Slot types: a spell asked for by magic slot (kept as the spell itself), the bar's commands, an item by
 // template, the spell of a magic slot, a link to a slot of the bar.
@@ -69,6 +77,28 @@ public:
     // The rows as a character's quick-slot arrays: type and index as the slot's two values.
     void CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT_ARRAYS]) const override;
 
+    // ---- the selected row (with a pad in use always the pad's row) ----
+    int GetSelectedRow() const { return m_nSelectedRow; }
+    void SetSelectedRow(int nRow) { m_nSelectedRow = nRow; }
+    // The row the bar shows and the item screens edit: the pad's row while a pad is in use.
+    int GetSelectedCustomRow() const;
+    // Row 0 is the bar's own: the item screens change the other rows only.
+    bool IsSelectedRowEditable() const;
+    // The selected row's entries (row 0 for a selected row outside the rows).
+    const std::vector<SCommandRowEntry>& GetSelectedRowArray() const;
+    // The item screens' forms: a command, link or spell request (SetEntry), or an item (SetItem), on the
+    // selected row; false on row 0. CanSetSelectedRowEntry only tests a command, link or spell request.
+    bool SetSelectedRowEntry(int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero);
+    bool SetSelectedRowItem(int nSlot, const CInventoryItem& item);
+    bool CanSetSelectedRowEntry(int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero) const;
+    // The spell card of a slot of the selected row goes into the hero's magic slot it names: true once
+    // the command went out (whatever the hero's controller then makes of it). False on row 0, for a slot
+    // without a spell card, without a hero, when a magic slot holds that card already or the hero holds
+    // none of it.
+    bool UseSpellEntryOfSelectedRow(int nSlot, CHero* pHero) const;
+    // The next row (after row 4 comes row 0).
+    void SelectNextRow();
+
     // The slot of the bar that is highlighted (-1: none).
     int32_t GetSelectedSlot() const { return m_nSelectedSlot; }
     void SetSelectedSlot(int32_t nSlot) { m_nSelectedSlot = nSlot; }
@@ -77,8 +107,16 @@ private:
     // Puts the entry as it stands into the slot, emptying the row's other slots that hold it again.
     bool PutEntry(int nRow, int nSlot, const SCommandRowEntry& entry);
 
+    void NotifyView() const;
+
     std::vector<SCommandRowEntry> m_arrRows[ROW_COUNT];
     int32_t m_nSelectedSlot = -1;
+    int m_nSelectedRow = 0;
 };
 
+// The command that a spell slot of the bar issues: the card goes into the magic slot.
+constexpr int32_t COMMAND_ROW_USE_SPELL_CARD = 115;
+
 CCustomCommandRows& GetCustomCommandRows();
+// The open bar that shows the rows (null when none is open); returns the one set before.
+ICommandBarView* SetCommandBarView(ICommandBarView* pView);

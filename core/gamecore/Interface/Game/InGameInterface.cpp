@@ -747,6 +747,7 @@ int CInGameInterface::GetPointedChoice()
 bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
 {
     SyncAnswersToState();
+    m_state.m_nSelectedRow = GetCustomCommandRows().GetSelectedRow();
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 
@@ -762,6 +763,7 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     m_state = std::move(state);
     SyncAnswersFromState();
     GetCustomCommandRows() = std::move(rows);
+    GetCustomCommandRows().SetSelectedRow(m_state.m_nSelectedRow);
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
     // The question open when the game was saved is asked again.
     if (question.m_nObject)

@@ -3,6 +3,9 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
 
 #include <initializer_list>
 #include <utility>
@@ -16,18 +19,21 @@ constexpr int32_t SKILL_WITH_ALT_67 = 28;
 
 using ParamList = std::initializer_list<std::pair<int, int32_t>>;
 
-void Issue(int32_t nType, ParamList params, CStoreable* pTarget = nullptr)
+bool Issue(int32_t nType, ParamList params, CStoreable* pTarget = nullptr, const CSStringW* pText = nullptr)
 {
     IPlayerOrderPath* pPath = GetPlayerOrderPath();
     if (!pPath)
-        return;
+        return false;
     CRef<CCommand> pCommand;
     pCommand.Attach(new CCommand(nType));
     for (const auto& [nParam, nValue] : params)
         pCommand->SetParam(nParam, nValue);
     if (pTarget)
         pCommand->SetTarget(pTarget);
+    if (pText)
+        pCommand->SetText(*pText);
     pPath->IssuePlayerCommand(pCommand.Get(), 0);
+    return true;
 }
 
 int32_t Flag(bool b)
@@ -128,4 +134,14 @@ int32_t SkillBarCommand(int32_t nSkill, bool bAlt)
     if (bAlt && nSkill == SKILL_WITH_ALT_67)
         return 67;
     return CommandRowCommandType(nSkill);
+}
+
+bool IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget, const CSStringW* pText)
+{
+    return Issue(nType, params, pTarget, pText);
+}
+
+CHero* GetInterfaceLocalHero()
+{
+    return dynamic_cast<CHero*>(GetGamePlayers().GetHero(GetSession().m_nLocalPlayer));
 }

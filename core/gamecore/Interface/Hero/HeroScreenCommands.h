@@ -4,7 +4,11 @@
 // replays it; the rules script that runs a command decides what it may do. Parameter 0 of each command is
 // the number the path stamps. Nothing is issued without an order path. Main thread only.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
+class CHero;
+class CSStringW;
 class CStoreable;
 
 // Command types of the hero screen.
@@ -64,3 +68,13 @@ void IssueScreenClosed(CStoreable* pSecondParty);
 // skill + 26, with the bar's own rule for the item by template (skill 39 becomes the last command before
 // it); with Alt held, skill 25 gives 66 and skill 28 gives 67.
 int32_t SkillBarCommand(int32_t nSkill, bool bAlt);
+
+// Parameter number and value pairs of a command.
+using HeroCommandParams = std::initializer_list<std::pair<int, int32_t>>;
+// Issues a command of the type with the parameters (and the target and text, when given) on the order
+// path; false without an order path.
+bool IssueHeroScreenCommand(int32_t nType, HeroCommandParams params, CStoreable* pTarget = nullptr,
+                            const CSStringW* pText = nullptr);
+
+// The local hero of this machine's player, whose data the screens show; null without one.
+CHero* GetInterfaceLocalHero();

@@ -127,6 +127,14 @@ public:
     float GetDragScrollDistance() const { return m_fDragScrollDistance; }
     CItemTemplate* GetCellTemplate() const { return m_pCellTemplate; }
 
+    // The grid's columns and rows, for lists that measure their grid when they are laid out.
+    void SetGridSize(int nColumns, int nRows)
+    {
+        m_layout.nColumns = nColumns;
+        m_layout.nRows = nRows;
+    }
+    void SetTotalColumns(int nTotalColumns) { m_layout.nTotalColumns = nTotalColumns; }
+
     // Sign applied to wheel deltas; factor of a right-button drag's horizontal movement.
     static int s_nWheelDirection;
     static float s_fDragScrollFactor;

@@ -32,3 +32,48 @@ TEST(CustomCommandRowsTest, ASlotBeyondTheBarIsItsLastSlot)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CustomCommandRowsTest, TheItemScreensEditOnlyTheSelectedPlayerRow)
+{
+    CCustomCommandRows rows;
+    EXPECT_EQ(rows.GetSelectedCustomRow(), 0);
+    EXPECT_FALSE(rows.IsSelectedRowEditable());
+    EXPECT_FALSE(rows.SetSelectedRowEntry(0, 50, 0, nullptr)) << "row 0 is the bar's own";
+    EXPECT_FALSE(rows.CanSetSelectedRowEntry(0, 50, 0, nullptr));
+    for (int i = 0; i < 3; ++i)
+        rows.SelectNextRow();
+    EXPECT_EQ(rows.GetSelectedRow(), 3);
+    EXPECT_TRUE(rows.CanSetSelectedRowEntry(2, 50, 0, nullptr));
+    EXPECT_TRUE(rows.GetRow(3).empty()) << "the test changes nothing";
+    EXPECT_TRUE(rows.SetSelectedRowEntry(2, 50, 0, nullptr));
+    ASSERT_EQ(rows.GetSelectedRowArray().size(), 3u);
+    EXPECT_EQ(rows.GetSelectedRowArray()[2].m_nType, 50);
+    rows.SelectNextRow();
+    rows.SelectNextRow();
+    EXPECT_EQ(rows.GetSelectedRow(), 0) << "after row 4 comes row 0";
+}
+
+// Counts what the rows tell the open bar.
+class CCountingView final : public ICommandBarView {
+public:
+    void OnRowsChanged() override { ++m_nChanges; }
+    int m_nChanges = 0;
+};
+
+TEST(CustomCommandRowsTest, TheOpenBarHearsOfChangesToTheRowsItShows)
+{
+    CCountingView view;
+    ICommandBarView* pPrevious = SetCommandBarView(&view);
+    CCustomCommandRows other;
+    other.SetCommand(1, 0, 22);
+    EXPECT_EQ(view.m_nChanges, 0) << "rows the bar does not show";
+    GetCustomCommandRows().SetCommand(1, 0, 22);
+    EXPECT_EQ(view.m_nChanges, 1);
+    GetCustomCommandRows().Clear();
+    EXPECT_EQ(view.m_nChanges, 2);
+    SetCommandBarView(pPrevious);
+}
+
+} // namespace

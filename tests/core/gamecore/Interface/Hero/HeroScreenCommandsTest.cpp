@@ -2,6 +2,8 @@
 // parameters, the drop-gold answer, the parameter and skill rows, and the bar commands of skills.
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 
+#include "RecordingOrderPath.h"
+
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -17,27 +19,6 @@
 #include <vector>
 
 namespace {
-
-struct SIssued {
-    int32_t nType = 0;
-    std::map<int, int32_t> params;  // the parameters that are not 0
-    CStoreable* pTarget = nullptr;
-    int bForce = 0;
-};
-
-class CRecordingPath final : public IPlayerOrderPath {
-public:
-    void IssuePlayerCommand(CCommand* pCommand, int bForce) override
-    {
-        SIssued issued{pCommand->GetType(), {}, pCommand->GetTarget(), bForce};
-        for (int i = 0; i < COMMAND_PARAM_COUNT; ++i) {
-            if (pCommand->GetParam(i) != 0)
-                issued.params[i] = pCommand->GetParam(i);
-        }
-        m_arrIssued.push_back(issued);
-    }
-    std::vector<SIssued> m_arrIssued;
-};
 
 class HeroScreenCommandsTest : public ::testing::Test {
 protected:

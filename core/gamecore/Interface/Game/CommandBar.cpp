@@ -1,0 +1,433 @@
+#include "gamecore/Interface/Game/CommandBar.h"
+
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
+#include "gamecore/Gameplay/Hero/PotionChoice.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/Session.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int TIMER_MESSAGE = 275;
+constexpr int DIRECTIONS = 8;
+
+SCommandBarEntry FromInfo(const CCommandInfo& info, int nSlot)
+{
+    SCommandBarEntry entry;
+    entry.m_info = info;
+    entry.m_info[COMMAND_INFO_FLAGS] = 0;
+    entry.m_info[COMMAND_INFO_GROUP] = nSlot;
+    entry.m_info[COMMAND_INFO_EXTRA] = 0;
+    return entry;
+}
+
+// An entry for an item the bar shows: use-item or item type, the item's first value (inventory index or
+// entry id), its template, the pieces held, disabled when the hero cannot use it now.
+SCommandBarEntry ItemEntry(int32_t nType, int32_t nFirst, const CInventoryItem& item, int nCount, bool bUsable,
+                           int nSlot)
+{
+    SCommandBarEntry entry;
+    entry.m_info[COMMAND_INFO_TYPE] = nType;
+    entry.m_info[COMMAND_INFO_DISABLED] = bUsable ? 0 : 1;
+    entry.m_info[COMMAND_INFO_ARG_A] = nFirst;
+    entry.m_info[COMMAND_INFO_ARG_B] = static_cast<int32_t>(item.m_nTemplateId);
+    entry.m_info[COMMAND_INFO_PRIORITY] = COMMAND_BAR_PLACEHOLDER_PICTURE;
+    entry.m_info[COMMAND_INFO_GROUP] = nSlot;
+    entry.m_info[COMMAND_INFO_EXTRA] = nCount;
+    entry.m_item = item;
+    return entry;
+}
+
+SCommandBarEntry Placeholder(int32_t nType, int32_t nFirst, int32_t nSecond, int nSlot)
+{
+    SCommandBarEntry entry;
+    entry.m_info[COMMAND_INFO_TYPE] = nType;
+    entry.m_info[COMMAND_INFO_DISABLED] = 1;
+    entry.m_info[COMMAND_INFO_ARG_A] = nFirst;
+    entry.m_info[COMMAND_INFO_ARG_B] = nSecond;
+    entry.m_info[COMMAND_INFO_PRIORITY] = COMMAND_BAR_PLACEHOLDER_PICTURE;
+    entry.m_info[COMMAND_INFO_GROUP] = nSlot;
+    return entry;
+}
+
+// The first command of the type (of row 0 only, unless the player is editing the rows); -1 for none.
+int FindCommandOfType(const CCommandInfoArray& arrCommands, int32_t nType, bool bEditing)
+{
+    for (int i = 0; i < arrCommands.GetSize(); ++i) {
+        if (arrCommands[i][COMMAND_INFO_TYPE] == nType && (bEditing || arrCommands[i][COMMAND_INFO_FLAGS] == 0))
+            return i;
+    }
+    return -1;
+}
+
+// The bar command a link to a row-0 slot stands for: the command of the types 48-67 that row 0 keeps in
+// that slot; one excluded from row 0 only while editing.
+int FindLinkedCommand(const CCommandInfoArray& arrCommands, int nSlot, bool bEditing)
+{
+    int nFound = -1;
+    for (int i = 0; i < arrCommands.GetSize(); ++i) {
+        const CCommandInfo& info = arrCommands[i];
+        if (info[COMMAND_INFO_TYPE] < COMMAND_ROW_FIRST_COMMAND || info[COMMAND_INFO_TYPE] > COMMAND_ROW_LAST_COMMAND ||
+            info[COMMAND_INFO_GROUP] != nSlot)
+            continue;
+        if (info[COMMAND_INFO_FLAGS] == 0)
+            return i;
+        if (nFound < 0)
+            nFound = i;
+    }
+    return bEditing ? nFound : -1;
+}
+
+// The cast command of a card in a magic slot, whichever of the two cast kinds the card has.
+int FindCastCommand(const CCommandInfoArray& arrCommands, int nSlot, uint32_t nCard)
+{
+    const int nIndex = arrCommands.Find(COMMAND_BAR_CAST, nSlot, static_cast<int32_t>(nCard));
+    return nIndex >= 0 ? nIndex : arrCommands.Find(COMMAND_BAR_CAST_AT_TARGET, nSlot, static_cast<int32_t>(nCard));
+}
+
+uint32_t SlotCard(CHero& hero, int nSlot)
+{
+    const std::vector<CMagicSlot>& arrSlots = hero.GetMagicSlots();
+    if (nSlot < 0 || static_cast<size_t>(nSlot) >= arrSlots.size() || arrSlots[static_cast<size_t>(nSlot)].m_arrCards.empty())
+        return 0;
+    return arrSlots[static_cast<size_t>(nSlot)].m_arrCards.front().m_nTemplateId;
+}
+
+SCommandBarEntry PotionEntry(CHero& hero, bool bHitPoints, int nSlot)
+{
+    int nCount = 0;
+    const int nIndex = bHitPoints ? PickPotionForHitPoints(hero, nCount) : PickPotionForMagicPoints(hero, nCount);
+    const CInventoryItems& arrInventory = hero.GetHeroItems().m_aInventory;
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= arrInventory.size())
+        return {};
+    const CInventoryItem& item = arrInventory[static_cast<size_t>(nIndex)];
+    return ItemEntry(COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, item, nCount, CanUseInventoryEntry(item, hero, true, false),
+                     nSlot);
+}
+
+SCommandBarEntry CustomEntry(const SCommandRowEntry& rowItem, const CCommandInfoArray& arrCommands, CHero* pHero,
+                             bool bEditing, int nSlot)
+{
+    const int32_t nType = rowItem.m_nType;
+    if (nType == COMMAND_ROW_TEMPLATE_ITEM || nType == COMMAND_ROW_INVENTORY_ITEM) {
+        const CHeroItems* pItems = pHero ? &pHero->GetHeroItems() : nullptr;
+        const int nIndex = !pItems ? -1
+                           : nType == COMMAND_ROW_TEMPLATE_ITEM
+                               ? pItems->FindStackableInventoryItem(rowItem.m_item.m_nTemplateId, rowItem.m_item.m_nStackKey,
+                                                                    rowItem.m_item.GetSlotObject())
+                               : pItems->FindInventoryEntry(rowItem.m_nIndex);
+        if (nIndex < 0)
+            return bEditing ? ItemEntry(nType, -1, rowItem.m_item, 0, false, nSlot) : SCommandBarEntry{};
+        const CInventoryItem& held = pItems->m_aInventory[static_cast<size_t>(nIndex)];
+        const int32_t nFirst = nType == COMMAND_ROW_TEMPLATE_ITEM ? nIndex : held.m_nEntryId;
+        return ItemEntry(nType, nFirst, rowItem.m_item, held.m_nCount, CanUseInventoryEntry(held, *pHero, true, false),
+                         nSlot);
+    }
+    if (nType >= COMMAND_ROW_FIRST_COMMAND && nType <= COMMAND_ROW_LAST_COMMAND) {
+        const int nIndex = FindCommandOfType(arrCommands, nType, bEditing);
+        return nIndex >= 0 ? FromInfo(arrCommands[nIndex], nSlot) : SCommandBarEntry{};
+    }
+    if (nType >= COMMAND_ROW_FIRST_LINK && nType <= COMMAND_ROW_LAST_LINK) {
+        const int nIndex = FindLinkedCommand(arrCommands, nType - COMMAND_ROW_FIRST_LINK, bEditing);
+        return nIndex >= 0 ? FromInfo(arrCommands[nIndex], nSlot) : SCommandBarEntry{};
+    }
+    if (nType == COMMAND_ROW_SPELL || nType == COMMAND_BAR_CAST || nType == COMMAND_BAR_CAST_AT_TARGET) {
+        const uint32_t nCard = nType == COMMAND_ROW_SPELL ? rowItem.m_item.m_nTemplateId
+                                                          : (pHero ? SlotCard(*pHero, rowItem.m_nIndex) : 0);
+        for (int nMagicSlot = 0; pHero && nCard && nMagicSlot < CCustomCommandRows::MAGIC_SLOTS; ++nMagicSlot) {
+            if (SlotCard(*pHero, nMagicSlot) != nCard || (nType != COMMAND_ROW_SPELL && nMagicSlot != rowItem.m_nIndex))
+                continue;
+            const int nIndex = FindCastCommand(arrCommands, nMagicSlot, nCard);
+            if (nIndex >= 0)
+                return FromInfo(arrCommands[nIndex], nSlot);
+        }
+        if (nType == COMMAND_ROW_SPELL && pHero && pHero->GetHeroItems().FindInventoryItemById(nCard) >= 0) {
+            bool bAlreadySpell = false;
+            const bool bPlaceable = pHero->GetHeroItems().CanPlaceMagicCard(nCard, nullptr, bAlreadySpell);
+            SCommandBarEntry entry = Placeholder(COMMAND_ROW_SPELL, rowItem.m_nIndex, static_cast<int32_t>(nCard), nSlot);
+            entry.m_info[COMMAND_INFO_DISABLED] = bPlaceable ? 0 : 1;
+            entry.m_item = rowItem.m_item;
+            return entry;
+        }
+        if (!bEditing)
+            return {};
+        return nType == COMMAND_ROW_SPELL ? Placeholder(COMMAND_ROW_SPELL, rowItem.m_nIndex, static_cast<int32_t>(nCard), nSlot)
+                                          : Placeholder(COMMAND_BAR_CAST, rowItem.m_nIndex, 0, nSlot);
+    }
+    const int nIndex = nType != COMMAND_ROW_EMPTY ? FindCommandOfType(arrCommands, nType, true) : -1;
+    return nIndex >= 0 ? FromInfo(arrCommands[nIndex], nSlot) : SCommandBarEntry{};
+}
+
+} // namespace
+
+void BuildDefaultRow(const CCommandInfoArray& arrCommands, CHero* pHero, CCommandBarEntries& arrEntries)
+{
+    std::fill(arrEntries.begin(), arrEntries.end(), SCommandBarEntry{});
+    for (int i = 0; i < arrCommands.GetSize(); ++i) {
+        const CCommandInfo& info = arrCommands[i];
+        const int nSlot = info[COMMAND_INFO_GROUP];
+        if (info[COMMAND_INFO_FLAGS] != 0 || nSlot < 0 || static_cast<size_t>(nSlot) >= arrEntries.size() ||
+            !arrEntries[static_cast<size_t>(nSlot)].IsEmpty())
+            continue;
+        const int32_t nType = info[COMMAND_INFO_TYPE];
+        if (nType == COMMAND_BAR_HIT_POINT_POTION || nType == COMMAND_BAR_MAGIC_POINT_POTION) {
+            if (pHero)
+                arrEntries[static_cast<size_t>(nSlot)] = PotionEntry(*pHero, nType == COMMAND_BAR_HIT_POINT_POTION, nSlot);
+            continue;
+        }
+        arrEntries[static_cast<size_t>(nSlot)] = FromInfo(info, nSlot);
+    }
+}
+
+void BuildCustomRow(const std::vector<SCommandRowEntry>& arrRow, const CCommandInfoArray& arrCommands, CHero* pHero,
+                    bool bEditing, CCommandBarEntries& arrEntries)
+{
+    for (size_t i = 0; i < arrEntries.size(); ++i)
+        arrEntries[i] = i < arrRow.size() ? CustomEntry(arrRow[i], arrCommands, pHero, bEditing, static_cast<int>(i))
+                                          : SCommandBarEntry{};
+}
+
+int FindUsableSlot(int nStart, const CCommandBarEntries& arrEntries, bool bForward, int32_t nType)
+{
+    const int nSlots = static_cast<int>(arrEntries.size());
+    if (nSlots == 0)
+        return -1;
+    int nSlot = std::clamp(nStart, 0, nSlots - 1);
+    for (int nStep = 0; nStep < nSlots; ++nStep) {
+        const SCommandBarEntry& entry = arrEntries[static_cast<size_t>(nSlot)];
+        if (entry.m_item.m_nKind == ITEM_KIND_POTION || (entry.IsEnabled() && (nType == 0 || entry.GetType() == nType)))
+            return nSlot;
+        nSlot = (nSlot + (bForward ? 1 : nSlots - 1)) % nSlots;
+    }
+    return -1;
+}
+
+bool GetSelectedSpell(const CCommandBarEntries& arrEntries, int nSelected, int32_t nSpell, bool bPad, int32_t& nOut)
+{
+    const auto isCast = [nSpell](const SCommandBarEntry& entry) {
+        return entry.IsEnabled() && entry.GetType() == COMMAND_BAR_CAST_AT_TARGET &&
+               (nSpell < 0 || entry.m_info[COMMAND_INFO_ARG_A] == nSpell);
+    };
+    if (nSelected >= 0 && static_cast<size_t>(nSelected) < arrEntries.size() &&
+        isCast(arrEntries[static_cast<size_t>(nSelected)])) {
+        nOut = arrEntries[static_cast<size_t>(nSelected)].m_info[COMMAND_INFO_ARG_A];
+        return true;
+    }
+    if (bPad)
+        return false;
+    for (const SCommandBarEntry& entry : arrEntries) {
+        if (isCast(entry)) {
+            nOut = entry.m_info[COMMAND_INFO_ARG_A];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AssignCommandToSelectedSlot(int32_t nType, int32_t nIndex, const CInventoryItem* pItem,
+                                 const CCommandInfoArray& arrCommands, bool bPad, CUnit* pHero)
+{
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    const int nSlot = rows.GetSelectedSlot();
+    if (pItem)
+        return rows.SetSelectedRowItem(nSlot, *pItem);
+    if (bPad && nType >= COMMAND_ROW_FIRST_COMMAND && nType <= COMMAND_ROW_LAST_COMMAND &&
+        nType != COMMAND_ROW_TEMPLATE_ITEM) {
+        const int nCommand = FindCommandOfType(arrCommands, nType, true);
+        const int nQuickSlot = nCommand >= 0 ? arrCommands[nCommand][COMMAND_INFO_GROUP] : -1;
+        if (nQuickSlot >= 0 && nQuickSlot <= COMMAND_ROW_LAST_LINK - COMMAND_ROW_FIRST_LINK)
+            nType = COMMAND_ROW_FIRST_LINK + nQuickSlot;
+    }
+    return rows.SetSelectedRowEntry(nSlot, nType, nIndex, pHero);
+}
+
+int PadRingDirection(bool bUp, bool bDown, bool bLeft, bool bRight, int nStored)
+{
+    if ((bUp && bDown) || (bLeft && bRight)) {
+        if (nStored >= 0)
+            return nStored;
+        bUp = bUp && !bDown;
+        bLeft = bLeft && !bRight;
+        bDown = bRight = false;
+    }
+    static const int s_anDirections[3][3] = {{7, 0, 1}, {6, -1, 2}, {5, 4, 3}};
+    const int nRow = bUp ? 0 : (bDown ? 2 : 1);
+    const int nColumn = bLeft ? 0 : (bRight ? 2 : 1);
+    return s_anDirections[nRow][nColumn];
+}
+
+int CCommandBarPadRing::Update(int nDirection, uint32_t nNow, bool bQuickOpen)
+{
+    if (nDirection != m_nDirection) {
+        m_nDirection = nDirection;
+        m_nDirectionSince = nNow;
+        if (m_bOpen && nDirection >= 0) {
+            m_nRenewed = nNow;
+            return nDirection % DIRECTIONS;
+        }
+    }
+    if (nDirection < 0) {
+        if (m_bOpen && nNow - m_nRenewed >= static_cast<uint32_t>(COMMAND_BAR_RING_CLOSE_DELAY))
+            m_bOpen = false;
+        return -1;
+    }
+    m_nRenewed = nNow;
+    if (!m_bOpen && (bQuickOpen || nNow - m_nDirectionSince >= static_cast<uint32_t>(COMMAND_BAR_RING_OPEN_DELAY))) {
+        m_bOpen = true;
+        return nDirection % DIRECTIONS;
+    }
+    return -1;
+}
+
+// ---- the dialog ----
+
+CCommandsDialog::CCommandsDialog() : m_pPreviousView(SetCommandBarView(this)) {}
+
+CCommandsDialog::~CCommandsDialog()
+{
+    SetCommandBarView(m_pPreviousView);
+}
+
+void CCommandsDialog::BuildBar()
+{
+    m_arrSlotRects.clear();
+    m_arrSlotTemplates.clear();
+    for (int nSlot = 0;; ++nSlot) {
+        auto* pOld = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + nSlot));
+        if (!pOld)
+            break;
+        const SInterfaceRect rect = pOld->GetRect();
+        CItemTemplate* pTemplate = pOld->GetTemplate();
+        pOld->DestroyWindow();
+        auto* pButton = new CInventoryItemButton;
+        if (!pButton->Create(COMMAND_BAR_BUTTON_STYLE, rect, {}, this, COMMAND_BAR_FIRST_SLOT_ID + nSlot, pTemplate)) {
+            pButton->Release();
+            break;
+        }
+        m_arrSlotRects.push_back(rect);
+        m_arrSlotTemplates.push_back(pTemplate);
+    }
+    m_arrEntries.assign(m_arrSlotRects.size(), SCommandBarEntry{});
+    Refresh();
+}
+
+void CCommandsDialog::Refresh()
+{
+    CHero* pHero = GetInterfaceLocalHero();
+    CCommandInfoArray arrCommands;
+    if (pHero)
+        pHero->CollectCommands(arrCommands);
+    const CCustomCommandRows& rows = GetCustomCommandRows();
+    const int nRow = rows.GetSelectedCustomRow();
+    if (nRow == 0)
+        BuildDefaultRow(arrCommands, pHero, m_arrEntries);
+    else
+        BuildCustomRow(rows.GetRow(nRow), arrCommands, pHero, m_bHeroDialogOpen, m_arrEntries);
+    for (int nMark = 0; nMark < CCustomCommandRows::ROW_COUNT - 1; ++nMark) {
+        if (auto* pMark = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_ROW_MARK_ID + nMark)))
+            pMark->ShowWindow(nMark == nRow);
+    }
+    for (int nSlot = 0; nSlot < GetSlotCount(); ++nSlot)
+        SetSlot(nSlot);
+}
+
+void CCommandsDialog::SetSlot(int nSlot)
+{
+    auto* pButton = dynamic_cast<CInventoryItemButton*>(GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + nSlot));
+    if (!pButton)
+        return;
+    const SCommandBarEntry& entry = m_arrEntries[static_cast<size_t>(nSlot)];
+    if (entry.m_item.m_nTemplateId != 0) {
+        std::vector<uint8_t> arrBlock(INVENTORY_BLOCK_SIZE, 0);
+        if (const uint8_t* pBlock = entry.m_item.GetSlotObject())
+            std::memcpy(arrBlock.data(), pBlock, std::min<size_t>(entry.m_item.m_arrParams.size(), arrBlock.size()));
+        pButton->SetInventoryItem(entry.m_item.m_nTemplateId, arrBlock.data());
+    } else {
+        pButton->ClearItem();
+    }
+    pButton->ShowWindow(1);
+    pButton->EnableWindow(entry.IsEnabled());
+    pButton->SetStateBits(CTRL_CHECKED, entry.m_info[COMMAND_INFO_ACTIVE] ? 1 : 0);
+    if (auto* pFrame = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_FRAME_ID + nSlot)))
+        pFrame->ShowWindow(nSlot == GetCustomCommandRows().GetSelectedSlot());
+}
+
+void CCommandsDialog::ExecuteSlot(int nSlot, int bPressed)
+{
+    if (nSlot < 0 || nSlot >= GetSlotCount() || !m_arrEntries[static_cast<size_t>(nSlot)].IsEnabled())
+        return;
+    const SCommandBarEntry& entry = m_arrEntries[static_cast<size_t>(nSlot)];
+    if (entry.GetType() == COMMAND_ROW_SPELL) {
+        if (bPressed)
+            GetCustomCommandRows().UseSpellEntryOfSelectedRow(nSlot, GetInterfaceLocalHero());
+        return;
+    }
+    if (IPresentationHost* pHost = GetPresentationHost())
+        pHost->IssueCommandBarCommand(entry.GetType(), bPressed);
+}
+
+void CCommandsDialog::SelectSlot(int nSlot)
+{
+    GetCustomCommandRows().SetSelectedSlot(nSlot);
+    for (int i = 0; i < GetSlotCount(); ++i)
+        SetSlot(i);
+}
+
+void CCommandsDialog::SetHeroDialogOpen(bool bOpen)
+{
+    m_bHeroDialogOpen = bOpen;
+    Refresh();
+}
+
+int CCommandsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    switch (nMessage) {
+    case DMSG_CREATE:
+        BuildBar();
+        break;
+    case DMSG_COMMAND:
+        if (nWParam >= COMMAND_BAR_FIRST_SLOT_ID && nWParam < COMMAND_BAR_FIRST_SLOT_ID + GetSlotCount()) {
+            ExecuteSlot(nWParam - COMMAND_BAR_FIRST_SLOT_ID, 1);
+            return 1;
+        }
+        break;
+    case TIMER_MESSAGE:
+        // Potions used up, items picked up and commands that became usable show at the next world update.
+        if (GetSession().m_nGameTurn != m_nLastTurn) {
+            m_nLastTurn = GetSession().m_nGameTurn;
+            Refresh();
+        }
+        break;
+    default:
+        break;
+    }
+    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+namespace {
+
+int OpenCommandsProc(CSDialog*, int nMessage, int, int)
+{
+    return nMessage == DMSG_CREATE ? 1 : 0;
+}
+
+} // namespace
+
+CRef<CCommandsDialog> OpenCommandsDialog()
+{
+    CRef<CCommandsDialog> pBar(new CCommandsDialog);
+    const int nTemplate = IsInterfacePadInUse() ? COMMAND_BAR_PAD_TEMPLATE : COMMAND_BAR_TEMPLATE;
+    if (!CreateDialogFromResource(*pBar, nTemplate, nullptr, 0, nullptr) || !pBar->OpenDialog(OpenCommandsProc, 0, 0, 0))
+        return {};
+    return pBar;
+}

@@ -1,0 +1,179 @@
+#include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
+
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char TRANSLATE_PREFIX[] = "translate";
+constexpr size_t TRANSLATE_PREFIX_LENGTH = sizeof(TRANSLATE_PREFIX) - 1;
+
+uint32_t MissingMask(const CAlchemyFormula& formula, const CHero& hero)
+{
+    return GetMissingIngredients(formula, hero, false);
+}
+
+SAlchemyFormulaRow MakeRow(const CAlchemyFormula& formula, const CHero& hero)
+{
+    SAlchemyFormulaRow row;
+    row.m_nId = formula.m_nId;
+    row.m_strStoredName = formula.m_strName;
+    row.m_strDisplayName = FormulaDisplayName(formula.m_strName);
+    row.m_nMissingMask = MissingMask(formula, hero);
+    row.m_strIngredients = BuildIngredientsText(formula, row.m_nMissingMask);
+    return row;
+}
+
+} // namespace
+
+CSStringW FormulaDisplayName(const CSStringW& strStored)
+{
+    const std::u16string_view view = strStored.GetView();
+    bool bKey = view.size() >= TRANSLATE_PREFIX_LENGTH;
+    for (size_t i = 0; bKey && i < TRANSLATE_PREFIX_LENGTH; ++i)
+        bKey = view[i] == static_cast<char16_t>(TRANSLATE_PREFIX[i]);
+    if (!bKey)
+        return strStored;
+    CSStringW strText;
+    TranslateHook(strText, CSStringA::FromWide(strStored.GetText()).GetText());
+    return strText;
+}
+
+CSStringW TemplateDisplayName(uint32_t nTemplateId)
+{
+    const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
+    if (!pInfo)
+        return CSStringW();
+    CSStringW strName;
+    if (!TranslateHook(strName, (TRANSLATE_PREFIX + pInfo->GetName()).GetText()))
+        strName = CSStringW::FromAnsi(pInfo->GetName().GetText());
+    return strName;
+}
+
+CSStringW BuildIngredientsText(const CAlchemyFormula& formula, uint32_t nMissingMask)
+{
+    CSStringW strText;
+    for (size_t i = 0; i < formula.m_aIngredients.size(); ++i) {
+        const CInventoryItem& ingredient = formula.m_aIngredients[i];
+        const bool bMissing = i < 32 && (nMissingMask >> i) & 1u;
+        const CSStringW strName = TemplateDisplayName(ingredient.m_nTemplateId);
+        const SFormatArg name = SFormatArg::TextW(strName.GetText());
+        if (!strText.IsEmpty())
+            strText += u"\n";
+        if (ingredient.m_nCount > 1)
+            strText += TranslateFormat(bMissing ? "translateAlchemyFormulaItemMultiFormatMissing"
+                                                : "translateAlchemyFormulaItemMultiFormatAvailable",
+                                       {SFormatArg::Int32(ingredient.m_nCount), name});
+        else
+            strText += TranslateFormat(bMissing ? "translateAlchemyFormulaItemSingleFormatMissing"
+                                                : "translateAlchemyFormulaItemSingleFormatAvailable",
+                                       name);
+    }
+    return strText;
+}
+
+int CAlchemyFormulaRows::FindRow(int32_t nId) const
+{
+    for (size_t i = 0; i < m_arrRows.size(); ++i) {
+        if (m_arrRows[i].m_nId == nId)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CAlchemyFormulaRows::FindSelectedRow() const
+{
+    for (size_t i = 0; i < m_arrRows.size(); ++i) {
+        if (m_arrRows[i].m_bSelected)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CAlchemyFormulaRows::SameIds(const std::vector<CAlchemyFormula>& arrFormulas, size_t nCount) const
+{
+    if (m_arrRows.size() != nCount)
+        return false;
+    for (size_t i = 0; i < nCount; ++i) {
+        if (m_arrRows[i].m_nId != arrFormulas[i].m_nId)
+            return false;
+    }
+    return true;
+}
+
+void CAlchemyFormulaRows::Rebuild(const CHero& hero, const std::vector<CAlchemyFormula>& arrFormulas, size_t nCount,
+                                  bool bMarkCurrent, int32_t nCurrentId, int32_t& nNewId)
+{
+    std::vector<SAlchemyFormulaRow> arrCache;
+    arrCache.swap(m_arrRows);
+    m_arrRows.reserve(nCount);
+    for (size_t i = 0; i < nCount; ++i) {
+        const CAlchemyFormula& formula = arrFormulas[i];
+        auto it = std::find_if(arrCache.begin(), arrCache.end(),
+                               [&](const SAlchemyFormulaRow& row) { return row.m_nId == formula.m_nId; });
+        if (it != arrCache.end()) {
+            m_arrRows.push_back(std::move(*it));
+            arrCache.erase(it);
+        } else {
+            m_arrRows.push_back(MakeRow(formula, hero));
+            nNewId = formula.m_nId;
+        }
+        if (bMarkCurrent)
+            m_arrRows.back().m_bSelected = formula.m_nId == nCurrentId ? 1 : 0;
+    }
+}
+
+bool CAlchemyFormulaRows::Renew(const CHero& hero, const std::vector<CAlchemyFormula>& arrFormulas,
+                                bool bRecomputeMasks)
+{
+    bool bChanged = false;
+    for (size_t i = 0; i < m_arrRows.size(); ++i) {
+        SAlchemyFormulaRow& row = m_arrRows[i];
+        const CAlchemyFormula& formula = arrFormulas[i];
+        if (!(formula.m_strName == row.m_strStoredName)) {
+            row.m_strStoredName = formula.m_strName;
+            row.m_strDisplayName = FormulaDisplayName(formula.m_strName);
+            bChanged = true;
+        }
+        if (!bRecomputeMasks)
+            continue;
+        const uint32_t nMask = MissingMask(formula, hero);
+        if (nMask != row.m_nMissingMask) {
+            row.m_nMissingMask = nMask;
+            row.m_strIngredients = BuildIngredientsText(formula, nMask);
+            bChanged = true;
+        }
+    }
+    return bChanged;
+}
+
+bool CAlchemyFormulaRows::Build(const CHero& hero, bool bRecomputeMasks, bool bMarkCurrent, int32_t nCurrentId,
+                                int32_t& nNewId)
+{
+    nNewId = 0;
+    const std::vector<CAlchemyFormula>& arrFormulas = hero.GetHeroItems().m_aFormulas;
+    size_t nCount = arrFormulas.size();
+    if (nCount > static_cast<size_t>(ALCHEMY_MAX_FORMULA_ROWS)) {
+        // The list keeps no more rows than it can show; the hero keeps every formula all the same.
+        if (nCount != m_nRefusedCount)
+            REPORT_ERROR("The hero knows %d alchemy formulas; the list shows the first %d", static_cast<int>(nCount),
+                         ALCHEMY_MAX_FORMULA_ROWS);
+        m_nRefusedCount = nCount;
+        nCount = static_cast<size_t>(ALCHEMY_MAX_FORMULA_ROWS);
+    }
+    bool bChanged = false;
+    if (!SameIds(arrFormulas, nCount)) {
+        Rebuild(hero, arrFormulas, nCount, bMarkCurrent, nCurrentId, nNewId);
+        bChanged = true;
+    }
+    return Renew(hero, arrFormulas, bRecomputeMasks) || bChanged;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The magic book on the magic tab of the hero screen: the hero's magic cards of one school at a time on
+// the page's fixed places, with five school tabs. Cards go into the magic slots, onto the ground, or into
+// (sold to) an open container or shop. The school shown is kept between openings of the screen. Every
+// action is a player command. Main thread only.
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+
+#include <cstdint>
+
+class CStoreable;
+
+constexpr int HERO_MAGIC_INVENTORY_CONTROL_ID = 9;
+constexpr int MAGIC_BOOK_FIRST_CELL_ID = 2760;
+constexpr int MAGIC_BOOK_FIRST_COUNT_ID = 2860;
+constexpr int MAGIC_BOOK_FIRST_TAB_ID = 2810;
+constexpr int MAGIC_BOOK_TITLE_ID = 1178;
+
+// The school page the book shows when the screen opens; a new game starts at 0.
+int& MagicBookSchool();
+
+class CHeroMagicInventoryControl : public CItemsListControl {
+public:
+    CHeroMagicInventoryControl();
+
+    int GetId() const override { return HERO_MAGIC_INVENTORY_CONTROL_ID; }
+    void Layout() override;
+    void OnClose() override;
+    bool OnItemCommand(int nId) override;
+    bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
+    bool OnPadButton(int nItemId, int nCode) override;
+    bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int bWholeStack) override;
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    void OnCellRightClick(int nIndex) override;
+    void OnCellDoubleClick(int nIndex) override;
+
+    int GetSchool() const { return m_nSchool; }
+    // Shows the school's page; false when it is shown already or is no school.
+    bool SelectSchool(int nSchool);
+    // The page of the card template's school (0-4).
+    void ShowSchoolOfCard(uint32_t nTemplateId);
+    void UpdateSchoolTabs();
+
+    // The command builders; false (nothing issued) for a cell without a card or without a container.
+    bool IssueUseCard(int nCell, int nSlot, bool bWholeStack) const;
+    bool IssueStoreCard(CStoreable* pContainer, int nCell, bool bWholeStack) const;
+    bool IssueDropCard(int nCell, bool bWholeStack) const;
+
+private:
+    const CInventoryItem* CardOfCell(int nCell) const;
+
+    int m_nSchool = 0;
+    int m_nPendingDrop = -1;
+};

@@ -1,0 +1,294 @@
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
+
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/TranslateFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* PRICE_FORMAT_KEY = "translateShopPriceFormat";
+// The highest column the take command's packed place holds.
+constexpr int32_t PLACE_COLUMN_LIMIT = 32767;
+
+bool IsOfClass(const CStoreable* pObject, uint32_t nClassId)
+{
+    return pObject && IsClassIdOf(pObject->GetClassId(), nClassId);
+}
+
+bool HasSaddleBags(const CStoreable* pObject)
+{
+    const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
+    return pGeneric && (pGeneric->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAM_FLAG_SADDLE_BAGS) != 0;
+}
+
+CSStringW DisplayName(const CStoreable* pObject)
+{
+    const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
+    const CUpdateInfo* pInfo = pGeneric ? pGeneric->GetParams() : nullptr;
+    if (!pInfo)
+        return CSStringW();
+    CSStringW strName;
+    if (!TranslateHook(strName, ("translate" + pInfo->GetName()).GetText()))
+        strName = CSStringW::FromAnsi(pInfo->GetName().GetText());
+    return strName;
+}
+
+void AddCells(const std::vector<CInventoryItem>& arrItems, const CHero* pHero, CSArray<CInterfaceInventoryItem>& arrCells)
+{
+    for (const CInventoryItem& item : arrItems) {
+        CInterfaceInventoryItem cell;
+        cell.m_item = item;
+        cell.m_bMarked = pHero && !CanUseInventoryEntry(item, *pHero, false, false) ? 1 : 0;
+        arrCells.Add(cell);
+    }
+}
+
+} // namespace
+
+void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
+                     CSStringW& strText, bool bBuying)
+{
+    const auto* pTrader = dynamic_cast<const CShopUnit*>(pShop);
+    if (!pTrader || (!bBuying && !IsSellableTemplate(item.m_nTemplateId)))
+        return;
+    const int32_t nPrice = bBuying ? GetItemBuyPrice(item, *pTrader, nBuyPercent)
+                                   : GetItemSellPrice(item, *pTrader, nSellPercent);
+    if (!strText.IsEmpty())
+        strText += u"\n";
+    strText += TranslateFormat(PRICE_FORMAT_KEY, SFormatArg::Int32(nPrice));
+}
+
+CContainerObjectControl::CContainerObjectControl(CStoreable* pObject, bool bLoot)
+    : m_bLoot(bLoot ? 1 : 0)
+{
+    m_pObject.Share(pObject);
+    ReadPriceFactors();
+}
+
+bool CContainerObjectControl::IsShop() const
+{
+    return !m_bLoot && IsOfClass(m_pObject.Get(), CShopUnit::CLASS_ID);
+}
+
+void CContainerObjectControl::ReadPriceFactors()
+{
+    m_nBuyPercent = m_nSellPercent = 100;
+    auto* pShop = dynamic_cast<CShopUnit*>(m_pObject.Get());
+    if (pShop && !m_bLoot)
+        pShop->GetPriceFactors(GetInterfaceLocalHero(), m_nBuyPercent, m_nSellPercent);
+}
+
+void CContainerObjectControl::AppendPrice(const CInventoryItem& item, CSStringW& strText, bool bBuying) const
+{
+    if (IsShop())
+        AppendShopPrice(item, m_pObject.Get(), m_nBuyPercent, m_nSellPercent, strText, bBuying);
+}
+
+void CContainerObjectControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const
+{
+    arrCells.RemoveAll();
+    CStoreable* pObject = m_pObject.Get();
+    const CHero* pHero = GetInterfaceLocalHero();
+    if (auto* pShop = dynamic_cast<CShopUnit*>(pObject); pShop && IsShop()) {
+        AddCells(pShop->GetStock(), pHero, arrCells);
+    } else if (auto* pContainer = dynamic_cast<CContainer*>(pObject); pContainer && IsOfClass(pObject, CLASS_ID_CONTAINER)) {
+        AddCells(pContainer->GetItems(), pHero, arrCells);
+    } else if (auto* pUnit = dynamic_cast<CUnitBase*>(pObject)) {
+        // The bags come first; a body shows what the unit carried as well.
+        if (HasSaddleBags(pObject))
+            AddCells(pUnit->GetLoot(1), pHero, arrCells);
+        if (m_bLoot)
+            AddCells(pUnit->GetLoot(0), pHero, arrCells);
+    }
+}
+
+void CContainerObjectControl::Layout()
+{
+    LayoutPagedGrid(HERO_CONTROL_INVENTORY);
+    UpdateTitle();
+}
+
+void CContainerObjectControl::UpdatePageButtons()
+{
+    CPagedItemsControl::UpdatePageButtons();
+    if (CSDialogItem* pTakeAll = GetDialogItem(CONTAINER_TAKE_ALL_ID)) {
+        pTakeAll->ShowWindow(!IsShop());
+        pTakeAll->EnableWindow(!IsShop() && GetAllCells().GetSize() > 0);
+    }
+}
+
+void CContainerObjectControl::UpdateTitle()
+{
+    CSDialogItem* pTitle = GetDialogItem(CONTAINER_TITLE_ID);
+    if (!pTitle)
+        return;
+    const CSStringW strName = DisplayName(m_pObject.Get());
+    CSStringW strTitle;
+    auto* pUnit = dynamic_cast<CUnit*>(m_pObject.Get());
+    if (pUnit && HasSaddleBags(pUnit) && !IsShop() && !m_bLoot) {
+        const bool bBlinkPhase = m_nBlinkSteps > 0 && (m_nBlinkSteps / CONTAINER_TITLE_BLINK_PHASE) % 2 == 1;
+        const int32_t nWeight = GetItemsWeight(pUnit->GetLoot(1));
+        const int32_t nLimit = pUnit->GetStats().m_nCarryCapacity;
+        strTitle = TranslateFormat(bBlinkPhase ? "translateHorseNameBlinkOverWeightFormat" : "translateHorseNameWeightFormat",
+                                   {SFormatArg::TextW(strName.GetText()), SFormatArg::Int32(nWeight),
+                                    SFormatArg::Int32(nLimit)});
+    } else {
+        strTitle = TranslateFormat("translateContainerNameFormat", SFormatArg::TextW(strName.GetText()));
+    }
+    if (!(pTitle->GetControlText() == strTitle))
+        pTitle->SetControlText(strTitle);
+}
+
+void CContainerObjectControl::StartTitleBlink()
+{
+    m_nBlinkSteps = CONTAINER_TITLE_BLINK_STEPS;
+    m_nBlinkTime = static_cast<int>(GetInterfaceTime());
+    UpdateTitle();
+}
+
+void CContainerObjectControl::OnTimer()
+{
+    if (m_nBlinkSteps <= 0)
+        return;
+    const int nNow = static_cast<int>(GetInterfaceTime());
+    const int nPhaseBefore = m_nBlinkSteps / CONTAINER_TITLE_BLINK_PHASE % 2;
+    m_nBlinkSteps = std::max(0, m_nBlinkSteps - std::max(0, nNow - m_nBlinkTime));
+    m_nBlinkTime = nNow;
+    if (m_nBlinkSteps == 0 || m_nBlinkSteps / CONTAINER_TITLE_BLINK_PHASE % 2 != nPhaseBefore)
+        UpdateTitle();
+}
+
+bool CContainerObjectControl::OnItemCommand(int nId)
+{
+    if (nId == CONTAINER_TAKE_ALL_ID) {
+        IssueTakeAll();
+        return true;
+    }
+    return CPagedItemsControl::OnItemCommand(nId);
+}
+
+bool CContainerObjectControl::OnPadButton(int nItemId, int nCode)
+{
+    const int nIndex = nItemId - CONTAINER_FIRST_CELL_ID;
+    if (nCode == PAD_BUTTON_RIGHT_STICK_UP)
+        return PreviousPage();
+    if (nCode == PAD_BUTTON_RIGHT_STICK_DOWN)
+        return NextPage();
+    if (nCode == PAD_BUTTON_A && nItemId == CONTAINER_TAKE_ALL_ID) {
+        IssueTakeAll();
+        return true;
+    }
+    if (nCode == PAD_BUTTON_A && PageCell(nIndex))
+        return IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+    return CPagedItemsControl::OnPadButton(nItemId, nCode);
+}
+
+int CContainerObjectControl::Refresh(int bWorldChanged)
+{
+    if (CPagedItemsControl::Refresh(bWorldChanged))
+        return 1;
+    if (bWorldChanged && IsShop() && GetInterfaceLocalHero()) {
+        const int32_t nBuy = m_nBuyPercent, nSell = m_nSellPercent;
+        ReadPriceFactors();
+        // New prices show in every tooltip of the screen.
+        if ((nBuy != m_nBuyPercent || nSell != m_nSellPercent) && GetOwner()) {
+            for (int i = 0; i < GetOwner()->GetCount(); ++i)
+                GetOwner()->GetAt(i)->UpdateTooltips();
+        }
+    }
+    return 0;
+}
+
+bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsControl* pTarget, int nTargetCell,
+                                            int nColumn, int nRow, int bWholeStack)
+{
+    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
+    if (!pCell || !pTarget)
+        return false;
+    switch (pTarget->GetId()) {
+    case HERO_CONTROL_EQUIPMENT:
+        return IssueTakeToSlot(nIndex, nTargetCell, true, bWholeStack != 0);
+    case HERO_CONTROL_MAGIC_SLOTS: {
+        const int nSlot = nTargetCell >= 0 && nTargetCell < MAGIC_SLOT_CELL_COUNT ? MagicSlotOfCell(nTargetCell)
+                                                                                 : MagicSlotRowAtY(*pTarget, y);
+        return IssueTakeToSlot(nIndex, nSlot, false, bWholeStack != 0);
+    }
+    case HERO_CONTROL_MAGIC_INVENTORY:
+        return IssueTake(nIndex, nColumn, nRow, -1, bWholeStack != 0);
+    case HERO_CONTROL_INVENTORY: {
+        int32_t nOntoEntryId = -1;
+        const auto* pInventory = dynamic_cast<const CItemsListControl*>(pTarget);
+        if (pInventory && nTargetCell >= 0 && nTargetCell < pInventory->GetCells().GetSize())
+            nOntoEntryId = pInventory->GetCells()[nTargetCell].m_item.m_nEntryId;
+        return IssueTake(nIndex, nColumn, nRow, nOntoEntryId, bWholeStack != 0);
+    }
+    default:
+        return false;
+    }
+}
+
+void CContainerObjectControl::OnCellDoubleClick(int nIndex)
+{
+    IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+}
+
+const CInterfaceInventoryItem* CContainerObjectControl::PageCell(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCells().GetSize() && GetCells()[nIndex].HasItem() ? &GetCells()[nIndex] : nullptr;
+}
+
+bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32_t nOntoEntryId, bool bWholeStack) const
+{
+    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
+    if (!pCell)
+        return false;
+    const int32_t nPlace = std::clamp(nColumn, 0, PLACE_COLUMN_LIMIT) + std::max(nRow, 0) * 65536;
+    IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
+                           {{1, pCell->m_item.m_nEntryId},
+                            {2, nPlace},
+                            {3, nOntoEntryId},
+                            {6, bWholeStack ? 1 : 0},
+                            {7, 0},
+                            {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
+                           m_pObject.Get());
+    return true;
+}
+
+bool CContainerObjectControl::IssueTakeToSlot(int nIndex, int nSlot, bool bEquipment, bool bWholeStack) const
+{
+    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
+    if (!pCell)
+        return false;
+    IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
+                           {{1, pCell->m_item.m_nEntryId},
+                            {2, nSlot},
+                            {3, bEquipment ? 1 : 0},
+                            {6, bWholeStack ? 1 : 0},
+                            {7, 1},
+                            {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
+                           m_pObject.Get());
+    return true;
+}
+
+void CContainerObjectControl::IssueTakeAll() const
+{
+    if (!IsShop() && m_pObject)
+        IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE_ALL, {}, m_pObject.Get());
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The right-hand page of the hero screen when it is opened on something other than the hero: a chest,
+// a dead unit's body, a horse's bags or a trader's goods. The object's items lie on pages of a grid with
+// the hero inventory's square size; every item keeps its page and place while it stays. The player takes
+// one piece, a stack or everything into the inventory, the equipment or the magic slots; in a shop the
+// same commands buy, and the price lines (AppendShopPrice) tell the screen's other controls what the shop
+// asks and pays. Every action is a command on the local player's order path. Main thread only.
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/Interface/Inventory/PagedItemsControl.h"
+
+#include <cstdint>
+
+class CHero;
+class CStoreable;
+
+constexpr int CONTAINER_CONTROL_ID = 10;
+// Commands: take (or buy) one piece or a stack; take everything.
+constexpr int32_t CONTAINER_COMMAND_TAKE = 101;
+constexpr int32_t CONTAINER_COMMAND_TAKE_ALL = 102;
+// Interface-clock steps the horse title blinks when the horse cannot take an item, and the steps of one
+// blink phase.
+constexpr int CONTAINER_TITLE_BLINK_STEPS = 60;
+constexpr int CONTAINER_TITLE_BLINK_PHASE = 10;
+
+// What the shop shows beside an item's text: its buy price (bBuying) or what it pays for the hero's item
+// (nothing for an item it does not buy), with "translateShopPriceFormat", after a line break when the
+// text is not empty. Nothing without a shop.
+void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
+                     CSStringW& strText, bool bBuying);
+
+class CContainerObjectControl : public CPagedItemsControl {
+public:
+    // bLoot: the object is a dead unit whose body is searched (no shop, its own items and its bags).
+    CContainerObjectControl(CStoreable* pObject, bool bLoot);
+
+    int GetId() const override { return CONTAINER_CONTROL_ID; }
+    void Layout() override;
+    void OnTimer() override;
+    bool OnItemCommand(int nId) override;
+    bool OnPadButton(int nItemId, int nCode) override;
+    int Refresh(int bWorldChanged) override;
+    bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int bWholeStack) override;
+    void OnCellDoubleClick(int nIndex) override;
+
+    CStoreable* GetObject() const { return m_pObject.Get(); }
+    // A living trader whose goods are for sale.
+    bool IsShop() const;
+    // The shop's price line for an item: buying from the shop, or selling the hero's item to it.
+    void AppendPrice(const CInventoryItem& item, CSStringW& strText, bool bBuying) const;
+    // The horse cannot take an item: its title blinks.
+    void StartTitleBlink();
+
+    int32_t GetBuyPercent() const { return m_nBuyPercent; }
+    int32_t GetSellPercent() const { return m_nSellPercent; }
+
+    // Take commands for a cell of the shown page: into the inventory (column and row -1: anywhere; the
+    // entry id of the inventory item it joins, -1 none), or into an equipment slot or magic slot.
+    // False for an index outside the page or an empty cell.
+    bool IssueTake(int nIndex, int nColumn, int nRow, int32_t nOntoEntryId, bool bWholeStack) const;
+    bool IssueTakeToSlot(int nIndex, int nSlot, bool bEquipment, bool bWholeStack) const;
+    void IssueTakeAll() const;
+
+protected:
+    void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const override;
+    void UpdatePageButtons() override;
+
+private:
+    void UpdateTitle();
+    void ReadPriceFactors();
+    const CInterfaceInventoryItem* PageCell(int nIndex) const;
+
+    CRef<CStoreable> m_pObject;
+    int m_bLoot;
+    int32_t m_nBuyPercent = 100;
+    int32_t m_nSellPercent = 100;
+    int m_nBlinkSteps = 0;
+    int m_nBlinkTime = 0;
+};

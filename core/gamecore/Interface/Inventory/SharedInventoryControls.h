@@ -1,0 +1,172 @@
+#pragma once
+// The item controls that show and move the belongings of an online account's characters outside a
+// game: a character's inventory grid, its carried weight, its magic cards of one school, the five school
+// tabs and the account's common inventory on pages. Up to two characters are shown, side 0 (left) and
+// side 1 (right). The controls edit the stored character records directly (no game runs, so no command
+// is issued) and mark the character table modified after every move that moved something, so that the
+// character screens send it back to the online service. Main thread only.
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Inventory/PagedItemsControl.h"
+
+#include <cstdint>
+#include <vector>
+
+class CHeroGameplayData;
+struct SCharacterTable;
+
+constexpr int SHARED_INVENTORY_CONTROL_ID = 100;
+constexpr int SHARED_WEIGHT_CONTROL_ID = 101;
+constexpr int SHARED_MAGIC_CONTROL_ID = 102;
+constexpr int SHARED_SCHOOLS_CONTROL_ID = 103;
+constexpr int SHARED_COMMON_CONTROL_ID = 104;
+constexpr int MAGIC_SCHOOL_FIRST_TAB_ID = 2810;
+
+// What the controls need of the dialog that hosts them.
+class IExchangeControlsHost {
+public:
+    virtual ~IExchangeControlsHost() = default;
+    // The characters taking part, in table order.
+    virtual const std::vector<CHeroGameplayData*>& GetRecords() = 0;
+    // The account's table with its common inventory and modified flag; null without one.
+    virtual SCharacterTable* GetTable() = 0;
+    // 0: inventories shown, 1: magic cards shown.
+    virtual int GetView() = 0;
+    virtual int GetSchool() = 0;
+    virtual void SetSchool(int nSchool) = 0;
+    // The school tabs follow the school.
+    virtual void UpdateSchoolTabs() {}
+};
+
+// The item cell of a character's item (shown, usable).
+CInterfaceInventoryItem SharedCell(const CInventoryItem& item);
+
+class CCommonContainerControl;
+class CWeightControl;
+
+// A list control of one character's items on one side of the screen. The pad's X moves the item under
+// the selection to the other side's control of the same kind, Y into the common inventory.
+class CCharacterItemsControl : public CItemsListControl {
+public:
+    CCharacterItemsControl(const SLayout& layout, int nSide, int nCharacter, IExchangeControlsHost* pHost);
+
+    bool OnPadButton(int nItemId, int nCode) override;
+
+    int GetSide() const { return m_nSide; }
+    void SetCharacter(int nCharacter) { m_nCharacter = nCharacter; }
+    CHeroGameplayData* GetRecord() const;
+    // The moves of a cell's item (one piece or the whole stack); each answers 1 when anything moved and 0
+    // when nothing did (the table then stays unmodified).
+    virtual int MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack) = 0;
+    int MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack);
+
+protected:
+    IExchangeControlsHost* GetHost() const { return m_pHost; }
+    // Whether a move of this kind changes what a character carries (the weights then follow).
+    virtual bool MovesWeight() const = 0;
+
+private:
+    int m_nSide;
+    int m_nCharacter;
+    IExchangeControlsHost* m_pHost;
+};
+
+// A character's inventory grid (magic cards are not shown in it).
+class CInventoryControl : public CCharacterItemsControl {
+public:
+    CInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost);
+
+    int GetId() const override { return SHARED_INVENTORY_CONTROL_ID; }
+    void Layout() override;
+    bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
+    bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int bWholeStack) override;
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    int MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack) override;
+
+    int MoveToOtherCharacter(CInventoryControl& target, int nCell, int nColumn, int nRow, bool bWholeStack);
+    int MoveWithinGrid(int nCell, int nColumn, int nRow, bool bWholeStack);
+
+protected:
+    bool MovesWeight() const override { return true; }
+};
+
+// A character's carried weight and carrying limit, which blinks when the character cannot take more.
+class CWeightControl : public CItemsControl {
+public:
+    CWeightControl(int nSide, int nCharacter, IExchangeControlsHost* pHost);
+
+    int GetId() const override { return SHARED_WEIGHT_CONTROL_ID; }
+    void Layout() override;
+    int Refresh(int bWorldChanged) override;
+
+    int GetSide() const { return m_nSide; }
+    void SetCharacter(int nCharacter) { m_nCharacter = nCharacter; }
+    void FlashWeight();
+    int GetShownWeight() const { return m_nWeight; }
+    int GetShownLimit() const { return m_nLimit; }
+
+private:
+    void ReadWeight(int32_t& nWeight, int32_t& nLimit) const;
+    void SetWeightText();
+
+    int m_nWeight = -1;
+    int m_nLimit = -1;
+    int m_nTextId;
+    int m_nSide;
+    int m_nCharacter;
+    IExchangeControlsHost* m_pHost;
+};
+
+// A character's magic cards of the host's school on the template's fixed places.
+class CMagicInventoryControl : public CCharacterItemsControl {
+public:
+    CMagicInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost);
+
+    int GetId() const override { return SHARED_MAGIC_CONTROL_ID; }
+    bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
+    bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int bWholeStack) override;
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    int MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack) override;
+
+protected:
+    bool MovesWeight() const override { return false; }
+};
+
+// The five school tabs of the magic view.
+class CMagicSchoolsControl : public CItemsControl {
+public:
+    explicit CMagicSchoolsControl(IExchangeControlsHost* pHost) : m_pHost(pHost) {}
+
+    int GetId() const override { return SHARED_SCHOOLS_CONTROL_ID; }
+    void Layout() override;
+    bool OnItemCommand(int nId) override;
+    bool OnPadButton(int nItemId, int nCode) override;
+    // Shows the school and refreshes both magic controls; false when it is shown already.
+    bool SelectSchool(int nSchool);
+
+private:
+    IExchangeControlsHost* m_pHost;
+};
+
+// The account's common inventory on pages of the inventory's square size.
+class CCommonContainerControl : public CPagedItemsControl {
+public:
+    explicit CCommonContainerControl(IExchangeControlsHost* pHost) : m_pHost(pHost) {}
+
+    int GetId() const override { return SHARED_COMMON_CONTROL_ID; }
+    void Layout() override;
+    bool OnPadButton(int nItemId, int nCode) override;
+    bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
+                       int bWholeStack) override;
+
+    int MoveToInventory(CInventoryControl& target, int nCell, int nColumn, int nRow, bool bWholeStack);
+    int MoveToMagic(CMagicInventoryControl& target, int nCell, bool bWholeStack);
+
+protected:
+    void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const override;
+
+private:
+    IExchangeControlsHost* m_pHost;
+};

@@ -1,0 +1,216 @@
+// The command bar: row 0 from the command list with the hero's best potion (gone once it is drunk), the
+// custom rows' entries with placeholders only while editing, the usable-slot search from beyond the last
+// slot, and the pad ring's timing.
+#include "gamecore/Interface/Game/CommandBar.h"
+
+#include "../Hero/ItemScreenFixture.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+CCommandInfo Info(int32_t nType, int nSlot, int32_t nExcluded = 0, int32_t nDisabled = 0)
+{
+    CCommandInfo info;
+    info[COMMAND_INFO_TYPE] = nType;
+    info[COMMAND_INFO_FLAGS] = nExcluded;
+    info[COMMAND_INFO_DISABLED] = nDisabled;
+    info[COMMAND_INFO_GROUP] = nSlot;
+    return info;
+}
+
+class CommandBarTest : public CLocalHeroScreenTest {
+protected:
+    void SetUp() override
+    {
+        CLocalHeroScreenTest::SetUp();
+        m_pHero->SetHitPoints(m_pHero->GetMaxHitPoints() - 50);
+    }
+    // A healing potion of its own block restoring nHitPoints.
+    static CInventoryItem HealingPotion(int32_t nHitPoints, int32_t nEntryId)
+    {
+        std::vector<uint8_t> arrBlock(ITEM_POTION_BLOCK_SIZE, 0);
+        std::memcpy(arrBlock.data() + 4 * 11, &nHitPoints, 4);
+        CInventoryItem item;
+        item.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), 1, arrBlock.data(), nEntryId, 0, 0);
+        item.m_nCount = 1;
+        return item;
+    }
+};
+
+} // namespace
+
+TEST_F(CommandBarTest, RowZeroShowsTheBestPotionUntilItIsDrunk)
+{
+    CCommandInfoArray arrCommands;
+    arrCommands.AddOrMerge(Info(50, 0));
+    arrCommands.AddOrMerge(Info(COMMAND_BAR_HIT_POINT_POTION, 1));
+    arrCommands.AddOrMerge(Info(52, 2, 1));  // not for row 0
+    m_pHero->GetHeroItems().m_aInventory = {HealingPotion(40, 9)};
+    CCommandBarEntries arrEntries(4);
+    BuildDefaultRow(arrCommands, m_pHero.Get(), arrEntries);
+    EXPECT_EQ(arrEntries[0].GetType(), 50);
+    EXPECT_EQ(arrEntries[1].GetType(), COMMAND_ROW_INVENTORY_ITEM);
+    EXPECT_EQ(arrEntries[1].m_info[COMMAND_INFO_ARG_A], 9) << "the potion's entry id";
+    EXPECT_TRUE(arrEntries[2].IsEmpty());
+
+    m_pHero->GetHeroItems().m_aInventory.clear();
+    BuildDefaultRow(arrCommands, m_pHero.Get(), arrEntries);
+    EXPECT_TRUE(arrEntries[1].IsEmpty()) << "the last potion was drunk";
+}
+
+TEST_F(CommandBarTest, CustomRowsShowPlaceholdersOnlyWhileTheRowsAreEdited)
+{
+    CCommandInfoArray arrCommands;
+    arrCommands.AddOrMerge(Info(50, 3));
+    arrCommands.AddOrMerge(Info(53, 4, 1));
+    std::vector<SCommandRowEntry> arrRow(5);
+    arrRow[0].m_nType = 50;
+    arrRow[1].m_nType = COMMAND_ROW_FIRST_LINK + 3;  // the command row 0 keeps in slot 3
+    arrRow[2].m_nType = 53;                          // excluded from row 0
+    arrRow[3].m_nType = COMMAND_ROW_INVENTORY_ITEM;  // an item the hero does not hold
+    arrRow[3].m_nIndex = 77;
+    arrRow[3].m_item = Item("HealingPotion", 77);
+    arrRow[4].m_nType = COMMAND_BAR_CAST;            // magic slot 1, which holds no card
+    arrRow[4].m_nIndex = 1;
+
+    CCommandBarEntries arrEntries(6);
+    BuildCustomRow(arrRow, arrCommands, m_pHero.Get(), false, arrEntries);
+    EXPECT_EQ(arrEntries[0].GetType(), 50);
+    EXPECT_EQ(arrEntries[0].m_info[COMMAND_INFO_GROUP], 0) << "shown in its own slot";
+    EXPECT_EQ(arrEntries[1].GetType(), 50);
+    EXPECT_TRUE(arrEntries[2].IsEmpty());
+    EXPECT_TRUE(arrEntries[3].IsEmpty());
+    EXPECT_TRUE(arrEntries[4].IsEmpty());
+    EXPECT_TRUE(arrEntries[5].IsEmpty()) << "beyond the row";
+
+    BuildCustomRow(arrRow, arrCommands, m_pHero.Get(), true, arrEntries);
+    EXPECT_EQ(arrEntries[2].GetType(), 53);
+    EXPECT_EQ(arrEntries[3].GetType(), COMMAND_ROW_INVENTORY_ITEM);
+    EXPECT_FALSE(arrEntries[3].IsEnabled());
+    EXPECT_EQ(arrEntries[4].GetType(), COMMAND_BAR_CAST);
+    EXPECT_EQ(arrEntries[4].m_info[COMMAND_INFO_ARG_A], 1);
+    EXPECT_FALSE(arrEntries[4].IsEnabled());
+
+    m_pHero->GetHeroItems().m_aInventory = {Item("HealingPotion", 77, 4)};
+    BuildCustomRow(arrRow, arrCommands, m_pHero.Get(), false, arrEntries);
+    EXPECT_EQ(arrEntries[3].m_info[COMMAND_INFO_EXTRA], 4) << "the pieces held";
+}
+
+TEST_F(CommandBarTest, TheUsableSlotSearchStartsWithinTheSlotsAndWraps)
+{
+    CCommandBarEntries arrEntries(4);
+    arrEntries[1].m_info = Info(50, 1);
+    arrEntries[3].m_info = Info(COMMAND_BAR_CAST_AT_TARGET, 3, 0, 1);
+    EXPECT_EQ(FindUsableSlot(99, arrEntries, true, 0), 1) << "from the last slot, wrapping";
+    EXPECT_EQ(FindUsableSlot(0, arrEntries, false, 0), 1);
+    EXPECT_EQ(FindUsableSlot(0, arrEntries, true, COMMAND_BAR_CAST_AT_TARGET), -1) << "the cast is disabled";
+    EXPECT_EQ(FindUsableSlot(0, CCommandBarEntries{}, true, 0), -1);
+}
+
+TEST_F(CommandBarTest, ThePadRingOpensAfterAHeldDirectionAndClosesAfterItsDelay)
+{
+    EXPECT_EQ(PadRingDirection(true, false, false, true, -1), 1);
+    EXPECT_EQ(PadRingDirection(true, true, false, false, 6), 6) << "opposites keep the stored direction";
+    EXPECT_EQ(PadRingDirection(false, false, false, false, 3), -1);
+
+    CCommandBarPadRing ring;
+    for (uint32_t nTick = 0; nTick < COMMAND_BAR_RING_OPEN_DELAY; ++nTick)
+        EXPECT_EQ(ring.Update(2, nTick, false), -1) << nTick;
+    EXPECT_FALSE(ring.IsOpen());
+    EXPECT_EQ(ring.Update(2, COMMAND_BAR_RING_OPEN_DELAY, false), 2) << "held long enough";
+    EXPECT_TRUE(ring.IsOpen());
+    EXPECT_EQ(ring.Update(4, 20, false), 4) << "an open ring follows at once";
+    ring.Update(-1, 21, false);
+    ring.Update(-1, 20 + COMMAND_BAR_RING_CLOSE_DELAY - 1, false);
+    EXPECT_TRUE(ring.IsOpen());
+    ring.Update(-1, 20 + COMMAND_BAR_RING_CLOSE_DELAY, false);
+    EXPECT_FALSE(ring.IsOpen());
+
+    CCommandBarPadRing quick;
+    EXPECT_EQ(quick.Update(5, 100, true), 5) << "the hero screen on top opens it at once";
+}
+
+TEST_F(CommandBarTest, TheBarAdoptsItsSlotsAndFollowsTheRowsItShows)
+{
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows.Clear();
+    rows.SetSelectedRow(1);
+    m_pHero->GetHeroItems().m_aInventory = {Item("HealingPotion", 31, 2)};
+
+    CRef<CCommandsDialog> pBar(new CCommandsDialog);
+    ASSERT_TRUE(pBar->Create({0, 0, 200, 60}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    for (int nSlot = 0; nSlot < 2; ++nSlot) {
+        auto* pButton = new CSButton;
+        ASSERT_TRUE(pButton->Create(CSStringW(u"S"), WS_VISIBLE | WS_POPUP, 0, {10 + 50 * nSlot, 10, 50 + 50 * nSlot, 50},
+                                    pBar.Get(), COMMAND_BAR_FIRST_SLOT_ID + nSlot, nullptr));
+    }
+    pBar->WindowProc(DMSG_CREATE, 0, 0);
+    ASSERT_EQ(pBar->GetSlotCount(), 2);
+    EXPECT_NE(dynamic_cast<CInventoryItemButton*>(pBar->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1)), nullptr);
+    EXPECT_TRUE(pBar->GetEntries()[1].IsEmpty());
+
+    // The potion goes onto slot 1 of the row shown: the bar shows it at once.
+    ASSERT_TRUE(rows.SetItem(1, 1, m_pHero->GetHeroItems().m_aInventory[0]));
+    EXPECT_EQ(pBar->GetEntries()[1].GetType(), COMMAND_ROW_INVENTORY_ITEM);
+    EXPECT_EQ(pBar->GetEntries()[1].m_info[COMMAND_INFO_EXTRA], 2);
+    pBar->DestroyWindow();
+    pBar.Release();
+    rows.Clear();
+}
+
+TEST_F(CommandBarTest, ASpellSlotPutsItsCardIntoTheMagicSlotOnlyWhenTheHeroHoldsIt)
+{
+    CCustomCommandRows rows;
+    rows.SetSelectedRow(1);
+    std::vector<SCommandRowEntry> arrRow(1);
+    arrRow[0] = {COMMAND_ROW_SPELL, 2, Item("HealingPotion", 0, 3)};
+    rows.SetRow(1, arrRow);
+    EXPECT_FALSE(rows.UseSpellEntryOfSelectedRow(0, m_pHero.Get())) << "the hero holds no such card";
+    m_pHero->GetHeroItems().m_aInventory = {Item("HealingPotion", 5)};
+    EXPECT_TRUE(rows.UseSpellEntryOfSelectedRow(0, m_pHero.Get()));
+    ASSERT_EQ(m_path.Issued().size(), 1u);
+    EXPECT_EQ(m_path.Issued()[0].nType, COMMAND_ROW_USE_SPELL_CARD);
+    EXPECT_EQ(m_path.Issued()[0].params,
+              (std::map<int, int32_t>{{1, 3}, {7, 2}, {9, static_cast<int32_t>(GetUpdateIdByName("HealingPotion"))}}));
+    EXPECT_FALSE(rows.UseSpellEntryOfSelectedRow(1, m_pHero.Get())) << "no such slot";
+    rows.SetSelectedRow(0);
+    EXPECT_FALSE(rows.UseSpellEntryOfSelectedRow(0, m_pHero.Get())) << "row 0 holds no spell slots";
+}
+
+TEST_F(CommandBarTest, TheSelectedSpellIsTheSelectedCastOrWithoutAPadTheFirstOne)
+{
+    CCommandBarEntries arrEntries(3);
+    arrEntries[0].m_info = Info(50, 0);
+    arrEntries[1].m_info = Info(COMMAND_BAR_CAST_AT_TARGET, 1);
+    arrEntries[1].m_info[COMMAND_INFO_ARG_A] = 2;
+    int32_t nSpell = -1;
+    EXPECT_TRUE(GetSelectedSpell(arrEntries, 1, -1, true, nSpell));
+    EXPECT_EQ(nSpell, 2);
+    EXPECT_FALSE(GetSelectedSpell(arrEntries, 0, -1, true, nSpell)) << "with a pad only the selected slot counts";
+    EXPECT_TRUE(GetSelectedSpell(arrEntries, 0, 2, false, nSpell));
+    EXPECT_FALSE(GetSelectedSpell(arrEntries, 0, 1, false, nSpell)) << "no cast of magic slot 1";
+}
+
+TEST_F(CommandBarTest, WithAPadABarCommandIsAssignedAsTheLinkToItsSlot)
+{
+    CCommandInfoArray arrCommands;
+    arrCommands.AddOrMerge(Info(50, 4));
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows.Clear();
+    rows.SetSelectedRow(2);
+    rows.SetSelectedSlot(1);
+    ASSERT_TRUE(AssignCommandToSelectedSlot(50, 0, nullptr, arrCommands, false, nullptr));
+    EXPECT_EQ(rows.GetRow(2)[1].m_nType, 50);
+    ASSERT_TRUE(AssignCommandToSelectedSlot(50, 0, nullptr, arrCommands, true, nullptr));
+    EXPECT_EQ(rows.GetRow(2)[1].m_nType, COMMAND_ROW_FIRST_LINK + 4);
+    rows.SetSelectedRow(0);
+    EXPECT_FALSE(AssignCommandToSelectedSlot(50, 0, nullptr, arrCommands, false, nullptr)) << "row 0 is the bar's own";
+    rows.Clear();
+}

@@ -1,0 +1,203 @@
+// The alchemy tab with a local hero: formula rows kept across rebuilds while the formulas stay, names
+// that are translate keys shown translated, a formula list beyond its bound refused with a report; pot
+// moves refused while a formula is loaded; the cooking flow from the cook command to the editor for the
+// brewed recipe; and the formula editor's save that keeps a translate key and its delete.
+#include "gamecore/Interface/Hero/HeroAlchemyControl.h"
+
+#include "../../../../common/ErrorCapture.h"
+#include "ItemScreenFixture.h"
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Interface/Controls/Edit.h"
+#include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Gives the test formula's key a text of its own while installed.
+class CFormulaTranslation {
+public:
+    CFormulaTranslation() : m_pfnPrevious(TranslateHook) { TranslateHook = Translate; }
+    ~CFormulaTranslation() { TranslateHook = m_pfnPrevious; }
+
+private:
+    static int Translate(CSStringW& strText, const char* szKey)
+    {
+        const bool bKnown = std::string(szKey) == "translateTestFormula";
+        strText = bKnown ? CSStringW(u"Healing Brew") : CSStringW::FromAnsi(szKey);
+        return bKnown ? 1 : 0;
+    }
+    TranslateFn m_pfnPrevious;
+};
+
+class HeroAlchemyControlTest : public CLocalHeroScreenTest {
+protected:
+    void SetUp() override
+    {
+        CLocalHeroScreenTest::SetUp();
+        for (int nSlot = 0; nSlot < HERO_POT_SLOTS; ++nSlot)
+            AddButton(ALCHEMY_FIRST_CELL_ID + nSlot, {100 + 50 * nSlot, 100, 140 + 50 * nSlot, 140});
+        AddButton(ALCHEMY_COOK_ID, {100, 200, 200, 230});
+        AddButton(ALCHEMY_EDIT_ID, {300, 200, 400, 230});
+    }
+    CHeroItems& Items() { return m_pHero->GetHeroItems(); }
+    CAlchemyFormula Formula(int32_t nId, const char16_t* szName)
+    {
+        CAlchemyFormula formula;
+        formula.m_nId = nId;
+        formula.m_strName = szName;
+        formula.m_aIngredients = {Item("HealingPotion", 0, 2)};
+        formula.m_Result = Item("HealingPotion", 0);
+        return formula;
+    }
+    CHeroAlchemyControl* AddControl()
+    {
+        auto* pControl = new CHeroAlchemyControl([this](int32_t nId) { m_arrEditorOpened.push_back(nId); });
+        m_pArray->Add(pControl);
+        return pControl;
+    }
+    std::vector<int32_t> m_arrEditorOpened;
+};
+
+} // namespace
+
+TEST_F(HeroAlchemyControlTest, FormulaRowsStayWhileTheFormulasStayAndAListBeyondItsBoundIsReported)
+{
+    Items().m_aFormulas = {Formula(1, u"Brew"), Formula(2, u"Tonic")};
+    CAlchemyFormulaRows rows;
+    int32_t nNewId = 0;
+    EXPECT_TRUE(rows.Build(*m_pHero, true, false, -1, nNewId));
+    ASSERT_EQ(rows.GetRows().size(), 2u);
+    EXPECT_EQ(nNewId, 2);
+    EXPECT_EQ(rows.GetRows()[0].m_nMissingMask, 1u) << "the hero holds no potion";
+    rows.GetRows()[1].m_bSelected = 1;
+    EXPECT_FALSE(rows.Build(*m_pHero, true, false, -1, nNewId)) << "nothing changed";
+
+    // A new formula in front keeps the old rows, their state with them.
+    Items().m_aFormulas.insert(Items().m_aFormulas.begin(), Formula(3, u"Elixir"));
+    EXPECT_TRUE(rows.Build(*m_pHero, false, false, -1, nNewId));
+    EXPECT_EQ(nNewId, 3);
+    ASSERT_EQ(rows.GetRows().size(), 3u);
+    EXPECT_EQ(rows.GetRows()[2].m_nId, 2);
+    EXPECT_EQ(rows.GetRows()[2].m_bSelected, 1);
+
+    // A renamed formula shows its new name; a translate key shows its text.
+    CFormulaTranslation translation;
+    Items().m_aFormulas[1].m_strName = u"translateTestFormula";
+    EXPECT_TRUE(rows.Build(*m_pHero, false, false, -1, nNewId));
+    EXPECT_EQ(rows.GetRows()[1].m_strDisplayName, CSStringW(u"Healing Brew"));
+
+    CErrorCapture errors;
+    Items().m_aFormulas.assign(ALCHEMY_MAX_FORMULA_ROWS + 5, Formula(0, u"Many"));
+    for (size_t i = 0; i < Items().m_aFormulas.size(); ++i)
+        Items().m_aFormulas[i].m_nId = static_cast<int32_t>(i + 10);
+    rows.Build(*m_pHero, false, false, -1, nNewId);
+    EXPECT_EQ(rows.GetRows().size(), static_cast<size_t>(ALCHEMY_MAX_FORMULA_ROWS));
+    rows.Build(*m_pHero, false, false, -1, nNewId);
+    EXPECT_EQ(errors.Count(), 1u) << "reported once, not at every refresh";
+    EXPECT_TRUE(errors.Contains("alchemy formulas"));
+}
+
+TEST_F(HeroAlchemyControlTest, PotItemsMoveOnlyWhileNoFormulaIsLoadedAndEachMoveIsACommand)
+{
+    Items().m_aAlchemyPot[0] = Item("HealingPotion", 0, 3);
+    Items().m_aAlchemyPot[ALCHEMY_RESULT_CELL] = Item("HealingPotion", 0, 1);
+    CHeroAlchemyControl* pControl = AddControl();
+    ASSERT_EQ(pControl->GetCells().GetSize(), HERO_POT_SLOTS);
+    EXPECT_FALSE(pControl->GetCells()[1].m_bEnabled) << "an empty slot is disabled";
+
+    EXPECT_TRUE(pControl->CanMovePotItem(ALCHEMY_RESULT_CELL));
+    EXPECT_FALSE(pControl->CanMovePotItem(0)) << "the result slot is full";
+    Items().m_aAlchemyPot[ALCHEMY_RESULT_CELL] = CInventoryItem();
+    EXPECT_TRUE(pControl->CanMovePotItem(0));
+    Items().m_nSelectedFormula = 4;
+    EXPECT_FALSE(pControl->CanMovePotItem(0)) << "a formula is loaded";
+    Items().m_nSelectedFormula = -1;
+
+    EXPECT_TRUE(pControl->DropOnControl(0, 0, 0, pControl, 2, -1, -1, 0));
+    EXPECT_FALSE(pControl->DropOnControl(0, 0, 0, pControl, 0, -1, -1, 0)) << "onto itself";
+    pControl->OnCellRightClick(0);
+    ASSERT_EQ(m_path.Issued().size(), 2u);
+    EXPECT_EQ(m_path.Issued()[0].nType, ALCHEMY_COMMAND_MOVE_IN_POT);
+    EXPECT_EQ(m_path.Issued()[0].params, (std::map<int, int32_t>{{2, 2}}));
+    EXPECT_EQ(m_path.Issued()[1].nType, ALCHEMY_COMMAND_TO_INVENTORY);
+    EXPECT_EQ(m_path.Issued()[1].params, (std::map<int, int32_t>{{2, -1}, {3, -1}, {7, -1}}));
+}
+
+TEST_F(HeroAlchemyControlTest, CookingWaitsForTheHeroThenOffersTheBrewedRecipe)
+{
+    Items().m_aAlchemyPot[0] = Item("HealingPotion", 0, 1);
+    CHeroAlchemyControl* pControl = AddControl();
+    EXPECT_TRUE(DialogItem(ALCHEMY_COOK_ID)->GetStateWord() & CTRL_DISABLED) << "one piece does not cook";
+    EXPECT_FALSE(pControl->Cook());
+
+    Items().m_aAlchemyPot[1] = Item("HealingPotion", 0, 1);
+    ++GetSession().m_nGameTurn;
+    m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    EXPECT_FALSE(DialogItem(ALCHEMY_COOK_ID)->GetStateWord() & CTRL_DISABLED);
+    EXPECT_TRUE(m_pArray->DispatchMessage(ITEMS_MSG_COMMAND, ALCHEMY_COOK_ID, 0));
+    ASSERT_EQ(m_path.Issued().size(), 1u);
+    EXPECT_EQ(m_path.Issued()[0].nType, ALCHEMY_COMMAND_COOK);
+    EXPECT_TRUE(pControl->IsWaitingForCook());
+
+    // The hero reports that cooking began, with a mixture no formula knows: the effect plays, then the
+    // editor offers to keep the recipe.
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_POT_COOKED | UNIT_POT_UNKNOWN_MIX);
+    pControl->Refresh(1);
+    EXPECT_FALSE(pControl->IsWaitingForCook());
+    EXPECT_TRUE(pControl->IsEffectPlaying());
+    EXPECT_FALSE(pControl->OnItemCommand(ALCHEMY_COOK_ID)) << "no input while the effect plays";
+    pControl->OnTimer();
+    EXPECT_FALSE(pControl->IsEffectPlaying());
+    EXPECT_EQ(m_arrEditorOpened, (std::vector<int32_t>{ALCHEMY_BREWED_RECIPE}));
+}
+
+TEST_F(HeroAlchemyControlTest, TheEditorKeepsAnUntouchedTranslateKeyAndDeletesOnlyKnownFormulas)
+{
+    CFormulaTranslation translation;
+    Items().m_aFormulas = {Formula(7, u"translateTestFormula")};
+    struct Case {
+        int32_t nFormulaId;
+        const char16_t* szTyped;  // null: the name is left as shown
+        int32_t nType;
+        const char16_t* szName;
+    } const cases[] = {
+        {7, nullptr, ALCHEMY_COMMAND_RENAME, u"translateTestFormula"},
+        {7, u"Strong Brew", ALCHEMY_COMMAND_RENAME, u"Strong Brew"},
+        {ALCHEMY_BREWED_RECIPE, u"Mine", ALCHEMY_COMMAND_SAVE_BREWED, u"Mine"},
+    };
+    for (const Case& c : cases) {
+        m_path.Issued().clear();
+        CRef<CEditAlchemyFormulaDialog> pEditor(new CEditAlchemyFormulaDialog(c.nFormulaId));
+        ASSERT_TRUE(pEditor->Create({0, 0, 300, 200}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        auto* pEdit = new CSEdit;
+        ASSERT_TRUE(pEdit->Create(nullptr, pEditor.Get(), WS_VISIBLE | WS_POPUP, {10, 10, 200, 30}, ALCHEMY_EDITOR_NAME_ID));
+        pEditor->WindowProc(DMSG_CREATE, 0, 0);
+        if (c.szTyped)
+            pEdit->SetControlText(c.szTyped);
+        else
+            EXPECT_EQ(pEdit->GetControlText(), CSStringW(u"Healing Brew"));
+        pEditor->WindowProc(IMSG_KEYUP, HERO_KEY_ENTER, 0);
+        ASSERT_EQ(m_path.Issued().size(), 1u);
+        EXPECT_EQ(m_path.Issued()[0].nType, c.nType);
+        EXPECT_EQ(m_path.Issued()[0].strText, CSStringW(c.szName));
+        EXPECT_EQ(m_path.Issued()[0].params.count(7), c.nFormulaId == ALCHEMY_BREWED_RECIPE ? 0u : 1u);
+    }
+
+    m_path.Issued().clear();
+    CEditAlchemyFormulaDialog brewed(ALCHEMY_BREWED_RECIPE);
+    brewed.Delete();
+    EXPECT_TRUE(m_path.Issued().empty()) << "a brewed recipe is only closed";
+    CEditAlchemyFormulaDialog known(7);
+    known.Delete();
+    ASSERT_EQ(m_path.Issued().size(), 1u);
+    EXPECT_EQ(m_path.Issued()[0].nType, ALCHEMY_COMMAND_DELETE);
+    EXPECT_EQ(m_path.Issued()[0].params, (std::map<int, int32_t>{{7, 7}}));
+}
