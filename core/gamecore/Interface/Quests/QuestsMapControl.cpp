@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
@@ -796,6 +797,8 @@ void CQuestsMapControl::Draw()
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
         return;
+    // The dialog's batched quads lie under the map: they go first.
+    FlushUserInterfaceQuads();
     const SQuestsScreenSettings& settings = QuestsScreenSettings();
     const uint32_t nTint = m_nLayer > 0 ? settings.MapLowerMaskColour : settings.MapLayer0MaskColour;
     for (int nRow = 0; nRow < m_view.nRows; ++nRow) {
@@ -816,7 +819,7 @@ void CQuestsMapControl::Draw()
             TileCoordinates(rcTile, rc, pPicture, arrUv);
             if (pMask)
                 TileCoordinates(rcTile, rc, pMask, arrMaskUv);
-            pInterface->DrawTwoTextureQuad(pPicture, pMask, float(rc.left), float(rc.top), float(rc.right),
+                    pInterface->DrawTwoTextureQuad(pPicture, pMask, float(rc.left), float(rc.top), float(rc.right),
                                            float(rc.bottom), arrUv, arrMaskUv, nTint, 1, 0);
         }
     }

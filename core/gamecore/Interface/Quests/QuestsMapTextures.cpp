@@ -75,9 +75,7 @@ bool CQuestsMapTextures::Update(const std::vector<const SQuestsMapLevel*>& arrVi
     }
     for (size_t i = 0; i < nKeep; ++i) {
         const SQuestsMapLevel& level = *arrVisible[i];
-        if (!Find(level.nSlot))
-            m_arrEntries.push_back({level.nSlot, nullptr, nullptr});
-        SEntry& entry = *const_cast<SEntry*>(Find(level.nSlot));
+        SEntry& entry = FindOrAdd(level.nSlot);
         if (!entry.pPicture && (entry.pPicture = LoadPicture(game, level.nSlot, nStep)) != nullptr)
             bChanged = true;
         if (!entry.pMask) {
@@ -116,6 +114,16 @@ const CQuestsMapTextures::SEntry* CQuestsMapTextures::Find(int nSlot) const
             return &entry;
     }
     return nullptr;
+}
+
+CQuestsMapTextures::SEntry& CQuestsMapTextures::FindOrAdd(int nSlot)
+{
+    for (SEntry& entry : m_arrEntries) {
+        if (entry.nSlot == nSlot)
+            return entry;
+    }
+    m_arrEntries.push_back({nSlot, nullptr, nullptr});
+    return m_arrEntries.back();
 }
 
 void CQuestsMapTextures::Release(SEntry& entry)

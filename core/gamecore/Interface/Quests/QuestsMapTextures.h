@@ -49,6 +49,7 @@ private:
         c_D3DTEXTURE* pMask = nullptr;
     };
     const SEntry* Find(int nSlot) const;
+    SEntry& FindOrAdd(int nSlot);
     static void Release(SEntry& entry);
     static c_D3DTEXTURE* LoadPicture(IQuestsGame& game, int nSlot, int nStep);
     static c_D3DTEXTURE* CreateMask(IQuestsGame& game, const SQuestsMapLevel& level, uint8_t nAlpha);
