@@ -7,6 +7,7 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerProfileMenuHost.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/App/QuestsGameHost.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
@@ -151,4 +152,5 @@ void InstallMenuHosts(bool bInstall)
     SetPlayerProfileHost(bInstall ? &PlayerProfileMenuHost() : nullptr);
     SetMainMenuRowsRegistrar(bInstall ? RegisterOnlineMainMenuDialogs : nullptr);
     SetNetworkTownsLoader(bInstall ? LoadNetworkTowns : nullptr);
+    SetQuestsGame(bInstall ? &QuestsGameHost() : nullptr);
 }
