@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int CELL_UNITS = 256;
 constexpr int MASK_NUMBERS = 6;
 
 } // namespace
@@ -42,9 +41,9 @@ int MapZoomOut(int nZoom)
 void MapPixelOf(const SMapFrame& frame, int nOriginX, int nOriginY, int x, int y, int& nMapX, int& nMapY)
 {
     // Map y grows southwards on the screen.
-    nMapX = int(std::lround((double(nOriginX) * CELL_UNITS + x) * frame.fCellPixels / CELL_UNITS));
-    nMapY = int(std::lround((double(frame.nCurrentHeightCells - nOriginY) * CELL_UNITS - y - 1) * frame.fCellPixels /
-                            CELL_UNITS));
+    nMapX = int(std::lround((double(nOriginX) * MAP_CELL_UNITS + x) * frame.fCellPixels / MAP_CELL_UNITS));
+    nMapY = int(std::lround((double(frame.nCurrentHeightCells - nOriginY) * MAP_CELL_UNITS - y - 1) * frame.fCellPixels /
+                            MAP_CELL_UNITS));
 }
 
 SMapPoint MapScreenPointOf(const SMapFrame& frame, int nOriginX, int nOriginY, int x, int y)

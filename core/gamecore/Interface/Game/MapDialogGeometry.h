@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+// World units of a map cell.
+constexpr int MAP_CELL_UNITS = 256;
 // Map zoom: world cells across the mask radius, 8 to 40 in steps of 8.
 constexpr int MAP_ZOOM_MIN = 8;
 constexpr int MAP_ZOOM_MAX = 40;
