@@ -115,6 +115,15 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "MeshButton.PreviewCache", "MeshButton.PreviewCacheLimit", "MeshButton.PadAzimuthRate",
     "MeshButton.PadPolarRate", "MeshButton.HeadFramingHeight", "Interface.ResolutionConfirmSeconds",
     "Passive.NameLabelScale",
+    // quests map and log
+    "QuestsMap.EmptyTileColour", "QuestsMap.Layer0MaskColour", "QuestsMap.LowerMaskColour",
+    "QuestsMap.SmallestZoom", "QuestsMap.FirstZoom", "QuestsMap.PadZoomFraction", "QuestsMap.WheelDirection",
+    "QuestsMap.ScrollDirection", "QuestsMap.DragFactorX", "QuestsMap.DragFactorY", "QuestsMap.DragWithLeft",
+    "QuestsMap.QuestZoom", "QuestsMap.PadScrollSpeed", "QuestsMap.ResidentPictures", "QuestsLog.MarginLeft",
+    "QuestsLog.MarginTop", "QuestsLog.MarginRight", "QuestsLog.MarginBottom", "QuestsLog.DirIndent",
+    "QuestsLog.QuestIndent", "QuestsLog.QuestOffset", "QuestsLog.DescriptionOffset", "QuestsLog.SeparatorGap",
+    "QuestsLog.WheelStep", "QuestsLog.ButtonStep", "QuestsLog.DragFactor", "QuestsLog.DragWithLeft",
+    "QuestsLog.PadScrollSpeed",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings
