@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Game/QuestScreensState.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/HeroCamera.h"
@@ -167,6 +168,7 @@ void CInGameInterface::ResetAfterGame()
     CloseTopModalDialog();
     CloseScreenDisplay();
     m_state = SGameInterfaceState();
+    ResetQuestScreensState();
     m_pQuestionBox.Release();
     SyncAnswersFromState();
     m_hero = SInputSample();
@@ -669,6 +671,7 @@ CSStringW CInGameInterface::GetScreenDisplayLine(int nLine, int& nTime) const
 bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
 {
     SyncAnswersToState();
+    StoreQuestScreensState(m_state);
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 
@@ -682,6 +685,7 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     const SScriptQuestion question = state.m_question;
     state.m_question = SScriptQuestion();
     m_state = std::move(state);
+    LoadQuestScreensState(m_state);
     SyncAnswersFromState();
     GetCustomCommandRows() = std::move(rows);
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
