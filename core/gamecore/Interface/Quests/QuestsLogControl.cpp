@@ -410,6 +410,86 @@ void CQuestsLogControl::ToggleHideSolved()
         pMap->UpdateIcons();
 }
 
+std::vector<int> CQuestsLogControl::ShownItems(int nDir) const
+{
+    std::vector<int> arrShown;
+    const CQuestsLogDir& dir = m_arrDirs[size_t(nDir)];
+    for (int i = 0; i < int(dir.arrItems.size()); ++i) {
+        if (IsItemShown(dir.arrItems[size_t(i)]))
+            arrShown.push_back(i);
+    }
+    return arrShown;
+}
+
+bool CQuestsLogControl::MoveSelection(bool bDown)
+{
+    std::vector<int> arrDirs;
+    for (int d = 0; d < int(m_arrDirs.size()); ++d) {
+        if (IsDirShown(m_arrDirs[size_t(d)]))
+            arrDirs.push_back(d);
+    }
+    if (arrDirs.empty())
+        return false;
+    const auto dirAt = std::find(arrDirs.begin(), arrDirs.end(), m_nSelDir);
+    int nDir = arrDirs.front(), nItem = -1;
+    if (dirAt != arrDirs.end()) {
+        nDir = m_nSelDir;
+        nItem = m_nSelItem;
+        const std::vector<int> arrItems = m_arrDirs[size_t(nDir)].bOpen ? ShownItems(nDir) : std::vector<int>();
+        const auto itemAt = std::find(arrItems.begin(), arrItems.end(), nItem);
+        if (bDown) {
+            if (nItem < 0 && !arrItems.empty())
+                nItem = arrItems.front();
+            else if (itemAt != arrItems.end() && itemAt + 1 != arrItems.end())
+                nItem = *(itemAt + 1);
+            else if (dirAt + 1 != arrDirs.end())
+                nDir = *(dirAt + 1), nItem = -1;
+        } else if (nItem >= 0) {
+            nItem = itemAt != arrItems.end() && itemAt != arrItems.begin() ? *(itemAt - 1) : -1;
+        } else if (dirAt != arrDirs.begin()) {
+            nDir = *(dirAt - 1);
+            const std::vector<int> arrPrevious = m_arrDirs[size_t(nDir)].bOpen ? ShownItems(nDir) : std::vector<int>();
+            nItem = arrPrevious.empty() ? -1 : arrPrevious.back();
+        }
+        if (nDir == m_nSelDir && nItem == m_nSelItem)
+            return false;
+    }
+    m_nSelDir = nDir;
+    m_nSelItem = nItem;
+    BuildLines({nDir, nItem}, false);
+    return true;
+}
+
+bool CQuestsLogControl::OnPadButton(int, int nCode)
+{
+    switch (nCode) {
+    case PAD_ACCEPT:
+        if (m_nSelDir < 0 || m_nSelDir >= int(m_arrDirs.size()))
+            return true;
+        if (m_nSelItem >= 0) {
+            CQuestsLogItem& item = m_arrDirs[size_t(m_nSelDir)].arrItems[size_t(m_nSelItem)];
+            item.bOpen = item.bOpen ? 0 : 1;
+            BuildLines({m_nSelDir, m_nSelItem}, false);
+            if (CQuestsMapControl* pMap = FindDialogQuestsMap(*this))
+                item.bOpen ? pMap->ShowQuest(item.nKey) : pMap->CentreOnHero(true);
+        } else {
+            ToggleDir(m_nSelDir);
+            BuildLines({m_nSelDir, -1}, false);
+        }
+        return true;
+    case PAD_LIST_UP:
+    case PAD_LIST_DOWN:
+        // Where the selection cannot move, the stick scrolls the list instead.
+        if (!MoveSelection(nCode == PAD_LIST_DOWN)) {
+            const int nStep = int(std::lround(QuestsScreenSettings().LogWheelStep * double(GetInterfaceScaleY())));
+            ScrollBy(nCode == PAD_LIST_DOWN ? -nStep : nStep);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CQuestsLogControl::SelectQuest(int nQuestKey)
 {
     for (int d = 0; d < int(m_arrDirs.size()); ++d) {

@@ -67,6 +67,9 @@ public:
     bool OnMouseUp(int x, int y, uint32_t nFlags) override;
     bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
     bool OnItemCommand(int nItemId) override;
+    // 10 opens or closes the selected entry; 20 and 21 move the selection up and down, or scroll where
+    // it cannot move.
+    bool OnPadButton(int nItemId, int nCode) override;
 
     // Opens the quest's folder (closing the others) and the quest, keeping it in view.
     void SelectQuest(int nQuestKey);
@@ -74,6 +77,12 @@ public:
     void ToggleHideSolved();
     // Scrolls by pixels (positive: up); nothing at the top or when everything fits.
     void ScrollBy(int nPixels);
+    // Moves the pad selection to the next shown entry below (or above), keeping it in view; false when
+    // there is none. Without a selection the first shown folder is selected.
+    bool MoveSelection(bool bDown);
+    // The selected folder and quest within it (-1: the folder line; folder -1: none).
+    int GetSelectedDir() const { return m_nSelDir; }
+    int GetSelectedItem() const { return m_nSelItem; }
 
     const std::vector<CQuestsLogDir>& GetDirs() const { return m_arrDirs; }
     const std::vector<SQuestsLogLine>& GetLines() const { return m_arrLines; }
@@ -95,6 +104,8 @@ private:
     bool IsDirShown(const CQuestsLogDir& dir) const;
     bool IsItemShown(const CQuestsLogItem& item) const;
     void ToggleDir(int nDir);
+    // The shown quests of a folder, in order.
+    std::vector<int> ShownItems(int nDir) const;
     // The line under the point, or -1.
     int LineAtPoint(int x, int y) const;
 
@@ -107,4 +118,6 @@ private:
     int m_nLineHeight = 16;
     int m_nMarkerWidth = 16;
     int m_bLaidOut = 0;
+    int m_nSelDir = -1;
+    int m_nSelItem = -1;
 };

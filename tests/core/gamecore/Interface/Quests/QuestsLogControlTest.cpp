@@ -116,3 +116,37 @@ TEST_F(QuestsLogControlTest, OpenEntriesAndTheScrollLastUntilTheNextOpening)
     EXPECT_TRUE(log.GetDirs()[0].arrItems[1].bOpen);
     EXPECT_EQ(log.GetScroll(), -40);
 }
+
+TEST_F(QuestsLogControlTest, ThePadWalksTheShownEntriesAndOpensTheSelectedOne)
+{
+    AddQuest(1, 10, "A", 0, 0, 1);
+    AddQuest(1, 11, "B", 0, 0, 1);
+    AddQuest(2, 20, "C", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    EXPECT_TRUE(log.MoveSelection(true));
+    EXPECT_EQ(log.GetSelectedDir(), 0) << "the first folder";
+    EXPECT_EQ(log.GetSelectedItem(), -1);
+    // A closed folder's quests are skipped.
+    EXPECT_TRUE(log.MoveSelection(true));
+    EXPECT_EQ(log.GetSelectedDir(), 1);
+    EXPECT_FALSE(log.MoveSelection(true)) << "nothing below the last folder";
+    EXPECT_TRUE(log.MoveSelection(false));
+    EXPECT_TRUE(log.OnPadButton(0, PAD_ACCEPT));
+    EXPECT_TRUE(log.GetDirs()[0].bOpen);
+    EXPECT_TRUE(log.MoveSelection(true));
+    EXPECT_TRUE(log.MoveSelection(true));
+    EXPECT_EQ(log.GetSelectedItem(), 1);
+    log.OnPadButton(0, PAD_ACCEPT);
+    EXPECT_TRUE(log.GetDirs()[0].arrItems[1].bOpen);
+    // Up from the first quest is its folder; up from a folder is the last shown quest of the open one above.
+    log.MoveSelection(false);
+    log.MoveSelection(false);
+    EXPECT_EQ(log.GetSelectedItem(), -1);
+    log.OnPadButton(0, PAD_LIST_DOWN);
+    log.OnPadButton(0, PAD_LIST_DOWN);
+    log.OnPadButton(0, PAD_LIST_DOWN);
+    EXPECT_EQ(log.GetSelectedDir(), 1);
+    log.OnPadButton(0, PAD_LIST_UP);
+    EXPECT_EQ(log.GetSelectedDir(), 0);
+    EXPECT_EQ(log.GetSelectedItem(), 1);
+}
