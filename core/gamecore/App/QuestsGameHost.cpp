@@ -74,7 +74,6 @@ public:
             level.nSquaresX = pLevel->GetWidth();
             level.nSquaresY = pLevel->GetHeight();
             level.bLowerLayerLook = pLevel->GetLevelType() != 0 ? 1 : 0;
-            level.nLoadFlags = pLevel->WasFullyLoaded() ? 1 : 0;
             nMinColumn = std::min(nMinColumn, level.nColumn);
             nMinRow = std::min(nMinRow, level.nRow);
             arrOut.push_back(level);
@@ -151,7 +150,6 @@ public:
         return true;
     }
     bool GetCameraGroundPosition(int&, int&, int&) override { return false; }
-    int GetViewDirection() override { return 0; }
     bool IsLocalHeroActive() override
     {
         const CStoreable* pHero = LocalHero();

@@ -23,8 +23,6 @@ struct SQuestsMapLevel {
     int nSquaresX = 0, nSquaresY = 0;
     // The header value after the level's size is not 0: the level is shown with the lower-layer looks.
     int bLowerLayerLook = 0;
-    // Load flags accumulated by the level (0: never loaded in full).
-    int nLoadFlags = 0;
 };
 
 // A map sign of a level: its terrain square and sign number.
@@ -72,8 +70,6 @@ public:
     virtual bool GetLocalViewPosition(int& nSlot, int& x, int& y) = 0;
     // The game camera's ground position in its level; false without a camera.
     virtual bool GetCameraGroundPosition(int& nSlot, int& x, int& y) = 0;
-    // The camera's heading byte (or the flying hero's aim); 0 without a camera.
-    virtual int GetViewDirection() = 0;
     // The local hero exists and is active (state bit 0x10).
     virtual bool IsLocalHeroActive() = 0;
     // The local player's quests and locations; null without a local player.

@@ -175,9 +175,11 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
         if (IsDirShown(m_arrDirs[size_t(d)]))
             nLastShownDir = d;
     }
-    const auto add = [&](EQuestsLogLine kind, int nDir, int nItem, int x, bool bMarker, const CSStringW& strText) {
+    // nIndent: the text's distance from the marker's right edge.
+    const auto add = [&](EQuestsLogLine kind, int nDir, int nItem, int x, bool bMarker, int nIndent,
+                         const CSStringW& strText) {
         SQuestsLogLine line{kind, nDir, nItem, {}, {}, strText};
-        const int nTextLeft = bMarker ? x + m_nMarkerWidth : x;
+        const int nTextLeft = bMarker ? x + m_nMarkerWidth + nIndent : x;
         if (bMarker)
             line.rcMarker = {x, y, x + m_nMarkerWidth, y + m_nLineHeight};
         line.rcText = {nTextLeft, y, m_rcList.right, y + m_nLineHeight};
@@ -193,11 +195,12 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
         y += m_nLineHeight;
     };
     const int nQuestX = m_rcList.left + ScaleToScreenX(settings.LogQuestOffset);
+    const int nQuestIndent = ScaleToScreenX(settings.LogQuestIndent);
     for (int d = 0; d < int(m_arrDirs.size()); ++d) {
         const CQuestsLogDir& dir = m_arrDirs[size_t(d)];
         if (!IsDirShown(dir))
             continue;
-        add(EQuestsLogLine::Folder, d, -1, m_rcList.left, true,
+        add(EQuestsLogLine::Folder, d, -1, m_rcList.left, true, ScaleToScreenX(settings.LogDirIndent),
             FormatLine(dir.strName, HasActiveQuest(dir), "translateQuestsLogQuestsDirFormatActive",
                        "translateQuestsLogQuestsDirFormatNotActive"));
         if (!dir.bOpen)
@@ -207,12 +210,12 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
             if (!IsItemShown(item))
                 continue;
             const bool bActive = item.nState == QUEST_STATE_ACTIVE;
-            add(EQuestsLogLine::Title, d, i, nQuestX, true,
+            add(EQuestsLogLine::Title, d, i, nQuestX, true, nQuestIndent,
                 FormatLine(item.strTitle, bActive, "translateQuestsLogQuestTitleFormatActive",
                            "translateQuestsLogQuestTitleFormatNotActive"));
             if (item.bOpen)
                 add(EQuestsLogLine::Description, d, i,
-                    nQuestX + m_nMarkerWidth + ScaleToScreenX(settings.LogDescriptionOffset), false,
+                    nQuestX + m_nMarkerWidth + nQuestIndent + ScaleToScreenX(settings.LogDescriptionOffset), false, 0,
                     FormatLine(item.strDescription, bActive, "translateQuestsLogQuestDescriptionFormatActive",
                                "translateQuestsLogQuestDescriptionFormatNotActive"));
         }

@@ -41,7 +41,6 @@ std::vector<SConsoleDecl> DescribeQuestsScreenSettings(SQuestsScreenSettings& v)
         ConsoleVar("QuestsMap.DragFactorY", v.MapDragFactorY, 1.0f, "vertical drag factor"),
         ConsoleVar("QuestsMap.DragWithLeft", v.MapDragWithLeft, 1, "1: drag with the left button, 0: the right"),
         ConsoleVar("QuestsMap.QuestZoom", v.MapQuestZoom, 1.0f, "largest zoom when the log shows a quest"),
-        ConsoleVar("QuestsMap.PadScrollSpeed", v.MapPadScrollSpeed, 500.0f, "pad scroll, pixels per second at scale 1"),
         ConsoleVar("QuestsMap.ResidentPictures", v.MapResidentPictures, 16, 1, 1024,
                    "level pictures kept loaded at once"),
         ConsoleVar("QuestsLog.MarginLeft", v.LogMarginLeft, 0, "list margin left"),
@@ -54,9 +53,5 @@ std::vector<SConsoleDecl> DescribeQuestsScreenSettings(SQuestsScreenSettings& v)
         ConsoleVar("QuestsLog.DescriptionOffset", v.LogDescriptionOffset, 5, "description offset from the title"),
         ConsoleVar("QuestsLog.SeparatorGap", v.LogSeparatorGap, 3, "gap above and below a folder separator"),
         ConsoleVar("QuestsLog.WheelStep", v.LogWheelStep, 20, "wheel scroll step"),
-        ConsoleVar("QuestsLog.ButtonStep", v.LogButtonStep, 5, "scroll-button step per clock period"),
-        ConsoleVar("QuestsLog.DragFactor", v.LogDragFactor, 0.5f, "drag factor"),
-        ConsoleVar("QuestsLog.DragWithLeft", v.LogDragWithLeft, 1, "1: drag with the left button, 0: the right"),
-        ConsoleVar("QuestsLog.PadScrollSpeed", v.LogPadScrollSpeed, 250.0f, "pad scroll, units per second"),
     };
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Tuning values of the quests map and the quest log: colours, zoom limits, wheel, drag and scroll
-// directions and speeds, margins and indents. Console variables ("QuestsMap.*", "QuestsLog.*"),
+// Tuning values of the quests map and the quest log: colours, zoom limits, wheel and drag directions,
+// margins and indents. Console variables ("QuestsMap.*", "QuestsLog.*"),
 // registered at start-up; the screens read them each time they use them. One record behind its
 // accessor; main thread only.
 #include <cstdint>
@@ -25,7 +25,6 @@ struct SQuestsScreenSettings {
     float MapDragFactorY;
     int MapDragWithLeft;
     float MapQuestZoom;
-    float MapPadScrollSpeed;
     // Level pictures (with their explored masks) kept on the device at once; visible levels nearest the
     // view's centre come first, the others draw as empty tiles.
     int MapResidentPictures;
@@ -41,10 +40,6 @@ struct SQuestsScreenSettings {
     int LogDescriptionOffset;
     int LogSeparatorGap;
     int LogWheelStep;
-    int LogButtonStep;
-    float LogDragFactor;
-    int LogDragWithLeft;
-    float LogPadScrollSpeed;
 };
 SQuestsScreenSettings& QuestsScreenSettings();
 // The console entries of the record, in registration order.

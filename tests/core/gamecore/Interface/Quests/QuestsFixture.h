@@ -49,7 +49,6 @@ public:
         return m_nHeroSlot >= 0;
     }
     bool GetCameraGroundPosition(int&, int&, int&) override { return false; }
-    int GetViewDirection() override { return 0; }
     bool IsLocalHeroActive() override { return m_bHeroActive; }
     CPlayerInterface* GetLocalPlayerInterface() override { return m_pPlayer; }
     int RequestPause() override
@@ -62,8 +61,8 @@ public:
     // Two levels of 8 x 8 squares (2048 world units) side by side on layer 0, slots 0 and 1.
     void AddTwoLevels()
     {
-        m_arrLevels.push_back({0, 0, 0, 2048, 2048, 0, 8, 8, 0, 0});
-        m_arrLevels.push_back({1, 1, 0, 2048, 2048, 0, 8, 8, 0, 0});
+        m_arrLevels.push_back({0, 0, 0, 2048, 2048, 0, 8, 8, 0});
+        m_arrLevels.push_back({1, 1, 0, 2048, 2048, 0, 8, 8, 0});
     }
     // A teleport of the level with the facts and a list record.
     CStoreable* AddTeleport(int nSlot, int x, int y, uint32_t nFlagWord, int nKind, int nSign = 3)

@@ -144,7 +144,7 @@ TEST_F(QuestsMapControlTest, ShowQuestCentresOnTheQuestAndTeleportsThatLeaveThei
 
 TEST_F(QuestsMapControlTest, LayerButtonsFollowTheLayerAndTheViewIsKeptForTheNextOpening)
 {
-    m_game.m_arrLevels.push_back({2, 0, 0, 1024, 1024, 1, 4, 4, 1, 0});
+    m_game.m_arrLevels.push_back({2, 0, 0, 1024, 1024, 1, 4, 4, 1});
     CQuestsMapControl& map = OpenMap();
     ASSERT_EQ(map.GetLayerCount(), 2);
     EXPECT_EQ(map.GetLayer(), 0);
@@ -219,7 +219,7 @@ TEST_F(QuestsMapTexturesTest, ResidentPicturesStayWithinTheBudgetNearestFirstAnd
 {
     CFakeQuestsGame game;
     for (int i = 0; i < 4; ++i) {
-        game.m_arrLevels.push_back({i, i, 0, 2048, 2048, 0, 4, 2, 0, 0});
+        game.m_arrLevels.push_back({i, i, 0, 2048, 2048, 0, 4, 2, 0});
         game.m_mapPictures[i] = "Levels\\Picture.bmp";
     }
     EXPECT_EQ(ExploredMaskFormat(*m_pInterface->GetDevice()), uint32_t(GFXFMT_A8));

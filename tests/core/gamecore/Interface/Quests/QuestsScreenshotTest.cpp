@@ -70,7 +70,7 @@ protected:
         SetEngineDataPaths(m_dir.Path().string().c_str());
 
         m_pLevel = Opened("West.lnd", 8, 8);
-        m_game.m_arrLevels.push_back({0, 0, 0, 2048, 2048, 0, 8, 8, 0, 0});
+        m_game.m_arrLevels.push_back({0, 0, 0, 2048, 2048, 0, 8, 8, 0});
         m_game.m_mapPictures[0] = "Levels/West.dds";
         m_game.m_nHeroSlot = -1;
         m_game.m_nSeenColumns = 4;  // the western half explored
