@@ -3,6 +3,8 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
+#include "enginecore/Misc/Formatter.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
@@ -27,6 +29,12 @@ constexpr int MAP_DRAG_START = 2;
 constexpr int PAD_ZOOM_HOME = 6;
 constexpr int PAD_ZOOM_STEP = 7;
 constexpr int PAD_NEXT_LAYER = 12;
+constexpr int PAD_SWITCH_MENU = 13;
+// Buttons of the open switch menu.
+constexpr int PAD_MENU_SOLVED = 10;
+constexpr int PAD_MENU_BACK = 11;
+constexpr int PAD_MENU_TELEPORTS = 12;
+constexpr int PAD_MENU_LOCATIONS = 13;
 
 bool IsChecked(const CSDialogItem* pItem)
 {
@@ -739,8 +747,59 @@ bool CQuestsMapControl::SelectInDirection(int nCode)
     return true;
 }
 
+void CQuestsMapControl::ToggleSwitch(int nButtonId, int& bSwitch)
+{
+    bSwitch = bSwitch ? 0 : 1;
+    if (CSDialogItem* pButton = GetDialogItem(nButtonId))
+        pButton->SetStateBits(CTRL_CHECKED, bSwitch);
+    UpdateIcons();
+}
+
+void CQuestsMapControl::OpenSwitchMenu()
+{
+    if (!m_bSwitchesEnabled || !GetDialogItem(QUESTS_MAP_SWITCH_LOCATIONS_ID))
+        return;
+    const SQuestsMapSavedState& state = QuestsMapSavedState();
+    // Solved quests count as shown while a log on the dialog shows them.
+    const bool bSolvedShown = FindQuestsLog(*this) && !state.bHideSolved;
+    CSStringW strFormat;
+    TranslateHook(strFormat, "translateXPadMsgQuestsMapSwitchLocation%dTeleleport%dSolved%d");
+    const SFormatArg arrArgs[] = {SFormatArg::Int32(state.bLocations ? 0 : 1), SFormatArg::Int32(state.bTeleports ? 0 : 1),
+                                  SFormatArg::Int32(bSolvedShown ? 0 : 1)};
+    std::vector<char16_t> arrBuffer(size_t(strFormat.GetLength()) + 64);
+    StrFormatChecked(arrBuffer.data(), int(arrBuffer.size()), strFormat.GetText(), arrArgs, 3);
+    m_strSwitchMenuLine = CSStringW(arrBuffer.data());
+    m_bSwitchMenu = 1;
+}
+
+bool CQuestsMapControl::OnSwitchMenuButton(int nCode)
+{
+    SQuestsMapSavedState& state = QuestsMapSavedState();
+    switch (nCode) {
+    case PAD_MENU_SOLVED:
+        if (CQuestsLogControl* pLog = FindQuestsLog(*this))
+            pLog->ToggleHideSolved();
+        break;
+    case PAD_MENU_TELEPORTS:
+        ToggleSwitch(QUESTS_MAP_SWITCH_TELEPORTS_ID, state.bTeleports);
+        break;
+    case PAD_MENU_LOCATIONS:
+        ToggleSwitch(QUESTS_MAP_SWITCH_LOCATIONS_ID, state.bLocations);
+        break;
+    case PAD_MENU_BACK:
+        break;
+    default:
+        return true;
+    }
+    m_bSwitchMenu = 0;
+    m_strSwitchMenuLine = CSStringW();
+    return true;
+}
+
 bool CQuestsMapControl::OnPadButton(int, int nCode)
 {
+    if (m_bSwitchMenu)
+        return OnSwitchMenuButton(nCode);
     const bool bWideGrid = m_view.nColumns >= 2 && m_view.nRows >= 2;
     const float fFraction = QuestsScreenSettings().MapPadZoomFraction;
     switch (nCode) {
@@ -765,6 +824,9 @@ bool CQuestsMapControl::OnPadButton(int, int nCode)
     case PAD_NEXT_LAYER:
         if (m_nLayers >= 2)
             SetLayer((m_nLayer + 1) % m_nLayers);
+        return true;
+    case PAD_SWITCH_MENU:
+        OpenSwitchMenu();
         return true;
     case PAD_STICK_UP:
     case PAD_STICK_DOWN:

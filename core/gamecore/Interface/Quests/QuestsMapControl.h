@@ -124,6 +124,9 @@ public:
     // The visible mark with a tooltip nearest the pointer, -1 for none.
     int GetHoverMark() const { return m_nHover; }
     int GetPictureStep() const { return m_nStep; }
+    // The pad's switch menu is open, and the line that tells which switches are on.
+    bool IsSwitchMenuOpen() const { return m_bSwitchMenu != 0; }
+    const CSStringW& GetSwitchMenuLine() const { return m_strSwitchMenuLine; }
     const CQuestsMapTextures& GetTextures() const { return m_textures; }
     // The level shown at a tile (row x columns + column); null for none.
     const SQuestsMapLevel* GetTileLevel(int nColumn, int nRow) const;
@@ -154,6 +157,11 @@ private:
     void ClearDrag();
     void ClickAt(int x, int y);
     bool SelectInDirection(int nCode);
+    // The pad's switch menu: opening it, and a button while it is open (always taken).
+    void OpenSwitchMenu();
+    bool OnSwitchMenuButton(int nCode);
+    // Flips a switch button's check state and the switch it shows.
+    void ToggleSwitch(int nButtonId, int& bSwitch);
     const SQuestsMapLevel* FindLevel(int nSlot) const;
     // The map position of a position in a level; false for a level that does not exist.
     bool ToMapPosition(int nSlot, int x, int y, int& nMapX, int& nMapY, int& nLayer) const;
@@ -182,4 +190,6 @@ private:
     int m_bDragMoved = 0;
     int m_nDragX = 0, m_nDragY = 0;
     int m_bLaidOut = 0;
+    int m_bSwitchMenu = 0;
+    CSStringW m_strSwitchMenuLine;
 };

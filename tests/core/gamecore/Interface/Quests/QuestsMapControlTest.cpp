@@ -6,6 +6,7 @@
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
+#include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
 
 #include <gtest/gtest.h>
@@ -239,4 +240,28 @@ TEST_F(QuestsMapTexturesTest, ResidentPicturesStayWithinTheBudgetNearestFirstAnd
     EXPECT_TRUE(textures.Update({&game.m_arrLevels[3]}, 1, 2, game, 0x80000000, 0xFF000000));
     EXPECT_EQ(textures.GetResidentCount(), 1);
     EXPECT_EQ(textures.GetMask(2), nullptr);
+}
+
+TEST_F(QuestsMapControlTest, ThePadsSwitchMenuFlipsOneSwitchAndCloses)
+{
+    CQuestsMapControl& map = OpenMap();
+    // Without the locations switch on the page the menu does not open.
+    map.OnPadButton(0, 13);
+    EXPECT_FALSE(map.IsSwitchMenuOpen());
+    auto* pSwitch = new CSButton;
+    ASSERT_TRUE(pSwitch->Create(CSStringW(), 0, 0, {10, 10, 30, 30}, m_pDialog.Get(), QUESTS_MAP_SWITCH_LOCATIONS_ID,
+                                nullptr));
+    map.OnPadButton(0, 13);
+    ASSERT_TRUE(map.IsSwitchMenuOpen());
+    EXPECT_FALSE(map.GetSwitchMenuLine().IsEmpty());
+    EXPECT_TRUE(map.OnPadButton(0, 3)) << "other buttons are swallowed";
+    EXPECT_TRUE(map.IsSwitchMenuOpen());
+    map.OnPadButton(0, 13);
+    EXPECT_FALSE(map.IsSwitchMenuOpen());
+    EXPECT_EQ(QuestsMapSavedState().bLocations, 0);
+    EXPECT_FALSE(pSwitch->GetStateWord() & CTRL_CHECKED);
+    map.OnPadButton(0, 13);
+    map.OnPadButton(0, 12);
+    EXPECT_EQ(QuestsMapSavedState().bTeleports, 0);
+    EXPECT_EQ(QuestsMapSavedState().bLocations, 0);
 }
