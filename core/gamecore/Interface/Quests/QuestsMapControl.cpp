@@ -407,9 +407,8 @@ CSStringW CQuestsMapControl::FormatTooltip(const SQuestsMapMark& mark) const
 
 void CQuestsMapControl::UpdateHover()
 {
-    int x8 = 0, y8 = 0;
-    GetInterfaceCursor(x8, y8);
-    const int x = x8 / 8, y = y8 / 8;
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
     int nBest = std::numeric_limits<int>::max();
     m_nHover = -1;
     for (size_t i = 0; i < m_arrMarks.size(); ++i) {

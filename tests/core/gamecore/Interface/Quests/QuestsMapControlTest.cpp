@@ -265,3 +265,20 @@ TEST_F(QuestsMapControlTest, ThePadsSwitchMenuFlipsOneSwitchAndCloses)
     EXPECT_EQ(QuestsMapSavedState().bTeleports, 0);
     EXPECT_EQ(QuestsMapSavedState().bLocations, 0);
 }
+
+TEST_F(QuestsMapControlTest, TheMarkNearestThePointerIsTheOneWhoseTooltipShows)
+{
+    AddQuest(1, 5, "Five", 512, 1536, 1);   // at (67, 67)
+    AddQuest(1, 6, "Six", 1024, 1536, 1);   // at (200, 67)
+    CQuestsMapControl& map = OpenMap();
+    m_host.m_nCursorX = 180;
+    m_host.m_nCursorY = 90;
+    map.OnTimer();
+    ASSERT_GE(map.GetHoverMark(), 0);
+    EXPECT_EQ(map.GetMarks()[size_t(map.GetHoverMark())].nId, 6);
+    // The hero's mark has no text and never takes the pointer.
+    m_host.m_nCursorX = 200;
+    m_host.m_nCursorY = 200;
+    map.OnTimer();
+    EXPECT_NE(map.GetMarks()[size_t(map.GetHoverMark())].nKind, QUESTS_MARK_HERO);
+}
