@@ -100,6 +100,7 @@ CQuestsMapControl::CQuestsMapControl() : m_pGame(GetQuestsGame()) {}
 
 CQuestsMapControl::~CQuestsMapControl()
 {
+    ReleaseTooltips();
     if (!m_bLaidOut)
         return;
     SQuestsMapSavedState& state = QuestsMapSavedState();
@@ -273,6 +274,7 @@ SQuestsMapMark CQuestsMapControl::MakeMark(int nKind, int nId, int nSlot, int x,
 
 void CQuestsMapControl::BuildIcons()
 {
+    ReleaseTooltips();
     m_arrMarks.clear();
     m_nSelected = -1;
     m_nHover = -1;
@@ -391,6 +393,39 @@ void CQuestsMapControl::UpdateIcons()
             mark.strTooltip = CSStringW();
         else if (mark.strTooltip.IsEmpty())
             mark.strTooltip = FormatTooltip(mark);
+        UpdateTooltip(mark);
+    }
+}
+
+void CQuestsMapControl::ReleaseTooltip(SQuestsMapMark& mark)
+{
+    if (mark.pTooltip)
+        mark.pTooltip->DestroyToolTip();
+    mark.pTooltip.Release();
+}
+
+void CQuestsMapControl::ReleaseTooltips()
+{
+    for (SQuestsMapMark& mark : m_arrMarks)
+        ReleaseTooltip(mark);
+}
+
+void CQuestsMapControl::UpdateTooltip(SQuestsMapMark& mark)
+{
+    // Position kind of the map's tips and the item template they refer to.
+    constexpr int TIP_SIDE = 2;
+    constexpr int TIP_REFERENCE = 1325;
+    if (mark.strTooltip.IsEmpty()) {
+        ReleaseTooltip(mark);
+        return;
+    }
+    if (mark.pTooltip && mark.rcTooltip == mark.rcMark)
+        return;
+    ReleaseTooltip(mark);
+    CRef<CToolTipCtrlEx> pTip(new CToolTipCtrlEx);
+    if (pTip->Create(mark.strTooltip, mark.rcMark, TIP_SIDE, TIP_REFERENCE, nullptr, nullptr)) {
+        mark.pTooltip = pTip;
+        mark.rcTooltip = mark.rcMark;
     }
 }
 
@@ -413,7 +448,7 @@ void CQuestsMapControl::UpdateHover()
     m_nHover = -1;
     for (size_t i = 0; i < m_arrMarks.size(); ++i) {
         const SQuestsMapMark& mark = m_arrMarks[i];
-        if (!mark.bVisible || mark.strTooltip.IsEmpty())
+        if (!mark.bVisible || !mark.pTooltip)
             continue;
         const int dx = std::abs(x - mark.nScreenX), dy = std::abs(y - mark.nScreenY);
         const int nDistance = std::max(dx, dy) + std::min(dx, dy) / 2;
@@ -421,6 +456,15 @@ void CQuestsMapControl::UpdateHover()
             nBest = nDistance;
             m_nHover = int(i);
         }
+    }
+    for (size_t i = 0; i < m_arrMarks.size(); ++i) {
+        SQuestsMapMark& mark = m_arrMarks[i];
+        if (!mark.pTooltip)
+            continue;
+        if (int(i) == m_nHover)
+            mark.pTooltip->ShowPinned(mark.rcMark);
+        else
+            mark.pTooltip->Unpin();
     }
 }
 
@@ -699,6 +743,7 @@ int CQuestsMapControl::Refresh(int bWorldChanged)
             }
             if (bListed)
                 continue;
+            ReleaseTooltip(m_arrMarks[i]);
             m_arrMarks.erase(m_arrMarks.begin() + long(i));
             if (m_nSelected == int(i))
                 m_nSelected = -1;

@@ -12,6 +12,7 @@
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
 #include "gamecore/Interface/Quests/QuestsMapView.h"
+#include "gamecore/Interface/Widgets/GameToolTip.h"
 
 #include <vector>
 
@@ -57,6 +58,8 @@ struct SQuestsMapMark {
     int nScreenX = 0, nScreenY = 0;
     SInterfaceRect rcMark;
     CSStringW strTooltip;      // the formatted tooltip of a visible mark with text
+    CRef<CToolTipCtrlEx> pTooltip;
+    SInterfaceRect rcTooltip;  // the rectangle the tip was made for
 };
 
 // The view and switches kept across openings and saved with the interface's state: the centre (-1: none)
@@ -166,6 +169,10 @@ private:
     // The map position of a position in a level; false for a level that does not exist.
     bool ToMapPosition(int nSlot, int x, int y, int& nMapX, int& nMapY, int& nLayer) const;
     CSStringW FormatTooltip(const SQuestsMapMark& mark) const;
+    // A visible mark with text has its tool-tip over its rectangle; any other has none.
+    static void UpdateTooltip(SQuestsMapMark& mark);
+    static void ReleaseTooltip(SQuestsMapMark& mark);
+    void ReleaseTooltips();
     SQuestsMapMark MakeMark(int nKind, int nId, int nSlot, int x, int y) const;
 
     IQuestsGame* m_pGame = nullptr;

@@ -124,6 +124,12 @@ void CToolTipCtrlEx::MeasureText()
     const std::u16string_view text(m_strText.GetText(), size_t(m_strText.GetLength()));
     int nWidth = 0;
     m_bExplicitWidth = ReadToolTipWidth(std::u16string(text), nWidth) ? 1 : 0;
+    // A set without a font for the tips lays no text out.
+    if (!pFont) {
+        m_nTextWidth = m_bExplicitWidth ? ScaleToScreenX(nWidth) : 0;
+        m_nTextHeight = 0;
+        return;
+    }
     m_nTextWidth = m_bExplicitWidth ? ScaleToScreenX(nWidth) : ::MeasureText(0, text, FORMAT_MARKUP, pFont).nWidth;
     m_nTextHeight =
         std::max(::MeasureText(m_bExplicitWidth ? m_nTextWidth : 0, text, FORMAT_WRAP | FORMAT_MARKUP, pFont).nHeight,

@@ -275,8 +275,13 @@ TEST_F(QuestsMapControlTest, TheMarkNearestThePointerIsTheOneWhoseTooltipShows)
     m_host.m_nCursorY = 90;
     map.OnTimer();
     ASSERT_GE(map.GetHoverMark(), 0);
-    EXPECT_EQ(map.GetMarks()[size_t(map.GetHoverMark())].nId, 6);
-    // The hero's mark has no text and never takes the pointer.
+    const SQuestsMapMark& six = map.GetMarks()[size_t(map.GetHoverMark())];
+    EXPECT_EQ(six.nId, 6);
+    ASSERT_NE(six.pTooltip.Get(), nullptr);
+    EXPECT_TRUE(six.pTooltip->IsPinned()) << "shown";
+    EXPECT_FALSE(FindMark(map, QUESTS_MARK_QUEST, 5)->pTooltip->IsPinned());
+    // A mark that leaves the view loses its tip; the hero's mark has no text and never takes the pointer.
+    map.SetZoom(1.0f);
     m_host.m_nCursorX = 200;
     m_host.m_nCursorY = 200;
     map.OnTimer();
