@@ -9,6 +9,7 @@
 #include "gamecore/App/OptionsShellHost.h"
 #include "gamecore/App/PlayerProfileMenuHost.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/App/QuestsGameHost.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
@@ -155,4 +156,5 @@ void InstallMenuHosts(bool bInstall)
     SetNetworkTownsLoader(bInstall ? LoadNetworkTowns : nullptr);
     SetOptionsHost(bInstall ? &OptionsShellHost() : nullptr);
     SetSettingsTarget(bInstall ? &EngineSettingsTarget() : nullptr);
+    SetQuestsGame(bInstall ? &QuestsGameHost() : nullptr);
 }

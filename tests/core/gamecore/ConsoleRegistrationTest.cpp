@@ -117,6 +117,14 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "HeroScreen.ReputationWheelStep", "HeroScreen.ReputationButtonStep", "HeroScreen.ReputationDragFactor",
     "HeroScreen.ReputationDragWithLeft",
     "Passive.NameLabelScale",
+    // quests map and log
+    "QuestsMap.EmptyTileColour", "QuestsMap.Layer0MaskColour", "QuestsMap.LowerMaskColour",
+    "QuestsMap.SmallestZoom", "QuestsMap.FirstZoom", "QuestsMap.PadZoomFraction", "QuestsMap.WheelDirection",
+    "QuestsMap.ScrollDirection", "QuestsMap.DragFactorX", "QuestsMap.DragFactorY", "QuestsMap.DragWithLeft",
+    "QuestsMap.QuestZoom", "QuestsMap.ResidentPictures", "QuestsLog.MarginLeft",
+    "QuestsLog.MarginTop", "QuestsLog.MarginRight", "QuestsLog.MarginBottom", "QuestsLog.DirIndent",
+    "QuestsLog.QuestIndent", "QuestsLog.QuestOffset", "QuestsLog.DescriptionOffset", "QuestsLog.SeparatorGap",
+    "QuestsLog.WheelStep",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings

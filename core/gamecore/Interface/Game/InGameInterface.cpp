@@ -11,6 +11,7 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/HudBars.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Game/QuestScreensState.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/HeroCamera.h"
@@ -176,6 +177,7 @@ void CInGameInterface::ResetAfterGame()
     CloseTopModalDialog();
     CloseScreenDisplay();
     m_state = SGameInterfaceState();
+    ResetQuestScreensState();
     m_pQuestionBox.Release();
     SyncAnswersFromState();
     m_hero = SInputSample();
@@ -748,6 +750,7 @@ bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
 {
     SyncAnswersToState();
     m_state.m_nSelectedRow = GetCustomCommandRows().GetSelectedRow();
+    StoreQuestScreensState(m_state);
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 
@@ -761,6 +764,7 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     const SScriptQuestion question = state.m_question;
     state.m_question = SScriptQuestion();
     m_state = std::move(state);
+    LoadQuestScreensState(m_state);
     SyncAnswersFromState();
     GetCustomCommandRows() = std::move(rows);
     GetCustomCommandRows().SetSelectedRow(m_state.m_nSelectedRow);

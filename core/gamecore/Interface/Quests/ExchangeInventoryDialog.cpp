@@ -1,0 +1,380 @@
+#include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
+
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Quests/QuestsText.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int ID_INVENTORY_VIEW = 1054;
+constexpr int ID_MAGIC_VIEW = 1052;
+constexpr int ID_LEFT_PREVIOUS = 1194;
+constexpr int ID_LEFT_NEXT = 1193;
+constexpr int ID_RIGHT_PREVIOUS = 1196;
+constexpr int ID_RIGHT_NEXT = 1195;
+constexpr int ID_LEFT_NAME = 1229;
+constexpr int ID_RIGHT_NAME = 1230;
+constexpr int ID_CLOSE = 1417;
+constexpr int ID_BACKGROUND = 1526;
+constexpr int ID_SCHOOL_NAME = 1178;
+constexpr int ID_FIRST_SCHOOL_TAB = 2810;
+// The right side's items, hidden with a single character.
+constexpr int RIGHT_SIDE_IDS[] = {ID_RIGHT_PREVIOUS, ID_RIGHT_NEXT, ID_RIGHT_NAME, 1172, 1173, 1169};
+// Background defines: inventory and magic view, with two sides and with one.
+constexpr int BACKGROUND_INVENTORY_TWO = 1253;
+constexpr int BACKGROUND_MAGIC_TWO = 1255;
+constexpr int BACKGROUND_INVENTORY_ONE = 1252;
+constexpr int BACKGROUND_MAGIC_ONE = 1254;
+constexpr uint32_t SCHOOL_TAB_CHECKED = 0x100;
+// Pad codes of the exchange.
+constexpr int PAD_SCHOOL_BACK = 2;
+constexpr int PAD_SCHOOL_NEXT = 3;
+constexpr int PAD_LEFT_CHARACTER = 8;
+constexpr int PAD_RIGHT_CHARACTER = 9;
+constexpr int PAD_VIEW_BACK = 14;
+constexpr int PAD_VIEW_NEXT = 15;
+
+int AcceptExchangeCreate(CSDialog*, int nMessage, int, int)
+{
+    return nMessage == DMSG_CREATE ? 1 : 0;
+}
+
+} // namespace
+
+CExchangeInventoryDialog::CExchangeInventoryDialog(SCharacterTable& table, SExchangeHost host)
+    : m_table(table), m_host(std::move(host))
+{
+    CollectRecords();
+}
+
+CExchangeInventoryDialog::~CExchangeInventoryDialog()
+{
+    GetControls().DestroyAll();
+}
+
+void CExchangeInventoryDialog::CollectRecords()
+{
+    m_arrRecords.clear();
+    for (CHeroGameplayData& character : m_table.m_aCharacters) {
+        if (m_host.fnTakesPart && m_host.fnTakesPart(character))
+            m_arrRecords.push_back(&character);
+    }
+}
+
+// ---- opening and closing ----
+
+void CExchangeInventoryDialog::OnOpen()
+{
+    if (m_arrRecords.size() < 2) {
+        for (int nId : RIGHT_SIDE_IDS) {
+            if (auto* pItem = static_cast<CSDialogItem*>(GetDlgItem(nId)))
+                pItem->ShowWindow(0);
+        }
+    }
+    if (!GetRulesInstance()) {
+        LoadRulesScript(DEFAULT_RULES_SCRIPT);
+        m_bLoadedRules = GetRulesInstance() ? 1 : 0;
+        SetRulesLoadTemporary(m_bLoadedRules != 0);
+    }
+    SetView(EXCHANGE_VIEW_INVENTORY);
+    StepCharacter(0, 0);
+}
+
+void CExchangeInventoryDialog::OnClose()
+{
+    // A rules script that ran before the exchange opened stays.
+    if (m_bLoadedRules && GetRulesInstance())
+        UnloadRulesScript();
+    m_bLoadedRules = 0;
+}
+
+void CExchangeInventoryDialog::RequestClose()
+{
+    if (m_host.fnCloseRequest)
+        m_host.fnCloseRequest();
+}
+
+int CExchangeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    const DialogRef pHeld = HoldDialog(this);
+    if (nMessage == DMSG_COMMAND) {
+        switch (nWParam) {
+        case ID_INVENTORY_VIEW:
+            SetView(EXCHANGE_VIEW_INVENTORY);
+            return 1;
+        case ID_MAGIC_VIEW:
+            SetView(EXCHANGE_VIEW_MAGIC);
+            return 1;
+        case ID_LEFT_NEXT:
+            StepCharacter(0, 1);
+            return 0;
+        case ID_LEFT_PREVIOUS:
+            StepCharacter(0, -1);
+            return 0;
+        case ID_RIGHT_NEXT:
+            StepCharacter(1, 1);
+            return 0;
+        case ID_RIGHT_PREVIOUS:
+            StepCharacter(1, -1);
+            return 0;
+        case ID_CLOSE:
+            RequestClose();
+            return 0;
+        default:
+            break;
+        }
+    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+        RequestClose();
+        return 0;
+    }
+    return CItemsControlsDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+int CExchangeInventoryDialog::OnXPadButtonDown(int nCode)
+{
+    switch (nCode) {
+    case PAD_VIEW_BACK:
+        SwitchView(false);
+        break;
+    case PAD_VIEW_NEXT:
+        SwitchView(true);
+        break;
+    case PAD_LEFT_CHARACTER:
+        CycleCharacter(0);
+        break;
+    case PAD_RIGHT_CHARACTER:
+        CycleCharacter(1);
+        break;
+    case HERO_PAD_CLOSE:
+        RequestClose();
+        break;
+    case PAD_SCHOOL_NEXT:
+        StepSchool(1);
+        break;
+    case PAD_SCHOOL_BACK:
+        StepSchool(-1);
+        break;
+    default:
+        CItemsControlsDialog::OnXPadButtonDown(nCode);
+        break;
+    }
+    return 1;
+}
+
+// ---- views ----
+
+std::vector<int> CExchangeInventoryDialog::ViewControlKinds() const
+{
+    if (m_nView == EXCHANGE_VIEW_MAGIC)
+        return {EXCHANGE_CONTROL_MAGIC_SCHOOLS, EXCHANGE_CONTROL_MAGIC, EXCHANGE_CONTROL_COMMON};
+    return {EXCHANGE_CONTROL_INVENTORY, EXCHANGE_CONTROL_WEIGHT, EXCHANGE_CONTROL_COMMON};
+}
+
+void CExchangeInventoryDialog::RebuildControls()
+{
+    const std::vector<int> arrKinds = ViewControlKinds();
+    const auto isWanted = [&](int nKind) { return std::find(arrKinds.begin(), arrKinds.end(), nKind) != arrKinds.end(); };
+    CItemsControlArray& controls = GetControls();
+    for (int i = controls.GetCount() - 1; i >= 0; --i) {
+        if (!isWanted(controls.GetAt(i)->GetId()))
+            controls.RemoveAt(i);
+    }
+    if (!m_host.fnMakeControl)
+        return;
+    const bool bTwoSides = m_arrRecords.size() >= 2;
+    for (int nKind : arrKinds) {
+        if (controls.FindById(nKind))
+            continue;
+        const bool bPerSide = nKind == EXCHANGE_CONTROL_INVENTORY || nKind == EXCHANGE_CONTROL_WEIGHT ||
+                              nKind == EXCHANGE_CONTROL_MAGIC;
+        for (int nSide = bPerSide ? 0 : -1; nSide <= (bPerSide && bTwoSides ? 1 : (bPerSide ? 0 : -1)); ++nSide) {
+            if (CItemsControl* pControl = m_host.fnMakeControl(nKind, nSide))
+                controls.Add(pControl);
+        }
+    }
+}
+
+void CExchangeInventoryDialog::UpdateViewButtons()
+{
+    const std::pair<int, bool> arrButtons[] = {{ID_INVENTORY_VIEW, m_nView == EXCHANGE_VIEW_INVENTORY},
+                                               {ID_MAGIC_VIEW, m_nView == EXCHANGE_VIEW_MAGIC}};
+    for (const auto& [nId, bChecked] : arrButtons) {
+        if (auto* pButton = static_cast<CSDialogItem*>(GetDlgItem(nId)))
+            pButton->SetStateBits(CTRL_CHECKED, bChecked);
+    }
+}
+
+void CExchangeInventoryDialog::UpdateBackground()
+{
+    if (m_arrRecords.empty())
+        return;
+    const bool bTwo = m_arrRecords.size() >= 2;
+    const int nDefine = m_nView == EXCHANGE_VIEW_MAGIC ? (bTwo ? BACKGROUND_MAGIC_TWO : BACKGROUND_MAGIC_ONE)
+                                                       : (bTwo ? BACKGROUND_INVENTORY_TWO : BACKGROUND_INVENTORY_ONE);
+    if (nDefine == m_nBackground)
+        return;
+    m_nBackground = nDefine;
+    int nTemplate = 0, nOffsetX = 0, nOffsetY = 0;
+    CItemTemplate* pTemplate = FindItemTemplateDefine(EXCHANGE_TEMPLATE, nDefine, nTemplate, nOffsetX, nOffsetY)
+                                   ? GetInterfaceTemplate(nTemplate)
+                                   : nullptr;
+    if (!pTemplate)
+        return;
+    if (CInterfaceItem* pOld = GetDlgItem(ID_BACKGROUND))
+        RemoveItem(pOld);
+    const SInterfaceRect& rcDialog = GetRect();
+    const int nWidth = std::abs(pTemplate->m_nFixedWidth), nHeight = std::abs(pTemplate->m_nFixedHeight);
+    const int x = rcDialog.left + (rcDialog.Width() - nWidth) / 2, y = rcDialog.top + (rcDialog.Height() - nHeight) / 2;
+    auto* pStatic = new CSStatic;
+    if (!pStatic->Create(WS_POPUP | SS_LEFTNOWORDWRAP, CSStringW(), {x, y, x + nWidth, y + nHeight}, this, ID_BACKGROUND,
+                         pTemplate)) {
+        pStatic->Release();
+        return;
+    }
+    // Made as the dialog's last child, it moves to the back.
+    AddItemAtBack(pStatic);
+}
+
+void CExchangeInventoryDialog::SetView(int nView)
+{
+    if (nView == m_nView && m_nBackground >= 0) {
+        UpdateViewButtons();
+        return;
+    }
+    m_nView = nView;
+    // The school control is made anew with the magic view: it starts at the first school.
+    if (nView == EXCHANGE_VIEW_MAGIC)
+        m_nSchool = 0;
+    UpdateViewButtons();
+    RebuildControls();
+    UpdateBackground();
+    for (int nSide = 0; nSide < 2; ++nSide)
+        ShowCharacterOnSide(GetSideIndex(nSide), nSide);
+    UpdateSchoolTabs();
+}
+
+void CExchangeInventoryDialog::SwitchView(bool bForward)
+{
+    SetView(bForward ? (m_nView + 1) % 2 : (m_nView > 0 ? m_nView - 1 : 1));
+}
+
+void CExchangeInventoryDialog::SelectViewForItem(uint32_t nTemplateId)
+{
+    if (nTemplateId == 0)
+        return;
+    const int nView = IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_MAGIC_CARD) ? EXCHANGE_VIEW_MAGIC
+                                                                                        : EXCHANGE_VIEW_INVENTORY;
+    if (nView != m_nView)
+        SetView(nView);
+}
+
+void CExchangeInventoryDialog::StepSchool(int nStep)
+{
+    m_nSchool += nStep;
+    if (m_nSchool < 0)
+        m_nSchool = EXCHANGE_SCHOOL_COUNT - 1;
+    else if (m_nSchool >= EXCHANGE_SCHOOL_COUNT)
+        m_nSchool = 0;
+    UpdateSchoolTabs();
+    for (int nSide = 0; nSide < 2; ++nSide)
+        ShowCharacterOnSide(GetSideIndex(nSide), nSide);
+}
+
+void CExchangeInventoryDialog::UpdateSchoolTabs()
+{
+    for (int i = 0; i < EXCHANGE_SCHOOL_COUNT; ++i) {
+        if (auto* pTab = static_cast<CSDialogItem*>(GetDlgItem(ID_FIRST_SCHOOL_TAB + i)))
+            pTab->SetStateBits(SCHOOL_TAB_CHECKED, i == m_nSchool);
+    }
+    if (auto* pName = static_cast<CSDialogItem*>(GetDlgItem(ID_SCHOOL_NAME)))
+        pName->SetControlText(TranslateWithNumber("translateMagicSchoolName%d", m_nSchool));
+}
+
+// ---- characters ----
+
+bool CExchangeInventoryDialog::ShowCharacterOnSide(int nIndex, int nSide)
+{
+    bool bShown = false;
+    CItemsControlArray& controls = GetControls();
+    for (int i = 0; i < controls.GetCount(); ++i) {
+        auto* pSideControl = dynamic_cast<CExchangeSideControl*>(controls.GetAt(i));
+        if (pSideControl && pSideControl->GetSide() == nSide) {
+            pSideControl->ShowCharacter(nIndex);
+            bShown = true;
+        }
+    }
+    return bShown;
+}
+
+void CExchangeInventoryDialog::StepCharacter(int nSide, int nStep)
+{
+    if (nStep != 0) {
+        const int nOther = GetSideIndex(1 - nSide);
+        int nIndex = GetSideIndex(nSide) + nStep;
+        if (nIndex == nOther)
+            nIndex += nStep;
+        if (nIndex >= 0 && nIndex < int(m_arrRecords.size()) && (nSide == 0 || m_arrRecords.size() >= 2)) {
+            ShowCharacterOnSide(nIndex, nSide);
+            (nSide == 0 ? m_nLeft : m_nRight) = nIndex;
+        }
+    }
+    UpdateSideNames();
+}
+
+void CExchangeInventoryDialog::CycleCharacter(int nSide)
+{
+    if (m_arrRecords.size() <= 2)
+        return;
+    const int nOther = GetSideIndex(1 - nSide);
+    int nIndex = GetSideIndex(nSide) + 1;
+    if (nIndex == nOther)
+        ++nIndex;
+    if (nIndex >= int(m_arrRecords.size()))
+        nIndex = nOther == 0 ? 1 : 0;
+    ShowCharacterOnSide(nIndex, nSide);
+    (nSide == 0 ? m_nLeft : m_nRight) = nIndex;
+    UpdateSideNames();
+}
+
+void CExchangeInventoryDialog::UpdateSideNames()
+{
+    const int nCount = int(m_arrRecords.size());
+    const auto update = [&](int nIndex, int nOther, int nPrevious, int nNext, int nName) {
+        const int nBack = nIndex - 1 == nOther ? nIndex - 2 : nIndex - 1;
+        const int nForward = nIndex + 1 == nOther ? nIndex + 2 : nIndex + 1;
+        if (auto* pPrevious = static_cast<CSDialogItem*>(GetDlgItem(nPrevious)))
+            pPrevious->EnableWindow(nBack >= 0 ? 1 : 0);
+        if (auto* pNext = static_cast<CSDialogItem*>(GetDlgItem(nNext)))
+            pNext->EnableWindow(nForward < nCount ? 1 : 0);
+        auto* pName = static_cast<CSDialogItem*>(GetDlgItem(nName));
+        if (pName && nIndex < nCount && m_host.fnName)
+            pName->SetControlText(m_host.fnName(*m_arrRecords[size_t(nIndex)]));
+    };
+    update(m_nLeft, m_nRight, ID_LEFT_PREVIOUS, ID_LEFT_NEXT, ID_LEFT_NAME);
+    if (nCount >= 2)
+        update(m_nRight, m_nLeft, ID_RIGHT_PREVIOUS, ID_RIGHT_NEXT, ID_RIGHT_NAME);
+}
+
+CExchangeInventoryDialog* OpenExchangeDialog(SCharacterTable* pTable, SExchangeHost host)
+{
+    if (!pTable)
+        return nullptr;
+    CRef<CExchangeInventoryDialog> pDialog(new CExchangeInventoryDialog(*pTable, std::move(host)));
+    if (pDialog->GetRecords().empty())
+        return nullptr;
+    if (!CreateDialogFromResource(*pDialog, EXCHANGE_TEMPLATE, nullptr, 0, nullptr) ||
+        !pDialog->OpenDialog(AcceptExchangeCreate, 1, 0, 0))
+        return nullptr;
+    return pDialog.Get();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The exchange of items and magic cards between the characters of an online account and the account's
+// common inventory: a front-end screen opened from the character selection while no game runs. It shows
+// two characters side by side (sides 0 and 1, never the same one) and the common inventory, in the
+// inventory view or the magic view, and keeps the rules script loaded while open so that weights and
+// tooltips can be computed without a game. The item controls edit the character table in place and
+// set its modified flag; the dialog only chooses what they show. Main thread only.
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+
+#include <functional>
+#include <vector>
+
+class CHeroGameplayData;
+struct SCharacterTable;
+
+constexpr int EXCHANGE_TEMPLATE = 121;
+constexpr int EXCHANGE_CHARACTER_SELECTION_DIALOG = 15659;
+// Item-control kinds of the exchange.
+constexpr int EXCHANGE_CONTROL_INVENTORY = 100;
+constexpr int EXCHANGE_CONTROL_WEIGHT = 101;
+constexpr int EXCHANGE_CONTROL_MAGIC_SCHOOLS = 102;
+constexpr int EXCHANGE_CONTROL_MAGIC = 103;
+constexpr int EXCHANGE_CONTROL_COMMON = 104;
+constexpr int EXCHANGE_SCHOOL_COUNT = 5;
+
+enum EExchangeView { EXCHANGE_VIEW_INVENTORY = 0, EXCHANGE_VIEW_MAGIC = 1 };
+
+// A control that shows one side's character (inventory, weight, magic cards).
+class CExchangeSideControl : public CItemsControl {
+public:
+    explicit CExchangeSideControl(int nSide) : m_nSide(nSide) {}
+    int GetSide() const { return m_nSide; }
+    // Shows the character at the index of the dialog's record list.
+    virtual void ShowCharacter(int nIndex) = 0;
+
+private:
+    int m_nSide;
+};
+
+// What the exchange needs of its opener: which characters take part, their display names, the item
+// controls of a kind for a side (-1 for the controls without a side; null when not built), and the
+// return to the character selection.
+struct SExchangeHost {
+    std::function<bool(const CHeroGameplayData&)> fnTakesPart;
+    std::function<CSStringW(const CHeroGameplayData&)> fnName;
+    std::function<CItemsControl*(int nKind, int nSide)> fnMakeControl;
+    std::function<void()> fnCloseRequest;
+};
+
+class CExchangeInventoryDialog : public CItemsControlsDialog {
+public:
+    CExchangeInventoryDialog(SCharacterTable& table, SExchangeHost host);
+    // The controls go first: they point into the table's records.
+    ~CExchangeInventoryDialog() override;
+
+    int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    int OnXPadButtonDown(int nCode) override;
+    int OnXPadButtonRepeat(int) override { return 1; }
+    int OnXPadButtonUp(int) override { return 1; }
+    // Loads the rules script when none runs, builds the inventory view and names the sides.
+    void OnOpen() override;
+    // Unloads the rules script when this dialog loaded it.
+    void OnClose() override;
+
+    // Hands the front end back to the character selection.
+    void RequestClose();
+    // Moves a side by step characters, skipping the other side's; nothing outside the list.
+    void StepCharacter(int nSide, int nStep);
+    // The pad's next character on a side, wrapping around (only with more than two characters).
+    void CycleCharacter(int nSide);
+    void SetView(int nView);
+    // Forward: the next view; back: the previous one.
+    void SwitchView(bool bForward);
+    // The magic view for a magic card, the inventory view for anything else (template 0: nothing).
+    void SelectViewForItem(uint32_t nTemplateId);
+    // The school steps by one, wrapping over the five schools.
+    void StepSchool(int nStep);
+
+    SCharacterTable& GetTable() const { return m_table; }
+    const std::vector<CHeroGameplayData*>& GetRecords() const { return m_arrRecords; }
+    int GetView() const { return m_nView; }
+    int GetSchool() const { return m_nSchool; }
+    int GetSideIndex(int nSide) const { return nSide == 0 ? m_nLeft : m_nRight; }
+    // The template-define id of the background shown (-1: none yet).
+    int GetBackgroundDefine() const { return m_nBackground; }
+
+private:
+    // The taking-part characters of the table, in table order.
+    void CollectRecords();
+    void RebuildControls();
+    void UpdateViewButtons();
+    void UpdateBackground();
+    void UpdateSideNames();
+    void UpdateSchoolTabs();
+    bool ShowCharacterOnSide(int nIndex, int nSide);
+    std::vector<int> ViewControlKinds() const;
+
+    SCharacterTable& m_table;
+    SExchangeHost m_host;
+    int m_nView = EXCHANGE_VIEW_INVENTORY;
+    int m_nSchool = 0;
+    int m_nBackground = -1;
+    std::vector<CHeroGameplayData*> m_arrRecords;
+    int m_nLeft = 0;
+    int m_nRight = 1;
+    int m_bLoadedRules = 0;
+};
+
+// Opens the exchange for the table: null when no character takes part or the dialog cannot be built.
+// The dialog stack holds the dialog.
+CExchangeInventoryDialog* OpenExchangeDialog(SCharacterTable* pTable, SExchangeHost host);

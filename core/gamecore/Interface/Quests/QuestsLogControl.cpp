@@ -1,0 +1,510 @@
+#include "gamecore/Interface/Quests/QuestsLogControl.h"
+
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
+#include "gamecore/Interface/Quests/QuestsGame.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Interface/Quests/QuestsScreenSettings.h"
+#include "gamecore/Interface/Quests/QuestsText.h"
+#include "gamecore/Session/InterfaceScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int FOLDER_OPEN_LOOK_ID = 1190;
+constexpr int FOLDER_CLOSED_LOOK_ID = 1191;
+constexpr int QUEST_OPEN_LOOK_ID = 1192;
+constexpr int QUEST_CLOSED_LOOK_ID = 1193;
+constexpr int QUEST_STATE_ACTIVE = 1;
+// Text lines: absolute placement, one line, rich text.
+constexpr uint32_t LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
+
+bool LineMeetsList(const SInterfaceRect& a, const SInterfaceRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+CQuestsMapControl* FindDialogQuestsMap(const CItemsControl& control)
+{
+    CItemsControlArray* pOwner = control.GetOwner();
+    return pOwner ? static_cast<CQuestsMapControl*>(pOwner->FindById(QUESTS_MAP_CONTROL_ID)) : nullptr;
+}
+
+bool HasActiveQuest(const CQuestsLogDir& dir)
+{
+    return std::any_of(dir.arrItems.begin(), dir.arrItems.end(),
+                       [](const CQuestsLogItem& item) { return item.nState == QUEST_STATE_ACTIVE; });
+}
+
+CSStringW FormatLine(const CSStringW& strText, bool bActive, const char* szActive, const char* szNotActive)
+{
+    return TranslateRichText(TranslateQuestText(strText), bActive ? szActive : szNotActive);
+}
+
+CSStringW UnnamedFolderName(int nKey)
+{
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "# %d #", nKey);
+    return CSStringW::FromAnsi(szName);
+}
+
+} // namespace
+
+SQuestsLogSavedState& QuestsLogSavedState()
+{
+    static SQuestsLogSavedState s_state;
+    return s_state;
+}
+
+CQuestsLogControl::~CQuestsLogControl()
+{
+    if (!m_bLaidOut)
+        return;
+    SQuestsLogSavedState& saved = QuestsLogSavedState();
+    const float fScale = GetInterfaceScaleY() > 0.0f ? GetInterfaceScaleY() : 1.0f;
+    saved.nScroll = int(std::lround(m_nScroll / double(fScale)));
+    saved.arrOpenEntries.clear();
+    for (const CQuestsLogDir& dir : m_arrDirs) {
+        if (dir.bOpen)
+            saved.arrOpenEntries.push_back(-dir.nKey);
+        for (const CQuestsLogItem& item : dir.arrItems) {
+            if (item.bOpen)
+                saved.arrOpenEntries.push_back(item.nKey);
+        }
+    }
+    std::sort(saved.arrOpenEntries.begin(), saved.arrOpenEntries.end());
+}
+
+// ---- entries ----
+
+void CQuestsLogControl::BuildEntries()
+{
+    m_arrDirs.clear();
+    IQuestsGame* pGame = GetQuestsGame();
+    const CPlayerInterface* pPlayer = pGame ? pGame->GetLocalPlayerInterface() : nullptr;
+    if (!pPlayer)
+        return;
+    const std::vector<int>& arrOpen = QuestsLogSavedState().arrOpenEntries;
+    const auto isOpen = [&](int nEntry) { return std::binary_search(arrOpen.begin(), arrOpen.end(), nEntry) ? 1 : 0; };
+    const CArray<CQuestData>& arrQuests = pPlayer->GetQuests();
+    const CArray<CQuestsDirData>& arrFolders = pPlayer->GetQuestsDirs();
+    for (int i = 0; i < arrQuests.GetSize(); ++i) {
+        const CQuestData& quest = arrQuests[i];
+        auto it = std::find_if(m_arrDirs.begin(), m_arrDirs.end(),
+                               [&](const CQuestsLogDir& dir) { return dir.nKey == quest.m_nDir; });
+        if (it == m_arrDirs.end()) {
+            CQuestsLogDir dir;
+            dir.nKey = quest.m_nDir;
+            dir.bOpen = isOpen(-quest.m_nDir);
+            for (int j = 0; j < arrFolders.GetSize() && dir.strName.IsEmpty(); ++j) {
+                if (arrFolders[j].m_nKey == quest.m_nDir)
+                    dir.strName = arrFolders[j].m_strName;
+            }
+            if (dir.strName.IsEmpty())
+                dir.strName = UnnamedFolderName(quest.m_nDir);
+            m_arrDirs.push_back(std::move(dir));
+            it = m_arrDirs.end() - 1;
+        }
+        it->arrItems.push_back({quest.m_nKey, quest.m_strTitle, quest.m_strDescription, quest.m_nState,
+                                isOpen(quest.m_nKey)});
+    }
+}
+
+bool CQuestsLogControl::IsItemShown(const CQuestsLogItem& item) const
+{
+    return !QuestsMapSavedState().bHideSolved || item.nState == QUEST_STATE_ACTIVE;
+}
+
+bool CQuestsLogControl::IsDirShown(const CQuestsLogDir& dir) const
+{
+    return !QuestsMapSavedState().bHideSolved || HasActiveQuest(dir);
+}
+
+// ---- layout ----
+
+void CQuestsLogControl::Layout()
+{
+    IQuestsGame* pGame = GetQuestsGame();
+    if (!pGame || !pGame->GetLocalPlayerInterface())
+        return;
+    if (CSDialogItem* pSwitch = GetDialogItem(QUESTS_LOG_HIDE_SOLVED_ID))
+        pSwitch->SetStateBits(CTRL_CHECKED, QuestsMapSavedState().bHideSolved);
+    const SQuestsScreenSettings& settings = QuestsScreenSettings();
+    SInterfaceRect rcArea;
+    if (CSDialogItem* pList = GetDialogItem(QUESTS_LOG_LIST_ID))
+        rcArea = pList->GetRect();
+    else if (CSDialog* pDialog = GetDialog())
+        rcArea = pDialog->GetRect();
+    m_rcList = {rcArea.left + ScaleToScreenX(settings.LogMarginLeft), rcArea.top + ScaleToScreenY(settings.LogMarginTop),
+                rcArea.right - ScaleToScreenX(settings.LogMarginRight),
+                rcArea.bottom - ScaleToScreenY(settings.LogMarginBottom)};
+    SetArea(rcArea);
+    if (CSDialogItem* pLook = GetDialogItem(FOLDER_OPEN_LOOK_ID)) {
+        m_nMarkerWidth = pLook->GetRect().Width();
+        m_nLineHeight = std::max(1, pLook->GetRect().Height());
+    } else {
+        m_nMarkerWidth = ScaleToScreenX(16);
+        m_nLineHeight = ScaleToScreenY(16);
+    }
+    m_nScroll = 0;
+    m_bLaidOut = 1;
+    BuildEntries();
+    BuildLines({}, true);
+    const int nSaved = QuestsLogSavedState().nScroll;
+    if (nSaved < 0) {
+        m_nScroll = int(std::lround(nSaved * double(GetInterfaceScaleY())));
+        BuildLines({}, true);
+    }
+}
+
+void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int& nTargetBottom)
+{
+    const SQuestsScreenSettings& settings = QuestsScreenSettings();
+    m_arrLines.clear();
+    m_bAllFits = 1;
+    nTargetTop = nTargetBottom = 0;
+    int y = m_rcList.top + m_nScroll;
+    int nLastShownDir = -1;
+    for (int d = 0; d < int(m_arrDirs.size()); ++d) {
+        if (IsDirShown(m_arrDirs[size_t(d)]))
+            nLastShownDir = d;
+    }
+    // nIndent: the text's distance from the marker's right edge.
+    const auto add = [&](EQuestsLogLine kind, int nDir, int nItem, int x, bool bMarker, int nIndent,
+                         const CSStringW& strText) {
+        SQuestsLogLine line{kind, nDir, nItem, {}, {}, strText};
+        const int nTextLeft = bMarker ? x + m_nMarkerWidth + nIndent : x;
+        if (bMarker)
+            line.rcMarker = {x, y, x + m_nMarkerWidth, y + m_nLineHeight};
+        line.rcText = {nTextLeft, y, m_rcList.right, y + m_nLineHeight};
+        const bool bTarget = nDir == target.nDir && (target.nItem < 0 || nItem == target.nItem || nItem < 0);
+        if (bTarget) {
+            if (nTargetTop == nTargetBottom)
+                nTargetTop = y;
+            nTargetBottom = y + m_nLineHeight;
+        }
+        if (y + m_nLineHeight > m_rcList.bottom)
+            m_bAllFits = 0;
+        m_arrLines.push_back(std::move(line));
+        y += m_nLineHeight;
+    };
+    const int nQuestX = m_rcList.left + ScaleToScreenX(settings.LogQuestOffset);
+    const int nQuestIndent = ScaleToScreenX(settings.LogQuestIndent);
+    for (int d = 0; d < int(m_arrDirs.size()); ++d) {
+        const CQuestsLogDir& dir = m_arrDirs[size_t(d)];
+        if (!IsDirShown(dir))
+            continue;
+        add(EQuestsLogLine::Folder, d, -1, m_rcList.left, true, ScaleToScreenX(settings.LogDirIndent),
+            FormatLine(dir.strName, HasActiveQuest(dir), "translateQuestsLogQuestsDirFormatActive",
+                       "translateQuestsLogQuestsDirFormatNotActive"));
+        if (!dir.bOpen)
+            continue;
+        for (int i = 0; i < int(dir.arrItems.size()); ++i) {
+            const CQuestsLogItem& item = dir.arrItems[size_t(i)];
+            if (!IsItemShown(item))
+                continue;
+            const bool bActive = item.nState == QUEST_STATE_ACTIVE;
+            add(EQuestsLogLine::Title, d, i, nQuestX, true, nQuestIndent,
+                FormatLine(item.strTitle, bActive, "translateQuestsLogQuestTitleFormatActive",
+                           "translateQuestsLogQuestTitleFormatNotActive"));
+            if (item.bOpen)
+                add(EQuestsLogLine::Description, d, i,
+                    nQuestX + m_nMarkerWidth + nQuestIndent + ScaleToScreenX(settings.LogDescriptionOffset), false, 0,
+                    FormatLine(item.strDescription, bActive, "translateQuestsLogQuestDescriptionFormatActive",
+                               "translateQuestsLogQuestDescriptionFormatNotActive"));
+        }
+        // A gap with room for a separator follows an open folder that is not the last.
+        if (d != nLastShownDir)
+            y += 2 * ScaleToScreenY(settings.LogSeparatorGap);
+    }
+}
+
+void CQuestsLogControl::BuildLines(const STarget& target, bool bKeepScroll)
+{
+    int nTop = 0, nBottom = 0;
+    LayOutLines(target, nTop, nBottom);
+    if (!bKeepScroll && nBottom > nTop) {
+        int nScroll = m_nScroll;
+        if (nTop < m_rcList.top)
+            nScroll += m_rcList.top - nTop;
+        else if (nBottom > m_rcList.bottom)
+            nScroll -= std::min(nBottom - m_rcList.bottom, nTop - m_rcList.top);
+        nScroll = std::min(nScroll, 0);
+        if (nScroll != m_nScroll) {
+            m_nScroll = nScroll;
+            LayOutLines(target, nTop, nBottom);
+        }
+    }
+    // Scrolled down with room left under the last line: the list moves up to fill it.
+    if (m_bAllFits && m_nScroll < 0 && !m_arrLines.empty()) {
+        const int nSpace = m_rcList.bottom - m_arrLines.back().rcText.bottom;
+        if (nSpace > 0) {
+            m_nScroll = std::min(0, m_nScroll + nSpace);
+            LayOutLines(target, nTop, nBottom);
+        }
+    }
+    CreateLineItems();
+    UpdateScrollButtons();
+}
+
+void CQuestsLogControl::RemoveLineItems()
+{
+    for (CSDialogItem* pItem : m_arrLineItems)
+        RemoveDialogItem(pItem);
+    m_arrLineItems.clear();
+}
+
+void CQuestsLogControl::CreateLineItems()
+{
+    RemoveLineItems();
+    CSDialog* pDialog = GetDialog();
+    if (!pDialog)
+        return;
+    const auto lookOf = [&](int nId) {
+        CSDialogItem* pLook = GetDialogItem(nId);
+        return pLook ? pLook->GetTemplate() : nullptr;
+    };
+    int nId = QUESTS_LOG_LINE_ID_FIRST;
+    for (const SQuestsLogLine& line : m_arrLines) {
+        // Lines outside the list are not shown.
+        if (!LineMeetsList(line.rcText, m_rcList)) {
+            nId += 2;
+            continue;
+        }
+        if (line.rcMarker.Width() > 0) {
+            const bool bOpen = line.kind == EQuestsLogLine::Folder
+                                   ? m_arrDirs[size_t(line.nDir)].bOpen
+                                   : m_arrDirs[size_t(line.nDir)].arrItems[size_t(line.nItem)].bOpen;
+            const int nLook = line.kind == EQuestsLogLine::Folder ? (bOpen ? FOLDER_OPEN_LOOK_ID : FOLDER_CLOSED_LOOK_ID)
+                                                                  : (bOpen ? QUEST_OPEN_LOOK_ID : QUEST_CLOSED_LOOK_ID);
+            auto* pMarker = new CSStatic;
+            if (pMarker->Create(LINE_STYLE, CSStringW(), line.rcMarker, pDialog, nId, lookOf(nLook))) {
+                m_arrLineItems.push_back(pMarker);
+                AddDialogItem(pMarker);
+            } else {
+                pMarker->Release();
+            }
+        }
+        auto* pText = new CSStatic;
+        if (pText->Create(LINE_STYLE, line.strText, line.rcText, pDialog, nId + 1, nullptr)) {
+            m_arrLineItems.push_back(pText);
+            AddDialogItem(pText);
+        } else {
+            pText->Release();
+        }
+        nId += 2;
+    }
+}
+
+void CQuestsLogControl::UpdateScrollButtons()
+{
+    const auto enable = [&](int nId, bool bEnable) {
+        CSDialogItem* pButton = GetDialogItem(nId);
+        if (!pButton)
+            return;
+        pButton->EnableWindow(bEnable ? 1 : 0);
+        if (!bEnable)
+            pButton->SetStateBits(CTRL_PRESSED, 0);
+    };
+    enable(QUESTS_LOG_SCROLL_UP_ID, m_nScroll < 0);
+    enable(QUESTS_LOG_SCROLL_DOWN_ID, !m_bAllFits);
+}
+
+// ---- input ----
+
+void CQuestsLogControl::ScrollBy(int nPixels)
+{
+    if ((nPixels > 0 && m_nScroll >= 0) || (nPixels < 0 && m_bAllFits))
+        return;
+    const int nScroll = std::min(m_nScroll + nPixels, 0);
+    if (nScroll == m_nScroll)
+        return;
+    m_nScroll = nScroll;
+    BuildLines({}, true);
+}
+
+bool CQuestsLogControl::OnMouseWheel(int x, int y, int nDelta, uint32_t)
+{
+    if (!m_rcList.Contains(x, y) || nDelta == 0)
+        return false;
+    const int nStep = int(std::lround((nDelta > 0 ? 1 : -1) * QuestsScreenSettings().LogWheelStep *
+                                      double(GetInterfaceScaleY())));
+    ScrollBy(nStep);
+    return true;
+}
+
+int CQuestsLogControl::LineAtPoint(int x, int y) const
+{
+    for (size_t i = 0; i < m_arrLines.size(); ++i) {
+        const SQuestsLogLine& line = m_arrLines[i];
+        if ((line.rcMarker.Contains(x, y) || line.rcText.Contains(x, y)) && m_rcList.Contains(x, y))
+            return int(i);
+    }
+    return -1;
+}
+
+void CQuestsLogControl::ToggleDir(int nDir)
+{
+    CQuestsLogDir& dir = m_arrDirs[size_t(nDir)];
+    const int bOpen = dir.bOpen ? 0 : 1;
+    for (CQuestsLogDir& other : m_arrDirs) {
+        if (&other != &dir && other.bOpen) {
+            other.bOpen = 0;
+            for (CQuestsLogItem& item : other.arrItems)
+                item.bOpen = 0;
+        }
+    }
+    dir.bOpen = bOpen;
+    if (!bOpen) {
+        for (CQuestsLogItem& item : dir.arrItems)
+            item.bOpen = 0;
+    }
+}
+
+bool CQuestsLogControl::OnMouseUp(int x, int y, uint32_t nFlags)
+{
+    if (CItemsControl::OnMouseUp(x, y, nFlags))
+        return true;
+    const int nLine = LineAtPoint(x, y);
+    if (nLine < 0)
+        return false;
+    const SQuestsLogLine line = m_arrLines[size_t(nLine)];
+    switch (line.kind) {
+    case EQuestsLogLine::Folder:
+        ToggleDir(line.nDir);
+        BuildLines({line.nDir, -1}, false);
+        break;
+    case EQuestsLogLine::Title: {
+        CQuestsLogItem& item = m_arrDirs[size_t(line.nDir)].arrItems[size_t(line.nItem)];
+        item.bOpen = item.bOpen ? 0 : 1;
+        BuildLines({line.nDir, line.nItem}, false);
+        break;
+    }
+    case EQuestsLogLine::Description:
+        if (CQuestsMapControl* pMap = FindDialogQuestsMap(*this))
+            pMap->ShowQuest(m_arrDirs[size_t(line.nDir)].arrItems[size_t(line.nItem)].nKey);
+        break;
+    }
+    return true;
+}
+
+bool CQuestsLogControl::OnItemCommand(int nItemId)
+{
+    if (nItemId != QUESTS_LOG_HIDE_SOLVED_ID)
+        return false;
+    ToggleHideSolved();
+    return true;
+}
+
+void CQuestsLogControl::ToggleHideSolved()
+{
+    int& bHide = QuestsMapSavedState().bHideSolved;
+    bHide = bHide ? 0 : 1;
+    if (CSDialogItem* pSwitch = GetDialogItem(QUESTS_LOG_HIDE_SOLVED_ID))
+        pSwitch->SetStateBits(CTRL_CHECKED, bHide);
+    BuildLines({}, true);
+    if (CQuestsMapControl* pMap = FindDialogQuestsMap(*this))
+        pMap->UpdateIcons();
+}
+
+std::vector<int> CQuestsLogControl::ShownItems(int nDir) const
+{
+    std::vector<int> arrShown;
+    const CQuestsLogDir& dir = m_arrDirs[size_t(nDir)];
+    for (int i = 0; i < int(dir.arrItems.size()); ++i) {
+        if (IsItemShown(dir.arrItems[size_t(i)]))
+            arrShown.push_back(i);
+    }
+    return arrShown;
+}
+
+bool CQuestsLogControl::MoveSelection(bool bDown)
+{
+    std::vector<int> arrDirs;
+    for (int d = 0; d < int(m_arrDirs.size()); ++d) {
+        if (IsDirShown(m_arrDirs[size_t(d)]))
+            arrDirs.push_back(d);
+    }
+    if (arrDirs.empty())
+        return false;
+    const auto dirAt = std::find(arrDirs.begin(), arrDirs.end(), m_nSelDir);
+    int nDir = arrDirs.front(), nItem = -1;
+    if (dirAt != arrDirs.end()) {
+        nDir = m_nSelDir;
+        nItem = m_nSelItem;
+        const std::vector<int> arrItems = m_arrDirs[size_t(nDir)].bOpen ? ShownItems(nDir) : std::vector<int>();
+        const auto itemAt = std::find(arrItems.begin(), arrItems.end(), nItem);
+        if (bDown) {
+            if (nItem < 0 && !arrItems.empty())
+                nItem = arrItems.front();
+            else if (itemAt != arrItems.end() && itemAt + 1 != arrItems.end())
+                nItem = *(itemAt + 1);
+            else if (dirAt + 1 != arrDirs.end())
+                nDir = *(dirAt + 1), nItem = -1;
+        } else if (nItem >= 0) {
+            nItem = itemAt != arrItems.end() && itemAt != arrItems.begin() ? *(itemAt - 1) : -1;
+        } else if (dirAt != arrDirs.begin()) {
+            nDir = *(dirAt - 1);
+            const std::vector<int> arrPrevious = m_arrDirs[size_t(nDir)].bOpen ? ShownItems(nDir) : std::vector<int>();
+            nItem = arrPrevious.empty() ? -1 : arrPrevious.back();
+        }
+        if (nDir == m_nSelDir && nItem == m_nSelItem)
+            return false;
+    }
+    m_nSelDir = nDir;
+    m_nSelItem = nItem;
+    BuildLines({nDir, nItem}, false);
+    return true;
+}
+
+bool CQuestsLogControl::OnPadButton(int, int nCode)
+{
+    switch (nCode) {
+    case PAD_ACCEPT:
+        if (m_nSelDir < 0 || m_nSelDir >= int(m_arrDirs.size()))
+            return true;
+        if (m_nSelItem >= 0) {
+            CQuestsLogItem& item = m_arrDirs[size_t(m_nSelDir)].arrItems[size_t(m_nSelItem)];
+            item.bOpen = item.bOpen ? 0 : 1;
+            BuildLines({m_nSelDir, m_nSelItem}, false);
+            if (CQuestsMapControl* pMap = FindDialogQuestsMap(*this))
+                item.bOpen ? pMap->ShowQuest(item.nKey) : pMap->CentreOnHero(true);
+        } else {
+            ToggleDir(m_nSelDir);
+            BuildLines({m_nSelDir, -1}, false);
+        }
+        return true;
+    case PAD_LIST_UP:
+    case PAD_LIST_DOWN:
+        // Where the selection cannot move, the stick scrolls the list instead.
+        if (!MoveSelection(nCode == PAD_LIST_DOWN)) {
+            const int nStep = int(std::lround(QuestsScreenSettings().LogWheelStep * double(GetInterfaceScaleY())));
+            ScrollBy(nCode == PAD_LIST_DOWN ? -nStep : nStep);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CQuestsLogControl::SelectQuest(int nQuestKey)
+{
+    for (int d = 0; d < int(m_arrDirs.size()); ++d) {
+        std::vector<CQuestsLogItem>& arrItems = m_arrDirs[size_t(d)].arrItems;
+        for (int i = 0; i < int(arrItems.size()); ++i) {
+            if (arrItems[size_t(i)].nKey != nQuestKey)
+                continue;
+            if (!m_arrDirs[size_t(d)].bOpen)
+                ToggleDir(d);
+            arrItems[size_t(i)].bOpen = 1;
+            BuildLines({d, i}, false);
+            return;
+        }
+    }
+}

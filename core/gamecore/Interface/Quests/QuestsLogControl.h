@@ -1,0 +1,123 @@
+#pragma once
+// The quest log page of the hero screen (item control 13): the local player's quests grouped by quest
+// folder as a scrolled tree of text lines. A folder opens to show its quests' titles (opening one closes
+// the others), a quest opens to show its description, a switch hides solved quests here and on the
+// quests map, and clicking a description shows the quest on the map of the same dialog. The open
+// entries, the scroll position and the switch last across openings. The log reads the player's quests
+// and changes nothing in the game. Main thread only.
+#include "enginecore/StdLib/StringW.h"
+#include "gamecore/Interface/Hero/ItemsControl.h"
+
+#include <vector>
+
+class CSDialogItem;
+
+// Dialog items of the log page.
+constexpr int QUESTS_LOG_PLACE_ID = 1183;
+constexpr int QUESTS_LOG_LIST_ID = 1188;
+constexpr int QUESTS_LOG_HIDE_SOLVED_ID = 1165;
+constexpr int QUESTS_LOG_SCROLL_UP_ID = 1186;
+constexpr int QUESTS_LOG_SCROLL_DOWN_ID = 1187;
+// Ids of the log's own line items (marker, text) above the template's ids.
+constexpr int QUESTS_LOG_LINE_ID_FIRST = 30000;
+
+struct CQuestsLogItem {
+    int nKey = 0;
+    CSStringW strTitle;
+    CSStringW strDescription;
+    int nState = 0;
+    int bOpen = 0;
+};
+
+struct CQuestsLogDir {
+    int nKey = 0;
+    CSStringW strName;
+    std::vector<CQuestsLogItem> arrItems;
+    int bOpen = 0;
+};
+
+// What lasts across openings (saved with the interface's state): the open entries (-key for a folder,
+// key for a quest, sorted) and the scroll position in interface units. The hide-solved flag is the
+// quests map's shared one.
+struct SQuestsLogSavedState {
+    std::vector<int> arrOpenEntries;
+    int nScroll = 0;
+};
+SQuestsLogSavedState& QuestsLogSavedState();
+
+// One laid-out line of the log.
+enum class EQuestsLogLine { Folder, Title, Description };
+struct SQuestsLogLine {
+    EQuestsLogLine kind = EQuestsLogLine::Folder;
+    int nDir = 0;
+    int nItem = -1;
+    SInterfaceRect rcMarker;  // empty for a description
+    SInterfaceRect rcText;
+    CSStringW strText;        // formatted for the rich-text engine
+};
+
+class CQuestsLogControl : public CItemsControl {
+public:
+    CQuestsLogControl() = default;
+    // Saves the scroll position and the open entries.
+    ~CQuestsLogControl() override;
+
+    int GetId() const override { return 13; }
+    void Layout() override;
+    bool OnMouseUp(int x, int y, uint32_t nFlags) override;
+    bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
+    bool OnItemCommand(int nItemId) override;
+    // 10 opens or closes the selected entry; 20 and 21 move the selection up and down, or scroll where
+    // it cannot move.
+    bool OnPadButton(int nItemId, int nCode) override;
+
+    // Opens the quest's folder (closing the others) and the quest, keeping it in view.
+    void SelectQuest(int nQuestKey);
+    // Flips the hide-solved flag, the switch and the map's marks.
+    void ToggleHideSolved();
+    // Scrolls by pixels (positive: up); nothing at the top or when everything fits.
+    void ScrollBy(int nPixels);
+    // Moves the pad selection to the next shown entry below (or above), keeping it in view; false when
+    // there is none. Without a selection the first shown folder is selected.
+    bool MoveSelection(bool bDown);
+    // The selected folder and quest within it (-1: the folder line; folder -1: none).
+    int GetSelectedDir() const { return m_nSelDir; }
+    int GetSelectedItem() const { return m_nSelItem; }
+
+    const std::vector<CQuestsLogDir>& GetDirs() const { return m_arrDirs; }
+    const std::vector<SQuestsLogLine>& GetLines() const { return m_arrLines; }
+    int GetScroll() const { return m_nScroll; }
+    bool AllFits() const { return m_bAllFits != 0; }
+    const SInterfaceRect& GetListRect() const { return m_rcList; }
+
+private:
+    struct STarget {
+        int nDir = -1;
+        int nItem = -1;  // -1: the folder with its last quest
+    };
+    void BuildEntries();
+    void BuildLines(const STarget& target, bool bKeepScroll);
+    void LayOutLines(const STarget& target, int& nTargetTop, int& nTargetBottom);
+    void CreateLineItems();
+    void RemoveLineItems();
+    void UpdateScrollButtons();
+    bool IsDirShown(const CQuestsLogDir& dir) const;
+    bool IsItemShown(const CQuestsLogItem& item) const;
+    void ToggleDir(int nDir);
+    // The shown quests of a folder, in order.
+    std::vector<int> ShownItems(int nDir) const;
+    // The line under the point, or -1.
+    int LineAtPoint(int x, int y) const;
+
+    std::vector<CQuestsLogDir> m_arrDirs;
+    std::vector<SQuestsLogLine> m_arrLines;
+    std::vector<CSDialogItem*> m_arrLineItems;
+    SInterfaceRect m_rcList;
+    int m_nScroll = 0;
+    int m_bAllFits = 1;
+    int m_nLineHeight = 16;
+    int m_nMarkerWidth = 16;
+    int m_bLaidOut = 0;
+    int m_nSelDir = -1;
+    int m_nSelItem = -1;
+};

@@ -1,0 +1,152 @@
+// The quest log page: folders in the order of their first quest with their names or "# n #", opening
+// and closing, hiding solved quests, scrolling, and the state kept for the next opening.
+#include "gamecore/Interface/Quests/QuestsLogControl.h"
+
+#include "QuestsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuestsLogControlTest : public CQuestsScreenTest {
+protected:
+    CQuestsLogControl& OpenLog()
+    {
+        OpenHost();
+        return AddControl(new CQuestsLogControl);
+    }
+    // The first line of the kind for the folder (and quest).
+    const SQuestsLogLine* Line(const CQuestsLogControl& log, EQuestsLogLine kind, int nDir, int nItem = -1)
+    {
+        for (const SQuestsLogLine& line : log.GetLines()) {
+            if (line.kind == kind && line.nDir == nDir && line.nItem == nItem)
+                return &line;
+        }
+        return nullptr;
+    }
+    void Click(const SQuestsLogLine* pLine)
+    {
+        ASSERT_NE(pLine, nullptr);
+        m_pDialog->OnLButtonUp(pLine->rcText.left + 1, pLine->rcText.top + 1, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(QuestsLogControlTest, FoldersComeInTheOrderOfTheirFirstQuestAndUnnamedOnesShowTheirKey)
+{
+    m_player.SetQuestsDir(1, CSStringW::FromAnsi("Main"));
+    AddQuest(3, 10, "First", 0, 0, 1);
+    AddQuest(1, 11, "Second", 0, 0, 1);
+    AddQuest(3, 12, "Third", 0, 0, 0);
+    CQuestsLogControl& log = OpenLog();
+    ASSERT_EQ(log.GetDirs().size(), 2u);
+    EXPECT_EQ(log.GetDirs()[0].nKey, 3);
+    EXPECT_EQ(log.GetDirs()[0].strName, CSStringW::FromAnsi("# 3 #"));
+    EXPECT_EQ(log.GetDirs()[0].arrItems.size(), 2u);
+    EXPECT_EQ(log.GetDirs()[1].strName, CSStringW::FromAnsi("Main"));
+    EXPECT_EQ(log.GetLines().size(), 2u) << "closed folders show their lines only";
+}
+
+TEST_F(QuestsLogControlTest, OpeningAFolderClosesTheOthersAndClosingOneClosesItsQuests)
+{
+    AddQuest(1, 10, "A", 0, 0, 1);
+    AddQuest(2, 20, "B", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    Click(Line(log, EQuestsLogLine::Title, 0, 0));
+    EXPECT_TRUE(log.GetDirs()[0].arrItems[0].bOpen);
+    EXPECT_NE(Line(log, EQuestsLogLine::Description, 0, 0), nullptr);
+    Click(Line(log, EQuestsLogLine::Folder, 1));
+    EXPECT_TRUE(log.GetDirs()[1].bOpen);
+    EXPECT_FALSE(log.GetDirs()[0].bOpen);
+    EXPECT_FALSE(log.GetDirs()[0].arrItems[0].bOpen) << "a folder that closes closes its quests";
+}
+
+TEST_F(QuestsLogControlTest, HidingSolvedQuestsDropsFoldersWithoutAnActiveQuest)
+{
+    AddQuest(1, 10, "Open", 0, 0, 1);
+    AddQuest(1, 11, "Done", 0, 0, 2);
+    AddQuest(2, 20, "Done too", 0, 0, 2);
+    CQuestsLogControl& log = OpenLog();
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    EXPECT_EQ(log.GetLines().size(), 4u);
+    log.OnItemCommand(QUESTS_LOG_HIDE_SOLVED_ID);
+    EXPECT_EQ(QuestsMapSavedState().bHideSolved, 1);
+    ASSERT_EQ(log.GetLines().size(), 2u);
+    EXPECT_EQ(log.GetLines()[1].nItem, 0);
+    EXPECT_EQ(Line(log, EQuestsLogLine::Folder, 1), nullptr);
+}
+
+TEST_F(QuestsLogControlTest, ScrollingStopsAtTheTopAndWhereEverythingFits)
+{
+    for (int i = 0; i < 40; ++i)
+        AddQuest(1, 100 + i, "Quest", 0, 0, 1);
+    AddQuest(2, 200, "Short", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    EXPECT_TRUE(log.AllFits());
+    log.ScrollBy(-20);
+    EXPECT_EQ(log.GetScroll(), 0) << "everything fits";
+    log.ScrollBy(20);
+    EXPECT_EQ(log.GetScroll(), 0) << "at the top";
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    EXPECT_FALSE(log.AllFits());
+    log.ScrollBy(-20);
+    EXPECT_EQ(log.GetScroll(), -20);
+    log.ScrollBy(50);
+    EXPECT_EQ(log.GetScroll(), 0);
+}
+
+TEST_F(QuestsLogControlTest, OpenEntriesAndTheScrollLastUntilTheNextOpening)
+{
+    for (int i = 0; i < 40; ++i)
+        AddQuest(1, 100 + i, "Quest", 0, 0, 1);
+    {
+        CQuestsLogControl& log = OpenLog();
+        Click(Line(log, EQuestsLogLine::Folder, 0));
+        Click(Line(log, EQuestsLogLine::Title, 0, 1));
+        log.ScrollBy(-40);
+        m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+    }
+    EXPECT_EQ(QuestsLogSavedState().arrOpenEntries, (std::vector<int>{-1, 101}));
+    EXPECT_EQ(QuestsLogSavedState().nScroll, -40);
+    CQuestsLogControl& log = OpenLog();
+    EXPECT_TRUE(log.GetDirs()[0].bOpen);
+    EXPECT_TRUE(log.GetDirs()[0].arrItems[1].bOpen);
+    EXPECT_EQ(log.GetScroll(), -40);
+}
+
+TEST_F(QuestsLogControlTest, ThePadWalksTheShownEntriesAndOpensTheSelectedOne)
+{
+    AddQuest(1, 10, "A", 0, 0, 1);
+    AddQuest(1, 11, "B", 0, 0, 1);
+    AddQuest(2, 20, "C", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    EXPECT_TRUE(log.MoveSelection(true));
+    EXPECT_EQ(log.GetSelectedDir(), 0) << "the first folder";
+    EXPECT_EQ(log.GetSelectedItem(), -1);
+    // A closed folder's quests are skipped.
+    EXPECT_TRUE(log.MoveSelection(true));
+    EXPECT_EQ(log.GetSelectedDir(), 1);
+    EXPECT_FALSE(log.MoveSelection(true)) << "nothing below the last folder";
+    EXPECT_TRUE(log.MoveSelection(false));
+    EXPECT_TRUE(log.OnPadButton(0, PAD_ACCEPT));
+    EXPECT_TRUE(log.GetDirs()[0].bOpen);
+    EXPECT_TRUE(log.MoveSelection(true));
+    EXPECT_TRUE(log.MoveSelection(true));
+    EXPECT_EQ(log.GetSelectedItem(), 1);
+    log.OnPadButton(0, PAD_ACCEPT);
+    EXPECT_TRUE(log.GetDirs()[0].arrItems[1].bOpen);
+    // Up from the first quest is its folder; up from a folder is the last shown quest of the open one above.
+    log.MoveSelection(false);
+    log.MoveSelection(false);
+    EXPECT_EQ(log.GetSelectedItem(), -1);
+    log.OnPadButton(0, PAD_LIST_DOWN);
+    log.OnPadButton(0, PAD_LIST_DOWN);
+    log.OnPadButton(0, PAD_LIST_DOWN);
+    EXPECT_EQ(log.GetSelectedDir(), 1);
+    log.OnPadButton(0, PAD_LIST_UP);
+    EXPECT_EQ(log.GetSelectedDir(), 0);
+    EXPECT_EQ(log.GetSelectedItem(), 1);
+}

@@ -1,0 +1,289 @@
+// The quests map page: which marks a game's quests, teleports and hero give and when they show, clicks
+// and drags, the log on the same dialog, teleports that leave, and the level pictures it keeps loaded.
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
+
+#include "QuestsFixture.h"
+#include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
+#include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Quests/QuestsMapTextures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<int> KindsOf(const CQuestsMapControl& map)
+{
+    std::vector<int> arrKinds;
+    for (const SQuestsMapMark& mark : map.GetMarks())
+        arrKinds.push_back(mark.nKind);
+    return arrKinds;
+}
+
+const SQuestsMapMark* FindMark(const CQuestsMapControl& map, int nKind, int nId)
+{
+    for (const SQuestsMapMark& mark : map.GetMarks()) {
+        if (mark.nKind == nKind && mark.nId == nId)
+            return &mark;
+    }
+    return nullptr;
+}
+
+class QuestsMapControlTest : public CQuestsScreenTest {
+protected:
+    void SetUp() override
+    {
+        CQuestsScreenTest::SetUp();
+        m_game.AddTwoLevels();
+    }
+    CQuestsMapControl& OpenMap()
+    {
+        OpenHost();
+        return AddControl(new CQuestsMapControl);
+    }
+};
+
+} // namespace
+
+TEST_F(QuestsMapControlTest, QuestsWithASignInAnExistingLevelGetMarksInOrderAfterTheHeroAndTeleports)
+{
+    AddQuest(1, 5, "Five", 512, 1536, 1);
+    AddQuest(1, 6, "Six", 600, 1536, 0);
+    AddQuest(1, 7, "No sign", 512, 1536, 1, -1);
+    m_game.AddTeleport(1, 100, 100, QUESTS_MAP_TELEPORT_ON, 0);
+    m_game.AddTeleport(1, 200, 200, 0, 0);  // switched off: the quests map leaves it out
+    CQuestsMapControl& map = OpenMap();
+
+    EXPECT_EQ(KindsOf(map), (std::vector<int>{QUESTS_MARK_HERO, QUESTS_MARK_TELEPORT, QUESTS_MARK_QUEST,
+                                              QUESTS_MARK_QUEST}));
+    const SQuestsMapMark* pFive = FindMark(map, QUESTS_MARK_QUEST, 5);
+    ASSERT_NE(pFive, nullptr);
+    EXPECT_EQ(pFive->nPhase, 1);
+    EXPECT_EQ(FindMark(map, QUESTS_MARK_QUEST, 6)->nPhase, 2);
+    // Level y grows northwards, map y southwards: (512, 1536) of the first level is map (512, 512).
+    EXPECT_EQ(pFive->nMapX, 512);
+    EXPECT_EQ(pFive->nMapY, 512);
+    EXPECT_EQ(map.GetView().nCentreX, 1024) << "centred on the hero";
+    EXPECT_FLOAT_EQ(map.GetView().fZoom, 0.75f);
+    EXPECT_TRUE(pFive->bVisible);
+    EXPECT_EQ(pFive->nScreenX, 67);
+    EXPECT_EQ(pFive->nScreenY, 67);
+    EXPECT_FALSE(pFive->strTooltip.IsEmpty());
+    // The teleport of the second level lies off to the right at this zoom.
+    EXPECT_FALSE(map.GetMarks()[1].bVisible);
+}
+
+TEST_F(QuestsMapControlTest, ZoomLimitsOfAQuestAndTheHideSolvedFlagDecideWhatShows)
+{
+    AddQuest(1, 5, "Near", 512, 1536, 1);
+    m_player.SetQuestValue7(5, 100);  // shown from 100 percent
+    AddQuest(1, 6, "Solved", 600, 1536, 2);
+    CQuestsMapControl& map = OpenMap();
+    EXPECT_FALSE(FindMark(map, QUESTS_MARK_QUEST, 5)->bVisible);
+    map.SetZoom(1.0f);
+    EXPECT_TRUE(FindMark(map, QUESTS_MARK_QUEST, 5)->bVisible);
+    EXPECT_TRUE(FindMark(map, QUESTS_MARK_QUEST, 6)->bVisible);
+
+    QuestsMapSavedState().bHideSolved = 1;
+    map.UpdateIcons();
+    EXPECT_TRUE(FindMark(map, QUESTS_MARK_QUEST, 5)->bVisible);
+    EXPECT_FALSE(FindMark(map, QUESTS_MARK_QUEST, 6)->bVisible);
+    // The quests switch hides them all.
+    QuestsMapSavedState().bQuests = 0;
+    map.UpdateIcons();
+    EXPECT_FALSE(FindMark(map, QUESTS_MARK_QUEST, 5)->bVisible);
+}
+
+TEST_F(QuestsMapControlTest, AShortPressOnAQuestMarkSelectsItInTheLogAndADragScrollsInstead)
+{
+    AddQuest(3, 5, "Five", 512, 1536, 1);
+    AddQuest(4, 9, "Nine", 2000, 100, 1);
+    CQuestsMapControl& map = OpenMap();
+    CQuestsLogControl& log = AddControl(new CQuestsLogControl);
+    ASSERT_EQ(log.GetDirs().size(), 2u);
+    EXPECT_FALSE(log.GetDirs()[0].bOpen);
+
+    // Less than two pixels of movement is a click.
+    EXPECT_EQ(m_pDialog->OnMouseMove(67, 67, MOUSE_FLAG_LBUTTON), MOUSE_MOVE_CANDIDATE);
+    m_pDialog->OnMouseMove(68, 67, MOUSE_FLAG_LBUTTON);
+    m_pDialog->OnLButtonUp(68, 67, 0);
+    EXPECT_TRUE(log.GetDirs()[0].bOpen);
+    EXPECT_TRUE(log.GetDirs()[0].arrItems[0].bOpen);
+    EXPECT_FALSE(log.GetDirs()[1].bOpen);
+
+    // A drag scrolls the map (the scroll direction setting moves the centre against the pointer) and
+    // its release clicks nothing.
+    const int nCentre = map.GetView().nCentreX;
+    m_pDialog->OnMouseMove(100, 200, MOUSE_FLAG_LBUTTON);
+    m_pDialog->OnMouseMove(90, 200, MOUSE_FLAG_LBUTTON);
+    EXPECT_GT(map.GetView().nCentreX, nCentre);
+    log.SelectQuest(9);
+    m_pDialog->OnLButtonUp(67, 67, 0);
+    EXPECT_FALSE(log.GetDirs()[0].bOpen) << "the drag's release is no click";
+}
+
+TEST_F(QuestsMapControlTest, ShowQuestCentresOnTheQuestAndTeleportsThatLeaveTheirListLoseTheirMarks)
+{
+    AddQuest(1, 5, "Far", 1900, 1900, 1);
+    CStoreable* pGate = m_game.AddTeleport(0, 300, 300, QUESTS_MAP_TELEPORT_ON, 0);
+    m_game.AddTeleport(0, 400, 300, QUESTS_MAP_TELEPORT_ON, 0);
+    CQuestsMapControl& map = OpenMap();
+    map.ShowQuest(5);
+    EXPECT_EQ(map.GetMarks()[size_t(map.GetSelected())].nId, 5);
+    EXPECT_EQ(map.GetView().nCentreX, 1900);
+    EXPECT_EQ(map.GetView().nCentreY, 768) << "kept inside the grid";
+
+    m_game.m_mapTeleports[0].erase(m_game.m_mapTeleports[0].begin());
+    ASSERT_EQ(map.GetMarks().size(), 4u);
+    map.Refresh(1);
+    ASSERT_EQ(map.GetMarks().size(), 3u);
+    for (const SQuestsMapMark& mark : map.GetMarks())
+        EXPECT_NE(mark.pObject.Get(), pGate);
+    EXPECT_EQ(map.GetMarks()[size_t(map.GetSelected())].nId, 5) << "the selection moved with its mark";
+}
+
+TEST_F(QuestsMapControlTest, LayerButtonsFollowTheLayerAndTheViewIsKeptForTheNextOpening)
+{
+    m_game.m_arrLevels.push_back({2, 0, 0, 1024, 1024, 1, 4, 4, 1});
+    CQuestsMapControl& map = OpenMap();
+    ASSERT_EQ(map.GetLayerCount(), 2);
+    EXPECT_EQ(map.GetLayer(), 0);
+    map.OnItemCommand(QUESTS_MAP_LAYER_DOWN_ID);
+    EXPECT_EQ(map.GetLayer(), 1);
+    EXPECT_EQ(map.GetView().nTileWidth, 1024);
+    EXPECT_EQ(map.GetTileLevel(0, 0)->nSlot, 2);
+    EXPECT_EQ(map.GetTileLevel(1, 0), nullptr);
+    map.SetZoom(0.9f);
+    const int nCentreX = map.GetView().nCentreX;
+    m_pDialog->DestroyWindow();
+    m_pDialog.Release();
+    EXPECT_FLOAT_EQ(QuestsMapSavedState().fZoom, 0.9f);
+    EXPECT_EQ(QuestsMapSavedState().nCentreX, nCentreX);
+    ResetQuestsMapSavedView();
+    EXPECT_LT(QuestsMapSavedState().fZoom, 0.0f);
+}
+
+TEST_F(QuestsMapControlTest, TheTeleportMapShowsOnlyReachableTeleportsOtherThanItsSource)
+{
+    const uint32_t nReceiving = QUESTS_MAP_TELEPORT_ON | QUESTS_MAP_TELEPORT_RECEIVING;
+    CStoreable* pSource = m_game.AddTeleport(0, 300, 300, nReceiving, 1);
+    CStoreable* pPortal = m_game.AddTeleport(0, 900, 300, nReceiving, 1);
+    m_game.AddTeleport(0, 900, 500, nReceiving, 0);                  // a fixed teleport
+    m_game.AddTeleport(0, 900, 700, QUESTS_MAP_TELEPORT_ON, 2);      // not receiving
+    CStoreable* pBlocked = m_game.AddTeleport(0, 500, 700, nReceiving, 2);
+    m_game.m_mapFacts[pBlocked].bLevelBlocked = true;
+    AddQuest(1, 5, "Quest", 512, 1536, 1);
+    OpenHost();
+    CActiveTeleportMapControl& map = AddControl(new CActiveTeleportMapControl(pSource));
+    ASSERT_EQ(KindsOf(map), (std::vector<int>{QUESTS_MARK_HERO, QUESTS_MARK_TELEPORT}));
+    EXPECT_EQ(map.GetMarks()[1].pObject.Get(), pPortal);
+
+    // The hero's mark is no choice.
+    EXPECT_EQ(map.OnIconClicked(0), 0);
+    EXPECT_TRUE(m_orders.m_arrTypes.empty());
+    // A teleport that stopped receiving after the map was built: nothing is issued, nothing closes.
+    m_game.m_mapFacts[pPortal].nFlagWord = QUESTS_MAP_TELEPORT_ON;
+    EXPECT_EQ(map.OnIconClicked(1), 1);
+    EXPECT_TRUE(m_orders.m_arrTypes.empty());
+    EXPECT_TRUE(m_pDialog->IsCreated());
+}
+
+TEST(QuestsMapTextures, ExploredMasksRunFromTheNorthernEdgeAndKeepTheirAlphaInAColourFormat)
+{
+    // Seen: the left column and the bottom (southern) row.
+    const auto seen = [](int x, int y) { return x == 0 || y == 0; };
+    const std::vector<uint8_t> arrAlpha = BuildExploredMaskTexels(GFXFMT_A8, 3, 2, 0x80, seen);
+    EXPECT_EQ(arrAlpha, (std::vector<uint8_t>{0, 0x80, 0x80, 0, 0, 0}));
+    const std::vector<uint8_t> arrColour = BuildExploredMaskTexels(GFXFMT_A8R8G8B8, 3, 2, 0x80, seen);
+    ASSERT_EQ(arrColour.size(), 24u);
+    EXPECT_EQ(arrColour[3], 0);
+    EXPECT_EQ(arrColour[7], 0x80);
+    EXPECT_EQ(arrColour[4], 0) << "the colour stays black: only the alpha tints";
+    EXPECT_EQ(arrColour[23], 0);
+}
+
+TEST(QuestsMapTextures, PictureNamesMustStayInsideTheData)
+{
+    struct SCase {
+        const char* szName;
+        bool bInside;
+    };
+    for (const SCase& c : {SCase{"Levels\\MipMaps\\Town@0.dds", true}, SCase{"C:\\Windows\\x.dds", false},
+                           SCase{"\\etc\\x.dds", false}, SCase{"Levels\\..\\..\\x.dds", false}, SCase{"", false}})
+        EXPECT_EQ(IsDataPictureName(CSStringA(c.szName)), c.bInside) << c.szName;
+}
+
+class QuestsMapTexturesTest : public CNullInterfaceTest {};
+
+TEST_F(QuestsMapTexturesTest, ResidentPicturesStayWithinTheBudgetNearestFirstAndGoWithTheirTiles)
+{
+    CFakeQuestsGame game;
+    for (int i = 0; i < 4; ++i) {
+        game.m_arrLevels.push_back({i, i, 0, 2048, 2048, 0, 4, 2, 0});
+        game.m_mapPictures[i] = "Levels\\Picture.bmp";
+    }
+    EXPECT_EQ(ExploredMaskFormat(*m_pInterface->GetDevice()), uint32_t(GFXFMT_A8));
+    CQuestsMapTextures textures;
+    std::vector<const SQuestsMapLevel*> arrVisible{&game.m_arrLevels[2], &game.m_arrLevels[0], &game.m_arrLevels[3]};
+    EXPECT_TRUE(textures.Update(arrVisible, 0, 2, game, 0x80000000, 0xFF000000));
+    EXPECT_EQ(textures.GetResidentCount(), 2);
+    EXPECT_NE(textures.GetPicture(2), nullptr);
+    EXPECT_NE(textures.GetMask(0), nullptr);
+    EXPECT_EQ(textures.GetPicture(3), nullptr) << "beyond the budget";
+
+    // The same view loads nothing more; a new step reloads the pictures; hidden levels let theirs go.
+    EXPECT_FALSE(textures.Update(arrVisible, 0, 2, game, 0x80000000, 0xFF000000));
+    game.m_arrPictureSteps.clear();
+    EXPECT_TRUE(textures.Update(arrVisible, 1, 2, game, 0x80000000, 0xFF000000));
+    EXPECT_EQ(game.m_arrPictureSteps, (std::vector<int>{1, 1}));
+    EXPECT_TRUE(textures.Update({&game.m_arrLevels[3]}, 1, 2, game, 0x80000000, 0xFF000000));
+    EXPECT_EQ(textures.GetResidentCount(), 1);
+    EXPECT_EQ(textures.GetMask(2), nullptr);
+}
+
+TEST_F(QuestsMapControlTest, ThePadsSwitchMenuFlipsOneSwitchAndCloses)
+{
+    CQuestsMapControl& map = OpenMap();
+    // Without the locations switch on the page the menu does not open.
+    map.OnPadButton(0, 13);
+    EXPECT_FALSE(map.IsSwitchMenuOpen());
+    auto* pSwitch = new CSButton;
+    ASSERT_TRUE(pSwitch->Create(CSStringW(), 0, 0, {10, 10, 30, 30}, m_pDialog.Get(), QUESTS_MAP_SWITCH_LOCATIONS_ID,
+                                nullptr));
+    map.OnPadButton(0, 13);
+    ASSERT_TRUE(map.IsSwitchMenuOpen());
+    EXPECT_FALSE(map.GetSwitchMenuLine().IsEmpty());
+    EXPECT_TRUE(map.OnPadButton(0, 3)) << "other buttons are swallowed";
+    EXPECT_TRUE(map.IsSwitchMenuOpen());
+    map.OnPadButton(0, 13);
+    EXPECT_FALSE(map.IsSwitchMenuOpen());
+    EXPECT_EQ(QuestsMapSavedState().bLocations, 0);
+    EXPECT_FALSE(pSwitch->GetStateWord() & CTRL_CHECKED);
+    map.OnPadButton(0, 13);
+    map.OnPadButton(0, 12);
+    EXPECT_EQ(QuestsMapSavedState().bTeleports, 0);
+    EXPECT_EQ(QuestsMapSavedState().bLocations, 0);
+}
+
+TEST_F(QuestsMapControlTest, TheMarkNearestThePointerIsTheOneWhoseTooltipShows)
+{
+    AddQuest(1, 5, "Five", 512, 1536, 1);   // at (67, 67)
+    AddQuest(1, 6, "Six", 1024, 1536, 1);   // at (200, 67)
+    CQuestsMapControl& map = OpenMap();
+    m_host.m_nCursorX = 180;
+    m_host.m_nCursorY = 90;
+    map.OnTimer();
+    ASSERT_GE(map.GetHoverMark(), 0);
+    const SQuestsMapMark& six = map.GetMarks()[size_t(map.GetHoverMark())];
+    EXPECT_EQ(six.nId, 6);
+    ASSERT_NE(six.pTooltip.Get(), nullptr);
+    EXPECT_TRUE(six.pTooltip->IsPinned()) << "shown";
+    EXPECT_FALSE(FindMark(map, QUESTS_MARK_QUEST, 5)->pTooltip->IsPinned());
+    // A mark that leaves the view loses its tip; the hero's mark has no text and never takes the pointer.
+    map.SetZoom(1.0f);
+    m_host.m_nCursorX = 200;
+    m_host.m_nCursorY = 200;
+    map.OnTimer();
+    EXPECT_NE(map.GetMarks()[size_t(map.GetHoverMark())].nKind, QUESTS_MARK_HERO);
+}

@@ -1,0 +1,89 @@
+// The teleport choice: the pause it takes and lifts, the command a choice issues, and the release of the
+// teleport's choosing state when the player closes it without choosing.
+#include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
+
+#include "QuestsFixture.h"
+#include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t RECEIVING = QUESTS_MAP_TELEPORT_ON | QUESTS_MAP_TELEPORT_RECEIVING;
+
+class SelectActiveTeleportDialogTest : public CQuestsScreenTest {
+protected:
+    void SetUp() override
+    {
+        CQuestsScreenTest::SetUp();
+        m_game.AddTwoLevels();
+        m_pSource = m_game.AddTeleport(0, 300, 300, RECEIVING, 1);
+        m_pTarget = m_game.AddTeleport(0, 900, 900, RECEIVING, 1);
+    }
+    CSelectActiveTeleportDialog& Open()
+    {
+        auto* pDialog = new CSelectActiveTeleportDialog(m_pSource);
+        OpenHost(pDialog);
+        return *pDialog;
+    }
+    CStoreable* m_pSource = nullptr;
+    CStoreable* m_pTarget = nullptr;
+};
+
+} // namespace
+
+TEST_F(SelectActiveTeleportDialogTest, ChoosingATeleportIssuesTheTravelOnceAndLiftsThePause)
+{
+    CSelectActiveTeleportDialog& dialog = Open();
+    EXPECT_EQ(m_game.m_nPauseRequests, 1);
+    CActiveTeleportMapControl* pMap = dialog.GetMap();
+    ASSERT_NE(pMap, nullptr);
+    ASSERT_EQ(pMap->GetMarks().size(), 2u);
+    EXPECT_EQ(pMap->OnIconClicked(1), 1);
+    EXPECT_EQ(m_orders.m_arrTypes, (std::vector<int32_t>{COMMAND_TRAVEL_THROUGH_TELEPORT}));
+    EXPECT_EQ(m_orders.m_arrTargets, (std::vector<CStoreable*>{m_pTarget}));
+    EXPECT_FALSE(dialog.IsCreated());
+    EXPECT_EQ(m_game.m_nResumes, 1);
+}
+
+TEST_F(SelectActiveTeleportDialogTest, ClosingWithoutAChoiceReleasesTheChoosingTeleport)
+{
+    struct SCase {
+        const char* szHow;
+        void (*pfnClose)(CSelectActiveTeleportDialog&, CFakeQuestsGame&);
+    };
+    const SCase arrCases[] = {
+        {"Escape", [](CSelectActiveTeleportDialog& d, CFakeQuestsGame&) { d.WindowProc(IMSG_KEYUP, 27, 0); }},
+        {"close button",
+         [](CSelectActiveTeleportDialog& d, CFakeQuestsGame&) { d.WindowProc(DMSG_COMMAND, SELECT_TELEPORT_CLOSE_ID, 0); }},
+        {"pad back", [](CSelectActiveTeleportDialog& d, CFakeQuestsGame&) { d.OnXPadButtonDown(11); }},
+        {"hero gone",
+         [](CSelectActiveTeleportDialog& d, CFakeQuestsGame& game) {
+             game.m_bHeroActive = false;
+             d.WindowProc(ITEMS_MSG_TIMER, 0, 0);
+         }},
+    };
+    for (const SCase& c : arrCases) {
+        m_orders = CRecordedOrders();
+        m_game.m_bHeroActive = true;
+        m_game.m_nResumes = 0;
+        CSelectActiveTeleportDialog& dialog = Open();
+        c.pfnClose(dialog, m_game);
+        EXPECT_FALSE(dialog.IsCreated()) << c.szHow;
+        // The hero's choice of the teleport it stands in sends it away: the teleport takes travellers again.
+        EXPECT_EQ(m_orders.m_arrTargets, (std::vector<CStoreable*>{m_pSource})) << c.szHow;
+        EXPECT_EQ(m_orders.m_arrTypes, (std::vector<int32_t>{COMMAND_TRAVEL_THROUGH_TELEPORT})) << c.szHow;
+        EXPECT_EQ(m_game.m_nResumes, 1) << c.szHow;
+        m_pDialog.Release();
+    }
+}
+
+TEST_F(SelectActiveTeleportDialogTest, APauseTheDialogDidNotTakeIsLeftAloneAndAnInactiveHeroOpensNothing)
+{
+    m_game.m_nPauseAnswer = 0;  // a network game, or a game paused already
+    CSelectActiveTeleportDialog& dialog = Open();
+    dialog.WindowProc(IMSG_KEYUP, 27, 0);
+    EXPECT_EQ(m_game.m_nResumes, 0);
+    m_game.m_bHeroActive = false;
+    EXPECT_EQ(OpenSelectActiveTeleportDialog(m_pSource), nullptr);
+}
