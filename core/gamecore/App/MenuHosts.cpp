@@ -8,6 +8,9 @@
 #include "gamecore/App/PlayerProfileMenuHost.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
@@ -16,6 +19,20 @@
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
+
+namespace {
+
+// Only a running single-player game that is not paused already is paused, so the one who asked resumes
+// only the pause it took.
+int PauseSinglePlayerGame()
+{
+    if (!IsSinglePlayerGameRunning() || GetPauseMode())
+        return 0;
+    SetPauseMode(1);
+    return 1;
+}
+
+} // namespace
 
 int CMainMenuShellHost::IsSceneOrGameRunning()
 {
@@ -83,12 +100,52 @@ int CMainMenuShellHost::IsShiftKeyHeld()
     return ((CMouseKbd::s_arrKeys[KEY_LEFT_SHIFT] | CMouseKbd::s_arrKeys[KEY_RIGHT_SHIFT]) & 0x80) ? 1 : 0;
 }
 
+int CMainMenuShellHost::ShowIntroIfWanted()
+{
+    return ::ShowIntroIfWanted() ? 1 : 0;
+}
+
+int CMainMenuShellHost::RequestPause()
+{
+    return PauseSinglePlayerGame();
+}
+
+void CMainMenuShellHost::ResumeFromPause()
+{
+    if (GetPauseMode())
+        SetPauseMode(0);
+}
+
+void CMainMenuShellHost::UsePadWithoutMouse()
+{
+    CMouseKbd::UsePadWithoutMouse();
+}
+
+void CMainMenuShellHost::DisablePadInput()
+{
+    CMouseKbd::DisablePad();
+}
+
+void CMainMenuShellHost::ConnectOnline()
+{
+    ::ConnectOnline();
+}
+
+void CMainMenuShellHost::SetMousePosition(int x, int y)
+{
+    CMouseKbd::SetMousePosition(x, y);
+}
+
+int CMainMenuShellHost::StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
+                                      const SCharacterCreationParams& params, const char*)
+{
+    params.Apply();
+    return ::StartCampaign(szFile, 0, nCharacterDifficulty, szCampaignDifficulty);
+}
+
 int CMessageBoxShellHost::RequestPause()
 {
-    if (!IsSinglePlayerGameRunning() || GetPauseMode())
-        return 0;
-    SetPauseMode(1);
-    return 1;
+    return PauseSinglePlayerGame();
 }
 
 void CMessageBoxShellHost::ResumeGame()

@@ -13,8 +13,7 @@ public:
     int LoadLastPlayerProfile() override;
     void ResetPlayerSettings() override;
     int StartBenchmarkCampaign() override;
-    // No intro exists: 0.
-    int ShowIntroIfWanted() override { return 0; }
+    int ShowIntroIfWanted() override;
     int IsSaveNamedOnCommandLine() override;
     // The menu scene starts: the world behind the menu is shown and heard.
     void PlayMainMenuCutscene() override;
@@ -26,6 +25,16 @@ public:
     void QuitAndOpen(const char* szAddress) override;
     void RestoreMainWindow() override;
     int IsShiftKeyHeld() override;
+    int RequestPause() override;
+    void ResumeFromPause() override;
+    void UsePadWithoutMouse() override;
+    void DisablePadInput() override;
+    void ConnectOnline() override;
+    void SetMousePosition(int x, int y) override;
+    // The record becomes the new-character state the local hero is made from; the character difficulty
+    // is the campaign's start value and the campaign difficulty its start argument.
+    int StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
+                      const SCharacterCreationParams& params, const char* szLoadBackground) override;
 };
 
 class CMessageBoxShellHost final : public IMessageBoxHost {

@@ -7,7 +7,9 @@
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
@@ -31,16 +33,16 @@ struct SBuiltIn {
 // built; until then a row opens a plain main-menu dialog from its template. The online chain follows.
 constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {103, "BkgMain", 0, CreateMainScreenDialog},
-    {15666, "BkgMain", 0},
-    {15667, "BkgMain", 0},
-    {15621, "BkgMain", 0},
-    {15622, "BkgMain", 0},
+    {15666, "BkgMain", 0, CreateSelectControllerDialog},
+    {15667, "BkgMain", 0, CreateXHelpDialog},
+    {15621, "BkgMain", 0, CreateEnterNetworkDialog},
+    {15622, "BkgMain", 0, CreateEnterNetworkDialog},
     {165, "BkgCampaignMenu", 0, CreateChooseCampaignDialog},
     {MAIN_MENU_SAVE_LOAD, "BkgMainLoad", 0, CreateSaveLoadDialog},
     {MAIN_MENU_SAVE_LOAD_PAD, "BkgMainLoad", 0, CreateSaveLoadDialog},
     {105, "BkgSelectPlayer", 0, CreateSelectPlayerDialog},
     {15520, "BkgOptions", 0},
-    {15577, "BkgIntro", 0},
+    {15577, "BkgIntro", 0, CreateIntroDialog},
     {15580, "", 1, CreateSlideShowDialog},
     {15618, "BkgCheckUpdates", 0, CreateCheckUpdatesDialog},
     {15620, "BkgCheckUpdatesInfo", 0, CreateCheckUpdatesConnectionInfoDialog},

@@ -4,6 +4,8 @@
 // interface and one global pointer; the shell installs its host at start-up, tests their own. Without
 // one no game runs, no profile loads, nothing is configured and the exit only sets nothing. Main thread
 // only.
+struct SCharacterCreationParams;
+
 class IMainMenuHost {
 public:
     virtual ~IMainMenuHost() = default;
@@ -33,6 +35,26 @@ public:
     virtual void RestoreMainWindow() {}
     // Left or right Shift is held in the input layer's keyboard state.
     virtual int IsShiftKeyHeld() { return 0; }
+
+    // ---- what the pad pages, the network entry and the hero creation ask ----
+
+    // Pauses a running single-player game for a page; 1 when it did.
+    virtual int RequestPause() { return 0; }
+    // Lifts a pause a page took (not in a hosted network game), sounds resumed.
+    virtual void ResumeFromPause() {}
+    // The pad is played without the mouse; or pad mode ends and mouse and keyboard are used.
+    virtual void UsePadWithoutMouse() {}
+    virtual void DisablePadInput() {}
+    virtual void OpenGameMenu() {}
+    virtual void SetMousePosition(int /*x*/, int /*y*/) {}
+    virtual void ConnectOnline() {}
+    // Makes the record the new hero and starts the campaign with the loading background; 0 when it
+    // cannot start.
+    virtual int StartCampaign(const char* /*szFile*/, int /*nCharacterDifficulty*/, const char* /*szCampaignDifficulty*/,
+                              const SCharacterCreationParams& /*params*/, const char* /*szLoadBackground*/)
+    {
+        return 0;
+    }
 };
 
 IMainMenuHost* GetMainMenuHost();

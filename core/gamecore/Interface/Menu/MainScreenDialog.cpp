@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Menu/CampaignList.h"
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -48,6 +49,9 @@ int CMainScreenDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         switch (nWParam) {
         case ID_MAIN_LOAD:
             ShowMainMenuDialog(MAIN_MENU_SAVE_LOAD, SAVE_LOAD_FROM_MAIN_SCREEN);
+            return 1;
+        case ID_MAIN_NETWORK:
+            ShowEnterNetworkInfoOrConnect(0);
             return 1;
         case ID_MAIN_OPTIONS:
             ShowMainMenuDialog(MAIN_MENU_OPTIONS, 0);
