@@ -11,9 +11,14 @@ constexpr int MAX_FORMATTED = 512;
 
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg)
 {
+    return TranslateFormat(szKey, &arg, 1);
+}
+
+CSStringW TranslateFormat(const char* szKey, const SFormatArg* pArgs, int nArgs)
+{
     CSStringW strFormat;
     TranslateHook(strFormat, szKey);
     char16_t szText[MAX_FORMATTED];
-    StrFormatChecked(szText, MAX_FORMATTED, strFormat.GetText(), &arg, 1);
+    StrFormatChecked(szText, MAX_FORMATTED, strFormat.GetText(), pArgs, nArgs);
     return CSStringW(szText);
 }

@@ -6,3 +6,5 @@
 #include "enginecore/StdLib/StringW.h"
 
 CSStringW TranslateFormat(const char* szKey, const SFormatArg& arg);
+// The same with several arguments, in order.
+CSStringW TranslateFormat(const char* szKey, const SFormatArg* pArgs, int nArgs);

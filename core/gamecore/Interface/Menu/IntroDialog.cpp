@@ -180,7 +180,7 @@ int CIntroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 int CIntroDialog::OnXPadButtonDown(int nCode)
 {
-    if (nCode != PAD_ANSWER_B)
+    if (nCode != PAD_BACK)
         return CMainMenuDialog::OnXPadButtonDown(nCode);
     const DialogRef pKeep = HoldDialog(this);
     DestroyWindow();

@@ -48,9 +48,9 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15620, "BkgCheckUpdatesInfo", 0, CreateCheckUpdatesConnectionInfoDialog},
     {15619, "BkgCheckUpdatesConfig", 0, CreateCheckUpdatesConnectionSettingsDialog},
     {120, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
-    {15682, "BkgCustomizeCharacter", 0},
-    {15696, "BkgCustomizeCharacter", 0},
-    {15697, "BkgCustomizeCharacter", 0},
+    {15682, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
+    {15696, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
+    {15697, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
 };
 
 struct SMainMenuState {

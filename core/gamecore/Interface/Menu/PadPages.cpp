@@ -89,7 +89,7 @@ int CXHelpDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 int CXHelpDialog::OnXPadButtonDown(int nCode)
 {
-    if (nCode != PAD_ANSWER_B)
+    if (nCode != PAD_BACK)
         return CMainMenuDialog::OnXPadButtonDown(nCode);
     const DialogRef pKeep = HoldDialog(this);
     IMainMenuHost* pHost = GetMainMenuHost();
@@ -146,9 +146,9 @@ int CEnterNetworkDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 int CEnterNetworkDialog::OnXPadButtonDown(int nCode)
 {
-    if (nCode == PAD_ANSWER_A)
+    if (nCode == PAD_ACCEPT)
         return WindowProc(DMSG_COMMAND, ID_ENTER_NETWORK_CONTINUE, 0);
-    if (nCode == PAD_ANSWER_B)
+    if (nCode == PAD_BACK)
         return WindowProc(DMSG_COMMAND, ID_MENU_BACK, 0);
     return CMainMenuDialog::OnXPadButtonDown(nCode);
 }

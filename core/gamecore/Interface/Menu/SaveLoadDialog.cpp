@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <vector>
