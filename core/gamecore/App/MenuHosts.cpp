@@ -8,7 +8,11 @@
 #include "gamecore/App/PlayerProfileMenuHost.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SessionState.h"
+#include "3dengineex/D3DInterface/LoadingScreen.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
@@ -143,6 +147,44 @@ int CMainMenuShellHost::StartCampaign(const char* szFile, int nCharacterDifficul
     return ::StartCampaign(szFile, 0, nCharacterDifficulty, szCampaignDifficulty);
 }
 
+void CLoadProgressShellHost::RenderFrame(int)
+{
+    ::RenderGameFrame();
+}
+
+int CLoadProgressShellHost::HasCurrentLevel()
+{
+    return GetCurrentLevel() ? 1 : 0;
+}
+
+int CLoadProgressShellHost::IsGameRunning()
+{
+    return GetSession().m_bGameRunning;
+}
+
+void CLoadProgressShellHost::ClearScreenTexts()
+{
+    // The notice line and the three display lines.
+    constexpr int SCREEN_DISPLAY_LINES = 4;
+    for (int nLine = 0; nLine < SCREEN_DISPLAY_LINES; ++nLine)
+        GetUserInterface().SetScreenDisplayLine(nLine, CSStringW(), -1, 0);
+}
+
+void CLoadProgressShellHost::EnterLoadingScreen()
+{
+    ::EnterLoadingScreen();
+}
+
+void CLoadProgressShellHost::SetLoadingProgress(int nPercent)
+{
+    ::SetLoadingProgress(nPercent);
+}
+
+void CLoadProgressShellHost::LeaveLoadingScreen()
+{
+    ::LeaveLoadingScreen(0);
+}
+
 int CMessageBoxShellHost::RequestPause()
 {
     return PauseSinglePlayerGame();
@@ -203,6 +245,8 @@ void InstallMenuHosts(bool bInstall)
 {
     static CMainMenuShellHost s_menuHost;
     static CMessageBoxShellHost s_boxHost;
+    static CLoadProgressShellHost s_loadHost;
+    SetLoadProgressHost(bInstall ? &s_loadHost : nullptr);
     SetMainMenuHost(bInstall ? &s_menuHost : nullptr);
     SetMessageBoxHost(bInstall ? &s_boxHost : nullptr);
     SetPlayerProfileHost(bInstall ? &PlayerProfileMenuHost() : nullptr);

@@ -3,6 +3,7 @@
 // dialogs open, the steps of entering the menu, the exit and the online connection; the pause a box
 // takes while it shows and the cursor it places. Start-up installs both; main thread only.
 #include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 
 class CMainMenuShellHost final : public IMainMenuHost {
@@ -44,6 +45,21 @@ public:
     int RequestPause() override;
     void ResumeGame() override;
     void SetMousePosition(int x, int y) override;
+};
+
+// The load progress's frames, the game's state, the screen display's lines and the loading screen.
+class CLoadProgressShellHost final : public ILoadProgressHost {
+public:
+    // Both kinds draw the game's frame; a full-screen dialog keeps the world out of it.
+    void RenderFrame(int bDialogsOnly) override;
+    int HasCurrentLevel() override;
+    int IsGameRunning() override;
+    void ClearScreenTexts() override;
+    // The cursor has no allowed flag here: it follows the dialogs' own choice.
+    void SetCursorAllowed(int) override {}
+    void EnterLoadingScreen() override;
+    void SetLoadingProgress(int nPercent) override;
+    void LeaveLoadingScreen() override;
 };
 
 // Installs the shell's hosts of the menus, the message boxes and the player profiles (start-up), or
