@@ -303,7 +303,9 @@ void CCustomizeCharacterDialog::RebuildScalers()
         ReadBodyScalers(m_arrBodies[m_nBody], 1, m_arrScalerNamesB, m_record.m_afLookB);
     }
     BuildScalerGroups(m_arrScalerNamesA, m_arrScalerNamesB, m_arrScalerGroups);
-    SelectScalerGroup(0);
+    // Without groups no slider has a scaler to show.
+    if (!SelectScalerGroup(0))
+        ShowScalerSliders(-1);
 }
 
 int CCustomizeCharacterDialog::SelectScalerGroup(int nStep)
@@ -313,10 +315,16 @@ int CCustomizeCharacterDialog::SelectScalerGroup(int nStep)
     CSStringW strText = Translate("translateScalersGroup");
     strText += WithoutSpaces(m_arrScalerGroups[m_nScalerGroup]);
     SetItemText(CUSTOMIZE_ROW_IDS[ROW_SCALER_GROUP].nValue, strText);
+    ShowScalerSliders(m_nScalerGroup);
+    return 1;
+}
+
+void CCustomizeCharacterDialog::ShowScalerSliders(int nGroup)
+{
     for (int d = 0; d < SCALER_SLIDERS; ++d) {
         auto* pSlider = dynamic_cast<CSSliderCtrl*>(GetDlgItem(ID_CUSTOMIZE_FIRST_SLIDER + d));
         auto* pLabel = dynamic_cast<CSDialogItem*>(GetDlgItem(ID_CUSTOMIZE_FIRST_SLIDER_LABEL + d));
-        const SScalerSlot slot = GetScalerSlot(m_nScalerGroup, d, m_record.m_afLookA.GetSize(), m_record.m_afLookB.GetSize());
+        const SScalerSlot slot = GetScalerSlot(nGroup, d, m_record.m_afLookA.GetSize(), m_record.m_afLookB.GetSize());
         const CSArray<CSStringA>& arrNames = slot.bSetB ? m_arrScalerNamesB : m_arrScalerNamesA;
         const bool bUsed = slot.nIndex >= 0 && slot.nIndex < arrNames.GetSize();
         // A slider past the end of its set has no scaler: hidden, it neither reads nor writes.
@@ -337,7 +345,6 @@ int CCustomizeCharacterDialog::SelectScalerGroup(int nStep)
             pSlider->SetSliderValue(int(fValue * 100.0f));
         }
     }
-    return 1;
 }
 
 void CCustomizeCharacterDialog::OnScalerSlider(int nId)

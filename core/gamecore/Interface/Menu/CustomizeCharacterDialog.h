@@ -89,6 +89,8 @@ private:
     int SelectDifficulty(int nStep);
     int SelectScalerGroup(int nStep);
     void RebuildScalers();
+    // The sliders of a group (-1: none) with their labels; those without a scaler are hidden.
+    void ShowScalerSliders(int nGroup);
     void OnScalerSlider(int nId);
     // A previous or next button of a row: answers 0 for any other id.
     int OnRowButton(int nId);
