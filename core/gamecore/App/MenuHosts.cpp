@@ -10,6 +10,7 @@
 #include "gamecore/App/SessionState.h"
 #include "3dengineex/D3DInterface/LoadingScreen.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/SaveGameFile.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -138,6 +139,31 @@ void CMainMenuShellHost::ConnectOnline()
 void CMainMenuShellHost::SetMousePosition(int x, int y)
 {
     CMouseKbd::SetMousePosition(x, y);
+}
+
+int CMainMenuShellHost::TakeNetworkRequest()
+{
+    const int bRequested = GetSession().m_bNetworkAtStart;
+    GetSession().m_bNetworkAtStart = 0;
+    return bRequested;
+}
+
+CSStringA CMainMenuShellHost::TakeCommandLineSaveName()
+{
+    const CSStringA strName = GetSession().m_strLoadGameAtStart;
+    GetSession().m_strLoadGameAtStart = CSStringA();
+    if (!strName.IsEmpty())
+        GetSession().m_bNetworkAtStart = 0;
+    return strName;
+}
+
+int CMainMenuShellHost::LoadCommandLineSave(const char* szFile)
+{
+    if (CheckSaveFile(szFile) != SAVE_FILE_LOADABLE || !LoadGame(szFile, "BkgCampaignLoadProgress"))
+        return 0;
+    if (!GetPauseMode() && !GetSession().m_bNetworkGame)
+        SetPauseMode(1);
+    return 1;
 }
 
 int CMainMenuShellHost::StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,

@@ -34,6 +34,11 @@ public:
     void SetMousePosition(int x, int y) override;
     // The record becomes the new-character state the local hero is made from; the character difficulty
     // is the campaign's start value and the campaign difficulty its start argument.
+    int TakeNetworkRequest() override;
+    CSStringA TakeCommandLineSaveName() override;
+    // A game loaded from the command line starts paused; with the pad too (the in-game menu opens over
+    // the pause once it exists).
+    int LoadCommandLineSave(const char* szFile) override;
     int StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
                       const SCharacterCreationParams& params, const char* szLoadBackground) override;
 };

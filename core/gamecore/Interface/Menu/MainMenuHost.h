@@ -4,6 +4,8 @@
 // interface and one global pointer; the shell installs its host at start-up, tests their own. Without
 // one no game runs, no profile loads, nothing is configured and the exit only sets nothing. Main thread
 // only.
+#include "enginecore/StdLib/StringA.h"
+
 struct SCharacterCreationParams;
 
 class IMainMenuHost {
@@ -48,6 +50,13 @@ public:
     virtual void OpenGameMenu() {}
     virtual void SetMousePosition(int /*x*/, int /*y*/) {}
     virtual void ConnectOnline() {}
+    // The "-network" request of the command line, cleared as it is taken.
+    virtual int TakeNetworkRequest() { return 0; }
+    // The save file named on the command line, cleared as it is taken (a name also drops the request).
+    virtual CSStringA TakeCommandLineSaveName() { return CSStringA(); }
+    // Checks and loads a save of the file system; a single-player game then starts paused (with the
+    // pad, in the in-game menu). 1 when it loaded.
+    virtual int LoadCommandLineSave(const char* /*szFile*/) { return 0; }
     // Makes the record the new hero and starts the campaign with the loading background; 0 when it
     // cannot start.
     virtual int StartCampaign(const char* /*szFile*/, int /*nCharacterDifficulty*/, const char* /*szCampaignDifficulty*/,

@@ -30,9 +30,16 @@ public:
     int IsVerticalMenu() override { return 1; }
 
 private:
+    // The version line, then a network entry or a save asked for on the command line; 0 when one of
+    // them takes the main screen's place.
+    int OnInitDialog();
     // The program's version at the screen's bottom-left corner, when the language has its format.
     void CreateVersionLine();
     void StartNewGame();
 };
 
 CMainMenuDialog* CreateMainScreenDialog();
+// The file system's name of a save named on the command line: relative to the user folder when inside
+// it; an absolute path is registered under its own folder and file name, relative to the folder above
+// its own (a file at the root under its bare name). Either separator is accepted.
+CSStringA MakeCommandLineSaveName(const char* szName, const char* szUserFolder);

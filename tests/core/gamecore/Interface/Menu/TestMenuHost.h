@@ -35,6 +35,23 @@ public:
     void DisablePadInput() override { m_arrEvents.push_back("mouse"); }
     void OpenGameMenu() override { m_arrEvents.push_back("game menu"); }
     void ConnectOnline() override { m_arrEvents.push_back("connect"); }
+    int TakeNetworkRequest() override
+    {
+        const int bRequest = m_bNetworkRequest;
+        m_bNetworkRequest = 0;
+        return bRequest;
+    }
+    CSStringA TakeCommandLineSaveName() override
+    {
+        const CSStringA strName(m_strSaveName.c_str());
+        m_strSaveName.clear();
+        return strName;
+    }
+    int LoadCommandLineSave(const char* szFile) override
+    {
+        m_arrEvents.push_back(std::string("load ") + szFile);
+        return m_bSaveLoads;
+    }
     int StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
                       const SCharacterCreationParams& params, const char* szLoadBackground) override
     {
@@ -59,6 +76,9 @@ public:
     int m_nCutscenes = 0;
     int m_bPauseTaken = 1;
     int m_bCampaignStarts = 1;
+    int m_bNetworkRequest = 0;
+    std::string m_strSaveName;
+    int m_bSaveLoads = 1;
     uint32_t m_nStartedTemplate = 0;
     int m_nStartedHair = -1;
     int m_nStartedSkin = -1;
