@@ -15,6 +15,16 @@ bool WriteDemoVideo(const char* szDataFolder, std::string& strError)
         strError = strClip;
         return false;
     }
+    // The intro's first item: the intro names its films ".wd1", a name whose format nothing defines, so
+    // the film is an MPEG-4 AVI that the video layer recognises by its content. Half a second of dusk
+    // brightening into day.
+    const std::filesystem::path introFolder = std::filesystem::path(szDataFolder) / "Video";
+    std::filesystem::create_directories(introFolder, error);
+    const std::string strIntro = (introFolder / "Intro0.wd1").string();
+    if (!WriteVideoClip(strIntro.c_str(), 64, 48, 5, 10, [](int n) { return 0x202040u + uint32_t(n) * 0x202010u; })) {
+        strError = strIntro;
+        return false;
+    }
     // The film a model shows on its screen: a slow cycle of warm colours, a frame every tenth of a second.
     const std::filesystem::path screenFolder = std::filesystem::path(szDataFolder) / "textures" / "Films";
     std::filesystem::create_directories(screenFolder, error);

@@ -4,6 +4,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
@@ -42,6 +43,24 @@ int CMainScreenDialog::GetTemplateId(int, int)
         return MAIN_SCREEN_PAD_TEMPLATE;
     IPlayerProfileHost* pProfiles = GetPlayerProfileHost();
     return pProfiles && pProfiles->IsUserFolderMode() ? MAIN_SCREEN_USER_FOLDER_TEMPLATE : MAIN_MENU_SCREEN;
+}
+
+int CMainScreenDialog::ShowsCursor()
+{
+    return IsInterfacePadInUse() ? 0 : 1;
+}
+
+void CMainScreenDialog::SelectInitialItem(int, int, int)
+{
+    if (CInterfaceItem* pNewGame = GetDlgItem(ID_MAIN_NEW_GAME))
+        SelectItem(pNewGame, 0);
+    UpdatePadHints();
+}
+
+void CMainScreenDialog::UpdatePadHints()
+{
+    const char* const arrKeys[] = {"translateXPadContextMsgAccept"};
+    ShowInterfaceHint(arrKeys, IsVisible() ? 1 : 0, 0);
 }
 
 int CMainScreenDialog::WindowProc(int nMessage, int nWParam, int nLParam)

@@ -28,6 +28,10 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DIALOG_TYPE_MAIN_SCREEN; }
     int IsVerticalMenu() override { return 1; }
+    int ShowsCursor() override;
+    // With the pad the new-game button is selected first.
+    void SelectInitialItem(int nUnused, int bPreferDefault, int bPlaySound) override;
+    void UpdatePadHints() override;
 
 private:
     // The version line, then a network entry or a save asked for on the command line; 0 when one of

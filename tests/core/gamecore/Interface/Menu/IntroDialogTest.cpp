@@ -4,13 +4,22 @@
 #include "gamecore/Graph/GraphicsSettings.h"
 #include "gamecore/Interface/Controls/TexItem.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "common/WaitUntil.h"
 #include "platform/clock/FakeClock.h"
+#include "tools/lib/DemoVideo.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 
 namespace {
+
+std::atomic<uint32_t> s_nFilmClock{0};
+uint32_t FilmClock()
+{
+    return s_nFilmClock;
+}
 
 class IntroDialogTest : public CMenuTest {
 protected:
@@ -167,6 +176,31 @@ TEST_F(IntroDialogTest, TheSettingAndSafeModeKeepTheIntroAwayAndAMissingSettingI
     EXPECT_EQ(Open(), nullptr);
     OpenSettingsKey("Interface").WriteDword("ShowIntro", 1);
     EXPECT_NE(Open(), nullptr);
+}
+
+TEST_F(IntroDialogTest, TheDemosFilmPlaysThroughTheVideoLayerAndTheIntroEndsWithIt)
+{
+    std::string strError;
+    ASSERT_TRUE(WriteDemoVideo(m_dir.File("data").c_str(), strError)) << strError;
+    s_nFilmClock = 1000;
+    SetVideoDecoderClock(FilmClock);
+    CIntroDialog* pIntro = Open();
+    ASSERT_NE(pIntro, nullptr);
+    const DialogRef pHeld = HoldDialog(pIntro);
+    ASSERT_NE(pIntro->GetVideo(), nullptr);
+    EXPECT_EQ(pIntro->GetVideo()->GetFilmWidth(), 64);
+    // 64 x 48 across the 1024-wide screen: 768 high.
+    EXPECT_EQ(pIntro->GetVideo()->GetRect(), IntroItemRect(64, 48, 1024, 768));
+    EXPECT_TRUE(WaitUntil([&] {
+        s_nFilmClock += 20;
+        m_host.m_nTime += 1;
+        if (CSVideoItem* pVideo = pIntro->GetVideo())
+            pVideo->Draw();
+        pIntro->WindowProc(DMSG_TIMER, 0, 0);
+        return !pIntro->IsCreated();
+    }));
+    SetVideoDecoderClock(nullptr);
+    EXPECT_NE(dynamic_cast<CSelectPlayerDialog*>(GetCurrentMainMenuDialog()), nullptr);
 }
 
 } // namespace
