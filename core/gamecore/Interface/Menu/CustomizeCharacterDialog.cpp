@@ -35,17 +35,6 @@ CSStringW Translate(const char* szKey)
     return strText;
 }
 
-CSStringW WithoutSpaces(const CSStringA& strText)
-{
-    CSStringA strOut;
-    for (const char* p = strText.GetText(); *p; ++p)
-        if (*p != ' ') {
-            const char sz[2] = {*p, 0};
-            strOut += sz;
-        }
-    return CSStringW::FromAnsi(strOut);
-}
-
 const char* LookLabelKey(ECustomizeRow eRow)
 {
     switch (eRow) {
@@ -313,7 +302,8 @@ int CCustomizeCharacterDialog::SelectScalerGroup(int nStep)
     if (!StepRow(ROW_SCALER_GROUP, nStep, RowCount(ROW_SCALER_GROUP)))
         return 0;
     CSStringW strText = Translate("translateScalersGroup");
-    strText += WithoutSpaces(m_arrScalerGroups[m_nScalerGroup]);
+    const CSStringA& strGroup = m_arrScalerGroups[m_nScalerGroup];
+    strText += CSStringW::FromAnsi(WithoutSpaces(strGroup.GetText(), size_t(strGroup.GetLength())));
     SetItemText(CUSTOMIZE_ROW_IDS[ROW_SCALER_GROUP].nValue, strText);
     ShowScalerSliders(m_nScalerGroup);
     return 1;
@@ -336,7 +326,7 @@ void CCustomizeCharacterDialog::ShowScalerSliders(int nGroup)
         CSStringA strLabel;
         if (pLabel && GetScalerLabel(arrNames[slot.nIndex], strLabel)) {
             CSStringW strLabelText = Translate("translateScaler");
-            strLabelText += WithoutSpaces(strLabel);
+            strLabelText += CSStringW::FromAnsi(strLabel);
             pLabel->SetControlText(strLabelText);
         }
         if (pSlider) {

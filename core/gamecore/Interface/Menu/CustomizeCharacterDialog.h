@@ -114,6 +114,9 @@ private:
     int NavigateRows(int nCode);
     // Where a push past the first or the last row goes: the other end, or null.
     CInterfaceItem* WrapTarget(CInterfaceItem* pSelected, bool bUp);
+    // A code for the current row without commands: the list codes are swallowed, a forwarded row's
+    // control gets the code through the handler; 0 without such a row.
+    int ForwardToRow(int nCode, int (CInterfaceItem::*pfnHandler)(int));
     // The pad code a forwarded row's control gets for left and right.
     static int ForwardedCode(int nCode);
 

@@ -195,39 +195,33 @@ int CCustomizeCharacterDialog::OnXPadButtonDown(int nCode)
     const SCustomizePadRow* pRow = CurrentPadRow();
     if (!pRow)
         return 0;
-    if (pRow->nPrevious != -1 || pRow->nNext != -1) {
-        if (IsLeft(nCode) || IsRight(nCode)) {
-            WindowProc(DMSG_COMMAND, IsLeft(nCode) ? pRow->nPrevious : pRow->nNext, 0);
-            return 1;
-        }
+    if (pRow->nPrevious == -1 && pRow->nNext == -1)
+        return ForwardToRow(nCode, &CInterfaceItem::OnXPadButtonDown);
+    if (!IsLeft(nCode) && !IsRight(nCode))
         return 0;
-    }
+    WindowProc(DMSG_COMMAND, IsLeft(nCode) ? pRow->nPrevious : pRow->nNext, 0);
+    return 1;
+}
+
+int CCustomizeCharacterDialog::ForwardToRow(int nCode, int (CInterfaceItem::*pfnHandler)(int))
+{
+    const SCustomizePadRow* pRow = CurrentPadRow();
+    if (!pRow)
+        return 0;
     if (IsForwardOnly(nCode))
         return 1;
     CInterfaceItem* pControl = pRow->bForward ? GetDlgItem(pRow->nControl) : nullptr;
-    return pControl ? pControl->OnXPadButtonDown(ForwardedCode(nCode)) : 0;
+    return pControl ? (pControl->*pfnHandler)(ForwardedCode(nCode)) : 0;
 }
 
 int CCustomizeCharacterDialog::OnXPadButtonRepeat(int nCode)
 {
-    const SCustomizePadRow* pRow = CurrentPadRow();
-    if (!pRow)
-        return 0;
-    if (IsForwardOnly(nCode))
-        return 1;
-    CInterfaceItem* pControl = pRow->bForward ? GetDlgItem(pRow->nControl) : nullptr;
-    return pControl ? pControl->OnXPadButtonRepeat(ForwardedCode(nCode)) : 0;
+    return ForwardToRow(nCode, &CInterfaceItem::OnXPadButtonRepeat);
 }
 
 int CCustomizeCharacterDialog::OnXPadButtonUp(int nCode)
 {
-    const SCustomizePadRow* pRow = CurrentPadRow();
-    if (!pRow)
-        return 0;
-    if (IsForwardOnly(nCode))
-        return 1;
-    CInterfaceItem* pControl = pRow->bForward ? GetDlgItem(pRow->nControl) : nullptr;
-    return pControl ? pControl->OnXPadButtonUp(ForwardedCode(nCode)) : 0;
+    return ForwardToRow(nCode, &CInterfaceItem::OnXPadButtonUp);
 }
 
 CInterfaceItem* CCustomizeCharacterDialog::WrapTarget(CInterfaceItem* pSelected, bool bUp)

@@ -145,11 +145,6 @@ SInterfaceRect IntroItemRect(int nItemWidth, int nItemHeight, int nScreenWidth, 
     return {0, t, nScreenWidth, t + d};
 }
 
-int CIntroDialog::ShowsCursor()
-{
-    return IsInterfacePadInUse() ? 0 : 1;
-}
-
 int CIntroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
     // Skipping and the end of playback close the dialog from inside this handler.

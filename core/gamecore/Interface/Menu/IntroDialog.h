@@ -7,6 +7,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Interface/Items/InterfaceRect.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 
 #include "gamecore/Interface/Controls/VideoItem.h"
 
@@ -28,7 +29,7 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int OnXPadButtonDown(int nCode) override;
     int GetDialogType() override { return DIALOG_TYPE_INTRO; }
-    int ShowsCursor() override;
+    int ShowsCursor() override { return ShowsCursorUnlessPad(); }
 
     const CSArray<CSStringA>& GetNames() const { return m_arrNames; }
     int GetCurrent() const { return m_nCurrent; }

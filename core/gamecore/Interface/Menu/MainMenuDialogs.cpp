@@ -57,6 +57,8 @@ struct SMainMenuState {
     std::unique_ptr<CSArray<CRegisteredMainMenuDialog>> pRegistry;
     MainMenuRowsRegistrar pfnMoreRows = nullptr;
     CRef<CMainMenuDialog> pCurrent;
+    // While the menu closes, a dialog's destroy handler opens nothing (the intro would open the menu).
+    bool bClosing = false;
 };
 
 SMainMenuState& State()
@@ -170,6 +172,8 @@ CMainMenuDialog* GetCurrentMainMenuDialog()
 CMainMenuDialog* ShowMainMenuDialog(int nDialogId, int nParameter)
 {
     SMainMenuState& state = State();
+    if (state.bClosing)
+        return nullptr;
     if (IsOpen(state.pCurrent.Get())) {
         const CRef<CMainMenuDialog> pOld = state.pCurrent;
         pOld->DestroyWindow();
@@ -219,7 +223,9 @@ void CloseMainMenu(int bKeepRegistry)
     SMainMenuState& state = State();
     if (IsOpen(state.pCurrent.Get())) {
         const CRef<CMainMenuDialog> pOld = state.pCurrent;
+        state.bClosing = true;
         pOld->DestroyWindow();
+        state.bClosing = false;
     }
     state.pCurrent.Release();
     if (s_pHost)

@@ -45,11 +45,6 @@ int CMainScreenDialog::GetTemplateId(int, int)
     return pProfiles && pProfiles->IsUserFolderMode() ? MAIN_SCREEN_USER_FOLDER_TEMPLATE : MAIN_MENU_SCREEN;
 }
 
-int CMainScreenDialog::ShowsCursor()
-{
-    return IsInterfacePadInUse() ? 0 : 1;
-}
-
 void CMainScreenDialog::SelectInitialItem(int, int, int)
 {
     if (CInterfaceItem* pNewGame = GetDlgItem(ID_MAIN_NEW_GAME))

@@ -3,6 +3,7 @@
 // change of player. A new game goes straight to the character customisation when there is one
 // campaign, else to the campaign choice. Main thread only.
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 
 constexpr int ID_MAIN_NEW_GAME = 1155;
 constexpr int ID_MAIN_LOAD = 1006;
@@ -28,7 +29,7 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DIALOG_TYPE_MAIN_SCREEN; }
     int IsVerticalMenu() override { return 1; }
-    int ShowsCursor() override;
+    int ShowsCursor() override { return ShowsCursorUnlessPad(); }
     // With the pad the new-game button is selected first.
     void SelectInitialItem(int nUnused, int bPreferDefault, int bPlaySound) override;
     void UpdatePadHints() override;

@@ -35,7 +35,7 @@ CMainMenuDialog* CreateEnterNetworkDialog()
     return new CEnterNetworkDialog;
 }
 
-int CPadPageDialog::ShowsCursor()
+int ShowsCursorUnlessPad()
 {
     return IsInterfacePadInUse() ? 0 : 1;
 }

@@ -13,10 +13,13 @@ constexpr int DIALOG_TYPE_SELECT_CONTROLLER = 2;
 constexpr int DIALOG_TYPE_PAD_HELP = 3;
 constexpr int DIALOG_TYPE_ENTER_NETWORK = 4;
 
+// 0 while the pad is used, so the cursor is hidden over the front end's pad-aware screens; else 1.
+int ShowsCursorUnlessPad();
+
 // The cursor is hidden over these pages while the pad is used.
 class CPadPageDialog : public CMainMenuDialog {
 public:
-    int ShowsCursor() override;
+    int ShowsCursor() override { return ShowsCursorUnlessPad(); }
     // The cursor goes to the page's top-right corner; no control is selected.
     void SelectInitialItem(int nUnused, int bPreferDefault, int bPlaySound) override;
 };

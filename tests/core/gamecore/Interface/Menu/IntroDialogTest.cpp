@@ -161,6 +161,19 @@ TEST_F(IntroDialogTest, AFilmThatEndsMovesOnAndEscapeSkipsTheWholeIntro)
     EXPECT_NE(dynamic_cast<CSelectPlayerDialog*>(GetCurrentMainMenuDialog()), nullptr);
 }
 
+TEST_F(IntroDialogTest, ClosingTheMenuDuringTheIntroOpensNothingElse)
+{
+    WritePicture("Interface/Intro0.bmp", 8, 6);
+    CIntroDialog* pIntro = Open();
+    ASSERT_NE(pIntro, nullptr);
+    const DialogRef pHeld = HoldDialog(pIntro);
+    const int nStacked = InterfaceRoot().arrStack.GetSize();
+    CloseMainMenu(1);
+    EXPECT_FALSE(pIntro->IsCreated());
+    EXPECT_EQ(GetCurrentMainMenuDialog(), nullptr) << "shutting down does not go on into the menu";
+    EXPECT_EQ(InterfaceRoot().arrStack.GetSize(), nStacked - 1);
+}
+
 TEST_F(IntroDialogTest, TheSettingAndSafeModeKeepTheIntroAwayAndAMissingSettingIsWritten)
 {
     EXPECT_EQ(Open(), nullptr) << "no items";
