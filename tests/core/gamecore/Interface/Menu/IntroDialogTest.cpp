@@ -191,7 +191,7 @@ TEST_F(IntroDialogTest, TheSettingAndSafeModeKeepTheIntroAwayAndAMissingSettingI
     EXPECT_NE(Open(), nullptr);
 }
 
-TEST_F(IntroDialogTest, TheDemosFilmPlaysThroughTheVideoLayerAndTheIntroEndsWithIt)
+TEST_F(IntroDialogTest, TheDemosFilmPlaysThroughTheVideoLayerAndItsPictureFollows)
 {
     std::string strError;
     ASSERT_TRUE(WriteDemoVideo(m_dir.File("data").c_str(), strError)) << strError;
@@ -200,6 +200,7 @@ TEST_F(IntroDialogTest, TheDemosFilmPlaysThroughTheVideoLayerAndTheIntroEndsWith
     CIntroDialog* pIntro = Open();
     ASSERT_NE(pIntro, nullptr);
     const DialogRef pHeld = HoldDialog(pIntro);
+    ASSERT_EQ(pIntro->GetNames().GetSize(), 2) << "the demo's film and picture";
     ASSERT_NE(pIntro->GetVideo(), nullptr);
     EXPECT_EQ(pIntro->GetVideo()->GetFilmWidth(), 64);
     // 64 x 48 across the 1024-wide screen: 768 high.
@@ -210,10 +211,11 @@ TEST_F(IntroDialogTest, TheDemosFilmPlaysThroughTheVideoLayerAndTheIntroEndsWith
         if (CSVideoItem* pVideo = pIntro->GetVideo())
             pVideo->Draw();
         pIntro->WindowProc(DMSG_TIMER, 0, 0);
-        return !pIntro->IsCreated();
+        return pIntro->GetPicture() != nullptr;
     }));
     SetVideoDecoderClock(nullptr);
-    EXPECT_NE(dynamic_cast<CSelectPlayerDialog*>(GetCurrentMainMenuDialog()), nullptr);
+    EXPECT_EQ(pIntro->GetCurrent(), 1);
+    EXPECT_EQ(pIntro->GetPicture()->GetRect(), IntroItemRect(64, 48, 1024, 768));
 }
 
 } // namespace
