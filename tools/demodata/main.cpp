@@ -55,6 +55,8 @@ constexpr SText DEMO_TEXTS[] = {
     {"translateDemoGreeting1", u"Well met, traveller. The road east is watched."},
     {"translateDemoGreeting2", u"Who keeps the watch?"},
     {"translateDemoGreeting3", u"Two knights of the march. Go carefully."},
+    {"translateSkirmishEasy", u"Easy"},
+    {"translateSkirmishHard", u"Hard"},
 };
 
 // A short conversation: the knight (speaker 2) greets the hero (speaker 1), the hero asks, the knight

@@ -43,6 +43,9 @@ private:
     bool ApplyRelocations(CZCAsmGen& image);
     bool ApplyOne(const Elf32_Rel& rel, uint32_t nSite, CZCAsmGen& image);
     bool CollectEntries(CZCAsmGen& image);
+    // A command's parameter table (zc_table_<n>): its place becomes the command's table and the offsets
+    // its rows give from the table's start become offsets in the data block.
+    bool PlaceTable(CZCAsmGen& image, int nCommand, uint32_t nOffset);
     const char* SymbolName(const Elf32_Sym& sym) const;
     // The symbol's offset in the code or data block; NONE kind for undefined symbols.
     SPlacement SymbolPlacement(const Elf32_Sym& sym) const;
@@ -253,7 +256,7 @@ bool CElfUnitBuilder::ApplyRelocations(CZCAsmGen& image)
 
 bool CElfUnitBuilder::CollectEntries(CZCAsmGen& image)
 {
-    std::map<int, uint32_t> mapCommands, mapEvents, mapStates;
+    std::map<int, uint32_t> mapCommands, mapEvents, mapStates, mapTables;
     bool bHasSize = false;
     for (int i = 0; i < m_nSymbols; ++i) {
         const Elf32_Sym& sym = m_pSymbols[i];
@@ -265,6 +268,10 @@ bool CElfUnitBuilder::CollectEntries(CZCAsmGen& image)
             std::memcpy(&nSize, m_arrData.data() + where.m_nOffset, 4);
             image.SetInstanceSize(nSize);
             bHasSize = true;
+            continue;
+        }
+        if (const int nTable = IndexAfter(szName, "zc_table_"); nTable >= 0 && where.m_eKind == SPlacement::DATA) {
+            mapTables[nTable] = where.m_nOffset;
             continue;
         }
         if (ELF32_ST_TYPE(sym.st_info) != STT_FUNC || where.m_eKind != SPlacement::CODE)
@@ -285,6 +292,9 @@ bool CElfUnitBuilder::CollectEntries(CZCAsmGen& image)
     image.GetCommands().SetSize(nCommands);
     for (const auto& [nIndex, nEntry] : mapCommands)
         image.GetCommands()[nIndex].m_nEntry = nEntry;
+    for (const auto& [nIndex, nOffset] : mapTables)
+        if (!PlaceTable(image, nIndex, nOffset))
+            return false;
     const int nEvents = mapEvents.empty() ? 0 : mapEvents.rbegin()->first + 1;
     image.GetEvents().SetSize(nEvents);
     for (const auto& [nIndex, nEntry] : mapEvents)
@@ -296,6 +306,32 @@ bool CElfUnitBuilder::CollectEntries(CZCAsmGen& image)
             return Fail("state numbers have a gap");
         image.GetStates().Add({nEntry});
     }
+    return true;
+}
+
+bool CElfUnitBuilder::PlaceTable(CZCAsmGen& image, int nCommand, uint32_t nOffset)
+{
+    // Header: row count, selector, two values; then rows of three words (value offset, text offset, 0).
+    constexpr uint32_t HEADER_BYTES = 16, ROW_BYTES = 12;
+    if (nCommand >= image.GetCommands().GetSize())
+        return Fail("a parameter table of a command the unit does not have");
+    uint32_t nRows = 0;
+    if (uint64_t(nOffset) + HEADER_BYTES > m_arrData.size())
+        return Fail("a parameter table outside the data");
+    std::memcpy(&nRows, m_arrData.data() + nOffset, 4);
+    // A table of no rows and no selector has one fixed row.
+    const uint32_t nStored = nRows == 0 ? 1 : nRows;
+    if (uint64_t(nOffset) + HEADER_BYTES + uint64_t(nStored) * ROW_BYTES > m_arrData.size())
+        return Fail("a parameter table's rows outside the data");
+    for (uint32_t nRow = 0; nRow < nStored; ++nRow)
+        for (uint32_t nWord = 0; nWord < 2; ++nWord) {
+            uint8_t* pWord = m_arrData.data() + nOffset + HEADER_BYTES + nRow * ROW_BYTES + nWord * 4;
+            uint32_t nValue = 0;
+            std::memcpy(&nValue, pWord, 4);
+            nValue += nOffset;
+            std::memcpy(pWord, &nValue, 4);
+        }
+    image.GetCommands()[nCommand].m_nParamTable = nOffset;
     return true;
 }
 

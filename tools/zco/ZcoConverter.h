@@ -6,7 +6,10 @@
 //   zc_api_<Owner>_<name>   the same, by the native's name in the script API table (ScriptApiHeader.h
 //                   writes a C header that declares every native so);
 //   zc_command_<n>, zc_event_<n>, zc_state_<n>   stdcall functions taking the private data first;
-//   zc_instance_size   an int holding the size of the private data.
+//   zc_instance_size   an int holding the size of the private data;
+//   zc_table_<n>    the parameter table of command n (a difficulty list of a campaign's start command):
+//                   a header of four words (row count, selector, two values) and rows of three words
+//                   whose first two (value and text) are offsets from the table's own start.
 // Code sections become the code, data sections (with .bss as zeros) the shared data block; absolute
 // references from code to data become data relocation sites, calls to natives native call sites.
 // The data block cannot hold addresses, so data that points anywhere is refused.

@@ -11,6 +11,14 @@
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/QuestsGameHost.h"
 #include "gamecore/App/SessionState.h"
+#include "3dengineex/D3DInterface/LoadingScreen.h"
+#include "gamecore/App/GameSession.h"
+#include "gamecore/App/SaveGameFile.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
@@ -19,6 +27,20 @@
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
+
+namespace {
+
+// Only a running single-player game that is not paused already is paused, so the one who asked resumes
+// only the pause it took.
+int PauseSinglePlayerGame()
+{
+    if (!IsSinglePlayerGameRunning() || GetPauseMode())
+        return 0;
+    SetPauseMode(1);
+    return 1;
+}
+
+} // namespace
 
 int CMainMenuShellHost::IsSceneOrGameRunning()
 {
@@ -86,12 +108,115 @@ int CMainMenuShellHost::IsShiftKeyHeld()
     return ((CMouseKbd::s_arrKeys[KEY_LEFT_SHIFT] | CMouseKbd::s_arrKeys[KEY_RIGHT_SHIFT]) & 0x80) ? 1 : 0;
 }
 
+int CMainMenuShellHost::ShowIntroIfWanted()
+{
+    return ::ShowIntroIfWanted() ? 1 : 0;
+}
+
+int CMainMenuShellHost::RequestPause()
+{
+    return PauseSinglePlayerGame();
+}
+
+void CMainMenuShellHost::ResumeFromPause()
+{
+    if (GetPauseMode())
+        SetPauseMode(0);
+}
+
+void CMainMenuShellHost::UsePadWithoutMouse()
+{
+    CMouseKbd::UsePadWithoutMouse();
+}
+
+void CMainMenuShellHost::DisablePadInput()
+{
+    CMouseKbd::DisablePad();
+}
+
+void CMainMenuShellHost::ConnectOnline()
+{
+    ::ConnectOnline();
+}
+
+void CMainMenuShellHost::SetMousePosition(int x, int y)
+{
+    CMouseKbd::SetMousePosition(x, y);
+}
+
+int CMainMenuShellHost::TakeNetworkRequest()
+{
+    const int bRequested = GetSession().m_bNetworkAtStart;
+    GetSession().m_bNetworkAtStart = 0;
+    return bRequested;
+}
+
+CSStringA CMainMenuShellHost::TakeCommandLineSaveName()
+{
+    const CSStringA strName = GetSession().m_strLoadGameAtStart;
+    GetSession().m_strLoadGameAtStart = CSStringA();
+    if (!strName.IsEmpty())
+        GetSession().m_bNetworkAtStart = 0;
+    return strName;
+}
+
+int CMainMenuShellHost::LoadCommandLineSave(const char* szFile)
+{
+    if (CheckSaveFile(szFile) != SAVE_FILE_LOADABLE || !LoadGame(szFile, "BkgCampaignLoadProgress"))
+        return 0;
+    if (!GetPauseMode() && !GetSession().m_bNetworkGame)
+        SetPauseMode(1);
+    return 1;
+}
+
+int CMainMenuShellHost::StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
+                                      const SCharacterCreationParams& params, const char*)
+{
+    params.Apply();
+    return ::StartCampaign(szFile, 0, nCharacterDifficulty, szCampaignDifficulty);
+}
+
+void CLoadProgressShellHost::RenderFrame(int)
+{
+    ::RenderGameFrame();
+}
+
+int CLoadProgressShellHost::HasCurrentLevel()
+{
+    return GetCurrentLevel() ? 1 : 0;
+}
+
+int CLoadProgressShellHost::IsGameRunning()
+{
+    return GetSession().m_bGameRunning;
+}
+
+void CLoadProgressShellHost::ClearScreenTexts()
+{
+    // The notice line and the three display lines.
+    constexpr int SCREEN_DISPLAY_LINES = 4;
+    for (int nLine = 0; nLine < SCREEN_DISPLAY_LINES; ++nLine)
+        GetUserInterface().SetScreenDisplayLine(nLine, CSStringW(), -1, 0);
+}
+
+void CLoadProgressShellHost::EnterLoadingScreen()
+{
+    ::EnterLoadingScreen();
+}
+
+void CLoadProgressShellHost::SetLoadingProgress(int nPercent)
+{
+    ::SetLoadingProgress(nPercent);
+}
+
+void CLoadProgressShellHost::LeaveLoadingScreen()
+{
+    ::LeaveLoadingScreen(0);
+}
+
 int CMessageBoxShellHost::RequestPause()
 {
-    if (!IsSinglePlayerGameRunning() || GetPauseMode())
-        return 0;
-    SetPauseMode(1);
-    return 1;
+    return PauseSinglePlayerGame();
 }
 
 void CMessageBoxShellHost::ResumeGame()
@@ -149,6 +274,8 @@ void InstallMenuHosts(bool bInstall)
 {
     static CMainMenuShellHost s_menuHost;
     static CMessageBoxShellHost s_boxHost;
+    static CLoadProgressShellHost s_loadHost;
+    SetLoadProgressHost(bInstall ? &s_loadHost : nullptr);
     SetMainMenuHost(bInstall ? &s_menuHost : nullptr);
     SetMessageBoxHost(bInstall ? &s_boxHost : nullptr);
     SetPlayerProfileHost(bInstall ? &PlayerProfileMenuHost() : nullptr);

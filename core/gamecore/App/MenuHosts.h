@@ -3,6 +3,7 @@
 // dialogs open, the steps of entering the menu, the exit and the online connection; the pause a box
 // takes while it shows and the cursor it places. Start-up installs both; main thread only.
 #include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 
 class CMainMenuShellHost final : public IMainMenuHost {
@@ -13,8 +14,7 @@ public:
     int LoadLastPlayerProfile() override;
     void ResetPlayerSettings() override;
     int StartBenchmarkCampaign() override;
-    // No intro exists: 0.
-    int ShowIntroIfWanted() override { return 0; }
+    int ShowIntroIfWanted() override;
     int IsSaveNamedOnCommandLine() override;
     // The menu scene starts: the world behind the menu is shown and heard.
     void PlayMainMenuCutscene() override;
@@ -26,6 +26,21 @@ public:
     void QuitAndOpen(const char* szAddress) override;
     void RestoreMainWindow() override;
     int IsShiftKeyHeld() override;
+    int RequestPause() override;
+    void ResumeFromPause() override;
+    void UsePadWithoutMouse() override;
+    void DisablePadInput() override;
+    void ConnectOnline() override;
+    void SetMousePosition(int x, int y) override;
+    // The record becomes the new-character state the local hero is made from; the character difficulty
+    // is the campaign's start value and the campaign difficulty its start argument.
+    int TakeNetworkRequest() override;
+    CSStringA TakeCommandLineSaveName() override;
+    // A game loaded from the command line starts paused; with the pad too (the in-game menu opens over
+    // the pause once it exists).
+    int LoadCommandLineSave(const char* szFile) override;
+    int StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
+                      const SCharacterCreationParams& params, const char* szLoadBackground) override;
 };
 
 class CMessageBoxShellHost final : public IMessageBoxHost {
@@ -35,6 +50,21 @@ public:
     int RequestPause() override;
     void ResumeGame() override;
     void SetMousePosition(int x, int y) override;
+};
+
+// The load progress's frames, the game's state, the screen display's lines and the loading screen.
+class CLoadProgressShellHost final : public ILoadProgressHost {
+public:
+    // Both kinds draw the game's frame; a full-screen dialog keeps the world out of it.
+    void RenderFrame(int bDialogsOnly) override;
+    int HasCurrentLevel() override;
+    int IsGameRunning() override;
+    void ClearScreenTexts() override;
+    // The cursor has no allowed flag here: it follows the dialogs' own choice.
+    void SetCursorAllowed(int) override {}
+    void EnterLoadingScreen() override;
+    void SetLoadingProgress(int nPercent) override;
+    void LeaveLoadingScreen() override;
 };
 
 // Installs the shell's hosts of the menus, the message boxes and the player profiles (start-up), or

@@ -145,6 +145,11 @@ void CPlayerProfileMenuHost::EndGameToMenu()
     EndCurrentGame(1, 1, 0);
 }
 
+c_D3DTEXTURE* CPlayerProfileMenuHost::LoadSavePreviewTexture(const char* szFile)
+{
+    return LoadSavePreview(szFile);
+}
+
 CPlayerProfileMenuHost& PlayerProfileMenuHost()
 {
     static CPlayerProfileMenuHost s_host;

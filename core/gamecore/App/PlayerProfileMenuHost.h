@@ -26,6 +26,7 @@ public:
     int PauseForDialog() override;
     void ResumeFromDialog() override;
     void EndGameToMenu() override;
+    c_D3DTEXTURE* LoadSavePreviewTexture(const char* szFile) override;
 };
 
 // The one host of the run.

@@ -31,6 +31,9 @@ public:
     int IsFinished();
     CSStringA GetPositionText();
     int GetFrameCount() const { return m_nFrameCount; }
+    // The open film's frame size as the decoder reports it (0 without a film).
+    int GetFilmWidth() const { return ::GetVideoWidth(m_decoder); }
+    int GetFilmHeight() const { return ::GetVideoHeight(m_decoder); }
 
     void Draw() override;
     void NotifyChildren(int nRestored) override;

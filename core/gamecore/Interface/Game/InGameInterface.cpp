@@ -23,6 +23,7 @@
 #include "gamecore/Interface/Items/PanelQuad.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
+#include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -512,6 +513,11 @@ void CInGameInterface::CloseScreenDisplay()
     if (m_pScreenDisplay && m_pScreenDisplay->IsCreated())
         m_pScreenDisplay->DestroyWindow();
     m_pScreenDisplay.Release();
+}
+
+void CInGameInterface::OpenSaveLoadDialog(int nMode)
+{
+    ::OpenSaveLoadDialog(nMode);
 }
 
 void CInGameInterface::EnterMainMenu(int)

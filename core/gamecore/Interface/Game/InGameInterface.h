@@ -89,7 +89,7 @@ public:
     void SetHeroDialogNotice(int nValue) override { m_state.m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
     void OpenHeroDialog(CStoreable* pPartner, int nTab) override;
-    void OpenSaveLoadDialog(int) override {}
+    void OpenSaveLoadDialog(int nMode) override;
     // The box answers into the interface's one result word; a box that cannot be built (no interface
     // set) counts as confirmed at once, so a script that waits for the answer goes on.
     void ShowMessageBox(const CSStringW& strText, int nFlags) override;

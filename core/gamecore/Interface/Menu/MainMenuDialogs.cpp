@@ -7,8 +7,10 @@
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/OptionsDialog.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
@@ -32,30 +34,32 @@ struct SBuiltIn {
 // built; until then a row opens a plain main-menu dialog from its template. The online chain follows.
 constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {103, "BkgMain", 0, CreateMainScreenDialog},
-    {15666, "BkgMain", 0},
-    {15667, "BkgMain", 0},
-    {15621, "BkgMain", 0},
-    {15622, "BkgMain", 0},
+    {15666, "BkgMain", 0, CreateSelectControllerDialog},
+    {15667, "BkgMain", 0, CreateXHelpDialog},
+    {15621, "BkgMain", 0, CreateEnterNetworkDialog},
+    {15622, "BkgMain", 0, CreateEnterNetworkDialog},
     {165, "BkgCampaignMenu", 0, CreateChooseCampaignDialog},
     {MAIN_MENU_SAVE_LOAD, "BkgMainLoad", 0, CreateSaveLoadDialog},
     {MAIN_MENU_SAVE_LOAD_PAD, "BkgMainLoad", 0, CreateSaveLoadDialog},
     {105, "BkgSelectPlayer", 0, CreateSelectPlayerDialog},
     {15520, "BkgOptions", 0, CreateOptionsDialog},
-    {15577, "BkgIntro", 0},
+    {15577, "BkgIntro", 0, CreateIntroDialog},
     {15580, "", 1, CreateSlideShowDialog},
     {15618, "BkgCheckUpdates", 0, CreateCheckUpdatesDialog},
     {15620, "BkgCheckUpdatesInfo", 0, CreateCheckUpdatesConnectionInfoDialog},
     {15619, "BkgCheckUpdatesConfig", 0, CreateCheckUpdatesConnectionSettingsDialog},
     {120, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
-    {15682, "BkgCustomizeCharacter", 0},
-    {15696, "BkgCustomizeCharacter", 0},
-    {15697, "BkgCustomizeCharacter", 0},
+    {15682, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
+    {15696, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
+    {15697, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
 };
 
 struct SMainMenuState {
     std::unique_ptr<CSArray<CRegisteredMainMenuDialog>> pRegistry;
     MainMenuRowsRegistrar pfnMoreRows = nullptr;
     CRef<CMainMenuDialog> pCurrent;
+    // While the menu closes, a dialog's destroy handler opens nothing (the intro would open the menu).
+    bool bClosing = false;
 };
 
 SMainMenuState& State()
@@ -169,6 +173,8 @@ CMainMenuDialog* GetCurrentMainMenuDialog()
 CMainMenuDialog* ShowMainMenuDialog(int nDialogId, int nParameter)
 {
     SMainMenuState& state = State();
+    if (state.bClosing)
+        return nullptr;
     if (IsOpen(state.pCurrent.Get())) {
         const CRef<CMainMenuDialog> pOld = state.pCurrent;
         pOld->DestroyWindow();
@@ -218,7 +224,9 @@ void CloseMainMenu(int bKeepRegistry)
     SMainMenuState& state = State();
     if (IsOpen(state.pCurrent.Get())) {
         const CRef<CMainMenuDialog> pOld = state.pCurrent;
+        state.bClosing = true;
         pOld->DestroyWindow();
+        state.bClosing = false;
     }
     state.pCurrent.Release();
     if (s_pHost)

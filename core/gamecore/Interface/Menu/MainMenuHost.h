@@ -4,6 +4,10 @@
 // interface and one global pointer; the shell installs its host at start-up, tests their own. Without
 // one no game runs, no profile loads, nothing is configured and the exit only sets nothing. Main thread
 // only.
+#include "enginecore/StdLib/StringA.h"
+
+struct SCharacterCreationParams;
+
 class IMainMenuHost {
 public:
     virtual ~IMainMenuHost() = default;
@@ -33,6 +37,33 @@ public:
     virtual void RestoreMainWindow() {}
     // Left or right Shift is held in the input layer's keyboard state.
     virtual int IsShiftKeyHeld() { return 0; }
+
+    // ---- what the pad pages, the network entry and the hero creation ask ----
+
+    // Pauses a running single-player game for a page; 1 when it did.
+    virtual int RequestPause() { return 0; }
+    // Lifts a pause a page took (not in a hosted network game), sounds resumed.
+    virtual void ResumeFromPause() {}
+    // The pad is played without the mouse; or pad mode ends and mouse and keyboard are used.
+    virtual void UsePadWithoutMouse() {}
+    virtual void DisablePadInput() {}
+    virtual void OpenGameMenu() {}
+    virtual void SetMousePosition(int /*x*/, int /*y*/) {}
+    virtual void ConnectOnline() {}
+    // The "-network" request of the command line, cleared as it is taken.
+    virtual int TakeNetworkRequest() { return 0; }
+    // The save file named on the command line, cleared as it is taken (a name also drops the request).
+    virtual CSStringA TakeCommandLineSaveName() { return CSStringA(); }
+    // Checks and loads a save of the file system; a single-player game then starts paused (with the
+    // pad, in the in-game menu). 1 when it loaded.
+    virtual int LoadCommandLineSave(const char* /*szFile*/) { return 0; }
+    // Makes the record the new hero and starts the campaign with the loading background; 0 when it
+    // cannot start.
+    virtual int StartCampaign(const char* /*szFile*/, int /*nCharacterDifficulty*/, const char* /*szCampaignDifficulty*/,
+                              const SCharacterCreationParams& /*params*/, const char* /*szLoadBackground*/)
+    {
+        return 0;
+    }
 };
 
 IMainMenuHost* GetMainMenuHost();

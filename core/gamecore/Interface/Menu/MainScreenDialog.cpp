@@ -1,20 +1,28 @@
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 
 #include "enginecore/Misc/SystemInfo.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Menu/CampaignList.h"
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
+#include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <string_view>
+#include <strings.h>
 
 namespace {
 
@@ -37,17 +45,33 @@ int CMainScreenDialog::GetTemplateId(int, int)
     return pProfiles && pProfiles->IsUserFolderMode() ? MAIN_SCREEN_USER_FOLDER_TEMPLATE : MAIN_MENU_SCREEN;
 }
 
+void CMainScreenDialog::SelectInitialItem(int, int, int)
+{
+    if (CInterfaceItem* pNewGame = GetDlgItem(ID_MAIN_NEW_GAME))
+        SelectItem(pNewGame, 0);
+    UpdatePadHints();
+}
+
+void CMainScreenDialog::UpdatePadHints()
+{
+    const char* const arrKeys[] = {"translateXPadContextMsgAccept"};
+    ShowInterfaceHint(arrKeys, IsVisible() ? 1 : 0, 0);
+}
+
 int CMainScreenDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
     // A button switches to another screen, which closes this one.
     CRef<CSDialog> pKeep;
     pKeep.Share(this);
-    if (nMessage == DMSG_CREATE)
-        CreateVersionLine();
+    if (nMessage == DMSG_CREATE && !OnInitDialog())
+        return 0;
     if (nMessage == DMSG_COMMAND) {
         switch (nWParam) {
         case ID_MAIN_LOAD:
             ShowMainMenuDialog(MAIN_MENU_SAVE_LOAD, SAVE_LOAD_FROM_MAIN_SCREEN);
+            return 1;
+        case ID_MAIN_NETWORK:
+            ShowEnterNetworkInfoOrConnect(0);
             return 1;
         case ID_MAIN_OPTIONS:
             ShowMainMenuDialog(MAIN_MENU_OPTIONS, 0);
@@ -67,6 +91,49 @@ int CMainScreenDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
     }
     return CMainMenuDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+CSStringA MakeCommandLineSaveName(const char* szName, const char* szUserFolder)
+{
+    std::string strName(szName ? szName : "");
+    std::replace(strName.begin(), strName.end(), '/', '\\');
+    const size_t nUser = szUserFolder ? std::strlen(szUserFolder) : 0;
+    if (nUser > 0 && strName.size() >= nUser && strncasecmp(strName.c_str(), szUserFolder, nUser) == 0)
+        return CSStringA(strName.c_str() + nUser);
+    const bool bDrive = strName.size() > 2 && strName[1] == ':' && strName[2] == '\\';
+    const bool bRooted = !strName.empty() && strName[0] == '\\';
+    const size_t p = strName.rfind('\\');
+    if ((!bDrive && !bRooted) || p == std::string::npos || p == 0)
+        return CSStringA(strName.c_str());
+    const size_t nBefore = strName.rfind('\\', p - 1);
+    const size_t q = nBefore != std::string::npos && nBefore > 0 ? nBefore : p;
+    const std::string strRelative = strName.substr(q + 1);
+    CFileManager::RegisterFile(strName.substr(0, q).c_str(), strRelative.c_str(), nullptr, true, false);
+    return CSStringA(strRelative.c_str());
+}
+
+int CMainScreenDialog::OnInitDialog()
+{
+    CreateVersionLine();
+    IMainMenuHost* pHost = GetMainMenuHost();
+    if (!pHost)
+        return 1;
+    if (pHost->TakeNetworkRequest()) {
+        pHost->TakeCommandLineSaveName();
+        // The network entry stands in the main screen's place.
+        if (GetDlgItem(ID_MAIN_NETWORK)) {
+            ShowEnterNetworkInfoOrConnect(0);
+            return 0;
+        }
+    }
+    const CSStringA strSave = pHost->TakeCommandLineSaveName();
+    if (strSave.IsEmpty())
+        return 1;
+    IPlayerProfileHost* pProfiles = GetPlayerProfileHost();
+    const CSStringA strUserFolder = pProfiles ? CSStringA::FromWide(pProfiles->GetUserFolder().GetText()) : CSStringA();
+    const CSStringA strName = MakeCommandLineSaveName(strSave, strUserFolder);
+    // A save that is not there or does not load is passed over in silence: the main screen opens.
+    return CFileManager::GetFileTime(strName) != 0 && pHost->LoadCommandLineSave(strName) ? 0 : 1;
 }
 
 void CMainScreenDialog::StartNewGame()

@@ -3,6 +3,7 @@
 // change of player. A new game goes straight to the character customisation when there is one
 // campaign, else to the campaign choice. Main thread only.
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 
 constexpr int ID_MAIN_NEW_GAME = 1155;
 constexpr int ID_MAIN_LOAD = 1006;
@@ -28,11 +29,22 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DIALOG_TYPE_MAIN_SCREEN; }
     int IsVerticalMenu() override { return 1; }
+    int ShowsCursor() override { return ShowsCursorUnlessPad(); }
+    // With the pad the new-game button is selected first.
+    void SelectInitialItem(int nUnused, int bPreferDefault, int bPlaySound) override;
+    void UpdatePadHints() override;
 
 private:
+    // The version line, then a network entry or a save asked for on the command line; 0 when one of
+    // them takes the main screen's place.
+    int OnInitDialog();
     // The program's version at the screen's bottom-left corner, when the language has its format.
     void CreateVersionLine();
     void StartNewGame();
 };
 
 CMainMenuDialog* CreateMainScreenDialog();
+// The file system's name of a save named on the command line: relative to the user folder when inside
+// it; an absolute path is registered under its own folder and file name, relative to the folder above
+// its own (a file at the root under its bare name). Either separator is accepted.
+CSStringA MakeCommandLineSaveName(const char* szName, const char* szUserFolder);

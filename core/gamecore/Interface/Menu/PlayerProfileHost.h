@@ -15,6 +15,8 @@ struct SPlayerProfileEntry {
     CSStringW m_strName; // the player's name stored in it
 };
 
+class c_D3DTEXTURE;
+
 class IPlayerProfileHost {
 public:
     virtual ~IPlayerProfileHost() = default;
@@ -60,6 +62,8 @@ public:
     virtual void ResumeFromDialog() {}
     // Ends the running game (the hero is kept) and returns to the menu.
     virtual void EndGameToMenu() {}
+    // The preview picture stored in a save as a new texture the caller releases; null without one.
+    virtual c_D3DTEXTURE* LoadSavePreviewTexture(const char* /*szFile*/) { return nullptr; }
 };
 
 IPlayerProfileHost* GetPlayerProfileHost();

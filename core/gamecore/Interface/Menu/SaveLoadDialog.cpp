@@ -7,10 +7,17 @@
 #include "gamecore/Interface/Controls/ScrollableItem.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/TexItem.h"
+#include "gamecore/Interface/Items/InterfaceTextures.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -142,8 +149,11 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case DMSG_LIST_SELECT:
-        if (nWParam == ID_SAVE_LIST)
+        if (nWParam == ID_SAVE_LIST) {
+            if (m_nDialogMode != SAVE_LOAD_MODE_SAVE)
+                ShowThumbnail();
             UpdatePadHints();
+        }
         break;
     case DMSG_TIMER:
         if (OnTimer())
@@ -194,7 +204,58 @@ void CSaveLoadDialog::FillList()
     }
     if (pList)
         SetFocus(pList, 0);
+    if (!bSaveMode)
+        ShowThumbnail();
     UpdatePadHints();
+}
+
+SInterfaceRect FitSavePreview(const SInterfaceRect& frame, int w, int h, float a)
+{
+    const int L = frame.left, T = frame.top, R = frame.right, B = frame.bottom;
+    if (float(h) * float(R - L) * a / float(w) > float(B - T)) {
+        const int t = int(std::lround(float(B - T) * float(w) / (float(h) * a)));
+        const int nLeft = L + (R - L - t) / 2;
+        return {nLeft, T, nLeft + t, B};
+    }
+    const int t = int(std::lround(float(h) * a * float(R - L) / float(w)));
+    const int nTop = T + (B - T - t) / 2;
+    return {L, nTop, R, nTop + t};
+}
+
+void CSaveLoadDialog::ShowThumbnail()
+{
+    if (auto* pOld = dynamic_cast<CSDialogItem*>(GetDlgItem(ID_SAVE_PREVIEW)))
+        pOld->DestroyWindow();
+    const int nLine = SelectedLine();
+    CInterfaceItem* pFrame = GetDlgItem(ID_SAVE_PREVIEW_FRAME);
+    if (nLine < 0 || nLine >= m_arrSaves.GetSize() || (m_nDialogMode == SAVE_LOAD_MODE_SAVE && nLine == 0) || !pFrame)
+        return;
+    IPlayerProfileHost* pHost = GetPlayerProfileHost();
+    c_D3DTEXTURE* pPicture = pHost ? pHost->LoadSavePreviewTexture(m_arrSaves[nLine].m_strFile) : nullptr;
+    int w = pPicture ? pPicture->m_nSrcWidth : 0, h = pPicture ? pPicture->m_nSrcHeight : 0;
+    if (!pPicture && CFileManager::GetFileTime("Textures\\Interface\\DefaultSave.bmp") != 0) {
+        pPicture = LoadInterfaceTexture("Interface\\DefaultSave.bmp");
+        w = pPicture ? pPicture->m_nSrcWidth : 0;
+        h = w * 3 / 4;
+    }
+    if (!pPicture || w <= 0 || h <= 0) {
+        ReleaseInterfaceTexture(pPicture);
+        return;
+    }
+    const SInterfaceRect rect = FitSavePreview(pFrame->GetRect(), w, h, GetInterfaceScaleY() / GetInterfaceScaleX());
+    auto* pItem = new CSTexItem;
+    pItem->Create(nullptr, -1.0f, -1.0f, WS_POPUP | WS_VISIBLE, rect, this, ID_SAVE_PREVIEW);
+    pItem->SetTexture(pPicture, 1, 0.0f, 0.0f, float(w), float(h));
+}
+
+void OpenSaveLoadDialog(int nMode)
+{
+    const bool bPad = IsInterfacePadInUse() != 0;
+    const int nTemplate = nMode == SAVE_LOAD_MODE_SAVE ? (bPad ? SAVE_IN_GAME_PAD_TEMPLATE : SAVE_IN_GAME_TEMPLATE)
+                                                       : (bPad ? LOAD_IN_GAME_PAD_TEMPLATE : LOAD_IN_GAME_TEMPLATE);
+    CRef<CSaveLoadDialog> pDialog(new CSaveLoadDialog);
+    CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr);
+    pDialog->OpenDialog(nullptr, 1, nMode, 0);
 }
 
 void CSaveLoadDialog::ListSaves()

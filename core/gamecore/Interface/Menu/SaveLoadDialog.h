@@ -20,7 +20,14 @@ constexpr int ID_SAVE_BUTTON = 1463;
 constexpr int ID_LOAD_BUTTON = 1370;
 constexpr int ID_DELETE_SAVE_BUTTON = 1464;
 constexpr int ID_SAVE_LOAD_CANCEL = 2;
+constexpr int ID_SAVE_PREVIEW_FRAME = 1029;
+constexpr int ID_SAVE_PREVIEW = 1446;
 constexpr int SAVE_TITLE_MAX_LENGTH = 64;
+// The templates of the dialog over a running game: save, load, and their pad forms.
+constexpr int SAVE_IN_GAME_TEMPLATE = 157;
+constexpr int LOAD_IN_GAME_TEMPLATE = 15542;
+constexpr int SAVE_IN_GAME_PAD_TEMPLATE = 15701;
+constexpr int LOAD_IN_GAME_PAD_TEMPLATE = 15703;
 constexpr int DIALOG_TYPE_SAVE_LOAD = 6;
 
 enum ESaveLoadMode { SAVE_LOAD_MODE_SAVE = 0, SAVE_LOAD_MODE_LOAD_OR_QUIT = 1, SAVE_LOAD_MODE_LOAD = 2 };
@@ -51,6 +58,8 @@ public:
 private:
     void OnInitDialog(int nParameter);
     void FillList();
+    // The selected save's preview picture (or the default one) fitted into the preview frame.
+    void ShowThumbnail();
     void ListSaves();
     // Fills the list box; the index of the newest entry, -1 when none.
     int FillListBox();
@@ -98,3 +107,8 @@ private:
 };
 
 CMainMenuDialog* CreateSaveLoadDialog();
+// The dialog over a running game, on the in-game stack, in a mode of ESaveLoadMode.
+void OpenSaveLoadDialog(int nMode);
+// Where a w x h picture lies in the frame: filling its height or its width, centred, with the interface's
+// aspect factor a (vertical scale over horizontal).
+SInterfaceRect FitSavePreview(const SInterfaceRect& frame, int w, int h, float a);

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <strings.h>
 
-namespace {
-
 CSStringA WithoutSpaces(const char* pText, size_t nLength)
 {
     CSStringA strOut;
@@ -15,6 +13,8 @@ CSStringA WithoutSpaces(const char* pText, size_t nLength)
         }
     return strOut;
 }
+
+namespace {
 
 void AddGroups(const CSArray<CSStringA>& arrNames, CSArray<CSStringA>& arrGroups)
 {

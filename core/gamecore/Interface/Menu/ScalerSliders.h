@@ -6,6 +6,8 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 
+#include <cstddef>
+
 constexpr int SCALER_SLIDERS = 4;
 
 // Where a slider's scaler lives.
@@ -20,5 +22,7 @@ void BuildScalerGroups(const CSArray<CSStringA>& arrNamesA, const CSArray<CSStri
                        CSArray<CSStringA>& arrGroups);
 // The scaler behind slider nSlider (0..3) of group nGroup, checked against both sets' sizes.
 SScalerSlot GetScalerSlot(int nGroup, int nSlider, int nCountA, int nCountB);
+// The text with every space removed.
+CSStringA WithoutSpaces(const char* pText, size_t nLength);
 // The part of a scaler name before '|' with every space removed; false when the name has no '|'.
 bool GetScalerLabel(const CSStringA& strName, CSStringA& strLabel);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -107,6 +108,50 @@ TEST_F(ZcoConverter, UnitWrittenInCCallsNativesByName)
                         "missing.o"));
     EXPECT_FALSE(ConvertObjectFileToZco(Host("missing.o").c_str(), Host("missing.zco").c_str(), GUID_C_UNIT, 0));
     EXPECT_TRUE(errors.Contains("zc_api_rootobject_Missing"));
+}
+
+TEST_F(ZcoConverter, ACommandsParameterTableIsPlacedWithItsOffsetsInTheDataBlock)
+{
+    // Two tables: at most one lies at the start of the data, so the other shows that the offsets its rows
+    // give from its own start became data offsets.
+    const std::string strSource =
+        "#include <stddef.h>\n"
+        "const int zc_instance_size = 8;\n"
+        "struct T { unsigned h[4]; unsigned rows[2][3]; int values[2]; char keys[2][16]; };\n"
+        "#define ROWS {{offsetof(struct T, values[0]), offsetof(struct T, keys[0]), 0}, "
+        "{offsetof(struct T, values[1]), offsetof(struct T, keys[1]), 0}}\n"
+        "const struct T zc_table_21 = {{2, 4, 0, 0}, ROWS, {5, 6}, {\"translateLow\", \"translateHigh\"}};\n"
+        "const struct T zc_table_22 = {{2, 4, 0, 0}, ROWS, {7, 9}, {\"translateEasy\", \"translateHard\"}};\n"
+        "int __attribute__((stdcall)) zc_command_21(int* d) { return d[0]; }\n"
+        "int __attribute__((stdcall)) zc_command_22(int* d, int v, const char* s) { (void)s; return d[0] + v; }\n";
+    ASSERT_TRUE(Compile(strSource, "table.o"));
+    CZCAsmGen image;
+    std::ifstream file(Host("table.o"), std::ios::binary);
+    const std::vector<uint8_t> arrBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(ConvertObjectToUnit(arrBytes.data(), arrBytes.size(), image));
+    ASSERT_EQ(image.GetCommands().GetSize(), 23);
+    const struct {
+        int nCommand;
+        int32_t nValue;
+        const char* szKey;
+    } tables[] = {{21, 6, "translateHigh"}, {22, 9, "translateHard"}};
+    const uint8_t* pData = image.GetDataBlock().GetData();
+    for (const auto& t : tables) {
+        const uint32_t nTable = image.GetCommands()[t.nCommand].m_nParamTable;
+        uint32_t anRow[3];
+        std::memcpy(anRow, pData + nTable + 16 + 12, sizeof(anRow));
+        int32_t nValue = 0;
+        std::memcpy(&nValue, pData + anRow[0], 4);
+        EXPECT_EQ(nValue, t.nValue) << "the second row's value of command " << t.nCommand;
+        EXPECT_STREQ(reinterpret_cast<const char*>(pData + anRow[1]), t.szKey);
+    }
+    EXPECT_NE(image.GetCommands()[21].m_nParamTable, image.GetCommands()[22].m_nParamTable);
+
+    CErrorCapture errors;
+    ASSERT_TRUE(Compile("const int zc_instance_size = 8; const unsigned zc_table_3[4] = {1, 0, 0, 0};\n", "bad.o"));
+    EXPECT_FALSE(ConvertObjectFileToZco(Host("bad.o").c_str(), Host("bad.zco").c_str(), GUID_C_UNIT, 0))
+        << "a table of a command the unit does not have";
+    EXPECT_EQ(errors.Count(), 1u);
 }
 
 TEST_F(ZcoConverter, ObjectsAUnitCannotHoldAreRefused)

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 class MainScreenDialogTest : public CCampaignMenuTest {
@@ -100,6 +103,60 @@ TEST_F(MainScreenDialogTest, AHostileVersionFormatOfTheLanguageCannotCrashTheScr
             strLine = pStatic->GetControlText().GetText();
     ASSERT_EQ(strLine.rfind(u"Version ", 0), 0u) << CSStringA::FromWide(strLine.c_str()).GetText();
     EXPECT_EQ(strLine.find(u"%n"), std::u16string::npos);
+}
+
+TEST_F(MainScreenDialogTest, ASaveNamedOnTheCommandLineIsFoundByItsFileSystemNameAndLoadedInPlaceOfTheScreen)
+{
+    const std::filesystem::path saves = m_dir.Path() / "elsewhere" / "Saves";
+    std::filesystem::create_directories(saves);
+    std::ofstream(saves / "Mine.QuellmoorSave") << "save";
+    std::string strAbsolute = (saves / "Mine.QuellmoorSave").string();
+    struct Case {
+        std::string strName;
+        const char* szExpected;
+    } const arrCases[] = {
+        {"c:\\users\\TEST\\Single\\000001.QuellmoorSave", "Single\\000001.QuellmoorSave"},
+        {"D:\\Games\\Saves\\Two.QuellmoorSave", "Saves\\Two.QuellmoorSave"},
+        {"E:\\Root.QuellmoorSave", "Root.QuellmoorSave"},
+        {"Plain.QuellmoorSave", "Plain.QuellmoorSave"},
+        {strAbsolute, "Saves\\Mine.QuellmoorSave"},
+    };
+    MountData();
+    for (const Case& c : arrCases)
+        EXPECT_STREQ(MakeCommandLineSaveName(c.strName.c_str(), "C:\\Users\\Test\\").GetText(), c.szExpected) << c.strName;
+    EXPECT_NE(CFileManager::GetFileTime("Saves\\Mine.QuellmoorSave"), 0u) << "registered under its own folder";
+
+    m_menuHost.m_strSaveName = strAbsolute;
+    EXPECT_EQ(ShowMainMenuDialog(MAIN_MENU_SCREEN, 0), nullptr) << "the loaded game stands in the screen's place";
+    EXPECT_EQ(m_menuHost.m_arrEvents, (std::vector<std::string>{"load Saves\\Mine.QuellmoorSave"}));
+
+    m_menuHost.m_arrEvents.clear();
+    m_menuHost.m_strSaveName = "Missing.QuellmoorSave";
+    EXPECT_NE(ShowMainMenuDialog(MAIN_MENU_SCREEN, 0), nullptr) << "an unknown save is passed over";
+    EXPECT_TRUE(m_menuHost.m_arrEvents.empty());
+    EXPECT_NE(ShowMainMenuDialog(MAIN_MENU_SCREEN, 0), nullptr) << "the request was taken";
+}
+
+TEST_F(MainScreenDialogTest, ANetworkRequestOnTheCommandLineEntersTheNetworkAndDropsTheSaveName)
+{
+    m_menuHost.m_bNetworkRequest = 1;
+    m_menuHost.m_strSaveName = "Single\\000001.QuellmoorSave";
+    // The main screen's template has no network button: it opens as usual.
+    EXPECT_NE(Open(), nullptr);
+    EXPECT_TRUE(m_menuHost.m_strSaveName.empty());
+    EXPECT_TRUE(m_menuHost.m_arrEvents.empty());
+
+    CDialogTemplateWriter withButton;
+    withButton.Define("IDD_MAIN", MAIN_MENU_SCREEN);
+    withButton.Define("IDC_NETWORK", ID_MAIN_NETWORK);
+    withButton.BeginDialog("IDD_MAIN", 0, 0, 300, 100, "WS_VISIBLE");
+    withButton.Control("PUSHBUTTON", true, "translateNetwork", "IDC_NETWORK", 10, 10, 80, 20, "WS_VISIBLE");
+    withButton.EndDialog();
+    UnloadDialogTemplates();
+    LoadTemplates(withButton);
+    m_menuHost.m_bNetworkRequest = 1;
+    EXPECT_EQ(ShowMainMenuDialog(MAIN_MENU_SCREEN, 0), nullptr);
+    EXPECT_EQ(m_menuHost.m_arrEvents, (std::vector<std::string>{"connect"}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "../Controls/ToolkitFixture.h"
 #include "TestMenuHost.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
@@ -141,6 +142,8 @@ protected:
     void TearDown() override
     {
         CloseMainMenu(1);
+        // Pad hints leave the hint panel on the stack; it must not outlive this test's interface set.
+        DestroyHintPanelDialog();
         TranslateHook = m_pPreviousTranslate;
         SetPlayerProfileHost(m_pPreviousProfiles);
         SetMainMenuHost(m_pPreviousHost);

@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Session/InterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,9 @@ protected:
         writer.Define("IDC_LOAD", ID_LOAD_BUTTON);
         writer.Define("IDC_DELETE", ID_DELETE_SAVE_BUTTON);
         writer.Define("IDC_CANCEL", ID_SAVE_LOAD_CANCEL);
+        writer.Define("IDC_PREVIEW_FRAME", ID_SAVE_PREVIEW_FRAME);
         writer.BeginDialog("IDD_SAVE_LOAD", 0, 0, 400, 300, "WS_VISIBLE");
+        writer.Control("LTEXT", true, "", "IDC_PREVIEW_FRAME", 220, 10, 160, 160, "WS_VISIBLE");
         writer.Control("LISTBOX", false, "", "IDC_SAVES", 10, 10, 200, 150, "WS_VISIBLE");
         writer.Control("EDITTEXT", false, "", "IDC_TITLE", 10, 170, 200, 20, "WS_VISIBLE");
         writer.Control("PUSHBUTTON", true, "translateSave", "IDC_SAVE", 10, 200, 80, 20, "WS_VISIBLE");
@@ -401,6 +404,79 @@ TEST_F(SaveLoadDialogTest, APadUserOverwritesWithAThenAAndSavesNewWithA)
     const CRef<CSDialog> pKeepNew = Keep(pDialog);
     pDialog->OnXPadButtonDown(PAD_A);
     ExpectSavedAs("Single\\000004.QuellmoorSave", u"Village 0:10");
+}
+
+TEST(SaveLoadPreview, APictureFillsTheFramesHeightOrWidthCentredWithTheAspectFactor)
+{
+    struct Case {
+        int w, h;
+        float a;
+        SInterfaceRect expected;
+    } const arrCases[] = {
+        {384, 288, 1.0f, {0, 0, 400, 300}},
+        {100, 200, 1.0f, {125, 0, 275, 300}},
+        {400, 100, 1.0f, {0, 100, 400, 200}},
+        {400, 100, 2.0f, {0, 50, 400, 250}},
+    };
+    for (const Case& c : arrCases)
+        EXPECT_EQ(FitSavePreview({0, 0, 400, 300}, c.w, c.h, c.a), c.expected) << c.w << " x " << c.h;
+}
+
+TEST_F(SaveLoadDialogTest, LoadingShowsTheSelectedSavesPictureOrTheDefaultOneAndSavingANewGameShowsNone)
+{
+    MountData();
+    CSaveLoadDialog* pDialog = Open(MODE_LOAD);
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->GetDlgItem(ID_SAVE_PREVIEW), nullptr) << "neither a picture nor the default one";
+    CloseMainMenu(1);
+
+    WritePicture("Interface/DefaultSave.bmp", 64, 32);
+    CFileManager::Unmount();
+    MountData();
+    pDialog = Open(MODE_LOAD);
+    ASSERT_NE(pDialog, nullptr);
+    CInterfaceItem* pPreview = pDialog->GetDlgItem(ID_SAVE_PREVIEW);
+    ASSERT_NE(pPreview, nullptr);
+    // The default picture counts as 4 : 3 whatever its own height.
+    const SInterfaceRect frame = pDialog->GetDlgItem(ID_SAVE_PREVIEW_FRAME)->GetRect();
+    EXPECT_EQ(pPreview->GetRect(), FitSavePreview(frame, 64, 48, GetInterfaceScaleY() / GetInterfaceScaleX()));
+    CloseMainMenu(1);
+
+    pDialog = Open(MODE_SAVE);
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->GetDlgItem(ID_SAVE_PREVIEW), nullptr);
+}
+
+TEST_F(SaveLoadDialogTest, OverARunningGameTheDialogIsBuiltFromTheInGameTemplateOfItsMode)
+{
+    CDialogTemplateWriter writer;
+    for (const auto& [strName, nId] : {std::pair<std::string, int>{"IDD_SAVE_GAME", SAVE_IN_GAME_TEMPLATE},
+                                       {"IDD_LOAD_GAME", LOAD_IN_GAME_TEMPLATE},
+                                       {"IDD_SAVE_GAME_PAD", SAVE_IN_GAME_PAD_TEMPLATE},
+                                       {"IDD_LOAD_GAME_PAD", LOAD_IN_GAME_PAD_TEMPLATE}}) {
+        writer.Define(strName, nId);
+        writer.BeginDialog(strName, 0, 0, 100 + nId % 100, 100, "WS_VISIBLE");
+        writer.EndDialog();
+    }
+    LoadTemplates(writer);
+    m_profileHost.m_bGameRunning = 1;
+    struct Case {
+        int bPad, nMode, nTemplate;
+    } const arrCases[] = {{0, MODE_SAVE, SAVE_IN_GAME_TEMPLATE},
+                          {0, MODE_QUIT, LOAD_IN_GAME_TEMPLATE},
+                          {1, MODE_SAVE, SAVE_IN_GAME_PAD_TEMPLATE},
+                          {1, MODE_LOAD, LOAD_IN_GAME_PAD_TEMPLATE}};
+    for (const Case& c : arrCases) {
+        m_host.m_bPad = c.bPad;
+        OpenSaveLoadDialog(c.nMode);
+        auto& stack = InterfaceRoot().arrStack;
+        ASSERT_GT(stack.GetSize(), 0);
+        auto* pDialog = dynamic_cast<CSaveLoadDialog*>(stack[stack.GetSize() - 1].Get());
+        ASSERT_NE(pDialog, nullptr);
+        EXPECT_EQ(pDialog->GetTemplateRect().Width(), 100 + c.nTemplate % 100) << c.nTemplate;
+        EXPECT_EQ(GetCurrentMainMenuDialog(), nullptr) << "not a switch of the main menu";
+        pDialog->DestroyWindow();
+    }
 }
 
 } // namespace
