@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/GameChatHost.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/NetworkSessionControl.h"
@@ -19,6 +20,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
+#include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
@@ -158,7 +160,10 @@ void CGameOnlineSide::ShowMessageBox(std::u16string_view text)
 
 void CGameOnlineSide::ShowChatMessage(std::u16string_view text)
 {
-    GetUserInterface().AddScreenDisplayMessage(WideText(text));
+    if (CChatDialog* pChat = GetFrontZNChatDialog())
+        pChat->AddText(text, true);
+    else
+        GetUserInterface().AddScreenDisplayMessage(WideText(text));
 }
 
 void CGameOnlineSide::AddChatLogLine(std::u16string_view text)
@@ -354,6 +359,7 @@ void InstallGameOnlineSide(bool bInstall)
 {
     static CGameOnlineSide s_side;
     SetOnlineGameSide(bInstall ? &s_side : nullptr);
+    InstallGameChatHost(bInstall);
     if (!bInstall) {
         for (const auto& pRemote : RemoteHeroes())
             TakeFromLevel(*pRemote);

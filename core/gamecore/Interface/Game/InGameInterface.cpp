@@ -21,6 +21,7 @@
 #include "gamecore/Interface/Items/PanelQuad.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
+#include "gamecore/Interface/Online/ChatKeyCommands.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -251,6 +252,8 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         StepCameraZoom();
         return 1;
     }
+    if (ProcessChatKeyCommand(nKeyCommand))
+        return 1;
     SSession& session = GetSession();
     IGameInterface* pGame = GetGameInterface();
     if (nKeyCommand == KEY_COMMAND_QUICK_SAVE || nKeyCommand == KEY_COMMAND_PAUSE) {

@@ -1,0 +1,24 @@
+#include "gamecore/Interface/Online/ChatKeyCommands.h"
+
+#include "gamecore/Interface/Online/ChatDialog.h"
+#include "gamecore/Interface/Online/ChatTargets.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
+#include "gamecore/Interface/Online/InputLineDialog.h"
+#include "gamecore/Interface/Online/OnlineDialogKinds.h"
+
+bool ProcessChatKeyCommand(int nKeyCommand)
+{
+    if (nKeyCommand == KEY_ACTION_CHAT_INPUT) {
+        CSDialog* pFront = GetFrontDialog();
+        if (!pFront || pFront->GetDialogType() != DIALOG_KIND_INPUT_LINE)
+            ShowChatInputLine();
+        return true;
+    }
+    if (nKeyCommand == KEY_ACTION_TOGGLE_CHAT) {
+        // Outside a game of several players there is no one to chat with.
+        if (GetChatHost().GetChatGameKind() != CHAT_GAME_SINGLE)
+            ToggleNetworkPlayersDialog();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,29 @@
+#include "gamecore/Interface/Online/IngameDialogs.h"
+
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+
+namespace {
+
+// The dialogs answer their own messages; the create message only has to succeed.
+int IngameDialogProc(CSDialog*, int nMessage, int, int)
+{
+    return nMessage == DMSG_CREATE ? 1 : 0;
+}
+
+} // namespace
+
+bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue)
+{
+    return CreateDialogFromResource(dialog, nTemplate, nullptr, 0, nullptr) &&
+           dialog.OpenDialog(IngameDialogProc, 1, nCreateValue, 0);
+}
+
+CSDialog* GetFrontDialog()
+{
+    const auto& stack = InterfaceRoot().arrStack;
+    for (int i = stack.GetSize() - 1; i >= 0; --i)
+        if (auto* pDialog = dynamic_cast<CSDialog*>(stack[i].Get()))
+            return pDialog;
+    return nullptr;
+}

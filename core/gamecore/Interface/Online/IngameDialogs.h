@@ -1,0 +1,19 @@
+#pragma once
+// Opening the online and chat dialogs over the game: built from their template and opened as modal
+// dialogs on top of the interface stack, with the dialog's own procedure answering every message.
+// Main thread only.
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/ListBox.h"
+
+// False when the template cannot be built or the dialog refuses its creation.
+bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue);
+// The dialog on top of the interface stack, null when none.
+CSDialog* GetFrontDialog();
+// The virtual key of a key word.
+inline int VirtualKeyOf(int nKeyWord)
+{
+    return nKeyWord & 0xFF;
+}
+constexpr int VK_RETURN = 13;
+constexpr int VK_ESCAPE = 27;
