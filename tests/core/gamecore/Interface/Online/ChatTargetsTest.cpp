@@ -61,8 +61,7 @@ TEST(ChatTargets, LabelsFollowVoiceChatAndShowAPlayerNameAsTyped)
     host.SetPlayers({{true, u"Ann", -1}, {true, u"<icoEvil>", -1}}, 0);
     std::u16string label;
     ASSERT_EQ(ChatTargetLabel(CHAT_TARGET_FIRST_PLAYER + 1, label), 1);
-    EXPECT_EQ(label.find(u"<icoEvil>"), std::u16string::npos) << "a peer's name never becomes markup";
-    EXPECT_NE(label.find(u"translateChatToUser"), std::u16string::npos);
+    EXPECT_EQ(label, u"to <<>icoEvil>") << "a peer's name never becomes markup";
     host.bVoice = true;
     ASSERT_EQ(ChatTargetLabel(CHAT_TARGET_ALL, label), 1);
     EXPECT_EQ(label, u"translateChatAndNetVoiceToAll");

@@ -288,6 +288,9 @@ private:
             {"translateZNError_BadGameGUID", u"bad game"},
             {"translateZNError_Game_sNotExist", u"no game %s"},
             {"translateZNUserGuildFormat", u"[%s]"},
+            {"translateZNGuildChannelFormat", u"guild %s"},
+            {"translateZNChatChannelFormat", u"channel %s"},
+            {"translateChatToUser", u"to %s"},
         };
         auto it = s_texts.find(szKey);
         strText = it != s_texts.end() ? CSStringW(it->second) : CSStringW::FromAnsi(szKey);
