@@ -11,6 +11,7 @@
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
@@ -23,6 +24,8 @@
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
+#include "gamecore/Interface/Online/OnlineUserCommands.h"
+#include "gamecore/Interface/Online/ZNUserInfoDialog.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -164,6 +167,17 @@ void CGameOnlineSide::ShowChatMessage(std::u16string_view text)
         pChat->AddText(text, true);
     else
         GetUserInterface().AddScreenDisplayMessage(WideText(text));
+}
+
+void CGameOnlineSide::ShowUserInfo(const SZNUserInfo& info)
+{
+    ShowZNUserInfoDialog(info);
+}
+
+bool CGameOnlineSide::ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize)
+{
+    const CRef<CCommand> pDecoded = DecodeUserCommand(pCommand, nSize);
+    return pDecoded && ExecuteOnlineUserCommand(nUserId, *pDecoded);
 }
 
 void CGameOnlineSide::AddChatLogLine(std::u16string_view text)

@@ -22,8 +22,8 @@ public:
     // Into the chat history, and into the chat log when the profile's settings ask for it.
     void AddChatLogLine(std::u16string_view text) override;
     void BeginChatLogSession(std::u16string_view channel) override;
-    // The user information and the guild ladder have no screens yet: nothing is shown.
-    void ShowUserInfo(const SZNUserInfo&) override {}
+    void ShowUserInfo(const SZNUserInfo& info) override;
+    // The guild ladder has no screen yet: nothing is shown.
     void ReportGuildCreation(std::u16string_view, std::u16string_view) override {}
     void PlayMainMenuScene() override;
     void EndCurrentGame() override;
@@ -44,8 +44,8 @@ public:
     void WalkRemoteHero(OnlineHeroHandle hHero, int32_t nX, int32_t nY) override;
     void RemoveRemoteHero(OnlineHeroHandle hHero) override;
     CStoreable* GetRemoteHeroObject(OnlineHeroHandle hHero) const override;
-    // Commands between users (invitations, trade steps) are not carried out yet: refused.
-    bool ExecuteUserCommand(int32_t, const uint8_t*, size_t) override { return false; }
+    // The invitations between users; the steps of a trade between town users are not carried out yet.
+    bool ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize) override;
     // The HUD has no hint line yet: the welcome text is not shown.
     void ShowHintText(std::u16string_view) override {}
 

@@ -85,10 +85,7 @@ std::u16string ChatChannelLine(const char* szFormatKey, std::u16string_view name
 
 std::u16string ChatUserLine(const CZNChatUserInfo& user)
 {
-    std::u16string line = EscapeRichText(user.strName);
-    if (!user.strGuild.empty())
-        line += u" " + TranslateOnlineFormat("translateZNUserGuildFormat", {EscapeRichText(user.strGuild)});
-    return line;
+    return FormatRemoteUserName(user.strName, user.strGuild);
 }
 
 // ---- CChatDialog ----

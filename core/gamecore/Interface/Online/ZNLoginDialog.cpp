@@ -137,7 +137,7 @@ int CZNLoginDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 void CZNLoginDialog::OnCreate()
 {
     SetTextLimits(*this);
-    FillGenders();
+    FillGenders(*this);
     MarkFormFields(*this, FOCUS_ORDER);
     const std::u16string given = std::move(PendingLoginName());
     PendingLoginName().clear();
@@ -150,9 +150,9 @@ void CZNLoginDialog::OnCreate()
     ShowNewAccountFields(!bExisting);
 }
 
-void CZNLoginDialog::FillGenders()
+void CZNLoginDialog::FillGenders(CSDialog& dialog)
 {
-    auto* pCombo = dynamic_cast<CSComboBox*>(GetDlgItem(ID_ZN_GENDER));
+    auto* pCombo = dynamic_cast<CSComboBox*>(dialog.GetDlgItem(ID_ZN_GENDER));
     CSListBox* pList = pCombo ? pCombo->GetListPart() : nullptr;
     if (!pList)
         return;
