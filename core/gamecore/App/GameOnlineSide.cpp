@@ -25,6 +25,8 @@
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/OnlineUserCommands.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
+#include "gamecore/Interface/Online/ZNStatsDialogs.h"
 #include "gamecore/Interface/Online/ZNUserInfoDialog.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
@@ -178,6 +180,12 @@ bool CGameOnlineSide::ExecuteUserCommand(int32_t nUserId, const uint8_t* pComman
 {
     const CRef<CCommand> pDecoded = DecodeUserCommand(pCommand, nSize);
     return pDecoded && ExecuteOnlineUserCommand(nUserId, *pDecoded);
+}
+
+void CGameOnlineSide::ReportGuildCreation(std::u16string_view result, std::u16string_view name)
+{
+    if (auto* pLadder = dynamic_cast<CZNGuildsStatsDialog*>(GetFrontDialog()))
+        pLadder->ReportGuildCreationResult(result, name);
 }
 
 void CGameOnlineSide::AddChatLogLine(std::u16string_view text)

@@ -23,8 +23,8 @@ public:
     void AddChatLogLine(std::u16string_view text) override;
     void BeginChatLogSession(std::u16string_view channel) override;
     void ShowUserInfo(const SZNUserInfo& info) override;
-    // The guild ladder has no screen yet: nothing is shown.
-    void ReportGuildCreation(std::u16string_view, std::u16string_view) override {}
+    // To the guilds ladder when it is in front; nothing otherwise.
+    void ReportGuildCreation(std::u16string_view result, std::u16string_view name) override;
     void PlayMainMenuScene() override;
     void EndCurrentGame() override;
 

@@ -1,7 +1,10 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -26,4 +29,9 @@ CSDialog* GetFrontDialog()
         if (auto* pDialog = dynamic_cast<CSDialog*>(stack[i].Get()))
             return pDialog;
     return nullptr;
+}
+
+CHero* GetLocalPlayerHero()
+{
+    return dynamic_cast<CHero*>(GetGamePlayers().GetHero(GetSession().m_nLocalPlayer));
 }

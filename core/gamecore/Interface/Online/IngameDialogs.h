@@ -10,6 +10,9 @@
 bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue);
 // The dialog on top of the interface stack, null when none.
 CSDialog* GetFrontDialog();
+class CHero;
+// The local player's hero, null without one.
+CHero* GetLocalPlayerHero();
 // The virtual key of a key word.
 inline int VirtualKeyOf(int nKeyWord)
 {

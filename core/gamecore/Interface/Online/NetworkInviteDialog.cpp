@@ -25,11 +25,6 @@ const CZNGameChannelUserInfo* FindTownUser(int32_t nUserId)
     return nIndex >= 0 ? &pConnection->GetGameChannelUsers()[size_t(nIndex)] : nullptr;
 }
 
-CHero* LocalHero()
-{
-    return dynamic_cast<CHero*>(GetGamePlayers().GetHero(GetSession().m_nLocalPlayer));
-}
-
 // An order of the local player with the other player and, for an answer, the answer.
 void IssueInvitationOrder(int32_t nType, int nPlayer, int nAnswer)
 {
@@ -139,7 +134,7 @@ void CNetworkInviteDialog::Accept()
         break;
     case INVITE_KIND_ONLINE_TRADE: {
         CZNConnection* pConnection = GetOnlineConnection();
-        CHero* pLocal = LocalHero();
+        CHero* pLocal = GetLocalPlayerHero();
         auto* pOther = pConnection ? dynamic_cast<CHero*>(pConnection->GetGameChannelUserHero(m_nUserId)) : nullptr;
         // The other hero has left the town: the question waits for a no.
         if (!pLocal || !pOther)
