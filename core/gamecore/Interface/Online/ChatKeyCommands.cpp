@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/InputLineDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/Interface/Online/SetupZNGameDialog.h"
 
 bool ProcessChatKeyCommand(int nKeyCommand)
 {
@@ -18,6 +19,11 @@ bool ProcessChatKeyCommand(int nKeyCommand)
         // Outside a game of several players there is no one to chat with.
         if (GetChatHost().GetChatGameKind() != CHAT_GAME_SINGLE)
             ToggleNetworkPlayersDialog();
+        return true;
+    }
+    if (nKeyCommand == KEY_ACTION_ONLINE_GAME_LIST) {
+        if (GetChatHost().GetChatGameKind() == CHAT_GAME_ONLINE)
+            ShowSetupZNGameDialog();
         return true;
     }
     return false;

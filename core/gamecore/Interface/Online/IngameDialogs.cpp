@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 
 namespace {
 
@@ -34,4 +35,10 @@ CSDialog* GetFrontDialog()
 CHero* GetLocalPlayerHero()
 {
     return dynamic_cast<CHero*>(GetGamePlayers().GetHero(GetSession().m_nLocalPlayer));
+}
+
+std::u16string GetOnlineUserGuild()
+{
+    CZNConnection* pConnection = GetOnlineConnection();
+    return pConnection ? pConnection->GetOwnGuild() : std::u16string();
 }

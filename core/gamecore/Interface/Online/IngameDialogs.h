@@ -6,6 +6,8 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 
+#include <string>
+
 // False when the template cannot be built or the dialog refuses its creation.
 bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue);
 // The dialog on top of the interface stack, null when none.
@@ -13,6 +15,8 @@ CSDialog* GetFrontDialog();
 class CHero;
 // The local player's hero, null without one.
 CHero* GetLocalPlayerHero();
+// The logged-in user's guild, empty without one or without a connection.
+std::u16string GetOnlineUserGuild();
 // The virtual key of a key word.
 inline int VirtualKeyOf(int nKeyWord)
 {

@@ -38,18 +38,6 @@ std::u16string& PendingLoginName()
     return s_name;
 }
 
-void SetChecked(CSDialog& dialog, int nId, bool bChecked)
-{
-    if (auto* pButton = dynamic_cast<CSButton*>(dialog.GetDlgItem(nId)))
-        pButton->SetCheck(bChecked ? 1 : 0);
-}
-
-bool IsChecked(CSDialog& dialog, int nId)
-{
-    CSDialogItem* pButton = FindFormControl(dialog, nId);
-    return pButton && (pButton->GetStateWord() & CTRL_CHECKED);
-}
-
 std::u16string TrimBlanks(std::u16string_view text)
 {
     constexpr std::u16string_view blanks = u" \t\n\f";

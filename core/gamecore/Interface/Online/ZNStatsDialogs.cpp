@@ -22,12 +22,6 @@ CZNConnection* OpenConnection()
     return pConnection && pConnection->IsSocketOpen() ? pConnection : nullptr;
 }
 
-std::u16string OwnGuild()
-{
-    CZNConnection* pConnection = GetOnlineConnection();
-    return pConnection ? pConnection->GetOwnGuild() : std::u16string();
-}
-
 CSStringW LadderWide(std::u16string_view text)
 {
     return CSStringW(text.data(), int(text.size()));
@@ -160,12 +154,12 @@ void CZNGuildsStatsDialog::OnGuildsLadder(int nSortIndex)
     CZNConnection* pConnection = GetOnlineConnection();
     int nCount = 0;
     const ZNGuildsLadder* pLadder = pConnection ? pConnection->GetGuildsLadder(nSortIndex, nCount) : nullptr;
-    SetFormFieldText(*this, ID_ZN_LADDER_TEXT, FormatGuildsLadder(pLadder, nCount, OwnGuild()));
+    SetFormFieldText(*this, ID_ZN_LADDER_TEXT, FormatGuildsLadder(pLadder, nCount, GetOnlineUserGuild()));
 }
 
 void CZNGuildsStatsDialog::ShowGuildInfo()
 {
-    const std::u16string guild = OwnGuild();
+    const std::u16string guild = GetOnlineUserGuild();
     if (!guild.empty()) {
         SetFormFieldText(*this, ID_ZN_GUILD_INFO, TranslateOnlineFormat("translateZNGuildInfo", {FormatGuildText(guild)}));
         SetFormFieldText(*this, ID_ZN_GUILD_BUTTON, TranslateOnline("translateZNLeaveGuild"));
@@ -177,13 +171,13 @@ void CZNGuildsStatsDialog::ShowGuildInfo()
 
 void CZNGuildsStatsDialog::OnMyGuildChanged(const std::u16string&)
 {
-    ChargePendingGuild(OwnGuild());
+    ChargePendingGuild(GetOnlineUserGuild());
     ShowGuildInfo();
 }
 
 void CZNGuildsStatsDialog::PressGuildButton()
 {
-    const std::u16string guild = OwnGuild();
+    const std::u16string guild = GetOnlineUserGuild();
     if (!guild.empty()) {
         m_pLeaveAnswer->Set(MESSAGE_BOX_NO_ANSWER);
         Ask(TranslateOnlineFormat("translateZNLeaveGuildQuestion", {FormatGuildText(guild)}), MB_SET_YES_NO,

@@ -42,7 +42,7 @@ void CZNUserMenuDialog::Fill()
         pConnection->GetGameChannelUserName(m_nUserId, name, true);
     SetFormFieldText(*this, ID_ZN_USER_MENU_LABEL, TranslateOnlineFormat("translateZNUserMenuLabel", {name}));
     const int nIndex = pConnection ? pConnection->FindGameChannelUserById(m_nUserId) : -1;
-    const std::u16string ownGuild = pConnection ? pConnection->GetOwnGuild() : u"";
+    const std::u16string ownGuild = GetOnlineUserGuild();
     const bool bSameGuild = nIndex >= 0 && pConnection->GetGameChannelUsers()[size_t(nIndex)].strGuild == ownGuild;
     if (CSDialogItem* pGuild = FindFormControl(*this, ID_ZN_INVITE_TO_GUILD))
         pGuild->EnableWindow(ownGuild.empty() || bSameGuild ? 0 : 1);

@@ -306,6 +306,8 @@ private:
             {"translateZNChatChannelFormat", u"channel %s"},
             {"translateChatToUser", u"to %s"},
             {"translateZNUserStatusInGame", u"in %s"},
+            {"translateZNNewGameFormat", u"game of %s"},
+            {"translateZNNewGameNumFormat", u"game of %s %s"},
             {"translateZNUserStatusOnChannel1", u"on %s"},
             {"translateZNUserStatusOnChannel2", u"on %s in %s"},
         };
