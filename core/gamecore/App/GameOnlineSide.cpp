@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/GameChatHost.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/NetworkMissionSource.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/PlayerProfiles.h"
@@ -382,6 +383,7 @@ void InstallGameOnlineSide(bool bInstall)
     static CGameOnlineSide s_side;
     SetOnlineGameSide(bInstall ? &s_side : nullptr);
     InstallGameChatHost(bInstall);
+    InstallNetworkMissionSource(bInstall);
     if (!bInstall) {
         for (const auto& pRemote : RemoteHeroes())
             TakeFromLevel(*pRemote);
