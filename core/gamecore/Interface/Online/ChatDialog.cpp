@@ -114,12 +114,6 @@ int CChatDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             return 0; // the caret does not move
         }
         break;
-    case IMSG_KEYUP:
-        if (VirtualKeyOf(nLParam) == VK_ESCAPE) {
-            Close();
-            return 1;
-        }
-        break;
     case IMSG_KEYDOWN:
         if (HandleGameKey(InterfaceRoot().nCurrentKeyCode))
             return 1;
@@ -127,16 +121,7 @@ int CChatDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     default:
         break;
     }
-    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
-}
-
-int CChatDialog::OnXPadButtonDown(int nCode)
-{
-    if (nCode == PAD_BACK) {
-        Close();
-        return 1;
-    }
-    return CSDialog::OnXPadButtonDown(nCode);
+    return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 int CChatDialog::Move(int dx, int dy)
@@ -144,12 +129,6 @@ int CChatDialog::Move(int dx, int dy)
     for (SInterfaceRect* pRect : {&m_rcLabel, &m_rcLabelWidest, &m_rcEdit})
         pRect->Offset(dx, dy);
     return CSDialog::Move(dx, dy);
-}
-
-void CChatDialog::Close()
-{
-    const DialogRef pHeld = HoldDialog(this);
-    DestroyWindow();
 }
 
 bool CChatDialog::HandleGameKey(int nKey)
@@ -194,13 +173,8 @@ void CChatDialog::InitControls()
 void CChatDialog::StepTarget(int nDirection)
 {
     std::u16string label;
-    if (StepChatTarget(m_nTarget, label, nDirection, 1)) {
-        SetLastChatTarget(m_nTarget);
-        if (GetChatHost().IsVoiceChatOn())
-            GetChatHost().SetVoiceTargets(ChatTargetMask(m_nTarget));
-    } else {
+    if (!ChooseChatTarget(m_nTarget, label, nDirection, 1))
         m_nTarget = CHAT_TARGET_NONE;
-    }
     RebuildTargetControls(label);
 }
 

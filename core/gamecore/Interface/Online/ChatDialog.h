@@ -4,7 +4,7 @@
 // CZNChatDialog in an online game, which adds the service's chat channels (the player's guild channel
 // first) and the users of the current channel and follows the connection's lists while open.
 // Main thread only.
-#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Items/InterfaceRect.h"
 #include "gamecore/network/Online/ZNConnectionEventsHandler.h"
 
@@ -27,12 +27,11 @@ constexpr int ID_ZN_CREATE_CHAT_CHANNEL = 1193;
 // Characters a chat line holds at most.
 constexpr int CHAT_LINE_LIMIT = 256;
 
-class CChatDialog : public CSDialog {
+class CChatDialog : public CIngameDialog {
 public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override;
     int Move(int dx, int dy) override;
-    int OnXPadButtonDown(int nCode) override;
 
     // Adds one chat text (smileys replaced, wrapped to the list's width); with bScroll the list follows
     // the new lines unless the reader has scrolled back.
@@ -41,7 +40,6 @@ public:
 
 protected:
     virtual void InitControls();
-    void Close();
 
 private:
     // Steps the target forward or back and rebuilds the label and the edit.

@@ -124,6 +124,16 @@ int StepChatTarget(int& nTarget, std::u16string& label, int nDirection, int bSte
     return 0;
 }
 
+int ChooseChatTarget(int& nTarget, std::u16string& label, int nDirection, int bStepFirst)
+{
+    if (!StepChatTarget(nTarget, label, nDirection, bStepFirst))
+        return 0;
+    SetLastChatTarget(nTarget);
+    if (GetChatHost().IsVoiceChatOn())
+        GetChatHost().SetVoiceTargets(ChatTargetMask(nTarget));
+    return 1;
+}
+
 void SendChatText(int nTarget, std::u16string_view text)
 {
     if (text.empty())

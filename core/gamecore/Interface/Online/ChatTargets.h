@@ -65,6 +65,8 @@ uint32_t ChatTargetMask(int nTarget);
 // Steps once in nDirection (+1 forward, -1 back) when bStepFirst is set, then tries up to n + 2 targets,
 // stepping after each invalid one: 1 with the label at the first valid one, else 0.
 int StepChatTarget(int& nTarget, std::u16string& label, int nDirection, int bStepFirst);
+// StepChatTarget; a target found becomes the last one and, with voice chat on, the voice targets.
+int ChooseChatTarget(int& nTarget, std::u16string& label, int nDirection, int bStepFirst);
 // Sends a typed line the way the running game takes it: to the online connection's chat input, or to
 // the target's players (everyone for target 0 or none, else the target's mask and the local player).
 // Empty lines are not sent.

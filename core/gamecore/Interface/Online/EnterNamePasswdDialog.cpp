@@ -28,11 +28,7 @@ int CZNEnterNamePasswdDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         Accept();
         return 1;
     }
-    if (nMessage == IMSG_KEYUP && VirtualKeyOf(nLParam) == VK_ESCAPE) {
-        Close();
-        return 1;
-    }
-    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+    return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 void CZNEnterNamePasswdDialog::Fill(std::u16string_view title, std::u16string_view nameCaption,
@@ -88,11 +84,6 @@ void CZNEnterNamePasswdDialog::Accept()
     if (m_nMode == ZN_NAME_PASSWD_CREATE_GUILD)
         if (auto* pLadder = dynamic_cast<IGuildCreationListener*>(GetFrontDialog()))
             pLadder->OnGuildCreationRequested(name);
-}
-
-void CZNEnterNamePasswdDialog::Close()
-{
-    DestroyWindow();
 }
 
 CZNEnterNamePasswdDialog* ShowEnterNamePasswdDialog(int nMode, std::u16string_view title, std::u16string_view nameCaption,

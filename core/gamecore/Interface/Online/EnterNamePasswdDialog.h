@@ -2,7 +2,7 @@
 // The small form that asks for a name and a password over the game: joining a chat channel that has a
 // password (the name is the channel's and cannot be changed), creating a chat channel, or founding a
 // guild. Accepting sends the request when the connection's socket is open and closes the form.
-#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ constexpr int ID_ZN_FORM_PASSWORD = 1205;
 constexpr int ID_ZN_FORM_OK = 1;
 constexpr int ID_ZN_FORM_CANCEL = 2;
 
-class CZNEnterNamePasswdDialog final : public CSDialog {
+class CZNEnterNamePasswdDialog final : public CIngameDialog {
 public:
     CZNEnterNamePasswdDialog(int nMode, std::u16string_view name) : m_nMode(nMode), m_strName(name) {}
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
@@ -34,7 +34,6 @@ public:
 
 private:
     void Accept();
-    void Close();
 
     int m_nMode;
     std::u16string m_strName;

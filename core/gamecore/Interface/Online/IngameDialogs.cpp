@@ -17,6 +17,30 @@ int IngameDialogProc(CSDialog*, int nMessage, int, int)
 
 } // namespace
 
+int CIngameDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    if (nMessage == IMSG_KEYUP && VirtualKeyOf(nLParam) == VK_ESCAPE) {
+        Close();
+        return 1;
+    }
+    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+int CIngameDialog::OnXPadButtonDown(int nCode)
+{
+    if (nCode == PAD_BACK) {
+        Close();
+        return 1;
+    }
+    return CSDialog::OnXPadButtonDown(nCode);
+}
+
+void CIngameDialog::Close()
+{
+    const DialogRef pHeld = HoldDialog(this);
+    DestroyWindow();
+}
+
 bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue)
 {
     return CreateDialogFromResource(dialog, nTemplate, nullptr, 0, nullptr) &&

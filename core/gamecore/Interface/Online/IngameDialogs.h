@@ -8,6 +8,17 @@
 
 #include <string>
 
+// A dialog over the game that Escape (released) and the pad's back button close.
+class CIngameDialog : public CSDialog {
+public:
+    int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    int OnXPadButtonDown(int nCode) override;
+
+protected:
+    // Closes the dialog; safe from inside its own handlers.
+    virtual void Close();
+};
+
 // False when the template cannot be built or the dialog refuses its creation.
 bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue);
 // The dialog on top of the interface stack, null when none.

@@ -78,10 +78,6 @@ int CInputLineDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             Send();
             return 1;
         }
-        if (VirtualKeyOf(nLParam) == VK_ESCAPE) {
-            Close();
-            return 1;
-        }
         break;
     case DMSG_EDIT_CHAR:
         // Enter belongs to the release that sends, not to the field.
@@ -105,7 +101,7 @@ int CInputLineDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     default:
         break;
     }
-    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+    return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 int CInputLineDialog::OnXPadButtonDown(int nCode)
@@ -114,15 +110,11 @@ int CInputLineDialog::OnXPadButtonDown(int nCode)
         Send();
         return 1;
     }
-    if (nCode == PAD_BACK) {
-        Close();
-        return 1;
-    }
     if (nCode == PAD_LIST_UP || nCode == PAD_LIST_DOWN) {
         WindowProc(DMSG_EDIT_KEY, ID_CHAT_EDIT, nCode == PAD_LIST_UP ? VK_UP : VK_DOWN);
         return 1;
     }
-    return CSDialog::OnXPadButtonDown(nCode);
+    return CIngameDialog::OnXPadButtonDown(nCode);
 }
 
 void CInputLineDialog::OnCreate()
@@ -130,13 +122,8 @@ void CInputLineDialog::OnCreate()
     std::u16string label;
     if (GetChatHost().GetChatGameKind() == CHAT_GAME_NETWORK) {
         m_nTarget = std::max(GetLastChatTarget(), 0);
-        if (StepChatTarget(m_nTarget, label, 1, 0)) {
-            SetLastChatTarget(m_nTarget);
-            if (GetChatHost().IsVoiceChatOn())
-                GetChatHost().SetVoiceTargets(ChatTargetMask(m_nTarget));
-        } else {
+        if (!ChooseChatTarget(m_nTarget, label, 1, 0))
             m_nTarget = CHAT_TARGET_NONE;
-        }
     }
     CreateLabel(label);
 }
@@ -174,13 +161,10 @@ void CInputLineDialog::StepTarget(int nDirection)
         return;
     int nTarget = m_nTarget;
     std::u16string label;
-    if (!StepChatTarget(nTarget, label, nDirection, 1))
+    if (!ChooseChatTarget(nTarget, label, nDirection, 1))
         return;
     m_nTarget = nTarget;
-    SetLastChatTarget(nTarget);
     CreateLabel(label);
-    if (GetChatHost().IsVoiceChatOn())
-        GetChatHost().SetVoiceTargets(ChatTargetMask(nTarget));
 }
 
 void CInputLineDialog::WalkHistory(int nDirection)
@@ -217,11 +201,6 @@ void CInputLineDialog::Send()
         SendChatText(m_nTarget, text);
     }
     Close();
-}
-
-void CInputLineDialog::Close()
-{
-    DestroyWindow();
 }
 
 bool CInputLineDialog::HandleGameKey(int nKey)

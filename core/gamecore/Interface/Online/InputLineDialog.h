@@ -3,14 +3,14 @@
 // label in front of the field names them, Up and Down change them), the online connection's chat
 // input in an online game, or a console command in a single-player game (Up and Down walk the
 // console's history). Enter sends and closes, Escape closes. Main thread only.
-#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include <string>
 
 constexpr int INPUT_LINE_TEMPLATE_TEXT = 29;
 constexpr int INPUT_LINE_TEMPLATE_FRAME = 30;
 
-class CInputLineDialog final : public CSDialog {
+class CInputLineDialog final : public CIngameDialog {
 public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override;
@@ -22,7 +22,6 @@ private:
     void OnCreate();
     void CreateLabel(const std::u16string& label);
     void Send();
-    void Close();
     void StepTarget(int nDirection);
     void WalkHistory(int nDirection);
     bool HandleGameKey(int nKey);

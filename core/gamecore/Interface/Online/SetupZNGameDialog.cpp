@@ -167,12 +167,6 @@ int CSetupZNGameDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             return 1;
         }
         break;
-    case IMSG_KEYUP:
-        if (VirtualKeyOf(nLParam) == VK_ESCAPE) {
-            Close();
-            return 1;
-        }
-        break;
     case IMSG_KEYDOWN:
         if (HandleGameKey())
             return 1;
@@ -180,16 +174,7 @@ int CSetupZNGameDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     default:
         break;
     }
-    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
-}
-
-int CSetupZNGameDialog::OnXPadButtonDown(int nCode)
-{
-    if (nCode == PAD_BACK) {
-        Close();
-        return 1;
-    }
-    return CSDialog::OnXPadButtonDown(nCode);
+    return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 bool CSetupZNGameDialog::HandleGameKey()
@@ -206,12 +191,6 @@ bool CSetupZNGameDialog::HandleGameKey()
         return true;
     }
     return false;
-}
-
-void CSetupZNGameDialog::Close()
-{
-    const DialogRef pHeld = HoldDialog(this);
-    DestroyWindow();
 }
 
 void CSetupZNGameDialog::Initialise()

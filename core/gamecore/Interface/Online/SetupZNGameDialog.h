@@ -4,7 +4,7 @@
 // it runs); the right half lists the lobby games the connection knows, line by line in step with its
 // games list, and joins the selected one. Creating and joining hand over to the connection, whose
 // replies start the network session. Main thread only.
-#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/network/Online/ZNConnectionEventsHandler.h"
 
 #include <string>
@@ -59,11 +59,10 @@ INetworkMissionSource& GetNetworkMissionSource();
 // Null puts the stand-in back.
 void SetNetworkMissionSource(INetworkMissionSource* pSource);
 
-class CSetupZNGameDialog final : public CSDialog, public CZNConnectionEventsHandler {
+class CSetupZNGameDialog final : public CIngameDialog, public CZNConnectionEventsHandler {
 public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override;
-    int OnXPadButtonDown(int nCode) override;
 
     void OnGameAdded(const std::u16string&, int nIndex) override;
     void OnGameRemoved(const std::u16string&, int nIndex) override;
@@ -95,7 +94,6 @@ private:
     void CreateGame();
     void JoinSelectedGame();
     bool HandleGameKey();
-    void Close();
 
     std::vector<SNetworkMission> m_missions;
     std::vector<SMissionTown> m_towns;

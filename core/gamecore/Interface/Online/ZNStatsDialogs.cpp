@@ -44,16 +44,6 @@ bool ParseCost(std::u16string_view reply, int32_t& nCost)
     return true;
 }
 
-bool CloseOnKey(CSDialog& dialog, int nMessage, int nWParam, int nLParam)
-{
-    if ((nMessage == DMSG_COMMAND && nWParam == ID_ZN_LADDER_CLOSE) ||
-        (nMessage == IMSG_KEYUP && VirtualKeyOf(nLParam) == VK_ESCAPE)) {
-        dialog.DestroyWindow();
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // ---- players ----
@@ -72,9 +62,11 @@ int CZNPlayersStatsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         if (CZNConnection* pConnection = OpenConnection())
             pConnection->SendLadderRequest();
     }
-    if (CloseOnKey(*this, nMessage, nWParam, nLParam))
+    if (nMessage == DMSG_COMMAND && nWParam == ID_ZN_LADDER_CLOSE) {
+        Close();
         return 1;
-    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+    }
+    return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 void CZNPlayersStatsDialog::OnPlayersLadder()
@@ -121,9 +113,11 @@ int CZNGuildsStatsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     default:
         break;
     }
-    if (CloseOnKey(*this, nMessage, nWParam, nLParam))
+    if (nMessage == DMSG_COMMAND && nWParam == ID_ZN_LADDER_CLOSE) {
+        Close();
         return 1;
-    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+    }
+    return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 void CZNGuildsStatsDialog::RequestGuildsLadder(int nSortIndex)

@@ -4,7 +4,7 @@
 // the hero's gold). Both fill their lists when the service's ladder replies arrive. Founding a guild
 // charges the gold only once the service has made the player a member of it, so a refused or lost
 // request costs nothing. Main thread only.
-#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Online/EnterNamePasswdDialog.h"
 #include "gamecore/Interface/Online/ZNLadderText.h"
@@ -21,14 +21,14 @@ constexpr int ID_ZN_LADDER_CLOSE = 1417;
 constexpr int ID_ZN_GUILD_INFO = 1206;
 constexpr int ID_ZN_GUILD_BUTTON = 1147;
 
-class CZNPlayersStatsDialog final : public CSDialog, public CZNConnectionEventsHandler {
+class CZNPlayersStatsDialog final : public CIngameDialog, public CZNConnectionEventsHandler {
 public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override;
     void OnPlayersLadder() override;
 };
 
-class CZNGuildsStatsDialog final : public CSDialog, public CZNConnectionEventsHandler, public IGuildCreationListener {
+class CZNGuildsStatsDialog final : public CIngameDialog, public CZNConnectionEventsHandler, public IGuildCreationListener {
 public:
     CZNGuildsStatsDialog();
     int WindowProc(int nMessage, int nWParam, int nLParam) override;

@@ -69,14 +69,13 @@ int CZNUserInfoDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     const DialogRef pHeld = HoldDialog(this);
     if (nMessage == DMSG_CREATE)
         Fill();
-    if ((nMessage == IMSG_KEYUP && VirtualKeyOf(nLParam) == VK_ESCAPE) ||
-        (nMessage == DMSG_COMMAND && (nWParam == ID_ZN_USER_CLOSE || nWParam == ID_ZN_USER_CLOSE_READ_ONLY))) {
-        DestroyWindow();
+    if (nMessage == DMSG_COMMAND && (nWParam == ID_ZN_USER_CLOSE || nWParam == ID_ZN_USER_CLOSE_READ_ONLY)) {
+        Close();
         return 1;
     }
     if (nMessage == DMSG_COMMAND && nWParam == ID_ZN_USER_SEND)
         SendOwnDetails();
-    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+    return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 void CZNUserInfoDialog::Fill()

@@ -2,7 +2,7 @@
 // The answer to a whois request over the game: a user's name, guild, where the user is, the personal
 // details the user entered and three statistics. The user's own record can be edited and sent back to
 // the service. The record shown is a copy. Main thread only.
-#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/network/Online/ZNClient.h"
 
 #include <string>
@@ -19,7 +19,7 @@ constexpr int ID_ZN_USER_CLOSE = 1417;
 constexpr int ID_ZN_USER_SEND = 1418;
 constexpr int ID_ZN_USER_CLOSE_READ_ONLY = 1419;
 
-class CZNUserInfoDialog final : public CSDialog {
+class CZNUserInfoDialog final : public CIngameDialog {
 public:
     explicit CZNUserInfoDialog(const SZNUserInfo& info) : m_info(info) {}
     int WindowProc(int nMessage, int nWParam, int nLParam) override;

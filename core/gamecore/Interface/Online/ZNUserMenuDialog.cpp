@@ -26,12 +26,11 @@ int CZNUserMenuDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         Invite(USER_COMMAND_TRADE_INVITATION);
         return 1;
     }
-    if ((nMessage == DMSG_COMMAND && nWParam == ID_ZN_USER_MENU_CLOSE) ||
-        (nMessage == IMSG_KEYUP && VirtualKeyOf(nLParam) == VK_ESCAPE)) {
-        DestroyWindow();
+    if (nMessage == DMSG_COMMAND && nWParam == ID_ZN_USER_MENU_CLOSE) {
+        Close();
         return 1;
     }
-    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+    return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
 void CZNUserMenuDialog::Fill()
@@ -56,7 +55,7 @@ void CZNUserMenuDialog::Invite(int32_t nCommand)
         ignores.erase(m_nUserId);
     }
     SendOnlineUserCommand(nCommand, 0, m_nUserId);
-    DestroyWindow();
+    Close();
 }
 
 CZNUserMenuDialog* ShowZNUserMenuDialog(int32_t nUserId)

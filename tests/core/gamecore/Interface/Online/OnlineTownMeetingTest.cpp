@@ -6,22 +6,13 @@
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Online/ZNUserMenuDialog.h"
 #include "gamecore/Session/SettingsKey.h"
-#include "server/ServerFixture.h"
+#include "OnlineTestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
-
-class COnlineServer : public CServerFixture {
-public:
-    COnlineServer() { StartServer(); }
-    ~COnlineServer() override { StopServer(); }
-    void TestBody() override {}
-    using CServerFixture::Certificate;
-    using CServerFixture::Port;
-};
 
 class OnlineTownMeetingTest : public COnlineTownDialogTest {
 protected:
