@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/GameChatHost.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/NetworkGameLobby.h"
 #include "gamecore/App/NetworkMissionSource.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/NetworkSessionControl.h"
@@ -27,6 +28,7 @@
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/OnlineUserCommands.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
+#include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/Online/ZNStatsDialogs.h"
 #include "gamecore/Interface/Online/ZNUserInfoDialog.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
@@ -354,13 +356,20 @@ int CGameOnlineSide::HostSession(std::string_view level, std::string_view descri
     session.m_nMinPlayers = nMinPlayers;
     session.m_nPointsFlag = nPointsFlag;
     session.m_nGuildGame = nGuildGame;
-    return HostNetworkSession(session);
+    const int nHosted = HostNetworkSession(session);
+    if (nHosted)
+        ShowNetworkGameDialog(true);
+    return nHosted;
 }
 
 int CGameOnlineSide::JoinSession(uint32_t nHostAddress, std::string_view hostUrl, int32_t bRunning)
 {
     const std::string strUrl(hostUrl);
-    return JoinNetworkSession(nHostAddress, 0, strUrl.c_str(), bRunning);
+    const int nJoined = JoinNetworkSession(nHostAddress, 0, strUrl.c_str(), bRunning);
+    // A game that runs already is entered directly, without gathering in the lobby.
+    if (nJoined && !bRunning)
+        ShowNetworkGameDialog(false);
+    return nJoined;
 }
 
 void CGameOnlineSide::EndSession(bool bNotifyOnline)
@@ -384,6 +393,7 @@ void InstallGameOnlineSide(bool bInstall)
     SetOnlineGameSide(bInstall ? &s_side : nullptr);
     InstallGameChatHost(bInstall);
     InstallNetworkMissionSource(bInstall);
+    InstallNetworkGameLobby(bInstall);
     if (!bInstall) {
         for (const auto& pRemote : RemoteHeroes())
             TakeFromLevel(*pRemote);

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Online/ChatTargets.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/InputLineDialog.h"
+#include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/SetupZNGameDialog.h"
 
@@ -22,7 +23,10 @@ bool ProcessChatKeyCommand(int nKeyCommand)
         return true;
     }
     if (nKeyCommand == KEY_ACTION_ONLINE_GAME_LIST) {
-        if (GetChatHost().GetChatGameKind() == CHAT_GAME_ONLINE)
+        // While a session gathers its players the key starts it (on the host); in a town it sets one up.
+        if (CNetworkGameDialog* pLobby = GetNetworkGameDialog())
+            pLobby->StartNetworkSessionCountdown();
+        else if (GetChatHost().GetChatGameKind() == CHAT_GAME_ONLINE)
             ShowSetupZNGameDialog();
         return true;
     }

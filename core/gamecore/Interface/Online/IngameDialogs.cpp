@@ -41,10 +41,10 @@ void CIngameDialog::Close()
     DestroyWindow();
 }
 
-bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue)
+bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue, bool bActivate)
 {
     return CreateDialogFromResource(dialog, nTemplate, nullptr, 0, nullptr) &&
-           dialog.OpenDialog(IngameDialogProc, 1, nCreateValue, 0);
+           dialog.OpenDialog(IngameDialogProc, bActivate ? 1 : 0, nCreateValue, 0);
 }
 
 CSDialog* GetFrontDialog()

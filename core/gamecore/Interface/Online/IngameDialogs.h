@@ -19,8 +19,9 @@ protected:
     virtual void Close();
 };
 
-// False when the template cannot be built or the dialog refuses its creation.
-bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue);
+// False when the template cannot be built or the dialog refuses its creation. A dialog opened without
+// activation leaves the input with the dialogs open before it.
+bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue, bool bActivate = true);
 // The dialog on top of the interface stack, null when none.
 CSDialog* GetFrontDialog();
 class CHero;

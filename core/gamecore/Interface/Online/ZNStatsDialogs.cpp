@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
+#include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
@@ -161,6 +162,9 @@ void CZNGuildsStatsDialog::ShowGuildInfo()
         SetFormFieldText(*this, ID_ZN_GUILD_INFO, TranslateOnline("translateZNNoGuildInfo"));
         SetFormFieldText(*this, ID_ZN_GUILD_BUTTON, TranslateOnline("translateZNCreateGuild"));
     }
+    // The membership stays while a session gathers its players.
+    if (CSDialogItem* pButton = FindFormControl(*this, ID_ZN_GUILD_BUTTON))
+        pButton->EnableWindow(GetNetworkGameDialog() ? 0 : 1);
 }
 
 void CZNGuildsStatsDialog::OnMyGuildChanged(const std::u16string&)
