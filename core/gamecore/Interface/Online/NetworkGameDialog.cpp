@@ -35,51 +35,51 @@ struct SLobbyState {
     CRef<CNetworkGameDialog> pDialog;
 };
 
-SLobbyState& State()
+SLobbyState& LobbyState()
 {
     static SLobbyState s_state;
     return s_state;
 }
 
-std::u16string Decimal(int32_t nValue)
+std::u16string SessionDecimal(int32_t nValue)
 {
     return FormatOnlineText(u"%d", {SFormatArg::Int32(nValue)});
 }
 
-std::u16string GuildText(const std::u16string& guild)
+std::u16string SessionGuildText(const std::u16string& guild)
 {
     return guild.empty() ? std::u16string() : TranslateOnlineFormat("translateZNUserGuildFormat", {EscapeRichText(guild)});
 }
 
-void ShowItem(CSDialog& dialog, int nId, bool bShow)
+void ShowSessionItem(CSDialog& dialog, int nId, bool bShow)
 {
     if (CSDialogItem* pItem = FindFormControl(dialog, nId))
         pItem->ShowWindow(bShow ? 1 : 0);
 }
 
 // The points of player i: in a guild game those of the first player of the same guild with a value.
-std::u16string PointsText(const SLobbySession& session, const std::vector<SSessionPlayer>& players, size_t i)
+std::u16string SessionPointsText(const SLobbySession& session, const std::vector<SSessionPlayer>& players, size_t i)
 {
     const SSessionPlayer& player = players[i];
     if (!session.m_nGuildGame)
-        return Decimal(player.nOnlinePoints);
+        return SessionDecimal(player.nOnlinePoints);
     if (!player.strGuild.empty())
         for (size_t j = 0; j <= i; ++j)
             if (players[j].strGuild == player.strGuild && players[j].nValueState != 0)
-                return Decimal(players[j].nValue);
-    return player.nValueState != 0 ? Decimal(player.nValue) : std::u16string();
+                return SessionDecimal(players[j].nValue);
+    return player.nValueState != 0 ? SessionDecimal(player.nValue) : std::u16string();
 }
 
 } // namespace
 
 INetworkGameLobby& GetNetworkGameLobby()
 {
-    return *State().pLobby;
+    return *LobbyState().pLobby;
 }
 
 void SetNetworkGameLobby(INetworkGameLobby* pLobby)
 {
-    State().pLobby = pLobby ? pLobby : &State().standIn;
+    LobbyState().pLobby = pLobby ? pLobby : &LobbyState().standIn;
 }
 
 bool CanStartNetworkSession(const SLobbySession& session, const std::vector<SSessionPlayer>& players)
@@ -116,8 +116,8 @@ int CNetworkGameDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     const DialogRef pHeld = HoldDialog(this);
     if (nMessage == DMSG_CREATE)
         Initialise();
-    if (nMessage == DMSG_DESTROY && State().pDialog.Get() == this)
-        State().pDialog.Release();
+    if (nMessage == DMSG_DESTROY && LobbyState().pDialog.Get() == this)
+        LobbyState().pDialog.Release();
     if (nMessage == DMSG_TIMER && !TimerStep())
         return 1;
     return CIngameDialog::WindowProc(nMessage, nWParam, nLParam);
@@ -142,12 +142,12 @@ void CNetworkGameDialog::Initialise()
     const SInterfaceRect screen = GetInterfaceScreenRect();
     Move(screen.Width() - rect.Width() - placed.left - rect.left, screen.Height() - rect.Height() - placed.top - rect.top);
     if (!m_bHost)
-        ShowItem(*this, ID_SESSION_START_INFO, false);
+        ShowSessionItem(*this, ID_SESSION_START_INFO, false);
     SetFormFieldText(*this, ID_SESSION_START_INFO,
         KeyText("translateNetworkStartSessionInfo", "translateNetworkStartSessionInfoX", KEY_ACTION_ONLINE_GAME_LIST));
     SetFormFieldText(*this, ID_SESSION_BACK_INFO,
         KeyText("translateNetworkSessionBackInfo", "translateNetworkSessionBackInfoX", KEY_ACTION_LEAVE_SESSION));
-    ShowItem(*this, ID_SESSION_COUNTDOWN, false);
+    ShowSessionItem(*this, ID_SESSION_COUNTDOWN, false);
     if (!m_bHost) {
         SetFormFieldText(*this, ID_SESSION_INFO, TranslateOnline("translateConnecting"));
         return;
@@ -187,11 +187,11 @@ void CNetworkGameDialog::FormatNetworkSessionPlayers()
             SetFormFieldText(*this, ID_SESSION_PLAYER_FIRST + i,
                 pSession->m_nPointsFlag
                     ? TranslateOnlineFormat("translateNetworkSessionPlayerGuildPointsFormat",
-                          {name, GuildText(player.strGuild), PointsText(*pSession, players, size_t(i))})
+                          {name, SessionGuildText(player.strGuild), SessionPointsText(*pSession, players, size_t(i))})
                     : TranslateOnlineFormat("translateNetworkSessionPlayerGuildFormat",
-                          {name, GuildText(player.strGuild), Decimal(player.nOnlinePoints)}));
+                          {name, SessionGuildText(player.strGuild), SessionDecimal(player.nOnlinePoints)}));
         }
-        ShowItem(*this, ID_SESSION_PLAYER_FIRST + i, bUsed);
+        ShowSessionItem(*this, ID_SESSION_PLAYER_FIRST + i, bUsed);
     }
     FormatLatencies(players);
     FormatStartLine();
@@ -203,7 +203,7 @@ void CNetworkGameDialog::FormatLatencies(const std::vector<SSessionPlayer>& play
         const bool bShown = i < int(players.size()) && !players[size_t(i)].strLatency.empty();
         if (bShown)
             SetFormFieldText(*this, ID_SESSION_LATENCY_FIRST + i, players[size_t(i)].strLatency);
-        ShowItem(*this, ID_SESSION_LATENCY_FIRST + i, bShown);
+        ShowSessionItem(*this, ID_SESSION_LATENCY_FIRST + i, bShown);
     }
 }
 
@@ -226,7 +226,7 @@ void CNetworkGameDialog::StartNetworkSessionCountdown()
     const SLobbySession* pSession = GetNetworkGameLobby().GetSession();
     if (!m_bHost || m_bStarted || !pSession || !CanStartNetworkSession(*pSession, GetNetworkGameLobby().GetPlayers()))
         return;
-    ShowItem(*this, ID_SESSION_START_INFO, false);
+    ShowSessionItem(*this, ID_SESSION_START_INFO, false);
     m_bStarted = true;
     m_nCountdown = SESSION_COUNTDOWN_SECONDS;
     m_nCountdownTime = 0;
@@ -236,8 +236,8 @@ void CNetworkGameDialog::StartNetworkSessionCountdown()
 void CNetworkGameDialog::ShowNetworkSessionStartingInfo(int nSeconds)
 {
     m_bStarted = true;
-    SetFormFieldText(*this, ID_SESSION_COUNTDOWN, TranslateOnlineFormat("translateNetworkSessionStartingInfo", {Decimal(nSeconds)}));
-    ShowItem(*this, ID_SESSION_COUNTDOWN, true);
+    SetFormFieldText(*this, ID_SESSION_COUNTDOWN, TranslateOnlineFormat("translateNetworkSessionStartingInfo", {SessionDecimal(nSeconds)}));
+    ShowSessionItem(*this, ID_SESSION_COUNTDOWN, true);
 }
 
 void CNetworkGameDialog::SendKeepAlive()
@@ -279,9 +279,9 @@ CNetworkGameDialog* ShowNetworkGameDialog(bool bHost)
 {
     CRef<CNetworkGameDialog> pDialog(new CNetworkGameDialog(bHost));
     CloseNetworkGameDialog();
-    State().pDialog = pDialog;
+    LobbyState().pDialog = pDialog;
     if (!OpenIngameDialog(*pDialog, NETWORK_GAME_TEMPLATE, 0, false)) {
-        State().pDialog.Release();
+        LobbyState().pDialog.Release();
         return nullptr;
     }
     return pDialog.Get();
@@ -289,7 +289,7 @@ CNetworkGameDialog* ShowNetworkGameDialog(bool bHost)
 
 CNetworkGameDialog* GetNetworkGameDialog()
 {
-    return State().pDialog.Get();
+    return LobbyState().pDialog.Get();
 }
 
 void CloseNetworkGameDialog()
@@ -298,5 +298,5 @@ void CloseNetworkGameDialog()
         const DialogRef pHeld = HoldDialog(pOpen);
         pOpen->DestroyWindow();
     }
-    State().pDialog.Release();
+    LobbyState().pDialog.Release();
 }
