@@ -221,8 +221,8 @@ void CService::OnJoinGuild(SSession& session, std::string_view rest)
         return;
     }
     if (nMode == 1) {
-        // Created only under the name this session's creation test confirmed (the game charged the
-        // hero's gold after that confirmation).
+        // Created only under the name this session's creation test confirmed; the game charges the
+        // hero's gold when the membership this sends back arrives.
         if (!SameName(name, session.strConfirmedGuild) || !m_storage.CreateGuild(name, session.account.nId)) {
             SendError(session, ZnError::GuildAlreadyExist, name);
             return;

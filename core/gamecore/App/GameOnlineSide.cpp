@@ -4,12 +4,16 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/GameChatHost.h"
 #include "gamecore/App/GameSession.h"
+#include "gamecore/App/NetworkGameLobby.h"
+#include "gamecore/App/NetworkMissionSource.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
@@ -19,8 +23,14 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
+#include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
+#include "gamecore/Interface/Online/OnlineUserCommands.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
+#include "gamecore/Interface/Online/NetworkGameDialog.h"
+#include "gamecore/Interface/Online/ZNStatsDialogs.h"
+#include "gamecore/Interface/Online/ZNUserInfoDialog.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/Interface/Trade/OnlineTradeReceiver.h"
@@ -159,7 +169,21 @@ void CGameOnlineSide::ShowMessageBox(std::u16string_view text)
 
 void CGameOnlineSide::ShowChatMessage(std::u16string_view text)
 {
-    GetUserInterface().AddScreenDisplayMessage(WideText(text));
+    if (CChatDialog* pChat = GetFrontZNChatDialog())
+        pChat->AddText(text, true);
+    else
+        GetUserInterface().AddScreenDisplayMessage(WideText(text));
+}
+
+void CGameOnlineSide::ShowUserInfo(const SZNUserInfo& info)
+{
+    ShowZNUserInfoDialog(info);
+}
+
+void CGameOnlineSide::ReportGuildCreation(std::u16string_view result, std::u16string_view name)
+{
+    if (auto* pLadder = dynamic_cast<CZNGuildsStatsDialog*>(GetFrontDialog()))
+        pLadder->ReportGuildCreationResult(result, name);
 }
 
 void CGameOnlineSide::AddChatLogLine(std::u16string_view text)
@@ -332,13 +356,20 @@ int CGameOnlineSide::HostSession(std::string_view level, std::string_view descri
     session.m_nMinPlayers = nMinPlayers;
     session.m_nPointsFlag = nPointsFlag;
     session.m_nGuildGame = nGuildGame;
-    return HostNetworkSession(session);
+    const int nHosted = HostNetworkSession(session);
+    if (nHosted)
+        ShowNetworkGameDialog(true);
+    return nHosted;
 }
 
 int CGameOnlineSide::JoinSession(uint32_t nHostAddress, std::string_view hostUrl, int32_t bRunning)
 {
     const std::string strUrl(hostUrl);
-    return JoinNetworkSession(nHostAddress, 0, strUrl.c_str(), bRunning);
+    const int nJoined = JoinNetworkSession(nHostAddress, 0, strUrl.c_str(), bRunning);
+    // A game that runs already is entered directly, without gathering in the lobby.
+    if (nJoined && !bRunning)
+        ShowNetworkGameDialog(false);
+    return nJoined;
 }
 
 void CGameOnlineSide::EndSession(bool bNotifyOnline)
@@ -360,6 +391,9 @@ void InstallGameOnlineSide(bool bInstall)
 {
     static CGameOnlineSide s_side;
     SetOnlineGameSide(bInstall ? &s_side : nullptr);
+    InstallGameChatHost(bInstall);
+    InstallNetworkMissionSource(bInstall);
+    InstallNetworkGameLobby(bInstall);
     if (!bInstall) {
         for (const auto& pRemote : RemoteHeroes())
             TakeFromLevel(*pRemote);

@@ -22,9 +22,9 @@ public:
     // Into the chat history, and into the chat log when the profile's settings ask for it.
     void AddChatLogLine(std::u16string_view text) override;
     void BeginChatLogSession(std::u16string_view channel) override;
-    // The user information and the guild ladder have no screens yet: nothing is shown.
-    void ShowUserInfo(const SZNUserInfo&) override {}
-    void ReportGuildCreation(std::u16string_view, std::u16string_view) override {}
+    void ShowUserInfo(const SZNUserInfo& info) override;
+    // To the guilds ladder when it is in front; nothing otherwise.
+    void ReportGuildCreation(std::u16string_view result, std::u16string_view name) override;
     void PlayMainMenuScene() override;
     void EndCurrentGame() override;
 

@@ -231,16 +231,6 @@ void CMessageBoxShellHost::SetMousePosition(int x, int y)
 
 namespace {
 
-std::string Narrow(const CScriptStringArray& array, int nIndex)
-{
-    return nIndex < array.GetSize() ? std::string(array[nIndex].GetText()) : std::string();
-}
-
-int IntAt(const CScriptIntArray& array, int nIndex)
-{
-    return nIndex < array.GetSize() ? array[nIndex] : 0;
-}
-
 // The towns script's answer, town by town (nothing when the script is missing).
 SNetworkTowns LoadNetworkTowns()
 {
@@ -256,13 +246,13 @@ SNetworkTowns LoadNetworkTowns()
     for (int i = 0; i < names.GetSize(); ++i) {
         SNetworkTown town;
         town.strName = names[i].GetText();
-        town.strAddress = Narrow(addresses, i);
-        town.strData = Narrow(data, i);
+        town.strAddress = ScriptStringAt(addresses, i);
+        town.strData = ScriptStringAt(data, i);
         if (i < displayNames.GetSize())
             town.displayName = displayNames[i].GetText();
-        town.nTemplateIndex = IntAt(templates, i);
-        town.nMapPosition = static_cast<uint32_t>(IntAt(positions, i));
-        town.bAvailable = IntAt(available, i);
+        town.nTemplateIndex = ScriptIntAt(templates, i);
+        town.nMapPosition = static_cast<uint32_t>(ScriptIntAt(positions, i));
+        town.bAvailable = ScriptIntAt(available, i);
         result.towns.push_back(std::move(town));
     }
     return result;

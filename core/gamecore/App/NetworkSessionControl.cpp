@@ -10,6 +10,7 @@
 #include "gamecore/App/NetworkGameConfig.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/GameNetwork.h"
 #include "gamecore/network/NetworkLayer.h"
@@ -91,6 +92,7 @@ public:
                 config.m_arrGuilds.Add(guild);
             }
         }
+        CloseNetworkGameDialog();
         if (!StartNetworkGame(config, 0))
             return false;
         std::printf("Quellmoor: the network game starts with %d players.\n", config.m_arrPlayers.GetSize());
@@ -111,6 +113,21 @@ public:
     }
 
     bool IsInsideGame() override { return GetSession().m_bGameRunning && !GetSession().m_bChannelGame; }
+
+    // The session window follows the lobby.
+    void OnLobbyChanged() override
+    {
+        if (CNetworkGameDialog* pDialog = GetNetworkGameDialog()) {
+            pDialog->FormatNetworkSessionInfo();
+            pDialog->FormatNetworkSessionPlayers();
+        }
+    }
+    void OnLobbyEnded() override { CloseNetworkGameDialog(); }
+    void OnLobbyCountdown(int nValue) override
+    {
+        if (CNetworkGameDialog* pDialog = GetNetworkGameDialog())
+            pDialog->ShowNetworkSessionStartingInfo(nValue);
+    }
 
     int32_t m_nValue = 0;
 };

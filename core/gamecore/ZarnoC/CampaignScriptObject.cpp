@@ -506,13 +506,13 @@ int CCampaignScriptObject::CallEvent34(uint32_t nLevelScript, int32_t bSaving, C
     return nResult;
 }
 
-void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3], CScriptStringWArray* pWide,
-                            CScriptIntArray* apInts[3])
+namespace {
+
+// Runs one command of the network towns script ("Scripts\Network\Towns.zco", campaign kind) on an
+// instance of its own, between its start and stop; nothing when the script is missing, of another
+// kind or cannot be created.
+void RunTownsScriptCommand(int nCommand, std::initializer_list<uint32_t> values)
 {
-    strOut = CSStringA();
-    uint32_t anArrays[7] = {EmptiedWord(apStrings[0]), EmptiedWord(apStrings[1]), EmptiedWord(apStrings[2]),
-                            EmptiedWord(pWide), EmptiedWord(apInts[0]), ScriptArrayToWord(apInts[1]),
-                            EmptiedWord(apInts[2])};
     CFileManager::CWDEntry entry;
     if (CFileManager::GetFileTime(TOWNS_SCRIPT) == 0 || !CFileManager::GetEntry(TOWNS_SCRIPT, entry) ||
         entry.m_nId != SCRIPT_KIND_CAMPAIGN)
@@ -520,17 +520,44 @@ void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3],
     SScriptInstance* pInstance = CreateScriptInstanceByName(TOWNS_SCRIPT, nullptr);
     if (!pInstance)
         return;
-    auto* pOut = new CSStringA();
     s_bTownsQuery = true;
     CallScriptCommand(SCRIPT_COMMAND_START, pInstance);
-    CallScriptCommand(CAMPAIGN_COMMAND_TOWNS, pInstance,
-                      {GuestWord(pOut), anArrays[0], anArrays[1], anArrays[2], anArrays[3], anArrays[4], anArrays[5], anArrays[6]});
+    CallScriptCommand(nCommand, pInstance, values);
     CallScriptCommand(SCRIPT_COMMAND_STOP, pInstance);
     s_bTownsQuery = false;
-    strOut = *pOut;
-    delete pOut;
     ScriptInstance::Destroy(pInstance);
     ScriptInstance::Free(pInstance);
+}
+
+} // namespace
+
+void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3], CScriptStringWArray* pWide,
+                            CScriptIntArray* apInts[3])
+{
+    strOut = CSStringA();
+    uint32_t anArrays[7] = {EmptiedWord(apStrings[0]), EmptiedWord(apStrings[1]), EmptiedWord(apStrings[2]),
+                            EmptiedWord(pWide), EmptiedWord(apInts[0]), ScriptArrayToWord(apInts[1]),
+                            EmptiedWord(apInts[2])};
+    auto* pOut = new CSStringA();
+    RunTownsScriptCommand(CAMPAIGN_COMMAND_TOWNS,
+                          {GuestWord(pOut), anArrays[0], anArrays[1], anArrays[2], anArrays[3], anArrays[4], anArrays[5], anArrays[6]});
+    strOut = *pOut;
+    delete pOut;
+}
+
+void LoadNetworkMissionsScript(CScriptStringArray* apStrings[3], CScriptIntArray* apInts[5])
+{
+    RunTownsScriptCommand(CAMPAIGN_COMMAND_NETWORK_SETUP,
+                          {EmptiedWord(apStrings[0]), EmptiedWord(apStrings[1]), EmptiedWord(apStrings[2]),
+                           EmptiedWord(apInts[0]), EmptiedWord(apInts[1]), EmptiedWord(apInts[2]),
+                           EmptiedWord(apInts[3]), EmptiedWord(apInts[4])});
+}
+
+void LoadMissionTownsScript(const char* szMission, CScriptStringArray* pIds, CScriptStringArray* pNames)
+{
+    auto* pMission = new CSStringA(szMission ? szMission : "");
+    RunTownsScriptCommand(CAMPAIGN_COMMAND_NETWORK_LIST, {GuestWord(pMission->GetText()), EmptiedWord(pIds), EmptiedWord(pNames)});
+    delete pMission;
 }
 
 const SScriptRoutine* GetCampaignScriptRoutines(int& nCount)

@@ -31,6 +31,11 @@ public:
 // nothing more happens when the script is missing, of another kind or cannot be created.
 void LoadNetworkTownsScript(CSStringA& strOut, CScriptStringArray* apStrings[3], CScriptStringWArray* pWide,
                             CScriptIntArray* apInts[3]);
+// The same script's command 26: the network missions (level names, ids, title keys; points, guild,
+// dynamic, minimum players and available flags), every array emptied first.
+void LoadNetworkMissionsScript(CScriptStringArray* apStrings[3], CScriptIntArray* apInts[5]);
+// Its command 27: the start towns (ids and name keys) of a mission.
+void LoadMissionTownsScript(const char* szMission, CScriptStringArray* pIds, CScriptStringArray* pNames);
 
 // The weather setters of the campaign natives, shared with the debug console. Strengths are percent
 // (clamped to 0..100). Weather A is rain, B snow; each stops the other at once. A null sound keeps the

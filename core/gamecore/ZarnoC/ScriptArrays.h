@@ -15,6 +15,7 @@
 #include "gamecore/ZarnoC/ScriptApiRoutines.h"
 
 #include <cstdint>
+#include <string>
 
 using CScriptIntArray = CSArray<int32_t>;
 using CScriptStringArray = CSArray<CSStringA>;
@@ -37,4 +38,14 @@ template <class TArray> TArray* ScriptArrayFromWord(uint32_t nWord)
 template <class TArray> uint32_t ScriptArrayToWord(TArray* pArray)
 {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pArray));
+}
+
+// An element of a script's answer array, empty (0) beyond its end.
+inline std::string ScriptStringAt(const CScriptStringArray& array, int nIndex)
+{
+    return nIndex >= 0 && nIndex < array.GetSize() ? std::string(array[nIndex].GetText()) : std::string();
+}
+inline int ScriptIntAt(const CScriptIntArray& array, int nIndex)
+{
+    return nIndex >= 0 && nIndex < array.GetSize() ? array[nIndex] : 0;
 }

@@ -24,6 +24,7 @@
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Online/ChatKeyCommands.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -297,6 +298,8 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         StepCameraZoom();
         return 1;
     }
+    if (ProcessChatKeyCommand(nKeyCommand))
+        return 1;
     SSession& session = GetSession();
     IGameInterface* pGame = GetGameInterface();
     if (nKeyCommand == KEY_COMMAND_PAUSE && IsNetworkSession() && !session.m_bChannelGame) {

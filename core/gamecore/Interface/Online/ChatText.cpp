@@ -1,6 +1,8 @@
 #include "gamecore/Interface/Online/ChatText.h"
 
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
+#include "gamecore/network/Online/OnlineText.h"
 
 namespace {
 
@@ -75,4 +77,12 @@ std::u16string StripChatMarkup(std::u16string_view text)
             result += text[nPos++];
     }
     return result;
+}
+
+std::u16string FormatRemoteUserName(std::u16string_view name, std::u16string_view guild)
+{
+    std::u16string line = EscapeRichText(name);
+    if (!guild.empty())
+        line += u" " + TranslateOnlineFormat("translateZNUserGuildFormat", {EscapeRichText(guild)});
+    return line;
 }

@@ -22,3 +22,7 @@ void ReplaceChatSmiles(std::u16string& text);
 // An outgoing chat text without icon tags ("<ico" to the next '>'), paragraphs ("<p" but not "<p/",
 // up to and including the next "<p/>") and stray paragraph ends.
 std::u16string StripChatMarkup(std::u16string_view text);
+
+// A remote user's name for display, with the guild in the language's format when there is one; both
+// parts escaped for the rich-text interpreter.
+std::u16string FormatRemoteUserName(std::u16string_view name, std::u16string_view guild);

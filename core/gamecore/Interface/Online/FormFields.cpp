@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Online/FormFields.h"
 
+#include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Controls/ScrollableItem.h"
 
@@ -51,4 +52,16 @@ int GetSelectedListLine(const CSListBox* pList)
         return -1;
     const int nSelected = pList->GetCurSel();
     return nSelected >= 0 && nSelected < pList->GetCount() ? nSelected : -1;
+}
+
+void SetChecked(CSDialog& dialog, int nId, bool bChecked)
+{
+    if (auto* pButton = dynamic_cast<CSButton*>(dialog.GetDlgItem(nId)))
+        pButton->SetCheck(bChecked ? 1 : 0);
+}
+
+bool IsChecked(CSDialog& dialog, int nId)
+{
+    CSDialogItem* pButton = FindFormControl(dialog, nId);
+    return pButton && (pButton->GetStateWord() & CTRL_CHECKED);
 }

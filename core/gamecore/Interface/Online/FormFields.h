@@ -23,5 +23,8 @@ CSDialogItem* FindFormControl(CSDialog& dialog, int nId);
 std::u16string GetFormFieldText(CSDialog& dialog, int nId);
 void SetFormFieldText(CSDialog& dialog, int nId, std::u16string_view text);
 // Gives each existing field of the list the no-sideways-scroll state bit.
+// A check box's state (unchecked without one), and a new state for it.
+bool IsChecked(CSDialog& dialog, int nId);
+void SetChecked(CSDialog& dialog, int nId, bool bChecked);
 void MarkFormFields(CSDialog& dialog, std::span<const int> fields);
 void MoveFocusInOrder(CSDialog& dialog, std::span<const int> order);

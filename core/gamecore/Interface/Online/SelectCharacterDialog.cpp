@@ -5,6 +5,7 @@
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/FormFields.h"

@@ -38,18 +38,6 @@ std::u16string& PendingLoginName()
     return s_name;
 }
 
-void SetChecked(CSDialog& dialog, int nId, bool bChecked)
-{
-    if (auto* pButton = dynamic_cast<CSButton*>(dialog.GetDlgItem(nId)))
-        pButton->SetCheck(bChecked ? 1 : 0);
-}
-
-bool IsChecked(CSDialog& dialog, int nId)
-{
-    CSDialogItem* pButton = FindFormControl(dialog, nId);
-    return pButton && (pButton->GetStateWord() & CTRL_CHECKED);
-}
-
 std::u16string TrimBlanks(std::u16string_view text)
 {
     constexpr std::u16string_view blanks = u" \t\n\f";
@@ -137,7 +125,7 @@ int CZNLoginDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 void CZNLoginDialog::OnCreate()
 {
     SetTextLimits(*this);
-    FillGenders();
+    FillGenders(*this);
     MarkFormFields(*this, FOCUS_ORDER);
     const std::u16string given = std::move(PendingLoginName());
     PendingLoginName().clear();
@@ -150,9 +138,9 @@ void CZNLoginDialog::OnCreate()
     ShowNewAccountFields(!bExisting);
 }
 
-void CZNLoginDialog::FillGenders()
+void CZNLoginDialog::FillGenders(CSDialog& dialog)
 {
-    auto* pCombo = dynamic_cast<CSComboBox*>(GetDlgItem(ID_ZN_GENDER));
+    auto* pCombo = dynamic_cast<CSComboBox*>(dialog.GetDlgItem(ID_ZN_GENDER));
     CSListBox* pList = pCombo ? pCombo->GetListPart() : nullptr;
     if (!pList)
         return;

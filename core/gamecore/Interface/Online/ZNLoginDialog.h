@@ -28,10 +28,11 @@ public:
     static void SetTextLimits(CSDialog& dialog);
     // The age a field's text gives: its leading digits, at most 255; 255 for an empty field.
     static int ParseAge(std::u16string_view text);
+    // The gender list 1408 of a form: a blank line, then the language's genders.
+    static void FillGenders(CSDialog& dialog);
 
 private:
     void OnCreate();
-    void FillGenders();
     void SelectMode(bool bNewAccount);
     void ShowNewAccountFields(bool bShow);
     void SendLogin();

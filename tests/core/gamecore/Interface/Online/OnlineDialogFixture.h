@@ -10,6 +10,8 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <initializer_list>
+#include <memory>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -40,8 +42,37 @@ protected:
             writer.EndDialog();
         }
     }
+    // The game's connection, logged in (with a guild when one is named) over a stream the test feeds.
+    void ConnectFake(const std::string& strGuild = "")
+    {
+        ConnectOnline();
+        CZNConnection& connection = *GetOnlineConnection();
+        connection.SetStreamFactory([this](INetStreamEvents* pEvents) {
+            auto stream = std::make_unique<CFakeNetStream>(pEvents, m_log);
+            m_pStream = stream.get();
+            return stream;
+        });
+        connection.Initialize({}, {}, "English");
+        connection.Connect(u"localhost", 17171, u"Ann", u"pw");
+        m_pStream->Connected();
+        m_pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({0, "welcome"})));
+        SZnLoginReply reply;
+        reply.strGuild = strGuild;
+        m_pStream->Deliver(ZnFrameMessage(ZnEncodeLoginReply(reply)));
+        m_nSentMark = m_pStream->sent.size();
+    }
+    // Lines the connection sent since the last call (or since the login).
+    std::vector<std::string> Sent()
+    {
+        std::vector<std::string> lines = m_pStream->SentLines(m_nSentMark);
+        m_nSentMark = m_pStream->sent.size();
+        return lines;
+    }
     static std::u16string Text(const CSStringW& strText) { return std::u16string(strText.GetText(), size_t(strText.GetLength())); }
 
     CTempDir m_settings;
     COnlineTestSide m_side;
+    CFakeNetStream::SLog m_log;
+    CFakeNetStream* m_pStream = nullptr;
+    size_t m_nSentMark = 0;
 };

@@ -71,8 +71,6 @@ protected:
         TestTowns() = SNetworkTowns();
         COnlineDialogTest::TearDown();
     }
-    CFakeNetStream::SLog m_log;
-    CFakeNetStream* m_pStream = nullptr;
     CSelectZNChannelLevelDialog* Open()
     {
         auto* pDialog = dynamic_cast<CSelectZNChannelLevelDialog*>(ShowMainMenuDialog(ZN_DIALOG_SELECT_TOWN, 0));
@@ -80,22 +78,6 @@ protected:
         return pDialog;
     }
     static CSListBox& Channels(CSDialog& dialog) { return *dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_CHANNEL_LIST)); }
-    // The game's connection, logged in over a stream the test feeds.
-    void ConnectFake()
-    {
-        ConnectOnline();
-        CZNConnection& connection = *GetOnlineConnection();
-        connection.SetStreamFactory([this](INetStreamEvents* pEvents) {
-            auto stream = std::make_unique<CFakeNetStream>(pEvents, m_log);
-            m_pStream = stream.get();
-            return stream;
-        });
-        connection.Initialize({}, {}, "English");
-        connection.Connect(u"localhost", 17171, u"Ann", u"pw");
-        m_pStream->Connected();
-        m_pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({0, "welcome"})));
-        m_pStream->Deliver(ZnFrameMessage(ZnEncodeLoginReply(SZnLoginReply())));
-    }
     // The service announces a game channel.
     void AddChannel(const std::string& strName) { m_pStream->DeliverLine("$gamechannel \"" + strName + "\" \"1\" \"2\" \"3\" \"4\""); }
     static CSDialogItem* Item(CSDialog& dialog, int nId) { return dynamic_cast<CSDialogItem*>(dialog.GetDlgItem(nId)); }

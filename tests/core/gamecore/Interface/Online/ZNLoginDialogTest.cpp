@@ -7,21 +7,11 @@
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Session/SettingsKey.h"
-#include "server/ServerFixture.h"
+#include "OnlineTestServer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The server of the flow tests, started for the test that asks for it.
-class COnlineServer : public CServerFixture {
-public:
-    COnlineServer() { StartServer(); }
-    ~COnlineServer() override { StopServer(); }
-    void TestBody() override {}
-    using CServerFixture::Certificate;
-    using CServerFixture::Port;
-};
 
 // The login dialog from a template with every control, over a settings store in a temporary folder and
 // a recording game side.

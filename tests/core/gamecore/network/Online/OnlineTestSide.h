@@ -5,7 +5,9 @@
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
 #include "gamecore/network/Online/ZNConnection.h"
+#include "zarnonet/ZnConstants.h"
 #include "zarnonet/ZnHandshake.h"
+#include "zarnonet/ZnReplies.h"
 #include "platform/net/NetStream.h"
 #include "enginecore/Misc/Translator.h"
 
@@ -223,6 +225,18 @@ private:
     ZnBytes m_inbound;
 };
 
+// The "$gamechanneluser" line of a user with a hero block, as the service relays it.
+inline ZnBytes TownUserLine(const std::string& name, int nId, const std::string& position, uint32_t nMagic = kZnHeroDataMagic,
+    const ZnIdentity& identity = {}, const std::string& guild = "")
+{
+    CZnWriter block;
+    block.U32(nMagic);
+    block.U8(static_cast<uint8_t>(nId));
+    CZnLine line = ZnAddedLine(ZnReply::GameChannelUser);
+    line.Arg(name).Arg(guild).Num(0).Num(nId).Num(0).Arg(ZnFormatGuid(identity)).Arg(position).Num(5);
+    return ZnLineBytes(line.Text(), &block.Bytes());
+}
+
 // A connection on a fake stream, logged in as "Ann" on request; the lines it sends are read back.
 class CFakeOnlineConnection {
 public:
@@ -288,6 +302,14 @@ private:
             {"translateZNError_BadGameGUID", u"bad game"},
             {"translateZNError_Game_sNotExist", u"no game %s"},
             {"translateZNUserGuildFormat", u"[%s]"},
+            {"translateZNGuildChannelFormat", u"guild %s"},
+            {"translateZNChatChannelFormat", u"channel %s"},
+            {"translateChatToUser", u"to %s"},
+            {"translateZNUserStatusInGame", u"in %s"},
+            {"translateZNNewGameFormat", u"game of %s"},
+            {"translateZNNewGameNumFormat", u"game of %s %s"},
+            {"translateZNUserStatusOnChannel1", u"on %s"},
+            {"translateZNUserStatusOnChannel2", u"on %s in %s"},
         };
         auto it = s_texts.find(szKey);
         strText = it != s_texts.end() ? CSStringW(it->second) : CSStringW::FromAnsi(szKey);

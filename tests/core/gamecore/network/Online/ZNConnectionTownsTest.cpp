@@ -13,18 +13,6 @@ namespace {
 
 constexpr char kTown[] = "Quellmoor#translateTownQuellmoor";
 
-// The "$gamechanneluser" line of a user with a hero block, as the service relays it.
-ZnBytes TownUserLine(const std::string& name, int nId, const std::string& position, uint32_t nMagic = kZnHeroDataMagic,
-    const ZnIdentity& identity = {})
-{
-    CZnWriter block;
-    block.U32(nMagic);
-    block.U8(static_cast<uint8_t>(nId));
-    CZnLine line = ZnAddedLine(ZnReply::GameChannelUser);
-    line.Arg(name).Arg("").Num(0).Num(nId).Num(0).Arg(ZnFormatGuid(identity)).Arg(position).Num(5);
-    return ZnLineBytes(line.Text(), &block.Bytes());
-}
-
 class ZNConnectionTownsTest : public ::testing::Test {
 protected:
     ZNConnectionTownsTest()

@@ -1,0 +1,106 @@
+#include "gamecore/App/NetworkGameLobby.h"
+
+#include "gamecore/App/KeyBindings.h"
+#include "gamecore/App/NetworkSessionControl.h"
+#include "gamecore/Interface/Online/NetworkGameDialog.h"
+#include "gamecore/network/NetworkSession.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "platform/clock/HostClock.h"
+
+#include <cstdio>
+
+namespace {
+
+CPeerNetworkLayer* PeerLayer()
+{
+    return dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+}
+
+CNetworkLobby* Lobby()
+{
+    CNetworkSession* pSession = GetNetworkSession();
+    return pSession && pSession->IsOpen() ? &pSession->GetLobby() : nullptr;
+}
+
+// The players' names, guilds and points travel with their hero records once the game starts; before
+// it the lobby knows a player by the layer slot it holds.
+class CGameNetworkLobby final : public INetworkGameLobby {
+public:
+    const SLobbySession* GetSession() override
+    {
+        CNetworkLobby* pLobby = Lobby();
+        CPeerNetworkLayer* pLayer = PeerLayer();
+        // A joining player knows the description once the host's lobby state placed it in a slot.
+        if (!pLobby || !pLayer || (!pLayer->IsHost() && pLobby->CountOccupiedSlots() == 0))
+            return nullptr;
+        return &pLobby->GetSession();
+    }
+    std::vector<SSessionPlayer> GetPlayers() override
+    {
+        std::vector<SSessionPlayer> players;
+        CNetworkLobby* pLobby = Lobby();
+        CPeerNetworkLayer* pLayer = PeerLayer();
+        if (!pLobby || !pLayer)
+            return players;
+        for (int i = 0; i < LOBBY_SLOTS; ++i) {
+            const SLobbySlot& slot = pLobby->GetSlot(i);
+            if (!slot.m_bOccupied)
+                continue;
+            SSessionPlayer player;
+            player.strName = std::u16string(NetworkPlayerName(int(players.size())).GetView());
+            player.nValueState = slot.m_nValueState;
+            player.nValue = slot.m_nValue;
+            if (slot.m_nNetworkSlot >= 0 && slot.m_nNetworkSlot != pLayer->SlotOf(pLayer->GetLocalId())) {
+                char szLatency[32];
+                std::snprintf(szLatency, sizeof(szLatency), "%u ms", pLayer->GetPlayerLatency(slot.m_nNetworkSlot));
+                player.strLatency = std::u16string(szLatency, szLatency + std::char_traits<char>::length(szLatency));
+            }
+            players.push_back(std::move(player));
+        }
+        return players;
+    }
+    void BeginGameStart() override
+    {
+        if (CNetworkLobby* pLobby = Lobby())
+            pLobby->BeginGameStart();
+    }
+    void SendToAll(uint32_t nMessage, const int32_t* pValue) override
+    {
+        CPeerNetworkLayer* pLayer = PeerLayer();
+        if (!pLayer)
+            return;
+        uint8_t message[8];
+        for (int i = 0; i < 4; ++i)
+            message[i] = uint8_t(nMessage >> (8 * i));
+        const uint32_t nValue = pValue ? uint32_t(*pValue) : 0;
+        for (int i = 0; i < 4; ++i)
+            message[4 + i] = uint8_t(nValue >> (8 * i));
+        pLayer->SendToPlayer(message, pValue ? 8 : 4, 0);
+    }
+    bool AreAllPlayersReady() override
+    {
+        CNetworkLobby* pLobby = Lobby();
+        return pLobby && pLobby->AreAllPlayersReady();
+    }
+    void StartGame() override
+    {
+        CPeerNetworkLayer* pLayer = PeerLayer();
+        if (CNetworkLobby* pLobby = Lobby(); pLobby && pLayer && pLayer->IsHost())
+            pLobby->TryStartGame();
+    }
+    uint32_t GetClock() override { return uint32_t(uint64_t(GetHostClock().ReadTickCount()) * SESSION_CLOCK_RATE / 1000); }
+    std::u16string GetKeyName(int nKeyAction) override
+    {
+        CSStringW strName;
+        return GetActionKeyName(nKeyAction, strName) ? std::u16string(strName.GetView()) : std::u16string();
+    }
+    bool IsPadInUse() override { return IsInterfacePadInUse() != 0; }
+};
+
+} // namespace
+
+void InstallNetworkGameLobby(bool bInstall)
+{
+    static CGameNetworkLobby s_lobby;
+    SetNetworkGameLobby(bInstall ? &s_lobby : nullptr);
+}
