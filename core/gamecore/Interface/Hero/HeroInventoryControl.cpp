@@ -31,7 +31,7 @@ constexpr int COUNT_LABEL_OFFSET = HERO_INVENTORY_FIRST_COUNT_ID - HERO_INVENTOR
 void GridSize(int& nColumns, int& nRows)
 {
     const CUpdateInfo& rules = GetGameRulesParams();
-    nColumns = std::max(1, rules.GetInt(GAME_RULES_WORD_VISIBLE_INVENTORY_COLUMNS));
+    nColumns = std::max(1, rules.GetInt(GAME_RULES_WORD_INVENTORY_COLUMNS));
     nRows = std::max(1, rules.GetInt(GAME_RULES_WORD_INVENTORY_ROWS));
 }
 

@@ -16,9 +16,6 @@ constexpr int HERO_INVENTORY_TEMPLATE = 15630;
 constexpr int HERO_INVENTORY_GRID_ID = 1473;
 constexpr int HERO_INVENTORY_FIRST_CELL_ID = 3500;
 constexpr int HERO_INVENTORY_FIRST_COUNT_ID = 3800;
-// Words of the game rules: the grid's visible columns and its rows.
-constexpr int GAME_RULES_WORD_VISIBLE_INVENTORY_COLUMNS = 77;
-constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
 
 // The state bit of a cell that can take the item about to be dropped.
 constexpr uint32_t CELL_DROP_TARGET = 0x40;

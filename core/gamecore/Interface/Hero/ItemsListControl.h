@@ -12,6 +12,10 @@
 
 class CItemTemplate;
 
+// The game rules' words of the inventory grid's visible columns and rows (bytes 308 and 312).
+constexpr int GAME_RULES_WORD_INVENTORY_COLUMNS = 77;
+constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
+
 // One cell: the item it shows and its states (enabled, marked = dimmed, and a value of the derived
 // control). A cell made from an item is enabled and unmarked.
 struct CInterfaceInventoryItem {

@@ -50,10 +50,6 @@ bool FitsOnPage(const CInventoryItem& item, int nColumns, int nRows);
 int LayoutPages(int nColumns, int nRows, CSArray<CInterfaceInventoryItem>& arrCells,
                 const CSArray<CInterfaceInventoryItem>* pPrevious);
 
-// The game rules' words of the inventory grid's visible columns and rows (bytes 308 and 312).
-constexpr int GAME_RULES_WORD_INVENTORY_COLUMNS = 77;
-constexpr int GAME_RULES_WORD_INVENTORY_ROWS = 78;
-
 // The common inventory's grid over an area of the given size, with the square size of the inventory
 // grid (nInventoryColumns x nInventoryRows squares over nInventoryWidth x nInventoryHeight pixels).
 // Without an inventory grid to measure (a size or count below 1) the area takes the inventory's column
