@@ -1,17 +1,44 @@
 #include "gamecore/App/CursorTargets.h"
 
+#include <algorithm>
+
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitLoot.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
 
-// The cursor of a click that opens a storage: a shop keeper's goods, a body's loot, a gate.
-int StorageCursor(const CHero& hero, const CStoreable& target)
+// The cursor of an object with a lock: 14 and up by its level, at most 17.
+constexpr int CURSOR_LOCK_FIRST = 14;
+constexpr int LOCK_LEVEL_MAX = 3;
+
+// An object that is neither a shop nor a body: the rules script may give it a lock level (and a value
+// kept with the target); without one a gate shows its own cursor, a container the one of its players.
+int LockedObjectCursor(const CHero& hero, const CStoreable& target, int32_t& nValue)
+{
+    int32_t nLevel = -1, nRulesValue = 0;
+    RulesCommand78(&hero, &target, int32_t(RulesWord(target.GetParams())), nLevel, nRulesValue);
+    if (nLevel >= 0) {
+        nValue = nRulesValue;
+        return CURSOR_LOCK_FIRST + std::min(nLevel, LOCK_LEVEL_MAX);
+    }
+    const uint32_t nClass = target.GetClassId();
+    if (IsClassIdOf(nClass, CLASS_ID_GATE))
+        return CURSOR_GATE;
+    const bool bAllowed = IsClassIdOf(nClass, CLASS_ID_CONTAINER) &&
+                          static_cast<const CContainer&>(target).IsPlayerAllowed(&hero);
+    return bAllowed ? CURSOR_LOOT : CURSOR_LOOT_DENIED;
+}
+
+// The cursor of a click that opens something: a shop keeper's goods, a body's loot, a lock.
+int StorageCursor(const CHero& hero, const CStoreable& target, int32_t& nValue)
 {
     const uint32_t nClass = target.GetClassId();
     if (IsClassIdOf(nClass, CLASS_ID_SHOP_UNIT) && target.HasFlag(OBJECT_FLAG_ALIVE))
@@ -22,7 +49,7 @@ int StorageCursor(const CHero& hero, const CStoreable& target)
             return CURSOR_LOOT_EMPTY;
         return IsHeroPlayerInUnitMask(&hero, body) ? CURSOR_LOOT : CURSOR_LOOT_DENIED;
     }
-    return IsClassIdOf(nClass, CLASS_ID_GATE) ? CURSOR_GATE : -1;
+    return LockedObjectCursor(hero, target, nValue);
 }
 
 // A teleport's cursor by its kind: fixed, portal, or one a hero set up.
@@ -36,14 +63,15 @@ int TeleportCursor(const CStoreable& target)
 
 } // namespace
 
-int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder)
+int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder, int32_t& nValue)
 {
+    nValue = 0;
     switch (nOrder) {
     case COMMAND_MOUNT:
         return CURSOR_MOUNT;
     case COMMAND_GATE:
     case ORDER_INTERACT:
-        return StorageCursor(hero, target);
+        return StorageCursor(hero, target, nValue);
     case ORDER_PICK_UP:
         return CURSOR_PICK_UP;
     case ORDER_PICK_UP_FORCED:
@@ -67,13 +95,15 @@ SCursorTargets ChooseCursorTargets(CHero* pHero, CStoreable* pHovered)
     if (pHero->GetActionState() == ACTION_STATE_AIMED_SHOT) {
         targets.m_pAimTarget = pHero->GetShotTarget();
         targets.m_nAimMarker = targets.m_pAimTarget ? CURSOR_SHOT : -1;
+        targets.m_nAimKind = targets.m_pAimTarget ? AIM_KIND_SHOT : -1;
     }
     if (!pHovered || pHovered == pHero || pHovered == pHero->GetMount())
         return targets;
     const int nOrder = pHero->GetDefaultOrderFor(pHovered, 0, 0);
     if (nOrder > 0) {
         targets.m_pPointerTarget = pHovered;
-        targets.m_nPointerMarker = PointerTargetCursor(*pHero, *pHovered, nOrder);
+        targets.m_nPointerOrder = nOrder;
+        targets.m_nPointerMarker = PointerTargetCursor(*pHero, *pHovered, nOrder, targets.m_nPointerValue);
     }
     return targets;
 }

@@ -21,10 +21,13 @@ constexpr int CURSOR_PICK_UP_FORCED = 23;
 constexpr int CURSOR_TALK = 3;
 constexpr int CURSOR_TELEPORT_FIRST = 24;
 constexpr int CURSOR_SHOT = 37;
+// The aim target's kind of a ranged shot.
+constexpr int AIM_KIND_SHOT = 30;
 
-// The cursor of an order the hero would give on the target (-1: none). A storage other than a gate or a
-// body has none yet: its cursor needs the rules script's lock level.
-int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder);
+// The cursor of an order the hero would give on the target (-1: none), and the value kept with it (0
+// unless the rules script gives the target of a gate or storage order a lock level: then the cursor
+// tells the level and the value is the rules').
+int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder, int32_t& nValue);
 // The targets for the hero and the hovered object (either may be null); the alternate-aim flag stays clear.
 SCursorTargets ChooseCursorTargets(CHero* pHero, CStoreable* pHovered);
 // The pointer pass of a running game: picks the hovered object and hands the interface the targets.

@@ -7,6 +7,7 @@
 #include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GamePause.h"
+#include "gamecore/App/HudTarget.h"
 #include "gamecore/App/OverweightNotice.h"
 #include "gamecore/App/PacketReplay.h"
 #include "gamecore/App/MainWindow.h"
@@ -458,6 +459,7 @@ int GameTick(int bFast)
                 network.FlushQueuedCommands();
             WorldUpdate();
         }
+        UpdateHud();
         GetGamePresentation().TickGameCamera();
         GetGamePresentation().TickPresentation();
         GetGamePresentation().TickChatDialog();

@@ -15,6 +15,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -453,14 +454,8 @@ CSStringW CPassive::GetNameTextString() const
     const CUpdateInfo* pInfo = GetParams();
     if (!pInfo)
         return CSStringW();
-    CSStringA strKey = "translate" + pInfo->GetName();
-    // Variants of one thing share their group's first entry's name.
-    const uint32_t nFirstOfGroup = GetParamsId() & 0xFFFF0000u;
-    const CUpdateInfo* pFirst = nFirstOfGroup != GetParamsId() ? GetUpdateInfo(nFirstOfGroup) : nullptr;
-    if (pFirst && !CTranslator::HasText(strKey.GetText()) && CTranslator::HasText(("translate" + pFirst->GetName()).GetText()))
-        strKey = "translate" + pFirst->GetName();
     CSStringW strText;
-    if (!TranslateHook(strText, strKey.GetText()))
+    if (!TranslateHook(strText, GetTemplateNameKey(GetParamsId()).GetText()))
         strText = CSStringW::FromAnsi(pInfo->GetName().GetText());
     return strText;
 }

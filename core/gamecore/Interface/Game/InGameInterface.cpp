@@ -176,6 +176,7 @@ void CInGameInterface::ResetAfterGame()
     m_messages.Clear();
     m_bAutosavePending = m_bPauseShown = 0;
     m_strPauseText = CSStringW();
+    m_strHudInfo = CSStringW();
     std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
@@ -494,6 +495,7 @@ void CInGameInterface::UpdateScreenDisplay()
     values.m_nTargetMaximum = m_state.m_anHudValues[2];
     m_pScreenDisplay->RefreshHud(values);
     const uint32_t nNow = GetCurrentInterfaceTime();
+    m_pScreenDisplay->SetHudText(m_strHudInfo, nNow);
     m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
     m_pScreenDisplay->Tick(nNow);
@@ -554,6 +556,24 @@ void CInGameInterface::SetCursorTargets(const SCursorTargets& targets)
     m_pAimTarget.Share(targets.m_pAimTarget);
     m_pPointerTarget.Share(targets.m_pPointerTarget);
     m_cursorTargets = targets;
+}
+
+void CInGameInterface::SetHudTarget(const SHudTarget& target)
+{
+    m_strHudInfo = target.m_strInfo;
+    m_state.m_nHudTargetObject = target.m_nObject;
+    for (int i = 0; i < 3; ++i)
+        m_state.m_anHudValues[i] = target.m_anValues[i];
+}
+
+SHudTarget CInGameInterface::GetHudTarget() const
+{
+    SHudTarget target;
+    target.m_strInfo = m_strHudInfo;
+    target.m_nObject = m_state.m_nHudTargetObject;
+    for (int i = 0; i < 3; ++i)
+        target.m_anValues[i] = m_state.m_anHudValues[i];
+    return target;
 }
 
 SCursorTargets CInGameInterface::GetCursorTargets() const

@@ -67,6 +67,11 @@ public:
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
     void SetCursorTargets(const SCursorTargets& targets) override;
     SCursorTargets GetCursorTargets() const override;
+    int IsInterfaceEnabled() const override { return m_state.m_bInterfaceEnabled; }
+    // The object word and the values go into the state a save keeps; the description is made anew each
+    // tick.
+    void SetHudTarget(const SHudTarget& target) override;
+    SHudTarget GetHudTarget() const override;
 
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;
@@ -161,6 +166,7 @@ private:
     CRef<CStoreable> m_pAimTarget;
     CRef<CStoreable> m_pPointerTarget;
     SCursorTargets m_cursorTargets;
+    CSStringW m_strHudInfo;
     // The hero as the last tick's sample saw it (no hero: the HUD shows no bars).
     SInputSample m_hero;
     CScreenMessages m_messages;

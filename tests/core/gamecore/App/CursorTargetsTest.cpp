@@ -36,7 +36,9 @@ TEST_F(CursorTargetsTest, TheHerosOrderOnTheTargetChoosesItsCursor)
         {"gate", Place("Door", 2000, 2200), COMMAND_GATE, CURSOR_GATE},
         {"shop", Place("Trader", 2000, 1900), ORDER_INTERACT, CURSOR_SHOP},
         {"a body without loot", pBody, ORDER_INTERACT, CURSOR_LOOT_EMPTY},
-        {"a chest needs the rules' lock level", Place("Chest", 1900, 2000), ORDER_INTERACT, -1},
+        {"a chest without a lock its players have not opened", Place("Chest", 1900, 2000), ORDER_INTERACT,
+         CURSOR_LOOT_DENIED},
+        {"a lamp has no lock and is no container", Place("Lamp", 1900, 2100), ORDER_INTERACT, CURSOR_LOOT_DENIED},
         {"pick up", Place("Coin", 1800, 2000), ORDER_PICK_UP, CURSOR_PICK_UP},
         {"pick up over the limit", Place("Coin", 1800, 2000), ORDER_PICK_UP_FORCED, CURSOR_PICK_UP_FORCED},
         {"use", Place("Lamp", 1700, 2000), ORDER_USE_PASSIVE, CURSOR_USE},
@@ -46,8 +48,11 @@ TEST_F(CursorTargetsTest, TheHerosOrderOnTheTargetChoosesItsCursor)
         {"teleport order on something else", pBody, ORDER_USE_TELEPORT, -1},
         {"an attack", pBody, 28, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PointerTargetCursor(*m_pHero, *c.pTarget, c.nOrder), c.nCursor) << c.szWhat;
+    for (const auto& c : cases) {
+        int32_t nValue = -5;
+        EXPECT_EQ(PointerTargetCursor(*m_pHero, *c.pTarget, c.nOrder, nValue), c.nCursor) << c.szWhat;
+        EXPECT_EQ(nValue, 0) << c.szWhat << ": no rules script, no lock value";
+    }
 }
 
 // The hovered object is the pointer target only when the hero has an order for it; the hero itself never.
