@@ -87,6 +87,69 @@ int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder,
     }
 }
 
+int PickPriority(const SPickCandidate& candidate)
+{
+    const bool bWithin = candidate.nAngleOff <= PICK_ANGLE_TOLERANCE;
+    return 17 + (bWithin ? 1 : 0) + (candidate.nKind != AIM_KIND_MELEE ? 16 : 0);
+}
+
+namespace {
+
+bool Outranks(const SPickCandidate& candidate, const SPickCandidate* pHeld)
+{
+    if (!pHeld)
+        return true;
+    const int nPriority = PickPriority(candidate), nHeld = PickPriority(*pHeld);
+    return nPriority > nHeld || (nPriority == nHeld && candidate.nDistance < pHeld->nDistance);
+}
+
+bool TakesAimSlot(const SPickCandidate& candidate, const SPickCandidate* pHeld)
+{
+    if (pHeld && pHeld->bHostile && !candidate.bHostile)
+        return false;
+    if (candidate.bHostile && pHeld && !pHeld->bHostile)
+        return true;
+    return Outranks(candidate, pHeld);
+}
+
+} // namespace
+
+SPickChoice ChoosePickedTargets(const SPickCandidate* pCandidates, int nCount)
+{
+    SPickChoice choice;
+    for (int i = 0; i < nCount; ++i) {
+        const SPickCandidate& c = pCandidates[i];
+        if (c.bAngleRequired && c.nAngleOff > PICK_ANGLE_TOLERANCE)
+            continue;
+        if (c.bPointer) {
+            if (Outranks(c, choice.nPointer < 0 ? nullptr : &pCandidates[choice.nPointer]))
+                choice.nPointer = i;
+        } else if (c.nKind >= 0 && TakesAimSlot(c, choice.nAim < 0 ? nullptr : &pCandidates[choice.nAim])) {
+            choice.nAim = i;
+        }
+    }
+    if (choice.nAim >= 0 && choice.nPointer >= 0) {
+        const SPickCandidate& aim = pCandidates[choice.nAim];
+        if (aim.nKind == AIM_KIND_MELEE && pCandidates[choice.nPointer].bLivingCreature && !aim.bHostile)
+            choice.nAim = -1;
+    }
+    return choice;
+}
+
+int AimTargetCursor(int nKind, bool bCasting, bool bHostile)
+{
+    switch (nKind) {
+    case AIM_KIND_MELEE:
+        return CURSOR_MELEE;
+    case AIM_KIND_SHOT:
+        return CURSOR_SHOT;
+    case AIM_KIND_SPELL:
+        return bCasting ? CURSOR_SPELL_CASTING : bHostile ? CURSOR_SPELL_FOE : CURSOR_SPELL_FRIEND;
+    default:
+        return -1;
+    }
+}
+
 SCursorTargets ChooseCursorTargets(CHero* pHero, CStoreable* pHovered)
 {
     SCursorTargets targets;
@@ -94,8 +157,8 @@ SCursorTargets ChooseCursorTargets(CHero* pHero, CStoreable* pHovered)
         return targets;
     if (pHero->GetActionState() == ACTION_STATE_AIMED_SHOT) {
         targets.m_pAimTarget = pHero->GetShotTarget();
-        targets.m_nAimMarker = targets.m_pAimTarget ? CURSOR_SHOT : -1;
         targets.m_nAimKind = targets.m_pAimTarget ? AIM_KIND_SHOT : -1;
+        targets.m_nAimMarker = AimTargetCursor(targets.m_nAimKind, false, false);
     }
     if (!pHovered || pHovered == pHero || pHovered == pHero->GetMount())
         return targets;

@@ -1,11 +1,13 @@
 #include "gamecore/App/HudTarget.h"
 
 #include "gamecore/App/LocalHero.h"
+#include "gamecore/App/WorldMarkers.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/UserGuildName.h"
 
 CSStringW HudTargetName(const CStoreable& target)
@@ -47,4 +49,11 @@ void UpdateHud()
     }
     const SCursorTargets targets = ui.GetCursorTargets();
     ui.SetHudTarget(DescribeHudTarget(GetLocalHero(), targets.m_pAimTarget ? targets.m_pAimTarget : targets.m_pPointerTarget));
+}
+
+void UpdateEndOfWorldNotice()
+{
+    const CHero* pHero = GetLocalHero();
+    const CWorld* pLevel = pHero ? pHero->GetLevel() : nullptr;
+    GetUserInterface().ShowEndOfWorldNotice(pLevel && pLevel->IsInClosedEdgeBand(ViewPositionOf(*pHero), true));
 }

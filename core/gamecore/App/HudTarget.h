@@ -1,7 +1,8 @@
 #pragma once
-// The HUD's description of what the player points at, made once per game tick after the world update:
-// the unit described is the aim target, else the pointer target; the rules script words the description
-// from its name and answers the object word the HUD's target panel shows. Main thread only.
+// The HUD's texts of each game tick after the world update: the description of what the player points at
+// (the unit described is the aim target, else the pointer target; the rules script words the description
+// from its name and answers the object word the HUD's target panel shows) and the notice at the end of
+// the world. Main thread only.
 #include "gamecore/Interface/UserInterface.h"
 
 class CHero;
@@ -14,3 +15,7 @@ SHudTarget DescribeHudTarget(CHero* pHero, CStoreable* pTarget);
 // The tick's HUD step: while the interface is switched off only the object word is cleared; otherwise
 // the interface gets the local hero's description of its cursor targets.
 void UpdateHud();
+
+// The tick's notice at the end of the world: shown while the local hero views from the edge band of a
+// side of its level with no open neighbour beyond it.
+void UpdateEndOfWorldNotice();

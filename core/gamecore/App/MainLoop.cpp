@@ -460,6 +460,7 @@ int GameTick(int bFast)
             WorldUpdate();
         }
         UpdateHud();
+        UpdateEndOfWorldNotice();
         GetGamePresentation().TickGameCamera();
         GetGamePresentation().TickPresentation();
         GetGamePresentation().TickChatDialog();

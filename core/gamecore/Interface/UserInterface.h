@@ -109,6 +109,9 @@ public:
     // The HUD's target, described once per tick after the world update; the screen display shows it.
     virtual void SetHudTarget(const SHudTarget&) {}
     virtual SHudTarget GetHudTarget() const { return {}; }
+    // The notice at the end of the world ("translateEndOfTheWorld") in the screen display's conversation
+    // text while bShown; otherwise it is taken down when it is still what that text shows.
+    virtual void ShowEndOfWorldNotice(int /*bShown*/) {}
 
     // ---- modal dialogs ----
 

@@ -1,5 +1,7 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
+#include "gamecore/Session/TranslateFormat.h"
+
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/D3DFont.h"
 #include "3dengineex/D3DInterface/FontManager.h"
@@ -574,6 +576,17 @@ SHudTarget CInGameInterface::GetHudTarget() const
     for (int i = 0; i < 3; ++i)
         target.m_anValues[i] = m_state.m_anHudValues[i];
     return target;
+}
+
+void CInGameInterface::ShowEndOfWorldNotice(int bShown)
+{
+    static const CSStringW s_strNotice = TranslateText("translateEndOfTheWorld");
+    CScreenDisplayLines& lines = m_state.m_lines;
+    const CSStringW& strShown = lines.m_astrSlots[CScreenDisplayLines::SLOT_CONVERSATION];
+    if (bShown && !(strShown == s_strNotice))
+        lines.SetConversationText(s_strNotice);
+    else if (!bShown && strShown == s_strNotice)
+        lines.SetConversationText(CSStringW());
 }
 
 SCursorTargets CInGameInterface::GetCursorTargets() const

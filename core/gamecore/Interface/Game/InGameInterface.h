@@ -72,6 +72,7 @@ public:
     // tick.
     void SetHudTarget(const SHudTarget& target) override;
     SHudTarget GetHudTarget() const override;
+    void ShowEndOfWorldNotice(int bShown) override;
 
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class CursorTargetsTest : public CLoadedLevelTest {
@@ -98,6 +100,72 @@ TEST_F(CursorTargetsTest, TheTargetOfTheHerosAimedShotIsTheAimTarget)
     EXPECT_EQ(ChooseCursorTargets(m_pHero, nullptr).m_pAimTarget, nullptr) << "a dead target";
     m_pHero->SetActionState(0);
     m_pHero->SetCombatTarget(nullptr);
+}
+
+// Small scenes of weighed candidates: the slot each one takes by priority, distance and hostility.
+TEST(CursorTargetPick, TheAimAndPointerTargetsFollowPriorityDistanceAndHostility)
+{
+    auto Aim = [](int nKind, int nAngleOff, int nDistance, bool bHostile = false, bool bAngleRequired = false) {
+        SPickCandidate c;
+        c.nKind = nKind;
+        c.nAngleOff = nAngleOff;
+        c.nDistance = nDistance;
+        c.bHostile = bHostile;
+        c.bAngleRequired = bAngleRequired;
+        return c;
+    };
+    auto Use = [](int nOrder, int nDistance, bool bLivingCreature) {
+        SPickCandidate c;
+        c.bPointer = true;
+        c.nKind = nOrder;
+        c.nDistance = nDistance;
+        c.bLivingCreature = bLivingCreature;
+        return c;
+    };
+    const struct {
+        const char* szWhat;
+        std::vector<SPickCandidate> scene;
+        int nAim, nPointer;
+    } cases[] = {
+        {"two foes in reach and angle: the nearer",
+         {Aim(AIM_KIND_SHOT, 3, 900, true), Aim(AIM_KIND_SHOT, 5, 400, true)}, 1, -1},
+        {"outside the angle loses though nearer",
+         {Aim(AIM_KIND_SHOT, 17, 200, true), Aim(AIM_KIND_SHOT, 16, 900, true)}, 1, -1},
+        {"a shot outranks a blow", {Aim(AIM_KIND_MELEE, 0, 100, true), Aim(AIM_KIND_SHOT, 40, 900, true)}, 1, -1},
+        {"a foe takes the slot from a friend of higher priority",
+         {Aim(AIM_KIND_SHOT, 0, 100), Aim(AIM_KIND_MELEE, 60, 900, true)}, 1, -1},
+        {"while a foe holds it friends are passed over",
+         {Aim(AIM_KIND_MELEE, 60, 900, true), Aim(AIM_KIND_SHOT, 0, 100)}, 0, -1},
+        {"a crosshair shot counts only within the angle", {Aim(AIM_KIND_SHOT, 20, 100, true, true)}, -1, -1},
+        {"no kind: no aim target", {Aim(-1, 0, 100, true)}, -1, -1},
+        {"the nearer of two to use", {Use(ORDER_TALK, 500, true), Use(ORDER_USE_PASSIVE, 300, false)}, -1, 1},
+        {"a blow at a friend gives way to a creature to talk to",
+         {Aim(AIM_KIND_MELEE, 0, 100), Use(ORDER_TALK, 500, true)}, -1, 1},
+        {"a blow at a foe stays", {Aim(AIM_KIND_MELEE, 0, 100, true), Use(ORDER_TALK, 500, true)}, 0, 1},
+        {"a blow at a friend stays beside a lamp", {Aim(AIM_KIND_MELEE, 0, 100), Use(ORDER_USE_PASSIVE, 500, false)},
+         0, 1},
+    };
+    for (const auto& c : cases) {
+        const SPickChoice choice = ChoosePickedTargets(c.scene.data(), int(c.scene.size()));
+        EXPECT_EQ(choice.nAim, c.nAim) << c.szWhat;
+        EXPECT_EQ(choice.nPointer, c.nPointer) << c.szWhat;
+    }
+}
+
+// The aim target's cursor by its kind: a spell's tells a foe from a friend unless it is being cast.
+TEST(CursorTargetPick, TheAimCursorFollowsTheKind)
+{
+    const struct {
+        int nKind;
+        bool bCasting, bHostile;
+        int nCursor;
+    } cases[] = {
+        {AIM_KIND_MELEE, false, true, CURSOR_MELEE},        {AIM_KIND_SHOT, false, false, CURSOR_SHOT},
+        {AIM_KIND_SPELL, true, true, CURSOR_SPELL_CASTING}, {AIM_KIND_SPELL, false, true, CURSOR_SPELL_FOE},
+        {AIM_KIND_SPELL, false, false, CURSOR_SPELL_FRIEND}, {-1, false, false, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AimTargetCursor(c.nKind, c.bCasting, c.bHostile), c.nCursor) << c.nKind;
 }
 
 } // namespace

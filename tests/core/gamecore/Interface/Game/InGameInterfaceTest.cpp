@@ -251,6 +251,33 @@ TEST_F(InGameInterfaceTest, ScreenLinesByNumberAndTheirTimes)
     EXPECT_EQ(nTime, -1);
 }
 
+// The end of the world shows in the conversation text, and goes only while it is what that text shows; the HUD's target keeps its object word and values in the state a save carries.
+TEST_F(InGameInterfaceTest, TheEndOfTheWorldNoticeAndTheHudTarget)
+{
+    CInGameInterface ui;
+    const auto Line1 = [&ui] { return std::u16string(ui.GetState().m_lines.GetShown(SCREEN_ITEM_LINE1).GetText()); };
+    ui.ShowEndOfWorldNotice(1);
+    ui.ShowEndOfWorldNotice(1);
+    EXPECT_EQ(Line1(), u"translateEndOfTheWorld") << "no language: the key";
+    ui.ShowEndOfWorldNotice(0);
+    EXPECT_EQ(Line1(), u"") << "stepping back takes it down";
+    ui.SetScreenDisplayLine(0, u"Halt!", -1, 0);
+    ui.ShowEndOfWorldNotice(0);
+    EXPECT_EQ(Line1(), u"Halt!") << "another text stays";
+
+    SHudTarget target;
+    target.m_strInfo = u"A wolf";
+    target.m_nObject = 9;
+    target.m_anValues[2] = 40;
+    ui.SetHudTarget(target);
+    EXPECT_EQ(ui.GetState().m_nHudTargetObject, 9);
+    EXPECT_EQ(ui.GetState().m_anHudValues[2], 40);
+    EXPECT_EQ(ui.GetHudTarget().m_strInfo, u"A wolf");
+    ui.ResetAfterGame();
+    EXPECT_TRUE(ui.GetHudTarget().m_strInfo.IsEmpty());
+    EXPECT_EQ(ui.GetHudTarget().m_nObject, 0);
+}
+
 TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
 {
     CArchiveBytes bytes;
