@@ -459,11 +459,11 @@ void CInGameInterface::DrawHud() const
         if (m_hero.m_nMaxMagicPoints > 0)
             y = DrawHudLine(Bar("MP", m_hero.m_nMagicPoints, m_hero.m_nMaxMagicPoints).c_str(), HUD_MARGIN, y, false);
     }
-    const int x = m_nScreenWidth / 2;
-    DrawHudText(m_strPauseText, x, HUD_MARGIN, true);
-    // The screen display shows the lines and messages as its own items.
+    // The screen display shows the pause text, the lines and the messages as its own items.
     if (m_pScreenDisplay)
         return;
+    const int x = m_nScreenWidth / 2;
+    DrawHudText(m_strPauseText, x, HUD_MARGIN, true);
     for (const CSStringW& strLine : m_messages.GetLines())
         y = DrawHudText(strLine, HUD_MARGIN, y, false);
     const CScreenDisplayLines& lines = m_state.m_lines;
@@ -498,6 +498,7 @@ void CInGameInterface::UpdateScreenDisplay()
     m_pScreenDisplay->RefreshHud(values);
     const uint32_t nNow = GetCurrentInterfaceTime();
     m_pScreenDisplay->SetHudText(m_strHudInfo, nNow);
+    m_pScreenDisplay->ShowStatusText(0, m_strPauseText);
     m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
     m_pScreenDisplay->Tick(nNow);
