@@ -179,6 +179,7 @@ void CInGameInterface::ResetAfterGame()
     m_bAutosavePending = m_bPauseShown = 0;
     m_strPauseText = CSStringW();
     m_strHudInfo = CSStringW();
+    m_bAlternateAim = 0;
     std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
@@ -556,9 +557,14 @@ void CInGameInterface::ShowMessageBox(const CSStringW& strText, int nFlags)
 
 void CInGameInterface::SetCursorTargets(const SCursorTargets& targets)
 {
-    m_pAimTarget.Share(targets.m_pAimTarget);
-    m_pPointerTarget.Share(targets.m_pPointerTarget);
-    m_cursorTargets = targets;
+    m_state.m_pFirstTarget.Share(targets.m_pAimTarget);
+    m_state.m_nFirstKind = targets.m_nAimKind;
+    m_state.m_nFirstCursor = targets.m_nAimMarker;
+    m_state.m_pSecondTarget.Share(targets.m_pPointerTarget);
+    m_state.m_nSecondOrder = targets.m_nPointerOrder;
+    m_state.m_nSecondValue = targets.m_nPointerValue;
+    m_state.m_nSecondCursor = targets.m_nPointerMarker;
+    m_bAlternateAim = targets.m_bAlternateAim;
 }
 
 void CInGameInterface::SetHudTarget(const SHudTarget& target)
@@ -592,9 +598,15 @@ void CInGameInterface::ShowEndOfWorldNotice(int bShown)
 
 SCursorTargets CInGameInterface::GetCursorTargets() const
 {
-    SCursorTargets targets = m_cursorTargets;
-    targets.m_pAimTarget = m_pAimTarget.Get();
-    targets.m_pPointerTarget = m_pPointerTarget.Get();
+    SCursorTargets targets;
+    targets.m_pAimTarget = m_state.m_pFirstTarget.Get();
+    targets.m_nAimKind = m_state.m_nFirstKind;
+    targets.m_nAimMarker = m_state.m_nFirstCursor;
+    targets.m_pPointerTarget = m_state.m_pSecondTarget.Get();
+    targets.m_nPointerOrder = m_state.m_nSecondOrder;
+    targets.m_nPointerValue = m_state.m_nSecondValue;
+    targets.m_nPointerMarker = m_state.m_nSecondCursor;
+    targets.m_bAlternateAim = m_bAlternateAim;
     return targets;
 }
 

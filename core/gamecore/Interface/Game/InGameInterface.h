@@ -164,9 +164,8 @@ private:
     std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
     // The film paused the game, and its end resumes it.
     bool m_bPausedByVideo = false;
-    CRef<CStoreable> m_pAimTarget;
-    CRef<CStoreable> m_pPointerTarget;
-    SCursorTargets m_cursorTargets;
+    // The cursor targets live in the state a save carries; the alternate-aim flag only here.
+    int m_bAlternateAim = 0;
     CSStringW m_strHudInfo;
     // The hero as the last tick's sample saw it (no hero: the HUD shows no bars).
     SInputSample m_hero;

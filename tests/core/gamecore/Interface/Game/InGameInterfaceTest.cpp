@@ -278,6 +278,31 @@ TEST_F(InGameInterfaceTest, TheEndOfTheWorldNoticeAndTheHudTarget)
     EXPECT_EQ(ui.GetHudTarget().m_nObject, 0);
 }
 
+// The cursor targets' kinds, orders, values and cursors are the state's fields a save carries.
+TEST_F(InGameInterfaceTest, TheCursorTargetsAreKeptInTheSavedState)
+{
+    CInGameInterface ui;
+    SCursorTargets targets;
+    targets.m_nAimKind = 30;
+    targets.m_nAimMarker = 37;
+    targets.m_nPointerOrder = 100;
+    targets.m_nPointerValue = 33;
+    targets.m_nPointerMarker = 16;
+    targets.m_bAlternateAim = 1;
+    ui.SetCursorTargets(targets);
+    const SGameInterfaceState& state = ui.GetState();
+    EXPECT_EQ(state.m_nFirstKind, 30);
+    EXPECT_EQ(state.m_nFirstCursor, 37);
+    EXPECT_EQ(state.m_nSecondOrder, 100);
+    EXPECT_EQ(state.m_nSecondValue, 33);
+    EXPECT_EQ(state.m_nSecondCursor, 16);
+    const SCursorTargets back = ui.GetCursorTargets();
+    EXPECT_EQ(back.m_nPointerValue, 33);
+    EXPECT_EQ(back.m_bAlternateAim, 1);
+    ui.ResetAfterGame();
+    EXPECT_EQ(ui.GetCursorTargets().m_nPointerOrder, -1);
+}
+
 TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
 {
     CArchiveBytes bytes;
