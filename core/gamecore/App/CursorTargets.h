@@ -1,9 +1,10 @@
 #pragma once
 // What the local hero aims and points at, chosen once per drawn frame of a running game and handed to the
-// interface, which keeps them and shows a marker over each, until the interface's own picking exists: the
-// aim target is the one the hero's aimed shot is locked on; the pointer target is the hovered object when
-// the hero has an order for it, with the cursor of that order. Cursor numbers double as marker numbers.
-// Main thread only.
+// interface, which keeps them (in the state a save carries) and shows a marker over each. The choice among
+// weighed candidates (priority, distance, hostility) and the cursors of each kind and order are here; the
+// candidates are still gathered simply: the aim target is the one the hero's aimed shot is locked on, the
+// pointer target the hovered object when the hero has an order for it. Cursor numbers double as marker
+// numbers. Main thread only.
 #include "gamecore/Interface/UserInterface.h"
 
 class CHero;

@@ -48,7 +48,8 @@ void UpdateHud()
         return;
     }
     const SCursorTargets targets = ui.GetCursorTargets();
-    ui.SetHudTarget(DescribeHudTarget(GetLocalHero(), targets.m_pAimTarget ? targets.m_pAimTarget : targets.m_pPointerTarget));
+    CStoreable* pDescribed = targets.m_pAimTarget ? targets.m_pAimTarget : targets.m_pPointerTarget;
+    ui.SetHudTarget(DescribeHudTarget(GetLocalHero(), pDescribed));
 }
 
 void UpdateEndOfWorldNotice()

@@ -145,8 +145,8 @@ void CScreenDisplayDialog::CreateStatusItems()
     CRef<CScreenDisplayPauseDialog> pPause(new CScreenDisplayPauseDialog);
     if (pPause->Create({0, 0, 0, 0}, WS_VISIBLE, nullptr) && pPause->OpenDialog(nullptr, 0, 0, 0)) {
         auto* pItem = new CSStatic;
-        if (!pItem->Create(STYLE_PAUSE_STATUS, CSStringW(), {nWidth / 4, rcSafe.top, nWidth * 3 / 4, rcSafe.top + nLine},
-                           pPause.Get(), SCREEN_ITEM_STATUS, ScreenTextTemplate()))
+        const SInterfaceRect rcItem = {nWidth / 4, rcSafe.top, nWidth * 3 / 4, rcSafe.top + nLine};
+        if (!pItem->Create(STYLE_PAUSE_STATUS, CSStringW(), rcItem, pPause.Get(), SCREEN_ITEM_STATUS, ScreenTextTemplate()))
             delete pItem;
         m_pPauseDialog = pPause;
     }

@@ -251,7 +251,8 @@ TEST_F(InGameInterfaceTest, ScreenLinesByNumberAndTheirTimes)
     EXPECT_EQ(nTime, -1);
 }
 
-// The end of the world shows in the conversation text, and goes only while it is what that text shows; the HUD's target keeps its object word and values in the state a save carries.
+// The end of the world shows in the conversation text, and goes only while it is what that text shows;
+// the HUD's target keeps its object word and values in the state a save carries.
 TEST_F(InGameInterfaceTest, TheEndOfTheWorldNoticeAndTheHudTarget)
 {
     CInGameInterface ui;
