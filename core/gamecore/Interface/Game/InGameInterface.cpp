@@ -393,17 +393,33 @@ void CInGameInterface::TickAutosave()
     ShowMessage("translateAutosaveMessage");
 }
 
+const char* PauseTextKey(int nTopModalType)
+{
+    if (nTopModalType == DIALOG_TYPE_VIDEO_CUTSCENE)
+        return nullptr;
+    // Over the hero screens and the teleport choice the pause says what it holds, where the language has it.
+    const char* szKey = "translatePauseMode";
+    if (nTopModalType >= DIALOG_TYPE_HERO_FIRST && nTopModalType < DIALOG_TYPE_SELECT_TELEPORT)
+        szKey = "translatePausedInventoryMode";
+    else if (nTopModalType == DIALOG_TYPE_SELECT_TELEPORT)
+        szKey = "translatePausedSelectActiveTeleportMode";
+    else
+        return szKey;
+    return CTranslator::HasText(szKey) ? szKey : nullptr;
+}
+
 void CInGameInterface::UpdatePauseText()
 {
     const SSession& session = GetSession();
     // The pause of a network game is every peer's: it shows no text here.
     const int bPaused = !IsNetworkSession() && session.m_nPauseMode != 0;
-    if (session.m_bChannelGame || bPaused == m_bPauseShown)
-        return;
-    m_bPauseShown = bPaused;
+    if (!session.m_bChannelGame)
+        m_bPauseShown = bPaused;
     m_strPauseText = CSStringW();
-    if (bPaused && GetTopModalDialogType() != DIALOG_TYPE_VIDEO_CUTSCENE)
-        TranslateHook(m_strPauseText, "translatePauseMode");
+    // The text follows the dialog on top while the pause lasts.
+    const char* szKey = m_bPauseShown ? PauseTextKey(GetTopModalDialogType()) : nullptr;
+    if (szKey)
+        TranslateHook(m_strPauseText, szKey);
 }
 
 void CInGameInterface::OpenVideoCutscene(const char* szName, int bPauseGame)

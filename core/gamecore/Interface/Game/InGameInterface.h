@@ -21,6 +21,15 @@
 
 #include <memory>
 
+// Dialog types of the hero screens (200 to 203) and the teleport choice (204).
+constexpr int DIALOG_TYPE_HERO_FIRST = 200;
+constexpr int DIALOG_TYPE_SELECT_TELEPORT = 204;
+
+// The key of the pause text over the top modal dialog of a type (0: none): none over a film; over the
+// hero screens and the teleport choice their own text, none where the language lacks it; else the plain
+// pause text.
+const char* PauseTextKey(int nTopModalType);
+
 class CInGameInterface : public IUserInterface {
 public:
     void SetScreenSize(int nHeight, int nWidth, int bFullScreen) override;

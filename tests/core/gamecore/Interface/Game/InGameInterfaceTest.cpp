@@ -1,4 +1,7 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
+
+#include "core/gamecore/Graph/DialogLines.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -511,6 +514,32 @@ TEST_F(InGameInterfaceTest, TheAutosaveMessageComesAfterTheIntervalAndTheSaveOnT
     ui.PauseHandling();
     ui.PauseHandling();
     EXPECT_EQ(shell.m_nAutoSaves, nSaves);
+}
+
+class PauseTextKeyTest : public CDialogTest {};
+
+// The pause text over each kind of top dialog; the inventory's and the teleport choice's only where the
+// language has them.
+TEST_F(PauseTextKeyTest, ThePauseTextFollowsTheTopDialog)
+{
+    const struct {
+        int nType;
+        const char* szKey;
+    } cases[] = {
+        {0, "translatePauseMode"},
+        {DIALOG_TYPE_VIDEO_CUTSCENE, nullptr},
+        {200, "translatePausedInventoryMode"},
+        {203, "translatePausedInventoryMode"},
+        {204, nullptr},
+        {102, "translatePauseMode"},
+    };
+    CLanguageFileWriter language;
+    language.AddText("translatePausedInventoryMode", u"Paused (inventory)");
+    MountDialogs(language);
+    for (const auto& c : cases) {
+        const char* szKey = PauseTextKey(c.nType);
+        EXPECT_STREQ(szKey ? szKey : "none", c.szKey ? c.szKey : "none") << c.nType;
+    }
 }
 
 TEST_F(InGameInterfaceTest, ThePauseKeyTogglesTheSinglePlayerPauseAndThePauseTextFollowsIt)
