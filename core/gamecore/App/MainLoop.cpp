@@ -7,6 +7,7 @@
 #include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/GamePause.h"
+#include "gamecore/App/HudTarget.h"
 #include "gamecore/App/OverweightNotice.h"
 #include "gamecore/App/InterfaceTour.h"
 #include "gamecore/App/PacketReplay.h"
@@ -459,6 +460,8 @@ int GameTick(int bFast)
                 network.FlushQueuedCommands();
             WorldUpdate();
         }
+        UpdateHud();
+        UpdateEndOfWorldNotice();
         GetGamePresentation().TickGameCamera();
         GetGamePresentation().TickPresentation();
         GetGamePresentation().TickChatDialog();

@@ -15,6 +15,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -30,7 +31,6 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
-#include "gamecore/Session/TemplateDisplayName.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -451,13 +451,7 @@ void SNameTextDeleter::operator()(c_ENTITY_TEXT* pText) const
 
 CSStringW CPassive::GetNameTextString() const
 {
-    const CUpdateInfo* pInfo = GetParams();
-    if (!pInfo)
-        return CSStringW();
-    CSStringW strText;
-    if (!TranslateTemplateName(GetParamsId(), strText))
-        strText = CSStringW::FromAnsi(pInfo->GetName().GetText());
-    return strText;
+    return GetParams() ? GetTemplateNameOrOwn(GetParamsId()) : CSStringW();
 }
 
 void CPassive::AddNameTextToFrame()

@@ -23,12 +23,25 @@ struct SVideoModeRequest {
 // What the player points at in a running game: the aim target (what an attack, a shot or a spell would
 // hit) and the pointer target (what a click would use), each with the marker the interface chose to show
 // over it (-1: none), and the alternate-aim flag (the hero aims by its current action, not the crosshair).
+// The aim target's kind (5 melee, 30 shot, 47 spell; -1 none), and the order the hero would give on the
+// pointer target (-1 none) with the value the rules gave with it (a lock level), are what a save keeps.
 struct SCursorTargets {
     CStoreable* m_pAimTarget = nullptr;
     int m_nAimMarker = -1;
     CStoreable* m_pPointerTarget = nullptr;
     int m_nPointerMarker = -1;
     int m_bAlternateAim = 0;
+    int m_nAimKind = -1;
+    int m_nPointerOrder = -1;
+    int32_t m_nPointerValue = 0;
+};
+
+// What the HUD says of the target the player points at: the rules' description, the object word they
+// answered with it (0: no target panel) and the three values the target's bars draw.
+struct SHudTarget {
+    CSStringW m_strInfo;
+    int32_t m_nObject = 0;
+    int32_t m_anValues[3] = {};
 };
 
 // The message-box result of its confirming button.
@@ -91,6 +104,14 @@ public:
     // each target until the next choice (empty targets let them go).
     virtual void SetCursorTargets(const SCursorTargets& targets) = 0;
     virtual SCursorTargets GetCursorTargets() const = 0;
+    // The interface takes the player's commands (a script may switch it off).
+    virtual int IsInterfaceEnabled() const { return 1; }
+    // The HUD's target, described once per tick after the world update; the screen display shows it.
+    virtual void SetHudTarget(const SHudTarget&) {}
+    virtual SHudTarget GetHudTarget() const { return {}; }
+    // The notice at the end of the world ("translateEndOfTheWorld") in the screen display's conversation
+    // text while bShown; otherwise it is taken down when it is still what that text shows.
+    virtual void ShowEndOfWorldNotice(int /*bShown*/) {}
 
     // ---- modal dialogs ----
 

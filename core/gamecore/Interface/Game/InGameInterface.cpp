@@ -1,5 +1,7 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
+#include "gamecore/Session/TranslateFormat.h"
+
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/D3DFont.h"
 #include "3dengineex/D3DInterface/FontManager.h"
@@ -186,6 +188,8 @@ void CInGameInterface::ResetAfterGame()
     m_messages.Clear();
     m_bAutosavePending = m_bPauseShown = 0;
     m_strPauseText = CSStringW();
+    m_strHudInfo = CSStringW();
+    m_bAlternateAim = 0;
     std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
@@ -401,17 +405,33 @@ void CInGameInterface::TickAutosave()
     ShowMessage("translateAutosaveMessage");
 }
 
+const char* PauseTextKey(int nTopModalType)
+{
+    if (nTopModalType == DIALOG_TYPE_VIDEO_CUTSCENE)
+        return nullptr;
+    // Over the hero screens and the teleport choice the pause says what it holds, where the language has it.
+    const char* szKey = "translatePauseMode";
+    if (nTopModalType >= DIALOG_TYPE_HERO_FIRST && nTopModalType < DIALOG_TYPE_SELECT_TELEPORT)
+        szKey = "translatePausedInventoryMode";
+    else if (nTopModalType == DIALOG_TYPE_SELECT_TELEPORT)
+        szKey = "translatePausedSelectActiveTeleportMode";
+    else
+        return szKey;
+    return CTranslator::HasText(szKey) ? szKey : nullptr;
+}
+
 void CInGameInterface::UpdatePauseText()
 {
     const SSession& session = GetSession();
     // The pause of a network game is every peer's: it shows no text here.
     const int bPaused = !IsNetworkSession() && session.m_nPauseMode != 0;
-    if (session.m_bChannelGame || bPaused == m_bPauseShown)
-        return;
-    m_bPauseShown = bPaused;
+    if (!session.m_bChannelGame)
+        m_bPauseShown = bPaused;
     m_strPauseText = CSStringW();
-    if (bPaused && GetTopModalDialogType() != DIALOG_TYPE_VIDEO_CUTSCENE)
-        TranslateHook(m_strPauseText, "translatePauseMode");
+    // The text follows the dialog on top while the pause lasts.
+    const char* szKey = m_bPauseShown ? PauseTextKey(GetTopModalDialogType()) : nullptr;
+    if (szKey)
+        TranslateHook(m_strPauseText, szKey);
 }
 
 void CInGameInterface::OpenVideoCutscene(const char* szName, int bPauseGame)
@@ -468,11 +488,11 @@ void CInGameInterface::DrawHud() const
         if (m_hero.m_nMaxMagicPoints > 0)
             y = DrawHudLine(Bar("MP", m_hero.m_nMagicPoints, m_hero.m_nMaxMagicPoints).c_str(), HUD_MARGIN, y, false);
     }
-    const int x = m_nScreenWidth / 2;
-    DrawHudText(m_strPauseText, x, HUD_MARGIN, true);
-    // The screen display shows the lines and messages as its own items.
+    // The screen display shows the pause text, the lines and the messages as its own items.
     if (m_pScreenDisplay)
         return;
+    const int x = m_nScreenWidth / 2;
+    DrawHudText(m_strPauseText, x, HUD_MARGIN, true);
     for (const CSStringW& strLine : m_messages.GetLines())
         y = DrawHudText(strLine, HUD_MARGIN, y, false);
     const CScreenDisplayLines& lines = m_state.m_lines;
@@ -506,6 +526,8 @@ void CInGameInterface::UpdateScreenDisplay()
     values.m_nTargetMaximum = m_state.m_anHudValues[2];
     m_pScreenDisplay->RefreshHud(values);
     const uint32_t nNow = GetCurrentInterfaceTime();
+    m_pScreenDisplay->SetHudText(m_strHudInfo, nNow);
+    m_pScreenDisplay->ShowStatusText(0, m_strPauseText);
     m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
     m_pScreenDisplay->Tick(nNow);
@@ -568,16 +590,56 @@ void CInGameInterface::ShowMessageBox(const CSStringW& strText, int nFlags)
 
 void CInGameInterface::SetCursorTargets(const SCursorTargets& targets)
 {
-    m_pAimTarget.Share(targets.m_pAimTarget);
-    m_pPointerTarget.Share(targets.m_pPointerTarget);
-    m_cursorTargets = targets;
+    m_state.m_pFirstTarget.Share(targets.m_pAimTarget);
+    m_state.m_nFirstKind = targets.m_nAimKind;
+    m_state.m_nFirstCursor = targets.m_nAimMarker;
+    m_state.m_pSecondTarget.Share(targets.m_pPointerTarget);
+    m_state.m_nSecondOrder = targets.m_nPointerOrder;
+    m_state.m_nSecondValue = targets.m_nPointerValue;
+    m_state.m_nSecondCursor = targets.m_nPointerMarker;
+    m_bAlternateAim = targets.m_bAlternateAim;
+}
+
+void CInGameInterface::SetHudTarget(const SHudTarget& target)
+{
+    m_strHudInfo = target.m_strInfo;
+    m_state.m_nHudTargetObject = target.m_nObject;
+    for (int i = 0; i < 3; ++i)
+        m_state.m_anHudValues[i] = target.m_anValues[i];
+}
+
+SHudTarget CInGameInterface::GetHudTarget() const
+{
+    SHudTarget target;
+    target.m_strInfo = m_strHudInfo;
+    target.m_nObject = m_state.m_nHudTargetObject;
+    for (int i = 0; i < 3; ++i)
+        target.m_anValues[i] = m_state.m_anHudValues[i];
+    return target;
+}
+
+void CInGameInterface::ShowEndOfWorldNotice(int bShown)
+{
+    static const CSStringW s_strNotice = TranslateText("translateEndOfTheWorld");
+    CScreenDisplayLines& lines = m_state.m_lines;
+    const CSStringW& strShown = lines.m_astrSlots[CScreenDisplayLines::SLOT_CONVERSATION];
+    if (bShown && !(strShown == s_strNotice))
+        lines.SetConversationText(s_strNotice);
+    else if (!bShown && strShown == s_strNotice)
+        lines.SetConversationText(CSStringW());
 }
 
 SCursorTargets CInGameInterface::GetCursorTargets() const
 {
-    SCursorTargets targets = m_cursorTargets;
-    targets.m_pAimTarget = m_pAimTarget.Get();
-    targets.m_pPointerTarget = m_pPointerTarget.Get();
+    SCursorTargets targets;
+    targets.m_pAimTarget = m_state.m_pFirstTarget.Get();
+    targets.m_nAimKind = m_state.m_nFirstKind;
+    targets.m_nAimMarker = m_state.m_nFirstCursor;
+    targets.m_pPointerTarget = m_state.m_pSecondTarget.Get();
+    targets.m_nPointerOrder = m_state.m_nSecondOrder;
+    targets.m_nPointerValue = m_state.m_nSecondValue;
+    targets.m_nPointerMarker = m_state.m_nSecondCursor;
+    targets.m_bAlternateAim = m_bAlternateAim;
     return targets;
 }
 

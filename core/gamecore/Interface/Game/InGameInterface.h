@@ -21,6 +21,15 @@
 
 #include <memory>
 
+// Dialog types of the hero screens (200 to 203) and the teleport choice (204).
+constexpr int DIALOG_TYPE_HERO_FIRST = 200;
+constexpr int DIALOG_TYPE_SELECT_TELEPORT = 204;
+
+// The key of the pause text over the top modal dialog of a type (0: none): none over a film; over the
+// hero screens and the teleport choice their own text, none where the language lacks it; else the plain
+// pause text.
+const char* PauseTextKey(int nTopModalType);
+
 class CInGameInterface : public IUserInterface {
 public:
     void SetScreenSize(int nHeight, int nWidth, int bFullScreen) override;
@@ -67,6 +76,12 @@ public:
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
     void SetCursorTargets(const SCursorTargets& targets) override;
     SCursorTargets GetCursorTargets() const override;
+    int IsInterfaceEnabled() const override { return m_state.m_bInterfaceEnabled; }
+    // The object word and the values go into the state a save keeps; the description is made anew each
+    // tick.
+    void SetHudTarget(const SHudTarget& target) override;
+    SHudTarget GetHudTarget() const override;
+    void ShowEndOfWorldNotice(int bShown) override;
 
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;
@@ -158,9 +173,9 @@ private:
     std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
     // The film paused the game, and its end resumes it.
     bool m_bPausedByVideo = false;
-    CRef<CStoreable> m_pAimTarget;
-    CRef<CStoreable> m_pPointerTarget;
-    SCursorTargets m_cursorTargets;
+    // The cursor targets live in the state a save carries; the alternate-aim flag only here.
+    int m_bAlternateAim = 0;
+    CSStringW m_strHudInfo;
     // The hero as the last tick's sample saw it (no hero: the HUD shows no bars).
     SInputSample m_hero;
     CScreenMessages m_messages;

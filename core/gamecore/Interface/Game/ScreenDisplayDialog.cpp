@@ -19,6 +19,8 @@ constexpr int TEMPLATE_SCREEN_TEXT = 29;
 constexpr int TEMPLATE_HUD_TEXT = 38;
 constexpr uint32_t STYLE_TEXT_LINE = 0x90800001;
 constexpr uint32_t STYLE_MESSAGE_LINE = 0x05000000;
+constexpr uint32_t STYLE_PAUSE_STATUS = 0x45000000;
+constexpr int MESSAGE_DESTROY = 2;
 constexpr int LINE_ITEMS[] = {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3};
 // The HUD buttons the message list starts below, the first one present counting.
 constexpr int MESSAGE_ANCHORS[] = {1051, 1054, 1052, 1041};
@@ -123,6 +125,55 @@ void CScreenDisplayDialog::CreateTextItems()
     if (auto* pHud = dynamic_cast<CSDialogItem*>(GetDlgItem(SCREEN_ITEM_HUD_TEXT)))
         pHud->ShowWindow(0);
     LayoutTexts();
+}
+
+int CScreenDisplayDialog::WindowProc(int nMessage, int nWParam, int nLParam)
+{
+    if (nMessage == MESSAGE_DESTROY && m_pPauseDialog) {
+        if (m_pPauseDialog->IsCreated())
+            m_pPauseDialog->DestroyWindow();
+        m_pPauseDialog.Release();
+    }
+    return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+void CScreenDisplayDialog::CreateStatusItems()
+{
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    const int nWidth = GetInterfaceScreenRect().Width();
+    const int nLine = GetLineHeight();
+    CRef<CScreenDisplayPauseDialog> pPause(new CScreenDisplayPauseDialog);
+    if (pPause->Create({0, 0, 0, 0}, WS_VISIBLE, nullptr) && pPause->OpenDialog(nullptr, 0, 0, 0)) {
+        auto* pItem = new CSStatic;
+        const SInterfaceRect rcItem = {nWidth / 4, rcSafe.top, nWidth * 3 / 4, rcSafe.top + nLine};
+        if (!pItem->Create(STYLE_PAUSE_STATUS, CSStringW(), rcItem, pPause.Get(), SCREEN_ITEM_STATUS, ScreenTextTemplate()))
+            delete pItem;
+        m_pPauseDialog = pPause;
+    }
+    for (int i = 1; i < SCREEN_STATUS_ITEMS; ++i) {
+        auto* pItem = new CSStatic;
+        const int nLeft = rcSafe.left + (i - 1) * nWidth / 8;
+        if (!pItem->Create(STYLE_MESSAGE_LINE, CSStringW(), {nLeft, rcSafe.top, nLeft + nWidth / 8, rcSafe.top + nLine},
+                           this, SCREEN_ITEM_STATUS + i, ScreenTextTemplate()))
+            delete pItem;
+    }
+}
+
+CInterfaceItem* CScreenDisplayDialog::GetStatusItem(int nIndex)
+{
+    if (nIndex == 0 && m_pPauseDialog)
+        if (CInterfaceItem* pItem = m_pPauseDialog->GetDlgItem(SCREEN_ITEM_STATUS))
+            return pItem;
+    return nIndex >= 0 && nIndex < SCREEN_STATUS_ITEMS ? GetDlgItem(SCREEN_ITEM_STATUS + nIndex) : nullptr;
+}
+
+void CScreenDisplayDialog::ShowStatusText(int nIndex, const CSStringW& strText)
+{
+    auto* pItem = dynamic_cast<CSDialogItem*>(GetStatusItem(nIndex));
+    if (!pItem || m_arrStatusTexts[nIndex] == strText)
+        return;
+    m_arrStatusTexts[nIndex] = strText;
+    pItem->SetControlText(strText);
 }
 
 CScreenDisplayDialog::SFade* CScreenDisplayDialog::FadeOf(int nId)
@@ -356,6 +407,7 @@ CRef<CScreenDisplayDialog> OpenScreenDisplay()
     pDialog->CreateTextItems();
     if (!pDialog->OpenDialog(nullptr, 0, 0, 0))
         return {};
+    pDialog->CreateStatusItems();
     // Every other dialog is drawn over the world's texts.
     PushDialogToBack(pDialog.Get());
     return pDialog;

@@ -17,6 +17,19 @@ constexpr int DIALOG_TYPE_SCREEN_DISPLAY = 101;
 constexpr int SCREEN_ITEM_HUD_TEXT = 2216;
 constexpr int SCREEN_FIRST_MESSAGE_ID = 9250;
 constexpr int SCREEN_MAX_MESSAGE_LINES = 10;
+// The three status texts at the top of the screen: 2210 (the pause text among others) in the pause
+// sub-dialog, 2211 and 2212 in the screen display.
+constexpr int SCREEN_ITEM_STATUS = 2210;
+constexpr int SCREEN_STATUS_ITEMS = 3;
+
+// The screen display's pause sub-dialog: drawn above the ordinary dialogs, so that the pause text stays
+// readable over an open screen, and passed through by the pointer. It holds status item 2210.
+class CScreenDisplayPauseDialog : public CSDialog {
+public:
+    int GetDrawLayer() override { return 8; }
+    int HitTest(int, int, int) override { return 0; }
+    CInterfaceItem* ChildFromPoint(int, int, int) override { return nullptr; }
+};
 
 // The text an item 2213-2216 is given for a paragraph nWidthUnits interface units wide: a text with
 // "<t" as it is; any other text without "<p/>" gets a paragraph of that width in front; a text holding
@@ -36,11 +49,23 @@ public:
     // A release over an answer chooses it.
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;
 
+    // The pause sub-dialog is closed with the screen display.
+    int WindowProc(int nMessage, int nWParam, int nLParam) override;
+
     // Shows the values when they differ from those shown last.
     void RefreshHud(const SHudValues& values);
 
     // Creates the HUD text (hidden) and the three text lines between the text margins.
     void CreateTextItems();
+    // Opens the pause sub-dialog with status item 2210, centred over the middle half of the screen at the
+    // safe top, and adds items 2211 and 2212 at the safe top's left, each an eighth of the screen wide.
+    void CreateStatusItems();
+    // Status text 0 (the pause sub-dialog's), 1 or 2; the same text again changes nothing.
+    void ShowStatusText(int nIndex, const CSStringW& strText);
+    // The status item of an index (null when missing).
+    CInterfaceItem* GetStatusItem(int nIndex);
+    CScreenDisplayPauseDialog* GetPauseDialog() const { return m_pPauseDialog.Get(); }
+
     // Sets the text of one of the items 2213-2216; the same text again changes nothing. Emptying a line
     // with bFade fades the old text out; giving an empty line a text with bFade fades it in. Answers
     // the item's text height (0 when nothing changed or the item is missing).
@@ -88,6 +113,8 @@ private:
 
     SHudValues m_shown;
     bool m_bShownOnce = false;
+    CRef<CScreenDisplayPauseDialog> m_pPauseDialog;
+    CSStringW m_arrStatusTexts[SCREEN_STATUS_ITEMS];
     // The text last given to each text item, so that the same text again changes nothing.
     CSStringW m_arrTexts[SCREEN_ITEM_HUD_TEXT - SCREEN_ITEM_LINE1 + 1];
     SFade m_arrFades[3];

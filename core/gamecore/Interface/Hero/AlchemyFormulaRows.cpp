@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr const char TRANSLATE_PREFIX[] = "translate";
-constexpr size_t TRANSLATE_PREFIX_LENGTH = sizeof(TRANSLATE_PREFIX) - 1;
-
 uint32_t MissingMask(const CAlchemyFormula& formula, const CHero& hero)
 {
     return GetMissingIngredients(formula, hero, false);
@@ -27,7 +25,7 @@ SAlchemyFormulaRow MakeRow(const CAlchemyFormula& formula, const CHero& hero)
     SAlchemyFormulaRow row;
     row.m_nId = formula.m_nId;
     row.m_strStoredName = formula.m_strName;
-    row.m_strDisplayName = FormulaDisplayName(formula.m_strName);
+    row.m_strDisplayName = GetNameOrTranslation(formula.m_strName);
     row.m_nMissingMask = MissingMask(formula, hero);
     row.m_strIngredients = BuildIngredientsText(formula, row.m_nMissingMask);
     return row;
@@ -35,37 +33,13 @@ SAlchemyFormulaRow MakeRow(const CAlchemyFormula& formula, const CHero& hero)
 
 } // namespace
 
-CSStringW FormulaDisplayName(const CSStringW& strStored)
-{
-    const std::u16string_view view = strStored.GetView();
-    bool bKey = view.size() >= TRANSLATE_PREFIX_LENGTH;
-    for (size_t i = 0; bKey && i < TRANSLATE_PREFIX_LENGTH; ++i)
-        bKey = view[i] == static_cast<char16_t>(TRANSLATE_PREFIX[i]);
-    if (!bKey)
-        return strStored;
-    CSStringW strText;
-    TranslateHook(strText, CSStringA::FromWide(strStored.GetText()).GetText());
-    return strText;
-}
-
-CSStringW TemplateDisplayName(uint32_t nTemplateId)
-{
-    const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
-    if (!pInfo)
-        return CSStringW();
-    CSStringW strName;
-    if (!TranslateHook(strName, (TRANSLATE_PREFIX + pInfo->GetName()).GetText()))
-        strName = CSStringW::FromAnsi(pInfo->GetName().GetText());
-    return strName;
-}
-
 CSStringW BuildIngredientsText(const CAlchemyFormula& formula, uint32_t nMissingMask)
 {
     CSStringW strText;
     for (size_t i = 0; i < formula.m_aIngredients.size(); ++i) {
         const CInventoryItem& ingredient = formula.m_aIngredients[i];
         const bool bMissing = i < 32 && (nMissingMask >> i) & 1u;
-        const CSStringW strName = TemplateDisplayName(ingredient.m_nTemplateId);
+        const CSStringW strName = GetTemplateNameOrOwn(ingredient.m_nTemplateId);
         const SFormatArg name = SFormatArg::TextW(strName.GetText());
         if (!strText.IsEmpty())
             strText += u"\n";
@@ -141,7 +115,7 @@ bool CAlchemyFormulaRows::Renew(const CHero& hero, const std::vector<CAlchemyFor
         const CAlchemyFormula& formula = arrFormulas[i];
         if (!(formula.m_strName == row.m_strStoredName)) {
             row.m_strStoredName = formula.m_strName;
-            row.m_strDisplayName = FormulaDisplayName(formula.m_strName);
+            row.m_strDisplayName = GetNameOrTranslation(formula.m_strName);
             bChanged = true;
         }
         if (!bRecomputeMasks)

@@ -16,10 +16,6 @@ class CHero;
 // The most formulas the list shows.
 constexpr int ALCHEMY_MAX_FORMULA_ROWS = 256;
 
-// The name shown for a stored name: its translation when it is a translate key, else the name itself.
-CSStringW FormulaDisplayName(const CSStringW& strStored);
-// The display name of an item template: the translation of "translate" and its name, else the name.
-CSStringW TemplateDisplayName(uint32_t nTemplateId);
 // One line per ingredient (count and name, or the name alone for a count of 1), in the keys of an
 // ingredient the hero has or lacks (bit i of the mask); no line break after the last.
 CSStringW BuildIngredientsText(const CAlchemyFormula& formula, uint32_t nMissingMask);

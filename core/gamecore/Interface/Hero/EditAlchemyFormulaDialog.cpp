@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 
+#include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
@@ -36,7 +37,7 @@ void CEditAlchemyFormulaDialog::OnCreate()
     if (pFormula) {
         m_row.m_nId = pFormula->m_nId;
         m_row.m_strStoredName = pFormula->m_strName;
-        m_row.m_strDisplayName = FormulaDisplayName(pFormula->m_strName);
+        m_row.m_strDisplayName = GetNameOrTranslation(pFormula->m_strName);
         m_row.m_strIngredients = BuildIngredientsText(*pFormula, 0);
     }
     if (auto* pEdit = dynamic_cast<CSEdit*>(GetDlgItem(ALCHEMY_EDITOR_NAME_ID))) {

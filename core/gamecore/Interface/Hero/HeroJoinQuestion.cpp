@@ -4,7 +4,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Session/Session.h"
-#include "gamecore/Session/TemplateDisplayName.h"
+#include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 namespace {
@@ -17,7 +17,7 @@ bool IsSpecialArtefact(uint32_t nTemplateId)
 CSStringW NameOf(uint32_t nTemplateId)
 {
     CSStringW strName;
-    TranslateTemplateName(nTemplateId, strName);
+    GetTemplateDisplayName(nTemplateId, strName);
     return strName;
 }
 

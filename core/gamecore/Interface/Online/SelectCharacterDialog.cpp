@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Online/SelectCharacterDialog.h"
 
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
@@ -127,18 +128,10 @@ bool CanDeleteCharacter(const SCharacterTable& table, int32_t nCharacterId)
 std::u16string CSelectCharacterDialog::FormatCharacterLine(uint32_t nTemplateId)
 {
     const uint32_t nId = nTemplateId & ~TEMPLATE_MARK_BIT;
-    const CUpdateInfo* pEntry = GetUpdateInfo(nId);
-    if (!pEntry)
+    const CSStringA strKey = GetTemplateNameKey(nId);
+    if (strKey.IsEmpty())
         return {};
-    std::string strKey = std::string("translate") + pEntry->GetName().GetText();
-    const uint32_t nFirstId = nId & 0xFFFF0000u;
-    if (!CTranslator::HasText(strKey.c_str()) && nId != nFirstId) {
-        const CUpdateInfo* pFirst = GetUpdateInfo(nFirstId);
-        const std::string strFirstKey = std::string("translate") + (pFirst ? pFirst->GetName().GetText() : "");
-        if (pFirst && CTranslator::HasText(strFirstKey.c_str()))
-            strKey = strFirstKey;
-    }
-    std::u16string line = TranslateOnline(strKey.c_str());
+    std::u16string line = TranslateOnline(strKey.GetText());
     const uint32_t nFlags = HeroFlags(nId);
     if (nFlags & HERO_FLAG_NETWORK_RPG)
         line += u" " + TranslateOnline("translateHeroTypeSuffixRPG");

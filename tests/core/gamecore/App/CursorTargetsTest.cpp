@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class CursorTargetsTest : public CLoadedLevelTest {
@@ -36,7 +38,9 @@ TEST_F(CursorTargetsTest, TheHerosOrderOnTheTargetChoosesItsCursor)
         {"gate", Place("Door", 2000, 2200), COMMAND_GATE, CURSOR_GATE},
         {"shop", Place("Trader", 2000, 1900), ORDER_INTERACT, CURSOR_SHOP},
         {"a body without loot", pBody, ORDER_INTERACT, CURSOR_LOOT_EMPTY},
-        {"a chest needs the rules' lock level", Place("Chest", 1900, 2000), ORDER_INTERACT, -1},
+        {"a chest without a lock its players have not opened", Place("Chest", 1900, 2000), ORDER_INTERACT,
+         CURSOR_LOOT_DENIED},
+        {"a lamp has no lock and is no container", Place("Lamp", 1900, 2100), ORDER_INTERACT, CURSOR_LOOT_DENIED},
         {"pick up", Place("Coin", 1800, 2000), ORDER_PICK_UP, CURSOR_PICK_UP},
         {"pick up over the limit", Place("Coin", 1800, 2000), ORDER_PICK_UP_FORCED, CURSOR_PICK_UP_FORCED},
         {"use", Place("Lamp", 1700, 2000), ORDER_USE_PASSIVE, CURSOR_USE},
@@ -46,8 +50,11 @@ TEST_F(CursorTargetsTest, TheHerosOrderOnTheTargetChoosesItsCursor)
         {"teleport order on something else", pBody, ORDER_USE_TELEPORT, -1},
         {"an attack", pBody, 28, -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PointerTargetCursor(*m_pHero, *c.pTarget, c.nOrder), c.nCursor) << c.szWhat;
+    for (const auto& c : cases) {
+        int32_t nValue = -5;
+        EXPECT_EQ(PointerTargetCursor(*m_pHero, *c.pTarget, c.nOrder, nValue), c.nCursor) << c.szWhat;
+        EXPECT_EQ(nValue, 0) << c.szWhat << ": no rules script, no lock value";
+    }
 }
 
 // The hovered object is the pointer target only when the hero has an order for it; the hero itself never.
@@ -93,6 +100,72 @@ TEST_F(CursorTargetsTest, TheTargetOfTheHerosAimedShotIsTheAimTarget)
     EXPECT_EQ(ChooseCursorTargets(m_pHero, nullptr).m_pAimTarget, nullptr) << "a dead target";
     m_pHero->SetActionState(0);
     m_pHero->SetCombatTarget(nullptr);
+}
+
+// Small scenes of weighed candidates: the slot each one takes by priority, distance and hostility.
+TEST(CursorTargetPick, TheAimAndPointerTargetsFollowPriorityDistanceAndHostility)
+{
+    auto Aim = [](int nKind, int nAngleOff, int nDistance, bool bHostile = false, bool bAngleRequired = false) {
+        SPickCandidate c;
+        c.nKind = nKind;
+        c.nAngleOff = nAngleOff;
+        c.nDistance = nDistance;
+        c.bHostile = bHostile;
+        c.bAngleRequired = bAngleRequired;
+        return c;
+    };
+    auto Use = [](int nOrder, int nDistance, bool bLivingCreature) {
+        SPickCandidate c;
+        c.bPointer = true;
+        c.nKind = nOrder;
+        c.nDistance = nDistance;
+        c.bLivingCreature = bLivingCreature;
+        return c;
+    };
+    const struct {
+        const char* szWhat;
+        std::vector<SPickCandidate> scene;
+        int nAim, nPointer;
+    } cases[] = {
+        {"two foes in reach and angle: the nearer",
+         {Aim(AIM_KIND_SHOT, 3, 900, true), Aim(AIM_KIND_SHOT, 5, 400, true)}, 1, -1},
+        {"outside the angle loses though nearer",
+         {Aim(AIM_KIND_SHOT, 17, 200, true), Aim(AIM_KIND_SHOT, 16, 900, true)}, 1, -1},
+        {"a shot outranks a blow", {Aim(AIM_KIND_MELEE, 0, 100, true), Aim(AIM_KIND_SHOT, 40, 900, true)}, 1, -1},
+        {"a foe takes the slot from a friend of higher priority",
+         {Aim(AIM_KIND_SHOT, 0, 100), Aim(AIM_KIND_MELEE, 60, 900, true)}, 1, -1},
+        {"while a foe holds it friends are passed over",
+         {Aim(AIM_KIND_MELEE, 60, 900, true), Aim(AIM_KIND_SHOT, 0, 100)}, 0, -1},
+        {"a crosshair shot counts only within the angle", {Aim(AIM_KIND_SHOT, 20, 100, true, true)}, -1, -1},
+        {"no kind: no aim target", {Aim(-1, 0, 100, true)}, -1, -1},
+        {"the nearer of two to use", {Use(ORDER_TALK, 500, true), Use(ORDER_USE_PASSIVE, 300, false)}, -1, 1},
+        {"a blow at a friend gives way to a creature to talk to",
+         {Aim(AIM_KIND_MELEE, 0, 100), Use(ORDER_TALK, 500, true)}, -1, 1},
+        {"a blow at a foe stays", {Aim(AIM_KIND_MELEE, 0, 100, true), Use(ORDER_TALK, 500, true)}, 0, 1},
+        {"a blow at a friend stays beside a lamp", {Aim(AIM_KIND_MELEE, 0, 100), Use(ORDER_USE_PASSIVE, 500, false)},
+         0, 1},
+    };
+    for (const auto& c : cases) {
+        const SPickChoice choice = ChoosePickedTargets(c.scene.data(), int(c.scene.size()));
+        EXPECT_EQ(choice.nAim, c.nAim) << c.szWhat;
+        EXPECT_EQ(choice.nPointer, c.nPointer) << c.szWhat;
+    }
+}
+
+// The aim target's cursor by its kind: a spell's tells a foe from a friend unless it is being cast.
+TEST(CursorTargetPick, TheAimCursorFollowsTheKind)
+{
+    const struct {
+        int nKind;
+        bool bCasting, bHostile;
+        int nCursor;
+    } cases[] = {
+        {AIM_KIND_MELEE, false, true, CURSOR_MELEE},        {AIM_KIND_SHOT, false, false, CURSOR_SHOT},
+        {AIM_KIND_SPELL, true, true, CURSOR_SPELL_CASTING}, {AIM_KIND_SPELL, false, true, CURSOR_SPELL_FOE},
+        {AIM_KIND_SPELL, false, false, CURSOR_SPELL_FRIEND}, {-1, false, false, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AimTargetCursor(c.nKind, c.bCasting, c.bHostile), c.nCursor) << c.nKind;
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
+
+#include "core/gamecore/Graph/DialogLines.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -251,6 +254,59 @@ TEST_F(InGameInterfaceTest, ScreenLinesByNumberAndTheirTimes)
     EXPECT_EQ(nTime, -1);
 }
 
+// The end of the world shows in the conversation text, and goes only while it is what that text shows;
+// the HUD's target keeps its object word and values in the state a save carries.
+TEST_F(InGameInterfaceTest, TheEndOfTheWorldNoticeAndTheHudTarget)
+{
+    CInGameInterface ui;
+    const auto Line1 = [&ui] { return std::u16string(ui.GetState().m_lines.GetShown(SCREEN_ITEM_LINE1).GetText()); };
+    ui.ShowEndOfWorldNotice(1);
+    ui.ShowEndOfWorldNotice(1);
+    EXPECT_EQ(Line1(), u"translateEndOfTheWorld") << "no language: the key";
+    ui.ShowEndOfWorldNotice(0);
+    EXPECT_EQ(Line1(), u"") << "stepping back takes it down";
+    ui.SetScreenDisplayLine(0, u"Halt!", -1, 0);
+    ui.ShowEndOfWorldNotice(0);
+    EXPECT_EQ(Line1(), u"Halt!") << "another text stays";
+
+    SHudTarget target;
+    target.m_strInfo = u"A wolf";
+    target.m_nObject = 9;
+    target.m_anValues[2] = 40;
+    ui.SetHudTarget(target);
+    EXPECT_EQ(ui.GetState().m_nHudTargetObject, 9);
+    EXPECT_EQ(ui.GetState().m_anHudValues[2], 40);
+    EXPECT_EQ(ui.GetHudTarget().m_strInfo, u"A wolf");
+    ui.ResetAfterGame();
+    EXPECT_TRUE(ui.GetHudTarget().m_strInfo.IsEmpty());
+    EXPECT_EQ(ui.GetHudTarget().m_nObject, 0);
+}
+
+// The cursor targets' kinds, orders, values and cursors are the state's fields a save carries.
+TEST_F(InGameInterfaceTest, TheCursorTargetsAreKeptInTheSavedState)
+{
+    CInGameInterface ui;
+    SCursorTargets targets;
+    targets.m_nAimKind = 30;
+    targets.m_nAimMarker = 37;
+    targets.m_nPointerOrder = 100;
+    targets.m_nPointerValue = 33;
+    targets.m_nPointerMarker = 16;
+    targets.m_bAlternateAim = 1;
+    ui.SetCursorTargets(targets);
+    const SGameInterfaceState& state = ui.GetState();
+    EXPECT_EQ(state.m_nFirstKind, 30);
+    EXPECT_EQ(state.m_nFirstCursor, 37);
+    EXPECT_EQ(state.m_nSecondOrder, 100);
+    EXPECT_EQ(state.m_nSecondValue, 33);
+    EXPECT_EQ(state.m_nSecondCursor, 16);
+    const SCursorTargets back = ui.GetCursorTargets();
+    EXPECT_EQ(back.m_nPointerValue, 33);
+    EXPECT_EQ(back.m_bAlternateAim, 1);
+    ui.ResetAfterGame();
+    EXPECT_EQ(ui.GetCursorTargets().m_nPointerOrder, -1);
+}
+
 TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
 {
     CArchiveBytes bytes;
@@ -458,6 +514,32 @@ TEST_F(InGameInterfaceTest, TheAutosaveMessageComesAfterTheIntervalAndTheSaveOnT
     ui.PauseHandling();
     ui.PauseHandling();
     EXPECT_EQ(shell.m_nAutoSaves, nSaves);
+}
+
+class PauseTextKeyTest : public CDialogTest {};
+
+// The pause text over each kind of top dialog; the inventory's and the teleport choice's only where the
+// language has them.
+TEST_F(PauseTextKeyTest, ThePauseTextFollowsTheTopDialog)
+{
+    const struct {
+        int nType;
+        const char* szKey;
+    } cases[] = {
+        {0, "translatePauseMode"},
+        {DIALOG_TYPE_VIDEO_CUTSCENE, nullptr},
+        {200, "translatePausedInventoryMode"},
+        {203, "translatePausedInventoryMode"},
+        {204, nullptr},
+        {102, "translatePauseMode"},
+    };
+    CLanguageFileWriter language;
+    language.AddText("translatePausedInventoryMode", u"Paused (inventory)");
+    MountDialogs(language);
+    for (const auto& c : cases) {
+        const char* szKey = PauseTextKey(c.nType);
+        EXPECT_STREQ(szKey ? szKey : "none", c.szKey ? c.szKey : "none") << c.nType;
+    }
 }
 
 TEST_F(InGameInterfaceTest, ThePauseKeyTogglesTheSinglePlayerPauseAndThePauseTextFollowsIt)

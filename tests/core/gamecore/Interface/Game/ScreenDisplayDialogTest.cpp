@@ -215,4 +215,42 @@ TEST_F(ScreenDisplayDialogTest, AMissingItemIsSkipped)
     pBare->Destroy();
 }
 
+// The pause text sits in a sub-dialog drawn above the others, the pointer passing through it; the other
+// two status texts lie at the safe top's left. The sub-dialog closes with the screen display.
+TEST_F(ScreenDisplayDialogTest, ThePauseTextHasASubDialogAboveTheOthersThatClosesWithTheDisplay)
+{
+    m_pDialog->CreateStatusItems();
+    CScreenDisplayPauseDialog* pPause = m_pDialog->GetPauseDialog();
+    ASSERT_NE(pPause, nullptr);
+    EXPECT_GT(pPause->GetDrawLayer(), CSDialog().GetDrawLayer());
+    EXPECT_EQ(pPause->HitTest(512, 10, 0), 0);
+    const int nWidth = GetInterfaceScreenRect().Width();
+    const struct {
+        int nIndex;
+        CSDialog* pParent;
+        int nLeft, nRight;
+    } cases[] = {
+        {0, pPause, nWidth / 4, nWidth * 3 / 4},
+        {1, m_pDialog.Get(), ComputeSafeArea().left, ComputeSafeArea().left + nWidth / 8},
+        {2, m_pDialog.Get(), ComputeSafeArea().left + nWidth / 8, ComputeSafeArea().left + nWidth / 4},
+    };
+    for (const auto& c : cases) {
+        auto* pItem = dynamic_cast<CSStatic*>(m_pDialog->GetStatusItem(c.nIndex));
+        ASSERT_NE(pItem, nullptr) << c.nIndex;
+        EXPECT_EQ(pItem, c.pParent->GetDlgItem(SCREEN_ITEM_STATUS + c.nIndex)) << c.nIndex;
+        EXPECT_EQ(pItem->GetRect().left, c.nLeft) << c.nIndex;
+        EXPECT_EQ(pItem->GetRect().right, c.nRight) << c.nIndex;
+        EXPECT_EQ(pItem->GetRect().top, ComputeSafeArea().top) << c.nIndex;
+        m_pDialog->ShowStatusText(c.nIndex, W("Paused"));
+        EXPECT_EQ(pItem->GetControlText(), W("Paused")) << c.nIndex;
+    }
+    EXPECT_EQ(m_pDialog->GetStatusItem(3), nullptr);
+
+    CRef<CScreenDisplayPauseDialog> pHeld;
+    pHeld.Share(pPause);
+    m_pDialog->DestroyWindow();
+    EXPECT_FALSE(pHeld->IsCreated());
+    EXPECT_EQ(m_pDialog->GetPauseDialog(), nullptr);
+}
+
 } // namespace
