@@ -8,8 +8,10 @@
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/Renderer/StencilShadows.h"
+#include "enginecore/Misc/CrtRandom.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +35,32 @@ TEST_F(CRendererTest, AddsOutsideAPreparedFrameAreRefused)
     m_pRenderer->AddEffectEntity(&light);
     EXPECT_TRUE(m_errors.Contains("Wrong entity type !"));
     EXPECT_TRUE(m_pRenderer->GetEffectEntities().empty());
+}
+
+// The noise volume holds the C generator's bytes from its default seed, high byte first, the same in
+// every run; making it leaves the process-wide generator where it was.
+TEST_F(CRendererTest, TheNoiseVolumeIsTheSameInEveryRunAndMovesNoSharedGenerator)
+{
+    CrtSrand(77);
+    const int nNext = CrtRand();
+    CrtSrand(77);
+    c_RENDERER::Init();
+    m_pRenderer = GetRenderer();
+    EXPECT_EQ(CrtRand(), nNext);
+
+    const CGfxVolumeTexture* pVolume = m_pRenderer->GetNoiseVolumeTexture();
+    ASSERT_NE(pVolume, nullptr);
+    EXPECT_EQ(pVolume->GetWidth(), 32u);
+    EXPECT_EQ(pVolume->GetDepth(), 32u);
+    uint32_t nState = 1;
+    for (const size_t nTexel : {size_t(0), size_t(1)}) {
+        uint32_t nExpected = 0;
+        for (int nByte = 3; nByte >= 0; --nByte)
+            nExpected |= uint32_t(StepRandomState(nState) & 0xFF) << (8 * nByte);
+        uint32_t nTexelValue = 0;
+        std::memcpy(&nTexelValue, pVolume->GetBits() + 4 * nTexel, 4);
+        EXPECT_EQ(nTexelValue, nExpected) << nTexel;
+    }
 }
 
 TEST_F(CRendererTest, TheTemporaryLightPoolHoldsFiveHundredTwelvePerFrame)
