@@ -263,6 +263,18 @@ void DestroyHorizonObject(c_HORIZON_OBJECT* pObject)
     delete pObject;
 }
 
+void ReleaseHorizonObject(c_HORIZON_OBJECT* pObject)
+{
+    if (!pObject)
+        return;
+    if (--pObject->m_nRefs < 0) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    if (pObject->m_nRefs == 0)
+        c_MESH_MANAGER::RemoveHorizonObject(pObject);
+}
+
 void QueueHorizonObject(const c_VECTOR& vOffset, const c_MATRIX& mMatrix, const c_HORIZON_OBJECT& object,
                         const c_MATRIX& mViewProjection)
 {
