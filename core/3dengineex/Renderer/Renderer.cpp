@@ -486,6 +486,15 @@ void c_RENDERER::AddWaterSurface(CTerrainSubPatch* pSurface)
     m_arrDistantWater.push_back(pSurface);
 }
 
+void c_RENDERER::UpdateEntityImmediately(c_ENTITY* pEntity) const
+{
+    if (m_bReflectionPass || !pEntity)
+        return;
+    pEntity->Update(1);
+    pEntity->UpdateWorldMatrix(1);
+    pEntity->UpdateVisibility(1);
+}
+
 c_ENTITY_LIGHT* c_RENDERER::AllocTemporaryLight()
 {
     if (m_nTemporaryLights >= TEMPORARY_LIGHTS) {

@@ -103,6 +103,9 @@ public:
     void AddTerrainNode(STerrainNode* pNode);
     void AddWaterSurface(CTerrainSubPatch* pSurface);
     void ResetWaterGroups();
+    // Brings an entity up to date now (its update, world matrix and visibility, explicitly); nothing in
+    // the reflection pass, which draws what the main scene already updated.
+    void UpdateEntityImmediately(c_ENTITY* pEntity) const;
     // A pool light for this frame, or null after TEMPORARY_LIGHTS ("Too many temporary lights !").
     c_ENTITY_LIGHT* AllocTemporaryLight();
     void AddDrawnModel(c_ENTITY* pModel) { m_arrDrawnModels.push_back(pModel); }
