@@ -282,4 +282,33 @@ TEST_F(ParticlesMeshDeviceTest, ARestartedParticleEntityStartsItsEffectOver)
     PurgeParticlesMeshCache(1, 1);
 }
 
+// The interface sizes an effect from its file's header alone: the interface flag, width and height; a
+// file cut inside them, or one that does not exist, gives none.
+TEST_F(ParticlesMeshDeviceTest, TheHeaderWordsAreReadWithoutLoadingTheEffect)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Particles");
+    std::filesystem::create_directories(dir.Path() / "user");
+    auto pSource = SampleEffect();
+    pSource->m_header.anWords[0] = 1;
+    pSource->m_header.anWords[1] = 21;
+    pSource->m_header.anWords[2] = 10;
+    const std::vector<uint8_t> arrBytes = pSource->Write(2);
+    const size_t nHeaderEnd = 4 + 4 + pSource->m_strDescription.size() + 12;
+    for (const auto& [szName, nSize] : {std::pair{"Whole.prt", arrBytes.size()}, std::pair{"Words.prt", nHeaderEnd},
+                                        std::pair{"Cut.prt", nHeaderEnd - 1}})
+        std::ofstream(dir.File(std::string("Particles/") + szName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(nSize));
+    CFileManager::Mount(dir.Path().string().c_str(), dir.File("user").c_str(), nullptr);
+    const auto pBinding = std::make_unique<c_MX_WDFILE_RESBIND>();
+    int32_t anWords[3] = {};
+    ASSERT_TRUE(ReadParticlesFileHeader("Particles\\Whole.prt", anWords));
+    EXPECT_EQ(anWords[0], 1);
+    EXPECT_EQ(anWords[1], 21);
+    EXPECT_EQ(anWords[2], 10);
+    EXPECT_TRUE(ReadParticlesFileHeader("Particles\\Words.prt", anWords));
+    EXPECT_FALSE(ReadParticlesFileHeader("Particles\\Cut.prt", anWords));
+    EXPECT_FALSE(ReadParticlesFileHeader("Particles\\Missing.prt", anWords));
+}
+
 } // namespace
