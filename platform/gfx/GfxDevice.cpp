@@ -384,6 +384,16 @@ GfxResult CGfxDevice::CreateCubeTexture(uint32_t nEdge, uint32_t nLevels, uint32
     return GFX_OK;
 }
 
+GfxResult CGfxDevice::CreateVolumeTexture(uint32_t nWidth, uint32_t nHeight, uint32_t nDepth, uint32_t nFormat,
+                                          uint32_t nPool, CGfxVolumeTexture** ppTexture)
+{
+    if (!ppTexture || nWidth == 0 || nHeight == 0 || nDepth == 0 || nWidth > m_caps.nMaxTextureWidth ||
+        nHeight > m_caps.nMaxTextureHeight || nDepth > m_caps.nMaxTextureWidth || !CheckTextureFormat(0, nFormat))
+        return GFXERR_INVALIDCALL;
+    *ppTexture = new CGfxVolumeTexture(this, nWidth, nHeight, nDepth, nFormat, nPool);
+    return GFX_OK;
+}
+
 GfxResult CGfxDevice::CreateVertexBuffer(uint32_t nSize, uint32_t nUsage, uint32_t nFvf, CGfxBuffer** ppBuffer)
 {
     if (!ppBuffer || nSize == 0)

@@ -101,6 +101,9 @@ public:
                                     uint32_t nFormat, uint32_t nPool, CGfxTexture** ppTexture);
     virtual GfxResult CreateCubeTexture(uint32_t nEdge, uint32_t nLevels, uint32_t nUsage, uint32_t nFormat,
                                         uint32_t nPool, CGfxCubeTexture** ppTexture);
+    // A one-level volume texture (no render-target or depth usage).
+    virtual GfxResult CreateVolumeTexture(uint32_t nWidth, uint32_t nHeight, uint32_t nDepth, uint32_t nFormat,
+                                          uint32_t nPool, CGfxVolumeTexture** ppTexture);
     virtual GfxResult CreateVertexBuffer(uint32_t nSize, uint32_t nUsage, uint32_t nFvf, CGfxBuffer** ppBuffer);
     virtual GfxResult CreateIndexBuffer(uint32_t nSize, uint32_t nUsage, uint32_t nFormat, CGfxBuffer** ppBuffer);
     virtual GfxResult CreateVertexDeclaration(const SGfxVertexElement* pElements, int nCount,

@@ -362,6 +362,13 @@ GfxResult CGfxEffect::SetTexture(int nParameter, CGfxResource* pTexture)
     return GFX_OK;
 }
 
+CGfxResource* CGfxEffect::GetTexture(int nParameter) const
+{
+    if (nParameter < 0 || size_t(nParameter) >= m_arrParameters.size())
+        return nullptr;
+    return m_arrParameters[size_t(nParameter)].pTexture;
+}
+
 float CGfxEffect::GetValue(const std::string& strName, float fFallback) const
 {
     for (const auto& [strKey, fValue] : m_arrValues) {

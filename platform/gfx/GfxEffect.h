@@ -74,6 +74,8 @@ public:
     GfxResult SetTexture(int nParameter, CGfxResource* pTexture);
     // The values last set on a numeric parameter (null for a bad index).
     const float* GetFloats(int nParameter) const;
+    // The texture last set on a texture parameter (null for none or a bad index).
+    CGfxResource* GetTexture(int nParameter) const;
     // A value line's number, or the fallback.
     float GetValue(const std::string& strName, float fFallback) const;
 

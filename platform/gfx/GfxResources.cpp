@@ -291,6 +291,34 @@ CGfxSurface* CGfxCubeTexture::Face(uint32_t nFace, uint32_t nLevel) const
     return (nFace < 6 && nLevel < m_nLevels) ? m_arrFaces[nFace * m_nLevels + nLevel] : nullptr;
 }
 
+CGfxVolumeTexture::CGfxVolumeTexture(IGfxResourceHost* pHost, uint32_t nWidth, uint32_t nHeight, uint32_t nDepth,
+                                     uint32_t nFormat, uint32_t nPool)
+    : CGfxResource(pHost), m_nWidth(nWidth), m_nHeight(nHeight), m_nDepth(nDepth), m_nFormat(nFormat), m_nPool(nPool),
+      m_nRowPitch(GfxRowBytes(nFormat, nWidth)),
+      m_bits(size_t(m_nRowPitch) * GfxRowCount(nFormat, nHeight) * nDepth)
+{
+}
+
+GfxResult CGfxVolumeTexture::LockBox(SGfxLockedBox& locked)
+{
+    if (m_bLocked)
+        return GFXERR_INVALIDCALL;
+    m_bLocked = true;
+    locked.nRowPitch = int32_t(m_nRowPitch);
+    locked.nSlicePitch = int32_t(m_nRowPitch * GfxRowCount(m_nFormat, m_nHeight));
+    locked.pBits = m_bits.Data();
+    return GFX_OK;
+}
+
+GfxResult CGfxVolumeTexture::UnlockBox()
+{
+    if (!m_bLocked)
+        return GFXERR_INVALIDCALL;
+    m_bLocked = false;
+    m_bBackendStale = true;
+    return GFX_OK;
+}
+
 // ---- buffers, declarations, shaders ----
 
 CGfxBuffer::CGfxBuffer(IGfxResourceHost* pHost, uint32_t nSize, uint32_t nUsage, uint32_t nFormat)

@@ -155,6 +155,35 @@ private:
     uint32_t m_nLevels, m_nFormat;
 };
 
+// A volume texture of one level: nDepth slices of nWidth x nHeight texels, kept as one block in memory.
+// The GL backend binds no volumes (as it binds no cube textures); the memory copy is what the null
+// device and the tests read.
+class CGfxVolumeTexture : public CGfxResource {
+public:
+    CGfxVolumeTexture(IGfxResourceHost* pHost, uint32_t nWidth, uint32_t nHeight, uint32_t nDepth, uint32_t nFormat,
+                      uint32_t nPool);
+
+    // Locks the whole level: pBits addresses texel (0, 0, 0), rows are nRowPitch and slices nSlicePitch
+    // bytes apart. GFXERR_INVALIDCALL for a second lock.
+    GfxResult LockBox(SGfxLockedBox& locked);
+    GfxResult UnlockBox();
+    uint32_t GetWidth() const { return m_nWidth; }
+    uint32_t GetHeight() const { return m_nHeight; }
+    uint32_t GetDepth() const { return m_nDepth; }
+    uint32_t GetFormat() const { return m_nFormat; }
+    uint32_t GetPool() const { return m_nPool; }
+    const uint8_t* GetBits() const { return m_bits.Data(); }
+
+protected:
+    ~CGfxVolumeTexture() override = default;
+
+private:
+    uint32_t m_nWidth, m_nHeight, m_nDepth, m_nFormat, m_nPool;
+    uint32_t m_nRowPitch;
+    CGfxClearedBytes m_bits;
+    bool m_bLocked = false;
+};
+
 // Vertex or index data in memory. A backend that keeps a copy of its own takes the bytes changed since
 // its last upload (the locked ranges that were not read-only), so a buffer that does not change is sent
 // once and a partly changed one sends only its changed range.

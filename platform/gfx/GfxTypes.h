@@ -220,6 +220,12 @@ struct SGfxLockedRect {
     void* pBits = nullptr;
 };
 
+struct SGfxLockedBox {
+    int32_t nRowPitch = 0;
+    int32_t nSlicePitch = 0;
+    void* pBits = nullptr;
+};
+
 struct SGfxSurfaceDesc {
     uint32_t nFormat = GFXFMT_UNKNOWN;
     uint32_t nUsage = 0;

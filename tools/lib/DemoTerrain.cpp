@@ -466,6 +466,10 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         // The soft light that vegetation lays on the ground under it.
         {"system/amap.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 2.0f); }},
         {"system/lightcone.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.0f); }},
+        // The materials' light noise and the shore bands the water and the lava blend in at their borders.
+        {"system/lnoise.dds", 64, 64, GreyNoise},
+        {"system/wborder.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 1.2f); }},
+        {"system/lborder.dds", 64, 64, [](int x, int y) { return Footprint(x, y, 0.9f); }},
         {"system/ttex.dds", 32, 32, TrailShape},
         // The skin character models show until a look names their own: a warm tone with a faint grain.
         {"hs_texture_default.dds", 32, 32, [](int x, int y) {

@@ -354,7 +354,14 @@ GfxResult EffectSetTexture(SEffectHolder* pHolder, int nParameter, c_D3DTEXTURE*
 {
     if (!pHolder || !pHolder->m_pEffect)
         return GFXERR_INVALIDCALL;
-    return pHolder->m_pEffect->SetTexture(nParameter - 1, pTexture ? pTexture->m_pTexture : nullptr);
+    return EffectSetResource(pHolder, nParameter, pTexture ? pTexture->m_pTexture : nullptr);
+}
+
+GfxResult EffectSetResource(SEffectHolder* pHolder, int nParameter, CGfxResource* pTexture)
+{
+    if (!pHolder || !pHolder->m_pEffect)
+        return GFXERR_INVALIDCALL;
+    return pHolder->m_pEffect->SetTexture(nParameter - 1, pTexture);
 }
 
 GfxResult EffectBegin(SEffectHolder* pHolder, int nTechnique, uint32_t& nPasses)

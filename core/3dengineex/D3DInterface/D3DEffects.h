@@ -47,6 +47,8 @@ int GetEffectParameter(SEffectHolder* pHolder, const char* szParameter, int bReq
 GfxResult EffectSetMatrix(SEffectHolder* pHolder, int nParameter, const c_MATRIX& matrix);
 GfxResult EffectSetVector(SEffectHolder* pHolder, int nParameter, const float* pValues, uint32_t nCount);
 GfxResult EffectSetTexture(SEffectHolder* pHolder, int nParameter, c_D3DTEXTURE* pTexture);
+// Any device texture (a volume, a cube) or null.
+GfxResult EffectSetResource(SEffectHolder* pHolder, int nParameter, CGfxResource* pTexture);
 // Sets the technique and begins it; nPasses receives the pass count.
 GfxResult EffectBegin(SEffectHolder* pHolder, int nTechnique, uint32_t& nPasses);
 // Runs every pass of a restore technique with nothing drawn, so that its states are applied (nothing for

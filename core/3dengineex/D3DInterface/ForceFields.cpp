@@ -102,9 +102,8 @@ void SetFrameParameters()
     SetTexture(FF_TEX1, s_fields.arrTextures[0]);
     SetTexture(FF_TEX2, s_fields.arrTextures[1]);
     SetTexture(FF_TEX3, s_fields.arrTextures[2]);
-    // This device layer has no volume textures: the effect reads no noise volume.
-    SetTexture(FF_NOISE, nullptr);
     const c_RENDERER* pRenderer = GetRenderer();
+    EffectSetResource(s_fields.pEffect, s_fields.arrParameters[FF_NOISE], pRenderer ? pRenderer->GetNoiseVolumeTexture() : nullptr);
     SetTexture(FF_LOCAL_FOG_TEXTURE, pRenderer ? pRenderer->GetFogMapTexture() : nullptr);
 }
 

@@ -1062,10 +1062,10 @@ void c_MATERIAL_SHADER::ApplyMaterial(c_MATERIAL& material)
                         (material.GetFlags() & MATERIAL_REF_FROM_SKY) ? material.GetCubeTexture(i) : UseSkyCubeMap());
             break;
         case 3:
+            EffectSetResource(pEffect, nHandle, GetRenderer() ? GetRenderer()->GetNoiseVolumeTexture() : nullptr);
+            break;
         case 5:
-            // The noise volume and the light-noise texture are not made by this device layer, which has no
-            // volume textures: nothing is bound.
-            EffectSetTexture(pEffect, nHandle, nullptr);
+            EffectSetTexture(pEffect, nHandle, GetRenderer() ? GetRenderer()->GetLightNoiseTexture() : nullptr);
             break;
         default:
             REPORT_ERROR(nullptr);

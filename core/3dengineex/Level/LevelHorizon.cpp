@@ -7,9 +7,12 @@
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainRender.h"
+#include "3dengineex/MeshManager/DistantMesh.h"
+#include "3dengineex/MeshManager/DistantObjectMeshes.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
+#include "3dengineex/MeshManager/RawMesh.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
@@ -214,11 +217,25 @@ void c_LEVEL_HORIZON::ReleaseBillboardBuffers()
     m_nBillboardIndices = 0;
 }
 
+namespace {
+
+// The mesh manager's horizon object of the name, or null when there is none or its file gave no meshes.
+c_HORIZON_OBJECT* AcquireHorizonObject(const char* szName)
+{
+    c_HORIZON_OBJECT* pObject = c_MESH_MANAGER::IsRunning() && szName ? c_MESH_MANAGER::GetHorizonObject(szName) : nullptr;
+    if (pObject && pObject->m_arrMeshes.empty()) {
+        ReleaseHorizonObject(pObject);
+        return nullptr;
+    }
+    return pObject;
+}
+
+} // namespace
+
 void c_LEVEL_HORIZON::ReleaseObjects()
 {
     for (SHorizonObject& object : m_arrObjects)
-        if (object.pObject)
-            object.pObject->Release();
+        ReleaseHorizonObject(object.pObject);
     m_arrObjects.clear();
 }
 
@@ -292,7 +309,7 @@ void c_LEVEL_HORIZON::ReadObjects(c_PARSER& parser)
         parser.GetString("Name", szName, int(sizeof(szName)), 0);
         parser.EndSection();
         object.strName = szName;
-        object.pObject = c_MESH_MANAGER::IsRunning() ? c_MESH_MANAGER::GetObject(szName) : nullptr;
+        object.pObject = AcquireHorizonObject(szName);
         if (object.pObject)
             m_arrObjects.push_back(object);
     }
@@ -428,7 +445,7 @@ void c_LEVEL_HORIZON::AddCluster(const c_LEVEL_TERRAIN& terrain, int X, int Y, i
 
 uint32_t c_LEVEL_HORIZON::AddObject(const c_MATRIX& mWorld, const char* szName)
 {
-    c_OBJECT* pObject = c_MESH_MANAGER::IsRunning() && szName ? c_MESH_MANAGER::GetObject(szName) : nullptr;
+    c_HORIZON_OBJECT* pObject = AcquireHorizonObject(szName);
     if (!pObject)
         return HORIZON_NO_OBJECT;
     // Every object gets an id of its own, so that removing one by id leaves the others.
@@ -442,8 +459,7 @@ bool c_LEVEL_HORIZON::RemoveObjectById(int32_t nId)
     for (auto it = m_arrObjects.begin(); it != m_arrObjects.end(); ++it) {
         if (it->nId != nId)
             continue;
-        if (it->pObject)
-            it->pObject->Release();
+        ReleaseHorizonObject(it->pObject);
         m_arrObjects.erase(it);
         return true;
     }
@@ -569,28 +585,12 @@ void c_LEVEL_HORIZON::DrawBillboards(int X, int Y, int Z)
 
 void c_LEVEL_HORIZON::DrawObjects(const c_MATRIX& mViewProj, int X, int Y, int Z)
 {
-    struct SQueued {
-        c_MATRIX mWorld;
-        c_MESH* pMesh;
-    };
-    std::vector<SQueued> arrQueue;
-    for (const SHorizonObject& object : m_arrObjects) {
-        auto* pGeometry = dynamic_cast<c_OBJECT_GEOMETRY*>(object.pObject);
-        if (!pGeometry || !pGeometry->IsLoaded())
-            continue;
-        c_MATRIX mWorld = object.mWorld;
-        mWorld.m[3][0] += float(X) * 40.0f;
-        mWorld.m[3][1] += float(Y) * 40.0f;
-        mWorld.m[3][2] += float(Z);
-        SBoundingBox box;
-        pGeometry->GetBox(box);
-        TransformAABB(box, mWorld);
-        if (!ClipTestBox(box, mViewProj))
-            continue;
-        for (int i = 0; i < pGeometry->GetMeshCount(); ++i)
-            if (!pGeometry->GetMesh(i)->IsSkinned())
-                arrQueue.push_back({mWorld, pGeometry->GetMesh(i)});
-    }
+    // Each object is queued in its skeleton's pose, moved with the horizon's offset.
+    std::vector<SDistantMeshInstance>& arrQueue = GetHorizonMeshQueue();
+    arrQueue.clear();
+    const c_VECTOR vOffset{float(X) * 40.0f, float(Y) * 40.0f, float(Z), 0.0f};
+    for (const SHorizonObject& object : m_arrObjects)
+        QueueHorizonObject(vOffset, object.mWorld, *object.pObject, mViewProj);
     if (arrQueue.empty())
         return;
     uint32_t nPasses = 0;
@@ -598,13 +598,14 @@ void c_LEVEL_HORIZON::DrawObjects(const c_MATRIX& mViewProj, int X, int Y, int Z
         CGfxEffect& effect = *m_pEffect->m_pEffect;
         for (uint32_t p = 0; p < nPasses; ++p) {
             effect.BeginPass(p);
-            for (const SQueued& queued : arrQueue) {
-                EffectSetMatrix(m_pEffect, Parameter("IN_WorldMatrix"), queued.mWorld);
-                c_MATERIAL* pMaterial = queued.pMesh->GetMaterial();
-                EffectSetTexture(m_pEffect, Parameter("IN_HorizonTexture"),
-                                 pMaterial ? pMaterial->GetTexture(0) : nullptr);
+            for (const SDistantMeshInstance& instance : arrQueue) {
+                c_MESH_DIST& mesh = *instance.pMesh;
+                if (mesh.m_bSkinned)
+                    continue;
+                EffectSetMatrix(m_pEffect, Parameter("IN_WorldMatrix"), instance.mWorld);
+                EffectSetTexture(m_pEffect, Parameter("IN_HorizonTexture"), mesh.m_pTexture);
                 effect.CommitChanges();
-                queued.pMesh->Draw(0);
+                DrawRawMesh(0, mesh.m_rawMesh);
             }
             effect.EndPass();
         }

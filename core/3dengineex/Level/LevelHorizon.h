@@ -22,7 +22,7 @@
 class CGfxBuffer;
 class c_D3DTEXTURE;
 class c_LEVEL_TERRAIN;
-class c_OBJECT;
+class c_HORIZON_OBJECT;
 struct SEffectHolder;
 
 constexpr int HORIZON_OBJECTS_CHUNK = -247;
@@ -32,7 +32,7 @@ struct SHorizonObject {
     int32_t nId = 0;
     c_MATRIX mWorld{};
     CSStringA strName;
-    c_OBJECT* pObject = nullptr;  // one reference
+    c_HORIZON_OBJECT* pObject = nullptr;  // one reference, shared by name through the mesh manager
 };
 
 class c_LEVEL_HORIZON {

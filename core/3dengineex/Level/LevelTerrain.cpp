@@ -274,6 +274,20 @@ bool c_LEVEL_TERRAIN::GetLocalFogAt(const c_VECTOR& vPoint, c_VECTOR& vOut) cons
     return true;
 }
 
+bool c_LEVEL_TERRAIN::GetNodeValuesAt(const c_VECTOR arrSegment[2], c_VECTOR& vColour, c_VECTOR& vValues) const
+{
+    // Cells are 40 units wide.
+    const float u = ((arrSegment[0].x + arrSegment[1].x) * 0.5f - m_mWorld.m[3][0]) * 0.025f;
+    const float v = ((arrSegment[0].y + arrSegment[1].y) * 0.5f - m_mWorld.m[3][1]) * 0.025f;
+    if (u < 0.0f || v < 0.0f)
+        return false;
+    const c_LEVEL_TERRAIN_NODE_SMALL* pNode = GetCellNode(int(u), int(v));
+    if (!pNode)
+        return false;
+    pNode->GetWater(vColour, vValues);
+    return true;
+}
+
 void c_LEVEL_TERRAIN::InvalidateSampleRect(int x, int w, int y, int h)
 {
     if (x < 0 || y < 0 || x + w > m_nSamplesX || y + h > m_nSamplesY) {

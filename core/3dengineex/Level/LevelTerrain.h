@@ -86,6 +86,9 @@ public:
     const STerrainCell* GetCell(int nCol, int nRow) const;
     // {0, 0, 1 / (top - bottom), bottom} of the cell's fog at a world point; false outside the grid.
     bool GetLocalFogAt(const c_VECTOR& vPoint, c_VECTOR& vOut) const;
+    // The water of the cell under the midpoint of a segment: its colour (w = 1) and (water height,
+    // 1 / value); both left as they are for a dry cell. False when the midpoint lies off the cell grid.
+    bool GetNodeValuesAt(const c_VECTOR arrSegment[2], c_VECTOR& vColour, c_VECTOR& vValues) const;
     // Nearest hit of a world ray with the ground, or -1.
     float IntersectRay(const SRay& ray, float fMaxDistance) const;
     // Nearest hit of a world ray with a water surface, or -1.

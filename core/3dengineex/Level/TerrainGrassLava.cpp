@@ -238,6 +238,7 @@ void DrawLavaCell(const c_LEVEL_TERRAIN_NODE_SMALL& small, const c_MATRIX& mView
     SetTerrainVector(TP_LAVA_COLOR_A, ColourOfWord(key.m_nLavaColorA));
     SetTerrainVector(TP_LAVA_COLOR_B, ColourOfWord(key.m_nLavaColorB));
     EffectSetTexture(state.pEffect, state.arrParameters[TP_TEX0], small.m_pTerrain->GetTextureOrNull(key.m_nTextureA));
+    EffectSetTexture(state.pEffect, state.arrParameters[TP_LAVA_MASK], GetRenderer()->GetLavaMaskTexture(small.m_nGrassNeighbours));
     const float fAngle = 6.2831855f * key.m_fFlowDirection;
     SetTerrainVector(TP_LAVA_FLOW, {std::sin(fAngle) * key.m_fFlowSpeed * t, std::cos(fAngle) * key.m_fFlowSpeed * t, 0.0f, 0.0f});
     if (GetRenderer()->IsReflectionPass())
@@ -247,12 +248,35 @@ void DrawLavaCell(const c_LEVEL_TERRAIN_NODE_SMALL& small, const c_MATRIX& mView
     ++s_stats.nLavaCells;
 }
 
+// The sun's shadow as grass and lava read it: the shadow vector says unshadowed (z = 1) without this
+// frame's map, with shadows off and in the reflection pass.
+void SetGroundShadowParameters(const c_RENDERER& renderer)
+{
+    STerrainRenderState& state = GetTerrainRenderState();
+    c_D3DTEXTURE* pMap = renderer.IsShadowMapDrawn() ? renderer.GetShadowMapTexture() : nullptr;
+    if (pMap) {
+        SetShadowMapParameters(renderer, pMap);
+        EffectSetMatrix(state.pEffect, state.arrParameters[TP_SHADOW_TRAPEZOID], renderer.GetShadowTrapezoidMatrix());
+    }
+    if (!pMap || !EngineSettings().m_bDynamicShadows || renderer.IsReflectionPass()) {
+        c_VECTOR vShadow = renderer.GetShadowMapParams();
+        vShadow.z = 1.0f;
+        SetTerrainVector(TP_SHADOW_VECTOR, vShadow);
+    }
+}
+
 void DrawLava(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& vCamera)
 {
     STerrainRenderState& state = GetTerrainRenderState();
-    const c_MATRIX mViewProj = GetRenderer()->GetCameraViewProjMatrix();
+    c_RENDERER& renderer = *GetRenderer();
+    const c_MATRIX mViewProj = renderer.GetCameraViewProjMatrix();
     SetFrameConstants(vCamera);
     SetTerrainVector(TP_ALPHA_FADE, GetViewRangeFadeFactors());
+    // The lava glows by its own light map, never the stencil shadows' screen mask.
+    SetLightMapParameters(renderer);
+    EffectSetTexture(state.pEffect, state.arrParameters[TP_FOGMAP_TEXTURE], renderer.GetFogMapTexture());
+    EffectSetResource(state.pEffect, state.arrParameters[TP_NOISE], renderer.GetNoiseVolumeTexture());
+    SetGroundShadowParameters(renderer);
     uint32_t nPasses = 0;
     if (EffectBegin(state.pEffect, state.arrTechniques[TT_LAVA], nPasses) != GFX_OK)
         return;

@@ -48,7 +48,7 @@ const char* const TERRAIN_PARAMETERS[TP_COUNT] = {
     "IN_ShadowVector",    "IN_ShadowmapSize",   "IN_LightmapTexture",    "IN_LightMapScallers",
     "IN_DLight_Position", "IN_DLight_Direction", "IN_DLight_Color",      "IN_DLight_Angle",
     "IN_DistantShadersFader", "IN_ShadowTrapezoidalMatrix", "IN_WaterFumeColor", "IN_WaterFumeFactors",
-    "IN_ConstLVector",
+    "IN_ConstLVector",    "IN_FogmapTexture",   "IN_3DNoise",            "IN_LavaMask",
 };
 
 STerrainRenderState s_state;
@@ -182,8 +182,6 @@ void DrawNode(const c_LEVEL_TERRAIN_NODE_BIG& big, int bLowDetail, bool bWithTex
     DrawTerrainBigNode(big, 0xFFFF, bLowDetail, 0);
 }
 
-void SetShadowMapParameters(const c_RENDERER& renderer, c_D3DTEXTURE* pMap);
-
 // IN_TStretch: the detail band's start, end and third distance, and one over its width.
 void SetDetailBand(const STerrainSettings& settings)
 {
@@ -217,6 +215,8 @@ int ChooseMainTechnique(const c_RENDERER& renderer)
     return nShadowed;
 }
 
+} // namespace
+
 void SetShadowMapParameters(const c_RENDERER& renderer, c_D3DTEXTURE* pMap)
 {
     SEffectHolder* pEffect = s_state.pEffect;
@@ -229,7 +229,6 @@ void SetShadowMapParameters(const c_RENDERER& renderer, c_D3DTEXTURE* pMap)
     SetTerrainVector(TP_SHADOWMAP_SIZE, {float(pMap->m_nWidth), float(pMap->m_nHeight), 0.0f, 0.0f});
 }
 
-// The light map of this frame and its projection; none when nothing was drawn into it.
 void SetLightMapParameters(const c_RENDERER& renderer)
 {
     c_D3DTEXTURE* pMap = renderer.IsLightMapDrawn() ? renderer.GetLightMapTexture() : nullptr;
@@ -237,8 +236,6 @@ void SetLightMapParameters(const c_RENDERER& renderer)
     const float* pArea = renderer.GetMapProjectionParams();
     SetTerrainVector(TP_LIGHTMAP_SCALERS, {pArea[0], pArea[1], pArea[2], pArea[3]});
 }
-
-} // namespace
 
 int TerrainStencilTechnique(const c_RENDERER& renderer, int nStencil, int nDungeon)
 {

@@ -46,6 +46,8 @@ enum ETerrainParameter {
     TP_WATER_FUME_COLOR, TP_WATER_FUME_FACTORS,
     // The sun in camera axes, for effects that light in view space.
     TP_CONST_LIGHT_VECTOR,
+    // The lava's fog map, noise volume and edge mask.
+    TP_FOGMAP_TEXTURE, TP_NOISE, TP_LAVA_MASK,
     TP_COUNT
 };
 
@@ -83,6 +85,10 @@ void SetTerrainVector(int nParameter, const c_VECTOR& v);
 // The stencil variant of a pass (its dungeon form in a dungeon frame, when there is one) while the
 // stencil shadows filled the screen mask this frame; 0 when the pass cannot read the mask.
 int TerrainStencilTechnique(const c_RENDERER& renderer, int nStencil, int nDungeon);
+// The sun's shadow map with its matrices and size, the shadow vector saying "shadowed" (z = 0).
+void SetShadowMapParameters(const c_RENDERER& renderer, c_D3DTEXTURE* pMap);
+// The light map of this frame (none when nothing was drawn into it) and the map area it covers.
+void SetLightMapParameters(const c_RENDERER& renderer);
 // Sets the sun in camera axes (the renderer's view-space sun direction) when the effect has the parameter.
 void SetConstLightVector();
 // Runs a restore technique without geometry to put the device states back (nothing for handle 0).

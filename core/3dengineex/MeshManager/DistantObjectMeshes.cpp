@@ -24,6 +24,21 @@
 
 namespace {
 
+// Drops one reference of an object the mesh manager shares by name; at zero the manager removes it, and
+// a count below zero (one release too many) is reported.
+template <typename T>
+void ReleaseSharedObject(T* pObject, void (*pfnRemove)(T*))
+{
+    if (!pObject)
+        return;
+    if (--pObject->m_nRefs < 0) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    if (pObject->m_nRefs == 0)
+        pfnRemove(pObject);
+}
+
 constexpr const char* DOBJECT_EFFECT = "dobject.efx";
 constexpr int MESH_GROWTH = 16;
 constexpr size_t FILE_NAME_MAX = 512;
@@ -209,14 +224,7 @@ void ComputeHorizonObjectBox(c_HORIZON_OBJECT& object)
 
 void ReleaseDistantObject(c_DLAND_OBJECT* pObject)
 {
-    if (!pObject)
-        return;
-    if (--pObject->m_nRefs < 0) {
-        REPORT_ERROR(nullptr);
-        return;
-    }
-    if (pObject->m_nRefs == 0)
-        c_MESH_MANAGER::RemoveDObject(pObject);
+    ReleaseSharedObject(pObject, c_MESH_MANAGER::RemoveDObject);
 }
 
 void DestroyDistantObject(c_DLAND_OBJECT* pObject)
@@ -261,6 +269,11 @@ c_HORIZON_OBJECT* LoadHorizonMesh(const char* szName)
 void DestroyHorizonObject(c_HORIZON_OBJECT* pObject)
 {
     delete pObject;
+}
+
+void ReleaseHorizonObject(c_HORIZON_OBJECT* pObject)
+{
+    ReleaseSharedObject(pObject, c_MESH_MANAGER::RemoveHorizonObject);
 }
 
 void QueueHorizonObject(const c_VECTOR& vOffset, const c_MATRIX& mMatrix, const c_HORIZON_OBJECT& object,

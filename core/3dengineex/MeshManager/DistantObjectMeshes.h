@@ -86,6 +86,8 @@ void QueueDLandObject(const c_DLAND_OBJECT& object, const c_MATRIX& mWorld, int 
 // A horizon object read at once (without meshes when the file cannot be read).
 c_HORIZON_OBJECT* LoadHorizonMesh(const char* szName);
 void DestroyHorizonObject(c_HORIZON_OBJECT* pObject);
+// Drops one reference; at zero the mesh manager removes the object; below zero it is reported.
+void ReleaseHorizonObject(c_HORIZON_OBJECT* pObject);
 // Queues the object's meshes into the horizon mesh queue at the matrix moved by the offset, unless its
 // box lies outside the view-projection.
 void QueueHorizonObject(const c_VECTOR& vOffset, const c_MATRIX& mMatrix, const c_HORIZON_OBJECT& object,

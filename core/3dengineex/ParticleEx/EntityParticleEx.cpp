@@ -104,6 +104,14 @@ bool c_ENTITY_PARTICLEEX::EnsureEffect()
     return true;
 }
 
+void c_ENTITY_PARTICLEEX::RestartParticles()
+{
+    if (!m_pEffect || !m_pDefinition)
+        return;
+    m_pDefinition->WaitUntilLoaded();
+    m_pEffect->Init(this, m_pDefinition, 0);
+}
+
 bool c_ENTITY_PARTICLEEX::StepEffect(int bEmit)
 {
     if (!m_bPlaced || !EnsureEffect())

@@ -23,6 +23,9 @@ public:
     void SetParentModel(c_ENTITY* pParent);
     // One update step of the effect (built from the definition once it is loaded); false once it ended.
     bool StepEffect(int bEmit);
+    // Starts the running effect over from its definition (waiting until that is loaded); nothing while
+    // no effect runs yet.
+    void RestartParticles();
 
     CParticlesMesh* GetDefinition() const { return m_pDefinition; }
     // The running effect, or null while the definition loads.

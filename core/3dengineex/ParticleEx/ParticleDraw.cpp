@@ -12,6 +12,7 @@
 #include "3dengineex/ParticleEx/ParticlesRenderer.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
 #include "enginecore/Misc/MathTables.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 
 #include <algorithm>
@@ -445,6 +446,58 @@ void HandParticleQuad(const SParticleDrawContext& ctx, const c_VECTOR (&corners)
     q.afFog[0] = ctx.pMesh->m_afLocalFog[0];
     q.afFog[1] = ctx.pMesh->m_afLocalFog[1];
     GetParticlesRenderer().AddQuad(q);
+}
+
+namespace {
+
+// A point of the draw frame in world units, x and y kept half a square inside the level bounds.
+void DrawPointToWorld(const c_MATRIX& m, float x, float y, const int32_t (&anBounds)[4], int32_t (&anOut)[3])
+{
+    const float arrDraw[3] = {x * m.m[0][0] + y * m.m[1][0] + m.m[3][0], x * m.m[0][1] + y * m.m[1][1] + m.m[3][1],
+                              x * m.m[0][2] + y * m.m[1][2] + m.m[3][2]};
+    for (int a = 0; a < 3; ++a)
+        anOut[a] = int32_t(arrDraw[a] * 0.025f * 256.0f + (a == 2 ? 4096.0f : 0.0f));
+    for (int a = 0; a < 2; ++a) {
+        const int32_t nLow = anBounds[a] * 256 + 128, nHigh = anBounds[a + 2] * 256 - 128;
+        if (anOut[a] < nLow)
+            anOut[a] = nLow;
+        else if (anOut[a] > nHigh)
+            anOut[a] = nHigh;
+    }
+}
+
+} // namespace
+
+int GetParticlesEmiterPlacement(const CParticlesEmiter& effect, int32_t (&anPosition)[3], uint8_t (&anAngles)[3],
+                                const int32_t (&anBounds)[4])
+{
+    if (effect.m_arrEmiters.empty())
+        return 0;
+    SDrawMatrixState& s = DrawMatrixState();
+    const c_MATRIX mSaved = s.mDraw;
+    const int nSavedDepth = s.nDepth;
+    SetDrawMatrixPosition(float(effect.m_anPosition[0]) * WORLD_TO_SQUARES, float(effect.m_anPosition[1]) * WORLD_TO_SQUARES,
+                          float(effect.m_anPosition[2]) * WORLD_TO_SQUARES);
+    SEffectFrame fx;
+    fx.nYaw = effect.m_anAngles[0], fx.nPitch = effect.m_anAngles[1], fx.nRoll = effect.m_anAngles[2];
+    SetDrawMatrixAngles(fx.nRoll, fx.nPitch, fx.nYaw);
+    const CEmiter& e = effect.m_arrEmiters[0];
+    if (e.m_pEmiter && e.m_pParticle) {
+        SParticleDrawContext ctx;
+        bool bRestoreRotation = false;
+        PushEmiterFrame(effect, e, fx, ctx, bRestoreRotation);
+    }
+    // The frame's local axes, 80 draw units out, give its direction.
+    int32_t anY[3], anX[3];
+    DrawPointToWorld(s.mDraw, 0.0f, 0.0f, anBounds, anPosition);
+    DrawPointToWorld(s.mDraw, 0.0f, 80.0f, anBounds, anY);
+    DrawPointToWorld(s.mDraw, 80.0f, 0.0f, anBounds, anX);
+    anAngles[0] = GetAngleFromTo(anPosition[0], anPosition[1], anY[0], anY[1]);
+    anAngles[1] = uint8_t(GetAngleOfVector(GetLength2D(anY[0] - anPosition[0], anY[1] - anPosition[1]), anPosition[2] - anY[2]));
+    anAngles[2] = uint8_t(GetAngleOfVector(GetLength2D(anX[0] - anPosition[0], anX[1] - anPosition[1]), anPosition[2] - anX[2]));
+    s.mDraw = mSaved;
+    s.nDepth = nSavedDepth;
+    return 1;
 }
 
 int RenderParticlesEmiter(const CParticlesMesh& mesh, const CParticlesEmiter& effect, int nPass)

@@ -44,6 +44,12 @@ struct SParticleLook {
 
 // Draws one effect; returns 0.
 int RenderParticlesEmiter(const CParticlesMesh& mesh, const CParticlesEmiter& effect, int nPass);
+// Where the effect's first emitter stands, placed from the effect's own position and angles (the owner
+// is not used): its world position (x, y, z with the 4096 height offset), x and y kept half a square
+// inside the level bounds (minimum x, minimum y, maximum x, maximum y in squares), and its yaw, pitch
+// and roll in 1/256 turns. 0 for an effect without emitters; the draw matrix is left as it was.
+int GetParticlesEmiterPlacement(const CParticlesEmiter& effect, int32_t (&anPosition)[3], uint8_t (&anAngles)[3],
+                                const int32_t (&anBounds)[4]);
 
 // Pair colour tinted by the particle's tint, alpha below 0.0001 → false (bStrict) or alpha exactly 0 →
 // false; the 0..1 values (before the level light) go to afRaw.

@@ -369,6 +369,19 @@ bool SParticlesFile::ReadImage(const uint8_t* pData, size_t nSize)
     return reader.IsOk();
 }
 
+bool SParticlesFile::ReadHeaderWords(const uint8_t* pData, size_t nSize, int32_t (&anWords)[3])
+{
+    const int nRevision = nSize >= 4 ? std::min(pData[2] * 256 + pData[3], 2) : 0;
+    CParticleReader reader(pData, nSize, nRevision);
+    int32_t nVersion = 0;
+    std::string strDescription;
+    reader.Int(nVersion);
+    reader.Str(strDescription);
+    for (int32_t& nWord : anWords)
+        reader.Int(nWord);
+    return reader.IsOk();
+}
+
 std::vector<uint8_t> SParticlesFile::Write(int nRevision) const
 {
     CParticleWriter writer(nRevision);

@@ -132,6 +132,9 @@ struct SParticlesFile {
 
     // Reads a whole file image; false when it ran out (the rest keeps its defaults).
     bool ReadImage(const uint8_t* pData, size_t nSize);
+    // The first three header words of a file image (interface flag, interface width and height), read
+    // past the version word and the description only; false when the image ends before them.
+    static bool ReadHeaderWords(const uint8_t* pData, size_t nSize, int32_t (&anWords)[3]);
     // The stored form at a revision (0, 1 or 2).
     std::vector<uint8_t> Write(int nRevision) const;
     // Stores a world-unit box (two corners) and derives the draw-unit corners (x 40 / 256).

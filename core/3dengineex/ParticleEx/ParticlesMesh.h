@@ -80,6 +80,9 @@ private:
 // Reads a particle file through the virtual file system into the definition (full mode); false when it
 // cannot be opened (the definition is then ready as failed) or was cut short.
 bool ReadParticlesFile(CParticlesMesh& mesh, const char* szFileName);
+// The interface flag, width and height of a particle file's header, without loading the effect (the
+// interface sizes its effects by them); false when the file cannot be read or is cut short.
+bool ReadParticlesFileHeader(const char* szFileName, int32_t (&anWords)[3]);
 // Screen scale of interface effects (1, 1 until the game sets it).
 void SetInterfaceParticleScale(float sx, float sy);
 void GetInterfaceParticleScale(float& sx, float& sy);

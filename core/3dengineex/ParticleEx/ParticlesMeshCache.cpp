@@ -39,6 +39,12 @@ bool ReadParticlesFile(CParticlesMesh& mesh, const char* szFileName)
     return mesh.Read(arrBytes.data(), arrBytes.size(), true);
 }
 
+bool ReadParticlesFileHeader(const char* szFileName, int32_t (&anWords)[3])
+{
+    std::vector<uint8_t> arrBytes;
+    return ReadResourceBytes(szFileName, arrBytes) && SParticlesFile::ReadHeaderWords(arrBytes.data(), arrBytes.size(), anWords);
+}
+
 void CParticlesMesh::Run()
 {
     ReadParticlesFile(*this, m_strFileName.c_str());

@@ -117,7 +117,7 @@ void c_RENDERER::GenerateFogMap()
         REPORT_ERROR(nullptr);
     EffectSetVector(pHolder, arrParameters[LP_DARKENING_COLOR], &vDarkening.x, 4);
     EffectSetTexture(pHolder, arrParameters[LP_MASK_TEXTURE], SystemTexture(m_pCloudShadow, "Clouds/shadow/CLOUDS.dds"));
-    EffectSetTexture(pHolder, arrParameters[LP_NOISE], m_pGreyNoise);
+    EffectSetResource(pHolder, arrParameters[LP_NOISE], m_pNoiseVolume);
     const c_VECTOR vTime{float(uint32_t(owner.m_nTimeMs) % 108000u) / 1000.0f, 0, 0, 0};
     EffectSetVector(pHolder, arrParameters[LP_TIME], &vTime.x, 4);
     const c_SKYBOX* pSkyBox = GetLevelManager() ? GetLevelSkyBox() : nullptr;

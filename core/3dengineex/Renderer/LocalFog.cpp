@@ -51,3 +51,15 @@ int32_t GetTerrainCellAt(const c_RENDERER& renderer, const c_VECTOR& vPoint)
     }
     return -1;
 }
+
+void GetTerrainValuesAtMidpoint(const c_RENDERER& renderer, const c_VECTOR arrSegment[2], c_VECTOR& vColour,
+                                c_VECTOR& vValues)
+{
+    vColour = vValues = {};
+    if (renderer.IsReflectionPass())
+        return;
+    for (const c_LEVEL_TERRAIN* pTerrain : renderer.GetTerrains()) {
+        if (pTerrain->GetNodeValuesAt(arrSegment, vColour, vValues))
+            return;
+    }
+}

@@ -19,3 +19,7 @@ c_VECTOR GetEntryLocalFog(const c_RENDERER& renderer, const SQueueEntry& entry);
 // The colour sample of the first of the renderer's terrains (in list order) that holds the point; -1
 // where none does, and outside the frame commit (reported).
 int32_t GetTerrainCellAt(const c_RENDERER& renderer, const c_VECTOR& vPoint);
+// The water colour and values (c_LEVEL_TERRAIN::GetNodeValuesAt) of the first of the renderer's terrains
+// that holds the segment's midpoint; both zero where none does and in the reflection pass.
+void GetTerrainValuesAtMidpoint(const c_RENDERER& renderer, const c_VECTOR arrSegment[2], c_VECTOR& vColour,
+                                c_VECTOR& vValues);

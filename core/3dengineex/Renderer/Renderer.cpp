@@ -35,6 +35,7 @@ c_RENDERER* s_pRenderer = nullptr;
 const char* const OUTSIDE_COMMIT = "This function is valid only outside 'c_RENDERER::CommitFrame' !";
 constexpr int LIGHT_MAP_SIZE = 512;
 constexpr int SCREEN_MASK_SIZE = 512;
+constexpr int NOISE_VOLUME_EDGE = 32;
 
 const SBoundingBox EMPTY_BOX{{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
 
@@ -155,6 +156,7 @@ void c_RENDERER::CreateTargets()
     for (c_D3DTEXTURE*& pHalf : m_arrHalfScene)
         pHalf = MakeTarget(std::max(1, nSceneWidth / 2), std::max(1, nSceneHeight / 2), GFXFMT_A8R8G8B8);
     m_pLuminance = MakeTarget(16, 16, GFXFMT_R32F);
+    CreateNoiseVolume();
     if (c_D3DINTERFACE* pInterface = GetD3DInterface())
         m_pGreyNoise = pInterface->CreateRenderTarget(128, 128, GFXFMT_A8R8G8B8, 0, 1);
     m_bGreyNoiseRefill = 1;
@@ -177,6 +179,41 @@ void c_RENDERER::CreateTargets()
     m_bLightMapDrawn = 0;
 }
 
+void c_RENDERER::CreateNoiseVolume()
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
+        return;
+    if (pInterface->GetDevice()->CreateVolumeTexture(NOISE_VOLUME_EDGE, NOISE_VOLUME_EDGE, NOISE_VOLUME_EDGE,
+                                                     GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &m_pNoiseVolume) != GFX_OK) {
+        REPORT_ERROR("Failed to create volume texture !");
+        return;
+    }
+    SGfxLockedBox locked;
+    if (m_pNoiseVolume->LockBox(locked) != GFX_OK) {
+        REPORT_ERROR("Cannot lock volume texture !");
+        m_pNoiseVolume->UnlockBox();
+        return;
+    }
+    // The noise is the same in every run and on every machine, and drawing it moves no generator that
+    // game code shares.
+    uint32_t nState = 1;
+    CCrtRandomSwap swap(nState);
+    for (int z = 0; z < NOISE_VOLUME_EDGE; ++z) {
+        for (int y = 0; y < NOISE_VOLUME_EDGE; ++y) {
+            auto* pRow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(z) * locked.nSlicePitch +
+                                                     size_t(y) * locked.nRowPitch);
+            for (int x = 0; x < NOISE_VOLUME_EDGE; ++x) {
+                uint32_t nTexel = 0;
+                for (int nByte = 3; nByte >= 0; --nByte)
+                    nTexel |= (uint32_t(CrtRand()) & 0xFF) << (8 * nByte);
+                pRow[x] = nTexel;
+            }
+        }
+    }
+    m_pNoiseVolume->UnlockBox();
+}
+
 void c_RENDERER::ReleaseTargets()
 {
     for (c_D3DTEXTURE** ppTexture : {&m_pVideoDepth, &m_pPreviewDepth, &m_pVideoTarget, &m_pPreviewTarget,
@@ -184,11 +221,15 @@ void c_RENDERER::ReleaseTargets()
                                      &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth,
                                      &m_arrReflectionMaps[0], &m_arrReflectionMaps[1], &m_pReflectionDepth,
                                      &m_pBorderMap, &m_pFogMap, &m_pCloudShadow, &m_pLightMap, &m_pScreenMask, &m_pScreenMaskDepth, &m_pSpotTexture,
-                                     &m_pOmniTexture, &m_pLavaTexture, &m_pAmbientTexture, &m_pLightConeTexture})
+                                     &m_pOmniTexture, &m_pLavaTexture, &m_pAmbientTexture, &m_pLightConeTexture,
+                                     &m_pWaterBorder, &m_pLavaBorder, &m_pLightNoise})
         ReleaseTexture(*ppTexture);
     if (m_pPreviewCopy)
         m_pPreviewCopy->Release();
     m_pPreviewCopy = nullptr;
+    if (m_pNoiseVolume)
+        m_pNoiseVolume->Release();
+    m_pNoiseVolume = nullptr;
 }
 
 void c_RENDERER::CreateDeviceObjects()
@@ -211,6 +252,14 @@ void c_RENDERER::ReleaseDeviceObjects()
     ReleaseWaterRenderResources();
     ForgetLightGenEffect();
     ForgetStencilShadowEffect();
+}
+
+c_D3DTEXTURE* c_RENDERER::GetLavaMaskTexture(int nIndex) const
+{
+    c_D3DTEXTURE* pMask = GetPassTexture(nIndex);
+    if (!pMask)
+        REPORT_ERROR("Lava mask %i out of range (%i masks) !", nIndex, int(m_arrPassTextures.size()));
+    return pMask;
 }
 
 c_D3DTEXTURE* c_RENDERER::UseGreyNoiseTexture()
@@ -435,6 +484,15 @@ void c_RENDERER::AddWaterSurface(CTerrainSubPatch* pSurface)
         return;
     }
     m_arrDistantWater.push_back(pSurface);
+}
+
+void c_RENDERER::UpdateEntityImmediately(c_ENTITY* pEntity) const
+{
+    if (m_bReflectionPass || !pEntity)
+        return;
+    pEntity->Update(1);
+    pEntity->UpdateWorldMatrix(1);
+    pEntity->UpdateVisibility(1);
 }
 
 c_ENTITY_LIGHT* c_RENDERER::AllocTemporaryLight()

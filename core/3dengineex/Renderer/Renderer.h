@@ -30,6 +30,7 @@ class c_LEVEL_TERRAIN;
 class CGfxBuffer;
 class CGfxSurface;
 class CGfxTexture;
+class CGfxVolumeTexture;
 class CParticlesEmiter;
 struct SQueueEntry;
 struct STerrainNode;
@@ -102,6 +103,9 @@ public:
     void AddTerrainNode(STerrainNode* pNode);
     void AddWaterSurface(CTerrainSubPatch* pSurface);
     void ResetWaterGroups();
+    // Brings an entity up to date now (its update, world matrix and visibility, explicitly); nothing in
+    // the reflection pass, which draws what the main scene already updated.
+    void UpdateEntityImmediately(c_ENTITY* pEntity) const;
     // A pool light for this frame, or null after TEMPORARY_LIGHTS ("Too many temporary lights !").
     c_ENTITY_LIGHT* AllocTemporaryLight();
     void AddDrawnModel(c_ENTITY* pModel) { m_arrDrawnModels.push_back(pModel); }
@@ -233,6 +237,13 @@ public:
     float GetLowestTerrainHeight() const { return m_fLowestVisibleTerrainHeight; }
     int GetFrameTargetMode() const { return m_nFrameTargetMode; }
     c_D3DTEXTURE* GetSceneTarget() const { return m_pSceneTarget; }
+    // The 32 x 32 x 32 volume of random bytes the water, lava, force-field and material effects sample.
+    CGfxVolumeTexture* GetNoiseVolumeTexture() const { return m_pNoiseVolume; }
+    // System textures of the effects, loaded on their first use: the materials' light noise
+    // ("system/lnoise.dds") and the water's and lava's shore borders ("system/wborder.dds", "system/lborder.dds").
+    c_D3DTEXTURE* GetLightNoiseTexture() { return SystemTexture(m_pLightNoise, "system/lnoise.dds"); }
+    c_D3DTEXTURE* GetWaterBorderTexture() { return SystemTexture(m_pWaterBorder, "system/wborder.dds"); }
+    c_D3DTEXTURE* GetLavaBorderTexture() { return SystemTexture(m_pLavaBorder, "system/lborder.dds"); }
     // The 128 x 128 grey-noise texture of the overlays, filled with fresh noise for each use (or null).
     c_D3DTEXTURE* UseGreyNoiseTexture();
     // Edge-mask texture i of the pass texture list (GrassMask.h), or null.
@@ -240,6 +251,9 @@ public:
     {
         return i >= 0 && i < int(m_arrPassTextures.size()) ? m_arrPassTextures[size_t(i)] : nullptr;
     }
+    // The lava's edge mask of a sub-patch's neighbour index (the same edge masks); an index outside the
+    // list is reported and gives null.
+    c_D3DTEXTURE* GetLavaMaskTexture(int nIndex) const;
     const SFrameCameraRecord& GetFrameRecord() const { return m_record; }
     // The lowest visible terrain height of the frame; 1e8 without a renderer (no report).
     static float GetLowestVisibleTerrainHeight();
@@ -250,6 +264,7 @@ private:
     void CreateTargets();
     void ReleaseTargets();
     void CreateDeviceObjects();
+    void CreateNoiseVolume();
     void ReleaseDeviceObjects();
     void ResetFrameMatrices();
     void ResetShadowMatrices();
@@ -400,6 +415,10 @@ private:
     c_D3DTEXTURE* m_pLavaTexture = nullptr;
     c_D3DTEXTURE* m_pAmbientTexture = nullptr;
     c_D3DTEXTURE* m_pLightConeTexture = nullptr;
+    c_D3DTEXTURE* m_pWaterBorder = nullptr;
+    c_D3DTEXTURE* m_pLavaBorder = nullptr;
+    c_D3DTEXTURE* m_pLightNoise = nullptr;
+    CGfxVolumeTexture* m_pNoiseVolume = nullptr;
     int m_bLightMapEmpty = 0;
     int m_bLightMapDrawn = 0;
     int m_bFogMapEmpty = 0;

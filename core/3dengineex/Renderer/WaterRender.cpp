@@ -396,6 +396,9 @@ void c_RENDERER::SetWaterSharedBlock(bool bFull)
     SetVector(WP_LGH_SCALLER, m_arrMapArea);
     SetVector(WP_BRD_SCALLER, m_arrBorderMapArea);
     SetTexture(WP_BORDER_MAP, m_pBorderMap);
+    SetTexture(WP_WATER_BORDER, GetWaterBorderTexture());
+    SetTexture(WP_LAVA_BORDER, GetLavaBorderTexture());
+    SetTexture(WP_LOCAL_FOG_TEXTURE, m_pFogMap);
     // The wave simulation runs while water is drawn; its normal map ripples the surface.
     if (SWaterTextures* pWater = GetWaterSystem()) {
         RequestWaterWavesUpdate();
@@ -404,7 +407,7 @@ void c_RENDERER::SetWaterSharedBlock(bool bFull)
     SetVector(WP_BRD_DISTANCE, std::max(0.0f, EngineSettings().m_arrScaledDistances[1] - 60.0f), 1.0f / 60.0f, 0, 0);
     if (!bFull)
         return;
-    SetTexture(WP_NOISE, m_pGreyNoise);
+    EffectSetResource(pEffect, s_water.arrParameters[WP_NOISE], m_pNoiseVolume);
     if (bLevel) {
         SetVector(WP_SUN_DIRECTION, *GetSunDirection());
         SetVector(WP_SUN_AMBIENT, *GetSunAmbient());

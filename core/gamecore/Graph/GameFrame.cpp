@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "3dengineex/ParticleEx/ParticleLights.h"
 #include "3dengineex/ParticleEx/ParticleLoad.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
@@ -22,6 +23,7 @@
 #include "gamecore/Graph/PresentationHelpers.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -362,6 +364,21 @@ void ShowResizeSplash()
     }
     if (pSplash)
         pDevice->ReleaseTexture(pSplash, 1);
+}
+
+void RenderDialogFrame(const std::function<void()>& fnDrawDialog)
+{
+    GetGameSound().Update();
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (!pDevice || !pDevice->FrameUpdate(-1))
+        return;
+    pDevice->BeginFrame(0);
+    pDevice->SetMultisampleAntialias(0);
+    fnDrawDialog();
+    FlushUserInterfaceQuads();
+    pDevice->SetMultisampleAntialias(1);
+    pDevice->EndFrame();
+    pDevice->PresentFrame();
 }
 
 void LoadStepAheadTexture()

@@ -5,6 +5,7 @@
 // interface frame commits without scene contents and draws only the interface. Also the presentation's
 // per-tick update and its block of the save game. Main thread only.
 #include <cstdint>
+#include <functional>
 
 class CSArchive;
 
@@ -59,6 +60,10 @@ void RestorePresentationState(CSArchive& archive);
 // One frame of "Interface\GameResizeSplash.bmp" centred at its own size on black, shown while the video
 // mode changes; nothing when the data has no such picture.
 void ShowResizeSplash();
+// One presented frame that shows only a dialog (the front end's load progress while no game frame is
+// drawn): the sound is updated, then fnDrawDialog draws the dialog with multisample antialiasing off.
+// Nothing is drawn while the device cannot update its frame.
+void RenderDialogFrame(const std::function<void()>& fnDrawDialog);
 // The step-ahead picture ("Interface\StepGameAhead.tga"): loaded when the engine subsystems start (when the
 // data has it) and released when they stop.
 void LoadStepAheadTexture();

@@ -766,6 +766,53 @@ TEST_F(CMaterialShaderTest, EachDrawTakesItsOwnersSkinTexture)
     }
 }
 
+// Request kind 3 binds the renderer's noise volume, kind 5 its light-noise texture; without a renderer
+// neither binds anything, and an unknown kind is reported and binds nothing.
+TEST_F(CMaterialShaderTest, NoiseRequestsBindTheRenderersNoiseTextures)
+{
+    // Without a mounted file system texture names are looked up in upper case.
+    std::filesystem::create_directories(m_dir.Path() / "textures" / "SYSTEM");
+    const std::vector<uint8_t> arrNoise = MakeDds(8, 0xFF808080);
+    std::ofstream(m_dir.File("textures/SYSTEM/LNOISE.DDS"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arrNoise.data()), std::streamsize(arrNoise.size()));
+    for (const bool bRenderer : {true, false}) {
+        size_t arrReports[2] = {};
+        if (bRenderer)
+            c_RENDERER::Init();
+        // The renderer's own effects are not in this data folder.
+        m_reports.Clear();
+        for (const int nKind : {3, 5, 9}) {
+            SCOPED_TRACE(std::to_string(nKind) + (bRenderer ? " with a renderer" : " alone"));
+            const std::string strEffect = "noise" + std::to_string(nKind) + ".efx";
+            WriteEffect(strEffect, "param texture IN_TextureSlots_1\nvalue CF_TextureRequest_1 " + std::to_string(nKind) + "\n");
+            SObjectMeshDesc mesh = BoxMesh("Box");
+            c_OBJECT_GEOMETRY* pObject = LoadObject((strEffect + (bRenderer ? "r" : "") + ".vdf").c_str(), {mesh}, strEffect.c_str());
+            c_MESH* pMesh = pObject->GetMesh(0);
+            c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+            StartFrame(shader);
+            pMesh->GetMaterial()->AppendEntry(Entry(pMesh));
+            shader.SortQueue();
+            m_reports.Clear();
+            shader.DrawQueue(1, 0);
+            c_RENDERER* pRenderer = GetRenderer();
+            const CGfxResource* pExpected = nullptr;
+            if (pRenderer && nKind == 3)
+                pExpected = pRenderer->GetNoiseVolumeTexture();
+            if (pRenderer && nKind == 5)
+                pExpected = pRenderer->GetLightNoiseTexture()->m_pTexture;
+            if (bRenderer)
+                EXPECT_NE(pExpected != nullptr, nKind == 9);
+            const CGfxEffect& effect = *shader.GetEffect()->m_pEffect;
+            EXPECT_EQ(effect.GetTexture(effect.FindParameter("IN_TextureSlots_1")), pExpected);
+            // The unknown kind says so once per draw; the others add nothing to what every draw reports.
+            arrReports[size_t(nKind == 9)] = m_reports.Count();
+            shader.ClearQueue();
+        }
+        EXPECT_EQ(arrReports[1], arrReports[0] + 1);
+        c_RENDERER::Destroy();
+    }
+}
+
 // A material's cube map is bound for request kind 2; kind 4 asks for the level's sky cube map, which a
 // level without a sky box does not have.
 TEST_F(CMaterialShaderTest, CubeRequestsBindTheMaterialsCubeOrTheSkysCube)

@@ -1,7 +1,11 @@
+#include "../Renderer/MarkedEffectFile.h"
 #include "../Renderer/RendererFixture.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelHorizon.h"
+#include "3dengineex/MeshManager/DistantObjectMeshes.h"
+#include "3dengineex/MeshManager/MeshManager.h"
+#include "tools/lib/ObjectFileWriter.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
 #include "enginecore/Misc/CrtRandom.h"
@@ -206,6 +210,66 @@ TEST_F(LevelHorizonTest, BillboardsPackTheirSizesAndTheLastClusterFillsTheBuffer
     EXPECT_EQ(cluster.AppendBillboards(arrIndices.data(), 0, 12), 12);
     const std::vector<uint32_t> arrExpected = {4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11};
     EXPECT_EQ(arrIndices, arrExpected);
+}
+
+// Horizon objects are the mesh manager's horizon objects, shared by name: each placement holds one
+// reference and the last removal takes the object out of the manager. They are drawn from the horizon
+// mesh queue, one draw per mesh, at their matrix moved by the horizon's offset.
+TEST_F(LevelHorizonTest, HorizonObjectsAreSharedByNameAndDrawnFromTheHorizonQueue)
+{
+    std::filesystem::create_directories(m_dir.Path() / "Models");
+    std::filesystem::create_directories(m_dir.Path() / "efx");
+    SObjectMeshDesc mesh;
+    mesh.strName = "Box";
+    const float arrMin[3] = {-10, -10, -10}, arrMax[3] = {10, 10, 10};
+    AppendBoxGeometry(mesh, arrMin, arrMax);
+    CObjectFileWriter writer;
+    writer.Mesh(mesh);
+    ASSERT_TRUE(writer.WriteFile(m_dir.File("Models/Tower.vdf")));
+    std::vector<std::string> arrParameters;
+    for (const char* szName : {"IN_WorldViewProj", "IN_TerrainOffset", "IN_GlobalFogParams", "IN_GlobalFogColor",
+                               "IN_SunDirection", "IN_SunAmbient", "IN_SunDiffuse", "IN_ObserverPosition",
+                               "IN_AlphaFadeFactors", "IN_InversedCameraMatrix", "IN_WaterTime", "IN_ObjFarFade",
+                               "IN_TranslationTrees", "IN_SkinPalette"})
+        arrParameters.push_back(std::string("vec4 ") + szName);
+    arrParameters.insert(arrParameters.end(), {"matrix IN_WorldMatrix", "texture IN_HorizonTexture",
+                                               "texture IN_CubeReflection", "texture IN_TextureWaterA",
+                                               "texture IN_TextureWaterB"});
+    WriteMarkedEffect(m_dir.Path(), "horizon.efx", arrParameters,
+                      {"RenderMain", "RenderMainOCC", "RenderMainBill", "RenderMain_OBJ", "RenderMain_OBJ_SKN",
+                       "RenderMain_OBJ_Restore", "RenderPenta"});
+    ASSERT_TRUE(c_MESH_MANAGER::Init());
+    m_passes.m_pLevelCamera = m_pCamera.get();
+
+    // Far along the camera's view (from (-10, -10, 10) along (1, 1, -1)), beyond the horizon's near plane.
+    c_MATRIX mPlace{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {567, 567, -567, 1}}};
+    const uint32_t nFirst = m_horizon->AddObject(mPlace, "Tower.vdf");
+    const uint32_t nSecond = m_horizon->AddObject(mPlace, "Tower.vdf");
+    ASSERT_NE(nFirst, HORIZON_NO_OBJECT);
+    ASSERT_NE(nSecond, HORIZON_NO_OBJECT);
+    c_HORIZON_OBJECT* pTower = m_horizon->m_arrObjects[0].pObject;
+    EXPECT_EQ(m_horizon->m_arrObjects[1].pObject, pTower);
+    EXPECT_EQ(pTower->m_nRefs, 2);
+
+    m_pInterface->BeginScene();
+    m_pDevice->ClearCalls();
+    m_horizon->Render(1, 0, 0);
+    m_pInterface->EndScene();
+    ASSERT_EQ(GetHorizonMeshQueue().size(), 2u);
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitive), 2);
+    const c_MATRIX& mQueued = GetHorizonMeshQueue()[0].mWorld;
+    EXPECT_FLOAT_EQ(mQueued.m[3][0], 567.0f + 40.0f);
+    EXPECT_FLOAT_EQ(mQueued.m[3][2], -567.0f);
+
+    EXPECT_TRUE(m_horizon->RemoveObjectById(int32_t(nFirst)));
+    EXPECT_EQ(pTower->m_nRefs, 1);
+    // The manager hands out the same object while a placement holds it.
+    c_HORIZON_OBJECT* pAgain = c_MESH_MANAGER::GetHorizonObject("Tower.vdf");
+    EXPECT_EQ(pAgain, pTower);
+    ReleaseHorizonObject(pAgain);
+    EXPECT_TRUE(m_horizon->RemoveObjectById(int32_t(nSecond)));
+    GetHorizonMeshQueue().clear();
+    c_MESH_MANAGER::Destroy();
 }
 
 TEST_F(LevelHorizonTest, ObjectsThatCannotLoadAreRefusedAndIdsAreRemovedOneByOne)

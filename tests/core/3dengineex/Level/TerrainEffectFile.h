@@ -23,7 +23,8 @@ inline std::string TerrainEffectText(int nMainPasses)
         "matrix IN_CameraMatrix", "vec4 IN_Wind", "vec4 IN_GrassSizeAndTiles", "float IN_AlphaTestVal",
         "vec4 IN_TStretch", "vec4 IN_TreeLighVector", "vec4 IN_TerrainTexMapScale", "vec4 gTexTilesBIG",
         "vec4 IN_DistantShadersFader", "vec4x16 IN_WaterFumeColor", "vec4x16 IN_WaterFumeFactors",
-        "vec4 IN_ConstLVector",
+        "vec4 IN_ConstLVector", "texture IN_LightmapTexture", "vec4 IN_LightMapScallers", "vec4 IN_ShadowVector",
+        "texture IN_FogmapTexture", "texture IN_3DNoise", "texture IN_LavaMask",
     };
     static const char* const s_arrTechniques[] = {"RenderMain", "RenderMainRestore", "RenderEarlyZ",
                                                   "RenderEarlyZRestore", "RenderGrass", "RenderGrassRestore",

@@ -12,6 +12,8 @@
 #include "3dengineex/Level/TerrainRender.h"
 #include "3dengineex/Level/TerrainSettings.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
+#include "3dengineex/Level/TerrainNodes.h"
+#include "3dengineex/Renderer/GrassMask.h"
 
 #include <cmath>
 #include <cstring>
@@ -150,6 +152,48 @@ TEST_F(TerrainPassesTest, GrassIsPackedBySlotAndLavaCellsAreDrawnAlone)
     EXPECT_EQ(CountDraws(), 1);
     for (const std::string& strReport : m_errors.Reports())
         ADD_FAILURE() << "reported: [" << strReport << "]";
+}
+
+// A lava cell reads the edge mask of its lava neighbours, the noise volume, the fog and light maps, and
+// the shadow vector saying unshadowed while no shadow map was drawn; a neighbour index past the masks is
+// reported and binds no mask.
+TEST_F(TerrainPassesTest, LavaBindsItsEdgeMaskNoiseAndTheGroundMaps)
+{
+    const auto pTerrain = m_tables.Make();
+    STerrainGrassKey lava;
+    lava.m_bLava = 1;
+    lava.m_nTextureA = 16;
+    pTerrain->SetCellGrass(0, 0, &lava);
+    pTerrain->SetCellGrass(1, 0, &lava);
+    STerrainNode* pNode = &pTerrain->m_arrLargeNodes[0]->m_arrBig[0];
+    c_LEVEL_TERRAIN_NODE_SMALL& cell = static_cast<c_LEVEL_TERRAIN_NODE_BIG*>(pNode)->m_arrSmall[0];
+    ASSERT_NE(cell.m_nGrassNeighbours, 0);
+
+    const STerrainRenderState& state = GetTerrainRenderState();
+    const CGfxEffect& effect = *state.pEffect->m_pEffect;
+    const auto bound = [&](int nParameter) { return effect.GetTexture(state.arrParameters[nParameter] - 1); };
+    const struct {
+        int nNeighbours;
+        bool bMask;
+        size_t nReports;
+    } arrCases[] = {{cell.m_nGrassNeighbours, true, 0}, {EDGE_MASK_TEXTURES, false, 1}};
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.nNeighbours);
+        cell.m_nGrassNeighbours = c.nNeighbours;
+        m_errors.Clear();
+        RenderTerrainGrassAndLava({pNode});
+        // Only the first cell lies in the test camera's view: the bound mask is its own.
+        EXPECT_EQ(GetLastGrassFillStats().nLavaCells, 1);
+        const c_D3DTEXTURE* pMask = m_pRenderer->GetPassTexture(c.nNeighbours);
+        EXPECT_EQ(bound(TP_LAVA_MASK), c.bMask ? static_cast<CGfxResource*>(pMask->m_pTexture) : nullptr);
+        EXPECT_EQ(m_errors.Reports().size(), c.nReports);
+    }
+    ASSERT_NE(m_pRenderer->GetNoiseVolumeTexture(), nullptr);
+    EXPECT_EQ(bound(TP_NOISE), m_pRenderer->GetNoiseVolumeTexture());
+    EXPECT_EQ(bound(TP_FOGMAP_TEXTURE), m_pRenderer->GetFogMapTexture()->m_pTexture);
+    // Nothing was drawn into the light map this frame.
+    EXPECT_EQ(bound(TP_LIGHTMAP_TEXTURE), nullptr);
+    EXPECT_FLOAT_EQ(effect.GetFloats(state.arrParameters[TP_SHADOW_VECTOR] - 1)[2], 1.0f);
 }
 
 TEST_F(TerrainPassesTest, ANodeHasMarkContentByItsGrassAndOnRequestItsLava)

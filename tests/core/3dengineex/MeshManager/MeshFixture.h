@@ -48,6 +48,16 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_arrReports.clear();
     }
+    std::vector<std::string> Reports()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrReports;
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrReports.size();
+    }
 
 private:
     static void Hook(const char* szFormat, ...)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -236,3 +237,45 @@ TEST(ParticleDrawTest, AMeshParticleBeyondItsDefinitionsModelsIsNotQueued)
 }
 
 } // namespace
+
+// The first emitter's placement in world units: at the effect's position (half a square inside the
+// level bounds at most), facing as the effect turns; an effect without emitters reports none and the
+// draw matrix stays as it was.
+TEST(ParticleDrawTest, TheEmitterPlacementFollowsTheEffectWithinTheLevel)
+{
+    const auto pMesh = Loaded(*PointEffectSource());
+    const EffectPtr pEffect = StartEffect(*pMesh);
+    ASSERT_FALSE(pEffect->m_arrEmiters.empty());
+    const c_MATRIX mBefore = DrawMatrixState().mDraw;
+    const struct {
+        int32_t anBounds[4];
+        uint8_t nYaw;
+        int32_t anExpected[3];
+    } arrCases[] = {
+        {{0, 0, 100, 100}, 0, {1000, 2000, 4736}},
+        {{0, 0, 3, 100}, 0, {3 * 256 - 128, 2000, 4736}},
+        {{5, 0, 100, 100}, 0, {5 * 256 + 128, 2000, 4736}},
+        {{0, 0, 100, 100}, 64, {1000, 2000, 4736}},
+    };
+    uint8_t arrYaws[2] = {};
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(testing::Message() << c.anBounds[0] << " " << c.anBounds[2] << " yaw " << int(c.nYaw));
+        pEffect->m_anPosition[0] = 1000, pEffect->m_anPosition[1] = 2000, pEffect->m_anPosition[2] = 4736;
+        pEffect->m_anAngles[0] = c.nYaw;
+        int32_t anPosition[3] = {};
+        uint8_t anAngles[3] = {};
+        ASSERT_EQ(GetParticlesEmiterPlacement(*pEffect, anPosition, anAngles, c.anBounds), 1);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(anPosition[a], c.anExpected[a], 1) << a;
+        // A level frame: neither pitched nor rolled.
+        EXPECT_EQ(anAngles[1], 0);
+        arrYaws[c.nYaw ? 1 : 0] = anAngles[0];
+    }
+    EXPECT_EQ(uint8_t(arrYaws[1] - arrYaws[0]), 64);
+    EXPECT_EQ(std::memcmp(&DrawMatrixState().mDraw, &mBefore, sizeof(c_MATRIX)), 0);
+
+    EffectPtr pEmpty(CParticlesEmiter::Create());
+    int32_t anPosition[3] = {};
+    uint8_t anAngles[3] = {};
+    EXPECT_EQ(GetParticlesEmiterPlacement(*pEmpty, anPosition, anAngles, {0, 0, 100, 100}), 0);
+}

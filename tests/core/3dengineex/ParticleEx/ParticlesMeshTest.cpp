@@ -4,6 +4,8 @@
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 
 #include "../D3DInterface/NullInterfaceFixture.h"
+#include "ParticleEffectFixture.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -248,6 +250,65 @@ TEST_F(ParticlesMeshDeviceTest, ADefinitionInUseTakesItsTexturesFromTheNewDevice
 
     pMesh->Release();
     PurgeParticlesMeshCache(1, 1);
+}
+
+// A restarted particle entity runs its effect again from the start: step 0, nothing alive yet.
+TEST_F(ParticlesMeshDeviceTest, ARestartedParticleEntityStartsItsEffectOver)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Particles");
+    std::filesystem::create_directories(dir.Path() / "user");
+    const std::vector<uint8_t> arrBytes = PointEffectSource(4.0f, 5.0f)->Write(2);
+    std::ofstream(dir.File("Particles/Restart.prt"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    CFileManager::Mount(dir.Path().string().c_str(), dir.File("user").c_str(), nullptr);
+    const auto pBinding = std::make_unique<c_MX_WDFILE_RESBIND>();
+    {
+        c_ENTITY_PARTICLEEX entity("Particles\\Restart.prt", 0);
+        entity.RestartParticles();  // nothing runs yet: nothing to restart
+        EXPECT_EQ(entity.GetEffect(), nullptr);
+        entity.UpdateWorldMatrix(0);
+        ASSERT_NE(entity.GetEffect(), nullptr);
+        for (int i = 0; i < 10; ++i)
+            entity.StepEffect(1);
+        const CParticlesEmiter& effect = *entity.GetEffect();
+        ASSERT_GT(effect.m_nStep, 0);
+        ASSERT_GT(effect.GetLiveParticleCount(), 0);
+        entity.RestartParticles();
+        EXPECT_EQ(entity.GetEffect(), &effect);
+        EXPECT_EQ(effect.m_nStep, 0);
+        EXPECT_EQ(effect.GetLiveParticleCount(), 0);
+    }
+    PurgeParticlesMeshCache(1, 1);
+}
+
+// The interface sizes an effect from its file's header alone: the interface flag, width and height; a
+// file cut inside them, or one that does not exist, gives none.
+TEST_F(ParticlesMeshDeviceTest, TheHeaderWordsAreReadWithoutLoadingTheEffect)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Particles");
+    std::filesystem::create_directories(dir.Path() / "user");
+    auto pSource = SampleEffect();
+    pSource->m_header.anWords[0] = 1;
+    pSource->m_header.anWords[1] = 21;
+    pSource->m_header.anWords[2] = 10;
+    const std::vector<uint8_t> arrBytes = pSource->Write(2);
+    const size_t nHeaderEnd = 4 + 4 + pSource->m_strDescription.size() + 12;
+    for (const auto& [szName, nSize] : {std::pair{"Whole.prt", arrBytes.size()}, std::pair{"Words.prt", nHeaderEnd},
+                                        std::pair{"Cut.prt", nHeaderEnd - 1}})
+        std::ofstream(dir.File(std::string("Particles/") + szName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(nSize));
+    CFileManager::Mount(dir.Path().string().c_str(), dir.File("user").c_str(), nullptr);
+    const auto pBinding = std::make_unique<c_MX_WDFILE_RESBIND>();
+    int32_t anWords[3] = {};
+    ASSERT_TRUE(ReadParticlesFileHeader("Particles\\Whole.prt", anWords));
+    EXPECT_EQ(anWords[0], 1);
+    EXPECT_EQ(anWords[1], 21);
+    EXPECT_EQ(anWords[2], 10);
+    EXPECT_TRUE(ReadParticlesFileHeader("Particles\\Words.prt", anWords));
+    EXPECT_FALSE(ReadParticlesFileHeader("Particles\\Cut.prt", anWords));
+    EXPECT_FALSE(ReadParticlesFileHeader("Particles\\Missing.prt", anWords));
 }
 
 } // namespace

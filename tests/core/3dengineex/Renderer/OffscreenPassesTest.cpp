@@ -1,4 +1,5 @@
 #include "../Level/TerrainTables.h"
+#include "../D3DInterface/TextureFixture.h"
 #include "RendererFixture.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
@@ -33,12 +34,12 @@ std::string FlatEffectText(std::initializer_list<const char*> arrParameters, std
 
 const char* const WATER_PARAMETERS[] = {"matrix IN_WVPMatrix", "matrix IN_OffsetMatrix", "vec4 IN_WaterOffset",
     "vec4 IN_WaterBox", "texture IN_REFMap", "float IN_FFTMapBump", "float IN_FFTMapDiss", "texture IN_Texture0",
-    "texture IN_Texture1", "vec4 IN_FogColor", "vec4 IN_FogParams", "vec4 IN_ObserverPosition", "float IN_3DNoise",
+    "texture IN_Texture1", "vec4 IN_FogColor", "vec4 IN_FogParams", "vec4 IN_ObserverPosition", "texture IN_3DNoise",
     "vec4 IN_SunDirection", "vec4 IN_SunAmbient", "vec4 IN_SunDiffuse", "vec4 IN_Time", "vec4 IN_TimeNM",
     "vec4 IN_LavaColor1", "vec4 IN_LavaColor2", "vec4 IN_WaterFlow", "vec4 IN_TexBEM", "vec4 IN_Wave0a",
     "vec4 IN_Wave0b", "vec4 IN_Wave1a", "vec4 IN_Wave1b", "vec4 IN_Wave2a", "vec4 IN_Wave2b", "vec4 IN_AlphaFader",
-    "vec4 IN_LghScaller", "vec4 IN_BrdScaller", "texture IN_BordermapTexture", "float IN_WaterBorder",
-    "float IN_LavaBorder", "vec4 IN_LocalFogABC", "texture IN_LocalFogTexture", "vec4 IN_BrdDistanceFCT",
+    "vec4 IN_LghScaller", "vec4 IN_BrdScaller", "texture IN_BordermapTexture", "texture IN_WaterBorder",
+    "texture IN_LavaBorder", "vec4 IN_LocalFogABC", "texture IN_LocalFogTexture", "vec4 IN_BrdDistanceFCT",
     "vec4 IN_NearFadeLowQ", "float IN_CubeSkyTexture"};
 
 // The renderer on the null device with a data folder holding the water and map effects, a level
@@ -167,6 +168,30 @@ TEST_F(OffscreenPassesTest, GroupWaterCollectsTwoQueryTrianglesPerVisibleSubPatc
             nQueryTriangles += int(call.c);
     }
     EXPECT_EQ(nQueryTriangles, 6);
+}
+
+// The water samples the renderer's noise volume, its shore-band textures and the fog map.
+TEST_F(OffscreenPassesTest, WaterBindsTheNoiseVolumeBorderTexturesAndFogMap)
+{
+    std::filesystem::create_directories(m_dir.Path() / "textures" / "SYSTEM");
+    for (const char* szName : {"WBORDER.DDS", "LBORDER.DDS"}) {
+        const std::vector<uint8_t> arrDds = MakeDds(4, 0xFFFFFFFF);
+        std::ofstream(m_dir.File(std::string("textures/SYSTEM/") + szName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
+    }
+    const STestLevelTables tables(4, 4, FlatAltitude);
+    const auto pTerrain = tables.Make();
+    LookDownAt(80.0f, 80.0f, 300.0f);
+    DrawWater({Flood(*pTerrain, 0)});
+    const CGfxEffect& effect = *LoadEffect("water.efx")->m_pEffect;
+    const auto bound = [&](const char* szName) { return effect.GetTexture(effect.FindParameter(szName)); };
+    ASSERT_NE(m_pRenderer->GetNoiseVolumeTexture(), nullptr);
+    EXPECT_EQ(bound("IN_3DNoise"), m_pRenderer->GetNoiseVolumeTexture());
+    ASSERT_NE(m_pRenderer->GetWaterBorderTexture(), nullptr);
+    EXPECT_EQ(bound("IN_WaterBorder"), m_pRenderer->GetWaterBorderTexture()->m_pTexture);
+    EXPECT_NE(bound("IN_WaterBorder"), nullptr);
+    EXPECT_EQ(bound("IN_LavaBorder"), m_pRenderer->GetLavaBorderTexture()->m_pTexture);
+    EXPECT_EQ(bound("IN_LocalFogTexture"), m_pRenderer->GetFogMapTexture()->m_pTexture);
 }
 
 TEST_F(OffscreenPassesTest, AGroupWithTooManyQueryTrianglesIssuesNoQuery)

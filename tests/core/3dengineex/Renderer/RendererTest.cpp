@@ -7,9 +7,12 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
+#include "3dengineex/Renderer/LocalFog.h"
 #include "3dengineex/Renderer/StencilShadows.h"
+#include "enginecore/Misc/CrtRandom.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +36,32 @@ TEST_F(CRendererTest, AddsOutsideAPreparedFrameAreRefused)
     m_pRenderer->AddEffectEntity(&light);
     EXPECT_TRUE(m_errors.Contains("Wrong entity type !"));
     EXPECT_TRUE(m_pRenderer->GetEffectEntities().empty());
+}
+
+// The noise volume holds the C generator's bytes from its default seed, high byte first, the same in
+// every run; making it leaves the process-wide generator where it was.
+TEST_F(CRendererTest, TheNoiseVolumeIsTheSameInEveryRunAndMovesNoSharedGenerator)
+{
+    CrtSrand(77);
+    const int nNext = CrtRand();
+    CrtSrand(77);
+    c_RENDERER::Init();
+    m_pRenderer = GetRenderer();
+    EXPECT_EQ(CrtRand(), nNext);
+
+    const CGfxVolumeTexture* pVolume = m_pRenderer->GetNoiseVolumeTexture();
+    ASSERT_NE(pVolume, nullptr);
+    EXPECT_EQ(pVolume->GetWidth(), 32u);
+    EXPECT_EQ(pVolume->GetDepth(), 32u);
+    uint32_t nState = 1;
+    for (const size_t nTexel : {size_t(0), size_t(1)}) {
+        uint32_t nExpected = 0;
+        for (int nByte = 3; nByte >= 0; --nByte)
+            nExpected |= uint32_t(StepRandomState(nState) & 0xFF) << (8 * nByte);
+        uint32_t nTexelValue = 0;
+        std::memcpy(&nTexelValue, pVolume->GetBits() + 4 * nTexel, 4);
+        EXPECT_EQ(nTexelValue, nExpected) << nTexel;
+    }
 }
 
 TEST_F(CRendererTest, TheTemporaryLightPoolHoldsFiveHundredTwelvePerFrame)
@@ -100,6 +129,55 @@ TEST_F(CRendererTest, WaterSurfacesGoToGroupsByLevelAndDistance)
     EXPECT_EQ(m_pRenderer->GetDistantWaterList().size(), 2u);  // the far one and the third level
     EXPECT_EQ(m_pRenderer->GetLavaList().size(), 1u);
     EXPECT_TRUE(m_errors.Contains("Unknown water type !"));
+}
+
+// The values at a segment's midpoint come from the first terrain whose cell grid holds it: the cell's
+// water colour and (height, 1 / value); a dry cell or a point off every grid gives zeros.
+TEST_F(CRendererTest, TerrainValuesAtASegmentsMidpointAreItsCellsWater)
+{
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    const STestLevelTables tables(4, 4, FlatAltitude);
+    const std::unique_ptr<c_LEVEL_TERRAIN> pTerrain = tables.Make();
+    pTerrain->SetCellWater(1, 0, 4128, 0x336699, 0.5f, 1, STerrainWaterKey(), nullptr, nullptr);
+    m_pRenderer->AddTerrain(pTerrain.get());
+    const struct {
+        c_VECTOR arrSegment[2];
+        bool bWater;
+    } arrCases[] = {
+        {{{30, 0, 0, 1}, {70, 20, 0, 1}}, true},    // midpoint (50, 10): the wet cell (1, 0)
+        {{{0, 0, 0, 1}, {20, 20, 0, 1}}, false},    // cell (0, 0) is dry
+        {{{-90, 0, 0, 1}, {-50, 0, 0, 1}}, false},  // west of the grid
+    };
+    c_VECTOR vWetColour{}, vWetValues{};
+    pTerrain->GetCellNode(1, 0)->GetWater(vWetColour, vWetValues);
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.arrSegment[0].x);
+        c_VECTOR vColour{9, 9, 9, 9}, vValues{9, 9, 9, 9};
+        GetTerrainValuesAtMidpoint(*m_pRenderer, c.arrSegment, vColour, vValues);
+        const c_VECTOR vExpectedColour = c.bWater ? vWetColour : c_VECTOR{};
+        const c_VECTOR vExpectedValues = c.bWater ? vWetValues : c_VECTOR{};
+        EXPECT_FLOAT_EQ(vColour.x, vExpectedColour.x);
+        EXPECT_FLOAT_EQ(vColour.w, vExpectedColour.w);
+        EXPECT_FLOAT_EQ(vValues.x, vExpectedValues.x);
+        EXPECT_FLOAT_EQ(vValues.y, vExpectedValues.y);
+    }
+    EXPECT_EQ(vWetColour.w, 1.0f);
+    EXPECT_FLOAT_EQ(vWetValues.y, 2.0f);
+}
+
+// An entity brought up to date at once runs its update, world matrix and visibility, each explicitly.
+TEST_F(CRendererTest, AnEntityUpdatedImmediatelyRunsItsThreeSteps)
+{
+    struct CRecordingEntity : c_ENTITY {
+        CRecordingEntity() : c_ENTITY(ENTITY_MODEL) {}
+        void Update(int bExplicit) override { strSteps += "U" + std::to_string(bExplicit); }
+        void UpdateWorldMatrix(int bExplicit) override { strSteps += "W" + std::to_string(bExplicit); }
+        void UpdateVisibility(int bExplicit) override { strSteps += "V" + std::to_string(bExplicit); }
+        std::string strSteps;
+    } entity;
+    m_pRenderer->UpdateEntityImmediately(&entity);
+    EXPECT_EQ(entity.strSteps, "U1W1V1");
+    m_pRenderer->UpdateEntityImmediately(nullptr);
 }
 
 TEST_F(CRendererTest, BoxVisibilityAndDetailLevels)

@@ -13,6 +13,7 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 #include "PresentationTestHost.h"
+#include "core/gamecore/Sound/SilentGameSound.h"
 
 #include <filesystem>
 #include <fstream>
@@ -247,6 +248,36 @@ TEST_F(StepAheadTest, TheResizeSplashIsOneFrameOfBlackAndThePicture)
     EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitiveUP), 2);
     EXPECT_LT(FirstCall(EGfxCall::BeginScene), FirstCall(EGfxCall::DrawIndexedPrimitiveUP));
     EXPECT_GT(FirstCall(EGfxCall::Present), LastCall(EGfxCall::EndScene));
+}
+
+// A dialog frame: the sound updated first, the dialog drawn inside the scene with multisample
+// antialiasing off (on again after it), then the frame presented.
+TEST_F(GameFrameTest, ADialogFrameShowsTheDialogAloneWithoutMultisampling)
+{
+    struct CCountingSound : CSilentGameSound {
+        void Update() override { ++nUpdates; }
+        int nUpdates = 0;
+    } sound;
+    IGameSound* pPrevious = SetGameSound(&sound);
+    const int nSavedType = EngineSettings().m_nMultisampleType;
+    EngineSettings().m_nMultisampleType = 2;
+    m_pInterface->SetMultisampleAntialias(1);
+    m_pDevice->ClearCalls();
+    int nCallAtDraw = -1;
+    uint32_t nAntialiasAtDraw = 1;
+    RenderDialogFrame([&] {
+        nCallAtDraw = int(m_pDevice->GetCalls().size());
+        nAntialiasAtDraw = m_pDevice->GetState().arrRenderStates[GFXRS_MULTISAMPLEANTIALIAS];
+    });
+    EXPECT_EQ(sound.nUpdates, 1);
+    EXPECT_EQ(nAntialiasAtDraw, 0u);
+    EXPECT_EQ(m_pDevice->GetState().arrRenderStates[GFXRS_MULTISAMPLEANTIALIAS], 1u);
+    EXPECT_GT(nCallAtDraw, FirstCall(EGfxCall::BeginScene));
+    EXPECT_LE(nCallAtDraw, LastCall(EGfxCall::EndScene));
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), 1);
+    EXPECT_GT(FirstCall(EGfxCall::Present), LastCall(EGfxCall::EndScene));
+    EngineSettings().m_nMultisampleType = nSavedType;
+    SetGameSound(pPrevious);
 }
 
 TEST(PresentationTick, LevelFadeMovesByItsStepAndStopsAtItsEnds)
