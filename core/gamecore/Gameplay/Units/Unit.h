@@ -1239,6 +1239,7 @@ private:
     void ClearMarkers();
     // The frame of the current marker has come.
     bool AtMarker() const;
+    bool IsAsleep() const override { return m_nSleepTurns > 0; }
     bool IsParalysedOrAsleep() const { return m_nParalysisTurns > 0 || m_nSleepTurns > 0; }
     void FaceToward(const CStoreable* pObject);
 
