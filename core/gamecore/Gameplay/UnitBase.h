@@ -642,6 +642,9 @@ public:
     CScriptCall& GetAction() { return m_action; }
     std::vector<CScriptCall>& GetQueuedActions() { return m_arrActions; }
     CPartyNumsArray& GetPartyNums() { return m_arrPartyNums; }
+    const CPartyNumsArray& GetPartyNums() const { return m_arrPartyNums; }
+    // The parties the unit counts as its own when it judges others (its own numbers in the base unit).
+    virtual const CPartyNumsArray& GetPartyNumbers() const { return m_arrPartyNums; }
     uint32_t GetLootTakenMask(int nList) const { return nList == 0 ? m_nLootTakenMask : m_nLoot2TakenMask; }
     void SetLootTakenMask(int nList, uint32_t nMask) { (nList == 0 ? m_nLootTakenMask : m_nLoot2TakenMask) = nMask; }
     uint8_t GetMoveMode() const { return m_nMoveMode; }
