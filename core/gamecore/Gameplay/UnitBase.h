@@ -380,6 +380,9 @@ public:
     void LeaveMoveAnimation();
     // When the chain stops: 1 while a gait cycle goes on or the unit leaves its walk, else 0.
     int ContinueOrStop();
+    // The movement ended: 1 when an ending animation plays (the walk left now, or its blend into the
+    // rest pose still running), else 0.
+    int PlayStopAnimation();
     // A move or rider animation is left; a gait cycle steps (its answer); else 0.
     int StepOrLeave();
     // Shows the walk cycle nAhead frames on without changing the animation state (nothing below 2).
@@ -434,6 +437,11 @@ public:
     // An action ended with nothing to do next: the riding chain's controller stops (a unit with a locked
     // facing turns back to it instead).
     virtual void StandAfterAction();
+    // The riding chain's movement action ended: unit and mount wait in state 4 while a stop animation
+    // plays, else both are idle; then the queued actions run.
+    void FinishChainMovement();
+    // One turn of state 4: the stop animations of unit and mount play out, then both are idle.
+    void StopAnimationStep();
     // Starts an action taken from the queue.
     virtual void StartAction(const CScriptCall& action, int nPreviousState);
     // Lets the running action react to the next waiting one (null: none).
@@ -534,6 +542,8 @@ public:
     virtual int GetHeight() const;
     // Units that can sneak answer while they do.
     virtual bool IsSneaking() const { return false; }
+    // Units that can sleep answer while a sleep lasts; an asleep unit's controller does not move it.
+    virtual bool IsAsleep() const { return false; }
     // Forgets the attacker and the damage report and idles the action state.
     virtual void ClearOrders();
 
@@ -632,6 +642,9 @@ public:
     CScriptCall& GetAction() { return m_action; }
     std::vector<CScriptCall>& GetQueuedActions() { return m_arrActions; }
     CPartyNumsArray& GetPartyNums() { return m_arrPartyNums; }
+    const CPartyNumsArray& GetPartyNums() const { return m_arrPartyNums; }
+    // The parties the unit counts as its own when it judges others (its own numbers in the base unit).
+    virtual const CPartyNumsArray& GetPartyNumbers() const { return m_arrPartyNums; }
     uint32_t GetLootTakenMask(int nList) const { return nList == 0 ? m_nLootTakenMask : m_nLoot2TakenMask; }
     void SetLootTakenMask(int nList, uint32_t nMask) { (nList == 0 ? m_nLootTakenMask : m_nLoot2TakenMask) = nMask; }
     uint8_t GetMoveMode() const { return m_nMoveMode; }

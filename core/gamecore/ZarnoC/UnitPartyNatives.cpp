@@ -1,8 +1,6 @@
 #include "gamecore/ZarnoC/UnitPartyNatives.h"
 
-#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
-#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
@@ -15,18 +13,6 @@ namespace {
 int32_t Key(const CUnitBase* pUnit)
 {
     return static_cast<int32_t>(reinterpret_cast<uintptr_t>(pUnit));
-}
-
-// A fighting unit under an effect that makes it a member of every party meets every party.
-const CPartyNumsArray& EffectiveParties(CUnitBase& unit)
-{
-    static CPartyNumsArray s_arrAnyParty;
-    if (s_arrAnyParty.IsEmpty())
-        s_arrAnyParty.Add(CPartyNumsArray::ANY_PARTY);
-    const bool bUnit = IsOfClass(unit.GetClassId(), CLASS_ID_UNIT);
-    if (bUnit && static_cast<CUnit&>(unit).CountAllPartiesEffects() > 0)
-        return s_arrAnyParty;
-    return unit.GetPartyNums();
 }
 
 void SetParty(uint32_t nUnit, int32_t nParty)
@@ -69,7 +55,7 @@ int32_t EffectivelySharesPartyWith(uint32_t nUnit, uint32_t nOther)
     CUnitBase* pUnit = GetScriptUnitBase(nUnit);
     CUnitBase* pOther = GetScriptUnitBase(nOther);
     return AsScriptBool(pUnit && pOther &&
-                        CPartyNumsArray::Intersects(EffectiveParties(*pUnit), pOther->GetPartyNums()));
+                        CPartyNumsArray::Intersects(pUnit->GetPartyNumbers(), pOther->GetPartyNums()));
 }
 
 // A bad object gets an empty copy of its own: writing into it changes nothing anyone else reads.
@@ -83,7 +69,7 @@ uint32_t GetEffectivePartySetCopy(uint32_t nUnit)
 {
     CUnitBase* pUnit = GetScriptUnitBase(nUnit);
     return ScriptIntArrayCopy(COPIES_EFFECTIVE_PARTIES, Key(pUnit),
-                              pUnit ? EffectiveParties(*pUnit) : CPartyNumsArray());
+                              pUnit ? pUnit->GetPartyNumbers() : CPartyNumsArray());
 }
 
 const SScriptRoutine UNIT_PARTY_ROUTINES[] = {

@@ -116,18 +116,39 @@ bool AdjustTargetAtLevelBorder(CUnitBase& unit, int32_t& x, int32_t& y, int32_t 
     return true;
 }
 
+// The target's terrain square lies inside the level's active rectangle (a unit never heads outside it).
+bool IsInActiveRect(const CUnitBase& unit, int32_t x, int32_t y)
+{
+    const CWorld* pLevel = unit.GetLevel();
+    if (!pLevel)
+        return true;
+    const SLevelRect& rect = pLevel->GetUpdateRect();
+    const int32_t nSquareX = x >> 8, nSquareY = y >> 8;
+    return nSquareX >= rect.nLeft && nSquareX < rect.nRight && nSquareY >= rect.nTop && nSquareY < rect.nBottom;
+}
+
+// A mount, or a rider, moves backwards while the chain's gait is negative.
+int IsChainBackward(const CUnitBase& unit)
+{
+    return (unit.IsMountKind() || unit.GetMount()) && unit.GetGaitOfRoot() < 0 ? 1 : 0;
+}
+
 int8_t StartMoveTo(CUnitBase& unit, CUnitMove& ctrl, int32_t x, int32_t y, int32_t z, int nFinalDir)
 {
     if (unit.HasFlag(UNIT_FLAG_RIDER_SET) || ctrl.IsUnreachableTarget(x, y, z, 1))
         return unit.GetActionState();
-    if (ForbidsMovement(unit))
-        return ACTION_STATE_IDLE;
     // A unit already at the border point waits for the crossing instead of moving.
     const CSPoint3D& at = unit.GetPosition();
-    if (AdjustTargetAtLevelBorder(unit, x, y, z) && at.x == x && at.y == y)
+    const bool bAtBorder = AdjustTargetAtLevelBorder(unit, x, y, z) && at.x == x && at.y == y;
+    if (!IsInActiveRect(unit, x, y) || ForbidsMovement(unit))
+        return ACTION_STATE_IDLE;
+    if (bAtBorder)
         return ACTION_STATE_MOVE;
-    // The walking controller needs neither the order's number nor its value, nor a backward gait.
-    ctrl.MoveTo(x, y, nFinalDir, -1, 0, 0);
+    // The controller hears which place order the move serves.
+    const CCommand* pOrder = unit.GetCurrentOrder();
+    const bool bPlaceOrder = IsPlaceOrder(pOrder);
+    ctrl.MoveTo(x, y, nFinalDir, bPlaceOrder ? pOrder->GetParam(COMMAND_PARAM_NUMBER) : -1,
+                bPlaceOrder ? pOrder->GetValue() : 0, IsChainBackward(unit));
     return ACTION_STATE_MOVE;
 }
 
@@ -161,7 +182,10 @@ int8_t StartFlyingAction(CUnitBase& unit, CUnitMove& ctrl, const CScriptCall& ac
         const int32_t z = action.GetWord(3);
         // As a walker, a flyer already at its border point waits there for the crossing.
         const CSPoint3D& at = unit.GetPosition();
-        if (!(AdjustTargetAtLevelBorder(unit, x, y, z) && at.x == x && at.y == y))
+        const bool bAtBorder = AdjustTargetAtLevelBorder(unit, x, y, z) && at.x == x && at.y == y;
+        if (!IsInActiveRect(unit, x, y))
+            return ACTION_STATE_IDLE;
+        if (!bAtBorder)
             pFlyer->FlyToPoint(action.GetWord(7), x, y, z);
         return ACTION_STATE_MOVE;
     }
@@ -231,6 +255,19 @@ int8_t StartTurnTo(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
     return ACTION_STATE_TURN;
 }
 
+// The riding chain stopped: the mount's pace resets and unit and mount leave their walks; true when
+// either plays a stop animation.
+bool EndChainMovement(CUnitBase& unit)
+{
+    const CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    if (pCtrl && !pCtrl->IsRiddenByHeroInNetworkGame())
+        unit.StopRoot();
+    const bool bOwn = unit.PlayStopAnimation() != 0;
+    CUnitBase* pMount = unit.GetMount();
+    const bool bMount = pMount && pMount->PlayStopAnimation() != 0;
+    return bOwn || bMount;
+}
+
 } // namespace
 
 bool CrossLevelBorder(CUnitBase& unit)
@@ -265,8 +302,10 @@ bool CrossLevelBorder(CUnitBase& unit)
     return true;
 }
 
-int AdvanceMovement(CUnitBase& unit)
+int AdvanceMovement(CUnitBase& unit, bool bSkipWhenAsleep)
 {
+    if (bSkipWhenAsleep && unit.IsAsleep())
+        return 0;
     CUnitMove* pCtrl = unit.GetChainMoveCtrl();
     return pCtrl ? StepChainController(unit, *pCtrl) : 0;
 }
@@ -281,14 +320,28 @@ void AnimateMovingMount(CUnitBase& unit)
     pMount->SelectMoveAnimation();
 }
 
-void EndChainMovement(CUnitBase& unit)
+void CUnitBase::FinishChainMovement()
 {
-    const CUnitMove* pCtrl = unit.GetChainMoveCtrl();
+    if (!EndChainMovement(*this)) {
+        EndActionStep();
+        return;
+    }
+    SetChainState(ACTION_STATE_STOP_ANIMATION, ACTION_STATE_STOP_ANIMATION);
+    if (HasActions())
+        ExecuteQueuedCommands(0);
+}
+
+void CUnitBase::StopAnimationStep()
+{
+    const bool bOwn = StepAnimation() != 0;
+    CUnitBase* pMount = GetMount();
+    const bool bMount = pMount && pMount->StepAnimation() != 0;
+    if (bOwn || bMount)
+        return;
+    const CUnitMove* pCtrl = GetChainMoveCtrl();
     if (pCtrl && !pCtrl->IsRiddenByHeroInNetworkGame())
-        unit.StopRoot();
-    unit.ContinueOrStop();
-    if (CUnitBase* pMount = unit.GetMount())
-        pMount->ContinueOrStop();
+        StopRoot();
+    EndActionStep();
 }
 
 void CUnitBase::GetSpeeds(int32_t (&anSpeeds)[5]) const
@@ -453,7 +506,9 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
         return pCtrl->UpdateTurn() != 0;
     if (nState != ACTION_STATE_MOVE && nState != ACTION_STATE_TURN)
         return false;
-    const int nActive = StepChainController(unit, *pCtrl);
+    // An asleep unit's walk ends where it stands.
+    const bool bAsleep = nState == ACTION_STATE_MOVE && unit.IsAsleep();
+    const int nActive = bAsleep ? 0 : StepChainController(unit, *pCtrl);
     CUnitBase* pMount = unit.GetMount();
     if (nActive != 0) {
         UpdateChainGait(*pCtrl);
@@ -468,6 +523,6 @@ bool StepMovementAction(CUnitBase& unit, int8_t nState)
     }
     if (nState == ACTION_STATE_MOVE && CrossLevelBorder(unit))
         return true;
-    EndChainMovement(unit);
-    return false;
+    unit.FinishChainMovement();
+    return true;
 }

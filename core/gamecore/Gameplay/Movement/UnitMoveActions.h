@@ -24,15 +24,15 @@ bool ForbidsMovement(const CUnitBase& unit);
 // Starts the movement action of the record (kinds 2 to 10): the action state the unit runs in next
 // (its current state when the request is ignored, 0 when it is refused).
 int8_t StartMovementAction(CUnitBase& unit, const CScriptCall& action, int nPreviousState);
-// One turn of the movement action running in nState; false once it ended.
+// One turn of the movement action running in nState; false once it ended without leaving its state
+// (a walk that ends leaves it itself, for state 4 or 0).
 bool StepMovementAction(CUnitBase& unit, int8_t nState);
 // Crosses into the neighbour level at the border point the unit walked to (the whole riding chain, its
 // place orders with it) and walks on to its target there; true when it crossed.
 bool CrossLevelBorder(CUnitBase& unit);
 // One turn of the riding chain's controller outside the movement actions (a fight or a weapon change
-// on the move), the rider kept on its mount; the controller's answer (0 once it stopped).
-int AdvanceMovement(CUnitBase& unit);
+// on the move), the rider kept on its mount; the controller's answer (0 once it stopped, and at once
+// for an asleep unit when bSkipWhenAsleep is set).
+int AdvanceMovement(CUnitBase& unit, bool bSkipWhenAsleep);
 // A rider fights or changes weapons on the move: its mount keeps its pace and its gait's animation.
 void AnimateMovingMount(CUnitBase& unit);
-// The riding chain stopped: the mount's pace resets and unit and mount leave their walks.
-void EndChainMovement(CUnitBase& unit);

@@ -53,15 +53,29 @@ int32_t ScalePrice(int32_t nBase, int32_t nFactor, int32_t nPercent)
     return static_cast<int32_t>(std::clamp<int64_t>(nPrice, 0, std::numeric_limits<int32_t>::max()));
 }
 
+template <class FnFactor>
+int32_t PriceOf(uint32_t nTemplateId, const uint8_t* pEquipment, const uint8_t* pOther, int32_t nPercent, FnFactor factor)
+{
+    int nCategory = 0;
+    int32_t nBase = 0;
+    if (!GetItemPriceCategory(nTemplateId, nCategory, nBase, pEquipment, pOther))
+        return 0;
+    return ScalePrice(nBase, factor(nCategory), nPercent);
+}
+
 template <class FnFactor> int32_t ItemPrice(const CInventoryItem& item, int32_t nPercent, FnFactor factor)
 {
     const bool bEquipment = item.m_nKind == ITEM_KIND_EQUIPMENT;
     const uint8_t* pEquipment = bEquipment && !item.m_arrParams.empty() ? item.m_arrParams.data() : nullptr;
-    int nCategory = 0;
-    int32_t nBase = 0;
-    if (!GetItemPriceCategory(item.m_nTemplateId, nCategory, nBase, pEquipment, item.GetSlotObject()))
-        return 0;
-    return ScalePrice(nBase, factor(nCategory), nPercent);
+    return PriceOf(item.m_nTemplateId, pEquipment, item.GetSlotObject(), nPercent, factor);
+}
+
+// A template's block is the equipment block of an equipment template and the own block of any other.
+template <class FnFactor>
+int32_t TemplatePrice(uint32_t nTemplateId, const uint8_t* pBlock, int32_t nPercent, FnFactor factor)
+{
+    const bool bEquipment = IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_EQUIPMENT);
+    return PriceOf(nTemplateId, bEquipment ? pBlock : nullptr, bEquipment ? nullptr : pBlock, nPercent, factor);
 }
 
 } // namespace
@@ -253,4 +267,14 @@ int32_t GetItemBuyPrice(const CInventoryItem& item, const CShopUnit& shop, int32
 int32_t GetItemSellPrice(const CInventoryItem& item, const CShopUnit& shop, int32_t nPercent)
 {
     return ItemPrice(item, nPercent, [&](int nCategory) { return shop.GetSellFactor(nCategory); });
+}
+
+int32_t GetTemplateBuyPrice(const CShopUnit& shop, uint32_t nTemplateId, int32_t nPercent, const uint8_t* pBlock)
+{
+    return TemplatePrice(nTemplateId, pBlock, nPercent, [&](int nCategory) { return shop.GetBuyFactor(nCategory); });
+}
+
+int32_t GetTemplateSellPrice(const CShopUnit& shop, uint32_t nTemplateId, int32_t nPercent, const uint8_t* pBlock)
+{
+    return TemplatePrice(nTemplateId, pBlock, nPercent, [&](int nCategory) { return shop.GetSellFactor(nCategory); });
 }

@@ -88,3 +88,7 @@ bool GetItemPriceCategory(uint32_t nTemplateId, int& nCategory, int32_t& nBasePr
 // negative); 0 for an unpriced item.
 int32_t GetItemBuyPrice(const CInventoryItem& item, const CShopUnit& shop, int32_t nPercent);
 int32_t GetItemSellPrice(const CInventoryItem& item, const CShopUnit& shop, int32_t nPercent);
+// The same for a template with an optional block (null: the template's own values), as the trade
+// screen's offers name them.
+int32_t GetTemplateBuyPrice(const CShopUnit& shop, uint32_t nTemplateId, int32_t nPercent, const uint8_t* pBlock);
+int32_t GetTemplateSellPrice(const CShopUnit& shop, uint32_t nTemplateId, int32_t nPercent, const uint8_t* pBlock);

@@ -539,6 +539,9 @@ public:
     void NoteCombatContact(const CStoreable* pTarget);
     // Every object that is not a unit; units other than the own mount and other parties.
     bool CanAttack(const CStoreable* pObject) const;
+    // While an effect makes the unit a member of every party, a set of them all: it counts every unit as
+    // its friend (others still judge it by its own numbers).
+    const CPartyNumsArray& GetPartyNumbers() const override;
     // The other is a unit of a party of this one's.
     bool IsFriend(const CStoreable* pOther) const;
     // Sets or clears the weapons-drawn bit; clearing ends the combat stance.
@@ -1239,6 +1242,7 @@ private:
     void ClearMarkers();
     // The frame of the current marker has come.
     bool AtMarker() const;
+    bool IsAsleep() const override { return m_nSleepTurns > 0; }
     bool IsParalysedOrAsleep() const { return m_nParalysisTurns > 0 || m_nSleepTurns > 0; }
     void FaceToward(const CStoreable* pObject);
 

@@ -58,8 +58,7 @@ void CUnit::StartMoveUnderAttack(const CScriptCall& action, int8_t nMoveKind, bo
 void CUnit::UpdateAttackOnMove()
 {
     const bool bKeepMoving = (m_nUnitFlags & UNIT_ATTACK_ON_MOVE) != 0;
-    const bool bAsleep = !bKeepMoving && (m_nUnitFlags & UNIT_ASLEEP);
-    if (!bAsleep && AdvanceMovement(*this) != 0) {
+    if (AdvanceMovement(*this, !bKeepMoving) != 0) {
         if (GetMount()) {
             AnimateMovingMount(*this);
             SetChainState(ACTION_STATE_ATTACK_ON_MOVE, bKeepMoving ? ACTION_STATE_TURN : ACTION_STATE_MOVE);
@@ -86,9 +85,7 @@ void CUnit::EndAttackOnMove()
     m_cAttackAux = 0;
     ClearMarkers();
     StopWeaponTrails();
-    EndChainMovement(*this);
-    StopChainAction();
-    SetActionState(ACTION_STATE_IDLE);
+    FinishChainMovement();
 }
 
 bool CUnit::IsOnAimSide(uint8_t nDirection) const

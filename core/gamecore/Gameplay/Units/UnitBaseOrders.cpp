@@ -475,6 +475,10 @@ int CUnitBase::UpdateAction()
         UpdateMovement();
         return 1;
     }
+    if (m_nActionState == ACTION_STATE_STOP_ANIMATION) {
+        StopAnimationStep();
+        return 1;
+    }
     if (!StepMovementAction(*this, m_nActionState))
         EndActionStep();
     return 1;

@@ -348,9 +348,17 @@ bool CUnit::IsFriend(const CStoreable* pOther) const
 {
     if (!pOther || !IsClassIdOf(pOther->GetClassId(), CLASS_ID_UNIT_BASE))
         return false;
-    auto& own = const_cast<CUnit*>(this)->GetPartyNums();
-    auto& other = const_cast<CUnitBase*>(static_cast<const CUnitBase*>(pOther))->GetPartyNums();
-    return CPartyNumsArray::Intersects(own, other);
+    return CPartyNumsArray::Intersects(GetPartyNumbers(), static_cast<const CUnitBase*>(pOther)->GetPartyNums());
+}
+
+const CPartyNumsArray& CUnit::GetPartyNumbers() const
+{
+    static const CPartyNumsArray s_arrEveryParty = [] {
+        CPartyNumsArray arrAny;
+        arrAny.Add(CPartyNumsArray::ANY_PARTY);
+        return arrAny;
+    }();
+    return CountAllPartiesEffects() > 0 ? s_arrEveryParty : GetPartyNums();
 }
 
 void CUnit::NoteCombatContact(const CStoreable* pTarget)
@@ -370,7 +378,8 @@ bool CUnit::CanAttack(const CStoreable* pObject) const
     const auto* pUnit = static_cast<const CUnitBase*>(pObject);
     if (pUnit->GetLinkedUnit() == this && !IsFriend(pObject))
         return false;
-    return !IsFriend(pObject);
+    // The own parties decide: an effect that befriends every party does not disarm the unit.
+    return !CPartyNumsArray::Intersects(GetPartyNums(), pUnit->GetPartyNums());
 }
 
 // ---- stances ----

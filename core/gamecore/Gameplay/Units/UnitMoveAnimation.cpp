@@ -188,6 +188,14 @@ int CUnitBase::ContinueOrStop()
     return 1;
 }
 
+int CUnitBase::PlayStopAnimation()
+{
+    if (ContinueOrStop())
+        return 1;
+    const bool bRestBlend = m_nAnim == GetStateAnimation() && GetAnimFrom() < 0;
+    return bRestBlend && CGeneric::GetAnimFrame() != GetAnimFrames() ? 1 : 0;
+}
+
 int CUnitBase::StepOrLeave()
 {
     if (IsWalkAnimation(m_nAnim) || IsTurnAnimation(m_nAnim)) {

@@ -70,7 +70,7 @@ void CUnit::EnterReadinessOnMove(int8_t nStarted)
 
 void CUnit::UpdateReadinessOnMove()
 {
-    if ((m_nUnitFlags & UNIT_ASLEEP) || AdvanceMovement(*this) == 0) {
+    if (AdvanceMovement(*this, true) == 0) {
         EndReadinessOnMove();
         return;
     }
@@ -153,9 +153,7 @@ void CUnit::EndReadinessOnMove()
     }
     ClearMarkers();
     RefreshAnimTable();
-    EndChainMovement(*this);
-    StopChainAction();
-    SetActionState(ACTION_STATE_IDLE);
+    FinishChainMovement();
 }
 
 void CUnit::ContinueReadinessOnMove(CScriptCall* pNext)

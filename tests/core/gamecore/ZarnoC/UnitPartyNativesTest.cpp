@@ -79,4 +79,9 @@ TEST_F(UnitPartyNatives, AnEffectOfEveryPartyMakesTheEffectiveSetMeetAll)
     EXPECT_EQ(ScriptInts(U(Native(1282, {K}))), (std::vector<int32_t>{CPartyNumsArray::ANY_PARTY}));
     EXPECT_EQ(Native(1281, {K, D}), 1);
     EXPECT_EQ(Native(2286, {K, D}), 0) << "the own set still does not meet";
+    EXPECT_TRUE(m_pKnight->IsFriend(m_pDummy)) << "the unit under the effect counts every unit its friend";
+    EXPECT_FALSE(m_pDummy->IsFriend(m_pKnight)) << "others judge it by its own parties";
+    EXPECT_TRUE(m_pKnight->CanAttack(m_pDummy)) << "whom it may attack follows its own parties";
+    m_pKnight->GetEffects().clear();
+    EXPECT_FALSE(m_pKnight->IsFriend(m_pDummy)) << "the effect gone, its own parties again";
 }

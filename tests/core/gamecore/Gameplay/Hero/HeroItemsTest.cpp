@@ -115,6 +115,21 @@ TEST_F(HeroItemsTest, PricesFollowTheShopsFactorsAndNeverGoNegative)
     EXPECT_EQ(GetItemBuyPrice(Item("Coin", 1, 2), *m_pShop, 100), 0) << "an unpriced class";
 }
 
+TEST_F(HeroItemsTest, ATemplateOfferIsPricedAsTheItemItWouldBecome)
+{
+    m_pShop->SetFactors(10, 150, 50);
+    std::vector<uint8_t> arrBlock(ITEM_POTION_BLOCK_SIZE, 0);
+    const int32_t anBlock[] = {1, 1, 1, 5, 50};
+    std::memcpy(arrBlock.data(), anBlock, sizeof(anBlock));
+    const uint32_t nPotion = Id("HealingPotion");
+    EXPECT_EQ(GetTemplateBuyPrice(*m_pShop, nPotion, 100, nullptr), GetItemBuyPrice(Item("HealingPotion", 1, 1), *m_pShop, 100))
+        << "the template's own value";
+    EXPECT_EQ(GetTemplateBuyPrice(*m_pShop, nPotion, 100, arrBlock.data()), 75) << "the offer's block: 50 at 150 %";
+    EXPECT_EQ(GetTemplateSellPrice(*m_pShop, nPotion, 80, arrBlock.data()), 20) << "50 at 50 % at 80 %";
+    EXPECT_EQ(GetTemplateSellPrice(*m_pShop, Id("Coin"), 100, nullptr), 0) << "an unpriced class";
+    EXPECT_EQ(GetTemplateBuyPrice(*m_pShop, 0, 100, nullptr), 0) << "no template";
+}
+
 TEST_F(HeroItemsTest, GoldNeedsNoRoomWhileWeightAndRoomStopTakingAll)
 {
     m_pHero->GetStats().m_nCarryCapacity = 2;

@@ -48,13 +48,20 @@ TEST_F(UnitMoveAnimationTest, AWalkerWalksWhileItTravelsAndComesToRestAfter)
     }
     EXPECT_TRUE(arrShown.count(ANIM_WALK));
     EXPECT_FALSE(arrShown.count(ANIM_RUN));
-    ASSERT_EQ(pKnight->GetActionState(), ACTION_STATE_IDLE);
+    ASSERT_EQ(pKnight->GetActionState(), ACTION_STATE_STOP_ANIMATION) << "the walk's end plays out first";
     EXPECT_GT(pKnight->GetPosition().x, 1700);
     EXPECT_GT(nEventsSeen, 0) << "the walk's footfalls come up as it plays";
 
-    // Arrived: the walk blends into the rest pose, which then plays as the idle.
+    // Arrived: the walk blends into the rest pose; the unit is idle once the blend played out.
     EXPECT_EQ(pKnight->GetAnimIndex(), ANIM_IDLE);
     EXPECT_LT(pKnight->GetAnimFrom(), 0) << "a blend from the pose the walk left";
+    const CSPoint3D arrived = pKnight->GetPosition();
+    int nStopTurns = 0;
+    for (; nStopTurns < 100 && pKnight->GetActionState() == ACTION_STATE_STOP_ANIMATION; ++nStopTurns)
+        pKnight->UpdateTurn();
+    EXPECT_EQ(pKnight->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_GT(nStopTurns, 1) << "the blend lasts several turns";
+    EXPECT_EQ(pKnight->GetPosition().x, arrived.x) << "a stopping unit stands";
     for (int i = 0; i < 20; ++i)
         pKnight->UpdateTurn();
     EXPECT_EQ(pKnight->GetAnimIndex(), ANIM_IDLE);
@@ -66,6 +73,25 @@ TEST_F(UnitMoveAnimationTest, AWalkerWalksWhileItTravelsAndComesToRestAfter)
     arrShown = RunMove(*pKnight);
     EXPECT_TRUE(arrShown.count(ANIM_RUN));
     EXPECT_FALSE(arrShown.count(ANIM_WALK));
+}
+
+TEST_F(UnitMoveAnimationTest, ANewMoveCutsTheStopAnimationAndAnAsleepWalkerStops)
+{
+    auto* pKnight = Place<CUnit>("Knight", 1000, 1000, GROUND, 64);
+    pKnight->SetPendingAction(ACTION_MOVE_TO, 1400, 1000, 0);
+    RunMove(*pKnight);
+    ASSERT_EQ(pKnight->GetActionState(), ACTION_STATE_STOP_ANIMATION);
+    pKnight->SetPendingAction(ACTION_MOVE_TO, 2000, 1000, 0);
+    EXPECT_EQ(pKnight->GetActionState(), ACTION_STATE_MOVE) << "the next walk starts at once";
+
+    for (int i = 0; i < 5; ++i)
+        pKnight->UpdateTurn();
+    ASSERT_EQ(pKnight->GetActionState(), ACTION_STATE_MOVE);
+    const int32_t nAt = pKnight->GetPosition().x;
+    pKnight->SetSleep(30);
+    pKnight->UpdateTurn();
+    EXPECT_NE(pKnight->GetActionState(), ACTION_STATE_MOVE) << "sleep ends the walk";
+    EXPECT_EQ(pKnight->GetPosition().x, nAt) << "where the unit stood";
 }
 
 TEST_F(UnitMoveAnimationTest, AMountShowsTheChainsGaitAndItsRiderTheRidingPose)
@@ -85,6 +111,11 @@ TEST_F(UnitMoveAnimationTest, AMountShowsTheChainsGaitAndItsRiderTheRidingPose)
             arrHorse.insert(pHorse->GetAnimIndex());
             arrRider.insert(pRider->GetAnimIndex());
         }
+    }
+    EXPECT_EQ(pHorse->GetActionState(), pRider->GetActionState()) << "the mount stops with its rider";
+    for (int i = 0; i < 100 && pRider->GetActionState() == ACTION_STATE_STOP_ANIMATION; ++i) {
+        pHorse->UpdateTurn();
+        pRider->UpdateTurn();
     }
     ASSERT_EQ(pRider->GetActionState(), ACTION_STATE_IDLE);
     EXPECT_EQ(pHorse->GetActionState(), ACTION_STATE_IDLE);
