@@ -26,7 +26,6 @@
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
-#include "gamecore/Interface/Online/OnlineUserCommands.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/Online/ZNStatsDialogs.h"
