@@ -190,10 +190,12 @@ bool CNetworkInviteDialog::IsOnlineInvitation() const
 bool CNetworkInviteDialog::Answer(int nAnswer)
 {
     const int nKind = m_nKind == INVITE_KIND_ONLINE_GUILD ? INVITATION_GUILD : INVITATION_TRADE;
-    if (m_bAnswered || !AnswerInvitation(nKind, m_nUserId, nAnswer))
+    if (m_bAnswered)
         return false;
+    // Marked first: the trade that an acceptance opens closes the dialog on top, which may be this one.
     m_bAnswered = true;
-    return true;
+    m_bAnswered = AnswerInvitation(nKind, m_nUserId, nAnswer);
+    return m_bAnswered;
 }
 
 CNetworkInviteDialog* ShowNetworkInviteDialog(CStoreable* pTarget, int nKind, int32_t nUserId)
