@@ -26,13 +26,13 @@
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
-#include "gamecore/Interface/Online/OnlineUserCommands.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/Online/ZNStatsDialogs.h"
 #include "gamecore/Interface/Online/ZNUserInfoDialog.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
+#include "gamecore/Interface/OnlineInvitations.h"
 #include "gamecore/Interface/Trade/OnlineTradeReceiver.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkSessionAddress.h"
@@ -247,6 +247,8 @@ bool CGameOnlineSide::StartTown(std::string_view level, std::string_view start)
 {
     const CZNConnection* pConnection = GetOnlineConnection();
     const CSStringW strPlayer = pConnection ? WideText(pConnection->GetLoginName()) : CSStringW();
+    // User ids belong to one town: an answer to an invitation made in another would be one nobody asked.
+    ClearPendingInvitations();
     return JoinNetworkGame(std::string(level).c_str(), std::string(start).c_str(), strPlayer) != 0;
 }
 

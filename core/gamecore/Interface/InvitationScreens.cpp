@@ -2,19 +2,15 @@
 
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/ConversationPlayer.h"
-#include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Interface/UserInterface.h"
-#include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/TranslateFormat.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
-
-#include <string>
 
 namespace {
 
@@ -25,34 +21,6 @@ constexpr int DIALOG_ONLINE_CHAT_LAST = 1009;
 // Game rules words (by index) of an inventory grid's visible columns and rows: the offers' pages.
 constexpr int GAME_RULES_WORD_GRID_COLUMNS = 77;
 constexpr int GAME_RULES_WORD_GRID_ROWS = 78;
-
-// The question of one invitation: its answer goes to the inviting user once, "ignored" when the box
-// closes without one.
-class CInvitationQuestion final : public CMessageBoxDialog {
-public:
-    CInvitationQuestion(int nKind, int32_t nUserId) : m_nKind(nKind), m_nUserId(nUserId) {}
-    int WindowProc(int nMessage, int nWParam, int nLParam) override
-    {
-        if (nMessage == DMSG_COMMAND)
-            Answer(nWParam == IDYES ? INVITATION_ACCEPTED : INVITATION_REFUSED);
-        else if (nMessage == DMSG_DESTROY)
-            Answer(INVITATION_IGNORED);
-        return CMessageBoxDialog::WindowProc(nMessage, nWParam, nLParam);
-    }
-
-private:
-    void Answer(int nAnswer)
-    {
-        if (m_bAnswered)
-            return;
-        m_bAnswered = true;
-        AnswerInvitation(m_nKind, m_nUserId, nAnswer);
-    }
-
-    int m_nKind;
-    int32_t m_nUserId;
-    bool m_bAnswered = false;
-};
 
 SHeroPurse LocalPurse()
 {
@@ -89,13 +57,8 @@ bool CGameInvitationScreens::CanShowInvitation(int nKind)
 
 void CGameInvitationScreens::ShowInvitation(int nKind, int32_t nUserId)
 {
-    std::u16string name;
-    GetOnlineService().GetGameChannelUserName(nUserId, name, false);
-    const char* szKey = nKind == INVITATION_GUILD ? "translateZNInviteToGuildQuestionFormat"
-                                                  : "translateZNInviteToTradeQuestionFormat";
-    // The box belongs to the dialog stack once shown.
-    auto* pQuestion = new CInvitationQuestion(nKind, nUserId);
-    if (!ShowMessageBox(TranslateFormat(szKey, SFormatArg::TextW(name.c_str())), MB_SET_YES_NO, nullptr, 0, pQuestion))
+    const int nDialogKind = nKind == INVITATION_GUILD ? INVITE_KIND_ONLINE_GUILD : INVITE_KIND_ONLINE_TRADE;
+    if (!ShowNetworkInviteDialog(nullptr, nDialogKind, nUserId))
         AnswerInvitation(nKind, nUserId, INVITATION_IGNORED);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The game's screens for online invitations: an invitation is asked as a yes/no question naming the
-// inviting user, and its answer (or, when the question goes without one, "ignored") goes back to that
+// The game's screens for online invitations: an invitation is asked by the invitation dialog
+// (NetworkInviteDialog.h), whose answer (or, when it cannot open, "ignored") goes back to the inviting
 // user; a trade that begins opens the trade screen. The invitations use them unless a test installs its
 // own. Main thread only.
 #include "gamecore/Interface/OnlineInvitations.h"

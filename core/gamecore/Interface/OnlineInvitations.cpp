@@ -75,13 +75,14 @@ void SendInvitation(int nKind, int32_t nUserId)
     SendCommand(nKind == INVITATION_GUILD ? INVITATION_COMMAND_GUILD : INVITATION_COMMAND_TRADE, nUserId, 0);
 }
 
-void AnswerInvitation(int nKind, int32_t nUserId, int nAnswer)
+bool AnswerInvitation(int nKind, int32_t nUserId, int nAnswer)
 {
     if (!IsKind(nKind))
-        return;
+        return false;
+    if (nKind == INVITATION_TRADE && nAnswer == INVITATION_ACCEPTED && !BeginOnlineTrade(nUserId))
+        return false;
     SendCommand(AnswerCommand(nKind), nUserId, nAnswer);
-    if (nKind == INVITATION_TRADE && nAnswer == INVITATION_ACCEPTED)
-        BeginOnlineTrade(nUserId);
+    return true;
 }
 
 void OnInvitation(int nKind, int32_t nUserId)

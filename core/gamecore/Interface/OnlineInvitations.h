@@ -31,7 +31,8 @@ public:
     // Whether an invitation of the kind may be asked now: no modal dialog but the chat's on top, no
     // online game dialog open, and for a trade a living local hero outside a conversation.
     virtual bool CanShowInvitation(int nKind) = 0;
-    // Opens the question; its answer comes back through AnswerInvitation.
+    // Opens the question; its answer comes back through AnswerInvitation, "ignored" when it cannot be
+    // asked or closes unanswered.
     virtual void ShowInvitation(int nKind, int32_t nUserId) = 0;
     // A line of the channel's chat.
     virtual void ShowChatText(const CSStringW& strText) = 0;
@@ -44,8 +45,9 @@ IInvitationScreens* SetInvitationScreens(IInvitationScreens* pScreens);
 
 // This client invites the user (and remembers it until the answer).
 void SendInvitation(int nKind, int32_t nUserId);
-// This client answers the user's invitation; accepting a trade begins it.
-void AnswerInvitation(int nKind, int32_t nUserId, int nAnswer);
+// This client answers the user's invitation. Accepting a trade begins it first: when either hero is
+// missing nothing is sent and the answer is false, so that the question can wait for another.
+bool AnswerInvitation(int nKind, int32_t nUserId, int nAnswer);
 // The other user's invitation and answer, as commands of that user.
 void OnInvitation(int nKind, int32_t nUserId);
 void OnInvitationReply(int nKind, int nAnswer, int32_t nUserId);

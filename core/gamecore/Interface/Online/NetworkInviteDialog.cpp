@@ -1,14 +1,13 @@
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
 
 #include "gamecore/Gameplay/Command.h"
-#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/ChatText.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
-#include "gamecore/Interface/Online/OnlineUserCommands.h"
+#include "gamecore/Interface/OnlineInvitations.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Session/GamePlayers.h"
@@ -64,6 +63,9 @@ int CNetworkInviteDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     const DialogRef pHeld = HoldDialog(this);
     if (nMessage == DMSG_CREATE)
         SetQuestion();
+    // A town user's question that closes unanswered still answers, so that the inviter waits no more.
+    if (nMessage == DMSG_DESTROY && IsOnlineInvitation())
+        Answer(INVITATION_IGNORED);
     if (nMessage == DMSG_COMMAND && nWParam == IDYES) {
         Accept();
         return 1;
@@ -131,20 +133,13 @@ void CNetworkInviteDialog::Accept()
     case INVITE_KIND_ONLINE_GUILD:
         if (CZNConnection* pConnection = GetOnlineConnection())
             pConnection->JoinUserGuildChannel(m_nUserId);
-        SendOnlineUserCommand(USER_COMMAND_GUILD_ANSWER, 1, m_nUserId);
+        Answer(INVITATION_ACCEPTED);
         break;
-    case INVITE_KIND_ONLINE_TRADE: {
-        CZNConnection* pConnection = GetOnlineConnection();
-        CHero* pLocal = GetLocalPlayerHero();
-        auto* pOther = pConnection ? dynamic_cast<CHero*>(pConnection->GetGameChannelUserHero(m_nUserId)) : nullptr;
+    case INVITE_KIND_ONLINE_TRADE:
         // The other hero has left the town: the question waits for a no.
-        if (!pLocal || !pOther)
+        if (!Answer(INVITATION_ACCEPTED))
             return;
-        pLocal->GetHeroItems().BeginTrade(m_nUserId);
-        pOther->GetHeroItems().BeginTrade(-1);
-        SendOnlineUserCommand(USER_COMMAND_TRADE_ANSWER, 1, m_nUserId);
         break;
-    }
     case INVITE_KIND_CONFIRM_TRADE:
         if (const int nPlayer = TargetPlayer(); nPlayer >= 0) {
             GetNetworkTradeIgnores().erase(nPlayer);
@@ -168,12 +163,12 @@ void CNetworkInviteDialog::Refuse()
     case INVITE_KIND_ONLINE_GUILD:
         if (pConnection)
             pConnection->GetGuildInvitationIgnores().insert(m_nUserId);
-        SendOnlineUserCommand(USER_COMMAND_GUILD_ANSWER, 0, m_nUserId);
+        Answer(INVITATION_REFUSED);
         break;
     case INVITE_KIND_ONLINE_TRADE:
         if (pConnection)
             pConnection->GetTradeInvitationIgnores().insert(m_nUserId);
-        SendOnlineUserCommand(USER_COMMAND_TRADE_ANSWER, 0, m_nUserId);
+        Answer(INVITATION_REFUSED);
         break;
     case INVITE_KIND_NETWORK_TRADE:
         if (const int nPlayer = TargetPlayer(); nPlayer >= 0) {
@@ -185,6 +180,22 @@ void CNetworkInviteDialog::Refuse()
         break;
     }
     DestroyWindow();
+}
+
+bool CNetworkInviteDialog::IsOnlineInvitation() const
+{
+    return m_nKind == INVITE_KIND_ONLINE_GUILD || m_nKind == INVITE_KIND_ONLINE_TRADE;
+}
+
+bool CNetworkInviteDialog::Answer(int nAnswer)
+{
+    const int nKind = m_nKind == INVITE_KIND_ONLINE_GUILD ? INVITATION_GUILD : INVITATION_TRADE;
+    if (m_bAnswered)
+        return false;
+    // Marked first: the trade that an acceptance opens closes the dialog on top, which may be this one.
+    m_bAnswered = true;
+    m_bAnswered = AnswerInvitation(nKind, m_nUserId, nAnswer);
+    return m_bAnswered;
 }
 
 CNetworkInviteDialog* ShowNetworkInviteDialog(CStoreable* pTarget, int nKind, int32_t nUserId)

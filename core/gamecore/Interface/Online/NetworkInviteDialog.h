@@ -1,9 +1,10 @@
 #pragma once
 // The yes-or-no question of the invitations between players: into a town user's guild or to trade with
-// a town user (the answer goes back through the online service), the confirmation before inviting a
-// player of the network game to trade, and a network player's trade invitation (answers are orders of
-// the local player, so every peer sees them in the same turn). The answer closes it, except an
-// accepted town trade whose heroes are gone, which waits for a no. Main thread only.
+// a town user (answered once through the town's invitations, OnlineInvitations.h, and "ignored" when it
+// closes unanswered), the confirmation before inviting a player of the network game to trade, and a
+// network player's trade invitation (answers are orders of the local player, so every peer sees them in
+// the same turn). The answer closes it, except an accepted town trade whose heroes are gone, which waits
+// for a no. Main thread only.
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 
@@ -40,10 +41,14 @@ private:
     void Accept();
     void Refuse();
     int TargetPlayer() const;
+    bool IsOnlineInvitation() const;
+    // Answers the town user once; false when nothing was answered.
+    bool Answer(int nAnswer);
 
     int m_nKind;
     int32_t m_nUserId;
     CRef<CStoreable> m_pTarget;
+    bool m_bAnswered = false;
 };
 
 // Opens the question (the pad template while a game pad is in use); null when it cannot be built.

@@ -4,7 +4,7 @@
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
-#include "gamecore/Interface/Online/OnlineUserCommands.h"
+#include "gamecore/Interface/OnlineInvitations.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
 
@@ -19,11 +19,11 @@ int CZNUserMenuDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     if (nMessage == DMSG_CREATE)
         Fill();
     if (nMessage == DMSG_COMMAND && nWParam == ID_ZN_INVITE_TO_GUILD) {
-        Invite(USER_COMMAND_GUILD_INVITATION);
+        Invite(INVITATION_GUILD);
         return 1;
     }
     if (nMessage == DMSG_COMMAND && nWParam == ID_ZN_INVITE_TO_TRADE) {
-        Invite(USER_COMMAND_TRADE_INVITATION);
+        Invite(INVITATION_TRADE);
         return 1;
     }
     if (nMessage == DMSG_COMMAND && nWParam == ID_ZN_USER_MENU_CLOSE) {
@@ -47,14 +47,14 @@ void CZNUserMenuDialog::Fill()
         pGuild->EnableWindow(ownGuild.empty() || bSameGuild ? 0 : 1);
 }
 
-void CZNUserMenuDialog::Invite(int32_t nCommand)
+void CZNUserMenuDialog::Invite(int nKind)
 {
     if (CZNConnection* pConnection = GetOnlineConnection()) {
-        auto& ignores = nCommand == USER_COMMAND_GUILD_INVITATION ? pConnection->GetGuildInvitationIgnores()
-                                                                  : pConnection->GetTradeInvitationIgnores();
+        auto& ignores = nKind == INVITATION_GUILD ? pConnection->GetGuildInvitationIgnores()
+                                                  : pConnection->GetTradeInvitationIgnores();
         ignores.erase(m_nUserId);
     }
-    SendOnlineUserCommand(nCommand, 0, m_nUserId);
+    SendInvitation(nKind, m_nUserId);
     Close();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The menu of another user of the town: names the user and offers an invitation into the player's
-// guild and an invitation to trade, both sent to that user through the online service. Inviting a
-// user takes the user off the ignore set of that kind of invitation. Main thread only.
+// guild and an invitation to trade, both sent to that user by the town's invitations, which await the
+// answer (OnlineInvitations.h). Inviting a user takes the user off the ignore set of that kind of
+// invitation. Main thread only.
 #include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ public:
 
 private:
     void Fill();
-    void Invite(int32_t nCommand);
+    void Invite(int nKind);
 
     int32_t m_nUserId;
 };

@@ -15,6 +15,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Interface/OnlineInvitations.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
@@ -148,4 +149,13 @@ TEST_F(GameOnlineSide, ATownStartsOnlyForTheAccountsCurrentCharacter)
     const CNetworkGameConfig& config = GetSessionNetworkConfig();
     ASSERT_EQ(config.m_arrPlayers.GetSize(), 1);
     EXPECT_EQ(config.m_arrPlayers[0].m_nState, PLAYER_STATE_REMOTE);
+}
+
+TEST_F(GameOnlineSide, AnotherTownAwaitsNoAnswerToAnInvitationMadeInTheLast)
+{
+    InstallGameOnlineSide(true);
+    SendInvitation(INVITATION_TRADE, 7);
+    ASSERT_TRUE(IsInvitationPending(INVITATION_TRADE, 7));
+    GetOnlineGameSide().StartTown(CAMPAIGN, "North");
+    EXPECT_FALSE(IsInvitationPending(INVITATION_TRADE, 7)) << "user 7 of the new town was never asked";
 }

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/ZNUserMenuDialog.h"
+#include "gamecore/Interface/Trade/OnlineTradeReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,10 @@ protected:
 TEST_F(NetworkInviteDialogTest, ARefusedGuildInvitationIsAnsweredAloneUntilTheUserIsInvitedBack)
 {
     AddTownUser("Bob", BOB, "<icoRavens>");
-    CRef<CCommand> pInvitation;
-    pInvitation.Attach(new CCommand(USER_COMMAND_GUILD_INVITATION));
-    ASSERT_TRUE(ExecuteOnlineUserCommand(BOB, *pInvitation));
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(INVITATION_COMMAND_GUILD));
+    const std::vector<uint8_t> invitation = StoreUserCommand(*pCommand);
+    ASSERT_TRUE(ExecuteOnlineUserCommand(BOB, invitation.data(), invitation.size()));
     auto* pQuestion = dynamic_cast<CNetworkInviteDialog*>(GetFrontDialog());
     ASSERT_NE(pQuestion, nullptr);
     EXPECT_EQ(pQuestion->GetDialogType(), DIALOG_KIND_NETWORK_INVITE);
@@ -67,20 +69,21 @@ TEST_F(NetworkInviteDialogTest, ARefusedGuildInvitationIsAnsweredAloneUntilTheUs
 
     pQuestion->WindowProc(DMSG_COMMAND, IDNO, 0);
     EXPECT_EQ(GetFrontDialog(), nullptr);
-    ExpectAnswer(USER_COMMAND_GUILD_ANSWER, 0);
+    ExpectAnswer(INVITATION_COMMAND_GUILD_ANSWER, INVITATION_REFUSED);
     EXPECT_EQ(GetOnlineConnection()->GetGuildInvitationIgnores().count(BOB), 1u);
 
-    // The next one is answered without asking.
-    ASSERT_TRUE(ExecuteOnlineUserCommand(BOB, *pInvitation));
+    // The next one is answered as ignored without asking.
+    ASSERT_TRUE(ExecuteOnlineUserCommand(BOB, invitation.data(), invitation.size()));
     EXPECT_EQ(GetFrontDialog(), nullptr);
-    ExpectAnswer(USER_COMMAND_GUILD_ANSWER, 0);
+    ExpectAnswer(INVITATION_COMMAND_GUILD_ANSWER, INVITATION_IGNORED);
 
     // Inviting Bob from his menu takes him off the set.
     CZNUserMenuDialog* pMenu = ShowZNUserMenuDialog(BOB);
     ASSERT_NE(pMenu, nullptr);
     EXPECT_TRUE(Enabled(*pMenu, ID_ZN_INVITE_TO_GUILD));
     pMenu->WindowProc(DMSG_COMMAND, ID_ZN_INVITE_TO_GUILD, 0);
-    ExpectAnswer(USER_COMMAND_GUILD_INVITATION, 0);
+    ExpectAnswer(INVITATION_COMMAND_GUILD, 0);
+    EXPECT_TRUE(IsInvitationPending(INVITATION_GUILD, BOB));
     EXPECT_EQ(GetOnlineConnection()->GetGuildInvitationIgnores().count(BOB), 0u);
     EXPECT_EQ(GetFrontDialog(), nullptr);
 }
@@ -98,7 +101,7 @@ TEST_F(NetworkInviteDialogTest, TheUserMenuOffersNoGuildInvitationToAMemberOrWit
     ASSERT_NE(pOther, nullptr);
     EXPECT_TRUE(Enabled(*pOther, ID_ZN_INVITE_TO_GUILD));
     pOther->WindowProc(DMSG_COMMAND, ID_ZN_INVITE_TO_TRADE, 0);
-    ExpectAnswer(USER_COMMAND_TRADE_INVITATION, 0);
+    ExpectAnswer(INVITATION_COMMAND_TRADE, 0);
 }
 
 TEST_F(NetworkInviteDialogTest, AnAcceptedTownTradeWhoseHeroLeftWaitsForANo)
@@ -111,7 +114,7 @@ TEST_F(NetworkInviteDialogTest, AnAcceptedTownTradeWhoseHeroLeftWaitsForANo)
     EXPECT_FALSE(SentUserCommand());
     EXPECT_EQ(pQuestion->OnXPadButtonDown(PAD_BACK), 0);
     EXPECT_EQ(GetFrontDialog(), nullptr);
-    ExpectAnswer(USER_COMMAND_TRADE_ANSWER, 0);
+    ExpectAnswer(INVITATION_COMMAND_TRADE_ANSWER, INVITATION_REFUSED);
     EXPECT_EQ(GetOnlineConnection()->GetTradeInvitationIgnores().count(BOB), 1u);
 }
 
@@ -127,7 +130,7 @@ TEST_F(NetworkInviteDialogTest, AnAcceptedGuildInvitationJoinsTheInvitersGuildCh
     ASSERT_FALSE(sent.empty());
     EXPECT_NE(sent[0].find("Ravens"), std::string::npos);
     m_nSentMark = nMark;
-    ExpectAnswer(USER_COMMAND_GUILD_ANSWER, 1);
+    ExpectAnswer(INVITATION_COMMAND_GUILD_ANSWER, INVITATION_ACCEPTED);
 }
 
 } // namespace

@@ -115,9 +115,10 @@ TEST_F(OnlineTownMeetingTest, TwoUsersSeeEachOthersHeroesMoveChatAndAnInvitation
     ASSERT_TRUE(PumpUntil([&] { return !m_side.commands.empty(); }));
     const int nAnn = bob.GetGameChannelUsers()[size_t(bob.FindGameChannelUserByName(u"Ann"))].nUserId;
     EXPECT_EQ(m_side.commands[0].first, nAnn);
-    const CRef<CCommand> pCommand = DecodeUserCommand(m_side.commands[0].second.data(), m_side.commands[0].second.size());
+    const CRef<CCommand> pCommand = RestoreUserCommand(m_side.commands[0].second.data(), m_side.commands[0].second.size());
     ASSERT_TRUE(pCommand);
-    EXPECT_EQ(pCommand->GetType(), USER_COMMAND_TRADE_INVITATION);
+    EXPECT_EQ(pCommand->GetType(), INVITATION_COMMAND_TRADE);
+    EXPECT_TRUE(IsInvitationPending(INVITATION_TRADE, nBob)) << "Ann awaits Bob's answer";
 
     // Bob leaves: his hero leaves Ann's town.
     bob.CloseConnection();

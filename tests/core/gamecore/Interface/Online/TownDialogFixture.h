@@ -3,7 +3,8 @@
 // channel where the users the test adds walk; the commands sent to a user are read back.
 #include "OnlineDialogFixture.h"
 #include "gamecore/Gameplay/Command.h"
-#include "gamecore/Interface/Online/OnlineUserCommands.h"
+#include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Interface/Trade/TradeWire.h"
 #include "gamecore/Session/Session.h"
 
 #include <cstring>
@@ -19,6 +20,7 @@ protected:
     }
     void TearDown() override
     {
+        ClearPendingInvitations();
         COnlineDialogTest::TearDown();
         GetSession() = SSession();
     }
@@ -50,7 +52,7 @@ protected:
             if (std::memcmp(sent.data() + i, magic, 4) == 0)
                 nFound = i + 4;
         m_nSentMark = sent.size();
-        return nFound ? DecodeUserCommand(sent.data() + nFound, sent.size() - nFound) : CRef<CCommand>();
+        return nFound ? RestoreUserCommand(sent.data() + nFound, sent.size() - nFound) : CRef<CCommand>();
     }
 
     CTestTranslations m_translations;
