@@ -15,6 +15,9 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_LOAD_GAME", 1006}, {"IDC_NETWORK", 1007}, {"IDC_OPTIONS", 1012}, {"IDC_CHANGE_PLAYER", 1469},
     {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
     {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
+    {"IDD_CUSTOMIZE_CHARACTER", 120}, {"IDC_CUSTOMIZE_TEMPLATE", 1204}, {"IDC_CUSTOMIZE_TEMPLATE_PREVIOUS", 1148},
+    {"IDC_CUSTOMIZE_TEMPLATE_NEXT", 1203}, {"IDC_CUSTOMIZE_DIFFICULTY", 1314}, {"IDC_CUSTOMIZE_DIFFICULTY_PREVIOUS", 1315},
+    {"IDC_CUSTOMIZE_DIFFICULTY_NEXT", 1313}, {"IDC_CUSTOMIZE_ACCEPT", 1004}, {"IDC_CUSTOMIZE_BACK", 1469},
 };
 
 // A column of buttons of the main screen, from the top.
@@ -59,6 +62,24 @@ void AddSaveLoad(CDialogTemplateWriter& dialogs)
     dialogs.EndDialog();
 }
 
+// The customisation that starts a campaign: the hero's template and the difficulty, each with its
+// previous and next buttons, and the start and back buttons.
+void AddCustomizeCharacter(CDialogTemplateWriter& dialogs)
+{
+    dialogs.BeginDialog("IDD_CUSTOMIZE_CHARACTER", 312, 234, 400, 300, "WS_POPUP | WS_VISIBLE");
+    int y = 30;
+    for (const char* szRow : {"IDC_CUSTOMIZE_TEMPLATE", "IDC_CUSTOMIZE_DIFFICULTY"}) {
+        const std::string strRow = szRow;
+        dialogs.Control("PUSHBUTTON", true, "<", strRow + "_PREVIOUS", 20, y, 40, 36, "WS_VISIBLE");
+        dialogs.Control("LTEXT", true, "", strRow, 80, y + 8, 240, 24);
+        dialogs.Control("PUSHBUTTON", true, ">", strRow + "_NEXT", 340, y, 40, 36, "WS_VISIBLE");
+        y += 70;
+    }
+    dialogs.Control("PUSHBUTTON", true, "Start", "IDC_CUSTOMIZE_ACCEPT", 20, 240, 170, 36, "WS_VISIBLE");
+    dialogs.Control("PUSHBUTTON", true, "Back", "IDC_CUSTOMIZE_BACK", 210, 240, 170, 36, "WS_VISIBLE");
+    dialogs.EndDialog();
+}
+
 } // namespace
 
 uint32_t DemoSlideTexel(int nSlide, int x, int y)
@@ -81,6 +102,7 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddMainScreen(dialogs, "IDD_MAIN");
     AddMainScreen(dialogs, "IDD_MAIN_USER");
     AddSaveLoad(dialogs);
+    AddCustomizeCharacter(dialogs);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
     dialogs.EndDialog();

@@ -32,9 +32,10 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"NewPlayer", 15},
     {"NewPlayersMainMenu", 20},
     {"LoadGame", 25},
-    {"ExitQuestion", 33},
-    {"SlideShow", 38},
-    {"SlideShowNext", 43},
+    {"CustomizeCharacter", 33},
+    {"ExitQuestion", 41},
+    {"SlideShow", 46},
+    {"SlideShowNext", 51},
 };
 
 struct STourState {
