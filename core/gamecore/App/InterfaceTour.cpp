@@ -33,9 +33,10 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"NewPlayersMainMenu", 20},
     {"LoadGame", 25},
     {"CustomizeCharacter", 33},
-    {"ExitQuestion", 41},
-    {"SlideShow", 46},
-    {"SlideShowNext", 51},
+    {"OnlineServers", 41},
+    {"ExitQuestion", 49},
+    {"SlideShow", 54},
+    {"SlideShowNext", 59},
 };
 
 struct STourState {
