@@ -49,6 +49,16 @@ void AddMainScreen(CDialogTemplateWriter& dialogs, const char* szName)
     dialogs.EndDialog();
 }
 
+// The row of four buttons along the foot of a 500-pixel dialog: id and text of each, from the left.
+void AddButtonRow(CDialogTemplateWriter& dialogs, const char* const (&arrButtons)[4][2])
+{
+    int x = 20;
+    for (const auto& button : arrButtons) {
+        dialogs.Control("PUSHBUTTON", true, button[1], button[0], x, 340, 100, 36, "WS_VISIBLE");
+        x += 120;
+    }
+}
+
 void AddSaveLoad(CDialogTemplateWriter& dialogs)
 {
     dialogs.BeginDialog("IDD_SAVE_LOAD", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
@@ -56,11 +66,7 @@ void AddSaveLoad(CDialogTemplateWriter& dialogs)
     dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
     const char* const arrButtons[][2] = {
         {"IDC_SAVE", "Save"}, {"IDC_LOAD", "Load"}, {"IDC_DELETE_SAVE", "Delete"}, {"IDC_BACK", "Back"}};
-    int x = 20;
-    for (const auto& button : arrButtons) {
-        dialogs.Control("PUSHBUTTON", true, button[1], button[0], x, 340, 100, 36, "WS_VISIBLE");
-        x += 120;
-    }
+    AddButtonRow(dialogs, arrButtons);
     dialogs.EndDialog();
 }
 
@@ -92,11 +98,7 @@ void AddSelectServer(CDialogTemplateWriter& dialogs)
     dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_ADDRESS", 260, 240, 220, 24, "WS_VISIBLE");
     const char* const arrButtons[][2] = {
         {"IDC_ZN_ADD_SERVER", "Add"}, {"IDC_ZN_REMOVE_SERVER", "Remove"}, {"IDC_ZN_CONNECT", "Connect"}, {"IDC_MENU_BACK", "Back"}};
-    int x = 20;
-    for (const auto& button : arrButtons) {
-        dialogs.Control("PUSHBUTTON", true, button[1], button[0], x, 340, 100, 36, "WS_VISIBLE");
-        x += 120;
-    }
+    AddButtonRow(dialogs, arrButtons);
     dialogs.EndDialog();
 }
 
