@@ -57,6 +57,9 @@ constexpr SText DEMO_TEXTS[] = {
     {"translateDemoGreeting3", u"Two knights of the march. Go carefully."},
     {"translateSkirmishEasy", u"Easy"},
     {"translateSkirmishHard", u"Hard"},
+    {"translateCharacterDifficultyLevelEasy", u"Easy"},
+    {"translateCharacterDifficultyLevelMedium", u"Medium"},
+    {"translateCharacterDifficultyLevelHard", u"Hard"},
 };
 
 // A short conversation: the knight (speaker 2) greets the hero (speaker 1), the hero asks, the knight

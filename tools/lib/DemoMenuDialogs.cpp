@@ -15,6 +15,11 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_LOAD_GAME", 1006}, {"IDC_NETWORK", 1007}, {"IDC_OPTIONS", 1012}, {"IDC_CHANGE_PLAYER", 1469},
     {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
     {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
+    {"IDD_CUSTOMIZE_CHARACTER", 120}, {"IDC_CUSTOMIZE_TEMPLATE", 1204}, {"IDC_CUSTOMIZE_TEMPLATE_PREVIOUS", 1148},
+    {"IDC_CUSTOMIZE_TEMPLATE_NEXT", 1203}, {"IDC_CUSTOMIZE_DIFFICULTY", 1314}, {"IDC_CUSTOMIZE_DIFFICULTY_PREVIOUS", 1315},
+    {"IDC_CUSTOMIZE_DIFFICULTY_NEXT", 1313}, {"IDC_CUSTOMIZE_ACCEPT", 1004}, {"IDC_MENU_BACK", 1469},
+    {"IDD_ZN_SELECT_SERVER", 112}, {"IDC_ZN_SERVERS", 1051}, {"IDC_ZN_SERVER_NAME", 1156}, {"IDC_ZN_SERVER_ADDRESS", 1157},
+    {"IDC_ZN_ADD_SERVER", 1018}, {"IDC_ZN_REMOVE_SERVER", 133}, {"IDC_ZN_CONNECT", 1429},
 };
 
 // A column of buttons of the main screen, from the top.
@@ -44,6 +49,16 @@ void AddMainScreen(CDialogTemplateWriter& dialogs, const char* szName)
     dialogs.EndDialog();
 }
 
+// The row of four buttons along the foot of a 500-pixel dialog: id and text of each, from the left.
+void AddButtonRow(CDialogTemplateWriter& dialogs, const char* const (&arrButtons)[4][2])
+{
+    int x = 20;
+    for (const auto& button : arrButtons) {
+        dialogs.Control("PUSHBUTTON", true, button[1], button[0], x, 340, 100, 36, "WS_VISIBLE");
+        x += 120;
+    }
+}
+
 void AddSaveLoad(CDialogTemplateWriter& dialogs)
 {
     dialogs.BeginDialog("IDD_SAVE_LOAD", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
@@ -51,11 +66,39 @@ void AddSaveLoad(CDialogTemplateWriter& dialogs)
     dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
     const char* const arrButtons[][2] = {
         {"IDC_SAVE", "Save"}, {"IDC_LOAD", "Load"}, {"IDC_DELETE_SAVE", "Delete"}, {"IDC_BACK", "Back"}};
-    int x = 20;
-    for (const auto& button : arrButtons) {
-        dialogs.Control("PUSHBUTTON", true, button[1], button[0], x, 340, 100, 36, "WS_VISIBLE");
-        x += 120;
+    AddButtonRow(dialogs, arrButtons);
+    dialogs.EndDialog();
+}
+
+// The customisation that starts a campaign: the hero's template and the difficulty, each with its
+// previous and next buttons, and the start and back buttons.
+void AddCustomizeCharacter(CDialogTemplateWriter& dialogs)
+{
+    dialogs.BeginDialog("IDD_CUSTOMIZE_CHARACTER", 312, 234, 400, 300, "WS_POPUP | WS_VISIBLE");
+    int y = 30;
+    for (const char* szRow : {"IDC_CUSTOMIZE_TEMPLATE", "IDC_CUSTOMIZE_DIFFICULTY"}) {
+        const std::string strRow = szRow;
+        dialogs.Control("PUSHBUTTON", true, "<", strRow + "_PREVIOUS", 20, y, 40, 36, "WS_VISIBLE");
+        dialogs.Control("LTEXT", true, "", strRow, 80, y + 8, 240, 24);
+        dialogs.Control("PUSHBUTTON", true, ">", strRow + "_NEXT", 340, y, 40, 36, "WS_VISIBLE");
+        y += 70;
     }
+    dialogs.Control("PUSHBUTTON", true, "Start", "IDC_CUSTOMIZE_ACCEPT", 20, 240, 170, 36, "WS_VISIBLE");
+    dialogs.Control("PUSHBUTTON", true, "Back", "IDC_MENU_BACK", 210, 240, 170, 36, "WS_VISIBLE");
+    dialogs.EndDialog();
+}
+
+// The online service's server choice, where the way in starts: the known servers, a new one's name and
+// address, and add, remove, connect and back.
+void AddSelectServer(CDialogTemplateWriter& dialogs)
+{
+    dialogs.BeginDialog("IDD_ZN_SELECT_SERVER", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.Control("LISTBOX", false, "", "IDC_ZN_SERVERS", 20, 20, 460, 200, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_NAME", 20, 240, 220, 24, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_ADDRESS", 260, 240, 220, 24, "WS_VISIBLE");
+    const char* const arrButtons[][2] = {
+        {"IDC_ZN_ADD_SERVER", "Add"}, {"IDC_ZN_REMOVE_SERVER", "Remove"}, {"IDC_ZN_CONNECT", "Connect"}, {"IDC_MENU_BACK", "Back"}};
+    AddButtonRow(dialogs, arrButtons);
     dialogs.EndDialog();
 }
 
@@ -81,6 +124,8 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddMainScreen(dialogs, "IDD_MAIN");
     AddMainScreen(dialogs, "IDD_MAIN_USER");
     AddSaveLoad(dialogs);
+    AddCustomizeCharacter(dialogs);
+    AddSelectServer(dialogs);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
     dialogs.EndDialog();

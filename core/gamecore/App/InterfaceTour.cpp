@@ -32,9 +32,11 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"NewPlayer", 15},
     {"NewPlayersMainMenu", 20},
     {"LoadGame", 25},
-    {"ExitQuestion", 33},
-    {"SlideShow", 38},
-    {"SlideShowNext", 43},
+    {"CustomizeCharacter", 33},
+    {"OnlineServers", 41},
+    {"ExitQuestion", 49},
+    {"SlideShow", 54},
+    {"SlideShowNext", 59},
 };
 
 struct STourState {

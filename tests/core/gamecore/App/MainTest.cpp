@@ -3,10 +3,12 @@
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "gamecore/App/InterfaceTour.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
+#include "gamecore/Interface/Online/OnlineDialogKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -458,6 +460,8 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(dialogTypes["MainMenu"], DIALOG_TYPE_MAIN_SCREEN);
     EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER);
     EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);
+    EXPECT_EQ(dialogTypes["CustomizeCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
+    EXPECT_EQ(dialogTypes["OnlineServers"], DIALOG_KIND_SELECT_ZN_HOST);
     EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
     const std::regex done("Quellmoor: tour done: " + std::to_string(nCount) +
                           " screens saved, [0-9]+ input records replayed, path checksum [0-9A-F]{8}[.]\n");
