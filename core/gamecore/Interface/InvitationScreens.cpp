@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr int DIALOG_CHAT_INPUT = 1007;
 constexpr int DIALOG_ONLINE_CHAT_FIRST = 1008;
 constexpr int DIALOG_ONLINE_CHAT_LAST = 1009;
-// Game rules words (by index) of an inventory grid's visible columns and rows: the offers' pages.
-constexpr int GAME_RULES_WORD_GRID_COLUMNS = 77;
-constexpr int GAME_RULES_WORD_GRID_ROWS = 78;
 
 SHeroPurse LocalPurse()
 {
@@ -38,8 +36,8 @@ CItemsControl* CreateTradeControl(int nKind, int nSide)
     if (nKind != TRADE_OFFERS_CONTROL_ID)
         return nullptr;
     const CUpdateInfo& rules = GetGameRulesParams();
-    return new CTradeContainerControl(nSide, rules.GetInt(GAME_RULES_WORD_GRID_COLUMNS),
-                                      rules.GetInt(GAME_RULES_WORD_GRID_ROWS));
+    return new CTradeContainerControl(nSide, rules.GetInt(GAME_RULES_WORD_INVENTORY_COLUMNS),
+                                      rules.GetInt(GAME_RULES_WORD_INVENTORY_ROWS));
 }
 
 } // namespace
