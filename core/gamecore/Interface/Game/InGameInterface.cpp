@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Game/QuestScreensState.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
@@ -288,6 +289,8 @@ void CInGameInterface::RequestNetworkPause()
 
 int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
 {
+    if (ProcessScreenKeyCommand(bPressed, nKeyCommand))
+        return 1;
     if (!bPressed)
         return 0;
     for (int nPolled : KEY_COMMANDS_POLLED) {
@@ -488,8 +491,11 @@ void CInGameInterface::UpdateScreenDisplay()
         CloseScreenDisplay();
         return;
     }
-    if (!m_pScreenDisplay)
+    if (!m_pScreenDisplay) {
         m_pScreenDisplay = OpenScreenDisplay();
+        if (m_pScreenDisplay)
+            OpenCommandBar();
+    }
     if (!m_pScreenDisplay)
         return;
     SHudValues values;
@@ -516,6 +522,7 @@ void CInGameInterface::CloseScreenDisplay()
     if (m_pScreenDisplay && m_pScreenDisplay->IsCreated())
         m_pScreenDisplay->DestroyWindow();
     m_pScreenDisplay.Release();
+    CloseCommandBar();
 }
 
 void CInGameInterface::OpenSaveLoadDialog(int nMode)

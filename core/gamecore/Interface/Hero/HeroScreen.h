@@ -9,9 +9,9 @@
 class CItemsControl;
 class CStoreable;
 
-// The hero screen's control of a kind; null for a kind this screen does not build here (the alchemy,
-// magic, container and quest controls have screens of their own).
-CItemsControl* MakeHeroScreenControl(int nKind);
+// The hero screen's control of a kind, every tab's (the container page only beside a second party);
+// null for a kind the screen has no control of.
+CItemsControl* MakeHeroScreenControl(int nKind, const SHeroSecondParty& party);
 
 // What the partner is beside the hero: a unit that no longer lives is looted.
 SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner);

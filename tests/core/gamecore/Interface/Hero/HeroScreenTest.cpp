@@ -1,5 +1,6 @@
-// Opening the hero screen: only for a living local hero, each tab with the controls this screen builds
-// (placed from their templates), and the partner beside the hero classified as shop, container or body.
+// Opening the hero screen: only for a living local hero, each tab with its controls (placed from their
+// templates, the container page beside a chest), and the partner beside the hero classified as shop,
+// container or body.
 #include "gamecore/Interface/Hero/HeroScreen.h"
 
 #include "HeroScreenFixture.h"
@@ -28,26 +29,48 @@ protected:
 
 } // namespace
 
-TEST_F(HeroScreenTest, EachTabShowsTheControlsThisScreenBuilds)
+TEST_F(HeroScreenTest, EachTabShowsItsControls)
 {
     struct SCase {
         int nTab;
         std::vector<int> arrKinds;
+        int nTemplateItem;  // an item the tab's control templates place
     };
     const SCase CASES[] = {
-        {HERO_TAB_SKILLS, {HERO_CONTROL_STATISTICS, HERO_CONTROL_SKILLS}},
+        {HERO_TAB_SKILLS, {HERO_CONTROL_STATISTICS, HERO_CONTROL_SKILLS}, 2920},
         {HERO_TAB_INVENTORY,
-         {HERO_CONTROL_EQUIPMENT, HERO_CONTROL_STATISTICS, HERO_CONTROL_INVENTORY, HERO_CONTROL_MONEY_WEIGHT}},
-        {HERO_TAB_REPUTATION, {HERO_CONTROL_REPUTATION}},
+         {HERO_CONTROL_ALCHEMY, HERO_CONTROL_EQUIPMENT, HERO_CONTROL_STATISTICS, HERO_CONTROL_INVENTORY,
+          HERO_CONTROL_MONEY_WEIGHT},
+         2920},
+        {HERO_TAB_MAGIC, {HERO_CONTROL_MAGIC_SLOTS, HERO_CONTROL_MAGIC_INVENTORY}, 0},
+        {HERO_TAB_QUESTS, {HERO_CONTROL_QUESTS_MAP, HERO_CONTROL_QUESTS_LOG}, 0},
+        {HERO_TAB_REPUTATION, {HERO_CONTROL_REPUTATION}, 1387},
     };
     for (const SCase& c : CASES) {
         CRef<CHeroDialog> pScreen = OpenHeroScreen(nullptr, c.nTab);
         ASSERT_NE(pScreen.Get(), nullptr) << c.nTab;
         EXPECT_EQ(Kinds(*pScreen), c.arrKinds) << c.nTab;
-        EXPECT_NE(pScreen->GetDlgItem(c.nTab == HERO_TAB_REPUTATION ? 1387 : 2920), nullptr)
-            << c.nTab << ": the controls' items came from their templates";
+        if (c.nTemplateItem) {
+            EXPECT_NE(pScreen->GetDlgItem(c.nTemplateItem), nullptr)
+                << c.nTab << ": the controls' items came from their templates";
+        }
         pScreen->Close();
     }
+}
+
+TEST_F(HeroScreenTest, AChestTheHeroOpensShowsTheContainerPage)
+{
+    CRef<CStoreable> pChest(static_cast<CStoreable*>(CreateObjectFromParamsBound(GetUpdateIdByName("Chest"))));
+    ASSERT_NE(pChest.Get(), nullptr);
+    pChest->SetFlags(pChest->GetFlags() | OBJECT_FLAG_ALIVE);
+    CRef<CHeroDialog> pScreen = OpenHeroScreen(pChest.Get(), HERO_TAB_INVENTORY);
+    ASSERT_NE(pScreen.Get(), nullptr);
+    EXPECT_EQ(pScreen->GetSecondParty(), pChest.Get());
+    const std::vector<int> arrKinds = Kinds(*pScreen);
+    ASSERT_FALSE(arrKinds.empty());
+    EXPECT_EQ(arrKinds.front(), HERO_CONTROL_CONTAINER);
+    pScreen->Close();
+    pChest->ReleaseEntity(0);
 }
 
 TEST_F(HeroScreenTest, ADeadOrMissingHeroOpensNothing)
