@@ -5,7 +5,9 @@
 
 #include "HeroScreenFixture.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,28 @@ TEST_F(HeroScreenTest, AChestTheHeroOpensShowsTheContainerPage)
     EXPECT_EQ(arrKinds.front(), HERO_CONTROL_CONTAINER);
     pScreen->Close();
     pChest->ReleaseEntity(0);
+}
+
+TEST_F(HeroScreenTest, EachTabKeyOpensTheScreenAtItsTab)
+{
+    const std::pair<int, int> CASES[] = {
+        {KEY_COMMAND_SKILLS, HERO_TAB_SKILLS}, {KEY_COMMAND_INVENTORY, HERO_TAB_INVENTORY},
+        {KEY_COMMAND_MAGIC, HERO_TAB_MAGIC},   {KEY_COMMAND_QUESTS, HERO_TAB_QUESTS},
+        {KEY_COMMAND_REPUTATION, HERO_TAB_REPUTATION},
+    };
+    for (const auto& [nKey, nTab] : CASES) {
+        EXPECT_TRUE(ProcessScreenKeyCommand(1, nKey)) << nKey;
+        auto* pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        ASSERT_NE(pScreen, nullptr) << nKey;
+        EXPECT_EQ(pScreen->GetCurrentTab(), nTab) << nKey;
+        pScreen->Close();
+        // The hero key reopens the tab shown last.
+        EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_HERO));
+        pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        ASSERT_NE(pScreen, nullptr) << nKey;
+        EXPECT_EQ(pScreen->GetCurrentTab(), nTab) << nKey;
+        pScreen->Close();
+    }
 }
 
 TEST_F(HeroScreenTest, ADeadOrMissingHeroOpensNothing)
