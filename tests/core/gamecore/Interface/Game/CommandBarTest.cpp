@@ -233,7 +233,6 @@ TEST_F(CommandBarTest, TheRowKeysOpenTheBarOnTheirRowAndTheSlotKeysReachIt)
     CTempDir dir;
     LoadWrittenTemplates(writer, dir);
     CTestPresentationHost log;
-    log.m_mapAvailable[COMMAND_ROW_INVENTORY_ITEM] = true;
     IPresentationHost* pPrevious = SetPresentationHost(&log);
     CCustomCommandRows& rows = GetCustomCommandRows();
     rows.Clear();
