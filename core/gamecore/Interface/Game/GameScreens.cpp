@@ -10,6 +10,9 @@
 
 namespace {
 
+// The local player's interface lock of the map.
+constexpr uint32_t MAP_LOCK = 0x80;
+
 CRef<CMapDialog> s_pMap;
 CRef<CCommandsDialog> s_pBar;
 
@@ -94,7 +97,9 @@ bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand)
         return false;
     const SSession& session = GetSession();
     if (const int nTab = HeroTabOfKey(nKeyCommand); nTab >= 0) {
-        OpenHeroScreen(nullptr, nTab);
+        // The hero key's remembered tab is the screen's to check; a tab key's own tab may be locked.
+        if (nKeyCommand == KEY_COMMAND_HERO || IsHeroTabAvailable(nTab, LocalHeroTabAccess()))
+            OpenHeroScreen(nullptr, nTab);
         return true;
     }
     switch (nKeyCommand) {
@@ -118,7 +123,8 @@ bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand)
 void ToggleMapDialog()
 {
     if (!IsOpen(s_pMap.Get())) {
-        s_pMap.Share(OpenMapDialog(1));
+        if (!(LocalHeroTabAccess().nLockFlags & MAP_LOCK))
+            s_pMap.Share(OpenMapDialog(1));
         return;
     }
     if (!(s_pMap->GetStateWord() & DLG_SLIDING))

@@ -12,10 +12,16 @@
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
+#include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
+
+// Quests, reputation and the command bar: a game channel has none of them.
+constexpr uint32_t CHANNEL_GAME_LOCKS = 0x10 | 0x20 | 0x40;
 
 SHeroPurse LocalHeroPurse()
 {
@@ -57,6 +63,20 @@ CItemsControl* MakeHeroScreenControl(int nKind, const SHeroSecondParty& party)
     }
 }
 
+SHeroTabAccess LocalHeroTabAccess()
+{
+    SHeroTabAccess access;
+    IQuestsGame* pGame = GetQuestsGame();
+    const CPlayerInterface* pInterface = pGame ? pGame->GetLocalPlayerInterface() : nullptr;
+    if (!pInterface)
+        return access;
+    access.bLocalPlayer = true;
+    access.nLockFlags = static_cast<uint32_t>(pInterface->GetLockBits());
+    if (GetSession().m_bChannelGame)
+        access.nLockFlags |= CHANNEL_GAME_LOCKS;
+    return access;
+}
+
 SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner)
 {
     SHeroSecondParty party;
@@ -77,6 +97,7 @@ CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab)
     const SHeroSecondParty party = HeroSecondPartyOf(pPartner);
     const auto fnMakeControl = [party](int nKind) { return MakeHeroScreenControl(nKind, party); };
     CRef<CHeroDialog> pDialog(new CHeroDialog(nTab, party, fnMakeControl));
+    pDialog->SetTabAccess(LocalHeroTabAccess());
     if (!CreateDialogFromResource(*pDialog, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
         !pDialog->OpenDialog(AcceptCreate, 1, 0, 0))
         return {};

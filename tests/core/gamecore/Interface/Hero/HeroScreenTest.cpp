@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Hero/HeroScreen.h"
 
 #include "HeroScreenFixture.h"
+#include "../Quests/QuestsFixture.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
@@ -95,6 +96,39 @@ TEST_F(HeroScreenTest, EachTabKeyOpensTheScreenAtItsTab)
         EXPECT_EQ(pScreen->GetCurrentTab(), nTab) << nKey;
         pScreen->Close();
     }
+}
+
+TEST_F(HeroScreenTest, ALockedTabsKeyOpensNothingAndALockedMapStaysShut)
+{
+    CFakeQuestsGame game;
+    CPlayerInterface player;
+    game.m_pPlayer = &player;
+    IQuestsGame* pPrevious = SetQuestsGame(&game);
+    struct SCase {
+        int32_t nLocks;
+        bool bChannel;
+        int nKey;
+        bool bOpens;
+    };
+    const SCase CASES[] = {
+        {0x10, false, KEY_COMMAND_QUESTS, false},     {0x10, false, KEY_COMMAND_SKILLS, true},
+        {0x8000, false, KEY_COMMAND_INVENTORY, false}, {0, true, KEY_COMMAND_REPUTATION, false},
+        {0, false, KEY_COMMAND_REPUTATION, true},
+    };
+    for (const SCase& c : CASES) {
+        player.SetLockBits(c.nLocks);
+        GetSession().m_bChannelGame = c.bChannel;
+        EXPECT_TRUE(ProcessScreenKeyCommand(1, c.nKey)) << c.nKey;
+        auto* pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        EXPECT_EQ(pScreen != nullptr, c.bOpens) << c.nKey << " locks " << c.nLocks;
+        if (pScreen)
+            pScreen->Close();
+    }
+    GetSession().m_bChannelGame = 0;
+    player.SetLockBits(0x80);
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_MAP));
+    EXPECT_EQ(GetMapDialog(), nullptr);
+    SetQuestsGame(pPrevious);
 }
 
 TEST_F(HeroScreenTest, ADeadOrMissingHeroOpensNothing)
