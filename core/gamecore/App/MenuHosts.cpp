@@ -6,6 +6,7 @@
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/GameMenuShellHost.h"
 #include "gamecore/App/OptionsShellHost.h"
 #include "gamecore/App/PlayerProfileMenuHost.h"
 #include "gamecore/App/PlayerProfiles.h"
@@ -132,6 +133,11 @@ void CMainMenuShellHost::UsePadWithoutMouse()
 void CMainMenuShellHost::DisablePadInput()
 {
     CMouseKbd::DisablePad();
+}
+
+void CMainMenuShellHost::OpenGameMenu()
+{
+    OpenGameMenuDialog();
 }
 
 void CMainMenuShellHost::ConnectOnline()
@@ -272,6 +278,7 @@ void InstallMenuHosts(bool bInstall)
     SetMainMenuRowsRegistrar(bInstall ? RegisterOnlineMainMenuDialogs : nullptr);
     SetNetworkTownsLoader(bInstall ? LoadNetworkTowns : nullptr);
     SetOptionsHost(bInstall ? &OptionsShellHost() : nullptr);
+    SetGameMenuHost(bInstall ? &GameMenuShellHost() : nullptr);
     SetSettingsTarget(bInstall ? &EngineSettingsTarget() : nullptr);
     SetQuestsGame(bInstall ? &QuestsGameHost() : nullptr);
 }

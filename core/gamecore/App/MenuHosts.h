@@ -30,6 +30,8 @@ public:
     void ResumeFromPause() override;
     void UsePadWithoutMouse() override;
     void DisablePadInput() override;
+    // The pad help's way back over a running game.
+    void OpenGameMenu() override;
     void ConnectOnline() override;
     void SetMousePosition(int x, int y) override;
     // The record becomes the new-character state the local hero is made from; the character difficulty

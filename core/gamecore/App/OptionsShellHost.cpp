@@ -9,6 +9,7 @@
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/GraphicsSettings.h"
+#include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/SettingsKey.h"
@@ -223,6 +224,11 @@ void COptionsShellHost::SetLastKeyCode(int nCode)
 int COptionsShellHost::IsGameRunning()
 {
     return GetSession().m_bGameRunning;
+}
+
+void COptionsShellHost::OpenGameMenu()
+{
+    OpenGameMenuDialog();
 }
 
 int COptionsShellHost::IsNetworkGame()

@@ -34,8 +34,8 @@ public:
     int IsNetworkGame() override;
     int RequestPause() override { return m_pause.RequestPause(); }
     void ResumeGame() override { m_pause.ResumeGame(); }
-    // The in-game menu is opened by its own owner: nothing to reopen here yet.
-    void OpenGameMenu() override {}
+    // The way back from options opened in the in-game menu.
+    void OpenGameMenu() override;
     SOptionsDeviceMode GetDeviceMode() override;
     void StoreGraphicsDeviceSettings(int nMultisampleType, int nHdrMode, int nDetailPreset, int bShadows) override;
 

@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Game/QuestScreensState.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
@@ -292,6 +293,8 @@ void CInGameInterface::RequestNetworkPause()
 
 int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
 {
+    if (ProcessScreenKeyCommand(bPressed, nKeyCommand))
+        return 1;
     if (!bPressed)
         return 0;
     for (int nPolled : KEY_COMMANDS_POLLED) {
@@ -508,8 +511,11 @@ void CInGameInterface::UpdateScreenDisplay()
         CloseScreenDisplay();
         return;
     }
-    if (!m_pScreenDisplay)
+    if (!m_pScreenDisplay) {
         m_pScreenDisplay = OpenScreenDisplay();
+        if (m_pScreenDisplay)
+            OpenCommandBar();
+    }
     if (!m_pScreenDisplay)
         return;
     SHudValues values;
@@ -538,6 +544,7 @@ void CInGameInterface::CloseScreenDisplay()
     if (m_pScreenDisplay && m_pScreenDisplay->IsCreated())
         m_pScreenDisplay->DestroyWindow();
     m_pScreenDisplay.Release();
+    CloseCommandBar();
 }
 
 void CInGameInterface::OpenSaveLoadDialog(int nMode)

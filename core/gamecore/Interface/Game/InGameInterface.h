@@ -71,7 +71,8 @@ public:
     int HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons) override;
     // The camera's zoom step (197), the quick save (241) and the pause (242) of a single-player game, the
     // game speed (243 faster, 244 slower, 245 the default) and the fast-forward (246); in a network game
-    // the speed and fast-forward keys are orders of their number.
+    // the speed and fast-forward keys are orders of their number. The screens' keys (the menu, the hero
+    // screen's tabs, save, load, the map and the command bar) open their screens.
     int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
     void SetCursorTargets(const SCursorTargets& targets) override;

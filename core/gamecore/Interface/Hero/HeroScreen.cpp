@@ -5,14 +5,23 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/MagicAlchemyControls.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroReputationControl.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Quests/PlayerInterface.h"
+#include "gamecore/Interface/Quests/QuestsGame.h"
+#include "gamecore/Interface/Quests/QuestsLogControl.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
+
+// Quests, reputation and the command bar: a game channel has none of them.
+constexpr uint32_t CHANNEL_GAME_LOCKS = 0x10 | 0x20 | 0x40;
 
 SHeroPurse LocalHeroPurse()
 {
@@ -30,7 +39,7 @@ int AcceptCreate(CSDialog*, int nMessage, int, int)
 
 } // namespace
 
-CItemsControl* MakeHeroScreenControl(int nKind)
+CItemsControl* MakeHeroScreenControl(int nKind, const SHeroSecondParty& party)
 {
     switch (nKind) {
     case HERO_CONTROL_MONEY_WEIGHT:
@@ -45,9 +54,27 @@ CItemsControl* MakeHeroScreenControl(int nKind)
         return new CHeroInventoryControl;
     case HERO_CONTROL_REPUTATION:
         return new CHeroReputationControl;
+    case HERO_CONTROL_QUESTS_MAP:
+        return new CQuestsMapControl;
+    case HERO_CONTROL_QUESTS_LOG:
+        return new CQuestsLogControl;
     default:
-        return nullptr;
+        return MakeMagicAlchemyContainerControl(nKind, party);
     }
+}
+
+SHeroTabAccess LocalHeroTabAccess()
+{
+    SHeroTabAccess access;
+    IQuestsGame* pGame = GetQuestsGame();
+    const CPlayerInterface* pInterface = pGame ? pGame->GetLocalPlayerInterface() : nullptr;
+    if (!pInterface)
+        return access;
+    access.bLocalPlayer = true;
+    access.nLockFlags = static_cast<uint32_t>(pInterface->GetLockBits());
+    if (GetSession().m_bChannelGame)
+        access.nLockFlags |= CHANNEL_GAME_LOCKS;
+    return access;
 }
 
 SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner)
@@ -67,7 +94,10 @@ CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab)
     const CHero* pHero = GetHeroScreenHero();
     if (!pHero || !pHero->HasFlag(OBJECT_FLAG_ALIVE))
         return {};
-    CRef<CHeroDialog> pDialog(new CHeroDialog(nTab, HeroSecondPartyOf(pPartner), MakeHeroScreenControl));
+    const SHeroSecondParty party = HeroSecondPartyOf(pPartner);
+    const auto fnMakeControl = [party](int nKind) { return MakeHeroScreenControl(nKind, party); };
+    CRef<CHeroDialog> pDialog(new CHeroDialog(nTab, party, fnMakeControl));
+    pDialog->SetTabAccess(LocalHeroTabAccess());
     if (!CreateDialogFromResource(*pDialog, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
         !pDialog->OpenDialog(AcceptCreate, 1, 0, 0))
         return {};

@@ -9,13 +9,17 @@
 class CItemsControl;
 class CStoreable;
 
-// The hero screen's control of a kind; null for a kind this screen does not build here (the alchemy,
-// magic, container and quest controls have screens of their own).
-CItemsControl* MakeHeroScreenControl(int nKind);
+// The hero screen's control of a kind, every tab's (the container page only beside a second party);
+// null for a kind the screen has no control of.
+CItemsControl* MakeHeroScreenControl(int nKind, const SHeroSecondParty& party);
+
+// What the local player's interface lets the screens show: its lock bits, to which a game channel always
+// adds the quests, reputation and command-bar locks; every tab without a local player's interface.
+SHeroTabAccess LocalHeroTabAccess();
 
 // What the partner is beside the hero: a unit that no longer lives is looted.
 SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner);
 
-// Builds and opens the hero screen at the tab; null without a living local hero or when its template
+// Builds and opens the hero screen at the tab, its tabs open as LocalHeroTabAccess says; null without a living local hero or when its template
 // cannot be built (nothing is shown then).
 CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab);

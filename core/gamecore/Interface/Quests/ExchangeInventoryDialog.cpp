@@ -181,6 +181,25 @@ std::vector<int> CExchangeInventoryDialog::ViewControlKinds() const
     return {EXCHANGE_CONTROL_INVENTORY, EXCHANGE_CONTROL_WEIGHT, EXCHANGE_CONTROL_COMMON};
 }
 
+CItemsControl* CExchangeInventoryDialog::MakeSharedControl(int nKind, int nSide)
+{
+    const int nCharacter = GetSideIndex(nSide);
+    switch (nKind) {
+    case EXCHANGE_CONTROL_INVENTORY:
+        return new CInventoryControl(nSide, nCharacter, &m_controlsHost);
+    case EXCHANGE_CONTROL_WEIGHT:
+        return new CWeightControl(nSide, nCharacter, &m_controlsHost);
+    case EXCHANGE_CONTROL_MAGIC:
+        return new CMagicInventoryControl(nSide, nCharacter, &m_controlsHost);
+    case EXCHANGE_CONTROL_MAGIC_SCHOOLS:
+        return new CMagicSchoolsControl(&m_controlsHost);
+    case EXCHANGE_CONTROL_COMMON:
+        return new CCommonContainerControl(&m_controlsHost);
+    default:
+        return nullptr;
+    }
+}
+
 void CExchangeInventoryDialog::RebuildControls()
 {
     const std::vector<int> arrKinds = ViewControlKinds();
@@ -190,8 +209,6 @@ void CExchangeInventoryDialog::RebuildControls()
         if (!isWanted(controls.GetAt(i)->GetId()))
             controls.RemoveAt(i);
     }
-    if (!m_host.fnMakeControl)
-        return;
     const bool bTwoSides = m_arrRecords.size() >= 2;
     for (int nKind : arrKinds) {
         if (controls.FindById(nKind))
@@ -199,7 +216,8 @@ void CExchangeInventoryDialog::RebuildControls()
         const bool bPerSide = nKind == EXCHANGE_CONTROL_INVENTORY || nKind == EXCHANGE_CONTROL_WEIGHT ||
                               nKind == EXCHANGE_CONTROL_MAGIC;
         for (int nSide = bPerSide ? 0 : -1; nSide <= (bPerSide && bTwoSides ? 1 : (bPerSide ? 0 : -1)); ++nSide) {
-            if (CItemsControl* pControl = m_host.fnMakeControl(nKind, nSide))
+            CItemsControl* pControl = m_host.fnMakeControl ? m_host.fnMakeControl(nKind, nSide) : MakeSharedControl(nKind, nSide);
+            if (pControl)
                 controls.Add(pControl);
         }
     }
@@ -308,9 +326,17 @@ bool CExchangeInventoryDialog::ShowCharacterOnSide(int nIndex, int nSide)
     bool bShown = false;
     CItemsControlArray& controls = GetControls();
     for (int i = 0; i < controls.GetCount(); ++i) {
-        auto* pSideControl = dynamic_cast<CExchangeSideControl*>(controls.GetAt(i));
-        if (pSideControl && pSideControl->GetSide() == nSide) {
+        CItemsControl* pControl = controls.GetAt(i);
+        if (auto* pSideControl = dynamic_cast<CExchangeSideControl*>(pControl); pSideControl && pSideControl->GetSide() == nSide) {
             pSideControl->ShowCharacter(nIndex);
+            bShown = true;
+        } else if (auto* pItems = dynamic_cast<CCharacterItemsControl*>(pControl); pItems && pItems->GetSide() == nSide) {
+            pItems->SetCharacter(nIndex);
+            pItems->Refresh(1);
+            bShown = true;
+        } else if (auto* pWeight = dynamic_cast<CWeightControl*>(pControl); pWeight && pWeight->GetSide() == nSide) {
+            pWeight->SetCharacter(nIndex);
+            pWeight->Refresh(1);
             bShown = true;
         }
     }

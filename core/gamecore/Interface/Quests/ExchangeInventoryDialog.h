@@ -6,6 +6,7 @@
 // tooltips can be computed without a game. The item controls edit the character table in place and
 // set its modified flag; the dialog only chooses what they show. Main thread only.
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Inventory/SharedInventoryControls.h"
 
 #include <functional>
 #include <vector>
@@ -15,12 +16,12 @@ struct SCharacterTable;
 
 constexpr int EXCHANGE_TEMPLATE = 121;
 constexpr int EXCHANGE_CHARACTER_SELECTION_DIALOG = 15659;
-// Item-control kinds of the exchange.
-constexpr int EXCHANGE_CONTROL_INVENTORY = 100;
-constexpr int EXCHANGE_CONTROL_WEIGHT = 101;
-constexpr int EXCHANGE_CONTROL_MAGIC_SCHOOLS = 102;
-constexpr int EXCHANGE_CONTROL_MAGIC = 103;
-constexpr int EXCHANGE_CONTROL_COMMON = 104;
+// Item-control kinds of the exchange: the ids of the shared inventory controls.
+constexpr int EXCHANGE_CONTROL_INVENTORY = SHARED_INVENTORY_CONTROL_ID;
+constexpr int EXCHANGE_CONTROL_WEIGHT = SHARED_WEIGHT_CONTROL_ID;
+constexpr int EXCHANGE_CONTROL_MAGIC_SCHOOLS = SHARED_SCHOOLS_CONTROL_ID;
+constexpr int EXCHANGE_CONTROL_MAGIC = SHARED_MAGIC_CONTROL_ID;
+constexpr int EXCHANGE_CONTROL_COMMON = SHARED_COMMON_CONTROL_ID;
 constexpr int EXCHANGE_SCHOOL_COUNT = 5;
 
 enum EExchangeView { EXCHANGE_VIEW_INVENTORY = 0, EXCHANGE_VIEW_MAGIC = 1 };
@@ -38,8 +39,8 @@ private:
 };
 
 // What the exchange needs of its opener: which characters take part, their display names, the item
-// controls of a kind for a side (-1 for the controls without a side; null when not built), and the
-// return to the character selection.
+// controls of a kind for a side (-1 for the controls without a side; null when not built; no factory:
+// the shared inventory controls), and the return to the character selection.
 struct SExchangeHost {
     std::function<bool(const CHeroGameplayData&)> fnTakesPart;
     std::function<CSStringW(const CHeroGameplayData&)> fnName;
@@ -77,6 +78,8 @@ public:
     void StepSchool(int nStep);
 
     SCharacterTable& GetTable() const { return m_table; }
+    // What the shared inventory controls read and change of this dialog.
+    IExchangeControlsHost& GetControlsHost() { return m_controlsHost; }
     const std::vector<CHeroGameplayData*>& GetRecords() const { return m_arrRecords; }
     int GetView() const { return m_nView; }
     int GetSchool() const { return m_nSchool; }
@@ -85,6 +88,22 @@ public:
     int GetBackgroundDefine() const { return m_nBackground; }
 
 private:
+    class CControlsHost final : public IExchangeControlsHost {
+    public:
+        explicit CControlsHost(CExchangeInventoryDialog& dialog) : m_dialog(dialog) {}
+        const std::vector<CHeroGameplayData*>& GetRecords() override { return m_dialog.m_arrRecords; }
+        SCharacterTable* GetTable() override { return &m_dialog.m_table; }
+        int GetView() override { return m_dialog.m_nView; }
+        int GetSchool() override { return m_dialog.m_nSchool; }
+        void SetSchool(int nSchool) override { m_dialog.m_nSchool = nSchool; }
+        void UpdateSchoolTabs() override { m_dialog.UpdateSchoolTabs(); }
+
+    private:
+        CExchangeInventoryDialog& m_dialog;
+    };
+
+    // The shared inventory control of a kind for a side.
+    CItemsControl* MakeSharedControl(int nKind, int nSide);
     // The taking-part characters of the table, in table order.
     void CollectRecords();
     void RebuildControls();
@@ -104,6 +123,7 @@ private:
     int m_nLeft = 0;
     int m_nRight = 1;
     int m_bLoadedRules = 0;
+    CControlsHost m_controlsHost{*this};
 };
 
 // Opens the exchange for the table: null when no character takes part or the dialog cannot be built.

@@ -1,9 +1,13 @@
 // The command bar: row 0 from the command list with the hero's best potion (gone once it is drunk), the
 // custom rows' entries with placeholders only while editing, the usable-slot search from beyond the last
-// slot, and the pad ring's timing.
+// slot, the pad ring's timing, and the keys that open the bar on a row and run its slots.
 #include "gamecore/Interface/Game/CommandBar.h"
 
 #include "../Hero/ItemScreenFixture.h"
+#include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
+#include "../../Graph/PresentationTestHost.h"
+#include "../Controls/ToolkitFixture.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 
@@ -212,5 +216,45 @@ TEST_F(CommandBarTest, WithAPadABarCommandIsAssignedAsTheLinkToItsSlot)
     EXPECT_EQ(rows.GetRow(2)[1].m_nType, COMMAND_ROW_FIRST_LINK + 4);
     rows.SetSelectedRow(0);
     EXPECT_FALSE(AssignCommandToSelectedSlot(50, 0, nullptr, arrCommands, false, nullptr)) << "row 0 is the bar's own";
+    rows.Clear();
+}
+
+TEST_F(CommandBarTest, TheRowKeysOpenTheBarOnTheirRowAndTheSlotKeysReachIt)
+{
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_BAR", COMMAND_BAR_TEMPLATE);
+    writer.BeginDialog("IDD_BAR", 0, 0, 200, 60, "WS_VISIBLE");
+    for (int nSlot = 0; nSlot < 2; ++nSlot) {
+        const std::string strId = "IDC_SLOT" + std::to_string(nSlot);
+        writer.Define(strId, COMMAND_BAR_FIRST_SLOT_ID + nSlot);
+        writer.Control("PUSHBUTTON", true, "S", strId, 10 + 50 * nSlot, 10, 40, 40, "WS_VISIBLE");
+    }
+    writer.EndDialog();
+    CTempDir dir;
+    LoadWrittenTemplates(writer, dir);
+    CTestPresentationHost log;
+    IPresentationHost* pPrevious = SetPresentationHost(&log);
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows.Clear();
+    m_pHero->GetHeroItems().m_aInventory = {HealingPotion(40, 31)};
+    ASSERT_TRUE(rows.SetItem(1, 1, m_pHero->GetHeroItems().m_aInventory[0]));
+
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 1));
+    CCommandsDialog* pBar = GetCommandBar();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(GetFrontDialog(), pBar);
+    EXPECT_EQ(rows.GetSelectedRow(), 1);
+    EXPECT_EQ(pBar->GetEntries()[1].GetType(), COMMAND_ROW_INVENTORY_ITEM);
+    // The scroll key selects the usable slot; the slot keys run on press and on release.
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_NEXT_SLOT));
+    EXPECT_EQ(rows.GetSelectedSlot(), 1);
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_SLOT + 1));
+    EXPECT_TRUE(ProcessScreenKeyCommand(0, KEY_COMMAND_BAR_FIRST_SLOT + 1));
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_SELECTED_SLOT));
+    const std::string strItem = "bar " + std::to_string(COMMAND_ROW_INVENTORY_ITEM);
+    EXPECT_EQ(log.m_arrLog, (std::vector<std::string>{strItem + " 1", strItem + " 0", strItem + " 1"}));
+    CloseCommandBar();
+    EXPECT_EQ(GetCommandBar(), nullptr);
+    SetPresentationHost(pPrevious);
     rows.Clear();
 }

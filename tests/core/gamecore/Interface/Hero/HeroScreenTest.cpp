@@ -1,10 +1,14 @@
-// Opening the hero screen: only for a living local hero, each tab with the controls this screen builds
-// (placed from their templates), and the partner beside the hero classified as shop, container or body.
+// Opening the hero screen: only for a living local hero, each tab with its controls (placed from their
+// templates, the container page beside a chest), and the partner beside the hero classified as shop,
+// container or body.
 #include "gamecore/Interface/Hero/HeroScreen.h"
 
 #include "HeroScreenFixture.h"
+#include "../Quests/QuestsFixture.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -28,26 +32,103 @@ protected:
 
 } // namespace
 
-TEST_F(HeroScreenTest, EachTabShowsTheControlsThisScreenBuilds)
+TEST_F(HeroScreenTest, EachTabShowsItsControls)
 {
     struct SCase {
         int nTab;
         std::vector<int> arrKinds;
+        int nTemplateItem;  // an item the tab's control templates place
     };
     const SCase CASES[] = {
-        {HERO_TAB_SKILLS, {HERO_CONTROL_STATISTICS, HERO_CONTROL_SKILLS}},
+        {HERO_TAB_SKILLS, {HERO_CONTROL_STATISTICS, HERO_CONTROL_SKILLS}, 2920},
         {HERO_TAB_INVENTORY,
-         {HERO_CONTROL_EQUIPMENT, HERO_CONTROL_STATISTICS, HERO_CONTROL_INVENTORY, HERO_CONTROL_MONEY_WEIGHT}},
-        {HERO_TAB_REPUTATION, {HERO_CONTROL_REPUTATION}},
+         {HERO_CONTROL_ALCHEMY, HERO_CONTROL_EQUIPMENT, HERO_CONTROL_STATISTICS, HERO_CONTROL_INVENTORY,
+          HERO_CONTROL_MONEY_WEIGHT},
+         2920},
+        {HERO_TAB_MAGIC, {HERO_CONTROL_MAGIC_SLOTS, HERO_CONTROL_MAGIC_INVENTORY}, 0},
+        {HERO_TAB_QUESTS, {HERO_CONTROL_QUESTS_MAP, HERO_CONTROL_QUESTS_LOG}, 0},
+        {HERO_TAB_REPUTATION, {HERO_CONTROL_REPUTATION}, 1387},
     };
     for (const SCase& c : CASES) {
         CRef<CHeroDialog> pScreen = OpenHeroScreen(nullptr, c.nTab);
         ASSERT_NE(pScreen.Get(), nullptr) << c.nTab;
         EXPECT_EQ(Kinds(*pScreen), c.arrKinds) << c.nTab;
-        EXPECT_NE(pScreen->GetDlgItem(c.nTab == HERO_TAB_REPUTATION ? 1387 : 2920), nullptr)
-            << c.nTab << ": the controls' items came from their templates";
+        if (c.nTemplateItem) {
+            EXPECT_NE(pScreen->GetDlgItem(c.nTemplateItem), nullptr)
+                << c.nTab << ": the controls' items came from their templates";
+        }
         pScreen->Close();
     }
+}
+
+TEST_F(HeroScreenTest, AChestTheHeroOpensShowsTheContainerPage)
+{
+    CRef<CStoreable> pChest(static_cast<CStoreable*>(CreateObjectFromParamsBound(GetUpdateIdByName("Chest"))));
+    ASSERT_NE(pChest.Get(), nullptr);
+    pChest->SetFlags(pChest->GetFlags() | OBJECT_FLAG_ALIVE);
+    CRef<CHeroDialog> pScreen = OpenHeroScreen(pChest.Get(), HERO_TAB_INVENTORY);
+    ASSERT_NE(pScreen.Get(), nullptr);
+    EXPECT_EQ(pScreen->GetSecondParty(), pChest.Get());
+    const std::vector<int> arrKinds = Kinds(*pScreen);
+    ASSERT_FALSE(arrKinds.empty());
+    EXPECT_EQ(arrKinds.front(), HERO_CONTROL_CONTAINER);
+    pScreen->Close();
+    pChest->ReleaseEntity(0);
+}
+
+TEST_F(HeroScreenTest, EachTabKeyOpensTheScreenAtItsTab)
+{
+    const std::pair<int, int> CASES[] = {
+        {KEY_COMMAND_SKILLS, HERO_TAB_SKILLS}, {KEY_COMMAND_INVENTORY, HERO_TAB_INVENTORY},
+        {KEY_COMMAND_MAGIC, HERO_TAB_MAGIC},   {KEY_COMMAND_QUESTS, HERO_TAB_QUESTS},
+        {KEY_COMMAND_REPUTATION, HERO_TAB_REPUTATION},
+    };
+    for (const auto& [nKey, nTab] : CASES) {
+        EXPECT_TRUE(ProcessScreenKeyCommand(1, nKey)) << nKey;
+        auto* pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        ASSERT_NE(pScreen, nullptr) << nKey;
+        EXPECT_EQ(pScreen->GetCurrentTab(), nTab) << nKey;
+        pScreen->Close();
+        // The hero key reopens the tab shown last.
+        EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_HERO));
+        pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        ASSERT_NE(pScreen, nullptr) << nKey;
+        EXPECT_EQ(pScreen->GetCurrentTab(), nTab) << nKey;
+        pScreen->Close();
+    }
+}
+
+TEST_F(HeroScreenTest, ALockedTabsKeyOpensNothingAndALockedMapStaysShut)
+{
+    CFakeQuestsGame game;
+    CPlayerInterface player;
+    game.m_pPlayer = &player;
+    IQuestsGame* pPrevious = SetQuestsGame(&game);
+    struct SCase {
+        int32_t nLocks;
+        bool bChannel;
+        int nKey;
+        bool bOpens;
+    };
+    const SCase CASES[] = {
+        {0x10, false, KEY_COMMAND_QUESTS, false},     {0x10, false, KEY_COMMAND_SKILLS, true},
+        {0x8000, false, KEY_COMMAND_INVENTORY, false}, {0, true, KEY_COMMAND_REPUTATION, false},
+        {0, false, KEY_COMMAND_REPUTATION, true},
+    };
+    for (const SCase& c : CASES) {
+        player.SetLockBits(c.nLocks);
+        GetSession().m_bChannelGame = c.bChannel;
+        EXPECT_TRUE(ProcessScreenKeyCommand(1, c.nKey)) << c.nKey;
+        auto* pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        EXPECT_EQ(pScreen != nullptr, c.bOpens) << c.nKey << " locks " << c.nLocks;
+        if (pScreen)
+            pScreen->Close();
+    }
+    GetSession().m_bChannelGame = 0;
+    player.SetLockBits(0x80);
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_MAP));
+    EXPECT_EQ(GetMapDialog(), nullptr);
+    SetQuestsGame(pPrevious);
 }
 
 TEST_F(HeroScreenTest, ADeadOrMissingHeroOpensNothing)

@@ -17,6 +17,7 @@ protected:
         CDialogTemplateWriter writer;
         WriteMainScreen(writer);
         WriteOptionsTemplates(writer);
+        WriteMoreTemplates(writer);
         LoadTemplates(writer);
     }
     void TearDown() override
@@ -24,6 +25,8 @@ protected:
         CloseMainMenu(1);
         CMenuTest::TearDown();
     }
+    // The templates of the screens a test reaches beside the options.
+    virtual void WriteMoreTemplates(CDialogTemplateWriter&) {}
     template <class T>
     static T* Get(COptionsDialog* pDialog, int nPage, int nId)
     {

@@ -1,6 +1,6 @@
-// The exchange between an account's characters: who takes part, the controls of each view, stepping
-// the two sides without ever showing one character twice, the school steps, the close request, and the
-// rules script it loads and unloads.
+// The exchange between an account's characters: who takes part, the controls of each view (the shared
+// inventory controls unless a factory stands in), stepping the two sides without ever showing one
+// character twice, the school steps, the close request, and the rules script it loads and unloads.
 #include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 
 #include "QuestsFixture.h"
@@ -112,7 +112,8 @@ TEST_F(ExchangeInventoryDialogTest, ViewsRebuildOnlyTheControlsThatDifferAndTheC
     dialog.StepSchool(1);
     EXPECT_EQ(dialog.WindowProc(DMSG_COMMAND, 1052, 0), 1);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_MAGIC);
-    EXPECT_EQ(Kinds(dialog), (std::vector<int>{104, 102, 103, 103}));
+    EXPECT_EQ(Kinds(dialog), (std::vector<int>{104, EXCHANGE_CONTROL_MAGIC_SCHOOLS, EXCHANGE_CONTROL_MAGIC,
+                                               EXCHANGE_CONTROL_MAGIC}));
     EXPECT_EQ(dialog.GetControls().FindById(EXCHANGE_CONTROL_COMMON), pCommon);
     EXPECT_EQ(dialog.GetBackgroundDefine(), 1255);
     // Entering the magic view starts at the first school; the pad steps wrap.
@@ -139,6 +140,27 @@ TEST_F(ExchangeInventoryDialogTest, SidesStepPastEachOtherAndNeverShowOneCharact
     EXPECT_EQ(dialog.GetSideIndex(1), 1);
     dialog.OnXPadButtonDown(9);  // the right side cycles: 2 is the left's, so it wraps to 0
     EXPECT_EQ(dialog.GetSideIndex(1), 0);
+}
+
+TEST_F(ExchangeInventoryDialogTest, WithoutAFactoryTheSharedControlsShowTheSidesCharacters)
+{
+    FillTable({1, 3, 5});
+    SExchangeHost host = Host();
+    host.fnMakeControl = nullptr;
+    auto* pDialog = new CExchangeInventoryDialog(m_table, host);
+    OpenHost(pDialog);
+    CExchangeInventoryDialog& dialog = *pDialog;
+    EXPECT_EQ(Kinds(dialog), (std::vector<int>{100, 100, 101, 101, 104}));
+    auto* pLeft = dynamic_cast<CInventoryControl*>(dialog.GetControls().GetAt(0));
+    ASSERT_NE(pLeft, nullptr);
+    EXPECT_EQ(pLeft->GetRecord(), dialog.GetRecords()[0]);
+    EXPECT_NE(dynamic_cast<CCommonContainerControl*>(dialog.GetControls().FindById(EXCHANGE_CONTROL_COMMON)), nullptr);
+    dialog.WindowProc(DMSG_COMMAND, 1193, 0);  // left, next: past the right side's character
+    EXPECT_EQ(pLeft->GetRecord(), dialog.GetRecords()[2]);
+    EXPECT_EQ(dialog.GetControlsHost().GetTable(), &m_table);
+    dialog.WindowProc(DMSG_COMMAND, 1052, 0);
+    EXPECT_EQ(dialog.GetControlsHost().GetView(), EXCHANGE_VIEW_MAGIC);
+    EXPECT_NE(dynamic_cast<CMagicSchoolsControl*>(dialog.GetControls().FindById(EXCHANGE_CONTROL_MAGIC_SCHOOLS)), nullptr);
 }
 
 TEST_F(ExchangeInventoryDialogTest, WithOneCharacterOnlyTheLeftSideExistsAndThePadCyclesNothing)

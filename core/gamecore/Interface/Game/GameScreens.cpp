@@ -1,0 +1,155 @@
+#include "gamecore/Interface/Game/GameScreens.h"
+
+#include "gamecore/Interface/Game/GameMenuDialog.h"
+#include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Session/Session.h"
+
+#include <algorithm>
+
+namespace {
+
+// The local player's interface lock of the map.
+constexpr uint32_t MAP_LOCK = 0x80;
+
+CRef<CMapDialog> s_pMap;
+CRef<CCommandsDialog> s_pBar;
+
+bool IsOpen(CSDialog* pDialog)
+{
+    return pDialog && pDialog->IsCreated();
+}
+
+int HeroTabOfKey(int nKeyCommand)
+{
+    switch (nKeyCommand) {
+    case KEY_COMMAND_QUESTS:
+        return HERO_TAB_QUESTS;
+    case KEY_COMMAND_REPUTATION:
+        return HERO_TAB_REPUTATION;
+    case KEY_COMMAND_SKILLS:
+        return HERO_TAB_SKILLS;
+    case KEY_COMMAND_MAGIC:
+        return HERO_TAB_MAGIC;
+    case KEY_COMMAND_INVENTORY:
+        return HERO_TAB_INVENTORY;
+    case KEY_COMMAND_HERO:
+        // The tab the screen showed last (none yet at game start: the first).
+        return std::clamp(GetLastHeroTab(), 0, HERO_TAB_COUNT - 1);
+    default:
+        return -1;
+    }
+}
+
+// The bar's keys; false for another command.
+bool ProcessCommandBarKey(int bPressed, int nKeyCommand)
+{
+    if (nKeyCommand >= KEY_COMMAND_BAR_FIRST_SLOT && nKeyCommand <= KEY_COMMAND_BAR_LAST_SLOT) {
+        if (IsOpen(s_pBar.Get()))
+            s_pBar->ExecuteSlot(nKeyCommand - KEY_COMMAND_BAR_FIRST_SLOT, bPressed);
+        return true;
+    }
+    if (nKeyCommand == KEY_COMMAND_BAR_SELECTED_SLOT) {
+        const int nSlot = GetCustomCommandRows().GetSelectedSlot();
+        if (IsOpen(s_pBar.Get()) && nSlot >= 0)
+            s_pBar->ExecuteSlot(nSlot, bPressed);
+        return true;
+    }
+    if (!bPressed)
+        return false;
+    const bool bRowKey = nKeyCommand >= KEY_COMMAND_BAR_FIRST_ROW && nKeyCommand <= KEY_COMMAND_BAR_LAST_ROW;
+    const bool bScrollKey = nKeyCommand == KEY_COMMAND_BAR_NEXT_SLOT || nKeyCommand == KEY_COMMAND_BAR_PREVIOUS_SLOT;
+    if (!bRowKey && !bScrollKey && nKeyCommand != KEY_COMMAND_BAR_NEXT_ROW)
+        return false;
+    // The rows are the player's own arrangement: a channel game has none.
+    if (GetSession().m_bChannelGame)
+        return true;
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    if (bScrollKey) {
+        if (IsOpen(s_pBar.Get())) {
+            const bool bForward = nKeyCommand == KEY_COMMAND_BAR_NEXT_SLOT;
+            const int nFrom = rows.GetSelectedSlot() + (bForward ? 1 : -1);
+            const int nSlot = FindUsableSlot(std::max(nFrom, 0), s_pBar->GetEntries(), bForward, 0);
+            if (nSlot >= 0)
+                s_pBar->SelectSlot(nSlot);
+        }
+        return true;
+    }
+    if (bRowKey)
+        rows.SetSelectedRow(nKeyCommand - KEY_COMMAND_BAR_FIRST_ROW);
+    else
+        rows.SelectNextRow();
+    if (!IsOpen(s_pBar.Get()))
+        OpenCommandBar();
+    else
+        s_pBar->Refresh();
+    return true;
+}
+
+} // namespace
+
+bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand)
+{
+    if (ProcessCommandBarKey(bPressed, nKeyCommand))
+        return true;
+    if (!bPressed)
+        return false;
+    const SSession& session = GetSession();
+    if (const int nTab = HeroTabOfKey(nKeyCommand); nTab >= 0) {
+        // The hero key's remembered tab is the screen's to check; a tab key's own tab may be locked.
+        if (nKeyCommand == KEY_COMMAND_HERO || IsHeroTabAvailable(nTab, LocalHeroTabAccess()))
+            OpenHeroScreen(nullptr, nTab);
+        return true;
+    }
+    switch (nKeyCommand) {
+    case KEY_COMMAND_GAME_MENU:
+        OpenGameMenuDialog();
+        return true;
+    case KEY_COMMAND_SAVE:
+    case KEY_COMMAND_LOAD:
+        // A network game is saved by nobody alone.
+        if (!IsNetworkSession() && !session.m_bChannelGame)
+            OpenSaveLoadDialog(nKeyCommand == KEY_COMMAND_SAVE ? SAVE_LOAD_MODE_SAVE : SAVE_LOAD_MODE_LOAD);
+        return true;
+    case KEY_COMMAND_MAP:
+        ToggleMapDialog();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ToggleMapDialog()
+{
+    if (!IsOpen(s_pMap.Get())) {
+        if (!(LocalHeroTabAccess().nLockFlags & MAP_LOCK))
+            s_pMap.Share(OpenMapDialog(1));
+        return;
+    }
+    if (!(s_pMap->GetStateWord() & DLG_SLIDING))
+        s_pMap->WindowProc(DMSG_COMMAND, MAP_CLOSE_ID, 0);
+}
+
+CMapDialog* GetMapDialog()
+{
+    return IsOpen(s_pMap.Get()) ? s_pMap.Get() : nullptr;
+}
+
+void OpenCommandBar()
+{
+    if (!IsOpen(s_pBar.Get()))
+        s_pBar = OpenCommandsDialog();
+}
+
+void CloseCommandBar()
+{
+    if (IsOpen(s_pBar.Get()))
+        s_pBar->DestroyWindow();
+    s_pBar.Release();
+}
+
+CCommandsDialog* GetCommandBar()
+{
+    return IsOpen(s_pBar.Get()) ? s_pBar.Get() : nullptr;
+}
