@@ -111,11 +111,15 @@ TEST_F(PanelQuadTest, QuadsOfOneTextureAreOneDraw)
 
 TEST_F(PanelQuadTest, PoolsGrowByBlocksAndReuseTheLastSlotFreed)
 {
+    // Tests run before may have left free slots in the blocks made so far: allocate until a block is added.
     const int nBlocks = GetPanelQuadBlockCount();
     std::vector<void*> arrSlots;
-    for (int i = 0; i < 257 * 2; ++i)
-        arrSlots.push_back(AllocPanelQuad());
-    EXPECT_GE(GetPanelQuadBlockCount(), nBlocks + 1);
+    while (GetPanelQuadBlockCount() == nBlocks || arrSlots.size() <= 100) {
+        void* pSlot = AllocPanelQuad();
+        ASSERT_NE(pSlot, nullptr) << "the pool filled up without growing";
+        arrSlots.push_back(pSlot);
+    }
+    EXPECT_EQ(GetPanelQuadBlockCount(), nBlocks + 1);
     void* pSlot = arrSlots[100];
     FreePanelQuad(pSlot);
     EXPECT_EQ(AllocPanelQuad(), pSlot);
