@@ -2,6 +2,7 @@
 
 #include "tools/lib/DialogTemplateWriter.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -20,12 +21,18 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_CUSTOMIZE_DIFFICULTY_NEXT", 1313}, {"IDC_CUSTOMIZE_ACCEPT", 1004}, {"IDC_MENU_BACK", 1469},
     {"IDD_ZN_SELECT_SERVER", 112}, {"IDC_ZN_SERVERS", 1051}, {"IDC_ZN_SERVER_NAME", 1156}, {"IDC_ZN_SERVER_ADDRESS", 1157},
     {"IDC_ZN_ADD_SERVER", 1018}, {"IDC_ZN_REMOVE_SERVER", 133}, {"IDC_ZN_CONNECT", 1429},
+    {"IDD_GAME_MENU", 15553}, {"IDC_GAME_MENU_SAVE", 1004}, {"IDC_GAME_MENU_LOAD", 1006}, {"IDC_GAME_MENU_END_GAME", 1007},
 };
 
 // A column of buttons of the main screen, from the top.
 const std::pair<const char*, const char*> MAIN_BUTTONS[] = {
     {"IDC_NEW_GAME", "New game"}, {"IDC_LOAD_GAME", "Load game"}, {"IDC_NETWORK", "Network game"},
     {"IDC_OPTIONS", "Options"}, {"IDC_CHANGE_PLAYER", "Change player"}, {"IDC_EXIT", "Exit"},
+};
+
+// The single-player game's in-game menu, from the top.
+const std::pair<const char*, const char*> GAME_MENU_BUTTONS[] = {
+    {"IDC_GAME_MENU_SAVE", "Save game"}, {"IDC_GAME_MENU_LOAD", "Load game"}, {"IDC_GAME_MENU_END_GAME", "End game"},
 };
 
 void AddSelectPlayer(CDialogTemplateWriter& dialogs)
@@ -38,15 +45,21 @@ void AddSelectPlayer(CDialogTemplateWriter& dialogs)
     dialogs.EndDialog();
 }
 
+// A 300-pixel-wide dialog of one column of buttons, 64 pixels apart from the top.
+template <size_t N>
+void AddButtonColumn(CDialogTemplateWriter& dialogs, const char* szName, int y,
+                     const std::pair<const char*, const char*> (&arrButtons)[N])
+{
+    dialogs.BeginDialog(szName, 362, y, 300, 36 + 64 * int(N), "WS_POPUP | WS_VISIBLE");
+    for (size_t i = 0; i < N; ++i)
+        dialogs.Control("PUSHBUTTON", true, arrButtons[i].second, arrButtons[i].first, 30, 20 + 64 * int(i), 240, 44,
+                        "WS_VISIBLE");
+    dialogs.EndDialog();
+}
+
 void AddMainScreen(CDialogTemplateWriter& dialogs, const char* szName)
 {
-    dialogs.BeginDialog(szName, 362, 174, 300, 420, "WS_POPUP | WS_VISIBLE");
-    int y = 20;
-    for (const auto& [szId, szText] : MAIN_BUTTONS) {
-        dialogs.Control("PUSHBUTTON", true, szText, szId, 30, y, 240, 44, "WS_VISIBLE");
-        y += 64;
-    }
-    dialogs.EndDialog();
+    AddButtonColumn(dialogs, szName, 174, MAIN_BUTTONS);
 }
 
 // The row of four buttons along the foot of a 500-pixel dialog: id and text of each, from the left.
@@ -126,6 +139,7 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddSaveLoad(dialogs);
     AddCustomizeCharacter(dialogs);
     AddSelectServer(dialogs);
+    AddButtonColumn(dialogs, "IDD_GAME_MENU", 254, GAME_MENU_BUTTONS);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
     dialogs.EndDialog();
