@@ -3,5 +3,5 @@
 // and their heroes' teams, the network layer's text and voice, the console and the key bindings.
 // Start-up installs it with the game's online side. Main thread only.
 
-// Installs the game's chat host (start-up), or the stand-in again (shutdown).
+// Installs the game's chat host (start-up), or none again (shutdown).
 void InstallGameChatHost(bool bInstall);

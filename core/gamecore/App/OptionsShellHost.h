@@ -43,7 +43,7 @@ public:
     std::vector<SOptionsVoiceCodec> GetVoiceCodecs() override;
     // Kept in the settings store ("Network"\"VoiceTestPassed") once a capture device opened.
     int WasVoiceTestRun() override;
-    // Opens the default capture device at the voice format; the silent stand-in of machines without one
+    // Opens the default capture device at the voice format; the silent null device of machines without one
     // does not count.
     int RunVoiceTest() override;
     void DeleteChatLogs() override;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int INTRO_KEY_UP = 0x101;
 constexpr int KEY_ESCAPE = 27;
-// Absolute placement, not yet visible.
+// Absolute placement, created hidden.
 constexpr uint32_t INTRO_ITEM_STYLE = 0x80000000;
 constexpr const char* INTRO_PICTURE_FOLDER = "Textures\\";
 // Films the intro names by extensions whose format nothing defines: the video layer opens them by

@@ -6,7 +6,7 @@
 
 namespace {
 
-class CChatHostStandIn final : public IChatHost {
+class CSinglePlayerChatHost final : public IChatHost {
 public:
     EChatGameKind GetChatGameKind() override { return CHAT_GAME_SINGLE; }
     int GetPlayerSlotCount() override { return 0; }
@@ -24,8 +24,8 @@ public:
 };
 
 struct SChatState {
-    CChatHostStandIn standIn;
-    IChatHost* pHost = &standIn;
+    CSinglePlayerChatHost singlePlayer;
+    IChatHost* pHost = &singlePlayer;
     int nLastTarget = CHAT_TARGET_ALL;
 };
 
@@ -55,7 +55,7 @@ IChatHost& GetChatHost()
 
 void SetChatHost(IChatHost* pHost)
 {
-    State().pHost = pHost ? pHost : &State().standIn;
+    State().pHost = pHost ? pHost : &State().singlePlayer;
 }
 
 int GetLastChatTarget()

@@ -6,8 +6,8 @@
 // one opens on it.
 //
 // What the chat needs of the running game (players, teams, the network layer, voice chat, the
-// console, key bindings) comes through IChatHost, which the shell installs at start-up; the stand-in
-// answers as a single-player game with no players. Main thread only.
+// console, key bindings) comes through IChatHost, which the shell installs at start-up; without one
+// the chat answers as a single-player game with no players. Main thread only.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,7 +51,7 @@ public:
 };
 
 IChatHost& GetChatHost();
-// Null puts the stand-in back.
+// Null: none (the single-player answers).
 void SetChatHost(IChatHost* pHost);
 
 int GetLastChatTarget();

@@ -16,7 +16,7 @@ namespace {
 constexpr int SESSION_LINES = 8;
 constexpr int KEY_ACTION_LEAVE_SESSION = 234;
 
-class CNetworkGameLobbyStandIn final : public INetworkGameLobby {
+class CNoNetworkGameLobby final : public INetworkGameLobby {
 public:
     const SLobbySession* GetSession() override { return nullptr; }
     std::vector<SSessionPlayer> GetPlayers() override { return {}; }
@@ -30,8 +30,8 @@ public:
 };
 
 struct SLobbyState {
-    CNetworkGameLobbyStandIn standIn;
-    INetworkGameLobby* pLobby = &standIn;
+    CNoNetworkGameLobby noLobby;
+    INetworkGameLobby* pLobby = &noLobby;
     CRef<CNetworkGameDialog> pDialog;
 };
 
@@ -79,7 +79,7 @@ INetworkGameLobby& GetNetworkGameLobby()
 
 void SetNetworkGameLobby(INetworkGameLobby* pLobby)
 {
-    LobbyState().pLobby = pLobby ? pLobby : &LobbyState().standIn;
+    LobbyState().pLobby = pLobby ? pLobby : &LobbyState().noLobby;
 }
 
 bool CanStartNetworkSession(const SLobbySession& session, const std::vector<SSessionPlayer>& players)

@@ -35,8 +35,8 @@ struct SSessionPlayer {
     std::u16string strLatency;
 };
 
-// The session as the window sees it. The shell installs it while a session runs; the stand-in has
-// no session.
+// The session as the window sees it. The shell installs it while a session runs; without one
+// there is no session.
 class INetworkGameLobby {
 public:
     virtual ~INetworkGameLobby() = default;
@@ -56,7 +56,7 @@ public:
     virtual bool IsPadInUse() = 0;
 };
 INetworkGameLobby& GetNetworkGameLobby();
-// Null puts the stand-in back.
+// Null: none (no session).
 void SetNetworkGameLobby(INetworkGameLobby* pLobby);
 
 class CNetworkGameDialog final : public CIngameDialog, public CZNConnectionEventsHandler {

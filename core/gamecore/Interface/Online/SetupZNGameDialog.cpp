@@ -19,22 +19,22 @@ namespace {
 
 constexpr int MAX_NAME_NUMBER = 10;
 
-class CMissionSourceStandIn final : public INetworkMissionSource {
+class CNoMissionSource final : public INetworkMissionSource {
 public:
     std::vector<SNetworkMission> LoadMissions() override { return {}; }
     std::vector<SMissionTown> LoadMissionTowns(const std::string&) override { return {}; }
     std::u16string GetNetworkPlayerName() override { return {}; }
 };
 
-CMissionSourceStandIn& MissionSourceStandIn()
+CNoMissionSource& NoMissionSource()
 {
-    static CMissionSourceStandIn s_standIn;
-    return s_standIn;
+    static CNoMissionSource s_none;
+    return s_none;
 }
 
 INetworkMissionSource*& MissionSource()
 {
-    static INetworkMissionSource* s_pSource = &MissionSourceStandIn();
+    static INetworkMissionSource* s_pSource = &NoMissionSource();
     return s_pSource;
 }
 
@@ -103,7 +103,7 @@ INetworkMissionSource& GetNetworkMissionSource()
 
 void SetNetworkMissionSource(INetworkMissionSource* pSource)
 {
-    MissionSource() = pSource ? pSource : &MissionSourceStandIn();
+    MissionSource() = pSource ? pSource : &NoMissionSource();
 }
 
 std::string BuildGameDescriptionText(std::string_view missionId, std::string_view townId, bool bGuild)

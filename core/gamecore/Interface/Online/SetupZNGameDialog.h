@@ -47,7 +47,7 @@ struct SMissionTown {
 
 // What the setup reads of the game: the missions and their start towns from the network towns
 // script, and the player's network name. The shell installs it (the interface cannot reach the script
-// runtime); the stand-in offers no missions.
+// runtime); without one there are no missions.
 class INetworkMissionSource {
 public:
     virtual ~INetworkMissionSource() = default;
@@ -56,7 +56,7 @@ public:
     virtual std::u16string GetNetworkPlayerName() = 0;
 };
 INetworkMissionSource& GetNetworkMissionSource();
-// Null puts the stand-in back.
+// Null: none (no missions).
 void SetNetworkMissionSource(INetworkMissionSource* pSource);
 
 class CSetupZNGameDialog final : public CIngameDialog, public CZNConnectionEventsHandler {
