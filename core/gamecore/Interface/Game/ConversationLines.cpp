@@ -301,11 +301,6 @@ void CConversationLines::Layout(CSDialog& dialog, const SConversationLayout& lay
     }
 }
 
-bool CConversationLines::HasLines(CSDialog& dialog) const
-{
-    return AnswerItem(dialog, 0) != nullptr;
-}
-
 int CConversationLines::CountSelectable(CSDialog& dialog) const
 {
     return m_bSelectable ? CountLines(dialog) : 0;

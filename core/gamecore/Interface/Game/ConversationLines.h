@@ -70,9 +70,7 @@ public:
     // pointer moves onto the selected answer, so pointer and pad share one current answer.
     void SelectAnswerWithPad(CSDialog& dialog, bool bFirst, bool bForward);
 
-    bool HasLines(CSDialog& dialog) const;
     int GetTextPart() const { return m_nTextPart; }
-    const std::vector<CDialogTextPart>& GetTextParts() const { return m_arrTextParts; }
 
 private:
     CInterfaceItem* MakeLine(CSDialog& dialog, int nId, uint32_t nStyle, const CSStringW& strText,
