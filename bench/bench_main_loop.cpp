@@ -26,6 +26,7 @@ public:
     int CheckRenderDevice() override { return m_game.CheckRenderDevice(); }
     void UpdateLocalHero() override { m_game.UpdateLocalHero(); }
     void ReadFrameInput() override { m_game.ReadFrameInput(); }
+    int PrepareFirstTurn() override { return m_game.PrepareFirstTurn(); }
     void RenderStep() override { m_game.RenderStep(); }
     int IsDeviceLost() override { return m_game.IsDeviceLost(); }
     void GameTick(int bFast) override { m_game.GameTick(bFast); }

@@ -679,6 +679,7 @@ void PreloadVisibleObjects(int bWait)
     const int T = int(PresentationVars().PreloadPriorityLimit * 100.0f);
     CStoreable* pLocalHero = LocalHero();
     CStoreableOnceListIterator once;
+    std::vector<SCharacterMesh*> arrCharacters;
     for (CWorld* pLevel : StreamedLevels()) {
         SCellRect rect;
         if (!GetVisibleCellRect(rect, pLevel, 1))
@@ -691,8 +692,11 @@ void PreloadVisibleObjects(int bWait)
                     if (bHidden || !IsVisibleFrom(pObject, pPlace) || !NeedsEntity(pObject))
                         return;
                     const int nSize = ObjectSize(pObject);
-                    if (DistanceToCurrent(pLevel, F, *pObject) * 100 / nSize < T + (nSize < 256 ? 200 : 100))
+                    if (DistanceToCurrent(pLevel, F, *pObject) * 100 / nSize < T + (nSize < 256 ? 200 : 100)) {
                         CreateEntity(pObject);
+                        if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(pObject))
+                            arrCharacters.push_back(pMesh);
+                    }
                 });
             }
         }
@@ -706,6 +710,10 @@ void PreloadVisibleObjects(int bWait)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(PRELOAD_WAIT_MS));
     }
+    // What was waited for is finished now, so the next turn finds the characters' parts (their weapons).
+    if (bWait)
+        for (SCharacterMesh* pMesh : arrCharacters)
+            pMesh->BuildNow();
 }
 
 void PrepareWorldView(int bTurnBehind)

@@ -6,6 +6,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/AviCapture.h"
 #include "gamecore/App/DebugText.h"
+#include "gamecore/App/EntityStreaming.h"
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/HudTarget.h"
 #include "gamecore/App/OverweightNotice.h"
@@ -115,6 +116,14 @@ public:
             GetGamePresentation().UpdateCameraInput();
         }
     }
+    int PrepareFirstTurn() override
+    {
+        if (!HasRunningWorld())
+            return 0;
+        // The turn must find the entities the first frame would have made.
+        FinishPendingWorldView();
+        return 1;
+    }
     void RenderStep() override { ::RenderStep(); }
     int IsDeviceLost() override { return GetGamePresentation().IsRenderDeviceLost(); }
     void GameTick(int bFast) override { ::GameTick(bFast); }
@@ -178,6 +187,11 @@ bool CMainLoop::RunPass()
         const uint64_t qwRenderInterval = m_qwClockPerSecond / uint64_t(std::clamp(RenderRate, 1, 50));
         bRender = qwNow - m_qwLastRender > qwRenderInterval;
     }
+    // A world that start-up entered plays its first turn before the first frame: that frame costs most
+    // of a start (the driver builds its programs on first use), and the turn need not wait for it.
+    if (m_bFirstPass && m_steps.PrepareFirstTurn())
+        bRender = false;
+    m_bFirstPass = false;
     if (bRender && GetSession().m_bGameRunning && !IsGameFrozen())
         m_steps.UpdateLocalHero();
     if (!IsInputInTick())

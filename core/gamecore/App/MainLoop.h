@@ -33,6 +33,8 @@ public:
     virtual void UpdateLocalHero() = 0;
     // Input read once per frame, and the per-frame watches of a running game.
     virtual void ReadFrameInput() = 0;
+    // Non-zero when a running world's first turn comes before the first frame; places the camera first.
+    virtual int PrepareFirstTurn() = 0;
     virtual void RenderStep() = 0;
     // Non-zero when the device was lost by the render step.
     virtual int IsDeviceLost() = 0;
@@ -79,6 +81,7 @@ private:
     void WaitForNextFrame();
 
     IMainLoopSteps& m_steps;
+    bool m_bFirstPass = true;
     uint64_t m_qwPrevPass = 0;
     uint64_t m_qwLastRender = 0;
     uint64_t m_qwStart = 0;

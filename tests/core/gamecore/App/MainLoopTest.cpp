@@ -31,6 +31,11 @@ public:
     int CheckRenderDevice() override { return 1; }
     void UpdateLocalHero() override {}
     void ReadFrameInput() override {}
+    int PrepareFirstTurn() override
+    {
+        ++m_nFirstTurnsPrepared;
+        return m_bWorldEntered;
+    }
     void RenderStep() override
     {
         m_arrRenders.push_back(m_clock.Now());
@@ -64,6 +69,8 @@ public:
     int m_nFastTicks = 0;
     int m_bPaced = 1;
     int m_nWaits = 0;
+    int m_bWorldEntered = 0;
+    int m_nFirstTurnsPrepared = 0;
     std::vector<uint64_t> m_arrTicks;
     std::vector<uint64_t> m_arrRenders;
     std::function<void()> m_fnOnTick;
@@ -126,6 +133,30 @@ TEST_F(MainLoopSchedule, TicksComeAtTheGameRateWithoutBurstsAndRenderEveryPass)
     // Not behind: every pass renders.
     EXPECT_EQ(int(m_steps.m_arrRenders.size()), m_steps.m_nPasses);
     EXPECT_EQ(s_qwGameInterval, 10000u * 1000 / 30);
+}
+
+TEST_F(MainLoopSchedule, AWorldEnteredAtStartUpPlaysItsFirstTurnBeforeTheFirstFrame)
+{
+    struct Case {
+        int bWorldEntered;
+        int nPauseMode;
+        size_t nRendersAfterFirstPass;
+        int nTicksAfterFirstPass;
+    };
+    // Paused, the first turn waits; the frame must not wait with it.
+    for (const Case& c : {Case{1, 0, 0, 1}, Case{0, 0, 1, 1}, Case{1, 1, 0, 0}}) {
+        CFakeSteps steps{m_clock};
+        steps.m_bWorldEntered = c.bWorldEntered;
+        GetSession().m_nPauseMode = c.nPauseMode;
+        CMainLoop loop{steps};
+        loop.Begin();
+        loop.RunPass();
+        EXPECT_EQ(steps.m_arrRenders.size(), c.nRendersAfterFirstPass) << c.bWorldEntered << c.nPauseMode;
+        EXPECT_EQ(steps.m_nTicks, c.nTicksAfterFirstPass) << c.bWorldEntered << c.nPauseMode;
+        loop.RunPass();
+        EXPECT_EQ(steps.m_arrRenders.size(), c.nRendersAfterFirstPass + 1) << c.bWorldEntered << c.nPauseMode;
+        EXPECT_EQ(steps.m_nFirstTurnsPrepared, 1);
+    }
 }
 
 TEST_F(MainLoopSchedule, WithoutAPacedPresentFramesComeAtTheGameRateAndTheLoopWaitsBetween)
