@@ -35,6 +35,8 @@
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
@@ -204,6 +206,26 @@ TEST_F(CPassiveTest, AUnitInTheSwingKeepsADoorWaitingAndOneInTheLeafIsPushedOutW
     EXPECT_TRUE(pDoor->HasFlag(GATE_OPENING)) << "the way is clear on the next turn";
     pDoor->Operate(false, true, false, false);
     EXPECT_FALSE(pDoor->ContainsPoint(pInLeaf->GetPosition(), false)) << "the closing door pushed the unit out";
+}
+
+// Without a push a door orders a unit out of its swing, but leaves one in the middle of a jump or a
+// walk to land where it lands.
+TEST_F(CPassiveTest, ADoorOrdersAUnitOutOfItsSwingUnlessTheUnitIsInAMovingAction)
+{
+    auto* pDoor = Place<CGate>("Door", 1000, 1000);
+    for (const bool bMoving : {false, true}) {
+        auto* pUnit = Place<CUnit>("Knight", 912, 880);
+        ASSERT_NE(pUnit->GetMoveCtrl(), nullptr);
+        if (bMoving) {
+            pUnit->GetMoveCtrl()->MoveTo(912, 3000, -1, 0, 0, 0);
+            pUnit->SetActionState(ACTION_STATE_JUMP);
+            ASSERT_TRUE(pUnit->IsInMovingAction());
+        }
+        const int64_t nOrders = GetExecutedOrderCount();
+        EXPECT_FALSE(pDoor->ClearGateArea(true, false, false)) << bMoving;
+        EXPECT_EQ(GetExecutedOrderCount() - nOrders, bMoving ? 0 : 1) << bMoving;
+        pUnit->RemoveFromLevel(1);
+    }
 }
 
 TEST_F(CPassiveTest, ALockedDoorRefusesToOpenUntilUnlocked)
