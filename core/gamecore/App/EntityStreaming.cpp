@@ -102,21 +102,11 @@ const CHouse* ViewerPlace()
     return pHouse && pHouse->GetRootHouse()->AreAllGatesClosed() ? pHouse : nullptr;
 }
 
-const CHouse* RootOf(const CHouse* pHouse)
-{
-    return pHouse ? pHouse->GetRootHouse() : nullptr;
-}
-
-// A house shows as it decides; another object from outside when it stands outside every house or in a
-// house whose entrances are open, and from inside a house when it stands in the same building.
+// Every object decides: from outside it shows when it stands outside every house or in one whose
+// entrances are open, from inside a house when it stands in the same building.
 bool IsVisibleFrom(CStoreable* pObject, const CHouse* pPlace)
 {
-    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_HOUSE))
-        return static_cast<CHouse*>(pObject)->IsShownIn(pPlace, false);
-    const CHouse* pHouse = pObject->GetHouse();
-    if (pPlace)
-        return RootOf(pHouse) == RootOf(pPlace);
-    return !pHouse || !pHouse->GetRootHouse()->AreAllGatesClosed();
+    return pObject->IsShownIn(pPlace, false);
 }
 
 bool IsOtherPlayersHero(CStoreable* pObject)

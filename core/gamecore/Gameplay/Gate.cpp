@@ -7,6 +7,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
@@ -15,11 +16,13 @@
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ constexpr int PUSH_STEP = 32;
 constexpr int PUSH_LIMIT = 256;
 // How far from each point on the way out a free place for a unit is looked for.
 constexpr int GATE_FREE_PLACE_SEARCH = 320;
+// How far in front of and behind a gate its sides are probed for houses.
+constexpr int HOUSE_PROBE_DISTANCE = 64;
 
 } // namespace
 
@@ -77,6 +82,52 @@ void CGate::OnPlayerSlotCleared(int nPlayer)
 {
     CPassive::OnPlayerSlotCleared(nPlayer);
     m_nPlayerMask &= ~(1u << (nPlayer & 31));
+}
+
+namespace {
+
+// A unit in the middle of a jump, a flight or a walk.
+bool IsInMovingAction(const CUnitBase& unit)
+{
+    return IsClassIdOf(unit.GetClassId(), CLASS_ID_UNIT) && static_cast<const CUnit&>(unit).IsInMovingAction();
+}
+
+} // namespace
+
+CHouse* CGate::FindHouseOnSide(int nSide) const
+{
+    CWorld* pLevel = GetLevel();
+    if (!pLevel)
+        return nullptr;
+    CSPoint3D probe = {GetPosition().x, GetPosition().y + nSide * HOUSE_PROBE_DISTANCE, GetPosition().z};
+    RotatePointAround(probe, GetPosition(), GetYaw());
+    ClampPointToLevel(probe, *pLevel);
+    return FindHouseAtPoint(*pLevel, probe, nullptr);
+}
+
+bool CGate::IsShownIn(const CHouse* pHouse, bool bKeep) const
+{
+    if (!HasFlag(GATE_HOUSE_ENTRANCE))
+        return CPassive::IsShownIn(pHouse, bKeep);
+    if (pHouse && (!GetHouse() || GetHouse()->GetRootHouse() != pHouse->GetRootHouse()))
+        return false;
+    if (IsHiddenByLevelState())
+        return false;
+    return bKeep || !HasFlag(OBJECT_FLAG_HIDDEN);
+}
+
+void CGate::UpdateLinkedObject()
+{
+    CPassive::UpdateLinkedObject();
+    if (GetSession().m_nGameKind != GAME_KIND_STILL || (GetPassiveFlags() & PASSIVE_NO_HOUSE_LINK))
+        return;
+    CHouse* pFront = FindHouseOnSide(1);
+    CHouse* pBack = FindHouseOnSide(-1);
+    if (!pFront && !pBack)
+        return;
+    m_nFlags |= pFront && pBack ? GATE_HOUSE_INTERIOR : GATE_HOUSE_ENTRANCE;
+    SetLinkedObject(pFront ? pFront : pBack);
+    OnLinkedObjectChanged();
 }
 
 bool CGate::IsLocked() const
@@ -169,8 +220,9 @@ bool CGate::ClearGateArea(bool bOpening, bool bClosing, bool bPush)
 void CGate::MoveOutOfBoxes(CUnitBase& unit, uint32_t nKinds, bool bPush) const
 {
     CWorld* pLevel = unit.GetLevel();
-    // Without a push only units that are not heroes are sent away: a player walks his hero himself.
-    if (!pLevel || (!bPush && IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO)))
+    // Without a push only units that are not heroes are sent away: a player walks his hero himself, and
+    // a unit in the middle of a jump or a flight lands where it lands.
+    if (!pLevel || (!bPush && (IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO) || IsInMovingAction(unit))))
         return;
     const uint8_t nAway = GetDirectionToObject(*this, &unit);
     for (int nDistance = PUSH_STEP; nDistance <= PUSH_LIMIT; nDistance += PUSH_STEP) {

@@ -63,6 +63,13 @@ public:
     // allowed users are remembered.
     bool CheckAccess(CStoreable* pUser);
     bool IsPlayerAllowed(const CStoreable* pUser) const;
+    // The house at the point 64 units in front of the gate (nSide 1) or behind it (-1), or null.
+    CHouse* FindHouseOnSide(int nSide) const;
+    // A door of a house is shown with its house's interior; any other gate as a passive object.
+    bool IsShownIn(const CHouse* pHouse, bool bKeep) const override;
+    // The still world also links a door to the house on its sides: a door with a house on both sides
+    // becomes an interior door of the front one, with one house an entrance of it.
+    void UpdateLinkedObject() override;
 
     int16_t GetAutoClose() const { return m_nAutoClose; }
     // The number of the script object that guards the gate (below 1: none).

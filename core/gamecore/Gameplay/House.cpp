@@ -236,11 +236,8 @@ void CHouse::ClassifyGate(CGate& gate)
     if (!pLevel)
         return;
     int nInside = 0;
-    for (int nSide : {PROBE_DISTANCE, -PROBE_DISTANCE}) {
-        CSPoint3D probe = {gate.GetPosition().x, gate.GetPosition().y + nSide, gate.GetPosition().z};
-        RotatePointAround(probe, gate.GetPosition(), gate.GetYaw());
-        ClampIntoLevel(probe, *pLevel);
-        const CHouse* pHouse = FindHouseAtPoint(*pLevel, probe, nullptr);
+    for (int nSide : {1, -1}) {
+        const CHouse* pHouse = gate.FindHouseOnSide(nSide);
         if (pHouse && root.IsPartOf(pHouse))
             ++nInside;
     }
@@ -272,11 +269,11 @@ bool CHouse::AreAllGatesClosed() const
 
 bool CHouse::IsShownIn(const CHouse* pViewer, bool bInterior) const
 {
-    // The level-state hiding of dark-hidden objects does not apply to houses of this game's levels.
     if (pViewer && pViewer != this && pViewer != m_pRoot.Get())
         return false;
-    if (bInterior)
-        return true;
+    const bool bHiddenByState = IsHiddenByLevelState();
+    if (bInterior || bHiddenByState)
+        return bInterior && !bHiddenByState;
     return !HasFlag(OBJECT_FLAG_HIDDEN);
 }
 

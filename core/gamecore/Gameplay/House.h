@@ -40,9 +40,12 @@ public:
     // The building forms: neighbouring parts join one root, then the gates are sorted into its lists.
     void LinkAfterLoad() override;
 
-    // Whether the house shows for a viewer standing in house pViewer (null: outside every house); with
-    // bInterior the question is about its interior.
-    bool IsShownIn(const CHouse* pViewer, bool bInterior) const;
+    // Whether the house shows for a viewer standing in house pViewer (null: outside every house): never
+    // from inside another building; with bInterior the question is about its interior, which the level
+    // state may hide.
+    bool IsShownIn(const CHouse* pViewer, bool bInterior) const override;
+    // A house stands in no house: the indoor flag does not apply to it.
+    void ApplyFlag20(int) override {}
     // True when no entrance gate is open or moving (a building without entrances counts as closed).
     bool AreAllGatesClosed() const;
     // The other house is this one or one of its parts.

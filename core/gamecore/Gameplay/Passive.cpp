@@ -18,6 +18,7 @@
 #include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Footprint.h"
+#include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
@@ -80,12 +81,16 @@ constexpr int NAME_TEXT_RISE = 64;
 constexpr uint32_t NAME_TEXT_DEFAULT_COLOUR = 0xFFFFFFFF;
 // The name label's size on each axis; the console may change it while the still world runs.
 float s_fNameLabelScale;
+// Objects meant for the still world show in every game while set.
+int s_bShowStillWorldObjects;
 
 bool RegisterPassiveConsoleVars()
 {
     const SConsoleDecl decls[] = {
         ConsoleVar("Passive.NameLabelScale", s_fNameLabelScale, 20.0f,
                    "size on each axis of the name label a still world shows over a passive object"),
+        ConsoleVar("Passive.ShowStillWorldObjects", s_bShowStillWorldObjects, 0,
+                   "shows the passive objects meant only for the still world in every game"),
     };
     return RegisterConsoleDecls(decls);
 }
@@ -225,6 +230,69 @@ void CSimplePassive::UpdateLinkedObject()
         CStoreable::UpdateLinkedObject();
 }
 
+bool CSimplePassive::IsHiddenOutsideStillWorld() const
+{
+    return (GetPassiveFlags() & PASSIVE_STILL_WORLD_ONLY) && GetSession().m_nGameKind != GAME_KIND_STILL &&
+           !s_bShowStillWorldObjects;
+}
+
+bool CSimplePassive::IsShown() const
+{
+    return !IsHiddenOutsideStillWorld() && CStoreable::IsShown();
+}
+
+bool CSimplePassive::IsShownIn(const CHouse* pHouse, bool bKeep) const
+{
+    // An object of the still world answers for itself, wherever the viewer stands.
+    if (!(GetPassiveFlags() & PASSIVE_STILL_WORLD_ONLY) || bKeep)
+        return CStoreable::IsShownIn(pHouse, bKeep);
+    return IsShown();
+}
+
+bool CSimplePassive::StandsOnWater() const
+{
+    return (GetPassiveFlags() & PASSIVE_ON_WATER) && (GetTerrainFitFlags() & GROUND_FIT_SURFACE);
+}
+
+void CSimplePassive::SetHeightOffset(int nOffset)
+{
+    CWorld* pLevel = GetLevel();
+    if (StandsOnWater() && pLevel) {
+        // The object first goes down to the ground below the water, and its offset from there counts
+        // the water's depth too.
+        const CSPoint3D& p = GetPosition();
+        int bInWater = 0;
+        const int nDepth = static_cast<int>(pLevel->GetSurfaceHeight(p.x, p.y, bInWater)) -
+                           static_cast<int>(pLevel->GetAltitude(p.x, p.y));
+        const CSPoint3D down = {p.x, p.y, p.z - nDepth};
+        const uint8_t anDir[3] = {GetDirection()[0], GetDirection()[1], GetDirection()[2]};
+        CStoreable::SetPosition(down, anDir);
+        nOffset += nDepth;
+    }
+    CStoreable::SetHeightOffset(nOffset);
+}
+
+int CSimplePassive::GetHeightOffset() const
+{
+    const CWorld* pLevel = GetLevel();
+    if (!StandsOnWater() || !pLevel)
+        return CStoreable::GetHeightOffset();
+    const CSPoint3D& p = GetPosition();
+    int bInWater = 0;
+    return static_cast<int>(pLevel->GetAltitude(p.x, p.y)) + GetHeightOffsetValue() -
+           static_cast<int>(pLevel->GetSurfaceHeight(p.x, p.y, bInWater));
+}
+
+void CSimplePassive::FitToGround(int nMode)
+{
+    if (!StandsOnWater()) {
+        CStoreable::FitToGround(nMode);
+        return;
+    }
+    // The stored offset already counts from the ground below the water.
+    FitToGroundWith(GetTerrainFitFlags() & ~GROUND_FIT_SURFACE, GetHeightOffsetValue(), nMode);
+}
+
 bool CSimplePassive::IsAlive(CStoreable* pOther, int nFlag) const
 {
     const uint32_t nFlags = GetPassiveFlags();
@@ -333,10 +401,15 @@ void CPassive::RefreshLook(int a, int b)
     if (bDayNight && ((m_nFlags & PASSIVE_STATE_MANUAL_OFF) || !(m_nFlags & PASSIVE_STATE_LIT)))
         ShowLight(false);
     RecomputeNeedsUpdate();
-    const CGameMeshParams* pMesh = GetEntityHolder().GetMeshParams();
-    if (pMesh && (pMesh->flags & MESH_PARAMS_LIGHTS) && !bDayNight && !(GetPassiveFlags() & PASSIVE_SWITCHABLE))
+    if (HasMeshLights() && !bDayNight && !(GetPassiveFlags() & PASSIVE_SWITCHABLE))
         SetModelFlagBit(MODEL_FLAG_LIGHT, 1);
     ApplyTint();
+}
+
+bool CPassive::HasMeshLights() const
+{
+    const CGameMeshParams* pMesh = GetEntityHolder().GetMeshParams();
+    return pMesh && (pMesh->flags & MESH_PARAMS_LIGHTS);
 }
 
 bool CPassive::GetTint(uint32_t&) const
@@ -415,7 +488,11 @@ int CPassive::UpdatePassiveState()
             RemoveFromLevel(1);
             return 0;
         }
-        ++m_nRepeatCounter;
+        // A broken object's particles stop on the first of its last turns; what they threw settles.
+        if (m_nRepeatCounter++ == -BROKEN_REMOVAL_TURNS) {
+            if (CParticlesEmiter* pEffect = GetEntityHolder().GetParticleEffect())
+                pEffect->Stop();
+        }
     }
     return 1;
 }
@@ -426,12 +503,16 @@ void CPassive::PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uin
     if (m_nFlags & PASSIVE_STATE_AMBIENT)
         InitAmbientSound();
     if (m_nFlags & PASSIVE_STATE_DAY_NIGHT) {
+        // A light starts lit; the time of day puts it out when it should be dark.
         m_nFlags |= PASSIVE_STATE_LIT;
+        SetModelFlagBit(MODEL_FLAG_LIGHT, 1);
         UpdateDayNightLight();
         if (!(m_nFlags & PASSIVE_STATE_AMBIENT) && (m_nFlags & PASSIVE_STATE_LIT))
             PlaySoundSlot(0, true);
     } else if (GetPassiveFlags() & PASSIVE_SWITCHABLE) {
         SetLightSwitch(false);
+    } else if (HasMeshLights()) {
+        SetModelFlagBit(MODEL_FLAG_LIGHT, 1);
     }
     AttachDynamic();
     PlaceSubObjects(a, b, nFlag);
@@ -454,7 +535,7 @@ CSStringW CPassive::GetNameTextString() const
     return GetParams() ? GetTemplateNameOrOwn(GetParamsId()) : CSStringW();
 }
 
-void CPassive::AddNameTextToFrame()
+void CPassive::PlaceNameText()
 {
     if (!m_pNameText || !GetLevel())
         return;
@@ -462,8 +543,88 @@ void CPassive::AddNameTextToFrame()
     const int anAbove[3] = {p.x, p.y, p.z + GetMeshHeight() + NAME_TEXT_RISE};
     m_pNameText->m_vPosition = WorldToEngine(anAbove);
     m_pNameText->UpdateMatrix();
+}
+
+void CPassive::AddNameTextToFrame()
+{
+    if (!m_pNameText || !GetLevel())
+        return;
+    PlaceNameText();
     if (c_RENDERER* pRenderer = GetRenderer())
         pRenderer->AddEntity(m_pNameText.get());
+}
+
+// ---- notices passed on to the attached dynamic ----
+
+void CPassive::AttachToLevel(int nValue)
+{
+    CSimplePassive::AttachToLevel(nValue);
+    if (m_pDynamic)
+        m_pDynamic->AttachToLevel(nValue);
+}
+
+void CPassive::OnShowHide(int nShow)
+{
+    CSimplePassive::OnShowHide(nShow);
+    if (m_pDynamic)
+        m_pDynamic->OnShowHide(nShow);
+}
+
+void CPassive::OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy)
+{
+    CSimplePassive::OnLevelShift(pOld, pNew, nDx, nDy);
+    if (m_pDynamic)
+        m_pDynamic->OnLevelShift(pOld, pNew, nDx, nDy);
+}
+
+void CPassive::OnLevelLoaded(CWorld* pLevel)
+{
+    CSimplePassive::OnLevelLoaded(pLevel);
+    if (m_pDynamic)
+        m_pDynamic->OnLevelLoaded(pLevel);
+}
+
+void CPassive::OnLevelRemoved(CWorld* pLevel)
+{
+    CSimplePassive::OnLevelRemoved(pLevel);
+    if (m_pDynamic)
+        m_pDynamic->OnLevelRemoved(pLevel);
+}
+
+void CPassive::OnPlayerLeft(int nPlayer)
+{
+    CSimplePassive::OnPlayerLeft(nPlayer);
+    if (m_pDynamic)
+        m_pDynamic->OnPlayerLeft(nPlayer);
+}
+
+void CPassive::OnPlayerSlotCleared(int nPlayer)
+{
+    CSimplePassive::OnPlayerSlotCleared(nPlayer);
+    if (m_pDynamic)
+        m_pDynamic->OnPlayerSlotCleared(nPlayer);
+}
+
+void CPassive::ApplyFlag20(int bOn)
+{
+    CSimplePassive::ApplyFlag20(bOn);
+    if (m_pDynamic)
+        m_pDynamic->ApplyFlag20(bOn);
+}
+
+void CPassive::UpdateEntityTransform()
+{
+    CSimplePassive::UpdateEntityTransform();
+    if (m_pDynamic)
+        m_pDynamic->UpdateEntityTransform();
+    PlaceNameText();
+}
+
+void CPassive::UpdateEntityRotation()
+{
+    CSimplePassive::UpdateEntityRotation();
+    if (m_pDynamic)
+        m_pDynamic->UpdateEntityRotation();
 }
 
 void CPassive::ApplyObjectId(const SUnitCreateParams& record)
@@ -917,8 +1078,7 @@ void CPassive::ShowLight(bool bLit)
 
 void CPassive::ShowSwitchedLight(bool bOn)
 {
-    const CGameMeshParams* pMesh = GetEntityHolder().GetMeshParams();
-    if (pMesh && (pMesh->flags & MESH_PARAMS_LIGHTS))
+    if (HasMeshLights())
         SetModelFlagBit(MODEL_FLAG_LIGHT, bOn ? 1 : 0);
     ShowOwnEffect(bOn);
     ShowAttachedDynamic(bOn);

@@ -33,6 +33,10 @@ constexpr int PASSIVE_WORD_STATE_FRAMES = 30;
 // Passive flags (params word 12).
 constexpr uint32_t PASSIVE_NO_FOOTPRINT = 0x1;
 constexpr uint32_t PASSIVE_TOUCHABLE = 0x2;
+// The height offset counts from the water surface where the ground-fit flags fit to it.
+constexpr uint32_t PASSIVE_ON_WATER = 0x4;
+// Shown only in the still world, unless the console shows such objects everywhere.
+constexpr uint32_t PASSIVE_STILL_WORLD_ONLY = 0x10;
 constexpr uint32_t PASSIVE_NEVER_ALIVE = 0x20;
 // The still world shows the object's name above it.
 constexpr uint32_t PASSIVE_SHOWS_NAME = 0x100;
@@ -107,6 +111,14 @@ public:
     void UpdateEntityRotation() override;
     // Never linked to a house with passive flag 0x8000.
     void UpdateLinkedObject() override;
+    // An object for the still world only shows there (or where the console shows such objects).
+    bool IsShown() const override;
+    bool IsShownIn(const CHouse* pHouse, bool bKeep) const override;
+    // An object standing on water keeps its height offset from the water surface: the offset stored
+    // counts from the ground below, and the fit to the ground uses the terrain.
+    void SetHeightOffset(int nOffset) override;
+    int GetHeightOffset() const override;
+    void FitToGround(int nMode) override;
 
     // The passive flags of params word 12.
     uint32_t GetPassiveFlags() const { return GetParamsWord(PASSIVE_WORD_FLAGS); }
@@ -118,6 +130,11 @@ protected:
     ~CSimplePassive() override = default;
 
 private:
+    // Passive flag 0x4 with the ground-fit flag of the water surface.
+    bool StandsOnWater() const;
+    // The still world's objects are hidden here: not the still world, and the console shows none.
+    bool IsHiddenOutsideStillWorld() const;
+
     uint32_t m_nSceneryHandle = 0;
 };
 
@@ -154,6 +171,19 @@ public:
     void PlaceInLevel(CWorld* pLevel, const CSPoint3D& position, const uint8_t (&anDir)[3], int a, int b,
                       int nFlag) override;
     void RemoveFromLevel(int bFull) override;
+    // The attached dynamic is no object of the level's cells: it hears the level's notices through the
+    // object that carries it, after the object.
+    void AttachToLevel(int nValue) override;
+    void OnShowHide(int nShow) override;
+    void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy) override;
+    void OnLevelLoaded(CWorld* pLevel) override;
+    void OnLevelRemoved(CWorld* pLevel) override;
+    void OnPlayerLeft(int nPlayer) override;
+    void OnPlayerSlotCleared(int nPlayer) override;
+    void ApplyFlag20(int bOn) override;
+    // The entity moves and turns with the dynamic; the name text follows the entity.
+    void UpdateEntityTransform() override;
+    void UpdateEntityRotation() override;
     // A breakable object blocks by the squares it recorded; any other by its boxes.
     int WriteFootprint(bool bSet, const CSPoint3D& position, const uint8_t (&anDir)[3]) override;
     // The attached dynamic and the sub-objects go with the entity.
@@ -209,6 +239,8 @@ public:
     const c_ENTITY_TEXT* GetNameText() const { return m_pNameText.get(); }
     // Puts the name (mesh height + 64 above the object) into the frame being made.
     void AddNameTextToFrame();
+    // Moves the name text to mesh height + 64 above the object.
+    void PlaceNameText();
 
 protected:
     ~CPassive() override = default;
@@ -233,6 +265,8 @@ protected:
     void ShowLight(bool bLit);
     // Switched by hand: the model's lit look when its mesh has lights, its own effect and the dynamic's.
     void ShowSwitchedLight(bool bOn);
+    // The entity's mesh parameters say the model has lights of its own.
+    bool HasMeshLights() const;
     // The access decision of containers and gates: the guard script object's event when the object
     // names a live one, else the rules command, each with (user, object, first time, not yet allowed)
     // and three out values that choose sound slots 2, 4 and 3. Refused with neither.

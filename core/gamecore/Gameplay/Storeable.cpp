@@ -153,6 +153,7 @@ int CStoreable::UpdateTurn()
 void CStoreable::ReleaseEntity(int)
 {
     m_pLinkedObject.Release();
+    OnLinkedObjectChanged();
 }
 
 void CStoreable::RefreshLook(int a, int b)
@@ -161,6 +162,7 @@ void CStoreable::RefreshLook(int a, int b)
     m_nFlags |= OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED;
     UpdateEntityTransform();
     UpdateEntityRotation();
+    OnLinkedObjectChanged();
 }
 
 void CStoreable::OnLevelShift(CWorld*, CWorld*, int, int)
@@ -172,8 +174,10 @@ void CStoreable::OnLevelShift(CWorld*, CWorld*, int, int)
 
 void CStoreable::OnLevelRemoved(CWorld* pLevel)
 {
-    if (m_pLinkedObject && m_pLinkedObject->GetLevel() == pLevel)
+    if (m_pLinkedObject && m_pLinkedObject->GetLevel() == pLevel) {
         m_pLinkedObject.Release();
+        OnLinkedObjectChanged();
+    }
     if (pLevel == m_pLevel) {
         ReleaseEntity(1);
         UnlinkVirtualParts(1);
@@ -382,13 +386,18 @@ uint32_t CStoreable::GetTerrainFitFlags() const
 
 void CStoreable::FitToGround(int nMode)
 {
+    FitToGroundWith(GetTerrainFitFlags(), GetHeightOffset(), nMode);
+}
+
+void CStoreable::FitToGroundWith(uint32_t nFitFlags, int nHeightOffset, int nMode)
+{
     if (!m_pLevel)
         return;
     CSPoint3D position = m_ptPosition;
     uint8_t anDir[3] = {m_anDir[0], m_anDir[1], m_anDir[2]};
     int32_t anCorners[4];
-    FitFootprintToTerrain(*m_pLevel, GetFootprintParams(), GetTerrainFitFlags(), position, anDir, GetHeightOffset(),
-                          nMode != 0, anCorners);
+    FitFootprintToTerrain(*m_pLevel, GetFootprintParams(), nFitFlags, position, anDir, nHeightOffset, nMode != 0,
+                          anCorners);
     m_ptPosition.z = position.z;
     m_nFlags |= OBJECT_FLAG_POSITION_CHANGED;
     UpdateEntityTransform();
@@ -420,14 +429,16 @@ void CStoreable::UpdateLinkedObject()
     if (IsVirtualPart())
         return;
     CHouse* pHouse = nullptr;
-    if (m_pLevel && m_pLevel->AreCellsLoaded()) {
+    const bool bLevelData = m_pLevel && m_pLevel->AreCellsLoaded();
+    if (bLevelData) {
         pHouse = FindHouseAtPoint(*m_pLevel, m_ptPosition, nullptr);
         if (pHouse)
             pHouse = pHouse->GetRootHouse();
     }
-    if (pHouse == m_pLinkedObject.Get())
+    if (bLevelData && pHouse == m_pLinkedObject.Get())
         return;
     m_pLinkedObject.Share(pHouse);
+    OnLinkedObjectChanged();
     if (pHouse && IsClassIdOf(GetClassId(), CLASS_ID_UNIT_BASE))
         ++GetHouseActivity().nUnitsEntered;
 }
@@ -435,6 +446,36 @@ void CStoreable::UpdateLinkedObject()
 void CStoreable::ClearLinkedObject()
 {
     m_pLinkedObject.Release();
+}
+
+void CStoreable::OnLinkedObjectChanged()
+{
+    ApplyFlag20(m_pLinkedObject ? 1 : 0);
+}
+
+bool CStoreable::IsHiddenByLevelState() const
+{
+    return (GetParamsWord(PARAMS_WORD_LOOK_FLAGS) & LOOK_FLAG_HIDE_IN_DARK) && GetSession().m_nEasedStateValue > 0 &&
+           m_pLevel && m_pLevel->GetLevelType() == 0;
+}
+
+bool CStoreable::IsShown() const
+{
+    return !HasFlag(OBJECT_FLAG_HIDDEN) && !IsHiddenByLevelState();
+}
+
+bool CStoreable::IsShownIn(const CHouse* pHouse, bool bKeep) const
+{
+    const CHouse* pOwn = GetHouse();
+    if (pHouse) {
+        if (!pOwn || pOwn->GetRootHouse() != pHouse->GetRootHouse())
+            return false;
+    } else if (pOwn && pOwn->GetRootHouse()->AreAllGatesClosed()) {
+        return false;
+    }
+    if (IsHiddenByLevelState())
+        return false;
+    return bKeep || !HasFlag(OBJECT_FLAG_HIDDEN);
 }
 
 CHouse* CStoreable::GetHouse() const

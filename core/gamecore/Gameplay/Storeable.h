@@ -118,6 +118,17 @@ public:
     // outside houses or without level data). The object's moves keep it current square by square.
     virtual void UpdateLinkedObject();
     virtual void ClearLinkedObject();
+    // The entity learns whether the object now stands in a house (the indoor flag).
+    virtual void OnLinkedObjectChanged();
+    // Whether the object is drawn at all: not hidden, and not hidden by the level state.
+    virtual bool IsShown() const;
+    // Whether the object shows to a viewer in house pHouse (null: outside every house): only objects
+    // linked to that house show inside it; from outside, nothing in a house whose entrances are all
+    // closed. bKeep asks about an object hidden by hand, which still counts as shown.
+    virtual bool IsShownIn(const CHouse* pHouse, bool bKeep) const;
+    // The level state hides the object: its look flags ask for it (params word 2 bit 0x800), the game's
+    // eased state value is above 0 and its level is not dark.
+    bool IsHiddenByLevelState() const;
     // Where effects on the object start: its mesh's hit point turned by the yaw, else half its height
     // up; inside the level.
     virtual void GetEffectPosition(CSPoint3D& out) const;
@@ -139,6 +150,7 @@ public:
     int GetCellY() const { return m_ptPosition.y >> OBJECT_CELL_SHIFT; }
     // Sets the stored height offset without moving the object (the loader's value).
     void SetHeightOffsetValue(int16_t nOffset) { m_nHeightOffset = nOffset; }
+    int16_t GetHeightOffsetValue() const { return m_nHeightOffset; }
     int32_t GetObjectNumber() const { return m_nObjectNumber; }
     void SetObjectNumber(int32_t nNumber) { m_nObjectNumber = nNumber; }
     int16_t GetGroupIndex() const { return m_nGroupIndex; }
@@ -194,6 +206,8 @@ protected:
     void RemoveMapSign();
     // The follower of the params' death word, at the object's place, when it will be seen.
     void SpawnDeathFollower();
+    // FitToGround with these ground-fit flags and this height above the ground.
+    void FitToGroundWith(uint32_t nFitFlags, int nHeightOffset, int nMode);
 
 private:
     // Links the object into its level's cell at its position; false when the level cannot take it.

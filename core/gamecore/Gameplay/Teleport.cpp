@@ -21,8 +21,10 @@
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/PresentationHost.h"
 
 namespace {
 
@@ -302,6 +304,8 @@ bool CTeleport::Enter(CUnitBase* pUnit)
     m_nTouchCountdown = 0;
     if (!IsPortal())
         m_nState = TELEPORT_STATE_ENTERED;
+    else if (IsLocalPlayersHero(pUnit))
+        GetPresentationHost()->OpenTeleportChoice(this);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "gamecore/Session/GamePlayers.h"
 
+#include "gamecore/Session/Session.h"
+
 namespace {
 IGamePlayers* s_pPlayers = nullptr;
 IGamePlayers& (*s_pfnSessionPlayers)() = nullptr;
@@ -28,4 +30,10 @@ int GetPlayerIndexOfHero(const CStoreable* pObject)
         if (players.GetHero(i) == pObject)
             return i;
     return -1;
+}
+
+bool IsLocalPlayersHero(const CStoreable* pObject)
+{
+    const int nIndex = GetPlayerIndexOfHero(pObject);
+    return nIndex >= 0 && nIndex == GetSession().m_nLocalPlayer;
 }

@@ -221,6 +221,8 @@ public:
     // ---- video cut-scenes ----
     // Opens the interface's modal video dialog for a film (the option is the dialog's own).
     virtual void OpenVideoCutsceneDialog(const char* /*szName*/, int /*nOption*/) {}
+    // Opens the teleport choice for the local hero, who entered the open portal.
+    virtual void OpenTeleportChoice(CStoreable* /*pPortal*/) {}
     // The type of the interface's top modal dialog; 0 when there is none.
     virtual int GetTopModalDialogType() { return 0; }
     // Closes the top modal dialog (nothing when there is none); its close handler runs.

@@ -94,6 +94,10 @@ struct SSession {
     int m_bReadingHostState = 0;
     // Set for games where no unit may have a movement skill below 1.
     int m_bMovementSkillFloor = 0;
+    // A game state value that moves one step per tick toward its target: while it is above 0, objects
+    // whose look flags hide them in that state (params word 2 bit 0x800) are hidden on levels that are
+    // not dark.
+    int m_nEasedStateValue = 0;
 };
 
 SSession& GetSession();

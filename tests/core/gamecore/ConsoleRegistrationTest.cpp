@@ -116,7 +116,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "MeshButton.PadPolarRate", "MeshButton.HeadFramingHeight", "Interface.ResolutionConfirmSeconds",
     "HeroScreen.ReputationWheelStep", "HeroScreen.ReputationButtonStep", "HeroScreen.ReputationDragFactor",
     "HeroScreen.ReputationDragWithLeft",
-    "Passive.NameLabelScale",
+    "Passive.NameLabelScale", "Passive.ShowStillWorldObjects",
     // quests map and log
     "QuestsMap.EmptyTileColour", "QuestsMap.Layer0MaskColour", "QuestsMap.LowerMaskColour",
     "QuestsMap.SmallestZoom", "QuestsMap.FirstZoom", "QuestsMap.PadZoomFraction", "QuestsMap.WheelDirection",

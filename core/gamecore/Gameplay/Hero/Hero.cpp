@@ -550,26 +550,6 @@ void CHero::UpdateCompanionVisibility()
     ShowCompanion(COMPANION_DEEP_WATER, nDepth > 0 && bDeep && !bMoving);
 }
 
-bool CHero::IsInMovingAction() const
-{
-    const CUnitMove* pMove = GetChainMoveCtrl();
-    if (!pMove || !pMove->IsActive())
-        return false;
-    switch (GetActionState()) {
-    case ACTION_STATE_MOVE:
-    case ACTION_STATE_TURN:
-    case ACTION_STATE_JUMP:
-    case ACTION_STATE_SIDE_STEP:
-    case ACTION_STATE_LANDING:
-    case ACTION_STATE_FLIGHT:
-    case ACTION_STATE_READINESS_ON_MOVE:
-    case ACTION_STATE_ATTACK_ON_MOVE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CHero::UpdateProximitySound()
 {
     const CUnitMove* pOwn = GetMoveCtrl();

@@ -320,8 +320,6 @@ private:
     void UpdateCompanionVisibility();
     // Shows or hides a companion (the hidden flag) when it exists.
     void ShowCompanion(int nIndex, bool bShow);
-    // A movement under way, by the controller that moves the hero, in one of the moving action states.
-    bool IsInMovingAction() const;
     // Sound slot 14 loops on the hero (its mount while riding) while it moves, turns or jumps near an
     // object one can touch, and stops otherwise.
     void UpdateProximitySound();

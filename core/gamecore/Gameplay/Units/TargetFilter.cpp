@@ -51,7 +51,7 @@ bool CheckTargetFilter(CStoreable* pCandidate, CStoreable* pSearcher, const CPar
             return false;
         if (!(nFlags & (pUnit->IsOnGround() ? TARGET_FILTER_ON_GROUND : TARGET_FILTER_IN_AIR)))
             return false;
-        if ((nFlags & TARGET_FILTER_VISIBLE) && pUnit->HasFlag(OBJECT_FLAG_HIDDEN))
+        if ((nFlags & TARGET_FILTER_VISIBLE) && !pUnit->IsShown())
             return false;
     }
     if (nFlags & (TARGET_FILTER_WEAPON_DRAWN | TARGET_FILTER_WEAPON_SHEATHED)) {

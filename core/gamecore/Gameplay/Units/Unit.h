@@ -789,6 +789,9 @@ public:
     int StepDeathAnimation() override;
 
     // ---- mounting and dismounting (UnitMount.cpp) ----
+    // A movement under way, by the controller that moves the unit (the chain's when riding), in one of
+    // the moving action states: a jump, a flight, a walk or a move attack.
+    bool IsInMovingAction() const;
     // Whether this unit may get onto the mount now; with bRules the rules script has the last word.
     bool CanMount(const CUnitBase* pMount, bool bRules);
     // The place beside the mount where a mounting animation starts, its direction, height offset and

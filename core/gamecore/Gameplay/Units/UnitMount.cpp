@@ -84,6 +84,26 @@ CWorld* LevelHolding(CWorld& ownLevel, CSPoint3D& point)
 
 } // namespace
 
+bool CUnit::IsInMovingAction() const
+{
+    const CUnitMove* pMove = GetChainMoveCtrl();
+    if (!pMove || !pMove->IsActive())
+        return false;
+    switch (GetActionState()) {
+    case ACTION_STATE_MOVE:
+    case ACTION_STATE_TURN:
+    case ACTION_STATE_JUMP:
+    case ACTION_STATE_SIDE_STEP:
+    case ACTION_STATE_LANDING:
+    case ACTION_STATE_FLIGHT:
+    case ACTION_STATE_READINESS_ON_MOVE:
+    case ACTION_STATE_ATTACK_ON_MOVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CUnit::CanMount(const CUnitBase* pMount, bool bRules)
 {
     if (!HasFlag(OBJECT_FLAG_ALIVE) || GetMount() || !pMount || !pMount->HasFlag(OBJECT_FLAG_ALIVE) ||

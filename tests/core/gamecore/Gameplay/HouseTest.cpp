@@ -11,11 +11,14 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
+#include "3dengineex/Entity/Entity.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Session/Session.h"
+#include "tools/lib/WorldParams.h"
 
 namespace {
 
@@ -147,6 +150,128 @@ TEST_F(CHouseTest, AUnitWalkingInLinksToTheBuildingsRootAndLeavesIt)
     EXPECT_EQ(pUnit->GetHouse(), nullptr);
 }
 
+
+// An object's entity stands indoors exactly while the object is linked to a house; a house's never does.
+TEST_F(CHouseTest, AnObjectsEntityStandsIndoorsWhileTheObjectIsInAHouse)
+{
+    CHouse* pHouse = House(1000, 1000);
+    pHouse->LinkAfterLoad();
+    auto* pCrate = Place("Crate", 2500, 2500);
+    for (CStoreable* pObject : {static_cast<CStoreable*>(pHouse), pCrate})
+        pObject->GetEntityHolder().Finish();
+    const auto indoors = [](CStoreable& object) {
+        const c_ENTITY* pEntity = object.GetEntityHolder().GetFinishedEntity();
+        return pEntity && (pEntity->m_nFlags & ENTITY_INDOOR) != 0;
+    };
+    ASSERT_NE(pCrate->GetEntityHolder().GetFinishedEntity(), nullptr);
+    EXPECT_FALSE(indoors(*pCrate));
+    const uint8_t anDir[3] = {0, 0, 0};
+    pCrate->SetPosition({1000, 1000, GROUND}, anDir);
+    ASSERT_EQ(pCrate->GetHouse(), pHouse);
+    EXPECT_TRUE(indoors(*pCrate));
+    pCrate->RefreshLook(0, 0);
+    EXPECT_TRUE(indoors(*pCrate)) << "a new look keeps the flag";
+    pHouse->RefreshLook(0, 0);
+    EXPECT_FALSE(indoors(*pHouse));
+    pCrate->SetPosition({2500, 2500, GROUND}, anDir);
+    EXPECT_FALSE(indoors(*pCrate));
+}
+
+// The still world, where levels are edited, links a door to the house on its sides as it is placed.
+TEST_F(CHouseTest, TheStillWorldLinksADoorToTheHouseBesideIt)
+{
+    CHouse* pSouth = House(1000, 1000);
+    CHouse* pNorth = House(1000, 1000 - NEXT_HOUSE_Y);
+    CGate* pPlayedDoor = Door(1000, 1000 + HOUSE_HALF_DEPTH);
+    EXPECT_FALSE(pPlayedDoor->HasFlag(GATE_HOUSE_ENTRANCE)) << "a played level waits for its building";
+    const int nKind = GetSession().m_nGameKind;
+    GetSession().m_nGameKind = GAME_KIND_STILL;
+    CGate* pEntrance = Door(1100, 1000 + HOUSE_HALF_DEPTH);
+    CGate* pInterior = Door(1000, 1000 - HOUSE_HALF_DEPTH - 16);
+    CGate* pField = Door(2500, 2500);
+    GetSession().m_nGameKind = nKind;
+    EXPECT_TRUE(pEntrance->HasFlag(GATE_HOUSE_ENTRANCE));
+    EXPECT_EQ(pEntrance->GetHouse(), pSouth);
+    EXPECT_TRUE(pInterior->HasFlag(GATE_HOUSE_INTERIOR));
+    EXPECT_EQ(pInterior->GetHouse(), pSouth) << "the house in front of the door";
+    EXPECT_NE(pInterior->GetHouse(), pNorth);
+    EXPECT_FALSE(pField->HasFlag(GATE_HOUSE_ENTRANCE | GATE_HOUSE_INTERIOR));
+    EXPECT_EQ(pField->GetHouse(), nullptr);
+}
+
+class CHouseLevelStateTest : public CHouseTest {
+protected:
+    void SetUp() override
+    {
+        CHouseTest::SetUp();
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        const int32_t nHide = static_cast<int32_t>(LOOK_FLAG_HIDE_IN_DARK);
+        AddObjectTemplate(writer, nGroup, "ShadyHouse", CLASS_ID_HOUSE, "House.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {PARAMS_WORD_LOOK_FLAGS, nHide}});
+        AddObjectTemplate(writer, nGroup, "ShadyDoor", CLASS_ID_GATE, "Door.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, INDESTRUCTIBLE_HIT_POINTS}, {PARAMS_WORD_LOOK_FLAGS, nHide}},
+                          {{PASSIVE_WORD_STATE_FRAMES, {0, 0, 8, 4}}});
+        AddObjectTemplate(writer, nGroup, "ShadyCrate", CLASS_ID_PASSIVE, "Crate.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PARAMS_WORD_LOOK_FLAGS, nHide}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    }
+    void TearDown() override
+    {
+        GetSession().m_nEasedStateValue = 0;
+        CHouseTest::TearDown();
+    }
+};
+
+// Objects whose looks ask for it are hidden while the eased game state is up on an open level; a house
+// door shows from outside its closed building, which hides what stands inside.
+TEST_F(CHouseLevelStateTest, TheLevelStateHidesWhatAsksForItAndDoorsShowWithTheirHouse)
+{
+    CHouse* pShady = Place<CHouse>("ShadyHouse", 1000, 1000);
+    CHouse* pPlain = House(3000, 1000);
+    CHouse* pOther = House(3000, 3000);
+    CGate* pDoor = Place<CGate>("ShadyDoor", 1000, 1000 + HOUSE_HALF_DEPTH);
+    CGate* pPlainDoor = Door(3000, 1000 + HOUSE_HALF_DEPTH);
+    for (CHouse* pHouse : {pShady, pPlain, pOther})
+        pHouse->LinkAfterLoad();
+    CStoreable* pInside = Place("Crate", 3000, 1000);
+    CStoreable* pShadyCrate = Place("ShadyCrate", 2000, 2500);
+    ASSERT_TRUE(pDoor->HasFlag(GATE_HOUSE_ENTRANCE));
+    ASSERT_EQ(pInside->GetHouse(), pPlain);
+
+    struct SCase {
+        CStoreable* pObject;
+        const CHouse* pViewer;
+        bool bKeep;
+        bool bShownCalm, bShownUp;
+    } const aCases[] = {
+        {pShady, nullptr, true, true, false},       {pShady, nullptr, false, true, false},
+        {pShady, pShady, true, true, false},        {pPlain, nullptr, false, true, true},
+        {pPlain, pOther, true, false, false},       {pDoor, nullptr, false, true, false},
+        {pDoor, pShady, true, true, false},         {pDoor, pOther, false, false, false},
+        {pPlainDoor, nullptr, false, true, true},   {pInside, nullptr, false, false, false},
+        {pInside, pPlain, false, true, true},       {pShadyCrate, nullptr, false, true, false},
+    };
+    for (const int nState : {0, 1}) {
+        GetSession().m_nEasedStateValue = nState;
+        for (const SCase& c : aCases)
+            EXPECT_EQ(c.pObject->IsShownIn(c.pViewer, c.bKeep), nState ? c.bShownUp : c.bShownCalm)
+                << c.pObject->GetParams()->GetName() << " viewer " << (c.pViewer != nullptr) << " keep " << c.bKeep
+                << " state " << nState;
+        EXPECT_EQ(pShadyCrate->IsShown(), nState == 0);
+        EXPECT_TRUE(pInside->IsShown());
+    }
+
+    // Hidden by hand: only a question that keeps such objects still sees it.
+    GetSession().m_nEasedStateValue = 0;
+    for (CStoreable* pObject : {static_cast<CStoreable*>(pPlain), static_cast<CStoreable*>(pPlainDoor)}) {
+        pObject->SetFlags(pObject->GetFlags() | OBJECT_FLAG_HIDDEN);
+        EXPECT_FALSE(pObject->IsShownIn(nullptr, false)) << pObject->GetParams()->GetName();
+        EXPECT_TRUE(pObject->IsShownIn(nullptr, true)) << pObject->GetParams()->GetName();
+        EXPECT_FALSE(pObject->IsShown());
+    }
+}
 
 TEST_F(CHouseTest, TheBuildingComesBackFromTheStoredFormWithoutProbing)
 {

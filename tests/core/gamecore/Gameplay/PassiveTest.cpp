@@ -27,6 +27,7 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/EntityObject.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Missile.h"
@@ -34,6 +35,8 @@
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
@@ -203,6 +206,26 @@ TEST_F(CPassiveTest, AUnitInTheSwingKeepsADoorWaitingAndOneInTheLeafIsPushedOutW
     EXPECT_TRUE(pDoor->HasFlag(GATE_OPENING)) << "the way is clear on the next turn";
     pDoor->Operate(false, true, false, false);
     EXPECT_FALSE(pDoor->ContainsPoint(pInLeaf->GetPosition(), false)) << "the closing door pushed the unit out";
+}
+
+// Without a push a door orders a unit out of its swing, but leaves one in the middle of a jump or a
+// walk to land where it lands.
+TEST_F(CPassiveTest, ADoorOrdersAUnitOutOfItsSwingUnlessTheUnitIsInAMovingAction)
+{
+    auto* pDoor = Place<CGate>("Door", 1000, 1000);
+    for (const bool bMoving : {false, true}) {
+        auto* pUnit = Place<CUnit>("Knight", 912, 880);
+        ASSERT_NE(pUnit->GetMoveCtrl(), nullptr);
+        if (bMoving) {
+            pUnit->GetMoveCtrl()->MoveTo(912, 3000, -1, 0, 0, 0);
+            pUnit->SetActionState(ACTION_STATE_JUMP);
+            ASSERT_TRUE(pUnit->IsInMovingAction());
+        }
+        const int64_t nOrders = GetExecutedOrderCount();
+        EXPECT_FALSE(pDoor->ClearGateArea(true, false, false)) << bMoving;
+        EXPECT_EQ(GetExecutedOrderCount() - nOrders, bMoving ? 0 : 1) << bMoving;
+        pUnit->RemoveFromLevel(1);
+    }
 }
 
 TEST_F(CPassiveTest, ALockedDoorRefusesToOpenUntilUnlocked)
@@ -565,6 +588,13 @@ protected:
                           {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_BREAKABLE)}});
         AddObjectTemplate(writer, nGroup, "UnhousedTable", CLASS_ID_PASSIVE, "Table.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_NO_HOUSE_LINK)}});
+        AddObjectTemplate(writer, nGroup, "StillMarker", CLASS_ID_PASSIVE, "Table.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_STILL_WORLD_ONLY)}});
+        AddObjectTemplate(writer, nGroup, "Buoy", CLASS_ID_PASSIVE, "Table.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PASSIVE_WORD_FLAGS, static_cast<int32_t>(PASSIVE_ON_WATER)},
+                           {PARAMS_WORD_PLACEMENT_FLAGS, static_cast<int32_t>(GROUND_FIT_SURFACE)}});
+        AddObjectTemplate(writer, nGroup, "Raft", CLASS_ID_PASSIVE, "Table.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 20}, {PARAMS_WORD_PLACEMENT_FLAGS, static_cast<int32_t>(GROUND_FIT_SURFACE)}});
         AddObjectTemplate(writer, nGroup, "TouchPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 1},
                            {PASSIVE_WORD_FLAGS, PASSIVE_TOUCHABLE | PASSIVE_CONSUMED_BY_TOUCH | PASSIVE_RAISES_USE_EVENT}});
@@ -881,6 +911,88 @@ TEST_F(CPassiveFollowerTest, TheNameLabelTakesTheConsolesScale)
     EXPECT_EQ(pSmall->m_vScale.z, 2.5f);
     EXPECT_EQ(pSmall->m_vScale.w, 1.0f);
     EXPECT_EQ(pDefault->m_vScale.x, 20.0f);
+}
+
+// An object meant for the still world shows only there, or where the console shows such objects.
+TEST_F(CPassiveFollowerTest, AnObjectOfTheStillWorldShowsOnlyThereUnlessTheConsoleShowsIt)
+{
+    auto* pMarker = Place<CPassive>("StillMarker", 1000, 1000);
+    auto* pTable = Place<CPassive>("Table", 2000, 1000);
+    struct SCase {
+        bool bStill;
+        const char* szConsole;
+        bool bShown;
+    } const aCases[] = {{false, nullptr, false}, {false, "Passive.ShowStillWorldObjects 1", true}, {true, nullptr, true}};
+    for (const SCase& c : aCases) {
+        const int nKind = GetSession().m_nGameKind;
+        if (c.bStill)
+            GetSession().m_nGameKind = GAME_KIND_STILL;
+        if (c.szConsole)
+            GetConsole().Execute(c.szConsole, false, false);
+        EXPECT_EQ(pMarker->IsShown(), c.bShown) << c.bStill << (c.szConsole != nullptr);
+        EXPECT_EQ(pMarker->IsShownIn(nullptr, false), c.bShown) << c.bStill << (c.szConsole != nullptr);
+        EXPECT_TRUE(pMarker->IsShownIn(nullptr, true)) << "a question that keeps hidden objects";
+        EXPECT_TRUE(pTable->IsShown());
+        GetConsole().Execute("Passive.ShowStillWorldObjects 0", false, false);
+        GetSession().m_nGameKind = nKind;
+    }
+}
+
+// An object standing on water keeps its height over the water surface through a new fit, because the
+// offset it stores counts from the ground below the water.
+TEST_F(CPassiveFollowerTest, AnObjectOnWaterKeepsItsHeightOverTheSurface)
+{
+    constexpr int SURFACE = GROUND + 200;
+    CWorld lake;
+    ASSERT_TRUE(ReadLevel(CLevelFileBuilder(16, 16).WaterSurface(4, 4, 8, 8, SURFACE), lake));
+    struct SCase {
+        const char* szName;
+        int nStored;
+    } const aCases[] = {{"Buoy", 210}, {"Raft", 10}};
+    for (const SCase& c : aCases) {
+        CRef<CStoreable> object;
+        object.Attach(static_cast<CStoreable*>(CreateObjectFromParamsBound(Id(c.szName))));
+        const uint8_t anDir[3] = {0, 0, 0};
+        object->PlaceInLevel(&lake, {1536, 1536, SURFACE}, anDir, 0, 0, 0);
+        object->SetHeightOffset(10);
+        EXPECT_EQ(object->GetPosition().z, SURFACE + 10) << c.szName;
+        EXPECT_EQ(object->GetHeightOffset(), 10) << c.szName;
+        EXPECT_EQ(object->GetHeightOffsetValue(), c.nStored) << c.szName;
+        object->FitToGround(0);
+        EXPECT_EQ(object->GetPosition().z, SURFACE + 10) << c.szName;
+        object->RemoveFromLevel(1);
+    }
+    lake.UnloadLevelData();
+}
+
+// The follower a light carries is no object of the level's cells: it hears the level's notices through
+// the light, so that hiding the light takes the follower's entity away too.
+TEST_F(CPassiveFollowerTest, TheFollowerHearsTheNoticesOfTheObjectThatCarriesIt)
+{
+    auto* pTorch = Place<CPassive>("Torch", 1000, 1000);
+    CStoreable* pFollower = pTorch->GetDynamic();
+    ASSERT_NE(pFollower, nullptr);
+    pFollower->GetEntityHolder().Finish();
+    c_ENTITY* pEntity = pFollower->GetEntityHolder().GetFinishedEntity();
+    ASSERT_NE(pEntity, nullptr);
+    pTorch->ApplyFlag20(1);
+    EXPECT_NE(pEntity->m_nFlags & ENTITY_INDOOR, 0u);
+    pTorch->OnShowHide(0);
+    EXPECT_EQ(pFollower->GetEntityHolder().GetFinishedEntity(), nullptr);
+}
+
+// The still world's name of an object follows it when it moves.
+TEST_F(CPassiveFollowerTest, TheNameTextFollowsTheObject)
+{
+    SStillWorld still;
+    auto* pNamed = Place<CPassive>("NamedTable", 2000, 1000);
+    ASSERT_NE(pNamed->GetNameText(), nullptr);
+    const c_VECTOR before = pNamed->GetNameText()->m_vPosition;
+    const uint8_t anDir[3] = {0, 0, 0};
+    pNamed->SetPosition({2512, 1000, GROUND}, anDir);
+    const c_VECTOR after = pNamed->GetNameText()->m_vPosition;
+    EXPECT_FLOAT_EQ(after.x - before.x, 512 * 0.15625f);
+    EXPECT_FLOAT_EQ(after.z, before.z);
 }
 
 } // namespace

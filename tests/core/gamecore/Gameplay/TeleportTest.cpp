@@ -5,13 +5,16 @@
 
 #include "LoadedLevelTest.h"
 #include "ActionUpdatesTestSupport.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/Session.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
@@ -192,6 +195,32 @@ TEST_F(CTeleportTest, ATravellerInAnOpenPortalGoesToTheReceivingPortalItChooses)
     EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_PORTAL_OPEN);
     EXPECT_EQ(pFrom->GetTargetTeleport(), nullptr);
     EXPECT_EQ(pTo->GetState(), TELEPORT_STATE_RESTING);
+}
+
+// The hero of the player at this machine who enters an open portal chooses where to go; another player's
+// hero chooses on his own machine.
+TEST_F(CTeleportTest, TheLocalHeroEnteringAnOpenPortalGetsTheTeleportChoice)
+{
+    struct SOnePlayer : IGamePlayers {
+        int GetSlotCount() const override { return 2; }
+        CStoreable* GetHero(int nSlot) const override { return nSlot == 1 ? pHero : nullptr; }
+        CStoreable* pHero = nullptr;
+    } players;
+    SetGamePlayers(&players);
+    CTestPresentationHost host;
+    auto* pPortal = Place<CTeleport>("Portal", 500, 500);
+    pPortal->SetPortalState(0, 0, true, false, nullptr, -1, -1);
+    players.pHero = Place<CUnitBase>("Knight", 510, 500);
+    const int nLocal = GetSession().m_nLocalPlayer;
+    for (const int nSlot : {0, 1}) {
+        host.m_arrLog.clear();
+        GetSession().m_nLocalPlayer = nSlot;
+        ASSERT_TRUE(pPortal->Enter(static_cast<CUnitBase*>(players.pHero)));
+        EXPECT_EQ(host.m_arrLog, std::vector<std::string>(nSlot == 1, "teleport choice")) << nSlot;
+        EXPECT_EQ(pPortal->GetState(), TELEPORT_STATE_PORTAL_OPEN);
+    }
+    GetSession().m_nLocalPlayer = nLocal;
+    SetGamePlayers(nullptr);
 }
 
 TEST_F(CTeleportTest, TravelShowsItsEffectsAndMovesUnitsOffTheArrivalPoint)

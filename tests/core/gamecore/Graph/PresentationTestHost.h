@@ -165,6 +165,7 @@ public:
         m_arrLog.push_back(std::string("video ") + szName + " " + std::to_string(nOption));
         m_nTopModal = DIALOG_TYPE_VIDEO_CUTSCENE;
     }
+    void OpenTeleportChoice(CStoreable* pPortal) override { m_arrLog.push_back(pPortal ? "teleport choice" : "?"); }
     int GetTopModalDialogType() override { return m_nTopModal; }
     void CloseTopModalDialog() override
     {

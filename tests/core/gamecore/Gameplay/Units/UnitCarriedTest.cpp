@@ -233,8 +233,9 @@ TEST_F(UnitCarriedTest, BindingAndLookFlagsReachTheMeshAndWhatTheUnitCarries)
     pUnit->RefreshLook(1, 0);
     const std::vector<std::pair<std::string, int>> arrExpected = {
         {"model on", 19}, {"model on", 21}, {"model off", 17}, {"indoor", 1}, {"model off", 19}, {"indoor", 0},
-        {"look", 1}};
-    EXPECT_EQ(log->m_arrNotices, arrExpected) << "only a full refresh reaches the carried objects";
+        {"indoor", 0},    {"look", 1},      {"indoor", 0}};
+    EXPECT_EQ(log->m_arrNotices, arrExpected)
+        << "every refresh passes the indoor flag again; only a full refresh reaches the carried objects' looks";
     pUnit->RemoveItem(log.Get());
 }
 
