@@ -60,6 +60,8 @@ constexpr uint32_t MISSILE_FLAG_NO_UNITS = 0x80;
 constexpr uint32_t MISSILE_FLAG_SCORCH = 0x100;
 // The missile's entity stays on the shooter's model: an attached missile then keeps its heading.
 constexpr uint32_t MISSILE_FLAG_ON_SHOOTER = 0x200;
+// A direct hit on a unit leaves a copy of the missile's model stuck in it (read from the bound params only).
+constexpr uint32_t MISSILE_FLAG_STICKS = 0x400;
 
 // Object flags of a missile: first hit still pending, the finishing states (its particle effect and its
 // trail fading out, the linger of an impact sound, delayed hits pending), and leaving the active area.
@@ -378,20 +380,22 @@ private:
     CRef<CStoreable> m_pTrail;
 };
 
-// The equipment slot whose item pushes a body struck by the missile whose direct hit is being delivered
-// right now (the shooter's weapon hand); -1 outside such a hit.
-int GetActiveMissileHitSlot();
-// Publishes the hit slot while a direct hit is delivered (nothing for an area hit), so that a body that
-// falls from it is pushed along the missile's path.
-class CActiveMissileHit {
+// True while a weapon's missile strikes at once (launch modes 0 and 2 of a weapon launch): a body that
+// falls from that strike is pushed flat along the strike with the weapon's item.
+bool IsInstantWeaponStrike();
+// The body slot of the weapon striking at once (-1 for none, or outside such a strike).
+int GetInstantStrikeSlot();
+// Publishes the instant-strike flag and the weapon's body slot for the duration of the strike.
+class CInstantWeaponStrike {
 public:
-    explicit CActiveMissileHit(bool bDirect);
-    ~CActiveMissileHit();
-    CActiveMissileHit(const CActiveMissileHit&) = delete;
-    CActiveMissileHit& operator=(const CActiveMissileHit&) = delete;
+    explicit CInstantWeaponStrike(int nSlot);
+    ~CInstantWeaponStrike();
+    CInstantWeaponStrike(const CInstantWeaponStrike&) = delete;
+    CInstantWeaponStrike& operator=(const CInstantWeaponStrike&) = delete;
 
 private:
-    int m_nSaved;
+    bool m_bSavedActive;
+    int m_nSavedSlot;
 };
 
 // The arena address of a template's missile block as scripts read it (its words from word 12); 0 for no

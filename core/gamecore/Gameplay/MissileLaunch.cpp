@@ -99,6 +99,9 @@ void CMissile::LaunchFromWeapon(uint32_t nParamsId, CUnitBase* pShooter, CGeneri
         LaunchFlying(anDir, pShooter ? pShooter->GetLevel() : nullptr, start, m_targetPos, nRange, bStraight, bJitter);
         return;
     }
+    // A body felled by this strike is pushed with the item of the weapon's body slot (none: 255).
+    const auto* pEquipment = dynamic_cast<const CEquipment*>(pWeapon);
+    const CInstantWeaponStrike strike(pEquipment ? static_cast<int8_t>(pEquipment->GetSlot()) : -1);
     StrikeAtOnce(pShooter ? pShooter->GetLevel() : nullptr, start, anDir);
 }
 

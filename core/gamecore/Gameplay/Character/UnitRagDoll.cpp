@@ -159,7 +159,8 @@ CStoreable* SourceAttacker(CStoreable* pSource)
 // The push of the attacker's item in a hand, in percent.
 int ItemImpact(CStoreable* pAttacker, int nHand)
 {
-    const CEquipment* pItem = IsUnitObject(pAttacker) ? static_cast<CUnit*>(pAttacker)->GetEquipmentByKey(nHand) : nullptr;
+    const CEquipment* pItem =
+        nHand >= 0 && IsUnitObject(pAttacker) ? static_cast<CUnit*>(pAttacker)->GetEquipmentByKey(nHand) : nullptr;
     const int nImpact = pItem ? static_cast<int>(GetRecordWord(pItem->GetParams(), ITEM_WORD_IMPACT)) : 0;
     return nImpact ? nImpact : 100;
 }
@@ -297,9 +298,9 @@ bool ApplySourceImpulse(CStoreable* pSource, SCharacterMesh& mesh, bool bUseSour
     const CSPoint3D& from = pSource->GetPosition();
     const CSPoint3D& to = pUnit->GetPosition();
     uint8_t nDirection = DirectionByte(to.x - from.x, to.y - from.y);
-    // A direct hit pushes flat along the missile's path with the shooter's item.
-    if (const int nHitSlot = GetActiveMissileHitSlot(); nHitSlot >= 0)
-        return ApplyHitImpulse(mesh, nDirection, 0, ItemImpact(SourceAttacker(pSource), nHitSlot));
+    // A weapon's strike at once pushes flat along the strike with the item of the weapon's slot.
+    if (IsInstantWeaponStrike())
+        return ApplyHitImpulse(mesh, nDirection, 0, ItemImpact(SourceAttacker(pSource), GetInstantStrikeSlot()));
     int8_t nPitch = 0;
     const int nStrength = static_cast<int>(pSource->GetParamsWord(MISSILE_WORD_IMPACT));
     if (bUseSourceDirection) {

@@ -187,23 +187,25 @@ TEST_F(CUnitRagDollTest, ABladeSweepPushesTheBodyOnlyWhileItsBlowsAreResolved)
     EXPECT_FALSE(ApplyWeaponSweepImpulse(mesh, pAttacker));
 }
 
-TEST_F(CUnitRagDollTest, AMissilesDirectHitPushesTheBodyAlongItsPath)
+TEST_F(CUnitRagDollTest, AWeaponsStrikeAtOncePushesTheBodyAlongTheStrike)
 {
     SCharacterMesh& mesh = NearSwordsman();
     ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, 0, -1));
     const int nForceSet = mesh.ragDoll->GetQueuedForceCount();
-    // An arrow without an impact strength of its own pushes nothing by itself...
+    // A missile without an impact strength of its own pushes nothing by itself...
     CRef<CMissile> arrow(new CMissile);
     EXPECT_FALSE(ApplySourceImpulse(arrow.Get(), mesh, false));
-    // ...but its direct hit pushes with its shooter's item, full strength without one.
+    // ...but during a weapon's strike at once it pushes with the item of the weapon's slot, full strength
+    // without one (a weapon of no body slot too).
     {
-        const CActiveMissileHit area(false);
-        EXPECT_EQ(GetActiveMissileHitSlot(), -1);
-        EXPECT_FALSE(ApplySourceImpulse(arrow.Get(), mesh, false));
-        const CActiveMissileHit direct(true);
-        EXPECT_EQ(GetActiveMissileHitSlot(), 0);
+        const CInstantWeaponStrike strike(-1);
+        EXPECT_TRUE(IsInstantWeaponStrike());
+        EXPECT_EQ(GetInstantStrikeSlot(), -1);
         EXPECT_TRUE(ApplySourceImpulse(arrow.Get(), mesh, false));
+        const CInstantWeaponStrike inner(1);
+        EXPECT_EQ(GetInstantStrikeSlot(), 1);
     }
     EXPECT_GT(mesh.ragDoll->GetQueuedForceCount(), nForceSet);
-    EXPECT_EQ(GetActiveMissileHitSlot(), -1);
+    EXPECT_FALSE(IsInstantWeaponStrike());
+    EXPECT_EQ(GetInstantStrikeSlot(), -1);
 }
