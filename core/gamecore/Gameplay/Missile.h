@@ -72,6 +72,10 @@ constexpr uint32_t MISSILE_STATE_LINGER = 0x400;
 constexpr uint32_t MISSILE_STATE_DELAYED_HITS = 0x800;
 constexpr uint32_t MISSILE_STATE_FINISHING = 0xF00;
 constexpr uint32_t MISSILE_STATE_LEFT_AREA = 0x20000;
+// A trap's missile: a body it fells is pushed straight up when the trap was of single use, not at all
+// when it holds its victim.
+constexpr uint32_t MISSILE_STATE_FROM_TRAP = 0x1000;
+constexpr uint32_t MISSILE_STATE_STRAIGHT_UP = 0x10000;
 // An animated missile plays its first phase (striking at its end) or its closing phase.
 constexpr uint32_t MISSILE_STATE_ANIM_PHASE_1 = 0x2000;
 constexpr uint32_t MISSILE_STATE_ANIM_CLOSING = 0x4000;
