@@ -397,6 +397,19 @@ TEST_F(CPassiveTest, ARollingStoneIsDeterministicAndStopsOnFlatGround)
     EXPECT_EQ(run(3000), first);
 }
 
+// A stone is placed and rolls with its centre off the ground (straight up on flat ground), not at its foot.
+TEST_F(CPassiveTest, AStonesCentreStandsItsHeightLessThreeAboveFlatGround)
+{
+    auto* pStone = Place<CRollingStone>("Boulder", 1000, 1000);
+    ASSERT_GT(pStone->GetMeshHeight(), 3);
+    const int nCentre = GROUND + pStone->GetMeshHeight() - 3;
+    EXPECT_EQ(pStone->GetPosition().z, nCentre);
+    pStone->Launch(true, 64);
+    pStone->UpdateTurn();
+    EXPECT_EQ(pStone->GetPosition().z, nCentre);
+    EXPECT_EQ(pStone->GetPosition().y, 1000);
+}
+
 TEST_F(CPassiveTest, AStoneRunningIntoAnotherHandsItsVelocityOn)
 {
     auto* pHitter = Place<CRollingStone>("Boulder", 1000, 1000);
