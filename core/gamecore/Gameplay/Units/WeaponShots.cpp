@@ -78,6 +78,20 @@ bool IsShown(const CStoreable* pObject)
     return pObject && pObject->GetShownCountdown() > 0;
 }
 
+// The mesh parameters whose point 4 is a missile's muzzle: its own, or for a particle effect those of the
+// model its root emitter shows.
+const CGameMeshParams* MuzzleMeshParams(const CStoreable& missile)
+{
+    int nVariant = -1;
+    SResolvedModelName resolved;
+    if (!ResolveEntityMeshName(missile.GetModelName(), nVariant, resolved) || !resolved.bParticle)
+        return missile.GetEntityHolder().GetMeshParams();
+    const CSStringA strModel = ResolveModelOfEffect(missile.GetModelName(), -1, true);
+    if (strModel.IsEmpty() || !ResolveEntityMeshName(strModel.GetText(), nVariant, resolved))
+        return nullptr;
+    return &GetMeshParamsStore().GetMeshParamsByName(resolved.strMeshParamsName);
+}
+
 } // namespace
 
 // ---- equipment sounds ----
@@ -162,7 +176,7 @@ CSPoint3D CWeapon::GetLaunchPoint(const CUnit& owner, const CStoreable& missile)
     }
     // The missile's muzzle (its mesh point 4) comes to lie on the hand's point.
     int32_t anMuzzle[3] = {};
-    if (const CGameMeshParams* pMesh = missile.GetEntityHolder().GetMeshParams())
+    if (const CGameMeshParams* pMesh = MuzzleMeshParams(missile))
         GetSlotPosition(*pMesh, MISSILE_MESH_POINT_MUZZLE, 0, anMuzzle);
     int32_t x = anSlot[0] - anMuzzle[0], y = anSlot[1] - anMuzzle[1];
     RotateByDirection(owner.GetYaw(), x, y);
@@ -201,11 +215,12 @@ void CWeapon::NockMissile()
     const uint32_t nHolder = GetSpecialUpdateParams(SPECIAL_UPDATE_NOCKED_MISSILE);
     CUnit* pOwner = GetOwnerUnit();
     const CUpdateInfo* pInfo = nMissile ? GetUpdateInfo(nMissile) : nullptr;
-    const char* szModel = pInfo ? pInfo->GetString(PARAMS_WORD_MODEL_NAME) : nullptr;
-    if (!nHolder || !pOwner || !szModel || !*szModel)
+    // A missile drawn as a particle effect is nocked as the model of the effect's root emitter.
+    const CSStringA strModel = ResolveModelOfEffect(pInfo ? pInfo->GetString(PARAMS_WORD_MODEL_NAME) : nullptr, -1, true);
+    if (!nHolder || !pOwner || strModel.IsEmpty())
         return;
     CRef<CDynamic> model(new CDynamic);
-    model->SetModelName(szModel);
+    model->SetModelName(strModel.GetText());
     model->BindParams(nHolder);
     if (IsShown(pOwner))
         model->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
