@@ -259,6 +259,7 @@ void CMissile::DropTrail()
 void CMissile::ReleaseEntity(int nMode)
 {
     SetLinkedObject(nullptr);
+    DetachFromShooterModel();
     DropTrail();
     m_pShooter.Release();
     m_pTarget.Release();
@@ -289,8 +290,10 @@ void CMissile::OnLevelRemoved(CWorld* pLevel)
     CStoreable::OnLevelRemoved(pLevel);
     if (pLevel == GetLevel())
         DropTrail();
-    if (m_pShooter && m_pShooter->GetLevel() == pLevel)
+    if (m_pShooter && m_pShooter->GetLevel() == pLevel) {
+        DetachFromShooterModel();
         m_pShooter.Release();
+    }
     if (m_pTarget && m_pTarget->GetLevel() == pLevel)
         m_pTarget.Release();
     for (std::vector<CHitTarget>* pList : {&m_arrHitTargets, &m_arrDelayedHits}) {

@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Storeable.h"
 
+class CParticlesEmiter;
 class CUnitBase;
 class CUpdateInfo;
 template <class T> class CParamsSimpleArray;
@@ -180,6 +181,19 @@ public:
     void MarkOccupancy(int bOn) override;
     void OnLevelRemoved(CWorld* pLevel) override;
 
+    // ---- drawing (MissileEntity.cpp) ----
+    // Its own place, or the target point for an attached missile; false while it waits unseen after its
+    // hit (unless its effect's particles still fade there).
+    bool GetEntityPlacement(CSPoint3D& out) const override;
+    void UpdateEntityTransform() override;
+    // The entity takes the three direction bytes.
+    void UpdateEntityRotation() override;
+    // CStoreable's, then a struck missile's effect is stopped again and a missile of flag 0x200 hangs its
+    // particle entity on the shooter's model.
+    void RefreshLook(int a, int b) override;
+    // Shown: the entity is made when there is none; hidden: it goes.
+    void OnShowHide(int nShow) override;
+
     // ---- launch (MissileLaunch.cpp) ----
     // A unit's weapon shot: binds the params, lets the rules script fill the rules data (command 11),
     // then flies (weapon range nRange) or strikes at once.
@@ -310,6 +324,13 @@ protected:
 
 private:
     int32_t ReadMissileFlags() const { return GetMissileParams().m_nMissileFlags; }
+    // The particle effect when one of its emitters keeps its particles after emission stops; else null.
+    CParticlesEmiter* GetEffectKeepingParticles() const;
+    // Emission stops where the missile struck; the kept particles fade out on their own.
+    void StopKeptParticles();
+    // The particle entity of a missile of flag 0x200 hangs on (or leaves) the shooter's model.
+    void AttachToShooterModel();
+    void DetachFromShooterModel();
     // The speed of the block clamped so that its 1/256 units fit 32 bits (data may hold anything).
     int32_t GetSpeed() const;
     // The rules script's two damage values for the object at the percentage (command 40).

@@ -127,24 +127,12 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
         EndFlightSound();
 }
 
-namespace {
-
-bool KeepsParticles(const CParticlesEmiter& effect)
-{
-    return std::any_of(effect.m_arrEmiters.begin(), effect.m_arrEmiters.end(),
-                       [](const CEmiter& emiter) { return (emiter.m_nFlags & EMITER_KEEPS_PARTICLES) != 0; });
-}
-
-} // namespace
-
 void CMissile::StartFadingOut()
 {
     // Emission stops where the missile ends and the particles fade out on their own. The world never
     // waits for them: particles are drawn differently on every peer of a network game (and not at all
     // where effects are off), while the missile's life must be the same everywhere.
-    CParticlesEmiter* pEffect = m_entity.GetParticleEffect();
-    if (pEffect && KeepsParticles(*pEffect))
-        pEffect->Stop();
+    StopKeptParticles();
     CStoreable* pTrail = m_pTrail.Get();
     if (!pTrail)
         return;

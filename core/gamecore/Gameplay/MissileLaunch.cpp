@@ -215,6 +215,7 @@ void CMissile::LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSP
     if (params.m_nMissileFlags & MISSILE_FLAG_ON_SHOOTER)
         anPlaced[0] = anPlaced[1] = anPlaced[2] = 0;
     PlaceInLevel(pLevel, from, anPlaced, 0, 0, 0);
+    AttachToShooterModel();
     StartTrail();
     switch (nMode) {
     case MISSILE_LAUNCH_CHAIN: InitChain(); break;
