@@ -78,6 +78,18 @@ bool IsShown(const CStoreable* pObject)
     return pObject && pObject->GetShownCountdown() > 0;
 }
 
+// A missile of the params from the pool, bound, and shown a while when the shooter or the target is.
+CRef<CMissile> NewShot(uint32_t nMissile, const CStoreable* pOwner, const CStoreable* pTarget)
+{
+    CRef<CMissile> missile(new CMissile());
+    if (!missile)
+        return missile;
+    if (IsShown(pOwner) || IsShown(pTarget))
+        missile->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    missile->BindParams(nMissile);
+    return missile;
+}
+
 // The mesh parameters whose point 4 is a missile's muzzle: its own, or for a particle effect those of the
 // model its root emitter shows.
 const CGameMeshParams* MuzzleMeshParams(const CStoreable& missile)
@@ -191,12 +203,9 @@ CRef<CMissile> CWeapon::LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir
     CWorld* pLevel = pOwner ? pOwner->GetLevel() : nullptr;
     if (!nMissile || !pLevel)
         return CRef<CMissile>();
-    CRef<CMissile> missile(new CMissile());
+    CRef<CMissile> missile = NewShot(nMissile, pOwner, pTarget);
     if (!missile)
         return missile;
-    if (IsShown(pOwner) || IsShown(pTarget))
-        missile->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
-    missile->BindParams(nMissile);
     CSPoint3D start = GetLaunchPoint(*pOwner, *missile);
     start.x = std::clamp(start.x, 0, pLevel->GetWidth() * LEVEL_SQUARE_SIZE - 1);
     start.y = std::clamp(start.y, 0, pLevel->GetHeight() * LEVEL_SQUARE_SIZE - 1);
@@ -236,10 +245,12 @@ void CWeapon::OnStrike(CStoreable* pTarget, int nHitKind, const CSPoint3D& at, b
 {
     if (!pTarget)
         return;
-    if (!bNoMissile) {
-        const uint8_t anDir[3] = {GetOwnerUnit() ? GetOwnerUnit()->GetYaw() : uint8_t{0}, 0, 0};
-        LaunchMissile(pTarget, anDir, true, false, 0);
-    }
+    // The blow's own missile strikes from where the owner stands, facing as the owner does.
+    CUnit* pOwner = GetOwnerUnit();
+    const uint32_t nMissile = bNoMissile || !pOwner ? 0 : GetShotParamsId();
+    if (CRef<CMissile> missile = nMissile ? NewShot(nMissile, pOwner, pTarget) : CRef<CMissile>())
+        missile->LaunchFromWeapon(nMissile, pOwner, this, static_cast<int>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)),
+                                  pTarget, pOwner->GetPosition(), pOwner->GetDirection(), true, false, 0);
     const int nMaterial = GetStruckMaterial(*pTarget, nHitKind);
     if (nMaterial != MATERIAL_NONE) {
         TriggerSoundSlot(nMaterial + WEAPON_SOUND_MATERIAL_BASE);
