@@ -181,7 +181,7 @@ public:
     void MarkOccupancy(int bOn) override;
     void OnLevelRemoved(CWorld* pLevel) override;
 
-    // ---- drawing (MissileEntity.cpp) ----
+    // ---- drawing ----
     // Its own place, or the target point for an attached missile; false while it waits unseen after its
     // hit (unless its effect's particles still fade there).
     bool GetEntityPlacement(CSPoint3D& out) const override;
