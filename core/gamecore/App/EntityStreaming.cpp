@@ -214,7 +214,8 @@ int AddEntityToFrame(CStoreable* pObject, bool bCreate)
         AddMarkerCandidate(pObject);
         return 1;
     }
-    if (!IsDrawnThroughHolder(pObject))
+    CSPoint3D at;
+    if (!IsDrawnThroughHolder(pObject) || !pObject->GetEntityPlacement(at))
         return 0;
     SObjectEntity& holder = pObject->GetEntityHolder();
     if (!bCreate && !holder.HasEntity()) {
@@ -225,8 +226,11 @@ int AddEntityToFrame(CStoreable* pObject, bool bCreate)
     if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_PASSIVE))
         static_cast<CPassive*>(pObject)->AddNameTextToFrame();
     if (c_ENTITY* pEntity = holder.GetFinishedEntity()) {
-        pEntity->m_vPosition = EnginePosition(*pObject);
-        pEntity->UpdateMatrix();
+        // An entity hanging on another's model is placed by that model.
+        if (!pEntity->GetParent()) {
+            pEntity->m_vPosition = EnginePosition(at);
+            pEntity->UpdateMatrix();
+        }
         AddMarkerCandidate(pObject);
     }
     return 0;

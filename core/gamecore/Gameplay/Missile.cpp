@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/Entity/FastContainer.h"
+#include "3dengineex/ParticleEx/EntityParticleEx.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/PointArchive.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 
@@ -259,6 +265,7 @@ void CMissile::DropTrail()
 void CMissile::ReleaseEntity(int nMode)
 {
     SetLinkedObject(nullptr);
+    DetachFromShooterModel();
     DropTrail();
     m_pShooter.Release();
     m_pTarget.Release();
@@ -289,8 +296,10 @@ void CMissile::OnLevelRemoved(CWorld* pLevel)
     CStoreable::OnLevelRemoved(pLevel);
     if (pLevel == GetLevel())
         DropTrail();
-    if (m_pShooter && m_pShooter->GetLevel() == pLevel)
+    if (m_pShooter && m_pShooter->GetLevel() == pLevel) {
+        DetachFromShooterModel();
         m_pShooter.Release();
+    }
     if (m_pTarget && m_pTarget->GetLevel() == pLevel)
         m_pTarget.Release();
     for (std::vector<CHitTarget>* pList : {&m_arrHitTargets, &m_arrDelayedHits}) {
@@ -312,4 +321,113 @@ bool HasMissileLaunchMode1Or4(uint32_t nParamsId)
 {
     const int32_t nMode = GetMissileLaunchMode(nParamsId);
     return nMode == MISSILE_LAUNCH_FLYING || nMode == MISSILE_LAUNCH_MODE_4;
+}
+
+// ---- drawing: where the entity stands, its direction, a struck missile's stopped effect and the particle
+// entity that hangs on the shooter's model (flag 0x200). Presentation only; the trail is an object of the
+// level and follows the missile by itself.
+
+namespace {
+
+constexpr float DIRECTION_STEP = 3.14159265f / 128.0f;
+constexpr uint32_t MISSILE_STATE_STRUCK = MISSILE_STATE_LINGER | MISSILE_STATE_DELAYED_HITS;
+
+// The model entity of a shooter: a unit's main character part once its mesh is built, another object's
+// own model.
+c_ENTITY* ShooterModel(CStoreable* pShooter)
+{
+    if (!pShooter)
+        return nullptr;
+    if (IsUnitObject(pShooter)) {
+        SCharacterMesh& mesh = static_cast<CUnit*>(pShooter)->GetCharacterMesh();
+        return (mesh.flags & CHARACTER_BUILT) ? mesh.parts[CHARACTER_MAIN_PART].GetModel() : nullptr;
+    }
+    c_ENTITY* pEntity = pShooter->GetEntityHolder().GetFinishedEntity();
+    return pEntity && pEntity->GetType() == ENTITY_MODEL ? pEntity : nullptr;
+}
+
+} // namespace
+
+CParticlesEmiter* CMissile::GetEffectKeepingParticles() const
+{
+    CParticlesEmiter* pEffect = m_entity.GetParticleEffect();
+    if (!pEffect)
+        return nullptr;
+    const bool bKeeps = std::any_of(pEffect->m_arrEmiters.begin(), pEffect->m_arrEmiters.end(),
+                                    [](const CEmiter& emiter) { return (emiter.m_nFlags & EMITER_KEEPS_PARTICLES) != 0; });
+    return bKeeps ? pEffect : nullptr;
+}
+
+bool CMissile::GetEntityPlacement(CSPoint3D& out) const
+{
+    // After its hit the missile waits unseen; only an effect whose particles outlive their emission is
+    // drawn, fading where the missile struck.
+    if ((m_nFlags & MISSILE_STATE_STRUCK) && !GetEffectKeepingParticles())
+        return false;
+    out = m_nFlightKind == MISSILE_FLIGHT_ATTACHED ? m_targetPos : GetPosition();
+    return true;
+}
+
+void CMissile::UpdateEntityTransform()
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    CSPoint3D at;
+    // An entity on the shooter's model is placed by that model.
+    if (!pEntity || pEntity->GetParent() || !GetEntityPlacement(at))
+        return;
+    const int arrPosition[3] = {at.x, at.y, at.z};
+    pEntity->m_vPosition = WorldToEngine(arrPosition);
+    pEntity->m_vPosition.w = 0.0f;
+    pEntity->UpdateMatrix();
+}
+
+void CMissile::UpdateEntityRotation()
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (!pEntity)
+        return;
+    const uint8_t (&anDir)[3] = GetDirection();
+    pEntity->m_vRotation = {float(anDir[0]) * DIRECTION_STEP, float(anDir[1]) * DIRECTION_STEP,
+                            float(anDir[2]) * DIRECTION_STEP, 0.0f};
+    pEntity->UpdateMatrix();
+}
+
+void CMissile::RefreshLook(int a, int b)
+{
+    CStoreable::RefreshLook(a, b);
+    // An entity made again after the hit starts its effect afresh: the struck missile stops it again.
+    if (m_nFlags & MISSILE_STATE_STRUCK)
+        StopKeptParticles();
+    AttachToShooterModel();
+}
+
+void CMissile::OnShowHide(int nShow)
+{
+    if (!nShow)
+        CStoreable::OnShowHide(nShow);
+    else if (!m_entity.HasEntity())
+        m_entity.Ensure();
+}
+
+void CMissile::StopKeptParticles()
+{
+    if (CParticlesEmiter* pEffect = GetEffectKeepingParticles())
+        pEffect->Stop();
+}
+
+void CMissile::AttachToShooterModel()
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if (!(ReadMissileFlags() & MISSILE_FLAG_ON_SHOOTER) || !pEntity || pEntity->GetType() != ENTITY_PARTICLES)
+        return;
+    if (c_ENTITY* pModel = ShooterModel(m_pShooter.Get()))
+        static_cast<c_ENTITY_PARTICLEEX*>(pEntity)->SetParentModel(pModel);
+}
+
+void CMissile::DetachFromShooterModel()
+{
+    c_ENTITY* pEntity = m_entity.GetFinishedEntity();
+    if ((ReadMissileFlags() & MISSILE_FLAG_ON_SHOOTER) && pEntity && pEntity->GetType() == ENTITY_PARTICLES &&
+        pEntity->GetParent())
+        static_cast<c_ENTITY_PARTICLEEX*>(pEntity)->SetParentModel(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Storeable.h"
 
+class CParticlesEmiter;
 class CUnitBase;
 class CUpdateInfo;
 template <class T> class CParamsSimpleArray;
@@ -60,6 +61,8 @@ constexpr uint32_t MISSILE_FLAG_NO_UNITS = 0x80;
 constexpr uint32_t MISSILE_FLAG_SCORCH = 0x100;
 // The missile's entity stays on the shooter's model: an attached missile then keeps its heading.
 constexpr uint32_t MISSILE_FLAG_ON_SHOOTER = 0x200;
+// A direct hit on a unit leaves a copy of the missile's model stuck in it (read from the bound params only).
+constexpr uint32_t MISSILE_FLAG_STICKS = 0x400;
 
 // Object flags of a missile: first hit still pending, the finishing states (its particle effect and its
 // trail fading out, the linger of an impact sound, delayed hits pending), and leaving the active area.
@@ -70,6 +73,10 @@ constexpr uint32_t MISSILE_STATE_LINGER = 0x400;
 constexpr uint32_t MISSILE_STATE_DELAYED_HITS = 0x800;
 constexpr uint32_t MISSILE_STATE_FINISHING = 0xF00;
 constexpr uint32_t MISSILE_STATE_LEFT_AREA = 0x20000;
+// A trap's missile: a body it fells is pushed straight up when the trap was of single use, not at all
+// when it holds its victim.
+constexpr uint32_t MISSILE_STATE_FROM_TRAP = 0x1000;
+constexpr uint32_t MISSILE_STATE_STRAIGHT_UP = 0x10000;
 // An animated missile plays its first phase (striking at its end) or its closing phase.
 constexpr uint32_t MISSILE_STATE_ANIM_PHASE_1 = 0x2000;
 constexpr uint32_t MISSILE_STATE_ANIM_CLOSING = 0x4000;
@@ -173,6 +180,19 @@ public:
     // A missile placed outside the loaded, active cells of its level marks itself as having left.
     void MarkOccupancy(int bOn) override;
     void OnLevelRemoved(CWorld* pLevel) override;
+
+    // ---- drawing ----
+    // Its own place, or the target point for an attached missile; false while it waits unseen after its
+    // hit (unless its effect's particles still fade there).
+    bool GetEntityPlacement(CSPoint3D& out) const override;
+    void UpdateEntityTransform() override;
+    // The entity takes the three direction bytes.
+    void UpdateEntityRotation() override;
+    // CStoreable's, then a struck missile's effect is stopped again and a missile of flag 0x200 hangs its
+    // particle entity on the shooter's model.
+    void RefreshLook(int a, int b) override;
+    // Shown: the entity is made when there is none; hidden: it goes.
+    void OnShowHide(int nShow) override;
 
     // ---- launch (MissileLaunch.cpp) ----
     // A unit's weapon shot: binds the params, lets the rules script fill the rules data (command 11),
@@ -304,6 +324,13 @@ protected:
 
 private:
     int32_t ReadMissileFlags() const { return GetMissileParams().m_nMissileFlags; }
+    // The particle effect when one of its emitters keeps its particles after emission stops; else null.
+    CParticlesEmiter* GetEffectKeepingParticles() const;
+    // Emission stops where the missile struck; the kept particles fade out on their own.
+    void StopKeptParticles();
+    // The particle entity of a missile of flag 0x200 hangs on (or leaves) the shooter's model.
+    void AttachToShooterModel();
+    void DetachFromShooterModel();
     // The speed of the block clamped so that its 1/256 units fit 32 bits (data may hold anything).
     int32_t GetSpeed() const;
     // The rules script's two damage values for the object at the percentage (command 40).
@@ -378,20 +405,22 @@ private:
     CRef<CStoreable> m_pTrail;
 };
 
-// The equipment slot whose item pushes a body struck by the missile whose direct hit is being delivered
-// right now (the shooter's weapon hand); -1 outside such a hit.
-int GetActiveMissileHitSlot();
-// Publishes the hit slot while a direct hit is delivered (nothing for an area hit), so that a body that
-// falls from it is pushed along the missile's path.
-class CActiveMissileHit {
+// True while a weapon's missile strikes at once (launch modes 0 and 2 of a weapon launch): a body that
+// falls from that strike is pushed flat along the strike with the weapon's item.
+bool IsInstantWeaponStrike();
+// The body slot of the weapon striking at once (-1 for none, or outside such a strike).
+int GetInstantStrikeSlot();
+// Publishes the instant-strike flag and the weapon's body slot for the duration of the strike.
+class CInstantWeaponStrike {
 public:
-    explicit CActiveMissileHit(bool bDirect);
-    ~CActiveMissileHit();
-    CActiveMissileHit(const CActiveMissileHit&) = delete;
-    CActiveMissileHit& operator=(const CActiveMissileHit&) = delete;
+    explicit CInstantWeaponStrike(int nSlot);
+    ~CInstantWeaponStrike();
+    CInstantWeaponStrike(const CInstantWeaponStrike&) = delete;
+    CInstantWeaponStrike& operator=(const CInstantWeaponStrike&) = delete;
 
 private:
-    int m_nSaved;
+    bool m_bSavedActive;
+    int m_nSavedSlot;
 };
 
 // The arena address of a template's missile block as scripts read it (its words from word 12); 0 for no

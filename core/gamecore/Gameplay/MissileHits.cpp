@@ -2,6 +2,7 @@
 // carried by a blast front that reaches each object after a delay), the hand-over of every hit to the
 // rules script and to the struck object, and the missile's fading out afterwards.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "enginecore/Misc/MathUtil.h"
@@ -34,9 +35,8 @@ constexpr int RULES_MISSILE_DAMAGE = 40;
 // past its radius.
 constexpr int NEAR_MISS_ANGLE = 32;
 constexpr int NEAR_MISS_MARGIN = 128;
-// A shot leaves the shooter's weapon hand: its item's impact pushes a body the missile strikes.
-constexpr int MISSILE_HIT_SLOT = 0;
-int s_nActiveMissileHitSlot = -1;
+bool s_bInstantWeaponStrike = false;
+int s_nInstantStrikeSlot = -1;
 
 // The rules script writes its two answers into script-visible memory: one pair, made once in the arena.
 int32_t* DamageOutputs()
@@ -67,20 +67,27 @@ bool IsMissileShooterOrMount(const CStoreable* pShooter, const CStoreable* pObje
                                                 static_cast<const CUnitBase*>(pShooter)->GetMount() == pObject));
 }
 
-int GetActiveMissileHitSlot()
+bool IsInstantWeaponStrike()
 {
-    return s_nActiveMissileHitSlot;
+    return s_bInstantWeaponStrike;
 }
 
-CActiveMissileHit::CActiveMissileHit(bool bDirect) : m_nSaved(s_nActiveMissileHitSlot)
+int GetInstantStrikeSlot()
 {
-    if (bDirect)
-        s_nActiveMissileHitSlot = MISSILE_HIT_SLOT;
+    return s_bInstantWeaponStrike ? s_nInstantStrikeSlot : -1;
 }
 
-CActiveMissileHit::~CActiveMissileHit()
+CInstantWeaponStrike::CInstantWeaponStrike(int nSlot)
+    : m_bSavedActive(s_bInstantWeaponStrike), m_nSavedSlot(s_nInstantStrikeSlot)
 {
-    s_nActiveMissileHitSlot = m_nSaved;
+    s_bInstantWeaponStrike = true;
+    s_nInstantStrikeSlot = nSlot;
+}
+
+CInstantWeaponStrike::~CInstantWeaponStrike()
+{
+    s_bInstantWeaponStrike = m_bSavedActive;
+    s_nInstantStrikeSlot = m_nSavedSlot;
 }
 
 void CMissile::AskRulesForDamage(CStoreable* pObject, int nPercent, int& nDamage1, int& nDamage2)
@@ -120,24 +127,12 @@ void CMissile::ApplyHit(const CSPoint3D& point, CStoreable* pTarget, bool bDoHit
         EndFlightSound();
 }
 
-namespace {
-
-bool KeepsParticles(const CParticlesEmiter& effect)
-{
-    return std::any_of(effect.m_arrEmiters.begin(), effect.m_arrEmiters.end(),
-                       [](const CEmiter& emiter) { return (emiter.m_nFlags & EMITER_KEEPS_PARTICLES) != 0; });
-}
-
-} // namespace
-
 void CMissile::StartFadingOut()
 {
     // Emission stops where the missile ends and the particles fade out on their own. The world never
     // waits for them: particles are drawn differently on every peer of a network game (and not at all
     // where effects are off), while the missile's life must be the same everywhere.
-    CParticlesEmiter* pEffect = m_entity.GetParticleEffect();
-    if (pEffect && KeepsParticles(*pEffect))
-        pEffect->Stop();
+    StopKeptParticles();
     CStoreable* pTrail = m_pTrail.Get();
     if (!pTrail)
         return;
@@ -331,6 +326,11 @@ void CMissile::StrikeObject(CStoreable& object, const CSPoint3D& point, int nPer
         DeliverHit(&object, point, d1, d2, bDirect, (m_nFlags & MISSILE_STATE_FIRST_HIT) != 0);
         m_nFlags &= ~MISSILE_STATE_FIRST_HIT;
     }
+    // A direct hit on the aimed unit may, when the rules ask, make it react to the strike (it loses its
+    // drawn weapon); the magic slot hears of the hit while the object lives on.
+    if (bDirect && m_rulesData.m_nDirectTargetAction && &object == m_pTarget.Get() && object.HasFlag(OBJECT_FLAG_ALIVE) &&
+        IsUnitObject(&object))
+        static_cast<CUnit&>(object).Disarm();
     if (object.HasFlag(OBJECT_FLAG_ALIVE))
         NotifyMagicSlotHit(&object);
 }
@@ -387,12 +387,8 @@ void CMissile::DeliverHit(CStoreable* pObject, const CSPoint3D&, int nDamage1, i
     CRef<CStoreable> hold;
     hold.Share(pObject);
     CountHit();
-    int bKilled = 0;
-    {
-        const CActiveMissileHit active(bDirect);
-        bKilled = pObject->OnHit(this, pShooter, 0, nDamage1, nDamage2, bDirect ? 1 : 0,
-                                 bFirst ? MISSILE_STATE_FIRST_HIT : 0);
-    }
+    const int bKilled = pObject->OnHit(this, pShooter, 0, nDamage1, nDamage2, bDirect ? 1 : 0,
+                                       bFirst ? MISSILE_STATE_FIRST_HIT : 0);
     // A missile that nobody shot is the cause of its own hit.
     QueueHitNumber(pShooter ? pShooter : this, pObject, nBefore - pObject->GetHitPoints());
     if (IsUnitObject(pShooter))
@@ -406,10 +402,12 @@ void CMissile::DeliverHit(CStoreable* pObject, const CSPoint3D&, int nDamage1, i
             static_cast<uint8_t>(bOverride ? m_rulesData.m_anHitEffectOverride[0] : params.m_anHitEffect[0]),
             static_cast<uint8_t>(bOverride ? m_rulesData.m_anHitEffectOverride[1] : params.m_anHitEffect[1]),
             static_cast<int16_t>(bOverride ? m_rulesData.m_anHitEffectOverride[2] : params.m_anHitEffect[2]));
-        if (IsUnitObject(pObject))
-            static_cast<CUnit*>(pObject)->SpawnHitParticles(*this);
     }
     if ((nFlags & MISSILE_FLAG_LIFE_DRAIN) && pShooter && pShooter->HasFlag(OBJECT_FLAG_ALIVE) &&
         pObject->GetHitPoints() < nBefore)
         pShooter->Heal(nBefore - pObject->GetHitPoints());
+    // Only a direct hit sticks, and only missiles whose own template says so (an override never does).
+    const uint32_t nBoundFlags = GetParamsWord(MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nMissileFlags) / 4);
+    if ((nBoundFlags & MISSILE_FLAG_STICKS) && bDirect && pObject->HasFlag(OBJECT_FLAG_LINKED) && IsUnitObject(pObject))
+        static_cast<CUnit*>(pObject)->SpawnHitParticles(*this);
 }

@@ -99,6 +99,9 @@ void CMissile::LaunchFromWeapon(uint32_t nParamsId, CUnitBase* pShooter, CGeneri
         LaunchFlying(anDir, pShooter ? pShooter->GetLevel() : nullptr, start, m_targetPos, nRange, bStraight, bJitter);
         return;
     }
+    // A body felled by this strike is pushed with the item of the weapon's body slot (none: 255).
+    const auto* pEquipment = dynamic_cast<const CEquipment*>(pWeapon);
+    const CInstantWeaponStrike strike(pEquipment ? static_cast<int8_t>(pEquipment->GetSlot()) : -1);
     StrikeAtOnce(pShooter ? pShooter->GetLevel() : nullptr, start, anDir);
 }
 
@@ -212,6 +215,7 @@ void CMissile::LaunchFlying(const uint8_t (&anDir)[3], CWorld* pLevel, const CSP
     if (params.m_nMissileFlags & MISSILE_FLAG_ON_SHOOTER)
         anPlaced[0] = anPlaced[1] = anPlaced[2] = 0;
     PlaceInLevel(pLevel, from, anPlaced, 0, 0, 0);
+    AttachToShooterModel();
     StartTrail();
     switch (nMode) {
     case MISSILE_LAUNCH_CHAIN: InitChain(); break;

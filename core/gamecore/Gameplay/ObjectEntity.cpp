@@ -1,6 +1,9 @@
 #include "gamecore/Gameplay/ObjectEntity.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 
@@ -117,6 +120,42 @@ int ResolveModelScale(const char* szName, int nRequested)
     int nMin = 100, nMax = 100;
     GetModelScaleRange(szName, nMin, nMax);
     return nRequested < nMin ? nMin : (nRequested < nMax ? nRequested : nMax);
+}
+
+CSStringA FindEmitterModelName(const CParticlesMesh& effect, bool bRootOnly)
+{
+    constexpr char MODELS_FOLDER[] = "Models\\";
+    constexpr int FOLDER_LENGTH = sizeof(MODELS_FOLDER) - 1;
+    for (const std::unique_ptr<CParticleEmiterParams>& pUse : effect.m_arrUses) {
+        const int nParticle = pUse->nParticle;
+        if (nParticle < 0 || nParticle >= static_cast<int>(effect.m_arrParticles.size()))
+            continue;
+        const std::string& strName = effect.m_arrParticles[static_cast<size_t>(nParticle)]->strModel;
+        const bool bInFolder =
+            StrFind(strName.c_str(), static_cast<int>(strName.size()), MODELS_FOLDER, FOLDER_LENGTH, true) == 0;
+        if (strName.empty() || (bRootOnly && !bInFolder))
+            continue;
+        const auto bStarted = [&](const std::unique_ptr<CParticleEmiterParams>& pOther) {
+            return pOther != pUse && effect.IsSubEmiterOf(pUse.get(), pOther.get());
+        };
+        if (bRootOnly && std::any_of(effect.m_arrUses.begin(), effect.m_arrUses.end(), bStarted))
+            continue;
+        return CSStringA(strName.c_str() + (bInFolder ? FOLDER_LENGTH : 0));
+    }
+    return CSStringA();
+}
+
+CSStringA ResolveModelOfEffect(const char* szName, int nVariant, bool bRootOnly)
+{
+    SResolvedModelName resolved;
+    if (!szName || !*szName || !ResolveEntityMeshName(szName, nVariant, resolved))
+        return CSStringA();
+    if (!resolved.bParticle)
+        return resolved.strEntityName;
+    CParticlesMesh* pEffect = LoadParticlesMesh(resolved.strPath.GetText(), 0);
+    const CSStringA strModel = FindEmitterModelName(*pEffect, bRootOnly);
+    pEffect->Release();
+    return strModel;
 }
 
 bool ResolveEntityMeshName(const char* szName, int& nVariant, SResolvedModelName& result)

@@ -14,6 +14,7 @@
 class CGeneric;
 class CGameMeshParams;
 class CParticlesEmiter;
+class CParticlesMesh;
 class c_ENTITY;
 
 constexpr const char* DEFAULT_MESH_NAME = "Special\\DefaultMesh.vdf";
@@ -39,6 +40,13 @@ bool HasVariantRange(const char* szName, int& nLow, int& nHigh);
 void GetModelScaleRange(const char* szName, int& nMin, int& nMax);
 // The requested scale clamped to the name's range (the minimum when below it).
 int ResolveModelScale(const char* szName, int nRequested);
+// The model a particle effect shows through its emitters, without its "Models\" folder: with bRootOnly
+// the first emitter that no other one starts and whose model lies in that folder, else the first emitter
+// with any model. Empty for none.
+CSStringA FindEmitterModelName(const CParticlesMesh& effect, bool bRootOnly);
+// A model name as an object made of a model shows it: the name resolved with the variant (-1: the
+// lowest), or for a particle effect the model of its emitters (FindEmitterModelName). Empty for none.
+CSStringA ResolveModelOfEffect(const char* szName, int nVariant, bool bRootOnly);
 
 class SObjectEntity {
 public:

@@ -267,14 +267,26 @@ void CRollingStone::GetSlope(int d, int& sx, int& sy) const
     sy = (SlopeAngle(h(x, std::max(0, y - d)) - h0, d) + SlopeAngle(h0 - h(x, std::min(nLastY, y + d)), d)) / 2;
 }
 
+CSPoint3D CRollingStone::CentreOnSlope(int x, int y, int& sx, int& sy) const
+{
+    const CWorld* pLevel = GetLevel();
+    int bWater = 0;
+    const int z = pLevel->GetSurfaceHeight(x, y, bWater);
+    GetSlope(16, sx, sy);
+    // The centre stands off the ground along the surface's normal: straight up on flat ground, leaning
+    // downhill on a slope.
+    int32_t ox = 0, oy = 0, oz = GetMeshHeight() - 3;
+    BuildDirectionMatrix(static_cast<uint8_t>(sx), static_cast<uint8_t>(-sy), ox, oy, oz, 0);
+    return {std::clamp(x + ox, 0, pLevel->GetWidth() * 256 - 1), std::clamp(y + oy, 0, pLevel->GetHeight() * 256 - 1),
+            z + oz};
+}
+
 void CRollingStone::SetOnGround(int y, int x)
 {
     if (!GetLevel())
         return;
-    int bWater = 0;
-    const CSPoint3D point{x, y, GetLevel()->GetSurfaceHeight(x, y, bWater)};
     int sx = 0, sy = 0;
-    GetSlope(16, sx, sy);
+    const CSPoint3D point = CentreOnSlope(x, y, sx, sy);
     m_nHeading = GetAngleOfSlope(SinTable256(static_cast<uint8_t>(sx)), SinTable256(static_cast<uint8_t>(sy)));
     m_nRollSign = 1;
     const uint8_t anDir[3] = {m_nHeading, 0, 0};
@@ -395,9 +407,8 @@ void CRollingStone::Roll()
 
 void CRollingStone::MoveStep(int dx, int dy)
 {
-    const int x = m_nFineX / 100, y = m_nFineY / 100;
-    int bWater = 0;
-    const CSPoint3D point{x, y, GetLevel()->GetSurfaceHeight(x, y, bWater)};
+    int sx = 0, sy = 0;
+    const CSPoint3D point = CentreOnSlope(m_nFineX / 100, m_nFineY / 100, sx, sy);
     if (std::abs(dx) > 100 || std::abs(dy) > 100) {
         const uint8_t l = GetAngleOfSlope(dx, dy);
         if (std::abs(static_cast<int8_t>(static_cast<uint8_t>(m_nHeadingOffset + l - m_nHeading))) > 96) {

@@ -71,6 +71,9 @@ private:
     void MoveEffect();
     void MoveStep(int dx, int dy);
     void SetOnGround(int y, int x);
+    // The stone's centre over the ground point: raised by its height less 3 along the slope there (and
+    // kept in the level); the slope bytes with a span of 16 go to sx and sy.
+    CSPoint3D CentreOnSlope(int x, int y, int& sx, int& sy) const;
     void HitObjects();
     // A unit within its radius x 3 / 4 plus the reach, any other object whose footprint box lies within
     // the stone's size.

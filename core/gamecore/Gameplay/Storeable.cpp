@@ -727,6 +727,12 @@ int CStoreable::GetMeshHeight() const
     return pParams ? pParams->unionBox.top : 0;
 }
 
+bool CStoreable::GetEntityPlacement(CSPoint3D& out) const
+{
+    out = m_ptPosition;
+    return true;
+}
+
 void CStoreable::GetEffectPosition(CSPoint3D& out) const
 {
     out = m_ptPosition;

@@ -132,6 +132,9 @@ public:
     // Where effects on the object start: its mesh's hit point turned by the yaw, else half its height
     // up; inside the level.
     virtual void GetEffectPosition(CSPoint3D& out) const;
+    // Where the frame draws the object's entity: its position unless the kind says otherwise; false when
+    // the entity is not drawn this frame.
+    virtual bool GetEntityPlacement(CSPoint3D& out) const;
 
     // The height of the object's mesh (its union box's top); 0 without mesh parameters.
     int GetMeshHeight() const;

@@ -162,11 +162,16 @@ int CTrap::OnTouched(CUnitBase* pUnit)
         !pUnit->HasFlag(OBJECT_FLAG_ALIVE) || pUnit == m_pOwner.Get() || static_cast<CUnit*>(pUnit)->GetRider())
         return 1;
     ++GetPassiveActivity().nTrapsSprung;
+    const bool bSingleUse = (static_cast<uint32_t>(GetBlockWord(TRAP_WORD_MODE)) & TRAP_MODE_MASK) == TRAP_MODE_SINGLE_USE;
     const uint32_t nMissile = static_cast<uint32_t>(GetBlockWord(TRAP_WORD_MISSILE));
     if (nMissile) {
         CRef<CMissile> missile;
         missile.Attach(new CMissile());
         if (missile) {
+            if (GetShownCountdown())
+                missile->SetShownCountdown(GetShownCountdown());
+            missile->SetFlags((missile->GetFlags() & ~MISSILE_STATE_STRAIGHT_UP) | MISSILE_STATE_FROM_TRAP |
+                              (bSingleUse ? MISSILE_STATE_STRAIGHT_UP : 0));
             const uint8_t anDir[3] = {GetYaw(), 0, 0};
             // A trap of its own block hands the missile its rules values and the words after them as the
             // missile's block; with the default block the missile's params speak.
@@ -176,7 +181,7 @@ int CTrap::OnTouched(CUnitBase* pUnit)
                                       pUnit->GetPosition(), GetPosition(), anDir);
         }
     }
-    if ((static_cast<uint32_t>(GetBlockWord(TRAP_WORD_MODE)) & TRAP_MODE_MASK) == TRAP_MODE_SINGLE_USE) {
+    if (bSingleUse) {
         RemoveFromLevel(1);
         return 0;
     }

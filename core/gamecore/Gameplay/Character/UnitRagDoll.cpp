@@ -42,12 +42,7 @@ bool IsImpulseFreeKind(int nKind)
 {
     return nKind == 6 || (nKind >= 8 && nKind <= 11);
 }
-constexpr uint32_t MISSILE_FLAG_PITCH_UP = 0x1000;
-constexpr uint32_t MISSILE_FLAG_STRAIGHT_UP = 0x10000;
 constexpr int PITCH_STRAIGHT_UP = 64;
-// Missile params: the kind of push (kinds 6 and 8 to 11 give none) and its strength in percent.
-constexpr int MISSILE_WORD_IMPULSE_KIND = 44;
-constexpr int MISSILE_WORD_IMPACT = 45;
 
 struct SRagDollState {
     int nLive = 0;
@@ -159,7 +154,8 @@ CStoreable* SourceAttacker(CStoreable* pSource)
 // The push of the attacker's item in a hand, in percent.
 int ItemImpact(CStoreable* pAttacker, int nHand)
 {
-    const CEquipment* pItem = IsUnitObject(pAttacker) ? static_cast<CUnit*>(pAttacker)->GetEquipmentByKey(nHand) : nullptr;
+    const CEquipment* pItem =
+        nHand >= 0 && IsUnitObject(pAttacker) ? static_cast<CUnit*>(pAttacker)->GetEquipmentByKey(nHand) : nullptr;
     const int nImpact = pItem ? static_cast<int>(GetRecordWord(pItem->GetParams(), ITEM_WORD_IMPACT)) : 0;
     return nImpact ? nImpact : 100;
 }
@@ -292,21 +288,23 @@ bool ApplySourceImpulse(CStoreable* pSource, SCharacterMesh& mesh, bool bUseSour
     CUnit* pUnit = UnitOf(mesh);
     if (!pSource || !pUnit || !IsClassIdOf(pSource->GetClassId(), CLASS_ID_MISSILE))
         return false;
-    if (IsImpulseFreeKind(static_cast<int>(pSource->GetParamsWord(MISSILE_WORD_IMPULSE_KIND))))
+    // The missile's own block when it has one, else its template's: its launch mode and push strength.
+    const SMissileParams block = static_cast<const CMissile*>(pSource)->GetMissileParams();
+    if (IsImpulseFreeKind(block.m_nLaunchMode))
         return false;
     const CSPoint3D& from = pSource->GetPosition();
     const CSPoint3D& to = pUnit->GetPosition();
     uint8_t nDirection = DirectionByte(to.x - from.x, to.y - from.y);
-    // A direct hit pushes flat along the missile's path with the shooter's item.
-    if (const int nHitSlot = GetActiveMissileHitSlot(); nHitSlot >= 0)
-        return ApplyHitImpulse(mesh, nDirection, 0, ItemImpact(SourceAttacker(pSource), nHitSlot));
+    // A weapon's strike at once pushes flat along the strike with the item of the weapon's slot.
+    if (IsInstantWeaponStrike())
+        return ApplyHitImpulse(mesh, nDirection, 0, ItemImpact(SourceAttacker(pSource), GetInstantStrikeSlot()));
     int8_t nPitch = 0;
-    const int nStrength = static_cast<int>(pSource->GetParamsWord(MISSILE_WORD_IMPACT));
+    const int nStrength = block.m_nPushStrength;
     if (bUseSourceDirection) {
         nDirection = pSource->GetYaw();
         nPitch = static_cast<int8_t>(pSource->GetDirection()[1]);
-        if (pSource->GetFlags() & MISSILE_FLAG_PITCH_UP) {
-            if (!(pSource->GetFlags() & MISSILE_FLAG_STRAIGHT_UP))
+        if (pSource->GetFlags() & MISSILE_STATE_FROM_TRAP) {
+            if (!(pSource->GetFlags() & MISSILE_STATE_STRAIGHT_UP))
                 return false;
             nPitch = PITCH_STRAIGHT_UP;
         }

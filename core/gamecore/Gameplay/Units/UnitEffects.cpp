@@ -57,30 +57,7 @@ constexpr int SPECIAL_HIT_PARTICLES = 2;
 // model of the effect's first emitter that uses one (without the folder); empty for none.
 CSStringA HitParticleModel(const CGeneric& carrier)
 {
-    int nVariant = carrier.GetEntityHolder().GetVariant();
-    SResolvedModelName resolved;
-    if (!ResolveEntityMeshName(carrier.GetModelName(), nVariant, resolved))
-        return CSStringA();
-    if (!resolved.bParticle)
-        return resolved.strEntityName;
-    CParticlesMesh* pEffect = LoadParticlesMesh(resolved.strPath.GetText(), 0);
-    CSStringA strModel;
-    for (const std::unique_ptr<CParticleEmiterParams>& pUse : pEffect->m_arrUses) {
-        const int nParticle = pUse->nParticle;
-        if (nParticle < 0 || nParticle >= static_cast<int>(pEffect->m_arrParticles.size()))
-            continue;
-        const std::string& strName = pEffect->m_arrParticles[static_cast<size_t>(nParticle)]->strModel;
-        if (strName.empty())
-            continue;
-        constexpr char MODELS_FOLDER[] = "Models\\";
-        const size_t nFolder = sizeof(MODELS_FOLDER) - 1;
-        const bool bInFolder = StrFind(strName.c_str(), static_cast<int>(strName.size()), MODELS_FOLDER,
-                                       static_cast<int>(nFolder), true) == 0;
-        strModel = strName.c_str() + (bInFolder ? nFolder : 0);
-        break;
-    }
-    pEffect->Release();
-    return strModel;
+    return ResolveModelOfEffect(carrier.GetModelName(), carrier.GetEntityHolder().GetVariant(), false);
 }
 
 // Turns the object to the heading (pitch and roll kept) where it stands.

@@ -78,6 +78,32 @@ bool IsShown(const CStoreable* pObject)
     return pObject && pObject->GetShownCountdown() > 0;
 }
 
+// A missile of the params from the pool, bound, and shown a while when the shooter or the target is.
+CRef<CMissile> NewShot(uint32_t nMissile, const CStoreable* pOwner, const CStoreable* pTarget)
+{
+    CRef<CMissile> missile(new CMissile());
+    if (!missile)
+        return missile;
+    if (IsShown(pOwner) || IsShown(pTarget))
+        missile->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+    missile->BindParams(nMissile);
+    return missile;
+}
+
+// The mesh parameters whose point 4 is a missile's muzzle: its own, or for a particle effect those of the
+// model its root emitter shows.
+const CGameMeshParams* MuzzleMeshParams(const CStoreable& missile)
+{
+    int nVariant = -1;
+    SResolvedModelName resolved;
+    if (!ResolveEntityMeshName(missile.GetModelName(), nVariant, resolved) || !resolved.bParticle)
+        return missile.GetEntityHolder().GetMeshParams();
+    const CSStringA strModel = ResolveModelOfEffect(missile.GetModelName(), -1, true);
+    if (strModel.IsEmpty() || !ResolveEntityMeshName(strModel.GetText(), nVariant, resolved))
+        return nullptr;
+    return &GetMeshParamsStore().GetMeshParamsByName(resolved.strMeshParamsName);
+}
+
 } // namespace
 
 // ---- equipment sounds ----
@@ -162,7 +188,7 @@ CSPoint3D CWeapon::GetLaunchPoint(const CUnit& owner, const CStoreable& missile)
     }
     // The missile's muzzle (its mesh point 4) comes to lie on the hand's point.
     int32_t anMuzzle[3] = {};
-    if (const CGameMeshParams* pMesh = missile.GetEntityHolder().GetMeshParams())
+    if (const CGameMeshParams* pMesh = MuzzleMeshParams(missile))
         GetSlotPosition(*pMesh, MISSILE_MESH_POINT_MUZZLE, 0, anMuzzle);
     int32_t x = anSlot[0] - anMuzzle[0], y = anSlot[1] - anMuzzle[1];
     RotateByDirection(owner.GetYaw(), x, y);
@@ -177,12 +203,9 @@ CRef<CMissile> CWeapon::LaunchMissile(CStoreable* pTarget, const uint8_t (&anDir
     CWorld* pLevel = pOwner ? pOwner->GetLevel() : nullptr;
     if (!nMissile || !pLevel)
         return CRef<CMissile>();
-    CRef<CMissile> missile(new CMissile());
+    CRef<CMissile> missile = NewShot(nMissile, pOwner, pTarget);
     if (!missile)
         return missile;
-    if (IsShown(pOwner) || IsShown(pTarget))
-        missile->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
-    missile->BindParams(nMissile);
     CSPoint3D start = GetLaunchPoint(*pOwner, *missile);
     start.x = std::clamp(start.x, 0, pLevel->GetWidth() * LEVEL_SQUARE_SIZE - 1);
     start.y = std::clamp(start.y, 0, pLevel->GetHeight() * LEVEL_SQUARE_SIZE - 1);
@@ -201,11 +224,12 @@ void CWeapon::NockMissile()
     const uint32_t nHolder = GetSpecialUpdateParams(SPECIAL_UPDATE_NOCKED_MISSILE);
     CUnit* pOwner = GetOwnerUnit();
     const CUpdateInfo* pInfo = nMissile ? GetUpdateInfo(nMissile) : nullptr;
-    const char* szModel = pInfo ? pInfo->GetString(PARAMS_WORD_MODEL_NAME) : nullptr;
-    if (!nHolder || !pOwner || !szModel || !*szModel)
+    // A missile drawn as a particle effect is nocked as the model of the effect's root emitter.
+    const CSStringA strModel = ResolveModelOfEffect(pInfo ? pInfo->GetString(PARAMS_WORD_MODEL_NAME) : nullptr, -1, true);
+    if (!nHolder || !pOwner || strModel.IsEmpty())
         return;
     CRef<CDynamic> model(new CDynamic);
-    model->SetModelName(szModel);
+    model->SetModelName(strModel.GetText());
     model->BindParams(nHolder);
     if (IsShown(pOwner))
         model->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
@@ -221,10 +245,12 @@ void CWeapon::OnStrike(CStoreable* pTarget, int nHitKind, const CSPoint3D& at, b
 {
     if (!pTarget)
         return;
-    if (!bNoMissile) {
-        const uint8_t anDir[3] = {GetOwnerUnit() ? GetOwnerUnit()->GetYaw() : uint8_t{0}, 0, 0};
-        LaunchMissile(pTarget, anDir, true, false, 0);
-    }
+    // The blow's own missile strikes from where the owner stands, facing as the owner does.
+    CUnit* pOwner = GetOwnerUnit();
+    const uint32_t nMissile = bNoMissile || !pOwner ? 0 : GetShotParamsId();
+    if (CRef<CMissile> missile = nMissile ? NewShot(nMissile, pOwner, pTarget) : CRef<CMissile>())
+        missile->LaunchFromWeapon(nMissile, pOwner, this, static_cast<int>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)),
+                                  pTarget, pOwner->GetPosition(), pOwner->GetDirection(), true, false, 0);
     const int nMaterial = GetStruckMaterial(*pTarget, nHitKind);
     if (nMaterial != MATERIAL_NONE) {
         TriggerSoundSlot(nMaterial + WEAPON_SOUND_MATERIAL_BASE);

@@ -424,3 +424,33 @@ TEST_F(MissileTest, TheImpactSoundFollowsTheStruckMaterial)
         EXPECT_EQ(arrow->GetHitSoundIndex(Place(c.szTarget, 1500, 1500)), c.nSound) << c.szTarget;
     EXPECT_EQ(arrow->GetHitSoundIndex(nullptr), -1);
 }
+
+// The frame draws a flying missile where it is, facing its flight; an attached missile at its target's
+// point; a missile that waits after its hit (its impact sounding) not at all.
+TEST_F(MissileTest, AMissileIsDrawnAlongItsFlightAtItsTargetWhenAttachedAndNotAfterItsHit)
+{
+    CStoreable* pTarget = Place("Knight", 1500, 1000);
+    CRef<CMissile> arrow = Launch(ArrowBlock(), {1000, 1000, GROUND + 100}, pTarget);
+    arrow->GetEntityHolder().Finish();
+    c_ENTITY* pEntity = arrow->GetEntityHolder().GetFinishedEntity();
+    ASSERT_NE(pEntity, nullptr);
+    CSPoint3D at;
+    ASSERT_TRUE(arrow->GetEntityPlacement(at));
+    EXPECT_EQ(at.x, arrow->GetPosition().x);
+    EXPECT_FLOAT_EQ(pEntity->m_vRotation.x, float(arrow->GetYaw()) * 3.14159265f / 128.0f);
+    EXPECT_FLOAT_EQ(pEntity->m_vRotation.y, float(arrow->GetDirection()[1]) * 3.14159265f / 128.0f);
+    ASSERT_GT(FlyOut(*arrow, 20), 0) << "it struck";
+    ASSERT_TRUE(arrow->HasFlag(MISSILE_STATE_LINGER));
+    EXPECT_FALSE(arrow->GetEntityPlacement(at));
+    FlyOut(*arrow);
+
+    SMissileParams attached = ArrowBlock();
+    attached.m_nLaunchMode = MISSILE_LAUNCH_ATTACHED;
+    attached.m_nLifetime = 50;
+    CRef<CMissile> beam = Launch(attached, {1000, 1000, GROUND + 100}, pTarget);
+    ASSERT_EQ(beam->GetFlightKind(), MISSILE_FLIGHT_ATTACHED);
+    ASSERT_TRUE(beam->GetEntityPlacement(at));
+    EXPECT_EQ(at.x, beam->GetTargetPos().x);
+    EXPECT_EQ(at.y, beam->GetTargetPos().y);
+    beam->RemoveFromLevel(1);
+}

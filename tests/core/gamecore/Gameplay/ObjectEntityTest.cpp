@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
+
 TEST(ObjectEntityTest, VariantGroupsClampAndReplace)
 {
     struct SCase {
@@ -64,4 +70,35 @@ TEST(ObjectEntityTest, MissingFilesShowTheDefaultMesh)
     ASSERT_TRUE(ResolveEntityMeshName("Knight.vdf:Rider?Walk.ani", nVariant, resolved));
     EXPECT_STREQ(resolved.strAnimationName, "Walk.ani");
     EXPECT_FALSE(resolved.bExists);
+}
+
+namespace {
+
+// A use of a particle showing the model; it may start other uses.
+void AddModelUse(CParticlesMesh& effect, const char* szName, const char* szModel, std::vector<std::string> arrStarts = {})
+{
+    auto pParticle = std::make_unique<CParticleParams>();
+    pParticle->strModel = szModel;
+    effect.m_arrParticles.push_back(std::move(pParticle));
+    auto pUse = std::make_unique<CParticleEmiterParams>();
+    pUse->strName = szName;
+    pUse->nParticle = static_cast<int32_t>(effect.m_arrParticles.size()) - 1;
+    pUse->bStartsSubEmiters = arrStarts.empty() ? 0 : 1;
+    pUse->arrSubEmiters = std::move(arrStarts);
+    effect.m_arrUses.push_back(std::move(pUse));
+}
+
+} // namespace
+
+// The model an effect shows: the first emitter with any model, or the first root emitter whose model lies
+// in the models folder; the folder is left off.
+TEST(ObjectEntityTest, AnEffectShowsTheModelOfItsFirstOrOfItsRootEmitter)
+{
+    CParticlesMesh effect("Test.prt");
+    EXPECT_TRUE(FindEmitterModelName(effect, true).IsEmpty());
+    AddModelUse(effect, "spark", "Effects\\Spark.vdf");
+    AddModelUse(effect, "splinter", "Models\\Splinter.vdf");
+    AddModelUse(effect, "head", "models\\ArrowHead.vdf", {"splinter"});
+    EXPECT_STREQ(FindEmitterModelName(effect, false).GetText(), "Effects\\Spark.vdf");
+    EXPECT_STREQ(FindEmitterModelName(effect, true).GetText(), "ArrowHead.vdf");
 }

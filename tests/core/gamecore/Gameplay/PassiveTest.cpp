@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +24,7 @@
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
+#include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/EntityObject.h"
@@ -332,6 +334,41 @@ TEST_F(CPassiveTest, ATrapOfItsOwnBlockHandsItsMissileTheBlocksRulesValues)
     EXPECT_EQ(ObjectMissileRules().nFirstBlockWord, 0x7AB) << "the missile's block begins with the trap's rules values";
 }
 
+// A trap's missile is marked as a trap's, to push a body it fells straight up after a trap of single use
+// and not at all after one that holds its victim.
+TEST_F(CPassiveTest, ATrapsMissileIsMarkedForThePushOfTheBodyItFells)
+{
+    SetActiveRadius(0);
+    m_level.UpdateTurn();
+    const struct {
+        int32_t nMode;
+        uint32_t nFlags;
+    } cases[] = {{1, MISSILE_STATE_FROM_TRAP | MISSILE_STATE_STRAIGHT_UP}, {0, MISSILE_STATE_FROM_TRAP}};
+    int x = 1000;
+    for (const auto& c : cases) {
+        auto* pTrap = Place<CTrap>("SpikeTrap", x, 1000);
+        std::vector<int32_t> arrBlock(TRAP_BLOCK_WORDS, 0);
+        arrBlock[TRAP_WORD_MODE] = c.nMode;
+        arrBlock[TRAP_WORD_MISSILE] = static_cast<int32_t>(Id("Arrow"));
+        arrBlock[TRAP_WORD_MISSILE_BLOCK + offsetof(SMissileParams, m_nLaunchMode) / 4] = MISSILE_LAUNCH_FLYING;
+        arrBlock[TRAP_WORD_MISSILE_BLOCK + offsetof(SMissileParams, m_nSpeed) / 4] = 1;
+        pTrap->SetFromItem(reinterpret_cast<const uint8_t*>(arrBlock.data()), 1, CSStringW());
+        pTrap->Activate(nullptr, 0, 0);
+        Place<CUnitBase>("Knight", x - 10, 1000);
+        for (int i = 0; i < 6 && pTrap->HasFlag(TRAP_ARMED); ++i)
+            pTrap->UpdateTurn();
+        const CMissile* pMissile = nullptr;
+        CObjectsListIterator iterator(*m_level.GetCell(x >> OBJECT_CELL_SHIFT, 0), false);
+        while (CStoreable* pObject = iterator.Next()) {
+            if (pObject->GetClassId() == CLASS_ID_MISSILE)
+                pMissile = static_cast<const CMissile*>(pObject);
+        }
+        ASSERT_NE(pMissile, nullptr) << c.nMode;
+        EXPECT_EQ(pMissile->GetFlags() & (MISSILE_STATE_FROM_TRAP | MISSILE_STATE_STRAIGHT_UP), c.nFlags) << c.nMode;
+        x += 2048;
+    }
+}
+
 TEST_F(CPassiveTest, ATeleportCarriesAUnitToItsTargetTeleport)
 {
     LoadTeleportRules();
@@ -381,6 +418,19 @@ TEST_F(CPassiveTest, ARollingStoneIsDeterministicAndStopsOnFlatGround)
     const std::vector<int> first = run(1000);
     EXPECT_GT(first[1], 0) << "it rolled east";
     EXPECT_EQ(run(3000), first);
+}
+
+// A stone is placed and rolls with its centre off the ground (straight up on flat ground), not at its foot.
+TEST_F(CPassiveTest, AStonesCentreStandsItsHeightLessThreeAboveFlatGround)
+{
+    auto* pStone = Place<CRollingStone>("Boulder", 1000, 1000);
+    ASSERT_GT(pStone->GetMeshHeight(), 3);
+    const int nCentre = GROUND + pStone->GetMeshHeight() - 3;
+    EXPECT_EQ(pStone->GetPosition().z, nCentre);
+    pStone->Launch(true, 64);
+    pStone->UpdateTurn();
+    EXPECT_EQ(pStone->GetPosition().z, nCentre);
+    EXPECT_EQ(pStone->GetPosition().y, 1000);
 }
 
 TEST_F(CPassiveTest, AStoneRunningIntoAnotherHandsItsVelocityOn)

@@ -4,12 +4,14 @@
 
 #include "3dengineex/MeshManager/RagDoll.h"
 #include "CharacterFixture.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "enginecore/Misc/CrtRandom.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/World/World.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 class CUnitRagDollTest : public CCharacterTest {
@@ -187,23 +189,56 @@ TEST_F(CUnitRagDollTest, ABladeSweepPushesTheBodyOnlyWhileItsBlowsAreResolved)
     EXPECT_FALSE(ApplyWeaponSweepImpulse(mesh, pAttacker));
 }
 
-TEST_F(CUnitRagDollTest, AMissilesDirectHitPushesTheBodyAlongItsPath)
+TEST_F(CUnitRagDollTest, AWeaponsStrikeAtOncePushesTheBodyAlongTheStrike)
 {
     SCharacterMesh& mesh = NearSwordsman();
     ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, 0, -1));
     const int nForceSet = mesh.ragDoll->GetQueuedForceCount();
-    // An arrow without an impact strength of its own pushes nothing by itself...
+    // A missile without an impact strength of its own pushes nothing by itself...
     CRef<CMissile> arrow(new CMissile);
     EXPECT_FALSE(ApplySourceImpulse(arrow.Get(), mesh, false));
-    // ...but its direct hit pushes with its shooter's item, full strength without one.
+    // ...but during a weapon's strike at once it pushes with the item of the weapon's slot, full strength
+    // without one (a weapon of no body slot too).
     {
-        const CActiveMissileHit area(false);
-        EXPECT_EQ(GetActiveMissileHitSlot(), -1);
-        EXPECT_FALSE(ApplySourceImpulse(arrow.Get(), mesh, false));
-        const CActiveMissileHit direct(true);
-        EXPECT_EQ(GetActiveMissileHitSlot(), 0);
+        const CInstantWeaponStrike strike(-1);
+        EXPECT_TRUE(IsInstantWeaponStrike());
+        EXPECT_EQ(GetInstantStrikeSlot(), -1);
         EXPECT_TRUE(ApplySourceImpulse(arrow.Get(), mesh, false));
+        const CInstantWeaponStrike inner(1);
+        EXPECT_EQ(GetInstantStrikeSlot(), 1);
     }
     EXPECT_GT(mesh.ragDoll->GetQueuedForceCount(), nForceSet);
-    EXPECT_EQ(GetActiveMissileHitSlot(), -1);
+    EXPECT_FALSE(IsInstantWeaponStrike());
+    EXPECT_EQ(GetInstantStrikeSlot(), -1);
+}
+
+// A missile pushes a felled body by the strength of its block (its own or its template's), unless its launch
+// mode is one of the area kinds; a trap's missile pushes straight up only after a trap of single use.
+TEST_F(CUnitRagDollTest, AMissilesPushFollowsItsBlockAndATrapsMissilePushesUpOnlyFromASingleUseTrap)
+{
+    FreeParameters();
+    CParFileWriter writer;
+    const int nGroup = AddDemoWorldTemplates(writer);
+    constexpr int WORD_MODE = MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nLaunchMode) / 4;
+    constexpr int WORD_PUSH = MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nPushStrength) / 4;
+    AddObjectTemplate(writer, nGroup, "Pusher", CLASS_ID_MISSILE, "Bolt.vdf", {{WORD_MODE, 1}, {WORD_PUSH, 80}});
+    AddObjectTemplate(writer, nGroup, "Wave", CLASS_ID_MISSILE, "Bolt.vdf", {{WORD_MODE, 8}, {WORD_PUSH, 80}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    SCharacterMesh& mesh = NearSwordsman();
+    ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, 0, -1));
+    const struct {
+        const char* szMissile;
+        uint32_t nFlags;
+        bool bUseDirection;
+        bool bPushes;
+    } cases[] = {{"Pusher", 0, false, true},
+                 {"Wave", 0, false, false},
+                 {"Pusher", MISSILE_STATE_FROM_TRAP, true, false},
+                 {"Pusher", MISSILE_STATE_FROM_TRAP | MISSILE_STATE_STRAIGHT_UP, true, true}};
+    for (const auto& c : cases) {
+        CRef<CMissile> missile(new CMissile);
+        missile->BindParams(GetUpdateIdByName(c.szMissile));
+        missile->SetFlags(missile->GetFlags() | c.nFlags);
+        EXPECT_EQ(ApplySourceImpulse(missile.Get(), mesh, c.bUseDirection), c.bPushes) << c.szMissile << " " << c.nFlags;
+    }
 }

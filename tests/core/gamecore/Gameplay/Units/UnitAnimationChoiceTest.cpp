@@ -4,12 +4,14 @@
 // riderless mount's own lean; the blend pairs sent to the look; the particles a hit puts on a unit.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "CombatTestWorld.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/Missile.h"
 
 namespace {
 
@@ -48,6 +50,10 @@ protected:
         AddObjectTemplate(writer, nGroup, "Sparker", CLASS_ID_UNIT, "Knight.vdf",
                           {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_ANIMATION_PARAMS, nTable}, {28, nPlaces}});
         AddObjectTemplate(writer, nGroup, "Dart", CLASS_ID_DYNAMIC, "Dart.vdf", {});
+        // Missiles whose template says that a direct hit leaves their model stuck in a unit, and one without.
+        AddObjectTemplate(writer, nGroup, "StickyDart", CLASS_ID_MISSILE, "Dart.vdf",
+                          {{MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nMissileFlags) / 4, MISSILE_FLAG_STICKS}});
+        AddObjectTemplate(writer, nGroup, "PlainDart", CLASS_ID_MISSILE, "Dart.vdf", {});
         const int nRules = writer.AddGroup();
         CParTemplateBuilder rules = writer.AddTemplate(nRules, "GameRules");
         for (int nWord = 0; nWord < 71; ++nWord)
@@ -299,4 +305,24 @@ TEST_F(UnitAnimationChoiceTest, AHitPutsParticlesOnAShownBuiltUnitAtOneOfItsPlac
             << int(pParticles->GetAttachPoint());
         EXPECT_EQ(pParticles->GetEntityHolder().GetScale(), 150);
     }
+}
+
+TEST_F(UnitAnimationChoiceTest, OnlyADirectHitOfAMissileMadeToStickLeavesItsModelInTheUnit)
+{
+    CUnit* pUnit = Place("Sparker", 1000, 1000, 0);
+    pUnit->SetShownCountdown(5);
+    pUnit->GetCharacterMesh().flags |= CHARACTER_BUILT;
+    const struct {
+        const char* szMissile;
+        bool bDirect;
+        size_t nStuck;
+    } cases[] = {{"StickyDart", true, 1}, {"StickyDart", false, 0}, {"PlainDart", true, 0}};
+    for (const auto& c : cases) {
+        CRef<CMissile> missile(new CMissile);
+        missile->BindParams(GetUpdateIdByName(c.szMissile));
+        const size_t nBefore = pUnit->GetItems().size();
+        missile->DeliverHit(pUnit, pUnit->GetPosition(), 1, 0, c.bDirect, false);
+        EXPECT_EQ(pUnit->GetItems().size() - nBefore, c.nStuck) << c.szMissile << " direct " << c.bDirect;
+    }
+    pUnit->GetCharacterMesh().flags &= ~CHARACTER_BUILT;
 }

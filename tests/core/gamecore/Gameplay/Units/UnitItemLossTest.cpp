@@ -2,6 +2,7 @@
 
 #include "CombatTestWorld.h"
 #include "gamecore/Gameplay/Artefact.h"
+#include "gamecore/Gameplay/Missile.h"
 
 class UnitItemLossTest : public CCombatTestWorld {
 protected:
@@ -103,5 +104,22 @@ TEST_F(UnitItemLossTest, ALostWeaponEndsAStanceAtOnceButASwingAtItsEnd)
         pVictim->BreakHandWeapon();
         EXPECT_EQ(pVictim->GetWeaponByKey(0), nullptr);
         EXPECT_EQ(pVictim->GetActionState(), c.nAfter) << int(c.nState);
+    }
+}
+
+// A missile's strike on the unit it was aimed at makes it drop its drawn weapon when the rules asked for
+// the target's reaction at the launch; without that it keeps the weapon.
+TEST_F(UnitItemLossTest, AMissileStrikeOnItsTargetDisarmsItWhenTheRulesAskForTheReaction)
+{
+    for (const int16_t nReaction : {0, 1}) {
+        CUnit* pVictim = Victim();
+        Arm(pVictim, "BrittleBlade");
+        pVictim->SetUnitFlags(pVictim->GetUnitFlags() | UNIT_WEAPONS_DRAWN);
+        CRef<CMissile> strike(new CMissile);
+        strike->GetRulesData().m_nDirectTargetAction = nReaction;
+        const uint8_t anDir[3] = {0, 0, 0};
+        strike->LaunchFromObject(nullptr, GetUpdateIdByName("BladeStrike"), &m_level, nullptr, 0, pVictim,
+                                 pVictim->GetPosition(), pVictim->GetPosition(), anDir);
+        EXPECT_EQ(pVictim->GetWeaponByKey(0) == nullptr, nReaction != 0) << nReaction;
     }
 }

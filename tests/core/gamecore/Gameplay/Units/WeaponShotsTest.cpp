@@ -44,6 +44,20 @@ int NativeWeaponMissile(uint8_t*, uint32_t nShooter, uint32_t nRulesData, uint32
     return 0;
 }
 
+// A target that notes, when the strike asks whether it can be struck, whether a weapon's strike at once
+// was published and with which body slot.
+class CStrikeProbe : public CStoreable {
+public:
+    bool IsDestructible() const override
+    {
+        m_bSeen = IsInstantWeaponStrike();
+        m_nSlot = GetInstantStrikeSlot();
+        return false;
+    }
+    mutable bool m_bSeen = false;
+    mutable int m_nSlot = -2;
+};
+
 } // namespace
 
 class WeaponShotsTest : public CCombatTestWorld {
@@ -166,4 +180,17 @@ TEST_F(WeaponShotsTest, AShotLeavesFromTheHandPointOfTheShootersAnimationFrame)
     EXPECT_EQ(arrow->GetPosition().y, 2000 + y);
     EXPECT_EQ(arrow->GetPosition().z, pArcher->GetPosition().z + 150);
     arrow->RemoveFromLevel(1);
+}
+
+TEST_F(WeaponShotsTest, AStrikeAtOncePublishesTheWeaponsBodySlotWhileItLasts)
+{
+    CUnit* pDuelist = Place("Duelist", 2000, 2000, 64);
+    CWeapon* pBlade = Arm(pDuelist, "Blade");
+    CRef<CStrikeProbe> probe(new CStrikeProbe);
+    probe->SetFlags(OBJECT_FLAG_ALIVE);
+    const uint8_t anDir[3] = {64, 0, 0};
+    EXPECT_FALSE(pBlade->LaunchMissile(probe.Get(), anDir, true, false, 0)) << "a strike at once stays out of the level";
+    EXPECT_TRUE(probe->m_bSeen);
+    EXPECT_EQ(probe->m_nSlot, pBlade->GetSlot());
+    EXPECT_FALSE(IsInstantWeaponStrike());
 }
