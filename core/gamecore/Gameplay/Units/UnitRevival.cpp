@@ -7,6 +7,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/Artefact.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -82,6 +83,7 @@ void CUnit::Revive()
 {
     if (HasFlag(OBJECT_FLAG_ALIVE))
         return;
+    ReleaseUnitRagDoll(m_mesh);
     CUnitBase::Revive();
     SetMagicPoints(GetMaxMagicPoints());
     RefreshEquipmentStats(0, 1);
