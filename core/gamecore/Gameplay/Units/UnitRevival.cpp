@@ -79,6 +79,13 @@ bool& StanceChangeGuard()
 
 } // namespace
 
+void CUnit::RemoveFromLevel(int bFull)
+{
+    // The missile held ready has no place in the level once the unit has left it.
+    DropHeldMissile();
+    CUnitBase::RemoveFromLevel(bFull);
+}
+
 void CUnit::Revive()
 {
     if (HasFlag(OBJECT_FLAG_ALIVE))
@@ -180,9 +187,7 @@ void CUnit::ClearOrders()
     m_pRememberedTarget.Release();
     m_pCombatTarget.Release();
     m_nUnitFlags &= ~UNIT_FREE_ATTACK;
-    if (m_pHeldMissile && m_pHeldMissile->GetLevel())
-        m_pHeldMissile->RemoveFromLevel(1);
-    m_pHeldMissile.Release();
+    DropHeldMissile();
     m_arrHitObjects.clear();
     m_nFlags &= ~UNIT_FLAG_RESTRICTED;
     if (m_pMountTarget)
