@@ -141,7 +141,9 @@ protected:
         MountData();
     }
 
-    // The parameters read again: the demo's rules and world, and animation sets listing files by index.
+    // The parameters read again: the demo's rules and world, and animation sets listing files by index,
+    // each with an animation table (the set's name and "Table") that plays every listed index from frame 0
+    // to 10.
     void ReadParamsWithAnimationSets(std::vector<std::pair<const char*, std::vector<std::pair<int, const char*>>>> arrSets)
     {
         FreeParameters();
@@ -156,7 +158,16 @@ protected:
                     arrNames.resize(size_t(nIndex) + 1);
                 arrNames[size_t(nIndex)] = szFile;
             }
+            const uint32_t nSet = writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize());
             writer.AddTemplate(nGroup, szSet).StringArray(arrNames);
+            CParTemplateBuilder table = writer.AddTemplate(nGroup, (std::string(szSet) + "Table").c_str());
+            table.Int(int32_t(nSet));
+            for (size_t i = 0; i < arrNames.size(); ++i) {
+                if (arrNames[i].IsEmpty())
+                    table.EmptyArray(PARAM_INT_ARRAY);
+                else
+                    table.IntArray({0, 10});
+            }
         }
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
