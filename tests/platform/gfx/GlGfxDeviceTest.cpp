@@ -410,6 +410,20 @@ struct SClipVertex {
     uint32_t nColor;
 };
 
+// A quad over the whole target in the effect's first technique, in the colour given.
+void DrawEffectQuad(CGfxDevice& device, CGfxEffect& effect, uint32_t nColor)
+{
+    const SClipVertex arrQuad[4] = {{-1, -1, 0, nColor}, {1, -1, 0, nColor}, {-1, 1, 0, nColor}, {1, 1, 0, nColor}};
+    uint32_t nPasses = 0;
+    effect.SetTechnique(0);
+    effect.Begin(nPasses);
+    effect.BeginPass(0);
+    device.SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
+    EXPECT_EQ(device.DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex)), GFX_OK);
+    effect.EndPass();
+    effect.End();
+}
+
 } // namespace
 
 // A depth texture drawn into as a target's depth keeps what was drawn, and a shader that samples it reads
@@ -464,17 +478,7 @@ TEST_F(CGlDeviceTest, ClipPlanesCutEffectDrawsWhileEnabled)
     ASSERT_TRUE(pEffect) << strError;
     CDirectEffectStates states(*m_pDevice);
     pEffect->SetStateManager(&states);
-    const auto draw = [&](uint32_t nColor) {
-        const SClipVertex arrQuad[4] = {{-1, -1, 0, nColor}, {1, -1, 0, nColor}, {-1, 1, 0, nColor}, {1, 1, 0, nColor}};
-        uint32_t nPasses = 0;
-        pEffect->SetTechnique(0);
-        pEffect->Begin(nPasses);
-        pEffect->BeginPass(0);
-        m_pDevice->SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
-        EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex)), GFX_OK);
-        pEffect->EndPass();
-        pEffect->End();
-    };
+    const auto draw = [&](uint32_t nColor) { DrawEffectQuad(*m_pDevice, *pEffect, nColor); };
     m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_pDevice->BeginScene();
     // Plane 2 keeps x >= 0: the right half.
@@ -524,15 +528,7 @@ TEST_F(CGlDeviceTest, VolumeTexturesAreSampledByTheirSlices)
     m_pDevice->SetSamplerState(0, GFXSAMP_MAGFILTER, GFXTEXF_POINT);
     m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_pDevice->BeginScene();
-    const SClipVertex arrQuad[4] = {{-1, -1, 0, 0}, {1, -1, 0, 0}, {-1, 1, 0, 0}, {1, 1, 0, 0}};
-    uint32_t nPasses = 0;
-    pEffect->SetTechnique(0);
-    pEffect->Begin(nPasses);
-    pEffect->BeginPass(0);
-    m_pDevice->SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
-    EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex)), GFX_OK);
-    pEffect->EndPass();
-    pEffect->End();
+    DrawEffectQuad(*m_pDevice, *pEffect, 0);
     m_pDevice->EndScene();
     EXPECT_EQ(BackBufferPixel(4, 8), 0xFF0000u);
     EXPECT_EQ(BackBufferPixel(28, 8), 0x00FF00u);

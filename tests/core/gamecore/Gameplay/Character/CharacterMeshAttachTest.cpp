@@ -69,25 +69,8 @@ TEST_F(CCharacterTest, RefreshingEquipmentDropsAndTakesBackTheWeapon)
 // that set ("Low.ani": the head at 32).
 TEST_F(CCharacterTest, ALocatorIsMeasuredInTheTableEntrysPoseAtItsFirstFrame)
 {
-    SAnimationNodeDesc root;
-    root.strName = "Root";
-    root.nSelfID = 1;
-    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0), AnimationKey(10, 0, 0, 0)};
-    const auto bone = [&](const char* szName, float fFrom, float fTo) {
-        SAnimationNodeDesc node;
-        node.strName = szName;
-        node.nSelfID = int32_t(root.arrChildren.size()) + 2;
-        node.nParentID = 1;
-        node.chunk.arrKeys = {AnimationKey(0, 0, fFrom, 0), AnimationKey(10, 0, fTo, 0)};
-        root.arrChildren.push_back(node);
-    };
-    bone("Head", 10.0f, 20.0f);
-    bone("LeftFoot", -1.875f, -1.875f);
-    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/Rise.ani"), 0, 10, root));
-    root.arrChildren.clear();
-    bone("Head", 5.0f, 5.0f);
-    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/Low.ani"), 0, 10, root));
-    MountData();
+    WriteMovingPoseFile("Rise.ani", {{"Head", 10.0f, 20.0f}, {"LeftFoot", -1.875f, -1.875f}});
+    WriteMovingPoseFile("Low.ani", {{"Head", 5.0f, 5.0f}});
 
     FreeParameters();
     CParFileWriter writer;
