@@ -43,6 +43,8 @@ const STypeName s_arrTypes[] = {
     {"vec3", EGfxParamType::Vec3, "vec3", 3},      {"vec4", EGfxParamType::Vec4, "vec4", 4},
     {"matrix", EGfxParamType::Matrix, "mat4", 16}, {"texture", EGfxParamType::Texture, "sampler2D", 0},
     {"vec4x16", EGfxParamType::Vec4Array16, "vec4", 64},
+    // A volume texture: a stage like any texture, sampled with three coordinates.
+    {"texture3d", EGfxParamType::Texture, "sampler3D", 0},
 };
 
 const STypeName& TypeOf(EGfxParamType eType)

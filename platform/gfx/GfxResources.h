@@ -155,9 +155,8 @@ private:
     uint32_t m_nLevels, m_nFormat;
 };
 
-// A volume texture of one level: nDepth slices of nWidth x nHeight texels, kept as one block in memory.
-// The GL backend binds no volumes (as it binds no cube textures); the memory copy is what the null
-// device and the tests read.
+// A volume texture of one level: nDepth slices of nWidth x nHeight texels, kept as one block in memory
+// (uncompressed formats only on the GL backend, which uploads it as a 3D texture).
 class CGfxVolumeTexture : public CGfxResource {
 public:
     CGfxVolumeTexture(IGfxResourceHost* pHost, uint32_t nWidth, uint32_t nHeight, uint32_t nDepth, uint32_t nFormat,

@@ -343,6 +343,9 @@ private:
     void StreamBytes(GLenum eTarget, GLuint nBuffer, const void* pData, size_t nBytes);
     void CountUpload(size_t nBytes);
     void UploadTexture(CGfxResource* pResource);
+    void UploadVolume(CGfxVolumeTexture& volume);
+    // The sampler object of stage i set from the stage's states (bVolume: also the third coordinate's wrap).
+    void ApplySamplerStates(uint32_t i, uint32_t nLevels, bool bVolume);
     void ApplySamplers();
     void DeleteQueued();
     // Draws nPrimitives; nFirstVertex is the first vertex of a draw without indices and the base vertex
@@ -503,7 +506,7 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
     std::lock_guard<std::mutex> lock(m_deleteLock);
     if (dynamic_cast<CGfxShader*>(&resource))
         m_arrDeleteShaders.push_back(resource.m_nBackendName);
-    else if (dynamic_cast<CGfxTexture*>(&resource))
+    else if (dynamic_cast<CGfxTexture*>(&resource) || dynamic_cast<CGfxVolumeTexture*>(&resource))
         m_arrDeleteTextures.push_back(resource.m_nBackendName);
     else if (dynamic_cast<CGfxProgram*>(&resource))
         m_arrDeletePrograms.push_back(resource.m_nBackendName);
@@ -608,8 +611,30 @@ void CGlGfxDevice::OnSurfaceLock(CGfxSurface& surface, uint32_t)
     ReadBack(surface);
 }
 
+void CGlGfxDevice::UploadVolume(CGfxVolumeTexture& volume)
+{
+    SGlFormat gl;
+    if (!volume.m_bBackendStale || GfxIsCompressed(volume.GetFormat()) || !GlFormatOf(volume.GetFormat(), gl))
+        return;
+    volume.m_bBackendStale = false;
+    if (!volume.m_nBackendName)
+        glGenTextures(1, &volume.m_nBackendName);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_3D, volume.m_nBackendName);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteriv(GL_TEXTURE_3D, GL_TEXTURE_SWIZZLE_RGBA, gl.arrSwizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_3D, 0, gl.nInternal, GLsizei(volume.GetWidth()), GLsizei(volume.GetHeight()),
+                 GLsizei(volume.GetDepth()), 0, gl.eFormat, gl.eType, volume.GetBits());
+    glBindTexture(GL_TEXTURE_3D, 0);
+}
+
 void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
 {
+    if (auto* pVolume = dynamic_cast<CGfxVolumeTexture*>(pResource)) {
+        UploadVolume(*pVolume);
+        return;
+    }
     auto* pTexture = dynamic_cast<CGfxTexture*>(pResource);
     if (!pTexture || !pTexture->m_bBackendStale)
         return;
@@ -652,25 +677,34 @@ void CGlGfxDevice::ApplySamplers()
     // unit would otherwise leave its texture on unit 0 in place of the one bound there.
     for (CGfxResource* pResource : m_state.arrTextures)
         UploadTexture(pResource);
+    // A stage holds a plain texture or a volume: the other target is unbound, so a shader's sampler of
+    // the wrong kind reads nothing stale.
     for (uint32_t i = 0; i < GFX_SAMPLERS; ++i) {
         auto* pTexture = dynamic_cast<CGfxTexture*>(m_state.arrTextures[i]);
+        auto* pVolume = dynamic_cast<CGfxVolumeTexture*>(m_state.arrTextures[i]);
         glActiveTexture(GL_TEXTURE0 + i);
-        if (!pTexture) {
-            glBindTexture(GL_TEXTURE_2D, 0);
-            continue;
-        }
-        glBindTexture(GL_TEXTURE_2D, pTexture->m_nBackendName);
-        const uint32_t* pStates = m_state.arrSamplerStates[i];
-        const GLuint nSampler = m_arrSamplers[i];
-        glSamplerParameteri(nSampler, GL_TEXTURE_MAG_FILTER,
-                            pStates[GFXSAMP_MAGFILTER] >= GFXTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        glSamplerParameteri(nSampler, GL_TEXTURE_MIN_FILTER,
-                            GLint(MinFilter(pStates[GFXSAMP_MINFILTER], pStates[GFXSAMP_MIPFILTER],
-                                            pTexture->GetLevelCount() > 1)));
-        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_S, GLint(WrapMode(pStates[GFXSAMP_ADDRESSU])));
-        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_T, GLint(WrapMode(pStates[GFXSAMP_ADDRESSV])));
-        glBindSampler(i, nSampler);
+        glBindTexture(GL_TEXTURE_2D, pTexture ? pTexture->m_nBackendName : 0);
+        glBindTexture(GL_TEXTURE_3D, pVolume ? pVolume->m_nBackendName : 0);
+        if (pTexture)
+            ApplySamplerStates(i, pTexture->GetLevelCount(), false);
+        else if (pVolume)
+            ApplySamplerStates(i, 1, true);
     }
+}
+
+void CGlGfxDevice::ApplySamplerStates(uint32_t i, uint32_t nLevels, bool bVolume)
+{
+    const uint32_t* pStates = m_state.arrSamplerStates[i];
+    const GLuint nSampler = m_arrSamplers[i];
+    glSamplerParameteri(nSampler, GL_TEXTURE_MAG_FILTER,
+                        pStates[GFXSAMP_MAGFILTER] >= GFXTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(nSampler, GL_TEXTURE_MIN_FILTER,
+                        GLint(MinFilter(pStates[GFXSAMP_MINFILTER], pStates[GFXSAMP_MIPFILTER], nLevels > 1)));
+    glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_S, GLint(WrapMode(pStates[GFXSAMP_ADDRESSU])));
+    glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_T, GLint(WrapMode(pStates[GFXSAMP_ADDRESSV])));
+    if (bVolume)
+        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_R, GLint(WrapMode(pStates[GFXSAMP_ADDRESSW])));
+    glBindSampler(i, nSampler);
 }
 
 void CGlGfxDevice::ApplyStates()

@@ -34,6 +34,7 @@ constexpr SDemoRule DEMO_RULES[] = {
     {56, 16}, {57, 128}, {58, 60}, {59, 9},        // probe step, avoidance search, turning pace, slowing
     {60, 64}, {62, 24}, {63, 96}, {64, 120},       // climb limit, easy and steep slope, jump pace
     {66, 96}, {67, 128},                           // the highest obstacle a jump clears, its reach
+    {70, 16},                                      // a landing mount snaps to ground this near
     {71, 10}, {72, 4}, {73, 10}, {74, 5},          // a mount's lean: forward step and return, side step and return
     {75, 40},                                      // riding lift per day percent
 };

@@ -410,6 +410,20 @@ struct SClipVertex {
     uint32_t nColor;
 };
 
+// A quad over the whole target in the effect's first technique, in the colour given.
+void DrawEffectQuad(CGfxDevice& device, CGfxEffect& effect, uint32_t nColor)
+{
+    const SClipVertex arrQuad[4] = {{-1, -1, 0, nColor}, {1, -1, 0, nColor}, {-1, 1, 0, nColor}, {1, 1, 0, nColor}};
+    uint32_t nPasses = 0;
+    effect.SetTechnique(0);
+    effect.Begin(nPasses);
+    effect.BeginPass(0);
+    device.SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
+    EXPECT_EQ(device.DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex)), GFX_OK);
+    effect.EndPass();
+    effect.End();
+}
+
 } // namespace
 
 // A depth texture drawn into as a target's depth keeps what was drawn, and a shader that samples it reads
@@ -464,17 +478,7 @@ TEST_F(CGlDeviceTest, ClipPlanesCutEffectDrawsWhileEnabled)
     ASSERT_TRUE(pEffect) << strError;
     CDirectEffectStates states(*m_pDevice);
     pEffect->SetStateManager(&states);
-    const auto draw = [&](uint32_t nColor) {
-        const SClipVertex arrQuad[4] = {{-1, -1, 0, nColor}, {1, -1, 0, nColor}, {-1, 1, 0, nColor}, {1, 1, 0, nColor}};
-        uint32_t nPasses = 0;
-        pEffect->SetTechnique(0);
-        pEffect->Begin(nPasses);
-        pEffect->BeginPass(0);
-        m_pDevice->SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
-        EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex)), GFX_OK);
-        pEffect->EndPass();
-        pEffect->End();
-    };
+    const auto draw = [&](uint32_t nColor) { DrawEffectQuad(*m_pDevice, *pEffect, nColor); };
     m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_pDevice->BeginScene();
     // Plane 2 keeps x >= 0: the right half.
@@ -490,6 +494,48 @@ TEST_F(CGlDeviceTest, ClipPlanesCutEffectDrawsWhileEnabled)
     EXPECT_EQ(BackBufferPixel(4, 8), 0x00FF00u);
     EXPECT_EQ(BackBufferPixel(28, 8), 0x00FF00u);
     m_pDevice->SetProgram(nullptr);
+}
+
+// A volume texture reaches an effect's 3D sampler: the left half samples the first slice (red), the right
+// half the second (green).
+TEST_F(CGlDeviceTest, VolumeTexturesAreSampledByTheirSlices)
+{
+    CGfxVolumeTexture* pVolume = nullptr;
+    ASSERT_EQ(m_pDevice->CreateVolumeTexture(2, 2, 2, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &pVolume), GFX_OK);
+    SGfxLockedBox locked;
+    ASSERT_EQ(pVolume->LockBox(locked), GFX_OK);
+    const uint32_t arrSlices[2] = {0xFFFF0000, 0xFF00FF00};
+    for (uint32_t z = 0; z < 2; ++z)
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 2; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.pBits) + z * uint32_t(locked.nSlicePitch) +
+                                y * uint32_t(locked.nRowPitch) + x * 4,
+                            &arrSlices[z], 4);
+    pVolume->UnlockBox();
+    std::string strError;
+    std::unique_ptr<CGfxEffect> pEffect(CGfxEffect::Create(
+        *m_pDevice,
+        "param texture3d Noise\ntechnique Slices\npass\nvertex\n"
+        "void main() { gl_Position = QmDeviceClip(vec4(aPosition.xy, 0.5, 1.0)); }\nend\n"
+        "fragment\nvoid main() { oColor = texture(Noise, vec3(0.5, 0.5, gl_FragCoord.x < 16.0 ? 0.25 : 0.75)); }\n"
+        "end\nendpass\nendtechnique\n",
+        {}, strError));
+    ASSERT_TRUE(pEffect) << strError;
+    CDirectEffectStates states(*m_pDevice);
+    pEffect->SetStateManager(&states);
+    ASSERT_EQ(pEffect->SetTexture(pEffect->FindParameter("Noise"), pVolume), GFX_OK);
+    m_pDevice->SetSamplerState(0, GFXSAMP_MINFILTER, GFXTEXF_POINT);
+    m_pDevice->SetSamplerState(0, GFXSAMP_MAGFILTER, GFXTEXF_POINT);
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_pDevice->BeginScene();
+    DrawEffectQuad(*m_pDevice, *pEffect, 0);
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(4, 8), 0xFF0000u);
+    EXPECT_EQ(BackBufferPixel(28, 8), 0x00FF00u);
+    m_pDevice->SetProgram(nullptr);
+    pEffect.reset();
+    m_pDevice->SetTexture(0, nullptr);
+    pVolume->Release();
 }
 
 // Two-sided stencil: clockwise quads (as the screen shows them) take the clockwise operations, counter-

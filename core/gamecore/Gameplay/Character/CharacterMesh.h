@@ -154,10 +154,6 @@ struct SCharacterMesh {
     c_ANIMATION_TREE* GetAnimationTree(int nIndex) const;
     // 0 when the index does not exist or the tree's name ends with its file name; 1 otherwise.
     int AnimationDiffersFromTree(int nIndex, const c_ANIMATION_TREE* pTree) const;
-    // Height (world units, above the model's origin) of a named bone when animation nAnimation stands
-    // at frame nFrame from its first; false while the mesh is not built, or without the animation or
-    // the bone. Poses the shared tree, so only between frames.
-    bool GetBoneHeight(const char* szBone, int nAnimation, int nFrame, int32_t& nHeight) const;
     // Queued: a waiting animation becomes the body's first and the index waits.
     void SetBodyAnimation(int nIndex, bool bQueue);
     void SetHeadAnimation(int nIndex);
@@ -210,6 +206,12 @@ struct SCharacterMesh {
     // World position (world units) of part 4's "Head" locator, and of any locator; 0 without it.
     int GetHeadPosition(int32_t (&out)[3]);
     int GetLocatorPosition(const char* szLocator, float (&out)[3]);
+    // Height (world units, above the model's origin) of part 4's locator with the body detached, unturned
+    // and posed in animation nAnimation of the owner's table (in its alternative animation set when its
+    // params name one) at that entry's first frame; "LeftFoot" takes the console's foot offset. 0 without
+    // part 4's model, a unit owner or the locator (also in the measured pose); 1 otherwise (the height 0
+    // when the table lacks the animation). Everything posed is put back, so only between frames.
+    int MeasureLocatorHeight(const char* szLocator, int nAnimation, int32_t& nHeight);
 
     uint8_t flags = 0;
     CStoreable* owner = nullptr;
@@ -283,6 +285,9 @@ private:
     // The steps that end an immediate build.
     void FinishParts();
     void ReadAnimationSet(CUnit& unit);
+    // MeasureLocatorHeight's step with the body already at the origin: the height in the pose of the
+    // owner's table entry (0 when the table lacks it); 0 when the posed model lacks the locator.
+    int PosedLocatorHeight(CUnit& unit, const char* szLocator, int nAnimation, int32_t& nHeight);
     // A part whose model shows the skin texture takes it.
     void ApplySkinTexture(int nPart);
     // Releases the part slot (an own entity deleted).

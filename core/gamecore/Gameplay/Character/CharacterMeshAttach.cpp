@@ -10,15 +10,19 @@
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/RagDollForceDefs.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 constexpr const char* HANDLE_LOCATOR = "HANDLE";
 constexpr const char* HEAD_LOCATOR = "Head";
+constexpr const char* LEFT_FOOT_LOCATOR = "LeftFoot";
 // The engine height's origin in world units.
 constexpr float ENGINE_HEIGHT_ORIGIN = 4096.0f;
 
@@ -331,6 +335,64 @@ void GetModelLocatorPosition(c_ENTITY_MODEL& model, int nLocator, bool bUpdate, 
     out[0] = mLocator.m[3][0] * WORLD_PER_ENGINE;
     out[1] = mLocator.m[3][1] * WORLD_PER_ENGINE;
     out[2] = mLocator.m[3][2] * WORLD_PER_ENGINE + ENGINE_HEIGHT_ORIGIN;
+}
+
+int SCharacterMesh::MeasureLocatorHeight(const char* szLocator, int nAnimation, int32_t& nHeight)
+{
+    EnsurePartsLoaded();
+    ApplyChangedAnimations(false);
+    c_ENTITY_MODEL* pMain = parts[CHARACTER_MAIN_PART].GetModel();
+    CUnit* pUnit = GetUnitOwner();
+    if (!pMain || !pUnit || !pMain->EnsureLoaded(1) || pMain->FindLocator(szLocator) < 0)
+        return 0;
+    AttachParts(-1, true);
+    const c_VECTOR position = pMain->m_vPosition;
+    const c_VECTOR rotation = pMain->m_vRotation;
+    SetPartsPositionAt({0.0f, 0.0f, 0.0f, 1.0f});
+    SetRotation(0.0f, 0.0f, 0.0f);
+    const uint32_t nSet = animationSet;
+    const int16_t nBody = bodyAnimation;
+    const int16_t nPending = pendingAnimation;
+    if (const uint32_t nAlternative = GetRecordWord(GetUpdateInfo(pUnit->GetParamsWord(UNIT_WORD_ALT_ANIMATION_PARAMS)), 0)) {
+        animationSet = nAlternative;
+        MarkBodyAnimationChanged();
+    }
+    const int nResult = PosedLocatorHeight(*pUnit, szLocator, nAnimation, nHeight);
+
+    AttachParts(-1, false);
+    SetPositionAndAngles(position, rotation.x, rotation.y, rotation.z);
+    animationSet = nSet;
+    bodyAnimation = nBody;
+    pendingAnimation = nPending;
+    MarkBodyAnimationChanged();
+    pUnit->ApplyAnimFrame();
+    return nResult;
+}
+
+int SCharacterMesh::PosedLocatorHeight(CUnit& unit, const char* szLocator, int nAnimation, int32_t& nHeight)
+{
+    nHeight = 0;
+    SAnimEntry entry;
+    if (!LookupAnimation(unit.GetAnimTable(), unit.GetAnimCount(), nAnimation, entry))
+        return 1;
+    SetBodyAnimation(nAnimation, false);
+    ApplyChangedAnimations(true);
+    c_ENTITY_MODEL* pMain = parts[CHARACTER_MAIN_PART].GetModel();
+    // The new tree's skeleton gives the model its locators: the index is looked up in it.
+    if (!pMain || !pMain->EnsureLoaded(1))
+        return 0;
+    const int nLocator = pMain->FindLocator(szLocator);
+    if (nLocator < 0)
+        return 0;
+    SyncPartsAnimation(float(std::abs(entry.nStart)), false);
+    // The pose is evaluated again at the new time when the locators are next read.
+    pMain->m_nFlags |= ENTITY_LOCATORS_STALE;
+    c_MATRIX mLocator;
+    pMain->GetLocatorWorldMatrix(mLocator, nLocator, 1);
+    nHeight = static_cast<int32_t>(mLocator.m[3][2] * WORLD_PER_ENGINE);
+    if (std::strcmp(szLocator, LEFT_FOOT_LOCATOR) == 0)
+        nHeight += RagDollSettings().nLeftFootHeightOffset;
+    return 1;
 }
 
 int SCharacterMesh::GetHeadPosition(int32_t (&out)[3])

@@ -141,25 +141,6 @@ int SCharacterMesh::AnimationDiffersFromTree(int nIndex, const c_ANIMATION_TREE*
     return CSStringA(strTree.c_str() + strTree.size() - nLength).CompareNoCase(szName) != 0 ? 1 : 0;
 }
 
-bool SCharacterMesh::GetBoneHeight(const char* szBone, int nAnimation, int nFrame, int32_t& nHeight) const
-{
-    if (!(flags & CHARACTER_BUILT) || !HasAnimation(nAnimation))
-        return false;
-    c_ANIMATION_TREE* pTree = c_MESH_MANAGER::GetAnimation(AnimationName(animationSet, nAnimation));
-    if (!pTree)
-        return false;
-    WaitAnimationReady(*pTree);
-    EvaluateAnimationTree(*pTree, float(pTree->GetFirstFrame() + nFrame), 0);
-    const c_ANIMATION_NODE* pNode = pTree->GetRoot() ? pTree->GetRoot()->FindByName(szBone) : nullptr;
-    if (pNode) {
-        // The tree's axes are the model file's; the height is the world's up axis after the base turn.
-        const c_MATRIX mWorld = MatrixThen(pNode->GetModel(), GetEntityAxisMatrix());
-        nHeight = static_cast<int32_t>(std::lround(mWorld.m[3][2] * WORLD_PER_ENGINE));
-    }
-    pTree->Release();
-    return pNode != nullptr;
-}
-
 void SCharacterMesh::SetBodyAnimation(int nIndex, bool bQueue)
 {
     const int nOld = bodyAnimation;

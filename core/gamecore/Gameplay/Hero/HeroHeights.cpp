@@ -9,9 +9,9 @@
 namespace {
 
 constexpr int GAME_RULES_WORD_RIDING_LIFT = 75;
-constexpr const char* HEAD_BONE = "Head";
-constexpr const char* FOOT_BONE = "LeftFoot";
-// The poses: standing, sneaking, sitting on a mount, riding.
+constexpr const char* HEAD_LOCATOR = "Head";
+constexpr const char* FOOT_LOCATOR = "LeftFoot";
+// The poses (animations of the hero's table): standing, sneaking, sitting on a mount, riding.
 constexpr int POSE_STANDING = 0;
 constexpr int POSE_SNEAKING = 31;
 constexpr int POSE_ON_MOUNT = 84;
@@ -28,7 +28,7 @@ int CHero::GetBaseHeight()
 {
     if (m_nFootOffset == HERO_HEIGHT_UNKNOWN) {
         int32_t nFoot = 0;
-        if (!GetCharacterMesh().GetBoneHeight(FOOT_BONE, POSE_STANDING, 0, nFoot))
+        if (!GetCharacterMesh().MeasureLocatorHeight(FOOT_LOCATOR, POSE_STANDING, nFoot))
             return 0;
         m_nFootOffset = -nFoot;
     }
@@ -60,10 +60,10 @@ void CHero::RefreshLook(int a, int b)
 int CHero::CachedHeadHeight(int32_t& nCache, int nAnimation, bool bAboveFoot)
 {
     if (nCache == HERO_HEIGHT_UNKNOWN) {
-        const SCharacterMesh& mesh = GetCharacterMesh();
+        SCharacterMesh& mesh = GetCharacterMesh();
         int32_t nHead = 0, nFoot = 0;
-        if (!mesh.GetBoneHeight(HEAD_BONE, nAnimation, 0, nHead) ||
-            (bAboveFoot && !mesh.GetBoneHeight(FOOT_BONE, nAnimation, 0, nFoot)))
+        if (!mesh.MeasureLocatorHeight(HEAD_LOCATOR, nAnimation, nHead) ||
+            (bAboveFoot && !mesh.MeasureLocatorHeight(FOOT_LOCATOR, nAnimation, nFoot)))
             return 0;
         nCache = nHead - nFoot;
     }

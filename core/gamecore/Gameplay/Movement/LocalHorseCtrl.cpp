@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Generic.h"
+#include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/ReplayQueue.h"
@@ -580,11 +581,7 @@ bool CLocalHorseCtrl::TakePoint(const CSPoint3D& point)
     CWorld* pLevel = MountLevelOfPoint(*m_pUnit->GetLevel(), point, converted);
     if (!pLevel)
         return false;
-    int bInWater = 0;
-    int32_t z = pLevel->GetSurfaceHeight(converted.x, converted.y, bInWater);
-    if (m_nJumpLeft)
-        z = JumpHeight({m_nJumpLength, m_nJumpStartZ, m_nJumpEndZ}, m_nJumpLeft);
-    converted.z = z;
+    PlaceOnGround(*pLevel, converted);
     if (pLevel == m_pUnit->GetLevel()) {
         m_ptPos = converted;
         m_nDir = m_nHeading;
@@ -596,6 +593,23 @@ bool CLocalHorseCtrl::TakePoint(const CSPoint3D& point)
     m_nNewTiltA = m_nTiltA;
     m_nNewTiltB = m_nTiltB;
     return true;
+}
+
+void CLocalHorseCtrl::PlaceOnGround(CWorld& level, CSPoint3D& point)
+{
+    if (m_nJumpLeft) {
+        int bInWater = 0;
+        const int32_t nGround = level.GetSurfaceHeight(point.x, point.y, bInWater);
+        point.z = JumpHeightOverGround({m_nJumpLength, m_nJumpStartZ, m_nJumpEndZ}, m_nJumpLeft, nGround);
+        return;
+    }
+    // The mount's footprint on the ground gives its height and, for the kinds that fit it, its tilts.
+    uint8_t anDir[3] = {m_nHeading, m_nTiltA, m_nTiltB};
+    int32_t anCorners[4];
+    FitFootprintToTerrain(level, m_pUnit->GetFootprintParams(), m_pUnit->GetTerrainFitFlags(), point, anDir,
+                          m_pUnit->GetHeightOffset(), false, anCorners);
+    m_nTiltA = anDir[1];
+    m_nTiltB = anDir[2];
 }
 
 int CLocalHorseCtrl::StandingTurnStep()

@@ -118,6 +118,9 @@ private:
     bool IsPointFree(const CSPoint3D& point) const;
     // Takes the point as the new position (own level) or as the crossing into a neighbour; false beyond.
     bool TakePoint(const CSPoint3D& point);
+    // The point's height in the level (a jump's, snapped to the ground near the landing) and the tilts the
+    // ground gives the mount there.
+    void PlaceOnGround(CWorld& level, CSPoint3D& point);
     void IssueRecord(int32_t nState, int32_t nOldState);
     bool IsTurnInputFree() const { return m_nTurnDir != 0 && (m_nSideTurn == 0 || (m_nSideTurn > 0) == (m_nTurnDir > 0)); }
 

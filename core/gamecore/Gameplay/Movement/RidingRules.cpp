@@ -309,6 +309,12 @@ int32_t JumpHeight(const SMountJump& jump, int nLeft)
     return jump.nEndZ + (jump.nStartZ - jump.nEndZ) * std::clamp(nLeft, 0, int{jump.nFrames}) / jump.nFrames;
 }
 
+int32_t JumpHeightOverGround(const SMountJump& jump, int nLeft, int32_t nGround)
+{
+    const int32_t z = JumpHeight(jump, nLeft);
+    return std::abs(z - nGround) <= RidingRule(RULE_JUMP_LANDING_SNAP) ? nGround : z;
+}
+
 void MoveRidingChainIntoLevel(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& point, const uint8_t* pMountDir)
 {
     // A riding chain is short; the bounds keep a damaged (cyclic) chain from looping.

@@ -43,6 +43,8 @@ enum ERidingRule {
     // obstacle may stand for the mount to jump it.
     RULE_JUMP_HEIGHT = 66,
     RULE_JUMP_REACH = 67,
+    // A landing mount drops onto the ground once its jump height comes this close to it.
+    RULE_JUMP_LANDING_SNAP = 70,
 };
 
 // The mount's jump animation: its length is the jump's frames.
@@ -135,3 +137,5 @@ bool PlanMountJump(const CUnitBase& mount, const CSPoint3D& from, int32_t nStart
 void MoveRidingChainIntoLevel(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& point, const uint8_t* pMountDir);
 // The height at frame nLeft of the jump's frames still to run: from the take-off to the landing.
 int32_t JumpHeight(const SMountJump& jump, int nLeft);
+// The same, snapped to the ground height nGround once it comes within the landing rule of it.
+int32_t JumpHeightOverGround(const SMountJump& jump, int nLeft, int32_t nGround);

@@ -9,6 +9,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -442,6 +443,8 @@ int CUnit::OnCellDeactivated()
         if (i < m_arrItems.size())
             m_arrItems[i]->OnCellDeactivated();
     }
+    // Nothing steps the doll while the area is dormant: the body lies in its animated pose instead.
+    ReleaseUnitRagDoll(m_mesh);
     return CUnitBase::OnCellDeactivated();
 }
 

@@ -996,6 +996,8 @@ public:
     // Back to life with full magic points, no paralysis or sleep and its weapons' trails running; a unit
     // that is not a hero takes up the equipment lying under it into free hands.
     void Revive() override;
+    // Leaving the level drops the missile held ready, which goes from its level too.
+    void RemoveFromLevel(int bFull) override;
     // Drops every order, action, target, held missile, mount target and pending hit; the carried weapons'
     // trails stop.
     void ClearOrders() override;

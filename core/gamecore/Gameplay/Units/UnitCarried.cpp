@@ -308,9 +308,7 @@ void CUnit::RebuildChangedEquipment(uint32_t nMask)
         if (HasActions())
             ExecuteQueuedCommands(0);
     }
-    if (m_pHeldMissile && m_pHeldMissile->GetLevel())
-        m_pHeldMissile->RemoveFromLevel(1);
-    m_pHeldMissile.Release();
+    DropHeldMissile();
 }
 
 int CUnit::RestartAnimationKeepingPhase()

@@ -373,9 +373,7 @@ bool CUnit::StartDying(CStoreable* pCarrier, CStoreable* pAttacker)
     if (GetActionState() != ACTION_STATE_IDLE)
         ContinueAction(nullptr, 0);
     ClearAttack();
-    if (m_pHeldMissile && m_pHeldMissile->GetLevel())
-        m_pHeldMissile->RemoveFromLevel(1);
-    m_pHeldMissile.Release();
+    DropHeldMissile();
     m_nCombatStance = -1;
     if (IsControllerRiding()) {
         // Thrown from the saddle: the body falls as a rag doll.

@@ -7,6 +7,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/Artefact.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -78,10 +79,18 @@ bool& StanceChangeGuard()
 
 } // namespace
 
+void CUnit::RemoveFromLevel(int bFull)
+{
+    // The missile held ready has no place in the level once the unit has left it.
+    DropHeldMissile();
+    CUnitBase::RemoveFromLevel(bFull);
+}
+
 void CUnit::Revive()
 {
     if (HasFlag(OBJECT_FLAG_ALIVE))
         return;
+    ReleaseUnitRagDoll(m_mesh);
     CUnitBase::Revive();
     SetMagicPoints(GetMaxMagicPoints());
     RefreshEquipmentStats(0, 1);
@@ -178,9 +187,7 @@ void CUnit::ClearOrders()
     m_pRememberedTarget.Release();
     m_pCombatTarget.Release();
     m_nUnitFlags &= ~UNIT_FREE_ATTACK;
-    if (m_pHeldMissile && m_pHeldMissile->GetLevel())
-        m_pHeldMissile->RemoveFromLevel(1);
-    m_pHeldMissile.Release();
+    DropHeldMissile();
     m_arrHitObjects.clear();
     m_nFlags &= ~UNIT_FLAG_RESTRICTED;
     if (m_pMountTarget)

@@ -125,23 +125,37 @@ protected:
     // units along the model file's up axis, y).
     void WritePoseFile(const char* szName, std::vector<std::pair<const char*, float>> arrBones)
     {
+        std::vector<SMovingBone> arrMoving;
+        for (const auto& [szBone, fHeight] : arrBones)
+            arrMoving.push_back({szBone, fHeight, fHeight});
+        WriteMovingPoseFile(szName, arrMoving);
+    }
+    // A bone of a pose file that rises from one height at frame 0 to another at frame 10.
+    struct SMovingBone {
+        const char* szName;
+        float fFrom, fTo;
+    };
+    void WriteMovingPoseFile(const char* szName, const std::vector<SMovingBone>& arrBones)
+    {
         SAnimationNodeDesc root;
         root.strName = "Root";
         root.nSelfID = 1;
-        root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0), AnimationKey(1, 0, 0, 0)};
-        for (const auto& [szBone, fHeight] : arrBones) {
+        root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0), AnimationKey(10, 0, 0, 0)};
+        for (const SMovingBone& moving : arrBones) {
             SAnimationNodeDesc bone;
-            bone.strName = szBone;
+            bone.strName = moving.szName;
             bone.nSelfID = int32_t(root.arrChildren.size()) + 2;
             bone.nParentID = 1;
-            bone.chunk.arrKeys = {AnimationKey(0, 0, fHeight, 0), AnimationKey(1, 0, fHeight, 0)};
+            bone.chunk.arrKeys = {AnimationKey(0, 0, moving.fFrom, 0), AnimationKey(10, 0, moving.fTo, 0)};
             root.arrChildren.push_back(bone);
         }
         ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File(std::string("Models/") + szName), 0, 10, root));
         MountData();
     }
 
-    // The parameters read again: the demo's rules and world, and animation sets listing files by index.
+    // The parameters read again: the demo's rules and world, and animation sets listing files by index,
+    // each with an animation table (the set's name and "Table") that plays every listed index from frame 0
+    // to 10.
     void ReadParamsWithAnimationSets(std::vector<std::pair<const char*, std::vector<std::pair<int, const char*>>>> arrSets)
     {
         FreeParameters();
@@ -156,7 +170,16 @@ protected:
                     arrNames.resize(size_t(nIndex) + 1);
                 arrNames[size_t(nIndex)] = szFile;
             }
+            const uint32_t nSet = writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize());
             writer.AddTemplate(nGroup, szSet).StringArray(arrNames);
+            CParTemplateBuilder table = writer.AddTemplate(nGroup, (std::string(szSet) + "Table").c_str());
+            table.Int(int32_t(nSet));
+            for (size_t i = 0; i < arrNames.size(); ++i) {
+                if (arrNames[i].IsEmpty())
+                    table.EmptyArray(PARAM_INT_ARRAY);
+                else
+                    table.IntArray({0, 10});
+            }
         }
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }

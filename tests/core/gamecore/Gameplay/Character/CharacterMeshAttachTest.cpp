@@ -1,6 +1,7 @@
 // Where the parts of a character hang, how weapons move between back and hand, and how a built mesh
 // follows its unit's equipment.
 #include "CharacterFixture.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 
 #include <gtest/gtest.h>
@@ -60,4 +61,73 @@ TEST_F(CCharacterTest, RefreshingEquipmentDropsAndTakesBackTheWeapon)
     EXPECT_EQ(mesh.parts[8].pBorrowed, &sword->GetEntityHolder());
     EXPECT_EQ(mesh.partStates[8], PART_BORROWED_CARRIED_WEAPON);
     EXPECT_EQ(ParentLocator(mesh, 8), "WEAPON1");
+}
+
+// A locator's height is measured on the body alone in the pose of the unit's table entry, at that entry's
+// first frame: "Rise.ani" lifts the head from 64 (frame 0) to 128 (frame 10) world units, entry 0 starts
+// at frame 0 and entry 1 at frame 5. A unit whose params name an alternative animation set is measured in
+// that set ("Low.ani": the head at 32).
+TEST_F(CCharacterTest, ALocatorIsMeasuredInTheTableEntrysPoseAtItsFirstFrame)
+{
+    WriteMovingPoseFile("Rise.ani", {{"Head", 10.0f, 20.0f}, {"LeftFoot", -1.875f, -1.875f}});
+    WriteMovingPoseFile("Low.ani", {{"Head", 5.0f, 5.0f}});
+
+    FreeParameters();
+    CParFileWriter writer;
+    AddDemoTemplates(writer);
+    AddDemoWorldTemplates(writer);
+    const int nGroup = writer.AddGroup();
+    writer.AddTemplate(nGroup, "Poses").StringArray({"Rise.ani", "Rise.ani"});
+    writer.AddTemplate(nGroup, "LowPoses").StringArray({"Low.ani"});
+    const auto table = [&](const char* szName, int nSet) {
+        const uint32_t nId = writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize());
+        writer.AddTemplate(nGroup, szName).Int(int32_t(writer.TemplateId(nGroup, nSet))).IntArray({0, 10}).IntArray({5, 10});
+        return int32_t(nId);
+    };
+    const int32_t nPoses = table("PoseTable", 0);
+    const int32_t nLow = table("LowTable", 1);
+    AddObjectTemplate(writer, nGroup, "Poser", CLASS_ID_UNIT, "Knight.vdf", {{UNIT_WORD_ANIMATION_PARAMS, nPoses}});
+    AddObjectTemplate(writer, nGroup, "LowPoser", CLASS_ID_UNIT, "Knight.vdf",
+                      {{UNIT_WORD_ANIMATION_PARAMS, nPoses}, {UNIT_WORD_ALT_ANIMATION_PARAMS, nLow}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+
+    CUnit* pUnit = Make("Poser");
+    ASSERT_NE(pUnit, nullptr);
+    SCharacterMesh& mesh = pUnit->GetCharacterMesh();
+    int32_t nHeight = 7;
+    EXPECT_EQ(mesh.MeasureLocatorHeight("Head", 0, nHeight), 0) << "not built";
+    EXPECT_EQ(nHeight, 7);
+    Built(*pUnit);
+    const c_VECTOR placed = {3.0f, 4.0f, 5.0f, 1.0f};
+    mesh.SetPositionAndAngles(placed, 0.5f, 0.0f, 0.0f);
+    struct SCase {
+        const char* szLocator;
+        int nAnimation;
+        int nResult;
+        int32_t nHeight;
+    } const cases[] = {
+        {"Head", 0, 1, 64},
+        {"Head", 1, 1, 96},
+        {"LeftFoot", 0, 1, -12 - 5}, // the console's foot offset
+        {"Tail", 0, 0, 7},
+        {"Head", 500, 1, 0},         // not in the table
+    };
+    for (const SCase& c : cases) {
+        nHeight = 7;
+        EXPECT_EQ(mesh.MeasureLocatorHeight(c.szLocator, c.nAnimation, nHeight), c.nResult) << c.szLocator << c.nAnimation;
+        EXPECT_EQ(nHeight, c.nHeight) << c.szLocator << c.nAnimation;
+    }
+    c_ENTITY* pMain = mesh.parts[CHARACTER_MAIN_PART].GetUsableEntity();
+    ASSERT_NE(pMain, nullptr);
+    EXPECT_EQ(pMain->m_vPosition.x, placed.x) << "put back where it stood";
+    EXPECT_EQ(pMain->m_vRotation.x, 0.5f);
+    EXPECT_EQ(mesh.bodyAnimation, 0);
+
+    CUnit* pLow = Make("LowPoser");
+    ASSERT_NE(pLow, nullptr);
+    SCharacterMesh& low = Built(*pLow);
+    const uint32_t nSet = low.animationSet;
+    ASSERT_EQ(low.MeasureLocatorHeight("Head", 0, nHeight), 1);
+    EXPECT_EQ(nHeight, 32);
+    EXPECT_EQ(low.animationSet, nSet) << "the unit's own set again";
 }

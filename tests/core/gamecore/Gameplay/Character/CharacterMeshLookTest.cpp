@@ -80,36 +80,6 @@ TEST_F(CCharacterTest, LookColoursComeFromTheSeedOrTheChoices)
     EXPECT_EQ(heroMesh.GetPartModel(4)->m_anColours[2], 0xFFE0B030u);
 }
 
-TEST_F(CCharacterTest, ABoneHeightIsReadFromTheAnimationPosedAtTheFrame)
-{
-    // 1.875 engine units are 12 world units.
-    WritePoseFile("Stand.ani", {{"Head", 15.625f}, {"LeftFoot", -1.875f}});
-    ReadParamsWithAnimationSets({{"Poses", {{0, "Stand.ani"}, {2, "Missing.ani"}}}});
-    CUnit* pUnit = Make("Knight");
-    ASSERT_NE(pUnit, nullptr);
-    SCharacterMesh& mesh = pUnit->GetCharacterMesh();
-    mesh.animationSet = GetUpdateIdByName("Poses");
-    int32_t nHeight = 7;
-    EXPECT_FALSE(mesh.GetBoneHeight("Head", 0, 0, nHeight)) << "not built";
-    Built(*pUnit);
-    mesh.animationSet = GetUpdateIdByName("Poses");
-    struct SCase {
-        const char* szBone;
-        int nAnimation;
-        bool bFound;
-        int32_t nHeight;
-    };
-    const SCase cases[] = {
-        {"Head", 0, true, 100}, {"LeftFoot", 0, true, -12}, {"Tail", 0, false, 7},
-        {"Head", 1, false, 7},  {"Head", 2, false, 7},      {"Head", 500, false, 7},
-    };
-    for (const SCase& c : cases) {
-        nHeight = 7;
-        EXPECT_EQ(mesh.GetBoneHeight(c.szBone, c.nAnimation, 0, nHeight), c.bFound) << c.szBone << c.nAnimation;
-        EXPECT_EQ(nHeight, c.nHeight) << c.szBone << c.nAnimation;
-    }
-}
-
 // A deferred build starts loading the current body animation, so the finishing build finds it; an index
 // without a file leaves the tree unset.
 TEST_F(CCharacterTest, ADeferredBuildStartsLoadingTheBodyAnimation)

@@ -89,6 +89,26 @@ TEST_F(CUnitRagDollTest, AFrozenPermanentDollIsCountedOutOnlyOnce)
     }
 }
 
+// A dead body's doll ends, and the body takes its animated pose again, when the unit comes back to life and
+// when its area goes dormant (nothing would step the doll there).
+TEST_F(CUnitRagDollTest, TheDollEndsOnRevivalAndWhenTheAreaGoesDormant)
+{
+    for (bool bRevive : {true, false}) {
+        SCharacterMesh& mesh = NearSwordsman();
+        auto& unit = static_cast<CUnit&>(*mesh.owner);
+        const int nLiveBefore = GetLiveRagDollCount();
+        ASSERT_TRUE(BuildUnitRagDoll(mesh, nullptr, false, -1, -1));
+        unit.SetFlags(unit.GetFlags() & ~OBJECT_FLAG_ALIVE);
+        if (bRevive)
+            unit.Revive();
+        else
+            unit.OnCellDeactivated();
+        EXPECT_EQ(mesh.ragDoll, nullptr) << bRevive;
+        EXPECT_EQ(GetLiveRagDollCount(), nLiveBefore) << bRevive;
+        EXPECT_EQ(unit.HasFlag(OBJECT_FLAG_ALIVE), bRevive);
+    }
+}
+
 TEST_F(CUnitRagDollTest, NoDollWithoutANearHeroOrWithTheFreezeAgeZero)
 {
     SCharacterMesh& mesh = NearSwordsman();

@@ -12,6 +12,9 @@
 #include "../Units/RidingRulesDouble.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/GroundFit.h"
+#include "gamecore/Graph/MeshParamsStore.h"
+#include "tools/lib/MeshParamsWriter.h"
 #include "gamecore/Gameplay/Movement/ReplayQueue.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
@@ -49,9 +52,14 @@ protected:
     void SetUp() override
     {
         ReadWorldWithDemoRules();
+        Start("Horse", 2000, 2000);
+    }
+    // The controller steers a mount of the named params placed at (x, y) facing east.
+    void Start(const char* szMount, int32_t x, int32_t y)
+    {
         SetMagicRules(&m_rules);
         m_pBefore = SetPlayerOrderPath(&m_path);
-        m_pHorse = Place("Horse", 2000, 2000, EAST);
+        m_pHorse = Place(szMount, x, y, EAST);
         m_ctrl.Attach(m_pHorse);
     }
     void TearDown() override
@@ -206,4 +214,55 @@ TEST_F(LocalHorseCtrlTest, AUnitInTheWayIsNotRiddenThrough)
     const int32_t dx = at.x - pBlocker->GetPosition().x, dy = at.y - pBlocker->GetPosition().y;
     EXPECT_GE(int64_t{dx} * dx + int64_t{dy} * dy,
               int64_t{m_pHorse->GetRadius() + pBlocker->GetRadius()} * (m_pHorse->GetRadius() + pBlocker->GetRadius()) / 2);
+}
+
+// A mount whose params fit it to the ground tilts with the ground it rides onto: east of x = 2048 the
+// ground rises 8 units per 64.
+class LocalHorseCtrlOnRampTest : public LocalHorseCtrlTest {
+protected:
+    void SetUp() override
+    {
+        // The demo's knight shape gives the mount its ground box.
+        AddDemoMeshParams(GetMeshParamsStore());
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        const int nGroup = AddDemoWorldTemplates(writer);
+        AddObjectTemplate(writer, nGroup, "FittedHorse", CLASS_ID_UNIT, "Knight.vdf",
+                          {{PARAMS_WORD_UNIT_MOVE_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)},
+                           {PARAMS_WORD_UNIT_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)},
+                           {PARAMS_WORD_PLACEMENT_FLAGS, static_cast<int32_t>(GROUND_FIT_PITCH | GROUND_FIT_ROLL)},
+                           {PARAMS_WORD_MAX_HIT_POINTS, 150}, {PARAMS_WORD_UNIT_WALK_SPEED, 48},
+                           {PARAMS_WORD_UNIT_RUN_SPEED, 96}, {PARAMS_WORD_UNIT_SLOW_SPEED, 24},
+                           {PARAMS_WORD_UNIT_TURN_RATE, 12}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        CLevelFileBuilder builder(16, 16, 2000);
+        auto& altitudes = builder.Terrain().arrAltitudes;
+        for (int sy = 0; sy < 64; ++sy)
+            for (int sx = 32; sx < 64; ++sx)
+                altitudes.At(sx, sy) = static_cast<uint16_t>(2000 + 8 * (sx - 32));
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(builder.WriteContent(arrBytes));
+        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        Start("FittedHorse", 1700, 2000);
+    }
+    void TearDown() override
+    {
+        LocalHorseCtrlTest::TearDown();
+        FreeMeshParams();
+    }
+};
+
+TEST_F(LocalHorseCtrlOnRampTest, EachRidingStepTakesTheTiltsOfTheGroundUnderTheMount)
+{
+    Apply(17, 100);
+    m_ctrl.Update();
+    EXPECT_EQ(m_ctrl.GetTiltA(), 0) << "flat ground";
+    while (m_ctrl.IsRiding() && m_ctrl.GetPosition().x < 2400)
+        m_ctrl.Update();
+    ASSERT_GE(m_ctrl.GetPosition().x, 2400) << "rode up the ramp";
+    EXPECT_NE(m_ctrl.GetTiltA(), 0) << "pitched on the ramp";
+    EXPECT_EQ(m_ctrl.GetTiltB(), 0) << "no roll riding straight up";
+    EXPECT_GT(m_ctrl.GetPosition().z, 2000) << "on the risen ground";
+    ASSERT_FALSE(m_path.m_arrIssued.empty());
+    EXPECT_EQ(m_path.m_arrIssued.back().anDir[1], m_ctrl.GetTiltA()) << "the record carries the tilt";
 }

@@ -17,6 +17,8 @@ constexpr int32_t SLOPE_LIMIT = 48;
 // sample) south of it.
 constexpr int RAMP_SAMPLE = 32;
 constexpr uint16_t BASE_ALTITUDE = 2000;
+// A landing mount drops onto ground this close below or above it.
+constexpr int32_t LANDING_SNAP = 16;
 
 } // namespace
 
@@ -25,7 +27,7 @@ protected:
     void SetUp() override
     {
         CParFileWriter writer;
-        AddDemoTemplates(writer, {{RULE_SLOPE_LIMIT, SLOPE_LIMIT}});
+        AddDemoTemplates(writer, {{RULE_SLOPE_LIMIT, SLOPE_LIMIT}, {RULE_JUMP_LANDING_SNAP, LANDING_SNAP}});
         AddDemoWorldTemplates(writer);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         CLevelFileBuilder builder(16, 16, BASE_ALTITUDE);
@@ -79,4 +81,23 @@ TEST_F(RidingRulesTest, AMountPushesTheWalkersItOverlapsToItsEdge)
     EXPECT_EQ(pClear->GetPosition().x, 1400);
     EXPECT_EQ(pRider->GetMount(), pHorse) << "the rider is no walker in the way";
     EXPECT_EQ(pHorse->GetPosition().x, 1000);
+}
+
+TEST_F(RidingRulesTest, AJumpRunsFromTakeOffToLandingAndSnapsToGroundNearIt)
+{
+    const SMountJump jump{10, 2000, 2100};
+    const struct {
+        int nLeft;
+        int32_t nGround;
+        int32_t nHeight;
+    } cases[] = {
+        {10, 1900, 2000}, // take-off, far above the ground ahead
+        {5, 1900, 2050},  // half way
+        {5, 2040, 2040},  // within the snap above the ground
+        {5, 2066, 2066},  // within the snap below the ground
+        {5, 2067, 2050},  // just beyond it
+        {0, 1900, 2100},  // landing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JumpHeightOverGround(jump, c.nLeft, c.nGround), c.nHeight) << c.nLeft << " " << c.nGround;
 }
