@@ -22,6 +22,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -219,11 +220,24 @@ void SendLobbyPlayerValue(int32_t nValue)
 
 int StartCommandLineSession(const char* szCommandLine)
 {
+    if (HasOption(szCommandLine, "-host") || HasOption(szCommandLine, "-join"))
+        if (const int nLoss = ReadSimulatedLossPercent())
+            std::printf("Quellmoor: simulating a loss of %d %% of what this copy receives.\n", nLoss);
     if (HasOption(szCommandLine, "-host")) {
         SLobbySession session;
         session.m_strLevel =
             GetSession().m_strCampaignFile.IsEmpty() ? CSStringA(DEFAULT_NETWORK_CAMPAIGN) : GetSession().m_strCampaignFile;
         session.m_nDynamic = 1;
+        if (HasOption(szCommandLine, "-players")) {
+            const CSStringA strPlayers = GetOptionValue(szCommandLine, "-players");
+            const int nPlayers = std::atoi(strPlayers.GetText());
+            if (nPlayers < 2 || nPlayers > LOBBY_SLOTS) {
+                std::fprintf(stderr, "Quellmoor: -players needs a number of players from 2 to %d, not \"%s\".\n",
+                             LOBBY_SLOTS, strPlayers.GetText());
+                return 0;
+            }
+            session.m_nMinPlayers = nPlayers;
+        }
         if (!HostNetworkSession(session))
             return 0;
         Control().bStartWhenFull = true;

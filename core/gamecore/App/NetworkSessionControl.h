@@ -29,9 +29,9 @@ CNetworkSession* GetNetworkSession();
 // The local player's points for the game, sent to the lobby's other players while the lobby is open.
 void SendLobbyPlayerValue(int32_t nValue);
 
-// "-host" hosts a session of the running campaign that starts once a second player is in and that
-// players may join while it runs; "-join <address>" joins the one hosted at a dotted IPv4 address, with
-// "-running" a game that already runs. 1 when neither is asked for or it started.
+// "-host" hosts a session of the running campaign that starts once a second player is in (with
+// "-players <n>", once n players are in) and that players may join while it runs; "-join <address>"
+// joins the one hosted at a dotted IPv4 address, with "-running" a game that already runs. 1 when neither is asked for or it started.
 int StartCommandLineSession(const char* szCommandLine);
 // Every tick: a command-line host starts its game once enough players are in; an end asked for inside
 // the layer's update is carried out.

@@ -36,6 +36,12 @@ bool ParsePort(const char* szText, uint16_t& nPort)
     return true;
 }
 
+void ApplySimulatedLoss(CEnetPeerTransport& transport)
+{
+    if (const int nPercent = ReadSimulatedLossPercent())
+        transport.SimulateReceiveLoss(nPercent, transport.GetLocalId());
+}
+
 } // namespace
 
 int ReadNetworkGamePort()
@@ -44,6 +50,19 @@ int ReadNetworkGamePort()
     if (key.ReadDwordOrDefault("ZarnoNet_UseDPDefaultGamePort", 1))
         return -1;
     return int(key.ReadDwordOrDefault("ZarnoNet_GamePort", DEFAULT_CUSTOM_GAME_PORT));
+}
+
+int ReadSimulatedLossPercent()
+{
+    uint32_t nPercent = 0;
+    if (!OpenSettingsKey("Network").ReadDword("SimulatedReceiveLossPercent", nPercent))
+        return 0;
+    if (nPercent > uint32_t(ENET_MAX_SIMULATED_LOSS)) {
+        REPORT_ERROR("Network: a simulated loss of %u %% is more than %d %%; %d %% is used", unsigned(nPercent),
+                     ENET_MAX_SIMULATED_LOSS, ENET_MAX_SIMULATED_LOSS);
+        return ENET_MAX_SIMULATED_LOSS;
+    }
+    return int(nPercent);
 }
 
 uint16_t ResolveGamePort(int nGamePort)
@@ -122,6 +141,7 @@ std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort)
         return nullptr;
     }
     pTransport->SetApplicationId(SessionApplicationId());
+    ApplySimulatedLoss(*pTransport);
     return pTransport;
 }
 
@@ -139,6 +159,7 @@ std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int 
     std::unique_ptr<CEnetPeerTransport> pTransport = CEnetPeerTransport::Join("0.0.0.0", strAddress.c_str(), nPort);
     if (pTransport)
         pTransport->SetApplicationId(SessionApplicationId());
+    ApplySimulatedLoss(*pTransport);
     return pTransport;
 }
 

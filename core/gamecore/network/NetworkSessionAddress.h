@@ -19,6 +19,9 @@ constexpr uint32_t NAT_RESOLVER_PORT = 17172;
 // The game port the settings ask for, -1 for the default: "ZarnoNet_UseDPDefaultGamePort" (written as
 // 1 when missing) and, when that is 0, "ZarnoNet_GamePort" (written as 17771 when missing).
 int ReadNetworkGamePort();
+// The share of received datagrams (percent) a copy drops to test the game on a lossy network: the
+// settings' "SimulatedReceiveLossPercent" (0 when missing; never written), at most 50.
+int ReadSimulatedLossPercent();
 // The port of a session: the game port, or the default for -1 (or a number that is no port).
 uint16_t ResolveGamePort(int nGamePort);
 
@@ -42,8 +45,8 @@ constexpr uint32_t SESSION_PROTOCOL_VERSION = 0x00010001;
 // version mixed into its first word, so that only copies with the same game data and version meet.
 std::array<uint8_t, 16> SessionApplicationId();
 
-// A transport that hosts a session on every local address at the game port, with the session's identity;
-// null when the port is taken.
+// A transport that hosts a session on every local address at the game port, with the session's identity
+// and the settings' simulated loss; null when the port is taken.
 std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort);
 // A transport that joins the session at the host's URL, or, when there is none or it does not parse,
 // at the address text and the game port; null when the address is not a dotted IPv4 address.
