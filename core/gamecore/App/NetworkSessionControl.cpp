@@ -8,6 +8,7 @@
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/NetworkGameConfig.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
@@ -138,7 +139,13 @@ struct SSessionControl {
     std::unique_ptr<CNetworkSession> pSession;
     // A command-line host starts the game itself once the lobby holds enough players.
     bool bStartWhenFull = false;
+    int nVoiceVolume = SOUND_VOLUME_MAX;
 };
+
+void ApplyVoiceVolume(CNetworkSession& session, int nVolume)
+{
+    session.GetVoicePlayback().SetVolume(float(nVolume) / float(SOUND_VOLUME_MAX));
+}
 
 SSessionControl& Control()
 {
@@ -156,6 +163,7 @@ CNetworkSession* EnsureSession()
         if (!pLayer || !pGame)
             return nullptr;
         control.pSession = std::make_unique<CNetworkSession>(*pLayer, *pGame, control.side);
+        ApplyVoiceVolume(*control.pSession, control.nVoiceVolume);
     }
     return control.pSession.get();
 }
@@ -210,6 +218,19 @@ CNetworkSession* GetNetworkSession()
 {
     CNetworkSession* pSession = Control().pSession.get();
     return pSession && pSession->IsOpen() ? pSession : nullptr;
+}
+
+void SetNetworkVoiceVolume(int nVolume)
+{
+    SSessionControl& control = Control();
+    control.nVoiceVolume = std::clamp(nVolume, 0, SOUND_VOLUME_MAX);
+    if (control.pSession)
+        ApplyVoiceVolume(*control.pSession, control.nVoiceVolume);
+}
+
+int GetNetworkVoiceVolume()
+{
+    return Control().nVoiceVolume;
 }
 
 void SendLobbyPlayerValue(int32_t nValue)
