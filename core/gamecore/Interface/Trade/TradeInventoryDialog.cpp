@@ -328,6 +328,12 @@ void CTradeInventoryDialog::OnClose()
     IssueTradeDialogEvent(TRADE_COMMAND_DIALOG_CLOSED);
 }
 
+STradeState* GetHostTradeState(const CItemsControl& control)
+{
+    auto* pDialog = dynamic_cast<CTradeInventoryDialog*>(control.GetDialog());
+    return pDialog ? pDialog->GetTradeState() : nullptr;
+}
+
 CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fnMakeControl)
 {
     if (!pHero || !IsLivingHero(GetTradeLocalHero()))
