@@ -183,7 +183,7 @@ int HostNetworkSession(const SLobbySession& session)
     if (!pSession)
         return 0;
     Control().bStartWhenFull = false;
-    return pSession->Host(HostSessionTransport(ReadNetworkGamePort()), session, nullptr) ? 1 : 0;
+    return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), session, nullptr) ? 1 : 0;
 }
 
 int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const char* szHostUrl, int bJoinRunningGame)

@@ -131,7 +131,7 @@ CEnetPeerTransport::ApplicationId SessionApplicationId()
     return id;
 }
 
-std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort)
+std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort, const std::string& strDescription)
 {
     ReadAddressTranslationSettings(true);
     const uint16_t nPort = ResolveGamePort(nGamePort);
@@ -141,8 +141,24 @@ std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort)
         return nullptr;
     }
     pTransport->SetApplicationId(SessionApplicationId());
+    pTransport->SetEnumerationAnswer(std::vector<uint8_t>(strDescription.begin(), strDescription.end()));
     ApplySimulatedLoss(*pTransport);
     return pTransport;
+}
+
+std::vector<SFoundSession> FindSessions(const char* szAddress, int nGamePort, uint32_t nWaitMs, size_t nEnough)
+{
+    std::vector<SFoundSession> arrFound;
+    for (const SEnetHostAnswer& host : CEnetPeerTransport::EnumerateHosts(szAddress, ResolveGamePort(nGamePort),
+                                                                          SessionApplicationId(), nWaitMs, nEnough)) {
+        SFoundSession found{FormatHostUrl(host.m_strAddress, host.m_nPort), {}};
+        // The answer is a peer's text: nothing but printable ASCII reaches a screen.
+        for (uint8_t c : host.m_arrAnswer)
+            if (c >= 0x20 && c < 0x7F)
+                found.m_strDescription += char(c);
+        arrFound.push_back(std::move(found));
+    }
+    return arrFound;
 }
 
 std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int nGamePort, const char* szHostUrl)
