@@ -1,5 +1,6 @@
 // Runs the game executable as a player would, headless on the demo data, each run with its own
 // settings, output and lock folders.
+#include "common/FreeUdpPort.h"
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "gamecore/App/InterfaceTour.h"
@@ -387,7 +388,7 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
 // to end. Each compares the world checksum of every turn with the others'.
 TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
-    const std::string strPort = std::to_string(20000 + getpid() % 20000);
+    const std::string strPort = std::to_string(FindFreeUdpPort());
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
@@ -452,7 +453,7 @@ TEST_P(LossyNetworkGame, EveryCopyPlaysTheSameTurnsAndEndsWithTheSameWorldChecks
     const std::string strTurns = szTurns && std::atoi(szTurns) > 0 ? std::to_string(std::atoi(szTurns)) : "60";
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
-                                   "\"ZarnoNet_GamePort\" dword " + std::to_string(20000 + (getpid() + nPeers) % 20000) + "\n"
+                                   "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n"
                                    "\"SimulatedReceiveLossPercent\" dword 10\n";
     const std::filesystem::path data = DemoDataEndingAfter("data", "Game.QuitAtTurn " + strTurns);
     std::string strCommand = "{ ";

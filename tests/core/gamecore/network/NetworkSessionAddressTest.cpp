@@ -5,14 +5,13 @@
 
 #include "LockstepHarness.h"
 #include "common/ErrorCapture.h"
+#include "common/FreeUdpPort.h"
 #include "common/TempDir.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/peer/EnetPeerTransport.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -133,7 +132,7 @@ struct SIdleHandler final : IPeerHandler {
 // A host answers a search with its description; what is not printable in it never reaches the finder.
 TEST_F(NetworkSessionAddressTest, ASearchFindsTheHostAtItsUrlWithItsPrintableDescription)
 {
-    const int nPort = 20000 + (getpid() + 7) % 20000;
+    const int nPort = FindFreeUdpPort();
     SIdleHandler handler;
     auto pHost = HostSessionTransport(nPort, std::string("Scripts\\Campaign.zco\x01\n<b>"));
     ASSERT_TRUE(pHost);
