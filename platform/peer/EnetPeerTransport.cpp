@@ -166,7 +166,7 @@ uint32_t CEnetPeerTransport::NowMs() const
 void CEnetPeerTransport::ServiceLoop()
 {
     t_pServicing = this;
-    m_pHost->intercept = &CEnetPeerTransport::InterceptEnumeration;
+    m_pHost->intercept = &CEnetPeerTransport::InterceptDatagram;
     while (!m_bStop) {
         SendQueued();
         ENetEvent event;
@@ -337,6 +337,12 @@ void CEnetPeerTransport::RefreshStats()
     }
 }
 
+void CEnetPeerTransport::SimulateReceiveLoss(int nPercent, uint32_t nSeed)
+{
+    m_nLossPercent = std::clamp(nPercent, 0, ENET_MAX_SIMULATED_LOSS);
+    m_lossRandom.seed(nSeed);
+}
+
 // ---- host enumeration ----
 
 void CEnetPeerTransport::SetEnumerationAnswer(std::vector<uint8_t> arrAnswer)
@@ -346,23 +352,32 @@ void CEnetPeerTransport::SetEnumerationAnswer(std::vector<uint8_t> arrAnswer)
     m_arrEnumerationAnswer = std::move(arrAnswer);
 }
 
-int CEnetPeerTransport::InterceptEnumeration(_ENetHost* pHost, ENetEvent*)
+int CEnetPeerTransport::InterceptDatagram(_ENetHost* pHost, ENetEvent*)
 {
-    if (pHost->receivedDataLength != ENUM_HEADER || std::memcmp(pHost->receivedData, ENUM_REQUEST_TAG, 4) != 0)
-        return 0;
     CEnetPeerTransport* pSelf = t_pServicing;
-    if (!pSelf || !pSelf->m_bHost ||
-        std::memcmp(pHost->receivedData + 4, pSelf->m_applicationId.data(), pSelf->m_applicationId.size()) != 0)
+    if (pHost->receivedDataLength == ENUM_HEADER && std::memcmp(pHost->receivedData, ENUM_REQUEST_TAG, 4) == 0) {
+        if (pSelf)
+            pSelf->AnswerEnumeration(pHost);
         return 1;
+    }
+    if (!pSelf || pSelf->m_nLossPercent == 0 || int(pSelf->m_lossRandom() % 100) >= pSelf->m_nLossPercent)
+        return 0;
+    ++pSelf->m_nLost;
+    return 1;
+}
+
+bool CEnetPeerTransport::AnswerEnumeration(_ENetHost* pHost)
+{
+    if (!m_bHost || std::memcmp(pHost->receivedData + 4, m_applicationId.data(), m_applicationId.size()) != 0)
+        return false;
     std::vector<uint8_t> arrAnswer(ENUM_ANSWER_TAG, ENUM_ANSWER_TAG + 4);
-    arrAnswer.insert(arrAnswer.end(), pSelf->m_applicationId.begin(), pSelf->m_applicationId.end());
+    arrAnswer.insert(arrAnswer.end(), m_applicationId.begin(), m_applicationId.end());
     {
-        std::lock_guard lock(pSelf->m_mutex);
-        arrAnswer.insert(arrAnswer.end(), pSelf->m_arrEnumerationAnswer.begin(), pSelf->m_arrEnumerationAnswer.end());
+        std::lock_guard lock(m_mutex);
+        arrAnswer.insert(arrAnswer.end(), m_arrEnumerationAnswer.begin(), m_arrEnumerationAnswer.end());
     }
     ENetBuffer buffer{arrAnswer.data(), arrAnswer.size()};
-    enet_socket_send(pHost->socket, &pHost->receivedAddress, &buffer, 1);
-    return 1;
+    return enet_socket_send(pHost->socket, &pHost->receivedAddress, &buffer, 1) > 0;
 }
 
 std::vector<SEnetHostAnswer> CEnetPeerTransport::EnumerateHosts(const char* szAddress, uint16_t nPort,

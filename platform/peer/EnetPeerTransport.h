@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,7 @@ struct SEnetHostAnswer {
 };
 
 constexpr size_t ENET_MAX_HOST_ANSWER = 1024;
+constexpr int ENET_MAX_SIMULATED_LOSS = 50;
 
 class CEnetPeerTransport final : public IPeerTransport {
 public:
@@ -58,6 +60,13 @@ public:
     // returning once nEnoughHosts answered or nWaitMs passed.
     static std::vector<SEnetHostAnswer> EnumerateHosts(const char* szAddress, uint16_t nPort, const ApplicationId& id,
                                                        uint32_t nWaitMs, size_t nEnoughHosts);
+    // Drops nPercent of the datagrams this peer receives (0..ENET_MAX_SIMULATED_LOSS), chosen by a
+    // generator seeded with nSeed, before ENet sees them: a lossy network for runs on the loopback
+    // address. ENet repairs what its reliable channel lost; the layers above repair the rest. Set it
+    // before Start.
+    void SimulateReceiveLoss(int nPercent, uint32_t nSeed);
+    // Datagrams the simulated loss dropped so far. Any thread.
+    uint32_t GetSimulatedLossCount() const { return m_nLost; }
 
     bool Start(IPeerHandler* pHandler) override;
     void Close() override;
@@ -90,8 +99,10 @@ private:
     void OnMembers(const uint8_t* pData, size_t nLength);
     void OnDisconnected(_ENetPeer* pPeer);
     void RefreshStats();
-    // A datagram that asks for hosts is answered here and kept from ENet.
-    static int InterceptEnumeration(_ENetHost* pHost, struct _ENetEvent* pEvent);
+    // A datagram that asks for hosts is answered here and kept from ENet, as is one the simulated
+    // loss drops.
+    static int InterceptDatagram(_ENetHost* pHost, struct _ENetEvent* pEvent);
+    bool AnswerEnumeration(_ENetHost* pHost);
 
     _ENetHost* m_pHost;
     // Service thread only once started (a host migration may set it).
@@ -105,6 +116,10 @@ private:
     IPeerHandler* m_pHandler = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
+    // Service thread only once started.
+    int m_nLossPercent = 0;
+    std::minstd_rand m_lossRandom;
+    std::atomic<uint32_t> m_nLost{0};
 
     mutable std::mutex m_mutex;
     bool m_bClosed = false;

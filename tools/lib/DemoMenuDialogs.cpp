@@ -21,6 +21,8 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_CUSTOMIZE_DIFFICULTY_NEXT", 1313}, {"IDC_CUSTOMIZE_ACCEPT", 1004}, {"IDC_MENU_BACK", 1469},
     {"IDD_ZN_SELECT_SERVER", 112}, {"IDC_ZN_SERVERS", 1051}, {"IDC_ZN_SERVER_NAME", 1156}, {"IDC_ZN_SERVER_ADDRESS", 1157},
     {"IDC_ZN_ADD_SERVER", 1018}, {"IDC_ZN_REMOVE_SERVER", 133}, {"IDC_ZN_CONNECT", 1429},
+    {"IDD_NETWORK_HOSTS", 15730}, {"IDC_NETWORK_HOSTS", 1051}, {"IDC_NETWORK_HOSTS_SEARCH", 1018},
+    {"IDC_NETWORK_HOSTS_JOIN", 1429},
     {"IDD_GAME_MENU", 15553}, {"IDC_GAME_MENU_SAVE", 1004}, {"IDC_GAME_MENU_LOAD", 1006}, {"IDC_GAME_MENU_END_GAME", 1007},
 };
 
@@ -62,8 +64,9 @@ void AddMainScreen(CDialogTemplateWriter& dialogs, const char* szName)
     AddButtonColumn(dialogs, szName, 174, MAIN_BUTTONS);
 }
 
-// The row of four buttons along the foot of a 500-pixel dialog: id and text of each, from the left.
-void AddButtonRow(CDialogTemplateWriter& dialogs, const char* const (&arrButtons)[4][2])
+// A row of buttons along the foot of a 500-pixel dialog: id and text of each, from the left.
+template <size_t N>
+void AddButtonRow(CDialogTemplateWriter& dialogs, const char* const (&arrButtons)[N][2])
 {
     int x = 20;
     for (const auto& button : arrButtons) {
@@ -115,6 +118,17 @@ void AddSelectServer(CDialogTemplateWriter& dialogs)
     dialogs.EndDialog();
 }
 
+// The hosts of network games on the local network: the list, and search again, join and back.
+void AddNetworkHosts(CDialogTemplateWriter& dialogs)
+{
+    dialogs.BeginDialog("IDD_NETWORK_HOSTS", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.Control("LISTBOX", false, "", "IDC_NETWORK_HOSTS", 20, 20, 460, 240, "WS_VISIBLE");
+    const char* const arrButtons[][2] = {
+        {"IDC_NETWORK_HOSTS_SEARCH", "Search"}, {"IDC_NETWORK_HOSTS_JOIN", "Join"}, {"IDC_MENU_BACK", "Back"}};
+    AddButtonRow(dialogs, arrButtons);
+    dialogs.EndDialog();
+}
+
 } // namespace
 
 uint32_t DemoSlideTexel(int nSlide, int x, int y)
@@ -139,6 +153,7 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddSaveLoad(dialogs);
     AddCustomizeCharacter(dialogs);
     AddSelectServer(dialogs);
+    AddNetworkHosts(dialogs);
     AddButtonColumn(dialogs, "IDD_GAME_MENU", 254, GAME_MENU_BUTTONS);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");

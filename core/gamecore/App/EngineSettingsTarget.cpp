@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Sound/SoundEngine.h"
@@ -84,6 +85,11 @@ bool CEngineSettingsTarget::IsNetworkGame()
 void CEngineSettingsTarget::SetSoundVolume(int nCategory, int nVolume)
 {
     XACT::SetCategoryVolume(nVolume, nCategory);
+}
+
+void CEngineSettingsTarget::SetVoiceVolume(int nVolume)
+{
+    SetNetworkVoiceVolume(nVolume);
 }
 
 int CEngineSettingsTarget::GetDefaultSoundVolume(int nCategory)

@@ -1,7 +1,7 @@
 #pragma once
 // What applied settings drive in the running program: the device's gamma ramp, the renderer's HDR switch
 // and strengths, the view and detail distances, the texture quality, the horizon objects and the sound
-// categories' volumes. Installed at start-up with the menu hosts; main thread only.
+// categories' volumes with the network voice's. Installed at start-up with the menu hosts; main thread only.
 #include "gamecore/App/Settings.h"
 
 class CEngineSettingsTarget final : public CSettingsTarget {
@@ -21,6 +21,8 @@ public:
     bool IsGameRunning() override;
     bool IsNetworkGame() override;
     void SetSoundVolume(int nCategory, int nVolume) override;
+    // Also for a network session made later.
+    void SetVoiceVolume(int nVolume) override;
     // The sound engine's own start values.
     int GetDefaultSoundVolume(int nCategory) override;
 };

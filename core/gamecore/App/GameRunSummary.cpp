@@ -305,8 +305,8 @@ CSStringA DescribeGameRun(const SGameRunSummary& summary)
     if (summary.m_nLoadSteps > 0)
         AppendFormatted(strLine, ", %d load steps shown", summary.m_nLoadSteps);
     if (summary.m_bNetworkGame)
-        AppendFormatted(strLine, ", %u turns compared with the other players, %u differed", summary.m_nTurnsCompared,
-                        summary.m_nTurnsDiffered);
+        AppendFormatted(strLine, ", %u turns compared with the other players, %u differed, shared world checksum %08X",
+                        summary.m_nTurnsCompared, summary.m_nTurnsDiffered, summary.m_nSharedChecksum);
     AppendFormatted(strLine, ", world checksum %08X.", summary.m_nChecksum);
     return CSStringA(strLine.c_str());
 }
@@ -414,6 +414,7 @@ void RecordGameRunSummary()
     s_running.m_nTurnsCompared = GetTurnChecksums().GetComparedCount();
     s_running.m_nTurnsDiffered = GetTurnChecksums().GetMismatchCount();
     s_running.m_nChecksum = ComputeWorldChecksum();
+    s_running.m_nSharedChecksum = ComputeSharedWorldChecksum();
     s_last = s_running;
     s_bHaveLast = true;
 }

@@ -87,6 +87,8 @@ struct SGameRunSummary {
     bool m_bNetworkGame = false;
     uint32_t m_nTurnsCompared = 0;
     uint32_t m_nTurnsDiffered = 0;
+    // What the peers compare (network games): equal on every peer that ended on the same turn.
+    uint32_t m_nSharedChecksum = 0;
     uint32_t m_nChecksum = 0;
     // The turns of the last save written and the last save loaded in this game; -1 for none.
     int32_t m_nSavedAtTurn = -1;

@@ -141,6 +141,15 @@ void QuitCommand()
     GetSession().m_nQuitCode = QUIT_CODE;
 }
 
+// A run that ends on a world turn instead of a tick: the copies of a network game run the same turns
+// but not the same ticks, so copies that end on a turn end on the same world.
+int s_nQuitAtTurn = 0;
+
+bool IsQuitTurnReached()
+{
+    return s_nQuitAtTurn > 0 && GetSession().m_nGameTurn >= s_nQuitAtTurn;
+}
+
 bool RegisterMainLoopConsoleEntries()
 {
     const SConsoleDecl decls[] = {
@@ -149,6 +158,7 @@ bool RegisterMainLoopConsoleEntries()
         ConsoleVar("Log.Enable", s_bEnableLog, 0, "messages are written to the log file"),
         ConsoleVar("Log.ErrorBox", s_bEnableErrorBox, 0, "errors are shown in a message box"),
         ConsoleCommand("Quit", QuitCommand, "ends the program"),
+        ConsoleVar("Game.QuitAtTurn", s_nQuitAtTurn, 0, "the program ends after this world turn; 0 never"),
     };
     return RegisterConsoleDecls(decls);
 }
@@ -468,11 +478,13 @@ int GameTick(int bFast)
         ShowOverweightInfo();
         const bool bWorldStopped = (IsSinglePlayer() && GetGamePresentation().IsWorldHeldByCameraTrack()) ||
                                    (GetSession().m_bMenuScene && ui.DoesDialogPauseGame());
-        if (!bWorldStopped) {
+        if (!bWorldStopped && !IsQuitTurnReached()) {
             WorldCommandStep();
             if (GetSession().m_bNetworkGame)
                 network.FlushQueuedCommands();
             WorldUpdate();
+            if (IsQuitTurnReached())
+                QuitCommand();
         }
         UpdateHud();
         UpdateEndOfWorldNotice();

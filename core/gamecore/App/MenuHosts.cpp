@@ -21,6 +21,7 @@
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
+#include "gamecore/Interface/Online/NetworkHostListDialog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/network/Online/OnlineConnection.h"
@@ -264,6 +265,13 @@ SNetworkTowns LoadNetworkTowns()
     return result;
 }
 
+// The screens above the front end: the online service's and the local network's host list.
+void RegisterNetworkMainMenuDialogs()
+{
+    RegisterOnlineMainMenuDialogs();
+    RegisterNetworkHostListDialog();
+}
+
 } // namespace
 
 void InstallMenuHosts(bool bInstall)
@@ -275,7 +283,7 @@ void InstallMenuHosts(bool bInstall)
     SetMainMenuHost(bInstall ? &s_menuHost : nullptr);
     SetMessageBoxHost(bInstall ? &s_boxHost : nullptr);
     SetPlayerProfileHost(bInstall ? &PlayerProfileMenuHost() : nullptr);
-    SetMainMenuRowsRegistrar(bInstall ? RegisterOnlineMainMenuDialogs : nullptr);
+    SetMainMenuRowsRegistrar(bInstall ? RegisterNetworkMainMenuDialogs : nullptr);
     SetNetworkTownsLoader(bInstall ? LoadNetworkTowns : nullptr);
     SetOptionsHost(bInstall ? &OptionsShellHost() : nullptr);
     SetGameMenuHost(bInstall ? &GameMenuShellHost() : nullptr);

@@ -8,6 +8,7 @@
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/NetworkGameConfig.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
@@ -22,6 +23,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -137,7 +139,13 @@ struct SSessionControl {
     std::unique_ptr<CNetworkSession> pSession;
     // A command-line host starts the game itself once the lobby holds enough players.
     bool bStartWhenFull = false;
+    int nVoiceVolume = SOUND_VOLUME_MAX;
 };
+
+void ApplyVoiceVolume(CNetworkSession& session, int nVolume)
+{
+    session.GetVoicePlayback().SetVolume(float(nVolume) / float(SOUND_VOLUME_MAX));
+}
 
 SSessionControl& Control()
 {
@@ -155,6 +163,7 @@ CNetworkSession* EnsureSession()
         if (!pLayer || !pGame)
             return nullptr;
         control.pSession = std::make_unique<CNetworkSession>(*pLayer, *pGame, control.side);
+        ApplyVoiceVolume(*control.pSession, control.nVoiceVolume);
     }
     return control.pSession.get();
 }
@@ -174,7 +183,7 @@ int HostNetworkSession(const SLobbySession& session)
     if (!pSession)
         return 0;
     Control().bStartWhenFull = false;
-    return pSession->Host(HostSessionTransport(ReadNetworkGamePort()), session, nullptr) ? 1 : 0;
+    return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), session, nullptr) ? 1 : 0;
 }
 
 int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const char* szHostUrl, int bJoinRunningGame)
@@ -211,6 +220,19 @@ CNetworkSession* GetNetworkSession()
     return pSession && pSession->IsOpen() ? pSession : nullptr;
 }
 
+void SetNetworkVoiceVolume(int nVolume)
+{
+    SSessionControl& control = Control();
+    control.nVoiceVolume = std::clamp(nVolume, 0, SOUND_VOLUME_MAX);
+    if (control.pSession)
+        ApplyVoiceVolume(*control.pSession, control.nVoiceVolume);
+}
+
+int GetNetworkVoiceVolume()
+{
+    return Control().nVoiceVolume;
+}
+
 void SendLobbyPlayerValue(int32_t nValue)
 {
     // The lobby sends the value with the hero record once the host signals the start.
@@ -219,11 +241,24 @@ void SendLobbyPlayerValue(int32_t nValue)
 
 int StartCommandLineSession(const char* szCommandLine)
 {
+    if (HasOption(szCommandLine, "-host") || HasOption(szCommandLine, "-join"))
+        if (const int nLoss = ReadSimulatedLossPercent())
+            std::printf("Quellmoor: simulating a loss of %d %% of what this copy receives.\n", nLoss);
     if (HasOption(szCommandLine, "-host")) {
         SLobbySession session;
         session.m_strLevel =
             GetSession().m_strCampaignFile.IsEmpty() ? CSStringA(DEFAULT_NETWORK_CAMPAIGN) : GetSession().m_strCampaignFile;
         session.m_nDynamic = 1;
+        if (HasOption(szCommandLine, "-players")) {
+            const CSStringA strPlayers = GetOptionValue(szCommandLine, "-players");
+            const int nPlayers = std::atoi(strPlayers.GetText());
+            if (nPlayers < 2 || nPlayers > LOBBY_SLOTS) {
+                std::fprintf(stderr, "Quellmoor: -players needs a number of players from 2 to %d, not \"%s\".\n",
+                             LOBBY_SLOTS, strPlayers.GetText());
+                return 0;
+            }
+            session.m_nMinPlayers = nPlayers;
+        }
         if (!HostNetworkSession(session))
             return 0;
         Control().bStartWhenFull = true;

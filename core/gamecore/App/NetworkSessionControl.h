@@ -26,12 +26,17 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
 void EndNetworkSession(int bNotifyOnline);
 // The running session, null when none.
 CNetworkSession* GetNetworkSession();
+// The volume other players' voices play at (0..SOUND_VOLUME_MAX), kept for sessions made later; full
+// until set.
+void SetNetworkVoiceVolume(int nVolume);
+int GetNetworkVoiceVolume();
 // The local player's points for the game, sent to the lobby's other players while the lobby is open.
 void SendLobbyPlayerValue(int32_t nValue);
 
-// "-host" hosts a session of the running campaign that starts once a second player is in and that
-// players may join while it runs; "-join <address>" joins the one hosted at a dotted IPv4 address, with
-// "-running" a game that already runs. 1 when neither is asked for or it started.
+// "-host" hosts a session of the running campaign that starts once a second player is in (with
+// "-players <n>", once n players are in) and that players may join while it runs; "-join <address>"
+// joins the one hosted at a dotted IPv4 address, with "-running" a game that already runs. 1 when
+// neither is asked for or it started.
 int StartCommandLineSession(const char* szCommandLine);
 // Every tick: a command-line host starts its game once enough players are in; an end asked for inside
 // the layer's update is carried out.

@@ -4,6 +4,11 @@
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Interface/Online/NetworkInviteDialog.h"
+#include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/Session.h"
@@ -43,6 +48,53 @@ void ChangeGameSpeed(int32_t nType, const CPlayer& sender)
         AnnounceWithName(szKey, sender);
 }
 
+CHero* HeroOf(int nPlayer)
+{
+    const CPlayer* pPlayer = GetSession().GetPlayer(nPlayer);
+    return pPlayer ? dynamic_cast<CHero*>(pPlayer->GetHero()) : nullptr;
+}
+
+// A trade invitation to player P1: only the invited peer asks its player; what it cannot ask (the sender
+// ignored or without a hero, no living local hero, a trade running, a screen in the way) is answered -1.
+void ReceiveTradeInvitation(const CCommand& command, int nSender)
+{
+    if (command.GetParam(COMMAND_PARAM_X) != GetSession().m_nLocalPlayer)
+        return;
+    CHero* pSender = HeroOf(nSender);
+    const CHero* pLocal = GetTradeLocalHero();
+    const bool bAsk = pSender && !GetNetworkTradeIgnores().count(nSender) && pLocal &&
+                      !IsTradeInProgress(pLocal->m_Trade) && GetInvitationScreens().CanShowInvitation(INVITATION_TRADE);
+    if (!bAsk || !ShowNetworkInviteDialog(pSender, INVITE_KIND_NETWORK_TRADE, -1))
+        IssueHeroScreenCommand(COMMAND_TRADE_INVITATION_ANSWER, {{COMMAND_PARAM_X, nSender}, {COMMAND_PARAM_Y, -1}});
+}
+
+// The answer of player nSender to player P1's invitation: accepted, both heroes begin the trade and the two
+// peers concerned open the trade screen; otherwise the inviting peer is told why not.
+void ReceiveTradeInvitationAnswer(const CCommand& command, int nSender)
+{
+    const int nInviting = command.GetParam(COMMAND_PARAM_X);
+    const int32_t nAnswer = command.GetParam(COMMAND_PARAM_Y);
+    CHero* pInviting = HeroOf(nInviting);
+    CHero* pAnswering = HeroOf(nSender);
+    const int nLocal = GetSession().m_nLocalPlayer;
+    if (nAnswer > 0) {
+        if (!pInviting || !pAnswering || nInviting == nSender)
+            return;
+        pInviting->GetHeroItems().BeginTradeWithPlayer(nSender);
+        pAnswering->GetHeroItems().BeginTradeWithPlayer(nInviting);
+        if (nLocal == nInviting || nLocal == nSender)
+            GetInvitationScreens().OpenTrade(nLocal == nInviting ? *pInviting : *pAnswering);
+        return;
+    }
+    const CPlayer* pAnsweringPlayer = GetSession().GetPlayer(nSender);
+    if (nLocal != nInviting || !pAnswering || !pAnsweringPlayer)
+        return;
+    const char* szKey = nAnswer == 0    ? "translateInviteToTradeReplyRefusedFormat"
+                        : nAnswer == -2 ? "translateInviteToTradeReplyNotAllowedFormat"
+                                        : "translateInviteToTradeReplyIgnoredFormat";
+    AnnounceWithName(szKey, *pAnsweringPlayer);
+}
+
 } // namespace
 
 bool ExecuteReceivedCommand(CCommand* pCommand, int nSender)
@@ -61,6 +113,8 @@ bool ExecuteReceivedCommand(CCommand* pCommand, int nSender)
     case COMMAND_GAME_SPEED_UP:
     case COMMAND_GAME_SPEED_DOWN:
     case COMMAND_GAME_SPEED_DEFAULT: ChangeGameSpeed(nType, *pSender); return true;
+    case COMMAND_TRADE_INVITATION: ReceiveTradeInvitation(*pCommand, nSender); return true;
+    case COMMAND_TRADE_INVITATION_ANSWER: ReceiveTradeInvitationAnswer(*pCommand, nSender); return true;
     case COMMAND_PLAYER_LEAVES:
         if (const CPlayer* pLeaving = GetSession().GetPlayer(pCommand->GetParam(COMMAND_PARAM_X)))
             AnnounceWithName("translateNetworkPlayerXHasLeft", *pLeaving);

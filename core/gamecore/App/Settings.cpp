@@ -129,6 +129,8 @@ void ApplyVolumes(CSettings& settings, const CSettings& current, bool bOnlyChang
         }
         if (!bOnlyChanged || nVolume != current.m_arrVolumes[i]) {
             target.SetSoundVolume(i, nVolume);
+            if (i == SOUND_VOLUME_GENERIC)
+                target.SetVoiceVolume(nVolume);
             bChanged = true;
         }
     }

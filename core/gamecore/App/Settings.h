@@ -143,6 +143,8 @@ public:
     virtual bool IsNetworkGame() { return false; }
     virtual void SetVoiceTargets(uint32_t /*nMask*/) {}
     virtual void SetUseNetVoice(int /*nValue*/) {}
+    // Other players' voices play at the generic (master) volume, 0..SOUND_VOLUME_MAX.
+    virtual void SetVoiceVolume(int /*nVolume*/) {}
     // A line for the engine's on-screen messages, shown only while the engine is verbose.
     virtual void PrintEngineMessage(const char* /*szText*/) {}
     // A message for the player on the screen display, when there is one.

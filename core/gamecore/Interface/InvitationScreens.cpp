@@ -7,8 +7,10 @@
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Trade/TradeItemSourceControls.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
+#include "gamecore/Interface/Trade/TradeStatisticsControl.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
@@ -28,11 +30,18 @@ SHeroPurse LocalPurse()
     return {true, pHero->GetHeroItems().m_nMoney, pHero->GetHeroItems().GetTotalWeight(), pHero->GetStats().m_nCarryCapacity};
 }
 
-// The trade screen's controls that are built: the gold strip and the offers.
+// The trade screen's controls: the hero's items, statistics and gold strip, and the offers.
 CItemsControl* CreateTradeControl(int nKind, int nSide)
 {
-    if (nKind == HERO_CONTROL_MONEY_WEIGHT)
-        return new CTradeMoneyWeightControl(LocalPurse);
+    switch (nKind) {
+    case HERO_CONTROL_MONEY_WEIGHT: return new CTradeMoneyWeightControl(LocalPurse);
+    case HERO_CONTROL_STATISTICS: return new CTradeStatisticsControl;
+    case HERO_CONTROL_INVENTORY: return new CTradeInventoryControl;
+    case HERO_CONTROL_EQUIPMENT: return new CTradeSubObjectsControl;
+    case HERO_CONTROL_MAGIC_INVENTORY: return new CTradeMagicInventoryControl;
+    case HERO_CONTROL_MAGIC_SLOTS: return new CTradeMagicSlotsControl;
+    default: break;
+    }
     if (nKind != TRADE_OFFERS_CONTROL_ID)
         return nullptr;
     const CUpdateInfo& rules = GetGameRulesParams();

@@ -19,12 +19,6 @@ IInvitationScreens* s_pScreens = nullptr;
 // Users this client invited and waits for, by kind.
 std::set<int32_t> s_aPending[2];
 
-// The installed screens, else the game's.
-IInvitationScreens& Screens()
-{
-    return s_pScreens ? *s_pScreens : GetGameInvitationScreens();
-}
-
 bool IsKind(int nKind)
 {
     return nKind == INVITATION_GUILD || nKind == INVITATION_TRADE;
@@ -57,9 +51,9 @@ const char* ReplyKey(int nKind, int nAnswer)
 
 } // namespace
 
-IInvitationScreens* GetInvitationScreens()
+IInvitationScreens& GetInvitationScreens()
 {
-    return s_pScreens;
+    return s_pScreens ? *s_pScreens : GetGameInvitationScreens();
 }
 
 IInvitationScreens* SetInvitationScreens(IInvitationScreens* pScreens)
@@ -90,8 +84,8 @@ void OnInvitation(int nKind, int32_t nUserId)
     if (!IsKind(nKind))
         return;
     const IOnlineService& service = GetOnlineService();
-    if (!service.IgnoresInvitationsFrom(nKind, nUserId) && Screens().CanShowInvitation(nKind)) {
-        Screens().ShowInvitation(nKind, nUserId);
+    if (!service.IgnoresInvitationsFrom(nKind, nUserId) && GetInvitationScreens().CanShowInvitation(nKind)) {
+        GetInvitationScreens().ShowInvitation(nKind, nUserId);
         return;
     }
     SendCommand(AnswerCommand(nKind), nUserId, INVITATION_IGNORED);
@@ -110,7 +104,7 @@ void OnInvitationReply(int nKind, int nAnswer, int32_t nUserId)
         BeginOnlineTrade(nUserId);
         return;
     }
-    Screens().ShowChatText(TranslateFormat(ReplyKey(nKind, nAnswer), SFormatArg::TextW(name.c_str())));
+    GetInvitationScreens().ShowChatText(TranslateFormat(ReplyKey(nKind, nAnswer), SFormatArg::TextW(name.c_str())));
 }
 
 bool IsInvitationPending(int nKind, int32_t nUserId)
@@ -133,6 +127,6 @@ bool BeginOnlineTrade(int32_t nUserId)
     pLocal->GetHeroItems().BeginTrade(nUserId);
     pPartner->GetHeroItems().BeginTrade(TRADE_PARTNER_LOCAL_HERO);
     UpdatePartnerName(pLocal->m_Trade);
-    Screens().OpenTrade(*pLocal);
+    GetInvitationScreens().OpenTrade(*pLocal);
     return true;
 }

@@ -39,7 +39,8 @@ public:
     // The trade of the local hero begins: the top modal dialog closes and the trade dialog opens.
     virtual void OpenTrade(CHero& localHero) = 0;
 };
-IInvitationScreens* GetInvitationScreens();
+// The installed screens, else the game's.
+IInvitationScreens& GetInvitationScreens();
 // Installs the screens (null: the game's); returns those installed before.
 IInvitationScreens* SetInvitationScreens(IInvitationScreens* pScreens);
 

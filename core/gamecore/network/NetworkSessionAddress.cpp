@@ -36,6 +36,12 @@ bool ParsePort(const char* szText, uint16_t& nPort)
     return true;
 }
 
+void ApplySimulatedLoss(CEnetPeerTransport& transport)
+{
+    if (const int nPercent = ReadSimulatedLossPercent())
+        transport.SimulateReceiveLoss(nPercent, transport.GetLocalId());
+}
+
 } // namespace
 
 int ReadNetworkGamePort()
@@ -44,6 +50,19 @@ int ReadNetworkGamePort()
     if (key.ReadDwordOrDefault("ZarnoNet_UseDPDefaultGamePort", 1))
         return -1;
     return int(key.ReadDwordOrDefault("ZarnoNet_GamePort", DEFAULT_CUSTOM_GAME_PORT));
+}
+
+int ReadSimulatedLossPercent()
+{
+    uint32_t nPercent = 0;
+    if (!OpenSettingsKey("Network").ReadDword("SimulatedReceiveLossPercent", nPercent))
+        return 0;
+    if (nPercent > uint32_t(ENET_MAX_SIMULATED_LOSS)) {
+        REPORT_ERROR("Network: a simulated loss of %u %% is more than %d %%; %d %% is used", unsigned(nPercent),
+                     ENET_MAX_SIMULATED_LOSS, ENET_MAX_SIMULATED_LOSS);
+        return ENET_MAX_SIMULATED_LOSS;
+    }
+    return int(nPercent);
 }
 
 uint16_t ResolveGamePort(int nGamePort)
@@ -112,7 +131,7 @@ CEnetPeerTransport::ApplicationId SessionApplicationId()
     return id;
 }
 
-std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort)
+std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort, const std::string& strDescription)
 {
     ReadAddressTranslationSettings(true);
     const uint16_t nPort = ResolveGamePort(nGamePort);
@@ -122,7 +141,24 @@ std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort)
         return nullptr;
     }
     pTransport->SetApplicationId(SessionApplicationId());
+    pTransport->SetEnumerationAnswer(std::vector<uint8_t>(strDescription.begin(), strDescription.end()));
+    ApplySimulatedLoss(*pTransport);
     return pTransport;
+}
+
+std::vector<SFoundSession> FindSessions(const char* szAddress, int nGamePort, uint32_t nWaitMs, size_t nEnough)
+{
+    std::vector<SFoundSession> arrFound;
+    for (const SEnetHostAnswer& host : CEnetPeerTransport::EnumerateHosts(szAddress, ResolveGamePort(nGamePort),
+                                                                          SessionApplicationId(), nWaitMs, nEnough)) {
+        SFoundSession found{FormatHostUrl(host.m_strAddress, host.m_nPort), {}};
+        // The answer is a peer's text: nothing but printable ASCII reaches a screen.
+        for (uint8_t c : host.m_arrAnswer)
+            if (c >= 0x20 && c < 0x7F)
+                found.m_strDescription += char(c);
+        arrFound.push_back(std::move(found));
+    }
+    return arrFound;
 }
 
 std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int nGamePort, const char* szHostUrl)
@@ -139,6 +175,7 @@ std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int 
     std::unique_ptr<CEnetPeerTransport> pTransport = CEnetPeerTransport::Join("0.0.0.0", strAddress.c_str(), nPort);
     if (pTransport)
         pTransport->SetApplicationId(SessionApplicationId());
+    ApplySimulatedLoss(*pTransport);
     return pTransport;
 }
 

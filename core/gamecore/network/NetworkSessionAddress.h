@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The port a host listens on, and a joiner addresses, when the settings name none.
 constexpr uint16_t DEFAULT_GAME_PORT = 6073;
@@ -19,6 +20,9 @@ constexpr uint32_t NAT_RESOLVER_PORT = 17172;
 // The game port the settings ask for, -1 for the default: "ZarnoNet_UseDPDefaultGamePort" (written as
 // 1 when missing) and, when that is 0, "ZarnoNet_GamePort" (written as 17771 when missing).
 int ReadNetworkGamePort();
+// The share of received datagrams (percent) a copy drops to test the game on a lossy network: the
+// settings' "SimulatedReceiveLossPercent" (0 when missing; never written), at most 50.
+int ReadSimulatedLossPercent();
 // The port of a session: the game port, or the default for -1 (or a number that is no port).
 uint16_t ResolveGamePort(int nGamePort);
 
@@ -42,9 +46,22 @@ constexpr uint32_t SESSION_PROTOCOL_VERSION = 0x00010001;
 // version mixed into its first word, so that only copies with the same game data and version meet.
 std::array<uint8_t, 16> SessionApplicationId();
 
-// A transport that hosts a session on every local address at the game port, with the session's identity;
-// null when the port is taken.
-std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort);
+// A transport that hosts a session on every local address at the game port, with the session's identity
+// and the settings' simulated loss, answering a search for hosts with the description (cut to what one
+// answer holds); null when the port is taken.
+std::unique_ptr<IPeerTransport> HostSessionTransport(int nGamePort, const std::string& strDescription = {});
+// A host that answered a search: its URL and its description.
+struct SFoundSession {
+    std::string m_strUrl;
+    std::string m_strDescription;
+};
+// Where a search for hosts on the local network is sent.
+constexpr char SESSION_SEARCH_ADDRESS[] = "255.255.255.255";
+// Asks for hosts of this game (its identity) at the address and game port and lists those that answered
+// within nWaitMs (or until nEnough answered), each once. A description keeps only printable characters.
+// Blocks; any thread.
+std::vector<SFoundSession> FindSessions(const char* szAddress, int nGamePort, uint32_t nWaitMs, size_t nEnough);
+
 // A transport that joins the session at the host's URL, or, when there is none or it does not parse,
 // at the address text and the game port; null when the address is not a dotted IPv4 address.
 std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int nGamePort, const char* szHostUrl);

@@ -14,7 +14,7 @@ namespace {
 // registers entries adds them here.
 const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // main loop
-    "Game.RenderRate", "Game.ShowTiming", "Log.Enable", "Log.ErrorBox", "Quit",
+    "Game.RenderRate", "Game.ShowTiming", "Log.Enable", "Log.ErrorBox", "Quit", "Game.QuitAtTurn",
     // input
     "Input.LeftDeadZone", "Input.RightDeadZone", "Input.TriggerThreshold", "Input.ButtonFirstRepeat",
     "Input.ButtonRepeat", "Input.StickFirstRepeat", "Input.StickRepeat", "Input.StickThreshold",

@@ -93,6 +93,34 @@ TEST(EnetPeerTransport, ThreePeersFormAMeshAndExchangePayloads)
     EXPECT_TRUE(WaitFor([&] { return host.Players() == 2 && b.Players() == 2; }));
 }
 
+// Under simulated loss on both ends the session still forms and every guaranteed payload arrives once.
+TEST(EnetPeerTransport, UnderSimulatedLossGuaranteedPayloadsArriveOnce)
+{
+    CCollector host, b;
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    auto pB = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    ASSERT_TRUE(pB);
+    pHost->SimulateReceiveLoss(30, 1);
+    // More than the cap is the cap.
+    pB->SimulateReceiveLoss(1000, 2);
+    ASSERT_TRUE(pHost->Start(&host) && pB->Start(&b));
+    ASSERT_TRUE(WaitFor([&] { return host.Players() == 2 && b.Players() == 2; }));
+    constexpr int COUNT = 40;
+    for (int i = 0; i < COUNT; ++i) {
+        const std::string strText = "p" + std::to_string(i);
+        pB->SendTo(pHost->GetLocalId(), strText.data(), strText.size(), PEER_SEND_GUARANTEED, 0, 0);
+        pHost->SendTo(pB->GetLocalId(), strText.data(), strText.size(), PEER_SEND_GUARANTEED, 0, 0);
+    }
+    ASSERT_TRUE(WaitFor([&] { return host.Received() == COUNT && b.Received() == COUNT; }));
+    for (int i = 0; i < COUNT; ++i) {
+        EXPECT_EQ(host.m_setReceived.count({pB->GetLocalId(), "p" + std::to_string(i)}), 1u) << i;
+        EXPECT_EQ(b.m_setReceived.count({pHost->GetLocalId(), "p" + std::to_string(i)}), 1u) << i;
+    }
+    EXPECT_GT(pHost->GetSimulatedLossCount(), 0u);
+    EXPECT_GT(pB->GetSimulatedLossCount(), 0u);
+}
+
 TEST(EnetPeerTransport, WhenTheHostLeavesTheLowestIdBecomesHostEverywhere)
 {
     CCollector host, b, c;

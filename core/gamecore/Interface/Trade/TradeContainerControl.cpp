@@ -151,8 +151,7 @@ int CTradeContainerControl::GetId() const
 
 STradeState* CTradeContainerControl::GetTradeState() const
 {
-    auto* pDialog = dynamic_cast<CTradeInventoryDialog*>(GetDialog());
-    return pDialog ? pDialog->GetTradeState() : nullptr;
+    return GetHostTradeState(*this);
 }
 
 const CInventoryItems* CTradeContainerControl::GetShownOffer() const

@@ -297,6 +297,16 @@ int CTradeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
 {
+    const auto* pSelected = dynamic_cast<const CSDialogItem*>(GetPadItem());
+    const int nSelected = pSelected ? pSelected->GetId() : 0;
+    if (nCode == HERO_PAD_CONFIRM && (nSelected == TRADE_AGREE_ID || nSelected == TRADE_DISAGREE_ID)) {
+        // The pad stays on the button that takes the agreement back.
+        if (m_pState && CanAgree(*m_pState)) {
+            ToggleAgreement();
+            SelectItem(GetDlgItem(nSelected == TRADE_AGREE_ID ? TRADE_DISAGREE_ID : TRADE_AGREE_ID), 0);
+        }
+        return 1;
+    }
     if (IsOneOf(nCode, PAD_PREVIOUS_TAB) || IsOneOf(nCode, PAD_NEXT_TAB))
         SetTab(m_nTab == TRADE_TAB_ITEMS ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
     else if (nCode == HERO_PAD_CLOSE)
@@ -326,6 +336,12 @@ void CTradeInventoryDialog::OnClose()
         TakeAllBack(*m_pState, true);
     }
     IssueTradeDialogEvent(TRADE_COMMAND_DIALOG_CLOSED);
+}
+
+STradeState* GetHostTradeState(const CItemsControl& control)
+{
+    auto* pDialog = dynamic_cast<CTradeInventoryDialog*>(control.GetDialog());
+    return pDialog ? pDialog->GetTradeState() : nullptr;
 }
 
 CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fnMakeControl)

@@ -94,6 +94,9 @@ private:
     int m_nTab = TRADE_TAB_ITEMS;
 };
 
+// The trade state of the trade screen that hosts the control; null on any other screen.
+STradeState* GetHostTradeState(const CItemsControl& control);
+
 // Opens the trade screen of the hero's trade state; null without a hero, without a living local hero,
 // or when the screen cannot be built from its template.
 CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fnMakeControl);

@@ -76,6 +76,12 @@ bool CanAgree(const STradeState& state)
            state.m_aOffer.size() + pPartner->m_Trade.m_aOffer.size() >= 1;
 }
 
+bool IsTradeInProgress(const STradeState& state)
+{
+    const CHero* pPartner = GetTradeSideUnit(state);
+    return pPartner && !pPartner->m_Trade.m_bTradeEnded && !state.m_bTradeEnded && state.m_bExchangeDone != 1;
+}
+
 bool CanChangeOffer(const STradeState& state)
 {
     const CHero* pPartner = GetTradeSideUnit(state);

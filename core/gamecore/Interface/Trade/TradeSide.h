@@ -22,6 +22,8 @@ CHero* GetTradeSideUnit(const STradeState& state);
 // The partner's name, copied into the state made safe for the rich-text interpreter; left alone where
 // the mode names no known player.
 void UpdatePartnerName(STradeState& state);
+// A present partner who has not left, neither side left, and no deal made yet.
+bool IsTradeInProgress(const STradeState& state);
 // A partner in the trade, no deal made, and at least one item on either side.
 bool CanAgree(const STradeState& state);
 // False exactly while a present partner is still in the trade, no deal is made and either side agrees.

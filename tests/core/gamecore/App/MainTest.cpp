@@ -1,5 +1,6 @@
 // Runs the game executable as a player would, headless on the demo data, each run with its own
 // settings, output and lock folders.
+#include "common/FreeUdpPort.h"
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "gamecore/App/InterfaceTour.h"
@@ -30,6 +31,7 @@ extern "C" {
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,28 @@ protected:
                                   std::filesystem::copy_options::recursive);
         WriteUserSettings(copy);
         return copy;
+    }
+
+    // The demo data with the run's end moved (a tick, or "Game.QuitAtTurn <turn>" for a turn): its folders
+    // linked, its start-up scripts copied.
+    std::filesystem::path DemoDataEndingAfter(const char* szName, const std::string& strEnd)
+    {
+        const std::filesystem::path data = m_dir.Path() / szName;
+        std::filesystem::create_directories(data);
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(QM_DEMO_DATA)) {
+            if (entry.path().filename() == "Parameters")
+                std::filesystem::copy(entry.path(), data / "Parameters", std::filesystem::copy_options::recursive);
+            else
+                std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+        }
+        const std::filesystem::path script = data / "Parameters" / "Demo.con";
+        const std::string strScript = ReadText(script);
+        const size_t nQuit = strScript.find("+150:Quit");
+        EXPECT_NE(nQuit, std::string::npos) << strScript;
+        const bool bAtTurn = strEnd.find(' ') != std::string::npos;
+        std::ofstream(script) << strScript.substr(0, nQuit) << (bAtTurn ? strEnd : "+" + strEnd + ":Quit")
+                              << strScript.substr(nQuit + 9);
+        return data;
     }
 
     // The command that runs the game with the settings, output and lock folders below home.
@@ -364,31 +388,13 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
 // to end. Each compares the world checksum of every turn with the others'.
 TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
-    const std::string strPort = std::to_string(20000 + getpid() % 20000);
+    const std::string strPort = std::to_string(FindFreeUdpPort());
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
-    // The demo data with the run's end moved: its folders linked, its start-up scripts copied.
-    const auto demoDataEndingAfter = [this](const char* szName, const char* szTicks) {
-        const std::filesystem::path data = m_dir.Path() / szName;
-        std::filesystem::create_directories(data);
-        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(QM_DEMO_DATA)) {
-            if (entry.path().filename() == "Parameters")
-                std::filesystem::copy(entry.path(), data / "Parameters", std::filesystem::copy_options::recursive);
-            else
-                std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
-        }
-        const std::filesystem::path script = data / "Parameters" / "Demo.con";
-        const std::string strScript = ReadText(script);
-        const size_t nQuit = strScript.find("+150:Quit");
-        EXPECT_NE(nQuit, std::string::npos) << strScript;
-        std::ofstream(script) << strScript.substr(0, nQuit) << "+" << szTicks << ":Quit"
-                              << strScript.substr(nQuit + 9);
-        return data;
-    };
     // The first two end when asked (or, should nothing ask them, after a minute).
-    const std::filesystem::path longData = demoDataEndingAfter("data-long", "1800");
-    const std::filesystem::path thirdData = demoDataEndingAfter("data-third", "270");
+    const std::filesystem::path longData = DemoDataEndingAfter("data-long", "1800");
+    const std::filesystem::path thirdData = DemoDataEndingAfter("data-third", "270");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
     WriteSettings(homes[0], longData, strNetwork);
     WriteSettings(homes[1], longData, strNetwork);
@@ -415,7 +421,7 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
     EXPECT_NE(strOut[1].find("Quellmoor: joining the network game at 127.0.0.1."), std::string::npos) << strOut[1];
     EXPECT_NE(strOut[2].find("Quellmoor: joining the running network game at 127.0.0.1."), std::string::npos)
         << strOut[2];
-    const std::regex compared(", ([0-9]+) turns compared with the other players, ([0-9]+) differed, world checksum ");
+    const std::regex compared(", ([0-9]+) turns compared with the other players, ([0-9]+) differed, shared world checksum ");
     for (int i = 0; i < 3; ++i) {
         EXPECT_NE(strOut[i].find("; exit code 0.\n"), std::string::npos) << strOut[i] << ReadText(homes[i] / "stderr.txt");
         if (i < 2) {
@@ -433,6 +439,59 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
         EXPECT_EQ(match[2], "0") << strOut[i];
     }
 }
+
+// Copies of the demo campaign on the loopback address, each dropping a tenth of the datagrams it
+// receives: the host starts the game once every copy is in, every turn's world checksum agrees with
+// every other copy's, and all of them end on the same turn with the same world. QM_NETWORK_RUN_TURNS
+// sets the run's length (scripts/run-network-demo.sh plays 1,000 turns); the test plays 60.
+class LossyNetworkGame : public GameExecutable, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LossyNetworkGame, EveryCopyPlaysTheSameTurnsAndEndsWithTheSameWorldChecksum)
+{
+    const int nPeers = GetParam();
+    const char* szTurns = std::getenv("QM_NETWORK_RUN_TURNS");
+    const std::string strTurns = szTurns && std::atoi(szTurns) > 0 ? std::to_string(std::atoi(szTurns)) : "60";
+    const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+                                   "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+                                   "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n"
+                                   "\"SimulatedReceiveLossPercent\" dword 10\n";
+    const std::filesystem::path data = DemoDataEndingAfter("data", "Game.QuitAtTurn " + strTurns);
+    std::string strCommand = "{ ";
+    std::vector<std::filesystem::path> arrHomes;
+    for (int i = 0; i < nPeers; ++i) {
+        arrHomes.push_back(m_dir.Path() / ("peer" + std::to_string(i)));
+        const std::filesystem::path& home = arrHomes.back();
+        WriteSettings(home, data, strNetwork);
+        const std::string strRole = i == 0 ? "-demo -host -players " + std::to_string(nPeers) : "-demo -join 127.0.0.1";
+        strCommand += GameCommand(home, strRole) + " >'" + (home / "stdout.txt").string() + "' 2>'" +
+                      (home / "stderr.txt").string() + "' </dev/null & ";
+    }
+    strCommand += "wait; }";
+    std::system(strCommand.c_str());
+
+    const std::regex summary("Quellmoor: game Scripts\\\\Campaign\\.zco: ([0-9]+) turns, .*, ([0-9]+) turns compared "
+                             "with the other players, ([0-9]+) differed, shared world checksum ([0-9A-F]{8}), ");
+    std::string strChecksum;
+    for (const std::filesystem::path& home : arrHomes) {
+        const std::string strOut = ReadText(home / "stdout.txt");
+        EXPECT_NE(strOut.find("Quellmoor: simulating a loss of 10 % of what this copy receives."), std::string::npos)
+            << strOut;
+        EXPECT_NE(strOut.find("Quellmoor: the network game starts with " + std::to_string(nPeers) + " players."),
+                  std::string::npos)
+            << strOut << ReadText(home / "stderr.txt");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(strOut, match, summary)) << strOut << ReadText(home / "stderr.txt");
+        EXPECT_EQ(match[1], strTurns) << strOut;
+        // A copy compares a turn with each other copy; the last turns may find the others gone.
+        EXPECT_GE(std::stoi(match[2]), std::stoi(strTurns) / 2 * (nPeers - 1)) << strOut;
+        EXPECT_EQ(match[3], "0") << strOut;
+        if (strChecksum.empty())
+            strChecksum = match[4];
+        EXPECT_EQ(match[4], strChecksum) << home;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, LossyNetworkGame, ::testing::Values(2, 4));
 
 // Headless and without "-demo", the run replays the data's tour input through the front end, saves each
 // screen of the tour's table and ends by itself, the same way on every run; a damaged tour ends start-up
@@ -480,14 +539,23 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
         << refused.m_strErr;
 }
 
-// A join names the host by its IPv4 address; anything else ends the run with the reason.
-TEST_F(GameExecutable, AJoinWithoutAHostAddressEndsStartUpWithTheReason)
+// A join names the host by its IPv4 address and a host waits for 2 to 8 players; anything else ends the
+// run with the reason.
+TEST_F(GameExecutable, AJoinWithoutAHostAddressOrAPlayerCountOutOfRangeEndsStartUpWithTheReason)
 {
-    const SRun run = Run("-join nowhere");
-    EXPECT_EQ(run.m_nExitCode, 1);
-    EXPECT_NE(run.m_strErr.find("-join needs the host's IPv4 address (such as 127.0.0.1), not \"nowhere\"."),
-              std::string::npos)
-        << run.m_strErr;
+    const struct {
+        const char* m_szArguments;
+        const char* m_szReason;
+    } cases[] = {
+        {"-join nowhere", "-join needs the host's IPv4 address (such as 127.0.0.1), not \"nowhere\"."},
+        {"-demo -host -players 9", "-players needs a number of players from 2 to 8, not \"9\"."},
+        {"-demo -host -players x", "-players needs a number of players from 2 to 8, not \"x\"."},
+    };
+    for (const auto& c : cases) {
+        const SRun run = Run(c.m_szArguments);
+        EXPECT_EQ(run.m_nExitCode, 1) << c.m_szArguments;
+        EXPECT_NE(run.m_strErr.find(c.m_szReason), std::string::npos) << c.m_szArguments << "\n" << run.m_strErr;
+    }
 }
 
 // The summary's world checksum, or an empty text.

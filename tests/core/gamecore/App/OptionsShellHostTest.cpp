@@ -5,6 +5,7 @@
 #include "gamecore/App/EngineSettingsTarget.h"
 #include "gamecore/App/KeyBindings.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Sound/SoundEngine.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,6 +167,12 @@ TEST_F(OptionsShellHost, TheEngineTargetSetsTheEngineAndSoundValues)
     EXPECT_FLOAT_EQ(EngineSettings().m_fDetailFadeEnd, 210.0f);
     target.SetSoundVolume(1, 40);
     EXPECT_EQ(XACT::GetCategoryVolume(1), 40);
+    // Other players' voices follow the master volume, clamped, also in a session made later.
+    for (const auto& [nSet, nKept] : {std::pair{64, 64}, std::pair{300, SOUND_VOLUME_MAX}, std::pair{-1, 0}}) {
+        target.SetVoiceVolume(nSet);
+        EXPECT_EQ(GetNetworkVoiceVolume(), nKept) << nSet;
+    }
+    target.SetVoiceVolume(SOUND_VOLUME_MAX);
     for (int i = 0; i < SOUND_VOLUME_COUNT; ++i)
         EXPECT_EQ(target.GetDefaultSoundVolume(i), (std::vector<int>{255, 128, 255, 255, 200})[size_t(i)]);
 

@@ -1,6 +1,7 @@
 // The first step of a delivered command: the speed commands change every peer's rate at once and say so
-// only when it changed, a leaving player is announced and its command still queued, and a peer that
-// joins a running game ignores everything until the host's start mark.
+// only when it changed, a leaving player is announced and its command still queued, a peer that joins a
+// running game ignores everything until the host's start mark, and trade invitations between players
+// are asked, answered and begin the trade on every peer.
 #include "gamecore/App/ReceivedCommands.h"
 
 #include "gamecore/App/GameSession.h"
@@ -8,11 +9,16 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Online/NetworkInviteDialog.h"
+#include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -148,4 +154,137 @@ TEST_F(ReceivedCommands, APauseAnswerNamesThePlayerOrTellsTheRefusedLocalPlayer)
         EXPECT_EQ(m_ui.m_arrMessages.size(), c.nMessages) << c.szCase;
     }
     GetSession().m_nLocalPlayer = -1;
+}
+
+namespace {
+
+// Players 0 and 1 with living heroes, the orders the local player issues and the trade screens opened.
+class TradeInvitations : public ReceivedCommands, public IPlayerOrderPath, public IInvitationScreens {
+protected:
+    void SetUp() override
+    {
+        ReceivedCommands::SetUp();
+        for (int nSlot = 0; nSlot < 2; ++nSlot) {
+            m_apHeroes[nSlot].Attach(new CHero());
+            m_apHeroes[nSlot]->SetFlags(m_apHeroes[nSlot]->GetFlags() | OBJECT_FLAG_ALIVE);
+            GetSession().m_arrPlayers[nSlot]->SetHero(m_apHeroes[nSlot].Get());
+        }
+        m_pPathBefore = SetPlayerOrderPath(this);
+        m_pScreensBefore = SetInvitationScreens(this);
+        m_pfnTranslateBefore = TranslateHook;
+        TranslateHook = [](CSStringW& strText, const char* szKey) {
+            strText = CSStringW::FromAnsi(szKey);
+            strText += u" %s";
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        TranslateHook = m_pfnTranslateBefore;
+        SetInvitationScreens(m_pScreensBefore);
+        SetPlayerOrderPath(m_pPathBefore);
+        GetNetworkTradeIgnores().clear();
+        GetSession().m_nLocalPlayer = -1;
+        ReceivedCommands::TearDown();
+        for (CRef<CHero>& pHero : m_apHeroes)
+            pHero.Release();
+    }
+    bool Receive(int32_t nType, int nSender, int32_t nP1, int32_t nP2 = 0)
+    {
+        CRef<CCommand> pCommand;
+        pCommand.Attach(new CCommand(nType));
+        pCommand->SetParam(COMMAND_PARAM_X, nP1);
+        pCommand->SetParam(COMMAND_PARAM_Y, nP2);
+        return ExecuteReceivedCommand(pCommand.Get(), nSender);
+    }
+
+    void IssuePlayerCommand(CCommand* pCommand, int) override
+    {
+        m_arrIssued.push_back({pCommand->GetType(), pCommand->GetParam(COMMAND_PARAM_X), pCommand->GetParam(COMMAND_PARAM_Y)});
+    }
+    bool CanShowInvitation(int) override { return m_bCanShow; }
+    void ShowInvitation(int, int32_t) override {}
+    void ShowChatText(const CSStringW&) override {}
+    void OpenTrade(CHero& hero) override { m_arrOpened.push_back(&hero); }
+
+    CRef<CHero> m_apHeroes[2];
+    std::vector<std::array<int32_t, 3>> m_arrIssued;
+    std::vector<CHero*> m_arrOpened;
+    bool m_bCanShow = true;
+    IPlayerOrderPath* m_pPathBefore = nullptr;
+    IInvitationScreens* m_pScreensBefore = nullptr;
+    TranslateFn m_pfnTranslateBefore = nullptr;
+};
+
+} // namespace
+
+// An invitation that the invited peer cannot ask is answered -1 by that peer alone, and never queued.
+TEST_F(TradeInvitations, AnInvitationThatCannotBeAskedIsAnsweredMinusOneByTheInvitedPeerOnly)
+{
+    const struct {
+        const char* szCase;
+        int nLocal;
+        bool bIgnored, bCanShow, bSenderHero;
+        bool bAnswered;
+    } cases[] = {
+        {"another peer's invitation", 0, false, false, true, false},
+        {"the sender is ignored", 1, true, true, true, true},
+        {"a screen is in the way", 1, false, false, true, true},
+        {"the sender has no hero", 1, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        GetSession().m_nLocalPlayer = c.nLocal;
+        GetNetworkTradeIgnores().clear();
+        if (c.bIgnored)
+            GetNetworkTradeIgnores().insert(0);
+        m_bCanShow = c.bCanShow;
+        GetSession().m_arrPlayers[0]->SetHero(c.bSenderHero ? m_apHeroes[0].Get() : nullptr);
+        m_arrIssued.clear();
+        EXPECT_TRUE(Receive(COMMAND_TRADE_INVITATION, 0, 1)) << c.szCase;
+        EXPECT_EQ(Queued(0), 0) << c.szCase;
+        if (c.bAnswered) {
+            EXPECT_EQ(m_arrIssued, (std::vector<std::array<int32_t, 3>>{{COMMAND_TRADE_INVITATION_ANSWER, 0, -1}}))
+                << c.szCase;
+        } else {
+            EXPECT_TRUE(m_arrIssued.empty()) << c.szCase;
+        }
+    }
+}
+
+// An accepted invitation begins the trade on both heroes on every peer; the two peers concerned open
+// the trade screen. A refusal is told to the inviting peer only.
+TEST_F(TradeInvitations, AnAcceptedInvitationBeginsTheTradeAndOpensTheScreenOfBothPartners)
+{
+    for (int nLocal : {0, 1, 2}) {
+        GetSession().m_nLocalPlayer = nLocal;
+        m_arrOpened.clear();
+        for (CRef<CHero>& pHero : m_apHeroes)
+            pHero->m_Trade = STradeState();
+        EXPECT_TRUE(Receive(COMMAND_TRADE_INVITATION_ANSWER, 1, 0, 1));
+        EXPECT_EQ(m_apHeroes[0]->m_Trade.m_nPartnerPlayer, 1) << nLocal;
+        EXPECT_EQ(m_apHeroes[1]->m_Trade.m_nPartnerPlayer, 0) << nLocal;
+        EXPECT_EQ(m_arrOpened, nLocal < 2 ? std::vector<CHero*>{m_apHeroes[nLocal].Get()} : std::vector<CHero*>{})
+            << nLocal;
+        EXPECT_EQ(Queued(1), 0);
+    }
+    // A player cannot trade with itself.
+    m_apHeroes[0]->m_Trade = STradeState();
+    EXPECT_TRUE(Receive(COMMAND_TRADE_INVITATION_ANSWER, 0, 0, 1));
+    EXPECT_EQ(m_apHeroes[0]->m_Trade.m_nPartnerPlayer, -1);
+
+    const struct {
+        int32_t nAnswer;
+        const char16_t* szMessage;
+    } answers[] = {{0, u"translateInviteToTradeReplyRefusedFormat Bo"},
+                   {-1, u"translateInviteToTradeReplyIgnoredFormat Bo"},
+                   {-2, u"translateInviteToTradeReplyNotAllowedFormat Bo"}};
+    for (const auto& a : answers) {
+        for (int nLocal : {0, 1}) {
+            GetSession().m_nLocalPlayer = nLocal;
+            m_ui.m_arrMessages.clear();
+            EXPECT_TRUE(Receive(COMMAND_TRADE_INVITATION_ANSWER, 1, 0, a.nAnswer));
+            EXPECT_EQ(m_ui.m_arrMessages, nLocal == 0 ? std::vector<std::u16string>{a.szMessage} : std::vector<std::u16string>{})
+                << a.nAnswer << " " << nLocal;
+        }
+    }
 }

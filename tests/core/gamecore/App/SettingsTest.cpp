@@ -30,6 +30,7 @@ public:
     {
         m_arrCalls.push_back("volume " + std::to_string(nCategory) + " " + std::to_string(nVolume));
     }
+    void SetVoiceVolume(int nVolume) override { m_arrCalls.push_back("voice " + std::to_string(nVolume)); }
     void PrintEngineMessage(const char* szText) override { m_arrCalls.push_back(szText); }
     bool Called(const std::string& strCall) const
     {
@@ -109,6 +110,7 @@ TEST_F(Settings, ApplyDrivesTheEngineWithDerivedValues)
     EXPECT_TRUE(m_target.Called("view 1300 1125 1400"));
     EXPECT_TRUE(m_target.Called("detail 500 700"));
     EXPECT_TRUE(m_target.Called("volume 0 256"));
+    EXPECT_TRUE(m_target.Called("voice 256"));
     EXPECT_TRUE(m_target.Called("volume 2 0"));
     EXPECT_TRUE(m_target.Called("Wrong sound volume [0 300]"));
     EXPECT_EQ(CMouseKbd::s_fMouseSensitivity, 2.5f);

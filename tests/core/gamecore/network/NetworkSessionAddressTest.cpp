@@ -5,6 +5,7 @@
 
 #include "LockstepHarness.h"
 #include "common/ErrorCapture.h"
+#include "common/FreeUdpPort.h"
 #include "common/TempDir.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/peer/EnetPeerTransport.h"
@@ -118,6 +119,29 @@ TEST_F(NetworkSessionAddressTest, AJoinerReachesTheHostByItsUrlOrByTheAddressWhe
     EXPECT_TRUE(Connects(*pHost2, *pJoiner2));
 
     EXPECT_FALSE(JoinSessionTransport("host.example", -1, nullptr));
+}
+
+struct SIdleHandler final : IPeerHandler {
+    void OnPlayerCreated(PeerId, bool, bool) override {}
+    void OnPlayerDestroyed(PeerId) override {}
+    void OnReceive(PeerId, std::vector<uint8_t>&&) override {}
+    void OnSendComplete(uint64_t, bool) override {}
+    void OnSessionTerminated() override {}
+};
+
+// A host answers a search with its description; what is not printable in it never reaches the finder.
+TEST_F(NetworkSessionAddressTest, ASearchFindsTheHostAtItsUrlWithItsPrintableDescription)
+{
+    const int nPort = FindFreeUdpPort();
+    SIdleHandler handler;
+    auto pHost = HostSessionTransport(nPort, std::string("Scripts\\Campaign.zco\x01\n<b>"));
+    ASSERT_TRUE(pHost);
+    ASSERT_TRUE(pHost->Start(&handler));
+    const std::vector<SFoundSession> arrFound = FindSessions("127.0.0.1", nPort, 5000, 1);
+    ASSERT_EQ(arrFound.size(), 1u);
+    EXPECT_EQ(arrFound[0].m_strUrl, FormatHostUrl("127.0.0.1", uint16_t(nPort)));
+    EXPECT_EQ(arrFound[0].m_strDescription, "Scripts\\Campaign.zco<b>");
+    pHost->Close();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The trade screen: the status it shows of both sides, the agree buttons it enables, the message it
-// shows once when the partner leaves, the tabs' controls, the close question and what closing sends.
+// shows once when the partner leaves, the tabs' controls, the close question, what closing sends and the
+// pad on the agree buttons.
 #include "TradeDialogFixture.h"
 
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 
@@ -200,4 +202,22 @@ TEST_F(TradeInventoryDialogTest, TheGameWaitsWhileTheScreenIsOpenAndRunsBeforeTh
     m_pDialog->DestroyWindow();
     EXPECT_EQ(host.m_nResumes, 1) << "resumed once";
     SetPlayerProfileHost(pPrevious);
+}
+
+// The pad's confirm button on agree or disagree toggles the agreement while one may agree, and the pad
+// moves to the other button; with nothing on offer it does nothing.
+TEST_F(TradeInventoryDialogTest, ThePadConfirmsTheAgreementOnItsButtonsAndMovesToTheOther)
+{
+    Open();
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(TRADE_AGREE_ID), 0);
+    EXPECT_EQ(m_pDialog->OnXPadButtonDown(HERO_PAD_CONFIRM), 1);
+    EXPECT_EQ(Types(), std::vector<int32_t>{TRADE_COMMAND_DIALOG_OPENED}) << "nothing offered: no agreement";
+
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 1, 5)};
+    m_pDialog->OnXPadButtonDown(HERO_PAD_CONFIRM);
+    ASSERT_EQ(Types().back(), TRADE_COMMAND_AGREE);
+    EXPECT_EQ(m_arrIssued.back()->GetParam(TRADE_PARAM_VALUE), 1);
+    auto* pSelected = dynamic_cast<CSDialogItem*>(m_pDialog->GetPadItem());
+    ASSERT_NE(pSelected, nullptr);
+    EXPECT_EQ(pSelected->GetId(), TRADE_DISAGREE_ID);
 }

@@ -1,0 +1,160 @@
+#include "gamecore/Interface/Trade/TradeItemSourceControls.h"
+
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Trade/TradeCommands.h"
+#include "gamecore/Interface/Trade/TradeContainerControl.h"
+#include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+
+namespace {
+
+const CInventoryItem* ItemOfCell(const CItemsListControl& control, int nCell)
+{
+    const CSArray<CInterfaceInventoryItem>& cells = control.GetCells();
+    return nCell >= 0 && nCell < cells.GetSize() && cells[nCell].HasItem() ? &cells[nCell].m_item : nullptr;
+}
+
+bool IsOffer(const CItemsControl* pTarget)
+{
+    return pTarget && pTarget->GetId() == TRADE_OFFERS_CONTROL_ID;
+}
+
+bool IsOwnOffer(const CItemsControl* pTarget)
+{
+    const auto* pOffer = dynamic_cast<const CTradeContainerControl*>(pTarget);
+    return pOffer && pOffer->GetSide() == TRADE_SIDE_OWN;
+}
+
+// Offers one piece of the cell's item or its stack; nothing on a screen without a trade.
+bool OfferCellItem(const CItemsListControl& control, int nCell, bool bWholeStack)
+{
+    const CInventoryItem* pItem = ItemOfCell(control, nCell);
+    STradeState* pState = GetHostTradeState(control);
+    return pItem && pState && OfferItem(*pState, *pItem, bWholeStack);
+}
+
+} // namespace
+
+// ---- inventory grid ----
+
+bool CTradeInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell,
+                                           int nColumn, int nRow, int bWholeStack)
+{
+    if (!pTarget || !ItemOfCell(*this, nCell))
+        return false;
+    if (pTarget->GetId() == HERO_CONTROL_EQUIPMENT) {
+        if (nTargetCell < 0)
+            return false;
+        TradeEquip(nCell, nTargetCell, bWholeStack != 0);
+        return true;
+    }
+    if (IsOwnOffer(pTarget))
+        return OfferCellItem(*this, nCell, bWholeStack != 0);
+    if (pTarget == this)
+        return CHeroInventoryControl::DropOnControl(nCell, x, y, pTarget, nTargetCell, nColumn, nRow, bWholeStack);
+    return false;
+}
+
+void CTradeInventoryControl::OnCellRightClick(int)
+{
+}
+
+void CTradeInventoryControl::OnCellDoubleClick(int nCell)
+{
+    const auto* pEquipment = dynamic_cast<const CItemsListControl*>(GetOwner() ? GetOwner()->FindById(HERO_CONTROL_EQUIPMENT) : nullptr);
+    TradeEquip(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, IsCtrlKeyHeld(0) != 0);
+}
+
+bool CTradeInventoryControl::OnPadButton(int nItemId, int nCode)
+{
+    const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
+    if (nCode == TRADE_PAD_OFFER && GetPadDropEntry() < 0 && ItemOfCell(*this, nCell)) {
+        OfferCellItem(*this, nCell, IsCtrlKeyHeld(0) != 0);
+        return true;
+    }
+    return CHeroInventoryControl::OnPadButton(nItemId, nCode);
+}
+
+void CTradeInventoryControl::TradeEquip(int nCell, int nSlot, bool bWholeStack)
+{
+    const CInventoryItem* pItem = ItemOfCell(*this, nCell);
+    if (pItem && pItem->m_nKind == ITEM_KIND_EQUIPMENT && GetHostTradeState(*this))
+        IssueUse({pItem->m_nEntryId, int32_t(pItem->m_nTemplateId)}, nSlot, nSlot >= 0, bWholeStack);
+}
+
+// ---- equipment slots ----
+
+bool CTradeSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell,
+                                            int nColumn, int nRow, int bWholeStack)
+{
+    const CInventoryItem* pItem = ItemOfCell(*this, nCell);
+    if (!pTarget || !pItem)
+        return false;
+    if (IsOffer(pTarget)) {
+        STradeState* pState = GetHostTradeState(*this);
+        return pState && OfferEquippedItem(*pState, *pItem, nCell);
+    }
+    if (pTarget == this) {
+        if (nTargetCell < 0 || nTargetCell == nCell)
+            return false;
+        IssueEquipmentMove(nCell, nTargetCell, false);
+        return true;
+    }
+    if (pTarget->GetId() == HERO_CONTROL_INVENTORY)
+        return CHeroSubObjectsControl::DropOnControl(nCell, x, y, pTarget, nTargetCell, nColumn, nRow, bWholeStack);
+    return false;
+}
+
+// ---- magic book ----
+
+void CTradeMagicInventoryControl::Layout()
+{
+    CHeroMagicInventoryControl::Layout();
+    SelectSchool(0);
+}
+
+bool CTradeMagicInventoryControl::DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell,
+                                                int nColumn, int nRow, int bWholeStack)
+{
+    if (!pTarget || !ItemOfCell(*this, nIndex))
+        return false;
+    if (IsOffer(pTarget))
+        return OfferCellItem(*this, nIndex, bWholeStack != 0);
+    if (pTarget->GetId() == HERO_CONTROL_MAGIC_SLOTS)
+        return CHeroMagicInventoryControl::DropOnControl(nIndex, x, y, pTarget, nTargetCell, nColumn, nRow, bWholeStack);
+    return false;
+}
+
+bool CTradeMagicInventoryControl::OnPadButton(int nItemId, int nCode)
+{
+    const int nCell = nItemId - MAGIC_BOOK_FIRST_CELL_ID;
+    if (nCode == TRADE_PAD_OFFER && ItemOfCell(*this, nCell)) {
+        OfferCellItem(*this, nCell, IsCtrlKeyHeld(0) != 0);
+        return true;
+    }
+    return CHeroMagicInventoryControl::OnPadButton(nItemId, nCode);
+}
+
+// ---- magic slots ----
+
+bool CTradeMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell,
+                                            int nColumn, int nRow, int bWholeStack)
+{
+    const CInventoryItem* pCard = ItemOfCell(*this, nIndex);
+    if (!pTarget || !pCard)
+        return false;
+    if (IsOffer(pTarget)) {
+        STradeState* pState = GetHostTradeState(*this);
+        const bool bBooster = nIndex >= MAGIC_SLOT_COUNT;
+        return pState && OfferSlotCard(*pState, *pCard, MagicSlotOfCell(nIndex), bBooster, bWholeStack != 0);
+    }
+    if (pTarget == this || pTarget->GetId() == HERO_CONTROL_MAGIC_INVENTORY)
+        return CHeroMagicSlotsControl::DropOnControl(nIndex, x, y, pTarget, nTargetCell, nColumn, nRow, bWholeStack);
+    return false;
+}
+
+void CTradeMagicSlotsControl::OnCellRightClick(int nIndex)
+{
+    IssueTake(nIndex, IsCtrlKeyHeld(0) != 0);
+}
