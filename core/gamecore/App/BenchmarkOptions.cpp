@@ -9,7 +9,9 @@
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/GraphicsSettings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +50,19 @@ void ApplyVideoMode(const SBenchmarkMode& mode)
     GetGamePresentation().GetStartupMode() = {mode.m_nWidth, mode.m_nHeight, mode.m_bFullScreen};
 }
 
+// The five values as the machine's settings hold them, before any option changes them.
+SBenchmarkMode CurrentBenchmarkMode()
+{
+    const SVideoMode& video = GetGamePresentation().GetStartupMode();
+    SBenchmarkMode mode;
+    mode.m_nWidth = video.m_nWidth;
+    mode.m_nHeight = video.m_nHeight;
+    mode.m_bFullScreen = video.m_bFullScreen;
+    mode.m_nDetailLevel = std::clamp(GetStoredDetailsLevel(), 0, 2);
+    mode.m_nMultisampleType = ReadMultisampleSetting(1);
+    return mode;
+}
+
 } // namespace
 
 bool ParseBenchmarkMode(const char* szCommandLine, SBenchmarkMode& mode)
@@ -78,9 +93,15 @@ bool ParseBenchmarkScript(const char* szCommandLine, CSStringA& strScript)
     return true;
 }
 
+void ApplyBenchmarkGraphics(const SBenchmarkMode& mode)
+{
+    ApplyBenchmarkDetailsLevel(mode.m_nDetailLevel);
+    SaveMultisampleSetting(mode.m_nMultisampleType);
+}
+
 bool ApplyBenchmarkOptions(const char* szCommandLine)
 {
-    SBenchmarkMode mode;
+    SBenchmarkMode mode = CurrentBenchmarkMode();
     ParseBenchmarkMode(szCommandLine, mode);
     // The configuration dialog does not exist on this platform: asking for it is a cancel.
     if (HasOption(szCommandLine, "-benchmarkconfig"))
@@ -94,12 +115,13 @@ bool ApplyBenchmarkOptions(const char* szCommandLine)
     s_strBenchmarkScript = strScript;
     s_benchmarkMode = mode;
     ApplyVideoMode(mode);
+    ApplyBenchmarkGraphics(mode);
     return true;
 }
 
 bool StartBenchmark()
 {
-    ApplyBenchmarkDetailsLevel(s_benchmarkMode.m_nDetailLevel);
+    ApplyBenchmarkGraphics(s_benchmarkMode);
     s_qwBenchmarkStart = GetCpuTicksChecked();
     s_nBenchmarkStartFrames = GetGamePresentation().GetStats().m_nFrames;
     return StartCampaign(s_strBenchmarkScript, 0, 0, "") != 0;

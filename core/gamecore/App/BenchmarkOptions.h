@@ -22,7 +22,12 @@ extern CSStringA s_strBenchmarkScript;
 bool ParseBenchmarkMode(const char* szCommandLine, SBenchmarkMode& mode);
 // The script path after "-benchmarkscript" (at most 259 characters); false when absent or empty.
 bool ParseBenchmarkScript(const char* szCommandLine, CSStringA& strScript);
+// The detail level into the settings and the engine's quality, the multisample type into the stored
+// graphics settings (the device is made with it).
+void ApplyBenchmarkGraphics(const SBenchmarkMode& mode);
 // Start-up's step: true without benchmark options or when they were accepted; false refuses the start.
+// The values start as the machine's video mode and graphics settings; "-benchmarkmode" changes those it
+// names.
 bool ApplyBenchmarkOptions(const char* szCommandLine);
 // In place of the main menu of a benchmark run: applies the graphics choices and starts the benchmark
 // campaign; false when it cannot start.
