@@ -60,3 +60,12 @@ TEST(BenchmarkOptions, TheGraphicsChoicesReachTheSettingsTheDeviceIsMadeWith)
     GetGraphicsSettings() = SGraphicsSettings();
     GetRegistryStore().Close();
 }
+
+TEST(BenchmarkOptions, TheDialogsChoiceMustBeAKnownScriptOfTheBenchmarkFolder)
+{
+    for (const char* szScript : {"Scripts\\Campaigns\\Campaign.zco", "Scripts\\Campaigns\\Benchmark\\Missing.zco"}) {
+        EXPECT_FALSE(AcceptBenchmarkConfig(szScript, SBenchmarkMode())) << szScript;
+        EXPECT_TRUE(s_strBenchmarkScript.IsEmpty()) << szScript;
+    }
+    EXPECT_FALSE(AcceptBenchmarkConfig(nullptr, SBenchmarkMode()));
+}
