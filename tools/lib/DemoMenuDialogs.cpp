@@ -143,6 +143,36 @@ uint32_t DemoSlideTexel(int nSlide, int x, int y)
     return nTexel;
 }
 
+void AddBenchmarkConfigDialog(CDialogTemplateWriter& dialogs)
+{
+    const std::pair<const char*, int> arrIds[] = {
+        {"IDD_BENCHMARK_CONFIG", 15587}, {"IDC_BENCHMARK_TYPE", 1012}, {"IDC_BENCHMARK_DETAILS", 1079},
+        {"IDC_BENCHMARK_SHADERS", 1142}, {"IDC_BENCHMARK_SHADER_TEST", 1143}, {"IDC_BENCHMARK_RESOLUTION", 1011},
+        {"IDC_BENCHMARK_WINDOWED", 1009}, {"IDC_BENCHMARK_AA", 1013}};
+    for (const auto& [szName, nId] : arrIds)
+        dialogs.Define(szName, nId);
+    dialogs.BeginDialog("IDD_BENCHMARK_CONFIG", 0, 0, 420, 330, "WS_POPUP | WS_VISIBLE");
+    dialogs.Control("GROUPBOX", true, "translateBenchmarkGameplayTest", "IDC_STATIC", 10, 10, 400, 90, "WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "translateBenchmarkType", "IDC_STATIC", 20, 30, 150, 20, "WS_VISIBLE");
+    dialogs.Control("COMBOBOX", false, "", "IDC_BENCHMARK_TYPE", 180, 30, 220, 80, "CBS_DROPDOWNLIST | WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "translateOptionsGraphicDetailsLevel", "IDC_STATIC", 20, 60, 150, 20, "WS_VISIBLE");
+    dialogs.Control("COMBOBOX", false, "", "IDC_BENCHMARK_DETAILS", 180, 60, 220, 80, "CBS_DROPDOWNLIST | WS_VISIBLE");
+    dialogs.Control("GROUPBOX", true, "translateBenchmarkShadersTest", "IDC_STATIC", 10, 110, 400, 50, "WS_VISIBLE");
+    dialogs.Control("COMBOBOX", false, "", "IDC_BENCHMARK_SHADERS", 20, 130, 260, 80, "CBS_DROPDOWNLIST | WS_VISIBLE");
+    dialogs.Control("PUSHBUTTON", true, "translatePixelShaderTest", "IDC_BENCHMARK_SHADER_TEST", 290, 130, 110, 20,
+                    "WS_VISIBLE");
+    dialogs.Control("GROUPBOX", true, "translateBenchmarkVideoOptions", "IDC_STATIC", 10, 170, 400, 110, "WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "translateOptionsResolution", "IDC_STATIC", 20, 190, 150, 20, "WS_VISIBLE");
+    dialogs.Control("COMBOBOX", false, "", "IDC_BENCHMARK_RESOLUTION", 180, 190, 220, 80, "CBS_DROPDOWNLIST | WS_VISIBLE");
+    dialogs.GenericControl("translateOptionsWindowedMode", "IDC_BENCHMARK_WINDOWED", "Button",
+                           "BS_AUTOCHECKBOX | WS_VISIBLE", 20, 220, 200, 20);
+    dialogs.Control("LTEXT", true, "translateOptionsAAMode", "IDC_STATIC", 20, 250, 150, 20, "WS_VISIBLE");
+    dialogs.Control("COMBOBOX", false, "", "IDC_BENCHMARK_AA", 180, 250, 220, 80, "CBS_DROPDOWNLIST | WS_VISIBLE");
+    dialogs.Control("DEFPUSHBUTTON", true, "translateBenchmarkStart", "IDOK", 200, 295, 100, 24, "WS_VISIBLE");
+    dialogs.Control("PUSHBUTTON", true, "translateDialogButtonCancel", "IDCANCEL", 310, 295, 100, 24, "WS_VISIBLE");
+    dialogs.EndDialog();
+}
+
 void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
 {
     for (const auto& [szName, nId] : MENU_IDS)
@@ -155,6 +185,7 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddSelectServer(dialogs);
     AddNetworkHosts(dialogs);
     AddButtonColumn(dialogs, "IDD_GAME_MENU", 254, GAME_MENU_BUTTONS);
+    AddBenchmarkConfigDialog(dialogs);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
     dialogs.EndDialog();

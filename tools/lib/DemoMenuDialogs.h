@@ -7,6 +7,9 @@
 class CDialogTemplateWriter;
 
 void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs);
+// The benchmark configuration (15587): the benchmark and detail lists, the shader test, the display mode,
+// the windowed box, the multisample list, start and cancel.
+void AddBenchmarkConfigDialog(CDialogTemplateWriter& dialogs);
 
 // The exit slide show's dialog id.
 constexpr int DEMO_SLIDE_SHOW_DIALOG = 15580;

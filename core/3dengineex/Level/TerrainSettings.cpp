@@ -54,6 +54,8 @@ std::vector<SConsoleDecl> DescribeTerrainSettings(STerrainSettings& s)
                    "how far outside the view terrain still casts shadows into it"),
         ConsoleVar("Terrain.TexTileX", s.TexTileX, 1.0f, "horizontal tile scale of terrain textures"),
         ConsoleVar("Terrain.TexTileY", s.TexTileY, 1.0f, "vertical tile scale of terrain textures"),
+        ConsoleVar("Terrain.SceneryMoveOnly", s.SceneryMoveOnly, 0,
+                   "scenery items only move with their objects, keeping orientation and scale"),
         ConsoleCommand("Terrain.RebuildTextures", RebuildTerrainTextures,
                        "loads every terrain's textures again from their files"),
     };

@@ -45,6 +45,8 @@ struct STerrainSettings {
     float ShadowMargin;
     float TexTileX;
     float TexTileY;
+    // Non-zero: a scenery item follows its object's moves only, keeping its orientation and scale.
+    int SceneryMoveOnly;
 };
 
 STerrainSettings& TerrainSettings();

@@ -7,9 +7,13 @@
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameStartup.h"
+#include "gamecore/App/MainWindow.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/GraphicsSettings.h"
+#include "gamecore/Interface/Menu/CampaignList.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +24,10 @@ CSStringA s_strBenchmarkScript;
 namespace {
 
 SBenchmarkMode s_benchmarkMode;
+bool s_bConfigPending = false;
 uint64_t s_qwBenchmarkStart = 0;
 int s_nBenchmarkStartFrames = 0;
 
-constexpr char BENCHMARK_FOLDER[] = "Scripts\\Campaigns\\Benchmark";
 
 // The command line's first MAX_BENCHMARK_LINE characters in lower case.
 void CopyLower(const char* szCommandLine, char (&szOut)[MAX_BENCHMARK_LINE + 1])
@@ -46,6 +50,26 @@ const char* ValueAfter(const char* szLine, const char* szOption, size_t nSkip)
 void ApplyVideoMode(const SBenchmarkMode& mode)
 {
     GetGamePresentation().GetStartupMode() = {mode.m_nWidth, mode.m_nHeight, mode.m_bFullScreen};
+}
+
+// The five values as the machine's settings hold them, before any option changes them.
+SBenchmarkMode CurrentBenchmarkMode()
+{
+    const SVideoMode& video = GetGamePresentation().GetStartupMode();
+    SBenchmarkMode mode;
+    mode.m_nWidth = video.m_nWidth;
+    mode.m_nHeight = video.m_nHeight;
+    mode.m_bFullScreen = video.m_bFullScreen;
+    mode.m_nDetailLevel = std::clamp(GetStoredDetailsLevel(), 0, 2);
+    mode.m_nMultisampleType = ReadMultisampleSetting(1);
+    return mode;
+}
+
+// A script the file system knows, inside the benchmark folder.
+bool IsBenchmarkScript(const char* szScript)
+{
+    return CFileManager::GetFileTime(szScript) != 0 &&
+           strncasecmp(szScript, BENCHMARKS_FOLDER, std::strlen(BENCHMARKS_FOLDER)) == 0;
 }
 
 } // namespace
@@ -78,28 +102,63 @@ bool ParseBenchmarkScript(const char* szCommandLine, CSStringA& strScript)
     return true;
 }
 
+void ApplyBenchmarkGraphics(const SBenchmarkMode& mode)
+{
+    ApplyBenchmarkDetailsLevel(mode.m_nDetailLevel);
+    SaveMultisampleSetting(mode.m_nMultisampleType);
+}
+
 bool ApplyBenchmarkOptions(const char* szCommandLine)
 {
-    SBenchmarkMode mode;
+    SBenchmarkMode mode = CurrentBenchmarkMode();
     ParseBenchmarkMode(szCommandLine, mode);
-    // The configuration dialog does not exist on this platform: asking for it is a cancel.
-    if (HasOption(szCommandLine, "-benchmarkconfig"))
-        return false;
+    s_benchmarkMode = mode;
+    // The dialog needs the interface, which comes up later in start-up: it opens in place of the main
+    // menu and decides alone, whatever script the command line names.
+    if (HasOption(szCommandLine, "-benchmarkconfig")) {
+        s_bConfigPending = MountArchives(szCommandLine);
+        return s_bConfigPending;
+    }
     CSStringA strScript;
     if (!ParseBenchmarkScript(szCommandLine, strScript))
         return true;
-    if (!MountArchives(szCommandLine) || CFileManager::GetFileTime(strScript) == 0 ||
-        strncasecmp(strScript, BENCHMARK_FOLDER, sizeof(BENCHMARK_FOLDER) - 1) != 0)
+    if (!MountArchives(szCommandLine) || !IsBenchmarkScript(strScript))
         return false;
     s_strBenchmarkScript = strScript;
-    s_benchmarkMode = mode;
     ApplyVideoMode(mode);
+    ApplyBenchmarkGraphics(mode);
     return true;
+}
+
+bool IsBenchmarkConfigPending()
+{
+    return s_bConfigPending;
+}
+
+const SBenchmarkMode& GetBenchmarkMode()
+{
+    return s_benchmarkMode;
+}
+
+bool AcceptBenchmarkConfig(const char* szScript, const SBenchmarkMode& mode)
+{
+    if (!szScript || !IsBenchmarkScript(szScript))
+        return false;
+    s_bConfigPending = false;
+    s_strBenchmarkScript = szScript;
+    s_benchmarkMode = mode;
+    const SVideoMode& running = GetGamePresentation().GetStartupMode();
+    const bool bModeChanges = running.m_nWidth != mode.m_nWidth || running.m_nHeight != mode.m_nHeight ||
+                              running.m_bFullScreen != mode.m_bFullScreen;
+    ApplyVideoMode(mode);
+    if (bModeChanges && !ChangeVideoMode(mode.m_nWidth, mode.m_nHeight, mode.m_bFullScreen))
+        return false;
+    return StartBenchmark();
 }
 
 bool StartBenchmark()
 {
-    ApplyBenchmarkDetailsLevel(s_benchmarkMode.m_nDetailLevel);
+    ApplyBenchmarkGraphics(s_benchmarkMode);
     s_qwBenchmarkStart = GetCpuTicksChecked();
     s_nBenchmarkStartFrames = GetGamePresentation().GetStats().m_nFrames;
     return StartCampaign(s_strBenchmarkScript, 0, 0, "") != 0;

@@ -26,6 +26,7 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -183,6 +184,11 @@ bool CGameInterface::QuickSave()
         return false;
     ::QuickSave();
     return true;
+}
+
+CGameLoadProgress* CGameInterface::NewGameLoadProgress(int bLevelLayout, int bCornerLayout, const char* szBackground)
+{
+    return new CGameLoadProgressDialog(bLevelLayout, bCornerLayout, szBackground);
 }
 
 bool CGameInterface::SampleHeroInput(SInputSample& sample)

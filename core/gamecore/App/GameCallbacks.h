@@ -29,6 +29,8 @@ public:
     // Both need 10 MB free on the user folder's disk.
     bool AutoSave() override;
     bool QuickSave() override;
+    // The load-progress dialog.
+    CGameLoadProgress* NewGameLoadProgress(int bLevelLayout, int bCornerLayout, const char* szBackground) override;
     // Thirtieths of a second of the clock since the first call.
     uint32_t GetInterfaceTime() override;
     // The render steps of the running loop.

@@ -7,9 +7,7 @@ void BeginLoadProgress(const char* szBackground, int nLevels)
 {
     // The level layout where the dialog templates hold it, else the loading screen.
     CRef<CGameLoadProgress> progress(new CGameLoadProgressDialog(1, 0, szBackground));
-    if (nLevels > 0)
-        SetLevelStepWeights(progress.Get(), nLevels);
-    progress->SetLoadStepWeight(LOAD_STEP_VISIBLE_OBJECTS, progress->GetTotalWeight(), 1.0f);
+    PrepareLevelLoadProgress(*progress, nLevels);
     SetGameLoadProgress(progress.Get());
 }
 

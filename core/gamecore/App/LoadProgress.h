@@ -2,6 +2,7 @@
 // The load-progress screen that a load drives: one current progress, made when a load begins, fed by
 // the level readers' steps, ended when the load is done. Main thread only.
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/World/LevelLoadSteps.h"
 
 // A new progress with the background picture replaces the current one. With nLevels above 0 the steps
 // of that many level loads are registered; then the step "CreateVisibleObjectsOnLoad", weighing as much
@@ -12,6 +13,3 @@ void SetLoadProgressCaption(const CSStringW& strCaption);
 void AdvanceLoadProgress(const char* szStep);
 // The current progress goes; none is left.
 void EndLoadProgress();
-
-// The step of a load that makes the visible objects' entities, after the levels are in.
-constexpr const char* LOAD_STEP_VISIBLE_OBJECTS = "CreateVisibleObjectsOnLoad";

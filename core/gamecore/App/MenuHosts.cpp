@@ -67,6 +67,21 @@ int CMainMenuShellHost::StartBenchmarkCampaign()
     return !s_strBenchmarkScript.IsEmpty() && StartBenchmark();
 }
 
+int CMainMenuShellHost::IsBenchmarkConfigAsked()
+{
+    return IsBenchmarkConfigPending() ? 1 : 0;
+}
+
+void CMainMenuShellHost::GetBenchmarkStartMode(SBenchmarkMode& mode)
+{
+    mode = GetBenchmarkMode();
+}
+
+int CMainMenuShellHost::StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode)
+{
+    return AcceptBenchmarkConfig(szScript, mode) ? 1 : 0;
+}
+
 int CMainMenuShellHost::IsSaveNamedOnCommandLine()
 {
     return !GetSession().m_strLoadGameAtStart.IsEmpty();

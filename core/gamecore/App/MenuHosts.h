@@ -14,6 +14,10 @@ public:
     int LoadLastPlayerProfile() override;
     void ResetPlayerSettings() override;
     int StartBenchmarkCampaign() override;
+    int IsBenchmarkConfigAsked() override;
+    void GetBenchmarkStartMode(SBenchmarkMode& mode) override;
+    // The display mode changes first when the choice differs from the running one.
+    int StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode) override;
     int ShowIntroIfWanted() override;
     int IsSaveNamedOnCommandLine() override;
     // The menu scene starts: the world behind the menu is shown and heard.

@@ -135,10 +135,15 @@ void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* 
         s_bHighQualityShadows = 1;
 }
 
+void SaveMultisampleSetting(int nMultisample)
+{
+    GraphicsKey().WriteDword("MultisampleType", uint32_t(nMultisample));
+}
+
 void SaveGraphicsSettings(int nMultisample, int bHdr, int nDetail, int bShadows)
 {
+    SaveMultisampleSetting(nMultisample);
     CRegistryKeyPair key = GraphicsKey();
-    key.WriteDword("MultisampleType", uint32_t(nMultisample));
     key.WriteDword("HDRMode", uint32_t(bHdr));
     key.WriteDword("DSettings", uint32_t(nDetail));
     key.WriteDword("Shadows", uint32_t(bShadows));

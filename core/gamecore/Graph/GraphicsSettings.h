@@ -54,6 +54,8 @@ constexpr int DETAIL_SOFTWARE_RASTERISER = 3;
 // engine settings (only ever switched on here).
 void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* pnDetail, int* pbShadows);
 void SaveGraphicsSettings(int nMultisample, int bHdr, int nDetail, int bShadows);
+// Stores "MultisampleType" alone (a benchmark's choice).
+void SaveMultisampleSetting(int nMultisample);
 // Rebuilds the filtered list (all, or modes smaller than the given size); its length.
 int FilterDisplayModes(int bAll, int nMaxWidth, int nMaxHeight);
 // The mode from the command line or the settings into the current mode; 1 when one was found.

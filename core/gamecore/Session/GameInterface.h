@@ -3,6 +3,8 @@
 // start-up; null before start-up and after shutdown. Main thread only.
 #include "gamecore/Session/HeroInputSample.h"
 
+class CGameLoadProgress;
+
 // A key action that a key event triggers: its key command and whether it runs on the release as well.
 struct SKeyActionHit {
     int m_nCommand = 0;
@@ -36,6 +38,13 @@ public:
     // disk lacks the room for a save.
     virtual bool AutoSave() { return false; }
     virtual bool QuickSave() { return false; }
+    // A new load-progress screen (with the level or the corner layout) over the background picture, not
+    // yet current; null when the game shows none.
+    virtual CGameLoadProgress* NewGameLoadProgress(int /*bLevelLayout*/, int /*bCornerLayout*/,
+                                                   const char* /*szBackground*/)
+    {
+        return nullptr;
+    }
 };
 
 IGameInterface* GetGameInterface();

@@ -273,7 +273,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Terrain.DetailBandStart", "Terrain.DetailBandEnd", "Terrain.DetailBandThird", "Terrain.DistantFadeWidth",
     "Terrain.DistantFadeMargin", "Terrain.DistantWaterRange", "Terrain.ReflectionDistance",
     "Terrain.DistantNormalScale", "Terrain.FogDistanceLimit", "Terrain.ShadowMargin", "Terrain.TexTileX",
-    "Terrain.TexTileY", "Terrain.RebuildTextures", "Horizon.ForestMapMinX", "Horizon.ForestMapMinY",
+    "Terrain.TexTileY", "Terrain.SceneryMoveOnly", "Terrain.RebuildTextures", "Horizon.ForestMapMinX", "Horizon.ForestMapMinY",
     "Horizon.TreeDensityDivisor", "Horizon.Brightness", "Horizon.ForestShade", "Horizon.ForestShadeMin",
     "Horizon.ObjectFar", "Horizon.Far", "Horizon.BillboardFade", "Horizon.PentagramSegments",
     "Horizon.PentagramPlanes",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
@@ -13,6 +14,7 @@
 #include "gamecore/Gameplay/Movement/HouseCeilingPlane.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/UnitHero.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -61,6 +63,25 @@ constexpr int HERO_SOUND_PROXIMITY = 14;
 constexpr int ANIM_REPLAY_IDLE = 211;
 constexpr int ANIM_REPLAY_READY_IDLE = 212;
 constexpr int ANIM_REPLAY_SNEAK_IDLE = 213;
+// The game rules' speed effect: from a mean step of FROM units per turn the hero's own companion shows,
+// scaled from LOW_SCALE per cent up to HIGH_SCALE at TO units and above. Only on the two grounds that
+// throw up dust (step sounds 1 and 6).
+constexpr int GAME_RULES_WORD_SPEED_EFFECT_FROM = 17;
+constexpr int GAME_RULES_WORD_SPEED_EFFECT_LOW_SCALE = 18;
+constexpr int GAME_RULES_WORD_SPEED_EFFECT_TO = 19;
+constexpr int GAME_RULES_WORD_SPEED_EFFECT_HIGH_SCALE = 20;
+constexpr int STEP_SOUND_SPEED_GROUND_A = 1;
+constexpr int STEP_SOUND_SPEED_GROUND_B = 6;
+// Hero params words: the effects made where the hero lands and where it gets on a mount (params ids, 0
+// for none).
+constexpr int HERO_WORD_LANDING_EFFECT = 91;
+constexpr int HERO_WORD_MOUNT_EFFECT = 92;
+// The landing shows four turns into the landing wait; its sound is the ground's step entry + 21.
+constexpr uint8_t LANDING_WAIT_TURNS = 200 - 4;
+constexpr int LANDING_SOUND_FIRST = 21;
+constexpr int HERO_REMARK_LANDING = 21;
+// Unit flag: the mount effect of this time on a mount has been made.
+constexpr uint32_t UNIT_MOUNT_EFFECT_MADE = 0x400000;
 
 bool Gate(const CSArchive& archive, uint32_t nVersion)
 {
@@ -476,13 +497,15 @@ int CHero::UpdateTurn()
     if (m_pLocalHeroCtrl)
         m_pLocalHeroCtrl->FinishTurn(*this);
     if (nResult != 0) {
+        UpdateSpeedEffect();
+        UpdateMountEffect();
+        UpdateLandingEffect();
         StepDelayedStepSound();
         UpdateCompanionVisibility();
         UpdateProximitySound();
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             ReleaseAttachedObject();
         AskBystandersAside();
-        RecordMovementStep();
         if (m_pLocalHeroCtrl)
             m_pLocalHeroCtrl->RecordTurn(*this);
         if (CWorld* pLevel = GetLevel())
@@ -514,12 +537,21 @@ int CHero::UpdateMovement()
     return nGoesOn;
 }
 
-void CHero::ShowCompanion(int nIndex, bool bShow)
+namespace {
+
+// Shows or hides an effect object (the hidden flag) when it exists.
+void ShowEffectObject(CDynamic* pCompanion, bool bShow)
 {
-    CDynamic* pCompanion = m_apCompanions[nIndex].Get();
     if (pCompanion && pCompanion->HasFlag(COMPANION_FLAG_HIDDEN) == bShow)
         pCompanion->SetFlags(bShow ? pCompanion->GetFlags() & ~COMPANION_FLAG_HIDDEN
                                    : pCompanion->GetFlags() | COMPANION_FLAG_HIDDEN);
+}
+
+} // namespace
+
+void CHero::ShowCompanion(int nIndex, bool bShow)
+{
+    ShowEffectObject(m_apCompanions[nIndex].Get(), bShow);
 }
 
 void CHero::UpdateCompanionVisibility()
@@ -619,15 +651,101 @@ bool CHero::IsBurdened() const
     return m_Items.GetTotalWeight() > GetStats().m_nCarryCapacity;
 }
 
-void CHero::RecordMovementStep()
+int CHero::GetSpeedEffectScale()
 {
     const CSPoint3D& position = GetPosition();
-    const int32_t dx = position.x - m_ptLastPos.x;
-    const int32_t dy = position.y - m_ptLastPos.y;
-    const int32_t ax = dx < 0 ? -dx : dx;
-    const int32_t ay = dy < 0 ? -dy : dy;
-    m_nLastStep = ax > ay ? ax + ay / 2 : ay + ax / 2;
-    m_ptLastPos = position;
+    if (m_ptLastPos.x == 0 && m_ptLastPos.y == 0 && m_ptLastPos.z == 0)
+        return -1;
+    const int32_t nStep = PlanarDistance(m_ptLastPos, position);
+    const int32_t nMean = (nStep + m_nLastStep) / 2;
+    m_nLastStep = nStep;
+    const CUpdateInfo& rules = GetGameRulesParams();
+    const int32_t nFrom = rules.GetInt(GAME_RULES_WORD_SPEED_EFFECT_FROM);
+    const int32_t nLowScale = rules.GetInt(GAME_RULES_WORD_SPEED_EFFECT_LOW_SCALE);
+    const int32_t nTo = rules.GetInt(GAME_RULES_WORD_SPEED_EFFECT_TO);
+    const int32_t nHighScale = rules.GetInt(GAME_RULES_WORD_SPEED_EFFECT_HIGH_SCALE);
+    if (nMean < nFrom)
+        return -1;
+    const int64_t nScale = nLowScale + int64_t(std::min(nMean, nTo) - nFrom) * (nHighScale - nLowScale) /
+                                           std::max<int64_t>(1, int64_t(nTo) - nFrom);
+    return int(std::clamp<int64_t>(nScale, INT32_MIN, INT32_MAX));
+}
+
+void CHero::PlaceEffect(int nParamsWord, const CSPoint3D& position)
+{
+    const uint32_t nEffectId = GetParamsWord(nParamsWord);
+    CWorld* pLevel = GetLevel();
+    if (nEffectId == 0 || !pLevel)
+        return;
+    CRef<CStoreable> effect;
+    effect.Attach(dynamic_cast<CDynamic*>(CreateObjectFromParamsBound(nEffectId)));
+    if (effect)
+        effect->PlaceInLevel(pLevel, position, GetDirection(), 0, 0, 0);
+}
+
+void CHero::UpdateMountEffect()
+{
+    const CUnitMove* pMove = GetMoveCtrl();
+    if (!pMove || (!pMove->IsRiding() && !pMove->GetReplayBit1())) {
+        SetUnitFlags(GetUnitFlags() & ~UNIT_MOUNT_EFFECT_MADE);
+        return;
+    }
+    if (GetUnitFlags() & UNIT_MOUNT_EFFECT_MADE)
+        return;
+    SetUnitFlags(GetUnitFlags() | UNIT_MOUNT_EFFECT_MADE);
+    const int nState = GetActionState();
+    if (!pMove->GetReplayBit3() && nState != ACTION_STATE_WAIT_B && nState != ACTION_STATE_JUMP && !pMove->IsJumping())
+        return;
+    CSPoint3D position = GetPosition();
+    position.z = std::max<int32_t>(position.z, int32_t(GetLevel() ? GetLevel()->GetAltitude(position.x, position.y) : 0));
+    PlaceEffect(HERO_WORD_MOUNT_EFFECT, position);
+}
+
+void CHero::UpdateLandingEffect()
+{
+    CUnitMove* pMove = GetMoveCtrl();
+    if (!pMove)
+        return;
+    const int nState = GetActionState();
+    if (pMove->GetReplayBit4() && nState != ACTION_STATE_WAIT_A) {
+        StartWait(false);
+        return;
+    }
+    if (pMove->GetReplayBit3() && !pMove->IsJumping() && nState != ACTION_STATE_WAIT_A && nState != ACTION_STATE_WAIT_B) {
+        StartWait(true);
+        return;
+    }
+    if (nState != ACTION_STATE_WAIT_A || GetWaitTurns() != LANDING_WAIT_TURNS || pMove->IsJumping())
+        return;
+    const int nGround = GetStepSoundSlot(0);
+    if (nGround == STEP_SOUND_SPEED_GROUND_A || nGround == STEP_SOUND_SPEED_GROUND_B)
+        PlaceEffect(HERO_WORD_LANDING_EFFECT, GetPosition());
+    if (nGround >= 0)
+        TriggerSoundSlot(nGround + LANDING_SOUND_FIRST);
+    if (m_pTalkCtrl)
+        m_pTalkCtrl->RequestRemark(HERO_REMARK_LANDING);
+}
+
+void CHero::UpdateSpeedEffect()
+{
+    CDynamic* pCompanion = GetCompanion();
+    if (!pCompanion)
+        return;
+    const CUnitMove* pMove = GetChainMoveCtrl();
+    const int nAnim = GetAnimIndex();
+    const int nGround = GetStepSoundSlot(0);
+    if (!pMove || !pMove->GetReplayBit2() || nAnim < ANIM_REPLAY_IDLE || nAnim > ANIM_REPLAY_SNEAK_IDLE ||
+        (nGround != STEP_SOUND_SPEED_GROUND_A && nGround != STEP_SOUND_SPEED_GROUND_B)) {
+        m_ptLastPos = {0, 0, 0};
+        ShowEffectObject(pCompanion, false);
+        return;
+    }
+    const int nScale = GetSpeedEffectScale();
+    if (nScale >= 0)
+        if (CParticlesEmiter* pEffect = pCompanion->GetEntityHolder().GetParticleEffect())
+            pEffect->SetEmitersScale(nScale);
+    m_ptLastPos = GetPosition();
+    ShowEffectObject(pCompanion, nScale >= 0);
 }
 
 bool IsHeroObject(const CStoreable* pObject)

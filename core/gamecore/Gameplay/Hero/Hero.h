@@ -310,7 +310,20 @@ private:
     // Idle units of other parties just ahead of the moving hero, hemmed in where they stand, are sent
     // to a place aside.
     void AskBystandersAside();
-    void RecordMovementStep();
+    // Makes the effect object the params word names at the position, with the hero's direction.
+    void PlaceEffect(int nParamsWord, const CSPoint3D& position);
+    // Once each time the hero gets on a mount (riding, or the replay's mount-effect bit) while it waits,
+    // jumps or lands: the mount effect, on the ground or at the hero's height, whichever is higher.
+    void UpdateMountEffect();
+    // The replay's landing bit starts wait A and its waiting bit wait B; four turns into wait A the
+    // landing effect shows on dusty ground, the ground's landing sound plays and the hero remarks on it.
+    void UpdateLandingEffect();
+    // The speed effect: the hero's own companion shows, scaled by the hero's pace, while a replayed idle
+    // animation plays on dusty ground; hidden otherwise.
+    void UpdateSpeedEffect();
+    // The companion's scale in per cent for the mean of this turn's and the last turn's step, or -1 when
+    // the effect is off (also on the first turn after a break); keeps this turn's step.
+    int GetSpeedEffectScale();
     // The local player feels the hurt: the screen effect and the pad's vibration.
     void ShowHurtFeedback() const;
     // Counts the delayed landing step down and plays it at 0.

@@ -11,10 +11,12 @@
 
 // State flags of a replay record's value word.
 constexpr int32_t REPLAY_STATE_BITS = 0xFF;
-// The state bits of the replayed rest variant, of a hero held in its second wait, of a jump in the air and
-// of swimming.
+// The state bits of a hero that shows the mount effect as a rider does, of the replayed rest variant, of
+// a hero held in its second wait, of one landing (its first wait), of a jump in the air and of swimming.
+constexpr int REPLAY_BIT_MOUNT_EFFECT = 1;
 constexpr int REPLAY_BIT_REST_VARIANT = 2;
 constexpr int REPLAY_BIT_WAITING = 3;
+constexpr int REPLAY_BIT_LANDING = 4;
 constexpr int REPLAY_BIT_JUMPING = 5;
 constexpr int REPLAY_BIT_SWIMMING = 7;
 constexpr int32_t REPLAY_PERIODIC_DAMAGE = 0x100;
@@ -56,7 +58,9 @@ public:
     void ResetRoute(int nValue) override;
     int IsRiding() const override { return m_anStateBits[0]; }
     // State bit 3 holds the hero in its second wait; bit 7 says it swims.
+    int GetReplayBit1() const override { return m_anStateBits[REPLAY_BIT_MOUNT_EFFECT]; }
     int GetReplayBit3() const override { return m_anStateBits[REPLAY_BIT_WAITING]; }
+    int GetReplayBit4() const override { return m_anStateBits[REPLAY_BIT_LANDING]; }
     int IsSpecialMove() const override { return m_anStateBits[REPLAY_BIT_SWIMMING]; }
     // The hero's own machine shifts it and the replays bring the shift here: nothing moves, yet the shift
     // counts as made.

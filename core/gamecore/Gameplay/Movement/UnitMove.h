@@ -75,8 +75,11 @@ public:
     virtual int GetReplayFlag12() const { return 0; }
     // The replay's state bit 2, which gives a hero its replay rest animations.
     virtual int GetReplayBit2() const { return 0; }
-    // The replay's third state bit, which keeps a unit in its second wait.
+    // The replay's state bits: the first shows the mount effect as riding does, the third keeps a unit in
+    // its second wait, the fourth starts the landing wait.
+    virtual int GetReplayBit1() const { return 0; }
     virtual int GetReplayBit3() const { return 0; }
+    virtual int GetReplayBit4() const { return 0; }
     // Movement replays of the network path (order types 9 and 118).
     virtual void QueueHeroReplay(CCommand* /*pCommand*/) {}
     virtual void QueueMountReplay(CCommand* /*pCommand*/) {}

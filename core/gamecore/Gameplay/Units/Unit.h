@@ -865,6 +865,8 @@ public:
     int StopGesture(bool bAsk);
     // Starts wait A (state 35) or B (state 36).
     void StartWait(bool bWaitB);
+    // Turns left of the running wait (200 at its start).
+    uint8_t GetWaitTurns() const { return m_nWaitTurns; }
     // Outside wait A always; else once the wait animation is past its middle.
     bool CanEndWait() const;
     // Starts state 37: turning toward the object (toward the point x, y when a dead object lies there);

@@ -25,10 +25,10 @@ const SLevelLoadStep LEVEL_LOAD_STEPS[] = {
     {"m_arrGrasses", 1.0f, LEVEL_LOAD_TERRAIN_TABLES},
     {"m_arrStamps", 1.0f, LEVEL_LOAD_TERRAIN_TABLES},
     {"m_arrObjectsLists", 4.0f, LEVEL_LOAD_OBJECTS},
-    {"c_LEVEL_MANAGER", 6.0f, LEVEL_LOAD_LEVEL_MANAGER},
-    {"c_LEVEL_MANAGER_WATER", 2.0f, LEVEL_LOAD_LEVEL_MANAGER},
-    {"c_LEVEL_MANAGER_GRASS", 1.0f, LEVEL_LOAD_LEVEL_MANAGER},
-    {"c_LEVEL_MANAGER_FOG", 1.0f, LEVEL_LOAD_LEVEL_MANAGER},
+    {LOAD_STEP_LEVEL_MANAGER, 6.0f, LEVEL_LOAD_LEVEL_MANAGER},
+    {LOAD_STEP_LEVEL_MANAGER_WATER, 2.0f, LEVEL_LOAD_LEVEL_MANAGER},
+    {LOAD_STEP_LEVEL_MANAGER_GRASS, 1.0f, LEVEL_LOAD_LEVEL_MANAGER},
+    {LOAD_STEP_LEVEL_MANAGER_FOG, 1.0f, LEVEL_LOAD_LEVEL_MANAGER},
 };
 
 } // namespace
@@ -39,6 +39,13 @@ void SetLevelStepWeights(CGameLoadProgress* pProgress, int nCount)
         return;
     for (const SLevelLoadStep& step : LEVEL_LOAD_STEPS)
         pProgress->SetLoadStepWeight(step.szName, step.fWeight, static_cast<float>(nCount));
+}
+
+void PrepareLevelLoadProgress(CGameLoadProgress& progress, int nLevels)
+{
+    if (nLevels > 0)
+        SetLevelStepWeights(&progress, nLevels);
+    progress.SetLoadStepWeight(LOAD_STEP_VISIBLE_OBJECTS, progress.GetTotalWeight(), 1.0f);
 }
 
 void ReportLoadStep(const char* szStep)

@@ -196,19 +196,20 @@ CDistantLandData* FindDistantLandOfPiece(int iPiece)
 
 void BuildLevelTerrainSlot(CWorld* pLevel, int bProgress)
 {
-    (void)bProgress;
     if (!pLevel || !pLevel->HasTerrainData())
         return;
     ReleaseLevelTerrainSlot(pLevel);
     SLevelTerrainSlots& slots = Slots();
     const int nSlot = TakeFreeSlot(*pLevel);
     c_LEVEL_TERRAIN*& pTerrain = slots.arrTerrains[nSlot];
-    if (!pTerrain)
+    const bool bCreated = !pTerrain;
+    if (bCreated)
         pTerrain = pLevel->MakeLevelTerrain(IsStillGame() ? 1 : 0);
     else
         pLevel->PointTerrainAtLevel(*pTerrain);
     slots.arrLevels[nSlot] = pLevel->GetLevelNumber();
     pLevel->AttachLevelTerrain(pTerrain);
+    pLevel->RefreshLevelManagerData(bCreated, bProgress != 0);
     if (nSlot == 0) {
         RefreshDistantLandOrigins();
         MoveDistantLevelObjects();

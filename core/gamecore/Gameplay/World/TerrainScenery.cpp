@@ -6,6 +6,7 @@
 
 #include "3dengineex/Level/DistantObjects.h"
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainSettings.h"
 #include "enginecore/Misc/Matrix.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
@@ -226,6 +227,10 @@ void UpdateObjectScenery(CSimplePassive& object)
     c_LEVEL_TERRAIN* pTerrain = SceneryTerrainOf(object);
     if (!pTerrain || !object.GetSceneryHandle())
         return;
+    if (TerrainSettings().SceneryMoveOnly) {
+        MoveSceneryModel(pTerrain, object.GetSceneryHandle(), object.GetPosition());
+        return;
+    }
     int nScale = 100;
     if (ObjectModelName(object, nScale).IsEmpty())
         return;

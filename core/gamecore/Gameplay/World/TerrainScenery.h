@@ -34,7 +34,8 @@ CSStringA GetParamsModelName(uint32_t nParamsId, int32_t nVariantByte, int32_t n
 
 // The still world (game kind 2) draws passive objects as scenery items of their level's terrain. Add
 // places the object's model as its item (replacing an item it had), update moves the item with the
-// object, remove takes it away; outside the still world, or without a terrain, they do nothing.
+// object (turned and scaled as the object is, unless the terrain's scenery-move-only switch is on),
+// remove takes it away; outside the still world, or without a terrain, they do nothing.
 void AddObjectScenery(CSimplePassive& object);
 void UpdateObjectScenery(CSimplePassive& object);
 void RemoveObjectScenery(CSimplePassive& object);

@@ -12,9 +12,13 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/LevelLoadSteps.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/GameLoadProgress.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CWorld, CLASS_ID_WORLD);
@@ -232,7 +236,7 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     CreateObjectsFromLines(arrLines, bFilter);
     ReportLoadStage(LEVEL_LOAD_OBJECTS);
     BuildLevelTerrain();
-    ReportLoadStage(LEVEL_LOAD_LEVEL_MANAGER);
+    ReportLoadStep(LOAD_STEP_LEVEL_MANAGER);
     return 1;
 }
 
@@ -329,9 +333,22 @@ void CWorld::LoadFullLevel(bool bAsync)
         }
         m_bFullLoadPending = 0;
     }
+    GetScriptSession().StopFastForward();
     const bool bFirst = !m_bWasFullyLoaded;
+    // A level coming near the hero in a running game has no load of its own around it: it shows one.
+    CRef<CGameLoadProgress> ownProgress;
+    if (!GetGameLoadProgress()) {
+        IGameInterface* pGame = GetGameInterface();
+        CGameLoadProgress* pProgress = pGame ? pGame->NewGameLoadProgress(1, 0, nullptr) : nullptr;
+        ownProgress.Attach(pProgress ? pProgress : new CGameLoadProgress(nullptr));
+        PrepareLevelLoadProgress(*ownProgress, 1);
+        SetGameLoadProgress(ownProgress.Get());
+        ownProgress->SetCaption(GetNameOrTranslation(m_levelHeader.m_strDisplayName));
+    }
     if (LoadLevelFile(CSStringA(m_strFileName), true))
         GameLevelLoaded(this, bFirst);
+    if (ownProgress && GetGameLoadProgress() == ownProgress.Get())
+        SetGameLoadProgress(nullptr);
     m_bUnloadRequested = 0;
 }
 

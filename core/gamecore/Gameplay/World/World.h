@@ -283,9 +283,11 @@ public:
     void PointTerrainAtLevel(c_LEVEL_TERRAIN& terrain) const;
     // Makes pTerrain the level's terrain (null: none) and hands it the level's ground layers and origin.
     void AttachLevelTerrain(c_LEVEL_TERRAIN* pTerrain);
-    // Hands the terrain the level's water, grass and liquids, texture weights and fog over the whole
-    // level again (after the tables changed); each upload reports and does nothing without a terrain.
-    void RefreshLevelManagerData();
+    // Hands the terrain the level's water, grass and liquids, texture weights and fog over the update
+    // rectangle again (each upload reports and does nothing without a terrain), reporting each finished
+    // part to the running load with bProgress; then, unless bSkipTerrain, the terrain rebuilds its nodes
+    // over the rectangle.
+    void RefreshLevelManagerData(bool bSkipTerrain, bool bProgress);
     // The level's ground for drawing from afar: its own tables while loaded, else its file through the
     // background loader. DISTANT_DATA_PENDING while the file is still on its way (asked for again at
     // the next call), DISTANT_DATA_FAILED when it cannot be read (reported).

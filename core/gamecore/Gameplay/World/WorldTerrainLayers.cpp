@@ -5,6 +5,7 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Gameplay/World/LevelLoadSteps.h"
 #include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/TerrainScenery.h"
@@ -68,7 +69,7 @@ STerrainTables TerrainTablesOf(const SLevelTerrainBlock& t, int W, int H)
 void CWorld::BuildLevelTerrain()
 {
     if (HasTerrainData())
-        BuildLevelTerrainSlot(this, 0);
+        BuildLevelTerrainSlot(this, 1);
 }
 
 void CWorld::ReleaseLevelTerrain()
@@ -96,17 +97,28 @@ void CWorld::AttachLevelTerrain(c_LEVEL_TERRAIN* pTerrain)
     m_pLevelTerrain = pTerrain;
     if (!pTerrain)
         return;
-    RefreshLevelManagerData();
     pTerrain->SetOrigin(static_cast<float>(m_ptFrameOffsetSquares.x) * 4 * 10.0f,
                         static_cast<float>(m_ptFrameOffsetSquares.y) * 4 * 10.0f);
 }
 
-void CWorld::RefreshLevelManagerData()
+void CWorld::RefreshLevelManagerData(bool bSkipTerrain, bool bProgress)
 {
+    const auto report = [bProgress](const char* szStep) {
+        if (bProgress)
+            ReportLoadStep(szStep);
+    };
     ApplyWaterToTerrain();
+    report(LOAD_STEP_LEVEL_MANAGER_WATER);
     ApplyGrassToTerrain(m_rcUpdate);
     ApplyTextureWeightsToTerrain(m_rcUpdate);
+    report(LOAD_STEP_LEVEL_MANAGER_GRASS);
     ApplyFogToTerrain(m_rcUpdate);
+    report(LOAD_STEP_LEVEL_MANAGER_FOG);
+    // A terrain that was just made builds its nodes from the tables anyway.
+    if (bSkipTerrain || !m_pLevelTerrain)
+        return;
+    const SLevelRect& rc = m_rcUpdate;
+    m_pLevelTerrain->InvalidateSampleRect(rc.nLeft * 4, (rc.nRight - rc.nLeft) * 4, rc.nTop * 4, (rc.nBottom - rc.nTop) * 4);
 }
 
 SLevelRect CWorld::ClipToUpdateRect(const SLevelRect& rect) const

@@ -14,21 +14,27 @@ bool FindCampaignEntry(const char* szFile, CFileManager::CWDEntry& entry)
     return CFileManager::FindEntry(szFile, entry) && entry.m_nSource >= 0;
 }
 
-bool IsCampaign(const char* szFile)
-{
-    CFileManager::CWDEntry entry;
-    return IsCompiledScriptValid(szFile) && FindCampaignEntry(szFile, entry) && entry.m_nId == CAMPAIGN_SCRIPT_KIND;
-}
-
 } // namespace
+
+void ListCompiledScripts(const char* szFolder, CSArray<CSStringA>& arrFiles)
+{
+    CSArray<CSStringA> arrFound;
+    CFileManager::FindNamesInFolder(szFolder, "*.zco", arrFound);
+    arrFiles.RemoveAll();
+    CFileManager::CWDEntry entry;
+    for (const CSStringA& strFile : arrFound)
+        if (IsCompiledScriptValid(strFile) && FindCampaignEntry(strFile, entry))
+            arrFiles.Add(strFile);
+}
 
 void ListCampaigns(CSArray<CSStringA>& arrFiles)
 {
-    CSArray<CSStringA> arrFound;
-    CFileManager::FindNamesInFolder(CAMPAIGNS_FOLDER, "*.zco", arrFound);
+    CSArray<CSStringA> arrScripts;
+    ListCompiledScripts(CAMPAIGNS_FOLDER, arrScripts);
     arrFiles.RemoveAll();
-    for (const CSStringA& strFile : arrFound)
-        if (IsCampaign(strFile))
+    CFileManager::CWDEntry entry;
+    for (const CSStringA& strFile : arrScripts)
+        if (FindCampaignEntry(strFile, entry) && entry.m_nId == CAMPAIGN_SCRIPT_KIND)
             arrFiles.Add(strFile);
 }
 

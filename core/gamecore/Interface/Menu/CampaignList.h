@@ -9,9 +9,13 @@
 #include "enginecore/StdLib/StringW.h"
 
 constexpr const char* CAMPAIGNS_FOLDER = "Scripts\\Campaigns";
+// The benchmark campaigns, which the campaign choice does not offer.
+constexpr const char* BENCHMARKS_FOLDER = "Scripts\\Campaigns\\Benchmark";
 // The script kind a campaign's data-file header carries as its id.
 constexpr int CAMPAIGN_SCRIPT_KIND = 3;
 
+// The file names of all valid compiled scripts ("*.zco") in the folder, sorted without regard to case.
+void ListCompiledScripts(const char* szFolder, CSArray<CSStringA>& arrFiles);
 // The file names of all valid campaign scripts, sorted without regard to case.
 void ListCampaigns(CSArray<CSStringA>& arrFiles);
 // 1 when at least one campaign is listed.

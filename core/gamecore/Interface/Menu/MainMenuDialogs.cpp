@@ -3,6 +3,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/BenchmarkConfigDialog.h"
 #include "gamecore/Interface/Menu/CheckUpdatesDialogs.h"
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
@@ -52,6 +53,7 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {15682, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
     {15696, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
     {15697, "BkgCustomizeCharacter", 0, CreateCustomizeCharacterDialog},
+    {MAIN_MENU_BENCHMARK_CONFIG, "", 0, CreateBenchmarkConfigDialog},
 };
 
 struct SMainMenuState {
@@ -211,7 +213,13 @@ void EnterMainMenu()
     if (s_pHost) {
         if (!s_pHost->LoadLastPlayerProfile())
             s_pHost->ResetPlayerSettings();
-        if (s_pHost->StartBenchmarkCampaign() || s_pHost->ShowIntroIfWanted())
+        if (s_pHost->StartBenchmarkCampaign())
+            return;
+        if (s_pHost->IsBenchmarkConfigAsked()) {
+            ShowMainMenuDialog(MAIN_MENU_BENCHMARK_CONFIG, 0);
+            return;
+        }
+        if (s_pHost->ShowIntroIfWanted())
             return;
         if (!s_pHost->IsSaveNamedOnCommandLine())
             s_pHost->PlayMainMenuCutscene();

@@ -6,6 +6,7 @@
 // only.
 #include "enginecore/StdLib/StringA.h"
 
+struct SBenchmarkMode;
 struct SCharacterCreationParams;
 
 class IMainMenuHost {
@@ -28,6 +29,13 @@ public:
     virtual void SetQuitCode(int nCode) = 0;
     // Ends the online connection without returning to the menu.
     virtual void CloseOnlineConnection() = 0;
+
+    // The command line asked to configure a benchmark: its dialog opens in place of the menu.
+    virtual int IsBenchmarkConfigAsked() { return 0; }
+    // The values the benchmark configuration starts from (the machine's video mode and settings).
+    virtual void GetBenchmarkStartMode(SBenchmarkMode& /*mode*/) {}
+    // Starts the chosen benchmark script with the chosen mode; 0 when it cannot start.
+    virtual int StartConfiguredBenchmark(const char* /*szScript*/, const SBenchmarkMode& /*mode*/) { return 0; }
 
     // ---- what the options and the update check ask; without a shell nothing happens ----
 

@@ -4,6 +4,7 @@
 // and its field keeps its value.
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/ComboBox.h"
+#include "gamecore/Interface/Menu/DisplayModeTexts.h"
 #include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "gamecore/Interface/Menu/OptionsValues.h"
 
@@ -86,7 +87,6 @@ constexpr int PRESET_MULTISAMPLE_TYPES[3] = {0, 0, 2};
 constexpr int HIGHEST_MULTISAMPLE_TYPE = 16;
 // The edit state bit that keeps a horizontal scroll bar away.
 constexpr uint32_t EDIT_NO_HORIZONTAL_BAR = 0x80000;
-constexpr int MAX_RESOLUTION_TEXT = 64;
 
 bool IsOptionChecked(const CSButton* pButton)
 {
@@ -109,26 +109,6 @@ bool IsSameCodec(const SGuid& a, const SGuid& b)
     return std::memcmp(&a, &b, sizeof(SGuid)) == 0;
 }
 
-CSStringW MultisampleName(int nType)
-{
-    char szKey[40];
-    if (nType == 0)
-        std::snprintf(szKey, sizeof(szKey), "translateOptionsAANone");
-    else if (nType == 1)
-        std::snprintf(szKey, sizeof(szKey), "translateOptionsAANonMaskable");
-    else
-        std::snprintf(szKey, sizeof(szKey), "translateOptionsAA%d", nType);
-    return TranslateText(szKey);
-}
-
-CSStringW ResolutionText(int nWidth, int nHeight)
-{
-    const CSStringW strFormat = TranslateText("translateOptionsResolutionFormat");
-    const SFormatArg args[2] = {SFormatArg::Int32(nWidth), SFormatArg::Int32(nHeight)};
-    char16_t szText[MAX_RESOLUTION_TEXT];
-    StrFormatChecked(szText, MAX_RESOLUTION_TEXT, strFormat.GetText(), args, 2);
-    return CSStringW(szText);
-}
 
 // A slider the player left where it was keeps its field's exact value: its range and its steps would
 // otherwise change a value they cannot show (a full volume of 256, a gamma of 1.0 between two steps).

@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "common/TempDir.h"
+#include "gamecore/App/Settings.h"
+#include "gamecore/Graph/GraphicsSettings.h"
+#include "gamecore/Session/SettingsKey.h"
+#include "platform/registry/RegistryStore.h"
+
 TEST(BenchmarkOptions, ModeReadsOnlyTheNumbersPresentAndNeverPastTheLine)
 {
     SBenchmarkMode mode;
@@ -30,4 +36,36 @@ TEST(BenchmarkOptions, ScriptPathIsBounded)
     EXPECT_TRUE(ParseBenchmarkScript(strLong.c_str(), strScript));
     EXPECT_LE(strScript.GetLength(), MAX_BENCHMARK_LINE);
     EXPECT_FALSE(ParseBenchmarkScript("-benchmarkscript", strScript));
+}
+
+TEST(BenchmarkOptions, TheGraphicsChoicesReachTheSettingsTheDeviceIsMadeWith)
+{
+    CTempDir dir;
+    GetRegistryStore().Close();
+    ASSERT_TRUE(GetRegistryStore().Open("", dir.Path().string()));
+    GetGraphicsSettings().m_arrMultisampleFull = {0, 2, 4};
+    const CSettings saved = GetCurrentSettings();
+
+    SBenchmarkMode mode;
+    mode.m_nDetailLevel = 1;
+    mode.m_nMultisampleType = 4;
+    ApplyBenchmarkGraphics(mode);
+    uint32_t nStored = 0;
+    EXPECT_TRUE(OpenSettingsKey("Graphics").User().ReadDword("MultisampleType", nStored));
+    EXPECT_EQ(nStored, 4u);
+    EXPECT_EQ(ReadMultisampleSetting(1), 4);
+    EXPECT_EQ(GetCurrentSettings().m_nDetailsLevel, 1);
+
+    GetCurrentSettings() = saved;
+    GetGraphicsSettings() = SGraphicsSettings();
+    GetRegistryStore().Close();
+}
+
+TEST(BenchmarkOptions, TheDialogsChoiceMustBeAKnownScriptOfTheBenchmarkFolder)
+{
+    for (const char* szScript : {"Scripts\\Campaigns\\Campaign.zco", "Scripts\\Campaigns\\Benchmark\\Missing.zco"}) {
+        EXPECT_FALSE(AcceptBenchmarkConfig(szScript, SBenchmarkMode())) << szScript;
+        EXPECT_TRUE(s_strBenchmarkScript.IsEmpty()) << szScript;
+    }
+    EXPECT_FALSE(AcceptBenchmarkConfig(nullptr, SBenchmarkMode()));
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../ActionUpdatesTestSupport.h"
 #include "../CommandPoolFull.h"
 #include "../LoadedLevelTest.h"
 #include "HeroRulesLevelTest.h"
@@ -14,6 +15,7 @@
 #include "common/ArchiveBytes.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Gate.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
@@ -253,6 +255,126 @@ TEST_F(HeroTest, TheHerosCompanionsShowWhetherItRidesAndHowDeepItStandsInWater)
     ASSERT_TRUE(pHero->GetMoveCtrl()->IsRiding());
     EXPECT_TRUE(pHero->GetUnitFlags() & UNIT_FREE_HAND);
     EXPECT_EQ(shown(), std::vector<int>{5}) << "riding and standing";
+}
+
+// A level whose western half (x below 2048) is dusty ground (step sound 1), the game rules of the speed
+// effect (from 20 units a turn, 50 % up to 150 % at 120), and a hero whose landing and mount effects are
+// sparks, standing there; its replays say what it does.
+class HeroEffectsTest : public HeroTest {
+protected:
+    void SetUp() override
+    {
+        HeroTest::SetUp();
+        m_level.UnloadLevelData();
+        CLevelFileBuilder builder(16, 16);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 32; ++x)
+                builder.Terrain().arrStepSounds.Set(x, y, 2);
+        ASSERT_TRUE(ReadLevel(builder, m_level));
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        m_nSpark = EarlierTemplateId(writer, nGroup, "Spark");
+        const auto nRules = static_cast<int32_t>(
+            AddObjectTemplate(writer, nGroup, "Rules", 0, "", {{17, 20}, {18, 50}, {19, 120}, {20, 150}}));
+        const int32_t nAnimations = EarlierTemplateId(writer, nGroup, "HeroAnimations");
+        AddObjectTemplate(writer, nGroup, "DustyHero", CLASS_ID_HERO, "Hero.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {91, m_nSpark}, {92, m_nSpark},
+                           {UNIT_WORD_ANIMATION_PARAMS, nAnimations}});
+        AddSpecialUpdateGroup(writer, {{SPECIAL_UPDATE_GAME_RULES, uint32_t(nRules)}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        m_pHero = Place<CHero>("DustyHero", 1000, 1000);
+        m_pHero->UseReplayMovement();
+    }
+
+    // A replay record of the hero where it stands with these state bits.
+    void Replay(int32_t nStateBits)
+    {
+        SHeroReplay replay = ReplayRecordOf(*m_pHero);
+        replay.nState = nStateBits;
+        replay.nPlacement = m_pHero->GetPlacementCount();
+        replay.nStamp = ++m_nStamp;
+        CRef<CCommand> pRecord(new CCommand(COMMAND_HERO_REPLAY));
+        WriteHeroReplay(*pRecord, replay);
+        m_pHero->IssueCommand(pRecord.Get(), 0, 0, 0);
+    }
+
+    int32_t m_nSpark = 0;
+    int32_t m_nStamp = 0;
+    CHero* m_pHero = nullptr;
+};
+
+// The hero's own companion shows its pace while a replayed rest animation plays on dusty ground: not on
+// the first turn (no step yet), while the mean of two steps reaches the rules' threshold, and never off
+// that ground.
+TEST_F(HeroEffectsTest, TheSpeedEffectShowsThePaceOnDustyGroundFromTheSecondTurn)
+{
+    CRef<CDynamic> companion;
+    companion.Attach(dynamic_cast<CDynamic*>(CreateObjectFromParamsBound(uint32_t(m_nSpark))));
+    ASSERT_TRUE(companion);
+    companion->SetSource(m_pHero, 0, 0);
+    m_pHero->SetCompanion(companion.Get());
+    Replay(1 << 2);  // the rest variant: the replayed idle animations
+    const auto turnAt = [this](int x) {
+        m_pHero->SetPosition({x, 1000, GROUND}, m_pHero->GetDirection());
+        m_pHero->SetAnimIndex(211);
+        m_pHero->UpdateTurn();
+        return !m_pHero->GetCompanion()->HasFlag(COMPANION_FLAG_HIDDEN);
+    };
+    turnAt(1000);
+    ASSERT_NE(m_pHero->GetMoveCtrl()->GetReplayBit2(), 0);
+    EXPECT_FALSE(turnAt(1000)) << "standing";
+    EXPECT_TRUE(turnAt(1064)) << "a mean of 32 units a turn";
+    EXPECT_TRUE(turnAt(1064)) << "the last step still counts half";
+    EXPECT_FALSE(turnAt(1064)) << "still for two turns";
+    EXPECT_FALSE(turnAt(3000)) << "no dust in the east";
+    EXPECT_FALSE(turnAt(1000)) << "back in the west the first turn only measures";
+    EXPECT_TRUE(turnAt(1100));
+}
+
+// The landing bit starts wait A; four turns into it the landing effect appears once, on dusty ground.
+// The waiting bit starts wait B.
+TEST_F(HeroEffectsTest, ALandingWaitShowsItsEffectOnceOnDustyGround)
+{
+    const int nObjects = m_level.CountObjects();
+    Replay(1 << 4);
+    m_pHero->UpdateTurn();
+    ASSERT_EQ(m_pHero->GetActionState(), ACTION_STATE_WAIT_A);
+    Replay(0);
+    int nTurns = 0;
+    while (m_pHero->GetActionState() == ACTION_STATE_WAIT_A && nTurns < 20) {
+        m_pHero->UpdateTurn();
+        ++nTurns;
+    }
+    EXPECT_GT(nTurns, 4) << "the wait lasts its animation";
+    EXPECT_EQ(m_level.CountObjects(), nObjects + 1) << "one landing effect";
+
+
+    m_pHero = Place<CHero>("DustyHero", 1500, 1000);
+    m_pHero->UseReplayMovement();
+    Replay(1 << 3);
+    m_pHero->UpdateTurn();
+    EXPECT_EQ(m_pHero->GetActionState(), ACTION_STATE_WAIT_B);
+    for (int i = 0; i < 6; ++i)
+        m_pHero->UpdateTurn();
+    EXPECT_EQ(m_level.CountObjects(), nObjects + 2) << "the second hero, but no landing in wait B";
+}
+
+// Riding makes the mount effect once while the hero is held in its second wait; it takes getting off and
+// on again for another.
+TEST_F(HeroEffectsTest, TheMountEffectShowsOnceEachTimeTheHeroGetsOnAMount)
+{
+    const int nObjects = m_level.CountObjects();
+    Replay(1 | 1 << 3);
+    for (int i = 0; i < 3; ++i)
+        m_pHero->UpdateTurn();
+    ASSERT_TRUE(m_pHero->GetMoveCtrl()->IsRiding());
+    EXPECT_EQ(m_level.CountObjects(), nObjects + 1);
+    Replay(0);
+    m_pHero->UpdateTurn();
+    Replay(1 << 1 | 1 << 3);
+    m_pHero->UpdateTurn();
+    EXPECT_EQ(m_level.CountObjects(), nObjects + 2) << "the replay's mount-effect bit counts as riding";
 }
 
 TEST_F(HeroTest, HeroTemplatesMakeHeroesThatRunAndCrossLevels)

@@ -6,6 +6,9 @@
 #include "3dengineex/Level/LevelTerrain.h"
 #include "LevelTestFixture.h"
 #include "common/ErrorCapture.h"
+#include "gamecore/Gameplay/World/LevelLoadSteps.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/GameLoadProgress.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -19,6 +22,7 @@ protected:
         CLevelTest::SetUp();
         CLevelFileBuilder west(8, 8), east(8, 8), wide(16, 8);
         west.Neighbour(LEVEL_LINK_EAST, "Levels\\East.lnd");
+        west.Header().m_strDisplayName = CSStringW(u"Westmark");
         east.Neighbour(LEVEL_LINK_WEST, "Levels\\West.lnd");
         MountLevels({{"West.lnd", &west}, {"East.lnd", &east}, {"Wide.lnd", &wide}});
         m_pWest = OpenGameLevel("Levels\\West.lnd", 0);
@@ -44,7 +48,59 @@ protected:
     CWorld* m_pWide = nullptr;
 };
 
+// A game whose load-progress screens are plain progresses that stay alive for the test to read.
+class CProgressGame : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    CGameLoadProgress* NewGameLoadProgress(int, int, const char* szBackground) override
+    {
+        m_progress.Share(new CGameLoadProgress(szBackground));
+        return m_progress.Get();
+    }
+    CRef<CGameLoadProgress> m_progress;
+};
+
 } // namespace
+
+TEST_F(LevelTerrainSlotsTest, ALevelLoadedOutsideAnyLoadShowsAProgressOfItsOwnUntilItIsIn)
+{
+    CProgressGame game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    m_pWest->LoadFullLevel(false);
+    ASSERT_TRUE(game.m_progress);
+    EXPECT_EQ(GetGameLoadProgress(), nullptr) << "the level's own progress ends with the load";
+    EXPECT_TRUE(game.m_progress->GetCaption() == CSStringW(u"Westmark")) << "a name without a key shows as it is";
+    // Every level step was reported, the visible objects' step (half the total) is left to the game.
+    EXPECT_FLOAT_EQ(game.m_progress->GetFraction(), 0.5f);
+
+    // A load that runs already keeps its own progress.
+    CRef<CGameLoadProgress> running(new CGameLoadProgress("Bkg"));
+    PrepareLevelLoadProgress(*running, 1);
+    SetGameLoadProgress(running.Get());
+    game.m_progress.Release();
+    m_pEast->LoadFullLevel(false);
+    EXPECT_FALSE(game.m_progress);
+    EXPECT_EQ(GetGameLoadProgress(), running.Get());
+    EXPECT_FLOAT_EQ(running->GetFraction(), 0.5f);
+    SetGameLoadProgress(nullptr);
+    SetGameInterface(pPrevious);
+}
+
+TEST_F(LevelTerrainSlotsTest, AReusedTerrainRebuildsItsNodesAndANewOneBuildsThemFromScratch)
+{
+    m_pWest->LoadFullLevel(false);
+    c_LEVEL_TERRAIN* pTerrain = Slots().arrTerrains[0];
+    ASSERT_FALSE(pTerrain->m_arrLargeNodes.empty());
+    for (c_LEVEL_TERRAIN_NODE_LARGE* pNode : pTerrain->m_arrLargeNodes)
+        pNode->m_bBuilt = 1;
+    BuildLevelTerrainSlot(m_pWest, 0);
+    ASSERT_EQ(Slots().arrTerrains[0], pTerrain) << "the slot keeps its terrain";
+    for (const c_LEVEL_TERRAIN_NODE_LARGE* pNode : pTerrain->m_arrLargeNodes)
+        EXPECT_EQ(pNode->m_bBuilt, 0) << "the level's tables were handed over again";
+}
 
 TEST_F(LevelTerrainSlotsTest, SlotsKeepTheirTerrainsForLevelsOfTheSameSizeOnly)
 {

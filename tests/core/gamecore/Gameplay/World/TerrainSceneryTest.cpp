@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "3dengineex/Level/LevelTerrain.h"
+#include "3dengineex/Level/TerrainSettings.h"
 #include "LevelTestFixture.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Passive.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -82,4 +86,46 @@ TEST_F(TerrainSceneryTest, OnlyPassiveParamsGiveAModelNameWithTheirVariantAndSca
     EXPECT_TRUE(GetParamsModelName(GetUpdateIdByName("Knight"), 0, 0, nScale).IsEmpty());
     EXPECT_TRUE(GetParamsModelName(0, 0, 0, nScale).IsEmpty());
     EXPECT_EQ(nScale, 100);
+}
+
+TEST_F(TerrainSceneryTest, AnObjectsItemTurnsWithItUnlessTheSwitchSaysMoveOnly)
+{
+    const int nGameKind = GetSession().m_nGameKind;
+    GetSession().m_nGameKind = GAME_KIND_STILL;
+    CLevelFileBuilder builder(8, 8);
+    builder.Object(Line("Tree", 600, 600));
+    MountLevels({{"Grove.lnd", &builder}});
+    CWorld* pLevel = OpenGameLevel("Levels\\Grove.lnd", 0);
+    ASSERT_NE(pLevel, nullptr);
+    pLevel->LoadFullLevel(false);
+    ASSERT_NE(pLevel->GetLevelTerrain(), nullptr);
+    CSimplePassive* pTree = nullptr;
+    pLevel->VisitObjectsOnce(
+        [](CStoreable* pObject, void* pContext) {
+            if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_SIMPLE_PASSIVE))
+                *static_cast<CSimplePassive**>(pContext) = static_cast<CSimplePassive*>(pObject);
+        },
+        &pTree);
+    ASSERT_NE(pTree, nullptr);
+    AddObjectScenery(*pTree);
+    ASSERT_NE(pTree->GetSceneryHandle(), 0u);
+    const std::vector<SDistantObject>& arrItems = pLevel->GetLevelTerrain()->m_distantObjects.arrObjects;
+    ASSERT_EQ(arrItems.size(), 1u);
+
+    const uint8_t anTurned[3] = {64, 0, 0};
+    int& nMoveOnly = TerrainSettings().SceneryMoveOnly;
+    for (int bMoveOnly : {1, 0}) {
+        nMoveOnly = bMoveOnly;
+        const float fTurnBefore = arrItems[0].m_mMatrix.m[0][0];
+        const float fXBefore = arrItems[0].m_mMatrix.m[3][0];
+        pTree->SetPosition({pTree->GetPosition().x + 256, 600, pTree->GetPosition().z}, anTurned);
+        UpdateObjectScenery(*pTree);
+        EXPECT_FLOAT_EQ(arrItems[0].m_mMatrix.m[3][0], fXBefore + 40.0f) << bMoveOnly;
+        if (bMoveOnly)
+            EXPECT_FLOAT_EQ(arrItems[0].m_mMatrix.m[0][0], fTurnBefore) << "kept its orientation";
+        else
+            EXPECT_NEAR(arrItems[0].m_mMatrix.m[0][0], 0.0f, 1e-5f) << "a quarter turn";
+    }
+    nMoveOnly = 0;
+    GetSession().m_nGameKind = nGameKind;
 }

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "common/ErrorCapture.h"
+#include "gamecore/Gameplay/World/LevelLoadSteps.h"
+#include "gamecore/Session/GameLoadProgress.h"
+
 TEST(WorldTerrainLayers, TheTextureSetIsCompletedWithTheDefaultOfEachKind)
 {
     const struct {
@@ -25,4 +29,23 @@ TEST(WorldTerrainLayers, TheTextureSetIsCompletedWithTheDefaultOfEachKind)
             EXPECT_EQ(std::string(arrNames[i].GetText()), strExpected) << c.nNamesRead << " names, slot " << i;
         }
     }
+}
+
+TEST(WorldTerrainLayers, WithoutATerrainEachLayerSaysWhatWasMissingAndTheLoadStillAdvances)
+{
+    CErrorCapture errors;
+    CRef<CGameLoadProgress> progress(new CGameLoadProgress("Bkg"));
+    for (const char* szStep : {LOAD_STEP_LEVEL_MANAGER_WATER, LOAD_STEP_LEVEL_MANAGER_GRASS, LOAD_STEP_LEVEL_MANAGER_FOG})
+        progress->SetLoadStepWeight(szStep, 1.0f, 1.0f);
+    SetGameLoadProgress(progress.Get());
+    CWorld level;
+    level.RefreshLevelManagerData(false, false);
+    EXPECT_FLOAT_EQ(progress->GetFraction(), 0.0f) << "nothing reported without the progress flag";
+    level.RefreshLevelManagerData(false, true);
+    EXPECT_FLOAT_EQ(progress->GetFraction(), 1.0f);
+    SetGameLoadProgress(nullptr);
+    for (const char* szLayer : {"its water", "its grass", "its texture weights", "its fog"})
+        EXPECT_TRUE(errors.Contains(szLayer)) << szLayer;
+    for (const std::string& strReport : errors.Reports())
+        EXPECT_NE(strReport.find("has no terrain"), std::string::npos) << strReport;
 }

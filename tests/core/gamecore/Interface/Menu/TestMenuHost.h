@@ -1,6 +1,7 @@
 #pragma once
 // A main-menu host whose answers the test sets and which records what the menu asked of the shell.
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Interface/Menu/BenchmarkConfigDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 
 #include <string>
@@ -63,6 +64,19 @@ public:
         return m_bCampaignStarts;
     }
 
+    int IsBenchmarkConfigAsked() override { return m_bBenchmarkConfig; }
+    void GetBenchmarkStartMode(SBenchmarkMode& mode) override { mode = m_benchmarkStart; }
+    int StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode) override
+    {
+        m_arrEvents.push_back(std::string("benchmark ") + szScript + " " + std::to_string(mode.m_nWidth) + "x" +
+                              std::to_string(mode.m_nHeight) + " full " + std::to_string(mode.m_bFullScreen) +
+                              " detail " + std::to_string(mode.m_nDetailLevel) + " aa " +
+                              std::to_string(mode.m_nMultisampleType));
+        return 1;
+    }
+
+    int m_bBenchmarkConfig = 0;
+    SBenchmarkMode m_benchmarkStart;
     int m_bGameRunning = 0;
     int m_bLastPlayerLoads = 0;
     int m_nLastPlayerLoads = 0;
