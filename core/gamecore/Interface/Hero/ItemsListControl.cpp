@@ -1,13 +1,21 @@
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/DisplayNames.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/TranslateFormat.h"
 
@@ -65,7 +73,69 @@ int Clamp(int nValue, int nLow, int nHigh)
     return std::max(nLow, std::min(nValue, nHigh));
 }
 
+constexpr const char* ITEM_TIP_FORMAT_KEY = "translateInventoryItemTooltipFormat";
+
+bool RegisterItemTooltipsSetting()
+{
+    std::vector<SConsoleDecl> decls = {
+        ConsoleVar("Interface.ItemTooltips", ItemTooltipsSetting(), 1, 0, 1, "1: item cells show tool-tips"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+[[maybe_unused]] const bool s_bItemTooltipsSettingRegistered = RegisterItemTooltipsSetting();
+
+// The name a cell's item is shown by (translated when it is a key).
+CSStringW ItemDisplayName(const CInventoryItem& item, const CHero* pHero, int nMode)
+{
+    if (!item.m_strName.IsEmpty())
+        return GetNameOrTranslation(item.m_strName);
+    if (nMode && pHero && item.m_nStackKey > 0) {
+        const CSStringW strGiven = pHero->GetHeroItems().GetDisplayName(item);
+        if (!strGiven.IsEmpty())
+            return GetNameOrTranslation(strGiven);
+    }
+    CSStringW strName;
+    GetTemplateDisplayName(item.m_nTemplateId, strName);
+    return strName;
+}
+
+// The block the rules read an item by: an equipment item's own, the own block of kinds 2, 3, 4 and 6.
+const uint8_t* RulesBlockOf(const CInventoryItem& item)
+{
+    return item.m_nKind == ITEM_KIND_EQUIPMENT ? item.GetEquipmentBlock() : item.GetSlotObject();
+}
+
 }  // namespace
+
+int& ItemTooltipsSetting()
+{
+    static int s_bOn = 1;
+    return s_bOn;
+}
+
+CSStringW FormatItemTooltip(const CInterfaceInventoryItem& cell, const CHero* pHero, int a, int b, const void* pStats,
+                            const void* pList, int nMode)
+{
+    const CUpdateInfo* pTemplate = cell.HasItem() ? GetUpdateInfo(cell.m_item.m_nTemplateId) : nullptr;
+    if (!pTemplate)
+        return CSStringW();
+    // The script reads the names through arena addresses.
+    auto* pTemplateName = new CSStringA(pTemplate->GetName());
+    auto* pDisplayName = new CSStringW(ItemDisplayName(cell.m_item, pHero, nMode));
+    const CSStringW strText = RulesCommand71Text(
+        {RulesWord(pHero), RulesWord(a), RulesWord(b), RulesWord(pStats), RulesWord(pTemplateName),
+         RulesWord(RulesBlockOf(cell.m_item)), RulesWord(pList), RulesWord(pDisplayName), RulesWord(nMode)});
+    delete pDisplayName;
+    delete pTemplateName;
+    return strText;
+}
+
+CSStringW FormatItemText(const CInterfaceInventoryItem& cell, int a, int b, int nMode)
+{
+    const CHero* pHero = GetInterfaceLocalHero();
+    return pHero ? FormatItemTooltip(cell, pHero, a, b, &pHero->GetStats(), nullptr, nMode) : CSStringW();
+}
 
 bool GridCellRect(const CInterfaceInventoryItem& cell, int nColumns, int nRows, const SInterfaceRect& area,
                   SInterfaceRect& rect)
@@ -158,9 +228,79 @@ void CItemsListControl::AdoptTemplateCells()
     }
 }
 
+CItemsListControl::~CItemsListControl()
+{
+    for (int i = 0; i < m_nShownCells; ++i) {
+        if (CItemsListControlToolTip* pTip = CellTip(i))
+            pTip->SetCell(nullptr, 0);
+    }
+}
+
+CItemsListControlToolTip* CItemsListControl::CellTip(int nIndex) const
+{
+    CSDialogItem* pButton = GetDialogItem(m_layout.nFirstCellId + nIndex);
+    return pButton ? dynamic_cast<CItemsListControlToolTip*>(pButton->GetToolTip()) : nullptr;
+}
+
+void CItemsListControl::DestroyCellTip(int nIndex)
+{
+    CSDialogItem* pButton = GetDialogItem(m_layout.nFirstCellId + nIndex);
+    if (auto* pTip = pButton ? dynamic_cast<CSToolTipCtrl*>(pButton->GetToolTip()) : nullptr)
+        pTip->DestroyToolTip();
+}
+
+void CItemsListControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    if (cell.HasItem())
+        tip.strText = FormatItemText(cell, -1, -1, 1);
+}
+
+void CItemsListControl::SetCellTooltip(int nIndex, const CInterfaceInventoryItem& cell)
+{
+    CSDialogItem* pButton = GetDialogItem(m_layout.nFirstCellId + nIndex);
+    if (!pButton)
+        return;
+    if (!cell.HasItem()) {
+        DestroyCellTip(nIndex);
+        return;
+    }
+    if (!ItemTooltipsSetting())
+        return;
+    SCellTip tip;
+    GetCellText(nIndex, cell, tip);
+    // Without a description there is nothing to open: an empty balloon would only cover the grid.
+    if (tip.strText.IsEmpty()) {
+        DestroyCellTip(nIndex);
+        return;
+    }
+    const CSStringW strText = TranslateRichText(tip.strText, ITEM_TIP_FORMAT_KEY);
+    CItemsListControlToolTip* pTip = CellTip(nIndex);
+    if (pTip) {
+        pTip->SetText(strText);
+    } else {
+        // The button holds the tip's reference.
+        CRef<CItemsListControlToolTip> pNew(new CItemsListControlToolTip);
+        if (!pNew->Create(strText, pButton->GetRect(), tip.nSide, tip.nValue, nullptr, pButton))
+            return;
+        pNew->SetShowDelay(ITEM_TIP_SHOW_DELAY);
+        pNew->SetLayer(ITEM_TIP_LAYER);
+        pTip = pNew.Get();
+    }
+    pTip->SetCell(tip.bLive ? this : nullptr, nIndex);
+}
+
+void CItemsListControl::UpdateTooltips()
+{
+    for (int i = 0; i < m_nShownCells && i < m_arrCells.GetSize(); ++i)
+        SetCellTooltip(i, m_arrCells[i]);
+}
+
 void CItemsListControl::DestroyShownCells()
 {
     for (int i = 0; i < m_nShownCells; ++i) {
+        // A tip stays on the dialog stack after its button goes: it goes first.
+        DestroyCellTip(i);
         RemoveDialogItemById(m_layout.nFirstCellId + i);
         if (LabelIdOf(i) > 0)
             RemoveDialogItemById(LabelIdOf(i));
@@ -255,6 +395,7 @@ void CItemsListControl::SetCellItem(int nId, int nLabelId, const CInterfaceInven
     else
         pButton->ClearItem();
     SetCountLabel(nLabelId, cell.m_item.m_nCount);
+    SetCellTooltip(nId - m_layout.nFirstCellId, cell);
 }
 
 void CItemsListControl::SetCountLabel(int nLabelId, int nCount)
