@@ -10,9 +10,11 @@
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -27,6 +29,7 @@
 
 int CItemsListControl::s_nWheelDirection = 1;
 float CItemsListControl::s_fDragScrollFactor = 1.0f;
+int CItemsListControl::s_nPadScrollInterval = 5;
 
 namespace {
 
@@ -74,11 +77,15 @@ int Clamp(int nValue, int nLow, int nHigh)
 }
 
 constexpr const char* ITEM_TIP_FORMAT_KEY = "translateInventoryItemTooltipFormat";
+// Interface clock counts after the last wheel burst's first step or pad step when the scrolling state ends.
+constexpr uint32_t SCROLLING_STATE_COUNTS = 20;
 
 bool RegisterItemTooltipsSetting()
 {
     std::vector<SConsoleDecl> decls = {
         ConsoleVar("Interface.ItemTooltips", ItemTooltipsSetting(), 1, 0, 1, "1: item cells show tool-tips"),
+        ConsoleVar("Interface.ItemsPadScrollInterval", CItemsListControl::s_nPadScrollInterval, 5, 1, 300,
+                   "interface clock counts between item grid steps while the pad's stick is held"),
     };
     return RegisterConsoleDecls(decls);
 }
@@ -701,11 +708,67 @@ bool CItemsListControl::OnMouseWheel(int x, int y, int nDelta, uint32_t)
 {
     if (!m_rcCellArea.Contains(x, y))
         return false;
-    if (nDelta * s_nWheelDirection <= 0)
-        ScrollForward(0);
-    else
-        ScrollBack(0);
+    const bool bStepped = nDelta * s_nWheelDirection <= 0 ? ScrollForward(0) : ScrollBack(0);
+    if (bStepped)
+        NoteScrollStep(false);
     return true;
+}
+
+void CItemsListControl::SetCellsScrolling(bool bOn)
+{
+    m_bCellsScrolling = bOn ? 1 : 0;
+    for (int i = 0; i < m_nShownCells; ++i) {
+        if (auto* pButton = dynamic_cast<CInventoryItemButton*>(GetDialogItem(m_layout.nFirstCellId + i)))
+            pButton->SetScrolling(m_bCellsScrolling);
+    }
+}
+
+void CItemsListControl::NoteScrollStep(bool bRenew)
+{
+    const bool bWasScrolling = m_bCellsScrolling != 0;
+    if (!bWasScrolling)
+        SetCellsScrolling(true);
+    if (!bWasScrolling || bRenew)
+        m_nScrollingSince = GetInterfaceTime();
+}
+
+bool CItemsListControl::OnPadButton(int, int nCode)
+{
+    if (!m_layout.bScrollMode || (nCode != PAD_DECREASE && nCode != PAD_INCREASE))
+        return false;
+    m_nPadScrollTime = GetInterfaceTime();
+    if (nCode == PAD_DECREASE ? ScrollBack(0) : ScrollForward(0))
+        NoteScrollStep(true);
+    return true;
+}
+
+void CItemsListControl::RepeatPadScroll(uint32_t nNow)
+{
+    const bool bBack = IsInterfacePadCodeHeld(PAD_STICK_LEFT) != 0;
+    const bool bForward = IsInterfacePadCodeHeld(PAD_STICK_RIGHT) != 0;
+    const bool bActive = IsInterfacePadInUse() && GetDialog() && InterfaceRoot().pActive.Get() == GetDialog();
+    if (!m_layout.bScrollMode || !bActive || bBack == bForward) {
+        m_nPadScrollTime = 0;
+        return;
+    }
+    if (!m_nPadScrollTime)
+        m_nPadScrollTime = nNow;
+    const uint32_t nInterval = static_cast<uint32_t>(std::max(1, s_nPadScrollInterval));
+    while (nNow - m_nPadScrollTime >= nInterval) {
+        m_nPadScrollTime += nInterval;
+        if (bBack ? ScrollBack(0) : ScrollForward(0))
+            NoteScrollStep(true);
+    }
+}
+
+void CItemsListControl::OnTimer()
+{
+    const uint32_t nNow = GetInterfaceTime();
+    RepeatPadScroll(nNow);
+    if (m_nScrollingSince && nNow - m_nScrollingSince > SCROLLING_STATE_COUNTS) {
+        SetCellsScrolling(false);
+        m_nScrollingSince = 0;
+    }
 }
 
 int CItemsListControl::OnMouseMove(int x, int y, uint32_t nFlags)
@@ -738,6 +801,8 @@ int CItemsListControl::OnDragScrollMove(int x, int y)
             return MOUSE_MOVE_NOT_TAKEN;
         m_bDragScrollCandidate = 0;
         m_bDragScrolling = 1;
+        SetCellsScrolling(true);
+        m_nScrollingSince = 0;
     }
     if (x != m_nDragScrollPressX) {
         m_fDragScrollDistance += static_cast<float>(x - m_nDragScrollPressX) * s_fDragScrollFactor;
@@ -759,6 +824,10 @@ int CItemsListControl::OnDragScrollMove(int x, int y)
 
 void CItemsListControl::EndDragScroll()
 {
+    if (m_bDragScrolling) {
+        SetCellsScrolling(false);
+        m_nScrollingSince = 0;
+    }
     m_bDragScrollCandidate = 0;
     m_bDragScrolling = 0;
 }

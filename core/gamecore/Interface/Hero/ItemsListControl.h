@@ -104,6 +104,10 @@ public:
     bool OnDrop(int nSourceId, int x, int y, int nModifiers) override;
     // Gives every shown cell its tip again.
     void UpdateTooltips() override;
+    // The pad's held stick repeats column steps; the cells' scrolling state ends 20 counts after it began.
+    void OnTimer() override;
+    // Pad codes PAD_DECREASE and PAD_INCREASE step the grid back and forward (scroll mode only).
+    bool OnPadButton(int nFocusedId, int nCode) override;
 
     // What a cell's tip shows: the text, the side it prefers to open to, the value it refers to (-1:
     // none) and whether the control hears when it opens and closes.
@@ -152,6 +156,9 @@ public:
     void ScrollTo(int nColumn);
     // Brings the item of a shown cell into view with the least scrolling.
     void OnItemFocused(int nCellId);
+    // Every shown cell's button shows the scrolling state (its tip stays shut) while on.
+    void SetCellsScrolling(bool bOn);
+    bool AreCellsScrolling() const { return m_bCellsScrolling != 0; }
 
     const SLayout& GetLayout() const { return m_layout; }
     // For a derived list that learns its layout only when it is attached (before the items are laid out).
@@ -177,6 +184,8 @@ public:
     // Sign applied to wheel deltas; factor of a right-button drag's horizontal movement.
     static int s_nWheelDirection;
     static float s_fDragScrollFactor;
+    // Interface clock counts between column steps while the pad's stick is held left or right.
+    static int s_nPadScrollInterval;
 
 private:
     // The cell index of a shown cell's dialog item id, or -1.
@@ -207,6 +216,9 @@ private:
     void SetScrollPosition(int nPosition);
     int OnDragScrollMove(int x, int y);
     void EndDragScroll();
+    // A wheel or pad step: the scrolling state begins (bRenew: or starts its time again).
+    void NoteScrollStep(bool bRenew);
+    void RepeatPadScroll(uint32_t nNow);
 
     SLayout m_layout;
     CItemTemplate* m_pCellTemplate = nullptr;
@@ -226,4 +238,10 @@ private:
     int m_nDragScrollPressX = 0, m_nDragScrollPressY = 0;
     float m_fDragScrollDistance = 0.0f;
     int m_nColumnWidth = 0;
+    int m_bCellsScrolling = 0;
+    // Interface clock at which the scrolling state began or a pad step renewed it; 0: no end by time
+    // (a drag-scroll ends it itself).
+    uint32_t m_nScrollingSince = 0;
+    // Interface clock of the last pad step; 0: none.
+    uint32_t m_nPadScrollTime = 0;
 };

@@ -8,7 +8,9 @@
 #include "core/gamecore/Gameplay/Hero/HeroRulesUnitTest.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/DisplayNames.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -566,4 +568,94 @@ TEST_F(ItemsListRulesTextTest, TheRulesDescribeAnItemByItsNamesAndBlock)
         << "an empty cell";
     UnloadRulesScript();
     EXPECT_TRUE(FormatItemTooltip(cell, m_pHero, 0, 0, nullptr, nullptr, 0).IsEmpty()) << "no rules script";
+}
+
+namespace {
+
+// The interface clock and a pad whose held codes the test sets.
+class CPadClockHost final : public IInterfaceHost {
+public:
+    CPadClockHost() : m_pPrevious(SetInterfaceHost(this)) {}
+    ~CPadClockHost() override { SetInterfaceHost(m_pPrevious); }
+    uint32_t GetInterfaceTime() override { return m_nTime; }
+    uint32_t GetFrameCount() override { return 0; }
+    void GetCursorPosition(int& nX8, int& nY8) override { nX8 = nY8 = 0; }
+    int IsPadInUse() override { return 1; }
+    int IsPadCodeHeld(int nCode) override { return nCode == m_nHeld; }
+
+    uint32_t m_nTime = 100;
+    int m_nHeld = -1;
+
+private:
+    IInterfaceHost* m_pPrevious;
+};
+
+}  // namespace
+
+// Wheel, pad and drag steps put the cells into their scrolling state: a wheel burst ends 20 counts after its
+// first step, a pad step starts the count again, a drag-scroll lasts until the drag ends; a held stick
+// repeats steps every pad scroll interval while the list's dialog is the active one.
+TEST_F(ItemsListControlTest, ScrollStepsHoldTheCellsScrollingStateForAWhile)
+{
+    CPadClockHost host;
+    m_arrData = {Potion(1, 0, 0, 1, 1)};
+    CTestList* pList = AddSourceList(true);
+    auto Timer = [&](uint32_t nTime) {
+        host.m_nTime = nTime;
+        m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    };
+    auto ButtonScrolling = [&] { return dynamic_cast<CInventoryItemButton*>(Item(FIRST_CELL_ID))->IsScrolling(); };
+
+    m_pArray->DispatchMouseWheel(150, 150, -120, 0);
+    EXPECT_TRUE(pList->AreCellsScrolling());
+    EXPECT_EQ(ButtonScrolling(), 1);
+    host.m_nTime = 110;
+    m_pArray->DispatchMouseWheel(150, 150, -120, 0);
+    Timer(115);
+    EXPECT_TRUE(pList->AreCellsScrolling());
+    Timer(121);
+    EXPECT_FALSE(pList->AreCellsScrolling()) << "21 counts after the burst's first step";
+    EXPECT_EQ(ButtonScrolling(), 0);
+
+    host.m_nTime = 200;
+    EXPECT_TRUE(pList->OnPadButton(0, PAD_INCREASE));
+    EXPECT_EQ(pList->GetScrollPosition(), 3);
+    host.m_nTime = 215;
+    EXPECT_TRUE(pList->OnPadButton(0, PAD_DECREASE));
+    EXPECT_EQ(pList->GetScrollPosition(), 2);
+    Timer(225);
+    EXPECT_TRUE(pList->AreCellsScrolling()) << "the pad step renewed the count";
+    Timer(236);
+    EXPECT_FALSE(pList->AreCellsScrolling());
+    EXPECT_FALSE(pList->OnPadButton(0, PAD_ACCEPT));
+
+    // The stick held right: a step every 5 counts from the first tick that sees it, only for the active dialog.
+    host.m_nHeld = PAD_STICK_RIGHT;
+    Timer(300);
+    EXPECT_EQ(pList->GetScrollPosition(), 2) << "not the active dialog";
+    SetActiveDialog(m_pDialog.Get(), 0);
+    Timer(301);
+    Timer(306);
+    EXPECT_EQ(pList->GetScrollPosition(), 3);
+    Timer(317);
+    EXPECT_EQ(pList->GetScrollPosition(), 5);
+    host.m_nHeld = -1;
+    Timer(340);
+    EXPECT_EQ(pList->GetScrollPosition(), 5);
+    SetActiveDialog(nullptr, 0);
+
+    // A drag-scroll holds the state until it ends, however long it takes.
+    Timer(400);
+    m_pArray->DispatchMouseMove(150, 150, MOUSE_FLAG_RBUTTON);
+    m_pArray->DispatchMouseMove(300, 150, MOUSE_FLAG_RBUTTON);
+    EXPECT_TRUE(pList->AreCellsScrolling());
+    Timer(500);
+    EXPECT_TRUE(pList->AreCellsScrolling());
+    m_pArray->DispatchRightMouseUp(300, 150, 0);
+    EXPECT_FALSE(pList->AreCellsScrolling());
+
+    // Outside scroll mode the pad's steps are not the list's.
+    std::vector<CInterfaceInventoryItem> arrOther;
+    CTestList* pPlain = AddList(Grid(false, TARGET_AREA_ID, TARGET_FIRST_CELL_ID), arrOther, {100, 300, 500, 400});
+    EXPECT_FALSE(pPlain->OnPadButton(0, PAD_INCREASE));
 }
