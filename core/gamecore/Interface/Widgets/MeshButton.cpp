@@ -7,6 +7,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Graph/ModelPreview.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -160,11 +161,78 @@ bool CSMeshButton::IsHeroTemplate() const
     return (TemplateClassId(m_nHandle) & CLASS_ID_HERO) == CLASS_ID_HERO;
 }
 
+namespace {
+
+// The creation record a hero template's figure is built from.
+SUnitCreateParams HeroRecordOf(uint32_t nHandle)
+{
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    record.m_nParamsId = nHandle;
+    return record;
+}
+
+} // namespace
+
+void CSMeshButton::SetUnitModel(uint32_t nHandle, int nBodyIndex,
+                                const int32_t (&anAppearance)[MESHBUTTON_APPEARANCE_VALUES],
+                                const int32_t (&anColours)[MESHBUTTON_COLOUR_VALUES],
+                                const CMeshButtonScalers& arrScalersA, const CMeshButtonScalers& arrScalersB)
+{
+    m_nBodyIndex = nBodyIndex;
+    std::copy(std::begin(anAppearance), std::end(anAppearance), m_anAppearance);
+    std::copy(std::begin(anColours), std::end(anColours), m_anColours);
+    m_arrScalersA.Copy(arrScalersA);
+    m_arrScalersB.Copy(arrScalersB);
+    ClearModel();
+    const SInterfaceRect client = GetClientRect();
+    SetModel(client.Width(), nHandle, client.Height());
+}
+
+void CSMeshButton::SetAppearance(const int32_t (&anAppearance)[MESHBUTTON_APPEARANCE_VALUES])
+{
+    if (!IsShownHero())
+        return;
+    uint32_t nChanged = 0;
+    for (int i = 0; i < MESHBUTTON_APPEARANCE_VALUES; ++i) {
+        if (anAppearance[i] != m_anAppearance[i])
+            nChanged |= 1u << i;
+        m_anAppearance[i] = anAppearance[i];
+    }
+    if (!nChanged)
+        return;
+    m_pModel->ChangeLookParts(HeroRecordOf(m_nHandle), m_nBodyIndex, m_anAppearance, nChanged, m_anColours);
+    m_nStateMark = -1;
+}
+
+void CSMeshButton::SetColours(const int32_t (&anColours)[MESHBUTTON_COLOUR_VALUES])
+{
+    if (!IsShownHero())
+        return;
+    std::copy(std::begin(anColours), std::end(anColours), m_anColours);
+    m_pModel->ApplyPartColoursFromRecord(HeroRecordOf(m_nHandle), m_nBodyIndex, m_anColours, -1);
+    m_nStateMark = -1;
+}
+
+void CSMeshButton::SetScalers(const CMeshButtonScalers& arrScalersA, const CMeshButtonScalers& arrScalersB)
+{
+    m_arrScalersA.Copy(arrScalersA);
+    m_arrScalersB.Copy(arrScalersB);
+    if (!m_pModel)
+        return;
+    m_pModel->ApplyScalerValues(&m_arrScalersB, &m_arrScalersA);
+    m_nStateMark = -1;
+}
+
 void CSMeshButton::BuildMesh()
 {
     if ((TemplateClassId(m_nHandle) & CLASS_ID_EQUIPMENT) == CLASS_ID_EQUIPMENT) {
         m_pModel->Release(true);
         m_pModel->BuildEquipment(false, m_nHandle, m_arrEquipment, true, false);
+    } else if (IsHeroTemplate()) {
+        m_pModel->Release(true);
+        m_pModel->BuildFromCreateRecord(HeroRecordOf(m_nHandle), m_nBodyIndex, m_anAppearance, m_anColours,
+                                        &m_arrScalersA, &m_arrScalersB);
     } else {
         m_pModel->BuildSingleModel(m_nHandle, 0xFFFFFFFFu);
     }

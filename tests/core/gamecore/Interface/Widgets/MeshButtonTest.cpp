@@ -1,4 +1,5 @@
 #include "WidgetsFixture.h"
+#include "core/gamecore/Gameplay/Character/CharacterFixture.h"
 #include "gamecore/Interface/Widgets/MeshButtonView.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,46 @@ TEST_F(MeshButtonTest, ANonInteractiveButtonIsAButtonAndThePadPressesItAtItsCent
     EXPECT_EQ(pButton->OnXPadButtonDown(10), 1);
     EXPECT_TRUE(pButton->GetStateWord() & CTRL_PRESSED) << "pressed as a button";
     EXPECT_EQ(pButton->OnXPadButtonDown(3), 0);
+}
+
+} // namespace
+
+namespace {
+
+using MeshButtonHeroTest = CCharacterTest;
+
+// A hero template shows as a figure of its look with the appearance choices given; a change of choices
+// makes the changed parts again. Any other unit is its single model, and appearance changes pass it by.
+TEST_F(MeshButtonHeroTest, AHeroTemplateIsAFigureOfItsLookAndOnlyAHeroTakesAppearanceChanges)
+{
+    const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
+    const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
+    CRef<CSMeshButton> pHero;
+    pHero.Attach(new CSMeshButton);
+    pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
+    pHero->BuildModel();
+    ASSERT_NE(pHero->GetModel(), nullptr);
+    pHero->GetModel()->EnsurePartsLoaded();
+    EXPECT_TRUE(pHero->IsBuilt());
+    EXPECT_EQ(PartModelName(*pHero->GetModel(), 1), "Character\\Hair.vdf") << "the look's hair";
+    int32_t anChanged[MESHBUTTON_APPEARANCE_VALUES] = {};
+    anChanged[1] = 3;
+    pHero->SetAppearance(anChanged);
+    EXPECT_EQ(pHero->GetAppearance()[1], 3);
+    EXPECT_EQ(pHero->GetStateMark(), -1) << "the picture is stale";
+
+    CRef<CSMeshButton> pKnight;
+    pKnight.Attach(new CSMeshButton);
+    pKnight->SetUnitModel(GetUpdateIdByName("Knight"), 0, anAppearance, anColours, {}, {});
+    pKnight->BuildModel();
+    ASSERT_NE(pKnight->GetModel(), nullptr);
+    pKnight->GetModel()->EnsurePartsLoaded();
+    EXPECT_EQ(PartModelName(*pKnight->GetModel(), CHARACTER_MAIN_PART), "Knight.vdf");
+    EXPECT_EQ(PartModelName(*pKnight->GetModel(), 1), "") << "no figure";
+    pKnight->SetAppearance(anChanged);
+    EXPECT_EQ(pKnight->GetAppearance()[1], 0) << "not a hero: nothing stored";
+    pHero->ReleaseModel();
+    pKnight->ReleaseModel();
 }
 
 } // namespace
