@@ -28,6 +28,7 @@
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Online/ChatKeyCommands.h"
+#include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -383,6 +384,8 @@ void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText)
 
 void CInGameInterface::PauseHandling()
 {
+    // Mesh buttons of the front end are tuned as well as those of a game.
+    UpdateMeshButtonTuning();
     if (!GetSession().m_bGameRunning)
         return;
     IGameInterface* pGame = GetGameInterface();

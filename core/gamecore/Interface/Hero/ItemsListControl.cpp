@@ -744,8 +744,9 @@ bool CItemsListControl::OnPadButton(int, int nCode)
 
 void CItemsListControl::RepeatPadScroll(uint32_t nNow)
 {
-    const bool bBack = IsInterfacePadCodeHeld(PAD_STICK_LEFT) != 0;
-    const bool bForward = IsInterfacePadCodeHeld(PAD_STICK_RIGHT) != 0;
+    // The right stick held to the left or right: the codes of its steps.
+    const bool bBack = IsInterfacePadCodeHeld(PAD_DECREASE) != 0;
+    const bool bForward = IsInterfacePadCodeHeld(PAD_INCREASE) != 0;
     const bool bActive = IsInterfacePadInUse() && GetDialog() && InterfaceRoot().pActive.Get() == GetDialog();
     if (!m_layout.bScrollMode || !bActive || bBack == bForward) {
         m_nPadScrollTime = 0;

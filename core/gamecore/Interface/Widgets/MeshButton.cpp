@@ -12,6 +12,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/MeshButtonSettings.h"
+#include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/ParamFile.h"
@@ -263,6 +264,7 @@ void CSMeshButton::GetLighting(int32_t (&arrLight)[MESH_LIGHT_VALUES])
         m_pTemplate ? m_pTemplate->FindStateValues(uint16_t(GetLookState()), LIGHTING_KEY, &nCount) : nullptr;
     if (pValues)
         std::copy(pValues, pValues + std::min(nCount, MESH_LIGHT_VALUES), arrLight);
+    ApplyMeshLightingOverride(arrLight);
 }
 
 SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget)
@@ -273,15 +275,17 @@ SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VAL
     preview.arrRect[1] = client.top;
     preview.arrRect[2] = client.right;
     preview.arrRect[3] = client.bottom;
-    preview.x = m_arrView[VIEW_OFFSET_X];
-    preview.y = m_arrView[VIEW_OFFSET_Y];
-    preview.z = m_arrView[VIEW_HEIGHT];
-    preview.fAngleA = m_arrView[VIEW_ANGLE_D];
-    preview.fAngleB = m_arrView[VIEW_ANGLE_E];
-    preview.fAngleC = m_arrView[VIEW_ANGLE_F];
-    preview.fDistance = m_arrView[VIEW_DISTANCE];
-    preview.fYaw = m_arrView[VIEW_YAW];
-    preview.fPitch = m_arrView[VIEW_PITCH];
+    float arrView[MESH_VIEW_VALUES];
+    GetDrawnMeshView(m_arrView, arrView);
+    preview.x = arrView[VIEW_OFFSET_X];
+    preview.y = arrView[VIEW_OFFSET_Y];
+    preview.z = arrView[VIEW_HEIGHT];
+    preview.fAngleA = arrView[VIEW_ANGLE_D];
+    preview.fAngleB = arrView[VIEW_ANGLE_E];
+    preview.fAngleC = arrView[VIEW_ANGLE_F];
+    preview.fDistance = arrView[VIEW_DISTANCE];
+    preview.fYaw = arrView[VIEW_YAW];
+    preview.fPitch = arrView[VIEW_PITCH];
     preview.nDiffuseColour = uint32_t(arrLight[0]);
     preview.nAmbientColour = uint32_t(arrLight[1]);
     preview.nPost1 = arrLight[2];
@@ -330,13 +334,15 @@ c_D3DTEXTURE* CSMeshButton::CreatePicture()
 void CSMeshButton::RenderToTexture()
 {
     const int nState = GetLookState();
-    if (!m_pModel || IsLive() || nState == m_nStateMark)
+    // While the view is tuned the picture follows every frame's values.
+    const bool bTuning = IsMeshButtonTuningOn();
+    if (!m_pModel || IsLive() || (nState == m_nStateMark && !bTuning))
         return;
     m_nStateMark = nState;
     int32_t arrLight[MESH_LIGHT_VALUES];
     GetLighting(arrLight);
     const SMeshButtonSettings& settings = MeshButtonSettings();
-    const bool bUseCache = settings.PreviewCache && !IsHeroTemplate();
+    const bool bUseCache = settings.PreviewCache && !IsHeroTemplate() && !bTuning;
     const SMeshPictureKey key = MakeKey(arrLight);
     if (bUseCache) {
         if (c_D3DTEXTURE* pCached = FindMeshPicture(key, GetInterfaceTime())) {

@@ -77,6 +77,8 @@ public:
     int GetClientWidth() const { return m_nClientWidth; }
     int GetClientHeight() const { return m_nClientHeight; }
     const float* GetView() const { return m_arrView; }
+    // The view values the developer tuning changes in place.
+    float* TunedView() { return m_arrView; }
     const float* GetZoomPreset(int nPreset) const { return m_arrPresets[nPreset]; }
     float GetZoomPosition() const { return m_fZoomPosition; }
     int GetZoomState() const { return m_nZoomState; }

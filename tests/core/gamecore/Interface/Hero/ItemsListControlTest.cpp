@@ -629,8 +629,8 @@ TEST_F(ItemsListControlTest, ScrollStepsHoldTheCellsScrollingStateForAWhile)
     EXPECT_FALSE(pList->AreCellsScrolling());
     EXPECT_FALSE(pList->OnPadButton(0, PAD_ACCEPT));
 
-    // The stick held right: a step every 5 counts from the first tick that sees it, only for the active dialog.
-    host.m_nHeld = PAD_STICK_RIGHT;
+    // The right stick held right: a step every 5 counts from the first tick that sees it, only for the active dialog.
+    host.m_nHeld = PAD_INCREASE;
     Timer(300);
     EXPECT_EQ(pList->GetScrollPosition(), 2) << "not the active dialog";
     SetActiveDialog(m_pDialog.Get(), 0);

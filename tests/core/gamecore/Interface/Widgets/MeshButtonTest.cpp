@@ -1,5 +1,6 @@
 #include "WidgetsFixture.h"
 #include "core/gamecore/Gameplay/Character/CharacterFixture.h"
+#include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Interface/Widgets/MeshButtonView.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,89 @@ TEST_F(MeshButtonHeroTest, AHeroTemplateIsAFigureOfItsLookAndOnlyAHeroTakesAppea
     EXPECT_EQ(pKnight->GetAppearance()[1], 0) << "not a hero: nothing stored";
     pHero->ReleaseModel();
     pKnight->ReleaseModel();
+}
+
+} // namespace
+
+namespace {
+
+constexpr int KEY_X = 0x2D, KEY_B = 0x30, KEY_C = 0x2E, KEY_NUMPAD_MULTIPLY = 0x37, KEY_NUMPAD_DIVIDE = 0xB5;
+
+// Held keys change the tuned view: the value key with numeric-pad * grows by its step, with / shrinks;
+// nothing without either, and nothing while the pad drives the interface.
+TEST_F(MeshButtonTest, HeldTuningKeysChangeTheViewValuesByTheirSteps)
+{
+    const struct {
+        std::vector<int> arrKeys;
+        bool bPad;
+        int nView;
+        float fExpected;
+    } cases[] = {
+        {{KEY_X, KEY_NUMPAD_MULTIPLY}, false, VIEW_OFFSET_X, 0.51f},
+        {{KEY_X, KEY_NUMPAD_DIVIDE}, false, VIEW_OFFSET_X, 0.49f},
+        {{KEY_B, KEY_NUMPAD_DIVIDE}, false, VIEW_PITCH, 0.49f},
+        {{KEY_C, KEY_NUMPAD_MULTIPLY}, false, VIEW_DISTANCE, 0.52f},
+        {{KEY_X}, false, VIEW_OFFSET_X, 0.5f},
+        {{KEY_X, KEY_NUMPAD_MULTIPLY}, true, VIEW_OFFSET_X, 0.5f},
+    };
+    for (const auto& c : cases) {
+        float arrView[MESH_VIEW_VALUES] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+        float* const arrTargets[MESH_VIEW_VALUES] = {&arrView[0], &arrView[1], &arrView[2], &arrView[3], &arrView[4],
+                                                     &arrView[5], &arrView[6], &arrView[7], &arrView[8]};
+        m_host.m_arrHeldKeys = c.arrKeys;
+        m_host.m_bPad = c.bPad ? 1 : 0;
+        StepTunedView(arrTargets);
+        EXPECT_FLOAT_EQ(arrView[c.nView], c.fExpected) << &c - cases;
+        for (int i = 0; i < MESH_VIEW_VALUES; ++i) {
+            if (i != c.nView) {
+                EXPECT_FLOAT_EQ(arrView[i], 0.5f) << &c - cases << " value " << i;
+            }
+        }
+    }
+    m_host.m_arrHeldKeys.clear();
+    m_host.m_bPad = 0;
+}
+
+// The global override: every button draws with the override view and lighting, the keys change the
+// override, and pictures are rendered every frame and never shared while tuning is on.
+TEST_F(MeshButtonTest, TheGlobalOverrideDrawsEveryButtonWithTheTunedViewEveryFrame)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pButton = MakeButton(*pDialog, 7);
+    MeshButtonSettings().TuneOverrideView = 1;
+    MeshButtonSettings().OverrideLighting = 1;
+    m_host.m_arrHeldKeys = {KEY_C, KEY_NUMPAD_MULTIPLY};
+    UpdateMeshButtonTuning();
+    EXPECT_FLOAT_EQ(MeshButtonSettings().OverrideView[OVERRIDE_DISTANCE], 2.02f);
+    m_host.m_arrHeldKeys.clear();
+    pButton->RenderToTexture();
+    pButton->RenderToTexture();
+    ASSERT_EQ(pButton->m_arrPreviews.size(), 2u) << "a picture every frame";
+    EXPECT_FLOAT_EQ(pButton->m_arrPreviews[1].fDistance, 2.02f);
+    EXPECT_FLOAT_EQ(pButton->m_arrPreviews[1].fPitch, 0.3f);
+    EXPECT_EQ(pButton->m_arrPreviews[1].nPost1, int32_t(0xFF000000u)) << "the override lighting";
+    EXPECT_EQ(pButton->m_arrPreviews[1].nSunAzimuth, 0);
+    EXPECT_EQ(GetMeshPictureCount(), 0) << "nothing shared while tuning";
+    EXPECT_FLOAT_EQ(pButton->GetView()[VIEW_DISTANCE], 1.0f) << "the button's own view stays";
+}
+
+// Per-button tuning changes the view of the mesh button under the cursor only.
+TEST_F(MeshButtonTest, PerButtonTuningChangesTheButtonUnderTheCursor)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pLeft = MakeButton(*pDialog, 7);
+    CRecordingMeshButton* pRight = MakeButton(*pDialog, 8, {100, 0, 180, 40});
+    MeshButtonSettings().TuneButtonView = 1;
+    const SInterfaceRect rc = pRight->GetRect();
+    m_host.m_nCursorX = (rc.left + rc.right) / 2;
+    m_host.m_nCursorY = (rc.top + rc.bottom) / 2;
+    m_host.m_arrHeldKeys = {KEY_X, KEY_NUMPAD_MULTIPLY};
+    const float fLeftBefore = pLeft->GetView()[VIEW_OFFSET_X];
+    const float fRightBefore = pRight->GetView()[VIEW_OFFSET_X];
+    UpdateMeshButtonTuning();
+    m_host.m_arrHeldKeys.clear();
+    EXPECT_FLOAT_EQ(pRight->GetView()[VIEW_OFFSET_X], RoundToThousandth(fRightBefore + 0.01f));
+    EXPECT_FLOAT_EQ(pLeft->GetView()[VIEW_OFFSET_X], fLeftBefore);
 }
 
 } // namespace
