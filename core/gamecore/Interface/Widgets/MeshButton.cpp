@@ -267,7 +267,18 @@ void CSMeshButton::GetLighting(int32_t (&arrLight)[MESH_LIGHT_VALUES])
     ApplyMeshLightingOverride(arrLight);
 }
 
-SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget)
+float MeshCloseUpHeightShift(SCharacterMesh& model, float fZoomPosition)
+{
+    float arrHead[3] = {}, arrHips[3] = {};
+    if (fZoomPosition < MESHBUTTON_CLOSE_UP || !model.GetLocatorPosition("Head", arrHead) ||
+        !model.GetLocatorPosition("Hips", arrHips))
+        return 0.0f;
+    // World units, 256 to a terrain square.
+    return MeshButtonSettings().HeadFramingHeight - (arrHead[2] - arrHips[2]) / 256.0f;
+}
+
+SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget,
+                                        float fHeightShift)
 {
     SModelPreview preview;
     const SInterfaceRect client = GetClientRect();
@@ -279,7 +290,7 @@ SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VAL
     GetDrawnMeshView(m_arrView, arrView);
     preview.x = arrView[VIEW_OFFSET_X];
     preview.y = arrView[VIEW_OFFSET_Y];
-    preview.z = arrView[VIEW_HEIGHT];
+    preview.z = arrView[VIEW_HEIGHT] + (MeshButtonSettings().TuneOverrideView ? 0.0f : fHeightShift);
     preview.fAngleA = arrView[VIEW_ANGLE_D];
     preview.fAngleB = arrView[VIEW_ANGLE_E];
     preview.fAngleC = arrView[VIEW_ANGLE_F];
@@ -385,7 +396,7 @@ void CSMeshButton::DrawLive()
     UpdateZoom();
     int32_t arrLight[MESH_LIGHT_VALUES];
     GetLighting(arrLight);
-    RenderPreview(MakePreview(arrLight, nullptr));
+    RenderPreview(MakePreview(arrLight, nullptr, m_pModel ? MeshCloseUpHeightShift(*m_pModel, m_fZoomPosition) : 0.0f));
 }
 
 void CSMeshButton::Draw()

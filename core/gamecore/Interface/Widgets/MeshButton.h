@@ -33,6 +33,11 @@ constexpr int MESHBUTTON_COLOUR_VALUES = 6;
 
 using CMeshButtonScalers = CSArray<float, float>;
 
+// The close-up keeps the head at one place whatever the figure's proportions: the shift of the model
+// height (terrain squares) from the model's "Head" and "Hips" locators while the zoom position stands
+// at the close-up; 0 otherwise or without both locators.
+float MeshCloseUpHeightShift(SCharacterMesh& model, float fZoomPosition);
+
 class CSMeshButton : public CSButton {
 public:
     CSMeshButton();
@@ -110,7 +115,10 @@ private:
     void LoadDefaultView();
     // The seven lighting values of the current look (all 0xFFFFFFFF when it has none).
     void GetLighting(int32_t (&arrLight)[MESH_LIGHT_VALUES]);
-    SModelPreview MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget);
+    // fHeightShift is added to the model height offset of the button's own view.
+    SModelPreview MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget,
+                              float fHeightShift = 0.0f);
+
     SMeshPictureKey MakeKey(const int32_t (&arrLight)[MESH_LIGHT_VALUES]) const;
     bool IsHeroTemplate() const;
     // A built hero's figure, which appearance and colour changes alter in place.

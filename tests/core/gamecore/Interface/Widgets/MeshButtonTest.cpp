@@ -240,6 +240,35 @@ TEST_F(MeshButtonHeroTest, AHeroTemplateIsAFigureOfItsLookAndOnlyAHeroTakesAppea
     pKnight->ReleaseModel();
 }
 
+// In the close-up a figure whose head stands above its hips is shifted below the framing base; the
+// full figure is not shifted, nor is a model without those locators.
+TEST_F(MeshButtonHeroTest, TheCloseUpShiftsAFigureByItsHeadAboveItsHips)
+{
+    const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
+    const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
+    CRef<CSMeshButton> pHero;
+    pHero.Attach(new CSMeshButton);
+    pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
+    pHero->BuildModel();
+    ASSERT_NE(pHero->GetModel(), nullptr);
+    SCharacterMesh& figure = *pHero->GetModel();
+    figure.EnsurePartsLoaded();
+    const float fBase = MeshButtonSettings().HeadFramingHeight;
+    EXPECT_EQ(MeshCloseUpHeightShift(figure, 0.5f), 0.0f) << "the full figure";
+    const float fShift = MeshCloseUpHeightShift(figure, 1.0f);
+    EXPECT_LT(fShift, fBase);
+    EXPECT_GT(fShift, fBase - 8.0f) << "a head some squares above the hips at most";
+    CRef<CSMeshButton> pCrate;
+    pCrate.Attach(new CSMeshButton);
+    pCrate->SetUnitModel(GetUpdateIdByName("Crate"), 0, anAppearance, anColours, {}, {});
+    pCrate->BuildModel();
+    ASSERT_NE(pCrate->GetModel(), nullptr);
+    pCrate->GetModel()->EnsurePartsLoaded();
+    EXPECT_EQ(MeshCloseUpHeightShift(*pCrate->GetModel(), 1.0f), 0.0f) << "no head, no hips";
+    pHero->ReleaseModel();
+    pCrate->ReleaseModel();
+}
+
 } // namespace
 
 namespace {
