@@ -204,20 +204,29 @@ TEST_F(MeshButtonTest, ANonInteractiveButtonIsAButtonAndThePadPressesItAtItsCent
 
 namespace {
 
-using MeshButtonHeroTest = CCharacterTest;
+class MeshButtonHeroTest : public CCharacterTest {
+protected:
+    // A texture-mode button showing the template with no appearance choices, its model built and loaded.
+    static CRef<CSMeshButton> BuiltButton(const char* szTemplate)
+    {
+        const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
+        const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
+        CRef<CSMeshButton> pButton;
+        pButton.Attach(new CSMeshButton);
+        pButton->SetUnitModel(GetUpdateIdByName(szTemplate), 0, anAppearance, anColours, {}, {});
+        pButton->BuildModel();
+        if (pButton->GetModel())
+            pButton->GetModel()->EnsurePartsLoaded();
+        return pButton;
+    }
+};
 
 // A hero template shows as a figure of its look with the appearance choices given; a change of choices
 // makes the changed parts again. Any other unit is its single model, and appearance changes pass it by.
 TEST_F(MeshButtonHeroTest, AHeroTemplateIsAFigureOfItsLookAndOnlyAHeroTakesAppearanceChanges)
 {
-    const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
-    const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
-    CRef<CSMeshButton> pHero;
-    pHero.Attach(new CSMeshButton);
-    pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
-    pHero->BuildModel();
+    CRef<CSMeshButton> pHero = BuiltButton("Hero");
     ASSERT_NE(pHero->GetModel(), nullptr);
-    pHero->GetModel()->EnsurePartsLoaded();
     EXPECT_TRUE(pHero->IsBuilt());
     EXPECT_EQ(PartModelName(*pHero->GetModel(), 1), "Character\\Hair.vdf") << "the look's hair";
     int32_t anChanged[MESHBUTTON_APPEARANCE_VALUES] = {};
@@ -226,12 +235,8 @@ TEST_F(MeshButtonHeroTest, AHeroTemplateIsAFigureOfItsLookAndOnlyAHeroTakesAppea
     EXPECT_EQ(pHero->GetAppearance()[1], 3);
     EXPECT_EQ(pHero->GetStateMark(), -1) << "the picture is stale";
 
-    CRef<CSMeshButton> pKnight;
-    pKnight.Attach(new CSMeshButton);
-    pKnight->SetUnitModel(GetUpdateIdByName("Knight"), 0, anAppearance, anColours, {}, {});
-    pKnight->BuildModel();
+    CRef<CSMeshButton> pKnight = BuiltButton("Knight");
     ASSERT_NE(pKnight->GetModel(), nullptr);
-    pKnight->GetModel()->EnsurePartsLoaded();
     EXPECT_EQ(PartModelName(*pKnight->GetModel(), CHARACTER_MAIN_PART), "Knight.vdf");
     EXPECT_EQ(PartModelName(*pKnight->GetModel(), 1), "") << "no figure";
     pKnight->SetAppearance(anChanged);
@@ -244,26 +249,16 @@ TEST_F(MeshButtonHeroTest, AHeroTemplateIsAFigureOfItsLookAndOnlyAHeroTakesAppea
 // full figure is not shifted, nor is a model without those locators.
 TEST_F(MeshButtonHeroTest, TheCloseUpShiftsAFigureByItsHeadAboveItsHips)
 {
-    const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
-    const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
-    CRef<CSMeshButton> pHero;
-    pHero.Attach(new CSMeshButton);
-    pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
-    pHero->BuildModel();
+    CRef<CSMeshButton> pHero = BuiltButton("Hero");
     ASSERT_NE(pHero->GetModel(), nullptr);
     SCharacterMesh& figure = *pHero->GetModel();
-    figure.EnsurePartsLoaded();
     const float fBase = MeshButtonSettings().HeadFramingHeight;
     EXPECT_EQ(MeshCloseUpHeightShift(figure, 0.5f), 0.0f) << "the full figure";
     const float fShift = MeshCloseUpHeightShift(figure, 1.0f);
     EXPECT_LT(fShift, fBase);
     EXPECT_GT(fShift, fBase - 8.0f) << "a head some squares above the hips at most";
-    CRef<CSMeshButton> pCrate;
-    pCrate.Attach(new CSMeshButton);
-    pCrate->SetUnitModel(GetUpdateIdByName("Crate"), 0, anAppearance, anColours, {}, {});
-    pCrate->BuildModel();
+    CRef<CSMeshButton> pCrate = BuiltButton("Crate");
     ASSERT_NE(pCrate->GetModel(), nullptr);
-    pCrate->GetModel()->EnsurePartsLoaded();
     EXPECT_EQ(MeshCloseUpHeightShift(*pCrate->GetModel(), 1.0f), 0.0f) << "no head, no hips";
     pHero->ReleaseModel();
     pCrate->ReleaseModel();
