@@ -1,16 +1,29 @@
 #include "gamecore/App/CursorTargets.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/LocalHero.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
+#include "gamecore/Gameplay/LinesOfSight.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitLoot.h"
+#include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/OnlineService.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -82,6 +95,9 @@ int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder,
         return CURSOR_TALK;
     case ORDER_USE_TELEPORT:
         return TeleportCursor(target);
+    case ORDER_PLAYER_FIRST:
+    case ORDER_PLAYER_MENU:
+        return CURSOR_PLAYER;
     default:
         return -1;
     }
@@ -150,29 +166,203 @@ int AimTargetCursor(int nKind, bool bCasting, bool bHostile)
     }
 }
 
-SCursorTargets ChooseCursorTargets(CHero* pHero, CStoreable* pHovered)
+bool IsHostileToHero(const CHero& hero, const CStoreable& object)
+{
+    if (&object == &hero || !IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT))
+        return false;
+    return hero.CanAttack(&object) || static_cast<const CUnit&>(object).CanAttack(&hero);
+}
+
+namespace {
+
+// Game rules word: the distance within which a living creature takes a blow.
+constexpr int GAME_RULES_WORD_MELEE_DISTANCE = 24;
+// The crosshair point as shares of the screen.
+constexpr int CROSSHAIR_X_SHARE = 512, CROSSHAIR_X_WHOLE = 1024;
+constexpr int CROSSHAIR_Y_SHARE = 284, CROSSHAIR_Y_WHOLE = 768;
+// Pixels the screen test widens the screen by on every side.
+constexpr int PICK_SCREEN_MARGIN = 32;
+// Steps of 256 to a turn per radian.
+constexpr double STEPS_PER_RADIAN = 256.0 / 6.283185307179586;
+
+bool IsLivingCreature(const CStoreable& object)
+{
+    return IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT) && object.HasFlag(OBJECT_FLAG_ALIVE);
+}
+
+// The kind of blow, shot or spell the hero would aim at a unit (-1: none).
+int AimKindOf(const CHero& hero, const SPickView& view, const CStoreable& object)
+{
+    if (view.bGameChannel || !IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE))
+        return -1;
+    if (view.pLocked)
+        return &object == view.pLocked ? AIM_KIND_SHOT : -1;
+    if (view.bRanged)
+        return IsInShotReach(hero, &object) ? AIM_KIND_SHOT : -1;
+    if (view.bCasting)
+        return IsLivingCreature(object) ? AIM_KIND_SPELL : -1;
+    if (IsInShotReach(hero, &object))
+        return AIM_KIND_SHOT;
+    const bool bNear = ApproxDistance2D(hero.GetPosition(), object.GetPosition()) < view.nMeleeDistance;
+    return IsLivingCreature(object) && bNear ? AIM_KIND_MELEE : -1;
+}
+
+// Where the picking looks at an object: half way up its mesh.
+CSPoint3D AimPointOf(const CStoreable& object)
+{
+    CSPoint3D point = object.GetPosition();
+    point.z += object.GetMeshHeight() / 2;
+    return point;
+}
+
+} // namespace
+
+void FillHeroAim(const CHero& hero, SPickView& view)
+{
+    const bool bAlive = hero.HasFlag(OBJECT_FLAG_ALIVE);
+    const bool bDrawn = (hero.GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+    view.bRanged = bAlive && bDrawn && GetShotReach(hero) > 0 && hero.GetActionState() == ACTION_STATE_AIMED_SHOT;
+    view.bCrosshair = view.bRanged && !GetCurrentSettings().m_nAutoAimShoot;
+    view.bCasting = bAlive && hero.GetActionState() == ACTION_STATE_CAST_READY;
+    view.bGameChannel = GetOnlineService().IsInGameChannel();
+    view.pLocked = hero.GetActionState() == ACTION_STATE_AIMED_SHOT ? hero.GetShotTarget() : nullptr;
+    view.nMeleeDistance = static_cast<int32_t>(GetGameRulesParams().GetWord(GAME_RULES_WORD_MELEE_DISTANCE));
+    const CUnitBase* pMount = hero.GetMount();
+    view.ptView = pMount ? pMount->GetPosition() : hero.GetPosition();
+    view.ptView.z += hero.GetMeshHeight();
+    view.nDirection = hero.GetYaw();
+    // A rider aiming through the crosshair or casting looks where the camera looks.
+    if (pMount && (view.bCrosshair || view.bCasting))
+        view.nDirection = static_cast<uint8_t>(static_cast<int64_t>(GetHeroCamera().m_fYaw * STEPS_PER_RADIAN));
+}
+
+namespace {
+
+// The pointer target's fields of a candidate the hero has an order for.
+void SetPointerTarget(const CHero& hero, CStoreable* pTarget, int nOrder, SCursorTargets& targets)
+{
+    targets.m_pPointerTarget = pTarget;
+    targets.m_nPointerOrder = nOrder;
+    targets.m_nPointerMarker = PointerTargetCursor(hero, *pTarget, nOrder, targets.m_nPointerValue);
+}
+
+// An order the hero would give on the hovered object (0: none, or nothing to point at).
+int HoveredOrder(CHero& hero, CStoreable* pHovered)
+{
+    if (!pHovered || pHovered == &hero || pHovered == hero.GetMount())
+        return 0;
+    return hero.GetDefaultOrderFor(pHovered, 0, 0);
+}
+
+struct SGatherContext {
+    CHero& hero;
+    const SPickView& view;
+    std::vector<SPickCandidate>& arrCandidates;
+};
+
+bool GatherCandidate(CStoreable* pObject, void* pContext)
+{
+    auto& gather = *static_cast<SGatherContext*>(pContext);
+    SPickCandidate candidate;
+    if (MakePickCandidate(gather.hero, gather.view, *pObject, candidate) &&
+        IsPickCandidateInSight(gather.view, *pObject, candidate))
+        gather.arrCandidates.push_back(candidate);
+    return true;
+}
+
+} // namespace
+
+bool MakeHeroPickView(const CHero& hero, SPickView& view)
+{
+    SRay ray;
+    const int nWidth = GetScreenWidth(), nHeight = GetScreenHeight();
+    const int x = nWidth * CROSSHAIR_X_SHARE / CROSSHAIR_X_WHOLE, y = nHeight * CROSSHAIR_Y_SHARE / CROSSHAIR_Y_WHOLE;
+    if (!GetCameraScreenRay(x, y, ray))
+        return false;
+    FillHeroAim(hero, view);
+    view.rayDistance = [ray](CStoreable& object) { return RayHitsObjectInWorldUnits(&object, ray); };
+    const int nMargin = static_cast<int>(PICK_SCREEN_MARGIN * GetInterfaceScaleX());
+    view.isOnScreen = [nMargin](const CSPoint3D& point) { return IsWorldPointOnScreen(point, nMargin); };
+    return true;
+}
+
+bool MakePickCandidate(CHero& hero, const SPickView& view, CStoreable& object, SPickCandidate& candidate)
+{
+    if (&object == &hero || &object == hero.GetMount() || !object.HasFlag(OBJECT_FLAG_LINKED) ||
+        object.GetLevel() != hero.GetLevel())
+        return false;
+    const bool bUnit = IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE);
+    if (bUnit && static_cast<const CUnitBase&>(object).GetLinkedUnit())
+        return false;
+    candidate.pObject = &object;
+    const int nOrder = hero.GetDefaultOrderFor(&object, 0, 0);
+    candidate.bPointer = nOrder > 0;
+    candidate.nKind = candidate.bPointer ? nOrder : AimKindOf(hero, view, object);
+    if (candidate.nKind < 0)
+        return false;
+    const CSPoint3D& at = object.GetPosition();
+    const uint8_t nToward = GetAngleFromTo(at.x, at.y, view.ptView.x, view.ptView.y);
+    candidate.nAngleOff = std::abs(static_cast<int8_t>(static_cast<uint8_t>(nToward - view.nDirection)));
+    candidate.nDistance = ApproxDistance2D(view.ptView, at);
+    candidate.bHostile = IsHostileToHero(hero, object);
+    candidate.bLivingCreature = IsLivingCreature(object);
+    candidate.bAngleRequired = !candidate.bPointer && ((candidate.nKind == AIM_KIND_SHOT && view.bCrosshair) ||
+                                                       (candidate.nKind == AIM_KIND_SPELL && view.bCasting));
+    return true;
+}
+
+bool IsPickCandidateInSight(const SPickView& view, CStoreable& object, SPickCandidate& candidate)
+{
+    const CSPoint3D aim = AimPointOf(object);
+    if (candidate.bAngleRequired) {
+        const float fAlong = view.rayDistance ? view.rayDistance(object) : -1.0f;
+        if (fAlong < 0.0f)
+            return false;
+        candidate.nDistance = static_cast<int>(fAlong);
+    } else if (!view.isOnScreen || !view.isOnScreen(aim)) {
+        return false;
+    }
+    // A body to loot lies on the ground, where anything may hide it.
+    if (candidate.bPointer && candidate.nKind == ORDER_INTERACT && !object.HasFlag(OBJECT_FLAG_ALIVE))
+        return true;
+    CSPoint3D stop;
+    return object.GetLevel() && IsSegmentClearOfObjects(*object.GetLevel(), view.ptView, aim, stop, &object);
+}
+
+SCursorTargets PickCursorTargets(CHero* pHero, const SPickView& view, CStoreable* pHovered)
 {
     SCursorTargets targets;
-    if (!pHero)
+    if (!pHero || !pHero->GetLevel())
         return targets;
-    if (pHero->GetActionState() == ACTION_STATE_AIMED_SHOT) {
-        targets.m_pAimTarget = pHero->GetShotTarget();
-        targets.m_nAimKind = targets.m_pAimTarget ? AIM_KIND_SHOT : -1;
-        targets.m_nAimMarker = AimTargetCursor(targets.m_nAimKind, false, false);
+    std::vector<SPickCandidate> arrCandidates;
+    SGatherContext gather{*pHero, view, arrCandidates};
+    VisitObjectsInActiveCells(*pHero->GetLevel(), &GatherCandidate, &gather);
+    const SPickChoice choice = ChoosePickedTargets(arrCandidates.data(), int(arrCandidates.size()));
+    if (choice.nAim >= 0) {
+        const SPickCandidate& aim = arrCandidates[size_t(choice.nAim)];
+        targets.m_pAimTarget = aim.pObject;
+        targets.m_nAimKind = aim.nKind;
+        targets.m_nAimMarker = AimTargetCursor(aim.nKind, view.bCasting, aim.bHostile);
     }
-    if (!pHovered || pHovered == pHero || pHovered == pHero->GetMount())
-        return targets;
-    const int nOrder = pHero->GetDefaultOrderFor(pHovered, 0, 0);
-    if (nOrder > 0) {
-        targets.m_pPointerTarget = pHovered;
-        targets.m_nPointerOrder = nOrder;
-        targets.m_nPointerMarker = PointerTargetCursor(*pHero, *pHovered, nOrder, targets.m_nPointerValue);
-    }
+    if (const int nOrder = HoveredOrder(*pHero, pHovered); nOrder > 0)
+        SetPointerTarget(*pHero, pHovered, nOrder, targets);
+    else if (choice.nPointer >= 0)
+        SetPointerTarget(*pHero, arrCandidates[size_t(choice.nPointer)].pObject,
+                         arrCandidates[size_t(choice.nPointer)].nKind, targets);
     return targets;
 }
 
 void UpdatePointerTarget()
 {
     PickHoveredObject();
-    GetUserInterface().SetCursorTargets(ChooseCursorTargets(GetLocalHero(), GetHoveredObject()));
+    CHero* pHero = GetLocalHero();
+    SPickView view;
+    const bool bView = pHero && MakeHeroPickView(*pHero, view);
+    GetUserInterface().SetCursorTargets(bView ? PickCursorTargets(pHero, view, GetHoveredObject()) : SCursorTargets{});
+}
+
+CStoreable* GetActiveUnit()
+{
+    const SCursorTargets targets = GetUserInterface().GetCursorTargets();
+    return targets.m_pAimTarget ? targets.m_pAimTarget : targets.m_pPointerTarget;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // What the local hero aims and points at, chosen once per drawn frame of a running game and handed to the
-// interface, which keeps them (in the state a save carries) and shows a marker over each. The choice among
-// weighed candidates (priority, distance, hostility) and the cursors of each kind and order are here; the
-// candidates are still gathered simply: the aim target is the one the hero's aimed shot is locked on, the
-// pointer target the hovered object when the hero has an order for it. Cursor numbers double as marker
-// numbers. Main thread only.
+// interface, which keeps them (in the state a save carries) and shows a marker over each. The picking
+// walks the active objects of the hero's level: each one the hero would act on competes for the pointer
+// target with that order, each unit for the aim target with the kind of blow, shot or spell it would take;
+// the cheap tests (level, links, kind, angle) run before the screen, ray and line-of-sight tests, and the
+// choice weighs priority, distance and hostility. A hovered object the hero has an order for is the
+// pointer target before any other: the mouse points at it. Cursor numbers double as marker numbers.
+// Main thread only.
+#include <functional>
+
+#include "enginecore/Misc/Math3D.h"
 #include "gamecore/Interface/UserInterface.h"
 
 class CHero;
@@ -22,6 +27,10 @@ constexpr int CURSOR_PICK_UP_FORCED = 23;
 constexpr int CURSOR_TALK = 3;
 constexpr int CURSOR_TELEPORT_FIRST = 24;
 constexpr int CURSOR_SHOT = 37;
+constexpr int CURSOR_PLAYER = 45;
+// The orders on another player's hero that show CURSOR_PLAYER.
+constexpr int ORDER_PLAYER_FIRST = 249;
+constexpr int ORDER_PLAYER_MENU = 252;
 // The aim target's kinds: a melee blow, a ranged shot, a spell.
 constexpr int AIM_KIND_MELEE = 5;
 constexpr int AIM_KIND_SHOT = 30;
@@ -65,7 +74,47 @@ int AimTargetCursor(int nKind, bool bCasting, bool bHostile);
 // unless the rules script gives the target of a gate or storage order a lock level: then the cursor
 // tells the level and the value is the rules').
 int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder, int32_t& nValue);
-// The targets for the hero and the hovered object (either may be null); the alternate-aim flag stays clear.
-SCursorTargets ChooseCursorTargets(CHero* pHero, CStoreable* pHovered);
+
+// The hero's relation test: a unit that the hero may attack or that may attack the hero.
+bool IsHostileToHero(const CHero& hero, const CStoreable& object);
+
+// What the picking knows of the hero's aim and of the screen in one frame. The screen tests are given
+// as functions so that small scenes can be picked without a camera.
+struct SPickView {
+    // The view point (world units) and the view direction (256 steps to a turn).
+    CSPoint3D ptView;
+    uint8_t nDirection = 0;
+    // The hero aims a ranged weapon; through the crosshair when "AutoAimShoot" is off.
+    bool bRanged = false;
+    bool bCrosshair = false;
+    bool bCasting = false;
+    // In a town of the online service units are never aimed at.
+    bool bGameChannel = false;
+    // The target a shot is locked on: the only aim candidate while set.
+    CStoreable* pLocked = nullptr;
+    // A living creature nearer than this (world units) takes a blow.
+    int32_t nMeleeDistance = 0;
+    // Distance (world units) along the crosshair ray to where it enters the object; negative: a miss.
+    std::function<float(CStoreable&)> rayDistance;
+    // The point (world units) projects in front of the camera into the screen widened by its margin.
+    std::function<bool(const CSPoint3D&)> isOnScreen;
+};
+// The parts of the view the hero gives without the camera: view point and direction, aim mode, the
+// locked shot and the melee distance.
+void FillHeroAim(const CHero& hero, SPickView& view);
+// The view of the local hero's frame: its aim, the camera's crosshair ray and screen; false without a
+// camera.
+bool MakeHeroPickView(const CHero& hero, SPickView& view);
+// The candidate of one object with what the cheap tests found; false when the object takes no part (the
+// hero or its mount, another level, a linked unit, no order and no aim kind).
+bool MakePickCandidate(CHero& hero, const SPickView& view, CStoreable& object, SPickCandidate& candidate);
+// The candidate passes the screen or ray test and the line of sight from the view point; a ray hit sets
+// its distance to the distance along the ray.
+bool IsPickCandidateInSight(const SPickView& view, CStoreable& object, SPickCandidate& candidate);
+// The targets the candidates of the hero's level give, with the hovered object (may be null) first for
+// the pointer target; empty without a hero or a level. The alternate-aim flag stays clear.
+SCursorTargets PickCursorTargets(CHero* pHero, const SPickView& view, CStoreable* pHovered);
 // The pointer pass of a running game: picks the hovered object and hands the interface the targets.
 void UpdatePointerTarget();
+// The aim target the interface holds, else its pointer target; null for none.
+CStoreable* GetActiveUnit();

@@ -136,6 +136,19 @@ int CGameInterface::IsPadInUse()
     return CMouseKbd::IsPadActive() ? 1 : 0;
 }
 
+int CGameInterface::IsPadCodeHeld(int nCode)
+{
+    // A held virtual pad button keeps the time of its press.
+    return CMouseKbd::IsPadActive() && nCode >= 0 && nCode < PAD_VIRTUAL_BUTTONS && CMouseKbd::s_arrPadTime[nCode] != 0
+               ? 1
+               : 0;
+}
+
+int CGameInterface::IsKeyHeld(int nScanCode)
+{
+    return nScanCode >= 0 && nScanCode < 256 && (CMouseKbd::s_arrKeys[nScanCode] & 0x80) != 0 ? 1 : 0;
+}
+
 void CGameInterface::StartFastForward()
 {
     ::StartFastForward();

@@ -429,6 +429,9 @@ CSStringW CGamePresentationHost::GetScreenDisplayLine(int nLine, int& nTime)
 void CGamePresentationHost::ShowDialogLines(const CSArray<CSStringW>& arrLines, int bChoice, int32_t* pDuration,
                                             int bVoiced)
 {
+    // With the profile's subtitles off a spoken line is only heard; answers to choose from always show.
+    if (bVoiced && !bChoice && !GetCurrentSettings().m_nShowDialogTexts)
+        return;
     GetUserInterface().ShowDialogLines(arrLines, bChoice, pDuration, bVoiced);
 }
 

@@ -108,6 +108,31 @@ float RayHitsObject(CStoreable* pObject, const SRay& ray)
     return RayIntersectAABB(ray, bounds);
 }
 
+float RayHitsObjectInWorldUnits(CStoreable* pObject, const SRay& ray)
+{
+    const float fAlong = RayHitsObject(pObject, ray);
+    return fAlong < 0.0f ? fAlong : fAlong / WORLD_TO_ENGINE;
+}
+
+bool IsWorldPointOnScreen(const CSPoint3D& point, int nMargin)
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    const int nWidth = GetScreenWidth(), nHeight = GetScreenHeight();
+    if (!pCamera || nWidth <= 0 || nHeight <= 0)
+        return false;
+    const int arrPosition[3] = {point.x, point.y, point.z};
+    const c_VECTOR vAt = WorldToEngine(arrPosition);
+    const c_MATRIX& m = pCamera->m_mViewProjection;
+    // Behind the camera the clip w is not positive and the divided point would mirror into the screen.
+    if (vAt.x * m.m[0][3] + vAt.y * m.m[1][3] + vAt.z * m.m[2][3] + m.m[3][3] <= 0.0f)
+        return false;
+    const c_VECTOR v = TransformPoint(m, vAt.x, vAt.y, vAt.z);
+    const float x = (v.x + 1.0f) * 0.5f * float(nWidth), y = (1.0f - v.y) * 0.5f * float(nHeight);
+    const float fMargin = float(nMargin);
+    return v.z >= 0.0f && v.z <= 1.0f && x >= -fMargin && x <= float(nWidth) + fMargin && y >= -fMargin &&
+           y <= float(nHeight) + fMargin;
+}
+
 CStoreable* ChooseHoveredObject(const SPickHit* pHits, int nCount)
 {
     CStoreable* pBest = nullptr;

@@ -27,8 +27,13 @@ CStoreable* ChooseHoveredObject(const SPickHit* pHits, int nCount);
 // Distance along the ray (engine units) to where it enters the object's box; -1 when it misses or
 // the object has no box.
 float RayHitsObject(CStoreable* pObject, const SRay& ray);
+// As RayHitsObject, the distance in world units.
+float RayHitsObjectInWorldUnits(CStoreable* pObject, const SRay& ray);
 // The ray from the game camera through a back-buffer pixel (engine units); false without a camera.
 bool GetCameraScreenRay(int x, int y, SRay& ray);
+// The point (world units) lies in front of the game camera (depth 0 to 1) and projects into the screen
+// widened by nMargin pixels on every side; false without a camera.
+bool IsWorldPointOnScreen(const CSPoint3D& point, int nMargin);
 
 // The hovered object (null for none).
 CStoreable* GetHoveredObject();

@@ -1,5 +1,6 @@
 #include "gamecore/App/HudTarget.h"
 
+#include "gamecore/App/CursorTargets.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/WorldMarkers.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -47,9 +48,7 @@ void UpdateHud()
         ui.SetHudTarget(target);
         return;
     }
-    const SCursorTargets targets = ui.GetCursorTargets();
-    CStoreable* pDescribed = targets.m_pAimTarget ? targets.m_pAimTarget : targets.m_pPointerTarget;
-    ui.SetHudTarget(DescribeHudTarget(GetLocalHero(), pDescribed));
+    ui.SetHudTarget(DescribeHudTarget(GetLocalHero(), GetActiveUnit()));
 }
 
 void UpdateEndOfWorldNotice()

@@ -1,16 +1,41 @@
 #pragma once
 // Tuning values of the mesh buttons (buttons that show a turning model of an object): the steps of the
-// developer keys that move a preview's view values, the preview cache's switch and limit, the right
-// stick's turn rates and the close view's head framing height. Console variables ("MeshButton.*"),
-// registered at start-up; each takes its default from its console description. The mesh button control
-// that reads them belongs to the dialog controls, which are not built yet. One record behind its
-// accessor; main thread only.
+// developer keys that move a preview's view values, the view and lighting overrides those keys tune,
+// the preview cache's switch and limit, the right stick's turn rates and the close view's head framing
+// height. Console variables ("MeshButton.*"), registered at start-up; each takes its default from its
+// console description. One record behind its accessor; main thread only.
 #include <vector>
 
 struct SConsoleDecl;
 
+// The override view values in their console order (which differs from a view record's).
+enum EMeshOverrideView {
+    OVERRIDE_OFFSET_X,
+    OVERRIDE_OFFSET_Y,
+    OVERRIDE_HEIGHT,
+    OVERRIDE_DISTANCE,
+    OVERRIDE_YAW,
+    OVERRIDE_PITCH,
+    OVERRIDE_ANGLE_D,
+    OVERRIDE_ANGLE_E,
+    OVERRIDE_ANGLE_F,
+    OVERRIDE_VIEW_VALUES,
+};
+// The override lighting values in their console order: sun diffuse and ambient colours, sun yaw and
+// pitch, then the three post-processing values.
+constexpr int OVERRIDE_LIGHT_VALUES = 7;
+
 struct SMeshButtonSettings {
     SMeshButtonSettings();
+
+    // Non-zero: every mesh button draws with the override view, which the tuning keys change.
+    int TuneOverrideView;
+    // Non-zero: the tuning keys change the view of the mesh button under the cursor.
+    int TuneButtonView;
+    float OverrideView[OVERRIDE_VIEW_VALUES];
+    // Non-zero: every mesh button uses the override lighting.
+    int OverrideLighting;
+    int OverrideLight[OVERRIDE_LIGHT_VALUES];
 
     // Change per frame of a held tuning key: offsets x, y, z, camera distance, camera azimuth, camera
     // polar angle, and each of the model's three rotation angles.

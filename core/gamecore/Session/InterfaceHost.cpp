@@ -64,3 +64,8 @@ int IsInterfacePadCodeHeld(int nCode)
 {
     return s_pHost ? s_pHost->IsPadCodeHeld(nCode) : 0;
 }
+
+int IsInterfaceKeyHeld(int nScanCode)
+{
+    return s_pHost ? s_pHost->IsKeyHeld(nScanCode) : 0;
+}

@@ -110,6 +110,12 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // interface item engine: safe area and fading texts
     "Interface.SafeFrameVisible", "Interface.UseSafeArea", "Interface.SafeAreaWidthPercent",
     "Interface.SafeAreaHeightPercent", "Interface.HintFadeTime",
+    "MeshButton.TuneOverrideView", "MeshButton.TuneButtonView", "MeshButton.OverrideX", "MeshButton.OverrideY",
+    "MeshButton.OverrideZ", "MeshButton.OverrideDistance", "MeshButton.OverrideYaw", "MeshButton.OverridePitch",
+    "MeshButton.OverrideAngleD", "MeshButton.OverrideAngleE", "MeshButton.OverrideAngleF",
+    "MeshButton.OverrideLighting", "MeshButton.OverrideSunDiffuse", "MeshButton.OverrideSunAmbient",
+    "MeshButton.OverrideSunYaw", "MeshButton.OverrideSunPitch", "MeshButton.OverridePost1", "MeshButton.OverridePost2",
+    "MeshButton.OverridePost3", "Interface.ItemTooltips", "Interface.ItemsPadScrollInterval",
     "MeshButton.TuneStepX", "MeshButton.TuneStepY", "MeshButton.TuneStepZ", "MeshButton.TuneStepDistance",
     "MeshButton.TuneStepAzimuth", "MeshButton.TuneStepPolar", "MeshButton.TuneStepRotation",
     "MeshButton.PreviewCache", "MeshButton.PreviewCacheLimit", "MeshButton.PadAzimuthRate",

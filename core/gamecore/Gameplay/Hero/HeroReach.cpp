@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Teleport.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -155,4 +156,19 @@ bool CanUseTeleport(const CHero& hero, const CStoreable* pObject)
 bool IsTeleportInReach(const CStoreable* pObject, const CStoreable& unit)
 {
     return IsInTeleportRange(pObject, unit);
+}
+
+int32_t GetShotReach(const CHero& hero)
+{
+    const CWeapon* pWeapon = hero.GetHandWeapon();
+    if (!pWeapon || !pWeapon->GetShotParamsId() || pWeapon->HasDirectStrike())
+        return 0;
+    return static_cast<int32_t>(pWeapon->GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT));
+}
+
+bool IsInShotReach(const CHero& hero, const CStoreable* pObject)
+{
+    const int32_t nReach = GetShotReach(hero);
+    return nReach > 0 && IsLiveInLevel(hero, pObject) && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE) &&
+           IsWithinReach(hero, pObject, nReach);
 }

@@ -42,3 +42,8 @@ bool IsInTalkReach(const CHero& hero, const CStoreable* pObject);
 bool CanUseTeleport(const CHero& hero, const CStoreable* pObject);
 // A live teleport in the unit's level within the game rules' reach for its teleport kind.
 bool IsTeleportInReach(const CStoreable* pObject, const CStoreable& unit);
+// The longest shot of the hero's hand weapon when it fires a missile (world units); 0 for a melee weapon
+// or none.
+int32_t GetShotReach(const CHero& hero);
+// A live unit in the hero's level no farther than the hero's shot reach.
+bool IsInShotReach(const CHero& hero, const CStoreable* pObject);

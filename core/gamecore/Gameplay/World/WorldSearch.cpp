@@ -155,18 +155,39 @@ void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCells
     }
 }
 
-void VisitObjectsInInactiveCells(CWorld& level, bool bUnitCellsOnly,
-                                 bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
+namespace {
+
+// Every cell of the level whose activity is bActive; a level without active-cell bits counts every
+// cell active.
+void VisitObjectsInCellsOfActivity(CWorld& level, bool bActive, bool bUnitCellsOnly,
+                                   bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
 {
-    if (!level.AreCellsLoaded() || !level.HasActiveCells())
+    if (!level.AreCellsLoaded())
+        return;
+    const bool bEveryCellActive = !level.HasActiveCells();
+    if (bEveryCellActive && !bActive)
         return;
     CStoreableOnceListIterator once;
     for (int y = 0; y < GetCellRows(level); ++y) {
         for (int x = 0; x < GetCellColumns(level); ++x) {
-            if (!level.IsCellActive(x, y) && !VisitCell(level, x, y, bUnitCellsOnly, once, pfnVisit, pContext))
+            const bool bCellActive = bEveryCellActive || level.IsCellActive(x, y);
+            if (bCellActive == bActive && !VisitCell(level, x, y, bUnitCellsOnly, once, pfnVisit, pContext))
                 return;
         }
     }
+}
+
+} // namespace
+
+void VisitObjectsInInactiveCells(CWorld& level, bool bUnitCellsOnly,
+                                 bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
+{
+    VisitObjectsInCellsOfActivity(level, false, bUnitCellsOnly, pfnVisit, pContext);
+}
+
+void VisitObjectsInActiveCells(CWorld& level, bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext)
+{
+    VisitObjectsInCellsOfActivity(level, true, false, pfnVisit, pContext);
 }
 
 void VisitObjectsInCellRing(CWorld& level, int nCellX, int nCellY, int nRadius, bool bUnitCellsOnly,

@@ -38,6 +38,9 @@ void VisitObjectsInCells(CWorld& level, const SCellRange& range, bool bUnitCells
 // level keeps no active-cell bits.
 void VisitObjectsInInactiveCells(CWorld& level, bool bUnitCellsOnly,
                                  bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext);
+// The level's active objects: as VisitObjectsInCells, over every cell of the active area (every cell
+// while the level keeps no active-cell bits).
+void VisitObjectsInActiveCells(CWorld& level, bool (*pfnVisit)(CStoreable* pObject, void* pContext), void* pContext);
 
 // A cell around a centre cell, with its squared distance from it.
 struct SCellOffset {

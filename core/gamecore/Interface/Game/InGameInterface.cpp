@@ -28,6 +28,7 @@
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Online/ChatKeyCommands.h"
+#include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -58,6 +59,15 @@ constexpr int KEY_COMMAND_LAST = 260;
 constexpr int KEY_COMMANDS_POLLED[] = {189, 190, 198, 199};
 // The riding order that stops the mount, issued by its own key.
 constexpr int KEY_ORDER_HORSE_STOP = 23;
+// The network players list's key; with the game menu, chat and pause keys the only ones that act while a
+// network game stands paused.
+constexpr int KEY_COMMAND_NETWORK_PLAYERS = 232;
+
+bool RunsWhileNetworkPaused(int nKeyCommand)
+{
+    return nKeyCommand == KEY_COMMAND_GAME_MENU || nKeyCommand == KEY_ACTION_CHAT_INPUT ||
+           nKeyCommand == KEY_COMMAND_NETWORK_PLAYERS || nKeyCommand == KEY_COMMAND_PAUSE;
+}
 // Key codes of the mouse buttons.
 constexpr int KEY_MOUSE_LEFT = 512;
 constexpr int KEY_MOUSE_RIGHT = 513;
@@ -293,6 +303,9 @@ void CInGameInterface::RequestNetworkPause()
 
 int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
 {
+    // Every peer stands still; the other keys are taken and do nothing.
+    if (IsNetworkSession() && GetNetworkLayer().IsPaused() && !RunsWhileNetworkPaused(nKeyCommand))
+        return 1;
     if (ProcessScreenKeyCommand(bPressed, nKeyCommand))
         return 1;
     if (!bPressed)
@@ -371,6 +384,8 @@ void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText)
 
 void CInGameInterface::PauseHandling()
 {
+    // Mesh buttons of the front end are tuned as well as those of a game.
+    UpdateMeshButtonTuning();
     if (!GetSession().m_bGameRunning)
         return;
     IGameInterface* pGame = GetGameInterface();

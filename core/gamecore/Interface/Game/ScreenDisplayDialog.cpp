@@ -8,9 +8,12 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
+#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 
 namespace {
@@ -291,6 +294,10 @@ void CScreenDisplayDialog::LayoutTexts()
 int CScreenDisplayDialog::GetTextBottomLimit()
 {
     int nBottom = ComputeSafeArea().bottom;
+    // The mouse's command bar lies along the bottom; the pad's ring sits below the hero's panels.
+    CCommandsDialog* pBar = IsInterfacePadInUse() ? nullptr : GetCommandBar();
+    if (pBar && pBar->IsVisible())
+        nBottom = std::min(nBottom, pBar->GetRect().top);
     auto* pLine3 = dynamic_cast<CStaticEx*>(GetDlgItem(SCREEN_ITEM_LINE3));
     if (pLine3 && pLine3->IsVisible() && !pLine3->GetControlText().IsEmpty())
         nBottom = std::min(nBottom, pLine3->GetRect().top);

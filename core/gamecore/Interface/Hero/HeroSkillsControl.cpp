@@ -167,6 +167,9 @@ void CHeroSkillsControl::ShowPointTexts()
 void CHeroSkillsControl::SetButtonTooltip(CSDialogItem& button, const CSStringW& strText, const char* szFormatKey,
                                           int nValue)
 {
+    // The item tool-tips setting rules the skills' tips as well.
+    if (!ItemTooltipsSetting())
+        return;
     const CSStringW strTip = TranslateRichText(strText, szFormatKey);
     if (strTip.IsEmpty())
         return;

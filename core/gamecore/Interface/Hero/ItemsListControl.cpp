@@ -1,13 +1,23 @@
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/Formatter.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/DisplayNames.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/TranslateFormat.h"
 
@@ -19,6 +29,7 @@
 
 int CItemsListControl::s_nWheelDirection = 1;
 float CItemsListControl::s_fDragScrollFactor = 1.0f;
+int CItemsListControl::s_nPadScrollInterval = 5;
 
 namespace {
 
@@ -65,7 +76,73 @@ int Clamp(int nValue, int nLow, int nHigh)
     return std::max(nLow, std::min(nValue, nHigh));
 }
 
+constexpr const char* ITEM_TIP_FORMAT_KEY = "translateInventoryItemTooltipFormat";
+// Interface clock counts after the last wheel burst's first step or pad step when the scrolling state ends.
+constexpr uint32_t SCROLLING_STATE_COUNTS = 20;
+
+bool RegisterItemTooltipsSetting()
+{
+    std::vector<SConsoleDecl> decls = {
+        ConsoleVar("Interface.ItemTooltips", ItemTooltipsSetting(), 1, 0, 1, "1: item cells show tool-tips"),
+        ConsoleVar("Interface.ItemsPadScrollInterval", CItemsListControl::s_nPadScrollInterval, 5, 1, 300,
+                   "interface clock counts between item grid steps while the pad's stick is held"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+[[maybe_unused]] const bool s_bItemTooltipsSettingRegistered = RegisterItemTooltipsSetting();
+
+// The name a cell's item is shown by (translated when it is a key).
+CSStringW ItemDisplayName(const CInventoryItem& item, const CHero* pHero, int nMode)
+{
+    if (!item.m_strName.IsEmpty())
+        return GetNameOrTranslation(item.m_strName);
+    if (nMode && pHero && item.m_nStackKey > 0) {
+        const CSStringW strGiven = pHero->GetHeroItems().GetDisplayName(item);
+        if (!strGiven.IsEmpty())
+            return GetNameOrTranslation(strGiven);
+    }
+    CSStringW strName;
+    GetTemplateDisplayName(item.m_nTemplateId, strName);
+    return strName;
+}
+
+// The block the rules read an item by: an equipment item's own, the own block of kinds 2, 3, 4 and 6.
+const uint8_t* RulesBlockOf(const CInventoryItem& item)
+{
+    return item.m_nKind == ITEM_KIND_EQUIPMENT ? item.GetEquipmentBlock() : item.GetSlotObject();
+}
+
 }  // namespace
+
+int& ItemTooltipsSetting()
+{
+    static int s_bOn = 1;
+    return s_bOn;
+}
+
+CSStringW FormatItemTooltip(const CInterfaceInventoryItem& cell, const CHero* pHero, int a, int b, const void* pStats,
+                            const void* pList, int nMode)
+{
+    const CUpdateInfo* pTemplate = cell.HasItem() ? GetUpdateInfo(cell.m_item.m_nTemplateId) : nullptr;
+    if (!pTemplate)
+        return CSStringW();
+    // The script reads the names through arena addresses.
+    auto* pTemplateName = new CSStringA(pTemplate->GetName());
+    auto* pDisplayName = new CSStringW(ItemDisplayName(cell.m_item, pHero, nMode));
+    const CSStringW strText = RulesCommand71Text(
+        {RulesWord(pHero), RulesWord(a), RulesWord(b), RulesWord(pStats), RulesWord(pTemplateName),
+         RulesWord(RulesBlockOf(cell.m_item)), RulesWord(pList), RulesWord(pDisplayName), RulesWord(nMode)});
+    delete pDisplayName;
+    delete pTemplateName;
+    return strText;
+}
+
+CSStringW FormatItemText(const CInterfaceInventoryItem& cell, int a, int b, int nMode)
+{
+    const CHero* pHero = GetInterfaceLocalHero();
+    return pHero ? FormatItemTooltip(cell, pHero, a, b, &pHero->GetStats(), nullptr, nMode) : CSStringW();
+}
 
 bool GridCellRect(const CInterfaceInventoryItem& cell, int nColumns, int nRows, const SInterfaceRect& area,
                   SInterfaceRect& rect)
@@ -158,9 +235,79 @@ void CItemsListControl::AdoptTemplateCells()
     }
 }
 
+CItemsListControl::~CItemsListControl()
+{
+    for (int i = 0; i < m_nShownCells; ++i) {
+        if (CItemsListControlToolTip* pTip = CellTip(i))
+            pTip->SetCell(nullptr, 0);
+    }
+}
+
+CItemsListControlToolTip* CItemsListControl::CellTip(int nIndex) const
+{
+    CSDialogItem* pButton = GetDialogItem(m_layout.nFirstCellId + nIndex);
+    return pButton ? dynamic_cast<CItemsListControlToolTip*>(pButton->GetToolTip()) : nullptr;
+}
+
+void CItemsListControl::DestroyCellTip(int nIndex)
+{
+    CSDialogItem* pButton = GetDialogItem(m_layout.nFirstCellId + nIndex);
+    if (auto* pTip = pButton ? dynamic_cast<CSToolTipCtrl*>(pButton->GetToolTip()) : nullptr)
+        pTip->DestroyToolTip();
+}
+
+void CItemsListControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    if (cell.HasItem())
+        tip.strText = FormatItemText(cell, -1, -1, 1);
+}
+
+void CItemsListControl::SetCellTooltip(int nIndex, const CInterfaceInventoryItem& cell)
+{
+    CSDialogItem* pButton = GetDialogItem(m_layout.nFirstCellId + nIndex);
+    if (!pButton)
+        return;
+    if (!cell.HasItem()) {
+        DestroyCellTip(nIndex);
+        return;
+    }
+    if (!ItemTooltipsSetting())
+        return;
+    SCellTip tip;
+    GetCellText(nIndex, cell, tip);
+    // Without a description there is nothing to open: an empty balloon would only cover the grid.
+    if (tip.strText.IsEmpty()) {
+        DestroyCellTip(nIndex);
+        return;
+    }
+    const CSStringW strText = TranslateRichText(tip.strText, ITEM_TIP_FORMAT_KEY);
+    CItemsListControlToolTip* pTip = CellTip(nIndex);
+    if (pTip) {
+        pTip->SetText(strText);
+    } else {
+        // The button holds the tip's reference.
+        CRef<CItemsListControlToolTip> pNew(new CItemsListControlToolTip);
+        if (!pNew->Create(strText, pButton->GetRect(), tip.nSide, tip.nValue, nullptr, pButton))
+            return;
+        pNew->SetShowDelay(ITEM_TIP_SHOW_DELAY);
+        pNew->SetLayer(ITEM_TIP_LAYER);
+        pTip = pNew.Get();
+    }
+    pTip->SetCell(tip.bLive ? this : nullptr, nIndex);
+}
+
+void CItemsListControl::UpdateTooltips()
+{
+    for (int i = 0; i < m_nShownCells && i < m_arrCells.GetSize(); ++i)
+        SetCellTooltip(i, m_arrCells[i]);
+}
+
 void CItemsListControl::DestroyShownCells()
 {
     for (int i = 0; i < m_nShownCells; ++i) {
+        // A tip stays on the dialog stack after its button goes: it goes first.
+        DestroyCellTip(i);
         RemoveDialogItemById(m_layout.nFirstCellId + i);
         if (LabelIdOf(i) > 0)
             RemoveDialogItemById(LabelIdOf(i));
@@ -255,6 +402,7 @@ void CItemsListControl::SetCellItem(int nId, int nLabelId, const CInterfaceInven
     else
         pButton->ClearItem();
     SetCountLabel(nLabelId, cell.m_item.m_nCount);
+    SetCellTooltip(nId - m_layout.nFirstCellId, cell);
 }
 
 void CItemsListControl::SetCountLabel(int nLabelId, int nCount)
@@ -560,11 +708,68 @@ bool CItemsListControl::OnMouseWheel(int x, int y, int nDelta, uint32_t)
 {
     if (!m_rcCellArea.Contains(x, y))
         return false;
-    if (nDelta * s_nWheelDirection <= 0)
-        ScrollForward(0);
-    else
-        ScrollBack(0);
+    const bool bStepped = nDelta * s_nWheelDirection <= 0 ? ScrollForward(0) : ScrollBack(0);
+    if (bStepped)
+        NoteScrollStep(false);
     return true;
+}
+
+void CItemsListControl::SetCellsScrolling(bool bOn)
+{
+    m_bCellsScrolling = bOn ? 1 : 0;
+    for (int i = 0; i < m_nShownCells; ++i) {
+        if (auto* pButton = dynamic_cast<CInventoryItemButton*>(GetDialogItem(m_layout.nFirstCellId + i)))
+            pButton->SetScrolling(m_bCellsScrolling);
+    }
+}
+
+void CItemsListControl::NoteScrollStep(bool bRenew)
+{
+    const bool bWasScrolling = m_bCellsScrolling != 0;
+    if (!bWasScrolling)
+        SetCellsScrolling(true);
+    if (!bWasScrolling || bRenew)
+        m_nScrollingSince = GetInterfaceTime();
+}
+
+bool CItemsListControl::OnPadButton(int, int nCode)
+{
+    if (!m_layout.bScrollMode || (nCode != PAD_DECREASE && nCode != PAD_INCREASE))
+        return false;
+    m_nPadScrollTime = GetInterfaceTime();
+    if (nCode == PAD_DECREASE ? ScrollBack(0) : ScrollForward(0))
+        NoteScrollStep(true);
+    return true;
+}
+
+void CItemsListControl::RepeatPadScroll(uint32_t nNow)
+{
+    // The right stick held to the left or right: the codes of its steps.
+    const bool bBack = IsInterfacePadCodeHeld(PAD_DECREASE) != 0;
+    const bool bForward = IsInterfacePadCodeHeld(PAD_INCREASE) != 0;
+    const bool bActive = IsInterfacePadInUse() && GetDialog() && InterfaceRoot().pActive.Get() == GetDialog();
+    if (!m_layout.bScrollMode || !bActive || bBack == bForward) {
+        m_nPadScrollTime = 0;
+        return;
+    }
+    if (!m_nPadScrollTime)
+        m_nPadScrollTime = nNow;
+    const uint32_t nInterval = static_cast<uint32_t>(std::max(1, s_nPadScrollInterval));
+    while (nNow - m_nPadScrollTime >= nInterval) {
+        m_nPadScrollTime += nInterval;
+        if (bBack ? ScrollBack(0) : ScrollForward(0))
+            NoteScrollStep(true);
+    }
+}
+
+void CItemsListControl::OnTimer()
+{
+    const uint32_t nNow = GetInterfaceTime();
+    RepeatPadScroll(nNow);
+    if (m_nScrollingSince && nNow - m_nScrollingSince > SCROLLING_STATE_COUNTS) {
+        SetCellsScrolling(false);
+        m_nScrollingSince = 0;
+    }
 }
 
 int CItemsListControl::OnMouseMove(int x, int y, uint32_t nFlags)
@@ -597,6 +802,8 @@ int CItemsListControl::OnDragScrollMove(int x, int y)
             return MOUSE_MOVE_NOT_TAKEN;
         m_bDragScrollCandidate = 0;
         m_bDragScrolling = 1;
+        SetCellsScrolling(true);
+        m_nScrollingSince = 0;
     }
     if (x != m_nDragScrollPressX) {
         m_fDragScrollDistance += static_cast<float>(x - m_nDragScrollPressX) * s_fDragScrollFactor;
@@ -618,6 +825,10 @@ int CItemsListControl::OnDragScrollMove(int x, int y)
 
 void CItemsListControl::EndDragScroll()
 {
+    if (m_bDragScrolling) {
+        SetCellsScrolling(false);
+        m_nScrollingSince = 0;
+    }
     m_bDragScrollCandidate = 0;
     m_bDragScrolling = 0;
 }

@@ -6,10 +6,14 @@
 // rebuilds the buttons), lets the user select cells and scroll a horizontally scrolling grid (buttons,
 // wheel, right-button drag), and turns a drop of a cell into DropOnControl with the target control,
 // its cell and the grid place under the dragged item's top-left cell. Derived classes supply the data
-// (FillCells) and issue the commands; nothing here writes into game objects. Main thread only.
+// (FillCells) and issue the commands; nothing here writes into game objects. Each cell with an item has
+// a tool-tip with the rules script's description of the item, while the item tool-tips setting is on.
+// Main thread only.
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControlToolTip.h"
 
+class CHero;
 class CItemTemplate;
 
 // The game rules' words of the inventory grid's visible columns and rows (bytes 308 and 312).
@@ -49,7 +53,19 @@ bool GridCellRect(const CInterfaceInventoryItem& cell, int nColumns, int nRows, 
 // exactly "%s"; a result holding "<p/>" is rich text, where each newline becomes "<br>".
 CSStringW TranslateRichText(const CSStringW& strText, const char* szKey);
 
-class CItemsListControl : public CItemsControl {
+// The console setting "Interface.ItemTooltips": item cells have tool-tips while it is not 0.
+int& ItemTooltipsSetting();
+// The rules script's description of a cell's item for the hero (null: no running hero, as for a stored
+// character) with its statistics block and item list (arena addresses, may be null): the display name
+// is the item's own name, else with nMode the name the hero gives the item (a brewed item's formula),
+// else its template's; names that begin with "translate" are translated. Empty for an empty cell and
+// without the script's command.
+CSStringW FormatItemTooltip(const CInterfaceInventoryItem& cell, const CHero* pHero, int a, int b, const void* pStats,
+                            const void* pList, int nMode);
+// FormatItemTooltip for the local hero with its own statistics; empty without a local hero.
+CSStringW FormatItemText(const CInterfaceInventoryItem& cell, int a, int b, int nMode);
+
+class CItemsListControl : public CItemsControl, public IItemTipListener {
 public:
     // How the control is laid out; set by the derived class before it is attached.
     struct SLayout {
@@ -70,6 +86,8 @@ public:
     };
 
     explicit CItemsListControl(const SLayout& layout) : m_layout(layout) {}
+    // Unhooks the tips of the shown cells, which may outlive the control on the dialog stack.
+    ~CItemsListControl() override;
 
     // ---- slots of the base ----
     int GetId() const override { return ITEMS_LIST_CONTROL_ID; }
@@ -84,6 +102,27 @@ public:
     bool OnItemRightDoubleClick(int nId) override;
     int Refresh(int bWorldChanged) override;
     bool OnDrop(int nSourceId, int x, int y, int nModifiers) override;
+    // Gives every shown cell its tip again.
+    void UpdateTooltips() override;
+    // The pad's held stick repeats column steps; the cells' scrolling state ends 20 counts after it began.
+    void OnTimer() override;
+    // Pad codes PAD_DECREASE and PAD_INCREASE step the grid back and forward (scroll mode only).
+    bool OnPadButton(int nFocusedId, int nCode) override;
+
+    // What a cell's tip shows: the text, the side it prefers to open to, the value it refers to (-1:
+    // none) and whether the control hears when it opens and closes.
+    struct SCellTip {
+        CSStringW strText;
+        int nSide = 0;
+        int nValue = -1;
+        bool bLive = false;
+    };
+    // The cell's tip; by default the item's description, side 0, no value, not live.
+    virtual void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip);
+    void OnCellTooltipShown(CItemsListControlToolTip&, int) override {}
+    void OnCellTooltipHidden(CItemsListControlToolTip&, int) override {}
+    // The cell's tip made, given its new text, or (for a cell without an item) destroyed.
+    void SetCellTooltip(int nIndex, const CInterfaceInventoryItem& cell);
 
     // ---- what derived lists answer or replace ----
     // Issues the command of a drop of the cell; pTarget is null outside every control, and the target
@@ -117,6 +156,9 @@ public:
     void ScrollTo(int nColumn);
     // Brings the item of a shown cell into view with the least scrolling.
     void OnItemFocused(int nCellId);
+    // Every shown cell's button shows the scrolling state (its tip stays shut) while on.
+    void SetCellsScrolling(bool bOn);
+    bool AreCellsScrolling() const { return m_bCellsScrolling != 0; }
 
     const SLayout& GetLayout() const { return m_layout; }
     // For a derived list that learns its layout only when it is attached (before the items are laid out).
@@ -142,6 +184,8 @@ public:
     // Sign applied to wheel deltas; factor of a right-button drag's horizontal movement.
     static int s_nWheelDirection;
     static float s_fDragScrollFactor;
+    // Interface clock counts between column steps while the pad's stick is held left or right.
+    static int s_nPadScrollInterval;
 
 private:
     // The cell index of a shown cell's dialog item id, or -1.
@@ -155,6 +199,8 @@ private:
     void CreateCountLabel(int nLabelId, const SInterfaceRect& rcCell, const SInterfaceRect& rcClip);
     void SetCellItem(int nId, int nLabelId, const CInterfaceInventoryItem& cell, bool bSelected);
     void DestroyShownCells();
+    CItemsListControlToolTip* CellTip(int nIndex) const;
+    void DestroyCellTip(int nIndex);
     bool CellsMatch(const CSArray<CInterfaceInventoryItem>& arrNew);
     void UpdateInPlace(const CSArray<CInterfaceInventoryItem>& arrNew);
     void UpdateCheckedMarks();
@@ -170,6 +216,9 @@ private:
     void SetScrollPosition(int nPosition);
     int OnDragScrollMove(int x, int y);
     void EndDragScroll();
+    // A wheel or pad step: the scrolling state begins (bRenew: or starts its time again).
+    void NoteScrollStep(bool bRenew);
+    void RepeatPadScroll(uint32_t nNow);
 
     SLayout m_layout;
     CItemTemplate* m_pCellTemplate = nullptr;
@@ -189,4 +238,10 @@ private:
     int m_nDragScrollPressX = 0, m_nDragScrollPressY = 0;
     float m_fDragScrollDistance = 0.0f;
     int m_nColumnWidth = 0;
+    int m_bCellsScrolling = 0;
+    // Interface clock at which the scrolling state began or a pad step renewed it; 0: no end by time
+    // (a drag-scroll ends it itself).
+    uint32_t m_nScrollingSince = 0;
+    // Interface clock of the last pad step; 0: none.
+    uint32_t m_nPadScrollTime = 0;
 };

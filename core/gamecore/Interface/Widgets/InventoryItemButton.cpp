@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
@@ -216,6 +217,13 @@ bool CInventoryItemButton::LoadPicture()
     std::fill_n(m_arrTexture, 4, 0.0f);
     m_arrTexture[1] = m_arrTexture[3] = 1.0f;
     return true;
+}
+
+void CInventoryItemButton::SetScrolling(int bScrolling)
+{
+    m_bScrolling = bScrolling ? 1 : 0;
+    if (auto* pTip = dynamic_cast<CSToolTipCtrl*>(GetToolTip()))
+        pTip->EnableToolTip(m_bScrolling ? 0 : 1);
 }
 
 int CInventoryItemButton::HitTest(int x, int y, int nFlag)

@@ -45,6 +45,9 @@ public:
     void ClearItem();
     void SetClipRect(const SInterfaceRect& clip) { m_clip = clip; }
     void SetInputTransparent(int bTransparent) { m_bInputTransparent = bTransparent; }
+    // While its list scrolls the button's tool-tip stays shut: the cell slides away under the pointer.
+    void SetScrolling(int bScrolling);
+    int IsScrolling() const { return m_bScrolling; }
 
     uint32_t GetItemType() const { return m_nType; }
     const uint8_t* GetBlock() const { return m_arrBlock; }
@@ -72,6 +75,7 @@ private:
     SInterfaceRect m_picture;
     SInterfaceRect m_clip;
     int m_bInputTransparent = 0;
+    int m_bScrolling = 0;
 };
 
 class CInventoryItemStatic : public CSStatic {

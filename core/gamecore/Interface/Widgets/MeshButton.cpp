@@ -7,10 +7,12 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Graph/ModelPreview.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/MeshButtonSettings.h"
+#include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/ParamFile.h"
@@ -160,11 +162,78 @@ bool CSMeshButton::IsHeroTemplate() const
     return (TemplateClassId(m_nHandle) & CLASS_ID_HERO) == CLASS_ID_HERO;
 }
 
+namespace {
+
+// The creation record a hero template's figure is built from.
+SUnitCreateParams HeroRecordOf(uint32_t nHandle)
+{
+    SUnitCreateParams record;
+    InitUnitCreateParams(record);
+    record.m_nParamsId = nHandle;
+    return record;
+}
+
+} // namespace
+
+void CSMeshButton::SetUnitModel(uint32_t nHandle, int nBodyIndex,
+                                const int32_t (&anAppearance)[MESHBUTTON_APPEARANCE_VALUES],
+                                const int32_t (&anColours)[MESHBUTTON_COLOUR_VALUES],
+                                const CMeshButtonScalers& arrScalersA, const CMeshButtonScalers& arrScalersB)
+{
+    m_nBodyIndex = nBodyIndex;
+    std::copy(std::begin(anAppearance), std::end(anAppearance), m_anAppearance);
+    std::copy(std::begin(anColours), std::end(anColours), m_anColours);
+    m_arrScalersA.Copy(arrScalersA);
+    m_arrScalersB.Copy(arrScalersB);
+    ClearModel();
+    const SInterfaceRect client = GetClientRect();
+    SetModel(client.Width(), nHandle, client.Height());
+}
+
+void CSMeshButton::SetAppearance(const int32_t (&anAppearance)[MESHBUTTON_APPEARANCE_VALUES])
+{
+    if (!IsShownHero())
+        return;
+    uint32_t nChanged = 0;
+    for (int i = 0; i < MESHBUTTON_APPEARANCE_VALUES; ++i) {
+        if (anAppearance[i] != m_anAppearance[i])
+            nChanged |= 1u << i;
+        m_anAppearance[i] = anAppearance[i];
+    }
+    if (!nChanged)
+        return;
+    m_pModel->ChangeLookParts(HeroRecordOf(m_nHandle), m_nBodyIndex, m_anAppearance, nChanged, m_anColours);
+    m_nStateMark = -1;
+}
+
+void CSMeshButton::SetColours(const int32_t (&anColours)[MESHBUTTON_COLOUR_VALUES])
+{
+    if (!IsShownHero())
+        return;
+    std::copy(std::begin(anColours), std::end(anColours), m_anColours);
+    m_pModel->ApplyPartColoursFromRecord(HeroRecordOf(m_nHandle), m_nBodyIndex, m_anColours, -1);
+    m_nStateMark = -1;
+}
+
+void CSMeshButton::SetScalers(const CMeshButtonScalers& arrScalersA, const CMeshButtonScalers& arrScalersB)
+{
+    m_arrScalersA.Copy(arrScalersA);
+    m_arrScalersB.Copy(arrScalersB);
+    if (!m_pModel)
+        return;
+    m_pModel->ApplyScalerValues(&m_arrScalersB, &m_arrScalersA);
+    m_nStateMark = -1;
+}
+
 void CSMeshButton::BuildMesh()
 {
     if ((TemplateClassId(m_nHandle) & CLASS_ID_EQUIPMENT) == CLASS_ID_EQUIPMENT) {
         m_pModel->Release(true);
         m_pModel->BuildEquipment(false, m_nHandle, m_arrEquipment, true, false);
+    } else if (IsHeroTemplate()) {
+        m_pModel->Release(true);
+        m_pModel->BuildFromCreateRecord(HeroRecordOf(m_nHandle), m_nBodyIndex, m_anAppearance, m_anColours,
+                                        &m_arrScalersA, &m_arrScalersB);
     } else {
         m_pModel->BuildSingleModel(m_nHandle, 0xFFFFFFFFu);
     }
@@ -195,9 +264,21 @@ void CSMeshButton::GetLighting(int32_t (&arrLight)[MESH_LIGHT_VALUES])
         m_pTemplate ? m_pTemplate->FindStateValues(uint16_t(GetLookState()), LIGHTING_KEY, &nCount) : nullptr;
     if (pValues)
         std::copy(pValues, pValues + std::min(nCount, MESH_LIGHT_VALUES), arrLight);
+    ApplyMeshLightingOverride(arrLight);
 }
 
-SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget)
+float MeshCloseUpHeightShift(SCharacterMesh& model, float fZoomPosition)
+{
+    float arrHead[3] = {}, arrHips[3] = {};
+    if (fZoomPosition < MESHBUTTON_CLOSE_UP || !model.GetLocatorPosition("Head", arrHead) ||
+        !model.GetLocatorPosition("Hips", arrHips))
+        return 0.0f;
+    // World units, 256 to a terrain square.
+    return MeshButtonSettings().HeadFramingHeight - (arrHead[2] - arrHips[2]) / 256.0f;
+}
+
+SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget,
+                                        float fHeightShift)
 {
     SModelPreview preview;
     const SInterfaceRect client = GetClientRect();
@@ -205,15 +286,17 @@ SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VAL
     preview.arrRect[1] = client.top;
     preview.arrRect[2] = client.right;
     preview.arrRect[3] = client.bottom;
-    preview.x = m_arrView[VIEW_OFFSET_X];
-    preview.y = m_arrView[VIEW_OFFSET_Y];
-    preview.z = m_arrView[VIEW_HEIGHT];
-    preview.fAngleA = m_arrView[VIEW_ANGLE_D];
-    preview.fAngleB = m_arrView[VIEW_ANGLE_E];
-    preview.fAngleC = m_arrView[VIEW_ANGLE_F];
-    preview.fDistance = m_arrView[VIEW_DISTANCE];
-    preview.fYaw = m_arrView[VIEW_YAW];
-    preview.fPitch = m_arrView[VIEW_PITCH];
+    float arrView[MESH_VIEW_VALUES];
+    GetDrawnMeshView(m_arrView, arrView);
+    preview.x = arrView[VIEW_OFFSET_X];
+    preview.y = arrView[VIEW_OFFSET_Y];
+    preview.z = arrView[VIEW_HEIGHT] + (MeshButtonSettings().TuneOverrideView ? 0.0f : fHeightShift);
+    preview.fAngleA = arrView[VIEW_ANGLE_D];
+    preview.fAngleB = arrView[VIEW_ANGLE_E];
+    preview.fAngleC = arrView[VIEW_ANGLE_F];
+    preview.fDistance = arrView[VIEW_DISTANCE];
+    preview.fYaw = arrView[VIEW_YAW];
+    preview.fPitch = arrView[VIEW_PITCH];
     preview.nDiffuseColour = uint32_t(arrLight[0]);
     preview.nAmbientColour = uint32_t(arrLight[1]);
     preview.nPost1 = arrLight[2];
@@ -262,13 +345,15 @@ c_D3DTEXTURE* CSMeshButton::CreatePicture()
 void CSMeshButton::RenderToTexture()
 {
     const int nState = GetLookState();
-    if (!m_pModel || IsLive() || nState == m_nStateMark)
+    // While the view is tuned the picture follows every frame's values.
+    const bool bTuning = IsMeshButtonTuningOn();
+    if (!m_pModel || IsLive() || (nState == m_nStateMark && !bTuning))
         return;
     m_nStateMark = nState;
     int32_t arrLight[MESH_LIGHT_VALUES];
     GetLighting(arrLight);
     const SMeshButtonSettings& settings = MeshButtonSettings();
-    const bool bUseCache = settings.PreviewCache && !IsHeroTemplate();
+    const bool bUseCache = settings.PreviewCache && !IsHeroTemplate() && !bTuning;
     const SMeshPictureKey key = MakeKey(arrLight);
     if (bUseCache) {
         if (c_D3DTEXTURE* pCached = FindMeshPicture(key, GetInterfaceTime())) {
@@ -311,7 +396,7 @@ void CSMeshButton::DrawLive()
     UpdateZoom();
     int32_t arrLight[MESH_LIGHT_VALUES];
     GetLighting(arrLight);
-    RenderPreview(MakePreview(arrLight, nullptr));
+    RenderPreview(MakePreview(arrLight, nullptr, m_pModel ? MeshCloseUpHeightShift(*m_pModel, m_fZoomPosition) : 0.0f));
 }
 
 void CSMeshButton::Draw()

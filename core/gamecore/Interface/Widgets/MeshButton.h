@@ -1,12 +1,13 @@
 #pragma once
-// A button that shows a three-dimensional model of an object template: a piece of equipment or the single
-// model of any other object. In live mode (state bit MESHBUTTON_LIVE) the model is rendered straight into
+// A button that shows a three-dimensional model of an object template: a hero with a chosen appearance, a
+// piece of equipment or the single model of any other object. In live mode (state bit MESHBUTTON_LIVE) the model is rendered straight into
 // the client rectangle each time the button draws, and an interactive button turns with the mouse and
 // zooms between its two view presets (full figure, close-up) with the wheel or the pad. Otherwise the
 // model is rendered once per look state into a 64 x 64 render target, shared with other buttons through
 // the picture cache, and drawn as a quad. The picture and the cache are dropped when the device is lost
 // (NotifyChildren with 0) and rendered again after the reset. Main thread only; the timing values of
 // turning and zooming are shared by all mesh buttons, one of which is handled at a time.
+#include "enginecore/StdLib/Array.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Widgets/MeshButtonView.h"
 #include "gamecore/Interface/Widgets/MeshPictureCache.h"
@@ -26,6 +27,16 @@ constexpr int MESHBUTTON_EQUIPMENT_RECORD = 154;
 constexpr float MESHBUTTON_CLOSE_UP = 0.6f;
 // Camera pitch of a level look (radians from straight above).
 constexpr float MESHBUTTON_LEVEL_PITCH = 1.57f;
+// A hero's appearance: one choice per part slot 0..7, six colour choices.
+constexpr int MESHBUTTON_APPEARANCE_VALUES = 8;
+constexpr int MESHBUTTON_COLOUR_VALUES = 6;
+
+using CMeshButtonScalers = CSArray<float, float>;
+
+// The close-up keeps the head at one place whatever the figure's proportions: the shift of the model
+// height (terrain squares) from the model's "Head" and "Hips" locators while the zoom position stands
+// at the close-up; 0 otherwise or without both locators.
+float MeshCloseUpHeightShift(SCharacterMesh& model, float fZoomPosition);
 
 class CSMeshButton : public CSButton {
 public:
@@ -37,6 +48,17 @@ public:
     // Shows an item template (0: nothing) at a client size (each at least 1); the same template at the same
     // size changes nothing.
     void SetModel(int nWidth, uint32_t nHandle, int nHeight);
+    // A hero template's figure: its body nBodyIndex with the appearance and colour choices and the two
+    // scaler arrays (copied); the model is always built again, at the client size.
+    void SetUnitModel(uint32_t nHandle, int nBodyIndex, const int32_t (&anAppearance)[MESHBUTTON_APPEARANCE_VALUES],
+                      const int32_t (&anColours)[MESHBUTTON_COLOUR_VALUES], const CMeshButtonScalers& arrScalersA,
+                      const CMeshButtonScalers& arrScalersB);
+    // For a shown hero only: the parts whose choice changed are made again.
+    void SetAppearance(const int32_t (&anAppearance)[MESHBUTTON_APPEARANCE_VALUES]);
+    // For a shown hero only: the colours go to every part.
+    void SetColours(const int32_t (&anColours)[MESHBUTTON_COLOUR_VALUES]);
+    // Stored, and applied to a built model.
+    void SetScalers(const CMeshButtonScalers& arrScalersA, const CMeshButtonScalers& arrScalersB);
     void ClearModel();
     // ClearModel, and the picture released.
     void ReleaseModel();
@@ -54,10 +76,14 @@ public:
 
     void SetInteractive(int bInteractive) { m_bInteractive = bInteractive; }
     uint32_t GetHandle() const { return m_nHandle; }
+    bool IsBuilt() const { return m_bBuilt != 0; }
+    const int32_t* GetAppearance() const { return m_anAppearance; }
     const SMeshFraming& GetFraming() const { return m_framing; }
     int GetClientWidth() const { return m_nClientWidth; }
     int GetClientHeight() const { return m_nClientHeight; }
     const float* GetView() const { return m_arrView; }
+    // The view values the developer tuning changes in place.
+    float* TunedView() { return m_arrView; }
     const float* GetZoomPreset(int nPreset) const { return m_arrPresets[nPreset]; }
     float GetZoomPosition() const { return m_fZoomPosition; }
     int GetZoomState() const { return m_nZoomState; }
@@ -89,9 +115,14 @@ private:
     void LoadDefaultView();
     // The seven lighting values of the current look (all 0xFFFFFFFF when it has none).
     void GetLighting(int32_t (&arrLight)[MESH_LIGHT_VALUES]);
-    SModelPreview MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget);
+    // fHeightShift is added to the model height offset of the button's own view.
+    SModelPreview MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VALUES], c_D3DTEXTURE* pTarget,
+                              float fHeightShift = 0.0f);
+
     SMeshPictureKey MakeKey(const int32_t (&arrLight)[MESH_LIGHT_VALUES]) const;
     bool IsHeroTemplate() const;
+    // A built hero's figure, which appearance and colour changes alter in place.
+    bool IsShownHero() const { return m_pModel && m_bBuilt && IsHeroTemplate(); }
     // A new 64 x 64 render target; null (reported) when the device gives none.
     static c_D3DTEXTURE* CreatePicture();
     void ReleasePicture();
@@ -107,6 +138,11 @@ private:
     uint8_t m_arrEquipment[MESHBUTTON_EQUIPMENT_RECORD] = {};
     int m_nClientWidth = 0;
     int m_nClientHeight = 0;
+    int m_nBodyIndex = 0;
+    int32_t m_anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
+    int32_t m_anColours[MESHBUTTON_COLOUR_VALUES] = {};
+    CMeshButtonScalers m_arrScalersA;
+    CMeshButtonScalers m_arrScalersB;
     float m_arrView[MESH_VIEW_VALUES] = {};
     c_D3DTEXTURE* m_pTexture = nullptr;
     int m_nStateMark = -1;

@@ -49,6 +49,8 @@ TEST_F(CursorTargetsTest, TheHerosOrderOnTheTargetChoosesItsCursor)
          CURSOR_TELEPORT_FIRST + int(pGateway->GetParamsWord(TELEPORT_WORD_KIND))},
         {"teleport order on something else", pBody, ORDER_USE_TELEPORT, -1},
         {"an attack", pBody, 28, -1},
+        {"another player's hero", Place("Hero", 2300, 2300), ORDER_PLAYER_FIRST, CURSOR_PLAYER},
+        {"another player's menu", Place("Hero", 2300, 2400), ORDER_PLAYER_MENU, CURSOR_PLAYER},
     };
     for (const auto& c : cases) {
         int32_t nValue = -5;
@@ -58,7 +60,8 @@ TEST_F(CursorTargetsTest, TheHerosOrderOnTheTargetChoosesItsCursor)
 }
 
 // The hovered object is the pointer target only when the hero has an order for it; the hero itself never.
-// Choosing is presentation: the shared generator is left as it was.
+// Nothing is on screen here, so the hovered object is all the picking has. Choosing is presentation: the
+// shared generator is left as it was.
 TEST_F(CursorTargetsTest, TheHoveredObjectIsThePointerTargetWhenTheHeroHasAnOrderForIt)
 {
     s_nGameRandomSeed = 1234;
@@ -78,7 +81,9 @@ TEST_F(CursorTargetsTest, TheHoveredObjectIsThePointerTargetWhenTheHeroHasAnOrde
         {"no hero", nullptr, pDoor, nullptr, -1},
     };
     for (const auto& c : cases) {
-        const SCursorTargets targets = ChooseCursorTargets(c.pHero, c.pHovered);
+        SPickView view;
+        FillHeroAim(*m_pHero, view);
+        const SCursorTargets targets = PickCursorTargets(c.pHero, view, c.pHovered);
         EXPECT_EQ(targets.m_pPointerTarget, c.pTarget) << c.szWhat;
         EXPECT_EQ(targets.m_nPointerMarker, c.nMarker) << c.szWhat;
         EXPECT_EQ(targets.m_pAimTarget, nullptr) << c.szWhat;
@@ -91,15 +96,108 @@ TEST_F(CursorTargetsTest, TheTargetOfTheHerosAimedShotIsTheAimTarget)
 {
     auto* pKnight = Place<CUnit>("Knight", 2000, 2400);
     m_pHero->SetCombatTarget(pKnight);
-    EXPECT_EQ(ChooseCursorTargets(m_pHero, nullptr).m_pAimTarget, nullptr) << "not aiming";
+    auto Pick = [this] {
+        SPickView view;
+        FillHeroAim(*m_pHero, view);
+        view.isOnScreen = [](const CSPoint3D&) { return true; };
+        return PickCursorTargets(m_pHero, view, nullptr);
+    };
+    EXPECT_NE(Pick().m_nAimKind, AIM_KIND_SHOT) << "not aiming";
     m_pHero->SetActionState(ACTION_STATE_AIMED_SHOT);
-    const SCursorTargets targets = ChooseCursorTargets(m_pHero, nullptr);
+    const SCursorTargets targets = Pick();
     EXPECT_EQ(targets.m_pAimTarget, pKnight);
     EXPECT_EQ(targets.m_nAimMarker, CURSOR_SHOT);
     pKnight->SetFlags(pKnight->GetFlags() & ~OBJECT_FLAG_ALIVE);
-    EXPECT_EQ(ChooseCursorTargets(m_pHero, nullptr).m_pAimTarget, nullptr) << "a dead target";
+    EXPECT_EQ(Pick().m_pAimTarget, nullptr) << "a dead target";
     m_pHero->SetActionState(0);
     m_pHero->SetCombatTarget(nullptr);
+}
+
+// Small scenes in the level: the hero at (2000, 2000) looks along +y; which objects the picking makes
+// the targets by kind, angle, distance, hostility and the screen and ray tests. Units a scene leaves out
+// are taken out of play for it.
+TEST_F(CursorTargetsTest, PickingASceneGathersTheLevelsObjects)
+{
+    auto* pNear = Place<CUnit>("Knight", 2000, 2150);
+    auto* pFar = Place<CUnit>("Knight", 2000, 2350);
+    auto* pBehind = Place<CUnit>("Knight", 2000, 1920);
+    auto* pFriend = Place<CUnit>("Knight", 2060, 2100);
+    m_pHero->GetPartyNums().AddSorted(1);
+    pFriend->GetPartyNums().AddSorted(1);
+    // The demo door opens from where it stands (reach 0).
+    CStoreable* pDoor = Place("Door", 2000, 2000);
+    enum EView { SEEN, OFF_SCREEN, LOCKED_RAY_MISS, LOCKED_RAY_HIT };
+    const struct {
+        const char* szWhat;
+        EView view;
+        int32_t nMeleeDistance;
+        std::vector<CUnit*> arrLeftOut;
+        CStoreable* pAim;
+        int nAimKind, nAimMarker;
+    } cases[] = {
+        {"of two foes in front the nearer takes the blow", SEEN, 600, {}, pNear, AIM_KIND_MELEE, CURSOR_MELEE},
+        {"a foe behind loses to one in front though nearer", SEEN, 600, {pNear}, pFar, AIM_KIND_MELEE, CURSOR_MELEE},
+        {"beyond the melee distance nothing is aimed at", SEEN, 50, {}, nullptr, -1, -1},
+        {"nothing on screen, nothing aimed at", OFF_SCREEN, 600, {}, nullptr, -1, -1},
+        {"a friend in reach is aimed at when no foe is", SEEN, 600, {pNear, pFar, pBehind}, pFriend, AIM_KIND_MELEE,
+         CURSOR_MELEE},
+        {"a locked shot through the crosshair needs the ray to enter its target", LOCKED_RAY_MISS, 600, {}, nullptr,
+         -1, -1},
+        {"a locked shot the ray enters", LOCKED_RAY_HIT, 600, {}, pFar, AIM_KIND_SHOT, CURSOR_SHOT},
+    };
+    for (const auto& c : cases) {
+        for (CUnit* pUnit : c.arrLeftOut)
+            pUnit->SetFlags(pUnit->GetFlags() & ~OBJECT_FLAG_LINKED);
+        SPickView view;
+        FillHeroAim(*m_pHero, view);
+        view.nDirection = 0;
+        view.nMeleeDistance = c.nMeleeDistance;
+        const EView nView = c.view;
+        view.isOnScreen = [nView](const CSPoint3D&) { return nView != OFF_SCREEN; };
+        if (nView == LOCKED_RAY_MISS || nView == LOCKED_RAY_HIT) {
+            view.pLocked = pFar;
+            view.bRanged = view.bCrosshair = true;
+            view.rayDistance = [nView](CStoreable&) { return nView == LOCKED_RAY_HIT ? 350.0f : -1.0f; };
+        }
+        const SCursorTargets targets = PickCursorTargets(m_pHero, view, nullptr);
+        EXPECT_EQ(targets.m_pAimTarget, c.pAim) << c.szWhat;
+        EXPECT_EQ(targets.m_nAimKind, c.nAimKind) << c.szWhat;
+        EXPECT_EQ(targets.m_nAimMarker, c.nAimMarker) << c.szWhat;
+        const bool bDoorSeen = nView != OFF_SCREEN;
+        EXPECT_EQ(targets.m_pPointerTarget, bDoorSeen ? pDoor : nullptr) << c.szWhat << ": the door at hand";
+        EXPECT_EQ(targets.m_nPointerMarker, bDoorSeen ? CURSOR_GATE : -1) << c.szWhat;
+        for (CUnit* pUnit : c.arrLeftOut)
+            pUnit->SetFlags(pUnit->GetFlags() | OBJECT_FLAG_LINKED);
+    }
+}
+
+// The ground between the view point and a foe hides it: a view point below the ground sees nothing, one
+// above it sees the foe.
+TEST_F(CursorTargetsTest, TheLineOfSightFromTheViewPointDecides)
+{
+    auto* pFoe = Place<CUnit>("Knight", 2000, 2300);
+    SPickView view;
+    FillHeroAim(*m_pHero, view);
+    view.nDirection = 0;
+    view.nMeleeDistance = 600;
+    view.isOnScreen = [](const CSPoint3D&) { return true; };
+    view.ptView.z = GROUND - 200;
+    EXPECT_EQ(PickCursorTargets(m_pHero, view, nullptr).m_pAimTarget, nullptr);
+    view.ptView.z = GROUND + 150;
+    EXPECT_EQ(PickCursorTargets(m_pHero, view, nullptr).m_pAimTarget, pFoe);
+}
+
+// The relation test holds both ways and only between units.
+TEST_F(CursorTargetsTest, TheHostilityTestComparesPartiesOfUnits)
+{
+    auto* pKnight = Place<CUnit>("Knight", 2300, 2000);
+    CStoreable* pDoor = Place("Door", 2200, 2000);
+    m_pHero->GetPartyNums().AddSorted(2);
+    EXPECT_TRUE(IsHostileToHero(*m_pHero, *pKnight)) << "no shared party";
+    EXPECT_FALSE(IsHostileToHero(*m_pHero, *pDoor)) << "no unit";
+    EXPECT_FALSE(IsHostileToHero(*m_pHero, *m_pHero));
+    pKnight->GetPartyNums().AddSorted(2);
+    EXPECT_FALSE(IsHostileToHero(*m_pHero, *pKnight)) << "a shared party";
 }
 
 // Small scenes of weighed candidates: the slot each one takes by priority, distance and hostility.

@@ -2,6 +2,8 @@
 
 #include "../Interface/Items/FontFixture.h"
 #include "DebugHeroGame.h"
+#include "gamecore/App/Settings.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Interface/Items/ImmediateText.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -30,6 +32,38 @@ TEST_F(GamePresentationHostTest, TheDayStateKnowsWhenTheHeroIsInAHouse)
     host.GetDayStateSources(sources);
     EXPECT_EQ(sources.m_bHeroInHouse, 1);
     m_pHero->SetLinkedObject(nullptr);
+}
+
+// A spoken line shows its text only while the profile's subtitles are on; unvoiced lines and answers to
+// choose from always show.
+TEST(GamePresentationHostSubtitles, SpokenLinesShowTheirTextOnlyWithSubtitlesOn)
+{
+    class CLineCounter final : public CInGameInterface {
+    public:
+        void ShowDialogLines(const CSArray<CSStringW>&, int, int32_t*, int) override { ++m_nShown; }
+        int m_nShown = 0;
+    } ui;
+    IUserInterface* pPrevious = SetUserInterface(&ui);
+    const int32_t nBefore = GetCurrentSettings().m_nShowDialogTexts;
+    CGamePresentationHost host;
+    CSArray<CSStringW> arrLines;
+    arrLines.Add(CSStringW(u"Well met."));
+    int32_t nDuration = 1000;
+    const struct {
+        int32_t bSubtitles;
+        int bChoice, bVoiced;
+        bool bShown;
+    } cases[] = {
+        {1, 0, 1, true}, {0, 0, 1, false}, {0, 0, 0, true}, {0, 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        GetCurrentSettings().m_nShowDialogTexts = c.bSubtitles;
+        ui.m_nShown = 0;
+        host.ShowDialogLines(arrLines, c.bChoice, &nDuration, c.bVoiced);
+        EXPECT_EQ(ui.m_nShown, c.bShown ? 1 : 0) << c.bSubtitles << c.bChoice << c.bVoiced;
+    }
+    GetCurrentSettings().m_nShowDialogTexts = nBefore;
+    SetUserInterface(pPrevious);
 }
 
 using WorldTextTest = CInterfaceFontTest;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "HeroRulesLevelTest.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
@@ -13,6 +14,7 @@
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 
 namespace {
@@ -191,4 +193,33 @@ TEST_F(HeroReachTest, TheHeroWaitingInItsOwnOpenPortalIsSentToTheTeleportItChose
     EXPECT_EQ(pOwn->GetTargetTeleport(), pTarget);
     EXPECT_EQ(pStranger->GetState(), TELEPORT_STATE_PORTAL_OPEN) << "another player's portal";
     SetGamePlayers(nullptr);
+}
+
+// The shot reach is the longest shot of a bow in hand (3000 for the demo's longbow); a sword, or no
+// weapon, shoots nothing. Only live units of the hero's level within it are in reach.
+TEST_F(HeroReachTest, TheShotReachIsTheLongestShotOfTheWeaponInHand)
+{
+    auto* pNear = Place<CUnit>("Knight", 1000, 3500);
+    auto* pFar = Place<CUnit>("Knight", 1000, 4090);
+    auto* pChest = Place("Chest", 1000, 1500);
+    EXPECT_EQ(GetShotReach(*m_pHero), 0) << "no weapon";
+    EXPECT_FALSE(IsInShotReach(*m_pHero, pNear));
+    m_pHero->GetStats().m_nCarryCapacity = 1000;
+    CHeroItems& items = m_pHero->GetHeroItems();
+    int32_t nEntry = 1;
+    for (const char* szWeapon : {"Sword", "Longbow"}) {
+        uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+        CInventoryItem item;
+        item.SetEquipment(GetUpdateIdByName(szWeapon), block, nEntry++, 0, 0);
+        items.m_aInventory.push_back(item);
+        items.EquipItem(false, static_cast<int>(items.m_aInventory.size()) - 1, 0, false);
+        const bool bBow = std::string(szWeapon) == "Longbow";
+        EXPECT_EQ(GetShotReach(*m_pHero), bBow ? 3000 : 0) << szWeapon;
+        EXPECT_EQ(IsInShotReach(*m_pHero, pNear), bBow) << szWeapon;
+        EXPECT_FALSE(IsInShotReach(*m_pHero, pFar)) << szWeapon << ": beyond the longest shot";
+        EXPECT_FALSE(IsInShotReach(*m_pHero, pChest)) << szWeapon << ": no unit";
+        pNear->SetFlags(pNear->GetFlags() & ~OBJECT_FLAG_ALIVE);
+        EXPECT_FALSE(IsInShotReach(*m_pHero, pNear)) << szWeapon << ": a dead unit";
+        pNear->SetFlags(pNear->GetFlags() | OBJECT_FLAG_ALIVE);
+    }
 }

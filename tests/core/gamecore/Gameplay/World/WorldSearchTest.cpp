@@ -6,6 +6,10 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/TargetFilter.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Session/GamePlayers.h"
+
+#include <vector>
 
 class WorldSearchTest : public CLoadedLevelTest {
 protected:
@@ -204,4 +208,49 @@ TEST_F(WorldSearchTest, ATouchObjectIsNearWithinTheRadiiInTheCellsNextToThePoint
     EXPECT_TRUE(IsNearTouchObject(m_level, 1024 + 1, 1000, 100)) << "within the bell's cell";
     EXPECT_FALSE(IsNearTouchObject(m_level, 703, 1000, 400)) << "the next cell is not searched from 321 before its edge";
     EXPECT_TRUE(IsNearTouchObject(m_level, 704, 1000, 400));
+}
+
+namespace {
+
+class CHeroAt final : public IGamePlayers {
+public:
+    int GetSlotCount() const override { return 1; }
+    CStoreable* GetHero(int) const override { return m_pHero; }
+    CStoreable* m_pHero = nullptr;
+};
+
+bool CollectVisited(CStoreable* pObject, void* pContext)
+{
+    static_cast<std::vector<CStoreable*>*>(pContext)->push_back(pObject);
+    return true;
+}
+
+}  // namespace
+
+// The active walk and the inactive walk split the level between them: before the level keeps active
+// cells every cell is active; a hero in cell (0, 0) leaves cell (3, 3) to the inactive walk.
+TEST_F(WorldSearchTest, TheActiveAndInactiveWalksSplitTheLevelsCells)
+{
+    CStoreable* pNear = Place("Crate", 500, 500);
+    CStoreable* pFar = Place("Crate", 3700, 3700);
+    std::vector<CStoreable*> arrActive, arrInactive;
+    VisitObjectsInActiveCells(m_level, &CollectVisited, &arrActive);
+    VisitObjectsInInactiveCells(m_level, false, &CollectVisited, &arrInactive);
+    EXPECT_EQ(arrActive, (std::vector<CStoreable*>{pNear, pFar})) << "no active-cell bits yet: all active";
+    EXPECT_TRUE(arrInactive.empty());
+
+    CHeroAt hero;
+    hero.m_pHero = pNear;
+    SetGamePlayers(&hero);
+    const int nRadiusBefore = GetActiveRadius();
+    SetActiveRadius(1024);
+    m_level.UpdateTurn();
+    ASSERT_FALSE(m_level.IsCellActive(3, 3));
+    arrActive.clear();
+    VisitObjectsInActiveCells(m_level, &CollectVisited, &arrActive);
+    VisitObjectsInInactiveCells(m_level, false, &CollectVisited, &arrInactive);
+    EXPECT_EQ(arrActive, (std::vector<CStoreable*>{pNear}));
+    EXPECT_EQ(arrInactive, (std::vector<CStoreable*>{pFar}));
+    SetActiveRadius(nRadiusBefore);
+    SetGamePlayers(nullptr);
 }

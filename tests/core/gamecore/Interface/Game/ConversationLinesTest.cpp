@@ -1,6 +1,9 @@
 #include "gamecore/Interface/Game/ConversationLines.h"
 
 #include "../Controls/ControlsFixture.h"
+#include "../Controls/ToolkitFixture.h"
+#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Game/GameScreens.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -120,6 +124,29 @@ TEST_F(ConversationLinesTest, AnswersStackUpFromTheTextBottomLimitAndTheLayoutKe
     EXPECT_EQ(m_pDialog->GetDlgItem(SCREEN_FIRST_ANSWER_ID + 3), nullptr);
     m_pDialog->ClearConversationLines();
     EXPECT_EQ(Answer(0), nullptr);
+}
+
+// The mouse's command bar along the bottom lifts the text bottom limit to above its top; the pad's ring
+// does not.
+TEST_F(ConversationLinesTest, TheCommandBarsTopBoundsTheTextBottomLimit)
+{
+    const int nFree = m_pDialog->GetTextBottomLimit();
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_BAR", COMMAND_BAR_TEMPLATE);
+    writer.BeginDialog("IDD_BAR", 0, 500, 200, 60, "WS_VISIBLE");
+    writer.EndDialog();
+    CTempDir dir;
+    LoadWrittenTemplates(writer, dir);
+    OpenCommandBar();
+    ASSERT_NE(GetCommandBar(), nullptr);
+    const int nBarTop = GetCommandBar()->GetRect().top;
+    ASSERT_LT(nBarTop, nFree);
+    EXPECT_EQ(m_pDialog->GetTextBottomLimit(), nBarTop - int(std::lround(GetInterfaceScaleY() * 40)));
+    m_host.m_bPad = 1;
+    EXPECT_EQ(m_pDialog->GetTextBottomLimit(), nFree) << "with the pad the bar is no row along the bottom";
+    m_host.m_bPad = 0;
+    CloseCommandBar();
+    EXPECT_EQ(m_pDialog->GetTextBottomLimit(), nFree);
 }
 
 TEST_F(ConversationLinesTest, OneSpokenLineThatFitsIsCentredAndItsPiecesReplaceEachOther)

@@ -566,7 +566,7 @@ TEST_F(InGameInterfaceTest, ThePauseKeyTogglesTheSinglePlayerPauseAndThePauseTex
 
 namespace {
 
-// A network layer that keeps the short commands it is given.
+// A network layer that keeps the short commands it is given and says whether the game stands paused.
 class CShortCommandLayer final : public CNetworkLayerStandIn {
 public:
     CShortCommandLayer() : m_pPrevious(SetNetworkLayer(this)) {}
@@ -577,7 +577,9 @@ public:
         m_arrSent.insert(m_arrSent.end(), pBytes, pBytes + nLength);
         return 1;
     }
+    int IsPaused() const override { return m_bPaused; }
     std::vector<uint8_t> m_arrSent;
+    int m_bPaused = 0;
     INetworkLayer* m_pPrevious;
 };
 
@@ -600,6 +602,25 @@ TEST_F(InGameInterfaceTest, InANetworkGameThePauseKeyAsksTheHostOnceUntilItIsAns
     GetSession().m_bChannelGame = 1;
     ui.ProcessGameKeyCommand(1, 242);
     EXPECT_EQ(layer.m_arrSent.size(), 2u) << "a game channel has no pause";
+}
+
+// A paused network game takes every key command but the game menu, chat, players list and pause keys,
+// and none of those it takes does anything.
+TEST_F(InGameInterfaceTest, WhileANetworkGameIsPausedOnlyTheMenuChatPlayersAndPauseKeysRun)
+{
+    CShortCommandLayer layer;
+    layer.m_bPaused = 1;
+    COrderTypes orders;
+    IPlayerOrderPath* pPrevious = SetPlayerOrderPath(&orders);
+    CMessageLog ui;
+    GetSession().m_bNetworkGame = 1;
+    for (int nKey : {243, 244, 245, 246, 241, 197})
+        EXPECT_EQ(ui.ProcessGameKeyCommand(1, nKey), 1) << nKey;
+    EXPECT_TRUE(orders.m_arrTypes.empty()) << "no speed order while paused";
+    EXPECT_TRUE(layer.m_arrSent.empty());
+    EXPECT_EQ(ui.ProcessGameKeyCommand(1, 242), 1);
+    EXPECT_EQ(layer.m_arrSent, (std::vector<uint8_t>{0xFD})) << "the pause key still asks the host";
+    SetPlayerOrderPath(pPrevious);
 }
 
 TEST_F(InGameInterfaceTest, TheQuickSaveKeySavesAndSaysWhetherItCould)

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 
 #include "HeroScreenFixture.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ struct SFakeHero {
     std::set<int> setRaisableParameters;
     std::set<int> setRaisableSkills;
     int nParameterTextReads = 0;
+    CSStringW strSkillTip;
 };
 
 class CFakeSkillsSource final : public IHeroSkillsSource {
@@ -41,7 +43,7 @@ public:
         strText = TranslateFormat("translateParamPointsFormat", SFormatArg::Int32(m_hero.values.anParameters[size_t(p)]));
         strTooltip = CSStringW();
     }
-    CSStringW GetSkillTooltip(int) override { return CSStringW(); }
+    CSStringW GetSkillTooltip(int) override { return m_hero.strSkillTip; }
 
 private:
     SFakeHero& m_hero;
@@ -71,6 +73,19 @@ protected:
 };
 
 } // namespace
+
+// A skill with a description gets its tip, unless the item tool-tips setting is off.
+TEST_F(HeroSkillsControlTest, SkillTipsFollowTheItemTooltipsSetting)
+{
+    m_hero.strSkillTip = u"Swordsmanship";
+    ItemTooltipsSetting() = 0;
+    AddPage();
+    EXPECT_EQ(Item(HERO_SKILL_BUTTON_ID + 30)->GetToolTip(), nullptr);
+    ItemTooltipsSetting() = 1;
+    RemoveControls();
+    AddPage();
+    EXPECT_NE(Item(HERO_SKILL_BUTTON_ID + 30)->GetToolTip(), nullptr);
+}
 
 TEST_F(HeroSkillsControlTest, RowsShowByTheClassAndRaisesByTheRules)
 {

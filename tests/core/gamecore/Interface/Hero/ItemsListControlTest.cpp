@@ -5,17 +5,23 @@
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
 #include "../Widgets/WidgetsFixture.h"
+#include "core/gamecore/Gameplay/Hero/HeroRulesUnitTest.h"
 #include "core/gamecore/Session/ParTestSupport.h"
+#include "gamecore/Gameplay/DisplayNames.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
 #include "enginecore/Misc/Translator.h"
+#include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -427,4 +433,229 @@ TEST_F(ItemsListControlTest, TemplateCellsBecomeItemButtonsInPlaceThatRefreshesU
     EXPECT_EQ(dynamic_cast<CInventoryItemButton*>(Item(TEMPLATE_CELL_ID))->GetItemType(), 0u);
     EXPECT_EQ(dynamic_cast<CInventoryItemButton*>(Item(TEMPLATE_CELL_ID + 1))->GetItemType(),
               m_arrData[1].m_item.m_nTemplateId);
+}
+
+namespace {
+
+// A list whose cells describe themselves by entry id; cells with even entry ids want to hear of their tips.
+class CTipList : public CTestList {
+public:
+    using CTestList::CTestList;
+    void GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip) override
+    {
+        tip.strText.Format(u"item %d", cell.m_item.m_nEntryId);
+        tip.nSide = TIP_SIDE_RIGHT;
+        tip.nValue = 7;
+        tip.bLive = cell.m_item.m_nEntryId % 2 == 0;
+    }
+    void OnCellTooltipShown(CItemsListControlToolTip&, int nCell) override { m_arrHeard.push_back(nCell); }
+    void OnCellTooltipHidden(CItemsListControlToolTip&, int nCell) override { m_arrHeard.push_back(-1 - nCell); }
+    std::vector<int> m_arrHeard;
+};
+
+}  // namespace
+
+// Each cell with an item gets a tip with its text in the tip format; a live tip tells the list when it opens
+// and closes, tips of rebuilt cells go with their buttons, and the list unhooks its tips when it goes.
+TEST_F(ItemsListControlTest, CellsWithItemsGetTipsThatTellTheListWhenTheyOpenAndClose)
+{
+    const TranslateFn pfnBefore = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char* szKey) {
+        strText = std::string_view(szKey) == "translateInventoryItemTooltipFormat" ? u"[%s]" : u"?";
+        return 1;
+    };
+    m_arrData = {Potion(1, 0, 0, 1, 1), Potion(1, 1, 0, 1, 2), CInterfaceInventoryItem()};
+    m_arrData[2].m_item.m_nPosX = 2;
+    auto* pList = new CTipList(Grid(false), m_arrData);
+    pList->SetArea({100, 100, 500, 200});
+    m_pArray->Add(pList);
+    auto TipOf = [this](int nId) {
+        return Item(nId) ? dynamic_cast<CItemsListControlToolTip*>(Item(nId)->GetToolTip()) : nullptr;
+    };
+    CRef<CItemsListControlToolTip> pFirst, pSecond;
+    pFirst.Share(TipOf(FIRST_CELL_ID));
+    pSecond.Share(TipOf(FIRST_CELL_ID + 1));
+    ASSERT_NE(pFirst.Get(), nullptr);
+    ASSERT_NE(pSecond.Get(), nullptr);
+    EXPECT_EQ(TipOf(FIRST_CELL_ID + 2), nullptr) << "an empty cell has no tip";
+    EXPECT_NE(std::u16string(pSecond->GetText().GetText()).find(u"[item 2]"), std::u16string::npos)
+        << "the text in the tip format";
+    TranslateHook = pfnBefore;
+    EXPECT_EQ(pFirst->GetListener(), nullptr) << "entry 1 does not listen";
+    EXPECT_EQ(pSecond->GetListener(), pList);
+    EXPECT_EQ(pSecond->GetCell(), 1);
+    pSecond->OnShow();
+    pSecond->OnHide();
+    pFirst->OnShow();
+    EXPECT_EQ(pList->m_arrHeard, (std::vector<int>{1, -2}));
+
+    // The first item moves: the buttons are made again, the old tips leave the dialog stack.
+    m_arrData[0].m_item.m_nPosY = 1;
+    WorldUpdate();
+    EXPECT_FALSE(pFirst->IsCreated());
+    EXPECT_FALSE(pSecond->IsCreated());
+    pSecond.Share(TipOf(FIRST_CELL_ID + 1));
+    ASSERT_NE(pSecond.Get(), nullptr);
+    EXPECT_EQ(pSecond->GetListener(), pList);
+
+    m_pArray.reset();
+    EXPECT_EQ(pSecond->GetListener(), nullptr) << "a tip outliving its list forgets it";
+}
+
+// With the item tool-tips setting off, cells get no tips.
+TEST_F(ItemsListControlTest, TheItemTooltipsSettingOffMakesNoTips)
+{
+    ItemTooltipsSetting() = 0;
+    m_arrData = {Potion(1, 0, 0, 1, 2)};
+    auto* pList = new CTipList(Grid(false), m_arrData);
+    pList->SetArea({100, 100, 500, 200});
+    m_pArray->Add(pList);
+    EXPECT_EQ(Item(FIRST_CELL_ID)->GetToolTip(), nullptr);
+    ItemTooltipsSetting() = 1;
+    pList->UpdateTooltips();
+    EXPECT_NE(Item(FIRST_CELL_ID)->GetToolTip(), nullptr);
+}
+
+namespace {
+
+// Command 71 as a rules script answers it: the names and numbers it was given, in one line.
+void NativeItemText(uint8_t*, CUnit* pHero, int a, int b, int nStats, CSStringA& strTemplate, int nBlock, int,
+                    CSStringW& strName, int nMode, CSStringW& strText)
+{
+    const bool bOwnStats = pHero && nStats == static_cast<int>(RulesWord(&pHero->GetStats()));
+    strText.Format(u"%d %d %d %d %d ", a, b, nMode, bOwnStats ? 1 : 0, nBlock != 0 ? 1 : 0);
+    CSStringW strTemplateW;
+    strTemplateW.AssignAnsi(strTemplate.GetText());
+    strText += strTemplateW;
+    strText += u" ";
+    strText += strName;
+    strText += u"\n";
+}
+
+class ItemsListRulesTextTest : public CHeroRulesUnitTest {
+protected:
+    void SetUp() override
+    {
+        CScriptUnitTest::SetUp();
+        static const int s_nText = AppendNative(NativeCallback<&NativeItemText>(), 11);
+        ASSERT_TRUE(WriteForwardingUnit("Scripts/ItemRules.zco", 82, {{71, s_nText, 11}}, {0x0ddeb, 1, 1, {5}}));
+        Mount(Vfs("data"), "wd;zco");
+        CParFileWriter writer;
+        AddDemoWorldTemplates(writer);
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    }
+};
+
+}  // namespace
+
+// The rules script describes a cell's item from the hero, the two numbers, the mode, the template's
+// name, the item's block and the name it is shown by; the text loses its line feed.
+TEST_F(ItemsListRulesTextTest, TheRulesDescribeAnItemByItsNamesAndBlock)
+{
+    StartHero("Scripts\\ItemRules.zco", "Hero");
+    CInterfaceInventoryItem cell;
+    const std::vector<uint8_t> arrBlock(ITEM_POTION_BLOCK_SIZE, 0);
+    cell.m_item.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), 1, arrBlock.data(), 1, 0, 0);
+    const CSStringW strPlain = FormatItemTooltip(cell, m_pHero, -1, 3, &m_pHero->GetStats(), nullptr, 1);
+    CSStringW strName;
+    GetTemplateDisplayName(cell.m_item.m_nTemplateId, strName);
+    EXPECT_EQ(strPlain, CSStringW(u"-1 3 1 1 1 HealingPotion ") + strName);
+    cell.m_item.m_strName = u"Grandma's tonic";
+    EXPECT_EQ(FormatItemTooltip(cell, m_pHero, 0, 0, nullptr, nullptr, 0),
+              CSStringW(u"0 0 0 0 1 HealingPotion Grandma's tonic"))
+        << "its own name first; no statistics given";
+    EXPECT_TRUE(FormatItemTooltip(CInterfaceInventoryItem(), m_pHero, 0, 0, nullptr, nullptr, 0).IsEmpty())
+        << "an empty cell";
+    UnloadRulesScript();
+    EXPECT_TRUE(FormatItemTooltip(cell, m_pHero, 0, 0, nullptr, nullptr, 0).IsEmpty()) << "no rules script";
+}
+
+namespace {
+
+// The interface clock and a pad whose held codes the test sets.
+class CPadClockHost final : public IInterfaceHost {
+public:
+    CPadClockHost() : m_pPrevious(SetInterfaceHost(this)) {}
+    ~CPadClockHost() override { SetInterfaceHost(m_pPrevious); }
+    uint32_t GetInterfaceTime() override { return m_nTime; }
+    uint32_t GetFrameCount() override { return 0; }
+    void GetCursorPosition(int& nX8, int& nY8) override { nX8 = nY8 = 0; }
+    int IsPadInUse() override { return 1; }
+    int IsPadCodeHeld(int nCode) override { return nCode == m_nHeld; }
+
+    uint32_t m_nTime = 100;
+    int m_nHeld = -1;
+
+private:
+    IInterfaceHost* m_pPrevious;
+};
+
+}  // namespace
+
+// Wheel, pad and drag steps put the cells into their scrolling state: a wheel burst ends 20 counts after its
+// first step, a pad step starts the count again, a drag-scroll lasts until the drag ends; a held stick
+// repeats steps every pad scroll interval while the list's dialog is the active one.
+TEST_F(ItemsListControlTest, ScrollStepsHoldTheCellsScrollingStateForAWhile)
+{
+    CPadClockHost host;
+    m_arrData = {Potion(1, 0, 0, 1, 1)};
+    CTestList* pList = AddSourceList(true);
+    auto Timer = [&](uint32_t nTime) {
+        host.m_nTime = nTime;
+        m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    };
+    auto ButtonScrolling = [&] { return dynamic_cast<CInventoryItemButton*>(Item(FIRST_CELL_ID))->IsScrolling(); };
+
+    m_pArray->DispatchMouseWheel(150, 150, -120, 0);
+    EXPECT_TRUE(pList->AreCellsScrolling());
+    EXPECT_EQ(ButtonScrolling(), 1);
+    host.m_nTime = 110;
+    m_pArray->DispatchMouseWheel(150, 150, -120, 0);
+    Timer(115);
+    EXPECT_TRUE(pList->AreCellsScrolling());
+    Timer(121);
+    EXPECT_FALSE(pList->AreCellsScrolling()) << "21 counts after the burst's first step";
+    EXPECT_EQ(ButtonScrolling(), 0);
+
+    host.m_nTime = 200;
+    EXPECT_TRUE(pList->OnPadButton(0, PAD_INCREASE));
+    EXPECT_EQ(pList->GetScrollPosition(), 3);
+    host.m_nTime = 215;
+    EXPECT_TRUE(pList->OnPadButton(0, PAD_DECREASE));
+    EXPECT_EQ(pList->GetScrollPosition(), 2);
+    Timer(225);
+    EXPECT_TRUE(pList->AreCellsScrolling()) << "the pad step renewed the count";
+    Timer(236);
+    EXPECT_FALSE(pList->AreCellsScrolling());
+    EXPECT_FALSE(pList->OnPadButton(0, PAD_ACCEPT));
+
+    // The right stick held right: a step every 5 counts from the first tick that sees it, only for the active dialog.
+    host.m_nHeld = PAD_INCREASE;
+    Timer(300);
+    EXPECT_EQ(pList->GetScrollPosition(), 2) << "not the active dialog";
+    SetActiveDialog(m_pDialog.Get(), 0);
+    Timer(301);
+    Timer(306);
+    EXPECT_EQ(pList->GetScrollPosition(), 3);
+    Timer(317);
+    EXPECT_EQ(pList->GetScrollPosition(), 5);
+    host.m_nHeld = -1;
+    Timer(340);
+    EXPECT_EQ(pList->GetScrollPosition(), 5);
+    SetActiveDialog(nullptr, 0);
+
+    // A drag-scroll holds the state until it ends, however long it takes.
+    Timer(400);
+    m_pArray->DispatchMouseMove(150, 150, MOUSE_FLAG_RBUTTON);
+    m_pArray->DispatchMouseMove(300, 150, MOUSE_FLAG_RBUTTON);
+    EXPECT_TRUE(pList->AreCellsScrolling());
+    Timer(500);
+    EXPECT_TRUE(pList->AreCellsScrolling());
+    m_pArray->DispatchRightMouseUp(300, 150, 0);
+    EXPECT_FALSE(pList->AreCellsScrolling());
+
+    // Outside scroll mode the pad's steps are not the list's.
+    std::vector<CInterfaceInventoryItem> arrOther;
+    CTestList* pPlain = AddList(Grid(false, TARGET_AREA_ID, TARGET_FIRST_CELL_ID), arrOther, {100, 300, 500, 400});
+    EXPECT_FALSE(pPlain->OnPadButton(0, PAD_INCREASE));
 }

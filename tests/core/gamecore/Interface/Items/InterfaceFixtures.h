@@ -11,6 +11,7 @@
 #include "gamecore/Session/InterfaceHost.h"
 #include "tools/lib/InterfaceSetWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -63,8 +64,14 @@ public:
         nY8 = m_nCursorY * 8;
     }
     int IsPadInUse() override { return m_bPad; }
+    int IsKeyHeld(int nScanCode) override
+    {
+        return std::find(m_arrHeldKeys.begin(), m_arrHeldKeys.end(), nScanCode) != m_arrHeldKeys.end() ? 1 : 0;
+    }
 
     uint32_t m_nTime = 0;
+    // Scan codes of the keys held.
+    std::vector<int> m_arrHeldKeys;
     uint32_t m_nFrames = 0;
     int m_nCursorX = 0, m_nCursorY = 0;
     int m_bPad = 0;

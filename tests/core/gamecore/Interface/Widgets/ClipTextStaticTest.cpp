@@ -92,8 +92,9 @@ TEST_F(ClipTextGlyphsTest, NoGlyphRightOfTheWindowShowsEvenAfterScrolling)
 
     pText->SetTop(60, 0);
     for (CPanelQuad* pGlyph : pLook->m_arrTextQuads) {
-        if (pGlyph && pGlyph->m_rect.right > window.right)
+        if (pGlyph && pGlyph->m_rect.right > window.right) {
             EXPECT_FALSE(pGlyph->IsShownAt(0)) << "still hidden after scrolling";
+        }
     }
     pText->SetTop(200, 0);
     EXPECT_FALSE(pText->IsVisible());

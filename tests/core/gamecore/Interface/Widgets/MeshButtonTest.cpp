@@ -1,4 +1,6 @@
 #include "WidgetsFixture.h"
+#include "core/gamecore/Gameplay/Character/CharacterFixture.h"
+#include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Interface/Widgets/MeshButtonView.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,153 @@ TEST_F(MeshButtonTest, ANonInteractiveButtonIsAButtonAndThePadPressesItAtItsCent
     EXPECT_EQ(pButton->OnXPadButtonDown(10), 1);
     EXPECT_TRUE(pButton->GetStateWord() & CTRL_PRESSED) << "pressed as a button";
     EXPECT_EQ(pButton->OnXPadButtonDown(3), 0);
+}
+
+} // namespace
+
+namespace {
+
+class MeshButtonHeroTest : public CCharacterTest {
+protected:
+    // A texture-mode button showing the template with no appearance choices, its model built and loaded.
+    static CRef<CSMeshButton> BuiltButton(const char* szTemplate)
+    {
+        const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
+        const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
+        CRef<CSMeshButton> pButton;
+        pButton.Attach(new CSMeshButton);
+        pButton->SetUnitModel(GetUpdateIdByName(szTemplate), 0, anAppearance, anColours, {}, {});
+        pButton->BuildModel();
+        if (pButton->GetModel())
+            pButton->GetModel()->EnsurePartsLoaded();
+        return pButton;
+    }
+};
+
+// A hero template shows as a figure of its look with the appearance choices given; a change of choices
+// makes the changed parts again. Any other unit is its single model, and appearance changes pass it by.
+TEST_F(MeshButtonHeroTest, AHeroTemplateIsAFigureOfItsLookAndOnlyAHeroTakesAppearanceChanges)
+{
+    CRef<CSMeshButton> pHero = BuiltButton("Hero");
+    ASSERT_NE(pHero->GetModel(), nullptr);
+    EXPECT_TRUE(pHero->IsBuilt());
+    EXPECT_EQ(PartModelName(*pHero->GetModel(), 1), "Character\\Hair.vdf") << "the look's hair";
+    int32_t anChanged[MESHBUTTON_APPEARANCE_VALUES] = {};
+    anChanged[1] = 3;
+    pHero->SetAppearance(anChanged);
+    EXPECT_EQ(pHero->GetAppearance()[1], 3);
+    EXPECT_EQ(pHero->GetStateMark(), -1) << "the picture is stale";
+
+    CRef<CSMeshButton> pKnight = BuiltButton("Knight");
+    ASSERT_NE(pKnight->GetModel(), nullptr);
+    EXPECT_EQ(PartModelName(*pKnight->GetModel(), CHARACTER_MAIN_PART), "Knight.vdf");
+    EXPECT_EQ(PartModelName(*pKnight->GetModel(), 1), "") << "no figure";
+    pKnight->SetAppearance(anChanged);
+    EXPECT_EQ(pKnight->GetAppearance()[1], 0) << "not a hero: nothing stored";
+    pHero->ReleaseModel();
+    pKnight->ReleaseModel();
+}
+
+// In the close-up a figure whose head stands above its hips is shifted below the framing base; the
+// full figure is not shifted, nor is a model without those locators.
+TEST_F(MeshButtonHeroTest, TheCloseUpShiftsAFigureByItsHeadAboveItsHips)
+{
+    CRef<CSMeshButton> pHero = BuiltButton("Hero");
+    ASSERT_NE(pHero->GetModel(), nullptr);
+    SCharacterMesh& figure = *pHero->GetModel();
+    const float fBase = MeshButtonSettings().HeadFramingHeight;
+    EXPECT_EQ(MeshCloseUpHeightShift(figure, 0.5f), 0.0f) << "the full figure";
+    const float fShift = MeshCloseUpHeightShift(figure, 1.0f);
+    EXPECT_LT(fShift, fBase);
+    EXPECT_GT(fShift, fBase - 8.0f) << "a head some squares above the hips at most";
+    CRef<CSMeshButton> pCrate = BuiltButton("Crate");
+    ASSERT_NE(pCrate->GetModel(), nullptr);
+    EXPECT_EQ(MeshCloseUpHeightShift(*pCrate->GetModel(), 1.0f), 0.0f) << "no head, no hips";
+    pHero->ReleaseModel();
+    pCrate->ReleaseModel();
+}
+
+} // namespace
+
+namespace {
+
+constexpr int KEY_X = 0x2D, KEY_B = 0x30, KEY_C = 0x2E, KEY_NUMPAD_MULTIPLY = 0x37, KEY_NUMPAD_DIVIDE = 0xB5;
+
+// Held keys change the tuned view: the value key with numeric-pad * grows by its step, with / shrinks;
+// nothing without either, and nothing while the pad drives the interface.
+TEST_F(MeshButtonTest, HeldTuningKeysChangeTheViewValuesByTheirSteps)
+{
+    const struct {
+        std::vector<int> arrKeys;
+        bool bPad;
+        int nView;
+        float fExpected;
+    } cases[] = {
+        {{KEY_X, KEY_NUMPAD_MULTIPLY}, false, VIEW_OFFSET_X, 0.51f},
+        {{KEY_X, KEY_NUMPAD_DIVIDE}, false, VIEW_OFFSET_X, 0.49f},
+        {{KEY_B, KEY_NUMPAD_DIVIDE}, false, VIEW_PITCH, 0.49f},
+        {{KEY_C, KEY_NUMPAD_MULTIPLY}, false, VIEW_DISTANCE, 0.52f},
+        {{KEY_X}, false, VIEW_OFFSET_X, 0.5f},
+        {{KEY_X, KEY_NUMPAD_MULTIPLY}, true, VIEW_OFFSET_X, 0.5f},
+    };
+    for (const auto& c : cases) {
+        float arrView[MESH_VIEW_VALUES] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+        float* const arrTargets[MESH_VIEW_VALUES] = {&arrView[0], &arrView[1], &arrView[2], &arrView[3], &arrView[4],
+                                                     &arrView[5], &arrView[6], &arrView[7], &arrView[8]};
+        m_host.m_arrHeldKeys = c.arrKeys;
+        m_host.m_bPad = c.bPad ? 1 : 0;
+        StepTunedView(arrTargets);
+        EXPECT_FLOAT_EQ(arrView[c.nView], c.fExpected) << &c - cases;
+        for (int i = 0; i < MESH_VIEW_VALUES; ++i) {
+            if (i != c.nView) {
+                EXPECT_FLOAT_EQ(arrView[i], 0.5f) << &c - cases << " value " << i;
+            }
+        }
+    }
+    m_host.m_arrHeldKeys.clear();
+    m_host.m_bPad = 0;
+}
+
+// The global override: every button draws with the override view and lighting, the keys change the
+// override, and pictures are rendered every frame and never shared while tuning is on.
+TEST_F(MeshButtonTest, TheGlobalOverrideDrawsEveryButtonWithTheTunedViewEveryFrame)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pButton = MakeButton(*pDialog, 7);
+    MeshButtonSettings().TuneOverrideView = 1;
+    MeshButtonSettings().OverrideLighting = 1;
+    m_host.m_arrHeldKeys = {KEY_C, KEY_NUMPAD_MULTIPLY};
+    UpdateMeshButtonTuning();
+    EXPECT_FLOAT_EQ(MeshButtonSettings().OverrideView[OVERRIDE_DISTANCE], 2.02f);
+    m_host.m_arrHeldKeys.clear();
+    pButton->RenderToTexture();
+    pButton->RenderToTexture();
+    ASSERT_EQ(pButton->m_arrPreviews.size(), 2u) << "a picture every frame";
+    EXPECT_FLOAT_EQ(pButton->m_arrPreviews[1].fDistance, 2.02f);
+    EXPECT_FLOAT_EQ(pButton->m_arrPreviews[1].fPitch, 0.3f);
+    EXPECT_EQ(pButton->m_arrPreviews[1].nPost1, int32_t(0xFF000000u)) << "the override lighting";
+    EXPECT_EQ(pButton->m_arrPreviews[1].nSunAzimuth, 0);
+    EXPECT_EQ(GetMeshPictureCount(), 0) << "nothing shared while tuning";
+    EXPECT_FLOAT_EQ(pButton->GetView()[VIEW_DISTANCE], 1.0f) << "the button's own view stays";
+}
+
+// Per-button tuning changes the view of the mesh button under the cursor only.
+TEST_F(MeshButtonTest, PerButtonTuningChangesTheButtonUnderTheCursor)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pLeft = MakeButton(*pDialog, 7);
+    CRecordingMeshButton* pRight = MakeButton(*pDialog, 8, {100, 0, 180, 40});
+    MeshButtonSettings().TuneButtonView = 1;
+    const SInterfaceRect rc = pRight->GetRect();
+    m_host.m_nCursorX = (rc.left + rc.right) / 2;
+    m_host.m_nCursorY = (rc.top + rc.bottom) / 2;
+    m_host.m_arrHeldKeys = {KEY_X, KEY_NUMPAD_MULTIPLY};
+    const float fLeftBefore = pLeft->GetView()[VIEW_OFFSET_X];
+    const float fRightBefore = pRight->GetView()[VIEW_OFFSET_X];
+    UpdateMeshButtonTuning();
+    m_host.m_arrHeldKeys.clear();
+    EXPECT_FLOAT_EQ(pRight->GetView()[VIEW_OFFSET_X], RoundToThousandth(fRightBefore + 0.01f));
+    EXPECT_FLOAT_EQ(pLeft->GetView()[VIEW_OFFSET_X], fLeftBefore);
 }
 
 } // namespace
