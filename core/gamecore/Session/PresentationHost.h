@@ -228,6 +228,8 @@ public:
     virtual void StopGameMusic() {}
     // Sets the interface's pending request to end the game.
     virtual void RequestGameEnd() {}
+    // The local hero stepped into a portal: the interface offers the choice of its destination.
+    virtual void OpenSelectTeleportDialog(CStoreable* /*pTeleport*/) {}
 
     // The player's option to show the hit points lost as floating numbers.
     virtual bool ShowsHitNumbers() { return false; }

@@ -28,6 +28,7 @@
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Online/ChatKeyCommands.h"
+#include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -456,6 +457,12 @@ void CInGameInterface::OpenVideoCutscene(const char* szName, int bPauseGame)
 int CInGameInterface::GetTopModalDialogType() const
 {
     return m_pVideoDialog ? DIALOG_TYPE_VIDEO_CUTSCENE : 0;
+}
+
+void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
+{
+    if (m_state.m_bInterfaceEnabled && m_state.m_bPlayerControl && !GetTopModalDialogType())
+        OpenSelectActiveTeleportDialog(pTeleport);
 }
 
 void CInGameInterface::CloseTopModalDialog()

@@ -5,8 +5,11 @@
 
 #include "LoadedLevelTest.h"
 #include "ActionUpdatesTestSupport.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Teleport.h"
@@ -192,6 +195,37 @@ TEST_F(CTeleportTest, ATravellerInAnOpenPortalGoesToTheReceivingPortalItChooses)
     EXPECT_EQ(pFrom->GetState(), TELEPORT_STATE_PORTAL_OPEN);
     EXPECT_EQ(pFrom->GetTargetTeleport(), nullptr);
     EXPECT_EQ(pTo->GetState(), TELEPORT_STATE_RESTING);
+}
+
+TEST_F(CTeleportTest, TheLocalHeroSteppingIntoAPortalIsOfferedTheChoiceOnceUntilItStepsOutAndIn)
+{
+    CTestPresentationHost host;
+    auto* pPortal = Place<CTeleport>("Portal", 500, 500);
+    pPortal->SetPortalState(0, 0, true, false, nullptr, -1, -1);
+    auto* pKnight = Place<CUnitBase>("Knight", 500, 500);
+    auto* pHero = Place<CHero>("Hero", 2000, 2000);
+    ASSERT_TRUE(pPortal->Enter(pKnight));
+    pPortal->ChoosePortalTarget(pPortal, pKnight);
+    ASSERT_TRUE(pPortal->Enter(pHero));
+    pPortal->ChoosePortalTarget(pPortal, pHero);
+    EXPECT_TRUE(host.m_arrTeleportChoices.empty()) << "neither a plain unit nor a hero without the local control";
+
+    pHero->SetLocalHeroCtrl(new CLocalHeroCtrl);
+    ASSERT_TRUE(pPortal->Enter(pHero));
+    ASSERT_TRUE(pPortal->Enter(pHero));
+    EXPECT_EQ(host.m_arrTeleportChoices, (std::vector<CStoreable*>{pPortal})) << "not again while it chooses";
+    pPortal->ChoosePortalTarget(pPortal, pHero);  // the player turned the choice down
+    EXPECT_EQ(pPortal->GetTraveller(), nullptr);
+
+    // The touch search finds a unit once while it stays; after a search that found nobody it touches again.
+    pKnight->RemoveFromLevel(1);
+    MoveUnitToLevel(*pHero, m_level, {500, 500, GROUND}, 0);
+    EXPECT_EQ(pPortal->FindObjectsInRadius(), pHero);
+    EXPECT_EQ(pPortal->FindObjectsInRadius(), nullptr);
+    MoveUnitToLevel(*pHero, m_level, {2000, 2000, GROUND}, 0);
+    EXPECT_EQ(pPortal->FindObjectsInRadius(), nullptr);
+    MoveUnitToLevel(*pHero, m_level, {500, 500, GROUND}, 0);
+    EXPECT_EQ(pPortal->FindObjectsInRadius(), pHero);
 }
 
 TEST_F(CTeleportTest, TravelShowsItsEffectsAndMovesUnitsOffTheArrivalPoint)
