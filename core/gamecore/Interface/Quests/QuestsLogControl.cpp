@@ -22,12 +22,20 @@ constexpr int FOLDER_CLOSED_LOOK_ID = 1191;
 constexpr int QUEST_OPEN_LOOK_ID = 1192;
 constexpr int QUEST_CLOSED_LOOK_ID = 1193;
 constexpr int QUEST_STATE_ACTIVE = 1;
+// Interface units of a separator when the template has no look for it.
+constexpr int DEFAULT_SEPARATOR_HEIGHT = 2;
 // Text lines: absolute placement, one line, rich text.
 constexpr uint32_t LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
 
 bool LineMeetsList(const SInterfaceRect& a, const SInterfaceRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the line's part lies wholly in the list (the frame shows only an entry that is not cut off).
+bool IsInside(const SInterfaceRect& part, const SInterfaceRect& list)
+{
+    return part.left >= list.left && part.right <= list.right && part.top >= list.top && part.bottom <= list.bottom;
 }
 
 CQuestsMapControl* FindDialogQuestsMap(const CItemsControl& control)
@@ -152,6 +160,19 @@ void CQuestsLogControl::Layout()
         m_nMarkerWidth = ScaleToScreenX(16);
         m_nLineHeight = ScaleToScreenY(16);
     }
+    if (CSDialogItem* pSeparator = GetDialogItem(QUESTS_LOG_SEPARATOR_LOOK_ID)) {
+        m_nSeparatorWidth = pSeparator->GetRect().Width();
+        m_nSeparatorHeight = pSeparator->GetRect().Height();
+    } else {
+        m_nSeparatorWidth = m_rcList.Width();
+        m_nSeparatorHeight = ScaleToScreenY(DEFAULT_SEPARATOR_HEIGHT);
+    }
+    // The frame moves with the selection, so its own size is read once.
+    CSDialogItem* pFrame = GetDialogItem(QUESTS_LOG_SELECTION_FRAME_ID);
+    if (pFrame && m_nFrameWidth < 0) {
+        m_nFrameWidth = pFrame->GetRect().Width();
+        m_nFrameHeight = pFrame->GetRect().Height();
+    }
     m_nScroll = 0;
     m_bLaidOut = 1;
     BuildEntries();
@@ -167,6 +188,7 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
 {
     const SQuestsScreenSettings& settings = QuestsScreenSettings();
     m_arrLines.clear();
+    m_arrSeparators.clear();
     m_bAllFits = 1;
     nTargetTop = nTargetBottom = 0;
     int y = m_rcList.top + m_nScroll;
@@ -219,9 +241,14 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
                     FormatLine(item.strDescription, bActive, "translateQuestsLogQuestDescriptionFormatActive",
                                "translateQuestsLogQuestDescriptionFormatNotActive"));
         }
-        // A gap with room for a separator follows an open folder that is not the last.
-        if (d != nLastShownDir)
-            y += 2 * ScaleToScreenY(settings.LogSeparatorGap);
+        // A separator between gaps follows an open folder that is not the last.
+        if (d != nLastShownDir) {
+            const int nGap = ScaleToScreenY(settings.LogSeparatorGap);
+            const int nLeft = m_rcList.left + (m_rcList.Width() - m_nSeparatorWidth) / 2;
+            y += nGap;
+            m_arrSeparators.push_back({nLeft, y, nLeft + m_nSeparatorWidth, y + m_nSeparatorHeight});
+            y += m_nSeparatorHeight + nGap;
+        }
     }
 }
 
@@ -251,6 +278,7 @@ void CQuestsLogControl::BuildLines(const STarget& target, bool bKeepScroll)
     }
     CreateLineItems();
     UpdateScrollButtons();
+    UpdateSelectionFrame();
 }
 
 void CQuestsLogControl::RemoveLineItems()
@@ -283,23 +311,50 @@ void CQuestsLogControl::CreateLineItems()
                                    : m_arrDirs[size_t(line.nDir)].arrItems[size_t(line.nItem)].bOpen;
             const int nLook = line.kind == EQuestsLogLine::Folder ? (bOpen ? FOLDER_OPEN_LOOK_ID : FOLDER_CLOSED_LOOK_ID)
                                                                   : (bOpen ? QUEST_OPEN_LOOK_ID : QUEST_CLOSED_LOOK_ID);
-            auto* pMarker = new CSStatic;
-            if (pMarker->Create(LINE_STYLE, CSStringW(), line.rcMarker, pDialog, nId, lookOf(nLook))) {
-                m_arrLineItems.push_back(pMarker);
-                AddDialogItem(pMarker);
-            } else {
-                pMarker->Release();
-            }
+            AddLineItem(pDialog, CSStringW(), line.rcMarker, nId, lookOf(nLook));
         }
-        auto* pText = new CSStatic;
-        if (pText->Create(LINE_STYLE, line.strText, line.rcText, pDialog, nId + 1, nullptr)) {
-            m_arrLineItems.push_back(pText);
-            AddDialogItem(pText);
-        } else {
-            pText->Release();
-        }
+        AddLineItem(pDialog, line.strText, line.rcText, nId + 1, nullptr);
         nId += 2;
     }
+    for (const SInterfaceRect& rcSeparator : m_arrSeparators) {
+        if (LineMeetsList(rcSeparator, m_rcList))
+            AddLineItem(pDialog, CSStringW(), rcSeparator, nId, lookOf(QUESTS_LOG_SEPARATOR_LOOK_ID));
+        ++nId;
+    }
+}
+
+void CQuestsLogControl::AddLineItem(CSDialog* pDialog, const CSStringW& strText, const SInterfaceRect& rect, int nId,
+                                    CItemTemplate* pLook)
+{
+    auto* pItem = new CSStatic;
+    if (pItem->Create(LINE_STYLE, strText, rect, pDialog, nId, pLook)) {
+        m_arrLineItems.push_back(pItem);
+        AddDialogItem(pItem);
+    } else {
+        pItem->Release();
+    }
+}
+
+void CQuestsLogControl::UpdateSelectionFrame()
+{
+    CSDialogItem* pFrame = GetDialogItem(QUESTS_LOG_SELECTION_FRAME_ID);
+    if (!pFrame)
+        return;
+    const auto selected = std::find_if(m_arrLines.begin(), m_arrLines.end(), [&](const SQuestsLogLine& line) {
+        return line.kind != EQuestsLogLine::Description && line.nDir == m_nSelDir && line.nItem == m_nSelItem;
+    });
+    if (m_nSelDir < 0 || selected == m_arrLines.end() || !IsInside(selected->rcMarker, m_rcList) ||
+        !IsInside(selected->rcText, m_rcList)) {
+        pFrame->ShowWindow(0);
+        return;
+    }
+    const int dx = std::max(m_nFrameWidth, 0) / 2, dy = std::max(m_nFrameHeight, 0) / 2;
+    const SInterfaceRect& a = selected->rcMarker;
+    const SInterfaceRect& b = selected->rcText;
+    pFrame->SetRect({std::min(a.left, b.left) - dx, std::min(a.top, b.top) - dy, std::max(a.right, b.right) + dx,
+                     std::max(a.bottom, b.bottom) + dy},
+                    1);
+    pFrame->ShowWindow(1);
 }
 
 void CQuestsLogControl::UpdateScrollButtons()
