@@ -521,7 +521,7 @@ void CInGameInterface::UpdateScreenDisplay()
     if (!m_pScreenDisplay) {
         m_pScreenDisplay = OpenScreenDisplay();
         if (m_pScreenDisplay)
-            OpenCommandBar();
+            OpenCommandBar(false);
     }
     if (!m_pScreenDisplay)
         return;
