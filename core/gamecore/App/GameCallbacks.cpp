@@ -135,6 +135,11 @@ int CGameInterface::IsPadInUse()
     return CMouseKbd::IsPadActive() ? 1 : 0;
 }
 
+int CGameInterface::IsAltKeyHeld()
+{
+    return ((CMouseKbd::s_arrKeys[KEY_SCAN_LALT] | CMouseKbd::s_arrKeys[KEY_SCAN_RALT]) & 0x80) ? 1 : 0;
+}
+
 void CGameInterface::StartFastForward()
 {
     ::StartFastForward();

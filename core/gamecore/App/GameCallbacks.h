@@ -35,6 +35,7 @@ public:
     uint32_t GetFrameCount() override;
     void GetCursorPosition(int& nX8, int& nY8) override;
     int IsPadInUse() override;
+    int IsAltKeyHeld() override;
 };
 
 // An input message to the dialogs first, then, when none took it and a game runs, to the key commands

@@ -64,3 +64,8 @@ int IsInterfacePadCodeHeld(int nCode)
 {
     return s_pHost ? s_pHost->IsPadCodeHeld(nCode) : 0;
 }
+
+int IsInterfaceAltKeyHeld()
+{
+    return s_pHost ? s_pHost->IsAltKeyHeld() : 0;
+}

@@ -24,6 +24,8 @@ public:
     virtual void GetPadLeftStick(int& x, int& y) { x = y = 0; }
     // Whether the pad button of that pad code is held now.
     virtual int IsPadCodeHeld(int) { return 0; }
+    // Whether the left or the right Alt key is held now.
+    virtual int IsAltKeyHeld() { return 0; }
 };
 
 IInterfaceHost* GetInterfaceHost();
@@ -39,3 +41,4 @@ int IsInterfacePadInUse();
 int GetInterfaceCursorSize();
 void GetInterfacePadLeftStick(int& x, int& y);
 int IsInterfacePadCodeHeld(int nCode);
+int IsInterfaceAltKeyHeld();

@@ -245,6 +245,10 @@ bool CHeroAlchemyControl::DropOnControl(int nIndex, int x, int y, CItemsControl*
 
 void CHeroAlchemyControl::OnCellRightClick(int nIndex)
 {
-    if (nIndex >= 0 && nIndex < GetCells().GetSize() && GetCells()[nIndex].HasItem() && CanMovePotItem(nIndex))
+    if (nIndex < 0 || nIndex >= GetCells().GetSize() || !GetCells()[nIndex].HasItem() || !CanMovePotItem(nIndex))
+        return;
+    if (IsAltKeyHeld())
+        IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, 0}});
+    else
         IssueHeroScreenCommand(ALCHEMY_COMMAND_TO_INVENTORY, {{1, nIndex}, {2, -1}, {3, -1}, {6, 0}, {7, -1}});
 }

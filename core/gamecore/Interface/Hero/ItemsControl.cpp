@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -69,6 +70,11 @@ bool IsPadDriving()
 {
     IPresentationHost* pHost = GetPresentationHost();
     return pHost && pHost->IsPadActive();
+}
+
+int IsAltKeyHeld()
+{
+    return !IsPadDriving() && IsInterfaceAltKeyHeld() ? 1 : 0;
 }
 
 int IsCtrlKeyHeld(uint32_t nMouseFlags)

@@ -65,6 +65,8 @@ bool IsPadDriving();
 // 1 while the pad does not drive the interface and either Ctrl key is held (read from the mouse
 // message's flags).
 int IsCtrlKeyHeld(uint32_t nMouseFlags);
+// 1 while the pad does not drive the interface and either Alt key is held.
+int IsAltKeyHeld();
 
 class CItemsControl {
 public:

@@ -129,6 +129,12 @@ TEST_F(HeroAlchemyControlTest, PotItemsMoveOnlyWhileNoFormulaIsLoadedAndEachMove
     EXPECT_EQ(m_path.Issued()[0].params, (std::map<int, int32_t>{{2, 2}}));
     EXPECT_EQ(m_path.Issued()[1].nType, ALCHEMY_COMMAND_TO_INVENTORY);
     EXPECT_EQ(m_path.Issued()[1].params, (std::map<int, int32_t>{{2, -1}, {3, -1}, {7, -1}}));
+    // With Alt held the right click drops the item to the ground.
+    m_host.m_bAlt = 1;
+    pControl->OnCellRightClick(0);
+    m_host.m_bAlt = 0;
+    ASSERT_EQ(m_path.Issued().size(), 3u);
+    EXPECT_EQ(m_path.Issued()[2].nType, ALCHEMY_COMMAND_DROP);
 }
 
 TEST_F(HeroAlchemyControlTest, CookingWaitsForTheHeroThenOffersTheBrewedRecipe)

@@ -63,11 +63,13 @@ public:
         nY8 = m_nCursorY * 8;
     }
     int IsPadInUse() override { return m_bPad; }
+    int IsAltKeyHeld() override { return m_bAlt; }
 
     uint32_t m_nTime = 0;
     uint32_t m_nFrames = 0;
     int m_nCursorX = 0, m_nCursorY = 0;
     int m_bPad = 0;
+    int m_bAlt = 0;
 
 private:
     IInterfaceHost* m_pPrevious = nullptr;
