@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 constexpr int HERO_ALCHEMY_CONTROL_ID = 7;
 constexpr int ALCHEMY_FIRST_CELL_ID = 2260;
@@ -19,6 +20,9 @@ constexpr int ALCHEMY_LIST_ID = 1506;
 constexpr int ALCHEMY_EDIT_ID = 1507;
 constexpr int ALCHEMY_SCROLL_UP_ID = 1508;
 constexpr int ALCHEMY_SCROLL_DOWN_ID = 1509;
+constexpr int ALCHEMY_PAD_FRAME_ID = 1531;
+// Ids of the list's own text lines, above the template's ids.
+constexpr int ALCHEMY_LINE_ID_FIRST = 31000;
 // Commands of the pot and the list.
 constexpr int32_t ALCHEMY_COMMAND_TO_INVENTORY = 80;
 constexpr int32_t ALCHEMY_COMMAND_MOVE_IN_POT = 81;
@@ -34,6 +38,16 @@ constexpr int ALCHEMY_EFFECT_MAX_STEPS = 3;
 // Opens the formula editor for a formula id (or the brewed recipe).
 using FormulaEditorOpener = std::function<void(int32_t nFormulaId)>;
 
+// One laid-out text line of the formula list: a row's name, and below a selected row what it brews, the
+// ingredients' label and the ingredients (one text line each).
+enum class EAlchemyLine { Name, Result, Label, Ingredients };
+struct SAlchemyListLine {
+    EAlchemyLine kind = EAlchemyLine::Name;
+    int nRow = 0;
+    SInterfaceRect rect;
+    CSStringW strText;  // formatted for the rich-text engine
+};
+
 class CHeroAlchemyControl : public CItemsListControl {
 public:
     explicit CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor = {});
@@ -48,6 +62,17 @@ public:
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
     void OnCellRightClick(int nIndex) override;
+    // A click on a row's line toggles the row.
+    bool OnMouseUp(int x, int y, uint32_t nFlags) override;
+    bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
+    // The left button held on a scroll button scrolls the list.
+    int OnMouseMove(int x, int y, uint32_t nFlags) override;
+    // A on a pot cell takes its item back, on the cook and edit buttons presses them, on the list toggles
+    // the pad's row; Y on a movable pot cell asks to drop it (Y again drops, B keeps it); the right stick
+    // moves the pad's row.
+    bool OnPadButton(int nItemId, int nCode) override;
+    // Saves the list's scroll position for the next opening.
+    ~CHeroAlchemyControl() override;
 
     // Whether pot slot N may move now (-1: whether anything may go into the pot): never while the effect
     // plays; the result always; the ingredients only while no formula is loaded or selected and the
@@ -58,7 +83,18 @@ public:
     // Selects the row (deselecting every other) or deselects it, with the matching commands.
     void ToggleRow(int nRow);
 
+    // Scrolls by pixels (positive: up); nothing at the top or when everything fits.
+    void ScrollList(int nPixels);
+    // Moves the pad's row by one (the first row when none), keeping it in view; false at either end.
+    bool MovePadRow(bool bDown);
+
     const CAlchemyFormulaRows& GetRows() const { return m_rows; }
+    const std::vector<SAlchemyListLine>& GetLines() const { return m_arrLines; }
+    const SInterfaceRect& GetListRect() const { return m_rcList; }
+    int GetScroll() const { return m_nScroll; }
+    bool IsAtEnd() const { return m_bAtEnd != 0; }
+    int GetPadRow() const { return m_nPadRow; }
+    int GetPendingDropCell() const { return m_nPendingDrop; }
     bool IsWaitingForCook() const { return m_bWaitingForCook != 0; }
     bool IsEffectPlaying() const { return m_bEffect != 0; }
     int GetEffectSteps() const { return m_nEffectSteps; }
@@ -68,6 +104,15 @@ private:
     void StartEffect();
     void EndEffect();
     void BuildRows(bool bRecomputeMasks, bool bMarkCurrent);
+    // Lays the rows out from the list's top plus the scroll offset; a wanted row (-1: none) is brought into
+    // view unless bRelayoutOnly.
+    void LayOutList(int nWantedRow, bool bRelayoutOnly);
+    void CreateLineItems();
+    void UpdateListButtons();
+    void UpdatePadFrame();
+    int RowAtPoint(int x, int y) const;
+    // Selects or clears the row and lays the list out with it wanted while it is selected.
+    void ToggleRowShown(int nRow);
 
     FormulaEditorOpener m_fnOpenEditor;
     CAlchemyFormulaRows m_rows;
@@ -75,4 +120,16 @@ private:
     int m_bEffect = 0;
     int m_nEffectSteps = 0;
     uint32_t m_nLastEffectTime = 0;
+    std::vector<SAlchemyListLine> m_arrLines;
+    std::vector<CSDialogItem*> m_arrLineItems;
+    SInterfaceRect m_rcList;
+    int m_nScroll = 0;
+    int m_bAtEnd = 1;
+    int m_bLaidOut = 0;
+    int m_nPadRow = -1;
+    int m_nPendingDrop = -1;
+    uint32_t m_nLastScrollButtonTime = 0;
+    // The frame item's size as the template gives it (-1 until read).
+    int m_nFrameWidth = -1;
+    int m_nFrameHeight = -1;
 };

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/ScrolledList.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -257,12 +258,7 @@ void CQuestsLogControl::BuildLines(const STarget& target, bool bKeepScroll)
     int nTop = 0, nBottom = 0;
     LayOutLines(target, nTop, nBottom);
     if (!bKeepScroll && nBottom > nTop) {
-        int nScroll = m_nScroll;
-        if (nTop < m_rcList.top)
-            nScroll += m_rcList.top - nTop;
-        else if (nBottom > m_rcList.bottom)
-            nScroll -= std::min(nBottom - m_rcList.bottom, nTop - m_rcList.top);
-        nScroll = std::min(nScroll, 0);
+        const int nScroll = ScrollToShowBlock(m_nScroll, nTop, nBottom, m_rcList.top, m_rcList.bottom);
         if (nScroll != m_nScroll) {
             m_nScroll = nScroll;
             LayOutLines(target, nTop, nBottom);
@@ -270,9 +266,9 @@ void CQuestsLogControl::BuildLines(const STarget& target, bool bKeepScroll)
     }
     // Scrolled down with room left under the last line: the list moves up to fill it.
     if (m_bAllFits && m_nScroll < 0 && !m_arrLines.empty()) {
-        const int nSpace = m_rcList.bottom - m_arrLines.back().rcText.bottom;
-        if (nSpace > 0) {
-            m_nScroll = std::min(0, m_nScroll + nSpace);
+        const int nScroll = ScrollToFillBelow(m_nScroll, m_arrLines.back().rcText.bottom, m_rcList.bottom);
+        if (nScroll != m_nScroll) {
+            m_nScroll = nScroll;
             LayOutLines(target, nTop, nBottom);
         }
     }
