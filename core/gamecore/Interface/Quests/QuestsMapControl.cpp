@@ -257,7 +257,9 @@ bool CQuestsMapControl::ToMapPosition(int nSlot, int x, int y, int& nMapX, int& 
     if (!pLevel)
         return false;
     nMapX = pLevel->nColumn * pLevel->nWidth + x;
-    nMapY = (pLevel->nRow + 1) * pLevel->nHeight - y;
+    // A level's frame has its origin at the north-west corner with y running south, as the map does: the
+    // north neighbour's row lies above, and a level's northern edge at the top of its tile.
+    nMapY = pLevel->nRow * pLevel->nHeight + y;
     nLayer = pLevel->nLayer;
     return true;
 }
