@@ -566,6 +566,7 @@ bool CHeroAlchemyControl::DropOnControl(int nIndex, int x, int y, CItemsControl*
         if (!pDialog || !pDialog->IsOutsideControls(x, y))
             return false;
         IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, nWhole}});
+        PlayItemSound(GetCells()[nIndex].m_item, false);
         return true;
     }
     if (pTarget->GetId() == HERO_CONTROL_INVENTORY) {
@@ -576,13 +577,22 @@ bool CHeroAlchemyControl::DropOnControl(int nIndex, int x, int y, CItemsControl*
             nOnto = pInventory->GetCells()[nTargetCell].m_item.m_nEntryId;
         IssueHeroScreenCommand(ALCHEMY_COMMAND_TO_INVENTORY,
                                {{1, nIndex}, {2, nColumn}, {3, nRow}, {6, nWhole}, {7, nOnto}});
+        PlayItemSound(GetCells()[nIndex].m_item, false);
         return true;
     }
     if (pTarget == this && nTargetCell >= 0 && nTargetCell < HERO_POT_SLOTS && nTargetCell != nIndex) {
         IssueHeroScreenCommand(ALCHEMY_COMMAND_MOVE_IN_POT, {{1, nIndex}, {2, nTargetCell}, {3, 0}});
+        PlayItemSound(GetCells()[nIndex].m_item, false);
         return true;
     }
     return false;
+}
+
+void CHeroAlchemyControl::OnDragStarted(int nId)
+{
+    const int nSlot = nId - ALCHEMY_FIRST_CELL_ID;
+    if (nSlot >= 0 && nSlot < GetCells().GetSize())
+        PlayItemSound(GetCells()[nSlot].m_item, true);
 }
 
 void CHeroAlchemyControl::OnCellRightClick(int nIndex)

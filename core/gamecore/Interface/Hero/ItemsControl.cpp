@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -633,4 +634,10 @@ int CItemsControlArray::DispatchMouseMove(int x, int y, uint32_t nFlags)
 bool CItemsControlArray::DispatchMouseWheel(int x, int y, int nDelta, uint32_t nFlags)
 {
     return DispatchUntilTaken([&](CItemsControl& control) { return control.OnMouseWheel(x, y, nDelta, nFlags); });
+}
+
+void CItemsControl::PlayItemSound(const CInventoryItem& item, bool bPickedUp) const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->PlayItemSound(item, bPickedUp);
 }

@@ -20,6 +20,7 @@ class CItemTemplate;
 class CItemsControlArray;
 class CInterfaceItem;
 class CSDialog;
+class CInventoryItem;
 class CSDialogItem;
 
 // The dialog item ids of the two drag images.
@@ -143,6 +144,8 @@ public:
     // Ends a drag or a pending drop: with bKeepPending only the flags change and the images stay;
     // otherwise the images go and the source looks as it did before the drag.
     void EndDrag(int bKeepPending);
+    // The item's pick-up or put-down sound through the hosting items-controls dialog (nothing elsewhere).
+    void PlayItemSound(const CInventoryItem& item, bool bPickedUp) const;
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }

@@ -269,6 +269,12 @@ void CContainerObjectControl::OnCellDoubleClick(int nIndex)
     IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
 }
 
+void CContainerObjectControl::OnDragStarted(int nId)
+{
+    if (const CInterfaceInventoryItem* pCell = PageCell(nId - GetLayout().nFirstCellId))
+        PlayItemSound(pCell->m_item, true);
+}
+
 bool CContainerObjectControl::AskBeforeJoin(int nIndex, const CItemsControl& target, int nTargetCell, int nSlot,
                                             int nColumn, int nRow, int32_t nOntoEntryId, int bWholeStack)
 {
@@ -302,6 +308,9 @@ bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32
                             {7, 0},
                             {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
                            m_pObject.Get());
+    // A take onto an item it joins sounds as the join does; the join sounds are not made here.
+    if (nOntoEntryId < 0)
+        PlayItemSound(pCell->m_item, false);
     return true;
 }
 
@@ -318,6 +327,7 @@ bool CContainerObjectControl::IssueTakeToSlot(int nIndex, int nSlot, bool bEquip
                             {7, 1},
                             {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
                            m_pObject.Get());
+    PlayItemSound(pCell->m_item, false);
     return true;
 }
 

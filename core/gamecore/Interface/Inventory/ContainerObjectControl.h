@@ -47,6 +47,8 @@ public:
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void OnCellDoubleClick(int nIndex) override;
+    // The cell's pick-up sound.
+    void OnDragStarted(int nId) override;
 
     CStoreable* GetObject() const { return m_pObject.Get(); }
     // A living trader whose goods are for sale.
