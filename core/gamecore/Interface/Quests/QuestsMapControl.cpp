@@ -138,6 +138,8 @@ void CQuestsMapControl::Layout()
     if (m_pGame && m_pGame->GetLocalViewPosition(nSlot, x, y) && FindLevel(nSlot))
         m_nLayer = FindLevel(nSlot)->nLayer;
     BuildTileGrid();
+    if (m_signs.GetSignCount() == 0)
+        m_signs.Load();
     m_nMaxStep = !m_arrLevels.empty() && m_pGame ? m_pGame->GetPictureStepCount(m_arrLevels.front().nSlot) : 0;
     BuildIcons();
     UpdateSwitchButtons();
@@ -728,6 +730,7 @@ void CQuestsMapControl::ClickAt(int x, int y)
 void CQuestsMapControl::OnTimer()
 {
     UpdateHover();
+    m_signs.Animate(GetInterfaceTime());
 }
 
 int CQuestsMapControl::Refresh(int bWorldChanged)
@@ -930,5 +933,11 @@ void CQuestsMapControl::Draw()
                     pInterface->DrawTwoTextureQuad(pPicture, pMask, float(rc.left), float(rc.top), float(rc.right),
                                            float(rc.bottom), arrUv, arrMaskUv, nTint, 1, 0);
         }
+    }
+    // The marks' sign effects over the tiles.
+    for (const SQuestsMapMark& mark : m_arrMarks) {
+        const int nSign = mark.nKind == QUESTS_MARK_HERO ? m_signs.GetHeroSign() : mark.nSign;
+        if (mark.bVisible)
+            m_signs.Draw(nSign, mark.nPhase, mark.nScreenX, mark.nScreenY, 0);
     }
 }
