@@ -1,5 +1,9 @@
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 
+#include "3dengineex/ParticleEx/InterfaceParticles.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -53,6 +58,7 @@ constexpr int SCROLL_MAX_REPEAT = 5;
 constexpr int TEXT_LINE_HEIGHT = 16;
 // Text lines: absolute placement, one line, rich text.
 constexpr uint32_t LIST_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
+constexpr uint32_t COOKING_EFFECT_TINT = 0xFFFFFFFF;
 
 // The list's scroll position kept from one opening to the next, in interface units.
 int& SavedListScroll()
@@ -105,6 +111,7 @@ void CHeroAlchemyControl::Layout()
         m_nFrameWidth = pFrame->GetRect().Width();
         m_nFrameHeight = pFrame->GetRect().Height();
     }
+    AddDrawItem(GetDialog() ? GetDialog()->GetRect() : SInterfaceRect{});
     m_nScroll = 0;
     m_bAtEnd = 1;
     m_bLaidOut = 1;
@@ -118,6 +125,7 @@ void CHeroAlchemyControl::Layout()
 
 CHeroAlchemyControl::~CHeroAlchemyControl()
 {
+    FreeCookingEffects();
     if (!m_bLaidOut)
         return;
     const float fScale = GetInterfaceScaleY() > 0.0f ? GetInterfaceScaleY() : 1.0f;
@@ -507,11 +515,54 @@ int CHeroAlchemyControl::Refresh(int bWorldChanged)
     return 0;
 }
 
+void CHeroAlchemyControl::FreeCookingEffects()
+{
+    for (CParticlesEmiter*& pEffect : m_apCookingEffects) {
+        if (pEffect)
+            pEffect->Destroy();
+        pEffect = nullptr;
+    }
+}
+
+CParticlesEmiter* CHeroAlchemyControl::GetCookingEffect(int nSlot) const
+{
+    return nSlot >= 0 && nSlot < HERO_POT_SLOTS ? m_apCookingEffects[size_t(nSlot)] : nullptr;
+}
+
 void CHeroAlchemyControl::StartEffect()
 {
     m_bEffect = 1;
     m_nEffectSteps = 0;
     m_nLastEffectTime = 0;
+    FreeCookingEffects();
+    const CHero* pHero = GetInterfaceLocalHero();
+    for (int nSlot = 0; pHero && nSlot < HERO_POT_SLOTS; ++nSlot) {
+        const int32_t nNumber = pHero->GetHeroItems().m_anPotValues[nSlot];
+        char szFile[96];
+        std::snprintf(szFile, sizeof szFile, "Particles\\Interface\\AlchemyCooking\\Cooking%d.prt", int(nNumber));
+        if (nNumber < 0 || CFileManager::GetFileTime(szFile) == 0)
+            continue;
+        CParticlesMesh* pMesh = LoadParticlesMesh(szFile, 0);
+        CParticlesEmiter* pEffect = pMesh ? CParticlesEmiter::Create() : nullptr;
+        if (pEffect)
+            pEffect->Init(nullptr, pMesh, 0);
+        m_apCookingEffects[size_t(nSlot)] = pEffect;
+    }
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->PlayDialogSound(ALCHEMY_COOKING_SOUND_LIST);
+}
+
+void CHeroAlchemyControl::Draw()
+{
+    for (int nSlot = 0; nSlot < HERO_POT_SLOTS; ++nSlot) {
+        CParticlesEmiter* pEffect = m_apCookingEffects[size_t(nSlot)];
+        CSDialogItem* pCell = pEffect ? GetDialogItem(ALCHEMY_FIRST_CELL_ID + nSlot) : nullptr;
+        if (!pCell)
+            continue;
+        const SInterfaceRect& rc = pCell->GetRect();
+        RenderInterfaceParticles(float(rc.left + rc.right) / 2.0f, float(rc.top + rc.bottom) / 2.0f, *pEffect, -1, -1,
+                                 COOKING_EFFECT_TINT);
+    }
 }
 
 void CHeroAlchemyControl::OnTimer()
@@ -530,9 +581,18 @@ void CHeroAlchemyControl::OnTimer()
         BuildRows(true, false);
     }
     m_nEffectSteps += nSteps;
-    // The interface draws no particles of its own: no emitter outlives the first step, so the effect ends
-    // with it and the pot shows what cooking made.
-    EndEffect();
+    bool bAlive = false;
+    for (CParticlesEmiter*& pEffect : m_apCookingEffects) {
+        for (int i = 0; pEffect && i < nSteps; ++i) {
+            if (!pEffect->Update(1)) {
+                pEffect->Destroy();
+                pEffect = nullptr;
+            }
+        }
+        bAlive = bAlive || pEffect;
+    }
+    if (!bAlive)
+        EndEffect();
 }
 
 void CHeroAlchemyControl::EndEffect()

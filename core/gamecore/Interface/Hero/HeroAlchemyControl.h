@@ -4,9 +4,11 @@
 // moved, dropped and taken back, formulas selected (which fills the pot) and the pot cooked, each as a
 // player command; after cooking the hero may keep the brewed recipe, which opens the formula editor.
 // While the cooking effect plays the control takes no input. Main thread only.
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -48,6 +50,11 @@ struct SAlchemyListLine {
     CSStringW strText;  // formatted for the rich-text engine
 };
 
+class CParticlesEmiter;
+
+// The sound list the dialog plays when cooking begins.
+constexpr int ALCHEMY_COOKING_SOUND_LIST = 44;
+
 class CHeroAlchemyControl : public CItemsListControl {
 public:
     explicit CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor = {});
@@ -73,8 +80,12 @@ public:
     // the pad's row; Y on a movable pot cell asks to drop it (Y again drops, B keeps it); the right stick
     // moves the pad's row.
     bool OnPadButton(int nItemId, int nCode) override;
-    // Saves the list's scroll position for the next opening.
+    // Saves the list's scroll position for the next opening; the cooking effects go.
     ~CHeroAlchemyControl() override;
+    // The cooking effects, each at the centre of its pot cell.
+    void Draw() override;
+    // The cooking effect of a pot slot while it plays, null otherwise.
+    CParticlesEmiter* GetCookingEffect(int nSlot) const;
 
     // Whether pot slot N may move now (-1: whether anything may go into the pot): never while the effect
     // plays; the result always; the ingredients only while no formula is loaded or selected and the
@@ -105,6 +116,7 @@ private:
     void UpdateCookButton();
     void StartEffect();
     void EndEffect();
+    void FreeCookingEffects();
     void BuildRows(bool bRecomputeMasks, bool bMarkCurrent);
     // Lays the rows out from the list's top plus the scroll offset; a wanted row (-1: none) is brought into
     // view unless bRelayoutOnly.
@@ -131,6 +143,7 @@ private:
     int m_nPadRow = -1;
     int m_nPendingDrop = -1;
     uint32_t m_nLastScrollButtonTime = 0;
+    std::array<CParticlesEmiter*, HERO_POT_SLOTS> m_apCookingEffects{};
     // The frame item's size as the template gives it (-1 until read).
     int m_nFrameWidth = -1;
     int m_nFrameHeight = -1;

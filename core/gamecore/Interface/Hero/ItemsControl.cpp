@@ -641,3 +641,27 @@ void CItemsControl::PlayItemSound(const CInventoryItem& item, bool bPickedUp) co
     if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
         pDialog->PlayItemSound(item, bPickedUp);
 }
+
+namespace {
+
+class CItemsControlDrawItem final : public CSDialogItem {
+public:
+    explicit CItemsControlDrawItem(CItemsControl& control) : m_control(control) {}
+    void Draw() override { m_control.Draw(); }
+    int HitTest(int, int, int) override { return 0; }
+
+private:
+    CItemsControl& m_control;
+};
+
+} // namespace
+
+void CItemsControl::AddDrawItem(const SInterfaceRect& rect)
+{
+    CSDialog* pDialog = GetDialog();
+    if (!pDialog)
+        return;
+    auto* pItem = new CItemsControlDrawItem(*this);
+    pItem->Create(rect, 0, 0, nullptr, pDialog, PLACE_ABSOLUTE);
+    AddDialogItem(pItem);
+}

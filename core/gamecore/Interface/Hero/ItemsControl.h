@@ -119,6 +119,8 @@ public:
     // True when the drop was taken (its command issued).
     virtual bool OnDrop(int, int, int, int) { return false; }
     virtual bool OnPadButton(int, int) { return false; }
+    // What the control draws itself, when the dialog draws its draw item (AddDrawItem).
+    virtual void Draw() {}
 
     // ---- the control's items ----
     // The hosting dialog's child of that id; a drag image missing there is looked for in the drag layer.
@@ -144,6 +146,9 @@ public:
     // Ends a drag or a pending drop: with bKeepPending only the flags change and the images stay;
     // otherwise the images go and the source looks as it did before the drag.
     void EndDrag(int bKeepPending);
+    // An item of the dialog over the rectangle, owned by the control, whose drawing is the control's Draw
+    // (it takes no pointer input).
+    void AddDrawItem(const SInterfaceRect& rect);
     // The item's pick-up or put-down sound through the hosting items-controls dialog (nothing elsewhere).
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp) const;
 

@@ -70,17 +70,6 @@ CQuestsLogControl* FindQuestsLog(const CItemsControl& control)
     return pOwner ? static_cast<CQuestsLogControl*>(pOwner->FindById(QUESTS_LOG_CONTROL_ID)) : nullptr;
 }
 
-// The map area's item in the dialog: its drawing is the map's.
-class CQuestsMapDrawItem final : public CSDialogItem {
-public:
-    explicit CQuestsMapDrawItem(CQuestsMapControl& map) : m_map(map) {}
-    void Draw() override { m_map.Draw(); }
-    int HitTest(int, int, int) override { return 0; }
-
-private:
-    CQuestsMapControl& m_map;
-};
-
 } // namespace
 
 SQuestsMapSavedState& QuestsMapSavedState()
@@ -126,11 +115,7 @@ void CQuestsMapControl::Layout()
     else if (CSDialog* pDialog = GetDialog())
         m_view.rcMap = pDialog->GetRect();
     SetArea(m_view.rcMap);
-    if (CSDialog* pDialog = GetDialog()) {
-        auto* pDrawItem = new CQuestsMapDrawItem(*this);
-        pDrawItem->Create(m_view.rcMap, 0, 0, nullptr, pDialog, PLACE_ABSOLUTE);
-        AddDialogItem(pDrawItem);
-    }
+    AddDrawItem(m_view.rcMap);
     m_view.fAspect = GetInterfaceFactor() > 0.0f ? GetInterfaceFactor() : 1.0f;
     m_arrLevels = m_pGame ? m_pGame->GetMapLevels() : std::vector<SQuestsMapLevel>();
     int nSlot = -1, x = 0, y = 0;

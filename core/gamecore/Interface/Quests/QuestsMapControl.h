@@ -116,7 +116,7 @@ public:
     // The marks follow the switches and the hide-solved flag again.
     void UpdateIcons();
     // The tiles and marks, called by the map area's draw item.
-    void Draw();
+    void Draw() override;
 
     // ---- state ----
     const SQuestsMapView& GetView() const { return m_view; }

@@ -7,6 +7,11 @@
 
 #include "../../../../common/ErrorCapture.h"
 #include "ItemScreenFixture.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
+#include "common/TempDir.h"
+#include "core/3dengineex/ParticleEx/ParticleEffectFixture.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
@@ -19,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -290,4 +297,48 @@ TEST_F(HeroAlchemyControlTest, TheFormulaListKeepsItsScrollPositionUntilTheNextO
     CHeroAlchemyControl* pReopened = AddControl();
     EXPECT_EQ(pReopened->GetScroll(), nScroll);
     pReopened->ScrollList(1000);  // the next opening starts at the top again
+}
+
+TEST_F(HeroAlchemyControlTest, CookingPlaysEachSlotsEffectAndEndsWithTheLastOfThem)
+{
+    // Effect 3 runs one cycle; the hero's slot 1 names effect 7, which has no file.
+    CTempDir dir;
+    std::unique_ptr<CParticlesMesh> pSource = PointEffectSource();
+    pSource->m_header.anWords[0] = 1;
+    pSource->m_arrUses[0]->nLoopMode = 0;
+    const std::vector<uint8_t> arrBytes = pSource->Write(2);
+    const std::filesystem::path file = dir.Path() / "data/Particles/Interface/AlchemyCooking/Cooking3.prt";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    std::string strData = dir.File("data"), strUser = dir.File("user");
+    std::replace(strData.begin(), strData.end(), '/', '\\');
+    std::replace(strUser.begin(), strUser.end(), '/', '\\');
+    CFileManager::Mount(strData.c_str(), strUser.c_str(), "wd");
+    new c_MX_WDFILE_RESBIND();
+
+    Items().m_aAlchemyPot[0] = Item("HealingPotion", 0, 1);
+    Items().m_aAlchemyPot[1] = Item("HealingPotion", 0, 1);
+    std::fill(std::begin(Items().m_anPotValues), std::end(Items().m_anPotValues), -1);
+    Items().m_anPotValues[0] = 3;
+    Items().m_anPotValues[1] = 7;
+    CHeroAlchemyControl* pControl = AddControl();
+    ASSERT_TRUE(pControl->Cook());
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_POT_COOKED);
+    pControl->Refresh(1);
+    ASSERT_TRUE(pControl->IsEffectPlaying());
+    ASSERT_NE(pControl->GetCookingEffect(0), nullptr);
+    EXPECT_EQ(pControl->GetCookingEffect(1), nullptr) << "no file, no effect";
+    // Each timer takes at most three steps; the effect plays until its one cycle has died out.
+    int nTimers = 0;
+    for (; pControl->IsEffectPlaying() && nTimers < 1000; ++nTimers) {
+        m_host.m_nTime += 10;
+        pControl->OnTimer();
+    }
+    EXPECT_GT(nTimers, 1);
+    EXPECT_FALSE(pControl->IsEffectPlaying());
+    EXPECT_EQ(pControl->GetCookingEffect(0), nullptr);
+    m_pArray.reset();
+    PurgeParticlesMeshCache(1, 1);
+    DeleteResourceBinding();
+    CFileManager::Unmount();
 }
