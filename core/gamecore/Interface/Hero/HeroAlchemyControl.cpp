@@ -230,17 +230,9 @@ void CHeroAlchemyControl::CreateLineItems()
 
 void CHeroAlchemyControl::UpdateListButtons()
 {
-    const auto enable = [&](int nId, bool bEnable) {
-        CSDialogItem* pButton = GetDialogItem(nId);
-        if (!pButton)
-            return;
-        pButton->EnableWindow(bEnable ? 1 : 0);
-        if (!bEnable)
-            pButton->SetStateBits(CTRL_PRESSED, 0);
-    };
-    enable(ALCHEMY_SCROLL_UP_ID, m_nScroll < 0);
-    enable(ALCHEMY_SCROLL_DOWN_ID, !m_bAtEnd);
-    enable(ALCHEMY_EDIT_ID, m_rows.FindSelectedRow() >= 0);
+    EnableDialogItem(ALCHEMY_SCROLL_UP_ID, m_nScroll < 0);
+    EnableDialogItem(ALCHEMY_SCROLL_DOWN_ID, !m_bAtEnd);
+    EnableDialogItem(ALCHEMY_EDIT_ID, m_rows.FindSelectedRow() >= 0);
 }
 
 void CHeroAlchemyControl::UpdatePadFrame()

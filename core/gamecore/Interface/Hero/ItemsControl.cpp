@@ -665,3 +665,13 @@ void CItemsControl::AddDrawItem(const SInterfaceRect& rect)
     pItem->Create(rect, 0, 0, nullptr, pDialog, PLACE_ABSOLUTE);
     AddDialogItem(pItem);
 }
+
+void CItemsControl::EnableDialogItem(int nId, bool bEnable) const
+{
+    CSDialogItem* pItem = GetDialogItem(nId);
+    if (!pItem)
+        return;
+    pItem->EnableWindow(bEnable ? 1 : 0);
+    if (!bEnable)
+        pItem->SetStateBits(CTRL_PRESSED, 0);
+}

@@ -149,6 +149,8 @@ public:
     // An item of the dialog over the rectangle, owned by the control, whose drawing is the control's Draw
     // (it takes no pointer input).
     void AddDrawItem(const SInterfaceRect& rect);
+    // Enables or disables the dialog's item (nothing without it); a disabled button loses its pressed state.
+    void EnableDialogItem(int nId, bool bEnable) const;
     // The item's pick-up or put-down sound through the hosting items-controls dialog (nothing elsewhere).
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp) const;
 

@@ -355,16 +355,8 @@ void CQuestsLogControl::UpdateSelectionFrame()
 
 void CQuestsLogControl::UpdateScrollButtons()
 {
-    const auto enable = [&](int nId, bool bEnable) {
-        CSDialogItem* pButton = GetDialogItem(nId);
-        if (!pButton)
-            return;
-        pButton->EnableWindow(bEnable ? 1 : 0);
-        if (!bEnable)
-            pButton->SetStateBits(CTRL_PRESSED, 0);
-    };
-    enable(QUESTS_LOG_SCROLL_UP_ID, m_nScroll < 0);
-    enable(QUESTS_LOG_SCROLL_DOWN_ID, !m_bAllFits);
+    EnableDialogItem(QUESTS_LOG_SCROLL_UP_ID, m_nScroll < 0);
+    EnableDialogItem(QUESTS_LOG_SCROLL_DOWN_ID, !m_bAllFits);
 }
 
 // ---- input ----
