@@ -467,6 +467,20 @@ void CExchangeInventoryDialog::SwitchView(bool bForward)
     SetView(bForward ? (m_nView + 1) % 2 : (m_nView > 0 ? m_nView - 1 : 1));
 }
 
+int CExchangeInventoryDialog::OnLButtonDown(int x, int y, uint32_t nKeys)
+{
+    const DialogRef pHeld = HoldDialog(this);
+    // The common inventory stays over a view change, so the press goes on to the cell it was on.
+    const CItemsControl* pCommon = GetControls().FindById(EXCHANGE_CONTROL_COMMON);
+    if (pCommon && pCommon->IsListControl()) {
+        const auto& list = static_cast<const CItemsListControl&>(*pCommon);
+        const int nCell = list.ShownCellAtPoint(x, y);
+        if (nCell >= 0 && nCell < list.GetCells().GetSize())
+            SelectViewForItem(list.GetCells()[nCell].m_item.m_nTemplateId);
+    }
+    return CItemsControlsDialog::OnLButtonDown(x, y, nKeys);
+}
+
 void CExchangeInventoryDialog::SelectViewForItem(uint32_t nTemplateId)
 {
     if (nTemplateId == 0)

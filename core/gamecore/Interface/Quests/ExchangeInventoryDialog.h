@@ -55,6 +55,8 @@ public:
     ~CExchangeInventoryDialog() override;
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    // A press on an item of the common inventory first shows the view that item belongs to.
+    int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     // The controls first (the left stick moves between cells, the page and card-kind codes go to the
     // common and magic controls, any other code to the selected cell's control); what none takes switches
     // views, characters and schools or closes.

@@ -55,7 +55,13 @@ class CCellsProbe final : public CItemsListControl {
 public:
     CCellsProbe(int nKind, int nFirstCell, int nCells) : CItemsListControl(Layout(nFirstCell)), m_nKind(nKind), m_nCells(nCells) {}
     int GetId() const override { return m_nKind; }
-    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override { arrCells.SetSize(m_nCells); }
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override
+    {
+        arrCells.SetSize(m_nCells);
+        for (int i = 0; i < m_nCells; ++i)
+            arrCells[i].m_item.m_nTemplateId = m_nTemplate;
+    }
+    uint32_t m_nTemplate = 0;
     bool OnPadButton(int nItemId, int nCode) override
     {
         m_arrPad.push_back({nItemId, nCode});
@@ -316,4 +322,30 @@ TEST_F(ExchangeInventoryDialogTest, TheViewKeysSwitchViewsWhileThePlayersScreenA
     dialog.WindowProc(IMSG_KEYDOWN, 'M', 0);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
     SetGameInterface(pPrevious);
+}
+
+TEST_F(ExchangeInventoryDialogTest, APressOnACommonItemShowsTheViewItBelongsTo)
+{
+    FillTable({1, 3});
+    SExchangeHost host = Host();
+    host.fnMakeControl = [](int nKind, int nSide) -> CItemsControl* {
+        if (nKind == EXCHANGE_CONTROL_COMMON) {
+            auto* pCommon = new CCellsProbe(nKind, 6000, 1);
+            pCommon->m_nTemplate = 5;  // no magic card
+            return pCommon;
+        }
+        return nSide < 0 ? static_cast<CItemsControl*>(new CPlainProbe(nKind)) : new CSideProbe(nKind, nSide);
+    };
+    m_pDialog = CRef<CItemsControlsDialog>(new CExchangeInventoryDialog(m_table, host));
+    ASSERT_TRUE(m_pDialog->Create({0, 0, 400, 400}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {10, 300, 50, 340}, m_pDialog.Get(), 6000, nullptr));
+    ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    auto& dialog = static_cast<CExchangeInventoryDialog&>(*m_pDialog);
+    dialog.SetView(EXCHANGE_VIEW_MAGIC);
+    dialog.GetControls().FindById(EXCHANGE_CONTROL_COMMON)->SetArea({0, 280, 100, 360});
+    dialog.OnLButtonDown(200, 200, 0);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_MAGIC) << "a press beside the cells";
+    dialog.OnLButtonDown(20, 310, 0);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
 }
