@@ -489,6 +489,14 @@ SCommandBarPlacement GetCommandBarPlacement(int nWidth, int nHeight)
     return place;
 }
 
+void CCommandsDialog::ChangeRow()
+{
+    // More steps than any slide curve has.
+    constexpr int FINISH_SLIDE_STEPS = 1 << 20;
+    StepSlide(FINISH_SLIDE_STEPS);
+    Refresh();
+}
+
 void CCommandsDialog::SlideOut()
 {
     if (GetStateWord() & DLG_SLIDING)

@@ -107,6 +107,8 @@ public:
 
     // Builds the entries of the row shown and sets every slot.
     void Refresh();
+    // Another row is shown: a slide still running ends where it goes, then the bar refreshes.
+    void ChangeRow();
     // Issues the slot's command (nothing for an empty or disabled slot).
     void ExecuteSlot(int nSlot, int bPressed);
     void SelectSlot(int nSlot);

@@ -95,7 +95,7 @@ bool ProcessCommandBarKey(int bPressed, int nKeyCommand)
     if (!bOpen)
         OpenCommandBar(true);
     else
-        s_pBar->Refresh();
+        s_pBar->ChangeRow();
     return true;
 }
 

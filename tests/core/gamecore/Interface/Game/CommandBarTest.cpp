@@ -278,14 +278,13 @@ TEST_F(CommandBarTest, TheBarSlidesUpToTheSafeBottomLeftAndTheKeyOfItsRowSlidesI
     const int nHeight = pBar->GetRect().Height();
     EXPECT_EQ(pBar->GetRect().left, rcSafe.left);
     EXPECT_EQ(pBar->GetRect().top, rcSafe.bottom) << "the slide starts one height lower";
-    pBar->StepSlide(1000);
-    EXPECT_EQ(pBar->GetRect().bottom, rcSafe.bottom);
-    EXPECT_EQ(GetCommandBar(), pBar) << "the end of a slide-in keeps the bar";
 
-    // Another row's key switches the bar; the shown row's key puts it away.
+    // Another row's key switches the bar, ending its slide where it goes; the shown row's key puts it away.
     EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 3));
     EXPECT_EQ(rows.GetSelectedRow(), 3);
-    EXPECT_EQ(GetCommandBar(), pBar);
+    EXPECT_EQ(GetCommandBar(), pBar) << "the end of a slide-in keeps the bar";
+    EXPECT_EQ(pBar->GetRect().bottom, rcSafe.bottom);
+    EXPECT_FALSE(pBar->GetStateWord() & DLG_SLIDING);
     EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 3));
     EXPECT_TRUE(pBar->IsSlidingOut());
     pBar->StepSlide(1000);
