@@ -686,6 +686,11 @@ void CGamePresentationHost::RequestGameEnd()
     GetUserInterface().RequestGameEnd();
 }
 
+void CGamePresentationHost::OpenSelectTeleportDialog(CStoreable* pTeleport)
+{
+    GetUserInterface().OpenSelectTeleportDialog(pTeleport);
+}
+
 namespace {
 
 // Colour with its alpha scaled by nAlpha / 255.

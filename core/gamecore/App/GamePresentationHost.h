@@ -62,6 +62,7 @@ public:
     void CloseTopModalDialog() override;
     void StopGameMusic() override;
     void RequestGameEnd() override;
+    void OpenSelectTeleportDialog(CStoreable* pTeleport) override;
     bool DrawInterfaceText(const CSStringW& strText, int nFont, float x, float y, float fDepth, float fW, int nSize,
                            uint32_t nShadowColour, int nAlpha, int arrRect[4]) override;
 };

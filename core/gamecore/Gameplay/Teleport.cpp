@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/UnitTeleport.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
@@ -21,7 +22,6 @@
 #include "gamecore/Gameplay/World/WorldSearch.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameMeshParams.h"
-#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -66,6 +66,12 @@ CWorld* FindGameLevel(int nNumber)
 bool IsLiveUnit(const CStoreable* pObject)
 {
     return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT_BASE) && pObject->HasFlag(OBJECT_FLAG_ALIVE);
+}
+
+// The local player's hero is the one hero with a local control.
+bool IsLocalPlayerHero(const CUnitBase& unit)
+{
+    return IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO) && static_cast<const CHero&>(unit).GetLocalHeroCtrl();
 }
 
 void ClampIntoLevel(CSPoint3D& p, const CWorld& level)
@@ -195,6 +201,7 @@ void CTeleport::ReleaseEntity(int nMode)
     if (nMode == 0 || IsPortal())
         m_pTargetTeleport.Release();
     m_pTraveller.Release();
+    m_pToucher.Release();
 }
 
 void CTeleport::RemoveFromLevel(int bFull)
@@ -300,12 +307,14 @@ bool CTeleport::Enter(CUnitBase* pUnit)
 {
     if (!IsLiveUnit(pUnit) || !IsReadyFor(pUnit))
         return false;
+    const bool bChoosingAlready = GetTraveller() == pUnit;
     m_pTraveller.Share(pUnit);
     m_nTouchCountdown = 0;
     if (!IsPortal())
         m_nState = TELEPORT_STATE_ENTERED;
-    else if (IsLocalPlayersHero(pUnit))
-        GetPresentationHost()->OpenTeleportChoice(this);
+    else if (!bChoosingAlready && IsLocalPlayerHero(*pUnit))
+        if (IPresentationHost* pHost = GetPresentationHost())
+            pHost->OpenSelectTeleportDialog(this);
     return true;
 }
 
@@ -313,6 +322,17 @@ int CTeleport::OnTouched(CUnitBase* pUnit)
 {
     Enter(pUnit);
     return 1;
+}
+
+CUnitBase* CTeleport::FindObjectsInRadius()
+{
+    // A unit touches the teleport when it steps in, not on every search while it stands there: a hero that
+    // turned the choice of destination down is not asked again until it steps out and in again.
+    CUnitBase* pUnit = CPassive::FindObjectsInRadius();
+    if (pUnit && pUnit == m_pToucher.Get())
+        return nullptr;
+    m_pToucher.Share(pUnit);
+    return pUnit;
 }
 
 void CTeleport::GetArrivalPoint(CSPoint3D& out, uint8_t& nDirection, bool bUseOverride) const

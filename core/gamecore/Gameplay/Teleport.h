@@ -59,6 +59,9 @@ public:
     bool IsListedWhenDrawn() const override;
     // A touching unit stands in for a hero using the teleport: it enters.
     int OnTouched(CUnitBase* pUnit) override;
+    // CPassive's search, but a unit that stays in the touch radius is found only on the search that
+    // first finds it.
+    CUnitBase* FindObjectsInRadius() override;
     // A fixed teleport links itself through the level's teleport markers once the level's objects exist.
     void LinkAfterLoad() override;
     // A target point that waited for its level prefers a teleport standing there once the level is in.
@@ -77,7 +80,8 @@ public:
     bool IsReadyFor(const CUnitBase* pUnit) const;
     // Whether this teleport can take the traveller as a destination now.
     bool CanReceive(const CUnitBase* pTraveller) const;
-    // A living unit steps in; false when the teleport is not ready for it.
+    // A living unit steps in; false when the teleport is not ready for it. The local player's hero stepping
+    // into a portal is offered the choice of destination (once, not again while it is choosing).
     bool Enter(CUnitBase* pUnit);
     // Where a traveller is put: the mesh's arrival point (or the override) turned by the heading, facing the
     // heading plus the arrival point's own direction.
@@ -164,6 +168,8 @@ private:
     uint8_t m_nArrivalDirection = 0;
     uint8_t m_nOwnerPlayer = 255;
     CSPoint3D m_ptExitOverride = {0, 0, 0};
+    // The unit the last touch search found; not stored (a unit standing in a loaded teleport touches it once).
+    CRef<CStoreable> m_pToucher;
 };
 
 // A fixed teleport at the point: the passive object standing there, else one of the cells around whose

@@ -81,15 +81,6 @@ CParticlesEmiter* BindMarkerEffect(CParticlesMesh* pMesh)
     return pEffect;
 }
 
-// Copy i starts i quarters of its first emitter's cycle ahead.
-void AdvanceToQuarter(CParticlesEmiter& effect, int nQuarter)
-{
-    const int nCycle = effect.m_arrEmiters.empty() ? 0 : effect.m_arrEmiters[0].m_nCycleLength;
-    const int nSteps = nQuarter * nCycle / MARKER_COPY_COUNT;
-    for (int i = 0; i < nSteps; ++i)
-        effect.Update(1);
-}
-
 // The hurt flash is scaled to the screen while its definition is read.
 CParticlesMesh* LoadHurtMesh(const std::string& strFile)
 {
@@ -115,6 +106,14 @@ bool IsValidMarkerCopy(int nNumber, int nCopy)
 }
 
 } // namespace
+
+void AdvanceToQuarter(CParticlesEmiter& effect, int nQuarter)
+{
+    const int nCycle = effect.m_arrEmiters.empty() ? 0 : effect.m_arrEmiters[0].m_nCycleLength;
+    const int nSteps = nQuarter * nCycle / MARKER_COPY_COUNT;
+    for (int i = 0; i < nSteps; ++i)
+        effect.Update(1);
+}
 
 void LoadMarkerEffects()
 {

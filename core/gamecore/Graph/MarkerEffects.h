@@ -21,6 +21,9 @@ constexpr int MARKER_WEAPON_CROSSHAIR_ALT = 37;
 constexpr int MARKER_SPELL_CROSSHAIR = 38;
 constexpr int MARKER_SPELL_CROSSHAIR_ALT = 39;
 
+// Steps an effect nQuarter quarters of its first emitter's cycle ahead, so that copies of one effect
+// pulse out of step.
+void AdvanceToQuarter(CParticlesEmiter& effect, int nQuarter);
 // Empties the table, then finds which marker files exist and loads the hurt flash.
 void LoadMarkerEffects();
 // Destroys every copy and the hurt flash; every marker becomes unavailable.

@@ -122,6 +122,9 @@ public:
     virtual int GetTopModalDialogType() const = 0;
     // Closes the top modal dialog; its close handler runs. Nothing when there is none.
     virtual void CloseTopModalDialog() = 0;
+    // Offers the local hero the destinations of the portal it stepped into, while the player steers and
+    // no modal dialog is on top.
+    virtual void OpenSelectTeleportDialog(CStoreable* /*pTeleport*/) {}
     // Draws the dialogs over the committed picture.
     virtual void DrawDialogs() = 0;
 

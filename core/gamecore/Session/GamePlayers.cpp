@@ -1,7 +1,5 @@
 #include "gamecore/Session/GamePlayers.h"
 
-#include "gamecore/Session/Session.h"
-
 namespace {
 IGamePlayers* s_pPlayers = nullptr;
 IGamePlayers& (*s_pfnSessionPlayers)() = nullptr;
@@ -30,10 +28,4 @@ int GetPlayerIndexOfHero(const CStoreable* pObject)
         if (players.GetHero(i) == pObject)
             return i;
     return -1;
-}
-
-bool IsLocalPlayersHero(const CStoreable* pObject)
-{
-    const int nIndex = GetPlayerIndexOfHero(pObject);
-    return nIndex >= 0 && nIndex == GetSession().m_nLocalPlayer;
 }

@@ -23,8 +23,6 @@ public:
 IGamePlayers& GetGamePlayers();
 // The player slot whose hero the object is, or -1 (null: -1).
 int GetPlayerIndexOfHero(const CStoreable* pObject);
-// The object is the hero of the player who plays on this machine.
-bool IsLocalPlayersHero(const CStoreable* pObject);
 // Null puts the session's players back.
 void SetGamePlayers(IGamePlayers* pPlayers);
 // The shell names the function that answers the session's players; true.

@@ -1,5 +1,7 @@
 #include "gamecore/Session/InterfaceHost.h"
 
+#include "platform/window/InputKeyCodes.h"
+
 namespace {
 
 IInterfaceHost* s_pHost = nullptr;
@@ -68,4 +70,9 @@ int IsInterfacePadCodeHeld(int nCode)
 int IsInterfaceKeyHeld(int nScanCode)
 {
     return s_pHost ? s_pHost->IsKeyHeld(nScanCode) : 0;
+}
+
+int IsInterfaceAltKeyHeld()
+{
+    return IsInterfaceKeyHeld(KEY_SCAN_LALT) || IsInterfaceKeyHeld(KEY_SCAN_RALT) ? 1 : 0;
 }

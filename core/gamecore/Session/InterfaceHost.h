@@ -42,3 +42,4 @@ int GetInterfaceCursorSize();
 void GetInterfacePadLeftStick(int& x, int& y);
 int IsInterfacePadCodeHeld(int nCode);
 int IsInterfaceKeyHeld(int nScanCode);
+int IsInterfaceAltKeyHeld();

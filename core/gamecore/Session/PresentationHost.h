@@ -221,8 +221,6 @@ public:
     // ---- video cut-scenes ----
     // Opens the interface's modal video dialog for a film (the option is the dialog's own).
     virtual void OpenVideoCutsceneDialog(const char* /*szName*/, int /*nOption*/) {}
-    // Opens the teleport choice for the local hero, who entered the open portal.
-    virtual void OpenTeleportChoice(CStoreable* /*pPortal*/) {}
     // The type of the interface's top modal dialog; 0 when there is none.
     virtual int GetTopModalDialogType() { return 0; }
     // Closes the top modal dialog (nothing when there is none); its close handler runs.
@@ -230,6 +228,8 @@ public:
     virtual void StopGameMusic() {}
     // Sets the interface's pending request to end the game.
     virtual void RequestGameEnd() {}
+    // The local hero stepped into a portal: the interface offers the choice of its destination.
+    virtual void OpenSelectTeleportDialog(CStoreable* /*pTeleport*/) {}
 
     // The player's option to show the hit points lost as floating numbers.
     virtual bool ShowsHitNumbers() { return false; }

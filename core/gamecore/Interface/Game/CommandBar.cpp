@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int TIMER_MESSAGE = 275;
+// The screen display's hero panels, the lower one shown only with a second panel row.
+constexpr int HERO_PANEL_UPPER_ID = 1184;
+constexpr int HERO_PANEL_LOWER_ID = 1186;
 constexpr int DIRECTIONS = 8;
 
 SCommandBarEntry FromInfo(const CCommandInfo& info, int nSlot)
@@ -295,7 +299,10 @@ CCommandsDialog::CCommandsDialog() : m_pPreviousView(SetCommandBarView(this)) {}
 
 CCommandsDialog::~CCommandsDialog()
 {
-    SetCommandBarView(m_pPreviousView);
+    // A bar made while this one was still held has taken the rows' notices over; it keeps them.
+    ICommandBarView* pCurrent = SetCommandBarView(m_pPreviousView);
+    if (pCurrent != this)
+        SetCommandBarView(pCurrent);
 }
 
 void CCommandsDialog::BuildBar()
@@ -395,6 +402,13 @@ int CCommandsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     case DMSG_CREATE:
         BuildBar();
         break;
+    case DMSG_SLIDE_ENDED:
+        // The direction comes in the second value: 0 for a slide out.
+        if (nLParam == 0) {
+            DestroyWindow();
+            return 1;
+        }
+        break;
     case DMSG_COMMAND:
         if (nWParam >= COMMAND_BAR_FIRST_SLOT_ID && nWParam < COMMAND_BAR_FIRST_SLOT_ID + GetSlotCount()) {
             ExecuteSlot(nWParam - COMMAND_BAR_FIRST_SLOT_ID, 1);
@@ -423,11 +437,72 @@ int OpenCommandsProc(CSDialog*, int nMessage, int, int)
 
 } // namespace
 
-CRef<CCommandsDialog> OpenCommandsDialog()
+CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide)
 {
     CRef<CCommandsDialog> pBar(new CCommandsDialog);
     const int nTemplate = IsInterfacePadInUse() ? COMMAND_BAR_PAD_TEMPLATE : COMMAND_BAR_TEMPLATE;
     if (!CreateDialogFromResource(*pBar, nTemplate, nullptr, 0, nullptr) || !pBar->OpenDialog(OpenCommandsProc, 0, 0, 0))
         return {};
+    const SInterfaceRect rcNow = pBar->GetRect();
+    const SCommandBarPlacement place = GetCommandBarPlacement(rcNow.Width(), rcNow.Height());
+    pBar->Move(place.rect.left - rcNow.left, place.rect.top - rcNow.top);
+    if (bSlide)
+        pBar->StartSlide(1, place.rcSlideStart.left, place.rcSlideStart.top, place.rect.left, place.rect.top);
     return pBar;
+}
+
+namespace {
+
+// The bottom of the hero's panels on the screen display (item 1186 when shown, else 1184); -1 without
+// a screen display or either item.
+int HeroPanelBottom()
+{
+    const CSArray<CRef<CInterfaceItem>>& arrStack = InterfaceRoot().arrStack;
+    for (int i = 0; i < arrStack.GetSize(); ++i) {
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (!pDialog || pDialog->GetDialogType() != DIALOG_TYPE_SCREEN_DISPLAY)
+            continue;
+        CInterfaceItem* pLower = pDialog->GetDlgItem(HERO_PANEL_LOWER_ID);
+        if (pLower && pLower->IsVisible())
+            return pLower->GetRect().bottom;
+        if (CInterfaceItem* pUpper = pDialog->GetDlgItem(HERO_PANEL_UPPER_ID))
+            return pUpper->GetRect().bottom;
+    }
+    return -1;
+}
+
+} // namespace
+
+SCommandBarPlacement GetCommandBarPlacement(int nWidth, int nHeight)
+{
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    SCommandBarPlacement place;
+    if (IsInterfacePadInUse()) {
+        const int nPanels = HeroPanelBottom();
+        const int nTop = nPanels >= 0 ? nPanels : rcSafe.top;
+        place.rect = {rcSafe.left, nTop, rcSafe.left + nWidth, nTop + nHeight};
+        place.rcSlideStart = {place.rect.left - nWidth, nTop, place.rect.left, nTop + nHeight};
+    } else {
+        place.rect = {rcSafe.left, rcSafe.bottom - nHeight, rcSafe.left + nWidth, rcSafe.bottom};
+        place.rcSlideStart = {rcSafe.left, rcSafe.bottom, rcSafe.left + nWidth, rcSafe.bottom + nHeight};
+    }
+    return place;
+}
+
+void CCommandsDialog::ChangeRow()
+{
+    // More steps than any slide curve has.
+    constexpr int FINISH_SLIDE_STEPS = 1 << 20;
+    StepSlide(FINISH_SLIDE_STEPS);
+    Refresh();
+}
+
+void CCommandsDialog::SlideOut()
+{
+    if (GetStateWord() & DLG_SLIDING)
+        return;
+    const SInterfaceRect& rc = GetRect();
+    const SCommandBarPlacement place = GetCommandBarPlacement(rc.Width(), rc.Height());
+    m_bSlidingOut = true;
+    StartSlide(0, rc.left, rc.top, place.rcSlideStart.left, place.rcSlideStart.top);
 }

@@ -87,6 +87,15 @@ private:
     uint32_t m_nRenewed = 0;
 };
 
+// Where a bar of that size stands and where its slide starts: without a pad at the safe area's bottom
+// left, sliding up from one height lower; with a pad at the safe left below the hero's panels of the
+// screen display (the safe top without one), sliding in from one width further left.
+struct SCommandBarPlacement {
+    SInterfaceRect rect;
+    SInterfaceRect rcSlideStart;
+};
+SCommandBarPlacement GetCommandBarPlacement(int nWidth, int nHeight);
+
 class CCommandsDialog : public CSDialog, public ICommandBarView {
 public:
     CCommandsDialog();
@@ -98,10 +107,15 @@ public:
 
     // Builds the entries of the row shown and sets every slot.
     void Refresh();
+    // Another row is shown: a slide still running ends where it goes, then the bar refreshes.
+    void ChangeRow();
     // Issues the slot's command (nothing for an empty or disabled slot).
     void ExecuteSlot(int nSlot, int bPressed);
     void SelectSlot(int nSlot);
     void SetHeroDialogOpen(bool bOpen);
+    // Slides back to where the slide-in started; the bar closes when it arrives. Nothing while it slides.
+    void SlideOut();
+    bool IsSlidingOut() const { return (GetStateWord() & DLG_SLIDING) && m_bSlidingOut; }
 
     int GetSlotCount() const { return static_cast<int>(m_arrSlotRects.size()); }
     const CCommandBarEntries& GetEntries() const { return m_arrEntries; }
@@ -115,8 +129,10 @@ private:
     CCommandBarEntries m_arrEntries;
     int m_nLastTurn = -1;
     bool m_bHeroDialogOpen = false;
+    bool m_bSlidingOut = false;
     ICommandBarView* m_pPreviousView = nullptr;
 };
 
-// Creates the bar from its template and opens it; null when it cannot be built.
-CRef<CCommandsDialog> OpenCommandsDialog();
+// Creates the bar from its template, opens it at its place, sliding in with bSlide; null when it cannot
+// be built.
+CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide);

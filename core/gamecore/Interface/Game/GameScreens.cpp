@@ -12,6 +12,7 @@ namespace {
 
 // The local player's interface lock of the map.
 constexpr uint32_t MAP_LOCK = 0x80;
+constexpr uint32_t COMMAND_BAR_LOCK = 0x40;
 
 CRef<CMapDialog> s_pMap;
 CRef<CCommandsDialog> s_pBar;
@@ -76,14 +77,25 @@ bool ProcessCommandBarKey(int bPressed, int nKeyCommand)
         }
         return true;
     }
-    if (bRowKey)
-        rows.SetSelectedRow(nKeyCommand - KEY_COMMAND_BAR_FIRST_ROW);
-    else
+    // A bar on its way out is as good as closed.
+    if (IsOpen(s_pBar.Get()) && s_pBar->IsSlidingOut())
+        CloseCommandBar();
+    const bool bOpen = IsOpen(s_pBar.Get());
+    if (bRowKey) {
+        const int nRow = nKeyCommand - KEY_COMMAND_BAR_FIRST_ROW;
+        // The key of the row shown puts the bar away.
+        if (bOpen && rows.GetSelectedRow() == nRow) {
+            s_pBar->SlideOut();
+            return true;
+        }
+        rows.SetSelectedRow(nRow);
+    } else if (bOpen) {
         rows.SelectNextRow();
-    if (!IsOpen(s_pBar.Get()))
-        OpenCommandBar();
+    }
+    if (!bOpen)
+        OpenCommandBar(true);
     else
-        s_pBar->Refresh();
+        s_pBar->ChangeRow();
     return true;
 }
 
@@ -136,10 +148,13 @@ CMapDialog* GetMapDialog()
     return IsOpen(s_pMap.Get()) ? s_pMap.Get() : nullptr;
 }
 
-void OpenCommandBar()
+void OpenCommandBar(bool bSlide)
 {
-    if (!IsOpen(s_pBar.Get()))
-        s_pBar = OpenCommandsDialog();
+    if (IsOpen(s_pBar.Get()) || (LocalHeroTabAccess().nLockFlags & COMMAND_BAR_LOCK))
+        return;
+    // The closed bar goes before the new one takes the rows' notices.
+    s_pBar.Release();
+    s_pBar = OpenCommandsDialog(bSlide);
 }
 
 void CloseCommandBar()

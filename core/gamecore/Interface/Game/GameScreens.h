@@ -33,7 +33,8 @@ bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand);
 void ToggleMapDialog();
 CMapDialog* GetMapDialog();
 
-// The command bar beside the screen display (none when its template cannot be built).
-void OpenCommandBar();
+// The command bar beside the screen display (none when its template cannot be built or the player's
+// interface locks it), sliding in with bSlide.
+void OpenCommandBar(bool bSlide);
 void CloseCommandBar();
 CCommandsDialog* GetCommandBar();

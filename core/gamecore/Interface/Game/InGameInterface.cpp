@@ -28,6 +28,7 @@
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Online/ChatKeyCommands.h"
+#include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -473,6 +474,12 @@ int CInGameInterface::GetTopModalDialogType() const
     return m_pVideoDialog ? DIALOG_TYPE_VIDEO_CUTSCENE : 0;
 }
 
+void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
+{
+    if (m_state.m_bInterfaceEnabled && m_state.m_bPlayerControl && !GetTopModalDialogType())
+        OpenSelectActiveTeleportDialog(pTeleport);
+}
+
 void CInGameInterface::CloseTopModalDialog()
 {
     // The dialog leaves the stack before its destroy step runs, as a destroyed window does.
@@ -529,7 +536,7 @@ void CInGameInterface::UpdateScreenDisplay()
     if (!m_pScreenDisplay) {
         m_pScreenDisplay = OpenScreenDisplay();
         if (m_pScreenDisplay)
-            OpenCommandBar();
+            OpenCommandBar(false);
     }
     if (!m_pScreenDisplay)
         return;

@@ -87,6 +87,7 @@ public:
     void OpenVideoCutscene(const char* szName, int nOption) override;
     int GetTopModalDialogType() const override;
     void CloseTopModalDialog() override;
+    void OpenSelectTeleportDialog(CStoreable* pTeleport) override;
     // The video cut-scene, then the dialog stack but the dialogs above the cursors (the screen display
     // with the HUD panels among them), then, while a game runs with its HUD shown, the screen display's
     // lines, and the hero's hit-point and magic bars as text when the set has no screen display.

@@ -28,6 +28,7 @@ SAlchemyFormulaRow MakeRow(const CAlchemyFormula& formula, const CHero& hero)
     row.m_strDisplayName = GetNameOrTranslation(formula.m_strName);
     row.m_nMissingMask = MissingMask(formula, hero);
     row.m_strIngredients = BuildIngredientsText(formula, row.m_nMissingMask);
+    row.m_strResult = GetTemplateNameOrOwn(formula.m_Result.m_nTemplateId);
     return row;
 }
 

@@ -25,6 +25,8 @@ struct SAlchemyFormulaRow {
     CSStringW m_strStoredName;
     CSStringW m_strDisplayName;
     CSStringW m_strIngredients;
+    // The name of what the formula brews.
+    CSStringW m_strResult;
     uint32_t m_nMissingMask = 0;
     int m_bSelected = 0;
 };

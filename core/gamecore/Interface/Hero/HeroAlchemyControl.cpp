@@ -1,17 +1,29 @@
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 
+#include "3dengineex/ParticleEx/InterfaceParticles.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Hero/ScrolledList.h"
 #include "gamecore/Interface/Inventory/StackDrag.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -30,6 +42,46 @@ void DefaultOpenEditor(int32_t nFormulaId)
     OpenFormulaEditor(nFormulaId);
 }
 
+// The formula list's margins inside its area, the indents of a selected row's lines and the wheel's step
+// (interface units).
+constexpr int LIST_MARGIN_LEFT = 4;
+constexpr int LIST_MARGIN_TOP = 10;
+constexpr int LIST_MARGIN_RIGHT = 10;
+constexpr int LIST_MARGIN_BOTTOM = 7;
+constexpr int RESULT_INDENT = 10;
+constexpr int LABEL_INDENT = 5;
+constexpr int INGREDIENTS_INDENT = 10;
+constexpr int WHEEL_STEP = 20;
+// A held scroll button's step per interface tick since the last move, and the most ticks counted.
+constexpr int SCROLL_BUTTON_STEP = 5;
+constexpr int SCROLL_MAX_REPEAT = 5;
+constexpr int TEXT_LINE_HEIGHT = 16;
+// Text lines: absolute placement, one line, rich text.
+constexpr uint32_t LIST_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
+constexpr uint32_t COOKING_EFFECT_TINT = 0xFFFFFFFF;
+
+// The list's scroll position kept from one opening to the next, in interface units.
+int& SavedListScroll()
+{
+    static int s_nScroll = 0;
+    return s_nScroll;
+}
+
+int TextLineCount(const CSStringW& strText)
+{
+    const char16_t* p = strText.GetText();
+    int nLines = 1;
+    for (; p && *p; ++p)
+        nLines += *p == u'\n' ? 1 : 0;
+    return nLines;
+}
+
+const char* ByMissing(uint32_t nMask, const char* szMissing, const char* szAvailable)
+{
+    return nMask ? szMissing : szAvailable;
+}
+
+
 } // namespace
 
 CHeroAlchemyControl::CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor)
@@ -47,7 +99,289 @@ void CHeroAlchemyControl::Layout()
     }
     CItemsListControl::Layout();
     UpdateCookButton();
+    SInterfaceRect rcArea;
+    if (CSDialogItem* pList = GetDialogItem(ALCHEMY_LIST_ID))
+        rcArea = pList->GetRect();
+    else if (CSDialog* pDialog = GetDialog())
+        rcArea = pDialog->GetRect();
+    m_rcList = {rcArea.left + ScaleToScreenX(LIST_MARGIN_LEFT), rcArea.top + ScaleToScreenY(LIST_MARGIN_TOP),
+                rcArea.right - ScaleToScreenX(LIST_MARGIN_RIGHT), rcArea.bottom - ScaleToScreenY(LIST_MARGIN_BOTTOM)};
+    // The frame moves with the pad's row, so its own size is read once.
+    if (CSDialogItem* pFrame = GetDialogItem(ALCHEMY_PAD_FRAME_ID); pFrame && m_nFrameWidth < 0) {
+        m_nFrameWidth = pFrame->GetRect().Width();
+        m_nFrameHeight = pFrame->GetRect().Height();
+    }
+    AddDrawItem(GetDialog() ? GetDialog()->GetRect() : SInterfaceRect{});
+    m_nScroll = 0;
+    m_bAtEnd = 1;
+    m_bLaidOut = 1;
     BuildRows(true, true);
+    LayOutList(-1, false);
+    if (SavedListScroll() < 0) {
+        m_nScroll = int(std::lround(SavedListScroll() * double(GetInterfaceScaleY())));
+        LayOutList(-1, true);
+    }
+}
+
+CHeroAlchemyControl::~CHeroAlchemyControl()
+{
+    FreeCookingEffects();
+    if (!m_bLaidOut)
+        return;
+    const float fScale = GetInterfaceScaleY() > 0.0f ? GetInterfaceScaleY() : 1.0f;
+    SavedListScroll() = int(std::lround(m_nScroll / double(fScale)));
+}
+
+// ---- the formula list ----
+
+void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
+{
+    const std::vector<SAlchemyFormulaRow>& arrRows = m_rows.GetRows();
+    const int nLineHeight = std::max(1, ScaleToScreenY(TEXT_LINE_HEIGHT));
+    m_arrLines.clear();
+    bool bFits = true;
+    int y = m_rcList.top + m_nScroll;
+    int nBlockTop = 0, nBlockBottom = 0;
+    const auto add = [&](EAlchemyLine kind, int nRow, int nIndent, const CSStringW& strText, int nTextLines) {
+        const SInterfaceRect rect{m_rcList.left + nIndent, y, m_rcList.right, y + nTextLines * nLineHeight};
+        if (rect.bottom > m_rcList.bottom)
+            bFits = false;
+        if (nRow == nWantedRow) {
+            if (kind == EAlchemyLine::Name)
+                nBlockTop = rect.top;
+            nBlockBottom = rect.bottom;
+        }
+        m_arrLines.push_back({kind, nRow, rect, strText});
+        y = rect.bottom;
+    };
+    for (int r = 0; r < int(arrRows.size()); ++r) {
+        // Past the list's bottom only the rows up to the wanted one are laid out.
+        if (!bFits && r > nWantedRow)
+            break;
+        const SAlchemyFormulaRow& row = arrRows[size_t(r)];
+        const uint32_t nMask = row.m_nMissingMask;
+        add(EAlchemyLine::Name, r, 0,
+            TranslateFormat(ByMissing(nMask, "translateAlchemyFormulaNameFormatMissing",
+                                      "translateAlchemyFormulaNameFormatAvailable"),
+                            SFormatArg::TextW(row.m_strDisplayName.GetText())),
+            1);
+        if (!row.m_bSelected)
+            continue;
+        add(EAlchemyLine::Result, r, ScaleToScreenX(RESULT_INDENT),
+            TranslateFormat(ByMissing(nMask, "translateAlchemyFormulaResultInfoFormatMissing",
+                                      "translateAlchemyFormulaResultInfoFormatAvailable"),
+                            SFormatArg::TextW(row.m_strResult.GetText())),
+            1);
+        add(EAlchemyLine::Label, r, ScaleToScreenX(LABEL_INDENT),
+            TranslateFormat(ByMissing(nMask, "translateAlchemyFormulaIngredientsLabelMissing",
+                                      "translateAlchemyFormulaIngredientsLabelAvailable"),
+                            {}),
+            1);
+        add(EAlchemyLine::Ingredients, r, ScaleToScreenX(INGREDIENTS_INDENT),
+            TranslateFormat("translateAlchemyFormulaIngredientsFormat", SFormatArg::TextW(row.m_strIngredients.GetText())),
+            TextLineCount(row.m_strIngredients));
+    }
+    m_bAtEnd = bFits ? 1 : 0;
+    if (!bRelayoutOnly && nWantedRow >= 0 && nBlockBottom > nBlockTop && !(m_bAtEnd && m_nScroll == 0)) {
+        const int nScroll = ScrollToShowBlock(m_nScroll, nBlockTop, nBlockBottom, m_rcList.top, m_rcList.bottom);
+        if (nScroll != m_nScroll) {
+            m_nScroll = nScroll;
+            LayOutList(nWantedRow, true);
+            return;
+        }
+    }
+    if (!bRelayoutOnly && m_bAtEnd && m_nScroll < 0 && !m_arrLines.empty()) {
+        const int nScroll = ScrollToFillBelow(m_nScroll, m_arrLines.back().rect.bottom, m_rcList.bottom);
+        if (nScroll != m_nScroll) {
+            m_nScroll = nScroll;
+            LayOutList(nWantedRow, true);
+            return;
+        }
+    }
+    CreateLineItems();
+    UpdateListButtons();
+    UpdatePadFrame();
+}
+
+void CHeroAlchemyControl::CreateLineItems()
+{
+    for (CSDialogItem* pItem : m_arrLineItems)
+        RemoveDialogItem(pItem);
+    m_arrLineItems.clear();
+    CSDialog* pDialog = GetDialog();
+    if (!pDialog)
+        return;
+    int nId = ALCHEMY_LINE_ID_FIRST;
+    for (const SAlchemyListLine& line : m_arrLines) {
+        const SInterfaceRect& rc = line.rect;
+        // Lines outside the list are not shown.
+        if (rc.bottom > m_rcList.top && rc.top < m_rcList.bottom) {
+            auto* pLine = new CSStatic;
+            if (pLine->Create(LIST_LINE_STYLE, line.strText, rc, pDialog, nId, nullptr)) {
+                m_arrLineItems.push_back(pLine);
+                AddDialogItem(pLine);
+            } else {
+                pLine->Release();
+            }
+        }
+        ++nId;
+    }
+}
+
+void CHeroAlchemyControl::UpdateListButtons()
+{
+    EnableDialogItem(ALCHEMY_SCROLL_UP_ID, m_nScroll < 0);
+    EnableDialogItem(ALCHEMY_SCROLL_DOWN_ID, !m_bAtEnd);
+    EnableDialogItem(ALCHEMY_EDIT_ID, m_rows.FindSelectedRow() >= 0);
+}
+
+void CHeroAlchemyControl::UpdatePadFrame()
+{
+    CSDialogItem* pFrame = GetDialogItem(ALCHEMY_PAD_FRAME_ID);
+    if (!pFrame)
+        return;
+    const auto name = std::find_if(m_arrLines.begin(), m_arrLines.end(), [&](const SAlchemyListLine& line) {
+        return line.kind == EAlchemyLine::Name && line.nRow == m_nPadRow;
+    });
+    if (m_nPadRow < 0 || name == m_arrLines.end() || name->rect.Height() <= 0 || name->rect.top < m_rcList.top ||
+        name->rect.bottom > m_rcList.bottom) {
+        pFrame->ShowWindow(0);
+        return;
+    }
+    const int dx = std::max(m_nFrameWidth, 0) / 2, dy = std::max(m_nFrameHeight, 0) / 2;
+    pFrame->SetRect({name->rect.left - dx, name->rect.top - dy, name->rect.right + dx, name->rect.bottom + dy}, 1);
+    pFrame->ShowWindow(1);
+}
+
+void CHeroAlchemyControl::ScrollList(int nPixels)
+{
+    if ((nPixels > 0 && m_nScroll >= 0) || (nPixels < 0 && m_bAtEnd))
+        return;
+    const int nScroll = std::min(m_nScroll + nPixels, 0);
+    if (nScroll == m_nScroll)
+        return;
+    m_nScroll = nScroll;
+    LayOutList(-1, false);
+}
+
+int CHeroAlchemyControl::RowAtPoint(int x, int y) const
+{
+    if (!m_rcList.Contains(x, y))
+        return -1;
+    for (const SAlchemyListLine& line : m_arrLines) {
+        if (line.rect.Contains(x, y))
+            return line.nRow;
+    }
+    return -1;
+}
+
+void CHeroAlchemyControl::ToggleRowShown(int nRow)
+{
+    ToggleRow(nRow);
+    const bool bSelected = nRow >= 0 && size_t(nRow) < m_rows.GetRows().size() && m_rows.GetRows()[size_t(nRow)].m_bSelected;
+    LayOutList(bSelected ? nRow : -1, false);
+}
+
+bool CHeroAlchemyControl::OnMouseUp(int x, int y, uint32_t nFlags)
+{
+    if (CItemsListControl::OnMouseUp(x, y, nFlags))
+        return true;
+    if (m_bEffect)
+        return false;
+    const int nRow = RowAtPoint(x, y);
+    if (nRow < 0)
+        return false;
+    ToggleRowShown(nRow);
+    return true;
+}
+
+bool CHeroAlchemyControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags)
+{
+    if (!HitTest(x, y) && !m_rcList.Contains(x, y))
+        return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
+    if (nDelta == 0)
+        return false;
+    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * WHEEL_STEP * double(GetInterfaceScaleY()))));
+    return true;
+}
+
+int CHeroAlchemyControl::OnMouseMove(int x, int y, uint32_t nFlags)
+{
+    const int nTaken = CItemsListControl::OnMouseMove(x, y, nFlags);
+    if (nTaken != MOUSE_MOVE_NOT_TAKEN)
+        return nTaken;
+    // The left button alone held on a scroll button scrolls on every move, faster the longer since the last.
+    const bool bLeftOnly = (nFlags & MOUSE_FLAG_LBUTTON) && !(nFlags & MOUSE_FLAG_RBUTTON);
+    int nDirection = 0;
+    for (const auto& [nId, nSign] : {std::pair{ALCHEMY_SCROLL_UP_ID, 1}, std::pair{ALCHEMY_SCROLL_DOWN_ID, -1}}) {
+        CSDialogItem* pButton = GetDialogItem(nId);
+        if (bLeftOnly && pButton && pButton->IsVisible() && pButton->GetRect().Contains(x, y))
+            nDirection = nSign;
+    }
+    if (!nDirection) {
+        m_nLastScrollButtonTime = 0;
+        return MOUSE_MOVE_NOT_TAKEN;
+    }
+    const uint32_t nNow = GetInterfaceTime();
+    const int nRepeat = m_nLastScrollButtonTime ? std::clamp(int(nNow - m_nLastScrollButtonTime), 0, SCROLL_MAX_REPEAT) : 1;
+    m_nLastScrollButtonTime = nNow ? nNow : 1;
+    ScrollList(nDirection * int(std::lround(SCROLL_BUTTON_STEP * nRepeat * double(GetInterfaceScaleY()))));
+    return MOUSE_MOVE_NOT_TAKEN;
+}
+
+bool CHeroAlchemyControl::MovePadRow(bool bDown)
+{
+    const int nCount = int(m_rows.GetRows().size());
+    if (nCount == 0)
+        return false;
+    const int nRow = m_nPadRow < 0 ? 0 : std::clamp(m_nPadRow + (bDown ? 1 : -1), 0, nCount - 1);
+    if (nRow == m_nPadRow)
+        return false;
+    m_nPadRow = nRow;
+    LayOutList(nRow, false);
+    return true;
+}
+
+bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
+{
+    if (m_bEffect)
+        return false;
+    const int nCell = nItemId - ALCHEMY_FIRST_CELL_ID;
+    const bool bPotCell = nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem();
+    if (m_nPendingDrop >= 0) {
+        if (nCode != PAD_BUTTON_Y && nCode != PAD_BUTTON_B)
+            return CItemsListControl::OnPadButton(nItemId, nCode);
+        const int nSlot = m_nPendingDrop;
+        m_nPendingDrop = -1;
+        if (nCode == PAD_BUTTON_Y && nSlot < GetCells().GetSize() && GetCells()[nSlot].HasItem())
+            IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nSlot}, {6, 0}});
+        return true;
+    }
+    switch (nCode) {
+    case PAD_BUTTON_A:
+        if (bPotCell) {
+            OnCellRightClick(nCell);
+            return true;
+        }
+        if (nItemId == ALCHEMY_LIST_ID) {
+            ToggleRowShown(m_nPadRow);
+            return true;
+        }
+        return nItemId == ALCHEMY_COOK_ID || nItemId == ALCHEMY_EDIT_ID ? OnItemCommand(nItemId) : false;
+    case PAD_BUTTON_Y:
+        if (!bPotCell || !CanMovePotItem(nCell))
+            return CItemsListControl::OnPadButton(nItemId, nCode);
+        m_nPendingDrop = nCell;
+        return true;
+    case PAD_BUTTON_RIGHT_STICK_UP:
+    case PAD_BUTTON_RIGHT_STICK_DOWN:
+        if (nItemId != ALCHEMY_LIST_ID)
+            return CItemsListControl::OnPadButton(nItemId, nCode);
+        MovePadRow(nCode == PAD_BUTTON_RIGHT_STICK_DOWN);
+        return true;
+    default:
+        return CItemsListControl::OnPadButton(nItemId, nCode);
+    }
 }
 
 void CHeroAlchemyControl::BuildRows(bool bRecomputeMasks, bool bMarkCurrent)
@@ -56,9 +390,17 @@ void CHeroAlchemyControl::BuildRows(bool bRecomputeMasks, bool bMarkCurrent)
     if (!pHero)
         return;
     int32_t nNewId = 0;
-    m_rows.Build(*pHero, bRecomputeMasks, bMarkCurrent, pHero->GetHeroItems().m_nSelectedFormula, nNewId);
+    const int32_t nPadId = m_nPadRow >= 0 && size_t(m_nPadRow) < m_rows.GetRows().size()
+                               ? m_rows.GetRows()[size_t(m_nPadRow)].m_nId : 0;
+    const bool bChanged =
+        m_rows.Build(*pHero, bRecomputeMasks, bMarkCurrent, pHero->GetHeroItems().m_nSelectedFormula, nNewId);
+    if (m_nPadRow >= 0)
+        m_nPadRow = m_rows.FindRow(nPadId);
     if (CSDialogItem* pEdit = GetDialogItem(ALCHEMY_EDIT_ID))
         pEdit->EnableWindow(m_rows.FindSelectedRow() >= 0);
+    // A newly learnt formula is brought into view.
+    if (bChanged && !bMarkCurrent && m_bLaidOut)
+        LayOutList(nNewId ? m_rows.FindRow(nNewId) : -1, false);
 }
 
 void CHeroAlchemyControl::UpdateCookButton()
@@ -165,11 +507,54 @@ int CHeroAlchemyControl::Refresh(int bWorldChanged)
     return 0;
 }
 
+void CHeroAlchemyControl::FreeCookingEffects()
+{
+    for (CParticlesEmiter*& pEffect : m_apCookingEffects) {
+        if (pEffect)
+            pEffect->Destroy();
+        pEffect = nullptr;
+    }
+}
+
+CParticlesEmiter* CHeroAlchemyControl::GetCookingEffect(int nSlot) const
+{
+    return nSlot >= 0 && nSlot < HERO_POT_SLOTS ? m_apCookingEffects[size_t(nSlot)] : nullptr;
+}
+
 void CHeroAlchemyControl::StartEffect()
 {
     m_bEffect = 1;
     m_nEffectSteps = 0;
     m_nLastEffectTime = 0;
+    FreeCookingEffects();
+    const CHero* pHero = GetInterfaceLocalHero();
+    for (int nSlot = 0; pHero && nSlot < HERO_POT_SLOTS; ++nSlot) {
+        const int32_t nNumber = pHero->GetHeroItems().m_anPotValues[nSlot];
+        char szFile[96];
+        std::snprintf(szFile, sizeof szFile, "Particles\\Interface\\AlchemyCooking\\Cooking%d.prt", int(nNumber));
+        if (nNumber < 0 || CFileManager::GetFileTime(szFile) == 0)
+            continue;
+        CParticlesMesh* pMesh = LoadParticlesMesh(szFile, 0);
+        CParticlesEmiter* pEffect = pMesh ? CParticlesEmiter::Create() : nullptr;
+        if (pEffect)
+            pEffect->Init(nullptr, pMesh, 0);
+        m_apCookingEffects[size_t(nSlot)] = pEffect;
+    }
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->PlayDialogSound(ALCHEMY_COOKING_SOUND_LIST);
+}
+
+void CHeroAlchemyControl::Draw()
+{
+    for (int nSlot = 0; nSlot < HERO_POT_SLOTS; ++nSlot) {
+        CParticlesEmiter* pEffect = m_apCookingEffects[size_t(nSlot)];
+        CSDialogItem* pCell = pEffect ? GetDialogItem(ALCHEMY_FIRST_CELL_ID + nSlot) : nullptr;
+        if (!pCell)
+            continue;
+        const SInterfaceRect& rc = pCell->GetRect();
+        RenderInterfaceParticles(float(rc.left + rc.right) / 2.0f, float(rc.top + rc.bottom) / 2.0f, *pEffect, -1, -1,
+                                 COOKING_EFFECT_TINT);
+    }
 }
 
 void CHeroAlchemyControl::OnTimer()
@@ -188,9 +573,18 @@ void CHeroAlchemyControl::OnTimer()
         BuildRows(true, false);
     }
     m_nEffectSteps += nSteps;
-    // The interface draws no particles of its own: no emitter outlives the first step, so the effect ends
-    // with it and the pot shows what cooking made.
-    EndEffect();
+    bool bAlive = false;
+    for (CParticlesEmiter*& pEffect : m_apCookingEffects) {
+        for (int i = 0; pEffect && i < nSteps; ++i) {
+            if (!pEffect->Update(1)) {
+                pEffect->Destroy();
+                pEffect = nullptr;
+            }
+        }
+        bAlive = bAlive || pEffect;
+    }
+    if (!bAlive)
+        EndEffect();
 }
 
 void CHeroAlchemyControl::EndEffect()
@@ -224,6 +618,7 @@ bool CHeroAlchemyControl::DropOnControl(int nIndex, int x, int y, CItemsControl*
         if (!pDialog || !pDialog->IsOutsideControls(x, y))
             return false;
         IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, nWhole}});
+        PlayItemSound(GetCells()[nIndex].m_item, false);
         return true;
     }
     if (pTarget->GetId() == HERO_CONTROL_INVENTORY) {
@@ -234,17 +629,30 @@ bool CHeroAlchemyControl::DropOnControl(int nIndex, int x, int y, CItemsControl*
             nOnto = pInventory->GetCells()[nTargetCell].m_item.m_nEntryId;
         IssueHeroScreenCommand(ALCHEMY_COMMAND_TO_INVENTORY,
                                {{1, nIndex}, {2, nColumn}, {3, nRow}, {6, nWhole}, {7, nOnto}});
+        PlayItemSound(GetCells()[nIndex].m_item, false);
         return true;
     }
     if (pTarget == this && nTargetCell >= 0 && nTargetCell < HERO_POT_SLOTS && nTargetCell != nIndex) {
         IssueHeroScreenCommand(ALCHEMY_COMMAND_MOVE_IN_POT, {{1, nIndex}, {2, nTargetCell}, {3, 0}});
+        PlayItemSound(GetCells()[nIndex].m_item, false);
         return true;
     }
     return false;
 }
 
+void CHeroAlchemyControl::OnDragStarted(int nId)
+{
+    const int nSlot = nId - ALCHEMY_FIRST_CELL_ID;
+    if (nSlot >= 0 && nSlot < GetCells().GetSize())
+        PlayItemSound(GetCells()[nSlot].m_item, true);
+}
+
 void CHeroAlchemyControl::OnCellRightClick(int nIndex)
 {
-    if (nIndex >= 0 && nIndex < GetCells().GetSize() && GetCells()[nIndex].HasItem() && CanMovePotItem(nIndex))
+    if (nIndex < 0 || nIndex >= GetCells().GetSize() || !GetCells()[nIndex].HasItem() || !CanMovePotItem(nIndex))
+        return;
+    if (IsAltKeyHeld())
+        IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, 0}});
+    else
         IssueHeroScreenCommand(ALCHEMY_COMMAND_TO_INVENTORY, {{1, nIndex}, {2, -1}, {3, -1}, {6, 0}, {7, -1}});
 }

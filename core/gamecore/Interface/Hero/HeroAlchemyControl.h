@@ -4,11 +4,14 @@
 // moved, dropped and taken back, formulas selected (which fills the pot) and the pot cooked, each as a
 // player command; after cooking the hero may keep the brewed recipe, which opens the formula editor.
 // While the cooking effect plays the control takes no input. Main thread only.
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 constexpr int HERO_ALCHEMY_CONTROL_ID = 7;
 constexpr int ALCHEMY_FIRST_CELL_ID = 2260;
@@ -19,6 +22,9 @@ constexpr int ALCHEMY_LIST_ID = 1506;
 constexpr int ALCHEMY_EDIT_ID = 1507;
 constexpr int ALCHEMY_SCROLL_UP_ID = 1508;
 constexpr int ALCHEMY_SCROLL_DOWN_ID = 1509;
+constexpr int ALCHEMY_PAD_FRAME_ID = 1531;
+// Ids of the list's own text lines, above the template's ids.
+constexpr int ALCHEMY_LINE_ID_FIRST = 31000;
 // Commands of the pot and the list.
 constexpr int32_t ALCHEMY_COMMAND_TO_INVENTORY = 80;
 constexpr int32_t ALCHEMY_COMMAND_MOVE_IN_POT = 81;
@@ -34,6 +40,21 @@ constexpr int ALCHEMY_EFFECT_MAX_STEPS = 3;
 // Opens the formula editor for a formula id (or the brewed recipe).
 using FormulaEditorOpener = std::function<void(int32_t nFormulaId)>;
 
+// One laid-out text line of the formula list: a row's name, and below a selected row what it brews, the
+// ingredients' label and the ingredients (one text line each).
+enum class EAlchemyLine { Name, Result, Label, Ingredients };
+struct SAlchemyListLine {
+    EAlchemyLine kind = EAlchemyLine::Name;
+    int nRow = 0;
+    SInterfaceRect rect;
+    CSStringW strText;  // formatted for the rich-text engine
+};
+
+class CParticlesEmiter;
+
+// The sound list the dialog plays when cooking begins.
+constexpr int ALCHEMY_COOKING_SOUND_LIST = 44;
+
 class CHeroAlchemyControl : public CItemsListControl {
 public:
     explicit CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor = {});
@@ -44,10 +65,27 @@ public:
     bool OnItemCommand(int nId) override;
     int Refresh(int bWorldChanged) override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
+    // The pot item's pick-up sound.
+    void OnDragStarted(int nId) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
     void OnCellRightClick(int nIndex) override;
+    // A click on a row's line toggles the row.
+    bool OnMouseUp(int x, int y, uint32_t nFlags) override;
+    bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
+    // The left button held on a scroll button scrolls the list.
+    int OnMouseMove(int x, int y, uint32_t nFlags) override;
+    // A on a pot cell takes its item back, on the cook and edit buttons presses them, on the list toggles
+    // the pad's row; Y on a movable pot cell asks to drop it (Y again drops, B keeps it); the right stick
+    // moves the pad's row.
+    bool OnPadButton(int nItemId, int nCode) override;
+    // Saves the list's scroll position for the next opening; the cooking effects go.
+    ~CHeroAlchemyControl() override;
+    // The cooking effects, each at the centre of its pot cell.
+    void Draw() override;
+    // The cooking effect of a pot slot while it plays, null otherwise.
+    CParticlesEmiter* GetCookingEffect(int nSlot) const;
 
     // Whether pot slot N may move now (-1: whether anything may go into the pot): never while the effect
     // plays; the result always; the ingredients only while no formula is loaded or selected and the
@@ -58,7 +96,18 @@ public:
     // Selects the row (deselecting every other) or deselects it, with the matching commands.
     void ToggleRow(int nRow);
 
+    // Scrolls by pixels (positive: up); nothing at the top or when everything fits.
+    void ScrollList(int nPixels);
+    // Moves the pad's row by one (the first row when none), keeping it in view; false at either end.
+    bool MovePadRow(bool bDown);
+
     const CAlchemyFormulaRows& GetRows() const { return m_rows; }
+    const std::vector<SAlchemyListLine>& GetLines() const { return m_arrLines; }
+    const SInterfaceRect& GetListRect() const { return m_rcList; }
+    int GetScroll() const { return m_nScroll; }
+    bool IsAtEnd() const { return m_bAtEnd != 0; }
+    int GetPadRow() const { return m_nPadRow; }
+    int GetPendingDropCell() const { return m_nPendingDrop; }
     bool IsWaitingForCook() const { return m_bWaitingForCook != 0; }
     bool IsEffectPlaying() const { return m_bEffect != 0; }
     int GetEffectSteps() const { return m_nEffectSteps; }
@@ -67,7 +116,17 @@ private:
     void UpdateCookButton();
     void StartEffect();
     void EndEffect();
+    void FreeCookingEffects();
     void BuildRows(bool bRecomputeMasks, bool bMarkCurrent);
+    // Lays the rows out from the list's top plus the scroll offset; a wanted row (-1: none) is brought into
+    // view unless bRelayoutOnly.
+    void LayOutList(int nWantedRow, bool bRelayoutOnly);
+    void CreateLineItems();
+    void UpdateListButtons();
+    void UpdatePadFrame();
+    int RowAtPoint(int x, int y) const;
+    // Selects or clears the row and lays the list out with it wanted while it is selected.
+    void ToggleRowShown(int nRow);
 
     FormulaEditorOpener m_fnOpenEditor;
     CAlchemyFormulaRows m_rows;
@@ -75,4 +134,17 @@ private:
     int m_bEffect = 0;
     int m_nEffectSteps = 0;
     uint32_t m_nLastEffectTime = 0;
+    std::vector<SAlchemyListLine> m_arrLines;
+    std::vector<CSDialogItem*> m_arrLineItems;
+    SInterfaceRect m_rcList;
+    int m_nScroll = 0;
+    int m_bAtEnd = 1;
+    int m_bLaidOut = 0;
+    int m_nPadRow = -1;
+    int m_nPendingDrop = -1;
+    uint32_t m_nLastScrollButtonTime = 0;
+    std::array<CParticlesEmiter*, HERO_POT_SLOTS> m_apCookingEffects{};
+    // The frame item's size as the template gives it (-1 until read).
+    int m_nFrameWidth = -1;
+    int m_nFrameHeight = -1;
 };

@@ -165,7 +165,10 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
 
 void CHeroMagicSlotsControl::OnCellRightClick(int nIndex)
 {
-    IssueTake(nIndex, false);
+    if (IsAltKeyHeld())
+        IssueDrop(nIndex, false);
+    else
+        IssueTake(nIndex, false);
 }
 
 bool CHeroMagicSlotsControl::CanPadFocus(int nItemId) const

@@ -6,6 +6,8 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -69,6 +71,11 @@ bool IsPadDriving()
 {
     IPresentationHost* pHost = GetPresentationHost();
     return pHost && pHost->IsPadActive();
+}
+
+int IsAltKeyHeld()
+{
+    return !IsPadDriving() && IsInterfaceAltKeyHeld() ? 1 : 0;
 }
 
 int IsCtrlKeyHeld(uint32_t nMouseFlags)
@@ -627,4 +634,44 @@ int CItemsControlArray::DispatchMouseMove(int x, int y, uint32_t nFlags)
 bool CItemsControlArray::DispatchMouseWheel(int x, int y, int nDelta, uint32_t nFlags)
 {
     return DispatchUntilTaken([&](CItemsControl& control) { return control.OnMouseWheel(x, y, nDelta, nFlags); });
+}
+
+void CItemsControl::PlayItemSound(const CInventoryItem& item, bool bPickedUp) const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->PlayItemSound(item, bPickedUp);
+}
+
+namespace {
+
+class CItemsControlDrawItem final : public CSDialogItem {
+public:
+    explicit CItemsControlDrawItem(CItemsControl& control) : m_control(control) {}
+    void Draw() override { m_control.Draw(); }
+    int HitTest(int, int, int) override { return 0; }
+
+private:
+    CItemsControl& m_control;
+};
+
+} // namespace
+
+void CItemsControl::AddDrawItem(const SInterfaceRect& rect)
+{
+    CSDialog* pDialog = GetDialog();
+    if (!pDialog)
+        return;
+    auto* pItem = new CItemsControlDrawItem(*this);
+    pItem->Create(rect, 0, 0, nullptr, pDialog, PLACE_ABSOLUTE);
+    AddDialogItem(pItem);
+}
+
+void CItemsControl::EnableDialogItem(int nId, bool bEnable) const
+{
+    CSDialogItem* pItem = GetDialogItem(nId);
+    if (!pItem)
+        return;
+    pItem->EnableWindow(bEnable ? 1 : 0);
+    if (!bEnable)
+        pItem->SetStateBits(CTRL_PRESSED, 0);
 }

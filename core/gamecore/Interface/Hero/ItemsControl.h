@@ -20,6 +20,7 @@ class CItemTemplate;
 class CItemsControlArray;
 class CInterfaceItem;
 class CSDialog;
+class CInventoryItem;
 class CSDialogItem;
 
 // The dialog item ids of the two drag images.
@@ -65,6 +66,8 @@ bool IsPadDriving();
 // 1 while the pad does not drive the interface and either Ctrl key is held (read from the mouse
 // message's flags).
 int IsCtrlKeyHeld(uint32_t nMouseFlags);
+// 1 while the pad does not drive the interface and either Alt key is held.
+int IsAltKeyHeld();
 
 class CItemsControl {
 public:
@@ -116,6 +119,8 @@ public:
     // True when the drop was taken (its command issued).
     virtual bool OnDrop(int, int, int, int) { return false; }
     virtual bool OnPadButton(int, int) { return false; }
+    // What the control draws itself, when the dialog draws its draw item (AddDrawItem).
+    virtual void Draw() {}
 
     // ---- the control's items ----
     // The hosting dialog's child of that id; a drag image missing there is looked for in the drag layer.
@@ -141,6 +146,13 @@ public:
     // Ends a drag or a pending drop: with bKeepPending only the flags change and the images stay;
     // otherwise the images go and the source looks as it did before the drag.
     void EndDrag(int bKeepPending);
+    // An item of the dialog over the rectangle, owned by the control, whose drawing is the control's Draw
+    // (it takes no pointer input).
+    void AddDrawItem(const SInterfaceRect& rect);
+    // Enables or disables the dialog's item (nothing without it); a disabled button loses its pressed state.
+    void EnableDialogItem(int nId, bool bEnable) const;
+    // The item's pick-up or put-down sound through the hosting items-controls dialog (nothing elsewhere).
+    void PlayItemSound(const CInventoryItem& item, bool bPickedUp) const;
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }

@@ -1,8 +1,17 @@
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 
+#include "enginecore/Misc/CrtRandom.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Sound/CueReference.h"
+#include "gamecore/Sound/SoundPlay.h"
+
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +21,22 @@ namespace {
 constexpr uint32_t ITEM_SOUND_BITS_SHIFT = 8;
 constexpr uint32_t ITEM_SOUND_BITS_MASK = 0xF;
 constexpr uint32_t PASSIVE_SOUND_BITS = 0x1F00;
+// The special update whose template holds the item sound lists, and the lists it holds.
+constexpr int SPECIAL_UPDATE_ITEM_SOUNDS = 11;
+constexpr int ITEM_SOUND_LISTS = 45;
+// Template record words: the equipment and passive sound words, the first word of the default item
+// block; word 9 of an item block is a special artefact's type.
+constexpr int TEMPLATE_WORD_EQUIPMENT_SOUND = 8;
+constexpr int TEMPLATE_WORD_PASSIVE_SOUND = 13;
+constexpr int TEMPLATE_WORD_DEFAULT_BLOCK = 30;
+constexpr int BLOCK_WORD_SPECIAL_TYPE = 9;
+
+// The random choice among a list's cues is the interface's own: the game's generator never moves for it.
+uint32_t& SoundChoiceState()
+{
+    static uint32_t s_nState = 1;
+    return s_nState;
+}
 
 // Sound bits 8, 9, 10 and 11 pick the first four lists, none the fifth.
 int SoundBitsIndex(uint32_t nWord)
@@ -62,6 +87,65 @@ int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp)
 {
     const int nIndex = PutDownSoundIndex(item);
     return nIndex == ITEM_SOUND_NONE || !bPickedUp ? nIndex : nIndex - ITEM_SOUND_PICKUP_OFFSET;
+}
+
+SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item)
+{
+    SItemSoundSource source;
+    const uint32_t nTemplate = item.m_nTemplateId;
+    source.nClassId = GetTemplateClassId(nTemplate);
+    source.nEquipmentSoundWord = uint32_t(GetTemplateWord(nTemplate, TEMPLATE_WORD_EQUIPMENT_SOUND));
+    source.nPassiveSoundWord = uint32_t(GetTemplateWord(nTemplate, TEMPLATE_WORD_PASSIVE_SOUND));
+    const uint8_t* pBlock = item.GetSlotObject();
+    if (pBlock && item.m_arrParams.size() >= size_t(4 * (BLOCK_WORD_SPECIAL_TYPE + 1)))
+        std::memcpy(&source.nSpecialType, pBlock + 4 * BLOCK_WORD_SPECIAL_TYPE, sizeof(int32_t));
+    else
+        source.nSpecialType = GetTemplateWord(nTemplate, TEMPLATE_WORD_DEFAULT_BLOCK + BLOCK_WORD_SPECIAL_TYPE);
+    return source;
+}
+
+std::vector<const char*> ItemSoundCues(int nIndex)
+{
+    std::vector<const char*> arrCues;
+    const uint32_t nTable = nIndex >= 0 && nIndex < ITEM_SOUND_LISTS ? GetSpecialUpdateParams(SPECIAL_UPDATE_ITEM_SOUNDS) : 0;
+    const CUpdateInfo* pTable = nTable ? GetUpdateInfo(nTable) : nullptr;
+    const auto* pList = pTable ? pTable->GetArray<CSStringA>(nIndex) : nullptr;
+    for (int i = 0; pList && i < pList->GetCount(); ++i) {
+        if (!(*pList)[i].IsEmpty())
+            arrCues.push_back((*pList)[i].GetText());
+    }
+    return arrCues;
+}
+
+void CItemsControlsDialog::PlayDialogSound(int nIndex)
+{
+    const std::vector<const char*> arrCues = ItemSoundCues(nIndex);
+    if (arrCues.empty())
+        return;
+    int nPick = 0;
+    {
+        CCrtRandomSwap swap(SoundChoiceState());
+        nPick = CrtRand() % int(arrCues.size());
+    }
+    CRef<CWave> pWave;
+    pWave.Attach(CreateWave(arrCues[size_t(nPick)], 0));
+    if (!pWave)
+        return;
+    XACT::PlayInterfaceWave(pWave.Get());
+    const bool bKept = std::any_of(m_arrSounds.begin(), m_arrSounds.end(), [&](const CRef<CWave>& pKept) {
+        return pKept->m_strName == pWave->m_strName;
+    });
+    if (!bKept)
+        m_arrSounds.push_back(pWave);
+}
+
+void CItemsControlsDialog::PlayItemSound(const CInventoryItem& item, bool bPickedUp)
+{
+    if (item.m_nTemplateId == 0)
+        return;
+    const int nIndex = ItemSoundIndex(ItemSoundSourceOf(item), bPickedUp);
+    if (nIndex != ITEM_SOUND_NONE)
+        PlayDialogSound(nIndex);
 }
 
 CItemsControlsDialog::CItemsControlsDialog() : m_controls(this) {}

@@ -6,7 +6,13 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Hero/ItemsControl.h"
 
+#include "enginecore/StdLib/Ref.h"
+
 #include <cstdint>
+#include <vector>
+
+class CInventoryItem;
+class CWave;
 
 // The item sound lists (indexes of the table of special update 11) for the put-down of an item: the
 // pick-up takes the list ITEM_SOUND_PICKUP_OFFSET below.
@@ -39,6 +45,11 @@ struct SItemSoundSource {
 // The sound list of an item: ITEM_SOUND_NONE for an item without one. A drag that starts picks the item
 // up and takes the list ITEM_SOUND_PICKUP_OFFSET lower than the drop that puts it down.
 int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp);
+// What a stored item's template says about its sound; the special type comes from the item's own block,
+// else from the template's default block.
+SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item);
+// The cue names of an item sound list (special update 11 of the parameter file); empty without the table.
+std::vector<const char*> ItemSoundCues(int nIndex);
 
 class CItemsControlsDialog : public CSDialog {
 public:
@@ -68,6 +79,12 @@ public:
     // the ground); the grown rectangle stays DROP_SCREEN_EDGE inside the screen.
     bool IsOutsideControls(int x, int y) const;
 
+    // A cue of the item sound list, chosen at random, played as an interface sound and kept with the
+    // dialog; nothing for an empty list or without the table.
+    void PlayDialogSound(int nIndex);
+    // The item's pick-up (bPickedUp) or put-down sound.
+    void PlayItemSound(const CInventoryItem& item, bool bPickedUp);
+
 private:
     // The array whose drag layer is the dialog's.
     class CDialogControls : public CItemsControlArray {
@@ -80,4 +97,5 @@ private:
     };
 
     CDialogControls m_controls;
+    std::vector<CRef<CWave>> m_arrSounds;
 };

@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
@@ -200,8 +201,25 @@ bool CContainerObjectControl::OnPadButton(int nItemId, int nCode)
     return CPagedItemsControl::OnPadButton(nItemId, nCode);
 }
 
+CContainerObjectControl::~CContainerObjectControl()
+{
+    m_join.Close();
+}
+
+void CContainerObjectControl::OnClose()
+{
+    m_join.Close();
+    CPagedItemsControl::OnClose();
+}
+
 int CContainerObjectControl::Refresh(int bWorldChanged)
 {
+    if (m_join.Settle([this](const SPendingTake& take) {
+            return take.nSlot >= 0 ? IssueTakeToSlot(take.nCell, take.nSlot, true, take.bWholeStack != 0)
+                                   : IssueTake(take.nCell, take.nColumn, take.nRow, take.nOntoEntryId,
+                                               take.bWholeStack != 0);
+        }))
+        bWorldChanged = 1;
     if (CPagedItemsControl::Refresh(bWorldChanged))
         return 1;
     if (bWorldChanged && IsShop() && GetInterfaceLocalHero()) {
@@ -224,7 +242,8 @@ bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsContro
         return false;
     switch (pTarget->GetId()) {
     case HERO_CONTROL_EQUIPMENT:
-        return IssueTakeToSlot(nIndex, nTargetCell, true, bWholeStack != 0);
+        return AskBeforeJoin(nIndex, *pTarget, nTargetCell, nTargetCell, -1, -1, -1, bWholeStack) ||
+               IssueTakeToSlot(nIndex, nTargetCell, true, bWholeStack != 0);
     case HERO_CONTROL_MAGIC_SLOTS: {
         const int nSlot = nTargetCell >= 0 && nTargetCell < MAGIC_SLOT_CELL_COUNT ? MagicSlotOfCell(nTargetCell)
                                                                                  : MagicSlotRowAtY(*pTarget, y);
@@ -237,7 +256,8 @@ bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsContro
         const auto* pInventory = dynamic_cast<const CItemsListControl*>(pTarget);
         if (pInventory && nTargetCell >= 0 && nTargetCell < pInventory->GetCells().GetSize())
             nOntoEntryId = pInventory->GetCells()[nTargetCell].m_item.m_nEntryId;
-        return IssueTake(nIndex, nColumn, nRow, nOntoEntryId, bWholeStack != 0);
+        return AskBeforeJoin(nIndex, *pTarget, nTargetCell, -1, nColumn, nRow, nOntoEntryId, bWholeStack) ||
+               IssueTake(nIndex, nColumn, nRow, nOntoEntryId, bWholeStack != 0);
     }
     default:
         return false;
@@ -247,6 +267,26 @@ bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsContro
 void CContainerObjectControl::OnCellDoubleClick(int nIndex)
 {
     IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+}
+
+void CContainerObjectControl::OnDragStarted(int nId)
+{
+    if (const CInterfaceInventoryItem* pCell = PageCell(nId - GetLayout().nFirstCellId))
+        PlayItemSound(pCell->m_item, true);
+}
+
+bool CContainerObjectControl::AskBeforeJoin(int nIndex, const CItemsControl& target, int nTargetCell, int nSlot,
+                                            int nColumn, int nRow, int32_t nOntoEntryId, int bWholeStack)
+{
+    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
+    const auto* pList = target.IsListControl() ? static_cast<const CItemsListControl*>(&target) : nullptr;
+    if (!pCell || !pList || nTargetCell < 0 || nTargetCell >= pList->GetCells().GetSize() ||
+        !pList->GetCells()[nTargetCell].HasItem())
+        return false;
+    const CInventoryItem& onto = pList->GetCells()[nTargetCell].m_item;
+    return GetHeroItemJoins().CanJoinItems(pCell->m_item, onto) &&
+           m_join.Ask({nIndex, nSlot, nColumn, nRow, nOntoEntryId, bWholeStack}, onto.m_nTemplateId,
+                      pCell->m_item.m_nTemplateId);
 }
 
 const CInterfaceInventoryItem* CContainerObjectControl::PageCell(int nIndex) const
@@ -268,6 +308,9 @@ bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32
                             {7, 0},
                             {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
                            m_pObject.Get());
+    // A take onto an item it joins sounds as the join does; the join sounds are not made here.
+    if (nOntoEntryId < 0)
+        PlayItemSound(pCell->m_item, false);
     return true;
 }
 
@@ -284,6 +327,7 @@ bool CContainerObjectControl::IssueTakeToSlot(int nIndex, int nSlot, bool bEquip
                             {7, 1},
                             {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
                            m_pObject.Get());
+    PlayItemSound(pCell->m_item, false);
     return true;
 }
 

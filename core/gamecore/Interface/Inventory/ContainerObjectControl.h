@@ -6,6 +6,7 @@
 // same commands buy, and the price lines (AppendShopPrice) tell the screen's other controls what the shop
 // asks and pays. Every action is a command on the local player's order path. Main thread only.
 #include "enginecore/StdLib/Ref.h"
+#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 
 #include <cstdint>
@@ -32,16 +33,22 @@ class CContainerObjectControl : public CPagedItemsControl {
 public:
     // bLoot: the object is a dead unit whose body is searched (no shop, its own items and its bags).
     CContainerObjectControl(CStoreable* pObject, bool bLoot);
+    // An open join question closes unanswered.
+    ~CContainerObjectControl() override;
 
     int GetId() const override { return CONTAINER_CONTROL_ID; }
     void Layout() override;
     void OnTimer() override;
     bool OnItemCommand(int nId) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // A join question answered since the last refresh: a yes carries out the waiting take.
     int Refresh(int bWorldChanged) override;
+    void OnClose() override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void OnCellDoubleClick(int nIndex) override;
+    // The cell's pick-up sound.
+    void OnDragStarted(int nId) override;
 
     CStoreable* GetObject() const { return m_pObject.Get(); }
     // A living trader whose goods are for sale.
@@ -60,6 +67,7 @@ public:
     bool IssueTake(int nIndex, int nColumn, int nRow, int32_t nOntoEntryId, bool bWholeStack) const;
     bool IssueTakeToSlot(int nIndex, int nSlot, bool bEquipment, bool bWholeStack) const;
     void IssueTakeAll() const;
+    const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
 
 protected:
     void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const override;
@@ -69,6 +77,20 @@ private:
     void UpdateTitle();
     void ReadPriceFactors();
     const CInterfaceInventoryItem* PageCell(int nIndex) const;
+    // A take onto an item it joins (a target list's cell) asks first and waits; false when it does not wait.
+    bool AskBeforeJoin(int nIndex, const CItemsControl& target, int nTargetCell, int nSlot, int nColumn, int nRow,
+                       int32_t nOntoEntryId, int bWholeStack);
+
+    // The take that waits for the join question: into an equipment slot (slot 0 or more) or the inventory.
+    struct SPendingTake {
+        int nCell = -1;
+        int nSlot = -1;
+        int nColumn = -1;
+        int nRow = -1;
+        int32_t nOntoEntryId = -1;
+        int bWholeStack = 0;
+    };
+    CHeroPendingJoin<SPendingTake> m_join;
 
     CRef<CStoreable> m_pObject;
     int m_bLoot;

@@ -7,10 +7,18 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Controls/PadNavigation.h"
+#include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Quests/QuestsText.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,6 +52,51 @@ constexpr int PAD_LEFT_CHARACTER = 8;
 constexpr int PAD_RIGHT_CHARACTER = 9;
 constexpr int PAD_VIEW_BACK = 14;
 constexpr int PAD_VIEW_NEXT = 15;
+constexpr int PAD_HINT = 5;
+// Key commands that show the inventory and the magic cards.
+constexpr int KEY_COMMAND_MAGIC_VIEW = 207;
+constexpr int KEY_COMMAND_INVENTORY_VIEW = 208;
+constexpr int MAX_KEY_HITS = 8;
+
+bool IsStickCode(int nCode)
+{
+    return nCode >= PAD_STICK_UP && nCode <= PAD_STICK_RIGHT;
+}
+
+// Directions in 1/256 turns, clockwise from up.
+int StickCodeDirection(int nCode)
+{
+    constexpr int DIRECTIONS[] = {0, 128, 192, 64};
+    return DIRECTIONS[nCode - PAD_STICK_UP];
+}
+
+bool IsKeyBoundToCommand(int nKey, int nCommand)
+{
+    IGameInterface* pGame = GetGameInterface();
+    SKeyActionHit arrHits[MAX_KEY_HITS];
+    const int nHits = pGame ? pGame->FindKeyActions(nKey, 1, arrHits, MAX_KEY_HITS) : 0;
+    return std::any_of(arrHits, arrHits + nHits, [&](const SKeyActionHit& hit) { return hit.m_nCommand == nCommand; });
+}
+
+// A shown cell of a list control whose item lies in the list's visible columns.
+bool CanPadFocus(CItemsControl& control, CSDialogItem& item)
+{
+    if (!control.IsListControl() || !item.IsCreated() || !item.IsVisible())
+        return false;
+    auto& list = static_cast<CItemsListControl&>(control);
+    const int nIndex = item.GetId() - list.GetLayout().nFirstCellId;
+    return nIndex >= 0 && nIndex < list.GetCells().GetSize() && list.IsCellInView(item.GetId(), 1);
+}
+
+CSDialogItem* FirstPadCell(CItemsControl& control)
+{
+    const CSArray<CSDialogItem*>& arrItems = control.GetItems();
+    for (int i = 0; i < arrItems.GetSize(); ++i) {
+        if (CanPadFocus(control, *arrItems[i]))
+            return arrItems[i];
+    }
+    return nullptr;
+}
 
 int AcceptExchangeCreate(CSDialog*, int nMessage, int, int)
 {
@@ -137,12 +190,137 @@ int CExchangeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
         RequestClose();
         return 0;
+    } else if (nMessage == IMSG_KEYDOWN || nMessage == IMSG_XBUTTONDOWN) {
+        const int nKey = nMessage == IMSG_KEYDOWN ? HeroKeyCode(nWParam) : nWParam;
+        if (!InterfaceRoot().nCurrentKeyRepeat && OnViewKey(nKey))
+            return 1;
     }
     return CItemsControlsDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
+bool CExchangeInventoryDialog::OnViewKey(int nKey)
+{
+    const SHeroTabAccess access = LocalHeroTabAccess();
+    if (IsKeyBoundToCommand(nKey, KEY_COMMAND_INVENTORY_VIEW)) {
+        if (!IsHeroTabAvailable(HERO_TAB_INVENTORY, access))
+            return false;
+        SetView(EXCHANGE_VIEW_INVENTORY);
+        return true;
+    }
+    if (!IsKeyBoundToCommand(nKey, KEY_COMMAND_MAGIC_VIEW) || !IsHeroTabAvailable(HERO_TAB_MAGIC, access))
+        return false;
+    SetView(EXCHANGE_VIEW_MAGIC);
+    return true;
+}
+
+// ---- pad ----
+
+int CExchangeInventoryDialog::OnXPadButtonRepeat(int nCode)
+{
+    if (IsStickCode(nCode))
+        RoutePadButton(nCode);
+    return 1;
+}
+
+bool CExchangeInventoryDialog::RoutePadButton(int nCode)
+{
+    if (IsStickCode(nCode)) {
+        PadNavigate(nCode);
+        return true;
+    }
+    auto* pPadItem = dynamic_cast<CSDialogItem*>(GetPadItem());
+    const bool bPadItemShown = pPadItem && pPadItem->IsCreated() && pPadItem->IsVisible() && pPadItem->GetId() >= 0;
+    const int nPadItemId = bPadItemShown ? pPadItem->GetId() : 0;
+    CItemsControl* pDecider = nullptr;
+    if (nCode == PAD_SCHOOL_BACK || nCode == PAD_SCHOOL_NEXT)
+        pDecider = GetControls().FindById(EXCHANGE_CONTROL_COMMON);
+    else if (nCode == PAD_DECREASE || nCode == PAD_INCREASE)
+        pDecider = GetControls().FindById(EXCHANGE_CONTROL_MAGIC);
+    if (pDecider)
+        return pDecider->OnPadButton(nPadItemId, nCode);
+    CItemsControl* pOwner = bPadItemShown ? GetControls().FindControlOfItem(nPadItemId) : nullptr;
+    return pOwner && pOwner->OnPadButton(nPadItemId, nCode);
+}
+
+bool CExchangeInventoryDialog::PadNavigate(int nCode)
+{
+    int nStickX = 0, nStickY = 0;
+    GetInterfacePadLeftStick(nStickX, nStickY);
+    const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : StickCodeDirection(nCode);
+    CSDialogItem* pCurrent = dynamic_cast<CSDialogItem*>(GetPadItem());
+    SInterfaceRect from;
+    if (pCurrent && pCurrent->IsCreated() && pCurrent->IsVisible()) {
+        from = pCurrent->GetRect();
+    } else {
+        GetInterfaceCursor(from.left, from.top);
+        from.right = from.left;
+        from.bottom = from.top;
+    }
+    CItemsControl* pBestControl = nullptr;
+    CSDialogItem* pBest = nullptr;
+    int nBestScore = 0;
+    for (int c = 0; c < GetControls().GetCount(); ++c) {
+        CItemsControl& control = *GetControls().GetAt(c);
+        const CSArray<CSDialogItem*>& arrItems = control.GetItems();
+        for (int i = 0; i < arrItems.GetSize(); ++i) {
+            CSDialogItem* pItem = arrItems[i];
+            int nScore = 0;
+            if (pItem == pCurrent || !CanPadFocus(control, *pItem) ||
+                !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
+                continue;
+            if (!pBest || nScore < nBestScore) {
+                pBest = pItem;
+                pBestControl = &control;
+                nBestScore = nScore;
+            }
+        }
+    }
+    if (!pBest)
+        return false;
+    SelectPadCell(*pBestControl, *pBest);
+    return true;
+}
+
+void CExchangeInventoryDialog::SelectPadCell(CItemsControl& control, CSDialogItem& cell)
+{
+    SelectItem(&cell, 1);
+    static_cast<CItemsListControl&>(control).OnItemFocused(cell.GetId());
+}
+
+void CExchangeInventoryDialog::PadSelectDefault()
+{
+    auto* pCurrent = dynamic_cast<CSDialogItem*>(GetPadItem());
+    CItemsControl* pOwner = pCurrent && pCurrent->IsCreated() ? GetControls().FindControlOfDialogItem(pCurrent) : nullptr;
+    if (pOwner && CanPadFocus(*pOwner, *pCurrent)) {
+        SelectPadCell(*pOwner, *pCurrent);
+        return;
+    }
+    std::vector<CItemsControl*> arrOrder;
+    for (int nKind : {EXCHANGE_CONTROL_INVENTORY, EXCHANGE_CONTROL_MAGIC, EXCHANGE_CONTROL_COMMON}) {
+        if (CItemsControl* pControl = GetControls().FindById(nKind))
+            arrOrder.push_back(pControl);
+    }
+    for (int c = 0; c < GetControls().GetCount(); ++c)
+        arrOrder.push_back(GetControls().GetAt(c));
+    for (CItemsControl* pControl : arrOrder) {
+        if (CSDialogItem* pCell = FirstPadCell(*pControl)) {
+            SelectPadCell(*pControl, *pCell);
+            return;
+        }
+    }
+    SelectItem(nullptr, 0);
+    if (IMainMenuHost* pHost = GetMainMenuHost())
+        pHost->SetMousePosition(GetRect().left, GetRect().top);
+}
+
 int CExchangeInventoryDialog::OnXPadButtonDown(int nCode)
 {
+    if (nCode == PAD_HINT) {
+        RefreshInterfaceHint();
+        return 1;
+    }
+    if (RoutePadButton(nCode))
+        return 1;
     switch (nCode) {
     case PAD_VIEW_BACK:
         SwitchView(false);
@@ -280,11 +458,27 @@ void CExchangeInventoryDialog::SetView(int nView)
     for (int nSide = 0; nSide < 2; ++nSide)
         ShowCharacterOnSide(GetSideIndex(nSide), nSide);
     UpdateSchoolTabs();
+    if (IsInterfacePadInUse())
+        PadSelectDefault();
 }
 
 void CExchangeInventoryDialog::SwitchView(bool bForward)
 {
     SetView(bForward ? (m_nView + 1) % 2 : (m_nView > 0 ? m_nView - 1 : 1));
+}
+
+int CExchangeInventoryDialog::OnLButtonDown(int x, int y, uint32_t nKeys)
+{
+    const DialogRef pHeld = HoldDialog(this);
+    // The common inventory stays over a view change, so the press goes on to the cell it was on.
+    const CItemsControl* pCommon = GetControls().FindById(EXCHANGE_CONTROL_COMMON);
+    if (pCommon && pCommon->IsListControl()) {
+        const auto& list = static_cast<const CItemsListControl&>(*pCommon);
+        const int nCell = list.ShownCellAtPoint(x, y);
+        if (nCell >= 0 && nCell < list.GetCells().GetSize())
+            SelectViewForItem(list.GetCells()[nCell].m_item.m_nTemplateId);
+    }
+    return CItemsControlsDialog::OnLButtonDown(x, y, nKeys);
 }
 
 void CExchangeInventoryDialog::SelectViewForItem(uint32_t nTemplateId)

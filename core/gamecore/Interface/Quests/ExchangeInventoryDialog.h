@@ -55,8 +55,14 @@ public:
     ~CExchangeInventoryDialog() override;
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    // A press on an item of the common inventory first shows the view that item belongs to.
+    int OnLButtonDown(int x, int y, uint32_t nKeys) override;
+    // The controls first (the left stick moves between cells, the page and card-kind codes go to the
+    // common and magic controls, any other code to the selected cell's control); what none takes switches
+    // views, characters and schools or closes.
     int OnXPadButtonDown(int nCode) override;
-    int OnXPadButtonRepeat(int) override { return 1; }
+    // Held stick directions keep moving between cells.
+    int OnXPadButtonRepeat(int nCode) override;
     int OnXPadButtonUp(int) override { return 1; }
     // Loads the rules script when none runs, builds the inventory view and names the sides.
     void OnOpen() override;
@@ -76,6 +82,12 @@ public:
     void SelectViewForItem(uint32_t nTemplateId);
     // The school steps by one, wrapping over the five schools.
     void StepSchool(int nStep);
+    // The pad's cell: the selected one again, else the first that the inventory, magic, common and then any
+    // control offers; without one the cursor goes to the dialog's top-left corner.
+    void PadSelectDefault();
+    // The pad moves to the shown cell nearest in the stick's direction (the code's own direction while the
+    // stick reads centred); false when none lies that way.
+    bool PadNavigate(int nCode);
 
     SCharacterTable& GetTable() const { return m_table; }
     // What the shared inventory controls read and change of this dialog.
@@ -112,6 +124,12 @@ private:
     void UpdateSideNames();
     void UpdateSchoolTabs();
     bool ShowCharacterOnSide(int nIndex, int nSide);
+    // The controls' answer to a pad code; false when none took it.
+    bool RoutePadButton(int nCode);
+    // A view key: 208 shows the inventory, 207 the magic cards, each while the player's screen allows it.
+    bool OnViewKey(int nKey);
+    // Selects a cell for the pad and brings it into its list's view.
+    void SelectPadCell(CItemsControl& control, CSDialogItem& cell);
     std::vector<int> ViewControlKinds() const;
 
     SCharacterTable& m_table;

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/ScrolledList.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -22,12 +23,20 @@ constexpr int FOLDER_CLOSED_LOOK_ID = 1191;
 constexpr int QUEST_OPEN_LOOK_ID = 1192;
 constexpr int QUEST_CLOSED_LOOK_ID = 1193;
 constexpr int QUEST_STATE_ACTIVE = 1;
+// Interface units of a separator when the template has no look for it.
+constexpr int DEFAULT_SEPARATOR_HEIGHT = 2;
 // Text lines: absolute placement, one line, rich text.
 constexpr uint32_t LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
 
 bool LineMeetsList(const SInterfaceRect& a, const SInterfaceRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the line's part lies wholly in the list (the frame shows only an entry that is not cut off).
+bool IsInside(const SInterfaceRect& part, const SInterfaceRect& list)
+{
+    return part.left >= list.left && part.right <= list.right && part.top >= list.top && part.bottom <= list.bottom;
 }
 
 CQuestsMapControl* FindDialogQuestsMap(const CItemsControl& control)
@@ -152,6 +161,19 @@ void CQuestsLogControl::Layout()
         m_nMarkerWidth = ScaleToScreenX(16);
         m_nLineHeight = ScaleToScreenY(16);
     }
+    if (CSDialogItem* pSeparator = GetDialogItem(QUESTS_LOG_SEPARATOR_LOOK_ID)) {
+        m_nSeparatorWidth = pSeparator->GetRect().Width();
+        m_nSeparatorHeight = pSeparator->GetRect().Height();
+    } else {
+        m_nSeparatorWidth = m_rcList.Width();
+        m_nSeparatorHeight = ScaleToScreenY(DEFAULT_SEPARATOR_HEIGHT);
+    }
+    // The frame moves with the selection, so its own size is read once.
+    CSDialogItem* pFrame = GetDialogItem(QUESTS_LOG_SELECTION_FRAME_ID);
+    if (pFrame && m_nFrameWidth < 0) {
+        m_nFrameWidth = pFrame->GetRect().Width();
+        m_nFrameHeight = pFrame->GetRect().Height();
+    }
     m_nScroll = 0;
     m_bLaidOut = 1;
     BuildEntries();
@@ -167,6 +189,7 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
 {
     const SQuestsScreenSettings& settings = QuestsScreenSettings();
     m_arrLines.clear();
+    m_arrSeparators.clear();
     m_bAllFits = 1;
     nTargetTop = nTargetBottom = 0;
     int y = m_rcList.top + m_nScroll;
@@ -219,9 +242,14 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
                     FormatLine(item.strDescription, bActive, "translateQuestsLogQuestDescriptionFormatActive",
                                "translateQuestsLogQuestDescriptionFormatNotActive"));
         }
-        // A gap with room for a separator follows an open folder that is not the last.
-        if (d != nLastShownDir)
-            y += 2 * ScaleToScreenY(settings.LogSeparatorGap);
+        // A separator between gaps follows an open folder that is not the last.
+        if (d != nLastShownDir) {
+            const int nGap = ScaleToScreenY(settings.LogSeparatorGap);
+            const int nLeft = m_rcList.left + (m_rcList.Width() - m_nSeparatorWidth) / 2;
+            y += nGap;
+            m_arrSeparators.push_back({nLeft, y, nLeft + m_nSeparatorWidth, y + m_nSeparatorHeight});
+            y += m_nSeparatorHeight + nGap;
+        }
     }
 }
 
@@ -230,12 +258,7 @@ void CQuestsLogControl::BuildLines(const STarget& target, bool bKeepScroll)
     int nTop = 0, nBottom = 0;
     LayOutLines(target, nTop, nBottom);
     if (!bKeepScroll && nBottom > nTop) {
-        int nScroll = m_nScroll;
-        if (nTop < m_rcList.top)
-            nScroll += m_rcList.top - nTop;
-        else if (nBottom > m_rcList.bottom)
-            nScroll -= std::min(nBottom - m_rcList.bottom, nTop - m_rcList.top);
-        nScroll = std::min(nScroll, 0);
+        const int nScroll = ScrollToShowBlock(m_nScroll, nTop, nBottom, m_rcList.top, m_rcList.bottom);
         if (nScroll != m_nScroll) {
             m_nScroll = nScroll;
             LayOutLines(target, nTop, nBottom);
@@ -243,14 +266,15 @@ void CQuestsLogControl::BuildLines(const STarget& target, bool bKeepScroll)
     }
     // Scrolled down with room left under the last line: the list moves up to fill it.
     if (m_bAllFits && m_nScroll < 0 && !m_arrLines.empty()) {
-        const int nSpace = m_rcList.bottom - m_arrLines.back().rcText.bottom;
-        if (nSpace > 0) {
-            m_nScroll = std::min(0, m_nScroll + nSpace);
+        const int nScroll = ScrollToFillBelow(m_nScroll, m_arrLines.back().rcText.bottom, m_rcList.bottom);
+        if (nScroll != m_nScroll) {
+            m_nScroll = nScroll;
             LayOutLines(target, nTop, nBottom);
         }
     }
     CreateLineItems();
     UpdateScrollButtons();
+    UpdateSelectionFrame();
 }
 
 void CQuestsLogControl::RemoveLineItems()
@@ -283,37 +307,56 @@ void CQuestsLogControl::CreateLineItems()
                                    : m_arrDirs[size_t(line.nDir)].arrItems[size_t(line.nItem)].bOpen;
             const int nLook = line.kind == EQuestsLogLine::Folder ? (bOpen ? FOLDER_OPEN_LOOK_ID : FOLDER_CLOSED_LOOK_ID)
                                                                   : (bOpen ? QUEST_OPEN_LOOK_ID : QUEST_CLOSED_LOOK_ID);
-            auto* pMarker = new CSStatic;
-            if (pMarker->Create(LINE_STYLE, CSStringW(), line.rcMarker, pDialog, nId, lookOf(nLook))) {
-                m_arrLineItems.push_back(pMarker);
-                AddDialogItem(pMarker);
-            } else {
-                pMarker->Release();
-            }
+            AddLineItem(pDialog, CSStringW(), line.rcMarker, nId, lookOf(nLook));
         }
-        auto* pText = new CSStatic;
-        if (pText->Create(LINE_STYLE, line.strText, line.rcText, pDialog, nId + 1, nullptr)) {
-            m_arrLineItems.push_back(pText);
-            AddDialogItem(pText);
-        } else {
-            pText->Release();
-        }
+        AddLineItem(pDialog, line.strText, line.rcText, nId + 1, nullptr);
         nId += 2;
     }
+    for (const SInterfaceRect& rcSeparator : m_arrSeparators) {
+        if (LineMeetsList(rcSeparator, m_rcList))
+            AddLineItem(pDialog, CSStringW(), rcSeparator, nId, lookOf(QUESTS_LOG_SEPARATOR_LOOK_ID));
+        ++nId;
+    }
+}
+
+void CQuestsLogControl::AddLineItem(CSDialog* pDialog, const CSStringW& strText, const SInterfaceRect& rect, int nId,
+                                    CItemTemplate* pLook)
+{
+    auto* pItem = new CSStatic;
+    if (pItem->Create(LINE_STYLE, strText, rect, pDialog, nId, pLook)) {
+        m_arrLineItems.push_back(pItem);
+        AddDialogItem(pItem);
+    } else {
+        pItem->Release();
+    }
+}
+
+void CQuestsLogControl::UpdateSelectionFrame()
+{
+    CSDialogItem* pFrame = GetDialogItem(QUESTS_LOG_SELECTION_FRAME_ID);
+    if (!pFrame)
+        return;
+    const auto selected = std::find_if(m_arrLines.begin(), m_arrLines.end(), [&](const SQuestsLogLine& line) {
+        return line.kind != EQuestsLogLine::Description && line.nDir == m_nSelDir && line.nItem == m_nSelItem;
+    });
+    if (m_nSelDir < 0 || selected == m_arrLines.end() || !IsInside(selected->rcMarker, m_rcList) ||
+        !IsInside(selected->rcText, m_rcList)) {
+        pFrame->ShowWindow(0);
+        return;
+    }
+    const int dx = std::max(m_nFrameWidth, 0) / 2, dy = std::max(m_nFrameHeight, 0) / 2;
+    const SInterfaceRect& a = selected->rcMarker;
+    const SInterfaceRect& b = selected->rcText;
+    pFrame->SetRect({std::min(a.left, b.left) - dx, std::min(a.top, b.top) - dy, std::max(a.right, b.right) + dx,
+                     std::max(a.bottom, b.bottom) + dy},
+                    1);
+    pFrame->ShowWindow(1);
 }
 
 void CQuestsLogControl::UpdateScrollButtons()
 {
-    const auto enable = [&](int nId, bool bEnable) {
-        CSDialogItem* pButton = GetDialogItem(nId);
-        if (!pButton)
-            return;
-        pButton->EnableWindow(bEnable ? 1 : 0);
-        if (!bEnable)
-            pButton->SetStateBits(CTRL_PRESSED, 0);
-    };
-    enable(QUESTS_LOG_SCROLL_UP_ID, m_nScroll < 0);
-    enable(QUESTS_LOG_SCROLL_DOWN_ID, !m_bAllFits);
+    EnableDialogItem(QUESTS_LOG_SCROLL_UP_ID, m_nScroll < 0);
+    EnableDialogItem(QUESTS_LOG_SCROLL_DOWN_ID, !m_bAllFits);
 }
 
 // ---- input ----

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class CItemTemplate;
+class CSDialog;
 class CSDialogItem;
 
 // Dialog items of the log page.
@@ -18,6 +20,9 @@ constexpr int QUESTS_LOG_LIST_ID = 1188;
 constexpr int QUESTS_LOG_HIDE_SOLVED_ID = 1165;
 constexpr int QUESTS_LOG_SCROLL_UP_ID = 1186;
 constexpr int QUESTS_LOG_SCROLL_DOWN_ID = 1187;
+// The look and size of the separator below an open folder, and the frame around the pad's selection.
+constexpr int QUESTS_LOG_SEPARATOR_LOOK_ID = 1189;
+constexpr int QUESTS_LOG_SELECTION_FRAME_ID = 1532;
 // Ids of the log's own line items (marker, text) above the template's ids.
 constexpr int QUESTS_LOG_LINE_ID_FIRST = 30000;
 
@@ -86,6 +91,8 @@ public:
 
     const std::vector<CQuestsLogDir>& GetDirs() const { return m_arrDirs; }
     const std::vector<SQuestsLogLine>& GetLines() const { return m_arrLines; }
+    // The separators laid out below open folders (every one but the last shown folder's).
+    const std::vector<SInterfaceRect>& GetSeparators() const { return m_arrSeparators; }
     int GetScroll() const { return m_nScroll; }
     bool AllFits() const { return m_bAllFits != 0; }
     const SInterfaceRect& GetListRect() const { return m_rcList; }
@@ -99,8 +106,13 @@ private:
     void BuildLines(const STarget& target, bool bKeepScroll);
     void LayOutLines(const STarget& target, int& nTargetTop, int& nTargetBottom);
     void CreateLineItems();
+    void AddLineItem(CSDialog* pDialog, const CSStringW& strText, const SInterfaceRect& rect, int nId,
+                     CItemTemplate* pLook);
     void RemoveLineItems();
     void UpdateScrollButtons();
+    // Item 1532 frames the selected entry's marker and text, widened by half its own size, while both
+    // lie in the list; hidden otherwise.
+    void UpdateSelectionFrame();
     bool IsDirShown(const CQuestsLogDir& dir) const;
     bool IsItemShown(const CQuestsLogItem& item) const;
     void ToggleDir(int nDir);
@@ -111,12 +123,18 @@ private:
 
     std::vector<CQuestsLogDir> m_arrDirs;
     std::vector<SQuestsLogLine> m_arrLines;
+    std::vector<SInterfaceRect> m_arrSeparators;
     std::vector<CSDialogItem*> m_arrLineItems;
     SInterfaceRect m_rcList;
     int m_nScroll = 0;
     int m_bAllFits = 1;
     int m_nLineHeight = 16;
     int m_nMarkerWidth = 16;
+    int m_nSeparatorWidth = 0;
+    int m_nSeparatorHeight = 0;
+    // The frame item's size as the template gives it (-1 until read).
+    int m_nFrameWidth = -1;
+    int m_nFrameHeight = -1;
     int m_bLaidOut = 0;
     int m_nSelDir = -1;
     int m_nSelItem = -1;

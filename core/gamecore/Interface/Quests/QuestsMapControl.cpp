@@ -70,17 +70,6 @@ CQuestsLogControl* FindQuestsLog(const CItemsControl& control)
     return pOwner ? static_cast<CQuestsLogControl*>(pOwner->FindById(QUESTS_LOG_CONTROL_ID)) : nullptr;
 }
 
-// The map area's item in the dialog: its drawing is the map's.
-class CQuestsMapDrawItem final : public CSDialogItem {
-public:
-    explicit CQuestsMapDrawItem(CQuestsMapControl& map) : m_map(map) {}
-    void Draw() override { m_map.Draw(); }
-    int HitTest(int, int, int) override { return 0; }
-
-private:
-    CQuestsMapControl& m_map;
-};
-
 } // namespace
 
 SQuestsMapSavedState& QuestsMapSavedState()
@@ -126,11 +115,7 @@ void CQuestsMapControl::Layout()
     else if (CSDialog* pDialog = GetDialog())
         m_view.rcMap = pDialog->GetRect();
     SetArea(m_view.rcMap);
-    if (CSDialog* pDialog = GetDialog()) {
-        auto* pDrawItem = new CQuestsMapDrawItem(*this);
-        pDrawItem->Create(m_view.rcMap, 0, 0, nullptr, pDialog, PLACE_ABSOLUTE);
-        AddDialogItem(pDrawItem);
-    }
+    AddDrawItem(m_view.rcMap);
     m_view.fAspect = GetInterfaceFactor() > 0.0f ? GetInterfaceFactor() : 1.0f;
     m_arrLevels = m_pGame ? m_pGame->GetMapLevels() : std::vector<SQuestsMapLevel>();
     int nSlot = -1, x = 0, y = 0;
@@ -138,6 +123,8 @@ void CQuestsMapControl::Layout()
     if (m_pGame && m_pGame->GetLocalViewPosition(nSlot, x, y) && FindLevel(nSlot))
         m_nLayer = FindLevel(nSlot)->nLayer;
     BuildTileGrid();
+    if (m_signs.GetSignCount() == 0)
+        m_signs.Load();
     m_nMaxStep = !m_arrLevels.empty() && m_pGame ? m_pGame->GetPictureStepCount(m_arrLevels.front().nSlot) : 0;
     BuildIcons();
     UpdateSwitchButtons();
@@ -257,7 +244,9 @@ bool CQuestsMapControl::ToMapPosition(int nSlot, int x, int y, int& nMapX, int& 
     if (!pLevel)
         return false;
     nMapX = pLevel->nColumn * pLevel->nWidth + x;
-    nMapY = (pLevel->nRow + 1) * pLevel->nHeight - y;
+    // A level's frame has its origin at the north-west corner with y running south, as the map does: the
+    // north neighbour's row lies above, and a level's northern edge at the top of its tile.
+    nMapY = pLevel->nRow * pLevel->nHeight + y;
     nLayer = pLevel->nLayer;
     return true;
 }
@@ -726,6 +715,7 @@ void CQuestsMapControl::ClickAt(int x, int y)
 void CQuestsMapControl::OnTimer()
 {
     UpdateHover();
+    m_signs.Animate(GetInterfaceTime());
 }
 
 int CQuestsMapControl::Refresh(int bWorldChanged)
@@ -928,5 +918,11 @@ void CQuestsMapControl::Draw()
                     pInterface->DrawTwoTextureQuad(pPicture, pMask, float(rc.left), float(rc.top), float(rc.right),
                                            float(rc.bottom), arrUv, arrMaskUv, nTint, 1, 0);
         }
+    }
+    // The marks' sign effects over the tiles.
+    for (const SQuestsMapMark& mark : m_arrMarks) {
+        const int nSign = mark.nKind == QUESTS_MARK_HERO ? m_signs.GetHeroSign() : mark.nSign;
+        if (mark.bVisible)
+            m_signs.Draw(nSign, mark.nPhase, mark.nScreenX, mark.nScreenY, 0);
     }
 }

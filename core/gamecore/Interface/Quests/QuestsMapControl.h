@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Interface/Hero/ItemsControl.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
+#include "gamecore/Interface/Quests/QuestsMapSigns.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
 #include "gamecore/Interface/Quests/QuestsMapView.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
@@ -115,7 +116,7 @@ public:
     // The marks follow the switches and the hide-solved flag again.
     void UpdateIcons();
     // The tiles and marks, called by the map area's draw item.
-    void Draw();
+    void Draw() override;
 
     // ---- state ----
     const SQuestsMapView& GetView() const { return m_view; }
@@ -131,6 +132,7 @@ public:
     bool IsSwitchMenuOpen() const { return m_bSwitchMenu != 0; }
     const CSStringW& GetSwitchMenuLine() const { return m_strSwitchMenuLine; }
     const CQuestsMapTextures& GetTextures() const { return m_textures; }
+    const CQuestsMapSigns& GetSigns() const { return m_signs; }
     // The level shown at a tile (row x columns + column); null for none.
     const SQuestsMapLevel* GetTileLevel(int nColumn, int nRow) const;
     const SInterfaceRect& GetTileRect(int nColumn, int nRow) const;
@@ -190,6 +192,7 @@ private:
     int m_nStep = -1;
     int m_bSwitchesEnabled = 1;
     CQuestsMapTextures m_textures;
+    CQuestsMapSigns m_signs;
     std::vector<SQuestsMapMark> m_arrMarks;
     int m_nSelected = -1;
     int m_nHover = -1;

@@ -31,9 +31,9 @@ std::vector<uint8_t> BuildExploredMaskTexels(uint32_t nFormat, int nWidth, int n
 {
     const int nTexel = nFormat == GFXFMT_A8 ? 1 : COLOUR_TEXEL_BYTES;
     std::vector<uint8_t> arrTexels(size_t(std::max(0, nWidth)) * size_t(std::max(0, nHeight)) * size_t(nTexel), 0);
-    for (int nRow = 0; nRow < nHeight; ++nRow) {
-        // Row 0 of the texture is the northern edge, the level's last row of squares.
-        const int y = nHeight - 1 - nRow;
+    for (int y = 0; y < nHeight; ++y) {
+        // Row 0 of the texture is the northern edge, the level's first row of squares.
+        const int nRow = y;
         for (int x = 0; x < nWidth; ++x) {
             // The alpha byte of a colour texel is its highest (B, G, R, A in memory); the colour stays 0.
             const size_t nAt = (size_t(nRow) * size_t(nWidth) + size_t(x)) * size_t(nTexel) + size_t(nTexel - 1);

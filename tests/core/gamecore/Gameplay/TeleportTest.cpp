@@ -8,11 +8,12 @@
 #include "core/gamecore/Graph/PresentationTestHost.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitBase.h"
-#include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "tools/lib/ParWriter.h"
@@ -197,30 +198,35 @@ TEST_F(CTeleportTest, ATravellerInAnOpenPortalGoesToTheReceivingPortalItChooses)
     EXPECT_EQ(pTo->GetState(), TELEPORT_STATE_RESTING);
 }
 
-// The hero of the player at this machine who enters an open portal chooses where to go; another player's
-// hero chooses on his own machine.
-TEST_F(CTeleportTest, TheLocalHeroEnteringAnOpenPortalGetsTheTeleportChoice)
+TEST_F(CTeleportTest, TheLocalHeroSteppingIntoAPortalIsOfferedTheChoiceOnceUntilItStepsOutAndIn)
 {
-    struct SOnePlayer : IGamePlayers {
-        int GetSlotCount() const override { return 2; }
-        CStoreable* GetHero(int nSlot) const override { return nSlot == 1 ? pHero : nullptr; }
-        CStoreable* pHero = nullptr;
-    } players;
-    SetGamePlayers(&players);
     CTestPresentationHost host;
     auto* pPortal = Place<CTeleport>("Portal", 500, 500);
     pPortal->SetPortalState(0, 0, true, false, nullptr, -1, -1);
-    players.pHero = Place<CUnitBase>("Knight", 510, 500);
-    const int nLocal = GetSession().m_nLocalPlayer;
-    for (const int nSlot : {0, 1}) {
-        host.m_arrLog.clear();
-        GetSession().m_nLocalPlayer = nSlot;
-        ASSERT_TRUE(pPortal->Enter(static_cast<CUnitBase*>(players.pHero)));
-        EXPECT_EQ(host.m_arrLog, std::vector<std::string>(nSlot == 1, "teleport choice")) << nSlot;
-        EXPECT_EQ(pPortal->GetState(), TELEPORT_STATE_PORTAL_OPEN);
-    }
-    GetSession().m_nLocalPlayer = nLocal;
-    SetGamePlayers(nullptr);
+    auto* pKnight = Place<CUnitBase>("Knight", 500, 500);
+    auto* pHero = Place<CHero>("Hero", 2000, 2000);
+    ASSERT_TRUE(pPortal->Enter(pKnight));
+    pPortal->ChoosePortalTarget(pPortal, pKnight);
+    ASSERT_TRUE(pPortal->Enter(pHero));
+    pPortal->ChoosePortalTarget(pPortal, pHero);
+    EXPECT_TRUE(host.m_arrTeleportChoices.empty()) << "neither a plain unit nor a hero without the local control";
+
+    pHero->SetLocalHeroCtrl(new CLocalHeroCtrl);
+    ASSERT_TRUE(pPortal->Enter(pHero));
+    ASSERT_TRUE(pPortal->Enter(pHero));
+    EXPECT_EQ(host.m_arrTeleportChoices, (std::vector<CStoreable*>{pPortal})) << "not again while it chooses";
+    pPortal->ChoosePortalTarget(pPortal, pHero);  // the player turned the choice down
+    EXPECT_EQ(pPortal->GetTraveller(), nullptr);
+
+    // The touch search finds a unit once while it stays; after a search that found nobody it touches again.
+    pKnight->RemoveFromLevel(1);
+    MoveUnitToLevel(*pHero, m_level, {500, 500, GROUND}, 0);
+    EXPECT_EQ(pPortal->FindObjectsInRadius(), pHero);
+    EXPECT_EQ(pPortal->FindObjectsInRadius(), nullptr);
+    MoveUnitToLevel(*pHero, m_level, {2000, 2000, GROUND}, 0);
+    EXPECT_EQ(pPortal->FindObjectsInRadius(), nullptr);
+    MoveUnitToLevel(*pHero, m_level, {500, 500, GROUND}, 0);
+    EXPECT_EQ(pPortal->FindObjectsInRadius(), pHero);
 }
 
 TEST_F(CTeleportTest, TravelShowsItsEffectsAndMovesUnitsOffTheArrivalPoint)

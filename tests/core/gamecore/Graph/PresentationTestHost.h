@@ -63,6 +63,7 @@ public:
     void PlaySound(const char* szCue, int nMode) override { m_arrLog.push_back(std::string("sound ") + szCue + " " + std::to_string(nMode)); }
     void StopUnattachedSounds() override { m_arrLog.push_back("stop sounds"); }
     void RestoreWorldMapTextures() override { m_arrLog.push_back("world map"); }
+    void OpenSelectTeleportDialog(CStoreable* pTeleport) override { m_arrTeleportChoices.push_back(pTeleport); }
     void NotifyAllDialogs(int bRestored) override { m_arrLog.push_back("dialogs " + std::to_string(bRestored)); }
     void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int) override
     {
@@ -165,7 +166,6 @@ public:
         m_arrLog.push_back(std::string("video ") + szName + " " + std::to_string(nOption));
         m_nTopModal = DIALOG_TYPE_VIDEO_CUTSCENE;
     }
-    void OpenTeleportChoice(CStoreable* pPortal) override { m_arrLog.push_back(pPortal ? "teleport choice" : "?"); }
     int GetTopModalDialogType() override { return m_nTopModal; }
     void CloseTopModalDialog() override
     {
@@ -234,6 +234,7 @@ public:
     // The current level's terrain first, then its neighbours'.
     std::vector<c_LEVEL_TERRAIN*> m_arrTerrains;
     std::vector<std::string> m_arrLog;
+    std::vector<CStoreable*> m_arrTeleportChoices;
     CNullGfxDevice* m_pDevice = nullptr;
     int m_nTopModal = 0;
     int m_nGameEndRequests = 0;

@@ -31,6 +31,20 @@ CCommandInfo Info(int32_t nType, int nSlot, int32_t nExcluded = 0, int32_t nDisa
 
 class CommandBarTest : public CLocalHeroScreenTest {
 protected:
+    // The bar's template: 200 x 60 with two slots.
+    static void LoadBarTemplate(CTempDir& dir)
+    {
+        CDialogTemplateWriter writer;
+        writer.Define("IDD_BAR", COMMAND_BAR_TEMPLATE);
+        writer.BeginDialog("IDD_BAR", 0, 0, 200, 60, "WS_VISIBLE");
+        for (int nSlot = 0; nSlot < 2; ++nSlot) {
+            const std::string strId = "IDC_SLOT" + std::to_string(nSlot);
+            writer.Define(strId, COMMAND_BAR_FIRST_SLOT_ID + nSlot);
+            writer.Control("PUSHBUTTON", true, "S", strId, 10 + 50 * nSlot, 10, 40, 40, "WS_VISIBLE");
+        }
+        writer.EndDialog();
+        LoadWrittenTemplates(writer, dir);
+    }
     void SetUp() override
     {
         CLocalHeroScreenTest::SetUp();
@@ -221,17 +235,8 @@ TEST_F(CommandBarTest, WithAPadABarCommandIsAssignedAsTheLinkToItsSlot)
 
 TEST_F(CommandBarTest, TheRowKeysOpenTheBarOnTheirRowAndTheSlotKeysReachIt)
 {
-    CDialogTemplateWriter writer;
-    writer.Define("IDD_BAR", COMMAND_BAR_TEMPLATE);
-    writer.BeginDialog("IDD_BAR", 0, 0, 200, 60, "WS_VISIBLE");
-    for (int nSlot = 0; nSlot < 2; ++nSlot) {
-        const std::string strId = "IDC_SLOT" + std::to_string(nSlot);
-        writer.Define(strId, COMMAND_BAR_FIRST_SLOT_ID + nSlot);
-        writer.Control("PUSHBUTTON", true, "S", strId, 10 + 50 * nSlot, 10, 40, 40, "WS_VISIBLE");
-    }
-    writer.EndDialog();
     CTempDir dir;
-    LoadWrittenTemplates(writer, dir);
+    LoadBarTemplate(dir);
     CTestPresentationHost log;
     IPresentationHost* pPrevious = SetPresentationHost(&log);
     CCustomCommandRows& rows = GetCustomCommandRows();
@@ -256,5 +261,44 @@ TEST_F(CommandBarTest, TheRowKeysOpenTheBarOnTheirRowAndTheSlotKeysReachIt)
     CloseCommandBar();
     EXPECT_EQ(GetCommandBar(), nullptr);
     SetPresentationHost(pPrevious);
+    rows.Clear();
+}
+
+TEST_F(CommandBarTest, TheBarSlidesUpToTheSafeBottomLeftAndTheKeyOfItsRowSlidesItAway)
+{
+    CTempDir dir;
+    LoadBarTemplate(dir);
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows.Clear();
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 2));
+    CCommandsDialog* pBar = GetCommandBar();
+    ASSERT_NE(pBar, nullptr);
+    const int nHeight = pBar->GetRect().Height();
+    EXPECT_EQ(pBar->GetRect().left, rcSafe.left);
+    EXPECT_EQ(pBar->GetRect().top, rcSafe.bottom) << "the slide starts one height lower";
+
+    // Another row's key switches the bar, ending its slide where it goes; the shown row's key puts it away.
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 3));
+    EXPECT_EQ(rows.GetSelectedRow(), 3);
+    EXPECT_EQ(GetCommandBar(), pBar) << "the end of a slide-in keeps the bar";
+    EXPECT_EQ(pBar->GetRect().bottom, rcSafe.bottom);
+    EXPECT_FALSE(pBar->GetStateWord() & DLG_SLIDING);
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 3));
+    EXPECT_TRUE(pBar->IsSlidingOut());
+    pBar->StepSlide(1000);
+    EXPECT_EQ(GetCommandBar(), nullptr);
+    EXPECT_EQ(GetCommandBarPlacement(200, nHeight).rcSlideStart.top, rcSafe.bottom);
+
+    // Pressed again while it slides away, the key brings a new bar.
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 3));
+    ASSERT_NE(GetCommandBar(), nullptr);
+    GetCommandBar()->StepSlide(1000);
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 3));
+    EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 3));
+    ASSERT_NE(GetCommandBar(), nullptr);
+    EXPECT_FALSE(GetCommandBar()->IsSlidingOut());
+    CloseCommandBar();
     rows.Clear();
 }

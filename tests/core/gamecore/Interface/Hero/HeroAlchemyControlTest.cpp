@@ -1,11 +1,17 @@
 // The alchemy tab with a local hero: formula rows kept across rebuilds while the formulas stay, names
 // that are translate keys shown translated, a formula list beyond its bound refused with a report; pot
 // moves refused while a formula is loaded; the cooking flow from the cook command to the editor for the
-// brewed recipe; and the formula editor's save that keeps a translate key and its delete.
+// brewed recipe; the formula list's lines, scrolling and pad; and the formula editor's save that keeps a
+// translate key and its delete.
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 
 #include "../../../../common/ErrorCapture.h"
 #include "ItemScreenFixture.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
+#include "common/TempDir.h"
+#include "core/3dengineex/ParticleEx/ParticleEffectFixture.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
@@ -13,9 +19,13 @@
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Session/InterfaceScale.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +139,12 @@ TEST_F(HeroAlchemyControlTest, PotItemsMoveOnlyWhileNoFormulaIsLoadedAndEachMove
     EXPECT_EQ(m_path.Issued()[0].params, (std::map<int, int32_t>{{2, 2}}));
     EXPECT_EQ(m_path.Issued()[1].nType, ALCHEMY_COMMAND_TO_INVENTORY);
     EXPECT_EQ(m_path.Issued()[1].params, (std::map<int, int32_t>{{2, -1}, {3, -1}, {7, -1}}));
+    // With Alt held the right click drops the item to the ground.
+    m_host.m_bAlt = 1;
+    pControl->OnCellRightClick(0);
+    m_host.m_bAlt = 0;
+    ASSERT_EQ(m_path.Issued().size(), 3u);
+    EXPECT_EQ(m_path.Issued()[2].nType, ALCHEMY_COMMAND_DROP);
 }
 
 TEST_F(HeroAlchemyControlTest, CookingWaitsForTheHeroThenOffersTheBrewedRecipe)
@@ -200,4 +216,129 @@ TEST_F(HeroAlchemyControlTest, TheEditorKeepsAnUntouchedTranslateKeyAndDeletesOn
     ASSERT_EQ(m_path.Issued().size(), 1u);
     EXPECT_EQ(m_path.Issued()[0].nType, ALCHEMY_COMMAND_DELETE);
     EXPECT_EQ(m_path.Issued()[0].params, (std::map<int, int32_t>{{7, 7}}));
+}
+
+TEST_F(HeroAlchemyControlTest, TheFormulaListShowsTheSelectedRowsLinesScrollsWithinItsEndsAndFollowsThePad)
+{
+    // A list with room for two and a half text lines.
+    const int nLine = ScaleToScreenY(16);
+    AddStatic(ALCHEMY_LIST_ID, {100, 300, 400, 300 + ScaleToScreenY(17) + nLine * 5 / 2});
+    AddStatic(ALCHEMY_PAD_FRAME_ID, {0, 0, 8, 6});
+    Items().m_aFormulas = {Formula(1, u"Brew"), Formula(2, u"Tonic"), Formula(3, u"Salve")};
+    Items().m_aAlchemyPot[0] = Item("HealingPotion", 0, 1);
+    CHeroAlchemyControl* pControl = AddControl();
+    const auto lineCount = [&](int nRow) {
+        return std::count_if(pControl->GetLines().begin(), pControl->GetLines().end(),
+                             [&](const SAlchemyListLine& line) { return line.nRow == nRow; });
+    };
+    EXPECT_EQ(lineCount(0), 1) << "a row that is not selected shows its name only";
+    EXPECT_FALSE(pControl->IsAtEnd());
+    pControl->ScrollList(40);
+    EXPECT_EQ(pControl->GetScroll(), 0) << "at the top";
+    pControl->ScrollList(-1000);
+    EXPECT_LT(pControl->GetScroll(), 0);
+    EXPECT_TRUE(pControl->IsAtEnd());
+    const int nBottom = pControl->GetScroll();
+    pControl->ScrollList(-20);
+    EXPECT_EQ(pControl->GetScroll(), nBottom) << "everything below fits";
+    pControl->ScrollList(1000);
+
+    // A click on a row's name selects it, shows its three more lines and keeps its name in view.
+    const SAlchemyListLine name = pControl->GetLines()[1];
+    EXPECT_TRUE(pControl->OnMouseUp(name.rect.left + 1, name.rect.top + 1, 0));
+    ASSERT_EQ(m_path.Issued().size(), 1u);
+    EXPECT_EQ(m_path.Issued()[0].nType, ALCHEMY_COMMAND_SELECT);
+    EXPECT_EQ(lineCount(1), 4);
+    const auto nameOf = [&](int nRow) {
+        return *std::find_if(pControl->GetLines().begin(), pControl->GetLines().end(), [&](const SAlchemyListLine& line) {
+            return line.nRow == nRow && line.kind == EAlchemyLine::Name;
+        });
+    };
+    EXPECT_GE(nameOf(1).rect.top, pControl->GetListRect().top);
+
+    // The pad walks the rows; its frame surrounds the row's name, grown by half its own size.
+    DialogItem(ALCHEMY_PAD_FRAME_ID)->ShowWindow(0);
+    pControl->ScrollList(1000);
+    EXPECT_TRUE(pControl->OnPadButton(ALCHEMY_LIST_ID, PAD_BUTTON_RIGHT_STICK_DOWN));
+    EXPECT_EQ(pControl->GetPadRow(), 0);
+    const SInterfaceRect rcFrame = DialogItem(ALCHEMY_PAD_FRAME_ID)->GetRect();
+    EXPECT_TRUE(DialogItem(ALCHEMY_PAD_FRAME_ID)->IsVisible());
+    EXPECT_EQ(rcFrame.left, nameOf(0).rect.left - 4);
+    EXPECT_EQ(rcFrame.top, nameOf(0).rect.top - 3);
+    pControl->OnPadButton(ALCHEMY_LIST_ID, PAD_BUTTON_RIGHT_STICK_UP);
+    EXPECT_EQ(pControl->GetPadRow(), 0) << "not past the first row";
+
+    // Y asks before a pot item is dropped: B keeps it, Y again drops it.
+    m_path.Issued().clear();
+    Items().m_nSelectedFormula = -1;
+    pControl->OnPadButton(ALCHEMY_LIST_ID, PAD_BUTTON_A);  // the pad's row: row 0 selected, row 1 cleared
+    pControl->OnPadButton(ALCHEMY_LIST_ID, PAD_BUTTON_A);  // and row 0 cleared again, so the pot may move
+    m_path.Issued().clear();
+    EXPECT_TRUE(pControl->OnPadButton(ALCHEMY_FIRST_CELL_ID, PAD_BUTTON_Y));
+    EXPECT_EQ(pControl->GetPendingDropCell(), 0);
+    EXPECT_TRUE(pControl->OnPadButton(ALCHEMY_FIRST_CELL_ID, PAD_BUTTON_B));
+    EXPECT_TRUE(m_path.Issued().empty());
+    pControl->OnPadButton(ALCHEMY_FIRST_CELL_ID, PAD_BUTTON_Y);
+    pControl->OnPadButton(ALCHEMY_FIRST_CELL_ID, PAD_BUTTON_Y);
+    ASSERT_EQ(m_path.Issued().size(), 1u);
+    EXPECT_EQ(m_path.Issued()[0].nType, ALCHEMY_COMMAND_DROP);
+}
+
+TEST_F(HeroAlchemyControlTest, TheFormulaListKeepsItsScrollPositionUntilTheNextOpening)
+{
+    AddStatic(ALCHEMY_LIST_ID, {100, 300, 400, 300 + ScaleToScreenY(17) + ScaleToScreenY(16) * 2});
+    Items().m_aFormulas = {Formula(1, u"Brew"), Formula(2, u"Tonic"), Formula(3, u"Salve"), Formula(4, u"Balm")};
+    CHeroAlchemyControl* pControl = AddControl();
+    pControl->ScrollList(-ScaleToScreenY(16));
+    const int nScroll = pControl->GetScroll();
+    ASSERT_LT(nScroll, 0);
+    m_pArray.reset();
+    m_pArray = std::make_unique<CItemsControlArray>(m_pDialog.Get());
+    CHeroAlchemyControl* pReopened = AddControl();
+    EXPECT_EQ(pReopened->GetScroll(), nScroll);
+    pReopened->ScrollList(1000);  // the next opening starts at the top again
+}
+
+TEST_F(HeroAlchemyControlTest, CookingPlaysEachSlotsEffectAndEndsWithTheLastOfThem)
+{
+    // Effect 3 runs one cycle; the hero's slot 1 names effect 7, which has no file.
+    CTempDir dir;
+    std::unique_ptr<CParticlesMesh> pSource = PointEffectSource();
+    pSource->m_header.anWords[0] = 1;
+    pSource->m_arrUses[0]->nLoopMode = 0;
+    const std::vector<uint8_t> arrBytes = pSource->Write(2);
+    const std::filesystem::path file = dir.Path() / "data/Particles/Interface/AlchemyCooking/Cooking3.prt";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    std::string strData = dir.File("data"), strUser = dir.File("user");
+    std::replace(strData.begin(), strData.end(), '/', '\\');
+    std::replace(strUser.begin(), strUser.end(), '/', '\\');
+    CFileManager::Mount(strData.c_str(), strUser.c_str(), "wd");
+    new c_MX_WDFILE_RESBIND();
+
+    Items().m_aAlchemyPot[0] = Item("HealingPotion", 0, 1);
+    Items().m_aAlchemyPot[1] = Item("HealingPotion", 0, 1);
+    std::fill(std::begin(Items().m_anPotValues), std::end(Items().m_anPotValues), -1);
+    Items().m_anPotValues[0] = 3;
+    Items().m_anPotValues[1] = 7;
+    CHeroAlchemyControl* pControl = AddControl();
+    ASSERT_TRUE(pControl->Cook());
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_POT_COOKED);
+    pControl->Refresh(1);
+    ASSERT_TRUE(pControl->IsEffectPlaying());
+    ASSERT_NE(pControl->GetCookingEffect(0), nullptr);
+    EXPECT_EQ(pControl->GetCookingEffect(1), nullptr) << "no file, no effect";
+    // Each timer takes at most three steps; the effect plays until its one cycle has died out.
+    int nTimers = 0;
+    for (; pControl->IsEffectPlaying() && nTimers < 1000; ++nTimers) {
+        m_host.m_nTime += 10;
+        pControl->OnTimer();
+    }
+    EXPECT_GT(nTimers, 1);
+    EXPECT_FALSE(pControl->IsEffectPlaying());
+    EXPECT_EQ(pControl->GetCookingEffect(0), nullptr);
+    m_pArray.reset();
+    PurgeParticlesMeshCache(1, 1);
+    DeleteResourceBinding();
+    CFileManager::Unmount();
 }

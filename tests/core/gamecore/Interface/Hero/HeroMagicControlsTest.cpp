@@ -66,6 +66,15 @@ TEST_F(HeroMagicControlsTest, SlotCellsIssueTheirCommandsAndAMoveWithinItsSlotIs
         {"booster below the rows", [&] { return pSlots->DropOnControl(nBooster, 0, 400, pSlots, -1, 0, 0, 1); }, 78,
          {{1, 1}, {2, 2}, {3, 1}, {6, 1}, {7, 22}}},
         {"pad X takes", [&] { return pSlots->OnPadButton(MAGIC_SLOT_FIRST_CELL_ID, PAD_BUTTON_X); }, 77, {{3, -1}}},
+        {"a right click takes", [&] { return pSlots->OnCellRightClick(0), true; }, 77, {{3, -1}}},
+        {"a right click with Alt drops",
+         [&] {
+             m_host.m_bAlt = 1;
+             pSlots->OnCellRightClick(0);
+             m_host.m_bAlt = 0;
+             return true;
+         },
+         94, {{3, 11}}},
     };
     for (const Case& c : cases) {
         m_path.Issued().clear();

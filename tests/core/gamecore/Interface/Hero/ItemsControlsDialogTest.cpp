@@ -3,6 +3,8 @@
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 
 #include "../Controls/ControlsFixture.h"
+#include "core/gamecore/Gameplay/ActionUpdatesTestSupport.h"
+#include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Session/InterfaceScale.h"
@@ -145,3 +147,27 @@ TEST(ItemSoundIndex, PickingUpTakesTheListThirteenBelowPuttingDown)
     EXPECT_EQ(ItemSoundIndex({0x1}, false), ITEM_SOUND_NONE);
 }
 }  // namespace
+
+TEST(ItemSoundCues, EachListOfTheSoundTableGivesItsNamedCues)
+{
+    CParFileWriter writer;
+    const int nGroup = writer.AddGroup();
+    CParTemplateBuilder table = writer.AddTemplate(nGroup, "ItemSounds");
+    for (int nList = 0; nList < 45; ++nList) {
+        if (nList == 37)
+            table.StringArray({"", "PotionDown", "PotionDrop"});
+        else
+            table.StringArray({});
+    }
+    AddSpecialUpdateGroup(writer, {{11, writer.TemplateId(nGroup, 0)}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    const std::vector<const char*> arrCues = ItemSoundCues(37);
+    ASSERT_EQ(arrCues.size(), 2u) << "an empty name is no cue";
+    EXPECT_STREQ(arrCues[0], "PotionDown");
+    EXPECT_STREQ(arrCues[1], "PotionDrop");
+    EXPECT_TRUE(ItemSoundCues(36).empty());
+    EXPECT_TRUE(ItemSoundCues(45).empty()) << "beyond the lists";
+    EXPECT_TRUE(ItemSoundCues(-1).empty());
+    FreeParameters();
+    EXPECT_TRUE(ItemSoundCues(37).empty()) << "without the table";
+}

@@ -4,6 +4,9 @@
 // the shop's buy and sell prices.
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 
+#include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
+
 #include "../Hero/ItemScreenFixture.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -41,6 +45,23 @@ public:
 class CMagicSlotsStandIn : public CItemsControl {
 public:
     int GetId() const override { return 8; }
+};
+
+// Join rules of the test: which (source entry, target entry) pairs join.
+class CEntryJoins final : public IHeroItemJoins {
+public:
+    CEntryJoins() : m_pPrevious(SetHeroItemJoins(this)) {}
+    ~CEntryJoins() override { SetHeroItemJoins(m_pPrevious); }
+    bool CanJoinItems(const CInventoryItem& source, const CInventoryItem& target) override
+    {
+        return m_setPairs.count({source.m_nEntryId, target.m_nEntryId}) != 0;
+    }
+    bool CanJoinEntryIntoPosition(int32_t, int, uint32_t&) override { return false; }
+    bool CanJoinPositions(int, int) override { return false; }
+    std::set<std::pair<int32_t, int32_t>> m_setPairs;
+
+private:
+    IHeroItemJoins* m_pPrevious;
 };
 
 class ContainerObjectControlTest : public CItemScreenTest {
@@ -261,4 +282,34 @@ TEST_F(ContainerObjectControlTest, AHorsesTitleShowsItsLoadAndBlinksForTwoSecond
     EXPECT_FALSE(arrTitles[0] == arrTitles[1]) << "the title switches every ten steps";
     EXPECT_TRUE(arrTitles[0] == arrTitles[2]);
     EXPECT_TRUE(arrTitles.back() == strShown) << "after 60 steps the plain title is back";
+}
+
+TEST_F(ContainerObjectControlTest, ATakeOntoAnItemItJoinsWaitsForTheQuestionAndOnlyAYesTakes)
+{
+    CEntryJoins joins;
+    joins.m_setPairs = {{5, 77}};
+    CInventoryStandIn* pInventory = AddInventory();
+    CInterfaceInventoryItem onto;
+    onto.m_item = Potion(77, 1, 1);
+    pInventory->m_arrData = {onto};
+    pInventory->RefreshCells(1);
+    m_pChest->GetItems() = {Potion(5, 3)};
+    CContainerObjectControl* pControl = AddContainer(m_pChest.Get());
+    for (int nAnswer : {IDNO, IDYES}) {
+        m_path.Issued().clear();
+        ASSERT_TRUE(pControl->DropOnControl(0, 0, 0, pInventory, 0, 3, 1, 0));
+        EXPECT_TRUE(m_path.Issued().empty()) << "the question comes first";
+        CJoinItemsMessageBoxDialog* pBox = pControl->GetJoinQuestion().GetBox();
+        ASSERT_NE(pBox, nullptr);
+        pBox->WindowProc(DMSG_COMMAND, nAnswer, 0);
+        WorldUpdate();
+        EXPECT_FALSE(pControl->GetJoinQuestion().IsWaiting());
+        if (nAnswer == IDNO) {
+            EXPECT_TRUE(m_path.Issued().empty()) << "no takes nothing";
+            continue;
+        }
+        ASSERT_EQ(m_path.Issued().size(), 1u);
+        EXPECT_EQ(m_path.Issued()[0].nType, CONTAINER_COMMAND_TAKE);
+        EXPECT_EQ(m_path.Issued()[0].params.at(3), 77) << "onto the item it joins";
+    }
 }

@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "platform/window/InputKeyCodes.h"
 #include "tools/lib/InterfaceSetWriter.h"
 
 #include <algorithm>
@@ -66,6 +67,8 @@ public:
     int IsPadInUse() override { return m_bPad; }
     int IsKeyHeld(int nScanCode) override
     {
+        if (m_bAlt && nScanCode == KEY_SCAN_LALT)
+            return 1;
         return std::find(m_arrHeldKeys.begin(), m_arrHeldKeys.end(), nScanCode) != m_arrHeldKeys.end() ? 1 : 0;
     }
 
@@ -75,6 +78,8 @@ public:
     uint32_t m_nFrames = 0;
     int m_nCursorX = 0, m_nCursorY = 0;
     int m_bPad = 0;
+    // The left Alt key held, beside the keys of the list.
+    int m_bAlt = 0;
 
 private:
     IInterfaceHost* m_pPrevious = nullptr;

@@ -1,9 +1,13 @@
 // The exchange between an account's characters: who takes part, the controls of each view (the shared
 // inventory controls unless a factory stands in), stepping the two sides without ever showing one
-// character twice, the school steps, the close request, and the rules script it loads and unloads.
+// character twice, the school steps, the close request, the pad's walk over the cells and the view keys,
+// and the rules script it loads and unloads.
 #include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 
 #include "QuestsFixture.h"
+#include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Session/GameInterface.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "core/gamecore/Gameplay/Units/RulesScriptHost.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -44,6 +48,54 @@ public:
     explicit CPlainProbe(int nKind) : m_nKind(nKind) {}
     int GetId() const override { return m_nKind; }
     int m_nKind;
+};
+
+// A list whose cells are the dialog's buttons from nFirstCell on, one per given cell.
+class CCellsProbe final : public CItemsListControl {
+public:
+    CCellsProbe(int nKind, int nFirstCell, int nCells) : CItemsListControl(Layout(nFirstCell)), m_nKind(nKind), m_nCells(nCells) {}
+    int GetId() const override { return m_nKind; }
+    void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override
+    {
+        arrCells.SetSize(m_nCells);
+        for (int i = 0; i < m_nCells; ++i)
+            arrCells[i].m_item.m_nTemplateId = m_nTemplate;
+    }
+    uint32_t m_nTemplate = 0;
+    bool OnPadButton(int nItemId, int nCode) override
+    {
+        m_arrPad.push_back({nItemId, nCode});
+        return nCode == PAD_BUTTON_TAKEN;
+    }
+    static constexpr int PAD_BUTTON_TAKEN = 12;
+    std::vector<std::pair<int, int>> m_arrPad;
+
+private:
+    static SLayout Layout(int nFirstCell)
+    {
+        SLayout layout;
+        layout.bTemplateCells = 1;
+        layout.nFirstCellId = nFirstCell;
+        return layout;
+    }
+    int m_nKind;
+    int m_nCells;
+};
+
+// Key 'I' runs key command 208 and key 'M' 207.
+class CViewKeysGame final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    int FindKeyActions(int nKey, int, SKeyActionHit* pHits, int nMax) override
+    {
+        if (nMax < 1 || (nKey != 'I' && nKey != 'M'))
+            return 0;
+        pHits[0].m_nCommand = nKey == 'I' ? 208 : 207;
+        return 1;
+    }
 };
 
 class ExchangeInventoryDialogTest : public CQuestsScreenTest {
@@ -205,4 +257,95 @@ TEST_F(ExchangeInventoryDialogTest, TheDialogUnloadsOnlyTheRulesScriptItLoaded)
     dialog.DestroyWindow();
     EXPECT_EQ(GetRulesInstance(), pRunning) << "a rules script that ran before stays";
     rules.Stop();
+}
+
+TEST_F(ExchangeInventoryDialogTest, ThePadWalksTheShownCellsOfEveryControlAndHandsCodesToTheSelectedCellsControl)
+{
+    FillTable({1, 3});
+    SExchangeHost host = Host();
+    host.fnMakeControl = [](int nKind, int nSide) -> CItemsControl* {
+        if (nKind == EXCHANGE_CONTROL_INVENTORY)
+            return new CCellsProbe(nKind, 5000 + 100 * nSide, 2);
+        return nSide < 0 ? static_cast<CItemsControl*>(new CPlainProbe(nKind)) : new CSideProbe(nKind, nSide);
+    };
+    m_host.m_bPad = 1;
+    m_pDialog = CRef<CItemsControlsDialog>(new CExchangeInventoryDialog(m_table, host));
+    ASSERT_TRUE(m_pDialog->Create({0, 0, 400, 400}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    // Left cells at x 10 and 60, right cells at x 210 and 260, all in one row.
+    for (const int nFirst : {5000, 5100}) {
+        for (int i = 0; i < 2; ++i) {
+            const int x = (nFirst == 5000 ? 10 : 210) + 50 * i;
+            auto* pButton = new CSButton;
+            ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {x, 100, x + 40, 140}, m_pDialog.Get(),
+                                        nFirst + i, nullptr));
+        }
+    }
+    ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    auto& dialog = static_cast<CExchangeInventoryDialog&>(*m_pDialog);
+    const auto selectedId = [&] {
+        auto* pItem = dynamic_cast<CSDialogItem*>(dialog.GetPadItem());
+        return pItem ? pItem->GetId() : 0;
+    };
+    EXPECT_EQ(selectedId(), 5000) << "the first inventory's first cell";
+
+    const struct {
+        int nCode;
+        int nSelected;
+    } arrSteps[] = {{PAD_STICK_RIGHT, 5001}, {PAD_STICK_RIGHT, 5100}, {PAD_STICK_RIGHT, 5101},
+                    {PAD_STICK_RIGHT, 5101}, {PAD_STICK_LEFT, 5100}, {PAD_STICK_UP, 5100}};
+    for (const auto& step : arrSteps) {
+        dialog.OnXPadButtonRepeat(step.nCode);
+        EXPECT_EQ(selectedId(), step.nSelected) << step.nCode;
+    }
+
+    auto* pRight = static_cast<CCellsProbe*>(dialog.GetControls().FindControlOfItem(5100));
+    ASSERT_NE(pRight, nullptr);
+    dialog.OnXPadButtonDown(CCellsProbe::PAD_BUTTON_TAKEN);
+    EXPECT_EQ(pRight->m_arrPad, (std::vector<std::pair<int, int>>{{5100, CCellsProbe::PAD_BUTTON_TAKEN}}));
+    // A code the cell's control leaves is the dialog's: 14 switches the view.
+    dialog.OnXPadButtonDown(14);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_MAGIC);
+    EXPECT_EQ(selectedId(), 0) << "the magic view has no cells here";
+}
+
+TEST_F(ExchangeInventoryDialogTest, TheViewKeysSwitchViewsWhileThePlayersScreenAllowsThem)
+{
+    CViewKeysGame game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    FillTable({1, 3});
+    CExchangeInventoryDialog& dialog = Open();
+    EXPECT_EQ(dialog.WindowProc(IMSG_KEYDOWN, 'M', 0), 1);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_MAGIC);
+    EXPECT_EQ(dialog.WindowProc(IMSG_KEYDOWN, 'I', 0), 1);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
+    m_player.SetLockBits(0x4000);  // the magic page is closed to the player
+    dialog.WindowProc(IMSG_KEYDOWN, 'M', 0);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
+    SetGameInterface(pPrevious);
+}
+
+TEST_F(ExchangeInventoryDialogTest, APressOnACommonItemShowsTheViewItBelongsTo)
+{
+    FillTable({1, 3});
+    SExchangeHost host = Host();
+    host.fnMakeControl = [](int nKind, int nSide) -> CItemsControl* {
+        if (nKind == EXCHANGE_CONTROL_COMMON) {
+            auto* pCommon = new CCellsProbe(nKind, 6000, 1);
+            pCommon->m_nTemplate = 5;  // no magic card
+            return pCommon;
+        }
+        return nSide < 0 ? static_cast<CItemsControl*>(new CPlainProbe(nKind)) : new CSideProbe(nKind, nSide);
+    };
+    m_pDialog = CRef<CItemsControlsDialog>(new CExchangeInventoryDialog(m_table, host));
+    ASSERT_TRUE(m_pDialog->Create({0, 0, 400, 400}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {10, 300, 50, 340}, m_pDialog.Get(), 6000, nullptr));
+    ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    auto& dialog = static_cast<CExchangeInventoryDialog&>(*m_pDialog);
+    dialog.SetView(EXCHANGE_VIEW_MAGIC);
+    dialog.GetControls().FindById(EXCHANGE_CONTROL_COMMON)->SetArea({0, 280, 100, 360});
+    dialog.OnLButtonDown(200, 200, 0);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_MAGIC) << "a press beside the cells";
+    dialog.OnLButtonDown(20, 310, 0);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
 }

@@ -1,8 +1,12 @@
 // The quest log page: folders in the order of their first quest with their names or "# n #", opening
-// and closing, hiding solved quests, scrolling, and the state kept for the next opening.
+// and closing, hiding solved quests, scrolling, the separators and the pad's selection frame, and the state
+// kept for the next opening.
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 
 #include "QuestsFixture.h"
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Quests/QuestsScreenSettings.h"
+#include "gamecore/Session/InterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -149,4 +153,45 @@ TEST_F(QuestsLogControlTest, ThePadWalksTheShownEntriesAndOpensTheSelectedOne)
     log.OnPadButton(0, PAD_LIST_UP);
     EXPECT_EQ(log.GetSelectedDir(), 0);
     EXPECT_EQ(log.GetSelectedItem(), 1);
+}
+
+TEST_F(QuestsLogControlTest, ASeparatorBetweenGapsFollowsEveryOpenFolderButTheLast)
+{
+    AddQuest(1, 10, "A", 0, 0, 1);
+    AddQuest(2, 20, "B", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    EXPECT_TRUE(log.GetSeparators().empty()) << "closed folders";
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    ASSERT_EQ(log.GetSeparators().size(), 1u);
+    const SInterfaceRect& rcSeparator = log.GetSeparators()[0];
+    const int nGap = ScaleToScreenY(QuestsScreenSettings().LogSeparatorGap);
+    EXPECT_EQ(rcSeparator.top, Line(log, EQuestsLogLine::Title, 0, 0)->rcText.bottom + nGap);
+    EXPECT_GT(rcSeparator.bottom, rcSeparator.top);
+    EXPECT_EQ(Line(log, EQuestsLogLine::Folder, 1)->rcText.top, rcSeparator.bottom + nGap);
+    EXPECT_EQ(rcSeparator.left + rcSeparator.right, log.GetListRect().left + log.GetListRect().right) << "centred";
+    Click(Line(log, EQuestsLogLine::Folder, 1));
+    EXPECT_TRUE(log.GetSeparators().empty()) << "the open folder is the last";
+}
+
+TEST_F(QuestsLogControlTest, TheSelectionFrameSurroundsTheSelectedEntryWhileItIsInTheList)
+{
+    for (int i = 0; i < 40; ++i)
+        AddQuest(1, 100 + i, "Quest", 0, 0, 1);
+    OpenHost();
+    auto* pFrame = new CSStatic;
+    ASSERT_TRUE(pFrame->Create(WS_POPUP | SS_LEFTNOWORDWRAP, CSStringW(), {0, 0, 8, 6}, m_pDialog.Get(),
+                               QUESTS_LOG_SELECTION_FRAME_ID, nullptr));
+    CQuestsLogControl& log = AddControl(new CQuestsLogControl);
+    EXPECT_FALSE(pFrame->IsVisible()) << "nothing selected";
+    ASSERT_TRUE(log.MoveSelection(true));
+    const SQuestsLogLine* pFolder = Line(log, EQuestsLogLine::Folder, 0);
+    EXPECT_TRUE(pFrame->IsVisible());
+    EXPECT_EQ(pFrame->GetRect().left, pFolder->rcMarker.left - 4);
+    EXPECT_EQ(pFrame->GetRect().top, pFolder->rcMarker.top - 3);
+    EXPECT_EQ(pFrame->GetRect().right, pFolder->rcText.right + 4);
+    EXPECT_EQ(pFrame->GetRect().bottom, pFolder->rcText.bottom + 3);
+    log.OnPadButton(0, PAD_ACCEPT);
+    log.ScrollBy(-200);
+    EXPECT_FALSE(pFrame->IsVisible()) << "the folder line scrolled out of the list";
+    pFrame->Release();
 }

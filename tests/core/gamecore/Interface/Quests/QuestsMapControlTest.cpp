@@ -48,9 +48,9 @@ protected:
 
 TEST_F(QuestsMapControlTest, QuestsWithASignInAnExistingLevelGetMarksInOrderAfterTheHeroAndTeleports)
 {
-    AddQuest(1, 5, "Five", 512, 1536, 1);
-    AddQuest(1, 6, "Six", 600, 1536, 0);
-    AddQuest(1, 7, "No sign", 512, 1536, 1, -1);
+    AddQuest(1, 5, "Five", 512, 512, 1);
+    AddQuest(1, 6, "Six", 600, 512, 0);
+    AddQuest(1, 7, "No sign", 512, 512, 1, -1);
     m_game.AddTeleport(1, 100, 100, QUESTS_MAP_TELEPORT_ON, 0);
     m_game.AddTeleport(1, 200, 200, 0, 0);  // switched off: the quests map leaves it out
     CQuestsMapControl& map = OpenMap();
@@ -61,7 +61,7 @@ TEST_F(QuestsMapControlTest, QuestsWithASignInAnExistingLevelGetMarksInOrderAfte
     ASSERT_NE(pFive, nullptr);
     EXPECT_EQ(pFive->nPhase, 1);
     EXPECT_EQ(FindMark(map, QUESTS_MARK_QUEST, 6)->nPhase, 2);
-    // Level y grows northwards, map y southwards: (512, 1536) of the first level is map (512, 512).
+    // Level and map y both run south from the northern edge: (512, 512) of the first level is map (512, 512).
     EXPECT_EQ(pFive->nMapX, 512);
     EXPECT_EQ(pFive->nMapY, 512);
     EXPECT_EQ(map.GetView().nCentreX, 1024) << "centred on the hero";
@@ -97,7 +97,7 @@ TEST_F(QuestsMapControlTest, ZoomLimitsOfAQuestAndTheHideSolvedFlagDecideWhatSho
 
 TEST_F(QuestsMapControlTest, AShortPressOnAQuestMarkSelectsItInTheLogAndADragScrollsInstead)
 {
-    AddQuest(3, 5, "Five", 512, 1536, 1);
+    AddQuest(3, 5, "Five", 512, 512, 1);
     AddQuest(4, 9, "Nine", 2000, 100, 1);
     CQuestsMapControl& map = OpenMap();
     CQuestsLogControl& log = AddControl(new CQuestsLogControl);
@@ -125,7 +125,7 @@ TEST_F(QuestsMapControlTest, AShortPressOnAQuestMarkSelectsItInTheLogAndADragScr
 
 TEST_F(QuestsMapControlTest, ShowQuestCentresOnTheQuestAndTeleportsThatLeaveTheirListLoseTheirMarks)
 {
-    AddQuest(1, 5, "Far", 1900, 1900, 1);
+    AddQuest(1, 5, "Far", 1900, 148, 1);
     CStoreable* pGate = m_game.AddTeleport(0, 300, 300, QUESTS_MAP_TELEPORT_ON, 0);
     m_game.AddTeleport(0, 400, 300, QUESTS_MAP_TELEPORT_ON, 0);
     CQuestsMapControl& map = OpenMap();
@@ -191,16 +191,16 @@ TEST_F(QuestsMapControlTest, TheTeleportMapShowsOnlyReachableTeleportsOtherThanI
 
 TEST(QuestsMapTextures, ExploredMasksRunFromTheNorthernEdgeAndKeepTheirAlphaInAColourFormat)
 {
-    // Seen: the left column and the bottom (southern) row.
+    // Seen: the left column and the top (northern) row, square row 0 of the level.
     const auto seen = [](int x, int y) { return x == 0 || y == 0; };
     const std::vector<uint8_t> arrAlpha = BuildExploredMaskTexels(GFXFMT_A8, 3, 2, 0x80, seen);
-    EXPECT_EQ(arrAlpha, (std::vector<uint8_t>{0, 0x80, 0x80, 0, 0, 0}));
+    EXPECT_EQ(arrAlpha, (std::vector<uint8_t>{0, 0, 0, 0, 0x80, 0x80}));
     const std::vector<uint8_t> arrColour = BuildExploredMaskTexels(GFXFMT_A8R8G8B8, 3, 2, 0x80, seen);
     ASSERT_EQ(arrColour.size(), 24u);
-    EXPECT_EQ(arrColour[3], 0);
-    EXPECT_EQ(arrColour[7], 0x80);
-    EXPECT_EQ(arrColour[4], 0) << "the colour stays black: only the alpha tints";
-    EXPECT_EQ(arrColour[23], 0);
+    EXPECT_EQ(arrColour[7], 0);
+    EXPECT_EQ(arrColour[19], 0x80);
+    EXPECT_EQ(arrColour[16], 0) << "the colour stays black: only the alpha tints";
+    EXPECT_EQ(arrColour[23], 0x80);
 }
 
 TEST(QuestsMapTextures, PictureNamesMustStayInsideTheData)

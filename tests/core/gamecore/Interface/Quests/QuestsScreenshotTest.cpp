@@ -122,9 +122,9 @@ TEST_F(QuestsScreenshotTest, TheDemoQuestShowsOnTheExploredPartOfTheMapAndInTheL
     const SQuestsMapMark& quest = pMap->GetMarks()[0];
     EXPECT_EQ(quest.nId, 10);
     EXPECT_TRUE(quest.bVisible);
-    // (950, 650) of a level of 2048 units across 100 pixels.
+    // (950, 650) of a level of 2048 units across 100 pixels, its northern edge on top.
     EXPECT_EQ(quest.nScreenX, 46);
-    EXPECT_EQ(quest.nScreenY, 68);
+    EXPECT_EQ(quest.nScreenY, 32);
     ASSERT_NE(pMap->GetTextures().GetPicture(0), nullptr);
     pMap->GetTextures().GetPicture(0)->WaitReady();
 
