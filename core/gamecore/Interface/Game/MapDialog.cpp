@@ -97,7 +97,8 @@ int CMapDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case DMSG_SLIDE_ENDED:
-        if (nWParam == 0) {
+        // The direction comes in the second value: 0 for a slide out.
+        if (nLParam == 0) {
             DestroyWindow();
             return 1;
         }

@@ -137,7 +137,7 @@ TEST_F(ConversationLinesTest, TheCommandBarsTopBoundsTheTextBottomLimit)
     writer.EndDialog();
     CTempDir dir;
     LoadWrittenTemplates(writer, dir);
-    OpenCommandBar();
+    OpenCommandBar(false);
     ASSERT_NE(GetCommandBar(), nullptr);
     const int nBarTop = GetCommandBar()->GetRect().top;
     ASSERT_LT(nBarTop, nFree);

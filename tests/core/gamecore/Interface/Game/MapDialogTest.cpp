@@ -52,9 +52,12 @@ TEST_F(MapDialogTest, OnlyTheCircleTakesThePointerAndTheWheelZoomsInsideIt)
 
 TEST_F(MapDialogTest, TheCloseButtonSlidesTheMapOutAndTheSlidesEndClosesIt)
 {
+    m_pMap->StartSlide(1, 400, 0, 0, 0);
+    m_pMap->StepSlide(1000);
+    EXPECT_TRUE(m_pMap->IsCreated()) << "the end of the slide-in keeps the map";
     EXPECT_EQ(m_pMap->WindowProc(DMSG_COMMAND, MAP_CLOSE_ID, 0), 1);
     EXPECT_TRUE(m_pMap->GetStateWord() & DLG_SLIDING);
     EXPECT_TRUE(m_pMap->IsCreated());
-    m_pMap->WindowProc(DMSG_SLIDE_ENDED, 0, 0);
+    m_pMap->StepSlide(1000);
     EXPECT_FALSE(m_pMap->IsCreated());
 }
