@@ -76,6 +76,17 @@ bool ScreenHasBackdrop()
     return pDialog && pDialog->GetDlgItem(ID_MESSAGE_BOX_BACKDROP);
 }
 
+// The height of the box's buttons, from which its spacing is measured too: the template's fixed height,
+// else one line of its font within its margins (a box built from a template without a fixed height had
+// no room for its buttons and showed none).
+int ButtonHeight(const CItemTemplate* pButton)
+{
+    if (const int nFixed = TemplateFixedHeight(pButton); nFixed > 0)
+        return nFixed;
+    const CInterfaceFont* pFont = GetItemFont(pButton, 0);
+    return pFont ? pFont->GetHeight() + TemplateMarginHeights(pButton) : 0;
+}
+
 struct SBoxLayout {
     std::vector<CSStringW> arrCaptions;
     std::vector<STextSize> arrCaptionSizes;
@@ -167,7 +178,7 @@ CMessageBoxDialog* BuildMessageBox(const CSStringW& strText, int nFlags, CMessag
     CItemTemplate* pStatic = GetInterfaceTemplate(TEMPLATE_STATIC);
     CItemTemplate* pButton = GetInterfaceTemplate(TEMPLATE_PUSH_BUTTON);
     CItemTemplate* pDialogTemplate = GetInterfaceTemplate(0);
-    const int BW = TemplateFixedWidth(pButton), H = TemplateFixedHeight(pButton);
+    const int BW = TemplateFixedWidth(pButton), H = ButtonHeight(pButton);
     const int DW = TemplateFixedWidth(pDialogTemplate), DH = TemplateFixedHeight(pDialogTemplate);
     const std::vector<SBoxButton> arrButtons = ButtonsOfSet(nSet);
     const int n = int(arrButtons.size());
