@@ -32,11 +32,16 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"NewPlayer", 15},
     {"NewPlayersMainMenu", 20},
     {"LoadGame", 25},
-    {"CustomizeCharacter", 33},
-    {"OnlineServers", 41},
-    {"ExitQuestion", 49},
-    {"SlideShow", 54},
-    {"SlideShowNext", 59},
+    {"OnlineServers", 34},
+    {"CustomizeCharacter", 43},
+    {"Hud", 120},
+    {"HeroScreen", 126},
+    {"GameMenu", 136},
+    {"EndGameQuestion", 142},
+    {"MainMenuAfterGame", 154},
+    {"ExitQuestion", 160},
+    {"SlideShow", 166},
+    {"SlideShowNext", 171},
 };
 
 struct STourState {

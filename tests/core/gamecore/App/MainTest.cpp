@@ -462,6 +462,8 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);
     EXPECT_EQ(dialogTypes["CustomizeCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
     EXPECT_EQ(dialogTypes["OnlineServers"], DIALOG_KIND_SELECT_ZN_HOST);
+    EXPECT_EQ(dialogTypes["Hud"], 0) << "the campaign runs without a front-end screen";
+    EXPECT_EQ(dialogTypes["MainMenuAfterGame"], DIALOG_TYPE_MAIN_SCREEN) << "the game menu's end game ended it";
     EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
     const std::regex done("Quellmoor: tour done: " + std::to_string(nCount) +
                           " screens saved, [0-9]+ input records replayed, path checksum [0-9A-F]{8}[.]\n");
