@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Controls/DialogBackgrounds.h"
 #include "gamecore/Interface/Controls/TemplateMetrics.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
