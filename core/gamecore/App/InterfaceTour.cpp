@@ -7,6 +7,7 @@
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/CaptureRecords.h"
 #include "gamecore/App/CommandLine.h"
+#include "gamecore/App/CommandLineLogin.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
@@ -154,7 +155,7 @@ const SInterfaceTourStop* GetInterfaceTourStops(int& nCount)
 bool IsTourRun(const char* szCommandLine, bool bHeadless)
 {
     return bHeadless && !IsDemoRun(szCommandLine) && s_strBenchmarkScript.IsEmpty() &&
-           !HasOption(szCommandLine, "-host") && !HasOption(szCommandLine, "-join");
+           !HasOption(szCommandLine, "-host") && !HasOption(szCommandLine, "-join") && !HasCommandLineLogin(szCommandLine);
 }
 
 bool StartInterfaceTour()

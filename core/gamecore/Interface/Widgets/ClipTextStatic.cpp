@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Widgets/ClipTextStatic.h"
 
+#include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
 #include "gamecore/Interface/Widgets/ClipWindow.h"
