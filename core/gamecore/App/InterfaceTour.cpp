@@ -38,11 +38,12 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"Hud", 120},
     {"HeroScreen", 126},
     {"GameMenu", 136},
-    {"EndGameQuestion", 142},
-    {"MainMenuAfterGame", 154},
-    {"ExitQuestion", 160},
-    {"SlideShow", 166},
-    {"SlideShowNext", 171},
+    {"SaveGame", 142},
+    {"EndGameQuestion", 158},
+    {"MainMenuAfterGame", 170},
+    {"ExitQuestion", 176},
+    {"SlideShow", 182},
+    {"SlideShowNext", 187},
 };
 
 struct STourState {
