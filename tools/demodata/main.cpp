@@ -60,6 +60,12 @@ constexpr SText DEMO_TEXTS[] = {
     {"translateCharacterDifficultyLevelEasy", u"Easy"},
     {"translateCharacterDifficultyLevelMedium", u"Medium"},
     {"translateCharacterDifficultyLevelHard", u"Hard"},
+    {"translateDialogButtonOK", u"OK"},
+    {"translateDialogButtonCancel", u"Cancel"},
+    {"translateDialogButtonYes", u"Yes"},
+    {"translateDialogButtonNo", u"No"},
+    {"translateExitQuestion", u"Leave Quellmoor?"},
+    {"translateMenuEndGameQuestionSinglePlayer", u"End this game and go back to the main screen?"},
 };
 
 // A short conversation: the knight (speaker 2) greets the hero (speaker 1), the hero asks, the knight

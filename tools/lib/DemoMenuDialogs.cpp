@@ -14,7 +14,7 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDD_SELECT_PLAYER", 105}, {"IDC_PLAYERS", 1240}, {"IDC_PLAYER_NAME", 1241}, {"IDC_SELECT_PLAYER", 1005},
     {"IDC_DELETE_PLAYER", 1366}, {"IDD_MAIN", 103}, {"IDD_MAIN_USER", 15708}, {"IDC_NEW_GAME", 1155},
     {"IDC_LOAD_GAME", 1006}, {"IDC_NETWORK", 1007}, {"IDC_OPTIONS", 1012}, {"IDC_CHANGE_PLAYER", 1469},
-    {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
+    {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDD_SAVE_IN_GAME", 157}, {"IDD_LOAD_IN_GAME", 15542}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
     {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
     {"IDD_CUSTOMIZE_CHARACTER", 120}, {"IDC_CUSTOMIZE_TEMPLATE", 1204}, {"IDC_CUSTOMIZE_TEMPLATE_PREVIOUS", 1148},
     {"IDC_CUSTOMIZE_TEMPLATE_NEXT", 1203}, {"IDC_CUSTOMIZE_DIFFICULTY", 1314}, {"IDC_CUSTOMIZE_DIFFICULTY_PREVIOUS", 1315},
@@ -75,9 +75,10 @@ void AddButtonRow(CDialogTemplateWriter& dialogs, const char* const (&arrButtons
     }
 }
 
-void AddSaveLoad(CDialogTemplateWriter& dialogs)
+// The save and load dialog: the front end's, and the game menu's for saving and for loading.
+void AddSaveLoad(CDialogTemplateWriter& dialogs, const char* szName)
 {
-    dialogs.BeginDialog("IDD_SAVE_LOAD", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.BeginDialog(szName, 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
     dialogs.Control("LISTBOX", false, "", "IDC_SAVES", 20, 20, 460, 250, "WS_VISIBLE");
     dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
     const char* const arrButtons[][2] = {
@@ -180,7 +181,8 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddSelectPlayer(dialogs);
     AddMainScreen(dialogs, "IDD_MAIN");
     AddMainScreen(dialogs, "IDD_MAIN_USER");
-    AddSaveLoad(dialogs);
+    for (const char* szName : {"IDD_SAVE_LOAD", "IDD_SAVE_IN_GAME", "IDD_LOAD_IN_GAME"})
+        AddSaveLoad(dialogs, szName);
     AddCustomizeCharacter(dialogs);
     AddSelectServer(dialogs);
     AddNetworkHosts(dialogs);

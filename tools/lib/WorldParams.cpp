@@ -8,12 +8,14 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/UnitLoot.h"
+#include "gamecore/Interface/Menu/CharacterChoices.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
@@ -458,7 +460,7 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
 
 // The demo's hero: it walks and runs like a knight and fights like a duellist, with its weapon built in,
 // its remark set and its starting money; it sees 1536 ahead and 512 around (the explored map uncovers
-// four squares about it).
+// four squares about it). A new single-player game offers it in the character customisation.
 void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t nSounds, const SDemoLookIds& looks)
 {
     const uint32_t nRemarks = AddHeroRemarkSet(writer, nGroup);
@@ -476,7 +478,8 @@ void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t 
                        {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]},
                        {HERO_WORD_REMARK_SET, static_cast<int32_t>(nRemarks)}, {HERO_WORD_MONEY, 50},
                        {UNIT_WORD_SIGHT_RANGE, 1536}, {UNIT_WORD_CLOSE_RANGE, 512},
-                       {UNIT_WORD_MODEL_RECORD, looks.nLocators}, {UNIT_WORD_ANIMATION_PARAMS, nAnimations}},
+                       {UNIT_WORD_MODEL_RECORD, looks.nLocators}, {UNIT_WORD_ANIMATION_PARAMS, nAnimations},
+                       {UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(HERO_KIND_CAMPAIGN)}},
                       {{UNIT_WORD_LOOKS, {looks.nHero}}});
 }
 

@@ -6,6 +6,7 @@
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/GamePackets.h"
 #include "gamecore/App/InputCapture.h"
+#include "gamecore/App/JoinSessionShellHost.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
@@ -299,8 +300,7 @@ const char16_t* CGameNetwork::GetPlayerName(int nPlayer)
 
 void CGameNetwork::ShowJoinRequest(uint32_t nId)
 {
-    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
-        pLayer->AnswerJoinRequest(nId, true);
+    AskJoinRequest(nId);
 }
 
 bool CGameNetwork::BuildJoinGameState(std::vector<uint8_t>& arrState)

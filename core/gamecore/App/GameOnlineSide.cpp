@@ -1,6 +1,7 @@
 #include "gamecore/App/GameOnlineSide.h"
 
 #include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/Misc/TextCodec.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/Ref.h"
@@ -39,6 +40,7 @@
 #include "gamecore/network/Online/OnlineConnection.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -240,6 +242,11 @@ void CGameOnlineSide::StoreProfileLogin(std::u16string_view login, std::u16strin
 
 bool CGameOnlineSide::StoreOnlineCharacters(const uint8_t* pData, int nLength)
 {
+    // The account's characters come once the service has accepted the login.
+    char szAccount[256];
+    WideToAnsi(szAccount, int(sizeof(szAccount)), GetOnlineAccountName().GetText());
+    std::printf("Quellmoor: logged in to the online service as %s.\n", szAccount);
+    std::fflush(stdout);
     return LoadCharacterTableFromBlock(pData, nLength);
 }
 

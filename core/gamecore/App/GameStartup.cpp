@@ -1,3 +1,4 @@
+#include "gamecore/App/CommandLineLogin.h"
 #include "gamecore/App/GameStartup.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
@@ -326,6 +327,15 @@ int StepInterfaceTour(const char* szCommandLine)
     return 0;
 }
 
+// "-login" logs in to the online service once the game runs; a password file it cannot use ends the run.
+int StepCommandLineLogin(const char* szCommandLine)
+{
+    if (StartCommandLineLogin(szCommandLine))
+        return 1;
+    GetSession().m_nQuitCode = QUIT_CODE;
+    return 0;
+}
+
 // The whole start-up, in order.
 const SStartupStep STARTUP_STEPS[] = {
     {"settings and installation", STARTUP_FAILURE_SILENT, StepSettingsAndInstallation},
@@ -353,6 +363,7 @@ const SStartupStep STARTUP_STEPS[] = {
     {"interface set", STARTUP_FAILURE_IGNORED, StepInterfaceSet},
     {"main menu", STARTUP_FAILURE_IGNORED, StepMainMenu},
     {"interface tour", STARTUP_FAILURE_SILENT, StepInterfaceTour},
+    {"command-line login", STARTUP_FAILURE_SILENT, StepCommandLineLogin},
     {"network session", STARTUP_FAILURE_SILENT, StepNetworkSession},
 };
 

@@ -7,6 +7,7 @@
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/CaptureRecords.h"
 #include "gamecore/App/CommandLine.h"
+#include "gamecore/App/CommandLineLogin.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
@@ -32,11 +33,17 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"NewPlayer", 15},
     {"NewPlayersMainMenu", 20},
     {"LoadGame", 25},
-    {"CustomizeCharacter", 33},
-    {"OnlineServers", 41},
-    {"ExitQuestion", 49},
-    {"SlideShow", 54},
-    {"SlideShowNext", 59},
+    {"OnlineServers", 34},
+    {"CustomizeCharacter", 43},
+    {"Hud", 120},
+    {"HeroScreen", 126},
+    {"GameMenu", 136},
+    {"SaveGame", 142},
+    {"EndGameQuestion", 158},
+    {"MainMenuAfterGame", 170},
+    {"ExitQuestion", 176},
+    {"SlideShow", 182},
+    {"SlideShowNext", 187},
 };
 
 struct STourState {
@@ -149,7 +156,7 @@ const SInterfaceTourStop* GetInterfaceTourStops(int& nCount)
 bool IsTourRun(const char* szCommandLine, bool bHeadless)
 {
     return bHeadless && !IsDemoRun(szCommandLine) && s_strBenchmarkScript.IsEmpty() &&
-           !HasOption(szCommandLine, "-host") && !HasOption(szCommandLine, "-join");
+           !HasOption(szCommandLine, "-host") && !HasOption(szCommandLine, "-join") && !HasCommandLineLogin(szCommandLine);
 }
 
 bool StartInterfaceTour()

@@ -17,7 +17,8 @@ struct SInterfaceTourStop {
 // The table of screens, in turn order.
 const SInterfaceTourStop* GetInterfaceTourStops(int& nCount);
 // True when a run with this command line plays the tour: headless, and neither the scripted demo, a
-// benchmark nor a network game.
+// benchmark, a network game nor an online login (a login pins the server in the settings, so the next
+// run would take another path).
 bool IsTourRun(const char* szCommandLine, bool bHeadless);
 // Reads the tour file and starts the tour; false, after a report, when the file is refused.
 bool StartInterfaceTour();

@@ -15,6 +15,7 @@
 #include "3dengineex/D3DInterface/LoadingScreen.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/SaveGameFile.h"
+#include "gamecore/App/JoinSessionShellHost.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -24,6 +25,7 @@
 #include "gamecore/Interface/Online/NetworkHostListDialog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
@@ -304,4 +306,5 @@ void InstallMenuHosts(bool bInstall)
     SetGameMenuHost(bInstall ? &GameMenuShellHost() : nullptr);
     SetSettingsTarget(bInstall ? &EngineSettingsTarget() : nullptr);
     SetQuestsGame(bInstall ? &QuestsGameHost() : nullptr);
+    SetJoinSessionHost(bInstall ? &JoinSessionShellHost() : nullptr);
 }

@@ -233,7 +233,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Particles.BudgetMedium", "Particles.BudgetHigh",
     // multiplayer layer
     "Network.HeroUploadIntervalMs", "Network.ShowChannelWelcome", "Network.ChannelWelcomeShowTime",
-    "Network.PreferSimulator", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.AdaptiveTurnLength",
+    "Network.PreferSimulator", "Network.AcceptJoinsUnasked", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.AdaptiveTurnLength",
     "Network.ScaleLimitsWithTurnLength", "Network.InitialTurnLength", "Network.AdaptiveMinimum",
     "Network.AdaptiveMaximum", "Network.AdaptiveHistoryThreshold", "Network.BaseIOFrequency",
     "Network.BaseMaxClientsDiff", "Network.StreamMode", "Network.BuffersPerBroadcastPacket",

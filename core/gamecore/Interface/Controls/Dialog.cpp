@@ -35,6 +35,11 @@ int ChildId(CInterfaceItem* pItem)
 
 } // namespace
 
+int AcceptOpeningOnly(CSDialog*, int nMessage, int, int)
+{
+    return nMessage == DMSG_CREATE ? 1 : 0;
+}
+
 int IsFullScreenDialogOpen()
 {
     return s_bFullScreenDialog;

@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Controls/DialogBackgrounds.h"
 #include "gamecore/Interface/Controls/TemplateMetrics.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
@@ -74,6 +75,17 @@ bool ScreenHasBackdrop()
     CInterfaceItem* pRoot = pItem ? GetRootInterfaceItem(pItem) : nullptr;
     auto* pDialog = pRoot && pRoot->IsDialog() ? dynamic_cast<CSDialog*>(pRoot) : nullptr;
     return pDialog && pDialog->GetDlgItem(ID_MESSAGE_BOX_BACKDROP);
+}
+
+// The height of the box's buttons, from which its spacing is measured too: the template's fixed height,
+// else one line of its font within its margins (a box built from a template without a fixed height had
+// no room for its buttons and showed none).
+int ButtonHeight(const CItemTemplate* pButton)
+{
+    if (const int nFixed = TemplateFixedHeight(pButton); nFixed > 0)
+        return nFixed;
+    const CInterfaceFont* pFont = GetItemFont(pButton, 0);
+    return pFont ? pFont->GetHeight() + TemplateMarginHeights(pButton) : 0;
 }
 
 struct SBoxLayout {
@@ -167,7 +179,7 @@ CMessageBoxDialog* BuildMessageBox(const CSStringW& strText, int nFlags, CMessag
     CItemTemplate* pStatic = GetInterfaceTemplate(TEMPLATE_STATIC);
     CItemTemplate* pButton = GetInterfaceTemplate(TEMPLATE_PUSH_BUTTON);
     CItemTemplate* pDialogTemplate = GetInterfaceTemplate(0);
-    const int BW = TemplateFixedWidth(pButton), H = TemplateFixedHeight(pButton);
+    const int BW = TemplateFixedWidth(pButton), H = ButtonHeight(pButton);
     const int DW = TemplateFixedWidth(pDialogTemplate), DH = TemplateFixedHeight(pDialogTemplate);
     const std::vector<SBoxButton> arrButtons = ButtonsOfSet(nSet);
     const int n = int(arrButtons.size());

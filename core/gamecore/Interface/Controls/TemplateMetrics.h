@@ -20,6 +20,12 @@ inline int TemplateFixedHeight(const CItemTemplate* pTemplate)
     return pTemplate ? pTemplate->m_nFixedHeight : 0;
 }
 
+inline int TemplateMarginHeights(const CItemTemplate* pTemplate)
+{
+    return pTemplate ? pTemplate->GetStateRect(0, PIECE_TOP).Height() + pTemplate->GetStateRect(0, PIECE_BOTTOM).Height()
+                     : 0;
+}
+
 // The template at a position of the template's key-2 list, or null.
 inline CItemTemplate* TemplatePart(const CItemTemplate* pTemplate, int nPosition)
 {

@@ -111,7 +111,7 @@ bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand)
     if (const int nTab = HeroTabOfKey(nKeyCommand); nTab >= 0) {
         // The hero key's remembered tab is the screen's to check; a tab key's own tab may be locked.
         if (nKeyCommand == KEY_COMMAND_HERO || IsHeroTabAvailable(nTab, LocalHeroTabAccess()))
-            OpenHeroScreen(nullptr, nTab);
+            ShowHeroScreenTab(nTab);
         return true;
     }
     switch (nKeyCommand) {

@@ -12,6 +12,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
@@ -102,4 +103,19 @@ CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab)
         !pDialog->OpenDialog(AcceptCreate, 1, 0, 0))
         return {};
     return pDialog;
+}
+
+void ShowHeroScreenTab(int nTab)
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pOpen = dynamic_cast<CHeroDialog*>(arrStack[i].Get());
+        if (pOpen && pOpen->IsCreated()) {
+            CRef<CHeroDialog> pHeld;
+            pHeld.Share(pOpen);
+            pOpen->SelectTab(nTab, 1, 0);
+            return;
+        }
+    }
+    OpenHeroScreen(nullptr, nTab);
 }

@@ -23,3 +23,6 @@ SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner);
 // Builds and opens the hero screen at the tab, its tabs open as LocalHeroTabAccess says; null without a living local hero or when its template
 // cannot be built (nothing is shown then).
 CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab);
+// A tab key: the open hero screen goes to the tab, or closes when the tab is the one it shows; without
+// an open screen a new one opens at the tab (as OpenHeroScreen without a second party).
+void ShowHeroScreenTab(int nTab);

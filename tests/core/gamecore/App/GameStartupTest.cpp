@@ -122,7 +122,7 @@ TEST(StartupOrder, TheTablesKeepTheProgramsOrder)
         "menu and message-box hosts", "graphics settings", "video mode", "benchmark options", "main window", "input devices", "render device",
         "file system and game data", "script API registration", "splash picture", "window title", "console hooks",
         "start-up scripts", "engine subsystems", "physics", "sound", "interface engine", "interface screen size",
-        "interface set", "main menu", "interface tour", "network session"};
+        "interface set", "main menu", "interface tour", "command-line login", "network session"};
     EXPECT_EQ(arrNames, arrExpected);
 
     const SShutdownStep* pShutdown = GetShutdownSteps(nCount);

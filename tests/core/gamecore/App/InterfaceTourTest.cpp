@@ -22,6 +22,7 @@ TEST(InterfaceTour, OnlyAHeadlessRunWithoutADemoOrANetworkGameTours)
         {"-DEMO -enablelog", true, false},
         {"-host", true, false},
         {"-join 127.0.0.1", true, false},
+        {"-login Ann -passwordfile pw.txt", true, false},
     };
     for (const Case& c : arrCases) {
         SCOPED_TRACE(std::string(c.szCommandLine) + (c.bHeadless ? " headless" : " at a display"));

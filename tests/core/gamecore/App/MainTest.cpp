@@ -3,6 +3,9 @@
 #include "common/FreeUdpPort.h"
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
+#include "common/WaitUntil.h"
+#include "../Interface/Online/OnlineTestServer.h"
+#include "../network/Online/OnlineTestSide.h"
 #include "gamecore/App/InterfaceTour.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
@@ -10,6 +13,7 @@
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,7 @@ extern "C" {
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,16 +129,22 @@ protected:
     // Runs the game; with bStopOnceStarted, sends it SIGTERM as soon as it says it has started.
     SRun Run(const std::string& strArguments = "", bool bStopOnceStarted = false)
     {
+        return RunUntil(strArguments, bStopOnceStarted ? "Quellmoor: started." : "");
+    }
+
+    // Runs the game; with a line, sends it SIGTERM as soon as it prints that line (never before).
+    SRun RunUntil(const std::string& strArguments, const std::string& strStopLine)
+    {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
         std::string strCommand = GameCommand(m_dir.Path(), strArguments);
-        if (bStopOnceStarted) {
-            // The game's standard output comes through a pipe that the shell reads line by line, so
-            // the signal goes out the moment the game says it has started (never before).
-            const std::string strPipe = (m_dir.Path() / "stdout.pipe").string();
-            strCommand = "mkfifo '" + strPipe + "' && { " + strCommand + " >'" + strPipe + "' 2>'" + err.string() +
-                         "' </dev/null & game=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; "
-                         "[ \"$line\" = 'Quellmoor: started.' ] && kill -TERM $game; done <'" + strPipe + "' >'" +
+        if (!strStopLine.empty()) {
+            // The game's standard output comes through a pipe that the shell reads line by line.
+            const std::filesystem::path pipe = m_dir.Path() / "stdout.pipe";
+            std::filesystem::remove(pipe);
+            strCommand = "mkfifo '" + pipe.string() + "' && { " + strCommand + " >'" + pipe.string() +
+                         "' 2>'" + err.string() + "' </dev/null & game=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; "
+                         "[ \"$line\" = '" + strStopLine + "' ] && kill -TERM $game; done <'" + pipe.string() + "' >'" +
                          out.string() + "'; wait $game; }";
         } else {
             strCommand += " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
@@ -521,6 +532,8 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);
     EXPECT_EQ(dialogTypes["CustomizeCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
     EXPECT_EQ(dialogTypes["OnlineServers"], DIALOG_KIND_SELECT_ZN_HOST);
+    EXPECT_EQ(dialogTypes["Hud"], 0) << "the campaign runs without a front-end screen";
+    EXPECT_EQ(dialogTypes["MainMenuAfterGame"], DIALOG_TYPE_MAIN_SCREEN) << "the game menu's end game ended it";
     EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
     const std::regex done("Quellmoor: tour done: " + std::to_string(nCount) +
                           " screens saved, [0-9]+ input records replayed, path checksum [0-9A-F]{8}[.]\n");
@@ -537,6 +550,53 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(refused.m_nExitCode, 1);
     EXPECT_NE(refused.m_strErr.find("Tour.txt is refused: line 2 is damaged or out of turn order."), std::string::npos)
         << refused.m_strErr;
+}
+
+// "-login" logs in to the first server of the settings with the password of a file only its owner may
+// read; a password file others may read is refused before anything is sent, and ends the run.
+TEST_F(GameExecutable, ACommandLineLoginLogsInToTheServerOfTheSettingsWithThePasswordOfItsFile)
+{
+    COnlineServer server;
+    {
+        // The account exists on the service: made by a connection of this process.
+        COnlineTestSide side;
+        CZNConnection maker;
+        SNetTlsTrust trust;
+        trust.strCertificateFile = server.Certificate();
+        maker.SetTlsTrust(trust);
+        maker.Initialize({}, {}, "English");
+        maker.Connect(u"127.0.0.1", server.Port(), u"Ann", u"s3cret pass");
+        ASSERT_TRUE(WaitUntil([&] {
+            PumpOnlineEvents();
+            return std::count(side.screens.begin(), side.screens.end(), ONLINE_SCREEN_LOGIN) > 0;
+        }));
+        maker.CreateAccount(u"Ann", u"s3cret pass", u"", u"", 30, 0, u"");
+        ASSERT_TRUE(WaitUntil([&] {
+            PumpOnlineEvents();
+            return maker.IsLoggedIn();
+        }));
+        maker.CloseConnection();
+    }
+    WriteSettings(m_dir.Path(), QM_DEMO_DATA,
+                  "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+                  "\"ZarnoNet_ServersAddresses\" string \"Local 127.0.0.1\"\n"
+                  "\"ZarnoNet_ServerPort\" dword " + std::to_string(server.Port()) + "\n"
+                  "\"ZarnoNet_TrustedCertificate\" string \"" + server.Certificate() + "\"\n");
+    const std::filesystem::path password = m_dir.Path() / "password.txt";
+    std::ofstream(password) << "s3cret pass\n";
+    const std::string strArguments = "-login Ann -passwordfile '" + password.string() + "'";
+
+    std::filesystem::permissions(password, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const SRun refused = Run(strArguments);
+    EXPECT_EQ(refused.m_nExitCode, 1);
+    EXPECT_NE(refused.m_strErr.find("may be read by others (chmod 600 it)."), std::string::npos) << refused.m_strErr;
+
+    std::filesystem::permissions(password, std::filesystem::perms::owner_read);
+    const SRun run = RunUntil(strArguments, "Quellmoor: logged in to the online service as Ann.");
+    EXPECT_NE(run.m_strOut.find("Quellmoor: logging in to the online service as Ann."), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("Quellmoor: logged in to the online service as Ann."), std::string::npos)
+        << run.m_strOut << run.m_strErr;
+    EXPECT_EQ(run.m_strOut.find("tour screen"), std::string::npos) << "a login run does not tour";
 }
 
 // A join names the host by its IPv4 address and a host waits for 2 to 8 players; anything else ends the

@@ -249,6 +249,7 @@ TEST_F(StoredValueNatives, AUnitsScriptWordsNameItsLootScripts)
     EXPECT_EQ(m_pKnight->GetLootScript(1), 23);
 }
 
+// The demo's hero is no template hero: its flags only offer it to single-player games (0x10).
 TEST_F(StoredValueNatives, AHeroReadsItsTemplatesFlagsAndBaseSkills)
 {
     const uint32_t T = W(Make<CHero>("TemplateHero")), H = W(m_pHero), K = W(m_pKnight);
@@ -259,7 +260,7 @@ TEST_F(StoredValueNatives, AHeroReadsItsTemplatesFlagsAndBaseSkills)
         int32_t nExpected;
     } CASES[] = {
         {1419, T, 0, 0x61}, {1416, T, 0, 1}, {1417, T, 0, 1},  {1418, T, 0, 11}, {1418, T, 2, 13},
-        {1418, T, 3, 0},    {1418, T, 40, 0}, {1418, T, -1, 0}, {1419, H, 0, 0},  {1416, H, 0, 0},
+        {1418, T, 3, 0},    {1418, T, 40, 0}, {1418, T, -1, 0}, {1419, H, 0, 0x10}, {1416, H, 0, 0},
         {1419, K, 0, 0},    {1418, K, 0, 0},  {1416, 0, 0, 0},  {1417, 0, 0, 0},
     };
     for (const auto& c : CASES) {

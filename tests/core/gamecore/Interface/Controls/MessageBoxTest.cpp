@@ -197,4 +197,28 @@ TEST_F(MessageBoxTest, AnAlreadyCreatedBoxIsRefusedWithoutPause)
     EXPECT_EQ(m_boxHost.m_nPauses, 0);
 }
 
+// A push-button template without a fixed height (the toolkit's own has none) still gets a box with room
+// for its buttons: they are one line of the template's font high, below the text and inside the box.
+class MessageBoxPlainButtonsTest : public CToolkitTest {};
+
+TEST_F(MessageBoxPlainButtonsTest, AButtonTemplateWithoutAFixedHeightStillGetsItsButtonsInsideTheBox)
+{
+    CMessageBoxDialog* pBox = ShowMessageBox(u"Leave?", MB_SET_YES_NO, nullptr, 0);
+    ASSERT_NE(pBox, nullptr);
+    const DialogRef pHeld = HoldDialog(pBox);
+    const SInterfaceRect box = pBox->GetRect();
+    const SInterfaceRect text = pBox->GetDlgItem(ID_MESSAGE_BOX_TEXT)->GetRect();
+    for (const int nId : {IDYES, IDNO}) {
+        CInterfaceItem* pButton = pBox->GetDlgItem(nId);
+        ASSERT_NE(pButton, nullptr) << nId;
+        const SInterfaceRect rc = pButton->GetRect();
+        EXPECT_GT(rc.Height(), 0) << nId;
+        EXPECT_GE(rc.top, text.bottom) << nId;
+        EXPECT_GE(rc.left, box.left) << nId;
+        EXPECT_LE(rc.right, box.right) << nId;
+        EXPECT_LE(rc.bottom, box.bottom) << nId;
+    }
+    pBox->DestroyWindow();
+}
+
 } // namespace

@@ -823,6 +823,32 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
     SetGameInterface(pPreviousGame);
 }
 
+// The screen display and its pause sub-dialog lie over the whole running world: the keys and pad buttons
+// they took would never reach the game's key commands (the hero screen, the map, the game menu).
+TEST_F(InGameMessageBoxTest, KeysAndPadButtonsPassTheScreenDisplayOnToTheGame)
+{
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
+    writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
+    writer.EndDialog();
+    MountData();
+    LoadTemplates(writer);
+    CHeroShell shell;
+    IGameInterface* pPreviousGame = SetGameInterface(&shell);
+    CInGameInterface ui;
+    GetSession().m_bGameRunning = 1;
+    ui.UpdateTick();
+    ASSERT_EQ(InterfaceRoot().arrStack.GetSize(), 2) << "the screen display and its pause sub-dialog";
+
+    const int32_t arrF1[2] = {59, 0x70};
+    for (const int nMessage : {IMSG_KEYDOWN, IMSG_KEYUP, IMSG_PAD_DOWN, IMSG_PAD_UP})
+        EXPECT_EQ(ui.RouteInputMessage(nMessage, arrF1, 0), 0) << nMessage;
+
+    ui.ResetAfterGame();
+    GetSession().m_bGameRunning = 0;
+    SetGameInterface(pPreviousGame);
+}
+
 TEST_F(InGameInterfaceTest, AFilmThatAsksForAPauseHoldsOnlyARunningUnpausedGameAndLiftsItsOwnPause)
 {
     CSaveShell shell;

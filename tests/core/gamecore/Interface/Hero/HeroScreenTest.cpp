@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,31 @@ TEST_F(HeroScreenTest, EachTabShowsItsControls)
         }
         pScreen->Close();
     }
+}
+
+// A tab key works on the screen already open: another tab switches it, its own tab closes it; a second
+// screen would stack over the first and outlive it.
+TEST_F(HeroScreenTest, ATabKeySwitchesTheOpenScreenAndItsOwnTabClosesIt)
+{
+    const auto OpenScreens = [] {
+        std::vector<CHeroDialog*> arrOpen;
+        for (int i = 0; i < InterfaceRoot().arrStack.GetSize(); ++i)
+            if (auto* pScreen = dynamic_cast<CHeroDialog*>(InterfaceRoot().arrStack[i].Get()))
+                arrOpen.push_back(pScreen);
+        return arrOpen;
+    };
+    const struct {
+        int nTab;
+        size_t nOpen;
+    } CASES[] = {{HERO_TAB_SKILLS, 1}, {HERO_TAB_INVENTORY, 1}, {HERO_TAB_INVENTORY, 0}, {HERO_TAB_REPUTATION, 1}};
+    for (const auto& c : CASES) {
+        ShowHeroScreenTab(c.nTab);
+        const std::vector<CHeroDialog*> arrOpen = OpenScreens();
+        ASSERT_EQ(arrOpen.size(), c.nOpen) << c.nTab;
+        if (c.nOpen)
+            EXPECT_EQ(arrOpen[0]->GetCurrentTab(), c.nTab);
+    }
+    OpenScreens()[0]->Close();
 }
 
 TEST_F(HeroScreenTest, AChestTheHeroOpensShowsTheContainerPage)

@@ -1,0 +1,13 @@
+#pragma once
+// The online login of the command line, for scripts and tests that start game processes against a
+// server: "-login <account> -passwordfile <file>" logs in to the first server of the settings' server
+// list ("ZarnoNet_ServersAddresses" under "Network") once start-up is done. The password is read from
+// the first line of the file, which only its owner may read, so that it never shows on a command line.
+// The account's characters arriving is the login's success (CGameOnlineSide says so on standard
+// output).
+
+// True when the command line asks for a login.
+bool HasCommandLineLogin(const char* szCommandLine);
+// Starts the command line's login; true without one. False, after saying why on standard error, when
+// the password file is missing, empty or readable by others.
+bool StartCommandLineLogin(const char* szCommandLine);

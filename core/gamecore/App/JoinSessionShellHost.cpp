@@ -1,0 +1,58 @@
+#include "gamecore/App/JoinSessionShellHost.h"
+
+#include "enginecore/Misc/ConsoleDecl.h"
+#include "gamecore/App/NetworkSessionControl.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
+#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/PeerNetworkLayer.h"
+
+namespace {
+
+int s_bAcceptJoinsUnasked = 0;
+
+bool RegisterJoinConsoleEntries()
+{
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Network.AcceptJoinsUnasked", s_bAcceptJoinsUnasked, 0, 0, 1,
+                   "1: a player asking to join the running game is let in without asking (for runs nobody watches)"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+[[maybe_unused]] const bool s_bJoinConsoleRegistered = RegisterJoinConsoleEntries();
+
+CPeerNetworkLayer* PeerLayer()
+{
+    return dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+}
+
+class CJoinSessionShellHost final : public IJoinSessionHost {
+public:
+    void AnswerJoinRequest(uint32_t nPlayerId, bool bAccept) override
+    {
+        if (CPeerNetworkLayer* pLayer = PeerLayer())
+            pLayer->AnswerJoinRequest(nPlayerId, bAccept);
+    }
+    // The layer serves a player it has let in to the end; a cancel refuses one not answered yet.
+    void CancelJoin(uint32_t nPlayerId) override { AnswerJoinRequest(nPlayerId, false); }
+    void EndSession() override { EndNetworkSession(0); }
+    // The layer reports no share of the game received yet.
+    float GetReceivedFraction() override { return 0.0f; }
+};
+
+} // namespace
+
+IJoinSessionHost& JoinSessionShellHost()
+{
+    static CJoinSessionShellHost s_host;
+    return s_host;
+}
+
+void AskJoinRequest(uint32_t nPlayerId)
+{
+    if (s_bAcceptJoinsUnasked) {
+        JoinSessionShellHost().AnswerJoinRequest(nPlayerId, true);
+        return;
+    }
+    ShowDynamicConnectionRequest(nPlayerId, u"");
+}
