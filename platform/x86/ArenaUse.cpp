@@ -7,8 +7,8 @@ namespace {
 
 constexpr size_t GROUPS = size_t(EArenaGroup::Count);
 
-constexpr const char* GROUP_NAMES[GROUPS] = {"other",  "small blocks", "texture copies", "target copies", "buffer copies",
-                                             "meshes", "levels",       "scripts",        "interface",     "sound"};
+constexpr const char* GROUP_NAMES[GROUPS] = {"other",         "small blocks", "texture copies", "target copies",
+                                             "buffer copies", "start-up",     "world turns",    "drawing"};
 
 std::atomic<int64_t> s_arrBytes[GROUPS];
 std::atomic<int64_t> s_nTotal = 0;

@@ -2,8 +2,9 @@
 // What fills the guest arena's heap, counted by the caller group that holds each block: the render
 // device's memory copies of textures and buffers, the engine allocator's small-block chunks, and its
 // large blocks by the group the allocating thread was working for (a scope names it). The counts are
-// bytes asked for, kept now and at the moment their sum was highest, so a run can say afterwards what
-// its peak was made of. Any thread may count; reads are a consistent-enough snapshot for diagnostics.
+// bytes asked for (a copy that is never written costs no pages), kept now and at the moment their sum
+// was highest, so a run can say afterwards what its peak was made of. Any thread may count; reads are a
+// consistent-enough snapshot for diagnostics.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,11 +14,9 @@ enum class EArenaGroup : uint8_t {
     TextureCopies,  // the render device's memory copies of textures and surfaces
     TargetCopies,   // its copies of render targets and depth buffers: resident only once read back
     BufferCopies,   // the render device's memory copies of vertex and index buffers
-    Meshes,         // models, skeletons and animations being loaded
-    Levels,         // levels and their terrain being loaded
-    Scripts,        // script units, instances and script calls
-    Interface,      // the interface's dialogs, fonts and texts
-    Sound,          // sound banks and sound playback
+    StartUp,        // large blocks of the start-up steps: devices, subsystems, data loaded before the first turn
+    WorldTurn,      // large blocks of world turns: the game's objects, scripts, levels loaded in play, saves
+    Drawing,        // large blocks of drawn frames: the renderer's and the interface's own memory
     Count
 };
 

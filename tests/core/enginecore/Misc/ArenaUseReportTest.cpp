@@ -30,48 +30,48 @@ int64_t GroupBytes(EArenaGroup eGroup) { return GetArenaUseNow().arrBytes[size_t
 
 TEST(ArenaUseReportTest, LargeBlocksCountInTheScopeThatAllocatedThemUntilFreed)
 {
-    const int64_t nLevelsBefore = GroupBytes(EArenaGroup::Levels);
-    const int64_t nSoundBefore = GroupBytes(EArenaGroup::Sound);
-    void* pLevel = nullptr;
-    void* pSound = nullptr;
+    const int64_t nStartUpBefore = GroupBytes(EArenaGroup::StartUp);
+    const int64_t nDrawingBefore = GroupBytes(EArenaGroup::Drawing);
+    void* pStartUpBlock = nullptr;
+    void* pDrawingBlock = nullptr;
     {
-        CArenaGroupScope levels(EArenaGroup::Levels);
-        pLevel = MEM_ALLOC(3 * MIB);
+        CArenaGroupScope startUp(EArenaGroup::StartUp);
+        pStartUpBlock = MEM_ALLOC(3 * MIB);
         {
-            CArenaGroupScope sound(EArenaGroup::Sound);
-            pSound = MEM_ALLOC(MIB);
+            CArenaGroupScope drawing(EArenaGroup::Drawing);
+            pDrawingBlock = MEM_ALLOC(MIB);
         }
-        EXPECT_EQ(CurrentArenaGroup(), EArenaGroup::Levels);
+        EXPECT_EQ(CurrentArenaGroup(), EArenaGroup::StartUp);
     }
     EXPECT_EQ(CurrentArenaGroup(), EArenaGroup::Other);
     // Counted with the block's header and lead, not less than asked.
-    EXPECT_GE(GroupBytes(EArenaGroup::Levels) - nLevelsBefore, 3 * MIB);
-    EXPECT_LT(GroupBytes(EArenaGroup::Levels) - nLevelsBefore, 3 * MIB + 64);
-    EXPECT_GE(GroupBytes(EArenaGroup::Sound) - nSoundBefore, MIB);
+    EXPECT_GE(GroupBytes(EArenaGroup::StartUp) - nStartUpBefore, 3 * MIB);
+    EXPECT_LT(GroupBytes(EArenaGroup::StartUp) - nStartUpBefore, 3 * MIB + 64);
+    EXPECT_GE(GroupBytes(EArenaGroup::Drawing) - nDrawingBefore, MIB);
 
     const std::string strOutput = RunArenaCommand();
     EXPECT_NE(strOutput.find("Arena now "), std::string::npos) << strOutput;
-    EXPECT_NE(strOutput.find("levels 3.0"), std::string::npos) << strOutput;
+    EXPECT_NE(strOutput.find("start-up 3.0"), std::string::npos) << strOutput;
     EXPECT_GE(GetArenaUseAtPeak().nTotal, GetArenaUseNow().nTotal);
 
     // Freed from another scope, a block still leaves the group it was counted in.
     {
-        CArenaGroupScope interface(EArenaGroup::Interface);
-        ThreadFree(pLevel);
-        ThreadFree(pSound);
+        CArenaGroupScope worldTurn(EArenaGroup::WorldTurn);
+        ThreadFree(pStartUpBlock);
+        ThreadFree(pDrawingBlock);
     }
-    EXPECT_EQ(GroupBytes(EArenaGroup::Levels), nLevelsBefore);
-    EXPECT_EQ(GroupBytes(EArenaGroup::Sound), nSoundBefore);
-    EXPECT_EQ(GroupBytes(EArenaGroup::Interface), 0);
+    EXPECT_EQ(GroupBytes(EArenaGroup::StartUp), nStartUpBefore);
+    EXPECT_EQ(GroupBytes(EArenaGroup::Drawing), nDrawingBefore);
+    EXPECT_EQ(GroupBytes(EArenaGroup::WorldTurn), 0);
 }
 
 TEST(ArenaUseReportTest, SmallBlocksCountAsTheirPoolsChunks)
 {
     const int64_t nOtherBefore = GroupBytes(EArenaGroup::Other);
-    CArenaGroupScope scripts(EArenaGroup::Scripts);
+    CArenaGroupScope worldTurn(EArenaGroup::WorldTurn);
     void* pSmall = MEM_ALLOC(100);
     EXPECT_TRUE(ThreadIsPooledBlock(pSmall));
-    EXPECT_EQ(GroupBytes(EArenaGroup::Scripts), 0);
+    EXPECT_EQ(GroupBytes(EArenaGroup::WorldTurn), 0);
     EXPECT_EQ(GroupBytes(EArenaGroup::Other), nOtherBefore);
     EXPECT_GT(GroupBytes(EArenaGroup::SmallBlocks), 0);
     ThreadFree(pSmall);
@@ -82,8 +82,8 @@ TEST(ArenaUseReportTest, DescribesTheTotalAndTheGroupsLargestFirst)
     SArenaUse use = {};
     use.arrBytes[size_t(EArenaGroup::Other)] = MIB / 2;
     use.arrBytes[size_t(EArenaGroup::TextureCopies)] = 30 * MIB + MIB / 10;
-    use.arrBytes[size_t(EArenaGroup::Meshes)] = 2 * MIB;
+    use.arrBytes[size_t(EArenaGroup::Drawing)] = 2 * MIB;
     use.nTotal = 32 * MIB + MIB / 2 + MIB / 10;
-    EXPECT_EQ(DescribeArenaUse(use), "32.6 MiB: texture copies 30.1, meshes 2.0, other 0.5");
+    EXPECT_EQ(DescribeArenaUse(use), "32.6 MiB: texture copies 30.1, drawing 2.0, other 0.5");
     EXPECT_EQ(DescribeArenaUse(SArenaUse{}), "0.0 MiB");
 }
