@@ -128,16 +128,19 @@ int CGfxResource::Release()
 
 // ---- cleared bytes ----
 
-CGfxClearedBytes::CGfxClearedBytes(size_t nSize)
-    : m_pBytes(static_cast<uint8_t*>(GuestArenaZeroAlloc(std::max<size_t>(nSize, 1)))), m_nSize(nSize)
+CGfxClearedBytes::CGfxClearedBytes(size_t nSize, EArenaGroup eGroup)
+    : m_pBytes(static_cast<uint8_t*>(GuestArenaZeroAlloc(std::max<size_t>(nSize, 1)))), m_nSize(nSize),
+      m_eGroup(eGroup)
 {
     if (!m_pBytes)
         throw std::bad_alloc();
+    ArenaUseAdd(m_eGroup, m_nSize);
 }
 
 CGfxClearedBytes::~CGfxClearedBytes()
 {
     GuestArenaFree(m_pBytes);
+    ArenaUseRemove(m_eGroup, m_nSize);
 }
 
 // ---- surface ----
@@ -154,7 +157,9 @@ uint32_t SurfacePitch(const SGfxSurfaceDesc& desc)
 
 CGfxSurface::CGfxSurface(IGfxResourceHost* pHost, const SGfxSurfaceDesc& desc, CGfxResource* pContainer)
     : CGfxResource(pHost), m_desc(desc), m_pContainer(pContainer), m_nPitch(SurfacePitch(desc)),
-      m_bits(size_t(m_nPitch) * GfxRowCount(desc.nFormat, desc.nHeight))
+      m_bits(size_t(m_nPitch) * GfxRowCount(desc.nFormat, desc.nHeight),
+             desc.nUsage & (GFXUSAGE_RENDERTARGET | GFXUSAGE_DEPTHSTENCIL) ? EArenaGroup::TargetCopies
+                                                                        : EArenaGroup::TextureCopies)
 {
 }
 
@@ -295,7 +300,7 @@ CGfxVolumeTexture::CGfxVolumeTexture(IGfxResourceHost* pHost, uint32_t nWidth, u
                                      uint32_t nFormat, uint32_t nPool)
     : CGfxResource(pHost), m_nWidth(nWidth), m_nHeight(nHeight), m_nDepth(nDepth), m_nFormat(nFormat), m_nPool(nPool),
       m_nRowPitch(GfxRowBytes(nFormat, nWidth)),
-      m_bits(size_t(m_nRowPitch) * GfxRowCount(nFormat, nHeight) * nDepth)
+      m_bits(size_t(m_nRowPitch) * GfxRowCount(nFormat, nHeight) * nDepth, EArenaGroup::TextureCopies)
 {
 }
 
@@ -322,7 +327,7 @@ GfxResult CGfxVolumeTexture::UnlockBox()
 // ---- buffers, declarations, shaders ----
 
 CGfxBuffer::CGfxBuffer(IGfxResourceHost* pHost, uint32_t nSize, uint32_t nUsage, uint32_t nFormat)
-    : CGfxResource(pHost), m_data(nSize), m_nUsage(nUsage), m_nFormat(nFormat)
+    : CGfxResource(pHost), m_data(nSize, EArenaGroup::BufferCopies), m_nUsage(nUsage), m_nFormat(nFormat)
 {
 }
 

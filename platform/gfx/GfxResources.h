@@ -7,6 +7,7 @@
 // References are counted (atomically: loader threads create and release resources) and a resource
 // deletes itself at zero. A texture's level surfaces count against the texture.
 #include "platform/gfx/GfxTypes.h"
+#include "platform/x86/ArenaUse.h"
 
 #include <atomic>
 #include <cstddef>
@@ -54,10 +55,10 @@ private:
 
 // A cleared block of memory in the guest arena. The kernel clears its large pages when they are first
 // touched, so memory that is never written (the copy of a target that is only drawn into) costs no
-// clearing and no memory.
+// clearing and no memory. It is counted in the arena's use under eGroup.
 class CGfxClearedBytes {
 public:
-    explicit CGfxClearedBytes(size_t nSize);
+    CGfxClearedBytes(size_t nSize, EArenaGroup eGroup);
     ~CGfxClearedBytes();
     CGfxClearedBytes(const CGfxClearedBytes&) = delete;
     CGfxClearedBytes& operator=(const CGfxClearedBytes&) = delete;
@@ -68,6 +69,7 @@ public:
 private:
     uint8_t* m_pBytes;
     size_t m_nSize;
+    EArenaGroup m_eGroup;
 };
 
 // A 2D array of texels in memory: a texture level, a cube face level, a back buffer, a depth buffer or

@@ -11,6 +11,21 @@
 
 namespace {
 
+// Bullet fills its contact and algorithm pools element by element when a scene is made (4096 of each
+// by default: 3.6 MiB of contacts per scene, all of it resident). A scene of this game holds far fewer
+// pairs at once, and past its pool Bullet takes further elements from the heap, so smaller pools change
+// nothing but the memory.
+constexpr int CONTACT_POOL_ELEMENTS = 256;
+constexpr int ALGORITHM_POOL_ELEMENTS = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_ELEMENTS;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = ALGORITHM_POOL_ELEMENTS;
+    return info;
+}
+
 const SPhysicsMaterial* MaterialOf(const btCollisionObject* pObject)
 {
     const auto* pBody = static_cast<const CPhysicsBody*>(pObject->getUserPointer());
@@ -105,7 +120,7 @@ public:
 } // namespace
 
 CPhysicsScene::CPhysicsScene()
-    : m_pConfiguration(std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>()),
+    : m_pConfiguration(std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>(PoolSizes())),
       m_pDispatcher(std::make_unique<btCollisionDispatcher>(m_pConfiguration.get())),
       m_pBroadphase(std::make_unique<btDbvtBroadphase>()),
       m_pSolver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -5,6 +5,7 @@
 #include "platform/thread/CriticalSection.h"
 #include "platform/x86/ArenaChecks.h"
 #include "platform/x86/ArenaQuarantine.h"
+#include "platform/x86/ArenaUse.h"
 #include "platform/x86/GuestArena.h"
 
 #include <array>
@@ -31,9 +32,12 @@ struct SThreadPool;
 // Directly before every block handed out. Arena addresses fit 32 bits, which keeps it at 8 bytes.
 struct SBlockHeader {
     uint32_t nTotal; // the request rounded up to 8, plus this header (not the class size); FREED_MARK
-    uint32_t nChunk; // address of the owning chunk; 0 for a large block
+    uint32_t nChunk; // address of the owning chunk; for a large block, the group it is counted in
 };
 static_assert(sizeof(SBlockHeader) == 8);
+// A large block's nChunk holds its group, a small number no chunk address can be.
+constexpr uint32_t LARGE_GROUP_LIMIT = 0x10000;
+static_assert(size_t(EArenaGroup::Count) < LARGE_GROUP_LIMIT);
 // Totals are multiples of 8: the lowest bit marks a freed block, so a second free is seen.
 constexpr uint32_t FREED_MARK = 1;
 // A large block's memory starts this many bytes before its header: the arena's allocator keeps its free
@@ -52,6 +56,7 @@ struct SThreadChunk {
 static_assert(sizeof(SThreadChunk) == 24);
 
 constexpr size_t CACHE_LINE = 64;
+constexpr size_t CHUNK_TOTAL = sizeof(SThreadChunk) + CHUNK_BYTES;
 
 // One per thread that allocates. While the thread lives only it touches the free lists and counts;
 // m_lock guards the cross-thread list, its length and the retired flag. What other threads write sits
@@ -138,6 +143,7 @@ void EnterPoolLock(CCriticalSection& lock)
 
 QM_ARENA_INTERNAL SBlockHeader* HeaderOf(const void* pBlock) { return (SBlockHeader*)pBlock - 1; }
 QM_ARENA_INTERNAL SThreadChunk* ChunkOf(const SBlockHeader* pHeader) { return (SThreadChunk*)(uintptr_t)pHeader->nChunk; }
+QM_ARENA_INTERNAL bool IsPooled(const SBlockHeader* pHeader) { return pHeader->nChunk >= LARGE_GROUP_LIMIT; }
 QM_ARENA_INTERNAL void*& NextOf(void* pBlock) { return *static_cast<void**>(pBlock); }
 uint32_t TotalFor(size_t nSize) { return uint32_t((nSize + 7) & ~size_t(7)) + uint32_t(sizeof(SBlockHeader)); }
 
@@ -158,7 +164,7 @@ QM_ARENA_INTERNAL void Release(SThreadPool* pPool, void* pBlock)
 // Bytes a block can hold without moving.
 QM_ARENA_INTERNAL uint32_t CapacityOf(const SBlockHeader* pHeader)
 {
-    const uint32_t nTotal = pHeader->nChunk ? CLASS_SIZES[CLASS_OF_TOTAL[pHeader->nTotal / 8]] : pHeader->nTotal;
+    const uint32_t nTotal = IsPooled(pHeader) ? CLASS_SIZES[CLASS_OF_TOTAL[pHeader->nTotal / 8]] : pHeader->nTotal;
     return nTotal - uint32_t(sizeof(SBlockHeader));
 }
 
@@ -174,17 +180,25 @@ QM_ARENA_INTERNAL void* AllocLarge(size_t nSize, uint32_t nTotal, bool bCleared)
     ArenaCheckNoAccess(pMemory, LARGE_LEAD);
     auto* pHeader = reinterpret_cast<SBlockHeader*>(pMemory + LARGE_LEAD);
     pHeader->nTotal = nTotal;
-    pHeader->nChunk = 0;
+    pHeader->nChunk = uint32_t(CurrentArenaGroup());
+    ArenaUseAdd(CurrentArenaGroup(), nBytes);
     ArenaCheckNoAccess(pHeader, sizeof(SBlockHeader));
     ArenaCheckHandOut(pHeader + 1, nSize, CapacityOf(pHeader));
     LeakCheckRecord(pHeader + 1, nSize);
     return pHeader + 1;
 }
 
+QM_ARENA_INTERNAL void FreeChunk(SThreadChunk* pChunk)
+{
+    GuestArenaFree(pChunk);
+    ArenaUseRemove(EArenaGroup::SmallBlocks, CHUNK_TOTAL);
+}
+
 void DestroyPool(SThreadPool* pPool)
 {
     pPool->~SThreadPool();
     GuestArenaFree(pPool);
+    ArenaUseRemove(EArenaGroup::SmallBlocks, sizeof(SThreadPool));
     --s_nPools;
 }
 
@@ -225,7 +239,7 @@ QM_ARENA_INTERNAL void RetirePool(SThreadPool* pPool)
                 ppLink = &pChunk->pNext;
             else {
                 *ppLink = pChunk->pNext;
-                GuestArenaFree(pChunk);
+                FreeChunk(pChunk);
             }
         }
         EnterPoolLock(pPool->lock);
@@ -264,6 +278,7 @@ SThreadPool* CreatePool()
     if (!pMemory)
         return nullptr;
     auto* pPool = new (pMemory) SThreadPool();
+    ArenaUseAdd(EArenaGroup::SmallBlocks, sizeof(SThreadPool));
     ++s_nPools;
     t_pPool = pPool;
     t_threadEndWatch.pPool = pPool;
@@ -281,9 +296,10 @@ QM_ARENA_INTERNAL void* CarveChunk(SThreadPool* pPool, int nClass)
         s_nChunkPace.store(0, std::memory_order_relaxed);
         SweepEndedThreads(pPool);
     }
-    auto* pChunk = static_cast<SThreadChunk*>(GuestArenaAlloc(sizeof(SThreadChunk) + CHUNK_BYTES));
+    auto* pChunk = static_cast<SThreadChunk*>(GuestArenaAlloc(CHUNK_TOTAL));
     if (!pChunk)
         return nullptr;
+    ArenaUseAdd(EArenaGroup::SmallBlocks, CHUNK_TOTAL);
     ++s_nChunkAllocs;
     pChunk->pNext = pPool->pChunks;
     pChunk->pPool = pPool;
@@ -313,7 +329,7 @@ QM_ARENA_INTERNAL void CountOffRetired(SThreadPool* pPool, void* pBlock)
 {
     SThreadChunk* pChunk = ChunkOf(HeaderOf(pBlock));
     if (--pChunk->nInUse == 0)
-        GuestArenaFree(pChunk);
+        FreeChunk(pChunk);
     if (--pPool->nLive == 0) {
         pPool->lock.Leave();
         --s_nRetiredPools;
@@ -397,7 +413,8 @@ QM_ARENA_INTERNAL bool IsHandedOut(const SBlockHeader* pHeader)
 QM_ARENA_INTERNAL void ReleaseBlock(void* pBlock)
 {
     SBlockHeader* pHeader = HeaderOf(pBlock);
-    if (!pHeader->nChunk) {
+    if (!IsPooled(pHeader)) {
+        ArenaUseRemove(EArenaGroup(pHeader->nChunk), LARGE_LEAD + (pHeader->nTotal & ~FREED_MARK));
         GuestArenaFree(reinterpret_cast<char*>(pHeader) - LARGE_LEAD);
         return;
     }
@@ -499,7 +516,7 @@ QM_ARENA_INTERNAL void ThreadFree(void* pBlock)
     ArenaCheckNoAccess(pBlock, CapacityOf(pHeader));
     pHeader->nTotal |= FREED_MARK;
     // Large blocks are held back by the arena itself.
-    if (pHeader->nChunk && s_bQuarantineOn.load(std::memory_order_relaxed))
+    if (IsPooled(pHeader) && s_bQuarantineOn.load(std::memory_order_relaxed))
         s_quarantine.Hold(pBlock, CapacityOf(pHeader));
     else
         ReleaseBlock(pBlock);
@@ -531,7 +548,7 @@ QM_ARENA_INTERNAL void* ThreadRealloc(void* pBlock, size_t nSize)
     return pMoved;
 }
 
-QM_ARENA_INTERNAL bool ThreadIsPooledBlock(const void* pBlock) { return HeaderOf(pBlock)->nChunk != 0; }
+QM_ARENA_INTERNAL bool ThreadIsPooledBlock(const void* pBlock) { return IsPooled(HeaderOf(pBlock)); }
 
 SThreadAllocStats GetThreadAllocStats()
 {

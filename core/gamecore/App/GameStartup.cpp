@@ -57,6 +57,7 @@
 #include "platform/shell/StopSignals.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/VideoSystem.h"
+#include "platform/x86/ArenaUse.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -594,6 +595,7 @@ int RunShutdownSteps(const SShutdownStep* pSteps, int nCount)
 int GameStartup(const char* szCommandLine)
 {
     CRegistrySaveBatch batch(GetRegistryStore());
+    CArenaGroupScope startUp(EArenaGroup::StartUp);
     return RunStartupSteps(STARTUP_STEPS, int(std::size(STARTUP_STEPS)), szCommandLine);
 }
 

@@ -1,4 +1,5 @@
 // The entry of the quellmoor executable: runs the game and prints a short summary of the run.
+#include "enginecore/Misc/ArenaUseReport.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleReference.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv)
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
         std::printf("Quellmoor: %s\n", DescribeGameRun(*pGame).GetText());
     }
+    std::printf("Quellmoor: engine memory at its peak %s.\n", DescribeArenaUse(GetArenaUseAtPeak()).c_str());
     return nExitCode;
 }

@@ -26,6 +26,7 @@
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Sound/GameSound.h"
 #include "platform/clock/HostClock.h"
+#include "platform/x86/ArenaUse.h"
 
 #include <algorithm>
 #include <chrono>
@@ -124,9 +125,17 @@ public:
         FinishPendingWorldView();
         return 1;
     }
-    void RenderStep() override { ::RenderStep(); }
+    void RenderStep() override
+    {
+        CArenaGroupScope drawing(EArenaGroup::Drawing);
+        ::RenderStep();
+    }
     int IsDeviceLost() override { return GetGamePresentation().IsRenderDeviceLost(); }
-    void GameTick(int bFast) override { ::GameTick(bFast); }
+    void GameTick(int bFast) override
+    {
+        CArenaGroupScope worldTurn(EArenaGroup::WorldTurn);
+        ::GameTick(bFast);
+    }
     int IsPresentPaced() override { return GetGamePresentation().IsPresentPaced(); }
     void Wait(uint64_t qwClockUnits) override
     {

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
-std::unique_ptr<CPhysicsBody> MakeBox(float fDensity, float z, void* pOwner)
+std::unique_ptr<CPhysicsBody> MakeBox(float fDensity, float z, void* pOwner, float x = 0)
 {
     SPhysicsBodyDesc desc;
     desc.pShape = CPhysicsShape::Box(1, 1, 1);
+    desc.pose.t[0] = x;
     desc.pose.t[2] = z;
     desc.fDensity = fDensity;
     desc.pOwner = pOwner;
@@ -33,6 +35,26 @@ TEST(PhysicsScene, OverlappingStaticBodiesMakeNoContactButMovingOnesDo)
     EXPECT_TRUE((contact.pOwnerA == &c) != (contact.pOwnerB == &c));
     EXPECT_TRUE(contact.pOwnerA == &b || contact.pOwnerB == &b);
     scene.RemoveBody(*pDynamic);
+    scene.Step(0.01f);
+    EXPECT_TRUE(scene.GetContacts().empty());
+}
+
+TEST(PhysicsScene, MoreTouchingPairsThanTheContactPoolHoldsAllMakeContacts)
+{
+    // Well past the scene's pool of contacts: the rest come from the heap.
+    constexpr int PAIRS = 600;
+    CPhysicsScene scene;
+    std::vector<std::unique_ptr<CPhysicsBody>> arrBodies;
+    for (int i = 0; i < PAIRS; ++i) {
+        arrBodies.push_back(MakeBox(0, 1.0f, nullptr, 10.0f * float(i)));
+        arrBodies.push_back(MakeBox(1, 2.9f, nullptr, 10.0f * float(i)));
+    }
+    for (auto& pBody : arrBodies)
+        scene.AddBody(*pBody);
+    scene.Step(0.01f);
+    EXPECT_EQ(scene.GetContacts().size(), size_t(PAIRS));
+    for (auto& pBody : arrBodies)
+        scene.RemoveBody(*pBody);
     scene.Step(0.01f);
     EXPECT_TRUE(scene.GetContacts().empty());
 }

@@ -15,7 +15,7 @@
 inline const std::vector<const char*> CORE_CONSOLE_NAMES = {
     "Console.HistorySize", "Console.Help",          "Stream.DefaultBufferSize",    "Stream.BufferGrowStep",
     "AsyncLoaderLimit",    "Clock.UseOneProcessor", "Clock.UsePerformanceCounter", "Clock.UseRDTSC",
-    "Clock.UseTickCount",  "Clock.FixBadRTC",       "System.EntryReached",
+    "Clock.UseTickCount",  "Clock.FixBadRTC",       "System.EntryReached",         "Memory.Arena",
 };
 
 // Expects every name of the lists registered once in the program's console, and nothing else there.
