@@ -1,5 +1,7 @@
 #include "gamecore/App/LevelActivation.h"
 
+#include "3dengineex/Level/LevelManager.h"
+#include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldConfig.h"
@@ -10,6 +12,7 @@
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/CutsceneData.h"
+#include "gamecore/Graph/GameCamera.h"
 
 #include <vector>
 
@@ -221,15 +224,27 @@ void UpdateActiveLevelsAroundHero(int nNoBackground)
         UpdateActiveLevels(pCurrent, pHero->GetPosition(), nNoBackground);
 }
 
-// Around a change of the video mode. The horizon and the view-distance override are applied again,
-// every level shows or hides its objects' engine objects and the cut-scene's meshes are made again or
-// dropped. Still stand-ins, doing nothing here: the game camera, the world map data and the levels'
-// terrain slots.
+// The terrain passes and whatever projects world points outside the frame read the level manager's
+// camera: after a new device it must be the game camera again.
+void AttachGameCamera()
+{
+    if (!GetLevelManager()) {
+        REPORT_ERROR("AttachGameCamera: no level manager");
+        return;
+    }
+    SetLevelCamera(GetGameCamera());
+}
+
+// Around a change of the video mode. The game camera is attached again, the horizon and the
+// view-distance override are applied again, the world-map data are made again or freed, every level
+// shows or hides its objects' engine objects and its terrain, and the cut-scene's meshes are made again
+// or dropped. Hidden, no terrain object is left for the old device: the shown levels build theirs anew.
 void SetLevelsVisible(int bVisible)
 {
     const SSession& session = GetSession();
     const bool bWorldShown = session.m_bGameRunning || session.m_bMenuScene || session.m_nGameKind == GAME_KIND_STILL;
     if (bVisible && bWorldShown) {
+        AttachGameCamera();
         // Copies: applying the pentagram text resets the fade it stores.
         const SHorizonState& horizon = GetHorizonState();
         const CSStringA strPentagram = horizon.m_strPentagram;
@@ -248,6 +263,9 @@ void SetLevelsVisible(int bVisible)
     ShowCutsceneMeshes(bVisible != 0);
     if (!bVisible && bWorldShown) {
         ClearHorizonState(false);
+        FreeLevelTerrainSlots();
+        if (GetLevelManager())
+            ReleaseLevelManagerTerrains();
         FreeWorldMapData();
     }
 }

@@ -40,6 +40,8 @@ void WorldUpdate();
 void WorldWaitStep();
 // Levels shown or hidden around a device change, and the active levels around the hero.
 void SetLevelsVisible(int bVisible);
+// Hands the game camera to the level manager (reported without one).
+void AttachGameCamera();
 void UpdateActiveLevelsAroundHero(int nFlags);
 // Input capture and replay steps of the tick (InputCapture.cpp).
 void RecordCursorObjects();

@@ -10,8 +10,8 @@
 
 class CGameCamera;
 
-// Loads the track and starts it (detached, at tick 0; no key applied yet); with bNoCutscene the events
-// are not built. The file's cut-scene flag, or 0 when the file cannot be read (a playing track goes on).
+// Loads the track and starts it (detached, at tick 0; no key applied yet); with bNoCutscene only the
+// camera flight plays: no cut-scene is made from the file's events. The file's cut-scene flag, or 0 when the file cannot be read (a playing track goes on).
 uint32_t PlayCameraTrack(const char* szName, int bNoCutscene, c_VECTOR* pOrigin);
 // Plays a track without cut-scene relative to an object (world position, three direction bytes): the
 // recorded flight is turned and moved from the file's origin to the object. The result is PlayCameraTrack's.

@@ -187,7 +187,6 @@ public:
     }
     void ApplySkyBoxDayState() override { ::ApplySkyBoxDayState(); }
     void SetHardwareCursorMode(int bOn) override { ::SetHardwareCursorMode(bOn); }
-    // The resize splash picture is not built.
     void ShowResizeSplash() override { ::ShowResizeSplash(); }
     void ResetPresentationState() override
     {

@@ -16,7 +16,7 @@ namespace {
 
 [[maybe_unused]] const bool s_bPresentationConsoleRegistered = RegisterPresentationConsoleEntries();
 
-// The cursor set (and the hardware cursor that shows it) is not built; the switch is kept for it.
+// The cursor mode switch: 0 hides the cursor, the drawn one and the hardware one alike.
 void SetCursorMode(int nMode)
 {
     PresentationVars().CursorMode = nMode;

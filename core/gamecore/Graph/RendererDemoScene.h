@@ -1,10 +1,10 @@
 #pragma once
-// What the game frame shows while the world's own drawing (terrain, characters) is not built: a ground
-// grid and axes as line sets around a centre (where the unit the game camera follows stood in the first
-// frame), the demo level's models
-// placed around it and drawn through the material shaders, two raw debug meshes drawn with the demo's
-// "debug.efx" (beside the centre), and a line of text in the default font. Made with the
-// render device, dropped before it; main thread only.
+// A showcase of the renderer drawn into every world frame beside the level's own terrain and objects: a
+// ground grid and axes as line sets around a centre (where the unit the game camera follows stood in the
+// first frame), the demo level's models placed around it and drawn through the material shaders, an
+// animated figure, two raw debug meshes drawn with the demo's "debug.efx" (beside the centre), and a line
+// of text in the default font; what the data lacks is left out. It is part of the demo's picture. Made
+// with the render device, dropped before it; main thread only.
 #include "enginecore/Misc/Math3D.h"
 
 // Builds the scene on the current device (after the engine start).

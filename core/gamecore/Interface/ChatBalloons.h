@@ -1,12 +1,14 @@
 #pragma once
-// Chat balloons: the latest chat line of each speaking player, kept to float over that player's hero.
-// The network's chat lines add or refresh a balloon (FindChatUser); the frame renderer places the
-// balloons of the heroes it shows (SetChatBalloonPosition) and, once a frame, UpdateChatBalloons drops
-// the balloons older than their lifetime and clears the shown marks for the next frame (the frame's chat
-// tool-tip step). The balloon
-// panels themselves belong to the interface's tool-tip controls, which are not built: a shown balloon
-// keeps its place for them. One list behind its accessor; main thread only.
+// Chat balloons: the latest chat line of each speaking player, floating over that player's hero. The
+// network's chat lines add or refresh a balloon (FindChatUser); the frame renderer places the balloons
+// of the heroes it shows (SetChatBalloonPosition) and, once a frame, UpdateChatBalloons drops the
+// balloons older than their lifetime, shows the panel of each placed balloon centred over its place
+// (made on first show, in front of the older balloons' panels), hides the others and clears the shown
+// marks for the next frame (the frame's chat tool-tip step). A panel is a game tool-tip on the dialog
+// stack that ignores the pointer. One list behind its accessor; main thread only.
+#include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Interface/Widgets/GameToolTip.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +20,7 @@ struct CUserChatTooltipInfo {
     uint32_t m_nTimeStamp = 0;    // milliseconds of the system tick count when the line came
     int m_bShown = 0;             // placed over its hero this frame
     int m_nX = 0, m_nY = 0;       // where: its bottom centre, in pixels
+    CRef<CToolTipCtrlEx> m_pPanel; // made when first shown, dropped when the text changes
 };
 
 struct SChatBalloonVars {
@@ -35,7 +38,8 @@ void FindChatUser(int32_t nSpeakerId, const CSStringW& strName, const CSStringW&
 // Places the balloon of the speaker with that id (a network game's player index; -1 to match the name
 // alone) over its hero, nDistance world units from the camera's focus; nothing beyond the range.
 void SetChatBalloonPosition(int32_t nSpeakerId, const CSStringW& strName, int nDistance, int x, int y);
-// Once a rendered frame: drops the balloons older than the lifetime, clears every shown mark.
+// Once a rendered frame: drops the balloons older than the lifetime, shows the placed ones' panels and
+// hides the others, clears every shown mark.
 void UpdateChatBalloons();
-// Empties the list (the interface closes or resets).
+// Closes every panel and empties the list (the interface closes or resets).
 void ClearChatBalloons();

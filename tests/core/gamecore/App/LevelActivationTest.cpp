@@ -1,6 +1,9 @@
 #include "gamecore/App/LevelActivation.h"
 
+#include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Level/LevelTerrain.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
@@ -9,6 +12,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Gameplay/World/WorldMapData.h"
 #include "tools/lib/LevelWriter.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +79,13 @@ public:
     int m_nShown = -1;
 };
 
+int s_nReports = 0;
+
+void CountReport(const char*, ...)
+{
+    ++s_nReports;
+}
+
 } // namespace
 
 TEST_F(LevelActivation, LevelsHideAndShowTheirObjectsAroundAVideoModeChange)
@@ -93,6 +104,41 @@ TEST_F(LevelActivation, LevelsHideAndShowTheirObjectsAroundAVideoModeChange)
     EXPECT_EQ(parked->m_nShown, 1);
     placed->RemoveFromLevel(1);
     m_pWest->GetParkedObjects().RemoveAll();
+}
+
+TEST_F(LevelActivation, AVideoModeChangeRoundTripLeavesNoTerrainForTheOldDeviceAndBuildsItAgain)
+{
+    GetSession().m_bGameRunning = 1;
+    CreateLevelManager();
+    StandAt(64);
+    CreateWorldMapDataForLevels();
+    ASSERT_NE(m_pEast->GetLevelTerrain(), nullptr);
+    s_nReports = 0;
+    const ErrorHookFn pPrevious = ErrorHook;
+    ErrorHook = &CountReport;
+
+    SetLevelsVisible(0);
+    EXPECT_EQ(m_pEast->GetLevelTerrain(), nullptr);
+    // The level manager goes with the device: no terrain may be left on its list.
+    EXPECT_TRUE(GetLevelTerrainList().empty());
+    EXPECT_EQ(FindWorldMapData(m_pEast), nullptr);
+    DestroyLevelManager();
+    CreateLevelManager();
+
+    SetLevelsVisible(1);
+    ErrorHook = pPrevious;
+    EXPECT_EQ(s_nReports, 0);
+    ASSERT_NE(m_pEast->GetLevelTerrain(), nullptr);
+    ASSERT_FALSE(GetLevelTerrainSlots().arrLevels.IsEmpty());
+    EXPECT_EQ(GetLevelTerrainSlots().arrLevels[0], m_pEast->GetLevelNumber());
+    CWorldMapData* pMap = FindWorldMapData(m_pEast);
+    ASSERT_NE(pMap, nullptr);
+    EXPECT_EQ(pMap->GetLevel(), m_pEast);
+    // The terrain still follows the hero: walking to the west edge brings the neighbour in.
+    StandAt(29);
+    EXPECT_TRUE(m_pWest->IsFullyLoaded());
+    EXPECT_NE(m_pWest->GetLevelTerrain(), nullptr);
+    DestroyLevelManager();
 }
 
 TEST_F(LevelActivation, ANeighbourLoadsWithinThirtySquaresAndGoesBeyondSixty)
