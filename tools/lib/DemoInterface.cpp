@@ -2,6 +2,7 @@
 
 #include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DialogTemplateWriter.h"
+#include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/InterfaceSetWriter.h"
 
@@ -125,7 +126,7 @@ CInterfaceSetWriter DemoSet()
 }
 
 // The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items),
-// the front end's screens and the hero screen's templates.
+// the front end's screens, the hero screen's templates and the other in-game screens'.
 CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
@@ -146,6 +147,7 @@ CDialogTemplateWriter DemoDialogs()
     dialogs.EndDialog();
     AddDemoMenuDialogs(dialogs);
     AddHeroScreenTemplates(dialogs);
+    AddGameScreenTemplates(dialogs);
     return dialogs;
 }
 

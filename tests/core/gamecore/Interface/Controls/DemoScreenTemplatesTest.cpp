@@ -1,0 +1,130 @@
+// The demo data's dialog templates, written by the demo-data tools in a temporary folder and read back as
+// the game reads them: every in-game screen the game opens has its template, with each item id its
+// screen looks for, once.
+#include "common/ErrorCapture.h"
+#include "common/TempDir.h"
+#include "enginecore/StdLib/File.h"
+#include "gamecore/Interface/Controls/DialogTemplates.h"
+#include "gamecore/Interface/Game/GameMenuDialog.h"
+#include "gamecore/Interface/Game/MapDialog.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Hero/DropGoldDialog.h"
+#include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroStatisticsControl.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
+#include "gamecore/Interface/Trade/MoveMoneyDialog.h"
+#include "gamecore/Interface/Trade/TradeContainerControl.h"
+#include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
+#include "tools/lib/DemoInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ID_OK = 1;
+constexpr int ID_CANCEL = 2;
+
+struct SScreenCase {
+    const char* szScreen;
+    int nTemplate;
+    std::vector<int> arrItems;
+};
+
+// The items of both trade offers.
+std::vector<int> OfferItems()
+{
+    std::vector<int> arrItems;
+    for (int nSide : {TRADE_SIDE_OWN, TRADE_SIDE_PARTNER}) {
+        const STradeOfferIds& ids = TradeOfferIds(nSide);
+        for (int nId : {ids.nArea, ids.nCellModel, ids.nCountModel, ids.nGrid, ids.nTitle, ids.nPrevious, ids.nNext,
+                        ids.nTakeAll, ids.nTotal})
+            if (nId > 0)
+                arrItems.push_back(nId);
+    }
+    return arrItems;
+}
+
+std::vector<int> TradeItems()
+{
+    std::vector<int> arrItems = {TRADE_ITEMS_TAB_BUTTON_ID, TRADE_MAGIC_TAB_BUTTON_ID, TRADE_AGREE_ID, TRADE_DISAGREE_ID,
+                                 TRADE_CLOSE_ID, TRADE_OWN_STATUS_ID, TRADE_PARTNER_STATUS_ID, TRADE_DEAL_MADE_ID,
+                                 HERO_EQUIPMENT_AREA_ID, HERO_STATISTICS_AREA_ID, HERO_INVENTORY_AREA_ID,
+                                 HERO_GOLD_AREA_ID, TRADE_GOLD_TEXT_ID, TRADE_GOLD_DRAG_ID, HERO_AUTO_ARRANGE_ID};
+    for (int nId : OfferItems())
+        arrItems.push_back(nId);
+    return arrItems;
+}
+
+const std::vector<SScreenCase>& ScreenCases()
+{
+    static const std::vector<SScreenCase> s_cases = {
+        {"screen display", SCREEN_DISPLAY_TEMPLATE, {}},
+        {"hero screen", HERO_DIALOG_TEMPLATE,
+         {HERO_DIALOG_CLOSE_ID, HERO_EQUIPMENT_AREA_ID, HERO_STATISTICS_AREA_ID, HERO_INVENTORY_AREA_ID}},
+        {"hero statistics", HERO_STATISTICS_TEMPLATE, {HERO_STATISTICS_FIRST_HEADER_ID, HERO_STATISTICS_SECOND_HEADER_ID}},
+        {"hero equipment", HERO_EQUIPMENT_TEMPLATE, {HERO_EQUIPMENT_FIRST_CELL_ID}},
+        {"hero inventory", HERO_INVENTORY_TEMPLATE, {HERO_INVENTORY_GRID_ID}},
+        {"trade", TRADE_DIALOG_TEMPLATE, TradeItems()},
+        {"move money", MOVE_MONEY_TEMPLATE, {MOVE_MONEY_SLIDER_ID, MOVE_MONEY_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"move money (pad)", MOVE_MONEY_PAD_TEMPLATE, {MOVE_MONEY_SLIDER_ID, MOVE_MONEY_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"drop gold", DROP_GOLD_TEMPLATE, {DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"drop gold (pad)", DROP_GOLD_PAD_TEMPLATE, {DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"alchemy formula", ALCHEMY_EDITOR_TEMPLATE,
+         {ALCHEMY_EDITOR_NAME_ID, ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID, ALCHEMY_EDITOR_VIEW_ID}},
+        {"map", MAP_DIALOG_TEMPLATE, {MAP_CLOSE_ID, MAP_ZOOM_IN_ID, MAP_ZOOM_OUT_ID, QUESTS_MAP_AREA_ID}},
+        {"teleport choice", SELECT_TELEPORT_TEMPLATE, {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID}},
+        {"single-player menu", GAME_MENU_TEMPLATE_SINGLE, {GAME_MENU_SAVE, GAME_MENU_LOAD, GAME_MENU_END_GAME}},
+        {"network game menu", GAME_MENU_TEMPLATE_NETWORK, {GAME_MENU_NETWORK_PLAYERS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}},
+        {"channel game menu", GAME_MENU_TEMPLATE_CHANNEL,
+         {GAME_MENU_CHANNEL_GAME, GAME_MENU_PLAYERS_STATS, GAME_MENU_GUILDS_STATS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}},
+    };
+    return s_cases;
+}
+
+class DemoScreenTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string strError;
+        ASSERT_TRUE(WriteDemoInterface(m_dir.Path().string(), strError)) << strError;
+        CSFile script, header;
+        ASSERT_TRUE(script.OpenFile(m_dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
+        ASSERT_TRUE(header.OpenFile(m_dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
+        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
+    }
+    void TearDown() override { UnloadDialogTemplates(); }
+
+    CTempDir m_dir;
+    CErrorCapture m_errors;
+};
+
+} // namespace
+
+TEST_F(DemoScreenTemplatesTest, EveryTemplateLoadsWithoutAReport)
+{
+    EXPECT_EQ(m_errors.Count(), 0u) << m_errors.Reports().front();
+}
+
+TEST_F(DemoScreenTemplatesTest, EachInGameScreenHasItsTemplateWithEveryItemItLooksForOnce)
+{
+    for (const SScreenCase& screen : ScreenCases()) {
+        SCOPED_TRACE(screen.szScreen);
+        const CDialogResource* pTemplate = FindDialogTemplate(screen.nTemplate);
+        ASSERT_NE(pTemplate, nullptr) << "no template " << screen.nTemplate;
+        std::multiset<int> ids;
+        for (const CDialogItemResource& line : pTemplate->arrControls)
+            ids.insert(line.nId);
+        for (int nId : screen.arrItems)
+            EXPECT_EQ(ids.count(nId), 1u) << "item " << nId;
+    }
+}

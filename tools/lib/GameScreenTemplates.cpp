@@ -1,0 +1,167 @@
+#include "tools/lib/GameScreenTemplates.h"
+
+#include "tools/lib/DialogTemplateWriter.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Writes one screen's statements; every item id gets one symbol, however many screens use it.
+class CScreenWriter {
+public:
+    explicit CScreenWriter(CDialogTemplateWriter& writer) : m_writer(writer) {}
+
+    void Begin(int nDialogId, int x, int y, int w, int h)
+    {
+        const std::string strName = "IDD_GAME_SCREEN_" + std::to_string(nDialogId);
+        m_writer.Define(strName, nDialogId);
+        m_writer.BeginDialog(strName, x, y, w, h, "WS_POPUP | WS_VISIBLE");
+    }
+    void End() { m_writer.EndDialog(); }
+    void Text(int nId, int x, int y, int w, int h, const std::string& strText = "")
+    {
+        m_writer.Control("LTEXT", true, strText, Id(nId), x, y, w, h);
+    }
+    void Button(int nId, int x, int y, int w, int h, const std::string& strText = "")
+    {
+        m_writer.Control("PUSHBUTTON", true, strText, Id(nId), x, y, w, h);
+    }
+    void Edit(int nId, int x, int y, int w, int h) { m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h); }
+    void Slider(int nId, int x, int y, int w, int h)
+    {
+        m_writer.GenericControl("", Id(nId), "msctls_trackbar32", "WS_VISIBLE", x, y, w, h);
+    }
+
+private:
+    std::string Id(int nId)
+    {
+        const std::string strName = "IDC_GAME_SCREEN_" + std::to_string(nId);
+        if (m_defined.insert(nId).second)
+            m_writer.Define(strName, nId);
+        return strName;
+    }
+
+    CDialogTemplateWriter& m_writer;
+    std::set<int> m_defined;
+};
+
+// Item ids of one trade offer, from the top: area, title, grid, cell and count models, previous page,
+// next page, take-all (0 for none) and total value.
+struct SOfferItems {
+    int nArea, nTitle, nGrid, nCellModel, nCountModel, nPrevious, nNext, nTakeAll, nTotal;
+};
+
+// An offer in a 240 x 280 column at (x, y): the title above the grid, the page row and the total below.
+void Offer(CScreenWriter& screen, const SOfferItems& ids, int x, int y)
+{
+    screen.Text(ids.nArea, x, y, 240, 280);
+    screen.Text(ids.nTitle, x, y, 240, 20);
+    screen.Text(ids.nGrid, x, y + 24, 240, 200);
+    screen.Button(ids.nCellModel, x, y + 24, 10, 10);
+    screen.Text(ids.nCountModel, x, y + 24, 10, 10);
+    screen.Button(ids.nPrevious, x, y + 230, 30, 24, "<");
+    screen.Button(ids.nNext, x + 210, y + 230, 30, 24, ">");
+    if (ids.nTakeAll)
+        screen.Button(ids.nTakeAll, x + 40, y + 230, 160, 24, "Take all");
+    screen.Text(ids.nTotal, x, y + 258, 240, 20);
+}
+
+void TradeScreen(CScreenWriter& screen)
+{
+    screen.Begin(15656, 0, 0, 1024, 768);
+    screen.Button(1054, 40, 20, 100, 24, "Items");
+    screen.Button(1052, 150, 20, 100, 24, "Magic");
+    screen.Button(1417, 960, 20, 40, 24, "X");
+    // The local hero's areas on the items tab, where the hero screen's control templates are placed.
+    screen.Text(1166, 40, 60, 400, 250);  // equipment
+    screen.Text(1169, 450, 60, 300, 300); // statistics
+    screen.Text(1167, 40, 370, 600, 260); // inventory
+    // The gold row: the gold and its drag item, the auto-arrange button and the weight.
+    screen.Text(1479, 40, 640, 200, 24);
+    screen.Text(1480, 70, 640, 170, 24);
+    screen.Button(1484, 40, 640, 24, 24);
+    screen.Button(1193, 250, 640, 140, 24, "Arrange");
+    screen.Text(1155, 400, 640, 240, 24);
+    Offer(screen, {1180, 1510, 1179, 1514, 1513, 1512, 1511, 1527, 1280}, 760, 60);
+    Offer(screen, {1184, 1272, 1273, 1271, 1270, 1274, 1275, 0, 1281}, 760, 360);
+    screen.Text(1277, 40, 690, 340, 20);
+    screen.Text(1278, 40, 714, 340, 20);
+    screen.Text(1279, 400, 690, 340, 20);
+    screen.Button(1194, 760, 700, 115, 36, "Agree");
+    screen.Button(1195, 885, 700, 115, 36, "Disagree");
+    screen.End();
+}
+
+// An amount of gold: the slider, the amount and OK and Cancel (ids 1 and 2).
+void AmountDialog(CScreenWriter& screen, int nDialogId, int nTextId)
+{
+    screen.Begin(nDialogId, 312, 309, 400, 150);
+    screen.Slider(1312, 20, 20, 360, 24);
+    screen.Text(nTextId, 20, 54, 360, 20);
+    screen.Button(1, 20, 94, 170, 36, "OK");
+    screen.Button(2, 210, 94, 170, 36, "Cancel");
+    screen.End();
+}
+
+void AlchemyFormulaEditor(CScreenWriter& screen)
+{
+    screen.Begin(15642, 262, 234, 500, 300);
+    screen.Edit(1156, 20, 20, 460, 24);
+    screen.Text(1506, 20, 60, 460, 160);
+    screen.Button(1463, 20, 240, 140, 36, "Save");
+    screen.Button(1464, 180, 240, 140, 36, "Delete");
+    screen.Button(2, 340, 240, 140, 36, "Cancel");
+    screen.End();
+}
+
+// The map over most of the screen with its close and zoom buttons.
+void MapScreen(CScreenWriter& screen)
+{
+    screen.Begin(15593, 62, 34, 900, 700);
+    screen.Text(1533, 20, 50, 860, 630);
+    screen.Button(1419, 20, 10, 40, 30, "+");
+    screen.Button(1420, 70, 10, 40, 30, "-");
+    screen.Button(1417, 840, 10, 40, 30, "X");
+    screen.End();
+}
+
+void TeleportChoice(CScreenWriter& screen)
+{
+    screen.Begin(15643, 262, 134, 500, 500);
+    screen.Text(1533, 20, 50, 460, 430);
+    screen.Button(1417, 440, 10, 40, 30, "X");
+    screen.End();
+}
+
+// An in-game menu: one column of buttons, id and text of each from the top.
+template <int N>
+void GameMenu(CScreenWriter& screen, int nDialogId, const std::pair<int, const char*> (&arrButtons)[N])
+{
+    screen.Begin(nDialogId, 362, 254, 300, 36 + 64 * N);
+    for (int i = 0; i < N; ++i)
+        screen.Button(arrButtons[i].first, 30, 20 + 64 * i, 240, 44, arrButtons[i].second);
+    screen.End();
+}
+
+const std::pair<int, const char*> NETWORK_MENU[] = {{1372, "Players"}, {1012, "Options"}, {1007, "End game"}};
+const std::pair<int, const char*> CHANNEL_MENU[] = {
+    {1295, "Game"}, {1008, "Players"}, {1009, "Guilds"}, {1012, "Options"}, {1007, "End game"}};
+
+} // namespace
+
+void AddGameScreenTemplates(CDialogTemplateWriter& writer)
+{
+    CScreenWriter screen(writer);
+    TradeScreen(screen);
+    AmountDialog(screen, 15681, 1480);
+    AmountDialog(screen, 15706, 1480);
+    AmountDialog(screen, 15625, 1321);
+    AmountDialog(screen, 15702, 1321);
+    AlchemyFormulaEditor(screen);
+    MapScreen(screen);
+    TeleportChoice(screen);
+    GameMenu(screen, 15554, NETWORK_MENU);
+    GameMenu(screen, 15664, CHANNEL_MENU);
+}
