@@ -61,29 +61,29 @@ void Offer(CScreenWriter& screen, const SOfferItems& ids, int x, int y)
     screen.Text(ids.nGrid, x, y + 24, 240, 200);
     screen.Button(ids.nCellModel, x, y + 24, 10, 10);
     screen.Text(ids.nCountModel, x, y + 24, 10, 10);
-    screen.Button(ids.nPrevious, x, y + 230, 30, 24, "<");
-    screen.Button(ids.nNext, x + 210, y + 230, 30, 24, ">");
+    screen.Button(ids.nPrevious, x, y + 228, 36, 30, "<");
+    screen.Button(ids.nNext, x + 204, y + 228, 36, 30, ">");
     if (ids.nTakeAll)
-        screen.Button(ids.nTakeAll, x + 40, y + 230, 160, 24, "Take all");
-    screen.Text(ids.nTotal, x, y + 258, 240, 20);
+        screen.Button(ids.nTakeAll, x + 44, y + 228, 152, 30, "Take all");
+    screen.Text(ids.nTotal, x, y + 262, 240, 18);
 }
 
 void TradeScreen(CScreenWriter& screen)
 {
     screen.Begin(15656, 0, 0, 1024, 768);
-    screen.Button(1054, 40, 20, 100, 24, "Items");
-    screen.Button(1052, 150, 20, 100, 24, "Magic");
-    screen.Button(1417, 960, 20, 40, 24, "X");
+    screen.Button(1054, 40, 16, 120, 36, "Items");
+    screen.Button(1052, 170, 16, 120, 36, "Magic");
+    screen.Button(1417, 950, 16, 50, 36, "X");
     // The local hero's areas on the items tab, where the hero screen's control templates are placed.
     screen.Text(1166, 40, 60, 400, 250);  // equipment
     screen.Text(1169, 450, 60, 300, 300); // statistics
     screen.Text(1167, 40, 370, 600, 260); // inventory
     // The gold row: the gold and its drag item, the auto-arrange button and the weight.
-    screen.Text(1479, 40, 640, 200, 24);
-    screen.Text(1480, 70, 640, 170, 24);
-    screen.Button(1484, 40, 640, 24, 24);
-    screen.Button(1193, 250, 640, 140, 24, "Arrange");
-    screen.Text(1155, 400, 640, 240, 24);
+    screen.Text(1479, 40, 640, 200, 30);
+    screen.Text(1480, 76, 640, 164, 30);
+    screen.Button(1484, 40, 640, 30, 30);
+    screen.Button(1193, 250, 640, 140, 30, "Arrange");
+    screen.Text(1155, 400, 640, 240, 30);
     Offer(screen, {1180, 1510, 1179, 1514, 1513, 1512, 1511, 1527, 1280}, 760, 60);
     Offer(screen, {1184, 1272, 1273, 1271, 1270, 1274, 1275, 0, 1281}, 760, 360);
     screen.Text(1277, 40, 690, 340, 20);
