@@ -116,21 +116,25 @@ void AlchemyFormulaEditor(CScreenWriter& screen)
     screen.End();
 }
 
-// The map over most of the screen with its close and zoom buttons.
+// The round map of the screen's top-right corner (its picture covers the whole dialog) with its zoom and
+// close buttons along the foot.
 void MapScreen(CScreenWriter& screen)
 {
-    screen.Begin(15593, 62, 34, 900, 700);
-    screen.Text(1533, 20, 50, 860, 630);
-    screen.Button(1419, 20, 10, 40, 30, "+");
-    screen.Button(1420, 70, 10, 40, 30, "-");
-    screen.Button(1417, 840, 10, 40, 30, "X");
+    screen.Begin(15593, 824, 0, 200, 200);
+    screen.Button(1419, 10, 166, 30, 30, "+");
+    screen.Button(1420, 45, 166, 30, 30, "-");
+    screen.Button(1417, 160, 166, 30, 30, "X");
     screen.End();
 }
 
+// The teleport choice: the quests map of the reachable teleports with its layer row and close button.
 void TeleportChoice(CScreenWriter& screen)
 {
     screen.Begin(15643, 262, 134, 500, 500);
-    screen.Text(1533, 20, 50, 460, 430);
+    screen.Text(1533, 20, 50, 460, 390);
+    screen.Button(1501, 20, 450, 36, 30, "<");
+    screen.Text(1185, 66, 455, 368, 20);
+    screen.Button(1502, 444, 450, 36, 30, ">");
     screen.Button(1417, 440, 10, 40, 30, "X");
     screen.End();
 }
