@@ -139,6 +139,23 @@ void TeleportChoice(CScreenWriter& screen)
     screen.End();
 }
 
+// The command bar along the foot of the screen's left: ten slots, each with the frame that marks the
+// selected one, and the marks of the four custom rows above; the pad's form adds the ring's mark.
+void CommandBar(CScreenWriter& screen, int nDialogId, bool bPad)
+{
+    screen.Begin(nDialogId, 0, 688, 540, 80);
+    for (int nSlot = 0; nSlot < 10; ++nSlot) {
+        const int x = 10 + 52 * nSlot;
+        screen.Text(2040 + nSlot, x - 2, 18, 52, 56);
+        screen.Button(2700 + nSlot, x, 20, 48, 52);
+    }
+    for (int nRow = 0; nRow < 4; ++nRow)
+        screen.Text(1183 + nRow, 10 + 24 * nRow, 2, 20, 12);
+    if (bPad)
+        screen.Text(1352, 120, 2, 100, 12);
+    screen.End();
+}
+
 // An in-game menu: one column of buttons, id and text of each from the top.
 template <int N>
 void GameMenu(CScreenWriter& screen, int nDialogId, const std::pair<int, const char*> (&arrButtons)[N])
@@ -166,6 +183,8 @@ void AddGameScreenTemplates(CDialogTemplateWriter& writer)
     AlchemyFormulaEditor(screen);
     MapScreen(screen);
     TeleportChoice(screen);
+    CommandBar(screen, 15601, false);
+    CommandBar(screen, 15645, true);
     GameMenu(screen, 15554, NETWORK_MENU);
     GameMenu(screen, 15664, CHANNEL_MENU);
 }

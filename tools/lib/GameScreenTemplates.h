@@ -4,7 +4,7 @@
 // controls, the gold row, the status texts and the agree buttons), the move-money and drop-gold
 // amount dialogs, the alchemy formula editor, the map and the teleport choice, and the in-game menus of
 // network and channel games, each with every item id its screen looks for. The pad forms of the amount
-// dialogs share the mouse forms' layout.
+// dialogs and the command bar share the mouse forms' layout.
 class CDialogTemplateWriter;
 
 void AddGameScreenTemplates(CDialogTemplateWriter& writer);

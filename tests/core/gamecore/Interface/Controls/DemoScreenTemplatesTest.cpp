@@ -5,6 +5,7 @@
 #include "common/TempDir.h"
 #include "enginecore/StdLib/File.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
+#include "gamecore/Interface/Game/CommandBar.h"
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
@@ -65,6 +66,19 @@ std::vector<int> TradeItems()
     return arrItems;
 }
 
+// Every slot of the bar with its frame, and the marks of the custom rows.
+std::vector<int> CommandBarItems()
+{
+    std::vector<int> arrItems;
+    for (int nSlot = 0; nSlot < CCustomCommandRows::SLOT_COUNT; ++nSlot) {
+        arrItems.push_back(COMMAND_BAR_FIRST_SLOT_ID + nSlot);
+        arrItems.push_back(COMMAND_BAR_FIRST_FRAME_ID + nSlot);
+    }
+    for (int nRow = 0; nRow < CCustomCommandRows::ROW_COUNT - 1; ++nRow)
+        arrItems.push_back(COMMAND_BAR_FIRST_ROW_MARK_ID + nRow);
+    return arrItems;
+}
+
 const std::vector<SScreenCase>& ScreenCases()
 {
     static const std::vector<SScreenCase> s_cases = {
@@ -84,6 +98,8 @@ const std::vector<SScreenCase>& ScreenCases()
         {"map", MAP_DIALOG_TEMPLATE, {MAP_CLOSE_ID, MAP_ZOOM_IN_ID, MAP_ZOOM_OUT_ID}},
         {"teleport choice", SELECT_TELEPORT_TEMPLATE,
          {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID}},
+        {"command bar", COMMAND_BAR_TEMPLATE, CommandBarItems()},
+        {"command bar (pad)", COMMAND_BAR_PAD_TEMPLATE, CommandBarItems()},
         {"single-player menu", GAME_MENU_TEMPLATE_SINGLE, {GAME_MENU_SAVE, GAME_MENU_LOAD, GAME_MENU_END_GAME}},
         {"network game menu", GAME_MENU_TEMPLATE_NETWORK, {GAME_MENU_NETWORK_PLAYERS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}},
         {"channel game menu", GAME_MENU_TEMPLATE_CHANNEL,
