@@ -23,6 +23,8 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_ZN_ADD_SERVER", 1018}, {"IDC_ZN_REMOVE_SERVER", 133}, {"IDC_ZN_CONNECT", 1429},
     {"IDD_NETWORK_HOSTS", 15730}, {"IDC_NETWORK_HOSTS", 1051}, {"IDC_NETWORK_HOSTS_SEARCH", 1018},
     {"IDC_NETWORK_HOSTS_JOIN", 1429},
+    {"IDD_SAVE_LOAD_PAD", 15700}, {"IDD_SAVE_IN_GAME", 157}, {"IDD_LOAD_IN_GAME", 15542}, {"IDD_SAVE_IN_GAME_PAD", 15701},
+    {"IDD_LOAD_IN_GAME_PAD", 15703}, {"IDD_GAME_MENU_PAD", 15684},
     {"IDD_GAME_MENU", 15553}, {"IDC_GAME_MENU_SAVE", 1004}, {"IDC_GAME_MENU_LOAD", 1006}, {"IDC_GAME_MENU_END_GAME", 1007},
 };
 
@@ -75,9 +77,9 @@ void AddButtonRow(CDialogTemplateWriter& dialogs, const char* const (&arrButtons
     }
 }
 
-void AddSaveLoad(CDialogTemplateWriter& dialogs)
+void AddSaveLoad(CDialogTemplateWriter& dialogs, const char* szName)
 {
-    dialogs.BeginDialog("IDD_SAVE_LOAD", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.BeginDialog(szName, 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
     dialogs.Control("LISTBOX", false, "", "IDC_SAVES", 20, 20, 460, 250, "WS_VISIBLE");
     dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
     const char* const arrButtons[][2] = {
@@ -150,11 +152,16 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddSelectPlayer(dialogs);
     AddMainScreen(dialogs, "IDD_MAIN");
     AddMainScreen(dialogs, "IDD_MAIN_USER");
-    AddSaveLoad(dialogs);
+    // The front end's and the running game's save and load dialogs, in their mouse and pad forms, share
+    // one layout.
+    for (const char* szName : {"IDD_SAVE_LOAD", "IDD_SAVE_LOAD_PAD", "IDD_SAVE_IN_GAME", "IDD_LOAD_IN_GAME",
+                               "IDD_SAVE_IN_GAME_PAD", "IDD_LOAD_IN_GAME_PAD"})
+        AddSaveLoad(dialogs, szName);
     AddCustomizeCharacter(dialogs);
     AddSelectServer(dialogs);
     AddNetworkHosts(dialogs);
     AddButtonColumn(dialogs, "IDD_GAME_MENU", 254, GAME_MENU_BUTTONS);
+    AddButtonColumn(dialogs, "IDD_GAME_MENU_PAD", 254, GAME_MENU_BUTTONS);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
     dialogs.EndDialog();

@@ -156,7 +156,7 @@ void CommandBar(CScreenWriter& screen, int nDialogId, bool bPad)
     screen.End();
 }
 
-// An in-game menu: one column of buttons, id and text of each from the top.
+// An in-game menu: one column of buttons, id and text of each from the top (the pad's form is alike).
 template <int N>
 void GameMenu(CScreenWriter& screen, int nDialogId, const std::pair<int, const char*> (&arrButtons)[N])
 {
@@ -185,6 +185,8 @@ void AddGameScreenTemplates(CDialogTemplateWriter& writer)
     TeleportChoice(screen);
     CommandBar(screen, 15601, false);
     CommandBar(screen, 15645, true);
-    GameMenu(screen, 15554, NETWORK_MENU);
-    GameMenu(screen, 15664, CHANNEL_MENU);
+    for (int nDialogId : {15554, 15694})
+        GameMenu(screen, nDialogId, NETWORK_MENU);
+    for (int nDialogId : {15664, 15686})
+        GameMenu(screen, nDialogId, CHANNEL_MENU);
 }

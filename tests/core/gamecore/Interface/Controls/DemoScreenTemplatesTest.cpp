@@ -16,6 +16,7 @@
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
@@ -66,6 +67,17 @@ std::vector<int> TradeItems()
     return arrItems;
 }
 
+std::vector<int> SaveLoadItems()
+{
+    return {ID_SAVE_LIST, ID_SAVE_TITLE_EDIT, ID_SAVE_BUTTON, ID_LOAD_BUTTON, ID_DELETE_SAVE_BUTTON, ID_SAVE_LOAD_CANCEL};
+}
+std::vector<int> SingleMenuItems() { return {GAME_MENU_SAVE, GAME_MENU_LOAD, GAME_MENU_END_GAME}; }
+std::vector<int> NetworkMenuItems() { return {GAME_MENU_NETWORK_PLAYERS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}; }
+std::vector<int> ChannelMenuItems()
+{
+    return {GAME_MENU_CHANNEL_GAME, GAME_MENU_PLAYERS_STATS, GAME_MENU_GUILDS_STATS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME};
+}
+
 // Every slot of the bar with its frame, and the marks of the custom rows.
 std::vector<int> CommandBarItems()
 {
@@ -100,10 +112,16 @@ const std::vector<SScreenCase>& ScreenCases()
          {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID}},
         {"command bar", COMMAND_BAR_TEMPLATE, CommandBarItems()},
         {"command bar (pad)", COMMAND_BAR_PAD_TEMPLATE, CommandBarItems()},
-        {"single-player menu", GAME_MENU_TEMPLATE_SINGLE, {GAME_MENU_SAVE, GAME_MENU_LOAD, GAME_MENU_END_GAME}},
-        {"network game menu", GAME_MENU_TEMPLATE_NETWORK, {GAME_MENU_NETWORK_PLAYERS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}},
-        {"channel game menu", GAME_MENU_TEMPLATE_CHANNEL,
-         {GAME_MENU_CHANNEL_GAME, GAME_MENU_PLAYERS_STATS, GAME_MENU_GUILDS_STATS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}},
+        {"save in game", SAVE_IN_GAME_TEMPLATE, SaveLoadItems()},
+        {"load in game", LOAD_IN_GAME_TEMPLATE, SaveLoadItems()},
+        {"save in game (pad)", SAVE_IN_GAME_PAD_TEMPLATE, SaveLoadItems()},
+        {"load in game (pad)", LOAD_IN_GAME_PAD_TEMPLATE, SaveLoadItems()},
+        {"single-player menu", GAME_MENU_TEMPLATE_SINGLE, SingleMenuItems()},
+        {"single-player menu (pad)", GAME_MENU_TEMPLATE_SINGLE_PAD, SingleMenuItems()},
+        {"network game menu", GAME_MENU_TEMPLATE_NETWORK, NetworkMenuItems()},
+        {"network game menu (pad)", GAME_MENU_TEMPLATE_NETWORK_PAD, NetworkMenuItems()},
+        {"channel game menu", GAME_MENU_TEMPLATE_CHANNEL, ChannelMenuItems()},
+        {"channel game menu (pad)", GAME_MENU_TEMPLATE_CHANNEL_PAD, ChannelMenuItems()},
     };
     return s_cases;
 }
