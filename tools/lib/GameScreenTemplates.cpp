@@ -94,6 +94,52 @@ void TradeScreen(CScreenWriter& screen)
     screen.End();
 }
 
+// Item ids of one character's column on the exchange, from the top: previous and next character, name,
+// the inventory's anchor, grid, cell and count models, the grid's back and forward buttons and the weight.
+struct SExchangeSide {
+    int nPrevious, nNext, nName, nAnchor, nGrid, nCellModel, nCountModel, nBack, nForward, nWeight;
+};
+
+void ExchangeSide(CScreenWriter& screen, const SExchangeSide& ids, int x)
+{
+    screen.Button(ids.nPrevious, x, 64, 36, 30, "<");
+    screen.Text(ids.nName, x + 46, 70, 388, 20);
+    screen.Button(ids.nNext, x + 444, 64, 36, 30, ">");
+    screen.Text(ids.nAnchor, x, 100, 480, 300);
+    screen.Text(ids.nGrid, x, 100, 480, 260);
+    screen.Button(ids.nCellModel, x, 100, 10, 10);
+    screen.Text(ids.nCountModel, x, 100, 10, 10);
+    screen.Button(ids.nBack, x, 366, 36, 30, "<");
+    screen.Text(ids.nWeight, x + 46, 372, 388, 20);
+    screen.Button(ids.nForward, x + 444, 366, 36, 30, ">");
+}
+
+// The exchange between an account's characters: two columns of a character's inventory, the account's
+// common inventory on pages below them, the view buttons and the magic schools' tabs.
+void ExchangeScreen(CScreenWriter& screen)
+{
+    screen.Begin(121, 0, 0, 1024, 768);
+    screen.Button(1054, 20, 16, 120, 36, "Items");
+    screen.Button(1052, 150, 16, 120, 36, "Magic");
+    screen.Button(1417, 954, 16, 50, 36, "X");
+    ExchangeSide(screen, {1194, 1193, 1229, 1167, 1473, 1474, 1477, 1534, 1535, 1155}, 20);
+    ExchangeSide(screen, {1196, 1195, 1230, 1172, 1475, 1228, 1227, 1536, 1537, 1233}, 524);
+    // The second character's parameters and statistics, hidden with the column.
+    screen.Text(1173, 524, 400, 230, 16);
+    screen.Text(1169, 774, 400, 230, 16);
+    screen.Text(1510, 20, 420, 984, 20);
+    screen.Text(1179, 20, 444, 984, 220);
+    screen.Button(1514, 20, 444, 10, 10);
+    screen.Text(1513, 20, 444, 10, 10);
+    screen.Button(1512, 20, 672, 36, 30, "<");
+    screen.Button(1527, 400, 672, 224, 30, "Take all");
+    screen.Button(1511, 968, 672, 36, 30, ">");
+    screen.Text(1178, 20, 720, 300, 20);
+    for (int nSchool = 0; nSchool < 5; ++nSchool)
+        screen.Button(2810 + nSchool, 334 + 134 * nSchool, 714, 124, 30);
+    screen.End();
+}
+
 // An amount of gold: the slider, the amount and OK and Cancel (ids 1 and 2).
 void AmountDialog(CScreenWriter& screen, int nDialogId, int nTextId)
 {
@@ -181,6 +227,7 @@ void AddGameScreenTemplates(CDialogTemplateWriter& writer)
     AmountDialog(screen, 15625, 1321);
     AmountDialog(screen, 15702, 1321);
     AlchemyFormulaEditor(screen);
+    ExchangeScreen(screen);
     MapScreen(screen);
     TeleportChoice(screen);
     CommandBar(screen, 15601, false);

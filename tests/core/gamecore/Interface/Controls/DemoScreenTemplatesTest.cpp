@@ -16,7 +16,9 @@
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
@@ -67,6 +69,20 @@ std::vector<int> TradeItems()
     return arrItems;
 }
 
+// The view buttons, both characters' columns, the common inventory and the schools.
+std::vector<int> ExchangeItems()
+{
+    std::vector<int> arrItems = {1054, 1052, 1417, 1178, CONTAINER_GRID_AREA_ID, CONTAINER_CELL_TEMPLATE_ID,
+                                 CONTAINER_COUNT_TEMPLATE_ID, CONTAINER_TITLE_ID, CONTAINER_NEXT_PAGE_ID,
+                                 CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_TAKE_ALL_ID};
+    for (int nId : {1194, 1193, 1229, 1167, 1473, 1474, 1477, 1534, 1535, 1155, 1196, 1195, 1230, 1172, 1475, 1228,
+                    1227, 1536, 1537, 1233, 1173, 1169})
+        arrItems.push_back(nId);
+    for (int nSchool = 0; nSchool < EXCHANGE_SCHOOL_COUNT; ++nSchool)
+        arrItems.push_back(MAGIC_SCHOOL_FIRST_TAB_ID + nSchool);
+    return arrItems;
+}
+
 std::vector<int> SaveLoadItems()
 {
     return {ID_SAVE_LIST, ID_SAVE_TITLE_EDIT, ID_SAVE_BUTTON, ID_LOAD_BUTTON, ID_DELETE_SAVE_BUTTON, ID_SAVE_LOAD_CANCEL};
@@ -107,6 +123,7 @@ const std::vector<SScreenCase>& ScreenCases()
         {"drop gold (pad)", DROP_GOLD_PAD_TEMPLATE, {DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID, ID_OK, ID_CANCEL}},
         {"alchemy formula", ALCHEMY_EDITOR_TEMPLATE,
          {ALCHEMY_EDITOR_NAME_ID, ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID, ALCHEMY_EDITOR_VIEW_ID}},
+        {"exchange", EXCHANGE_TEMPLATE, ExchangeItems()},
         {"map", MAP_DIALOG_TEMPLATE, {MAP_CLOSE_ID, MAP_ZOOM_IN_ID, MAP_ZOOM_OUT_ID}},
         {"teleport choice", SELECT_TELEPORT_TEMPLATE,
          {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID}},
