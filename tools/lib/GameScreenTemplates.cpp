@@ -140,6 +140,16 @@ void ExchangeScreen(CScreenWriter& screen)
     screen.End();
 }
 
+// An invitation to trade or to join a guild: the question, and yes and no (ids 6 and 7).
+void InviteDialog(CScreenWriter& screen, int nDialogId)
+{
+    screen.Begin(nDialogId, 312, 304, 400, 160);
+    screen.Text(1107, 20, 20, 360, 60);
+    screen.Button(6, 20, 104, 170, 36, "Yes");
+    screen.Button(7, 210, 104, 170, 36, "No");
+    screen.End();
+}
+
 // An amount of gold: the slider, the amount and OK and Cancel (ids 1 and 2).
 void AmountDialog(CScreenWriter& screen, int nDialogId, int nTextId)
 {
@@ -226,6 +236,8 @@ void AddGameScreenTemplates(CDialogTemplateWriter& writer)
     AmountDialog(screen, 15706, 1480);
     AmountDialog(screen, 15625, 1321);
     AmountDialog(screen, 15702, 1321);
+    for (int nDialogId : {15671, 15705})
+        InviteDialog(screen, nDialogId);
     AlchemyFormulaEditor(screen);
     ExchangeScreen(screen);
     MapScreen(screen);

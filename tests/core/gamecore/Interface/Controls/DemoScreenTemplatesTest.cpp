@@ -18,6 +18,7 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
@@ -121,6 +122,8 @@ const std::vector<SScreenCase>& ScreenCases()
         {"move money (pad)", MOVE_MONEY_PAD_TEMPLATE, {MOVE_MONEY_SLIDER_ID, MOVE_MONEY_TEXT_ID, ID_OK, ID_CANCEL}},
         {"drop gold", DROP_GOLD_TEMPLATE, {DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID, ID_OK, ID_CANCEL}},
         {"drop gold (pad)", DROP_GOLD_PAD_TEMPLATE, {DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"invitation", INVITE_TEMPLATE, {ID_INVITE_QUESTION, IDYES, IDNO}},
+        {"invitation (pad)", INVITE_PAD_TEMPLATE, {ID_INVITE_QUESTION, IDYES, IDNO}},
         {"alchemy formula", ALCHEMY_EDITOR_TEMPLATE,
          {ALCHEMY_EDITOR_NAME_ID, ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID, ALCHEMY_EDITOR_VIEW_ID}},
         {"exchange", EXCHANGE_TEMPLATE, ExchangeItems()},
