@@ -5,6 +5,7 @@
 #include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/InterfaceSetWriter.h"
+#include "tools/lib/OnlineScreenTemplates.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -126,7 +127,8 @@ CInterfaceSetWriter DemoSet()
 }
 
 // The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items),
-// the front end's screens, the hero screen's templates and the other in-game screens'.
+// the front end's screens, the hero screen's templates, the other in-game screens' and the online
+// service's.
 CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
@@ -148,6 +150,7 @@ CDialogTemplateWriter DemoDialogs()
     AddDemoMenuDialogs(dialogs);
     AddHeroScreenTemplates(dialogs);
     AddGameScreenTemplates(dialogs);
+    AddOnlineScreenTemplates(dialogs);
     return dialogs;
 }
 

@@ -1,51 +1,10 @@
 #include "tools/lib/GameScreenTemplates.h"
 
-#include "tools/lib/DialogTemplateWriter.h"
+#include "tools/lib/ScreenTemplateWriter.h"
 
-#include <set>
-#include <string>
 #include <utility>
 
 namespace {
-
-// Writes one screen's statements; every item id gets one symbol, however many screens use it.
-class CScreenWriter {
-public:
-    explicit CScreenWriter(CDialogTemplateWriter& writer) : m_writer(writer) {}
-
-    void Begin(int nDialogId, int x, int y, int w, int h)
-    {
-        const std::string strName = "IDD_GAME_SCREEN_" + std::to_string(nDialogId);
-        m_writer.Define(strName, nDialogId);
-        m_writer.BeginDialog(strName, x, y, w, h, "WS_POPUP | WS_VISIBLE");
-    }
-    void End() { m_writer.EndDialog(); }
-    void Text(int nId, int x, int y, int w, int h, const std::string& strText = "")
-    {
-        m_writer.Control("LTEXT", true, strText, Id(nId), x, y, w, h);
-    }
-    void Button(int nId, int x, int y, int w, int h, const std::string& strText = "")
-    {
-        m_writer.Control("PUSHBUTTON", true, strText, Id(nId), x, y, w, h);
-    }
-    void Edit(int nId, int x, int y, int w, int h) { m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h); }
-    void Slider(int nId, int x, int y, int w, int h)
-    {
-        m_writer.GenericControl("", Id(nId), "msctls_trackbar32", "WS_VISIBLE", x, y, w, h);
-    }
-
-private:
-    std::string Id(int nId)
-    {
-        const std::string strName = "IDC_GAME_SCREEN_" + std::to_string(nId);
-        if (m_defined.insert(nId).second)
-            m_writer.Define(strName, nId);
-        return strName;
-    }
-
-    CDialogTemplateWriter& m_writer;
-    std::set<int> m_defined;
-};
 
 // Item ids of one trade offer, from the top: area, title, grid, cell and count models, previous page,
 // next page, take-all (0 for none) and total value.
@@ -230,7 +189,7 @@ const std::pair<int, const char*> CHANNEL_MENU[] = {
 
 void AddGameScreenTemplates(CDialogTemplateWriter& writer)
 {
-    CScreenWriter screen(writer);
+    CScreenWriter screen(writer, "GAME");
     TradeScreen(screen);
     AmountDialog(screen, 15681, 1480);
     AmountDialog(screen, 15706, 1480);

@@ -18,7 +18,11 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
+#include "gamecore/Interface/Online/ZNStatsDialogs.h"
+#include "gamecore/Interface/Online/ZNUserInfoDialog.h"
+#include "gamecore/Interface/Online/ZNUserMenuDialog.h"
 #include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
@@ -124,6 +128,18 @@ const std::vector<SScreenCase>& ScreenCases()
         {"drop gold (pad)", DROP_GOLD_PAD_TEMPLATE, {DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID, ID_OK, ID_CANCEL}},
         {"invitation", INVITE_TEMPLATE, {ID_INVITE_QUESTION, IDYES, IDNO}},
         {"invitation (pad)", INVITE_PAD_TEMPLATE, {ID_INVITE_QUESTION, IDYES, IDNO}},
+        {"chat", CHAT_TEMPLATE, {ID_CHAT_LINES, ID_CHAT_TARGET_LABEL, ID_CHAT_TARGET_WIDEST, ID_CHAT_EDIT}},
+        {"lobby chat", ZN_CHAT_TEMPLATE,
+         {ID_CHAT_LINES, ID_CHAT_TARGET_LABEL, ID_CHAT_TARGET_WIDEST, ID_CHAT_EDIT, ID_ZN_CHAT_CHANNELS, ID_ZN_CHAT_USERS,
+          ID_ZN_CREATE_CHAT_CHANNEL}},
+        {"user menu", ZN_USER_MENU_TEMPLATE,
+         {ID_ZN_USER_MENU_LABEL, ID_ZN_INVITE_TO_GUILD, ID_ZN_INVITE_TO_TRADE, ID_ZN_USER_MENU_CLOSE}},
+        {"user information", ZN_USER_INFO_TEMPLATE,
+         {ID_ZN_USER_GUILD, ID_ZN_USER_STATUS, ID_ZN_USER_DATE, ID_ZN_USER_STAT1, ID_ZN_USER_STAT2, ID_ZN_USER_STAT3,
+          ID_ZN_USER_CLOSE, ID_ZN_USER_SEND, ID_ZN_USER_CLOSE_READ_ONLY}},
+        {"players' ladder", ZN_PLAYERS_STATS_TEMPLATE, {ID_ZN_LADDER_HEADER, ID_ZN_LADDER_TEXT, ID_ZN_LADDER_CLOSE}},
+        {"guilds' ladder", ZN_GUILDS_STATS_TEMPLATE,
+         {ID_ZN_LADDER_HEADER, ID_ZN_LADDER_TEXT, ID_ZN_LADDER_CLOSE, ID_ZN_GUILD_INFO, ID_ZN_GUILD_BUTTON}},
         {"alchemy formula", ALCHEMY_EDITOR_TEMPLATE,
          {ALCHEMY_EDITOR_NAME_ID, ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID, ALCHEMY_EDITOR_VIEW_ID}},
         {"exchange", EXCHANGE_TEMPLATE, ExchangeItems()},
