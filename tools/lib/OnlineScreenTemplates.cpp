@@ -60,6 +60,32 @@ void Ladder(CScreenWriter& screen, int nDialogId, bool bGuilds)
     screen.End();
 }
 
+// A join's progress: the status and its bar; the joining client's form adds the cancel button.
+void JoinProgress(CScreenWriter& screen, int nDialogId, bool bClient)
+{
+    screen.Begin(nDialogId, 312, 309, 400, 150);
+    screen.Text(1195, 20, 20, 360, 24);
+    screen.Progress(1388, 20, 56, 360, 20);
+    if (bClient)
+        screen.Button(1469, 115, 96, 170, 36, "Cancel");
+    screen.End();
+}
+
+// A name and password form (the guild's name form is alike): the title, the captions and edits, OK and
+// Cancel (ids 1 and 2).
+void NameForm(CScreenWriter& screen, int nDialogId)
+{
+    screen.Begin(nDialogId, 312, 264, 400, 240);
+    screen.Text(1006, 20, 16, 360, 24);
+    screen.Text(1430, 20, 52, 120, 24);
+    screen.Edit(1156, 150, 52, 230, 24);
+    screen.Text(1431, 20, 92, 120, 24);
+    screen.Edit(1205, 150, 92, 230, 24);
+    screen.Button(1, 20, 180, 170, 36, "OK");
+    screen.Button(2, 210, 180, 170, 36, "Cancel");
+    screen.End();
+}
+
 } // namespace
 
 void AddOnlineScreenTemplates(CDialogTemplateWriter& writer)
@@ -71,4 +97,8 @@ void AddOnlineScreenTemplates(CDialogTemplateWriter& writer)
     UserInfo(screen);
     Ladder(screen, 15538, false);
     Ladder(screen, 15672, true);
+    JoinProgress(screen, 115, false);
+    JoinProgress(screen, 114, true);
+    for (int nDialogId : {15574, 15535})
+        NameForm(screen, nDialogId);
 }

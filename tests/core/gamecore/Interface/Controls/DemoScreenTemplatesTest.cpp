@@ -19,6 +19,8 @@
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Online/ChatDialog.h"
+#include "gamecore/Interface/Online/EnterNamePasswdDialog.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Online/ZNStatsDialogs.h"
 #include "gamecore/Interface/Online/ZNUserInfoDialog.h"
@@ -88,6 +90,12 @@ std::vector<int> ExchangeItems()
     return arrItems;
 }
 
+std::vector<int> NameFormItems()
+{
+    return {ID_ZN_FORM_TITLE, ID_ZN_FORM_NAME_CAPTION, ID_ZN_FORM_PASSWORD_CAPTION, ID_ZN_FORM_NAME, ID_ZN_FORM_PASSWORD,
+            ID_ZN_FORM_OK, ID_ZN_FORM_CANCEL};
+}
+
 std::vector<int> SaveLoadItems()
 {
     return {ID_SAVE_LIST, ID_SAVE_TITLE_EDIT, ID_SAVE_BUTTON, ID_LOAD_BUTTON, ID_DELETE_SAVE_BUTTON, ID_SAVE_LOAD_CANCEL};
@@ -140,6 +148,10 @@ const std::vector<SScreenCase>& ScreenCases()
         {"players' ladder", ZN_PLAYERS_STATS_TEMPLATE, {ID_ZN_LADDER_HEADER, ID_ZN_LADDER_TEXT, ID_ZN_LADDER_CLOSE}},
         {"guilds' ladder", ZN_GUILDS_STATS_TEMPLATE,
          {ID_ZN_LADDER_HEADER, ID_ZN_LADDER_TEXT, ID_ZN_LADDER_CLOSE, ID_ZN_GUILD_INFO, ID_ZN_GUILD_BUTTON}},
+        {"join request sent", JOIN_SENDING_TEMPLATE, {ID_JOIN_STATUS, ID_JOIN_PROGRESS}},
+        {"joining client", JOIN_CLIENT_TEMPLATE, {ID_JOIN_STATUS, ID_JOIN_PROGRESS, ID_JOIN_CANCEL_CLIENT}},
+        {"name and password", ZN_NAME_PASSWD_TEMPLATE, NameFormItems()},
+        {"guild name", ZN_GUILD_NAME_TEMPLATE, NameFormItems()},
         {"alchemy formula", ALCHEMY_EDITOR_TEMPLATE,
          {ALCHEMY_EDITOR_NAME_ID, ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID, ALCHEMY_EDITOR_VIEW_ID}},
         {"exchange", EXCHANGE_TEMPLATE, ExchangeItems()},
