@@ -27,6 +27,9 @@ void Offer(CScreenWriter& screen, const SOfferItems& ids, int x, int y)
     screen.Text(ids.nTotal, x, y + 262, 240, 18);
 }
 
+// The trade screen's items tab and offers. The magic tab's cells are left out: its controls take the
+// screen's own cells and destroy them when the tab closes, so cells here would show over the items tab
+// and be gone on the next visit.
 void TradeScreen(CScreenWriter& screen)
 {
     screen.Begin(15656, 0, 0, 1024, 768);
