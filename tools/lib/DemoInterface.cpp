@@ -6,6 +6,7 @@
 #include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/InterfaceSetWriter.h"
 #include "tools/lib/OnlineScreenTemplates.h"
+#include "tools/lib/OptionsScreenTemplates.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -127,8 +128,8 @@ CInterfaceSetWriter DemoSet()
 }
 
 // The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items),
-// the front end's screens, the hero screen's templates, the other in-game screens' and the online
-// service's.
+// the front end's screens, the hero screen's templates, the other in-game screens', the online
+// service's and the options screen's.
 CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
@@ -151,6 +152,7 @@ CDialogTemplateWriter DemoDialogs()
     AddHeroScreenTemplates(dialogs);
     AddGameScreenTemplates(dialogs);
     AddOnlineScreenTemplates(dialogs);
+    AddOptionsScreenTemplates(dialogs);
     return dialogs;
 }
 

@@ -17,6 +17,7 @@
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
+#include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/EnterNamePasswdDialog.h"
@@ -160,6 +161,8 @@ const std::vector<SScreenCase>& ScreenCases()
          {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID}},
         {"command bar", COMMAND_BAR_TEMPLATE, CommandBarItems()},
         {"command bar (pad)", COMMAND_BAR_PAD_TEMPLATE, CommandBarItems()},
+        {"options", MAIN_MENU_OPTIONS_DIALOG, {ID_OPTIONS_TABS, ID_OK, ID_CANCEL, ID_OPTIONS_DEFAULTS}},
+        {"options in game", OPTIONS_IN_GAME_TEMPLATE, {ID_OPTIONS_TABS, ID_OK, ID_CANCEL, ID_OPTIONS_DEFAULTS}},
         {"save in game", SAVE_IN_GAME_TEMPLATE, SaveLoadItems()},
         {"load in game", LOAD_IN_GAME_TEMPLATE, SaveLoadItems()},
         {"save in game (pad)", SAVE_IN_GAME_PAD_TEMPLATE, SaveLoadItems()},
