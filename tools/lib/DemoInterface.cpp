@@ -2,8 +2,11 @@
 
 #include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DialogTemplateWriter.h"
+#include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/InterfaceSetWriter.h"
+#include "tools/lib/OnlineScreenTemplates.h"
+#include "tools/lib/OptionsScreenTemplates.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -125,7 +128,8 @@ CInterfaceSetWriter DemoSet()
 }
 
 // The screen display's HUD panels (the in-game interface replaces the bars and buttons with its own items),
-// the front end's screens and the hero screen's templates.
+// the front end's screens, the hero screen's templates, the other in-game screens', the online
+// service's and the options screen's.
 CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
@@ -146,6 +150,9 @@ CDialogTemplateWriter DemoDialogs()
     dialogs.EndDialog();
     AddDemoMenuDialogs(dialogs);
     AddHeroScreenTemplates(dialogs);
+    AddGameScreenTemplates(dialogs);
+    AddOnlineScreenTemplates(dialogs);
+    AddOptionsScreenTemplates(dialogs);
     return dialogs;
 }
 

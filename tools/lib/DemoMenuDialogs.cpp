@@ -14,7 +14,7 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDD_SELECT_PLAYER", 105}, {"IDC_PLAYERS", 1240}, {"IDC_PLAYER_NAME", 1241}, {"IDC_SELECT_PLAYER", 1005},
     {"IDC_DELETE_PLAYER", 1366}, {"IDD_MAIN", 103}, {"IDD_MAIN_USER", 15708}, {"IDC_NEW_GAME", 1155},
     {"IDC_LOAD_GAME", 1006}, {"IDC_NETWORK", 1007}, {"IDC_OPTIONS", 1012}, {"IDC_CHANGE_PLAYER", 1469},
-    {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDD_SAVE_IN_GAME", 157}, {"IDD_LOAD_IN_GAME", 15542}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
+    {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
     {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
     {"IDD_CUSTOMIZE_CHARACTER", 120}, {"IDC_CUSTOMIZE_TEMPLATE", 1204}, {"IDC_CUSTOMIZE_TEMPLATE_PREVIOUS", 1148},
     {"IDC_CUSTOMIZE_TEMPLATE_NEXT", 1203}, {"IDC_CUSTOMIZE_DIFFICULTY", 1314}, {"IDC_CUSTOMIZE_DIFFICULTY_PREVIOUS", 1315},
@@ -23,6 +23,8 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_ZN_ADD_SERVER", 1018}, {"IDC_ZN_REMOVE_SERVER", 133}, {"IDC_ZN_CONNECT", 1429},
     {"IDD_NETWORK_HOSTS", 15730}, {"IDC_NETWORK_HOSTS", 1051}, {"IDC_NETWORK_HOSTS_SEARCH", 1018},
     {"IDC_NETWORK_HOSTS_JOIN", 1429},
+    {"IDD_SAVE_LOAD_PAD", 15700}, {"IDD_SAVE_IN_GAME", 157}, {"IDD_LOAD_IN_GAME", 15542}, {"IDD_SAVE_IN_GAME_PAD", 15701},
+    {"IDD_LOAD_IN_GAME_PAD", 15703}, {"IDD_GAME_MENU_PAD", 15684},
     {"IDD_GAME_MENU", 15553}, {"IDC_GAME_MENU_SAVE", 1004}, {"IDC_GAME_MENU_LOAD", 1006}, {"IDC_GAME_MENU_END_GAME", 1007},
 };
 
@@ -181,13 +183,17 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddSelectPlayer(dialogs);
     AddMainScreen(dialogs, "IDD_MAIN");
     AddMainScreen(dialogs, "IDD_MAIN_USER");
-    for (const char* szName : {"IDD_SAVE_LOAD", "IDD_SAVE_IN_GAME", "IDD_LOAD_IN_GAME"})
+    // The front end's and the running game's save and load dialogs, in their mouse and pad forms, share
+    // one layout.
+    for (const char* szName : {"IDD_SAVE_LOAD", "IDD_SAVE_LOAD_PAD", "IDD_SAVE_IN_GAME", "IDD_LOAD_IN_GAME",
+                               "IDD_SAVE_IN_GAME_PAD", "IDD_LOAD_IN_GAME_PAD"})
         AddSaveLoad(dialogs, szName);
     AddCustomizeCharacter(dialogs);
     AddSelectServer(dialogs);
     AddNetworkHosts(dialogs);
     AddButtonColumn(dialogs, "IDD_GAME_MENU", 254, GAME_MENU_BUTTONS);
     AddBenchmarkConfigDialog(dialogs);
+    AddButtonColumn(dialogs, "IDD_GAME_MENU_PAD", 254, GAME_MENU_BUTTONS);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
     dialogs.EndDialog();

@@ -1,6 +1,7 @@
 #pragma once
 // The demo data's front-end screens: the templates of the player selection, the main screen (in both
-// the usual and the user-folder form), the save and load dialog and the exit slide show, written beside
+// the usual and the user-folder form), the save and load dialog (of the front end and of a running game,
+// each with its pad form), the single-player game's menu and the exit slide show, written beside
 // the HUD's into "Interface\Dialogs.rc", and the slide show's pictures.
 #include <cstdint>
 

@@ -43,7 +43,7 @@ protected:
         m_pPreviousTranslate = TranslateHook;
         TranslateHook = TranslateShortTitles;
         CDialogTemplateWriter writer;
-        WriteOptionsTemplates(writer);
+        AddOptionsScreenTemplates(writer);
         LoadTemplates(writer);
     }
     void TearDown() override

@@ -16,7 +16,7 @@ protected:
         AddTemplate(TEMPLATE_TAB_PAGE, 0, {Look(0, 8, 8)});
         CDialogTemplateWriter writer;
         WriteMainScreen(writer);
-        WriteOptionsTemplates(writer);
+        AddOptionsScreenTemplates(writer);
         WriteMoreTemplates(writer);
         LoadTemplates(writer);
     }

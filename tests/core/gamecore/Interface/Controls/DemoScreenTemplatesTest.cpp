@@ -1,0 +1,216 @@
+// The demo data's dialog templates, written by the demo-data tools in a temporary folder and read back as
+// the game reads them: every in-game screen the game opens has its template, with each item id its
+// screen looks for, once.
+#include "common/ErrorCapture.h"
+#include "common/TempDir.h"
+#include "enginecore/StdLib/File.h"
+#include "gamecore/Interface/Controls/DialogTemplates.h"
+#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Game/GameMenuDialog.h"
+#include "gamecore/Interface/Game/MapDialog.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Hero/DropGoldDialog.h"
+#include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroStatisticsControl.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Inventory/PagedItemsControl.h"
+#include "gamecore/Interface/Menu/OptionsDialog.h"
+#include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Online/ChatDialog.h"
+#include "gamecore/Interface/Online/EnterNamePasswdDialog.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
+#include "gamecore/Interface/Online/NetworkInviteDialog.h"
+#include "gamecore/Interface/Online/ZNStatsDialogs.h"
+#include "gamecore/Interface/Online/ZNUserInfoDialog.h"
+#include "gamecore/Interface/Online/ZNUserMenuDialog.h"
+#include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
+#include "gamecore/Interface/Trade/MoveMoneyDialog.h"
+#include "gamecore/Interface/Trade/TradeContainerControl.h"
+#include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
+#include "tools/lib/DemoInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ID_OK = 1;
+constexpr int ID_CANCEL = 2;
+
+struct SScreenCase {
+    const char* szScreen;
+    int nTemplate;
+    std::vector<int> arrItems;
+};
+
+// The items of both trade offers.
+std::vector<int> OfferItems()
+{
+    std::vector<int> arrItems;
+    for (int nSide : {TRADE_SIDE_OWN, TRADE_SIDE_PARTNER}) {
+        const STradeOfferIds& ids = TradeOfferIds(nSide);
+        for (int nId : {ids.nArea, ids.nCellModel, ids.nCountModel, ids.nGrid, ids.nTitle, ids.nPrevious, ids.nNext,
+                        ids.nTakeAll, ids.nTotal})
+            if (nId > 0)
+                arrItems.push_back(nId);
+    }
+    return arrItems;
+}
+
+std::vector<int> TradeItems()
+{
+    std::vector<int> arrItems = {TRADE_ITEMS_TAB_BUTTON_ID, TRADE_MAGIC_TAB_BUTTON_ID, TRADE_AGREE_ID, TRADE_DISAGREE_ID,
+                                 TRADE_CLOSE_ID, TRADE_OWN_STATUS_ID, TRADE_PARTNER_STATUS_ID, TRADE_DEAL_MADE_ID,
+                                 HERO_EQUIPMENT_AREA_ID, HERO_STATISTICS_AREA_ID, HERO_INVENTORY_AREA_ID,
+                                 HERO_GOLD_AREA_ID, TRADE_GOLD_TEXT_ID, TRADE_GOLD_DRAG_ID, HERO_AUTO_ARRANGE_ID};
+    for (int nId : OfferItems())
+        arrItems.push_back(nId);
+    return arrItems;
+}
+
+// The view buttons, both characters' columns, the common inventory and the schools.
+std::vector<int> ExchangeItems()
+{
+    std::vector<int> arrItems = {1054, 1052, 1417, 1178, CONTAINER_GRID_AREA_ID, CONTAINER_CELL_TEMPLATE_ID,
+                                 CONTAINER_COUNT_TEMPLATE_ID, CONTAINER_TITLE_ID, CONTAINER_NEXT_PAGE_ID,
+                                 CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_TAKE_ALL_ID};
+    for (int nId : {1194, 1193, 1229, 1167, 1473, 1474, 1477, 1534, 1535, 1155, 1196, 1195, 1230, 1172, 1475, 1228,
+                    1227, 1536, 1537, 1233, 1173, 1169})
+        arrItems.push_back(nId);
+    for (int nSchool = 0; nSchool < EXCHANGE_SCHOOL_COUNT; ++nSchool)
+        arrItems.push_back(MAGIC_SCHOOL_FIRST_TAB_ID + nSchool);
+    return arrItems;
+}
+
+std::vector<int> NameFormItems()
+{
+    return {ID_ZN_FORM_TITLE, ID_ZN_FORM_NAME_CAPTION, ID_ZN_FORM_PASSWORD_CAPTION, ID_ZN_FORM_NAME, ID_ZN_FORM_PASSWORD,
+            ID_ZN_FORM_OK, ID_ZN_FORM_CANCEL};
+}
+
+std::vector<int> SaveLoadItems()
+{
+    return {ID_SAVE_LIST, ID_SAVE_TITLE_EDIT, ID_SAVE_BUTTON, ID_LOAD_BUTTON, ID_DELETE_SAVE_BUTTON, ID_SAVE_LOAD_CANCEL};
+}
+std::vector<int> SingleMenuItems() { return {GAME_MENU_SAVE, GAME_MENU_LOAD, GAME_MENU_END_GAME}; }
+std::vector<int> NetworkMenuItems() { return {GAME_MENU_NETWORK_PLAYERS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}; }
+std::vector<int> ChannelMenuItems()
+{
+    return {GAME_MENU_CHANNEL_GAME, GAME_MENU_PLAYERS_STATS, GAME_MENU_GUILDS_STATS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME};
+}
+
+// Every slot of the bar with its frame, and the marks of the custom rows.
+std::vector<int> CommandBarItems()
+{
+    std::vector<int> arrItems;
+    for (int nSlot = 0; nSlot < CCustomCommandRows::SLOT_COUNT; ++nSlot) {
+        arrItems.push_back(COMMAND_BAR_FIRST_SLOT_ID + nSlot);
+        arrItems.push_back(COMMAND_BAR_FIRST_FRAME_ID + nSlot);
+    }
+    for (int nRow = 0; nRow < CCustomCommandRows::ROW_COUNT - 1; ++nRow)
+        arrItems.push_back(COMMAND_BAR_FIRST_ROW_MARK_ID + nRow);
+    return arrItems;
+}
+
+const std::vector<SScreenCase>& ScreenCases()
+{
+    static const std::vector<SScreenCase> s_cases = {
+        {"screen display", SCREEN_DISPLAY_TEMPLATE, {}},
+        {"hero screen", HERO_DIALOG_TEMPLATE,
+         {HERO_DIALOG_CLOSE_ID, HERO_EQUIPMENT_AREA_ID, HERO_STATISTICS_AREA_ID, HERO_INVENTORY_AREA_ID}},
+        {"hero statistics", HERO_STATISTICS_TEMPLATE, {HERO_STATISTICS_FIRST_HEADER_ID, HERO_STATISTICS_SECOND_HEADER_ID}},
+        {"hero equipment", HERO_EQUIPMENT_TEMPLATE, {HERO_EQUIPMENT_FIRST_CELL_ID}},
+        {"hero inventory", HERO_INVENTORY_TEMPLATE, {HERO_INVENTORY_GRID_ID}},
+        {"trade", TRADE_DIALOG_TEMPLATE, TradeItems()},
+        {"move money", MOVE_MONEY_TEMPLATE, {MOVE_MONEY_SLIDER_ID, MOVE_MONEY_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"move money (pad)", MOVE_MONEY_PAD_TEMPLATE, {MOVE_MONEY_SLIDER_ID, MOVE_MONEY_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"drop gold", DROP_GOLD_TEMPLATE, {DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"drop gold (pad)", DROP_GOLD_PAD_TEMPLATE, {DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID, ID_OK, ID_CANCEL}},
+        {"invitation", INVITE_TEMPLATE, {ID_INVITE_QUESTION, IDYES, IDNO}},
+        {"invitation (pad)", INVITE_PAD_TEMPLATE, {ID_INVITE_QUESTION, IDYES, IDNO}},
+        {"chat", CHAT_TEMPLATE, {ID_CHAT_LINES, ID_CHAT_TARGET_LABEL, ID_CHAT_TARGET_WIDEST, ID_CHAT_EDIT}},
+        {"lobby chat", ZN_CHAT_TEMPLATE,
+         {ID_CHAT_LINES, ID_CHAT_TARGET_LABEL, ID_CHAT_TARGET_WIDEST, ID_CHAT_EDIT, ID_ZN_CHAT_CHANNELS, ID_ZN_CHAT_USERS,
+          ID_ZN_CREATE_CHAT_CHANNEL}},
+        {"user menu", ZN_USER_MENU_TEMPLATE,
+         {ID_ZN_USER_MENU_LABEL, ID_ZN_INVITE_TO_GUILD, ID_ZN_INVITE_TO_TRADE, ID_ZN_USER_MENU_CLOSE}},
+        {"user information", ZN_USER_INFO_TEMPLATE,
+         {ID_ZN_USER_GUILD, ID_ZN_USER_STATUS, ID_ZN_USER_DATE, ID_ZN_USER_STAT1, ID_ZN_USER_STAT2, ID_ZN_USER_STAT3,
+          ID_ZN_USER_CLOSE, ID_ZN_USER_SEND, ID_ZN_USER_CLOSE_READ_ONLY}},
+        {"players' ladder", ZN_PLAYERS_STATS_TEMPLATE, {ID_ZN_LADDER_HEADER, ID_ZN_LADDER_TEXT, ID_ZN_LADDER_CLOSE}},
+        {"guilds' ladder", ZN_GUILDS_STATS_TEMPLATE,
+         {ID_ZN_LADDER_HEADER, ID_ZN_LADDER_TEXT, ID_ZN_LADDER_CLOSE, ID_ZN_GUILD_INFO, ID_ZN_GUILD_BUTTON}},
+        {"join request sent", JOIN_SENDING_TEMPLATE, {ID_JOIN_STATUS, ID_JOIN_PROGRESS}},
+        {"joining client", JOIN_CLIENT_TEMPLATE, {ID_JOIN_STATUS, ID_JOIN_PROGRESS, ID_JOIN_CANCEL_CLIENT}},
+        {"name and password", ZN_NAME_PASSWD_TEMPLATE, NameFormItems()},
+        {"guild name", ZN_GUILD_NAME_TEMPLATE, NameFormItems()},
+        {"alchemy formula", ALCHEMY_EDITOR_TEMPLATE,
+         {ALCHEMY_EDITOR_NAME_ID, ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID, ALCHEMY_EDITOR_VIEW_ID}},
+        {"exchange", EXCHANGE_TEMPLATE, ExchangeItems()},
+        {"map", MAP_DIALOG_TEMPLATE, {MAP_CLOSE_ID, MAP_ZOOM_IN_ID, MAP_ZOOM_OUT_ID}},
+        {"teleport choice", SELECT_TELEPORT_TEMPLATE,
+         {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID}},
+        {"command bar", COMMAND_BAR_TEMPLATE, CommandBarItems()},
+        {"command bar (pad)", COMMAND_BAR_PAD_TEMPLATE, CommandBarItems()},
+        {"options", MAIN_MENU_OPTIONS_DIALOG, {ID_OPTIONS_TABS, ID_OK, ID_CANCEL, ID_OPTIONS_DEFAULTS}},
+        {"options in game", OPTIONS_IN_GAME_TEMPLATE, {ID_OPTIONS_TABS, ID_OK, ID_CANCEL, ID_OPTIONS_DEFAULTS}},
+        {"save in game", SAVE_IN_GAME_TEMPLATE, SaveLoadItems()},
+        {"load in game", LOAD_IN_GAME_TEMPLATE, SaveLoadItems()},
+        {"save in game (pad)", SAVE_IN_GAME_PAD_TEMPLATE, SaveLoadItems()},
+        {"load in game (pad)", LOAD_IN_GAME_PAD_TEMPLATE, SaveLoadItems()},
+        {"single-player menu", GAME_MENU_TEMPLATE_SINGLE, SingleMenuItems()},
+        {"single-player menu (pad)", GAME_MENU_TEMPLATE_SINGLE_PAD, SingleMenuItems()},
+        {"network game menu", GAME_MENU_TEMPLATE_NETWORK, NetworkMenuItems()},
+        {"network game menu (pad)", GAME_MENU_TEMPLATE_NETWORK_PAD, NetworkMenuItems()},
+        {"channel game menu", GAME_MENU_TEMPLATE_CHANNEL, ChannelMenuItems()},
+        {"channel game menu (pad)", GAME_MENU_TEMPLATE_CHANNEL_PAD, ChannelMenuItems()},
+    };
+    return s_cases;
+}
+
+class DemoScreenTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string strError;
+        ASSERT_TRUE(WriteDemoInterface(m_dir.Path().string(), strError)) << strError;
+        CSFile script, header;
+        ASSERT_TRUE(script.OpenFile(m_dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
+        ASSERT_TRUE(header.OpenFile(m_dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
+        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
+    }
+    void TearDown() override { UnloadDialogTemplates(); }
+
+    CTempDir m_dir;
+    CErrorCapture m_errors;
+};
+
+} // namespace
+
+TEST_F(DemoScreenTemplatesTest, EveryTemplateLoadsWithoutAReport)
+{
+    EXPECT_EQ(m_errors.Count(), 0u) << m_errors.Reports().front();
+}
+
+TEST_F(DemoScreenTemplatesTest, EachInGameScreenHasItsTemplateWithEveryItemItLooksForOnce)
+{
+    for (const SScreenCase& screen : ScreenCases()) {
+        SCOPED_TRACE(screen.szScreen);
+        const CDialogResource* pTemplate = FindDialogTemplate(screen.nTemplate);
+        ASSERT_NE(pTemplate, nullptr) << "no template " << screen.nTemplate;
+        std::multiset<int> ids;
+        for (const CDialogItemResource& line : pTemplate->arrControls)
+            ids.insert(line.nId);
+        for (int nId : screen.arrItems)
+            EXPECT_EQ(ids.count(nId), 1u) << "item " << nId;
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The dialog templates of the online service's screens over a running game, for tests and the demo data:
+// the chat (the game's and the online lobby's, with its channels and users), a user's menu (invite to
+// trade or to the guild), a user's information, the players' and guilds' ladders, a join's progress and
+// the name and password forms, each with every item id its screen looks for.
+class CDialogTemplateWriter;
+
+void AddOnlineScreenTemplates(CDialogTemplateWriter& writer);

@@ -1,0 +1,52 @@
+#pragma once
+// Writes screens into a dialog template writer by item number: each dialog and item id gets one symbol,
+// however many screens use it, so the screens' writers name ids as the game's code does.
+#include "tools/lib/DialogTemplateWriter.h"
+
+#include <set>
+#include <string>
+
+class CScreenWriter {
+public:
+    // Symbols are named after the kind ("IDD_<kind>_SCREEN_<id>", "IDC_<kind>_SCREEN_<id>").
+    CScreenWriter(CDialogTemplateWriter& writer, const std::string& strKind) : m_writer(writer), m_strKind(strKind) {}
+
+    void Begin(int nDialogId, int x, int y, int w, int h)
+    {
+        const std::string strName = "IDD_" + m_strKind + "_SCREEN_" + std::to_string(nDialogId);
+        m_writer.Define(strName, nDialogId);
+        m_writer.BeginDialog(strName, x, y, w, h, "WS_POPUP | WS_VISIBLE");
+    }
+    void End() { m_writer.EndDialog(); }
+    void Text(int nId, int x, int y, int w, int h, const std::string& strText = "")
+    {
+        m_writer.Control("LTEXT", true, strText, Id(nId), x, y, w, h);
+    }
+    void Button(int nId, int x, int y, int w, int h, const std::string& strText = "")
+    {
+        m_writer.Control("PUSHBUTTON", true, strText, Id(nId), x, y, w, h);
+    }
+    void List(int nId, int x, int y, int w, int h) { m_writer.Control("LISTBOX", false, "", Id(nId), x, y, w, h); }
+    void Edit(int nId, int x, int y, int w, int h) { m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h); }
+    void Progress(int nId, int x, int y, int w, int h)
+    {
+        m_writer.GenericControl("", Id(nId), "msctls_progress32", "WS_VISIBLE", x, y, w, h);
+    }
+    void Slider(int nId, int x, int y, int w, int h)
+    {
+        m_writer.GenericControl("", Id(nId), "msctls_trackbar32", "WS_VISIBLE", x, y, w, h);
+    }
+
+private:
+    std::string Id(int nId)
+    {
+        const std::string strName = "IDC_" + m_strKind + "_SCREEN_" + std::to_string(nId);
+        if (m_defined.insert(nId).second)
+            m_writer.Define(strName, nId);
+        return strName;
+    }
+
+    CDialogTemplateWriter& m_writer;
+    std::string m_strKind;
+    std::set<int> m_defined;
+};
