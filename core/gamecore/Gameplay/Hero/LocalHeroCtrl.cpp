@@ -1,10 +1,14 @@
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroPhysics.h"
 #include "gamecore/Gameplay/Movement/UnitHero.h"
@@ -31,19 +35,143 @@ IHeroReplaySink* GetHeroReplaySink()
     return s_pSink;
 }
 
+CLocalHeroCtrl::~CLocalHeroCtrl() = default;
+
+namespace {
+
+// Archives before kind 1 version 6 had no command numbers; the pursued unit came with kind 2 (or a top
+// byte past 0x10).
+constexpr uint32_t VERSION_COMMAND_NUMBERS = HeroArchiveVersion(6);
+constexpr uint32_t PURSUED_KIND = 2;
+constexpr uint32_t PURSUED_TOP_BYTE = 0x10;
+
+bool HasPursuedUnit(const CSArchive& archive)
+{
+    const uint32_t nVersion = archive.GetVersion();
+    return ((nVersion >> 16) & 0xFF) >= PURSUED_KIND || (nVersion >> 24) > PURSUED_TOP_BYTE;
+}
+
+void WritePoint(CSArchive& archive, const CSPoint3D& point)
+{
+    archive.WriteI32(point.x);
+    archive.WriteI32(point.y);
+    archive.WriteI32(point.z);
+}
+
+void ReadPoint(CSArchive& archive, CSPoint3D& point)
+{
+    archive.ReadI32(point.x);
+    archive.ReadI32(point.y);
+    archive.ReadI32(point.z);
+}
+
+template <class T> T* ReadRef(CSArchive& archive, uint32_t nClassId)
+{
+    CSObject* pObject = nullptr;
+    archive.ReadObjectRef(pObject, nClassId);
+    return dynamic_cast<T*>(pObject);
+}
+
+// The stored bytes of the steering: facing and flags, then the character's eight state flags.
+uint8_t* SteeringBytes(SLocalHeroPhysics& physics, SLocalHeroSteering& steering, int i)
+{
+    uint8_t* apBytes[] = {&physics.anDir[0], &physics.anDir[1], &physics.anDir[2], &steering.nWanted,
+                          &steering.nLastOut, &steering.bAimLock, &steering.bMoving, &steering.bMovedThisTick,
+                          &steering.bFastTurn, &physics.bSwimming, &physics.bInWater, &physics.bSliding,
+                          &physics.bFalling, &physics.bHardLanding, &physics.bJumping, &physics.bSlopeSlowed};
+    return i < int(std::size(apBytes)) ? apBytes[i] : nullptr;
+}
+// Sixteen of the seventeen: the eighth state flag has no character state behind it and is kept 0.
+constexpr int STEERING_BYTES = 16;
+
+std::array<int32_t*, 8> SteeringWords(SLocalHeroSteering& steering)
+{
+    return {&steering.nEvents,   &steering.bChanged,        &steering.nPendingEvents, &steering.nSequence,
+            &steering.nLastActionType, &steering.nLastAction, &steering.nWalkDir,    &steering.bWalking};
+}
+
+} // namespace
+
 void CLocalHeroCtrl::Store(CSArchive& archive)
 {
-    archive.WriteI32(m_nNextStamp);
-    archive.WriteI32(m_nRecorded);
+    archive.WriteObjectRef(m_physics.pHero);
+    archive.WriteObjectRef(m_physics.pLevel);
+    WritePoint(archive, m_physics.position);
+    for (float fValue : m_physics.afPosition)
+        archive.WriteF32(fValue);
+    for (int i = 0; i < STEERING_BYTES; ++i)
+        archive.WriteU8(*SteeringBytes(m_physics, m_steering, i));
+    archive.WriteU8(0);
+    archive.WriteF32(m_steering.fTurnLean);
+    archive.WriteF32(m_steering.fPitchLean);
+    archive.WriteObjectRef(m_pPendingLevel);
+    WritePoint(archive, m_pendingPosition);
+    for (uint8_t nDir : m_anPendingDir)
+        archive.WriteU8(nDir);
+    for (int32_t* pWord : SteeringWords(m_steering))
+        archive.WriteI32(*pWord);
+    archive.WriteU8(m_steering.nPendingTarget);
+    archive.WriteU8(m_steering.nPendingValue);
+    for (int32_t nWord : {m_steering.bSteered, m_steering.nSteerX, m_steering.nSteerY, m_steering.nSteerDivisor})
+        archive.WriteI32(nWord);
+    archive.WriteU8(m_steering.nSteerDirOffset);
+    archive.WriteI32(m_steering.nLastJump);
+    archive.WriteI32(m_steering.bJumpPending);
+    archive.WriteObjectRef(m_pPursued.Get());
     StoreHeroPhysicsState(archive);
 }
 
 void CLocalHeroCtrl::Load(CSArchive& archive)
 {
-    archive.ReadI32(m_nNextStamp);
-    archive.ReadI32(m_nRecorded);
+    m_physics.pHero = ReadRef<CHero>(archive, CLASS_ID_HERO);
+    m_physics.pLevel = ReadRef<CWorld>(archive, CLASS_ID_WORLD);
+    ReadPoint(archive, m_physics.position);
+    for (float& fValue : m_physics.afPosition)
+        archive.ReadF32(fValue);
+    for (int i = 0; i < STEERING_BYTES; ++i)
+        archive.ReadU8(*SteeringBytes(m_physics, m_steering, i));
+    uint8_t nUnused = 0;
+    archive.ReadU8(nUnused);
+    archive.ReadF32(m_steering.fTurnLean);
+    archive.ReadF32(m_steering.fPitchLean);
+    m_pPendingLevel = ReadRef<CWorld>(archive, CLASS_ID_WORLD);
+    ReadPoint(archive, m_pendingPosition);
+    for (uint8_t& nDir : m_anPendingDir)
+        archive.ReadU8(nDir);
+    for (int32_t* pWord : SteeringWords(m_steering))
+        archive.ReadI32(*pWord);
+    archive.ReadU8(m_steering.nPendingTarget);
+    archive.ReadU8(m_steering.nPendingValue);
+    for (int32_t* pWord : {&m_steering.bSteered, &m_steering.nSteerX, &m_steering.nSteerY, &m_steering.nSteerDivisor})
+        archive.ReadI32(*pWord);
+    archive.ReadU8(m_steering.nSteerDirOffset);
+    archive.ReadI32(m_steering.nLastJump);
+    archive.ReadI32(m_steering.bJumpPending);
+    if (!IsArchiveVersionAtLeast(archive, VERSION_COMMAND_NUMBERS)) {
+        m_steering.nSequence = 0;
+        m_steering.nLastAction = 0;
+        m_steering.nLastJump = 0;
+    }
+    m_pPursued.Release();
+    if (HasPursuedUnit(archive))
+        LoadElement(archive, m_pPursued);
     if (!RestoreHeroPhysicsState(archive))
         REPORT_ERROR("The hero control's record ends before the physics statistics");
+    // The character itself is not stored: the next turn places it anew.
+    m_bPlaceAnew = 1;
+}
+
+void CLocalHeroCtrl::OnHeroTeleported()
+{
+    CHero* pHero = GetHero();
+    if (!pHero)
+        return;
+    if (pHero->GetLevel() != m_physics.pLevel &&
+        CWorld::GetDistance(pHero->GetLevel(), pHero->GetPosition(), m_physics.position, m_physics.pLevel) >
+            TELEPORT_DISTANCE)
+        ResetLevelPhysics();
+    SyncFromHero(*pHero, 1);
+    m_steering.bChanged = 1;
 }
 
 void CLocalHeroCtrl::RecordTurn(CHero& hero)
@@ -57,7 +185,7 @@ void CLocalHeroCtrl::RecordTurn(CHero& hero)
     replay.nLevel = hero.GetLevel()->GetLevelNumber();
     replay.nLimit = LOCAL_REPLAY_LIMIT;
     replay.nPlacement = hero.GetPlacementCount();
-    replay.nStamp = m_nNextStamp++;
+    replay.nStamp = m_steering.nSequence++;
     ++m_nRecorded;
     CRef<CCommand> pRecord(new CCommand(COMMAND_HERO_REPLAY));
     if (!pRecord)
@@ -99,8 +227,10 @@ void CLocalHeroCtrl::SyncFromHero(CHero& hero, int bForce)
                           !std::equal(std::begin(before.anDir), std::end(before.anDir), m_physics.anDir);
     if (!IsPhysicsWalked(hero))
         return;
-    if (bChanged || bForce)
+    if (bChanged || bForce || m_bPlaceAnew) {
+        m_bPlaceAnew = 0;
         UpdateUnitPhysics(*this, 1, nullptr);
+    }
     else
         // Each turn starts from the unit's whole-unit place, so that a game loaded from a save (which
         // keeps only that place) goes on exactly as the game that was saved.
