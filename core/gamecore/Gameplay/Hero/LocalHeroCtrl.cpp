@@ -169,7 +169,7 @@ void CLocalHeroCtrl::OnHeroTeleported()
     if (pHero->GetLevel() != m_physics.pLevel &&
         CWorld::GetDistance(pHero->GetLevel(), pHero->GetPosition(), m_physics.position, m_physics.pLevel) >
             TELEPORT_DISTANCE)
-        ResetLevelPhysics();
+        DropHeroTerrainCollision();
     SyncFromHero(*pHero, 1);
     m_steering.bChanged = 1;
 }

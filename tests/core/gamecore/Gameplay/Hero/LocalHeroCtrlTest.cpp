@@ -13,6 +13,7 @@
 #include "physiclib/Wraper/PhysicWorld.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
+#include "physiclib/Wraper/TerrainSoupManager.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST_F(LocalHeroCtrlTest, TheStoredControllerComesBackAndAnOlderArchiveForgetsIt
 }
 
 // With a physics character on flat ground.
-class LocalHeroJumpTest : public LocalHeroCtrlTest {
+class LocalHeroPhysicsTest : public LocalHeroCtrlTest {
 protected:
     void SetUp() override
     {
@@ -234,7 +235,7 @@ protected:
     }
 };
 
-TEST_F(LocalHeroJumpTest, AJumpIsMadeHereAndNotSentAndRefusedWhileTheHeroIsBehindTheLastJump)
+TEST_F(LocalHeroPhysicsTest, AJumpIsMadeHereAndNotSentAndRefusedWhileTheHeroIsBehindTheLastJump)
 {
     CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();
     Prepare(COMMAND_HERO_REPLAY, 8, 0x08);
@@ -254,6 +255,26 @@ TEST_F(LocalHeroJumpTest, AJumpIsMadeHereAndNotSentAndRefusedWhileTheHeroIsBehin
     EXPECT_EQ(Prepare(16, 11, 0), 0);
     m_pCommand->SetParam(COMMAND_PARAM_ARG3, 1);
     EXPECT_EQ(Control().PrepareCommand(*m_pCommand), 1) << "a jump with its own parameter goes as it is";
+}
+
+TEST_F(LocalHeroPhysicsTest, AHeroPutFarIntoAnotherLevelHasItsTerrainCollisionRebuiltAndTheControllerFollows)
+{
+    CTerrainSoupManager& soup = CTerrainSoupManager::GetInstance();
+    soup.SetNeighbourLevel(0, "North");
+    m_pHero->TeleportTo(nullptr, {1400, 1000, GROUND}, 64);
+    EXPECT_EQ(soup.GetNeighbourLevel(0), "North") << "a move within the level keeps the collision";
+    EXPECT_EQ(Control().Physics().position.x, 1400);
+    EXPECT_EQ(Control().Physics().anDir[0], 64);
+    EXPECT_EQ(Control().Steering().bChanged, 1);
+
+    CWorld other;
+    ASSERT_TRUE(ReadLevel(CLevelFileBuilder(16, 16), other));
+    m_pHero->TeleportTo(&other, {1000, 1000, GROUND}, 0);
+    EXPECT_EQ(soup.GetNeighbourLevel(0), "") << "another level: the collision is dropped";
+    EXPECT_EQ(Control().Physics().pLevel, &other);
+    EXPECT_EQ(Control().Physics().position.x, 1000);
+    m_pHero->TeleportTo(&m_level, {1000, 1000, GROUND}, 0);
+    other.UnloadLevelData();
 }
 
 } // namespace
