@@ -8,6 +8,8 @@
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/network/TurnChecksums.h"
@@ -36,9 +38,13 @@ void RemoveLeavingPlayers()
 
 } // namespace
 
-// A stand-in: the step drives the local hero's controllers, which are not built yet, so it does nothing.
+// Before the turn the local hero's controller reports where the last turn left the hero.
 void WorldCommandStep()
 {
+    CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
+    if (CLocalHeroCtrl* pCtrl = IsHeroObject(pHero) ? static_cast<CHero*>(pHero)->GetLocalHeroCtrl() : nullptr)
+        pCtrl->Update();
 }
 
 void WorldUpdate()

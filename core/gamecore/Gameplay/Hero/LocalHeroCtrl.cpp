@@ -174,19 +174,68 @@ void CLocalHeroCtrl::OnHeroTeleported()
     m_steering.bChanged = 1;
 }
 
-void CLocalHeroCtrl::RecordTurn(CHero& hero)
+void CLocalHeroCtrl::ApplyPendingDirection()
 {
-    if (!hero.GetLevel())
-        return;
+    // The heading itself follows the wanted heading in the hero's turn.
+    if (m_steering.nPendingTarget != PENDING_DIRECTION_NONE)
+        m_steering.nWanted = m_steering.nPendingValue;
+    m_steering.nPendingTarget = PENDING_DIRECTION_NONE;
+}
+
+bool CLocalHeroCtrl::HasMovedSinceRecord() const
+{
+    const CSPoint3D& at = m_physics.position;
+    return !m_bRecorded || at.x != m_recordedPosition.x || at.y != m_recordedPosition.y ||
+           at.z != m_recordedPosition.z ||
+           !std::equal(std::begin(m_anRecordedDir), std::end(m_anRecordedDir), m_physics.anDir) ||
+           GetStateFlags() != m_nRecordedState;
+}
+
+int CLocalHeroCtrl::Update()
+{
+    CHero* pHero = GetHero();
+    if (!pHero || !pHero->GetLevel())
+        return 0;
+    if (!pHero->GetMoveCtrl()) {
+        m_steering.bMoving = 0;
+        m_steering.bWalking = 0;
+        m_steering.nLastAction = 0;
+        m_steering.bSteered = 0;
+        return 0;
+    }
+    m_steering.nEvents = m_steering.nPendingEvents;
+    m_steering.nPendingEvents = 0;
+    ApplyPendingDirection();
+    if (m_steering.bJumpPending) {
+        m_steering.bJumpPending = 0;
+        if (m_physics.bJumping)
+            m_steering.nEvents |= int32_t(HERO_EVENT_JUMPED);
+    }
+    const bool bMoved = HasMovedSinceRecord();
+    if (bMoved)
+        SendPositionRecord(*pHero);
+    m_steering.nEvents = 0;
+    m_steering.bChanged = 0;
+    m_steering.bSteered = 0;
+    return bMoved ? 1 : 0;
+}
+
+void CLocalHeroCtrl::SendPositionRecord(CHero& hero)
+{
     SHeroReplay replay;
     replay.nNumber = m_nRecorded;
-    replay.position = hero.GetPosition();
-    std::copy(std::begin(hero.GetDirection()), std::end(hero.GetDirection()), replay.anDir);
+    replay.position = m_physics.position;
+    std::copy(std::begin(m_physics.anDir), std::end(m_physics.anDir), replay.anDir);
     replay.nLevel = hero.GetLevel()->GetLevelNumber();
     replay.nLimit = LOCAL_REPLAY_LIMIT;
     replay.nPlacement = hero.GetPlacementCount();
+    replay.nState = m_steering.nEvents | int32_t(GetStateFlags());
     replay.nStamp = m_steering.nSequence++;
     ++m_nRecorded;
+    m_recordedPosition = m_physics.position;
+    std::copy(std::begin(m_physics.anDir), std::end(m_physics.anDir), m_anRecordedDir);
+    m_nRecordedState = GetStateFlags();
+    m_bRecorded = true;
     CRef<CCommand> pRecord(new CCommand(COMMAND_HERO_REPLAY));
     if (!pRecord)
         return;

@@ -115,8 +115,11 @@ public:
     // is rebuilt; the controller takes the new place.
     void OnHeroTeleported();
 
-    // Makes this turn's record of the hero and sends it.
-    void RecordTurn(CHero& hero);
+    // Once per game tick, before the world turn: takes this tick's events and the direction held back,
+    // and when the hero's place, facing or state flags changed since the last record, sends a position
+    // record (an order of type 9: place, facing, level, placement count, events and state flags under the
+    // next sequence number). 1 when a record went out.
+    int Update();
 
     // Before the hero's turn: a hero moved or placed by anything but its physics (a load, a teleport, a
     // script) has its character placed anew (bForce: always).
@@ -149,6 +152,9 @@ private:
     void PrepareWalk(CCommand& command);
     void PrepareTurn(CCommand& command);
     void ClearWalking(int32_t nType);
+    void ApplyPendingDirection();
+    bool HasMovedSinceRecord() const;
+    void SendPositionRecord(CHero& hero);
 
     int32_t m_nRecorded = 0;
     SLocalHeroPhysics m_physics;
@@ -158,6 +164,11 @@ private:
     CSPoint3D m_pendingPosition = {};
     uint8_t m_anPendingDir[3] = {};
     CRef<CUnitBase> m_pPursued;
+    // Where the last position record put the hero (not stored: a loaded game sends one at once).
+    CSPoint3D m_recordedPosition = {};
+    uint8_t m_anRecordedDir[3] = {};
+    uint32_t m_nRecordedState = 0;
+    bool m_bRecorded = false;
     // Loaded from an archive: the character is placed anew at the next sync.
     int m_bPlaceAnew = 0;
 };

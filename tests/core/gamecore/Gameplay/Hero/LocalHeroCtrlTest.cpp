@@ -8,6 +8,7 @@
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/ReplayQueue.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicWorld.h"
@@ -114,6 +115,42 @@ TEST_F(LocalHeroCtrlTest, APositionCommandWithJumpBitsNumbersTheLastJump)
     EXPECT_EQ(Control().Steering().nLastJump, 0);
     Prepare(COMMAND_HERO_REPLAY, 13, 0x10);
     EXPECT_EQ(Control().Steering().nLastJump, 13);
+}
+
+// Keeps the position records the controller sends.
+class CRecordSink final : public IHeroReplaySink {
+public:
+    CRecordSink() { SetHeroReplaySink(this); }
+    ~CRecordSink() override { SetHeroReplaySink(nullptr); }
+    void SendHeroReplay(CHero&, CCommand& record) override { m_arrRecords.push_back(ReadHeroReplay(record)); }
+
+    std::vector<SHeroReplay> m_arrRecords;
+};
+
+TEST_F(LocalHeroCtrlTest, APositionRecordGoesOutWhenTheHeroMovedTurnedOrChangedStateAndCarriesItsEvents)
+{
+    CRecordSink sink;
+    EXPECT_EQ(Control().Update(), 1) << "the first tick reports the starting place";
+    EXPECT_EQ(Control().Update(), 0) << "nothing changed";
+    const uint8_t anEast[3] = {0, 0, 0}, anNorth[3] = {64, 0, 0};
+    m_pHero->SetPosition({1100, 1000, GROUND}, anEast);
+    Control().SyncFromHero(*m_pHero, 0);
+    EXPECT_EQ(Control().Update(), 1);
+    m_pHero->SetPosition({1100, 1000, GROUND}, anNorth);
+    Control().SyncFromHero(*m_pHero, 0);
+    EXPECT_EQ(Control().Update(), 1);
+    Control().Physics().bJumping = 1;
+    Control().Steering().bJumpPending = 1;
+    EXPECT_EQ(Control().Update(), 1);
+    EXPECT_EQ(Control().Update(), 0);
+
+    ASSERT_EQ(sink.m_arrRecords.size(), 4u);
+    EXPECT_EQ(sink.m_arrRecords[1].position.x, 1100);
+    EXPECT_EQ(sink.m_arrRecords[2].anDir[0], 64);
+    EXPECT_EQ(sink.m_arrRecords[2].nState, 0);
+    EXPECT_EQ(uint32_t(sink.m_arrRecords[3].nState), HERO_STATE_JUMP | HERO_EVENT_JUMPED);
+    for (size_t i = 0; i < sink.m_arrRecords.size(); ++i)
+        EXPECT_EQ(sink.m_arrRecords[i].nStamp, int32_t(i) + 1) << "numbered in sequence from 1";
 }
 
 TEST(LocalHeroTurning, AWideTurnGoesFastThenAQuarterOfTheRestUntilItSnaps)
