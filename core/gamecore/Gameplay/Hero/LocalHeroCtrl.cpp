@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroPhysics.h"
 #include "gamecore/Gameplay/Movement/UnitHero.h"
@@ -51,20 +52,6 @@ bool HasPursuedUnit(const CSArchive& archive)
     return ((nVersion >> 16) & 0xFF) >= PURSUED_KIND || (nVersion >> 24) > PURSUED_TOP_BYTE;
 }
 
-void WritePoint(CSArchive& archive, const CSPoint3D& point)
-{
-    archive.WriteI32(point.x);
-    archive.WriteI32(point.y);
-    archive.WriteI32(point.z);
-}
-
-void ReadPoint(CSArchive& archive, CSPoint3D& point)
-{
-    archive.ReadI32(point.x);
-    archive.ReadI32(point.y);
-    archive.ReadI32(point.z);
-}
-
 template <class T> T* ReadRef(CSArchive& archive, uint32_t nClassId)
 {
     CSObject* pObject = nullptr;
@@ -96,7 +83,7 @@ void CLocalHeroCtrl::Store(CSArchive& archive)
 {
     archive.WriteObjectRef(m_physics.pHero);
     archive.WriteObjectRef(m_physics.pLevel);
-    WritePoint(archive, m_physics.position);
+    WritePoint3D(archive, m_physics.position);
     for (float fValue : m_physics.afPosition)
         archive.WriteF32(fValue);
     for (int i = 0; i < STEERING_BYTES; ++i)
@@ -105,7 +92,7 @@ void CLocalHeroCtrl::Store(CSArchive& archive)
     archive.WriteF32(m_steering.fTurnLean);
     archive.WriteF32(m_steering.fPitchLean);
     archive.WriteObjectRef(m_pPendingLevel);
-    WritePoint(archive, m_pendingPosition);
+    WritePoint3D(archive, m_pendingPosition);
     for (uint8_t nDir : m_anPendingDir)
         archive.WriteU8(nDir);
     for (int32_t* pWord : SteeringWords(m_steering))
@@ -125,7 +112,7 @@ void CLocalHeroCtrl::Load(CSArchive& archive)
 {
     m_physics.pHero = ReadRef<CHero>(archive, CLASS_ID_HERO);
     m_physics.pLevel = ReadRef<CWorld>(archive, CLASS_ID_WORLD);
-    ReadPoint(archive, m_physics.position);
+    ReadPoint3D(archive, m_physics.position);
     for (float& fValue : m_physics.afPosition)
         archive.ReadF32(fValue);
     for (int i = 0; i < STEERING_BYTES; ++i)
@@ -135,7 +122,7 @@ void CLocalHeroCtrl::Load(CSArchive& archive)
     archive.ReadF32(m_steering.fTurnLean);
     archive.ReadF32(m_steering.fPitchLean);
     m_pPendingLevel = ReadRef<CWorld>(archive, CLASS_ID_WORLD);
-    ReadPoint(archive, m_pendingPosition);
+    ReadPoint3D(archive, m_pendingPosition);
     for (uint8_t& nDir : m_anPendingDir)
         archive.ReadU8(nDir);
     for (int32_t* pWord : SteeringWords(m_steering))
