@@ -1,8 +1,10 @@
 #pragma once
-// The local player's hand on its hero: each turn it records the hero's movement as a replay record (an
-// order of type 9 with the hero's position, facing, tilts, level, state bits and placement count under
-// the next turn stamp) and hands it to the replay sink, which the network layer sets to send it to the
-// peers, whose hero controllers replay it. Only the local player's hero owns one. Main thread only.
+// The local player's hand on its hero. It sees every order of the local player before it is issued (and
+// may change or refuse it: a jump is made here at once), and once a tick it sends a position record (an
+// order of type 9 with the hero's position, facing, tilts, level, events, state flags and placement count
+// under the next sequence number) whenever the hero moved, turned or changed state, to the replay sink,
+// which the network layer sets to send it to the peers, whose hero controllers replay it. Only the local
+// player's hero owns one. Main thread only.
 #include <cstdint>
 
 #include "enginecore/Misc/Math3D.h"
