@@ -4,6 +4,8 @@
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/network/NetworkLayer.h"
@@ -18,8 +20,13 @@ void CPlayerOrderPath::IssuePlayerCommand(CCommand* pCommand, int bForce)
     if (bNetwork && !bForce && GetNetworkLayer().IsPaused())
         return;
     pCommand->SetParam(COMMAND_PARAM_NUMBER, ++m_nIssued);
+    // The hero's own controller sees every order first: it may change it, or refuse it (a jump it made
+    // at once travels with its next position record).
+    auto* pHero = dynamic_cast<CUnitBase*>(pLocal->GetHero());
+    if (CLocalHeroCtrl* pCtrl = IsHeroObject(pHero) ? static_cast<CHero*>(pHero)->GetLocalHeroCtrl() : nullptr;
+        pCtrl && !pCtrl->PrepareCommand(*pCommand))
+        return;
     // The riding controller's own movement records are not orders to it.
-    const auto* pHero = dynamic_cast<const CUnitBase*>(pLocal->GetHero());
     if (CLocalHorseCtrl* pRiding = GetLocalHorseCtrl(pHero);
         pRiding && pCommand->GetType() != COMMAND_MOUNT_REPLAY && !pRiding->ApplyCommand(pCommand))
         return;

@@ -8,6 +8,8 @@
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/WorldClock.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/network/TurnChecksums.h"
@@ -34,11 +36,21 @@ void RemoveLeavingPlayers()
         RemoveNetworkPlayer(nSlot);
 }
 
+// The local hero's controller, once a tick.
+void UpdateLocalHeroControl()
+{
+    CPlayer* pLocal = GetLocalPlayer();
+    CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
+    if (CLocalHeroCtrl* pCtrl = IsHeroObject(pHero) ? static_cast<CHero*>(pHero)->GetLocalHeroCtrl() : nullptr)
+        pCtrl->Update();
+}
+
 } // namespace
 
-// A stand-in: the step drives the local hero's controllers, which are not built yet, so it does nothing.
+// Before the turn the local hero's controller reports where the last turn left the hero.
 void WorldCommandStep()
 {
+    UpdateLocalHeroControl();
 }
 
 void WorldUpdate()
@@ -78,9 +90,10 @@ void WorldUpdate()
         GetTurnChecksums().RecordLocal(uint32_t(GetSession().m_nGameTurn), ComputeSharedWorldChecksum());
 }
 
-// A stand-in: the step feeds the local hero's pointer and pad commands and its controllers, which are not
-// built yet, so it does nothing. It never counts a world step: only turns and paused steps do, and the
-// counter is saved, so peers that wait different numbers of ticks must still agree on it.
+// A tick spent waiting for the next granted turn still runs the local hero's controller (the pointer and
+// pad commands it would feed are not built yet). It never counts a world step: only turns and paused
+// steps do, and the counter is saved, so peers that wait different numbers of ticks must still agree on it.
 void WorldWaitStep()
 {
+    UpdateLocalHeroControl();
 }

@@ -506,8 +506,6 @@ int CHero::UpdateTurn()
         if (m_pAttachedObject && !m_pAttachedObject->HasFlag(OBJECT_FLAG_LINKED))
             ReleaseAttachedObject();
         AskBystandersAside();
-        if (m_pLocalHeroCtrl)
-            m_pLocalHeroCtrl->RecordTurn(*this);
         if (CWorld* pLevel = GetLevel())
             pLevel->RevealAroundHero(*this);
     }

@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
@@ -152,6 +153,8 @@ void CHero::TeleportTo(CWorld* pLevel, const CSPoint3D& position, uint8_t nDirec
     const uint8_t anDir[3] = {nDirection, 0, 0};
     RemoveFromLevel(0);
     PlaceInLevel(pTarget, position, anDir, 0, 0, 0);
+    if (m_pLocalHeroCtrl)
+        m_pLocalHeroCtrl->OnHeroTeleported();
 }
 
 void CHero::FaceDirection(uint8_t nDirection)

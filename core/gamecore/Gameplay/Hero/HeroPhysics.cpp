@@ -281,6 +281,12 @@ void UpdateUnitPhysics(CLocalHeroCtrl& ctrl, int bReset, const CStoreable* pOthe
     ReadBackHeroState(control);
 }
 
+void DropHeroTerrainCollision()
+{
+    CPhysicsLockScope lock;
+    CTerrainSoupManager::GetInstance().Clear();
+}
+
 void PlaceHeroAtUnit(SLocalHeroPhysics& control)
 {
     CPhysicsCharacterHero* pCharacter = HeroCharacter();

@@ -26,6 +26,8 @@ int GetHeroGroundKind(const CWorld& level, int x, int y);
 // and no other object the character's state starts afresh. A new level's water pools and doors are
 // built once.
 void UpdateUnitPhysics(CLocalHeroCtrl& control, int bReset, const CStoreable* pOther);
+// Drops the streamed terrain collision (under the physics lock): the next placement streams it anew.
+void DropHeroTerrainCollision();
 // Puts the character at the unit's place as the control saw it, with the terrain collision around it.
 void PlaceHeroAtUnit(SLocalHeroPhysics& control);
 // One tick of walking by the step (world units); the unit follows the character. A step grows with the

@@ -1,10 +1,15 @@
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroPhysics.h"
 #include "gamecore/Gameplay/Movement/UnitHero.h"
@@ -31,34 +36,193 @@ IHeroReplaySink* GetHeroReplaySink()
     return s_pSink;
 }
 
+CLocalHeroCtrl::~CLocalHeroCtrl() = default;
+
+namespace {
+
+// Archives before kind 1 version 6 had no command numbers; the pursued unit came with kind 2 (or a top
+// byte past 0x10).
+constexpr uint32_t VERSION_COMMAND_NUMBERS = HeroArchiveVersion(6);
+constexpr uint32_t PURSUED_KIND = 2;
+constexpr uint32_t PURSUED_TOP_BYTE = 0x10;
+
+bool HasPursuedUnit(const CSArchive& archive)
+{
+    const uint32_t nVersion = archive.GetVersion();
+    return ((nVersion >> 16) & 0xFF) >= PURSUED_KIND || (nVersion >> 24) > PURSUED_TOP_BYTE;
+}
+
+template <class T> T* ReadRef(CSArchive& archive, uint32_t nClassId)
+{
+    CSObject* pObject = nullptr;
+    archive.ReadObjectRef(pObject, nClassId);
+    return dynamic_cast<T*>(pObject);
+}
+
+// The stored bytes of the steering: facing and flags, then the character's eight state flags.
+uint8_t* SteeringBytes(SLocalHeroPhysics& physics, SLocalHeroSteering& steering, int i)
+{
+    uint8_t* apBytes[] = {&physics.anDir[0], &physics.anDir[1], &physics.anDir[2], &steering.nWanted,
+                          &steering.nLastOut, &steering.bAimLock, &steering.bMoving, &steering.bMovedThisTick,
+                          &steering.bFastTurn, &physics.bSwimming, &physics.bInWater, &physics.bSliding,
+                          &physics.bFalling, &physics.bHardLanding, &physics.bJumping, &physics.bSlopeSlowed};
+    return i < int(std::size(apBytes)) ? apBytes[i] : nullptr;
+}
+// Sixteen of the seventeen: the eighth state flag has no character state behind it and is kept 0.
+constexpr int STEERING_BYTES = 16;
+
+std::array<int32_t*, 8> SteeringWords(SLocalHeroSteering& steering)
+{
+    return {&steering.nEvents,   &steering.bChanged,        &steering.nPendingEvents, &steering.nSequence,
+            &steering.nLastActionType, &steering.nLastAction, &steering.nWalkDir,    &steering.bWalking};
+}
+
+} // namespace
+
 void CLocalHeroCtrl::Store(CSArchive& archive)
 {
-    archive.WriteI32(m_nNextStamp);
-    archive.WriteI32(m_nRecorded);
+    archive.WriteObjectRef(m_physics.pHero);
+    archive.WriteObjectRef(m_physics.pLevel);
+    WritePoint3D(archive, m_physics.position);
+    for (float fValue : m_physics.afPosition)
+        archive.WriteF32(fValue);
+    for (int i = 0; i < STEERING_BYTES; ++i)
+        archive.WriteU8(*SteeringBytes(m_physics, m_steering, i));
+    archive.WriteU8(0);
+    archive.WriteF32(m_steering.fTurnLean);
+    archive.WriteF32(m_steering.fPitchLean);
+    archive.WriteObjectRef(m_pPendingLevel);
+    WritePoint3D(archive, m_pendingPosition);
+    for (uint8_t nDir : m_anPendingDir)
+        archive.WriteU8(nDir);
+    for (int32_t* pWord : SteeringWords(m_steering))
+        archive.WriteI32(*pWord);
+    archive.WriteU8(m_steering.nPendingTarget);
+    archive.WriteU8(m_steering.nPendingValue);
+    for (int32_t nWord : {m_steering.bSteered, m_steering.nSteerX, m_steering.nSteerY, m_steering.nSteerDivisor})
+        archive.WriteI32(nWord);
+    archive.WriteU8(m_steering.nSteerDirOffset);
+    archive.WriteI32(m_steering.nLastJump);
+    archive.WriteI32(m_steering.bJumpPending);
+    archive.WriteObjectRef(m_pPursued.Get());
     StoreHeroPhysicsState(archive);
 }
 
 void CLocalHeroCtrl::Load(CSArchive& archive)
 {
-    archive.ReadI32(m_nNextStamp);
-    archive.ReadI32(m_nRecorded);
+    m_physics.pHero = ReadRef<CHero>(archive, CLASS_ID_HERO);
+    m_physics.pLevel = ReadRef<CWorld>(archive, CLASS_ID_WORLD);
+    ReadPoint3D(archive, m_physics.position);
+    for (float& fValue : m_physics.afPosition)
+        archive.ReadF32(fValue);
+    for (int i = 0; i < STEERING_BYTES; ++i)
+        archive.ReadU8(*SteeringBytes(m_physics, m_steering, i));
+    uint8_t nUnused = 0;
+    archive.ReadU8(nUnused);
+    archive.ReadF32(m_steering.fTurnLean);
+    archive.ReadF32(m_steering.fPitchLean);
+    m_pPendingLevel = ReadRef<CWorld>(archive, CLASS_ID_WORLD);
+    ReadPoint3D(archive, m_pendingPosition);
+    for (uint8_t& nDir : m_anPendingDir)
+        archive.ReadU8(nDir);
+    for (int32_t* pWord : SteeringWords(m_steering))
+        archive.ReadI32(*pWord);
+    archive.ReadU8(m_steering.nPendingTarget);
+    archive.ReadU8(m_steering.nPendingValue);
+    for (int32_t* pWord : {&m_steering.bSteered, &m_steering.nSteerX, &m_steering.nSteerY, &m_steering.nSteerDivisor})
+        archive.ReadI32(*pWord);
+    archive.ReadU8(m_steering.nSteerDirOffset);
+    archive.ReadI32(m_steering.nLastJump);
+    archive.ReadI32(m_steering.bJumpPending);
+    if (!IsArchiveVersionAtLeast(archive, VERSION_COMMAND_NUMBERS)) {
+        m_steering.nSequence = 0;
+        m_steering.nLastAction = 0;
+        m_steering.nLastJump = 0;
+    }
+    m_pPursued.Release();
+    if (HasPursuedUnit(archive))
+        LoadElement(archive, m_pPursued);
     if (!RestoreHeroPhysicsState(archive))
         REPORT_ERROR("The hero control's record ends before the physics statistics");
+    // The character itself is not stored: the next turn places it anew.
+    m_bPlaceAnew = 1;
 }
 
-void CLocalHeroCtrl::RecordTurn(CHero& hero)
+void CLocalHeroCtrl::OnHeroTeleported()
 {
-    if (!hero.GetLevel())
+    CHero* pHero = GetHero();
+    if (!pHero)
         return;
+    if (pHero->GetLevel() != m_physics.pLevel &&
+        CWorld::GetDistance(pHero->GetLevel(), pHero->GetPosition(), m_physics.position, m_physics.pLevel) >
+            TELEPORT_DISTANCE)
+        DropHeroTerrainCollision();
+    SyncFromHero(*pHero, 1);
+    m_steering.bChanged = 1;
+}
+
+void CLocalHeroCtrl::ApplyPendingDirection()
+{
+    // The heading itself follows the wanted heading in the hero's turn.
+    if (m_steering.nPendingTarget != PENDING_DIRECTION_NONE)
+        m_steering.nWanted = m_steering.nPendingValue;
+    m_steering.nPendingTarget = PENDING_DIRECTION_NONE;
+}
+
+bool CLocalHeroCtrl::HasMovedSinceRecord() const
+{
+    const CSPoint3D& at = m_physics.position;
+    return !m_bRecorded || at.x != m_recordedPosition.x || at.y != m_recordedPosition.y ||
+           at.z != m_recordedPosition.z ||
+           !std::equal(std::begin(m_anRecordedDir), std::end(m_anRecordedDir), m_physics.anDir) ||
+           GetStateFlags() != m_nRecordedState;
+}
+
+int CLocalHeroCtrl::Update()
+{
+    CHero* pHero = GetHero();
+    if (!pHero || !pHero->GetLevel())
+        return 0;
+    if (!pHero->GetMoveCtrl()) {
+        m_steering.bMoving = 0;
+        m_steering.bWalking = 0;
+        m_steering.nLastAction = 0;
+        m_steering.bSteered = 0;
+        return 0;
+    }
+    m_steering.nEvents = m_steering.nPendingEvents;
+    m_steering.nPendingEvents = 0;
+    ApplyPendingDirection();
+    if (m_steering.bJumpPending) {
+        m_steering.bJumpPending = 0;
+        if (m_physics.bJumping)
+            m_steering.nEvents |= int32_t(HERO_EVENT_JUMPED);
+    }
+    const bool bMoved = HasMovedSinceRecord();
+    if (bMoved)
+        SendPositionRecord(*pHero);
+    m_steering.nEvents = 0;
+    m_steering.bChanged = 0;
+    m_steering.bSteered = 0;
+    return bMoved ? 1 : 0;
+}
+
+void CLocalHeroCtrl::SendPositionRecord(CHero& hero)
+{
     SHeroReplay replay;
     replay.nNumber = m_nRecorded;
-    replay.position = hero.GetPosition();
-    std::copy(std::begin(hero.GetDirection()), std::end(hero.GetDirection()), replay.anDir);
+    replay.position = m_physics.position;
+    std::copy(std::begin(m_physics.anDir), std::end(m_physics.anDir), replay.anDir);
     replay.nLevel = hero.GetLevel()->GetLevelNumber();
     replay.nLimit = LOCAL_REPLAY_LIMIT;
     replay.nPlacement = hero.GetPlacementCount();
-    replay.nStamp = m_nNextStamp++;
+    replay.nState = m_steering.nEvents | int32_t(GetStateFlags());
+    replay.nStamp = m_steering.nSequence++;
     ++m_nRecorded;
+    m_recordedPosition = m_physics.position;
+    std::copy(std::begin(m_physics.anDir), std::end(m_physics.anDir), m_anRecordedDir);
+    m_nRecordedState = GetStateFlags();
+    m_bRecorded = true;
     CRef<CCommand> pRecord(new CCommand(COMMAND_HERO_REPLAY));
     if (!pRecord)
         return;
@@ -99,8 +263,10 @@ void CLocalHeroCtrl::SyncFromHero(CHero& hero, int bForce)
                           !std::equal(std::begin(before.anDir), std::end(before.anDir), m_physics.anDir);
     if (!IsPhysicsWalked(hero))
         return;
-    if (bChanged || bForce)
+    if (bChanged || bForce || m_bPlaceAnew) {
+        m_bPlaceAnew = 0;
         UpdateUnitPhysics(*this, 1, nullptr);
+    }
     else
         // Each turn starts from the unit's whole-unit place, so that a game loaded from a save (which
         // keeps only that place) goes on exactly as the game that was saved.

@@ -1,15 +1,20 @@
 #pragma once
-// The local player's hand on its hero: each turn it records the hero's movement as a replay record (an
-// order of type 9 with the hero's position, facing, tilts, level, state bits and placement count under
-// the next turn stamp) and hands it to the replay sink, which the network layer sets to send it to the
-// peers, whose hero controllers replay it. Only the local player's hero owns one. Main thread only.
+// The local player's hand on its hero. It sees every order of the local player before it is issued (and
+// may change or refuse it: a jump is made here at once), and once a tick it sends a position record (an
+// order of type 9 with the hero's position, facing, tilts, level, events, state flags and placement count
+// under the next sequence number) whenever the hero moved, turned or changed state, to the replay sink,
+// which the network layer sets to send it to the peers, whose hero controllers replay it. Only the local
+// player's hero owns one. Main thread only.
 #include <cstdint>
 
 #include "enginecore/Misc/Math3D.h"
 #include "enginecore/StdLib/Object.h"
 
+#include "enginecore/StdLib/Ref.h"
+
 class CCommand;
 class CHero;
+class CUnitBase;
 class CWorld;
 
 // Where recorded replay records go (the network layer's outgoing orders; tests set their own).
@@ -46,19 +51,77 @@ constexpr uint32_t HERO_EVENT_DAMAGE = 0x400;
 
 // The interpolation limit our records ask of the peers.
 constexpr int32_t LOCAL_REPLAY_LIMIT = 4;
+// A move farther than this into another level is a teleport (world units).
+constexpr int TELEPORT_DISTANCE = 320;
+
+// State flags of the hero's character (GetStateFlags bits 0..7), and the airborne bit of its movement.
+constexpr uint32_t HERO_STATE_SLOW_TURN = 0x01; // swimming: slow turns, no leaning
+constexpr uint32_t HERO_STATE_JUMP_START = 0x08; // falling: a jump's first phase without the jump state
+constexpr uint32_t HERO_STATE_LANDING = 0x10;
+constexpr uint32_t HERO_STATE_JUMP = 0x20;
+constexpr uint32_t HERO_STATE_AIRBORNE = 0x1000;
+// Event flag of a tick whose jump went up.
+constexpr uint32_t HERO_EVENT_JUMPED = 0x800;
+
+// Where a direction the controller holds back goes at the next tick.
+enum EPendingDirection : uint8_t { PENDING_DIRECTION_NONE = 0, PENDING_DIRECTION_HEADING = 1, PENDING_DIRECTION_WANTED = 2 };
+
+// The steering state of the local hero: facing, the wanted facing and the leans, and what the player's
+// last orders asked. Stored with the controller.
+struct SLocalHeroSteering {
+    uint8_t nWanted = 0;
+    uint8_t nLastOut = 0;
+    uint8_t bAimLock = 0, bMoving = 0, bMovedThisTick = 0, bFastTurn = 0;
+    float fTurnLean = 0, fPitchLean = 0;
+    int32_t nEvents = 0, bChanged = 0, nPendingEvents = 0;
+    int32_t nSequence = 1;
+    int32_t nLastActionType = 0, nLastAction = 0;
+    int32_t nWalkDir = 0, bWalking = 0;
+    uint8_t nPendingTarget = PENDING_DIRECTION_NONE, nPendingValue = 0;
+    int32_t bSteered = 0, nSteerX = 0, nSteerY = 0, nSteerDivisor = 0;
+    uint8_t nSteerDirOffset = 0;
+    int32_t nLastJump = 0, bJumpPending = 0;
+};
+
+// One step of turning nHeading towards the wanted heading (the fast-turn flag and the last output kept in
+// the steering): the new heading; fTurn becomes the signed turn amount the lean follows (kept when
+// nothing turns). bSlow: the slow-turn state with nSlowCount its stroke count; bSteered: the rate of a
+// steered turn.
+uint8_t TurnHeadingStep(uint8_t nHeading, SLocalHeroSteering& steering, float& fTurn, bool bSlow, int nSlowCount,
+                        bool bSteered);
 
 class CLocalHeroCtrl : public CSObject {
 public:
     static constexpr unsigned CLASS_ID = 0x40001;
 
-    // Stored form: the next stamp and the last number, then the statistics of the hero's physics
-    // character (distances walked, swum and ridden, highest fall, jumps, events).
+    ~CLocalHeroCtrl() override;
+
+    // Stored form: the hero, the level and the place, the steering state, the pending level move and the
+    // command numbers, then the statistics of the hero's physics character (distances walked, swum and
+    // ridden, highest fall, jumps, events). Older archives had no command numbers (they start at 0).
     void Load(CSArchive& archive) override;
     void Store(CSArchive& archive) override;
     unsigned GetClassId() const override { return CLASS_ID; }
 
-    // Makes this turn's record of the hero and sends it.
-    void RecordTurn(CHero& hero);
+    // Sees a command of the local player before it is issued: may change it; 0 refuses it (a jump made
+    // here at once is refused too: the next record carries it).
+    int PrepareCommand(CCommand& command);
+    // 1 while the last action order (a cast at a target) has not been executed by the hero yet.
+    int IsActionPending() const;
+    // Bit k for state flag k, and HERO_STATE_AIRBORNE while the hero's movement is in the air.
+    uint32_t GetStateFlags() const;
+    // The direction to the order's (or the hovered) target when aiming holds, else nFallback; nLimit (-1:
+    // none) refuses an aim that far from it.
+    uint8_t AimAtTarget(const CCommand* pCommand, uint8_t nFallback, int nLimit);
+    // The hero was put somewhere by anything but its steps: far into another level, the terrain collision
+    // is rebuilt; the controller takes the new place.
+    void OnHeroTeleported();
+
+    // Once per game tick, before the world turn: takes this tick's events and the direction held back,
+    // and when the hero's place, facing or state flags changed since the last record, sends a position
+    // record (an order of type 9: place, facing, level, placement count, events and state flags under the
+    // next sequence number). 1 when a record went out.
+    int Update();
 
     // Before the hero's turn: a hero moved or placed by anything but its physics (a load, a teleport, a
     // script) has its character placed anew (bForce: always).
@@ -79,9 +142,35 @@ public:
     SLocalHeroPhysics& Physics() { return m_physics; }
     const SLocalHeroPhysics& Physics() const { return m_physics; }
     int32_t GetRecordedCount() const { return m_nRecorded; }
+    SLocalHeroSteering& Steering() { return m_steering; }
+    const SLocalHeroSteering& Steering() const { return m_steering; }
+    CUnitBase* GetPursuedUnit() const { return m_pPursued.Get(); }
 
 private:
-    int32_t m_nNextStamp = 1;
+    CHero* GetHero() const { return m_physics.pHero; }
+    bool IsHeroBehind(int32_t nNumber) const;
+    bool IsAimedLastAction() const;
+    int PrepareJump(CCommand& command);
+    void PrepareWalk(CCommand& command);
+    void PrepareTurn(CCommand& command);
+    void ClearWalking(int32_t nType);
+    void ApplyPendingDirection();
+    bool HasMovedSinceRecord() const;
+    void SendPositionRecord(CHero& hero);
+
     int32_t m_nRecorded = 0;
     SLocalHeroPhysics m_physics;
+    SLocalHeroSteering m_steering;
+    // A level move the physics reported before its position command, with its place and facing.
+    CWorld* m_pPendingLevel = nullptr;
+    CSPoint3D m_pendingPosition = {};
+    uint8_t m_anPendingDir[3] = {};
+    CRef<CUnitBase> m_pPursued;
+    // Where the last position record put the hero (not stored: a loaded game sends one at once).
+    CSPoint3D m_recordedPosition = {};
+    uint8_t m_anRecordedDir[3] = {};
+    uint32_t m_nRecordedState = 0;
+    bool m_bRecorded = false;
+    // Loaded from an archive: the character is placed anew at the next sync.
+    int m_bPlaceAnew = 0;
 };

@@ -1,5 +1,5 @@
-// The local player's order path: orders are numbered in turn, the hero's riding controller sees each
-// first, then it waits in the local player's queue (single player) or leaves as a packet and comes back
+// The local player's order path: orders are numbered in turn, the hero's own and riding controllers see
+// each first, then it waits in the local player's queue (single player) or leaves as a packet and comes back
 // through the turn (network game).
 #include "gamecore/App/PlayerOrderPath.h"
 
@@ -44,6 +44,15 @@ TEST(PlayerOrderPath, OrdersAreNumberedSeenByTheRidingControllerAndQueued)
     EXPECT_EQ(pPlayer->GetQueue()[1].m_pCommand.Get(), pStop.Get());
     EXPECT_TRUE(pHero->GetLocalHorseCtrl()->IsRiding()) << "the pace order started the ride at once";
     EXPECT_TRUE(pHero->GetLocalHorseCtrl()->IsStopping());
+
+    // The hero's own controller sees each order too: a walk sets its walking direction.
+    CRef<CCommand> pWalk;
+    pWalk.Attach(new CCommand(14));
+    pWalk->SetValue(96);
+    path.IssuePlayerCommand(pWalk.Get(), 0);
+    EXPECT_EQ(pHero->GetLocalHeroCtrl()->Steering().bWalking, 1);
+    EXPECT_EQ(pHero->GetLocalHeroCtrl()->Steering().nWalkDir, 96);
+    EXPECT_EQ(pPlayer->GetQueue().GetSize(), 3);
 
     pPlayer->SetHero(nullptr);
     EndCurrentGame(0, 0, 0);

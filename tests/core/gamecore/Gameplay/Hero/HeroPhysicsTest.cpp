@@ -209,7 +209,9 @@ TEST_F(HeroPhysicsTest, TheHerosPhysicsStatisticsTravelWithItsControlsRecord)
     CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();
     character.m_statistics = {12.5f, 3.0f, 40.0f, 99.0f, 7, 2};
     CArchiveBytes bytes;
-    bytes.Write([this](CSArchive& archive) { Control().Store(archive); });
+    // A controller of no hero: the record holds the hero only as a reference.
+    CLocalHeroCtrl stored;
+    bytes.Write([&stored](CSArchive& archive) { stored.Store(archive); });
     character.m_statistics = {};
     CLocalHeroCtrl loaded;
     bytes.Read([&loaded](CSArchive& archive) {

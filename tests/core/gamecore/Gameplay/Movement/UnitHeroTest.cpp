@@ -136,7 +136,7 @@ TEST_F(UnitHeroTest, WithLimitZeroEveryWaitingRecordIsAppliedInOneTurn)
     EXPECT_EQ(m_pHero->GetPosition().x, 1050);
 }
 
-// One player's hero walks; its controller records every turn and the other player's copy follows.
+// One player's hero walks; its controller records every turn it moved and the other player's copy follows.
 TEST_F(UnitHeroTest, APeerReplaysTheRecordedMovement)
 {
     auto* pWalker = Place<CHero>("Hero", 1000, 1000);
@@ -148,6 +148,7 @@ TEST_F(UnitHeroTest, APeerReplaysTheRecordedMovement)
         const uint8_t anDir[3] = {static_cast<uint8_t>(nTurn * 3), 0, 0};
         pWalker->SetPosition({1000 + 20 * nTurn, 1000 + 5 * nTurn, GROUND}, anDir);
         pWalker->UpdateTurn();
+        pWalker->GetLocalHeroCtrl()->Update();
         m_pHero->UpdateTurn();
         EXPECT_EQ(m_pHero->GetPosition().x, pWalker->GetPosition().x) << nTurn;
         EXPECT_EQ(m_pHero->GetPosition().y, pWalker->GetPosition().y) << nTurn;

@@ -1,0 +1,317 @@
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/ArchiveBytes.h"
+#include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/ReplayQueue.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/PhysicWorld.h"
+#include "physiclib/Wraper/PhysicsCharacterHero.h"
+#include "physiclib/Wraper/PhysicsCharacterManager.h"
+#include "physiclib/Wraper/TerrainSoupManager.h"
+
+namespace {
+
+class LocalHeroCtrlTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        m_pHero = Place<CHero>("Hero", 1000, 1000);
+        m_pHero->SetLocalHeroCtrl(new CLocalHeroCtrl);
+        Control().SyncFromHero(*m_pHero, 1);
+    }
+    CLocalHeroCtrl& Control() const { return *m_pHero->GetLocalHeroCtrl(); }
+    // The hero has executed the orders up to nNumber.
+    void HeroExecutedUpTo(int32_t nNumber)
+    {
+        const uint32_t nFlags = m_pHero->GetUnitFlags();
+        m_pHero->SetUnitFlags(nFlags | UNIT_RESTRICTED_HERO);
+        CRef<CCommand> pOrder(new CCommand(50));
+        pOrder->SetParam(COMMAND_PARAM_NUMBER, nNumber);
+        m_pHero->IssueCommand(pOrder.Get(), 0, 0, 0);
+        m_pHero->SetUnitFlags(nFlags);
+    }
+    // Prepares a new order (kept in m_pCommand).
+    int Prepare(int32_t nType, int32_t nNumber, int32_t nValue)
+    {
+        m_pCommand = CRef<CCommand>(new CCommand(nType));
+        m_pCommand->SetParam(COMMAND_PARAM_NUMBER, nNumber);
+        m_pCommand->SetValue(nValue);
+        return Control().PrepareCommand(*m_pCommand);
+    }
+
+    CHero* m_pHero = nullptr;
+    CRef<CCommand> m_pCommand;
+};
+
+TEST_F(LocalHeroCtrlTest, PreparedOrdersSteerTheHeroAndRecordTheActionsNumbers)
+{
+    struct SCase {
+        const char* szName;
+        int32_t nLastType, nLastAction, bWalking; // before
+        int32_t nType, nValue;
+        int nAccepted;
+        int32_t nNewLastType, nNewLastAction;
+        uint8_t bMoving, bNewWalking, nPendingTarget;
+        int32_t nWalkDir;
+    } const aCases[] = {
+        {"walk", 0, 0, 0, 14, 40, 1, 14, 0, 1, 1, PENDING_DIRECTION_NONE, 40},
+        {"walk during an unexecuted aimed attack", 50, 9, 0, 14, 40, 1, 50, 9, 0, 1, PENDING_DIRECTION_WANTED, 40},
+        {"stop walking", 14, 0, 1, 15, 0, 1, 15, 0, 0, 0, PENDING_DIRECTION_NONE, 0},
+        {"stop walking keeps a pursuit", 113, 0, 1, 15, 0, 1, 113, 0, 0, 0, PENDING_DIRECTION_NONE, 0},
+        {"stop", 14, 0, 1, 11, 0, 1, 11, 7, 0, 1, PENDING_DIRECTION_NONE, 0},
+        {"an action", 14, 0, 1, 50, 0, 1, 50, 7, 0, 1, PENDING_DIRECTION_NONE, 0},
+        {"an aimed attack standing", 0, 0, 0, 28, 90, 1, 28, 7, 0, 0, PENDING_DIRECTION_WANTED, 0},
+        {"a turn after a melee order", 29, 3, 0, 31, 0, 1, 29, 3, 0, 0, PENDING_DIRECTION_HEADING, 0},
+        {"a turn after a walk", 14, 0, 0, 31, 0, 1, 14, 0, 0, 0, PENDING_DIRECTION_NONE, 0},
+        {"a jump without a physics character", 0, 0, 0, 16, 0, 1, 0, 0, 0, 0, PENDING_DIRECTION_NONE, 0},
+        {"anything else", 14, 0, 1, 200, 5, 1, 14, 0, 1, 1, PENDING_DIRECTION_NONE, 0},
+    };
+    HeroExecutedUpTo(5);
+    for (const SCase& c : aCases) {
+        SLocalHeroSteering& steering = Control().Steering();
+        steering = {};
+        steering.nLastActionType = c.nLastType;
+        steering.nLastAction = c.nLastAction;
+        steering.bWalking = c.bWalking;
+        steering.bMoving = uint8_t(c.bWalking);
+        EXPECT_EQ(Prepare(c.nType, 7, c.nValue), c.nAccepted) << c.szName;
+        EXPECT_EQ(steering.nLastActionType, c.nNewLastType) << c.szName;
+        EXPECT_EQ(steering.nLastAction, c.nNewLastAction) << c.szName;
+        EXPECT_EQ(steering.bMoving, c.bMoving) << c.szName;
+        EXPECT_EQ(steering.bWalking, c.bNewWalking) << c.szName;
+        EXPECT_EQ(steering.nPendingTarget, c.nPendingTarget) << c.szName;
+        EXPECT_EQ(steering.nWalkDir, c.nWalkDir) << c.szName;
+    }
+}
+
+TEST_F(LocalHeroCtrlTest, APursuitHoldsItsTargetUntilAnotherActionAndACastAtATargetIsPendingUntilExecuted)
+{
+    CUnitBase* pQuarry = Place<CUnitBase>("Hero", 1200, 1000);
+    CRef<CCommand> pPursuit(new CCommand(113));
+    pPursuit->SetParam(COMMAND_PARAM_NUMBER, 4);
+    pPursuit->SetTarget(pQuarry);
+    Control().PrepareCommand(*pPursuit);
+    EXPECT_EQ(Control().GetPursuedUnit(), pQuarry);
+    Prepare(50, 5, 0);
+    EXPECT_EQ(Control().GetPursuedUnit(), nullptr);
+
+    Prepare(COMMAND_CAST_SLOT_AT_TARGET, 6, 0);
+    EXPECT_EQ(Control().IsActionPending(), 1);
+    HeroExecutedUpTo(6);
+    EXPECT_EQ(Control().IsActionPending(), 0);
+}
+
+TEST_F(LocalHeroCtrlTest, APositionCommandWithJumpBitsNumbersTheLastJump)
+{
+    Prepare(COMMAND_HERO_REPLAY, 12, 0x04);
+    EXPECT_EQ(Control().Steering().nLastJump, 0);
+    Prepare(COMMAND_HERO_REPLAY, 13, 0x10);
+    EXPECT_EQ(Control().Steering().nLastJump, 13);
+}
+
+// Keeps the position records the controller sends.
+class CRecordSink final : public IHeroReplaySink {
+public:
+    CRecordSink() { SetHeroReplaySink(this); }
+    ~CRecordSink() override { SetHeroReplaySink(nullptr); }
+    void SendHeroReplay(CHero&, CCommand& record) override { m_arrRecords.push_back(ReadHeroReplay(record)); }
+
+    std::vector<SHeroReplay> m_arrRecords;
+};
+
+TEST_F(LocalHeroCtrlTest, APositionRecordGoesOutWhenTheHeroMovedTurnedOrChangedStateAndCarriesItsEvents)
+{
+    CRecordSink sink;
+    EXPECT_EQ(Control().Update(), 1) << "the first tick reports the starting place";
+    EXPECT_EQ(Control().Update(), 0) << "nothing changed";
+    const uint8_t anEast[3] = {0, 0, 0}, anNorth[3] = {64, 0, 0};
+    m_pHero->SetPosition({1100, 1000, GROUND}, anEast);
+    Control().SyncFromHero(*m_pHero, 0);
+    EXPECT_EQ(Control().Update(), 1);
+    m_pHero->SetPosition({1100, 1000, GROUND}, anNorth);
+    Control().SyncFromHero(*m_pHero, 0);
+    EXPECT_EQ(Control().Update(), 1);
+    Control().Physics().bJumping = 1;
+    Control().Steering().bJumpPending = 1;
+    EXPECT_EQ(Control().Update(), 1);
+    EXPECT_EQ(Control().Update(), 0);
+
+    ASSERT_EQ(sink.m_arrRecords.size(), 4u);
+    EXPECT_EQ(sink.m_arrRecords[1].position.x, 1100);
+    EXPECT_EQ(sink.m_arrRecords[2].anDir[0], 64);
+    EXPECT_EQ(sink.m_arrRecords[2].nState, 0);
+    EXPECT_EQ(uint32_t(sink.m_arrRecords[3].nState), HERO_STATE_JUMP | HERO_EVENT_JUMPED);
+    for (size_t i = 0; i < sink.m_arrRecords.size(); ++i)
+        EXPECT_EQ(sink.m_arrRecords[i].nStamp, int32_t(i) + 1) << "numbered in sequence from 1";
+}
+
+TEST(LocalHeroTurning, AWideTurnGoesFastThenAQuarterOfTheRestUntilItSnaps)
+{
+    SLocalHeroSteering steering;
+    steering.nWanted = 120;
+    uint8_t nHeading = 0;
+    float fTurn = 0;
+    std::vector<int> arrDifferences;
+    for (int i = 0; i < 40 && nHeading != steering.nWanted; ++i) {
+        arrDifferences.push_back(steering.nWanted - nHeading);
+        nHeading = TurnHeadingStep(nHeading, steering, fTurn, false, 0, false);
+        EXPECT_EQ(steering.nLastOut, nHeading);
+    }
+    const std::vector<int> arrExpected = {120, 105, 90, 75, 60, 45, 30, 15, 12, 9, 7, 6, 5, 4, 3, 2, 1};
+    EXPECT_EQ(arrDifferences, arrExpected);
+    EXPECT_EQ(steering.bFastTurn, 0);
+    EXPECT_EQ(fTurn, 0.0f) << "a snapped turn leans no more";
+}
+
+TEST(LocalHeroTurning, ATurnLeansByItsDifferenceBoundedAndAwayFromItsSide)
+{
+    struct SCase {
+        uint8_t nHeading, nWanted;
+        bool bSlow;
+        uint8_t nNewHeading;
+        float fTurn;
+    } const aCases[] = {
+        {0, 40, false, 10, 35.0f}, {40, 0, false, 30, -35.0f}, {0, 20, false, 5, 20.0f},
+        {0, 20, true, 5, 7.0f},    {250, 10, false, 254, 16.0f}, {0, 0, false, 0, 3.0f},
+    };
+    for (const SCase& c : aCases) {
+        SLocalHeroSteering steering;
+        steering.nWanted = c.nWanted;
+        float fTurn = 3.0f;
+        EXPECT_EQ(TurnHeadingStep(c.nHeading, steering, fTurn, c.bSlow, 0, false), c.nNewHeading)
+            << int(c.nHeading) << " to " << int(c.nWanted);
+        EXPECT_EQ(fTurn, c.fTurn) << int(c.nHeading) << " to " << int(c.nWanted);
+    }
+}
+
+TEST_F(LocalHeroCtrlTest, TheStoredControllerComesBackAndAnOlderArchiveForgetsItsCommandNumbers)
+{
+    // A controller of no hero: the record holds the hero only as a reference.
+    CLocalHeroCtrl stored;
+    SLocalHeroSteering& steering = stored.Steering();
+    steering.nWanted = 77;
+    steering.bFastTurn = 1;
+    steering.fTurnLean = -12.5f;
+    steering.nSequence = 41;
+    steering.nLastActionType = 50;
+    steering.nLastAction = 39;
+    steering.nWalkDir = 200;
+    steering.nPendingTarget = PENDING_DIRECTION_HEADING;
+    steering.nPendingValue = 9;
+    steering.nSteerDivisor = 3;
+    steering.nSteerDirOffset = 64;
+    steering.nLastJump = 38;
+    stored.Physics().anDir[1] = 5;
+    stored.Physics().bJumping = 1;
+    stored.Physics().position = {10, 20, 30};
+    CArchiveBytes bytes;
+    bytes.Write([&stored](CSArchive& archive) { stored.Store(archive); });
+
+    struct SCase {
+        uint32_t nVersion;
+        int32_t nSequence, nLastAction, nLastJump;
+    } const aCases[] = {
+        {HeroArchiveVersion(29), 41, 39, 38},
+        {HeroArchiveVersion(6), 41, 39, 38},
+        {HeroArchiveVersion(5), 0, 0, 0},
+        {0x20u << 24, 0, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        CLocalHeroCtrl loaded;
+        bytes.Read([&](CSArchive& archive) {
+            archive.SetVersion(c.nVersion);
+            loaded.Load(archive);
+        });
+        const SLocalHeroSteering& back = loaded.Steering();
+        EXPECT_EQ(back.nSequence, c.nSequence) << std::hex << c.nVersion;
+        EXPECT_EQ(back.nLastAction, c.nLastAction) << std::hex << c.nVersion;
+        EXPECT_EQ(back.nLastJump, c.nLastJump) << std::hex << c.nVersion;
+        EXPECT_EQ(back.nWanted, 77);
+        EXPECT_EQ(back.bFastTurn, 1);
+        EXPECT_EQ(back.fTurnLean, -12.5f);
+        EXPECT_EQ(back.nLastActionType, 50);
+        EXPECT_EQ(back.nWalkDir, 200);
+        EXPECT_EQ(back.nPendingTarget, PENDING_DIRECTION_HEADING);
+        EXPECT_EQ(back.nPendingValue, 9);
+        EXPECT_EQ(back.nSteerDivisor, 3);
+        EXPECT_EQ(back.nSteerDirOffset, 64);
+        EXPECT_EQ(loaded.Physics().anDir[1], 5);
+        EXPECT_EQ(loaded.Physics().bJumping, 1);
+        EXPECT_EQ(loaded.Physics().position.z, 30);
+        EXPECT_EQ(loaded.GetStateFlags(), HERO_STATE_JUMP);
+    }
+}
+
+// With a physics character on flat ground.
+class LocalHeroPhysicsTest : public LocalHeroCtrlTest {
+protected:
+    void SetUp() override
+    {
+        LocalHeroCtrlTest::SetUp();
+        ASSERT_EQ(PhysicsInit(), 1);
+        ASSERT_TRUE(GetMainPhysicsWorld()->CreateStaticBox("ground", {4000, 4000, 10, 0}, TranslationMatrix({0, 0, -5, 0})));
+        Control().SyncFromHero(*m_pHero, 1);
+        // A few standing turns settle the character on the ground.
+        for (int i = 0; i < 4; ++i) {
+            Control().SyncFromHero(*m_pHero, 0);
+            Control().FinishTurn(*m_pHero);
+        }
+    }
+    void TearDown() override
+    {
+        PhysicsShutdown();
+        LocalHeroCtrlTest::TearDown();
+    }
+};
+
+TEST_F(LocalHeroPhysicsTest, AJumpIsMadeHereAndNotSentAndRefusedWhileTheHeroIsBehindTheLastJump)
+{
+    CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();
+    Prepare(COMMAND_HERO_REPLAY, 8, 0x08);
+    EXPECT_EQ(Control().Steering().nLastJump, 8);
+    HeroExecutedUpTo(7);
+    EXPECT_EQ(Prepare(16, 9, 0), 0);
+    EXPECT_EQ(character.m_bJumping, 0) << "behind the last jump: no jump";
+    EXPECT_EQ(Control().Steering().bJumpPending, 0);
+
+    HeroExecutedUpTo(8);
+    EXPECT_EQ(Prepare(16, 10, 0), 0) << "made here, not sent";
+    EXPECT_EQ(character.m_bJumping, 1);
+    EXPECT_EQ(Control().Steering().bJumpPending, 1);
+    EXPECT_EQ(Control().Steering().bChanged, 1);
+    EXPECT_TRUE(Control().GetStateFlags() & HERO_STATE_JUMP);
+
+    EXPECT_EQ(Prepare(16, 11, 0), 0);
+    m_pCommand->SetParam(COMMAND_PARAM_ARG3, 1);
+    EXPECT_EQ(Control().PrepareCommand(*m_pCommand), 1) << "a jump with its own parameter goes as it is";
+}
+
+TEST_F(LocalHeroPhysicsTest, AHeroPutFarIntoAnotherLevelHasItsTerrainCollisionRebuiltAndTheControllerFollows)
+{
+    CTerrainSoupManager& soup = CTerrainSoupManager::GetInstance();
+    soup.SetNeighbourLevel(0, "North");
+    m_pHero->TeleportTo(nullptr, {1400, 1000, GROUND}, 64);
+    EXPECT_EQ(soup.GetNeighbourLevel(0), "North") << "a move within the level keeps the collision";
+    EXPECT_EQ(Control().Physics().position.x, 1400);
+    EXPECT_EQ(Control().Physics().anDir[0], 64);
+    EXPECT_EQ(Control().Steering().bChanged, 1);
+
+    CWorld other;
+    ASSERT_TRUE(ReadLevel(CLevelFileBuilder(16, 16), other));
+    m_pHero->TeleportTo(&other, {1000, 1000, GROUND}, 0);
+    EXPECT_EQ(soup.GetNeighbourLevel(0), "") << "another level: the collision is dropped";
+    EXPECT_EQ(Control().Physics().pLevel, &other);
+    EXPECT_EQ(Control().Physics().position.x, 1000);
+    m_pHero->TeleportTo(&m_level, {1000, 1000, GROUND}, 0);
+    other.UnloadLevelData();
+}
+
+} // namespace
