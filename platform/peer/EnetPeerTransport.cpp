@@ -23,7 +23,9 @@ constexpr uint8_t CHANNEL_RELIABLE = 0;
 constexpr uint8_t CHANNEL_UNSEQUENCED = 1;
 constexpr int SERVICE_WAIT_MS = 1;
 constexpr uint32_t LINK_TIMEOUT_MIN_MS = 1000;
-constexpr uint32_t LINK_TIMEOUT_MAX_MS = 4000;
+// A new link's resend delay starts at half a second and doubles with each loss: the limit lets a link
+// in its first exchanges lose a datagram four times in a row (a lossy network, a loaded machine).
+constexpr uint32_t LINK_TIMEOUT_MAX_MS = 10000;
 // Enumeration datagrams: a tag, the 16-byte application identity, and (answer only) the host's answer.
 constexpr char ENUM_REQUEST_TAG[4] = {'Q', 'M', 'E', 'Q'};
 constexpr char ENUM_ANSWER_TAG[4] = {'Q', 'M', 'E', 'A'};
@@ -227,8 +229,8 @@ void CEnetPeerTransport::SendFrame(_ENetPeer* pPeer, uint8_t nKind, const std::v
 
 void CEnetPeerTransport::OnConnected(_ENetPeer* pPeer)
 {
-    // A peer that vanished without a word (killed) is given up after a few seconds, so a host
-    // migration does not wait for ENet's default half minute.
+    // A peer that vanished without a word (killed) is given up after a few seconds once the round trip
+    // is known, so a host migration does not wait for ENet's default half minute.
     enet_peer_timeout(pPeer, 0, LINK_TIMEOUT_MIN_MS, LINK_TIMEOUT_MAX_MS);
     std::vector<uint8_t> arrHello;
     AppendLE32(arrHello, m_nLocalId);

@@ -153,10 +153,17 @@ void QuitCommand()
 // A run that ends on a world turn instead of a tick: the copies of a network game run the same turns
 // but not the same ticks, so copies that end on a turn end on the same world.
 int s_nQuitAtTurn = 0;
+// A copy waiting for the network game its command line asked for counts the turn in that game: the
+// turns it plays alone while the lobby fills (longer on a lossy network) would end it before the game
+// began. Should the game never begin, it ends this many turns (half a minute) after the turn.
+constexpr int NETWORK_GAME_WAIT_TURNS = 750;
 
 bool IsQuitTurnReached()
 {
-    return s_nQuitAtTurn > 0 && GetSession().m_nGameTurn >= s_nQuitAtTurn;
+    if (s_nQuitAtTurn <= 0)
+        return false;
+    const int nQuitTurn = IsAwaitingNetworkGame() ? s_nQuitAtTurn + NETWORK_GAME_WAIT_TURNS : s_nQuitAtTurn;
+    return GetSession().m_nGameTurn >= nQuitTurn;
 }
 
 bool RegisterMainLoopConsoleEntries()

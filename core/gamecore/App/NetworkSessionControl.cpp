@@ -139,6 +139,8 @@ struct SSessionControl {
     std::unique_ptr<CNetworkSession> pSession;
     // A command-line host starts the game itself once the lobby holds enough players.
     bool bStartWhenFull = false;
+    // The command line asked for the session (hosted or joined).
+    bool bFromCommandLine = false;
     int nVoiceVolume = SOUND_VOLUME_MAX;
 };
 
@@ -206,7 +208,7 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
 void EndNetworkSession(int bNotifyOnline)
 {
     SSessionControl& control = Control();
-    control.bStartWhenFull = false;
+    control.bStartWhenFull = control.bFromCommandLine = false;
     if (control.pSession)
         control.pSession->End();
     if (bNotifyOnline)
@@ -262,6 +264,7 @@ int StartCommandLineSession(const char* szCommandLine)
         if (!HostNetworkSession(session))
             return 0;
         Control().bStartWhenFull = true;
+        Control().bFromCommandLine = true;
         std::printf("Quellmoor: hosting a network game of %s.\n", session.m_strLevel.GetText());
         return 1;
     }
@@ -277,8 +280,18 @@ int StartCommandLineSession(const char* szCommandLine)
     const bool bRunning = HasOption(szCommandLine, "-running");
     if (!JoinNetworkSession(address.s_addr, 0, "", bRunning ? 1 : 0))
         return 0;
+    Control().bFromCommandLine = true;
     std::printf("Quellmoor: joining the %snetwork game at %s.\n", bRunning ? "running " : "", strHost.GetText());
     return 1;
+}
+
+bool IsAwaitingNetworkGame()
+{
+    const SSessionControl& control = Control();
+    if (!control.bFromCommandLine || !control.pSession || !control.pSession->IsOpen())
+        return false;
+    const auto* pLayer = dynamic_cast<const CPeerNetworkLayer*>(&GetNetworkLayer());
+    return pLayer && !pLayer->IsGameRunning();
 }
 
 void TickNetworkSession()

@@ -38,6 +38,9 @@ void SendLobbyPlayerValue(int32_t nValue);
 // joins the one hosted at a dotted IPv4 address, with "-running" a game that already runs. 1 when
 // neither is asked for or it started.
 int StartCommandLineSession(const char* szCommandLine);
+// True while a session the command line asked for is open and its game has not begun: the turns this
+// copy plays meanwhile are its own, not the network game's.
+bool IsAwaitingNetworkGame();
 // Every tick: a command-line host starts its game once enough players are in; an end asked for inside
 // the layer's update is carried out.
 void TickNetworkSession();

@@ -143,7 +143,7 @@ void CNetworkLobby::SendLobbyState(PeerId nTarget)
     for (const SLobbySlot& slot : m_arrSlots)
         AppendLE32(arr, uint32_t(slot.m_nValue));
     for (const SLobbySlot& slot : m_arrSlots)
-        AppendLE32(arr, slot.m_bOccupied ? m_layer.SlotId(slot.m_nNetworkSlot) : 0);
+        AppendLE32(arr, slot.m_bOccupied ? slot.m_nPlayerId : 0);
     arr.insert(arr.end(), {uint8_t(m_session.m_nDynamic), uint8_t(m_session.m_nMinPlayers),
                            uint8_t(m_session.m_nPointsFlag), uint8_t(m_session.m_nGuildGame)});
     for (const CSStringA* pText : {&m_session.m_strLevel, &m_session.m_strDescription, &m_session.m_strTitleKey})
@@ -187,6 +187,12 @@ void CNetworkLobby::SendCountdown(int nValue)
 void CNetworkLobby::OnPlayerJoined(int nNetworkSlot)
 {
     CCriticalSectionLock lock(m_layer.GetLock());
+    // The host may have placed the player before this peer met it.
+    const int nPlaced = FindSlotOfId(m_layer.SlotId(nNetworkSlot));
+    if (nPlaced >= 0 && m_arrSlots[nPlaced].m_nNetworkSlot != nNetworkSlot) {
+        m_arrSlots[nPlaced].m_nNetworkSlot = nNetworkSlot;
+        m_game.OnLobbyChanged();
+    }
     if (!m_layer.IsHost() && m_bAdmissionWanted) {
         SendAdmissionRequest();
         return;
@@ -288,7 +294,7 @@ void CNetworkLobby::OnLobbyState(int nSenderSlot, const uint8_t* p, size_t nLeng
             slot.m_nValueState = p[12 + i];
             slot.m_nValue = int32_t(LoadLE32(p + 20 + 4 * i));
         }
-        slot.m_nNetworkSlot = slot.m_bOccupied ? m_layer.SlotOf(LoadLE32(p + 52 + 4 * i)) : -1;
+        PlaceHolder(slot, slot.m_bOccupied ? LoadLE32(p + 52 + 4 * i) : 0);
     }
     m_game.OnLobbyChanged();
 }
@@ -314,13 +320,10 @@ void CNetworkLobby::ApplySlotChange(PeerId nPlayer, bool bOccupied, int nLobbySl
         slot.m_nValueState = 0;
         slot.m_nValue = 0;
     } else {
-        const int nNetworkSlot = m_layer.SlotOf(nPlayer);
-        if (slot.m_nNetworkSlot != nNetworkSlot) {
-            const int nPrevious = FindSlotOfPlayer(nNetworkSlot);
-            if (nPrevious >= 0 && nPrevious != nLobbySlot)
-                ClearSlot(nPrevious);
-            slot.m_nNetworkSlot = nNetworkSlot;
-        }
+        const int nPrevious = FindSlotOfId(nPlayer);
+        if (nPrevious >= 0 && nPrevious != nLobbySlot)
+            ClearSlot(nPrevious);
+        PlaceHolder(slot, nPlayer);
     }
     m_game.OnLobbyChanged();
 }
@@ -426,12 +429,10 @@ bool CNetworkLobby::TryStartGame()
     for (const SLobbySlot& slot : m_arrSlots)
         arr.push_back(slot.m_bOccupied);
     for (const SLobbySlot& slot : m_arrSlots)
-        AppendLE32(arr, slot.m_bOccupied ? m_layer.SlotId(slot.m_nNetworkSlot) : 0);
-    for (const SLobbySlot& slot : m_arrSlots) {
-        const PeerId nId = m_layer.SlotId(slot.m_nNetworkSlot);
-        if (slot.m_bOccupied && nId && nId != m_layer.GetLocalId())
-            Send(arr, nId);
-    }
+        AppendLE32(arr, slot.m_bOccupied ? slot.m_nPlayerId : 0);
+    for (const SLobbySlot& slot : m_arrSlots)
+        if (slot.m_bOccupied && slot.m_nPlayerId && slot.m_nPlayerId != m_layer.GetLocalId())
+            Send(arr, slot.m_nPlayerId);
     return StartGame(nSeed);
 }
 
@@ -446,14 +447,12 @@ void CNetworkLobby::OnStartGame(int nSenderSlot, const uint8_t* p, size_t nLengt
     for (int i = 0; i < LOBBY_SLOTS; ++i) {
         SLobbySlot& slot = m_arrSlots[i];
         slot.m_bOccupied = p[8 + i] != 0;
-        if (slot.m_bOccupied) {
-            slot.m_nNetworkSlot = m_layer.SlotOf(LoadLE32(p + 16 + 4 * i));
-        } else {
+        if (!slot.m_bOccupied) {
             slot.m_bRecordsComplete = false;
             slot.m_nValueState = 0;
             slot.m_nValue = 0;
-            slot.m_nNetworkSlot = -1;
         }
+        PlaceHolder(slot, slot.m_bOccupied ? LoadLE32(p + 16 + 4 * i) : 0);
     }
     StartGame(LoadLE32(p + 4));
 }
@@ -473,7 +472,7 @@ bool CNetworkLobby::StartGame(uint32_t nSeed)
             continue;
         SLobbyPlayer player;
         player.m_nLobbySlot = i;
-        player.m_nId = m_layer.SlotId(slot.m_nNetworkSlot);
+        player.m_nId = slot.m_nPlayerId;
         player.m_bLocal = player.m_nId && player.m_nId == m_layer.GetLocalId();
         player.m_nValue = slot.m_nValue;
         player.m_arrHeroRecord = slot.m_arrHeroRecord;
@@ -513,8 +512,18 @@ int CNetworkLobby::FindSlotOfPlayer(int nNetworkSlot) const
 
 int CNetworkLobby::FindSlotOfId(PeerId nPlayer) const
 {
-    const int nNetworkSlot = m_layer.SlotOf(nPlayer);
-    return nNetworkSlot >= 0 && nNetworkSlot < NET_SLOTS ? FindSlotOfPlayer(nNetworkSlot) : -1;
+    if (!nPlayer)
+        return -1;
+    for (int i = 0; i < LOBBY_SLOTS; ++i)
+        if (m_arrSlots[i].m_bOccupied && m_arrSlots[i].m_nPlayerId == nPlayer)
+            return i;
+    return -1;
+}
+
+void CNetworkLobby::PlaceHolder(SLobbySlot& slot, PeerId nPlayer) const
+{
+    slot.m_nPlayerId = nPlayer;
+    slot.m_nNetworkSlot = nPlayer ? m_layer.SlotOf(nPlayer) : -1;
 }
 
 int CNetworkLobby::CountOccupiedSlots() const
@@ -533,7 +542,7 @@ bool CNetworkLobby::AreAllPlayersReady() const
             continue;
         if (!slot.m_bRecordsComplete || !slot.m_nValueState)
             return false;
-        bLocalHolds = bLocalHolds || m_layer.SlotId(slot.m_nNetworkSlot) == m_layer.GetLocalId();
+        bLocalHolds = bLocalHolds || slot.m_nPlayerId == m_layer.GetLocalId();
     }
     return bLocalHolds;
 }

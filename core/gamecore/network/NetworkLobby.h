@@ -54,7 +54,10 @@ struct SLobbySlot {
     // 0 no value yet; 1 it arrived before the start was signalled; 2 after.
     int m_nValueState = 0;
     int32_t m_nValue = 0;
-    // The layer slot of the holder, -1 when none.
+    // The holder's transport id, 0 when none. The host's messages name players by id, so a slot holds
+    // its player even before this peer has met it (on a lossy network peers meet one another late).
+    PeerId m_nPlayerId = 0;
+    // The layer slot of the holder, -1 when none or not met yet.
     int m_nNetworkSlot = -1;
     // The holder's stored character record; empty until it arrived.
     std::vector<uint8_t> m_arrHeroRecord;
@@ -156,6 +159,8 @@ private:
     void SendPlayerValue();
     void CheckRecordsComplete();
     int FindSlotOfId(PeerId nPlayer) const;
+    // The slot's holder becomes nPlayer (0: none), with its layer slot once this peer has met it.
+    void PlaceHolder(SLobbySlot& slot, PeerId nPlayer) const;
     bool StartGame(uint32_t nSeed);
     void ClearSlot(int nLobbySlot);
 

@@ -37,10 +37,11 @@ bool CNetworkSession::Open(std::unique_ptr<IPeerTransport> pTransport)
     hooks.m_fnPlayerJoined = [this](int nSlot) { m_lobby.OnPlayerJoined(nSlot); };
     hooks.m_fnPlayerLeft = [this](int nSlot) { m_lobby.OnPlayerLeft(nSlot); };
     hooks.m_fnStatus = [this](int nStatus) { OnStatus(nStatus); };
-    // Without its host the session is over (outside a running game, the lobby cannot go on).
+    // Without its host the session is over (outside a running game, the lobby cannot go on), even
+    // while this copy plays a world of its own as it waits.
     hooks.m_fnSessionEnded = [this] {
         if (!m_layer.IsGameRunning())
-            OnStatus(SESSION_STATUS_FAILED);
+            EndWithText(FailureTextKey(SESSION_STATUS_FAILED));
     };
     m_layer.SetSessionHooks(std::move(hooks));
     m_pTransport = std::move(pTransport);
@@ -89,7 +90,12 @@ void CNetworkSession::OnStatus(int nStatus)
             m_sessionGame.ShowSessionText(FailureTextKey(nStatus));
         return;
     }
-    m_szTextAfterEnd = FailureTextKey(nStatus);
+    EndWithText(FailureTextKey(nStatus));
+}
+
+void CNetworkSession::EndWithText(const char* szTextKey)
+{
+    m_szTextAfterEnd = szTextKey;
     End();
 }
 

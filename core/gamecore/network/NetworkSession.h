@@ -70,6 +70,8 @@ private:
 
     bool Open(std::unique_ptr<IPeerTransport> pTransport);
     void OnStatus(int nStatus);
+    // Ends the session; the text (a translation key, may be null) is shown once it has ended.
+    void EndWithText(const char* szTextKey);
 
     CPeerNetworkLayer& m_layer;
     IGameNetwork& m_game;

@@ -61,11 +61,12 @@ struct CLobbySession {
         for (int i = 0; i < nPeers; ++i)
             AddPeer();
     }
-    SLobbyPeer& AddPeer()
+    // A peer on a transport of its own, else on a new endpoint of the medium.
+    SLobbyPeer& AddPeer(std::unique_ptr<IPeerTransport> pTransport = nullptr)
     {
         auto pPeer = std::make_unique<SLobbyPeer>();
         SLobbyPeer& peer = *pPeer;
-        peer.m_pTransport = m_network.CreateEndpoint();
+        peer.m_pTransport = pTransport ? std::move(pTransport) : m_network.CreateEndpoint();
         peer.m_lobbyGame.m_strHero = "hero" + std::to_string(m_arrPeers.size());
         SNetworkSessionHooks hooks;
         hooks.m_fnPlayerJoined = [&peer](int nSlot) { peer.m_lobby.OnPlayerJoined(nSlot); };
@@ -165,6 +166,86 @@ TEST(NetworkLobby, APlayerArrivingAfterTheStartBeganIsRefusedAndALeaverFreesItsS
     EXPECT_TRUE(late.m_lobbyGame.m_bEnded);
     EXPECT_EQ(late.m_lobbyGame.m_nStarts, 0);
     EXPECT_EQ(session.Host().m_lobbyGame.m_arrPlayers.size(), 2u);
+}
+
+// A transport that meets one player late, as on a lossy network where the link between two clients
+// comes up after the host has placed both: until Meet, that player is unknown here and whatever it sends
+// directly waits.
+class CLateMeetingTransport final : public IPeerTransport, private IPeerHandler {
+public:
+    CLateMeetingTransport(std::unique_ptr<IPeerTransport> pInner, PeerId nLate) : m_pInner(std::move(pInner)), m_nLate(nLate) {}
+    void Meet()
+    {
+        m_bMet = true;
+        m_pHandler->OnPlayerCreated(m_nLate, false, false);
+        for (std::vector<uint8_t>& arrData : m_arrWaiting)
+            m_pHandler->OnReceive(m_nLate, std::move(arrData));
+        m_arrWaiting.clear();
+    }
+
+    bool Start(IPeerHandler* pHandler) override
+    {
+        m_pHandler = pHandler;
+        return m_pInner->Start(this);
+    }
+    void Close() override { m_pInner->Close(); }
+    PeerId GetLocalId() const override { return m_pInner->GetLocalId(); }
+    bool SendTo(PeerId nTarget, const void* pData, size_t nLength, uint32_t nFlags, uint32_t nTimeoutMs,
+                uint64_t nContext) override
+    {
+        return (m_bMet || nTarget != m_nLate) && m_pInner->SendTo(nTarget, pData, nLength, nFlags, nTimeoutMs, nContext);
+    }
+    bool GetStats(PeerId nId, SPeerStats& stats) const override { return m_pInner->GetStats(nId, stats); }
+    uint32_t NowMs() const override { return m_pInner->NowMs(); }
+
+private:
+    void OnPlayerCreated(PeerId nId, bool bLocal, bool bHost) override
+    {
+        if (m_bMet || nId != m_nLate)
+            m_pHandler->OnPlayerCreated(nId, bLocal, bHost);
+    }
+    void OnPlayerDestroyed(PeerId nId) override { m_pHandler->OnPlayerDestroyed(nId); }
+    void OnReceive(PeerId nFrom, std::vector<uint8_t>&& arrData) override
+    {
+        if (m_bMet || nFrom != m_nLate)
+            m_pHandler->OnReceive(nFrom, std::move(arrData));
+        else
+            m_arrWaiting.push_back(std::move(arrData));
+    }
+    void OnSendComplete(uint64_t nContext, bool bDelivered) override { m_pHandler->OnSendComplete(nContext, bDelivered); }
+    void OnSessionTerminated() override { m_pHandler->OnSessionTerminated(); }
+
+    std::unique_ptr<IPeerTransport> m_pInner;
+    PeerId m_nLate;
+    bool m_bMet = false;
+    IPeerHandler* m_pHandler = nullptr;
+    std::vector<std::vector<uint8_t>> m_arrWaiting;
+};
+
+TEST(NetworkLobby, APlayerThatAPeerMeetsLateHoldsItsSlotAndRecordThereAndTheGameStartsEverywhere)
+{
+    CLobbySession session(2);
+    const PeerId nLate = session.m_arrPeers[1]->m_pTransport->GetLocalId();
+    auto pTransport = std::make_unique<CLateMeetingTransport>(session.m_network.CreateEndpoint(), nLate);
+    CLateMeetingTransport& transport = *pTransport;
+    SLobbyPeer& peer = session.AddPeer(std::move(pTransport));
+    session.Run(20);
+    ASSERT_LT(peer.m_layer.SlotOf(nLate), 0);
+    EXPECT_EQ(peer.m_lobby.CountOccupiedSlots(), 3);
+
+    // The late player's record comes through the host before the two have met; it still counts.
+    session.Host().m_lobby.BeginGameStart();
+    session.Run(20, false);
+    EXPECT_TRUE(session.Host().m_lobby.AreAllPlayersReady());
+    transport.Meet();
+    session.Run(20);
+    EXPECT_EQ(peer.m_lobby.FindSlotOfPlayer(peer.m_layer.SlotOf(nLate)), session.SlotSeenBy(0, 1));
+    for (auto& pPeer : session.m_arrPeers) {
+        ASSERT_EQ(pPeer->m_lobbyGame.m_nStarts, 1);
+        const int nIndex = pPeer->m_layer.PlayerIndexOf(nLate);
+        ASSERT_GE(nIndex, 0);
+        EXPECT_EQ(RecordText(pPeer->m_lobbyGame.m_arrPlayers[nIndex].m_arrHeroRecord), "hero1");
+    }
 }
 
 std::vector<uint8_t> Words(std::initializer_list<uint32_t> arrWords)

@@ -82,17 +82,22 @@ TEST(NetworkSession, PlayersMeetStartTogetherAndARefusedPlayersSessionEnds)
     EXPECT_EQ(late.m_sessionGame.m_nStarts, 0);
 }
 
+// Also when the joiner plays a world of its own while it waits (the demo does): that is not the
+// session's game.
 TEST(NetworkSession, TheLobbyEndsWithItsHostAndSaysWhy)
 {
-    CSessionMedium medium;
-    SSessionPeer& host = medium.Add();
-    SSessionPeer& joiner = medium.Add();
-    medium.Run(20);
-    ASSERT_TRUE(joiner.m_session.IsOpen());
-    host.m_session.End();
-    medium.Run(10);
-    EXPECT_FALSE(joiner.m_session.IsOpen());
-    EXPECT_EQ(joiner.m_sessionGame.m_arrTexts, std::vector<std::string>{"translateConnectionFailed"});
+    for (const bool bWorldOfItsOwn : {false, true}) {
+        CSessionMedium medium;
+        SSessionPeer& host = medium.Add();
+        SSessionPeer& joiner = medium.Add();
+        joiner.m_sessionGame.m_bInsideGame = bWorldOfItsOwn;
+        medium.Run(20);
+        ASSERT_TRUE(joiner.m_session.IsOpen());
+        host.m_session.End();
+        medium.Run(10);
+        EXPECT_FALSE(joiner.m_session.IsOpen()) << bWorldOfItsOwn;
+        EXPECT_EQ(joiner.m_sessionGame.m_arrTexts, std::vector<std::string>{"translateConnectionFailed"}) << bWorldOfItsOwn;
+    }
 }
 
 } // namespace
