@@ -53,9 +53,10 @@ constexpr int UNREACHABLE_DISTANCE = 1000000;
 constexpr int CREATE_ONLY = INT_MAX;
 constexpr size_t NEAR_LIST_ROOM = 4096;
 constexpr size_t HERO_LIST_ROOM = 200;
-// The preload waits for the mesh loader in steps of this long, for at most this many steps.
-constexpr int PRELOAD_WAIT_MS = 500;
-constexpr int PRELOAD_WAIT_STEPS = 120;
+// The preload waits for the mesh loader in steps of this long, for at most this many steps (a minute).
+// Short steps: a start-up's loads take some tens of milliseconds, and the first turn waits for them.
+constexpr int PRELOAD_WAIT_MS = 10;
+constexpr int PRELOAD_WAIT_STEPS = 6000;
 // Flag of a house's class parameters: a viewer inside it counts as indoors for the renderer.
 constexpr uint32_t HOUSE_PARAMS_INSIDE = 0x10000;
 // Action states in which a hidden unit still shows itself.
