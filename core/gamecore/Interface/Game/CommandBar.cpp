@@ -428,20 +428,11 @@ int CCommandsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     return CSDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
-namespace {
-
-int OpenCommandsProc(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
-} // namespace
-
 CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide)
 {
     CRef<CCommandsDialog> pBar(new CCommandsDialog);
     const int nTemplate = IsInterfacePadInUse() ? COMMAND_BAR_PAD_TEMPLATE : COMMAND_BAR_TEMPLATE;
-    if (!CreateDialogFromResource(*pBar, nTemplate, nullptr, 0, nullptr) || !pBar->OpenDialog(OpenCommandsProc, 0, 0, 0))
+    if (!CreateDialogFromResource(*pBar, nTemplate, nullptr, 0, nullptr) || !pBar->OpenDialog(AcceptOpeningOnly, 0, 0, 0))
         return {};
     const SInterfaceRect rcNow = pBar->GetRect();
     const SCommandBarPlacement place = GetCommandBarPlacement(rcNow.Width(), rcNow.Height());

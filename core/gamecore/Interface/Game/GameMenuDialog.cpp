@@ -15,11 +15,6 @@ constexpr int MENU_PAD_BACK = 11;
 
 IGameMenuHost* s_pGameMenuHost = nullptr;
 
-int AcceptGameMenuCreate(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
 } // namespace
 
 IGameMenuHost* GetGameMenuHost()
@@ -153,7 +148,7 @@ CGameMenuDialog* OpenGameMenuDialog()
                                 : GameMenuTemplate(false, false, bPad);
     CRef<CGameMenuDialog> pDialog(new CGameMenuDialog);
     if (!CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptGameMenuCreate, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
 }

@@ -23,11 +23,6 @@ namespace {
 constexpr int MAP_ZOOM_START = 32;
 constexpr int MAP_BUTTON_IDS[] = {MAP_CLOSE_ID, MAP_ZOOM_IN_ID, MAP_ZOOM_OUT_ID};
 
-int AcceptMapCreate(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
 bool IntersectMapRects(const SInterfaceRect& a, const SInterfaceRect& b, SInterfaceRect& out)
 {
     out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -217,7 +212,7 @@ CMapDialog* OpenMapDialog(int bSlide)
 {
     CRef<CMapDialog> pDialog(new CMapDialog);
     if (!CreateDialogFromResource(*pDialog, MAP_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptMapCreate, 0, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 0, 0, 0))
         return nullptr;
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const SInterfaceRect& rc = pDialog->GetRect();

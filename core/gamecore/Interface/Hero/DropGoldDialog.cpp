@@ -122,22 +122,12 @@ void CDropGoldDialog::Cancel()
     DestroyWindow();
 }
 
-namespace {
-
-// The dialog answers its own messages; the create message only has to succeed.
-int OpenDropGoldProc(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
-} // namespace
-
 CRef<CDropGoldDialog> CreateDropGoldDialog(int* pAnswer, int* pAmount, int32_t nHeroGold)
 {
     CRef<CDropGoldDialog> pDialog(new CDropGoldDialog(pAnswer, pAmount, nHeroGold));
     const int nTemplate = IsInterfacePadInUse() ? DROP_GOLD_PAD_TEMPLATE : DROP_GOLD_TEMPLATE;
     if (!CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(OpenDropGoldProc, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return {};
     return pDialog;
 }

@@ -23,11 +23,6 @@ const CAlchemyFormula* FindEditedFormula(const CHero& hero, int32_t nFormulaId)
     return nIndex >= 0 ? &items.m_aFormulas[static_cast<size_t>(nIndex)] : nullptr;
 }
 
-int OpenEditorProc(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
 } // namespace
 
 void CEditAlchemyFormulaDialog::OnCreate()
@@ -113,7 +108,7 @@ CRef<CEditAlchemyFormulaDialog> OpenFormulaEditor(int32_t nFormulaId)
 {
     CRef<CEditAlchemyFormulaDialog> pDialog(new CEditAlchemyFormulaDialog(nFormulaId));
     if (!CreateDialogFromResource(*pDialog, ALCHEMY_EDITOR_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(OpenEditorProc, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return {};
     return pDialog;
 }

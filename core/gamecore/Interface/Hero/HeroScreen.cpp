@@ -33,11 +33,6 @@ SHeroPurse LocalHeroPurse()
     return {true, items.m_nMoney, items.GetTotalWeight(), pHero->GetStats().m_nCarryCapacity};
 }
 
-int AcceptCreate(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
 } // namespace
 
 CItemsControl* MakeHeroScreenControl(int nKind, const SHeroSecondParty& party)
@@ -100,7 +95,7 @@ CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab)
     CRef<CHeroDialog> pDialog(new CHeroDialog(nTab, party, fnMakeControl));
     pDialog->SetTabAccess(LocalHeroTabAccess());
     if (!CreateDialogFromResource(*pDialog, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptCreate, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return {};
     return pDialog;
 }

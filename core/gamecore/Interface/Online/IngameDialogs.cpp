@@ -7,16 +7,6 @@
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 
-namespace {
-
-// The dialogs answer their own messages; the create message only has to succeed.
-int IngameDialogProc(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
-} // namespace
-
 int CIngameDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
     if (nMessage == IMSG_KEYUP && VirtualKeyOf(nLParam) == VK_ESCAPE) {
@@ -44,7 +34,7 @@ void CIngameDialog::Close()
 bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue, bool bActivate)
 {
     return CreateDialogFromResource(dialog, nTemplate, nullptr, 0, nullptr) &&
-           dialog.OpenDialog(IngameDialogProc, bActivate ? 1 : 0, nCreateValue, 0);
+           dialog.OpenDialog(AcceptOpeningOnly, bActivate ? 1 : 0, nCreateValue, 0);
 }
 
 CSDialog* GetFrontDialog()

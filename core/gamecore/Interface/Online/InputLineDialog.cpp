@@ -54,11 +54,6 @@ SInterfaceRect LineRect()
     return rect;
 }
 
-int LineDialogProc(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
 } // namespace
 
 int CInputLineDialog::GetDialogType()
@@ -225,7 +220,7 @@ CInputLineDialog* ShowChatInputLine()
 {
     CRef<CInputLineDialog> pDialog(new CInputLineDialog);
     if (!pDialog->Create(LineRect(), LINE_STYLE, GetInterfaceTemplate(INPUT_LINE_TEMPLATE_FRAME)) ||
-        !pDialog->OpenDialog(LineDialogProc, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
 }

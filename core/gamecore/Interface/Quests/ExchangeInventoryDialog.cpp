@@ -98,11 +98,6 @@ CSDialogItem* FirstPadCell(CItemsControl& control)
     return nullptr;
 }
 
-int AcceptExchangeCreate(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
 } // namespace
 
 CExchangeInventoryDialog::CExchangeInventoryDialog(SCharacterTable& table, SExchangeHost host)
@@ -594,7 +589,7 @@ CExchangeInventoryDialog* OpenExchangeDialog(SCharacterTable* pTable, SExchangeH
     if (pDialog->GetRecords().empty())
         return nullptr;
     if (!CreateDialogFromResource(*pDialog, EXCHANGE_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptExchangeCreate, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
 }

@@ -9,11 +9,6 @@
 
 namespace {
 
-int AcceptTeleportDialogCreate(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
 bool IsChoosingHeroActive()
 {
     IQuestsGame* pGame = GetQuestsGame();
@@ -89,7 +84,7 @@ CSelectActiveTeleportDialog* OpenSelectActiveTeleportDialog(CStoreable* pSource)
         return nullptr;
     CRef<CSelectActiveTeleportDialog> pDialog(new CSelectActiveTeleportDialog(pSource));
     if (!CreateDialogFromResource(*pDialog, SELECT_TELEPORT_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptTeleportDialogCreate, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
 }

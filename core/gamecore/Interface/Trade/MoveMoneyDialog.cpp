@@ -9,11 +9,6 @@
 #include <algorithm>
 #include <string>
 
-int AcceptTemplateDialogCreate(CSDialog*, int nMessage, int, int)
-{
-    return nMessage == DMSG_CREATE ? 1 : 0;
-}
-
 CMoveMoneyDialog::CMoveMoneyDialog(int* pAnswer, int* pAmount, int32_t nHeroGold)
     : m_pAnswer(pAnswer), m_pAmount(pAmount), m_nHeroGold(std::max(nHeroGold, 0))
 {
@@ -76,7 +71,7 @@ CRef<CMoveMoneyDialog> CreateMoveMoneyDialog(int* pAnswer, int* pAmount, int32_t
     CRef<CMoveMoneyDialog> pDialog(new CMoveMoneyDialog(pAnswer, pAmount, nHeroGold));
     const int nTemplate = IsInterfacePadInUse() ? MOVE_MONEY_PAD_TEMPLATE : MOVE_MONEY_TEMPLATE;
     if (!CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptTemplateDialogCreate, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return {};
     return pDialog;
 }

@@ -41,10 +41,6 @@ private:
     int32_t m_nAmount = 0;
 };
 
-// The opening procedure of a dialog built from its template that answers its own messages: only the
-// create message has to succeed.
-int AcceptTemplateDialogCreate(CSDialog* pDialog, int nMessage, int nWParam, int nLParam);
-
 // Builds the dialog from its template (the pad's while a pad is in use) and opens it; null when it
 // cannot be built.
 CRef<CMoveMoneyDialog> CreateMoveMoneyDialog(int* pAnswer, int* pAmount, int32_t nHeroGold);

@@ -350,7 +350,7 @@ CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fn
         return {};
     CRef<CTradeInventoryDialog> pDialog(new CTradeInventoryDialog(pHero->m_Trade, std::move(fnMakeControl)));
     if (!CreateDialogFromResource(*pDialog, TRADE_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptTemplateDialogCreate, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return {};
     return pDialog;
 }
