@@ -12,9 +12,16 @@
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/TurnChecksums.h"
 
 namespace {
+
+// Waiting ticks take the player's input only once the game has run this many turns, and at most this
+// many times between two turns.
+constexpr int WAIT_INPUT_FIRST_TURN = 150;
+constexpr int WAIT_INPUT_STEPS_MAX = 90;
+int s_nWaitInputSteps = 0;
 
 void ExecuteAllPlayersCommands()
 {
@@ -36,12 +43,18 @@ void RemoveLeavingPlayers()
         RemoveNetworkPlayer(nSlot);
 }
 
-// The local hero's controller, once a tick.
-void UpdateLocalHeroControl()
+CHero* LocalHero()
 {
     CPlayer* pLocal = GetLocalPlayer();
     CStoreable* pHero = pLocal ? pLocal->GetHero() : nullptr;
-    if (CLocalHeroCtrl* pCtrl = IsHeroObject(pHero) ? static_cast<CHero*>(pHero)->GetLocalHeroCtrl() : nullptr)
+    return IsHeroObject(pHero) ? static_cast<CHero*>(pHero) : nullptr;
+}
+
+// The local hero's controller, once a tick.
+void UpdateLocalHeroControl()
+{
+    CHero* pHero = LocalHero();
+    if (CLocalHeroCtrl* pCtrl = pHero ? pHero->GetLocalHeroCtrl() : nullptr)
         pCtrl->Update();
 }
 
@@ -68,6 +81,7 @@ void WorldUpdate()
     ++GetSession().m_nGameTurn;
     ++GetSession().m_nWorldStepCounter;
     ResetRouteTurnBudget();
+    s_nWaitInputSteps = 0;
     AdvanceWorldClock(bStill);
     if (IsNetworkSession())
         RemoveLeavingPlayers();
@@ -90,10 +104,18 @@ void WorldUpdate()
         GetTurnChecksums().RecordLocal(uint32_t(GetSession().m_nGameTurn), ComputeSharedWorldChecksum());
 }
 
-// A tick spent waiting for the next granted turn still runs the local hero's controller (the pointer and
-// pad commands it would feed are not built yet). It never counts a world step: only turns and paused
-// steps do, and the counter is saved, so peers that wait different numbers of ticks must still agree on it.
+// A tick spent waiting for the next granted turn turns the player's input into orders and runs the local
+// hero's controller, bounded by turns; a hero that rides or is dead waits (no second controller steers a
+// mount). It never counts a world step: only turns and paused steps do, and the counter is saved, so
+// peers that wait different numbers of ticks must still agree on it.
 void WorldWaitStep()
 {
+    if (GetSession().m_nGameTurn < WAIT_INPUT_FIRST_TURN || s_nWaitInputSteps > WAIT_INPUT_STEPS_MAX)
+        return;
+    ++s_nWaitInputSteps;
+    CHero* pHero = LocalHero();
+    if (!pHero || pHero->IsRidingOrDead())
+        return;
+    GetUserInterface().ProcessCommandInput();
     UpdateLocalHeroControl();
 }

@@ -87,6 +87,9 @@ public:
     virtual void RefreshForGame(int nFlags) = 0;
     // Per-tick HUD input (tick-synchronous input mode) and the conversion of input into commands.
     virtual void ProcessHudInput() = 0;
+    // The aim and walking or riding steps: the player's input becomes orders. A tick that waits for the
+    // next network turn runs them alone; UpdateTick runs them first.
+    virtual void ProcessCommandInput() = 0;
     virtual void UpdateTick() = 0;
     virtual void TickHudA() = 0;
     virtual void TickHudB() = 0;

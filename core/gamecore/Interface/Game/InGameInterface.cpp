@@ -745,7 +745,7 @@ void CInGameInterface::SetRenderEffectTarget(int nPercent)
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
 }
 
-void CInGameInterface::UpdateTick()
+void CInGameInterface::ProcessCommandInput()
 {
     SInputSample sample;
     if (IGameInterface* pGame = GetGameInterface(); pGame && pGame->SampleHeroInput(sample)) {
@@ -754,6 +754,11 @@ void CInGameInterface::UpdateTick()
         m_state.m_input.Tick(sample, sink);
     }
     m_hero = sample;
+}
+
+void CInGameInterface::UpdateTick()
+{
+    ProcessCommandInput();
     UpdateScreenDisplay();
     FinishScriptQuestion();
     m_state.m_lines.TickTimers();

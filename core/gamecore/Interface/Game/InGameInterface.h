@@ -58,6 +58,7 @@ public:
     void ProcessHudInput() override {}
     // The shell's input sample becomes the hero's orders; the render-effect level moves toward its
     // target; the screen display's timed lines count down.
+    void ProcessCommandInput() override;
     void UpdateTick() override;
     void TickHudA() override {}
     void TickHudB() override {}
