@@ -4,7 +4,7 @@
 // that names the target control, its cell and the grid place under the dragged item's top-left cell.
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
-#include "../Widgets/WidgetsFixture.h"
+#include "ItemScreenFixture.h"
 #include "core/gamecore/Gameplay/Hero/HeroRulesUnitTest.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/DisplayNames.h"
@@ -66,36 +66,15 @@ public:
 // A control that is no list (the money display of a screen, say).
 class CPlainControl : public CItemsControl {};
 
-class ItemsListControlTest : public CWidgetsTest {
+class ItemsListControlTest : public CItemScreenTest {
 protected:
     void SetUp() override
     {
-        CWidgetsTest::SetUp();
-        CParFileWriter writer;
-        AddDemoWorldTemplates(writer);
-        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-        m_pDialog.Attach(new CRecordingDialog);
-        ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        CItemScreenTest::SetUp();
         AddStatic(AREA_ID, {100, 100, 500, 200});
         AddStatic(TARGET_AREA_ID, {100, 300, 500, 400});
         AddStatic(BACK_ID, {60, 100, 90, 130});
         AddStatic(FORWARD_ID, {510, 100, 540, 130});
-        m_pArray = std::make_unique<CItemsControlArray>(m_pDialog.Get());
-        GetSession().m_nGameTurn = 0;
-    }
-    void TearDown() override
-    {
-        m_pArray.reset();
-        GetSession().m_nGameTurn = 0;
-        m_pDialog->DestroyWindow();
-        m_pDialog.Release();
-        FreeParameters();
-        CWidgetsTest::TearDown();
-    }
-    void AddStatic(int nId, const SInterfaceRect& rect)
-    {
-        auto* pStatic = new CSStatic;
-        ASSERT_TRUE(pStatic->Create(WS_VISIBLE | WS_POPUP, CSStringW(), rect, m_pDialog.Get(), nId, nullptr));
     }
     // A potion whose own block gives its extents; stack key 1 lets equal blocks stack.
     static CInterfaceInventoryItem Potion(int nWidth, int x, int y, int nCount, int32_t nEntryId)
@@ -143,8 +122,6 @@ protected:
         m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
     }
 
-    CRef<CRecordingDialog> m_pDialog;
-    std::unique_ptr<CItemsControlArray> m_pArray;
     std::vector<CInterfaceInventoryItem> m_arrData;
 };
 
