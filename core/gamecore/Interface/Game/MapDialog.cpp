@@ -141,7 +141,6 @@ bool CMapDialog::BuildFrame(SMapFrame& frame, CWorld*& pCurrent) const
         return false;
     const SInterfaceRect& rc = GetRect();
     frame.fCellPixels = float(m_nRadiusX) / float(std::max(1, MapDialogZoom()));
-    frame.nCurrentHeightCells = pCurrent->GetHeight();
     frame.nSignRadiusX = std::max(1, m_nSignRadiusX);
     frame.nSignRadiusY = std::max(1, m_nSignRadiusY);
     frame.nCentreX = rc.left + ScaleToScreenX(m_mask.nCentreX);
@@ -180,8 +179,9 @@ void CMapDialog::DrawLevels()
             continue;
         // The level's rectangle in map pixels (its origin in the current level's frame is -dx, -dy cells).
         int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
-        MapPixelOf(frame, -dx, -dy, 0, pLevel->GetHeight() * MAP_CELL_UNITS - 1, nLeft, nTop);
-        MapPixelOf(frame, -dx, -dy, pLevel->GetWidth() * MAP_CELL_UNITS, -1, nRight, nBottom);
+        MapPixelOf(frame, -dx, -dy, 0, 0, nLeft, nTop);
+        MapPixelOf(frame, -dx, -dy, pLevel->GetWidth() * MAP_CELL_UNITS, pLevel->GetHeight() * MAP_CELL_UNITS,
+                   nRight, nBottom);
         SInterfaceRect rcLevel{nLeft, nTop, nRight, nBottom};
         rcLevel.Offset(frame.nCentreX - frame.nPlayerX, frame.nCentreY - frame.nPlayerY);
         SInterfaceRect rcPart;

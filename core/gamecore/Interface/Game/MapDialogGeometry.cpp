@@ -40,10 +40,10 @@ int MapZoomOut(int nZoom)
 
 void MapPixelOf(const SMapFrame& frame, int nOriginX, int nOriginY, int x, int y, int& nMapX, int& nMapY)
 {
-    // Map y grows southwards on the screen.
+    // A level's frame runs east and south from its north-west corner, as the map's pixels and the rows of
+    // its pictures and exploration masks do: no axis is turned.
     nMapX = int(std::lround((double(nOriginX) * MAP_CELL_UNITS + x) * frame.fCellPixels / MAP_CELL_UNITS));
-    nMapY = int(std::lround((double(frame.nCurrentHeightCells - nOriginY) * MAP_CELL_UNITS - y - 1) * frame.fCellPixels /
-                            MAP_CELL_UNITS));
+    nMapY = int(std::lround((double(nOriginY) * MAP_CELL_UNITS + y) * frame.fCellPixels / MAP_CELL_UNITS));
 }
 
 SMapPoint MapScreenPointOf(const SMapFrame& frame, int nOriginX, int nOriginY, int x, int y)

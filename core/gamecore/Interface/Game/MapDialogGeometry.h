@@ -31,11 +31,10 @@ bool ParseMapMaskCoordinates(const char* szText, int nTextureWidth, SMapMaskGeom
 int MapZoomIn(int nZoom);
 int MapZoomOut(int nZoom);
 
-// What places a position on the map: pixels per world cell, the current level's height in cells, the
-// player's map position in map pixels, the sign ellipse's radii and the screen point of the map centre.
+// What places a position on the map: pixels per world cell, the player's map position in map pixels, the
+// sign ellipse's radii and the screen point of the map centre.
 struct SMapFrame {
     float fCellPixels = 1.0f;
-    int nCurrentHeightCells = 0;
     int nPlayerX = 0, nPlayerY = 0;
     int nSignRadiusX = 1, nSignRadiusY = 1;
     int nCentreX = 0, nCentreY = 0;
@@ -45,7 +44,8 @@ struct SMapPoint {
     // 0 inside the sign ellipse; else the length of the offset moved onto it.
     int nDistance = 0;
 };
-// The map pixel of a position (world units) of a level whose map origin is in cells.
+// The map pixel of a position (world units) of a level whose origin in the current level's frame is in
+// cells (a neighbour to the north has a negative y origin).
 void MapPixelOf(const SMapFrame& frame, int nOriginX, int nOriginY, int x, int y, int& nMapX, int& nMapY);
 // The screen point of a position of a level in view.
 SMapPoint MapScreenPointOf(const SMapFrame& frame, int nOriginX, int nOriginY, int x, int y);

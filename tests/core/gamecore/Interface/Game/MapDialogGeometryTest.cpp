@@ -35,7 +35,6 @@ TEST(MapDialogGeometry, SignsOnTheEllipseStayAndThoseBeyondGoToItsEdgeInTheirDir
 {
     SMapFrame frame;
     frame.fCellPixels = 4.0f;  // 4 pixels a cell
-    frame.nCurrentHeightCells = 100;
     frame.nSignRadiusX = frame.nSignRadiusY = 40;
     frame.nCentreX = 500;
     frame.nCentreY = 300;
@@ -54,13 +53,40 @@ TEST(MapDialogGeometry, SignsOnTheEllipseStayAndThoseBeyondGoToItsEdgeInTheirDir
     EXPECT_GT(point.nDistance, 0);
     EXPECT_NEAR(point.x, 540, 1);
     EXPECT_NEAR(point.y, 300, 1);
-    // Far north (level y up is map y down): on the edge above the centre.
-    point = MapScreenPointOf(frame, 0, 0, 50 * 256, 95 * 256);
-    EXPECT_NEAR(point.x, 500, 1);
-    EXPECT_NEAR(point.y, 260, 1);
     // A neighbour to the east (origin 100 cells) places its positions further east still.
     point = MapScreenPointOf(frame, 100, 0, 0, 50 * 256);
     EXPECT_NEAR(point.x, 540, 1);
+}
+
+TEST(MapDialogGeometry, NorthIsUpForTheCurrentLevelAndItsNeighbours)
+{
+    SMapFrame frame;
+    frame.fCellPixels = 4.0f;
+    frame.nSignRadiusX = frame.nSignRadiusY = 40;
+    frame.nCentreX = 500;
+    frame.nCentreY = 300;
+    MapPixelOf(frame, 0, 0, 50 * 256, 50 * 256, frame.nPlayerX, frame.nPlayerY);
+    // Level y runs south from the northern edge; a neighbour's origin is in the current level's frame.
+    const struct {
+        int nOriginY, nCellY, nScreenY;
+    } CASES[] = {
+        {0, 45, 280},     // five cells north: inside the ellipse, above the centre
+        {0, 5, 260},      // far north: on the edge above
+        {0, 95, 340},     // far south: on the edge below
+        {-100, 90, 260},  // the northern neighbour's southern part: above
+        {100, 10, 340},   // the southern neighbour's northern part: below
+    };
+    for (const auto& c : CASES) {
+        const SMapPoint point = MapScreenPointOf(frame, 0, c.nOriginY, 50 * 256, c.nCellY * 256);
+        EXPECT_NEAR(point.x, 500, 1) << c.nOriginY << "/" << c.nCellY;
+        EXPECT_NEAR(point.y, c.nScreenY, 1) << c.nOriginY << "/" << c.nCellY;
+    }
+    // A level's rectangle runs from its north-west corner down to its south-east corner.
+    int nTop = 0, nBottom = 0, x = 0;
+    MapPixelOf(frame, 0, -100, 0, 0, x, nTop);
+    MapPixelOf(frame, 0, -100, 0, 100 * 256, x, nBottom);
+    EXPECT_EQ(nTop, -400);
+    EXPECT_EQ(nBottom, 0);
 }
 
 TEST(MapDialogGeometry, OfSeveralOutsideSignsOfOneNumberTheNearestAndTheFirstOfEqualsIsKept)
