@@ -191,6 +191,28 @@ bool CItemsControl::OwnsDialogItem(const CInterfaceItem* pItem) const
     return std::find(m_arrItems.begin(), m_arrItems.end(), pItem) != m_arrItems.end();
 }
 
+bool CItemsControl::HoldsPadFocus() const
+{
+    const CSDialog* pDialog = GetDialog();
+    return pDialog && pDialog->GetPadItem() && OwnsDialogItem(pDialog->GetPadItem());
+}
+
+void CItemsControl::SelectPadItem(CSDialogItem& item, int bPlaySound)
+{
+    OnItemFocused(item.GetId());
+    if (CSDialog* pDialog = GetDialog())
+        pDialog->SelectItem(&item, bPlaySound);
+}
+
+void CItemsControl::DropPadFocus()
+{
+    if (!HoldsPadFocus())
+        return;
+    GetDialog()->SelectItem(nullptr, 0);
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->OnPadFocusDropped();
+}
+
 bool CItemsControl::OwnsDialogItemId(int nId) const
 {
     return std::any_of(m_arrItems.begin(), m_arrItems.end(), [&](CSDialogItem* pItem) { return pItem->GetId() == nId; });

@@ -119,6 +119,10 @@ public:
     // True when the drop was taken (its command issued).
     virtual bool OnDrop(int, int, int, int) { return false; }
     virtual bool OnPadButton(int, int) { return false; }
+    // Whether the pad focus may rest on the control's item (the framework always passes bFlag 1).
+    virtual bool CanPadFocus(int, int) { return false; }
+    // The pad focus is coming onto the control's item (a list scrolls the item into view).
+    virtual void OnItemFocused(int) {}
     // What the control draws itself, when the dialog draws its draw item (AddDrawItem).
     virtual void Draw() {}
 
@@ -151,6 +155,14 @@ public:
     void AddDrawItem(const SInterfaceRect& rect);
     // Enables or disables the dialog's item (nothing without it); a disabled button loses its pressed state.
     void EnableDialogItem(int nId, bool bEnable) const;
+    // ---- the dialog's pad focus ----
+    // Whether the dialog's pad focus rests on one of the control's items.
+    bool HoldsPadFocus() const;
+    // The control hears of the focus first (OnItemFocused), then the dialog selects the item.
+    void SelectPadItem(CSDialogItem& item, int bPlaySound);
+    // Takes the dialog's pad focus away when it rests on one of the control's items, and tells an
+    // items-controls dialog (OnPadFocusDropped).
+    void DropPadFocus();
     // The item's pick-up or put-down sound through the hosting items-controls dialog (nothing elsewhere).
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp) const;
 

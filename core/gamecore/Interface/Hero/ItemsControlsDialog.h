@@ -63,6 +63,8 @@ public:
     // Called from the create and the destroy message.
     virtual void OnOpen() {}
     virtual void OnClose() {}
+    // An item list's scrolling took the pad focus away from its cells.
+    virtual void OnPadFocusDropped() {}
 
     // The controls first; what none takes goes to the base.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;

@@ -472,11 +472,11 @@ bool CItemsListControl::OnItemCommand(int nId)
     if (!m_layout.bScrollMode)
         return false;
     if (nId == m_layout.nBackButtonId) {
-        ScrollBack(1);
+        ScrollBack(1, 1);
         return true;
     }
     if (nId == m_layout.nForwardButtonId) {
-        ScrollForward(1);
+        ScrollForward(1, 1);
         return true;
     }
     return false;
@@ -571,8 +571,32 @@ void CItemsListControl::RefreshCells(int bForce)
         return;
     }
     m_bChanged = 1;
+    const int32_t nFocusedEntry = PadFocusEntryId();
     m_arrCells.Copy(s_arrFresh);
     RebuildCells();
+    RestorePadFocus(nFocusedEntry);
+}
+
+int32_t CItemsListControl::PadFocusEntryId() const
+{
+    const CSDialog* pDialog = GetDialog();
+    const auto* pFocus = pDialog ? dynamic_cast<const CSDialogItem*>(pDialog->GetPadItem()) : nullptr;
+    const int nIndex = pFocus && HoldsPadFocus() ? ShownCellIndex(pFocus->GetId()) : -1;
+    return nIndex >= 0 && m_arrCells[nIndex].HasItem() ? m_arrCells[nIndex].m_item.m_nEntryId : 0;
+}
+
+void CItemsListControl::RestorePadFocus(int32_t nEntryId)
+{
+    const CSDialog* pDialog = GetDialog();
+    if (!nEntryId || !pDialog || pDialog->GetPadItem())
+        return;
+    for (int i = 0; i < m_nShownCells && i < m_arrCells.GetSize(); ++i) {
+        CSDialogItem* pCell = GetDialogItem(m_layout.nFirstCellId + i);
+        if (pCell && m_arrCells[i].HasItem() && m_arrCells[i].m_item.m_nEntryId == nEntryId) {
+            SelectPadItem(*pCell, 1);
+            return;
+        }
+    }
 }
 
 // ---- dropping ----
@@ -640,21 +664,43 @@ void CItemsListControl::SetScrollPosition(int nPosition)
     UpdateScrollButtons();
 }
 
-bool CItemsListControl::ScrollBack(int bPage)
+bool CItemsListControl::ScrollBack(int bPage, int bFocusAtPointer)
 {
     if (!m_layout.bScrollMode || m_nScrollPosition == 0)
         return false;
     SetScrollPosition(bPage ? std::max(0, m_nScrollPosition - m_layout.nColumns) : m_nScrollPosition - 1);
+    OnPadSelectAtCursor(bFocusAtPointer, 1);
     return true;
 }
 
-bool CItemsListControl::ScrollForward(int bPage)
+bool CItemsListControl::ScrollForward(int bPage, int bFocusAtPointer)
 {
     if (!m_layout.bScrollMode || m_nScrollPosition + m_layout.nColumns >= m_layout.nTotalColumns)
         return false;
     SetScrollPosition(bPage ? std::min(m_nScrollPosition + m_layout.nColumns, m_layout.nTotalColumns - m_layout.nColumns)
                             : m_nScrollPosition + 1);
+    OnPadSelectAtCursor(bFocusAtPointer, 1);
     return true;
+}
+
+bool CItemsListControl::FocusCellAtPadPointer()
+{
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
+    const int nIndex = m_rcCellArea.Contains(x, y) ? ShownCellAtPoint(x, y) : -1;
+    CSDialogItem* pCell = nIndex >= 0 ? GetDialogItem(m_layout.nFirstCellId + nIndex) : nullptr;
+    if (!pCell || !CanPadFocus(pCell->GetId(), 1))
+        return false;
+    GetDialog()->SelectItem(pCell, 0);
+    return true;
+}
+
+void CItemsListControl::OnPadSelectAtCursor(int bAtPointer, int bForce)
+{
+    if (!IsInterfacePadInUse() || (!m_layout.bScrollMode && !bForce))
+        return;
+    if (!bAtPointer || !FocusCellAtPadPointer())
+        DropPadFocus();
 }
 
 void CItemsListControl::ScrollTo(int nColumn)
@@ -708,7 +754,7 @@ bool CItemsListControl::OnMouseWheel(int x, int y, int nDelta, uint32_t)
 {
     if (!m_rcCellArea.Contains(x, y))
         return false;
-    const bool bStepped = nDelta * s_nWheelDirection <= 0 ? ScrollForward(0) : ScrollBack(0);
+    const bool bStepped = nDelta * s_nWheelDirection <= 0 ? ScrollForward(0, 0) : ScrollBack(0, 0);
     if (bStepped)
         NoteScrollStep(false);
     return true;
@@ -721,6 +767,12 @@ void CItemsListControl::SetCellsScrolling(bool bOn)
         if (auto* pButton = dynamic_cast<CInventoryItemButton*>(GetDialogItem(m_layout.nFirstCellId + i)))
             pButton->SetScrolling(m_bCellsScrolling);
     }
+    if (!IsInterfacePadInUse())
+        return;
+    if (bOn)
+        DropPadFocus();
+    else
+        FocusCellAtPadPointer();
 }
 
 void CItemsListControl::NoteScrollStep(bool bRenew)
@@ -737,7 +789,7 @@ bool CItemsListControl::OnPadButton(int, int nCode)
     if (!m_layout.bScrollMode || (nCode != PAD_DECREASE && nCode != PAD_INCREASE))
         return false;
     m_nPadScrollTime = GetInterfaceTime();
-    if (nCode == PAD_DECREASE ? ScrollBack(0) : ScrollForward(0))
+    if (nCode == PAD_DECREASE ? ScrollBack(0, 0) : ScrollForward(0, 0))
         NoteScrollStep(true);
     return true;
 }
@@ -757,7 +809,7 @@ void CItemsListControl::RepeatPadScroll(uint32_t nNow)
     const uint32_t nInterval = static_cast<uint32_t>(std::max(1, s_nPadScrollInterval));
     while (nNow - m_nPadScrollTime >= nInterval) {
         m_nPadScrollTime += nInterval;
-        if (bBack ? ScrollBack(0) : ScrollForward(0))
+        if (bBack ? ScrollBack(0, 0) : ScrollForward(0, 0))
             NoteScrollStep(true);
     }
 }
@@ -810,11 +862,11 @@ int CItemsListControl::OnDragScrollMove(int x, int y)
         const float fWidth = static_cast<float>(std::max(1, m_nColumnWidth));
         int nSteps = std::min(static_cast<int>(std::fabs(m_fDragScrollDistance) / fWidth), m_layout.nColumns / 2);
         for (; m_fDragScrollDistance >= fWidth && nSteps > 0; --nSteps) {
-            ScrollBack(0);
+            ScrollBack(0, 0);
             m_fDragScrollDistance -= fWidth;
         }
         for (; m_fDragScrollDistance <= -fWidth && nSteps > 0; --nSteps) {
-            ScrollForward(0);
+            ScrollForward(0, 0);
             m_fDragScrollDistance += fWidth;
         }
     }

@@ -151,13 +151,20 @@ public:
     int GetCellAtPoint(int x, int y, bool bUsePoint, bool bUseDragSource, CInventoryItem* pItem) const;
 
     // ---- scrolling (scroll mode) ----
-    bool ScrollBack(int bPage);
-    bool ScrollForward(int bPage);
+    // A step or a page; after a change, with the pad in use, the pad focus goes to the cell under the
+    // pad pointer (bFocusAtPointer) or leaves the cells.
+    bool ScrollBack(int bPage, int bFocusAtPointer = 0);
+    bool ScrollForward(int bPage, int bFocusAtPointer = 0);
     void ScrollTo(int nColumn);
     // Brings the item of a shown cell into view with the least scrolling.
-    void OnItemFocused(int nCellId);
-    // Every shown cell's button shows the scrolling state (its tip stays shut) while on.
+    void OnItemFocused(int nCellId) override;
+    // Every shown cell's button shows the scrolling state (its tip stays shut) while on; with the pad in
+    // use the pad focus leaves the cells while they scroll and comes back to the cell under the pad
+    // pointer when they stop.
     void SetCellsScrolling(bool bOn);
+    // With the pad in use, in scroll mode or with bForce: the pad focus goes to the shown cell under the
+    // pad pointer (bAtPointer) where CanPadFocus agrees, else it leaves the control's items.
+    void OnPadSelectAtCursor(int bAtPointer, int bForce);
     bool AreCellsScrolling() const { return m_bCellsScrolling != 0; }
 
     const SLayout& GetLayout() const { return m_layout; }
@@ -219,6 +226,13 @@ private:
     // A wheel or pad step: the scrolling state begins (bRenew: or starts its time again).
     void NoteScrollStep(bool bRenew);
     void RepeatPadScroll(uint32_t nNow);
+    // The pad focus to the shown cell under the pad pointer inside the cell area; false when there is
+    // none or CanPadFocus refuses it.
+    bool FocusCellAtPadPointer();
+    // The entry id of the item in the cell that holds the pad focus; 0 when the focus is elsewhere.
+    int32_t PadFocusEntryId() const;
+    // Gives the pad focus back to the first cell holding the entry, when the rebuild took it away.
+    void RestorePadFocus(int32_t nEntryId);
 
     SLayout m_layout;
     CItemTemplate* m_pCellTemplate = nullptr;

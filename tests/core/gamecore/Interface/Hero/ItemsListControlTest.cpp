@@ -52,6 +52,7 @@ public:
             arrCells.Add(cell);
     }
     bool GetDragInfo(int nId, int, SDragInfo&) override { return nId >= GetLayout().nFirstCellId; }
+    bool CanPadFocus(int nId, int) override { return nId >= GetLayout().nFirstCellId; }
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int) override
     {
@@ -556,12 +557,18 @@ public:
     ~CPadClockHost() override { SetInterfaceHost(m_pPrevious); }
     uint32_t GetInterfaceTime() override { return m_nTime; }
     uint32_t GetFrameCount() override { return 0; }
-    void GetCursorPosition(int& nX8, int& nY8) override { nX8 = nY8 = 0; }
-    int IsPadInUse() override { return 1; }
+    void GetCursorPosition(int& nX8, int& nY8) override
+    {
+        nX8 = m_nCursorX * 8;
+        nY8 = m_nCursorY * 8;
+    }
+    int IsPadInUse() override { return m_bPadInUse; }
     int IsPadCodeHeld(int nCode) override { return nCode == m_nHeld; }
 
     uint32_t m_nTime = 100;
     int m_nHeld = -1;
+    int m_bPadInUse = 1;
+    int m_nCursorX = 0, m_nCursorY = 0;
 
 private:
     IInterfaceHost* m_pPrevious;
@@ -635,4 +642,45 @@ TEST_F(ItemsListControlTest, ScrollStepsHoldTheCellsScrollingStateForAWhile)
     std::vector<CInterfaceInventoryItem> arrOther;
     CTestList* pPlain = AddList(Grid(false, TARGET_AREA_ID, TARGET_FIRST_CELL_ID), arrOther, {100, 300, 500, 400});
     EXPECT_FALSE(pPlain->OnPadButton(0, PAD_INCREASE));
+}
+
+// With the pad in use the pad focus stays with the item it rests on: a rebuild gives it back to the cell of
+// the same entry, a scroll step takes it from the cells until they stop and the cell under the pad pointer
+// takes it, a page button gives it to the cell under the pointer or takes it away outside the cells.
+TEST_F(ItemsListControlTest, ThePadFocusFollowsItsItemThroughRebuildsAndScrolling)
+{
+    CPadClockHost host;
+    m_arrData = {Potion(1, 0, 0, 1, 7), Potion(1, 5, 0, 1, 8)};
+    CTestList* pList = AddSourceList(true);
+    const auto Focus = [&] { return m_pDialog->GetPadItem(); };
+    const auto Cell = [&](int nIndex) -> CInterfaceItem* { return Item(FIRST_CELL_ID + nIndex); };
+    m_pDialog->SelectItem(Cell(0), 0);
+
+    // The potion of entry 7 moves to column 1 and becomes the second cell: the buttons are rebuilt.
+    m_arrData = {Potion(1, 5, 0, 1, 8), Potion(1, 1, 0, 1, 7)};
+    WorldUpdate();
+    EXPECT_EQ(Focus(), Cell(1));
+
+    host.m_nCursorX = 150;
+    host.m_nCursorY = 120;
+    host.m_nTime = 200;
+    ASSERT_TRUE(pList->OnPadButton(0, PAD_INCREASE));
+    EXPECT_EQ(Focus(), nullptr) << "the cells slide away under the pad focus";
+    host.m_nTime = 225;
+    m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    ASSERT_FALSE(pList->AreCellsScrolling());
+    EXPECT_EQ(Focus(), Cell(1)) << "column 1, now the first shown, lies under the pointer";
+
+    ASSERT_TRUE(pList->OnItemCommand(FORWARD_ID));
+    EXPECT_EQ(pList->GetScrollPosition(), 5);
+    EXPECT_EQ(Focus(), Cell(0)) << "the page brought column 5 under the pointer";
+    host.m_nCursorX = 50;
+    ASSERT_TRUE(pList->OnItemCommand(BACK_ID));
+    EXPECT_EQ(Focus(), nullptr) << "no cell under the pointer";
+
+    // Without the pad the focus is the mouse's business.
+    host.m_bPadInUse = 0;
+    m_pDialog->SelectItem(Cell(1), 0);
+    ASSERT_TRUE(pList->OnPadButton(0, PAD_INCREASE));
+    EXPECT_EQ(Focus(), Cell(1));
 }
