@@ -8,6 +8,7 @@
 #include "physiclib/Wraper/TerrainSoupFile.h"
 #include "tools/lib/CameraTrackWriter.h"
 #include "tools/lib/DemoHumanoid.h"
+#include "tools/lib/DemoItemPictures.h"
 #include "tools/lib/DemoRagDoll.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoParticles.h"
@@ -233,6 +234,7 @@ int main(int argc, char** argv)
         !WriteDemoRagDoll(folder.string(), strError) ||
         !WriteDemoTerrainTextures(folder.string(), strError) || !WriteDemoSkyTextures(folder.string(), strError) ||
         !WriteDemoSpriteTextures(folder.string(), strError) ||
+        !WriteDemoItemPictures(folder.string(), strError) ||
         !WriteDemoEdgeMaskSource(folder.string(), strError) || !WriteDemoParticles(folder.string(), strError) ||
         !WriteDemoDistantLand(folder.string(), strError) || !WriteDemoInterfaceFonts(folder.string(), strError) ||
         !WriteDemoInterface(folder.string(), strError)) {

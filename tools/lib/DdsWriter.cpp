@@ -55,3 +55,15 @@ std::vector<uint8_t> BuildSolidDds(const SDdsLayout& layout, uint32_t nColor)
     }
     return arrFile;
 }
+
+std::vector<uint8_t> BuildTexelDds(int nWidth, int nHeight, const std::function<uint32_t(int, int)>& pfnTexel)
+{
+    SDdsLayout layout;
+    layout.nWidth = uint32_t(nWidth);
+    layout.nHeight = uint32_t(nHeight);
+    std::vector<uint8_t> arrFile = BuildDdsHeader(layout);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            PutDdsWord(arrFile, pfnTexel(x, y));
+    return arrFile;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Builders of DDS texture files for fixtures: the 128-byte header, and whole files of one colour.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct SDdsLayout {
@@ -15,3 +16,5 @@ struct SDdsLayout {
 std::vector<uint8_t> BuildDdsHeader(const SDdsLayout& layout);
 // A 32-bit file whose every face and level is filled with nColor (0xAARRGGBB).
 std::vector<uint8_t> BuildSolidDds(const SDdsLayout& layout, uint32_t nColor);
+// A 32-bit file of one level whose texel (x, y), top row first, is pfnTexel's 0xAARRGGBB.
+std::vector<uint8_t> BuildTexelDds(int nWidth, int nHeight, const std::function<uint32_t(int, int)>& pfnTexel);

@@ -93,18 +93,7 @@ bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t
 bool WriteTexture(const std::filesystem::path& path, int nWidth, int nHeight,
                   const std::function<uint32_t(int, int)>& pfnTexel)
 {
-    SDdsLayout layout;
-    layout.nWidth = uint32_t(nWidth);
-    layout.nHeight = uint32_t(nHeight);
-    std::vector<uint8_t> arrFile = BuildDdsHeader(layout);
-    for (int y = 0; y < nHeight; ++y) {
-        for (int x = 0; x < nWidth; ++x) {
-            const uint32_t n = pfnTexel(x, y);
-            for (int i = 0; i < 4; ++i)
-                arrFile.push_back(uint8_t(n >> (8 * i)));
-        }
-    }
-    return WriteFileBytes(path, arrFile);
+    return WriteFileBytes(path, BuildTexelDds(nWidth, nHeight, pfnTexel));
 }
 
 // A tiling ground texture: the base colour varied by two octaves of noise that wrap at 64 texels.
