@@ -371,7 +371,12 @@ void CSMeshButton::RenderToTexture()
     m_nStateMark = nState;
     if (!m_pTexture)
         return;
-    RenderPreview(MakePreview(arrLight, m_pTexture));
+    if (!RenderPreview(MakePreview(arrLight, m_pTexture))) {
+        // Not drawn yet (the mesh loader still works outside a game): the next pass tries again, and
+        // the empty picture is never shared.
+        m_nStateMark = -1;
+        return;
+    }
     if (bUseCache)
         AddMeshPicture(key, m_pTexture, GetInterfaceTime(), settings.PreviewCacheLimit);
 }

@@ -194,4 +194,19 @@ TEST_F(MeshPictureCacheTest, ARefusedRenderTargetIsReportedAndNeitherDrawnNorCac
     EXPECT_EQ(GetUserInterfaceQuadStats().nQuads - after.nQuads, nLookQuads + 1);
 }
 
+TEST_F(MeshPictureCacheTest, APreviewNotDrawnYetIsTriedAgainAndNeverShared)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pButton = MakeButton(*pDialog, 7);
+    pButton->m_nRefusals = 1;
+    pButton->RenderToTexture();
+    EXPECT_EQ(GetMeshPictureCount(), 0) << "an empty picture is not offered to other buttons";
+    EXPECT_EQ(pButton->GetStateMark(), -1);
+    pButton->RenderToTexture();
+    EXPECT_EQ(pButton->m_arrPreviews.size(), 2u) << "the same look state is rendered again";
+    EXPECT_EQ(GetMeshPictureCount(), 1);
+    pButton->RenderToTexture();
+    EXPECT_EQ(pButton->m_arrPreviews.size(), 2u) << "once drawn, the picture stands";
+}
+
 } // namespace

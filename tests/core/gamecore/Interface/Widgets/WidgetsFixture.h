@@ -14,11 +14,17 @@ class CRecordingMeshButton : public CSMeshButton {
 public:
     std::vector<SModelPreview> m_arrPreviews;
     int m_nBuilds = 0;
+    // Renders refused (as the preview does while the mesh loader works) before the next is drawn.
+    int m_nRefusals = 0;
 
 protected:
     int RenderPreview(const SModelPreview& preview) override
     {
         m_arrPreviews.push_back(preview);
+        if (m_nRefusals > 0) {
+            --m_nRefusals;
+            return 0;
+        }
         return 1;
     }
     void BuildMesh() override { ++m_nBuilds; }
