@@ -1,5 +1,6 @@
 #include "common/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -15,4 +16,11 @@ CTempDir::~CTempDir()
     std::error_code ec;
     if (!m_path.empty())
         std::filesystem::remove_all(m_path, ec);
+}
+
+std::string CTempDir::VfsFile(const std::string& strName) const
+{
+    std::string strPath = File(strName);
+    std::replace(strPath.begin(), strPath.end(), '/', '\\');
+    return strPath;
 }

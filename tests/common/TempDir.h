@@ -13,6 +13,8 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     // Host path of a file inside the folder.
     std::string File(const std::string& strName) const { return (m_path / strName).string(); }
+    // The same path as the virtual file system writes it, with backslashes.
+    std::string VfsFile(const std::string& strName) const;
 
 private:
     std::filesystem::path m_path;

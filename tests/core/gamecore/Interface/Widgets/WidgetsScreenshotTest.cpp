@@ -167,7 +167,7 @@ protected:
         std::filesystem::copy(QM_DEMO_SOURCE_DIR "/efx", strData + "/efx", std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(m_dir.Path() / "user");
         GetRegistryStore().Open("", m_dir.Path().string());
-        CFileManager::Mount(VfsPath(strData).c_str(), VfsPath(m_dir.File("user")).c_str(), nullptr);
+        CFileManager::Mount(m_dir.VfsFile("data").c_str(), m_dir.VfsFile("user").c_str(), nullptr);
         SetEngineDataPaths(strData.c_str());
         new c_MX_WDFILE_RESBIND;
         CParFileWriter writer;
@@ -216,12 +216,6 @@ protected:
             GetRegistryStore().Close();
         }
         CGlInterfaceTest::TearDown();
-    }
-    static std::string VfsPath(std::string strPath)
-    {
-        for (char& c : strPath)
-            c = c == '/' ? '\\' : c;
-        return strPath;
     }
     // Until the mesh loader has nothing left to do.
     static void WaitForLoader()
