@@ -44,6 +44,15 @@ SFrameCost& GetFrameCost()
     return s_cost;
 }
 
+void AddWorldFrameCost(const SFrameCostSample& sample)
+{
+    if (s_cost.arrWorldFrames.size() < WORLD_FRAMES_KEPT)
+        s_cost.arrWorldFrames.push_back(sample);
+    else
+        s_cost.arrWorldFrames[s_cost.nNextWorldFrame] = sample;
+    s_cost.nNextWorldFrame = (s_cost.nNextWorldFrame + 1) % WORLD_FRAMES_KEPT;
+}
+
 CFrameCostTimer::CFrameCostTimer() : m_start(Now())
 {
 }

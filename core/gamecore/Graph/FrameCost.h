@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,17 @@ struct SFrameCostSample {
 };
 
 struct SFrameCost {
+    // The last WORLD_FRAMES_KEPT world frames (a long game keeps no more).
     std::vector<SFrameCostSample> arrWorldFrames;
+    size_t nNextWorldFrame = 0;
     std::vector<SFrameCostSample> arrBareFrames;
 };
+constexpr size_t WORLD_FRAMES_KEPT = 4096;
 
 // The run's figures so far (kept after the device is released, for the run's last lines).
 SFrameCost& GetFrameCost();
+// Keeps a world frame's times, in place of the oldest once WORLD_FRAMES_KEPT are kept.
+void AddWorldFrameCost(const SFrameCostSample& sample);
 
 // Times a piece of drawing: construct before it, End() after it.
 class CFrameCostTimer {

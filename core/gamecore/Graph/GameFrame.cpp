@@ -226,7 +226,7 @@ void RenderGameFrame()
         pDevice->PresentFrame();
     ++s_state.m_nFrames;
     if (bWorldFrame)
-        GetFrameCost().arrWorldFrames.push_back(timer.End());
+        AddWorldFrameCost(timer.End());
 }
 
 int RenderFrame()

@@ -41,6 +41,20 @@ TEST(FrameCost, TheBareFramesAreClearsAndPresentsOfTheDevice)
     GetFrameCost() = SFrameCost();
 }
 
+TEST(FrameCost, ALongGameKeepsOnlyItsLastWorldFrames)
+{
+    GetFrameCost() = SFrameCost();
+    for (size_t i = 0; i < WORLD_FRAMES_KEPT + 2; ++i)
+        AddWorldFrameCost({double(i), 0.0});
+    const std::vector<SFrameCostSample>& arrKept = GetFrameCost().arrWorldFrames;
+    ASSERT_EQ(arrKept.size(), WORLD_FRAMES_KEPT);
+    // The two newest took the places of the two oldest.
+    EXPECT_EQ(arrKept[0].fCpuSeconds, double(WORLD_FRAMES_KEPT));
+    EXPECT_EQ(arrKept[1].fCpuSeconds, double(WORLD_FRAMES_KEPT + 1));
+    EXPECT_EQ(arrKept[2].fCpuSeconds, 2.0);
+    GetFrameCost() = SFrameCost();
+}
+
 TEST(FrameCost, TheDescriptionNeedsBothKindsOfFrames)
 {
     SFrameCost cost;
