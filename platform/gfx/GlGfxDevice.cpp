@@ -189,6 +189,18 @@ struct SGlFormat {
     GLint arrSwizzle[4];
 };
 
+// The driver's block format of a compressed texture. DXT2 and DXT4 hold the blocks of DXT3 and DXT5 (with
+// colours premultiplied by alpha, which sampling does not undo either).
+GLenum CompressedGlFormatOf(uint32_t nFormat)
+{
+    switch (nFormat) {
+    case GFXFMT_DXT1: return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+    case GFXFMT_DXT2: case GFXFMT_DXT3: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    case GFXFMT_DXT4: case GFXFMT_DXT5: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    default: return 0;
+    }
+}
+
 bool GlFormatOf(uint32_t nFormat, SGlFormat& gl)
 {
     switch (nFormat) {
@@ -343,6 +355,8 @@ private:
     void StreamBytes(GLenum eTarget, GLuint nBuffer, const void* pData, size_t nBytes);
     void CountUpload(size_t nBytes);
     void UploadTexture(CGfxResource* pResource);
+    // Sends one level of a compressed texture as its blocks (rows packed as the driver reads them).
+    void SendCompressedLevel(uint32_t nLevel, const CGfxSurface& level);
     void UploadVolume(CGfxVolumeTexture& volume);
     // The sampler object of stage i set from the stage's states (bVolume: also the third coordinate's wrap).
     void ApplySamplerStates(uint32_t i, uint32_t nLevels, bool bVolume);
@@ -372,6 +386,8 @@ private:
     // The occlusion query between its begin and its end (GL counts one at a time).
     CGfxQuery* m_pActiveQuery = nullptr;
     bool m_bVsync = false;
+    // The driver takes DXT blocks as they are; otherwise they are decoded here before they are sent.
+    bool m_bCompressedTextures = false;
     // The pointer's picture while one is installed.
     SDL_Cursor* m_pCursor = nullptr;
 };
@@ -390,6 +406,7 @@ bool CGlGfxDevice::Init(const SGfxPresentParams& params, std::string& strReason)
     GLint nMaxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &nMaxSize);
     m_caps.nMaxTextureWidth = m_caps.nMaxTextureHeight = uint32_t(nMaxSize);
+    m_bCompressedTextures = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     m_nVertexShader = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER, strReason);
     std::string strError;
     const std::string strFixed = std::string(FIXED_FRAGMENT_HEADER) + ALPHA_TEST_GLSL + FIXED_FRAGMENT_MAIN;
@@ -656,6 +673,10 @@ void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
         const SGfxSurfaceDesc& desc = pLevel->GetDesc();
         const uint8_t* pBits = pLevel->GetBits();
         GLint nRowLength = GLint(pLevel->GetPitch() / std::max(1u, GfxRowBytes(desc.nFormat, 1)));
+        if (GfxIsCompressed(desc.nFormat) && m_bCompressedTextures) {
+            SendCompressedLevel(nLevel, *pLevel);
+            continue;
+        }
         if (GfxIsCompressed(desc.nFormat)) {
             arrDecoded.resize(size_t(desc.nWidth) * desc.nHeight * 4);
             DecodeDxt(desc.nFormat, pBits, pLevel->GetPitch(), desc.nWidth, desc.nHeight, arrDecoded.data(),
@@ -667,8 +688,28 @@ void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
         const bool bStorageOnly = pLevel->m_bDeviceNewer || (bTarget && !pLevel->m_bMemoryFilled);
         glTexImage2D(GL_TEXTURE_2D, GLint(nLevel), gl.nInternal, GLsizei(desc.nWidth), GLsizei(desc.nHeight), 0,
                      gl.eFormat, gl.eType, bStorageOnly ? nullptr : pBits);
+        if (!bStorageOnly)
+            m_uploads.nTextureBytes += uint64_t(desc.nWidth) * desc.nHeight * 4;
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void CGlGfxDevice::SendCompressedLevel(uint32_t nLevel, const CGfxSurface& level)
+{
+    const SGfxSurfaceDesc& desc = level.GetDesc();
+    const uint32_t nRowBytes = GfxRowBytes(desc.nFormat, desc.nWidth), nRows = GfxRowCount(desc.nFormat, desc.nHeight);
+    const uint8_t* pBits = level.GetBits();
+    std::vector<uint8_t> arrPacked;
+    if (level.GetPitch() != nRowBytes) {
+        arrPacked.resize(size_t(nRowBytes) * nRows);
+        for (uint32_t nRow = 0; nRow < nRows; ++nRow)
+            std::memcpy(arrPacked.data() + size_t(nRow) * nRowBytes, pBits + size_t(nRow) * level.GetPitch(), nRowBytes);
+        pBits = arrPacked.data();
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glCompressedTexImage2D(GL_TEXTURE_2D, GLint(nLevel), CompressedGlFormatOf(desc.nFormat), GLsizei(desc.nWidth),
+                           GLsizei(desc.nHeight), 0, GLsizei(size_t(nRowBytes) * nRows), pBits);
+    m_uploads.nTextureBytes += uint64_t(nRowBytes) * nRows;
 }
 
 void CGlGfxDevice::ApplySamplers()

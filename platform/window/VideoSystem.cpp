@@ -4,9 +4,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -42,10 +45,22 @@ void SdlErrorBox(const char* szCaption, const char* szText)
 
 } // namespace
 
+unsigned SoftwareRasterThreadsFor(unsigned nHardwareThreads)
+{
+    return std::clamp(nHardwareThreads, 1u, SOFTWARE_RASTER_THREADS);
+}
+
+void ApplySoftwareRasterThreadDefault()
+{
+    const std::string strThreads = std::to_string(SoftwareRasterThreadsFor(std::thread::hardware_concurrency()));
+    setenv("LP_NUM_THREADS", strThreads.c_str(), 0);
+}
+
 bool StartVideo()
 {
     if (s_video.bStarted)
         return true;
+    ApplySoftwareRasterThreadDefault();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return false;
     const char* szForced = std::getenv("SDL_VIDEODRIVER");

@@ -7,6 +7,13 @@
 
 // Starts the video subsystem once; false when no driver at all can start.
 bool StartVideo();
+// The software rasteriser's thread count (Mesa's llvmpipe reads "LP_NUM_THREADS" when the GL driver
+// starts): one per hardware thread takes more processor time for each frame than a few, and beyond a
+// few no frame comes sooner, so without a count of the user's own it is the hardware's up to
+// SOFTWARE_RASTER_THREADS. StartVideo applies it before any window has a GL context.
+constexpr unsigned SOFTWARE_RASTER_THREADS = 4;
+unsigned SoftwareRasterThreadsFor(unsigned nHardwareThreads);
+void ApplySoftwareRasterThreadDefault();
 // Stops it (windows must be destroyed first).
 void StopVideo();
 bool IsVideoStarted();

@@ -7,6 +7,7 @@
 #include "gamecore/App/GameMain.h"
 #include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/MainLoop.h"
+#include "gamecore/Graph/FrameCost.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "platform/shell/StopSignals.h"
 #include "platform/window/VideoSystem.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     } else {
         std::printf("Quellmoor: start-up did not finish; exit code %d.\n", nExitCode);
     }
+    if (const std::string strFrameCost = DescribeFrameCost(GetFrameCost()); !strFrameCost.empty())
+        std::printf("Quellmoor: %s.\n", strFrameCost.c_str());
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
         std::printf("Quellmoor: %s\n", DescribeGameRun(*pGame).GetText());
     }

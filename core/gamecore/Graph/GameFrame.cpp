@@ -17,6 +17,7 @@
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
+#include "gamecore/Graph/FrameCost.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/PresentationConsole.h"
@@ -214,6 +215,9 @@ void RenderGameFrame()
     c_D3DINTERFACE* pDevice = GetD3DInterface();
     if (!pDevice)
         return;
+    // A world frame is timed with its present, which waits for the driver to finish drawing it.
+    const CFrameCostTimer timer;
+    const bool bWorldFrame = IsWorldFrame(GetPresentationHost());
     const bool bPresentAtStart = EngineVars().PresentAtStart != 0;
     if (bPresentAtStart)
         pDevice->PresentFrame();
@@ -221,6 +225,8 @@ void RenderGameFrame()
     if (!bPresentAtStart)
         pDevice->PresentFrame();
     ++s_state.m_nFrames;
+    if (bWorldFrame)
+        AddWorldFrameCost(timer.End());
 }
 
 int RenderFrame()

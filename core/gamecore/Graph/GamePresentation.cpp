@@ -20,6 +20,7 @@
 #include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
+#include "gamecore/Graph/FrameCost.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/ModelPreview.h"
 #include "gamecore/Graph/GameFrame.h"
@@ -52,6 +53,8 @@ void ApplyEngineDataRoot()
 
 // Squares between the camera's focus and its eye, and the pitch (radians from straight down), while it
 // follows its subject.
+// Clears and presents timed against the world frames at the end of a run.
+constexpr int BARE_FRAMES_MEASURED = 30;
 constexpr float SUBJECT_DISTANCE = 1.5f;
 constexpr float SUBJECT_PITCH = 1.3f;
 
@@ -131,6 +134,9 @@ public:
             if (!strPath.empty())
                 std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
         }
+        // The world frames' yardstick, drawn on the same device once the last frame is saved.
+        if (pInterface && !GetFrameCost().arrWorldFrames.empty() && GetFrameCost().arrBareFrames.empty())
+            MeasureBareClearAndSwap(*pInterface->GetDevice(), BARE_FRAMES_MEASURED);
         ::ResetPresentationState();
         ReleaseStepAheadTexture();
         ForgetHardwareCursorState(1);

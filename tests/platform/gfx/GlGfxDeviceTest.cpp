@@ -168,7 +168,7 @@ TEST_F(CGlDeviceTest, TextureTargetsKeepTheDepthTestOfTheirOwnDepthSurface)
     pTarget->Release();
 }
 
-TEST_F(CGlDeviceTest, CompressedTexturesDrawDecoded)
+TEST_F(CGlDeviceTest, CompressedTexturesAreSentAsTheirBlocksAndDrawDecoded)
 {
     CGfxTexture* pTexture = nullptr;
     ASSERT_EQ(m_pDevice->CreateTexture(4, 4, 1, 0, GFXFMT_DXT1, GFXPOOL_MANAGED, &pTexture), GFX_OK);
@@ -177,6 +177,7 @@ TEST_F(CGlDeviceTest, CompressedTexturesDrawDecoded)
     const uint8_t arrBlock[8] = {0xE0, 0x07, 0xE0, 0x07, 0, 0, 0, 0};  // all green
     std::memcpy(locked.pBits, arrBlock, sizeof(arrBlock));
     pTexture->UnlockRect(0);
+    const uint64_t nSentBefore = m_pDevice->GetUploadCounts().nTextureBytes;
     m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     m_pDevice->BeginScene();
     m_pDevice->SetTexture(0, pTexture);
@@ -187,6 +188,8 @@ TEST_F(CGlDeviceTest, CompressedTexturesDrawDecoded)
     m_pDevice->EndScene();
     EXPECT_EQ(BackBufferPixel(4, 4), 0x00FF00u);
     EXPECT_EQ(BackBufferPixel(12, 4), 0x000000u);
+    // The driver here takes the block itself (8 bytes) instead of 16 decoded texels (64 bytes).
+    EXPECT_EQ(m_pDevice->GetUploadCounts().nTextureBytes - nSentBefore, sizeof(arrBlock));
     m_pDevice->SetTexture(0, nullptr);
     pTexture->Release();
 }

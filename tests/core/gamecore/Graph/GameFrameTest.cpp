@@ -8,6 +8,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Graph/FrameCost.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -91,6 +92,17 @@ TEST_F(GameFrameTest, PresentGoesAtTheEndOrAtTheStartOfTheRenderStep)
     EXPECT_LT(FirstCall(EGfxCall::Present), FirstCall(EGfxCall::BeginScene));
     EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), 1);
     EXPECT_EQ(GetPresentationState().m_nFrames, nFrames + 2);
+}
+
+TEST_F(GameFrameTest, OnlyWorldFramesAreTimed)
+{
+    GetFrameCost() = SFrameCost();
+    RenderGameFrame();
+    m_host.m_bLevel = false;
+    RenderGameFrame();
+    EXPECT_EQ(GetFrameCost().arrWorldFrames.size(), 1u);
+    EXPECT_TRUE(GetFrameCost().arrBareFrames.empty());
+    GetFrameCost() = SFrameCost();
 }
 
 TEST_F(GameFrameTest, WorldFrameAddsTheSceneAndDrawsOverTheCommittedPicture)
