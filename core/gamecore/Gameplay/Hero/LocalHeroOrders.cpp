@@ -94,6 +94,9 @@ uint32_t CLocalHeroCtrl::GetStateFlags() const
     for (int k = 0; k < 8; ++k)
         if (abState[k])
             nFlags |= 1u << k;
+    const CHero* pHero = GetHero();
+    if (pHero && pHero->GetMoveCtrl() && pHero->GetMoveCtrl()->IsJumping())
+        nFlags |= HERO_STATE_AIRBORNE;
     return nFlags;
 }
 
