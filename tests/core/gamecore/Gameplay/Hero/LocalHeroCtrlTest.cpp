@@ -6,6 +6,7 @@
 
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
@@ -111,6 +112,37 @@ TEST_F(LocalHeroCtrlTest, APursuitHoldsItsTargetUntilAnotherActionAndACastAtATar
     EXPECT_EQ(Control().IsActionPending(), 1);
     HeroExecutedUpTo(6);
     EXPECT_EQ(Control().IsActionPending(), 0);
+}
+
+// With the aim lock of an aimed attack on, a hero in a blow turns to the unit under the pointer; the
+// pointer over nothing, or no blow, lets the lock go.
+TEST_F(LocalHeroCtrlTest, InABlowTheLockedAimTakesTheUnitUnderThePointer)
+{
+    CTestPresentationHost host;
+    auto* pFoe = Place<CHero>("Hero", 1000, 1000 + m_pHero->GetRadius() * 2);
+    host.m_pCursorObject = pFoe;
+    struct SCase {
+        const char* szName;
+        int8_t nState;
+        bool bOverFoe;
+        uint8_t nAimed, bLockAfter;
+    } const aCases[] = {
+        {"no blow", ACTION_STATE_WAIT_A, true, 77, 0},
+        {"a blow, the pointer over the foe", ACTION_STATE_MELEE, true, 0, 1},
+        {"a swing, the pointer over the foe", ACTION_STATE_SWING, true, 0, 1},
+        {"a blow, the pointer over nothing", ACTION_STATE_MELEE, false, 77, 0},
+    };
+    for (const SCase& c : aCases) {
+        m_pHero->SetActionState(c.nState);
+        host.m_pCursorObject = c.bOverFoe ? pFoe : nullptr;
+        Control().Steering().bAimLock = 1;
+        EXPECT_EQ(Control().AimAtTarget(nullptr, 77, -1), c.nAimed) << c.szName;
+        EXPECT_EQ(Control().Steering().bAimLock, c.bLockAfter) << c.szName;
+    }
+    Control().Steering().bAimLock = 0;
+    m_pHero->SetActionState(ACTION_STATE_MELEE);
+    EXPECT_EQ(Control().AimAtTarget(nullptr, 77, -1), 77) << "no lock, no aim";
+    m_pHero->SetActionState(0);
 }
 
 TEST_F(LocalHeroCtrlTest, APositionCommandWithJumpBitsNumbersTheLastJump)
