@@ -184,6 +184,13 @@ int CLocalHeroCtrl::Update()
         m_steering.bSteered = 0;
         return 0;
     }
+    if (IsAhead()) {
+        // A rider goes where its mount's commands take it, and a dead hero nowhere; a hero placed anew
+        // (getting off, a teleport, a level entered) has its character placed there before it steps.
+        if (pHero->IsRidingOrDead())
+            return 0;
+        SyncFromHero(*pHero, 0);
+    }
     m_steering.nEvents = m_steering.nPendingEvents;
     m_steering.nPendingEvents = 0;
     ApplyPendingDirection();
@@ -327,6 +334,8 @@ void CLocalHeroCtrl::MoveStep(CHero& hero)
     DirectionToVector(m_physics.anDir[0], hero.GetMoveCtrl()->GetSpeed(), dx, dy);
     if (IsPhysicsWalked(hero)) {
         StepHeroWalk(*this, dx, dy);
+        // The frames draw the hero between the character's places (EntityStreaming.cpp).
+        m_physics.bWalked = 1;
         return;
     }
     // Without a physics character the hero's steps meet nothing.

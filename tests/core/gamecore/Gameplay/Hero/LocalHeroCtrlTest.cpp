@@ -463,6 +463,30 @@ TEST_F(LocalHeroPhysicsTest, AJumpIsMadeHereAndNotSentAndRefusedWhileTheHeroIsBe
     EXPECT_EQ(Control().PrepareCommand(*m_pCommand), 1) << "a jump with its own parameter goes as it is";
 }
 
+// In a network game the character walks on from tick to tick ahead of the turns; the hero's turns, which
+// follow its position commands, never put it back.
+TEST_F(LocalHeroPhysicsTest, AheadOfTheTurnsTheCharacterWalksOnAndTheHerosTurnsFollowItsCommands)
+{
+    CTurnStream stream;
+    GetGameLevels().SetAtGrow(m_level.GetLevelNumber(), &m_level);
+    GetSession().m_bNetworkGame = 1;
+    m_pHero->UseReplayMovement();
+    Control().SyncFromHero(*m_pHero, 1);
+    Prepare(14, 1, 0);
+    int32_t nLastY = Control().Physics().position.y;
+    for (int nTick = 1; nTick <= 12; ++nTick) {
+        Control().Update();
+        EXPECT_GE(Control().Physics().position.y, nLastY) << "tick " << nTick;
+        nLastY = Control().Physics().position.y;
+        stream.Turn({m_pHero});
+        EXPECT_EQ(m_pHero->GetPosition().y, nLastY) << "tick " << nTick;
+    }
+    EXPECT_GT(nLastY, 1000) << "the character walked north";
+    EXPECT_EQ(Control().Physics().position.x, 1000);
+    GetSession().m_bNetworkGame = 0;
+    GetGameLevels().SetSize(0);
+}
+
 TEST_F(LocalHeroPhysicsTest, AHeroPutFarIntoAnotherLevelHasItsTerrainCollisionRebuiltAndTheControllerFollows)
 {
     CTerrainSoupManager& soup = CTerrainSoupManager::GetInstance();
