@@ -18,10 +18,16 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/NetworkLayer.h"
 #include "physiclib/Wraper/HeroPhysicsState.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 
 REGISTER_STOREABLE_CLASS(CLocalHeroCtrl, CLocalHeroCtrl::CLASS_ID);
+
+int32_t GetLocalReplayLimit()
+{
+    return GetSession().m_bNetworkGame ? GetNetworkLayer().GetTurnLength() : 0;
+}
 
 CLocalHeroCtrl::~CLocalHeroCtrl() = default;
 
@@ -221,7 +227,7 @@ void CLocalHeroCtrl::SendPositionRecord(CHero& hero)
     const uint8_t* pDir = bLevelMove ? m_anPendingDir : m_physics.anDir;
     std::copy(pDir, pDir + 3, replay.anDir);
     replay.nLevel = (bLevelMove ? m_pPendingLevel : hero.GetLevel())->GetLevelNumber();
-    replay.nLimit = GetSession().m_bNetworkGame ? LOCAL_REPLAY_LIMIT : 0;
+    replay.nLimit = GetLocalReplayLimit();
     replay.nPlacement = hero.GetPlacementCount();
     replay.nState = m_steering.nEvents | int32_t(GetStateFlags());
     replay.nStamp = m_steering.nSequence++;

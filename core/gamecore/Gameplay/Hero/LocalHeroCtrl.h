@@ -42,8 +42,9 @@ constexpr uint32_t HERO_EVENT_LANDING = 0x100;
 constexpr uint32_t HERO_EVENT_FATAL_FALL = 0x200;
 constexpr uint32_t HERO_EVENT_DAMAGE = 0x400;
 
-// The interpolation limit our records ask of the peers.
-constexpr int32_t LOCAL_REPLAY_LIMIT = 4;
+// The interpolation limit our records ask of the peers: the session's turn length in a network game (a
+// turn brings that many ticks' records at once), none in any other.
+int32_t GetLocalReplayLimit();
 // A move farther than this into another level is a teleport (world units).
 constexpr int TELEPORT_DISTANCE = 320;
 

@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/Movement/UnitHero.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/NetworkLayer.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicWorld.h"
@@ -265,7 +266,7 @@ TEST_F(LocalHeroAheadTest, TheHeroWalksAheadAndEveryCopyTakesItsPositionCommandI
     }
     EXPECT_EQ(Control().Physics().anDir[0], 64) << "turned towards the walking direction on the way";
     EXPECT_EQ(m_pHero->GetYaw(), m_pMirror->GetYaw());
-    EXPECT_EQ(stream.m_arrRecords.back().nLimit, LOCAL_REPLAY_LIMIT);
+    EXPECT_EQ(stream.m_arrRecords.back().nLimit, GetNetworkLayer().GetTurnLength());
 
     EXPECT_EQ(Prepare(15, 2, 0), 1);
     EXPECT_EQ(Control().Update(), 0) << "standing still sends nothing";
