@@ -330,9 +330,14 @@ bool CLocalHeroCtrl::CanStepNow(const CHero& hero) const
 void CLocalHeroCtrl::MoveStep(CHero& hero)
 {
     m_steering.nWanted = AimAtTarget(nullptr, m_steering.nWanted, m_steering.nWanted);
-    if (!m_physics.bFalling && !m_physics.bHardLanding && !m_physics.bJumping)
-        m_physics.anDir[0] = TurnHeadingStep(m_physics.anDir[0], m_steering, m_fTurn, m_physics.bSwimming != 0, 0,
-                                             false);
+    if (!m_physics.bFalling && !m_physics.bHardLanding && !m_physics.bJumping) {
+        const bool bSlow = m_physics.bSwimming != 0;
+        m_physics.anDir[0] = TurnHeadingStep(m_physics.anDir[0], m_steering, m_fTurn, bSlow, 0, false);
+        int8_t nTurnLean = 0, nPitchLean = 0;
+        LeanIntoTurn(m_steering, m_fTurn, bSlow, nTurnLean, nPitchLean);
+        // The lean is this copy's picture of the hero only: no position command carries it.
+        hero.SetLean(false, nTurnLean, nPitchLean);
+    }
     m_steering.bMovedThisTick = 1;
     if (m_steering.bFastTurn && !m_physics.bJumping)
         return;

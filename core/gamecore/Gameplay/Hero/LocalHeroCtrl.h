@@ -83,6 +83,9 @@ struct SLocalHeroSteering {
 // steered turn.
 uint8_t TurnHeadingStep(uint8_t nHeading, SLocalHeroSteering& steering, float& fTurn, bool bSlow, int nSlowCount,
                         bool bSteered);
+// The leans of a turning step: the pitch lean settles, the turn lean follows the turn amount fTurn; the
+// hero's two lean bytes from them (none for a slow turner).
+void LeanIntoTurn(SLocalHeroSteering& steering, float fTurn, bool bSlow, int8_t& nTurnLean, int8_t& nPitchLean);
 
 class CLocalHeroCtrl : public CSObject {
 public:

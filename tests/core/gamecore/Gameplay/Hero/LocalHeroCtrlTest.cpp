@@ -265,6 +265,11 @@ TEST_F(LocalHeroAheadTest, TheHeroWalksAheadAndEveryCopyTakesItsPositionCommandI
         ExpectCopiesAt(ahead, "after the turn");
     }
     EXPECT_EQ(Control().Physics().anDir[0], 64) << "turned towards the walking direction on the way";
+    int8_t nLean = 0, nPitch = 0;
+    m_pHero->GetLean(nLean, nPitch);
+    EXPECT_GT(nLean, 0) << "leaning into the turn";
+    m_pMirror->GetLean(nLean, nPitch);
+    EXPECT_EQ(nLean, 0) << "the lean is no copy's but this one's";
     EXPECT_EQ(m_pHero->GetYaw(), m_pMirror->GetYaw());
     EXPECT_EQ(stream.m_arrRecords.back().nLimit, GetNetworkLayer().GetTurnLength());
 
@@ -359,6 +364,32 @@ TEST(LocalHeroTurning, ATurnLeansByItsDifferenceBoundedAndAwayFromItsSide)
         EXPECT_EQ(TurnHeadingStep(c.nHeading, steering, fTurn, c.bSlow, 0, false), c.nNewHeading)
             << int(c.nHeading) << " to " << int(c.nWanted);
         EXPECT_EQ(fTurn, c.fTurn) << int(c.nHeading) << " to " << int(c.nWanted);
+    }
+}
+
+TEST(LocalHeroTurning, TheTurnLeanFollowsTheTurnAndThePitchLeanSettlesButASlowTurnerStaysUpright)
+{
+    struct SCase {
+        float fTurnLean, fPitchLean, fTurn;
+        bool bSlow;
+        float fNewTurnLean, fNewPitchLean;
+        int8_t nTurnByte, nPitchByte;
+    } const aCases[] = {
+        {0.0f, 0.0f, 35.0f, false, 1.75f, 0.0f, 1, 0},
+        {20.0f, 10.0f, 0.0f, false, 19.0f, 9.2f, 19, 9},
+        {-20.0f, 0.0f, -35.0f, false, -20.75f, 0.0f, -20, 0},
+        {20.0f, 10.0f, 35.0f, true, 20.75f, 9.2f, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        SLocalHeroSteering steering;
+        steering.fTurnLean = c.fTurnLean;
+        steering.fPitchLean = c.fPitchLean;
+        int8_t nTurn = 99, nPitch = 99;
+        LeanIntoTurn(steering, c.fTurn, c.bSlow, nTurn, nPitch);
+        EXPECT_FLOAT_EQ(steering.fTurnLean, c.fNewTurnLean) << c.fTurnLean << " towards " << c.fTurn;
+        EXPECT_FLOAT_EQ(steering.fPitchLean, c.fNewPitchLean) << c.fPitchLean;
+        EXPECT_EQ(nTurn, c.nTurnByte) << c.fTurnLean << " towards " << c.fTurn;
+        EXPECT_EQ(nPitch, c.nPitchByte) << c.fPitchLean;
     }
 }
 
