@@ -22,7 +22,7 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDD_ZN_SELECT_SERVER", 112}, {"IDC_ZN_SERVERS", 1051}, {"IDC_ZN_SERVER_NAME", 1156}, {"IDC_ZN_SERVER_ADDRESS", 1157},
     {"IDC_ZN_ADD_SERVER", 1018}, {"IDC_ZN_REMOVE_SERVER", 133}, {"IDC_ZN_CONNECT", 1429},
     {"IDD_NETWORK_HOSTS", 15730}, {"IDC_NETWORK_HOSTS", 1051}, {"IDC_NETWORK_HOSTS_SEARCH", 1018},
-    {"IDC_NETWORK_HOSTS_JOIN", 1429},
+    {"IDC_NETWORK_HOSTS_JOIN", 1429}, {"IDC_LOCAL_NETWORK", 1008},
     {"IDD_SAVE_LOAD_PAD", 15700}, {"IDD_SAVE_IN_GAME", 157}, {"IDD_LOAD_IN_GAME", 15542}, {"IDD_SAVE_IN_GAME_PAD", 15701},
     {"IDD_LOAD_IN_GAME_PAD", 15703}, {"IDD_GAME_MENU_PAD", 15684},
     {"IDD_GAME_MENU", 15553}, {"IDC_GAME_MENU_SAVE", 1004}, {"IDC_GAME_MENU_LOAD", 1006}, {"IDC_GAME_MENU_END_GAME", 1007},
@@ -32,6 +32,8 @@ const std::pair<const char*, int> MENU_IDS[] = {
 const std::pair<const char*, const char*> MAIN_BUTTONS[] = {
     {"IDC_NEW_GAME", "New game"}, {"IDC_LOAD_GAME", "Load game"}, {"IDC_NETWORK", "Network game"},
     {"IDC_OPTIONS", "Options"}, {"IDC_CHANGE_PLAYER", "Change player"}, {"IDC_EXIT", "Exit"},
+    // Last, so that the buttons above keep their places.
+    {"IDC_LOCAL_NETWORK", "Local network games"},
 };
 
 // The single-player game's in-game menu, from the top.

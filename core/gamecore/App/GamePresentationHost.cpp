@@ -369,6 +369,11 @@ int CGamePresentationHost::GetPresentationStep()
     return int(GetCpuTicks() * PRESENTATION_STEPS_PER_SECOND / GetRtcPerSecond());
 }
 
+CStoreable* CGamePresentationHost::GetCursorObject()
+{
+    return GetHoveredObject();
+}
+
 void CGamePresentationHost::GetCursorPosition(int& x, int& y)
 {
     // The input layer keeps eighths of a pixel.

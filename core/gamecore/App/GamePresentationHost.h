@@ -22,6 +22,7 @@ public:
     void RefreshLocalHeroTransform() override;
     int GetPresentationStep() override;
     void GetCursorPosition(int& x, int& y) override;
+    CStoreable* GetCursorObject() override;
     bool SkipObjectRefs(CSArchive& archive, int nCount) override;
 
     float GetSoundLength(const char* szCue) override;

@@ -163,6 +163,11 @@ void CMainMenuShellHost::ConnectOnline()
     ::ConnectOnline();
 }
 
+void CMainMenuShellHost::ShowNetworkHostList()
+{
+    ShowMainMenuDialog(NETWORK_DIALOG_HOST_LIST, 0);
+}
+
 void CMainMenuShellHost::SetMousePosition(int x, int y)
 {
     CMouseKbd::SetMousePosition(x, y);

@@ -37,6 +37,7 @@ public:
     // The pad help's way back over a running game.
     void OpenGameMenu() override;
     void ConnectOnline() override;
+    void ShowNetworkHostList() override;
     void SetMousePosition(int x, int y) override;
     // The record becomes the new-character state the local hero is made from; the character difficulty
     // is the campaign's start value and the campaign difficulty its start argument.

@@ -60,7 +60,8 @@ void UpdateLocalHeroControl()
 
 } // namespace
 
-// Before the turn the local hero's controller reports where the last turn left the hero.
+// Before the turn the local hero's controller issues the hero's position command: where the last turn
+// left the hero, or in a network game where the controller walked it ahead of the turns.
 void WorldCommandStep()
 {
     UpdateLocalHeroControl();

@@ -129,6 +129,8 @@ public:
     virtual bool IsPadActive() { return false; }
     // Puts the pointer at a pixel (mouse look keeps it at the screen's centre).
     virtual void SetCursorPosition(int /*x*/, int /*y*/) {}
+    // The object under the pointer, or null.
+    virtual CStoreable* GetCursorObject() { return nullptr; }
     // Pushes the local hero's (and its mount's) moved position to their entities now.
     virtual void RefreshLocalHeroTransform() {}
 

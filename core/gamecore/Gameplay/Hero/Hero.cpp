@@ -209,8 +209,12 @@ void CHero::UseReplayMovement()
 
 bool CHero::MovesByReplays() const
 {
-    if (m_nOnlineUser >= 0 || m_pLocalHeroCtrl)
+    if (m_nOnlineUser >= 0)
         return false;
+    // In a network game the local hero too follows its own position commands, on every copy in the
+    // same turn; its controller walks it ahead of them.
+    if (m_pLocalHeroCtrl)
+        return GetSession().m_bNetworkGame != 0;
     const CUnitMove* pCtrl = GetMoveCtrl();
     return (GetSession().m_bNetworkGame && GetPlayerIndexOfHero(this) >= 0) ||
            (pCtrl && pCtrl->GetClassId() == CUnitHero::CLASS_ID);

@@ -161,7 +161,7 @@ CHero* CreateHeroFromRecord(const SHeroCharacterRecord& record, int nPlayerIndex
         GetGamePlayers().SetHero(nPlayerIndex, &hero);
         if (nPlayerIndex == GetSession().m_nLocalPlayer)
             GiveLocalControllers(hero);
-        else if (GetSession().m_bNetworkGame)
+        if (hero.MovesByReplays())
             hero.UseReplayMovement();
     }
     return pHero;

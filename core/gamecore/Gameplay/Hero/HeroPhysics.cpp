@@ -126,7 +126,8 @@ void ReadBackHeroState(SLocalHeroPhysics& control)
     } else {
         control.bSwimming = 0;
     }
-    if (control.pHero && control.pHero->GetMoveCtrl() &&
+    // A hero that follows its position commands learns its water from them on every copy alike.
+    if (control.pHero && control.pHero->GetMoveCtrl() && !control.pHero->MovesByReplays() &&
         IsClassIdOf(control.pHero->GetMoveCtrl()->GetClassId(), CUnitLand::CLASS_ID))
         static_cast<CUnitLand*>(control.pHero->GetMoveCtrl())->SetFlagBits(LAND_FLAG_DEEP_WATER, hero.m_bDeepWater != 0);
     hero.DecayRunUp();
@@ -202,9 +203,20 @@ void FinishHeroStep(CLocalHeroCtrl& ctrl)
                                                               int(position.y) / SQUARE_UNITS);
         CPhysicsCharacterHero& character = *HeroCharacter();
         character.m_fGroundValue = HeroGroundValue(*control.pLevel, character, int(position.x), int(position.y));
-        hero.SetPosition({int32_t(position.x), int32_t(position.y), int32_t(position.z)}, anDir);
-        ctrl.TakePlace(hero);
+        if (ctrl.IsAhead()) {
+            // Ahead of the turns only the control moves; the hero follows its position command.
+            ctrl.SetPosition({position.x, position.y, position.z}, anDir);
+        } else {
+            hero.SetPosition({int32_t(position.x), int32_t(position.y), int32_t(position.z)}, anDir);
+            ctrl.TakePlace(hero);
+        }
         ReadBackHeroState(control);
+        return;
+    }
+    // Ahead of the turns a level move waits for its position command: the character stays at the edge
+    // until the hero enters the level on every copy, and is then placed there anew (SyncFromHero).
+    if (ctrl.IsAhead()) {
+        ctrl.SetPositionInLevel(anDir, found, pTarget);
         return;
     }
     // Into the level beyond: the character is placed anew there, and the level becomes the current one.

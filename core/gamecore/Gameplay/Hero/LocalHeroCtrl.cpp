@@ -12,28 +12,21 @@
 #include "gamecore/Gameplay/PointArchive.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroPhysics.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/UnitHero.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Session/Session.h"
+#include "gamecore/network/NetworkLayer.h"
 #include "physiclib/Wraper/HeroPhysicsState.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 
 REGISTER_STOREABLE_CLASS(CLocalHeroCtrl, CLocalHeroCtrl::CLASS_ID);
 
-namespace {
-
-IHeroReplaySink* s_pSink = nullptr;
-
-} // namespace
-
-void SetHeroReplaySink(IHeroReplaySink* pSink)
+int32_t GetLocalReplayLimit()
 {
-    s_pSink = pSink;
-}
-
-IHeroReplaySink* GetHeroReplaySink()
-{
-    return s_pSink;
+    return GetSession().m_bNetworkGame ? GetNetworkLayer().GetTurnLength() : 0;
 }
 
 CLocalHeroCtrl::~CLocalHeroCtrl() = default;
@@ -163,9 +156,11 @@ void CLocalHeroCtrl::OnHeroTeleported()
 
 void CLocalHeroCtrl::ApplyPendingDirection()
 {
-    // The heading itself follows the wanted heading in the hero's turn.
+    // The heading itself follows the wanted heading in the hero's turn, or here while ahead of it.
     if (m_steering.nPendingTarget != PENDING_DIRECTION_NONE)
         m_steering.nWanted = m_steering.nPendingValue;
+    if (m_steering.nPendingTarget == PENDING_DIRECTION_HEADING && IsAhead())
+        m_physics.anDir[0] = m_steering.nPendingValue;
     m_steering.nPendingTarget = PENDING_DIRECTION_NONE;
 }
 
@@ -176,6 +171,11 @@ bool CLocalHeroCtrl::HasMovedSinceRecord() const
            at.z != m_recordedPosition.z ||
            !std::equal(std::begin(m_anRecordedDir), std::end(m_anRecordedDir), m_physics.anDir) ||
            GetStateFlags() != m_nRecordedState;
+}
+
+bool CLocalHeroCtrl::IsAhead() const
+{
+    return GetHero() && GetHero()->MovesByReplays();
 }
 
 int CLocalHeroCtrl::Update()
@@ -190,17 +190,27 @@ int CLocalHeroCtrl::Update()
         m_steering.bSteered = 0;
         return 0;
     }
+    if (IsAhead()) {
+        // A rider goes where its mount's commands take it, and a dead hero nowhere; a hero placed anew
+        // (getting off, a teleport, a level entered) has its character placed there before it steps.
+        if (pHero->IsRidingOrDead())
+            return 0;
+        SyncFromHero(*pHero, 0);
+    }
     m_steering.nEvents = m_steering.nPendingEvents;
     m_steering.nPendingEvents = 0;
     ApplyPendingDirection();
+    if (IsAhead())
+        SyncPhysicsState();
     if (m_steering.bJumpPending) {
         m_steering.bJumpPending = 0;
         if (m_physics.bJumping)
             m_steering.nEvents |= int32_t(HERO_EVENT_JUMPED);
     }
-    const bool bMoved = HasMovedSinceRecord();
+    const bool bMoved = m_pPendingLevel || HasMovedSinceRecord();
     if (bMoved)
         SendPositionRecord(*pHero);
+    m_pPendingLevel = nullptr;
     m_steering.nEvents = 0;
     m_steering.bChanged = 0;
     m_steering.bSteered = 0;
@@ -209,12 +219,15 @@ int CLocalHeroCtrl::Update()
 
 void CLocalHeroCtrl::SendPositionRecord(CHero& hero)
 {
+    // A level move the step found goes out in place of the controller's own place.
+    const bool bLevelMove = m_pPendingLevel != nullptr;
     SHeroReplay replay;
     replay.nNumber = m_nRecorded;
-    replay.position = m_physics.position;
-    std::copy(std::begin(m_physics.anDir), std::end(m_physics.anDir), replay.anDir);
-    replay.nLevel = hero.GetLevel()->GetLevelNumber();
-    replay.nLimit = LOCAL_REPLAY_LIMIT;
+    replay.position = bLevelMove ? m_pendingPosition : m_physics.position;
+    const uint8_t* pDir = bLevelMove ? m_anPendingDir : m_physics.anDir;
+    std::copy(pDir, pDir + 3, replay.anDir);
+    replay.nLevel = (bLevelMove ? m_pPendingLevel : hero.GetLevel())->GetLevelNumber();
+    replay.nLimit = GetLocalReplayLimit();
     replay.nPlacement = hero.GetPlacementCount();
     replay.nState = m_steering.nEvents | int32_t(GetStateFlags());
     replay.nStamp = m_steering.nSequence++;
@@ -227,8 +240,8 @@ void CLocalHeroCtrl::SendPositionRecord(CHero& hero)
     if (!pRecord)
         return;
     WriteHeroReplay(*pRecord, replay);
-    if (s_pSink)
-        s_pSink->SendHeroReplay(hero, *pRecord);
+    if (IPlayerOrderPath* pPath = GetPlayerOrderPath())
+        pPath->IssuePlayerCommand(pRecord.Get(), 1);
 }
 
 namespace {
@@ -239,22 +252,55 @@ bool IsPhysicsWalked(const CHero& hero)
     return CPhysicsCharacterManager::GetInstance().GetHero() && hero.GetLevel() && !hero.IsRidingOrDead();
 }
 
+// The hero may start walking: alive, on its own feet, neither paralysed nor asleep.
+bool CanHeroMove(const CHero& hero)
+{
+    return !hero.IsRidingOrDead() && hero.GetParalysisTurns() == 0 && hero.GetSleepTurns() == 0;
+}
+
 } // namespace
+
+void CLocalHeroCtrl::TakePosition(const CSPoint3D& position, const float (&afPosition)[3], const uint8_t (&anDir)[3])
+{
+    m_physics.position = position;
+    std::copy(std::begin(afPosition), std::end(afPosition), m_physics.afPosition);
+    std::copy(std::begin(anDir), std::end(anDir), m_physics.anDir);
+}
 
 void CLocalHeroCtrl::TakePlace(CHero& hero)
 {
     m_physics.pHero = &hero;
     m_physics.pLevel = hero.GetLevel();
+    m_nPlacement = hero.GetPlacementCount();
     const CSPoint3D& position = hero.GetPosition();
-    m_physics.position = position;
-    m_physics.afPosition[0] = float(position.x);
-    m_physics.afPosition[1] = float(position.y);
-    m_physics.afPosition[2] = float(position.z);
-    std::copy(std::begin(hero.GetDirection()), std::end(hero.GetDirection()), m_physics.anDir);
+    const float afPosition[3] = {float(position.x), float(position.y), float(position.z)};
+    TakePosition(position, afPosition, hero.GetDirection());
+}
+
+void CLocalHeroCtrl::SetPosition(const float (&afPosition)[3], const uint8_t (&anDir)[3])
+{
+    TakePosition({int32_t(afPosition[0]), int32_t(afPosition[1]), int32_t(afPosition[2])}, afPosition, anDir);
+}
+
+int CLocalHeroCtrl::SetPositionInLevel(const uint8_t (&anDir)[3], const CSPoint3D& position, CWorld* pLevel)
+{
+    if (pLevel == m_physics.pLevel) {
+        const float afPosition[3] = {float(position.x), float(position.y), float(position.z)};
+        TakePosition(position, afPosition, anDir);
+        return 1;
+    }
+    m_pPendingLevel = pLevel;
+    m_pendingPosition = position;
+    std::copy(std::begin(anDir), std::end(anDir), m_anPendingDir);
+    return 0;
 }
 
 void CLocalHeroCtrl::SyncFromHero(CHero& hero, int bForce)
 {
+    // Ahead of the turns the hero stands where its last applied command put it; only a new placement
+    // (a load, a teleport, a level move, a mount) is the hero's own news.
+    if (!bForce && !m_bPlaceAnew && IsAhead() && m_physics.pHero == &hero && m_nPlacement == hero.GetPlacementCount())
+        return;
     m_physics.bWalked = 0;
     const SLocalHeroPhysics before = m_physics;
     TakePlace(hero);
@@ -263,7 +309,7 @@ void CLocalHeroCtrl::SyncFromHero(CHero& hero, int bForce)
                           !std::equal(std::begin(before.anDir), std::end(before.anDir), m_physics.anDir);
     if (!IsPhysicsWalked(hero))
         return;
-    if (bChanged || bForce || m_bPlaceAnew) {
+    if (bChanged || bForce || m_bPlaceAnew || IsAhead()) {
         m_bPlaceAnew = 0;
         UpdateUnitPhysics(*this, 1, nullptr);
     }
@@ -271,6 +317,68 @@ void CLocalHeroCtrl::SyncFromHero(CHero& hero, int bForce)
         // Each turn starts from the unit's whole-unit place, so that a game loaded from a save (which
         // keeps only that place) goes on exactly as the game that was saved.
         PlaceHeroAtUnit(m_physics);
+}
+
+bool CLocalHeroCtrl::CanStepNow(const CHero& hero) const
+{
+    const int8_t nState = hero.GetActionState();
+    return !IsHeroBehind(m_steering.nLastAction) && !IsHeroBehind(m_steering.nLastJump) &&
+           !(m_physics.bFalling && !m_physics.bJumping) && !m_physics.bHardLanding &&
+           nState != ACTION_STATE_WAIT_B && nState != ACTION_STATE_WAIT_A && nState != ACTION_STATE_SIDE_STEP;
+}
+
+void CLocalHeroCtrl::MoveStep(CHero& hero)
+{
+    m_steering.nWanted = AimAtTarget(nullptr, m_steering.nWanted, m_steering.nWanted);
+    if (!m_physics.bFalling && !m_physics.bHardLanding && !m_physics.bJumping) {
+        const bool bSlow = m_physics.bSwimming != 0;
+        m_physics.anDir[0] = TurnHeadingStep(m_physics.anDir[0], m_steering, m_fTurn, bSlow, 0, false);
+        int8_t nTurnLean = 0, nPitchLean = 0;
+        LeanIntoTurn(m_steering, m_fTurn, bSlow, nTurnLean, nPitchLean);
+        // The lean is this copy's picture of the hero only: no position command carries it.
+        hero.SetLean(false, nTurnLean, nPitchLean);
+    }
+    m_steering.bMovedThisTick = 1;
+    if (m_steering.bFastTurn && !m_physics.bJumping)
+        return;
+    int32_t dx = 0, dy = 0;
+    DirectionToVector(m_physics.anDir[0], hero.GetMoveCtrl()->GetSpeed(), dx, dy);
+    if (IsPhysicsWalked(hero)) {
+        StepHeroWalk(*this, dx, dy);
+        // The frames draw the hero between the character's places (EntityStreaming.cpp).
+        m_physics.bWalked = 1;
+        return;
+    }
+    // Without a physics character the hero's steps meet nothing.
+    const float afPosition[3] = {m_physics.afPosition[0] + float(dx), m_physics.afPosition[1] + float(dy),
+                                 m_physics.afPosition[2]};
+    SetPosition(afPosition, m_physics.anDir);
+}
+
+void CLocalHeroCtrl::SyncPhysicsState()
+{
+    CHero* pHero = GetHero();
+    if (!pHero)
+        return;
+    const SLocalHeroPhysics before = m_physics;
+    const uint32_t nStateBefore = GetStateFlags();
+    m_physics.bWalked = 0;
+    if (m_steering.bWalking && !m_steering.bMoving && !IsHeroBehind(m_steering.nLastAction) && CanHeroMove(*pHero))
+        m_steering.bMoving = 1;
+    if (m_steering.bMoving && CanStepNow(*pHero))
+        MoveStep(*pHero);
+    else if (IsPhysicsWalked(*pHero))
+        StepHeroStand(*this);
+    const bool bMoved = before.afPosition[0] != m_physics.afPosition[0] ||
+                        before.afPosition[1] != m_physics.afPosition[1] ||
+                        before.afPosition[2] != m_physics.afPosition[2];
+    const bool bTurned = !std::equal(std::begin(before.anDir), std::end(before.anDir), m_physics.anDir);
+    if (bMoved)
+        pHero->SetFlags(pHero->GetFlags() | OBJECT_FLAG_POSITION_CHANGED);
+    if (bTurned)
+        pHero->SetFlags(pHero->GetFlags() | OBJECT_FLAG_DIRECTION_CHANGED);
+    if (bMoved || bTurned || nStateBefore != GetStateFlags())
+        m_steering.bChanged = 1;
 }
 
 bool CLocalHeroCtrl::WalkStep(CHero& hero, const CSPoint3D& to, const uint8_t (&anDir)[3])
@@ -302,6 +410,9 @@ void CLocalHeroCtrl::OnStep(int nStep)
 
 void CLocalHeroCtrl::FinishTurn(CHero& hero)
 {
+    // Ahead of the turns the controller keeps its own place.
+    if (IsAhead())
+        return;
     if (!m_physics.bWalked && IsPhysicsWalked(hero) && m_physics.pLevel == hero.GetLevel()) {
         // Anything else that moved the hero this turn places its character first.
         SyncFromHero(hero, 0);

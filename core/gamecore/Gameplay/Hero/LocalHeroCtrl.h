@@ -1,10 +1,13 @@
 #pragma once
 // The local player's hand on its hero. It sees every order of the local player before it is issued (and
-// may change or refuse it: a jump is made here at once), and once a tick it sends a position record (an
+// may change or refuse it: a jump is made here at once), and once a tick it issues a position command (an
 // order of type 9 with the hero's position, facing, tilts, level, events, state flags and placement count
-// under the next sequence number) whenever the hero moved, turned or changed state, to the replay sink,
-// which the network layer sets to send it to the peers, whose hero controllers replay it. Only the local
-// player's hero owns one. Main thread only.
+// under the next sequence number) through the player-order path whenever the hero moved, turned or changed
+// state. In a network game the hero walks here, ahead of the turns: the controller steps the hero's
+// physics character itself, and the hero's place in the world changes only when its position command's
+// turn comes, on every copy of the game alike (UnitHero.h replays it). In a single-player game the hero
+// walks its orders in its own turn and the commands only keep the numbering. Only the local player's hero
+// owns one. Main thread only.
 #include <cstdint>
 
 #include "enginecore/Misc/Math3D.h"
@@ -16,16 +19,6 @@ class CCommand;
 class CHero;
 class CUnitBase;
 class CWorld;
-
-// Where recorded replay records go (the network layer's outgoing orders; tests set their own).
-class IHeroReplaySink {
-public:
-    virtual ~IHeroReplaySink() = default;
-    virtual void SendHeroReplay(CHero& hero, CCommand& record) = 0;
-};
-// Null: records are made and dropped.
-void SetHeroReplaySink(IHeroReplaySink* pSink);
-IHeroReplaySink* GetHeroReplaySink();
 
 // What the hero's physics sees of the hero and hands back after each step (HeroPhysics.h). Not stored: a
 // load places the hero's character anew.
@@ -49,8 +42,9 @@ constexpr uint32_t HERO_EVENT_LANDING = 0x100;
 constexpr uint32_t HERO_EVENT_FATAL_FALL = 0x200;
 constexpr uint32_t HERO_EVENT_DAMAGE = 0x400;
 
-// The interpolation limit our records ask of the peers.
-constexpr int32_t LOCAL_REPLAY_LIMIT = 4;
+// The interpolation limit our records ask of the peers: the session's turn length in a network game (a
+// turn brings that many ticks' records at once), none in any other.
+int32_t GetLocalReplayLimit();
 // A move farther than this into another level is a teleport (world units).
 constexpr int TELEPORT_DISTANCE = 320;
 
@@ -89,6 +83,9 @@ struct SLocalHeroSteering {
 // steered turn.
 uint8_t TurnHeadingStep(uint8_t nHeading, SLocalHeroSteering& steering, float& fTurn, bool bSlow, int nSlowCount,
                         bool bSteered);
+// The leans of a turning step: the pitch lean settles, the turn lean follows the turn amount fTurn; the
+// hero's two lean bytes from them (none for a slow turner).
+void LeanIntoTurn(SLocalHeroSteering& steering, float fTurn, bool bSlow, int8_t& nTurnLean, int8_t& nPitchLean);
 
 class CLocalHeroCtrl : public CSObject {
 public:
@@ -117,14 +114,31 @@ public:
     // is rebuilt; the controller takes the new place.
     void OnHeroTeleported();
 
-    // Once per game tick, before the world turn: takes this tick's events and the direction held back,
-    // and when the hero's place, facing or state flags changed since the last record, sends a position
-    // record (an order of type 9: place, facing, level, placement count, events and state flags under the
-    // next sequence number). 1 when a record went out.
+    // Once per game tick, before the world turn (and on the ticks that wait for one): takes this tick's
+    // events and the direction held back, walks the hero ahead of the turns when it follows its records
+    // (SyncPhysicsState), and when the hero's place, facing or state flags changed since the last command,
+    // or a level move waits, issues a position command (an order of type 9: place, facing, level,
+    // placement count, events and state flags under the next sequence number), forced, through the
+    // player-order path. 1 when one went out.
     int Update();
+    // True while the hero's place follows its own position commands (a network game): the controller is
+    // ahead of the hero.
+    bool IsAhead() const;
+    // The tick's step of the hero's physics character while the controller is ahead: walking towards the
+    // wanted heading while the moving flag is set, else standing; the hero is marked moved (flag 0x4) or
+    // turned (flag 0x8), and the controller changed, when position, facing or state flags differ after it.
+    void SyncPhysicsState();
+    // Where the character's step put the hero, in the controller's level.
+    void SetPosition(const float (&afPosition)[3], const uint8_t (&anDir)[3]);
+    // Where the character's step put the hero: 1 in the controller's level (taken over as SetPosition
+    // does), 0 in another level, which is kept as the pending level move that the next position command
+    // carries.
+    int SetPositionInLevel(const uint8_t (&anDir)[3], const CSPoint3D& position, CWorld* pLevel);
+    CWorld* GetPendingLevel() const { return m_pPendingLevel; }
 
     // Before the hero's turn: a hero moved or placed by anything but its physics (a load, a teleport, a
-    // script) has its character placed anew (bForce: always).
+    // script) has its character placed anew (bForce: always). While the controller is ahead only a new
+    // placement of the hero (its placement count) brings the controller back to it.
     void SyncFromHero(CHero& hero, int bForce);
     // A walking step of the hero's turn, through the physics when the hero has a character; false when it
     // has none (the caller moves the unit itself).
@@ -157,6 +171,10 @@ private:
     void ApplyPendingDirection();
     bool HasMovedSinceRecord() const;
     void SendPositionRecord(CHero& hero);
+    // Steps 4 and 5 of the tick: whether the hero may walk now, and its step (or its standing).
+    bool CanStepNow(const CHero& hero) const;
+    void MoveStep(CHero& hero);
+    void TakePosition(const CSPoint3D& position, const float (&afPosition)[3], const uint8_t (&anDir)[3]);
 
     int32_t m_nRecorded = 0;
     SLocalHeroPhysics m_physics;
@@ -173,4 +191,8 @@ private:
     bool m_bRecorded = false;
     // Loaded from an archive: the character is placed anew at the next sync.
     int m_bPlaceAnew = 0;
+    // The hero's placement count when the controller last took its place (not stored: -1 takes it anew).
+    int32_t m_nPlacement = -1;
+    // The signed turn amount of the last turning step, which the lean follows.
+    float m_fTurn = 0;
 };

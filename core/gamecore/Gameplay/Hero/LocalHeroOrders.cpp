@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 
@@ -65,6 +66,12 @@ bool IsAttackState(int8_t nState)
     return nState == ACTION_STATE_MELEE || nState == ACTION_STATE_SWING;
 }
 
+const CStoreable* CursorObject()
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    return pHost ? pHost->GetCursorObject() : nullptr;
+}
+
 } // namespace
 
 bool CLocalHeroCtrl::IsHeroBehind(int32_t nNumber) const
@@ -94,6 +101,9 @@ uint32_t CLocalHeroCtrl::GetStateFlags() const
     for (int k = 0; k < 8; ++k)
         if (abState[k])
             nFlags |= 1u << k;
+    const CHero* pHero = GetHero();
+    if (pHero && pHero->GetMoveCtrl() && pHero->GetMoveCtrl()->IsJumping())
+        nFlags |= HERO_STATE_AIRBORNE;
     return nFlags;
 }
 
@@ -107,8 +117,11 @@ uint8_t CLocalHeroCtrl::AimAtTarget(const CCommand* pCommand, uint8_t nFallback,
 {
     CHero* pHero = GetHero();
     const bool bAimedOrder = pCommand && pCommand->GetType() == COMMAND_AIMED_ATTACK;
-    // The unit under the cursor is the interface's: without an order's target nothing is aimed at.
-    const CStoreable* pTarget = bAimedOrder ? pCommand->GetTarget() : nullptr;
+    // An aimed attack aims at its target; a hero in a blow, or still behind on an aimed action, at the
+    // unit under the pointer.
+    const bool bCursorCandidate = pHero && (IsAttackState(pHero->GetActionState()) ||
+                                            (IsHeroBehind(m_steering.nLastAction) && IsAimedLastAction()));
+    const CStoreable* pTarget = bAimedOrder ? pCommand->GetTarget() : bCursorCandidate ? CursorObject() : nullptr;
     if (pHero && pTarget && (bAimedOrder || m_steering.bAimLock) && pTarget->HasFlag(OBJECT_FLAG_ALIVE) &&
         IsClassIdOf(pTarget->GetClassId(), CLASS_ID_UNIT_BASE)) {
         const auto& target = static_cast<const CUnitBase&>(*pTarget);

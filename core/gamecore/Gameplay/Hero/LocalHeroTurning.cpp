@@ -15,6 +15,9 @@ constexpr float NORMAL_TURN_SHARE = 0.25f;
 // The turn lean's bound, and the share of it a slow turner keeps.
 constexpr int TURN_LEAN_LIMIT = 35;
 constexpr int SLOW_TURN_LEAN_LIMIT = 7;
+// The share of the way to its target each lean moves in a tick.
+constexpr float TURN_LEAN_SMOOTHING = 0.05f;
+constexpr float PITCH_LEAN_SMOOTHING = 0.08f;
 
 float TurnRate(const SLocalHeroSteering& steering, int d, bool bSlow, int nSlowCount, bool bSteered)
 {
@@ -58,4 +61,12 @@ uint8_t TurnHeadingStep(uint8_t nHeading, SLocalHeroSteering& steering, float& f
     }
     steering.nLastOut = nHeading;
     return nHeading;
+}
+
+void LeanIntoTurn(SLocalHeroSteering& steering, float fTurn, bool bSlow, int8_t& nTurnLean, int8_t& nPitchLean)
+{
+    steering.fPitchLean -= steering.fPitchLean * PITCH_LEAN_SMOOTHING;
+    steering.fTurnLean += (fTurn - steering.fTurnLean) * TURN_LEAN_SMOOTHING;
+    nTurnLean = bSlow ? 0 : static_cast<int8_t>(steering.fTurnLean);
+    nPitchLean = bSlow ? 0 : static_cast<int8_t>(steering.fPitchLean);
 }

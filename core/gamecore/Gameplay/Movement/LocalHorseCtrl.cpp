@@ -405,7 +405,7 @@ void CLocalHorseCtrl::IssueRecord(int32_t nState, int32_t nOldState)
     record.anDir[1] = bCrossed ? m_nNewTiltA : m_nTiltA;
     record.anDir[2] = bCrossed ? m_nNewTiltB : m_nTiltB;
     record.nLevel = pLevel->GetLevelNumber();
-    record.nLimit = GetSession().m_bNetworkGame ? LOCAL_REPLAY_LIMIT : 0;
+    record.nLimit = GetLocalReplayLimit();
     const CUnitBase* pRider = m_pUnit->GetRider();
     record.nPlacement = IsHeroObject(pRider) ? static_cast<const CHero*>(pRider)->GetPlacementCount() : 0;
     record.nState = nState | (nState != nOldState ? STATE_CHANGED : 0);

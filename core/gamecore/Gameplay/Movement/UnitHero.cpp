@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/World/LocalHeroLevel.h"
 #include "gamecore/Gameplay/World/World.h"
 
 REGISTER_STOREABLE_CLASS(CUnitHero, CUnitHero::CLASS_ID);
@@ -154,8 +155,15 @@ void CUnitHero::MoveOwnerTo(const SHeroReplay& replay)
     } else if (pLevel->HasPassabilityMap()) {
         CRef<CStoreable> hold;
         hold.Share(pOwner);
+        // The local player's own hero takes the levels around it with it, as its teleports do.
+        ILocalHeroLevelHost* pLevelHost =
+            static_cast<CHero*>(pOwner)->GetLocalHeroCtrl() ? GetLocalHeroLevelHost() : nullptr;
+        if (pLevelHost)
+            pLevelHost->PrepareLevelAround(*pLevel, replay.position);
         pOwner->RemoveFromLevel(0);
         pOwner->PlaceInLevel(pLevel, replay.position, replay.anDir, 0, 0, 0);
+        if (pLevelHost)
+            pLevelHost->OnLocalHeroLevelChanged(*pLevel);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The movement controller of a hero whose movement another machine decides: it walks no routes itself.
-// Every peer sees that hero move through replay records (orders of type 9, ReplayQueue.h), applied one
-// a turn, and answers the state queries from the bits of the last record. Main thread only.
+// The movement controller of a hero whose movement its player's hero controller decides ahead of the
+// turns (on another machine, or on this one for the local hero of a network game): it walks no routes
+// itself. Every copy of the game sees that hero move through replay records (orders of type 9,
+// ReplayQueue.h), applied one a turn, and answers the state queries from the bits of the last record.
+// Main thread only.
 #include <cstdint>
 #include <vector>
 

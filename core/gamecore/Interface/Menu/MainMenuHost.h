@@ -58,6 +58,8 @@ public:
     virtual void OpenGameMenu() {}
     virtual void SetMousePosition(int /*x*/, int /*y*/) {}
     virtual void ConnectOnline() {}
+    // Opens the list of the local network's hosts of network games, from which one is joined.
+    virtual void ShowNetworkHostList() {}
     // The "-network" request of the command line, cleared as it is taken.
     virtual int TakeNetworkRequest() { return 0; }
     // The save file named on the command line, cleared as it is taken (a name also drops the request).

@@ -73,6 +73,10 @@ int CMainScreenDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         case ID_MAIN_NETWORK:
             ShowEnterNetworkInfoOrConnect(0);
             return 1;
+        case ID_MAIN_LOCAL_NETWORK:
+            if (IMainMenuHost* pHost = GetMainMenuHost())
+                pHost->ShowNetworkHostList();
+            return 1;
         case ID_MAIN_OPTIONS:
             ShowMainMenuDialog(MAIN_MENU_OPTIONS, 0);
             return 1;

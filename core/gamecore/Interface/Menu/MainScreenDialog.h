@@ -11,6 +11,8 @@ constexpr int ID_MAIN_NETWORK = 1007;
 constexpr int ID_MAIN_OPTIONS = 1012;
 constexpr int ID_MAIN_PAD_HELP = 1291;
 constexpr int ID_MAIN_CHANGE_PLAYER = 1469;
+// Our own entry beside the network game's: the hosts of network games on the local network.
+constexpr int ID_MAIN_LOCAL_NETWORK = 1008;
 constexpr int MAIN_MENU_OPTIONS = 15520;
 constexpr int MAIN_MENU_PAD_HELP = 15667;
 constexpr int MAIN_MENU_ENTER_NETWORK = 15621;

@@ -11,7 +11,10 @@
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/CommandBuffer.h"
@@ -132,4 +135,40 @@ TEST_F(NetworkOrderPath, AnOrderLeavesAsAPacketAndReturnsThroughTheTurn)
     EXPECT_EQ(LocalQueue()[0].m_pCommand->GetType(), 37);
     EXPECT_EQ(LocalQueue()[0].m_pCommand->GetParam(COMMAND_PARAM_NUMBER), 1);
     EXPECT_EQ(LocalQueue()[1].m_pCommand->GetParam(COMMAND_PARAM_NUMBER), 2);
+}
+
+// The local hero of a network game: the position command its controller issues leaves as a packet of the
+// newest-only kind, and the hero stands still until the turn brings the command back, which then puts it
+// where the controller had walked.
+TEST_F(NetworkOrderPath, TheHerosPositionCommandLeavesAsAPacketAndMovesTheHeroInItsTurn)
+{
+    SetCurrentLevel(GetGameLevels()[0]);
+    IPlayerOrderPath* pPathBefore = SetPlayerOrderPath(&m_path);
+    CRef<CHero> pHero;
+    pHero.Attach(CreateHeroFromTemplate(SCharacterCreationParams(GetUpdateIdByName("Hero")), 0));
+    ASSERT_NE(pHero.Get(), nullptr);
+    const uint8_t anEast[3] = {};
+    pHero->PlaceInLevel(GetGameLevels()[0], {1000, 1000, 4096}, anEast, 0, 0, 0);
+    CLocalHeroCtrl& ctrl = *pHero->GetLocalHeroCtrl();
+    ctrl.SyncFromHero(*pHero, 1);
+    ASSERT_TRUE(ctrl.IsAhead()) << "a network game's local hero follows its position commands";
+
+    const float afWalked[3] = {1100.5f, 1040.0f, 4096.0f};
+    ctrl.SetPosition(afWalked, anEast);
+    EXPECT_EQ(ctrl.Update(), 1);
+    ASSERT_EQ(m_layer.m_arrParked.size(), 1u);
+    EXPECT_EQ(m_layer.m_arrParked[0].second & (CMD_NEWEST_A | CMD_RELIABLE), CMD_NEWEST_A)
+        << "a later position replaces an unsent one";
+    EXPECT_EQ(pHero->GetPosition().x, 1000) << "not before its turn";
+
+    const auto& [arrPacket, nFlags] = m_layer.m_arrParked[0];
+    EXPECT_TRUE(DecodeGamePacket(arrPacket.data(), uint32_t(arrPacket.size()), 0));
+    GetSession().m_arrPlayers[0]->ExecuteQueuedCommands();
+    pHero->UpdateTurn();
+    EXPECT_EQ(pHero->GetPosition().x, 1100);
+    EXPECT_EQ(pHero->GetPosition().y, 1040);
+    EXPECT_EQ(pHero->GetLastCommandNumber(), 1) << "the command is numbered as every order";
+
+    pHero->RemoveFromLevel(0);
+    SetPlayerOrderPath(pPathBefore);
 }

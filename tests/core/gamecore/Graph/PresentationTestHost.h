@@ -147,6 +147,7 @@ public:
         return m_bGameRunning;
     }
     // The pointer goes where it is put (in eighths, as the input layer keeps it).
+    CStoreable* GetCursorObject() override { return m_pCursorObject; }
     void SetCursorPosition(int x, int y) override
     {
         m_heroCamera.m_nCursorX = x * 8;
@@ -220,6 +221,8 @@ public:
     int m_nHurtShown = 0;
     bool m_bGameRunning = true;
     SHeroCameraInput m_heroCamera;
+    // What the pointer is over.
+    CStoreable* m_pCursorObject = nullptr;
     bool m_bLevel = true;
     int m_nWidth = 8;
     int m_nHeight = 8;

@@ -6,9 +6,15 @@
 
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Movement/ReplayQueue.h"
+#include "gamecore/Gameplay/Movement/UnitHero.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Session/Session.h"
+#include "gamecore/network/NetworkLayer.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "physiclib/Wraper/PhysicWorld.h"
@@ -109,6 +115,37 @@ TEST_F(LocalHeroCtrlTest, APursuitHoldsItsTargetUntilAnotherActionAndACastAtATar
     EXPECT_EQ(Control().IsActionPending(), 0);
 }
 
+// With the aim lock of an aimed attack on, a hero in a blow turns to the unit under the pointer; the
+// pointer over nothing, or no blow, lets the lock go.
+TEST_F(LocalHeroCtrlTest, InABlowTheLockedAimTakesTheUnitUnderThePointer)
+{
+    CTestPresentationHost host;
+    auto* pFoe = Place<CHero>("Hero", 1000, 1000 + m_pHero->GetRadius() * 2);
+    host.m_pCursorObject = pFoe;
+    struct SCase {
+        const char* szName;
+        int8_t nState;
+        bool bOverFoe;
+        uint8_t nAimed, bLockAfter;
+    } const aCases[] = {
+        {"no blow", ACTION_STATE_WAIT_A, true, 77, 0},
+        {"a blow, the pointer over the foe", ACTION_STATE_MELEE, true, 0, 1},
+        {"a swing, the pointer over the foe", ACTION_STATE_SWING, true, 0, 1},
+        {"a blow, the pointer over nothing", ACTION_STATE_MELEE, false, 77, 0},
+    };
+    for (const SCase& c : aCases) {
+        m_pHero->SetActionState(c.nState);
+        host.m_pCursorObject = c.bOverFoe ? pFoe : nullptr;
+        Control().Steering().bAimLock = 1;
+        EXPECT_EQ(Control().AimAtTarget(nullptr, 77, -1), c.nAimed) << c.szName;
+        EXPECT_EQ(Control().Steering().bAimLock, c.bLockAfter) << c.szName;
+    }
+    Control().Steering().bAimLock = 0;
+    m_pHero->SetActionState(ACTION_STATE_MELEE);
+    EXPECT_EQ(Control().AimAtTarget(nullptr, 77, -1), 77) << "no lock, no aim";
+    m_pHero->SetActionState(0);
+}
+
 TEST_F(LocalHeroCtrlTest, APositionCommandWithJumpBitsNumbersTheLastJump)
 {
     Prepare(COMMAND_HERO_REPLAY, 12, 0x04);
@@ -117,19 +154,43 @@ TEST_F(LocalHeroCtrlTest, APositionCommandWithJumpBitsNumbersTheLastJump)
     EXPECT_EQ(Control().Steering().nLastJump, 13);
 }
 
-// Keeps the position records the controller sends.
-class CRecordSink final : public IHeroReplaySink {
+// The turn stream of a game of several copies: keeps the commands the controller issues and, at a turn,
+// hands each to every copy's hero of the player, as each copy's player queue does.
+class CTurnStream final : public IPlayerOrderPath {
 public:
-    CRecordSink() { SetHeroReplaySink(this); }
-    ~CRecordSink() override { SetHeroReplaySink(nullptr); }
-    void SendHeroReplay(CHero&, CCommand& record) override { m_arrRecords.push_back(ReadHeroReplay(record)); }
+    CTurnStream() : m_pPrevious(SetPlayerOrderPath(this)) {}
+    ~CTurnStream() override { SetPlayerOrderPath(m_pPrevious); }
+    void IssuePlayerCommand(CCommand* pCommand, int bForce) override
+    {
+        EXPECT_EQ(bForce, 1) << "position commands are forced";
+        m_arrRecords.push_back(ReadHeroReplay(*pCommand));
+        m_arrPending.emplace_back().Share(pCommand);
+    }
+    // The turn: every copy's hero takes the commands issued since the last one, then has its turn.
+    void Turn(std::initializer_list<CHero*> copies)
+    {
+        for (CHero* pHero : copies) {
+            for (const CRef<CCommand>& pCommand : m_arrPending) {
+                CRef<CCommand> pCopy(new CCommand(pCommand->GetType()));
+                for (int i = 0; i < COMMAND_PARAM_COUNT; ++i)
+                    pCopy->SetParam(i, pCommand->GetParam(i));
+                pHero->IssueCommand(pCopy.Get(), 0, 0, 0);
+            }
+            pHero->UpdateTurn();
+        }
+        m_arrPending.clear();
+    }
 
     std::vector<SHeroReplay> m_arrRecords;
+    std::vector<CRef<CCommand>> m_arrPending;
+
+private:
+    IPlayerOrderPath* m_pPrevious;
 };
 
 TEST_F(LocalHeroCtrlTest, APositionRecordGoesOutWhenTheHeroMovedTurnedOrChangedStateAndCarriesItsEvents)
 {
-    CRecordSink sink;
+    CTurnStream stream;
     EXPECT_EQ(Control().Update(), 1) << "the first tick reports the starting place";
     EXPECT_EQ(Control().Update(), 0) << "nothing changed";
     const uint8_t anEast[3] = {0, 0, 0}, anNorth[3] = {64, 0, 0};
@@ -144,13 +205,127 @@ TEST_F(LocalHeroCtrlTest, APositionRecordGoesOutWhenTheHeroMovedTurnedOrChangedS
     EXPECT_EQ(Control().Update(), 1);
     EXPECT_EQ(Control().Update(), 0);
 
-    ASSERT_EQ(sink.m_arrRecords.size(), 4u);
-    EXPECT_EQ(sink.m_arrRecords[1].position.x, 1100);
-    EXPECT_EQ(sink.m_arrRecords[2].anDir[0], 64);
-    EXPECT_EQ(sink.m_arrRecords[2].nState, 0);
-    EXPECT_EQ(uint32_t(sink.m_arrRecords[3].nState), HERO_STATE_JUMP | HERO_EVENT_JUMPED);
-    for (size_t i = 0; i < sink.m_arrRecords.size(); ++i)
-        EXPECT_EQ(sink.m_arrRecords[i].nStamp, int32_t(i) + 1) << "numbered in sequence from 1";
+    ASSERT_EQ(stream.m_arrRecords.size(), 4u);
+    EXPECT_EQ(stream.m_arrRecords[1].position.x, 1100);
+    EXPECT_EQ(stream.m_arrRecords[2].anDir[0], 64);
+    EXPECT_EQ(stream.m_arrRecords[2].nState, 0);
+    EXPECT_EQ(uint32_t(stream.m_arrRecords[3].nState), HERO_STATE_JUMP | HERO_EVENT_JUMPED);
+    for (size_t i = 0; i < stream.m_arrRecords.size(); ++i)
+        EXPECT_EQ(stream.m_arrRecords[i].nStamp, int32_t(i) + 1) << "numbered in sequence from 1";
+}
+
+// A network game: the local hero follows its own position commands, and a second copy of the game holds
+// the same hero as a peer's (m_pMirror).
+class LocalHeroAheadTest : public LocalHeroCtrlTest {
+protected:
+    void SetUp() override
+    {
+        LocalHeroCtrlTest::SetUp();
+        GetGameLevels().SetAtGrow(m_level.GetLevelNumber(), &m_level);
+        GetSession().m_bNetworkGame = 1;
+        m_pHero->UseReplayMovement();
+        m_pMirror = Place<CHero>("Hero", 1000, 1000);
+        m_pMirror->UseReplayMovement();
+        Control().SyncFromHero(*m_pHero, 1);
+    }
+    void TearDown() override
+    {
+        GetSession().m_bNetworkGame = 0;
+        GetGameLevels().SetSize(0);
+        LocalHeroCtrlTest::TearDown();
+    }
+    // Both copies hold the hero at the place.
+    void ExpectCopiesAt(const CSPoint3D& at, const char* szWhen) const
+    {
+        for (const CHero* pHero : {m_pHero, m_pMirror}) {
+            EXPECT_EQ(pHero->GetLevel(), m_pHero->GetLevel()) << szWhen;
+            EXPECT_EQ(pHero->GetPosition().x, at.x) << szWhen;
+            EXPECT_EQ(pHero->GetPosition().y, at.y) << szWhen;
+        }
+    }
+
+    CHero* m_pMirror = nullptr;
+};
+
+TEST_F(LocalHeroAheadTest, TheHeroWalksAheadAndEveryCopyTakesItsPositionCommandInTheSameTurn)
+{
+    CTurnStream stream;
+    ASSERT_TRUE(Control().IsAhead());
+    ASSERT_EQ(m_pHero->GetMoveCtrl()->GetClassId(), CUnitHero::CLASS_ID);
+    ASSERT_GT(m_pHero->GetMoveCtrl()->GetSpeed(), 0);
+    EXPECT_EQ(Prepare(14, 1, 64), 1);
+    for (int nTick = 1; nTick <= 16; ++nTick) {
+        const CSPoint3D before = m_pHero->GetPosition();
+        EXPECT_EQ(Control().Update(), 1) << nTick;
+        const CSPoint3D ahead = Control().Physics().position;
+        EXPECT_TRUE(ahead.x != before.x || ahead.y != before.y) << "the controller walked, tick " << nTick;
+        ExpectCopiesAt(before, "before the turn");
+        EXPECT_EQ(stream.m_arrRecords.back().position.y, ahead.y);
+        stream.Turn({m_pHero, m_pMirror});
+        ExpectCopiesAt(ahead, "after the turn");
+    }
+    EXPECT_EQ(Control().Physics().anDir[0], 64) << "turned towards the walking direction on the way";
+    int8_t nLean = 0, nPitch = 0;
+    m_pHero->GetLean(nLean, nPitch);
+    EXPECT_GT(nLean, 0) << "leaning into the turn";
+    m_pMirror->GetLean(nLean, nPitch);
+    EXPECT_EQ(nLean, 0) << "the lean is no copy's but this one's";
+    EXPECT_EQ(m_pHero->GetYaw(), m_pMirror->GetYaw());
+    EXPECT_EQ(stream.m_arrRecords.back().nLimit, GetNetworkLayer().GetTurnLength());
+
+    EXPECT_EQ(Prepare(15, 2, 0), 1);
+    EXPECT_EQ(Control().Update(), 0) << "standing still sends nothing";
+}
+
+TEST_F(LocalHeroAheadTest, AfterATeleportOnEveryCopyTheCommandsMadeBeforeItAreDroppedAndTheWalkGoesOnFromThere)
+{
+    CTurnStream stream;
+    Prepare(14, 1, 0);
+    Control().Update();
+    // The campaign's teleport runs in the turn on every copy, before the command made earlier arrives.
+    for (CHero* pHero : {m_pHero, m_pMirror})
+        pHero->TeleportTo(nullptr, {1500, 1500, GROUND}, 0);
+    EXPECT_EQ(Control().Physics().position.x, 1500) << "the controller follows the teleport at once";
+    stream.Turn({m_pHero, m_pMirror});
+    ExpectCopiesAt({1500, 1500, GROUND}, "the earlier command is dropped");
+
+    EXPECT_EQ(Control().Update(), 1);
+    const CSPoint3D ahead = Control().Physics().position;
+    EXPECT_EQ(ahead.x, 1500);
+    EXPECT_GT(ahead.y, 1500);
+    stream.Turn({m_pHero, m_pMirror});
+    ExpectCopiesAt(ahead, "walking on from the new place");
+}
+
+TEST_F(LocalHeroAheadTest, ALevelMoveWaitsAsThePendingMoveAndEveryCopyEntersTheLevelInTheSameTurn)
+{
+    CTurnStream stream;
+    CWorld other;
+    ASSERT_TRUE(ReadLevel(CLevelFileBuilder(16, 16), other));
+    for (CHero* pHero : {m_pHero, m_pMirror})
+        pHero->TeleportTo(&other, {1000, 1000, GROUND}, 0);
+    const uint8_t anDir[3] = {64, 0, 0};
+    EXPECT_EQ(Control().SetPositionInLevel(anDir, {1000, 1200, GROUND}, &other), 1) << "its own level";
+    EXPECT_EQ(Control().Physics().position.y, 1200);
+
+    EXPECT_EQ(Control().SetPositionInLevel(anDir, {300, 700, GROUND}, &m_level), 0);
+    EXPECT_EQ(Control().GetPendingLevel(), &m_level);
+    EXPECT_EQ(Control().Physics().pLevel, &other) << "the controller waits for the hero";
+    EXPECT_EQ(Control().Update(), 1);
+    EXPECT_EQ(Control().GetPendingLevel(), nullptr);
+    EXPECT_EQ(stream.m_arrRecords.back().nLevel, m_level.GetLevelNumber());
+    EXPECT_EQ(stream.m_arrRecords.back().position.x, 300);
+    EXPECT_EQ(m_pHero->GetLevel(), &other);
+
+    stream.Turn({m_pHero, m_pMirror});
+    EXPECT_EQ(m_pHero->GetLevel(), &m_level);
+    ExpectCopiesAt({300, 700, GROUND}, "in the new level");
+    m_pHero->UpdateTurn();
+    EXPECT_EQ(Control().Physics().pLevel, &m_level) << "a new placement brings the controller along";
+    EXPECT_EQ(Control().Physics().position.x, 300);
+    for (CHero* pHero : {m_pHero, m_pMirror})
+        pHero->RemoveFromLevel(0);
+    other.UnloadLevelData();
 }
 
 TEST(LocalHeroTurning, AWideTurnGoesFastThenAQuarterOfTheRestUntilItSnaps)
@@ -189,6 +364,32 @@ TEST(LocalHeroTurning, ATurnLeansByItsDifferenceBoundedAndAwayFromItsSide)
         EXPECT_EQ(TurnHeadingStep(c.nHeading, steering, fTurn, c.bSlow, 0, false), c.nNewHeading)
             << int(c.nHeading) << " to " << int(c.nWanted);
         EXPECT_EQ(fTurn, c.fTurn) << int(c.nHeading) << " to " << int(c.nWanted);
+    }
+}
+
+TEST(LocalHeroTurning, TheTurnLeanFollowsTheTurnAndThePitchLeanSettlesButASlowTurnerStaysUpright)
+{
+    struct SCase {
+        float fTurnLean, fPitchLean, fTurn;
+        bool bSlow;
+        float fNewTurnLean, fNewPitchLean;
+        int8_t nTurnByte, nPitchByte;
+    } const aCases[] = {
+        {0.0f, 0.0f, 35.0f, false, 1.75f, 0.0f, 1, 0},
+        {20.0f, 10.0f, 0.0f, false, 19.0f, 9.2f, 19, 9},
+        {-20.0f, 0.0f, -35.0f, false, -20.75f, 0.0f, -20, 0},
+        {20.0f, 10.0f, 35.0f, true, 20.75f, 9.2f, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        SLocalHeroSteering steering;
+        steering.fTurnLean = c.fTurnLean;
+        steering.fPitchLean = c.fPitchLean;
+        int8_t nTurn = 99, nPitch = 99;
+        LeanIntoTurn(steering, c.fTurn, c.bSlow, nTurn, nPitch);
+        EXPECT_FLOAT_EQ(steering.fTurnLean, c.fNewTurnLean) << c.fTurnLean << " towards " << c.fTurn;
+        EXPECT_FLOAT_EQ(steering.fPitchLean, c.fNewPitchLean) << c.fPitchLean;
+        EXPECT_EQ(nTurn, c.nTurnByte) << c.fTurnLean << " towards " << c.fTurn;
+        EXPECT_EQ(nPitch, c.nPitchByte) << c.fPitchLean;
     }
 }
 
@@ -292,6 +493,30 @@ TEST_F(LocalHeroPhysicsTest, AJumpIsMadeHereAndNotSentAndRefusedWhileTheHeroIsBe
     EXPECT_EQ(Prepare(16, 11, 0), 0);
     m_pCommand->SetParam(COMMAND_PARAM_ARG3, 1);
     EXPECT_EQ(Control().PrepareCommand(*m_pCommand), 1) << "a jump with its own parameter goes as it is";
+}
+
+// In a network game the character walks on from tick to tick ahead of the turns; the hero's turns, which
+// follow its position commands, never put it back.
+TEST_F(LocalHeroPhysicsTest, AheadOfTheTurnsTheCharacterWalksOnAndTheHerosTurnsFollowItsCommands)
+{
+    CTurnStream stream;
+    GetGameLevels().SetAtGrow(m_level.GetLevelNumber(), &m_level);
+    GetSession().m_bNetworkGame = 1;
+    m_pHero->UseReplayMovement();
+    Control().SyncFromHero(*m_pHero, 1);
+    Prepare(14, 1, 0);
+    int32_t nLastY = Control().Physics().position.y;
+    for (int nTick = 1; nTick <= 12; ++nTick) {
+        Control().Update();
+        EXPECT_GE(Control().Physics().position.y, nLastY) << "tick " << nTick;
+        nLastY = Control().Physics().position.y;
+        stream.Turn({m_pHero});
+        EXPECT_EQ(m_pHero->GetPosition().y, nLastY) << "tick " << nTick;
+    }
+    EXPECT_GT(nLastY, 1000) << "the character walked north";
+    EXPECT_EQ(Control().Physics().position.x, 1000);
+    GetSession().m_bNetworkGame = 0;
+    GetGameLevels().SetSize(0);
 }
 
 TEST_F(LocalHeroPhysicsTest, AHeroPutFarIntoAnotherLevelHasItsTerrainCollisionRebuiltAndTheControllerFollows)

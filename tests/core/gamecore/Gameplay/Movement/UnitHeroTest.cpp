@@ -9,6 +9,7 @@
 #include "../LoadedLevelTest.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -18,13 +19,13 @@
 namespace {
 
 // Hands every record of the local hero to the peer's hero as the network would.
-class CLoopbackSink final : public IHeroReplaySink {
+class CLoopbackPath final : public IPlayerOrderPath {
 public:
-    void SendHeroReplay(CHero&, CCommand& record) override
+    void IssuePlayerCommand(CCommand* pCommand, int) override
     {
         CRef<CCommand> pCopy(new CCommand(COMMAND_HERO_REPLAY));
         for (int i = 0; i < COMMAND_PARAM_COUNT; ++i)
-            pCopy->SetParam(i, record.GetParam(i));
+            pCopy->SetParam(i, pCommand->GetParam(i));
         m_pPeer->IssueCommand(pCopy.Get(), 0, 0, 0);
     }
     CHero* m_pPeer = nullptr;
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        SetHeroReplaySink(nullptr);
+        SetPlayerOrderPath(nullptr);
         GetGameLevels().SetSize(0);
         CLoadedLevelTest::TearDown();
     }
@@ -141,9 +142,9 @@ TEST_F(UnitHeroTest, APeerReplaysTheRecordedMovement)
 {
     auto* pWalker = Place<CHero>("Hero", 1000, 1000);
     pWalker->SetLocalHeroCtrl(new CLocalHeroCtrl);
-    CLoopbackSink sink;
-    sink.m_pPeer = m_pHero;
-    SetHeroReplaySink(&sink);
+    CLoopbackPath path;
+    path.m_pPeer = m_pHero;
+    SetPlayerOrderPath(&path);
     for (int nTurn = 1; nTurn <= 20; ++nTurn) {
         const uint8_t anDir[3] = {static_cast<uint8_t>(nTurn * 3), 0, 0};
         pWalker->SetPosition({1000 + 20 * nTurn, 1000 + 5 * nTurn, GROUND}, anDir);

@@ -4,7 +4,9 @@
 #include "gamecore/Interface/Online/NetworkHostListDialog.h"
 
 #include "OnlineDialogFixture.h"
+#include "gamecore/App/MenuHosts.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +85,25 @@ TEST_F(NetworkHostListDialogTest, JoinTakesTheSelectedHostsUrlAndNothingWithoutA
     EXPECT_EQ(dialog.WindowProc(DMSG_COMMAND, ID_NETWORK_HOSTS_JOIN, 0), 1);
     ASSERT_EQ(m_side.joinedHosts.size(), 1u);
     EXPECT_EQ(m_side.joinedHosts[0], FormatHostUrl("192.168.1.21", 6073));
+}
+
+// The front end's way in: the main screen's local network entry opens the list through the shell, and
+// the host chosen there is joined.
+TEST_F(NetworkHostListDialogTest, TheMainScreensLocalNetworkEntryOpensTheListAndTheChosenHostIsJoined)
+{
+    CMainMenuShellHost shell;
+    IMainMenuHost* pBefore = SetMainMenuHost(&shell);
+    m_arrHosts = {{FormatHostUrl("192.168.1.20", 6073), "A"}, {FormatHostUrl("192.168.1.21", 6073), "B"}};
+    CMainMenuDialog* pScreen = ShowMainMenuDialog(MAIN_MENU_SCREEN, 0);
+    ASSERT_NE(pScreen, nullptr);
+    EXPECT_EQ(pScreen->WindowProc(DMSG_COMMAND, ID_MAIN_LOCAL_NETWORK, 0), 1);
+    auto* pList = dynamic_cast<CNetworkHostListDialog*>(GetCurrentMainMenuDialog());
+    ASSERT_NE(pList, nullptr) << "the host list stands in the main screen's place";
+    pList->FinishSearch();
+    ASSERT_EQ(pList->GetHosts().size(), 2u);
+    List(*pList).SetCurSel(1, 1);
+    EXPECT_EQ(pList->WindowProc(DMSG_COMMAND, ID_NETWORK_HOSTS_JOIN, 0), 1);
+    ASSERT_EQ(m_side.joinedHosts.size(), 1u);
+    EXPECT_EQ(m_side.joinedHosts[0], FormatHostUrl("192.168.1.21", 6073));
+    SetMainMenuHost(pBefore);
 }
