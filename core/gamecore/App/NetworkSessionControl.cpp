@@ -8,6 +8,7 @@
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/NetworkGameConfig.h"
+#include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
@@ -17,6 +18,7 @@
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/NetworkSession.h"
 #include "gamecore/network/NetworkSessionAddress.h"
+#include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/ZNConnection.h"
 
@@ -199,10 +201,14 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
     std::memcpy(arrBytes, &nAddress, sizeof(arrBytes));
     char szAddress[16];
     std::snprintf(szAddress, sizeof(szAddress), "%d.%d.%d.%d", arrBytes[0], arrBytes[1], arrBytes[2], arrBytes[3]);
-    return pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr,
-                          bJoinRunningGame != 0)
-               ? 1
-               : 0;
+    if (!pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr, bJoinRunningGame != 0))
+        return 0;
+    // The host's user is asked about a joiner by this name: the online user's, else the profile's.
+    const CZNConnection* pConnection = GetOnlineConnection();
+    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        pLayer->SetLocalPlayerName(pConnection && pConnection->IsLoggedIn() ? pConnection->GetLoginName()
+                                                                            : std::u16string(GetPlayerName().GetView()));
+    return 1;
 }
 
 void EndNetworkSession(int bNotifyOnline)

@@ -3,7 +3,8 @@
 // so, and when every joiner has, the host holds its turns until every peer delivered all it closed (so
 // every game stands where the snapshot does) and sends the commit: every peer learns the joiners' game
 // player indices and restarts the turns from 0 together. Join messages (payload 17, u32 words):
-//   0x10011 joiner -> host   join request
+//   0x10011 joiner -> host   join request: u32 N, then N UTF-16 units of the player's name (N at
+//                            most NET_JOIN_NAME_MAX); the bare word alone gives no name
 //   0x20011 host -> joiner   i32 the game player index reserved for it
 //   0x30011 joiner -> host   ready: the snapshot is restored
 //   0x40011 host -> all      commit: u32 A, u32 B, u32 mask, A pairs (id, index) of the players,
@@ -41,6 +42,19 @@ void CPeerNetworkLayer::JoinRunningGame()
     CCriticalSectionLock lock(m_lock);
     if (m_nState)
         m_nState |= NET_LATE_JOINER;
+}
+
+void CPeerNetworkLayer::SetLocalPlayerName(std::u16string_view name)
+{
+    CCriticalSectionLock lock(m_lock);
+    m_strLocalName = name.substr(0, NET_JOIN_NAME_MAX);
+}
+
+std::u16string CPeerNetworkLayer::GetJoiningPlayerName(PeerId nId) const
+{
+    CCriticalSectionLock lock(m_lock);
+    const int nSlot = SlotOf(nId);
+    return nSlot >= 0 ? m_arrSlots[nSlot].m_strJoinName : std::u16string();
 }
 
 void CPeerNetworkLayer::AnswerJoinRequest(PeerId nId, bool bAccept)
@@ -98,7 +112,36 @@ void CPeerNetworkLayer::SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nV
     uint8_t arrMessage[8];
     StoreLE32(arrMessage, nId);
     StoreLE32(arrMessage + 4, uint32_t(nValue));
-    SendToPlayer(arrMessage, nId == JOIN_REQUEST || nId == JOIN_READY ? 4 : 8, nTarget);
+    SendToPlayer(arrMessage, nId == JOIN_READY ? 4 : 8, nTarget);
+}
+
+void CPeerNetworkLayer::SendJoinRequest()
+{
+    std::vector<uint8_t> arrMessage(8 + 2 * m_strLocalName.size());
+    StoreLE32(arrMessage.data(), JOIN_REQUEST);
+    StoreLE32(&arrMessage[4], uint32_t(m_strLocalName.size()));
+    for (size_t i = 0; i < m_strLocalName.size(); ++i) {
+        arrMessage[8 + 2 * i] = uint8_t(m_strLocalName[i]);
+        arrMessage[9 + 2 * i] = uint8_t(m_strLocalName[i] >> 8);
+    }
+    SendToPlayer(arrMessage.data(), arrMessage.size(), m_nHostId);
+}
+
+bool CPeerNetworkLayer::ReadJoinRequestName(const std::vector<uint8_t>& arr, std::u16string& name)
+{
+    name.clear();
+    if (arr.size() == 4)
+        return true;
+    const uint32_t nLength = arr.size() >= 8 ? LoadLE32(&arr[4]) : 0;
+    if (arr.size() < 8 || nLength > NET_JOIN_NAME_MAX || arr.size() != 8 + 2 * size_t(nLength))
+        return false;
+    for (size_t i = 0; i < nLength; ++i) {
+        const char16_t c = char16_t(arr[8 + 2 * i] | arr[9 + 2 * i] << 8);
+        // A name is shown to the host's user: control characters have no place in it.
+        if (c >= 0x20 && c != 0x7F)
+            name += c;
+    }
+    return true;
 }
 
 void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
@@ -108,7 +151,9 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
     const int nSlot = SlotOf(message.m_nFrom);
     const bool bFromHost = message.m_nFrom == m_nHostId && !IsHost();
     const bool bFromJoiner = IsHost() && nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING);
-    if (nId == JOIN_REQUEST && bFromJoiner && arr.size() == 4) {
+    std::u16string strName;
+    if (nId == JOIN_REQUEST && bFromJoiner && ReadJoinRequestName(arr, strName)) {
+        m_arrSlots[nSlot].m_strJoinName = std::move(strName);
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REQUESTED;
         SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
     } else if (nId == JOIN_READY && bFromJoiner && arr.size() == 4 && (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
@@ -182,7 +227,7 @@ void CPeerNetworkLayer::UpdateJoins()
     if ((m_nState & NET_LATE_JOINER) && !m_bJoinRequested && m_nHostId && m_nHostId != PeerId(-1) &&
         (m_nState & NET_CONNECTED)) {
         m_bJoinRequested = true;
-        SendJoinMessage(m_nHostId, JOIN_REQUEST, 0);
+        SendJoinRequest();
     }
     if (!IsHost() || !(m_nState & NET_GAME_RUNNING) || (m_nState & NET_HOST_CHANGED) || m_bJoinCommitSent)
         return;
@@ -194,7 +239,8 @@ void CPeerNetworkLayer::UpdateJoins()
         bAnyJoining = true;
         bAllReady = bAllReady && (slot.m_nFlags & SLOT_JOIN_READY);
         if (!(slot.m_nFlags & (SLOT_JOIN_ACCEPTED | SLOT_JOIN_REFUSED))) {
-            if (!(slot.m_nFlags & SLOT_JOIN_SHOWN)) {
+            // The question names the player: it waits for the request that carries the name.
+            if (!(slot.m_nFlags & SLOT_JOIN_SHOWN) && (slot.m_nFlags & SLOT_JOIN_REQUESTED)) {
                 slot.m_nFlags |= SLOT_JOIN_SHOWN;
                 m_pGame->ShowJoinRequest(slot.m_nId);
             }

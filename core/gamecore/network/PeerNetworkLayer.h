@@ -29,6 +29,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -78,6 +80,8 @@ constexpr uint32_t PAYLOAD_FAREWELL = 18;
 constexpr uint32_t PAYLOAD_VOICE = 19;
 
 constexpr int NET_SLOTS = 8;
+// The longest player name a join request carries, in UTF-16 units.
+constexpr size_t NET_JOIN_NAME_MAX = 32;
 
 // The session's hooks into the game side, called by the update on the main thread with the lock held
 // (so a hook may send through the layer; a Shutdown from a hook takes effect when the update returns).
@@ -128,6 +132,11 @@ public:
     // restarted together on every peer, once every joiner has loaded it.
     void AllowLateJoining(bool bAllowed);
     void JoinRunningGame();
+    // The player name a join request of this peer gives, cut to NET_JOIN_NAME_MAX characters.
+    void SetLocalPlayerName(std::u16string_view name);
+    // Host: the name a joining player gave in its join request (control characters dropped); empty
+    // when it gave none. The game is asked to show a request only once it has arrived.
+    std::u16string GetJoiningPlayerName(PeerId nId) const;
     // Host: the user's answer to a join request the game showed (IGameNetwork::ShowJoinRequest).
     void AnswerJoinRequest(PeerId nId, bool bAccept);
     bool IsGameRunning() const;
@@ -232,6 +241,8 @@ private:
         bool m_bGoodbye = false;
         // The game player index a joiner will take.
         int m_nJoinGameSlot = -1;
+        // The name its join request gave.
+        std::u16string m_strJoinName;
     };
     struct SReceived {
         PeerId m_nFrom;
@@ -274,6 +285,9 @@ private:
     bool IsPauseSettled() const;
     void SendJoinCommit();
     void SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nValue);
+    void SendJoinRequest();
+    // The name of a join request; false when the request is damaged or its name too long.
+    static bool ReadJoinRequestName(const std::vector<uint8_t>& arr, std::u16string& name);
     void LoadReceivedGameSnapshot();
 
     // Host migration and the turn resynchronisation (PeerNetworkMigration.cpp).
@@ -352,6 +366,7 @@ private:
     int64_t m_nJoinPauseTurn = -1;
     bool m_bJoinRequested = false;
     int m_nOwnJoinGameSlot = -1;
+    std::u16string m_strLocalName;
     std::vector<uint8_t> m_arrReceivedSnapshot;
     bool m_bJoinReady = false;
 
