@@ -55,5 +55,5 @@ void AskJoinRequest(uint32_t nPlayerId)
         return;
     }
     const CPeerNetworkLayer* pLayer = PeerLayer();
-    ShowDynamicConnectionRequest(nPlayerId, pLayer ? pLayer->GetJoiningPlayerName(nPlayerId) : std::u16string());
+    ShowDynamicConnectionRequest(nPlayerId, pLayer ? pLayer->GetPlayerName(nPlayerId) : std::u16string());
 }

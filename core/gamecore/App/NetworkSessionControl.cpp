@@ -172,6 +172,15 @@ CNetworkSession* EnsureSession()
     return control.pSession.get();
 }
 
+// The other players know this one by the online user's name, else the profile's.
+void SetLocalNetworkPlayerName()
+{
+    const CZNConnection* pConnection = GetOnlineConnection();
+    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        pLayer->SetLocalPlayerName(pConnection && pConnection->IsLoggedIn() ? pConnection->GetLoginName()
+                                                                            : std::u16string(GetPlayerName().GetView()));
+}
+
 } // namespace
 
 CSStringW NetworkPlayerName(int nPlayer)
@@ -187,6 +196,7 @@ int HostNetworkSession(const SLobbySession& session)
     if (!pSession)
         return 0;
     Control().bStartWhenFull = false;
+    SetLocalNetworkPlayerName();
     return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), session, nullptr) ? 1 : 0;
 }
 
@@ -201,14 +211,11 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
     std::memcpy(arrBytes, &nAddress, sizeof(arrBytes));
     char szAddress[16];
     std::snprintf(szAddress, sizeof(szAddress), "%d.%d.%d.%d", arrBytes[0], arrBytes[1], arrBytes[2], arrBytes[3]);
-    if (!pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr, bJoinRunningGame != 0))
-        return 0;
-    // The host's user is asked about a joiner by this name: the online user's, else the profile's.
-    const CZNConnection* pConnection = GetOnlineConnection();
-    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
-        pLayer->SetLocalPlayerName(pConnection && pConnection->IsLoggedIn() ? pConnection->GetLoginName()
-                                                                            : std::u16string(GetPlayerName().GetView()));
-    return 1;
+    SetLocalNetworkPlayerName();
+    return pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr,
+                          bJoinRunningGame != 0)
+               ? 1
+               : 0;
 }
 
 void EndNetworkSession(int bNotifyOnline)

@@ -44,19 +44,6 @@ void CPeerNetworkLayer::JoinRunningGame()
         m_nState |= NET_LATE_JOINER;
 }
 
-void CPeerNetworkLayer::SetLocalPlayerName(std::u16string_view name)
-{
-    CCriticalSectionLock lock(m_lock);
-    m_strLocalName = name.substr(0, NET_JOIN_NAME_MAX);
-}
-
-std::u16string CPeerNetworkLayer::GetJoiningPlayerName(PeerId nId) const
-{
-    CCriticalSectionLock lock(m_lock);
-    const int nSlot = SlotOf(nId);
-    return nSlot >= 0 ? m_arrSlots[nSlot].m_strJoinName : std::u16string();
-}
-
 void CPeerNetworkLayer::AnswerJoinRequest(PeerId nId, bool bAccept)
 {
     CCriticalSectionLock lock(m_lock);
@@ -117,31 +104,8 @@ void CPeerNetworkLayer::SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nV
 
 void CPeerNetworkLayer::SendJoinRequest()
 {
-    std::vector<uint8_t> arrMessage(8 + 2 * m_strLocalName.size());
-    StoreLE32(arrMessage.data(), JOIN_REQUEST);
-    StoreLE32(&arrMessage[4], uint32_t(m_strLocalName.size()));
-    for (size_t i = 0; i < m_strLocalName.size(); ++i) {
-        arrMessage[8 + 2 * i] = uint8_t(m_strLocalName[i]);
-        arrMessage[9 + 2 * i] = uint8_t(m_strLocalName[i] >> 8);
-    }
+    const std::vector<uint8_t> arrMessage = NameMessage(JOIN_REQUEST);
     SendToPlayer(arrMessage.data(), arrMessage.size(), m_nHostId);
-}
-
-bool CPeerNetworkLayer::ReadJoinRequestName(const std::vector<uint8_t>& arr, std::u16string& name)
-{
-    name.clear();
-    if (arr.size() == 4)
-        return true;
-    const uint32_t nLength = arr.size() >= 8 ? LoadLE32(&arr[4]) : 0;
-    if (arr.size() < 8 || nLength > NET_JOIN_NAME_MAX || arr.size() != 8 + 2 * size_t(nLength))
-        return false;
-    for (size_t i = 0; i < nLength; ++i) {
-        const char16_t c = char16_t(arr[8 + 2 * i] | arr[9 + 2 * i] << 8);
-        // A name is shown to the host's user: control characters have no place in it.
-        if (c >= 0x20 && c != 0x7F)
-            name += c;
-    }
-    return true;
 }
 
 void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
@@ -152,8 +116,8 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
     const bool bFromHost = message.m_nFrom == m_nHostId && !IsHost();
     const bool bFromJoiner = IsHost() && nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING);
     std::u16string strName;
-    if (nId == JOIN_REQUEST && bFromJoiner && ReadJoinRequestName(arr, strName)) {
-        m_arrSlots[nSlot].m_strJoinName = std::move(strName);
+    if (nId == JOIN_REQUEST && bFromJoiner && ReadNameMessage(arr, strName)) {
+        m_arrSlots[nSlot].m_strName = std::move(strName);
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REQUESTED;
         SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
     } else if (nId == JOIN_READY && bFromJoiner && arr.size() == 4 && (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {

@@ -78,7 +78,7 @@ TEST(PeerNetworkLayer, TheHostLearnsAJoinersNameFromItsRequestCheckedAndBounded)
 {
     SJoinSession join(0, -1, 3, u"Bob\n the\x01 Bold");
     const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();
-    EXPECT_EQ(join.Host().m_layer.GetJoiningPlayerName(nJoiner), u"Bob the Bold");
+    EXPECT_EQ(join.Host().m_layer.GetPlayerName(nJoiner), u"Bob the Bold");
 
     CErrorCapture errors;
     std::vector<uint8_t> arrRequest(8 + 2 * (NET_JOIN_NAME_MAX + 1), 'A');
@@ -88,7 +88,7 @@ TEST(PeerNetworkLayer, TheHostLearnsAJoinersNameFromItsRequestCheckedAndBounded)
                                          PEER_SEND_GUARANTEED, 0, 0);
     join.m_session.Run(3, 3);
     EXPECT_TRUE(errors.Contains("join message 00010011 of 74 bytes")) << "refused";
-    EXPECT_EQ(join.Host().m_layer.GetJoiningPlayerName(nJoiner), u"Bob the Bold");
+    EXPECT_EQ(join.Host().m_layer.GetPlayerName(nJoiner), u"Bob the Bold");
 }
 
 // A join does not survive its host: the new host ends it (-4), and a joiner left alone cannot host (-6).
