@@ -67,7 +67,8 @@ uint32_t FindHeroTemplate(const CSStringA& strName, std::string& strReason)
 // The town of the towns script the option names; empty reason when there is one.
 SNetworkTown FindTown(const CSStringA& strName, std::string& strReason)
 {
-    for (SNetworkTown& town : ReadNetworkTowns().towns) {
+    const SNetworkTowns towns = ReadNetworkTowns();
+    for (const SNetworkTown& town : towns.towns) {
         if (town.bAvailable && strcasecmp(town.strName.c_str(), strName.GetText()) == 0)
             return town;
     }
