@@ -59,6 +59,9 @@ public:
         SHeroCharacterRecord record;
         // Without a character the record stays a default one: the game makes the hero from it.
         GetCharacterTable().GetCurrentRecord(record);
+        // The other players see the logged-in user's guild.
+        if (const CZNConnection* pConnection = GetOnlineConnection(); pConnection && pConnection->IsLoggedIn())
+            record.m_strGuildName = CSStringW(pConnection->GetOwnGuild().c_str(), int(pConnection->GetOwnGuild().size()));
         uint8_t* pData = nullptr;
         int nSize = 0;
         std::vector<uint8_t> arrRecord;
