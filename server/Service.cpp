@@ -298,6 +298,13 @@ void CService::SendLobbyLists(const SSession& session)
 {
     for (const auto& [key, channel] : m_chatChannels)
         Send(session, ChatChannelLine(channel));
+    SendTowns(session);
+    for (const auto& [key, game] : m_games)
+        Send(session, GameLine(game));
+}
+
+void CService::SendTowns(const SSession& session)
+{
     for (const STownSetting& town : m_settings.towns) {
         CZnLine line = ZnAddedLine(ZnReply::GameChannel);
         line.Arg(town.strName);
@@ -305,8 +312,6 @@ void CService::SendLobbyLists(const SSession& session)
             line.Num(nValue);
         Send(session, line);
     }
-    for (const auto& [key, game] : m_games)
-        Send(session, GameLine(game));
 }
 
 void CService::HandleLine(SSession& session, std::string_view line)

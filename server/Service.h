@@ -137,6 +137,8 @@ private:
         const ZnBytes* pBlock = nullptr);
     void SendToAll(const CZnLine& line);
     void SendLobbyLists(const SSession& session);
+    // The towns as game-channel lines (after the login and after every leave).
+    void SendTowns(const SSession& session);
     SSession* FindUser(std::string_view name);
     SSession* FindUserById(int64_t nAccountId);
 

@@ -105,6 +105,8 @@ void CService::OnLeaveGameChannel(SSession& session, std::string_view)
 {
     if (session.room == ERoom::Town)
         LeaveRoom(session);
+    // The game forgets the towns when it leaves one and chooses again from what is announced now.
+    SendTowns(session);
 }
 
 void CService::OnHeroPosition(SSession& session, std::string_view rest)

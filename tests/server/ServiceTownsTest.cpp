@@ -80,6 +80,8 @@ TEST_F(ServiceTownsTest, UsersInATownSeeEachOthersHeroes)
 
     bo.SendLine(ZnCmdLeaveGameChannel());
     EXPECT_EQ(aria.WaitLine("&gamechanneluser"), "&gamechanneluser \"Bo\"");
+    // The game empties its towns when it leaves one: they are announced again for its next choice.
+    EXPECT_EQ(ZnLineFields(bo.WaitLine("$gamechannel \""))[0], kTown);
 }
 
 TEST_F(ServiceTownsTest, PositionsAreRelayedWithTheSendersOwnId)

@@ -2,6 +2,8 @@
 
 #include "tools/lib/ScreenTemplateWriter.h"
 
+#include <string>
+
 namespace {
 
 // The chat along the screen's foot: the lines, the target's label (and the widest it may grow to) and the
@@ -86,11 +88,118 @@ void NameForm(CScreenWriter& screen, int nDialogId)
     screen.End();
 }
 
+// A waiting screen of the front end (the login's, a town join's): a caption and the cancel button.
+void Waiting(CScreenWriter& screen, int nDialogId, const std::string& strCaption)
+{
+    screen.Begin(nDialogId, 362, 334, 300, 100);
+    screen.Text(1006, 20, 16, 260, 24, strCaption);
+    screen.Button(1469, 65, 52, 170, 36, "Cancel");
+    screen.End();
+}
+
+// The login: the account's mode, name and password, the new account's further fields with their
+// captions, log in and back.
+void Login(CScreenWriter& screen)
+{
+    screen.Begin(111, 262, 134, 500, 500);
+    screen.Radio(1381, 20, 16, 220, 24, "New account");
+    screen.Radio(1382, 260, 16, 220, 24, "Existing account");
+    int y = 56;
+    const struct {
+        int nCaption;
+        int nField;
+        const char* szCaption;
+    } fields[] = {{1411, 1380, "Name"}, {1412, 1242, "Password"}, {1413, 1243, "Password again"},
+                  {1414, 1405, "About you"}, {1415, 1406, "More about you"}, {1416, 1407, "Age"}};
+    for (const auto& field : fields) {
+        screen.Text(field.nCaption, 20, y, 160, 24, field.szCaption);
+        screen.Edit(field.nField, 190, y, 290, 24);
+        y += 36;
+    }
+    screen.Text(1418, 20, y, 160, 24, "Gender");
+    screen.Combo(1408, 190, y, 290, 80);
+    screen.Edit(1409, 20, y + 36, 460, 96);
+    screen.Button(1462, 20, 444, 220, 40, "Log in");
+    screen.Button(1469, 260, 444, 220, 40, "Back");
+    screen.End();
+}
+
+// The account's characters: the list, play, delete, the exchange, the three kinds of creation and back.
+void SelectCharacter(CScreenWriter& screen)
+{
+    screen.Begin(15659, 262, 134, 500, 500);
+    screen.List(2600, 20, 20, 460, 240);
+    screen.Button(5, 20, 276, 220, 40, "Play");
+    screen.Button(6, 260, 276, 220, 40, "Delete");
+    screen.Button(1322, 20, 326, 220, 40, "New character");
+    screen.Button(1265, 260, 326, 220, 40, "New character (both)");
+    screen.Button(1266, 20, 376, 220, 40, "New fighter");
+    screen.Button(4, 260, 376, 220, 40, "Exchange items");
+    screen.Button(1469, 140, 440, 220, 40, "Back");
+    screen.End();
+}
+
+// The towns: the map's place (a picture replaces it), the selected town's channels, join and back.
+void SelectTown(CScreenWriter& screen)
+{
+    screen.Begin(15662, 112, 84, 800, 600);
+    screen.Text(1044, 20, 20, 500, 500);
+    screen.List(1284, 540, 20, 240, 500);
+    screen.Button(1470, 540, 540, 240, 40, "Enter");
+    screen.Button(1469, 20, 540, 240, 40, "Back");
+    screen.End();
+}
+
+// A game of the lobby: the missions, the new game's name, password, kind and start towns, create; the
+// lobby's games, the chosen one's information and password, join; close.
+void GameSetup(CScreenWriter& screen)
+{
+    screen.Begin(15663, 112, 84, 800, 600);
+    screen.List(1283, 20, 20, 360, 200);
+    screen.Edit(1234, 20, 232, 360, 24);
+    screen.Edit(1287, 20, 264, 360, 24);
+    screen.Check(1364, 20, 296, 360, 24, "Players may join the running game");
+    screen.Check(1365, 20, 328, 360, 24, "Guild game");
+    screen.Text(1323, 20, 360, 360, 24, "Start town");
+    screen.List(1142, 20, 388, 360, 120);
+    screen.Button(2609, 20, 540, 360, 40, "Create");
+    screen.List(1282, 420, 20, 360, 300);
+    screen.Text(1324, 420, 332, 360, 140);
+    screen.Edit(1288, 420, 484, 360, 24);
+    screen.Button(1470, 420, 540, 170, 40, "Join");
+    screen.Button(1469, 610, 540, 170, 40, "Close");
+    screen.End();
+}
+
+// The session's lobby window: its information, the players' header, a line and a latency per slot, how
+// to start and leave, and the countdown.
+void NetworkGame(CScreenWriter& screen)
+{
+    screen.Begin(108, 212, 134, 600, 500);
+    screen.Text(1316, 20, 16, 560, 48);
+    screen.Text(1296, 20, 72, 560, 24);
+    for (int i = 0; i < 8; ++i) {
+        screen.Text(2000 + i, 20, 104 + 32 * i, 440, 24);
+        screen.Text(2160 + i, 470, 104 + 32 * i, 110, 24);
+    }
+    screen.Text(1292, 20, 376, 560, 24);
+    screen.Text(1293, 20, 408, 560, 24);
+    screen.Text(1294, 20, 440, 560, 40);
+    screen.End();
+}
+
 } // namespace
 
 void AddOnlineScreenTemplates(CDialogTemplateWriter& writer)
 {
     CScreenWriter screen(writer, "ONLINE");
+    Waiting(screen, 110, "Logging in");
+    Login(screen);
+    SelectCharacter(screen);
+    SelectTown(screen);
+    Waiting(screen, 15679, "Entering the town");
+    GameSetup(screen);
+    NetworkGame(screen);
     Chat(screen, 15606, false);
     Chat(screen, 15665, true);
     UserMenu(screen);

@@ -27,6 +27,7 @@ constexpr SDemoRule DEMO_RULES[] = {
     {26, 512}, {27, 512}, {28, 512}, {29, 384}, {30, 384}, // trading, loot, container, pick-up, use
     {31, 512}, {32, 512}, {33, 512},               // teleport reaches
     {34, 1024}, {36, 256},                         // mounting distance, free-place ring base
+    {37, 512},                                     // an online user's hero this near opens the user's menu
     {39, 150}, {40, 400}, {41, 400}, {42, 150}, {43, 150}, {44, 50}, // riding turn rates (hundredths)
     {45, 8}, {46, 30},                             // turn on the spot: rising frames, start percent
     {47, 24}, {48, 64}, {49, 256}, {50, 96},       // riding: stop distance, probe lengths, side block

@@ -26,6 +26,18 @@ public:
     {
         m_writer.Control("PUSHBUTTON", true, strText, Id(nId), x, y, w, h);
     }
+    void Check(int nId, int x, int y, int w, int h, const std::string& strText)
+    {
+        m_writer.GenericControl(strText, Id(nId), "Button", "BS_AUTOCHECKBOX | WS_VISIBLE", x, y, w, h);
+    }
+    void Radio(int nId, int x, int y, int w, int h, const std::string& strText)
+    {
+        m_writer.GenericControl(strText, Id(nId), "Button", "BS_AUTORADIOBUTTON | WS_VISIBLE", x, y, w, h);
+    }
+    void Combo(int nId, int x, int y, int w, int h)
+    {
+        m_writer.Control("COMBOBOX", false, "", Id(nId), x, y, w, h, "CBS_DROPDOWNLIST | WS_VISIBLE");
+    }
     void List(int nId, int x, int y, int w, int h) { m_writer.Control("LISTBOX", false, "", Id(nId), x, y, w, h); }
     void Edit(int nId, int x, int y, int w, int h) { m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h); }
     void Progress(int nId, int x, int y, int w, int h)

@@ -5,9 +5,17 @@
 // the first line of the file, which only its owner may read, so that it never shows on a command line.
 // The account's characters arriving is the login's success (CGameOnlineSide says so on standard
 // output).
+//
+// "-character <hero template>" goes on from there as a player would in the character and town
+// selections: the account's character of that template is played (made first when the account has
+// none), and with "-town <town>" the first game channel of that town of the towns script is entered.
+// Each step and every other user met in the town is said on standard output, once.
 
 // True when the command line asks for a login.
 bool HasCommandLineLogin(const char* szCommandLine);
 // Starts the command line's login; true without one. False, after saying why on standard error, when
-// the password file is missing, empty or readable by others.
+// the password file is missing, empty or readable by others, or the character or town is unknown.
 bool StartCommandLineLogin(const char* szCommandLine);
+// Takes the login's next step once the service allows it; nothing without a command-line login. The
+// main loop calls it once per pass.
+void ContinueCommandLineLogin();

@@ -6,6 +6,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/MathUtil.h"
+#include "gamecore/App/HeroActionOnObject.h"
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/Settings.h"
@@ -251,7 +252,7 @@ int HoveredOrder(CHero& hero, CStoreable* pHovered)
 {
     if (!pHovered || pHovered == &hero || pHovered == hero.GetMount())
         return 0;
-    return hero.GetDefaultOrderFor(pHovered, 0, 0);
+    return GetHeroActionOnObject(hero, pHovered);
 }
 
 struct SGatherContext {
@@ -295,7 +296,7 @@ bool MakePickCandidate(CHero& hero, const SPickView& view, CStoreable& object, S
     if (bUnit && static_cast<const CUnitBase&>(object).GetLinkedUnit())
         return false;
     candidate.pObject = &object;
-    const int nOrder = hero.GetDefaultOrderFor(&object, 0, 0);
+    const int nOrder = GetHeroActionOnObject(hero, &object);
     candidate.bPointer = nOrder > 0;
     candidate.nKind = candidate.bPointer ? nOrder : AimKindOf(hero, view, object);
     if (candidate.nKind < 0)

@@ -9,6 +9,7 @@
 #include "gamecore/App/DebugOverlay.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/EntityStreaming.h"
+#include "gamecore/App/HeroActionOnObject.h"
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/KeyBindings.h"
 #include "gamecore/App/LocalHero.h"
@@ -548,8 +549,8 @@ void CGamePresentationHost::IssueHeroActionOnTarget(int bPressed)
     CStoreable* pTarget = GetHoveredObject();
     if (!bPressed || !pHero || !pTarget)
         return;
-    const int nOrder = pHero->GetDefaultOrderFor(pTarget, 0, 0);
-    if (nOrder > 0)
+    const int nOrder = GetHeroActionOnObject(*pHero, pTarget);
+    if (nOrder > 0 && !OpenPlayerAction(nOrder, pTarget))
         IssueLocalCommand(nOrder, pTarget, 0, 0, 0);
 }
 

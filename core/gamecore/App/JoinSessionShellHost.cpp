@@ -54,5 +54,6 @@ void AskJoinRequest(uint32_t nPlayerId)
         JoinSessionShellHost().AnswerJoinRequest(nPlayerId, true);
         return;
     }
-    ShowDynamicConnectionRequest(nPlayerId, u"");
+    const CPeerNetworkLayer* pLayer = PeerLayer();
+    ShowDynamicConnectionRequest(nPlayerId, pLayer ? pLayer->GetPlayerName(nPlayerId) : std::u16string());
 }

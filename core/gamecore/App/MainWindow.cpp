@@ -5,6 +5,7 @@
 #include "enginecore/ResourceSystem/AsyncFileLoader.h"
 #include "enginecore/ResourceSystem/ImageReader.h"
 #include "enginecore/ResourceSystem/WDFile.h"
+#include "gamecore/App/CommandLineLogin.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MouseKbd.h"
@@ -173,6 +174,7 @@ int PumpMessages()
     }
     // The online client's socket events come in with the window's.
     PumpOnlineEvents();
+    ContinueCommandLineLogin();
     return 1;
 }
 

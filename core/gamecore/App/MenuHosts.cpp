@@ -32,6 +32,8 @@
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 
+#include <memory>
+
 namespace {
 
 // Only a running single-player game that is not paused already is paused, so the one who asked resumes
@@ -260,28 +262,32 @@ void CMessageBoxShellHost::SetMousePosition(int x, int y)
 
 namespace {
 
-// The towns script's answer, town by town (nothing when the script is missing).
+// The towns script's answer, town by town (nothing when the script is missing). The arrays are
+// handed to script code, so they live in the engine's heap, never on this stack.
 SNetworkTowns LoadNetworkTowns()
 {
-    CScriptStringArray names, addresses, data;
-    CScriptStringWArray displayNames;
-    CScriptIntArray templates, positions, available;
-    CScriptStringArray* apStrings[3] = {&names, &addresses, &data};
-    CScriptIntArray* apInts[3] = {&templates, &positions, &available};
+    auto pNames = std::make_unique<CScriptStringArray>(), pAddresses = std::make_unique<CScriptStringArray>(),
+         pData = std::make_unique<CScriptStringArray>();
+    auto pDisplayNames = std::make_unique<CScriptStringWArray>();
+    auto pTemplates = std::make_unique<CScriptIntArray>(), pPositions = std::make_unique<CScriptIntArray>(),
+         pAvailable = std::make_unique<CScriptIntArray>();
+    CScriptStringArray* apStrings[3] = {pNames.get(), pAddresses.get(), pData.get()};
+    CScriptIntArray* apInts[3] = {pTemplates.get(), pPositions.get(), pAvailable.get()};
     CSStringA strMap;
-    LoadNetworkTownsScript(strMap, apStrings, &displayNames, apInts);
+    LoadNetworkTownsScript(strMap, apStrings, pDisplayNames.get(), apInts);
+    const CScriptStringArray& names = *pNames;
     SNetworkTowns result;
     result.strMapTexture = strMap.GetText();
     for (int i = 0; i < names.GetSize(); ++i) {
         SNetworkTown town;
         town.strName = names[i].GetText();
-        town.strAddress = ScriptStringAt(addresses, i);
-        town.strData = ScriptStringAt(data, i);
-        if (i < displayNames.GetSize())
-            town.displayName = displayNames[i].GetText();
-        town.nTemplateIndex = ScriptIntAt(templates, i);
-        town.nMapPosition = static_cast<uint32_t>(ScriptIntAt(positions, i));
-        town.bAvailable = ScriptIntAt(available, i);
+        town.strAddress = ScriptStringAt(*pAddresses, i);
+        town.strData = ScriptStringAt(*pData, i);
+        if (i < pDisplayNames->GetSize())
+            town.displayName = (*pDisplayNames)[i].GetText();
+        town.nTemplateIndex = ScriptIntAt(*pTemplates, i);
+        town.nMapPosition = static_cast<uint32_t>(ScriptIntAt(*pPositions, i));
+        town.bAvailable = ScriptIntAt(*pAvailable, i);
         result.towns.push_back(std::move(town));
     }
     return result;

@@ -4,6 +4,7 @@
 #include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/network/NetworkSession.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "platform/clock/HostClock.h"
 
@@ -22,8 +23,26 @@ CNetworkLobby* Lobby()
     return pSession && pSession->IsOpen() ? &pSession->GetLobby() : nullptr;
 }
 
-// The players' names, guilds and points travel with their hero records once the game starts; before
-// it the lobby knows a player by the layer slot it holds.
+// A player's guild and points as the online service knows them: the logged-in user's own guild for the
+// local player, for another the guild and points of the town's user of that name; none without one.
+void FillOnlineStanding(SSessionPlayer& player, bool bLocal)
+{
+    const CZNConnection* pConnection = GetOnlineConnection();
+    if (!pConnection)
+        return;
+    if (bLocal) {
+        player.strGuild = pConnection->GetOwnGuild();
+        return;
+    }
+    const int nUser = pConnection->FindGameChannelUserByName(player.strName);
+    if (nUser < 0)
+        return;
+    const CZNGameChannelUserInfo& user = pConnection->GetGameChannelUsers()[size_t(nUser)];
+    player.strGuild = user.strGuild;
+    player.nOnlinePoints = user.nValue;
+}
+
+// The players are named as they named themselves to the layer ("Player N" while a name has not come).
 class CGameNetworkLobby final : public INetworkGameLobby {
 public:
     const SLobbySession* GetSession() override
@@ -47,10 +66,14 @@ public:
             if (!slot.m_bOccupied)
                 continue;
             SSessionPlayer player;
-            player.strName = std::u16string(NetworkPlayerName(int(players.size())).GetView());
+            player.strName = pLayer->GetPlayerName(slot.m_nPlayerId);
+            if (player.strName.empty())
+                player.strName = std::u16string(NetworkPlayerName(int(players.size())).GetView());
+            const bool bLocal = slot.m_nPlayerId == pLayer->GetLocalId();
+            FillOnlineStanding(player, bLocal);
             player.nValueState = slot.m_nValueState;
             player.nValue = slot.m_nValue;
-            if (slot.m_nNetworkSlot >= 0 && slot.m_nNetworkSlot != pLayer->SlotOf(pLayer->GetLocalId())) {
+            if (slot.m_nNetworkSlot >= 0 && !bLocal) {
                 char szLatency[32];
                 std::snprintf(szLatency, sizeof(szLatency), "%u ms", pLayer->GetPlayerLatency(slot.m_nNetworkSlot));
                 player.strLatency = std::u16string(szLatency, szLatency + std::char_traits<char>::length(szLatency));

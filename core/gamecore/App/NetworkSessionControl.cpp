@@ -8,6 +8,7 @@
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/NetworkGameConfig.h"
+#include "gamecore/App/PlayerProfiles.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
@@ -17,6 +18,7 @@
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/NetworkSession.h"
 #include "gamecore/network/NetworkSessionAddress.h"
+#include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/ZNConnection.h"
 
@@ -57,6 +59,9 @@ public:
         SHeroCharacterRecord record;
         // Without a character the record stays a default one: the game makes the hero from it.
         GetCharacterTable().GetCurrentRecord(record);
+        // The other players see the logged-in user's guild.
+        if (const CZNConnection* pConnection = GetOnlineConnection(); pConnection && pConnection->IsLoggedIn())
+            record.m_strGuildName = CSStringW(pConnection->GetOwnGuild().c_str(), int(pConnection->GetOwnGuild().size()));
         uint8_t* pData = nullptr;
         int nSize = 0;
         std::vector<uint8_t> arrRecord;
@@ -170,6 +175,15 @@ CNetworkSession* EnsureSession()
     return control.pSession.get();
 }
 
+// The other players know this one by the online user's name, else the profile's.
+void SetLocalNetworkPlayerName()
+{
+    const CZNConnection* pConnection = GetOnlineConnection();
+    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        pLayer->SetLocalPlayerName(pConnection && pConnection->IsLoggedIn() ? pConnection->GetLoginName()
+                                                                            : std::u16string(GetPlayerName().GetView()));
+}
+
 } // namespace
 
 CSStringW NetworkPlayerName(int nPlayer)
@@ -185,6 +199,7 @@ int HostNetworkSession(const SLobbySession& session)
     if (!pSession)
         return 0;
     Control().bStartWhenFull = false;
+    SetLocalNetworkPlayerName();
     return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), session, nullptr) ? 1 : 0;
 }
 
@@ -199,6 +214,7 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
     std::memcpy(arrBytes, &nAddress, sizeof(arrBytes));
     char szAddress[16];
     std::snprintf(szAddress, sizeof(szAddress), "%d.%d.%d.%d", arrBytes[0], arrBytes[1], arrBytes[2], arrBytes[3]);
+    SetLocalNetworkPlayerName();
     return pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr,
                           bJoinRunningGame != 0)
                ? 1

@@ -37,6 +37,11 @@ bool CNetworkSession::Open(std::unique_ptr<IPeerTransport> pTransport)
     hooks.m_fnPlayerJoined = [this](int nSlot) { m_lobby.OnPlayerJoined(nSlot); };
     hooks.m_fnPlayerLeft = [this](int nSlot) { m_lobby.OnPlayerLeft(nSlot); };
     hooks.m_fnStatus = [this](int nStatus) { OnStatus(nStatus); };
+    // The players' list changed (a name arrived, a player came or went): the session window follows.
+    hooks.m_fnPlayerList = [this](int nSlot) {
+        if (nSlot < 0)
+            m_sessionGame.OnLobbyChanged();
+    };
     // Without its host the session is over (outside a running game, the lobby cannot go on), even
     // while this copy plays a world of its own as it waits.
     hooks.m_fnSessionEnded = [this] {

@@ -3,7 +3,8 @@
 // so, and when every joiner has, the host holds its turns until every peer delivered all it closed (so
 // every game stands where the snapshot does) and sends the commit: every peer learns the joiners' game
 // player indices and restarts the turns from 0 together. Join messages (payload 17, u32 words):
-//   0x10011 joiner -> host   join request
+//   0x10011 joiner -> host   join request: u32 N, then N UTF-16 units of the player's name (N at
+//                            most NET_JOIN_NAME_MAX); the bare word alone gives no name
 //   0x20011 host -> joiner   i32 the game player index reserved for it
 //   0x30011 joiner -> host   ready: the snapshot is restored
 //   0x40011 host -> all      commit: u32 A, u32 B, u32 mask, A pairs (id, index) of the players,
@@ -98,7 +99,13 @@ void CPeerNetworkLayer::SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nV
     uint8_t arrMessage[8];
     StoreLE32(arrMessage, nId);
     StoreLE32(arrMessage + 4, uint32_t(nValue));
-    SendToPlayer(arrMessage, nId == JOIN_REQUEST || nId == JOIN_READY ? 4 : 8, nTarget);
+    SendToPlayer(arrMessage, nId == JOIN_READY ? 4 : 8, nTarget);
+}
+
+void CPeerNetworkLayer::SendJoinRequest()
+{
+    const std::vector<uint8_t> arrMessage = NameMessage(JOIN_REQUEST);
+    SendToPlayer(arrMessage.data(), arrMessage.size(), m_nHostId);
 }
 
 void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
@@ -108,7 +115,9 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
     const int nSlot = SlotOf(message.m_nFrom);
     const bool bFromHost = message.m_nFrom == m_nHostId && !IsHost();
     const bool bFromJoiner = IsHost() && nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING);
-    if (nId == JOIN_REQUEST && bFromJoiner && arr.size() == 4) {
+    std::u16string strName;
+    if (nId == JOIN_REQUEST && bFromJoiner && ReadNameMessage(arr, strName)) {
+        m_arrSlots[nSlot].m_strName = std::move(strName);
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REQUESTED;
         SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
     } else if (nId == JOIN_READY && bFromJoiner && arr.size() == 4 && (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
@@ -182,7 +191,7 @@ void CPeerNetworkLayer::UpdateJoins()
     if ((m_nState & NET_LATE_JOINER) && !m_bJoinRequested && m_nHostId && m_nHostId != PeerId(-1) &&
         (m_nState & NET_CONNECTED)) {
         m_bJoinRequested = true;
-        SendJoinMessage(m_nHostId, JOIN_REQUEST, 0);
+        SendJoinRequest();
     }
     if (!IsHost() || !(m_nState & NET_GAME_RUNNING) || (m_nState & NET_HOST_CHANGED) || m_bJoinCommitSent)
         return;
@@ -194,7 +203,8 @@ void CPeerNetworkLayer::UpdateJoins()
         bAnyJoining = true;
         bAllReady = bAllReady && (slot.m_nFlags & SLOT_JOIN_READY);
         if (!(slot.m_nFlags & (SLOT_JOIN_ACCEPTED | SLOT_JOIN_REFUSED))) {
-            if (!(slot.m_nFlags & SLOT_JOIN_SHOWN)) {
+            // The question names the player: it waits for the request that carries the name.
+            if (!(slot.m_nFlags & SLOT_JOIN_SHOWN) && (slot.m_nFlags & SLOT_JOIN_REQUESTED)) {
                 slot.m_nFlags |= SLOT_JOIN_SHOWN;
                 m_pGame->ShowJoinRequest(slot.m_nId);
             }

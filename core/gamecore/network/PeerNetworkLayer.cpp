@@ -289,6 +289,8 @@ void CPeerNetworkLayer::Dispatch(const SReceived& message)
         DispatchStream(message, nClass);
     } else if (nClass == PAYLOAD_JOIN) {
         DispatchJoin(message);
+    } else if (nClass == PAYLOAD_PLAYER_NAME) {
+        ReceivePlayerName(message);
     } else if (nClass == PAYLOAD_TURN_REPORT) {
         HandleTurnReport(message);
     } else if (nClass == PAYLOAD_TURN_HISTORY) {
@@ -478,6 +480,10 @@ void CPeerNetworkLayer::UpdateSlots()
             if (slot.m_nFlags & SLOT_NEW) {
                 slot.m_nFlags = (slot.m_nFlags & ~SLOT_NEW) | SLOT_ACTIVE;
                 m_clock.SetHeard(true, nSlot);
+                if (!(slot.m_nFlags & SLOT_LOCAL)) {
+                    const std::vector<uint8_t> arrName = NameMessage(PAYLOAD_PLAYER_NAME);
+                    SendToPlayer(arrName.data(), arrName.size(), slot.m_nId);
+                }
                 if (m_hooks.m_fnPlayerJoined)
                     m_hooks.m_fnPlayerJoined(nSlot);
             }

@@ -29,6 +29,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -76,8 +78,11 @@ constexpr uint32_t PAYLOAD_REGISTERED = 16;
 constexpr uint32_t PAYLOAD_JOIN = 17;       // join messages, the sub-id in the high half (PeerNetworkJoin.cpp)
 constexpr uint32_t PAYLOAD_FAREWELL = 18;
 constexpr uint32_t PAYLOAD_VOICE = 19;
+constexpr uint32_t PAYLOAD_PLAYER_NAME = 20; // u32 class, u32 N, N UTF-16 units (PeerNetworkNames.cpp)
 
 constexpr int NET_SLOTS = 8;
+// The longest player name a join request carries, in UTF-16 units.
+constexpr size_t NET_JOIN_NAME_MAX = 32;
 
 // The session's hooks into the game side, called by the update on the main thread with the lock held
 // (so a hook may send through the layer; a Shutdown from a hook takes effect when the update returns).
@@ -128,6 +133,12 @@ public:
     // restarted together on every peer, once every joiner has loaded it.
     void AllowLateJoining(bool bAllowed);
     void JoinRunningGame();
+    // The name this peer gives the others (in its name message and its join request), cut to
+    // NET_JOIN_NAME_MAX characters; the players met already are sent it at once.
+    void SetLocalPlayerName(std::u16string_view name);
+    // The name a player gave (control characters dropped), this peer's own for the local player; empty
+    // while none arrived. A host asks the game to show a join request only once it carried the name.
+    std::u16string GetPlayerName(PeerId nId) const;
     // Host: the user's answer to a join request the game showed (IGameNetwork::ShowJoinRequest).
     void AnswerJoinRequest(PeerId nId, bool bAccept);
     bool IsGameRunning() const;
@@ -232,6 +243,8 @@ private:
         bool m_bGoodbye = false;
         // The game player index a joiner will take.
         int m_nJoinGameSlot = -1;
+        // The name the player gave.
+        std::u16string m_strName;
     };
     struct SReceived {
         PeerId m_nFrom;
@@ -274,6 +287,12 @@ private:
     bool IsPauseSettled() const;
     void SendJoinCommit();
     void SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nValue);
+    void SendJoinRequest();
+    // A message of the class word and this peer's name; the name of one (false when it is damaged or the
+    // name too long; a bare class word gives no name).
+    std::vector<uint8_t> NameMessage(uint32_t nClassWord) const;
+    static bool ReadNameMessage(const std::vector<uint8_t>& arr, std::u16string& name);
+    void ReceivePlayerName(const SReceived& message);
     void LoadReceivedGameSnapshot();
 
     // Host migration and the turn resynchronisation (PeerNetworkMigration.cpp).
@@ -352,6 +371,7 @@ private:
     int64_t m_nJoinPauseTurn = -1;
     bool m_bJoinRequested = false;
     int m_nOwnJoinGameSlot = -1;
+    std::u16string m_strLocalName;
     std::vector<uint8_t> m_arrReceivedSnapshot;
     bool m_bJoinReady = false;
 

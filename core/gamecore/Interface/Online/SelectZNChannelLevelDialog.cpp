@@ -54,6 +54,12 @@ void SetNetworkTownsLoader(NetworkTownsLoader pfnLoad)
     TownsLoader() = pfnLoad;
 }
 
+SNetworkTowns ReadNetworkTowns()
+{
+    const NetworkTownsLoader pfnLoad = TownsLoader();
+    return pfnLoad ? pfnLoad() : SNetworkTowns();
+}
+
 void SetZNTownDialogChannel(std::u16string_view channel)
 {
     PendingChannel() = channel;
@@ -120,8 +126,7 @@ int CSelectZNChannelLevelDialog::WindowProc(int nMessage, int nWParam, int nLPar
 
 void CSelectZNChannelLevelDialog::OnCreate()
 {
-    const NetworkTownsLoader pfnLoad = TownsLoader();
-    m_towns = pfnLoad ? pfnLoad() : SNetworkTowns();
+    m_towns = ReadNetworkTowns();
     const std::u16string given = std::move(PendingChannel());
     PendingChannel().clear();
     if (!GetDlgItem(ID_ZN_TOWN_MAP))

@@ -39,6 +39,8 @@ struct SNetworkTowns {
 // (the interface cannot reach the script runtime). Null: no towns.
 using NetworkTownsLoader = SNetworkTowns (*)();
 void SetNetworkTownsLoader(NetworkTownsLoader pfnLoad);
+// The towns as the installed loader reads them; none without a loader.
+SNetworkTowns ReadNetworkTowns();
 
 // The picture of w x h fitted into the area, keeping its proportions and centred.
 SInterfaceRect FitMapPicture(const SInterfaceRect& area, int nWidth, int nHeight);

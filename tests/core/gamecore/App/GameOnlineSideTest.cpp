@@ -3,8 +3,12 @@
 // account's current character.
 #include "gamecore/App/GameOnlineSide.h"
 
+#include "../Gameplay/ActionUpdatesTestSupport.h"
 #include "GameLevelsTestSupport.h"
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "gamecore/App/CursorTargets.h"
+#include "gamecore/App/HeroActionOnObject.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/NetworkGameConfig.h"
 #include "gamecore/App/Player.h"
@@ -16,6 +20,8 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
@@ -158,4 +164,57 @@ TEST_F(GameOnlineSide, AnotherTownAwaitsNoAnswerToAnInvitationMadeInTheLast)
     ASSERT_TRUE(IsInvitationPending(INVITATION_TRADE, 7));
     GetOnlineGameSide().StartTown(CAMPAIGN, "North");
     EXPECT_FALSE(IsInvitationPending(INVITATION_TRADE, 7)) << "user 7 of the new town was never asked";
+}
+
+namespace {
+
+// The levels' objects with game rules that give the user menu its reach.
+class GameOnlineSideWithRules : public GameOnlineSide {
+protected:
+    static constexpr int32_t REACH = 512;
+    void SetUp() override
+    {
+        CGameLevelsTest::SetUp();
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        const uint32_t nRules = AddObjectTemplate(writer, nGroup, "Rules", 0, "", {{GAME_RULES_WORD_USER_MENU_REACH, REACH}});
+        AddSpecialUpdateGroup(writer, {{SPECIAL_UPDATE_GAME_RULES, nRules}});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+        StartOnWestLevel();
+    }
+};
+
+} // namespace
+
+// In a town, a click on another online user's living hero within the rules' reach opens that user's
+// menu instead of a command; out of reach, dead or outside a town it is no player action.
+TEST_F(GameOnlineSideWithRules, AnotherUsersHeroNearTheLocalHeroInATownIsPickedForItsUsersMenu)
+{
+    InstallGameOnlineSide(true);
+    IOnlineGameSide& side = GetOnlineGameSide();
+    CHero* pLocal = PlaceLocalHero(700, 700);
+    ASSERT_NE(pLocal, nullptr);
+    ZnBytes record;
+    ASSERT_TRUE(side.WriteLocalHeroRecord(record));
+    const int nReach = GetGameRulesParams().GetInt(GAME_RULES_WORD_USER_MENU_REACH);
+    ASSERT_EQ(nReach, REACH);
+    CHero* pNear = HeroOf(side.CreateRemoteHero(record.data(), record.size(), 7, 700 + nReach / 2, 700));
+    CHero* pFar = HeroOf(side.CreateRemoteHero(record.data(), record.size(), 8, 700 + nReach * 3, 700));
+    ASSERT_NE(pNear, nullptr);
+    ASSERT_NE(pFar, nullptr);
+    ASSERT_LT(ApproxDistance2D(pLocal->GetPosition(), pNear->GetPosition()), nReach);
+
+    GetSession().m_bChannelGame = 1;
+    EXPECT_EQ(GetHeroActionOnObject(*pLocal, pNear), ORDER_PLAYER_MENU);
+    EXPECT_EQ(GetHeroActionOnObject(*pLocal, pFar), 0);
+    EXPECT_EQ(GetHeroActionOnObject(*pLocal, pLocal), 0);
+    EXPECT_TRUE(OpenPlayerAction(ORDER_PLAYER_MENU, pNear)) << "the menu, not a command";
+    EXPECT_FALSE(OpenPlayerAction(ORDER_TALK, pNear));
+    const uint32_t nFlags = pNear->GetFlags();
+    pNear->SetFlags(nFlags & ~OBJECT_FLAG_ALIVE);
+    EXPECT_EQ(GetHeroActionOnObject(*pLocal, pNear), 0);
+    pNear->SetFlags(nFlags);
+    GetSession().m_bChannelGame = 0;
+    EXPECT_EQ(GetHeroActionOnObject(*pLocal, pNear), 0) << "outside a town";
 }

@@ -28,7 +28,9 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -555,38 +557,54 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
         << refused.m_strErr;
 }
 
+// Makes the account on the service through a connection of this process.
+void MakeOnlineAccount(const COnlineServer& server, const char16_t* szName, const char16_t* szPassword)
+{
+    COnlineTestSide side;
+    CZNConnection maker;
+    SNetTlsTrust trust;
+    trust.strCertificateFile = server.Certificate();
+    maker.SetTlsTrust(trust);
+    maker.Initialize({}, {}, "English");
+    maker.Connect(u"127.0.0.1", server.Port(), szName, szPassword);
+    ASSERT_TRUE(WaitUntil([&] {
+        PumpOnlineEvents();
+        return std::count(side.screens.begin(), side.screens.end(), ONLINE_SCREEN_LOGIN) > 0;
+    }));
+    maker.CreateAccount(szName, szPassword, u"", u"", 30, 0, u"");
+    ASSERT_TRUE(WaitUntil([&] {
+        PumpOnlineEvents();
+        return maker.IsLoggedIn();
+    }));
+    maker.CloseConnection();
+}
+
+// The settings' lines that name the service as the only server, trusting its certificate.
+std::string OnlineServerSettings(const COnlineServer& server)
+{
+    return "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+           "\"ZarnoNet_ServersAddresses\" string \"Local 127.0.0.1\"\n"
+           "\"ZarnoNet_ServerPort\" dword " + std::to_string(server.Port()) + "\n"
+           "\"ZarnoNet_TrustedCertificate\" string \"" + server.Certificate() + "\"\n";
+}
+
+// A password file only its owner may read.
+std::filesystem::path WritePasswordFile(const std::filesystem::path& folder, const char* szPassword)
+{
+    const std::filesystem::path password = folder / "password.txt";
+    std::ofstream(password) << szPassword << "\n";
+    std::filesystem::permissions(password, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    return password;
+}
+
 // "-login" logs in to the first server of the settings with the password of a file only its owner may
 // read; a password file others may read is refused before anything is sent, and ends the run.
 TEST_F(GameExecutable, ACommandLineLoginLogsInToTheServerOfTheSettingsWithThePasswordOfItsFile)
 {
     COnlineServer server;
-    {
-        // The account exists on the service: made by a connection of this process.
-        COnlineTestSide side;
-        CZNConnection maker;
-        SNetTlsTrust trust;
-        trust.strCertificateFile = server.Certificate();
-        maker.SetTlsTrust(trust);
-        maker.Initialize({}, {}, "English");
-        maker.Connect(u"127.0.0.1", server.Port(), u"Ann", u"s3cret pass");
-        ASSERT_TRUE(WaitUntil([&] {
-            PumpOnlineEvents();
-            return std::count(side.screens.begin(), side.screens.end(), ONLINE_SCREEN_LOGIN) > 0;
-        }));
-        maker.CreateAccount(u"Ann", u"s3cret pass", u"", u"", 30, 0, u"");
-        ASSERT_TRUE(WaitUntil([&] {
-            PumpOnlineEvents();
-            return maker.IsLoggedIn();
-        }));
-        maker.CloseConnection();
-    }
-    WriteSettings(m_dir.Path(), QM_DEMO_DATA,
-                  "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
-                  "\"ZarnoNet_ServersAddresses\" string \"Local 127.0.0.1\"\n"
-                  "\"ZarnoNet_ServerPort\" dword " + std::to_string(server.Port()) + "\n"
-                  "\"ZarnoNet_TrustedCertificate\" string \"" + server.Certificate() + "\"\n");
-    const std::filesystem::path password = m_dir.Path() / "password.txt";
-    std::ofstream(password) << "s3cret pass\n";
+    MakeOnlineAccount(server, u"Ann", u"s3cret pass");
+    WriteSettings(m_dir.Path(), QM_DEMO_DATA, OnlineServerSettings(server));
+    const std::filesystem::path password = WritePasswordFile(m_dir.Path(), "s3cret pass");
     const std::string strArguments = "-login Ann -passwordfile '" + password.string() + "'";
 
     std::filesystem::permissions(password, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
@@ -600,6 +618,91 @@ TEST_F(GameExecutable, ACommandLineLoginLogsInToTheServerOfTheSettingsWithThePas
     EXPECT_NE(run.m_strOut.find("Quellmoor: logged in to the online service as Ann."), std::string::npos)
         << run.m_strOut << run.m_strErr;
     EXPECT_EQ(run.m_strOut.find("tour screen"), std::string::npos) << "a login run does not tour";
+}
+
+// Two game processes that log in with a character and a town meet there as players would through the
+// character and town selections: the character is made on the account that lacks it, the town is the
+// towns script's, and each process names the other's user once it is in the town with it.
+TEST_F(GameExecutable, TwoCommandLineLoginsWithACharacterAndATownMeetInTheTown)
+{
+    COnlineServer server;
+    struct SPlayer {
+        const char* m_szName;
+        const char* m_szOther;
+        std::filesystem::path m_home;
+        pid_t m_pid = -1;
+    } players[] = {{"Ann", "Bob", {}}, {"Bob", "Ann", {}}};
+    for (SPlayer& player : players) {
+        const std::u16string name(player.m_szName, player.m_szName + std::strlen(player.m_szName));
+        MakeOnlineAccount(server, name.c_str(), u"s3cret pass");
+        player.m_home = m_dir.Path() / player.m_szName;
+        WriteSettings(player.m_home, QM_DEMO_DATA, OnlineServerSettings(server));
+        const std::string strArguments = std::string("-login ") + player.m_szName + " -passwordfile '" +
+                                         WritePasswordFile(player.m_home, "s3cret pass").string() +
+                                         "' -character Hero -town quellmoor";
+        const std::string strCommand = "exec " + GameCommand(player.m_home, strArguments) + " >'" +
+                                       (player.m_home / "stdout.txt").string() + "' 2>'" +
+                                       (player.m_home / "stderr.txt").string() + "' </dev/null";
+        player.m_pid = fork();
+        if (player.m_pid == 0) {
+            execl("/bin/sh", "sh", "-c", strCommand.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(player.m_pid, 0);
+    }
+    const auto met = [&] {
+        return std::all_of(std::begin(players), std::end(players), [&](const SPlayer& player) {
+            return ReadText(player.m_home / "stdout.txt").find(std::string("Quellmoor: ") + player.m_szOther +
+                                                               " is in the town.") != std::string::npos;
+        });
+    };
+    // A process that ended before the meeting ends the wait too.
+    bool bEnded = false;
+    const bool bMet = WaitUntil([&] {
+        for (SPlayer& player : players) {
+            if (player.m_pid > 0 && waitpid(player.m_pid, nullptr, WNOHANG) == player.m_pid) {
+                player.m_pid = -1;
+                bEnded = true;
+            }
+        }
+        return bEnded || met();
+    }) && met();
+    for (SPlayer& player : players) {
+        if (player.m_pid > 0) {
+            kill(player.m_pid, SIGTERM);
+            waitpid(player.m_pid, nullptr, 0);
+        }
+    }
+    for (const SPlayer& player : players) {
+        const std::string strOut = ReadText(player.m_home / "stdout.txt");
+        EXPECT_TRUE(bMet) << strOut << ReadText(player.m_home / "stderr.txt");
+        EXPECT_NE(strOut.find("Quellmoor: playing online as the character Hero."), std::string::npos) << strOut;
+        EXPECT_NE(strOut.find("Quellmoor: entered the town Quellmoor#translateTownQuellmoor."), std::string::npos)
+            << strOut;
+        EXPECT_EQ(strOut.find(std::string("Quellmoor: ") + player.m_szName + " is in the town."), std::string::npos)
+            << "a user never meets itself";
+    }
+}
+
+// A character the game data has no hero template of, or a town its towns script lacks, ends start-up
+// with the reason before anything is sent.
+TEST_F(GameExecutable, ACommandLineCharacterOrTownTheDataLacksEndsStartUpWithTheReason)
+{
+    const std::string strLogin = "-login Ann -passwordfile '" + WritePasswordFile(m_dir.Path(), "pass").string() + "' ";
+    const struct {
+        const char* m_szArguments;
+        const char* m_szReason;
+    } cases[] = {
+        {"-character Nobody", "-character names no hero template of the game data: \"Nobody\"."},
+        {"-character Longsword", "-character names no hero template of the game data: \"Longsword\"."},
+        {"-character Hero -town Atlantis", "-town names no town of the game data's towns script: \"Atlantis\"."},
+        {"-town Quellmoor", "-town needs -character naming the hero to enter it with."},
+    };
+    for (const auto& c : cases) {
+        const SRun run = Run(strLogin + c.m_szArguments);
+        EXPECT_EQ(run.m_nExitCode, 1) << c.m_szArguments;
+        EXPECT_NE(run.m_strErr.find(c.m_szReason), std::string::npos) << c.m_szArguments << "\n" << run.m_strErr;
+    }
 }
 
 // A join names the host by its IPv4 address and a host waits for 2 to 8 players; anything else ends the

@@ -14,6 +14,7 @@ namespace {
 struct CFakeSessionGame final : INetworkSessionGame {
     std::vector<std::string> m_arrTexts;
     int m_nStarts = 0;
+    int m_nLobbyChanges = 0;
     bool m_bInsideGame = false;
 
     std::vector<uint8_t> StoreLocalHeroRecord() override { return {1, 2, 3}; }
@@ -25,6 +26,7 @@ struct CFakeSessionGame final : INetworkSessionGame {
     }
     void ShowSessionText(const char* szTextKey) override { m_arrTexts.emplace_back(szTextKey); }
     bool IsInsideGame() override { return m_bInsideGame; }
+    void OnLobbyChanged() override { ++m_nLobbyChanges; }
 };
 
 struct SSessionPeer {
@@ -84,6 +86,26 @@ TEST(NetworkSession, PlayersMeetStartTogetherAndARefusedPlayersSessionEnds)
 
 // Also when the joiner plays a world of its own while it waits (the demo does): that is not the
 // session's game.
+// Each player of the lobby knows the others by the names they gave, and the session window is told when
+// a name arrives.
+TEST(NetworkSession, ThePlayersOfTheLobbyKnowEachOtherByName)
+{
+    CSessionMedium medium;
+    SSessionPeer& host = medium.Add();
+    host.m_layer.SetLocalPlayerName(u"Ann");
+    SSessionPeer& joiner = medium.Add();
+    joiner.m_layer.SetLocalPlayerName(u"Bob");
+    medium.Run(20);
+    ASSERT_EQ(joiner.m_session.GetLobby().CountOccupiedSlots(), 2);
+    EXPECT_EQ(host.m_layer.GetPlayerName(joiner.m_layer.GetLocalId()), u"Bob");
+    EXPECT_EQ(joiner.m_layer.GetPlayerName(host.m_layer.GetLocalId()), u"Ann");
+    const int nChanges = host.m_sessionGame.m_nLobbyChanges;
+    joiner.m_layer.SetLocalPlayerName(u"Bob the Bold");
+    medium.Run(5);
+    EXPECT_EQ(host.m_layer.GetPlayerName(joiner.m_layer.GetLocalId()), u"Bob the Bold");
+    EXPECT_GT(host.m_sessionGame.m_nLobbyChanges, nChanges);
+}
+
 TEST(NetworkSession, TheLobbyEndsWithItsHostAndSaysWhy)
 {
     for (const bool bWorldOfItsOwn : {false, true}) {

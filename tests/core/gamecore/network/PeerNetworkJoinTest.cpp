@@ -16,7 +16,7 @@ struct SJoinSession {
     SLockstepPeer* m_pJoiner = nullptr;
     std::vector<int> m_arrJoinerStatus;
 
-    SJoinSession(int nLossPercent, int nAnswer, int nPlayers = 3)
+    SJoinSession(int nLossPercent, int nAnswer, int nPlayers = 3, std::u16string_view name = u"Joiner")
         : m_session(nPlayers, LossyConditions(9, nLossPercent, nLossPercent))
     {
         Host().m_layer.AllowLateJoining(true);
@@ -27,6 +27,7 @@ struct SJoinSession {
         hooks.m_fnStatus = [this](int nStatus) { m_arrJoinerStatus.push_back(nStatus); };
         pJoiner->m_layer.SetSessionHooks(hooks);
         pJoiner->m_layer.Init(*pJoiner->m_pTransport, pJoiner->m_game, false);
+        pJoiner->m_layer.SetLocalPlayerName(name);
         pJoiner->m_layer.JoinRunningGame();
         m_pJoiner = pJoiner.get();
         m_session.m_arrPeers.push_back(std::move(pJoiner));
@@ -69,6 +70,25 @@ TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
     EXPECT_GT(join.Host().m_nTurns, nTurns + 20);
     for (auto& pPeer : join.m_session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
+}
+
+// The host's user is asked about a joiner by the name its request gives, without the control characters
+// a hostile name might carry; a request whose name is too long is refused.
+TEST(PeerNetworkLayer, TheHostLearnsAJoinersNameFromItsRequestCheckedAndBounded)
+{
+    SJoinSession join(0, -1, 3, u"Bob\n the\x01 Bold");
+    const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();
+    EXPECT_EQ(join.Host().m_layer.GetPlayerName(nJoiner), u"Bob the Bold");
+
+    CErrorCapture errors;
+    std::vector<uint8_t> arrRequest(8 + 2 * (NET_JOIN_NAME_MAX + 1), 'A');
+    StoreLE32(&arrRequest[0], 0x10011);
+    StoreLE32(&arrRequest[4], uint32_t(NET_JOIN_NAME_MAX + 1));
+    join.m_pJoiner->m_pTransport->SendTo(join.Host().m_pTransport->GetLocalId(), arrRequest.data(), arrRequest.size(),
+                                         PEER_SEND_GUARANTEED, 0, 0);
+    join.m_session.Run(3, 3);
+    EXPECT_TRUE(errors.Contains("join message 00010011 of 74 bytes")) << "refused";
+    EXPECT_EQ(join.Host().m_layer.GetPlayerName(nJoiner), u"Bob the Bold");
 }
 
 // A join does not survive its host: the new host ends it (-4), and a joiner left alone cannot host (-6).

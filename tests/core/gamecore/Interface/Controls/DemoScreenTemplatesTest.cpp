@@ -1,5 +1,5 @@
 // The demo data's dialog templates, written by the demo-data tools in a temporary folder and read back as
-// the game reads them: every in-game screen the game opens has its template, with each item id its
+// the game reads them: every in-game and online screen the game opens has its template, with each item id its
 // screen looks for, once.
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
@@ -22,9 +22,15 @@
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/EnterNamePasswdDialog.h"
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
+#include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
+#include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
+#include "gamecore/Interface/Online/SelectCharacterDialog.h"
+#include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
+#include "gamecore/Interface/Online/SetupZNGameDialog.h"
 #include "gamecore/Interface/Online/ZNStatsDialogs.h"
 #include "gamecore/Interface/Online/ZNUserInfoDialog.h"
+#include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/Interface/Online/ZNUserMenuDialog.h"
 #include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -97,6 +103,32 @@ std::vector<int> NameFormItems()
             ID_ZN_FORM_OK, ID_ZN_FORM_CANCEL};
 }
 
+std::vector<int> LoginItems()
+{
+    return {ID_ZN_NEW_ACCOUNT, ID_ZN_EXISTING_ACCOUNT, ID_ZN_LOGIN_NAME, ID_ZN_PASSWORD, ID_ZN_PASSWORD_AGAIN,
+            ID_ZN_PERSONAL_TEXT1, ID_ZN_PERSONAL_TEXT2, ID_ZN_AGE, ID_ZN_GENDER, ID_ZN_LONG_PERSONAL_TEXT, 1411, 1412,
+            1413, 1414, 1415, 1416, 1418, ID_ZN_LOGIN, ID_ZN_BACK};
+}
+
+std::vector<int> GameSetupItems()
+{
+    return {ID_ZN_MISSIONS, ID_ZN_NEW_GAME_NAME, ID_ZN_NEW_GAME_PASSWORD, ID_ZN_NEW_GAME_DYNAMIC, ID_ZN_NEW_GAME_GUILD,
+            ID_ZN_START_TOWNS_LABEL, ID_ZN_START_TOWNS, ID_ZN_CREATE_GAME, ID_ZN_GAMES, ID_ZN_GAME_INFO,
+            ID_ZN_JOIN_PASSWORD, ID_ZN_JOIN_GAME, ID_ZN_SETUP_CLOSE};
+}
+
+// The information, the header, a line and a latency for each of the eight slots, start, leave, countdown.
+std::vector<int> NetworkGameItems()
+{
+    std::vector<int> arrItems = {ID_SESSION_INFO, ID_SESSION_PLAYERS_HEADER, ID_SESSION_START_INFO,
+                                 ID_SESSION_BACK_INFO, ID_SESSION_COUNTDOWN};
+    for (int i = 0; i < 8; ++i) {
+        arrItems.push_back(ID_SESSION_PLAYER_FIRST + i);
+        arrItems.push_back(ID_SESSION_LATENCY_FIRST + i);
+    }
+    return arrItems;
+}
+
 std::vector<int> SaveLoadItems()
 {
     return {ID_SAVE_LIST, ID_SAVE_TITLE_EDIT, ID_SAVE_BUTTON, ID_LOAD_BUTTON, ID_DELETE_SAVE_BUTTON, ID_SAVE_LOAD_CANCEL};
@@ -152,6 +184,15 @@ const std::vector<SScreenCase>& ScreenCases()
         {"join request sent", JOIN_SENDING_TEMPLATE, {ID_JOIN_STATUS, ID_JOIN_PROGRESS}},
         {"joining client", JOIN_CLIENT_TEMPLATE, {ID_JOIN_STATUS, ID_JOIN_PROGRESS, ID_JOIN_CANCEL_CLIENT}},
         {"name and password", ZN_NAME_PASSWD_TEMPLATE, NameFormItems()},
+        {"online login", ZN_DIALOG_LOGIN, LoginItems()},
+        {"online login waiting", ZN_DIALOG_CONNECTING, {ID_ZN_BACK}},
+        {"online characters", ZN_DIALOG_SELECT_CHARACTER,
+         {ID_ZN_CHARACTER_LIST, ID_ZN_PLAY_CHARACTER, ID_ZN_DELETE_CHARACTER, ID_ZN_EXCHANGE_ITEMS, ID_ZN_CREATE_KIND96,
+          ID_ZN_CREATE_KIND64, ID_ZN_CREATE_RPG, ID_ZN_BACK}},
+        {"online towns", ZN_DIALOG_SELECT_TOWN, {ID_ZN_TOWN_MAP, ID_ZN_CHANNEL_LIST, ID_ZN_JOIN_CHANNEL, ID_ZN_BACK}},
+        {"town join waiting", ZN_DIALOG_JOINING_CHANNEL, {ID_ZN_BACK}},
+        {"online game setup", ZN_GAME_SETUP_TEMPLATE, GameSetupItems()},
+        {"network game", NETWORK_GAME_TEMPLATE, NetworkGameItems()},
         {"guild name", ZN_GUILD_NAME_TEMPLATE, NameFormItems()},
         {"alchemy formula", ALCHEMY_EDITOR_TEMPLATE,
          {ALCHEMY_EDITOR_NAME_ID, ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID, ALCHEMY_EDITOR_VIEW_ID}},
