@@ -47,7 +47,7 @@ TEST_F(HeroScreenTest, EachTabShowsItsControls)
           HERO_CONTROL_MONEY_WEIGHT},
          2920},
         {HERO_TAB_MAGIC, {HERO_CONTROL_MAGIC_SLOTS, HERO_CONTROL_MAGIC_INVENTORY}, 0},
-        {HERO_TAB_QUESTS, {HERO_CONTROL_QUESTS_MAP, HERO_CONTROL_QUESTS_LOG}, 0},
+        {HERO_TAB_QUESTS, {HERO_CONTROL_QUESTS_MAP, HERO_CONTROL_QUESTS_LOG}, QUESTS_MAP_AREA_ID},
         {HERO_TAB_REPUTATION, {HERO_CONTROL_REPUTATION}, 1387},
     };
     for (const SCase& c : CASES) {
@@ -81,8 +81,9 @@ TEST_F(HeroScreenTest, ATabKeySwitchesTheOpenScreenAndItsOwnTabClosesIt)
         ShowHeroScreenTab(c.nTab);
         const std::vector<CHeroDialog*> arrOpen = OpenScreens();
         ASSERT_EQ(arrOpen.size(), c.nOpen) << c.nTab;
-        if (c.nOpen)
+        if (c.nOpen) {
             EXPECT_EQ(arrOpen[0]->GetCurrentTab(), c.nTab);
+        }
     }
     OpenScreens()[0]->Close();
 }
