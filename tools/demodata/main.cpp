@@ -14,6 +14,7 @@
 #include "tools/lib/DemoSoundBanks.h"
 #include "tools/lib/DemoTerrain.h"
 #include "tools/lib/DemoVideo.h"
+#include "tools/lib/HeroScreenTexts.h"
 #include "tools/lib/LanguageFileWriter.h"
 #include "tools/lib/DemoInterface.h"
 #include "tools/lib/InterfaceFontWriter.h"
@@ -102,6 +103,7 @@ bool WriteLanguageFile(const std::string& strPath)
     CLanguageFileWriter writer;
     for (const SText& text : DEMO_TEXTS)
         writer.AddText(text.m_szKey, text.m_szText);
+    AddHeroScreenTexts(writer);
     writer.AddDialog("DemoGreeting", DemoGreeting());
     return writer.WriteFile(strPath);
 }
