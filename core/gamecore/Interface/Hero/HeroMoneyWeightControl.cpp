@@ -1,11 +1,17 @@
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 
+#include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
+#include "gamecore/Interface/Widgets/GameToolTip.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <utility>
 
 namespace {
+
+constexpr int STRIP_TOOLTIP_SIDE = 2;
 
 int PointX(int nLParam)
 {
@@ -34,6 +40,42 @@ void CHeroMoneyWeightControl::ReadPurse()
 {
     if (m_fnPurse)
         m_shown = m_fnPurse();
+}
+
+void CHeroMoneyWeightControl::Attach(CItemsControlArray* pOwner)
+{
+    ReadPurse();
+    if (m_shown.bHero)
+        AttachToDialogItems(pOwner, HERO_MONEY_AREA_ID, 0, HERO_MONEY_TEMPLATE);
+}
+
+void CHeroMoneyWeightControl::Layout()
+{
+    ReadPurse();
+    ShowGold();
+    ShowWeight();
+    if (IsPadDriving())
+        return;
+    if (CSDialogItem* pArrange = GetDialogItem(HERO_AUTO_ARRANGE_ID))
+        CreateKeyTooltip(*pArrange, "translateInventoryTooltipAutoArrange", STRIP_TOOLTIP_SIDE);
+    if (CSDialogItem* pGold = GetDialogItem(HERO_GOLD_AREA_ID))
+        m_pGoldTooltip = CreateKeyTooltip(*pGold, "translateInventoryDialogTooltipGold", STRIP_TOOLTIP_SIDE);
+}
+
+void CHeroMoneyWeightControl::ShowGold()
+{
+    if (CSDialogItem* pText = GetDialogItem(HERO_GOLD_TEXT_ID))
+        pText->SetControlText(TranslateFormat("translateInventoryGold", SFormatArg::Int32(m_shown.nGold)));
+}
+
+void CHeroMoneyWeightControl::ShowWeight()
+{
+    CSDialogItem* pText = GetDialogItem(HERO_WEIGHT_TEXT_ID);
+    if (!pText)
+        return;
+    const char* szKey = m_shown.nLimit < m_shown.nWeight ? "translateInventoryWeightFormatExceeded"
+                                                         : "translateInventoryWeightFormat";
+    pText->SetControlText(TranslateFormat(szKey, {SFormatArg::Int32(m_shown.nWeight), SFormatArg::Int32(m_shown.nLimit)}));
 }
 
 bool CHeroMoneyWeightControl::OnMessage(int nMessage, int nWParam, int nLParam)
@@ -80,7 +122,12 @@ int CHeroMoneyWeightControl::Refresh(int bWorldChanged)
     const int nBusy = CItemsControl::Refresh(bWorldChanged);
     if (nBusy || !m_fnPurse)
         return nBusy;
+    const SHeroPurse before = m_shown;
     ReadPurse();
+    if (m_shown.nGold != before.nGold)
+        ShowGold();
+    if (m_shown.nWeight != before.nWeight || m_shown.nLimit != before.nLimit)
+        ShowWeight();
     return 0;
 }
 
