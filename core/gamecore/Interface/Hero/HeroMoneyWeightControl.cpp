@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int STRIP_TOOLTIP_SIDE = 2;
+constexpr int DROP_GOLD_SOUND = 41;
 
 int PointX(int nLParam)
 {
@@ -140,6 +141,7 @@ bool CHeroMoneyWeightControl::OpenDropGoldDialog()
 {
     if (m_shown.nGold <= 0 || !m_fnOpenDialog)
         return false;
+    PlayDialogSound(DROP_GOLD_SOUND);
     m_nAnswer = DROP_GOLD_ANSWER_NONE;
     m_nAmount = DropGoldStartAmount(m_shown.nGold);
     m_pDialog = m_fnOpenDialog(&m_nAnswer, &m_nAmount, m_shown.nGold);
