@@ -1,10 +1,17 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
+#include "gamecore/Interface/Quests/QuestsGame.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,6 +21,14 @@ namespace {
 
 constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
 constexpr int PAD_NEXT_TAB[] = {9, 15};
+
+constexpr const char* TAB_TOOLTIP_KEYS[HERO_TAB_COUNT] = {
+    "translateInventoryDialogTabSkills", "translateInventoryDialogTabInventory", "translateInventoryDialogTabMagic",
+    "translateInventoryDialogTabQuests", "translateInventoryDialogTabReputation"};
+constexpr int DIALOG_TOOLTIP_SIDE = 4;
+// The context action's key command: on the hero screen it closes the screen.
+constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
+constexpr int MAX_KEY_COMMANDS = 8;
 
 int g_nLastHeroTab = 0;
 
@@ -121,6 +136,9 @@ int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
         Close();
         return 1;
+    } else if (nMessage == IMSG_KEYDOWN && !InterfaceRoot().nCurrentKeyRepeat &&
+               TakeKeyCommand(InterfaceRoot().nCurrentKeyCode)) {
+        return 1;
     }
     // Held for the call: a control's message may close the screen.
     CRef<CHeroDialog> hold;
@@ -151,12 +169,60 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
     return 1;
 }
 
+bool CHeroDialog::TakeKeyCommand(int nKey)
+{
+    IGameInterface* pGame = GetGameInterface();
+    SKeyActionHit arrHits[MAX_KEY_COMMANDS];
+    const int nHits = pGame ? pGame->FindKeyActions(nKey, 1, arrHits, MAX_KEY_COMMANDS) : 0;
+    for (int i = 0; i < nHits; ++i) {
+        const int nCommand = arrHits[i].m_nCommand;
+        if (nCommand == KEY_COMMAND_CONTEXT_ACTION) {
+            Close();
+            return true;
+        }
+        if (nCommand >= KEY_COMMAND_BAR_FIRST_SLOT && nCommand <= KEY_COMMAND_BAR_LAST_SLOT && CanDefineHeroHotKeys()) {
+            DefineHotKeyFromPointer(GetControls(), nCommand - KEY_COMMAND_BAR_FIRST_SLOT);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CHeroDialog::CreateTooltips()
+{
+    CSDialogItem* pClose = dynamic_cast<CSDialogItem*>(GetDlgItem(HERO_DIALOG_CLOSE_ID));
+    if (IsInterfacePadInUse()) {
+        if (pClose)
+            pClose->ShowWindow(0);
+        return;
+    }
+    if (pClose)
+        CreateKeyTooltip(*pClose, "translateInventoryDialogTooltipClose", DIALOG_TOOLTIP_SIDE);
+    for (int nTab = 0; nTab < HERO_TAB_COUNT; ++nTab) {
+        if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(HERO_TAB_BUTTON_IDS[nTab])))
+            CreateKeyTooltip(*pButton, TAB_TOOLTIP_KEYS[nTab], DIALOG_TOOLTIP_SIDE);
+    }
+}
+
 void CHeroDialog::OnOpen()
 {
+    IQuestsGame* pGame = GetQuestsGame();
+    m_bPaused = pGame && pGame->RequestPause();
+    CreateTooltips();
     SelectTab(m_nCurrentTab, 0, 1);
+    if (CCommandsDialog* pBar = GetCommandBar())
+        pBar->SetHeroDialogOpen(true);
 }
 
 void CHeroDialog::OnClose()
 {
+    // However the screen goes (its own close, or every dialog closed at once), the pause it made ends.
+    if (m_bPaused) {
+        if (IQuestsGame* pGame = GetQuestsGame())
+            pGame->ResumeGame();
+        m_bPaused = false;
+    }
     IssueScreenClosed(m_pSecondParty.Get());
+    if (CCommandsDialog* pBar = GetCommandBar())
+        pBar->SetHeroDialogOpen(false);
 }

@@ -3,8 +3,9 @@
 // and equipment, magic, quests and reputation, optionally beside a second party (a container, a shop, a
 // dead unit to loot or a horse with bags). Each tab is a set of item controls made by the screen's
 // control factory; tab buttons, tab keys and the pad switch tabs, and a tab key of the tab shown closes
-// the screen. Closing beside a second party tells the game that the party is no longer shown.
-// Reference counted like every dialog; main thread only.
+// the screen. A single-player game waits while the screen is open; the command bar knows it is open,
+// and the bar's slot keys fill slots with what lies under the pointer. Closing beside a second party
+// tells the game that the party is no longer shown. Reference counted like every dialog; main thread only.
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 
@@ -51,6 +52,8 @@ public:
     // The next open tab after (or before) the shown one; nothing when no other is open.
     void NextTab(bool bForward);
     void Close();
+    // Whether opening the screen paused the game (it resumes when the screen closes).
+    bool HasPausedGame() const { return m_bPaused; }
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     // The controls first; then the equipment and inventory cells that could take the item about to be
@@ -62,11 +65,16 @@ public:
     void OnClose() override;
 
 private:
+    // A key command the screen takes itself from a pressed key: the bar's slot keys and the context
+    // action (which closes the screen); false for any other key.
+    bool TakeKeyCommand(int nKey);
+    void CreateTooltips();
     void ShowTab(int nTab);
     void UpdateTabControls();
     bool HasControl(int nKind);
 
     int m_nCurrentTab;
+    bool m_bPaused = false;
     int m_nBackgroundDefine = -1;
     CRef<CStoreable> m_pSecondParty;
     bool m_bLoot;

@@ -1,8 +1,10 @@
 // The hero screen's tab switching: the controls each tab builds and keeps, the tab keys that switch or
-// close, the pad's walk over open tabs, and the command that ends a second party's display.
+// close, the pad's walk over open tabs, the command that ends a second party's display, and the pause
+// of a single-player game while the screen is open.
 #include "gamecore/Interface/Hero/HeroDialog.h"
 
 #include "../Controls/ControlsFixture.h"
+#include "../Quests/QuestsFixture.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -144,5 +146,34 @@ TEST_F(HeroDialogTest, ClosingBesideASecondPartyIssuesItsRelease)
         EXPECT_FALSE(pDialog->IsCreated()) << c.szWay;
         EXPECT_EQ(m_log.m_arrTypes, (std::vector<int32_t>{HERO_COMMAND_SCREEN_CLOSED})) << c.szWay;
         EXPECT_EQ(m_log.m_arrTargets, (std::vector<CStoreable*>{pChest.Get()})) << c.szWay;
+    }
+}
+
+TEST_F(HeroDialogTest, ASinglePlayerGameWaitsWhileTheScreenIsOpen)
+{
+    struct SCase {
+        const char* szWay;
+        int nPauseAnswer;  // 0: a network game, which never pauses
+        bool bFromOutside; // destroyed from outside (as closing every dialog does) instead of by Close
+        int nResumes;
+    };
+    const SCase CASES[] = {{"closed", 1, false, 1}, {"destroyed from outside", 1, true, 1}, {"network game", 0, false, 0}};
+    for (const SCase& c : CASES) {
+        SCOPED_TRACE(c.szWay);
+        CFakeQuestsGame game;
+        game.m_nPauseAnswer = c.nPauseAnswer;
+        IQuestsGame* pBefore = SetQuestsGame(&game);
+        CRef<CHeroDialog> pDialog = Open(HERO_TAB_SKILLS, {});
+        EXPECT_EQ(game.m_nPauseRequests, 1);
+        EXPECT_EQ(pDialog->HasPausedGame(), c.nPauseAnswer != 0);
+        EXPECT_EQ(game.m_nResumes, 0) << "the game waits while the screen is open";
+        if (c.bFromOutside)
+            pDialog->DestroyWindow();
+        else
+            pDialog->Close();
+        EXPECT_EQ(game.m_nResumes, c.nResumes);
+        pDialog.Release();
+        EXPECT_EQ(game.m_nResumes, c.nResumes) << "once";
+        SetQuestsGame(pBefore);
     }
 }
