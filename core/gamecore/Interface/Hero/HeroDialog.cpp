@@ -1,11 +1,13 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
@@ -136,6 +138,9 @@ int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
         Close();
         return 1;
+    } else if (nMessage == DMSG_TIMER && !IsStillValid()) {
+        Close();
+        return 0;
     } else if (nMessage == IMSG_KEYDOWN && !InterfaceRoot().nCurrentKeyRepeat &&
                TakeKeyCommand(InterfaceRoot().nCurrentKeyCode)) {
         return 1;
@@ -167,6 +172,15 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
     else
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
+}
+
+bool CHeroDialog::IsStillValid() const
+{
+    const CHero* pHero = GetHeroScreenHero();
+    const CStoreable* pParty = m_pSecondParty.Get();
+    return IsHeroScreenStillValid(pHero && pHero->HasFlag(OBJECT_FLAG_ALIVE), pParty != nullptr,
+                                  pParty && pParty->HasFlag(OBJECT_FLAG_LINKED),
+                                  pParty && pParty->HasFlag(OBJECT_FLAG_ALIVE), m_bLoot);
 }
 
 bool CHeroDialog::TakeKeyCommand(int nKey)

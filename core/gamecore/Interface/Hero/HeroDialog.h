@@ -52,6 +52,9 @@ public:
     // The next open tab after (or before) the shown one; nothing when no other is open.
     void NextTab(bool bForward);
     void Close();
+    // A living local hero, and a second party still in the world that lives exactly when it is not being
+    // looted; the screen closes at the next timer message once this fails.
+    bool IsStillValid() const;
     // Whether opening the screen paused the game (it resumes when the screen closes).
     bool HasPausedGame() const { return m_bPaused; }
 

@@ -109,6 +109,8 @@ protected:
         m_pfnTranslateBefore = TranslateHook;
         TranslateHook = TranslateFixtureKey;
         m_pHero.Attach(new CHero());
+        // A living hero: the screen closes itself at its timer without one.
+        m_pHero->SetFlags(m_pHero->GetFlags() | OBJECT_FLAG_ALIVE);
         m_players.m_pHero = m_pHero.Get();
         SetGamePlayers(&m_players);
         GetSession().m_nLocalPlayer = 0;

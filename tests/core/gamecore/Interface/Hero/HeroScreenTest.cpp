@@ -191,3 +191,48 @@ TEST_F(HeroScreenTest, ThePartnerIsAShopAContainerOrABodyToLoot)
     }
     EXPECT_EQ(HeroSecondPartyOf(nullptr).kind, EHeroSecondParty::None);
 }
+
+// The screen's timer closes it once the hero dies, or once the party beside it leaves the world or
+// comes back to life while being looted.
+TEST_F(HeroScreenTest, TheTimerClosesTheScreenWhenTheHeroOrThePartyBesideItChanges)
+{
+    enum class EChange { None, HeroDies, PartyLeavesTheWorld, BodyRevives };
+    struct SCase {
+        const char* szTemplate;  // the party beside the hero; null for none
+        bool bPartyAlive;
+        EChange change;
+        bool bStaysOpen;
+    };
+    const SCase CASES[] = {
+        {nullptr, false, EChange::None, true},          {nullptr, false, EChange::HeroDies, false},
+        {"Chest", true, EChange::None, true},           {"Chest", true, EChange::PartyLeavesTheWorld, false},
+        {"Knight", false, EChange::None, true},         {"Knight", false, EChange::BodyRevives, false},
+    };
+    for (const SCase& c : CASES) {
+        SCOPED_TRACE(int(c.change));
+        m_pHero->SetFlags(m_pHero->GetFlags() | OBJECT_FLAG_ALIVE);
+        CRef<CStoreable> pParty;
+        if (c.szTemplate) {
+            pParty.Attach(static_cast<CStoreable*>(CreateObjectFromParamsBound(GetUpdateIdByName(c.szTemplate))));
+            ASSERT_NE(pParty.Get(), nullptr);
+            const uint32_t nFlags = (pParty->GetFlags() | OBJECT_FLAG_LINKED) & ~OBJECT_FLAG_ALIVE;
+            pParty->SetFlags(c.bPartyAlive ? nFlags | OBJECT_FLAG_ALIVE : nFlags);
+        }
+        CRef<CHeroDialog> pScreen = OpenHeroScreen(pParty.Get(), HERO_TAB_INVENTORY);
+        ASSERT_NE(pScreen.Get(), nullptr);
+        pScreen->WindowProc(DMSG_TIMER, 0, 0);
+        ASSERT_TRUE(pScreen->IsCreated()) << "valid when opened";
+        if (c.change == EChange::HeroDies)
+            m_pHero->SetFlags(m_pHero->GetFlags() & ~OBJECT_FLAG_ALIVE);
+        else if (c.change == EChange::PartyLeavesTheWorld)
+            pParty->SetFlags(pParty->GetFlags() & ~OBJECT_FLAG_LINKED);
+        else if (c.change == EChange::BodyRevives)
+            pParty->SetFlags(pParty->GetFlags() | OBJECT_FLAG_ALIVE);
+        pScreen->WindowProc(DMSG_TIMER, 0, 0);
+        EXPECT_EQ(pScreen->IsCreated() != 0, c.bStaysOpen);
+        if (pScreen->IsCreated())
+            pScreen->Close();
+        if (pParty.Get())
+            pParty->ReleaseEntity(0);
+    }
+}
