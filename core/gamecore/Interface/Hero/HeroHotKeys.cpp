@@ -48,6 +48,16 @@ bool AssignSkillToBarSlot(int nSlot, int nSkill, bool bKey)
     return nCommand != COMMAND_ROW_EMPTY && AssignBarSlot(nSlot, nCommand, 0, nullptr);
 }
 
+bool AssignItemToBarSlot(int nSlot, const CInventoryItem& item)
+{
+    return AssignBarSlot(nSlot, COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, &item);
+}
+
+bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y)
+{
+    return CanDefineHeroHotKeys() && AssignItemToBarSlot(CommandBarSlotAt(x, y), item);
+}
+
 bool DefineHotKeyFromPointer(CItemsControlArray& controls, int nSlot)
 {
     int x = 0, y = 0;
@@ -60,7 +70,7 @@ bool DefineHotKeyFromPointer(CItemsControlArray& controls, int nSlot)
         CInventoryItem item;
         if (pInventory->GetCellAtPoint(x, y, true, false, &item) < 0 || item.m_nTemplateId == 0)
             return false;
-        return AssignBarSlot(nSlot, COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, &item);
+        return AssignItemToBarSlot(nSlot, item);
     }
     if (auto* pMagic = dynamic_cast<CHeroMagicSlotsControl*>(controls.FindById(HERO_CONTROL_MAGIC_SLOTS))) {
         const int nCell = pMagic->CellAtPoint(x, y, true, true) - MAGIC_SLOT_FIRST_CELL_ID;

@@ -19,6 +19,12 @@ bool AssignBarSlot(int nSlot, int32_t nType, int32_t nIndex, const CInventoryIte
 // A skill's bar command into the slot: false for a skill without one (and for skill 39 with bKey).
 bool AssignSkillToBarSlot(int nSlot, int nSkill, bool bKey);
 
+// An inventory item (command 68 with its entry) into the slot.
+bool AssignItemToBarSlot(int nSlot, const CInventoryItem& item);
+// An inventory item dropped at a screen point: into the bar slot there while the screen may fill bar
+// slots; false when no slot took it.
+bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y);
+
 // Slot key nSlot (0..9) for what lies under the pointer among the screen's controls: the skills page's
 // skill, else the inventory's item, else the magic slot; false when nothing was assigned.
 bool DefineHotKeyFromPointer(CItemsControlArray& controls, int nSlot);

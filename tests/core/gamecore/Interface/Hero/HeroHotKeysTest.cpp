@@ -1,12 +1,13 @@
 // The hero screen fills the command bar: a bar slot key puts the skill under the pointer into that slot
-// of the row shown, a skill button dropped on a bar slot does the same, and neither happens without a
-// bar or while the bar shows the hero's own row.
+// of the row shown, a skill button or an inventory item dropped on a bar slot does the same, and none of
+// it happens without a bar or while the bar shows the hero's own row.
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 
 #include "HeroScreenFixture.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
@@ -168,4 +169,28 @@ TEST_F(HeroHotKeysTest, TheContextActionKeyClosesTheScreen)
 {
     EXPECT_EQ(PressKey(CONTEXT_KEY_SCAN_CODE), 1);
     EXPECT_FALSE(m_pScreen->IsCreated());
+}
+
+TEST_F(HeroHotKeysTest, AnInventoryItemDroppedOnABarSlotFillsItInsteadOfGoingToTheGround)
+{
+    m_pHero->GetHeroItems().m_aInventory = {Potions(7, 0, 0, 3)};
+    auto* pGrid = new CHeroInventoryControl;
+    m_pScreen->GetControls().Add(pGrid);
+    int nCell = -1;
+    for (int i = 0; i < pGrid->GetCells().GetSize(); ++i)
+        if (pGrid->GetCells()[i].m_item.m_nEntryId == 7)
+            nCell = i;
+    ASSERT_GE(nCell, 0);
+    OpenCommandBar(false);
+    const SInterfaceRect rcSlot = GetCommandBar()->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 2)->GetRect();
+
+    EXPECT_FALSE(pGrid->DropOnControl(nCell, rcSlot.left + 2, rcSlot.top + 2, nullptr, -1, -1, -1, 0));
+    ASSERT_GT(GetCustomCommandRows().GetRow(1).size(), 2u);
+    EXPECT_EQ(RowEntry(2), COMMAND_ROW_INVENTORY_ITEM);
+    EXPECT_EQ(GetCustomCommandRows().GetRow(1)[2].m_item.m_nEntryId, 7);
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "nothing dropped on the ground";
+
+    // On the hero's own row the bar takes nothing: the drop goes on as a drop beside the controls.
+    GetCustomCommandRows().SetSelectedRow(0);
+    EXPECT_FALSE(DropItemOnCommandBar(pGrid->GetCells()[nCell].m_item, rcSlot.left + 2, rcSlot.top + 2));
 }
