@@ -4,6 +4,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
@@ -28,11 +29,24 @@ constexpr const char* TAB_TOOLTIP_KEYS[HERO_TAB_COUNT] = {
     "translateInventoryDialogTabSkills", "translateInventoryDialogTabInventory", "translateInventoryDialogTabMagic",
     "translateInventoryDialogTabQuests", "translateInventoryDialogTabReputation"};
 constexpr int DIALOG_TOOLTIP_SIDE = 4;
+constexpr int HIDE_STATE = 0;
+constexpr int SHOW_STATE = 5;
 // The context action's key command: on the hero screen it closes the screen.
 constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
 constexpr int MAX_KEY_COMMANDS = 8;
 
 int g_nLastHeroTab = 0;
+
+// The screen display and the round map step aside while the hero screen is open.
+void ShowHudDialogs(int nShow)
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = 0; i < arrStack.GetSize(); ++i) {
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (dynamic_cast<CScreenDisplayDialog*>(pDialog) || dynamic_cast<CMapDialog*>(pDialog))
+            pDialog->ShowWindow(nShow);
+    }
+}
 
 bool IsOneOf(int nCode, const int (&anCodes)[2])
 {
@@ -226,6 +240,7 @@ void CHeroDialog::OnOpen()
     SelectTab(m_nCurrentTab, 0, 1);
     if (CCommandsDialog* pBar = GetCommandBar())
         pBar->SetHeroDialogOpen(true);
+    ShowHudDialogs(HIDE_STATE);
 }
 
 void CHeroDialog::OnClose()
@@ -239,4 +254,5 @@ void CHeroDialog::OnClose()
     IssueScreenClosed(m_pSecondParty.Get());
     if (CCommandsDialog* pBar = GetCommandBar())
         pBar->SetHeroDialogOpen(false);
+    ShowHudDialogs(SHOW_STATE);
 }

@@ -3,9 +3,10 @@
 // and equipment, magic, quests and reputation, optionally beside a second party (a container, a shop, a
 // dead unit to loot or a horse with bags). Each tab is a set of item controls made by the screen's
 // control factory; tab buttons, tab keys and the pad switch tabs, and a tab key of the tab shown closes
-// the screen. A single-player game waits while the screen is open; the command bar knows it is open,
-// and the bar's slot keys fill slots with what lies under the pointer. Closing beside a second party
-// tells the game that the party is no longer shown. Reference counted like every dialog; main thread only.
+// the screen. A single-player game waits while the screen is open, the screen display and the round map
+// step aside, the command bar knows it is open, and the bar's slot keys fill slots with what lies under
+// the pointer. Closing beside a second party tells the game that the party is no longer shown.
+// Reference counted like every dialog; main thread only.
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 

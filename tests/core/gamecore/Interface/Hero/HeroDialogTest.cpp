@@ -5,6 +5,7 @@
 
 #include "../Controls/ControlsFixture.h"
 #include "../Quests/QuestsFixture.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -176,4 +177,17 @@ TEST_F(HeroDialogTest, ASinglePlayerGameWaitsWhileTheScreenIsOpen)
         EXPECT_EQ(game.m_nResumes, c.nResumes) << "once";
         SetQuestsGame(pBefore);
     }
+}
+
+TEST_F(HeroDialogTest, TheScreenDisplayStepsAsideWhileTheScreenIsOpen)
+{
+    CRef<CScreenDisplayDialog> pHud(new CScreenDisplayDialog);
+    ASSERT_TRUE(pHud->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pHud->OpenDialog(AcceptCreate, 0, 0, 0));
+    ASSERT_TRUE(pHud->IsVisible());
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_SKILLS, {});
+    EXPECT_FALSE(pHud->IsVisible());
+    pDialog->Close();
+    EXPECT_TRUE(pHud->IsVisible());
+    pHud->DestroyWindow();
 }
