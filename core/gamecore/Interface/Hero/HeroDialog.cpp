@@ -13,6 +13,8 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
+#include "gamecore/Interface/Quests/QuestsLogControl.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 
@@ -71,6 +73,10 @@ CHeroDialog::~CHeroDialog()
 {
     // The controls go before the second party they may show.
     GetControls().DestroyAll();
+    // The next screen's quests page starts on the hero and at the top of the log; the map keeps its zoom.
+    SQuestsMapSavedState& map = QuestsMapSavedState();
+    map.nCentreX = map.nCentreY = map.nCentreZ = -1;
+    QuestsLogSavedState().nScroll = 0;
 }
 
 int CHeroDialog::SelectTab(int nTab, int bByKey, int bForce)

@@ -191,3 +191,18 @@ TEST_F(HeroDialogTest, TheScreenDisplayStepsAsideWhileTheScreenIsOpen)
     EXPECT_TRUE(pHud->IsVisible());
     pHud->DestroyWindow();
 }
+
+TEST_F(HeroDialogTest, TheNextScreensQuestsPageStartsOnTheHeroAndAtTheTopOfTheLog)
+{
+    QuestsMapSavedState() = {5, 6, 0, 2.0f};
+    QuestsLogSavedState().nScroll = -40;
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_SKILLS, {});
+    pDialog->Close();
+    pDialog.Release();
+    EXPECT_EQ(QuestsMapSavedState().nCentreX, -1);
+    EXPECT_EQ(QuestsMapSavedState().nCentreY, -1);
+    EXPECT_EQ(QuestsMapSavedState().nCentreZ, -1);
+    EXPECT_EQ(QuestsMapSavedState().fZoom, 2.0f) << "the zoom stays";
+    EXPECT_EQ(QuestsLogSavedState().nScroll, 0);
+    QuestsMapSavedState() = SQuestsMapSavedState();
+}
