@@ -18,6 +18,8 @@ constexpr int HERO_MONEY_AREA_ID = 1168;
 constexpr int HERO_MONEY_TEMPLATE = 15631;
 constexpr int HERO_GOLD_TEXT_ID = 1480;
 constexpr int HERO_WEIGHT_TEXT_ID = 1155;
+// The hidden button showing the gold item that a drag of the gold picks up.
+constexpr int HERO_GOLD_DRAG_ID = 1484;
 constexpr int HERO_GOLD_AREA_ID = 1479;
 constexpr int HERO_AUTO_ARRANGE_ID = 1193;
 constexpr int HERO_PAD_DROP_GOLD = 13;
@@ -48,6 +50,12 @@ public:
     bool OnItemCommand(int nItemId) override;
     bool OnPadButton(int nItemId, int nCode) override;
     int Refresh(int bWorldChanged) override;
+    // A press on the gold picks up the gold's drag source; it drags while there is gold, and a drop
+    // beside the screen's controls asks how much to drop.
+    CSDialogItem* ItemAtPoint(int x, int y) override;
+    bool GetDragInfo(int nItemId, int nModifiers, SDragInfo& info) override;
+    void OnDragStarted(int nItemId) override;
+    bool OnDrop(int nItemId, int x, int y, int nModifiers) override;
 
     const SHeroPurse& GetShown() const { return m_shown; }
     bool CanPadFocus(int nItemId) const;
@@ -56,6 +64,9 @@ public:
     // The gold text; the weight text, the exceeded form once the weight is above the limit.
     void ShowGold();
     void ShowWeight();
+    // The gold's drag source: the gold item's picture centred on the gold, once; nothing without a gold
+    // template or an inventory grid to size its picture.
+    void CreateGoldDragItem();
 
 private:
     void ReadPurse();

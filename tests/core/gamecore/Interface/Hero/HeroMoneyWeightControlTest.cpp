@@ -1,6 +1,6 @@
 // The gold strip: the drop-gold question opens only with gold, and the drop goes out once the dialog has
 // answered OK with an amount; arranging is a command of its own; closing forgets an unanswered question;
-// the gold and weight texts follow the hero.
+// the gold and weight texts follow the hero; the gold drags out of the screen to be dropped.
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 
 #include "HeroScreenFixture.h"
@@ -159,4 +159,33 @@ TEST_F(HeroMoneyWeightStripTest, WithoutAHeroTheStripMakesNoItems)
     m_pControls->Add(new CHeroMoneyWeightControl([this] { return m_purse; }));
     EXPECT_EQ(m_pDialog->GetDlgItem(HERO_GOLD_TEXT_ID), nullptr);
     EXPECT_EQ(m_pControls->GetAt(0)->Refresh(1), 0);
+}
+
+TEST_F(HeroMoneyWeightStripTest, TheGoldDragsWhileThereIsGoldAndADropBesideTheControlsAsksTheAmount)
+{
+    int nAsked = 0;
+    auto* pStrip = new CHeroMoneyWeightControl([this] { return m_purse; }, [&nAsked](int*, int*, int32_t) {
+        ++nAsked;
+        return CRef<CDropGoldDialog>();
+    });
+    m_pControls->Add(pStrip);
+    const SInterfaceRect rcGold = m_pDialog->GetDlgItem(HERO_GOLD_AREA_ID)->GetRect();
+    CSDialogItem* pSource = pStrip->ItemAtPoint((rcGold.left + rcGold.right) / 2, (rcGold.top + rcGold.bottom) / 2);
+    ASSERT_NE(pSource, nullptr);
+    EXPECT_EQ(pSource->GetId(), HERO_GOLD_DRAG_ID);
+    EXPECT_FALSE(pSource->IsVisible()) << "the drag source itself stays hidden";
+    const SInterfaceRect rcSource = pSource->GetRect();
+    EXPECT_EQ(rcSource.left + rcSource.right, rcGold.left + rcGold.right) << "centred on the gold";
+    SDragInfo info;
+    EXPECT_TRUE(pStrip->GetDragInfo(HERO_GOLD_DRAG_ID, 0, info));
+
+    const SInterfaceRect rcScreen = m_pDialog->GetRect();
+    EXPECT_FALSE(pStrip->OnDrop(HERO_GOLD_DRAG_ID, (rcGold.left + rcGold.right) / 2, rcGold.top + 1, 0));
+    EXPECT_EQ(nAsked, 0) << "a drop on the controls asks nothing";
+    EXPECT_FALSE(pStrip->OnDrop(HERO_GOLD_DRAG_ID, rcScreen.right - 15, rcScreen.top + 15, 0));
+    EXPECT_EQ(nAsked, 1);
+
+    m_purse.nGold = 0;
+    pStrip->Refresh(1);
+    EXPECT_FALSE(pStrip->GetDragInfo(HERO_GOLD_DRAG_ID, 0, info)) << "no gold, no drag";
 }
