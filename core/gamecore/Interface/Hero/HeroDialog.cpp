@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
@@ -179,6 +180,16 @@ int CHeroDialog::OnMouseMove(int x, int y, uint32_t nKeys)
     if (auto* pInventory = dynamic_cast<CHeroInventoryControl*>(GetControls().FindById(HERO_CONTROL_INVENTORY)))
         pInventory->UpdateDropHighlight(x, y);
     return nAnswer;
+}
+
+int CHeroDialog::OnRButtonUp(int x, int y, uint32_t nKeys)
+{
+    const int nSlot = IsInterfaceAltKeyHeld() ? -1 : CommandBarSlotAt(x, y);
+    if (nSlot >= 0 && CanDefineHeroHotKeys()) {
+        AssignBarSlot(nSlot, COMMAND_ROW_EMPTY, 0, nullptr);
+        return 1;
+    }
+    return CItemsControlsDialog::OnRButtonUp(x, y, nKeys);
 }
 
 int CHeroDialog::OnXPadButtonDown(int nCode)

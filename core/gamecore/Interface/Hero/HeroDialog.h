@@ -63,6 +63,8 @@ public:
     // The controls first; then the equipment and inventory cells that could take the item about to be
     // dropped light up.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
+    // A right click (Alt not held) on a command bar slot empties it while the screen may fill bar slots.
+    int OnRButtonUp(int x, int y, uint32_t nKeys) override;
     int GetDialogType() override { return HERO_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
     void OnOpen() override;

@@ -194,3 +194,16 @@ TEST_F(HeroHotKeysTest, AnInventoryItemDroppedOnABarSlotFillsItInsteadOfGoingToT
     GetCustomCommandRows().SetSelectedRow(0);
     EXPECT_FALSE(DropItemOnCommandBar(pGrid->GetCells()[nCell].m_item, rcSlot.left + 2, rcSlot.top + 2));
 }
+
+TEST_F(HeroHotKeysTest, ARightClickOnABarSlotEmptiesItUnlessAltIsHeld)
+{
+    OpenCommandBar(false);
+    ASSERT_TRUE(GetCustomCommandRows().SetEntry(1, 1, 48, 0, nullptr));
+    const SInterfaceRect rcSlot = GetCommandBar()->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1)->GetRect();
+    m_host.m_bAlt = 1;
+    m_pScreen->OnRButtonUp(rcSlot.left + 2, rcSlot.top + 2, 0);
+    EXPECT_EQ(RowEntry(1), 48);
+    m_host.m_bAlt = 0;
+    EXPECT_EQ(m_pScreen->OnRButtonUp(rcSlot.left + 2, rcSlot.top + 2, 0), 1);
+    EXPECT_EQ(RowEntry(1), COMMAND_ROW_EMPTY);
+}
