@@ -110,7 +110,11 @@ void CHeroDialog::ShowTab(int nTab)
     m_nCurrentTab = nTab;
     g_nLastHeroTab = nTab;
     UpdateTabControls();
-    m_nBackgroundDefine = HeroTabBackgroundDefine(nTab, m_partyKind);
+    const int nDefine = HeroTabBackgroundDefine(nTab, m_partyKind);
+    if (nDefine != m_nBackgroundDefine) {
+        m_nBackgroundDefine = nDefine;
+        ShowBackgroundDefine(HERO_DIALOG_TEMPLATE, nDefine);
+    }
 }
 
 bool CHeroDialog::HasControl(int nKind)

@@ -19,7 +19,6 @@ class CStoreable;
 constexpr int HERO_DIALOG_TEMPLATE = 15629;
 constexpr int HERO_DIALOG_TYPE = 200;
 constexpr int HERO_DIALOG_CLOSE_ID = 1417;
-constexpr int HERO_DIALOG_BACKGROUND_ID = 1526;
 // The tab buttons, in tab order.
 constexpr int HERO_TAB_BUTTON_IDS[HERO_TAB_COUNT] = {1051, 1054, 1052, 1172, 1175};
 

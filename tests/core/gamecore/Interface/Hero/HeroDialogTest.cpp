@@ -6,6 +6,7 @@
 #include "../Controls/ControlsFixture.h"
 #include "../Quests/QuestsFixture.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -205,4 +206,29 @@ TEST_F(HeroDialogTest, TheNextScreensQuestsPageStartsOnTheHeroAndAtTheTopOfTheLo
     EXPECT_EQ(QuestsMapSavedState().fZoom, 2.0f) << "the zoom stays";
     EXPECT_EQ(QuestsLogSavedState().nScroll, 0);
     QuestsMapSavedState() = SQuestsMapSavedState();
+}
+
+TEST_F(HeroDialogTest, EachTabDrawsTheBackgroundItsDefineNamesFirstAndCentred)
+{
+    CRef<CDialogTemplateDefines> pDefines(new CDialogTemplateDefines);
+    pDefines->m_nDialogId = HERO_DIALOG_TEMPLATE;
+    pDefines->m_arrItems = {{1515, 4, 0, 0}, {1516, 5, 0, 0}};
+    InterfaceSet().mapDialogDefines.SetAt(HERO_DIALOG_TEMPLATE, pDefines);
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_SKILLS, {});
+    const auto Background = [&] { return pDialog->GetDlgItem(ITEMS_DIALOG_BACKGROUND_ID); };
+    ASSERT_NE(Background(), nullptr);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(4));
+    EXPECT_EQ(pDialog->GetChild(0), Background()) << "drawn first";
+    const SInterfaceRect rect = Background()->GetRect();
+    EXPECT_EQ(rect.left + rect.right, 1024);
+    EXPECT_EQ(rect.top + rect.bottom, 768);
+
+    pDialog->SelectTab(HERO_TAB_INVENTORY, 0, 0);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(5));
+    // The quests tab's define names no template here: the picture shown stays.
+    pDialog->SelectTab(HERO_TAB_QUESTS, 0, 0);
+    EXPECT_EQ(pDialog->GetBackgroundDefine(), 1524);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(5));
+    pDialog->Close();
+    InterfaceSet().mapDialogDefines.RemoveKey(HERO_DIALOG_TEMPLATE);
 }
