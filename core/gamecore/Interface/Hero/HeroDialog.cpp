@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
@@ -8,11 +9,13 @@
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -184,6 +187,32 @@ int CHeroDialog::OnMouseMove(int x, int y, uint32_t nKeys)
     if (auto* pInventory = dynamic_cast<CHeroInventoryControl*>(GetControls().FindById(HERO_CONTROL_INVENTORY)))
         pInventory->UpdateDropHighlight(x, y);
     return nAnswer;
+}
+
+void CHeroDialog::ShowTabForItem(uint32_t nTemplateId)
+{
+    if (nTemplateId == 0)
+        return;
+    if (!IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_MAGIC_CARD)) {
+        if (m_nCurrentTab != HERO_TAB_INVENTORY)
+            ShowTab(HERO_TAB_INVENTORY);
+        return;
+    }
+    if (m_nCurrentTab != HERO_TAB_MAGIC)
+        ShowTab(HERO_TAB_MAGIC);
+    if (auto* pBook = dynamic_cast<CHeroMagicInventoryControl*>(GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY)))
+        pBook->ShowSchoolOfCard(nTemplateId);
+}
+
+int CHeroDialog::OnLButtonDown(int x, int y, uint32_t nKeys)
+{
+    auto* pContainer = dynamic_cast<CItemsListControl*>(GetControls().FindById(HERO_CONTROL_CONTAINER));
+    if (pContainer && !IsInterfacePadInUse()) {
+        CInventoryItem item;
+        if (pContainer->GetCellAtPoint(x, y, true, false, &item) >= 0)
+            ShowTabForItem(item.m_nTemplateId);
+    }
+    return CItemsControlsDialog::OnLButtonDown(x, y, nKeys);
 }
 
 int CHeroDialog::OnRButtonUp(int x, int y, uint32_t nKeys)

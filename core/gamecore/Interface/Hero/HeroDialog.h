@@ -52,6 +52,9 @@ public:
     // The next open tab after (or before) the shown one; nothing when no other is open.
     void NextTab(bool bForward);
     void Close();
+    // The tab an item of the template lives on: a magic card shows the magic tab at the card's school,
+    // anything else the inventory tab; nothing for template 0.
+    void ShowTabForItem(uint32_t nTemplateId);
     // A living local hero, and a second party still in the world that lives exactly when it is not being
     // looted; the screen closes at the next timer message once this fails.
     bool IsStillValid() const;
@@ -65,6 +68,8 @@ public:
     // A right click (Alt not held) on a command bar slot empties it while the screen may fill bar slots.
     int OnRButtonUp(int x, int y, uint32_t nKeys) override;
     int GetDialogType() override { return HERO_DIALOG_TYPE; }
+    // Without the pad, a click on an item beside the hero first shows the tab the item belongs on.
+    int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnXPadButtonDown(int nCode) override;
     void OnOpen() override;
     void OnClose() override;

@@ -236,3 +236,21 @@ TEST_F(HeroScreenTest, TheTimerClosesTheScreenWhenTheHeroOrThePartyBesideItChang
             pParty->ReleaseEntity(0);
     }
 }
+
+TEST_F(HeroScreenTest, AnItemShowsTheTabItLivesOn)
+{
+    CRef<CHeroDialog> pScreen = OpenHeroScreen(nullptr, HERO_TAB_SKILLS);
+    ASSERT_NE(pScreen.Get(), nullptr);
+    const struct {
+        uint32_t nTemplateId;
+        int nTab;
+    } CASES[] = {{0, HERO_TAB_SKILLS},
+                 {GetUpdateIdByName("FireCard"), HERO_TAB_MAGIC},
+                 {GetUpdateIdByName("Blade"), HERO_TAB_INVENTORY},
+                 {GetUpdateIdByName("Blade"), HERO_TAB_INVENTORY}};
+    for (const auto& c : CASES) {
+        pScreen->ShowTabForItem(c.nTemplateId);
+        EXPECT_EQ(pScreen->GetCurrentTab(), c.nTab) << c.nTemplateId;
+    }
+    pScreen->Close();
+}
