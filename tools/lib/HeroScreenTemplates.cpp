@@ -44,6 +44,8 @@ void HeroDialog(CDialogTemplateWriter& writer)
     Text(writer, 1166, 40, 60, 400, 250);  // equipment
     Text(writer, 1167, 40, 330, 600, 260); // inventory
     Text(writer, 1177, 40, 60, 600, 600);  // reputation
+    Text(writer, 1174, 40, 60, 560, 640);  // quests map
+    Text(writer, 1168, 40, 600, 600, 40);  // gold and weight
     writer.EndDialog();
 }
 
@@ -104,6 +106,30 @@ void ReputationTemplate(CDialogTemplateWriter& writer)
     writer.EndDialog();
 }
 
+// The gold and weight strip: the gold's picture and text, the weight and the auto-arrange button.
+void MoneyWeightTemplate(CDialogTemplateWriter& writer)
+{
+    Begin(writer, 15631, 600, 40);
+    Text(writer, 1479, 0, 0, 40, 40);
+    Text(writer, 1480, 46, 10, 150, 20);
+    Text(writer, 1155, 210, 10, 250, 20);
+    Button(writer, 1193, 470, 5, 130, 30);
+    writer.EndDialog();
+}
+
+// The quests map: the map with the layer row and the three switches of its marks below.
+void QuestsMapTemplate(CDialogTemplateWriter& writer)
+{
+    Begin(writer, 15583, 560, 640);
+    Text(writer, 1533, 0, 0, 560, 560);
+    Button(writer, 1501, 0, 570, 36, 30);
+    Text(writer, 1185, 46, 575, 200, 20);
+    Button(writer, 1502, 256, 570, 36, 30);
+    for (int i = 0; i < 3; ++i)
+        Button(writer, 1310 + i, 310 + 84 * i, 570, 80, 30);
+    writer.EndDialog();
+}
+
 } // namespace
 
 void AddHeroScreenTemplates(CDialogTemplateWriter& writer)
@@ -115,4 +141,6 @@ void AddHeroScreenTemplates(CDialogTemplateWriter& writer)
     EquipmentTemplate(writer);
     InventoryTemplate(writer);
     ReputationTemplate(writer);
+    QuestsMapTemplate(writer);
+    MoneyWeightTemplate(writer);
 }

@@ -84,6 +84,10 @@ bool CCustomCommandRows::SetEntry(int nRow, int nSlot, int32_t nType, int32_t nI
         entry = {COMMAND_ROW_SPELL, nIndex, *pCard};
     } else if (IsCommandType(nType) || IsLinkType(nType)) {
         entry = {nType, 0, {}};
+    } else if (nType == COMMAND_ROW_EMPTY) {
+        // Emptying a slot the row does not reach changes nothing.
+        if (static_cast<size_t>(nSlot) >= m_arrRows[nRow].size())
+            return true;
     } else {
         return false;
     }

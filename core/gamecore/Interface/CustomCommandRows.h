@@ -55,7 +55,7 @@ public:
     // Puts a command, a link or a magic slot's spell (the card of the hero's slot nIndex) into a slot of a
     // row (a slot beyond the bar is its last slot); the row grows to hold the slot, and another slot of the row holding the same entry is emptied.
     // False, changing nothing, for a row or slot outside the rows, a type no slot holds, or a spell
-    // request without a card in that slot.
+    // request without a card in that slot. Type 0 empties the slot (nothing to do beyond the row's end).
     bool SetEntry(int nRow, int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero);
     // The script forms: a command number (type number + 26, kept within the bar's commands; the item
     // by template, which needs an item, gives the command before it), a link to a

@@ -1,10 +1,26 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Quests/QuestsGame.h"
+#include "gamecore/Interface/Quests/QuestsLogControl.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,7 +31,28 @@ namespace {
 constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
 constexpr int PAD_NEXT_TAB[] = {9, 15};
 
+constexpr const char* TAB_TOOLTIP_KEYS[HERO_TAB_COUNT] = {
+    "translateInventoryDialogTabSkills", "translateInventoryDialogTabInventory", "translateInventoryDialogTabMagic",
+    "translateInventoryDialogTabQuests", "translateInventoryDialogTabReputation"};
+constexpr int DIALOG_TOOLTIP_SIDE = 4;
+constexpr int HIDE_STATE = 0;
+constexpr int SHOW_STATE = 5;
+// The context action's key command: on the hero screen it closes the screen.
+constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
+constexpr int MAX_KEY_COMMANDS = 8;
+
 int g_nLastHeroTab = 0;
+
+// The screen display and the round map step aside while the hero screen is open.
+void ShowHudDialogs(int nShow)
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = 0; i < arrStack.GetSize(); ++i) {
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (dynamic_cast<CScreenDisplayDialog*>(pDialog) || dynamic_cast<CMapDialog*>(pDialog))
+            pDialog->ShowWindow(nShow);
+    }
+}
 
 bool IsOneOf(int nCode, const int (&anCodes)[2])
 {
@@ -40,6 +77,10 @@ CHeroDialog::~CHeroDialog()
 {
     // The controls go before the second party they may show.
     GetControls().DestroyAll();
+    // The next screen's quests page starts on the hero and at the top of the log; the map keeps its zoom.
+    SQuestsMapSavedState& map = QuestsMapSavedState();
+    map.nCentreX = map.nCentreY = map.nCentreZ = -1;
+    QuestsLogSavedState().nScroll = 0;
 }
 
 int CHeroDialog::SelectTab(int nTab, int bByKey, int bForce)
@@ -72,7 +113,11 @@ void CHeroDialog::ShowTab(int nTab)
     m_nCurrentTab = nTab;
     g_nLastHeroTab = nTab;
     UpdateTabControls();
-    m_nBackgroundDefine = HeroTabBackgroundDefine(nTab, m_partyKind);
+    const int nDefine = HeroTabBackgroundDefine(nTab, m_partyKind);
+    if (nDefine != m_nBackgroundDefine) {
+        m_nBackgroundDefine = nDefine;
+        ShowBackgroundDefine(HERO_DIALOG_TEMPLATE, nDefine);
+    }
 }
 
 bool CHeroDialog::HasControl(int nKind)
@@ -121,6 +166,12 @@ int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
         Close();
         return 1;
+    } else if (nMessage == DMSG_TIMER && !IsStillValid()) {
+        Close();
+        return 0;
+    } else if (nMessage == IMSG_KEYDOWN && !InterfaceRoot().nCurrentKeyRepeat &&
+               TakeKeyCommand(InterfaceRoot().nCurrentKeyCode)) {
+        return 1;
     }
     // Held for the call: a control's message may close the screen.
     CRef<CHeroDialog> hold;
@@ -138,6 +189,42 @@ int CHeroDialog::OnMouseMove(int x, int y, uint32_t nKeys)
     return nAnswer;
 }
 
+void CHeroDialog::ShowTabForItem(uint32_t nTemplateId)
+{
+    if (nTemplateId == 0)
+        return;
+    if (!IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_MAGIC_CARD)) {
+        if (m_nCurrentTab != HERO_TAB_INVENTORY)
+            ShowTab(HERO_TAB_INVENTORY);
+        return;
+    }
+    if (m_nCurrentTab != HERO_TAB_MAGIC)
+        ShowTab(HERO_TAB_MAGIC);
+    if (auto* pBook = dynamic_cast<CHeroMagicInventoryControl*>(GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY)))
+        pBook->ShowSchoolOfCard(nTemplateId);
+}
+
+int CHeroDialog::OnLButtonDown(int x, int y, uint32_t nKeys)
+{
+    auto* pContainer = dynamic_cast<CItemsListControl*>(GetControls().FindById(HERO_CONTROL_CONTAINER));
+    if (pContainer && !IsInterfacePadInUse()) {
+        CInventoryItem item;
+        if (pContainer->GetCellAtPoint(x, y, true, false, &item) >= 0)
+            ShowTabForItem(item.m_nTemplateId);
+    }
+    return CItemsControlsDialog::OnLButtonDown(x, y, nKeys);
+}
+
+int CHeroDialog::OnRButtonUp(int x, int y, uint32_t nKeys)
+{
+    const int nSlot = IsInterfaceAltKeyHeld() ? -1 : CommandBarSlotAt(x, y);
+    if (nSlot >= 0 && CanDefineHeroHotKeys()) {
+        AssignBarSlot(nSlot, COMMAND_ROW_EMPTY, 0, nullptr);
+        return 1;
+    }
+    return CItemsControlsDialog::OnRButtonUp(x, y, nKeys);
+}
+
 int CHeroDialog::OnXPadButtonDown(int nCode)
 {
     if (IsOneOf(nCode, PAD_PREVIOUS_TAB))
@@ -151,12 +238,71 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
     return 1;
 }
 
+bool CHeroDialog::IsStillValid() const
+{
+    const CHero* pHero = GetHeroScreenHero();
+    const CStoreable* pParty = m_pSecondParty.Get();
+    return IsHeroScreenStillValid(pHero && pHero->HasFlag(OBJECT_FLAG_ALIVE), pParty != nullptr,
+                                  pParty && pParty->HasFlag(OBJECT_FLAG_LINKED),
+                                  pParty && pParty->HasFlag(OBJECT_FLAG_ALIVE), m_bLoot);
+}
+
+bool CHeroDialog::TakeKeyCommand(int nKey)
+{
+    IGameInterface* pGame = GetGameInterface();
+    SKeyActionHit arrHits[MAX_KEY_COMMANDS];
+    const int nHits = pGame ? pGame->FindKeyActions(nKey, 1, arrHits, MAX_KEY_COMMANDS) : 0;
+    for (int i = 0; i < nHits; ++i) {
+        const int nCommand = arrHits[i].m_nCommand;
+        if (nCommand == KEY_COMMAND_CONTEXT_ACTION) {
+            Close();
+            return true;
+        }
+        if (nCommand >= KEY_COMMAND_BAR_FIRST_SLOT && nCommand <= KEY_COMMAND_BAR_LAST_SLOT && CanDefineHeroHotKeys()) {
+            DefineHotKeyFromPointer(GetControls(), nCommand - KEY_COMMAND_BAR_FIRST_SLOT);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CHeroDialog::CreateTooltips()
+{
+    CSDialogItem* pClose = dynamic_cast<CSDialogItem*>(GetDlgItem(HERO_DIALOG_CLOSE_ID));
+    if (IsInterfacePadInUse()) {
+        if (pClose)
+            pClose->ShowWindow(0);
+        return;
+    }
+    if (pClose)
+        CreateKeyTooltip(*pClose, "translateInventoryDialogTooltipClose", DIALOG_TOOLTIP_SIDE);
+    for (int nTab = 0; nTab < HERO_TAB_COUNT; ++nTab) {
+        if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(HERO_TAB_BUTTON_IDS[nTab])))
+            CreateKeyTooltip(*pButton, TAB_TOOLTIP_KEYS[nTab], DIALOG_TOOLTIP_SIDE);
+    }
+}
+
 void CHeroDialog::OnOpen()
 {
+    IQuestsGame* pGame = GetQuestsGame();
+    m_bPaused = pGame && pGame->RequestPause();
+    CreateTooltips();
     SelectTab(m_nCurrentTab, 0, 1);
+    if (CCommandsDialog* pBar = GetCommandBar())
+        pBar->SetHeroDialogOpen(true);
+    ShowHudDialogs(HIDE_STATE);
 }
 
 void CHeroDialog::OnClose()
 {
+    // However the screen goes (its own close, or every dialog closed at once), the pause it made ends.
+    if (m_bPaused) {
+        if (IQuestsGame* pGame = GetQuestsGame())
+            pGame->ResumeGame();
+        m_bPaused = false;
+    }
     IssueScreenClosed(m_pSecondParty.Get());
+    if (CCommandsDialog* pBar = GetCommandBar())
+        pBar->SetHeroDialogOpen(false);
+    ShowHudDialogs(SHOW_STATE);
 }

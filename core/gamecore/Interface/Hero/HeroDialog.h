@@ -3,7 +3,9 @@
 // and equipment, magic, quests and reputation, optionally beside a second party (a container, a shop, a
 // dead unit to loot or a horse with bags). Each tab is a set of item controls made by the screen's
 // control factory; tab buttons, tab keys and the pad switch tabs, and a tab key of the tab shown closes
-// the screen. Closing beside a second party tells the game that the party is no longer shown.
+// the screen. A single-player game waits while the screen is open, the screen display and the round map
+// step aside, the command bar knows it is open, and the bar's slot keys fill slots with what lies under
+// the pointer. Closing beside a second party tells the game that the party is no longer shown.
 // Reference counted like every dialog; main thread only.
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
@@ -17,7 +19,6 @@ class CStoreable;
 constexpr int HERO_DIALOG_TEMPLATE = 15629;
 constexpr int HERO_DIALOG_TYPE = 200;
 constexpr int HERO_DIALOG_CLOSE_ID = 1417;
-constexpr int HERO_DIALOG_BACKGROUND_ID = 1526;
 // The tab buttons, in tab order.
 constexpr int HERO_TAB_BUTTON_IDS[HERO_TAB_COUNT] = {1051, 1054, 1052, 1172, 1175};
 
@@ -51,22 +52,39 @@ public:
     // The next open tab after (or before) the shown one; nothing when no other is open.
     void NextTab(bool bForward);
     void Close();
+    // The tab an item of the template lives on: a magic card shows the magic tab at the card's school,
+    // anything else the inventory tab; nothing for template 0.
+    void ShowTabForItem(uint32_t nTemplateId);
+    // A living local hero, and a second party still in the world that lives exactly when it is not being
+    // looted; the screen closes at the next timer message once this fails.
+    bool IsStillValid() const;
+    // Whether opening the screen paused the game (it resumes when the screen closes).
+    bool HasPausedGame() const { return m_bPaused; }
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     // The controls first; then the equipment and inventory cells that could take the item about to be
     // dropped light up.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
+    // A right click (Alt not held) on a command bar slot empties it while the screen may fill bar slots.
+    int OnRButtonUp(int x, int y, uint32_t nKeys) override;
     int GetDialogType() override { return HERO_DIALOG_TYPE; }
+    // Without the pad, a click on an item beside the hero first shows the tab the item belongs on.
+    int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnXPadButtonDown(int nCode) override;
     void OnOpen() override;
     void OnClose() override;
 
 private:
+    // A key command the screen takes itself from a pressed key: the bar's slot keys and the context
+    // action (which closes the screen); false for any other key.
+    bool TakeKeyCommand(int nKey);
+    void CreateTooltips();
     void ShowTab(int nTab);
     void UpdateTabControls();
     bool HasControl(int nKind);
 
     int m_nCurrentTab;
+    bool m_bPaused = false;
     int m_nBackgroundDefine = -1;
     CRef<CStoreable> m_pSecondParty;
     bool m_bLoot;

@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
@@ -200,6 +201,9 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
     if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
         return false;
     const CInventoryItem& item = GetCells()[nCell].m_item;
+    // On a command bar slot the item becomes the slot's: nothing changes in the world.
+    if (!pTarget && DropItemOnCommandBar(item, x, y))
+        return false;
     const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
     if (pDialog && pDialog->IsOutsideControls(x, y)) {
         IssueEntryDrop(EntryOf(item), bWholeStack != 0);

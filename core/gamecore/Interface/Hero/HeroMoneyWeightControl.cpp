@@ -1,11 +1,24 @@
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 
+#include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/GameToolTip.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <utility>
 
 namespace {
+
+constexpr int STRIP_TOOLTIP_SIDE = 2;
+constexpr int DROP_GOLD_SOUND = 41;
+constexpr int GOLD_DRAG_SOUND = 28;
+constexpr uint32_t GOLD_DRAG_STYLE = 0x80000000;
 
 int PointX(int nLParam)
 {
@@ -34,6 +47,42 @@ void CHeroMoneyWeightControl::ReadPurse()
 {
     if (m_fnPurse)
         m_shown = m_fnPurse();
+}
+
+void CHeroMoneyWeightControl::Attach(CItemsControlArray* pOwner)
+{
+    ReadPurse();
+    if (m_shown.bHero)
+        AttachToDialogItems(pOwner, HERO_MONEY_AREA_ID, 0, HERO_MONEY_TEMPLATE);
+}
+
+void CHeroMoneyWeightControl::Layout()
+{
+    ReadPurse();
+    ShowGold();
+    ShowWeight();
+    if (IsPadDriving())
+        return;
+    if (CSDialogItem* pArrange = GetDialogItem(HERO_AUTO_ARRANGE_ID))
+        CreateKeyTooltip(*pArrange, "translateInventoryTooltipAutoArrange", STRIP_TOOLTIP_SIDE);
+    if (CSDialogItem* pGold = GetDialogItem(HERO_GOLD_AREA_ID))
+        m_pGoldTooltip = CreateKeyTooltip(*pGold, "translateInventoryDialogTooltipGold", STRIP_TOOLTIP_SIDE);
+}
+
+void CHeroMoneyWeightControl::ShowGold()
+{
+    if (CSDialogItem* pText = GetDialogItem(HERO_GOLD_TEXT_ID))
+        pText->SetControlText(TranslateFormat("translateInventoryGold", SFormatArg::Int32(m_shown.nGold)));
+}
+
+void CHeroMoneyWeightControl::ShowWeight()
+{
+    CSDialogItem* pText = GetDialogItem(HERO_WEIGHT_TEXT_ID);
+    if (!pText)
+        return;
+    const char* szKey = m_shown.nLimit < m_shown.nWeight ? "translateInventoryWeightFormatExceeded"
+                                                         : "translateInventoryWeightFormat";
+    pText->SetControlText(TranslateFormat(szKey, {SFormatArg::Int32(m_shown.nWeight), SFormatArg::Int32(m_shown.nLimit)}));
 }
 
 bool CHeroMoneyWeightControl::OnMessage(int nMessage, int nWParam, int nLParam)
@@ -80,7 +129,12 @@ int CHeroMoneyWeightControl::Refresh(int bWorldChanged)
     const int nBusy = CItemsControl::Refresh(bWorldChanged);
     if (nBusy || !m_fnPurse)
         return nBusy;
+    const SHeroPurse before = m_shown;
     ReadPurse();
+    if (m_shown.nGold != before.nGold)
+        ShowGold();
+    if (m_shown.nWeight != before.nWeight || m_shown.nLimit != before.nLimit)
+        ShowWeight();
     return 0;
 }
 
@@ -93,8 +147,69 @@ bool CHeroMoneyWeightControl::OpenDropGoldDialog()
 {
     if (m_shown.nGold <= 0 || !m_fnOpenDialog)
         return false;
+    PlayDialogSound(DROP_GOLD_SOUND);
     m_nAnswer = DROP_GOLD_ANSWER_NONE;
     m_nAmount = DropGoldStartAmount(m_shown.nGold);
     m_pDialog = m_fnOpenDialog(&m_nAnswer, &m_nAmount, m_shown.nGold);
     return true;
+}
+
+CSDialogItem* CHeroMoneyWeightControl::ItemAtPoint(int x, int y)
+{
+    const CSDialogItem* pGold = GetDialogItem(HERO_GOLD_AREA_ID);
+    if (!pGold || !pGold->GetRect().Contains(x, y))
+        return CItemsControl::ItemAtPoint(x, y);
+    CreateGoldDragItem();
+    return GetDialogItem(HERO_GOLD_DRAG_ID);
+}
+
+bool CHeroMoneyWeightControl::GetDragInfo(int nItemId, int, SDragInfo& info)
+{
+    if (nItemId != HERO_GOLD_DRAG_ID || m_shown.nGold <= 0)
+        return false;
+    info = SDragInfo{};
+    return true;
+}
+
+void CHeroMoneyWeightControl::OnDragStarted(int nItemId)
+{
+    if (nItemId != HERO_GOLD_DRAG_ID)
+        return;
+    PlayDialogSound(GOLD_DRAG_SOUND);
+    // The source is hidden; its image is what follows the pointer.
+    if (CSDialogItem* pImage = GetDialogItem(DRAG_IMAGE_ID))
+        pImage->ShowWindow(1);
+}
+
+bool CHeroMoneyWeightControl::OnDrop(int nItemId, int x, int y, int)
+{
+    const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
+    if (nItemId == HERO_GOLD_DRAG_ID && pDialog && pDialog->IsOutsideControls(x, y))
+        OpenDropGoldDialog();
+    // Nothing changes until the question is answered: the drag ends at once.
+    return false;
+}
+
+void CHeroMoneyWeightControl::CreateGoldDragItem()
+{
+    CSDialog* pDialog = GetDialog();
+    const CSDialogItem* pGold = GetDialogItem(HERO_GOLD_AREA_ID);
+    CInventoryItem gold;
+    if (!pDialog || !pGold || GetDialogItem(HERO_GOLD_DRAG_ID) || !BuildGoldItem(0, 0, gold))
+        return;
+    SInterfaceRect rcPicture;
+    CItemTemplate* pCellTemplate = nullptr;
+    if (!GetItemPictureRect(gold, GetOwner(), rcPicture, pCellTemplate) || rcPicture.Width() == 0)
+        return;
+    const SInterfaceRect& rcGold = pGold->GetRect();
+    const int nLeft = rcGold.left + (rcGold.Width() - rcPicture.Width()) / 2;
+    const int nTop = rcGold.top + (rcGold.Height() - rcPicture.Height()) / 2;
+    const SInterfaceRect rect{nLeft, nTop, nLeft + rcPicture.Width(), nTop + rcPicture.Height()};
+    auto* pButton = new CInventoryItemButton;
+    if (!pButton->Create(GOLD_DRAG_STYLE, rect, {}, pDialog, HERO_GOLD_DRAG_ID, pCellTemplate)) {
+        pButton->Release();
+        return;
+    }
+    AddDialogItem(pButton);
+    pButton->SetInventoryItem(gold.m_nTemplateId, gold.GetSlotObject());
 }

@@ -8,10 +8,18 @@
 
 #include "enginecore/StdLib/Ref.h"
 
+class CToolTipCtrlEx;
+
 #include <cstdint>
 #include <functional>
 
 constexpr int HERO_MONEY_CONTROL_ID = 2;
+constexpr int HERO_MONEY_AREA_ID = 1168;
+constexpr int HERO_MONEY_TEMPLATE = 15631;
+constexpr int HERO_GOLD_TEXT_ID = 1480;
+constexpr int HERO_WEIGHT_TEXT_ID = 1155;
+// The hidden button showing the gold item that a drag of the gold picks up.
+constexpr int HERO_GOLD_DRAG_ID = 1484;
 constexpr int HERO_GOLD_AREA_ID = 1479;
 constexpr int HERO_AUTO_ARRANGE_ID = 1193;
 constexpr int HERO_PAD_DROP_GOLD = 13;
@@ -33,16 +41,32 @@ public:
     ~CHeroMoneyWeightControl() override;
 
     int GetId() const override { return HERO_MONEY_CONTROL_ID; }
+    // Only with a local hero: the strip's items from its template.
+    void Attach(CItemsControlArray* pOwner) override;
+    // Shows the gold and weight; without the pad, the tips of the gold and of the arrange button.
+    void Layout() override;
     bool OnMessage(int nMessage, int nWParam, int nLParam) override;
     void OnClose() override;
     bool OnItemCommand(int nItemId) override;
     bool OnPadButton(int nItemId, int nCode) override;
     int Refresh(int bWorldChanged) override;
+    // A press on the gold picks up the gold's drag source; it drags while there is gold, and a drop
+    // beside the screen's controls asks how much to drop.
+    CSDialogItem* ItemAtPoint(int x, int y) override;
+    bool GetDragInfo(int nItemId, int nModifiers, SDragInfo& info) override;
+    void OnDragStarted(int nItemId) override;
+    bool OnDrop(int nItemId, int x, int y, int nModifiers) override;
 
     const SHeroPurse& GetShown() const { return m_shown; }
     bool CanPadFocus(int nItemId) const;
     // Asks the amount; false (and nothing opens) while there is no gold.
     bool OpenDropGoldDialog();
+    // The gold text; the weight text, the exceeded form once the weight is above the limit.
+    void ShowGold();
+    void ShowWeight();
+    // The gold's drag source: the gold item's picture centred on the gold, once; nothing without a gold
+    // template or an inventory grid to size its picture.
+    void CreateGoldDragItem();
 
 private:
     void ReadPurse();
@@ -51,6 +75,7 @@ private:
     DropGoldDialogOpener m_fnOpenDialog;
     SHeroPurse m_shown;
     CRef<CDropGoldDialog> m_pDialog;
+    CRef<CToolTipCtrlEx> m_pGoldTooltip;
     int m_nAnswer = DROP_GOLD_ANSWER_NONE;
     int m_nAmount = 0;
 };

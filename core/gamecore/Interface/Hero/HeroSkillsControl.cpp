@@ -5,6 +5,7 @@
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
@@ -22,6 +23,10 @@ constexpr int BUTTON_TOOLTIP_SIDE = 2;
 constexpr int PARAMETER_TOOLTIP_VALUE = 1322;
 constexpr int SKILL_TOOLTIP_VALUE_LOWER = 1323;
 constexpr int SKILL_TOOLTIP_VALUE_UPPER = 1324;
+// The skills whose buttons drag to the command bar, and the sound list of a drag's start.
+constexpr int FIRST_DRAGGED_SKILL = 22;
+constexpr int LAST_DRAGGED_SKILL = 38;
+constexpr int SKILL_DRAG_SOUND = 22;
 
 class CRulesSkillsSource final : public IHeroSkillsSource {
 public:
@@ -63,6 +68,11 @@ bool IsParameterButton(int nItemId)
 bool IsSkillButton(int nItemId)
 {
     return nItemId >= HERO_SKILL_BUTTON_ID && nItemId < HERO_SKILL_BUTTON_ID + HERO_SKILL_COUNT;
+}
+
+bool IsDraggedSkillButton(int nItemId)
+{
+    return nItemId >= HERO_SKILL_BUTTON_ID + FIRST_DRAGGED_SKILL && nItemId <= HERO_SKILL_BUTTON_ID + LAST_DRAGGED_SKILL;
 }
 
 bool IsEnabled(const CSDialogItem* pItem)
@@ -194,6 +204,7 @@ bool CHeroSkillsControl::ChangeRow(int nItemId, bool bRaise)
     row.nCurrent = row.bSkill ? m_current.anSkills[i] : m_current.anParameters[i];
     row.bEnabled = IsEnabled(GetDialogItem(nItemId));
     m_nLastSound = ChangeHeroPointRow(row, bRaise);
+    PlayDialogSound(m_nLastSound);
     return true;
 }
 
@@ -266,4 +277,43 @@ int CHeroSkillsControl::DefaultPadFocusItem() const
     const bool bParametersFirst = m_current.nParameterPoints > 0 || m_current.nSkillPoints == 0;
     const int nFirst = bParametersFirst ? firstParameter() : firstSkill();
     return nFirst ? nFirst : (bParametersFirst ? firstSkill() : firstParameter());
+}
+
+int CHeroSkillsControl::SkillAtPoint(int x, int y, bool bRequireUnchanged) const
+{
+    if (!GetArea().Contains(x, y))
+        return -1;
+    for (int s = 0; s < HERO_SKILL_COUNT; ++s) {
+        CSDialogItem* pButton = GetDialogItem(HERO_SKILL_BUTTON_ID + s);
+        if (!IsShown(pButton) || !pButton->GetRect().Contains(x, y))
+            continue;
+        if (bRequireUnchanged && m_anOpeningSkills[size_t(s)] < m_current.anSkills[size_t(s)])
+            return -1;
+        return s;
+    }
+    return -1;
+}
+
+bool CHeroSkillsControl::GetDragInfo(int nItemId, int, SDragInfo& info)
+{
+    if (!IsDraggedSkillButton(nItemId) || !CanDefineHeroHotKeys())
+        return false;
+    info = SDragInfo{};
+    info.nSecondId = HERO_SKILL_ICON_ID + (nItemId - HERO_SKILL_BUTTON_ID);
+    info.bShowSecond = 1;
+    return true;
+}
+
+void CHeroSkillsControl::OnDragStarted(int nItemId)
+{
+    if (IsDraggedSkillButton(nItemId))
+        PlayDialogSound(SKILL_DRAG_SOUND);
+}
+
+bool CHeroSkillsControl::OnDrop(int nItemId, int x, int y, int)
+{
+    // Nothing in the world changes: the drag ends at once.
+    if (IsDraggedSkillButton(nItemId))
+        AssignSkillToBarSlot(CommandBarSlotAt(x, y), nItemId - HERO_SKILL_BUTTON_ID, false);
+    return false;
 }

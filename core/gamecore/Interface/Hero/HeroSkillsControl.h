@@ -64,12 +64,20 @@ public:
     int Refresh(int bWorldChanged) override;
     // A raises, X lowers on a parameter or skill button.
     bool OnPadButton(int nItemId, int nCode) override;
+    // The buttons of skills 22..38 drag to the command bar (with their level icon) while the screen may
+    // fill bar slots; a drop on a bar slot puts the skill's command there.
+    bool GetDragInfo(int nItemId, int nModifiers, SDragInfo& info) override;
+    void OnDragStarted(int nItemId) override;
+    bool OnDrop(int nItemId, int x, int y, int nModifiers) override;
 
     // The parameter buttons always; a skill button when the skill shows.
     bool CanPadFocus(int nItemId) const;
     // The button the pad starts on: the parameters first while parameter points are left (or no skill
     // points are), else the skills; 0 when no button can take the focus.
     int DefaultPadFocusItem() const;
+    // The skill whose shown button holds the point inside the page, or -1; with bRequireUnchanged also -1
+    // for a skill raised since the page was laid out.
+    int SkillAtPoint(int x, int y, bool bRequireUnchanged) const;
     // The sound the last raise or lowering asked for (HeroSkillsPage.h's numbers), -1 before any.
     int GetLastSound() const { return m_nLastSound; }
     const SHeroPointValues& GetShownValues() const { return m_current; }

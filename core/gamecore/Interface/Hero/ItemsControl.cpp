@@ -664,6 +664,12 @@ void CItemsControl::PlayItemSound(const CInventoryItem& item, bool bPickedUp) co
         pDialog->PlayItemSound(item, bPickedUp);
 }
 
+void CItemsControl::PlayDialogSound(int nIndex) const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->PlayDialogSound(nIndex);
+}
+
 namespace {
 
 class CItemsControlDrawItem final : public CSDialogItem {

@@ -165,6 +165,8 @@ public:
     void DropPadFocus();
     // The item's pick-up or put-down sound through the hosting items-controls dialog (nothing elsewhere).
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp) const;
+    // A sound list of the hosting items dialog (nothing in another dialog).
+    void PlayDialogSound(int nIndex) const;
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }

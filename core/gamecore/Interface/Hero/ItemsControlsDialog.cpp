@@ -4,7 +4,10 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -115,6 +118,29 @@ std::vector<const char*> ItemSoundCues(int nIndex)
             arrCues.push_back((*pList)[i].GetText());
     }
     return arrCues;
+}
+
+void CItemsControlsDialog::ShowBackgroundDefine(int nTemplateDialogId, int nDefine)
+{
+    int nTemplate = 0, nOffsetX = 0, nOffsetY = 0;
+    CItemTemplate* pTemplate = FindItemTemplateDefine(nTemplateDialogId, nDefine, nTemplate, nOffsetX, nOffsetY)
+                                   ? GetInterfaceTemplate(nTemplate)
+                                   : nullptr;
+    if (!pTemplate)
+        return;
+    if (CInterfaceItem* pOld = GetDlgItem(ITEMS_DIALOG_BACKGROUND_ID))
+        RemoveItem(pOld);
+    const SInterfaceRect& rcDialog = GetRect();
+    const int nWidth = std::abs(pTemplate->m_nFixedWidth), nHeight = std::abs(pTemplate->m_nFixedHeight);
+    const int x = rcDialog.left + (rcDialog.Width() - nWidth) / 2, y = rcDialog.top + (rcDialog.Height() - nHeight) / 2;
+    auto* pStatic = new CSStatic;
+    if (!pStatic->Create(WS_POPUP | SS_LEFTNOWORDWRAP, CSStringW(), {x, y, x + nWidth, y + nHeight}, this,
+                         ITEMS_DIALOG_BACKGROUND_ID, pTemplate)) {
+        pStatic->Release();
+        return;
+    }
+    // Made as the dialog's last child, it moves to the back.
+    AddItemAtBack(pStatic);
 }
 
 void CItemsControlsDialog::PlayDialogSound(int nIndex)

@@ -31,6 +31,8 @@ constexpr int ITEM_SOUND_PICKUP_OFFSET = 13;
 // edge that never count as inside.
 constexpr int DROP_OUTSIDE_MARGIN = 30;
 constexpr int DROP_SCREEN_EDGE = 10;
+// The item that shows an item screen's background picture.
+constexpr int ITEMS_DIALOG_BACKGROUND_ID = 1526;
 
 // What an item template says about its sound: its class id, the sound word of equipment (the parameter
 // word at byte 32 of its record), the sound word of a passive object (byte 52) and, for a special
@@ -81,6 +83,10 @@ public:
     // the ground); the grown rectangle stays DROP_SCREEN_EDGE inside the screen.
     bool IsOutsideControls(int x, int y) const;
 
+    // The background picture a template define names among the defines of the dialog template: item
+    // ITEMS_DIALOG_BACKGROUND_ID becomes a static of that template, centred in the dialog and drawn first;
+    // nothing changes when the define names no template.
+    void ShowBackgroundDefine(int nTemplateDialogId, int nDefine);
     // A cue of the item sound list, chosen at random, played as an interface sound and kept with the
     // dialog; nothing for an empty list or without the table.
     void PlayDialogSound(int nIndex);

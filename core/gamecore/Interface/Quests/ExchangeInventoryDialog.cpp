@@ -34,7 +34,6 @@ constexpr int ID_RIGHT_NEXT = 1195;
 constexpr int ID_LEFT_NAME = 1229;
 constexpr int ID_RIGHT_NAME = 1230;
 constexpr int ID_CLOSE = 1417;
-constexpr int ID_BACKGROUND = 1526;
 constexpr int ID_SCHOOL_NAME = 1178;
 constexpr int ID_FIRST_SCHOOL_TAB = 2810;
 // The right side's items, hidden with a single character.
@@ -416,25 +415,7 @@ void CExchangeInventoryDialog::UpdateBackground()
     if (nDefine == m_nBackground)
         return;
     m_nBackground = nDefine;
-    int nTemplate = 0, nOffsetX = 0, nOffsetY = 0;
-    CItemTemplate* pTemplate = FindItemTemplateDefine(EXCHANGE_TEMPLATE, nDefine, nTemplate, nOffsetX, nOffsetY)
-                                   ? GetInterfaceTemplate(nTemplate)
-                                   : nullptr;
-    if (!pTemplate)
-        return;
-    if (CInterfaceItem* pOld = GetDlgItem(ID_BACKGROUND))
-        RemoveItem(pOld);
-    const SInterfaceRect& rcDialog = GetRect();
-    const int nWidth = std::abs(pTemplate->m_nFixedWidth), nHeight = std::abs(pTemplate->m_nFixedHeight);
-    const int x = rcDialog.left + (rcDialog.Width() - nWidth) / 2, y = rcDialog.top + (rcDialog.Height() - nHeight) / 2;
-    auto* pStatic = new CSStatic;
-    if (!pStatic->Create(WS_POPUP | SS_LEFTNOWORDWRAP, CSStringW(), {x, y, x + nWidth, y + nHeight}, this, ID_BACKGROUND,
-                         pTemplate)) {
-        pStatic->Release();
-        return;
-    }
-    // Made as the dialog's last child, it moves to the back.
-    AddItemAtBack(pStatic);
+    ShowBackgroundDefine(EXCHANGE_TEMPLATE, nDefine);
 }
 
 void CExchangeInventoryDialog::SetView(int nView)

@@ -101,6 +101,15 @@ CQuestsMapControl::~CQuestsMapControl()
 
 // ---- layout ----
 
+void CQuestsMapControl::Attach(CItemsControlArray* pOwner)
+{
+    CSDialog* pHost = pOwner ? pOwner->GetDialog() : nullptr;
+    if (pHost && pHost->GetDlgItem(QUESTS_MAP_PLACE_ID))
+        AttachToDialogItems(pOwner, QUESTS_MAP_PLACE_ID, 0, QUESTS_MAP_TEMPLATE);
+    else
+        CItemsControl::Attach(pOwner);
+}
+
 void CQuestsMapControl::Layout()
 {
     if (IsInterfacePadInUse()) {

@@ -23,6 +23,9 @@ constexpr int QUESTS_MAP_CONTROL_ID = 11;
 constexpr int QUESTS_LOG_CONTROL_ID = 13;
 // Dialog items of the map page.
 constexpr int QUESTS_MAP_AREA_ID = 1533;
+// Where the hero screen places the page, and the page's items.
+constexpr int QUESTS_MAP_PLACE_ID = 1174;
+constexpr int QUESTS_MAP_TEMPLATE = 15583;
 constexpr int QUESTS_MAP_LAYER_TEXT_ID = 1185;
 constexpr int QUESTS_MAP_LAYER_UP_ID = 1501;
 constexpr int QUESTS_MAP_LAYER_DOWN_ID = 1502;
@@ -82,6 +85,9 @@ public:
     ~CQuestsMapControl() override;
 
     int GetId() const override { return QUESTS_MAP_CONTROL_ID; }
+    // The page's items come from their own template, placed at the hosting dialog's place item; a host
+    // without that item (the teleport choice) carries the page's items itself.
+    void Attach(CItemsControlArray* pOwner) override;
     // Builds the grid, the marks, the zoom range and the view from the dialog's items and the game.
     void Layout() override;
     void OnTimer() override;

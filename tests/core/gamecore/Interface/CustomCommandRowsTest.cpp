@@ -31,6 +31,19 @@ TEST(CustomCommandRowsTest, ASlotBeyondTheBarIsItsLastSlot)
     EXPECT_EQ(rows.GetRow(2).size(), static_cast<size_t>(CCustomCommandRows::SLOT_COUNT));
 }
 
+TEST(CustomCommandRowsTest, TypeZeroEmptiesASlotAndBeyondTheRowChangesNothing)
+{
+    CCustomCommandRows rows;
+    ASSERT_TRUE(rows.SetEntry(1, 2, 48, 0, nullptr));
+    ASSERT_TRUE(rows.SetEntry(1, 0, 49, 0, nullptr));
+    ASSERT_TRUE(rows.SetEntry(1, 2, COMMAND_ROW_EMPTY, 0, nullptr));
+    ASSERT_EQ(rows.GetRow(1).size(), 3u);
+    EXPECT_EQ(rows.GetRow(1)[2].m_nType, COMMAND_ROW_EMPTY);
+    EXPECT_EQ(rows.GetRow(1)[0].m_nType, 49) << "the other entries stay";
+    EXPECT_TRUE(rows.SetEntry(1, 8, COMMAND_ROW_EMPTY, 0, nullptr));
+    EXPECT_EQ(rows.GetRow(1).size(), 3u);
+}
+
 } // namespace
 
 namespace {

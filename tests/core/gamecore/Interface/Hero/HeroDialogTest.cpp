@@ -1,8 +1,12 @@
 // The hero screen's tab switching: the controls each tab builds and keeps, the tab keys that switch or
-// close, the pad's walk over open tabs, and the command that ends a second party's display.
+// close, the pad's walk over open tabs, the command that ends a second party's display, and the pause
+// of a single-player game while the screen is open.
 #include "gamecore/Interface/Hero/HeroDialog.h"
 
 #include "../Controls/ControlsFixture.h"
+#include "../Quests/QuestsFixture.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -145,4 +149,86 @@ TEST_F(HeroDialogTest, ClosingBesideASecondPartyIssuesItsRelease)
         EXPECT_EQ(m_log.m_arrTypes, (std::vector<int32_t>{HERO_COMMAND_SCREEN_CLOSED})) << c.szWay;
         EXPECT_EQ(m_log.m_arrTargets, (std::vector<CStoreable*>{pChest.Get()})) << c.szWay;
     }
+}
+
+TEST_F(HeroDialogTest, ASinglePlayerGameWaitsWhileTheScreenIsOpen)
+{
+    struct SCase {
+        const char* szWay;
+        int nPauseAnswer;  // 0: a network game, which never pauses
+        bool bFromOutside; // destroyed from outside (as closing every dialog does) instead of by Close
+        int nResumes;
+    };
+    const SCase CASES[] = {{"closed", 1, false, 1}, {"destroyed from outside", 1, true, 1}, {"network game", 0, false, 0}};
+    for (const SCase& c : CASES) {
+        SCOPED_TRACE(c.szWay);
+        CFakeQuestsGame game;
+        game.m_nPauseAnswer = c.nPauseAnswer;
+        IQuestsGame* pBefore = SetQuestsGame(&game);
+        CRef<CHeroDialog> pDialog = Open(HERO_TAB_SKILLS, {});
+        EXPECT_EQ(game.m_nPauseRequests, 1);
+        EXPECT_EQ(pDialog->HasPausedGame(), c.nPauseAnswer != 0);
+        EXPECT_EQ(game.m_nResumes, 0) << "the game waits while the screen is open";
+        if (c.bFromOutside)
+            pDialog->DestroyWindow();
+        else
+            pDialog->Close();
+        EXPECT_EQ(game.m_nResumes, c.nResumes);
+        pDialog.Release();
+        EXPECT_EQ(game.m_nResumes, c.nResumes) << "once";
+        SetQuestsGame(pBefore);
+    }
+}
+
+TEST_F(HeroDialogTest, TheScreenDisplayStepsAsideWhileTheScreenIsOpen)
+{
+    CRef<CScreenDisplayDialog> pHud(new CScreenDisplayDialog);
+    ASSERT_TRUE(pHud->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pHud->OpenDialog(AcceptCreate, 0, 0, 0));
+    ASSERT_TRUE(pHud->IsVisible());
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_SKILLS, {});
+    EXPECT_FALSE(pHud->IsVisible());
+    pDialog->Close();
+    EXPECT_TRUE(pHud->IsVisible());
+    pHud->DestroyWindow();
+}
+
+TEST_F(HeroDialogTest, TheNextScreensQuestsPageStartsOnTheHeroAndAtTheTopOfTheLog)
+{
+    QuestsMapSavedState() = {5, 6, 0, 2.0f};
+    QuestsLogSavedState().nScroll = -40;
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_SKILLS, {});
+    pDialog->Close();
+    pDialog.Release();
+    EXPECT_EQ(QuestsMapSavedState().nCentreX, -1);
+    EXPECT_EQ(QuestsMapSavedState().nCentreY, -1);
+    EXPECT_EQ(QuestsMapSavedState().nCentreZ, -1);
+    EXPECT_EQ(QuestsMapSavedState().fZoom, 2.0f) << "the zoom stays";
+    EXPECT_EQ(QuestsLogSavedState().nScroll, 0);
+    QuestsMapSavedState() = SQuestsMapSavedState();
+}
+
+TEST_F(HeroDialogTest, EachTabDrawsTheBackgroundItsDefineNamesFirstAndCentred)
+{
+    CRef<CDialogTemplateDefines> pDefines(new CDialogTemplateDefines);
+    pDefines->m_nDialogId = HERO_DIALOG_TEMPLATE;
+    pDefines->m_arrItems = {{1515, 4, 0, 0}, {1516, 5, 0, 0}};
+    InterfaceSet().mapDialogDefines.SetAt(HERO_DIALOG_TEMPLATE, pDefines);
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_SKILLS, {});
+    const auto Background = [&] { return pDialog->GetDlgItem(ITEMS_DIALOG_BACKGROUND_ID); };
+    ASSERT_NE(Background(), nullptr);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(4));
+    EXPECT_EQ(pDialog->GetChild(0), Background()) << "drawn first";
+    const SInterfaceRect rect = Background()->GetRect();
+    EXPECT_EQ(rect.left + rect.right, 1024);
+    EXPECT_EQ(rect.top + rect.bottom, 768);
+
+    pDialog->SelectTab(HERO_TAB_INVENTORY, 0, 0);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(5));
+    // The quests tab's define names no template here: the picture shown stays.
+    pDialog->SelectTab(HERO_TAB_QUESTS, 0, 0);
+    EXPECT_EQ(pDialog->GetBackgroundDefine(), 1524);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(5));
+    pDialog->Close();
+    InterfaceSet().mapDialogDefines.RemoveKey(HERO_DIALOG_TEMPLATE);
 }

@@ -1,6 +1,10 @@
 // The gold strip: the drop-gold question opens only with gold, and the drop goes out once the dialog has
-// answered OK with an amount; arranging is a command of its own; closing forgets an unanswered question.
+// answered OK with an amount; arranging is a command of its own; closing forgets an unanswered question;
+// the gold and weight texts follow the hero; the gold drags out of the screen to be dropped.
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+
+#include "HeroScreenFixture.h"
+#include "enginecore/Misc/Translator.h"
 
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
@@ -96,4 +100,92 @@ TEST_F(HeroMoneyWeightControlTest, WithoutGoldNothingAsksAndArrangingIsItsOwnCom
     EXPECT_FALSE(control.OnPadButton(HERO_AUTO_ARRANGE_ID, 12));
     EXPECT_EQ(m_log.m_arrIssued,
               (std::vector<std::pair<int32_t, int32_t>>{{HERO_COMMAND_AUTO_ARRANGE, 0}, {HERO_COMMAND_AUTO_ARRANGE, 0}}));
+}
+
+namespace {
+
+int TranslateStripKey(CSStringW& strText, const char* szKey)
+{
+    const std::string strKey = szKey;
+    if (strKey == "translateInventoryGold")
+        strText = CSStringW(u"%d gold");
+    else if (strKey == "translateInventoryWeightFormat")
+        strText = CSStringW(u"%d of %d");
+    else if (strKey == "translateInventoryWeightFormatExceeded")
+        strText = CSStringW(u"%d over %d");
+    else
+        return TranslateKeyUnchanged(strText, szKey);
+    return 1;
+}
+
+class HeroMoneyWeightStripTest : public CHeroScreenTest {
+protected:
+    void SetUp() override
+    {
+        CHeroScreenTest::SetUp();
+        m_pfnBefore = TranslateHook;
+        TranslateHook = TranslateStripKey;
+    }
+    void TearDown() override
+    {
+        TranslateHook = m_pfnBefore;
+        CHeroScreenTest::TearDown();
+    }
+    CSStringW TextOf(int nId) { return dynamic_cast<CSDialogItem*>(m_pDialog->GetDlgItem(nId))->GetControlText(); }
+
+    TranslateFn m_pfnBefore = nullptr;
+    SHeroPurse m_purse{true, 125, 300, 300};
+};
+
+} // namespace
+
+TEST_F(HeroMoneyWeightStripTest, TheStripShowsGoldAndWeightAndTheExceededFormAboveTheLimit)
+{
+    m_pControls->Add(new CHeroMoneyWeightControl([this] { return m_purse; }));
+    ASSERT_NE(m_pDialog->GetDlgItem(HERO_GOLD_TEXT_ID), nullptr) << "the strip's items come from its template";
+    EXPECT_EQ(TextOf(HERO_GOLD_TEXT_ID), CSStringW(u"125 gold"));
+    EXPECT_EQ(TextOf(HERO_WEIGHT_TEXT_ID), CSStringW(u"300 of 300")) << "a weight at the limit is not exceeded";
+
+    m_purse.nGold = 90;
+    m_purse.nWeight = 301;
+    m_pControls->GetAt(0)->Refresh(1);
+    EXPECT_EQ(TextOf(HERO_GOLD_TEXT_ID), CSStringW(u"90 gold"));
+    EXPECT_EQ(TextOf(HERO_WEIGHT_TEXT_ID), CSStringW(u"301 over 300"));
+}
+
+TEST_F(HeroMoneyWeightStripTest, WithoutAHeroTheStripMakesNoItems)
+{
+    m_purse = SHeroPurse{};
+    m_pControls->Add(new CHeroMoneyWeightControl([this] { return m_purse; }));
+    EXPECT_EQ(m_pDialog->GetDlgItem(HERO_GOLD_TEXT_ID), nullptr);
+    EXPECT_EQ(m_pControls->GetAt(0)->Refresh(1), 0);
+}
+
+TEST_F(HeroMoneyWeightStripTest, TheGoldDragsWhileThereIsGoldAndADropBesideTheControlsAsksTheAmount)
+{
+    int nAsked = 0;
+    auto* pStrip = new CHeroMoneyWeightControl([this] { return m_purse; }, [&nAsked](int*, int*, int32_t) {
+        ++nAsked;
+        return CRef<CDropGoldDialog>();
+    });
+    m_pControls->Add(pStrip);
+    const SInterfaceRect rcGold = m_pDialog->GetDlgItem(HERO_GOLD_AREA_ID)->GetRect();
+    CSDialogItem* pSource = pStrip->ItemAtPoint((rcGold.left + rcGold.right) / 2, (rcGold.top + rcGold.bottom) / 2);
+    ASSERT_NE(pSource, nullptr);
+    EXPECT_EQ(pSource->GetId(), HERO_GOLD_DRAG_ID);
+    EXPECT_FALSE(pSource->IsVisible()) << "the drag source itself stays hidden";
+    const SInterfaceRect rcSource = pSource->GetRect();
+    EXPECT_EQ(rcSource.left + rcSource.right, rcGold.left + rcGold.right) << "centred on the gold";
+    SDragInfo info;
+    EXPECT_TRUE(pStrip->GetDragInfo(HERO_GOLD_DRAG_ID, 0, info));
+
+    const SInterfaceRect rcScreen = m_pDialog->GetRect();
+    EXPECT_FALSE(pStrip->OnDrop(HERO_GOLD_DRAG_ID, (rcGold.left + rcGold.right) / 2, rcGold.top + 1, 0));
+    EXPECT_EQ(nAsked, 0) << "a drop on the controls asks nothing";
+    EXPECT_FALSE(pStrip->OnDrop(HERO_GOLD_DRAG_ID, rcScreen.right - 15, rcScreen.top + 15, 0));
+    EXPECT_EQ(nAsked, 1);
+
+    m_purse.nGold = 0;
+    pStrip->Refresh(1);
+    EXPECT_FALSE(pStrip->GetDragInfo(HERO_GOLD_DRAG_ID, 0, info)) << "no gold, no drag";
 }

@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
@@ -89,6 +90,8 @@ protected:
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}});
         AddObjectTemplate(par, nGroup, "FireCard", CLASS_ID_MAGIC_CARD, "Sword.vdf", {},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
+        // The gold pouch is the game's gold.
+        par.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(0, EarlierTemplateId(par, nGroup, "GoldPouch"));
         ASSERT_EQ(ReadParBytes(ParContent(par)), 1);
         m_pHero.Attach(new CHero());
         m_players.m_pHero = m_pHero.Get();

@@ -1,7 +1,9 @@
 // The hero screen of a fixture hero on OpenGL with the demo interface set and the demo's dialog
 // templates: the skills tab with its statistics panel and parameters and skills page (texts standing in
-// for the rules script's), drawn and compared with a stored picture.
+// for the rules script's), drawn and compared with a stored picture; the quests tab's map drawn in its
+// own area of the screen.
 #include "../Controls/DemoInterfaceGlFixture.h"
+#include "../Quests/QuestsFixture.h"
 #include "common/StoredPicture.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -10,6 +12,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/Session.h"
 
@@ -106,6 +109,8 @@ protected:
         m_pfnTranslateBefore = TranslateHook;
         TranslateHook = TranslateFixtureKey;
         m_pHero.Attach(new CHero());
+        // A living hero: the screen closes itself at its timer without one.
+        m_pHero->SetFlags(m_pHero->GetFlags() | OBJECT_FLAG_ALIVE);
         m_players.m_pHero = m_pHero.Get();
         SetGamePlayers(&m_players);
         GetSession().m_nLocalPlayer = 0;
@@ -154,4 +159,37 @@ TEST_F(HeroScreenScreenshotTest, TheSkillsTabOfAFixtureHeroMatchesTheStoredPictu
     ASSERT_EQ(nWidth, m_nWidth);
     ASSERT_EQ(arrExpected.size(), arrPixels.size());
     EXPECT_LE(CountPictureOutliers(arrPixels, arrExpected, CHANNEL_TOLERANCE), OUTLIERS_ALLOWED);
+}
+
+TEST_F(HeroScreenScreenshotTest, TheQuestsTabDrawsItsMapInsideTheMapAreaOnly)
+{
+    // Two levels without pictures: the map draws its tiles in the empty tile colour (black).
+    CFakeQuestsGame game;
+    game.AddTwoLevels();
+    IQuestsGame* pGameBefore = SetQuestsGame(&game);
+    m_pScreen.Attach(new CHeroDialog(HERO_TAB_QUESTS, {}, [](int nKind) -> CItemsControl* {
+        return nKind == HERO_CONTROL_QUESTS_MAP ? new CQuestsMapControl : nullptr;
+    }));
+    ASSERT_TRUE(CreateDialogFromResource(*m_pScreen, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr));
+    ASSERT_TRUE(m_pScreen->OpenDialog([](CSDialog*, int nMessage, int, int) { return nMessage == DMSG_CREATE ? 1 : 0; },
+                                      1, 0, 0));
+    auto* pMap = dynamic_cast<CQuestsMapControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_QUESTS_MAP));
+    ASSERT_NE(pMap, nullptr);
+    const SInterfaceRect rcMap = pMap->GetView().rcMap;
+
+    const std::vector<uint32_t> arrPixels = DrawFrame();
+    m_pScreen->Close();
+    m_pScreen.Release();
+    SetQuestsGame(pGameBefore);
+    QuestsMapSavedState() = SQuestsMapSavedState();
+
+    EXPECT_TRUE(m_errors.Reports().empty()) << m_errors.Reports().front();
+    // The map's area of the template, not the whole screen.
+    EXPECT_GT(rcMap.Width(), 0);
+    EXPECT_LT(rcMap.Width(), m_nWidth / 2 + m_nWidth / 4);
+    EXPECT_LT(rcMap.Height(), m_nHeight);
+    const auto pixel = [&](int x, int y) { return arrPixels[size_t(y) * size_t(m_nWidth) + size_t(x)] & 0xFFFFFFu; };
+    EXPECT_EQ(pixel((rcMap.left + rcMap.right) / 2, (rcMap.top + rcMap.bottom) / 2), 0u);
+    EXPECT_NE(pixel(m_nWidth - 4, m_nHeight - 4), 0u);
+    EXPECT_NE(pixel(rcMap.right + 8, (rcMap.top + rcMap.bottom) / 2), 0u);
 }

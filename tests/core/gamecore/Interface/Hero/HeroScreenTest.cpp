@@ -47,7 +47,7 @@ TEST_F(HeroScreenTest, EachTabShowsItsControls)
           HERO_CONTROL_MONEY_WEIGHT},
          2920},
         {HERO_TAB_MAGIC, {HERO_CONTROL_MAGIC_SLOTS, HERO_CONTROL_MAGIC_INVENTORY}, 0},
-        {HERO_TAB_QUESTS, {HERO_CONTROL_QUESTS_MAP, HERO_CONTROL_QUESTS_LOG}, 0},
+        {HERO_TAB_QUESTS, {HERO_CONTROL_QUESTS_MAP, HERO_CONTROL_QUESTS_LOG}, QUESTS_MAP_AREA_ID},
         {HERO_TAB_REPUTATION, {HERO_CONTROL_REPUTATION}, 1387},
     };
     for (const SCase& c : CASES) {
@@ -81,8 +81,9 @@ TEST_F(HeroScreenTest, ATabKeySwitchesTheOpenScreenAndItsOwnTabClosesIt)
         ShowHeroScreenTab(c.nTab);
         const std::vector<CHeroDialog*> arrOpen = OpenScreens();
         ASSERT_EQ(arrOpen.size(), c.nOpen) << c.nTab;
-        if (c.nOpen)
+        if (c.nOpen) {
             EXPECT_EQ(arrOpen[0]->GetCurrentTab(), c.nTab);
+        }
     }
     OpenScreens()[0]->Close();
 }
@@ -189,4 +190,67 @@ TEST_F(HeroScreenTest, ThePartnerIsAShopAContainerOrABodyToLoot)
         pObject->ReleaseEntity(0);
     }
     EXPECT_EQ(HeroSecondPartyOf(nullptr).kind, EHeroSecondParty::None);
+}
+
+// The screen's timer closes it once the hero dies, or once the party beside it leaves the world or
+// comes back to life while being looted.
+TEST_F(HeroScreenTest, TheTimerClosesTheScreenWhenTheHeroOrThePartyBesideItChanges)
+{
+    enum class EChange { None, HeroDies, PartyLeavesTheWorld, BodyRevives };
+    struct SCase {
+        const char* szTemplate;  // the party beside the hero; null for none
+        bool bPartyAlive;
+        EChange change;
+        bool bStaysOpen;
+    };
+    const SCase CASES[] = {
+        {nullptr, false, EChange::None, true},          {nullptr, false, EChange::HeroDies, false},
+        {"Chest", true, EChange::None, true},           {"Chest", true, EChange::PartyLeavesTheWorld, false},
+        {"Knight", false, EChange::None, true},         {"Knight", false, EChange::BodyRevives, false},
+    };
+    for (const SCase& c : CASES) {
+        SCOPED_TRACE(int(c.change));
+        m_pHero->SetFlags(m_pHero->GetFlags() | OBJECT_FLAG_ALIVE);
+        CRef<CStoreable> pParty;
+        if (c.szTemplate) {
+            pParty.Attach(static_cast<CStoreable*>(CreateObjectFromParamsBound(GetUpdateIdByName(c.szTemplate))));
+            ASSERT_NE(pParty.Get(), nullptr);
+            const uint32_t nFlags = (pParty->GetFlags() | OBJECT_FLAG_LINKED) & ~OBJECT_FLAG_ALIVE;
+            pParty->SetFlags(c.bPartyAlive ? nFlags | OBJECT_FLAG_ALIVE : nFlags);
+        }
+        CRef<CHeroDialog> pScreen = OpenHeroScreen(pParty.Get(), HERO_TAB_INVENTORY);
+        ASSERT_NE(pScreen.Get(), nullptr);
+        pScreen->WindowProc(DMSG_TIMER, 0, 0);
+        ASSERT_TRUE(pScreen->IsCreated()) << "valid when opened";
+        if (c.change == EChange::HeroDies)
+            m_pHero->SetFlags(m_pHero->GetFlags() & ~OBJECT_FLAG_ALIVE);
+        else if (c.change == EChange::PartyLeavesTheWorld)
+            pParty->SetFlags(pParty->GetFlags() & ~OBJECT_FLAG_LINKED);
+        else if (c.change == EChange::BodyRevives)
+            pParty->SetFlags(pParty->GetFlags() | OBJECT_FLAG_ALIVE);
+        pScreen->WindowProc(DMSG_TIMER, 0, 0);
+        EXPECT_EQ(pScreen->IsCreated() != 0, c.bStaysOpen);
+        if (pScreen->IsCreated())
+            pScreen->Close();
+        if (pParty.Get())
+            pParty->ReleaseEntity(0);
+    }
+}
+
+TEST_F(HeroScreenTest, AnItemShowsTheTabItLivesOn)
+{
+    CRef<CHeroDialog> pScreen = OpenHeroScreen(nullptr, HERO_TAB_SKILLS);
+    ASSERT_NE(pScreen.Get(), nullptr);
+    const struct {
+        uint32_t nTemplateId;
+        int nTab;
+    } CASES[] = {{0, HERO_TAB_SKILLS},
+                 {GetUpdateIdByName("FireCard"), HERO_TAB_MAGIC},
+                 {GetUpdateIdByName("Blade"), HERO_TAB_INVENTORY},
+                 {GetUpdateIdByName("Blade"), HERO_TAB_INVENTORY}};
+    for (const auto& c : CASES) {
+        pScreen->ShowTabForItem(c.nTemplateId);
+        EXPECT_EQ(pScreen->GetCurrentTab(), c.nTab) << c.nTemplateId;
+    }
+    pScreen->Close();
 }

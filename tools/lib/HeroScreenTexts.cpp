@@ -1,0 +1,85 @@
+#include "tools/lib/HeroScreenTexts.h"
+
+#include "tools/lib/LanguageFileWriter.h"
+
+namespace {
+
+struct SHeroScreenText {
+    const char* m_szKey;
+    const char16_t* m_szText;
+};
+
+constexpr SHeroScreenText HERO_SCREEN_TEXTS[] = {
+    // The dialog's tab buttons and close button.
+    {"translateInventoryDialogTabSkills", u"Skills"},
+    {"translateInventoryDialogTabInventory", u"Inventory"},
+    {"translateInventoryDialogTabMagic", u"Magic"},
+    {"translateInventoryDialogTabQuests", u"Quests"},
+    {"translateInventoryDialogTabReputation", u"Reputation"},
+    {"translateInventoryDialogTooltipClose", u"Close"},
+    // Gold and weight: the gold, then weight and limit.
+    {"translateInventoryGold", u"%d gold"},
+    {"translateInventoryWeightFormat", u"Weight %d / %d"},
+    {"translateInventoryWeightFormatExceeded", u"Weight %d / %d, too heavy"},
+    {"translateInventoryTooltipAutoArrange", u"Arrange the inventory"},
+    {"translateInventoryDialogTooltipGold", u"Gold: right-click or drag it out to drop some"},
+    // Parameters and skills: a parameter's value; the unspent points; the tips around the rules' texts.
+    {"translateParamPointsFormat", u"%d"},
+    {"translateSkillsDialogParamsPoints", u"Parameter points: %d"},
+    {"translateSkillsDialogSkillsPoints", u"Skill points: %d"},
+    {"translateSkillsParamInfoTooltipFormat", u"%s"},
+    {"translateSkillsSkillInfoTooltipFormat", u"%s"},
+    // Items: a stack's count, an item's tip, the join questions (the item dropped on, then the item held).
+    {"translateInventoryCountFormat", u"%d"},
+    {"translateInventoryItemTooltipFormat", u"%s"},
+    {"translateJoinEquipmentsQuestion", u"Join %s with %s?"},
+    {"translateJoinSpecialArtefactEquipmentQuestion", u"Join %s with %s? The artefact cannot be taken apart again."},
+    // The magic book's schools.
+    {"translateMagicSchoolName0", u"Fire"},
+    {"translateMagicSchoolName1", u"Water"},
+    {"translateMagicSchoolName2", u"Earth"},
+    {"translateMagicSchoolName3", u"Air"},
+    {"translateMagicSchoolName4", u"Spirit"},
+    // Alchemy formulas: name, result, the ingredients' label and list, an ingredient (count, then name).
+    {"translateAlchemyFormulaNameFormatAvailable", u"%s"},
+    {"translateAlchemyFormulaNameFormatMissing", u"%s (missing ingredients)"},
+    {"translateAlchemyFormulaResultInfoFormatAvailable", u"%s"},
+    {"translateAlchemyFormulaResultInfoFormatMissing", u"%s"},
+    {"translateAlchemyFormulaIngredientsLabelAvailable", u"Ingredients:"},
+    {"translateAlchemyFormulaIngredientsLabelMissing", u"Ingredients (some missing):"},
+    {"translateAlchemyFormulaIngredientsFormat", u"%s"},
+    {"translateAlchemyFormulaItemMultiFormatAvailable", u"%d x %s"},
+    {"translateAlchemyFormulaItemMultiFormatMissing", u"%d x %s (missing)"},
+    {"translateAlchemyFormulaItemSingleFormatAvailable", u"%s"},
+    {"translateAlchemyFormulaItemSingleFormatMissing", u"%s (missing)"},
+    // The second party: a container's name, a horse's name with weight and limit, a shop's price.
+    {"translateContainerNameFormat", u"%s"},
+    {"translateHorseNameWeightFormat", u"%s: %d / %d"},
+    {"translateHorseNameBlinkOverWeightFormat", u"%s: %d / %d, too heavy"},
+    {"translateShopPriceFormat", u"Price: %d gold"},
+    // The quests page: the log's folders, titles and descriptions, the map's tips and layer.
+    {"translateQuestsLogQuestsDirFormatActive", u"%s"},
+    {"translateQuestsLogQuestsDirFormatNotActive", u"%s"},
+    {"translateQuestsLogQuestTitleFormatActive", u"%s"},
+    {"translateQuestsLogQuestTitleFormatNotActive", u"%s (done)"},
+    {"translateQuestsLogQuestDescriptionFormatActive", u"%s"},
+    {"translateQuestsLogQuestDescriptionFormatNotActive", u"%s"},
+    {"translateQuestsMapQuestTooltipFormatActive", u"%s"},
+    {"translateQuestsMapQuestTooltipFormatNotActive", u"%s (done)"},
+    {"translateQuestsMapTeleportFormat", u"Teleport: %s"},
+    {"translateQuestsMapLocationFormat", u"%s"},
+    {"translateQuestsMapLayer0", u"Surface"},
+    // The demo campaign's quest.
+    {"translateDemoQuests", u"The march"},
+    {"translateDemoQuestDuel", u"The duel"},
+    {"translateDemoQuestDuelText", u"Meet the knight at the duelling ground in the west."},
+    {"translateDemoQuestDuelMark", u"The duelling ground"},
+};
+
+} // namespace
+
+void AddHeroScreenTexts(CLanguageFileWriter& writer)
+{
+    for (const SHeroScreenText& text : HERO_SCREEN_TEXTS)
+        writer.AddText(text.m_szKey, text.m_szText);
+}
