@@ -280,3 +280,56 @@ bool LoadCharacterTableFromBlock(const uint8_t* pData, int nSize)
     table.m_bPending = 0;
     return bOk;
 }
+
+std::vector<uint8_t> WriteCharacterRecordBlock(SHeroCharacterRecord& record)
+{
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE, -1, 256));
+        archive.SetVersion(CHARACTER_BLOCK_VERSION);
+        archive.WriteU32(CHARACTER_BLOCK_VERSION);
+        record.m_Data.Store(archive);
+        record.m_mapAttributes.Store(archive);
+        archive.WriteI32(record.m_nMoney);
+        archive.WriteI32(record.m_nTally);
+        const bool bOk = record.Write(archive) && archive.IsOk();
+        archive.Close();
+        if (!bOk)
+            nSize = 0;
+    }
+    std::vector<uint8_t> arrBlock(pData, pData + nSize);
+    ThreadFree(pData);
+    return arrBlock;
+}
+
+bool ReadCharacterRecordBlock(const uint8_t* pData, int nSize, SHeroCharacterRecord& record)
+{
+    record = SHeroCharacterRecord();
+    if (!pData || nSize <= 0)
+        return false;
+    uint8_t* pCopy = static_cast<uint8_t*>(ThreadAlloc(static_cast<size_t>(nSize)));
+    std::memcpy(pCopy, pData, static_cast<size_t>(nSize));
+    int nCopySize = nSize;
+    bool bOk = false;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pCopy, &nCopySize, STREAM_READ));
+        uint32_t nVersion = 0;
+        archive.ReadU32(nVersion);
+        archive.SetVersion(nVersion);
+        bOk = archive.IsOk() && record.m_Data.Restore(archive);
+        if (bOk) {
+            record.m_mapAttributes.Load(archive);
+            archive.ReadI32(record.m_nMoney);
+            archive.ReadI32(record.m_nTally);
+            bOk = record.Read(archive) && archive.IsOk();
+        }
+    }
+    ThreadFree(pCopy);
+    if (!bOk) {
+        record = SHeroCharacterRecord();
+        return false;
+    }
+    SanitiseCharacter(record.m_Data);
+    return true;
+}
