@@ -48,6 +48,9 @@ bool IsLivingHero(const CHero* pHero)
     return pHero && pHero->IsAlive(nullptr, 0);
 }
 
+// The trade screen now open: the local player trades with one partner at a time.
+CTradeInventoryDialog* s_pOpenTradeDialog = nullptr;
+
 } // namespace
 
 const std::vector<int>& TradeTabControlKinds(int nTab)
@@ -65,6 +68,8 @@ CTradeInventoryDialog::CTradeInventoryDialog(STradeState& state, TradeControlFac
 
 CTradeInventoryDialog::~CTradeInventoryDialog()
 {
+    if (s_pOpenTradeDialog == this)
+        s_pOpenTradeDialog = nullptr;
     GetControls().DestroyAll();
 }
 
@@ -318,6 +323,7 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
 
 void CTradeInventoryDialog::OnOpen()
 {
+    s_pOpenTradeDialog = this;
     IPlayerProfileHost* pHost = GetPlayerProfileHost();
     m_bPausedByDialog = pHost && pHost->PauseForDialog();
     if (m_pState)
@@ -329,6 +335,8 @@ void CTradeInventoryDialog::OnOpen()
 
 void CTradeInventoryDialog::OnClose()
 {
+    if (s_pOpenTradeDialog == this)
+        s_pOpenTradeDialog = nullptr;
     ResumeGame();
     CloseQuestion();
     if (m_pState) {
@@ -353,4 +361,9 @@ CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fn
         !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return {};
     return pDialog;
+}
+
+CTradeInventoryDialog* GetOpenTradeDialog()
+{
+    return s_pOpenTradeDialog;
 }

@@ -100,3 +100,5 @@ STradeState* GetHostTradeState(const CItemsControl& control);
 // Opens the trade screen of the hero's trade state; null without a hero, without a living local hero,
 // or when the screen cannot be built from its template.
 CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fnMakeControl);
+// The trade screen that is open, or null.
+CTradeInventoryDialog* GetOpenTradeDialog();
