@@ -66,6 +66,16 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return TRADE_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
+    // The stick keeps moving the selection while it is held.
+    int OnXPadButtonRepeat(int nCode) override;
+    // Selects the item, then shows its pad context line.
+    void SelectItem(CInterfaceItem* pItem, int bPlaySound) override;
+    // Moves the pad selection in the stick's direction to the nearest item the controls offer, or to the
+    // agree and disagree buttons; false when nothing lies that way.
+    bool PadNavigate(int nCode);
+    // The entries of the pad's context line for the selected item: its control's, or the agreement's on
+    // the agree buttons, then the screen's own (scrolling, tabs, closing).
+    std::vector<const char*> PadContextEntries();
     void OnOpen() override;
     void OnClose() override;
 
