@@ -6,7 +6,9 @@
 // follows the trade on each timer tick: it shows who agrees, tells once (in a message box) that the
 // partner left before a deal, and shows the deal once both agreed. Closing asks first while the deal is
 // not made or goods are still offered; a closed screen leaves the trade, takes everything still offered
-// back and tells the world (commands 177 and 178 mark open and close).
+// back and tells the world (commands 177 and 178 mark open and close). With the game pad the stick
+// moves the selection between what the controls offer it (TradePadContext.h) and the agree buttons,
+// and the pad's context line follows the selection.
 //
 // The item controls come from a factory (by kind id; the offers are made for side 0, then side 1), so
 // the screen and its tests choose them. Reference counted like every dialog; main thread only.
