@@ -17,6 +17,7 @@
 #include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/TradeConsoleCommands.h"
 #include "gamecore/App/VideoCutsceneRequest.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/GameFrame.h"
@@ -533,6 +534,7 @@ int GameTick(int bFast)
                 network.FlushQueuedCommands();
             WorldUpdate();
             RunTurnLines();
+            RunTradeTriggers();
             if (IsQuitTurnReached())
                 QuitCommand();
         }

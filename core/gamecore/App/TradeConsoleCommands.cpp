@@ -3,6 +3,9 @@
 // (the invitation's confirmation, a drag into the own offer, the move-money dialog's OK, agree, close),
 // through the same trade steps, so it goes out as the local player's order and every peer carries it out
 // in the same turn.
+#include "gamecore/App/TradeConsoleCommands.h"
+
+#include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -17,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +100,43 @@ void ShowHoldingsCommand(const char* szTemplate)
     std::fflush(stdout);
 }
 
+// Lines that wait for a state of the local hero's trade, each run once when its state is reached: a
+// script plays a trade step by step however long the steps take to travel.
+struct STradeTrigger {
+    std::string strState;
+    std::string strLine;
+};
+std::vector<STradeTrigger> s_arrTriggers;
+
+bool IsTradeStateReached(const std::string& strState)
+{
+    const CHero* pHero = GetTradeLocalHero();
+    if (!pHero)
+        return false;
+    const STradeState& state = pHero->m_Trade;
+    if (strState == "open")
+        return GetOpenTradeDialog() && IsTradeInProgress(state);
+    if (strState == "offered")
+        return GetOpenTradeDialog() && CanAgree(state);
+    if (strState == "made")
+        return GetOpenTradeDialog() && state.m_bExchangeDone == 1;
+    // Done: the deal is made, the screen closed and the goods taken from the offer.
+    return strState == "done" && !GetOpenTradeDialog() && state.m_bExchangeDone == 1 && state.m_aOffer.empty();
+}
+
+void WhenCommand(const char* szArguments)
+{
+    const std::string strArguments = szArguments ? szArguments : "";
+    const size_t nBlank = strArguments.find(' ');
+    const std::string strState = strArguments.substr(0, nBlank);
+    const size_t nLine = nBlank == std::string::npos ? nBlank : strArguments.find_first_not_of(' ', nBlank);
+    if (nLine == std::string::npos || (strState != "open" && strState != "offered" && strState != "made" && strState != "done")) {
+        REPORT_ERROR("Trade.When needs a state (open, offered, made or done) and a line, not \"%s\"", szArguments);
+        return;
+    }
+    s_arrTriggers.push_back({strState, strArguments.substr(nLine)});
+}
+
 [[maybe_unused]] const bool s_bTradeConsoleRegistered = [] {
     const SConsoleDecl decls[] = {
         ConsoleCommand("Trade.Invite", InviteCommand, "the local player invites the player with that index to trade"),
@@ -103,6 +145,8 @@ void ShowHoldingsCommand(const char* szTemplate)
         ConsoleCommand("Trade.OfferGold", OfferGoldCommand, "that much gold goes into the local hero's trade offer"),
         ConsoleCommand("Trade.Agree", AgreeCommand, "the local player agrees to the trade as it stands"),
         ConsoleCommand("Trade.Close", CloseCommand, "closes the trade screen, taking back what is still offered"),
+        ConsoleCommand("Trade.When", WhenCommand,
+                       "a trade state (open, offered, made, done) and a line: the line runs once that state is reached"),
         ConsoleCommand("Trade.ShowHoldings", ShowHoldingsCommand,
                        "prints how many items of that template and how much gold the local hero holds"),
     };
@@ -110,3 +154,17 @@ void ShowHoldingsCommand(const char* szTemplate)
 }();
 
 } // namespace
+
+void RunTradeTriggers()
+{
+    // A line may queue further lines: the ones reached are taken out before any runs.
+    std::vector<std::string> arrDue;
+    std::erase_if(s_arrTriggers, [&](const STradeTrigger& trigger) {
+        if (!IsTradeStateReached(trigger.strState))
+            return false;
+        arrDue.push_back(trigger.strLine);
+        return true;
+    });
+    for (const std::string& strLine : arrDue)
+        GetConsole().Execute(strLine.c_str(), false, true);
+}

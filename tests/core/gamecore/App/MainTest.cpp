@@ -508,21 +508,23 @@ TEST_P(LossyNetworkGame, EveryCopyPlaysTheSameTurnsAndEndsWithTheSameWorldChecks
 INSTANTIATE_TEST_SUITE_P(Peers, LossyNetworkGame, ::testing::Values(2, 4));
 
 // Two copies of a network game on the loopback address trade through their start-up lines: the host
-// invites, the joiner's copy accepts unasked, the host offers a potion and 20 gold, both agree and close
-// the trade screen. The goods end with the joiner's hero, the gold leaves the host's purse, and both
+// invites, the joiner's copy accepts unasked, the host offers a potion and 20 gold once the trade is
+// open, each side agrees once something is offered and closes the screen once the deal is made. The goods end with the joiner's hero, the gold leaves the host's purse, and both
 // copies play the same turns to the same world.
 TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
 {
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
-    const std::string strCommon = "Game.QuitAtTurn 140\nGame.AtTurn 30 Trade.ShowHoldings HealingPotion\n"
-                                  "Game.AtTurn 80 Trade.Agree\nGame.AtTurn 100 Trade.Close\n"
-                                  "Game.AtTurn 130 Trade.ShowHoldings HealingPotion\n";
+    // Each step waits for the state of the trade it needs, however long the steps before it take to
+    // travel between the copies; both copies end on the same turn.
+    const std::string strCommon = "Game.QuitAtTurn 160\nGame.AtTurn 30 Trade.ShowHoldings HealingPotion\n"
+                                  "Trade.When offered Trade.Agree\nTrade.When made Trade.Close\n"
+                                  "Trade.When done Trade.ShowHoldings HealingPotion\n";
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
     WriteSettings(homes[0], DemoDataEndingAfter("data-host", strCommon + "Game.AtTurn 40 Trade.Invite 1\n"
-                                                "Game.AtTurn 55 Trade.OfferItem HealingPotion\n"
-                                                "Game.AtTurn 55 Trade.OfferGold 20\n"),
+                                                "Trade.When open Trade.OfferItem HealingPotion\n"
+                                                "Trade.When open Trade.OfferGold 20\n"),
                   strNetwork);
     WriteSettings(homes[1], DemoDataEndingAfter("data-joiner", strCommon + "Network.AcceptTradesUnasked 1\n"),
                   strNetwork);
@@ -557,7 +559,9 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
             strChecksum = match[3];
         EXPECT_EQ(match[3], strChecksum);
     }
-    EXPECT_EQ(anChange[0][1], -20) << "the host's purse gave the gold";
+    const std::string strLogs = ReadText(homes[0] / "state" / "quellmoor" / "vm.debug.log") +
+                                ReadText(homes[1] / "state" / "quellmoor" / "vm.debug.log");
+    EXPECT_EQ(anChange[0][1], -20) << "the host's purse gave the gold\n" << strLogs;
     EXPECT_EQ(anChange[1][0], 1) << "the joiner's hero holds the potion";
     EXPECT_EQ(anChange[1][1], 20) << "and the gold";
 }
