@@ -75,7 +75,9 @@ CHero* HeroOf(int nPlayer)
 void ReceiveTradeInvitation(const CCommand& command, int nSender)
 {
     const int nInvited = command.GetParam(COMMAND_PARAM_X);
-    s_pendingTradeInvitations.insert({nSender, nInvited});
+    // Only players of the game are remembered: a peer's stream of invitations cannot grow the set.
+    if (nInvited != nSender && GetSession().GetPlayer(nInvited))
+        s_pendingTradeInvitations.insert({nSender, nInvited});
     if (nInvited != GetSession().m_nLocalPlayer)
         return;
     CHero* pSender = HeroOf(nSender);

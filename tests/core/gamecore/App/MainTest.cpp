@@ -518,7 +518,7 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
                                    "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
     // Each step waits for the state of the trade it needs, however long the steps before it take to
     // travel between the copies; both copies end on the same turn.
-    const std::string strCommon = "Game.QuitAtTurn 160\nGame.AtTurn 30 Trade.ShowHoldings HealingPotion\n"
+    const std::string strCommon = "Game.QuitAtTurn 160\nTrade.When open Trade.ShowHoldings HealingPotion\n"
                                   "Trade.When offered Trade.Agree\nTrade.When made Trade.Close\n"
                                   "Trade.When done Trade.ShowHoldings HealingPotion\n";
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
