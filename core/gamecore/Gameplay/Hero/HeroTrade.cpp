@@ -1,7 +1,8 @@
 // Trade between two heroes: each hero puts items and gold into the offer of its trade state, takes them
 // back, and agrees; when both agree the offers change places, and each hero takes the other's goods from
 // its own offer into its inventory. The offer of a peer's hero is mirrored from what that peer says it
-// offers, which is accepted only for items the hero really holds.
+// offers, which is accepted only for items the hero really holds. A player's trade step that its hero
+// cannot match is refused with a report on every copy of the game, the host's among them.
 #include <algorithm>
 #include <cstring>
 
