@@ -219,8 +219,12 @@ bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
 {
     CParFileWriter writer;
     AddDemoTemplates(writer);
-    AddDemoWorldTemplates(writer);
+    const int nWorldGroup = AddDemoWorldTemplates(writer);
     AddDemoSpeakerTracks(writer);
+    // Gold offered in a trade travels as the item of special template 6: the demo's pouch.
+    constexpr int SPECIAL_TEMPLATE_GOLD = 6;
+    writer.Groups()[1].m_arrTemplates[SPECIAL_TEMPLATE_GOLD].SetScalarParam(
+        0, EarlierTemplateId(writer, nWorldGroup, "GoldPouch"));
     return writer.WriteFile(szHostPath, &guid);
 }
 

@@ -227,6 +227,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     if (IPlayerOrderPath* pPath = GetPlayerOrderPath())
         pPath->Reset();
     SetJoinSynchronising(false);
+    ForgetTradeInvitations();
     ClosePacketReplay();
     GetTurnChecksums().Detach();
     EndSessionScripts();

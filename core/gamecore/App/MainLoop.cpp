@@ -17,6 +17,7 @@
 #include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/TradeConsoleCommands.h"
 #include "gamecore/App/VideoCutsceneRequest.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/GameFrame.h"
@@ -30,7 +31,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <iterator>
+#include <map>
+#include <string>
 #include <thread>
 
 uint64_t s_qwGameInterval = 0;
@@ -166,6 +171,34 @@ bool IsQuitTurnReached()
     return GetSession().m_nGameTurn >= nQuitTurn;
 }
 
+// Lines that wait for a world turn, counted as Game.QuitAtTurn counts them: the copies of a network game
+// run such a line in the same turn of the game they share.
+std::multimap<int, std::string> s_turnLines;
+
+void AtTurnCommand(const char* szArguments)
+{
+    char* pLine = nullptr;
+    const long nTurn = std::strtol(szArguments, &pLine, 10);
+    while (*pLine == ' ' || *pLine == '\t')
+        ++pLine;
+    if (pLine == szArguments || nTurn < 0 || nTurn > INT32_MAX || !*pLine) {
+        REPORT_ERROR("Game.AtTurn needs a turn and a line, not \"%s\"", szArguments);
+        return;
+    }
+    s_turnLines.emplace(int(nTurn), pLine);
+}
+
+void RunTurnLines()
+{
+    if (IsAwaitingNetworkGame())
+        return;
+    while (!s_turnLines.empty() && s_turnLines.begin()->first <= GetSession().m_nGameTurn) {
+        const std::string strLine = s_turnLines.begin()->second;
+        s_turnLines.erase(s_turnLines.begin());
+        GetConsole().Execute(strLine.c_str(), false, true);
+    }
+}
+
 bool RegisterMainLoopConsoleEntries()
 {
     const SConsoleDecl decls[] = {
@@ -175,6 +208,7 @@ bool RegisterMainLoopConsoleEntries()
         ConsoleVar("Log.ErrorBox", s_bEnableErrorBox, 0, "errors are shown in a message box"),
         ConsoleCommand("Quit", QuitCommand, "ends the program"),
         ConsoleVar("Game.QuitAtTurn", s_nQuitAtTurn, 0, "the program ends after this world turn; 0 never"),
+        ConsoleCommand("Game.AtTurn", AtTurnCommand, "a turn and a line: the line runs once that world turn is reached"),
     };
     return RegisterConsoleDecls(decls);
 }
@@ -499,6 +533,8 @@ int GameTick(int bFast)
             if (GetSession().m_bNetworkGame)
                 network.FlushQueuedCommands();
             WorldUpdate();
+            RunTurnLines();
+            RunTradeTriggers();
             if (IsQuitTurnReached())
                 QuitCommand();
         }

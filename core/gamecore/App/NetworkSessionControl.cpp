@@ -35,19 +35,8 @@ namespace {
 
 bool ReadHeroRecord(const std::vector<uint8_t>& arrRecord, SHeroCharacterRecord& record)
 {
-    if (arrRecord.empty() || arrRecord.size() > MAX_LOBBY_HERO_RECORD)
-        return false;
-    // The buffer stream takes memory of the engine's own allocator.
-    int nSize = int(arrRecord.size());
-    auto* pCopy = static_cast<uint8_t*>(ThreadAlloc(arrRecord.size()));
-    std::memcpy(pCopy, arrRecord.data(), arrRecord.size());
-    bool bRead = false;
-    {
-        CSBuffer buffer(&pCopy, &nSize, STREAM_READ);
-        bRead = record.Read(buffer) && buffer.IsOk();
-    }
-    ThreadFree(pCopy);
-    return bRead;
+    return !arrRecord.empty() && arrRecord.size() <= MAX_LOBBY_HERO_RECORD &&
+           ReadCharacterRecordBlock(arrRecord.data(), int(arrRecord.size()), record);
 }
 
 // The game's answers to the session: the account's current character as the hero record, the lobby's
@@ -57,23 +46,12 @@ public:
     std::vector<uint8_t> StoreLocalHeroRecord() override
     {
         SHeroCharacterRecord record;
-        // Without a character the record stays a default one: the game makes the hero from it.
+        // Without a character the record stays a default one, from which the game makes no hero.
         GetCharacterTable().GetCurrentRecord(record);
         // The other players see the logged-in user's guild.
         if (const CZNConnection* pConnection = GetOnlineConnection(); pConnection && pConnection->IsLoggedIn())
             record.m_strGuildName = CSStringW(pConnection->GetOwnGuild().c_str(), int(pConnection->GetOwnGuild().size()));
-        uint8_t* pData = nullptr;
-        int nSize = 0;
-        std::vector<uint8_t> arrRecord;
-        {
-            CSBuffer buffer(&pData, &nSize, STREAM_WRITE, -1, 256);
-            const bool bWritten = record.Write(buffer);
-            buffer.Close();
-            if (bWritten)
-                arrRecord.assign(pData, pData + nSize);
-        }
-        ThreadFree(pData);
-        return arrRecord;
+        return WriteCharacterRecordBlock(record);
     }
 
     int32_t GetLocalPlayerValue() override { return m_nValue; }

@@ -1,5 +1,7 @@
 #include "gamecore/App/ReceivedCommands.h"
 
+#include "enginecore/Misc/ConsoleDecl.h"
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/Player.h"
@@ -14,11 +16,25 @@
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
 
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
 bool s_bJoinSynchronising = false;
+// The trade invitations asked and not yet answered, as (inviting, invited) player pairs. Every peer keeps
+// the same set, since both the invitation and its answer come in the turns.
+std::set<std::pair<int, int>> s_pendingTradeInvitations;
+int s_bAcceptTradesUnasked = 0;
+
+[[maybe_unused]] const bool s_bTradeInvitationEntries = [] {
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Network.AcceptTradesUnasked", s_bAcceptTradesUnasked, 0, 0, 1,
+                   "a network player's trade invitation is accepted without asking, where it could be asked"),
+    };
+    return RegisterConsoleDecls(decls);
+}();
 
 // A player's name is the player's own text: escaped, so none of its tags is interpreted on the screen.
 void AnnounceWithName(const char* szKey, const CPlayer& player)
@@ -58,22 +74,36 @@ CHero* HeroOf(int nPlayer)
 // ignored or without a hero, no living local hero, a trade running, a screen in the way) is answered -1.
 void ReceiveTradeInvitation(const CCommand& command, int nSender)
 {
-    if (command.GetParam(COMMAND_PARAM_X) != GetSession().m_nLocalPlayer)
+    const int nInvited = command.GetParam(COMMAND_PARAM_X);
+    // Only players of the game are remembered: a peer's stream of invitations cannot grow the set.
+    if (nInvited != nSender && GetSession().GetPlayer(nInvited))
+        s_pendingTradeInvitations.insert({nSender, nInvited});
+    if (nInvited != GetSession().m_nLocalPlayer)
         return;
     CHero* pSender = HeroOf(nSender);
     const CHero* pLocal = GetTradeLocalHero();
     const bool bAsk = pSender && !GetNetworkTradeIgnores().count(nSender) && pLocal &&
                       !IsTradeInProgress(pLocal->m_Trade) && GetInvitationScreens().CanShowInvitation(INVITATION_TRADE);
-    if (!bAsk || !ShowNetworkInviteDialog(pSender, INVITE_KIND_NETWORK_TRADE, -1))
-        IssueHeroScreenCommand(COMMAND_TRADE_INVITATION_ANSWER, {{COMMAND_PARAM_X, nSender}, {COMMAND_PARAM_Y, -1}});
+    int32_t nAnswer = -1;
+    if (bAsk && s_bAcceptTradesUnasked)
+        nAnswer = 1;
+    else if (bAsk && ShowNetworkInviteDialog(pSender, INVITE_KIND_NETWORK_TRADE, -1))
+        return;
+    IssueHeroScreenCommand(COMMAND_TRADE_INVITATION_ANSWER, {{COMMAND_PARAM_X, nSender}, {COMMAND_PARAM_Y, nAnswer}});
 }
 
 // The answer of player nSender to player P1's invitation: accepted, both heroes begin the trade and the two
-// peers concerned open the trade screen; otherwise the inviting peer is told why not.
+// peers concerned open the trade screen; otherwise the inviting peer is told why not. Only the invited
+// player answers, once: an answer nobody asked for (an "accepted" that would force a trade) is ignored.
 void ReceiveTradeInvitationAnswer(const CCommand& command, int nSender)
 {
     const int nInviting = command.GetParam(COMMAND_PARAM_X);
     const int32_t nAnswer = command.GetParam(COMMAND_PARAM_Y);
+    if (!s_pendingTradeInvitations.erase({nInviting, nSender})) {
+        REPORT_ERROR("Network: player %d answered a trade invitation of player %d that was never asked", nSender,
+                     nInviting);
+        return;
+    }
     CHero* pInviting = HeroOf(nInviting);
     CHero* pAnswering = HeroOf(nSender);
     const int nLocal = GetSession().m_nLocalPlayer;
@@ -137,6 +167,11 @@ void ShowPauseEvent(int nPlayer, bool bRefused)
         TranslateHook(strText, "translateNetMessagePauseLimitExeeded");
         GetUserInterface().AddScreenDisplayMessage(strText);
     }
+}
+
+void ForgetTradeInvitations()
+{
+    s_pendingTradeInvitations.clear();
 }
 
 void SetJoinSynchronising(bool bOn)

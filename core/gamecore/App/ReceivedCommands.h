@@ -21,6 +21,9 @@ bool ExecuteReceivedCommand(CCommand* pCommand, int nSender);
 // used up its pauses) is told to that player only.
 void ShowPauseEvent(int nPlayer, bool bRefused);
 
+// The game ends: no trade invitation waits for its answer any more.
+void ForgetTradeInvitations();
+
 // A running game was loaded for a join: commands are ignored until the host's start mark arrives.
 void SetJoinSynchronising(bool bOn);
 bool IsJoinSynchronising();

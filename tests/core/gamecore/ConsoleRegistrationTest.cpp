@@ -14,7 +14,7 @@ namespace {
 // registers entries adds them here.
 const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // main loop
-    "Game.RenderRate", "Game.ShowTiming", "Log.Enable", "Log.ErrorBox", "Quit", "Game.QuitAtTurn",
+    "Game.RenderRate", "Game.ShowTiming", "Log.Enable", "Log.ErrorBox", "Quit", "Game.QuitAtTurn", "Game.AtTurn",
     // input
     "Input.LeftDeadZone", "Input.RightDeadZone", "Input.TriggerThreshold", "Input.ButtonFirstRepeat",
     "Input.ButtonRepeat", "Input.StickFirstRepeat", "Input.StickRepeat", "Input.StickThreshold",
@@ -233,7 +233,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Particles.BudgetMedium", "Particles.BudgetHigh",
     // multiplayer layer
     "Network.HeroUploadIntervalMs", "Network.ShowChannelWelcome", "Network.ChannelWelcomeShowTime",
-    "Network.PreferSimulator", "Network.AcceptJoinsUnasked", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.AdaptiveTurnLength",
+    "Network.PreferSimulator", "Network.AcceptJoinsUnasked", "Network.AcceptTradesUnasked", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.AdaptiveTurnLength",
     "Network.ScaleLimitsWithTurnLength", "Network.InitialTurnLength", "Network.AdaptiveMinimum",
     "Network.AdaptiveMaximum", "Network.AdaptiveHistoryThreshold", "Network.BaseIOFrequency",
     "Network.BaseMaxClientsDiff", "Network.StreamMode", "Network.BuffersPerBroadcastPacket",
@@ -270,6 +270,9 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Sound.ObjectVolumeInClosedHouse", "Sound.ObjectVolume", "Capture.Audio",
     "Capture.AudioPreferVirtualCable", "Capture.AudioRate", "Capture.AudioBits", "Capture.AudioChannels",
     "Capture.AudioStart", "Capture.AudioStop",
+    // trade as the local player
+    "Trade.Invite", "Trade.OfferItem", "Trade.OfferGold", "Trade.Agree", "Trade.Close", "Trade.When",
+    "Trade.ShowHoldings",
     // level manager: horizon, fog and sky by hand, debug stamps; distant land by hand
     // terrain and horizon settings
     "Terrain.SimpleVertices", "Terrain.CheapNormals", "Terrain.TextureMapScale", "Terrain.GrassDensity",

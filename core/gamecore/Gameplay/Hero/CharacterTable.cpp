@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
@@ -83,6 +84,44 @@ void AddItemsValue(const CInventoryItem* pItems, size_t nCount, int64_t& nTotal,
 void AddItemsValue(const CInventoryItems& arrItems, int64_t& nTotal, int32_t& nBest)
 {
     AddItemsValue(arrItems.data(), arrItems.size(), nTotal, nBest);
+}
+
+// A block of the character version word and what fnStore writes; empty when writing failed.
+std::vector<uint8_t> WriteVersionedBlock(const std::function<bool(CSArchive&)>& fnStore)
+{
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE, -1, 256));
+        archive.SetVersion(CHARACTER_BLOCK_VERSION);
+        archive.WriteU32(CHARACTER_BLOCK_VERSION);
+        const bool bOk = fnStore(archive) && archive.IsOk();
+        archive.Close();
+        if (!bOk)
+            nSize = 0;
+    }
+    std::vector<uint8_t> arrBlock(pData, pData + nSize);
+    ThreadFree(pData);
+    return arrBlock;
+}
+
+// Reads such a block (its version word, then fnLoad) from a copy in the engine's memory; false when
+// either fails.
+bool ReadVersionedBlock(const uint8_t* pData, int nSize, const std::function<bool(CSArchive&)>& fnLoad)
+{
+    uint8_t* pCopy = static_cast<uint8_t*>(ThreadAlloc(static_cast<size_t>(nSize)));
+    std::memcpy(pCopy, pData, static_cast<size_t>(nSize));
+    int nCopySize = nSize;
+    bool bOk = false;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pCopy, &nCopySize, STREAM_READ));
+        uint32_t nVersion = 0;
+        archive.ReadU32(nVersion);
+        archive.SetVersion(nVersion);
+        bOk = archive.IsOk() && fnLoad(archive);
+    }
+    ThreadFree(pCopy);
+    return bOk;
 }
 
 } // namespace
@@ -221,21 +260,10 @@ int SelectCharacterRecord(SCharacterTable& table, int32_t nCharacterId)
 
 std::vector<uint8_t> WriteCharacterBlock(SCharacterTable& table)
 {
-    uint8_t* pData = nullptr;
-    int nSize = 0;
-    {
-        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, STREAM_WRITE, -1, 256));
-        archive.SetVersion(CHARACTER_BLOCK_VERSION);
-        archive.WriteU32(CHARACTER_BLOCK_VERSION);
+    return WriteVersionedBlock([&](CSArchive& archive) {
         table.Store(archive);
-        const bool bOk = archive.IsOk();
-        archive.Close();
-        if (!bOk)
-            nSize = 0;
-    }
-    std::vector<uint8_t> arrBlock(pData, pData + nSize);
-    ThreadFree(pData);
-    return arrBlock;
+        return true;
+    });
 }
 
 int SendCharacterTable()
@@ -261,22 +289,41 @@ bool LoadCharacterTableFromBlock(const uint8_t* pData, int nSize)
     table = SCharacterTable();
     if (!pData || nSize <= 0)
         return true;
-    uint8_t* pCopy = static_cast<uint8_t*>(ThreadAlloc(static_cast<size_t>(nSize)));
-    std::memcpy(pCopy, pData, static_cast<size_t>(nSize));
-    int nCopySize = nSize;
-    bool bOk = false;
-    {
-        CSArchiveOnStream archive(new CSBuffer(&pCopy, &nCopySize, STREAM_READ));
-        uint32_t nVersion = 0;
-        archive.ReadU32(nVersion);
-        archive.SetVersion(nVersion);
-        bOk = archive.IsOk() && table.Load(archive);
-    }
-    ThreadFree(pCopy);
+    const bool bOk = ReadVersionedBlock(pData, nSize, [&](CSArchive& archive) { return table.Load(archive); });
     if (!bOk) {
         REPORT_ERROR("Character table block of %d bytes is damaged; the table is left empty", nSize);
         table = SCharacterTable();
     }
     table.m_bPending = 0;
     return bOk;
+}
+
+std::vector<uint8_t> WriteCharacterRecordBlock(SHeroCharacterRecord& record)
+{
+    return WriteVersionedBlock([&](CSArchive& archive) {
+        record.m_Data.Store(archive);
+        record.m_mapAttributes.Store(archive);
+        archive.WriteI32(record.m_nMoney);
+        archive.WriteI32(record.m_nTally);
+        return record.Write(archive);
+    });
+}
+
+bool ReadCharacterRecordBlock(const uint8_t* pData, int nSize, SHeroCharacterRecord& record)
+{
+    record = SHeroCharacterRecord();
+    const bool bOk = pData && nSize > 0 && ReadVersionedBlock(pData, nSize, [&](CSArchive& archive) {
+        if (!record.m_Data.Restore(archive))
+            return false;
+        record.m_mapAttributes.Load(archive);
+        archive.ReadI32(record.m_nMoney);
+        archive.ReadI32(record.m_nTally);
+        return record.Read(archive) && archive.IsOk();
+    });
+    if (!bOk) {
+        record = SHeroCharacterRecord();
+        return false;
+    }
+    SanitiseCharacter(record.m_Data);
+    return true;
 }

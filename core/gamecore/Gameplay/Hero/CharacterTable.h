@@ -61,3 +61,11 @@ int SendCharacterTable();
 // Resets the table and reads it from the block (none: the defaults); the pending flag ends as 0. False
 // when the block is damaged (reported): the table then holds its defaults.
 bool LoadCharacterTableFromBlock(const uint8_t* pData, int nSize);
+
+// One character record as a player brings it into a network game: the version word, the gameplay
+// snapshot, the attributes, money and tally, then the configuration's two words and the guild name.
+// Empty when the record cannot be written.
+std::vector<uint8_t> WriteCharacterRecordBlock(SHeroCharacterRecord& record);
+// The record of such a block, its items of templates these data do not know removed; false (the record
+// then empty) for a damaged block.
+bool ReadCharacterRecordBlock(const uint8_t* pData, int nSize, SHeroCharacterRecord& record);

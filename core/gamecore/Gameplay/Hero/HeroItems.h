@@ -74,6 +74,18 @@ struct STakeTarget {
 };
 
 // What a storage object offers for one source reference (see CanTakeItemFromObject).
+// An offer order: the template (gold offers an amount), the item position or magic slot row, the card
+// kind (1 a spell, 2 a booster) of a card from a slot, the from-slots flag, the entry id or the amount of
+// gold, and the whole-stack flag.
+struct STradeOfferStep {
+    uint32_t nTemplate = 0;
+    int32_t nPosition = 0;
+    int32_t nCardKind = 0;
+    bool bFromSlots = false;
+    int32_t nEntryOrAmount = 0;
+    bool bAll = false;
+};
+
 struct STakeOffer {
     int m_nSourceIndex = -1;
     int32_t m_nAvailable = 0;
@@ -361,6 +373,14 @@ public:
     // An item a peer says its hero offers: accepted only when that hero holds it, and taken from its
     // inventory in the same step; a forged offer is reported and changes nothing.
     bool AcceptPartnerOffer(const CInventoryItem& item);
+    // The hero's partner is there and names it back, neither has left and no deal is made yet.
+    bool IsTradeOpen() const;
+    // The trade steps of a player's orders, which every copy of a game (the host's as well) carries out
+    // in the same turn: a step the hero cannot match (no trade open, an item it does not hold, gold it
+    // lacks, an entry not in its offer) is refused with a report and changes nothing. False when refused.
+    bool RunOfferStep(const STradeOfferStep& step);
+    bool RunTakeBackStep(int32_t nPlace, int32_t nOfferEntryId, bool bAll, const STakeTarget& target);
+    bool RunAgreementStep(bool bAgree);
 
 private:
     // The start both beginnings share, after they set the partner.

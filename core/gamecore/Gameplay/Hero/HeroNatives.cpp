@@ -380,7 +380,7 @@ void EndTrade(uint32_t nHero)
 void SetTradeAgreement(uint32_t nHero, int32_t nValue)
 {
     if (CHero* pHero = Hero(nHero))
-        pHero->GetHeroItems().SetTradeAgreement(nValue != 0);
+        pHero->GetHeroItems().RunAgreementStep(nValue != 0);
 }
 
 void ReturnTradeOffer(uint32_t nHero)
@@ -394,11 +394,9 @@ void ReturnTradeOffer(uint32_t nHero)
 void TakeBackFromOffer(uint32_t nHero, int32_t nPlace, int32_t nOfferEntryId, int32_t nJoinTarget, int32_t bToPosition,
                        int32_t /*nTemplate*/)
 {
-    CHero* pHero = Hero(nHero);
-    bool bGold = false;
-    if (pHero)
-        pHero->GetHeroItems().TakeBackFromOffer(nPlace, nOfferEntryId, IsAllOrder(*pHero, ORDER_TAKE_BACK), bGold,
-                                                {nJoinTarget, bToPosition != 0});
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().RunTakeBackStep(nPlace, nOfferEntryId, IsAllOrder(*pHero, ORDER_TAKE_BACK),
+                                              {nJoinTarget, bToPosition != 0});
 }
 
 // Values of the offer request: the template (gold offers an amount), the item position or magic slot, the
@@ -407,22 +405,9 @@ void TakeBackFromOffer(uint32_t nHero, int32_t nPlace, int32_t nOfferEntryId, in
 void Offer(uint32_t nHero, int32_t nTemplate, int32_t nPosition, int32_t nCardKind, int32_t bFromSlots,
            int32_t nEntryOrAmount)
 {
-    CHero* pHero = Hero(nHero);
-    if (!pHero)
-        return;
-    CHeroItems& items = pHero->GetHeroItems();
-    const bool bAll = IsAllOrder(*pHero, ORDER_OFFER);
-    int32_t nGold = 0;
-    CInventoryItem probe;
-    probe.SetFromTemplate(static_cast<uint32_t>(nTemplate), CSStringW(), -1, nullptr, 0, 0, 0);
-    if (nTemplate != 0 && IsGoldItem(probe, nGold))
-        items.OfferGold(nEntryOrAmount);
-    else if (bFromSlots && (nCardKind == 1 || nCardKind == 2))
-        items.OfferMagicSlotCard(nCardKind == 2, bAll, nPosition, nEntryOrAmount);
-    else if (bFromSlots)
-        items.OfferPosition(nPosition);
-    else
-        items.OfferInventoryItem(nEntryOrAmount, bAll);
+    if (CHero* pHero = Hero(nHero))
+        pHero->GetHeroItems().RunOfferStep({static_cast<uint32_t>(nTemplate), nPosition, nCardKind, bFromSlots != 0,
+                                            nEntryOrAmount, IsAllOrder(*pHero, ORDER_OFFER)});
 }
 
 void NextWeapon(uint32_t nHero)

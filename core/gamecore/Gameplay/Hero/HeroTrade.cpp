@@ -1,7 +1,8 @@
 // Trade between two heroes: each hero puts items and gold into the offer of its trade state, takes them
 // back, and agrees; when both agree the offers change places, and each hero takes the other's goods from
 // its own offer into its inventory. The offer of a peer's hero is mirrored from what that peer says it
-// offers, which is accepted only for items the hero really holds.
+// offers, which is accepted only for items the hero really holds. A player's trade step that its hero
+// cannot match is refused with a report on every copy of the game, the host's among them.
 #include <algorithm>
 #include <cstring>
 
@@ -54,6 +55,20 @@ bool IsSameItem(const CInventoryItem& a, const CInventoryItem& b)
 {
     return a.m_nTemplateId == b.m_nTemplateId && a.m_nKind == b.m_nKind && a.m_nStackKey == b.m_nStackKey &&
            a.m_arrParams == b.m_arrParams;
+}
+
+bool RefuseTradeStep(const CHero& hero, const char* szStep, const char* szWhy)
+{
+    REPORT_ERROR("Trade: %s of player %d is refused: %s", szStep, GetPlayerIndexOfHero(&hero), szWhy);
+    return false;
+}
+
+bool IsGoldTemplate(uint32_t nTemplate)
+{
+    CInventoryItem probe;
+    probe.SetFromTemplate(nTemplate, CSStringW(), -1, nullptr, 0, 0, 0);
+    int32_t nAmount = 0;
+    return nTemplate != 0 && IsGoldItem(probe, nAmount);
 }
 
 } // namespace
@@ -268,5 +283,51 @@ bool CHeroItems::AcceptPartnerOffer(const CInventoryItem& item)
     const int32_t nEntryId = it->m_nEntryId;
     for (int i = 0; i < item.m_nCount; ++i)
         OfferInventoryItem(nEntryId, false);
+    return true;
+}
+
+bool CHeroItems::IsTradeOpen() const
+{
+    const STradeState& trade = m_Hero.m_Trade;
+    const CHero* pPartner = FindPartnerHero(trade);
+    return pPartner && FindPartnerHero(pPartner->m_Trade) == &m_Hero && !trade.m_bTradeEnded &&
+           !pPartner->m_Trade.m_bTradeEnded && !trade.m_bExchangeDone;
+}
+
+bool CHeroItems::RunOfferStep(const STradeOfferStep& step)
+{
+    if (!IsTradeOpen())
+        return RefuseTradeStep(m_Hero, "an offer", "no trade is open");
+    if (IsGoldTemplate(step.nTemplate)) {
+        if (step.nEntryOrAmount < 1 || step.nEntryOrAmount > m_nMoney)
+            return RefuseTradeStep(m_Hero, "an offer of gold", "the purse does not hold that amount");
+        return OfferGold(step.nEntryOrAmount) > 0 || RefuseTradeStep(m_Hero, "an offer of gold", "it does not fit the offer");
+    }
+    const int64_t nPiecesBefore = CountPieces(m_Hero.m_Trade.m_aOffer);
+    if (step.bFromSlots && (step.nCardKind == 1 || step.nCardKind == 2))
+        OfferMagicSlotCard(step.nCardKind == 2, step.bAll, step.nPosition, step.nEntryOrAmount);
+    else if (step.bFromSlots)
+        OfferPosition(step.nPosition);
+    else
+        OfferInventoryItem(step.nEntryOrAmount, step.bAll);
+    return CountPieces(m_Hero.m_Trade.m_aOffer) != nPiecesBefore ||
+           RefuseTradeStep(m_Hero, "an offer", "the hero does not hold that item, or it does not fit the offer");
+}
+
+bool CHeroItems::RunTakeBackStep(int32_t nPlace, int32_t nOfferEntryId, bool bAll, const STakeTarget& target)
+{
+    if (FindItemEntry(m_Hero.m_Trade.m_aOffer, nOfferEntryId) < 0)
+        return RefuseTradeStep(m_Hero, "a take-back", "that entry is not offered");
+    bool bGold = false;
+    TakeBackFromOffer(nPlace, nOfferEntryId, bAll, bGold, target);
+    return true;
+}
+
+bool CHeroItems::RunAgreementStep(bool bAgree)
+{
+    // Withdrawing is always allowed: it can only stop a deal.
+    if (bAgree && !IsTradeOpen())
+        return RefuseTradeStep(m_Hero, "an agreement", "no trade is open");
+    SetTradeAgreement(bAgree);
     return true;
 }

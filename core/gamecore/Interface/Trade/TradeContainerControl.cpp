@@ -343,3 +343,27 @@ bool CTradeContainerControl::DropOnControl(int nCellIndex, int, int, CItemsContr
         return false;
     }
 }
+
+bool CTradeContainerControl::CanPadFocus(int nItemId) const
+{
+    const int nTakeAll = TradeOfferIds(m_nSide).nTakeAll;
+    if (nItemId == nTakeAll)
+        return m_nSide == TRADE_SIDE_OWN && nTakeAll > 0 && GetCells().GetSize() > 0;
+    return IsPadCellInView(*this, nItemId);
+}
+
+bool CTradeContainerControl::AddPadContext(int nItemId, const STradeState& state, std::vector<const char*>& arrEntries) const
+{
+    if (nItemId == TradeOfferIds(m_nSide).nTakeAll && nItemId > 0) {
+        if (CanTakeAll(state))
+            arrEntries.push_back("translateXPadContextMsgTradeTakeAll");
+    } else if (IsPadCellInView(*this, nItemId)) {
+        if (m_nSide == TRADE_SIDE_OWN && CanChangeOffer(state))
+            arrEntries.push_back("translateXPadContextMsgTradeTake");
+    } else {
+        return false;
+    }
+    if (GetPageCount() >= 2)
+        arrEntries.push_back("translateXPadContextMsgContainerScrollPage");
+    return true;
+}

@@ -6,6 +6,7 @@
 // dragging them onto the inventory, equipment or magic controls, or all at once by the take-all button;
 // the partner's side is display only. Every step goes through TradeCommands.h. Main thread only.
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Trade/TradePadContext.h"
 
 #include <vector>
 
@@ -32,7 +33,7 @@ struct SOfferPage {
 std::vector<SOfferPage> LayoutOfferPages(const CInventoryItems& arrOffer, int nColumns, int nRows,
                                          const std::vector<SOfferPage>& arrPrevious);
 
-class CTradeContainerControl : public CItemsListControl {
+class CTradeContainerControl : public CItemsListControl, public ITradePadContext {
 public:
     // nColumns x nRows: one page of the grid.
     CTradeContainerControl(int nSide, int nColumns, int nRows);
@@ -56,6 +57,12 @@ public:
 
     bool NextPage();
     bool PreviousPage();
+
+    // The cells in view and, on the own side while cells exist, the take-all button.
+    bool CanPadFocus(int nItemId) const override;
+    // A cell: take back (own side, while the offer may change); take-all: while everything may come
+    // back; either: the page keys when there are pages to turn.
+    bool AddPadContext(int nItemId, const STradeState& state, std::vector<const char*>& arrEntries) const override;
 
 private:
     STradeState* GetTradeState() const;

@@ -7,12 +7,17 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/PadNavigation.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
+#include "gamecore/Interface/Trade/TradePadContext.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
@@ -43,10 +48,30 @@ CSStringW Translated(const char* szKey)
     return strText;
 }
 
+bool IsStickCode(int nCode)
+{
+    return nCode >= PAD_STICK_UP && nCode <= PAD_STICK_RIGHT;
+}
+
+// A push of the stick's direction code, in 1/256 turns clockwise from up: for a stick already centred.
+int StickCodeDirection(int nCode)
+{
+    constexpr int DIRECTIONS[] = {0, 128, 192, 64};
+    return DIRECTIONS[nCode - PAD_STICK_UP];
+}
+
+bool IsPadCandidate(CSDialogItem* pItem)
+{
+    return pItem && pItem->IsCreated() && pItem->IsVisible() && !(pItem->GetStateWord() & CTRL_DISABLED);
+}
+
 bool IsLivingHero(const CHero* pHero)
 {
     return pHero && pHero->IsAlive(nullptr, 0);
 }
+
+// The trade screen now open: the local player trades with one partner at a time.
+CTradeInventoryDialog* s_pOpenTradeDialog = nullptr;
 
 } // namespace
 
@@ -65,6 +90,8 @@ CTradeInventoryDialog::CTradeInventoryDialog(STradeState& state, TradeControlFac
 
 CTradeInventoryDialog::~CTradeInventoryDialog()
 {
+    if (s_pOpenTradeDialog == this)
+        s_pOpenTradeDialog = nullptr;
     GetControls().DestroyAll();
 }
 
@@ -307,7 +334,9 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
         }
         return 1;
     }
-    if (IsOneOf(nCode, PAD_PREVIOUS_TAB) || IsOneOf(nCode, PAD_NEXT_TAB))
+    if (IsStickCode(nCode))
+        PadNavigate(nCode);
+    else if (IsOneOf(nCode, PAD_PREVIOUS_TAB) || IsOneOf(nCode, PAD_NEXT_TAB))
         SetTab(m_nTab == TRADE_TAB_ITEMS ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
     else if (nCode == HERO_PAD_CLOSE)
         RequestClose();
@@ -316,8 +345,96 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
     return 1;
 }
 
+int CTradeInventoryDialog::OnXPadButtonRepeat(int nCode)
+{
+    if (IsStickCode(nCode))
+        PadNavigate(nCode);
+    return 1;
+}
+
+void CTradeInventoryDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
+{
+    CItemsControlsDialog::SelectItem(pItem, bPlaySound);
+    const std::vector<const char*> arrEntries = PadContextEntries();
+    if (IsPadDriving())
+        ShowInterfaceHint(arrEntries.data(), static_cast<int>(arrEntries.size()), 0);
+}
+
+bool CTradeInventoryDialog::PadNavigate(int nCode)
+{
+    int nStickX = 0, nStickY = 0;
+    GetInterfacePadLeftStick(nStickX, nStickY);
+    const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : StickCodeDirection(nCode);
+    auto* pCurrent = dynamic_cast<CSDialogItem*>(GetPadItem());
+    SInterfaceRect from;
+    if (IsPadCandidate(pCurrent)) {
+        from = pCurrent->GetRect();
+    } else {
+        GetInterfaceCursor(from.left, from.top);
+        from.right = from.left;
+        from.bottom = from.top;
+    }
+    // Controls in array order, their items in order, then the two agreement buttons: the first of equal
+    // scores wins.
+    std::vector<CSDialogItem*> arrCandidates;
+    CItemsControlArray& controls = GetControls();
+    for (int c = 0; c < controls.GetCount(); ++c) {
+        const auto* pPad = dynamic_cast<const ITradePadContext*>(controls.GetAt(c));
+        const CSArray<CSDialogItem*>& arrItems = controls.GetAt(c)->GetItems();
+        for (int i = 0; i < arrItems.GetSize(); ++i) {
+            if (pPad && IsPadCandidate(arrItems[i]) && pPad->CanPadFocus(arrItems[i]->GetId()))
+                arrCandidates.push_back(arrItems[i]);
+        }
+    }
+    for (int nId : {TRADE_AGREE_ID, TRADE_DISAGREE_ID}) {
+        if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)); IsPadCandidate(pButton))
+            arrCandidates.push_back(pButton);
+    }
+    CSDialogItem* pBest = nullptr;
+    int nBestScore = 0;
+    for (CSDialogItem* pItem : arrCandidates) {
+        int nScore = 0;
+        if (pItem == pCurrent || !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
+            continue;
+        if (!pBest || nScore < nBestScore) {
+            pBest = pItem;
+            nBestScore = nScore;
+        }
+    }
+    if (!pBest)
+        return false;
+    if (CItemsControl* pOwner = controls.FindControlOfDialogItem(pBest); pOwner && pOwner->IsListControl())
+        static_cast<CItemsListControl*>(pOwner)->OnItemFocused(pBest->GetId());
+    SelectItem(pBest, 1);
+    return true;
+}
+
+std::vector<const char*> CTradeInventoryDialog::PadContextEntries()
+{
+    std::vector<const char*> arrEntries;
+    if (!m_pState)
+        return arrEntries;
+    auto* pSelected = dynamic_cast<CSDialogItem*>(GetPadItem());
+    const int nSelected = pSelected ? pSelected->GetId() : 0;
+    CItemsControl* pOwner = pSelected ? GetControls().FindControlOfDialogItem(pSelected) : nullptr;
+    const auto* pPad = dynamic_cast<const ITradePadContext*>(pOwner);
+    if (pPad) {
+        pPad->AddPadContext(nSelected, *m_pState, arrEntries);
+    } else if ((nSelected == TRADE_AGREE_ID || nSelected == TRADE_DISAGREE_ID) && CanAgree(*m_pState)) {
+        arrEntries.push_back("translateXPadContextMsgAgreeDisagree");
+    }
+    if (GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY))
+        arrEntries.push_back("translateXPadContextMsgMagicInventorySetSchool");
+    else if (GetControls().FindById(HERO_CONTROL_INVENTORY))
+        arrEntries.push_back("translateXPadContextMsgInventoryScroll");
+    arrEntries.push_back("translateXPadContextMsgSetInventoryDialogTab");
+    arrEntries.push_back("translateXPadContextMsgCloseInventoryDialog");
+    return arrEntries;
+}
+
 void CTradeInventoryDialog::OnOpen()
 {
+    s_pOpenTradeDialog = this;
     IPlayerProfileHost* pHost = GetPlayerProfileHost();
     m_bPausedByDialog = pHost && pHost->PauseForDialog();
     if (m_pState)
@@ -329,6 +446,8 @@ void CTradeInventoryDialog::OnOpen()
 
 void CTradeInventoryDialog::OnClose()
 {
+    if (s_pOpenTradeDialog == this)
+        s_pOpenTradeDialog = nullptr;
     ResumeGame();
     CloseQuestion();
     if (m_pState) {
@@ -353,4 +472,9 @@ CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fn
         !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return {};
     return pDialog;
+}
+
+CTradeInventoryDialog* GetOpenTradeDialog()
+{
+    return s_pOpenTradeDialog;
 }

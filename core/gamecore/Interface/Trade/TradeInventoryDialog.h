@@ -6,7 +6,9 @@
 // follows the trade on each timer tick: it shows who agrees, tells once (in a message box) that the
 // partner left before a deal, and shows the deal once both agreed. Closing asks first while the deal is
 // not made or goods are still offered; a closed screen leaves the trade, takes everything still offered
-// back and tells the world (commands 177 and 178 mark open and close).
+// back and tells the world (commands 177 and 178 mark open and close). With the game pad the stick
+// moves the selection between what the controls offer it (TradePadContext.h) and the agree buttons,
+// and the pad's context line follows the selection.
 //
 // The item controls come from a factory (by kind id; the offers are made for side 0, then side 1), so
 // the screen and its tests choose them. Reference counted like every dialog; main thread only.
@@ -66,6 +68,16 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return TRADE_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
+    // The stick keeps moving the selection while it is held.
+    int OnXPadButtonRepeat(int nCode) override;
+    // Selects the item, then shows its pad context line.
+    void SelectItem(CInterfaceItem* pItem, int bPlaySound) override;
+    // Moves the pad selection in the stick's direction to the nearest item the controls offer, or to the
+    // agree and disagree buttons; false when nothing lies that way.
+    bool PadNavigate(int nCode);
+    // The entries of the pad's context line for the selected item: its control's, or the agreement's on
+    // the agree buttons, then the screen's own (scrolling, tabs, closing).
+    std::vector<const char*> PadContextEntries();
     void OnOpen() override;
     void OnClose() override;
 
@@ -100,3 +112,5 @@ STradeState* GetHostTradeState(const CItemsControl& control);
 // Opens the trade screen of the hero's trade state; null without a hero, without a living local hero,
 // or when the screen cannot be built from its template.
 CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fnMakeControl);
+// The trade screen that is open, or null.
+CTradeInventoryDialog* GetOpenTradeDialog();

@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Trade/TradeSide.h"
 
 namespace {
 
@@ -157,4 +158,19 @@ bool CTradeMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsCont
 void CTradeMagicSlotsControl::OnCellRightClick(int nIndex)
 {
     IssueTake(nIndex, IsCtrlKeyHeld(0) != 0);
+}
+
+bool CTradeInventoryControl::CanPadFocus(int nItemId) const
+{
+    return IsPadCellInView(*this, nItemId);
+}
+
+bool CTradeInventoryControl::AddPadContext(int nItemId, const STradeState& state, std::vector<const char*>& arrEntries) const
+{
+    if (!IsPadCellInView(*this, nItemId))
+        return false;
+    if (CanChangeOffer(state))
+        arrEntries.push_back("translateXPadContextMsgInventoryMoveToTrade");
+    arrEntries.push_back("translateXPadContextMsgInventoryDrop");
+    return true;
 }

@@ -11,11 +11,12 @@
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Trade/TradePadContext.h"
 
 // The pad button that offers the focused item.
 constexpr int TRADE_PAD_OFFER = 10;
 
-class CTradeInventoryControl final : public CHeroInventoryControl {
+class CTradeInventoryControl final : public CHeroInventoryControl, public ITradePadContext {
 public:
     // On the equipment: equips into the slot; on the own offer: offers; within the grid: as the base.
     bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
@@ -25,6 +26,9 @@ public:
     // Equipment goes into the equipment's selected slot (or any), with the whole-stack modifier.
     void OnCellDoubleClick(int nCell) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    bool CanPadFocus(int nItemId) const override;
+    // On a cell: into the offer (while it may change), then dropping.
+    bool AddPadContext(int nItemId, const STradeState& state, std::vector<const char*>& arrEntries) const override;
 
 private:
     // The equip command of a trade: equipment only, into nSlot (-1 any).

@@ -509,6 +509,65 @@ TEST_P(LossyNetworkGame, EveryCopyPlaysTheSameTurnsAndEndsWithTheSameWorldChecks
 
 INSTANTIATE_TEST_SUITE_P(Peers, LossyNetworkGame, ::testing::Values(2, 4));
 
+// Two copies of a network game on the loopback address trade through their start-up lines: the host
+// invites, the joiner's copy accepts unasked, the host offers a potion and 20 gold once the trade is
+// open, each side agrees once something is offered and closes the screen once the deal is made. The goods end with the joiner's hero, the gold leaves the host's purse, and both
+// copies play the same turns to the same world.
+TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
+{
+    const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+                                   "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+                                   "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
+    // Each step waits for the state of the trade it needs, however long the steps before it take to
+    // travel between the copies; both copies end on the same turn.
+    const std::string strCommon = "Game.QuitAtTurn 160\nTrade.When open Trade.ShowHoldings HealingPotion\n"
+                                  "Trade.When offered Trade.Agree\nTrade.When made Trade.Close\n"
+                                  "Trade.When done Trade.ShowHoldings HealingPotion\n";
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
+    WriteSettings(homes[0], DemoDataEndingAfter("data-host", strCommon + "Game.AtTurn 40 Trade.Invite 1\n"
+                                                "Trade.When open Trade.OfferItem HealingPotion\n"
+                                                "Trade.When open Trade.OfferGold 20\n"),
+                  strNetwork);
+    WriteSettings(homes[1], DemoDataEndingAfter("data-joiner", strCommon + "Network.AcceptTradesUnasked 1\n"),
+                  strNetwork);
+    std::string strCommand = "{ ";
+    for (const std::filesystem::path& home : homes) {
+        const std::string strRole = home == homes[0] ? "-demo -host -players 2" : "-demo -join 127.0.0.1";
+        strCommand += GameCommand(home, strRole) + " >'" + (home / "stdout.txt").string() + "' 2>'" +
+                      (home / "stderr.txt").string() + "' </dev/null & ";
+    }
+    std::system((strCommand + "wait; }").c_str());
+
+    const std::regex holdings("Quellmoor: the hero of player ([01]) holds ([0-9]+) HealingPotion and ([0-9]+) gold[.]");
+    const std::regex summary("([0-9]+) turns compared with the other players, ([0-9]+) differed, shared world "
+                             "checksum ([0-9A-F]{8}), ");
+    std::string strChecksum;
+    int anChange[2][2] = {};
+    for (int nPlayer = 0; nPlayer < 2; ++nPlayer) {
+        const std::string strOut = ReadText(homes[nPlayer] / "stdout.txt");
+        const std::string strErr = ReadText(homes[nPlayer] / "stderr.txt");
+        std::vector<std::smatch> arrHeld;
+        for (auto it = std::sregex_iterator(strOut.begin(), strOut.end(), holdings); it != std::sregex_iterator(); ++it)
+            arrHeld.push_back(*it);
+        ASSERT_EQ(arrHeld.size(), 2u) << strOut << strErr;
+        EXPECT_EQ(arrHeld[0][1], std::to_string(nPlayer));
+        for (int nWhat : {0, 1})
+            anChange[nPlayer][nWhat] = std::stoi(arrHeld[1][2 + nWhat]) - std::stoi(arrHeld[0][2 + nWhat]);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(strOut, match, summary)) << strOut << strErr;
+        EXPECT_GT(std::stoi(match[1]), 0);
+        EXPECT_EQ(match[2], "0") << strOut;
+        if (strChecksum.empty())
+            strChecksum = match[3];
+        EXPECT_EQ(match[3], strChecksum);
+    }
+    const std::string strLogs = ReadText(homes[0] / "state" / "quellmoor" / "vm.debug.log") +
+                                ReadText(homes[1] / "state" / "quellmoor" / "vm.debug.log");
+    EXPECT_EQ(anChange[0][1], -20) << "the host's purse gave the gold\n" << strLogs;
+    EXPECT_EQ(anChange[1][0], 1) << "the joiner's hero holds the potion";
+    EXPECT_EQ(anChange[1][1], 20) << "and the gold";
+}
+
 // Headless and without "-demo", the run replays the data's tour input through the front end, saves each
 // screen of the tour's table and ends by itself, the same way on every run; a damaged tour ends start-up
 // with the reason.

@@ -4,6 +4,8 @@
 // are asked, answered and begin the trade on every peer.
 #include "gamecore/App/ReceivedCommands.h"
 
+#include "common/ErrorCapture.h"
+
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/MainLoop.h"
 #include "enginecore/Misc/Translator.h"
@@ -260,6 +262,7 @@ TEST_F(TradeInvitations, AnAcceptedInvitationBeginsTheTradeAndOpensTheScreenOfBo
         m_arrOpened.clear();
         for (CRef<CHero>& pHero : m_apHeroes)
             pHero->m_Trade = STradeState();
+        Receive(COMMAND_TRADE_INVITATION, 0, 1);
         EXPECT_TRUE(Receive(COMMAND_TRADE_INVITATION_ANSWER, 1, 0, 1));
         EXPECT_EQ(m_apHeroes[0]->m_Trade.m_nPartnerPlayer, 1) << nLocal;
         EXPECT_EQ(m_apHeroes[1]->m_Trade.m_nPartnerPlayer, 0) << nLocal;
@@ -269,6 +272,7 @@ TEST_F(TradeInvitations, AnAcceptedInvitationBeginsTheTradeAndOpensTheScreenOfBo
     }
     // A player cannot trade with itself.
     m_apHeroes[0]->m_Trade = STradeState();
+    Receive(COMMAND_TRADE_INVITATION, 0, 0);
     EXPECT_TRUE(Receive(COMMAND_TRADE_INVITATION_ANSWER, 0, 0, 1));
     EXPECT_EQ(m_apHeroes[0]->m_Trade.m_nPartnerPlayer, -1);
 
@@ -282,9 +286,48 @@ TEST_F(TradeInvitations, AnAcceptedInvitationBeginsTheTradeAndOpensTheScreenOfBo
         for (int nLocal : {0, 1}) {
             GetSession().m_nLocalPlayer = nLocal;
             m_ui.m_arrMessages.clear();
+            Receive(COMMAND_TRADE_INVITATION, 0, 1);
             EXPECT_TRUE(Receive(COMMAND_TRADE_INVITATION_ANSWER, 1, 0, a.nAnswer));
             EXPECT_EQ(m_ui.m_arrMessages, nLocal == 0 ? std::vector<std::u16string>{a.szMessage} : std::vector<std::u16string>{})
                 << a.nAnswer << " " << nLocal;
         }
     }
+}
+
+// An answer is taken only from the invited player, once per invitation: an "accepted" that nobody asked
+// for, that the inviter gives to its own invitation or that comes a second time begins no trade and is
+// reported; a new game forgets the invitations still waiting.
+TEST_F(TradeInvitations, AnAnswerNobodyAskedForBeginsNoTrade)
+{
+    const struct {
+        const char* szCase;
+        bool bInvited, bForgotten;
+        int nAnswering, nInviting;
+    } cases[] = {
+        {"never invited", false, false, 1, 0},
+        {"the inviter accepts in the invited player's name", true, false, 0, 1},
+        {"the game ended since", true, true, 1, 0},
+    };
+    GetSession().m_nLocalPlayer = 2;
+    for (const auto& c : cases) {
+        for (CRef<CHero>& pHero : m_apHeroes)
+            pHero->m_Trade = STradeState();
+        if (c.bInvited)
+            Receive(COMMAND_TRADE_INVITATION, 0, 1);
+        if (c.bForgotten)
+            ForgetTradeInvitations();
+        CErrorCapture errors;
+        EXPECT_TRUE(Receive(COMMAND_TRADE_INVITATION_ANSWER, c.nAnswering, c.nInviting, 1)) << c.szCase;
+        EXPECT_EQ(m_apHeroes[0]->m_Trade.m_nPartnerPlayer, -1) << c.szCase;
+        EXPECT_EQ(m_apHeroes[1]->m_Trade.m_nPartnerPlayer, -1) << c.szCase;
+        EXPECT_EQ(errors.Count(), 1u) << c.szCase;
+    }
+    ForgetTradeInvitations();
+    Receive(COMMAND_TRADE_INVITATION, 0, 1);
+    Receive(COMMAND_TRADE_INVITATION_ANSWER, 1, 0, 1);
+    EXPECT_EQ(m_apHeroes[1]->m_Trade.m_nPartnerPlayer, 0);
+    m_apHeroes[1]->m_Trade = STradeState();
+    CErrorCapture errors;
+    Receive(COMMAND_TRADE_INVITATION_ANSWER, 1, 0, 1);
+    EXPECT_EQ(m_apHeroes[1]->m_Trade.m_nPartnerPlayer, -1) << "the second answer to one invitation";
 }

@@ -74,3 +74,29 @@ TEST_F(CharacterTableTest, ANewCharacterCarriesWhatTheRulesScriptGivesIt)
     EXPECT_EQ(GetCharacterTable().m_aCharacters.back().m_Stats.m_nCarryCapacity, CAPACITY);
     EXPECT_EQ(GetRulesInstance(), pGameRules) << "a game's own rules script stays";
 }
+
+// The record a player brings into a network game keeps its character, its money, its two words and its
+// guild; a block cut short or of another kind gives an empty record.
+TEST_F(CharacterTableTest, ACharacterRecordBlockKeepsTheCharacterAndADamagedOneGivesNone)
+{
+    ASSERT_EQ(GetCharacterTable().AddCharacter(SCharacterCreationParams(GetUpdateIdByName("Hero"))), 1);
+    SHeroCharacterRecord record;
+    ASSERT_EQ(GetCharacterTable().GetCurrentRecord(record), 1);
+    record.m_nValue = 7;
+    record.m_strGuildName = CSStringW(u"Owls");
+    const std::vector<uint8_t> arrBlock = WriteCharacterRecordBlock(record);
+    ASSERT_FALSE(arrBlock.empty());
+
+    SHeroCharacterRecord read;
+    ASSERT_TRUE(ReadCharacterRecordBlock(arrBlock.data(), int(arrBlock.size()), read));
+    EXPECT_EQ(read.m_Data.m_nTemplateId, GetUpdateIdByName("Hero"));
+    EXPECT_EQ(read.m_Data.m_Stats.m_nCarryCapacity, CAPACITY);
+    EXPECT_EQ(read.m_nMoney, 50);
+    EXPECT_EQ(read.m_nValue, 7);
+    EXPECT_TRUE(read.m_strGuildName == CSStringW(u"Owls"));
+
+    for (const int nLength : {int(arrBlock.size()) - 1, int(arrBlock.size()) / 2, 3}) {
+        EXPECT_FALSE(ReadCharacterRecordBlock(arrBlock.data(), nLength, read)) << nLength;
+        EXPECT_EQ(read.m_Data.m_nTemplateId, 0u) << nLength;
+    }
+}

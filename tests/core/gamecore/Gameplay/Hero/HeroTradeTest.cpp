@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/ErrorCapture.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -301,13 +303,63 @@ TEST_F(HeroTradeTest, APeersCountIsCappedAndWeightStopsTheOfferLoop)
 TEST_F(HeroTradeTest, OnlyPartnersWhoNameEachOtherExchange)
 {
     CallRoutine("HeroOffer", {Word(1), 0, 0, 0, 0, 1});
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
     // Brun trades with someone else (here: names himself), yet has agreed.
     Items(1).BeginTradeWithPlayer(1);
     CallRoutine("HeroOffer", {Word(1), 0, 0, 0, 0, 1});
     CallRoutine("HeroSetTradeAgreement", {Word(1), 1});
-    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    CErrorCapture errors;
     CallRoutine("HeroSetTradeAgreement", {Word(0), 1});
+    EXPECT_EQ(errors.Count(), 1u) << "Alda's trade is no longer open";
     EXPECT_EQ(Hero(0).m_Trade.m_bExchangeDone, 0) << "Alda's agreement takes nothing from Brun's other trade";
     EXPECT_EQ(CountOfOffer(0, "HealingPotion"), 1);
     EXPECT_EQ(CountOfOffer(1, "Mandrake"), 1);
+}
+
+// Every copy of a network game carries out a player's trade step in the same turn, the host's too: a
+// step the hero cannot match is refused there with a report, and nothing changes hands.
+TEST_F(HeroTradeTest, AStepTheHeroCannotMatchIsRefusedWithAReportAndChangesNothing)
+{
+    const uint32_t nGold = GetUpdateIdByName("GoldPouch");
+    const uint32_t nNoPlace = static_cast<uint32_t>(GRID_NO_PLACE);
+    const struct {
+        const char* szCase;
+        std::function<void(CHero& partner)> fnSetUp;
+        std::function<void(uint32_t nHero)> fnStep;
+    } cases[] = {
+        {"an item the hero does not hold", nullptr, [](uint32_t h) { CallRoutine("HeroOffer", {h, 0, 0, 0, 0, 9}); }},
+        {"more gold than the purse holds", nullptr,
+         [&](uint32_t h) { CallRoutine("HeroOffer", {h, nGold, 0, 0, 0, 11}); }},
+        {"no gold at all", nullptr, [&](uint32_t h) { CallRoutine("HeroOffer", {h, nGold, 0, 0, 0, 0}); }},
+        {"an entry that is not offered", nullptr,
+         [&](uint32_t h) { CallRoutine("HeroTakeBackFromOffer", {h, nNoPlace, 5, 0, 0, 0}); }},
+        {"an offer after the partner left", [](CHero& partner) { partner.m_Trade.m_bTradeEnded = 1; },
+         [](uint32_t h) { CallRoutine("HeroOffer", {h, 0, 0, 0, 0, 1}); }},
+        {"an agreement when the partner trades with another",
+         [](CHero& partner) { partner.GetHeroItems().BeginTradeWithPlayer(1); },
+         [](uint32_t h) { CallRoutine("HeroSetTradeAgreement", {h, 1}); }},
+    };
+    for (const auto& c : cases) {
+        Items(0).BeginTradeWithPlayer(1);
+        Items(1).BeginTradeWithPlayer(0);
+        Items(0).m_aInventory = {Item("HealingPotion", 3, 1)};
+        Items(0).m_nMoney = 10;
+        if (c.fnSetUp)
+            c.fnSetUp(Hero(1));
+        CErrorCapture errors;
+        c.fnStep(Word(0));
+        EXPECT_EQ(errors.Count(), 1u) << c.szCase;
+        EXPECT_TRUE(Hero(0).m_Trade.m_aOffer.empty()) << c.szCase;
+        EXPECT_EQ(Hero(0).m_Trade.m_bAgreed, 0) << c.szCase;
+        EXPECT_EQ(Items(0).m_aInventory[0].m_nCount, 3) << c.szCase;
+        EXPECT_EQ(Items(0).m_nMoney, 10) << c.szCase;
+    }
+    // Matched, the same steps go through without a report.
+    Items(1).BeginTradeWithPlayer(0);
+    CErrorCapture errors;
+    CallRoutine("HeroOffer", {Word(0), nGold, 0, 0, 0, 10});
+    CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
+    EXPECT_EQ(errors.Count(), 0u);
+    EXPECT_EQ(Items(0).m_nMoney, 0);
+    EXPECT_EQ(Hero(0).m_Trade.m_aOffer.size(), 2u);
 }

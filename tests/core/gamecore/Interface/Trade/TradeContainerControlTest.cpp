@@ -102,3 +102,38 @@ TEST_F(TradeContainerControlTest, BothSidesShowTheirOffersAndTheOwnSideTakesBack
     Offer(1).Refresh(1);
     EXPECT_EQ(Offer(1).GetCells().GetSize(), 0) << "a partner who left shows no goods";
 }
+
+// On a cell of the own offer the pad's line offers taking back while the offer may change, on the take-all
+// button taking everything back, and on either the page keys while there are pages to turn; the
+// partner's cells offer nothing to take.
+TEST_F(TradeContainerControlTest, ThePadLineOffersTakingBackOnlyWhereTheOfferMayChange)
+{
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 2, 5)};
+    Trade(1).m_aOffer = {TradeGood("Mandrake", 1, 1), TradeGood("Mandrake", 1, 2), TradeGood("HealingPotion", 1, 3)};
+    Trade(1).m_aOffer[1].m_nStackKey = 4;
+    OpenWithOffers();
+    Offer(0).Refresh(1);
+    Offer(1).Refresh(1);
+    const auto Line = [&](int nSide, int nItemId) {
+        std::vector<const char*> arrEntries;
+        const bool bKnown = Offer(nSide).AddPadContext(nItemId, Trade(0), arrEntries);
+        std::vector<std::string> arrLine(arrEntries.begin(), arrEntries.end());
+        if (!bKnown)
+            arrLine.push_back("not the control's");
+        return arrLine;
+    };
+    using Line_t = std::vector<std::string>;
+    const int nOwnCell = Offer(0).GetLayout().nFirstCellId;
+    const int nTakeAll = TradeOfferIds(TRADE_SIDE_OWN).nTakeAll;
+    EXPECT_TRUE(Offer(0).CanPadFocus(nOwnCell));
+    EXPECT_TRUE(Offer(0).CanPadFocus(nTakeAll));
+    EXPECT_FALSE(Offer(0).CanPadFocus(nOwnCell + 1)) << "no second cell";
+    EXPECT_EQ(Line(0, nOwnCell), Line_t{"translateXPadContextMsgTradeTake"});
+    EXPECT_EQ(Line(0, nTakeAll), Line_t{"translateXPadContextMsgTradeTakeAll"});
+    EXPECT_EQ(Line(1, Offer(1).GetLayout().nFirstCellId), Line_t{"translateXPadContextMsgContainerScrollPage"});
+    EXPECT_EQ(Line(0, TRADE_AGREE_ID), Line_t{"not the control's"});
+
+    Trade(1).m_bAgreed = 1;
+    EXPECT_EQ(Line(0, nOwnCell), Line_t{}) << "an agreement stands: nothing to take back";
+    EXPECT_EQ(Line(0, nTakeAll), Line_t{});
+}

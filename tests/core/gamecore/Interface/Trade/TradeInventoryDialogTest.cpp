@@ -6,6 +6,11 @@
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
+#include "gamecore/Interface/Trade/TradePadContext.h"
+#include "gamecore/Session/InterfaceHost.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -220,4 +225,102 @@ TEST_F(TradeInventoryDialogTest, ThePadConfirmsTheAgreementOnItsButtonsAndMovesT
     auto* pSelected = dynamic_cast<CSDialogItem*>(m_pDialog->GetPadItem());
     ASSERT_NE(pSelected, nullptr);
     EXPECT_EQ(pSelected->GetId(), TRADE_DISAGREE_ID);
+}
+
+namespace {
+
+// An offer that shows two cells side by side to the pad, whose line names the cell.
+class CPadOffer final : public CKindControl, public ITradePadContext {
+public:
+    CPadOffer(int nKind, int nSide) : CKindControl(nKind, nSide) {}
+    bool CanPadFocus(int nItemId) const override { return nItemId == LEFT_CELL || nItemId == RIGHT_CELL; }
+    bool AddPadContext(int nItemId, const STradeState&, std::vector<const char*>& arrEntries) const override
+    {
+        arrEntries.push_back(nItemId == LEFT_CELL ? "left cell" : "right cell");
+        return true;
+    }
+    static constexpr int LEFT_CELL = 3001;
+    static constexpr int RIGHT_CELL = 3002;
+};
+
+// A pad in use whose left stick the test holds.
+class CStickHost final : public IInterfaceHost {
+public:
+    CStickHost() { m_pPrevious = SetInterfaceHost(this); }
+    ~CStickHost() override { SetInterfaceHost(m_pPrevious); }
+    uint32_t GetInterfaceTime() override { return 0; }
+    uint32_t GetFrameCount() override { return 0; }
+    void GetCursorPosition(int& nX8, int& nY8) override { nX8 = nY8 = 0; }
+    int IsPadInUse() override { return 1; }
+    void GetPadLeftStick(int& x, int& y) override
+    {
+        x = m_nX;
+        y = m_nY;
+    }
+    int m_nX = 0, m_nY = 0;
+
+private:
+    IInterfaceHost* m_pPrevious = nullptr;
+};
+
+} // namespace
+
+// The stick moves the selection between the cells the controls offer and the agree button (only while
+// it can be pressed), in the stick's own direction when it is held; each selection shows its line: the
+// control's entries or the agreement's, then the screen's scrolling, tab and close entries.
+TEST_F(TradeInventoryDialogTest, TheStickMovesBetweenCellsAndTheAgreeButtonAndEachShowsItsPadLine)
+{
+    CPadOffer* pOffer = nullptr;
+    Open([&](int nKind, int nSide) -> CItemsControl* {
+        if (nKind != TRADE_OFFERS_CONTROL_ID || nSide != TRADE_SIDE_OWN)
+            return new CKindControl(nKind, nSide);
+        return pOffer = new CPadOffer(nKind, nSide);
+    });
+    ASSERT_NE(pOffer, nullptr);
+    for (const auto& [nId, nLeft] : {std::pair{CPadOffer::LEFT_CELL, 100}, std::pair{CPadOffer::RIGHT_CELL, 300}}) {
+        auto* pCell = new CSButton;
+        ASSERT_TRUE(pCell->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {nLeft, 500, nLeft + 40, 540}, m_pDialog.Get(),
+                                  nId, nullptr));
+        pOffer->AddDialogItem(pCell);
+    }
+    Item(TRADE_AGREE_ID).Move(590, 490);
+    const auto Selected = [&] {
+        auto* pItem = dynamic_cast<CSDialogItem*>(m_pDialog->GetPadItem());
+        return pItem ? pItem->GetId() : 0;
+    };
+    const std::vector<const char*> arrScreenEntries = {"translateXPadContextMsgInventoryScroll",
+                                                       "translateXPadContextMsgSetInventoryDialogTab",
+                                                       "translateXPadContextMsgCloseInventoryDialog"};
+    const auto Line = [&](const char* szFirst) {
+        std::vector<std::string> arrLine;
+        if (szFirst)
+            arrLine.push_back(szFirst);
+        arrLine.insert(arrLine.end(), arrScreenEntries.begin(), arrScreenEntries.end());
+        return arrLine;
+    };
+    const auto Entries = [&] {
+        const std::vector<const char*> arrEntries = m_pDialog->PadContextEntries();
+        return std::vector<std::string>(arrEntries.begin(), arrEntries.end());
+    };
+
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(CPadOffer::LEFT_CELL), 0);
+    EXPECT_EQ(Entries(), Line("left cell"));
+    EXPECT_EQ(m_pDialog->OnXPadButtonDown(PAD_STICK_RIGHT), 1);
+    EXPECT_EQ(Selected(), CPadOffer::RIGHT_CELL);
+    EXPECT_EQ(Entries(), Line("right cell"));
+    EXPECT_FALSE(m_pDialog->PadNavigate(PAD_STICK_RIGHT)) << "nothing to agree to: the button is no stop";
+
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 1, 5)};
+    Tick();
+    m_pDialog->OnXPadButtonRepeat(PAD_STICK_RIGHT);
+    EXPECT_EQ(Selected(), TRADE_AGREE_ID);
+    EXPECT_EQ(Entries(), Line("translateXPadContextMsgAgreeDisagree"));
+    Trade(0).m_bExchangeDone = 1;
+    EXPECT_EQ(Entries(), Line(nullptr)) << "a made deal: nothing to agree to";
+
+    // A held stick wins over the pushed code: left, though the push said right.
+    CStickHost stick;
+    stick.m_nX = -32767;
+    EXPECT_TRUE(m_pDialog->PadNavigate(PAD_STICK_RIGHT));
+    EXPECT_EQ(Selected(), CPadOffer::RIGHT_CELL);
 }
