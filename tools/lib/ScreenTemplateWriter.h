@@ -28,6 +28,10 @@ public:
     }
     void List(int nId, int x, int y, int w, int h) { m_writer.Control("LISTBOX", false, "", Id(nId), x, y, w, h); }
     void Edit(int nId, int x, int y, int w, int h) { m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h); }
+    void Combo(int nId, int x, int y, int w, int h)
+    {
+        m_writer.Control("COMBOBOX", false, "", Id(nId), x, y, w, h, "CBS_DROPDOWNLIST | WS_VISIBLE");
+    }
     void Progress(int nId, int x, int y, int w, int h)
     {
         m_writer.GenericControl("", Id(nId), "msctls_progress32", "WS_VISIBLE", x, y, w, h);

@@ -28,6 +28,7 @@ constexpr const char* TOUR_FILE = "Tour\\Tour.txt";
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
 // the tour file; docs/tour.md says which records lead to which screen.
 const SInterfaceTourStop TOUR_STOPS[] = {
+    {"Intro", 1},
     {"MainMenu", 3},
     {"PlayerSelection", 8},
     {"NewPlayer", 15},
@@ -37,13 +38,18 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"CustomizeCharacter", 43},
     {"Hud", 120},
     {"HeroScreen", 126},
-    {"GameMenu", 136},
-    {"SaveGame", 142},
-    {"EndGameQuestion", 158},
-    {"MainMenuAfterGame", 170},
-    {"ExitQuestion", 176},
-    {"SlideShow", 182},
-    {"SlideShowNext", 187},
+    {"Map", 137},
+    {"QuestsLog", 148},
+    {"GameMenu", 159},
+    {"SaveGame", 165},
+    {"LoadInGame", 177},
+    {"LoadQuestion", 183},
+    {"LoadedGame", 215},
+    {"EndGameQuestion", 227},
+    {"MainMenuAfterGame", 239},
+    {"ExitQuestion", 245},
+    {"SlideShow", 251},
+    {"SlideShowNext", 256},
 };
 
 struct STourState {

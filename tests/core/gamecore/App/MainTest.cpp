@@ -8,6 +8,7 @@
 #include "../network/Online/OnlineTestSide.h"
 #include "gamecore/App/InterfaceTour.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
@@ -530,6 +531,7 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
         EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
     }
     // The replayed clicks and keys reached the screens they lead to.
+    EXPECT_EQ(dialogTypes["Intro"], DIALOG_TYPE_INTRO);
     EXPECT_EQ(dialogTypes["MainMenu"], DIALOG_TYPE_MAIN_SCREEN);
     EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER);
     EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);
@@ -538,6 +540,8 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(dialogTypes["Hud"], 0) << "the campaign runs without a front-end screen";
     EXPECT_EQ(dialogTypes["MainMenuAfterGame"], DIALOG_TYPE_MAIN_SCREEN) << "the game menu's end game ended it";
     EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
+    // The game menu's save and load wrote the game and read it back.
+    EXPECT_TRUE(std::regex_search(run.m_strOut, std::regex("saved and loaded at turn [0-9]+"))) << run.m_strOut;
     const std::regex done("Quellmoor: tour done: " + std::to_string(nCount) +
                           " screens saved, [0-9]+ input records replayed, path checksum [0-9A-F]{8}[.]\n");
     std::smatch summary;
