@@ -157,9 +157,6 @@ void AddFrontEndScreenTemplates(CDialogTemplateWriter& writer)
     CScreenWriter screen(writer, "FRONT");
     LoadProgress(screen, 15578, true);
     LoadProgress(screen, 15644, false);
-    // The intro makes its picture and film items itself.
-    screen.Begin(15577, 0, 0, 1024, 768);
-    screen.End();
     CheckUpdates(screen);
     const std::pair<int, const char*> arrControllers[] = {{1288, "Pad"}, {1289, "Mouse and keyboard"}};
     ButtonPage(screen, 15666, 0, 0, arrControllers);

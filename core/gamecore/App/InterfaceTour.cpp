@@ -28,7 +28,6 @@ constexpr const char* TOUR_FILE = "Tour\\Tour.txt";
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
 // the tour file; docs/tour.md says which records lead to which screen.
 const SInterfaceTourStop TOUR_STOPS[] = {
-    {"Intro", 1},
     {"MainMenu", 3},
     {"PlayerSelection", 8},
     {"NewPlayer", 15},

@@ -8,7 +8,6 @@
 #include "../network/Online/OnlineTestSide.h"
 #include "gamecore/App/InterfaceTour.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
-#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
@@ -531,7 +530,6 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
         EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
     }
     // The replayed clicks and keys reached the screens they lead to.
-    EXPECT_EQ(dialogTypes["Intro"], DIALOG_TYPE_INTRO);
     EXPECT_EQ(dialogTypes["MainMenu"], DIALOG_TYPE_MAIN_SCREEN);
     EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER);
     EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);

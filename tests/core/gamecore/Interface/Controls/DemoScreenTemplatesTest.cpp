@@ -13,7 +13,6 @@
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
-#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Hero/DropGoldDialog.h"
@@ -204,7 +203,6 @@ const std::vector<SScreenCase>& ScreenCases()
         {"corner load progress", LOAD_PROGRESS_CORNER_TEMPLATE, LoadProgressItems()},
         {"pad help in game", PAD_HELP_IN_GAME_TEMPLATE, {ID_MENU_BACK}},
         {"pad help", MAIN_MENU_PAD_HELP, {ID_MENU_BACK}},
-        {"intro", MAIN_MENU_INTRO, {}},
         {"update check", MAIN_MENU_CHECK_UPDATES, {ID_UPDATE_STATUS_TEXT, ID_UPDATE_CONNECTION_SETTINGS, ID_MENU_BACK}},
         {"update connection settings", MAIN_MENU_CHECK_UPDATES_SETTINGS,
          {ID_UPDATE_RADIO_DIRECT, ID_UPDATE_RADIO_PRECONFIGURED, ID_UPDATE_RADIO_PROXY, ID_UPDATE_PROXY_EDIT,
