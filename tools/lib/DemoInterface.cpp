@@ -2,6 +2,7 @@
 
 #include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DialogTemplateWriter.h"
+#include "tools/lib/FrontEndScreenTemplates.h"
 #include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/InterfaceSetWriter.h"
@@ -153,6 +154,7 @@ CDialogTemplateWriter DemoDialogs()
     AddGameScreenTemplates(dialogs);
     AddOnlineScreenTemplates(dialogs);
     AddOptionsScreenTemplates(dialogs);
+    AddFrontEndScreenTemplates(dialogs);
     return dialogs;
 }
 

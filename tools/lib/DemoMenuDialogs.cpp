@@ -16,7 +16,7 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_LOAD_GAME", 1006}, {"IDC_NETWORK", 1007}, {"IDC_OPTIONS", 1012}, {"IDC_CHANGE_PLAYER", 1469},
     {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
     {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
-    {"IDD_CUSTOMIZE_CHARACTER", 120}, {"IDC_CUSTOMIZE_TEMPLATE", 1204}, {"IDC_CUSTOMIZE_TEMPLATE_PREVIOUS", 1148},
+    {"IDD_CUSTOMIZE_CHARACTER", 120}, {"IDD_CUSTOMIZE_CHARACTER_PAD", 15696}, {"IDC_CUSTOMIZE_TEMPLATE", 1204}, {"IDC_CUSTOMIZE_TEMPLATE_PREVIOUS", 1148},
     {"IDC_CUSTOMIZE_TEMPLATE_NEXT", 1203}, {"IDC_CUSTOMIZE_DIFFICULTY", 1314}, {"IDC_CUSTOMIZE_DIFFICULTY_PREVIOUS", 1315},
     {"IDC_CUSTOMIZE_DIFFICULTY_NEXT", 1313}, {"IDC_CUSTOMIZE_ACCEPT", 1004}, {"IDC_MENU_BACK", 1469},
     {"IDD_ZN_SELECT_SERVER", 112}, {"IDC_ZN_SERVERS", 1051}, {"IDC_ZN_SERVER_NAME", 1156}, {"IDC_ZN_SERVER_ADDRESS", 1157},
@@ -92,10 +92,10 @@ void AddSaveLoad(CDialogTemplateWriter& dialogs, const char* szName)
 }
 
 // The customisation that starts a campaign: the hero's template and the difficulty, each with its
-// previous and next buttons, and the start and back buttons.
-void AddCustomizeCharacter(CDialogTemplateWriter& dialogs)
+// previous and next buttons, and the start and back buttons (the pad's form is alike).
+void AddCustomizeCharacter(CDialogTemplateWriter& dialogs, const char* szName)
 {
-    dialogs.BeginDialog("IDD_CUSTOMIZE_CHARACTER", 312, 234, 400, 300, "WS_POPUP | WS_VISIBLE");
+    dialogs.BeginDialog(szName, 312, 234, 400, 300, "WS_POPUP | WS_VISIBLE");
     int y = 30;
     for (const char* szRow : {"IDC_CUSTOMIZE_TEMPLATE", "IDC_CUSTOMIZE_DIFFICULTY"}) {
         const std::string strRow = szRow;
@@ -190,7 +190,8 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     for (const char* szName : {"IDD_SAVE_LOAD", "IDD_SAVE_LOAD_PAD", "IDD_SAVE_IN_GAME", "IDD_LOAD_IN_GAME",
                                "IDD_SAVE_IN_GAME_PAD", "IDD_LOAD_IN_GAME_PAD"})
         AddSaveLoad(dialogs, szName);
-    AddCustomizeCharacter(dialogs);
+    for (const char* szName : {"IDD_CUSTOMIZE_CHARACTER", "IDD_CUSTOMIZE_CHARACTER_PAD"})
+        AddCustomizeCharacter(dialogs, szName);
     AddSelectServer(dialogs);
     AddNetworkHosts(dialogs);
     AddButtonColumn(dialogs, "IDD_GAME_MENU", 254, GAME_MENU_BUTTONS);

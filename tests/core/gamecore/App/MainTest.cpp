@@ -599,6 +599,8 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(dialogTypes["Hud"], 0) << "the campaign runs without a front-end screen";
     EXPECT_EQ(dialogTypes["MainMenuAfterGame"], DIALOG_TYPE_MAIN_SCREEN) << "the game menu's end game ended it";
     EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
+    // The game menu's save and load wrote the game and read it back.
+    EXPECT_TRUE(std::regex_search(run.m_strOut, std::regex("saved and loaded at turn [0-9]+"))) << run.m_strOut;
     const std::regex done("Quellmoor: tour done: " + std::to_string(nCount) +
                           " screens saved, [0-9]+ input records replayed, path checksum [0-9A-F]{8}[.]\n");
     std::smatch summary;

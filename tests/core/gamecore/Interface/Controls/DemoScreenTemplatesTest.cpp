@@ -9,6 +9,12 @@
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Menu/CheckUpdatesDialogs.h"
+#include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Hero/DropGoldDialog.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
@@ -28,9 +34,9 @@
 #include "gamecore/Interface/Online/SelectCharacterDialog.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/SetupZNGameDialog.h"
+#include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/Interface/Online/ZNStatsDialogs.h"
 #include "gamecore/Interface/Online/ZNUserInfoDialog.h"
-#include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/Interface/Online/ZNUserMenuDialog.h"
 #include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -153,6 +159,23 @@ std::vector<int> CommandBarItems()
     return arrItems;
 }
 
+std::vector<int> LoadProgressItems()
+{
+    return {ID_LOAD_PROGRESS_TEXT, ID_LOAD_PROGRESS_BAR, ID_LOAD_PROGRESS_COMPANION, ID_LOAD_PROGRESS_EFFECT};
+}
+
+// Every row of choices of a character's creation, with its previous and next buttons.
+std::vector<int> NetworkCharacterItems()
+{
+    std::vector<int> arrItems = {ID_CUSTOMIZE_ACCEPT, ID_MENU_BACK, ID_CUSTOMIZE_PREVIEW, ID_CUSTOMIZE_PREVIEW_BELOW,
+                                 ID_CUSTOMIZE_DESCRIPTION, ID_CUSTOMIZE_DESCRIPTION_COMPANION, ID_CUSTOMIZE_FIRST_SLIDER,
+                                 ID_CUSTOMIZE_FIRST_SLIDER_LABEL};
+    for (int nId : {1202, 1147, 1201, 1204, 1148, 1203, 1205, 1149, 1206, 1207, 1150, 1208, 1209, 1151, 1210, 1211, 1152,
+                    1213, 1212, 1153, 1214, 1215, 1154, 1216, 1314, 1315, 1313})
+        arrItems.push_back(nId);
+    return arrItems;
+}
+
 const std::vector<SScreenCase>& ScreenCases()
 {
     static const std::vector<SScreenCase> s_cases = {
@@ -214,6 +237,27 @@ const std::vector<SScreenCase>& ScreenCases()
         {"network game menu (pad)", GAME_MENU_TEMPLATE_NETWORK_PAD, NetworkMenuItems()},
         {"channel game menu", GAME_MENU_TEMPLATE_CHANNEL, ChannelMenuItems()},
         {"channel game menu (pad)", GAME_MENU_TEMPLATE_CHANNEL_PAD, ChannelMenuItems()},
+        {"level load progress", LOAD_PROGRESS_LEVEL_TEMPLATE, LoadProgressItems()},
+        {"corner load progress", LOAD_PROGRESS_CORNER_TEMPLATE, LoadProgressItems()},
+        {"pad help in game", PAD_HELP_IN_GAME_TEMPLATE, {ID_MENU_BACK}},
+        {"pad help", MAIN_MENU_PAD_HELP, {ID_MENU_BACK}},
+        {"update check", MAIN_MENU_CHECK_UPDATES, {ID_UPDATE_STATUS_TEXT, ID_UPDATE_CONNECTION_SETTINGS, ID_MENU_BACK}},
+        {"update connection settings", MAIN_MENU_CHECK_UPDATES_SETTINGS,
+         {ID_UPDATE_RADIO_DIRECT, ID_UPDATE_RADIO_PRECONFIGURED, ID_UPDATE_RADIO_PROXY, ID_UPDATE_PROXY_EDIT,
+          ID_UPDATE_USER_EDIT, ID_UPDATE_PASSWORD_EDIT, ID_MENU_SECOND, ID_MENU_BACK}},
+        {"update information", MAIN_MENU_CHECK_UPDATES_INFO, {ID_UPDATE_STATUS_TEXT, ID_MENU_BACK}},
+        {"controller choice", MAIN_MENU_SELECT_CONTROLLER, {ID_CONTROLLER_PAD, ID_CONTROLLER_MOUSE}},
+        {"network entry", MAIN_MENU_ENTER_NETWORK, {ID_ENTER_NETWORK_CONTINUE, ID_MENU_BACK}},
+        {"network entry (pad)", MAIN_MENU_ENTER_NETWORK_PAD, {ID_ENTER_NETWORK_CONTINUE, ID_MENU_BACK}},
+        {"main screen (pad)", MAIN_SCREEN_PAD_TEMPLATE,
+         {ID_MAIN_NEW_GAME, ID_MAIN_LOAD, ID_MAIN_NETWORK, ID_MAIN_OPTIONS, ID_MAIN_PAD_HELP, ID_MAIN_CHANGE_PLAYER}},
+        {"campaign choice", MAIN_MENU_CHOOSE_CAMPAIGN,
+         {ID_CAMPAIGN_LIST, ID_CAMPAIGN_DIFFICULTY, ID_CAMPAIGN_DIFFICULTY_LABEL, ID_CAMPAIGN_INFO, ID_CAMPAIGN_START,
+          ID_CAMPAIGN_LOAD, ID_MENU_BACK}},
+        {"customisation (pad)", MAIN_MENU_CUSTOMIZE_CHARACTER_PAD, {1204, 1148, 1203, 1314, 1315, 1313, ID_CUSTOMIZE_ACCEPT, ID_MENU_BACK}},
+        {"network character", MAIN_MENU_CREATE_NETWORK_CHARACTER, NetworkCharacterItems()},
+        {"network character (pad)", MAIN_MENU_CREATE_NETWORK_CHARACTER_PAD, NetworkCharacterItems()},
+        {"another game version", ZN_TEMPLATE_INVALID_VERSION, {ID_ZN_CLOSE_NOTICE, ID_ZN_UPDATE_INFO}},
     };
     return s_cases;
 }
