@@ -146,18 +146,16 @@ int DrawHudText(const CSStringW& strText, int x, int y, bool bCentred)
     return y;
 }
 
-// The film's dialog when it is the modal dialog on top (what lies above the cursors aside); a modal
-// message box or screen on top counts as none, so the callers that give way to the film close nothing
-// else.
+// The film's dialog when it is the modal dialog on top. Dialogs that are not modal (the screen display,
+// the hint panel, tool-tips) lie above it without covering it; a modal message box or screen on top
+// counts as none, so the callers that give way to the film close nothing else.
 CVideoCutsceneDialog* TopVideoDialog()
 {
     const auto& arrStack = InterfaceRoot().arrStack;
     for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
-        if (arrStack[i]->GetDrawLayer() == ABOVE_CURSOR_LAYER)
-            continue;
-        auto* pDialog = dynamic_cast<CVideoCutsceneDialog*>(arrStack[i].Get());
-        const bool bModal = pDialog && pDialog->IsVisible() && (pDialog->GetStateWord() & DLG_FULL_SCREEN);
-        return bModal ? pDialog : nullptr;
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (pDialog && pDialog->IsVisible() && (pDialog->GetStateWord() & DLG_FULL_SCREEN))
+            return dynamic_cast<CVideoCutsceneDialog*>(pDialog);
     }
     return nullptr;
 }

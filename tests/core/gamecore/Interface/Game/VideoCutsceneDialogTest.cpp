@@ -138,17 +138,26 @@ TEST_F(VideoCutsceneDialogTest, EscapeClosesTheFilmAndRunsItsDestroyStep)
     EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 0);
 }
 
-// A film over a modal box or a dialog above it: only the film on top counts as the modal dialog the
-// callers may close.
-TEST_F(VideoCutsceneDialogTest, OnlyTheFilmOnTopIsTheTopModalDialog)
+// Only the film as the modal dialog on top counts: a dialog that is not modal above it leaves it on top,
+// a modal box above it hides it from the callers that close the top modal dialog.
+TEST_F(VideoCutsceneDialogTest, TheFilmIsTheTopModalDialogUntilAModalBoxCoversIt)
 {
     m_ui.OpenVideoCutscene("Videos\\Intro.avi", 0);
     CRef<CRecordingDialog> pAbove = OpenDialog({0, 0, 100, 100});
+    EXPECT_EQ(m_ui.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+
+    CRef<CRecordingDialog> pBox(new CRecordingDialog);
+    ASSERT_TRUE(pBox->Create({0, 0, 200, 100}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pBox->OpenDialog(nullptr, 1, 0, 1));
     EXPECT_EQ(m_ui.GetTopModalDialogType(), 0);
     m_ui.CloseTopModalDialog();
-    EXPECT_EQ(InterfaceRoot().arrStack.GetSize(), 2) << "nothing closed";
-    pAbove->DestroyWindow();
+    EXPECT_EQ(InterfaceRoot().arrStack.GetSize(), 3) << "nothing closed";
+
+    pBox->DestroyWindow();
     EXPECT_EQ(m_ui.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+    m_ui.CloseTopModalDialog();
+    EXPECT_EQ(InterfaceRoot().arrStack.GetSize(), 1) << "the dialog above the film stays";
+    EXPECT_FALSE(FilmDialog());
 }
 
 }  // namespace
