@@ -18,7 +18,6 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Storeable.h"
 
-
 // Dialog types of the hero screens (200 to 203) and the teleport choice (204).
 constexpr int DIALOG_TYPE_HERO_FIRST = 200;
 constexpr int DIALOG_TYPE_SELECT_TELEPORT = 204;
