@@ -15,6 +15,7 @@
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Game/QuestScreensState.h"
+#include "gamecore/Interface/Game/VideoCutsceneDialog.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/HeroCamera.h"
@@ -145,6 +146,20 @@ int DrawHudText(const CSStringW& strText, int x, int y, bool bCentred)
     return y;
 }
 
+// The film's dialog when it is the modal dialog on top. Dialogs that are not modal (the screen display,
+// the hint panel, tool-tips) lie above it without covering it; a modal message box or screen on top
+// counts as none, so the callers that give way to the film close nothing else.
+CVideoCutsceneDialog* TopVideoDialog()
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (pDialog && pDialog->IsVisible() && (pDialog->GetStateWord() & DLG_FULL_SCREEN))
+            return dynamic_cast<CVideoCutsceneDialog*>(pDialog);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CInGameInterface::OpenHeroDialog(CStoreable* pPartner, int nTab)
@@ -172,8 +187,6 @@ void CInGameInterface::UnloadInterfaceSet()
 void CInGameInterface::Update()
 {
     m_messages.Tick(GetCurrentInterfaceTime());
-    if (m_pVideoDialog && !m_pVideoDialog->Update())
-        CloseTopModalDialog();
     UpdateInterface();
 }
 
@@ -456,22 +469,12 @@ void CInGameInterface::UpdatePauseText()
 void CInGameInterface::OpenVideoCutscene(const char* szName, int bPauseGame)
 {
     CloseTopModalDialog();
-    // Only a running single-player game that is not paused already is paused, so the film's end lifts only
-    // the pause the film took.
-    const SSession& session = GetSession();
-    IGameInterface* pGame = GetGameInterface();
-    m_bPausedByVideo = bPauseGame && pGame && session.m_bGameRunning && !IsNetworkSession() &&
-                       !session.m_bChannelGame && !session.m_nPauseMode;
-    if (m_bPausedByVideo)
-        pGame->SetPauseMode(1);
-    m_pVideoDialog = std::make_unique<CVideoCutsceneDialog>(szName, m_nScreenWidth, m_nScreenHeight);
-    // The film covers the whole screen: the world is not drawn behind it.
-    InterfaceSwitches().m_bWorldHidden = 1;
+    OpenVideoCutsceneDialog(szName, bPauseGame);
 }
 
 int CInGameInterface::GetTopModalDialogType() const
 {
-    return m_pVideoDialog ? DIALOG_TYPE_VIDEO_CUTSCENE : 0;
+    return TopVideoDialog() ? DIALOG_TYPE_VIDEO_CUTSCENE : 0;
 }
 
 void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
@@ -482,23 +485,14 @@ void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
 
 void CInGameInterface::CloseTopModalDialog()
 {
-    // The dialog leaves the stack before its destroy step runs, as a destroyed window does.
-    if (std::unique_ptr<CVideoCutsceneDialog> pDialog = std::move(m_pVideoDialog)) {
-        InterfaceSwitches().m_bWorldHidden = 0;
-        pDialog->Close();
-        IGameInterface* pGame = GetGameInterface();
-        if (m_bPausedByVideo && pGame && !IsNetworkSession() && GetSession().m_nPauseMode)
-            pGame->SetPauseMode(0);
-        m_bPausedByVideo = false;
-    }
+    if (CVideoCutsceneDialog* pDialog = TopVideoDialog())
+        pDialog->DestroyWindow();
 }
 
 void CInGameInterface::DrawDialogs()
 {
-    if (m_pVideoDialog)
-        m_pVideoDialog->Draw();
     ::DrawDialogs(0);
-    if (GetSession().m_bGameRunning && !m_pVideoDialog && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bHud)
+    if (GetSession().m_bGameRunning && !TopVideoDialog() && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bHud)
         DrawHud();
 }
 

@@ -15,11 +15,8 @@
 #include "gamecore/Interface/Game/ScreenMessages.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/UserInterface.h"
-#include "gamecore/Interface/VideoCutsceneDialog.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Storeable.h"
-
-#include <memory>
 
 // Dialog types of the hero screens (200 to 203) and the teleport choice (204).
 constexpr int DIALOG_TYPE_HERO_FIRST = 200;
@@ -89,8 +86,8 @@ public:
     int GetTopModalDialogType() const override;
     void CloseTopModalDialog() override;
     void OpenSelectTeleportDialog(CStoreable* pTeleport) override;
-    // The video cut-scene, then the dialog stack but the dialogs above the cursors (the screen display
-    // with the HUD panels among them), then, while a game runs with its HUD shown, the screen display's
+    // The dialog stack but the dialogs above the cursors (the film's dialog, the screen display with the
+    // HUD panels among them), then, while a game runs with its HUD shown, the screen display's
     // lines, and the hero's hit-point and magic bars as text when the set has no screen display.
     void DrawDialogs() override;
 
@@ -173,9 +170,6 @@ private:
     SGameInterfaceState m_state;
     int m_bGameEndRequested = 0;
     int m_bFastForwardRequested = 0;
-    std::unique_ptr<CVideoCutsceneDialog> m_pVideoDialog;
-    // The film paused the game, and its end resumes it.
-    bool m_bPausedByVideo = false;
     // The cursor targets live in the state a save carries; the alternate-aim flag only here.
     int m_bAlternateAim = 0;
     CSStringW m_strHudInfo;

@@ -1,20 +1,14 @@
 #include "gamecore/Interface/Controls/VideoItem.h"
 
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "../../Video/DemoFilmFolder.h"
+#include "../../Video/TestFilmClock.h"
 #include "ControlsFixture.h"
 #include "common/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 namespace {
-
-std::atomic<uint32_t> s_nNow{0};
-uint32_t Now()
-{
-    return s_nNow;
-}
 
 TEST(VideoItemSizes, TexturesHoldTheWholeFilmAndTheVolumeFollowsTheMusic)
 {
@@ -35,18 +29,16 @@ protected:
     void SetUp() override
     {
         CControlsTest::SetUp();
-        s_nNow = 1000;
-        SetVideoDecoderClock(Now);
         ASSERT_TRUE(m_films.Write());
         m_films.Mount();
     }
     void TearDown() override
     {
-        SetVideoDecoderClock(nullptr);
         CDemoFilmFolder::Close();
         CControlsTest::TearDown();
     }
 
+    CTestFilmClock m_clock;
     CDemoFilmFolder m_films;
 };
 
@@ -58,17 +50,19 @@ TEST_F(VideoItemTest, TheDemoFilmShowsItsFramesAndTellsTheDialogItEnded)
     ASSERT_NE(pVideo->GetTexture(), nullptr);
     EXPECT_EQ(pVideo->GetTexture()->m_nWidth, VideoTextureSide(int(pVideo->GetSource().right)));
     ASSERT_TRUE(WaitUntil([&] {
-        s_nNow += 20;
+        m_clock.Advance(20);
         pVideo->Draw();
         return pVideo->GetFrameCount() >= 2;
     }));
     ASSERT_TRUE(WaitUntil([&] {
-        s_nNow += 20;
+        m_clock.Advance(20);
         m_host.m_nTime += 1;
         pVideo->Draw();
         return !pDialog->Of(DMSG_VIDEO_ENDED).empty();
     }));
     pVideo->Draw();
+    // The frame's batch goes out while the film's texture lives, as the frame's end sends it.
+    FlushUserInterfaceQuads();
     EXPECT_EQ(pDialog->Of(DMSG_VIDEO_ENDED), (std::vector<CRecordingDialog::SMessage>{{DMSG_VIDEO_ENDED, 33, 0}}));
     EXPECT_EQ(pVideo->IsFinished(), 1);
     pDialog->DestroyWindow();

@@ -855,16 +855,20 @@ TEST_F(InGameInterfaceTest, AFilmThatAsksForAPauseHoldsOnlyARunningUnpausedGameA
     SetGameInterface(&shell);
     GetSession().m_bGameRunning = 1;
     struct Case {
-        int bPauseGame, nPausedBefore, nPausedDuring, nPausedAfter;
-    } cases[] = {{1, 0, 1, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}};
+        int bPauseGame, bNetwork, nPausedBefore, nPausedDuring, nPausedAfter;
+    } cases[] = {{1, 0, 0, 1, 0}, {0, 0, 0, 0, 0}, {1, 0, 1, 1, 1},
+                 // A network game's pause is every peer's: the film neither takes nor lifts it.
+                 {1, 1, 0, 0, 0}, {1, 1, 1, 1, 1}};
     for (const Case& c : cases) {
         CInGameInterface ui;
+        GetSession().m_bNetworkGame = c.bNetwork;
         GetSession().m_nPauseMode = c.nPausedBefore;
         ui.OpenVideoCutscene("Missing.bik", c.bPauseGame);
-        EXPECT_EQ(GetSession().m_nPauseMode, c.nPausedDuring) << c.bPauseGame << c.nPausedBefore;
+        EXPECT_EQ(GetSession().m_nPauseMode, c.nPausedDuring) << c.bPauseGame << c.bNetwork << c.nPausedBefore;
         ui.CloseTopModalDialog();
-        EXPECT_EQ(GetSession().m_nPauseMode, c.nPausedAfter) << c.bPauseGame << c.nPausedBefore;
+        EXPECT_EQ(GetSession().m_nPauseMode, c.nPausedAfter) << c.bPauseGame << c.bNetwork << c.nPausedBefore;
     }
+    GetSession().m_bNetworkGame = 0;
     GetSession().m_nPauseMode = 0;
     GetSession().m_bGameRunning = 0;
     SetGameInterface(nullptr);

@@ -1,0 +1,163 @@
+#include "gamecore/Interface/Game/VideoCutsceneDialog.h"
+
+#include "../Controls/ControlsFixture.h"
+#include "../../Graph/PresentationTestHost.h"
+#include "../../Video/DemoFilmFolder.h"
+#include "../../Video/TestFilmClock.h"
+#include "common/WaitUntil.h"
+#include "gamecore/Graph/ConversationPlayer.h"
+#include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Session/InterfaceSwitches.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VideoRectTest, AFilmKeepsItsShapeInTheDialog)
+{
+    struct SCase {
+        int nVideoWidth, nVideoHeight;
+        SInterfaceRect area, expected;
+    };
+    const SCase arrCases[] = {
+        {1280, 720, {0, 0, 1024, 768}, {0, 96, 1024, 672}},    // 16:9 on 4:3: bars above and below
+        {640, 480, {0, 0, 1280, 720}, {160, 0, 1120, 720}},    // 4:3 on 16:9: bars at the sides
+        {640, 480, {0, 0, 1024, 768}, {0, 0, 1024, 768}},      // the area's own shape fills it
+        {640, 480, {100, 50, 1380, 770}, {260, 50, 1220, 770}}, // an area off the origin keeps its offset
+        {0, 200, {0, 0, 800, 600}, {0, 200, 800, 400}},        // width unknown: full width, its own height
+        {0, 0, {0, 0, 800, 600}, {0, 300, 800, 300}},
+    };
+    for (const SCase& test : arrCases) {
+        const SInterfaceRect rect = FitVideoRect(test.nVideoWidth, test.nVideoHeight, test.area);
+        EXPECT_EQ(rect, test.expected) << test.nVideoWidth << "x" << test.nVideoHeight << " in "
+                                       << test.area.Width() << "x" << test.area.Height();
+    }
+}
+
+// The in-game interface playing the demo film on the null device with the toolkit's plain templates,
+// the film's clock driven by the test.
+class VideoCutsceneDialogTest : public CControlsTest {
+protected:
+    void SetUp() override
+    {
+        CControlsTest::SetUp();
+        ASSERT_TRUE(m_films.Write());
+        m_films.Mount();
+        m_ui.SetScreenSize(480, 640, 0);
+    }
+    void TearDown() override
+    {
+        m_ui.CloseTopModalDialog();
+        CDemoFilmFolder::Close();
+        InterfaceSwitches() = SInterfaceSwitches();
+        CControlsTest::TearDown();
+    }
+    CSStringW ConversationLine() { return m_presentation.m_astrLines[CONVERSATION_SCREEN_LINE]; }
+    CVideoCutsceneDialog* FilmDialog()
+    {
+        auto& arrStack = InterfaceRoot().arrStack;
+        return arrStack.IsEmpty() ? nullptr : dynamic_cast<CVideoCutsceneDialog*>(arrStack[arrStack.GetSize() - 1].Get());
+    }
+    // Interface ticks at the film's current time until the condition holds.
+    template <class FN> bool TickUntil(FN&& fnCondition)
+    {
+        return WaitUntil([&] { return m_ui.Update(), fnCondition(); });
+    }
+
+    CTestFilmClock m_clock;
+    CDemoFilmFolder m_films;
+    CTestPresentationHost m_presentation;
+    CInGameInterface m_ui;
+};
+
+TEST_F(VideoCutsceneDialogTest, TheFilmPlaysInAModalDialogWithItsSubtitlesAndClosesAtItsEnd)
+{
+    PlayVideoCutscene("Videos\\Intro.avi", 0, 1);
+    ASSERT_EQ(m_ui.GetTopModalDialogType(), 0) << "the stand-in host opens no dialog";
+    m_ui.OpenVideoCutscene("Videos\\Intro.avi", 0);
+    ASSERT_EQ(m_ui.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+    CVideoCutsceneDialog* pDialog = FilmDialog();
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_EQ(pDialog->GetRect(), (SInterfaceRect{0, 0, 640, 480}));
+    EXPECT_TRUE(pDialog->GetStateWord() & DLG_FULL_SCREEN);
+    EXPECT_EQ(InterfaceRoot().pActive.Get(), pDialog);
+    // The film's 64 x 48 picture (4:3) fills the 640 x 480 screen, over the black layer.
+    ASSERT_NE(pDialog->GetVideoItem(), nullptr);
+    EXPECT_EQ(pDialog->GetVideoItem()->GetRect(), (SInterfaceRect{0, 0, 640, 480}));
+    EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 1);
+
+    // A key that repeats over several ticks is shown once; a new key replaces it; an empty one clears it.
+    m_clock.Advance(300);
+    ASSERT_TRUE(TickUntil([&] { return !ConversationLine().IsEmpty(); }));
+    EXPECT_EQ(ConversationLine(), CSStringW(u"Welcome \nhome"));
+    m_presentation.m_astrLines[CONVERSATION_SCREEN_LINE] = CSStringW(u"unchanged");
+    for (int i = 0; i < 3; ++i)
+        m_ui.Update();
+    EXPECT_EQ(ConversationLine(), CSStringW(u"unchanged"));
+    m_clock.Advance(300);
+    ASSERT_TRUE(TickUntil([&] { return ConversationLine() == CSStringW(u"Onward"); }));
+    m_clock.Advance(250);
+    ASSERT_TRUE(TickUntil([&] { return ConversationLine().IsEmpty(); }));
+
+    // The dialog's plain look, the black layer over the whole screen, then the film's picture.
+    m_pDevice->ClearCalls();
+    m_ui.DrawDialogs();
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitiveUP), 3);
+
+    m_clock.Advance(2000);
+    ASSERT_TRUE(TickUntil([&] { return m_ui.GetTopModalDialogType() == 0; }));
+    EXPECT_TRUE(InterfaceRoot().arrStack.IsEmpty());
+    EXPECT_TRUE(ConversationLine().IsEmpty());
+    EXPECT_FALSE(IsVideoCutsceneRunning());
+    EXPECT_TRUE(InterfaceSwitches().m_bWorldInput && InterfaceSwitches().m_bHud);
+    EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 0);
+    EXPECT_EQ(m_presentation.m_nGameEndRequests, 1);
+    EXPECT_EQ(m_errors.Count(), 0u);
+}
+
+TEST_F(VideoCutsceneDialogTest, AFilmThatDoesNotOpenClosesAtTheFirstTick)
+{
+    m_ui.OpenVideoCutscene("Videos\\Missing.avi", 0);
+    ASSERT_EQ(m_ui.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+    m_ui.Update();
+    EXPECT_EQ(m_ui.GetTopModalDialogType(), 0);
+    EXPECT_TRUE(InterfaceRoot().arrStack.IsEmpty());
+}
+
+TEST_F(VideoCutsceneDialogTest, EscapeClosesTheFilmAndRunsItsDestroyStep)
+{
+    PlayVideoCutscene("Videos\\Intro.avi", 0, 0);
+    m_ui.OpenVideoCutscene("Videos\\Intro.avi", 0);
+    ASSERT_EQ(m_ui.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+    const int32_t arrEscape[2] = {1, VK_ESCAPE};
+    EXPECT_EQ(m_ui.RouteInputMessage(IMSG_KEYUP, arrEscape, 0), 1);
+    EXPECT_EQ(m_ui.GetTopModalDialogType(), 0);
+    EXPECT_FALSE(IsVideoCutsceneRunning());
+    EXPECT_EQ(InterfaceSwitches().m_bWorldHidden, 0);
+}
+
+// Only the film as the modal dialog on top counts: a dialog that is not modal above it leaves it on top,
+// a modal box above it hides it from the callers that close the top modal dialog.
+TEST_F(VideoCutsceneDialogTest, TheFilmIsTheTopModalDialogUntilAModalBoxCoversIt)
+{
+    m_ui.OpenVideoCutscene("Videos\\Intro.avi", 0);
+    CRef<CRecordingDialog> pAbove = OpenDialog({0, 0, 100, 100});
+    EXPECT_EQ(m_ui.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+
+    CRef<CRecordingDialog> pBox(new CRecordingDialog);
+    ASSERT_TRUE(pBox->Create({0, 0, 200, 100}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pBox->OpenDialog(nullptr, 1, 0, 1));
+    EXPECT_EQ(m_ui.GetTopModalDialogType(), 0);
+    m_ui.CloseTopModalDialog();
+    EXPECT_EQ(InterfaceRoot().arrStack.GetSize(), 3) << "nothing closed";
+
+    pBox->DestroyWindow();
+    EXPECT_EQ(m_ui.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+    m_ui.CloseTopModalDialog();
+    EXPECT_EQ(InterfaceRoot().arrStack.GetSize(), 1) << "the dialog above the film stays";
+    EXPECT_FALSE(FilmDialog());
+}
+
+}  // namespace
