@@ -44,6 +44,9 @@ void HeroDialog(CDialogTemplateWriter& writer)
     Text(writer, 1166, 40, 60, 400, 250);  // equipment
     Text(writer, 1167, 40, 330, 600, 260); // inventory
     Text(writer, 1177, 40, 60, 600, 600);  // reputation
+    Text(writer, 1180, 660, 60, 340, 600); // container, body, horse or shop page
+    Text(writer, 1184, 660, 60, 340, 600); // alchemy page
+    Text(writer, 1183, 660, 60, 340, 600); // quest log
     writer.EndDialog();
 }
 

@@ -112,12 +112,19 @@ void CContainerObjectControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCe
     } else if (auto* pContainer = dynamic_cast<CContainer*>(pObject); pContainer && IsOfClass(pObject, CLASS_ID_CONTAINER)) {
         AddCells(pContainer->GetItems(), pHero, arrCells);
     } else if (auto* pUnit = dynamic_cast<CUnitBase*>(pObject)) {
-        // The bags come first; a body shows what the unit carried as well.
+        // A body's worn pieces come first, then the bags; a body shows what the unit carried as well.
+        if (const auto* pWearer = dynamic_cast<const CUnit*>(pObject); pWearer && m_bLoot && IsOfClass(pObject, CLASS_ID_UNIT))
+            AddCells(GetTakeableWornPieces(*pWearer), pHero, arrCells);
         if (HasSaddleBags(pObject))
             AddCells(pUnit->GetLoot(1), pHero, arrCells);
         if (m_bLoot)
             AddCells(pUnit->GetLoot(0), pHero, arrCells);
     }
+}
+
+void CContainerObjectControl::Attach(CItemsControlArray* pOwner)
+{
+    AttachToDialogItems(pOwner, CONTAINER_AREA_ID, 0, CONTAINER_TEMPLATE);
 }
 
 void CContainerObjectControl::Layout()

@@ -15,6 +15,9 @@ class CHero;
 class CStoreable;
 
 constexpr int CONTAINER_CONTROL_ID = 10;
+// The hero screen's item that places the page, and the dialog template of the page's items.
+constexpr int CONTAINER_AREA_ID = 1180;
+constexpr int CONTAINER_TEMPLATE = 15637;
 // Commands: take (or buy) one piece or a stack; take everything.
 constexpr int32_t CONTAINER_COMMAND_TAKE = 101;
 constexpr int32_t CONTAINER_COMMAND_TAKE_ALL = 102;
@@ -37,6 +40,8 @@ public:
     ~CContainerObjectControl() override;
 
     int GetId() const override { return CONTAINER_CONTROL_ID; }
+    // The page's items come from its own template, with or without a hero.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     void OnTimer() override;
     bool OnItemCommand(int nId) override;
