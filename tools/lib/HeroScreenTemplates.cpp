@@ -38,15 +38,15 @@ void HeroDialog(CDialogTemplateWriter& writer)
     for (int i = 0; i < 5; ++i)
         Button(writer, anTabs[i], 40 + 110 * i, 20, 100, 24);
     Button(writer, 1417, 960, 20, 40, 24);
+    // The right-hand pages: a container, body, horse or shop; the alchemy pot; the quest log.
+    for (int nArea : {1180, 1184, 1183})
+        Text(writer, nArea, 660, 60, 340, 600);
     // The areas the controls' templates are placed at.
     Text(writer, 1169, 40, 60, 300, 300);  // statistics
     Text(writer, 1173, 360, 60, 620, 660); // parameters and skills
     Text(writer, 1166, 40, 60, 400, 250);  // equipment
     Text(writer, 1167, 40, 330, 600, 260); // inventory
     Text(writer, 1177, 40, 60, 600, 600);  // reputation
-    Text(writer, 1180, 660, 60, 340, 600); // container, body, horse or shop page
-    Text(writer, 1184, 660, 60, 340, 600); // alchemy page
-    Text(writer, 1183, 660, 60, 340, 600); // quest log
     writer.EndDialog();
 }
 

@@ -82,6 +82,11 @@ private:
     void UpdateTitle();
     void ReadPriceFactors();
     const CInterfaceInventoryItem* PageCell(int nIndex) const;
+    // The hero inventory's cell that shows the entry; -1 for none.
+    int InventoryIndexOf(int32_t nEntryId) const;
+    // When the item joins the item of the cell of the index in the list control of the kind: the join's
+    // sound, and its effect over that cell; false (nothing played) otherwise.
+    bool PlayJoinOnto(const CInventoryItem& item, int nKind, int nIndex) const;
     // A take onto an item it joins (a target list's cell) asks first and waits; false when it does not wait.
     bool AskBeforeJoin(int nIndex, const CItemsControl& target, int nTargetCell, int nSlot, int nColumn, int nRow,
                        int32_t nOntoEntryId, int bWholeStack);
