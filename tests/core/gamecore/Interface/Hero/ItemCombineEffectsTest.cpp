@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -28,13 +26,7 @@ std::string VfsPath(std::string strPath)
 TEST(ItemCombineEffects, AStartedEffectStepsOnTheClockAndLeavesWhenItEnds)
 {
     CTempDir dir;
-    std::unique_ptr<CParticlesMesh> pSource = PointEffectSource();
-    pSource->m_header.anWords[0] = 1;
-    pSource->m_arrUses[0]->nLoopMode = 0;
-    const std::vector<uint8_t> arrBytes = pSource->Write(2);
-    const std::filesystem::path file = dir.Path() / "data/Particles/Join.prt";
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    WriteOneCycleEffectFile(dir.Path() / "data/Particles/Join.prt");
     CFileManager::Mount(VfsPath(dir.File("data")).c_str(), VfsPath(dir.File("user")).c_str(), "wd");
     new c_MX_WDFILE_RESBIND();
     {
