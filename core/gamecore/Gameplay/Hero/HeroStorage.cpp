@@ -131,7 +131,8 @@ CInventoryItems GetTakeableWornPieces(const CUnit& unit)
         const CEquipment* pPiece = unit.GetEquipmentAt(i);
         CInventoryItems piece;
         // A second piece in a place is out of reach: a take names the place.
-        if (pPiece && unit.GetEquipmentByKey(pPiece->GetSlot()) == pPiece && GetWornPiece(unit, pPiece->GetSlot(), piece))
+        const bool bFirstInPlace = pPiece && unit.GetEquipmentByKey(pPiece->GetSlot()) == pPiece;
+        if (bFirstInPlace && GetWornPiece(unit, pPiece->GetSlot(), piece))
             arrPieces.push_back(piece.front());
     }
     return arrPieces;

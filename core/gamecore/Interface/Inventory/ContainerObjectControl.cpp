@@ -113,7 +113,8 @@ void CContainerObjectControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCe
         AddCells(pContainer->GetItems(), pHero, arrCells);
     } else if (auto* pUnit = dynamic_cast<CUnitBase*>(pObject)) {
         // A body's worn pieces come first, then the bags; a body shows what the unit carried as well.
-        if (const auto* pWearer = dynamic_cast<const CUnit*>(pObject); pWearer && m_bLoot && IsOfClass(pObject, CLASS_ID_UNIT))
+        const auto* pWearer = dynamic_cast<const CUnit*>(pObject);
+        if (pWearer && m_bLoot && IsOfClass(pObject, CLASS_ID_UNIT))
             AddCells(GetTakeableWornPieces(*pWearer), pHero, arrCells);
         if (HasSaddleBags(pObject))
             AddCells(pUnit->GetLoot(1), pHero, arrCells);
@@ -356,7 +357,8 @@ void CContainerObjectControl::IssueTakeAll() const
 
 int CContainerObjectControl::InventoryIndexOf(int32_t nEntryId) const
 {
-    const auto* pInventory = GetOwner() ? dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(HERO_CONTROL_INVENTORY)) : nullptr;
+    const CItemsControl* pControl = GetOwner() ? GetOwner()->FindById(HERO_CONTROL_INVENTORY) : nullptr;
+    const auto* pInventory = dynamic_cast<const CItemsListControl*>(pControl);
     for (int i = 0; pInventory && nEntryId >= 0 && i < pInventory->GetCells().GetSize(); ++i) {
         if (pInventory->GetCells()[i].HasItem() && pInventory->GetCells()[i].m_item.m_nEntryId == nEntryId)
             return i;

@@ -1,6 +1,7 @@
 // The hero's items part: buying from and selling to a shop, taking from a container, looting a dead
-// unit (its lists and the pieces it wears) and a horse's bags through the hero's natives, the refusals for money, weight and room, money that never overflows
-// or goes below 0, the weight the hero carries, and money dropped as one gold object.
+// unit (its lists and the pieces it wears) and a horse's bags through the hero's natives, the refusals
+// for money, weight and room, money that never overflows or goes below 0, the weight the hero carries,
+// and money dropped as one gold object.
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 
 #include <gtest/gtest.h>
