@@ -2,8 +2,9 @@
 // the demo's dialog templates: the page of a chest and of a shop and the alchemy page each take their
 // items from their own template, placed at their area of the hero screen, and draw there: a chest's item
 // in its cell on the grid, take-all beside a chest but not in a shop, and the pot's cook button where the
-// container's page would be.
+// container's page would be. A take onto an inventory item it joins shows the join effect.
 #include "../Controls/DemoInterfaceGlFixture.h"
+#include "core/3dengineex/ParticleEx/ParticleEffectFixture.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -12,6 +13,7 @@
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
+#include "gamecore/Interface/Hero/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
@@ -37,6 +39,17 @@ public:
     CStoreable* m_pHero = nullptr;
 };
 
+// Only the chest's entry 5 joins into the hero's entry 77.
+class CPageJoins final : public IHeroItemJoins {
+public:
+    bool CanJoinItems(const CInventoryItem& source, const CInventoryItem& target) override
+    {
+        return source.m_nEntryId == 5 && target.m_nEntryId == 77;
+    }
+    bool CanJoinEntryIntoPosition(int32_t, int, uint32_t&) override { return false; }
+    bool CanJoinPositions(int, int) override { return false; }
+};
+
 class HeroPagesScreenshotTest : public CDemoInterfaceGlTest {
 protected:
     HeroPagesScreenshotTest()
@@ -46,6 +59,8 @@ protected:
     }
     void SetUp() override
     {
+        // The join effect's file, in the data folder before it is mounted.
+        WriteOneCycleEffectFile(m_dir.Path() / "data/Particles/Join.prt");
         CDemoInterfaceGlTest::SetUp();
         if (IsSkipped())
             return;
@@ -53,6 +68,7 @@ protected:
         CParFileWriter writer;
         AddDemoTemplates(writer);
         AddDemoWorldTemplates(writer);
+        AddJoinEffectTable(writer);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         m_pHero.Attach(static_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
         ASSERT_TRUE(m_pHero);
@@ -70,6 +86,17 @@ protected:
             FreeParameters();
         }
         CDemoInterfaceGlTest::TearDown();
+    }
+    // The item sound table (special update 11 of the demo's special group): no sound lists, and "Join.prt" as
+    // the join effect of two items that are no special artefacts.
+    static void AddJoinEffectTable(CParFileWriter& writer)
+    {
+        const int nGroup = writer.AddGroup();
+        CParTemplateBuilder table = writer.AddTemplate(nGroup, "ItemSounds");
+        for (int nList = 0; nList < 45; ++nList)
+            table.StringArray({});
+        table.String("Join.prt");
+        writer.Groups()[1].m_arrTemplates[11].SetScalarParam(0, writer.TemplateId(nGroup, 0));
     }
     void CloseScreen()
     {
@@ -106,13 +133,14 @@ protected:
     {
         return area.Contains(item.left, item.top) && item.Width() > 0 && item.Height() > 0;
     }
-    static CInventoryItem Potion(int32_t nEntryId)
+    static CInventoryItem Potion(int32_t nEntryId, int16_t nColumn = 0)
     {
         std::vector<uint8_t> arrBlock(ITEM_POTION_BLOCK_SIZE, 0);
         const int32_t anWords[] = {1, 1, 1, 20};
         std::memcpy(arrBlock.data(), anWords, sizeof(anWords));
         CInventoryItem item;
-        item.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), nEntryId, arrBlock.data(), nEntryId, 0, 0);
+        item.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), nEntryId, arrBlock.data(), nEntryId,
+                             nColumn, 0);
         item.m_nCount = 1;
         return item;
     }
@@ -164,4 +192,35 @@ TEST_F(HeroPagesScreenshotTest, TheContainerAndAlchemyPagesComeFromTheirTemplate
     EXPECT_TRUE(Inside(Rect(ALCHEMY_FIRST_CELL_ID + ALCHEMY_RESULT_CELL), Rect(ALCHEMY_AREA_ID)));
     EXPECT_NE(Centre(arrAlone, rcCook), Centre(arrChest, rcCook));
     EXPECT_TRUE(m_errors.Reports().empty()) << m_errors.Reports().front();
+}
+
+TEST_F(HeroPagesScreenshotTest, ATakeOntoAnInventoryItemItJoinsShowsTheJoinEffectUntilItEnds)
+{
+    if (IsSkipped())
+        GTEST_SKIP();
+    CPageJoins joins;
+    IHeroItemJoins* pPreviousJoins = SetHeroItemJoins(&joins);
+    m_pHero->GetHeroItems().m_aInventory = {Potion(77), Potion(78, 2)};
+    CRef<CContainer> pChest;
+    pChest.Attach(static_cast<CContainer*>(CreateObjectFromParamsBound(GetUpdateIdByName("LootChest"))));
+    ASSERT_TRUE(pChest);
+    pChest->GetItems() = {Potion(5), Potion(6, 1)};
+    OpenAndDraw(pChest.Get());
+    auto* pPage = static_cast<CContainerObjectControl*>(m_pScreen->GetControls().FindById(CONTAINER_CONTROL_ID));
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_NE(m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY), nullptr);
+
+    ASSERT_TRUE(pPage->IssueTake(1, 0, 0, 78, false)) << "entry 6 does not join entry 78";
+    EXPECT_EQ(m_pScreen->GetCombineEffects().GetCount(), 0);
+    ASSERT_TRUE(pPage->IssueTake(0, 0, 0, 77, false));
+    EXPECT_EQ(m_pScreen->GetCombineEffects().GetCount(), 1);
+    // The screen's timer steps the effect until its one cycle has died out.
+    for (int nTimer = 0; m_pScreen->GetCombineEffects().GetCount() > 0 && nTimer < 1000; ++nTimer) {
+        m_host.m_nTime += 10;
+        m_pScreen->WindowProc(ITEMS_MSG_TIMER, 0, 0);
+    }
+    EXPECT_EQ(m_pScreen->GetCombineEffects().GetCount(), 0);
+    CloseScreen();
+    SetHeroItemJoins(pPreviousJoins);
+    PurgeParticlesMeshCache(1, 1);
 }
