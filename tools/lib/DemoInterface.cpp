@@ -4,6 +4,7 @@
 #include "tools/lib/DialogTemplateWriter.h"
 #include "tools/lib/FrontEndScreenTemplates.h"
 #include "tools/lib/GameScreenTemplates.h"
+#include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/InterfaceSetWriter.h"
 #include "tools/lib/OnlineScreenTemplates.h"
@@ -151,6 +152,7 @@ CDialogTemplateWriter DemoDialogs()
     dialogs.EndDialog();
     AddDemoMenuDialogs(dialogs);
     AddHeroScreenTemplates(dialogs);
+    AddHeroPageTemplates(dialogs);
     AddGameScreenTemplates(dialogs);
     AddOnlineScreenTemplates(dialogs);
     AddOptionsScreenTemplates(dialogs);

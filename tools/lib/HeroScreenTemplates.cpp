@@ -38,6 +38,9 @@ void HeroDialog(CDialogTemplateWriter& writer)
     for (int i = 0; i < 5; ++i)
         Button(writer, anTabs[i], 40 + 110 * i, 20, 100, 24);
     Button(writer, 1417, 960, 20, 40, 24);
+    // The right-hand pages: a container, body, horse or shop; the alchemy pot; the quest log.
+    for (int nArea : {1180, 1184, 1183})
+        Text(writer, nArea, 660, 60, 340, 600);
     // The areas the controls' templates are placed at.
     Text(writer, 1169, 40, 60, 300, 300);  // statistics
     Text(writer, 1173, 360, 60, 620, 660); // parameters and skills

@@ -22,6 +22,11 @@ public:
     {
         m_writer.Control("LTEXT", true, strText, Id(nId), x, y, w, h);
     }
+    // An item that is not drawn: a look or a frame whose template and size a control takes.
+    void HiddenText(int nId, int x, int y, int w, int h)
+    {
+        m_writer.Control("LTEXT", true, "", Id(nId), x, y, w, h, "NOT WS_VISIBLE");
+    }
     void Button(int nId, int x, int y, int w, int h, const std::string& strText = "")
     {
         m_writer.Control("PUSHBUTTON", true, strText, Id(nId), x, y, w, h);

@@ -393,6 +393,9 @@ private:
         CInventoryItems* m_pItems;
         CShopUnit* m_pShop;
     };
+    // A take from one item array of the object: every piece of the array's entries that fits, entry by
+    // entry, until the first refusal of each.
+    void TakeAllFrom(const STakeSource& source);
     // bToPosition: the piece goes onto the hero, so the grid's room is not asked.
     bool CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, bool bToPosition,
                      STakeOffer& offer) const;
@@ -473,3 +476,12 @@ bool HasMagicSchoolSkill(uint32_t nCardTemplate, const CHero& hero);
 bool IsSellableTemplate(uint32_t nTemplateId);
 // Whether the object accepts one piece of the item; bOverCapacity tells a carrying unit's refusal.
 bool CanStoreItemInObject(CStoreable* pObject, const CInventoryItem& item, bool& bOverCapacity);
+// The source reference that names the piece a dead unit wears in a body slot: negative, so it never
+// meets the entry ids of the unit's item lists.
+constexpr int32_t WornPieceReference(int nSlot)
+{
+    return ~nSlot;
+}
+// The pieces a dead unit wears that a hero may take off its body, in the order the unit carries them:
+// each an equipment item whose entry id is its WornPieceReference. Nothing for a living unit.
+CInventoryItems GetTakeableWornPieces(const CUnit& unit);

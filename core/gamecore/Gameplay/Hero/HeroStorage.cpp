@@ -3,6 +3,7 @@
 // (money, weight, room) stops a multi-piece move with what has moved kept.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
@@ -46,23 +47,39 @@ CUnitBase* AsLootedUnit(CStoreable* pObject)
     return pUnit && !pUnit->HasFlag(OBJECT_FLAG_ALIVE) ? pUnit : nullptr;
 }
 
-// The item array a hero takes from (shop stock, container content, loot); null for other objects.
-CInventoryItems* SourceItems(CStoreable* pObject)
+// The item arrays a hero takes from, in the order a take looks: a shop's stock, a container's content,
+// or a unit's carried goods (a mount's bags) and, once the unit is dead, its loot.
+std::vector<CInventoryItems*> SourceArrays(CStoreable* pObject)
 {
     if (CShopUnit* pShop = AsShop(pObject))
-        return &pShop->GetStock();
+        return {&pShop->GetStock()};
     if (CContainer* pContainer = AsContainer(pObject))
-        return &pContainer->GetItems();
-    if (CUnitBase* pUnit = AsLootedUnit(pObject))
-        return &pUnit->GetLoot(0);
-    return nullptr;
+        return {&pContainer->GetItems()};
+    std::vector<CInventoryItems*> arrArrays;
+    if (auto* pUnit = dynamic_cast<CUnitBase*>(pObject)) {
+        if (pUnit->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_MOUNT)
+            arrArrays.push_back(&pUnit->GetLoot(1));
+        if (!pUnit->HasFlag(OBJECT_FLAG_ALIVE))
+            arrArrays.push_back(&pUnit->GetLoot(0));
+    }
+    return arrArrays;
 }
 
-// The one entry a worn piece offers as a source of its own.
-constexpr int32_t WORN_PIECE_ENTRY = 1;
+// The array that holds the entry the reference names (the first array when none does); null for an
+// object without items.
+CInventoryItems* SourceItems(CStoreable* pObject, int32_t nSourceRef)
+{
+    const std::vector<CInventoryItems*> arrArrays = SourceArrays(pObject);
+    for (CInventoryItems* pItems : arrArrays) {
+        if (FindItemEntry(*pItems, nSourceRef) >= 0)
+            return pItems;
+    }
+    return arrArrays.empty() ? nullptr : arrArrays.front();
+}
 
-// The piece a dead unit wears in the place, as a one-entry source; false when the unit lives, wears
-// nothing there, or the piece cannot leave it (no dropped form, or the unit's built-in weapon).
+// The piece a dead unit wears in the place, as a one-entry source named by its WornPieceReference;
+// false when the unit lives, wears nothing there, or the piece cannot leave it (no dropped form, or the
+// unit's built-in weapon).
 bool GetWornPiece(const CUnit& unit, int nPlace, CInventoryItems& items)
 {
     const CEquipment* pPiece = unit.HasFlag(OBJECT_FLAG_ALIVE) ? nullptr : unit.GetEquipmentByKey(nPlace);
@@ -70,9 +87,17 @@ bool GetWornPiece(const CUnit& unit, int nPlace, CInventoryItems& items)
         pPiece->GetParamsWord(PARAMS_WORD_EQUIPMENT_ARTEFACT) == 0)
         return false;
     CInventoryItem item;
-    item.SetEquipment(pPiece->GetParamsId(), pPiece->GetBlock().m_abBytes.data(), WORN_PIECE_ENTRY, 0, 0);
+    item.SetEquipment(pPiece->GetParamsId(), pPiece->GetBlock().m_abBytes.data(), WornPieceReference(nPlace), 0, 0);
     items = {item};
     return true;
+}
+
+// A negative reference names the piece a dead unit wears in slot ~reference: that unit, with the piece
+// as its one-entry source; null for any other reference or object.
+CUnit* WornPieceSource(CStoreable* pObject, int32_t nSourceRef, CInventoryItems& items)
+{
+    auto* pUnit = dynamic_cast<CUnit*>(pObject);
+    return pUnit && nSourceRef < 0 && GetWornPiece(*pUnit, ~nSourceRef, items) ? pUnit : nullptr;
 }
 
 } // namespace
@@ -99,6 +124,20 @@ bool IsSellableTemplate(uint32_t nTemplateId)
     return true;
 }
 
+CInventoryItems GetTakeableWornPieces(const CUnit& unit)
+{
+    CInventoryItems arrPieces;
+    for (int i = 0; i < unit.GetEquipmentCount(); ++i) {
+        const CEquipment* pPiece = unit.GetEquipmentAt(i);
+        CInventoryItems piece;
+        // A second piece in a place is out of reach: a take names the place.
+        const bool bFirstInPlace = pPiece && unit.GetEquipmentByKey(pPiece->GetSlot()) == pPiece;
+        if (bFirstInPlace && GetWornPiece(unit, pPiece->GetSlot(), piece))
+            arrPieces.push_back(piece.front());
+    }
+    return arrPieces;
+}
+
 bool CanStoreItemInObject(CStoreable* pObject, const CInventoryItem& item, bool& bOverCapacity)
 {
     bOverCapacity = false;
@@ -111,7 +150,10 @@ bool CanStoreItemInObject(CStoreable* pObject, const CInventoryItem& item, bool&
 
 bool CHeroItems::CanTakeItemFromObject(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace, STakeOffer& offer) const
 {
-    return CanTakeFrom({SourceItems(pObject), AsShop(pObject)}, nSourceRef, nPlace, false, offer);
+    CInventoryItems worn;
+    if (pObject != &m_Hero && WornPieceSource(pObject, nSourceRef, worn))
+        return CanTakeFrom({&worn, nullptr}, nSourceRef, nPlace, false, offer);
+    return CanTakeFrom({SourceItems(pObject, nSourceRef), AsShop(pObject)}, nSourceRef, nPlace, false, offer);
 }
 
 bool CHeroItems::CanTakeFrom(const STakeSource& source, int32_t nSourceRef, int32_t nPlace, bool bToPosition,
@@ -176,7 +218,15 @@ int32_t CHeroItems::AddTakenPiece(const STakeOffer& offer)
 int32_t CHeroItems::TakeItemFromObject(int32_t nPlace, CStoreable* pObject, int32_t nSourceRef, bool bAll, bool& bGold,
                                        const STakeTarget& target)
 {
-    return TakeFrom({SourceItems(pObject), AsShop(pObject)}, nPlace, nSourceRef, bAll, bGold, target);
+    CInventoryItems worn;
+    if (CUnit* pUnit = pObject != &m_Hero ? WornPieceSource(pObject, nSourceRef, worn) : nullptr) {
+        const int32_t nEntryId = TakeFrom({&worn, nullptr}, nPlace, nSourceRef, false, bGold, target);
+        // The piece left its one-entry source only when the hero took it.
+        if (worn.empty())
+            pUnit->RemoveEquipmentInPlace(~nSourceRef, true);
+        return nEntryId;
+    }
+    return TakeFrom({SourceItems(pObject, nSourceRef), AsShop(pObject)}, nPlace, nSourceRef, bAll, bGold, target);
 }
 
 bool CHeroItems::JoinTakenPiece(const CInventoryItem& piece, const STakeTarget& target, int nPosition)
@@ -256,17 +306,29 @@ void CHeroItems::TakeAllFromObject(CStoreable* pObject)
 {
     if (AsShop(pObject))
         return;
-    CInventoryItems* pItems = SourceItems(pObject);
-    size_t i = 0;
-    while (pItems && i < pItems->size()) {
-        const size_t nLength = pItems->size();
-        const int16_t nBefore = (*pItems)[i].m_nCount;
+    // What a body wears comes off first, then what lies in its lists.
+    if (const auto* pUnit = dynamic_cast<const CUnit*>(pObject); pUnit && pUnit != &m_Hero) {
         bool bGold = false;
-        const int32_t nEntryId = TakeItemFromObject(GRID_NO_PLACE, pObject, (*pItems)[i].m_nEntryId, false, bGold);
+        for (const CInventoryItem& piece : GetTakeableWornPieces(*pUnit))
+            TakeItemFromObject(GRID_NO_PLACE, pObject, piece.m_nEntryId, false, bGold);
+    }
+    for (CInventoryItems* pItems : SourceArrays(pObject))
+        TakeAllFrom({pItems, nullptr});
+}
+
+void CHeroItems::TakeAllFrom(const STakeSource& source)
+{
+    CInventoryItems& items = *source.m_pItems;
+    size_t i = 0;
+    while (i < items.size()) {
+        const size_t nLength = items.size();
+        const int16_t nBefore = items[i].m_nCount;
+        bool bGold = false;
+        const int32_t nEntryId = TakeFrom(source, GRID_NO_PLACE, items[i].m_nEntryId, false, bGold, {});
         // An emptied entry left the array, so the next one now stands at this index.
-        if (pItems->size() != nLength)
+        if (items.size() != nLength)
             continue;
-        if ((nEntryId > 0 || bGold) && (*pItems)[i].m_nCount < nBefore)
+        if ((nEntryId > 0 || bGold) && items[i].m_nCount < nBefore)
             continue;
         ++i;
     }
@@ -277,20 +339,13 @@ bool CHeroItems::CanTakeWornPiece(const CUnit& unit, int nPlace) const
     CInventoryItems items;
     STakeOffer offer;
     return &unit != &m_Hero && GetWornPiece(unit, nPlace, items) &&
-           CanTakeFrom({&items, nullptr}, WORN_PIECE_ENTRY, GRID_NO_PLACE, false, offer);
+           CanTakeFrom({&items, nullptr}, WornPieceReference(nPlace), GRID_NO_PLACE, false, offer);
 }
 
 int32_t CHeroItems::TakeWornPiece(CUnit& unit, int nPlace)
 {
-    CInventoryItems items;
-    if (&unit == &m_Hero || !GetWornPiece(unit, nPlace, items))
-        return 0;
     bool bGold = false;
-    const int32_t nEntryId = TakeFrom({&items, nullptr}, GRID_NO_PLACE, WORN_PIECE_ENTRY, false, bGold, {});
-    // The piece left the source entry only when it went into the inventory.
-    if (items.empty())
-        unit.RemoveEquipmentInPlace(nPlace, true);
-    return nEntryId;
+    return &unit == &m_Hero ? 0 : TakeItemFromObject(GRID_NO_PLACE, &unit, WornPieceReference(nPlace), false, bGold);
 }
 
 bool CHeroItems::StoreItemInObject(const CInventoryItem& item, CStoreable* pObject)

@@ -89,6 +89,12 @@ CHeroAlchemyControl::CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor)
 {
 }
 
+void CHeroAlchemyControl::Attach(CItemsControlArray* pOwner)
+{
+    if (GetInterfaceLocalHero())
+        AttachToDialogItems(pOwner, ALCHEMY_AREA_ID, 0, ALCHEMY_TEMPLATE);
+}
+
 void CHeroAlchemyControl::Layout()
 {
     if (!GetInterfaceLocalHero())

@@ -14,6 +14,9 @@
 #include <vector>
 
 constexpr int HERO_ALCHEMY_CONTROL_ID = 7;
+// The hero screen's item that places the alchemy page, and the dialog template of the page's items.
+constexpr int ALCHEMY_AREA_ID = 1184;
+constexpr int ALCHEMY_TEMPLATE = 15641;
 constexpr int ALCHEMY_FIRST_CELL_ID = 2260;
 constexpr int ALCHEMY_FIRST_COUNT_ID = 2270;
 constexpr int ALCHEMY_RESULT_CELL = 5;
@@ -60,6 +63,8 @@ public:
     explicit CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor = {});
 
     int GetId() const override { return HERO_ALCHEMY_CONTROL_ID; }
+    // The page's items come from its own template; without a local hero the page stays empty.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     void OnTimer() override;
     bool OnItemCommand(int nId) override;

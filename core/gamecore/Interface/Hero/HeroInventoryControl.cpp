@@ -72,21 +72,30 @@ bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryIt
     return GetHeroItemJoins().CanJoinItems(item, cells[nCell].m_item);
 }
 
-bool GetItemPictureRect(const CInventoryItem& item, const CItemsControlArray* pControls, SInterfaceRect& rect,
-                        CItemTemplate*& pCellTemplate)
+bool GetInventoryGridGeometry(const CItemsControlArray* pControls, int& nColumns, int& nRows, SInterfaceRect& area,
+                              CItemTemplate*& pCellTemplate)
 {
+    nColumns = nRows = 0;
+    area = {};
     pCellTemplate = nullptr;
     if (!GetHeroScreenHero())
         return false;
-    int nColumns = 0, nRows = 0;
     GridSize(nColumns, nRows);
-    SInterfaceRect area;
     if (const CItemsListControl* pInventory = ListOf(pControls, HERO_INVENTORY_CONTROL_ID)) {
         area = pInventory->GetCellArea();
         pCellTemplate = pInventory->GetCellTemplate();
-    } else if (!TemplateGrid(area, pCellTemplate)) {
-        return false;
+        return true;
     }
+    return TemplateGrid(area, pCellTemplate);
+}
+
+bool GetItemPictureRect(const CInventoryItem& item, const CItemsControlArray* pControls, SInterfaceRect& rect,
+                        CItemTemplate*& pCellTemplate)
+{
+    int nColumns = 0, nRows = 0;
+    SInterfaceRect area;
+    if (!GetInventoryGridGeometry(pControls, nColumns, nRows, area, pCellTemplate))
+        return false;
     CInterfaceInventoryItem cell;
     cell.m_item = item;
     return GridCellRect(cell, nColumns, nRows, area, rect);

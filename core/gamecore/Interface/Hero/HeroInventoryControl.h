@@ -36,6 +36,11 @@ void UpdateDropHighlight(CItemsListControl& target, std::initializer_list<const 
 // Whether the item can be joined into a cell of a list control: the cell holds an item, there is a local
 // hero and its join rules accept the item into the cell's item.
 bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryItem& item);
+// The inventory grid among the controls: its visible columns and rows (the rules', at least 1), its cell
+// area and cell template (an inventory control's when one is there, else those of item 1473 and the cell
+// model of the inventory's template). False without a local hero (all 0) or without a grid.
+bool GetInventoryGridGeometry(const CItemsControlArray* pControls, int& nColumns, int& nRows, SInterfaceRect& area,
+                              CItemTemplate*& pCellTemplate);
 // The grid square rectangle an item takes at its own grid place in the inventory grid among the
 // controls (the grid of an inventory control when one is there, else of the inventory's template), and
 // the grid's cell template; false without a local hero or a grid.

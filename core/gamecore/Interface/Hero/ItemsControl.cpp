@@ -134,6 +134,18 @@ CSDialog* CItemsControl::GetDialog() const
     return m_pOwner ? m_pOwner->GetDialog() : nullptr;
 }
 
+void CItemsControl::PlayCombineSound(uint32_t nTemplateA, uint32_t nTemplateB) const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->PlayCombineSound(nTemplateA, nTemplateB);
+}
+
+void CItemsControl::PlayCombineEffect(uint32_t nTemplateA, uint32_t nTemplateB, const SInterfaceRect& rcItem) const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->PlayCombineEffect(nTemplateA, nTemplateB, rcItem);
+}
+
 void CItemsControl::ReleaseItems()
 {
     OnClose();

@@ -150,6 +150,10 @@ public:
     // Ends a drag or a pending drop: with bKeepPending only the flags change and the images stay;
     // otherwise the images go and the source looks as it did before the drag.
     void EndDrag(int bKeepPending);
+    // The join of template A into template B through the hosting items-controls dialog: its sound, and
+    // its effect over the target item's rectangle (nothing elsewhere).
+    void PlayCombineSound(uint32_t nTemplateA, uint32_t nTemplateB) const;
+    void PlayCombineEffect(uint32_t nTemplateA, uint32_t nTemplateB, const SInterfaceRect& rcItem) const;
     // An item of the dialog over the rectangle, owned by the control, whose drawing is the control's Draw
     // (it takes no pointer input).
     void AddDrawItem(const SInterfaceRect& rect);

@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -33,6 +34,15 @@ constexpr int TEMPLATE_WORD_EQUIPMENT_SOUND = 8;
 constexpr int TEMPLATE_WORD_PASSIVE_SOUND = 13;
 constexpr int TEMPLATE_WORD_DEFAULT_BLOCK = 30;
 constexpr int BLOCK_WORD_SPECIAL_TYPE = 9;
+// The join sound lists: the equipment ones from 8, a special artefact's five further; a special
+// artefact's effect index (template word 44) picks the table's effect name from word 46 on, the default
+// name is word 45.
+constexpr int COMBINE_SOUND_FIRST = 8;
+constexpr int COMBINE_SOUND_SPECIAL_OFFSET = 5;
+constexpr int TEMPLATE_WORD_EFFECT_INDEX = 44;
+constexpr int TABLE_WORD_DEFAULT_EFFECT = 45;
+constexpr int TABLE_WORD_FIRST_EFFECT = 46;
+constexpr int COMBINE_EFFECT_INDEXES = 5;
 
 // The random choice among a list's cues is the interface's own: the game's generator never moves for it.
 uint32_t& SoundChoiceState()
@@ -84,6 +94,17 @@ int PutDownSoundIndex(const SItemSoundSource& item)
     return ITEM_SOUND_NONE;
 }
 
+const CUpdateInfo* ItemSoundTable()
+{
+    const uint32_t nTable = GetSpecialUpdateParams(SPECIAL_UPDATE_ITEM_SOUNDS);
+    return nTable ? GetUpdateInfo(nTable) : nullptr;
+}
+
+bool IsSpecialTemplate(uint32_t nTemplate)
+{
+    return IsTemplateOfClass(nTemplate, CLASS_ID_SPECIAL_ARTEFACT);
+}
+
 }  // namespace
 
 int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp)
@@ -107,11 +128,40 @@ SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item)
     return source;
 }
 
+int CombineSoundIndex(uint32_t nTemplateA, uint32_t nTemplateB)
+{
+    if (nTemplateA == 0 || nTemplateB == 0)
+        return ITEM_SOUND_NONE;
+    const bool bTargetSpecial = IsSpecialTemplate(nTemplateB);
+    const uint32_t nSounding = bTargetSpecial ? nTemplateA : nTemplateB;
+    if (!IsTemplateOfClass(nSounding, CLASS_ID_EQUIPMENT))
+        return ITEM_SOUND_NONE;
+    const int nOffset = bTargetSpecial || IsSpecialTemplate(nTemplateA) ? COMBINE_SOUND_SPECIAL_OFFSET : 0;
+    const uint32_t nWord = uint32_t(GetTemplateWord(nSounding, TEMPLATE_WORD_EQUIPMENT_SOUND));
+    return SoundBitsIndex(nWord) - ITEM_SOUND_EQUIPMENT_FIRST + COMBINE_SOUND_FIRST + nOffset;
+}
+
+CSStringA CombineEffectFile(uint32_t nTemplateA, uint32_t nTemplateB)
+{
+    const CUpdateInfo* pTable = nTemplateA && nTemplateB ? ItemSoundTable() : nullptr;
+    if (!pTable)
+        return CSStringA();
+    int nWord = TABLE_WORD_DEFAULT_EFFECT;
+    if (IsSpecialTemplate(nTemplateA) || IsSpecialTemplate(nTemplateB)) {
+        const uint32_t nSpecial = IsSpecialTemplate(nTemplateA) ? nTemplateA : nTemplateB;
+        const int nIndex = GetTemplateWord(nSpecial, TEMPLATE_WORD_EFFECT_INDEX);
+        if (nIndex < 0 || nIndex >= COMBINE_EFFECT_INDEXES)
+            return CSStringA();
+        nWord = TABLE_WORD_FIRST_EFFECT + nIndex;
+    }
+    const char* szName = pTable->GetString(nWord);
+    return szName && *szName ? CSStringA("Particles\\") + szName : CSStringA();
+}
+
 std::vector<const char*> ItemSoundCues(int nIndex)
 {
     std::vector<const char*> arrCues;
-    const uint32_t nTable = nIndex >= 0 && nIndex < ITEM_SOUND_LISTS ? GetSpecialUpdateParams(SPECIAL_UPDATE_ITEM_SOUNDS) : 0;
-    const CUpdateInfo* pTable = nTable ? GetUpdateInfo(nTable) : nullptr;
+    const CUpdateInfo* pTable = nIndex >= 0 && nIndex < ITEM_SOUND_LISTS ? ItemSoundTable() : nullptr;
     const auto* pList = pTable ? pTable->GetArray<CSStringA>(nIndex) : nullptr;
     for (int i = 0; pList && i < pList->GetCount(); ++i) {
         if (!(*pList)[i].IsEmpty())
@@ -174,6 +224,25 @@ void CItemsControlsDialog::PlayItemSound(const CInventoryItem& item, bool bPicke
         PlayDialogSound(nIndex);
 }
 
+void CItemsControlsDialog::PlayCombineSound(uint32_t nTemplateA, uint32_t nTemplateB)
+{
+    const int nIndex = CombineSoundIndex(nTemplateA, nTemplateB);
+    if (nIndex != ITEM_SOUND_NONE)
+        PlayDialogSound(nIndex);
+}
+
+void CItemsControlsDialog::PlayCombineEffect(uint32_t nTemplateA, uint32_t nTemplateB, const SInterfaceRect& rcItem)
+{
+    const CSStringA strFile = CombineEffectFile(nTemplateA, nTemplateB);
+    m_effects.Start(strFile.GetText(), (rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2);
+}
+
+void CItemsControlsDialog::Draw()
+{
+    CSDialog::Draw();
+    m_effects.Draw();
+}
+
 CItemsControlsDialog::CItemsControlsDialog() : m_controls(this) {}
 
 CItemsControlsDialog::~CItemsControlsDialog()
@@ -218,6 +287,8 @@ int CItemsControlsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         OnOpen();
     else if (nMessage == ITEMS_MSG_CLOSE)
         OnClose();
+    else if (nMessage == ITEMS_MSG_TIMER)
+        m_effects.Step(GetInterfaceTime());
     if (m_controls.DispatchMessage(nMessage, nWParam, nLParam))
         return 1;
     return CSDialog::WindowProc(nMessage, nWParam, nLParam);

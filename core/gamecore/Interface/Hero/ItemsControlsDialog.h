@@ -4,9 +4,11 @@
 // open and close hooks, and chooses the item sounds that its controls play when an item is picked up or
 // put down. Reference counted like every dialog; deleting it deletes its controls. Main thread only.
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Hero/ItemCombineEffects.h"
 #include "gamecore/Interface/Hero/ItemsControl.h"
 
 #include "enginecore/StdLib/Ref.h"
+#include "enginecore/StdLib/StringA.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,6 +54,13 @@ int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp);
 SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item);
 // The cue names of an item sound list (special update 11 of the parameter file); empty without the table.
 std::vector<const char*> ItemSoundCues(int nIndex);
+// The sound list of a join of template A into template B: the target's equipment sound list (sound bits
+// 8-11, else the fifth), 5 further when the other one is a special artefact; the source's when the target
+// is the special artefact. ITEM_SOUND_NONE for a zero template or when the sounding one is no equipment.
+int CombineSoundIndex(uint32_t nTemplateA, uint32_t nTemplateB);
+// The particle file of that join's effect: "Particles\" and the sound table's name, a special artefact's
+// own by its effect index (none for an index outside 0-4), else the default; empty for none.
+CSStringA CombineEffectFile(uint32_t nTemplateA, uint32_t nTemplateB);
 
 class CItemsControlsDialog : public CSDialog {
 public:
@@ -92,6 +101,12 @@ public:
     void PlayDialogSound(int nIndex);
     // The item's pick-up (bPickedUp) or put-down sound.
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp);
+    // The join of template A into template B: its sound, and its effect over the target item's rectangle
+    // until the effect ends (stepped by the timer message, drawn over the dialog).
+    void PlayCombineSound(uint32_t nTemplateA, uint32_t nTemplateB);
+    void PlayCombineEffect(uint32_t nTemplateA, uint32_t nTemplateB, const SInterfaceRect& rcItem);
+    const CItemCombineEffects& GetCombineEffects() const { return m_effects; }
+    void Draw() override;
 
 private:
     // The array whose drag layer is the dialog's.
@@ -106,4 +121,5 @@ private:
 
     CDialogControls m_controls;
     std::vector<CRef<CWave>> m_arrSounds;
+    CItemCombineEffects m_effects;
 };

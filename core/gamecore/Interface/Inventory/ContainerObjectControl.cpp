@@ -112,12 +112,20 @@ void CContainerObjectControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCe
     } else if (auto* pContainer = dynamic_cast<CContainer*>(pObject); pContainer && IsOfClass(pObject, CLASS_ID_CONTAINER)) {
         AddCells(pContainer->GetItems(), pHero, arrCells);
     } else if (auto* pUnit = dynamic_cast<CUnitBase*>(pObject)) {
-        // The bags come first; a body shows what the unit carried as well.
+        // A body's worn pieces come first, then the bags; a body shows what the unit carried as well.
+        const auto* pWearer = dynamic_cast<const CUnit*>(pObject);
+        if (pWearer && m_bLoot && IsOfClass(pObject, CLASS_ID_UNIT))
+            AddCells(GetTakeableWornPieces(*pWearer), pHero, arrCells);
         if (HasSaddleBags(pObject))
             AddCells(pUnit->GetLoot(1), pHero, arrCells);
         if (m_bLoot)
             AddCells(pUnit->GetLoot(0), pHero, arrCells);
     }
+}
+
+void CContainerObjectControl::Attach(CItemsControlArray* pOwner)
+{
+    AttachToDialogItems(pOwner, CONTAINER_AREA_ID, 0, CONTAINER_TEMPLATE);
 }
 
 void CContainerObjectControl::Layout()
@@ -308,8 +316,7 @@ bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32
                             {7, 0},
                             {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
                            m_pObject.Get());
-    // A take onto an item it joins sounds as the join does; the join sounds are not made here.
-    if (nOntoEntryId < 0)
+    if (!PlayJoinOnto(pCell->m_item, HERO_CONTROL_INVENTORY, InventoryIndexOf(nOntoEntryId)))
         PlayItemSound(pCell->m_item, false);
     return true;
 }
@@ -327,12 +334,48 @@ bool CContainerObjectControl::IssueTakeToSlot(int nIndex, int nSlot, bool bEquip
                             {7, 1},
                             {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
                            m_pObject.Get());
-    PlayItemSound(pCell->m_item, false);
+    if (!bEquipment || !PlayJoinOnto(pCell->m_item, HERO_CONTROL_EQUIPMENT, nSlot))
+        PlayItemSound(pCell->m_item, false);
     return true;
 }
 
 void CContainerObjectControl::IssueTakeAll() const
 {
-    if (!IsShop() && m_pObject)
-        IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE_ALL, {}, m_pObject.Get());
+    if (IsShop() || !m_pObject)
+        return;
+    IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE_ALL, {}, m_pObject.Get());
+    // The page sounds as its first piece of equipment, else as its first item.
+    const CSArray<CInterfaceInventoryItem>& arrCells = GetCells();
+    const CInterfaceInventoryItem* pSounding = nullptr;
+    for (int i = 0; i < arrCells.GetSize() && !pSounding; ++i)
+        pSounding = arrCells[i].m_item.m_nKind == ITEM_KIND_EQUIPMENT ? &arrCells[i] : nullptr;
+    if (!pSounding && arrCells.GetSize() > 0)
+        pSounding = &arrCells[0];
+    if (pSounding)
+        PlayItemSound(pSounding->m_item, false);
+}
+
+int CContainerObjectControl::InventoryIndexOf(int32_t nEntryId) const
+{
+    const CItemsControl* pControl = GetOwner() ? GetOwner()->FindById(HERO_CONTROL_INVENTORY) : nullptr;
+    const auto* pInventory = dynamic_cast<const CItemsListControl*>(pControl);
+    for (int i = 0; pInventory && nEntryId >= 0 && i < pInventory->GetCells().GetSize(); ++i) {
+        if (pInventory->GetCells()[i].HasItem() && pInventory->GetCells()[i].m_item.m_nEntryId == nEntryId)
+            return i;
+    }
+    return -1;
+}
+
+bool CContainerObjectControl::PlayJoinOnto(const CInventoryItem& item, int nKind, int nIndex) const
+{
+    const auto* pList = GetOwner() ? dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(nKind)) : nullptr;
+    if (!pList || nIndex < 0 || nIndex >= pList->GetCells().GetSize() || !pList->GetCells()[nIndex].HasItem())
+        return false;
+    const CInventoryItem& onto = pList->GetCells()[nIndex].m_item;
+    if (!GetHeroItemJoins().CanJoinItems(item, onto))
+        return false;
+    PlayCombineSound(item.m_nTemplateId, onto.m_nTemplateId);
+    if (const CSDialogItem* pTarget = GetDialogItem(pList->GetLayout().nFirstCellId + nIndex))
+        PlayCombineEffect(item.m_nTemplateId, onto.m_nTemplateId, pTarget->GetRect());
+    return true;
 }

@@ -15,6 +15,9 @@ class CHero;
 class CStoreable;
 
 constexpr int CONTAINER_CONTROL_ID = 10;
+// The hero screen's item that places the page, and the dialog template of the page's items.
+constexpr int CONTAINER_AREA_ID = 1180;
+constexpr int CONTAINER_TEMPLATE = 15637;
 // Commands: take (or buy) one piece or a stack; take everything.
 constexpr int32_t CONTAINER_COMMAND_TAKE = 101;
 constexpr int32_t CONTAINER_COMMAND_TAKE_ALL = 102;
@@ -37,6 +40,8 @@ public:
     ~CContainerObjectControl() override;
 
     int GetId() const override { return CONTAINER_CONTROL_ID; }
+    // The page's items come from its own template, with or without a hero.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     void OnTimer() override;
     bool OnItemCommand(int nId) override;
@@ -77,6 +82,11 @@ private:
     void UpdateTitle();
     void ReadPriceFactors();
     const CInterfaceInventoryItem* PageCell(int nIndex) const;
+    // The hero inventory's cell that shows the entry; -1 for none.
+    int InventoryIndexOf(int32_t nEntryId) const;
+    // When the item joins the item of the cell of the index in the list control of the kind: the join's
+    // sound, and its effect over that cell; false (nothing played) otherwise.
+    bool PlayJoinOnto(const CInventoryItem& item, int nKind, int nIndex) const;
     // A take onto an item it joins (a target list's cell) asks first and waits; false when it does not wait.
     bool AskBeforeJoin(int nIndex, const CItemsControl& target, int nTargetCell, int nSlot, int nColumn, int nRow,
                        int32_t nOntoEntryId, int bWholeStack);

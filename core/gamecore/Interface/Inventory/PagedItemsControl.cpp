@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Inventory/StackDrag.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -28,11 +29,19 @@ void CPagedItemsControl::LayoutPagedGrid(int nInventoryControlId)
     int nInventoryColumns = static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_COLUMNS));
     int nInventoryRows = static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_ROWS));
     SInterfaceRect rcInventory;
+    CItemTemplate* pInventoryCell = nullptr;
     if (const auto* pInventory =
             GetOwner() ? dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(nInventoryControlId)) : nullptr) {
         rcInventory = pInventory->GetCellArea();
         nInventoryColumns = pInventory->GetLayout().nColumns;
         nInventoryRows = pInventory->GetLayout().nRows;
+    } else if (nInventoryControlId == HERO_INVENTORY_CONTROL_ID) {
+        // The hero screen makes its page before the inventory: the squares come from the inventory's template.
+        int nColumns = 0, nRows = 0;
+        if (GetInventoryGridGeometry(GetOwner(), nColumns, nRows, rcInventory, pInventoryCell)) {
+            nInventoryColumns = nColumns;
+            nInventoryRows = nRows;
+        }
     }
     const CSDialogItem* pArea = GetDialogItem(CONTAINER_GRID_AREA_ID);
     const SInterfaceRect rcArea = pArea ? pArea->GetRect() : SInterfaceRect{};

@@ -37,8 +37,9 @@ protected:
     virtual void BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const = 0;
     // The page buttons follow the page shown.
     virtual void UpdatePageButtons();
-    // The grid over the area with the squares of the inventory control of that id (the rules' column and
-    // row counts without one), the title and page buttons as the control's items, then the list's layout.
+    // The grid over the area with the squares of the inventory control of that id (of the hero inventory's
+    // template while the hero screen has no inventory control yet; else the rules' column and row counts),
+    // the title and page buttons as the control's items, then the list's layout.
     void LayoutPagedGrid(int nInventoryControlId);
 
 private:

@@ -137,6 +137,15 @@ bool CQuestsLogControl::IsDirShown(const CQuestsLogDir& dir) const
 
 // ---- layout ----
 
+void CQuestsLogControl::Attach(CItemsControlArray* pOwner)
+{
+    // A local player's quests show even while it has no hero; a spectator sees the page too.
+    IQuestsGame* pGame = GetQuestsGame();
+    int nSlot = 0, x = 0, y = 0;
+    if (pGame && (pGame->GetLocalPlayerInterface() || pGame->GetLocalViewPosition(nSlot, x, y)))
+        AttachToDialogItems(pOwner, QUESTS_LOG_PLACE_ID, 0, QUESTS_LOG_TEMPLATE);
+}
+
 void CQuestsLogControl::Layout()
 {
     IQuestsGame* pGame = GetQuestsGame();

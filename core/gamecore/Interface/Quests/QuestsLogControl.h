@@ -14,8 +14,9 @@ class CItemTemplate;
 class CSDialog;
 class CSDialogItem;
 
-// Dialog items of the log page.
+// Dialog items of the log page, and the dialog template the page's items come from.
 constexpr int QUESTS_LOG_PLACE_ID = 1183;
+constexpr int QUESTS_LOG_TEMPLATE = 15640;
 constexpr int QUESTS_LOG_LIST_ID = 1188;
 constexpr int QUESTS_LOG_HIDE_SOLVED_ID = 1165;
 constexpr int QUESTS_LOG_SCROLL_UP_ID = 1186;
@@ -68,6 +69,9 @@ public:
     ~CQuestsLogControl() override;
 
     int GetId() const override { return 13; }
+    // The page's items come from its own template, placed at item 1183; without a local player or a
+    // spectator the page stays empty.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     bool OnMouseUp(int x, int y, uint32_t nFlags) override;
     bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;

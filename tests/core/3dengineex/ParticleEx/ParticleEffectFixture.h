@@ -4,6 +4,8 @@
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 struct SEffectDeleter {
@@ -51,6 +53,18 @@ inline std::unique_ptr<CParticlesMesh> Loaded(const CParticlesMesh& source)
     auto pMesh = std::make_unique<CParticlesMesh>(source.GetFileName().c_str());
     pMesh->Read(arrBytes.data(), arrBytes.size(), true);
     return pMesh;
+}
+
+// The point effect's one cycle that does not loop, written in its stored form as a particle file (its
+// folders made).
+inline void WriteOneCycleEffectFile(const std::filesystem::path& file)
+{
+    std::unique_ptr<CParticlesMesh> pSource = PointEffectSource();
+    pSource->m_header.anWords[0] = 1;
+    pSource->m_arrUses[0]->nLoopMode = 0;
+    const std::vector<uint8_t> arrBytes = pSource->Write(2);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
 }
 
 inline EffectPtr StartEffect(CParticlesMesh& mesh, c_ENTITY* pOwner = nullptr)

@@ -12,10 +12,12 @@ protected:
     void SetUp() override
     {
         CParFileWriter writer;
-        AddDemoWorldTemplates(writer);
+        AddTemplates(writer, AddDemoWorldTemplates(writer));
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
     void TearDown() override { FreeParameters(); }
+    // Templates a test adds to the demo's object group.
+    virtual void AddTemplates(CParFileWriter&, int) {}
 
     static uint32_t Id(const char* szName) { return GetUpdateIdByName(szName); }
 };

@@ -1,6 +1,7 @@
-// The hero's items part: buying from and selling to a shop, taking from a container and looting a dead
-// unit through the hero's natives, the refusals for money, weight and room, money that never overflows
-// or goes below 0, the weight the hero carries, and money dropped as one gold object.
+// The hero's items part: buying from and selling to a shop, taking from a container, looting a dead
+// unit (its lists and the pieces it wears) and a horse's bags through the hero's natives, the refusals
+// for money, weight and room, money that never overflows or goes below 0, the weight the hero carries,
+// and money dropped as one gold object.
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,17 @@ protected:
     CHero* m_pHero = nullptr;
     CShopUnit* m_pShop = nullptr;
     CContainer* m_pChest = nullptr;
+};
+
+// A weapon of 1 x 2 squares that lies on the ground in a dropped form, so a body's one can be taken.
+class HeroWornPiecesTest : public HeroItemsTest {
+protected:
+    void AddTemplates(CParFileWriter& writer, int nGroup) override
+    {
+        AddObjectTemplate(writer, nGroup, "Blade", CLASS_ID_WEAPON, "Sword.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 1}, {PARAMS_WORD_EQUIPMENT_ARTEFACT, 1}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}});
+    }
 };
 
 } // namespace
@@ -174,6 +186,52 @@ TEST_F(HeroItemsTest, ADeadUnitIsLootedAndOnlyAHeroWordActs)
     EXPECT_EQ(Items().m_aInventory.size(), 2u) << "one piece moved";
     CallRoutine("HeroArrangeInventory", {Word(m_pHero)});
     EXPECT_EQ(Items().GetTotalWeight(), 2);
+}
+
+TEST_F(HeroWornPiecesTest, ABodysWornPiecesAreTakenByTheirSlotAndAMountsBagsAreASourceWhileItLives)
+{
+    CUnit* pKnight = Place<CUnit>("Knight", 500, 500);
+    ASSERT_NE(pKnight->CreateEquipmentFromBlock(Id("Blade"), nullptr, 0), nullptr);
+    ASSERT_NE(pKnight->CreateEquipmentFromBlock(Id("Helmet"), nullptr, 3), nullptr);
+    pKnight->GetLoot(0) = {Item("Mandrake", 1, 1)};
+    STakeOffer offer;
+    EXPECT_TRUE(GetTakeableWornPieces(*pKnight).empty()) << "a living unit keeps what it wears";
+    EXPECT_FALSE(Items().CanTakeItemFromObject(pKnight, WornPieceReference(0), GRID_NO_PLACE, offer));
+
+    // Dead, it offers the blade by its slot; the helmet has no form to lie in and stays.
+    pKnight->SetFlags(pKnight->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    const CInventoryItems arrPieces = GetTakeableWornPieces(*pKnight);
+    ASSERT_EQ(arrPieces.size(), 1u);
+    EXPECT_EQ(arrPieces[0].m_nTemplateId, Id("Blade"));
+    EXPECT_EQ(arrPieces[0].m_nEntryId, WornPieceReference(0));
+    EXPECT_TRUE(Items().CanTakeItemFromObject(pKnight, WornPieceReference(0), GRID_NO_PLACE, offer));
+    EXPECT_FALSE(Items().CanTakeItemFromObject(pKnight, WornPieceReference(3), GRID_NO_PLACE, offer));
+    CallRoutine("HeroTakeItemFromObject", {Word(m_pHero), Word(pKnight), static_cast<uint32_t>(WornPieceReference(0)),
+                                           static_cast<uint32_t>(GRID_NO_PLACE), 0, 0, 0});
+    ASSERT_EQ(Items().m_aInventory.size(), 1u);
+    EXPECT_EQ(Items().m_aInventory[0].m_nTemplateId, Id("Blade"));
+    EXPECT_EQ(pKnight->GetEquipmentByKey(0), nullptr) << "the blade left the body";
+    EXPECT_EQ(pKnight->GetLoot(0).size(), 1u) << "a worn piece's reference names no loot entry";
+
+    // Taking everything takes what a second body wears as well as its loot.
+    CUnit* pOther = Place<CUnit>("Knight", 600, 500);
+    ASSERT_NE(pOther->CreateEquipmentFromBlock(Id("Blade"), nullptr, 0), nullptr);
+    pOther->GetLoot(0) = {Item("Mandrake", 2, 1)};
+    pOther->SetFlags(pOther->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    CallRoutine("HeroTakeAllFromObject", {Word(m_pHero), Word(pOther)});
+    EXPECT_EQ(pOther->GetEquipmentByKey(0), nullptr);
+    EXPECT_TRUE(pOther->GetLoot(0).empty());
+    EXPECT_EQ(Items().m_aInventory.size(), 3u) << "two blades and the stack";
+
+    // A living horse's bags are taken from piece by piece; its own loot list is not offered.
+    CUnit* pHorse = Place<CUnit>("Horse", 700, 500);
+    pHorse->GetLoot(1) = {Item("Mandrake", 2, 4)};
+    pHorse->GetLoot(0) = {Item("Mandrake", 1, 5)};
+    EXPECT_FALSE(Items().CanTakeItemFromObject(pHorse, 5, GRID_NO_PLACE, offer));
+    CallRoutine("HeroTakeItemFromObject", {Word(m_pHero), Word(pHorse), 4, static_cast<uint32_t>(GRID_NO_PLACE), 0, 0, 0});
+    ASSERT_EQ(pHorse->GetLoot(1).size(), 1u);
+    EXPECT_EQ(pHorse->GetLoot(1)[0].m_nCount, 1);
+    EXPECT_EQ(pHorse->GetLoot(0).size(), 1u);
 }
 
 TEST_F(HeroItemsTest, OpeningABodyWhoseLootNoScriptGuardsTakesItAllUnlessTheHeroRides)
@@ -300,7 +358,7 @@ TEST_F(HeroItemsTest, WornItemsAndSpareWeaponsAreStoredFromTheirPositions)
     CInventoryItem helmet;
     helmet.SetEquipment(Id("Helmet"), block, 7, 0, 0);
     CInventoryItem sword;
-    sword.SetEquipment(Id("Sword"), block, 8, 0, 0);
+    sword.SetEquipment(Id("Blade"), block, 8, 0, 0);
     Items().m_aInventory = {helmet};
     Items().EquipItem(false, 0, HERO_AUTOMATIC_POSITION, false);
     ASSERT_NE(Items().GetEquipmentByKey(1, true), nullptr);
@@ -312,7 +370,7 @@ TEST_F(HeroItemsTest, WornItemsAndSpareWeaponsAreStoredFromTheirPositions)
     EXPECT_TRUE(Items().m_aSecondInventory.empty());
     ASSERT_EQ(m_pChest->GetItems().size(), 2u);
     EXPECT_EQ(m_pChest->GetItems()[0].m_nTemplateId, Id("Helmet"));
-    EXPECT_EQ(m_pChest->GetItems()[1].m_nTemplateId, Id("Sword"));
+    EXPECT_EQ(m_pChest->GetItems()[1].m_nTemplateId, Id("Blade"));
     EXPECT_TRUE(m_pHero->GetUnitFlags() & UNIT_DROPPED_SOMETHING);
 
     Items().StoreInObject(m_pChest, 0, 1, 0, false);

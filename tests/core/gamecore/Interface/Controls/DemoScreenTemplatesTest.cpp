@@ -17,11 +17,13 @@
 #include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Hero/DropGoldDialog.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
+#include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
@@ -39,6 +41,7 @@
 #include "gamecore/Interface/Online/ZNUserInfoDialog.h"
 #include "gamecore/Interface/Online/ZNUserMenuDialog.h"
 #include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
+#include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
@@ -146,6 +149,18 @@ std::vector<int> ChannelMenuItems()
     return {GAME_MENU_CHANNEL_GAME, GAME_MENU_PLAYERS_STATS, GAME_MENU_GUILDS_STATS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME};
 }
 
+// The pot's cells with their counts, the buttons, the formula list and the pad's frame.
+std::vector<int> AlchemyPageItems()
+{
+    std::vector<int> arrItems = {ALCHEMY_COOK_ID, ALCHEMY_LIST_ID, ALCHEMY_EDIT_ID, ALCHEMY_SCROLL_UP_ID,
+                                 ALCHEMY_SCROLL_DOWN_ID, ALCHEMY_PAD_FRAME_ID};
+    for (int nSlot = 0; nSlot <= ALCHEMY_RESULT_CELL; ++nSlot) {
+        arrItems.push_back(ALCHEMY_FIRST_CELL_ID + nSlot);
+        arrItems.push_back(ALCHEMY_FIRST_COUNT_ID + nSlot);
+    }
+    return arrItems;
+}
+
 // Every slot of the bar with its frame, and the marks of the custom rows.
 std::vector<int> CommandBarItems()
 {
@@ -181,7 +196,15 @@ const std::vector<SScreenCase>& ScreenCases()
     static const std::vector<SScreenCase> s_cases = {
         {"screen display", SCREEN_DISPLAY_TEMPLATE, {}},
         {"hero screen", HERO_DIALOG_TEMPLATE,
-         {HERO_DIALOG_CLOSE_ID, HERO_EQUIPMENT_AREA_ID, HERO_STATISTICS_AREA_ID, HERO_INVENTORY_AREA_ID}},
+         {HERO_DIALOG_CLOSE_ID, HERO_EQUIPMENT_AREA_ID, HERO_STATISTICS_AREA_ID, HERO_INVENTORY_AREA_ID,
+          CONTAINER_AREA_ID, ALCHEMY_AREA_ID, QUESTS_LOG_PLACE_ID}},
+        {"container page", CONTAINER_TEMPLATE,
+         {CONTAINER_TITLE_ID, CONTAINER_GRID_AREA_ID, CONTAINER_CELL_TEMPLATE_ID, CONTAINER_COUNT_TEMPLATE_ID,
+          CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_NEXT_PAGE_ID, CONTAINER_TAKE_ALL_ID}},
+        {"alchemy page", ALCHEMY_TEMPLATE, AlchemyPageItems()},
+        {"quest log", QUESTS_LOG_TEMPLATE,
+         {QUESTS_LOG_LIST_ID, QUESTS_LOG_HIDE_SOLVED_ID, QUESTS_LOG_SCROLL_UP_ID, QUESTS_LOG_SCROLL_DOWN_ID,
+          QUESTS_LOG_SEPARATOR_LOOK_ID, 1190, 1191, 1192, 1193, QUESTS_LOG_SELECTION_FRAME_ID}},
         {"hero statistics", HERO_STATISTICS_TEMPLATE, {HERO_STATISTICS_FIRST_HEADER_ID, HERO_STATISTICS_SECOND_HEADER_ID}},
         {"hero equipment", HERO_EQUIPMENT_TEMPLATE, {HERO_EQUIPMENT_FIRST_CELL_ID}},
         {"hero inventory", HERO_INVENTORY_TEMPLATE, {HERO_INVENTORY_GRID_ID}},

@@ -303,13 +303,7 @@ TEST_F(HeroAlchemyControlTest, CookingPlaysEachSlotsEffectAndEndsWithTheLastOfTh
 {
     // Effect 3 runs one cycle; the hero's slot 1 names effect 7, which has no file.
     CTempDir dir;
-    std::unique_ptr<CParticlesMesh> pSource = PointEffectSource();
-    pSource->m_header.anWords[0] = 1;
-    pSource->m_arrUses[0]->nLoopMode = 0;
-    const std::vector<uint8_t> arrBytes = pSource->Write(2);
-    const std::filesystem::path file = dir.Path() / "data/Particles/Interface/AlchemyCooking/Cooking3.prt";
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    WriteOneCycleEffectFile(dir.Path() / "data/Particles/Interface/AlchemyCooking/Cooking3.prt");
     std::string strData = dir.File("data"), strUser = dir.File("user");
     std::replace(strData.begin(), strData.end(), '/', '\\');
     std::replace(strUser.begin(), strUser.end(), '/', '\\');

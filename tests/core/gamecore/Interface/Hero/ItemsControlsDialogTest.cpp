@@ -1,5 +1,6 @@
 // The item screens' dialog: its mouse input and messages reach the controls first, drops beside the
-// controls count as inside, and the item sounds of picking up and putting down.
+// controls count as inside, the item sounds of picking up and putting down, and the sound and effect of
+// joining one item into another.
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 
 #include "../Controls/ControlsFixture.h"
@@ -9,6 +10,7 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/Session.h"
+#include "tools/lib/WorldParams.h"
 
 #include <gtest/gtest.h>
 
@@ -170,4 +172,43 @@ TEST(ItemSoundCues, EachListOfTheSoundTableGivesItsNamedCues)
     EXPECT_TRUE(ItemSoundCues(-1).empty());
     FreeParameters();
     EXPECT_TRUE(ItemSoundCues(37).empty()) << "without the table";
+}
+
+TEST(ItemCombine, TheJoinsSoundAndEffectFollowTheTwoTemplates)
+{
+    CParFileWriter writer;
+    const int nGroup = writer.AddGroup();
+    CParTemplateBuilder table = writer.AddTemplate(nGroup, "ItemSounds");
+    for (int nList = 0; nList < 45; ++nList)
+        table.StringArray({});
+    // The default effect, then the special artefacts' effects by index: 0 has none, 1 glows.
+    table.String("Join").String("").String("GemGlow");
+    const uint32_t nRing = AddObjectTemplate(writer, nGroup, "Ring", CLASS_ID_EQUIPMENT, "", {{8, 0x200}});
+    const uint32_t nPlain = AddObjectTemplate(writer, nGroup, "Plain", CLASS_ID_EQUIPMENT, "", {});
+    const uint32_t nGem = AddObjectTemplate(writer, nGroup, "Gem", CLASS_ID_SPECIAL_ARTEFACT, "", {{44, 1}});
+    const uint32_t nDull = AddObjectTemplate(writer, nGroup, "Dull", CLASS_ID_SPECIAL_ARTEFACT, "", {{44, 9}});
+    const uint32_t nPotion = AddObjectTemplate(writer, nGroup, "Potion", CLASS_ID_POTION_ARTEFACT, "", {});
+    AddSpecialUpdateGroup(writer, {{11, writer.TemplateId(nGroup, 0)}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+
+    const struct {
+        const char* szCase;
+        uint32_t nA, nB;
+        int nSound;
+        const char* szEffect;
+    } cases[] = {
+        {"into equipment with sound bit 9", nPlain, nRing, 9, "Particles\\Join"},
+        {"into equipment without sound bits", nRing, nPlain, 12, "Particles\\Join"},
+        {"a special artefact into equipment", nGem, nRing, 14, "Particles\\GemGlow"},
+        {"equipment into a special artefact sounds as the equipment", nRing, nGem, 14, "Particles\\GemGlow"},
+        {"an effect index beyond the table's", nDull, nRing, 14, ""},
+        {"into a potion", nRing, nPotion, ITEM_SOUND_NONE, "Particles\\Join"},
+        {"nothing joined", 0, nRing, ITEM_SOUND_NONE, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CombineSoundIndex(c.nA, c.nB), c.nSound) << c.szCase;
+        EXPECT_STREQ(CombineEffectFile(c.nA, c.nB).GetText(), c.szEffect) << c.szCase;
+    }
+    FreeParameters();
+    EXPECT_TRUE(CombineEffectFile(nPlain, nRing).IsEmpty()) << "without the table";
 }

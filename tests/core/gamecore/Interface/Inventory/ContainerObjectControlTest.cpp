@@ -1,7 +1,7 @@
 // The container and shop page of the hero screen on a test dialog with the demo's templates: a chest's
 // items on pages of the inventory's square size with page buttons, pages that disappear when emptied with
-// the current page kept in range, the take commands of each drop target, take-all (never in a shop), and
-// the shop's buy and sell prices.
+// the current page kept in range, the take commands of each drop target, take-all (never in a shop),
+// the shop's buy and sell prices, and a body's worn pieces.
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
@@ -9,6 +9,7 @@
 
 #include "../Hero/ItemScreenFixture.h"
 #include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -245,6 +246,37 @@ TEST_F(ContainerObjectControlTest, AShopShowsPricesAndOffersNoTakeAll)
     pBody->AppendPrice(potion, strNone, true);
     EXPECT_TRUE(strNone.IsEmpty());
     delete pBody;
+}
+
+TEST_F(ContainerObjectControlTest, ABodyShowsThePiecesItWearsFirstAndATakeNamesOneByItsSlot)
+{
+    CRef<CUnit> pKnight;
+    pKnight.Attach(static_cast<CUnit*>(CreateObjectFromParamsBound(GetUpdateIdByName("Knight"))));
+    ASSERT_TRUE(pKnight);
+    ASSERT_NE(pKnight->CreateEquipmentFromBlock(GetUpdateIdByName("Sword"), nullptr, 0), nullptr);
+    ASSERT_NE(pKnight->CreateEquipmentFromBlock(GetUpdateIdByName("Helmet"), nullptr, 3), nullptr);
+    pKnight->GetLoot(0) = {Potion(1)};
+    pKnight->SetFlags(pKnight->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    AddInventory();
+    CContainerObjectControl* pControl = AddContainer(pKnight.Get(), true);
+
+    // The sword can lie on the ground, so it can be taken; the helmet cannot.
+    const CSArray<CInterfaceInventoryItem>& arrCells = pControl->GetAllCells();
+    ASSERT_EQ(arrCells.GetSize(), 2);
+    EXPECT_EQ(arrCells[0].m_item.m_nTemplateId, GetUpdateIdByName("Sword"));
+    EXPECT_EQ(arrCells[0].m_item.m_nEntryId, WornPieceReference(0));
+    EXPECT_EQ(arrCells[1].m_item.m_nEntryId, 1);
+    int nSwordCell = -1;
+    for (int i = 0; i < pControl->GetCells().GetSize(); ++i)
+        nSwordCell = pControl->GetCells()[i].m_item.m_nEntryId == WornPieceReference(0) ? i : nSwordCell;
+    ASSERT_GE(nSwordCell, 0);
+    ASSERT_TRUE(pControl->IssueTake(nSwordCell, -1, -1, -1, false));
+    ASSERT_EQ(m_path.Issued().size(), 1u);
+    EXPECT_EQ(m_path.Issued()[0].params.at(1), WornPieceReference(0));
+
+    // The same unit alive and not searched shows nothing it wears.
+    pKnight->SetFlags(pKnight->GetFlags() | OBJECT_FLAG_ALIVE);
+    EXPECT_EQ(AddContainer(pKnight.Get(), false)->GetAllCells().GetSize(), 0);
 }
 
 TEST_F(ContainerObjectControlTest, WithoutAnInventoryBesideItThePagesTakeTheRulesCounts)

@@ -1,12 +1,19 @@
 // The quest log page: folders in the order of their first quest with their names or "# n #", opening
 // and closing, hiding solved quests, scrolling, the separators and the pad's selection frame, and the state
-// kept for the next opening.
+// kept for the next opening; the page's own template placed on the hero screen.
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 
+#include "../Controls/ToolkitFixture.h"
 #include "QuestsFixture.h"
+#include "common/TempDir.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Quests/QuestsScreenSettings.h"
 #include "gamecore/Session/InterfaceScale.h"
+
+#include "tools/lib/HeroPageTemplates.h"
+#include "tools/lib/HeroScreenTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -194,4 +201,35 @@ TEST_F(QuestsLogControlTest, TheSelectionFrameSurroundsTheSelectedEntryWhileItIs
     log.ScrollBy(-200);
     EXPECT_FALSE(pFrame->IsVisible()) << "the folder line scrolled out of the list";
     pFrame->Release();
+}
+
+TEST_F(QuestsLogControlTest, ThePageTakesItsItemsFromItsTemplateAtItsPlaceOnTheHeroScreen)
+{
+    CDialogTemplateWriter writer;
+    AddHeroScreenTemplates(writer);
+    AddHeroPageTemplates(writer);
+    CTempDir dir;
+    LoadWrittenTemplates(writer, dir);
+    m_pDialog = CRef<CItemsControlsDialog>(new CItemsControlsDialog);
+    ASSERT_TRUE(CreateDialogFromResource(*m_pDialog, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr));
+    ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    AddQuest(1, 10, "A", 0, 0, 1);
+    CQuestsLogControl& log = AddControl(new CQuestsLogControl);
+
+    const CInterfaceItem* pPlace = m_pDialog->GetDlgItem(QUESTS_LOG_PLACE_ID);
+    const CInterfaceItem* pList = m_pDialog->GetDlgItem(QUESTS_LOG_LIST_ID);
+    ASSERT_TRUE(pPlace && pList);
+    EXPECT_TRUE(pPlace->GetRect().Contains(pList->GetRect().left, pList->GetRect().top));
+    EXPECT_TRUE(log.OwnsDialogItemId(QUESTS_LOG_HIDE_SOLVED_ID));
+    ASSERT_EQ(log.GetLines().size(), 1u);
+    EXPECT_TRUE(pList->GetRect().Contains(log.GetLines()[0].rcText.left, log.GetLines()[0].rcText.top))
+        << "the folder's line lies in the template's list";
+
+    // Without a local player or a spectator the page stays empty.
+    m_game.m_pPlayer = nullptr;
+    m_game.m_nHeroSlot = -1;
+    EXPECT_TRUE(AddControl(new CQuestsLogControl).GetItems().IsEmpty());
+    m_pDialog->DestroyWindow();
+    m_pDialog.Release();
+    UnloadDialogTemplates();
 }

@@ -1,0 +1,10 @@
+#pragma once
+// The dialog templates of the hero screen's right-hand pages for tests and the demo data: the page of a
+// container, body, horse or shop (its title, the grid with its cell and count models, the page buttons
+// and take-all), the alchemy page (the pot's six cells with their counts, cook and edit, the formula
+// list with its scroll buttons and the pad's frame) and the quest log (the hide-solved switch, the list
+// with its scroll buttons, the line looks and the pad's frame). Each page is placed at its own area
+// item of the hero dialog.
+class CDialogTemplateWriter;
+
+void AddHeroPageTemplates(CDialogTemplateWriter& writer);
