@@ -389,7 +389,7 @@ CGfxProgram::SUniform& CGfxProgram::Find(const std::string& strName)
         if (uniform.strName == strName)
             return uniform;
     }
-    m_arrUniforms.push_back({strName, {}, -1, -2});
+    m_arrUniforms.push_back({strName, {}, -1});
     return m_arrUniforms.back();
 }
 

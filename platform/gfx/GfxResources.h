@@ -252,11 +252,8 @@ public:
         std::string strName;
         std::vector<float> arrValues;
         int nStage = -1;  // >= 0 for a sampler
-        // The backend's location of the uniform in the linked program, looked up on its first draw.
-        int nBackendLocation = -2;
     };
     const std::vector<SUniform>& GetUniforms() const { return m_arrUniforms; }
-    std::vector<SUniform>& GetUniforms() { return m_arrUniforms; }
 
     // The backend found the stages unusable (compile or link error); the text says why.
     bool m_bFailed = false;

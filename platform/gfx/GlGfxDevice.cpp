@@ -1064,9 +1064,6 @@ bool CGlGfxDevice::BuildProgram(CGfxProgram& program)
 {
     if (program.m_nBackendName || program.m_bFailed)
         return !program.m_bFailed;
-    // A new GL program: the locations found in an earlier one do not hold for it.
-    for (CGfxProgram::SUniform& uniform : program.GetUniforms())
-        uniform.nBackendLocation = -2;
     const std::string& strVertexSource = program.GetVertexSource();
     const std::string& strFragmentSource = program.GetFragmentSource();
     if (const CGlProgramTable::SProgram* pShared = m_effectPrograms.Use(strVertexSource, strFragmentSource)) {
@@ -1149,10 +1146,8 @@ GLuint CGlGfxDevice::EffectProgramForDraw()
     glUniform4fv(glGetUniformLocation(nProgram, "uClipPlanes"), GFX_CLIP_PLANES, &m_state.arrClipPlanes[0][0]);
     glUniform1i(glGetUniformLocation(nProgram, "uClipEnable"), GLint(m_state.arrRenderStates[GFXRS_CLIPPLANEENABLE]));
     EnableClipDistances((1u << GFX_CLIP_PLANES) - 1);
-    for (CGfxProgram::SUniform& uniform : program.GetUniforms()) {
-        if (uniform.nBackendLocation == -2)
-            uniform.nBackendLocation = glGetUniformLocation(nProgram, uniform.strName.c_str());
-        const GLint nLocation = uniform.nBackendLocation;
+    for (const CGfxProgram::SUniform& uniform : program.GetUniforms()) {
+        const GLint nLocation = glGetUniformLocation(nProgram, uniform.strName.c_str());
         if (nLocation < 0)
             continue;
         if (uniform.nStage >= 0) {
