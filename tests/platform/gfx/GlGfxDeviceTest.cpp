@@ -674,10 +674,9 @@ TEST_F(CGlDeviceTest, ProgramsOfTheSameStagesShareOneGlProgram)
     pSecond->Release();
 }
 
-// A program looks its uniforms' locations up once: programs sharing one GL program that set their
-// uniforms in different orders (and one the stages lack) still draw their own values, also after a
-// value changes.
-TEST_F(CGlDeviceTest, UniformLocationsFoundOnceStayRightForEachUserOfAProgram)
+// Programs sharing one GL program that set their uniforms in different orders (and one the stages lack)
+// each draw their own values, also after a value changes.
+TEST_F(CGlDeviceTest, ProgramsSharingAGlProgramDrawTheirOwnUniformsInAnyOrder)
 {
     const std::string strVertex = "#version 330 core\nlayout(location = 0) in vec4 aPosition;\n"
                                   "void main() { gl_Position = vec4(aPosition.xy, 0.5, 1.0); }\n";
