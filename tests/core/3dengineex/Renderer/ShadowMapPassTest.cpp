@@ -160,8 +160,9 @@ TEST_F(ShadowMapPassTest, AHardwareDepthMapClearsOnlyItsDepth)
         RunPass(m_pCamera.get());
         ASSERT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), 1) << c.bHardwareDepth;
         for (const SGfxCall& call : m_pDevice->GetCalls()) {
-            if (call.eCall == EGfxCall::Clear)
+            if (call.eCall == EGfxCall::Clear) {
                 EXPECT_EQ(call.a, c.nClearFlags) << c.bHardwareDepth;
+            }
         }
     }
     EngineSettings().m_bHardwareDepthTexture = bBefore;
