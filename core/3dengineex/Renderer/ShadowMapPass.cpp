@@ -180,9 +180,13 @@ bool c_RENDERER::BindShadowTargets()
         REPORT_ERROR(nullptr);
         return false;
     }
-    if (EngineSettings().m_bHardwareDepthTexture)
+    // With hardware shadow mapping the map is the depth alone: the colour target is never written nor
+    // read, so clearing it would only cost the rasteriser a pass over the whole map.
+    const bool bDepthOnly = EngineSettings().m_bHardwareDepthTexture != 0;
+    if (bDepthOnly)
         owner.SetRenderState(GFXRS_COLORWRITEENABLE, 0);
-    owner.GetDevice()->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, SHADOW_CLEAR_COLOUR, 1.0f, 0);
+    owner.GetDevice()->Clear(bDepthOnly ? GFXCLEAR_ZBUFFER : GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, SHADOW_CLEAR_COLOUR,
+                             1.0f, 0);
     ReadViewportBack();
     return true;
 }

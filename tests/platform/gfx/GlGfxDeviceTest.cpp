@@ -673,3 +673,41 @@ TEST_F(CGlDeviceTest, ProgramsOfTheSameStagesShareOneGlProgram)
     pFirst->Release();
     pSecond->Release();
 }
+
+// Programs sharing one GL program that set their uniforms in different orders (and one the stages lack)
+// each draw their own values, also after a value changes.
+TEST_F(CGlDeviceTest, ProgramsSharingAGlProgramDrawTheirOwnUniformsInAnyOrder)
+{
+    const std::string strVertex = "#version 330 core\nlayout(location = 0) in vec4 aPosition;\n"
+                                  "void main() { gl_Position = vec4(aPosition.xy, 0.5, 1.0); }\n";
+    const std::string strFragment = "#version 330 core\nuniform vec4 uA;\nuniform vec4 uB;\nout vec4 oColor;\n"
+                                    "void main() { oColor = uA + uB; }\n";
+    CGfxProgram* arrPrograms[2] = {};
+    for (CGfxProgram*& pProgram : arrPrograms) {
+        ASSERT_EQ(m_pDevice->CreateProgram(strVertex, strFragment, &pProgram), GFX_OK);
+        ASSERT_EQ(m_pDevice->ValidateProgram(pProgram), GFX_OK) << pProgram->m_strError;
+    }
+    const float afRed[4] = {1, 0, 0, 1}, afGreen[4] = {0, 1, 0, 1}, afBlue[4] = {0, 0, 1, 1}, afNone[4] = {};
+    arrPrograms[0]->SetUniform("uA", afRed, 4);
+    arrPrograms[0]->SetUniform("uB", afNone, 4);
+    arrPrograms[1]->SetUniform("uMissing", afBlue, 4);
+    arrPrograms[1]->SetUniform("uB", afGreen, 4);
+    arrPrograms[1]->SetUniform("uA", afNone, 4);
+    const SClipVertex arrQuad[4] = {{-1, -1, 0, ~0u}, {1, -1, 0, ~0u}, {-1, 1, 0, ~0u}, {1, 1, 0, ~0u}};
+    const auto drawn = [&](CGfxProgram* pProgram) {
+        m_pDevice->SetProgram(pProgram);
+        m_pDevice->SetFVF(GFXFVF_XYZ | GFXFVF_DIFFUSE);
+        m_pDevice->BeginScene();
+        EXPECT_EQ(m_pDevice->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, arrQuad, sizeof(SClipVertex)), GFX_OK);
+        m_pDevice->EndScene();
+        m_pDevice->SetProgram(nullptr);
+        return BackBufferPixel(8, 8);
+    };
+    EXPECT_EQ(drawn(arrPrograms[0]), 0xFF0000u);
+    EXPECT_EQ(drawn(arrPrograms[1]), 0x00FF00u);
+    arrPrograms[0]->SetUniform("uA", afBlue, 4);
+    EXPECT_EQ(drawn(arrPrograms[0]), 0x0000FFu);
+    EXPECT_EQ(drawn(arrPrograms[1]), 0x00FF00u);
+    for (CGfxProgram* pProgram : arrPrograms)
+        pProgram->Release();
+}

@@ -146,3 +146,24 @@ TEST_F(ShadowMapPassTest, SwitchedOffNothingIsDrawnAndWithoutACameraTheMapIsOnly
     }
     m_pRenderer->m_bInterior = 0;
 }
+
+TEST_F(ShadowMapPassTest, AHardwareDepthMapClearsOnlyItsDepth)
+{
+    struct SCase {
+        int bHardwareDepth;
+        uint32_t nClearFlags;
+    };
+    const int bBefore = EngineSettings().m_bHardwareDepthTexture;
+    for (const SCase& c : {SCase{1, GFXCLEAR_ZBUFFER}, SCase{0, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER}}) {
+        EngineSettings().m_bHardwareDepthTexture = c.bHardwareDepth;
+        m_pCamera->SetOrientation({300, 0, 40, 0}, {0, 1, -1, 0}, {0, 0, 1, 0});
+        RunPass(m_pCamera.get());
+        ASSERT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), 1) << c.bHardwareDepth;
+        for (const SGfxCall& call : m_pDevice->GetCalls()) {
+            if (call.eCall == EGfxCall::Clear) {
+                EXPECT_EQ(call.a, c.nClearFlags) << c.bHardwareDepth;
+            }
+        }
+    }
+    EngineSettings().m_bHardwareDepthTexture = bBefore;
+}
