@@ -133,6 +133,17 @@ protected:
     {
         return area.Contains(item.left, item.top) && item.Width() > 0 && item.Height() > 0;
     }
+    // A second party made from its template as the world makes it: linked into the world, so the screen's timer
+    // keeps it open.
+    template <class TObject>
+    static CRef<TObject> MakeInWorld(const char* szTemplate)
+    {
+        CRef<TObject> pObject;
+        pObject.Attach(static_cast<TObject*>(CreateObjectFromParamsBound(GetUpdateIdByName(szTemplate))));
+        if (pObject)
+            pObject->SetFlags(pObject->GetFlags() | OBJECT_FLAG_LINKED);
+        return pObject;
+    }
     static CInventoryItem Potion(int32_t nEntryId, int16_t nColumn = 0)
     {
         std::vector<uint8_t> arrBlock(ITEM_POTION_BLOCK_SIZE, 0);
@@ -156,10 +167,8 @@ TEST_F(HeroPagesScreenshotTest, TheContainerAndAlchemyPagesComeFromTheirTemplate
 {
     if (IsSkipped())
         GTEST_SKIP();
-    CRef<CContainer> pChest;
-    pChest.Attach(static_cast<CContainer*>(CreateObjectFromParamsBound(GetUpdateIdByName("LootChest"))));
-    CRef<CShopUnit> pShop;
-    pShop.Attach(static_cast<CShopUnit*>(CreateObjectFromParamsBound(GetUpdateIdByName("Trader"))));
+    const CRef<CContainer> pChest = MakeInWorld<CContainer>("LootChest");
+    const CRef<CShopUnit> pShop = MakeInWorld<CShopUnit>("Trader");
     ASSERT_TRUE(pChest && pShop);
     pChest->GetItems() = {Potion(1)};
     pShop->GetStock() = {Potion(1)};
@@ -201,8 +210,7 @@ TEST_F(HeroPagesScreenshotTest, ATakeOntoAnInventoryItemItJoinsShowsTheJoinEffec
     CPageJoins joins;
     IHeroItemJoins* pPreviousJoins = SetHeroItemJoins(&joins);
     m_pHero->GetHeroItems().m_aInventory = {Potion(77), Potion(78, 2)};
-    CRef<CContainer> pChest;
-    pChest.Attach(static_cast<CContainer*>(CreateObjectFromParamsBound(GetUpdateIdByName("LootChest"))));
+    const CRef<CContainer> pChest = MakeInWorld<CContainer>("LootChest");
     ASSERT_TRUE(pChest);
     pChest->GetItems() = {Potion(5), Potion(6, 1)};
     OpenAndDraw(pChest.Get());
