@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Online/NetworkHostListDialog.h"
 
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
 
