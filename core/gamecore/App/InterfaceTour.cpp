@@ -11,6 +11,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Online/OnlineDialogKinds.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,9 +47,12 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"LoadedGame", 215},
     {"EndGameQuestion", 227},
     {"MainMenuAfterGame", 239},
-    {"ExitQuestion", 245},
-    {"SlideShow", 251},
-    {"SlideShowNext", 256},
+    {"OnlineServerAdded", 252},
+    {"OnlineLogin", 270},
+    {"OnlineCharacters", 276},
+    {"ExitQuestion", 286},
+    {"SlideShow", 292},
+    {"SlideShowNext", 297},
 };
 
 struct STourState {
@@ -109,6 +113,14 @@ int CurrentMenuDialogType()
 {
     CMainMenuDialog* pDialog = GetCurrentMainMenuDialog();
     return pDialog ? pDialog->GetDialogType() : 0;
+}
+
+// True while the front end waits for the online service (a connection or a login under way): the
+// service answers in its own time, so the tour's turns stand still until its next screen shows.
+bool WaitingForOnlineService()
+{
+    const int nDialogType = CurrentMenuDialogType();
+    return nDialogType == DIALOG_KIND_ZN_CONNECTING || nDialogType == DIALOG_KIND_ZN_CONNECTING_TO_CHANNEL;
 }
 
 // Draws the screen as it is now (a loaded machine may have drawn no frame since the input) and saves it
@@ -182,7 +194,7 @@ bool StartInterfaceTour()
 void TickInterfaceTour()
 {
     STourState& tour = Tour();
-    if (!tour.m_bRunning)
+    if (!tour.m_bRunning || WaitingForOnlineService())
         return;
     ++tour.m_nTurn;
     for (; tour.m_nNextRecord < tour.m_arrRecords.size() &&

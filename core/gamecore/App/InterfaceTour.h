@@ -23,5 +23,6 @@ bool IsTourRun(const char* szCommandLine, bool bHeadless);
 // Reads the tour file and starts the tour; false, after a report, when the file is refused.
 bool StartInterfaceTour();
 // The frame update's step while the tour runs: one tour turn a frame, since the screens answer their
-// input frame by frame. Applies the records of the turn and saves the turn's screen.
+// input frame by frame, except while the front end waits for the online service, whose answers take
+// their own time. Applies the records of the turn and saves the turn's screen.
 void TickInterfaceTour();

@@ -128,6 +128,18 @@ protected:
                "' '" QM_GAME_EXECUTABLE "' " + strArguments;
     }
 
+    // Runs the tour with a server of the run's own on the loopback address and fresh settings that name
+    // its port and trust its certificate, so no server is known yet.
+    SRun RunTour()
+    {
+        COnlineServer server;
+        WriteSettings(m_dir.Path(), QM_DEMO_DATA,
+                      "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+                      "\"ZarnoNet_ServerPort\" dword " + std::to_string(server.Port()) + "\n"
+                      "\"ZarnoNet_TrustedCertificate\" string \"" + server.Certificate() + "\"\n");
+        return Run();
+    }
+
     // Runs the game; with bStopOnceStarted, sends it SIGTERM as soon as it says it has started.
     SRun Run(const std::string& strArguments = "", bool bStopOnceStarted = false)
     {
@@ -570,10 +582,11 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
 
 // Headless and without "-demo", the run replays the data's tour input through the front end, saves each
 // screen of the tour's table and ends by itself, the same way on every run; a damaged tour ends start-up
-// with the reason.
+// with the reason. The tour logs in to the online service, so each run gets a server and settings of
+// its own, as the run command gives them.
 TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachScreen)
 {
-    const SRun run = Run();
+    const SRun run = RunTour();
     EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
     EXPECT_EQ(run.m_strOut.find("Ran Parameters\\Demo.con"), std::string::npos) << run.m_strOut;
     int nCount = 0;
@@ -606,8 +619,11 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     std::smatch summary;
     ASSERT_TRUE(std::regex_search(run.m_strOut, summary, done)) << run.m_strOut;
     const std::string strSummary = summary.str();
-    // A second run (its player now exists) takes the same path.
-    const SRun again = Run();
+    // The online login made the tour's account and reached its characters.
+    EXPECT_EQ(dialogTypes["OnlineLogin"], DIALOG_KIND_ZN_LOGIN);
+    EXPECT_EQ(dialogTypes["OnlineCharacters"], DIALOG_KIND_SELECT_CHARACTER);
+    // A second run with settings and a server of its own takes the same path.
+    const SRun again = RunTour();
     EXPECT_NE(again.m_strOut.find(strSummary), std::string::npos) << again.m_strOut;
 
     const std::filesystem::path data = CopyDemoData({"Language", "Parameters", "Tour"});
