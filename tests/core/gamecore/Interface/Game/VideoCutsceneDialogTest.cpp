@@ -177,6 +177,33 @@ TEST_F(VideoCutsceneDialogTest, TheFilmPlaysInAModalDialogWithItsSubtitlesAndClo
     EXPECT_EQ(m_errors.Count(), 0u);
 }
 
+// In a running game the screen display stays through the film, its HUD off, and goes back behind
+// every dialog once the film ends.
+TEST_F(VideoCutsceneDialogTest, InARunningGameTheScreenDisplayStaysForTheSubtitlesAndOutlivesTheFilm)
+{
+    GetSession().m_bGameRunning = 1;
+    m_ui.UpdateTick();
+    CRef<CScreenDisplayDialog> pDisplay(ScreenDisplay());
+    ASSERT_NE(pDisplay.Get(), nullptr);
+    PlayVideoCutscene("Videos\\Intro.avi", 0, 0);
+    m_ui.OpenVideoCutscene("Videos\\Intro.avi", 0);
+    ASSERT_EQ(InterfaceSwitches().m_bHud, 0);
+    m_ui.UpdateTick();
+    EXPECT_EQ(ScreenDisplay(), pDisplay.Get()) << "kept while the HUD is off for the film";
+
+    m_clock.Advance(300);
+    ASSERT_TRUE(TickUntil([&] { return m_ui.UpdateTick(), SubtitleShows(u"Welcome"); }));
+    EXPECT_EQ(ScreenDisplay(), pDisplay.Get());
+    EXPECT_GT(FindDialogOnStack(pDisplay.Get()), FindDialogOnStack(FilmDialog()));
+
+    m_clock.Advance(3000);
+    ASSERT_TRUE(TickUntil([&] { return m_ui.UpdateTick(), m_ui.GetTopModalDialogType() == 0; }));
+    EXPECT_EQ(ScreenDisplay(), pDisplay.Get());
+    EXPECT_EQ(Subtitle(), nullptr);
+    EXPECT_EQ(FindDialogOnStack(pDisplay.Get()), 0);
+    EXPECT_EQ(InterfaceSwitches().m_bHud, 1);
+}
+
 TEST_F(VideoCutsceneDialogTest, AFilmThatDoesNotOpenClosesAtTheFirstTick)
 {
     m_ui.OpenVideoCutscene("Videos\\Missing.avi", 0);
