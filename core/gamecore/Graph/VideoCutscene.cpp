@@ -101,14 +101,3 @@ int GetVideoCutscenesPlayed()
 {
     return s_nVideosPlayed;
 }
-
-void ShowVideoSubtitle(const CSStringW& strText, int nTime)
-{
-    if (IPresentationHost* pHost = GetPresentationHost())
-        pHost->SetScreenDisplayLine(CONVERSATION_SCREEN_LINE, strText, nTime, 0);
-}
-
-void HideVideoSubtitle()
-{
-    ShowVideoSubtitle(CSStringW(), 0);
-}

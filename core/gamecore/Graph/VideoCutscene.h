@@ -1,10 +1,9 @@
 #pragma once
 // Video cut-scenes: a film played in the interface's modal video dialog, with the world input, the HUD,
 // the cursor and the markers off, the game music stopped and the distant land switched off while it
-// plays; its subtitles go to the screen display's conversation line. Only one runs at a time; starting
-// one ends a running conversation and scripted cut-scene. The dialog calls back into here when it shows
-// a subtitle and when it closes. Main thread only.
-#include "enginecore/StdLib/StringW.h"
+// plays; the dialog shows its subtitles on the screen display. Only one runs at a time; starting
+// one ends a running conversation and scripted cut-scene. The dialog calls back into here when it closes.
+// Main thread only.
 
 // The type the video dialog answers as the top modal dialog.
 constexpr int DIALOG_TYPE_VIDEO_CUTSCENE = 103;
@@ -19,6 +18,3 @@ void OnVideoCutsceneEnded();
 bool IsVideoCutsceneRunning();
 // Videos whose dialog was opened since start-up.
 int GetVideoCutscenesPlayed();
-// The film's subtitle line, shown for nTime ticks (-1: until replaced); an empty text clears it.
-void ShowVideoSubtitle(const CSStringW& strText, int nTime);
-void HideVideoSubtitle();

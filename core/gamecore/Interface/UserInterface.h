@@ -146,6 +146,11 @@ public:
     // Shows the piece of the spoken line that belongs to nElapsed milliseconds of it.
     virtual void UpdateDialogLines(int nElapsed) = 0;
     virtual void ClearDialogLines() = 0;
+    // A film's subtitle as conversation text above nBottom (pixels); bOpen opens the screen display first
+    // when there is none, without its HUD panels or the command bar. Hiding clears it and, with no game
+    // running, closes the screen display again.
+    virtual void ShowConversationSubtitle(const CSStringW& /*strText*/, int /*bOpen*/, int /*nBottom*/) {}
+    virtual void HideConversationSubtitle() {}
     // Selects the first answer (bFirst), else the next (bForward) or previous one; the pointer moves onto
     // it. 0 without a screen display.
     virtual int MoveChoiceHighlight(int bFirst, int bForward) = 0;

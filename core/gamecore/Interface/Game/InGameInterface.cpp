@@ -522,19 +522,41 @@ void CInGameInterface::DrawHud() const
 
 void CInGameInterface::UpdateScreenDisplay()
 {
-    const bool bWanted = GetSession().m_bGameRunning && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bHud;
-    if (!bWanted) {
+    const bool bGame = GetSession().m_bGameRunning && m_state.m_bInterfaceEnabled;
+    const bool bHud = bGame && InterfaceSwitches().m_bHud;
+    const bool bFilm = TopVideoDialog() && (bGame || m_pScreenDisplay);
+    if (!bHud && !bFilm) {
         CloseScreenDisplay();
         return;
     }
     if (!m_pScreenDisplay) {
         m_pScreenDisplay = OpenScreenDisplay();
-        if (m_pScreenDisplay)
-            OpenCommandBar(false);
+        m_bPanelsHidden = true;
     }
     if (!m_pScreenDisplay)
         return;
+    ShowPanels(bHud);
+    const uint32_t nNow = GetCurrentInterfaceTime();
+    m_pScreenDisplay->SetHudText(m_strHudInfo, nNow);
+    m_pScreenDisplay->ShowStatusText(0, m_strPauseText);
+    m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
+    m_pScreenDisplay->ShowMessages(m_messages.GetLines());
+    m_pScreenDisplay->Tick(nNow);
+}
+
+void CInGameInterface::ShowPanels(bool bShow)
+{
+    if (bShow && m_bPanelsHidden)
+        OpenCommandBar(false);
+    else if (!bShow && !m_bPanelsHidden)
+        CloseCommandBar();
+    m_bPanelsHidden = !bShow;
+    // Values without a hero hide every panel.
     SHudValues values;
+    if (!bShow) {
+        m_pScreenDisplay->RefreshHud(values);
+        return;
+    }
     values.m_bHero = m_hero.m_bHero != 0;
     values.m_bChannelGame = GetSession().m_bChannelGame != 0;
     values.m_nHitPoints = m_hero.m_nHitPoints;
@@ -547,12 +569,6 @@ void CInGameInterface::UpdateScreenDisplay()
     values.m_nTargetSecond = m_state.m_anHudValues[1];
     values.m_nTargetMaximum = m_state.m_anHudValues[2];
     m_pScreenDisplay->RefreshHud(values);
-    const uint32_t nNow = GetCurrentInterfaceTime();
-    m_pScreenDisplay->SetHudText(m_strHudInfo, nNow);
-    m_pScreenDisplay->ShowStatusText(0, m_strPauseText);
-    m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
-    m_pScreenDisplay->ShowMessages(m_messages.GetLines());
-    m_pScreenDisplay->Tick(nNow);
 }
 
 void CInGameInterface::CloseScreenDisplay()
@@ -560,7 +576,35 @@ void CInGameInterface::CloseScreenDisplay()
     if (m_pScreenDisplay && m_pScreenDisplay->IsCreated())
         m_pScreenDisplay->DestroyWindow();
     m_pScreenDisplay.Release();
+    m_bPanelsHidden = false;
     CloseCommandBar();
+}
+
+void CInGameInterface::ShowConversationSubtitle(const CSStringW& strText, int bOpen, int nBottom)
+{
+    if (!m_pScreenDisplay && bOpen) {
+        m_pScreenDisplay = OpenScreenDisplay();
+        m_bPanelsHidden = true;
+        if (m_pScreenDisplay)
+            m_pScreenDisplay->RefreshHud(SHudValues());
+    }
+    if (!m_pScreenDisplay)
+        return;
+    // The film's dialog is opaque: nothing below it is drawn.
+    if (CVideoCutsceneDialog* pFilm = TopVideoDialog())
+        MoveDialogAbove(m_pScreenDisplay.Get(), pFilm);
+    m_pScreenDisplay->ShowConversationText(strText, nBottom);
+}
+
+void CInGameInterface::HideConversationSubtitle()
+{
+    if (!m_pScreenDisplay)
+        return;
+    m_pScreenDisplay->ShowConversationText(CSStringW(), 0);
+    if (!GetSession().m_bGameRunning)
+        CloseScreenDisplay();
+    else
+        PushDialogToBack(m_pScreenDisplay.Get());
 }
 
 void CInGameInterface::OpenSaveLoadDialog(int nMode)

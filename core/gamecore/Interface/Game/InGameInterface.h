@@ -98,6 +98,9 @@ public:
     void ClearDialogLines() override;
     int MoveChoiceHighlight(int bFirst, int bForward) override;
     int GetPointedChoice() override;
+    // The subtitle is drawn over the film: the screen display moves above the film's dialog while it shows.
+    void ShowConversationSubtitle(const CSStringW& strText, int bOpen, int nBottom) override;
+    void HideConversationSubtitle() override;
 
     void SetScreenDisplayLayout(int nMode, int nSecond) override;
     void AddScreenDisplayMessage(const CSStringW& strText) override;
@@ -154,8 +157,11 @@ private:
     void RequestNetworkPause();
     void DrawHud() const;
     // While a game runs with its HUD shown the screen display exists (when the set has its template)
-    // and its panels follow the hero and the HUD's target.
+    // and its panels follow the hero and the HUD's target. While a film plays it stays for the
+    // subtitles, its panels hidden and the command bar closed until the HUD shows again.
     void UpdateScreenDisplay();
+    // The HUD panels and the command bar shown (as the hero and the target have them) or hidden.
+    void ShowPanels(bool bShow);
     void CloseScreenDisplay();
     void TickAutosave();
     void UpdatePauseText();
@@ -186,6 +192,8 @@ private:
     MessageBoxAnswer m_pQuestionAnswer = NewResultWord(MESSAGE_BOX_NO_ANSWER);
     DialogRef m_pQuestionBox;
     CRef<CScreenDisplayDialog> m_pScreenDisplay;
+    // The screen display's panels and the command bar are off for a film.
+    bool m_bPanelsHidden = false;
     // Keyboard keys whose press ran a press-only command: their release is swallowed.
     bool m_abConsumedKeys[256] = {};
 };

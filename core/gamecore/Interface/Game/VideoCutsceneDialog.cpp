@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Menu/PadPages.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/Widgets/SimpleStatics.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -139,13 +140,15 @@ void CVideoCutsceneDialog::UpdateSubtitle()
     if (strKey == m_strLastSubtitle)
         return;
     m_strLastSubtitle = strKey;
+    // The subtitle stands on the picture's bottom edge, not on the black bar below it.
+    const int nBottom = m_pVideoItem->GetRect().bottom;
     if (!strKey.IsEmpty()) {
         CSStringW strText;
         TranslateHook(strText, strKey.GetText());
-        ShowVideoSubtitle(strText, -1);
+        GetUserInterface().ShowConversationSubtitle(strText, !m_bSubtitleShown, nBottom);
         m_bSubtitleShown = 1;
     } else if (m_bSubtitleShown) {
-        ShowVideoSubtitle(CSStringW(), -1);
+        GetUserInterface().ShowConversationSubtitle(CSStringW(), 0, nBottom);
     }
 }
 
@@ -153,7 +156,7 @@ void CVideoCutsceneDialog::OnDestroy()
 {
     InterfaceSwitches().m_bWorldHidden = 0;
     if (m_bSubtitleShown)
-        HideVideoSubtitle();
+        GetUserInterface().HideConversationSubtitle();
     m_bSubtitleShown = 0;
     if (m_bPausedByVideo)
         ResumeGame();

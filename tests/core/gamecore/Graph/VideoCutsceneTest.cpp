@@ -109,14 +109,4 @@ TEST_F(VideoCutsceneTest, AGameEndAskedWithAVideoComesWhenItEndsOrAtOnceWithoutA
     }
 }
 
-TEST_F(VideoCutsceneTest, SubtitlesUseTheConversationLine)
-{
-    ShowVideoSubtitle(CSStringW(u"Welcome"), -1);
-    EXPECT_EQ(m_host.m_astrLines[CONVERSATION_SCREEN_LINE], CSStringW(u"Welcome"));
-    EXPECT_EQ(m_host.m_anTimes[CONVERSATION_SCREEN_LINE], -1);
-    HideVideoSubtitle();
-    EXPECT_TRUE(m_host.m_astrLines[CONVERSATION_SCREEN_LINE].IsEmpty());
-    EXPECT_EQ(m_host.m_anTimes[CONVERSATION_SCREEN_LINE], 0);
-}
-
 }  // namespace
