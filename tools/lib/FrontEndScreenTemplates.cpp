@@ -56,10 +56,9 @@ void CheckUpdates(CScreenWriter& screen)
         screen.Button(nId, 20, y, 460, 30, szText);
         y += 40;
     }
-    for (int nId : {1132, 1380, 1242}) {
-        screen.Edit(nId, 20, y, 460, 24);
-        y += 40;
-    }
+    screen.Edit(1132, 20, y, 460, 24);
+    screen.Edit(1380, 20, y + 40, 460, 24);
+    screen.PasswordEdit(1242, 20, y + 80, 460, 24);
     screen.Button(1470, 20, 340, 170, 36, "OK");
     screen.Button(ID_BACK, 310, 340, 170, 36, "Back");
     screen.End();

@@ -82,7 +82,7 @@ void NameForm(CScreenWriter& screen, int nDialogId)
     screen.Text(1430, 20, 52, 120, 24);
     screen.Edit(1156, 150, 52, 230, 24);
     screen.Text(1431, 20, 92, 120, 24);
-    screen.Edit(1205, 150, 92, 230, 24);
+    screen.PasswordEdit(1205, 150, 92, 230, 24);
     screen.Button(1, 20, 180, 170, 36, "OK");
     screen.Button(2, 210, 180, 170, 36, "Cancel");
     screen.End();
@@ -113,7 +113,10 @@ void Login(CScreenWriter& screen)
                   {1414, 1405, "About you"}, {1415, 1406, "More about you"}, {1416, 1407, "Age"}};
     for (const auto& field : fields) {
         screen.Text(field.nCaption, 20, y, 160, 24, field.szCaption);
-        screen.Edit(field.nField, 190, y, 290, 24);
+        if (field.nField == 1242 || field.nField == 1243)
+            screen.PasswordEdit(field.nField, 190, y, 290, 24);
+        else
+            screen.Edit(field.nField, 190, y, 290, 24);
         y += 36;
     }
     screen.Text(1418, 20, y, 160, 24, "Gender");
@@ -157,7 +160,7 @@ void GameSetup(CScreenWriter& screen)
     screen.Begin(15663, 112, 84, 800, 600);
     screen.List(1283, 20, 20, 360, 200);
     screen.Edit(1234, 20, 232, 360, 24);
-    screen.Edit(1287, 20, 264, 360, 24);
+    screen.PasswordEdit(1287, 20, 264, 360, 24);
     screen.Check(1364, 20, 296, 360, 24, "Players may join the running game");
     screen.Check(1365, 20, 328, 360, 24, "Guild game");
     screen.Text(1323, 20, 360, 360, 24, "Start town");
@@ -165,7 +168,7 @@ void GameSetup(CScreenWriter& screen)
     screen.Button(2609, 20, 540, 360, 40, "Create");
     screen.List(1282, 420, 20, 360, 300);
     screen.Text(1324, 420, 332, 360, 140);
-    screen.Edit(1288, 420, 484, 360, 24);
+    screen.PasswordEdit(1288, 420, 484, 360, 24);
     screen.Button(1470, 420, 540, 170, 40, "Join");
     screen.Button(1469, 610, 540, 170, 40, "Close");
     screen.End();

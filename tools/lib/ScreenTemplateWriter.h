@@ -45,6 +45,11 @@ public:
     }
     void List(int nId, int x, int y, int w, int h) { m_writer.Control("LISTBOX", false, "", Id(nId), x, y, w, h); }
     void Edit(int nId, int x, int y, int w, int h) { m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h); }
+    // An edit that shows what is typed as stars: every password field.
+    void PasswordEdit(int nId, int x, int y, int w, int h)
+    {
+        m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h, "ES_PASSWORD");
+    }
     void Progress(int nId, int x, int y, int w, int h)
     {
         m_writer.GenericControl("", Id(nId), "msctls_progress32", "WS_VISIBLE", x, y, w, h);

@@ -5,6 +5,7 @@
 #include "common/TempDir.h"
 #include "enginecore/StdLib/File.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
+#include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Game/CommandBar.h"
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Game/MapDialog.h"
@@ -320,5 +321,26 @@ TEST_F(DemoScreenTemplatesTest, EachInGameScreenHasItsTemplateWithEveryItemItLoo
             ids.insert(line.nId);
         for (int nId : screen.arrItems)
             EXPECT_EQ(ids.count(nId), 1u) << "item " << nId;
+    }
+}
+
+TEST_F(DemoScreenTemplatesTest, EveryPasswordFieldShowsStarsInsteadOfWhatIsTyped)
+{
+    const struct {
+        int nTemplate;
+        int nItem;
+    } fields[] = {{ZN_DIALOG_LOGIN, ID_ZN_PASSWORD},          {ZN_DIALOG_LOGIN, ID_ZN_PASSWORD_AGAIN},
+                  {ZN_NAME_PASSWD_TEMPLATE, ID_ZN_FORM_PASSWORD}, {ZN_GAME_SETUP_TEMPLATE, ID_ZN_NEW_GAME_PASSWORD},
+                  {ZN_GAME_SETUP_TEMPLATE, ID_ZN_JOIN_PASSWORD},  {MAIN_MENU_CHECK_UPDATES_SETTINGS, ID_UPDATE_PASSWORD_EDIT}};
+    for (const auto& field : fields) {
+        SCOPED_TRACE(testing::Message() << "template " << field.nTemplate << ", item " << field.nItem);
+        const CDialogResource* pTemplate = FindDialogTemplate(field.nTemplate);
+        ASSERT_NE(pTemplate, nullptr);
+        const CDialogItemResource* pItem = nullptr;
+        for (const CDialogItemResource& line : pTemplate->arrControls)
+            if (line.nId == field.nItem)
+                pItem = &line;
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_NE(pItem->nStyle & ES_PASSWORD, 0u);
     }
 }
