@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/TextureFile.h"
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/PathUtil.h"
@@ -73,6 +74,7 @@ c_D3DTEXTURE::c_D3DTEXTURE(const char* szName, int bFullMips, int bDdsFormat, ui
 
 c_D3DTEXTURE::~c_D3DTEXTURE()
 {
+    ForgetUserInterfaceQuadTexture(this);
     WaitReady();
     ReleaseVideo();
     ReleaseDeviceObjects();

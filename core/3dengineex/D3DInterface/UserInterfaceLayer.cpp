@@ -316,6 +316,15 @@ void AddUserInterfaceQuad(const SUserInterfaceQuad& quad)
     batch.arrVertices.push_back({quad.x1, quad.y1, z, rhw, quad.nColour, quad.u1, quad.v1});
 }
 
+void ForgetUserInterfaceQuadTexture(const c_D3DTEXTURE* pTexture)
+{
+    SQuadBatch& batch = Batch();
+    if (!pTexture || batch.pTexture != pTexture)
+        return;
+    batch.arrVertices.clear();
+    batch.pTexture = nullptr;
+}
+
 SUserInterfaceQuadStats GetUserInterfaceQuadStats()
 {
     return Batch().stats;

@@ -65,6 +65,8 @@ struct SUserInterfaceQuad {
 void AddUserInterfaceQuad(const SUserInterfaceQuad& quad);
 // Draws the gathered quads.
 void FlushUserInterfaceQuads();
+// A texture is going: quads gathered with it are dropped unseen, so the batch never draws a freed texture.
+void ForgetUserInterfaceQuadTexture(const c_D3DTEXTURE* pTexture);
 // Quads and draw calls the batch has issued since the process started.
 struct SUserInterfaceQuadStats {
     uint64_t nQuads = 0;

@@ -73,3 +73,33 @@ TEST_F(CUserInterfaceLayerTest, EveryFramePutsTheCursorBackAtRest)
     EXPECT_EQ(pCursor->nAddOnFlags, 0u);
     DestroyUserInterface();
 }
+
+// Quads still gathered when their texture goes (an interface unloaded, a device reset between frames)
+// are dropped with it; quads of a texture that stays are still drawn.
+TEST_F(CUserInterfaceLayerTest, ABatchLetsGoOfATextureThatIsReleased)
+{
+    Write("kept.dds", MakeDds(4, 0xFFFF0000));
+    Write("gone.dds", MakeDds(4, 0xFF0000FF));
+    const struct {
+        bool bReleaseBatched;
+        uint64_t nDraws;
+    } arrCases[] = {{true, 0}, {false, 1}};
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.bReleaseBatched);
+        c_D3DTEXTURE* pKept = Load("kept.dds");
+        c_D3DTEXTURE* pGone = Load("gone.dds");
+        ASSERT_TRUE(pKept && pGone);
+        pKept->WaitReady();
+        pGone->WaitReady();
+        SUserInterfaceQuad quad;
+        quad.pTexture = c.bReleaseBatched ? pGone : pKept;
+        quad.x1 = quad.y1 = 8;
+        AddUserInterfaceQuad(quad);
+        m_pInterface->ReleaseTexture(pGone, 0);
+
+        const SUserInterfaceQuadStats before = GetUserInterfaceQuadStats();
+        FlushUserInterfaceQuads();
+        EXPECT_EQ(GetUserInterfaceQuadStats().nDraws - before.nDraws, c.nDraws);
+        m_pInterface->ReleaseTexture(pKept, 0);
+    }
+}

@@ -4,6 +4,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/NearbyCells.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsSimpleArray.h"
 #include "tools/lib/LanguageFileWriter.h"
 #include "tools/lib/ParWriter.h"
 
@@ -19,6 +20,9 @@ protected:
     {
         DoneGameData();
         CTranslator::FreeTables();
+        // A loaded parameter file keeps later parameter data in the arena for the rest of the run; the
+        // next test reads its own as a fresh process would.
+        s_bParamsArena = false;
         CVfsTest::TearDown();
     }
 

@@ -293,6 +293,8 @@ protected:
     void TearDown() override
     {
         FreeParameters();
+        // Loading keeps later parameter data in the arena for the rest of the run: not past this test.
+        s_bParamsArena = false;
         CVfsTest::TearDown();
     }
     // Writes the parameter file below a data folder and mounts that folder.

@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Items/PanelQuad.h"
 
 #include "InterfaceFixtures.h"
+#include "3dengineex/Entity/FastContainer.h"
 #include "gamecore/Interface/Items/InterfacePools.h"
 
 namespace {
@@ -111,7 +112,9 @@ TEST_F(PanelQuadTest, QuadsOfOneTextureAreOneDraw)
 
 TEST_F(PanelQuadTest, PoolsGrowByBlocksAndReuseTheLastSlotFreed)
 {
-    // Tests run before may have left free slots in the blocks made so far: allocate until a block is added.
+    // Blocks stay once made, and a screen built before may have grown the pool to its limit: wholly free
+    // blocks go first. Free slots left in the others are used before a block is added.
+    CFastContainerBase::ReleaseAllFreeBlocks();
     const int nBlocks = GetPanelQuadBlockCount();
     std::vector<void*> arrSlots;
     while (GetPanelQuadBlockCount() == nBlocks || arrSlots.size() <= 100) {
