@@ -6,6 +6,7 @@
 #include "../Controls/ControlsFixture.h"
 #include "../Game/PadHintPanel.h"
 #include "../Quests/QuestsFixture.h"
+#include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Gameplay/Command.h"
@@ -24,6 +25,7 @@ public:
     explicit CKindControl(int nKind) : m_nKind(nKind) {}
     int GetId() const override { return m_nKind; }
     void UpdateTooltips() override { ++m_nTooltipUpdates; }
+    bool CanPadFocus(int, int) override { return true; }
     int m_nKind;
     int m_nTooltipUpdates = 0;
 };
@@ -170,6 +172,29 @@ TEST_F(HeroDialogTest, ThePadContextLineFollowsTheTabAndKeepsAHigherPriority)
         m_host.m_bPad = 0;
         EXPECT_FALSE(pDialog->ShowPadContextLine(&szAccept, 1, 1)) << "no line without the pad";
     }
+    pDialog->Close();
+}
+
+TEST_F(HeroDialogTest, SelectingNothingPutsThePadFocusUnderThePadPointerUnlessAListTookItAway)
+{
+    m_host.m_bPad = 1;
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_INVENTORY, {});
+    CItemsControl* pInventory = pDialog->GetControls().FindById(HERO_CONTROL_INVENTORY);
+    ASSERT_NE(pInventory, nullptr);
+    auto* pCell = new CSButton;
+    ASSERT_TRUE(pCell->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {110, 110, 150, 150}, pDialog.Get(), 20, nullptr));
+    pInventory->SetArea({100, 100, 300, 200});
+    pInventory->AddDialogItem(pCell);
+    m_host.m_nCursorX = m_host.m_nCursorY = 120;
+    constexpr int UNKNOWN_COMMAND = 9999;
+
+    pDialog->SelectItem(nullptr, 0);
+    pDialog->WindowProc(DMSG_COMMAND, UNKNOWN_COMMAND, 0);
+    EXPECT_EQ(pDialog->GetPadItem(), pCell);
+
+    pInventory->DropPadFocus();
+    pDialog->WindowProc(DMSG_COMMAND, UNKNOWN_COMMAND, 0);
+    EXPECT_EQ(pDialog->GetPadItem(), nullptr) << "a list's scrolling keeps the focus away";
     pDialog->Close();
 }
 
