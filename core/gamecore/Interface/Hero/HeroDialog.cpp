@@ -5,6 +5,7 @@
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+constexpr int PAD_INFO = 5;
 constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
 constexpr int PAD_NEXT_TAB[] = {9, 15};
 
@@ -176,7 +178,87 @@ int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     // Held for the call: a control's message may close the screen.
     CRef<CHeroDialog> hold;
     hold.Share(this);
-    return CItemsControlsDialog::WindowProc(nMessage, nWParam, nLParam);
+    const int nAnswer = CItemsControlsDialog::WindowProc(nMessage, nWParam, nLParam);
+    if (m_bRefocusPending && IsCreated()) {
+        m_bRefocusPending = false;
+        RefocusAtPadPointer();
+    }
+    return nAnswer;
+}
+
+void CHeroDialog::RefocusAtPadPointer()
+{
+    if (!IsInterfacePadInUse() || GetPadItem())
+        return;
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
+    CItemsControlArray& controls = GetControls();
+    for (int i = 0; i < controls.GetCount(); ++i) {
+        CItemsControl* pControl = controls.GetAt(i);
+        const int nId = pControl->CellAtPoint(x, y, true, true);
+        CSDialogItem* pCell = nId > 0 ? pControl->GetDialogItem(nId) : nullptr;
+        if (pCell && pControl->CanPadFocus(nId, 1)) {
+            pControl->SelectPadItem(*pCell, 0);
+            return;
+        }
+    }
+}
+
+void CHeroDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
+{
+    if (!pItem)
+        m_bRefocusPending = true;
+    CItemsControlsDialog::SelectItem(pItem, bPlaySound);
+    RefreshPadContext();
+}
+
+void CHeroDialog::RefreshPadContext()
+{
+    if (IsInterfacePadInUse())
+        ShowPadContextLine(nullptr, 0, 0);
+}
+
+bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int nPriority)
+{
+    if (!IsInterfacePadInUse())
+        return false;
+    if (nPriority < m_nPadContextPriority)
+        return true;
+    std::vector<const char*> arrLines(pLines, pLines + (pLines ? std::clamp(nCount, 0, PAD_CONTEXT_MAX_KEYS) : 0));
+    if (nPriority == 0)
+        AddOwnPadLines(arrLines);
+    if (ShowPadContextMessage(arrLines.data(), static_cast<int>(arrLines.size()), nPriority == 0,
+                              &m_bPadHintFirstTime)) {
+        m_nPadContextPriority = nPriority;
+        return true;
+    }
+    const bool bWasRaised = m_nPadContextPriority == 1;
+    m_nPadContextPriority = -1;
+    // The line of the focus once more, never from within itself.
+    static bool s_bRefreshing = false;
+    if (bWasRaised && !s_bRefreshing) {
+        s_bRefreshing = true;
+        RefreshPadContext();
+        s_bRefreshing = false;
+    }
+    return false;
+}
+
+void CHeroDialog::AddOwnPadLines(std::vector<const char*>& arrLines)
+{
+    const auto add = [&](const char* szKey) {
+        if (arrLines.size() < PAD_CONTEXT_MAX_KEYS)
+            arrLines.push_back(szKey);
+    };
+    if (HasControl(HERO_CONTROL_MAGIC_INVENTORY))
+        add("translateXPadContextMsgMagicInventorySetSchool");
+    else if (HasControl(HERO_CONTROL_INVENTORY))
+        add("translateXPadContextMsgInventoryScroll");
+    const auto* pContainer = dynamic_cast<CItemsListControl*>(GetControls().FindById(HERO_CONTROL_CONTAINER));
+    if (pContainer && pContainer->GetLayout().nTotalColumns > pContainer->GetLayout().nColumns)
+        add("translateXPadContextMsgContainerScrollPageRightThumb");
+    add("translateXPadContextMsgSetInventoryDialogTab");
+    add("translateXPadContextMsgCloseInventoryDialog");
 }
 
 int CHeroDialog::OnMouseMove(int x, int y, uint32_t nKeys)
@@ -227,7 +309,9 @@ int CHeroDialog::OnRButtonUp(int x, int y, uint32_t nKeys)
 
 int CHeroDialog::OnXPadButtonDown(int nCode)
 {
-    if (IsOneOf(nCode, PAD_PREVIOUS_TAB))
+    if (nCode == PAD_INFO)
+        TogglePadInfoSwitch();
+    else if (IsOneOf(nCode, PAD_PREVIOUS_TAB))
         NextTab(false);
     else if (IsOneOf(nCode, PAD_NEXT_TAB))
         NextTab(true);

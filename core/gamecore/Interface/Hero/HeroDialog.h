@@ -13,6 +13,7 @@
 #include "enginecore/StdLib/Ref.h"
 
 #include <functional>
+#include <vector>
 
 class CStoreable;
 
@@ -70,7 +71,21 @@ public:
     int GetDialogType() override { return HERO_DIALOG_TYPE; }
     // Without the pad, a click on an item beside the hero first shows the tab the item belongs on.
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
+    // Back toggles the pad information; the tab keys switch tabs and B closes; the rest goes to the base.
     int OnXPadButtonDown(int nCode) override;
+    // The pad context line, with the pad in use only: a line of lower priority than the one shown is
+    // refused (answering true); at priority 0 the screen's own lines follow the given ones, up to
+    // PAD_CONTEXT_MAX_KEYS. True when the line shows.
+    bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
+    // Shows the line of the pad focus anew (the screen's own lines).
+    void RefreshPadContext();
+    // Selecting nothing leaves the pad focus to be put back on the cell under the pad pointer after the
+    // message; every selection refreshes the pad context line.
+    void SelectItem(CInterfaceItem* pItem, int bPlaySound) override;
+    // A list's scrolling took the focus on purpose: it is not put back.
+    void OnPadFocusDropped() override { m_bRefocusPending = false; }
+    void UpdatePadHints() override { RefreshPadContext(); }
+    int GetPadContextPriority() const { return m_nPadContextPriority; }
     void OnOpen() override;
     void OnClose() override;
 
@@ -82,6 +97,11 @@ private:
     void ShowTab(int nTab);
     void UpdateTabControls();
     bool HasControl(int nKind);
+    // The screen's own pad lines after the given ones.
+    void AddOwnPadLines(std::vector<const char*>& arrLines);
+    // After a selection of nothing: the first control with an enabled button cell under the pad pointer
+    // that may take the pad focus gets it.
+    void RefocusAtPadPointer();
 
     int m_nCurrentTab;
     bool m_bPaused = false;
@@ -91,4 +111,8 @@ private:
     EHeroSecondParty m_partyKind;
     SHeroTabAccess m_access;
     HeroControlFactory m_fnMakeControl;
+    int m_nPadContextPriority = -1;
+    // Set until the pad line has shown, highlighted, that Back shows the pad's information.
+    int m_bPadHintFirstTime = 1;
+    bool m_bRefocusPending = false;
 };

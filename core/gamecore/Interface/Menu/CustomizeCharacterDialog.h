@@ -138,6 +138,8 @@ private:
     SPreviewAnimation m_animation;
     const SCustomizePadRow* m_pPadRows = nullptr;
     int m_nPadRows = 0;
+    // Set until the pad line has shown, highlighted, that Back shows the pad's information.
+    int m_bPadHintFirstTime = 1;
 };
 
 CMainMenuDialog* CreateCustomizeCharacterDialog();

@@ -4,6 +4,7 @@
 
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Session/InterfaceHost.h"
 
@@ -146,7 +147,7 @@ void CCustomizeCharacterDialog::UpdatePadHints()
 {
     const char* const arrKeys[] = {"translateXPadMsgCustomizeCharacterZoomIn", "translateXPadMsgCustomizeCharacterRotate",
                                    "translateXPadContextMsgAccept", "translateXPadContextMsgBack"};
-    ShowInterfaceHint(arrKeys, int(std::size(arrKeys)), 0);
+    ShowPadContextMessage(arrKeys, int(std::size(arrKeys)), 1, &m_bPadHintFirstTime);
 }
 
 const SCustomizePadRow* CCustomizeCharacterDialog::CurrentPadRow() const
@@ -170,7 +171,7 @@ int CCustomizeCharacterDialog::OnXPadButtonDown(int nCode)
     const DialogRef pKeep = HoldDialog(this);
     switch (nCode) {
     case CUSTOMIZE_PAD_INFO:
-        RefreshInterfaceHint();
+        TogglePadInfoSwitch();
         return 1;
     case CUSTOMIZE_PAD_ZOOM:
         if (CCharacterPreviewButton* pPreview = GetPreview())

@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
@@ -310,7 +311,7 @@ void CExchangeInventoryDialog::PadSelectDefault()
 int CExchangeInventoryDialog::OnXPadButtonDown(int nCode)
 {
     if (nCode == PAD_HINT) {
-        RefreshInterfaceHint();
+        TogglePadInfoSwitch();
         return 1;
     }
     if (RoutePadButton(nCode))

@@ -1,10 +1,12 @@
 // The hero screen's tab switching: the controls each tab builds and keeps, the tab keys that switch or
 // close, the pad's walk over open tabs, the command that ends a second party's display, and the pause
-// of a single-player game while the screen is open.
+// of a single-player game while the screen is open, and the pad context line.
 #include "gamecore/Interface/Hero/HeroDialog.h"
 
 #include "../Controls/ControlsFixture.h"
+#include "../Game/PadHintPanel.h"
 #include "../Quests/QuestsFixture.h"
+#include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Gameplay/Command.h"
@@ -23,6 +25,7 @@ public:
     explicit CKindControl(int nKind) : m_nKind(nKind) {}
     int GetId() const override { return m_nKind; }
     void UpdateTooltips() override { ++m_nTooltipUpdates; }
+    bool CanPadFocus(int, int) override { return true; }
     int m_nKind;
     int m_nTooltipUpdates = 0;
 };
@@ -130,6 +133,69 @@ TEST_F(HeroDialogTest, ThePadWalksOpenTabsAndLockedButtonsDoNothing)
     EXPECT_EQ(pDialog->GetCurrentTab(), HERO_TAB_REPUTATION);
     EXPECT_EQ(pDialog->OnXPadButtonDown(11), 1);
     EXPECT_FALSE(pDialog->IsCreated());
+}
+
+TEST_F(HeroDialogTest, ThePadContextLineFollowsTheTabAndKeepsAHigherPriority)
+{
+    m_host.m_bPad = 1;
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_INVENTORY, {});
+    {
+        CPadHintPanel panel;
+        g_bPadInfoSwitch = 1;
+        constexpr const char* SET_TAB = "translateXPadContextMsgSetInventoryDialogTab";
+        constexpr const char* CLOSE = "translateXPadContextMsgCloseInventoryDialog";
+        constexpr const char* HIDES = "translateXPadContextMsgBackHidesInfo";
+        pDialog->UpdatePadHints();
+        EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateXPadContextMsgInventoryScroll", SET_TAB, CLOSE, HIDES}));
+        EXPECT_EQ(pDialog->GetPadContextPriority(), 0);
+
+        const char* szAccept = "translateXPadContextMsgAccept";
+        EXPECT_TRUE(pDialog->ShowPadContextLine(&szAccept, 1, 1));
+        EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({szAccept})) << "a raised line shows as given";
+        pDialog->SelectTab(HERO_TAB_MAGIC, 0, 0);
+        EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({szAccept})) << "the screen's own line waits below it";
+
+        panel.SetPresent(false);
+        EXPECT_FALSE(pDialog->ShowPadContextLine(&szAccept, 1, 1));
+        EXPECT_EQ(pDialog->GetPadContextPriority(), -1);
+        panel.SetPresent(true);
+        pDialog->SelectItem(nullptr, 0);
+        EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateXPadContextMsgMagicInventorySetSchool", SET_TAB, CLOSE, HIDES}));
+
+        constexpr int PAD_BACK_BUTTON = 5;
+        EXPECT_EQ(pDialog->OnXPadButtonDown(PAD_BACK_BUTTON), 1);
+        EXPECT_EQ(g_bPadInfoSwitch, 0);
+        pDialog->UpdatePadHints();
+        EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateXPadContextMsgBackShowsInfo"}));
+        EXPECT_EQ(panel.IsHighlighted(), 0) << "opening the screen spent the first, highlighted note";
+
+        m_host.m_bPad = 0;
+        EXPECT_FALSE(pDialog->ShowPadContextLine(&szAccept, 1, 1)) << "no line without the pad";
+    }
+    pDialog->Close();
+}
+
+TEST_F(HeroDialogTest, SelectingNothingPutsThePadFocusUnderThePadPointerUnlessAListTookItAway)
+{
+    m_host.m_bPad = 1;
+    CRef<CHeroDialog> pDialog = Open(HERO_TAB_INVENTORY, {});
+    CItemsControl* pInventory = pDialog->GetControls().FindById(HERO_CONTROL_INVENTORY);
+    ASSERT_NE(pInventory, nullptr);
+    auto* pCell = new CSButton;
+    ASSERT_TRUE(pCell->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {110, 110, 150, 150}, pDialog.Get(), 20, nullptr));
+    pInventory->SetArea({100, 100, 300, 200});
+    pInventory->AddDialogItem(pCell);
+    m_host.m_nCursorX = m_host.m_nCursorY = 120;
+    constexpr int UNKNOWN_COMMAND = 9999;
+
+    pDialog->SelectItem(nullptr, 0);
+    pDialog->WindowProc(DMSG_COMMAND, UNKNOWN_COMMAND, 0);
+    EXPECT_EQ(pDialog->GetPadItem(), pCell);
+
+    pInventory->DropPadFocus();
+    pDialog->WindowProc(DMSG_COMMAND, UNKNOWN_COMMAND, 0);
+    EXPECT_EQ(pDialog->GetPadItem(), nullptr) << "a list's scrolling keeps the focus away";
+    pDialog->Close();
 }
 
 TEST_F(HeroDialogTest, ClosingBesideASecondPartyIssuesItsRelease)

@@ -4,6 +4,7 @@
 #include "MenuFixture.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/Controls/BarControls.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Session/ParamFile.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,19 @@ TEST_F(CustomizeCharacterDialogTest, ThePadWorksTheRowsAndTheDialogTakesItsPadTe
     pDialog->OnXPadButtonDown(PAD_STICK_LEFT);
     EXPECT_LT(pSlider->GetSliderValue(), nBefore) << "left on a slider row moves the slider";
     EXPECT_EQ(pDialog->OnXPadButtonRepeat(PAD_LIST_UP), 1) << "a slider row swallows the list codes";
+}
+
+TEST_F(CustomizeCharacterDialogTest, PadBackTogglesTheProgramWidePadInformation)
+{
+    m_host.m_bPad = 1;
+    CCustomizeCharacterDialog* pDialog = Open();
+    ASSERT_NE(pDialog, nullptr);
+    const int bBefore = g_bPadInfoSwitch;
+    constexpr int PAD_BACK_BUTTON = 5;
+    EXPECT_EQ(pDialog->OnXPadButtonDown(PAD_BACK_BUTTON), 1);
+    EXPECT_NE(g_bPadInfoSwitch, bBefore);
+    EXPECT_EQ(pDialog->OnXPadButtonDown(PAD_BACK_BUTTON), 1);
+    EXPECT_EQ(g_bPadInfoSwitch, bBefore);
 }
 
 TEST(CharacterPreviewAnimation, TheIdleAnimationStepsPerClockCountAndStandsStillDuringAHold)

@@ -7,6 +7,7 @@
 #include "QuestsFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "core/gamecore/Gameplay/Units/RulesScriptHost.h"
@@ -234,6 +235,19 @@ TEST_F(ExchangeInventoryDialogTest, EscapeTheCloseButtonAndThePadAllReturnToTheC
     dialog.WindowProc(DMSG_COMMAND, 1417, 0);
     dialog.OnXPadButtonDown(11);
     EXPECT_EQ(m_nCloseRequests, 3);
+}
+
+TEST_F(ExchangeInventoryDialogTest, PadBackTogglesThePadInformation)
+{
+    FillTable({1});
+    CExchangeInventoryDialog& dialog = Open();
+    const int bBefore = g_bPadInfoSwitch;
+    constexpr int PAD_BACK_BUTTON = 5;
+    EXPECT_EQ(dialog.OnXPadButtonDown(PAD_BACK_BUTTON), 1);
+    EXPECT_NE(g_bPadInfoSwitch, bBefore);
+    dialog.OnXPadButtonDown(PAD_BACK_BUTTON);
+    EXPECT_EQ(g_bPadInfoSwitch, bBefore);
+    EXPECT_EQ(m_nCloseRequests, 0);
 }
 
 TEST_F(ExchangeInventoryDialogTest, TheDialogUnloadsOnlyTheRulesScriptItLoaded)
