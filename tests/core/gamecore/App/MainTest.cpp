@@ -274,7 +274,7 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(" load steps shown, "), std::string::npos) << strSummary;
         // The conversation camera follows its three speakers' lines, around the knight, the hero and the
         // knight again.
-        EXPECT_NE(strSummary.find(", 4 camera tracks played (110 ticks, 2 subtitles, 2 meshes, day time 110), "),
+        EXPECT_NE(strSummary.find(", 4 camera tracks played (109 ticks, 2 subtitles, 2 meshes, day time 109), "),
                   std::string::npos)
             << strSummary;
         // The level's sky box renders its cube map, again whenever the day moved its inputs far enough; the
@@ -315,7 +315,7 @@ TEST_F(GameExecutable, TheDemoSavedAndLoadedAfterHundredTurnsEndsAsARunWithoutTh
         CopyDemoData({"Language", "Parameters", "Levels", "Scripts", "Videos", "XACT", "efx"});
     const std::filesystem::path script = data / "Parameters" / "Demo.con";
     std::string strScript = ReadText(script);
-    for (const char* szLine : {"+101:Game.Save 1\n", "+101:Game.Load 1\n"}) {
+    for (const char* szLine : {"Game.AtTurn 100 Game.Save 1\n", "Game.AtTurn 100 Game.Load 1\n"}) {
         const size_t nAt = strScript.find(szLine);
         ASSERT_NE(nAt, std::string::npos) << strScript;
         strScript.erase(nAt, std::string(szLine).size());
