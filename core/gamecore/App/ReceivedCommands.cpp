@@ -23,7 +23,7 @@
 namespace {
 
 bool s_bJoinSynchronising = false;
-// The trade invitations asked and not yet answered, as (inviting, invited) player pairs. Every peer keeps
+// The trade invitations waiting for their answer, as (inviting, invited) player pairs. Every peer keeps
 // the same set, since both the invitation and its answer come in the turns.
 std::set<std::pair<int, int>> s_pendingTradeInvitations;
 int s_bAcceptTradesUnasked = 0;
