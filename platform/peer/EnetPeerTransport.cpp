@@ -22,7 +22,11 @@ constexpr size_t MEMBER_SIZE = 4 + 2;
 constexpr uint8_t CHANNEL_RELIABLE = 0;
 constexpr uint8_t CHANNEL_UNSEQUENCED = 1;
 constexpr int SERVICE_WAIT_MS = 1;
-constexpr uint32_t LINK_TIMEOUT_MIN_MS = 1000;
+// A link that answers nothing for this long is given up: long enough for a loaded machine that leaves
+// a process unscheduled for a second or two, short enough that a killed host's game migrates soon.
+constexpr uint32_t LINK_TIMEOUT_MIN_MS = 4000;
+// How long a closing peer waits for its links to take what it sent before the close.
+constexpr uint32_t LINGER_MS = 1000;
 // A new link's resend delay starts at half a second and doubles with each loss: the limit lets a link
 // in its first exchanges lose a datagram four times in a row (a lossy network, a loaded machine).
 constexpr uint32_t LINK_TIMEOUT_MAX_MS = 10000;
@@ -112,6 +116,7 @@ bool CEnetPeerTransport::Start(IPeerHandler* pHandler)
     }
     m_pHandler = pHandler;
     m_pHandler->OnPlayerCreated(m_nLocalId, true, m_bHost);
+    m_delivery.Start(*pHandler);
     if (!m_bHost) {
         ENetAddress address{m_nJoinHost, m_nJoinPort};
         if (!enet_host_connect(m_pHost, &address, 2, 0))
@@ -132,12 +137,32 @@ void CEnetPeerTransport::Close()
     m_bStop = true;
     if (m_thread.joinable())
         m_thread.join();
+    m_delivery.Stop();
+    Linger();
     for (size_t i = 0; i < m_pHost->peerCount; ++i)
-        if (m_pHost->peers[i].state == ENET_PEER_STATE_CONNECTED)
+        if (m_pHost->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
             enet_peer_disconnect_now(&m_pHost->peers[i], 0);
     enet_host_flush(m_pHost);
     enet_host_destroy(m_pHost);
     m_pHost = nullptr;
+}
+
+void CEnetPeerTransport::Linger()
+{
+    SendQueued();
+    for (size_t i = 0; i < m_pHost->peerCount; ++i)
+        if (m_pHost->peers[i].state == ENET_PEER_STATE_CONNECTED)
+            enet_peer_disconnect_later(&m_pHost->peers[i], 0);
+    const auto isClosing = [](const ENetPeer& peer) {
+        return peer.state == ENET_PEER_STATE_DISCONNECT_LATER || peer.state == ENET_PEER_STATE_DISCONNECTING ||
+               peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT;
+    };
+    const uint32_t nEnd = NowMs() + LINGER_MS;
+    while (std::any_of(m_pHost->peers, m_pHost->peers + m_pHost->peerCount, isClosing) && int32_t(nEnd - NowMs()) > 0) {
+        ENetEvent event;
+        if (enet_host_service(m_pHost, &event, SERVICE_WAIT_MS) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(event.packet);
+    }
 }
 
 bool CEnetPeerTransport::SendTo(PeerId nTarget, const void* pData, size_t nLength, uint32_t nFlags, uint32_t,
@@ -206,11 +231,13 @@ void CEnetPeerTransport::SendQueued()
             }
         }
         if (out.m_nTarget == PEER_ALL_PLAYERS || out.m_nTarget == m_nLocalId) {
-            m_pHandler->OnReceive(m_nLocalId, std::vector<uint8_t>(out.m_arrData));
+            PostReceive(m_nLocalId, std::vector<uint8_t>(out.m_arrData));
             bSent = true;
         }
         if (out.m_nContext && !(out.m_nFlags & PEER_SEND_NOCOMPLETE))
-            m_pHandler->OnSendComplete(out.m_nContext, bSent);
+            m_delivery.Post([nContext = out.m_nContext, bSent](IPeerHandler& handler) {
+                handler.OnSendComplete(nContext, bSent);
+            });
     }
 }
 
@@ -249,7 +276,7 @@ void CEnetPeerTransport::OnFrame(_ENetPeer* pPeer, const uint8_t* pData, size_t 
     case FRAME_PAYLOAD:
         // A link that has not introduced itself has no id to report as the sender.
         if (it != m_mapMembers.end())
-            m_pHandler->OnReceive(it->second.m_nId, std::vector<uint8_t>(pData + 1, pData + nLength));
+            PostReceive(it->second.m_nId, std::vector<uint8_t>(pData + 1, pData + nLength));
         break;
     case FRAME_HELLO: OnHello(pPeer, pData, nLength); break;
     case FRAME_MEMBERS:
@@ -259,6 +286,13 @@ void CEnetPeerTransport::OnFrame(_ENetPeer* pPeer, const uint8_t* pData, size_t 
         break;
     default: break;
     }
+}
+
+void CEnetPeerTransport::PostReceive(PeerId nFrom, std::vector<uint8_t>&& arrData)
+{
+    m_delivery.Post([nFrom, arrData = std::move(arrData)](IPeerHandler& handler) mutable {
+        handler.OnReceive(nFrom, std::move(arrData));
+    });
 }
 
 void CEnetPeerTransport::OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t nLength)
@@ -289,7 +323,7 @@ void CEnetPeerTransport::OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t 
         std::lock_guard lock(m_mutex);
         m_mapStats[member.m_nId] = SPeerStats();
     }
-    m_pHandler->OnPlayerCreated(member.m_nId, false, member.m_bHost);
+    m_delivery.Post([member](IPeerHandler& handler) { handler.OnPlayerCreated(member.m_nId, false, member.m_bHost); });
 }
 
 void CEnetPeerTransport::OnMembers(const uint8_t* pData, size_t nLength)
@@ -315,7 +349,7 @@ void CEnetPeerTransport::OnDisconnected(_ENetPeer* pPeer)
         std::lock_guard lock(m_mutex);
         m_mapStats.erase(nId);
     }
-    m_pHandler->OnPlayerDestroyed(nId);
+    m_delivery.Post([nId](IPeerHandler& handler) { handler.OnPlayerDestroyed(nId); });
     if (!bHostLeft)
         return;
     PeerId nNewHost = m_nLocalId;
@@ -324,7 +358,7 @@ void CEnetPeerTransport::OnDisconnected(_ENetPeer* pPeer)
     m_bHost = nNewHost == m_nLocalId;
     for (auto& [pOther, other] : m_mapMembers)
         other.m_bHost = other.m_nId == nNewHost;
-    m_pHandler->OnHostMigrated(nNewHost);
+    m_delivery.Post([nNewHost](IPeerHandler& handler) { handler.OnHostMigrated(nNewHost); });
 }
 
 void CEnetPeerTransport::RefreshStats()

@@ -4,7 +4,9 @@
 // other members listen, so it links to them too. Guaranteed sends travel ENet's reliable channel; the
 // others its unsequenced channel. ENet has no send priorities and reports no completions: a send that
 // asks for completion completes when ENet accepted it. One service thread owns the ENet host; sends
-// from other threads are queued for it, and events are reported on it. When the host leaves, the
+// from other threads are queued for it. Its events reach the handler on a delivery thread, so a
+// handler that waits (for a lock its game holds through a world load) keeps no link from being
+// answered: a link left unanswered for a second is given up by the other side. When the host leaves, the
 // member with the lowest id becomes host: every member knows the same members, so all choose alike.
 // Every link introduces itself with the application identity; a peer of another program or other
 // game data (another identity) is refused.
@@ -13,6 +15,7 @@
 // (a broadcast address reaches the whole network) at the game port, and every host of the same
 // identity answers on its own ENet socket with the text it set as its answer (the session's
 // description), before ENet sees the datagram.
+#include "platform/peer/PeerEventDelivery.h"
 #include "platform/peer/PeerTransport.h"
 
 #include <array>
@@ -95,10 +98,13 @@ private:
     void SendFrame(_ENetPeer* pPeer, uint8_t nKind, const std::vector<uint8_t>& arrData, bool bReliable);
     void OnConnected(_ENetPeer* pPeer);
     void OnFrame(_ENetPeer* pPeer, const uint8_t* pData, size_t nLength);
+    void PostReceive(PeerId nFrom, std::vector<uint8_t>&& arrData);
     void OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t nLength);
     void OnMembers(const uint8_t* pData, size_t nLength);
     void OnDisconnected(_ENetPeer* pPeer);
     void RefreshStats();
+    // Closing: the links take what was sent before they are closed (for a bounded while).
+    void Linger();
     // A datagram that asks for hosts is answered here and kept from ENet, as is one the simulated
     // loss drops.
     static int InterceptDatagram(_ENetHost* pHost, struct _ENetEvent* pEvent);
@@ -114,6 +120,8 @@ private:
     uint32_t m_nJoinHost = 0;
     uint16_t m_nJoinPort = 0;
     IPeerHandler* m_pHandler = nullptr;
+    // The handler hears of events from here, never from the service thread itself.
+    CPeerEventDelivery m_delivery;
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
     // Service thread only once started.

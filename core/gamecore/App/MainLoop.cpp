@@ -24,6 +24,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/TurnChecksums.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Sound/GameSound.h"
 #include "platform/clock/HostClock.h"
@@ -169,6 +170,24 @@ bool IsQuitTurnReached()
         return false;
     const int nQuitTurn = IsAwaitingNetworkGame() ? s_nQuitAtTurn + NETWORK_GAME_WAIT_TURNS : s_nQuitAtTurn;
     return GetSession().m_nGameTurn >= nQuitTurn;
+}
+
+// A copy of a network game that reaches the turn to end on waits, a bounded while, for the other
+// players' checksums of that turn: a copy that ended first would leave the others' last turns
+// uncompared. On a loaded machine the copies may be many seconds apart.
+constexpr uint32_t QUIT_TURN_WAIT_MS = 60000;
+uint32_t s_nQuitTurnReachedAt = 0;
+bool s_bQuitTurnReached = false;
+
+bool IsQuitTurnPlayedByAll()
+{
+    const uint32_t nNow = GetHostClock().ReadTickCount();
+    if (!s_bQuitTurnReached) {
+        s_bQuitTurnReached = true;
+        s_nQuitTurnReachedAt = nNow;
+    }
+    return !IsNetworkSession() || nNow - s_nQuitTurnReachedAt >= QUIT_TURN_WAIT_MS ||
+           GetTurnChecksums().HaveOthersReported(uint32_t(GetSession().m_nGameTurn));
 }
 
 // Lines that wait for a world turn, counted as Game.QuitAtTurn counts them: the copies of a network game
@@ -535,8 +554,6 @@ int GameTick(int bFast)
             WorldUpdate();
             RunTurnLines();
             RunTradeTriggers();
-            if (IsQuitTurnReached())
-                QuitCommand();
         }
         UpdateHud();
         UpdateEndOfWorldNotice();
@@ -555,6 +572,8 @@ int GameTick(int bFast)
             ApplyEndOfTickCursor();
         OnlineTick(uint32_t(s_nGameStepTicks));
     }
+    if (IsQuitTurnReached() && IsQuitTurnPlayedByAll())
+        QuitCommand();
 
     if (ShowGameTiming) {
         if (IsNetworkTurnUsedUp())

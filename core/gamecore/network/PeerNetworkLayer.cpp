@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 namespace {
 
@@ -446,6 +448,9 @@ void CPeerNetworkLayer::UpdateLocked()
     if (m_nState & (NET_CONNECTED | NET_HOST))
         for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot)
             RefreshConnectionStatistics(nSlot);
+    // A player's last messages came before its departure: they are handed over while its slot stands.
+    if (m_nState & NET_MESSAGES_PENDING)
+        DispatchLastMessagesOfLeavers();
     UpdateSlots();
     ReportSessionEvents();
     if (m_nState & NET_MESSAGES_PENDING) {
@@ -498,6 +503,21 @@ void CPeerNetworkLayer::UpdateSlots()
             m_hooks.m_fnPlayerList(nSlot);
     }
     m_bPlayerListChanged = false;
+}
+
+void CPeerNetworkLayer::DispatchLastMessagesOfLeavers()
+{
+    const auto isLeaving = [this](const SReceived& message) {
+        const int nSlot = SlotOf(message.m_nFrom);
+        return nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_LEFT) && (m_arrSlots[nSlot].m_nFlags & SLOT_CHANGED);
+    };
+    for (auto* pQueue : {&m_arrSendThreadMessages, &m_arrMainMessages}) {
+        const auto itLast = std::stable_partition(pQueue->begin(), pQueue->end(), std::not_fn(isLeaving));
+        std::vector<SReceived> arrLast(std::make_move_iterator(itLast), std::make_move_iterator(pQueue->end()));
+        pQueue->erase(itLast, pQueue->end());
+        for (const SReceived& message : arrLast)
+            Dispatch(message);
+    }
 }
 
 void CPeerNetworkLayer::ReportSessionEvents()

@@ -269,6 +269,7 @@ private:
     void DispatchText(const SReceived& message);
     void ReceiveBufferedPacket(const SReceived& message);
     void UpdateSlots();
+    void DispatchLastMessagesOfLeavers();
     void ReportSessionEvents();
     void CleanUpSlot(int nSlot);
     void DispatchStream(const SReceived& message, uint32_t nClass);

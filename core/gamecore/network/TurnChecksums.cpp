@@ -4,6 +4,8 @@
 #include "gamecore/network/PeerNetworkLayer.h"
 #include "platform/io/LittleEndian.h"
 
+#include <algorithm>
+
 CTurnChecksums& GetTurnChecksums()
 {
     static CTurnChecksums s_checksums;
@@ -25,6 +27,7 @@ bool CTurnChecksums::Attach(CPeerNetworkLayer& layer)
     m_pLayer = &layer;
     m_mapLocal.clear();
     m_mapWaiting.clear();
+    m_mapNewestReported.clear();
     m_nCompared = m_nMismatches = 0;
     m_firstMismatch = STurnMismatch();
     return true;
@@ -63,11 +66,28 @@ int CTurnChecksums::OnMessage(int nSlot, const uint8_t* pPayload, size_t nLength
     }
     const uint32_t nTurn = LoadLE32(pPayload + 4);
     const uint32_t nRemote = LoadLE32(pPayload + 8);
+    uint32_t& nNewest = m_mapNewestReported[nSlot];
+    nNewest = std::max(nNewest, nTurn);
     if (auto it = m_mapLocal.find(nTurn); it != m_mapLocal.end())
         Compare(nTurn, nSlot, it->second, nRemote);
     else if (m_mapLocal.empty() || nTurn > m_mapLocal.rbegin()->first)
         m_mapWaiting[{nTurn, nSlot}] = nRemote;
     return 1;
+}
+
+bool CTurnChecksums::HaveOthersReported(uint32_t nTurn) const
+{
+    if (!m_pLayer)
+        return true;
+    CCriticalSectionLock lock(m_pLayer->GetLock());
+    for (int nSlot = 0; nSlot < NET_SLOTS; ++nSlot) {
+        if (!m_pLayer->IsSlotActive(nSlot) || m_pLayer->SlotId(nSlot) == m_pLayer->GetLocalId())
+            continue;
+        auto it = m_mapNewestReported.find(nSlot);
+        if (it == m_mapNewestReported.end() || it->second < nTurn)
+            return false;
+    }
+    return true;
 }
 
 void CTurnChecksums::Compare(uint32_t nTurn, int nSlot, uint32_t nLocal, uint32_t nRemote)

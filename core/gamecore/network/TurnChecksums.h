@@ -41,6 +41,10 @@ public:
     // reported and dropped.
     int OnMessage(int nSlot, const uint8_t* pPayload, size_t nLength);
 
+    // Whether every other active player's checksum of the turn came (a copy that ends on a turn waits
+    // for it, so that every copy compares every turn it played). Their checksums come in turn order.
+    bool HaveOthersReported(uint32_t nTurn) const;
+
     uint32_t GetComparedCount() const { return m_nCompared; }
     uint32_t GetMismatchCount() const { return m_nMismatches; }
     // The first difference found (turn 0 and slot -1 while there was none).
@@ -54,6 +58,8 @@ private:
     std::map<uint32_t, uint32_t> m_mapLocal;
     // Others' checksums that came before this peer reached their turn: (turn, slot) -> checksum.
     std::map<std::pair<uint32_t, int>, uint32_t> m_mapWaiting;
+    // The newest turn each sender's slot reported.
+    std::map<int, uint32_t> m_mapNewestReported;
     uint32_t m_nCompared = 0;
     uint32_t m_nMismatches = 0;
     STurnMismatch m_firstMismatch;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -141,6 +142,90 @@ TEST(EnetPeerTransport, WhenTheHostLeavesTheLowestIdBecomesHostEverywhere)
     // The remaining two still reach each other.
     pB->SendTo(pC->GetLocalId(), "after", 5, PEER_SEND_GUARANTEED, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return c.Received() == 1; }));
+}
+
+// What a peer sent just before it closed still arrives, over a lossy link too.
+TEST(EnetPeerTransport, WhatIsSentBeforeTheCloseStillArrives)
+{
+    CCollector host, b;
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    auto pB = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    ASSERT_TRUE(pB);
+    pHost->SimulateReceiveLoss(10, 3);
+    ASSERT_TRUE(pHost->Start(&host) && pB->Start(&b));
+    ASSERT_TRUE(WaitFor([&] { return host.Players() == 2 && b.Players() == 2; }));
+    constexpr int COUNT = 40;
+    for (int i = 0; i < COUNT; ++i) {
+        const std::string strText = "last" + std::to_string(i);
+        pB->SendTo(pHost->GetLocalId(), strText.data(), strText.size(), PEER_SEND_GUARANTEED, 0, 0);
+    }
+    pB->Close();
+    EXPECT_TRUE(WaitFor([&] { return host.Received() == size_t(COUNT); }));
+}
+
+// A handler that holds the first payload it is handed until it is let go, as a game holds its lock
+// through a world load.
+struct CHoldingHandler final : IPeerHandler {
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bHolding = false;
+    bool m_bLetGo = false;
+    size_t m_nReceived = 0;
+
+    void OnPlayerCreated(PeerId, bool, bool) override {}
+    void OnPlayerDestroyed(PeerId) override {}
+    void OnReceive(PeerId, std::vector<uint8_t>&&) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_bHolding = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_bLetGo; });
+        ++m_nReceived;
+    }
+    void OnSendComplete(uint64_t, bool) override {}
+    void OnSessionTerminated() override {}
+    void WaitUntilHolding()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_bHolding; });
+    }
+    void LetGo()
+    {
+        std::lock_guard lock(m_mutex);
+        m_bLetGo = true;
+        m_changed.notify_all();
+    }
+    size_t Received()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_nReceived;
+    }
+};
+
+// While its handler is held up the joiner still serves its links: what it sends goes out, and what it
+// is sent is answered, so the other side never gives the link up; the held payloads come after.
+TEST(EnetPeerTransport, AHandlerThatIsHeldUpKeepsItsLinksServed)
+{
+    CCollector host;
+    CHoldingHandler joiner;
+    auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
+    ASSERT_TRUE(pHost);
+    auto pJoiner = CEnetPeerTransport::Join("127.0.0.1", "127.0.0.1", pHost->GetPort());
+    ASSERT_TRUE(pJoiner && pHost->Start(&host) && pJoiner->Start(&joiner));
+    ASSERT_TRUE(WaitFor([&] { return host.Players() == 2; }));
+
+    pHost->SendTo(pJoiner->GetLocalId(), "first", 5, PEER_SEND_GUARANTEED, 0, 0);
+    pHost->SendTo(pJoiner->GetLocalId(), "second", 6, PEER_SEND_GUARANTEED, 0, 0);
+    joiner.WaitUntilHolding();
+    pJoiner->SendTo(pHost->GetLocalId(), "held", 4, PEER_SEND_GUARANTEED, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return host.Received() == 1; }));
+    EXPECT_EQ(host.Players(), 2u);
+
+    joiner.LetGo();
+    EXPECT_TRUE(WaitFor([&] { return joiner.Received() == 2; }));
+    // Closing while events wait for the handler drops them and returns.
+    pJoiner->Close();
 }
 
 } // namespace

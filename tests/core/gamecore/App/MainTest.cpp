@@ -510,8 +510,9 @@ TEST_P(LossyNetworkGame, EveryCopyPlaysTheSameTurnsAndEndsWithTheSameWorldChecks
         std::smatch match;
         ASSERT_TRUE(std::regex_search(strOut, match, summary)) << strOut << ReadText(home / "stderr.txt");
         EXPECT_EQ(match[1], strTurns) << strOut;
-        // A copy compares a turn with each other copy; the last turns may find the others gone.
-        EXPECT_GE(std::stoi(match[2]), std::stoi(strTurns) / 2 * (nPeers - 1)) << strOut;
+        // A copy compares every turn with each other copy: one that reaches the last turn first waits
+        // for the others' checksums of it.
+        EXPECT_EQ(std::stoi(match[2]), std::stoi(strTurns) * (nPeers - 1)) << strOut;
         EXPECT_EQ(match[3], "0") << strOut;
         if (strChecksum.empty())
             strChecksum = match[4];
@@ -519,11 +520,7 @@ TEST_P(LossyNetworkGame, EveryCopyPlaysTheSameTurnsAndEndsWithTheSameWorldChecks
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, LossyNetworkGame, ::testing::Values(2));
-// Disabled until mended: in about one run of three, some of four copies stop exchanging their turn
-// checksums with the others (a copy that met the others late, or one held up while its film plays), and
-// now and then two copies stall after the first turns. Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_FourPeers, LossyNetworkGame, ::testing::Values(4));
+INSTANTIATE_TEST_SUITE_P(Peers, LossyNetworkGame, ::testing::Values(2, 4));
 
 // Two copies of a network game on the loopback address trade through their start-up lines: the host
 // invites, the joiner's copy accepts unasked, the host offers a potion and 20 gold once the trade is

@@ -547,6 +547,30 @@ TEST(PeerNetworkLayer, RegisteredMessagesReachTheirHandler)
     EXPECT_FALSE(client.UnregisterMessageHandler(0x20010));
 }
 
+// What a player sent just before it left still reaches its handler under the player's slot; the slot
+// is cleaned up after.
+TEST(PeerNetworkLayer, ALeavingPlayersLastMessageKeepsItsSlot)
+{
+    CLoopbackSession session(3, SLoopbackConditions());
+    CPeerNetworkLayer& client = session.m_arrPeers[2]->m_layer;
+    const PeerId nLeaver = session.m_arrPeers[1]->m_pTransport->GetLocalId();
+    const int nLeaverSlot = client.SlotOf(nLeaver);
+    std::vector<int> arrSlots;
+    EXPECT_TRUE(client.RegisterMessageHandler(0x20010, [&](int nSlot, const uint8_t*, size_t) {
+        arrSlots.push_back(nSlot);
+        return 1;
+    }));
+    const uint8_t arrMessage[] = {0x10, 0, 2, 0};
+    session.m_arrPeers[1]->m_layer.SendToPlayer(arrMessage, sizeof(arrMessage), session.m_arrPeers[2]->m_pTransport->GetLocalId());
+    session.m_arrPeers[1]->m_layer.Shutdown();
+    // The message and the departure wait for the same update.
+    session.m_network.AdvanceMs(1000);
+    session.m_network.Pump();
+    session.Run(1, 0);
+    EXPECT_EQ(arrSlots, std::vector<int>{nLeaverSlot});
+    EXPECT_EQ(client.SlotOf(nLeaver), -1);
+}
+
 TEST(PeerNetworkLayer, TheWaitingTextExplainsTheWait)
 {
     CLoopbackSession session(2, SLoopbackConditions());

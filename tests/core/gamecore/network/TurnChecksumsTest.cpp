@@ -84,3 +84,22 @@ TEST(TurnChecksums, EqualWorldsPassAndADamagedMessageIsRefused)
     EXPECT_EQ(session.m_arrChecksums[0].OnMessage(1, arrShort, sizeof(arrShort)), 0);
     EXPECT_TRUE(errors.Contains("world checksum message"));
 }
+
+// A copy that ends on a turn waits for every other player's checksum of it; one that left is not waited for.
+TEST(TurnChecksums, AnEndTurnIsReportedOnceEveryOtherPlayerSentIts)
+{
+    CChecksumSession session;
+    for (uint32_t nTurn = 1; nTurn <= 5; ++nTurn)
+        for (int i = 0; i < 2; ++i)
+            session.m_arrChecksums[i].RecordLocal(nTurn, nTurn);
+    session.m_arrChecksums[2].RecordLocal(1, 1);
+    session.Settle();
+    EXPECT_FALSE(session.m_arrChecksums[0].HaveOthersReported(5));
+    EXPECT_TRUE(session.m_arrChecksums[0].HaveOthersReported(1));
+    EXPECT_TRUE(session.m_arrChecksums[2].HaveOthersReported(5));
+
+    session.m_arrPeers[2]->m_pTransport->Close();
+    session.Settle();
+    EXPECT_TRUE(session.m_arrChecksums[0].HaveOthersReported(5));
+    EXPECT_FALSE(session.m_arrChecksums[0].HaveOthersReported(6));
+}
