@@ -7,6 +7,8 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Hero/CommandBarRing.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
@@ -24,6 +26,8 @@ constexpr int TIMER_MESSAGE = 275;
 constexpr int HERO_PANEL_UPPER_ID = 1184;
 constexpr int HERO_PANEL_LOWER_ID = 1186;
 constexpr int DIRECTIONS = 8;
+// The top pass that the hero screen is drawn in.
+constexpr int HERO_SCREEN_DRAW_LAYER = 10;
 
 SCommandBarEntry FromInfo(const CCommandInfo& info, int nSlot)
 {
@@ -326,6 +330,22 @@ void CCommandsDialog::BuildBar()
     }
     m_arrEntries.assign(m_arrSlotRects.size(), SCommandBarEntry{});
     Refresh();
+    SelectFirstSlot();
+}
+
+void CCommandsDialog::SelectFirstSlot()
+{
+    int nSlot = GetCustomCommandRows().GetSelectedSlot();
+    if (IsInterfacePadInUse()) {
+        if (nSlot < 0 || nSlot > GetSlotCount() - 2)
+            nSlot = 0;
+    } else if (nSlot < 0) {
+        nSlot = FindUsableSlot(0, m_arrEntries, true, COMMAND_BAR_CAST_AT_TARGET);
+        if (nSlot < 0)
+            nSlot = FindUsableSlot(0, m_arrEntries, true, 0);
+        nSlot = std::max(nSlot, 0);
+    }
+    SelectSlot(nSlot);
 }
 
 void CCommandsDialog::Refresh()
@@ -336,16 +356,38 @@ void CCommandsDialog::Refresh()
         pHero->CollectCommands(arrCommands);
     const CCustomCommandRows& rows = GetCustomCommandRows();
     const int nRow = rows.GetSelectedCustomRow();
-    if (nRow == 0)
+    const bool bPad = IsInterfacePadInUse();
+    if (nRow == 0) {
         BuildDefaultRow(arrCommands, pHero, m_arrEntries);
-    else
-        BuildCustomRow(rows.GetRow(nRow), arrCommands, pHero, m_bHeroDialogOpen, m_arrEntries);
+    } else {
+        // The pad's last slot shows the selection, so the ring holds one row item fewer than the slots.
+        std::vector<SCommandRowEntry> arrRow = rows.GetRow(nRow);
+        if (bPad && GetSlotCount() > 0 && arrRow.size() > static_cast<size_t>(GetSlotCount() - 1))
+            arrRow.resize(static_cast<size_t>(GetSlotCount() - 1));
+        BuildCustomRow(arrRow, arrCommands, pHero, m_bHeroDialogOpen, m_arrEntries);
+    }
     for (int nMark = 0; nMark < CCustomCommandRows::ROW_COUNT - 1; ++nMark) {
         if (auto* pMark = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_ROW_MARK_ID + nMark)))
-            pMark->ShowWindow(nMark == nRow);
+            pMark->ShowWindow(!bPad && nMark == nRow);
     }
+    SetEverySlot();
+}
+
+void CCommandsDialog::SetEverySlot()
+{
     for (int nSlot = 0; nSlot < GetSlotCount(); ++nSlot)
         SetSlot(nSlot);
+    if (auto* pRingMark = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_RING_MARK_ID)))
+        pRingMark->ShowWindow(IsInterfacePadInUse() && m_ring.IsOpen());
+}
+
+const SCommandBarEntry& CCommandsDialog::ShownEntry(int nSlot, bool bPad) const
+{
+    static const SCommandBarEntry s_empty;
+    if (!bPad || nSlot != GetSlotCount() - 1)
+        return m_arrEntries[static_cast<size_t>(nSlot)];
+    const int nSelected = GetCustomCommandRows().GetSelectedSlot();
+    return nSelected >= 0 && nSelected < nSlot ? m_arrEntries[static_cast<size_t>(nSelected)] : s_empty;
 }
 
 void CCommandsDialog::SetSlot(int nSlot)
@@ -353,7 +395,8 @@ void CCommandsDialog::SetSlot(int nSlot)
     auto* pButton = dynamic_cast<CInventoryItemButton*>(GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + nSlot));
     if (!pButton)
         return;
-    const SCommandBarEntry& entry = m_arrEntries[static_cast<size_t>(nSlot)];
+    const bool bPad = IsInterfacePadInUse();
+    const SCommandBarEntry& entry = ShownEntry(nSlot, bPad);
     if (entry.m_item.m_nTemplateId != 0) {
         std::vector<uint8_t> arrBlock(INVENTORY_BLOCK_SIZE, 0);
         if (const uint8_t* pBlock = entry.m_item.GetSlotObject())
@@ -362,11 +405,16 @@ void CCommandsDialog::SetSlot(int nSlot)
     } else {
         pButton->ClearItem();
     }
-    pButton->ShowWindow(1);
+    // With the pad the ring's slots show while it is open, the selection's slot while it is closed (and
+    // the hero screen, which opens the ring at once, is not open).
+    const bool bRingSlot = nSlot < GetSlotCount() - 1;
+    const bool bSelectionShown = !m_ring.IsOpen() && !m_bHeroDialogOpen;
+    const bool bSelected = nSlot == GetCustomCommandRows().GetSelectedSlot();
+    pButton->ShowWindow(!bPad || (bRingSlot ? m_ring.IsOpen() : bSelectionShown));
     pButton->EnableWindow(entry.IsEnabled());
     pButton->SetStateBits(CTRL_CHECKED, entry.m_info[COMMAND_INFO_ACTIVE] ? 1 : 0);
     if (auto* pFrame = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_FRAME_ID + nSlot)))
-        pFrame->ShowWindow(nSlot == GetCustomCommandRows().GetSelectedSlot());
+        pFrame->ShowWindow(!bPad ? bSelected : (bRingSlot ? bSelected && m_ring.IsOpen() : bSelectionShown));
 }
 
 void CCommandsDialog::ExecuteSlot(int nSlot, int bPressed)
@@ -386,8 +434,72 @@ void CCommandsDialog::ExecuteSlot(int nSlot, int bPressed)
 void CCommandsDialog::SelectSlot(int nSlot)
 {
     GetCustomCommandRows().SetSelectedSlot(nSlot);
-    for (int i = 0; i < GetSlotCount(); ++i)
-        SetSlot(i);
+    if (GetHeroScreenOnTop())
+        m_bReselectPending = true;
+    else
+        RunSlotSelection();
+    SetEverySlot();
+}
+
+void CCommandsDialog::RunSlotSelection()
+{
+    const int nSlot = GetCustomCommandRows().GetSelectedSlot();
+    if (nSlot >= 0 && nSlot < GetSlotCount() && m_arrEntries[static_cast<size_t>(nSlot)].GetType() == COMMAND_ROW_SPELL)
+        GetCustomCommandRows().UseSpellEntryOfSelectedRow(nSlot, GetInterfaceLocalHero());
+}
+
+int CCommandsDialog::GetDrawLayer()
+{
+    return IsInterfacePadInUse() && GetHeroScreenOnTop() ? HERO_SCREEN_DRAW_LAYER : 0;
+}
+
+bool CCommandsDialog::CloseRingOnPadButton(int nCode)
+{
+    if ((nCode >= PAD_BUTTON_DPAD_UP && nCode <= PAD_BUTTON_DPAD_RIGHT) || m_ring.IsDirectionHeld())
+        return false;
+    if (m_ring.IsOpen())
+        m_bCloseRing = true;
+    return true;
+}
+
+void CCommandsDialog::UpdatePadRing()
+{
+    if (!(GetStateWord() & DLG_SLIDING))
+        PlaceWithPad();
+    m_nRingDirection = PadRingDirection(IsInterfacePadCodeHeld(PAD_BUTTON_DPAD_UP) != 0,
+                                        IsInterfacePadCodeHeld(PAD_BUTTON_DPAD_DOWN) != 0,
+                                        IsInterfacePadCodeHeld(PAD_BUTTON_DPAD_LEFT) != 0,
+                                        IsInterfacePadCodeHeld(PAD_BUTTON_DPAD_RIGHT) != 0, m_nRingDirection);
+    const bool bWasOpen = m_ring.IsOpen();
+    if (m_bCloseRing) {
+        m_bCloseRing = false;
+        m_ring.Close();
+    }
+    const int nChosen = m_ring.Update(m_nRingDirection, GetInterfaceTime(), GetHeroScreenOnTop() != nullptr);
+    if (nChosen >= 0 && nChosen < GetSlotCount() - 1 && nChosen != GetCustomCommandRows().GetSelectedSlot())
+        SelectSlot(nChosen);
+    else if (m_ring.IsOpen() != bWasOpen)
+        SetEverySlot();
+}
+
+void CCommandsDialog::PlaceWithPad()
+{
+    const SInterfaceRect rc = GetRect();
+    SInterfaceRect rcTarget = GetCommandBarPlacement(rc.Width(), rc.Height()).rect;
+    SInterfaceRect rcFocus;
+    CHeroDialog* pScreen = GetHeroScreenOnTop();
+    if (pScreen && GetPadFocusHotKeyTarget(*pScreen, rcFocus)) {
+        // Right of the item, centred on it; left of it where the screen ends first; inside the screen.
+        const SInterfaceRootState& root = InterfaceRoot();
+        int x = rcFocus.right;
+        if (x + rc.Width() > root.nScreenWidth)
+            x = rcFocus.left - rc.Width();
+        const int y = (rcFocus.top + rcFocus.bottom - rc.Height()) / 2;
+        rcTarget.left = std::clamp(x, 0, std::max(0, root.nScreenWidth - rc.Width()));
+        rcTarget.top = std::clamp(y, 0, std::max(0, root.nScreenHeight - rc.Height()));
+    }
+    if (rcTarget.left != rc.left || rcTarget.top != rc.top)
+        Move(rcTarget.left - rc.left, rcTarget.top - rc.top);
 }
 
 void CCommandsDialog::SetHeroDialogOpen(bool bOpen)
@@ -416,6 +528,12 @@ int CCommandsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case TIMER_MESSAGE:
+        if (IsInterfacePadInUse())
+            UpdatePadRing();
+        if (m_bReselectPending && !GetHeroScreenOnTop()) {
+            m_bReselectPending = false;
+            RunSlotSelection();
+        }
         // Potions used up, items picked up and commands that became usable show at the next world update.
         if (GetSession().m_nGameTurn != m_nLastTurn) {
             m_nLastTurn = GetSession().m_nGameTurn;
