@@ -428,7 +428,8 @@ void CCommandsDialog::ExecuteSlot(int nSlot, int bPressed)
         return;
     }
     if (IPresentationHost* pHost = GetPresentationHost())
-        pHost->IssueCommandBarCommand(entry.GetType(), bPressed);
+        pHost->IssueInterfaceCommand(bPressed, entry.m_info[COMMAND_INFO_ARG_A], entry.GetType(),
+                                     entry.m_info[COMMAND_INFO_ARG_B]);
 }
 
 void CCommandsDialog::SelectSlot(int nSlot)

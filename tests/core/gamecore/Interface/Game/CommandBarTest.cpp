@@ -307,6 +307,10 @@ TEST_F(CommandBarTest, TheRowKeysOpenTheBarOnTheirRowAndTheSlotKeysReachIt)
     EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_SELECTED_SLOT));
     const std::string strItem = "bar " + std::to_string(COMMAND_ROW_INVENTORY_ITEM);
     EXPECT_EQ(log.m_arrLog, (std::vector<std::string>{strItem + " 1", strItem + " 0", strItem + " 1"}));
+    ASSERT_EQ(log.m_arrInterfaceValues.size(), 3u);
+    EXPECT_EQ(log.m_arrInterfaceValues[0],
+              (std::pair<int32_t, int32_t>{31, static_cast<int32_t>(GetUpdateIdByName("HealingPotion"))}))
+        << "the potion's entry and template go with the command";
     CloseCommandBar();
     EXPECT_EQ(GetCommandBar(), nullptr);
     SetPresentationHost(pPrevious);
