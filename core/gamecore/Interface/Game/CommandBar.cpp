@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Game/CommandBar.h"
 
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
@@ -8,13 +9,15 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/CommandBarRing.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,6 +112,19 @@ uint32_t SlotCard(CHero& hero, int nSlot)
     if (nSlot < 0 || static_cast<size_t>(nSlot) >= arrSlots.size() || arrSlots[static_cast<size_t>(nSlot)].m_arrCards.empty())
         return 0;
     return arrSlots[static_cast<size_t>(nSlot)].m_arrCards.front().m_nTemplateId;
+}
+
+// The caption of a slot: the count of an item, the mark of a spell card to put on a magic slot.
+CSStringW SlotCaption(const SCommandBarEntry& entry)
+{
+    const int32_t nType = entry.GetType();
+    if (nType == COMMAND_ROW_SPELL) {
+        CSStringW strMark;
+        return TranslateHook(strMark, "translateCommandInventoryMarkUseMagicOnSlot") ? strMark : CSStringW(u"X");
+    }
+    if (nType == COMMAND_ROW_TEMPLATE_ITEM || nType == COMMAND_ROW_INVENTORY_ITEM)
+        return TranslateFormat("translateCommandInventoryItemCountFormat", SFormatArg::Int32(entry.m_info[COMMAND_INFO_EXTRA]));
+    return CSStringW();
 }
 
 SCommandBarEntry PotionEntry(CHero& hero, bool bHitPoints, int nSlot)
@@ -309,24 +325,57 @@ CCommandsDialog::~CCommandsDialog()
         SetCommandBarView(pCurrent);
 }
 
+CCommandsDialog::SSlotLook CCommandsDialog::TakeLook(int nId)
+{
+    SSlotLook look;
+    auto* pItem = dynamic_cast<CSDialogItem*>(GetDlgItem(nId));
+    const SInterfaceRect rect = pItem ? pItem->GetRect() : (m_arrSlotRects.empty() ? SInterfaceRect{} : m_arrSlotRects[0]);
+    look.nWidth = rect.Width();
+    look.nHeight = rect.Height();
+    if (pItem) {
+        look.pTemplate = pItem->GetTemplate();
+        pItem->DestroyWindow();
+    }
+    return look;
+}
+
 void CCommandsDialog::BuildBar()
 {
     m_arrSlotRects.clear();
     m_arrSlotTemplates.clear();
+    const SInterfaceRect rcBar = GetRect();
     for (int nSlot = 0;; ++nSlot) {
         auto* pOld = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + nSlot));
         if (!pOld)
             break;
-        const SInterfaceRect rect = pOld->GetRect();
-        CItemTemplate* pTemplate = pOld->GetTemplate();
-        pOld->DestroyWindow();
+        SInterfaceRect rect = pOld->GetRect();
+        m_arrSlotTemplates.push_back(pOld->GetTemplate());
+        rect.Offset(-rcBar.left, -rcBar.top);
+        m_arrSlotRects.push_back(rect);
+    }
+    m_itemLook = TakeLook(COMMAND_BAR_ITEM_LOOK_ID);
+    m_spellLook = TakeLook(COMMAND_BAR_SPELL_LOOK_ID);
+    m_plainSpellLook = TakeLook(COMMAND_BAR_PLAIN_SPELL_LOOK_ID);
+    for (int nSlot = 0; nSlot < GetSlotCount(); ++nSlot) {
+        const int nId = COMMAND_BAR_FIRST_SLOT_ID + nSlot;
+        static_cast<CSDialogItem*>(GetDlgItem(nId))->DestroyWindow();
+        SInterfaceRect rect = m_arrSlotRects[static_cast<size_t>(nSlot)];
+        rect.Offset(rcBar.left, rcBar.top);
         auto* pButton = new CInventoryItemButton;
-        if (!pButton->Create(COMMAND_BAR_BUTTON_STYLE, rect, {}, this, COMMAND_BAR_FIRST_SLOT_ID + nSlot, pTemplate)) {
+        if (!pButton->Create(COMMAND_BAR_BUTTON_STYLE, rect, {}, this, nId, m_arrSlotTemplates[static_cast<size_t>(nSlot)])) {
             pButton->Release();
+            m_arrSlotRects.resize(static_cast<size_t>(nSlot));
+            m_arrSlotTemplates.resize(static_cast<size_t>(nSlot));
             break;
         }
-        m_arrSlotRects.push_back(rect);
-        m_arrSlotTemplates.push_back(pTemplate);
+        // The slot's frame, then its overlay, are drawn above its button.
+        CInterfaceItem* pBelow = pButton;
+        for (const int nAboveId : {COMMAND_BAR_FIRST_FRAME_ID + nSlot, COMMAND_BAR_FIRST_OVERLAY_ID + nSlot}) {
+            if (CInterfaceItem* pAbove = GetDlgItem(nAboveId)) {
+                MoveItemAbove(pAbove, pBelow);
+                pBelow = pAbove;
+            }
+        }
     }
     m_arrEntries.assign(m_arrSlotRects.size(), SCommandBarEntry{});
     Refresh();
@@ -397,6 +446,19 @@ void CCommandsDialog::SetSlot(int nSlot)
         return;
     const bool bPad = IsInterfacePadInUse();
     const SCommandBarEntry& entry = ShownEntry(nSlot, bPad);
+    // The entry's look, centred in the slot.
+    const SSlotLook look = LookOf(entry, nSlot);
+    SInterfaceRect rcSlot = m_arrSlotRects[static_cast<size_t>(nSlot)];
+    rcSlot.Offset(GetRect().left, GetRect().top);
+    const int x = (rcSlot.left + rcSlot.right - look.nWidth) / 2, y = (rcSlot.top + rcSlot.bottom - look.nHeight) / 2;
+    const SInterfaceRect rcButton = {x, y, x + look.nWidth, y + look.nHeight};
+    pButton->SetTemplate(look.pTemplate, 0);
+    if (pButton->GetRect() != rcButton) {
+        // The item's picture is fitted to the button's size when it is set.
+        pButton->ClearItem();
+        pButton->SetRect(rcButton, 1);
+    }
+    pButton->SetControlText(SlotCaption(entry));
     if (entry.m_item.m_nTemplateId != 0) {
         std::vector<uint8_t> arrBlock(INVENTORY_BLOCK_SIZE, 0);
         if (const uint8_t* pBlock = entry.m_item.GetSlotObject())
@@ -415,6 +477,28 @@ void CCommandsDialog::SetSlot(int nSlot)
     pButton->SetStateBits(CTRL_CHECKED, entry.m_info[COMMAND_INFO_ACTIVE] ? 1 : 0);
     if (auto* pFrame = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_FRAME_ID + nSlot)))
         pFrame->ShowWindow(!bPad ? bSelected : (bRingSlot ? bSelected && m_ring.IsOpen() : bSelectionShown));
+}
+
+CCommandsDialog::SSlotLook CCommandsDialog::LookOf(const SCommandBarEntry& entry, int nSlot) const
+{
+    const SInterfaceRect& rcSlot = m_arrSlotRects[static_cast<size_t>(nSlot)];
+    SSlotLook look{m_arrSlotTemplates[static_cast<size_t>(nSlot)], rcSlot.Width(), rcSlot.Height()};
+    const int32_t nType = entry.GetType();
+    if (nType == COMMAND_BAR_CAST || nType == COMMAND_BAR_CAST_AT_TARGET || nType == COMMAND_ROW_SPELL) {
+        look = entry.m_info[COMMAND_INFO_ARG_B] != 0 ? m_spellLook : m_plainSpellLook;
+    } else if (nType == COMMAND_ROW_TEMPLATE_ITEM || nType == COMMAND_ROW_INVENTORY_ITEM) {
+        look = m_itemLook;
+    } else if (nType != COMMAND_ROW_EMPTY) {
+        // The command's own picture, at its fixed size where it has one.
+        if (CItemTemplate* pTemplate = GetInterfaceTemplate(entry.m_info[COMMAND_INFO_PRIORITY])) {
+            look.pTemplate = pTemplate;
+            look.nWidth = pTemplate->m_nFixedWidth > 0 ? pTemplate->m_nFixedWidth : look.nWidth;
+            look.nHeight = pTemplate->m_nFixedHeight > 0 ? pTemplate->m_nFixedHeight : look.nHeight;
+        }
+    }
+    if (!look.pTemplate)
+        look.pTemplate = m_arrSlotTemplates[static_cast<size_t>(nSlot)];
+    return look;
 }
 
 void CCommandsDialog::ExecuteSlot(int nSlot, int bPressed)

@@ -21,10 +21,16 @@ constexpr int COMMAND_BAR_PAD_TEMPLATE = 15645;
 constexpr int COMMAND_BAR_DIALOG_TYPE = 400;
 constexpr int COMMAND_BAR_FIRST_SLOT_ID = 2700;
 constexpr int COMMAND_BAR_FIRST_FRAME_ID = 2040;
+constexpr int COMMAND_BAR_FIRST_OVERLAY_ID = 2020;
 constexpr int COMMAND_BAR_FIRST_ROW_MARK_ID = 1183;
 // With the pad: shown while the ring is open.
 constexpr int COMMAND_BAR_RING_MARK_ID = 1352;
 constexpr uint32_t COMMAND_BAR_BUTTON_STYLE = 0x98000000;
+// Template items that only lend their look (template and size) to the slots: an item, a spell with a
+// second value, a spell without one.
+constexpr int COMMAND_BAR_ITEM_LOOK_ID = 1475;
+constexpr int COMMAND_BAR_SPELL_LOOK_ID = 1476;
+constexpr int COMMAND_BAR_PLAIN_SPELL_LOOK_ID = 1530;
 // Command types the bar treats itself: the best potions of row 0, an item by template, an inventory
 // item, the casts of the magic slots, a spell card on a slot.
 constexpr int32_t COMMAND_BAR_HIT_POINT_POTION = 71;
@@ -138,6 +144,15 @@ public:
     const CCommandBarEntries& GetEntries() const { return m_arrEntries; }
 
 private:
+    struct SSlotLook {
+        CItemTemplate* pTemplate = nullptr;
+        int nWidth = 0;
+        int nHeight = 0;
+    };
+    // The look of a template item, which goes; without the item slot 0's size and no template.
+    SSlotLook TakeLook(int nId);
+    // The look of a slot's button for the entry it shows.
+    SSlotLook LookOf(const SCommandBarEntry& entry, int nSlot) const;
     void BuildBar();
     void SelectFirstSlot();
     void SetSlot(int nSlot);
@@ -149,8 +164,10 @@ private:
     void PlaceWithPad();
     void RunSlotSelection();
 
+    // Relative to the bar's top-left, so that they follow the bar's moves.
     std::vector<SInterfaceRect> m_arrSlotRects;
     std::vector<CItemTemplate*> m_arrSlotTemplates;
+    SSlotLook m_itemLook, m_spellLook, m_plainSpellLook;
     CCommandBarEntries m_arrEntries;
     int m_nLastTurn = -1;
     bool m_bHeroDialogOpen = false;

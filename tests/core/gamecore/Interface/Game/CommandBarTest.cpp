@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "../../Graph/PresentationTestHost.h"
 #include "../Controls/ToolkitFixture.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Hero/CommandBarRing.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -218,15 +220,35 @@ TEST_F(CommandBarTest, TheBarAdoptsItsSlotsAndFollowsTheRowsItShows)
         ASSERT_TRUE(pButton->Create(CSStringW(u"S"), WS_VISIBLE | WS_POPUP, 0, {10 + 50 * nSlot, 10, 50 + 50 * nSlot, 50},
                                     pBar.Get(), COMMAND_BAR_FIRST_SLOT_ID + nSlot, nullptr));
     }
+    // The look of item entries: 30 x 30.
+    auto* pItemLook = new CSButton;
+    ASSERT_TRUE(pItemLook->Create(CSStringW(), WS_POPUP, 0, {0, 0, 30, 30}, pBar.Get(), COMMAND_BAR_ITEM_LOOK_ID, nullptr));
     pBar->WindowProc(DMSG_CREATE, 0, 0);
     ASSERT_EQ(pBar->GetSlotCount(), 2);
     EXPECT_NE(dynamic_cast<CInventoryItemButton*>(pBar->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1)), nullptr);
+    EXPECT_EQ(pBar->GetDlgItem(COMMAND_BAR_ITEM_LOOK_ID), nullptr) << "a look's item only lends its look";
     EXPECT_TRUE(pBar->GetEntries()[1].IsEmpty());
 
-    // The potion goes onto slot 1 of the row shown: the bar shows it at once.
+    // The potion goes onto slot 1 of the row shown: the bar shows it at once, in the item look centred in
+    // the slot, with its count.
+    const TranslateFn pfnBefore = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char* szKey) {
+        if (std::string(szKey) != "translateCommandInventoryItemCountFormat")
+            return TranslateKeyUnchanged(strText, szKey);
+        strText = CSStringW(u"%d");
+        return 1;
+    };
     ASSERT_TRUE(rows.SetItem(1, 1, m_pHero->GetHeroItems().m_aInventory[0]));
+    TranslateHook = pfnBefore;
     EXPECT_EQ(pBar->GetEntries()[1].GetType(), COMMAND_ROW_INVENTORY_ITEM);
     EXPECT_EQ(pBar->GetEntries()[1].m_info[COMMAND_INFO_EXTRA], 2);
+    auto* pSlot = dynamic_cast<CSDialogItem*>(pBar->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1));
+    EXPECT_EQ(pSlot->GetRect(), (SInterfaceRect{65, 15, 95, 45}));
+    EXPECT_EQ(std::u16string(pSlot->GetControlText().GetText()), u"2");
+    // The slots keep their place in the bar when it moves.
+    pBar->Move(100, 200);
+    pBar->Refresh();
+    EXPECT_EQ(pSlot->GetRect(), (SInterfaceRect{165, 215, 195, 245}));
     pBar->DestroyWindow();
     pBar.Release();
     rows.Clear();
