@@ -12,10 +12,9 @@
 CHeroDialog* GetHeroScreenOnTop()
 {
     const CSArray<CRef<CInterfaceItem>>& arrStack = InterfaceRoot().arrStack;
-    const CInterfaceItem* pBar = GetCommandBar();
     for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
         auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
-        if (pDialog && pDialog != pBar)
+        if (pDialog && pDialog->GetDialogType() != COMMAND_BAR_DIALOG_TYPE)
             return pDialog->GetDialogType() == HERO_DIALOG_TYPE ? static_cast<CHeroDialog*>(pDialog) : nullptr;
     }
     return nullptr;

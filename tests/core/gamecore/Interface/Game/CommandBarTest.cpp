@@ -85,6 +85,14 @@ protected:
         writer.EndDialog();
         LoadWrittenTemplates(writer, dir);
     }
+    // The pad's bar opened with the pad in use, on the rows as the test left them.
+    CCommandsDialog* OpenPadBar(CTempDir& dir)
+    {
+        LoadPadBarTemplate(dir);
+        m_host.m_bPad = 1;
+        OpenCommandBar(false);
+        return GetCommandBar();
+    }
     bool Shown(CCommandsDialog& bar, int nId)
     {
         CInterfaceItem* pItem = bar.GetDlgItem(nId);
@@ -380,15 +388,12 @@ TEST_F(CommandBarTest, TheBarSlidesUpToTheSafeBottomLeftAndTheKeyOfItsRowSlidesI
 
 TEST_F(CommandBarTest, WithAPadAHeldDirectionOpensTheRingOnItsSlotAndTheReleaseClosesItLater)
 {
-    CTempDir dir;
-    LoadPadBarTemplate(dir);
-    m_host.m_bPad = 1;
     CCustomCommandRows& rows = GetCustomCommandRows();
     rows.Clear();
     m_pHero->GetHeroItems().m_aInventory = {HealingPotion(40, 31)};
     ASSERT_TRUE(rows.SetItem(CCustomCommandRows::PAD_ROW, 2, m_pHero->GetHeroItems().m_aInventory[0]));
-    OpenCommandBar(false);
-    CCommandsDialog* pBar = GetCommandBar();
+    CTempDir dir;
+    CCommandsDialog* pBar = OpenPadBar(dir);
     ASSERT_NE(pBar, nullptr);
     ASSERT_EQ(pBar->GetSlotCount(), PAD_SLOTS);
     const int nCentre = COMMAND_BAR_FIRST_SLOT_ID + PAD_SLOTS - 1;
@@ -437,13 +442,10 @@ TEST_F(CommandBarTest, WithAPadAHeldDirectionOpensTheRingOnItsSlotAndTheReleaseC
 
 TEST_F(CommandBarTest, OnTheHeroScreenTheRingOpensAtOnceStandsBesideTheFocusAndTakesTheDpad)
 {
-    CTempDir dir;
-    LoadPadBarTemplate(dir);
-    m_host.m_bPad = 1;
     CCustomCommandRows& rows = GetCustomCommandRows();
     rows.Clear();
-    OpenCommandBar(false);
-    CCommandsDialog* pBar = GetCommandBar();
+    CTempDir dir;
+    CCommandsDialog* pBar = OpenPadBar(dir);
     ASSERT_NE(pBar, nullptr);
     EXPECT_EQ(pBar->GetDrawLayer(), 0);
 
