@@ -159,7 +159,7 @@ void TeleportChoice(CScreenWriter& screen)
 
 // The command bar along the foot of the screen's left: ten slots, each with the frame that marks the
 // selected one, and the marks of the four custom rows above; the pad's form adds the ring's mark.
-void CommandBar(CScreenWriter& screen, int nDialogId, bool bPad)
+void CommandBar(CScreenWriter& screen, int nDialogId)
 {
     screen.Begin(nDialogId, 0, 688, 540, 80);
     for (int nSlot = 0; nSlot < 10; ++nSlot) {
@@ -169,8 +169,21 @@ void CommandBar(CScreenWriter& screen, int nDialogId, bool bPad)
     }
     for (int nRow = 0; nRow < 4; ++nRow)
         screen.Text(1183 + nRow, 10 + 24 * nRow, 2, 20, 12);
-    if (bPad)
-        screen.Text(1352, 120, 2, 100, 12);
+    screen.End();
+}
+
+// The pad's bar: a ring of eight slots, one per pad direction from up clockwise, round the slot that
+// shows the selection while the ring is closed; the ring's mark above them.
+void PadCommandBar(CScreenWriter& screen, int nDialogId)
+{
+    static const int s_anRing[9][2] = {{1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}, {1, 1}};
+    screen.Begin(nDialogId, 0, 0, 176, 196);
+    for (int nSlot = 0; nSlot < 9; ++nSlot) {
+        const int x = 10 + 52 * s_anRing[nSlot][0], y = 30 + 52 * s_anRing[nSlot][1];
+        screen.Text(2040 + nSlot, x - 2, y - 2, 52, 56);
+        screen.Button(2700 + nSlot, x, y, 48, 52);
+    }
+    screen.Text(1352, 10, 6, 156, 16);
     screen.End();
 }
 
@@ -204,8 +217,8 @@ void AddGameScreenTemplates(CDialogTemplateWriter& writer)
     ExchangeScreen(screen);
     MapScreen(screen);
     TeleportChoice(screen);
-    CommandBar(screen, 15601, false);
-    CommandBar(screen, 15645, true);
+    CommandBar(screen, 15601);
+    PadCommandBar(screen, 15645);
     for (int nDialogId : {15554, 15694})
         GameMenu(screen, nDialogId, NETWORK_MENU);
     for (int nDialogId : {15664, 15686})

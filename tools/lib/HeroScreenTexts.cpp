@@ -31,6 +31,7 @@ constexpr SHeroScreenText HERO_SCREEN_TEXTS[] = {
     {"translateSkillsSkillInfoTooltipFormat", u"%s"},
     // Items: a stack's count, an item's tip, the join questions (the item dropped on, then the item held).
     {"translateInventoryCountFormat", u"%d"},
+    {"translateCommandInventoryItemCountFormat", u"%d"},
     {"translateInventoryItemTooltipFormat", u"%s"},
     {"translateJoinEquipmentsQuestion", u"Join %s with %s?"},
     {"translateJoinSpecialArtefactEquipmentQuestion", u"Join %s with %s? The artefact cannot be taken apart again."},

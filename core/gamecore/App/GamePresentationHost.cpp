@@ -31,6 +31,7 @@
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Game/CommandBarCommand.h"
 #include "gamecore/Interface/Items/ImmediateText.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -517,10 +518,15 @@ void CGamePresentationHost::IssueLocalCommand(int nType, CStoreable* pTarget, in
     pCommand->SetParam(COMMAND_PARAM_Y, nWord2);
     pCommand->SetValue(nValue);
     pCommand->SetTarget(pTarget);
+    IssueToLocalPlayer(*pLocal, *pCommand);
+}
+
+void CGamePresentationHost::IssueToLocalPlayer(CPlayer& local, CCommand& command)
+{
     if (IPlayerOrderPath* pPath = GetPlayerOrderPath())
-        pPath->IssuePlayerCommand(pCommand.Get(), 0);
+        pPath->IssuePlayerCommand(&command, 0);
     else
-        pLocal->QueueCommand(pCommand.Get());
+        local.QueueCommand(&command);
 }
 
 int CGamePresentationHost::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
@@ -533,6 +539,19 @@ void CGamePresentationHost::IssueCommandBarCommand(int nCommand, int bPressed)
 {
     if (bPressed && IsCommandBarEntryAvailable(nCommand))
         IssueLocalCommand(nCommand, GetHoveredObject(), 0, 0, 0);
+}
+
+void CGamePresentationHost::IssueInterfaceCommand(int bPressed, int32_t nValue, int32_t nType, int32_t nValue2)
+{
+    CPlayer* pLocal = GetLocalPlayer();
+    if (!bPressed || !pLocal)
+        return;
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(nType));
+    if (FillUntargetedInterfaceCommand(*pCommand, nValue, nValue2))
+        IssueToLocalPlayer(*pLocal, *pCommand);
+    else if (IsValidCommandType(nType) && IsCommandBarEntryAvailable(nType))
+        IssueLocalCommand(nType, GetHoveredObject(), 0, 0, nValue);
 }
 
 bool CGamePresentationHost::IsCommandBarEntryAvailable(int nCommand)

@@ -3,6 +3,9 @@
 // interface's screen display and the shell's input and debug text. Installed by start-up.
 #include "gamecore/Session/PresentationHost.h"
 
+class CCommand;
+class CPlayer;
+
 class CGamePresentationHost final : public IPresentationHost {
 public:
     bool GetLevelSize(int& nWidth, int& nHeight) override;
@@ -42,6 +45,7 @@ public:
     void IssueLocalCommand(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue) override;
     int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override;
     void IssueCommandBarCommand(int nCommand, int bPressed) override;
+    void IssueInterfaceCommand(int bPressed, int32_t nValue, int32_t nType, int32_t nValue2) override;
     bool IsCommandBarEntryAvailable(int nCommand) override;
     void IssueHeroActionOnTarget(int bPressed) override;
     bool IsLocalHeroSlot8WeaponDrawn() override;
@@ -66,6 +70,10 @@ public:
     void OpenSelectTeleportDialog(CStoreable* pTeleport) override;
     bool DrawInterfaceText(const CSStringW& strText, int nFont, float x, float y, float fDepth, float fW, int nSize,
                            uint32_t nShadowColour, int nAlpha, int arrRect[4]) override;
+
+private:
+    // Through the order path when one is installed, else straight onto the player's queue.
+    static void IssueToLocalPlayer(CPlayer& local, CCommand& command);
 };
 
 // The world objects a frame drawn now would show through scene entities of their own. Counted from the

@@ -211,6 +211,12 @@ public:
     virtual int ProcessGameKeyCommand(int /*bPressed*/, int /*nKeyCommand*/) { return 0; }
     // Issues the local hero's command-bar command of a command type when its entry is available.
     virtual void IssueCommandBarCommand(int /*nCommand*/, int /*bPressed*/) {}
+    // Issues a command bar slot's command with the slot's two values (a magic slot, an item's entry and
+    // template); a command completed by pointing goes at the object under the pointer with the value.
+    virtual void IssueInterfaceCommand(int bPressed, int32_t /*nValue*/, int32_t nType, int32_t /*nValue2*/)
+    {
+        IssueCommandBarCommand(nType, bPressed);
+    }
     // Whether the local hero's command bar offers the command type now.
     virtual bool IsCommandBarEntryAvailable(int /*nCommand*/) { return false; }
     // The local hero's action on the object under the cursor.

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Game/CommandBar.h"
 
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
@@ -7,12 +8,16 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Hero/CommandBarRing.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +29,8 @@ constexpr int TIMER_MESSAGE = 275;
 constexpr int HERO_PANEL_UPPER_ID = 1184;
 constexpr int HERO_PANEL_LOWER_ID = 1186;
 constexpr int DIRECTIONS = 8;
+// The top pass that the hero screen is drawn in.
+constexpr int HERO_SCREEN_DRAW_LAYER = 10;
 
 SCommandBarEntry FromInfo(const CCommandInfo& info, int nSlot)
 {
@@ -105,6 +112,19 @@ uint32_t SlotCard(CHero& hero, int nSlot)
     if (nSlot < 0 || static_cast<size_t>(nSlot) >= arrSlots.size() || arrSlots[static_cast<size_t>(nSlot)].m_arrCards.empty())
         return 0;
     return arrSlots[static_cast<size_t>(nSlot)].m_arrCards.front().m_nTemplateId;
+}
+
+// The caption of a slot: the count of an item, the mark of a spell card to put on a magic slot.
+CSStringW SlotCaption(const SCommandBarEntry& entry)
+{
+    const int32_t nType = entry.GetType();
+    if (nType == COMMAND_ROW_SPELL) {
+        CSStringW strMark;
+        return TranslateHook(strMark, "translateCommandInventoryMarkUseMagicOnSlot") ? strMark : CSStringW(u"X");
+    }
+    if (nType == COMMAND_ROW_TEMPLATE_ITEM || nType == COMMAND_ROW_INVENTORY_ITEM)
+        return TranslateFormat("translateCommandInventoryItemCountFormat", SFormatArg::Int32(entry.m_info[COMMAND_INFO_EXTRA]));
+    return CSStringW();
 }
 
 SCommandBarEntry PotionEntry(CHero& hero, bool bHitPoints, int nSlot)
@@ -305,27 +325,76 @@ CCommandsDialog::~CCommandsDialog()
         SetCommandBarView(pCurrent);
 }
 
+CCommandsDialog::SSlotLook CCommandsDialog::TakeLook(int nId)
+{
+    SSlotLook look;
+    auto* pItem = dynamic_cast<CSDialogItem*>(GetDlgItem(nId));
+    const SInterfaceRect rect = pItem ? pItem->GetRect() : (m_arrSlotRects.empty() ? SInterfaceRect{} : m_arrSlotRects[0]);
+    look.nWidth = rect.Width();
+    look.nHeight = rect.Height();
+    if (pItem) {
+        look.pTemplate = pItem->GetTemplate();
+        pItem->DestroyWindow();
+    }
+    return look;
+}
+
 void CCommandsDialog::BuildBar()
 {
     m_arrSlotRects.clear();
     m_arrSlotTemplates.clear();
+    const SInterfaceRect rcBar = GetRect();
     for (int nSlot = 0;; ++nSlot) {
         auto* pOld = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + nSlot));
         if (!pOld)
             break;
-        const SInterfaceRect rect = pOld->GetRect();
-        CItemTemplate* pTemplate = pOld->GetTemplate();
-        pOld->DestroyWindow();
+        SInterfaceRect rect = pOld->GetRect();
+        m_arrSlotTemplates.push_back(pOld->GetTemplate());
+        rect.Offset(-rcBar.left, -rcBar.top);
+        m_arrSlotRects.push_back(rect);
+    }
+    m_itemLook = TakeLook(COMMAND_BAR_ITEM_LOOK_ID);
+    m_spellLook = TakeLook(COMMAND_BAR_SPELL_LOOK_ID);
+    m_plainSpellLook = TakeLook(COMMAND_BAR_PLAIN_SPELL_LOOK_ID);
+    for (int nSlot = 0; nSlot < GetSlotCount(); ++nSlot) {
+        const int nId = COMMAND_BAR_FIRST_SLOT_ID + nSlot;
+        static_cast<CSDialogItem*>(GetDlgItem(nId))->DestroyWindow();
+        SInterfaceRect rect = m_arrSlotRects[static_cast<size_t>(nSlot)];
+        rect.Offset(rcBar.left, rcBar.top);
         auto* pButton = new CInventoryItemButton;
-        if (!pButton->Create(COMMAND_BAR_BUTTON_STYLE, rect, {}, this, COMMAND_BAR_FIRST_SLOT_ID + nSlot, pTemplate)) {
+        if (!pButton->Create(COMMAND_BAR_BUTTON_STYLE, rect, {}, this, nId, m_arrSlotTemplates[static_cast<size_t>(nSlot)])) {
             pButton->Release();
+            m_arrSlotRects.resize(static_cast<size_t>(nSlot));
+            m_arrSlotTemplates.resize(static_cast<size_t>(nSlot));
             break;
         }
-        m_arrSlotRects.push_back(rect);
-        m_arrSlotTemplates.push_back(pTemplate);
+        // The slot's frame, then its overlay, are drawn above its button.
+        CInterfaceItem* pBelow = pButton;
+        for (const int nAboveId : {COMMAND_BAR_FIRST_FRAME_ID + nSlot, COMMAND_BAR_FIRST_OVERLAY_ID + nSlot}) {
+            if (CInterfaceItem* pAbove = GetDlgItem(nAboveId)) {
+                MoveItemAbove(pAbove, pBelow);
+                pBelow = pAbove;
+            }
+        }
     }
     m_arrEntries.assign(m_arrSlotRects.size(), SCommandBarEntry{});
     Refresh();
+    SelectFirstSlot();
+}
+
+void CCommandsDialog::SelectFirstSlot()
+{
+    int nSlot = GetCustomCommandRows().GetSelectedSlot();
+    if (IsInterfacePadInUse()) {
+        if (nSlot < 0 || nSlot > GetSlotCount() - 2)
+            nSlot = 0;
+    } else if (nSlot < 0) {
+        nSlot = FindUsableSlot(0, m_arrEntries, true, COMMAND_BAR_CAST_AT_TARGET);
+        if (nSlot < 0)
+            nSlot = FindUsableSlot(0, m_arrEntries, true, 0);
+        nSlot = std::max(nSlot, 0);
+    }
+    SelectSlot(nSlot);
 }
 
 void CCommandsDialog::Refresh()
@@ -336,16 +405,38 @@ void CCommandsDialog::Refresh()
         pHero->CollectCommands(arrCommands);
     const CCustomCommandRows& rows = GetCustomCommandRows();
     const int nRow = rows.GetSelectedCustomRow();
-    if (nRow == 0)
+    const bool bPad = IsInterfacePadInUse();
+    if (nRow == 0) {
         BuildDefaultRow(arrCommands, pHero, m_arrEntries);
-    else
-        BuildCustomRow(rows.GetRow(nRow), arrCommands, pHero, m_bHeroDialogOpen, m_arrEntries);
+    } else {
+        // The pad's last slot shows the selection, so the ring holds one row item fewer than the slots.
+        std::vector<SCommandRowEntry> arrRow = rows.GetRow(nRow);
+        if (bPad && GetSlotCount() > 0 && arrRow.size() > static_cast<size_t>(GetSlotCount() - 1))
+            arrRow.resize(static_cast<size_t>(GetSlotCount() - 1));
+        BuildCustomRow(arrRow, arrCommands, pHero, m_bHeroDialogOpen, m_arrEntries);
+    }
     for (int nMark = 0; nMark < CCustomCommandRows::ROW_COUNT - 1; ++nMark) {
         if (auto* pMark = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_ROW_MARK_ID + nMark)))
-            pMark->ShowWindow(nMark == nRow);
+            pMark->ShowWindow(!bPad && nMark == nRow);
     }
+    SetEverySlot();
+}
+
+void CCommandsDialog::SetEverySlot()
+{
     for (int nSlot = 0; nSlot < GetSlotCount(); ++nSlot)
         SetSlot(nSlot);
+    if (auto* pRingMark = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_RING_MARK_ID)))
+        pRingMark->ShowWindow(IsInterfacePadInUse() && m_ring.IsOpen());
+}
+
+const SCommandBarEntry& CCommandsDialog::ShownEntry(int nSlot, bool bPad) const
+{
+    static const SCommandBarEntry s_empty;
+    if (!bPad || nSlot != GetSlotCount() - 1)
+        return m_arrEntries[static_cast<size_t>(nSlot)];
+    const int nSelected = GetCustomCommandRows().GetSelectedSlot();
+    return nSelected >= 0 && nSelected < nSlot ? m_arrEntries[static_cast<size_t>(nSelected)] : s_empty;
 }
 
 void CCommandsDialog::SetSlot(int nSlot)
@@ -353,7 +444,21 @@ void CCommandsDialog::SetSlot(int nSlot)
     auto* pButton = dynamic_cast<CInventoryItemButton*>(GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + nSlot));
     if (!pButton)
         return;
-    const SCommandBarEntry& entry = m_arrEntries[static_cast<size_t>(nSlot)];
+    const bool bPad = IsInterfacePadInUse();
+    const SCommandBarEntry& entry = ShownEntry(nSlot, bPad);
+    // The entry's look, centred in the slot.
+    const SSlotLook look = LookOf(entry, nSlot);
+    SInterfaceRect rcSlot = m_arrSlotRects[static_cast<size_t>(nSlot)];
+    rcSlot.Offset(GetRect().left, GetRect().top);
+    const int x = (rcSlot.left + rcSlot.right - look.nWidth) / 2, y = (rcSlot.top + rcSlot.bottom - look.nHeight) / 2;
+    const SInterfaceRect rcButton = {x, y, x + look.nWidth, y + look.nHeight};
+    pButton->SetTemplate(look.pTemplate, 0);
+    if (pButton->GetRect() != rcButton) {
+        // The item's picture is fitted to the button's size when it is set.
+        pButton->ClearItem();
+        pButton->SetRect(rcButton, 1);
+    }
+    pButton->SetControlText(SlotCaption(entry));
     if (entry.m_item.m_nTemplateId != 0) {
         std::vector<uint8_t> arrBlock(INVENTORY_BLOCK_SIZE, 0);
         if (const uint8_t* pBlock = entry.m_item.GetSlotObject())
@@ -362,11 +467,38 @@ void CCommandsDialog::SetSlot(int nSlot)
     } else {
         pButton->ClearItem();
     }
-    pButton->ShowWindow(1);
+    // With the pad the ring's slots show while it is open, the selection's slot while it is closed (and
+    // the hero screen, which opens the ring at once, is not open).
+    const bool bRingSlot = nSlot < GetSlotCount() - 1;
+    const bool bSelectionShown = !m_ring.IsOpen() && !m_bHeroDialogOpen;
+    const bool bSelected = nSlot == GetCustomCommandRows().GetSelectedSlot();
+    pButton->ShowWindow(!bPad || (bRingSlot ? m_ring.IsOpen() : bSelectionShown));
     pButton->EnableWindow(entry.IsEnabled());
     pButton->SetStateBits(CTRL_CHECKED, entry.m_info[COMMAND_INFO_ACTIVE] ? 1 : 0);
     if (auto* pFrame = dynamic_cast<CSDialogItem*>(GetDlgItem(COMMAND_BAR_FIRST_FRAME_ID + nSlot)))
-        pFrame->ShowWindow(nSlot == GetCustomCommandRows().GetSelectedSlot());
+        pFrame->ShowWindow(!bPad ? bSelected : (bRingSlot ? bSelected && m_ring.IsOpen() : bSelectionShown));
+}
+
+CCommandsDialog::SSlotLook CCommandsDialog::LookOf(const SCommandBarEntry& entry, int nSlot) const
+{
+    const SInterfaceRect& rcSlot = m_arrSlotRects[static_cast<size_t>(nSlot)];
+    SSlotLook look{m_arrSlotTemplates[static_cast<size_t>(nSlot)], rcSlot.Width(), rcSlot.Height()};
+    const int32_t nType = entry.GetType();
+    if (nType == COMMAND_BAR_CAST || nType == COMMAND_BAR_CAST_AT_TARGET || nType == COMMAND_ROW_SPELL) {
+        look = entry.m_info[COMMAND_INFO_ARG_B] != 0 ? m_spellLook : m_plainSpellLook;
+    } else if (nType == COMMAND_ROW_TEMPLATE_ITEM || nType == COMMAND_ROW_INVENTORY_ITEM) {
+        look = m_itemLook;
+    } else if (nType != COMMAND_ROW_EMPTY) {
+        // The command's own picture, at its fixed size where it has one.
+        if (CItemTemplate* pTemplate = GetInterfaceTemplate(entry.m_info[COMMAND_INFO_PRIORITY])) {
+            look.pTemplate = pTemplate;
+            look.nWidth = pTemplate->m_nFixedWidth > 0 ? pTemplate->m_nFixedWidth : look.nWidth;
+            look.nHeight = pTemplate->m_nFixedHeight > 0 ? pTemplate->m_nFixedHeight : look.nHeight;
+        }
+    }
+    if (!look.pTemplate)
+        look.pTemplate = m_arrSlotTemplates[static_cast<size_t>(nSlot)];
+    return look;
 }
 
 void CCommandsDialog::ExecuteSlot(int nSlot, int bPressed)
@@ -380,14 +512,79 @@ void CCommandsDialog::ExecuteSlot(int nSlot, int bPressed)
         return;
     }
     if (IPresentationHost* pHost = GetPresentationHost())
-        pHost->IssueCommandBarCommand(entry.GetType(), bPressed);
+        pHost->IssueInterfaceCommand(bPressed, entry.m_info[COMMAND_INFO_ARG_A], entry.GetType(),
+                                     entry.m_info[COMMAND_INFO_ARG_B]);
 }
 
 void CCommandsDialog::SelectSlot(int nSlot)
 {
     GetCustomCommandRows().SetSelectedSlot(nSlot);
-    for (int i = 0; i < GetSlotCount(); ++i)
-        SetSlot(i);
+    if (GetHeroScreenOnTop())
+        m_bReselectPending = true;
+    else
+        RunSlotSelection();
+    SetEverySlot();
+}
+
+void CCommandsDialog::RunSlotSelection()
+{
+    const int nSlot = GetCustomCommandRows().GetSelectedSlot();
+    if (nSlot >= 0 && nSlot < GetSlotCount() && m_arrEntries[static_cast<size_t>(nSlot)].GetType() == COMMAND_ROW_SPELL)
+        GetCustomCommandRows().UseSpellEntryOfSelectedRow(nSlot, GetInterfaceLocalHero());
+}
+
+int CCommandsDialog::GetDrawLayer()
+{
+    return IsInterfacePadInUse() && GetHeroScreenOnTop() ? HERO_SCREEN_DRAW_LAYER : 0;
+}
+
+bool CCommandsDialog::CloseRingOnPadButton(int nCode)
+{
+    if ((nCode >= PAD_BUTTON_DPAD_UP && nCode <= PAD_BUTTON_DPAD_RIGHT) || m_ring.IsDirectionHeld())
+        return false;
+    if (m_ring.IsOpen())
+        m_bCloseRing = true;
+    return true;
+}
+
+void CCommandsDialog::UpdatePadRing()
+{
+    if (!(GetStateWord() & DLG_SLIDING))
+        PlaceWithPad();
+    m_nRingDirection = PadRingDirection(IsInterfacePadCodeHeld(PAD_BUTTON_DPAD_UP) != 0,
+                                        IsInterfacePadCodeHeld(PAD_BUTTON_DPAD_DOWN) != 0,
+                                        IsInterfacePadCodeHeld(PAD_BUTTON_DPAD_LEFT) != 0,
+                                        IsInterfacePadCodeHeld(PAD_BUTTON_DPAD_RIGHT) != 0, m_nRingDirection);
+    const bool bWasOpen = m_ring.IsOpen();
+    if (m_bCloseRing) {
+        m_bCloseRing = false;
+        m_ring.Close();
+    }
+    const int nChosen = m_ring.Update(m_nRingDirection, GetInterfaceTime(), GetHeroScreenOnTop() != nullptr);
+    if (nChosen >= 0 && nChosen < GetSlotCount() - 1 && nChosen != GetCustomCommandRows().GetSelectedSlot())
+        SelectSlot(nChosen);
+    else if (m_ring.IsOpen() != bWasOpen)
+        SetEverySlot();
+}
+
+void CCommandsDialog::PlaceWithPad()
+{
+    const SInterfaceRect rc = GetRect();
+    SInterfaceRect rcTarget = GetCommandBarPlacement(rc.Width(), rc.Height()).rect;
+    SInterfaceRect rcFocus;
+    CHeroDialog* pScreen = GetHeroScreenOnTop();
+    if (pScreen && GetPadFocusHotKeyTarget(*pScreen, rcFocus)) {
+        // Right of the item, centred on it; left of it where the screen ends first; inside the screen.
+        const SInterfaceRootState& root = InterfaceRoot();
+        int x = rcFocus.right;
+        if (x + rc.Width() > root.nScreenWidth)
+            x = rcFocus.left - rc.Width();
+        const int y = (rcFocus.top + rcFocus.bottom - rc.Height()) / 2;
+        rcTarget.left = std::clamp(x, 0, std::max(0, root.nScreenWidth - rc.Width()));
+        rcTarget.top = std::clamp(y, 0, std::max(0, root.nScreenHeight - rc.Height()));
+    }
+    if (rcTarget.left != rc.left || rcTarget.top != rc.top)
+        Move(rcTarget.left - rc.left, rcTarget.top - rc.top);
 }
 
 void CCommandsDialog::SetHeroDialogOpen(bool bOpen)
@@ -416,6 +613,12 @@ int CCommandsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case TIMER_MESSAGE:
+        if (IsInterfacePadInUse())
+            UpdatePadRing();
+        if (m_bReselectPending && !GetHeroScreenOnTop()) {
+            m_bReselectPending = false;
+            RunSlotSelection();
+        }
         // Potions used up, items picked up and commands that became usable show at the next world update.
         if (GetSession().m_nGameTurn != m_nLastTurn) {
             m_nLastTurn = GetSession().m_nGameTurn;

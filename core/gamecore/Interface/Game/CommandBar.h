@@ -21,8 +21,16 @@ constexpr int COMMAND_BAR_PAD_TEMPLATE = 15645;
 constexpr int COMMAND_BAR_DIALOG_TYPE = 400;
 constexpr int COMMAND_BAR_FIRST_SLOT_ID = 2700;
 constexpr int COMMAND_BAR_FIRST_FRAME_ID = 2040;
+constexpr int COMMAND_BAR_FIRST_OVERLAY_ID = 2020;
 constexpr int COMMAND_BAR_FIRST_ROW_MARK_ID = 1183;
+// With the pad: shown while the ring is open.
+constexpr int COMMAND_BAR_RING_MARK_ID = 1352;
 constexpr uint32_t COMMAND_BAR_BUTTON_STYLE = 0x98000000;
+// Template items that only lend their look (template and size) to the slots: an item, a spell with a
+// second value, a spell without one.
+constexpr int COMMAND_BAR_ITEM_LOOK_ID = 1475;
+constexpr int COMMAND_BAR_SPELL_LOOK_ID = 1476;
+constexpr int COMMAND_BAR_PLAIN_SPELL_LOOK_ID = 1530;
 // Command types the bar treats itself: the best potions of row 0, an item by template, an inventory
 // item, the casts of the magic slots, a spell card on a slot.
 constexpr int32_t COMMAND_BAR_HIT_POINT_POTION = 71;
@@ -79,6 +87,9 @@ public:
     // Returns the direction to select (a slot of the ring), or -1.
     int Update(int nDirection, uint32_t nNow, bool bQuickOpen);
     bool IsOpen() const { return m_bOpen; }
+    // Whether the last update had a direction held.
+    bool IsDirectionHeld() const { return m_nDirection >= 0; }
+    void Close() { m_bOpen = false; }
 
 private:
     bool m_bOpen = false;
@@ -103,6 +114,8 @@ public:
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return COMMAND_BAR_DIALOG_TYPE; }
+    // With the pad, drawn with the hero screen's top pass while that screen is on top.
+    int GetDrawLayer() override;
     void OnRowsChanged() override { Refresh(); }
 
     // Builds the entries of the row shown and sets every slot.
@@ -111,8 +124,18 @@ public:
     void ChangeRow();
     // Issues the slot's command (nothing for an empty or disabled slot).
     void ExecuteSlot(int nSlot, int bPressed);
+    // The slot becomes the selected one; a spell card's slot puts the card into its magic slot, once the
+    // hero screen no longer lies on top when it does now.
     void SelectSlot(int nSlot);
     void SetHeroDialogOpen(bool bOpen);
+
+    // ---- the pad ring ----
+    // With the pad the last slot shows the selected slot's entry while the ring is closed; the other
+    // slots form the ring, one for each of the pad's eight directions (0 up, then clockwise).
+    bool IsRingOpen() const { return m_ring.IsOpen(); }
+    // A pad button the hero screen got: false for the d-pad and while a direction is held, which the ring
+    // takes; any other button closes the ring at the next timer message and answers true.
+    bool CloseRingOnPadButton(int nCode);
     // Slides back to where the slide-in started; the bar closes when it arrives. Nothing while it slides.
     void SlideOut();
     bool IsSlidingOut() const { return (GetStateWord() & DLG_SLIDING) && m_bSlidingOut; }
@@ -121,15 +144,39 @@ public:
     const CCommandBarEntries& GetEntries() const { return m_arrEntries; }
 
 private:
+    struct SSlotLook {
+        CItemTemplate* pTemplate = nullptr;
+        int nWidth = 0;
+        int nHeight = 0;
+    };
+    // The look of a template item, which goes; without the item slot 0's size and no template.
+    SSlotLook TakeLook(int nId);
+    // The look of a slot's button for the entry it shows.
+    SSlotLook LookOf(const SCommandBarEntry& entry, int nSlot) const;
     void BuildBar();
+    void SelectFirstSlot();
     void SetSlot(int nSlot);
+    void SetEverySlot();
+    // What the slot shows: its own entry; with the pad the last slot shows the selected one's.
+    const SCommandBarEntry& ShownEntry(int nSlot, bool bPad) const;
+    // The timer's pad work: the bar's place beside the hero screen, the ring following the d-pad.
+    void UpdatePadRing();
+    void PlaceWithPad();
+    void RunSlotSelection();
 
+    // Relative to the bar's top-left, so that they follow the bar's moves.
     std::vector<SInterfaceRect> m_arrSlotRects;
     std::vector<CItemTemplate*> m_arrSlotTemplates;
+    SSlotLook m_itemLook, m_spellLook, m_plainSpellLook;
     CCommandBarEntries m_arrEntries;
     int m_nLastTurn = -1;
     bool m_bHeroDialogOpen = false;
     bool m_bSlidingOut = false;
+    CCommandBarPadRing m_ring;
+    int m_nRingDirection = -1;
+    bool m_bCloseRing = false;
+    // A selection made while the hero screen lay on top waits until it no longer does.
+    bool m_bReselectPending = false;
     ICommandBarView* m_pPreviousView = nullptr;
 };
 

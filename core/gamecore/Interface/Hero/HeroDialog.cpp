@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Hero/CommandBarRing.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
@@ -309,6 +310,8 @@ int CHeroDialog::OnRButtonUp(int x, int y, uint32_t nKeys)
 
 int CHeroDialog::OnXPadButtonDown(int nCode)
 {
+    if (TakeHeroScreenPadButtonForRing(*this, nCode))
+        return 1;
     if (nCode == PAD_INFO)
         TogglePadInfoSwitch();
     else if (IsOneOf(nCode, PAD_PREVIOUS_TAB))

@@ -62,6 +62,11 @@ bool DefineHotKeyFromPointer(CItemsControlArray& controls, int nSlot)
 {
     int x = 0, y = 0;
     GetInterfaceCursor(x, y);
+    return DefineHotKeyAtPoint(controls, nSlot, x, y);
+}
+
+bool DefineHotKeyAtPoint(CItemsControlArray& controls, int nSlot, int x, int y)
+{
     if (auto* pSkills = dynamic_cast<CHeroSkillsControl*>(controls.FindById(HERO_CONTROL_SKILLS))) {
         const int nSkill = pSkills->SkillAtPoint(x, y, false);
         return nSkill >= 0 && AssignSkillToBarSlot(nSlot, nSkill, true);

@@ -28,3 +28,5 @@ bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y);
 // Slot key nSlot (0..9) for what lies under the pointer among the screen's controls: the skills page's
 // skill, else the inventory's item, else the magic slot; false when nothing was assigned.
 bool DefineHotKeyFromPointer(CItemsControlArray& controls, int nSlot);
+// The same for what lies at a screen point (the pad focus item's centre with the pad).
+bool DefineHotKeyAtPoint(CItemsControlArray& controls, int nSlot, int x, int y);

@@ -104,7 +104,8 @@ void CItemsControl::AttachToDialogItems(CItemsControlArray* pOwner, int nAreaIte
 
     CRef<CSDialog> pTemplate(new CSDialog);
     if (pHost && CreateDialogFromResource(*pTemplate, nTemplateId, nullptr, 0, nullptr)) {
-        const SInterfaceRect rcTemplate = pTemplate->GetRect();
+        // The template's items stand on its client area: its frame, when its look has one, is no part of the page.
+        const SInterfaceRect rcTemplate = pTemplate->GetClientRect();
         m_rcArea = {nOriginX, nOriginY, nOriginX + rcTemplate.Width(), nOriginY + rcTemplate.Height()};
         // Moving a child takes it out of the template, so the walk always looks at the first one left.
         for (int nKept = 0; nKept < pTemplate->GetItemCount();) {

@@ -189,6 +189,13 @@ public:
     {
         m_arrLog.push_back("bar " + std::to_string(nCommand) + " " + std::to_string(bPressed));
     }
+    // Logged as a bar command; its two values are kept beside the log.
+    void IssueInterfaceCommand(int bPressed, int32_t nValue, int32_t nType, int32_t nValue2) override
+    {
+        m_arrInterfaceValues.push_back({nValue, nValue2});
+        IssueCommandBarCommand(nType, bPressed);
+    }
+    std::vector<std::pair<int32_t, int32_t>> m_arrInterfaceValues;
     bool IsCommandBarEntryAvailable(int nCommand) override { return m_mapAvailable[nCommand]; }
     void IssueHeroActionOnTarget(int bPressed) override { m_arrLog.push_back("hero " + std::to_string(bPressed)); }
     bool IsLocalHeroSlot8WeaponDrawn() override { return m_bSlot8Drawn; }

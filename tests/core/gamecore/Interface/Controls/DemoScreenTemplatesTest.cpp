@@ -175,6 +175,17 @@ std::vector<int> CommandBarItems()
     return arrItems;
 }
 
+// The pad's ring of eight slots round the selection's slot, each with its frame, and the ring's mark.
+std::vector<int> PadCommandBarItems()
+{
+    std::vector<int> arrItems = {COMMAND_BAR_RING_MARK_ID};
+    for (int nSlot = 0; nSlot < 9; ++nSlot) {
+        arrItems.push_back(COMMAND_BAR_FIRST_SLOT_ID + nSlot);
+        arrItems.push_back(COMMAND_BAR_FIRST_FRAME_ID + nSlot);
+    }
+    return arrItems;
+}
+
 std::vector<int> LoadProgressItems()
 {
     return {ID_LOAD_PROGRESS_TEXT, ID_LOAD_PROGRESS_BAR, ID_LOAD_PROGRESS_COMPANION, ID_LOAD_PROGRESS_EFFECT};
@@ -248,7 +259,7 @@ const std::vector<SScreenCase>& ScreenCases()
         {"teleport choice", SELECT_TELEPORT_TEMPLATE,
          {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID}},
         {"command bar", COMMAND_BAR_TEMPLATE, CommandBarItems()},
-        {"command bar (pad)", COMMAND_BAR_PAD_TEMPLATE, CommandBarItems()},
+        {"command bar (pad)", COMMAND_BAR_PAD_TEMPLATE, PadCommandBarItems()},
         {"options", MAIN_MENU_OPTIONS_DIALOG, {ID_OPTIONS_TABS, ID_OK, ID_CANCEL, ID_OPTIONS_DEFAULTS}},
         {"options in game", OPTIONS_IN_GAME_TEMPLATE, {ID_OPTIONS_TABS, ID_OK, ID_CANCEL, ID_OPTIONS_DEFAULTS}},
         {"save in game", SAVE_IN_GAME_TEMPLATE, SaveLoadItems()},

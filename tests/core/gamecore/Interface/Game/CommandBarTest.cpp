@@ -1,6 +1,7 @@
 // The command bar: row 0 from the command list with the hero's best potion (gone once it is drunk), the
 // custom rows' entries with placeholders only while editing, the usable-slot search from beyond the last
-// slot, the pad ring's timing, and the keys that open the bar on a row and run its slots.
+// slot, the pad ring's timing, the ring on the bar (its slots, its selection, the pad buttons and the hero
+// screen beside it), and the keys that open the bar on a row and run its slots.
 #include "gamecore/Interface/Game/CommandBar.h"
 
 #include "../Hero/ItemScreenFixture.h"
@@ -8,12 +9,17 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "../../Graph/PresentationTestHost.h"
 #include "../Controls/ToolkitFixture.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Interface/Hero/CommandBarRing.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +34,20 @@ CCommandInfo Info(int32_t nType, int nSlot, int32_t nExcluded = 0, int32_t nDisa
     info[COMMAND_INFO_GROUP] = nSlot;
     return info;
 }
+
+// The skills page of a hero screen as one button that the pad focus can rest on.
+class CFocusPage : public CItemsControl {
+public:
+    static constexpr int BUTTON_ID = 77;
+    int GetId() const override { return HERO_CONTROL_SKILLS; }
+    void Attach(CItemsControlArray* pOwner) override
+    {
+        CItemsControl::Attach(pOwner);
+        auto* pButton = new CSButton;
+        pButton->Create(CSStringW(u"F"), WS_VISIBLE | WS_POPUP, 0, {500, 300, 540, 340}, GetDialog(), BUTTON_ID, nullptr);
+        AddDialogItem(pButton);
+    }
+};
 
 class CommandBarTest : public CLocalHeroScreenTest {
 protected:
@@ -44,6 +64,45 @@ protected:
         }
         writer.EndDialog();
         LoadWrittenTemplates(writer, dir);
+    }
+    // The pad's bar: eight ring slots, one per direction, round the slot that shows the selection, each
+    // with its frame; the mark of the open ring.
+    static constexpr int PAD_SLOTS = 9;
+    static void LoadPadBarTemplate(CTempDir& dir)
+    {
+        CDialogTemplateWriter writer;
+        writer.Define("IDD_PAD_BAR", COMMAND_BAR_PAD_TEMPLATE);
+        writer.Define("IDC_RING", COMMAND_BAR_RING_MARK_ID);
+        writer.BeginDialog("IDD_PAD_BAR", 0, 0, 150, 150, "WS_VISIBLE");
+        for (int nSlot = 0; nSlot < PAD_SLOTS; ++nSlot) {
+            const std::string strSlot = "IDC_SLOT" + std::to_string(nSlot), strFrame = "IDC_FRAME" + std::to_string(nSlot);
+            writer.Define(strSlot, COMMAND_BAR_FIRST_SLOT_ID + nSlot);
+            writer.Define(strFrame, COMMAND_BAR_FIRST_FRAME_ID + nSlot);
+            writer.Control("LTEXT", true, "", strFrame, 10 * nSlot, 0, 10, 10, "WS_VISIBLE");
+            writer.Control("PUSHBUTTON", true, "S", strSlot, 10 * nSlot, 20, 10, 10, "WS_VISIBLE");
+        }
+        writer.Control("LTEXT", true, "", "IDC_RING", 0, 140, 100, 10, "WS_VISIBLE");
+        writer.EndDialog();
+        LoadWrittenTemplates(writer, dir);
+    }
+    // The pad's bar opened with the pad in use, on the rows as the test left them.
+    CCommandsDialog* OpenPadBar(CTempDir& dir)
+    {
+        LoadPadBarTemplate(dir);
+        m_host.m_bPad = 1;
+        OpenCommandBar(false);
+        return GetCommandBar();
+    }
+    bool Shown(CCommandsDialog& bar, int nId)
+    {
+        CInterfaceItem* pItem = bar.GetDlgItem(nId);
+        return pItem && pItem->IsVisible();
+    }
+    // One timer message at the interface time now; the clock then moves on by a tick.
+    void Tick(CCommandsDialog& bar)
+    {
+        bar.WindowProc(ITEMS_MSG_TIMER, 0, 0);
+        ++m_host.m_nTime;
     }
     void SetUp() override
     {
@@ -169,15 +228,35 @@ TEST_F(CommandBarTest, TheBarAdoptsItsSlotsAndFollowsTheRowsItShows)
         ASSERT_TRUE(pButton->Create(CSStringW(u"S"), WS_VISIBLE | WS_POPUP, 0, {10 + 50 * nSlot, 10, 50 + 50 * nSlot, 50},
                                     pBar.Get(), COMMAND_BAR_FIRST_SLOT_ID + nSlot, nullptr));
     }
+    // The look of item entries: 30 x 30.
+    auto* pItemLook = new CSButton;
+    ASSERT_TRUE(pItemLook->Create(CSStringW(), WS_POPUP, 0, {0, 0, 30, 30}, pBar.Get(), COMMAND_BAR_ITEM_LOOK_ID, nullptr));
     pBar->WindowProc(DMSG_CREATE, 0, 0);
     ASSERT_EQ(pBar->GetSlotCount(), 2);
     EXPECT_NE(dynamic_cast<CInventoryItemButton*>(pBar->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1)), nullptr);
+    EXPECT_EQ(pBar->GetDlgItem(COMMAND_BAR_ITEM_LOOK_ID), nullptr) << "a look's item only lends its look";
     EXPECT_TRUE(pBar->GetEntries()[1].IsEmpty());
 
-    // The potion goes onto slot 1 of the row shown: the bar shows it at once.
+    // The potion goes onto slot 1 of the row shown: the bar shows it at once, in the item look centred in
+    // the slot, with its count.
+    const TranslateFn pfnBefore = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char* szKey) {
+        if (std::string(szKey) != "translateCommandInventoryItemCountFormat")
+            return TranslateKeyUnchanged(strText, szKey);
+        strText = CSStringW(u"%d");
+        return 1;
+    };
     ASSERT_TRUE(rows.SetItem(1, 1, m_pHero->GetHeroItems().m_aInventory[0]));
+    TranslateHook = pfnBefore;
     EXPECT_EQ(pBar->GetEntries()[1].GetType(), COMMAND_ROW_INVENTORY_ITEM);
     EXPECT_EQ(pBar->GetEntries()[1].m_info[COMMAND_INFO_EXTRA], 2);
+    auto* pSlot = dynamic_cast<CSDialogItem*>(pBar->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1));
+    EXPECT_EQ(pSlot->GetRect(), (SInterfaceRect{65, 15, 95, 45}));
+    EXPECT_EQ(std::u16string(pSlot->GetControlText().GetText()), u"2");
+    // The slots keep their place in the bar when it moves.
+    pBar->Move(100, 200);
+    pBar->Refresh();
+    EXPECT_EQ(pSlot->GetRect(), (SInterfaceRect{165, 215, 195, 245}));
     pBar->DestroyWindow();
     pBar.Release();
     rows.Clear();
@@ -258,6 +337,10 @@ TEST_F(CommandBarTest, TheRowKeysOpenTheBarOnTheirRowAndTheSlotKeysReachIt)
     EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_SELECTED_SLOT));
     const std::string strItem = "bar " + std::to_string(COMMAND_ROW_INVENTORY_ITEM);
     EXPECT_EQ(log.m_arrLog, (std::vector<std::string>{strItem + " 1", strItem + " 0", strItem + " 1"}));
+    ASSERT_EQ(log.m_arrInterfaceValues.size(), 3u);
+    EXPECT_EQ(log.m_arrInterfaceValues[0],
+              (std::pair<int32_t, int32_t>{31, static_cast<int32_t>(GetUpdateIdByName("HealingPotion"))}))
+        << "the potion's entry and template go with the command";
     CloseCommandBar();
     EXPECT_EQ(GetCommandBar(), nullptr);
     SetPresentationHost(pPrevious);
@@ -299,6 +382,105 @@ TEST_F(CommandBarTest, TheBarSlidesUpToTheSafeBottomLeftAndTheKeyOfItsRowSlidesI
     EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_BAR_FIRST_ROW + 3));
     ASSERT_NE(GetCommandBar(), nullptr);
     EXPECT_FALSE(GetCommandBar()->IsSlidingOut());
+    CloseCommandBar();
+    rows.Clear();
+}
+
+TEST_F(CommandBarTest, WithAPadAHeldDirectionOpensTheRingOnItsSlotAndTheReleaseClosesItLater)
+{
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows.Clear();
+    m_pHero->GetHeroItems().m_aInventory = {HealingPotion(40, 31)};
+    ASSERT_TRUE(rows.SetItem(CCustomCommandRows::PAD_ROW, 2, m_pHero->GetHeroItems().m_aInventory[0]));
+    CTempDir dir;
+    CCommandsDialog* pBar = OpenPadBar(dir);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_EQ(pBar->GetSlotCount(), PAD_SLOTS);
+    const int nCentre = COMMAND_BAR_FIRST_SLOT_ID + PAD_SLOTS - 1;
+    EXPECT_EQ(rows.GetSelectedSlot(), 0) << "the selection starts on the ring";
+    EXPECT_FALSE(Shown(*pBar, COMMAND_BAR_FIRST_SLOT_ID + 2)) << "a closed ring shows only the selection";
+    EXPECT_TRUE(Shown(*pBar, nCentre));
+    EXPECT_FALSE(Shown(*pBar, COMMAND_BAR_RING_MARK_ID));
+
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_RIGHT};
+    for (int nTick = 0; nTick < COMMAND_BAR_RING_OPEN_DELAY; ++nTick)
+        Tick(*pBar);
+    EXPECT_FALSE(pBar->IsRingOpen());
+    EXPECT_EQ(rows.GetSelectedSlot(), 0) << "held too short to select";
+    Tick(*pBar);
+    ASSERT_TRUE(pBar->IsRingOpen());
+    EXPECT_EQ(rows.GetSelectedSlot(), 2) << "the ring opens on the slot to the right";
+    EXPECT_TRUE(Shown(*pBar, COMMAND_BAR_FIRST_SLOT_ID + 2));
+    EXPECT_TRUE(Shown(*pBar, COMMAND_BAR_FIRST_FRAME_ID + 2));
+    EXPECT_FALSE(Shown(*pBar, COMMAND_BAR_FIRST_FRAME_ID));
+    EXPECT_FALSE(Shown(*pBar, nCentre));
+    EXPECT_TRUE(Shown(*pBar, COMMAND_BAR_RING_MARK_ID));
+
+    // An open ring follows the pad at once: down-right, then right again.
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_RIGHT, PAD_BUTTON_DPAD_DOWN};
+    Tick(*pBar);
+    EXPECT_EQ(rows.GetSelectedSlot(), 3);
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_RIGHT};
+    Tick(*pBar);
+    EXPECT_EQ(rows.GetSelectedSlot(), 2);
+    EXPECT_FALSE(pBar->CloseRingOnPadButton(PAD_BUTTON_A)) << "a held direction keeps the ring";
+
+    m_host.m_arrHeldPadCodes.clear();
+    for (int nTick = 1; nTick < COMMAND_BAR_RING_CLOSE_DELAY; ++nTick)
+        Tick(*pBar);
+    EXPECT_TRUE(pBar->IsRingOpen());
+    Tick(*pBar);
+    EXPECT_FALSE(pBar->IsRingOpen()) << "closed a delay after the release";
+    EXPECT_TRUE(Shown(*pBar, nCentre));
+    EXPECT_FALSE(Shown(*pBar, COMMAND_BAR_FIRST_SLOT_ID + 2));
+    auto* pCentre = dynamic_cast<CInventoryItemButton*>(pBar->GetDlgItem(nCentre));
+    ASSERT_NE(pCentre, nullptr);
+    EXPECT_EQ(pCentre->GetItemType(), GetUpdateIdByName("HealingPotion")) << "the last slot shows the selected potion";
+    CloseCommandBar();
+    rows.Clear();
+}
+
+TEST_F(CommandBarTest, OnTheHeroScreenTheRingOpensAtOnceStandsBesideTheFocusAndTakesTheDpad)
+{
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows.Clear();
+    CTempDir dir;
+    CCommandsDialog* pBar = OpenPadBar(dir);
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_EQ(pBar->GetDrawLayer(), 0);
+
+    CRef<CHeroDialog> pScreen(new CHeroDialog(HERO_TAB_SKILLS, {}, [](int nKind) -> CItemsControl* {
+        return nKind == HERO_CONTROL_SKILLS ? new CFocusPage : nullptr;
+    }));
+    ASSERT_TRUE(pScreen->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pScreen->OpenDialog([](CSDialog*, int nMessage, int, int) { return nMessage == DMSG_CREATE ? 1 : 0; },
+                                    1, 0, 0));
+    ASSERT_EQ(GetHeroScreenOnTop(), pScreen.Get());
+    EXPECT_EQ(pBar->GetDrawLayer(), 10) << "drawn with the screen's top pass";
+
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_DOWN};
+    Tick(*pBar);
+    ASSERT_TRUE(pBar->IsRingOpen()) << "no delay on the hero screen";
+    EXPECT_EQ(rows.GetSelectedSlot(), 4);
+    // The bar stands right of the pad focus item, centred on it.
+    CInterfaceItem* pFocus = pScreen->GetDlgItem(CFocusPage::BUTTON_ID);
+    ASSERT_NE(pFocus, nullptr);
+    pScreen->SelectItem(pFocus, 0);
+    Tick(*pBar);
+    const SInterfaceRect rcBar = pBar->GetRect();
+    EXPECT_EQ(rcBar.left, 540);
+    EXPECT_EQ(rcBar.top, (300 + 340 - rcBar.Height()) / 2);
+    EXPECT_TRUE(TakeHeroScreenPadButtonForRing(*pScreen, PAD_BUTTON_DPAD_LEFT)) << "the d-pad belongs to the ring";
+    m_host.m_arrHeldPadCodes.clear();
+    Tick(*pBar);
+    EXPECT_FALSE(TakeHeroScreenPadButtonForRing(*pScreen, PAD_BUTTON_B)) << "B goes on to the screen";
+    Tick(*pBar);
+    EXPECT_FALSE(pBar->IsRingOpen()) << "any other button closes the ring at the next timer";
+    EXPECT_FALSE(TakeHeroScreenPadButtonForRing(*pScreen, PAD_BUTTON_DPAD_LEFT)) << "a closed ring takes nothing";
+
+    pScreen->Close();
+    pScreen.Release();
+    EXPECT_EQ(GetHeroScreenOnTop(), nullptr);
     CloseCommandBar();
     rows.Clear();
 }

@@ -1,8 +1,9 @@
 // The item controls' drag and drop, message routing and refresh on a test dialog: a control whose
-// buttons may be dragged (with a count label along), whose drops are taken or refused as the test says.
+// buttons may be dragged (with a count label along), whose drops are taken or refused as the test says;
+// and a page built from a template of its own, placed at its area of a framed dialog.
 #include "gamecore/Interface/Hero/ItemsControl.h"
 
-#include "../Controls/ControlsFixture.h"
+#include "../Controls/ToolkitFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Session/Session.h"
@@ -244,5 +245,60 @@ TEST_F(ItemsControlTest, TheArrayFindsTheFirstControlAndAPressBringsItsControlTo
     m_pArray->RemoveAt(0);
     EXPECT_EQ(m_pDialog->GetDlgItem(SOURCE_ID), nullptr) << "a removed control destroys its items";
     EXPECT_EQ(m_pArray->GetCount(), 2);
+}
+
+constexpr int PAGE_TEMPLATE = 900;
+constexpr int AREA_ID = 50;
+constexpr int CELL_ID = 51;
+
+// Dialogs with a framed look: both the page's template and the hosting dialog have 8-pixel edges.
+class ItemsControlAttachTest : public CToolkitTest {
+protected:
+    void SetUp() override
+    {
+        CToolkitTest::SetUp();
+        AddTemplate(0, 0, {GridLook(0, 8, 8, 8, 8, 8, 8)});
+        CDialogTemplateWriter writer;
+        writer.Define("IDD_PAGE", PAGE_TEMPLATE);
+        writer.Define("IDC_CELL", CELL_ID);
+        writer.BeginDialog("IDD_PAGE", 40, 60, 200, 150, "WS_POPUP");
+        writer.Control("PUSHBUTTON", true, "", "IDC_CELL", 20, 30, 40, 40);
+        writer.EndDialog();
+        LoadTemplates(writer);
+        m_pHost.Attach(new CRecordingDialog);
+        ASSERT_TRUE(m_pHost->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        auto* pArea = new CSStatic;
+        ASSERT_TRUE(pArea->Create(WS_VISIBLE | WS_POPUP, CSStringW(), {300, 200, 500, 350}, m_pHost.Get(), AREA_ID,
+                                  nullptr));
+    }
+    void TearDown() override
+    {
+        m_pHost->DestroyWindow();
+        m_pHost.Release();
+        CToolkitTest::TearDown();
+    }
+    CRef<CRecordingDialog> m_pHost;
+};
+
+class CPageControl : public CItemsControl {
+public:
+    void Attach(CItemsControlArray* pOwner) override
+    {
+        AttachToDialogItems(pOwner, AREA_ID, 0, PAGE_TEMPLATE);
+    }
+};
+
+TEST_F(ItemsControlAttachTest, APagesItemLandsAtItsTemplatePlaceInsideTheArea)
+{
+    CItemsControlArray controls(m_pHost.Get());
+    auto* pPage = new CPageControl;
+    controls.Add(pPage);
+    const SInterfaceRect rcArea = m_pHost->GetDlgItem(AREA_ID)->GetRect();
+    const CInterfaceItem* pCell = m_pHost->GetDlgItem(CELL_ID);
+    ASSERT_NE(pCell, nullptr) << "the template's cell moved into the hosting dialog";
+    EXPECT_TRUE(pPage->OwnsDialogItemId(CELL_ID));
+    // Neither the template's frame nor its own place on the screen shifts the cell.
+    EXPECT_EQ(pCell->GetRect(), (SInterfaceRect{rcArea.left + 20, rcArea.top + 30, rcArea.left + 60, rcArea.top + 70}));
+    EXPECT_EQ(pPage->GetArea(), (SInterfaceRect{rcArea.left, rcArea.top, rcArea.left + 200, rcArea.top + 150}));
 }
 }  // namespace

@@ -65,6 +65,10 @@ public:
         nY8 = m_nCursorY * 8;
     }
     int IsPadInUse() override { return m_bPad; }
+    int IsPadCodeHeld(int nCode) override
+    {
+        return std::find(m_arrHeldPadCodes.begin(), m_arrHeldPadCodes.end(), nCode) != m_arrHeldPadCodes.end() ? 1 : 0;
+    }
     int IsKeyHeld(int nScanCode) override
     {
         if (m_bAlt && nScanCode == KEY_SCAN_LALT)
@@ -75,6 +79,8 @@ public:
     uint32_t m_nTime = 0;
     // Scan codes of the keys held.
     std::vector<int> m_arrHeldKeys;
+    // Pad codes of the buttons held.
+    std::vector<int> m_arrHeldPadCodes;
     uint32_t m_nFrames = 0;
     int m_nCursorX = 0, m_nCursorY = 0;
     int m_bPad = 0;
