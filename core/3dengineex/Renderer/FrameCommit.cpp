@@ -165,7 +165,7 @@ void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
     pInterface->GetDepthStencilSurface(&m_pSavedDepth);
     m_bInsideCommit = 1;
     ApplyDefaultRenderStates();
-    BeginPassCosts();
+    EndPassCost("frame preparation");
 
     // B. visibility and the render worker
     UpdateEntities();

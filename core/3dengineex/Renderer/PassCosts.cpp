@@ -42,9 +42,9 @@ double FinishedSeconds()
 
 } // namespace
 
-void BeginPassCosts()
+void BeginPassCosts(bool bMeasured)
 {
-    s_costs.bInFrame = EngineVars().PassCosts != 0;
+    s_costs.bInFrame = bMeasured && EngineVars().PassCosts != 0;
     if (!s_costs.bInFrame)
         return;
     ++s_costs.nFrames;

@@ -6,8 +6,10 @@
 // unmeasured one; what the figures are for is where a frame's time goes. Main thread only.
 #include <string>
 
-// Starts a frame's measurement: the frame is counted and the clock read (nothing while switched off).
-void BeginPassCosts();
+// Starts a frame's measurement when bMeasured (the game measures its world frames): the frame is counted
+// and the clock read (nothing while switched off). Without bMeasured the ends until the next start are
+// ignored.
+void BeginPassCosts(bool bMeasured);
 // Ends the pass named szPass here; several ends of one name add up in the frame. Ignored outside a
 // measured frame.
 void EndPassCost(const char* szPass);

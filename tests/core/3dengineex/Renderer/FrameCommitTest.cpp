@@ -57,10 +57,11 @@ TEST_F(CFrameCommitTest, AMeasuredFrameTimesEachOfItsPasses)
 {
     ResetPassCosts();
     EngineVars().PassCosts = 1;
+    BeginPassCosts(true);
     EXPECT_EQ(CommitOneFrame(), MAIN_FRAME);
     const std::string strText = DescribePassCosts();
     ResetPassCosts();
-    for (const char* szPass : {"visibility", "shadow map", "reflections", "sky", "terrain", "opaque meshes",
+    for (const char* szPass : {"frame preparation", "visibility", "shadow map", "reflections", "sky", "terrain", "opaque meshes",
                                "water", "grass and lava", "tone mapping", "camera overlays"})
         EXPECT_NE(strText.find(std::string(szPass) + " "), std::string::npos) << szPass << " in " << strText;
     EXPECT_NE(strText.find("over 1 frames"), std::string::npos) << strText;

@@ -27,7 +27,7 @@ protected:
 TEST_F(CPassCostsTest, NothingIsMeasuredWhileSwitchedOff)
 {
     EngineVars().PassCosts = 0;
-    BeginPassCosts();
+    BeginPassCosts(true);
     EndPassCost("terrain");
     EXPECT_EQ(DescribePassCosts(), "");
 }
@@ -36,14 +36,16 @@ TEST_F(CPassCostsTest, EndsOfOnePassAddUpOverTheMeasuredFramesOnly)
 {
     EngineVars().PassCosts = 1;
     for (int nFrame = 0; nFrame < 2; ++nFrame) {
-        BeginPassCosts();
+        BeginPassCosts(true);
         EndPassCost("terrain");
         EndPassCost("sky");
         EndPassCost("terrain");
     }
-    // A frame begun while switched off measures nothing, the ends after it included.
+    // A frame begun while switched off or not to be measured measures nothing, the ends after it included.
+    BeginPassCosts(false);
+    EndPassCost("water");
     EngineVars().PassCosts = 0;
-    BeginPassCosts();
+    BeginPassCosts(true);
     EndPassCost("water");
 
     const std::string strText = DescribePassCosts();
