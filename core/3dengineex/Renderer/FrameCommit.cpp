@@ -199,7 +199,7 @@ void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
     RunFarLayerTest();
     EndPassCost("far-layer test");
     DrawOverlaysAndEffects();
-    EndPassCost("particles and trails");
+    EndPassCost("effects and see-through meshes");
 
     // H. post-processing and end
     FinishFrame();
