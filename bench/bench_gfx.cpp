@@ -1,8 +1,10 @@
 // The device layer: render-state sets through the interface's cache (repeated values elided) against
 // the same sets sent straight to the null device; and quads drawn through the draw wrappers on the
-// OpenGL device (llvmpipe when headless), one draw call per quad, against the same quads in one draw.
+// OpenGL device (llvmpipe when headless), one draw call per quad, against the same quads in one draw,
+// into the back buffer and into a texture target (whose attachments the device binds for every draw).
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "platform/gfx/NullGfxDevice.h"
 
@@ -65,7 +67,9 @@ std::vector<float> QuadVertices()
     return arrVertices;
 }
 
-template <bool BATCHED>
+constexpr int TARGET_EDGE = 256;
+
+template <bool BATCHED, bool INTO_TEXTURE = false>
 void BM_GlQuads(benchmark::State& state)
 {
     CGlSession session;
@@ -74,6 +78,14 @@ void BM_GlQuads(benchmark::State& state)
         return;
     }
     c_D3DINTERFACE* pInterface = GetD3DInterface();
+    c_D3DTEXTURE* pTarget =
+        INTO_TEXTURE ? pInterface->CreateRenderTarget(TARGET_EDGE, TARGET_EDGE, GFXFMT_A8R8G8B8, 1, 0) : nullptr;
+    CGfxSurface* pBackBuffer = nullptr;
+    pInterface->GetRenderTarget(&pBackBuffer);
+    if (INTO_TEXTURE && (!pTarget || pInterface->SetRenderTarget(pTarget->m_pSurface) != GFX_OK)) {
+        state.SkipWithError("no texture target");
+        return;
+    }
     const std::vector<float> arrVertices = QuadVertices();
     for (auto _ : state) {
         pInterface->BeginScene();
@@ -88,12 +100,20 @@ void BM_GlQuads(benchmark::State& state)
         pInterface->Present();
     }
     state.SetItemsProcessed(state.iterations() * QUADS);
+    if (pBackBuffer)
+        pInterface->SetRenderTarget(pBackBuffer);
+    if (pBackBuffer)
+        pBackBuffer->Release();
+    if (pTarget)
+        pInterface->ReleaseTexture(pTarget, 0);
 }
 
 BENCHMARK(BM_DirectStateSets);
 BENCHMARK(BM_CachedStateSets);
 BENCHMARK(BM_GlQuads<true>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlQuads<false>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlQuads<true, true>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlQuads<false, true>)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -102,5 +122,7 @@ int main(int argc, char** argv)
     return RunBenchmarksWithRatios(argc, argv, "direct or batched vs engine",
                                    {{"state sets: direct / cached", "BM_DirectStateSets", "BM_CachedStateSets"},
                                     {"10000 quads: one draw / one wrapped draw each", "BM_GlQuads<true>",
-                                     "BM_GlQuads<false>"}});
+                                     "BM_GlQuads<false>"},
+                                    {"10000 quads into a texture: one draw / one wrapped draw each",
+                                     "BM_GlQuads<true, true>", "BM_GlQuads<false, true>"}});
 }

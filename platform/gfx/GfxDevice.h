@@ -34,6 +34,9 @@ public:
     virtual GfxResult Present() = 0;
     // True when Present waits for the display's refresh (vertical sync), so the caller need not pace frames.
     virtual bool IsPresentPaced() const { return false; }
+    // Returns once the driver has finished every command sent so far (a device that draws as it is
+    // called returns at once).
+    virtual void WaitForDrawing() {}
     virtual GfxResult BeginScene();
     virtual GfxResult EndScene();
     virtual void SetGammaRamp(const SGfxGammaRamp& ramp);

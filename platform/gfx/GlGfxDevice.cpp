@@ -287,6 +287,7 @@ public:
     GfxResult Reset(const SGfxPresentParams& params) override;
     GfxResult Present() override;
     bool IsPresentPaced() const override { return m_bVsync; }
+    void WaitForDrawing() override { glFinish(); }
     GfxResult Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil) override;
     GfxResult DrawPrimitive(uint32_t nType, uint32_t nStartVertex, uint32_t nPrimitives) override;
     GfxResult DrawIndexedPrimitive(uint32_t nType, int32_t nBaseVertex, uint32_t nMinIndex, uint32_t nVertices,

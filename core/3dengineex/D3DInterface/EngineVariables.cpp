@@ -48,6 +48,8 @@ std::vector<SConsoleDecl> DescribeEngineVariables(SEngineVariables& v)
         ConsoleVar("Engine.TShadowFocus", v.TShadowFocus, -0.77f, "focus of the trapezoidal shadow view"),
         ConsoleVar("Engine.TShadowDelta", v.TShadowDelta, 0.61f, "depth spread of the trapezoidal shadow view"),
         ConsoleVar("Engine.RenderWorkerEnabled", v.RenderWorkerEnabled, 1, "a worker thread prepares the frame"),
+        ConsoleVar("Engine.PassCosts", v.PassCosts, 0,
+                   "the frame commit times each pass, finishing the driver's work at its end (slows the frame)"),
         ConsoleVar("Engine.ClothDebugDrawEnabled", v.ClothDebugDrawEnabled, 0, "the cloth debug view may be drawn"),
         ConsoleVar("Engine.DepthOfFieldDivisor", v.DepthOfFieldDivisor, 0.33f,
                    "how fast depth of field blurs with distance"),

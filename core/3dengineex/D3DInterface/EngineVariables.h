@@ -33,6 +33,7 @@ struct SEngineVariables {
     float TShadowFocus;
     float TShadowDelta;
     int RenderWorkerEnabled;
+    int PassCosts;
     int ClothDebugDrawEnabled;
     float DepthOfFieldDivisor;
     float TerrainMapOffset;

@@ -17,6 +17,7 @@
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
+#include "3dengineex/Renderer/PassCosts.h"
 #include "3dengineex/MeshManager/RawMesh.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
@@ -164,6 +165,7 @@ void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
     pInterface->GetDepthStencilSurface(&m_pSavedDepth);
     m_bInsideCommit = 1;
     ApplyDefaultRenderStates();
+    EndPassCost("frame preparation");
 
     // B. visibility and the render worker
     UpdateEntities();
@@ -172,6 +174,7 @@ void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
     DrawShaderQueuesVisible2();
     passes.UpdateWeaponTrails();
     passes.PrepareStencilShadows();
+    EndPassCost("visibility");
 
     // C. off-screen passes
     RunOffscreenPasses();
@@ -189,11 +192,14 @@ void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
     if (nClear)
         pInterface->GetDevice()->Clear(nClear | GFXCLEAR_STENCIL, m_nClearColour, 1.0f, 0);
     LoadFrameRecord();
+    EndPassCost("scene clear");
 
     // E, F, G. scene, far-layer test, overlays and effects
     DrawMainScene(!m_bInterior || m_bInteriorTerrain);
     RunFarLayerTest();
+    EndPassCost("far-layer test");
     DrawOverlaysAndEffects();
+    EndPassCost("effects and see-through meshes");
 
     // H. post-processing and end
     FinishFrame();
@@ -238,6 +244,7 @@ void c_RENDERER::RunOffscreenPasses()
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     WaitForWorker();
     passes.GenerateShadowMap();
+    EndPassCost("shadow map");
     FlushRawMeshRefills();
     if (!m_bModelPreview) {
         passes.GenerateLightMap();
@@ -245,7 +252,9 @@ void c_RENDERER::RunOffscreenPasses()
         passes.GenerateBorderMap();
     }
     passes.RenderStencilShadows();
+    EndPassCost("top-down maps and stencil shadows");
     passes.GenerateReflections();
+    EndPassCost("reflections");
     pInterface->SetRenderTarget(m_pSavedTarget);
     pInterface->SetDepthStencilSurface(m_pSavedDepth);
     pInterface->SetViewport(m_savedViewport);
@@ -334,6 +343,7 @@ void c_RENDERER::DrawMainScene(bool bOutdoor)
             if (passes.HasHorizon())
                 passes.RenderHorizonSkySide();
         }
+        EndPassCost("sky");
     }
     if (!m_bModelPreview && !m_bInterior && vars.DistantLandEnabled && m_nFrameTargetMode != FRAME_TARGET_PREVIEW &&
         !m_bDungeon) {
@@ -350,19 +360,24 @@ void c_RENDERER::DrawMainScene(bool bOutdoor)
         DisableClipPlane();
         SetDepthRange(0.0f, fFarSplit);
     }
+    EndPassCost("horizon and distant land");
     if (bOutdoor && !bMap)
         passes.RenderTerrainMain(m_arrVisibleTerrainNodes);
+    EndPassCost("terrain");
     if (bOpenSky) {
         SetDistantClipPlane(fSplit);
         SetDepthRange(c2, fFarSplit);
         passes.RenderDistantLand(m_arrTerrains, 0, 0, 1, IsFarLayerVisible());
         DisableClipPlane();
         SetDepthRange(0.0f, fFarSplit);
+        EndPassCost("horizon and distant land");
     }
     if (!bMap) {
         FlushShaderQueues(1);
+        EndPassCost("opaque meshes");
         passes.RenderTrees();
         passes.RenderHLights();
+        EndPassCost("trees and light sprites");
     }
     if (!m_bInterior) {
         if (!m_bDungeon) {
@@ -373,8 +388,10 @@ void c_RENDERER::DrawMainScene(bool bOutdoor)
             DisableClipPlane();
             SetDepthRange(0.0f, fFarSplit);
         }
+        EndPassCost("horizon and distant land");
         if (!bMap)
             passes.RenderWaterScene();
+        EndPassCost("water");
     }
 }
 
@@ -464,6 +481,7 @@ void c_RENDERER::DrawOverlaysAndEffects()
         passes.RenderTerrainOverlay(pTerrain);
     if (!bMap && !m_bInterior && !m_bDungeon)
         passes.RenderTerrainGrassAndLava(m_arrTerrainNodes);
+    EndPassCost("grass and lava");
     RenderUserInterface();
     if (vars.PhysicsDebugDraw || vars.PhysicsDebugDraw2)
         passes.DrawPhysicsDebugLines();
@@ -530,6 +548,7 @@ void c_RENDERER::FinishFrame()
         if (bPost && (m_pFrameCamera->m_fDepthOfFieldFocus > 0.0001f || EngineSettings().m_bDepthOfField ||
                       passes.DistortionParticlesPresent()))
             passes.RenderDepthOfField();
+        EndPassCost("depth-of-field mask");
         if (m_bVideo) {
             pInterface->SetViewport(m_frameViewport);
             passes.RenderCameraScreenEffect(m_frameViewport, m_pFrameCamera, m_pVideoTarget);
@@ -538,8 +557,10 @@ void c_RENDERER::FinishFrame()
             passes.RenderHDRChain(m_pFrameCamera, m_pSceneTarget, m_arrHalfScene[0], m_arrHalfScene[1], m_pLuminance,
                                   m_frameViewport);
         }
+        EndPassCost("tone mapping");
         ReadViewportBack();
         passes.RenderCameraOverlays(m_pFrameCamera);
+        EndPassCost("camera overlays");
         pInterface->SetViewport(m_savedViewport);
         ReadViewportBack();
     }

@@ -9,6 +9,7 @@
 #include "3dengineex/Entity/CameraPostprocess.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Renderer/FramePasses.h"
+#include "3dengineex/Renderer/PassCosts.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 
@@ -246,6 +247,7 @@ void RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE
     SetBloomTable(pHalf2->m_nHeight);
     if (!DrawStage(pHalf2, Technique(VPOST_HDRY), pHalf1))
         return;
+    EndPassCost("bloom");
 
     DrawComposite(pCamera, pScene, pHalf2, viewport);
 }

@@ -1,4 +1,5 @@
 // The entry of the quellmoor executable: runs the game and prints a short summary of the run.
+#include "3dengineex/Renderer/PassCosts.h"
 #include "enginecore/Misc/ArenaUseReport.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/Console.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     }
     if (const std::string strFrameCost = DescribeFrameCost(GetFrameCost()); !strFrameCost.empty())
         std::printf("Quellmoor: %s.\n", strFrameCost.c_str());
+    if (const std::string strPassCosts = DescribePassCosts(); !strPassCosts.empty())
+        std::printf("Quellmoor: frame passes %s.\n", strPassCosts.c_str());
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
         std::printf("Quellmoor: %s\n", DescribeGameRun(*pGame).GetText());
     }

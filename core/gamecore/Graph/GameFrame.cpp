@@ -9,6 +9,7 @@
 #include "3dengineex/ParticleEx/ParticleLoad.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/Renderer/PassCosts.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 #include "enginecore/StdLib/Archive.h"
@@ -218,6 +219,7 @@ void RenderGameFrame()
     // A world frame is timed with its present, which waits for the driver to finish drawing it.
     const CFrameCostTimer timer;
     const bool bWorldFrame = IsWorldFrame(GetPresentationHost());
+    BeginPassCosts(bWorldFrame);
     const bool bPresentAtStart = EngineVars().PresentAtStart != 0;
     if (bPresentAtStart)
         pDevice->PresentFrame();
@@ -225,8 +227,10 @@ void RenderGameFrame()
     if (!bPresentAtStart)
         pDevice->PresentFrame();
     ++s_state.m_nFrames;
-    if (bWorldFrame)
+    if (bWorldFrame) {
+        EndPassCost("interface and present");
         AddWorldFrameCost(timer.End());
+    }
 }
 
 int RenderFrame()

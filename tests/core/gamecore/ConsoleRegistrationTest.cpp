@@ -199,6 +199,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.DrawConstB", "Engine.DrawParam1", "Engine.ShaderParam1", "Engine.DrawConstC", "Engine.ShadowMatrixKeep",
     "Engine.HardwareInstancing", "Engine.CameraParam", "Engine.BorderSwitch", "Engine.ShadowsActive",
     "Engine.TShadowFocus", "Engine.TShadowDelta", "Engine.ShadowPassSwitch", "Engine.RenderWorkerEnabled",
+    "Engine.PassCosts",
     "Engine.ClothDebugDrawEnabled", "Engine.DepthOfField", "Engine.DepthOfFieldDivisor", "Engine.TerrainMapOffset",
     "Engine.CommitSwitch1", "Engine.ObjectFadeBand", "Engine.ForceWhiteHighlight", "Engine.PhysicsDebugDraw",
     "Engine.ObjectDetailDistance", "Engine.DistantLandEnabled", "Engine.PhysicsDebugDraw2",

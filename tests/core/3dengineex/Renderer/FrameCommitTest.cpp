@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/Renderer/PassCosts.h"
 
 #include <algorithm>
 
@@ -51,6 +52,20 @@ protected:
 
     std::unique_ptr<c_LEVEL_TERRAIN> m_pTerrain;
 };
+
+TEST_F(CFrameCommitTest, AMeasuredFrameTimesEachOfItsPasses)
+{
+    ResetPassCosts();
+    EngineVars().PassCosts = 1;
+    BeginPassCosts(true);
+    EXPECT_EQ(CommitOneFrame(), MAIN_FRAME);
+    const std::string strText = DescribePassCosts();
+    ResetPassCosts();
+    for (const char* szPass : {"frame preparation", "visibility", "shadow map", "reflections", "sky", "terrain", "opaque meshes",
+                               "water", "grass and lava", "tone mapping", "camera overlays"})
+        EXPECT_NE(strText.find(std::string(szPass) + " "), std::string::npos) << szPass << " in " << strText;
+    EXPECT_NE(strText.find("over 1 frames"), std::string::npos) << strText;
+}
 
 TEST_F(CFrameCommitTest, MainFrameRunsEveryStepInOrder)
 {

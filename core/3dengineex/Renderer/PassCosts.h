@@ -1,0 +1,20 @@
+#pragma once
+// What each pass of the frame commit costs in processor time of the whole process (a software rasteriser
+// draws on threads of its own), measured only while "Engine.PassCosts" is on: at each pass's end the
+// render device is made to finish what was sent, and the time since the previous end is that pass's.
+// Finishing every pass keeps the driver from overlapping them, so a measured frame is slower than an
+// unmeasured one; what the figures are for is where a frame's time goes. Main thread only.
+#include <string>
+
+// Starts a frame's measurement when bMeasured (the game measures its world frames): the frame is counted
+// and the clock read (nothing while switched off). Without bMeasured the ends until the next start are
+// ignored.
+void BeginPassCosts(bool bMeasured);
+// Ends the pass named szPass here; several ends of one name add up in the frame. Ignored outside a
+// measured frame.
+void EndPassCost(const char* szPass);
+// "terrain 22.4, shadow map 21.9, ... CPU-ms a frame over 79 frames": each pass's mean cost over the
+// measured frames, the dearest first; empty when no frame was measured.
+std::string DescribePassCosts();
+// Forgets every measured frame.
+void ResetPassCosts();
