@@ -390,6 +390,25 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
     }
 }
 
+void CHeroAlchemyControl::ShowPadContext(int nItemId)
+{
+    const int nCell = nItemId - ALCHEMY_FIRST_CELL_ID;
+    const CHero* pHero = GetInterfaceLocalHero();
+    std::vector<const char*> arrLines;
+    if (nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem()) {
+        arrLines.push_back("translateXPadContextMsgAlchemyMove");
+        if (CanMovePotItem(nCell))
+            arrLines.push_back("translateXPadContextMsgAlchemyDrop");
+    } else if (nItemId == ALCHEMY_LIST_ID) {
+        arrLines.push_back("translateXPadContextMsgAlchemyFormulasScrollOpen");
+    } else if (nItemId == ALCHEMY_COOK_ID && pHero && CanCook(*pHero)) {
+        arrLines.push_back("translateXPadContextMsgAlchemyCook");
+    } else if (nItemId == ALCHEMY_EDIT_ID && m_rows.FindSelectedRow() >= 0) {
+        arrLines.push_back("translateXPadContextMsgAlchemyEditFormula");
+    }
+    ShowPadContextLine(arrLines, 0);
+}
+
 void CHeroAlchemyControl::BuildRows(bool bRecomputeMasks, bool bMarkCurrent)
 {
     const CHero* pHero = GetInterfaceLocalHero();

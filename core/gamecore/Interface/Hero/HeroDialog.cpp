@@ -120,6 +120,7 @@ void CHeroDialog::ShowTab(int nTab)
         m_nBackgroundDefine = nDefine;
         ShowBackgroundDefine(HERO_DIALOG_TEMPLATE, nDefine);
     }
+    RefreshPadContext();
 }
 
 bool CHeroDialog::HasControl(int nKind)
@@ -214,7 +215,15 @@ void CHeroDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
 
 void CHeroDialog::RefreshPadContext()
 {
-    if (IsInterfacePadInUse())
+    if (!IsInterfacePadInUse())
+        return;
+    int nFocusId = 0;
+    CItemsControl* pControl = GetPadFocusControl(&nFocusId);
+    if (!pControl)
+        pControl = GetControls().FindById(HERO_CONTROL_QUESTS_MAP);
+    if (pControl)
+        pControl->ShowPadContext(nFocusId);
+    else
         ShowPadContextLine(nullptr, 0, 0);
 }
 
@@ -227,8 +236,7 @@ bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int 
     std::vector<const char*> arrLines(pLines, pLines + (pLines ? std::clamp(nCount, 0, PAD_CONTEXT_MAX_KEYS) : 0));
     if (nPriority == 0)
         AddOwnPadLines(arrLines);
-    if (ShowPadContextMessage(arrLines.data(), static_cast<int>(arrLines.size()), nPriority == 0,
-                              &m_bPadHintFirstTime)) {
+    if (CItemsControlsDialog::ShowPadContextLine(arrLines.data(), static_cast<int>(arrLines.size()), nPriority)) {
         m_nPadContextPriority = nPriority;
         return true;
     }

@@ -76,8 +76,9 @@ public:
     // The pad context line, with the pad in use only: a line of lower priority than the one shown is
     // refused (answering true); at priority 0 the screen's own lines follow the given ones, up to
     // PAD_CONTEXT_MAX_KEYS. True when the line shows.
-    bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
-    // Shows the line of the pad focus anew (the screen's own lines).
+    bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority) override;
+    // The line of the pad focus anew: the focused item's control writes it (the quests map without a
+    // focus), else the screen's own lines show alone.
     void RefreshPadContext();
     // Selecting nothing leaves the pad focus to be put back on the cell under the pad pointer after the
     // message; every selection refreshes the pad context line.
@@ -112,7 +113,5 @@ private:
     SHeroTabAccess m_access;
     HeroControlFactory m_fnMakeControl;
     int m_nPadContextPriority = -1;
-    // Set until the pad line has shown, highlighted, that Back shows the pad's information.
-    int m_bPadHintFirstTime = 1;
     bool m_bRefocusPending = false;
 };

@@ -5,7 +5,9 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
@@ -232,6 +234,27 @@ void CHeroMagicInventoryControl::OnCellDoubleClick(int nIndex)
         StoreInContainer(*this, *pContainer, nIndex, *pCard, false);
     else
         IssueUseCard(nIndex, SelectedSlot(FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID)), false);
+}
+
+void CHeroMagicInventoryControl::ShowPadContext(int nItemId)
+{
+    const CInventoryItem* pCard = CardOfCell(nItemId - MAGIC_BOOK_FIRST_CELL_ID);
+    if (!pCard) {
+        ClearPadContextLine(0);
+        return;
+    }
+    std::vector<const char*> arrLines;
+    if (const char* szMove = ContainerMovePadLine(GetOwner(), *pCard, "translateXPadContextMsgMagicInventoryMoveToShop",
+                                                  "translateXPadContextMsgMagicInventoryMoveToContainer"))
+        arrLines.push_back(szMove);
+    const CHero* pHero = GetHeroScreenHero();
+    bool bAlreadySpell = false;
+    if (pHero && FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID) &&
+        pHero->GetHeroItems().CanPlaceMagicCard(pCard->m_nTemplateId, pCard->GetEquipmentBlock(), bAlreadySpell))
+        arrLines.push_back(bAlreadySpell ? "translateXPadContextMsgMagicInventoryUse"
+                                         : "translateXPadContextMsgMagicInventorySelectSlot");
+    arrLines.push_back("translateXPadContextMsgMagicInventoryDrop");
+    ShowPadContextLine(arrLines, 0);
 }
 
 bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)

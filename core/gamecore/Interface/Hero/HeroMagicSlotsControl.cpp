@@ -69,6 +69,14 @@ const CInventoryItem* CHeroMagicSlotsControl::CardOfCell(int nCell) const
     return &GetCells()[nCell].m_item;
 }
 
+void CHeroMagicSlotsControl::ShowPadContext(int nItemId)
+{
+    if (CardOfCell(nItemId - MAGIC_SLOT_FIRST_CELL_ID))
+        ShowPadContextKey("translateXPadContextMsgMagicSlotMoveDrop", 0);
+    else
+        ClearPadContextLine(0);
+}
+
 bool CHeroMagicSlotsControl::GetDragInfo(int nId, int nModifiers, SDragInfo& info)
 {
     const int nCell = nId - MAGIC_SLOT_FIRST_CELL_ID;

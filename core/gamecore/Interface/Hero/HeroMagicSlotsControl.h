@@ -24,6 +24,8 @@ public:
     void Layout() override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // On a cell with a card: moving or dropping it; elsewhere the line is cleared.
+    void ShowPadContext(int nItemId) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;

@@ -122,6 +122,16 @@ bool CHeroMoneyWeightControl::OnPadButton(int nItemId, int nCode)
     return nCode == HERO_PAD_DROP_GOLD || nCode == HERO_PAD_CONFIRM;
 }
 
+void CHeroMoneyWeightControl::ShowPadContext(int nItemId)
+{
+    if (nItemId == HERO_GOLD_AREA_ID && m_shown.nGold > 0)
+        ShowPadContextKey("translateXPadContextMsgDropGold", 0);
+    else if (nItemId == HERO_AUTO_ARRANGE_ID)
+        ShowPadContextKey("translateXPadContextMsgAutoArrangeInventory", 0);
+    else
+        ClearPadContextLine(0);
+}
+
 int CHeroMoneyWeightControl::Refresh(int bWorldChanged)
 {
     if (TakeDropGoldAnswer(m_nAnswer, m_nAmount))

@@ -49,6 +49,8 @@ public:
     void OnClose() override;
     bool OnItemCommand(int nItemId) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // Dropping the gold while there is gold, arranging on the arrange button; elsewhere the line is cleared.
+    void ShowPadContext(int nItemId) override;
     int Refresh(int bWorldChanged) override;
     // A press on the gold picks up the gold's drag source; it drags while there is gold, and a drop
     // beside the screen's controls asks how much to drop.

@@ -192,9 +192,8 @@ void CHeroSkillsControl::SetButtonTooltip(CSDialogItem& button, const CSStringW&
     pTip->Create(strTip, button.GetRect(), BUTTON_TOOLTIP_SIDE, nValue, nullptr, &button);
 }
 
-bool CHeroSkillsControl::ChangeRow(int nItemId, bool bRaise)
+bool CHeroSkillsControl::PointRowOf(int nItemId, SHeroPointRow& row) const
 {
-    SHeroPointRow row;
     row.bSkill = IsSkillButton(nItemId);
     if (!row.bSkill && !IsParameterButton(nItemId))
         return false;
@@ -203,9 +202,32 @@ bool CHeroSkillsControl::ChangeRow(int nItemId, bool bRaise)
     row.nOpening = row.bSkill ? m_anOpeningSkills[i] : m_anOpeningParameters[i];
     row.nCurrent = row.bSkill ? m_current.anSkills[i] : m_current.anParameters[i];
     row.bEnabled = IsEnabled(GetDialogItem(nItemId));
+    return true;
+}
+
+bool CHeroSkillsControl::ChangeRow(int nItemId, bool bRaise)
+{
+    SHeroPointRow row;
+    if (!PointRowOf(nItemId, row))
+        return false;
     m_nLastSound = ChangeHeroPointRow(row, bRaise);
     PlayDialogSound(m_nLastSound);
     return true;
+}
+
+void CHeroSkillsControl::ShowPadContext(int nItemId)
+{
+    SHeroPointRow row;
+    std::vector<const char*> arrLines;
+    if (PointRowOf(nItemId, row)) {
+        if (row.bEnabled)
+            arrLines.push_back(row.bSkill ? "translateXPadContextMsgSetSkillIncrease"
+                                          : "translateXPadContextMsgSetParamIncrease");
+        if (row.nCurrent > row.nOpening)
+            arrLines.push_back(row.bSkill ? "translateXPadContextMsgSetSkillDecrease"
+                                          : "translateXPadContextMsgSetParamDecrease");
+    }
+    ShowPadContextLine(arrLines, 0);
 }
 
 bool CHeroSkillsControl::OnItemCommand(int nItemId)

@@ -77,6 +77,19 @@ bool CHeroSubObjectsControl::HoldsItem(int nCell) const
     return nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem();
 }
 
+void CHeroSubObjectsControl::ShowPadContext(int nItemId)
+{
+    const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
+    if (!HoldsItem(nCell)) {
+        ClearPadContextLine(0);
+        return;
+    }
+    const bool bJoins = HasJoinTargets(GetOwner(), GetCells()[nCell].m_item, this, nCell);
+    ShowPadContextLine({"translateXPadContextMsgSubObjectMove", bJoins ? "translateXPadContextMsgSubObjectDropJoin"
+                                                                       : "translateXPadContextMsgSubObjectDrop"},
+                       0);
+}
+
 bool CHeroSubObjectsControl::GetDragInfo(int nCellId, int, SDragInfo& info)
 {
     const int nCell = nCellId - HERO_EQUIPMENT_FIRST_CELL_ID;

@@ -682,6 +682,22 @@ void CItemsControl::PlayDialogSound(int nIndex) const
         pDialog->PlayDialogSound(nIndex);
 }
 
+bool CItemsControl::ShowPadContextLine(const std::vector<const char*>& arrLines, int nPriority) const
+{
+    auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog());
+    return pDialog && pDialog->ShowPadContextLine(arrLines.data(), static_cast<int>(arrLines.size()), nPriority);
+}
+
+bool CItemsControl::ShowPadContextKey(const char* szKey, int nPriority) const
+{
+    return ShowPadContextLine({szKey}, nPriority);
+}
+
+bool CItemsControl::ClearPadContextLine(int nPriority) const
+{
+    return ShowPadContextLine({}, nPriority);
+}
+
 namespace {
 
 class CItemsControlDrawItem final : public CSDialogItem {

@@ -15,6 +15,7 @@
 #include "gamecore/Interface/Items/InterfaceRect.h"
 
 #include <cstdint>
+#include <vector>
 
 class CItemTemplate;
 class CItemsControlArray;
@@ -125,6 +126,10 @@ public:
     virtual void OnItemFocused(int) {}
     // What the control draws itself, when the dialog draws its draw item (AddDrawItem).
     virtual void Draw() {}
+    // Whether a command bar slot can take the item (bTestOnly), or puts it into the selected slot.
+    virtual bool DefineHotKey(int, bool) { return false; }
+    // The pad context line for the focused item (0: none) through the hosting items-controls dialog.
+    virtual void ShowPadContext(int) {}
 
     // ---- the control's items ----
     // The hosting dialog's child of that id; a drag image missing there is looked for in the drag layer.
@@ -171,6 +176,11 @@ public:
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp) const;
     // A sound list of the hosting items dialog (nothing in another dialog).
     void PlayDialogSound(int nIndex) const;
+    // ---- the hosting items-controls dialog's pad context line (nothing in another dialog) ----
+    // The lines at the priority; false when they do not show. No lines clears the line.
+    bool ShowPadContextLine(const std::vector<const char*>& arrLines, int nPriority) const;
+    bool ShowPadContextKey(const char* szKey, int nPriority) const;
+    bool ClearPadContextLine(int nPriority) const;
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }

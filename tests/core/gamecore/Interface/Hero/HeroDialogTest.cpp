@@ -26,8 +26,10 @@ public:
     int GetId() const override { return m_nKind; }
     void UpdateTooltips() override { ++m_nTooltipUpdates; }
     bool CanPadFocus(int, int) override { return true; }
+    void ShowPadContext(int nId) override { m_arrPadContexts.push_back(nId); }
     int m_nKind;
     int m_nTooltipUpdates = 0;
+    std::vector<int> m_arrPadContexts;
 };
 
 class CCommandLog final : public IPlayerOrderPath {
@@ -172,6 +174,28 @@ TEST_F(HeroDialogTest, ThePadContextLineFollowsTheTabAndKeepsAHigherPriority)
         m_host.m_bPad = 0;
         EXPECT_FALSE(pDialog->ShowPadContextLine(&szAccept, 1, 1)) << "no line without the pad";
     }
+    pDialog->Close();
+}
+
+TEST_F(HeroDialogTest, WithoutAPadFocusTheQuestsMapWritesThePadLine)
+{
+    m_host.m_bPad = 1;
+    CKindControl* pMap = nullptr;
+    CRef<CHeroDialog> pDialog(new CHeroDialog(HERO_TAB_QUESTS, {}, [&](int nKind) {
+        auto* pControl = new CKindControl(nKind);
+        if (nKind == HERO_CONTROL_QUESTS_MAP)
+            pMap = pControl;
+        return pControl;
+    }));
+    ASSERT_TRUE(pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    ASSERT_NE(pMap, nullptr);
+    ASSERT_FALSE(pMap->m_arrPadContexts.empty()) << "showing the tab writes its line";
+    EXPECT_EQ(pMap->m_arrPadContexts.back(), 0);
+    pMap->m_arrPadContexts.clear();
+    m_host.m_bPad = 0;
+    pDialog->RefreshPadContext();
+    EXPECT_TRUE(pMap->m_arrPadContexts.empty()) << "no line without the pad";
     pDialog->Close();
 }
 

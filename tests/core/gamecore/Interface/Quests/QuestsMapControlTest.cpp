@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 
 #include "QuestsFixture.h"
+#include "../Game/PadHintPanel.h"
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
@@ -286,4 +287,26 @@ TEST_F(QuestsMapControlTest, TheMarkNearestThePointerIsTheOneWhoseTooltipShows)
     m_host.m_nCursorY = 200;
     map.OnTimer();
     EXPECT_NE(map.GetMarks()[size_t(map.GetHoverMark())].nKind, QUESTS_MARK_HERO);
+}
+
+TEST_F(QuestsMapControlTest, ThePadLineOffersWhatTheMapCanDoNow)
+{
+    CQuestsMapControl& map = OpenMap();
+    CPadHintPanel panel;
+    g_bPadInfoSwitch = 1;
+    constexpr const char* ZOOM = "translateXPadContextMsgMapZoom";
+    constexpr const char* SCROLL = "translateXPadContextMsgMapScroll";
+    constexpr const char* HIDES = "translateXPadContextMsgBackHidesInfo";
+    ASSERT_GT(map.GetZoomLimits().fMax, map.GetZoomLimits().fMin);
+    ASSERT_EQ(map.GetLayerCount(), 1);
+    map.ShowPadContext(0);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({ZOOM, SCROLL, HIDES})) << "one layer, no switches, no log";
+
+    auto* pSwitch = new CSButton;
+    ASSERT_TRUE(pSwitch->Create(CSStringW(), 0, 0, {10, 10, 30, 30}, m_pDialog.Get(), QUESTS_MAP_SWITCH_LOCATIONS_ID,
+                                nullptr));
+    AddControl(new CQuestsLogControl);
+    map.ShowPadContext(0);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({ZOOM, "translateXPadContextMsgMapSwitchLocationsTeleportsSolved",
+                                                  SCROLL, "translateXPadContextMsgQuestsLog", HIDES}));
 }
