@@ -252,12 +252,27 @@ bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int 
     return false;
 }
 
+bool CHeroDialog::GetPadFocusHotKeyTarget(SInterfaceRect& rect)
+{
+    if (m_nCurrentTab > HERO_TAB_MAGIC)
+        return false;
+    int nFocusId = 0;
+    CItemsControl* pControl = GetPadFocusControl(&nFocusId);
+    if (!pControl)
+        return false;
+    rect = GetPadItem()->GetRect();
+    return pControl->DefineHotKey(nFocusId, true);
+}
+
 void CHeroDialog::AddOwnPadLines(std::vector<const char*>& arrLines)
 {
     const auto add = [&](const char* szKey) {
         if (arrLines.size() < PAD_CONTEXT_MAX_KEYS)
             arrLines.push_back(szKey);
     };
+    SInterfaceRect rcTarget;
+    if (GetPadFocusHotKeyTarget(rcTarget))
+        add("translateXPadContextMsgOpenHotKeyMenu");
     if (HasControl(HERO_CONTROL_MAGIC_INVENTORY))
         add("translateXPadContextMsgMagicInventorySetSchool");
     else if (HasControl(HERO_CONTROL_INVENTORY))

@@ -59,6 +59,9 @@ public:
     // A living local hero, and a second party still in the world that lives exactly when it is not being
     // looted; the screen closes at the next timer message once this fails.
     bool IsStillValid() const;
+    // On the skills, inventory and magic tabs: whether the control of the pad focus item can put it into
+    // a command bar slot, and the item's rectangle (beside which the bar's pad ring opens).
+    bool GetPadFocusHotKeyTarget(SInterfaceRect& rect);
     // Whether opening the screen paused the game (it resumes when the screen closes).
     bool HasPausedGame() const { return m_bPaused; }
 

@@ -1,3 +1,4 @@
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -326,6 +327,15 @@ bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
         return true;
     }
     return CItemsListControl::OnPadButton(nItemId, nCode);
+}
+
+bool CHeroInventoryControl::DefineHotKey(int nItemId, bool bTestOnly)
+{
+    const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return false;
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    return DefineBarHotKey(COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, &item, bTestOnly);
 }
 
 void CHeroInventoryControl::ShowPadContext(int nItemId)

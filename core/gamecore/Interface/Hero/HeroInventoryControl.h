@@ -83,6 +83,8 @@ public:
     // On a cell with an item: the move into an open container (else the use of an alchemy formula), the
     // use X offers, and the drop (or drop-or-join) Y offers; elsewhere the line is cleared.
     void ShowPadContext(int nItemId) override;
+    // A cell's item goes into the bar as an inventory item.
+    bool DefineHotKey(int nItemId, bool bTestOnly) override;
 
     // The entry id of the item under a point of the grid, or -1.
     int32_t EntryIdAtPoint(int x, int y) const;

@@ -3,6 +3,8 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
@@ -67,6 +69,14 @@ const CInventoryItem* CHeroMagicSlotsControl::CardOfCell(int nCell) const
     if (MagicSlotOfCell(nCell) < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
         return nullptr;
     return &GetCells()[nCell].m_item;
+}
+
+bool CHeroMagicSlotsControl::DefineHotKey(int nItemId, bool bTestOnly)
+{
+    const int nCell = nItemId - MAGIC_SLOT_FIRST_CELL_ID;
+    if (nCell < 0 || nCell >= MAGIC_SLOT_COUNT || !CardOfCell(nCell))
+        return false;
+    return DefineBarHotKey(COMMAND_ROW_SPELL_REQUEST, MagicSlotOfCell(nCell), nullptr, bTestOnly);
 }
 
 void CHeroMagicSlotsControl::ShowPadContext(int nItemId)

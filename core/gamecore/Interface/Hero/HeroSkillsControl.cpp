@@ -5,10 +5,13 @@
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
@@ -213,6 +216,15 @@ bool CHeroSkillsControl::ChangeRow(int nItemId, bool bRaise)
     m_nLastSound = ChangeHeroPointRow(row, bRaise);
     PlayDialogSound(m_nLastSound);
     return true;
+}
+
+bool CHeroSkillsControl::DefineHotKey(int nItemId, bool bTestOnly)
+{
+    if (!IsSkillButton(nItemId))
+        return false;
+    // As for the slot keys: skill 39 gives nothing, since its bar command needs an item.
+    const int32_t nCommand = SkillKeyHotKeyCommand(nItemId - HERO_SKILL_BUTTON_ID, IsInterfaceAltKeyHeld() != 0);
+    return DefineBarHotKey(nCommand, 0, nullptr, bTestOnly);
 }
 
 void CHeroSkillsControl::ShowPadContext(int nItemId)

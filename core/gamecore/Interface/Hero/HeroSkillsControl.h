@@ -67,6 +67,8 @@ public:
     // On a parameter or skill button: raising while the button is enabled, lowering while the value is
     // above the opening value; nothing elsewhere.
     void ShowPadContext(int nItemId) override;
+    // The buttons of the skills with a bar command (22..38) give the bar that command.
+    bool DefineHotKey(int nItemId, bool bTestOnly) override;
     // The buttons of skills 22..38 drag to the command bar (with their level icon) while the screen may
     // fill bar slots; a drop on a bar slot puts the skill's command there.
     bool GetDragInfo(int nItemId, int nModifiers, SDragInfo& info) override;

@@ -1,8 +1,10 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
@@ -75,6 +77,14 @@ void CHeroSubObjectsControl::UpdateDropHighlight(int x, int y)
 bool CHeroSubObjectsControl::HoldsItem(int nCell) const
 {
     return nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem();
+}
+
+bool CHeroSubObjectsControl::DefineHotKey(int nItemId, bool bTestOnly)
+{
+    if (nItemId != HERO_EQUIPMENT_FIRST_CELL_ID || !HoldsItem(0))
+        return false;
+    const CInventoryItem& item = GetCells()[0].m_item;
+    return DefineBarHotKey(COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, &item, bTestOnly);
 }
 
 void CHeroSubObjectsControl::ShowPadContext(int nItemId)
