@@ -23,6 +23,7 @@ class CInterfaceItem;
 class CSDialog;
 class CInventoryItem;
 class CSDialogItem;
+class CStaticBlink;
 
 // The dialog item ids of the two drag images.
 constexpr int DRAG_IMAGE_ID = 1486;
@@ -59,6 +60,10 @@ struct SDragInfo {
     int bClearSecondText = 0;
     CSStringW strSecondText;
 };
+
+// The static style of a text item's text format: centred vertically unless the text sits at the top;
+// right aligned, left aligned on one line, left aligned with word wrap, else centred.
+uint32_t StaticAlignmentStyle(uint32_t nTextFormat);
 
 // The approximate length of a pointer movement: the longer side plus half the shorter.
 int ApproximateDistance(int dx, int dy);
@@ -159,6 +164,10 @@ public:
     // its effect over the target item's rectangle (nothing elsewhere).
     void PlayCombineSound(uint32_t nTemplateA, uint32_t nTemplateB) const;
     void PlayCombineEffect(uint32_t nTemplateA, uint32_t nTemplateB, const SInterfaceRect& rcItem) const;
+    // The dialog's item of the id becomes a static that can blink, with the same text, rectangle, look,
+    // alignment and visibility; the old item is destroyed and leaves the control's items. Null when there
+    // is no such item or it blinks already; the caller decides whether the control keeps the new one.
+    CStaticBlink* ReplaceWithBlinkStatic(int nId);
     // An item of the dialog over the rectangle, owned by the control, whose drawing is the control's Draw
     // (it takes no pointer input).
     void AddDrawItem(const SInterfaceRect& rect);
