@@ -17,6 +17,7 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -42,8 +43,22 @@ constexpr int SHOW_STATE = 5;
 // The context action's key command: on the hero screen it closes the screen.
 constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
 constexpr int MAX_KEY_COMMANDS = 8;
+// The drag layer's side in pixels: it holds images, it shows nothing itself.
+constexpr int DRAG_LAYER_SIZE = 5;
 
 int g_nLastHeroTab = 0;
+
+// The drag layer draws the images it holds and nothing of its own, and never takes the pointer: the
+// screen below keeps every mouse message of the drag.
+class CDragLayer final : public CSDialog {
+public:
+    void Draw() override
+    {
+        for (int i = 0; CInterfaceItem* pChild = GetChild(i); ++i)
+            pChild->Draw();
+    }
+    int HitTest(int, int, int) override { return 0; }
+};
 
 // The screen display and the round map step aside while the hero screen is open.
 void ShowHudDialogs(int nShow)
@@ -389,10 +404,38 @@ void CHeroDialog::CreateTooltips()
     }
 }
 
+void CHeroDialog::CreateDragLayer()
+{
+    const SInterfaceRect& rect = GetRect();
+    CRef<CSDialog> pLayer(new CDragLayer);
+    if (pLayer->Create({rect.left, rect.top, rect.left + DRAG_LAYER_SIZE, rect.top + DRAG_LAYER_SIZE},
+                       DS_ABSALIGN | WS_VISIBLE, nullptr) &&
+        pLayer->OpenDialog(nullptr, 0, 0, 0))
+        m_pDragLayer = pLayer;
+}
+
+void CHeroDialog::RaiseDragLayer()
+{
+    if (m_pDragLayer)
+        MoveDialogAbove(m_pDragLayer.Get(), this);
+}
+
+void CHeroDialog::CloseDragLayer()
+{
+    if (!m_pDragLayer)
+        return;
+    CItemsControlArray& controls = GetControls();
+    for (int i = 0; i < controls.GetCount(); ++i)
+        controls.GetAt(i)->EndDrag(0);
+    m_pDragLayer->DestroyWindow();
+    m_pDragLayer.Release();
+}
+
 void CHeroDialog::OnOpen()
 {
     IQuestsGame* pGame = GetQuestsGame();
     m_bPaused = pGame && pGame->RequestPause();
+    CreateDragLayer();
     CreateTooltips();
     SelectTab(m_nCurrentTab, 0, 1);
     if (CCommandsDialog* pBar = GetCommandBar())
@@ -409,6 +452,7 @@ void CHeroDialog::OnClose()
         m_bPaused = false;
     }
     IssueScreenClosed(m_pSecondParty.Get());
+    CloseDragLayer();
     if (CCommandsDialog* pBar = GetCommandBar())
         pBar->SetHeroDialogOpen(false);
     ShowHudDialogs(SHOW_STATE);

@@ -90,6 +90,12 @@ public:
     void OnPadFocusDropped() override { m_bRefocusPending = false; }
     void UpdatePadHints() override { RefreshPadContext(); }
     int GetPadContextPriority() const { return m_nPadContextPriority; }
+    // The controls' drag images live in a small dialog of their own at the screen's top-left, so that a
+    // dragged item is drawn over every item of the screen; the screen itself while there is none.
+    CSDialog* GetDragLayer() override { return m_pDragLayer ? m_pDragLayer.Get() : this; }
+    // Puts the drag layer right above the screen on the dialog stack, once the screen is open.
+    void RaiseDragLayer();
+    // Makes the drag layer, then shows the opening tab.
     void OnOpen() override;
     void OnClose() override;
 
@@ -98,6 +104,9 @@ private:
     // action (which closes the screen); false for any other key.
     bool TakeKeyCommand(int nKey);
     void CreateTooltips();
+    void CreateDragLayer();
+    // Ends the controls' drags (their images go) and closes the layer.
+    void CloseDragLayer();
     void ShowTab(int nTab);
     void UpdateTabControls();
     bool HasControl(int nKind);
@@ -117,4 +126,5 @@ private:
     HeroControlFactory m_fnMakeControl;
     int m_nPadContextPriority = -1;
     bool m_bRefocusPending = false;
+    CRef<CSDialog> m_pDragLayer;
 };
