@@ -1,8 +1,16 @@
 #include "gamecore/Gameplay/World/MipMapFiles.h"
 
+#include "common/TempDir.h"
+#include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "tools/lib/DdsWriter.h"
 #include "enginecore/StdLib/StringA.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,4 +63,50 @@ TEST_F(MipMapFiles, APictureIsFoundAtItsLevelThenLevelZeroThenAsTheTexturesBitma
     EXPECT_FALSE(FindMipMapFile("Levels\\Missing.lnd", 0, strFound));
     EXPECT_FALSE(FindMipMapFile("Map.lnd", 0, strFound));
     EXPECT_STREQ(strFound.GetText(), "untouched");
+}
+
+namespace {
+
+// A picture beside a level, in the data folder's top, with the engine on the null device.
+class MipMapPictures : public CNullInterfaceTest {
+protected:
+    void SetUp() override
+    {
+        CNullInterfaceTest::SetUp();
+        std::filesystem::create_directories(m_dir.Path() / "Levels" / "MipMaps");
+        SDdsLayout layout;
+        layout.nWidth = layout.nHeight = 2;
+        const std::vector<uint8_t> arrDds = BuildSolidDds(layout, 0xFF3060A0);
+        std::ofstream(m_dir.File("Levels/MipMaps/Map@0.dds"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
+        m_strPreviousRoot = GetEngineDataRoot();
+        SetEngineDataPaths(m_dir.Path().string().c_str());
+    }
+    void TearDown() override
+    {
+        SetEngineDataPaths(m_strPreviousRoot.c_str());
+        CNullInterfaceTest::TearDown();
+    }
+    CTempDir m_dir;
+    std::string m_strPreviousRoot;
+};
+
+} // namespace
+
+TEST_F(MipMapPictures, APictureIsReadFromTheDataFoldersTopAndNeverFromOutsideIt)
+{
+    c_D3DTEXTURE* pPicture = LoadMipMapPicture(CSStringA("Levels\\MipMaps\\Map@0.dds"));
+    ASSERT_NE(pPicture, nullptr);
+    pPicture->WaitReady();
+    EXPECT_EQ(pPicture->m_nSrcWidth, 2);
+    m_pInterface->ReleaseTexture(pPicture, 0);
+
+    const struct {
+        const char* szName;
+    } CASES[] = {{"Levels\\MipMaps\\Missing@0.dds"}, {"..\\Levels\\MipMaps\\Map@0.dds"}, {"\\etc\\x.dds"}};
+    for (const auto& c : CASES) {
+        m_errors.Clear();
+        EXPECT_EQ(LoadMipMapPicture(CSStringA(c.szName)), nullptr) << c.szName;
+        EXPECT_GT(m_errors.Count(), 0u) << c.szName << ": the failure is reported";
+    }
 }

@@ -9,8 +9,15 @@
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
+#include "common/TempDir.h"
+#include "tools/lib/DdsWriter.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -215,14 +222,36 @@ TEST(QuestsMapTextures, PictureNamesMustStayInsideTheData)
         EXPECT_EQ(IsDataPictureName(CSStringA(c.szName)), c.bInside) << c.szName;
 }
 
-class QuestsMapTexturesTest : public CNullInterfaceTest {};
+// The pictures lie beside the level files, in the data folder's top (not in its textures folder).
+class QuestsMapTexturesTest : public CNullInterfaceTest {
+protected:
+    void SetUp() override
+    {
+        CNullInterfaceTest::SetUp();
+        std::filesystem::create_directories(m_dir.Path() / "Levels");
+        SDdsLayout layout;
+        layout.nWidth = layout.nHeight = 4;
+        const std::vector<uint8_t> arrDds = BuildSolidDds(layout, 0xFF20A020);
+        std::ofstream(m_dir.File("Levels/Picture.dds"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
+        m_strPreviousRoot = GetEngineDataRoot();
+        SetEngineDataPaths(m_dir.Path().string().c_str());
+    }
+    void TearDown() override
+    {
+        SetEngineDataPaths(m_strPreviousRoot.c_str());
+        CNullInterfaceTest::TearDown();
+    }
+    CTempDir m_dir;
+    std::string m_strPreviousRoot;
+};
 
 TEST_F(QuestsMapTexturesTest, ResidentPicturesStayWithinTheBudgetNearestFirstAndGoWithTheirTiles)
 {
     CFakeQuestsGame game;
     for (int i = 0; i < 4; ++i) {
         game.m_arrLevels.push_back({i, i, 0, 2048, 2048, 0, 4, 2, 0});
-        game.m_mapPictures[i] = "Levels\\Picture.bmp";
+        game.m_mapPictures[i] = "Levels\\Picture.dds";
     }
     EXPECT_EQ(ExploredMaskFormat(*m_pInterface->GetDevice()), uint32_t(GFXFMT_A8));
     CQuestsMapTextures textures;
@@ -241,6 +270,23 @@ TEST_F(QuestsMapTexturesTest, ResidentPicturesStayWithinTheBudgetNearestFirstAnd
     EXPECT_TRUE(textures.Update({&game.m_arrLevels[3]}, 1, 2, game, 0x80000000, 0xFF000000));
     EXPECT_EQ(textures.GetResidentCount(), 1);
     EXPECT_EQ(textures.GetMask(2), nullptr);
+}
+
+TEST_F(QuestsMapTexturesTest, APictureIsReadFromBesideTheLevelAndAMissingOneLeavesTheTileWithout)
+{
+    CFakeQuestsGame game;
+    game.m_arrLevels.push_back({0, 0, 0, 2048, 2048, 0, 4, 2, 0});
+    game.m_arrLevels.push_back({1, 1, 0, 2048, 2048, 0, 4, 2, 0});
+    game.m_mapPictures[0] = "Levels\\Picture.dds";
+    game.m_mapPictures[1] = "Levels\\Missing.dds";
+    CQuestsMapTextures textures;
+    textures.Update({&game.m_arrLevels[0], &game.m_arrLevels[1]}, 0, 2, game, 0x80000000, 0xFF000000);
+    c_D3DTEXTURE* pPicture = textures.GetPicture(0);
+    ASSERT_NE(pPicture, nullptr);
+    pPicture->WaitReady();
+    EXPECT_EQ(pPicture->m_nSrcWidth, 4) << "the level's own picture, not the default texture";
+    EXPECT_EQ(textures.GetPicture(1), nullptr);
+    EXPECT_NE(textures.GetMask(1), nullptr) << "the explored mask is made all the same";
 }
 
 TEST_F(QuestsMapControlTest, ThePadsSwitchMenuFlipsOneSwitchAndCloses)
