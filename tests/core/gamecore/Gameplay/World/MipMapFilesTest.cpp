@@ -1,16 +1,13 @@
 #include "gamecore/Gameplay/World/MipMapFiles.h"
 
-#include "common/TempDir.h"
+#include "MapPictureFolder.h"
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
-#include "3dengineex/D3DInterface/EngineSettings.h"
-#include "tools/lib/DdsWriter.h"
 #include "enginecore/StdLib/StringA.h"
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,22 +70,15 @@ protected:
     void SetUp() override
     {
         CNullInterfaceTest::SetUp();
-        std::filesystem::create_directories(m_dir.Path() / "Levels" / "MipMaps");
-        SDdsLayout layout;
-        layout.nWidth = layout.nHeight = 2;
-        const std::vector<uint8_t> arrDds = BuildSolidDds(layout, 0xFF3060A0);
-        std::ofstream(m_dir.File("Levels/MipMaps/Map@0.dds"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
-        m_strPreviousRoot = GetEngineDataRoot();
-        SetEngineDataPaths(m_dir.Path().string().c_str());
+        m_pFolder = std::make_unique<CMapPictureFolder>();
+        m_pFolder->AddPicture("Levels/MipMaps/Map@0.dds", 2, 0xFF3060A0);
     }
     void TearDown() override
     {
-        SetEngineDataPaths(m_strPreviousRoot.c_str());
+        m_pFolder.reset();
         CNullInterfaceTest::TearDown();
     }
-    CTempDir m_dir;
-    std::string m_strPreviousRoot;
+    std::unique_ptr<CMapPictureFolder> m_pFolder;
 };
 
 } // namespace

@@ -3,21 +3,17 @@
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 
 #include "QuestsFixture.h"
+#include "../../Gameplay/World/MapPictureFolder.h"
 #include "../Game/PadHintPanel.h"
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
-#include "common/TempDir.h"
-#include "tools/lib/DdsWriter.h"
-#include "3dengineex/D3DInterface/EngineSettings.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <memory>
 
 namespace {
 
@@ -228,22 +224,15 @@ protected:
     void SetUp() override
     {
         CNullInterfaceTest::SetUp();
-        std::filesystem::create_directories(m_dir.Path() / "Levels");
-        SDdsLayout layout;
-        layout.nWidth = layout.nHeight = 4;
-        const std::vector<uint8_t> arrDds = BuildSolidDds(layout, 0xFF20A020);
-        std::ofstream(m_dir.File("Levels/Picture.dds"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
-        m_strPreviousRoot = GetEngineDataRoot();
-        SetEngineDataPaths(m_dir.Path().string().c_str());
+        m_pFolder = std::make_unique<CMapPictureFolder>();
+        m_pFolder->AddPicture("Levels/Picture.dds", 4, 0xFF20A020);
     }
     void TearDown() override
     {
-        SetEngineDataPaths(m_strPreviousRoot.c_str());
+        m_pFolder.reset();
         CNullInterfaceTest::TearDown();
     }
-    CTempDir m_dir;
-    std::string m_strPreviousRoot;
+    std::unique_ptr<CMapPictureFolder> m_pFolder;
 };
 
 TEST_F(QuestsMapTexturesTest, ResidentPicturesStayWithinTheBudgetNearestFirstAndGoWithTheirTiles)
