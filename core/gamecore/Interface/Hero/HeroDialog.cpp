@@ -239,7 +239,7 @@ void CHeroDialog::RefreshPadContext()
     if (pControl)
         pControl->ShowPadContext(nFocusId);
     else
-        ShowPadContextLine(nullptr, 0, 0);
+        ShowPadContextLine(nullptr, 0, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int nPriority)
@@ -249,13 +249,13 @@ bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int 
     if (nPriority < m_nPadContextPriority)
         return true;
     std::vector<const char*> arrLines(pLines, pLines + (pLines ? std::clamp(nCount, 0, PAD_CONTEXT_MAX_KEYS) : 0));
-    if (nPriority == 0)
+    if (nPriority == PAD_CONTEXT_FOCUS)
         AddOwnPadLines(arrLines);
     if (CItemsControlsDialog::ShowPadContextLine(arrLines.data(), static_cast<int>(arrLines.size()), nPriority)) {
         m_nPadContextPriority = nPriority;
         return true;
     }
-    const bool bWasRaised = m_nPadContextPriority == 1;
+    const bool bWasRaised = m_nPadContextPriority == PAD_CONTEXT_QUESTION;
     m_nPadContextPriority = -1;
     // The line of the focus once more, never from within itself.
     static bool s_bRefreshing = false;

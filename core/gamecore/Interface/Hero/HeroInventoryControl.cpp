@@ -313,6 +313,7 @@ bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
             return true;
         }
         m_nPadDropEntry = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
@@ -324,6 +325,7 @@ bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
     }
     if (bItem && nCode == HERO_PAD_DROP) {
         m_nPadDropEntry = cells[nCell].m_item.m_nEntryId;
+        ShowPadContextKey("translateXPadMsgInventoryConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     }
     return CItemsListControl::OnPadButton(nItemId, nCode);
@@ -342,7 +344,7 @@ void CHeroInventoryControl::ShowPadContext(int nItemId)
 {
     const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
     if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem()) {
-        ClearPadContextLine(0);
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
         return;
     }
     const CInventoryItem& item = GetCells()[nCell].m_item;
@@ -362,7 +364,7 @@ void CHeroInventoryControl::ShowPadContext(int nItemId)
         arrLines.push_back("translateXPadContextMsgInventoryUseSubobject");
     arrLines.push_back(HasJoinTargets(GetOwner(), item, this, nCell) ? "translateXPadContextMsgInventoryDropJoin"
                                                                      : "translateXPadContextMsgInventoryDrop");
-    ShowPadContextLine(arrLines, 0);
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroInventoryControl::IssuePendingJoin(const SPendingJoin& join)

@@ -240,7 +240,7 @@ void CHeroMagicInventoryControl::ShowPadContext(int nItemId)
 {
     const CInventoryItem* pCard = CardOfCell(nItemId - MAGIC_BOOK_FIRST_CELL_ID);
     if (!pCard) {
-        ClearPadContextLine(0);
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
         return;
     }
     std::vector<const char*> arrLines;
@@ -254,7 +254,7 @@ void CHeroMagicInventoryControl::ShowPadContext(int nItemId)
         arrLines.push_back(bAlreadySpell ? "translateXPadContextMsgMagicInventoryUse"
                                          : "translateXPadContextMsgMagicInventorySelectSlot");
     arrLines.push_back("translateXPadContextMsgMagicInventoryDrop");
-    ShowPadContextLine(arrLines, 0);
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
@@ -267,6 +267,7 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
         if (nCode == PAD_BUTTON_Y)
             IssueDropCard(m_nPendingDrop, bWhole);
         m_nPendingDrop = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     const CInventoryItem* pCard = CardOfCell(nCell);
@@ -281,6 +282,7 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
         if (!pCard)
             return false;
         m_nPendingDrop = nCell;
+        ShowPadContextKey("translateXPadMsgMagicBookConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     case PAD_BUTTON_RIGHT_STICK_LEFT:
     case PAD_BUTTON_RIGHT_STICK_RIGHT: {

@@ -82,9 +82,9 @@ bool CHeroMagicSlotsControl::DefineHotKey(int nItemId, bool bTestOnly)
 void CHeroMagicSlotsControl::ShowPadContext(int nItemId)
 {
     if (CardOfCell(nItemId - MAGIC_SLOT_FIRST_CELL_ID))
-        ShowPadContextKey("translateXPadContextMsgMagicSlotMoveDrop", 0);
+        ShowPadContextKey("translateXPadContextMsgMagicSlotMoveDrop", PAD_CONTEXT_FOCUS);
     else
-        ClearPadContextLine(0);
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroMagicSlotsControl::GetDragInfo(int nId, int nModifiers, SDragInfo& info)
@@ -243,12 +243,14 @@ bool CHeroMagicSlotsControl::OnPadButton(int nItemId, int nCode)
         if (nCode == PAD_BUTTON_Y)
             IssueDrop(m_nPendingDrop, IsCtrlKeyHeld(0) != 0);
         m_nPendingDrop = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     if (nCode == PAD_BUTTON_X && CardOfCell(nCell))
         return IssueTake(nCell, IsCtrlKeyHeld(0) != 0);
     if (nCode == PAD_BUTTON_Y && CardOfCell(nCell)) {
         m_nPendingDrop = nCell;
+        ShowPadContextKey("translateXPadMsgMagicSlotConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     }
     return CItemsListControl::OnPadButton(nItemId, nCode);

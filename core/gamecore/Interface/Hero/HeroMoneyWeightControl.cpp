@@ -151,11 +151,11 @@ bool CHeroMoneyWeightControl::OnPadButton(int nItemId, int nCode)
 void CHeroMoneyWeightControl::ShowPadContext(int nItemId)
 {
     if (nItemId == HERO_GOLD_AREA_ID && m_shown.nGold > 0)
-        ShowPadContextKey("translateXPadContextMsgDropGold", 0);
+        ShowPadContextKey("translateXPadContextMsgDropGold", PAD_CONTEXT_FOCUS);
     else if (nItemId == HERO_AUTO_ARRANGE_ID)
-        ShowPadContextKey("translateXPadContextMsgAutoArrangeInventory", 0);
+        ShowPadContextKey("translateXPadContextMsgAutoArrangeInventory", PAD_CONTEXT_FOCUS);
     else
-        ClearPadContextLine(0);
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
 }
 
 int CHeroMoneyWeightControl::Refresh(int bWorldChanged)

@@ -107,9 +107,9 @@ bool CHeroReputationControl::CanScrollDown() const
 void CHeroReputationControl::ShowPadContext(int)
 {
     if (CanScrollUp() || CanScrollDown())
-        ShowPadContextKey("translateXPadContextMsgReputationScroll", 0);
+        ShowPadContextKey("translateXPadContextMsgReputationScroll", PAD_CONTEXT_FOCUS);
     else
-        ClearPadContextLine(0);
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
 }
 
 void CHeroReputationControl::Scroll(int nDelta)

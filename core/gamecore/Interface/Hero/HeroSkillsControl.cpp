@@ -239,7 +239,7 @@ void CHeroSkillsControl::ShowPadContext(int nItemId)
             arrLines.push_back(row.bSkill ? "translateXPadContextMsgSetSkillDecrease"
                                           : "translateXPadContextMsgSetParamDecrease");
     }
-    ShowPadContextLine(arrLines, 0);
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroSkillsControl::OnItemCommand(int nItemId)

@@ -91,13 +91,13 @@ void CHeroSubObjectsControl::ShowPadContext(int nItemId)
 {
     const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
     if (!HoldsItem(nCell)) {
-        ClearPadContextLine(0);
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
         return;
     }
     const bool bJoins = HasJoinTargets(GetOwner(), GetCells()[nCell].m_item, this, nCell);
     ShowPadContextLine({"translateXPadContextMsgSubObjectMove", bJoins ? "translateXPadContextMsgSubObjectDropJoin"
                                                                        : "translateXPadContextMsgSubObjectDrop"},
-                       0);
+                       PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroSubObjectsControl::GetDragInfo(int nCellId, int, SDragInfo& info)
@@ -180,6 +180,7 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
             return true;
         }
         m_nPadDropCell = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
@@ -187,8 +188,10 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
         return CItemsListControl::OnPadButton(nItemId, nCode);
     if (nCode == HERO_PAD_USE)
         IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
-    else
+    else {
         m_nPadDropCell = nCell;
+        ShowPadContextKey("translateXPadMsgEquipmentSlotConfirmDrop", PAD_CONTEXT_QUESTION);
+    }
     return true;
 }
 

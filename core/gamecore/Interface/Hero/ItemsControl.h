@@ -34,6 +34,10 @@ constexpr int DRAG_START_DISTANCE = 5;
 constexpr int MOUSE_MOVE_NOT_TAKEN = -1;
 constexpr int MOUSE_MOVE_CANDIDATE = 1;
 constexpr int MOUSE_MOVE_DRAGGING = 5;
+// The pad context line's priorities: the focused item's keys, and a question of the pad that waits for
+// its answer (which the focus lines do not replace).
+constexpr int PAD_CONTEXT_FOCUS = 0;
+constexpr int PAD_CONTEXT_QUESTION = 1;
 // Dialog messages a control interprets.
 constexpr int ITEMS_MSG_COMMAND = 0;
 constexpr int ITEMS_MSG_CLOSE = 2;

@@ -305,7 +305,7 @@ int CItemsControlsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 bool CItemsControlsDialog::ShowPadContextLine(const char* const* pLines, int nCount, int nPriority)
 {
-    return ShowPadContextMessage(pLines, nCount, nPriority == 0, &m_bPadHintFirstTime);
+    return ShowPadContextMessage(pLines, nCount, nPriority == PAD_CONTEXT_FOCUS, &m_bPadHintFirstTime);
 }
 
 CItemsControl* CItemsControlsDialog::GetPadFocusControl(int* pItemId)

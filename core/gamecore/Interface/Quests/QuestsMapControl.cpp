@@ -851,7 +851,7 @@ void CQuestsMapControl::ShowPadContext(int)
     arrLines.push_back("translateXPadContextMsgMapScroll");
     if (FindQuestsLog(*this))
         arrLines.push_back("translateXPadContextMsgQuestsLog");
-    ShowPadContextLine(arrLines, 0);
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 bool CQuestsMapControl::OnPadButton(int, int nCode)

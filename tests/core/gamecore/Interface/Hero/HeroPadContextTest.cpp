@@ -2,7 +2,9 @@
 // keys show for which item and state, and that an item the control has no keys for clears the line.
 #include "HeroScreenFixture.h"
 #include "../Game/PadHintPanel.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 
@@ -100,4 +102,38 @@ TEST_F(HeroPadContextTest, EachControlShowsTheKeysOfTheFocusedItem)
         arrShown.push_back(HIDES);
         EXPECT_EQ(Narrow(m_pPanel->Text()), Narrow(CPadHintPanel::Lines(arrShown))) << c.szWhat;
     }
+}
+
+TEST_F(HeroPadContextTest, APadQuestionsLineStaysAboveTheFocusLinesUntilItIsAnswered)
+{
+    m_host.m_bPad = 1;
+    CRef<CHeroDialog> pScreen(new CHeroDialog(HERO_TAB_INVENTORY, {}, [](int nKind) -> CItemsControl* {
+        return nKind == HERO_CONTROL_INVENTORY ? new CHeroInventoryControl : nullptr;
+    }));
+    ASSERT_TRUE(CreateDialogFromResource(*pScreen, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr));
+    ASSERT_TRUE(pScreen->OpenDialog(AcceptCreate, 1, 0, 0));
+    auto* pGrid = dynamic_cast<CHeroInventoryControl*>(pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY));
+    ASSERT_NE(pGrid, nullptr);
+    const auto focus = [&](int32_t nEntryId) {
+        const int nId = InventoryCellOf(*pGrid, nEntryId);
+        pGrid->SelectPadItem(*pGrid->GetDialogItem(nId), 0);
+        return nId;
+    };
+    const std::string strFocusLine = Narrow(CPadHintPanel::Lines(
+        {"translateXPadContextMsgInventoryUsePotion", "translateXPadContextMsgInventoryDrop",
+         "translateXPadContextMsgInventoryScroll", "translateXPadContextMsgSetInventoryDialogTab",
+         "translateXPadContextMsgCloseInventoryDialog", HIDES}));
+    const int nPotion = focus(1);
+    EXPECT_EQ(Narrow(m_pPanel->Text()), strFocusLine);
+
+    EXPECT_TRUE(pGrid->OnPadButton(nPotion, HERO_PAD_DROP));
+    const std::string strQuestion = Narrow(CPadHintPanel::Lines({"translateXPadMsgInventoryConfirmDrop"}));
+    EXPECT_EQ(Narrow(m_pPanel->Text()), strQuestion);
+    focus(4);
+    EXPECT_EQ(Narrow(m_pPanel->Text()), strQuestion) << "moving the focus keeps the question shown";
+
+    EXPECT_TRUE(pGrid->OnPadButton(nPotion, HERO_PAD_CANCEL));
+    EXPECT_EQ(Narrow(m_pPanel->Text()), strFocusLine) << "the answer brings back the focused item's line";
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "a cancelled drop drops nothing";
+    pScreen->Close();
 }
