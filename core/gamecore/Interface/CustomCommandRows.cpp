@@ -165,6 +165,13 @@ bool CCustomCommandRows::CanSetSelectedRowEntry(int nSlot, int32_t nType, int32_
     return trial.SetSelectedRowEntry(nSlot, nType, nIndex, pHero);
 }
 
+bool CCustomCommandRows::CanSetSelectedRowItem(int nSlot, const CInventoryItem& item) const
+{
+    CCustomCommandRows trial;
+    trial.m_nSelectedRow = m_nSelectedRow;
+    return trial.SetSelectedRowItem(nSlot, item);
+}
+
 bool CCustomCommandRows::UseSpellEntryOfSelectedRow(int nSlot, CHero* pHero) const
 {
     const std::vector<SCommandRowEntry>& arrRow = GetSelectedRowArray();

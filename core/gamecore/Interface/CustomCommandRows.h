@@ -87,10 +87,11 @@ public:
     // The selected row's entries (row 0 for a selected row outside the rows).
     const std::vector<SCommandRowEntry>& GetSelectedRowArray() const;
     // The item screens' forms: a command, link or spell request (SetEntry), or an item (SetItem), on the
-    // selected row; false on row 0. CanSetSelectedRowEntry only tests a command, link or spell request.
+    // selected row; false on row 0. The Can forms only test, on a copy of the rows.
     bool SetSelectedRowEntry(int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero);
     bool SetSelectedRowItem(int nSlot, const CInventoryItem& item);
     bool CanSetSelectedRowEntry(int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero) const;
+    bool CanSetSelectedRowItem(int nSlot, const CInventoryItem& item) const;
     // The spell card of a slot of the selected row goes into the hero's magic slot it names: true once
     // the command went out (whatever the hero's controller then makes of it). False on row 0, for a slot
     // without a spell card, without a hero, when a magic slot holds that card already or the hero holds

@@ -1,9 +1,15 @@
 #include "gamecore/Gameplay/World/MipMapFiles.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/StringA.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -76,4 +82,26 @@ bool FindMipMapFile(const char* szTexturePath, int nLevel, CSStringA& strOut)
         return false;
     strOut = strFound;
     return true;
+}
+
+c_D3DTEXTURE* LoadMipMapPicture(const CSStringA& strName)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
+        return nullptr;
+    // A level's name comes from the data or a save: its picture must stay inside the data folder.
+    if (!IsSafeRelativeName(strName.GetText())) {
+        REPORT_ERROR("Map picture [%s] is not a name inside the data", strName.GetText());
+        return nullptr;
+    }
+    const std::string strPath = std::string(GetEngineDataRoot()) + "/" + strName.GetText();
+    int nSize = 0;
+    void* pData = ReadTextureFile(strPath.c_str(), nSize, false);
+    if (!pData) {
+        REPORT_ERROR("Cannot read the map picture [%s]", strPath.c_str());
+        return nullptr;
+    }
+    c_D3DTEXTURE* pTexture = pInterface->LoadTextureFromMemory(pData, nSize);
+    FreeFileBuffer(pData, false);
+    return pTexture;
 }

@@ -105,8 +105,7 @@ void CWorldMapData::LoadPicture()
         return;
     CSStringA strPicture;
     if (!IsStillGame() && FindMipMapFile(m_pLevel->GetFileName().GetText(), 0, strPicture)) {
-        // Picture names are names in the game's data, like every texture's.
-        m_pPicture = pInterface->LoadTexture(strPicture.GetText(), 0, 1, 0, 0, 0, 0);
+        m_pPicture = LoadMipMapPicture(strPicture);
         return;
     }
     if (!IsStillGame() && !m_pLevel->IsFullyLoaded())

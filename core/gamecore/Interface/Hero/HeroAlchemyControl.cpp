@@ -359,6 +359,7 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
             return CItemsListControl::OnPadButton(nItemId, nCode);
         const int nSlot = m_nPendingDrop;
         m_nPendingDrop = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         if (nCode == PAD_BUTTON_Y && nSlot < GetCells().GetSize() && GetCells()[nSlot].HasItem())
             IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nSlot}, {6, 0}});
         return true;
@@ -378,6 +379,7 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
         if (!bPotCell || !CanMovePotItem(nCell))
             return CItemsListControl::OnPadButton(nItemId, nCode);
         m_nPendingDrop = nCell;
+        ShowPadContextKey("translateXPadMsgAlchemyPotConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     case PAD_BUTTON_RIGHT_STICK_UP:
     case PAD_BUTTON_RIGHT_STICK_DOWN:
@@ -388,6 +390,25 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
     default:
         return CItemsListControl::OnPadButton(nItemId, nCode);
     }
+}
+
+void CHeroAlchemyControl::ShowPadContext(int nItemId)
+{
+    const int nCell = nItemId - ALCHEMY_FIRST_CELL_ID;
+    const CHero* pHero = GetInterfaceLocalHero();
+    std::vector<const char*> arrLines;
+    if (nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem()) {
+        arrLines.push_back("translateXPadContextMsgAlchemyMove");
+        if (CanMovePotItem(nCell))
+            arrLines.push_back("translateXPadContextMsgAlchemyDrop");
+    } else if (nItemId == ALCHEMY_LIST_ID) {
+        arrLines.push_back("translateXPadContextMsgAlchemyFormulasScrollOpen");
+    } else if (nItemId == ALCHEMY_COOK_ID && pHero && CanCook(*pHero)) {
+        arrLines.push_back("translateXPadContextMsgAlchemyCook");
+    } else if (nItemId == ALCHEMY_EDIT_ID && m_rows.FindSelectedRow() >= 0) {
+        arrLines.push_back("translateXPadContextMsgAlchemyEditFormula");
+    }
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 void CHeroAlchemyControl::BuildRows(bool bRecomputeMasks, bool bMarkCurrent)

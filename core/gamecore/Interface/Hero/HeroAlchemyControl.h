@@ -85,6 +85,9 @@ public:
     // the pad's row; Y on a movable pot cell asks to drop it (Y again drops, B keeps it); the right stick
     // moves the pad's row.
     bool OnPadButton(int nItemId, int nCode) override;
+    // A pot cell with an item: taking it back and, while it may move, dropping it; the list, the cook
+    // button while cooking is possible, the edit button while a row is selected; else the line clears.
+    void ShowPadContext(int nItemId) override;
     // Saves the list's scroll position for the next opening; the cooking effects go.
     ~CHeroAlchemyControl() override;
     // The cooking effects, each at the centre of its pot cell.

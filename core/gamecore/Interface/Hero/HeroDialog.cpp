@@ -18,6 +18,7 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -43,8 +44,22 @@ constexpr int SHOW_STATE = 5;
 // The context action's key command: on the hero screen it closes the screen.
 constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
 constexpr int MAX_KEY_COMMANDS = 8;
+// The drag layer's side in pixels: it holds images, it shows nothing itself.
+constexpr int DRAG_LAYER_SIZE = 5;
 
 int g_nLastHeroTab = 0;
+
+// The drag layer draws the images it holds and nothing of its own, and never takes the pointer: the
+// screen below keeps every mouse message of the drag.
+class CDragLayer final : public CSDialog {
+public:
+    void Draw() override
+    {
+        for (int i = 0; CInterfaceItem* pChild = GetChild(i); ++i)
+            pChild->Draw();
+    }
+    int HitTest(int, int, int) override { return 0; }
+};
 
 // The screen display and the round map step aside while the hero screen is open.
 void ShowHudDialogs(int nShow)
@@ -121,6 +136,7 @@ void CHeroDialog::ShowTab(int nTab)
         m_nBackgroundDefine = nDefine;
         ShowBackgroundDefine(HERO_DIALOG_TEMPLATE, nDefine);
     }
+    RefreshPadContext();
 }
 
 bool CHeroDialog::HasControl(int nKind)
@@ -215,8 +231,16 @@ void CHeroDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
 
 void CHeroDialog::RefreshPadContext()
 {
-    if (IsInterfacePadInUse())
-        ShowPadContextLine(nullptr, 0, 0);
+    if (!IsInterfacePadInUse())
+        return;
+    int nFocusId = 0;
+    CItemsControl* pControl = GetPadFocusControl(&nFocusId);
+    if (!pControl)
+        pControl = GetControls().FindById(HERO_CONTROL_QUESTS_MAP);
+    if (pControl)
+        pControl->ShowPadContext(nFocusId);
+    else
+        ShowPadContextLine(nullptr, 0, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int nPriority)
@@ -226,14 +250,13 @@ bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int 
     if (nPriority < m_nPadContextPriority)
         return true;
     std::vector<const char*> arrLines(pLines, pLines + (pLines ? std::clamp(nCount, 0, PAD_CONTEXT_MAX_KEYS) : 0));
-    if (nPriority == 0)
+    if (nPriority == PAD_CONTEXT_FOCUS)
         AddOwnPadLines(arrLines);
-    if (ShowPadContextMessage(arrLines.data(), static_cast<int>(arrLines.size()), nPriority == 0,
-                              &m_bPadHintFirstTime)) {
+    if (CItemsControlsDialog::ShowPadContextLine(arrLines.data(), static_cast<int>(arrLines.size()), nPriority)) {
         m_nPadContextPriority = nPriority;
         return true;
     }
-    const bool bWasRaised = m_nPadContextPriority == 1;
+    const bool bWasRaised = m_nPadContextPriority == PAD_CONTEXT_QUESTION;
     m_nPadContextPriority = -1;
     // The line of the focus once more, never from within itself.
     static bool s_bRefreshing = false;
@@ -245,12 +268,27 @@ bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int 
     return false;
 }
 
+bool CHeroDialog::GetPadFocusHotKeyTarget(SInterfaceRect& rect)
+{
+    if (m_nCurrentTab > HERO_TAB_MAGIC)
+        return false;
+    int nFocusId = 0;
+    CItemsControl* pControl = GetPadFocusControl(&nFocusId);
+    if (!pControl)
+        return false;
+    rect = GetPadItem()->GetRect();
+    return pControl->DefineHotKey(nFocusId, true);
+}
+
 void CHeroDialog::AddOwnPadLines(std::vector<const char*>& arrLines)
 {
     const auto add = [&](const char* szKey) {
         if (arrLines.size() < PAD_CONTEXT_MAX_KEYS)
             arrLines.push_back(szKey);
     };
+    SInterfaceRect rcTarget;
+    if (GetPadFocusHotKeyTarget(rcTarget))
+        add("translateXPadContextMsgOpenHotKeyMenu");
     if (HasControl(HERO_CONTROL_MAGIC_INVENTORY))
         add("translateXPadContextMsgMagicInventorySetSchool");
     else if (HasControl(HERO_CONTROL_INVENTORY))
@@ -369,10 +407,38 @@ void CHeroDialog::CreateTooltips()
     }
 }
 
+void CHeroDialog::CreateDragLayer()
+{
+    const SInterfaceRect& rect = GetRect();
+    CRef<CSDialog> pLayer(new CDragLayer);
+    if (pLayer->Create({rect.left, rect.top, rect.left + DRAG_LAYER_SIZE, rect.top + DRAG_LAYER_SIZE},
+                       DS_ABSALIGN | WS_VISIBLE, nullptr) &&
+        pLayer->OpenDialog(nullptr, 0, 0, 0))
+        m_pDragLayer = pLayer;
+}
+
+void CHeroDialog::RaiseDragLayer()
+{
+    if (m_pDragLayer)
+        MoveDialogAbove(m_pDragLayer.Get(), this);
+}
+
+void CHeroDialog::CloseDragLayer()
+{
+    if (!m_pDragLayer)
+        return;
+    CItemsControlArray& controls = GetControls();
+    for (int i = 0; i < controls.GetCount(); ++i)
+        controls.GetAt(i)->EndDrag(0);
+    m_pDragLayer->DestroyWindow();
+    m_pDragLayer.Release();
+}
+
 void CHeroDialog::OnOpen()
 {
     IQuestsGame* pGame = GetQuestsGame();
     m_bPaused = pGame && pGame->RequestPause();
+    CreateDragLayer();
     CreateTooltips();
     SelectTab(m_nCurrentTab, 0, 1);
     if (CCommandsDialog* pBar = GetCommandBar())
@@ -389,6 +455,7 @@ void CHeroDialog::OnClose()
         m_bPaused = false;
     }
     IssueScreenClosed(m_pSecondParty.Get());
+    CloseDragLayer();
     if (CCommandsDialog* pBar = GetCommandBar())
         pBar->SetHeroDialogOpen(false);
     ShowHudDialogs(SHOW_STATE);

@@ -59,6 +59,9 @@ public:
     // A living local hero, and a second party still in the world that lives exactly when it is not being
     // looted; the screen closes at the next timer message once this fails.
     bool IsStillValid() const;
+    // On the skills, inventory and magic tabs: whether the control of the pad focus item can put it into
+    // a command bar slot, and the item's rectangle (beside which the bar's pad ring opens).
+    bool GetPadFocusHotKeyTarget(SInterfaceRect& rect);
     // Whether opening the screen paused the game (it resumes when the screen closes).
     bool HasPausedGame() const { return m_bPaused; }
 
@@ -76,8 +79,9 @@ public:
     // The pad context line, with the pad in use only: a line of lower priority than the one shown is
     // refused (answering true); at priority 0 the screen's own lines follow the given ones, up to
     // PAD_CONTEXT_MAX_KEYS. True when the line shows.
-    bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
-    // Shows the line of the pad focus anew (the screen's own lines).
+    bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority) override;
+    // The line of the pad focus anew: the focused item's control writes it (the quests map without a
+    // focus), else the screen's own lines show alone.
     void RefreshPadContext();
     // Selecting nothing leaves the pad focus to be put back on the cell under the pad pointer after the
     // message; every selection refreshes the pad context line.
@@ -86,6 +90,12 @@ public:
     void OnPadFocusDropped() override { m_bRefocusPending = false; }
     void UpdatePadHints() override { RefreshPadContext(); }
     int GetPadContextPriority() const { return m_nPadContextPriority; }
+    // The controls' drag images live in a small dialog of their own at the screen's top-left, so that a
+    // dragged item is drawn over every item of the screen; the screen itself while there is none.
+    CSDialog* GetDragLayer() override { return m_pDragLayer ? m_pDragLayer.Get() : this; }
+    // Puts the drag layer right above the screen on the dialog stack, once the screen is open.
+    void RaiseDragLayer();
+    // Makes the drag layer, then shows the opening tab.
     void OnOpen() override;
     void OnClose() override;
 
@@ -94,6 +104,9 @@ private:
     // action (which closes the screen); false for any other key.
     bool TakeKeyCommand(int nKey);
     void CreateTooltips();
+    void CreateDragLayer();
+    // Ends the controls' drags (their images go) and closes the layer.
+    void CloseDragLayer();
     void ShowTab(int nTab);
     void UpdateTabControls();
     bool HasControl(int nKind);
@@ -112,7 +125,6 @@ private:
     SHeroTabAccess m_access;
     HeroControlFactory m_fnMakeControl;
     int m_nPadContextPriority = -1;
-    // Set until the pad line has shown, highlighted, that Back shows the pad's information.
-    int m_bPadHintFirstTime = 1;
     bool m_bRefocusPending = false;
+    CRef<CSDialog> m_pDragLayer;
 };

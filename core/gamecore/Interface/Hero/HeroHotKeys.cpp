@@ -41,6 +41,24 @@ bool AssignBarSlot(int nSlot, int32_t nType, int32_t nIndex, const CInventoryIte
     return AssignCommandToSelectedSlot(nType, nIndex, pItem, arrCommands, IsInterfacePadInUse() != 0, pHero);
 }
 
+bool CanAssignToBar(int32_t nType, int32_t nIndex, const CInventoryItem* pItem)
+{
+    if (!CanDefineHeroHotKeys() || nType == COMMAND_ROW_EMPTY)
+        return false;
+    // Any slot answers for the item: the one it goes into is chosen afterwards.
+    const CCustomCommandRows& rows = GetCustomCommandRows();
+    return pItem ? rows.CanSetSelectedRowItem(0, *pItem)
+                 : rows.CanSetSelectedRowEntry(0, nType, nIndex, GetInterfaceLocalHero());
+}
+
+bool DefineBarHotKey(int32_t nType, int32_t nIndex, const CInventoryItem* pItem, bool bTestOnly)
+{
+    if (bTestOnly)
+        return CanAssignToBar(nType, nIndex, pItem);
+    return CanDefineHeroHotKeys() && nType != COMMAND_ROW_EMPTY &&
+           AssignBarSlot(GetCustomCommandRows().GetSelectedSlot(), nType, nIndex, pItem);
+}
+
 bool AssignSkillToBarSlot(int nSlot, int nSkill, bool bKey)
 {
     const bool bAlt = IsInterfaceAltKeyHeld() != 0;

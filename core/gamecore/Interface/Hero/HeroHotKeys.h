@@ -16,6 +16,12 @@ int CommandBarSlotAt(int x, int y);
 // Puts a bar command (an item for the item types, else null) into bar slot nSlot, which becomes the
 // selected slot; false when the slot or the row takes nothing.
 bool AssignBarSlot(int nSlot, int32_t nType, int32_t nIndex, const CInventoryItem* pItem);
+// Whether a bar slot of the selected row can take the bar command (an item for the item types, else
+// null), while the screen may fill bar slots; nothing changes.
+bool CanAssignToBar(int32_t nType, int32_t nIndex, const CInventoryItem* pItem);
+// The item screens' hot key of a focused item: with bTestOnly whether a bar slot can take the command,
+// otherwise it goes into the bar's selected slot.
+bool DefineBarHotKey(int32_t nType, int32_t nIndex, const CInventoryItem* pItem, bool bTestOnly);
 // A skill's bar command into the slot: false for a skill without one (and for skill 39 with bKey).
 bool AssignSkillToBarSlot(int nSlot, int nSkill, bool bKey);
 

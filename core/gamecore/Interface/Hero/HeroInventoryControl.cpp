@@ -1,6 +1,8 @@
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
@@ -11,6 +13,7 @@
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -25,6 +28,9 @@ constexpr int CELL_TEMPLATE_ID = 1474;
 constexpr int COUNT_TEMPLATE_ID = 1477;
 constexpr int SCROLL_BACK_ID = 1534;
 constexpr int SCROLL_FORWARD_ID = 1535;
+// A potion whose flags word of its block has this bit is not offered to the pad's use line.
+constexpr int POTION_BLOCK_WORD_FLAGS = 9;
+constexpr int32_t POTION_NOT_PAD_USABLE = 0x8000;
 // A count label's id is its cell's plus this.
 constexpr int COUNT_LABEL_OFFSET = HERO_INVENTORY_FIRST_COUNT_ID - HERO_INVENTORY_FIRST_CELL_ID;
 
@@ -70,6 +76,31 @@ bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryIt
     if (nCell < 0 || nCell >= cells.GetSize() || !cells[nCell].HasItem() || !GetHeroScreenHero())
         return false;
     return GetHeroItemJoins().CanJoinItems(item, cells[nCell].m_item);
+}
+
+bool HasJoinTargets(const CItemsControlArray* pControls, const CInventoryItem& item, const CItemsListControl* pSource,
+                    int nSourceCell)
+{
+    for (int nKind : {HERO_CONTROL_INVENTORY, HERO_CONTROL_EQUIPMENT}) {
+        const CItemsListControl* pList = ListOf(pControls, nKind);
+        for (int i = 0; pList && i < pList->GetCells().GetSize(); ++i) {
+            if (!(pList == pSource && i == nSourceCell) && CanJoinInto(*pList, i, item))
+                return true;
+        }
+    }
+    return false;
+}
+
+const char* ContainerMovePadLine(const CItemsControlArray* pControls, const CInventoryItem& item,
+                                 const char* szShopKey, const char* szContainerKey)
+{
+    const auto* pContainer =
+        dynamic_cast<const CContainerObjectControl*>(pControls ? pControls->FindById(HERO_CONTROL_CONTAINER) : nullptr);
+    if (!pContainer || !pContainer->GetObject())
+        return nullptr;
+    if (!pContainer->IsShop())
+        return szContainerKey;
+    return IsSellableTemplate(item.m_nTemplateId) ? szShopKey : nullptr;
 }
 
 bool GetInventoryGridGeometry(const CItemsControlArray* pControls, int& nColumns, int& nRows, SInterfaceRect& area,
@@ -282,6 +313,7 @@ bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
             return true;
         }
         m_nPadDropEntry = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
@@ -293,9 +325,46 @@ bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
     }
     if (bItem && nCode == HERO_PAD_DROP) {
         m_nPadDropEntry = cells[nCell].m_item.m_nEntryId;
+        ShowPadContextKey("translateXPadMsgInventoryConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     }
     return CItemsListControl::OnPadButton(nItemId, nCode);
+}
+
+bool CHeroInventoryControl::DefineHotKey(int nItemId, bool bTestOnly)
+{
+    const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return false;
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    return DefineBarHotKey(COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, &item, bTestOnly);
+}
+
+void CHeroInventoryControl::ShowPadContext(int nItemId)
+{
+    const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem()) {
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
+        return;
+    }
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    std::vector<const char*> arrLines;
+    if (GetOwner() && GetOwner()->FindById(HERO_CONTROL_CONTAINER)) {
+        if (const char* szMove = ContainerMovePadLine(GetOwner(), item, "translateXPadContextMsgInventoryMoveToShop",
+                                                      "translateXPadContextMsgInventoryMoveToContainer"))
+            arrLines.push_back(szMove);
+    } else if (item.m_nKind == ITEM_KIND_FORMULA && GetHeroScreenHero() && GetOwner()->FindById(HERO_CONTROL_ALCHEMY)) {
+        arrLines.push_back("translateXPadContextMsgInventoryUseAlchemyFormula");
+    }
+    if (item.m_nKind == ITEM_KIND_POTION && !(ItemBlockWord(item, POTION_BLOCK_WORD_FLAGS) & POTION_NOT_PAD_USABLE))
+        arrLines.push_back("translateXPadContextMsgInventoryUsePotion");
+    else if (item.m_nKind == ITEM_KIND_TELEPORT)
+        arrLines.push_back("translateXPadContextMsgInventoryUseDynamicTeleport");
+    else if (item.m_nKind == ITEM_KIND_EQUIPMENT && CanUseWithPad(item))
+        arrLines.push_back("translateXPadContextMsgInventoryUseSubobject");
+    arrLines.push_back(HasJoinTargets(GetOwner(), item, this, nCell) ? "translateXPadContextMsgInventoryDropJoin"
+                                                                     : "translateXPadContextMsgInventoryDrop");
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroInventoryControl::IssuePendingJoin(const SPendingJoin& join)

@@ -36,6 +36,14 @@ void UpdateDropHighlight(CItemsListControl& target, std::initializer_list<const 
 // Whether the item can be joined into a cell of a list control: the cell holds an item, there is a local
 // hero and its join rules accept the item into the cell's item.
 bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryItem& item);
+// Whether the item joins into a cell of the inventory grid or the equipment among the controls, other
+// than its own cell of the source control.
+bool HasJoinTargets(const CItemsControlArray* pControls, const CInventoryItem& item, const CItemsListControl* pSource,
+                    int nSourceCell);
+// The pad line of a move into the container control among the controls: szShopKey when a shop buys the
+// item, none when a shop does not buy it, szContainerKey for any other container; none without one.
+const char* ContainerMovePadLine(const CItemsControlArray* pControls, const CInventoryItem& item,
+                                 const char* szShopKey, const char* szContainerKey);
 // The inventory grid among the controls: its visible columns and rows (the rules', at least 1), its cell
 // area and cell template (an inventory control's when one is there, else those of item 1473 and the cell
 // model of the inventory's template). False without a local hero (all 0) or without a grid.
@@ -72,6 +80,11 @@ public:
     // X uses a potion or a teleport item and puts on equipment the hero may wear; Y asks to drop the item
     // and a second Y drops it, B keeps it.
     bool OnPadButton(int nItemId, int nCode) override;
+    // On a cell with an item: the move into an open container (else the use of an alchemy formula), the
+    // use X offers, and the drop (or drop-or-join) Y offers; elsewhere the line is cleared.
+    void ShowPadContext(int nItemId) override;
+    // A cell's item goes into the bar as an inventory item.
+    bool DefineHotKey(int nItemId, bool bTestOnly) override;
 
     // The entry id of the item under a point of the grid, or -1.
     int32_t EntryIdAtPoint(int x, int y) const;

@@ -5,7 +5,9 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
@@ -234,6 +236,27 @@ void CHeroMagicInventoryControl::OnCellDoubleClick(int nIndex)
         IssueUseCard(nIndex, SelectedSlot(FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID)), false);
 }
 
+void CHeroMagicInventoryControl::ShowPadContext(int nItemId)
+{
+    const CInventoryItem* pCard = CardOfCell(nItemId - MAGIC_BOOK_FIRST_CELL_ID);
+    if (!pCard) {
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
+        return;
+    }
+    std::vector<const char*> arrLines;
+    if (const char* szMove = ContainerMovePadLine(GetOwner(), *pCard, "translateXPadContextMsgMagicInventoryMoveToShop",
+                                                  "translateXPadContextMsgMagicInventoryMoveToContainer"))
+        arrLines.push_back(szMove);
+    const CHero* pHero = GetHeroScreenHero();
+    bool bAlreadySpell = false;
+    if (pHero && FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID) &&
+        pHero->GetHeroItems().CanPlaceMagicCard(pCard->m_nTemplateId, pCard->GetEquipmentBlock(), bAlreadySpell))
+        arrLines.push_back(bAlreadySpell ? "translateXPadContextMsgMagicInventoryUse"
+                                         : "translateXPadContextMsgMagicInventorySelectSlot");
+    arrLines.push_back("translateXPadContextMsgMagicInventoryDrop");
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
+}
+
 bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
 {
     const int nCell = nItemId - MAGIC_BOOK_FIRST_CELL_ID;
@@ -244,6 +267,7 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
         if (nCode == PAD_BUTTON_Y)
             IssueDropCard(m_nPendingDrop, bWhole);
         m_nPendingDrop = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     const CInventoryItem* pCard = CardOfCell(nCell);
@@ -258,6 +282,7 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
         if (!pCard)
             return false;
         m_nPendingDrop = nCell;
+        ShowPadContextKey("translateXPadMsgMagicBookConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     case PAD_BUTTON_RIGHT_STICK_LEFT:
     case PAD_BUTTON_RIGHT_STICK_RIGHT: {

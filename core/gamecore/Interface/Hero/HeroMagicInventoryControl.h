@@ -28,6 +28,9 @@ public:
     bool OnItemCommand(int nId) override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // On a cell with a card: selling or storing it in an open container, putting it into a magic slot
+    // when the hero can, and dropping it; elsewhere the line is cleared.
+    void ShowPadContext(int nItemId) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;

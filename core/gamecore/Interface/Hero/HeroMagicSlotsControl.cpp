@@ -3,6 +3,8 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
@@ -67,6 +69,22 @@ const CInventoryItem* CHeroMagicSlotsControl::CardOfCell(int nCell) const
     if (MagicSlotOfCell(nCell) < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
         return nullptr;
     return &GetCells()[nCell].m_item;
+}
+
+bool CHeroMagicSlotsControl::DefineHotKey(int nItemId, bool bTestOnly)
+{
+    const int nCell = nItemId - MAGIC_SLOT_FIRST_CELL_ID;
+    if (nCell < 0 || nCell >= MAGIC_SLOT_COUNT || !CardOfCell(nCell))
+        return false;
+    return DefineBarHotKey(COMMAND_ROW_SPELL_REQUEST, MagicSlotOfCell(nCell), nullptr, bTestOnly);
+}
+
+void CHeroMagicSlotsControl::ShowPadContext(int nItemId)
+{
+    if (CardOfCell(nItemId - MAGIC_SLOT_FIRST_CELL_ID))
+        ShowPadContextKey("translateXPadContextMsgMagicSlotMoveDrop", PAD_CONTEXT_FOCUS);
+    else
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroMagicSlotsControl::GetDragInfo(int nId, int nModifiers, SDragInfo& info)
@@ -225,12 +243,14 @@ bool CHeroMagicSlotsControl::OnPadButton(int nItemId, int nCode)
         if (nCode == PAD_BUTTON_Y)
             IssueDrop(m_nPendingDrop, IsCtrlKeyHeld(0) != 0);
         m_nPendingDrop = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     if (nCode == PAD_BUTTON_X && CardOfCell(nCell))
         return IssueTake(nCell, IsCtrlKeyHeld(0) != 0);
     if (nCode == PAD_BUTTON_Y && CardOfCell(nCell)) {
         m_nPendingDrop = nCell;
+        ShowPadContextKey("translateXPadMsgMagicSlotConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     }
     return CItemsListControl::OnPadButton(nItemId, nCode);

@@ -24,6 +24,10 @@ public:
     void Layout() override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // On a cell with a card: moving or dropping it; elsewhere the line is cleared.
+    void ShowPadContext(int nItemId) override;
+    // A slot's spell card gives the bar the spell request of that slot.
+    bool DefineHotKey(int nItemId, bool bTestOnly) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;

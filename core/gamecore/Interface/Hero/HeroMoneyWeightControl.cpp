@@ -1,9 +1,12 @@
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
@@ -58,6 +61,10 @@ void CHeroMoneyWeightControl::Attach(CItemsControlArray* pOwner)
 
 void CHeroMoneyWeightControl::Layout()
 {
+    for (int nId : {HERO_GOLD_TEXT_ID, HERO_WEIGHT_TEXT_ID}) {
+        if (CStaticBlink* pBlink = ReplaceWithBlinkStatic(nId))
+            AddDialogItem(pBlink);
+    }
     ReadPurse();
     ShowGold();
     ShowWeight();
@@ -83,6 +90,25 @@ void CHeroMoneyWeightControl::ShowWeight()
     const char* szKey = m_shown.nLimit < m_shown.nWeight ? "translateInventoryWeightFormatExceeded"
                                                          : "translateInventoryWeightFormat";
     pText->SetControlText(TranslateFormat(szKey, {SFormatArg::Int32(m_shown.nWeight), SFormatArg::Int32(m_shown.nLimit)}));
+}
+
+void CHeroMoneyWeightControl::BlinkTexts(bool bGold, bool bWeight)
+{
+    for (auto [nId, bBlink] : {std::pair{HERO_GOLD_TEXT_ID, bGold}, std::pair{HERO_WEIGHT_TEXT_ID, bWeight}}) {
+        if (auto* pText = dynamic_cast<CStaticBlink*>(GetDialogItem(nId)); pText && bBlink)
+            pText->StartBlink();
+    }
+}
+
+void BlinkPurseForRefusedTake(const CItemsControlArray* pControls, CStoreable* pObject, int32_t nSourceRef,
+                              int32_t nPlace)
+{
+    auto* pStrip = dynamic_cast<CHeroMoneyWeightControl*>(pControls ? pControls->FindById(HERO_MONEY_CONTROL_ID) : nullptr);
+    const CHero* pHero = GetHeroScreenHero();
+    STakeOffer offer;
+    if (!pStrip || !pHero || pHero->GetHeroItems().CanTakeItemFromObject(pObject, nSourceRef, nPlace, offer))
+        return;
+    pStrip->BlinkTexts(offer.m_Refusal.m_bNotEnoughMoney, offer.m_Refusal.m_bOverWeight);
 }
 
 bool CHeroMoneyWeightControl::OnMessage(int nMessage, int nWParam, int nLParam)
@@ -120,6 +146,16 @@ bool CHeroMoneyWeightControl::OnPadButton(int nItemId, int nCode)
     else if (nCode == HERO_PAD_CONFIRM && nItemId == HERO_AUTO_ARRANGE_ID)
         IssueAutoArrange();
     return nCode == HERO_PAD_DROP_GOLD || nCode == HERO_PAD_CONFIRM;
+}
+
+void CHeroMoneyWeightControl::ShowPadContext(int nItemId)
+{
+    if (nItemId == HERO_GOLD_AREA_ID && m_shown.nGold > 0)
+        ShowPadContextKey("translateXPadContextMsgDropGold", PAD_CONTEXT_FOCUS);
+    else if (nItemId == HERO_AUTO_ARRANGE_ID)
+        ShowPadContextKey("translateXPadContextMsgAutoArrangeInventory", PAD_CONTEXT_FOCUS);
+    else
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
 }
 
 int CHeroMoneyWeightControl::Refresh(int bWorldChanged)

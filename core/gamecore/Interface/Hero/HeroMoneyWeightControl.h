@@ -8,6 +8,7 @@
 
 #include "enginecore/StdLib/Ref.h"
 
+class CStoreable;
 class CToolTipCtrlEx;
 
 #include <cstdint>
@@ -35,6 +36,12 @@ using HeroPurseSource = std::function<SHeroPurse()>;
 // Opens the dialog that asks the amount (CreateDropGoldDialog unless a test stands in).
 using DropGoldDialogOpener = std::function<CRef<CDropGoldDialog>(int* pAnswer, int* pAmount, int32_t nGold)>;
 
+// A take from a container or shop that the hero's rules refuse still goes out as a command, but the
+// screen's strip blinks what stands in the way: the gold when the hero lacks it, the weight when it would
+// be exceeded. nSourceRef and nPlace are those of the take command; nothing without a local hero or strip.
+void BlinkPurseForRefusedTake(const CItemsControlArray* pControls, CStoreable* pObject, int32_t nSourceRef,
+                              int32_t nPlace);
+
 class CHeroMoneyWeightControl : public CItemsControl {
 public:
     explicit CHeroMoneyWeightControl(HeroPurseSource fnPurse, DropGoldDialogOpener fnOpenDialog = CreateDropGoldDialog);
@@ -43,12 +50,15 @@ public:
     int GetId() const override { return HERO_MONEY_CONTROL_ID; }
     // Only with a local hero: the strip's items from its template.
     void Attach(CItemsControlArray* pOwner) override;
-    // Shows the gold and weight; without the pad, the tips of the gold and of the arrange button.
+    // The gold and weight texts become statics that can blink; shows the gold and weight; without the
+    // pad, the tips of the gold and of the arrange button.
     void Layout() override;
     bool OnMessage(int nMessage, int nWParam, int nLParam) override;
     void OnClose() override;
     bool OnItemCommand(int nItemId) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // Dropping the gold while there is gold, arranging on the arrange button; elsewhere the line is cleared.
+    void ShowPadContext(int nItemId) override;
     int Refresh(int bWorldChanged) override;
     // A press on the gold picks up the gold's drag source; it drags while there is gold, and a drop
     // beside the screen's controls asks how much to drop.
@@ -64,6 +74,8 @@ public:
     // The gold text; the weight text, the exceeded form once the weight is above the limit.
     void ShowGold();
     void ShowWeight();
+    // Draws the eye to the gold text, the weight text or both: they blink a few times.
+    void BlinkTexts(bool bGold, bool bWeight);
     // The gold's drag source: the gold item's picture centred on the gold, once; nothing without a gold
     // template or an inventory grid to size its picture.
     void CreateGoldDragItem();

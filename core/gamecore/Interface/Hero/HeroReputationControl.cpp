@@ -104,6 +104,14 @@ bool CHeroReputationControl::CanScrollDown() const
            CanReputationScrollDown({m_pText->GetRect().top, m_pText->GetRect().Height()}, m_rcTextArea.bottom);
 }
 
+void CHeroReputationControl::ShowPadContext(int)
+{
+    if (CanScrollUp() || CanScrollDown())
+        ShowPadContextKey("translateXPadContextMsgReputationScroll", PAD_CONTEXT_FOCUS);
+    else
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
+}
+
 void CHeroReputationControl::Scroll(int nDelta)
 {
     if (!m_pText || nDelta == 0)

@@ -46,6 +46,8 @@ public:
     // Moves the text by the delta (positive: down, towards its beginning) within its area.
     void Scroll(int nDelta);
     bool CanPadFocus(int nItemId) const { return nItemId == HERO_REPUTATION_TEXT_ID; }
+    // The scroll key while the text can scroll either way; else the line is cleared.
+    void ShowPadContext(int nItemId) override;
     CClipTextStatic* GetText() const { return m_pText; }
     const SInterfaceRect& GetTextArea() const { return m_rcTextArea; }
 

@@ -97,6 +97,7 @@ CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab)
     if (!CreateDialogFromResource(*pDialog, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
         !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
         return {};
+    pDialog->RaiseDragLayer();
     return pDialog;
 }
 

@@ -5,10 +5,13 @@
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
@@ -192,9 +195,8 @@ void CHeroSkillsControl::SetButtonTooltip(CSDialogItem& button, const CSStringW&
     pTip->Create(strTip, button.GetRect(), BUTTON_TOOLTIP_SIDE, nValue, nullptr, &button);
 }
 
-bool CHeroSkillsControl::ChangeRow(int nItemId, bool bRaise)
+bool CHeroSkillsControl::PointRowOf(int nItemId, SHeroPointRow& row) const
 {
-    SHeroPointRow row;
     row.bSkill = IsSkillButton(nItemId);
     if (!row.bSkill && !IsParameterButton(nItemId))
         return false;
@@ -203,9 +205,41 @@ bool CHeroSkillsControl::ChangeRow(int nItemId, bool bRaise)
     row.nOpening = row.bSkill ? m_anOpeningSkills[i] : m_anOpeningParameters[i];
     row.nCurrent = row.bSkill ? m_current.anSkills[i] : m_current.anParameters[i];
     row.bEnabled = IsEnabled(GetDialogItem(nItemId));
+    return true;
+}
+
+bool CHeroSkillsControl::ChangeRow(int nItemId, bool bRaise)
+{
+    SHeroPointRow row;
+    if (!PointRowOf(nItemId, row))
+        return false;
     m_nLastSound = ChangeHeroPointRow(row, bRaise);
     PlayDialogSound(m_nLastSound);
     return true;
+}
+
+bool CHeroSkillsControl::DefineHotKey(int nItemId, bool bTestOnly)
+{
+    if (!IsSkillButton(nItemId))
+        return false;
+    // As for the slot keys: skill 39 gives nothing, since its bar command needs an item.
+    const int32_t nCommand = SkillKeyHotKeyCommand(nItemId - HERO_SKILL_BUTTON_ID, IsInterfaceAltKeyHeld() != 0);
+    return DefineBarHotKey(nCommand, 0, nullptr, bTestOnly);
+}
+
+void CHeroSkillsControl::ShowPadContext(int nItemId)
+{
+    SHeroPointRow row;
+    std::vector<const char*> arrLines;
+    if (PointRowOf(nItemId, row)) {
+        if (row.bEnabled)
+            arrLines.push_back(row.bSkill ? "translateXPadContextMsgSetSkillIncrease"
+                                          : "translateXPadContextMsgSetParamIncrease");
+        if (row.nCurrent > row.nOpening)
+            arrLines.push_back(row.bSkill ? "translateXPadContextMsgSetSkillDecrease"
+                                          : "translateXPadContextMsgSetParamDecrease");
+    }
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroSkillsControl::OnItemCommand(int nItemId)

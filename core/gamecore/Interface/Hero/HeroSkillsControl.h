@@ -64,6 +64,11 @@ public:
     int Refresh(int bWorldChanged) override;
     // A raises, X lowers on a parameter or skill button.
     bool OnPadButton(int nItemId, int nCode) override;
+    // On a parameter or skill button: raising while the button is enabled, lowering while the value is
+    // above the opening value; nothing elsewhere.
+    void ShowPadContext(int nItemId) override;
+    // The buttons of the skills with a bar command (22..38) give the bar that command.
+    bool DefineHotKey(int nItemId, bool bTestOnly) override;
     // The buttons of skills 22..38 drag to the command bar (with their level icon) while the screen may
     // fill bar slots; a drop on a bar slot puts the skill's command there.
     bool GetDragInfo(int nItemId, int nModifiers, SDragInfo& info) override;
@@ -83,6 +88,8 @@ public:
     const SHeroPointValues& GetShownValues() const { return m_current; }
 
 private:
+    // The row of a parameter or skill button as it stands; false for any other item.
+    bool PointRowOf(int nItemId, SHeroPointRow& row) const;
     // Raises or lowers the row of a button; false for an item that is no parameter or skill button.
     bool ChangeRow(int nItemId, bool bRaise);
     void ShowParameterRows();

@@ -1,8 +1,10 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
@@ -75,6 +77,27 @@ void CHeroSubObjectsControl::UpdateDropHighlight(int x, int y)
 bool CHeroSubObjectsControl::HoldsItem(int nCell) const
 {
     return nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem();
+}
+
+bool CHeroSubObjectsControl::DefineHotKey(int nItemId, bool bTestOnly)
+{
+    if (nItemId != HERO_EQUIPMENT_FIRST_CELL_ID || !HoldsItem(0))
+        return false;
+    const CInventoryItem& item = GetCells()[0].m_item;
+    return DefineBarHotKey(COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, &item, bTestOnly);
+}
+
+void CHeroSubObjectsControl::ShowPadContext(int nItemId)
+{
+    const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
+    if (!HoldsItem(nCell)) {
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
+        return;
+    }
+    const bool bJoins = HasJoinTargets(GetOwner(), GetCells()[nCell].m_item, this, nCell);
+    ShowPadContextLine({"translateXPadContextMsgSubObjectMove", bJoins ? "translateXPadContextMsgSubObjectDropJoin"
+                                                                       : "translateXPadContextMsgSubObjectDrop"},
+                       PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroSubObjectsControl::GetDragInfo(int nCellId, int, SDragInfo& info)
@@ -157,6 +180,7 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
             return true;
         }
         m_nPadDropCell = -1;
+        ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
@@ -164,8 +188,10 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
         return CItemsListControl::OnPadButton(nItemId, nCode);
     if (nCode == HERO_PAD_USE)
         IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
-    else
+    else {
         m_nPadDropCell = nCell;
+        ShowPadContextKey("translateXPadMsgEquipmentSlotConfirmDrop", PAD_CONTEXT_QUESTION);
+    }
     return true;
 }
 

@@ -38,6 +38,10 @@ public:
     void OnCellRightClick(int nCell) override;
     // X takes the focused item off; Y asks to drop it and a second Y drops it, B keeps it.
     bool OnPadButton(int nItemId, int nCode) override;
+    // On a cell with an item: taking it off, and its drop (or drop-or-join); elsewhere the line is cleared.
+    void ShowPadContext(int nItemId) override;
+    // Only the item of the first slot (the weapon in hand) goes into the bar, as an inventory item.
+    bool DefineHotKey(int nItemId, bool bTestOnly) override;
 
     int GetShortcutCount() const { return m_nShortcuts; }
     // Cells holding an item take the pad's focus.

@@ -5,8 +5,10 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -27,6 +29,8 @@ constexpr uint32_t IMAGE_STYLE_AUTORADIOBUTTON = 0x9;
 constexpr uint32_t IMAGE_STYLE_VISIBLE = 0x10000000;
 constexpr uint32_t IMAGE_STYLE_DISABLED = 0x08000000;
 constexpr uint32_t STATIC_ALIGNMENT_MASK = 0x3;
+
+constexpr uint32_t BLINK_STATIC_STYLE = 0x80800000;
 
 bool IsDisabled(const CSDialogItem& item)
 {
@@ -671,6 +675,38 @@ bool CItemsControlArray::DispatchMouseWheel(int x, int y, int nDelta, uint32_t n
     return DispatchUntilTaken([&](CItemsControl& control) { return control.OnMouseWheel(x, y, nDelta, nFlags); });
 }
 
+uint32_t StaticAlignmentStyle(uint32_t nTextFormat)
+{
+    const uint32_t nVertical = (nTextFormat & TEXT_FORMAT_TOP) ? 0 : SS_CENTERIMAGE;
+    if ((nTextFormat & TEXT_FORMAT_LEFT) && (nTextFormat & TEXT_FORMAT_WORD_WRAP))
+        return nVertical | SS_LEFT;
+    if (nTextFormat & TEXT_FORMAT_RIGHT)
+        return nVertical | SS_RIGHT;
+    if (nTextFormat & TEXT_FORMAT_LEFT)
+        return nVertical | SS_LEFTNOWORDWRAP;
+    return nVertical | SS_CENTER;
+}
+
+CStaticBlink* CItemsControl::ReplaceWithBlinkStatic(int nId)
+{
+    CSDialogItem* pOld = GetDialogItem(nId);
+    CSDialog* pDialog = pOld ? pOld->GetParentDialog() : nullptr;
+    if (!pDialog || dynamic_cast<CStaticBlink*>(pOld))
+        return nullptr;
+    const CSStringW strText = pOld->GetControlText();
+    const SInterfaceRect rect = pOld->GetRect();
+    CItemTemplate* pTemplate = pOld->GetTemplate();
+    const uint32_t nStyle = BLINK_STATIC_STYLE | StaticAlignmentStyle(pOld->GetTextFormat()) |
+                            (pOld->IsVisible() ? IMAGE_STYLE_VISIBLE : 0);
+    DestroyItem(pOld);
+    auto* pBlink = new CStaticBlink;
+    if (!pBlink->Create(nStyle, strText, rect, pDialog, nId, pTemplate)) {
+        pBlink->Release();
+        return nullptr;
+    }
+    return pBlink;
+}
+
 void CItemsControl::PlayItemSound(const CInventoryItem& item, bool bPickedUp) const
 {
     if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
@@ -681,6 +717,22 @@ void CItemsControl::PlayDialogSound(int nIndex) const
 {
     if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
         pDialog->PlayDialogSound(nIndex);
+}
+
+bool CItemsControl::ShowPadContextLine(const std::vector<const char*>& arrLines, int nPriority) const
+{
+    auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog());
+    return pDialog && pDialog->ShowPadContextLine(arrLines.data(), static_cast<int>(arrLines.size()), nPriority);
+}
+
+bool CItemsControl::ShowPadContextKey(const char* szKey, int nPriority) const
+{
+    return ShowPadContextLine({szKey}, nPriority);
+}
+
+bool CItemsControl::ClearPadContextLine(int nPriority) const
+{
+    return ShowPadContextLine({}, nPriority);
 }
 
 namespace {

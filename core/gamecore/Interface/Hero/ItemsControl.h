@@ -15,6 +15,7 @@
 #include "gamecore/Interface/Items/InterfaceRect.h"
 
 #include <cstdint>
+#include <vector>
 
 class CItemTemplate;
 class CItemsControlArray;
@@ -22,6 +23,7 @@ class CInterfaceItem;
 class CSDialog;
 class CInventoryItem;
 class CSDialogItem;
+class CStaticBlink;
 
 // The dialog item ids of the two drag images.
 constexpr int DRAG_IMAGE_ID = 1486;
@@ -32,6 +34,10 @@ constexpr int DRAG_START_DISTANCE = 5;
 constexpr int MOUSE_MOVE_NOT_TAKEN = -1;
 constexpr int MOUSE_MOVE_CANDIDATE = 1;
 constexpr int MOUSE_MOVE_DRAGGING = 5;
+// The pad context line's priorities: the focused item's keys, and a question of the pad that waits for
+// its answer (which the focus lines do not replace).
+constexpr int PAD_CONTEXT_FOCUS = 0;
+constexpr int PAD_CONTEXT_QUESTION = 1;
 // Dialog messages a control interprets.
 constexpr int ITEMS_MSG_COMMAND = 0;
 constexpr int ITEMS_MSG_CLOSE = 2;
@@ -58,6 +64,10 @@ struct SDragInfo {
     int bClearSecondText = 0;
     CSStringW strSecondText;
 };
+
+// The static style of a text item's text format: centred vertically unless the text sits at the top;
+// right aligned, left aligned on one line, left aligned with word wrap, else centred.
+uint32_t StaticAlignmentStyle(uint32_t nTextFormat);
 
 // The approximate length of a pointer movement: the longer side plus half the shorter.
 int ApproximateDistance(int dx, int dy);
@@ -125,6 +135,10 @@ public:
     virtual void OnItemFocused(int) {}
     // What the control draws itself, when the dialog draws its draw item (AddDrawItem).
     virtual void Draw() {}
+    // Whether a command bar slot can take the item (bTestOnly), or puts it into the selected slot.
+    virtual bool DefineHotKey(int, bool) { return false; }
+    // The pad context line for the focused item (0: none) through the hosting items-controls dialog.
+    virtual void ShowPadContext(int) {}
 
     // ---- the control's items ----
     // The hosting dialog's child of that id; a drag image missing there is looked for in the drag layer.
@@ -154,6 +168,10 @@ public:
     // its effect over the target item's rectangle (nothing elsewhere).
     void PlayCombineSound(uint32_t nTemplateA, uint32_t nTemplateB) const;
     void PlayCombineEffect(uint32_t nTemplateA, uint32_t nTemplateB, const SInterfaceRect& rcItem) const;
+    // The dialog's item of the id becomes a static that can blink, with the same text, rectangle, look,
+    // alignment and visibility; the old item is destroyed and leaves the control's items. Null when there
+    // is no such item or it blinks already; the caller decides whether the control keeps the new one.
+    CStaticBlink* ReplaceWithBlinkStatic(int nId);
     // An item of the dialog over the rectangle, owned by the control, whose drawing is the control's Draw
     // (it takes no pointer input).
     void AddDrawItem(const SInterfaceRect& rect);
@@ -171,6 +189,11 @@ public:
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp) const;
     // A sound list of the hosting items dialog (nothing in another dialog).
     void PlayDialogSound(int nIndex) const;
+    // ---- the hosting items-controls dialog's pad context line (nothing in another dialog) ----
+    // The lines at the priority; false when they do not show. No lines clears the line.
+    bool ShowPadContextLine(const std::vector<const char*>& arrLines, int nPriority) const;
+    bool ShowPadContextKey(const char* szKey, int nPriority) const;
+    bool ClearPadContextLine(int nPriority) const;
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }

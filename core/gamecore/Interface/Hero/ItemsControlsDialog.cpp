@@ -4,7 +4,9 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -113,6 +115,17 @@ int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp)
     return nIndex == ITEM_SOUND_NONE || !bPickedUp ? nIndex : nIndex - ITEM_SOUND_PICKUP_OFFSET;
 }
 
+int32_t ItemBlockWord(const CInventoryItem& item, int nWord)
+{
+    const uint8_t* pBlock = item.GetSlotObject();
+    int32_t nValue = 0;
+    if (pBlock && item.m_arrParams.size() >= size_t(4 * (nWord + 1)))
+        std::memcpy(&nValue, pBlock + 4 * nWord, sizeof(int32_t));
+    else
+        nValue = GetTemplateWord(item.m_nTemplateId, TEMPLATE_WORD_DEFAULT_BLOCK + nWord);
+    return nValue;
+}
+
 SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item)
 {
     SItemSoundSource source;
@@ -120,11 +133,7 @@ SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item)
     source.nClassId = GetTemplateClassId(nTemplate);
     source.nEquipmentSoundWord = uint32_t(GetTemplateWord(nTemplate, TEMPLATE_WORD_EQUIPMENT_SOUND));
     source.nPassiveSoundWord = uint32_t(GetTemplateWord(nTemplate, TEMPLATE_WORD_PASSIVE_SOUND));
-    const uint8_t* pBlock = item.GetSlotObject();
-    if (pBlock && item.m_arrParams.size() >= size_t(4 * (BLOCK_WORD_SPECIAL_TYPE + 1)))
-        std::memcpy(&source.nSpecialType, pBlock + 4 * BLOCK_WORD_SPECIAL_TYPE, sizeof(int32_t));
-    else
-        source.nSpecialType = GetTemplateWord(nTemplate, TEMPLATE_WORD_DEFAULT_BLOCK + BLOCK_WORD_SPECIAL_TYPE);
+    source.nSpecialType = ItemBlockWord(item, BLOCK_WORD_SPECIAL_TYPE);
     return source;
 }
 
@@ -292,6 +301,21 @@ int CItemsControlsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     if (m_controls.DispatchMessage(nMessage, nWParam, nLParam))
         return 1;
     return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+bool CItemsControlsDialog::ShowPadContextLine(const char* const* pLines, int nCount, int nPriority)
+{
+    return ShowPadContextMessage(pLines, nCount, nPriority == PAD_CONTEXT_FOCUS, &m_bPadHintFirstTime);
+}
+
+CItemsControl* CItemsControlsDialog::GetPadFocusControl(int* pItemId)
+{
+    auto* pFocus = dynamic_cast<CSDialogItem*>(GetPadItem());
+    const int nId = pFocus && pFocus->IsVisible() ? pFocus->GetId() : 0;
+    CItemsControl* pControl = nId > 0 ? m_controls.FindControlOfDialogItem(pFocus) : nullptr;
+    if (pItemId)
+        *pItemId = pControl ? nId : 0;
+    return pControl;
 }
 
 bool CItemsControlsDialog::IsOutsideControls(int x, int y) const

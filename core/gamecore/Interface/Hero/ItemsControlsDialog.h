@@ -49,6 +49,8 @@ struct SItemSoundSource {
 // The sound list of an item: ITEM_SOUND_NONE for an item without one. A drag that starts picks the item
 // up and takes the list ITEM_SOUND_PICKUP_OFFSET lower than the drop that puts it down.
 int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp);
+// A 32-bit word of the item's parameter block: its own block, else its template's default block.
+int32_t ItemBlockWord(const CInventoryItem& item, int nWord);
 // What a stored item's template says about its sound; the special type comes from the item's own block,
 // else from the template's default block.
 SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item);
@@ -76,6 +78,11 @@ public:
     virtual void OnClose() {}
     // An item list's scrolling took the pad focus away from its cells.
     virtual void OnPadFocusDropped() {}
+    // The pad context line: the lines go to the in-game pad line, the pad's information switch applying
+    // at priority 0 only. True when the line shows.
+    virtual bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
+    // The control whose item holds the pad focus (visible, id above 0) and that id; null for none.
+    CItemsControl* GetPadFocusControl(int* pItemId = nullptr);
 
     // The controls first; what none takes goes to the base.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
@@ -120,6 +127,8 @@ private:
     };
 
     CDialogControls m_controls;
+    // Set until the pad line has shown, highlighted, that Back shows the pad's information.
+    int m_bPadHintFirstTime = 1;
     std::vector<CRef<CWave>> m_arrSounds;
     CItemCombineEffects m_effects;
 };

@@ -11,6 +11,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
@@ -308,6 +309,8 @@ bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32
     if (!pCell)
         return false;
     const int32_t nPlace = std::clamp(nColumn, 0, PLACE_COLUMN_LIMIT) + std::max(nRow, 0) * 65536;
+    if (nOntoEntryId < 0)
+        BlinkPurseForRefusedTake(GetOwner(), m_pObject.Get(), pCell->m_item.m_nEntryId, nPlace);
     IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
                            {{1, pCell->m_item.m_nEntryId},
                             {2, nPlace},

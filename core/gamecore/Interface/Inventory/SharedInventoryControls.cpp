@@ -26,8 +26,6 @@ namespace {
 // Game rules: the common inventory's weight limit.
 constexpr int GAME_RULES_WORD_COMMON_LIMIT = 0;
 // The weight text blinks in a static of its own.
-constexpr uint32_t BLINK_STATIC_STYLE = 0x80800000 | 0x200 | 0x1;
-constexpr uint32_t STYLE_VISIBLE = 0x10000000;
 
 struct SSideIds {
     int nAnchor, nCellModel, nCountModel, nFirstCell, nFirstCount, nGridArea, nBack, nForward;
@@ -286,21 +284,7 @@ void CWeightControl::Layout()
 {
     // The text becomes a static that can blink, in the old text's place and look. It stays with the dialog,
     // which keeps showing it when the control is made again.
-    if (CSDialogItem* pOld = GetDialogItem(m_nTextId); pOld && !dynamic_cast<CStaticBlink*>(pOld)) {
-        const CSStringW strText = pOld->GetControlText();
-        const SInterfaceRect rect = pOld->GetRect();
-        CItemTemplate* pTemplate = pOld->GetTemplate();
-        const bool bVisible = pOld->IsVisible() != 0;
-        CSDialog* pDialog = pOld->GetParentDialog();
-        if (OwnsDialogItem(pOld))
-            RemoveDialogItem(pOld);
-        else
-            pOld->DestroyWindow();
-        auto* pBlink = new CStaticBlink;
-        if (!pDialog || !pBlink->Create(BLINK_STATIC_STYLE | (bVisible ? STYLE_VISIBLE : 0), strText, rect, pDialog,
-                                        m_nTextId, pTemplate))
-            pBlink->Release();
-    }
+    ReplaceWithBlinkStatic(m_nTextId);
     ReadWeight(m_nWeight, m_nLimit);
     SetWeightText();
 }

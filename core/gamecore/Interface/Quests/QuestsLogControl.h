@@ -79,6 +79,7 @@ public:
     // 10 opens or closes the selected entry; 20 and 21 move the selection up and down, or scroll where
     // it cannot move.
     bool OnPadButton(int nItemId, int nCode) override;
+    void ShowPadContext(int) override { ShowPadContextKey("translateXPadContextMsgQuestsLog", PAD_CONTEXT_FOCUS); }
 
     // Opens the quest's folder (closing the others) and the quest, keeping it in view.
     void SelectQuest(int nQuestKey);

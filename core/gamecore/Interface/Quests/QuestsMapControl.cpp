@@ -839,6 +839,21 @@ bool CQuestsMapControl::OnSwitchMenuButton(int nCode)
     return true;
 }
 
+void CQuestsMapControl::ShowPadContext(int)
+{
+    std::vector<const char*> arrLines;
+    if (m_limits.fMax > m_limits.fMin)
+        arrLines.push_back("translateXPadContextMsgMapZoom");
+    if (m_nLayers >= 2)
+        arrLines.push_back("translateXPadContextMsgMapSetLayer");
+    if (m_bSwitchesEnabled && GetDialogItem(QUESTS_MAP_SWITCH_LOCATIONS_ID))
+        arrLines.push_back("translateXPadContextMsgMapSwitchLocationsTeleportsSolved");
+    arrLines.push_back("translateXPadContextMsgMapScroll");
+    if (FindQuestsLog(*this))
+        arrLines.push_back("translateXPadContextMsgQuestsLog");
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
+}
+
 bool CQuestsMapControl::OnPadButton(int, int nCode)
 {
     if (m_bSwitchMenu)

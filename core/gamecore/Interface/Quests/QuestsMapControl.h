@@ -99,6 +99,9 @@ public:
     // Teleport marks whose teleport left its level or its level's list go.
     int Refresh(int bWorldChanged) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // What the pad does on the map: zoom (while it can), the layer (two or more), the switch menu (while
+    // the switches are on), scrolling, and the quest log when the dialog has one.
+    void ShowPadContext(int nItemId) override;
 
     // ---- what the teleport map answers otherwise ----
     // A teleport that is switched on.
@@ -150,8 +153,6 @@ protected:
     void Relayout();
     bool AreSwitchesEnabled() const { return m_bSwitchesEnabled != 0; }
     void DisableSwitches() { m_bSwitchesEnabled = 0; }
-    // The pad context line of the dialog (the teleport map's differs).
-    virtual void ShowPadContext() {}
 
 private:
     void BuildTileGrid();

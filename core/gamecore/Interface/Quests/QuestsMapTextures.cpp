@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Gameplay/World/MipMapFiles.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 
 #include <algorithm>
@@ -138,12 +139,12 @@ c_D3DTEXTURE* CQuestsMapTextures::LoadPicture(IQuestsGame& game, int nSlot, int 
     CSStringA strName;
     if (!pInterface || !game.GetPictureName(nSlot, nStep, strName))
         return nullptr;
-    // Pictures are names in the game's data, read through the virtual file system like every texture.
+    // Pictures are names in the game's data, beside the level files.
     if (!IsDataPictureName(strName)) {
         REPORT_ERROR("Map picture [%s] of level %i is not a name in the data", strName.GetText(), nSlot);
         return nullptr;
     }
-    return pInterface->LoadTexture(strName.GetText(), 0, 1, 0, 0, 0, 0);
+    return LoadMipMapPicture(strName);
 }
 
 c_D3DTEXTURE* CQuestsMapTextures::CreateMask(IQuestsGame& game, const SQuestsMapLevel& level, uint8_t nAlpha)

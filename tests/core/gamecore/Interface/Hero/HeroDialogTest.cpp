@@ -8,6 +8,7 @@
 #include "../Quests/QuestsFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
@@ -26,8 +27,22 @@ public:
     int GetId() const override { return m_nKind; }
     void UpdateTooltips() override { ++m_nTooltipUpdates; }
     bool CanPadFocus(int, int) override { return true; }
+    void ShowPadContext(int nId) override { m_arrPadContexts.push_back(nId); }
     int m_nKind;
     int m_nTooltipUpdates = 0;
+    std::vector<int> m_arrPadContexts;
+};
+
+// A control whose one button drags.
+class CDragControl final : public CKindControl {
+public:
+    static constexpr int BUTTON_ID = 4321;
+    CDragControl() : CKindControl(HERO_CONTROL_INVENTORY) {}
+    bool GetDragInfo(int nId, int, SDragInfo& info) override
+    {
+        info = SDragInfo{};
+        return nId == BUTTON_ID;
+    }
 };
 
 class CCommandLog final : public IPlayerOrderPath {
@@ -173,6 +188,63 @@ TEST_F(HeroDialogTest, ThePadContextLineFollowsTheTabAndKeepsAHigherPriority)
         EXPECT_FALSE(pDialog->ShowPadContextLine(&szAccept, 1, 1)) << "no line without the pad";
     }
     pDialog->Close();
+}
+
+TEST_F(HeroDialogTest, WithoutAPadFocusTheQuestsMapWritesThePadLine)
+{
+    m_host.m_bPad = 1;
+    CKindControl* pMap = nullptr;
+    CRef<CHeroDialog> pDialog(new CHeroDialog(HERO_TAB_QUESTS, {}, [&](int nKind) {
+        auto* pControl = new CKindControl(nKind);
+        if (nKind == HERO_CONTROL_QUESTS_MAP)
+            pMap = pControl;
+        return pControl;
+    }));
+    ASSERT_TRUE(pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    ASSERT_NE(pMap, nullptr);
+    ASSERT_FALSE(pMap->m_arrPadContexts.empty()) << "showing the tab writes its line";
+    EXPECT_EQ(pMap->m_arrPadContexts.back(), 0);
+    pMap->m_arrPadContexts.clear();
+    m_host.m_bPad = 0;
+    pDialog->RefreshPadContext();
+    EXPECT_TRUE(pMap->m_arrPadContexts.empty()) << "no line without the pad";
+    pDialog->Close();
+}
+
+TEST_F(HeroDialogTest, ADraggedItemsImageLivesInALayerRightAboveTheScreenUntilItCloses)
+{
+    CRef<CHeroDialog> pDialog(new CHeroDialog(HERO_TAB_INVENTORY, {}, [](int nKind) -> CItemsControl* {
+        return nKind == HERO_CONTROL_INVENTORY ? new CDragControl : new CKindControl(nKind);
+    }));
+    ASSERT_TRUE(pDialog->Create({100, 50, 900, 650}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    CSDialog* pLayer = pDialog->GetDragLayer();
+    ASSERT_NE(pLayer, pDialog.Get());
+    CRef<CSDialog> pHeldLayer;
+    pHeldLayer.Share(pLayer);
+    EXPECT_EQ(pLayer->GetRect(), (SInterfaceRect{100, 50, 105, 55})) << "a small layer at the screen's top-left";
+    pDialog->RaiseDragLayer();
+    EXPECT_EQ(FindDialogOnStack(pLayer), FindDialogOnStack(pDialog.Get()) + 1);
+    EXPECT_EQ(InterfaceRoot().pActive.Get(), pDialog.Get()) << "the layer never takes the input";
+    EXPECT_EQ(FindDialogAtPoint(101, 51), pDialog.Get()) << "nor the pointer";
+
+    auto* pControl = pDialog->GetControls().FindById(HERO_CONTROL_INVENTORY);
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(CSStringW(u"B"), WS_VISIBLE | WS_POPUP, 0, {200, 200, 240, 240}, pDialog.Get(),
+                                CDragControl::BUTTON_ID, nullptr));
+    pControl->AddDialogItem(pButton);
+    pDialog->OnLButtonDown(210, 210, MOUSE_FLAG_LBUTTON);
+    pDialog->OnMouseMove(240, 210, MOUSE_FLAG_LBUTTON);
+    ASSERT_TRUE(pControl->IsDragging());
+    EXPECT_NE(pLayer->GetDlgItem(DRAG_IMAGE_ID), nullptr) << "the image is the layer's";
+    EXPECT_EQ(pDialog->GetDlgItem(DRAG_IMAGE_ID), nullptr);
+    EXPECT_EQ(pControl->GetDialogItem(DRAG_IMAGE_ID), pLayer->GetDlgItem(DRAG_IMAGE_ID));
+
+    pDialog->Close();
+    EXPECT_FALSE(pControl->IsDragging()) << "closing ends the drag";
+    EXPECT_LT(FindDialogOnStack(pLayer), 0) << "the layer closes with the screen";
+    EXPECT_EQ(pLayer->GetDlgItem(DRAG_IMAGE_ID), nullptr);
 }
 
 TEST_F(HeroDialogTest, SelectingNothingPutsThePadFocusUnderThePadPointerUnlessAListTookItAway)

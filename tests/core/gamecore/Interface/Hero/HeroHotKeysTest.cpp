@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 
 #include "HeroScreenFixture.h"
+#include "../Game/PadHintPanel.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
@@ -206,4 +207,79 @@ TEST_F(HeroHotKeysTest, ARightClickOnABarSlotEmptiesItUnlessAltIsHeld)
     m_host.m_bAlt = 0;
     EXPECT_EQ(m_pScreen->OnRButtonUp(rcSlot.left + 2, rcSlot.top + 2, 0), 1);
     EXPECT_EQ(RowEntry(1), COMMAND_ROW_EMPTY);
+}
+
+TEST_F(HeroHotKeysTest, ThePadFocusItemIsAHotKeyTargetWhenItsControlCanPutItIntoTheBar)
+{
+    m_host.m_bPad = 1;
+    m_pHero->GetHeroItems().m_aInventory = {Potions(7, 0, 0, 3)};
+    auto* pGrid = new CHeroInventoryControl;
+    m_pScreen->GetControls().Add(pGrid);
+    // The bar of the test's template: the pad's bar has a template of its own.
+    const auto openBar = [&] {
+        m_host.m_bPad = 0;
+        OpenCommandBar(false);
+        m_host.m_bPad = 1;
+    };
+    const auto focus = [&](CItemsControl& control, int nId) {
+        auto* pItem = dynamic_cast<CSDialogItem*>(m_pScreen->GetDlgItem(nId));
+        EXPECT_NE(pItem, nullptr) << nId;
+        if (pItem)
+            control.SelectPadItem(*pItem, 0);
+    };
+    struct SCase {
+        const char* szWhat;
+        CItemsControl* pControl;
+        int nId;
+        bool bBar;
+        bool bTarget;
+    };
+    const SCase aCases[] = {
+        {"a skill with a bar command", m_pSkills, HERO_SKILL_BUTTON_ID + 22, true, true},
+        {"skill 39, whose command needs an item", m_pSkills, HERO_SKILL_BUTTON_ID + 39, true, false},
+        {"a skill without a bar command", m_pSkills, HERO_SKILL_BUTTON_ID + 5, true, false},
+        {"an inventory item", pGrid, HERO_INVENTORY_FIRST_CELL_ID, true, true},
+        {"an inventory item without a bar", pGrid, HERO_INVENTORY_FIRST_CELL_ID, false, false},
+    };
+    for (const SCase& c : aCases) {
+        if (c.bBar)
+            openBar();
+        else
+            CloseCommandBar();
+        focus(*c.pControl, c.nId);
+        SInterfaceRect rect;
+        EXPECT_EQ(m_pScreen->GetPadFocusHotKeyTarget(rect), c.bTarget) << c.szWhat;
+        if (c.bTarget) {
+            EXPECT_EQ(rect, m_pScreen->GetDlgItem(c.nId)->GetRect()) << c.szWhat;
+        }
+    }
+
+    // Defining it puts the skill into the bar's selected slot of the pad's row.
+    openBar();
+    GetCustomCommandRows().Clear();
+    GetCustomCommandRows().SetSelectedSlot(4);
+    EXPECT_TRUE(m_pSkills->DefineHotKey(HERO_SKILL_BUTTON_ID + 23, false));
+    const std::vector<SCommandRowEntry>& arrPadRow = GetCustomCommandRows().GetRow(4);
+    ASSERT_GT(arrPadRow.size(), 4u);
+    EXPECT_EQ(arrPadRow[4].m_nType, 49);
+    GetCustomCommandRows().SetSelectedSlot(6);
+    EXPECT_TRUE(m_pSkills->DefineHotKey(HERO_SKILL_BUTTON_ID + 22, true));
+    EXPECT_EQ(GetCustomCommandRows().GetRow(4).size(), 5u) << "a test changes nothing";
+
+    // The screen's pad line offers the hot key menu for such an item.
+    {
+        CPadHintPanel panel;
+        g_bPadInfoSwitch = 1;
+        focus(*m_pSkills, HERO_SKILL_BUTTON_ID + 22);
+        EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateXPadContextMsgOpenHotKeyMenu",
+                                                      "translateXPadContextMsgInventoryScroll",
+                                                      "translateXPadContextMsgSetInventoryDialogTab",
+                                                      "translateXPadContextMsgCloseInventoryDialog",
+                                                      "translateXPadContextMsgBackHidesInfo"}));
+    }
+
+    // Off the skills, inventory and magic tabs nothing is a target.
+    m_pScreen->SelectTab(HERO_TAB_REPUTATION, 0, 0);
+    SInterfaceRect rect;
+    EXPECT_FALSE(m_pScreen->GetPadFocusHotKeyTarget(rect));
 }

@@ -8,7 +8,10 @@
 
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -188,4 +191,63 @@ TEST_F(HeroMoneyWeightStripTest, TheGoldDragsWhileThereIsGoldAndADropBesideTheCo
     m_purse.nGold = 0;
     pStrip->Refresh(1);
     EXPECT_FALSE(pStrip->GetDragInfo(HERO_GOLD_DRAG_ID, 0, info)) << "no gold, no drag";
+}
+
+TEST_F(HeroMoneyWeightStripTest, TheTextsBecomeBlinkingStaticsInTheirPlaceAndBlinkOnlyWhenAsked)
+{
+    const SInterfaceRect rcGold = [&] {
+        CRef<CSDialog> pTemplate(new CSDialog);
+        EXPECT_TRUE(CreateDialogFromResource(*pTemplate, HERO_MONEY_TEMPLATE, nullptr, 0, nullptr));
+        const SInterfaceRect rect = pTemplate->GetDlgItem(HERO_GOLD_TEXT_ID)->GetRect();
+        pTemplate->DestroyWindow();
+        return rect;
+    }();
+    auto* pStrip = new CHeroMoneyWeightControl([this] { return m_purse; });
+    m_pControls->Add(pStrip);
+    auto* pGold = dynamic_cast<CStaticBlink*>(m_pDialog->GetDlgItem(HERO_GOLD_TEXT_ID));
+    auto* pWeight = dynamic_cast<CStaticBlink*>(m_pDialog->GetDlgItem(HERO_WEIGHT_TEXT_ID));
+    ASSERT_NE(pGold, nullptr);
+    ASSERT_NE(pWeight, nullptr);
+    EXPECT_TRUE(pStrip->OwnsDialogItem(pGold)) << "the strip removes it with its other items";
+    EXPECT_EQ(pGold->GetRect().Width(), rcGold.Width());
+    EXPECT_EQ(pGold->GetRect().Height(), rcGold.Height());
+    EXPECT_EQ(TextOf(HERO_GOLD_TEXT_ID), CSStringW(u"125 gold")) << "the texts are shown on the new statics";
+    EXPECT_FALSE(pGold->IsBlinking());
+
+    pStrip->BlinkTexts(true, false);
+    EXPECT_TRUE(pGold->IsBlinking());
+    EXPECT_FALSE(pWeight->IsBlinking());
+    pStrip->BlinkTexts(false, true);
+    EXPECT_TRUE(pWeight->IsBlinking());
+}
+
+TEST_F(HeroMoneyWeightStripTest, ATakeTheHeroCannotPayForBlinksTheGold)
+{
+    auto* pStrip = new CHeroMoneyWeightControl([this] { return m_purse; });
+    m_pControls->Add(pStrip);
+    CRef<CShopUnit> pShop(static_cast<CShopUnit*>(CreateObjectFromParamsBound(GetUpdateIdByName("Trader"))));
+    ASSERT_TRUE(pShop);
+    constexpr int32_t GOODS_ENTRY = 8;
+    CInventoryItem goods;
+    goods.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), -1, nullptr, GOODS_ENTRY, 0, 0);
+    pShop->GetStock() = {goods};
+    pShop->SetFactors(0, 150, 50);
+    auto* pGold = dynamic_cast<CStaticBlink*>(m_pDialog->GetDlgItem(HERO_GOLD_TEXT_ID));
+    auto* pWeight = dynamic_cast<CStaticBlink*>(m_pDialog->GetDlgItem(HERO_WEIGHT_TEXT_ID));
+    ASSERT_TRUE(pGold && pWeight);
+
+    ASSERT_GT(GetItemBuyPrice(pShop->GetStock()[0], *pShop, 150), 0);
+    m_pHero->GetStats().m_nCarryCapacity = 1000;
+    m_pHero->GetHeroItems().AddMoney(1000000);
+    BlinkPurseForRefusedTake(m_pControls, pShop.Get(), GOODS_ENTRY, 0);
+    EXPECT_FALSE(pGold->IsBlinking()) << "a take the hero can pay for";
+
+    m_pHero->GetHeroItems().AddMoney(-1000000);
+    BlinkPurseForRefusedTake(m_pControls, pShop.Get(), GOODS_ENTRY, 0);
+    EXPECT_TRUE(pGold->IsBlinking());
+    EXPECT_FALSE(pWeight->IsBlinking()) << "the weight allows it";
+
+    m_pHero->GetStats().m_nCarryCapacity = 0;
+    BlinkPurseForRefusedTake(m_pControls, pShop.Get(), GOODS_ENTRY, 0);
+    EXPECT_TRUE(pWeight->IsBlinking()) << "a take that would exceed the limit";
 }

@@ -9,7 +9,6 @@
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -112,13 +111,13 @@ TEST_F(HeroScreenTest, EachTabKeyOpensTheScreenAtItsTab)
     };
     for (const auto& [nKey, nTab] : CASES) {
         EXPECT_TRUE(ProcessScreenKeyCommand(1, nKey)) << nKey;
-        auto* pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        auto* pScreen = dynamic_cast<CHeroDialog*>(InterfaceRoot().pActive.Get());
         ASSERT_NE(pScreen, nullptr) << nKey;
         EXPECT_EQ(pScreen->GetCurrentTab(), nTab) << nKey;
         pScreen->Close();
         // The hero key reopens the tab shown last.
         EXPECT_TRUE(ProcessScreenKeyCommand(1, KEY_COMMAND_HERO));
-        pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        pScreen = dynamic_cast<CHeroDialog*>(InterfaceRoot().pActive.Get());
         ASSERT_NE(pScreen, nullptr) << nKey;
         EXPECT_EQ(pScreen->GetCurrentTab(), nTab) << nKey;
         pScreen->Close();
@@ -146,7 +145,7 @@ TEST_F(HeroScreenTest, ALockedTabsKeyOpensNothingAndALockedMapStaysShut)
         player.SetLockBits(c.nLocks);
         GetSession().m_bChannelGame = c.bChannel;
         EXPECT_TRUE(ProcessScreenKeyCommand(1, c.nKey)) << c.nKey;
-        auto* pScreen = dynamic_cast<CHeroDialog*>(GetFrontDialog());
+        auto* pScreen = dynamic_cast<CHeroDialog*>(InterfaceRoot().pActive.Get());
         EXPECT_EQ(pScreen != nullptr, c.bOpens) << c.nKey << " locks " << c.nLocks;
         if (pScreen)
             pScreen->Close();

@@ -5,7 +5,9 @@
 
 #include "../Controls/ToolkitFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
@@ -302,3 +304,37 @@ TEST_F(ItemsControlAttachTest, APagesItemLandsAtItsTemplatePlaceInsideTheArea)
     EXPECT_EQ(pPage->GetArea(), (SInterfaceRect{rcArea.left, rcArea.top, rcArea.left + 200, rcArea.top + 150}));
 }
 }  // namespace
+
+TEST(StaticAlignmentStyleTest, ATextItemsFormatGivesTheStaticItsAlignment)
+{
+    const struct {
+        uint32_t nFormat;
+        uint32_t nStyle;
+    } CASES[] = {
+        {0, SS_CENTERIMAGE | SS_CENTER},
+        {TEXT_FORMAT_TOP, SS_CENTER},
+        {TEXT_FORMAT_RIGHT, SS_CENTERIMAGE | SS_RIGHT},
+        {TEXT_FORMAT_LEFT | TEXT_FORMAT_TOP, SS_LEFTNOWORDWRAP},
+        {TEXT_FORMAT_LEFT | TEXT_FORMAT_WORD_WRAP, SS_CENTERIMAGE | SS_LEFT},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(StaticAlignmentStyle(c.nFormat), c.nStyle) << c.nFormat;
+}
+
+TEST_F(ItemsControlTest, ATextReplacedByABlinkingStaticKeepsItsTextPlaceAndAlignment)
+{
+    auto* pText = new CSStatic;
+    ASSERT_TRUE(pText->Create(WS_VISIBLE | WS_POPUP | SS_RIGHT, CSStringW(u"12 of 40"), {5, 6, 105, 26}, m_pDialog.Get(),
+                              FIXED_ID + 1, nullptr));
+    m_pControl->AddDialogItem(pText);
+    CStaticBlink* pBlink = m_pControl->ReplaceWithBlinkStatic(FIXED_ID + 1);
+    ASSERT_NE(pBlink, nullptr);
+    EXPECT_EQ(m_pDialog->GetDlgItem(FIXED_ID + 1), pBlink);
+    EXPECT_FALSE(m_pControl->OwnsDialogItemId(FIXED_ID + 1)) << "the old item left the control's items";
+    EXPECT_EQ(pBlink->GetControlText(), CSStringW(u"12 of 40"));
+    EXPECT_EQ(pBlink->GetRect(), (SInterfaceRect{5, 6, 105, 26}));
+    EXPECT_TRUE(pBlink->GetTextFormat() & TEXT_FORMAT_RIGHT);
+    EXPECT_EQ(pBlink->IsVisible(), 1);
+    EXPECT_EQ(m_pControl->ReplaceWithBlinkStatic(FIXED_ID + 1), nullptr) << "a static that blinks already stays";
+    EXPECT_EQ(m_pControl->ReplaceWithBlinkStatic(999), nullptr);
+}

@@ -3,6 +3,8 @@
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 
 #include "QuestsFixture.h"
+#include "../../Gameplay/World/MapPictureFolder.h"
+#include "../Game/PadHintPanel.h"
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
@@ -10,6 +12,8 @@
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -214,14 +218,29 @@ TEST(QuestsMapTextures, PictureNamesMustStayInsideTheData)
         EXPECT_EQ(IsDataPictureName(CSStringA(c.szName)), c.bInside) << c.szName;
 }
 
-class QuestsMapTexturesTest : public CNullInterfaceTest {};
+// The pictures lie beside the level files, in the data folder's top (not in its textures folder).
+class QuestsMapTexturesTest : public CNullInterfaceTest {
+protected:
+    void SetUp() override
+    {
+        CNullInterfaceTest::SetUp();
+        m_pFolder = std::make_unique<CMapPictureFolder>();
+        m_pFolder->AddPicture("Levels/Picture.dds", 4, 0xFF20A020);
+    }
+    void TearDown() override
+    {
+        m_pFolder.reset();
+        CNullInterfaceTest::TearDown();
+    }
+    std::unique_ptr<CMapPictureFolder> m_pFolder;
+};
 
 TEST_F(QuestsMapTexturesTest, ResidentPicturesStayWithinTheBudgetNearestFirstAndGoWithTheirTiles)
 {
     CFakeQuestsGame game;
     for (int i = 0; i < 4; ++i) {
         game.m_arrLevels.push_back({i, i, 0, 2048, 2048, 0, 4, 2, 0});
-        game.m_mapPictures[i] = "Levels\\Picture.bmp";
+        game.m_mapPictures[i] = "Levels\\Picture.dds";
     }
     EXPECT_EQ(ExploredMaskFormat(*m_pInterface->GetDevice()), uint32_t(GFXFMT_A8));
     CQuestsMapTextures textures;
@@ -240,6 +259,23 @@ TEST_F(QuestsMapTexturesTest, ResidentPicturesStayWithinTheBudgetNearestFirstAnd
     EXPECT_TRUE(textures.Update({&game.m_arrLevels[3]}, 1, 2, game, 0x80000000, 0xFF000000));
     EXPECT_EQ(textures.GetResidentCount(), 1);
     EXPECT_EQ(textures.GetMask(2), nullptr);
+}
+
+TEST_F(QuestsMapTexturesTest, APictureIsReadFromBesideTheLevelAndAMissingOneLeavesTheTileWithout)
+{
+    CFakeQuestsGame game;
+    game.m_arrLevels.push_back({0, 0, 0, 2048, 2048, 0, 4, 2, 0});
+    game.m_arrLevels.push_back({1, 1, 0, 2048, 2048, 0, 4, 2, 0});
+    game.m_mapPictures[0] = "Levels\\Picture.dds";
+    game.m_mapPictures[1] = "Levels\\Missing.dds";
+    CQuestsMapTextures textures;
+    textures.Update({&game.m_arrLevels[0], &game.m_arrLevels[1]}, 0, 2, game, 0x80000000, 0xFF000000);
+    c_D3DTEXTURE* pPicture = textures.GetPicture(0);
+    ASSERT_NE(pPicture, nullptr);
+    pPicture->WaitReady();
+    EXPECT_EQ(pPicture->m_nSrcWidth, 4) << "the level's own picture, not the default texture";
+    EXPECT_EQ(textures.GetPicture(1), nullptr);
+    EXPECT_NE(textures.GetMask(1), nullptr) << "the explored mask is made all the same";
 }
 
 TEST_F(QuestsMapControlTest, ThePadsSwitchMenuFlipsOneSwitchAndCloses)
@@ -286,4 +322,26 @@ TEST_F(QuestsMapControlTest, TheMarkNearestThePointerIsTheOneWhoseTooltipShows)
     m_host.m_nCursorY = 200;
     map.OnTimer();
     EXPECT_NE(map.GetMarks()[size_t(map.GetHoverMark())].nKind, QUESTS_MARK_HERO);
+}
+
+TEST_F(QuestsMapControlTest, ThePadLineOffersWhatTheMapCanDoNow)
+{
+    CQuestsMapControl& map = OpenMap();
+    CPadHintPanel panel;
+    g_bPadInfoSwitch = 1;
+    constexpr const char* ZOOM = "translateXPadContextMsgMapZoom";
+    constexpr const char* SCROLL = "translateXPadContextMsgMapScroll";
+    constexpr const char* HIDES = "translateXPadContextMsgBackHidesInfo";
+    ASSERT_GT(map.GetZoomLimits().fMax, map.GetZoomLimits().fMin);
+    ASSERT_EQ(map.GetLayerCount(), 1);
+    map.ShowPadContext(0);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({ZOOM, SCROLL, HIDES})) << "one layer, no switches, no log";
+
+    auto* pSwitch = new CSButton;
+    ASSERT_TRUE(pSwitch->Create(CSStringW(), 0, 0, {10, 10, 30, 30}, m_pDialog.Get(), QUESTS_MAP_SWITCH_LOCATIONS_ID,
+                                nullptr));
+    AddControl(new CQuestsLogControl);
+    map.ShowPadContext(0);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({ZOOM, "translateXPadContextMsgMapSwitchLocationsTeleportsSolved",
+                                                  SCROLL, "translateXPadContextMsgQuestsLog", HIDES}));
 }

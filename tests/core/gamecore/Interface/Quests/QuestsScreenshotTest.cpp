@@ -57,14 +57,13 @@ protected:
         SetInterfaceTemplate(0, MakeTemplate(0, {look}));  // the dialogs'
         m_pfnPreviousTranslate = TranslateHook;
         TranslateHook = &TranslateForScreenshot;
-        // The west level's picture: a green texture in the data's texture folder, where host names are
-        // looked for in upper case.
-        std::filesystem::create_directories(m_dir.Path() / "textures/LEVELS");
+        // The west level's picture: a green texture beside the level files, in the data folder's top.
+        std::filesystem::create_directories(m_dir.Path() / "Levels");
         SDdsLayout layout;
         layout.nWidth = layout.nHeight = 8;
         layout.nLevels = 1;
         const std::vector<uint8_t> arrDds = BuildSolidDds(layout, 0xFF000000 | GREEN);
-        std::ofstream(m_dir.File("textures/LEVELS/WEST.DDS"), std::ios::binary)
+        std::ofstream(m_dir.File("Levels/West.dds"), std::ios::binary)
             .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
         m_strPreviousRoot = GetEngineDataRoot();
         SetEngineDataPaths(m_dir.Path().string().c_str());
