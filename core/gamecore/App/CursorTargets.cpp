@@ -183,8 +183,6 @@ constexpr int CROSSHAIR_X_SHARE = 512, CROSSHAIR_X_WHOLE = 1024;
 constexpr int CROSSHAIR_Y_SHARE = 284, CROSSHAIR_Y_WHOLE = 768;
 // Pixels the screen test widens the screen by on every side.
 constexpr int PICK_SCREEN_MARGIN = 32;
-// Steps of 256 to a turn per radian.
-constexpr double STEPS_PER_RADIAN = 256.0 / 6.283185307179586;
 
 bool IsLivingCreature(const CStoreable& object)
 {
@@ -234,7 +232,7 @@ void FillHeroAim(const CHero& hero, SPickView& view)
     view.nDirection = hero.GetYaw();
     // A rider aiming through the crosshair or casting looks where the camera looks.
     if (pMount && (view.bCrosshair || view.bCasting))
-        view.nDirection = static_cast<uint8_t>(static_cast<int64_t>(GetHeroCamera().m_fYaw * STEPS_PER_RADIAN));
+        view.nDirection = CameraAngleToDirection(GetHeroCamera().m_fYaw);
 }
 
 namespace {

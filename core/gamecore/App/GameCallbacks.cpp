@@ -220,9 +220,7 @@ bool CGameInterface::SampleHeroInput(SInputSample& sample)
     const CUnitBase* pMount = pHero ? pHero->GetMount() : nullptr;
     sample.m_bMounted = pMount != nullptr;
     sample.m_nMountGait = pMount ? pMount->GetGaitOfRoot() : 0;
-    // The heading in radians as a direction byte, 256 steps a turn.
-    constexpr double STEPS_PER_RADIAN = 256.0 / 6.283185307179586;
-    sample.m_nCameraHeading = static_cast<uint8_t>(static_cast<int64_t>(GetHeroCamera().m_fYaw * STEPS_PER_RADIAN));
+    sample.m_nCameraHeading = CameraAngleToDirection(GetHeroCamera().m_fYaw);
     sample.m_bForward = IsKeyBound(KEY_FORWARD);
     sample.m_bBack = IsKeyBound(KEY_BACK);
     sample.m_bLeft = IsKeyBound(KEY_LEFT);

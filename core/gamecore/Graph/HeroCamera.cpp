@@ -635,6 +635,12 @@ void UpdateFollowCamera(const SHeroCameraInput& in)
 
 } // namespace
 
+uint8_t CameraAngleToDirection(double fRadians)
+{
+    constexpr double STEPS_PER_RADIAN = 256.0 / 6.283185307179586;
+    return static_cast<uint8_t>(static_cast<int64_t>(fRadians * STEPS_PER_RADIAN));
+}
+
 SHeroCamera& GetHeroCamera()
 {
     return s_camera;

@@ -67,6 +67,8 @@ struct SHeroCamera {
 };
 
 SHeroCamera& GetHeroCamera();
+// A camera angle in radians as a direction byte, 256 steps a turn.
+uint8_t CameraAngleToDirection(double fRadians);
 
 // Per frame while a game runs: reads the input, moves the camera and places the game camera.
 void UpdateCameraInput();

@@ -17,6 +17,7 @@
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "physiclib/Wraper/HeroPhysicsState.h"
@@ -367,8 +368,10 @@ void CLocalHeroCtrl::SyncPhysicsState()
         m_steering.bMoving = 1;
     if (m_steering.bMoving && CanStepNow(*pHero))
         MoveStep(*pHero);
-    else if (IsPhysicsWalked(*pHero))
+    else if (IsPhysicsWalked(*pHero)) {
+        LeanTowardsCamera(*pHero);
         StepHeroStand(*this);
+    }
     const bool bMoved = before.afPosition[0] != m_physics.afPosition[0] ||
                         before.afPosition[1] != m_physics.afPosition[1] ||
                         before.afPosition[2] != m_physics.afPosition[2];
@@ -379,6 +382,16 @@ void CLocalHeroCtrl::SyncPhysicsState()
         pHero->SetFlags(pHero->GetFlags() | OBJECT_FLAG_DIRECTION_CHANGED);
     if (bMoved || bTurned || nStateBefore != GetStateFlags())
         m_steering.bChanged = 1;
+}
+
+void CLocalHeroCtrl::LeanTowardsCamera(CHero& hero)
+{
+    const SHeroCamera& camera = GetHeroCamera();
+    int8_t nTurnLean = 0, nPitchLean = 0;
+    LeanWhileStanding(m_steering, CameraAngleToDirection(camera.m_fYaw), CameraAngleToDirection(camera.m_fPitch),
+                      m_physics.bSwimming != 0, nTurnLean, nPitchLean);
+    // As while moving, the lean is this copy's picture of its own hero only.
+    hero.SetLean(false, nTurnLean, nPitchLean);
 }
 
 bool CLocalHeroCtrl::WalkStep(CHero& hero, const CSPoint3D& to, const uint8_t (&anDir)[3])

@@ -86,6 +86,11 @@ uint8_t TurnHeadingStep(uint8_t nHeading, SLocalHeroSteering& steering, float& f
 // The leans of a turning step: the pitch lean settles, the turn lean follows the turn amount fTurn; the
 // hero's two lean bytes from them (none for a slow turner).
 void LeanIntoTurn(SLocalHeroSteering& steering, float fTurn, bool bSlow, int8_t& nTurnLean, int8_t& nPitchLean);
+// The leans of a hero standing: sideways towards where the camera looks against the wanted heading,
+// forwards or back with the camera's pitch (reversed when it looks from behind); a slow turner's leans
+// settle upright.
+void LeanWhileStanding(SLocalHeroSteering& steering, uint8_t nCameraHeading, uint8_t nCameraPitch, bool bSlow,
+                       int8_t& nTurnLean, int8_t& nPitchLean);
 
 class CLocalHeroCtrl : public CSObject {
 public:
@@ -174,6 +179,8 @@ private:
     // Steps 4 and 5 of the tick: whether the hero may walk now, and its step (or its standing).
     bool CanStepNow(const CHero& hero) const;
     void MoveStep(CHero& hero);
+    // Standing, the hero leans towards where the camera looks.
+    void LeanTowardsCamera(CHero& hero);
     void TakePosition(const CSPoint3D& position, const float (&afPosition)[3], const uint8_t (&anDir)[3]);
 
     int32_t m_nRecorded = 0;

@@ -18,6 +18,17 @@ constexpr int SLOW_TURN_LEAN_LIMIT = 7;
 // The share of the way to its target each lean moves in a tick.
 constexpr float TURN_LEAN_SMOOTHING = 0.05f;
 constexpr float PITCH_LEAN_SMOOTHING = 0.08f;
+constexpr int PITCH_LEAN_LIMIT = 20;
+// A camera pitch byte of this much looks level.
+constexpr int LEVEL_PITCH = 64;
+// Beyond this many direction steps from the hero's facing the camera looks from behind it.
+constexpr int BEHIND_STEPS = 60;
+
+// A direction byte as a signed step count (the steps above 127 counted back from 255).
+int SignedHeading(uint8_t n)
+{
+    return n > 127 ? int(n) - 255 : int(n);
+}
 
 float TurnRate(const SLocalHeroSteering& steering, int d, bool bSlow, int nSlowCount, bool bSteered)
 {
@@ -69,4 +80,26 @@ void LeanIntoTurn(SLocalHeroSteering& steering, float fTurn, bool bSlow, int8_t&
     steering.fTurnLean += (fTurn - steering.fTurnLean) * TURN_LEAN_SMOOTHING;
     nTurnLean = bSlow ? 0 : static_cast<int8_t>(steering.fTurnLean);
     nPitchLean = bSlow ? 0 : static_cast<int8_t>(steering.fPitchLean);
+}
+
+void LeanWhileStanding(SLocalHeroSteering& steering, uint8_t nCameraHeading, uint8_t nCameraPitch, bool bSlow,
+                       int8_t& nTurnLean, int8_t& nPitchLean)
+{
+    if (bSlow) {
+        steering.fTurnLean -= steering.fTurnLean * TURN_LEAN_SMOOTHING;
+        steering.fPitchLean -= steering.fPitchLean * PITCH_LEAN_SMOOTHING;
+        nTurnLean = nPitchLean = 0;
+        return;
+    }
+    const int nDiff = SignedHeading(nCameraHeading) - SignedHeading(steering.nWanted);
+    const int nFolded = nDiff > 64 ? nDiff - 128 : nDiff < -64 ? nDiff + 128 : nDiff;
+    const int nTurnGoal = std::clamp(nFolded, -TURN_LEAN_LIMIT, TURN_LEAN_LIMIT);
+    int nPitchGoal = int(nCameraPitch) - LEVEL_PITCH;
+    if (std::abs(nDiff) > BEHIND_STEPS)
+        nPitchGoal = -nPitchGoal;
+    nPitchGoal = std::clamp(nPitchGoal, -PITCH_LEAN_LIMIT, PITCH_LEAN_LIMIT);
+    steering.fTurnLean += (float(nTurnGoal) - steering.fTurnLean) * TURN_LEAN_SMOOTHING;
+    steering.fPitchLean += (float(nPitchGoal) - steering.fPitchLean) * PITCH_LEAN_SMOOTHING;
+    nTurnLean = static_cast<int8_t>(steering.fTurnLean);
+    nPitchLean = static_cast<int8_t>(steering.fPitchLean);
 }

@@ -393,6 +393,42 @@ TEST(LocalHeroTurning, TheTurnLeanFollowsTheTurnAndThePitchLeanSettlesButASlowTu
     }
 }
 
+// Standing, the leans settle where the camera looks: sideways by the camera's heading against the
+// wanted one (folded and bounded), forwards or back by its pitch (reversed from behind, bounded).
+TEST(LocalHeroTurning, AStandingHeroLeansTowardsWhereTheCameraLooks)
+{
+    struct SCase {
+        uint8_t nCamera, nWanted, nPitch;
+        int nTurnLean, nPitchLean;
+    } const aCases[] = {
+        {0, 0, 64, 0, 0},       // level and straight ahead: upright
+        {20, 0, 74, 20, 10},    // a little to the side and down
+        {0, 50, 30, -35, -20},  // far to the other side, steeply up: both bounded
+        {0, 180, 74, -35, -10}, // from behind (through the wrap): folded, and the pitch reversed
+        {100, 0, 64, -28, 0},   // more than a quarter turn folds back by half a turn
+    };
+    for (const SCase& c : aCases) {
+        SLocalHeroSteering steering;
+        steering.nWanted = c.nWanted;
+        int8_t nTurn = 0, nPitch = 0;
+        for (int i = 0; i < 400; ++i)
+            LeanWhileStanding(steering, c.nCamera, c.nPitch, false, nTurn, nPitch);
+        EXPECT_NEAR(steering.fTurnLean, float(c.nTurnLean), 0.01f) << int(c.nCamera) << " against " << int(c.nWanted);
+        EXPECT_NEAR(steering.fPitchLean, float(c.nPitchLean), 0.01f) << int(c.nCamera) << " pitch " << int(c.nPitch);
+        EXPECT_NEAR(nTurn, c.nTurnLean, 1) << int(c.nCamera);
+    }
+    // A slow turner's leans settle upright whatever the camera does.
+    SLocalHeroSteering steering;
+    steering.fTurnLean = 20.0f;
+    steering.fPitchLean = 10.0f;
+    int8_t nTurn = 9, nPitch = 9;
+    LeanWhileStanding(steering, 30, 90, true, nTurn, nPitch);
+    EXPECT_FLOAT_EQ(steering.fTurnLean, 19.0f);
+    EXPECT_FLOAT_EQ(steering.fPitchLean, 9.2f);
+    EXPECT_EQ(nTurn, 0);
+    EXPECT_EQ(nPitch, 0);
+}
+
 TEST_F(LocalHeroCtrlTest, TheStoredControllerComesBackAndAnOlderArchiveForgetsItsCommandNumbers)
 {
     // A controller of no hero: the record holds the hero only as a reference.
