@@ -11,6 +11,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 
 namespace {
 
@@ -34,10 +35,22 @@ bool IsWithinRulesReach(const CHero& hero, const CHero& other, int nReachWord)
     return ApproxDistance2D(hero.GetPosition(), other.GetPosition()) < GetGameRulesParams().GetInt(nReachWord);
 }
 
-// A template hero (the player-versus-player kind) offers no trade.
-bool MayInviteToTrade(const CHero& hero)
+// A template hero (the player-versus-player kind) offers no trade, and opens another user's menu only
+// where the local user has an online name that is not the other user's guild.
+bool IsTemplateHero(const CHero& hero)
 {
-    return (hero.GetParamsWord(UNIT_WORD_CREATURE_FLAGS) & HERO_FLAG_TEMPLATE) == 0;
+    return (hero.GetParamsWord(UNIT_WORD_CREATURE_FLAGS) & HERO_FLAG_TEMPLATE) != 0;
+}
+
+bool MayOpenUserMenu(const CHero& hero, int32_t nUserId)
+{
+    if (!IsTemplateHero(hero))
+        return true;
+    const CZNConnection* pConnection = GetOnlineConnection();
+    if (!pConnection || pConnection->GetLoginName().empty())
+        return false;
+    const int nIndex = pConnection->FindGameChannelUserById(nUserId);
+    return nIndex < 0 || pConnection->GetGameChannelUsers()[size_t(nIndex)].strGuild != pConnection->GetLoginName();
 }
 
 } // namespace
@@ -50,10 +63,11 @@ int GetHeroActionOnObject(CHero& hero, CStoreable* pObject)
     if (nOrder > 0)
         return nOrder;
     const CHero* pUser = OnlineUsersHero(pObject);
-    if (GetSession().m_bChannelGame && pUser && IsWithinRulesReach(hero, *pUser, GAME_RULES_WORD_USER_MENU_REACH))
+    if (GetSession().m_bChannelGame && pUser && IsWithinRulesReach(hero, *pUser, GAME_RULES_WORD_USER_MENU_REACH) &&
+        MayOpenUserMenu(hero, pUser->m_nOnlineUser))
         return ORDER_PLAYER_MENU;
     const CHero* pOther = LivingHero(pObject);
-    if (IsNetworkSession() && pOther && MayInviteToTrade(hero) &&
+    if (IsNetworkSession() && pOther && !IsTemplateHero(hero) &&
         IsWithinRulesReach(hero, *pOther, GAME_RULES_WORD_TRADE_INVITATION_REACH))
         return ORDER_TRADE_INVITATION;
     return 0;

@@ -231,6 +231,9 @@ TEST_F(GameOnlineSideWithRules, AnotherUsersHeroNearTheLocalHeroInATownIsPickedF
     pNear->SetFlags(nFlags & ~OBJECT_FLAG_ALIVE);
     EXPECT_EQ(GetHeroActionOnObject(*pLocal, pNear), 0);
     pNear->SetFlags(nFlags);
+    CHero* pTemplateHero = PlaceHero(700, 700 - nReach / 4, "TemplateHero");
+    ASSERT_NE(pTemplateHero, nullptr);
+    EXPECT_EQ(GetHeroActionOnObject(*pTemplateHero, pNear), 0) << "a template hero without an online name";
     GetSession().m_bChannelGame = 0;
     EXPECT_EQ(GetHeroActionOnObject(*pLocal, pNear), 0) << "outside a town";
 }
