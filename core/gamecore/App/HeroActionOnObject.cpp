@@ -35,13 +35,14 @@ bool IsWithinRulesReach(const CHero& hero, const CHero& other, int nReachWord)
     return ApproxDistance2D(hero.GetPosition(), other.GetPosition()) < GetGameRulesParams().GetInt(nReachWord);
 }
 
-// A template hero (the player-versus-player kind) offers no trade, and opens another user's menu only
-// where the local user has an online name that is not the other user's guild.
+// A hero of the player-versus-player kind (its template's flag 0x40): it offers no trade.
 bool IsTemplateHero(const CHero& hero)
 {
     return (hero.GetParamsWord(UNIT_WORD_CREATURE_FLAGS) & HERO_FLAG_TEMPLATE) != 0;
 }
 
+// Every hero but a template one opens another user's menu; a template one only where the local user has
+// an online name that is not that user's guild.
 bool MayOpenUserMenu(const CHero& hero, int32_t nUserId)
 {
     if (!IsTemplateHero(hero))

@@ -528,7 +528,8 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_FourPeers, LossyNetworkGame, ::testing::Values
 // Two copies of a network game on the loopback address trade through their start-up lines: the host
 // invites, the joiner's copy accepts unasked, the host offers a potion and 20 gold once the trade is
 // open, each side agrees once something is offered and closes the screen once the deal is made. The goods end with the joiner's hero, the gold leaves the host's purse, and both
-// copies play the same turns to the same world.
+// copies play the same turns to the same world. Copies that stop exchanging after the first turns (the
+// fault the four-copy game is left out for) never deliver the invitation: then no trade opens.
 TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
 {
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
