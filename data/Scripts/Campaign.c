@@ -164,6 +164,24 @@ static void Loot(struct Data* self)
     }
 }
 
+/* A network game starts without the heroes of the players: every copy makes each player's hero, from the
+   character that player brought, in a row from the start marker of the west level. */
+#define START_X 1024
+#define START_Y 1024
+#define START_Z 4096
+#define START_DIR 64
+static void NetworkHeroes(WorldScriptObject west)
+{
+    CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
+    int i;
+    if (!CampaignScriptObject_IsNetworkHost(campaign) && !CampaignScriptObject_IsNetworkClient(campaign))
+        return;
+    for (i = 0; i < 8; ++i) {
+        if (!CampaignScriptObject_GetPlayerHero(campaign, i))
+            WorldScriptObject_N916(west, i, START_X, START_Y + 128 * i, START_Z, START_DIR);
+    }
+}
+
 /* The player's hero walks from the start marker past the duel's ground. */
 /* The hero's quest: reach the duel ground. It goes into a folder of the quest log, marked on the quests map
    and the round map where the hero is sent, in the west level. */
@@ -177,8 +195,10 @@ static void GiveQuest(WorldScriptObject west)
 
 static void HeroMarch(void)
 {
-    GameObject hero = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
-    if (!hero)
+    CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
+    GameObject hero = CampaignScriptObject_GetPlayerHero(campaign, 0);
+    /* The other copies of a network game do not follow a walking hero yet: there the heroes stay. */
+    if (!hero || CampaignScriptObject_IsNetworkHost(campaign) || CampaignScriptObject_IsNetworkClient(campaign))
         return;
     GameObject_Order6(hero, 1100, 800, 0);
     GameObject_Order6(hero, 950, 650, 0);
@@ -398,6 +418,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
 {
     if (self->ticks++ == 0) {
         WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
+        NetworkHeroes(west);
         DistantLand(west);
         Patrol(west, 0, 6);
         Patrol(west, 1, 6);

@@ -4,8 +4,10 @@
 // first, then played with the given dialog flags (the plain ones when none are given).
 // "Game.SkipConversationLine" ends the current line as the skip key does. "Game.PlayChat <dialog key>"
 // starts a background chat between the same two (the hero first), numbered by a count of chat starts
-// as the campaign natives number theirs; its end reports to no script object. All register themselves
-// at program start; main thread only.
+// as the campaign natives number theirs; its end reports to no script object. A network game refuses
+// both: they would start the conversation in the local player's interface, turn its participants and
+// count the chat on this copy alone, where the other copies never hear of it (a script's conversation
+// starts on every copy). All register themselves at program start; main thread only.
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
@@ -41,12 +43,14 @@ void FindNearestUnit(CStoreable* pObject, void* pContext)
     }
 }
 
-// The local hero and the living unit nearest to it; false when the game has no such pair.
+// The local hero and the living unit nearest to it; false when the game has no such pair or is a network
+// game.
 bool FindHeroAndNearestUnit(SNearestUnit& search)
 {
     CPlayer* pLocal = GetLocalPlayer();
     search.pHero = pLocal ? pLocal->GetHero() : nullptr;
-    if (!GetSession().m_bGameRunning || !search.pHero || !search.pHero->GetLevel() || !pLocal->GetInterface())
+    if (!GetSession().m_bGameRunning || IsNetworkSession() || !search.pHero || !search.pHero->GetLevel() ||
+        !pLocal->GetInterface())
         return false;
     search.pHero->GetLevel()->VisitObjectsOnce(FindNearestUnit, &search);
     return search.pFound != nullptr;

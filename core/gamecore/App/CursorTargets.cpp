@@ -96,7 +96,7 @@ int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder,
         return CURSOR_TALK;
     case ORDER_USE_TELEPORT:
         return TeleportCursor(target);
-    case ORDER_PLAYER_FIRST:
+    case ORDER_TRADE_INVITATION:
     case ORDER_PLAYER_MENU:
         return CURSOR_PLAYER;
     default:

@@ -28,8 +28,9 @@ constexpr int CURSOR_TALK = 3;
 constexpr int CURSOR_TELEPORT_FIRST = 24;
 constexpr int CURSOR_SHOT = 37;
 constexpr int CURSOR_PLAYER = 45;
-// The orders on another player's hero that show CURSOR_PLAYER.
-constexpr int ORDER_PLAYER_FIRST = 249;
+// The orders on another player's hero that show CURSOR_PLAYER: an invitation to trade (a network game)
+// and the user menu (a town of the online service).
+constexpr int ORDER_TRADE_INVITATION = 249;
 constexpr int ORDER_PLAYER_MENU = 252;
 // The aim target's kinds: a melee blow, a ranged shot, a spell.
 constexpr int AIM_KIND_MELEE = 5;

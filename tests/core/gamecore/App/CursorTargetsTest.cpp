@@ -49,7 +49,7 @@ TEST_F(CursorTargetsTest, TheHerosOrderOnTheTargetChoosesItsCursor)
          CURSOR_TELEPORT_FIRST + int(pGateway->GetParamsWord(TELEPORT_WORD_KIND))},
         {"teleport order on something else", pBody, ORDER_USE_TELEPORT, -1},
         {"an attack", pBody, 28, -1},
-        {"another player's hero", Place("Hero", 2300, 2300), ORDER_PLAYER_FIRST, CURSOR_PLAYER},
+        {"another player's hero", Place("Hero", 2300, 2300), ORDER_TRADE_INVITATION, CURSOR_PLAYER},
         {"another player's menu", Place("Hero", 2300, 2400), ORDER_PLAYER_MENU, CURSOR_PLAYER},
     };
     for (const auto& c : cases) {

@@ -14,7 +14,10 @@
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
@@ -43,13 +46,20 @@ protected:
         CGameLevelsTest::TearDown();
     }
     // The local player's hero, standing at (x, y) of the level.
-    CHero* PlaceLocalHero(int32_t nX, int32_t nY)
+    CHero* PlaceLocalHero(int32_t nX, int32_t nY, const char* szTemplate = "Hero")
+    {
+        CHero* pHero = PlaceHero(nX, nY, szTemplate);
+        if (pHero)
+            GetSession().m_arrPlayers[0]->SetHero(pHero);
+        return pHero;
+    }
+    // A hero of the template at (x, y), held by its level.
+    CHero* PlaceHero(int32_t nX, int32_t nY, const char* szTemplate = "Hero")
     {
         CRef<CHero> pHero;
-        pHero.Attach(dynamic_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName("Hero"))));
+        pHero.Attach(dynamic_cast<CHero*>(CreateObjectFromParamsBound(GetUpdateIdByName(szTemplate))));
         if (!pHero)
             return nullptr;
-        GetSession().m_arrPlayers[0]->SetHero(pHero.Get());
         const uint8_t anDir[3] = {0, 0, 0};
         pHero->PlaceInLevel(GetCurrentLevel(), {nX, nY, 0}, anDir, 0, 0, 0);
         return pHero.Get();
@@ -168,17 +178,23 @@ TEST_F(GameOnlineSide, AnotherTownAwaitsNoAnswerToAnInvitationMadeInTheLast)
 
 namespace {
 
-// The levels' objects with game rules that give the user menu its reach.
+// The levels' objects with game rules that give the user menu and the trade invitation their reach, and
+// a template hero (the player-versus-player kind).
 class GameOnlineSideWithRules : public GameOnlineSide {
 protected:
     static constexpr int32_t REACH = 512;
+    static constexpr int32_t TRADE_REACH = 300;
     void SetUp() override
     {
         CGameLevelsTest::SetUp();
         FreeParameters();
         CParFileWriter writer;
         const int nGroup = AddDemoWorldTemplates(writer);
-        const uint32_t nRules = AddObjectTemplate(writer, nGroup, "Rules", 0, "", {{GAME_RULES_WORD_USER_MENU_REACH, REACH}});
+        AddObjectTemplate(writer, nGroup, "TemplateHero", CLASS_ID_HERO, "Hero.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_CREATURE_FLAGS, int32_t(HERO_FLAG_TEMPLATE)}});
+        const uint32_t nRules = AddObjectTemplate(writer, nGroup, "Rules", 0, "",
+                                                  {{GAME_RULES_WORD_USER_MENU_REACH, REACH},
+                                                   {GAME_RULES_WORD_TRADE_INVITATION_REACH, TRADE_REACH}});
         AddSpecialUpdateGroup(writer, {{SPECIAL_UPDATE_GAME_RULES, nRules}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         StartOnWestLevel();
@@ -215,6 +231,49 @@ TEST_F(GameOnlineSideWithRules, AnotherUsersHeroNearTheLocalHeroInATownIsPickedF
     pNear->SetFlags(nFlags & ~OBJECT_FLAG_ALIVE);
     EXPECT_EQ(GetHeroActionOnObject(*pLocal, pNear), 0);
     pNear->SetFlags(nFlags);
+    CHero* pTemplateHero = PlaceHero(700, 700 - nReach / 4, "TemplateHero");
+    ASSERT_NE(pTemplateHero, nullptr);
+    EXPECT_EQ(GetHeroActionOnObject(*pTemplateHero, pNear), 0) << "a template hero without an online name";
     GetSession().m_bChannelGame = 0;
     EXPECT_EQ(GetHeroActionOnObject(*pLocal, pNear), 0) << "outside a town";
+}
+
+// In a network game, a click on another living hero within the rules' reach asks before inviting its
+// player to trade, instead of a command; out of reach, dead, outside a network game, in a town (another
+// user's hero there opens its menu) or from a template hero it is no trade invitation.
+TEST_F(GameOnlineSideWithRules, AnotherHeroNearTheLocalHeroInANetworkGameIsPickedForATradeInvitation)
+{
+    CHero* pLocal = PlaceLocalHero(700, 700);
+    CHero* pTemplateHero = PlaceHero(600, 700, "TemplateHero");
+    CHero* pNear = PlaceHero(700 + TRADE_REACH / 2, 700);
+    CHero* pFar = PlaceHero(700 + TRADE_REACH * 2, 700);
+    CHero* pDead = PlaceHero(700, 700 + TRADE_REACH / 2);
+    ASSERT_TRUE(pLocal && pTemplateHero && pNear && pFar && pDead);
+    pDead->SetFlags(pDead->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    const struct {
+        const char* szWhat;
+        int bNetwork, bNetwork2;
+        CHero* pHero;
+        CStoreable* pTarget;
+        int nAction;
+    } cases[] = {
+        {"a hero at hand", 1, 0, pLocal, pNear, ORDER_TRADE_INVITATION},
+        {"a restored network game", 0, 1, pLocal, pNear, ORDER_TRADE_INVITATION},
+        {"a hero out of reach", 1, 0, pLocal, pFar, 0},
+        {"a dead hero", 1, 0, pLocal, pDead, 0},
+        {"the hero itself", 1, 0, pLocal, pLocal, 0},
+        {"outside a network game", 0, 0, pLocal, pNear, 0},
+        {"from a template hero", 1, 0, pTemplateHero, pNear, 0},
+    };
+    for (const auto& c : cases) {
+        GetSession().m_bNetworkGame = c.bNetwork;
+        GetSession().m_bNetworkGame2 = c.bNetwork2;
+        EXPECT_EQ(GetHeroActionOnObject(*c.pHero, c.pTarget), c.nAction) << c.szWhat;
+    }
+    GetSession().m_bNetworkGame = 1;
+    GetSession().m_bNetworkGame2 = 0;
+    EXPECT_TRUE(OpenPlayerAction(ORDER_TRADE_INVITATION, pNear)) << "the question, not a command";
+    int32_t nValue = 0;
+    EXPECT_EQ(PointerTargetCursor(*pLocal, *pNear, ORDER_TRADE_INVITATION, nValue), CURSOR_PLAYER);
+    GetSession().m_bNetworkGame = 0;
 }

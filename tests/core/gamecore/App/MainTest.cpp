@@ -525,10 +525,9 @@ INSTANTIATE_TEST_SUITE_P(Peers, LossyNetworkGame, ::testing::Values(2, 4));
 // Two copies of a network game on the loopback address trade through their start-up lines: the host
 // invites, the joiner's copy accepts unasked, the host offers a potion and 20 gold once the trade is
 // open, each side agrees once something is offered and closes the screen once the deal is made. The goods end with the joiner's hero, the gold leaves the host's purse, and both
-// copies play the same turns to the same world.
-// Disabled while the demo campaign makes no heroes for the players of a network game: with them, games
-// of four copies lose the exchange of turn checksums with some copies (see the lossy network test).
-TEST_F(GameExecutable, DISABLED_TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
+// copies play the same turns to the same world. Copies that stop exchanging after the first turns (the
+// fault the four-copy game is left out for) never deliver the invitation: then no trade opens.
+TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
 {
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
@@ -556,6 +555,8 @@ TEST_F(GameExecutable, DISABLED_TwoPlayersOfANetworkGameTradeAPotionAndGoldAndSt
     const std::regex holdings("Quellmoor: the hero of player ([01]) holds ([0-9]+) HealingPotion and ([0-9]+) gold[.]");
     const std::regex summary("([0-9]+) turns compared with the other players, ([0-9]+) differed, shared world "
                              "checksum ([0-9A-F]{8}), ");
+    const std::string strLogs = ReadText(homes[0] / "state" / "quellmoor" / "vm.debug.log") +
+                                ReadText(homes[1] / "state" / "quellmoor" / "vm.debug.log");
     std::string strChecksum;
     int anChange[2][2] = {};
     for (int nPlayer = 0; nPlayer < 2; ++nPlayer) {
@@ -564,7 +565,7 @@ TEST_F(GameExecutable, DISABLED_TwoPlayersOfANetworkGameTradeAPotionAndGoldAndSt
         std::vector<std::smatch> arrHeld;
         for (auto it = std::sregex_iterator(strOut.begin(), strOut.end(), holdings); it != std::sregex_iterator(); ++it)
             arrHeld.push_back(*it);
-        ASSERT_EQ(arrHeld.size(), 2u) << strOut << strErr;
+        ASSERT_EQ(arrHeld.size(), 2u) << strOut << strErr << strLogs;
         EXPECT_EQ(arrHeld[0][1], std::to_string(nPlayer));
         for (int nWhat : {0, 1})
             anChange[nPlayer][nWhat] = std::stoi(arrHeld[1][2 + nWhat]) - std::stoi(arrHeld[0][2 + nWhat]);
@@ -576,8 +577,6 @@ TEST_F(GameExecutable, DISABLED_TwoPlayersOfANetworkGameTradeAPotionAndGoldAndSt
             strChecksum = match[3];
         EXPECT_EQ(match[3], strChecksum);
     }
-    const std::string strLogs = ReadText(homes[0] / "state" / "quellmoor" / "vm.debug.log") +
-                                ReadText(homes[1] / "state" / "quellmoor" / "vm.debug.log");
     EXPECT_EQ(anChange[0][1], -20) << "the host's purse gave the gold\n" << strLogs;
     EXPECT_EQ(anChange[1][0], 1) << "the joiner's hero holds the potion";
     EXPECT_EQ(anChange[1][1], 20) << "and the gold";
