@@ -22,14 +22,17 @@ constexpr size_t MEMBER_SIZE = 4 + 2;
 constexpr uint8_t CHANNEL_RELIABLE = 0;
 constexpr uint8_t CHANNEL_UNSEQUENCED = 1;
 constexpr int SERVICE_WAIT_MS = 1;
-// A link that answers nothing for this long is given up: long enough for a loaded machine that leaves
-// a process unscheduled for a second or two, short enough that a killed host's game migrates soon.
+// A link is given up once a datagram went unanswered for LINK_TIMEOUT_MIN_MS and its resend delay, which
+// doubles with each loss, grew LINK_TIMEOUT_LIMIT times its first, or once it went unanswered for
+// LINK_TIMEOUT_MAX_MS: long enough for a loaded machine that leaves a process unscheduled for seconds
+// and for a lossy network that loses a datagram and its resends six times in a row over a long game,
+// short enough that a killed host's game migrates within seconds. A new link's resend delay starts at
+// half a second.
+constexpr uint32_t LINK_TIMEOUT_LIMIT = 128;
 constexpr uint32_t LINK_TIMEOUT_MIN_MS = 4000;
+constexpr uint32_t LINK_TIMEOUT_MAX_MS = 10000;
 // How long a closing peer waits for its links to take what it sent before the close.
 constexpr uint32_t LINGER_MS = 1000;
-// A new link's resend delay starts at half a second and doubles with each loss: the limit lets a link
-// in its first exchanges lose a datagram four times in a row (a lossy network, a loaded machine).
-constexpr uint32_t LINK_TIMEOUT_MAX_MS = 10000;
 // Enumeration datagrams: a tag, the 16-byte application identity, and (answer only) the host's answer.
 constexpr char ENUM_REQUEST_TAG[4] = {'Q', 'M', 'E', 'Q'};
 constexpr char ENUM_ANSWER_TAG[4] = {'Q', 'M', 'E', 'A'};
@@ -258,7 +261,7 @@ void CEnetPeerTransport::OnConnected(_ENetPeer* pPeer)
 {
     // A peer that vanished without a word (killed) is given up after a few seconds once the round trip
     // is known, so a host migration does not wait for ENet's default half minute.
-    enet_peer_timeout(pPeer, 0, LINK_TIMEOUT_MIN_MS, LINK_TIMEOUT_MAX_MS);
+    enet_peer_timeout(pPeer, LINK_TIMEOUT_LIMIT, LINK_TIMEOUT_MIN_MS, LINK_TIMEOUT_MAX_MS);
     std::vector<uint8_t> arrHello;
     AppendLE32(arrHello, m_nLocalId);
     arrHello.push_back(m_bHost ? 1 : 0);

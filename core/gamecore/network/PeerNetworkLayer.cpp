@@ -158,8 +158,9 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     if (!m_nState || m_mapSlots.count(nId))
         return;
     // A player arriving in a running game joins it only when the host lets players join (other peers
-    // keep it in a joining slot until the host's commit names it).
-    if (m_nState & NET_GAME_RUNNING) {
+    // keep it in a joining slot until the host's commit names it). A player the game started with is no
+    // joiner: the links between the host's joiners may form only after the host started the game.
+    if ((m_nState & NET_GAME_RUNNING) && PlayerIndexOf(nId) < 0) {
         if (IsHost() && !(m_nState & NET_LATE_JOINING_ALLOWED))
             REPORT_ERROR("Network: player %08X arrived while the game runs and is left out", nId);
         else

@@ -571,6 +571,27 @@ TEST(PeerNetworkLayer, ALeavingPlayersLastMessageKeepsItsSlot)
     EXPECT_EQ(client.SlotOf(nLeaver), -1);
 }
 
+// The links between the host's joiners may form after the host started the game: a player the game
+// started with who is met late plays as any other, while a stranger is held as a joiner.
+TEST(PeerNetworkLayer, APlayerOfTheGameMetAfterItsStartIsAPlayerNotAJoiner)
+{
+    CLoopbackSession session(2, SLoopbackConditions());
+    CPeerNetworkLayer& client = session.m_arrPeers[1]->m_layer;
+    ASSERT_TRUE(client.IsGameRunning());
+    SLockstepPeer metLate, stranger;
+    for (SLockstepPeer* pPeer : {&metLate, &stranger}) {
+        pPeer->m_pTransport = session.m_network.CreateEndpoint();
+        pPeer->m_layer.Init(*pPeer->m_pTransport, pPeer->m_game, false);
+    }
+    // The host's start named the player the client meets late.
+    client.SetPlayerIndex(metLate.m_pTransport->GetLocalId(), 2);
+    session.Run(2, 0);
+    EXPECT_TRUE(client.IsSlotActive(client.SlotOf(metLate.m_pTransport->GetLocalId())));
+    const int nStrangerSlot = client.SlotOf(stranger.m_pTransport->GetLocalId());
+    ASSERT_GE(nStrangerSlot, 0);
+    EXPECT_FALSE(client.IsSlotActive(nStrangerSlot));
+}
+
 TEST(PeerNetworkLayer, TheWaitingTextExplainsTheWait)
 {
     CLoopbackSession session(2, SLoopbackConditions());
