@@ -44,6 +44,7 @@ public:
     void IssueCommandBarCommand(int nCommand, int bPressed) override;
     bool IsCommandBarEntryAvailable(int nCommand) override;
     void IssueHeroActionOnTarget(int bPressed) override;
+    void IssueContextAction() override;
     bool IsLocalHeroSlot8WeaponDrawn() override;
     uint32_t GetMilliseconds() override;
     void StopLocalHeroRemark() override;
@@ -64,8 +65,12 @@ public:
     void StopGameMusic() override;
     void RequestGameEnd() override;
     void OpenSelectTeleportDialog(CStoreable* pTeleport) override;
+    void OpenInventoryForObject(CStoreable* pStorage) override;
     bool DrawInterfaceText(const CSStringW& strText, int nFont, float x, float y, float fDepth, float fW, int nSize,
                            uint32_t nShadowColour, int nAlpha, int arrRect[4]) override;
+
+private:
+    void InteractWithObject(CStoreable* pTarget);
 };
 
 // The world objects a frame drawn now would show through scene entities of their own. Counted from the
