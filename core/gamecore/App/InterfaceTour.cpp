@@ -12,6 +12,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -58,9 +59,12 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"OnlineServerAdded", 283},
     {"OnlineLogin", 301},
     {"OnlineCharacters", 307},
-    {"ExitQuestion", 317},
-    {"SlideShow", 323},
-    {"SlideShowNext", 328},
+    {"NetworkCharacter", 314},
+    {"NetworkCharacterMade", 322},
+    {"TownChoice", 332},
+    {"ExitQuestion", 349},
+    {"SlideShow", 355},
+    {"SlideShowNext", 360},
 };
 
 struct STourState {
@@ -145,13 +149,14 @@ std::string HeroScreenPartner()
     return {};
 }
 
-// True while the local hero carries out an interaction: a chest opens after the hero's animation and its
-// lid's, which take world turns, not frames, so the tour's turns stand still until the order is done.
+// True while the local hero walks somewhere (the campaign's march) or interacts with a storage (a chest
+// opens after the hero's animation and the lid's): these take world turns, not frames, so the tour's
+// turns stand still until the hero is done, and the tour's input finds the hero where it always does.
 bool WaitingForLocalHero()
 {
     const CHero* pHero = GetLocalHero();
     const CCommand* pOrder = pHero ? pHero->GetCurrentOrder() : nullptr;
-    return pOrder && pOrder->GetType() == ORDER_INTERACT;
+    return pOrder && (pOrder->GetType() == COMMAND_MOVE_TO || pOrder->GetType() == ORDER_INTERACT);
 }
 
 // Draws the screen as it is now (a loaded machine may have drawn no frame since the input) and saves it

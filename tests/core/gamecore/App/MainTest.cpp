@@ -638,6 +638,11 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     // The online login made the tour's account and reached its characters.
     EXPECT_EQ(dialogTypes["OnlineLogin"], DIALOG_KIND_ZN_LOGIN);
     EXPECT_EQ(dialogTypes["OnlineCharacters"], DIALOG_KIND_SELECT_CHARACTER);
+    // "New fighter" offered the demo's network hero template, "Accept" made the character, and its "Play"
+    // (which needs a character to play) reached the town choice.
+    EXPECT_EQ(dialogTypes["NetworkCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
+    EXPECT_EQ(dialogTypes["NetworkCharacterMade"], DIALOG_KIND_SELECT_CHARACTER);
+    EXPECT_EQ(dialogTypes["TownChoice"], DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL);
     // A second run with settings and a server of its own takes the same path.
     const SRun again = RunTour();
     EXPECT_NE(again.m_strOut.find(strSummary), std::string::npos) << again.m_strOut;
