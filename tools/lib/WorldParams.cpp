@@ -430,6 +430,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                        {PARAMS_WORD_MAX_HIT_POINTS, 40}, {PARAMS_WORD_UNIT_WALK_SPEED, 48},
                        {PARAMS_WORD_UNIT_RUN_SPEED, 64}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
                        {UNIT_WORD_ANIMATION_PARAMS, nCombatAnimations}});
+    AddDemoNetworkHero(writer, nGroup, sounds.nUnit, looks);
     return nGroup;
 }
 
@@ -458,16 +459,14 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
                       {{UNIT_WORD_LOOKS, {looks.nSoldier}}});
 }
 
-// The demo's hero: it walks and runs like a knight and fights like a duellist, with its weapon built in,
-// its remark set and its starting money; it sees 1536 ahead and 512 around (the explored map uncovers
-// four squares about it). A new single-player game offers it in the character customisation.
-void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t nSounds, const SDemoLookIds& looks)
+// A hero template of the demo: it walks and runs like a knight and fights like a duellist, with its
+// weapon built in, its remark set and its starting money; it sees 1536 ahead and 512 around (the
+// explored map uncovers four squares about it). Its kind flags say which games offer it.
+void AddDemoHeroTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nKind, uint32_t nWeapon,
+                         uint32_t nSounds, uint32_t nRemarks, int32_t nAnimations, const SDemoLookIds& looks)
 {
-    const uint32_t nRemarks = AddHeroRemarkSet(writer, nGroup);
-    // The hero moves as its player steers it and shows its talk, its faces and the fighters' combat animations.
-    const auto nAnimations = static_cast<int32_t>(AddTalkingAnimationTable(writer, nGroup, "HeroAnimations", {}));
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
-    AddObjectTemplate(writer, nGroup, "Hero", CLASS_ID_HERO, "Hero.vdf",
+    AddObjectTemplate(writer, nGroup, szName, CLASS_ID_HERO, "Hero.vdf",
                       {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 100},
                        {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1}, {PARAMS_WORD_UNIT_WALK_SPEED, 32}, {PARAMS_WORD_UNIT_RUN_SPEED, 64},
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 16}, {UNIT_WORD_TURN_RATE, 16},
@@ -479,11 +478,31 @@ void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t 
                        {HERO_WORD_REMARK_SET, static_cast<int32_t>(nRemarks)}, {HERO_WORD_MONEY, 50},
                        {UNIT_WORD_SIGHT_RANGE, 1536}, {UNIT_WORD_CLOSE_RANGE, 512},
                        {UNIT_WORD_MODEL_RECORD, looks.nLocators}, {UNIT_WORD_ANIMATION_PARAMS, nAnimations},
-                       {UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(HERO_KIND_CAMPAIGN)}},
+                       {UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(nKind)}},
                       {{UNIT_WORD_LOOKS, {looks.nHero}}});
 }
 
+// The demo's hero, which a new single-player game offers in the character customisation.
+void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t nSounds, const SDemoLookIds& looks)
+{
+    const uint32_t nRemarks = AddHeroRemarkSet(writer, nGroup);
+    // The hero moves as its player steers it and shows its talk, its faces and the fighters' combat animations.
+    const auto nAnimations = static_cast<int32_t>(AddTalkingAnimationTable(writer, nGroup, "HeroAnimations", {}));
+    AddDemoHeroTemplate(writer, nGroup, "Hero", HERO_KIND_CAMPAIGN, nWeapon, nSounds, nRemarks, nAnimations, looks);
+}
+
+
 } // namespace
+
+// The same hero as a fighter of the online service (the first race, no price): the creation of a
+// network character offers it. It comes last in its group, so the templates before it keep their ids.
+void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, const SDemoLookIds& looks)
+{
+    AddDemoHeroTemplate(writer, nGroup, "Fighter", HERO_KIND_NETWORK_PVP | 1,
+                        static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "Longsword")), nSounds,
+                        static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "HeroRemarks")),
+                        EarlierTemplateId(writer, nGroup, "HeroAnimations"), looks);
+}
 
 void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks,
                             int32_t nCombatAnimations)

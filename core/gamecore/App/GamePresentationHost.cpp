@@ -564,9 +564,21 @@ bool CGamePresentationHost::IsCommandBarEntryAvailable(int nCommand)
 
 void CGamePresentationHost::IssueHeroActionOnTarget(int bPressed)
 {
+    if (bPressed)
+        InteractWithObject(GetHoveredObject());
+}
+
+void CGamePresentationHost::IssueContextAction()
+{
+    InteractWithObject(GetUserInterface().GetCursorTargets().m_pPointerTarget);
+}
+
+// The local hero's action on the object goes out as its order; an action on another player opens what
+// it opens instead.
+void CGamePresentationHost::InteractWithObject(CStoreable* pTarget)
+{
     CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
-    CStoreable* pTarget = GetHoveredObject();
-    if (!bPressed || !pHero || !pTarget)
+    if (!pHero || !pTarget)
         return;
     const int nOrder = GetHeroActionOnObject(*pHero, pTarget);
     if (nOrder > 0 && !OpenPlayerAction(nOrder, pTarget))
@@ -714,6 +726,11 @@ void CGamePresentationHost::RequestGameEnd()
 void CGamePresentationHost::OpenSelectTeleportDialog(CStoreable* pTeleport)
 {
     GetUserInterface().OpenSelectTeleportDialog(pTeleport);
+}
+
+void CGamePresentationHost::OpenInventoryForObject(CStoreable* pStorage)
+{
+    GetUserInterface().OpenInventoryForObject(pStorage);
 }
 
 namespace {

@@ -48,6 +48,7 @@ public:
     void IssueInterfaceCommand(int bPressed, int32_t nValue, int32_t nType, int32_t nValue2) override;
     bool IsCommandBarEntryAvailable(int nCommand) override;
     void IssueHeroActionOnTarget(int bPressed) override;
+    void IssueContextAction() override;
     bool IsLocalHeroSlot8WeaponDrawn() override;
     uint32_t GetMilliseconds() override;
     void StopLocalHeroRemark() override;
@@ -68,12 +69,14 @@ public:
     void StopGameMusic() override;
     void RequestGameEnd() override;
     void OpenSelectTeleportDialog(CStoreable* pTeleport) override;
+    void OpenInventoryForObject(CStoreable* pStorage) override;
     bool DrawInterfaceText(const CSStringW& strText, int nFont, float x, float y, float fDepth, float fW, int nSize,
                            uint32_t nShadowColour, int nAlpha, int arrRect[4]) override;
 
 private:
     // Through the order path when one is installed, else straight onto the player's queue.
     static void IssueToLocalPlayer(CPlayer& local, CCommand& command);
+    void InteractWithObject(CStoreable* pTarget);
 };
 
 // The world objects a frame drawn now would show through scene entities of their own. Counted from the

@@ -8,10 +8,17 @@
 #include "gamecore/App/CaptureRecords.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/CommandLineLogin.h"
+#include "gamecore/App/LocalHero.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/Session/ParamsInfo.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -40,19 +47,24 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"HeroScreen", 126},
     {"Map", 137},
     {"QuestsLog", 148},
-    {"GameMenu", 159},
-    {"SaveGame", 165},
-    {"LoadInGame", 177},
-    {"LoadQuestion", 183},
-    {"LoadedGame", 215},
-    {"EndGameQuestion", 227},
-    {"MainMenuAfterGame", 239},
-    {"OnlineServerAdded", 252},
-    {"OnlineLogin", 270},
-    {"OnlineCharacters", 276},
-    {"ExitQuestion", 286},
-    {"SlideShow", 292},
-    {"SlideShowNext", 297},
+    {"Shop", 157},
+    {"Chest", 178},
+    {"GameMenu", 190},
+    {"SaveGame", 196},
+    {"LoadInGame", 208},
+    {"LoadQuestion", 214},
+    {"LoadedGame", 246},
+    {"EndGameQuestion", 258},
+    {"MainMenuAfterGame", 270},
+    {"OnlineServerAdded", 283},
+    {"OnlineLogin", 301},
+    {"OnlineCharacters", 307},
+    {"NetworkCharacter", 314},
+    {"NetworkCharacterMade", 322},
+    {"TownChoice", 332},
+    {"ExitQuestion", 349},
+    {"SlideShow", 355},
+    {"SlideShowNext", 360},
 };
 
 struct STourState {
@@ -123,6 +135,30 @@ bool WaitingForOnlineService()
     return nDialogType == DIALOG_KIND_ZN_CONNECTING || nDialogType == DIALOG_KIND_ZN_CONNECTING_TO_CHANNEL;
 }
 
+// The template name of what the open hero screen shows beside the hero (a shop, a chest); empty when no
+// hero screen is open or it shows the hero alone.
+std::string HeroScreenPartner()
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pDialog = dynamic_cast<CHeroDialog*>(arrStack[i].Get());
+        const CStoreable* pPartner = pDialog && pDialog->IsCreated() ? pDialog->GetSecondParty() : nullptr;
+        if (pPartner && pPartner->GetParams())
+            return pPartner->GetParams()->GetName().GetText();
+    }
+    return {};
+}
+
+// True while the local hero walks somewhere (the campaign's march) or interacts with a storage (a chest
+// opens after the hero's animation and the lid's): these take world turns, not frames, so the tour's
+// turns stand still until the hero is done, and the tour's input finds the hero where it always does.
+bool WaitingForLocalHero()
+{
+    const CHero* pHero = GetLocalHero();
+    const CCommand* pOrder = pHero ? pHero->GetCurrentOrder() : nullptr;
+    return pOrder && (pOrder->GetType() == COMMAND_MOVE_TO || pOrder->GetType() == ORDER_INTERACT);
+}
+
 // Draws the screen as it is now (a loaded machine may have drawn no frame since the input) and saves it
 // as "<screen>.BMP" in the output folder's "Tour" folder; its path, or an empty one when none was saved.
 std::filesystem::path SaveScreenPicture(const char* szScreen)
@@ -145,12 +181,14 @@ std::filesystem::path SaveScreenPicture(const char* szScreen)
     return {};
 }
 
-// Saves the screen and says where and which front-end dialog it shows; the path checksum takes both.
+// Saves the screen and says where, which front-end dialog it shows and what the hero screen shows beside
+// the hero; the path checksum takes them all.
 void TakeTourScreen(const char* szScreen)
 {
     STourState& tour = Tour();
     const int nDialogType = CurrentMenuDialogType();
-    const std::string strStep = std::string(szScreen) + " " + std::to_string(nDialogType);
+    const std::string strPartner = HeroScreenPartner();
+    const std::string strStep = std::string(szScreen) + " " + std::to_string(nDialogType) + " " + strPartner;
     tour.m_nPathChecksum =
         crc32(tour.m_nPathChecksum, reinterpret_cast<const Bytef*>(strStep.c_str()), uInt(strStep.size() + 1));
     const std::filesystem::path picture = SaveScreenPicture(szScreen);
@@ -159,6 +197,8 @@ void TakeTourScreen(const char* szScreen)
     ++tour.m_nScreensSaved;
     std::printf("Quellmoor: tour screen %s (front-end dialog type %d) saved to %s\n", szScreen, nDialogType,
                 picture.c_str());
+    if (!strPartner.empty())
+        std::printf("Quellmoor: tour screen %s shows the hero screen beside %s.\n", szScreen, strPartner.c_str());
     std::fflush(stdout);
 }
 
@@ -194,7 +234,7 @@ bool StartInterfaceTour()
 void TickInterfaceTour()
 {
     STourState& tour = Tour();
-    if (!tour.m_bRunning || WaitingForOnlineService())
+    if (!tour.m_bRunning || WaitingForOnlineService() || WaitingForLocalHero())
         return;
     ++tour.m_nTurn;
     for (; tour.m_nNextRecord < tour.m_arrRecords.size() &&

@@ -24,5 +24,6 @@ bool IsTourRun(const char* szCommandLine, bool bHeadless);
 bool StartInterfaceTour();
 // The frame update's step while the tour runs: one tour turn a frame, since the screens answer their
 // input frame by frame, except while the front end waits for the online service, whose answers take
-// their own time. Applies the records of the turn and saves the turn's screen.
+// their own time, and while the local hero walks or interacts with a storage (both take world turns).
+// Applies the records of the turn and saves the turn's screen.
 void TickInterfaceTour();

@@ -128,6 +128,9 @@ public:
     // Offers the local hero the destinations of the portal it stepped into, while the player steers and
     // no modal dialog is on top.
     virtual void OpenSelectTeleportDialog(CStoreable* /*pTeleport*/) {}
+    // Opens the hero screen at its inventory tab beside a storage the local hero opened, while the
+    // player steers and no modal dialog is on top.
+    virtual void OpenInventoryForObject(CStoreable* /*pStorage*/) {}
     // Draws the dialogs over the committed picture.
     virtual void DrawDialogs() = 0;
 

@@ -221,6 +221,9 @@ public:
     virtual bool IsCommandBarEntryAvailable(int /*nCommand*/) { return false; }
     // The local hero's action on the object under the cursor.
     virtual void IssueHeroActionOnTarget(int /*bPressed*/) {}
+    // The context action (key command 230): the local hero's action on the pointer's target (open the
+    // chest, trade with the trader, pick the item up, ...), as the object itself offers it.
+    virtual void IssueContextAction() {}
     virtual bool IsLocalHeroSlot8WeaponDrawn() { return false; }
     // The command bar's selected quick slot (-1: none), and the end of its timed selection.
     virtual int GetSelectedQuickSlot() { return -1; }
@@ -238,6 +241,9 @@ public:
     virtual void RequestGameEnd() {}
     // The local hero stepped into a portal: the interface offers the choice of its destination.
     virtual void OpenSelectTeleportDialog(CStoreable* /*pTeleport*/) {}
+    // The local hero opened a storage (a chest, a body, a shop) on its player's order: the hero screen
+    // opens beside it.
+    virtual void OpenInventoryForObject(CStoreable* /*pStorage*/) {}
 
     // The player's option to show the hit points lost as floating numbers.
     virtual bool ShowsHitNumbers() { return false; }

@@ -96,6 +96,16 @@ int ZC_STDCALL zc_command_67(struct Data* self, int user, int object, int first,
     return zc_command_65(self, user, object, first, notYet, o1, o2, o3);
 }
 
+/* Using a container or a gate (68): every unit may, and nothing is locked. */
+int ZC_STDCALL zc_command_68(struct Data* self, int unit, int object, int* locked)
+{
+    (void)self;
+    (void)unit;
+    (void)object;
+    *locked = 0;
+    return 1;
+}
+
 int ZC_STDCALL zc_command_42(struct Data* self, int level)
 {
     (void)self;

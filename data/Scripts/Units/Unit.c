@@ -3,9 +3,15 @@
    on, and its state function finishes the order, so that a queued list moves on to its next order. */
 #include "ScriptApi.h"
 
+/* A class script that includes this one may add fields of its own (UNIT_DATA_FIELDS) after these. */
+#ifndef UNIT_DATA_FIELDS
+#define UNIT_DATA_FIELDS
+#endif
+
 struct Data {
     int state;
     int flags;
+    UNIT_DATA_FIELDS
 };
 const int zc_instance_size = sizeof(struct Data);
 

@@ -24,6 +24,7 @@
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/ScriptSession.h"
 
 namespace {
@@ -306,10 +307,20 @@ int StartOpeningAnimation(CHero& hero, CStoreable& object)
     return -1;
 }
 
+// The storage's screen opens for the player whose hero opened it on that player's own order; a storage a
+// script opens for its own course shows none, and the other machines of a network game show none.
+void OpenStorageScreen(const CHero& hero, CStoreable* pObject)
+{
+    const CCommand* pOrder = hero.GetCurrentOrder();
+    IPresentationHost* pHost = GetPresentationHost();
+    if (hero.GetLocalHeroCtrl() && pOrder && pOrder->GetType() == ORDER_INTERACT && pHost)
+        pHost->OpenInventoryForObject(pObject);
+}
+
 // The hero opens a storage object: 1 when handled (opened, refused or out of reach), 0 while it waits for
 // its opening animation or the storage is still opening. bOpen asks for the opening animation; a hero
 // whose animation reached its mark opens at once. A body whose loot no script guards is emptied into
-// the hero's inventory as it opens.
+// the hero's inventory as it opens; anything else opened shows its screen (OpenStorageScreen).
 int32_t OpenStorageNative(CHero& hero, CStoreable* pObject, bool bOpen)
 {
     int32_t nReach = 0;
@@ -337,9 +348,12 @@ int32_t OpenStorageNative(CHero& hero, CStoreable* pObject, bool bOpen)
     if (items.OpenStorage(pObject, bOpen, bOpening)) {
         if (IsDeadUnit(*pObject)) {
             RequestRemark(hero, REMARK_OPEN_DEAD_BODY);
-            if (static_cast<CUnitBase*>(pObject)->IsLootEmpty())
+            if (static_cast<CUnitBase*>(pObject)->IsLootEmpty()) {
                 items.TakeAllFromObject(pObject);
+                return 1;
+            }
         }
+        OpenStorageScreen(hero, pObject);
         return 1;
     }
     if (bOpening) {

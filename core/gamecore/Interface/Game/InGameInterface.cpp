@@ -59,6 +59,7 @@ constexpr int KEY_COMMAND_FIRST = 188;
 constexpr int KEY_COMMAND_LAST = 260;
 // Movement keys: the input steps read them held, their key command does nothing.
 constexpr int KEY_COMMANDS_POLLED[] = {189, 190, 198, 199};
+constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
 // The riding order that stops the mount, issued by its own key.
 constexpr int KEY_ORDER_HORSE_STOP = 23;
 // The network players list's key; with the game menu, chat and pause keys the only ones that act while a
@@ -332,6 +333,11 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         StepCameraZoom();
         return 1;
     }
+    if (nKeyCommand == KEY_COMMAND_CONTEXT_ACTION) {
+        if (IPresentationHost* pHost = GetPresentationHost())
+            pHost->IssueContextAction();
+        return 1;
+    }
     if (ProcessChatKeyCommand(nKeyCommand))
         return 1;
     SSession& session = GetSession();
@@ -481,6 +487,12 @@ void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
 {
     if (m_state.m_bInterfaceEnabled && m_state.m_bPlayerControl && !GetTopModalDialogType())
         OpenSelectActiveTeleportDialog(pTeleport);
+}
+
+void CInGameInterface::OpenInventoryForObject(CStoreable* pStorage)
+{
+    if (pStorage && m_state.m_bInterfaceEnabled && m_state.m_bPlayerControl && !GetTopModalDialogType())
+        OpenHeroScreen(pStorage, HERO_TAB_INVENTORY);
 }
 
 void CInGameInterface::CloseTopModalDialog()

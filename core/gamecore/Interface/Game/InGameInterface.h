@@ -86,6 +86,7 @@ public:
     int GetTopModalDialogType() const override;
     void CloseTopModalDialog() override;
     void OpenSelectTeleportDialog(CStoreable* pTeleport) override;
+    void OpenInventoryForObject(CStoreable* pStorage) override;
     // The dialog stack but the dialogs above the cursors (the film's dialog, the screen display with the
     // HUD panels among them), then, while a game runs with its HUD shown, the screen display's
     // lines, and the hero's hit-point and magic bars as text when the set has no screen display.

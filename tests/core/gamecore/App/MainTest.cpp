@@ -612,6 +612,16 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(dialogTypes["CustomizeCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
     EXPECT_EQ(dialogTypes["OnlineServers"], DIALOG_KIND_SELECT_ZN_HOST);
     EXPECT_EQ(dialogTypes["Hud"], 0) << "the campaign runs without a front-end screen";
+    // The context key on the trader and on the chest beside the hero opened them and their screens.
+    for (const char* szScreen : {"Shop", "Chest"}) {
+        EXPECT_EQ(dialogTypes.count(szScreen), 1u) << szScreen;
+        EXPECT_EQ(dialogTypes[szScreen], 0) << szScreen;
+    }
+    EXPECT_NE(run.m_strOut.find("Quellmoor: tour screen Shop shows the hero screen beside Trader.\n"), std::string::npos)
+        << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find("Quellmoor: tour screen Chest shows the hero screen beside Chest.\n"), std::string::npos)
+        << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("Quellmoor: tour screen HeroScreen shows"), std::string::npos) << "the hero alone";
     EXPECT_EQ(dialogTypes["MainMenuAfterGame"], DIALOG_TYPE_MAIN_SCREEN) << "the game menu's end game ended it";
     EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
     // The game menu's save and load wrote the game and read it back.
@@ -624,6 +634,11 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     // The online login made the tour's account and reached its characters.
     EXPECT_EQ(dialogTypes["OnlineLogin"], DIALOG_KIND_ZN_LOGIN);
     EXPECT_EQ(dialogTypes["OnlineCharacters"], DIALOG_KIND_SELECT_CHARACTER);
+    // "New fighter" offered the demo's network hero template, "Accept" made the character, and its "Play"
+    // (which needs a character to play) reached the town choice.
+    EXPECT_EQ(dialogTypes["NetworkCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
+    EXPECT_EQ(dialogTypes["NetworkCharacterMade"], DIALOG_KIND_SELECT_CHARACTER);
+    EXPECT_EQ(dialogTypes["TownChoice"], DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL);
     // A second run with settings and a server of its own takes the same path.
     const SRun again = RunTour();
     EXPECT_NE(again.m_strOut.find(strSummary), std::string::npos) << again.m_strOut;
