@@ -18,6 +18,8 @@ class CStoreable;
 
 // Main-menu dialogs the connection opens.
 enum EOnlineScreen {
+    // No dialog: the main menu closes.
+    ONLINE_SCREEN_NONE = -1,
     ONLINE_SCREEN_MAIN = 103,
     ONLINE_SCREEN_CONNECTING = 110,
     ONLINE_SCREEN_LOGIN = 111,

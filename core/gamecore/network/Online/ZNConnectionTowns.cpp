@@ -197,6 +197,8 @@ int CZNConnection::OnRequestJoinGameChannel(const std::u16string& channel, uint3
     }
     if (m_strGameChannelName.empty() || channel.empty())
         return LeaveGameChannel({});
+    // The town replaces the menu and its waiting screen.
+    side.ShowScreen(ONLINE_SCREEN_NONE, {});
     m_strGameChannelName = channel;
     if (!side.StartTown(m_strGameChannelLevel, m_strGameChannelStart)) {
         LeaveGameChannel({});

@@ -50,6 +50,8 @@ TEST_F(ZNConnectionTownsTest, JoiningUploadsTheHeroOnceAndShowsTheWelcomeTextOnl
     EXPECT_EQ(sent[1].rfind("/setuserherodata \"Ann\" \"7\"", 0), 0u);
     EXPECT_EQ(sent[2].substr(sent[2].find("/joingamechannel")), std::string("/joingamechannel \"") + kTown + "\" \"0#0\"");
     EXPECT_EQ(m_side.townLevel, "Town.zco");
+    // The waiting screen showed while the service decided; the granted town closed the menu.
+    EXPECT_EQ(m_side.screens, (std::vector<int>{ONLINE_SCREEN_JOINING_TOWN, ONLINE_SCREEN_NONE}));
 
     // An unchanged hero is not sent again; a changed one is.
     EXPECT_EQ(Connection().UploadHeroData(), 1);
