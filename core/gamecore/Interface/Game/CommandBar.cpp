@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/CommandBarRing.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -573,7 +574,7 @@ void CCommandsDialog::PlaceWithPad()
     SInterfaceRect rcTarget = GetCommandBarPlacement(rc.Width(), rc.Height()).rect;
     SInterfaceRect rcFocus;
     CHeroDialog* pScreen = GetHeroScreenOnTop();
-    if (pScreen && GetPadFocusHotKeyTarget(*pScreen, rcFocus)) {
+    if (pScreen && pScreen->GetPadFocusHotKeyTarget(rcFocus)) {
         // Right of the item, centred on it; left of it where the screen ends first; inside the screen.
         const SInterfaceRootState& root = InterfaceRoot();
         int x = rcFocus.right;

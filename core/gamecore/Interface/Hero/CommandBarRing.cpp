@@ -1,6 +1,5 @@
 #include "gamecore/Interface/Hero/CommandBarRing.h"
 
-#include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/CommandBar.h"
 #include "gamecore/Interface/Game/GameScreens.h"
@@ -20,17 +19,6 @@ CHeroDialog* GetHeroScreenOnTop()
     return nullptr;
 }
 
-bool GetPadFocusHotKeyTarget(CHeroDialog& screen, SInterfaceRect& rcOut)
-{
-    if (screen.GetCurrentTab() > HERO_TAB_MAGIC)
-        return false;
-    auto* pFocus = dynamic_cast<CSDialogItem*>(screen.GetPadItem());
-    if (!pFocus || !pFocus->IsVisible() || pFocus->GetId() <= 0 || !screen.GetControls().FindControlOfDialogItem(pFocus))
-        return false;
-    rcOut = pFocus->GetRect();
-    return true;
-}
-
 bool TakeHeroScreenPadButtonForRing(CHeroDialog& screen, int nCode)
 {
     CCommandsDialog* pBar = GetCommandBar();
@@ -38,7 +26,7 @@ bool TakeHeroScreenPadButtonForRing(CHeroDialog& screen, int nCode)
         return false;
     if (nCode == PAD_BUTTON_LEFT_TRIGGER) {
         SInterfaceRect rcFocus;
-        if (GetPadFocusHotKeyTarget(screen, rcFocus))
+        if (screen.GetPadFocusHotKeyTarget(rcFocus))
             DefineHotKeyAtPoint(screen.GetControls(), GetCustomCommandRows().GetSelectedSlot(),
                                 (rcFocus.left + rcFocus.right) / 2, (rcFocus.top + rcFocus.bottom) / 2);
         return true;

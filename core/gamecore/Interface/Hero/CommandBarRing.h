@@ -9,9 +9,6 @@ class CHeroDialog;
 
 // The hero screen when it is the top dialog of the stack (the command bar itself aside), else null.
 CHeroDialog* GetHeroScreenOnTop();
-// On the skills, inventory and magic tabs: the rectangle of the visible pad focus item of one of the
-// screen's controls; false when there is none.
-bool GetPadFocusHotKeyTarget(CHeroDialog& screen, SInterfaceRect& rcOut);
 // A pad button the screen got while the bar's ring is open: the left trigger puts what the pad focus
 // item holds into the selected bar slot; the d-pad (and any button while a direction is held) stays with
 // the ring; any other closes the ring and goes on. True when the button was taken.

@@ -1,9 +1,10 @@
-#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
+#include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
@@ -356,7 +357,7 @@ void CHeroInventoryControl::ShowPadContext(int nItemId)
     } else if (item.m_nKind == ITEM_KIND_FORMULA && GetHeroScreenHero() && GetOwner()->FindById(HERO_CONTROL_ALCHEMY)) {
         arrLines.push_back("translateXPadContextMsgInventoryUseAlchemyFormula");
     }
-    if (item.m_nKind == ITEM_KIND_POTION && !(ItemBlockWord(item, POTION_BLOCK_WORD_FLAGS) & POTION_NOT_PAD_USABLE))
+    if (item.m_nKind == ITEM_KIND_POTION && !(GetItemBlockWord(item, POTION_BLOCK_WORD_FLAGS) & POTION_NOT_PAD_USABLE))
         arrLines.push_back("translateXPadContextMsgInventoryUsePotion");
     else if (item.m_nKind == ITEM_KIND_TELEPORT)
         arrLines.push_back("translateXPadContextMsgInventoryUseDynamicTeleport");

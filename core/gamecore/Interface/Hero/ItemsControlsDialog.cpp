@@ -17,7 +17,6 @@
 #include "gamecore/Sound/CueReference.h"
 #include "gamecore/Sound/SoundPlay.h"
 
-#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +33,6 @@ constexpr int ITEM_SOUND_LISTS = 45;
 // block; word 9 of an item block is a special artefact's type.
 constexpr int TEMPLATE_WORD_EQUIPMENT_SOUND = 8;
 constexpr int TEMPLATE_WORD_PASSIVE_SOUND = 13;
-constexpr int TEMPLATE_WORD_DEFAULT_BLOCK = 30;
 constexpr int BLOCK_WORD_SPECIAL_TYPE = 9;
 // The join sound lists: the equipment ones from 8, a special artefact's five further; a special
 // artefact's effect index (template word 44) picks the table's effect name from word 46 on, the default
@@ -115,17 +113,6 @@ int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp)
     return nIndex == ITEM_SOUND_NONE || !bPickedUp ? nIndex : nIndex - ITEM_SOUND_PICKUP_OFFSET;
 }
 
-int32_t ItemBlockWord(const CInventoryItem& item, int nWord)
-{
-    const uint8_t* pBlock = item.GetSlotObject();
-    int32_t nValue = 0;
-    if (pBlock && item.m_arrParams.size() >= size_t(4 * (nWord + 1)))
-        std::memcpy(&nValue, pBlock + 4 * nWord, sizeof(int32_t));
-    else
-        nValue = GetTemplateWord(item.m_nTemplateId, TEMPLATE_WORD_DEFAULT_BLOCK + nWord);
-    return nValue;
-}
-
 SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item)
 {
     SItemSoundSource source;
@@ -133,7 +120,7 @@ SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item)
     source.nClassId = GetTemplateClassId(nTemplate);
     source.nEquipmentSoundWord = uint32_t(GetTemplateWord(nTemplate, TEMPLATE_WORD_EQUIPMENT_SOUND));
     source.nPassiveSoundWord = uint32_t(GetTemplateWord(nTemplate, TEMPLATE_WORD_PASSIVE_SOUND));
-    source.nSpecialType = ItemBlockWord(item, BLOCK_WORD_SPECIAL_TYPE);
+    source.nSpecialType = GetItemBlockWord(item, BLOCK_WORD_SPECIAL_TYPE);
     return source;
 }
 

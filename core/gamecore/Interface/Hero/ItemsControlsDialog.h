@@ -49,8 +49,6 @@ struct SItemSoundSource {
 // The sound list of an item: ITEM_SOUND_NONE for an item without one. A drag that starts picks the item
 // up and takes the list ITEM_SOUND_PICKUP_OFFSET lower than the drop that puts it down.
 int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp);
-// A 32-bit word of the item's parameter block: its own block, else its template's default block.
-int32_t ItemBlockWord(const CInventoryItem& item, int nWord);
 // What a stored item's template says about its sound; the special type comes from the item's own block,
 // else from the template's default block.
 SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item);

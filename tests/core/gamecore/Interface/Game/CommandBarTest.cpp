@@ -47,6 +47,8 @@ public:
         pButton->Create(CSStringW(u"F"), WS_VISIBLE | WS_POPUP, 0, {500, 300, 540, 340}, GetDialog(), BUTTON_ID, nullptr);
         AddDialogItem(pButton);
     }
+    // Its button holds something a bar slot can take.
+    bool DefineHotKey(int nItemId, bool) override { return nItemId == BUTTON_ID; }
 };
 
 class CommandBarTest : public CLocalHeroScreenTest {
