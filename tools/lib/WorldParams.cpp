@@ -491,7 +491,6 @@ void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t 
     AddDemoHeroTemplate(writer, nGroup, "Hero", HERO_KIND_CAMPAIGN, nWeapon, nSounds, nRemarks, nAnimations, looks);
 }
 
-
 } // namespace
 
 // The same hero as a fighter of the online service (the first race, no price): the creation of a

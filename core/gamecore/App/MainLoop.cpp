@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -176,17 +177,14 @@ bool IsQuitTurnReached()
 // players' checksums of that turn: a copy that ended first would leave the others' last turns
 // uncompared. On a loaded machine the copies may be many seconds apart.
 constexpr uint32_t QUIT_TURN_WAIT_MS = 60000;
-uint32_t s_nQuitTurnReachedAt = 0;
-bool s_bQuitTurnReached = false;
+std::optional<uint32_t> s_nQuitTurnReachedAt;
 
 bool IsQuitTurnPlayedByAll()
 {
     const uint32_t nNow = GetHostClock().ReadTickCount();
-    if (!s_bQuitTurnReached) {
-        s_bQuitTurnReached = true;
+    if (!s_nQuitTurnReachedAt)
         s_nQuitTurnReachedAt = nNow;
-    }
-    return !IsNetworkSession() || nNow - s_nQuitTurnReachedAt >= QUIT_TURN_WAIT_MS ||
+    return !IsNetworkSession() || nNow - *s_nQuitTurnReachedAt >= QUIT_TURN_WAIT_MS ||
            GetTurnChecksums().HaveOthersReported(uint32_t(GetSession().m_nGameTurn));
 }
 

@@ -20,6 +20,8 @@ constexpr int KEY_COMMAND_BAR_FIRST_SLOT = 210;
 constexpr int KEY_COMMAND_BAR_LAST_SLOT = 219;
 constexpr int KEY_COMMAND_BAR_FIRST_ROW = 235;
 constexpr int KEY_COMMAND_BAR_LAST_ROW = 238;
+// The context action: the hero's action on the pointer's target; on the hero screen it closes the screen.
+constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
 constexpr int KEY_COMMAND_BAR_NEXT_SLOT = 239;
 constexpr int KEY_COMMAND_BAR_PREVIOUS_SLOT = 240;
 constexpr int KEY_COMMAND_BAR_SELECTED_SLOT = 258;

@@ -59,7 +59,6 @@ constexpr int KEY_COMMAND_FIRST = 188;
 constexpr int KEY_COMMAND_LAST = 260;
 // Movement keys: the input steps read them held, their key command does nothing.
 constexpr int KEY_COMMANDS_POLLED[] = {189, 190, 198, 199};
-constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
 // The riding order that stops the mount, issued by its own key.
 constexpr int KEY_ORDER_HORSE_STOP = 23;
 // The network players list's key; with the game menu, chat and pause keys the only ones that act while a

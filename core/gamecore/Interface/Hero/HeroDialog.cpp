@@ -41,8 +41,6 @@ constexpr const char* TAB_TOOLTIP_KEYS[HERO_TAB_COUNT] = {
 constexpr int DIALOG_TOOLTIP_SIDE = 4;
 constexpr int HIDE_STATE = 0;
 constexpr int SHOW_STATE = 5;
-// The context action's key command: on the hero screen it closes the screen.
-constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
 constexpr int MAX_KEY_COMMANDS = 8;
 // The drag layer's side in pixels: it holds images, it shows nothing itself.
 constexpr int DRAG_LAYER_SIZE = 5;
