@@ -107,14 +107,21 @@ TEST(EnetPeerTransport, UnderSimulatedLossGuaranteedPayloadsArriveOnce)
     pB->SimulateReceiveLoss(1000, 2);
     ASSERT_TRUE(pHost->Start(&host) && pB->Start(&b));
     ASSERT_TRUE(WaitFor([&] { return host.Players() == 2 && b.Players() == 2; }));
-    constexpr int COUNT = 40;
-    for (int i = 0; i < COUNT; ++i) {
-        const std::string strText = "p" + std::to_string(i);
-        pB->SendTo(pHost->GetLocalId(), strText.data(), strText.size(), PEER_SEND_GUARANTEED, 0, 0);
-        pHost->SendTo(pB->GetLocalId(), strText.data(), strText.size(), PEER_SEND_GUARANTEED, 0, 0);
-    }
-    ASSERT_TRUE(WaitFor([&] { return host.Received() == COUNT && b.Received() == COUNT; }));
-    for (int i = 0; i < COUNT; ++i) {
+    int nSent = 0;
+    const auto sendAndWait = [&](int nCount) {
+        for (int i = 0; i < nCount; ++i, ++nSent) {
+            const std::string strText = "p" + std::to_string(nSent);
+            pB->SendTo(pHost->GetLocalId(), strText.data(), strText.size(), PEER_SEND_GUARANTEED, 0, 0);
+            pHost->SendTo(pB->GetLocalId(), strText.data(), strText.size(), PEER_SEND_GUARANTEED, 0, 0);
+        }
+        return WaitFor([&] { return host.Received() == size_t(nSent) && b.Received() == size_t(nSent); });
+    };
+    ASSERT_TRUE(sendAndWait(40));
+    // ENet may bundle the first payloads into a few datagrams, too few for the seeded loss to hit; more
+    // payloads, one at a time, carry more datagrams until both ends have dropped some.
+    for (int i = 0; i < 30 && (pHost->GetSimulatedLossCount() == 0 || pB->GetSimulatedLossCount() == 0); ++i)
+        ASSERT_TRUE(sendAndWait(1));
+    for (int i = 0; i < nSent; ++i) {
         EXPECT_EQ(host.m_setReceived.count({pB->GetLocalId(), "p" + std::to_string(i)}), 1u) << i;
         EXPECT_EQ(b.m_setReceived.count({pHost->GetLocalId(), "p" + std::to_string(i)}), 1u) << i;
     }
