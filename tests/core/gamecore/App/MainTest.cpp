@@ -420,9 +420,11 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
-    // The first two end when asked (or, should nothing ask them, after a minute).
+    // The first two end when asked (or, should nothing ask them, after a minute). The third ends on a turn
+    // of the game it joins, not on a tick from its start, so a join that a loaded machine makes slow still
+    // plays turns in the game before the copy ends.
     const std::filesystem::path longData = DemoDataEndingAfter("data-long", "1800");
-    const std::filesystem::path thirdData = DemoDataEndingAfter("data-third", "270");
+    const std::filesystem::path thirdData = DemoDataEndingAfter("data-third", "Game.QuitAtTurn 150");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
     WriteSettings(homes[0], longData, strNetwork);
     WriteSettings(homes[1], longData, strNetwork);
@@ -459,7 +461,7 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
         EXPECT_NE(strOut[i].find("Quellmoor: player 3 joined the running game."), std::string::npos) << strOut[i];
         std::smatch match;
         ASSERT_TRUE(std::regex_search(strOut[i], match, compared)) << strOut[i];
-        // The third's ticks count from its start: on a loaded machine the join can take most of them, so only
+        // On a loaded machine the third may join after its last turn has passed and end at once, so only
         // the first two must have compared turns; whatever any of them compared agreed.
         if (i < 2) {
             EXPECT_GT(std::stoi(match[1]), 0) << strOut[i];
