@@ -38,7 +38,7 @@ bool IsWithinRulesReach(const CHero& hero, const CHero& other, int nReachWord)
 // A hero of the player-versus-player kind (its template's flag 0x40): it offers no trade.
 bool IsTemplateHero(const CHero& hero)
 {
-    return (hero.GetParamsWord(UNIT_WORD_CREATURE_FLAGS) & HERO_FLAG_TEMPLATE) != 0;
+    return (hero.GetParamsWord(UNIT_WORD_CREATURE_FLAGS) & HERO_KIND_NETWORK_PVP) != 0;
 }
 
 // Every hero but a template one opens another user's menu; a template one only where the local user has

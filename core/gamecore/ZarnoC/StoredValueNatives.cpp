@@ -594,7 +594,7 @@ const SScriptRoutine STORED_VALUE_ROUTINES[] = {
     {"N1419", NativeCallback<&GetHeroTemplateFlags>()},
     {"N1418", NativeCallback<&GetHeroTemplateSkill>()},
     {"N1417", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_BIT_5>>()},
-    {"N1416", NativeCallback<&HasHeroTemplateFlag<HERO_FLAG_TEMPLATE>>()},
+    {"N1416", NativeCallback<&HasHeroTemplateFlag<HERO_KIND_NETWORK_PVP>>()},
     {"N1406", NativeCallback<&RequestHeroRemark>()},
     {"N1412", NativeCallback<&GetHeroGroupValue>()},
     {"N1411", NativeCallback<&AddToHeroGroupValue>()},

@@ -67,7 +67,7 @@ void CreateEquipmentObjects(CHero& hero, const CHeroGameplayData& data)
 
 bool IsTemplateHero(uint32_t nTemplateId)
 {
-    return (static_cast<uint32_t>(GetTemplateWord(nTemplateId, UNIT_WORD_CREATURE_FLAGS)) & HERO_FLAG_TEMPLATE) != 0;
+    return (static_cast<uint32_t>(GetTemplateWord(nTemplateId, UNIT_WORD_CREATURE_FLAGS)) & HERO_KIND_NETWORK_PVP) != 0;
 }
 
 // The companion the params name follows the hero, hidden until an effect shows it.

@@ -441,7 +441,7 @@ void CHeroItems::DropUnusableEquipment()
 // A template hero leaves no trace of what it drops.
 void CHeroItems::MarkDroppedSomething()
 {
-    if (!(static_cast<uint32_t>(m_Hero.GetParamsWord(UNIT_WORD_CREATURE_FLAGS)) & HERO_FLAG_TEMPLATE))
+    if (!(static_cast<uint32_t>(m_Hero.GetParamsWord(UNIT_WORD_CREATURE_FLAGS)) & HERO_KIND_NETWORK_PVP))
         m_Hero.SetUnitFlags(m_Hero.GetUnitFlags() | UNIT_DROPPED_SOMETHING);
 }
 

@@ -308,7 +308,7 @@ int BuildInitialGameplayData(bool bTemplateOnly, CHeroGameplayData& data, const 
     // What a unit of the template starts with before the rules script has its say, as for any unit.
     data.m_Stats.m_nLevel = 1;
     data.m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS] = static_cast<int32_t>(pInfo->GetWord(PARAMS_WORD_MAX_HIT_POINTS));
-    if ((static_cast<uint32_t>(GetTemplateWord(nTemplateId, UNIT_WORD_CREATURE_FLAGS)) & HERO_FLAG_TEMPLATE) &&
+    if ((static_cast<uint32_t>(GetTemplateWord(nTemplateId, UNIT_WORD_CREATURE_FLAGS)) & HERO_KIND_NETWORK_PVP) &&
         !bKeepInventory)
         data.m_aInventory.clear();
     else

@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/HeroKinds.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 
@@ -99,8 +100,6 @@ constexpr int HERO_WORD_ATTRIBUTE_POINTS = 87;
 constexpr int HERO_WORD_SKILL_POINTS = 88;
 constexpr int HERO_WORD_BASE_ATTRIBUTES = 89;
 constexpr int HERO_WORD_BASE_SKILLS = 90;
-// Bit of the hero flag word (word 66): a template hero, whose inventory comes from the template each time.
-constexpr uint32_t HERO_FLAG_TEMPLATE = 0x40;
 
 // What the character creation screen chose for a new character.
 struct SCharacterCreationParams {

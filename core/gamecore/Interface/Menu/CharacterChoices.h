@@ -8,16 +8,10 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Gameplay/Hero/HeroKinds.h"
 
 struct SCharacterCreationParams;
 
-// Bits of a hero template's flag word: its race and sex (1 to 4) and the games it may be played in.
-constexpr uint32_t HERO_KIND_RACE_MASK = 0xF;
-constexpr uint32_t HERO_KIND_CAMPAIGN = 0x10;
-constexpr uint32_t HERO_KIND_NETWORK_RPG = 0x20;
-constexpr uint32_t HERO_KIND_NETWORK_PVP = 0x40;
-// The mask of both network kinds, with which the kind is named after the template.
-constexpr uint32_t HERO_KIND_NETWORK_BOTH = 0x60;
 constexpr int HERO_SKILLS = 40;
 
 uint32_t GetHeroKindFlags(uint32_t nTemplateId);

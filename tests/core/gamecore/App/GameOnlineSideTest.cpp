@@ -191,7 +191,7 @@ protected:
         CParFileWriter writer;
         const int nGroup = AddDemoWorldTemplates(writer);
         AddObjectTemplate(writer, nGroup, "TemplateHero", CLASS_ID_HERO, "Hero.vdf",
-                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_CREATURE_FLAGS, int32_t(HERO_FLAG_TEMPLATE)}});
+                          {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {UNIT_WORD_CREATURE_FLAGS, int32_t(HERO_KIND_NETWORK_PVP)}});
         const uint32_t nRules = AddObjectTemplate(writer, nGroup, "Rules", 0, "",
                                                   {{GAME_RULES_WORD_USER_MENU_REACH, REACH},
                                                    {GAME_RULES_WORD_TRADE_INVITATION_REACH, TRADE_REACH}});

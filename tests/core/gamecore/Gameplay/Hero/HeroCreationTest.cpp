@@ -80,7 +80,7 @@ protected:
         CParFileWriter writer;
         const int nGroup = AddDemoWorldTemplates(writer);
         AddObjectTemplate(writer, nGroup, "TemplateHero", CLASS_ID_HERO, "Hero.vdf",
-                          {{UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(HERO_FLAG_TEMPLATE)}, {HERO_WORD_MONEY, 70}});
+                          {{UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(HERO_KIND_NETWORK_PVP)}, {HERO_WORD_MONEY, 70}});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         SetGamePlayers(&m_players);
         GetSession().m_nLocalPlayer = 0;

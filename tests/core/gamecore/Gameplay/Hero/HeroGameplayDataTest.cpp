@@ -53,7 +53,7 @@ protected:
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, static_cast<int32_t>(nArtefact)}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}});
         AddStartingHero(writer, nGroup, "Squire", 0);
-        AddStartingHero(writer, nGroup, "Pregenerated", HERO_FLAG_TEMPLATE);
+        AddStartingHero(writer, nGroup, "Pregenerated", HERO_KIND_NETWORK_PVP);
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
     void TearDown() override { FreeParameters(); }
