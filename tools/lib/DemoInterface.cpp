@@ -11,6 +11,7 @@
 #include "tools/lib/OptionsScreenTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -24,6 +25,8 @@ constexpr int KEY_TEXT_COLOUR = 0;
 constexpr int KEY_HIGHLIGHT = 1;
 constexpr int KEY_PARTS = 2;
 constexpr int SCREEN_DISPLAY_DIALOG = 15639;
+// The round map's circle in its mask's pixels, and the ellipse its signs keep to.
+constexpr int MAP_MASK_CENTRE_X = 100, MAP_MASK_CENTRE_Y = 84, MAP_MASK_RADIUS = 78, MAP_SIGN_RADIUS = 70;
 
 // Template indexes the controls and screens take by default.
 enum : uint16_t {
@@ -126,6 +129,11 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_HUD_DIALOG, 0, {TextLook(0, nSans, WHITE)});
     set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG, {});
     set.AddDialogDefines(DEMO_SLIDE_SHOW_DIALOG, T_HUD_DIALOG, {});
+    set.AddCustomData("MapMaskTexture", {"Interface\\MapMask.dds"});
+    set.AddCustomData("MapMaskCoordinates",
+                      {std::to_string(DEMO_MAP_MASK_SIDE) + "," + std::to_string(DEMO_MAP_MASK_SIDE) + "," +
+                       std::to_string(MAP_MASK_CENTRE_X) + "," + std::to_string(MAP_MASK_CENTRE_Y) + "," +
+                       std::to_string(MAP_MASK_RADIUS) + "," + std::to_string(MAP_SIGN_RADIUS)});
     return set;
 }
 
@@ -172,6 +180,14 @@ uint32_t DemoPanelTexel(int x, int y)
     if (nEdge < 3)
         return 0xFFC8B078;
     return 0xD0182028;
+}
+
+uint32_t DemoMapMaskTexel(int x, int y)
+{
+    // A soft edge one texel wide keeps the filtered circle round.
+    const double fDistance = std::hypot(x + 0.5 - MAP_MASK_CENTRE_X, y + 0.5 - MAP_MASK_CENTRE_Y);
+    const double fCover = std::clamp(MAP_MASK_RADIUS + 0.5 - fDistance, 0.0, 1.0);
+    return uint32_t(std::lround(fCover * 255.0)) << 24 | 0x00FFFFFFu;
 }
 
 bool WriteDemoInterface(const std::string& strDataFolder, std::string& strError)

@@ -13,4 +13,9 @@ constexpr int DEMO_PANEL_TEXTURE_WIDTH = 64;
 constexpr int DEMO_PANEL_TEXTURE_HEIGHT = 32;
 uint32_t DemoPanelTexel(int x, int y);
 
+// The round map's mask "Interface\MapMask.dds" (256 x 256): white, opaque inside the circle that the
+// map dialog's 200 x 200 template leaves above its buttons, clear outside; the texel as A8R8G8B8.
+constexpr int DEMO_MAP_MASK_SIDE = 256;
+uint32_t DemoMapMaskTexel(int x, int y);
+
 bool WriteDemoInterface(const std::string& strDataFolder, std::string& strError);

@@ -22,11 +22,24 @@ namespace {
 
 constexpr int MAP_ZOOM_START = 32;
 constexpr int MAP_BUTTON_IDS[] = {MAP_CLOSE_ID, MAP_ZOOM_IN_ID, MAP_ZOOM_OUT_ID};
+// Real-time ticks between two passes of the world map data's housekeeping (uploads of changed masks).
+constexpr uint32_t MAP_HOUSEKEEPING_TICKS = 30;
+// World cells beyond the circle within which a level that left it keeps its map textures.
+constexpr int MAP_KEEP_CELLS = 5;
 
 bool IntersectMapRects(const SInterfaceRect& a, const SInterfaceRect& b, SInterfaceRect& out)
 {
     out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     return out.left < out.right && out.top < out.bottom;
+}
+
+// A level the map does not draw gives its textures back until the map shows it again.
+void ReleaseUndrawnMapData(CWorldMapData* pData)
+{
+    if (!pData)
+        return;
+    pData->SetEnabled(false);
+    pData->Release();
 }
 
 // The part of a rectangle as texture coordinates inside a reference rectangle that spans u0..u1, v0..v1.
@@ -91,6 +104,9 @@ int CMapDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             return 1;
         }
         break;
+    case DMSG_TIMER:
+        OnTimerTick(uint32_t(nLParam));
+        break;
     case DMSG_SLIDE_ENDED:
         // The direction comes in the second value: 0 for a slide out.
         if (nLParam == 0) {
@@ -102,6 +118,18 @@ int CMapDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         break;
     }
     return CSDialog::WindowProc(nMessage, nWParam, nLParam);
+}
+
+void CMapDialog::OnTimerTick(uint32_t nTick)
+{
+    // Frames may come slower than the ticks, so a pass is due whenever the tick has entered a new
+    // period rather than only on its multiples, which such a frame rate can step over.
+    const uint32_t nPeriod = nTick / MAP_HOUSEKEEPING_TICKS;
+    if (m_bHousekeepingRun && nPeriod == m_nHousekeepingPeriod)
+        return;
+    m_bHousekeepingRun = true;
+    m_nHousekeepingPeriod = nPeriod;
+    TickAllWorldMapData();
 }
 
 bool CMapDialog::IsInsideCircle(int x, int y) const
@@ -167,15 +195,21 @@ void CMapDialog::DrawLevels()
                                  float(m_mask.nCentreY - m_mask.nRadius) / fMaskH,
                                  float(m_mask.nCentreX + m_mask.nRadius) / fMaskW,
                                  float(m_mask.nCentreY + m_mask.nRadius) / fMaskH};
+    const int nKeep = int(std::lround(MAP_KEEP_CELLS * frame.fCellPixels));
+    const SInterfaceRect rcKeep{rcCircle.left - nKeep, rcCircle.top - nKeep, rcCircle.right + nKeep,
+                                rcCircle.bottom + nKeep};
     CArray<CWorld*>& arrLevels = GetGameLevels();
     for (int i = 0; i < arrLevels.GetSize(); ++i) {
         CWorld* pLevel = arrLevels[i];
-        int dx = 0, dy = 0;
-        if (!pLevel || !pLevel->IsSelfOrNeighbourOf(pCurrent) ||
-            (pLevel != pCurrent && !pCurrent->FindNeighbourOffset(pLevel, dx, dy, 1)))
+        if (!pLevel)
             continue;
-        const CWorldMapData* pData = FindWorldMapData(pLevel);
-        if (!pData || !pData->GetPicture() || !pData->GetMaskTexture())
+        CWorldMapData* pData = FindWorldMapData(pLevel);
+        int dx = 0, dy = 0;
+        if (!pLevel->IsSelfOrNeighbourOf(pCurrent)) {
+            ReleaseUndrawnMapData(pData);
+            continue;
+        }
+        if (!pData || (pLevel != pCurrent && !pCurrent->FindNeighbourOffset(pLevel, dx, dy, 1)))
             continue;
         // The level's rectangle in map pixels (its origin in the current level's frame is -dx, -dy cells).
         int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
@@ -185,15 +219,23 @@ void CMapDialog::DrawLevels()
         SInterfaceRect rcLevel{nLeft, nTop, nRight, nBottom};
         rcLevel.Offset(frame.nCentreX - frame.nPlayerX, frame.nCentreY - frame.nPlayerY);
         SInterfaceRect rcPart;
-        if (!IntersectMapRects(rcLevel, rcCircle, rcPart))
+        if (!IntersectMapRects(rcLevel, rcCircle, rcPart)) {
+            if (!IntersectMapRects(rcLevel, rcKeep, rcPart))
+                ReleaseUndrawnMapData(pData);
             continue;
+        }
+        // A record's textures may have been given back, or never made while its level was not loaded.
+        pData->Prepare();
+        if (!pData->GetPicture() || !pData->GetMaskTexture())
+            continue;
+        // The picture gives the colour; the circle and the explored squares cut it out through their alpha.
         float arrUv[3][4];
-        MapPartCoordinates(rcPart, rcCircle, arrMaskBox[0], arrMaskBox[1], arrMaskBox[2], arrMaskBox[3], arrUv[0]);
-        MapPartCoordinates(rcPart, rcLevel, 0, 0, 1, 1, arrUv[1]);
+        MapPartCoordinates(rcPart, rcLevel, 0, 0, 1, 1, arrUv[0]);
+        MapPartCoordinates(rcPart, rcCircle, arrMaskBox[0], arrMaskBox[1], arrMaskBox[2], arrMaskBox[3], arrUv[1]);
         const float fSeen = float(pData->GetSize());
         MapPartCoordinates(rcPart, rcLevel, 0, 0, float(pLevel->GetWidth()) / fSeen, float(pLevel->GetHeight()) / fSeen,
                         arrUv[2]);
-        pInterface->DrawThreeTextureQuad(m_pMaskTexture, pData->GetPicture(), pData->GetMaskTexture(),
+        pInterface->DrawThreeTextureQuad(pData->GetPicture(), m_pMaskTexture, pData->GetMaskTexture(),
                                          float(rcPart.left), float(rcPart.top), float(rcPart.right),
                                          float(rcPart.bottom), arrUv, 1);
     }

@@ -2,8 +2,9 @@
 // The round map in the top-right corner during play: the map pictures of the current level and its
 // eight neighbours around the local view, through a circular mask, at one of five zoom steps. Its
 // buttons close it (sliding out) and zoom; the wheel zooms inside the circle, and the rest of its
-// rectangle lets the pointer through to the game. It reads the levels and their world map data and
-// changes neither.
+// rectangle lets the pointer through to the game. It reads the levels and changes none of them; the
+// world map data of the levels it draws it keeps loaded, that of levels well off the circle it gives
+// back, and its timer runs their housekeeping, which sends newly explored squares to the masks.
 // The interface keeps it in a global reference; main thread only.
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Game/MapDialogGeometry.h"
@@ -39,6 +40,8 @@ public:
 
 private:
     void OnCreate();
+    // Runs the world map data's housekeeping once in every period of real-time ticks.
+    void OnTimerTick(uint32_t nTick);
     void DrawLevels();
     // The frame of the current level for the zoom; false without a current level.
     bool BuildFrame(SMapFrame& frame, CWorld*& pCurrent) const;
@@ -47,6 +50,8 @@ private:
     SMapMaskGeometry m_mask;
     int m_nRadiusX = 0, m_nRadiusY = 0;
     int m_nSignRadiusX = 0, m_nSignRadiusY = 0;
+    bool m_bHousekeepingRun = false;
+    uint32_t m_nHousekeepingPeriod = 0;
 };
 
 // Builds and opens the map without activating it, its right edge on the safe area's right and its top
