@@ -800,8 +800,9 @@ TEST_F(CMaterialShaderTest, NoiseRequestsBindTheRenderersNoiseTextures)
                 pExpected = pRenderer->GetNoiseVolumeTexture();
             if (pRenderer && nKind == 5)
                 pExpected = pRenderer->GetLightNoiseTexture()->m_pTexture;
-            if (bRenderer)
+            if (bRenderer) {
                 EXPECT_NE(pExpected != nullptr, nKind == 9);
+            }
             const CGfxEffect& effect = *shader.GetEffect()->m_pEffect;
             EXPECT_EQ(effect.GetTexture(effect.FindParameter("IN_TextureSlots_1")), pExpected);
             // The unknown kind says so once per draw; the others add nothing to what every draw reports.
