@@ -114,6 +114,10 @@ void BM_DirectHostObjectTick(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * HOST_OBJECTS);
 }
 
+// GCC 12 takes the objects' release at the end, inlined here, for a delete of a base's own storage
+// (-Wfree-nonheap-object); the reference count releases them, never a plain delete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 void BM_ScriptHostObjectTick(benchmark::State& state)
 {
     Data();
@@ -133,6 +137,7 @@ void BM_ScriptHostObjectTick(benchmark::State& state)
     for (CGlobalScriptObject* pObject : arrObjects)
         pObject->Release();
 }
+#pragma GCC diagnostic pop
 
 // ---- IntArray natives ----
 
