@@ -250,19 +250,7 @@ TEST_F(GameSession, EndingATownsGameLeavesTheTownForTheTownChoice)
 {
     COnlineTestSide side;
     CFakeNetStream::SLog log;
-    CFakeNetStream* pStream = nullptr;
-    ConnectOnline();
-    CZNConnection& connection = *GetOnlineConnection();
-    connection.SetStreamFactory([&](INetStreamEvents* pEvents) {
-        auto stream = std::make_unique<CFakeNetStream>(pEvents, log);
-        pStream = stream.get();
-        return stream;
-    });
-    connection.Initialize({}, {}, "English");
-    connection.Connect(u"localhost", 17171, u"Ann", u"pw");
-    pStream->Connected();
-    pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({0, "welcome"})));
-    pStream->Deliver(ZnFrameMessage(ZnEncodeLoginReply(SZnLoginReply())));
+    CFakeNetStream* pStream = LogInGameConnectionOverFakeStream(log);
     ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
     GetSession().m_bChannelGame = 1;
     side.screens.clear();
