@@ -172,6 +172,11 @@ void CountGameLoaded(int32_t nTurn)
     s_running.m_nLoadedAtTurn = nTurn;
 }
 
+bool IsRunningGameLoaded()
+{
+    return GetSession().m_bGameRunning && s_running.m_nLoadedAtTurn >= 0;
+}
+
 namespace {
 
 void AppendFormatted(std::string& strLine, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));

@@ -107,6 +107,8 @@ void CountWorldTurn(int nObjects);
 // A save of the running game was written, or loaded (the loaded game goes on with these figures).
 void CountGameSaved(int32_t nTurn);
 void CountGameLoaded(int32_t nTurn);
+// True while a game runs that was loaded from a save.
+bool IsRunningGameLoaded();
 // The summary line: "game <campaign>: N turns, ..., world checksum XXXXXXXX." Clauses of what did not
 // happen in the game (no routes, no saves) are left out.
 CSStringA DescribeGameRun(const SGameRunSummary& summary);

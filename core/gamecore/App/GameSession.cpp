@@ -31,6 +31,7 @@
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/PartyRelations.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/network/TurnChecksums.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
@@ -44,6 +45,16 @@ namespace {
 constexpr int MAIN_MENU_DIALOG_AFTER_GAME = 103;
 
 int s_bEndGameRequested = 0;
+
+// A town's game ended by the player: the service hears that the town is left and the town selection
+// opens; without a connection the main screen does.
+void LeaveTown()
+{
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->LeaveGameChannel({});
+    else
+        GetUserInterface().ShowMainMenuDialog(MAIN_MENU_DIALOG_AFTER_GAME, 0);
+}
 
 bool CampaignFileExists(const char* szFile)
 {
@@ -215,6 +226,7 @@ int StartNetworkGame(const CNetworkGameConfig& config, int bKeepCounters)
 void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
 {
     const bool bNetwork = IsNetworkSession();
+    const bool bChannel = GetSession().m_bChannelGame != 0;
     const bool bWasRunning = GetSession().m_bGameRunning != 0;
 
     RecordGameRunSummary();
@@ -277,6 +289,8 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
         ReportBenchmarkFigures();
         GetSession().m_nQuitCode = QUIT_CODE;
     }
+    else if (bChannel)
+        LeaveTown();
     else if (!bNetwork)
         GetUserInterface().ShowMainMenuDialog(MAIN_MENU_DIALOG_AFTER_GAME, 0);
 }

@@ -2,21 +2,26 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/TextCodec.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/CaptureRecords.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/CommandLineLogin.h"
+#include "gamecore/App/GameRunSummary.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Online/ChatDialog.h"
+#include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Session/ParamsInfo.h"
 
@@ -32,6 +37,25 @@
 namespace {
 
 constexpr const char* TOUR_FILE = "Tour\\Tour.txt";
+
+// The last line of the chat window in front (the chat history it lists), as UTF-8; empty when no chat
+// window is in front or it lists nothing.
+std::string ChatWindowLine()
+{
+    const std::vector<std::u16string>& arrHistory = GetChatLog().GetHistory();
+    if (!GetFrontZNChatDialog() || arrHistory.empty())
+        return {};
+    const std::u16string& line = arrHistory.back();
+    std::string strLine(line.size() * 3, '\0');
+    strLine.resize(size_t(WideToUtf8(strLine.data(), int(strLine.size()) + 1, line.c_str(), int(line.size()))));
+    return strLine;
+}
+
+// The chat window lists a line: the online service has relayed one back.
+bool ChatWindowShowsALine()
+{
+    return !ChatWindowLine().empty();
+}
 
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
 // the tour file; docs/tour.md says which records lead to which screen.
@@ -62,9 +86,14 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"NetworkCharacter", 314},
     {"NetworkCharacterMade", 322},
     {"TownChoice", 332},
-    {"ExitQuestion", 349},
-    {"SlideShow", 355},
-    {"SlideShowNext", 360},
+    {"Town", 345},
+    {"TownChatLine", 351},
+    {"TownChat", 358, ChatWindowShowsALine},
+    {"TownMenu", 366},
+    {"TownLeft", 374},
+    {"ExitQuestion", 391},
+    {"SlideShow", 397},
+    {"SlideShowNext", 402},
 };
 
 struct STourState {
@@ -159,6 +188,34 @@ bool WaitingForLocalHero()
     return pOrder && (pOrder->GetType() == COMMAND_MOVE_TO || pOrder->GetType() == ORDER_INTERACT);
 }
 
+// True while a film plays: it runs by the clock (its frames and its last frame's grace), so the tour's
+// turns stand still until it has closed, and the input after it finds the game's screen, never the film.
+bool WaitingForFilm()
+{
+    return IsVideoCutsceneRunning();
+}
+
+// The next screen once its turn has come; null before, and after the last screen.
+const SInterfaceTourStop* DueStop(const STourState& tour)
+{
+    if (tour.m_nNextStop >= int(std::size(TOUR_STOPS)) || TOUR_STOPS[tour.m_nNextStop].m_nTurn > tour.m_nTurn)
+        return nullptr;
+    return &TOUR_STOPS[tour.m_nNextStop];
+}
+
+// One tour turn on: the records of that turn go to the interface.
+void ApplyNextTurn(STourState& tour)
+{
+    ++tour.m_nTurn;
+    for (; tour.m_nNextRecord < tour.m_arrRecords.size() &&
+           tour.m_arrRecords[tour.m_nNextRecord].m_nTurn <= tour.m_nTurn;
+         ++tour.m_nNextRecord) {
+        ApplyTourRecord(tour.m_arrRecords[tour.m_nNextRecord], tour.m_pending);
+        ++tour.m_nRecordsApplied;
+    }
+    ApplyPendingCursor(tour.m_pending);
+}
+
 // Draws the screen as it is now (a loaded machine may have drawn no frame since the input) and saves it
 // as "<screen>.BMP" in the output folder's "Tour" folder; its path, or an empty one when none was saved.
 std::filesystem::path SaveScreenPicture(const char* szScreen)
@@ -181,14 +238,18 @@ std::filesystem::path SaveScreenPicture(const char* szScreen)
     return {};
 }
 
-// Saves the screen and says where, which front-end dialog it shows and what the hero screen shows beside
-// the hero; the path checksum takes them all.
+// Saves the screen and says where, which front-end dialog it shows, what the hero screen shows beside
+// the hero, whether the game was loaded from a save and the chat window's last line; the path checksum
+// takes them all.
 void TakeTourScreen(const char* szScreen)
 {
     STourState& tour = Tour();
     const int nDialogType = CurrentMenuDialogType();
     const std::string strPartner = HeroScreenPartner();
-    const std::string strStep = std::string(szScreen) + " " + std::to_string(nDialogType) + " " + strPartner;
+    const bool bLoaded = IsRunningGameLoaded();
+    const std::string strChatLine = ChatWindowLine();
+    const std::string strStep = std::string(szScreen) + " " + std::to_string(nDialogType) + " " + strPartner + " " +
+                                (bLoaded ? "loaded " : "") + strChatLine;
     tour.m_nPathChecksum =
         crc32(tour.m_nPathChecksum, reinterpret_cast<const Bytef*>(strStep.c_str()), uInt(strStep.size() + 1));
     const std::filesystem::path picture = SaveScreenPicture(szScreen);
@@ -199,6 +260,10 @@ void TakeTourScreen(const char* szScreen)
                 picture.c_str());
     if (!strPartner.empty())
         std::printf("Quellmoor: tour screen %s shows the hero screen beside %s.\n", szScreen, strPartner.c_str());
+    if (bLoaded)
+        std::printf("Quellmoor: tour screen %s shows a game loaded from its save.\n", szScreen);
+    if (!strChatLine.empty())
+        std::printf("Quellmoor: tour screen %s shows the chat line \"%s\".\n", szScreen, strChatLine.c_str());
     std::fflush(stdout);
 }
 
@@ -234,18 +299,17 @@ bool StartInterfaceTour()
 void TickInterfaceTour()
 {
     STourState& tour = Tour();
-    if (!tour.m_bRunning || WaitingForOnlineService() || WaitingForLocalHero())
+    if (!tour.m_bRunning || WaitingForOnlineService() || WaitingForLocalHero() || WaitingForFilm())
         return;
-    ++tour.m_nTurn;
-    for (; tour.m_nNextRecord < tour.m_arrRecords.size() &&
-           tour.m_arrRecords[tour.m_nNextRecord].m_nTurn <= tour.m_nTurn;
-         ++tour.m_nNextRecord) {
-        ApplyTourRecord(tour.m_arrRecords[tour.m_nNextRecord], tour.m_pending);
-        ++tour.m_nRecordsApplied;
+    // A screen that waits for what it shows keeps its turn: no later input goes out meanwhile.
+    if (!DueStop(tour))
+        ApplyNextTurn(tour);
+    if (const SInterfaceTourStop* pStop = DueStop(tour)) {
+        if (pStop->m_pfnShows && !pStop->m_pfnShows())
+            return;
+        TakeTourScreen(pStop->m_szScreen);
+        ++tour.m_nNextStop;
     }
-    ApplyPendingCursor(tour.m_pending);
-    if (tour.m_nNextStop < int(std::size(TOUR_STOPS)) && TOUR_STOPS[tour.m_nNextStop].m_nTurn <= tour.m_nTurn)
-        TakeTourScreen(TOUR_STOPS[tour.m_nNextStop++].m_szScreen);
     if (tour.m_nNextStop < int(std::size(TOUR_STOPS)))
         return;
     tour.m_bRunning = false;

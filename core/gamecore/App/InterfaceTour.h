@@ -12,6 +12,9 @@ struct SInterfaceTourStop {
     const char* m_szScreen;
     // The tour turn at whose end the screen is saved (the input of that turn and before has been applied).
     int m_nTurn;
+    // What the screen shows that arrives in its own time (a chat line the online service relays back):
+    // from its turn on, the tour's turns stand still until this holds. Null: nothing to wait for.
+    bool (*m_pfnShows)() = nullptr;
 };
 
 // The table of screens, in turn order.
@@ -24,6 +27,7 @@ bool IsTourRun(const char* szCommandLine, bool bHeadless);
 bool StartInterfaceTour();
 // The frame update's step while the tour runs: one tour turn a frame, since the screens answer their
 // input frame by frame, except while the front end waits for the online service, whose answers take
-// their own time, and while the local hero walks or interacts with a storage (both take world turns).
+// their own time, while the local hero walks or interacts with a storage (both take world turns),
+// while a film plays (by the clock), and while a due screen waits for what it shows.
 // Applies the records of the turn and saves the turn's screen.
 void TickInterfaceTour();

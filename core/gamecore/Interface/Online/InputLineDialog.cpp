@@ -69,16 +69,22 @@ int CInputLineDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         OnCreate();
         break;
     case IMSG_KEYUP:
+        // The release of the Enter press that opened the line neither sends nor closes it.
         if (VirtualKeyOf(nLParam) == VK_RETURN) {
-            Send();
+            if (m_bEnterPressed)
+                Send();
             return 1;
         }
         break;
     case DMSG_EDIT_CHAR:
-        // Enter belongs to the release that sends, not to the field.
-        if (nWParam == ID_CHAT_EDIT && nLParam == VK_RETURN)
+        if (nWParam != ID_CHAT_EDIT)
+            break;
+        // Enter belongs to the release that sends, not to the field; the field takes any other key typed.
+        if (nLParam == VK_RETURN) {
+            m_bEnterPressed = true;
             return 0;
-        break;
+        }
+        return 1;
     case DMSG_EDIT_KEY:
         if (nWParam == ID_CHAT_EDIT && (nLParam == VK_UP || nLParam == VK_DOWN)) {
             const int nDirection = nLParam == VK_UP ? -1 : 1;

@@ -1,6 +1,7 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 
+#include "../network/Online/OnlineTestSide.h"
 #include "3dengineex/Level/HorizonView.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "gamecore/App/BenchmarkOptions.h"
@@ -13,6 +14,7 @@
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Session/ScriptSession.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +242,24 @@ TEST_F(GameSession, TheDebugGateStaysShutInNetworkAndChannelGames)
     EXPECT_EQ(EnableDebugCommands(), 0);
     GetSession().m_bDebugCommands = 1;
     EXPECT_FALSE(IsDebugCommandGateOpen());
+}
+
+// A town's game that the player ends tells the online service the town is left and opens the town
+// choice, never the main screen with the connection still in the town.
+TEST_F(GameSession, EndingATownsGameLeavesTheTownForTheTownChoice)
+{
+    COnlineTestSide side;
+    CFakeNetStream::SLog log;
+    CFakeNetStream* pStream = LogInGameConnectionOverFakeStream(log);
+    ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+    GetSession().m_bChannelGame = 1;
+    side.screens.clear();
+    const size_t nSentMark = pStream->sent.size();
+
+    EndCurrentGame(1, 1, 0);
+    EXPECT_EQ(side.screens, std::vector<int>{ONLINE_SCREEN_SELECT_TOWN});
+    const std::vector<std::string> sent = pStream->SentLines(nSentMark);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind("/leavegamechannel", 0), 0u) << sent[0];
+    CloseOnlineConnection(0, nullptr);
 }

@@ -626,8 +626,12 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(run.m_strOut.find("Quellmoor: tour screen HeroScreen shows"), std::string::npos) << "the hero alone";
     EXPECT_EQ(dialogTypes["MainMenuAfterGame"], DIALOG_TYPE_MAIN_SCREEN) << "the game menu's end game ended it";
     EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
-    // The game menu's save and load wrote the game and read it back.
-    EXPECT_TRUE(std::regex_search(run.m_strOut, std::regex("saved and loaded at turn [0-9]+"))) << run.m_strOut;
+    // The game menu's save and load wrote the game and read it back: the game after the load is the save's.
+    EXPECT_NE(run.m_strOut.find("Quellmoor: tour screen LoadedGame shows a game loaded from its save.\n"),
+              std::string::npos)
+        << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("Quellmoor: tour screen LoadInGame shows a game loaded"), std::string::npos)
+        << "not before the load";
     const std::regex done("Quellmoor: tour done: " + std::to_string(nCount) +
                           " screens saved, [0-9]+ input records replayed, path checksum [0-9A-F]{8}[.]\n");
     std::smatch summary;
@@ -641,6 +645,14 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_EQ(dialogTypes["NetworkCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
     EXPECT_EQ(dialogTypes["NetworkCharacterMade"], DIALOG_KIND_SELECT_CHARACTER);
     EXPECT_EQ(dialogTypes["TownChoice"], DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL);
+    // "Enter" started the town's game; the line typed into its chat came back from the service into the
+    // chat window, and the game menu's "End game" left the town for the town choice.
+    for (const char* szScreen : {"Town", "TownChatLine", "TownChat", "TownMenu"})
+        EXPECT_EQ(dialogTypes[szScreen], 0) << szScreen;
+    EXPECT_NE(run.m_strOut.find("Quellmoor: tour screen TownChat shows the chat line \"Tour: Hello\".\n"),
+              std::string::npos)
+        << run.m_strOut;
+    EXPECT_EQ(dialogTypes["TownLeft"], DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL);
     // A second run with settings and a server of its own takes the same path.
     const SRun again = RunTour();
     EXPECT_NE(again.m_strOut.find(strSummary), std::string::npos) << again.m_strOut;

@@ -76,6 +76,25 @@ protected:
         CInterfaceItem* pLabel = dialog.GetDlgItem(ID_CHAT_TARGET_LABEL);
         return pLabel ? Text(pLabel->GetText()) : u"";
     }
+    // A key pressed or released as the window layer hands it to the interface: its scan code, and its
+    // virtual key with the typed character above it.
+    static int Key(int nMessage, int nScanCode, int nKeyWord)
+    {
+        const int32_t arrParams[2] = {nScanCode, nKeyWord};
+        return RouteInterfaceMessage(arrParams, nMessage, 0);
+    }
+    static void TypeKeys(std::u16string_view text)
+    {
+        for (char16_t ch : text)
+            Key(IMSG_KEYDOWN, 0, int(ch) << 8);
+    }
+    static constexpr int ENTER_SCAN_CODE = 28;
+    static constexpr int ENTER_WORD = VK_RETURN | VK_RETURN << 8;
+    static void PressEnter()
+    {
+        Key(IMSG_KEYDOWN, ENTER_SCAN_CODE, ENTER_WORD);
+        Key(IMSG_KEYUP, ENTER_SCAN_CODE, ENTER_WORD);
+    }
     // The edit reports a key the way a typed key reaches its dialog.
     static int EditKey(CSDialog& dialog, int nVirtualKey) { return dialog.WindowProc(DMSG_EDIT_KEY, ID_CHAT_EDIT, nVirtualKey); }
 
@@ -109,6 +128,19 @@ TEST_F(ChatDialogTest, OpeningStepsOnceFromTheLastTargetAndEnterSendsToThatPlaye
 
     pDialog->WindowProc(IMSG_KEYUP, 0, VK_ESCAPE);
     EXPECT_EQ(GetFrontZNChatDialog(), nullptr);
+}
+
+TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFillItsFieldAndEnterSendsThem)
+{
+    CChatDialog* pDialog = ShowChatDialog();
+    ASSERT_NE(pDialog, nullptr);
+    TypeKeys(u"hi all");
+    EXPECT_EQ(GetFormFieldText(*pDialog, ID_CHAT_EDIT), u"hi all");
+    Key(IMSG_KEYDOWN, ENTER_SCAN_CODE, ENTER_WORD);
+    ASSERT_EQ(m_host.sentTexts.size(), 1u);
+    EXPECT_EQ(m_host.sentTexts[0].first, u"hi all");
+    EXPECT_EQ(GetFrontZNChatDialog(), pDialog);
+    CloseChatDialog();
 }
 
 TEST_F(ChatDialogTest, TheHistoryShowsOnOpeningAndANewLineFollowsOnlyAReaderAtTheBottom)
@@ -228,7 +260,7 @@ TEST_F(ChatDialogTest, InputLineOfANetworkGameWithNobodyElseSendsToEveryone)
     EXPECT_EQ(pLine->GetChatTarget(), CHAT_TARGET_NONE);
     EXPECT_EQ(pLine->GetDlgItem(ID_CHAT_TARGET_LABEL), nullptr);
     Type(*pLine, u"anyone?");
-    pLine->WindowProc(IMSG_KEYUP, 0, VK_RETURN);
+    PressEnter();
     ASSERT_EQ(m_host.sentTexts.size(), 1u);
     EXPECT_EQ(m_host.sentTexts[0].second, CHAT_MASK_EVERYONE);
     EXPECT_EQ(GetFrontDialog(), nullptr) << "sending closes the line";
@@ -250,9 +282,29 @@ TEST_F(ChatDialogTest, InputLineOfASinglePlayerGameWalksTheConsoleHistoryAndRuns
     EXPECT_EQ(GetFormFieldText(*pLine, ID_CHAT_EDIT), u"first") << "the oldest line is where Up stops";
     EditKey(*pLine, VK_DOWN);
     EXPECT_EQ(GetFormFieldText(*pLine, ID_CHAT_EDIT), u"second");
-    pLine->WindowProc(IMSG_KEYUP, 0, VK_RETURN);
+    PressEnter();
     EXPECT_EQ(m_host.consoleLines, std::vector<std::string>{"second"});
     EXPECT_TRUE(m_host.sentTexts.empty());
+}
+
+// The chat key is Enter, so the line opens on a press whose release then reaches it: that release
+// neither sends nor closes it; keys typed then fill the field and an Enter pressed and released sends.
+TEST_F(ChatDialogTest, TheInputLineOpenedByEnterTakesTypedKeysAndSendsOnTheNextEnter)
+{
+    CInputLineDialog* pLine = ShowChatInputLine();
+    ASSERT_NE(pLine, nullptr);
+    Key(IMSG_KEYUP, ENTER_SCAN_CODE, ENTER_WORD);
+    EXPECT_EQ(GetFrontDialog(), pLine);
+    EXPECT_TRUE(m_host.sentTexts.empty());
+
+    TypeKeys(u"Hi");
+    EXPECT_EQ(GetFormFieldText(*pLine, ID_CHAT_EDIT), u"Hi");
+    Key(IMSG_KEYDOWN, ENTER_SCAN_CODE, ENTER_WORD);
+    EXPECT_EQ(GetFrontDialog(), pLine) << "the press alone sends nothing";
+    Key(IMSG_KEYUP, ENTER_SCAN_CODE, ENTER_WORD);
+    ASSERT_EQ(m_host.sentTexts.size(), 1u);
+    EXPECT_EQ(m_host.sentTexts[0].first, u"Hi");
+    EXPECT_EQ(GetFrontDialog(), nullptr);
 }
 
 TEST_F(ChatDialogTest, TheChatWindowKeyWhileTypingClosesTheLineAndOpensTheWindow)

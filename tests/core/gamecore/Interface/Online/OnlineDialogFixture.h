@@ -45,20 +45,9 @@ protected:
     // The game's connection, logged in (with a guild when one is named) over a stream the test feeds.
     void ConnectFake(const std::string& strGuild = "")
     {
-        ConnectOnline();
-        CZNConnection& connection = *GetOnlineConnection();
-        connection.SetStreamFactory([this](INetStreamEvents* pEvents) {
-            auto stream = std::make_unique<CFakeNetStream>(pEvents, m_log);
-            m_pStream = stream.get();
-            return stream;
-        });
-        connection.Initialize({}, {}, "English");
-        connection.Connect(u"localhost", 17171, u"Ann", u"pw");
-        m_pStream->Connected();
-        m_pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({0, "welcome"})));
         SZnLoginReply reply;
         reply.strGuild = strGuild;
-        m_pStream->Deliver(ZnFrameMessage(ZnEncodeLoginReply(reply)));
+        m_pStream = LogInGameConnectionOverFakeStream(m_log, reply);
         m_nSentMark = m_pStream->sent.size();
     }
     // Lines the connection sent since the last call (or since the login).

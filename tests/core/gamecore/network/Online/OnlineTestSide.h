@@ -3,6 +3,7 @@
 // chat line and hero it is asked for (escaping and stripping with the interface's own helpers), and a
 // stream the test feeds by hand. Installed for the scope of a test.
 #include "gamecore/Interface/Items/RichTextTag.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
 #include "gamecore/network/Online/ZNConnection.h"
 #include "zarnonet/ZnConstants.h"
@@ -235,6 +236,26 @@ inline ZnBytes TownUserLine(const std::string& name, int nId, const std::string&
     CZnLine line = ZnAddedLine(ZnReply::GameChannelUser);
     line.Arg(name).Arg(guild).Num(0).Num(nId).Num(0).Arg(ZnFormatGuid(identity)).Arg(position).Num(5);
     return ZnLineBytes(line.Text(), &block.Bytes());
+}
+
+// The game's one connection (ConnectOnline), logged in as "Ann" (with the reply's guild) over a fake
+// stream on the log; the stream, which the test feeds and reads.
+inline CFakeNetStream* LogInGameConnectionOverFakeStream(CFakeNetStream::SLog& log, const SZnLoginReply& reply = {})
+{
+    ConnectOnline();
+    CZNConnection& connection = *GetOnlineConnection();
+    CFakeNetStream* pStream = nullptr;
+    connection.SetStreamFactory([&log, &pStream](INetStreamEvents* pEvents) {
+        auto stream = std::make_unique<CFakeNetStream>(pEvents, log);
+        pStream = stream.get();
+        return stream;
+    });
+    connection.Initialize({}, {}, "English");
+    connection.Connect(u"localhost", 17171, u"Ann", u"pw");
+    pStream->Connected();
+    pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({0, "welcome"})));
+    pStream->Deliver(ZnFrameMessage(ZnEncodeLoginReply(reply)));
+    return pStream;
 }
 
 // A connection on a fake stream, logged in as "Ann" on request; the lines it sends are read back.
