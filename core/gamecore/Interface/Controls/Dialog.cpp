@@ -35,9 +35,9 @@ int ChildId(CInterfaceItem* pItem)
 
 } // namespace
 
-int AcceptOpeningOnly(CSDialog*, int nMessage, int, int)
+int AcceptOpeningAndTyping(CSDialog*, int nMessage, int, int)
 {
-    return nMessage == DMSG_CREATE ? 1 : 0;
+    return nMessage == DMSG_CREATE || nMessage == DMSG_EDIT_CHAR || nMessage == DMSG_EDIT_KEY ? 1 : 0;
 }
 
 int IsFullScreenDialogOpen()

@@ -17,9 +17,10 @@ class CSDialog;
 
 // A dialog procedure: (dialog, message, wparam, lparam); non-zero means handled.
 using DialogProc = int (*)(CSDialog* pDialog, int nMessage, int nWParam, int nLParam);
-// The procedure of a dialog that only shows something: it accepts its opening and takes no other message,
-// so keys and pad buttons go on to the dialogs below it and to the game.
-int AcceptOpeningOnly(CSDialog* pDialog, int nMessage, int nWParam, int nLParam);
+// The procedure of a dialog that handles its messages itself: it accepts its opening and what is typed into
+// its edit fields (characters and editing keys) and takes no other message, so keys and pad buttons go on
+// to the dialogs below it and to the game.
+int AcceptOpeningAndTyping(CSDialog* pDialog, int nMessage, int nWParam, int nLParam);
 
 // Messages of this program besides the Win32 ones of InterfaceRoot.h.
 constexpr int DMSG_COMMAND = 0;

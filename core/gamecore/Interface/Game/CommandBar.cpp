@@ -636,7 +636,7 @@ CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide)
 {
     CRef<CCommandsDialog> pBar(new CCommandsDialog);
     const int nTemplate = IsInterfacePadInUse() ? COMMAND_BAR_PAD_TEMPLATE : COMMAND_BAR_TEMPLATE;
-    if (!CreateDialogFromResource(*pBar, nTemplate, nullptr, 0, nullptr) || !pBar->OpenDialog(AcceptOpeningOnly, 0, 0, 0))
+    if (!CreateDialogFromResource(*pBar, nTemplate, nullptr, 0, nullptr) || !pBar->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0))
         return {};
     const SInterfaceRect rcNow = pBar->GetRect();
     const SCommandBarPlacement place = GetCommandBarPlacement(rcNow.Width(), rcNow.Height());

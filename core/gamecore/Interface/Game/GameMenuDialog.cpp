@@ -148,7 +148,7 @@ CGameMenuDialog* OpenGameMenuDialog()
                                 : GameMenuTemplate(false, false, bPad);
     CRef<CGameMenuDialog> pDialog(new CGameMenuDialog);
     if (!CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
 }

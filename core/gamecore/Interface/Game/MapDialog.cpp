@@ -254,7 +254,7 @@ CMapDialog* OpenMapDialog(int bSlide)
 {
     CRef<CMapDialog> pDialog(new CMapDialog);
     if (!CreateDialogFromResource(*pDialog, MAP_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 0, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0))
         return nullptr;
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const SInterfaceRect& rc = pDialog->GetRect();

@@ -146,7 +146,7 @@ void CScreenDisplayDialog::CreateStatusItems()
     const int nWidth = GetInterfaceScreenRect().Width();
     const int nLine = GetLineHeight();
     CRef<CScreenDisplayPauseDialog> pPause(new CScreenDisplayPauseDialog);
-    if (pPause->Create({0, 0, 0, 0}, WS_VISIBLE, nullptr) && pPause->OpenDialog(AcceptOpeningOnly, 0, 0, 0)) {
+    if (pPause->Create({0, 0, 0, 0}, WS_VISIBLE, nullptr) && pPause->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0)) {
         auto* pItem = new CSStatic;
         const SInterfaceRect rcItem = {nWidth / 4, rcSafe.top, nWidth * 3 / 4, rcSafe.top + nLine};
         if (!pItem->Create(STYLE_PAUSE_STATUS, CSStringW(), rcItem, pPause.Get(), SCREEN_ITEM_STATUS, ScreenTextTemplate()))
@@ -413,7 +413,7 @@ CRef<CScreenDisplayDialog> OpenScreenDisplay()
     BringHudItemsToFront(*pDialog);
     pDialog->CreateTextItems();
     // The display lies over the whole world: the keys it took would never reach the game.
-    if (!pDialog->OpenDialog(AcceptOpeningOnly, 0, 0, 0))
+    if (!pDialog->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0))
         return {};
     pDialog->CreateStatusItems();
     // Every other dialog is drawn over the world's texts.

@@ -127,7 +127,7 @@ CRef<CDropGoldDialog> CreateDropGoldDialog(int* pAnswer, int* pAmount, int32_t n
     CRef<CDropGoldDialog> pDialog(new CDropGoldDialog(pAnswer, pAmount, nHeroGold));
     const int nTemplate = IsInterfacePadInUse() ? DROP_GOLD_PAD_TEMPLATE : DROP_GOLD_TEMPLATE;
     if (!CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return {};
     return pDialog;
 }

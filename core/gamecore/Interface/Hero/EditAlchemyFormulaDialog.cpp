@@ -108,7 +108,7 @@ CRef<CEditAlchemyFormulaDialog> OpenFormulaEditor(int32_t nFormulaId)
 {
     CRef<CEditAlchemyFormulaDialog> pDialog(new CEditAlchemyFormulaDialog(nFormulaId));
     if (!CreateDialogFromResource(*pDialog, ALCHEMY_EDITOR_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return {};
     return pDialog;
 }

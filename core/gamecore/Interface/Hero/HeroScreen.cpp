@@ -95,7 +95,7 @@ CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab)
     CRef<CHeroDialog> pDialog(new CHeroDialog(nTab, party, fnMakeControl));
     pDialog->SetTabAccess(LocalHeroTabAccess());
     if (!CreateDialogFromResource(*pDialog, HERO_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return {};
     pDialog->RaiseDragLayer();
     return pDialog;

@@ -102,11 +102,6 @@ int CChatDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     case DMSG_CREATE:
         InitControls();
         break;
-    case DMSG_EDIT_CHAR:
-        // The field takes what is typed into it, Enter too (it sends).
-        if (nWParam == ID_CHAT_EDIT)
-            return 1;
-        break;
     case DMSG_EDIT_ENTER:
         if (nWParam == ID_CHAT_EDIT && nLParam == 1) {
             SendTypedText();

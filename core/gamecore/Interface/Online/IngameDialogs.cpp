@@ -34,7 +34,7 @@ void CIngameDialog::Close()
 bool OpenIngameDialog(CSDialog& dialog, int nTemplate, int nCreateValue, bool bActivate)
 {
     return CreateDialogFromResource(dialog, nTemplate, nullptr, 0, nullptr) &&
-           dialog.OpenDialog(AcceptOpeningOnly, bActivate ? 1 : 0, nCreateValue, 0);
+           dialog.OpenDialog(AcceptOpeningAndTyping, bActivate ? 1 : 0, nCreateValue, 0);
 }
 
 CSDialog* GetFrontDialog()

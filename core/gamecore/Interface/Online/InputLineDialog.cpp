@@ -77,14 +77,12 @@ int CInputLineDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case DMSG_EDIT_CHAR:
-        if (nWParam != ID_CHAT_EDIT)
-            break;
-        // Enter belongs to the release that sends, not to the field; the field takes any other key typed.
-        if (nLParam == VK_RETURN) {
+        // Enter belongs to the release that sends, not to the field.
+        if (nWParam == ID_CHAT_EDIT && nLParam == VK_RETURN) {
             m_bEnterPressed = true;
             return 0;
         }
-        return 1;
+        break;
     case DMSG_EDIT_KEY:
         if (nWParam == ID_CHAT_EDIT && (nLParam == VK_UP || nLParam == VK_DOWN)) {
             const int nDirection = nLParam == VK_UP ? -1 : 1;
@@ -226,7 +224,7 @@ CInputLineDialog* ShowChatInputLine()
 {
     CRef<CInputLineDialog> pDialog(new CInputLineDialog);
     if (!pDialog->Create(LineRect(), LINE_STYLE, GetInterfaceTemplate(INPUT_LINE_TEMPLATE_FRAME)) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
 }

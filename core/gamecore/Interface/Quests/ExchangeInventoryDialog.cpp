@@ -571,7 +571,7 @@ CExchangeInventoryDialog* OpenExchangeDialog(SCharacterTable* pTable, SExchangeH
     if (pDialog->GetRecords().empty())
         return nullptr;
     if (!CreateDialogFromResource(*pDialog, EXCHANGE_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
 }

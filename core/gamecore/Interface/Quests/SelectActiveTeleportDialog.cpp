@@ -84,7 +84,7 @@ CSelectActiveTeleportDialog* OpenSelectActiveTeleportDialog(CStoreable* pSource)
         return nullptr;
     CRef<CSelectActiveTeleportDialog> pDialog(new CSelectActiveTeleportDialog(pSource));
     if (!CreateDialogFromResource(*pDialog, SELECT_TELEPORT_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
 }

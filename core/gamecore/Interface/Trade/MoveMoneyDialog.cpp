@@ -71,7 +71,7 @@ CRef<CMoveMoneyDialog> CreateMoveMoneyDialog(int* pAnswer, int* pAmount, int32_t
     CRef<CMoveMoneyDialog> pDialog(new CMoveMoneyDialog(pAnswer, pAmount, nHeroGold));
     const int nTemplate = IsInterfacePadInUse() ? MOVE_MONEY_PAD_TEMPLATE : MOVE_MONEY_TEMPLATE;
     if (!CreateDialogFromResource(*pDialog, nTemplate, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return {};
     return pDialog;
 }

@@ -469,7 +469,7 @@ CRef<CTradeInventoryDialog> OpenTradeDialog(CHero* pHero, TradeControlFactory fn
         return {};
     CRef<CTradeInventoryDialog> pDialog(new CTradeInventoryDialog(pHero->m_Trade, std::move(fnMakeControl)));
     if (!CreateDialogFromResource(*pDialog, TRADE_DIALOG_TEMPLATE, nullptr, 0, nullptr) ||
-        !pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0))
+        !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return {};
     return pDialog;
 }

@@ -57,6 +57,26 @@ TEST_F(EditTest, TypingAsksTheDialogAndReportsChanges)
     EXPECT_EQ(Text(*pEdit), u"hi");
 }
 
+// A dialog opened with the toolkit's procedure for dialogs that handle their messages themselves (the
+// alchemy formula's name, the chat line) takes what is typed into its fields, while keys go on to the game.
+TEST_F(EditTest, TheOpeningAndTypingProcedureTakesTypedTextAndPassesKeysOn)
+{
+    CRef<CSDialog> pDialog(new CSDialog);
+    ASSERT_TRUE(pDialog->Create({0, 0, 300, 100}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    auto* pEdit = new CSEdit;
+    ASSERT_TRUE(pEdit->Create(nullptr, pDialog.Get(), WS_VISIBLE | WS_POPUP, {0, 0, 300, 100}, 6));
+    ASSERT_TRUE(pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0));
+    pEdit->TakeFocus(0);
+    for (char c : std::string("ab"))
+        pEdit->OnKeyDown(Char(c), 0);
+    EXPECT_EQ(Text(*pEdit), u"ab");
+    pEdit->OnKeyDown(VK_LEFT, 0);
+    EXPECT_EQ(pEdit->GetCaret(), 1) << "editing keys are taken";
+    EXPECT_EQ(pDialog->WindowProc(IMSG_KEYDOWN, 0, 0), 0) << "keys go on";
+    EXPECT_EQ(pDialog->WindowProc(IMSG_PAD_DOWN, 0, 0), 0) << "pad buttons go on";
+    pDialog->DestroyWindow();
+}
+
 TEST_F(EditTest, TheFocusedEditTakesTheTextInputThroughTheRoot)
 {
     CSEdit* pEdit = MakeEdit();

@@ -84,7 +84,7 @@ protected:
             ASSERT_TRUE(pArea->Create(WS_VISIBLE | WS_POPUP, CSStringW(u""), {100, nTop, 300, nTop + 100}, m_pDialog.Get(),
                                       nId, nullptr));
         }
-        ASSERT_TRUE(m_pDialog->OpenDialog(AcceptOpeningOnly, 1, 0, 0));
+        ASSERT_TRUE(m_pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0));
     }
     void Tick() { m_pDialog->WindowProc(DMSG_TIMER, 0, 0); }
     STradeState& Trade(int i) { return m_apHeroes[i]->m_Trade; }
