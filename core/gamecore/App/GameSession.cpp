@@ -56,6 +56,16 @@ void LeaveTown()
         GetUserInterface().ShowMainMenuDialog(MAIN_MENU_DIALOG_AFTER_GAME, 0);
 }
 
+// A network game that ends goes back to where its players met: the service hears that the game stopped and
+// the town it was made in is joined again; a game made without the service returns to the main screen.
+void ReturnToOnlineLobby()
+{
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->ReturnToLobby();
+    else
+        GetUserInterface().ShowMainMenuDialog(MAIN_MENU_DIALOG_AFTER_GAME, 0);
+}
+
 bool CampaignFileExists(const char* szFile)
 {
     return szFile && *szFile && CFileManager::GetFileTime(szFile) != 0;
@@ -289,9 +299,11 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
         ReportBenchmarkFigures();
         GetSession().m_nQuitCode = QUIT_CODE;
     }
+    else if (bNetwork)
+        ReturnToOnlineLobby();
     else if (bChannel)
         LeaveTown();
-    else if (!bNetwork)
+    else
         GetUserInterface().ShowMainMenuDialog(MAIN_MENU_DIALOG_AFTER_GAME, 0);
 }
 

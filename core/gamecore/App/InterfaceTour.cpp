@@ -57,6 +57,19 @@ bool ChatWindowShowsALine()
     return !ChatWindowLine().empty();
 }
 
+// The type of the front-end dialog that is current (0 for none).
+int CurrentMenuDialogType()
+{
+    CMainMenuDialog* pDialog = GetCurrentMainMenuDialog();
+    return pDialog ? pDialog->GetDialogType() : 0;
+}
+
+// The town choice shows: the online service has answered the player's leaving a town, in its own time.
+bool TownChoiceShows()
+{
+    return CurrentMenuDialogType() == DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL;
+}
+
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
 // the tour file; docs/tour.md says which records lead to which screen.
 const SInterfaceTourStop TOUR_STOPS[] = {
@@ -90,7 +103,7 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"TownChatLine", 351},
     {"TownChat", 358, ChatWindowShowsALine},
     {"TownMenu", 366},
-    {"TownLeft", 374},
+    {"TownLeft", 374, TownChoiceShows},
     {"ExitQuestion", 391},
     {"SlideShow", 397},
     {"SlideShowNext", 402},
@@ -149,12 +162,6 @@ void ApplyTourRecord(const SCaptureRecord& record, SPendingCursor& pending)
     DispatchCaptureMessage(record);
 }
 
-// The type of the front-end dialog that is current (0 for none).
-int CurrentMenuDialogType()
-{
-    CMainMenuDialog* pDialog = GetCurrentMainMenuDialog();
-    return pDialog ? pDialog->GetDialogType() : 0;
-}
 
 // True while the front end waits for the online service (a connection or a login under way): the
 // service answers in its own time, so the tour's turns stand still until its next screen shows.

@@ -37,7 +37,7 @@ int ChildId(CInterfaceItem* pItem)
 
 int AcceptOpeningAndTyping(CSDialog*, int nMessage, int, int)
 {
-    return nMessage == DMSG_CREATE || nMessage == DMSG_EDIT_CHAR || nMessage == DMSG_EDIT_KEY ? 1 : 0;
+    return nMessage == DMSG_CREATE || nMessage == DMSG_EDIT_CHAR ? 1 : 0;
 }
 
 int IsFullScreenDialogOpen()

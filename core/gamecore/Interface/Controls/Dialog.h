@@ -17,9 +17,9 @@ class CSDialog;
 
 // A dialog procedure: (dialog, message, wparam, lparam); non-zero means handled.
 using DialogProc = int (*)(CSDialog* pDialog, int nMessage, int nWParam, int nLParam);
-// The procedure of a dialog that handles its messages itself: it accepts its opening and what is typed into
-// its edit fields (characters and editing keys) and takes no other message, so keys and pad buttons go on
-// to the dialogs below it and to the game.
+// The procedure of a dialog that handles its messages itself: it accepts its opening and the characters typed
+// into its edit fields and takes no other message, so keys (editing keys too, unless the dialog takes them)
+// and pad buttons go on to the dialogs below it and to the game.
 int AcceptOpeningAndTyping(CSDialog* pDialog, int nMessage, int nWParam, int nLParam);
 
 // Messages of this program besides the Win32 ones of InterfaceRoot.h.

@@ -79,6 +79,11 @@ int CEditAlchemyFormulaDialog::WindowProc(int nMessage, int nWParam, int nLParam
             return 0;
         }
         break;
+    case DMSG_EDIT_KEY:
+        // The name box takes its editing keys (the caret, deleting); Enter and Esc act on their release.
+        if (nWParam == ALCHEMY_EDITOR_NAME_ID)
+            return 1;
+        break;
     case IMSG_KEYUP:
         if (HeroKeyCode(nWParam) == HERO_KEY_ENTER) {
             Save();

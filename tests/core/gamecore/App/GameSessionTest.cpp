@@ -263,3 +263,23 @@ TEST_F(GameSession, EndingATownsGameLeavesTheTownForTheTownChoice)
     EXPECT_EQ(sent[0].rfind("/leavegamechannel", 0), 0u) << sent[0];
     CloseOnlineConnection(0, nullptr);
 }
+
+// A network game that ends tells the online service it stopped and goes back to the service's towns; it
+// never leaves the player with no screen at all.
+TEST_F(GameSession, EndingANetworkGameStopsItOnTheServiceAndOpensTheTownChoice)
+{
+    COnlineTestSide side;
+    CFakeNetStream::SLog log;
+    CFakeNetStream* pStream = LogInGameConnectionOverFakeStream(log);
+    ASSERT_EQ(StartNetworkGame(Config({PLAYER_STATE_LOCAL, PLAYER_STATE_REMOTE}), 0), 1);
+    side.screens.clear();
+    const size_t nSentMark = pStream->sent.size();
+
+    EndCurrentGame(1, 1, 0);
+    EXPECT_EQ(side.screens, std::vector<int>{ONLINE_SCREEN_SELECT_TOWN});
+    EXPECT_EQ(side.nMenuScenes, 1);
+    const std::vector<std::string> sent = pStream->SentLines(nSentMark);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].rfind("/stopgame", 0), 0u) << sent[0];
+    CloseOnlineConnection(0, nullptr);
+}

@@ -58,7 +58,7 @@ TEST_F(EditTest, TypingAsksTheDialogAndReportsChanges)
 }
 
 // A dialog opened with the toolkit's procedure for dialogs that handle their messages themselves (the
-// alchemy formula's name, the chat line) takes what is typed into its fields, while keys go on to the game.
+// alchemy formula's name, the chat line) takes the characters typed into its fields, while keys go on.
 TEST_F(EditTest, TheOpeningAndTypingProcedureTakesTypedTextAndPassesKeysOn)
 {
     CRef<CSDialog> pDialog(new CSDialog);
@@ -71,7 +71,7 @@ TEST_F(EditTest, TheOpeningAndTypingProcedureTakesTypedTextAndPassesKeysOn)
         pEdit->OnKeyDown(Char(c), 0);
     EXPECT_EQ(Text(*pEdit), u"ab");
     pEdit->OnKeyDown(VK_LEFT, 0);
-    EXPECT_EQ(pEdit->GetCaret(), 1) << "editing keys are taken";
+    EXPECT_EQ(pEdit->GetCaret(), 2) << "editing keys go on unless the dialog takes them";
     EXPECT_EQ(pDialog->WindowProc(IMSG_KEYDOWN, 0, 0), 0) << "keys go on";
     EXPECT_EQ(pDialog->WindowProc(IMSG_PAD_DOWN, 0, 0), 0) << "pad buttons go on";
     pDialog->DestroyWindow();

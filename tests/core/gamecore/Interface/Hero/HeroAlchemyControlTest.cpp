@@ -17,6 +17,7 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Interface/Controls/Edit.h"
+#include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
@@ -196,6 +197,7 @@ TEST_F(HeroAlchemyControlTest, TheEditorKeepsAnUntouchedTranslateKeyAndDeletesOn
         auto* pEdit = new CSEdit;
         ASSERT_TRUE(pEdit->Create(nullptr, pEditor.Get(), WS_VISIBLE | WS_POPUP, {10, 10, 200, 30}, ALCHEMY_EDITOR_NAME_ID));
         pEditor->WindowProc(DMSG_CREATE, 0, 0);
+        EXPECT_EQ(pEditor->WindowProc(DMSG_EDIT_KEY, ALCHEMY_EDITOR_NAME_ID, VK_LEFT), 1) << "the name box edits";
         if (c.szTyped)
             pEdit->SetControlText(c.szTyped);
         else
