@@ -78,6 +78,10 @@ struct SEngineSettings {
     // Water groups whose water the previous frame did not show get no reflection at all (not even the
     // mirrored sky): the software rasteriser's pass set.
     int m_bReflectVisibleWaterOnly = 0;
+    // Depth of field blurs the scene into a half-size target once, which the composite reads, instead of
+    // 25 lookups of the full-size scene for every pixel: the software rasteriser's pass set. Read when
+    // the renderer makes its targets.
+    int m_bHalfSizeDepthOfField = 0;
     int m_bNoBufferDraws;  // the buffer draws refuse to draw
     int m_bNoPointerDraws; // the user-pointer draws refuse to draw
     float m_fFarDepth;     // depth range of the depth quads

@@ -158,7 +158,7 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
     InitEngineSettings();
     const struct {
         const char* szMachine;
-        int nDetail, bShadows, nProfile, nParticleBudget, nShadowMap, bVisibleWaterOnly;
+        int nDetail, bShadows, nProfile, nParticleBudget, nShadowMap, bCheaperPasses;
     } CASES[] = {
         {"\"DSettings\" dword 5\n", 5, 1, 2, 800, 2048, 0},
         {"\"DSettings\" dword 0\n", 0, 0, 0, 800, 128, 0},
@@ -179,7 +179,8 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
         EXPECT_EQ(EngineSettings().m_nShaderProfile, c.nProfile) << c.szMachine;
         EXPECT_EQ(ParticleLoad().nBudget, c.nParticleBudget) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_nShadowMapSize, c.nShadowMap) << c.szMachine;
-        EXPECT_EQ(EngineSettings().m_bReflectVisibleWaterOnly, c.bVisibleWaterOnly) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bReflectVisibleWaterOnly, c.bCheaperPasses) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bHalfSizeDepthOfField, c.bCheaperPasses) << c.szMachine;
         // A missing "Shadows" is not written.
         EXPECT_EQ(UserValue("Shadows"), 0xDEADu);
     }
