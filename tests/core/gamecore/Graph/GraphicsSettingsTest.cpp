@@ -191,6 +191,41 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
     FreeEngineSettings();
 }
 
+// A level the settings do not name follows the render device once it is made: a software rasteriser
+// draws the software rasteriser's set and nothing is written; another device the high level, written.
+TEST_F(GraphicsSettingsTest, AMissingDetailLevelFollowsTheRenderDevice)
+{
+    InitEngineSettings();
+    const struct {
+        const char* szMachine;
+        bool bSoftwareRasteriser;
+        int nDetail, nShadowMap, bHalfSizeDepthOfField;
+        uint32_t nWritten;
+    } CASES[] = {
+        {"", true, 3, 1024, 1, 0xDEAD},
+        {"", false, 2, 2048, 0, 2},
+        {"\"DSettings\" dword 2\n", true, 2, 2048, 0, 0xDEAD},
+        {"\"DSettings\" dword 1\n", true, 1, 1024, 0, 0xDEAD},
+    };
+    for (const auto& c : CASES) {
+        OpenStore(c.szMachine);
+        ApplyGraphicsSettings(1);
+        // Before the device nothing is written.
+        EXPECT_EQ(UserValue("DSettings"), 0xDEADu) << c.szMachine;
+        ApplyRenderDeviceDetailLevel(c.bSoftwareRasteriser);
+        EXPECT_EQ(EngineSettings().m_nShadowMapSize, c.nShadowMap) << c.szMachine << c.bSoftwareRasteriser;
+        EXPECT_EQ(EngineSettings().m_bHalfSizeDepthOfField, c.bHalfSizeDepthOfField) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bDynamicShadows, 1) << c.szMachine;
+        EXPECT_EQ(UserValue("DSettings"), c.nWritten) << c.szMachine << c.bSoftwareRasteriser;
+        // A later device (a restart) reads the same level at once.
+        int nMultisample, bHdr, nDetail, bShadows;
+        LoadGraphicsSettings(1, &nMultisample, &bHdr, &nDetail, &bShadows);
+        EXPECT_EQ(nDetail, c.nDetail) << c.szMachine << c.bSoftwareRasteriser;
+    }
+    ParticleLoad() = SParticleLoadState();
+    FreeEngineSettings();
+}
+
 // "HighQualityShadows" switches the engine's high-quality shadows on; a zero value later in the same run
 // does not switch them off again.
 TEST_F(GraphicsSettingsTest, HighQualityShadowsOnlySwitchOn)
