@@ -38,6 +38,16 @@ protected:
         RenderHDRChain(m_pCamera.get(), {m_pScene, m_pHalf1, m_pHalf2, m_pLuminance, m_pOutOfFocus}, viewport);
         return RecordedTechniques(*m_pDevice);
     }
+    // The render targets the last chain bound, in order.
+    std::vector<const void*> RecordedTargets() const
+    {
+        std::vector<const void*> arrTargets;
+        for (const SGfxCall& call : m_pDevice->GetCalls()) {
+            if (call.eCall == EGfxCall::RenderTarget)
+                arrTargets.push_back(call.p);
+        }
+        return arrTargets;
+    }
     const CGfxResource* TextureParameter(EVpostParameter eParameter) const
     {
         const SVpostResources& vpost = GetVpostResources();
@@ -128,11 +138,7 @@ TEST_F(HdrChainTest, StagesDrawIntoTheirTargetsAndTheCompositeIntoTheStartingOne
     CGfxSurface* pStart = nullptr;
     m_pInterface->GetRenderTarget(&pStart);
     RunChain();
-    std::vector<const void*> arrTargets;
-    for (const SGfxCall& call : m_pDevice->GetCalls()) {
-        if (call.eCall == EGfxCall::RenderTarget)
-            arrTargets.push_back(call.p);
-    }
+    const std::vector<const void*> arrTargets = RecordedTargets();
     const std::vector<const void*> arrExpected = {m_pHalf2->m_pSurface, pStart, m_pHalf1->m_pSurface, pStart,
                                                   m_pHalf2->m_pSurface, pStart};
     EXPECT_EQ(arrTargets, arrExpected);
@@ -170,11 +176,7 @@ TEST_F(HdrChainTest, HalfSizeDepthOfFieldBlursOnceIntoItsTargetWhichTheComposite
             continue;
         // The blur stage goes into the half-size target and back; the composite into the starting one
         // reads the sharp scene as its first texture and the blurred one as its second.
-        std::vector<const void*> arrTargets;
-        for (const SGfxCall& call : m_pDevice->GetCalls()) {
-            if (call.eCall == EGfxCall::RenderTarget)
-                arrTargets.push_back(call.p);
-        }
+        const std::vector<const void*> arrTargets = RecordedTargets();
         ASSERT_GE(arrTargets.size(), 2u);
         EXPECT_EQ(arrTargets[arrTargets.size() - 2], m_pOutOfFocus->m_pSurface) << test.szName;
         EXPECT_EQ(arrTargets.back(), pStart) << test.szName;
