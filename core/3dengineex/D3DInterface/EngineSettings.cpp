@@ -326,6 +326,7 @@ void ApplyQualityPresetSoftware()
 {
     ApplyQualityPresetHigh();
     EngineSettings().m_nShadowMapSize /= 2;
+    EngineSettings().m_arrMapSizes[0] /= 2;
     EngineSettings().m_bReflectVisibleWaterOnly = 1;
     EngineSettings().m_bHalfSizeDepthOfField = 1;
 }

@@ -129,7 +129,8 @@ void ApplyQualityPresetHigh();
 void ApplyQualityPresetMedium();
 void ApplyQualityPresetLow();
 // The high preset's picture with the passes a software rasteriser pays most for made cheaper: a shadow map
-// of half the side, and reflections only of water on screen.
+// and reflection maps of half the side, reflections only of water on screen, and depth of field at half
+// resolution.
 void ApplyQualityPresetSoftware();
 void ApplyStandardRangeSettings();
 void SetViewDistance(float fOption);

@@ -158,15 +158,15 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
     InitEngineSettings();
     const struct {
         const char* szMachine;
-        int nDetail, bShadows, nProfile, nParticleBudget, nShadowMap, bCheaperPasses;
+        int nDetail, bShadows, nProfile, nParticleBudget, nShadowMap, bCheaperPasses, nReflectionMap;
     } CASES[] = {
-        {"\"DSettings\" dword 5\n", 5, 1, 2, 800, 2048, 0},
-        {"\"DSettings\" dword 0\n", 0, 0, 0, 800, 128, 0},
-        {"\"DSettings\" dword 1\n", 1, 1, 1, 1500, 1024, 0},
+        {"\"DSettings\" dword 5\n", 5, 1, 2, 800, 2048, 0, 512},
+        {"\"DSettings\" dword 0\n", 0, 0, 0, 800, 128, 0, 256},
+        {"\"DSettings\" dword 1\n", 1, 1, 1, 1500, 1024, 0, 256},
         // The software rasteriser's level: the high level's picture with cheaper passes.
-        {"\"DSettings\" dword 3\n", 3, 1, 2, 3000, 1024, 1},
+        {"\"DSettings\" dword 3\n", 3, 1, 2, 3000, 1024, 1, 256},
         // A value that exists only in the machine key counts (and the level before leaves nothing behind).
-        {"\"DSettings\" dword 2\n\"Shadows\" dword 0\n", 2, 0, 2, 3000, 2048, 0},
+        {"\"DSettings\" dword 2\n\"Shadows\" dword 0\n", 2, 0, 2, 3000, 2048, 0, 512},
     };
     for (const auto& c : CASES) {
         OpenStore(c.szMachine);
@@ -181,6 +181,7 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
         EXPECT_EQ(EngineSettings().m_nShadowMapSize, c.nShadowMap) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_bReflectVisibleWaterOnly, c.bCheaperPasses) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_bHalfSizeDepthOfField, c.bCheaperPasses) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_arrMapSizes[0], c.nReflectionMap) << c.szMachine;
         // A missing "Shadows" is not written.
         EXPECT_EQ(UserValue("Shadows"), 0xDEADu);
     }
