@@ -31,18 +31,6 @@ int ReadSetting(const char* szName, uint32_t nDefault)
     return int(GraphicsKey().ReadDwordOrDefault(szName, nDefault));
 }
 
-int ReadDetailLevel()
-{
-    const SGraphicsSettings& settings = GetGraphicsSettings();
-    if (!RegistryValueExists(GraphicsKey(), DETAIL_VALUE)) {
-        if (!settings.m_bRenderDeviceKnown)
-            return DEFAULT_DETAIL_LEVEL;
-        if (settings.m_bSoftwareRasteriser)
-            return DETAIL_SOFTWARE_RASTERISER;
-    }
-    return ReadSetting(DETAIL_VALUE, DEFAULT_DETAIL_LEVEL);
-}
-
 // The command line, lower case, cut where the original's fixed buffer ended.
 std::string LowerCommandLine(const char* szCommandLine)
 {
@@ -147,6 +135,18 @@ void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* 
     *pbShadows = RegistryValueExists(GraphicsKey(), "Shadows") ? ReadSetting("Shadows", 1) : (*pnDetail != 0 ? 1 : 0);
     if (ReadSetting("HighQualityShadows", 0))
         s_bHighQualityShadows = 1;
+}
+
+int ReadDetailLevel()
+{
+    const SGraphicsSettings& settings = GetGraphicsSettings();
+    if (!RegistryValueExists(GraphicsKey(), DETAIL_VALUE)) {
+        if (!settings.m_bRenderDeviceKnown)
+            return DEFAULT_DETAIL_LEVEL;
+        if (settings.m_bSoftwareRasteriser)
+            return DETAIL_SOFTWARE_RASTERISER;
+    }
+    return ReadSetting(DETAIL_VALUE, DEFAULT_DETAIL_LEVEL);
 }
 
 void SaveMultisampleSetting(int nMultisample)

@@ -59,6 +59,8 @@ constexpr int DETAIL_SOFTWARE_RASTERISER = 3;
 // render device: on a software rasteriser it reads as DETAIL_SOFTWARE_RASTERISER and is never written
 // (the level follows the device), on any other device the default is written.
 void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* pnDetail, int* pbShadows);
+// "DSettings" alone, read as LoadGraphicsSettings reads it.
+int ReadDetailLevel();
 void SaveGraphicsSettings(int nMultisample, int bHdr, int nDetail, int bShadows);
 // Stores "MultisampleType" alone (a benchmark's choice).
 void SaveMultisampleSetting(int nMultisample);
