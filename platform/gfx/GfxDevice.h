@@ -34,6 +34,8 @@ public:
     virtual GfxResult Present() = 0;
     // True when Present waits for the display's refresh (vertical sync), so the caller need not pace frames.
     virtual bool IsPresentPaced() const { return false; }
+    // True when the driver draws on the processor (a software rasteriser), where fragment work is dear.
+    virtual bool IsSoftwareRasteriser() const { return false; }
     // Returns once the driver has finished every command sent so far (a device that draws as it is
     // called returns at once).
     virtual void WaitForDrawing() {}

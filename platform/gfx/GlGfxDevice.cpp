@@ -287,6 +287,11 @@ public:
     GfxResult Reset(const SGfxPresentParams& params) override;
     GfxResult Present() override;
     bool IsPresentPaced() const override { return m_bVsync; }
+    bool IsSoftwareRasteriser() const override
+    {
+        const auto* szRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return szRenderer && IsSoftwareRendererName(szRenderer);
+    }
     void WaitForDrawing() override { glFinish(); }
     GfxResult Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32_t nStencil) override;
     GfxResult DrawPrimitive(uint32_t nType, uint32_t nStartVertex, uint32_t nPrimitives) override;
@@ -1342,6 +1347,11 @@ GfxResult CGlGfxDevice::SetCursorProperties(uint32_t nHotX, uint32_t nHotY, CGfx
         SDL_FreeCursor(m_pCursor);
     m_pCursor = pCursor;
     return GFX_OK;
+}
+
+bool IsSoftwareRendererName(std::string_view strRenderer)
+{
+    return strRenderer.find("llvmpipe") != std::string_view::npos || strRenderer.find("softpipe") != std::string_view::npos;
 }
 
 CGfxDevice* CreateGlGfxDevice(SDL_Window* pWindow, const SGfxPresentParams& params, std::string& strReason)

@@ -14,9 +14,14 @@
 #include "platform/gfx/GfxDevice.h"
 
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
 // Makes the GL device for the window, or null with the reason in strReason when no GL 3.3 core context
 // can be made.
 CGfxDevice* CreateGlGfxDevice(SDL_Window* pWindow, const SGfxPresentParams& params, std::string& strReason);
+
+// Whether a GL renderer string names one of Mesa's software rasterisers ("llvmpipe (LLVM 15.0.6, 256
+// bits)", "softpipe").
+bool IsSoftwareRendererName(std::string_view strRenderer);

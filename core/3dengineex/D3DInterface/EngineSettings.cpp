@@ -302,6 +302,7 @@ void ApplyPreset(const SPreset& preset)
     }
     EngineSettings().m_nShadowMapSize = preset.nShadowMap;
     EngineSettings().m_bReflectVisibleWaterOnly = 0;
+    EngineSettings().m_bHalfSizeDepthOfField = 0;
 }
 
 } // namespace
@@ -325,7 +326,9 @@ void ApplyQualityPresetSoftware()
 {
     ApplyQualityPresetHigh();
     EngineSettings().m_nShadowMapSize /= 2;
+    EngineSettings().m_arrMapSizes[0] /= 2;
     EngineSettings().m_bReflectVisibleWaterOnly = 1;
+    EngineSettings().m_bHalfSizeDepthOfField = 1;
 }
 
 void ApplyStandardRangeSettings()

@@ -78,6 +78,10 @@ struct SEngineSettings {
     // Water groups whose water the previous frame did not show get no reflection at all (not even the
     // mirrored sky): the software rasteriser's pass set.
     int m_bReflectVisibleWaterOnly = 0;
+    // Depth of field blurs the scene into a half-size target once, which the composite reads, instead of
+    // 25 lookups of the full-size scene for every pixel: the software rasteriser's pass set. Read when
+    // the renderer makes its targets.
+    int m_bHalfSizeDepthOfField = 0;
     int m_bNoBufferDraws;  // the buffer draws refuse to draw
     int m_bNoPointerDraws; // the user-pointer draws refuse to draw
     float m_fFarDepth;     // depth range of the depth quads
@@ -125,7 +129,8 @@ void ApplyQualityPresetHigh();
 void ApplyQualityPresetMedium();
 void ApplyQualityPresetLow();
 // The high preset's picture with the passes a software rasteriser pays most for made cheaper: a shadow map
-// of half the side, and reflections only of water on screen.
+// and reflection maps of half the side, reflections only of water on screen, and depth of field at half
+// resolution.
 void ApplyQualityPresetSoftware();
 void ApplyStandardRangeSettings();
 void SetViewDistance(float fOption);

@@ -24,7 +24,7 @@ constexpr float ON_THRESHOLD = 0.0001f;
 const char* const TECHNIQUE_NAMES[VPOST_TECHNIQUES] = {
     "RenderSimple", "RenderBlur", "RenderDissort", "RenderHDRBase", "RenderHDRBase_DOF", "RenderHDR_LDR",
     "RenderHDRX", "RenderHDRY", "RenderPRTDIS", "RenderHDRBase_DRM", "RenderHDRBase_DOF_DRM", "RenderPRTDIS_DRM",
-    "HDRCalculateLuminance",
+    "HDRCalculateLuminance", "RenderOutOfFocus", "RenderHDRBase_DOFHalf", "RenderHDRBase_DOFHalf_DRM",
 };
 constexpr int SCREEN_TECHNIQUES = VPOST_HDR_BASE;
 

@@ -20,6 +20,9 @@ struct SEffectHolder;
 enum EVpostTechnique {
     VPOST_SIMPLE, VPOST_BLUR, VPOST_DISSORT, VPOST_HDR_BASE, VPOST_HDR_BASE_DOF, VPOST_HDR_LDR, VPOST_HDRX,
     VPOST_HDRY, VPOST_PRTDIS, VPOST_HDR_BASE_DRM, VPOST_HDR_BASE_DOF_DRM, VPOST_PRTDIS_DRM, VPOST_LUMINANCE,
+    // Depth of field at half resolution: the out-of-focus scene into a half-size target, and the
+    // composites that read it.
+    VPOST_OUT_OF_FOCUS, VPOST_HDR_BASE_DOF_HALF, VPOST_HDR_BASE_DOF_HALF_DRM,
     VPOST_TECHNIQUES
 };
 

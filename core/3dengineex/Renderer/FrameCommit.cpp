@@ -16,6 +16,7 @@
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Renderer/FramePasses.h"
+#include "3dengineex/Renderer/HdrChain.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/PassCosts.h"
 #include "3dengineex/MeshManager/RawMesh.h"
@@ -554,7 +555,8 @@ void c_RENDERER::FinishFrame()
             passes.RenderCameraScreenEffect(m_frameViewport, m_pFrameCamera, m_pVideoTarget);
         } else if (bPost) {
             pInterface->SetViewport(m_frameViewport);
-            passes.RenderHDRChain(m_pFrameCamera, m_pSceneTarget, m_arrHalfScene[0], m_arrHalfScene[1], m_pLuminance,
+            passes.RenderHDRChain(m_pFrameCamera,
+                                  {m_pSceneTarget, m_arrHalfScene[0], m_arrHalfScene[1], m_pLuminance, m_pOutOfFocus},
                                   m_frameViewport);
         }
         EndPassCost("tone mapping");

@@ -64,13 +64,13 @@ void IFramePasses::RenderCameraScreenEffect(const SGfxViewport& viewport, c_ENTI
     ::RenderCameraScreenEffect(viewport, pCamera, pVideoTarget);
 }
 
-void IFramePasses::RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf1,
-                                  c_D3DTEXTURE* pHalf2, c_D3DTEXTURE* pLuminance, const SGfxViewport& viewport)
+void IFramePasses::RenderHDRChain(c_ENTITY_CAMERA* pCamera, const SHdrTargets& targets, const SGfxViewport& viewport)
 {
     if (GetVpostResources().pEffect) {
-        ::RenderHDRChain(pCamera, pScene, pHalf1, pHalf2, pLuminance, viewport);
+        ::RenderHDRChain(pCamera, targets, viewport);
         return;
     }
+    c_D3DTEXTURE* pScene = targets.pScene;
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface || !pScene)
         return;

@@ -21,6 +21,7 @@ class CParticlesEmiter;
 class c_LEVEL_TERRAIN;
 class c_D3DTEXTURE;
 struct SGfxViewport;
+struct SHdrTargets;
 struct STerrainNode;
 
 // Sky colour the stand-in sky step clears to (0xAARRGGBB).
@@ -99,8 +100,7 @@ public:
     virtual void RenderCameraScreenEffect(const SGfxViewport& viewport, c_ENTITY_CAMERA* pCamera,
                                           c_D3DTEXTURE* pVideoTarget);
     // Tone-maps the scene target into the current target.
-    virtual void RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf1,
-                                c_D3DTEXTURE* pHalf2, c_D3DTEXTURE* pLuminance, const SGfxViewport& viewport);
+    virtual void RenderHDRChain(c_ENTITY_CAMERA* pCamera, const SHdrTargets& targets, const SGfxViewport& viewport);
     virtual void RenderCameraOverlays(c_ENTITY_CAMERA* pCamera);
 };
 

@@ -138,18 +138,43 @@ void DrawDistortionOnly(c_D3DTEXTURE* pScene, const SGfxViewport& viewport)
                        sizeof(SScreenQuadVertex));
 }
 
-void DrawComposite(const c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf2,
-                   const SGfxViewport& viewport)
+bool DepthOfFieldAsked(const c_ENTITY_CAMERA* pCamera)
 {
+    const float fFocus = pCamera ? pCamera->m_fDepthOfFieldFocus : 0.0f;
+    return fFocus > ON_THRESHOLD || EngineSettings().m_bDepthOfField || GetFramePasses().DistortionParticlesPresent();
+}
+
+// The scene as out-of-focus pixels show it, blurred into the half-size target once; false (reported)
+// when the target cannot be bound.
+bool DrawOutOfFocusScene(c_D3DTEXTURE* pScene, c_D3DTEXTURE* pOutOfFocus)
+{
+    SetSourceTextures(VP_HDR_TEXTURE_A, VP_HDR_TEXTURE_AP, pScene);
+    SetVpostVector(VP_HDR_BLUR_OFFSET, 1.0f / float(pScene->m_nWidth), 1.0f / float(pScene->m_nHeight), 0.0f, 0.0f);
+    return DrawStage(pOutOfFocus, Technique(VPOST_OUT_OF_FOCUS), pScene);
+}
+
+EVpostTechnique CompositeTechnique(bool bDepthOfField, bool bHalfSize)
+{
+    const bool bFade = InterfaceFading();
+    if (!bDepthOfField)
+        return bFade ? VPOST_HDR_BASE_DRM : VPOST_HDR_BASE;
+    if (bHalfSize)
+        return bFade ? VPOST_HDR_BASE_DOF_HALF_DRM : VPOST_HDR_BASE_DOF_HALF;
+    return bFade ? VPOST_HDR_BASE_DOF_DRM : VPOST_HDR_BASE_DOF;
+}
+
+void DrawComposite(const c_ENTITY_CAMERA* pCamera, const SHdrTargets& targets, const SGfxViewport& viewport)
+{
+    const bool bDepthOfField = DepthOfFieldAsked(pCamera);
+    const bool bHalfSize = bDepthOfField && targets.pOutOfFocus && DrawOutOfFocusScene(targets.pScene, targets.pOutOfFocus);
     ApplyDefaultRenderStates();
     const float fFocus = pCamera ? pCamera->m_fDepthOfFieldFocus : 0.0f;
-    const bool bDepthOfField =
-        fFocus > ON_THRESHOLD || EngineSettings().m_bDepthOfField || GetFramePasses().DistortionParticlesPresent();
-    const bool bFade = InterfaceFading();
-    const EVpostTechnique eTechnique = bDepthOfField ? (bFade ? VPOST_HDR_BASE_DOF_DRM : VPOST_HDR_BASE_DOF)
-                                                     : (bFade ? VPOST_HDR_BASE_DRM : VPOST_HDR_BASE);
+    c_D3DTEXTURE* pScene = targets.pScene;
+    c_D3DTEXTURE* pHalf2 = targets.pHalf2;
     SetSaturationAndFade();
-    SetSourceTextures(VP_HDR_TEXTURE_A, VP_HDR_TEXTURE_AP, pScene);
+    SetVpostTexture(VP_HDR_TEXTURE_A, pScene);
+    // The depth-of-field composites read the out-of-focus scene through the second scene texture.
+    SetVpostTexture(VP_HDR_TEXTURE_AP, bHalfSize ? targets.pOutOfFocus : pScene);
     SetVpostTexture(VP_PENCIL_TEXTURE, GetVpostResources().pPencil);
     SetSourceTextures(VP_HDR_TEXTURE_B, VP_HDR_TEXTURE_BP, pHalf2);
     if (bDepthOfField) {
@@ -171,7 +196,8 @@ void DrawComposite(const c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTE
     SetVpostFloat(VP_GLOW_MULL, EngineSettings().m_arrToneValues[TONE_GLOW]);
     SScreenQuadVertex arrQuad[6];
     BuildScreenQuad(viewport, 0.5f, 0, 0.0f, 0.0f, arrQuad);
-    DrawVpostTechnique(Technique(eTechnique), arrQuad, 2, QUAD_FVF, sizeof(SScreenQuadVertex));
+    DrawVpostTechnique(Technique(CompositeTechnique(bDepthOfField, bHalfSize)), arrQuad, 2, QUAD_FVF,
+                       sizeof(SScreenQuadVertex));
 }
 
 } // namespace
@@ -207,9 +233,10 @@ SHdrAdaptation AdaptExposure(float fTexelSum)
     return result;
 }
 
-void RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf1, c_D3DTEXTURE* pHalf2,
-                    c_D3DTEXTURE* pLuminance, const SGfxViewport& viewport)
+void RenderHDRChain(c_ENTITY_CAMERA* pCamera, const SHdrTargets& targets, const SGfxViewport& viewport)
 {
+    c_D3DTEXTURE *pScene = targets.pScene, *pHalf1 = targets.pHalf1, *pHalf2 = targets.pHalf2;
+    c_D3DTEXTURE* pLuminance = targets.pLuminance;
     if (!GetVpostResources().pEffect || !GetD3DInterface() || !pScene || !pHalf1 || !pHalf2)
         return;
     const SEngineVariables& vars = EngineVars();
@@ -249,5 +276,5 @@ void RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE
         return;
     EndPassCost("bloom");
 
-    DrawComposite(pCamera, pScene, pHalf2, viewport);
+    DrawComposite(pCamera, targets, viewport);
 }

@@ -28,7 +28,17 @@ struct SHdrAdaptation {
 void BuildBloomTable(float arrTable[BLOOM_TAPS][4], int nTexels);
 // The adaptation for the sum of the 16 x 16 luminance texels (the sum starts from 1, so L > 0).
 SHdrAdaptation AdaptExposure(float fTexelSum);
-// The chain: scene target T0, half targets T1 and T2, luminance target T3 (may be null), the frame
-// viewport the composite covers. Nothing without the post effect or T0, T1 or T2.
-void RenderHDRChain(c_ENTITY_CAMERA* pCamera, c_D3DTEXTURE* pScene, c_D3DTEXTURE* pHalf1, c_D3DTEXTURE* pHalf2,
-                    c_D3DTEXTURE* pLuminance, const SGfxViewport& viewport);
+// The chain's targets.
+struct SHdrTargets {
+    c_D3DTEXTURE* pScene = nullptr;     // T0, the scene in the HDR format
+    c_D3DTEXTURE* pHalf1 = nullptr;     // T1 and T2: half size, the bright pass and the bloom
+    c_D3DTEXTURE* pHalf2 = nullptr;
+    c_D3DTEXTURE* pLuminance = nullptr; // T3, may be null
+    // Half size in the HDR format, may be null: with it, depth of field blurs the scene into it once and
+    // the composite reads one texel of it, instead of 25 texels of T0 for every pixel.
+    c_D3DTEXTURE* pOutOfFocus = nullptr;
+};
+
+// The chain into the current target over the frame viewport the composite covers. Nothing without the
+// post effect or T0, T1 or T2.
+void RenderHDRChain(c_ENTITY_CAMERA* pCamera, const SHdrTargets& targets, const SGfxViewport& viewport);

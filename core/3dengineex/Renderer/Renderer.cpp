@@ -156,6 +156,9 @@ void c_RENDERER::CreateTargets()
     for (c_D3DTEXTURE*& pHalf : m_arrHalfScene)
         pHalf = MakeTarget(std::max(1, nSceneWidth / 2), std::max(1, nSceneHeight / 2), GFXFMT_A8R8G8B8);
     m_pLuminance = MakeTarget(16, 16, GFXFMT_R32F);
+    if (EngineSettings().m_bHalfSizeDepthOfField)
+        m_pOutOfFocus = MakeTarget(std::max(1, nSceneWidth / 2), std::max(1, nSceneHeight / 2),
+                                   uint32_t(EngineSettings().m_nHdrFormat));
     CreateNoiseVolume();
     if (c_D3DINTERFACE* pInterface = GetD3DInterface())
         m_pGreyNoise = pInterface->CreateRenderTarget(128, 128, GFXFMT_A8R8G8B8, 0, 1);
@@ -218,7 +221,7 @@ void c_RENDERER::ReleaseTargets()
 {
     for (c_D3DTEXTURE** ppTexture : {&m_pVideoDepth, &m_pPreviewDepth, &m_pVideoTarget, &m_pPreviewTarget,
                                      &m_pSceneDepth, &m_pSceneTarget, &m_arrHalfScene[0], &m_arrHalfScene[1],
-                                     &m_pLuminance, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth,
+                                     &m_pLuminance, &m_pOutOfFocus, &m_pGreyNoise, &m_pShadowColour, &m_pShadowDepth,
                                      &m_arrReflectionMaps[0], &m_arrReflectionMaps[1], &m_pReflectionDepth,
                                      &m_pBorderMap, &m_pFogMap, &m_pCloudShadow, &m_pLightMap, &m_pScreenMask, &m_pScreenMaskDepth, &m_pSpotTexture,
                                      &m_pOmniTexture, &m_pLavaTexture, &m_pAmbientTexture, &m_pLightConeTexture,

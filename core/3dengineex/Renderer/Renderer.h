@@ -396,6 +396,8 @@ private:
     c_D3DTEXTURE* m_pVideoDepth = nullptr;
     c_D3DTEXTURE* m_arrHalfScene[2] = {};
     c_D3DTEXTURE* m_pLuminance = nullptr;
+    // Half size in the HDR format, only with the half-size depth of field; else null.
+    c_D3DTEXTURE* m_pOutOfFocus = nullptr;
     c_D3DTEXTURE* m_pGreyNoise = nullptr;
     int m_bGreyNoiseRefill = 1;
     c_D3DQUERY* m_arrQueries[2] = {};

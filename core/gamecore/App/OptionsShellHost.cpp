@@ -243,7 +243,7 @@ SOptionsDeviceMode COptionsShellHost::GetDeviceMode()
     mode.nHeight = s_nWindowHeight;
     mode.bFullScreen = s_bWindowFullScreen;
     mode.nMultisampleType = EngineSettings().m_nMultisampleType;
-    mode.nDetailPreset = int(OpenSettingsKey("Graphics").ReadDwordOrDefault("DSettings", 2));
+    mode.nDetailPreset = ReadDetailLevel();
     return mode;
 }
 

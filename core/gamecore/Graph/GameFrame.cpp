@@ -11,7 +11,9 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/Renderer/PassCosts.h"
 #include "3dengineex/Renderer/Renderer.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CameraSettings.h"
 #include "gamecore/Graph/CursorEffects.h"
@@ -33,6 +35,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +53,19 @@ c_D3DTEXTURE* s_pStepAheadTexture = nullptr;
 constexpr const char* STEP_AHEAD_TEXTURE = "Interface\\StepGameAhead.tga";
 constexpr const char* RESIZE_SPLASH_TEXTURE = "Interface\\GameResizeSplash.bmp";
 constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
+
+// Saves the frame just presented once the world turn asked for has come, and asks no more.
+void SaveWorldFrameAtTurn(c_D3DINTERFACE& device)
+{
+    int& nTurn = PresentationVars().SaveWorldFrameTurn;
+    const int nGameTurn = GetSession().m_nGameTurn;
+    if (nTurn <= 0 || nGameTurn < nTurn)
+        return;
+    nTurn = 0;
+    const std::string strPath = device.SaveScreenshotTo(ToHostPath(GetOutputFolder().GetText()).GetText());
+    if (!strPath.empty())
+        std::printf("Quellmoor: world frame of turn %i saved to %s\n", nGameTurn, strPath.c_str());
+}
 
 void DrawOverlay(IPresentationHost* pHost, EFrameOverlay eOverlay, int x, int y)
 {
@@ -230,6 +247,7 @@ void RenderGameFrame()
     if (bWorldFrame) {
         EndPassCost("interface and present");
         AddWorldFrameCost(timer.End());
+        SaveWorldFrameAtTurn(*pDevice);
     }
 }
 

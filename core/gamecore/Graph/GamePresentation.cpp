@@ -24,6 +24,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/ModelPreview.h"
 #include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/GraphicsSettings.h"
 #include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/ParticleGroundQueries.h"
@@ -97,6 +98,7 @@ public:
             c_D3DINTERFACE::Destroy();
             return false;
         }
+        ApplyRenderDeviceDetailLevel(GetD3DInterface()->GetDevice()->IsSoftwareRasteriser());
         InstallRendererModules();
         InstallLevelModules();
         InstallParticleGroundQueries();

@@ -18,6 +18,8 @@ namespace {
 constexpr int COMMAND_LINE_COPY = 260;
 constexpr int MAX_MULTISAMPLE_TYPE = 16;
 constexpr const char* RENDERER_OPTION = "-renderer";
+constexpr const char* DETAIL_VALUE = "DSettings";
+constexpr int DEFAULT_DETAIL_LEVEL = 2;
 
 CRegistryKeyPair GraphicsKey()
 {
@@ -128,11 +130,23 @@ void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* 
 {
     *pnMultisample = ReadMultisampleSetting(bFullScreen);
     *pbHdr = ReadSetting("HDRMode", 0);
-    *pnDetail = ReadSetting("DSettings", 2);
+    *pnDetail = ReadDetailLevel();
     // A missing "Shadows" follows the detail level and is not written.
     *pbShadows = RegistryValueExists(GraphicsKey(), "Shadows") ? ReadSetting("Shadows", 1) : (*pnDetail != 0 ? 1 : 0);
     if (ReadSetting("HighQualityShadows", 0))
         s_bHighQualityShadows = 1;
+}
+
+int ReadDetailLevel()
+{
+    const SGraphicsSettings& settings = GetGraphicsSettings();
+    if (!RegistryValueExists(GraphicsKey(), DETAIL_VALUE)) {
+        if (!settings.m_bRenderDeviceKnown)
+            return DEFAULT_DETAIL_LEVEL;
+        if (settings.m_bSoftwareRasteriser)
+            return DETAIL_SOFTWARE_RASTERISER;
+    }
+    return ReadSetting(DETAIL_VALUE, DEFAULT_DETAIL_LEVEL);
 }
 
 void SaveMultisampleSetting(int nMultisample)
@@ -145,7 +159,7 @@ void SaveGraphicsSettings(int nMultisample, int bHdr, int nDetail, int bShadows)
     SaveMultisampleSetting(nMultisample);
     CRegistryKeyPair key = GraphicsKey();
     key.WriteDword("HDRMode", uint32_t(bHdr));
-    key.WriteDword("DSettings", uint32_t(nDetail));
+    key.WriteDword(DETAIL_VALUE, uint32_t(nDetail));
     key.WriteDword("Shadows", uint32_t(bShadows));
 }
 
@@ -224,4 +238,15 @@ void ApplyGraphicsSettings(int bFullScreen)
     EngineSettings().m_bHdr = bHdr != 0;
     // The software rasteriser's level draws the high level's particles.
     SetParticleDetailLevel(nDetail == DETAIL_SOFTWARE_RASTERISER ? 2 : nDetail);
+}
+
+void ApplyRenderDeviceDetailLevel(bool bSoftwareRasteriser)
+{
+    SGraphicsSettings& settings = GetGraphicsSettings();
+    const bool bNamed = RegistryValueExists(GraphicsKey(), DETAIL_VALUE);
+    settings.m_bRenderDeviceKnown = 1;
+    settings.m_bSoftwareRasteriser = bSoftwareRasteriser ? 1 : 0;
+    // The shadow switch and the particle level are the same at both levels a missing value can mean.
+    if (!bNamed)
+        ApplyDetailLevelPreset(ReadDetailLevel());
 }

@@ -33,6 +33,10 @@ struct SGraphicsSettings {
     // "-safemode" skips the menu scene and the intro videos.
     int m_bSkipMenuScene = 0;
     int m_bSkipIntroVideos = 0;
+    // Set once a render device exists (ApplyRenderDeviceDetailLevel): whether its driver draws on the
+    // processor. A missing "DSettings" follows it.
+    int m_bRenderDeviceKnown = 0;
+    int m_bSoftwareRasteriser = 0;
 };
 
 SGraphicsSettings& GetGraphicsSettings();
@@ -51,8 +55,12 @@ int ReadMultisampleSetting(int bFullScreen);
 constexpr int DETAIL_SOFTWARE_RASTERISER = 3;
 
 // Multisample type, HDR switch, detail level and shadow switch; high-quality shadows go straight into the
-// engine settings (only ever switched on here).
+// engine settings (only ever switched on here). A missing "DSettings" reads as high and waits for the
+// render device: on a software rasteriser it reads as DETAIL_SOFTWARE_RASTERISER and is never written
+// (the level follows the device), on any other device the default is written.
 void LoadGraphicsSettings(int bFullScreen, int* pnMultisample, int* pbHdr, int* pnDetail, int* pbShadows);
+// "DSettings" alone, read as LoadGraphicsSettings reads it.
+int ReadDetailLevel();
 void SaveGraphicsSettings(int nMultisample, int bHdr, int nDetail, int bShadows);
 // Stores "MultisampleType" alone (a benchmark's choice).
 void SaveMultisampleSetting(int nMultisample);
@@ -68,3 +76,6 @@ int InitVideoMode(const char* szCommandLine, int nGameKind);
 void ApplyDetailLevelPreset(int nDetail);
 // The engine settings of a device: multisampling, quality preset, shadows and HDR.
 void ApplyGraphicsSettings(int bFullScreen);
+// Once the render device is made, before its renderer: a detail level the settings do not name follows
+// the device, and its preset replaces the one chosen before the device.
+void ApplyRenderDeviceDetailLevel(bool bSoftwareRasteriser);

@@ -69,6 +69,9 @@ struct SPresentationVars {
     int FloatingNumberRange;
     int FloatingNumberHeight;
     int FloatingNumberScreenMargin;
+    // The first world frame drawn at or after this world turn is saved into the output folder (0: none),
+    // to compare the pictures of two runs where the last frame shows no post-processing.
+    int SaveWorldFrameTurn;
     int FloatingNumberOffset;
     int FloatingNumberMinSize;
     int FloatingNumberMaxSize;

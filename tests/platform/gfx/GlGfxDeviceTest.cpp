@@ -95,6 +95,22 @@ protected:
     std::unique_ptr<CGfxDevice> m_pDevice;
 };
 
+TEST(GlGfxDevice, SoftwareRasterisersAreKnownByTheirRendererNames)
+{
+    const struct {
+        const char* szRenderer;
+        bool bSoftware;
+    } arrCases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& test : arrCases)
+        EXPECT_EQ(IsSoftwareRendererName(test.szRenderer), test.bSoftware) << test.szRenderer;
+}
+
 TEST_F(CGlDeviceTest, AlphaTestDiscardsAsTheStatesSay)
 {
     m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);

@@ -35,12 +35,28 @@ protected:
     {
         m_pDevice->ClearCalls();
         SGfxViewport viewport{0, 0, 64, 32, 0.0f, 1.0f};
-        RenderHDRChain(m_pCamera.get(), m_pScene, m_pHalf1, m_pHalf2, m_pLuminance, viewport);
+        RenderHDRChain(m_pCamera.get(), {m_pScene, m_pHalf1, m_pHalf2, m_pLuminance, m_pOutOfFocus}, viewport);
         return RecordedTechniques(*m_pDevice);
+    }
+    // The render targets the last chain bound, in order.
+    std::vector<const void*> RecordedTargets() const
+    {
+        std::vector<const void*> arrTargets;
+        for (const SGfxCall& call : m_pDevice->GetCalls()) {
+            if (call.eCall == EGfxCall::RenderTarget)
+                arrTargets.push_back(call.p);
+        }
+        return arrTargets;
+    }
+    const CGfxResource* TextureParameter(EVpostParameter eParameter) const
+    {
+        const SVpostResources& vpost = GetVpostResources();
+        return vpost.pEffect->m_pEffect->GetTexture(vpost.arrParameters[eParameter] - 1);
     }
 
     CDistortionPasses m_distortion;
     c_D3DTEXTURE *m_pScene = nullptr, *m_pHalf1 = nullptr, *m_pHalf2 = nullptr, *m_pLuminance = nullptr;
+    c_D3DTEXTURE* m_pOutOfFocus = nullptr;  // the half-size depth of field's target, when a test makes it
     float m_arrSetA[5] = {};
 };
 
@@ -122,11 +138,7 @@ TEST_F(HdrChainTest, StagesDrawIntoTheirTargetsAndTheCompositeIntoTheStartingOne
     CGfxSurface* pStart = nullptr;
     m_pInterface->GetRenderTarget(&pStart);
     RunChain();
-    std::vector<const void*> arrTargets;
-    for (const SGfxCall& call : m_pDevice->GetCalls()) {
-        if (call.eCall == EGfxCall::RenderTarget)
-            arrTargets.push_back(call.p);
-    }
+    const std::vector<const void*> arrTargets = RecordedTargets();
     const std::vector<const void*> arrExpected = {m_pHalf2->m_pSurface, pStart, m_pHalf1->m_pSurface, pStart,
                                                   m_pHalf2->m_pSurface, pStart};
     EXPECT_EQ(arrTargets, arrExpected);
@@ -135,6 +147,53 @@ TEST_F(HdrChainTest, StagesDrawIntoTheirTargetsAndTheCompositeIntoTheStartingOne
     EXPECT_EQ(pEnd, pStart);
     pStart->Release();
     pEnd->Release();
+    EngineVars() = SEngineVariables();
+}
+
+TEST_F(HdrChainTest, HalfSizeDepthOfFieldBlursOnceIntoItsTargetWhichTheCompositeReads)
+{
+    m_pOutOfFocus = m_pInterface->CreateRenderTarget(32, 16, GFXFMT_A16B16G16R16F, 1, 0);
+    EngineVars().PostEffectEnabled = 1;
+    CGfxSurface* pStart = nullptr;
+    m_pInterface->GetRenderTarget(&pStart);
+    struct SCase {
+        const char* szName;
+        int bDepthOfField;
+        float fFade;
+        std::vector<int> arrExpected;
+    } const arrCases[] = {
+        {"depth of field", 1, 0.0f, {VPOST_HDR_LDR, VPOST_HDRX, VPOST_HDRY, VPOST_OUT_OF_FOCUS, VPOST_HDR_BASE_DOF_HALF}},
+        {"fading depth of field", 1, 0.5f,
+         {VPOST_HDR_LDR, VPOST_HDRX, VPOST_HDRY, VPOST_OUT_OF_FOCUS, VPOST_HDR_BASE_DOF_HALF_DRM}},
+        // Without depth of field the target is left alone.
+        {"plain", 0, 0.0f, {VPOST_HDR_LDR, VPOST_HDRX, VPOST_HDRY, VPOST_HDR_BASE}},
+    };
+    for (const SCase& test : arrCases) {
+        EngineSettings().m_bDepthOfField = test.bDepthOfField;
+        EngineVars().InterfaceFade = test.fFade;
+        EXPECT_EQ(RunChain(), test.arrExpected) << test.szName;
+        if (!test.bDepthOfField)
+            continue;
+        // The blur stage goes into the half-size target and back; the composite into the starting one
+        // reads the sharp scene as its first texture and the blurred one as its second.
+        const std::vector<const void*> arrTargets = RecordedTargets();
+        ASSERT_GE(arrTargets.size(), 2u);
+        EXPECT_EQ(arrTargets[arrTargets.size() - 2], m_pOutOfFocus->m_pSurface) << test.szName;
+        EXPECT_EQ(arrTargets.back(), pStart) << test.szName;
+        EXPECT_EQ(TextureParameter(VP_HDR_TEXTURE_A), m_pScene->m_pTexture) << test.szName;
+        EXPECT_EQ(TextureParameter(VP_HDR_TEXTURE_AP), m_pOutOfFocus->m_pTexture) << test.szName;
+    }
+    // A half-size target that cannot be bound (its surface gone) leaves the composite's own full-size
+    // blur, reported.
+    m_pOutOfFocus->m_pSurface->Release();
+    m_pOutOfFocus->m_pSurface = nullptr;
+    EngineSettings().m_bDepthOfField = 1;
+    EngineVars().InterfaceFade = 0.0f;
+    m_errors.Clear();
+    EXPECT_EQ(RunChain(), (std::vector<int>{VPOST_HDR_LDR, VPOST_HDRX, VPOST_HDRY, VPOST_HDR_BASE_DOF}));
+    EXPECT_EQ(TextureParameter(VP_HDR_TEXTURE_AP), m_pScene->m_pTexture);
+    EXPECT_EQ(m_errors.Count(), 1u);
+    pStart->Release();
     EngineVars() = SEngineVariables();
 }
 

@@ -64,8 +64,7 @@ public:
     void ResetParticleBuffers() override { Log("ResetParticleBuffers"); }
     void RenderRainAndSnow() override { Log("RenderRainAndSnow"); }
     void RenderDepthOfField() override { Log("RenderDepthOfField"); }
-    void RenderHDRChain(c_ENTITY_CAMERA*, c_D3DTEXTURE*, c_D3DTEXTURE*, c_D3DTEXTURE*, c_D3DTEXTURE*,
-                        const SGfxViewport&) override
+    void RenderHDRChain(c_ENTITY_CAMERA*, const SHdrTargets&, const SGfxViewport&) override
     {
         Log("RenderHDRChain");
     }

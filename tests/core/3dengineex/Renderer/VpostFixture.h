@@ -23,7 +23,8 @@ const std::vector<std::string> VPOST_PARAMETER_DECLARATIONS = {
 const std::vector<std::string> VPOST_TECHNIQUE_NAMES = {
     "RenderSimple",      "RenderBlur",        "RenderDissort",         "RenderHDRBase",    "RenderHDRBase_DOF",
     "RenderHDR_LDR",     "RenderHDRX",        "RenderHDRY",            "RenderPRTDIS",     "RenderHDRBase_DRM",
-    "RenderHDRBase_DOF_DRM", "RenderPRTDIS_DRM", "HDRCalculateLuminance",
+    "RenderHDRBase_DOF_DRM", "RenderPRTDIS_DRM", "HDRCalculateLuminance", "RenderOutOfFocus",
+    "RenderHDRBase_DOFHalf", "RenderHDRBase_DOFHalf_DRM",
 };
 
 class CVpostTest : public CRendererTest {

@@ -158,15 +158,15 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
     InitEngineSettings();
     const struct {
         const char* szMachine;
-        int nDetail, bShadows, nProfile, nParticleBudget, nShadowMap, bVisibleWaterOnly;
+        int nDetail, bShadows, nProfile, nParticleBudget, nShadowMap, bCheaperPasses, nReflectionMap;
     } CASES[] = {
-        {"\"DSettings\" dword 5\n", 5, 1, 2, 800, 2048, 0},
-        {"\"DSettings\" dword 0\n", 0, 0, 0, 800, 128, 0},
-        {"\"DSettings\" dword 1\n", 1, 1, 1, 1500, 1024, 0},
+        {"\"DSettings\" dword 5\n", 5, 1, 2, 800, 2048, 0, 512},
+        {"\"DSettings\" dword 0\n", 0, 0, 0, 800, 128, 0, 256},
+        {"\"DSettings\" dword 1\n", 1, 1, 1, 1500, 1024, 0, 256},
         // The software rasteriser's level: the high level's picture with cheaper passes.
-        {"\"DSettings\" dword 3\n", 3, 1, 2, 3000, 1024, 1},
+        {"\"DSettings\" dword 3\n", 3, 1, 2, 3000, 1024, 1, 256},
         // A value that exists only in the machine key counts (and the level before leaves nothing behind).
-        {"\"DSettings\" dword 2\n\"Shadows\" dword 0\n", 2, 0, 2, 3000, 2048, 0},
+        {"\"DSettings\" dword 2\n\"Shadows\" dword 0\n", 2, 0, 2, 3000, 2048, 0, 512},
     };
     for (const auto& c : CASES) {
         OpenStore(c.szMachine);
@@ -179,7 +179,9 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
         EXPECT_EQ(EngineSettings().m_nShaderProfile, c.nProfile) << c.szMachine;
         EXPECT_EQ(ParticleLoad().nBudget, c.nParticleBudget) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_nShadowMapSize, c.nShadowMap) << c.szMachine;
-        EXPECT_EQ(EngineSettings().m_bReflectVisibleWaterOnly, c.bVisibleWaterOnly) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bReflectVisibleWaterOnly, c.bCheaperPasses) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bHalfSizeDepthOfField, c.bCheaperPasses) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_arrMapSizes[0], c.nReflectionMap) << c.szMachine;
         // A missing "Shadows" is not written.
         EXPECT_EQ(UserValue("Shadows"), 0xDEADu);
     }
@@ -187,6 +189,41 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
     SaveGraphicsSettings(4, 1, 0, 1);
     EXPECT_EQ(UserValue("MultisampleType"), 4u);
     EXPECT_EQ(UserValue("Shadows"), 1u);
+    FreeEngineSettings();
+}
+
+// A level the settings do not name follows the render device once it is made: a software rasteriser
+// draws the software rasteriser's set and nothing is written; another device the high level, written.
+TEST_F(GraphicsSettingsTest, AMissingDetailLevelFollowsTheRenderDevice)
+{
+    InitEngineSettings();
+    const struct {
+        const char* szMachine;
+        bool bSoftwareRasteriser;
+        int nDetail, nShadowMap, bHalfSizeDepthOfField;
+        uint32_t nWritten;
+    } CASES[] = {
+        {"", true, 3, 1024, 1, 0xDEAD},
+        {"", false, 2, 2048, 0, 2},
+        {"\"DSettings\" dword 2\n", true, 2, 2048, 0, 0xDEAD},
+        {"\"DSettings\" dword 1\n", true, 1, 1024, 0, 0xDEAD},
+    };
+    for (const auto& c : CASES) {
+        OpenStore(c.szMachine);
+        ApplyGraphicsSettings(1);
+        // Before the device nothing is written.
+        EXPECT_EQ(UserValue("DSettings"), 0xDEADu) << c.szMachine;
+        ApplyRenderDeviceDetailLevel(c.bSoftwareRasteriser);
+        EXPECT_EQ(EngineSettings().m_nShadowMapSize, c.nShadowMap) << c.szMachine << c.bSoftwareRasteriser;
+        EXPECT_EQ(EngineSettings().m_bHalfSizeDepthOfField, c.bHalfSizeDepthOfField) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bDynamicShadows, 1) << c.szMachine;
+        EXPECT_EQ(UserValue("DSettings"), c.nWritten) << c.szMachine << c.bSoftwareRasteriser;
+        // A later device (a restart) reads the same level at once.
+        int nMultisample, bHdr, nDetail, bShadows;
+        LoadGraphicsSettings(1, &nMultisample, &bHdr, &nDetail, &bShadows);
+        EXPECT_EQ(nDetail, c.nDetail) << c.szMachine << c.bSoftwareRasteriser;
+    }
+    ParticleLoad() = SParticleLoadState();
     FreeEngineSettings();
 }
 
