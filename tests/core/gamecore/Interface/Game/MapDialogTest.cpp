@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "tools/lib/DdsWriter.h"
+#include "tools/lib/DemoParticles.h"
 #include "tools/lib/LevelWriter.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,18 @@ protected:
     bool m_bHeroSign = true;
     CFakeQuestsGame m_game;
     IQuestsGame* m_pOldGame = nullptr;
+};
+
+// The map over the demo's sign files, as the demo data writes them.
+class MapDialogDemoSignsTest : public MapDialogSignsTest {
+protected:
+    void SetUp() override
+    {
+        m_bHeroSign = false;
+        std::string strError;
+        ASSERT_TRUE(WriteDemoParticles((m_dir.Path() / "data").string(), strError)) << strError;
+        MapDialogSignsTest::SetUp();
+    }
 };
 
 class MapDialogNoHeroSignTest : public MapDialogSignsTest {
@@ -398,4 +411,41 @@ TEST_F(MapDialogSignsTest, TheHerosMarkIsDrawnAtTheHeroTurnedByTheCamerasHeading
     const int nBefore = GetInterfaceParticleDrawCount();
     m_pMap->Draw();
     EXPECT_EQ(GetInterfaceParticleDrawCount(), nBefore);
+}
+
+TEST_F(MapDialogSignsTest, ASignCarryingObjectShowsWhilePlacedAndInsideItsScaleWindow)
+{
+    // The map's scale: zoom 8 over a level 16 squares wide, as hundredths: 50.
+    const struct {
+        bool bPlaced;
+        int nMinZoom, nMaxZoom;
+        bool bDrawn;
+    } CASES[] = {
+        {true, -1, -1, true}, {false, -1, -1, false}, {true, 50, 51, true},
+        {true, 51, -1, false}, {true, -1, 50, false},
+    };
+    for (const auto& c : CASES) {
+        m_game.m_mapTeleports.clear();
+        CStoreable* pObject = m_game.AddTeleport(0, 15 * 256 + 128, 8 * 256 + 128, 0, 0, 0);
+        m_game.m_mapFacts[pObject].bPresent = c.bPlaced;
+        m_game.m_mapTeleports[0].back().nMinZoom = c.nMinZoom;
+        m_game.m_mapTeleports[0].back().nMaxZoom = c.nMaxZoom;
+        m_pMap->Draw();
+        EXPECT_EQ(m_pMap->GetSigns().IsDrawn(0), c.bDrawn) << c.bPlaced << " " << c.nMinZoom << "-" << c.nMaxZoom;
+    }
+    EXPECT_EQ(DrawnAt(0, 0), std::make_pair(58, 32)) << "at the object, the first of the list using copy 0";
+}
+
+TEST_F(MapDialogDemoSignsTest, TheDemosHeroArrowShowsFromItsFirstStepsAndTheQuestSignLoops)
+{
+    const CMapSigns& signs = m_pMap->GetSigns();
+    ASSERT_NE(signs.GetHeroSign(), nullptr);
+    EXPECT_NE(signs.GetLooping(0, 0), nullptr);
+    EXPECT_NE(signs.GetLooping(1, 3), nullptr) << "the demo quest's mini-map sign";
+    // Well into its cycle, where a burst at the cycle's start would have faded.
+    for (int nTick = 1; nTick <= 20; ++nTick)
+        m_pMap->WindowProc(DMSG_TIMER, 0, nTick);
+    const int nDraws = GetInterfaceParticleDrawCount();
+    m_pMap->Draw();
+    EXPECT_GT(GetInterfaceParticleDrawCount(), nDraws) << "a steady arrow";
 }
