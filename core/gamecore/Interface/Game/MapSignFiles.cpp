@@ -5,6 +5,7 @@
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/Array.h"
+#include "gamecore/Graph/MarkerEffects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,18 @@ CParticlesEmiter* StartMapSignEffect(CParticlesMesh& mesh)
     if (pEffect)
         pEffect->Init(nullptr, &mesh, 0);
     return pEffect;
+}
+
+MapSignCopies StartMapSignCopies(CParticlesMesh& mesh)
+{
+    MapSignCopies apCopies{};
+    for (int nCopy = 0; nCopy < MAP_SIGN_COPIES; ++nCopy) {
+        apCopies[size_t(nCopy)] = StartMapSignEffect(mesh);
+        if (!apCopies[size_t(nCopy)])
+            break;
+        AdvanceToQuarter(*apCopies[size_t(nCopy)], nCopy);
+    }
+    return apCopies;
 }
 
 void DrawMapSignEffect(CParticlesEmiter& effect, int x, int y, uint8_t nDirection)

@@ -2,8 +2,6 @@
 
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
-#include "gamecore/Graph/MarkerEffects.h"
-#include "gamecore/Interface/Game/MapSignFiles.h"
 
 #include <algorithm>
 
@@ -23,11 +21,10 @@ void DestroyEffect(CParticlesEmiter*& pEffect)
 
 void CMapSigns::Release()
 {
-    for (auto& arrCopies : m_arrLooping) {
-        for (CParticlesEmiter*& pEffect : arrCopies)
+    for (MapSignCopies& apCopies : m_arrLooping)
+        for (CParticlesEmiter*& pEffect : apCopies)
             DestroyEffect(pEffect);
-        arrCopies.clear();
-    }
+    m_arrLooping.clear();
     for (CParticlesMesh* pMesh : m_arrOneShot)
         if (pMesh)
             pMesh->Release();
@@ -46,8 +43,7 @@ void CMapSigns::LoadSign(int nSign, const char* szFile)
     if (!pMesh)
         return;
     const size_t nSize = std::max(m_arrOneShot.size(), size_t(nSign) + 1);
-    for (auto& arrCopies : m_arrLooping)
-        arrCopies.resize(nSize, nullptr);
+    m_arrLooping.resize(nSize, MapSignCopies{});
     m_arrOneShot.resize(nSize, nullptr);
     // Whether the effect repeats shows once it runs.
     CParticlesEmiter* pProbe = StartMapSignEffect(*pMesh);
@@ -57,13 +53,7 @@ void CMapSigns::LoadSign(int nSign, const char* szFile)
         m_arrOneShot[size_t(nSign)] = pMesh;
         return;
     }
-    for (int nCopy = 0; nCopy < MAP_SIGN_COPIES; ++nCopy) {
-        CParticlesEmiter* pEffect = StartMapSignEffect(*pMesh);
-        if (!pEffect)
-            break;
-        AdvanceToQuarter(*pEffect, nCopy);
-        m_arrLooping[size_t(nCopy)][size_t(nSign)] = pEffect;
-    }
+    m_arrLooping[size_t(nSign)] = StartMapSignCopies(*pMesh);
     // The copies hold the definition.
     pMesh->Release();
 }
@@ -84,7 +74,7 @@ CParticlesEmiter* CMapSigns::GetLooping(int nSign, int nCopy) const
 {
     if (nSign < 0 || nSign >= int(m_arrOneShot.size()) || nCopy < 0 || nCopy >= MAP_SIGN_COPIES)
         return nullptr;
-    return m_arrLooping[size_t(nCopy)][size_t(nSign)];
+    return m_arrLooping[size_t(nSign)][size_t(nCopy)];
 }
 
 bool CMapSigns::IsOneShot(int nSign) const
@@ -119,9 +109,9 @@ void CMapSigns::Advance(uint32_t nTick)
         for (size_t nSign = 0; nSign < m_arrDrawn.size(); ++nSign) {
             if (!m_arrDrawn[nSign])
                 continue;
-            for (auto& arrCopies : m_arrLooping)
-                if (arrCopies[nSign])
-                    arrCopies[nSign]->Update(1);
+            for (CParticlesEmiter* pEffect : m_arrLooping[nSign])
+                if (pEffect)
+                    pEffect->Update(1);
         }
         for (size_t i = 0; i < m_arrPlaying.size();) {
             if (m_arrPlaying[i].pEffect->Update(1)) {

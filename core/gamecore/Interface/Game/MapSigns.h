@@ -5,14 +5,13 @@
 // sign that asks for it, playing until it ends. "MapSignHero.prt" marks the hero. Only the signs drawn
 // in the last frame advance. A missing file leaves its number (or the hero) without a sign. Main thread
 // only; the map owns it.
-#include <array>
+#include "gamecore/Interface/Game/MapSignFiles.h"
+
 #include <cstdint>
 #include <vector>
 
 class CParticlesEmiter;
 class CParticlesMesh;
-
-constexpr int MAP_SIGN_COPIES = 4;
 
 class CMapSigns {
 public:
@@ -57,7 +56,8 @@ public:
 private:
     void LoadSign(int nSign, const char* szFile);
 
-    std::array<std::vector<CParticlesEmiter*>, MAP_SIGN_COPIES> m_arrLooping;
+    // The copies of the looping signs, by number (all null: none or one-shot).
+    std::vector<MapSignCopies> m_arrLooping;
     // Counted definitions of the one-shot signs, by number (null: none or looping).
     std::vector<CParticlesMesh*> m_arrOneShot;
     std::vector<int> m_arrDrawn;

@@ -2,7 +2,6 @@
 
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
-#include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Interface/Game/MapSignFiles.h"
 
 #include <algorithm>
@@ -36,13 +35,7 @@ bool CQuestsMapSigns::LoadSign(int nIndex, const char* szFile)
         return false;
     if (int(m_arrSigns.size()) <= nIndex)
         m_arrSigns.resize(size_t(nIndex) + 1, {});
-    for (int nPhase = 0; nPhase < QUESTS_MAP_SIGN_PHASES; ++nPhase) {
-        CParticlesEmiter* pEffect = StartMapSignEffect(*pMesh);
-        if (!pEffect)
-            break;
-        AdvanceToQuarter(*pEffect, nPhase);
-        m_arrSigns[size_t(nIndex)][size_t(nPhase)] = pEffect;
-    }
+    m_arrSigns[size_t(nIndex)] = StartMapSignCopies(*pMesh);
     // The effects hold the definition.
     pMesh->Release();
     return true;
