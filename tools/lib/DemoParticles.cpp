@@ -1,6 +1,7 @@
 #include "tools/lib/DemoParticles.h"
 
 #include "3dengineex/ParticleEx/ParticleFile.h"
+#include "3dengineex/ParticleEx/ParticleTables.h"
 #include "tools/lib/DdsWriter.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ struct SDemoEffect {
     float fSize;       // quad size in squares (pixels for interface effects)
     int nInterface;    // interface width and height in pixels of a screen-space effect; 0 for world effects
     bool bMark = false; // also leaves a dark mark laid onto the ground where it burns
+    // A map sign's look: a disc, or a steady arrow that points where the effect is turned (its particles
+    // unturned). Both are premultiplied, as particles add their colour to the screen's.
+    enum ELook { PLAIN, SIGN_DISC, SIGN_ARROW } eLook = PLAIN;
 };
 
 constexpr SDemoEffect DEMO_EFFECTS[] = {
@@ -34,6 +38,12 @@ constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},
     // The pointer: a pale gold glow that stays where the pointer is.
     {"Interface/Cursors/Cursor0.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.9f, 0.6f}, 1, 0, 24.0f, 24},
+    // The map signs: a red glow for sign 0, a pulsing blue one for sign 1 (the quest's mark), the hero's
+    // gold arrow on the round map and a gold glow for the hero on the quests map.
+    {"Interface/MapSigns/MapSign0.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.3f, 0.2f}, 1, 0, 12.0f, 12, false, SDemoEffect::SIGN_DISC},
+    {"Interface/MapSigns/MapSign1.prt", 2, "Particles\\mapsign.dds", 0.6f, 0.3f, 0.0f, 0.0f, {0.3f, 0.7f, 1.0f}, 1, 0, 14.0f, 14, false, SDemoEffect::SIGN_DISC},
+    {"Interface/MapSigns/MapSignHero.prt", 2, "Particles\\maparrow.dds", 0.1f, 1.0f, 0.0f, 0.0f, {0.5f, 0.4f, 0.12f}, 1, 0, 14.0f, 14, false, SDemoEffect::SIGN_ARROW},
+    {"Interface/MapSigns/MapSignHeroQ.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.85f, 0.3f}, 1, 0, 14.0f, 14, false, SDemoEffect::SIGN_DISC},
 };
 
 void SetConstant(SValueTable& table, float fValue)
@@ -98,9 +108,11 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
         SetConstant(pEmiter->arrTables[40], 40.0f);
         SetConstant(pEmiter->arrTables[42], 64.0f);
     }
-    // The emission rate rises over the cycle: a table with a sample per step of the 1-second cycle.
+    // The emission rate rises over the cycle: a table with a sample per step of the 1-second cycle (a
+    // constant would be a burst at the cycle's start). An arrow emits steadily, to show from its first step.
     for (int i = 0; i <= 30; ++i)
-        pEmiter->arrTables[12].arrSamples.push_back(effect.fRate * float(i) / 30.0f);
+        pEmiter->arrTables[12].arrSamples.push_back(effect.eLook == SDemoEffect::SIGN_ARROW ? effect.fRate
+                                                                                         : effect.fRate * float(i) / 30.0f);
     pEmiter->arrTables[12].bConstant = 0;
     file.m_arrEmiters.push_back(std::move(pEmiter));
 
@@ -109,8 +121,8 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pParticle->fLife = effect.fLife;
     pParticle->nKind = effect.nKind;
     pParticle->nSpace = effect.nSpace;
-    // Uniform size: the emitter's size pair alone scales the quads.
-    pParticle->nParticleFlags = 0x04;
+    // Uniform size: the emitter's size pair alone scales the quads; an arrow turns with its effect only.
+    pParticle->nParticleFlags = effect.eLook == SDemoEffect::SIGN_ARROW ? PF_UNIFORM_SIZE | PF_STATIC_ANGLES : PF_UNIFORM_SIZE;
     pParticle->fWidth = pParticle->fHeight = effect.fSize;
     pParticle->fStripWidth = effect.fSize;
     pParticle->fVRepeat = 1.0f;
@@ -134,21 +146,39 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     return file;
 }
 
-// A white disc that fades from its centre to its rim; the particles' colour tables tint it.
+// A disc that fades from its centre to its rim, as the share of each of 32 x 32 texels it covers.
+float DiscCoverage(uint32_t x, uint32_t y)
+{
+    const float dx = (float(x) + 0.5f) / 16.0f - 1.0f, dy = (float(y) + 0.5f) / 16.0f - 1.0f;
+    const float f = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+    return f * f;
+}
+
+// A white disc whose alpha is that coverage; the particles' colour tables tint it.
 std::vector<uint8_t> SoftDiscTexture()
 {
-    constexpr uint32_t SIZE = 32;
-    std::vector<uint8_t> arrBytes = BuildDdsHeader({SIZE, SIZE, 1, false, 0});
-    for (uint32_t y = 0; y < SIZE; ++y)
-        for (uint32_t x = 0; x < SIZE; ++x) {
-            const float dx = (float(x) + 0.5f) / SIZE * 2.0f - 1.0f, dy = (float(y) + 0.5f) / SIZE * 2.0f - 1.0f;
-            const float f = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            const uint32_t nAlpha = uint32_t(std::lround(f * f * 255.0f));
-            const uint32_t nTexel = nAlpha << 24 | 0x00FFFFFF;
-            for (int b = 0; b < 4; ++b)
-                arrBytes.push_back(uint8_t(nTexel >> (8 * b)));
-        }
-    return arrBytes;
+    return BuildTexelDds(32, 32, [](int x, int y) {
+        return uint32_t(std::lround(DiscCoverage(uint32_t(x), uint32_t(y)) * 255.0f)) << 24 | 0x00FFFFFF;
+    });
+}
+
+// The coverage of an arrow pointing down a texture of 32 texels (towards its last rows), soft-edged:
+// 13 texels to each side at the top (row 3), none at the tip (row 29).
+float ArrowCoverage(uint32_t x, uint32_t y)
+{
+    const float fRow = (float(y) + 0.5f - 3.0f) / 26.0f;
+    if (fRow < 0.0f || fRow > 1.0f)
+        return 0.0f;
+    return std::clamp(13.0f * (1.0f - fRow) - std::fabs(float(x) + 0.5f - 16.0f), 0.0f, 1.0f);
+}
+
+// A 32-texel white shape of the coverage, premultiplied: colour and alpha both the coverage.
+std::vector<uint8_t> PremultipliedTexture(float (*pfnCoverage)(uint32_t, uint32_t))
+{
+    return BuildTexelDds(32, 32, [pfnCoverage](int x, int y) {
+        const uint32_t n = uint32_t(std::lround(pfnCoverage(uint32_t(x), uint32_t(y)) * 255.0f));
+        return n << 24 | n << 16 | n << 8 | n;
+    });
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& arrBytes, std::string& strError)
@@ -181,12 +211,14 @@ bool WriteDemoParticles(const std::string& strDataFolder, std::string& strError)
     const std::filesystem::path textures = std::filesystem::path(strDataFolder) / "textures" / "Particles";
     std::filesystem::create_directories(textures, error);
     const std::vector<uint8_t> arrDisc = SoftDiscTexture();
+    const std::vector<uint8_t> arrLooks[] = {arrDisc, PremultipliedTexture(DiscCoverage),
+                                             PremultipliedTexture(ArrowCoverage)};
     for (const SDemoEffect& effect : DEMO_EFFECTS) {
         const std::string strTexture = effect.szTexture;
         const std::string strBare = strTexture.substr(strTexture.rfind('\\') + 1);
         std::filesystem::create_directories((folder / effect.szFile).parent_path(), error);
         if (!WriteFile(folder / effect.szFile, MakeEffect(effect).Write(effect.nRevision), strError) ||
-            !WriteFile(textures / strBare, arrDisc, strError))
+            !WriteFile(textures / strBare, arrLooks[effect.eLook], strError))
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
-// The demo's particle effects in "Particles/": fire, smoke, a spell trail, hit sparks and rain, written
-// in the three revisions of the particle file.
+// The demo's particle effects in "Particles/": fire, smoke, a spell trail, hit sparks and rain, the
+// pointer's glow and the map signs with the hero's arrow, written in the three revisions of the particle
+// file.
 #include <string>
 #include <vector>
 

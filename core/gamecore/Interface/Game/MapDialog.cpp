@@ -78,6 +78,7 @@ void CMapDialog::OnCreate()
     m_nRadiusY = ScaleToScreenY(m_mask.nRadius);
     m_nSignRadiusX = ScaleToScreenX(m_mask.nSignRadius);
     m_nSignRadiusY = ScaleToScreenY(m_mask.nSignRadius);
+    m_signs.Load();
 }
 
 int CMapDialog::WindowProc(int nMessage, int nWParam, int nLParam)
@@ -106,6 +107,7 @@ int CMapDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         break;
     case DMSG_TIMER:
         OnTimerTick(uint32_t(nLParam));
+        UpdateSigns(uint32_t(nLParam));
         break;
     case DMSG_SLIDE_ENDED:
         // The direction comes in the second value: 0 for a slide out.
@@ -130,6 +132,16 @@ void CMapDialog::OnTimerTick(uint32_t nTick)
     m_bHousekeepingRun = true;
     m_nHousekeepingPeriod = nPeriod;
     TickAllWorldMapData();
+}
+
+bool MapLevelOrigin(const CWorld& current, const CWorld& level, int& nOriginX, int& nOriginY)
+{
+    int dx = 0, dy = 0;
+    if (!level.IsSelfOrNeighbourOf(&current) || (&level != &current && !current.FindNeighbourOffset(&level, dx, dy, 1)))
+        return false;
+    nOriginX = -dx;
+    nOriginY = -dy;
+    return true;
 }
 
 bool CMapDialog::IsInsideCircle(int x, int y) const
@@ -181,13 +193,12 @@ bool CMapDialog::BuildFrame(SMapFrame& frame, CWorld*& pCurrent) const
     return true;
 }
 
-void CMapDialog::DrawLevels()
+void CMapDialog::DrawLevels(const SMapFrame& frame, CWorld& current)
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
-    SMapFrame frame;
-    CWorld* pCurrent = nullptr;
-    if (!pInterface || !m_pMaskTexture || !BuildFrame(frame, pCurrent))
+    if (!pInterface || !m_pMaskTexture)
         return;
+    CWorld* pCurrent = &current;
     const SInterfaceRect rcCircle{frame.nCentreX - m_nRadiusX, frame.nCentreY - m_nRadiusY,
                                   frame.nCentreX + m_nRadiusX, frame.nCentreY + m_nRadiusY};
     const float fMaskW = float(std::max(1, m_pMaskTexture->m_nWidth)), fMaskH = float(std::max(1, m_pMaskTexture->m_nHeight));
@@ -204,18 +215,18 @@ void CMapDialog::DrawLevels()
         if (!pLevel)
             continue;
         CWorldMapData* pData = FindWorldMapData(pLevel);
-        int dx = 0, dy = 0;
+        int nOriginX = 0, nOriginY = 0;
         if (!pLevel->IsSelfOrNeighbourOf(pCurrent)) {
             ReleaseUndrawnMapData(pData);
             continue;
         }
-        if (!pData || (pLevel != pCurrent && !pCurrent->FindNeighbourOffset(pLevel, dx, dy, 1)))
+        if (!pData || !MapLevelOrigin(current, *pLevel, nOriginX, nOriginY))
             continue;
-        // The level's rectangle in map pixels (its origin in the current level's frame is -dx, -dy cells).
+        // The level's rectangle in map pixels.
         int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
-        MapPixelOf(frame, -dx, -dy, 0, 0, nLeft, nTop);
-        MapPixelOf(frame, -dx, -dy, pLevel->GetWidth() * MAP_CELL_UNITS, pLevel->GetHeight() * MAP_CELL_UNITS,
-                   nRight, nBottom);
+        MapPixelOf(frame, nOriginX, nOriginY, 0, 0, nLeft, nTop);
+        MapPixelOf(frame, nOriginX, nOriginY, pLevel->GetWidth() * MAP_CELL_UNITS,
+                   pLevel->GetHeight() * MAP_CELL_UNITS, nRight, nBottom);
         SInterfaceRect rcLevel{nLeft, nTop, nRight, nBottom};
         rcLevel.Offset(frame.nCentreX - frame.nPlayerX, frame.nCentreY - frame.nPlayerY);
         SInterfaceRect rcPart;
@@ -247,7 +258,12 @@ void CMapDialog::Draw()
     if (!IsVisible())
         return;
     FlushUserInterfaceQuads();
-    DrawLevels();
+    SMapFrame frame;
+    CWorld* pCurrent = nullptr;
+    if (!BuildFrame(frame, pCurrent))
+        return;
+    DrawLevels(frame, *pCurrent);
+    DrawSigns(frame, *pCurrent);
 }
 
 CMapDialog* OpenMapDialog(int bSlide)

@@ -1,36 +1,15 @@
 #include "gamecore/Interface/Quests/QuestsMapSigns.h"
 
-#include "3dengineex/ParticleEx/InterfaceParticles.h"
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
-#include "enginecore/ResourceSystem/FileManager.h"
-#include "enginecore/StdLib/Array.h"
-#include "enginecore/StdLib/StringA.h"
-#include "gamecore/Graph/MarkerEffects.h"
+#include "gamecore/Interface/Game/MapSignFiles.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
-constexpr const char* SIGN_FOLDER = "Particles\\Interface\\MapSigns";
 constexpr const char* HERO_SIGN_FILE = "MapSignHeroQ.prt";
 constexpr int MAX_STEPS_PER_CALL = 3;
-constexpr uint32_t NO_TINT = 0xFFFFFFFF;
-// Sign numbers beyond this are no signs of the map (a mistyped file name must not size the table).
-constexpr int MAX_SIGN_NUMBER = 1023;
-
-// n of "MapSign<n>.prt"; -1 for any other name.
-int SignNumberOf(const char* szName)
-{
-    int nNumber = -1;
-    char szRest[8] = {};
-    if (std::sscanf(szName, "MapSign%d%7s", &nNumber, szRest) != 2)
-        return -1;
-    CSStringA strRest(szRest);
-    return strRest.CompareNoCase(".prt") == 0 && nNumber >= 0 && nNumber <= MAX_SIGN_NUMBER ? nNumber : -1;
-}
 
 } // namespace
 
@@ -51,41 +30,22 @@ void CQuestsMapSigns::Free()
 
 bool CQuestsMapSigns::LoadSign(int nIndex, const char* szFile)
 {
-    CSStringA strPath(SIGN_FOLDER);
-    strPath += "\\";
-    strPath += szFile;
-    // The loader stands an empty effect in for a missing file: a sign without its file has none.
-    CParticlesMesh* pMesh = CFileManager::GetFileTime(strPath.GetText()) != 0 ? LoadParticlesMesh(strPath.GetText(), 0)
-                                                                               : nullptr;
+    CParticlesMesh* pMesh = LoadMapSignMesh(szFile);
     if (!pMesh)
         return false;
     if (int(m_arrSigns.size()) <= nIndex)
         m_arrSigns.resize(size_t(nIndex) + 1, {});
-    for (int nPhase = 0; nPhase < QUESTS_MAP_SIGN_PHASES; ++nPhase) {
-        CParticlesEmiter* pEffect = CParticlesEmiter::Create();
-        if (!pEffect)
-            break;
-        pEffect->Init(nullptr, pMesh, 0);
-        AdvanceToQuarter(*pEffect, nPhase);
-        m_arrSigns[size_t(nIndex)][size_t(nPhase)] = pEffect;
-    }
+    m_arrSigns[size_t(nIndex)] = StartMapSignCopies(*pMesh);
+    // The effects hold the definition.
+    pMesh->Release();
     return true;
 }
 
 void CQuestsMapSigns::Load()
 {
     Free();
-    CSArray<CSStringA> arrNames;
-    CFileManager::FindNamesInFolder(SIGN_FOLDER, "MapSign*.prt", arrNames);
-    for (int i = 0; i < arrNames.GetSize(); ++i) {
-        // The folder's names come with their folder.
-        const char* szName = arrNames[i].GetText();
-        const char* szSlash = std::strrchr(szName, '\\');
-        const char* szFile = szSlash ? szSlash + 1 : szName;
-        const int nNumber = SignNumberOf(szFile);
-        if (nNumber >= 0)
-            LoadSign(nNumber, szFile);
-    }
+    for (const SMapSignFile& file : FindMapSignFiles())
+        LoadSign(file.nNumber, file.strFile.GetText());
     const int nHero = int(m_arrSigns.size());
     if (LoadSign(nHero, HERO_SIGN_FILE))
         m_nHeroSign = nHero;
@@ -111,10 +71,7 @@ bool CQuestsMapSigns::Draw(int nSign, int nPhase, int x, int y, uint8_t nDirecti
     CParticlesEmiter* pEffect = Get(nSign, nPhase);
     if (!pEffect)
         return false;
-    pEffect->m_anPosition[0] = x;
-    pEffect->m_anPosition[1] = y;
-    pEffect->m_anAngles[0] = nDirection;
-    RenderInterfaceParticles(float(x), float(y), *pEffect, -1, -1, NO_TINT);
+    DrawMapSignEffect(*pEffect, x, y, nDirection);
     m_arrDrawn[size_t(nSign)] = 1;
     return true;
 }

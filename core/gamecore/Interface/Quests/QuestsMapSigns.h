@@ -3,13 +3,14 @@
 // the effect of sign n, in four copies a quarter of its cycle apart, one per mark phase, so that marks of
 // one sign do not pulse in step; "MapSignHeroQ.prt" is the hero's, one past the last sign (without it the
 // hero takes the highest sign). Only signs that were drawn are animated. Main thread only.
-#include <array>
+#include "gamecore/Interface/Game/MapSignFiles.h"
+
 #include <cstdint>
 #include <vector>
 
 class CParticlesEmiter;
 
-constexpr int QUESTS_MAP_SIGN_PHASES = 4;
+constexpr int QUESTS_MAP_SIGN_PHASES = MAP_SIGN_COPIES;
 
 class CQuestsMapSigns {
 public:
@@ -36,7 +37,7 @@ public:
 private:
     bool LoadSign(int nIndex, const char* szFile);
 
-    std::vector<std::array<CParticlesEmiter*, QUESTS_MAP_SIGN_PHASES>> m_arrSigns;
+    std::vector<MapSignCopies> m_arrSigns;
     std::vector<int> m_arrDrawn;
     int m_nHeroSign = -1;
     uint32_t m_nLastTime = 0;
