@@ -7,12 +7,14 @@
 #include "enginecore/StdLib/Array.h"
 #include "gamecore/Graph/MarkerEffects.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr uint32_t NO_TINT = 0xFFFFFFFF;
+constexpr int MAX_STEPS_PER_READING = 3;
 
 } // namespace
 
@@ -69,6 +71,34 @@ MapSignCopies StartMapSignCopies(CParticlesMesh& mesh)
         AdvanceToQuarter(*apCopies[size_t(nCopy)], nCopy);
     }
     return apCopies;
+}
+
+void DestroyMapSignCopies(MapSignCopies& apCopies)
+{
+    for (CParticlesEmiter*& pEffect : apCopies) {
+        if (pEffect)
+            pEffect->Destroy();
+        pEffect = nullptr;
+    }
+}
+
+void AdvanceDrawnMapSigns(const std::vector<MapSignCopies>& arrSigns, const std::vector<int>& arrDrawn, int nSteps)
+{
+    for (size_t nSign = 0; nSign < arrSigns.size() && nSign < arrDrawn.size(); ++nSign) {
+        if (!arrDrawn[nSign])
+            continue;
+        for (CParticlesEmiter* pEffect : arrSigns[nSign])
+            for (int i = 0; pEffect && i < nSteps; ++i)
+                pEffect->Update(1);
+    }
+}
+
+int CMapSignClock::StepsTo(uint32_t nNow)
+{
+    const int nSteps = m_bTimed ? std::clamp(int(nNow - m_nLast), 0, MAX_STEPS_PER_READING) : 0;
+    m_bTimed = true;
+    m_nLast = nNow;
+    return nSteps;
 }
 
 void DrawMapSignEffect(CParticlesEmiter& effect, int x, int y, uint8_t nDirection)

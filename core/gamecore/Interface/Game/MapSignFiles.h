@@ -35,6 +35,24 @@ CParticlesMesh* LoadMapSignMesh(const char* szFile);
 CParticlesEmiter* StartMapSignEffect(CParticlesMesh& mesh);
 // The copies of an effect, copy k advanced by k quarters of its cycle (null where the pool was full).
 MapSignCopies StartMapSignCopies(CParticlesMesh& mesh);
+// Destroys the copies' effects (returning them to the pool) and clears the slots.
+void DestroyMapSignCopies(MapSignCopies& apCopies);
+// Advances every copy of the signs marked drawn (by number) by nSteps updates.
+void AdvanceDrawnMapSigns(const std::vector<MapSignCopies>& arrSigns, const std::vector<int>& arrDrawn, int nSteps);
 // Draws the effect centred on (x, y) pixels, turned by a direction byte (0 points down the screen,
 // 64 to the right, as directions run in a level drawn north up).
 void DrawMapSignEffect(CParticlesEmiter& effect, int x, int y, uint8_t nDirection);
+
+// The animation steps of the signs between two readings of a clock: the ticks since the last reading,
+// at most 3 so that a long stall does not race the effects, and none at the first reading.
+class CMapSignClock {
+public:
+    int StepsTo(uint32_t nNow);
+    // Whether nNow is the reading taken last (nothing has moved since).
+    bool IsAt(uint32_t nNow) const { return m_bTimed && nNow == m_nLast; }
+    void Reset() { m_bTimed = false; }
+
+private:
+    uint32_t m_nLast = 0;
+    bool m_bTimed = false;
+};

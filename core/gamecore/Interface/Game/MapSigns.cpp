@@ -8,7 +8,6 @@
 namespace {
 
 constexpr const char* HERO_SIGN_FILE = "MapSignHero.prt";
-constexpr int MAX_STEPS_PER_PASS = 3;
 
 void DestroyEffect(CParticlesEmiter*& pEffect)
 {
@@ -22,8 +21,7 @@ void DestroyEffect(CParticlesEmiter*& pEffect)
 void CMapSigns::Release()
 {
     for (MapSignCopies& apCopies : m_arrLooping)
-        for (CParticlesEmiter*& pEffect : apCopies)
-            DestroyEffect(pEffect);
+        DestroyMapSignCopies(apCopies);
     m_arrLooping.clear();
     for (CParticlesMesh* pMesh : m_arrOneShot)
         if (pMesh)
@@ -34,7 +32,7 @@ void CMapSigns::Release()
     m_arrPlaying.clear();
     m_arrDrawn.clear();
     DestroyEffect(m_pHeroSign);
-    m_bTimed = false;
+    m_clock.Reset();
 }
 
 void CMapSigns::LoadSign(int nSign, const char* szFile)
@@ -100,27 +98,20 @@ bool CMapSigns::Play(int nSign, int nLevel, int nSquareX, int nSquareY)
 
 void CMapSigns::Advance(uint32_t nTick)
 {
-    if (m_bTimed && nTick == m_nLastTick)
+    if (m_clock.IsAt(nTick))
         return;
-    const int nSteps = m_bTimed ? int(std::min<uint32_t>(nTick - m_nLastTick, MAX_STEPS_PER_PASS)) : 0;
-    m_bTimed = true;
-    m_nLastTick = nTick;
-    for (int nStep = 0; nStep < nSteps; ++nStep) {
-        for (size_t nSign = 0; nSign < m_arrDrawn.size(); ++nSign) {
-            if (!m_arrDrawn[nSign])
-                continue;
-            for (CParticlesEmiter* pEffect : m_arrLooping[nSign])
-                if (pEffect)
-                    pEffect->Update(1);
+    const int nSteps = m_clock.StepsTo(nTick);
+    AdvanceDrawnMapSigns(m_arrLooping, m_arrDrawn, nSteps);
+    for (size_t i = 0; i < m_arrPlaying.size();) {
+        bool bRunning = true;
+        for (int nStep = 0; bRunning && nStep < nSteps; ++nStep)
+            bRunning = m_arrPlaying[i].pEffect->Update(1);
+        if (bRunning) {
+            ++i;
+            continue;
         }
-        for (size_t i = 0; i < m_arrPlaying.size();) {
-            if (m_arrPlaying[i].pEffect->Update(1)) {
-                ++i;
-                continue;
-            }
-            DestroyEffect(m_arrPlaying[i].pEffect);
-            m_arrPlaying.erase(m_arrPlaying.begin() + std::ptrdiff_t(i));
-        }
+        DestroyEffect(m_arrPlaying[i].pEffect);
+        m_arrPlaying.erase(m_arrPlaying.begin() + std::ptrdiff_t(i));
     }
     if (m_pHeroSign)
         m_pHeroSign->Update(1);

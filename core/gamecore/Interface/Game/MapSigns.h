@@ -63,6 +63,5 @@ private:
     std::vector<int> m_arrDrawn;
     std::vector<SPlaying> m_arrPlaying;
     CParticlesEmiter* m_pHeroSign = nullptr;
-    uint32_t m_nLastTick = 0;
-    bool m_bTimed = false;
+    CMapSignClock m_clock;
 };

@@ -4,28 +4,20 @@
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "gamecore/Interface/Game/MapSignFiles.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr const char* HERO_SIGN_FILE = "MapSignHeroQ.prt";
-constexpr int MAX_STEPS_PER_CALL = 3;
 
 } // namespace
 
 void CQuestsMapSigns::Free()
 {
-    for (auto& arrPhases : m_arrSigns) {
-        for (CParticlesEmiter*& pEffect : arrPhases) {
-            if (pEffect)
-                pEffect->Destroy();
-            pEffect = nullptr;
-        }
-    }
+    for (MapSignCopies& apCopies : m_arrSigns)
+        DestroyMapSignCopies(apCopies);
     m_arrSigns.clear();
     m_arrDrawn.clear();
     m_nHeroSign = -1;
-    m_bTimed = false;
+    m_clock.Reset();
 }
 
 bool CQuestsMapSigns::LoadSign(int nIndex, const char* szFile)
@@ -78,15 +70,5 @@ bool CQuestsMapSigns::Draw(int nSign, int nPhase, int x, int y, uint8_t nDirecti
 
 void CQuestsMapSigns::Animate(uint32_t nNow)
 {
-    const int nSteps = m_bTimed ? std::clamp(int(nNow - m_nLastTime), 0, MAX_STEPS_PER_CALL) : 0;
-    m_bTimed = true;
-    m_nLastTime = nNow;
-    for (size_t nSign = 0; nSign < m_arrSigns.size(); ++nSign) {
-        if (!m_arrDrawn[nSign])
-            continue;
-        for (CParticlesEmiter* pEffect : m_arrSigns[nSign]) {
-            for (int i = 0; pEffect && i < nSteps; ++i)
-                pEffect->Update(1);
-        }
-    }
+    AdvanceDrawnMapSigns(m_arrSigns, m_arrDrawn, m_clock.StepsTo(nNow));
 }

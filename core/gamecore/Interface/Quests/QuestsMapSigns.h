@@ -40,6 +40,5 @@ private:
     std::vector<MapSignCopies> m_arrSigns;
     std::vector<int> m_arrDrawn;
     int m_nHeroSign = -1;
-    uint32_t m_nLastTime = 0;
-    bool m_bTimed = false;
+    CMapSignClock m_clock;
 };
