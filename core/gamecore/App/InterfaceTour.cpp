@@ -162,7 +162,6 @@ void ApplyTourRecord(const SCaptureRecord& record, SPendingCursor& pending)
     DispatchCaptureMessage(record);
 }
 
-
 // True while the front end waits for the online service (a connection or a login under way): the
 // service answers in its own time, so the tour's turns stand still until its next screen shows.
 bool WaitingForOnlineService()
