@@ -25,6 +25,7 @@
 #include "gamecore/App/GameSoundWorld.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/InterfaceTour.h"
+#include "gamecore/App/PlayTest.h"
 #include "gamecore/App/LevelActivation.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MenuHosts.h"
@@ -317,9 +318,16 @@ int StepNetworkSession(const char* szCommandLine)
     return StartCommandLineSession(szCommandLine);
 }
 
-// Headless, where nobody plays, the run tours the interface instead; a tour it cannot read ends it.
+// Headless, where nobody plays, the run tours the interface instead; a tour it cannot read ends it. A
+// play test plays its file's input instead of the tour's; a file it cannot read ends it too.
 int StepInterfaceTour(const char* szCommandLine)
 {
+    if (IsPlayTestRun(szCommandLine)) {
+        if (StartPlayTest(szCommandLine))
+            return 1;
+        GetSession().m_nQuitCode = QUIT_CODE;
+        return 0;
+    }
     if (!IsTourRun(szCommandLine, IsHeadlessVideo()))
         return 1;
     if (StartInterfaceTour())

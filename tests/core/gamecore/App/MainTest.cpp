@@ -109,11 +109,12 @@ protected:
         }
         const std::filesystem::path script = data / "Parameters" / "Demo.con";
         const std::string strScript = ReadText(script);
-        const size_t nQuit = strScript.find("+150:Quit");
+        const std::string strDemoEnd = "Game.QuitAtTurn 150";
+        const size_t nQuit = strScript.find(strDemoEnd);
         EXPECT_NE(nQuit, std::string::npos) << strScript;
         const bool bAtTurn = strEnd.find(' ') != std::string::npos;
         std::ofstream(script) << strScript.substr(0, nQuit) << (bAtTurn ? strEnd : "+" + strEnd + ":Quit")
-                              << strScript.substr(nQuit + 9);
+                              << strScript.substr(nQuit + strDemoEnd.size());
         return data;
     }
 
