@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Game/HudBars.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <initializer_list>
 
@@ -41,6 +42,13 @@ void ApplyTwoLayerBar(CSDialog& dialog, int nLower, int nUpper, const SHudBar& b
 {
     ApplySpan(dialog, nLower, bar.m_lower);
     ApplySpan(dialog, nUpper, bar.m_upper);
+}
+
+// The bar's value and maximum written over it.
+void ShowBarNumbers(CSDialog& dialog, int nId, int nValue, int nMaximum)
+{
+    if (auto* pBar = dynamic_cast<CSelectionProgress*>(dialog.GetDlgItem(nId)))
+        pBar->SetBarText(TranslateFormat("translateHudPointsFormat", {SFormatArg::Int32(nValue), SFormatArg::Int32(nMaximum)}));
 }
 
 void ShowGroup(CSDialog& dialog, std::initializer_list<int> ids, bool bShown)
@@ -86,6 +94,9 @@ void UpdateHudBars(CSDialog& dialog, const SHudValues& values)
         const bool bMagic = values.m_nMaxMagicPoints > 0;
         ApplySpan(dialog, HUD_HERO_MAGIC,
                   {bMagic, 0.0f, bMagic ? float(values.m_nMagicPoints) / float(values.m_nMaxMagicPoints) : 0.0f, false});
+        ShowBarNumbers(dialog, HUD_HERO_LOWER, values.m_nHitPoints, values.m_nMaxHitPoints);
+        if (bMagic)
+            ShowBarNumbers(dialog, HUD_HERO_MAGIC, values.m_nMagicPoints, values.m_nMaxMagicPoints);
     } else {
         ShowGroup(dialog, {HUD_HERO_LOWER, HUD_HERO_UPPER, HUD_HERO_MAGIC}, false);
     }

@@ -37,6 +37,6 @@ struct SHudValues {
 void CreateSelectionProgressBars(CSDialog& dialog);
 // Appends the HUD items to the end of the child list in their front order.
 void BringHudItemsToFront(CSDialog& dialog);
-// Shows, hides and cuts the hero and target groups; the action group stays hidden (no hero action
-// reports its values).
+// Shows, hides and cuts the hero and target groups and writes the hero's points over his bars; the action
+// group stays hidden (no hero action reports its values).
 void UpdateHudBars(CSDialog& dialog, const SHudValues& values);
