@@ -2,7 +2,10 @@
 
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <initializer_list>
@@ -17,6 +20,10 @@ constexpr int FRONT_ORDER[] = {HUD_HERO_FRAME,   HUD_HERO_UPPER,    HUD_HERO_LOW
                                1193,             1194,              HUD_TARGET_FRAME,  HUD_TARGET_UPPER, HUD_TARGET_LOWER,
                                HUD_TARGET_FRAME2, 1051,             1054,              1052,             1041};
 constexpr int ACTION_GROUP[] = {HUD_ACTION_FRAME, HUD_ACTION_FRAME2, HUD_ACTION_UPPER, HUD_ACTION_LOWER, 1192, 1193, 1194};
+constexpr int RIGHT_BUTTONS[] = {1051, 1054, 1052, 1041};
+constexpr int TARGET_GROUP[] = {HUD_TARGET_FRAME, HUD_TARGET_FRAME2, HUD_TARGET_LOWER, HUD_TARGET_UPPER};
+// Pixels of the interface between the right column of buttons and the map.
+constexpr int BUTTONS_MAP_GAP = 20;
 
 CSDialogItem* Item(CSDialog& dialog, int nId)
 {
@@ -58,6 +65,30 @@ void ShowGroup(CSDialog& dialog, std::initializer_list<int> ids, bool bShown)
 }
 
 } // namespace
+
+void AlignHudItems(CSDialog& dialog, int nMapWidth)
+{
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    const int nButtonsRight = rcSafe.right - nMapWidth - ScaleToScreenX(BUTTONS_MAP_GAP);
+    for (const int nId : RIGHT_BUTTONS)
+        if (CInterfaceItem* pButton = dialog.GetDlgItem(nId))
+            pButton->Move(nButtonsRight - pButton->GetRect().right, 0);
+    // The pad's target group sits in the safe bottom-left corner; the mouse's is centred on the screen.
+    int dx = 0, dy = 0;
+    if (IsInterfacePadInUse()) {
+        if (CInterfaceItem* pFrame = dialog.GetDlgItem(HUD_TARGET_FRAME)) {
+            dx = rcSafe.left - pFrame->GetRect().left;
+            dy = rcSafe.bottom - pFrame->GetRect().bottom;
+        }
+    } else if (CInterfaceItem* pBar = dialog.GetDlgItem(HUD_TARGET_LOWER)) {
+        const SInterfaceRect screen = GetInterfaceScreenRect();
+        const SInterfaceRect& rcBar = pBar->GetRect();
+        dx = (screen.left + screen.right) / 2 - (rcBar.left + rcBar.right) / 2;
+    }
+    for (const int nId : TARGET_GROUP)
+        if (CInterfaceItem* pItem = dialog.GetDlgItem(nId))
+            pItem->Move(dx, dy);
+}
 
 void CreateSelectionProgressBars(CSDialog& dialog)
 {

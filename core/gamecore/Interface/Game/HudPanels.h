@@ -33,6 +33,9 @@ struct SHudValues {
     bool operator==(const SHudValues&) const = default;
 };
 
+// Moves the right column of buttons left of the round map of that width (at the safe top right) and the
+// target group to the screen's centre (with the pad: to the safe bottom-left corner).
+void AlignHudItems(CSDialog& dialog, int nMapWidth);
 // Replaces the bar items by HUD bars of the same id, rectangle and template.
 void CreateSelectionProgressBars(CSDialog& dialog);
 // Appends the HUD items to the end of the child list in their front order.
