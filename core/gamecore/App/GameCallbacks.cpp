@@ -103,14 +103,20 @@ int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
     return 0;
 }
 
-void CGameInterface::LoadStartProfile()
+bool LoadStartProfileOrDefaults()
 {
     if (!s_strBenchmarkScript.IsEmpty())
-        return;
-    if (!::LoadStartProfile()) {
-        ResetProfileDefaults();
-        ApplySettings(GetCurrentSettings(), false);
-    }
+        return true;
+    if (::LoadStartProfile())
+        return true;
+    ResetProfileDefaults();
+    ApplySettings(GetCurrentSettings(), false);
+    return false;
+}
+
+void CGameInterface::LoadStartProfile()
+{
+    LoadStartProfileOrDefaults();
 }
 
 uint32_t CGameInterface::GetInterfaceTime()

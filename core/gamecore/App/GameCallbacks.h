@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The last player's profile, or the profile defaults when none can be loaded (false: the player must
+// choose one). A benchmark run plays its script with the machine's settings and needs no player.
+bool LoadStartProfileOrDefaults();
+
 // It is also the interface item engine's host: clock, frames, cursor and pad.
 class CGameInterface final : public IGameInterface, public IInterfaceHost {
 public:
