@@ -97,8 +97,13 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_DIALOG, 0, {PanelLook(0, 0xF0FFFFFF, TextValues(nSans, WHITE))});
     set.AddTemplate(T_HINT, 0, {PanelLook(0, 0xE0FFFFFF, TextValues(nSans, WHITE))});
     set.AddTemplate(T_STATIC, 0, {TextLook(0, nSans, 0xFFE8E8E8)});
-    set.AddTemplate(T_BUTTON, 0, {PanelLook(0, 0xFFB0B0B0, TextValues(nBold, WHITE)),
-                                  PanelLook(STATE_HOVER, WHITE, TextValues(nBold, 0xFFFFE080)),
+    // A button's looks sound the click when it is pressed and when it clicks.
+    const int nClick = set.AddCue("UI_Click");
+    const auto ButtonValues = [&](uint32_t nColour) {
+        return TemplateValues(nBold, nClick, {{KEY_TEXT_COLOUR, {int32_t(nColour)}}});
+    };
+    set.AddTemplate(T_BUTTON, 0, {PanelLook(0, 0xFFB0B0B0, ButtonValues(WHITE)),
+                                  PanelLook(STATE_HOVER, WHITE, ButtonValues(0xFFFFE080)),
                                   PanelLook(STATE_DISABLED, 0xFF606060, TextValues(nBold, 0xFF909090))});
     // Boxes of 16 pixels show their caption in a static beside them.
     for (const uint16_t nBox : {T_CHECK, T_RADIO})
@@ -153,6 +158,13 @@ CInterfaceSetWriter DemoSet()
     set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG,
                          {{1188, T_HEALTH_BAR, 0, 0}, {1189, T_HEALTH_BAR_BACK, 0, 0}, {1190, T_MAGIC_BAR, 0, 0}});
     set.AddDialogDefines(DEMO_SLIDE_SHOW_DIALOG, T_HUD_DIALOG, {});
+    // The toolkit's own sounds: pad selection, list steps, a drop list opening and closing, a slider's
+    // pad step and the loop while a pad button holds it moving.
+    set.AddCustomData("CustomWaveXCtrlSelect", {"UI_Select"});
+    set.AddCustomData("CustomWaveScrollList", {"UI_Scroll"});
+    set.AddCustomData("CustomWaveOpenCloseCombo", {"UI_OpenClose"});
+    set.AddCustomData("CustomWaveSetSlider", {"UI_SliderStep"});
+    set.AddCustomData("CustomWaveScrollSlider", {"UI_SliderLoop"});
     set.AddCustomData("MapMaskTexture", {"Interface\\MapMask.dds"});
     set.AddCustomData("MapMaskCoordinates",
                       {std::to_string(DEMO_MAP_MASK_SIDE) + "," + std::to_string(DEMO_MAP_MASK_SIDE) + "," +

@@ -138,6 +138,11 @@ void CGameInterface::GetCursorPosition(int& nX8, int& nY8)
     nY8 = CMouseKbd::s_nCursorY;
 }
 
+void CGameInterface::SetCursorPosition(int x, int y)
+{
+    CMouseKbd::SetMousePosition(x, y);
+}
+
 int CGameInterface::IsPadInUse()
 {
     return CMouseKbd::IsPadActive() ? 1 : 0;

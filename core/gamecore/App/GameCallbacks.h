@@ -40,6 +40,7 @@ public:
     // The render steps of the running loop.
     uint32_t GetFrameCount() override;
     void GetCursorPosition(int& nX8, int& nY8) override;
+    void SetCursorPosition(int x, int y) override;
     int IsPadInUse() override;
     int IsPadCodeHeld(int nCode) override;
     int IsKeyHeld(int nScanCode) override;

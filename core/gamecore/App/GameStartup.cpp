@@ -23,6 +23,7 @@
 #include "gamecore/App/GameOnlineSide.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameSoundWorld.h"
+#include "gamecore/App/InterfaceSoundCues.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/InterfaceTour.h"
 #include "gamecore/App/PlayTest.h"
@@ -270,6 +271,7 @@ int StepPhysics(const char*)
 int StepSound(const char*)
 {
     InstallGameSoundWorld();
+    InstallInterfaceSoundCues();
     return InitGameSound();
 }
 
@@ -455,6 +457,7 @@ int StepCancelFileLoads()
 int StepShutdownSound()
 {
     ShutdownGameSound();
+    RemoveInterfaceSoundCues();
     RemoveGameSoundWorld();
     return 1;
 }
