@@ -17,6 +17,7 @@ constexpr SHeroScreenText HERO_SCREEN_TEXTS[] = {
     {"translateInventoryDialogTabQuests", u"Quests"},
     {"translateInventoryDialogTabReputation", u"Reputation"},
     {"translateInventoryDialogTooltipClose", u"Close"},
+    {"translateInventoryDialogClose", u"Close"},
     // Gold and weight: the gold, then weight and limit.
     {"translateInventoryGold", u"%d gold"},
     {"translateInventoryWeightFormat", u"Weight %d / %d"},

@@ -132,6 +132,11 @@ void CGameInterface::GetCursorPosition(int& nX8, int& nY8)
     nY8 = CMouseKbd::s_nCursorY;
 }
 
+uint32_t CGameInterface::GetMouseButtons()
+{
+    return CMouseKbd::s_nButtons;
+}
+
 int CGameInterface::IsPadInUse()
 {
     return CMouseKbd::IsPadActive() ? 1 : 0;

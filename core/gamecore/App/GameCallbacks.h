@@ -37,6 +37,7 @@ public:
     uint32_t GetFrameCount() override;
     void GetCursorPosition(int& nX8, int& nY8) override;
     int IsPadInUse() override;
+    uint32_t GetMouseButtons() override;
     int IsPadCodeHeld(int nCode) override;
     int IsKeyHeld(int nScanCode) override;
 };

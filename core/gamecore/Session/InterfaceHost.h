@@ -16,6 +16,8 @@ public:
     virtual uint32_t GetFrameCount() = 0;
     // The cursor position in 1/8 pixel.
     virtual void GetCursorPosition(int& nX8, int& nY8) = 0;
+    // The mouse buttons and modifier keys held now, in the input layer's modifier word.
+    virtual uint32_t GetMouseButtons() { return 0; }
     // A game pad is present and pad input is enabled.
     virtual int IsPadInUse() = 0;
     // The mouse cursor's size in pixels.
@@ -38,6 +40,7 @@ int GetInterfaceTimeRate();
 uint32_t GetInterfaceFrameCount();
 void GetInterfaceCursor(int& x, int& y);
 int IsInterfacePadInUse();
+uint32_t GetInterfaceMouseButtons();
 int GetInterfaceCursorSize();
 void GetInterfacePadLeftStick(int& x, int& y);
 int IsInterfacePadCodeHeld(int nCode);

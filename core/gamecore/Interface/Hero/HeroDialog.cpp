@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/PadContextMessage.h"
@@ -128,6 +129,7 @@ void CHeroDialog::ShowTab(int nTab)
 {
     m_nCurrentTab = nTab;
     g_nLastHeroTab = nTab;
+    UpdateTabButtons();
     UpdateTabControls();
     const int nDefine = HeroTabBackgroundDefine(nTab, m_partyKind);
     if (nDefine != m_nBackgroundDefine) {
@@ -140,6 +142,17 @@ void CHeroDialog::ShowTab(int nTab)
 bool CHeroDialog::HasControl(int nKind)
 {
     return GetControls().FindById(nKind) != nullptr;
+}
+
+void CHeroDialog::UpdateTabButtons()
+{
+    for (int nTab = 0; nTab < HERO_TAB_COUNT; ++nTab) {
+        auto* pButton = dynamic_cast<CSButton*>(GetDlgItem(HERO_TAB_BUTTON_IDS[nTab]));
+        if (!pButton)
+            continue;
+        pButton->EnableWindow(IsHeroTabAvailable(nTab, m_access) ? 1 : 0);
+        pButton->SetCheck(nTab == m_nCurrentTab ? 1 : 0);
+    }
 }
 
 void CHeroDialog::UpdateTabControls()

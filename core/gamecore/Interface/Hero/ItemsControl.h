@@ -13,7 +13,9 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Interface/Items/InterfaceRect.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -54,7 +56,7 @@ constexpr uint32_t MOUSE_FLAG_CONTROL = 0x8;
 // pointer. An image template of null takes the source's; an image rectangle of width 0 the source's size.
 struct SDragInfo {
     int bHide = 0;
-    int bTakePicture = 0;
+    int bTakePicture = 0;  // the source's picture goes with the image
     int nEnable = -1;
     int nDim = -1;
     CItemTemplate* pImageTemplate = nullptr;
@@ -239,6 +241,10 @@ private:
     int m_bSavedEnabled = 0;
     int m_bSavedDimmed = 0;
     CSStringW m_strSavedSecondText;
+    // The picture a source gave to its drag image, put back when the drag ends.
+    int m_bTookPicture = 0;
+    uint32_t m_nTakenPictureType = 0;
+    std::array<uint8_t, INVENTORY_BLOCK_SIZE> m_arrTakenPictureBlock{};
 };
 
 // The controls of one items-controls dialog, in the order they get the dialog's messages.
