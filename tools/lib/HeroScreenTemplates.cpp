@@ -53,6 +53,9 @@ void HeroDialog(CDialogTemplateWriter& writer)
     Text(writer, 1177, 40, 60, 600, 600);  // reputation
     Text(writer, 1174, 40, 60, 560, 640);  // quests map
     Text(writer, 1168, 40, 600, 600, 40);  // gold and weight
+    Text(writer, 1170, 40, 60, 300, 400);  // magic slots
+    Text(writer, 1171, 360, 60, 600, 300); // magic book
+    Text(writer, 1176, 360, 90, 560, 28);  // the book's school tabs
     writer.EndDialog();
 }
 

@@ -49,7 +49,8 @@ constexpr int DRAG_LAYER_SIZE = 5;
 int g_nLastHeroTab = 0;
 
 // The drag layer draws the images it holds and nothing of its own, and never takes the pointer: the
-// screen below keeps every mouse message of the drag.
+// screen below keeps every mouse message of the drag. Above the screen on the stack, it answers no key
+// either, so that a key the screen leaves goes on to the game's key commands.
 class CDragLayer final : public CSDialog {
 public:
     void Draw() override
@@ -424,7 +425,7 @@ void CHeroDialog::CreateDragLayer()
     CRef<CSDialog> pLayer(new CDragLayer);
     if (pLayer->Create({rect.left, rect.top, rect.left + DRAG_LAYER_SIZE, rect.top + DRAG_LAYER_SIZE},
                        DS_ABSALIGN | WS_VISIBLE, nullptr) &&
-        pLayer->OpenDialog(nullptr, 0, 0, 0))
+        pLayer->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0))
         m_pDragLayer = pLayer;
 }
 

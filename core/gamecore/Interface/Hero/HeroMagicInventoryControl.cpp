@@ -46,6 +46,11 @@ int& MagicBookSchool()
 
 CHeroMagicInventoryControl::CHeroMagicInventoryControl() : CItemsListControl(BookLayout()) {}
 
+void CHeroMagicInventoryControl::Attach(CItemsControlArray* pOwner)
+{
+    AttachToDialogItems(pOwner, MAGIC_BOOK_AREA_ID, MAGIC_BOOK_SECOND_AREA_ID, MAGIC_BOOK_TEMPLATE);
+}
+
 void CHeroMagicInventoryControl::Layout()
 {
     if (!GetInterfaceLocalHero())

@@ -11,6 +11,8 @@
 class CStoreable;
 
 constexpr int HERO_MAGIC_SLOTS_CONTROL_ID = 8;
+constexpr int MAGIC_SLOTS_AREA_ID = 1170;
+constexpr int MAGIC_SLOTS_TEMPLATE = 15634;
 // Commands: take a card back, move it to another slot, drop it.
 constexpr int32_t MAGIC_SLOT_COMMAND_TAKE = 77;
 constexpr int32_t MAGIC_SLOT_COMMAND_MOVE = 78;
@@ -21,6 +23,8 @@ public:
     CHeroMagicSlotsControl();
 
     int GetId() const override { return HERO_MAGIC_SLOTS_CONTROL_ID; }
+    // The slots' items come from their own template placed at the area item.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool OnPadButton(int nItemId, int nCode) override;
