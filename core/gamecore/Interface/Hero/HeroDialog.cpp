@@ -370,7 +370,7 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
         NextTab(true);
     else if (nCode == HERO_PAD_CLOSE)
         Close();
-    else
+    else if (!OfferPadButtonToFocus(nCode))
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
 }

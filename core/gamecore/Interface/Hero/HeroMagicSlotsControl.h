@@ -39,6 +39,8 @@ public:
 
     // Whether the pad may focus the item: while a card is placed, only the cells that can take it.
     bool CanPadFocus(int nItemId) const;
+    // The framework's question about the pad focus gets the same answer.
+    bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // The pad places a card of the template from the book: the cells that take it are checked.
     void BeginPadPlacement(uint32_t nTemplateId);
     void EndPadPlacement();

@@ -48,6 +48,8 @@ public:
     int GetShortcutCount() const { return m_nShortcuts; }
     // Cells holding an item take the pad's focus.
     bool CanPadFocus(int nItemId) const;
+    // The framework's question about the pad focus gets the same answer.
+    bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // The first cell that can take the pad's focus, 0 for none.
     int DefaultPadFocusItem() const;
     // The cell whose drop waits for the pad's confirmation, -1 for none.

@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Items/TextLayout.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -445,7 +446,7 @@ void CItemsControl::ApplyDragEffects(CSDialogItem& source, CSDialogItem* pSecond
     m_bTookPicture = pItemButton && pItemButton->GetItemType() != 0;
     if (m_bTookPicture) {
         m_nTakenPictureType = pItemButton->GetItemType();
-        std::copy(pItemButton->GetBlock(), pItemButton->GetBlock() + INVENTORY_BLOCK_SIZE, m_arrTakenPictureBlock.begin());
+        m_arrTakenPictureBlock.assign(pItemButton->GetBlock(), pItemButton->GetBlock() + INVENTORY_BLOCK_SIZE);
         pItemButton->ClearItem();
     }
     m_bClearSecondText = pSecond && info.bClearSecondText;
@@ -571,6 +572,7 @@ void CItemsControl::ResetDragFields()
     m_nPressX = m_nPressY = m_nSourceOffsetX = m_nSourceOffsetY = m_nSecondOffsetX = m_nSecondOffsetY = 0;
     m_bHideDuringDrag = m_bClearSecondText = m_bSavedEnabled = m_bSavedDimmed = m_bTookPicture = 0;
     m_nTakenPictureType = 0;
+    m_arrTakenPictureBlock.clear();
     m_nEnableDuringDrag = m_nDimDuringDrag = -1;
     m_strSavedSecondText = CSStringW();
 }

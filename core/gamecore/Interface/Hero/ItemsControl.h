@@ -13,9 +13,7 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Interface/Items/InterfaceRect.h"
-#include "gamecore/Interface/Widgets/InventoryItemButton.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -244,7 +242,7 @@ private:
     // The picture a source gave to its drag image, put back when the drag ends.
     int m_bTookPicture = 0;
     uint32_t m_nTakenPictureType = 0;
-    std::array<uint8_t, INVENTORY_BLOCK_SIZE> m_arrTakenPictureBlock{};
+    std::vector<uint8_t> m_arrTakenPictureBlock;
 };
 
 // The controls of one items-controls dialog, in the order they get the dialog's messages.

@@ -16,10 +16,12 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
 #include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/HeroScreenTexts.h"
@@ -298,4 +300,25 @@ TEST_F(HeroScreenInputTest, APagesKeyPressedOnItsPageClosesTheScreen)
     EXPECT_EQ(OpenScreen(), nullptr) << "F1 on the skills page closes the screen";
     GetSession().m_bGameRunning = 0;
     SetGameInterface(pPrevious);
+}
+
+// With the pad the focused cell's control hears the pad's buttons: X on a potion drinks it, Y asks
+// to drop it and a second Y drops it.
+TEST_F(HeroScreenInputTest, PadButtonsOnTheFocusedCellDoWhatItsPadLineSays)
+{
+    m_host.m_bPad = 1;
+    Open(nullptr);
+    const auto* pGrid = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY));
+    ASSERT_NE(pGrid, nullptr);
+    m_pScreen->SelectItem(m_pScreen->GetDlgItem(HERO_INVENTORY_FIRST_CELL_ID), 0);
+    const auto Pad = [&](int nCode) {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    };
+    Pad(HERO_PAD_USE);
+    ExpectIssued(HERO_COMMAND_USE, nullptr, {{1, 1}, {2, -1}}, "X drinks the potion");
+    Pad(HERO_PAD_DROP);
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the first Y only asks";
+    Pad(HERO_PAD_DROP);
+    ExpectIssued(HERO_COMMAND_ENTRY_DROP, nullptr, {{7, 1}}, "the second Y drops it");
 }
