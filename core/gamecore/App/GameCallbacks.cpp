@@ -143,6 +143,11 @@ void CGameInterface::SetCursorPosition(int x, int y)
     CMouseKbd::SetMousePosition(x, y);
 }
 
+uint32_t CGameInterface::GetMouseButtons()
+{
+    return CMouseKbd::s_nButtons;
+}
+
 int CGameInterface::IsPadInUse()
 {
     return CMouseKbd::IsPadActive() ? 1 : 0;

@@ -42,6 +42,7 @@ public:
     void GetCursorPosition(int& nX8, int& nY8) override;
     void SetCursorPosition(int x, int y) override;
     int IsPadInUse() override;
+    uint32_t GetMouseButtons() override;
     int IsPadCodeHeld(int nCode) override;
     int IsKeyHeld(int nScanCode) override;
 };
