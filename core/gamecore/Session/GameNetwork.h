@@ -42,6 +42,11 @@ public:
     // Players the game holds, and whether player index nPlayer is free for a joiner.
     virtual int GetMaxPlayers() { return 8; }
     virtual bool IsPlayerSlotFree(int /*nPlayer*/) { return true; }
+
+    // ---- players who leave ----
+    // Host: player nPlayer left the session; the packet of its leaving order, which the layer puts into
+    // the turns in that player's own name, so every peer removes it in the same turn. Empty: none.
+    virtual std::vector<uint8_t> BuildPlayerLeftPacket(int /*nPlayer*/) { return {}; }
 };
 
 IGameNetwork* GetGameNetwork();

@@ -72,6 +72,41 @@ TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
         EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
 }
 
+// A peer that connects to the running game and never asks to join (a plain lobby join, or one that
+// stalls) would hold everybody's game still: the host refuses it once the deadline passes, the peer is
+// told, and the game goes on.
+TEST(PeerNetworkLayer, APeerThatNeverAsksToJoinTheRunningGameIsRefusedAndTheGameGoesOn)
+{
+    CLoopbackSession session(3, LossyConditions(9, 0, 0));
+    SLockstepPeer& host = *session.m_arrPeers[0];
+    host.m_layer.AllowLateJoining(true);
+    session.Run(300, 3);
+    auto pSilent = std::make_unique<SLockstepPeer>();
+    pSilent->m_pTransport = session.m_network.CreateEndpoint();
+    std::vector<int> arrStatus;
+    SNetworkSessionHooks hooks;
+    hooks.m_fnStatus = [&arrStatus](int nStatus) { arrStatus.push_back(nStatus); };
+    pSilent->m_layer.SetSessionHooks(hooks);
+    pSilent->m_layer.Init(*pSilent->m_pTransport, pSilent->m_game, false);
+    SLockstepPeer& silent = *pSilent;
+    session.m_arrPeers.push_back(std::move(pSilent));
+    for (int t = 0; t < 300 && !host.m_layer.IsPaused(); ++t)
+        session.Run(1, 3);
+    ASSERT_TRUE(host.m_layer.IsPaused()) << "the host pauses for the player that arrived";
+    CErrorCapture errors;
+    const int nDeadlineTicks = GetNetworkSettings().m_nJoinRequestWaitMs / TICK_MS + 1;
+    for (int t = 0; t < 2 * nDeadlineTicks && (arrStatus.empty() || arrStatus.back() != -4); ++t)
+        session.Run(1, 3);
+    ASSERT_FALSE(arrStatus.empty());
+    EXPECT_EQ(arrStatus.back(), -4);
+    EXPECT_TRUE(errors.Contains("did not ask to join the running game"));
+    const size_t nTurns = host.m_nTurns;
+    session.Run(300, 3);
+    EXPECT_FALSE(host.m_layer.IsPaused());
+    EXPECT_GT(host.m_nTurns, nTurns + 20);
+    EXPECT_TRUE(silent.m_game.Commands().empty());
+}
+
 // The host's user is asked about a joiner by the name its request gives, without the control characters
 // a hostile name might carry; a request whose name is too long is refused.
 TEST(PeerNetworkLayer, TheHostLearnsAJoinersNameFromItsRequestCheckedAndBounded)
