@@ -29,6 +29,7 @@
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -334,7 +335,19 @@ void CGameNetwork::OnJoinReady(int nPlayer)
     // one does; its player and hero come with its character, in the turns.
     if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
         GetTurnChecksums().Attach(*pLayer);
+    CloseDynamicConnectionClientDialog();
     SendJoinCharacterPacket();
+}
+
+void CGameNetwork::ShowJoinStatus(uint32_t nId)
+{
+    const auto* pLayer = dynamic_cast<const CPeerNetworkLayer*>(&GetNetworkLayer());
+    UpdateDynamicConnectionSending(true, pLayer ? pLayer->GetPlayerName(nId) : std::u16string(), nId);
+}
+
+void CGameNetwork::CloseJoinDialogs(uint32_t nId)
+{
+    RemoveDynamicConnectionClient(nId, false);
 }
 
 int CGameNetwork::GetMaxPlayers()

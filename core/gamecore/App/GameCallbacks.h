@@ -72,6 +72,9 @@ public:
     bool BuildJoinGameState(std::vector<uint8_t>& arrState) override;
     bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int nJoinSlot) override;
     void OnJoinReady(int nPlayer) override;
+    // The host's window of the players being sent the game (JoinProgressDialogs.h).
+    void ShowJoinStatus(uint32_t nId) override;
+    void CloseJoinDialogs(uint32_t nId) override;
     int GetMaxPlayers() override;
     bool IsPlayerSlotFree(int nPlayer) override;
     // The player-left order (type 176) of player nPlayer, naming that player.

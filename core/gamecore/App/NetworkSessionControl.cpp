@@ -14,6 +14,7 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/ChatBalloons.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/GameNetwork.h"
@@ -114,6 +115,14 @@ public:
                                                       : "translateDynamicConnectionRefused");
     }
     void OnJoinFailed() override;
+    // The joiner's progress window shows the wait for the host's answer, then the game arriving.
+    void OnConnected(bool bRunningGame) override
+    {
+        if (!bRunningGame)
+            return;
+        if (CDynamicConnectionClientDialog* pDialog = ShowDynamicConnectionClientDialog())
+            pDialog->ShowWaitingForReply();
+    }
     void OnLobbyCountdown(int nValue) override
     {
         if (CNetworkGameDialog* pDialog = GetNetworkGameDialog())
@@ -168,6 +177,7 @@ const char* CaptureDevice()
 // A copy that the command line sent to join a game has nothing else to do once the join failed.
 void CGameSessionSide::OnJoinFailed()
 {
+    CloseDynamicConnectionClientDialog();
     if (!Control().bFromCommandLine)
         return;
     std::printf("Quellmoor: the network game could not be joined.\n");

@@ -39,6 +39,9 @@ public:
     virtual bool LoadJoinGameState(const uint8_t* /*pData*/, size_t /*nLength*/, int /*nJoinSlot*/) { return false; }
     // Every peer: the joined player nPlayer takes part from the restarted turns on.
     virtual void OnJoinReady(int /*nPlayer*/) {}
+    // Host: the game is on its way to joiner nId; the joiner nId is in, or out (its join's windows close).
+    virtual void ShowJoinStatus(uint32_t /*nId*/) {}
+    virtual void CloseJoinDialogs(uint32_t /*nId*/) {}
     // Players the game holds, and whether player index nPlayer is free for a joiner.
     virtual int GetMaxPlayers() { return 8; }
     virtual bool IsPlayerSlotFree(int /*nPlayer*/) { return true; }

@@ -87,6 +87,7 @@ void CNetworkSession::OnStatus(int nStatus)
         if (!m_bJoinRunningGame)
             m_lobby.SendAdmissionRequest();
         m_voice.Start(m_strCaptureDevice.c_str());
+        m_sessionGame.OnConnected(m_bJoinRunningGame);
         return;
     }
     // Inside the session's game it goes on without the player who failed to join; a peer that has not

@@ -25,6 +25,8 @@ public:
     virtual bool IsInsideGame() = 0;
     // A join ends before this peer reached the session's game (refused, failed, or the host lost).
     virtual void OnJoinFailed() {}
+    // This peer reached the host; with bRunningGame it now waits for the host's answer and its game.
+    virtual void OnConnected(bool /*bRunningGame*/) {}
 };
 
 class CNetworkSession final : private ILobbyGame {

@@ -185,8 +185,11 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     m_nJoinPauseTurn = -1;
     m_arrJoinSnapshot.clear();
     m_bPlayerListChanged = true;
-    for (const auto& [nId, nPlayer] : arrJoined)
+    for (const auto& [nId, nPlayer] : arrJoined) {
+        if (IsHost())
+            m_pGame->CloseJoinDialogs(nId);
         m_pGame->OnJoinReady(nPlayer);
+    }
 }
 
 void CPeerNetworkLayer::UpdateJoins()
@@ -213,12 +216,14 @@ void CPeerNetworkLayer::UpdateJoins()
                 m_pGame->ShowJoinRequest(slot.m_nId);
             }
         } else if (slot.m_nFlags & SLOT_JOIN_REFUSED) {
+            m_pGame->CloseJoinDialogs(slot.m_nId);
             SendJoinMessage(slot.m_nId, JOIN_REMOVED, JOIN_REFUSED_CODE);
             m_mapSlots.erase(slot.m_nId);
             slot = SSlot();
         } else if ((slot.m_nFlags & SLOT_JOIN_REQUESTED) && !(slot.m_nFlags & SLOT_SNAPSHOT_SENT) && IsPauseSettled() &&
                    SendJoinSnapshot(nSlot)) {
             slot.m_nFlags |= SLOT_SNAPSHOT_SENT;
+            m_pGame->ShowJoinStatus(slot.m_nId);
         }
     }
     if (bAnyJoining && m_clock.m_bPaused && m_nJoinPauseTurn < 0)

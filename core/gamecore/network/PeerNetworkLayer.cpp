@@ -568,6 +568,17 @@ bool CPeerNetworkLayer::SendMemoryBlock(PeerId nTarget, const std::vector<uint8_
     return pStream->Send(BuildDataBlock(DATA_KIND_MEMORY, MEMORY_BLOCK_NAME, arrData));
 }
 
+bool CPeerNetworkLayer::GetDataProgress(PeerId nId, uint64_t& nDone, uint64_t& nTotal) const
+{
+    CCriticalSectionLock lock(m_lock);
+    nDone = nTotal = 0;
+    if (auto itOut = m_mapOutStreams.find(nId); itOut != m_mapOutStreams.end())
+        itOut->second->GetProgress(nDone, nTotal);
+    else if (auto itIn = m_mapInStreams.find(nId); itIn != m_mapInStreams.end())
+        itIn->second->GetProgress(nDone, nTotal);
+    return nTotal > 0;
+}
+
 void CPeerNetworkLayer::SetDataHandlers(DataJudge fnJudge, DataHandler fnHandler)
 {
     CCriticalSectionLock lock(m_lock);

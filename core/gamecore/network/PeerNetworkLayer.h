@@ -198,6 +198,9 @@ public:
     using DataJudge = std::function<bool(PeerId nFrom, const SDataBlockHeader& header)>;
     using DataHandler = std::function<void(PeerId nFrom, std::vector<uint8_t>&& arrData)>;
     void SetDataHandlers(DataJudge fnJudge, DataHandler fnHandler);
+    // The memory block on its way to player nId (or, when none goes there, from it): bytes so far and
+    // its size; false when no block was exchanged with that player.
+    bool GetDataProgress(PeerId nId, uint64_t& nDone, uint64_t& nTotal) const;
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
     SNetworkStatus GetStatus();

@@ -140,6 +140,20 @@ protected:
         return Run();
     }
 
+    // The "Network" settings of a game port of its own, free on this machine.
+    static std::string GamePortSettings()
+    {
+        return "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+               "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+               "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
+    }
+
+    // The shell redirections of a copy's output into its home folder.
+    static std::string Redirected(const std::filesystem::path& home)
+    {
+        return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
+    }
+
     // Replaces a line of a demo data copy's start-up script (DemoDataEndingAfter).
     static void ReplaceInDemoScript(const std::filesystem::path& data, const std::string& strLine,
                                     const std::string& strBy)
@@ -429,10 +443,7 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
 // world when its player leaves, and each compares the world checksum of every turn with the others'.
 TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
-    const std::string strPort = std::to_string(FindFreeUdpPort());
-    const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
-                                   "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
-                                   "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
+    const std::string strNetwork = GamePortSettings();
     // The first two end when asked (or, should nothing ask them, after three minutes). The third ends on a turn
     // of the game it joins, not on a tick from its start, so a join that a loaded machine makes slow still
     // plays turns in the game before the copy ends.
@@ -443,9 +454,6 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
     WriteSettings(homes[0], longData, strNetwork);
     WriteSettings(homes[1], longData, strNetwork);
     WriteSettings(homes[2], thirdData, strNetwork);
-    const auto redirected = [](const std::filesystem::path& home) {
-        return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
-    };
     // The host's output comes through a pipe read line by line: the third starts when the game has, and
     // once it has ended and the other two have said it left (or they ended), they are sent SIGTERM.
     const std::string strPipe = (m_dir.Path() / "host.pipe").string();
@@ -453,8 +461,8 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
     const std::string strCommand =
         "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-demo -host") + " >'" + strPipe + "' 2>'" +
         (homes[0] / "stderr.txt").string() + "' </dev/null & host=$!; " + GameCommand(homes[1], "-demo -join 127.0.0.1") +
-        redirected(homes[1]) + " & joiner=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
-        "*'network game starts'*) { " + GameCommand(homes[2], "-demo -join 127.0.0.1 -running") + redirected(homes[2]) +
+        Redirected(homes[1]) + " & joiner=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
+        "*'network game starts'*) { " + GameCommand(homes[2], "-demo -join 127.0.0.1 -running") + Redirected(homes[2]) +
         "; while kill -0 $host $joiner 2>/dev/null && ! { grep -q '" + strLeft + "' '" + (homes[0] / "stdout.txt").string() +
         "' && grep -q '" + strLeft + "' '" + (homes[1] / "stdout.txt").string() + "'; }; do sleep 0.1; done; "
         "kill -TERM $host $joiner; } & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
@@ -495,25 +503,20 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
 // failed join; the game it tried to join goes on and its two players end it on the same turn, in step.
 TEST_F(GameExecutable, APlainJoinIntoARunningGameIsRefusedAndTheGameGoesOn)
 {
-    const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
-                                   "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
-                                   "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
+    const std::string strNetwork = GamePortSettings();
     const std::filesystem::path gameData = DemoDataEndingAfter("data-game", "Game.QuitAtTurn 300");
     const std::filesystem::path lateData = DemoDataEndingAfter("data-late", "1800");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "late"};
     WriteSettings(homes[0], gameData, strNetwork);
     WriteSettings(homes[1], gameData, strNetwork);
     WriteSettings(homes[2], lateData, strNetwork);
-    const auto redirected = [](const std::filesystem::path& home) {
-        return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
-    };
     // The late copy starts once the host says the game started.
     const std::string strPipe = (m_dir.Path() / "host.pipe").string();
     const std::string strCommand =
         "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-demo -host") + " >'" + strPipe + "' 2>'" +
         (homes[0] / "stderr.txt").string() + "' </dev/null & " + GameCommand(homes[1], "-demo -join 127.0.0.1") +
-        redirected(homes[1]) + " & while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
-        "*'network game starts'*) " + GameCommand(homes[2], "-demo -join 127.0.0.1") + redirected(homes[2]) +
+        Redirected(homes[1]) + " & while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
+        "*'network game starts'*) " + GameCommand(homes[2], "-demo -join 127.0.0.1") + Redirected(homes[2]) +
         " & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() + "'; wait; }";
     std::system(strCommand.c_str());
     std::string strOut[3];
@@ -543,9 +546,7 @@ TEST_F(GameExecutable, APlainJoinIntoARunningGameIsRefusedAndTheGameGoesOn)
 // captures is played by the other, and the game stays in step.
 TEST_F(GameExecutable, TwoPlayersOfANetworkGameHearEachOthersVoice)
 {
-    const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
-                                   "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
-                                   "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
+    const std::string strNetwork = GamePortSettings();
     const std::filesystem::path data = DemoDataEndingAfter(
         "data", "Game.QuitAtTurn 150\nNetwork.VoiceCaptureDevice tone\n+1:Settings.Set UseNetVoice 1\n");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
@@ -553,8 +554,7 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameHearEachOthersVoice)
     for (const std::filesystem::path& home : homes) {
         WriteSettings(home, data, strNetwork);
         const std::string strRole = home == homes[0] ? "-demo -host" : "-demo -join 127.0.0.1";
-        strCommand += GameCommand(home, strRole) + " >'" + (home / "stdout.txt").string() + "' 2>'" +
-                      (home / "stderr.txt").string() + "' </dev/null & ";
+        strCommand += GameCommand(home, strRole) + Redirected(home) + " & ";
     }
     strCommand += "wait; }";
     std::system(strCommand.c_str());

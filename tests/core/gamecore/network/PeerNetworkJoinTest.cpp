@@ -55,6 +55,18 @@ TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
     // Every order once, the joiner's own under its new player index 3.
     EXPECT_GT(join.m_session.ExpectEachCommandOnce(), 300);
     EXPECT_GT(join.m_pJoiner->m_nIssued, 100);
+    // The host's window showed the game on its way to the joiner, whose whole snapshot arrived, and closed
+    // once the joiner was in.
+    const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();
+    EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{nJoiner});
+    ASSERT_FALSE(join.Host().m_game.m_arrSending.empty());
+    EXPECT_EQ(join.Host().m_game.m_arrSending.back(), nJoiner);
+    uint64_t nSent = 0, nTotal = 0, nReceived = 0, nExpected = 0;
+    ASSERT_TRUE(join.Host().m_layer.GetDataProgress(nJoiner, nSent, nTotal));
+    EXPECT_EQ(nSent, nTotal);
+    ASSERT_TRUE(join.m_pJoiner->m_layer.GetDataProgress(join.Host().m_pTransport->GetLocalId(), nReceived, nExpected));
+    EXPECT_EQ(nReceived, nExpected);
+    EXPECT_GT(nExpected, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, LateJoin, ::testing::Values(0, 10));
@@ -70,6 +82,7 @@ TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
     EXPECT_GT(join.Host().m_nTurns, nTurns + 20);
     for (auto& pPeer : join.m_session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
+    EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{join.m_pJoiner->m_pTransport->GetLocalId()});
 }
 
 // A peer that connects to the running game and never asks to join (a plain lobby join, or one that
