@@ -160,8 +160,20 @@ void VoiceCaptureDeviceCommand(const char* szName)
     Control().strCaptureDevice = szName ? szName : "";
 }
 
+// A chat line to every other player of the session, as the chat input line sends it.
+void SayCommand(const char* szText)
+{
+    auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+    if (!pLayer || !szText || !*szText)
+        return;
+    std::u16string strText(std::strlen(szText) + 1, u'\0');
+    strText.resize(size_t(std::max(AnsiToWide(strText.data(), int(strText.size()), szText), 0)));
+    pLayer->SendNetworkText(strText.c_str(), -1);
+}
+
 [[maybe_unused]] const bool s_bSessionControlEntries = [] {
     const SConsoleDecl decls[] = {
+        ConsoleCommand("Network.Say", SayCommand, "a chat line to every other player of the network session"),
         ConsoleCommand("Network.VoiceCaptureDevice", VoiceCaptureDeviceCommand,
                        "the capture device voice chat of later sessions opens: a device name, \"null\" (silence) or "
                        "\"tone\" (a steady tone); none: the default device"),

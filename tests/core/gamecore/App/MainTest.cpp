@@ -568,6 +568,29 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameHearEachOthersVoice)
     }
 }
 
+// Two copies of a network game: what the host's player says reaches the other player's chat and, with
+// chat logging on, its chat log, as "name : text".
+TEST_F(GameExecutable, AnotherPlayersChatLineReachesTheChatLog)
+{
+    const std::string strNetwork = GamePortSettings();
+    const std::filesystem::path hostData =
+        DemoDataEndingAfter("data-host", "Game.QuitAtTurn 150\nGame.AtTurn 30 Network.Say Hello <b>all</b>\n");
+    const std::filesystem::path joinerData =
+        DemoDataEndingAfter("data-joiner", "Game.QuitAtTurn 150\n+1:Settings.Set LogNetworkChat 1\n");
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
+    WriteSettings(homes[0], hostData, strNetwork);
+    WriteSettings(homes[1], joinerData, strNetwork);
+    const std::string strCommand = "{ " + GameCommand(homes[0], "-demo -host") + Redirected(homes[0]) + " & " +
+                                   GameCommand(homes[1], "-demo -join 127.0.0.1") + Redirected(homes[1]) + " & wait; }";
+    std::system(strCommand.c_str());
+    std::string strLog;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(homes[1]))
+        if (entry.path().filename() == "Chat001.txt")
+            strLog = ReadText(entry.path());
+    EXPECT_NE(strLog.find(" : Hello "), std::string::npos) << strLog << ReadText(homes[1] / "stdout.txt");
+    EXPECT_NE(strLog.find("all"), std::string::npos) << strLog;
+}
+
 // Copies of the demo campaign on the loopback address, each dropping a tenth of the datagrams it
 // receives: the host starts the game once every copy is in, every turn's world checksum agrees with
 // every other copy's, and all of them end on the same turn with the same world. QM_NETWORK_RUN_TURNS
