@@ -58,8 +58,12 @@ struct CFakeGame final : IGameNetwork {
         arrState.assign(str.begin(), str.end());
         return true;
     }
+    // False: a snapshot that does not restore.
+    bool m_bSnapshotRestores = true;
     bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int) override
     {
+        if (!m_bSnapshotRestores)
+            return false;
         const std::string str(pData, pData + nLength);
         size_t nEnd = str.find('\n');
         m_nGameTick = uint32_t(std::stoul(str.substr(0, nEnd)));

@@ -120,6 +120,23 @@ TEST(PeerNetworkLayer, APeerThatNeverAsksToJoinTheRunningGameIsRefusedAndTheGame
     EXPECT_TRUE(silent.m_game.Commands().empty());
 }
 
+// A joiner whose game cannot restore the host's snapshot is out (-1), which ends its session, instead of
+// playing on with a game restored in part; it never takes part.
+TEST(PeerNetworkLayer, AJoinerWhoseSnapshotDoesNotRestoreIsOut)
+{
+    CErrorCapture errors;
+    SJoinSession join(0, -1);
+    join.m_pJoiner->m_game.m_bSnapshotRestores = false;
+    join.Host().m_layer.AnswerJoinRequest(join.m_pJoiner->m_pTransport->GetLocalId(), true);
+    const auto isOut = [&join] { return !join.m_arrJoinerStatus.empty() && join.m_arrJoinerStatus.back() < 0; };
+    for (int t = 0; t < 2000 && !isOut(); ++t)
+        join.m_session.Run(1, 3);
+    ASSERT_TRUE(isOut());
+    EXPECT_EQ(join.m_arrJoinerStatus.back(), -1);
+    EXPECT_TRUE(errors.Contains("could not be restored"));
+    EXPECT_TRUE(join.m_pJoiner->m_game.m_arrJoined.empty());
+}
+
 // The host's user is asked about a joiner by the name its request gives, without the control characters
 // a hostile name might carry; a request whose name is too long is refused.
 TEST(PeerNetworkLayer, TheHostLearnsAJoinersNameFromItsRequestCheckedAndBounded)
