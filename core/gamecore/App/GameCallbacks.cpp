@@ -23,14 +23,19 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/TranslateFormat.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/network/TurnChecksums.h"
@@ -337,17 +342,28 @@ bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int n
 
 void CGameNetwork::OnJoinReady(int nPlayer)
 {
-    CNetworkGameConfig::SPlayerInfo info;
-    info.m_nState = nPlayer == GetSession().m_nLocalPlayer ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE;
-    info.m_strName = NetworkPlayerName(nPlayer);
-    AddNetworkPlayer(nPlayer, info.m_strName, info, 0, 0, 0);
+    if (nPlayer != GetSession().m_nLocalPlayer) {
+        GetUserInterface().AddScreenDisplayMessage(TranslateFormat(
+            "translateDynamicConnectionMessageJoinReady", SFormatArg::TextW(EscapeRichText(NetworkPlayerName(nPlayer).GetText()).c_str())));
+        return;
+    }
     // The joiner's game compares its turns with the others' from the common restart on, as a started
-    // one does.
-    if (info.m_nState == PLAYER_STATE_LOCAL)
-        if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
-            GetTurnChecksums().Attach(*pLayer);
-    std::printf("Quellmoor: player %d joined the running game.\n", nPlayer + 1);
-    std::fflush(stdout);
+    // one does; its player and hero come with its character, in the turns.
+    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        GetTurnChecksums().Attach(*pLayer);
+    CloseDynamicConnectionClientDialog();
+    SendJoinCharacterPacket();
+}
+
+void CGameNetwork::ShowJoinStatus(uint32_t nId)
+{
+    const auto* pLayer = dynamic_cast<const CPeerNetworkLayer*>(&GetNetworkLayer());
+    UpdateDynamicConnectionSending(true, pLayer ? pLayer->GetPlayerName(nId) : std::u16string(), nId);
+}
+
+void CGameNetwork::CloseJoinDialogs(uint32_t nId)
+{
+    RemoveDynamicConnectionClient(nId, false);
 }
 
 int CGameNetwork::GetMaxPlayers()
@@ -358,4 +374,12 @@ int CGameNetwork::GetMaxPlayers()
 bool CGameNetwork::IsPlayerSlotFree(int nPlayer)
 {
     return GetSession().GetPlayer(nPlayer) == nullptr;
+}
+
+std::vector<uint8_t> CGameNetwork::BuildPlayerLeftPacket(int nPlayer)
+{
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(COMMAND_PLAYER_LEAVES));
+    pCommand->SetParam(COMMAND_PARAM_X, nPlayer);
+    return EncodeCommandPacket(*pCommand, nPlayer);
 }

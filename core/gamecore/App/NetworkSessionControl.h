@@ -11,8 +11,13 @@
 
 class CNetworkSession;
 
+struct SHeroCharacterRecord;
+
 // The name a network game gives the player of a game player index.
 CSStringW NetworkPlayerName(int nPlayer);
+// The character this player brings into a network game: the account's current one (a default record,
+// which names no hero, without one), with the logged-in online user's guild.
+void GetLocalCharacterRecord(SHeroCharacterRecord& record);
 
 // Campaign a command-line host plays when no campaign runs.
 constexpr const char* DEFAULT_NETWORK_CAMPAIGN = "Scripts\\Campaign.zco";
@@ -30,6 +35,8 @@ CNetworkSession* GetNetworkSession();
 // until set.
 void SetNetworkVoiceVolume(int nVolume);
 int GetNetworkVoiceVolume();
+// Player nPlayer turned its voice chat on (bAudible) or off: this peer's voice reaches it or not.
+void SetNetworkVoiceMuted(int nPlayer, bool bAudible);
 // The local player's points for the game, sent to the lobby's other players while the lobby is open.
 void SendLobbyPlayerValue(int32_t nValue);
 
@@ -44,5 +51,8 @@ bool IsAwaitingNetworkGame();
 // Every tick: a command-line host starts its game once enough players are in; an end asked for inside
 // the layer's update is carried out.
 void TickNetworkSession();
+// Another player's chat line (from the layer's slot nSlot): "name : text", escaped, in the chat window
+// (or on the screen) and the chat log, and as the balloon over that player's hero.
+void ShowNetworkPlayerText(int nSlot, const char16_t* szText);
 // Ends the session and frees it (shutdown, before the network layer goes).
 void FreeNetworkSession();

@@ -132,6 +132,8 @@ public:
 
 private:
     using Handler = void (CNetworkLobby::*)(int nSenderSlot, const uint8_t* p, size_t nLength);
+    // Registers one handler with the layer (a null one takes the message and does nothing).
+    void Register(uint32_t nId, Handler pfnHandler);
 
     void OnAdmissionRequest(int nSenderSlot, const uint8_t* p, size_t nLength);
     void OnLobbyState(int nSenderSlot, const uint8_t* p, size_t nLength);

@@ -87,10 +87,12 @@ void CNetworkSession::OnStatus(int nStatus)
         if (!m_bJoinRunningGame)
             m_lobby.SendAdmissionRequest();
         m_voice.Start(m_strCaptureDevice.c_str());
+        m_sessionGame.OnConnected(m_bJoinRunningGame);
         return;
     }
-    // Inside a game the session goes on without the player who failed to join; in the lobby it ends.
-    if (m_sessionGame.IsInsideGame()) {
+    // Inside the session's game it goes on without the player who failed to join; a peer that has not
+    // reached that game (in the lobby, or playing a world of its own while it joins) is out of it.
+    if (m_sessionGame.IsInsideGame() && m_layer.IsGameRunning()) {
         if (nStatus == SESSION_STATUS_REFUSED || nStatus == SESSION_STATUS_CANCELLED || nStatus == SESSION_STATUS_HOST_LOST)
             m_sessionGame.ShowSessionText(FailureTextKey(nStatus));
         return;
@@ -100,8 +102,15 @@ void CNetworkSession::OnStatus(int nStatus)
 
 void CNetworkSession::EndWithText(const char* szTextKey)
 {
+    NoteFailedJoin();
     m_szTextAfterEnd = szTextKey;
     End();
+}
+
+void CNetworkSession::NoteFailedJoin()
+{
+    if (m_pTransport && !m_bEndRequested && !m_layer.IsHost() && !m_layer.IsGameRunning())
+        m_sessionGame.OnJoinFailed();
 }
 
 void CNetworkSession::Update()
@@ -124,6 +133,7 @@ void CNetworkSession::FinishRequestedEnd()
 
 void CNetworkSession::OnLobbyEnded()
 {
+    NoteFailedJoin();
     m_sessionGame.OnLobbyEnded();
     End();
 }

@@ -23,6 +23,10 @@ public:
     virtual void ShowSessionText(const char* szTextKey) = 0;
     // True while the player is inside a game (not in the lobby or the online town).
     virtual bool IsInsideGame() = 0;
+    // A join ends before this peer reached the session's game (refused, failed, or the host lost).
+    virtual void OnJoinFailed() {}
+    // This peer reached the host; with bRunningGame it now waits for the host's answer and its game.
+    virtual void OnConnected(bool /*bRunningGame*/) {}
 };
 
 class CNetworkSession final : private ILobbyGame {
@@ -72,6 +76,8 @@ private:
     void OnStatus(int nStatus);
     // Ends the session; the text (a translation key, may be null) is shown once it has ended.
     void EndWithText(const char* szTextKey);
+    // Tells the game when the session that ends was a join that never reached the game.
+    void NoteFailedJoin();
 
     CPeerNetworkLayer& m_layer;
     IGameNetwork& m_game;
