@@ -74,3 +74,17 @@ TEST_F(ServiceChatTest, WhispersReachTheTargetOnly)
     aria.SendLine("/msg nobody hello");
     EXPECT_EQ(aria.WaitLine("/error"), "/error \"notExist\" \"nobody\"");
 }
+
+TEST_F(ServiceChatTest, JoiningTheChannelOneIsInKeepsItAndItsPassword)
+{
+    CZnTestClient aria, bo;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    for (int nJoin = 0; nJoin < 2; ++nJoin) {
+        aria.SendLine(ZnCmdJoinChatChannel("Secret", "pw", 0));
+        EXPECT_EQ(ZnLineFields(aria.WaitLine("/joinchatchannel"))[0], "Secret");
+    }
+    // The channel outlived the second join: it still asks for its password.
+    bo.SendLine(ZnCmdJoinChatChannel("Secret", "", 0));
+    EXPECT_EQ(bo.WaitLine("/error"), "/error \"invalidPasswordChannel\" \"Secret\"");
+}
