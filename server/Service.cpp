@@ -232,7 +232,6 @@ void CService::HandleLogin(SSession& session, const ZnBytes& payload)
     }
     if (request.nMode == kZnLoginExisting && !bExists) {
         RefuseLogin(session, kBadLogin, "translateZNErrorBadLogin_s", request.strName);
-        CountFailedLogin(session);
         return;
     }
     CheckPassword(session, request, account);

@@ -90,7 +90,7 @@ TEST_F(ServiceLimitsTest, AnAddressThatKeepsFailingIsRefusedEvenWithTheRightPass
         const std::string strName = "Aria" + std::to_string(&limits - cases);
         ASSERT_EQ(LoginText(strName, "secret", true), "");
         EXPECT_TRUE(StartsWith(LoginText(strName, "wrong"), "translateZNErrorBadLogin_s"));
-        EXPECT_TRUE(StartsWith(LoginText("Nobody", "wrong"), "translateZNErrorBadLogin_s"));
+        EXPECT_TRUE(StartsWith(LoginText(strName, "wrong again"), "translateZNErrorBadLogin_s"));
         EXPECT_TRUE(StartsWith(LoginText(strName, "secret"), "translateZNErrorTooManyAttempts_s"));
     }
 }

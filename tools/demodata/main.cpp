@@ -16,6 +16,7 @@
 #include "tools/lib/DemoTerrain.h"
 #include "tools/lib/DemoVideo.h"
 #include "tools/lib/HeroScreenTexts.h"
+#include "tools/lib/OnlineServiceTexts.h"
 #include "tools/lib/LanguageFileWriter.h"
 #include "tools/lib/DemoInterface.h"
 #include "tools/lib/InterfaceFontWriter.h"
@@ -124,6 +125,7 @@ bool WriteLanguageFile(const std::string& strPath)
     for (const SText& text : DEMO_TEXTS)
         writer.AddText(text.m_szKey, text.m_szText);
     AddHeroScreenTexts(writer);
+    AddOnlineServiceTexts(writer);
     writer.AddDialog("DemoGreeting", DemoGreeting());
     return writer.WriteFile(strPath);
 }

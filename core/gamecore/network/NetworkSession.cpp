@@ -101,6 +101,7 @@ void CNetworkSession::OnStatus(int nStatus)
 void CNetworkSession::EndWithText(const char* szTextKey)
 {
     m_szTextAfterEnd = szTextKey;
+    m_sessionGame.OnSessionGaveUp();
     End();
 }
 
@@ -109,7 +110,16 @@ void CNetworkSession::Update()
     if (!m_pTransport)
         return;
     m_layer.Update();
+    NoticeHostChange();
     FinishRequestedEnd();
+}
+
+void CNetworkSession::NoticeHostChange()
+{
+    const bool bHost = m_pTransport && m_layer.IsHost();
+    if (bHost && !m_bWasHost && m_layer.IsGameRunning() && (m_layer.GetStatus().m_nState & NET_LATE_JOINING_ALLOWED))
+        m_sessionGame.OnBecameHost();
+    m_bWasHost = bHost;
 }
 
 void CNetworkSession::FinishRequestedEnd()
@@ -125,6 +135,7 @@ void CNetworkSession::FinishRequestedEnd()
 void CNetworkSession::OnLobbyEnded()
 {
     m_sessionGame.OnLobbyEnded();
+    m_sessionGame.OnSessionGaveUp();
     End();
 }
 
@@ -144,5 +155,6 @@ void CNetworkSession::End()
     m_pTransport.reset();
     m_bEndRequested = false;
     m_bJoinRunningGame = false;
+    m_bWasHost = false;
     m_szTextAfterEnd = nullptr;
 }
