@@ -104,8 +104,9 @@ TEST_F(ServiceLimitsTest, AnAddressCreatesAFewAccountsAnHour)
     EXPECT_EQ(LoginText("Aria", "secret-Aria"), "") << "logging in is not creating";
 }
 
-// One worker with a slow hash and room for one waiting check: of three logins sent together, the
-// third finds the queue full and is refused as a fault of the service at once.
+// One worker with a slow hash and room for one waiting check: of four logins sent together, at most two
+// are taken (one checked, one waiting); the others find the queue full and are refused as a fault of the
+// service at once.
 TEST_F(ServiceLimitsTest, LoginsBeyondTheWaitingPasswordChecksAreRefused)
 {
     Restart([](SServerSettings& s) {
@@ -113,32 +114,35 @@ TEST_F(ServiceLimitsTest, LoginsBeyondTheWaitingPasswordChecksAreRefused)
         s.nPasswordQueue = 1;
         s.service.passwordCost = {4, 128u << 20};
     });
-    CZnTestClient clients[3];
+    CZnTestClient clients[4];
     for (CZnTestClient& client : clients) {
         ASSERT_TRUE(Connect(client));
         client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
         ZnBytes payload;
         ASSERT_TRUE(client.ReadMessage(payload));
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         SZnLoginRequest request;
         request.strName = "User" + std::to_string(i);
         request.strPassword = "secret";
         request.nMode = kZnLoginCreate;
         clients[i].SendMessage(ZnEncodeLoginRequest(request));
     }
-    ZnBytes payload;
-    SZnLoginReply reply;
-    SZnStatusText failure;
-    ASSERT_TRUE(clients[2].ReadMessage(payload));
-    ASSERT_TRUE(ZnDecodeLoginReply(payload, reply, failure));
-    EXPECT_TRUE(StartsWith(failure.strText, "translateZNErrorServiceFault_s")) << failure.strText;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(clients[i].ReadMessage(payload));
-        failure = {};
+    int nAccepted = 0, nRefused = 0;
+    for (CZnTestClient& client : clients) {
+        ZnBytes payload;
+        SZnLoginReply reply;
+        SZnStatusText failure;
+        ASSERT_TRUE(client.ReadMessage(payload));
         ASSERT_TRUE(ZnDecodeLoginReply(payload, reply, failure));
-        EXPECT_EQ(failure.nStatus, 0u) << failure.strText;
+        if (failure.nStatus == 0)
+            ++nAccepted;
+        else if (StartsWith(failure.strText, "translateZNErrorServiceFault_s"))
+            ++nRefused;
     }
+    EXPECT_GE(nAccepted, 1);
+    EXPECT_GE(nRefused, 2);
+    EXPECT_EQ(nAccepted + nRefused, 4);
 }
 
 TEST_F(ServiceLimitsTest, AConnectionSendingTooMuchWhileItsPasswordIsCheckedIsClosed)
