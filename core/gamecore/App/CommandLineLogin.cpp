@@ -97,7 +97,7 @@ void PrepareCharacterAndTown(const char* szCommandLine, std::string& strReason)
     login.bTown = HasOption(szCommandLine, "-town");
     if (login.bTown && strReason.empty())
         login.town = FindTown(GetOptionValue(szCommandLine, "-town"), strReason);
-    for (const auto& [szOption, pGame] : {std::pair{"-creategame", &login.strCreateGame}, std::pair{"-joingame", &login.strJoinGame}}) {
+    for (const auto& [szOption, pGame] : {std::pair{"-creategame", &login.strCreateGame}, std::pair{"-entergame", &login.strJoinGame}}) {
         if (!HasOption(szCommandLine, szOption))
             continue;
         *pGame = ZNToWide(GetOptionValue(szCommandLine, szOption).GetText());

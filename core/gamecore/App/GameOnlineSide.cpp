@@ -239,12 +239,7 @@ void CGameOnlineSide::ShowHintText(std::u16string_view text)
 {
     if (text.empty())
         return;
-    const std::u16string line(text);
-    GetUserInterface().ShowConsoleText(line.c_str());
-    char szLine[1024];
-    WideToUtf8(szLine, int(sizeof(szLine)), line.c_str());
-    std::printf("Quellmoor: the town says: %s\n", szLine);
-    std::fflush(stdout);
+    GetUserInterface().ShowConsoleText(std::u16string(text).c_str());
 }
 
 std::u16string CGameOnlineSide::GetProfilePassword()
