@@ -37,6 +37,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/network/TurnChecksums.h"
 #include "gamecore/Sound/SoundPlay.h"
@@ -337,7 +338,14 @@ bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int n
 {
     if (!pData || nLength == 0 || nLength > size_t(INT32_MAX) || nJoinSlot < 0 || nJoinSlot >= MAX_PLAYER_SLOTS)
         return false;
-    return RestoreGameState(pData, int(nLength), "", nJoinSlot) != 0;
+    // The town's lists go with the town; the service hears of the game this player now plays.
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->StartGame(0, 0, 1);
+    if (RestoreGameState(pData, int(nLength), "", nJoinSlot) == 0)
+        return false;
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->StartGame(1, 0, 1);
+    return true;
 }
 
 void CGameNetwork::OnJoinReady(int nPlayer)

@@ -34,8 +34,16 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
+
+// Tells the online connection, when there is one.
+void TellOnline(int (CZNConnection::*pfnTell)())
+{
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        (pConnection->*pfnTell)();
+}
 
 bool ReadHeroRecord(const std::vector<uint8_t>& arrRecord, SHeroCharacterRecord& record)
 {
@@ -82,8 +90,11 @@ public:
             return false;
         std::printf("Quellmoor: the network game starts with %d players.\n", config.m_arrPlayers.GetSize());
         std::fflush(stdout);
-        if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+        if (pLayer)
             pLayer->AllowLateJoining(session.m_nDynamic != 0);
+        if (CZNConnection* pConnection = GetOnlineConnection())
+            pConnection->StartGame(0, pLayer && pLayer->IsHost() ? 1 : 0, session.m_nDynamic != 0 ? 1 : 0);
         return true;
     }
 
@@ -121,6 +132,12 @@ public:
         if (CDynamicConnectionClientDialog* pDialog = ShowDynamicConnectionClientDialog())
             pDialog->ShowWaitingForReply();
     }
+    // The online service follows the session: it lists the game as starting, hands the host the
+    // session's value, sends later joiners to a new host and forgets a player whose session gave up.
+    void OnLobbyStarting() override { TellOnline(&CZNConnection::AnnounceGameStarting); }
+    void OnLobbyHostSeated() override { TellOnline(&CZNConnection::SendSessionNoticeIfOpen); }
+    void OnBecameHost() override { TellOnline(&CZNConnection::AnnounceNewGameHost); }
+    void OnSessionGaveUp() override { TellOnline(&CZNConnection::LeaveGame); }
     void OnLobbyCountdown(int nValue) override
     {
         if (CNetworkGameDialog* pDialog = GetNetworkGameDialog())
@@ -133,8 +150,10 @@ public:
 struct SSessionControl {
     CGameSessionSide side;
     std::unique_ptr<CNetworkSession> pSession;
-    // A command-line host starts the game itself once the lobby holds enough players.
+    // A command-line host starts the game itself once the lobby holds enough players; the next host
+    // does when the command line created a lobby game on the online service.
     bool bStartWhenFull = false;
+    bool bStartNextWhenFull = false;
     // The command line asked for the session (hosted or joined).
     bool bFromCommandLine = false;
     int nVoiceVolume = SOUND_VOLUME_MAX;
@@ -246,7 +265,7 @@ int HostNetworkSession(const SLobbySession& session)
     CNetworkSession* pSession = EnsureSession();
     if (!pSession)
         return 0;
-    Control().bStartWhenFull = false;
+    Control().bStartWhenFull = std::exchange(Control().bStartNextWhenFull, false);
     SetLocalNetworkPlayerName();
     return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), session,
                           CaptureDevice())
@@ -270,6 +289,11 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
                           bJoinRunningGame != 0)
                ? 1
                : 0;
+}
+
+void StartNextHostedGameWhenFull()
+{
+    Control().bStartNextWhenFull = true;
 }
 
 void EndNetworkSession(int bNotifyOnline)
@@ -386,6 +410,7 @@ void TickNetworkSession()
     SSessionControl& control = Control();
     if (!control.pSession)
         return;
+    control.pSession->NoticeHostChange();
     control.pSession->FinishRequestedEnd();
     if (control.pSession->IsOpen())
         PumpNetworkVoice(control.pSession->GetVoice());

@@ -27,6 +27,9 @@ int HostNetworkSession(const SLobbySession& session);
 // Joins the session at the host's IPv4 address (network byte order; the fallback when it is 0), or at
 // the host URL when it parses; 1 when the join has started (a failure to connect arrives later).
 int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const char* szHostUrl, int bJoinRunningGame);
+// The next session hosted starts its game by itself once its lobby holds the players it needs (a
+// command-line host of a lobby game of the online service).
+void StartNextHostedGameWhenFull();
 // Ends the session; bNotifyOnline also leaves the online game.
 void EndNetworkSession(int bNotifyOnline);
 // The running session, null when none.

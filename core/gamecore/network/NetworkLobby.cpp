@@ -207,8 +207,10 @@ void CNetworkLobby::OnPlayerJoined(int nNetworkSlot)
         FindSlotOfPlayer(nNetworkSlot) >= 0)
         return;
     const int nFree = FindFreeSlot();
-    if (nFree >= 0)
-        SendSlotChange(m_layer.GetLocalId(), true, nFree);
+    if (nFree < 0)
+        return;
+    SendSlotChange(m_layer.GetLocalId(), true, nFree);
+    m_game.OnLobbyHostSeated();
 }
 
 void CNetworkLobby::OnPlayerLeft(int nNetworkSlot)
@@ -425,6 +427,7 @@ void CNetworkLobby::BeginGameStart()
     for (SLobbySlot& slot : m_arrSlots)
         slot.m_nValueState = 0;
     Send(Message(LOBBY_GAME_STARTING), PEER_ALL_PLAYERS);
+    m_game.OnLobbyStarting();
 }
 
 bool CNetworkLobby::TryStartGame()

@@ -89,6 +89,10 @@ public:
     virtual void OnLobbyCountdown(int /*nValue*/) {}
     // The lobby gave up: the game did not start, or the host refused this player.
     virtual void OnLobbyEnded() {}
+    // On the host: its own player took the first slot (the session is open to others), and the
+    // countdown to the start began.
+    virtual void OnLobbyHostSeated() {}
+    virtual void OnLobbyStarting() {}
 };
 
 class CNetworkLobby {

@@ -104,6 +104,7 @@ void CNetworkSession::EndWithText(const char* szTextKey)
 {
     NoteFailedJoin();
     m_szTextAfterEnd = szTextKey;
+    m_sessionGame.OnSessionGaveUp();
     End();
 }
 
@@ -118,7 +119,16 @@ void CNetworkSession::Update()
     if (!m_pTransport)
         return;
     m_layer.Update();
+    NoticeHostChange();
     FinishRequestedEnd();
+}
+
+void CNetworkSession::NoticeHostChange()
+{
+    const bool bHost = m_pTransport && m_layer.IsHost();
+    if (bHost && !m_bWasHost && m_layer.IsGameRunning() && (m_layer.GetStatus().m_nState & NET_LATE_JOINING_ALLOWED))
+        m_sessionGame.OnBecameHost();
+    m_bWasHost = bHost;
 }
 
 void CNetworkSession::FinishRequestedEnd()
@@ -135,6 +145,7 @@ void CNetworkSession::OnLobbyEnded()
 {
     NoteFailedJoin();
     m_sessionGame.OnLobbyEnded();
+    m_sessionGame.OnSessionGaveUp();
     End();
 }
 
@@ -154,5 +165,6 @@ void CNetworkSession::End()
     m_pTransport.reset();
     m_bEndRequested = false;
     m_bJoinRunningGame = false;
+    m_bWasHost = false;
     m_szTextAfterEnd = nullptr;
 }

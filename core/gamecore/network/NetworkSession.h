@@ -27,6 +27,10 @@ public:
     virtual void OnJoinFailed() {}
     // This peer reached the host; with bRunningGame it now waits for the host's answer and its game.
     virtual void OnConnected(bool /*bRunningGame*/) {}
+    // The session ended by itself: a refusal, a failed connection, a lost host, a lobby that gave up.
+    virtual void OnSessionGaveUp() {}
+    // This peer took over as host of a running game that players may still join.
+    virtual void OnBecameHost() {}
 };
 
 class CNetworkSession final : private ILobbyGame {
@@ -47,6 +51,8 @@ public:
     // Carries out an end asked for inside an update that has returned (where the game runs the layer's
     // update itself).
     void FinishRequestedEnd();
+    // Tells the game once when this peer took over as host of a running game players may still join.
+    void NoticeHostChange();
     // Ends the session; from inside the layer's update (a hook, a lobby handler) once that returns.
     void End();
     bool IsOpen() const { return m_pTransport != nullptr; }
@@ -70,6 +76,8 @@ private:
     void OnLobbyChanged() override { m_sessionGame.OnLobbyChanged(); }
     void OnLobbyRefused(int nReason) override { m_sessionGame.OnLobbyRefused(nReason); }
     void OnLobbyCountdown(int nValue) override { m_sessionGame.OnLobbyCountdown(nValue); }
+    void OnLobbyHostSeated() override { m_sessionGame.OnLobbyHostSeated(); }
+    void OnLobbyStarting() override { m_sessionGame.OnLobbyStarting(); }
     void OnLobbyEnded() override;
 
     bool Open(std::unique_ptr<IPeerTransport> pTransport);
@@ -89,5 +97,6 @@ private:
     std::string m_strCaptureDevice;
     bool m_bEndRequested = false;
     bool m_bJoinRunningGame = false;
+    bool m_bWasHost = false;
     const char* m_szTextAfterEnd = nullptr;
 };

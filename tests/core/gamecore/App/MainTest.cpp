@@ -14,6 +14,8 @@
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/network/Online/OnlineConnection.h"
+#include "zarnonet/ZnCommands.h"
+#include "ZnTestClient.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -97,7 +100,8 @@ protected:
 
     // The demo data with the run's end moved (a tick, or "Game.QuitAtTurn <turn>" for a turn): its folders
     // linked, its start-up scripts copied.
-    std::filesystem::path DemoDataEndingAfter(const char* szName, const std::string& strEnd)
+    // The demo data with a copy of its parameters a case may add to, the rest linked.
+    std::filesystem::path CopyDemoDataLinked(const char* szName)
     {
         const std::filesystem::path data = m_dir.Path() / szName;
         std::filesystem::create_directories(data);
@@ -107,6 +111,12 @@ protected:
             else
                 std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
         }
+        return data;
+    }
+
+    std::filesystem::path DemoDataEndingAfter(const char* szName, const std::string& strEnd)
+    {
+        const std::filesystem::path data = CopyDemoDataLinked(szName);
         const std::filesystem::path script = data / "Parameters" / "Demo.con";
         const std::string strScript = ReadText(script);
         const std::string strDemoEnd = "Game.QuitAtTurn 150";
@@ -912,6 +922,88 @@ TEST_F(GameExecutable, TwoCommandLineLoginsWithACharacterAndATownMeetInTheTown)
         EXPECT_EQ(strOut.find(std::string("Quellmoor: ") + player.m_szName + " is in the town."), std::string::npos)
             << "a user never meets itself";
     }
+}
+
+// A lobby game made in the town through the service, as the town's game setup makes one: Ann creates it,
+// Bob joins it from the town's list, it starts once both are in and runs on the service, and Cy joins
+// the running game from the list and plays in it. A user of the service watches the game's list.
+TEST_F(GameExecutable, ALobbyGameMadeInTheTownRunsOnTheServiceAndAPlayerJoinsItRunningFromTheList)
+{
+    COnlineServer server;
+    // The server's lines end in the network key, to which the game port is added.
+    const std::string strSettings = OnlineServerSettings(server) + "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+                                    "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
+    // The host lets a player who asks to join the running game in without asking anybody.
+    const std::filesystem::path hostData = CopyDemoDataLinked("data-host");
+    std::ofstream(hostData / "Parameters" / "autoexecGame2.con", std::ios::app) << "\nNetwork.AcceptJoinsUnasked 1\n";
+    struct SPlayer {
+        const char* m_szName;
+        const char* m_szRole;
+        std::filesystem::path m_home;
+        pid_t m_pid = -1;
+    } players[] = {{"Ann", "-creategame Raid", {}}, {"Bob", "-entergame Raid", {}}, {"Cy", "-entergame Raid", {}}};
+    const auto start = [&](SPlayer& player) {
+        const std::u16string name(player.m_szName, player.m_szName + std::strlen(player.m_szName));
+        MakeOnlineAccount(server, name.c_str(), u"s3cret pass");
+        player.m_home = m_dir.Path() / player.m_szName;
+        WriteSettings(player.m_home, player.m_home == players[0].m_home ? hostData : std::filesystem::path(QM_DEMO_DATA),
+                      strSettings);
+        const std::string strCommand =
+            "exec " + GameCommand(player.m_home, std::string("-login ") + player.m_szName + " -passwordfile '" +
+                                                     WritePasswordFile(player.m_home, "s3cret pass").string() +
+                                                     "' -character Hero -town quellmoor " + player.m_szRole) +
+            " >'" + (player.m_home / "stdout.txt").string() + "' 2>'" + (player.m_home / "stderr.txt").string() +
+            "' </dev/null";
+        player.m_pid = fork();
+        if (player.m_pid == 0) {
+            execl("/bin/sh", "sh", "-c", strCommand.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    };
+    const auto said = [&](const SPlayer& player, const std::string& strLine) {
+        return ReadText(player.m_home / "stdout.txt").find("Quellmoor: " + strLine) != std::string::npos;
+    };
+    // A copy that ended ends the wait too.
+    const auto waitFor = [&](const std::function<bool()>& fnCondition) {
+        return WaitUntil([&] {
+            for (SPlayer& player : players) {
+                if (player.m_pid > 0 && waitpid(player.m_pid, nullptr, WNOHANG) == player.m_pid)
+                    player.m_pid = 0;
+            }
+            return fnCondition() || std::any_of(std::begin(players), std::end(players), [](const SPlayer& p) { return p.m_pid == 0; });
+        }) && fnCondition();
+    };
+    CZnTestClient watcher;
+    ASSERT_TRUE(watcher.ConnectAs(server.Port(), server.Certificate(), "Watcher"));
+    start(players[0]);
+    start(players[1]);
+    const bool bStarted = waitFor([&] { return said(players[0], "the network game starts with 2 players."); });
+    // The service lists the game as running (status 2) with both players.
+    std::string strRunning;
+    if (bStarted) {
+        strRunning = watcher.WaitLine("/gamestatus \"Raid\" \"2\"");
+        start(players[2]);
+    }
+    const bool bJoined = bStarted && waitFor([&] { return said(players[0], "player 3 joined the running game.") &&
+                                                          said(players[2], "player 3 joined the running game."); });
+    watcher.SendLine(ZnCmdWhois("Cy"));
+    const std::vector<std::string> whois = ZnLineFields(watcher.WaitLine("/whois"));
+    for (SPlayer& player : players) {
+        if (player.m_pid > 0) {
+            kill(player.m_pid, SIGTERM);
+            waitpid(player.m_pid, nullptr, 0);
+        }
+    }
+    std::string strOutputs;
+    for (const SPlayer& player : players)
+        strOutputs += ReadText(player.m_home / "stdout.txt") + ReadText(player.m_home / "stderr.txt");
+    EXPECT_TRUE(bStarted) << strOutputs;
+    EXPECT_EQ(strRunning, "/gamestatus \"Raid\" \"2\"");
+    EXPECT_TRUE(bJoined) << strOutputs;
+    ASSERT_GT(whois.size(), 3u);
+    EXPECT_EQ(whois[3], "Raid") << "the running game counts Cy among its players";
+    EXPECT_TRUE(said(players[0], "creating the game Raid.")) << strOutputs;
+    EXPECT_TRUE(said(players[2], "joining the game Raid.")) << strOutputs;
 }
 
 // A character the game data has no hero template of, or a town its towns script lacks, ends start-up
