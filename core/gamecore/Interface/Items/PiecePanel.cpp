@@ -229,6 +229,12 @@ private:
         const bool bScaled = (m_nTemplateFlags & TEMPLATE_SCALE_CENTRE) != 0;
         c_D3DTEXTURE* pTexture = m_p.arrTextures[PIECE_CENTRE];
         const int h0 = m_p.H(PIECE_CENTRE);
+        if (h0 < 0) {
+            // A centre whose bottom lies above its top has no rows to stack: one row covers the centre.
+            REPORT_ERROR("Interface centre piece of height %d cannot be tiled; drawn as one row", h0);
+            TilePieceX(dest, m_arrQuads, tex, pTexture, nFlags, m_nColour);
+            return;
+        }
         int nFirstHeight = a0.bottom - tex.top;
         if (bScaled)
             nFirstHeight = ScaleToScreenY(nFirstHeight);
