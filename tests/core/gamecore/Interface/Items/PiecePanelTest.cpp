@@ -167,6 +167,23 @@ TEST_F(PiecePanelTest, ACentreTiledBothWaysWithItsBottomAboveItsTopEndsWithOneRo
     EXPECT_LT(m_arrQuads.GetSize(), 100);
 }
 
+TEST_F(PiecePanelTest, EdgesOfNegativeHeightDoNotStretchTheTiledCentreBeyondThePanel)
+{
+    AddTexture(32, 32);
+    STestLook look = GridLook(0, 4, 8, 4, 4, 8, 4);
+    look.Piece(PIECE_CENTRE, 0, 4, 4, 12, 12);
+    look.Piece(PIECE_TOP, 0, 4, 20000, 12, 4);
+    look.Piece(PIECE_BOTTOM, 0, 4, 12, 12, -20000);
+    CItemTemplate* pTemplate = AddTemplate(0, 0, {look});
+    ASSERT_NE(pTemplate, nullptr);
+
+    const uint32_t nPlan = Build(*pTemplate, {0, 0, 100, 100});
+
+    EXPECT_EQ(nPlan & (PLAN_TILE_X | PLAN_TILE_Y), PLAN_TILE_X | PLAN_TILE_Y);
+    // The centre's rows fill the panel: about 12 of 12 tiles, not rows 40000 pixels tall.
+    EXPECT_LT(m_arrQuads.GetSize(), 400);
+}
+
 TEST_F(PiecePanelTest, RandomPlacementChoosesAnotherOffsetOnEachBuild)
 {
     AddTexture(64, 8);
