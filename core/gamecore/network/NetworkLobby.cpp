@@ -61,8 +61,10 @@ void CNetworkLobby::Open()
     };
     Close();
     Reset();
-    for (const auto& [nId, pfnHandler] : s_arrHandlers)
-        m_layer.RegisterMessageHandler(nId, [this, pfnHandler](int nSlot, const uint8_t* p, size_t nLength) {
+    // The handler is captured by its own name: lambdas capture structured bindings only from clang 16.
+    for (const auto& entry : s_arrHandlers)
+        m_layer.RegisterMessageHandler(entry.first, [this, pfnHandler = entry.second](int nSlot, const uint8_t* p,
+                                                                                     size_t nLength) {
             if (pfnHandler)
                 (this->*pfnHandler)(nSlot, p, nLength);
             return 1;
