@@ -103,14 +103,20 @@ int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
     return 0;
 }
 
-void CGameInterface::LoadStartProfile()
+bool LoadStartProfileOrDefaults()
 {
     if (!s_strBenchmarkScript.IsEmpty())
-        return;
-    if (!::LoadStartProfile()) {
-        ResetProfileDefaults();
-        ApplySettings(GetCurrentSettings(), false);
-    }
+        return true;
+    if (::LoadStartProfile())
+        return true;
+    ResetProfileDefaults();
+    ApplySettings(GetCurrentSettings(), false);
+    return false;
+}
+
+void CGameInterface::LoadStartProfile()
+{
+    LoadStartProfileOrDefaults();
 }
 
 uint32_t CGameInterface::GetInterfaceTime()
@@ -130,6 +136,11 @@ void CGameInterface::GetCursorPosition(int& nX8, int& nY8)
 {
     nX8 = CMouseKbd::s_nCursorX;
     nY8 = CMouseKbd::s_nCursorY;
+}
+
+void CGameInterface::SetCursorPosition(int x, int y)
+{
+    CMouseKbd::SetMousePosition(x, y);
 }
 
 int CGameInterface::IsPadInUse()

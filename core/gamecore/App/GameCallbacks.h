@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The last player's profile, or the profile defaults when none can be loaded (false: the player must
+// choose one). A benchmark run plays its script with the machine's settings and needs no player.
+bool LoadStartProfileOrDefaults();
+
 // It is also the interface item engine's host: clock, frames, cursor and pad.
 class CGameInterface final : public IGameInterface, public IInterfaceHost {
 public:
@@ -36,6 +40,7 @@ public:
     // The render steps of the running loop.
     uint32_t GetFrameCount() override;
     void GetCursorPosition(int& nX8, int& nY8) override;
+    void SetCursorPosition(int x, int y) override;
     int IsPadInUse() override;
     int IsPadCodeHeld(int nCode) override;
     int IsKeyHeld(int nScanCode) override;

@@ -23,8 +23,10 @@
 #include "gamecore/App/GameOnlineSide.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameSoundWorld.h"
+#include "gamecore/App/InterfaceSoundCues.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/InterfaceTour.h"
+#include "gamecore/App/PlayTest.h"
 #include "gamecore/App/LevelActivation.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MenuHosts.h"
@@ -269,6 +271,7 @@ int StepPhysics(const char*)
 int StepSound(const char*)
 {
     InstallGameSoundWorld();
+    InstallInterfaceSoundCues();
     return InitGameSound();
 }
 
@@ -317,9 +320,16 @@ int StepNetworkSession(const char* szCommandLine)
     return StartCommandLineSession(szCommandLine);
 }
 
-// Headless, where nobody plays, the run tours the interface instead; a tour it cannot read ends it.
+// Headless, where nobody plays, the run tours the interface instead; a tour it cannot read ends it. A
+// play test plays its file's input instead of the tour's; a file it cannot read ends it too.
 int StepInterfaceTour(const char* szCommandLine)
 {
+    if (IsPlayTestRun(szCommandLine)) {
+        if (StartPlayTest(szCommandLine))
+            return 1;
+        GetSession().m_nQuitCode = QUIT_CODE;
+        return 0;
+    }
     if (!IsTourRun(szCommandLine, IsHeadlessVideo()))
         return 1;
     if (StartInterfaceTour())
@@ -447,6 +457,7 @@ int StepCancelFileLoads()
 int StepShutdownSound()
 {
     ShutdownGameSound();
+    RemoveInterfaceSoundCues();
     RemoveGameSoundWorld();
     return 1;
 }

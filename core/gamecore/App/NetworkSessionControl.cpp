@@ -91,10 +91,8 @@ public:
     {
         CSStringW strText;
         TranslateHook(strText, szTextKey);
-        char szText[512];
-        WideToUtf8(szText, sizeof(szText), strText.GetText());
-        std::fprintf(stderr, "Quellmoor: %s\n", szText);
-        GetUserInterface().ShowConsoleText(strText.GetText());
+        // On the screen in a game, else in the terminal.
+        GetUserInterface().ShowConsoleText((strText + u"\n").GetText());
     }
 
     bool IsInsideGame() override { return GetSession().m_bGameRunning && !GetSession().m_bChannelGame; }

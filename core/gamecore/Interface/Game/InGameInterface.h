@@ -51,6 +51,7 @@ public:
     // The game's interface state starts again, the command bar's rows empty.
     void ResetAfterGame() override;
     void NotifyAllDialogs(int bRestored) override;
+    void CloseLockedDialogs() override;
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}
     // The shell's input sample becomes the hero's orders; the render-effect level moves toward its
@@ -152,6 +153,8 @@ private:
     static MessageBoxAnswer NewResultWord(int nValue);
     // Runs the key commands bound to a key (scan code or 512..514); true when one ran.
     // A conversation's own input: skipping a line, a pad button it takes. True when consumed.
+    // A press or release of a key marked consumed is swallowed; the release clears the mark.
+    bool SwallowConsumedKey(int nMessage, int32_t nCode);
     bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
     // The pause key of a network game asks the host to pause (or resume) the session.

@@ -131,7 +131,8 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         return 1;
     case MSG_KEY_UP:
-        switch (nWParam & 0xFF) {
+        // The key word comes in the lparam, from the dialog or from its focus control.
+        switch (nLParam & 0xFF) {
         case KEY_ESCAPE:
             Cancel();
             return 1;
@@ -149,11 +150,8 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case DMSG_LIST_SELECT:
-        if (nWParam == ID_SAVE_LIST) {
-            if (m_nDialogMode != SAVE_LOAD_MODE_SAVE)
-                ShowThumbnail();
-            UpdatePadHints();
-        }
+        if (nWParam == ID_SAVE_LIST)
+            OnSelectionChanged();
         break;
     case DMSG_TIMER:
         if (OnTimer())
@@ -404,6 +402,15 @@ void CSaveLoadDialog::DeleteAnswered(int nLine)
         pList->SetCurSel(nSelect, 1);
         pList->EnsureVisible(nSelect);
     }
+    // The list sends no notice of a selection set by code: the deleted save's preview goes here.
+    OnSelectionChanged();
+}
+
+void CSaveLoadDialog::OnSelectionChanged()
+{
+    if (m_nDialogMode != SAVE_LOAD_MODE_SAVE)
+        ShowThumbnail();
+    UpdatePadHints();
 }
 
 void CSaveLoadDialog::Cancel()
@@ -413,6 +420,7 @@ void CSaveLoadDialog::Cancel()
     // In save mode a first Escape only gives up the selection.
     if (m_nDialogMode == SAVE_LOAD_MODE_SAVE && SelectedLine() >= 0) {
         List()->SetCurSel(-1, 1);
+        OnSelectionChanged();
         return;
     }
     GoBack();

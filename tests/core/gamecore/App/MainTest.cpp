@@ -109,11 +109,12 @@ protected:
         }
         const std::filesystem::path script = data / "Parameters" / "Demo.con";
         const std::string strScript = ReadText(script);
-        const size_t nQuit = strScript.find("+150:Quit");
+        const std::string strDemoEnd = "Game.QuitAtTurn 150";
+        const size_t nQuit = strScript.find(strDemoEnd);
         EXPECT_NE(nQuit, std::string::npos) << strScript;
         const bool bAtTurn = strEnd.find(' ') != std::string::npos;
         std::ofstream(script) << strScript.substr(0, nQuit) << (bAtTurn ? strEnd : "+" + strEnd + ":Quit")
-                              << strScript.substr(nQuit + 9);
+                              << strScript.substr(nQuit + strDemoEnd.size());
         return data;
     }
 
@@ -608,8 +609,8 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
         EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
     }
     // The replayed clicks and keys reached the screens they lead to.
-    EXPECT_EQ(dialogTypes["MainMenu"], DIALOG_TYPE_MAIN_SCREEN);
-    EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER);
+    EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER) << "a first start asks who plays";
+    EXPECT_EQ(dialogTypes["NewPlayersMainMenu"], DIALOG_TYPE_MAIN_SCREEN);
     EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);
     EXPECT_EQ(dialogTypes["CustomizeCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
     EXPECT_EQ(dialogTypes["OnlineServers"], DIALOG_KIND_SELECT_ZN_HOST);

@@ -59,6 +59,11 @@ public:
     ~CTestInterfaceHost() override { SetInterfaceHost(m_pPrevious); }
     uint32_t GetInterfaceTime() override { return m_nTime; }
     uint32_t GetFrameCount() override { return m_nFrames; }
+    void SetCursorPosition(int x, int y) override
+    {
+        m_nCursorX = x;
+        m_nCursorY = y;
+    }
     void GetCursorPosition(int& nX8, int& nY8) override
     {
         nX8 = m_nCursorX * 8;
