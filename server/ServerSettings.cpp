@@ -145,6 +145,8 @@ const std::vector<SSettingEntry>& Entries()
             ServiceNumber(&SServiceSettings::nGainsPerMinute)},
         {"gain-per-game", "sum of the value gains one user may report in one game or stay in the lobby (default 1000000)",
             ServiceNumber(&SServiceSettings::nGainPerGame)},
+        {"gain-per-hour", "sum of the value gains one user may report in an hour (default 3000000)",
+            ServiceNumber(&SServiceSettings::nGainPerHour)},
         {"max-value-gain", "largest value one reported gain may carry (default 100000)",
             [](SServerSettings& s, const std::string& v) {
                 uint64_t n = 0;
@@ -154,6 +156,10 @@ const std::vector<SSettingEntry>& Entries()
             [](SServerSettings& s, const std::string& v) {
                 uint64_t n = 0;
                 return ParseNumber(v, 0x7FFFFFFF, n) && ((s.service.nGuildCost = static_cast<int32_t>(n)), true);
+            }},
+        {"game-key", "key under which the game keeps its player data (default the game's own, Ngkhphncb.2.5)",
+            [](SServerSettings& s, const std::string& v) {
+                return !v.empty() && IsPlainName(v, kMaxListName) && ((s.service.strGameKey = v), true);
             }},
         {"accepted-program", "hex identity of an accepted game program (repeatable; none accepts every program)",
             [](SServerSettings& s, const std::string& v) { return s.service.acceptedPrograms.push_back(v), true; }},

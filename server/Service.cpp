@@ -31,10 +31,11 @@ using Clock = std::chrono::steady_clock;
 constexpr Clock::duration kMaxAddressDelay = std::chrono::minutes(5);
 constexpr Clock::duration kAddressMemory = std::chrono::hours(1);
 
-// The game formats the refusal's key with the name.
+// The game formats the refusal's key with the name, echoed no longer than a listed name may be: the
+// game reads the refusal's text into a buffer of its own, and a refused name may be of any length.
 SZnStatusText LoginRefusal(uint32_t nStatus, const char* szKey, const std::string& strName)
 {
-    return {nStatus, std::string(szKey) + " \"" + ZnEscape(strName) + "\""};
+    return {nStatus, std::string(szKey) + " \"" + ZnEscape(strName.substr(0, kMaxListName)) + "\""};
 }
 
 std::string HexIdentity(const ZnIdentity& id)

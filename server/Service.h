@@ -9,6 +9,7 @@
 #include "server/PasswordHash.h"
 #include "server/Storage/ServerStorage.h"
 #include "zarnonet/ZnCommands.h"
+#include "zarnonet/ZnConstants.h"
 #include "zarnonet/ZnHandshake.h"
 #include "zarnonet/ZnTextLine.h"
 #include "zarnonet/ZnWire.h"
@@ -56,6 +57,9 @@ struct SServiceSettings {
     uint32_t nPositionInterval = 1000;
     // Gold the game takes from the hero when it creates a guild.
     int32_t nGuildCost = 1000;
+    // The key under which the game reads and writes its player data ("/getplayerdata", "/setplayerdata");
+    // a request under another key is refused.
+    std::string strGameKey = kZnGameKey;
     // Accepted program identities (hex texts of 16 bytes); empty accepts every program.
     std::vector<std::string> acceptedPrograms;
 
@@ -69,10 +73,11 @@ struct SServiceSettings {
     uint32_t nAddressCreations = 5;
     // Bytes a connection may send while its password is being checked; more closes it.
     size_t nCheckingBytes = 64 * 1024;
-    // Value gains one user may report in a minute, and their sum over one game (or one stay in the
-    // lobby); reports beyond are refused.
+    // Value gains one account may report in a minute, their sum over one game (or one stay in the
+    // lobby) and over an hour; reports beyond are refused.
     uint32_t nGainsPerMinute = 60;
     uint32_t nGainPerGame = 1000000;
+    uint32_t nGainPerHour = 3000000;
 };
 
 class CService {
@@ -114,9 +119,17 @@ private:
         // Guilds whose members invited this user (lower-case names): only these may be joined.
         std::vector<std::string> guildInvitations;
         uint32_t nFailedLogins = 0;
-        // The times of the gains of the last minute, and the sum of the gains of this game.
-        std::deque<std::chrono::steady_clock::time_point> gainTimes;
-        uint64_t nGainSum = 0;
+    };
+
+    // The value gains of one account, kept across its connections (a new login starts no new count):
+    // the times of the last minute's, the amounts of the last hour's, and the sum of those of the game
+    // it is in (0: the lobby) while it stays there.
+    struct SGainRecord {
+        std::deque<std::chrono::steady_clock::time_point> minute;
+        std::deque<std::pair<std::chrono::steady_clock::time_point, uint32_t>> hour;
+        uint64_t nHourSum = 0;
+        uint64_t nGame = 0;
+        uint64_t nGameSum = 0;
     };
 
     // Failed logins and account creations of one peer address.
@@ -143,6 +156,8 @@ private:
         uint32_t nStatus = 0;
         uint32_t nSessionValue = 0;
         std::vector<int64_t> members;
+        // Never 0 and never used twice: the game a gain was reported in.
+        uint64_t nSerial = 0;
     };
 
     using Handler = void (CService::*)(SSession&, std::string_view rest);
@@ -203,7 +218,7 @@ private:
     void OnHeroValueGain(SSession& session, std::string_view rest);
     void OnPlayerValueGain(SSession& session, std::string_view rest);
     bool RevealGain(SSession& session, std::string_view rest, uint32_t& nAmount);
-    bool GainAllowed(SSession& session, uint32_t nAmount);
+    bool GainAllowed(const SSession& session, uint32_t nAmount);
     int64_t GuildPoints(const std::string& strGuild) const;
     void EnterGuildChannel(SSession& session, const std::string& strGuild);
     void ChangeGuild(SSession& session, const std::string& strGuild);
@@ -252,6 +267,8 @@ private:
     // Account names of members who are away, by account id, so game lists can still name them.
     std::map<int64_t, SStoredAccount> m_awayMembers;
     std::map<uint32_t, SAddressRecord> m_addresses;
+    std::map<int64_t, SGainRecord> m_gains;
+    uint64_t m_nLastGameSerial = 0;
     std::map<std::string, Handler, std::less<>> m_handlers;
     struct SBlockCommand {
         BlockHandler pHandler;

@@ -63,14 +63,14 @@ void CService::OnGetPlayerData(SSession& session, std::string_view rest)
     std::string player = ZnNextToken(rest);
     std::string key = ZnNextToken(rest);
     // Only the account's own data is handed out.
-    if (!SameName(key, kZnGameKey) || !SameName(player, session.account.strName)) {
+    if (!SameName(key, m_settings.strGameKey) || !SameName(player, session.account.strName)) {
         SendError(session, ZnError::NotSufficientPermissions, player);
         return;
     }
     ZnBytes data;
     m_storage.LoadPlayerData(session.account.nId, data);
     CZnLine line = ZnReplyLine(ZnReply::GetPlayerData);
-    line.Arg(kZnGameKey).Arg(session.account.strName).Num(static_cast<int64_t>(data.size()));
+    line.Arg(m_settings.strGameKey).Arg(session.account.strName).Num(static_cast<int64_t>(data.size()));
     Send(session, line, &data);
 }
 
@@ -79,7 +79,7 @@ void CService::OnSetPlayerData(SSession& session, const std::vector<std::string>
     // The two values the client claims with its data are not taken: the service ranks players by the
     // values it computed itself from the gains it revealed.
     bool bOwn = !args.empty() && SameName(args[0], session.account.strName);
-    bool bKey = args.size() > 1 && SameName(args[1], kZnGameKey);
+    bool bKey = args.size() > 1 && SameName(args[1], m_settings.strGameKey);
     // The character list opens with its uint32 count; an empty block means no characters.
     bool bShape = block.empty() || block.size() >= 4;
     if (!bOwn || !bKey || !bShape) {
@@ -298,17 +298,31 @@ bool CService::RevealGain(SSession& session, std::string_view rest, uint32_t& nA
     return true;
 }
 
-// The hiding of gains is no secret, so a client could claim any number of them: they are bounded in
-// count per minute and in sum per game.
-bool CService::GainAllowed(SSession& session, uint32_t nAmount)
+// The hiding of gains is no secret, so a client could claim any number of them: they are bounded per
+// account in count per minute, in sum per game and, since games are quickly made, in sum per hour.
+bool CService::GainAllowed(const SSession& session, uint32_t nAmount)
 {
+    SGainRecord& gains = m_gains[session.account.nId];
     const auto now = std::chrono::steady_clock::now();
-    while (!session.gainTimes.empty() && now - session.gainTimes.front() >= std::chrono::minutes(1))
-        session.gainTimes.pop_front();
-    if (session.gainTimes.size() >= m_settings.nGainsPerMinute || session.nGainSum + nAmount > m_settings.nGainPerGame)
+    while (!gains.minute.empty() && now - gains.minute.front() >= std::chrono::minutes(1))
+        gains.minute.pop_front();
+    while (!gains.hour.empty() && now - gains.hour.front().first >= std::chrono::hours(1)) {
+        gains.nHourSum -= gains.hour.front().second;
+        gains.hour.pop_front();
+    }
+    const SGame* pGame = GameOf(session.account.nId);
+    const uint64_t nGame = pGame ? pGame->nSerial : 0;
+    if (nGame != gains.nGame) {
+        gains.nGame = nGame;
+        gains.nGameSum = 0;
+    }
+    if (gains.minute.size() >= m_settings.nGainsPerMinute || gains.nGameSum + nAmount > m_settings.nGainPerGame ||
+        gains.nHourSum + nAmount > m_settings.nGainPerHour)
         return false;
-    session.gainTimes.push_back(now);
-    session.nGainSum += nAmount;
+    gains.minute.push_back(now);
+    gains.hour.emplace_back(now, nAmount);
+    gains.nHourSum += nAmount;
+    gains.nGameSum += nAmount;
     return true;
 }
 

@@ -143,6 +143,7 @@ void CService::OnCreateGame(SSession& session, std::string_view rest)
     game.strGuild = setup.nGuildGame ? session.account.strGuild : "";
     game.nHost = session.account.nId;
     game.nHostPeer = session.nPeerAddress;
+    game.nSerial = ++m_nLastGameSerial;
     game.members.push_back(session.account.nId);
     RandomBytes(&game.nSessionValue, sizeof game.nSessionValue);
     game.nSessionValue &= 0x7FFFFFFF;
@@ -195,14 +196,12 @@ void CService::OnStartingGame(SSession& session, std::string_view)
 
 void CService::OnStartGame(SSession& session, std::string_view)
 {
-    session.nGainSum = 0;
     if (SGame* pGame = GameOf(session.account.nId); pGame && pGame->nHost == session.account.nId)
         SetGameStatus(*pGame, kGameRunning);
 }
 
 void CService::OnStopGame(SSession& session, std::string_view)
 {
-    session.nGainSum = 0;
     LeaveGame(session.account.nId, true);
 }
 
@@ -211,8 +210,15 @@ void CService::OnSetGameParams(SSession& session, std::string_view rest)
     SGame* pGame = GameOf(session.account.nId);
     if (!pGame || pGame->nHost != session.account.nId)
         return;
-    pGame->setup.strDescription = ZnNextToken(rest);
-    pGame->setup.strTitleKey = ZnNextToken(rest);
+    std::string description = ZnNextToken(rest);
+    std::string titleKey = ZnNextToken(rest);
+    // Bounded as when the game was made: every user is sent them, in this line and in the game list.
+    if (description.size() > kMaxDescription || titleKey.size() > kMaxListName) {
+        SendError(session, ZnError::InvalidGameName, pGame->setup.strName);
+        return;
+    }
+    pGame->setup.strDescription = std::move(description);
+    pGame->setup.strTitleKey = std::move(titleKey);
     SendToAll(ZnReplyLine(ZnReply::GameParams).Arg(pGame->setup.strName).Arg(pGame->setup.strDescription).Arg(pGame->setup.strTitleKey));
 }
 

@@ -44,6 +44,7 @@ TEST(ServerSettings, BadSettingsAreReported)
         {{"--chat-channels", "Main,<b>"}, "bad value for chat-channels: Main,<b>"},
         {{"--welcome", std::string(481, 'w')}, "bad value for welcome: " + std::string(481, 'w')},
         {{"--town", "Bad\"Town,1,1,0,0"}, "bad value for town: Bad\"Town,1,1,0,0"},
+        {{"--game-key", ""}, "bad value for game-key: "},
         {{"--settings", "/nonexistent/online.conf"}, "cannot read the settings file /nonexistent/online.conf"},
     };
     for (const Case& c : cases) {
@@ -64,6 +65,7 @@ TEST(ServerSettings, HelpListsEverySetting)
     EXPECT_TRUE(bHelp);
     for (const char* szName : {"--address", "--port", "--data-folder", "--certificate", "--private-key", "--settings",
              "--password-queue", "--max-connections", "--address-connections", "--login-attempts", "--address-failures",
-             "--address-lockout", "--address-creations", "--checking-bytes", "--gains-per-minute", "--gain-per-game"})
+             "--address-lockout", "--address-creations", "--checking-bytes", "--gains-per-minute", "--gain-per-game",
+             "--game-key"})
         EXPECT_NE(ServerSettingsHelp().find(szName), std::string::npos) << szName;
 }

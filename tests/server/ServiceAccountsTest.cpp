@@ -61,6 +61,21 @@ TEST_F(ServiceAccountsTest, PlayerDataIsKeptForItsOwnerOnly)
     EXPECT_EQ(bo.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Bo\"");
 }
 
+// The key the player data is kept under is a setting whose default is the game's own: a server set
+// to another key refuses the game's.
+TEST_F(ServiceAccountsTest, PlayerDataIsKeptUnderTheServersGameKeyOnly)
+{
+    StopServer();
+    m_settings.service.strGameKey = "Other.1";
+    StartServer();
+    CZnTestClient aria;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    aria.SendLine(ZnCmdGetPlayerData("Aria"));
+    EXPECT_EQ(aria.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Aria\"");
+    aria.SendLine("/getplayerdata \"Aria\" \"other.1\"");
+    EXPECT_EQ(ZnLineFields(aria.WaitLine("/getplayerdata")), (std::vector<std::string>{"Other.1", "Aria", "0"}));
+}
+
 TEST_F(ServiceAccountsTest, ValueGainsAreRevealedBoundedAndKept)
 {
     {

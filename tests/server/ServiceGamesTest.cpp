@@ -96,6 +96,9 @@ TEST_F(ServiceGamesTest, StatusParamsAndTheSessionValueFollowTheHost)
     bo.WaitLine("/joingame");
 
     bo.SendLine(ZnCmdSetGameParams("x", "y")); // not the host: ignored
+    // Longer than a game's description may be when it is made: refused, and no one is told.
+    aria.SendLine(ZnCmdSetGameParams(std::string(256, 'd'), "translateHills"));
+    EXPECT_EQ(aria.WaitLine("/error"), "/error \"invalidGameName\" \"Raid\"");
     aria.SendLine(ZnCmdSetGameParams("Hills", "translateHills"));
     EXPECT_EQ(bo.WaitLine("/gameparams"), "/gameparams \"Raid\" \"Hills\" \"translateHills\"");
     aria.SendLine(ZnCmdStartingGame());

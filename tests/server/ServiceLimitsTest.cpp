@@ -166,33 +166,63 @@ TEST_F(ServiceLimitsTest, AConnectionSendingTooMuchWhileItsPasswordIsCheckedIsCl
     EXPECT_TRUE(client.WaitClosed());
 }
 
+// Each bound holds for the account, whatever a client does to start a new count: log in again, leave a
+// game it is not in, or make a new game.
 TEST_F(ServiceLimitsTest, ValueGainsAreBoundedInCountAndInSum)
 {
+    enum class EEvade { LogInAgain, StopGame, NewGame };
     const struct {
         uint32_t nPerMinute;
         uint32_t nPerGame;
+        uint32_t nPerHour;
         uint32_t nAmount;
-    } cases[] = {{2, 1000000, 10}, {60, 100, 60}};
+        uint32_t nAccepted;
+        EEvade evade;
+    } cases[] = {
+        {2, 1000000, 3000000, 10, 2, EEvade::LogInAgain},
+        {60, 100, 3000000, 60, 1, EEvade::StopGame},
+        {60, 1000000, 100, 60, 1, EEvade::NewGame},
+    };
     for (const auto& limits : cases) {
         Restart([&](SServerSettings& s) {
             s.service.nGainsPerMinute = limits.nPerMinute;
             s.service.nGainPerGame = limits.nPerGame;
+            s.service.nGainPerHour = limits.nPerHour;
         });
-        CZnTestClient aria;
+        const std::string strName = "Aria" + std::to_string(&limits - cases);
+        auto aria = std::make_unique<CZnTestClient>();
         SZnLoginReply reply;
-        ASSERT_TRUE(Connect(aria));
-        ASSERT_EQ(aria.Login("Aria" + std::to_string(&limits - cases), "pw", true, &reply), 0u);
+        ASSERT_TRUE(Connect(*aria));
+        ASSERT_EQ(aria->Login(strName, "pw", true, &reply), 0u);
         const auto gain = [&] {
             return ZnCmdPlayerValueGain(ZnHideValue(limits.nAmount, reply.nSeed, EZnDirection::ClientToServer, 7));
         };
-        for (uint32_t i = 0; i < std::min<uint32_t>(limits.nPerMinute, limits.nPerGame / limits.nAmount); ++i)
-            aria.SendLine(gain());
-        aria.SendLine(gain());
-        EXPECT_EQ(aria.WaitLine("/error"), "/error \"notSufficientPermissions\" \"\"");
-        aria.SendLine(ZnCmdWhois("Aria" + std::to_string(&limits - cases)));
-        const std::vector<std::string> whois = ZnLineFields(aria.WaitLine("/whois"));
+        for (uint32_t i = 0; i < limits.nAccepted; ++i)
+            aria->SendLine(gain());
+        aria->SendLine(gain());
+        EXPECT_EQ(aria->WaitLine("/error"), "/error \"notSufficientPermissions\" \"\"");
+
+        if (limits.evade == EEvade::LogInAgain) {
+            aria = std::make_unique<CZnTestClient>();
+            ASSERT_TRUE(Connect(*aria));
+            ASSERT_EQ(aria->Login(strName, "pw", false, &reply), 0u);
+        } else if (limits.evade == EEvade::StopGame) {
+            aria->SendLine(ZnCmdStopGame());
+        } else {
+            SZnCreateGame game;
+            game.strName = "Game" + strName;
+            game.strHostAddress = "192.168.1.5:2302";
+            aria->SendLine(ZnCmdRequestCreateGame(game.strName));
+            aria->WaitLine("/creategame");
+            aria->SendLine(ZnCmdCreateGame(game));
+            aria->WaitLine("$game");
+        }
+        aria->SendLine(gain());
+        EXPECT_EQ(aria->WaitLine("/error"), "/error \"notSufficientPermissions\" \"\"") << strName;
+        aria->SendLine(ZnCmdWhois(strName));
+        const std::vector<std::string> whois = ZnLineFields(aria->WaitLine("/whois"));
         ASSERT_GT(whois.size(), 10u);
-        EXPECT_EQ(whois[10], std::to_string(std::min(limits.nPerMinute, limits.nPerGame / limits.nAmount) * limits.nAmount));
+        EXPECT_EQ(whois[10], std::to_string(limits.nAccepted * limits.nAmount)) << strName;
     }
 }
 
@@ -223,4 +253,32 @@ TEST_F(ServiceLimitsTest, ConnectionsBeyondTheCapsAreClosedAtOnce)
             return next.ConnectAs(Port(), Certificate(), "Next" + std::to_string(&caps - cases));
         }));
     }
+}
+
+// A rename is confirmed with the account's password, checked by the workers (at a slow cost here):
+// while Aria's check runs, the service still relays Bo's chat line to her, and her wrong passwords
+// count as failed logins, the last of which closes her connection.
+TEST_F(ServiceLimitsTest, RenamingChecksThePasswordBesideTheLoopAndCountsWrongOnes)
+{
+    Restart([](SServerSettings& s) {
+        s.service.nLoginAttempts = 2;
+        s.service.passwordCost = {3, 64u << 20};
+    });
+    CZnTestClient aria, bo;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    aria.SendLine("/nick \"secret-Aria\" \"Ariel\"");
+    EXPECT_EQ(aria.WaitLine("/nickok"), "/nickok");
+    bo.SendLine(ZnCmdWhois("Ariel"));
+    EXPECT_EQ(ZnLineFields(bo.WaitLine("/whois")).at(0), "Ariel");
+
+    aria.SendLine(ZnCmdJoinChatChannel("Main", "", 0));
+    bo.SendLine(ZnCmdJoinChatChannel("Main", "", 0));
+    aria.WaitLine("$chatchanneluser \"Bo\"");
+    aria.SendLine("/nick \"wrong\" \"Aria\"");
+    bo.SendLine(ZnCmdSend("still served"));
+    EXPECT_EQ(aria.WaitLine("/"), "/send \"Bo\" \"still served\"") << "the check held up the service";
+    EXPECT_EQ(aria.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Aria\"");
+    aria.SendLine("/nick \"wrong again\" \"Aria\"");
+    EXPECT_TRUE(aria.WaitClosed()) << "the second wrong password closes the connection";
 }

@@ -29,6 +29,12 @@ TEST_F(ServiceTest, LoginsAreRefusedWithAKeyAndTheName)
 {
     CZnTestClient first;
     ASSERT_TRUE(first.ConnectAs(Port(), Certificate(), "Aria"));
+    // A refused name is echoed no longer than a listed name, so the refusal stays within what a game reads.
+    const std::string longName(1000, '"');
+    std::string longEcho = "translateZNErrorInvalidName_s \"";
+    for (int i = 0; i < 49; ++i)
+        longEcho += "%22";
+    longEcho += "\"";
     struct Case {
         const char* szName;
         const char* szPassword;
@@ -41,6 +47,7 @@ TEST_F(ServiceTest, LoginsAreRefusedWithAKeyAndTheName)
         {"bad\"name", "pw", true, "translateZNErrorInvalidName_s \"bad%22name\""},
         {"#hash", "pw", true, "translateZNErrorInvalidName_s \"#hash\""},
         {"Empty", "", true, "translateZNErrorInvalidName_s \"Empty\""},
+        {longName.c_str(), "pw", true, longEcho.c_str()},
     };
     for (const Case& c : cases) {
         CZnTestClient client;
