@@ -9,6 +9,7 @@
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/Settings.h"
+#include "platform/shell/UserSecret.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -121,9 +122,13 @@ bool IsInsidePlayersFolder(const CSStringA& strFolder)
 }
 
 // The online password is kept beside the profile in a file only its owner may read, never in the
-// profile itself (which may be copied or shared): "Players\<folder>\OnlinePassword", UTF-8.
+// profile itself (which may be copied or shared): "Players\<folder>\OnlinePassword", its UTF-8 text
+// sealed under the user's key, which lies apart from every profile ("SecretKey" in the user folder).
 constexpr char PASSWORD_FILE_NAME[] = "OnlinePassword";
+constexpr char SECRET_KEY_FILE_NAME[] = "SecretKey";
 constexpr size_t MAX_PASSWORD_BYTES = 1024;
+// The sealed form adds its mark, nonce and tag.
+constexpr size_t MAX_SEALED_BYTES = MAX_PASSWORD_BYTES + 64;
 
 std::filesystem::path PasswordFileOf(const char* szProfile)
 {
@@ -132,6 +137,11 @@ std::filesystem::path PasswordFileOf(const char* szProfile)
         return {};
     const std::filesystem::path players(ToHostPath(GetUserFolder() + PROFILES_FOLDER).GetText());
     return players / strFolder.GetText() / PASSWORD_FILE_NAME;
+}
+
+std::filesystem::path SecretKeyFile()
+{
+    return std::filesystem::path(ToHostPath(GetUserFolder()).GetText()) / SECRET_KEY_FILE_NAME;
 }
 
 void WriteRememberedPassword(const char* szProfile, const CSStringW& strPassword)
@@ -145,37 +155,53 @@ void WriteRememberedPassword(const char* szProfile, const CSStringW& strPassword
         return;
     }
     char szUtf8[MAX_PASSWORD_BYTES + 1];
-    const int nBytes = WideToUtf8(szUtf8, int(sizeof(szUtf8)), strPassword.GetText());
+    std::vector<uint8_t> sealed;
+    std::string strError;
+    if (WideToUtf8(szUtf8, int(sizeof(szUtf8)), strPassword.GetText()) <= 0 ||
+        !SealUserSecret(SecretKeyFile(), szUtf8, sealed, strError)) {
+        REPORT_ERROR("The online password could not be kept in \"%s\": %s", file.c_str(), strError.c_str());
+        return;
+    }
     // Made for its owner alone before a byte is written; a link in its place is not followed.
     const int nFile = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const size_t nLength = std::strlen(szUtf8);
-    const bool bWritten = nBytes > 0 && nFile >= 0 && fchmod(nFile, 0600) == 0 &&
-                          write(nFile, szUtf8, nLength) == ssize_t(nLength);
+    const bool bWritten = nFile >= 0 && fchmod(nFile, 0600) == 0 &&
+                          write(nFile, sealed.data(), sealed.size()) == ssize_t(sealed.size());
     if (nFile >= 0)
         close(nFile);
     if (!bWritten)
         REPORT_ERROR("The online password could not be kept in \"%s\"", file.c_str());
 }
 
-// Empty when there is none; one that others may read or that is not the user's is refused.
-CSStringW ReadRememberedPassword(const char* szProfile)
+// Empty when there is none; one that others may read, that is not the user's or that the user's key
+// does not open is refused. An older file holding the text in the clear is read (bClear says so).
+CSStringW ReadRememberedPassword(const char* szProfile, bool& bClear)
 {
+    bClear = false;
     const std::filesystem::path file = PasswordFileOf(szProfile);
     const int nFile = file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (nFile < 0)
         return CSStringW();
     struct stat info {};
-    char szBytes[MAX_PASSWORD_BYTES + 1];
+    std::vector<uint8_t> bytes(MAX_SEALED_BYTES);
     ssize_t nRead = -1;
     if (fstat(nFile, &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 077) == 0)
-        nRead = read(nFile, szBytes, MAX_PASSWORD_BYTES);
+        nRead = read(nFile, bytes.data(), bytes.size());
     else
         REPORT_ERROR("The online password file \"%s\" may be read by others and was not used (chmod 600 it)", file.c_str());
     close(nFile);
     if (nRead <= 0)
         return CSStringW();
+    bytes.resize(size_t(nRead));
+    std::string strPlain, strError;
+    const EUserSecretOpen opened = OpenUserSecret(SecretKeyFile(), bytes, strPlain, strError);
+    if (opened == EUserSecretOpen::Refused) {
+        REPORT_ERROR("The online password file \"%s\" was not used: %s", file.c_str(), strError.c_str());
+        return CSStringW();
+    }
+    bClear = opened == EUserSecretOpen::NotSealed;
     char16_t szPassword[MAX_PASSWORD_BYTES + 1];
-    if (Utf8ToWide(szPassword, int(std::size(szPassword)), szBytes, int(nRead)) <= 0)
+    if (strPlain.empty() || strPlain.size() > MAX_PASSWORD_BYTES ||
+        Utf8ToWide(szPassword, int(std::size(szPassword)), strPlain.data(), int(strPlain.size())) <= 0)
         return CSStringW();
     return CSStringW(szPassword);
 }
@@ -323,13 +349,14 @@ bool LoadProfile(const char* szFile)
     session.m_strPath = szFile;
     session.m_strPlayerName = strName;
     session.m_strAccount = strAccount;
-    // The password is kept in a file of its own; one found in the profile (an older profile) is dropped
-    // and the profile written again without it.
-    session.m_strPassword = ReadRememberedPassword(szFile);
+    // The password is kept sealed in a file of its own; one found in the profile (an older profile) is
+    // dropped and the profile written again without it, and one found in the clear is sealed at once.
+    bool bClearPassword = false;
+    session.m_strPassword = ReadRememberedPassword(szFile, bClearPassword);
     GetCurrentSettings() = settings;
     ApplySettings(GetCurrentSettings(), false);
     OpenSettingsKey("Interface").WriteString("LastPlayer", CSStringA::FromWide(strName.GetText()).GetText());
-    if (nSize != CSettings::STORED_SIZE || !strStoredPassword.IsEmpty())
+    if (nSize != CSettings::STORED_SIZE || !strStoredPassword.IsEmpty() || bClearPassword)
         SaveProfile();
     return true;
 }

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -138,32 +141,74 @@ TEST_F(PlayerProfiles, PasswordIsNeverWritten)
     EXPECT_EQ(Narrow(strAccount), "acct");
 }
 
-// The next start logs in with the remembered password, which lies in a file of the profile's folder
-// that only its owner may read; one that others may read is not used.
-TEST_F(PlayerProfiles, TheOnlinePasswordIsRememberedInAFileOnlyItsOwnerMayRead)
+// The next start logs in with the remembered password, which lies sealed in a file of the profile's
+// folder that only its owner may read; one that others may read, or that the user's key does not open,
+// is not used; an older file in the clear is read and sealed at once.
+TEST_F(PlayerProfiles, TheOnlinePasswordIsRememberedSealedInAFileOnlyItsOwnerMayRead)
 {
+    namespace fs = std::filesystem;
+    const auto contents = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
     ASSERT_TRUE(CreateProfile(CSStringW(u"Ann")));
     SetProfileOnlineAccount(CSStringW(u"acct"), CSStringW(u"s3cret \u00e9"));
-    const std::filesystem::path file =
-        std::filesystem::path(ToHostPath(GetUserFolder() + "Players\\Ann").GetText()) / "OnlinePassword";
-    ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const fs::path file = fs::path(ToHostPath(GetUserFolder() + "Players\\Ann").GetText()) / "OnlinePassword";
+    const fs::path key = fs::path(ToHostPath(GetUserFolder()).GetText()) / "SecretKey";
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, ownerOnly);
+    EXPECT_EQ(fs::status(key).permissions() & fs::perms::all, ownerOnly);
+    EXPECT_EQ(contents(file).find("s3cret"), std::string::npos) << "never in the clear";
 
     ResetProfileSession();
     ASSERT_TRUE(LoadProfile("Players\\Ann\\UserInfo.usr"));
     EXPECT_EQ(std::u16string(GetOnlinePassword().GetText()), u"s3cret \u00e9");
 
-    std::filesystem::permissions(file, std::filesystem::perms::group_read, std::filesystem::perm_options::add);
-    CErrorCapture errors;
+    struct Case {
+        const char* szWhat;
+        std::function<void()> fnDamage;
+        const char* szError;
+    } refusals[] = {
+        {"others may read it", [&] { fs::permissions(file, fs::perms::group_read, fs::perm_options::add); },
+         "may be read by others"},
+        {"its key is gone", [&] { fs::remove(key); }, "cannot be read"},
+        {"sealed under another key", [&] {
+             std::ofstream(key, std::ios::binary) << std::string(32, 'k');
+             fs::permissions(key, ownerOnly, fs::perm_options::replace);
+         },
+         "another key or is damaged"},
+        {"one byte changed", [&] {
+             SetProfileOnlineAccount(CSStringW(u"acct"), CSStringW(u"s3cret"));
+             std::string bytes = contents(file);
+             bytes.back() ^= 1;
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+         },
+         "another key or is damaged"},
+    };
+    for (const Case& c : refusals) {
+        c.fnDamage();
+        CErrorCapture errors;
+        ResetProfileSession();
+        ASSERT_TRUE(LoadProfile("Players\\Ann\\UserInfo.usr")) << c.szWhat;
+        EXPECT_TRUE(GetOnlinePassword().IsEmpty()) << c.szWhat;
+        EXPECT_TRUE(errors.Contains(c.szError)) << c.szWhat;
+        fs::permissions(file, ownerOnly);
+    }
+
+    // The clear text an older game kept is used, and sealed at once.
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "older";
     ResetProfileSession();
     ASSERT_TRUE(LoadProfile("Players\\Ann\\UserInfo.usr"));
-    EXPECT_TRUE(GetOnlinePassword().IsEmpty());
-    EXPECT_TRUE(errors.Contains("may be read by others"));
+    EXPECT_EQ(Narrow(GetOnlinePassword()), "older");
+    EXPECT_EQ(contents(file).find("older"), std::string::npos);
+    ResetProfileSession();
+    ASSERT_TRUE(LoadProfile("Players\\Ann\\UserInfo.usr"));
+    EXPECT_EQ(Narrow(GetOnlinePassword()), "older");
 
     // Forgetting the password removes the file.
     SetProfileOnlineAccount(CSStringW(u"acct"), CSStringW());
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(PlayerProfiles, OlderVersionsGetTheirDefaults)
