@@ -23,6 +23,7 @@
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
@@ -192,6 +193,17 @@ void CGameOnlineSide::ReportGuildCreation(std::u16string_view result, std::u16st
 void CGameOnlineSide::AddChatLogLine(std::u16string_view text)
 {
     GetChatLog().AddLine(text, GetCurrentSettings().m_nLogNetworkChat != 0);
+}
+
+bool CGameOnlineSide::IsModalDialogOpen()
+{
+    return GetUserInterface().GetTopModalDialogType() != 0;
+}
+
+// An online user has no player index: the balloon is found by the name alone.
+void CGameOnlineSide::ShowChatBalloon(std::u16string_view user, std::u16string_view text)
+{
+    FindChatUser(-1, WideText(user), WideText(text));
 }
 
 void CGameOnlineSide::BeginChatLogSession(std::u16string_view channel)

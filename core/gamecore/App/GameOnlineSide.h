@@ -21,6 +21,8 @@ public:
     void ShowChatMessage(std::u16string_view text) override;
     // Into the chat history, and into the chat log when the profile's settings ask for it.
     void AddChatLogLine(std::u16string_view text) override;
+    bool IsModalDialogOpen() override;
+    void ShowChatBalloon(std::u16string_view user, std::u16string_view text) override;
     void BeginChatLogSession(std::u16string_view channel) override;
     void ShowUserInfo(const SZNUserInfo& info) override;
     // To the guilds ladder when it is in front; nothing otherwise.

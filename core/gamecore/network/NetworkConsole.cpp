@@ -71,6 +71,8 @@ std::vector<SConsoleDecl> DescribeNetworkSettings(SNetworkSettings& s)
     return {
         ConsoleVar("Network.HeroUploadIntervalMs", s.m_nHeroUploadIntervalMs, 120000, 1000, INT_MAX,
                    "milliseconds between uploads of the hero to the online service"),
+        ConsoleVar("Network.HeroReportDistance", s.m_nHeroReportDistance, 128, 0, INT_MAX,
+                   "world units the hero moves before its position goes to the online service again"),
         ConsoleVar("Network.ShowChannelWelcome", s.m_bShowChannelWelcome, 1, 0, 1,
                    "the server's welcome text shows once on entering a channel"),
         ConsoleVar("Network.ChannelWelcomeShowTime", s.m_nChannelWelcomeShowTime, 300, 0, INT_MAX,

@@ -66,6 +66,7 @@ struct SNetworkSettings {
     SNetworkSettings();
 
     int m_nHeroUploadIntervalMs; // the hero's upload to the online service
+    int m_nHeroReportDistance;   // world units the hero moves before its position is reported again
     int m_bShowChannelWelcome;   // show the server's welcome text once when entering a channel
     int m_nChannelWelcomeShowTime;
     int m_bPreferSimulator; // host and join on the loopback simulator

@@ -234,7 +234,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Particles.LoadAdaptive", "Particles.LoadLevel", "Particles.Budget", "Particles.BudgetLow",
     "Particles.BudgetMedium", "Particles.BudgetHigh",
     // multiplayer layer
-    "Network.HeroUploadIntervalMs", "Network.ShowChannelWelcome", "Network.ChannelWelcomeShowTime",
+    "Network.HeroUploadIntervalMs", "Network.HeroReportDistance", "Network.ShowChannelWelcome",
+    "Network.ChannelWelcomeShowTime",
     "Network.PreferSimulator", "Network.AcceptJoinsUnasked", "Network.AcceptTradesUnasked", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.JoinRequestWaitMs", "Network.JoinLoadWaitMs", "Network.VoiceCaptureDevice", "Network.Say", "Network.AdaptiveTurnLength",
     "Network.ScaleLimitsWithTurnLength", "Network.InitialTurnLength", "Network.AdaptiveMinimum",
     "Network.AdaptiveMaximum", "Network.AdaptiveHistoryThreshold", "Network.BaseIOFrequency",

@@ -10,8 +10,10 @@ public:
     std::u16string StripChatMarkup(std::u16string_view text) override { return std::u16string(text); }
     void ShowScreen(int, std::u16string_view) override {}
     void ShowMessageBox(std::u16string_view) override {}
+    bool IsModalDialogOpen() override { return false; }
     void ShowChatMessage(std::u16string_view) override {}
     void AddChatLogLine(std::u16string_view) override {}
+    void ShowChatBalloon(std::u16string_view, std::u16string_view) override {}
     void BeginChatLogSession(std::u16string_view) override {}
     void ShowUserInfo(const SZNUserInfo&) override {}
     void ReportGuildCreation(std::u16string_view, std::u16string_view) override {}

@@ -48,9 +48,13 @@ public:
     // Opens a main-menu dialog (EOnlineScreen) with an optional text parameter.
     virtual void ShowScreen(int nScreen, std::u16string_view parameter) = 0;
     virtual void ShowMessageBox(std::u16string_view text) = 0;
+    // A modal dialog (a film, a question) is in front of everything.
+    virtual bool IsModalDialogOpen() = 0;
     // The HUD's chat display (the online chat dialog when it is in front).
     virtual void ShowChatMessage(std::u16string_view text) = 0;
     virtual void AddChatLogLine(std::u16string_view text) = 0;
+    // The balloon over the speaker's hero: the user's name and the line as it came.
+    virtual void ShowChatBalloon(std::u16string_view user, std::u16string_view text) = 0;
     virtual void BeginChatLogSession(std::u16string_view channel) = 0;
     // The online user information dialog, and the guilds ladder's guild-creation report.
     virtual void ShowUserInfo(const struct SZNUserInfo& info) = 0;

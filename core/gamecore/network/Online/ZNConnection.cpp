@@ -201,6 +201,7 @@ int CZNConnection::OnMessage(const std::u16string& sender, const std::u16string&
             return 1;
         std::u16string line = TranslateOnlineFormat("translateZNUser_sSendMessage_s", {Escape(sender), Escape(message)});
         GetOnlineGameSide().AddChatLogLine(line);
+        GetOnlineGameSide().ShowChatBalloon(sender, message);
         ShowChatLine(line, false);
         return 1;
     }
@@ -227,6 +228,7 @@ int CZNConnection::OnWhisper(const std::u16string& user, const std::u16string& m
     std::u16string line = TranslateOnlineFormat(szKey, {Escape(name), Escape(message)});
     ShowChatLine(line, true);
     GetOnlineGameSide().AddChatLogLine(line);
+    GetOnlineGameSide().ShowChatBalloon(name, message);
     return 1;
 }
 

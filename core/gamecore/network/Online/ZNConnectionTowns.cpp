@@ -19,9 +19,6 @@
 
 namespace {
 
-// World units the hero must have moved before its position is reported again.
-constexpr int64_t kMinReportDistance = 128;
-
 // Game ticks are counted at 30 a second whatever the current rate.
 uint32_t MsToTicks(uint32_t nMs)
 {
@@ -195,8 +192,9 @@ int CZNConnection::OnRequestJoinGameChannel(const std::u16string& channel, uint3
         const std::u16string name = m_strGameChannelName;
         return LeaveGameChannel(name);
     }
+    // A grant that names no town is dropped, but never from under a modal dialog the player answers.
     if (m_strGameChannelName.empty() || channel.empty())
-        return LeaveGameChannel({});
+        return side.IsModalDialogOpen() ? 1 : LeaveGameChannel({});
     // The town replaces the menu and its waiting screen.
     side.ShowScreen(ONLINE_SCREEN_NONE, {});
     m_strGameChannelName = channel;
@@ -284,7 +282,7 @@ void CZNConnection::ReportHeroPosition(uint32_t nGameTick)
     GetOnlineGameSide().GetLocalHeroPosition(nX, nY, nAltitude);
     const int64_t nDx = std::llabs(static_cast<int64_t>(nX) - m_lastReportedPosition[0]);
     const int64_t nDy = std::llabs(static_cast<int64_t>(nY) - m_lastReportedPosition[1]);
-    if (std::max(nDx, nDy) + std::min(nDx, nDy) / 2 < kMinReportDistance)
+    if (std::max(nDx, nDy) + std::min(nDx, nDy) / 2 < GetNetworkSettings().m_nHeroReportDistance)
         return;
     m_lastReportedPosition = {nX, nY, nAltitude};
     m_nLastReportTick = nGameTick;

@@ -157,3 +157,16 @@ TEST_F(NetworkGameDialogTest, AJoiningPlayerWaitsForTheSessionAndShowsTheHostsCo
 }
 
 } // namespace
+
+// The window names the key that leaves it: that key closes it and ends the session, telling the service;
+// without the window the key is not the lobby's.
+TEST_F(NetworkGameDialogTest, TheLeaveKeyItNamesLeavesTheSession)
+{
+    m_lobby.players = {Player(u"Ann", u""), Player(u"Bob", u"")};
+    EXPECT_FALSE(ProcessChatKeyCommand(KEY_ACTION_LEAVE_LOBBY));
+    ASSERT_NE(ShowNetworkGameDialog(false), nullptr);
+    EXPECT_TRUE(ProcessChatKeyCommand(KEY_ACTION_LEAVE_LOBBY));
+    EXPECT_EQ(GetNetworkGameDialog(), nullptr);
+    EXPECT_EQ(m_side.nSessionsEnded, 1);
+    EXPECT_TRUE(m_side.bLastEndNotified);
+}

@@ -38,8 +38,13 @@ public:
         screenParameters.emplace_back(parameter);
     }
     void ShowMessageBox(std::u16string_view text) override { messages.emplace_back(text); }
+    bool IsModalDialogOpen() override { return bModalDialog; }
     void ShowChatMessage(std::u16string_view text) override { chat.emplace_back(text); }
     void AddChatLogLine(std::u16string_view text) override { log.emplace_back(text); }
+    void ShowChatBalloon(std::u16string_view user, std::u16string_view text) override
+    {
+        balloons.emplace_back(std::u16string(user) + u": " + std::u16string(text));
+    }
     void BeginChatLogSession(std::u16string_view) override {}
     void ShowUserInfo(const SZNUserInfo& info) override { userInfos.push_back(info); }
     void ReportGuildCreation(std::u16string_view, std::u16string_view) override {}
@@ -111,14 +116,18 @@ public:
         joinedRunning.push_back(bRunning);
         return 1;
     }
-    void EndSession(bool) override { ++nSessionsEnded; }
+    void EndSession(bool bNotifyOnline) override
+    {
+        ++nSessionsEnded;
+        bLastEndNotified = bNotifyOnline;
+    }
     void SendLobbyPlayerValue(int32_t nValue) override { lobbyValues.push_back(nValue); }
     std::string GetLocalHostAddress() override { return "127.0.0.1"; }
 
     ZnIdentity dataIdentity{};
     std::vector<int> screens;
     std::vector<std::u16string> screenParameters;
-    std::vector<std::u16string> messages, chat, log, hints;
+    std::vector<std::u16string> messages, chat, log, hints, balloons;
     std::vector<SZNUserInfo> userInfos;
     int nMenuScenes = 0, nGamesEnded = 0, nSessionsEnded = 0, nMusic = -1;
     std::u16string profileLogin, profilePassword;
@@ -126,6 +135,8 @@ public:
     std::string townLevel;
     bool bTownStarts = true;
     bool bHasHero = true;
+    bool bModalDialog = false;
+    bool bLastEndNotified = false;
     int32_t localHero[3] = {0, 0, 0};
     ZnBytes localRecord{1, 2, 3};
     std::vector<std::unique_ptr<SRemoteHero>> heroes;

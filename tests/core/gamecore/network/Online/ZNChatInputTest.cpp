@@ -76,6 +76,19 @@ TEST_F(ZNChatInputTest, IgnoredUsersAreNeitherShownNorLoggedWhateverTheirLetterC
     EXPECT_EQ(m_side.log, expected);
 }
 
+// The balloon over the speaker's hero gets the line as it came (the balloon escapes it itself), under the
+// name without the whisper's mark; an ignored user gets none.
+TEST_F(ZNChatInputTest, ChatLinesAndWhispersReachTheSpeakersBalloon)
+{
+    m_online.connection.ProcessChatInput(u"/ignore Bob");
+    m_online.Receive("/send \"Bob\" \"hello\"");
+    m_online.Receive("/send \"Dee\" \"<b>yo</b>\"");
+    m_online.Receive("/msg \"\" \"#Cy\" \"\" \"psst\"");
+    m_online.Receive("/msg \"\" \"$bob\" \"\" \"psst\"");
+    const std::vector<std::u16string> expected = {u"Dee: <b>yo</b>", u"Cy: psst"};
+    EXPECT_EQ(m_side.balloons, expected);
+}
+
 TEST_F(ZNChatInputTest, MusicAndNickAreTheUsersOwn)
 {
     m_online.connection.ProcessChatInput(u"/music OFF");

@@ -69,6 +69,24 @@ TEST_F(ZNConnectionTownsTest, JoiningUploadsTheHeroOnceAndShowsTheWelcomeTextOnl
     EXPECT_EQ(m_side.hints, std::vector<std::u16string>{u"Welcome to the town"});
 }
 
+// A grant that names no town leaves the town, unless a modal dialog is in front.
+TEST_F(ZNConnectionTownsTest, AGrantWithoutATownLeavesItUnlessAModalDialogIsInFront)
+{
+    m_online.Sent();
+    for (bool bModal : {true, false}) {
+        m_side.bModalDialog = bModal;
+        m_side.screens.clear();
+        m_online.Receive("/requestjoingamechannel \"\" \"1\"");
+        const std::vector<std::string> sent = m_online.Sent();
+        EXPECT_EQ(sent.empty(), bModal);
+        EXPECT_EQ(m_side.screens.empty(), bModal);
+        if (!bModal) {
+            EXPECT_EQ(sent.back().rfind("/leavegamechannel", 0), 0u) << sent.back();
+            EXPECT_EQ(m_side.screens.back(), ONLINE_SCREEN_SELECT_TOWN);
+        }
+    }
+}
+
 TEST_F(ZNConnectionTownsTest, OtherUsersHeroesComeMoveAndGo)
 {
     m_online.pStream->Deliver(TownUserLine("Bob", 0x1A, "100#200"));
@@ -106,21 +124,25 @@ TEST_F(ZNConnectionTownsTest, ThePositionIsReportedAfterTheIntervalWhenTheHeroMo
     struct Case {
         int32_t nDx, nDy;
         uint32_t nTick;
+        int nDistance; // the console's least movement
         bool bReported;
     } cases[] = {
-        {100, 50, 100, false}, // 100 + 50 / 2 = 125: not far enough
-        {100, 60, 100, true},  // 130
-        {-200, 0, 110, false}, // far enough, but within the interval of 30 ticks
-        {-200, 0, 130, true},
-        {-200, 100, 200, false},
+        {100, 50, 100, 128, false}, // 100 + 50 / 2 = 125: not far enough
+        {100, 60, 100, 128, true},  // 130
+        {-200, 0, 110, 128, false}, // far enough, but within the interval of 30 ticks
+        {-200, 0, 130, 128, true},
+        {-200, 100, 200, 128, false},
+        {-200, 100, 200, 100, true}, // the same 100 units are enough once the console asks for no more
     };
     for (const Case& c : cases) {
+        GetNetworkSettings().m_nHeroReportDistance = c.nDistance;
         m_side.localHero[0] = c.nDx;
         m_side.localHero[1] = c.nDy;
         Connection().Tick(c.nTick);
         std::vector<std::string> sent = m_online.Sent();
         EXPECT_EQ(!sent.empty(), c.bReported) << c.nTick;
     }
+    GetNetworkSettings().m_nHeroReportDistance = SNetworkSettings().m_nHeroReportDistance;
 }
 
 TEST_F(ZNConnectionTownsTest, CommandsTravelWithTheirMagicAndOthersAreIgnored)
