@@ -349,10 +349,13 @@ bool LoadProfile(const char* szFile)
     session.m_strPath = szFile;
     session.m_strPlayerName = strName;
     session.m_strAccount = strAccount;
-    // The password is kept sealed in a file of its own; one found in the profile (an older profile) is
-    // dropped and the profile written again without it, and one found in the clear is sealed at once.
+    // The password is kept sealed in a file of its own. One found in the clear, in that file or in the
+    // profile itself (an older profile), is taken and sealed at once, and the profile written again
+    // without it.
     bool bClearPassword = false;
     session.m_strPassword = ReadRememberedPassword(szFile, bClearPassword);
+    if (session.m_strPassword.IsEmpty())
+        session.m_strPassword = strStoredPassword;
     GetCurrentSettings() = settings;
     ApplySettings(GetCurrentSettings(), false);
     OpenSettingsKey("Interface").WriteString("LastPlayer", CSStringA::FromWide(strName.GetText()).GetText());

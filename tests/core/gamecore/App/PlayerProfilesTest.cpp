@@ -132,10 +132,14 @@ TEST_F(PlayerProfiles, PasswordIsNeverWritten)
     EXPECT_EQ(Narrow(strAccount), "acct");
     EXPECT_TRUE(strPassword.IsEmpty());
 
-    // An older profile holding its password in the clear is read and written again without it.
+    // An older profile holding its password in the clear is read and written again without it: the
+    // password goes, sealed, into its own file.
     WriteOldProfile("Players\\Old\\UserInfo.usr", 4, u"clear");
     ASSERT_TRUE(LoadProfile("Players\\Old\\UserInfo.usr"));
-    EXPECT_TRUE(GetOnlinePassword().IsEmpty());
+    EXPECT_EQ(Narrow(GetOnlinePassword()), "clear");
+    ResetProfileSession();
+    ASSERT_TRUE(LoadProfile("Players\\Old\\UserInfo.usr"));
+    EXPECT_EQ(Narrow(GetOnlinePassword()), "clear");
     ASSERT_TRUE(ReadHead("Players\\Old\\UserInfo.usr", strName, strAccount, strPassword));
     EXPECT_TRUE(strPassword.IsEmpty());
     EXPECT_EQ(Narrow(strAccount), "acct");
