@@ -31,6 +31,7 @@ struct CFakeSessionGame final : INetworkSessionGame {
     void OnLobbyHostSeated() override { m_arrOnline.emplace_back("seated"); }
     void OnLobbyStarting() override { m_arrOnline.emplace_back("starting"); }
     void OnSessionGaveUp() override { m_arrOnline.emplace_back("gave up"); }
+    void OnBecameHost() override { m_arrOnline.emplace_back("new host"); }
     std::vector<std::string> m_arrOnline;
 };
 
@@ -145,6 +146,32 @@ TEST(NetworkSession, TheOnlineServiceHearsOfTheLobbysStepsAndOfASessionThatGaveU
     EXPECT_TRUE(joiner.m_sessionGame.m_arrOnline.empty());
     EXPECT_FALSE(late.m_session.IsOpen());
     EXPECT_EQ(late.m_sessionGame.m_arrOnline, std::vector<std::string>{"gave up"});
+}
+
+// When the host of a running game leaves, the peer that takes over tells the online service, which
+// then sends later joiners to it; a game closed to joiners needs no new address.
+TEST(NetworkSession, TheNewHostOfARunningGameOpenToJoinersTellsTheService)
+{
+    for (const bool bOpen : {true, false}) {
+        CSessionMedium medium;
+        SSessionPeer& host = medium.Add();
+        medium.Add();
+        medium.Add();
+        medium.Run(20);
+        for (auto& pPeer : medium.m_arrPeers)
+            pPeer->m_layer.AllowLateJoining(bOpen);
+        host.m_session.GetLobby().BeginGameStart();
+        medium.Run(40);
+        ASSERT_TRUE(medium.m_arrPeers[1]->m_layer.IsGameRunning()) << bOpen;
+        host.m_session.End();
+        medium.Run(300);
+        std::vector<std::string> told;
+        for (size_t i = 1; i < medium.m_arrPeers.size(); ++i)
+            for (const std::string& strStep : medium.m_arrPeers[i]->m_sessionGame.m_arrOnline)
+                told.push_back(strStep);
+        EXPECT_EQ(told, bOpen ? std::vector<std::string>{"new host"} : std::vector<std::string>{}) << bOpen;
+        EXPECT_TRUE(medium.m_arrPeers[1]->m_layer.IsHost()) << bOpen;
+    }
 }
 
 } // namespace
