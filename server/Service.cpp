@@ -437,6 +437,7 @@ void CService::Leave(SSession& session)
     if (it == m_loggedIn.end() || it->second != session.nId)
         return;
     LeaveRoom(session);
+    LeaveTown(session);
     if (SGame* pGame = GameOf(nAccount); pGame && pGame->nStatus != 0)
         m_awayMembers[nAccount] = session.account; // a running game keeps its member for a reconnect
     else

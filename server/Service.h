@@ -107,8 +107,11 @@ private:
         SStoredAccount account;
         ZnIdentity dataIdentity{};
         uint32_t nSeed = 0;
+        // Where the user's chat lines go: a chat channel, a guild's channel or the town's own chat.
         ERoom room = ERoom::None;
         std::string strRoom;
+        // The town the user's hero is in (empty: none), whatever channel the user chats in meanwhile.
+        std::string strTown;
         std::string strRequestedTown;
         ZnBytes heroData;
         uint32_t nX = 0;
@@ -200,6 +203,10 @@ private:
     void OnWhisper(SSession& session, std::string_view rest);
     void EnterRoom(SSession& session, ERoom room, const std::string& strRoom);
     void LeaveRoom(SSession& session);
+    // The hero leaves its town: the town's users are told, and its chat is left too.
+    void LeaveTown(SSession& session);
+    // To every user whose hero is in the town, but the one excepted.
+    void SendToTown(const std::string& strTown, const CZnLine& line, int64_t nExcept = 0, const ZnBytes* pBlock = nullptr);
     void SendChatUsers(const SSession& session);
     CZnLine ChatUserLine(const SSession& member) const;
     CZnLine ChatChannelLine(const SChatChannel& channel) const;

@@ -102,8 +102,8 @@ void CService::OnWhois(SSession& session, std::string_view rest)
     std::string strGame;
     if (const SSession* pUser = FindUserById(account.nId)) {
         account = pUser->account;
-        if (pUser->room == ERoom::Town)
-            strChannel = pUser->strRoom;
+        if (!pUser->strTown.empty())
+            strChannel = pUser->strTown;
         else if (pUser->room == ERoom::Chat)
             strChannel = m_chatChannels.count(pUser->strRoom) ? m_chatChannels.at(pUser->strRoom).strName : "";
     }

@@ -60,8 +60,10 @@ void CService::LeaveRoom(SSession& session)
     std::string strRoom = session.strRoom;
     session.room = ERoom::None;
     session.strRoom.clear();
-    const char* szKeyword = room == ERoom::Town ? ZnReply::GameChannelUser : ZnReply::ChatChannelUser;
-    SendToRoom(room, strRoom, ZnRemovedLine(szKeyword).Arg(session.account.strName));
+    // A town's chat lists no users of its own: its users are the town's (LeaveTown).
+    if (room == ERoom::Town)
+        return;
+    SendToRoom(room, strRoom, ZnRemovedLine(ZnReply::ChatChannelUser).Arg(session.account.strName));
     if (room != ERoom::Chat)
         return;
     auto channel = m_chatChannels.find(strRoom);

@@ -62,9 +62,29 @@ void CService::SendTownUser(const SSession& to, const SSession& member)
 void CService::BroadcastTownUser(const SSession& member)
 {
     for (const auto& [nId, other] : m_sessions) {
-        if (nId != member.nId && other.room == ERoom::Town && other.strRoom == member.strRoom && other.stage != EStage::Closed)
+        if (nId != member.nId && other.strTown == member.strTown && other.stage != EStage::Closed)
             SendTownUser(other, member);
     }
+}
+
+void CService::SendToTown(const std::string& strTown, const CZnLine& line, int64_t nExcept, const ZnBytes* pBlock)
+{
+    ZnBytes bytes = ZnLineBytes(line.Text(), pBlock);
+    for (const auto& [nId, member] : m_sessions) {
+        if (member.strTown == strTown && nId != nExcept && member.stage != EStage::Closed)
+            m_sink.Send(nId, bytes);
+    }
+}
+
+void CService::LeaveTown(SSession& session)
+{
+    if (session.strTown.empty())
+        return;
+    const std::string strTown = std::move(session.strTown);
+    session.strTown.clear();
+    if (session.room == ERoom::Town)
+        LeaveRoom(session);
+    SendToTown(strTown, ZnRemovedLine(ZnReply::GameChannelUser).Arg(session.account.strName));
 }
 
 void CService::OnRequestJoinGameChannel(SSession& session, std::string_view rest)
@@ -89,6 +109,8 @@ void CService::OnJoinGameChannel(SSession& session, std::string_view rest)
         session.nX = nX;
         session.nY = nY;
     }
+    LeaveTown(session);
+    session.strTown = pTown->strName;
     EnterRoom(session, ERoom::Town, pTown->strName);
     Send(session, ZnReplyLine(ZnReply::JoinGameChannel).Arg(pTown->strName).Arg(""));
     // Joining a town empties the game's lists: it gets them again, with the town's heroes.
@@ -97,7 +119,7 @@ void CService::OnJoinGameChannel(SSession& session, std::string_view rest)
     for (const auto& [key, game] : m_games)
         Send(session, GameLine(game));
     for (const auto& [nId, member] : m_sessions) {
-        if (nId != session.nId && member.room == ERoom::Town && member.strRoom == session.strRoom && !member.heroData.empty())
+        if (nId != session.nId && member.strTown == session.strTown && !member.heroData.empty())
             SendTownUser(session, member);
     }
     if (!session.heroData.empty())
@@ -106,8 +128,7 @@ void CService::OnJoinGameChannel(SSession& session, std::string_view rest)
 
 void CService::OnLeaveGameChannel(SSession& session, std::string_view)
 {
-    if (session.room == ERoom::Town)
-        LeaveRoom(session);
+    LeaveTown(session);
     // The game forgets the towns when it leaves one and chooses again from what is announced now.
     SendTowns(session);
 }
@@ -115,14 +136,14 @@ void CService::OnLeaveGameChannel(SSession& session, std::string_view)
 void CService::OnHeroPosition(SSession& session, std::string_view rest)
 {
     uint32_t nX = 0, nY = 0;
-    if (session.room != ERoom::Town || !ParsePosition(ZnNextToken(rest), nX, nY))
+    if (session.strTown.empty() || !ParsePosition(ZnNextToken(rest), nX, nY))
         return;
     session.nX = nX;
     session.nY = nY;
     // Written again from the numbers read, with the sender's own id: nothing of the client's text passes.
     char szTriple[40];
     std::snprintf(szTriple, sizeof szTriple, "%" PRIX64 "#%X#%X", static_cast<uint64_t>(session.account.nId), nX, nY);
-    SendToRoom(ERoom::Town, session.strRoom, ZnReplyLine(ZnReply::HeroPositions).Bare(szTriple), session.nId);
+    SendToTown(session.strTown, ZnReplyLine(ZnReply::HeroPositions).Bare(szTriple), session.nId);
 }
 
 void CService::OnSetUserHeroData(SSession& session, const std::vector<std::string>& args, const ZnBytes& block)
@@ -132,7 +153,7 @@ void CService::OnSetUserHeroData(SSession& session, const std::vector<std::strin
         return;
     }
     session.heroData = block;
-    if (session.room == ERoom::Town)
+    if (!session.strTown.empty())
         BroadcastTownUser(session);
 }
 
@@ -140,8 +161,7 @@ void CService::OnGameCommandToUser(SSession& session, const std::vector<std::str
 {
     std::string target = args.empty() ? "" : args[0];
     SSession* pTarget = FindUser(target);
-    bool bSameTown = pTarget && session.room == ERoom::Town && pTarget->room == ERoom::Town &&
-                     pTarget->strRoom == session.strRoom && pTarget != &session;
+    bool bSameTown = pTarget && !session.strTown.empty() && pTarget->strTown == session.strTown && pTarget != &session;
     if (!bSameTown || !BlockHasMagic(block, kZnGameCommandMagic)) {
         SendError(session, ZnError::NotExist, target);
         return;

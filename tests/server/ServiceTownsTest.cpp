@@ -162,3 +162,39 @@ TEST_F(ServiceTownsTest, OnlyAUserAGuildMemberAddressedJoinsTheGuild)
     cy.SendLine(ZnCmdJoinGuildChannel("Wolves"));
     EXPECT_EQ(cy.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Wolves\"");
 }
+
+// A user in a town may chat in a chat channel or his guild's channel meanwhile: his hero stays in the
+// town for the others, his position and commands still reach them and theirs him, and his chat goes to
+// the channel; leaving the town is what takes the hero away.
+TEST_F(ServiceTownsTest, ChattingInAChannelKeepsTheHeroInItsTown)
+{
+    CZnTestClient aria, bo;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    bo.SendLine(ZnCmdTestCreateGuild("Owls"));
+    bo.WaitLine("/testcreateguild");
+    bo.SendLine(ZnCmdJoinGuild("Owls", 1));
+    bo.WaitLine("/userguild \"Bo\"");
+    EnterTown(aria, "Aria", 1, "0#0");
+    EnterTown(bo, "Bo", 2, "0#0");
+    aria.WaitLine("$gamechanneluser \"Bo\"");
+    ZnBytes block;
+    ASSERT_TRUE(aria.ReadBlock(5, block));
+    for (const std::string& strEnter : {ZnCmdJoinChatChannel("Main", "", 0), ZnCmdJoinGuild("Owls", 0)}) {
+        bo.SendLine(strEnter);
+        bo.WaitLine(strEnter.substr(0, strEnter.find(' ')) == "/joinchatchannel" ? "/joinchatchannel" : "/joinguildchannel");
+        bo.SendLine("/updheropos \"10#20\"");
+        EXPECT_NE(aria.WaitLine("/").find("/updheropos"), std::string::npos) << strEnter << ": Bo left the town";
+        aria.SendLine("/updheropos \"30#40\"");
+        EXPECT_NE(bo.WaitLine("/updheropos").find("#30#40"), std::string::npos) << strEnter;
+        aria.SendRaw(ZnCmdGameCommandToUser("Bo", MagicBlock(kZnGameCommandMagic, 1)));
+        EXPECT_EQ(bo.WaitLine("/gamecommandtouser"), "/gamecommandtouser \"Aria\" \"5\"") << strEnter;
+        ASSERT_TRUE(bo.ReadBlock(5, block));
+    }
+    bo.SendLine(ZnCmdSend("in the guild"));
+    EXPECT_EQ(bo.WaitLine("/send"), "/send \"Bo\" \"in the guild\"");
+    aria.SendLine(ZnCmdSend("in the town"));
+    EXPECT_EQ(aria.WaitLine("/send"), "/send \"Aria\" \"in the town\"") << "the town's chat is Aria's alone now";
+    bo.SendLine(ZnCmdLeaveGameChannel());
+    EXPECT_EQ(aria.WaitLine("&gamechanneluser"), "&gamechanneluser \"Bo\"");
+}
