@@ -244,6 +244,39 @@ TEST_F(ZNConnectionTest, TwoUsersInATownSeeEachOthersHeroesMovesAndCommands)
     EXPECT_TRUE(pBobAtAnn->bRemoved);
 }
 
+// The game's guild paths against the service: Ann founds a guild as the guilds ladder does and invites
+// Bob in the town (the invitation is a command between users); Bob's accepting, as the invitation
+// window does, makes him a member whom the service keeps and all see, and his chat window's guild line
+// then enters the guild's channel; his hero stays in the town for Ann throughout.
+TEST_F(ZNConnectionTest, AnAcceptedGuildInvitationMakesAMemberWhoseGuildLineEntersItsChannel)
+{
+    CZNConnection& ann = NewConnection();
+    CZNConnection& bob = NewConnection();
+    ASSERT_TRUE(LogIn(ann, u"ann"));
+    ASSERT_TRUE(LogIn(bob, u"bob"));
+    CTownSide side;
+    ASSERT_TRUE(JoinTown(ann));
+    ASSERT_TRUE(JoinTown(bob));
+    ASSERT_TRUE(PumpUntil([&] { return ann.GetGameChannelUsers().size() == 1 && bob.GetGameChannelUsers().size() == 1; }));
+    ann.SendTestCreateGuild(u"Wolves");
+    ann.SendJoinGuild(u"Wolves", 1);
+    ASSERT_TRUE(PumpUntil([&] { return bob.GetGameChannelUsers()[0].strGuild == u"Wolves"; }));
+    EXPECT_EQ(ann.GetOwnGuild(), u"Wolves");
+
+    ASSERT_EQ(ann.SendCommandToUser({7, 7}, ann.GetGameChannelUsers()[0].nUserId), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !side.commands.empty(); }));
+    ASSERT_EQ(bob.JoinUserGuildChannel(side.commands[0].first), 1);
+    ASSERT_TRUE(PumpUntil([&] { return ann.GetGameChannelUsers()[0].strGuild == u"Wolves"; }));
+    EXPECT_EQ(bob.GetOwnGuild(), u"Wolves");
+    EXPECT_EQ(bob.GetCurrentChatChannel(), ZN_CHAT_CHANNEL_GUILD);
+
+    bob.JoinChatChannel(0);
+    ASSERT_TRUE(PumpUntil([&] { return bob.GetCurrentChatChannel() == 0; }));
+    bob.SendJoinGuild(bob.GetOwnGuild(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return bob.GetCurrentChatChannel() == ZN_CHAT_CHANNEL_GUILD; }));
+    EXPECT_EQ(ann.GetGameChannelUsers().size(), 1u) << "Bob's hero is still in the town";
+}
+
 TEST_F(ZNConnectionTest, AGameCreatedInTheLobbyIsHostedJoinedAndReturnsToTheTown)
 {
     CTownSide side;
