@@ -62,13 +62,16 @@ void CService::SendTownUser(const SSession& to, const SSession& member)
 void CService::BroadcastTownUser(const SSession& member)
 {
     for (const auto& [nId, other] : m_sessions) {
-        if (nId != member.nId && other.strTown == member.strTown && other.stage != EStage::Closed)
+        if (nId != member.nId && !member.strTown.empty() && other.strTown == member.strTown && other.stage != EStage::Closed)
             SendTownUser(other, member);
     }
 }
 
 void CService::SendToTown(const std::string& strTown, const CZnLine& line, int64_t nExcept, const ZnBytes* pBlock)
 {
+    // Users outside every town share no town.
+    if (strTown.empty())
+        return;
     ZnBytes bytes = ZnLineBytes(line.Text(), pBlock);
     for (const auto& [nId, member] : m_sessions) {
         if (member.strTown == strTown && nId != nExcept && member.stage != EStage::Closed)
