@@ -133,7 +133,7 @@ const std::vector<SPlayStepCase> START_CAMPAIGN = {
     {"wait closed CSelectPlayerDialog"},
     {"click 512 216"},
     {"wait screen CCustomizeCharacterDialog"},
-    {"click 417 492"},
+    {"click 572 644"},
     {"wait game"},
     // The opening film comes a few turns in; the hero's march follows it.
     {"wait turn +5"},
