@@ -266,9 +266,10 @@ TEST_F(ZNConnectionTest, AnAcceptedGuildInvitationMakesAMemberWhoseGuildLineEnte
     ASSERT_EQ(ann.SendCommandToUser({7, 7}, ann.GetGameChannelUsers()[0].nUserId), 1);
     ASSERT_TRUE(PumpUntil([&] { return !side.commands.empty(); }));
     ASSERT_EQ(bob.JoinUserGuildChannel(side.commands[0].first), 1);
-    ASSERT_TRUE(PumpUntil([&] { return ann.GetGameChannelUsers()[0].strGuild == u"Wolves"; }));
+    EXPECT_TRUE(PumpUntil([&] {
+        return ann.GetGameChannelUsers()[0].strGuild == u"Wolves" && bob.GetCurrentChatChannel() == ZN_CHAT_CHANNEL_GUILD;
+    }));
     EXPECT_EQ(bob.GetOwnGuild(), u"Wolves");
-    EXPECT_EQ(bob.GetCurrentChatChannel(), ZN_CHAT_CHANNEL_GUILD);
 
     bob.JoinChatChannel(0);
     ASSERT_TRUE(PumpUntil([&] { return bob.GetCurrentChatChannel() == 0; }));
