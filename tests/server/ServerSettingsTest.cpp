@@ -66,6 +66,6 @@ TEST(ServerSettings, HelpListsEverySetting)
     for (const char* szName : {"--address", "--port", "--data-folder", "--certificate", "--private-key", "--settings",
              "--password-queue", "--max-connections", "--address-connections", "--login-attempts", "--address-failures",
              "--address-lockout", "--address-creations", "--checking-bytes", "--gains-per-minute", "--gain-per-game",
-             "--game-key"})
+             "--gain-per-hour", "--game-key"})
         EXPECT_NE(ServerSettingsHelp().find(szName), std::string::npos) << szName;
 }
