@@ -139,6 +139,9 @@ const std::vector<SSettingEntry>& Entries()
             ServiceNumber(&SServiceSettings::nAddressLockout)},
         {"address-creations", "accounts one address may create in an hour (default 5)",
             ServiceNumber(&SServiceSettings::nAddressCreations)},
+        {"channel-password-attempts", "wrong passwords of games and chat channels one account may try in an hour; "
+                                      "beyond, the right one is refused too (default 10)",
+            ServiceNumber(&SServiceSettings::nChannelPasswordAttempts)},
         {"checking-bytes", "bytes a connection may send while its password is checked; more closes it (default 65536)",
             ServiceNumber(&SServiceSettings::nCheckingBytes)},
         {"gains-per-minute", "value gains one account may report in a minute, over all its connections (default 60)",

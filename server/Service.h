@@ -71,6 +71,9 @@ struct SServiceSettings {
     uint32_t nAddressFailures = 5;
     uint32_t nAddressLockout = 50;
     uint32_t nAddressCreations = 5;
+    // Wrong passwords of games and chat channels one account may try in an hour; beyond, every try is
+    // refused as wrong, the right password too.
+    uint32_t nChannelPasswordAttempts = 10;
     // Bytes a connection may send while its password is being checked; more closes it.
     size_t nCheckingBytes = 64 * 1024;
     // Value gains one account may report in a minute, their sum over one game (or one stay in the
@@ -175,6 +178,9 @@ private:
     void RefuseLogin(SSession& session, uint32_t nStatus, const char* szKey, const std::string& strName);
     // The address may try a login now; a creation besides may make one more account.
     bool AddressMayTry(uint32_t nAddress, bool bCreate);
+    // Whether the password given for a game or chat channel is taken: it must be the right one, and the
+    // account must not have guessed wrong too often; a wrong one is counted.
+    bool ChannelPasswordTaken(const SSession& session, const std::string& strRight, const std::string& strGiven);
     // A wrong password: counted for the connection (which is closed past its limit) and the address.
     void CountFailedLogin(SSession& session);
     bool StartPasswordWork(SSession& session, std::function<bool()> job, std::function<void(SSession&, bool)> done);
@@ -275,6 +281,8 @@ private:
     std::map<int64_t, SStoredAccount> m_awayMembers;
     std::map<uint32_t, SAddressRecord> m_addresses;
     std::map<int64_t, SGainRecord> m_gains;
+    // The times of each account's wrong game and chat channel passwords of the last hour.
+    std::map<int64_t, std::deque<std::chrono::steady_clock::time_point>> m_channelPasswordFailures;
     uint64_t m_nLastGameSerial = 0;
     std::map<std::string, Handler, std::less<>> m_handlers;
     struct SBlockCommand {

@@ -45,6 +45,22 @@ void CService::SendChatUsers(const SSession& session)
     }
 }
 
+bool CService::ChannelPasswordTaken(const SSession& session, const std::string& strRight, const std::string& strGiven)
+{
+    if (strRight.empty())
+        return true;
+    auto& failures = m_channelPasswordFailures[session.account.nId];
+    const auto now = std::chrono::steady_clock::now();
+    while (!failures.empty() && now - failures.front() >= std::chrono::hours(1))
+        failures.pop_front();
+    if (failures.size() >= m_settings.nChannelPasswordAttempts)
+        return false;
+    if (strGiven == strRight)
+        return true;
+    failures.push_back(now);
+    return false;
+}
+
 void CService::EnterRoom(SSession& session, ERoom room, const std::string& strRoom)
 {
     LeaveRoom(session);
@@ -91,7 +107,7 @@ void CService::OnJoinChatChannel(SSession& session, std::string_view rest)
         SendError(session, ZnError::ChannelNotFound, name);
         return;
     }
-    if (found != m_chatChannels.end() && !found->second.strPassword.empty() && found->second.strPassword != password) {
+    if (found != m_chatChannels.end() && !ChannelPasswordTaken(session, found->second.strPassword, password)) {
         SendError(session, ZnError::InvalidPasswordChannel, found->second.strName);
         return;
     }

@@ -160,7 +160,7 @@ void CService::OnJoinGame(SSession& session, std::string_view rest)
     const char* szRefusal = nullptr;
     if (!pGame)
         szRefusal = ZnError::GameNotExist;
-    else if (pGame->setup.strPassword != password)
+    else if (!ChannelPasswordTaken(session, pGame->setup.strPassword, password))
         szRefusal = ZnError::BadGamePassword;
     else if (pGame->setup.nGuildGame && !ZnKeywordIs(pGame->strGuild, session.account.strGuild))
         szRefusal = ZnError::CantJoinGuildGame;

@@ -65,7 +65,7 @@ TEST(ServerSettings, HelpListsEverySetting)
     EXPECT_TRUE(bHelp);
     for (const char* szName : {"--address", "--port", "--data-folder", "--certificate", "--private-key", "--settings",
              "--password-queue", "--max-connections", "--address-connections", "--login-attempts", "--address-failures",
-             "--address-lockout", "--address-creations", "--checking-bytes", "--gains-per-minute", "--gain-per-game",
-             "--gain-per-hour", "--game-key"})
+             "--address-lockout", "--address-creations", "--channel-password-attempts", "--checking-bytes",
+             "--gains-per-minute", "--gain-per-game", "--gain-per-hour", "--game-key"})
         EXPECT_NE(ServerSettingsHelp().find(szName), std::string::npos) << szName;
 }

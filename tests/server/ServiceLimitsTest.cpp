@@ -282,3 +282,44 @@ TEST_F(ServiceLimitsTest, RenamingChecksThePasswordBesideTheLoopAndCountsWrongOn
     aria.SendLine("/nick \"wrong again\" \"Aria\"");
     EXPECT_TRUE(aria.WaitClosed()) << "the second wrong password closes the connection";
 }
+
+// Game and chat channel passwords are guessed by one account a few times an hour, whatever connection
+// it guesses on; beyond, the right password is refused too, while another user still gets in.
+TEST_F(ServiceLimitsTest, GameAndChannelPasswordsAreGuessedAFewTimesAnHour)
+{
+    Restart([](SServerSettings& s) { s.service.nChannelPasswordAttempts = 2; });
+    CZnTestClient aria, cy;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(cy.ConnectAs(Port(), Certificate(), "Cy"));
+    aria.SendLine(ZnCmdJoinChatChannel("Den", "key", 1));
+    aria.WaitLine("/joinchatchannel");
+    SZnCreateGame game;
+    game.strName = "Raid";
+    game.strPassword = "key";
+    game.nPlayers = 8;
+    game.strHostAddress = "192.168.1.5:2302";
+    aria.SendLine(ZnCmdRequestCreateGame(game.strName));
+    aria.WaitLine("/creategame");
+    aria.SendLine(ZnCmdCreateGame(game));
+    aria.WaitLine("$game");
+
+    const std::string strChatRefused = "/error \"invalidPasswordChannel\" \"Den\"";
+    const std::string strGameRefused = "/error \"badGamePassword\" \"Raid\"";
+    auto bo = std::make_unique<CZnTestClient>();
+    ASSERT_TRUE(bo->ConnectAs(Port(), Certificate(), "Bo"));
+    bo->SendLine(ZnCmdJoinChatChannel("Den", "guess", 0));
+    EXPECT_EQ(bo->WaitLine("/error"), strChatRefused);
+    bo->SendLine(ZnCmdJoinGame("Raid", "guess"));
+    EXPECT_EQ(bo->WaitLine("/error"), strGameRefused);
+    bo = std::make_unique<CZnTestClient>();
+    ASSERT_TRUE(bo->ConnectAs(Port(), Certificate(), "Bo", false));
+    bo->SendLine(ZnCmdJoinChatChannel("Den", "key", 0));
+    EXPECT_EQ(bo->WaitLine("/error"), strChatRefused) << "the right password, after too many guesses";
+    bo->SendLine(ZnCmdJoinGame("Raid", "key"));
+    EXPECT_EQ(bo->WaitLine("/error"), strGameRefused);
+
+    cy.SendLine(ZnCmdJoinChatChannel("Den", "key", 0));
+    EXPECT_EQ(cy.WaitLine("/joinchatchannel"), "/joinchatchannel \"Den\" \"key\" \"\"");
+    cy.SendLine(ZnCmdJoinGame("Raid", "key"));
+    EXPECT_NE(cy.WaitLine("/joingame"), "");
+}
