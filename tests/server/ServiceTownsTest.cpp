@@ -150,8 +150,11 @@ TEST_F(ServiceTownsTest, OnlyAUserAGuildMemberAddressedJoinsTheGuild)
     ZnBytes block;
     aria.WaitLine("$gamechanneluser \"Bo\"");
     ASSERT_TRUE(aria.ReadBlock(5, block));
+    bo.WaitLine("$gamechanneluser \"Aria\"");
+    ASSERT_TRUE(bo.ReadBlock(5, block));
     aria.SendRaw(ZnCmdGameCommandToUser("Bo", MagicBlock(kZnGameCommandMagic, 9)));
     bo.WaitLine("/gamecommandtouser");
+    ASSERT_TRUE(bo.ReadBlock(5, block));
 
     bo.SendLine(ZnCmdJoinGuildChannel("wolves"));
     EXPECT_EQ(bo.WaitLine("/joinguildchannel"), "/joinguildchannel \"Wolves\" \"\"");
@@ -177,9 +180,12 @@ TEST_F(ServiceTownsTest, ChattingInAChannelKeepsTheHeroInItsTown)
     bo.WaitLine("/userguild \"Bo\"");
     EnterTown(aria, "Aria", 1, "0#0");
     EnterTown(bo, "Bo", 2, "0#0");
-    aria.WaitLine("$gamechanneluser \"Bo\"");
+    // Each reads the other's hero record behind the line that announces him.
     ZnBytes block;
+    aria.WaitLine("$gamechanneluser \"Bo\"");
     ASSERT_TRUE(aria.ReadBlock(5, block));
+    bo.WaitLine("$gamechanneluser \"Aria\"");
+    ASSERT_TRUE(bo.ReadBlock(5, block));
     for (const std::string& strEnter : {ZnCmdJoinChatChannel("Main", "", 0), ZnCmdJoinGuild("Owls", 0)}) {
         bo.SendLine(strEnter);
         bo.WaitLine(strEnter.substr(0, strEnter.find(' ')) == "/joinchatchannel" ? "/joinchatchannel" : "/joinguildchannel");
