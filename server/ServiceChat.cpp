@@ -83,17 +83,23 @@ void CService::OnJoinChatChannel(SSession& session, std::string_view rest)
     }
     std::string key = Key(name);
     auto it = m_chatChannels.find(key);
-    if (it == m_chatChannels.end()) {
-        it = m_chatChannels.emplace(key, SChatChannel{name, password, false}).first;
-        SendToAll(ChatChannelLine(it->second));
-    } else if (!it->second.strPassword.empty() && it->second.strPassword != password) {
+    if (it != m_chatChannels.end() && !it->second.strPassword.empty() && it->second.strPassword != password) {
         SendError(session, ZnError::InvalidPasswordChannel, it->second.strName);
         return;
     }
-    EnterRoom(session, ERoom::Chat, key);
+    // A user who joins the channel it is in stays there: leaving it first would remove the channel (and
+    // the record found above) when the user is its only member.
+    bool bAlreadyIn = session.room == ERoom::Chat && session.strRoom == key;
+    if (!bAlreadyIn)
+        EnterRoom(session, ERoom::Chat, key);
+    if (it == m_chatChannels.end()) {
+        it = m_chatChannels.emplace(key, SChatChannel{name, password, false}).first;
+        SendToAll(ChatChannelLine(it->second));
+    }
     Send(session, ZnReplyLine(ZnReply::JoinChatChannel).Arg(it->second.strName).Arg("").Arg(""));
     SendChatUsers(session);
-    SendToRoom(ERoom::Chat, key, ChatUserLine(session), session.nId);
+    if (!bAlreadyIn)
+        SendToRoom(ERoom::Chat, key, ChatUserLine(session), session.nId);
 }
 
 void CService::OnSend(SSession& session, std::string_view rest)

@@ -74,3 +74,19 @@ TEST_F(ServiceChatTest, WhispersReachTheTargetOnly)
     aria.SendLine("/msg nobody hello");
     EXPECT_EQ(aria.WaitLine("/error"), "/error \"notExist\" \"nobody\"");
 }
+
+TEST_F(ServiceChatTest, JoiningTheChannelOneIsInKeepsItAndItsPassword)
+{
+    CZnTestClient aria, bo;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    for (int i = 0; i < 2; ++i) {
+        aria.SendLine(ZnCmdJoinChatChannel("Secret", "pw", 0));
+        EXPECT_EQ(aria.WaitLine("/joinchatchannel"), "/joinchatchannel \"Secret\" \"\" \"\"");
+    }
+    bo.SendLine(ZnCmdJoinChatChannel("Secret", "wrong", 0));
+    std::string line;
+    while (bo.ReadLine(line) && line.rfind("/error", 0) != 0)
+        EXPECT_NE(line, "&chatchannel \"Secret\"");
+    EXPECT_EQ(line, "/error \"invalidPasswordChannel\" \"Secret\"");
+}
