@@ -3,17 +3,23 @@
 // service); the first byte picks who speaks: one of the two, or a fresh connection that runs the
 // handshake from the input and is dropped afterwards. The service keeps its accounts in a database of a
 // temporary folder; password checks run at once, their answers after the receive, as the loop does.
+// QM_FUZZ_SEEDS=<folder> fuzz_ServerServiceFuzz writes seeds made by the command builders there and ends.
 #include "FuzzSupport.h"
 #include "server/Service.h"
 #include "server/Storage/ServerStorage.h"
+#include "zarnonet/ZnCommands.h"
 #include "zarnonet/ZnConstants.h"
 #include "zarnonet/ZnHandshake.h"
+#include "zarnonet/ZnTextLine.h"
 #include "zarnonet/ZnWire.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -91,7 +97,60 @@ SFuzzService& FuzzService()
     return *s_pFuzz;
 }
 
+// One seed per speaker and group of commands: a user's session in a channel, guilds, games and
+// ladders, and a fresh connection's handshake.
+void WriteSeeds(const char* szFolder)
+{
+    std::filesystem::create_directories(szFolder);
+    const auto lines = [](std::initializer_list<ZnBytes> arrParts) {
+        ZnBytes bytes;
+        for (const ZnBytes& part : arrParts)
+            bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    const auto line = [](const std::string& text) { return ZnLineBytes(text); };
+    SZnCreateGame game;
+    game.strName = "Den";
+    game.strHostAddress = "127.0.0.1:9";
+    SZnLoginRequest login;
+    login.strName = "Cid";
+    login.strPassword = "secret";
+    login.nMode = kZnLoginCreate;
+    const struct {
+        const char* szName;
+        uint8_t nSpeaker;
+        ZnBytes bytes;
+    } seeds[] = {
+        {"chat", 0, lines({line(ZnCmdJoinChatChannel("Secret", "pw", 0)), line(ZnCmdJoinChatChannel("Secret", "pw", 0)),
+                            line(ZnCmdSend("hello")), line("/msg Bob hi"), line(ZnCmdWhois("Bob"))})},
+        {"guild", 1, lines({line(ZnCmdJoinGuild("Owls", 1)), line(ZnCmdJoinGuildChannel("Owls")),
+                             line(ZnCmdGuildsLadder(0)), line(ZnCmdJoinGuild("", 0))})},
+        {"game", 0, lines({line(ZnCmdRequestCreateGame("Den")), line(ZnCmdCreateGame(game)), line(ZnCmdStartingGame()),
+                            line(ZnCmdStartGame(1, 1, 0)), line(ZnCmdStopGame()), line(ZnCmdLeaveGame())})},
+        {"town", 1, lines({line(ZnCmdRequestJoinGameChannel("Town")), line(ZnCmdJoinGameChannel("Town", "1 2 3")),
+                            line(ZnCmdHeroPosition("4 5 6")), line(ZnCmdLeaveGameChannel()), line(ZnCmdLadder())})},
+        {"data", 0, lines({ZnCmdSetPlayerData("Ann", ZnBytes(16, 7), 3, 2), line(ZnCmdGetPlayerData("Ann")),
+                            ZnCmdGameCommandToUser("Bob", ZnBytes(4, 1))})},
+        {"handshake", 2, lines({ZnFrameMessage(ZnEncodeClientInfo({{}, "English"})),
+                                 ZnFrameMessage(ZnEncodeLoginRequest(login)), line(ZnCmdKeepAlive())})},
+    };
+    for (const auto& seed : seeds) {
+        std::ofstream file(std::filesystem::path(szFolder) / seed.szName, std::ios::binary | std::ios::trunc);
+        file.put(char(seed.nSpeaker));
+        file.write(reinterpret_cast<const char*>(seed.bytes.data()), std::streamsize(seed.bytes.size()));
+    }
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (const char* szSeeds = std::getenv("QM_FUZZ_SEEDS")) {
+        WriteSeeds(szSeeds);
+        std::exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
