@@ -76,25 +76,27 @@ void LogIn(SFuzzService& fuzz, int64_t nSession, const char* szName, uint32_t nM
     Deliver(fuzz, nSession, ZnFrameMessage(ZnEncodeLoginRequest(request)));
 }
 
+// Closed at exit, so the database's own memory is given back before the leak checks look: the service
+// lives in engine memory, which LeakSanitizer does not search for pointers.
 SFuzzService& FuzzService()
 {
-    static SFuzzService* s_pFuzz = [] {
-        auto* pFuzz = new SFuzzService;
+    static SFuzzService s_fuzz;
+    static const bool s_bReady = [] {
         std::string strError;
-        pFuzz->storage = OpenSqliteStorage(FuzzDataFolder() + "/service.db", strError);
-        if (!pFuzz->storage)
-            std::abort();
+        s_fuzz.storage = OpenSqliteStorage(FuzzDataFolder() + "/service.db", strError);
+        if (!s_fuzz.storage)
+            return false;
         SServiceSettings settings;
         settings.passwordCost = {1, 8192};
         settings.chatChannels = {"Main", "Trade"};
-        pFuzz->service = std::make_unique<CService>(*pFuzz->storage, pFuzz->sink, pFuzz->work, settings);
-        LogIn(*pFuzz, 1, "Ann", kZnLoginCreate);
-        LogIn(*pFuzz, 2, "Bob", kZnLoginCreate);
-        if (pFuzz->service->LoggedInCount() != 2)
-            std::abort();
-        return pFuzz;
+        s_fuzz.service = std::make_unique<CService>(*s_fuzz.storage, s_fuzz.sink, s_fuzz.work, settings);
+        LogIn(s_fuzz, 1, "Ann", kZnLoginCreate);
+        LogIn(s_fuzz, 2, "Bob", kZnLoginCreate);
+        return s_fuzz.service->LoggedInCount() == 2;
     }();
-    return *s_pFuzz;
+    if (!s_bReady)
+        std::abort();
+    return s_fuzz;
 }
 
 // One seed per speaker and group of commands: a user's session in a channel, guilds, games and
