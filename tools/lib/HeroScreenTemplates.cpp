@@ -19,9 +19,9 @@ void Text(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h)
     writer.Control("LTEXT", true, "", Id(writer, nId), x, y, w, h);
 }
 
-void Button(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h, const std::string& strText = "")
+void Button(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h, const std::string& strCaption = "")
 {
-    writer.Control("PUSHBUTTON", true, strText, Id(writer, nId), x, y, w, h);
+    writer.Control("PUSHBUTTON", true, strCaption, Id(writer, nId), x, y, w, h);
 }
 
 void Begin(CDialogTemplateWriter& writer, int nDialogId, int w, int h, const char* szStyle = "WS_POPUP")
@@ -34,14 +34,14 @@ void Begin(CDialogTemplateWriter& writer, int nDialogId, int w, int h, const cha
 void HeroDialog(CDialogTemplateWriter& writer)
 {
     Begin(writer, 15629, 1024, 768, "WS_POPUP | WS_VISIBLE");
-    // The page buttons are labelled with their pages' names, which their tips show too.
+    // The tab buttons say their page (the translator looks the captions up); the close button says so.
     const int anTabs[] = {1051, 1054, 1052, 1172, 1175};
-    const char* const aszTabLabels[] = {"translateInventoryDialogTabSkills", "translateInventoryDialogTabInventory",
-                                        "translateInventoryDialogTabMagic", "translateInventoryDialogTabQuests",
-                                        "translateInventoryDialogTabReputation"};
+    const char* const aszTabCaptions[] = {"translateInventoryDialogTabSkills", "translateInventoryDialogTabInventory",
+                                          "translateInventoryDialogTabMagic", "translateInventoryDialogTabQuests",
+                                          "translateInventoryDialogTabReputation"};
     for (int i = 0; i < 5; ++i)
-        Button(writer, anTabs[i], 40 + 128 * i, 20, 120, 24, aszTabLabels[i]);
-    Button(writer, 1417, 960, 20, 40, 24, "X");
+        Button(writer, anTabs[i], 40 + 125 * i, 20, 120, 24, aszTabCaptions[i]);
+    Button(writer, 1417, 920, 20, 80, 24, "translateInventoryDialogClose");
     // The right-hand pages: a container, body, horse or shop; the alchemy pot; the quest log.
     for (int nArea : {1180, 1184, 1183})
         Text(writer, nArea, 660, 60, 340, 600);
@@ -53,6 +53,9 @@ void HeroDialog(CDialogTemplateWriter& writer)
     Text(writer, 1177, 40, 60, 600, 600);  // reputation
     Text(writer, 1174, 40, 60, 560, 640);  // quests map
     Text(writer, 1168, 40, 600, 600, 40);  // gold and weight
+    Text(writer, 1170, 40, 60, 300, 400);  // magic slots
+    Text(writer, 1171, 360, 60, 600, 300); // magic book
+    Text(writer, 1176, 360, 90, 560, 28);  // the book's school tabs
     writer.EndDialog();
 }
 

@@ -12,6 +12,7 @@ constexpr SDemoText HERO_SCREEN_TEXTS[] = {
     {"translateInventoryDialogTabQuests", u"Quests"},
     {"translateInventoryDialogTabReputation", u"Reputation"},
     {"translateInventoryDialogTooltipClose", u"Close"},
+    {"translateInventoryDialogClose", u"Close"},
     // Gold and weight: the gold, then weight and limit; the auto-arrange button and its tip.
     {"translateInventoryGold", u"%d gold"},
     {"translateInventoryWeightFormat", u"Weight %d / %d"},

@@ -32,6 +32,7 @@
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -43,6 +44,11 @@
 #include <string>
 
 namespace {
+
+// Cursor kinds the cursor drawing knows: the game's own, one an interface item asks for, and the pad's.
+constexpr int CURSOR_KIND_GAME = 0;
+constexpr int CURSOR_KIND_INTERFACE = int(0x80000001u);
+constexpr int CURSOR_KIND_PAD = 4;
 
 // The key commands of game speed; in a network game each is the order of its number, which every peer
 // applies in the same turn.
@@ -420,6 +426,9 @@ void CInGameInterface::PauseHandling()
 {
     // Mesh buttons of the front end are tuned as well as those of a game.
     UpdateMeshButtonTuning();
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
+    m_nCursorKind = UpdateCursorKind(x, y, IsInterfacePadInUse() ? 0 : GetInterfaceMouseButtons());
     if (!GetSession().m_bGameRunning)
         return;
     IGameInterface* pGame = GetGameInterface();
@@ -429,6 +438,18 @@ void CInGameInterface::PauseHandling()
     }
     TickAutosave();
     UpdatePauseText();
+}
+
+int CInGameInterface::UpdateCursorKind(int x, int y, uint32_t nButtons)
+{
+    if (!FindDialogAtPoint(x, y) && !InterfaceRoot().pActive)
+        return IsInterfacePadInUse() ? CURSOR_KIND_PAD : CURSOR_KIND_GAME;
+    const int nCode = RouteMouseMove(x, y, nButtons);
+    if (nCode == 2 || nCode == 3)
+        return CURSOR_KIND_INTERFACE;
+    if (nCode == 5 || nCode == 6)
+        return nCode - 3;
+    return IsInterfacePadInUse() ? CURSOR_KIND_PAD : CURSOR_KIND_GAME;
 }
 
 void CInGameInterface::TickAutosave()

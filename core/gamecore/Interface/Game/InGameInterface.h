@@ -169,6 +169,9 @@ private:
     void CloseScreenDisplay();
     void TickAutosave();
     void UpdatePauseText();
+    // The pointer's place and buttons reach the dialogs once a frame (their hover, a drag that follows
+    // the pointer); the answer is the cursor kind the item under the pointer asks for.
+    int UpdateCursorKind(int x, int y, uint32_t nButtons);
     // A translated text as a message of the screen display.
     void ShowMessage(const char* szKey);
     // A speed key of a single-player game: the new rate and its message (no message when it stays).
@@ -189,6 +192,7 @@ private:
     // The autosave message was shown: the save follows on the next frame.
     int m_bAutosavePending = 0;
     int m_bPauseShown = 0;
+    int m_nCursorKind = 0;
     CSStringW m_strPauseText;
     // The plain boxes' result word (0 until a box is asked) and the script question's answer, shared
     // with the boxes that write them.
