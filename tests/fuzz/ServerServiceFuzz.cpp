@@ -123,7 +123,7 @@ void WriteSeeds(const char* szFolder)
         uint8_t nSpeaker;
         ZnBytes bytes;
     } seeds[] = {
-        {"chat", 0, lines({line(ZnCmdJoinChatChannel("Secret", "pw", 0)), line(ZnCmdJoinChatChannel("Secret", "pw", 0)),
+        {"chat", 0, lines({line(ZnCmdJoinChatChannel("Secret", "pw", 1)), line(ZnCmdJoinChatChannel("Secret", "pw", 0)),
                             line(ZnCmdSend("hello")), line("/msg Bob hi"), line(ZnCmdWhois("Bob"))})},
         {"guild", 1, lines({line(ZnCmdJoinGuild("Owls", 1)), line(ZnCmdJoinGuildChannel("Owls")),
                              line(ZnCmdGuildsLadder(0)), line(ZnCmdJoinGuild("", 0))})},
