@@ -33,9 +33,10 @@ public:
 
 class CLaterWork : public IServiceWork {
 public:
-    void Run(std::function<bool()> job, std::function<void(bool)> done) override
+    bool Run(std::function<bool()> job, std::function<void(bool)> done) override
     {
         m_arrDone.emplace_back(std::move(done), job());
+        return true;
     }
     void Finish()
     {
