@@ -943,10 +943,12 @@ void CQuestsMapControl::Draw()
                                            float(rc.bottom), arrUv, arrMaskUv, nTint, 1, 0);
         }
     }
-    // The marks' sign effects over the tiles.
+    // The marks' sign effects over the tiles; the hero's points where the camera looks.
+    const uint8_t nHeroDirection = m_pGame ? m_pGame->GetHeroMarkDirection() : 0;
     for (const SQuestsMapMark& mark : m_arrMarks) {
-        const int nSign = mark.nKind == QUESTS_MARK_HERO ? m_signs.GetHeroSign() : mark.nSign;
+        const bool bHero = mark.nKind == QUESTS_MARK_HERO;
         if (mark.bVisible)
-            m_signs.Draw(nSign, mark.nPhase, mark.nScreenX, mark.nScreenY, 0);
+            m_signs.Draw(bHero ? m_signs.GetHeroSign() : mark.nSign, mark.nPhase, mark.nScreenX, mark.nScreenY,
+                         bHero ? nHeroDirection : 0);
     }
 }

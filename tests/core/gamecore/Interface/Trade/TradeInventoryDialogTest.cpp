@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"
+#include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <string>
@@ -16,7 +17,41 @@ namespace {
 
 using TradeInventoryDialogTest = CTradeDialogTest;
 
+// Key 'I' runs the inventory key command (208) and key 'M' the magic key command (207).
+class CPageKeysGame final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    int FindKeyActions(int nKey, int, SKeyActionHit* pHits, int nMax) override
+    {
+        if (nMax < 1 || (nKey != 'I' && nKey != 'M'))
+            return 0;
+        pHits[0].m_nCommand = nKey == 'I' ? 208 : 207;
+        return 1;
+    }
+};
+
 } // namespace
+
+// The inventory and magic keys show the screen's items and magic tabs; other keys go on.
+TEST_F(TradeInventoryDialogTest, ThePageKeysShowTheTabsOfTheirGoods)
+{
+    CPageKeysGame game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    Open();
+    const struct {
+        int nKey, nTab;
+    } cases[] = {{'M', TRADE_TAB_MAGIC}, {'X', TRADE_TAB_MAGIC}, {'I', TRADE_TAB_ITEMS}};
+    for (const auto& c : cases) {
+        const int nAnswer = m_pDialog->WindowProc(IMSG_KEYDOWN, c.nKey, 0);
+        if (c.nKey != 'X')
+            EXPECT_EQ(nAnswer, 1) << char(c.nKey);
+        EXPECT_EQ(m_pDialog->GetTab(), c.nTab) << char(c.nKey);
+    }
+    SetGameInterface(pPrevious);
+}
 
 
 TEST_F(TradeInventoryDialogTest, TheStatusFollowsBothSidesAndThePartnersLeavingIsToldOnce)
