@@ -143,12 +143,11 @@ void CTradeInventoryDialog::SelectTabForCell(int x, int y)
         return;
     for (int nSide : {TRADE_SIDE_OWN, TRADE_SIDE_PARTNER}) {
         auto* pOffer = static_cast<CItemsListControl*>(FindTradeContainer(nSide));
-        if (!pOffer || !pOffer->HitTest(x, y))
-            continue;
-        CInventoryItem item;
-        if (pOffer->GetCellAtPoint(x, y, true, false, &item) >= 0)
-            SelectTabForItem(item.m_nTemplateId);
-        return;
+        const int nCell = pOffer ? pOffer->ShownCellAtPoint(x, y) : -1;
+        if (nCell >= 0 && nCell < pOffer->GetCells().GetSize()) {
+            SelectTabForItem(pOffer->GetCells()[nCell].m_item.m_nTemplateId);
+            return;
+        }
     }
 }
 
