@@ -46,8 +46,9 @@ TEST_F(TradeInventoryDialogTest, ThePageKeysShowTheTabsOfTheirGoods)
     } cases[] = {{'M', TRADE_TAB_MAGIC}, {'X', TRADE_TAB_MAGIC}, {'I', TRADE_TAB_ITEMS}};
     for (const auto& c : cases) {
         const int nAnswer = m_pDialog->WindowProc(IMSG_KEYDOWN, c.nKey, 0);
-        if (c.nKey != 'X')
+        if (c.nKey != 'X') {
             EXPECT_EQ(nAnswer, 1) << char(c.nKey);
+        }
         EXPECT_EQ(m_pDialog->GetTab(), c.nTab) << char(c.nKey);
     }
     SetGameInterface(pPrevious);
