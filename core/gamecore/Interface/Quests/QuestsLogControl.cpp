@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Hero/ScrolledList.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -33,6 +34,8 @@ constexpr int QUEST_STATE_ACTIVE = 1;
 constexpr int DEFAULT_SEPARATOR_HEIGHT = 2;
 // Markers and separators: absolute placement, no text.
 constexpr uint32_t LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
+// The hide-solved switch's tip stands beside it on this side.
+constexpr int SWITCH_TOOLTIP_SIDE = 4;
 // Scaled pixels the pointer moves before a press in the list becomes a drag.
 constexpr int LOG_DRAG_START = 2;
 
@@ -159,8 +162,11 @@ void CQuestsLogControl::Layout()
     IQuestsGame* pGame = GetQuestsGame();
     if (!pGame || !pGame->GetLocalPlayerInterface())
         return;
-    if (CSDialogItem* pSwitch = GetDialogItem(QUESTS_LOG_HIDE_SOLVED_ID))
+    if (CSDialogItem* pSwitch = GetDialogItem(QUESTS_LOG_HIDE_SOLVED_ID)) {
         pSwitch->SetStateBits(CTRL_CHECKED, QuestsMapSavedState().bHideSolved);
+        if (!IsInterfacePadInUse() && !pSwitch->GetToolTip())
+            CreateKeyTooltip(*pSwitch, "translateQuestsLogTooltipSwitchHideSolved", SWITCH_TOOLTIP_SIDE);
+    }
     const SQuestsScreenSettings& settings = QuestsScreenSettings();
     SInterfaceRect rcArea;
     if (CSDialogItem* pList = GetDialogItem(QUESTS_LOG_LIST_ID))

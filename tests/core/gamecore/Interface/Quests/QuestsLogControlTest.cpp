@@ -224,6 +224,9 @@ TEST_F(QuestsLogControlTest, ThePageTakesItsItemsFromItsTemplateAtItsPlaceOnTheH
     ASSERT_TRUE(pPlace && pList);
     EXPECT_TRUE(pPlace->GetRect().Contains(pList->GetRect().left, pList->GetRect().top));
     EXPECT_TRUE(log.OwnsDialogItemId(QUESTS_LOG_HIDE_SOLVED_ID));
+    const auto* pSwitch = dynamic_cast<const CSDialogItem*>(m_pDialog->GetDlgItem(QUESTS_LOG_HIDE_SOLVED_ID));
+    ASSERT_NE(pSwitch, nullptr);
+    EXPECT_NE(pSwitch->GetToolTip(), nullptr) << "the switch says what it does";
     ASSERT_EQ(log.GetLines().size(), 1u);
     EXPECT_TRUE(pList->GetRect().Contains(log.GetLines()[0].rcText.left, log.GetLines()[0].rcText.top))
         << "the folder's line lies in the template's list";

@@ -7,7 +7,7 @@
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"
-#include "gamecore/Session/GameInterface.h"
+#include "../Hero/PageKeysGame.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <string>
@@ -16,22 +16,6 @@
 namespace {
 
 using TradeInventoryDialogTest = CTradeDialogTest;
-
-// Key 'I' runs the inventory key command (208) and key 'M' the magic key command (207).
-class CPageKeysGame final : public IGameInterface {
-public:
-    void* GetWindow() override { return nullptr; }
-    void* GetInstance() override { return nullptr; }
-    int OnInputMessage(int, const void*, int) override { return 0; }
-    void LoadStartProfile() override {}
-    int FindKeyActions(int nKey, int, SKeyActionHit* pHits, int nMax) override
-    {
-        if (nMax < 1 || (nKey != 'I' && nKey != 'M'))
-            return 0;
-        pHits[0].m_nCommand = nKey == 'I' ? 208 : 207;
-        return 1;
-    }
-};
 
 } // namespace
 
