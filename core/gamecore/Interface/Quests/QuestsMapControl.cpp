@@ -841,7 +841,14 @@ bool CQuestsMapControl::OnSwitchMenuButton(int nCode)
 
 void CQuestsMapControl::ShowPadContext(int)
 {
+    ShowMapPadContext(nullptr);
+}
+
+void CQuestsMapControl::ShowMapPadContext(const char* szFirst)
+{
     std::vector<const char*> arrLines;
+    if (szFirst)
+        arrLines.push_back(szFirst);
     if (m_limits.fMax > m_limits.fMin)
         arrLines.push_back("translateXPadContextMsgMapZoom");
     if (m_nLayers >= 2)
