@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Hero/ScrolledList.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
@@ -642,6 +643,7 @@ bool CQuestsLogControl::OnPadButton(int, int nCode)
             ToggleDir(m_nSelDir);
             BuildLines({m_nSelDir, -1}, false);
         }
+        PlayInterfaceCustomWave(CUSTOM_WAVE_CUSTOM_2);
         return true;
     case PAD_LIST_UP:
     case PAD_LIST_DOWN:

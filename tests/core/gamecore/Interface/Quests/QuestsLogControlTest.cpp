@@ -133,6 +133,8 @@ TEST_F(QuestsLogControlTest, OpenEntriesAndTheScrollLastUntilTheNextOpening)
 
 TEST_F(QuestsLogControlTest, ThePadWalksTheShownEntriesAndOpensTheSelectedOne)
 {
+    CRecordingInterfaceSound sound;
+    SetCustomData("CustomWaveCustom2", {"Toggle"});
     AddQuest(1, 10, "A", 0, 0, 1);
     AddQuest(1, 11, "B", 0, 0, 1);
     AddQuest(2, 20, "C", 0, 0, 1);
@@ -152,6 +154,7 @@ TEST_F(QuestsLogControlTest, ThePadWalksTheShownEntriesAndOpensTheSelectedOne)
     EXPECT_EQ(log.GetSelectedItem(), 1);
     log.OnPadButton(0, PAD_ACCEPT);
     EXPECT_TRUE(log.GetDirs()[0].arrItems[1].bOpen);
+    EXPECT_EQ(sound.m_arrPlays, (std::vector<std::string>{"Toggle", "Toggle"})) << "each toggle sounds";
     // Up from the first quest is its folder; up from a folder is the last shown quest of the open one above.
     log.MoveSelection(false);
     log.MoveSelection(false);
