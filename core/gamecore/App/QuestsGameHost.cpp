@@ -9,6 +9,8 @@
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Gameplay/World/MipMapFiles.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/LiveObjectSet.h"
 #include "gamecore/Session/Session.h"
@@ -150,6 +152,10 @@ public:
         return true;
     }
     bool GetCameraGroundPosition(int&, int&, int&) override { return false; }
+    uint8_t GetHeroMarkDirection() override
+    {
+        return GetGameCamera() ? CameraAngleToDirection(GetHeroCamera().m_fYaw) : 0;
+    }
     bool IsLocalHeroActive() override
     {
         const CStoreable* pHero = LocalHero();

@@ -73,7 +73,7 @@ void CHeroMoneyWeightControl::Layout()
     if (CSDialogItem* pArrange = GetDialogItem(HERO_AUTO_ARRANGE_ID))
         CreateKeyTooltip(*pArrange, "translateInventoryTooltipAutoArrange", STRIP_TOOLTIP_SIDE);
     if (CSDialogItem* pGold = GetDialogItem(HERO_GOLD_AREA_ID))
-        m_pGoldTooltip = CreateKeyTooltip(*pGold, "translateInventoryDialogTooltipGold", STRIP_TOOLTIP_SIDE);
+        m_pGoldTooltip = CreateKeyTooltip(*pGold, GetGoldTooltipKey(), STRIP_TOOLTIP_SIDE);
 }
 
 void CHeroMoneyWeightControl::ShowGold()

@@ -82,6 +82,10 @@ public:
     // template or an inventory grid to size its picture.
     void CreateGoldDragItem();
 
+protected:
+    // The language key of the gold's tool-tip: what the gold does on this screen.
+    virtual const char* GetGoldTooltipKey() const { return "translateInventoryDialogTooltipGold"; }
+
 private:
     void ReadPurse();
 

@@ -278,7 +278,9 @@ bool CItemsControl::OnMessage(int nMessage, int nWParam, int nLParam)
         OnClose();
         return false;
     case ITEMS_MSG_TIMER: {
-        const int nWorldUpdate = GetSession().m_nGameTurn;
+        // A paused game carries out the screen's orders in steps that are no turns: they change the
+        // world too.
+        const int nWorldUpdate = GetSession().m_nWorldStepCounter;
         const bool bChanged = nWorldUpdate != m_nLastWorldUpdate;
         m_nLastWorldUpdate = nWorldUpdate;
         return Refresh(bChanged ? 1 : 0) != 0;

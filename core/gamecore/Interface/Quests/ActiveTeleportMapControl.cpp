@@ -76,3 +76,8 @@ bool CActiveTeleportMapControl::OnPadButton(int nItemId, int nCode)
     OnIconClicked(GetSelected());
     return true;
 }
+
+void CActiveTeleportMapControl::ShowPadContext(int)
+{
+    ShowMapPadContext(GetSelected() >= 0 ? "translateXPadContextMsgTeleportsMapSelect" : nullptr);
+}

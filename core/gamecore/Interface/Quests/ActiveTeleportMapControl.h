@@ -23,6 +23,8 @@ public:
     // The quests map's layout without the switches.
     void Layout() override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // Travel to the selected teleport first, then the map's own lines.
+    void ShowPadContext(int nItemId) override;
 
     // A receiving teleport that is on, of kind 1 or 2, in a level that does not block, and not the source.
     bool AcceptTeleport(const CStoreable* pObject, const STeleportFacts& facts) const override;

@@ -53,10 +53,6 @@ constexpr int PAD_RIGHT_CHARACTER = 9;
 constexpr int PAD_VIEW_BACK = 14;
 constexpr int PAD_VIEW_NEXT = 15;
 constexpr int PAD_HINT = 5;
-// Key commands that show the inventory and the magic cards.
-constexpr int KEY_COMMAND_MAGIC_VIEW = 207;
-constexpr int KEY_COMMAND_INVENTORY_VIEW = 208;
-constexpr int MAX_KEY_HITS = 8;
 
 bool IsStickCode(int nCode)
 {
@@ -68,14 +64,6 @@ int StickCodeDirection(int nCode)
 {
     constexpr int DIRECTIONS[] = {0, 128, 192, 64};
     return DIRECTIONS[nCode - PAD_STICK_UP];
-}
-
-bool IsKeyBoundToCommand(int nKey, int nCommand)
-{
-    IGameInterface* pGame = GetGameInterface();
-    SKeyActionHit arrHits[MAX_KEY_HITS];
-    const int nHits = pGame ? pGame->FindKeyActions(nKey, 1, arrHits, MAX_KEY_HITS) : 0;
-    return std::any_of(arrHits, arrHits + nHits, [&](const SKeyActionHit& hit) { return hit.m_nCommand == nCommand; });
 }
 
 // A shown cell of a list control whose item lies in the list's visible columns.
@@ -195,16 +183,10 @@ int CExchangeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 bool CExchangeInventoryDialog::OnViewKey(int nKey)
 {
-    const SHeroTabAccess access = LocalHeroTabAccess();
-    if (IsKeyBoundToCommand(nKey, KEY_COMMAND_INVENTORY_VIEW)) {
-        if (!IsHeroTabAvailable(HERO_TAB_INVENTORY, access))
-            return false;
-        SetView(EXCHANGE_VIEW_INVENTORY);
-        return true;
-    }
-    if (!IsKeyBoundToCommand(nKey, KEY_COMMAND_MAGIC_VIEW) || !IsHeroTabAvailable(HERO_TAB_MAGIC, access))
+    const int nTab = HeroTabOfPageKey(nKey);
+    if (nTab < 0)
         return false;
-    SetView(EXCHANGE_VIEW_MAGIC);
+    SetView(nTab == HERO_TAB_MAGIC ? EXCHANGE_VIEW_MAGIC : EXCHANGE_VIEW_INVENTORY);
     return true;
 }
 

@@ -70,6 +70,8 @@ public:
     virtual bool GetLocalViewPosition(int& nSlot, int& x, int& y) = 0;
     // The game camera's ground position in its level; false without a camera.
     virtual bool GetCameraGroundPosition(int& nSlot, int& x, int& y) = 0;
+    // The direction byte the hero's mark points in: the game camera's heading; 0 without a camera.
+    virtual uint8_t GetHeroMarkDirection() = 0;
     // The local hero exists and is active (state bit 0x10).
     virtual bool IsLocalHeroActive() = 0;
     // The local player's quests and locations; null without a local player.

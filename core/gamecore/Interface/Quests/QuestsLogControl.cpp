@@ -3,19 +3,26 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Hero/ScrolledList.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Interface/Quests/QuestsScreenSettings.h"
 #include "gamecore/Interface/Quests/QuestsText.h"
+#include "gamecore/Interface/Widgets/ClipTextStatic.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/PresentationHost.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -26,8 +33,12 @@ constexpr int QUEST_CLOSED_LOOK_ID = 1193;
 constexpr int QUEST_STATE_ACTIVE = 1;
 // Interface units of a separator when the template has no look for it.
 constexpr int DEFAULT_SEPARATOR_HEIGHT = 2;
-// Text lines: absolute placement, one line, rich text.
+// Markers and separators: absolute placement, no text.
 constexpr uint32_t LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
+// The hide-solved switch's tip stands beside it on this side.
+constexpr int SWITCH_TOOLTIP_SIDE = 4;
+// Scaled pixels the pointer moves before a press in the list becomes a drag.
+constexpr int LOG_DRAG_START = 2;
 
 bool LineMeetsList(const SInterfaceRect& a, const SInterfaceRect& b)
 {
@@ -152,8 +163,11 @@ void CQuestsLogControl::Layout()
     IQuestsGame* pGame = GetQuestsGame();
     if (!pGame || !pGame->GetLocalPlayerInterface())
         return;
-    if (CSDialogItem* pSwitch = GetDialogItem(QUESTS_LOG_HIDE_SOLVED_ID))
+    if (CSDialogItem* pSwitch = GetDialogItem(QUESTS_LOG_HIDE_SOLVED_ID)) {
         pSwitch->SetStateBits(CTRL_CHECKED, QuestsMapSavedState().bHideSolved);
+        if (!IsInterfacePadInUse() && !pSwitch->GetToolTip())
+            CreateKeyTooltip(*pSwitch, "translateQuestsLogTooltipSwitchHideSolved", SWITCH_TOOLTIP_SIDE);
+    }
     const SQuestsScreenSettings& settings = QuestsScreenSettings();
     SInterfaceRect rcArea;
     if (CSDialogItem* pList = GetDialogItem(QUESTS_LOG_LIST_ID))
@@ -213,19 +227,21 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
                          const CSStringW& strText) {
         SQuestsLogLine line{kind, nDir, nItem, {}, {}, strText};
         const int nTextLeft = bMarker ? x + m_nMarkerWidth + nIndent : x;
+        // A long text wraps at the list's right edge and the line is as tall as it.
+        const int nHeight = TextLineHeight(strText, m_rcList.right - nTextLeft);
         if (bMarker)
             line.rcMarker = {x, y, x + m_nMarkerWidth, y + m_nLineHeight};
-        line.rcText = {nTextLeft, y, m_rcList.right, y + m_nLineHeight};
+        line.rcText = {nTextLeft, y, m_rcList.right, y + nHeight};
         const bool bTarget = nDir == target.nDir && (target.nItem < 0 || nItem == target.nItem || nItem < 0);
         if (bTarget) {
             if (nTargetTop == nTargetBottom)
                 nTargetTop = y;
-            nTargetBottom = y + m_nLineHeight;
+            nTargetBottom = y + nHeight;
         }
-        if (y + m_nLineHeight > m_rcList.bottom)
+        if (y + nHeight > m_rcList.bottom)
             m_bAllFits = 0;
         m_arrLines.push_back(std::move(line));
-        y += m_nLineHeight;
+        y += nHeight;
     };
     const int nQuestX = m_rcList.left + ScaleToScreenX(settings.LogQuestOffset);
     const int nQuestIndent = ScaleToScreenX(settings.LogQuestIndent);
@@ -319,7 +335,7 @@ void CQuestsLogControl::CreateLineItems()
                                                                   : (bOpen ? QUEST_OPEN_LOOK_ID : QUEST_CLOSED_LOOK_ID);
             AddLineItem(pDialog, CSStringW(), line.rcMarker, nId, lookOf(nLook));
         }
-        AddLineItem(pDialog, line.strText, line.rcText, nId + 1, nullptr);
+        AddTextLine(pDialog, line.strText, line.rcText, nId + 1);
         nId += 2;
     }
     for (const SInterfaceRect& rcSeparator : m_arrSeparators) {
@@ -339,6 +355,28 @@ void CQuestsLogControl::AddLineItem(CSDialog* pDialog, const CSStringW& strText,
     } else {
         pItem->Release();
     }
+}
+
+void CQuestsLogControl::AddTextLine(CSDialog* pDialog, const CSStringW& strText, const SInterfaceRect& rect, int nId)
+{
+    // The text shows through the list: a line the list's edge cuts shows its part inside.
+    auto* pItem = new CClipTextStatic;
+    if (pItem->Create(m_rcList, strText, rect, pDialog, nId, nullptr)) {
+        m_arrLineItems.push_back(pItem);
+        AddDialogItem(pItem);
+    } else {
+        pItem->Release();
+    }
+}
+
+int CQuestsLogControl::TextLineHeight(const CSStringW& strText, int nWidth) const
+{
+    CInterfaceFont* pFont = GetItemFont(GetInterfaceTemplate(TEMPLATE_STATIC), 0);
+    if (!pFont || nWidth <= 0)
+        return m_nLineHeight;
+    const std::u16string_view text(strText.GetText(), size_t(strText.GetLength()));
+    const STextSize size = MeasureText(nWidth, text, TEXT_FORMAT_WORD_WRAP | TEXT_FORMAT_MARKUP, pFont);
+    return std::max(m_nLineHeight, int(size.nHeight));
 }
 
 void CQuestsLogControl::UpdateSelectionFrame()
@@ -395,11 +433,16 @@ bool CQuestsLogControl::OnMouseWheel(int x, int y, int nDelta, uint32_t)
 int CQuestsLogControl::OnMouseMove(int x, int y, uint32_t nFlags)
 {
     const bool bHeld = (nFlags & MOUSE_FLAG_LBUTTON) && !(nFlags & MOUSE_FLAG_RBUTTON);
-    const int nButton = bHeld ? CellAtPoint(x, y, true, true) : 0;
-    if (nButton != QUESTS_LOG_SCROLL_UP_ID && nButton != QUESTS_LOG_SCROLL_DOWN_ID) {
-        m_nLastButtonScroll = -1;
-        return CItemsControl::OnMouseMove(x, y, nFlags);
-    }
+    const int nButton = bHeld && !m_bDragMoved ? CellAtPoint(x, y, true, true) : 0;
+    if (nButton == QUESTS_LOG_SCROLL_UP_ID || nButton == QUESTS_LOG_SCROLL_DOWN_ID)
+        return ScrollButtonMove(nButton);
+    m_nLastButtonScroll = -1;
+    const int nDrag = DragMove(x, y, nFlags);
+    return nDrag != MOUSE_MOVE_NOT_TAKEN ? nDrag : CItemsControl::OnMouseMove(x, y, nFlags);
+}
+
+int CQuestsLogControl::ScrollButtonMove(int nButton)
+{
     // The steps since the last scroll, at most five (a slow frame does not jump the list); one at first.
     const int64_t nNow = GetInterfaceTime();
     const int64_t nPeriods = m_nLastButtonScroll < 0 ? 1 : std::min<int64_t>(nNow - m_nLastButtonScroll, 5);
@@ -412,6 +455,45 @@ int CQuestsLogControl::OnMouseMove(int x, int y, uint32_t nFlags)
     else
         ScrollBy(-int(std::lround(fStep * double(GetInterfaceScaleX()))));
     return MOUSE_MOVE_CANDIDATE;
+}
+
+int CQuestsLogControl::DragMove(int x, int y, uint32_t nFlags)
+{
+    const SQuestsScreenSettings& settings = QuestsScreenSettings();
+    const uint32_t nButton = settings.LogDragWithLeft ? MOUSE_FLAG_LBUTTON : MOUSE_FLAG_RBUTTON;
+    if (!(nFlags & nButton)) {
+        EndListDrag();
+        return MOUSE_MOVE_NOT_TAKEN;
+    }
+    if (!m_bDragPressed) {
+        if (!m_rcList.Contains(x, y))
+            return MOUSE_MOVE_NOT_TAKEN;
+        m_bDragPressed = 1;
+        m_nDragX = x;
+        m_nDragY = y;
+        return MOUSE_MOVE_CANDIDATE;
+    }
+    if (!m_bDragMoved && ApproximateDistance(std::abs(x - m_nDragX), std::abs(y - m_nDragY)) <
+                             ScaleToScreenX(LOG_DRAG_START))
+        return MOUSE_MOVE_CANDIDATE;
+    m_bDragMoved = 1;
+    if (y != m_nDragY) {
+        // The list follows the pointer, at least a pixel a move; the pointer goes back to where it was
+        // pressed, so a drag never runs out of screen.
+        const int nOffset = int(double(y - m_nDragY) * double(settings.LogDragFactor));
+        ScrollBy(nOffset != 0 ? nOffset : (y > m_nDragY ? 1 : -1));
+        if (IPresentationHost* pHost = GetPresentationHost())
+            pHost->SetCursorPosition(m_nDragX, m_nDragY);
+    }
+    return MOUSE_MOVE_DRAG_SCROLLING;
+}
+
+bool CQuestsLogControl::EndListDrag()
+{
+    const bool bMoved = m_bDragMoved != 0;
+    m_bDragPressed = 0;
+    m_bDragMoved = 0;
+    return bMoved;
 }
 
 int CQuestsLogControl::LineAtPoint(int x, int y) const
@@ -442,9 +524,16 @@ void CQuestsLogControl::ToggleDir(int nDir)
     }
 }
 
+bool CQuestsLogControl::OnRightMouseUp(int, int, uint32_t)
+{
+    return !QuestsScreenSettings().LogDragWithLeft && EndListDrag();
+}
+
 bool CQuestsLogControl::OnMouseUp(int x, int y, uint32_t nFlags)
 {
     if (CItemsControl::OnMouseUp(x, y, nFlags))
+        return true;
+    if (QuestsScreenSettings().LogDragWithLeft && EndListDrag())
         return true;
     const int nLine = LineAtPoint(x, y);
     if (nLine < 0)
@@ -554,6 +643,7 @@ bool CQuestsLogControl::OnPadButton(int, int nCode)
             ToggleDir(m_nSelDir);
             BuildLines({m_nSelDir, -1}, false);
         }
+        PlayInterfaceCustomWave(CUSTOM_WAVE_CUSTOM_2);
         return true;
     case PAD_LIST_UP:
     case PAD_LIST_DOWN:

@@ -73,9 +73,12 @@ public:
     // spectator the page stays empty.
     void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
+    // A drag that moved the list ends without a click.
     bool OnMouseUp(int x, int y, uint32_t nFlags) override;
+    bool OnRightMouseUp(int x, int y, uint32_t nFlags) override;
     bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
-    // The left button held on a scroll button scrolls the list, faster the longer the pointer rests.
+    // The left button held on a scroll button scrolls the list, faster the longer the pointer rests;
+    // the drag button held in the list drags it up and down, the pointer staying where it was pressed.
     int OnMouseMove(int x, int y, uint32_t nFlags) override;
     bool OnItemCommand(int nItemId) override;
     // 10 opens or closes the selected entry; 20 and 21 move the selection up and down, or scroll where
@@ -115,6 +118,8 @@ private:
     void CreateLineItems();
     void AddLineItem(CSDialog* pDialog, const CSStringW& strText, const SInterfaceRect& rect, int nId,
                      CItemTemplate* pLook);
+    // A text line: a clipped rich text at the rectangle's width.
+    void AddTextLine(CSDialog* pDialog, const CSStringW& strText, const SInterfaceRect& rect, int nId);
     void RemoveLineItems();
     void UpdateScrollButtons();
     // Item 1532 frames the selected entry's marker and text, widened by half its own size, while both
@@ -127,6 +132,12 @@ private:
     std::vector<int> ShownItems(int nDir) const;
     // The line under the point, or -1.
     int LineAtPoint(int x, int y) const;
+    int ScrollButtonMove(int nButton);
+    int DragMove(int x, int y, uint32_t nFlags);
+    // Ends a drag; true when it had moved the list.
+    bool EndListDrag();
+    // A text line's height at its width: its wrapped text, at least a marker's height.
+    int TextLineHeight(const CSStringW& strText, int nWidth) const;
 
     std::vector<CQuestsLogDir> m_arrDirs;
     std::vector<SQuestsLogLine> m_arrLines;
@@ -147,4 +158,9 @@ private:
     int m_bLaidOut = 0;
     int m_nSelDir = -1;
     int m_nSelItem = -1;
+    // The drag in the list: pressed inside it, moved past the start distance, the press point.
+    int m_bDragPressed = 0;
+    int m_bDragMoved = 0;
+    int m_nDragX = 0;
+    int m_nDragY = 0;
 };

@@ -841,7 +841,14 @@ bool CQuestsMapControl::OnSwitchMenuButton(int nCode)
 
 void CQuestsMapControl::ShowPadContext(int)
 {
+    ShowMapPadContext(nullptr);
+}
+
+void CQuestsMapControl::ShowMapPadContext(const char* szFirst)
+{
     std::vector<const char*> arrLines;
+    if (szFirst)
+        arrLines.push_back(szFirst);
     if (m_limits.fMax > m_limits.fMin)
         arrLines.push_back("translateXPadContextMsgMapZoom");
     if (m_nLayers >= 2)
@@ -943,10 +950,12 @@ void CQuestsMapControl::Draw()
                                            float(rc.bottom), arrUv, arrMaskUv, nTint, 1, 0);
         }
     }
-    // The marks' sign effects over the tiles.
+    // The marks' sign effects over the tiles; the hero's points where the camera looks.
+    const uint8_t nHeroDirection = m_pGame ? m_pGame->GetHeroMarkDirection() : 0;
     for (const SQuestsMapMark& mark : m_arrMarks) {
-        const int nSign = mark.nKind == QUESTS_MARK_HERO ? m_signs.GetHeroSign() : mark.nSign;
+        const bool bHero = mark.nKind == QUESTS_MARK_HERO;
         if (mark.bVisible)
-            m_signs.Draw(nSign, mark.nPhase, mark.nScreenX, mark.nScreenY, 0);
+            m_signs.Draw(bHero ? m_signs.GetHeroSign() : mark.nSign, mark.nPhase, mark.nScreenX, mark.nScreenY,
+                         bHero ? nHeroDirection : 0);
     }
 }

@@ -102,6 +102,9 @@ public:
     // What the pad does on the map: zoom (while it can), the layer (two or more), the switch menu (while
     // the switches are on), scrolling, and the quest log when the dialog has one.
     void ShowPadContext(int nItemId) override;
+    // The map's pad line, after szFirst (null for none): zoom, layer, switches, scroll and the quest log,
+    // each where the map can do it now.
+    void ShowMapPadContext(const char* szFirst);
 
     // ---- what the teleport map answers otherwise ----
     // A teleport that is switched on.

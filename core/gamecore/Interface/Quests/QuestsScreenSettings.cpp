@@ -55,5 +55,7 @@ std::vector<SConsoleDecl> DescribeQuestsScreenSettings(SQuestsScreenSettings& v)
         ConsoleVar("QuestsLog.WheelStep", v.LogWheelStep, 20, "wheel scroll step"),
         ConsoleVar("QuestsLog.ButtonStep", v.LogButtonStep, 5,
                    "scroll step of a held scroll button per thirtieth of a second"),
+        ConsoleVar("QuestsLog.DragFactor", v.LogDragFactor, 0.5f, "list scroll per pixel of a drag"),
+        ConsoleVar("QuestsLog.DragWithLeft", v.LogDragWithLeft, 1, "1: drag the list with the left button, 0: the right"),
     };
 }

@@ -41,6 +41,8 @@ struct SQuestsScreenSettings {
     int LogSeparatorGap;
     int LogWheelStep;
     int LogButtonStep;
+    float LogDragFactor;
+    int LogDragWithLeft;
 };
 SQuestsScreenSettings& QuestsScreenSettings();
 // The console entries of the record, in registration order.

@@ -191,6 +191,9 @@ void CTradeContainerControl::Layout()
         if (CSDialogItem* pItem = nId > 0 && !OwnsDialogItemId(nId) ? GetDialogItem(nId) : nullptr)
             AddDialogItem(pItem);
     }
+    // The offer's grid is the control's area: presses, drops and the pointer find it there.
+    if (CSDialogItem* pGrid = GetDialogItem(ids.nGrid))
+        SetArea(pGrid->GetRect());
     CItemsListControl::Layout();
     UpdateTexts();
 }

@@ -10,6 +10,7 @@
 #include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
+#include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
@@ -134,6 +135,26 @@ void CTradeInventoryDialog::RebuildTabControls()
                 controls.Add(pControl);
         }
     }
+}
+
+void CTradeInventoryDialog::SelectTabForCell(int x, int y)
+{
+    if (IsInterfacePadInUse())
+        return;
+    for (int nSide : {TRADE_SIDE_OWN, TRADE_SIDE_PARTNER}) {
+        auto* pOffer = static_cast<CItemsListControl*>(FindTradeContainer(nSide));
+        const int nCell = pOffer ? pOffer->ShownCellAtPoint(x, y) : -1;
+        if (nCell >= 0 && nCell < pOffer->GetCells().GetSize()) {
+            SelectTabForItem(pOffer->GetCells()[nCell].m_item.m_nTemplateId);
+            return;
+        }
+    }
+}
+
+int CTradeInventoryDialog::OnLButtonDown(int x, int y, uint32_t nKeys)
+{
+    SelectTabForCell(x, y);
+    return CItemsControlsDialog::OnLButtonDown(x, y, nKeys);
 }
 
 CItemsControl* CTradeInventoryDialog::FindTradeContainer(int nSide) const
@@ -301,6 +322,13 @@ int CTradeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
             RequestClose();
             return 0;
+        }
+        break;
+    case IMSG_KEYDOWN:
+        // The inventory and magic keys show this screen's tabs of the same goods.
+        if (const int nTab = InterfaceRoot().nCurrentKeyRepeat ? -1 : HeroTabOfPageKey(HeroKeyCode(nWParam)); nTab >= 0) {
+            SetTab(nTab == HERO_TAB_MAGIC ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
+            return 1;
         }
         break;
     case DMSG_TIMER:

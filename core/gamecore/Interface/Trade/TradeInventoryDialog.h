@@ -55,6 +55,8 @@ public:
     void SetTab(int nTab, bool bForce);
     // The tab that suits an item template: magic cards on the magic tab, anything else on the items tab.
     void SelectTabForItem(uint32_t nTemplateId);
+    // Pressing on an offered item shows the tab of its kind (not with the pad, whose selection does that).
+    void SelectTabForCell(int x, int y);
     // The offer control of a side, or null.
     CItemsControl* FindTradeContainer(int nSide) const;
 
@@ -68,6 +70,7 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return TRADE_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
+    int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     // The stick keeps moving the selection while it is held.
     int OnXPadButtonRepeat(int nCode) override;
     // Selects the item, then shows its pad context line.

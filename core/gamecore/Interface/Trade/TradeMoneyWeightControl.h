@@ -27,6 +27,9 @@ public:
     // Asks the amount; false (and nothing opens) while there is no gold.
     bool OpenMoveMoneyDialog();
 
+protected:
+    const char* GetGoldTooltipKey() const override { return "translateTradeDialogTooltipGold"; }
+
 private:
     MoveMoneyDialogOpener m_fnOpenMoveMoney;
     CRef<CMoveMoneyDialog> m_pMoveMoney;

@@ -30,6 +30,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -656,13 +657,29 @@ TEST_P(LossyNetworkGame, EveryCopyPlaysTheSameTurnsAndEndsWithTheSameWorldChecks
 
 INSTANTIATE_TEST_SUITE_P(Peers, LossyNetworkGame, ::testing::Values(2, 4));
 
+constexpr int NOT_COMPARED = INT_MIN;
+
+// What each side of a network trade offers and how the holdings of each hero change by the deal.
+struct SNetworkTradeCase {
+    const char* m_szName;
+    const char* m_szHostOffers;   // start-up lines of the host once the trade is open
+    const char* m_szJoinerOffers; // the same of the joiner
+    // Changes of the potions and the gold of the host's hero, then the joiner's; the host's potions
+    // are not compared (NOT_COMPARED): the campaign hands the host's hero potions while the trade runs.
+    int m_anChange[2][2];
+};
+
+class NetworkTrade : public GameExecutable, public ::testing::WithParamInterface<SNetworkTradeCase> {};
+
 // Two copies of a network game on the loopback address trade through their start-up lines: the host
-// invites, the joiner's copy accepts unasked, the host offers a potion and 20 gold once the trade is
-// open, each side agrees once something is offered and closes the screen once the deal is made. The goods end with the joiner's hero, the gold leaves the host's purse, and both
-// copies play the same turns to the same world. Copies that stop exchanging after the first turns (the
-// fault the four-copy game is left out for) never deliver the invitation: then no trade opens.
-TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
+// invites, the joiner's copy accepts unasked, each side offers its goods once the trade is open, agrees
+// once something is offered and closes the screen once the deal is made. The goods change hands as the
+// case says on both copies, and both copies play the same turns to the same world. Copies that stop
+// exchanging after the first turns (the fault the four-copy game is left out for) never deliver the
+// invitation: then no trade opens.
+TEST_P(NetworkTrade, TwoPlayersTradeAndStayInStep)
 {
+    const SNetworkTradeCase& trade = GetParam();
     const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
@@ -672,11 +689,11 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
                                   "Trade.When offered Trade.Agree\nTrade.When made Trade.Close\n"
                                   "Trade.When done Trade.ShowHoldings HealingPotion\n";
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
-    WriteSettings(homes[0], DemoDataEndingAfter("data-host", strCommon + "Game.AtTurn 40 Trade.Invite 1\n"
-                                                "Trade.When open Trade.OfferItem HealingPotion\n"
-                                                "Trade.When open Trade.OfferGold 20\n"),
+    WriteSettings(homes[0], DemoDataEndingAfter("data-host", strCommon + "Game.AtTurn 40 Trade.Invite 1\n" +
+                                                                 trade.m_szHostOffers),
                   strNetwork);
-    WriteSettings(homes[1], DemoDataEndingAfter("data-joiner", strCommon + "Network.AcceptTradesUnasked 1\n"),
+    WriteSettings(homes[1], DemoDataEndingAfter("data-joiner", strCommon + "Network.AcceptTradesUnasked 1\n" +
+                                                                   trade.m_szJoinerOffers),
                   strNetwork);
     std::string strCommand = "{ ";
     for (const std::filesystem::path& home : homes) {
@@ -692,7 +709,6 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
     const std::string strLogs = ReadText(homes[0] / "state" / "quellmoor" / "vm.debug.log") +
                                 ReadText(homes[1] / "state" / "quellmoor" / "vm.debug.log");
     std::string strChecksum;
-    int anChange[2][2] = {};
     for (int nPlayer = 0; nPlayer < 2; ++nPlayer) {
         const std::string strOut = ReadText(homes[nPlayer] / "stdout.txt");
         const std::string strErr = ReadText(homes[nPlayer] / "stderr.txt");
@@ -701,8 +717,12 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
             arrHeld.push_back(*it);
         ASSERT_EQ(arrHeld.size(), 2u) << strOut << strErr << strLogs;
         EXPECT_EQ(arrHeld[0][1], std::to_string(nPlayer));
-        for (int nWhat : {0, 1})
-            anChange[nPlayer][nWhat] = std::stoi(arrHeld[1][2 + nWhat]) - std::stoi(arrHeld[0][2 + nWhat]);
+        for (int nWhat : {0, 1}) {
+            if (trade.m_anChange[nPlayer][nWhat] == NOT_COMPARED)
+                continue;
+            EXPECT_EQ(std::stoi(arrHeld[1][2 + nWhat]) - std::stoi(arrHeld[0][2 + nWhat]), trade.m_anChange[nPlayer][nWhat])
+                << (nPlayer ? "the joiner's " : "the host's ") << (nWhat ? "gold" : "potions") << "\n" << strLogs;
+        }
         std::smatch match;
         ASSERT_TRUE(std::regex_search(strOut, match, summary)) << strOut << strErr;
         EXPECT_GT(std::stoi(match[1]), 0);
@@ -711,10 +731,17 @@ TEST_F(GameExecutable, TwoPlayersOfANetworkGameTradeAPotionAndGoldAndStayInStep)
             strChecksum = match[3];
         EXPECT_EQ(match[3], strChecksum);
     }
-    EXPECT_EQ(anChange[0][1], -20) << "the host's purse gave the gold\n" << strLogs;
-    EXPECT_EQ(anChange[1][0], 1) << "the joiner's hero holds the potion";
-    EXPECT_EQ(anChange[1][1], 20) << "and the gold";
 }
+
+const SNetworkTradeCase NETWORK_TRADES[] = {
+    {"APotionAndGoldGiven", "Trade.When open Trade.OfferItem HealingPotion\nTrade.When open Trade.OfferGold 20\n", "",
+     {{NOT_COMPARED, -20}, {1, 20}}},
+    {"APotionForGold", "Trade.When open Trade.OfferItem HealingPotion\n", "Trade.When open Trade.OfferGold 20\n",
+     {{NOT_COMPARED, 20}, {1, -20}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Deals, NetworkTrade, ::testing::ValuesIn(NETWORK_TRADES),
+                         [](const ::testing::TestParamInfo<SNetworkTradeCase>& info) { return info.param.m_szName; });
 
 // Headless and without "-demo", the run replays the data's tour input through the front end, saves each
 // screen of the tour's table and ends by itself, the same way on every run; a damaged tour ends start-up

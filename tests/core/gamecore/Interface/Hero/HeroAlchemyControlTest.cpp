@@ -156,7 +156,7 @@ TEST_F(HeroAlchemyControlTest, CookingWaitsForTheHeroThenOffersTheBrewedRecipe)
     EXPECT_FALSE(pControl->Cook());
 
     Items().m_aAlchemyPot[1] = Item("HealingPotion", 0, 1);
-    ++GetSession().m_nGameTurn;
+    ++GetSession().m_nWorldStepCounter;
     m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
     EXPECT_FALSE(DialogItem(ALCHEMY_COOK_ID)->GetStateWord() & CTRL_DISABLED);
     EXPECT_TRUE(m_pArray->DispatchMessage(ITEMS_MSG_COMMAND, ALCHEMY_COOK_ID, 0));

@@ -97,7 +97,7 @@ protected:
         m_players.m_pHero = m_pHero.Get();
         SetGamePlayers(&m_players);
         GetSession().m_nLocalPlayer = 0;
-        GetSession().m_nGameTurn = 0;
+        GetSession().m_nWorldStepCounter = 0;
         m_pPreviousPath = SetPlayerOrderPath(&m_path);
         m_pPreviousJoins = SetHeroItemJoins(&m_joins);
         m_pDialog.Attach(new CItemsControlsDialog);
@@ -113,7 +113,7 @@ protected:
         SetPlayerOrderPath(m_pPreviousPath);
         SetHeroItemJoins(m_pPreviousJoins);
         GetSession().m_nLocalPlayer = -1;
-        GetSession().m_nGameTurn = 0;
+        GetSession().m_nWorldStepCounter = 0;
         SetGamePlayers(nullptr);
         m_pHero.Release();
         FreeParameters();
@@ -162,7 +162,7 @@ protected:
     // One world update, then the dialog timer that refreshes the controls.
     void WorldUpdate()
     {
-        ++GetSession().m_nGameTurn;
+        ++GetSession().m_nWorldStepCounter;
         m_pControls->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
     }
 

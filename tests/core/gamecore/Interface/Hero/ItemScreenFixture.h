@@ -36,12 +36,12 @@ protected:
         m_pDialog.Attach(new CRecordingDialog);
         ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
         m_pArray = std::make_unique<CItemsControlArray>(m_pDialog.Get());
-        GetSession().m_nGameTurn = 0;
+        GetSession().m_nWorldStepCounter = 0;
     }
     void TearDown() override
     {
         m_pArray.reset();
-        GetSession().m_nGameTurn = 0;
+        GetSession().m_nWorldStepCounter = 0;
         m_pDialog->DestroyWindow();
         m_pDialog.Release();
         FreeParameters();
@@ -70,7 +70,7 @@ protected:
     // A world update reaches the controls at their next timer message.
     void WorldUpdate()
     {
-        ++GetSession().m_nGameTurn;
+        ++GetSession().m_nWorldStepCounter;
         m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
     }
 

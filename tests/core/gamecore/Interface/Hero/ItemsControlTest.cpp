@@ -77,12 +77,12 @@ protected:
                                     static_cast<CSDialogItem*>(m_pLabel)})
             m_pControl->AddDialogItem(pItem);
         m_pArray->Add(m_pControl);
-        GetSession().m_nGameTurn = 0;
+        GetSession().m_nWorldStepCounter = 0;
     }
     void TearDown() override
     {
         m_pArray.reset();
-        GetSession().m_nGameTurn = 0;
+        GetSession().m_nWorldStepCounter = 0;
         GetSession().m_bNetworkGame = 0;
         m_pDialog->DestroyWindow();
         m_pDialog.Release();
@@ -175,7 +175,7 @@ TEST_F(ItemsControlTest, ATakenDropKeepsItsImagesUntilTheFirstTimerAfterAWorldUp
     m_pArray->DispatchMouseDown(110, 110, MOUSE_FLAG_LBUTTON);
     EXPECT_FALSE(m_pControl->IsDragCandidate());
 
-    GetSession().m_nGameTurn = 1;
+    GetSession().m_nWorldStepCounter = 1;
     Timer();
     EXPECT_EQ(m_pControl->m_arrRefreshes, (std::vector<int>{0, 1}));
     EXPECT_FALSE(m_pControl->IsDropPending());

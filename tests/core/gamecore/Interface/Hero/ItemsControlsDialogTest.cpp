@@ -62,11 +62,11 @@ protected:
         m_pControl->SetArea({100, 100, 300, 200});
         m_pControl->AddDialogItem(pCell);
         m_pDialog->GetControls().Add(m_pControl);
-        GetSession().m_nGameTurn = 0;
+        GetSession().m_nWorldStepCounter = 0;
     }
     void TearDown() override
     {
-        GetSession().m_nGameTurn = 0;
+        GetSession().m_nWorldStepCounter = 0;
         m_pDialog->DestroyWindow();
         m_pDialog.Release();
         SetInterfaceScale(1.0f, 1.0f);
@@ -91,7 +91,7 @@ TEST_F(ItemsControlsDialogTest, TheDialogsMouseInputDragsAndDropsThroughItsContr
     // The timer reaches the controls; the pending drop ends once the world has updated.
     m_pDialog->WindowProc(ITEMS_MSG_TIMER, 0, 0);
     EXPECT_NE(m_pDialog->GetDlgItem(DRAG_IMAGE_ID), nullptr);
-    GetSession().m_nGameTurn = 1;
+    GetSession().m_nWorldStepCounter = 1;
     m_pDialog->WindowProc(ITEMS_MSG_TIMER, 0, 0);
     EXPECT_EQ(m_pControl->m_nTimers, 2);
     EXPECT_EQ(m_pDialog->GetDlgItem(DRAG_IMAGE_ID), nullptr);

@@ -119,7 +119,7 @@ protected:
     bool IsDimmed(int nId) { return (Item(nId)->GetStateWord() & CTRL_MARKED) != 0; }
     void WorldUpdate()
     {
-        ++GetSession().m_nGameTurn;
+        ++GetSession().m_nWorldStepCounter;
         m_pArray->DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
     }
 

@@ -4,6 +4,7 @@
 // and the rules script it loads and unloads.
 #include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 
+#include "../Hero/PageKeysGame.h"
 #include "QuestsFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
@@ -81,22 +82,6 @@ private:
     }
     int m_nKind;
     int m_nCells;
-};
-
-// Key 'I' runs key command 208 and key 'M' 207.
-class CViewKeysGame final : public IGameInterface {
-public:
-    void* GetWindow() override { return nullptr; }
-    void* GetInstance() override { return nullptr; }
-    int OnInputMessage(int, const void*, int) override { return 0; }
-    void LoadStartProfile() override {}
-    int FindKeyActions(int nKey, int, SKeyActionHit* pHits, int nMax) override
-    {
-        if (nMax < 1 || (nKey != 'I' && nKey != 'M'))
-            return 0;
-        pHits[0].m_nCommand = nKey == 'I' ? 208 : 207;
-        return 1;
-    }
 };
 
 class ExchangeInventoryDialogTest : public CQuestsScreenTest {
@@ -324,7 +309,7 @@ TEST_F(ExchangeInventoryDialogTest, ThePadWalksTheShownCellsOfEveryControlAndHan
 
 TEST_F(ExchangeInventoryDialogTest, TheViewKeysSwitchViewsWhileThePlayersScreenAllowsThem)
 {
-    CViewKeysGame game;
+    CPageKeysGame game;
     IGameInterface* pPrevious = SetGameInterface(&game);
     FillTable({1, 3});
     CExchangeInventoryDialog& dialog = Open();

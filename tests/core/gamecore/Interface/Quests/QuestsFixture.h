@@ -49,6 +49,7 @@ public:
         return m_nHeroSlot >= 0;
     }
     bool GetCameraGroundPosition(int&, int&, int&) override { return false; }
+    uint8_t GetHeroMarkDirection() override { return m_nHeroDirection; }
     bool IsLocalHeroActive() override { return m_bHeroActive; }
     CPlayerInterface* GetLocalPlayerInterface() override { return m_pPlayer; }
     int RequestPause() override
@@ -93,6 +94,7 @@ public:
     std::vector<CRef<CStoreable>> m_arrObjects;
     int m_nHeroSlot = 0, m_nHeroX = 1024, m_nHeroY = 1024;
     bool m_bHeroActive = true;
+    uint8_t m_nHeroDirection = 0;
     CPlayerInterface* m_pPlayer = nullptr;
     int m_nPauseAnswer = 1;
     int m_nPauseRequests = 0;

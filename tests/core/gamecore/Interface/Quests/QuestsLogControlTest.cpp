@@ -6,9 +6,12 @@
 #include "../Controls/ToolkitFixture.h"
 #include "QuestsFixture.h"
 #include "common/TempDir.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Quests/QuestsScreenSettings.h"
 #include "gamecore/Session/InterfaceScale.h"
 
@@ -130,6 +133,8 @@ TEST_F(QuestsLogControlTest, OpenEntriesAndTheScrollLastUntilTheNextOpening)
 
 TEST_F(QuestsLogControlTest, ThePadWalksTheShownEntriesAndOpensTheSelectedOne)
 {
+    CRecordingInterfaceSound sound;
+    SetCustomData("CustomWaveCustom2", {"Toggle"});
     AddQuest(1, 10, "A", 0, 0, 1);
     AddQuest(1, 11, "B", 0, 0, 1);
     AddQuest(2, 20, "C", 0, 0, 1);
@@ -149,6 +154,7 @@ TEST_F(QuestsLogControlTest, ThePadWalksTheShownEntriesAndOpensTheSelectedOne)
     EXPECT_EQ(log.GetSelectedItem(), 1);
     log.OnPadButton(0, PAD_ACCEPT);
     EXPECT_TRUE(log.GetDirs()[0].arrItems[1].bOpen);
+    EXPECT_EQ(sound.m_arrPlays, (std::vector<std::string>{"Toggle", "Toggle"})) << "each toggle sounds";
     // Up from the first quest is its folder; up from a folder is the last shown quest of the open one above.
     log.MoveSelection(false);
     log.MoveSelection(false);
@@ -221,6 +227,9 @@ TEST_F(QuestsLogControlTest, ThePageTakesItsItemsFromItsTemplateAtItsPlaceOnTheH
     ASSERT_TRUE(pPlace && pList);
     EXPECT_TRUE(pPlace->GetRect().Contains(pList->GetRect().left, pList->GetRect().top));
     EXPECT_TRUE(log.OwnsDialogItemId(QUESTS_LOG_HIDE_SOLVED_ID));
+    const auto* pSwitch = dynamic_cast<const CSDialogItem*>(m_pDialog->GetDlgItem(QUESTS_LOG_HIDE_SOLVED_ID));
+    ASSERT_NE(pSwitch, nullptr);
+    EXPECT_NE(pSwitch->GetToolTip(), nullptr) << "the switch says what it does";
     ASSERT_EQ(log.GetLines().size(), 1u);
     EXPECT_TRUE(pList->GetRect().Contains(log.GetLines()[0].rcText.left, log.GetLines()[0].rcText.top))
         << "the folder's line lies in the template's list";
@@ -232,4 +241,70 @@ TEST_F(QuestsLogControlTest, ThePageTakesItsItemsFromItsTemplateAtItsPlaceOnTheH
     m_pDialog->DestroyWindow();
     m_pDialog.Release();
     UnloadDialogTemplates();
+}
+
+// A description longer than the list is wide wraps at the list's edge: its line is as tall as its text
+// and the next quest's line starts below it, cut where the list ends.
+TEST_F(QuestsLogControlTest, ALongDescriptionWrapsAndTheNextLineStartsBelowIt)
+{
+    // The log's formats pass the texts through, as the demo language has them.
+    const TranslateFn pfnPrevious = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char*) {
+        strText = CSStringW(u"%s");
+        return 1;
+    };
+    std::string strLong;
+    for (int i = 0; i < 40; ++i)
+        strLong += "word ";
+    m_player.SetQuestTexts(1, 10, CSStringW::FromAnsi("A"), CSStringW::FromAnsi(strLong.c_str()),
+                           CSStringW::FromAnsi("On the map"), 2, 0, m_pLevel.get(), 0, 0, 1);
+    AddQuest(1, 11, "B", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    Click(Line(log, EQuestsLogLine::Title, 0, 0));
+    const SQuestsLogLine* pTitle = Line(log, EQuestsLogLine::Title, 0, 0);
+    const SQuestsLogLine* pDescription = Line(log, EQuestsLogLine::Description, 0, 0);
+    const SQuestsLogLine* pNext = Line(log, EQuestsLogLine::Title, 0, 1);
+    ASSERT_TRUE(pTitle && pDescription && pNext);
+    EXPECT_GE(pDescription->rcText.Height(), 2 * pTitle->rcText.Height()) << "several lines of text";
+    EXPECT_EQ(pDescription->rcText.top, pTitle->rcText.bottom);
+    EXPECT_EQ(pNext->rcText.top, pDescription->rcText.bottom) << "no overlap";
+    EXPECT_LE(pDescription->rcText.right, log.GetListRect().right);
+    TranslateHook = pfnPrevious;
+}
+
+// The list follows a drag with the left button (at the drag factor, once the pointer has moved a few
+// pixels); letting go ends the drag without toggling the line under the pointer. The scroll buttons
+// scroll while the button is held on them.
+TEST_F(QuestsLogControlTest, DraggingTheListScrollsItAndTheReleaseClicksNothing)
+{
+    for (int i = 0; i < 40; ++i)
+        AddQuest(1, 100 + i, "Quest", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    ASSERT_FALSE(log.AllFits());
+    const SQuestsLogLine* pTitle = Line(log, EQuestsLogLine::Title, 0, 2);
+    ASSERT_NE(pTitle, nullptr);
+    const int x = pTitle->rcText.left + 2, y = pTitle->rcText.top + 2;
+    const int32_t press[3] = {x, y, 0};
+    RouteInterfaceMessage(press, IMSG_LBUTTONDOWN, MOUSE_FLAG_LBUTTON);
+    RouteMouseMove(x, y, MOUSE_FLAG_LBUTTON);
+    RouteMouseMove(x, y - 1, MOUSE_FLAG_LBUTTON);
+    EXPECT_EQ(log.GetScroll(), 0) << "a pixel is no drag yet";
+    RouteMouseMove(x, y - 40, MOUSE_FLAG_LBUTTON);
+    const int nScrolled = log.GetScroll();
+    EXPECT_EQ(nScrolled, -int(40 * QuestsScreenSettings().LogDragFactor));
+    const int32_t release[3] = {x, y - 40, 0};
+    RouteInterfaceMessage(release, IMSG_LBUTTONUP, 0);
+    EXPECT_TRUE(log.GetDirs()[0].bOpen) << "the drag clicked no line";
+    EXPECT_FALSE(log.GetDirs()[0].arrItems[2].bOpen);
+    EXPECT_FALSE(log.GetDirs()[0].arrItems[3].bOpen);
+    // A held scroll button scrolls back up.
+    auto* pUp = new CSButton;
+    ASSERT_TRUE(pUp->Create(CSStringW(u"^"), WS_VISIBLE | WS_POPUP, 0, {392, 0, 400, 8}, m_pDialog.Get(),
+                            QUESTS_LOG_SCROLL_UP_ID, nullptr));
+    log.AddDialogItem(pUp);
+    RouteMouseMove(396, 4, MOUSE_FLAG_LBUTTON);
+    EXPECT_GT(log.GetScroll(), nScrolled);
+    RouteMouseMove(396, 4, 0);
 }

@@ -191,6 +191,18 @@ TEST_F(QuestsMapControlTest, TheTeleportMapShowsOnlyReachableTeleportsOtherThanI
     EXPECT_EQ(map.OnIconClicked(1), 1);
     EXPECT_TRUE(m_orders.m_arrTypes.empty());
     EXPECT_TRUE(m_pDialog->IsCreated());
+
+    // The pad line offers the travel while a teleport is selected, then the map's own lines.
+    CPadHintPanel panel;
+    g_bPadInfoSwitch = 1;
+    map.SelectIcon(-1);
+    map.ShowPadContext(0);
+    EXPECT_LT(panel.Text().Find(u"translateXPadContextMsgTeleportsMapSelect"), 0) << "nothing selected";
+    map.SelectIcon(1);
+    map.ShowPadContext(0);
+    const int nSelect = panel.Text().Find(u"translateXPadContextMsgTeleportsMapSelect");
+    EXPECT_GE(nSelect, 0);
+    EXPECT_LT(nSelect, panel.Text().Find(u"translateXPadContextMsgMapScroll")) << "the travel comes first";
 }
 
 TEST(QuestsMapTextures, ExploredMasksRunFromTheNorthernEdgeAndKeepTheirAlphaInAColourFormat)

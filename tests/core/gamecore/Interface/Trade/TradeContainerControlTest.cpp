@@ -5,6 +5,7 @@
 
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 
+
 namespace {
 
 class TradeContainerControlTest : public CTradeDialogTest {
@@ -136,4 +137,22 @@ TEST_F(TradeContainerControlTest, ThePadLineOffersTakingBackOnlyWhereTheOfferMay
     Trade(1).m_bAgreed = 1;
     EXPECT_EQ(Line(0, nOwnCell), Line_t{}) << "an agreement stands: nothing to take back";
     EXPECT_EQ(Line(0, nTakeAll), Line_t{});
+}
+
+// Pressing on an offered item shows the tab of its kind: a potion pressed on the magic tab brings the
+// items tab back.
+TEST_F(TradeContainerControlTest, APressOnAnOfferedItemShowsTheTabOfItsKind)
+{
+    Trade(1).m_aOffer = {TradeGood("HealingPotion", 1, 1)};
+    OpenWithOffers();
+    m_pDialog->WindowProc(DMSG_COMMAND, TRADE_MAGIC_TAB_BUTTON_ID, 0);
+    ASSERT_EQ(m_pDialog->GetTab(), TRADE_TAB_MAGIC);
+    Offer(1).Refresh(1);
+    const CInterfaceItem* pCell = m_pDialog->GetDlgItem(Offer(1).GetLayout().nFirstCellId);
+    ASSERT_NE(pCell, nullptr);
+    const SInterfaceRect& rect = pCell->GetRect();
+    const int32_t point[3] = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 0};
+    RouteInterfaceMessage(point, IMSG_LBUTTONDOWN, 1);
+    RouteInterfaceMessage(point, IMSG_LBUTTONUP, 0);
+    EXPECT_EQ(m_pDialog->GetTab(), TRADE_TAB_ITEMS);
 }

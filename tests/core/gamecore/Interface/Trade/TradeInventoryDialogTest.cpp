@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"
+#include "../Hero/PageKeysGame.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <string>
@@ -17,6 +18,25 @@ namespace {
 using TradeInventoryDialogTest = CTradeDialogTest;
 
 } // namespace
+
+// The inventory and magic keys show the screen's items and magic tabs; other keys go on.
+TEST_F(TradeInventoryDialogTest, ThePageKeysShowTheTabsOfTheirGoods)
+{
+    CPageKeysGame game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    Open();
+    const struct {
+        int nKey, nTab;
+    } cases[] = {{'M', TRADE_TAB_MAGIC}, {'X', TRADE_TAB_MAGIC}, {'I', TRADE_TAB_ITEMS}};
+    for (const auto& c : cases) {
+        const int nAnswer = m_pDialog->WindowProc(IMSG_KEYDOWN, c.nKey, 0);
+        if (c.nKey != 'X') {
+            EXPECT_EQ(nAnswer, 1) << char(c.nKey);
+        }
+        EXPECT_EQ(m_pDialog->GetTab(), c.nTab) << char(c.nKey);
+    }
+    SetGameInterface(pPrevious);
+}
 
 
 TEST_F(TradeInventoryDialogTest, TheStatusFollowsBothSidesAndThePartnersLeavingIsToldOnce)
