@@ -66,7 +66,9 @@ constexpr uint32_t SLOT_JOIN_REFUSED = 0x00000800;
 constexpr uint32_t SLOT_JOIN_REQUESTED = 0x00001000;
 constexpr uint32_t SLOT_SNAPSHOT_SENT = 0x00002000;
 constexpr uint32_t SLOT_JOIN_READY = 0x00004000;
-constexpr uint32_t SLOT_JOIN_FLAGS = 0x00007F00;
+constexpr uint32_t SLOT_JOIN_ANNOUNCED = 0x00008000; // this peer's players were told who asks to join
+constexpr uint32_t SLOT_JOIN_CANCELLED = 0x00010000; // the host's user called the join off
+constexpr uint32_t SLOT_JOIN_FLAGS = 0x0001FF00;
 
 // Payload classes (low 16 bits of the first word of every payload).
 constexpr uint32_t PAYLOAD_TEXT = 0;
@@ -142,6 +144,8 @@ public:
     std::u16string GetPlayerName(PeerId nId) const;
     // Host: the user's answer to a join request the game showed (IGameNetwork::ShowJoinRequest).
     void AnswerJoinRequest(PeerId nId, bool bAccept);
+    // Host: the host's user calls off the join of nId, answered or not, until the join is committed.
+    void CancelJoin(PeerId nId);
     bool IsGameRunning() const;
     // True on the thread that runs Update's locked part (a hook or a handler calling back).
     bool IsUpdatingHere() const { return m_nUpdatingThread == std::this_thread::get_id(); }
@@ -292,8 +296,12 @@ private:
     void DispatchJoin(const SReceived& message);
     void ApplyJoinCommit(const std::vector<uint8_t>& arr);
     void UpdateJoins();
+    // Every peer: the players learn once who asks to join, as soon as the joiner's name is known.
+    void AnnounceJoiners();
     // Host: refuses a joiner whose current step has outlasted its deadline.
     void RefuseLateJoin(SSlot& slot);
+    // Host: tells a refused or cancelled joiner it is out and forgets it.
+    void RemoveJoiner(SSlot& slot);
     bool SendJoinSnapshot(int nSlot);
     bool AreAllPeersCaughtUp() const;
     bool IsPauseSettled() const;

@@ -3,9 +3,12 @@
 #include "LoopbackSession.h"
 
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/Translator.h"
 #include "platform/io/LittleEndian.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -85,6 +88,35 @@ TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
     EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{join.m_pJoiner->m_pTransport->GetLocalId()});
 }
 
+// The host's user calls a join off, before answering it or while the game is on its way: the joiner is
+// told it was cancelled (-5), takes no part, and the game goes on without pause.
+class CancelledJoin : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CancelledJoin, EndsForTheJoinerAndTheGameGoesOn)
+{
+    const bool bAccepted = GetParam();
+    SJoinSession join(0, bAccepted ? 1 : -1);
+    const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();
+    for (int t = 0; t < 2000 && bAccepted && join.Host().m_game.m_arrSending.empty(); ++t)
+        join.m_session.Run(1, 3);
+    ASSERT_EQ(join.Host().m_game.m_arrSending.empty(), !bAccepted) << "cancelled while the game travels";
+    join.Host().m_layer.CancelJoin(nJoiner);
+    const auto isOut = [&join] { return !join.m_arrJoinerStatus.empty() && join.m_arrJoinerStatus.back() < 0; };
+    for (int t = 0; t < 300 && !isOut(); ++t)
+        join.m_session.Run(1, 3);
+    ASSERT_TRUE(isOut());
+    EXPECT_EQ(join.m_arrJoinerStatus.back(), -5);
+    const size_t nTurns = join.Host().m_nTurns;
+    join.m_session.Run(600, 3);
+    EXPECT_FALSE(join.Host().m_layer.IsPaused());
+    EXPECT_GT(join.Host().m_nTurns, nTurns + 20);
+    for (auto& pPeer : join.m_session.m_arrPeers)
+        EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
+    EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{nJoiner});
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, CancelledJoin, ::testing::Bool());
+
 // A peer that connects to the running game and never asks to join (a plain lobby join, or one that
 // stalls) would hold everybody's game still: the host refuses it once the deadline passes, the peer is
 // told, and the game goes on.
@@ -154,6 +186,41 @@ TEST(PeerNetworkLayer, TheHostLearnsAJoinersNameFromItsRequestCheckedAndBounded)
     join.m_session.Run(3, 3);
     EXPECT_TRUE(errors.Contains("join message 00010011 of 74 bytes")) << "refused";
     EXPECT_EQ(join.Host().m_layer.GetPlayerName(nJoiner), u"Bob the Bold");
+}
+
+// Every player hears once who asks to join and, once in, who joined, by the name the joiner gave; while
+// the game is paused for the join the pause line names the joiner.
+TEST(PeerNetworkLayer, EveryPlayerIsToldWhoAsksToJoinWhoJoinedAndWhomThePauseWaitsFor)
+{
+    const TranslateFn pfnTranslate = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char* szKey) {
+        strText = std::strcmp(szKey, "translateDynamicConnectionPauseMode") == 0 ? CSStringW(u"Paused while %s joins")
+                                                                                 : CSStringW::FromAnsi(szKey);
+        return 1;
+    };
+    SJoinSession join(0, -1, 3, u"Bob");
+    const size_t nPlayers = join.m_session.m_arrPeers.size() - 1;
+    const auto pausedForBob = [&] {
+        for (size_t i = 0; i < nPlayers; ++i)
+            if (join.m_session.m_arrPeers[i]->m_game.m_strWaiting != u"Paused while Bob joins")
+                return false;
+        return true;
+    };
+    for (int t = 0; t < 300 && !pausedForBob(); ++t)
+        join.m_session.Run(1, 3);
+    EXPECT_TRUE(pausedForBob()) << "every player's pause line names the joiner";
+    join.Host().m_layer.AnswerJoinRequest(join.m_pJoiner->m_pTransport->GetLocalId(), true);
+    for (int t = 0; t < 2000 && join.m_pJoiner->m_game.m_arrJoined.empty(); ++t)
+        join.m_session.Run(1, 3);
+    join.m_session.Run(100, 3);
+    TranslateHook = pfnTranslate;
+    for (size_t i = 0; i < nPlayers; ++i) {
+        const CFakeGame& game = join.m_session.m_arrPeers[i]->m_game;
+        EXPECT_EQ(game.m_arrAnnounced, std::vector<std::u16string>{u"Bob"}) << i;
+        EXPECT_EQ(game.m_arrJoinedNames, std::vector<std::u16string>{u"Bob"}) << i;
+        EXPECT_EQ(game.m_strWaiting, u"") << i;
+    }
+    EXPECT_TRUE(join.m_pJoiner->m_game.m_arrAnnounced.empty()) << "the joiner announces nobody";
 }
 
 // A join does not survive its host: the new host ends it (-4), and a joiner left alone cannot host (-6).

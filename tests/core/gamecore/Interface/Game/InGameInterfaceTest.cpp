@@ -1,7 +1,10 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
+#include "gamecore/App/GameCallbacks.h"
+
 #include "core/gamecore/Graph/DialogLines.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -831,6 +834,51 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
 
     ui.ResetAfterGame();
     EXPECT_EQ(ScreenDisplay(), nullptr);
+    SetGameInterface(pPreviousGame);
+}
+
+// A network game's wait (a pause, a stalled player, a joiner) stands on screen where a single-player
+// game's pause text does, as the network layer words it, and goes when the layer clears it.
+TEST_F(InGameMessageBoxTest, ANetworkGamesWaitIsShownWhereThePauseTextStands)
+{
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
+    writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
+    writer.EndDialog();
+    MountData();
+    LoadTemplates(writer);
+    CHeroShell shell;
+    IGameInterface* pPreviousGame = SetGameInterface(&shell);
+    CInGameInterface ui;
+    IUserInterface* pPreviousUi = SetUserInterface(&ui);
+    GetSession().m_bGameRunning = 1;
+    GetSession().m_bNetworkGame = 1;
+    CGameNetwork network;
+    const auto Shown = [&ui] {
+        ui.PauseHandling();
+        ui.UpdateTick();
+        CScreenDisplayPauseDialog* pPause = nullptr;
+        for (int i = 0; i < InterfaceRoot().arrStack.GetSize() && !pPause; ++i)
+            pPause = dynamic_cast<CScreenDisplayPauseDialog*>(InterfaceRoot().arrStack[i].Get());
+        EXPECT_NE(pPause, nullptr);
+        auto* pItem = pPause ? dynamic_cast<CSStatic*>(pPause->GetDlgItem(SCREEN_ITEM_STATUS)) : nullptr;
+        return pItem ? std::u16string(pItem->GetControlText().GetText()) : u"(no status item)";
+    };
+    EXPECT_EQ(Shown(), u"");
+    network.ShowWaitingText(u"Waiting for Bob (28)");
+    EXPECT_EQ(Shown(), u"Waiting for Bob (28)");
+    // A pause the local player asked for is every peer's: only the layer's text shows.
+    GetSession().m_nPauseMode = 1;
+    network.ShowWaitingText(u"Bob paused the game");
+    EXPECT_EQ(Shown(), u"Bob paused the game");
+    network.ShowWaitingText(u"");
+    EXPECT_EQ(Shown(), u"");
+
+    ui.ResetAfterGame();
+    GetSession().m_nPauseMode = 0;
+    GetSession().m_bNetworkGame = 0;
+    GetSession().m_bGameRunning = 0;
+    SetUserInterface(pPreviousUi);
     SetGameInterface(pPreviousGame);
 }
 
