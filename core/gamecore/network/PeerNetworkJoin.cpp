@@ -9,6 +9,7 @@
 //   0x30011 joiner -> host   ready: the snapshot is restored
 //   0x40011 host -> all      commit: u32 A, u32 B, u32 mask, A pairs (id, index) of the players,
 //                            B pairs of the joiners
+//   0x50011 host -> joiner   when it is ready: u32 N, then N u32 ids of the others joining with it
 //   0x60011 host -> joiner   i32 removal code: 0x100000 refused, 0x200000 cancelled (the host's
 //                            transport cannot end a link, so it says so)
 #include "gamecore/network/PeerNetworkLayer.h"
@@ -23,6 +24,7 @@ constexpr uint32_t JOIN_REQUEST = 0x10011;
 constexpr uint32_t JOIN_SLOT = 0x20011;
 constexpr uint32_t JOIN_READY = 0x30011;
 constexpr uint32_t JOIN_COMMIT = 0x40011;
+constexpr uint32_t JOIN_FELLOWS = 0x50011;
 constexpr uint32_t JOIN_REMOVED = 0x60011;
 constexpr int32_t JOIN_REFUSED_CODE = 0x100000;
 constexpr int32_t JOIN_CANCELLED_CODE = 0x200000;
@@ -133,6 +135,12 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
         SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
     } else if (nId == JOIN_READY && bFromJoiner && arr.size() == 4 && (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_READY;
+        SendFellowJoiners(message.m_nFrom);
+    } else if (nId == JOIN_FELLOWS && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() >= 8 &&
+               LoadLE32(&arr[4]) <= NET_SLOTS && arr.size() == 8 + 4 * size_t(LoadLE32(&arr[4]))) {
+        for (size_t i = 8; i < arr.size(); i += 4)
+            if (const int nFellow = SlotOf(LoadLE32(&arr[i])); nFellow >= 0 && SlotId(nFellow) != m_nLocalId)
+                m_arrSlots[nFellow].m_nFlags |= SLOT_JOIN_FELLOW;
     } else if (nId == JOIN_SLOT && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() == 8) {
         const int32_t nJoinSlot = int32_t(LoadLE32(&arr[4]));
         if (nJoinSlot >= 0 && nJoinSlot < m_pGame->GetMaxPlayers())
@@ -177,6 +185,8 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
         if (nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING)) {
             m_arrSlots[nSlot].m_nFlags = (m_arrSlots[nSlot].m_nFlags & ~SLOT_JOIN_FLAGS) | SLOT_ACTIVE;
             m_arrSlots[nSlot].m_nJoinGameSlot = -1;
+        } else if (nSlot >= 0) {
+            m_arrSlots[nSlot].m_nFlags &= ~SLOT_JOIN_FLAGS;
         }
     }
     // Every peer, the joiners too, starts the turns again from 0 with every player ready. Orders no turn
@@ -204,8 +214,9 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
 
 void CPeerNetworkLayer::AnnounceJoiners()
 {
+    const uint32_t nJoiner = JoinerFlag();
     for (SSlot& slot : m_arrSlots) {
-        if ((slot.m_nFlags & (SLOT_JOINING | SLOT_JOIN_ANNOUNCED)) != SLOT_JOINING || slot.m_strName.empty())
+        if ((slot.m_nFlags & (nJoiner | SLOT_JOIN_ANNOUNCED)) != nJoiner || slot.m_strName.empty())
             continue;
         slot.m_nFlags |= SLOT_JOIN_ANNOUNCED;
         m_pGame->AnnounceJoinRequest(slot.m_strName.c_str());
@@ -283,6 +294,18 @@ void CPeerNetworkLayer::RefuseLateJoin(SSlot& slot)
     REPORT_ERROR("Network: player %08X did not %s within %d ms and is refused", slot.m_nId,
                  bAsked ? "load the running game" : "ask to join the running game", nWaitMs);
     slot.m_nFlags |= SLOT_JOIN_REFUSED;
+}
+
+void CPeerNetworkLayer::SendFellowJoiners(PeerId nTarget)
+{
+    std::vector<uint8_t> arrMessage(8);
+    StoreLE32(&arrMessage[0], JOIN_FELLOWS);
+    for (const SSlot& slot : m_arrSlots)
+        if ((slot.m_nFlags & SLOT_JOINING) && slot.m_nId != nTarget)
+            AppendLE32(arrMessage, slot.m_nId);
+    StoreLE32(&arrMessage[4], uint32_t((arrMessage.size() - 8) / 4));
+    if (arrMessage.size() > 8)
+        SendToPlayer(arrMessage.data(), arrMessage.size(), nTarget);
 }
 
 void CPeerNetworkLayer::RemoveJoiner(SSlot& slot)

@@ -68,7 +68,8 @@ constexpr uint32_t SLOT_SNAPSHOT_SENT = 0x00002000;
 constexpr uint32_t SLOT_JOIN_READY = 0x00004000;
 constexpr uint32_t SLOT_JOIN_ANNOUNCED = 0x00008000; // this peer's players were told who asks to join
 constexpr uint32_t SLOT_JOIN_CANCELLED = 0x00010000; // the host's user called the join off
-constexpr uint32_t SLOT_JOIN_FLAGS = 0x0001FF00;
+constexpr uint32_t SLOT_JOIN_FELLOW = 0x00020000;    // a joiner: another player joining with it
+constexpr uint32_t SLOT_JOIN_FLAGS = 0x0003FF00;
 
 // Payload classes (low 16 bits of the first word of every payload).
 constexpr uint32_t PAYLOAD_TEXT = 0;
@@ -296,8 +297,13 @@ private:
     void DispatchJoin(const SReceived& message);
     void ApplyJoinCommit(const std::vector<uint8_t>& arr);
     void UpdateJoins();
-    // Every peer: the players learn once who asks to join, as soon as the joiner's name is known.
+    // Every peer: the players learn once who asks to join (a joiner: who joins with it), as soon as the
+    // joiner's name is known.
     void AnnounceJoiners();
+    // Host: tells a joiner that is ready which other players are joining with it.
+    void SendFellowJoiners(PeerId nTarget);
+    // The slot flag that marks the players this peer waits for to join.
+    uint32_t JoinerFlag() const { return (m_nState & NET_LATE_JOINER) ? SLOT_JOIN_FELLOW : SLOT_JOINING; }
     // Host: refuses a joiner whose current step has outlasted its deadline.
     void RefuseLateJoin(SSlot& slot);
     // Host: tells a refused or cancelled joiner it is out and forgets it.

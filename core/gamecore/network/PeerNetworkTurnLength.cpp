@@ -113,7 +113,7 @@ CSStringW CPeerNetworkLayer::BuildPauseText() const
 {
     // A join pauses every game: the players see whom they wait for, once the joiner's name is known.
     for (const SSlot& slot : m_arrSlots)
-        if ((slot.m_nFlags & SLOT_JOINING) && !slot.m_strName.empty())
+        if ((slot.m_nFlags & JoinerFlag()) && !slot.m_strName.empty())
             return TranslateFormat("translateDynamicConnectionPauseMode", SFormatArg::TextW(slot.m_strName.c_str()));
     CSStringW strText = TranslateText("translatePauseMode");
     if (IsHost())

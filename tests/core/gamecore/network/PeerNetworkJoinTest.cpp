@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -221,6 +222,53 @@ TEST(PeerNetworkLayer, EveryPlayerIsToldWhoAsksToJoinWhoJoinedAndWhomThePauseWai
         EXPECT_EQ(game.m_strWaiting, u"") << i;
     }
     EXPECT_TRUE(join.m_pJoiner->m_game.m_arrAnnounced.empty()) << "the joiner announces nobody";
+}
+
+// Two players join at once: each is told of the other (0x50011) and announces it, both take part with
+// player indices of their own, and every peer, the joiners too, ends with the same game.
+TEST(PeerNetworkLayer, TwoPlayersJoiningAtOnceLearnOfEachOtherAndBothTakePart)
+{
+    CLoopbackSession session(2, LossyConditions(9, 0, 0));
+    SLockstepPeer& host = *session.m_arrPeers[0];
+    host.m_layer.AllowLateJoining(true);
+    session.Run(300, 3);
+    const std::u16string names[] = {u"Ann", u"Bob"};
+    std::vector<SLockstepPeer*> arrJoiners;
+    for (const std::u16string& name : names) {
+        auto pJoiner = std::make_unique<SLockstepPeer>();
+        pJoiner->m_pTransport = session.m_network.CreateEndpoint();
+        pJoiner->m_layer.Init(*pJoiner->m_pTransport, pJoiner->m_game, false);
+        pJoiner->m_layer.SetLocalPlayerName(name);
+        pJoiner->m_layer.JoinRunningGame();
+        arrJoiners.push_back(pJoiner.get());
+        session.m_arrPeers.push_back(std::move(pJoiner));
+    }
+    for (int t = 0; t < 600 && host.m_game.m_arrJoinRequests.size() < 2; ++t)
+        session.Run(1, 3);
+    ASSERT_EQ(host.m_game.m_arrJoinRequests.size(), 2u);
+    for (const uint32_t nId : host.m_game.m_arrJoinRequests)
+        host.m_layer.AnswerJoinRequest(nId, true);
+    const auto bothIn = [&] { return !arrJoiners[0]->m_game.m_arrJoined.empty() && !arrJoiners[1]->m_game.m_arrJoined.empty(); };
+    for (int t = 0; t < 4000 && !bothIn(); ++t)
+        session.Run(1, 3);
+    ASSERT_TRUE(bothIn());
+    session.Run(300, 3);
+    session.Run(300, 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(arrJoiners[size_t(i)]->m_game.m_arrAnnounced, std::vector<std::u16string>{names[1 - i]}) << i;
+        std::vector<int> arrJoined = arrJoiners[size_t(i)]->m_game.m_arrJoined;
+        std::sort(arrJoined.begin(), arrJoined.end());
+        EXPECT_EQ(arrJoined, (std::vector<int>{2, 3})) << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::u16string> arrAnnounced = session.m_arrPeers[size_t(i)]->m_game.m_arrAnnounced;
+        std::sort(arrAnnounced.begin(), arrAnnounced.end());
+        EXPECT_EQ(arrAnnounced, (std::vector<std::u16string>{u"Ann", u"Bob"})) << i;
+    }
+    const std::vector<std::string> arrHost = host.m_game.Commands();
+    for (auto& pPeer : session.m_arrPeers)
+        EXPECT_TRUE(pPeer->m_game.Commands() == arrHost);
+    EXPECT_GT(session.ExpectEachCommandOnce(), 300);
 }
 
 // A join does not survive its host: the new host ends it (-4), and a joiner left alone cannot host (-6).
