@@ -341,7 +341,7 @@ bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int n
     // The town's lists go with the town; the service hears of the game this player now plays.
     if (CZNConnection* pConnection = GetOnlineConnection())
         pConnection->StartGame(0, 0, 1);
-    if (RestoreGameState(pData, int(nLength), "", nJoinSlot) == 0)
+    if (RestoreGameState(pData, int(nLength), "BkgNetworkLoadProgress", nJoinSlot) == 0)
         return false;
     if (CZNConnection* pConnection = GetOnlineConnection())
         pConnection->StartGame(1, 0, 1);

@@ -191,6 +191,9 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     }
     // Every peer, the joiners too, starts the turns again from 0 with every player ready. Orders no turn
     // carried yet (every peer delivered every closed turn) go again on the new turns, under their numbers.
+    // A joiner plays a game that takes joiners: should it become host, it takes them too.
+    if (bJoiner)
+        m_nState |= NET_LATE_JOINING_ALLOWED;
     m_nState &= ~NET_LATE_JOINER;
     std::unique_ptr<COutBufferedStream> pCommands = std::move(m_pCommandStream);
     StartGameTurns();

@@ -59,6 +59,8 @@ TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
     // Every order once, the joiner's own under its new player index 3.
     EXPECT_GT(join.m_session.ExpectEachCommandOnce(), 300);
     EXPECT_GT(join.m_pJoiner->m_nIssued, 100);
+    EXPECT_TRUE(join.m_pJoiner->m_layer.GetStatus().m_nState & NET_LATE_JOINING_ALLOWED)
+        << "a joiner that becomes host takes joiners too";
     // The host's window showed the game on its way to the joiner, whose whole snapshot arrived, and closed
     // once the joiner was in.
     const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();

@@ -686,6 +686,17 @@ protected:
         return stack.GetSize() ? dynamic_cast<CMessageBoxDialog*>(stack[stack.GetSize() - 1].Get()) : nullptr;
     }
 
+    // The screen display's template without items of its own.
+    void LoadBareScreenDisplay()
+    {
+        CDialogTemplateWriter writer;
+        writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
+        writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
+        writer.EndDialog();
+        MountData();
+        LoadTemplates(writer);
+    }
+
     CAnswerLog m_answers;
     IPlayerOrderPath* m_pPreviousPath = nullptr;
 };
@@ -841,12 +852,7 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
 // game's pause text does, as the network layer words it, and goes when the layer clears it.
 TEST_F(InGameMessageBoxTest, ANetworkGamesWaitIsShownWhereThePauseTextStands)
 {
-    CDialogTemplateWriter writer;
-    writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
-    writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
-    writer.EndDialog();
-    MountData();
-    LoadTemplates(writer);
+    LoadBareScreenDisplay();
     CHeroShell shell;
     IGameInterface* pPreviousGame = SetGameInterface(&shell);
     CInGameInterface ui;
@@ -875,9 +881,6 @@ TEST_F(InGameMessageBoxTest, ANetworkGamesWaitIsShownWhereThePauseTextStands)
     EXPECT_EQ(Shown(), u"");
 
     ui.ResetAfterGame();
-    GetSession().m_nPauseMode = 0;
-    GetSession().m_bNetworkGame = 0;
-    GetSession().m_bGameRunning = 0;
     SetUserInterface(pPreviousUi);
     SetGameInterface(pPreviousGame);
 }
@@ -886,12 +889,7 @@ TEST_F(InGameMessageBoxTest, ANetworkGamesWaitIsShownWhereThePauseTextStands)
 // they took would never reach the game's key commands (the hero screen, the map, the game menu).
 TEST_F(InGameMessageBoxTest, KeysAndPadButtonsPassTheScreenDisplayOnToTheGame)
 {
-    CDialogTemplateWriter writer;
-    writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
-    writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
-    writer.EndDialog();
-    MountData();
-    LoadTemplates(writer);
+    LoadBareScreenDisplay();
     CHeroShell shell;
     IGameInterface* pPreviousGame = SetGameInterface(&shell);
     CInGameInterface ui;
