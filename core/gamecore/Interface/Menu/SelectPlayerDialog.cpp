@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Session/TranslateFormat.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <string_view>
 
@@ -18,7 +19,6 @@ bool s_bDiskSpaceChecked = false;
 
 constexpr int CREATE_MIN_FREE_MB = 1;
 constexpr int PLAY_MIN_FREE_MB = 10;
-constexpr int PLAYER_KEY_ESCAPE = 27;
 
 void ShowDiskSpaceMessage()
 {
@@ -104,7 +104,7 @@ int CSelectPlayerDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         break;
     case IMSG_KEYUP:
         // The key word comes in the lparam, from the dialog or from its focus control.
-        if ((nLParam & 0xFF) == PLAYER_KEY_ESCAPE) {
+        if ((nLParam & 0xFF) == VKEY_ESCAPE) {
             GoBack();
             return 1;
         }
