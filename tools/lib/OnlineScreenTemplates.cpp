@@ -183,7 +183,7 @@ void NetworkGame(CScreenWriter& screen)
     screen.Text(1296, 20, 72, 560, 24);
     for (int i = 0; i < 8; ++i) {
         screen.Text(2000 + i, 20, 104 + 32 * i, 440, 24);
-        screen.Text(2160 + i, 470, 104 + 32 * i, 110, 24);
+        screen.MarkupText(2160 + i, 470, 104 + 32 * i, 110, 24);
     }
     screen.Text(1292, 20, 376, 560, 24);
     screen.Text(1293, 20, 408, 560, 24);

@@ -22,6 +22,11 @@ public:
     {
         m_writer.Control("LTEXT", true, strText, Id(nId), x, y, w, h);
     }
+    // A text that reads its colour tags ("<0xAARRGGBB>") instead of showing them.
+    void MarkupText(int nId, int x, int y, int w, int h)
+    {
+        m_writer.Control("LTEXT", true, "", Id(nId), x, y, w, h, "WS_BORDER");
+    }
     // An item that is not drawn: a look or a frame whose template and size a control takes.
     void HiddenText(int nId, int x, int y, int w, int h)
     {

@@ -309,7 +309,7 @@ void CGameNetwork::PauseSounds(bool bPaused)
 
 void CGameNetwork::ShowWaitingText(const char16_t* szText)
 {
-    m_strWaitingText = szText ? szText : u"";
+    GetUserInterface().SetNetworkWaitingText(CSStringW(szText ? szText : u""));
 }
 
 const char16_t* CGameNetwork::GetPlayerName(int nPlayer)
@@ -341,18 +341,33 @@ bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int n
     // The town's lists go with the town; the service hears of the game this player now plays.
     if (CZNConnection* pConnection = GetOnlineConnection())
         pConnection->StartGame(0, 0, 1);
-    if (RestoreGameState(pData, int(nLength), "", nJoinSlot) == 0)
+    if (RestoreGameState(pData, int(nLength), "BkgNetworkLoadProgress", nJoinSlot) == 0)
         return false;
     if (CZNConnection* pConnection = GetOnlineConnection())
         pConnection->StartGame(1, 0, 1);
     return true;
 }
 
-void CGameNetwork::OnJoinReady(int nPlayer)
+namespace {
+
+// A message naming a joining player; the name is the joiner's own, so it never steers the rich text.
+void ShowJoinMessage(const char* szKey, std::u16string_view name)
+{
+    GetUserInterface().AddScreenDisplayMessage(TranslateFormat(szKey, SFormatArg::TextW(EscapeRichText(name).c_str())));
+}
+
+} // namespace
+
+void CGameNetwork::AnnounceJoinRequest(const char16_t* szName)
+{
+    ShowJoinMessage("translateDynamicConnectionMessageJoinRequest", szName ? szName : u"");
+}
+
+void CGameNetwork::OnJoinReady(int nPlayer, const char16_t* szName)
 {
     if (nPlayer != GetSession().m_nLocalPlayer) {
-        GetUserInterface().AddScreenDisplayMessage(TranslateFormat(
-            "translateDynamicConnectionMessageJoinReady", SFormatArg::TextW(EscapeRichText(NetworkPlayerName(nPlayer).GetText()).c_str())));
+        ShowJoinMessage("translateDynamicConnectionMessageJoinReady",
+                        szName && *szName ? std::u16string_view(szName) : NetworkPlayerName(nPlayer).GetView());
         return;
     }
     // The joiner's game compares its turns with the others' from the common restart on, as a started

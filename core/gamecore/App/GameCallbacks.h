@@ -65,7 +65,7 @@ public:
     // The pause answer shows on screen (ShowPauseEvent); the pause stops and resumes every playing sound.
     void OnPlayerPause(int nPlayer, bool bRefused) override;
     void PauseSounds(bool bPaused) override;
-    // Keeps the line for the HUD and the console (GetWaitingText).
+    // The line stands on screen where a pause text would (the console reads the layer's own copy).
     void ShowWaitingText(const char16_t* szText) override;
     // The player's name, empty for an index that names no player.
     const char16_t* GetPlayerName(int nPlayer) override;
@@ -77,7 +77,9 @@ public:
     void ShowJoinRequest(uint32_t nId) override;
     bool BuildJoinGameState(std::vector<uint8_t>& arrState) override;
     bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int nJoinSlot) override;
-    void OnJoinReady(int nPlayer) override;
+    // Every player's messages say who asks to join and who joined, by the name the joiner gave.
+    void AnnounceJoinRequest(const char16_t* szName) override;
+    void OnJoinReady(int nPlayer, const char16_t* szName) override;
     // The host's window of the players being sent the game (JoinProgressDialogs.h).
     void ShowJoinStatus(uint32_t nId) override;
     void CloseJoinDialogs(uint32_t nId) override;
@@ -86,10 +88,8 @@ public:
     // The player-left order (type 176) of player nPlayer, naming that player.
     std::vector<uint8_t> BuildPlayerLeftPacket(int nPlayer) override;
 
-    const std::u16string& GetWaitingText() const { return m_strWaitingText; }
     uint32_t GetDroppedPackets() const { return m_nDroppedPackets; }
 
 private:
-    std::u16string m_strWaitingText;
     uint32_t m_nDroppedPackets = 0;
 };

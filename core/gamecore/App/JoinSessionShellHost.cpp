@@ -33,8 +33,11 @@ public:
         if (CPeerNetworkLayer* pLayer = PeerLayer())
             pLayer->AnswerJoinRequest(nPlayerId, bAccept);
     }
-    // The layer serves a player it has let in to the end; a cancel refuses one not answered yet.
-    void CancelJoin(uint32_t nPlayerId) override { AnswerJoinRequest(nPlayerId, false); }
+    void CancelJoin(uint32_t nPlayerId) override
+    {
+        if (CPeerNetworkLayer* pLayer = PeerLayer())
+            pLayer->CancelJoin(nPlayerId);
+    }
     void EndSession() override { EndNetworkSession(0); }
     // The host's snapshot as it arrives, and as it leaves the host for each joiner.
     float GetReceivedFraction() override

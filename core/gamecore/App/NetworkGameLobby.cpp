@@ -6,11 +6,25 @@
 #include "gamecore/network/NetworkSession.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/TranslateFormat.h"
 #include "platform/clock/HostClock.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
+
+constexpr uint32_t BIG_LATENCY_MS = 100;
+
+// The colour a "<0x%08x>" text of the language names; 0 when it names none.
+uint32_t LanguageColour(const char* szKey)
+{
+    std::string strText;
+    for (const char16_t c : TranslateText(szKey).GetView())
+        strText += c < 0x80 ? char(c) : '?';
+    unsigned int nColour = 0;
+    return std::sscanf(strText.c_str(), "<0x%08x>", &nColour) == 1 ? nColour : 0;
+}
 
 CPeerNetworkLayer* PeerLayer()
 {
@@ -73,11 +87,8 @@ public:
             FillOnlineStanding(player, bLocal);
             player.nValueState = slot.m_nValueState;
             player.nValue = slot.m_nValue;
-            if (slot.m_nNetworkSlot >= 0 && !bLocal) {
-                char szLatency[32];
-                std::snprintf(szLatency, sizeof(szLatency), "%u ms", pLayer->GetPlayerLatency(slot.m_nNetworkSlot));
-                player.strLatency = std::u16string(szLatency, szLatency + std::char_traits<char>::length(szLatency));
-            }
+            if (slot.m_nNetworkSlot >= 0 && !bLocal)
+                player.strLatency = FormatSlotLatency(pLayer->GetPlayerLatency(slot.m_nNetworkSlot));
             players.push_back(std::move(player));
         }
         return players;
@@ -126,4 +137,20 @@ void InstallNetworkGameLobby(bool bInstall)
 {
     static CGameNetworkLobby s_lobby;
     SetNetworkGameLobby(bInstall ? &s_lobby : nullptr);
+}
+
+std::u16string FormatSlotLatency(uint32_t nLatencyMs)
+{
+    const uint32_t nLow = LanguageColour("translateLowLatencyColor");
+    const uint32_t nBig = LanguageColour("translateBigLatencyColor");
+    const uint32_t nWeight = nLatencyMs <= BIG_LATENCY_MS ? BIG_LATENCY_MS - nLatencyMs : 0;
+    uint32_t nColour = 0xFF000000u;
+    for (int nShift = 0; nShift < 24; nShift += 8) {
+        const uint32_t nByte = (((nLow >> nShift) & 0xFF) * nWeight + ((nBig >> nShift) & 0xFF) * (BIG_LATENCY_MS - nWeight)) /
+                               BIG_LATENCY_MS;
+        nColour |= nByte << nShift;
+    }
+    char szText[32];
+    std::snprintf(szText, sizeof(szText), "<0x%08X>%u", nColour, nLatencyMs);
+    return std::u16string(szText, szText + std::char_traits<char>::length(szText));
 }

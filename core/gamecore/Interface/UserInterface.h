@@ -169,6 +169,9 @@ public:
     virtual void AddScreenDisplayMessage(const CSStringW& strText) = 0;
     // Closes the command bar and the round map when the local player's interface locks now forbid them.
     virtual void CloseLockedDialogs() = 0;
+    // The line that explains why a network game waits (a pause, a stalled player, a joiner): it stands
+    // where a single-player game shows its pause text; empty clears it.
+    virtual void SetNetworkWaitingText(const CSStringW& /*strText*/) {}
     // The hero dialog's notice flag; the dialog clears it when it shows its fourth tab.
     virtual void SetHeroDialogNotice(int nValue) = 0;
     // The render-effect level moves toward nPercent by 1.5 each interface tick; the engine's level is

@@ -33,12 +33,15 @@ public:
     // ---- joining a running game (a game that offers none refuses every join) ----
     // Host: a player asks to join; the answer goes to the layer's AnswerJoinRequest with nId.
     virtual void ShowJoinRequest(uint32_t /*nId*/) {}
+    // Every peer: the player named szName asks to join the running game.
+    virtual void AnnounceJoinRequest(const char16_t* /*szName*/) {}
     // Host: the running game as a snapshot for a joiner; false when it cannot be built.
     virtual bool BuildJoinGameState(std::vector<uint8_t>& /*arrState*/) { return false; }
     // Joiner: restores the host's snapshot as the game of player nJoinSlot; false when it is damaged.
     virtual bool LoadJoinGameState(const uint8_t* /*pData*/, size_t /*nLength*/, int /*nJoinSlot*/) { return false; }
-    // Every peer: the joined player nPlayer takes part from the restarted turns on.
-    virtual void OnJoinReady(int /*nPlayer*/) {}
+    // Every peer: the joined player nPlayer, who gave the name szName, takes part from the restarted
+    // turns on.
+    virtual void OnJoinReady(int /*nPlayer*/, const char16_t* /*szName*/) {}
     // Host: the game is on its way to joiner nId; the joiner nId is in, or out (its join's windows close).
     virtual void ShowJoinStatus(uint32_t /*nId*/) {}
     virtual void CloseJoinDialogs(uint32_t /*nId*/) {}

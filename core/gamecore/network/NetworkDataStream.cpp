@@ -16,7 +16,14 @@ namespace {
 constexpr size_t CHUNK_HEAD = 12;     // u32 word, u32 length, u32 index
 constexpr size_t START_HEAD = 10;     // u32 2, u16 id, u32 window
 constexpr size_t NEXT_HEAD = 14;      // u32 5, u16 id, u32 old base, u32 new base
-constexpr uint32_t FLOW_WINDOW_BYTES = 16384;
+// Bytes the link's send queue may hold before no more chunks go: it follows the queue between its bounds.
+constexpr uint32_t FLOW_WINDOW_START = 16384;
+constexpr uint32_t FLOW_WINDOW_MIN = 4096;
+constexpr uint32_t FLOW_WINDOW_MAX = 32768;
+constexpr uint32_t QUEUE_SHORT = 1500;
+constexpr uint32_t QUEUE_MEDIUM = 3000;
+// What a chunk just handed over counts for in the queue before the link reports it.
+constexpr uint32_t QUEUED_PER_CHUNK = 1024;
 constexpr uint32_t RESEND_EVERY_MS = 5000;
 constexpr int END_REPEATS = 4;
 constexpr int ACK_REPEATS = 4;
@@ -54,6 +61,7 @@ bool CDataOutStream::Send(std::vector<uint8_t> arrBlock)
     m_nLastChunk = -1;
     m_arrWindowPackets.assign(DATA_WINDOW, {});
     m_nResendBurst = 0;
+    m_nFlowWindow = FLOW_WINDOW_START;
     m_bSending = true;
     m_nLastResendMs = m_layer.NowMs();
     OnTimer();
@@ -67,9 +75,10 @@ void CDataOutStream::OnTimer()
     const int nSlot = m_layer.SlotOf(m_nTarget);
     m_layer.RefreshConnectionStatistics(nSlot);
     uint32_t nQueued = m_layer.GetSlotStats(nSlot).m_arrQueuedBytes[PEER_PRIORITY_NORMAL];
-    while (m_nPosition < m_arrBlock.size() && !IsWindowFull() && nQueued < FLOW_WINDOW_BYTES) {
+    AdaptFlowWindow(nQueued);
+    while (m_nPosition < m_arrBlock.size() && !IsWindowFull() && nQueued < m_nFlowWindow) {
         SendNextChunk();
-        nQueued += DATA_CHUNK_BYTES / 4;
+        nQueued += QUEUED_PER_CHUNK;
         if (m_nPosition == m_arrBlock.size())
             m_nResendBurst = END_REPEATS;
     }
@@ -83,6 +92,19 @@ void CDataOutStream::OnTimer()
             m_arrBlock.clear();
         }
     }
+}
+
+void CDataOutStream::AdaptFlowWindow(uint32_t nQueued)
+{
+    // A full window waits for its acknowledgement, whatever the queue says.
+    if (IsWindowFull())
+        return;
+    if (nQueued < QUEUE_SHORT)
+        m_nFlowWindow = std::min(m_nFlowWindow + 2048, FLOW_WINDOW_MAX);
+    else if (nQueued < QUEUE_MEDIUM)
+        m_nFlowWindow = std::min(m_nFlowWindow + 1024, FLOW_WINDOW_MAX);
+    else if (nQueued > m_nFlowWindow + 2048)
+        m_nFlowWindow = std::max(m_nFlowWindow - 1024, FLOW_WINDOW_MIN);
 }
 
 void CDataOutStream::SendNextChunk()

@@ -52,14 +52,19 @@ public:
     bool IsSending() const { return m_bSending; }
     // Bytes of the last block given to the chunks so far, of its size (both the size once it is sent).
     void GetProgress(uint64_t& nSent, uint64_t& nTotal) const;
-    // Every update: sends chunks while the window and the link allow, repeats the last one now and then.
+    // Every update: sends chunks while the window and the link's send queue allow, repeats the last one
+    // now and then.
     void OnTimer();
+    // The bytes the link's send queue may hold while chunks go: 16384 at the start, then raised while the
+    // queue stays short and lowered while it is long, between 4096 and 32768.
+    uint32_t GetFlowWindow() const { return m_nFlowWindow; }
     // The receiver's requests (payload 6) and window acknowledgement (payload 7), checked here.
     void OnRequest(const std::vector<uint8_t>& arrPayload);
     void OnAcknowledge(const std::vector<uint8_t>& arrPayload);
 
 private:
     bool IsWindowFull() const { return m_nLastChunk + 1 - int64_t(m_nWindowBase) >= DATA_WINDOW; }
+    void AdaptFlowWindow(uint32_t nQueued);
     void SendNextChunk();
     void Resend(uint32_t nIndex, bool bRequested);
 
@@ -74,6 +79,7 @@ private:
     std::vector<std::vector<uint8_t>> m_arrWindowPackets;
     uint32_t m_nLastResendMs = 0;
     int m_nResendBurst = 0;
+    uint32_t m_nFlowWindow = 0;
 };
 
 class CDataInStream {

@@ -1,6 +1,7 @@
 #include "gamecore/network/NetworkSessionAddress.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/Session/ModRecords.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/peer/EnetPeerTransport.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr char URL_PREFIX[] = "x-quellmoor:/hostname=";
 constexpr char URL_PORT[] = ";port=";
+// The file whose identity record stands for the program.
+constexpr char PROGRAM_FILE_NAME[] = "Quellmoor.exe";
 
 bool IsDottedAddress(const std::string& strAddress)
 {
@@ -126,8 +129,13 @@ CEnetPeerTransport::ApplicationId SessionApplicationId()
 {
     SGuid record = GetParFileRecord();
     record.nData1 ^= SESSION_PROTOCOL_VERSION;
-    CEnetPeerTransport::ApplicationId id;
+    SGuid program{};
+    GetRegisteredFileGuid(PROGRAM_FILE_NAME, program);
+    CEnetPeerTransport::ApplicationId id, programId;
     std::memcpy(id.data(), &record, id.size());
+    std::memcpy(programId.data(), &program, programId.size());
+    for (size_t i = 0; i < id.size(); ++i)
+        id[i] ^= programId[i];
     return id;
 }
 

@@ -43,7 +43,9 @@ bool ReadAddressTranslationSettings(bool bHost);
 // Peers of another protocol version never meet, whatever their game data.
 constexpr uint32_t SESSION_PROTOCOL_VERSION = 0x00010001;
 // The identity the session's peers must share: the parameter file's identity record with the protocol
-// version mixed into its first word, so that only copies with the same game data and version meet.
+// version mixed into its first word, mixed byte by byte with the program file's identity record ("Quellmoor.exe"
+// in the file system, zeros when it has none), so that only copies with the same program, game data and
+// version meet.
 std::array<uint8_t, 16> SessionApplicationId();
 
 // A transport that hosts a session on every local address at the game port, with the session's identity

@@ -9,8 +9,9 @@
 //   0x30011 joiner -> host   ready: the snapshot is restored
 //   0x40011 host -> all      commit: u32 A, u32 B, u32 mask, A pairs (id, index) of the players,
 //                            B pairs of the joiners
-//   0x60011 host -> joiner   i32 removal code: 0x100000 refused (the host's transport cannot end a
-//                            link, so it says so)
+//   0x50011 host -> joiner   when it is ready: u32 N, then N u32 ids of the others joining with it
+//   0x60011 host -> joiner   i32 removal code: 0x100000 refused, 0x200000 cancelled (the host's
+//                            transport cannot end a link, so it says so)
 #include "gamecore/network/PeerNetworkLayer.h"
 
 #include "enginecore/Misc/ErrorReport.h"
@@ -23,8 +24,10 @@ constexpr uint32_t JOIN_REQUEST = 0x10011;
 constexpr uint32_t JOIN_SLOT = 0x20011;
 constexpr uint32_t JOIN_READY = 0x30011;
 constexpr uint32_t JOIN_COMMIT = 0x40011;
+constexpr uint32_t JOIN_FELLOWS = 0x50011;
 constexpr uint32_t JOIN_REMOVED = 0x60011;
 constexpr int32_t JOIN_REFUSED_CODE = 0x100000;
+constexpr int32_t JOIN_CANCELLED_CODE = 0x200000;
 constexpr size_t JOIN_COMMIT_HEAD = 16;
 constexpr uint32_t MAX_COMMIT_PAIRS = 64;
 constexpr int64_t JOIN_SETTLE_TURNS = 3;
@@ -53,6 +56,14 @@ void CPeerNetworkLayer::AnswerJoinRequest(PeerId nId, bool bAccept)
     uint32_t& nFlags = m_arrSlots[nSlot].m_nFlags;
     if ((nFlags & SLOT_JOINING) && !(nFlags & (SLOT_JOIN_ACCEPTED | SLOT_JOIN_REFUSED)))
         nFlags |= bAccept ? SLOT_JOIN_ACCEPTED : SLOT_JOIN_REFUSED;
+}
+
+void CPeerNetworkLayer::CancelJoin(PeerId nId)
+{
+    CCriticalSectionLock lock(m_lock);
+    const int nSlot = SlotOf(nId);
+    if (nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING))
+        m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_CANCELLED;
 }
 
 void CPeerNetworkLayer::AddJoiningSlot(PeerId nId)
@@ -124,6 +135,12 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
         SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
     } else if (nId == JOIN_READY && bFromJoiner && arr.size() == 4 && (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_READY;
+        SendFellowJoiners(message.m_nFrom);
+    } else if (nId == JOIN_FELLOWS && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() >= 8 &&
+               LoadLE32(&arr[4]) <= NET_SLOTS && arr.size() == 8 + 4 * size_t(LoadLE32(&arr[4]))) {
+        for (size_t i = 8; i < arr.size(); i += 4)
+            if (const int nFellow = SlotOf(LoadLE32(&arr[i])); nFellow >= 0 && SlotId(nFellow) != m_nLocalId)
+                m_arrSlots[nFellow].m_nFlags |= SLOT_JOIN_FELLOW;
     } else if (nId == JOIN_SLOT && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() == 8) {
         const int32_t nJoinSlot = int32_t(LoadLE32(&arr[4]));
         if (nJoinSlot >= 0 && nJoinSlot < m_pGame->GetMaxPlayers())
@@ -131,7 +148,7 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
     } else if (nId == JOIN_REMOVED && bFromHost && !(m_nState & NET_GAME_RUNNING) && arr.size() == 8) {
         // A peer outside the game (a late joiner, or one that connected without asking) is told it is out.
         if (m_hooks.m_fnStatus)
-            m_hooks.m_fnStatus(-4);
+            m_hooks.m_fnStatus(int32_t(LoadLE32(&arr[4])) == JOIN_CANCELLED_CODE ? -5 : -4);
     } else if (nId == JOIN_COMMIT && (bFromHost || (IsHost() && message.m_nFrom == m_nLocalId))) {
         ApplyJoinCommit(arr);
     } else {
@@ -168,10 +185,15 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
         if (nSlot >= 0 && (m_arrSlots[nSlot].m_nFlags & SLOT_JOINING)) {
             m_arrSlots[nSlot].m_nFlags = (m_arrSlots[nSlot].m_nFlags & ~SLOT_JOIN_FLAGS) | SLOT_ACTIVE;
             m_arrSlots[nSlot].m_nJoinGameSlot = -1;
+        } else if (nSlot >= 0) {
+            m_arrSlots[nSlot].m_nFlags &= ~SLOT_JOIN_FLAGS;
         }
     }
     // Every peer, the joiners too, starts the turns again from 0 with every player ready. Orders no turn
     // carried yet (every peer delivered every closed turn) go again on the new turns, under their numbers.
+    // A joiner plays a game that takes joiners: should it become host, it takes them too.
+    if (bJoiner)
+        m_nState |= NET_LATE_JOINING_ALLOWED;
     m_nState &= ~NET_LATE_JOINER;
     std::unique_ptr<COutBufferedStream> pCommands = std::move(m_pCommandStream);
     StartGameTurns();
@@ -188,12 +210,25 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     for (const auto& [nId, nPlayer] : arrJoined) {
         if (IsHost())
             m_pGame->CloseJoinDialogs(nId);
-        m_pGame->OnJoinReady(nPlayer);
+        const int nSlot = SlotOf(nId);
+        m_pGame->OnJoinReady(nPlayer, nSlot >= 0 ? m_arrSlots[nSlot].m_strName.c_str() : u"");
+    }
+}
+
+void CPeerNetworkLayer::AnnounceJoiners()
+{
+    const uint32_t nJoiner = JoinerFlag();
+    for (SSlot& slot : m_arrSlots) {
+        if ((slot.m_nFlags & (nJoiner | SLOT_JOIN_ANNOUNCED)) != nJoiner || slot.m_strName.empty())
+            continue;
+        slot.m_nFlags |= SLOT_JOIN_ANNOUNCED;
+        m_pGame->AnnounceJoinRequest(slot.m_strName.c_str());
     }
 }
 
 void CPeerNetworkLayer::UpdateJoins()
 {
+    AnnounceJoiners();
     if ((m_nState & NET_LATE_JOINER) && !m_bJoinRequested && m_nHostId && m_nHostId != PeerId(-1) &&
         (m_nState & NET_CONNECTED)) {
         m_bJoinRequested = true;
@@ -206,20 +241,19 @@ void CPeerNetworkLayer::UpdateJoins()
         SSlot& slot = m_arrSlots[nSlot];
         if (!(slot.m_nFlags & SLOT_JOINING) || (slot.m_nFlags & SLOT_LEFT))
             continue;
+        RefuseLateJoin(slot);
+        if (slot.m_nFlags & (SLOT_JOIN_REFUSED | SLOT_JOIN_CANCELLED)) {
+            RemoveJoiner(slot);
+            continue;
+        }
         bAnyJoining = true;
         bAllReady = bAllReady && (slot.m_nFlags & SLOT_JOIN_READY);
-        RefuseLateJoin(slot);
-        if (!(slot.m_nFlags & (SLOT_JOIN_ACCEPTED | SLOT_JOIN_REFUSED))) {
+        if (!(slot.m_nFlags & SLOT_JOIN_ACCEPTED)) {
             // The question names the player: it waits for the request that carries the name.
             if (!(slot.m_nFlags & SLOT_JOIN_SHOWN) && (slot.m_nFlags & SLOT_JOIN_REQUESTED)) {
                 slot.m_nFlags |= SLOT_JOIN_SHOWN;
                 m_pGame->ShowJoinRequest(slot.m_nId);
             }
-        } else if (slot.m_nFlags & SLOT_JOIN_REFUSED) {
-            m_pGame->CloseJoinDialogs(slot.m_nId);
-            SendJoinMessage(slot.m_nId, JOIN_REMOVED, JOIN_REFUSED_CODE);
-            m_mapSlots.erase(slot.m_nId);
-            slot = SSlot();
         } else if ((slot.m_nFlags & SLOT_JOIN_REQUESTED) && !(slot.m_nFlags & SLOT_SNAPSHOT_SENT) && IsPauseSettled() &&
                    SendJoinSnapshot(nSlot)) {
             slot.m_nFlags |= SLOT_SNAPSHOT_SENT;
@@ -263,6 +297,28 @@ void CPeerNetworkLayer::RefuseLateJoin(SSlot& slot)
     REPORT_ERROR("Network: player %08X did not %s within %d ms and is refused", slot.m_nId,
                  bAsked ? "load the running game" : "ask to join the running game", nWaitMs);
     slot.m_nFlags |= SLOT_JOIN_REFUSED;
+}
+
+void CPeerNetworkLayer::SendFellowJoiners(PeerId nTarget)
+{
+    std::vector<uint8_t> arrMessage(8);
+    StoreLE32(&arrMessage[0], JOIN_FELLOWS);
+    for (const SSlot& slot : m_arrSlots)
+        if ((slot.m_nFlags & SLOT_JOINING) && slot.m_nId != nTarget)
+            AppendLE32(arrMessage, slot.m_nId);
+    StoreLE32(&arrMessage[4], uint32_t((arrMessage.size() - 8) / 4));
+    if (arrMessage.size() > 8)
+        SendToPlayer(arrMessage.data(), arrMessage.size(), nTarget);
+}
+
+void CPeerNetworkLayer::RemoveJoiner(SSlot& slot)
+{
+    m_pGame->CloseJoinDialogs(slot.m_nId);
+    SendJoinMessage(slot.m_nId, JOIN_REMOVED, (slot.m_nFlags & SLOT_JOIN_CANCELLED) ? JOIN_CANCELLED_CODE : JOIN_REFUSED_CODE);
+    // A game on its way to the joiner stops with it.
+    m_mapOutStreams.erase(slot.m_nId);
+    m_mapSlots.erase(slot.m_nId);
+    slot = SSlot();
 }
 
 bool CPeerNetworkLayer::SendJoinSnapshot(int nSlot)

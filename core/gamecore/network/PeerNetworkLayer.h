@@ -66,7 +66,10 @@ constexpr uint32_t SLOT_JOIN_REFUSED = 0x00000800;
 constexpr uint32_t SLOT_JOIN_REQUESTED = 0x00001000;
 constexpr uint32_t SLOT_SNAPSHOT_SENT = 0x00002000;
 constexpr uint32_t SLOT_JOIN_READY = 0x00004000;
-constexpr uint32_t SLOT_JOIN_FLAGS = 0x00007F00;
+constexpr uint32_t SLOT_JOIN_ANNOUNCED = 0x00008000; // this peer's players were told who asks to join
+constexpr uint32_t SLOT_JOIN_CANCELLED = 0x00010000; // the host's user called the join off
+constexpr uint32_t SLOT_JOIN_FELLOW = 0x00020000;    // a joiner: another player joining with it
+constexpr uint32_t SLOT_JOIN_FLAGS = 0x0003FF00;
 
 // Payload classes (low 16 bits of the first word of every payload).
 constexpr uint32_t PAYLOAD_TEXT = 0;
@@ -142,6 +145,8 @@ public:
     std::u16string GetPlayerName(PeerId nId) const;
     // Host: the user's answer to a join request the game showed (IGameNetwork::ShowJoinRequest).
     void AnswerJoinRequest(PeerId nId, bool bAccept);
+    // Host: the host's user calls off the join of nId, answered or not, until the join is committed.
+    void CancelJoin(PeerId nId);
     bool IsGameRunning() const;
     // True on the thread that runs Update's locked part (a hook or a handler calling back).
     bool IsUpdatingHere() const { return m_nUpdatingThread == std::this_thread::get_id(); }
@@ -292,8 +297,17 @@ private:
     void DispatchJoin(const SReceived& message);
     void ApplyJoinCommit(const std::vector<uint8_t>& arr);
     void UpdateJoins();
+    // Every peer: the players learn once who asks to join (a joiner: who joins with it), as soon as the
+    // joiner's name is known.
+    void AnnounceJoiners();
+    // Host: tells a joiner that is ready which other players are joining with it.
+    void SendFellowJoiners(PeerId nTarget);
+    // The slot flag that marks the players this peer waits for to join.
+    uint32_t JoinerFlag() const { return (m_nState & NET_LATE_JOINER) ? SLOT_JOIN_FELLOW : SLOT_JOINING; }
     // Host: refuses a joiner whose current step has outlasted its deadline.
     void RefuseLateJoin(SSlot& slot);
+    // Host: tells a refused or cancelled joiner it is out and forgets it.
+    void RemoveJoiner(SSlot& slot);
     bool SendJoinSnapshot(int nSlot);
     bool AreAllPeersCaughtUp() const;
     bool IsPauseSettled() const;

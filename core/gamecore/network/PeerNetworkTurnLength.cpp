@@ -1,5 +1,5 @@
 // The host's turn-length adaptation and the waiting text of every peer.
-#include "enginecore/Misc/Translator.h"
+#include "gamecore/Session/TranslateFormat.h"
 #include "gamecore/network/InBufferedStream.h"
 #include "gamecore/network/NetworkTuning.h"
 #include "gamecore/network/OutBufferedStream.h"
@@ -20,13 +20,6 @@ constexpr uint32_t BOUNCE_DECAY_MS = 60000;
 constexpr uint32_t WAIT_TEXT_AFTER_MS = 1000;
 constexpr int PLAYER_WAIT_SECONDS = 30;
 constexpr int START_WAIT_SECONDS = 180;
-
-CSStringW Translate(const char* szKey)
-{
-    CSStringW strText;
-    TranslateHook(strText, szKey);
-    return strText;
-}
 
 } // namespace
 
@@ -118,9 +111,13 @@ void CPeerNetworkLayer::AdaptTurnLength()
 
 CSStringW CPeerNetworkLayer::BuildPauseText() const
 {
-    CSStringW strText = Translate("translatePauseMode");
+    // A join pauses every game: the players see whom they wait for, once the joiner's name is known.
+    for (const SSlot& slot : m_arrSlots)
+        if ((slot.m_nFlags & JoinerFlag()) && !slot.m_strName.empty())
+            return TranslateFormat("translateDynamicConnectionPauseMode", SFormatArg::TextW(slot.m_strName.c_str()));
+    CSStringW strText = TranslateText("translatePauseMode");
     if (IsHost())
-        strText = Translate("translateServerPausePrefix") + strText;
+        strText = TranslateText("translateServerPausePrefix") + strText;
     return strText;
 }
 
@@ -151,18 +148,18 @@ void CPeerNetworkLayer::UpdateWaitingText()
                 else
                     m_nLastAwaitedPlayer = nPlayer;
                 if (nPlayer < 0) {
-                    strText = Translate("translateWaitingForCommands");
+                    strText = TranslateText("translateWaitingForCommands");
                 } else {
-                    strText.Format(Translate("translateWaitingForPlayer"), m_pGame->GetPlayerName(nPlayer), nSeconds);
+                    strText.Format(TranslateText("translateWaitingForPlayer"), m_pGame->GetPlayerName(nPlayer), nSeconds);
                 }
             } else if (GetTickCounter() - m_clock.m_nTurnStart > uint32_t(m_clock.m_nIOFrequency + 1)) {
-                strText = Translate("translateWaitingForCommands");
+                strText = TranslateText("translateWaitingForCommands");
             }
         }
     } else {
         m_bWaiting = false;
         const int nSeconds = std::max(0, START_WAIT_SECONDS - int((nNow - m_nFreeRunningTime) / 1000));
-        strText.Format(Translate("translateWaitingForInitialisation_i"), nSeconds);
+        strText.Format(TranslateText("translateWaitingForInitialisation_i"), nSeconds);
     }
     m_strWaitingText = strText;
     m_pGame->ShowWaitingText(strText);

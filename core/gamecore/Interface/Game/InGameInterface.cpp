@@ -496,11 +496,11 @@ const char* PauseTextKey(int nTopModalType)
 void CInGameInterface::UpdatePauseText()
 {
     const SSession& session = GetSession();
-    // The pause of a network game is every peer's: it shows no text here.
+    // The pause of a network game is every peer's: the network layer explains it, and any other wait.
     const int bPaused = !IsNetworkSession() && session.m_nPauseMode != 0;
     if (!session.m_bChannelGame)
         m_bPauseShown = bPaused;
-    m_strPauseText = CSStringW();
+    m_strPauseText = IsNetworkSession() ? m_strNetworkWaitingText : CSStringW();
     // The text follows the dialog on top while the pause lasts.
     const char* szKey = m_bPauseShown ? PauseTextKey(GetTopModalDialogType()) : nullptr;
     if (szKey)

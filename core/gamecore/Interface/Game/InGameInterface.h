@@ -106,6 +106,7 @@ public:
 
     void SetScreenDisplayLayout(int nMode, int nSecond) override;
     void AddScreenDisplayMessage(const CSStringW& strText) override;
+    void SetNetworkWaitingText(const CSStringW& strText) override { m_strNetworkWaitingText = strText; }
     void SetHeroDialogNotice(int nValue) override { m_state.m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
     void OpenHeroDialog(CStoreable* pPartner, int nTab) override;
@@ -194,6 +195,8 @@ private:
     int m_bPauseShown = 0;
     int m_nCursorKind = 0;
     CSStringW m_strPauseText;
+    // What the network layer last said about its wait.
+    CSStringW m_strNetworkWaitingText;
     // The plain boxes' result word (0 until a box is asked) and the script question's answer, shared
     // with the boxes that write them.
     MessageBoxAnswer m_pMessageBoxAnswer = NewResultWord(0);

@@ -37,7 +37,14 @@ struct CFakeGame final : IGameNetwork {
     std::vector<uint32_t> m_arrJoinRequests;
     std::vector<int> m_arrJoined;
     void ShowJoinRequest(uint32_t nId) override { m_arrJoinRequests.push_back(nId); }
-    void OnJoinReady(int nPlayer) override { m_arrJoined.push_back(nPlayer); }
+    void OnJoinReady(int nPlayer, const char16_t* szName) override
+    {
+        m_arrJoined.push_back(nPlayer);
+        m_arrJoinedNames.emplace_back(szName);
+    }
+    // The joiners announced to this peer's players, and the names of those who joined.
+    std::vector<std::u16string> m_arrAnnounced, m_arrJoinedNames;
+    void AnnounceJoinRequest(const char16_t* szName) override { m_arrAnnounced.emplace_back(szName); }
     // The host's join windows: the players sent the game, and those whose join is over.
     std::vector<uint32_t> m_arrSending, m_arrJoinsOver;
     void ShowJoinStatus(uint32_t nId) override { m_arrSending.push_back(nId); }

@@ -10,6 +10,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -66,6 +67,39 @@ TEST_P(DataStream, AMemoryBlockArrivesWholeAndOnce)
 INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, DataStream,
                          ::testing::Values(SBlockCase{20000, 0}, SBlockCase{5000, 10}, SBlockCase{300000, 10},
                                            SBlockCase{1300000, 0}, SBlockCase{1300000, 10}));
+
+// The sender lets the link's send queue hold more while it empties between updates and less while it
+// only grows, never less than 4096 bytes.
+TEST(PeerNetworkLayer, TheDataStreamFollowsTheLinksSendQueue)
+{
+    // A link that delivers at once: what was sent is out of the queue after the medium ran.
+    SLoopbackConditions instant;
+    instant.m_nMinLatencyMs = instant.m_nMaxLatencyMs = 0;
+    CLoopbackSession session(2, instant);
+    CPeerNetworkLayer& sender = session.m_arrPeers[0]->m_layer;
+    const PeerId nTarget = session.m_arrPeers[1]->m_pTransport->GetLocalId();
+    const std::vector<uint8_t> arrBlock = BuildDataBlock(DATA_KIND_MEMORY, MEMORY_BLOCK_NAME, RandomBytes(1300000, 5));
+    CCriticalSectionLock lock(sender.GetLock());
+    session.m_network.Pump();
+    CDataOutStream delivered(sender, nTarget);
+    ASSERT_TRUE(delivered.Send(arrBlock));
+    for (int i = 0; i < 2; ++i) {
+        session.m_network.Pump();
+        delivered.OnTimer();
+    }
+    EXPECT_EQ(delivered.GetFlowWindow(), 16384u + 3 * 2048u) << "raised on every update of an empty queue";
+
+    session.m_network.Pump();
+    CDataOutStream stuck(sender, nTarget);
+    ASSERT_TRUE(stuck.Send(arrBlock));
+    std::vector<uint32_t> arrWindows;
+    for (int i = 0; i < 20; ++i) {
+        stuck.OnTimer();
+        arrWindows.push_back(stuck.GetFlowWindow());
+    }
+    EXPECT_TRUE(std::is_sorted(arrWindows.rbegin(), arrWindows.rend())) << "lowered while the queue grows";
+    EXPECT_EQ(arrWindows.back(), 4096u);
+}
 
 // A raw player beside one layer, sending hand-made stream packets.
 struct SRawSender {

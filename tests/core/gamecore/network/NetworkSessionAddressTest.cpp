@@ -4,16 +4,22 @@
 #include "gamecore/network/NetworkSessionAddress.h"
 
 #include "LockstepHarness.h"
+#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "common/ErrorCapture.h"
 #include "common/FreeUdpPort.h"
 #include "common/TempDir.h"
+#include "gamecore/Session/ModRecords.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/peer/EnetPeerTransport.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -122,6 +128,28 @@ TEST_F(NetworkSessionAddressTest, AJoinerReachesTheHostByItsUrlOrByTheAddressWhe
     EXPECT_TRUE(Connects(*pHost2, *pJoiner2));
 
     EXPECT_FALSE(JoinSessionTransport("host.example", -1, nullptr));
+}
+
+// Copies of another program never meet: the program's identity record (the file system registers the
+// running program under "Quellmoor.exe") is mixed into the game data's identity, the protocol version in
+// its first word.
+class SessionIdentity : public CVfsTest {};
+
+TEST_F(SessionIdentity, MixesTheProgramsIdentityIntoTheGameDatas)
+{
+    std::filesystem::create_directories(m_dir.Path() / "data");
+    Mount(Vfs("data"));
+    SGuid program{};
+    ASSERT_TRUE(GetRegisteredFileGuid("Quellmoor.exe", program));
+    SGuid data = GetParFileRecord();
+    data.nData1 ^= SESSION_PROTOCOL_VERSION;
+    uint8_t arrProgram[16], arrData[16];
+    std::memcpy(arrProgram, &program, sizeof(arrProgram));
+    std::memcpy(arrData, &data, sizeof(arrData));
+    EXPECT_TRUE(std::any_of(std::begin(arrProgram), std::end(arrProgram), [](uint8_t n) { return n != 0; }));
+    const auto id = SessionApplicationId();
+    for (size_t i = 0; i < id.size(); ++i)
+        EXPECT_EQ(id[i], arrData[i] ^ arrProgram[i]) << i;
 }
 
 struct SIdleHandler final : IPeerHandler {

@@ -3,9 +3,13 @@
 #include "LoopbackSession.h"
 
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/Translator.h"
 #include "platform/io/LittleEndian.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +59,8 @@ TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
     // Every order once, the joiner's own under its new player index 3.
     EXPECT_GT(join.m_session.ExpectEachCommandOnce(), 300);
     EXPECT_GT(join.m_pJoiner->m_nIssued, 100);
+    EXPECT_TRUE(join.m_pJoiner->m_layer.GetStatus().m_nState & NET_LATE_JOINING_ALLOWED)
+        << "a joiner that becomes host takes joiners too";
     // The host's window showed the game on its way to the joiner, whose whole snapshot arrived, and closed
     // once the joiner was in.
     const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();
@@ -84,6 +90,35 @@ TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
         EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
     EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{join.m_pJoiner->m_pTransport->GetLocalId()});
 }
+
+// The host's user calls a join off, before answering it or while the game is on its way: the joiner is
+// told it was cancelled (-5), takes no part, and the game goes on without pause.
+class CancelledJoin : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CancelledJoin, EndsForTheJoinerAndTheGameGoesOn)
+{
+    const bool bAccepted = GetParam();
+    SJoinSession join(0, bAccepted ? 1 : -1);
+    const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();
+    for (int t = 0; t < 2000 && bAccepted && join.Host().m_game.m_arrSending.empty(); ++t)
+        join.m_session.Run(1, 3);
+    ASSERT_EQ(join.Host().m_game.m_arrSending.empty(), !bAccepted) << "cancelled while the game travels";
+    join.Host().m_layer.CancelJoin(nJoiner);
+    const auto isOut = [&join] { return !join.m_arrJoinerStatus.empty() && join.m_arrJoinerStatus.back() < 0; };
+    for (int t = 0; t < 300 && !isOut(); ++t)
+        join.m_session.Run(1, 3);
+    ASSERT_TRUE(isOut());
+    EXPECT_EQ(join.m_arrJoinerStatus.back(), -5);
+    const size_t nTurns = join.Host().m_nTurns;
+    join.m_session.Run(600, 3);
+    EXPECT_FALSE(join.Host().m_layer.IsPaused());
+    EXPECT_GT(join.Host().m_nTurns, nTurns + 20);
+    for (auto& pPeer : join.m_session.m_arrPeers)
+        EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
+    EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{nJoiner});
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, CancelledJoin, ::testing::Bool());
 
 // A peer that connects to the running game and never asks to join (a plain lobby join, or one that
 // stalls) would hold everybody's game still: the host refuses it once the deadline passes, the peer is
@@ -154,6 +189,88 @@ TEST(PeerNetworkLayer, TheHostLearnsAJoinersNameFromItsRequestCheckedAndBounded)
     join.m_session.Run(3, 3);
     EXPECT_TRUE(errors.Contains("join message 00010011 of 74 bytes")) << "refused";
     EXPECT_EQ(join.Host().m_layer.GetPlayerName(nJoiner), u"Bob the Bold");
+}
+
+// Every player hears once who asks to join and, once in, who joined, by the name the joiner gave; while
+// the game is paused for the join the pause line names the joiner.
+TEST(PeerNetworkLayer, EveryPlayerIsToldWhoAsksToJoinWhoJoinedAndWhomThePauseWaitsFor)
+{
+    const TranslateFn pfnTranslate = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char* szKey) {
+        strText = std::strcmp(szKey, "translateDynamicConnectionPauseMode") == 0 ? CSStringW(u"Paused while %s joins")
+                                                                                 : CSStringW::FromAnsi(szKey);
+        return 1;
+    };
+    SJoinSession join(0, -1, 3, u"Bob");
+    const size_t nPlayers = join.m_session.m_arrPeers.size() - 1;
+    const auto pausedForBob = [&] {
+        for (size_t i = 0; i < nPlayers; ++i)
+            if (join.m_session.m_arrPeers[i]->m_game.m_strWaiting != u"Paused while Bob joins")
+                return false;
+        return true;
+    };
+    for (int t = 0; t < 300 && !pausedForBob(); ++t)
+        join.m_session.Run(1, 3);
+    EXPECT_TRUE(pausedForBob()) << "every player's pause line names the joiner";
+    join.Host().m_layer.AnswerJoinRequest(join.m_pJoiner->m_pTransport->GetLocalId(), true);
+    for (int t = 0; t < 2000 && join.m_pJoiner->m_game.m_arrJoined.empty(); ++t)
+        join.m_session.Run(1, 3);
+    join.m_session.Run(100, 3);
+    TranslateHook = pfnTranslate;
+    for (size_t i = 0; i < nPlayers; ++i) {
+        const CFakeGame& game = join.m_session.m_arrPeers[i]->m_game;
+        EXPECT_EQ(game.m_arrAnnounced, std::vector<std::u16string>{u"Bob"}) << i;
+        EXPECT_EQ(game.m_arrJoinedNames, std::vector<std::u16string>{u"Bob"}) << i;
+        EXPECT_EQ(game.m_strWaiting, u"") << i;
+    }
+    EXPECT_TRUE(join.m_pJoiner->m_game.m_arrAnnounced.empty()) << "the joiner announces nobody";
+}
+
+// Two players join at once: each is told of the other (0x50011) and announces it, both take part with
+// player indices of their own, and every peer, the joiners too, ends with the same game.
+TEST(PeerNetworkLayer, TwoPlayersJoiningAtOnceLearnOfEachOtherAndBothTakePart)
+{
+    CLoopbackSession session(2, LossyConditions(9, 0, 0));
+    SLockstepPeer& host = *session.m_arrPeers[0];
+    host.m_layer.AllowLateJoining(true);
+    session.Run(300, 3);
+    const std::u16string names[] = {u"Ann", u"Bob"};
+    std::vector<SLockstepPeer*> arrJoiners;
+    for (const std::u16string& name : names) {
+        auto pJoiner = std::make_unique<SLockstepPeer>();
+        pJoiner->m_pTransport = session.m_network.CreateEndpoint();
+        pJoiner->m_layer.Init(*pJoiner->m_pTransport, pJoiner->m_game, false);
+        pJoiner->m_layer.SetLocalPlayerName(name);
+        pJoiner->m_layer.JoinRunningGame();
+        arrJoiners.push_back(pJoiner.get());
+        session.m_arrPeers.push_back(std::move(pJoiner));
+    }
+    for (int t = 0; t < 600 && host.m_game.m_arrJoinRequests.size() < 2; ++t)
+        session.Run(1, 3);
+    ASSERT_EQ(host.m_game.m_arrJoinRequests.size(), 2u);
+    for (const uint32_t nId : host.m_game.m_arrJoinRequests)
+        host.m_layer.AnswerJoinRequest(nId, true);
+    const auto bothIn = [&] { return !arrJoiners[0]->m_game.m_arrJoined.empty() && !arrJoiners[1]->m_game.m_arrJoined.empty(); };
+    for (int t = 0; t < 4000 && !bothIn(); ++t)
+        session.Run(1, 3);
+    ASSERT_TRUE(bothIn());
+    session.Run(300, 3);
+    session.Run(300, 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(arrJoiners[size_t(i)]->m_game.m_arrAnnounced, std::vector<std::u16string>{names[1 - i]}) << i;
+        std::vector<int> arrJoined = arrJoiners[size_t(i)]->m_game.m_arrJoined;
+        std::sort(arrJoined.begin(), arrJoined.end());
+        EXPECT_EQ(arrJoined, (std::vector<int>{2, 3})) << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::u16string> arrAnnounced = session.m_arrPeers[size_t(i)]->m_game.m_arrAnnounced;
+        std::sort(arrAnnounced.begin(), arrAnnounced.end());
+        EXPECT_EQ(arrAnnounced, (std::vector<std::u16string>{u"Ann", u"Bob"})) << i;
+    }
+    const std::vector<std::string> arrHost = host.m_game.Commands();
+    for (auto& pPeer : session.m_arrPeers)
+        EXPECT_TRUE(pPeer->m_game.Commands() == arrHost);
+    EXPECT_GT(session.ExpectEachCommandOnce(), 300);
 }
 
 // A join does not survive its host: the new host ends it (-4), and a joiner left alone cannot host (-6).

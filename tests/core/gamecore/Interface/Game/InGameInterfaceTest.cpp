@@ -1,7 +1,10 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
+#include "gamecore/App/GameCallbacks.h"
+
 #include "core/gamecore/Graph/DialogLines.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -683,6 +686,17 @@ protected:
         return stack.GetSize() ? dynamic_cast<CMessageBoxDialog*>(stack[stack.GetSize() - 1].Get()) : nullptr;
     }
 
+    // The screen display's template without items of its own.
+    void LoadBareScreenDisplay()
+    {
+        CDialogTemplateWriter writer;
+        writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
+        writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
+        writer.EndDialog();
+        MountData();
+        LoadTemplates(writer);
+    }
+
     CAnswerLog m_answers;
     IPlayerOrderPath* m_pPreviousPath = nullptr;
 };
@@ -834,16 +848,48 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
     SetGameInterface(pPreviousGame);
 }
 
+// A network game's wait (a pause, a stalled player, a joiner) stands on screen where a single-player
+// game's pause text does, as the network layer words it, and goes when the layer clears it.
+TEST_F(InGameMessageBoxTest, ANetworkGamesWaitIsShownWhereThePauseTextStands)
+{
+    LoadBareScreenDisplay();
+    CHeroShell shell;
+    IGameInterface* pPreviousGame = SetGameInterface(&shell);
+    CInGameInterface ui;
+    IUserInterface* pPreviousUi = SetUserInterface(&ui);
+    GetSession().m_bGameRunning = 1;
+    GetSession().m_bNetworkGame = 1;
+    CGameNetwork network;
+    const auto Shown = [&ui] {
+        ui.PauseHandling();
+        ui.UpdateTick();
+        CScreenDisplayPauseDialog* pPause = nullptr;
+        for (int i = 0; i < InterfaceRoot().arrStack.GetSize() && !pPause; ++i)
+            pPause = dynamic_cast<CScreenDisplayPauseDialog*>(InterfaceRoot().arrStack[i].Get());
+        EXPECT_NE(pPause, nullptr);
+        auto* pItem = pPause ? dynamic_cast<CSStatic*>(pPause->GetDlgItem(SCREEN_ITEM_STATUS)) : nullptr;
+        return pItem ? std::u16string(pItem->GetControlText().GetText()) : u"(no status item)";
+    };
+    EXPECT_EQ(Shown(), u"");
+    network.ShowWaitingText(u"Waiting for Bob (28)");
+    EXPECT_EQ(Shown(), u"Waiting for Bob (28)");
+    // A pause the local player asked for is every peer's: only the layer's text shows.
+    GetSession().m_nPauseMode = 1;
+    network.ShowWaitingText(u"Bob paused the game");
+    EXPECT_EQ(Shown(), u"Bob paused the game");
+    network.ShowWaitingText(u"");
+    EXPECT_EQ(Shown(), u"");
+
+    ui.ResetAfterGame();
+    SetUserInterface(pPreviousUi);
+    SetGameInterface(pPreviousGame);
+}
+
 // The screen display and its pause sub-dialog lie over the whole running world: the keys and pad buttons
 // they took would never reach the game's key commands (the hero screen, the map, the game menu).
 TEST_F(InGameMessageBoxTest, KeysAndPadButtonsPassTheScreenDisplayOnToTheGame)
 {
-    CDialogTemplateWriter writer;
-    writer.Define("IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
-    writer.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
-    writer.EndDialog();
-    MountData();
-    LoadTemplates(writer);
+    LoadBareScreenDisplay();
     CHeroShell shell;
     IGameInterface* pPreviousGame = SetGameInterface(&shell);
     CInGameInterface ui;
