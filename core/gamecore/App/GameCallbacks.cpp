@@ -193,6 +193,11 @@ void CGameInterface::GetAutosaveSettings(int& bOn, int& nMinutes)
     nMinutes = GetCurrentSettings().m_nAutoSaveMin;
 }
 
+int CGameInterface::GetConsoleScrollSpeed()
+{
+    return GetCurrentSettings().m_nConsoleScrollSpeed;
+}
+
 namespace {
 
 // Megabytes a save needs free on the user folder's disk.

@@ -190,9 +190,21 @@ void CInGameInterface::UnloadInterfaceSet()
     ::UnloadInterfaceSet();
 }
 
+namespace {
+
+// Display ticks a chat line keeps the list from scrolling: the faster the player's chat speed, the fewer.
+uint32_t ChatScrollInterval()
+{
+    IGameInterface* pGame = GetGameInterface();
+    const int nSpeed = pGame ? pGame->GetConsoleScrollSpeed() : 0;
+    return static_cast<uint32_t>(std::max(1, 205 - nSpeed));
+}
+
+} // namespace
+
 void CInGameInterface::Update()
 {
-    m_messages.Tick(GetCurrentInterfaceTime());
+    m_messages.Tick(GetCurrentInterfaceTime(), ChatScrollInterval());
     UpdateInterface();
 }
 
@@ -417,9 +429,9 @@ void CInGameInterface::ShowMessage(const char* szKey)
     AddScreenDisplayMessage(strText);
 }
 
-void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText)
+void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText, bool bChat)
 {
-    m_messages.Add(WrapScreenMessage(strText), GetCurrentInterfaceTime());
+    m_messages.Add(WrapScreenMessage(strText), GetCurrentInterfaceTime(), bChat);
 }
 
 void CInGameInterface::PauseHandling()

@@ -105,7 +105,7 @@ public:
     void HideConversationSubtitle() override;
 
     void SetScreenDisplayLayout(int nMode, int nSecond) override;
-    void AddScreenDisplayMessage(const CSStringW& strText) override;
+    void AddScreenDisplayMessage(const CSStringW& strText, bool bChat = false) override;
     void SetHeroDialogNotice(int nValue) override { m_state.m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
     void OpenHeroDialog(CStoreable* pPartner, int nTab) override;
