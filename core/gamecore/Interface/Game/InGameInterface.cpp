@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/D3DFont.h"
 #include "3dengineex/D3DInterface/FontManager.h"
+#include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
@@ -34,6 +35,7 @@
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkLayer.h"
@@ -420,6 +422,25 @@ void CInGameInterface::ChangeGameRate(int nRate, const char* szMessage)
 {
     GetSession().m_nGameRate = nRate;
     ShowMessage(szMessage);
+}
+
+int CInGameInterface::HandleUnknownConsoleCommand(const char* szLine)
+{
+    if (!szLine)
+        return 0;
+    std::string strLine(szLine);
+    const size_t nFirst = strLine.find_first_not_of(" \t");
+    if (nFirst == std::string::npos)
+        return 0;
+    strLine = strLine.substr(nFirst, strLine.find_last_not_of(" \t") - nFirst + 1);
+    // The name ends at the object text's first "#", or without one at the first blank.
+    size_t nEnd = strLine.find('#');
+    if (nEnd == std::string::npos)
+        nEnd = strLine.find(' ');
+    uint32_t nId = 0;
+    if (!FindUpdateIdByName(strLine.substr(0, nEnd).c_str(), nId))
+        return 0;
+    return GetConsole().Execute(("Debug.CreateUnitAtCursor " + strLine).c_str(), false, false);
 }
 
 void CInGameInterface::ShowMessage(const char* szKey)

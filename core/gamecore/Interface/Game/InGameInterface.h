@@ -133,7 +133,9 @@ public:
     const CSStringW& GetPauseText() const { return m_strPauseText; }
 
     void ShowConsoleText(const char16_t* szText) override;
-    int HandleUnknownConsoleCommand(const char*) override { return 0; }
+    // A line that starts with the name of an object of the parameter data places that object under the
+    // pointer; any other line is left unhandled.
+    int HandleUnknownConsoleCommand(const char* szLine) override;
 
     // The state and the command bar's rows (GetCustomCommandRows) as a save holds them.
     bool StoreInterfaceState(CSArchive& archive) override;

@@ -106,6 +106,12 @@ IMainMenuHost* SetMainMenuHost(IMainMenuHost* pHost)
 
 // ---- the dialog base ----
 
+bool IsEscapeRelease(int nMessage, int nLParam)
+{
+    // The key word comes in the second value, from the dialog or from its focus control.
+    return nMessage == IMSG_KEYUP && (nLParam & 0xFF) == MENU_KEY_ESCAPE;
+}
+
 CMainMenuDialog::CMainMenuDialog() : m_pExitAnswer(NewMessageBoxAnswer()) {}
 
 int CMainMenuDialog::GetTemplateId(int nDialogId, int)

@@ -18,7 +18,6 @@ bool s_bDiskSpaceChecked = false;
 
 constexpr int CREATE_MIN_FREE_MB = 1;
 constexpr int PLAY_MIN_FREE_MB = 10;
-constexpr int SELECT_PLAYER_KEY_ESCAPE = 27;
 
 void ShowDiskSpaceMessage()
 {
@@ -103,8 +102,7 @@ int CSelectPlayerDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case IMSG_KEYUP:
-        // The key word comes in the lparam, from the dialog or from its focus control.
-        if ((nLParam & 0xFF) == SELECT_PLAYER_KEY_ESCAPE) {
+        if (IsEscapeRelease(nMessage, nLParam)) {
             GoBack();
             return 1;
         }
