@@ -97,6 +97,11 @@ constexpr SDemoText ONLINE_TEXTS[] = {
     {"translateZNErrorGuildAlreadyExistInfo_s", u"A guild named %s exists already."},
     {"translateZNCreateGuildCostInfoQuestion", u"Founding a guild costs %d gold. Pay it?"},
     {"translateZNCreateGuildNotEnoughMoneyInfo", u"Founding a guild costs %d gold. Your hero has too little."},
+    // A login refused because this address failed too often (the account's name).
+    {"translateZNErrorTooManyAttempts_s",
+     u"Too many failed logins from this address (%s): wait a little and try again."},
+    // The demo town's network mission, as the game setup lists it.
+    {"translateNetworkMissionDemoCampaign", u"The demo campaign together"},
 };
 
 // The ladders: tab stops in per cent of the list's width, the headings, the lines' colours.

@@ -23,6 +23,7 @@
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 
@@ -99,6 +100,8 @@ CHeroDialog::~CHeroDialog()
     SQuestsMapSavedState& map = QuestsMapSavedState();
     map.nCentreX = map.nCentreY = map.nCentreZ = -1;
     QuestsLogSavedState().nScroll = 0;
+    // What the player changed on the hero reaches the other users of a town.
+    GetOnlineService().MarkHeroChanged();
 }
 
 int CHeroDialog::SelectTab(int nTab, int bByKey, int bForce)

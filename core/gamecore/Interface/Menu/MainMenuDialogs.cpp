@@ -16,6 +16,7 @@
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <memory>
 #include <vector>
@@ -109,7 +110,7 @@ IMainMenuHost* SetMainMenuHost(IMainMenuHost* pHost)
 bool IsEscapeRelease(int nMessage, int nLParam)
 {
     // The key word comes in the second value, from the dialog or from its focus control.
-    return nMessage == IMSG_KEYUP && (nLParam & 0xFF) == MENU_KEY_ESCAPE;
+    return nMessage == IMSG_KEYUP && (nLParam & 0xFF) == VKEY_ESCAPE;
 }
 
 CMainMenuDialog::CMainMenuDialog() : m_pExitAnswer(NewMessageBoxAnswer()) {}

@@ -31,9 +31,6 @@ constexpr int ID_EXIT_BUTTON = 1000;
 // The two buttons most front-end templates end with: back (or close), and the screen's own action.
 constexpr int ID_MENU_BACK = 1469;
 constexpr int ID_MENU_SECOND = 1470;
-// The key word of Escape in a key message's second value.
-constexpr int MENU_KEY_ESCAPE = 27;
-
 // True for the release of Escape, which the front end's screens take as their way back.
 bool IsEscapeRelease(int nMessage, int nLParam);
 

@@ -16,6 +16,7 @@
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <cmath>
 #include <vector>
@@ -26,7 +27,6 @@ constexpr int MSG_KEY_UP = 0x101;
 constexpr int MSG_DOUBLE_CLICK = 0x203;
 constexpr int KEY_BACKSPACE = 0x08;
 constexpr int KEY_ENTER = 0x0D;
-constexpr int KEY_ESCAPE = 0x1B;
 constexpr int KEY_DELETE = 0x2E;
 constexpr int CHECK_LOADABLE = 0;
 constexpr int CHECK_MISSING_FILE = 2;
@@ -133,7 +133,7 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     case MSG_KEY_UP:
         // The key word comes in the lparam, from the dialog or from its focus control.
         switch (nLParam & 0xFF) {
-        case KEY_ESCAPE:
+        case VKEY_ESCAPE:
             Cancel();
             return 1;
         case KEY_ENTER:
