@@ -145,7 +145,7 @@ const std::vector<SPlayStepCase> MAKE_PLAYER = {
 const std::vector<SPlayStepCase> START_CAMPAIGN = Then(MAKE_PLAYER, {
     {"click 512 216"},
     {"wait screen CCustomizeCharacterDialog"},
-    {"click 417 492"},
+    {"click 570 642"},
     {"wait game"},
     // The opening film comes a few turns in; the hero's march follows it.
     {"wait turn +5"},
@@ -200,19 +200,25 @@ TEST_F(PlayTest, AFirstStartMakesAPlayerWhoseChangedOptionTheNextStartKeeps)
     });
 }
 
-TEST_F(PlayTest, EscapeClosesEveryMenuOfTheGameAndEndGameReachesTheMainScreen)
+TEST_F(PlayTest, InAGameAnObjectsNameAtTheConsolePlacesItEscapeClosesEveryMenuAndEndGameReachesTheMainScreen)
 {
     PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"print pointer", "pointer at .* ground .*", "pointer"},
+        {"console Bat"},
+        {"print object Bat", "Bat at .*", "bat"},
         {"key Escape"},
         {"wait screen CGameMenuDialog"},
         // A second press closes the menu: it opens no second one over it.
         {"key Escape"},
         {"wait closed CGameMenuDialog", "screens (?!.*CGameMenuDialog).*"},
-        // The save key opens the save screen; Escape closes it.
+        // The save key (Alt and F2) opens the save screen.
         {"keydown Left Alt"},
         {"key F2"},
         {"keyup Left Alt"},
         {"wait screen CSaveLoadDialog"},
+        // The first Escape gives up the chosen save, the second closes the screen.
+        {"key Escape"},
         {"key Escape"},
         {"wait closed CSaveLoadDialog"},
         {"wait turn +2"},
@@ -225,6 +231,14 @@ TEST_F(PlayTest, EscapeClosesEveryMenuOfTheGameAndEndGameReachesTheMainScreen)
         // The game's HUD closes with it.
         {"wait screen CMainScreenDialog", "screens (?!.*(CScreenDisplayDialog|CCommandsDialog|CMapDialog)).*"},
     }));
+    // The object stands at the ground point under the pointer, a unit at a free place near it.
+    std::istringstream pointer(Answer("pointer").substr(Answer("pointer").find(" ground ") + 8));
+    std::istringstream bat(Answer("bat").substr(4));
+    double fGroundX = 0.0, fGroundY = 0.0, fBatX = 0.0, fBatY = 0.0;
+    std::string strAt;
+    pointer >> fGroundX >> fGroundY;
+    bat >> strAt >> fBatX >> fBatY;
+    EXPECT_LT(std::hypot(fBatX - fGroundX, fBatY - fGroundY), 512.0) << Answer("pointer") << " / " << Answer("bat");
 }
 
 TEST_F(PlayTest, EscapeLeavesEveryScreenOfTheFrontEndForTheMainScreen)
@@ -251,23 +265,4 @@ TEST_F(PlayTest, EscapeLeavesEveryScreenOfTheFrontEndForTheMainScreen)
         arrSteps.push_back({"wait screen CMainScreenDialog"});
     }
     PlayScenario(arrSteps);
-}
-
-TEST_F(PlayTest, AnObjectsNameTypedAtTheConsolePlacesItUnderThePointer)
-{
-    PlayScenario(InTheCampaign({
-        {"console Debug.EnableDebugCommands 1"},
-        {"move 512 560"},
-        {"print pointer", "pointer at .* ground .*", "pointer"},
-        {"console Bat"},
-        {"print object Bat", "Bat at .*", "bat"},
-    }));
-    std::istringstream pointer(Answer("pointer").substr(Answer("pointer").find(" ground ") + 8));
-    std::istringstream bat(Answer("bat").substr(4));
-    double fGroundX = 0.0, fGroundY = 0.0, fBatX = 0.0, fBatY = 0.0;
-    std::string strAt;
-    pointer >> fGroundX >> fGroundY;
-    bat >> strAt >> fBatX >> fBatY;
-    // A unit stands at a free place near the point: within two squares of it.
-    EXPECT_LT(std::hypot(fBatX - fGroundX, fBatY - fGroundY), 512.0) << Answer("pointer") << " / " << Answer("bat");
 }

@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         CControlsTest::SetUp();
+        // The text lines keep clear of the map and the command bar that loaded templates place.
+        UnloadDialogTemplates();
         m_pDialog.Attach(new CScreenDisplayDialog);
         ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, WS_VISIBLE, GetInterfaceTemplate(0)));
         (new CSDialogItem)->Create({0, 10, 32, BUTTON_BOTTOM}, HUD_BUTTON, 0, GetInterfaceTemplate(TEMPLATE_STATIC_INDEX),
