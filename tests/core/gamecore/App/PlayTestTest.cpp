@@ -217,9 +217,10 @@ TEST_F(PlayTest, InAGameAnObjectsNameAtTheConsolePlacesItEscapeClosesEveryMenuAn
         {"key F2"},
         {"keyup Left Alt"},
         {"wait screen CSaveLoadDialog"},
-        // The first Escape gives up the chosen save, the second closes the screen.
+        // Escape gives up the chosen save (it opens no game menu over the screen); Back closes it.
         {"key Escape"},
-        {"key Escape"},
+        {"print screens", "screens (?!.*CGameMenuDialog).*CSaveLoadDialog.*"},
+        {"click 690 540"},
         {"wait closed CSaveLoadDialog"},
         {"wait turn +2"},
         {"key Escape"},
