@@ -145,7 +145,7 @@ const std::vector<SPlayStepCase> MAKE_PLAYER = {
 const std::vector<SPlayStepCase> START_CAMPAIGN = Then(MAKE_PLAYER, {
     {"click 512 216"},
     {"wait screen CCustomizeCharacterDialog"},
-    {"click 570 642"},
+    {"click 572 644"},
     {"wait game"},
     // The opening film comes a few turns in; the hero's march follows it.
     {"wait turn +5"},
