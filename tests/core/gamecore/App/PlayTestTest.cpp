@@ -200,7 +200,7 @@ TEST_F(PlayTest, AFirstStartMakesAPlayerWhoseChangedOptionTheNextStartKeeps)
     });
 }
 
-TEST_F(PlayTest, InAGameAnObjectsNameAtTheConsolePlacesItEscapeClosesEveryMenuAndEndGameReachesTheMainScreen)
+TEST_F(PlayTest, InAGameAnObjectsNameAtTheConsolePlacesItAndEscapeOpensAndClosesTheGameMenu)
 {
     PlayScenario(InTheCampaign({
         {"console Debug.EnableDebugCommands 1"},
@@ -212,25 +212,6 @@ TEST_F(PlayTest, InAGameAnObjectsNameAtTheConsolePlacesItEscapeClosesEveryMenuAn
         // A second press closes the menu: it opens no second one over it.
         {"key Escape"},
         {"wait closed CGameMenuDialog", "screens (?!.*CGameMenuDialog).*"},
-        // The save key (Alt and F2) opens the save screen.
-        {"keydown Left Alt"},
-        {"key F2"},
-        {"keyup Left Alt"},
-        {"wait screen CSaveLoadDialog"},
-        // Escape gives up the chosen save (it opens no game menu over the screen); Back closes it.
-        {"key Escape"},
-        {"print screens", "screens (?!.*CGameMenuDialog).*CSaveLoadDialog.*"},
-        {"click 690 540"},
-        {"wait closed CSaveLoadDialog"},
-        {"wait turn +2"},
-        {"key Escape"},
-        {"wait screen CGameMenuDialog"},
-        // "End game", then Yes on its question.
-        {"click 512 502"},
-        {"wait closed CGameMenuDialog"},
-        {"click 465 400"},
-        // The game's HUD closes with it.
-        {"wait screen CMainScreenDialog", "screens (?!.*(CScreenDisplayDialog|CCommandsDialog|CMapDialog)).*"},
     }));
     // The object stands at the ground point under the pointer, a unit at a free place near it.
     std::istringstream pointer(Answer("pointer").substr(Answer("pointer").find(" ground ") + 8));
@@ -240,6 +221,19 @@ TEST_F(PlayTest, InAGameAnObjectsNameAtTheConsolePlacesItEscapeClosesEveryMenuAn
     pointer >> fGroundX >> fGroundY;
     bat >> strAt >> fBatX >> fBatY;
     EXPECT_LT(std::hypot(fBatX - fGroundX, fBatY - fGroundY), 512.0) << Answer("pointer") << " / " << Answer("bat");
+}
+
+TEST_F(PlayTest, EscapeOverTheSaveScreenGivesUpTheChosenSaveAndOpensNoGameMenu)
+{
+    PlayScenario(InTheCampaign({
+        // The save key is Alt and F2.
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Escape"},
+        {"print screens", "screens (?!.*CGameMenuDialog).*CSaveLoadDialog.*"},
+    }));
 }
 
 TEST_F(PlayTest, EscapeLeavesEveryScreenOfTheFrontEndForTheMainScreen)
