@@ -3,7 +3,7 @@
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Session/Session.h"
 
@@ -145,7 +145,7 @@ bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand)
     case KEY_COMMAND_GAME_MENU:
         // The save and load screen and the options take their own Escape (on its release): the key
         // opens no menu over them.
-        if (FindOpenDialog(DIALOG_TYPE_SAVE_LOAD) || GetCurrentMainMenuDialog())
+        if (FindOpenDialog(DIALOG_TYPE_SAVE_LOAD) || FindOpenDialog(DIALOG_TYPE_OPTIONS))
             return true;
         if (!CloseOpenDialog(GAME_MENU_DIALOG_TYPE))
             OpenGameMenuDialog();
