@@ -221,6 +221,20 @@ int CFileManager::ReadOutputDir(CSStringA& strOut)
 
 // ---- mounting ----
 
+namespace {
+
+// True when the folder (ending with a separator) is one of the mounted sources.
+bool IsSourceFolder(const CSStringA& strFolder)
+{
+    for (const CSStringA& strSource : Folders().arrSources) {
+        if (strSource.CompareNoCase(strFolder) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int CFileManager::Init(const char* szExtensions)
 {
     CRegistryKeyPair key = OpenSettingsKey(GetRegistryStore());
@@ -255,6 +269,10 @@ int CFileManager::Init(const char* szExtensions)
     }
     AppendSeparator(folders.strOutputFolder);
     Mount(strDataPath, strUserFolder, szExtensions);
+    // Profiles and saves go to the user folder; one that lies outside every source would hide what an
+    // earlier run wrote there, so it is scanned as well (it does not become a source).
+    if (!IsSourceFolder(folders.strUserFolder))
+        ScanSources(folders.strUserFolder);
     return 1;
 }
 

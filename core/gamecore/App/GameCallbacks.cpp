@@ -28,6 +28,7 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
@@ -85,6 +86,13 @@ bool SkipsCutscene(int nMessage, const void* pRecord)
     return true;
 }
 
+// With the player's option the wheel moves the command bar's selection instead of the camera (not while
+// the world stands still).
+bool WheelScrollsCommands()
+{
+    return GetCurrentSettings().m_nMouseWheelScrollCommands && GetSession().m_nGameKind != GAME_KIND_STILL;
+}
+
 }  // namespace
 
 int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
@@ -92,10 +100,11 @@ int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
     IUserInterface& ui = GetUserInterface();
     if (GetSession().m_bGameRunning && SkipsCutscene(nMessage, pRecord))
         return 1;
+    const bool bWheel = GetSession().m_bGameRunning && nMessage == WM_MOUSEWHEEL && pRecord;
+    const int32_t nWheelDelta = bWheel ? static_cast<const int32_t*>(pRecord)[2] : 0;
     // The wheel zooms the hero camera; the interface still sees the message.
-    if (GetSession().m_bGameRunning && nMessage == WM_MOUSEWHEEL && pRecord)
-        GetGamePresentation().AddCameraWheelStep(static_cast<const int32_t*>(pRecord)[2] *
-                                                 PresentationVars().WheelDirection);
+    if (bWheel && !WheelScrollsCommands())
+        GetGamePresentation().AddCameraWheelStep(nWheelDelta * PresentationVars().WheelDirection);
     // The dialogs see every message first; what none of them takes goes on to the game.
     if (ui.RouteInputMessage(nMessage, pRecord, nButtons))
         return 1;
@@ -103,6 +112,8 @@ int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
         return 0;
     if (ui.HandleGameInputMessage(nMessage, pRecord, nButtons))
         return 1;
+    if (bWheel && WheelScrollsCommands() && nWheelDelta != 0)
+        return ui.ProcessGameKeyCommand(1, nWheelDelta > 0 ? KEY_COMMAND_BAR_NEXT_SLOT : KEY_COMMAND_BAR_PREVIOUS_SLOT);
     // A pad button the interface left is a pad action of its own code, as its key would be.
     if ((nMessage == WM_PADBUTTONDOWN || nMessage == WM_PADBUTTONUP) && pRecord)
         IssuePadAction(static_cast<const int32_t*>(pRecord)[0], nMessage == WM_PADBUTTONDOWN);
@@ -197,6 +208,11 @@ void CGameInterface::GetAutosaveSettings(int& bOn, int& nMinutes)
 {
     bOn = GetCurrentSettings().m_nAutoSave;
     nMinutes = GetCurrentSettings().m_nAutoSaveMin;
+}
+
+int CGameInterface::GetConsoleScrollSpeed()
+{
+    return GetCurrentSettings().m_nConsoleScrollSpeed;
 }
 
 namespace {

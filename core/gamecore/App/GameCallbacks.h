@@ -30,6 +30,7 @@ public:
     void SetPauseMode(int nMode) override;
     // The current settings' "AutoSave" and "AutoSaveMin".
     void GetAutosaveSettings(int& bOn, int& nMinutes) override;
+    int GetConsoleScrollSpeed() override;
     // Both need 10 MB free on the user folder's disk.
     bool AutoSave() override;
     bool QuickSave() override;

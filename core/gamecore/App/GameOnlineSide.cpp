@@ -27,6 +27,7 @@
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
+#include "gamecore/Interface/Online/ChatText.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
@@ -45,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -173,10 +175,13 @@ void CGameOnlineSide::ShowMessageBox(std::u16string_view text)
 
 void CGameOnlineSide::ShowChatMessage(std::u16string_view text)
 {
-    if (CChatDialog* pChat = GetFrontZNChatDialog())
+    if (CChatDialog* pChat = GetFrontZNChatDialog()) {
         pChat->AddText(text, true);
-    else
-        GetUserInterface().AddScreenDisplayMessage(WideText(text));
+        return;
+    }
+    std::u16string shown(text);
+    ReplaceChatSmiles(shown);
+    GetUserInterface().AddScreenDisplayMessage(WideText(shown), true);
 }
 
 void CGameOnlineSide::ShowUserInfo(const SZNUserInfo& info)

@@ -29,6 +29,7 @@
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
@@ -209,6 +210,11 @@ int CMainMenuShellHost::StartCampaign(const char* szFile, int nCharacterDifficul
 {
     params.Apply();
     return ::StartCampaign(szFile, 0, nCharacterDifficulty, szCampaignDifficulty);
+}
+
+void CLoadProgressShellHost::SetCursorAllowed(int bAllowed)
+{
+    InterfaceSwitches().m_bLoadCursor = bAllowed;
 }
 
 void CLoadProgressShellHost::RenderFrame(int)

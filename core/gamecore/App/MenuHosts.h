@@ -67,7 +67,7 @@ public:
     int IsGameRunning() override;
     void ClearScreenTexts() override;
     // The cursor has no allowed flag here: it follows the dialogs' own choice.
-    void SetCursorAllowed(int) override {}
+    void SetCursorAllowed(int bAllowed) override;
     void EnterLoadingScreen() override;
     void SetLoadingProgress(int nPercent) override;
     void LeaveLoadingScreen() override;

@@ -16,6 +16,8 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -128,6 +130,31 @@ bool IsScreenOpen(const std::string& strName)
             return true;
     }
     return false;
+}
+
+// The text as UTF-8.
+std::string Utf8(const CSStringW& strText)
+{
+    std::string strOut(size_t(strText.GetLength()) * 3 + 1, '\0');
+    strOut.resize(size_t(WideToUtf8(strOut.data(), int(strOut.size()), strText.GetText(), strText.GetLength())));
+    return strOut;
+}
+
+// The control with that id on the topmost open screen that has one, as the player sees it: its screen,
+// whether it is ticked and its text.
+std::string DescribeControl(int nId)
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        auto* pControl = pDialog && pDialog->IsCreated() ? dynamic_cast<CSDialogItem*>(pDialog->GetDlgItem(nId)) : nullptr;
+        if (!pControl)
+            continue;
+        return "control " + std::to_string(nId) + " on " + ClassName(*pDialog) + " ticked " +
+               std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0) + " text \"" +
+               Utf8(pControl->GetControlText()) + "\"";
+    }
+    return std::string();
 }
 
 std::string JoinedScreens()
@@ -553,7 +580,7 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print object <name>, print screens, print pointer.
+// print hero, print object <name>, print screens, print control <id>, print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -568,6 +595,13 @@ EStepState PrintCommand(SPlayStep& step)
     }
     if (strWhat == "screens")
         return Done(step, "screens " + JoinedScreens());
+    if (strWhat == "control") {
+        int nId = 0;
+        if (step.m_arrWords.size() != 3 || !ReadInt(step.m_arrWords[2], nId))
+            return Fail(step, "print control takes a control id");
+        const std::string strControl = DescribeControl(nId);
+        return strControl.empty() ? Fail(step, "no open screen has control " + step.m_arrWords[2]) : Done(step, strControl);
+    }
     if (strWhat == "pointer") {
         std::ostringstream text;
         text << "pointer at " << PointerX() << " " << PointerY() << " cursor " << InterfaceSwitches().m_nCursorValue;
@@ -592,10 +626,7 @@ void PlayTestConsoleOutput(const char16_t* szText)
         GetUserInterface().ShowConsoleText(szText);
         return;
     }
-    const std::u16string text(szText);
-    std::string strText(text.size() * 3 + 1, '\0');
-    strText.resize(size_t(WideToUtf8(strText.data(), int(strText.size()), text.c_str(), int(text.size()))));
-    s_strConsoleAnswer += strText;
+    s_strConsoleAnswer += Utf8(CSStringW(szText));
 }
 
 EStepState ConsoleCommand(SPlayStep& step)

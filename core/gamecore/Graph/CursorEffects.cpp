@@ -147,7 +147,7 @@ void DrawCursors(int x, int y)
 {
     Table().arrDrawn.clear();
     const int nValue = InterfaceSwitches().m_nCursorValue;
-    const bool bShown = InterfaceSwitches().m_bCursor && PresentationVars().CursorMode && nValue != CURSOR_NONE;
+    const bool bShown = PresentationVars().CursorMode && IsCursorWanted();
     const uint32_t nCursors = uint32_t(nValue) & ~CURSOR_PARTICLES_BIT;
     // The device cursor shows the main cursor unless the value asks for particles.
     if (IsHardwareCursorMode()) {

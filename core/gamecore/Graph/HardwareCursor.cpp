@@ -43,7 +43,7 @@ CGfxDevice* CursorDevice()
 
 bool AreCursorsOn()
 {
-    return InterfaceSwitches().m_bCursor && PresentationVars().CursorMode && InterfaceSwitches().m_nCursorValue != CURSOR_NONE;
+    return PresentationVars().CursorMode && IsCursorWanted();
 }
 
 // The texture of the first particle that has one, once it was loaded for drawing.

@@ -166,7 +166,8 @@ public:
     // a layout of 0 while no screen display dialog exists clears both words instead.
     virtual void SetScreenDisplayLayout(int nMode, int nSecond) = 0;
     // Adds a message, word-wrapped into lines, to the screen display dialog; nothing while none exists.
-    virtual void AddScreenDisplayMessage(const CSStringW& strText) = 0;
+    // A chat line scrolls away at the player's chat speed.
+    virtual void AddScreenDisplayMessage(const CSStringW& strText, bool bChat = false) = 0;
     // Closes the command bar and the round map when the local player's interface locks now forbid them.
     virtual void CloseLockedDialogs() = 0;
     // The line that explains why a network game waits (a pause, a stalled player, a joiner): it stands

@@ -34,6 +34,8 @@ public:
     virtual void SetPauseMode(int /*nMode*/) {}
     // The player's autosave switch and its interval in minutes.
     virtual void GetAutosaveSettings(int& bOn, int& nMinutes) { bOn = nMinutes = 0; }
+    // The player's chat scroll speed: the higher, the sooner a chat line leaves the screen display.
+    virtual int GetConsoleScrollSpeed() { return 0; }
     // Saves into the autosave or the quick-save slot; false, writing nothing, when the user folder's
     // disk lacks the room for a save.
     virtual bool AutoSave() { return false; }

@@ -14,6 +14,13 @@ void ShowHudLayers(bool bShow)
     switches.m_bMarkers = bShow;
 }
 
+bool IsCursorWanted()
+{
+    const SInterfaceSwitches& switches = InterfaceSwitches();
+    return switches.m_bCursor && switches.m_bLoadCursor && switches.m_bIntroCursor &&
+           switches.m_nCursorValue != CURSOR_NONE;
+}
+
 bool IsPointerOnInterface()
 {
     const SInterfaceSwitches& switches = InterfaceSwitches();

@@ -14,6 +14,10 @@ struct SInterfaceSwitches {
     int m_bHud = 1;
     // Cursor effects are drawn.
     int m_bCursor = 1;
+    // Cleared while a game's load progress screen, or the intro, holds the screen: the cursor is drawn
+    // only while both are set.
+    int m_bLoadCursor = 1;
+    int m_bIntroCursor = 1;
     // World markers over objects are drawn.
     int m_bMarkers = 1;
     // Set by the dialog layer while a dialog that covers the whole world is open: the frame then draws only
@@ -34,6 +38,9 @@ struct SInterfaceSwitches {
 SInterfaceSwitches& InterfaceSwitches();
 // Hides (false) or shows again (true) the HUD, the cursor and the world markers together.
 void ShowHudLayers(bool bShow);
+// True when a cursor is to be drawn: cursor effects on, neither the load screen nor the intro hiding
+// it, and a cursor value other than CURSOR_NONE.
+bool IsCursorWanted();
 // True when the interface reports the pointer over one of its items (its pointer-over switch and its
 // pointed item both set): mouse look and the world's notices then leave the pointer to the interface.
 bool IsPointerOnInterface();

@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Session/Session.h"
 
@@ -14,22 +15,30 @@ namespace {
 constexpr uint32_t MAP_LOCK = 0x80;
 constexpr uint32_t COMMAND_BAR_LOCK = 0x40;
 
-// A screen's key closes the screen of that kind that is open instead of opening a second one above it,
-// each with a pause of its own.
-bool CloseOpenDialog(int nDialogType)
+// The topmost open dialog of the type; null for none.
+CSDialog* FindOpenDialog(int nDialogType)
 {
     const CSArray<CRef<CInterfaceItem>>& arrStack = InterfaceRoot().arrStack;
     for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
         auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
-        if (pDialog && pDialog->IsCreated() && pDialog->GetDialogType() == nDialogType) {
-            // The stack holds the only reference, which closing drops.
-            CRef<CSDialog> pHeld;
-            pHeld.Share(pDialog);
-            pDialog->DestroyWindow();
-            return true;
-        }
+        if (pDialog && pDialog->IsCreated() && pDialog->GetDialogType() == nDialogType)
+            return pDialog;
     }
-    return false;
+    return nullptr;
+}
+
+// A screen's key closes the screen of that kind that is open instead of opening a second one above it,
+// each with a pause of its own.
+bool CloseOpenDialog(int nDialogType)
+{
+    CSDialog* pDialog = FindOpenDialog(nDialogType);
+    if (!pDialog)
+        return false;
+    // The stack holds the only reference, which closing drops.
+    CRef<CSDialog> pHeld;
+    pHeld.Share(pDialog);
+    pDialog->DestroyWindow();
+    return true;
 }
 
 CRef<CMapDialog> s_pMap;
@@ -134,6 +143,10 @@ bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand)
     }
     switch (nKeyCommand) {
     case KEY_COMMAND_GAME_MENU:
+        // The save and load screen and the options take their own Escape (on its release): the key
+        // opens no menu over them.
+        if (FindOpenDialog(DIALOG_TYPE_SAVE_LOAD) || FindOpenDialog(DIALOG_TYPE_OPTIONS))
+            return true;
         if (!CloseOpenDialog(GAME_MENU_DIALOG_TYPE))
             OpenGameMenuDialog();
         return true;

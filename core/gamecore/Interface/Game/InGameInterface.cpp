@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/D3DFont.h"
 #include "3dengineex/D3DInterface/FontManager.h"
+#include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
@@ -34,6 +35,7 @@
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkLayer.h"
@@ -190,9 +192,21 @@ void CInGameInterface::UnloadInterfaceSet()
     ::UnloadInterfaceSet();
 }
 
+namespace {
+
+// Display ticks a chat line keeps the list from scrolling: the faster the player's chat speed, the fewer.
+uint32_t ChatScrollInterval()
+{
+    IGameInterface* pGame = GetGameInterface();
+    const int nSpeed = pGame ? pGame->GetConsoleScrollSpeed() : 0;
+    return static_cast<uint32_t>(std::max(1, 205 - nSpeed));
+}
+
+} // namespace
+
 void CInGameInterface::Update()
 {
-    m_messages.Tick(GetCurrentInterfaceTime());
+    m_messages.Tick(GetCurrentInterfaceTime(), ChatScrollInterval());
     UpdateInterface();
 }
 
@@ -410,6 +424,25 @@ void CInGameInterface::ChangeGameRate(int nRate, const char* szMessage)
     ShowMessage(szMessage);
 }
 
+int CInGameInterface::HandleUnknownConsoleCommand(const char* szLine)
+{
+    if (!szLine)
+        return 0;
+    std::string strLine(szLine);
+    const size_t nFirst = strLine.find_first_not_of(" \t");
+    if (nFirst == std::string::npos)
+        return 0;
+    strLine = strLine.substr(nFirst, strLine.find_last_not_of(" \t") - nFirst + 1);
+    // The name ends at the object text's first "#", or without one at the first blank.
+    size_t nEnd = strLine.find('#');
+    if (nEnd == std::string::npos)
+        nEnd = strLine.find(' ');
+    uint32_t nId = 0;
+    if (!FindUpdateIdByName(strLine.substr(0, nEnd).c_str(), nId))
+        return 0;
+    return GetConsole().Execute(("Debug.CreateUnitAtCursor " + strLine).c_str(), false, false);
+}
+
 void CInGameInterface::ShowMessage(const char* szKey)
 {
     CSStringW strText;
@@ -417,9 +450,9 @@ void CInGameInterface::ShowMessage(const char* szKey)
     AddScreenDisplayMessage(strText);
 }
 
-void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText)
+void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText, bool bChat)
 {
-    m_messages.Add(WrapScreenMessage(strText), GetCurrentInterfaceTime());
+    m_messages.Add(WrapScreenMessage(strText), GetCurrentInterfaceTime(), bChat);
 }
 
 void CInGameInterface::PauseHandling()

@@ -105,7 +105,7 @@ public:
     void HideConversationSubtitle() override;
 
     void SetScreenDisplayLayout(int nMode, int nSecond) override;
-    void AddScreenDisplayMessage(const CSStringW& strText) override;
+    void AddScreenDisplayMessage(const CSStringW& strText, bool bChat = false) override;
     void SetNetworkWaitingText(const CSStringW& strText) override { m_strNetworkWaitingText = strText; }
     void SetHeroDialogNotice(int nValue) override { m_state.m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
@@ -134,7 +134,9 @@ public:
     const CSStringW& GetPauseText() const { return m_strPauseText; }
 
     void ShowConsoleText(const char16_t* szText) override;
-    int HandleUnknownConsoleCommand(const char*) override { return 0; }
+    // A line that starts with the name of an object of the parameter data places that object under the
+    // pointer; any other line is left unhandled.
+    int HandleUnknownConsoleCommand(const char* szLine) override;
 
     // The state and the command bar's rows (GetCustomCommandRows) as a save holds them.
     bool StoreInterfaceState(CSArchive& archive) override;

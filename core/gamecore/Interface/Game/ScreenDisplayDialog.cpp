@@ -10,6 +10,7 @@
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Game/CommandBar.h"
 #include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -103,16 +104,38 @@ int CScreenDisplayDialog::GetLineHeight() const
     return pFont && pFont->GetHeight() > 0 ? pFont->GetHeight() : 1;
 }
 
+namespace {
+
+// The width or height on the screen of a dialog as its template places it; 0 without the template.
+int TemplateWidth(int nTemplate)
+{
+    const CDialogResource* pTemplate = FindDialogTemplate(nTemplate);
+    return pTemplate ? ScaleToScreenX(pTemplate->rect.Width()) : 0;
+}
+
+int TemplateHeight(int nTemplate)
+{
+    const CDialogResource* pTemplate = FindDialogTemplate(nTemplate);
+    return pTemplate ? ScaleToScreenY(pTemplate->rect.Height()) : 0;
+}
+
+} // namespace
+
 void CScreenDisplayDialog::CreateTextItems()
 {
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nWidth = GetInterfaceScreenRect().Width();
     const int nLine = GetLineHeight();
-    m_nTextMargin = rcSafe.left + RoundScaled(20 * GetInterfaceScaleX());
-    m_nLine3Bottom = nLine;
     const int nSafeWidth = rcSafe.Width();
     m_nConversationWidth =
         nWidth > 0 ? RoundScaled(float(CONVERSATION_TEXT_UNITS * nSafeWidth / nWidth) * GetInterfaceScaleX()) : 0;
+    // The lines keep clear of the round map in the top-right corner, the third of the command bar along
+    // the bottom; a still world has neither and centres its lines on the conversation's width.
+    if (GetSession().m_nGameKind == GAME_KIND_STILL)
+        m_nTextMargin = (nWidth - m_nConversationWidth) / 2;
+    else
+        m_nTextMargin = rcSafe.left + RoundScaled(20 * GetInterfaceScaleX()) + TemplateWidth(MAP_DIALOG_TEMPLATE);
+    m_nLine3Bottom = IsInterfacePadInUse() ? nLine : std::max(nLine, TemplateHeight(COMMAND_BAR_TEMPLATE));
     int y = rcSafe.top;
     for (const int nId : {SCREEN_ITEM_HUD_TEXT, SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3}) {
         CItemTemplate* pTemplate =
@@ -410,10 +433,8 @@ CRef<CScreenDisplayDialog> OpenScreenDisplay()
     CRef<CScreenDisplayDialog> pDialog(new CScreenDisplayDialog);
     if (!CreateDialogFromResource(*pDialog, SCREEN_DISPLAY_TEMPLATE, nullptr, 0, nullptr))
         return {};
-    if (GetSession().m_nGameKind != GAME_KIND_STILL) {
-        const CDialogResource* pMap = FindDialogTemplate(MAP_DIALOG_TEMPLATE);
-        AlignHudItems(*pDialog, pMap ? ScaleToScreenX(pMap->rect.Width()) : 0);
-    }
+    if (GetSession().m_nGameKind != GAME_KIND_STILL)
+        AlignHudItems(*pDialog, TemplateWidth(MAP_DIALOG_TEMPLATE));
     CreateSelectionProgressBars(*pDialog);
     BringHudItemsToFront(*pDialog);
     pDialog->CreateTextItems();

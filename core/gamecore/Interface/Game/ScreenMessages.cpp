@@ -1,6 +1,8 @@
 #include "gamecore/Interface/Game/ScreenMessages.h"
 
-void CScreenMessages::Add(const CSStringW& strText, uint32_t nNow)
+#include <algorithm>
+
+void CScreenMessages::Add(const CSStringW& strText, uint32_t nNow, bool bChat)
 {
     int nStart = 0;
     while (nStart <= strText.GetLength()) {
@@ -8,17 +10,33 @@ void CScreenMessages::Add(const CSStringW& strText, uint32_t nNow)
         if (nEnd < 0)
             nEnd = strText.GetLength();
         if (static_cast<int>(m_arrLines.size()) >= MAX_LINES)
-            m_arrLines.erase(m_arrLines.begin());
+            RemoveOldest();
         m_arrLines.push_back(strText.Mid(nStart, nEnd - nStart));
+        m_arrChat.push_back(bChat);
         nStart = nEnd + 1;
     }
     m_nLastScroll = nNow;
 }
 
-void CScreenMessages::Tick(uint32_t nNow)
+void CScreenMessages::Tick(uint32_t nNow, uint32_t nChatInterval)
 {
-    if (m_arrLines.empty() || nNow - m_nLastScroll < SCROLL_INTERVAL)
+    if (m_arrLines.empty())
         return;
-    m_arrLines.erase(m_arrLines.begin());
+    const bool bChatListed = std::find(m_arrChat.begin(), m_arrChat.end(), true) != m_arrChat.end();
+    if (nNow - m_nLastScroll < (bChatListed ? nChatInterval : SCROLL_INTERVAL))
+        return;
+    RemoveOldest();
     m_nLastScroll = nNow;
+}
+
+void CScreenMessages::Clear()
+{
+    m_arrLines.clear();
+    m_arrChat.clear();
+}
+
+void CScreenMessages::RemoveOldest()
+{
+    m_arrLines.erase(m_arrLines.begin());
+    m_arrChat.erase(m_arrChat.begin());
 }

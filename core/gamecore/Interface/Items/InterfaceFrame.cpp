@@ -175,11 +175,6 @@ void DestroyHintPanelDialog()
 
 int ShowInterfaceHint(const char* const* pKeys, int nCount, int bFade)
 {
-    SInterfaceRootState& root = InterfaceRoot();
-    IInterfaceDialogs* pDialogs = GetInterfaceDialogs();
-    CInterfaceItem* pPanel = root.pHintDialog && pDialogs ? pDialogs->GetHintPanel(*root.pHintDialog) : nullptr;
-    if (!pPanel)
-        return 0;
     CSStringW strText;
     for (int i = 0; pKeys && i < nCount; ++i) {
         if (!pKeys[i])
@@ -190,6 +185,16 @@ int ShowInterfaceHint(const char* const* pKeys, int nCount, int bFade)
         TranslateHook(strLine, pKeys[i]);
         strText += strLine.GetText();
     }
+    return ShowInterfaceHintText(strText, bFade);
+}
+
+int ShowInterfaceHintText(const CSStringW& strText, int bFade)
+{
+    SInterfaceRootState& root = InterfaceRoot();
+    IInterfaceDialogs* pDialogs = GetInterfaceDialogs();
+    CInterfaceItem* pPanel = root.pHintDialog && pDialogs ? pDialogs->GetHintPanel(*root.pHintDialog) : nullptr;
+    if (!pPanel)
+        return 0;
     if (strText.IsEmpty()) {
         pDialogs->ShowPanel(*pPanel, 0);
         return 0;

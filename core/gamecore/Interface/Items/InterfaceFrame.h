@@ -16,5 +16,7 @@ void DestroyHintPanelDialog();
 // Shows the translations of the keys on separate lines (null keys skipped); no text hides the panel
 // (result 0).
 int ShowInterfaceHint(const char* const* pKeys, int nCount, int bFade);
+// The same with the panel's text as it stands (rich text; lines split at "\n").
+int ShowInterfaceHintText(const CSStringW& strText, int bFade);
 int RefreshInterfaceHint();
 int IsInterfaceHintShown(const CSStringW& strText);

@@ -4,6 +4,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/ComboBox.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/CampaignList.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 
@@ -65,6 +66,12 @@ int CChooseCampaignDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             return 1;
         }
         if (nWParam == ID_MENU_BACK) {
+            ShowMainMenuDialog(MAIN_MENU_SCREEN, 0);
+            return 1;
+        }
+        break;
+    case IMSG_KEYUP:
+        if (IsEscapeRelease(nMessage, nLParam)) {
             ShowMainMenuDialog(MAIN_MENU_SCREEN, 0);
             return 1;
         }

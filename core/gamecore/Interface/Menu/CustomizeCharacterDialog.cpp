@@ -3,6 +3,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/Controls/BarControls.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/ScalerSliders.h"
 #include "gamecore/Interface/Online/SelectCharacterDialog.h"
@@ -91,6 +92,12 @@ int CCustomizeCharacterDialog::WindowProc(int nMessage, int nWParam, int nLParam
         }
         if (OnRowButton(nWParam))
             return 1;
+        break;
+    case IMSG_KEYUP:
+        if (IsEscapeRelease(nMessage, nLParam)) {
+            Cancel();
+            return 1;
+        }
         break;
     case DMSG_TIMER:
         UpdateDescriptionVisibility();

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/clock/HostClock.h"
 #include "platform/window/InputKeyCodes.h"
@@ -184,6 +185,7 @@ int CIntroDialog::OnXPadButtonDown(int nCode)
 
 void CIntroDialog::OnInitDialog()
 {
+    InterfaceSwitches().m_bIntroCursor = 0;
     BuildIntroList(m_arrNames, m_arrNumbers);
     if (m_arrNames.GetSize() == 0)
         DestroyWindow();
@@ -194,6 +196,7 @@ void CIntroDialog::OnInitDialog()
 void CIntroDialog::OnDestroy()
 {
     CloseItems();
+    InterfaceSwitches().m_bIntroCursor = 1;
     IMainMenuHost* pHost = GetMainMenuHost();
     if (pHost && !pHost->IsSaveNamedOnCommandLine())
         pHost->PlayMainMenuCutscene();

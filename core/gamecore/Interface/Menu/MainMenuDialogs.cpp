@@ -16,6 +16,7 @@
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <memory>
 #include <vector>
@@ -105,6 +106,12 @@ IMainMenuHost* SetMainMenuHost(IMainMenuHost* pHost)
 }
 
 // ---- the dialog base ----
+
+bool IsEscapeRelease(int nMessage, int nLParam)
+{
+    // The key word comes in the second value, from the dialog or from its focus control.
+    return nMessage == IMSG_KEYUP && (nLParam & 0xFF) == VKEY_ESCAPE;
+}
 
 CMainMenuDialog::CMainMenuDialog() : m_pExitAnswer(NewMessageBoxAnswer()) {}
 

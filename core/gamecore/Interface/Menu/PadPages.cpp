@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/SettingsKey.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 namespace {
 
@@ -155,10 +156,15 @@ int CEnterNetworkDialog::OnXPadButtonDown(int nCode)
 
 void CEnterNetworkDialog::UpdatePadHints()
 {
-    // Without its own pad line the page's continue text stands in for it.
-    const char* szContinue = CTranslator::HasText("translateXPadContextMsgEnterNetworkContinue")
-                                 ? "translateXPadContextMsgEnterNetworkContinue"
-                                 : "translateMainMenuEnterNetworkContinue";
-    const char* const arrKeys[] = {szContinue, PAD_BACK_HINT};
-    ShowHints(arrKeys, 2);
+    if (CTranslator::HasText("translateXPadContextMsgEnterNetworkContinue")) {
+        const char* const arrKeys[] = {"translateXPadContextMsgEnterNetworkContinue", PAD_BACK_HINT};
+        ShowHints(arrKeys, 2);
+        return;
+    }
+    // Without its own pad line the page's continue text stands in for it, after the A button's picture.
+    CSStringW strText(u"<F12><ico24b0l,192,0,255,63,'Interface\\xb.dds'> ");
+    strText += TranslateText("translateMainMenuEnterNetworkContinue").GetText();
+    strText += u"\n";
+    strText += TranslateText(PAD_BACK_HINT).GetText();
+    ShowInterfaceHintText(strText, 0);
 }

@@ -8,7 +8,6 @@
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Session/TranslateFormat.h"
-#include "platform/window/InputKeyCodes.h"
 
 #include <string_view>
 
@@ -103,8 +102,7 @@ int CSelectPlayerDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case IMSG_KEYUP:
-        // The key word comes in the lparam, from the dialog or from its focus control.
-        if ((nLParam & 0xFF) == VKEY_ESCAPE) {
+        if (IsEscapeRelease(nMessage, nLParam)) {
             GoBack();
             return 1;
         }

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
+#include "gamecore/Interface/Widgets/SimpleStatics.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/SettingsKey.h"
 
@@ -21,6 +22,8 @@ constexpr int SLIDE_WIDTH = 1024;
 constexpr int SLIDE_HEIGHT = 768;
 constexpr uint32_t SLIDE_PICTURE_STYLE = 0x90010000;
 constexpr uint32_t SLIDE_BUTTON_STYLE = 0x90000000;
+// Opaque black, for what the slides leave of the screen.
+constexpr uint32_t SLIDE_SHOW_BARS_COLOUR = 0xFF000000;
 
 int RoundHalfAway(float f)
 {
@@ -142,6 +145,12 @@ void CSlideShowDialog::OnInitDialog()
     const SInterfaceRect slide = GetSlideRect(screen.Width(), screen.Height(), GetInterfaceScaleX() / GetInterfaceScaleY());
     (new CSButton)->Create(CSStringW(), SLIDE_BUTTON_STYLE, 0, GetSlideNextButtonRect(slide, screen.Height()), this,
                            ID_SLIDE_NEXT, GetInterfaceTemplate(TEMPLATE_STATIC));
+}
+
+void CSlideShowDialog::Draw()
+{
+    DrawSolidColourQuad(GetInterfaceScreenRect(), SLIDE_SHOW_BARS_COLOUR);
+    CMainMenuDialog::Draw();
 }
 
 void CSlideShowDialog::ShowSlide(int nIndex)

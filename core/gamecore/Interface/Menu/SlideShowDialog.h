@@ -16,6 +16,9 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int OnXPadButtonDown(int nCode) override;
     int GetDialogType() override { return DIALOG_TYPE_SLIDE_SHOW; }
+    // Blacks the whole screen first: the slides keep their shape, so a screen of another shape shows
+    // black bars beside them.
+    void Draw() override;
 
     int GetCurrentSlide() const { return m_nCurrentSlide; }
     const CSArray<CSStringA>& GetSlides() const { return m_arrSlides; }

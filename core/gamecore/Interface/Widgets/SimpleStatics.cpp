@@ -15,7 +15,7 @@ constexpr int BLINK_PERIOD = 50;
 
 } // namespace
 
-void CSolidColorStatic::Draw()
+void DrawSolidColourQuad(const SInterfaceRect& rect, uint32_t nColour)
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
@@ -23,8 +23,13 @@ void CSolidColorStatic::Draw()
     // Drawn at once, so the batched quads of the items below go first.
     FlushUserInterfaceQuads();
     const float a = g_fQuadCalibration[0][0], b = g_fQuadCalibration[1][0];
-    pInterface->DrawTexturedQuad(nullptr, float(m_rect.left) + a, float(m_rect.top) + a, float(m_rect.right) + b,
-                                 float(m_rect.bottom) + b, 0.0f, 0.0f, 1.0f, 1.0f, m_nColour, 1, 1, 0, 0);
+    pInterface->DrawTexturedQuad(nullptr, float(rect.left) + a, float(rect.top) + a, float(rect.right) + b,
+                                 float(rect.bottom) + b, 0.0f, 0.0f, 1.0f, 1.0f, nColour, 1, 1, 0, 0);
+}
+
+void CSolidColorStatic::Draw()
+{
+    DrawSolidColourQuad(m_rect, m_nColour);
 }
 
 int BlinkBrightness(int nElapsed)

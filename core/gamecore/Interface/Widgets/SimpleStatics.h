@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// One untextured quad of the colour (ARGB) over the rectangle, drawn at once.
+void DrawSolidColourQuad(const SInterfaceRect& rect, uint32_t nColour);
+
 class CSolidColorStatic : public CSStatic {
 public:
     void Draw() override;

@@ -154,11 +154,13 @@ TEST_F(DataFolders, WithoutDocumentsTheOutputDirIsTheUserFolder)
     key.WriteString("DataPath", Vfs("game") + ";" + Vfs("more"));
     key.WriteString("OutputDir", Vfs("out"));
     WriteHostFile("more/Extra.txt", "every file is probed here");
+    WriteHostFile("out/Players/Ada/UserInfo.usr", "written by an earlier run");
     ASSERT_EQ(CFileManager::Init(nullptr), 1);
     EXPECT_EQ(GetUserFolder(), (Vfs("out") + "\\").c_str());
     EXPECT_EQ(GetOutputFolder(), (Vfs("out") + "\\").c_str());
     EXPECT_EQ(CFileManager::GetSourceCount(), 2);
     EXPECT_TRUE(IsRegistered("Extra.txt")) << "a missing first source is skipped";
+    EXPECT_TRUE(IsRegistered("Players\\Ada\\UserInfo.usr")) << "what an earlier run wrote to the user folder is found";
     CSStringA strDataPath;
     ASSERT_EQ(CFileManager::ReadDataPath(strDataPath), 1);
     EXPECT_EQ(strDataPath, (Vfs("game") + "\\").c_str());

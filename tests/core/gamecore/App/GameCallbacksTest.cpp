@@ -8,6 +8,7 @@
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
 #include "gamecore/Graph/GameCamera.h"
@@ -222,6 +223,67 @@ TEST(GameInterfaceInput, APadButtonTheInterfaceLeavesIsItsPadAction)
     DispatchInputMessage(WM_PADBUTTONUP, anStart, 0);
     GetSession().m_bGameRunning = 0;
     EXPECT_EQ(host.m_arrLog, (std::vector<std::string>{"key 200 1", "key 200 0"}));
+}
+
+// Leaves every message to the game and notes the key commands it is asked to run.
+class CKeyCommandRecorder final : public CInGameInterface {
+public:
+    int RouteInputMessage(int, const void*, int) override { return 0; }
+    int HandleGameInputMessage(int, const void*, int) override { return 0; }
+    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override
+    {
+        m_arrCommands.push_back(bPressed ? nKeyCommand : -nKeyCommand);
+        return 1;
+    }
+
+    std::vector<int> m_arrCommands;
+};
+
+TEST(GameInterfaceInput, WithItsOptionTheWheelMovesTheCommandBarSelectionInsteadOfTheCamera)
+{
+    ASSERT_TRUE(StartVideo());
+    GetRegistryStore().Open("", "");
+    CGameInterface game;
+    CKeyCommandRecorder recorder;
+    IGameInterface* pPreviousGame = SetGameInterface(&game);
+    IUserInterface* pPreviousUi = SetUserInterface(&recorder);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    GetSession().m_bGameRunning = 1;
+
+    const struct {
+        int bOption;
+        int nGameKind;
+        int nNotches;
+        std::vector<int> arrCommands;
+    } CASES[] = {
+        {1, GAME_KIND_STARTED, 1, {239}},
+        {1, GAME_KIND_STARTED, -1, {240}},
+        {0, GAME_KIND_STARTED, 1, {}},
+        {1, GAME_KIND_STILL, 1, {}},
+    };
+    for (const auto& c : CASES) {
+        GetCurrentSettings().m_nMouseWheelScrollCommands = c.bOption;
+        GetSession().m_nGameKind = c.nGameKind;
+        recorder.m_arrCommands.clear();
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = c.nNotches;
+        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+        ASSERT_EQ(PumpMessages(), 1);
+        EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+        EXPECT_EQ(recorder.m_arrCommands, c.arrCommands)
+            << "option " << c.bOption << " kind " << c.nGameKind << " notches " << c.nNotches;
+    }
+
+    GetCurrentSettings() = CSettings();
+    GetSession() = SSession();
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    SetUserInterface(pPreviousUi);
+    SetGameInterface(pPreviousGame);
+    GetRegistryStore().Close();
+    StopVideo();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,15 +123,26 @@ private:
 
 } // namespace
 
-// The steps that start the demo campaign as a player does at a first start (a new player's name typed
-// into the player selection and "Play", then "New game" and "Start" on the hero's customisation) and wait
-// until its opening film and the hero's march are over.
-const std::vector<SPlayStepCase> START_CAMPAIGN = {
+// The steps followed by more steps.
+std::vector<SPlayStepCase> Then(std::vector<SPlayStepCase> arrSteps, std::initializer_list<SPlayStepCase> more)
+{
+    arrSteps.insert(arrSteps.end(), more);
+    return arrSteps;
+}
+
+// A first start asks who plays: the steps that type a new player's name and take it with "Play".
+const std::vector<SPlayStepCase> MAKE_PLAYER = {
     {"wait screen CSelectPlayerDialog"},
     {"click 512 486"},
-    {"type Ann"},
-    {"click 417 542"},
-    {"wait closed CSelectPlayerDialog"},
+    {"type Ada"},
+    {"click 388 542"},
+    {"wait screen CMainScreenDialog"},
+};
+
+// The steps that make a player at the first start, start the demo campaign from the main screen as a
+// player does ("New game", then "Start" on the hero's customisation) and wait until its opening film and
+// the hero's march are over.
+const std::vector<SPlayStepCase> START_CAMPAIGN = Then(MAKE_PLAYER, {
     {"click 512 216"},
     {"wait screen CCustomizeCharacterDialog"},
     {"click 572 644"},
@@ -140,14 +152,12 @@ const std::vector<SPlayStepCase> START_CAMPAIGN = {
     {"wait game"},
     {"wait turn +120"},
     {"wait idle"},
-};
+});
 
 // The start steps followed by a scenario's own.
 std::vector<SPlayStepCase> InTheCampaign(std::initializer_list<SPlayStepCase> steps)
 {
-    std::vector<SPlayStepCase> arrSteps = START_CAMPAIGN;
-    arrSteps.insert(arrSteps.end(), steps);
-    return arrSteps;
+    return Then(START_CAMPAIGN, steps);
 }
 
 TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
@@ -156,4 +166,98 @@ TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
         {"print screens", "screens .*CScreenDisplayDialog.*"},
         {"print hero", "hero at .* hit points 100/100 .*"},
     }));
+}
+
+// The main screen's line that names the player, and the "Show hit information" box of the options'
+// Interface page.
+constexpr const char* PLAYER_LINE = "print control 1190";
+constexpr const char* HIT_INFO_BOX = "print control 13705";
+
+TEST_F(PlayTest, AFirstStartMakesAPlayerWhoseChangedOptionTheNextStartKeeps)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {PLAYER_LINE, "control 1190 on CMainScreenDialog .*Ada.*"},
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        {"click 334 139"},
+        {HIT_INFO_BOX, "control 13705 on COptionsDialog ticked 0 .*"},
+        {"click 300 415"},
+        {HIT_INFO_BOX, "control 13705 on COptionsDialog ticked 1 .*"},
+        {"click 286 617"},
+        {"wait closed COptionsDialog"},
+        {"wait screen CMainScreenDialog"},
+    }));
+    // The next start knows the player: no selection, the main screen names it, and the box stays ticked.
+    PlayScenario({
+        {"wait screen CMainScreenDialog", "screens (?!.*CSelectPlayerDialog).*"},
+        {PLAYER_LINE, "control 1190 on CMainScreenDialog .*Ada.*"},
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        {"click 334 139"},
+        {HIT_INFO_BOX, "control 13705 on COptionsDialog ticked 1 .*"},
+        {"key Escape"},
+        {"wait closed COptionsDialog", "screens .*CMainScreenDialog.*"},
+    });
+}
+
+TEST_F(PlayTest, InAGameAnObjectsNameAtTheConsolePlacesItAndEscapeOpensAndClosesTheGameMenu)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"print pointer", "pointer at .* ground .*", "pointer"},
+        {"console Bat"},
+        {"print object Bat", "Bat at .*", "bat"},
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        // A second press closes the menu: it opens no second one over it.
+        {"key Escape"},
+        {"wait closed CGameMenuDialog", "screens (?!.*CGameMenuDialog).*"},
+    }));
+    // The object stands at the ground point under the pointer, a unit at a free place near it.
+    std::istringstream pointer(Answer("pointer").substr(Answer("pointer").find(" ground ") + 8));
+    std::istringstream bat(Answer("bat").substr(4));
+    double fGroundX = 0.0, fGroundY = 0.0, fBatX = 0.0, fBatY = 0.0;
+    std::string strAt;
+    pointer >> fGroundX >> fGroundY;
+    bat >> strAt >> fBatX >> fBatY;
+    EXPECT_LT(std::hypot(fBatX - fGroundX, fBatY - fGroundY), 512.0) << Answer("pointer") << " / " << Answer("bat");
+}
+
+TEST_F(PlayTest, EscapeOverTheSaveScreenGivesUpTheChosenSaveAndOpensNoGameMenu)
+{
+    PlayScenario(InTheCampaign({
+        // The save key is Alt and F2.
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Escape"},
+        {"print screens", "screens (?!.*CGameMenuDialog).*CSaveLoadDialog.*"},
+    }));
+}
+
+TEST_F(PlayTest, EscapeLeavesEveryScreenOfTheFrontEndForTheMainScreen)
+{
+    // Each of the main screen's buttons (new game, load, options, change player, exit) and the screen
+    // it opens.
+    const struct {
+        const char* m_szClick;
+        const char* m_szOpened;
+        const char* m_szClosed;
+    } SCREENS[] = {
+        {"click 512 216", "wait screen CCustomizeCharacterDialog", "wait closed CCustomizeCharacterDialog"},
+        {"click 512 280", "wait screen CSaveLoadDialog", "wait closed CSaveLoadDialog"},
+        {"click 512 407", "wait screen COptionsDialog", "wait closed COptionsDialog"},
+        {"click 512 471", "wait screen CSelectPlayerDialog", "wait closed CSelectPlayerDialog"},
+        {"click 512 535", "wait screen CMessageBoxDialog", "wait closed CMessageBoxDialog"},
+    };
+    std::vector<SPlayStepCase> arrSteps = MAKE_PLAYER;
+    for (const auto& screen : SCREENS) {
+        arrSteps.push_back({screen.m_szClick});
+        arrSteps.push_back({screen.m_szOpened});
+        arrSteps.push_back({"key Escape"});
+        arrSteps.push_back({screen.m_szClosed});
+        arrSteps.push_back({"wait screen CMainScreenDialog"});
+    }
+    PlayScenario(arrSteps);
 }

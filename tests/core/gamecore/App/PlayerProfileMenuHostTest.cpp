@@ -98,7 +98,7 @@ TEST_F(SaveDialogHostTest, SavesAreWrittenListedCheckedAndDeletedOnDisk)
 // Takes the screen display's messages in the interface's place.
 class CScreenMessageLog final : public CInGameInterface {
 public:
-    void AddScreenDisplayMessage(const CSStringW& strText) override { m_arrMessages.emplace_back(strText.GetText()); }
+    void AddScreenDisplayMessage(const CSStringW& strText, bool) override { m_arrMessages.emplace_back(strText.GetText()); }
     std::vector<std::u16string> m_arrMessages;
 };
 

@@ -50,7 +50,7 @@ public:
 class CScreenRequests final : public CInGameInterface {
 public:
     void SetScreenDisplayLayout(int nMode, int nSecond) override { Note("layout", nMode, nSecond); }
-    void AddScreenDisplayMessage(const CSStringW& strText) override { Note("message " + Narrow(strText)); }
+    void AddScreenDisplayMessage(const CSStringW& strText, bool) override { Note("message " + Narrow(strText)); }
     void SetHeroDialogNotice(int nValue) override { Note("notice", nValue); }
     void SetRenderEffectTarget(int nPercent) override { Note("render", nPercent); }
     void OpenSaveLoadDialog(int nMode) override { Note("save dialog", nMode); }

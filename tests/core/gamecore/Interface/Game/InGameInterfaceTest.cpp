@@ -192,7 +192,7 @@ public:
 // Keeps the messages the interface shows.
 class CMessageLog final : public CInGameInterface {
 public:
-    void AddScreenDisplayMessage(const CSStringW& strText) override { m_arrMessages.emplace_back(strText.GetText()); }
+    void AddScreenDisplayMessage(const CSStringW& strText, bool) override { m_arrMessages.emplace_back(strText.GetText()); }
     std::vector<std::u16string> m_arrMessages;
 };
 

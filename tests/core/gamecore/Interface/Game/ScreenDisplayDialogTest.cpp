@@ -1,12 +1,18 @@
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 
-#include "../Controls/ControlsFixture.h"
+#include "../Controls/ToolkitFixture.h"
+#include "common/TempDir.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
+#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Game/ScreenMessages.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/InterfaceScale.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -24,6 +30,8 @@ protected:
     void SetUp() override
     {
         CControlsTest::SetUp();
+        // The text lines keep clear of the map and the command bar that loaded templates place.
+        UnloadDialogTemplates();
         m_pDialog.Attach(new CScreenDisplayDialog);
         ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, WS_VISIBLE, GetInterfaceTemplate(0)));
         (new CSDialogItem)->Create({0, 10, 32, BUTTON_BOTTOM}, HUD_BUTTON, 0, GetInterfaceTemplate(TEMPLATE_STATIC_INDEX),
@@ -203,6 +211,33 @@ TEST_F(ScreenDisplayDialogTest, TextItemsStackBelowTheHudTextAndLineThreeStaysAt
     EXPECT_EQ(Item(SCREEN_ITEM_LINE3)->GetRect().bottom, ComputeSafeArea().bottom - 2 * nLine);
     m_pDialog->SetHudText(CSStringW(), 0);
     EXPECT_FALSE(Item(SCREEN_ITEM_HUD_TEXT)->IsVisible());
+}
+
+TEST_F(ScreenDisplayDialogTest, TheLinesKeepClearOfTheRoundMapAndLineThreeOfTheCommandBar)
+{
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_MAP", MAP_DIALOG_TEMPLATE);
+    writer.BeginDialog("IDD_MAP", 824, 0, 200, 200, "WS_VISIBLE");
+    writer.EndDialog();
+    writer.Define("IDD_BAR", COMMAND_BAR_TEMPLATE);
+    writer.BeginDialog("IDD_BAR", 0, 708, 600, 60, "WS_VISIBLE");
+    writer.EndDialog();
+    const CTempDir dir;
+    LoadWrittenTemplates(writer, dir);
+    CRef<CScreenDisplayDialog> pDialog(new CScreenDisplayDialog);
+    ASSERT_TRUE(pDialog->Create({0, 0, 1024, 768}, WS_VISIBLE, GetInterfaceTemplate(0)));
+    pDialog->CreateTextItems();
+    const int nMargin = ComputeSafeArea().left + int(std::lround(20 * GetInterfaceScaleX())) + ScaleToScreenX(200);
+    for (const int nId : {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3}) {
+        const SInterfaceRect rect = dynamic_cast<CStaticEx*>(pDialog->GetDlgItem(nId))->GetRect();
+        EXPECT_EQ(rect.left, nMargin) << nId;
+        EXPECT_EQ(rect.right, 1024 - nMargin) << nId;
+    }
+    pDialog->SetItemText(SCREEN_ITEM_LINE3, W("Below"), false, 0);
+    EXPECT_EQ(pDialog->GetDlgItem(SCREEN_ITEM_LINE3)->GetRect().bottom,
+              ComputeSafeArea().bottom - ScaleToScreenY(60) - pDialog->GetLineHeight());
+    pDialog->Destroy();
+    UnloadDialogTemplates();
 }
 
 TEST_F(ScreenDisplayDialogTest, AMissingItemIsSkipped)

@@ -42,4 +42,33 @@ TEST(ScreenMessagesTest, TheOldestLineLeavesOncePerSecondAfterTheLastNewLine)
     EXPECT_TRUE(messages.GetLines().empty());
 }
 
+TEST(ScreenMessagesTest, WhileAChatLineIsListedLinesLeaveAtTheChatInterval)
+{
+    struct SCase {
+        bool bChat;
+        uint32_t nChatInterval;
+        // The display time at which the first line, added at 0, has gone.
+        uint32_t nGoneAt;
+    };
+    const SCase arrCases[] = {{false, 100, 30}, {true, 100, 100}, {true, 10, 10}};
+    for (const SCase& c : arrCases) {
+        CScreenMessages messages;
+        messages.Add(u"game", 0);
+        messages.Add(u"chat", 0, c.bChat);
+        messages.Tick(c.nGoneAt - 1, c.nChatInterval);
+        EXPECT_EQ(messages.GetLines().size(), 2u) << "chat " << c.bChat << " interval " << c.nChatInterval;
+        messages.Tick(c.nGoneAt, c.nChatInterval);
+        EXPECT_EQ(First(messages), u"chat") << "chat " << c.bChat << " interval " << c.nChatInterval;
+    }
+    // Once the chat line has gone, game lines leave every second again.
+    CScreenMessages messages;
+    messages.Add(u"chat", 0, true);
+    messages.Add(u"game", 0);
+    messages.Tick(100, 100);
+    messages.Add(u"game", 100);
+    messages.Tick(130, 100);
+    EXPECT_EQ(First(messages), u"game");
+    EXPECT_EQ(messages.GetLines().size(), 1u);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "gamecore/Graph/GraphicsSettings.h"
 #include "gamecore/Interface/Controls/TexItem.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "common/WaitUntil.h"
 #include "platform/clock/FakeClock.h"
 #include "tools/lib/DemoVideo.h"
@@ -148,6 +149,7 @@ TEST_F(IntroDialogTest, AFilmThatEndsMovesOnAndEscapeSkipsTheWholeIntro)
     ASSERT_NE(pIntro, nullptr);
     const DialogRef pHeld = HoldDialog(pIntro);
     ASSERT_NE(pIntro->GetVideo(), nullptr);
+    EXPECT_FALSE(IsCursorWanted()) << "the intro hides the cursor";
     EXPECT_EQ(TimerAfter(pIntro, 10000), 1) << "a film plays until its item says it ended";
     pIntro->WindowProc(DMSG_VIDEO_ENDED, ID_INTRO_VIDEO, 0);
     TimerAfter(pIntro, 0);
@@ -155,8 +157,10 @@ TEST_F(IntroDialogTest, AFilmThatEndsMovesOnAndEscapeSkipsTheWholeIntro)
     EXPECT_EQ(pIntro->GetVideo(), nullptr);
     pIntro->WindowProc(0x101, 0, 'A');
     EXPECT_TRUE(pIntro->IsCreated()) << "other keys do nothing";
-    pIntro->WindowProc(0x101, 0, 27);
+    const int32_t arrEscape[2] = {1, 27 | 27 << 8};
+    RouteInterfaceMessage(arrEscape, IMSG_KEYUP, 0);
     EXPECT_FALSE(pIntro->IsCreated());
+    EXPECT_TRUE(IsCursorWanted()) << "the cursor comes back with the menu";
     EXPECT_EQ(m_menuHost.m_nCutscenes, 0) << "a save named on the command line follows";
     EXPECT_NE(dynamic_cast<CSelectPlayerDialog*>(GetCurrentMainMenuDialog()), nullptr);
 }

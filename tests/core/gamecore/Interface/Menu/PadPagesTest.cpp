@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Menu/PadPages.h"
 
+#include "../Game/PadHintPanel.h"
 #include "MenuFixture.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
@@ -112,6 +113,19 @@ TEST_F(PadPagesTest, TheNetworkPageShowsOnlyWhenTheSettingAsksAndAMissingSetting
     ShowEnterNetworkInfoOrConnect(0);
     ASSERT_NE(GetCurrentMainMenuDialog(), nullptr);
     EXPECT_EQ(GetCurrentMainMenuDialog()->GetTemplateRect().Width(), 200 + MAIN_MENU_ENTER_NETWORK_PAD % 100);
+}
+
+TEST_F(PadPagesTest, WithoutItsOwnPadLineTheNetworkPageShowsTheAButtonsPictureBeforeItsContinueText)
+{
+    WithNetworkInfoText();
+    OpenSettingsKey("Interface").WriteDword("ShowEnterNetworkInfo", 1);
+    m_host.m_bPad = 1;
+    CPadHintPanel hints;
+    ShowEnterNetworkInfoOrConnect(0);
+    ASSERT_NE(dynamic_cast<CEnterNetworkDialog*>(GetCurrentMainMenuDialog()), nullptr);
+    EXPECT_EQ(std::u16string(hints.Text().GetText()),
+              u"<F12><ico24b0l,192,0,255,63,'Interface\\xb.dds'> translateMainMenuEnterNetworkContinue\n"
+              u"translateXPadContextMsgBack");
 }
 
 } // namespace
