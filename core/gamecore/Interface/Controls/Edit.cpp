@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -9,6 +10,7 @@
 #include "platform/window/Clipboard.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -83,6 +85,19 @@ void CSEdit::SetSelection(int nStart, int nEnd)
 int CSEdit::Notify(int nMessage, int nValue)
 {
     return NotifyRoot(nMessage, nValue);
+}
+
+SCaretOffset CSEdit::GetCaretOffset()
+{
+    const std::u16string_view shown = GetText().GetView();
+    const size_t nCaret = size_t(std::clamp(m_nCaret, 0, int(shown.size())));
+    const size_t nLineStart = shown.substr(0, nCaret).find_last_of(u'\n');
+    const size_t nFrom = nLineStart == std::u16string_view::npos ? 0 : nLineStart + 1;
+    SCaretOffset offset;
+    // Measured as the layout measures the line, so the place matches the caret drawn there.
+    offset.x = MeasureText(-1, shown.substr(nFrom, nCaret - nFrom), TEXT_FORMAT_NO_PREFIX, GetItemFont(GetTemplate(), 0)).nWidth;
+    offset.y = int(std::count(shown.begin(), shown.begin() + std::ptrdiff_t(nCaret), u'\n')) * LineHeight();
+    return offset;
 }
 
 std::u16string CSEdit::Text() const
@@ -353,10 +368,25 @@ void CSEdit::FollowCaretSelection(int nOldCaret, int nNewCaret, bool bShift)
     }
 }
 
+void CSEdit::FollowImeContext(int bGained)
+{
+    CImeContext* pContext = m_pParent ? GetImeContext(*m_pParent) : nullptr;
+    if (!pContext)
+        return;
+    if (bGained)
+        pContext->Attach(this);
+    else if (pContext->GetEdit() == this)
+        pContext->Detach();
+}
+
 int CSEdit::OnKeyDown(int nKey, uint32_t nFlags)
 {
     CRef<CInterfaceItem> pHeld;
     pHeld.Share(this);
+    // While the input method composes, its keys are its own.
+    if (CImeContext* pContext = GetAttachedImeContext(); pContext && pContext->GetEdit() == this &&
+                                                         pContext->FilterKey(nKey, nFlags))
+        return 1;
     const CSStringW strBefore = m_strText;
     const int nCaretBefore = m_nCaret, nSelStartBefore = m_nSelStart, nSelEndBefore = m_nSelEnd;
     const uint32_t nChars = (uint32_t(nKey) >> 8) & 0xFFFF;
@@ -476,6 +506,9 @@ int CSEdit::OnLButtonDown(int x, int y, uint32_t nKeys)
         m_nSelEnd = m_strText.GetLength();
     }
     UpdateLook();
+    // A composition in progress stands at the caret.
+    if (CImeContext* pContext = GetAttachedImeContext(); pContext && pContext->GetEdit() == this)
+        pContext->PlaceComposition();
     return 1;
 }
 
@@ -500,15 +533,51 @@ int CSEdit::OnMouseWheel(int, int, int nDelta, uint32_t)
 {
     if (!IsMultiLine())
         return 0;
-    if (!m_pVBar)
-        return 1;
-    const int nOld = m_pVBar->GetValue();
-    const int nNew = std::clamp(nOld + (nDelta <= 0 ? 1 : -1), m_pVBar->GetMinimum(), m_pVBar->GetMaximum());
-    if (nNew != nOld) {
-        m_pVBar->SetValue(nNew, 1);
-        OnVScroll(nNew, 1);
-    }
+    ScrollBy(0, nDelta <= 0 ? 1 : -1);
     return 1;
+}
+
+void CSEdit::ScrollBy(int dx, int dy)
+{
+    const int nStep = m_bGlyphPositions ? LineHeight() : 1;
+    // The bar's new position when it moved.
+    const auto move = [nStep](CSScrollEdge* pBar, int nDelta) -> std::optional<int> {
+        if (!pBar || nDelta == 0)
+            return std::nullopt;
+        const int nOld = pBar->GetValue();
+        const int nNew = std::clamp(nOld + nDelta * nStep, pBar->GetMinimum(), pBar->GetMaximum());
+        if (nNew == nOld)
+            return std::nullopt;
+        pBar->SetValue(nNew, 1);
+        return nNew;
+    };
+    if (const std::optional<int> x = move(m_pHBar.Get(), dx))
+        OnHScroll(*x, 1);
+    if (const std::optional<int> y = move(m_pVBar.Get(), dy))
+        OnVScroll(*y, 1);
+}
+
+int CSEdit::OnXPadButtonDown(int nCode)
+{
+    ScrollForPad(nCode);
+    return CSScrollableItem::OnXPadButtonDown(nCode);
+}
+
+int CSEdit::OnXPadButtonRepeat(int nCode)
+{
+    ScrollForPad(nCode);
+    return CSScrollableItem::OnXPadButtonRepeat(nCode);
+}
+
+void CSEdit::ScrollForPad(int nCode)
+{
+    switch (nCode) {
+    case PAD_LIST_UP: ScrollBy(0, -1); break;
+    case PAD_LIST_DOWN: ScrollBy(0, 1); break;
+    case PAD_DECREASE: ScrollBy(-1, 0); break;
+    case PAD_INCREASE: ScrollBy(1, 0); break;
+    default: break;
+    }
 }
 
 // ---- focus ----
@@ -524,6 +593,7 @@ int CSEdit::OnFocus(int bGained)
             StartTextInput();
         else
             StopTextInput();
+        FollowImeContext(bGained);
     }
     UpdateLook();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
@@ -421,8 +422,37 @@ void CSListBox::ScrollHorizontally(int nSteps)
     OnHScroll(nNew, 1);
 }
 
+void CSListBox::SizeToContent(int nWidth)
+{
+    constexpr int SCREEN_BOTTOM_ROOM = 10;
+    const SInterfaceRect rect = GetRect();
+    const SInterfaceRect client = GetClientRect();
+    int nHeight = 0;
+    for (const STextSize& size : m_arrSizes)
+        nHeight += size.nHeight;
+    SInterfaceRect area{client.left, client.top, client.left + nWidth, client.top + nHeight};
+    const int nBottomMargin = rect.bottom - client.bottom;
+    const CImeContext* pContext = m_pParent ? GetImeContext(*m_pParent) : nullptr;
+    if (pContext && pContext->GetCandidateList() == this && pContext->GetCompositionStatic() &&
+        area.bottom > GetInterfaceScreenRect().bottom - SCREEN_BOTTOM_ROOM) {
+        const int nLift = area.bottom + nBottomMargin - pContext->GetCompositionStatic()->GetRect().top;
+        area.top -= nLift;
+        area.bottom -= nLift;
+    }
+    SetRect({area.left - (client.left - rect.left), area.top - (client.top - rect.top),
+             area.right + (rect.right - client.right), area.bottom + nBottomMargin},
+            0);
+    LayoutLines();
+    if (IsVisible())
+        UpdateLook();
+}
+
 int CSListBox::Notify(int nMessage, int nValue)
 {
+    // A line chosen in the input method's candidate list goes to the input method, which then closes it.
+    CImeContext* pContext = m_pParent ? GetImeContext(*m_pParent) : nullptr;
+    if (nMessage == DMSG_LIST_SELECT && pContext && pContext->SelectCandidate(this, nValue))
+        ShowWindow(0);
     return NotifyRoot(nMessage, nValue);
 }
 

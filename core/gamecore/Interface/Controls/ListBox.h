@@ -94,6 +94,12 @@ public:
     int GetLineItemCount() const { return m_arrLineItems.GetSize(); }
     CSListBoxLine* GetLineItem(int nIndex) const { return m_arrLineItems[nIndex].Get(); }
     void ScrollHorizontally(int nSteps);
+    // The width of the widest line as measured when it went in.
+    int GetWidestLine() const { return m_nWidest; }
+    // Shrinks the list around its lines: the content area keeps its top-left corner, is nWidth wide and
+    // as tall as every line; the input method's candidate list that would end near the screen's bottom
+    // goes above the composition instead.
+    void SizeToContent(int nWidth);
     virtual int Notify(int nMessage, int nValue);
 
     CInterfaceItem* GetChild(int nIndex) override;

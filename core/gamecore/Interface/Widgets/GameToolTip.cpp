@@ -124,6 +124,31 @@ SInterfaceRect PlaceTipAt(int nPlacement, int x, int y, int nWidth, int nHeight,
     return {x, y, x + nWidth, y + nHeight};
 }
 
+SInterfaceRect ResizeTipFromCorner(const SInterfaceRect& rect, int nPlacement, int nWidth, int nHeight)
+{
+    // The corner that faces the pointer stays: placement 1 the top-left, 3 the top-right, 4 the
+    // bottom-right, 0 and 2 the bottom-left.
+    const bool bKeepRight = nPlacement == 3 || nPlacement == 4;
+    const bool bKeepTop = nPlacement == 1 || nPlacement == 3;
+    const int nLeft = bKeepRight ? rect.right - nWidth : rect.left;
+    const int nTop = bKeepTop ? rect.top : rect.bottom - nHeight;
+    return {nLeft, nTop, nLeft + nWidth, nTop + nHeight};
+}
+
+SInterfaceRect KeepTipInside(const SInterfaceRect& rect, const SInterfaceRect& screen)
+{
+    int dx = 0, dy = 0;
+    if (rect.left < screen.left)
+        dx = screen.left - rect.left;
+    else if (rect.right > screen.right)
+        dx = screen.right - rect.right;
+    if (rect.top < screen.top)
+        dy = screen.top - rect.top;
+    else if (rect.bottom > screen.bottom)
+        dy = screen.bottom - rect.bottom;
+    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
 int CToolTipCtrlEx::DefaultTextWidth()
 {
     CInterfaceItem* pRoot = m_pOwner ? GetRootInterfaceItem(m_pOwner) : nullptr;
@@ -250,14 +275,19 @@ int CToolTipCtrlEx::Create(const CSStringW& strText, const SInterfaceRect& hot, 
 void CToolTipCtrlEx::SetText(const CSStringW& strText)
 {
     const std::u16string strPlain(strText.GetText(), size_t(strText.GetLength()));
-    m_strText = CSStringW(NormalizeToolTipText(strPlain, DefaultTextWidth()).c_str());
+    const CSStringW strNew(NormalizeToolTipText(strPlain, DefaultTextWidth()).c_str());
+    if (strNew == m_strText)
+        return;
+    m_strText = strNew;
     MeasureText(0);
     const int nFrameW = std::abs(TemplateFixedWidth(m_pTemplate)), nFrameH = std::abs(TemplateFixedHeight(m_pTemplate));
     if (m_bExplicitWidth) {
         SetRect({m_rect.left, m_rect.top, m_rect.left + m_nTextWidth + nFrameW, m_rect.bottom}, 0);
         LayOutText();
     }
-    SetRect({m_rect.left, m_rect.top, m_rect.left + m_nTextWidth + nFrameW, m_rect.top + m_nTextHeight + nFrameH}, 0);
+    const SInterfaceRect resized =
+        ResizeTipFromCorner(m_rect, m_nPlacement, m_nTextWidth + nFrameW, m_nTextHeight + nFrameH);
+    SetRect(KeepTipInside(resized, GetInterfaceScreenRect()), 0);
     UpdateLook();
 }
 

@@ -70,6 +70,11 @@ public:
         nY8 = m_nCursorY * 8;
     }
     int IsPadInUse() override { return m_bPad; }
+    void GetPadRightStick(float& x, float& y) override
+    {
+        x = m_fRightStickX;
+        y = m_fRightStickY;
+    }
     int IsPadCodeHeld(int nCode) override
     {
         return std::find(m_arrHeldPadCodes.begin(), m_arrHeldPadCodes.end(), nCode) != m_arrHeldPadCodes.end() ? 1 : 0;
@@ -89,6 +94,7 @@ public:
     uint32_t m_nFrames = 0;
     int m_nCursorX = 0, m_nCursorY = 0;
     int m_bPad = 0;
+    float m_fRightStickX = 0.0f, m_fRightStickY = 0.0f;
     // The left Alt key held, beside the keys of the list.
     int m_bAlt = 0;
 

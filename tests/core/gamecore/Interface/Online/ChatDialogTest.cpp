@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Online/ChatDialog.h"
 
 #include "ChatTestHost.h"
+#include "gamecore/App/GameCallbacks.h"
 #include "OnlineDialogFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
@@ -319,6 +320,22 @@ TEST_F(ChatDialogTest, TheChatWindowKeyWhileTypingClosesTheLineAndOpensTheWindow
     ASSERT_NE(pChat, nullptr);
     EXPECT_EQ(FindDialogOnStack(pLine), -1);
     CloseChatDialog();
+}
+
+TEST_F(ChatDialogTest, ADialogOpeningOverTheInputLineClosesItAndTakesTheActivation)
+{
+    CGameInterface game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    CInputLineDialog* pLine = ShowChatInputLine();
+    ASSERT_NE(pLine, nullptr);
+    ASSERT_EQ(InterfaceRoot().pActive.Get(), pLine);
+    CRef<CSDialog> pOther(new CSDialog);
+    ASSERT_TRUE(pOther->Create({100, 100, 300, 200}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pOther->OpenDialog(nullptr, 1, 0, 0));
+    EXPECT_EQ(FindDialogOnStack(pLine), -1);
+    EXPECT_EQ(InterfaceRoot().pActive.Get(), pOther.Get());
+    pOther->DestroyWindow();
+    SetGameInterface(pPrevious);
 }
 
 } // namespace

@@ -229,6 +229,34 @@ TEST_F(GameToolTipTextTest, ATipIsAsTallAsItsWrappedText)
     pTip->DestroyToolTip();
 }
 
+TEST_F(GameToolTipTextTest, ANewTextKeepsTheCornerAtThePointerAndTheTipOnTheScreen)
+{
+    RecordingTip* pTip = MakeTip(u"Sword", {100, 300, 140, 740}, TIP_SIDE_RIGHT_BELOW);
+    pTip->SetShowDelay(0);
+    Tick(*pTip, 110, 735);
+    Tick(*pTip, 110, 735);
+    ASSERT_TRUE(pTip->IsVisible());
+    ASSERT_EQ(pTip->GetPlacement(), 1);
+    ASSERT_EQ(pTip->GetRect().top, 735);
+    // Four lines no longer fit below the pointer: the tip grows from its top-left corner and then moves up.
+    pTip->SetText(CSStringW(Words(40).c_str()));
+    EXPECT_GE(pTip->GetRect().Height(), 4 * 15);
+    EXPECT_EQ(pTip->GetRect().left, 110);
+    EXPECT_EQ(pTip->GetRect().bottom, 768);
+    EXPECT_LE(GlyphExtent(*pTip).second, 768);
+
+    // The other placements keep the corner they open from.
+    const SInterfaceRect rect{100, 100, 150, 120};
+    const struct {
+        int nPlacement;
+        SInterfaceRect resized;
+    } cases[] = {{0, {100, 60, 180, 120}}, {1, {100, 100, 180, 160}}, {2, {100, 60, 180, 120}},
+                 {3, {70, 100, 150, 160}}, {4, {70, 60, 150, 120}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ResizeTipFromCorner(rect, c.nPlacement, 80, 60), c.resized) << c.nPlacement;
+    pTip->DestroyToolTip();
+}
+
 TEST_F(GameToolTipTest, ATipGoesWithTheControlThatOwnsIt)
 {
     CRef<CRecordingDialog> pDialog = OpenDialog();
