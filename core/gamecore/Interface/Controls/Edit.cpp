@@ -370,7 +370,13 @@ void CSEdit::FollowCaretSelection(int nOldCaret, int nNewCaret, bool bShift)
 
 void CSEdit::FollowImeContext(int bGained)
 {
-    CImeContext* pContext = m_pParent ? GetImeContext(*m_pParent) : nullptr;
+    if (!m_pParent)
+        return;
+    // A dialog made in code rather than from a template gets its context when a field first takes the
+    // focus, its composition and candidates then lying above the controls made before.
+    CImeContext* pContext = GetImeContext(*m_pParent);
+    if (!pContext && bGained)
+        pContext = CreateImeContext(*m_pParent);
     if (!pContext)
         return;
     if (bGained)

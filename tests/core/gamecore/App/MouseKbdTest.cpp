@@ -443,13 +443,7 @@ protected:
         ASSERT_TRUE(StartVideo());
         m_pPrevious = SetGameInterface(&m_root);
         ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 1024, 768));
-        CDialogTemplateWriter writer;
-        writer.Define("IDD_TEST", ID_DIALOG);
-        writer.Define("IDC_EDIT", ID_EDIT);
-        writer.BeginDialog("IDD_TEST", 0, 0, 600, 400, "WS_VISIBLE");
-        writer.Control("EDITTEXT", false, "", "IDC_EDIT", 20, 20, 300, 30);
-        writer.EndDialog();
-        LoadTemplates(writer);
+        LoadOneEditDialog(ID_DIALOG, ID_EDIT);
         m_pDialog = CRef<CRecordingDialog>(new CRecordingDialog);
         ASSERT_NE(CreateDialogFromResource(*m_pDialog, ID_DIALOG, nullptr, 0, nullptr), 0u);
         ASSERT_TRUE(m_pDialog->OpenDialog(nullptr, 1, 0, 0));

@@ -42,13 +42,7 @@ protected:
     void SetUp() override
     {
         CToolkitTest::SetUp();
-        CDialogTemplateWriter writer;
-        writer.Define("IDD_TEST", ID_DIALOG);
-        writer.Define("IDC_EDIT", ID_EDIT);
-        writer.BeginDialog("IDD_TEST", 0, 0, 600, 400, "WS_VISIBLE");
-        writer.Control("EDITTEXT", false, "", "IDC_EDIT", 20, 20, 300, 30);
-        writer.EndDialog();
-        LoadTemplates(writer);
+        LoadOneEditDialog(ID_DIALOG, ID_EDIT);
         m_pDialog = OpenEditDialog();
         m_pEdit = dynamic_cast<CSEdit*>(m_pDialog->GetDlgItem(ID_EDIT));
         ASSERT_NE(m_pEdit, nullptr);
