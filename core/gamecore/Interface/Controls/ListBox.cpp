@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 
 #include <algorithm>
@@ -680,7 +681,8 @@ int CSListBox::OnMouseMove(int x, int y, uint32_t nKeys)
     }
     if (!m_arrLineItems.IsEmpty() && std::abs(y - m_nPressY) >= nDistance)
         ScrollByLine(y < m_nPressY ? 1 : -1);
-    // The pointer goes back to the press point; the window layer moves it when the shell warps it.
+    // The pointer goes back to the press point, so a long drag keeps scrolling a line per move.
+    SetInterfaceCursor(m_nPressX, m_nPressY);
     return 2;
 }
 
