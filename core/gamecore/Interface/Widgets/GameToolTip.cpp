@@ -149,15 +149,70 @@ SInterfaceRect KeepTipInside(const SInterfaceRect& rect, const SInterfaceRect& s
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
+CInterfaceItem* CToolTipCtrlEx::ReferenceControl()
+{
+    if (m_nReferenceId <= 0)
+        return nullptr;
+    CInterfaceItem* pRoot = nullptr;
+    if (m_pOwner) {
+        pRoot = GetRootInterfaceItem(m_pOwner);
+    } else if (CInterfaceItem* pAt = FindDialogAtPoint((m_rcHot.left + m_rcHot.right) / 2, (m_rcHot.top + m_rcHot.bottom) / 2)) {
+        pRoot = pAt->IsDialog() ? pAt : GetRootInterfaceItem(pAt);
+    }
+    return pRoot && pRoot->IsDialog() ? static_cast<CSDialog*>(pRoot)->GetDlgItem(m_nReferenceId) : nullptr;
+}
+
 int CToolTipCtrlEx::DefaultTextWidth()
 {
-    CInterfaceItem* pRoot = m_pOwner ? GetRootInterfaceItem(m_pOwner) : nullptr;
-    CInterfaceItem* pReference = m_nReferenceId > 0 && pRoot && pRoot->IsDialog()
-                                     ? static_cast<CSDialog*>(pRoot)->GetDlgItem(m_nReferenceId)
-                                     : nullptr;
+    CInterfaceItem* pReference = ReferenceControl();
     const float fPixels = pReference ? float(pReference->GetRect().Width())
                                      : float(GetInterfaceScreenRect().Width() * 50 / 100);
     return int(std::lround(fPixels / GetInterfaceScaleX()));
+}
+
+SInterfaceRect CToolTipCtrlEx::AdjustRect(const SInterfaceRect& rect)
+{
+    if (!IsInterfacePadInUse())
+        return rect;
+    const SInterfaceRect screen = GetInterfaceScreenRect();
+    const int w = rect.Width(), h = rect.Height();
+    // With a pad the tip stands at its reference control, not at a pointer the player does not move.
+    if (CInterfaceItem* pReference = ReferenceControl()) {
+        const SInterfaceRect& control = pReference->GetRect();
+        int x = std::max(control.left, screen.left);
+        if (x + w > screen.right)
+            x = screen.right - w;
+        int y = 0;
+        if (pReference->IsStatic() && (pReference->GetTextFormat() & TEXT_FORMAT_BOTTOM)) {
+            y = std::min(control.bottom, screen.bottom) - h;
+            y = std::max(y, screen.top);
+        } else {
+            y = std::max(control.top, screen.top);
+            y = std::min(y, screen.bottom - h);
+        }
+        return {x, y, x + w, y + h};
+    }
+    if (!m_pOwner || !Intersects(m_pOwner->GetRect(), rect))
+        return rect;
+    // Over its owner the tip goes beside it, to the side it opens to when that fits, else below or above.
+    const SInterfaceRect& owner = m_pOwner->GetRect();
+    const auto at = [w, h](int x, int y) { return SInterfaceRect{x, y, x + w, y + h}; };
+    if (m_nPlacement <= 2) {
+        if (owner.right + w <= screen.right)
+            return at(owner.right, rect.top);
+        if (m_nPlacement == 1 && owner.bottom + h <= screen.bottom)
+            return at(rect.left, owner.bottom);
+        if (m_nPlacement == 2 && owner.top - h >= screen.top)
+            return at(rect.left, owner.top - h);
+        return rect;
+    }
+    if (owner.left - w >= screen.left)
+        return at(owner.left - w, rect.top);
+    if (m_nPlacement == 3 && owner.bottom + h <= screen.bottom)
+        return at(rect.left, owner.bottom);
+    if (m_nPlacement == 4 && owner.top - h >= screen.top)
+        return at(rect.left, owner.top - h);
+    return rect;
 }
 
 void CToolTipCtrlEx::MeasureText(int nSlack)
@@ -287,15 +342,15 @@ void CToolTipCtrlEx::SetText(const CSStringW& strText)
     }
     const SInterfaceRect resized =
         ResizeTipFromCorner(m_rect, m_nPlacement, m_nTextWidth + nFrameW, m_nTextHeight + nFrameH);
-    SetRect(KeepTipInside(resized, GetInterfaceScreenRect()), 0);
+    SetRect(AdjustRect(KeepTipInside(resized, GetInterfaceScreenRect())), 0);
     UpdateLook();
 }
 
 bool CToolTipCtrlEx::ShowPlacedAt(int x, int y, bool bGap)
 {
     const bool bWasHidden = !IsVisible();
-    const SInterfaceRect placed = PlaceTipAt(m_nPlacement, x, y, m_rect.Width(), m_rect.Height(),
-                                             bGap ? PointerGap() : 0, GetInterfaceScreenRect());
+    const SInterfaceRect placed = AdjustRect(PlaceTipAt(m_nPlacement, x, y, m_rect.Width(), m_rect.Height(),
+                                                        bGap ? PointerGap() : 0, GetInterfaceScreenRect()));
     m_dwState &= ~TIP_HIDDEN;
     MoveItemTo(placed.left, placed.top, *this);
     UpdateLook();

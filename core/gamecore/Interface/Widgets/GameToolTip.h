@@ -69,8 +69,13 @@ public:
     int GetTextWidth() const { return m_nTextWidth; }
 
 private:
+    // The control the tip belongs beside: the reference id in the owner's root dialog, or without an
+    // owner in the dialog under the hot rectangle's centre; null without one.
+    CInterfaceItem* ReferenceControl();
     // The paragraph width for a text without one: the reference control's, else half the screen.
     int DefaultTextWidth();
+    // With a pad in use: the rectangle at the reference control, or, over its owner, beside the owner.
+    SInterfaceRect AdjustRect(const SInterfaceRect& rect);
     // The text's width (an explicit one narrowed for a short text; nSlack 1 allows half a line more)
     // and, without an explicit width, its height.
     void MeasureText(int nSlack);

@@ -1,5 +1,6 @@
 #include "WidgetsFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
@@ -255,6 +256,33 @@ TEST_F(GameToolTipTextTest, ANewTextKeepsTheCornerAtThePointerAndTheTipOnTheScre
     for (const auto& c : cases)
         EXPECT_EQ(ResizeTipFromCorner(rect, c.nPlacement, 80, 60), c.resized) << c.nPlacement;
     pTip->DestroyToolTip();
+}
+
+TEST_F(GameToolTipTest, WithAPadTheTipStandsAtItsReferenceControlOrBesideItsOwner)
+{
+    m_host.m_bPad = 1;
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    ASSERT_TRUE((new CSStatic)->Create(WS_POPUP | WS_VISIBLE, CSStringW(u""), {600, 100, 900, 300}, pDialog.Get(), 77, nullptr));
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(u"Map", WS_POPUP | WS_VISIBLE, 0, {10, 10, 90, 40}, pDialog.Get(), 9, nullptr));
+    const struct {
+        int nReferenceId;
+        int nLeft, nTop;
+    } cases[] = {{77, 600, 100}, {0, 90, 20}};
+    for (const auto& c : cases) {
+        auto* pTip = new RecordingTip;
+        ASSERT_EQ(pTip->Create(CSStringW(u"The map"), {10, 10, 90, 40}, TIP_SIDE_RIGHT_BELOW, c.nReferenceId, nullptr, pButton), 1);
+        pTip->Release();
+        pTip->SetShowDelay(0);
+        Tick(*pTip, 20, 20);
+        Tick(*pTip, 20, 20);
+        ASSERT_TRUE(pTip->IsVisible()) << c.nReferenceId;
+        EXPECT_EQ(pTip->GetRect().left, c.nLeft) << c.nReferenceId;
+        EXPECT_EQ(pTip->GetRect().top, c.nTop) << c.nReferenceId;
+        pTip->DestroyToolTip();
+    }
+    m_host.m_bPad = 0;
+    pDialog->DestroyWindow();
 }
 
 TEST_F(GameToolTipTest, ATipGoesWithTheControlThatOwnsIt)
