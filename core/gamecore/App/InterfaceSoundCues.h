@@ -1,7 +1,7 @@
 #pragma once
 // The interface toolkit's sounds as the sound engine plays them: a cue handle is a cue reference
-// (CreateWave), its plays are the engine's interface plays, a video's music is a music track. The shell installs it with the sound at
-// start-up and takes it out at shutdown. Main thread only.
+// (CreateWave), its plays are the engine's interface plays, a video's music is a music track. The shell
+// installs it with the sound at start-up and takes it out at shutdown. Main thread only.
 #include "gamecore/Session/InterfaceSound.h"
 
 class CInterfaceSoundCues : public IInterfaceSound {

@@ -1,8 +1,8 @@
 #pragma once
 // What the interface toolkit asks of the sound engine: a counted handle for a cue name, plays of such
-// handles as interface sounds (one-shot, or looped until stopped), and a video's music track and volume. One interface and one global
-// pointer: the game installs the sound engine's at start-up, tests their own; without one the interface
-// makes cues of no name and plays nothing. Main thread only.
+// handles as interface sounds (one-shot, or looped until stopped), and a video's music track and volume.
+// One interface and one global pointer: the game installs the sound engine's at start-up, tests their
+// own; without one the interface makes cues of no name and plays nothing. Main thread only.
 #include "enginecore/StdLib/Ref.h"
 
 class IInterfaceSound {

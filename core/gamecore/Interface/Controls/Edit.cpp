@@ -95,7 +95,8 @@ SCaretOffset CSEdit::GetCaretOffset()
     const size_t nFrom = nLineStart == std::u16string_view::npos ? 0 : nLineStart + 1;
     SCaretOffset offset;
     // Measured as the layout measures the line, so the place matches the caret drawn there.
-    offset.x = MeasureText(-1, shown.substr(nFrom, nCaret - nFrom), TEXT_FORMAT_NO_PREFIX, GetItemFont(GetTemplate(), 0)).nWidth;
+    CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
+    offset.x = MeasureText(-1, shown.substr(nFrom, nCaret - nFrom), TEXT_FORMAT_NO_PREFIX, pFont).nWidth;
     offset.y = int(std::count(shown.begin(), shown.begin() + std::ptrdiff_t(nCaret), u'\n')) * LineHeight();
     return offset;
 }

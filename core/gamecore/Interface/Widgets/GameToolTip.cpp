@@ -156,8 +156,9 @@ CInterfaceItem* CToolTipCtrlEx::ReferenceControl()
     CInterfaceItem* pRoot = nullptr;
     if (m_pOwner) {
         pRoot = GetRootInterfaceItem(m_pOwner);
-    } else if (CInterfaceItem* pAt = FindDialogAtPoint((m_rcHot.left + m_rcHot.right) / 2, (m_rcHot.top + m_rcHot.bottom) / 2)) {
-        pRoot = pAt->IsDialog() ? pAt : GetRootInterfaceItem(pAt);
+    } else {
+        CInterfaceItem* pAt = FindDialogAtPoint((m_rcHot.left + m_rcHot.right) / 2, (m_rcHot.top + m_rcHot.bottom) / 2);
+        pRoot = pAt && !pAt->IsDialog() ? GetRootInterfaceItem(pAt) : pAt;
     }
     return pRoot && pRoot->IsDialog() ? static_cast<CSDialog*>(pRoot)->GetDlgItem(m_nReferenceId) : nullptr;
 }

@@ -80,7 +80,8 @@ TEST_F(VideoItemTest, AFilmSoundsAtTheMusicSettingAndItsTrackGoesThroughTheInter
     for (const auto& c : cases) {
         sound.m_arrPlays.clear();
         auto* pVideo = new CSVideoItem;
-        ASSERT_TRUE(pVideo->Create("Videos\\Intro.avi", c.szTrack, WS_POPUP | WS_VISIBLE, {0, 0, 320, 240}, pDialog.Get(), 33));
+        ASSERT_TRUE(pVideo->Create("Videos\\Intro.avi", c.szTrack, WS_POPUP | WS_VISIBLE, {0, 0, 320, 240},
+                                   pDialog.Get(), 33));
         EXPECT_EQ(pVideo->GetFilmVolume(), VideoVolumeFromMusic(128)) << c.szTrack;
         EXPECT_EQ(sound.m_arrPlays, std::vector<std::string>{c.szPlay}) << c.szTrack;
         pVideo->DestroyWindow();

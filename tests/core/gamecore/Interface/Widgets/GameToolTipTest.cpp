@@ -262,7 +262,9 @@ TEST_F(GameToolTipTest, WithAPadTheTipStandsAtItsReferenceControlOrBesideItsOwne
 {
     m_host.m_bPad = 1;
     CRef<CRecordingDialog> pDialog = OpenDialog();
-    ASSERT_TRUE((new CSStatic)->Create(WS_POPUP | WS_VISIBLE, CSStringW(u""), {600, 100, 900, 300}, pDialog.Get(), 77, nullptr));
+    auto* pReference = new CSStatic;
+    ASSERT_TRUE(pReference->Create(WS_POPUP | WS_VISIBLE, CSStringW(u""), {600, 100, 900, 300}, pDialog.Get(), 77,
+                                   nullptr));
     auto* pButton = new CSButton;
     ASSERT_TRUE(pButton->Create(u"Map", WS_POPUP | WS_VISIBLE, 0, {10, 10, 90, 40}, pDialog.Get(), 9, nullptr));
     const struct {
@@ -271,7 +273,9 @@ TEST_F(GameToolTipTest, WithAPadTheTipStandsAtItsReferenceControlOrBesideItsOwne
     } cases[] = {{77, 600, 100}, {0, 90, 20}};
     for (const auto& c : cases) {
         auto* pTip = new RecordingTip;
-        ASSERT_EQ(pTip->Create(CSStringW(u"The map"), {10, 10, 90, 40}, TIP_SIDE_RIGHT_BELOW, c.nReferenceId, nullptr, pButton), 1);
+        ASSERT_EQ(pTip->Create(CSStringW(u"The map"), {10, 10, 90, 40}, TIP_SIDE_RIGHT_BELOW, c.nReferenceId, nullptr,
+                               pButton),
+                  1);
         pTip->Release();
         pTip->SetShowDelay(0);
         Tick(*pTip, 20, 20);
