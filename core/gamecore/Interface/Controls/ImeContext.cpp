@@ -273,14 +273,17 @@ void ImeOnTextEditing(const std::u16string& strText, int nStart, int nLength)
     ime.arrAttributes.assign(strText.size(), 0);
     for (int i = std::max(nStart, 0); i < nStart + nLength && i < int(strText.size()); ++i)
         ime.arrAttributes[size_t(i)] = 1;
+    const bool bWasComposing = ime.bComposing != 0;
     const bool bEnded = strText.empty();
     ime.bComposing = bEnded ? 0 : 1;
     if (!pContext)
         return;
-    if (bEnded)
-        pContext->EndComposition();
-    else
+    // The window system also reports an empty composition when text input merely starts: only the end
+    // of a real one holds back the Enter that confirmed it.
+    if (!bEnded)
         pContext->UpdateComposition(1);
+    else if (bWasComposing)
+        pContext->EndComposition();
 }
 
 int ImeOnTextInput(const std::u16string& strText)

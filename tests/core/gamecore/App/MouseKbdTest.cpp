@@ -509,6 +509,11 @@ protected:
 
 TEST_F(MouseKbdComposition, TheCompositionShowsAtTheFieldAndItsTextIsTypedOnce)
 {
+    // The empty composition the window system reports as text input starts holds no Enter back.
+    Deliver(Editing("", 0));
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(m_pDialog->Of(0x501).size(), 1u);
+    m_pDialog->m_arrMessages.clear();
     Deliver(Typed("ab"));
     ASSERT_EQ(FieldText(), u"ab");
     Deliver(Editing("ni", 2));
