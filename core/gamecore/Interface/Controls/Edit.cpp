@@ -544,6 +544,49 @@ int CSEdit::OnMouseWheel(int, int, int nDelta, uint32_t)
     return 1;
 }
 
+int CSEdit::OnMouseMove(int x, int y, uint32_t nKeys)
+{
+    const bool bMayDrag = (m_dwState & (EDIT_FOCUSED | CTRL_DISABLED)) || m_bGlyphPositions;
+    if (!IsMultiLine() || !(nKeys & KEYS_DRAG_BUTTONS) || !bMayDrag) {
+        CancelDragScroll();
+        return CSScrollableItem::OnMouseMove(x, y, nKeys);
+    }
+    // Without a vertical bar there is nothing to drag.
+    if (!m_pVBar && !IsDragPressed())
+        return 1;
+    return DragScroll(x, y);
+}
+
+int CSEdit::OnRButtonDown(int x, int y, uint32_t nKeys)
+{
+    if (!IsMultiLine())
+        return CSScrollableItem::OnRButtonDown(x, y, nKeys);
+    TakeFocus(1);
+    return 1;
+}
+
+int CSEdit::OnMButtonDown(int x, int y, uint32_t nKeys)
+{
+    if (!IsMultiLine())
+        return CSScrollableItem::OnMButtonDown(x, y, nKeys);
+    TakeFocus(1);
+    return 1;
+}
+
+int CSEdit::OnRButtonUp(int x, int y, uint32_t nKeys)
+{
+    if (IsMultiLine() && EndDragScroll(nKeys))
+        return 1;
+    return CSScrollableItem::OnRButtonUp(x, y, nKeys);
+}
+
+int CSEdit::OnMButtonUp(int x, int y, uint32_t nKeys)
+{
+    if (IsMultiLine() && EndDragScroll(nKeys))
+        return 1;
+    return CSScrollableItem::OnMButtonUp(x, y, nKeys);
+}
+
 void CSEdit::ScrollBy(int dx, int dy)
 {
     const int nStep = m_bGlyphPositions ? LineHeight() : 1;
@@ -591,6 +634,8 @@ void CSEdit::ScrollForPad(int nCode)
 
 int CSEdit::OnFocus(int bGained)
 {
+    if (!bGained)
+        CancelDragScroll();
     CSScrollableItem::OnFocus(bGained);
     if (m_dwState & CTRL_DISABLED)
         return 0;

@@ -72,6 +72,13 @@ public:
     int GetTextScrollY() override { return m_nOffsetY; }
     uint32_t GetCaretState() override;
     int OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) override;
+    // A multi-line field scrolls while dragged with the right or middle button; a one-line field
+    // reports those buttons to the dialog.
+    int OnMouseMove(int x, int y, uint32_t nKeys) override;
+    int OnRButtonDown(int x, int y, uint32_t nKeys) override;
+    int OnRButtonUp(int x, int y, uint32_t nKeys) override;
+    int OnMButtonDown(int x, int y, uint32_t nKeys) override;
+    int OnMButtonUp(int x, int y, uint32_t nKeys) override;
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;
     int OnLButtonClick(int x, int y, uint32_t nKeys) override;
@@ -108,6 +115,7 @@ private:
     void FollowCaretSelection(int nOldCaret, int nNewCaret, bool bShift);
     void DeleteAt(int nIndex);
     void ScrollForPad(int nCode);
+    void DragScrollBy(int nStep) override { ScrollBy(0, nStep); }
     // The dialog's input method context follows the focus: attached on gaining it, detached on losing it.
     void FollowImeContext(int bGained);
     int CharIndexAtPoint(int x, int y);

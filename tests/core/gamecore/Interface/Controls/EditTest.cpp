@@ -210,6 +210,26 @@ TEST_F(EditTest, ThePadScrollsTheSelectedTextByLinesWithinItsRange)
     EXPECT_EQ(pEdit->GetTextScrollY(), pEdit->GetVBar()->GetMaximum() * 15) << "a held pad stops at the last line";
 }
 
+TEST_F(EditTest, ARightDragScrollsAMultiLineFieldAndItsReleaseSendsNothing)
+{
+    CSEdit* pEdit = MakeEdit(ES_MULTILINE | WS_VSCROLL, {0, 0, 300, 45});
+    pEdit->SetControlText(CSStringW(u"1\n2\n3\n4\n5\n6"));
+    const int32_t arrAt[2] = {50, 20};
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONDOWN, 0x2);
+    RouteMouseMove(50, 20, 0x2);
+    for (int nStep = 1; nStep <= 2; ++nStep) {
+        EXPECT_EQ(RouteMouseMove(50, 10, 0x2), 2);
+        EXPECT_EQ(pEdit->GetTextScrollY(), nStep * 15) << "a line down for every move above the press point";
+        EXPECT_EQ(m_host.m_nCursorY, 20) << "the pointer goes back to the press point";
+    }
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONUP, 0);
+    EXPECT_TRUE(m_pDialog->Of(IMSG_RBUTTONUP).empty()) << "a drag's release sends nothing";
+    // A press without a drag is reported on its release.
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONDOWN, 0x2);
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONUP, 0);
+    EXPECT_EQ(m_pDialog->Of(IMSG_RBUTTONUP).size(), 1u);
+}
+
 TEST_F(EditTest, FirstClickSelectsAllAndTheNextMovesTheCaret)
 {
     CSEdit* pEdit = MakeEdit(0, {0, 0, 300, 30});
