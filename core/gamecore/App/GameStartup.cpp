@@ -26,16 +26,17 @@
 #include "gamecore/App/InterfaceSoundCues.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/InterfaceTour.h"
+#include "gamecore/App/PlayTest.h"
 #include "gamecore/App/LevelActivation.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MenuHosts.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/NetworkSessionControl.h"
+#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Character/CharacterPreview.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/Controls/DialogToolkit.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -157,10 +158,7 @@ int StepGameObjects(const char*)
     // The multiplayer layer stays idle until a session brings it up on a transport.
     s_pPeerNetworkLayer = new CPeerNetworkLayer;
     SetNetworkLayer(s_pPeerNetworkLayer);
-    // A player's chat line becomes the balloon over that player's hero.
-    s_pPeerNetworkLayer->SetTextHandler([](int nSlot, const char16_t* szText) {
-        FindChatUser(nSlot, GetGamePlayers().GetPlayerName(nSlot), CSStringW(szText));
-    });
+    s_pPeerNetworkLayer->SetTextHandler(ShowNetworkPlayerText);
     return 1;
 }
 
@@ -319,9 +317,16 @@ int StepNetworkSession(const char* szCommandLine)
     return StartCommandLineSession(szCommandLine);
 }
 
-// Headless, where nobody plays, the run tours the interface instead; a tour it cannot read ends it.
+// Headless, where nobody plays, the run tours the interface instead; a tour it cannot read ends it. A
+// play test plays its file's input instead of the tour's; a file it cannot read ends it too.
 int StepInterfaceTour(const char* szCommandLine)
 {
+    if (IsPlayTestRun(szCommandLine)) {
+        if (StartPlayTest(szCommandLine))
+            return 1;
+        GetSession().m_nQuitCode = QUIT_CODE;
+        return 0;
+    }
     if (!IsTourRun(szCommandLine, IsHeadlessVideo()))
         return 1;
     if (StartInterfaceTour())

@@ -114,7 +114,11 @@ float RayHitsObjectInWorldUnits(CStoreable* pObject, const SRay& ray)
     return fAlong < 0.0f ? fAlong : fAlong / WORLD_TO_ENGINE;
 }
 
-bool IsWorldPointOnScreen(const CSPoint3D& point, int nMargin)
+namespace {
+
+// The point's screen position and depth (0 to 1 in front of the camera); false without a camera or
+// behind it.
+bool ProjectWorldPoint(const CSPoint3D& point, float& x, float& y, float& fDepth)
 {
     const CGameCamera* pCamera = GetGameCamera();
     const int nWidth = GetScreenWidth(), nHeight = GetScreenHeight();
@@ -127,10 +131,33 @@ bool IsWorldPointOnScreen(const CSPoint3D& point, int nMargin)
     if (vAt.x * m.m[0][3] + vAt.y * m.m[1][3] + vAt.z * m.m[2][3] + m.m[3][3] <= 0.0f)
         return false;
     const c_VECTOR v = TransformPoint(m, vAt.x, vAt.y, vAt.z);
-    const float x = (v.x + 1.0f) * 0.5f * float(nWidth), y = (1.0f - v.y) * 0.5f * float(nHeight);
+    x = (v.x + 1.0f) * 0.5f * float(nWidth);
+    y = (1.0f - v.y) * 0.5f * float(nHeight);
+    fDepth = v.z;
+    return true;
+}
+
+} // namespace
+
+bool IsWorldPointOnScreen(const CSPoint3D& point, int nMargin)
+{
+    float x = 0.0f, y = 0.0f, fDepth = 0.0f;
+    if (!ProjectWorldPoint(point, x, y, fDepth))
+        return false;
     const float fMargin = float(nMargin);
-    return v.z >= 0.0f && v.z <= 1.0f && x >= -fMargin && x <= float(nWidth) + fMargin && y >= -fMargin &&
-           y <= float(nHeight) + fMargin;
+    return fDepth >= 0.0f && fDepth <= 1.0f && x >= -fMargin && x <= float(GetScreenWidth()) + fMargin &&
+           y >= -fMargin && y <= float(GetScreenHeight()) + fMargin;
+}
+
+bool GetWorldPointOnScreen(const CSPoint3D& point, int& nX, int& nY)
+{
+    if (!IsWorldPointOnScreen(point, 0))
+        return false;
+    float x = 0.0f, y = 0.0f, fDepth = 0.0f;
+    ProjectWorldPoint(point, x, y, fDepth);
+    nX = int(x);
+    nY = int(y);
+    return true;
 }
 
 CStoreable* ChooseHoveredObject(const SPickHit* pHits, int nCount)

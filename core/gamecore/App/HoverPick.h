@@ -34,6 +34,8 @@ bool GetCameraScreenRay(int x, int y, SRay& ray);
 // The point (world units) lies in front of the game camera (depth 0 to 1) and projects into the screen
 // widened by nMargin pixels on every side; false without a camera.
 bool IsWorldPointOnScreen(const CSPoint3D& point, int nMargin);
+// The pixel where the game camera shows the point; false when it is not on the screen.
+bool GetWorldPointOnScreen(const CSPoint3D& point, int& nX, int& nY);
 
 // The hovered object (null for none).
 CStoreable* GetHoveredObject();

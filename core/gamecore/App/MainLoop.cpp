@@ -11,6 +11,7 @@
 #include "gamecore/App/HudTarget.h"
 #include "gamecore/App/OverweightNotice.h"
 #include "gamecore/App/InterfaceTour.h"
+#include "gamecore/App/PlayTest.h"
 #include "gamecore/App/PacketReplay.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
@@ -649,6 +650,7 @@ int FrameUpdate()
     if (HasRunningWorld() && !IsGameFrozen())
         UpdateLocalHeroRiding();
     TickInterfaceTour();
+    TickPlayTest();
     IUserInterface& ui = GetUserInterface();
     ui.Update();
     ui.PauseHandling();

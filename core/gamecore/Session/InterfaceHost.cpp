@@ -56,6 +56,11 @@ int IsInterfacePadInUse()
     return s_pHost ? s_pHost->IsPadInUse() : 0;
 }
 
+uint32_t GetInterfaceMouseButtons()
+{
+    return s_pHost ? s_pHost->GetMouseButtons() : 0;
+}
+
 int GetInterfaceCursorSize()
 {
     return s_pHost ? s_pHost->GetCursorSize() : 32;

@@ -18,6 +18,8 @@ public:
     virtual void GetCursorPosition(int& nX8, int& nY8) = 0;
     // Moves the cursor to a pixel (the pad selection puts it on the selected control).
     virtual void SetCursorPosition(int, int) {}
+    // The mouse buttons and modifier keys held now, in the input layer's modifier word.
+    virtual uint32_t GetMouseButtons() { return 0; }
     // A game pad is present and pad input is enabled.
     virtual int IsPadInUse() = 0;
     // The mouse cursor's size in pixels.
@@ -44,6 +46,7 @@ uint32_t GetInterfaceFrameCount();
 void GetInterfaceCursor(int& x, int& y);
 void SetInterfaceCursor(int x, int y);
 int IsInterfacePadInUse();
+uint32_t GetInterfaceMouseButtons();
 int GetInterfaceCursorSize();
 void GetInterfacePadLeftStick(int& x, int& y);
 void GetInterfacePadRightStick(float& x, float& y);

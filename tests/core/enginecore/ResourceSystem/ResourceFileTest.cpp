@@ -187,6 +187,35 @@ TEST_F(ResourceFile, NamesWithDataFolderOrSlashesOpenTheSameEntry)
     EXPECT_EQ(errors.Count(), 1u);
 }
 
+TEST_F(ResourceFile, NamesLeavingTheDataFoldersAreRefusedAndSaidOncePerName)
+{
+    WriteHostFile("secret.bin", "secret");
+    for (const char* szName : {"..\\secret.bin", "Data\\..\\..\\secret.bin", "\\secret.bin", "C:\\secret.bin"}) {
+        SCOPED_TRACE(szName);
+        CErrorCapture errors;
+        EXPECT_FALSE(Open(szName));
+        EXPECT_FALSE(Open(szName));
+        ASSERT_EQ(errors.Count(), 1u);
+        EXPECT_TRUE(errors.Contains("outside the data folders"));
+        EXPECT_TRUE(errors.Contains(szName));
+    }
+}
+
+// A particle effect asks whether its texture exists before it loads it: the question alone says the name.
+TEST_F(ResourceFile, AskingForANameLeavingTheDataFoldersSaysItOnce)
+{
+    WriteHostFile("secret.dds", "secret");
+    for (const char* szName : {"Textures\\..\\..\\secret.dds", "Textures\\\\secret.dds"}) {
+        SCOPED_TRACE(szName);
+        CErrorCapture errors;
+        EXPECT_EQ(ResourceFileExists(szName), 0);
+        EXPECT_EQ(ResourceFileExists(szName), 0);
+        ASSERT_EQ(errors.Count(), 1u);
+        EXPECT_TRUE(errors.Contains("outside the data folders"));
+        EXPECT_TRUE(errors.Contains(szName));
+    }
+}
+
 TEST_F(ResourceFile, MissingFilesGiveNullAndZero)
 {
     EXPECT_FALSE(Open("Data\\Missing.bin"));

@@ -70,6 +70,7 @@ public:
         nY8 = m_nCursorY * 8;
     }
     int IsPadInUse() override { return m_bPad; }
+    uint32_t GetMouseButtons() override { return m_nMouseButtons; }
     void GetPadRightStick(float& x, float& y) override
     {
         x = m_fRightStickX;
@@ -93,6 +94,8 @@ public:
     std::vector<int> m_arrHeldPadCodes;
     uint32_t m_nFrames = 0;
     int m_nCursorX = 0, m_nCursorY = 0;
+    // The mouse buttons and modifiers held, in the input layer's modifier word.
+    uint32_t m_nMouseButtons = 0;
     int m_bPad = 0;
     float m_fRightStickX = 0.0f, m_fRightStickY = 0.0f;
     // The left Alt key held, beside the keys of the list.

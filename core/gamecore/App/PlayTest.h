@@ -1,0 +1,23 @@
+#pragma once
+// The play test: a run started with "-playtest <file>" plays the file's commands, one a line, as a
+// person at the keyboard and mouse would. Input goes into the window system's event queue, where a real
+// keyboard and mouse put it, so it passes the window layer, the interface root and the game as live
+// input does. The commands run in order between frames; each waits until the game has answered (the
+// pointer is where it was moved, a screen is open, a turn has passed) and then prints its answer:
+//
+//     Quellmoor: play step <n> <command>: <answer>
+//
+// A command that cannot be read, or whose condition has not held after PLAY_STEP_FRAME_LIMIT frames,
+// prints "Quellmoor: play step <n> <command> failed: <reason>" and ends the run with exit code 1;
+// after the last command the run ends as any run does. docs/play-tests.md lists the commands. Main
+// thread only.
+
+// Frames a command may wait for its condition before it fails.
+constexpr int PLAY_STEP_FRAME_LIMIT = 600;
+
+// True when the command line names a play-test file ("-playtest <file>").
+bool IsPlayTestRun(const char* szCommandLine);
+// Reads the command line's play-test file and starts it; false, after a report, when it cannot be read.
+bool StartPlayTest(const char* szCommandLine);
+// The frame update's step: runs the current command's next part and, once it is done, the next ones.
+void TickPlayTest();
