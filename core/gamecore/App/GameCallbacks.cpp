@@ -29,8 +29,11 @@
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
+#include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -170,6 +173,23 @@ int CGameInterface::IsPadInUse()
     return CMouseKbd::IsPadActive() ? 1 : 0;
 }
 
+void CGameInterface::GetPadLeftStick(int& x, int& y)
+{
+    const bool bActive = CMouseKbd::IsPadActive();
+    x = bActive ? CMouseKbd::s_PadState.m_nThumbLX : 0;
+    y = bActive ? CMouseKbd::s_PadState.m_nThumbLY : 0;
+}
+
+void CGameInterface::GetPadRightStick(float& x, float& y)
+{
+    CMouseKbd::GetPadRightStick(&x, &y);
+    const CSettings& settings = GetCurrentSettings();
+    if (settings.m_nInvertedHorizontalLook)
+        x = -x;
+    if (settings.m_nInvertedVerticalLook)
+        y = -y;
+}
+
 int CGameInterface::IsPadCodeHeld(int nCode)
 {
     // A held virtual pad button keeps the time of its press.
@@ -186,6 +206,15 @@ int CGameInterface::IsKeyHeld(int nScanCode)
 void CGameInterface::StartFastForward()
 {
     ::StartFastForward();
+}
+
+void CGameInterface::OnDialogActivating()
+{
+    auto* pActive = dynamic_cast<CSDialog*>(InterfaceRoot().pActive.Get());
+    if (!pActive || pActive->GetDialogType() != DIALOG_KIND_INPUT_LINE)
+        return;
+    const DialogRef pHeld = HoldDialog(pActive);
+    pActive->DestroyWindow();
 }
 
 int CGameInterface::FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits, int nMax)

@@ -22,6 +22,8 @@ public:
     // A benchmark run plays its script with the machine's settings, not a player's profile.
     void LoadStartProfile() override;
     void StartFastForward() override;
+    // Closes the in-game input line when it is the active dialog.
+    void OnDialogActivating() override;
     // The movement keys of either binding table, the pad's left stick, the hero camera's heading, and the
     // local hero's life, points, mount and the mount's gait; the world takes input unless the
     // presentation switched it off.
@@ -44,6 +46,9 @@ public:
     void SetCursorPosition(int x, int y) override;
     int IsPadInUse() override;
     uint32_t GetMouseButtons() override;
+    // The pad's sticks as the input devices read them this pass (raw, outside their dead zones).
+    void GetPadLeftStick(int& x, int& y) override;
+    void GetPadRightStick(float& x, float& y) override;
     int IsPadCodeHeld(int nCode) override;
     int IsKeyHeld(int nScanCode) override;
 };

@@ -1,6 +1,8 @@
 #include "gamecore/App/InterfaceSoundCues.h"
 
 #include "gamecore/Sound/CueReference.h"
+#include "gamecore/Sound/MusicTrack.h"
+#include "gamecore/Sound/SoundEngine.h"
 #include "gamecore/Sound/SoundPlay.h"
 
 namespace {
@@ -33,6 +35,22 @@ void CInterfaceSoundCues::PlayLooped(CSRefBase* pCue)
 void CInterfaceSoundCues::StopLooped(CSRefBase* pCue)
 {
     XACT::StopLoopedInterface(AsWave(pCue));
+}
+
+int CInterfaceSoundCues::GetMusicVolume()
+{
+    return XACT::GetCategoryVolume(SOUND_SLOT_MUSIC);
+}
+
+void CInterfaceSoundCues::PlayVideoTrack(const char* szTrack)
+{
+    XACT::StopTrack();
+    XACT::PlayTrack(szTrack, 0, 1);
+}
+
+void CInterfaceSoundCues::StopVideoTrack()
+{
+    XACT::StopTrack();
 }
 
 void InstallInterfaceSoundCues()

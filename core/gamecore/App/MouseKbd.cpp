@@ -4,6 +4,7 @@
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Session/GameInterface.h"
 #include "platform/clock/HostClock.h"
 #include "platform/window/Clipboard.h"
@@ -144,6 +145,18 @@ int CMouseKbd::s_nHurtRumbleMotor;
 
 // ---- lifetime ----
 
+// A window-system event goes to the interface's input method first: composition text shows at the
+// focused field, and finished text the method took is not typed a second time by the devices.
+namespace {
+
+void OfferRawWindowEvent(const void* pRawEvent)
+{
+    if (!ImeHandleRawEvent(pRawEvent))
+        InputDevicesRawEventHook(pRawEvent);
+}
+
+} // namespace
+
 bool CMouseKbd::InitInputDevices(bool bFullScreen, int nScreenWidth, int nScreenHeight)
 {
     CRegistryKeyPair key = OpenSettingsKey("Interface");
@@ -153,7 +166,7 @@ bool CMouseKbd::InitInputDevices(bool bFullScreen, int nScreenWidth, int nScreen
     const bool bEnablePad = key.ReadDwordOrDefault("EnablePad", 0) != 0;
     devices.Open(bEnablePad);
     // The message pump hands every window-system event to the devices before it translates it.
-    SetRawWindowEventHook(InputDevicesRawEventHook);
+    SetRawWindowEventHook(OfferRawWindowEvent);
     s_bPadAvailable = false;
     for (int i = 0; bEnablePad && i < INPUT_PAD_SLOTS; ++i)
         s_bPadAvailable = s_bPadAvailable || devices.IsPadConnected(i);

@@ -21,6 +21,9 @@ public:
     virtual int OnInputMessage(int nMessage, const void* pRecord, int nButtons) = 0;
     // The main menu opens: loads the player's start profile, or applies the defaults when none loads.
     virtual void LoadStartProfile() = 0;
+    // A dialog is about to open with the activation: the game closes its in-game input line when that
+    // holds the activation, so the line does not keep it.
+    virtual void OnDialogActivating() {}
     // The player asked to skip ahead: the game runs the next minute at once.
     virtual void StartFastForward() {}
     // The local hero and the movement input of this tick; false (the sample untouched) when no game

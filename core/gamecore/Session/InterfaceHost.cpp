@@ -73,6 +73,13 @@ void GetInterfacePadLeftStick(int& x, int& y)
         s_pHost->GetPadLeftStick(x, y);
 }
 
+void GetInterfacePadRightStick(float& x, float& y)
+{
+    x = y = 0.0f;
+    if (s_pHost)
+        s_pHost->GetPadRightStick(x, y);
+}
+
 int IsInterfacePadCodeHeld(int nCode)
 {
     return s_pHost ? s_pHost->IsPadCodeHeld(nCode) : 0;

@@ -26,6 +26,9 @@ public:
     virtual int GetCursorSize() { return 32; }
     // The left stick of the pad in use, each axis -32768..32767 with y up; 0, 0 when centred or none.
     virtual void GetPadLeftStick(int& x, int& y) { x = y = 0; }
+    // The right stick of the pad in use, each axis -1..1 with y up, an axis turned round where the
+    // player's look setting inverts it; 0, 0 when centred or none.
+    virtual void GetPadRightStick(float& x, float& y) { x = y = 0.0f; }
     // Whether the pad button of that pad code is held now.
     virtual int IsPadCodeHeld(int) { return 0; }
     // Whether the key of that scan code is held now.
@@ -46,6 +49,7 @@ int IsInterfacePadInUse();
 uint32_t GetInterfaceMouseButtons();
 int GetInterfaceCursorSize();
 void GetInterfacePadLeftStick(int& x, int& y);
+void GetInterfacePadRightStick(float& x, float& y);
 int IsInterfacePadCodeHeld(int nCode);
 int IsInterfaceKeyHeld(int nScanCode);
 int IsInterfaceAltKeyHeld();

@@ -4,6 +4,7 @@
 
 namespace {
 IInterfaceSound* s_pInterfaceSound = nullptr;
+constexpr int INTERFACE_FULL_MUSIC_VOLUME = 256;
 }  // namespace
 
 IInterfaceSound* GetInterfaceSound()
@@ -37,4 +38,21 @@ void StopLoopedInterfaceCue(CSRefBase* pCue)
 {
     if (s_pInterfaceSound && pCue)
         s_pInterfaceSound->StopLooped(pCue);
+}
+
+int GetInterfaceMusicVolume()
+{
+    return s_pInterfaceSound ? s_pInterfaceSound->GetMusicVolume() : INTERFACE_FULL_MUSIC_VOLUME;
+}
+
+void PlayInterfaceVideoTrack(const char* szTrack)
+{
+    if (s_pInterfaceSound)
+        s_pInterfaceSound->PlayVideoTrack(szTrack);
+}
+
+void StopInterfaceVideoTrack()
+{
+    if (s_pInterfaceSound)
+        s_pInterfaceSound->StopVideoTrack();
 }

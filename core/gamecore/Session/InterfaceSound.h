@@ -1,8 +1,8 @@
 #pragma once
-// What the interface toolkit asks of the sound engine: a counted handle for a cue name, and plays of
-// such handles as interface sounds (one-shot, or looped until stopped). One interface and one global
-// pointer: the game installs the sound engine's at start-up, tests their own; without one the interface
-// makes cues of no name and plays nothing. Main thread only.
+// What the interface toolkit asks of the sound engine: a counted handle for a cue name, plays of such
+// handles as interface sounds (one-shot, or looped until stopped), and a video's music track and volume.
+// One interface and one global pointer: the game installs the sound engine's at start-up, tests their
+// own; without one the interface makes cues of no name and plays nothing. Main thread only.
 #include "enginecore/StdLib/Ref.h"
 
 class IInterfaceSound {
@@ -14,6 +14,11 @@ public:
     virtual void Play(CSRefBase* pCue) = 0;
     virtual void PlayLooped(CSRefBase* pCue) = 0;
     virtual void StopLooped(CSRefBase* pCue) = 0;
+    // The music category's volume setting (0..256), which a video's own sound follows.
+    virtual int GetMusicVolume() = 0;
+    // The music track a video plays with, started once, and stopped.
+    virtual void PlayVideoTrack(const char* szTrack) = 0;
+    virtual void StopVideoTrack() = 0;
 };
 
 IInterfaceSound* GetInterfaceSound();
@@ -25,3 +30,7 @@ CSRefBase* MakeInterfaceCue(const char* szName, int bFallback);
 void PlayInterfaceCue(CSRefBase* pCue);
 void PlayLoopedInterfaceCue(CSRefBase* pCue);
 void StopLoopedInterfaceCue(CSRefBase* pCue);
+// Full volume (256) without a sound installed.
+int GetInterfaceMusicVolume();
+void PlayInterfaceVideoTrack(const char* szTrack);
+void StopInterfaceVideoTrack();

@@ -141,6 +141,11 @@ void UnlockVideoFrame(VideoDecoder& decoder)
         decoder.m_pState->stream.UnlockFrame();
 }
 
+int GetVideoVolume(const VideoDecoder& decoder)
+{
+    return decoder.m_pState && decoder.m_pState->stream.IsOpen() ? decoder.m_pState->nVolume : 0;
+}
+
 int GetVideoFrameCount(const VideoDecoder& decoder)
 {
     return decoder.m_pState && decoder.m_pState->stream.IsOpen() ? decoder.m_pState->stream.GetFrameCount() : 0;

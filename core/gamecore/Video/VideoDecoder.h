@@ -40,6 +40,8 @@ int VideoDecoderRewind(VideoDecoder& decoder);
 int VideoDecoderIsComplete(VideoDecoder& decoder);
 int GetVideoWidth(const VideoDecoder& decoder);
 int GetVideoHeight(const VideoDecoder& decoder);
+// The attenuation the open film's sound was given (hundredths of a decibel; 0 without a film).
+int GetVideoVolume(const VideoDecoder& decoder);
 // Frames the decoder has delivered since the film was opened (0 without one).
 int GetVideoFrameCount(const VideoDecoder& decoder);
 // Hold the frame while reading the frame buffer directly.

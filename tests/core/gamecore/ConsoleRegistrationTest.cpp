@@ -110,7 +110,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Interface.PixelSize", "Interface.FadeStep", "Interface.DirectHeroControl",
     // interface item engine: safe area and fading texts
     "Interface.SafeFrameVisible", "Interface.UseSafeArea", "Interface.SafeAreaWidthPercent",
-    "Interface.SafeAreaHeightPercent", "Interface.HintFadeTime",
+    "Interface.SafeAreaHeightPercent", "Interface.HintFadeTime", "Interface.WriteEffectSizeCache",
     "MeshButton.TuneOverrideView", "MeshButton.TuneButtonView", "MeshButton.OverrideX", "MeshButton.OverrideY",
     "MeshButton.OverrideZ", "MeshButton.OverrideDistance", "MeshButton.OverrideYaw", "MeshButton.OverridePitch",
     "MeshButton.OverrideAngleD", "MeshButton.OverrideAngleE", "MeshButton.OverrideAngleF",

@@ -2,6 +2,7 @@
 
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogGeometry.h"
+#include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
@@ -221,6 +222,9 @@ int CSButton::SetStates(int bVisible, int bEnabled, int bChecked, int bMarked)
     if (bMarked)
         nState |= CTRL_MARKED;
     SetFlags(nState);
+    // Hiding took the tip away with the button; showing it again lets the tip come back.
+    if (CSToolTipCtrl* pTip = OwnToolTip(); pTip && bVisible && (nBefore & CTRL_HIDDEN))
+        pTip->EnableToolTip(1);
     if (m_pCaption) {
         const uint32_t nMask = CTRL_HIDDEN | CTRL_DISABLED | CTRL_CHECKED | CTRL_MARKED | CTRL_PRESSED;
         m_pCaption->SetFlags((m_pCaption->GetStateWord() & ~nMask) | (nState & nMask));

@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
@@ -128,6 +129,10 @@ int CSDialog::OpenDialog(DialogProc pfnProc, int bActivate, int nCreateValue, in
         return 0;
     const DialogRef pHeld = HoldDialog(this);
     m_pfnDialogProc = pfnProc ? pfnProc : AnswerEverything;
+    // The game lets go of what must not keep the activation (its in-game input line).
+    if (bActivate)
+        if (IGameInterface* pGame = GetGameInterface())
+            pGame->OnDialogActivating();
     if (!WindowProc(DMSG_CREATE, 0, nCreateValue))
         return 0;
     InitPadSelection(bActivate);

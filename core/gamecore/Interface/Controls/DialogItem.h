@@ -124,9 +124,10 @@ protected:
     // True while this control is the parent's focus item with the mouse capture.
     bool HasParentCapture();
     void DropParentFocus();
+    // The attached tip, else null.
+    CSToolTipCtrl* OwnToolTip() const;
 
 private:
-    CSToolTipCtrl* OwnToolTip() const;
     // Takes the tip off the dialog stack (when still created) and lets it go; a dying owner skips the
     // tip's own hide notice.
     void DestroyOwnToolTip(bool bOwnerAlive);

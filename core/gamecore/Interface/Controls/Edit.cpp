@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -9,6 +10,7 @@
 #include "platform/window/Clipboard.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -83,6 +85,20 @@ void CSEdit::SetSelection(int nStart, int nEnd)
 int CSEdit::Notify(int nMessage, int nValue)
 {
     return NotifyRoot(nMessage, nValue);
+}
+
+SCaretOffset CSEdit::GetCaretOffset()
+{
+    const std::u16string_view shown = GetText().GetView();
+    const size_t nCaret = size_t(std::clamp(m_nCaret, 0, int(shown.size())));
+    const size_t nLineStart = shown.substr(0, nCaret).find_last_of(u'\n');
+    const size_t nFrom = nLineStart == std::u16string_view::npos ? 0 : nLineStart + 1;
+    SCaretOffset offset;
+    // Measured as the layout measures the line, so the place matches the caret drawn there.
+    CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
+    offset.x = MeasureText(-1, shown.substr(nFrom, nCaret - nFrom), TEXT_FORMAT_NO_PREFIX, pFont).nWidth;
+    offset.y = int(std::count(shown.begin(), shown.begin() + std::ptrdiff_t(nCaret), u'\n')) * LineHeight();
+    return offset;
 }
 
 std::u16string CSEdit::Text() const
@@ -353,10 +369,31 @@ void CSEdit::FollowCaretSelection(int nOldCaret, int nNewCaret, bool bShift)
     }
 }
 
+void CSEdit::FollowImeContext(int bGained)
+{
+    if (!m_pParent)
+        return;
+    // A dialog made in code rather than from a template gets its context when a field first takes the
+    // focus, its composition and candidates then lying above the controls made before.
+    CImeContext* pContext = GetImeContext(*m_pParent);
+    if (!pContext && bGained)
+        pContext = CreateImeContext(*m_pParent);
+    if (!pContext)
+        return;
+    if (bGained)
+        pContext->Attach(this);
+    else if (pContext->GetEdit() == this)
+        pContext->Detach();
+}
+
 int CSEdit::OnKeyDown(int nKey, uint32_t nFlags)
 {
     CRef<CInterfaceItem> pHeld;
     pHeld.Share(this);
+    // While the input method composes, its keys are its own.
+    if (CImeContext* pContext = GetAttachedImeContext(); pContext && pContext->GetEdit() == this &&
+                                                         pContext->FilterKey(nKey, nFlags))
+        return 1;
     const CSStringW strBefore = m_strText;
     const int nCaretBefore = m_nCaret, nSelStartBefore = m_nSelStart, nSelEndBefore = m_nSelEnd;
     const uint32_t nChars = (uint32_t(nKey) >> 8) & 0xFFFF;
@@ -476,6 +513,9 @@ int CSEdit::OnLButtonDown(int x, int y, uint32_t nKeys)
         m_nSelEnd = m_strText.GetLength();
     }
     UpdateLook();
+    // A composition in progress stands at the caret.
+    if (CImeContext* pContext = GetAttachedImeContext(); pContext && pContext->GetEdit() == this)
+        pContext->PlaceComposition();
     return 1;
 }
 
@@ -500,21 +540,102 @@ int CSEdit::OnMouseWheel(int, int, int nDelta, uint32_t)
 {
     if (!IsMultiLine())
         return 0;
-    if (!m_pVBar)
-        return 1;
-    const int nOld = m_pVBar->GetValue();
-    const int nNew = std::clamp(nOld + (nDelta <= 0 ? 1 : -1), m_pVBar->GetMinimum(), m_pVBar->GetMaximum());
-    if (nNew != nOld) {
-        m_pVBar->SetValue(nNew, 1);
-        OnVScroll(nNew, 1);
-    }
+    ScrollBy(0, nDelta <= 0 ? 1 : -1);
     return 1;
+}
+
+int CSEdit::OnMouseMove(int x, int y, uint32_t nKeys)
+{
+    const bool bMayDrag = (m_dwState & (EDIT_FOCUSED | CTRL_DISABLED)) || m_bGlyphPositions;
+    if (!IsMultiLine() || !(nKeys & KEYS_DRAG_BUTTONS) || !bMayDrag) {
+        CancelDragScroll();
+        return CSScrollableItem::OnMouseMove(x, y, nKeys);
+    }
+    // Without a vertical bar there is nothing to drag.
+    if (!m_pVBar && !IsDragPressed())
+        return 1;
+    return DragScroll(x, y);
+}
+
+int CSEdit::OnRButtonDown(int x, int y, uint32_t nKeys)
+{
+    if (!IsMultiLine())
+        return CSScrollableItem::OnRButtonDown(x, y, nKeys);
+    TakeFocus(1);
+    return 1;
+}
+
+int CSEdit::OnMButtonDown(int x, int y, uint32_t nKeys)
+{
+    if (!IsMultiLine())
+        return CSScrollableItem::OnMButtonDown(x, y, nKeys);
+    TakeFocus(1);
+    return 1;
+}
+
+int CSEdit::OnRButtonUp(int x, int y, uint32_t nKeys)
+{
+    if (IsMultiLine() && EndDragScroll(nKeys))
+        return 1;
+    return CSScrollableItem::OnRButtonUp(x, y, nKeys);
+}
+
+int CSEdit::OnMButtonUp(int x, int y, uint32_t nKeys)
+{
+    if (IsMultiLine() && EndDragScroll(nKeys))
+        return 1;
+    return CSScrollableItem::OnMButtonUp(x, y, nKeys);
+}
+
+void CSEdit::ScrollBy(int dx, int dy)
+{
+    const int nStep = m_bGlyphPositions ? LineHeight() : 1;
+    // The bar's new position when it moved.
+    const auto move = [nStep](CSScrollEdge* pBar, int nDelta) -> std::optional<int> {
+        if (!pBar || nDelta == 0)
+            return std::nullopt;
+        const int nOld = pBar->GetValue();
+        const int nNew = std::clamp(nOld + nDelta * nStep, pBar->GetMinimum(), pBar->GetMaximum());
+        if (nNew == nOld)
+            return std::nullopt;
+        pBar->SetValue(nNew, 1);
+        return nNew;
+    };
+    if (const std::optional<int> x = move(m_pHBar.Get(), dx))
+        OnHScroll(*x, 1);
+    if (const std::optional<int> y = move(m_pVBar.Get(), dy))
+        OnVScroll(*y, 1);
+}
+
+int CSEdit::OnXPadButtonDown(int nCode)
+{
+    ScrollForPad(nCode);
+    return CSScrollableItem::OnXPadButtonDown(nCode);
+}
+
+int CSEdit::OnXPadButtonRepeat(int nCode)
+{
+    ScrollForPad(nCode);
+    return CSScrollableItem::OnXPadButtonRepeat(nCode);
+}
+
+void CSEdit::ScrollForPad(int nCode)
+{
+    switch (nCode) {
+    case PAD_LIST_UP: ScrollBy(0, -1); break;
+    case PAD_LIST_DOWN: ScrollBy(0, 1); break;
+    case PAD_DECREASE: ScrollBy(-1, 0); break;
+    case PAD_INCREASE: ScrollBy(1, 0); break;
+    default: break;
+    }
 }
 
 // ---- focus ----
 
 int CSEdit::OnFocus(int bGained)
 {
+    if (!bGained)
+        CancelDragScroll();
     CSScrollableItem::OnFocus(bGained);
     if (m_dwState & CTRL_DISABLED)
         return 0;
@@ -524,6 +645,7 @@ int CSEdit::OnFocus(int bGained)
             StartTextInput();
         else
             StopTextInput();
+        FollowImeContext(bGained);
     }
     UpdateLook();
     return 0;

@@ -36,6 +36,12 @@ constexpr uint32_t ES_NOHIDESEL = 0x100;
 constexpr uint32_t ES_READONLY = 0x800;
 constexpr uint32_t ES_NUMBER = 0x2000;
 
+// Where the caret stands from the text's origin, in pixels.
+struct SCaretOffset {
+    int x = 0;
+    int y = 0;
+};
+
 class CSEdit : public CSScrollableItem {
 public:
     int Create(CItemTemplate* pTemplate, CSDialog* pParent, uint32_t nStyle, const SInterfaceRect& rect, int nId);
@@ -45,6 +51,9 @@ public:
     void Copy();
     void Paste();
     void UpdateScroll(int bFitBars);
+    // Moves each bar that exists by its delta in steps (a line, or a line height in glyph-position
+    // mode), within its range; the text follows a bar that moved.
+    void ScrollBy(int dx, int dy);
     void SetMaxLength(int nLength);
     int GetMaxLength() const { return m_nMaxLength; }
     int GetCaret() const { return m_nCaret; }
@@ -52,6 +61,9 @@ public:
     int GetSelectionEnd() const { return m_nSelEnd; }
     void SetSelection(int nStart, int nEnd);
     void SetCaret(int nCaret) { m_nCaret = nCaret; }
+    // The caret's place in the shown text (stars for a password): the width of its line's text before
+    // it across, a line height down for every newline before it; the text's scroll is not taken off.
+    SCaretOffset GetCaretOffset();
     virtual int Notify(int nMessage, int nValue);
 
     const CSStringW& GetText() override;
@@ -60,10 +72,21 @@ public:
     int GetTextScrollY() override { return m_nOffsetY; }
     uint32_t GetCaretState() override;
     int OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) override;
+    // A multi-line field scrolls while dragged with the right or middle button; a one-line field
+    // reports those buttons to the dialog.
+    int OnMouseMove(int x, int y, uint32_t nKeys) override;
+    int OnRButtonDown(int x, int y, uint32_t nKeys) override;
+    int OnRButtonUp(int x, int y, uint32_t nKeys) override;
+    int OnMButtonDown(int x, int y, uint32_t nKeys) override;
+    int OnMButtonUp(int x, int y, uint32_t nKeys) override;
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;
     int OnLButtonClick(int x, int y, uint32_t nKeys) override;
     int OnKeyDown(int nKey, uint32_t nFlags) override;
+    // The pad's list codes scroll the text a step up, down, left or right; every code then goes on to
+    // the dialog as from any control, so the screens that answer pad codes keep them.
+    int OnXPadButtonDown(int nCode) override;
+    int OnXPadButtonRepeat(int nCode) override;
     int OnFocus(int bGained) override;
     void SetFocus(CInterfaceItem* pItem, int bCapture) override;
     int IsEdit() override { return 1; }
@@ -91,6 +114,10 @@ private:
     int MoveCaretForKey(int nVirtualKey);
     void FollowCaretSelection(int nOldCaret, int nNewCaret, bool bShift);
     void DeleteAt(int nIndex);
+    void ScrollForPad(int nCode);
+    void DragScrollBy(int nStep) override { ScrollBy(0, nStep); }
+    // The dialog's input method context follows the focus: attached on gaining it, detached on losing it.
+    void FollowImeContext(int bGained);
     int CharIndexAtPoint(int x, int y);
 
     int m_nCaret = 0;

@@ -10,7 +10,6 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
-#include "gamecore/Interface/Items/PiecePanel.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "platform/window/TextComposition.h"
 
@@ -19,6 +18,8 @@
 namespace {
 
 constexpr uint32_t IME_STATIC_STATE = 0x7004000;
+// Pixels the candidate list is wider than its widest candidate.
+constexpr int CANDIDATE_LIST_ROOM = 5;
 constexpr char16_t WHITE[] = u"<0xFFFFFFFF>";
 constexpr char16_t YELLOW[] = u"<0xFFFFFF00>";
 constexpr char16_t RESET[] = u"<*>";
@@ -37,24 +38,6 @@ int FontLineHeight(CItemTemplate* pTemplate)
 {
     CInterfaceFont* pFont = GetItemFont(pTemplate ? pTemplate : GetInterfaceTemplate(TEMPLATE_STATIC), 0);
     return pFont ? pFont->GetHeight() : 0;
-}
-
-int MarginHeights(const CItemTemplate* pTemplate)
-{
-    return pTemplate ? pTemplate->GetStateRect(0, PIECE_TOP).Height() + pTemplate->GetStateRect(0, PIECE_BOTTOM).Height()
-                     : 0;
-}
-
-// The width in pixels of the edit's text before its caret, less the text's scroll.
-int CaretOffsetX(CSEdit& edit)
-{
-    CInterfaceFont* pFont = GetItemFont(edit.GetTemplate(), 0);
-    if (!pFont)
-        return 0;
-    const CSStringW& strText = edit.GetControlText();
-    const int nCaret = std::clamp(edit.GetCaret(), 0, strText.GetLength());
-    const STextSize size = MeasureText(0, std::u16string_view(strText.GetText(), size_t(nCaret)), 0, pFont);
-    return size.nWidth - edit.GetTextScrollX();
 }
 
 // The editable edit that holds the active dialog's focus, and that edit's dialog.
@@ -189,7 +172,7 @@ int CImeContext::UpdateComposition(int bShow)
     const SInterfaceRect& rect = m_pStatic->GetRect();
     m_pStatic->SetRect({rect.left, rect.top,
                         rect.left + size.nWidth + TemplateMarginWidths(pTemplate),
-                        rect.top + size.nHeight + MarginHeights(pTemplate)},
+                        rect.top + size.nHeight + TemplateMarginHeights(pTemplate)},
                        0);
     m_pStatic->ShowWindow(1);
     if (m_pList)
@@ -204,8 +187,10 @@ void CImeContext::PlaceComposition()
         return;
     const SInterfaceRect client = m_pEdit->GetClientRect();
     const SInterfaceRect& rect = m_pStatic->GetRect();
-    const int x = std::clamp(CaretOffsetX(*m_pEdit), 0, std::max(0, client.Width() - rect.Width()));
-    const int y = std::clamp(0, 0, std::max(0, client.Height() - rect.Height()));
+    // The caret as the player sees it: its place in the text less the text's scroll.
+    const SCaretOffset caret = m_pEdit->GetCaretOffset();
+    const int x = std::clamp(caret.x - m_pEdit->GetTextScrollX(), 0, std::max(0, client.Width() - rect.Width()));
+    const int y = std::clamp(caret.y - m_pEdit->GetTextScrollY(), 0, std::max(0, client.Height() - rect.Height()));
     m_pStatic->Move(client.left + x - rect.left, client.top + y - rect.top);
 }
 
@@ -227,6 +212,7 @@ int CImeContext::UpdateCandidateList(int bShow)
     for (int i = nStart; i < nStart + nPage && i < nCount; ++i)
         m_pList->InsertLine(m_pList->GetCount(), CSStringW(ime.arrCandidates[size_t(i)].c_str()));
     m_pList->SetCurSel(ime.nSelection - nStart, 1);
+    m_pList->SizeToContent(m_pList->GetWidestLine() + CANDIDATE_LIST_ROOM);
     m_pList->ShowWindow(1);
     return 1;
 }
@@ -287,14 +273,17 @@ void ImeOnTextEditing(const std::u16string& strText, int nStart, int nLength)
     ime.arrAttributes.assign(strText.size(), 0);
     for (int i = std::max(nStart, 0); i < nStart + nLength && i < int(strText.size()); ++i)
         ime.arrAttributes[size_t(i)] = 1;
+    const bool bWasComposing = ime.bComposing != 0;
     const bool bEnded = strText.empty();
     ime.bComposing = bEnded ? 0 : 1;
     if (!pContext)
         return;
-    if (bEnded)
-        pContext->EndComposition();
-    else
+    // The window system also reports an empty composition when text input merely starts: only the end
+    // of a real one holds back the Enter that confirmed it.
+    if (!bEnded)
         pContext->UpdateComposition(1);
+    else if (bWasComposing)
+        pContext->EndComposition();
 }
 
 int ImeOnTextInput(const std::u16string& strText)

@@ -2,10 +2,12 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 
 #include <algorithm>
@@ -23,11 +25,6 @@ constexpr uint32_t LBS_WANTKEYBOARDINPUT = 0x400;
 constexpr uint32_t LBS_EXTENDEDSEL = 0x800;
 constexpr uint32_t LBS_DISABLENOSCROLL = 0x1000;
 constexpr uint32_t LBS_NOSEL = 0x4000;
-// Buttons held in the flags word: right and middle.
-constexpr uint32_t KEYS_DRAG_BUTTONS = 0x12;
-constexpr uint32_t KEYS_LEFT_BUTTON = 0x1;
-// Pixels (scaled) the pointer moves before a drag starts and between drag steps.
-constexpr int DRAG_DISTANCE = 5;
 
 int KeyChar(int nKey)
 {
@@ -421,8 +418,37 @@ void CSListBox::ScrollHorizontally(int nSteps)
     OnHScroll(nNew, 1);
 }
 
+void CSListBox::SizeToContent(int nWidth)
+{
+    constexpr int SCREEN_BOTTOM_ROOM = 10;
+    const SInterfaceRect rect = GetRect();
+    const SInterfaceRect client = GetClientRect();
+    int nHeight = 0;
+    for (const STextSize& size : m_arrSizes)
+        nHeight += size.nHeight;
+    SInterfaceRect area{client.left, client.top, client.left + nWidth, client.top + nHeight};
+    const int nBottomMargin = rect.bottom - client.bottom;
+    const CImeContext* pContext = m_pParent ? GetImeContext(*m_pParent) : nullptr;
+    if (pContext && pContext->GetCandidateList() == this && pContext->GetCompositionStatic() &&
+        area.bottom > GetInterfaceScreenRect().bottom - SCREEN_BOTTOM_ROOM) {
+        const int nLift = area.bottom + nBottomMargin - pContext->GetCompositionStatic()->GetRect().top;
+        area.top -= nLift;
+        area.bottom -= nLift;
+    }
+    SetRect({area.left - (client.left - rect.left), area.top - (client.top - rect.top),
+             area.right + (rect.right - client.right), area.bottom + nBottomMargin},
+            0);
+    LayoutLines();
+    if (IsVisible())
+        UpdateLook();
+}
+
 int CSListBox::Notify(int nMessage, int nValue)
 {
+    // A line chosen in the input method's candidate list goes to the input method, which then closes it.
+    CImeContext* pContext = m_pParent ? GetImeContext(*m_pParent) : nullptr;
+    if (nMessage == DMSG_LIST_SELECT && pContext && pContext->SelectCandidate(this, nValue))
+        ShowWindow(0);
     return NotifyRoot(nMessage, nValue);
 }
 
@@ -602,11 +628,7 @@ int CSListBox::OnMButtonDown(int, int, uint32_t)
 
 int CSListBox::ReleaseDragButton(int nMessage, int x, int y, uint32_t nKeys)
 {
-    const bool bDragged = (m_dwState & LIST_DRAGGING) != 0;
-    m_dwState &= ~(LIST_DRAG_PRESSED | LIST_DRAGGING);
-    if (!(nKeys & KEYS_LEFT_BUTTON))
-        DropParentFocus();
-    if (bDragged)
+    if (EndDragScroll(nKeys))
         return 1;
     return Notify(nMessage, PackPoint(x, y));
 }
@@ -631,27 +653,16 @@ int CSListBox::OnLButtonDblClk(int x, int y, uint32_t)
 int CSListBox::OnMouseMove(int x, int y, uint32_t nKeys)
 {
     if (!(nKeys & KEYS_DRAG_BUTTONS) || !(m_dwState & LIST_FOCUSED)) {
-        m_dwState &= ~(LIST_DRAG_PRESSED | LIST_DRAGGING);
+        CancelDragScroll();
         return CSScrollableItem::OnMouseMove(x, y, nKeys);
     }
-    if (!(m_dwState & LIST_DRAG_PRESSED)) {
-        m_nPressX = int16_t(x);
-        m_nPressY = int16_t(y);
-        m_dwState |= LIST_DRAG_PRESSED;
-        if (!HasParentCapture())
-            TakeFocus(1);
-        return 1;
-    }
-    const int nDistance = ScaleToScreenX(DRAG_DISTANCE);
-    if (!(m_dwState & LIST_DRAGGING)) {
-        if (ApproxLength2D(std::abs(x - m_nPressX), std::abs(y - m_nPressY)) < nDistance)
-            return 1;
-        m_dwState |= LIST_DRAGGING;
-    }
-    if (!m_arrLineItems.IsEmpty() && std::abs(y - m_nPressY) >= nDistance)
-        ScrollByLine(y < m_nPressY ? 1 : -1);
-    // The pointer goes back to the press point; the window layer moves it when the shell warps it.
-    return 2;
+    return DragScroll(x, y);
+}
+
+void CSListBox::DragScrollBy(int nStep)
+{
+    if (!m_arrLineItems.IsEmpty())
+        ScrollByLine(nStep);
 }
 
 // ---- keys and pad ----
@@ -749,10 +760,9 @@ int CSListBox::OnXPadButtonRepeat(int nCode)
 int CSListBox::OnFocus(int bGained)
 {
     CSScrollableItem::OnFocus(bGained);
-    if (bGained)
-        m_dwState |= LIST_FOCUSED;
-    else
-        m_dwState &= ~(LIST_FOCUSED | LIST_DRAG_PRESSED | LIST_DRAGGING);
+    m_dwState = bGained ? (m_dwState | LIST_FOCUSED) : (m_dwState & ~LIST_FOCUSED);
+    if (!bGained)
+        CancelDragScroll();
     UpdateLook();
     return 0;
 }

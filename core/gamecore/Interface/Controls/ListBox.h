@@ -17,8 +17,6 @@ constexpr uint32_t LIST_MODE_NONE = 0x100000;
 constexpr uint32_t LIST_MODE_MULTIPLE = 0x200000;
 constexpr uint32_t LIST_MODE_EXTENDED = 0x300000;
 constexpr uint32_t LIST_SORTED = 0x400000;
-constexpr uint32_t LIST_DRAG_PRESSED = 0x800000;
-constexpr uint32_t LIST_DRAGGING = 0x1000000;
 constexpr uint32_t LIST_KEEP_FOCUS = 0x2000000;
 constexpr uint32_t LIST_MARKUP = 0x4000000;
 
@@ -94,6 +92,12 @@ public:
     int GetLineItemCount() const { return m_arrLineItems.GetSize(); }
     CSListBoxLine* GetLineItem(int nIndex) const { return m_arrLineItems[nIndex].Get(); }
     void ScrollHorizontally(int nSteps);
+    // The width of the widest line as measured when it went in.
+    int GetWidestLine() const { return m_nWidest; }
+    // Shrinks the list around its lines: the content area keeps its top-left corner, is nWidth wide and
+    // as tall as every line; the input method's candidate list that would end near the screen's bottom
+    // goes above the composition instead.
+    void SizeToContent(int nWidth);
     virtual int Notify(int nMessage, int nValue);
 
     CInterfaceItem* GetChild(int nIndex) override;
@@ -141,6 +145,7 @@ protected:
     bool IsMultiMode() const { return Mode() == LIST_MODE_MULTIPLE || Mode() == LIST_MODE_EXTENDED; }
     void ClickExtended(int nLine, uint32_t nKeys);
     int ReleaseDragButton(int nMessage, int x, int y, uint32_t nKeys);
+    void DragScrollBy(int nStep) override;
 
     CSArray<CSStringW> m_arrTexts;
     CSArray<STextSize> m_arrSizes;
@@ -149,7 +154,5 @@ protected:
     int m_nMarked = -1;
     CSArray<CRef<CSListBoxLine>> m_arrLineItems;
     int m_nTop = 0;
-    int16_t m_nPressX = 0;
-    int16_t m_nPressY = 0;
     int m_nWidest = 0;
 };

@@ -2,6 +2,9 @@
 
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "enginecore/Misc/MathUtil.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceScale.h"
 
 #include <cstdlib>
 
@@ -240,4 +243,37 @@ SInterfaceRect CSScrollableItem::GetClientRect()
     if (m_pHBar)
         rect.bottom = m_pHBar->GetRect().top;
     return rect;
+}
+
+int CSScrollableItem::DragScroll(int x, int y)
+{
+    constexpr int DRAG_DISTANCE = 5;
+    if (m_nDrag == DRAG_NONE) {
+        m_nPressX = int16_t(x);
+        m_nPressY = int16_t(y);
+        m_nDrag = DRAG_PRESSED;
+        if (!HasParentCapture())
+            TakeFocus(1);
+        return 1;
+    }
+    const int nDistance = ScaleToScreenX(DRAG_DISTANCE);
+    if (m_nDrag == DRAG_PRESSED) {
+        if (ApproxLength2D(std::abs(x - m_nPressX), std::abs(y - m_nPressY)) < nDistance)
+            return 1;
+        m_nDrag = DRAG_DRAGGING;
+    }
+    if (std::abs(y - m_nPressY) >= nDistance)
+        DragScrollBy(y < m_nPressY ? 1 : -1);
+    // The pointer goes back to the press point, so a long drag keeps scrolling a step per move.
+    SetInterfaceCursor(m_nPressX, m_nPressY);
+    return 2;
+}
+
+bool CSScrollableItem::EndDragScroll(uint32_t nKeys)
+{
+    const bool bDragged = m_nDrag == DRAG_DRAGGING;
+    m_nDrag = DRAG_NONE;
+    if (!(nKeys & KEYS_LEFT_BUTTON))
+        DropParentFocus();
+    return bDragged;
 }

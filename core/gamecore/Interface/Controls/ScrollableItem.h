@@ -65,6 +65,19 @@ protected:
     SInterfaceRect GetBareClientRect() { return CSDialogItem::GetClientRect(); }
     CItemTemplate* BarTemplate(bool bVertical);
     int BarThickness(bool bVertical);
+    // Drag scrolling with the right or middle button held (lists, multi-line fields): the first move notes
+    // the press point and takes the focus with capture; a move 5 scaled pixels from it starts dragging;
+    // then every move that far above or below it scrolls a step (DragScrollBy, 1 down through the
+    // content when the pointer is above) and the pointer goes back to the press point. 2 for a dragging
+    // move, else 1.
+    int DragScroll(int x, int y);
+    // One step of the drag: 1 down through the content, -1 up.
+    virtual void DragScrollBy(int) {}
+    // Ends a drag; true when the button ended a drag rather than a press. The focus goes unless the left
+    // button is still down.
+    bool EndDragScroll(uint32_t nKeys);
+    void CancelDragScroll() { m_nDrag = DRAG_NONE; }
+    bool IsDragPressed() const { return m_nDrag != DRAG_NONE; }
     // Makes a bar of the current geometry, keeping range, value and disabled bit of the one it replaces.
     void PlaceHBar();
     void PlaceVBar();
@@ -74,4 +87,14 @@ protected:
     CRef<CSScrollEdge> m_pVBar;
     CRef<CSScrollBox> m_pCorner;
     CRef<CInterfaceItem> m_pInnerFocus;
+
+private:
+    enum EDrag : uint8_t { DRAG_NONE, DRAG_PRESSED, DRAG_DRAGGING };
+    EDrag m_nDrag = DRAG_NONE;
+    int16_t m_nPressX = 0;
+    int16_t m_nPressY = 0;
 };
+
+// The mouse buttons held that drag-scroll (right, middle) and the left one, in the key flags.
+constexpr uint32_t KEYS_DRAG_BUTTONS = 0x12;
+constexpr uint32_t KEYS_LEFT_BUTTON = 0x1;

@@ -5,13 +5,12 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Session/InterfaceHost.h"
-#include "gamecore/Sound/MusicTrack.h"
+#include "gamecore/Session/InterfaceSound.h"
 
 #include <vector>
 
 namespace {
 
-constexpr int FULL_MUSIC_VOLUME = 256;
 constexpr int SMALLEST_VIDEO_TEXTURE = 128;
 
 } // namespace
@@ -66,7 +65,7 @@ int CSVideoItem::OpenVideo(const char* szVideo, const char* szMusicTrack)
     m_nFrameCount = 0;
     m_nDeliveredSeen = 0;
     m_bFinished = 0;
-    if (!VideoDecoderOpen(m_decoder, szVideo, VideoVolumeFromMusic(FULL_MUSIC_VOLUME))) {
+    if (!VideoDecoderOpen(m_decoder, szVideo, VideoVolumeFromMusic(GetInterfaceMusicVolume()))) {
         m_bFinished = 1;
         return 0;
     }
@@ -95,10 +94,9 @@ int CSVideoItem::StartSound(int bStart)
         return 0;
     }
     if (m_strMusicTrack.IsEmpty()) {
-        XACT::StopTrack();
+        StopInterfaceVideoTrack();
     } else if (bStart) {
-        XACT::StopTrack();
-        XACT::PlayTrack(m_strMusicTrack.GetText(), 0, 1);
+        PlayInterfaceVideoTrack(m_strMusicTrack.GetText());
         m_bMusicPlaying = 1;
     }
     return 1;
@@ -123,7 +121,7 @@ void CSVideoItem::StopMusic()
 {
     if (!m_bMusicPlaying)
         return;
-    XACT::StopTrack();
+    StopInterfaceVideoTrack();
     m_bMusicPlaying = 0;
 }
 

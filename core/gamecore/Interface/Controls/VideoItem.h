@@ -34,6 +34,7 @@ public:
     // The open film's frame size as the decoder reports it (0 without a film).
     int GetFilmWidth() const { return ::GetVideoWidth(m_decoder); }
     int GetFilmHeight() const { return ::GetVideoHeight(m_decoder); }
+    int GetFilmVolume() const { return ::GetVideoVolume(m_decoder); }
 
     void Draw() override;
     void NotifyChildren(int nRestored) override;

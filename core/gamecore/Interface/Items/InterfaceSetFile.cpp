@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/FreeTypeLibrary.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "gamecore/Interface/Items/EffectSizeCache.h"
@@ -22,7 +23,19 @@ constexpr uint8_t END_OF_NAMES = 0;
 constexpr uint8_t END_OF_FONTS = 255;
 constexpr uint16_t END_OF_TEMPLATES = 0xFFFF;
 
-bool s_bWriteEffectCache = false;
+// Non-zero: the set loader does not read the effect size cache and writes it after the set is read.
+int s_nWriteEffectCache = 0;
+
+bool RegisterSetFileConsoleEntries()
+{
+    const SConsoleDecl decls[] = {
+        ConsoleVar("Interface.WriteEffectSizeCache", s_nWriteEffectCache, 0, 0, 1,
+                   "1: loading an interface set measures every effect again and writes the effect size cache"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+[[maybe_unused]] const bool s_bSetFileConsoleRegistered = RegisterSetFileConsoleEntries();
 
 // A name of nLength bytes; false when the stream ends inside it.
 bool ReadName(CSStream& stream, uint8_t nLength, std::string& strName)
@@ -149,7 +162,7 @@ bool LoadInterfaceSetStream(CSStream& stream, const char* szFileName)
 {
     SInterfaceSetData& set = InterfaceSet();
     set.mapEffectSizes.RemoveAll();
-    if (!s_bWriteEffectCache)
+    if (!s_nWriteEffectCache)
         ReadEffectSizeCache(szFileName, set.mapEffectSizes);
     const SInterfaceRootState& root = InterfaceRoot();
     if (root.nScreenWidth > 0 && root.nScreenHeight > 0) {
@@ -164,7 +177,7 @@ bool LoadInterfaceSetStream(CSStream& stream, const char* szFileName)
         ReleaseFreeType();
     if (!bRead)
         REPORT_ERROR("Interface set %s is damaged or cut short", szFileName);
-    else if (s_bWriteEffectCache)
+    else if (s_nWriteEffectCache)
         WriteEffectSizeCache(szFileName, set.mapEffectSizes);
     set.mapEffectSizes.RemoveAll();
     return bRead;
@@ -182,7 +195,7 @@ bool LoadInterfaceSetFile(const char* szFileName)
 
 void SetEffectSizeCacheWriting(bool bWrite)
 {
-    s_bWriteEffectCache = bWrite;
+    s_nWriteEffectCache = bWrite ? 1 : 0;
 }
 
 void InstallInterfaceSetFileReader()

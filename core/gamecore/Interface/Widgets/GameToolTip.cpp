@@ -124,15 +124,96 @@ SInterfaceRect PlaceTipAt(int nPlacement, int x, int y, int nWidth, int nHeight,
     return {x, y, x + nWidth, y + nHeight};
 }
 
+SInterfaceRect ResizeTipFromCorner(const SInterfaceRect& rect, int nPlacement, int nWidth, int nHeight)
+{
+    // The corner that faces the pointer stays: placement 1 the top-left, 3 the top-right, 4 the
+    // bottom-right, 0 and 2 the bottom-left.
+    const bool bKeepRight = nPlacement == 3 || nPlacement == 4;
+    const bool bKeepTop = nPlacement == 1 || nPlacement == 3;
+    const int nLeft = bKeepRight ? rect.right - nWidth : rect.left;
+    const int nTop = bKeepTop ? rect.top : rect.bottom - nHeight;
+    return {nLeft, nTop, nLeft + nWidth, nTop + nHeight};
+}
+
+SInterfaceRect KeepTipInside(const SInterfaceRect& rect, const SInterfaceRect& screen)
+{
+    int dx = 0, dy = 0;
+    if (rect.left < screen.left)
+        dx = screen.left - rect.left;
+    else if (rect.right > screen.right)
+        dx = screen.right - rect.right;
+    if (rect.top < screen.top)
+        dy = screen.top - rect.top;
+    else if (rect.bottom > screen.bottom)
+        dy = screen.bottom - rect.bottom;
+    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+CInterfaceItem* CToolTipCtrlEx::ReferenceControl()
+{
+    if (m_nReferenceId <= 0)
+        return nullptr;
+    CInterfaceItem* pRoot = nullptr;
+    if (m_pOwner) {
+        pRoot = GetRootInterfaceItem(m_pOwner);
+    } else {
+        CInterfaceItem* pAt = FindDialogAtPoint((m_rcHot.left + m_rcHot.right) / 2, (m_rcHot.top + m_rcHot.bottom) / 2);
+        pRoot = pAt && !pAt->IsDialog() ? GetRootInterfaceItem(pAt) : pAt;
+    }
+    return pRoot && pRoot->IsDialog() ? static_cast<CSDialog*>(pRoot)->GetDlgItem(m_nReferenceId) : nullptr;
+}
+
 int CToolTipCtrlEx::DefaultTextWidth()
 {
-    CInterfaceItem* pRoot = m_pOwner ? GetRootInterfaceItem(m_pOwner) : nullptr;
-    CInterfaceItem* pReference = m_nReferenceId > 0 && pRoot && pRoot->IsDialog()
-                                     ? static_cast<CSDialog*>(pRoot)->GetDlgItem(m_nReferenceId)
-                                     : nullptr;
+    CInterfaceItem* pReference = ReferenceControl();
     const float fPixels = pReference ? float(pReference->GetRect().Width())
                                      : float(GetInterfaceScreenRect().Width() * 50 / 100);
     return int(std::lround(fPixels / GetInterfaceScaleX()));
+}
+
+SInterfaceRect CToolTipCtrlEx::AdjustRect(const SInterfaceRect& rect)
+{
+    if (!IsInterfacePadInUse())
+        return rect;
+    const SInterfaceRect screen = GetInterfaceScreenRect();
+    const int w = rect.Width(), h = rect.Height();
+    // With a pad the tip stands at its reference control, not at a pointer the player does not move.
+    if (CInterfaceItem* pReference = ReferenceControl()) {
+        const SInterfaceRect& control = pReference->GetRect();
+        int x = std::max(control.left, screen.left);
+        if (x + w > screen.right)
+            x = screen.right - w;
+        int y = 0;
+        if (pReference->IsStatic() && (pReference->GetTextFormat() & TEXT_FORMAT_BOTTOM)) {
+            y = std::min(control.bottom, screen.bottom) - h;
+            y = std::max(y, screen.top);
+        } else {
+            y = std::max(control.top, screen.top);
+            y = std::min(y, screen.bottom - h);
+        }
+        return {x, y, x + w, y + h};
+    }
+    if (!m_pOwner || !Intersects(m_pOwner->GetRect(), rect))
+        return rect;
+    // Over its owner the tip goes beside it, to the side it opens to when that fits, else below or above.
+    const SInterfaceRect& owner = m_pOwner->GetRect();
+    const auto at = [w, h](int x, int y) { return SInterfaceRect{x, y, x + w, y + h}; };
+    if (m_nPlacement <= 2) {
+        if (owner.right + w <= screen.right)
+            return at(owner.right, rect.top);
+        if (m_nPlacement == 1 && owner.bottom + h <= screen.bottom)
+            return at(rect.left, owner.bottom);
+        if (m_nPlacement == 2 && owner.top - h >= screen.top)
+            return at(rect.left, owner.top - h);
+        return rect;
+    }
+    if (owner.left - w >= screen.left)
+        return at(owner.left - w, rect.top);
+    if (m_nPlacement == 3 && owner.bottom + h <= screen.bottom)
+        return at(rect.left, owner.bottom);
+    if (m_nPlacement == 4 && owner.top - h >= screen.top)
+        return at(rect.left, owner.top - h);
+    return rect;
 }
 
 void CToolTipCtrlEx::MeasureText(int nSlack)
@@ -250,22 +331,27 @@ int CToolTipCtrlEx::Create(const CSStringW& strText, const SInterfaceRect& hot, 
 void CToolTipCtrlEx::SetText(const CSStringW& strText)
 {
     const std::u16string strPlain(strText.GetText(), size_t(strText.GetLength()));
-    m_strText = CSStringW(NormalizeToolTipText(strPlain, DefaultTextWidth()).c_str());
+    const CSStringW strNew(NormalizeToolTipText(strPlain, DefaultTextWidth()).c_str());
+    if (strNew == m_strText)
+        return;
+    m_strText = strNew;
     MeasureText(0);
     const int nFrameW = std::abs(TemplateFixedWidth(m_pTemplate)), nFrameH = std::abs(TemplateFixedHeight(m_pTemplate));
     if (m_bExplicitWidth) {
         SetRect({m_rect.left, m_rect.top, m_rect.left + m_nTextWidth + nFrameW, m_rect.bottom}, 0);
         LayOutText();
     }
-    SetRect({m_rect.left, m_rect.top, m_rect.left + m_nTextWidth + nFrameW, m_rect.top + m_nTextHeight + nFrameH}, 0);
+    const SInterfaceRect resized =
+        ResizeTipFromCorner(m_rect, m_nPlacement, m_nTextWidth + nFrameW, m_nTextHeight + nFrameH);
+    SetRect(AdjustRect(KeepTipInside(resized, GetInterfaceScreenRect())), 0);
     UpdateLook();
 }
 
 bool CToolTipCtrlEx::ShowPlacedAt(int x, int y, bool bGap)
 {
     const bool bWasHidden = !IsVisible();
-    const SInterfaceRect placed = PlaceTipAt(m_nPlacement, x, y, m_rect.Width(), m_rect.Height(),
-                                             bGap ? PointerGap() : 0, GetInterfaceScreenRect());
+    const SInterfaceRect placed = AdjustRect(PlaceTipAt(m_nPlacement, x, y, m_rect.Width(), m_rect.Height(),
+                                                        bGap ? PointerGap() : 0, GetInterfaceScreenRect()));
     m_dwState &= ~TIP_HIDDEN;
     MoveItemTo(placed.left, placed.top, *this);
     UpdateLook();

@@ -31,13 +31,19 @@ int ChooseTipPlacement(const SInterfaceRect& anchor, const SInterfaceRect& scree
 SInterfaceRect PlaceTipAt(int nPlacement, int x, int y, int nWidth, int nHeight, int nGap,
                           const SInterfaceRect& screen);
 
+// The tip's rectangle at a new size, the corner that faces the pointer in its placement kept.
+SInterfaceRect ResizeTipFromCorner(const SInterfaceRect& rect, int nPlacement, int nWidth, int nHeight);
+// The rectangle moved, not resized, as far as it takes to lie inside the screen.
+SInterfaceRect KeepTipInside(const SInterfaceRect& rect, const SInterfaceRect& screen);
+
 class CToolTipCtrlEx : public CSToolTipCtrl {
 public:
     // Without a template the balloon looks are used, chosen by placement. The new tip is hidden. 0 when the
     // item cannot be created.
     int Create(const CSStringW& strText, const SInterfaceRect& hot, int nSide, int nReferenceId,
                CItemTemplate* pTemplate, CSDialogItem* pOwner);
-    // Replaces the text (its paragraph tags added as at creation) and resizes the tip to it.
+    // Replaces the text (its paragraph tags added as at creation) and resizes the tip to it, keeping the
+    // corner that faces the pointer and the tip on the screen; the same text changes nothing.
     void SetText(const CSStringW& strText);
     // Shows the tip and keeps it shown, in the first placement whose rectangle misses rAvoid.
     virtual void ShowPinned(const SInterfaceRect& rAvoid);
@@ -63,8 +69,13 @@ public:
     int GetTextWidth() const { return m_nTextWidth; }
 
 private:
+    // The control the tip belongs beside: the reference id in the owner's root dialog, or without an
+    // owner in the dialog under the hot rectangle's centre; null without one.
+    CInterfaceItem* ReferenceControl();
     // The paragraph width for a text without one: the reference control's, else half the screen.
     int DefaultTextWidth();
+    // With a pad in use: the rectangle at the reference control, or, over its owner, beside the owner.
+    SInterfaceRect AdjustRect(const SInterfaceRect& rect);
     // The text's width (an explicit one narrowed for a short text; nSlack 1 allows half a line more)
     // and, without an explicit width, its height.
     void MeasureText(int nSlack);

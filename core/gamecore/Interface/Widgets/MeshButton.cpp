@@ -454,6 +454,24 @@ void CSMeshButton::Turn(float h, float v, float fMinPitch, float fMaxPitch)
     }
 }
 
+bool CSMeshButton::PadTurn(float& h, float& v)
+{
+    float x = 0.0f, y = 0.0f;
+    GetInterfacePadRightStick(x, y);
+    if (x == 0.0f && y == 0.0f) {
+        m_nLastPadStep = 0;
+        return false;
+    }
+    const uint32_t nNow = TickCount();
+    float fSeconds = m_nLastPadStep ? float(nNow - m_nLastPadStep) * 0.001f : 0.0f;
+    if (fSeconds > 1.0f)
+        fSeconds = 0.0f;
+    m_nLastPadStep = nNow;
+    h = MeshButtonSettings().PadAzimuthRate * fSeconds * x;
+    v = MeshButtonSettings().PadPolarRate * fSeconds * y;
+    return true;
+}
+
 int CSMeshButton::OnMouseMove(int x, int y, uint32_t nKeys)
 {
     const uint32_t nNow = TickCount();
@@ -469,13 +487,19 @@ int CSMeshButton::OnMouseMove(int x, int y, uint32_t nKeys)
     }
     if (!m_bInteractive)
         return CSButton::OnMouseMove(x, y, nKeys);
-    if (!(nKeys & MOUSE_LEFT_HELD))
-        return 1;
-    constexpr float RADIANS_PER_PIXEL = std::numbers::pi_v<float> / 180.0f;
-    const float h = float(m_nDragX - x) * RADIANS_PER_PIXEL;
-    const float v = float(m_nDragY - y) * RADIANS_PER_PIXEL;
-    m_nDragX = x;
-    m_nDragY = y;
+    float h = 0.0f, v = 0.0f;
+    if (IsInterfacePadInUse()) {
+        if (!PadTurn(h, v))
+            return 1;
+    } else {
+        if (!(nKeys & MOUSE_LEFT_HELD))
+            return 1;
+        constexpr float RADIANS_PER_PIXEL = std::numbers::pi_v<float> / 180.0f;
+        h = float(m_nDragX - x) * RADIANS_PER_PIXEL;
+        v = float(m_nDragY - y) * RADIANS_PER_PIXEL;
+        m_nDragX = x;
+        m_nDragY = y;
+    }
     Turn(h, v, fMinPitch, fMaxPitch);
     ApplyZoomPreset();
     m_nLastInteraction = GetInterfaceTime();

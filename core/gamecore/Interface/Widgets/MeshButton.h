@@ -131,6 +131,9 @@ private:
     void StepModel(int nSteps);
     // Turns both presets by h (yaw) and v (pitch, only within the accepted range).
     void Turn(float h, float v, float fMinPitch, float fMaxPitch);
+    // The turn of the pad's right stick since its last step (nothing on a first step, or after a rest of
+    // more than a second); false while the stick is centred.
+    bool PadTurn(float& h, float& v);
 
     std::unique_ptr<SCharacterMesh> m_pModel;
     int m_bBuilt = 0;
@@ -155,4 +158,5 @@ private:
     int m_nDragX = 0;
     int m_nDragY = 0;
     uint32_t m_nLastInteraction = 0;
+    uint32_t m_nLastPadStep = 0;  // tick count of the stick's last step; 0: none
 };

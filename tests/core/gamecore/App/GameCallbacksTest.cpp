@@ -7,6 +7,7 @@
 #include "gamecore/App/MainLoop.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/Settings.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/CutscenePlayer.h"
@@ -15,6 +16,7 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/window/InputDevices.h"
 #include "platform/window/InputKeyCodes.h"
 #include "platform/window/VideoSystem.h"
 #include "tools/lib/CameraTrackWriter.h"
@@ -41,6 +43,49 @@ TEST(GameNetworkCallbacks, TheIntervalAdjustmentTakesStepFirstAndBandSecond)
     network.AdjustGameInterval(-50, 100);
     EXPECT_NEAR(double(s_qwGameInterval), double(nNominal) * 0.95, double(nNominal) * 0.001);
     s_qwGameInterval = 0;
+}
+
+// The interface reads the pad's sticks through the game's host: the left one as the devices hold it,
+// the right one in -1..1, turned round on an axis the player's look setting inverts.
+TEST(GameInterfaceHost, ThePadsSticksReachTheInterface)
+{
+    GetRegistryStore().Open("", "");
+    CMouseKbd::ResetState();
+    OpenSettingsKey("Interface").WriteDword("EnablePad", 1);
+    SPadState pad;
+    pad.m_nThumbLX = 20000;
+    pad.m_nThumbLY = -16384;
+    pad.m_nThumbRX = 16384;
+    pad.m_nThumbRY = 8192;
+    GetInputDevices().InjectPad(0, true, pad);
+    CGameInterface game;
+    IInterfaceHost* pPreviousHost = SetInterfaceHost(&game);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
+
+    int x = 0, y = 0;
+    GetInterfacePadLeftStick(x, y);
+    EXPECT_EQ(x, 20000);
+    EXPECT_EQ(y, -16384);
+    const struct {
+        int bInvertX, bInvertY;
+        float fX, fY;
+    } cases[] = {{0, 0, 0.5f, 0.25f}, {1, 0, -0.5f, 0.25f}, {0, 1, 0.5f, -0.25f}};
+    for (const auto& c : cases) {
+        GetCurrentSettings().m_nInvertedHorizontalLook = c.bInvertX;
+        GetCurrentSettings().m_nInvertedVerticalLook = c.bInvertY;
+        float fX = 0.0f, fY = 0.0f;
+        GetInterfacePadRightStick(fX, fY);
+        EXPECT_NEAR(fX, c.fX, 1e-3f) << c.bInvertX << c.bInvertY;
+        EXPECT_NEAR(fY, c.fY, 1e-3f) << c.bInvertX << c.bInvertY;
+    }
+    GetCurrentSettings().m_nInvertedHorizontalLook = GetCurrentSettings().m_nInvertedVerticalLook = 0;
+
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    GetInputDevices().InjectPad(0, false, SPadState());
+    SetInterfaceHost(pPreviousHost);
+    GetRegistryStore().Close();
 }
 
 // The interface as the game reaches it, noting which of its two input routes each message took.

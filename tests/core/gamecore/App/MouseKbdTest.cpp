@@ -1,15 +1,25 @@
 #include "gamecore/App/MouseKbd.h"
 
+#include "../Interface/Controls/ToolkitFixture.h"
 #include "gamecore/App/GameStartup.h"
+#include "gamecore/App/MainWindow.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/Edit.h"
+#include "gamecore/Interface/Controls/ImeContext.h"
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
 #include "platform/clock/FakeClock.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/InputKeyCodes.h"
+#include "platform/window/VideoSystem.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -405,6 +415,124 @@ TEST_F(MouseKbd, RumbleRunsForItsTimeOnItsMotor)
     EXPECT_EQ(nLeft, 0);
     EXPECT_EQ(nRight, 0);
     EXPECT_EQ(CMouseKbd::s_nStrikeRumbleStart, 0u);
+}
+
+// The window system's events as a player's typing makes them, through the message pump, the devices
+// and the interface root to a field of an open dialog.
+class CInterfaceRootInput final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int nMessage, const void* pRecord, int nButtons) override
+    {
+        return RouteInterfaceMessage(static_cast<const int32_t*>(pRecord), nMessage, uint32_t(nButtons));
+    }
+    void LoadStartProfile() override {}
+};
+
+class MouseKbdComposition : public CToolkitTest {
+protected:
+    static constexpr int ID_DIALOG = 500;
+    static constexpr int ID_EDIT = 8;
+
+    void SetUp() override
+    {
+        CToolkitTest::SetUp();
+        GetRegistryStore().Open("", "");
+        CMouseKbd::ResetState();
+        ASSERT_TRUE(StartVideo());
+        m_pPrevious = SetGameInterface(&m_root);
+        ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 1024, 768));
+        LoadOneEditDialog(ID_DIALOG, ID_EDIT);
+        m_pDialog = CRef<CRecordingDialog>(new CRecordingDialog);
+        ASSERT_NE(CreateDialogFromResource(*m_pDialog, ID_DIALOG, nullptr, 0, nullptr), 0u);
+        ASSERT_TRUE(m_pDialog->OpenDialog(nullptr, 1, 0, 0));
+        // The dialog lets every character and key in.
+        m_pDialog->m_nAnswer = 1;
+        m_pEdit = dynamic_cast<CSEdit*>(m_pDialog->GetDlgItem(ID_EDIT));
+        ASSERT_NE(m_pEdit, nullptr);
+        m_pDialog->SetFocus(m_pEdit, 1);
+        ImeState() = SImeState();
+    }
+    void TearDown() override
+    {
+        if (m_pDialog)
+            m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+        ImeState() = SImeState();
+        CMouseKbd::DoneInputDevices();
+        CMouseKbd::ResetState();
+        SetGameInterface(m_pPrevious);
+        StopVideo();
+        GetRegistryStore().Close();
+        CToolkitTest::TearDown();
+    }
+    // One event in the window system's queue, pumped and read as the main loop's pass does.
+    static void Deliver(SDL_Event event)
+    {
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        ASSERT_EQ(PumpMessages(), 1);
+        ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
+    }
+    static SDL_Event Editing(const char* szUtf8, int nStart)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTEDITING;
+        std::strncpy(event.edit.text, szUtf8, sizeof(event.edit.text) - 1);
+        event.edit.start = nStart;
+        return event;
+    }
+    static SDL_Event Typed(const char* szUtf8)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, szUtf8, sizeof(event.text.text) - 1);
+        return event;
+    }
+    static void Press(SDL_Scancode eKey)
+    {
+        for (const bool bDown : {true, false}) {
+            SDL_Event event{};
+            event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = eKey;
+            Deliver(event);
+        }
+    }
+    std::u16string FieldText() const { return std::u16string(m_pEdit->GetControlText().GetView()); }
+
+    CInterfaceRootInput m_root;
+    IGameInterface* m_pPrevious = nullptr;
+    CRef<CRecordingDialog> m_pDialog;
+    CSEdit* m_pEdit = nullptr;
+};
+
+TEST_F(MouseKbdComposition, TheCompositionShowsAtTheFieldAndItsTextIsTypedOnce)
+{
+    // The empty composition the window system reports as text input starts holds no Enter back.
+    Deliver(Editing("", 0));
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(m_pDialog->Of(0x501).size(), 1u);
+    m_pDialog->m_arrMessages.clear();
+    Deliver(Typed("ab"));
+    ASSERT_EQ(FieldText(), u"ab");
+    Deliver(Editing("ni", 2));
+    CSStatic& composition = *GetImeContext(*m_pDialog)->GetCompositionStatic();
+    EXPECT_TRUE(composition.IsVisible());
+    EXPECT_EQ(composition.GetRect().left, m_pEdit->GetClientRect().left + m_pEdit->GetCaretOffset().x)
+        << "behind the two letters";
+    EXPECT_GT(m_pEdit->GetCaretOffset().x, 0);
+    // The keys of a composition are the input method's, not the field's.
+    Press(SDL_SCANCODE_BACKSPACE);
+    EXPECT_EQ(FieldText(), u"ab");
+    Deliver(Typed("\xE4\xBD\xA0"));
+    EXPECT_EQ(FieldText(), u"ab\u4F60");
+    EXPECT_FALSE(composition.IsVisible());
+    // The Enter that confirmed it does not reach the field; the next one does.
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(m_pDialog->Of(0x501).empty());
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(m_pDialog->Of(0x501).size(), 1u);
 }
 
 } // namespace

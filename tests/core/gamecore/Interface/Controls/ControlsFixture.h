@@ -36,7 +36,8 @@ inline STestLook KeyedLook(int16_t nId, int16_t nTexture, int16_t w, int16_t h, 
 }
 
 // The interface's sound for tests: cues named as asked, every play recorded by name ("loop:" and
-// "stop:" before the name of looped plays and their stops). Installed while it lives.
+// "stop:" before the name of looped plays and their stops, "track:" and "stop track" for a video's
+// music), a music volume the test sets. Installed while it lives.
 class CRecordingInterfaceSound final : public IInterfaceSound {
 public:
     class CCue : public CSRefBase {
@@ -50,9 +51,13 @@ public:
     void Play(CSRefBase* pCue) override { m_arrPlays.push_back(Name(pCue)); }
     void PlayLooped(CSRefBase* pCue) override { m_arrPlays.push_back("loop:" + Name(pCue)); }
     void StopLooped(CSRefBase* pCue) override { m_arrPlays.push_back("stop:" + Name(pCue)); }
+    int GetMusicVolume() override { return m_nMusicVolume; }
+    void PlayVideoTrack(const char* szTrack) override { m_arrPlays.push_back(std::string("track:") + szTrack); }
+    void StopVideoTrack() override { m_arrPlays.push_back("stop track"); }
     static std::string Name(CSRefBase* pCue) { return static_cast<CCue*>(pCue)->m_strName; }
 
     std::vector<std::string> m_arrPlays;
+    int m_nMusicVolume = 256;
 
 private:
     IInterfaceSound* m_pPrevious = nullptr;

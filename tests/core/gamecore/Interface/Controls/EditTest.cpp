@@ -2,6 +2,7 @@
 
 #include "ControlsFixture.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "platform/window/Clipboard.h"
 
@@ -187,6 +188,46 @@ TEST_F(EditTest, LengthLimitsTabsAndTheCaretWord)
     EXPECT_EQ(pEdit->GetCaretState(), 1020u | (3u << 10) | (9u << 20));
     m_pDialog->SetFocus(nullptr, 0);
     EXPECT_EQ(pEdit->GetCaretState() & 0x3FF, CARET_NONE);
+}
+
+TEST_F(EditTest, ThePadScrollsTheSelectedTextByLinesWithinItsRange)
+{
+    CSEdit* pEdit = MakeEdit(ES_MULTILINE | WS_VSCROLL, {0, 0, 300, 45});
+    pEdit->SetControlText(CSStringW(u"1\n2\n3\n4\n5\n6"));
+    m_pDialog->SelectItem(pEdit, 0);
+    const struct {
+        int nCode;
+        int nScrollY;
+    } steps[] = {{PAD_LIST_DOWN, 15}, {PAD_LIST_DOWN, 30}, {PAD_LIST_UP, 15}, {PAD_LIST_UP, 0}, {PAD_LIST_UP, 0}};
+    for (const auto& step : steps) {
+        const int32_t arrCode[1] = {step.nCode};
+        RouteInterfaceMessage(arrCode, IMSG_PAD_DOWN, 0);
+        EXPECT_EQ(pEdit->GetTextScrollY(), step.nScrollY) << step.nCode;
+    }
+    const int32_t arrDown[1] = {PAD_LIST_DOWN};
+    for (int i = 0; i < 10; ++i)
+        RouteInterfaceMessage(arrDown, IMSG_PAD_REPEAT, 0);
+    EXPECT_EQ(pEdit->GetTextScrollY(), pEdit->GetVBar()->GetMaximum() * 15) << "a held pad stops at the last line";
+}
+
+TEST_F(EditTest, ARightDragScrollsAMultiLineFieldAndItsReleaseSendsNothing)
+{
+    CSEdit* pEdit = MakeEdit(ES_MULTILINE | WS_VSCROLL, {0, 0, 300, 45});
+    pEdit->SetControlText(CSStringW(u"1\n2\n3\n4\n5\n6"));
+    const int32_t arrAt[2] = {50, 20};
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONDOWN, 0x2);
+    RouteMouseMove(50, 20, 0x2);
+    for (int nStep = 1; nStep <= 2; ++nStep) {
+        EXPECT_EQ(RouteMouseMove(50, 10, 0x2), 2);
+        EXPECT_EQ(pEdit->GetTextScrollY(), nStep * 15) << "a line down for every move above the press point";
+        EXPECT_EQ(m_host.m_nCursorY, 20) << "the pointer goes back to the press point";
+    }
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONUP, 0);
+    EXPECT_TRUE(m_pDialog->Of(IMSG_RBUTTONUP).empty()) << "a drag's release sends nothing";
+    // A press without a drag is reported on its release.
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONDOWN, 0x2);
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONUP, 0);
+    EXPECT_EQ(m_pDialog->Of(IMSG_RBUTTONUP).size(), 1u);
 }
 
 TEST_F(EditTest, FirstClickSelectsAllAndTheNextMovesTheCaret)

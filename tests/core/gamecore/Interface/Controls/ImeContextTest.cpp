@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 
 #include <SDL2/SDL.h>
@@ -41,13 +42,7 @@ protected:
     void SetUp() override
     {
         CToolkitTest::SetUp();
-        CDialogTemplateWriter writer;
-        writer.Define("IDD_TEST", ID_DIALOG);
-        writer.Define("IDC_EDIT", ID_EDIT);
-        writer.BeginDialog("IDD_TEST", 0, 0, 600, 400, "WS_VISIBLE");
-        writer.Control("EDITTEXT", false, "", "IDC_EDIT", 20, 20, 300, 30);
-        writer.EndDialog();
-        LoadTemplates(writer);
+        LoadOneEditDialog(ID_DIALOG, ID_EDIT);
         m_pDialog = OpenEditDialog();
         m_pEdit = dynamic_cast<CSEdit*>(m_pDialog->GetDlgItem(ID_EDIT));
         ASSERT_NE(m_pEdit, nullptr);
@@ -159,6 +154,32 @@ TEST_F(ImeContextTest, CandidatePagesHoldTheSelectionAndAPageSizeOfZeroIsOnePage
     EXPECT_EQ(list.GetCount(), 20);
     SetImeCandidates({u"only"}, 9, 0);
     EXPECT_FALSE(list.IsVisible()) << "a single candidate is not listed";
+}
+
+TEST_F(ImeContextTest, TheCandidateListFitsItsLinesAndAClickedCandidateGoesToTheInputMethod)
+{
+    // The player clicked into the field before typing.
+    const SInterfaceRect& field = m_pEdit->GetRect();
+    const int32_t arrField[2] = {field.left + 2, field.top + 2};
+    RouteInterfaceMessage(arrField, IMSG_LBUTTONDOWN, 1);
+    RouteInterfaceMessage(arrField, IMSG_LBUTTONUP, 0);
+    const SDL_Event event = Editing("ka", 2, 0);
+    ImeHandleRawEvent(&event);
+    SetImeCandidates({u"ca", u"cb", u"cc"}, 9, 0);
+    CSListBox& list = *Context().GetCandidateList();
+    ASSERT_TRUE(list.IsVisible());
+    EXPECT_EQ(list.GetClientRect().Width(), list.GetWidestLine() + 5) << "the widest candidate and five pixels";
+    EXPECT_GT(list.GetWidestLine(), 0);
+    EXPECT_EQ(list.GetClientRect().Height(), 3 * 15);
+    EXPECT_EQ(list.GetRect().top, Context().GetCompositionStatic()->GetRect().bottom);
+    ASSERT_EQ(list.GetLineItemCount(), 3);
+    const SInterfaceRect line = list.GetLineItem(2)->GetRect();
+    const int32_t arrAt[2] = {(line.left + line.right) / 2, (line.top + line.bottom) / 2};
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONDOWN, 1);
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONUP, 0);
+    EXPECT_EQ(ImeState().nSelection, 2);
+    EXPECT_FALSE(list.IsVisible());
+    EXPECT_EQ(m_pDialog->GetFocus(nullptr), m_pEdit) << "the field has the focus again";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Controls/ListBox.h"
 
 #include "ControlsFixture.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,23 @@ TEST_F(ListBoxTest, RightDragScrollsAndShortPressesReport)
     EXPECT_EQ(pList->GetTopLine(), 1);
     pDialog->OnRButtonUp(50, 40, 0);
     EXPECT_EQ(pDialog->Of(IMSG_RBUTTONUP).size(), 1u) << "a drag's release sends nothing";
+}
+
+TEST_F(ListBoxTest, ADragPutsThePointerBackOnThePressPointAfterEveryMove)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CSListBox* pList = MakeList(*pDialog);
+    Fill(*pList, 20);
+    const int32_t arrAt[2] = {50, 50};
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONDOWN, 0x2);
+    RouteMouseMove(50, 50, 0x2);
+    for (int nStep = 1; nStep <= 3; ++nStep) {
+        EXPECT_EQ(RouteMouseMove(50, 40, 0x2), 2);
+        EXPECT_EQ(m_host.m_nCursorX, 50);
+        EXPECT_EQ(m_host.m_nCursorY, 50);
+        EXPECT_EQ(pList->GetTopLine(), nStep) << "a line for every move above the press point";
+    }
+    RouteInterfaceMessage(arrAt, IMSG_RBUTTONUP, 0);
 }
 
 TEST_F(ListBoxTest, PadMovesTheSelection)

@@ -81,4 +81,25 @@ TEST_F(ToolTipCtrlTest, ACoveredOrHiddenOwnerKeepsTheTipAway)
     pDialog->DestroyWindow();
 }
 
+TEST_F(ToolTipCtrlTest, AButtonHiddenAndShownAgainTakesItsTipAwayAndLetsItBack)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog({0, 0, 400, 400});
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(u"Hot", WS_POPUP | WS_VISIBLE, 0, {100, 100, 200, 140}, pDialog.Get(), 3, nullptr));
+    m_tip.Make({0, 0, 80, 20}, pButton->GetRect(), pButton);
+    pButton->SetToolTip(&m_tip);
+    Tick(150, 120);
+    ASSERT_TRUE(m_tip.IsVisible());
+    pButton->SetStates(0, 1, 0, 0);
+    EXPECT_FALSE(m_tip.IsVisible());
+    Tick(150, 120);
+    EXPECT_FALSE(m_tip.IsVisible());
+    pButton->SetStates(1, 1, 0, 0);
+    Tick(150, 120);
+    Tick(150, 120);
+    EXPECT_TRUE(m_tip.IsVisible()) << "after a rest over the button shown again";
+    pButton->SetToolTip(nullptr);
+    pDialog->DestroyWindow();
+}
+
 } // namespace

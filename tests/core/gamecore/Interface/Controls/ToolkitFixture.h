@@ -80,6 +80,17 @@ protected:
         m_bMounted = true;
     }
     void LoadTemplates(const CDialogTemplateWriter& writer) { LoadWrittenTemplates(writer, m_dir); }
+    // The templates of one visible dialog nDialog of 600 x 400 holding one text field nEdit.
+    void LoadOneEditDialog(int nDialog, int nEdit)
+    {
+        CDialogTemplateWriter writer;
+        writer.Define("IDD_TEST", nDialog);
+        writer.Define("IDC_EDIT", nEdit);
+        writer.BeginDialog("IDD_TEST", 0, 0, 600, 400, "WS_VISIBLE");
+        writer.Control("EDITTEXT", false, "", "IDC_EDIT", 20, 20, 300, 30);
+        writer.EndDialog();
+        LoadTemplates(writer);
+    }
     // A frame line with the 11 rectangles given as "l,t,r,b" groups.
     static std::string FrameLine(const std::vector<std::string>& arrGroups)
     {

@@ -68,6 +68,27 @@ TEST_F(VideoItemTest, TheDemoFilmShowsItsFramesAndTellsTheDialogItEnded)
     pDialog->DestroyWindow();
 }
 
+TEST_F(VideoItemTest, AFilmSoundsAtTheMusicSettingAndItsTrackGoesThroughTheInterfaceSound)
+{
+    CRecordingInterfaceSound sound;
+    sound.m_nMusicVolume = 128;
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    const struct {
+        const char* szTrack;
+        const char* szPlay;
+    } cases[] = {{"Theme", "track:Theme"}, {"", "stop track"}};
+    for (const auto& c : cases) {
+        sound.m_arrPlays.clear();
+        auto* pVideo = new CSVideoItem;
+        ASSERT_TRUE(pVideo->Create("Videos\\Intro.avi", c.szTrack, WS_POPUP | WS_VISIBLE, {0, 0, 320, 240},
+                                   pDialog.Get(), 33));
+        EXPECT_EQ(pVideo->GetFilmVolume(), VideoVolumeFromMusic(128)) << c.szTrack;
+        EXPECT_EQ(sound.m_arrPlays, std::vector<std::string>{c.szPlay}) << c.szTrack;
+        pVideo->DestroyWindow();
+    }
+    pDialog->DestroyWindow();
+}
+
 TEST_F(VideoItemTest, AMissingFilmFailsTheCreationAndAnEmptyNameIsAPicture)
 {
     CRef<CRecordingDialog> pDialog = OpenDialog();

@@ -71,6 +71,11 @@ public:
     }
     int IsPadInUse() override { return m_bPad; }
     uint32_t GetMouseButtons() override { return m_nMouseButtons; }
+    void GetPadRightStick(float& x, float& y) override
+    {
+        x = m_fRightStickX;
+        y = m_fRightStickY;
+    }
     int IsPadCodeHeld(int nCode) override
     {
         return std::find(m_arrHeldPadCodes.begin(), m_arrHeldPadCodes.end(), nCode) != m_arrHeldPadCodes.end() ? 1 : 0;
@@ -92,6 +97,7 @@ public:
     // The mouse buttons and modifiers held, in the input layer's modifier word.
     uint32_t m_nMouseButtons = 0;
     int m_bPad = 0;
+    float m_fRightStickX = 0.0f, m_fRightStickY = 0.0f;
     // The left Alt key held, beside the keys of the list.
     int m_bAlt = 0;
 

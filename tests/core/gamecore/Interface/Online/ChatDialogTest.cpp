@@ -1,8 +1,11 @@
 #include "gamecore/Interface/Online/ChatDialog.h"
 
 #include "ChatTestHost.h"
+#include "gamecore/App/GameCallbacks.h"
 #include "OnlineDialogFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
+#include "gamecore/Interface/Controls/ImeContext.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/ChatLog.h"
@@ -12,7 +15,10 @@
 #include "gamecore/Interface/Online/InputLineDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -319,6 +325,39 @@ TEST_F(ChatDialogTest, TheChatWindowKeyWhileTypingClosesTheLineAndOpensTheWindow
     ASSERT_NE(pChat, nullptr);
     EXPECT_EQ(FindDialogOnStack(pLine), -1);
     CloseChatDialog();
+}
+
+TEST_F(ChatDialogTest, ADialogOpeningOverTheInputLineClosesItAndTakesTheActivation)
+{
+    CGameInterface game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    CInputLineDialog* pLine = ShowChatInputLine();
+    ASSERT_NE(pLine, nullptr);
+    ASSERT_EQ(InterfaceRoot().pActive.Get(), pLine);
+    CRef<CSDialog> pOther(new CSDialog);
+    ASSERT_TRUE(pOther->Create({100, 100, 300, 200}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    ASSERT_TRUE(pOther->OpenDialog(nullptr, 1, 0, 0));
+    EXPECT_EQ(FindDialogOnStack(pLine), -1);
+    EXPECT_EQ(InterfaceRoot().pActive.Get(), pOther.Get());
+    pOther->DestroyWindow();
+    SetGameInterface(pPrevious);
+}
+
+TEST_F(ChatDialogTest, TheInputLineShowsAComposition)
+{
+    CInputLineDialog* pLine = ShowChatInputLine();
+    ASSERT_NE(pLine, nullptr);
+    ImeState() = SImeState();
+    SDL_Event event{};
+    event.type = SDL_TEXTEDITING;
+    std::strcpy(event.edit.text, "ni");
+    ASSERT_EQ(ImeHandleRawEvent(&event), 1);
+    CImeContext* pContext = GetImeContext(*pLine);
+    ASSERT_NE(pContext, nullptr);
+    EXPECT_EQ(pContext->GetEdit(), pLine->GetDlgItem(ID_CHAT_EDIT));
+    EXPECT_TRUE(pContext->GetCompositionStatic()->IsVisible());
+    ImeState() = SImeState();
+    pLine->DestroyWindow();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "WidgetsFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
@@ -227,6 +228,65 @@ TEST_F(GameToolTipTextTest, ATipIsAsTallAsItsWrappedText)
     EXPECT_LT(pTip->GetRect().Height(), 3 * 15);
     EXPECT_LE(GlyphExtent(*pTip).second, pTip->GetRect().bottom);
     pTip->DestroyToolTip();
+}
+
+TEST_F(GameToolTipTextTest, ANewTextKeepsTheCornerAtThePointerAndTheTipOnTheScreen)
+{
+    RecordingTip* pTip = MakeTip(u"Sword", {100, 300, 140, 740}, TIP_SIDE_RIGHT_BELOW);
+    pTip->SetShowDelay(0);
+    Tick(*pTip, 110, 735);
+    Tick(*pTip, 110, 735);
+    ASSERT_TRUE(pTip->IsVisible());
+    ASSERT_EQ(pTip->GetPlacement(), 1);
+    ASSERT_EQ(pTip->GetRect().top, 735);
+    // Four lines no longer fit below the pointer: the tip grows from its top-left corner and then moves up.
+    pTip->SetText(CSStringW(Words(40).c_str()));
+    EXPECT_GE(pTip->GetRect().Height(), 4 * 15);
+    EXPECT_EQ(pTip->GetRect().left, 110);
+    EXPECT_EQ(pTip->GetRect().bottom, 768);
+    EXPECT_LE(GlyphExtent(*pTip).second, 768);
+
+    // The other placements keep the corner they open from.
+    const SInterfaceRect rect{100, 100, 150, 120};
+    const struct {
+        int nPlacement;
+        SInterfaceRect resized;
+    } cases[] = {{0, {100, 60, 180, 120}}, {1, {100, 100, 180, 160}}, {2, {100, 60, 180, 120}},
+                 {3, {70, 100, 150, 160}}, {4, {70, 60, 150, 120}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ResizeTipFromCorner(rect, c.nPlacement, 80, 60), c.resized) << c.nPlacement;
+    pTip->DestroyToolTip();
+}
+
+TEST_F(GameToolTipTest, WithAPadTheTipStandsAtItsReferenceControlOrBesideItsOwner)
+{
+    m_host.m_bPad = 1;
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    auto* pReference = new CSStatic;
+    ASSERT_TRUE(pReference->Create(WS_POPUP | WS_VISIBLE, CSStringW(u""), {600, 100, 900, 300}, pDialog.Get(), 77,
+                                   nullptr));
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(u"Map", WS_POPUP | WS_VISIBLE, 0, {10, 10, 90, 40}, pDialog.Get(), 9, nullptr));
+    const struct {
+        int nReferenceId;
+        int nLeft, nTop;
+    } cases[] = {{77, 600, 100}, {0, 90, 20}};
+    for (const auto& c : cases) {
+        auto* pTip = new RecordingTip;
+        ASSERT_EQ(pTip->Create(CSStringW(u"The map"), {10, 10, 90, 40}, TIP_SIDE_RIGHT_BELOW, c.nReferenceId, nullptr,
+                               pButton),
+                  1);
+        pTip->Release();
+        pTip->SetShowDelay(0);
+        Tick(*pTip, 20, 20);
+        Tick(*pTip, 20, 20);
+        ASSERT_TRUE(pTip->IsVisible()) << c.nReferenceId;
+        EXPECT_EQ(pTip->GetRect().left, c.nLeft) << c.nReferenceId;
+        EXPECT_EQ(pTip->GetRect().top, c.nTop) << c.nReferenceId;
+        pTip->DestroyToolTip();
+    }
+    m_host.m_bPad = 0;
+    pDialog->DestroyWindow();
 }
 
 TEST_F(GameToolTipTest, ATipGoesWithTheControlThatOwnsIt)

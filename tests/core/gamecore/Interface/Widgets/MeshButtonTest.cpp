@@ -2,6 +2,7 @@
 #include "core/gamecore/Gameplay/Character/CharacterFixture.h"
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Interface/Widgets/MeshButtonView.h"
+#include "platform/clock/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,45 @@ TEST_F(MeshButtonTest, DraggingTurnsBothPresetsAndKeepsThePitchInItsRange)
     // Without the left button held nothing turns.
     pButton->OnMouseMove(90, -50, 0);
     EXPECT_NEAR(pButton->GetZoomPreset(0)[VIEW_YAW], 10.0f * DEGREE, 1e-5f);
+}
+
+// The character screen tells its preview the pointer moved on every timer tick while the pad is in use.
+TEST_F(MeshButtonTest, TheRightStickTurnsTheModelByItsRatesOverTheTimeBetweenSteps)
+{
+    CFakeClock clock;
+    CScopedHostClock scopedClock{clock};
+    clock.AdvanceMs(5000);
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    CRecordingMeshButton* pButton = MakeButton(*pDialog, 7);
+    pButton->SetInteractive(1);
+    SetPresets(*pButton, 1.0f, 1.2f);
+    m_host.m_bPad = 1;
+    m_host.m_fRightStickX = 0.5f;
+    m_host.m_fRightStickY = 0.25f;
+    const struct {
+        uint32_t nAdvanceMs;
+        float fYaw, fPitch;
+    } steps[] = {
+        {0, 0.0f, 1.0f},        // the first step only starts the clock
+        {100, 0.1f, 1.05f},     // -2.0 x 0.1 s x 0.5 turns the yaw, 2.0 x 0.1 s x 0.25 the pitch
+        {1500, 0.1f, 1.05f},    // after a rest of more than a second nothing turns
+        {200, 0.3f, 1.15f},
+    };
+    for (const auto& step : steps) {
+        clock.AdvanceMs(step.nAdvanceMs);
+        EXPECT_EQ(pButton->OnMouseMove(0, 0, 0), 1);
+        EXPECT_NEAR(pButton->GetZoomPreset(0)[VIEW_YAW], step.fYaw, 1e-4f) << step.nAdvanceMs;
+        EXPECT_NEAR(pButton->GetZoomPreset(0)[VIEW_PITCH], step.fPitch, 1e-4f) << step.nAdvanceMs;
+    }
+    // A centred stick turns nothing and the next deflection starts the clock again.
+    m_host.m_fRightStickX = m_host.m_fRightStickY = 0.0f;
+    clock.AdvanceMs(100);
+    pButton->OnMouseMove(0, 0, 0);
+    m_host.m_fRightStickX = 1.0f;
+    clock.AdvanceMs(100);
+    pButton->OnMouseMove(0, 0, 0);
+    EXPECT_NEAR(pButton->GetZoomPreset(0)[VIEW_YAW], 0.3f, 1e-4f);
+    m_host.m_bPad = 0;
 }
 
 TEST_F(MeshButtonTest, ZoomAnimatesToTheCloseUpWhereThePitchDriftsLevel)
