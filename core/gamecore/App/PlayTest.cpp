@@ -15,6 +15,8 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/UserInterface.h"
@@ -138,8 +140,11 @@ std::string JoinedScreens()
     return strList.empty() ? "none" : strList;
 }
 
+// What a dead object's distance counts more than a living one's, in world units.
+constexpr double DEAD_OBJECT_DISTANCE = 1e9;
+
 // The object of the current level with the params entry of that name nearest the local hero (nearest
-// the level's corner without a hero); null for none.
+// the level's corner without a hero), a living one before a dead one; null for none.
 CStoreable* FindNamedObject(const std::string& strName)
 {
     uint32_t nId = 0;
@@ -155,7 +160,9 @@ CStoreable* FindNamedObject(const std::string& strName)
             const CObjectsList* pCell = pLevel->GetCell(x, y);
             for (CStoreable* p = pCell ? pCell->GetFirst() : nullptr; p; p = p->GetNext()) {
                 const CSPoint3D& at = p->GetPosition();
-                const double fDistance = std::hypot(double(at.x - from.x), double(at.y - from.y));
+                // A living one before a dead one: a body keeps its name.
+                const double fDistance = std::hypot(double(at.x - from.x), double(at.y - from.y)) +
+                                         (p->HasFlag(OBJECT_FLAG_ALIVE) ? 0.0 : DEAD_OBJECT_DISTANCE);
                 if (p->GetParamsId() == nId && p != pHero && (!pBest || fDistance < fBest)) {
                     pBest = p;
                     fBest = fDistance;
@@ -462,8 +469,9 @@ EStepState WheelCommand(SPlayStep& step)
     return CMouseKbd::s_nWheel == step.m_nStartValue ? STEP_WAITING : Done(step, "turned");
 }
 
-// key <name>: pressed in one frame, released in the next; keydown and keyup do one half. Names are the
-// window system's ("Escape", "Return", "W", "F1", "Page Up").
+// key <name>: pressed in one frame, released in the next; keydown and keyup do one half; tap presses
+// and releases it within one frame, as a quick finger does on a slow machine. Names are the window
+// system's ("Escape", "Return", "W", "F1", "Page Up").
 EStepState KeyCommand(SPlayStep& step)
 {
     const std::string strName = RestOfLine(step, 0);
@@ -475,7 +483,9 @@ EStepState KeyCommand(SPlayStep& step)
     const bool bUp = strCommand != "keydown";
     if (step.m_nPhase == 0) {
         PushKey(nScanCode, bDown);
-        step.m_nPhase = bDown && bUp ? 1 : 2;
+        if (strCommand == "tap")
+            PushKey(nScanCode, false);
+        step.m_nPhase = bDown && bUp && strCommand != "tap" ? 1 : 2;
         return STEP_WAITING;
     }
     if (step.m_nPhase == 1) {
@@ -553,7 +563,7 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print object <name>, print screens, print pointer.
+// print hero, print object <name>, print screens, print camera, print showcase, print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -567,7 +577,18 @@ EStepState PrintCommand(SPlayStep& step)
         return pObject ? Done(step, strName + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
     }
     if (strWhat == "screens")
-        return Done(step, "screens " + JoinedScreens());
+        return Done(step, "screens " + JoinedScreens() + "; modal " +
+                              std::to_string(GetUserInterface().GetTopModalDialogType()));
+    if (strWhat == "showcase")
+        return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
+    if (strWhat == "camera") {
+        const SHeroCamera& camera = GetHeroCamera();
+        std::ostringstream text;
+        // Thousandths of a radian and of a camera unit.
+        text << "camera yaw " << std::lround(camera.m_fYaw * 1000.0) << " pitch " << std::lround(camera.m_fPitch * 1000.0)
+             << " distance " << std::lround(camera.m_fDistance * 1000.0);
+        return Done(step, text.str());
+    }
     if (strWhat == "pointer") {
         std::ostringstream text;
         text << "pointer at " << PointerX() << " " << PointerY() << " cursor " << InterfaceSwitches().m_nCursorValue;
@@ -598,9 +619,21 @@ void PlayTestConsoleOutput(const char16_t* szText)
     s_strConsoleAnswer += strText;
 }
 
+// "{hero square}" in a console line becomes the local hero's terrain square, "x y".
+std::string WithHeroSquare(std::string strLine)
+{
+    const std::string strMark = "{hero square}";
+    const CHero* pHero = GetLocalHero();
+    const size_t nAt = strLine.find(strMark);
+    if (nAt == std::string::npos || !pHero)
+        return strLine;
+    const CSPoint3D& at = pHero->GetPosition();
+    return strLine.replace(nAt, strMark.size(), std::to_string(at.x >> 8) + " " + std::to_string(at.y >> 8));
+}
+
 EStepState ConsoleCommand(SPlayStep& step)
 {
-    const std::string strLine = RestOfLine(step, 0);
+    const std::string strLine = WithHeroSquare(RestOfLine(step, 0));
     s_strConsoleAnswer.clear();
     s_bCapturingConsole = true;
     const int nResult = GetConsole().Execute(strLine.c_str(), false, true);
@@ -630,7 +663,7 @@ const SPlayCommand PLAY_COMMANDS[] = {
     {"move", MoveCommand},       {"press", PressCommand},     {"release", ReleaseCommand},
     {"click", ClickCommand},     {"drag", DragCommand},       {"wheel", WheelCommand},
     {"look", LookCommand},
-    {"key", KeyCommand},         {"keydown", KeyCommand},     {"keyup", KeyCommand},
+    {"key", KeyCommand},         {"keydown", KeyCommand},     {"keyup", KeyCommand},       {"tap", KeyCommand},
     {"type", TypeCommand},       {"wait", WaitCommand},       {"print", PrintCommand},
     {"console", ConsoleCommand}, {"quit", QuitCommand},
 };
