@@ -516,7 +516,7 @@ EStepState TypeCommand(SPlayStep& step)
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait hurt <object>.
+// wait near <object>, wait hurt <object>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -549,6 +549,20 @@ EStepState WaitCommand(SPlayStep& step)
             step.m_ptStart = pHero->GetPosition();
         const bool bHolds = strWhat == "idle" ? IsHeroIdle(*pHero) : !SamePoint(pHero->GetPosition(), step.m_ptStart);
         return bHolds ? Done(step, "hero " + DescribeObject(*pHero)) : STEP_WAITING;
+    }
+    if (strWhat == "near") {
+        // Nearer than this, in world units, is within a blow's reach.
+        constexpr double NEAR_DISTANCE = 160.0;
+        const CStoreable* pObject = FindNamedObject(strArgument);
+        if (!pObject)
+            return Fail(step, "no object " + strArgument + " is in the level");
+        if (!pHero)
+            return STEP_WAITING;
+        const CSPoint3D& a = pHero->GetPosition();
+        const CSPoint3D& b = pObject->GetPosition();
+        if (std::hypot(double(a.x - b.x), double(a.y - b.y)) >= NEAR_DISTANCE)
+            return STEP_WAITING;
+        return Done(step, "hero " + DescribeObject(*pHero));
     }
     if (strWhat == "hurt") {
         const CStoreable* pObject = FindNamedObject(strArgument);
@@ -619,16 +633,20 @@ void PlayTestConsoleOutput(const char16_t* szText)
     s_strConsoleAnswer += strText;
 }
 
-// "{hero square}" in a console line becomes the local hero's terrain square, "x y".
+// "{hero square}" in a console line becomes the local hero's terrain square, "x y"; "{hero square +X +Y}"
+// the square that many squares away.
 std::string WithHeroSquare(std::string strLine)
 {
-    const std::string strMark = "{hero square}";
+    const size_t nAt = strLine.find("{hero square");
+    const size_t nEnd = strLine.find('}', nAt);
     const CHero* pHero = GetLocalHero();
-    const size_t nAt = strLine.find(strMark);
-    if (nAt == std::string::npos || !pHero)
+    if (nAt == std::string::npos || nEnd == std::string::npos || !pHero)
         return strLine;
+    std::istringstream offset(strLine.substr(nAt + 12, nEnd - nAt - 12));
+    int nX = 0, nY = 0;
+    offset >> nX >> nY;
     const CSPoint3D& at = pHero->GetPosition();
-    return strLine.replace(nAt, strMark.size(), std::to_string(at.x >> 8) + " " + std::to_string(at.y >> 8));
+    return strLine.replace(nAt, nEnd + 1 - nAt, std::to_string((at.x >> 8) + nX) + " " + std::to_string((at.y >> 8) + nY));
 }
 
 EStepState ConsoleCommand(SPlayStep& step)

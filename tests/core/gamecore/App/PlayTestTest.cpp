@@ -208,10 +208,15 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
 {
     PlayScenario(InTheCampaign({
         {"console Debug.EnableDebugCommands 1"},
-        {"console Debug.CreateObject Dummy {hero square}"},
-        // The mouse turns the camera until the pointer in the middle of the screen is over the dummy.
+        {"console Debug.CreateObject Dummy {hero square +2 +0}"},
+        // The mouse turns the camera until the pointer in the middle of the screen is over the dummy; the
+        // hero walks up to it, then faces it.
         {"look Dummy"},
-        {"print pointer", "pointer .* over Dummy .*"},
+        {"keydown W"},
+        {"wait near Dummy"},
+        {"keyup W"},
+        {"wait idle"},
+        {"print pointer", "pointer .* aim Dummy .*"},
         {"click"},
         {"wait hurt Dummy"},
     }));
