@@ -577,7 +577,15 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print object <name>, print screens, print camera, print showcase, print pointer.
+std::string Utf8(const char16_t* szText)
+{
+    const std::u16string text(szText ? szText : u"");
+    std::string strText(text.size() * 3 + 1, '\0');
+    strText.resize(size_t(WideToUtf8(strText.data(), int(strText.size()), text.c_str(), int(text.size()))));
+    return strText;
+}
+
+// print hero, print object <name>, print screens, print camera, print showcase, print hud, print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -593,6 +601,9 @@ EStepState PrintCommand(SPlayStep& step)
     if (strWhat == "screens")
         return Done(step, "screens " + JoinedScreens() + "; modal " +
                               std::to_string(GetUserInterface().GetTopModalDialogType()));
+    if (strWhat == "hud") {
+        return Done(step, "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo.GetText()) + "\"");
+    }
     if (strWhat == "showcase")
         return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
     if (strWhat == "camera") {
@@ -627,10 +638,7 @@ void PlayTestConsoleOutput(const char16_t* szText)
         GetUserInterface().ShowConsoleText(szText);
         return;
     }
-    const std::u16string text(szText);
-    std::string strText(text.size() * 3 + 1, '\0');
-    strText.resize(size_t(WideToUtf8(strText.data(), int(strText.size()), text.c_str(), int(text.size()))));
-    s_strConsoleAnswer += strText;
+    s_strConsoleAnswer += Utf8(szText);
 }
 
 // "{hero square}" in a console line becomes the local hero's terrain square, "x y"; "{hero square +X +Y}"

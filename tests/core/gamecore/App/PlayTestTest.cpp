@@ -217,6 +217,8 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         {"keyup W"},
         {"wait idle"},
         {"print pointer", "pointer .* aim Dummy .*"},
+        // The screen display names what the hero would strike.
+        {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
         {"click"},
         {"wait hurt Dummy"},
     }));
