@@ -12,6 +12,19 @@ cd "$(dirname "$0")/.."
 build="${QM_BUILD_DIR:-build}"
 bash scripts/build.sh game
 game="$build/core/gamecore/quellmoor"
+
+# A copy with a home of its own (QM_HOME) keeps its settings, its lock, its logs and its output (saves,
+# screenshots, the last frame) there, so a second copy runs beside the first without touching its files.
+if [ -n "${QM_HOME:-}" ]; then
+    mkdir -p "$QM_HOME/config/quellmoor" "$QM_HOME/runtime" "$QM_HOME/state" "$QM_HOME/output"
+    chmod 700 "$QM_HOME/runtime"
+    QM_HOME="$(cd "$QM_HOME" && pwd)"
+    export XDG_CONFIG_HOME="$QM_HOME/config" XDG_RUNTIME_DIR="$QM_HOME/runtime" XDG_STATE_HOME="$QM_HOME/state"
+    hive="$XDG_CONFIG_HOME/quellmoor/settings.hive"
+    # The hive's folders are the file system's ("\" separators, doubled inside its quoted strings).
+    [ -f "$hive" ] || printf '[Software\\Ostrel Works\\Quellmoor\\FileSystem]\n"OutputDir" string "%s"\n' \
+        "${QM_HOME//\//\\\\}\\\\output" >"$hive"
+fi
 tours() {
     [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || return 1
     for argument in "$@"; do

@@ -18,8 +18,13 @@ struct SServerSettings {
     // A connection that sends nothing for this long is closed (a logged-in game sends at least every
     // ten seconds).
     uint32_t nIdleSeconds = 120;
-    // Threads that hash and check passwords beside the event loop.
+    // Threads that hash and check passwords beside the event loop, and the checks that may wait for
+    // them (a login beyond is refused as a fault of the service).
     uint32_t nPasswordThreads = 2;
+    uint32_t nPasswordQueue = 64;
+    // Open connections in all and from one address; one more is closed at once.
+    uint32_t nMaxConnections = 1024;
+    uint32_t nAddressConnections = 16;
     SServiceSettings service;
 };
 

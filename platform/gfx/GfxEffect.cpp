@@ -270,9 +270,10 @@ CGfxEffect* CGfxEffect::CreateFlatColour(CGfxDevice& device, uint32_t nColour)
     std::snprintf(szColour, sizeof(szColour), "    oColor = vec4(%.4f, %.4f, %.4f, %.4f);\n",
                   float((nColour >> 16) & 255) / 255.0f, float((nColour >> 8) & 255) / 255.0f,
                   float(nColour & 255) / 255.0f, float(nColour >> 24) / 255.0f);
-    const std::string strText = std::string("param matrix IN_WVPMatrix\ntechnique FlatColour\npass\nvertex\n") +
-                                "void main() { gl_Position = QmDeviceClip(IN_WVPMatrix * vec4(aPosition.xyz, 1.0)); }\n"
-                                "end\nfragment\nvoid main() {\n" + szColour + "}\nend\nendpass\nendtechnique\n";
+    std::string strText = "param matrix IN_WVPMatrix\ntechnique FlatColour\npass\nvertex\n"
+                          "void main() { gl_Position = QmDeviceClip(IN_WVPMatrix * vec4(aPosition.xyz, 1.0)); }\n"
+                          "end\nfragment\nvoid main() {\n";
+    strText.append(szColour).append("}\nend\nendpass\nendtechnique\n");
     std::string strError;
     CGfxEffect* pEffect = Create(device, strText, {}, strError);
     if (pEffect)

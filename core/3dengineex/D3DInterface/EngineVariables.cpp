@@ -5,8 +5,11 @@
 #include "3dengineex/Entity/EntityCamera.h"
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/Math3D.h"
+#include "enginecore/Misc/MathUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -191,4 +194,12 @@ int ReadWorkerWaitSleep()
 int ReadTextureLodBias()
 {
     return std::clamp(EngineVars().TextureLodBias, 0, 16);
+}
+
+c_VECTOR ReadTreeLightVector()
+{
+    const float a = EngineVars().GrassAngle1 * PI / 180.0f, b = EngineVars().GrassAngle2 * PI / 180.0f;
+    const c_VECTOR v{std::sin(a) * std::cos(b), -std::cos(a) * std::cos(b), std::sin(b), 0.0f};
+    const float fLength = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return fLength > 0.0f ? c_VECTOR{v.x / fLength, v.y / fLength, v.z / fLength, 0.0f} : v;
 }

@@ -9,6 +9,8 @@
 // need a narrower range than the type's clamp themselves (see the Read* helpers).
 #include <cstdint>
 
+struct c_VECTOR;
+
 struct SEngineVariables {
     // Every field is a console variable and takes its default from the record's console description.
     SEngineVariables();
@@ -133,3 +135,6 @@ int ReadWorkerIdleSleep();
 int ReadWorkerWaitSleep();
 // Mip levels skipped for textures: 0..16.
 int ReadTextureLodBias();
+// The unit direction vegetation is lit from (w 0): from the two grass angles (degrees, azimuth then
+// elevation) rather than from the sun; zero when the angles give no direction.
+c_VECTOR ReadTreeLightVector();

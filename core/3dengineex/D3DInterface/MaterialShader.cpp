@@ -952,12 +952,7 @@ void c_MATERIAL_SHADER::ApplyLevelParameters(const c_RENDERER& renderer)
     const float fWidth = float(std::max<uint32_t>(viewport.nWidth, 1)), fHeight = float(std::max<uint32_t>(viewport.nHeight, 1));
     const c_VECTOR vViewport{fWidth, fHeight, 1.0f / fWidth, 1.0f / fHeight};
     SetVector(PARAM_VIEWPORT_SIZE, &vViewport.x, 4);
-    // Vegetation is lit from the grass angles (degrees) rather than from the sun.
-    const float a = EngineVars().GrassAngle1 * PI / 180.0f, b = EngineVars().GrassAngle2 * PI / 180.0f;
-    c_VECTOR vTree{std::sin(a) * std::cos(b), -std::cos(a) * std::cos(b), std::sin(b), 0.0f};
-    const float fLength = VectorLength3(vTree);
-    if (fLength > 0.0f)
-        vTree = {vTree.x / fLength, vTree.y / fLength, vTree.z / fLength, 0.0f};
+    const c_VECTOR vTree = ReadTreeLightVector();
     SetVector(PARAM_TREE_LIGHT, &vTree.x, 4);
     const float fLeaves = EngineVars().CameraDistanceParam;
     const c_VECTOR vLeaves{fLeaves, fLeaves != 0.0f ? 1.0f / (fLeaves * fLeaves) : 0.0f, EngineVars().DrawLightParam, 0};

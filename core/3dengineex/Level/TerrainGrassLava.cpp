@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
@@ -173,6 +174,23 @@ void SetFrameConstants(const c_VECTOR& vCamera)
     SetFloat(TP_TIME_NM, std::fmod(t, 1000.0f));
 }
 
+// The sun's shadow as grass and lava read it: the shadow vector says unshadowed (z = 1) without this
+// frame's map, with shadows off and in the reflection pass.
+void SetGroundShadowParameters(const c_RENDERER& renderer)
+{
+    STerrainRenderState& state = GetTerrainRenderState();
+    c_D3DTEXTURE* pMap = renderer.IsShadowMapDrawn() ? renderer.GetShadowMapTexture() : nullptr;
+    if (pMap) {
+        SetShadowMapParameters(renderer, pMap);
+        EffectSetMatrix(state.pEffect, state.arrParameters[TP_SHADOW_TRAPEZOID], renderer.GetShadowTrapezoidMatrix());
+    }
+    if (!pMap || !EngineSettings().m_bDynamicShadows || renderer.IsReflectionPass()) {
+        c_VECTOR vShadow = renderer.GetShadowMapParams();
+        vShadow.z = 1.0f;
+        SetTerrainVector(TP_SHADOW_VECTOR, vShadow);
+    }
+}
+
 void DrawGrass(const c_VECTOR& vCamera)
 {
     STerrainRenderState& state = GetTerrainRenderState();
@@ -188,7 +206,14 @@ void DrawGrass(const c_VECTOR& vCamera)
     const float fWidth = float(std::max(viewport.nWidth, 1u)), fHeight = float(std::max(viewport.nHeight, 1u));
     SetTerrainVector(TP_VIEWPORT_SIZE, {fWidth, fHeight, 1.0f / fWidth, 1.0f / fHeight});
     const float fWindTime = GetWindTime();
-    SetTerrainVector(TP_WIND, {std::clamp(GetLevelSwayStrength(), 5.0f, 15.0f), fWindTime * 0.16f, fWindTime * 0.12f, 0.0f});
+    SetTerrainVector(TP_WIND, {std::clamp(GetLevelSwayStrength(), 5.0f, 15.0f), fWindTime * 0.16f, fWindTime * 0.12f,
+                               renderer.GetShadowMapParams().w});
+    SetTerrainVector(TP_TREE_LIGHT, ReadTreeLightVector());
+    // Every texture the grass reads is set here: the terrain effect is shared, and what another pass left
+    // bound would otherwise light, fog or shadow the grass.
+    SetLightMapParameters(renderer);
+    EffectSetTexture(state.pEffect, state.arrParameters[TP_FOGMAP_TEXTURE], renderer.GetFogMapTexture());
+    SetGroundShadowParameters(renderer);
     // The stencil variant takes the dynamic lights from the screen mask the stencil shadows filled.
     const int nStencil =
         TerrainStencilTechnique(renderer, state.arrTechniques[TT_GRASS_STENCIL], state.arrTechniques[TT_GRASS_STENCIL_DUNGEON]);
@@ -246,23 +271,6 @@ void DrawLavaCell(const c_LEVEL_TERRAIN_NODE_SMALL& small, const c_MATRIX& mView
     state.pEffect->m_pEffect->CommitChanges();
     DrawTerrainBigNode(*small.m_pBig, 1u << small.GetSlot(), 0, 0);
     ++s_stats.nLavaCells;
-}
-
-// The sun's shadow as grass and lava read it: the shadow vector says unshadowed (z = 1) without this
-// frame's map, with shadows off and in the reflection pass.
-void SetGroundShadowParameters(const c_RENDERER& renderer)
-{
-    STerrainRenderState& state = GetTerrainRenderState();
-    c_D3DTEXTURE* pMap = renderer.IsShadowMapDrawn() ? renderer.GetShadowMapTexture() : nullptr;
-    if (pMap) {
-        SetShadowMapParameters(renderer, pMap);
-        EffectSetMatrix(state.pEffect, state.arrParameters[TP_SHADOW_TRAPEZOID], renderer.GetShadowTrapezoidMatrix());
-    }
-    if (!pMap || !EngineSettings().m_bDynamicShadows || renderer.IsReflectionPass()) {
-        c_VECTOR vShadow = renderer.GetShadowMapParams();
-        vShadow.z = 1.0f;
-        SetTerrainVector(TP_SHADOW_VECTOR, vShadow);
-    }
 }
 
 void DrawLava(const std::vector<STerrainNode*>& arrNodes, const c_VECTOR& vCamera)

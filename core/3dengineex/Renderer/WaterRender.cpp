@@ -123,6 +123,8 @@ struct SWaterDescription {
     uint32_t nColour1, nColour2;
     uint32_t nFlags;
 };
+// The flag of a description that ripples with the rain instead of the waves.
+constexpr uint32_t WATER_FLAG_RAIN_RIPPLES = 2;
 
 SWaterDescription Describe(const STerrainWaterSurface& surface)
 {
@@ -181,9 +183,25 @@ void SetWaves(float fWaveScale)
     }
 }
 
+// The wave texture pair a surface ripples with: the rain ripples' or the wave simulation's. The
+// simulation whose pair is drawn is asked for its next step, so neither runs while nothing shows it.
+void SetWaveTextures(bool bRainRipples)
+{
+    SWaterTextures* pWater = GetWaterSystem();
+    if (!pWater)
+        return;
+    if (bRainRipples)
+        RequestRainRipplesUpdate();
+    else
+        RequestWaterWavesUpdate();
+    SetTexture(WP_FFT_BUMP, bRainRipples ? pWater->RippleNormalMap : pWater->WaveNormalMap);
+    SetTexture(WP_FFT_DISS, bRainRipples ? pWater->RippleBumpMap : pWater->WaveBumpMap);
+}
+
 void SetDescriptionBlock(const STerrainWaterSurface& surface)
 {
     const SWaterDescription d = Describe(surface);
+    SetWaveTextures((d.nFlags & WATER_FLAG_RAIN_RIPPLES) != 0);
     SetVector(WP_LAVA_COLOR1, ColourVector(d.nColour1, d.fAlpha1));
     SetVector(WP_LAVA_COLOR2, ColourVector(d.nColour2, d.fAlpha2));
     SetFlow(d);
@@ -399,11 +417,7 @@ void c_RENDERER::SetWaterSharedBlock(bool bFull)
     SetTexture(WP_WATER_BORDER, GetWaterBorderTexture());
     SetTexture(WP_LAVA_BORDER, GetLavaBorderTexture());
     SetTexture(WP_LOCAL_FOG_TEXTURE, m_pFogMap);
-    // The wave simulation runs while water is drawn; its normal map ripples the surface.
-    if (SWaterTextures* pWater = GetWaterSystem()) {
-        RequestWaterWavesUpdate();
-        SetTexture(WP_FFT_BUMP, pWater->WaveNormalMap);
-    }
+    SetWaveTextures(false);
     SetVector(WP_BRD_DISTANCE, std::max(0.0f, EngineSettings().m_arrScaledDistances[1] - 60.0f), 1.0f / 60.0f, 0, 0);
     if (!bFull)
         return;

@@ -12,14 +12,14 @@ struct SInterfaceSwitches {
     int m_bWorldInput = 1;
     // HUD panels are shown.
     int m_bHud = 1;
-    // Cursor effects are drawn (the front end's intro videos clear it while they play).
+    // Cursor effects are drawn.
     int m_bCursor = 1;
     // World markers over objects are drawn.
     int m_bMarkers = 1;
     // Set by the dialog layer while a dialog that covers the whole world is open: the frame then draws only
     // the interface, and the world's notices wait.
     int m_bWorldHidden = 0;
-    // Set by the interface once a frame: CURSOR_NONE, else the main cursor number in bits 0-7, cursors
+    // The cursor to draw: CURSOR_NONE, else the main cursor number in bits 0-7, cursors
     // drawn over it in bits 8-15, 16-23 and 24-30 (0: none), and bit 31 asking for particle cursors even
     // while the device cursor is in use.
     int m_nCursorValue = 0;

@@ -304,7 +304,11 @@ bool CUnit::TryDefend(CUnit& attacker, int nType, int& nReaction)
         return false;
     StopSneaking();
     const bool bNewlyEngaged = !m_pCombatTarget || nState < ACTION_STATE_MELEE || nState > 19;
-    SetCombatTarget(&attacker);
+    // A hero's target is the player's choice: whoever strikes it does not become its target.
+    if (IsClassIdOf(GetClassId(), CLASS_ID_HERO))
+        DropCombatTarget();
+    else
+        SetCombatTarget(&attacker);
     if (bAnimate) {
         if (!GetMount())
             FaceToward(&attacker);

@@ -43,6 +43,18 @@ unsigned LayerOf(CInterfaceItem& item)
     return static_cast<unsigned>(item.GetDrawLayer());
 }
 
+// The dialog stack, each entry held, so that a dialog closed while another draws stays alive until the
+// drawing ends. (Filled entry by entry: the range constructor trips GCC 12's false -Wfree-nonheap-object.)
+std::vector<CRef<CInterfaceItem>> HeldStack()
+{
+    auto& arrStack = InterfaceRoot().arrStack;
+    std::vector<CRef<CInterfaceItem>> arrHeld;
+    arrHeld.reserve(size_t(arrStack.GetSize()));
+    for (int i = 0; i < arrStack.GetSize(); ++i)
+        arrHeld.push_back(arrStack[i]);
+    return arrHeld;
+}
+
 void DrawStackLayers()
 {
     auto& arrStack = InterfaceRoot().arrStack;
@@ -66,7 +78,7 @@ void DrawStackLayers()
                 nStartIndex = i;
                 nStartLayer = nLayer;
             }
-    std::vector<CRef<CInterfaceItem>> arrHeld(arrStack.begin(), arrStack.end());
+    const std::vector<CRef<CInterfaceItem>> arrHeld = HeldStack();
     for (unsigned nLayer : arrOrder) {
         if (nLayer < nStartLayer)
             continue;
@@ -104,9 +116,7 @@ void DrawDialogs(int nPass)
     if (pD3D)
         pD3D->SetMultisampleAntialias(0);
     if (nPass == 1) {
-        auto& arrStack = InterfaceRoot().arrStack;
-        std::vector<CRef<CInterfaceItem>> arrHeld(arrStack.begin(), arrStack.end());
-        for (CRef<CInterfaceItem>& pEntry : arrHeld)
+        for (const CRef<CInterfaceItem>& pEntry : HeldStack())
             if (pEntry->GetDrawLayer() == ABOVE_CURSOR_LAYER)
                 pEntry->Draw();
         if (InterfaceRoot().bSafeFrameVisible)

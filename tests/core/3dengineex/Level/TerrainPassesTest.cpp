@@ -196,6 +196,38 @@ TEST_F(TerrainPassesTest, LavaBindsItsEdgeMaskNoiseAndTheGroundMaps)
     EXPECT_FLOAT_EQ(effect.GetFloats(state.arrParameters[TP_SHADOW_VECTOR] - 1)[2], 1.0f);
 }
 
+// The terrain effect is shared by every terrain pass: grass binds its own light, fog and shadow inputs
+// and its light direction instead of drawing with what an earlier pass left set.
+TEST_F(TerrainPassesTest, GrassBindsTheGroundMapsAndItsLightDirectionOverWhatAnotherPassLeft)
+{
+    const auto pTerrain = m_tables.Make();
+    STerrainGrassKey grass;
+    grass.m_nTextureA = 16;
+    grass.m_fDensityA = 1.0f;
+    pTerrain->SetCellGrass(0, 0, &grass);
+    const STerrainRenderState& state = GetTerrainRenderState();
+    const CGfxEffect& effect = *state.pEffect->m_pEffect;
+    const auto bound = [&](int nParameter) { return effect.GetTexture(state.arrParameters[nParameter] - 1); };
+    c_D3DTEXTURE* pStale = m_pRenderer->GetPassTexture(0);
+    ASSERT_NE(pStale, nullptr);
+    for (int nParameter : {TP_LIGHTMAP_TEXTURE, TP_FOGMAP_TEXTURE})
+        EffectSetTexture(state.pEffect, state.arrParameters[nParameter], pStale);
+    SetTerrainVector(TP_SHADOW_VECTOR, {0, 0, 0, 0});
+    SetTerrainVector(TP_TREE_LIGHT, {0, 0, 0, 0});
+
+    RenderTerrainGrassAndLava({&pTerrain->m_arrLargeNodes[0]->m_arrBig[0]});
+    ASSERT_EQ(GetLastGrassFillStats().nSlotsUsed, 1);
+    EXPECT_EQ(bound(TP_FOGMAP_TEXTURE), m_pRenderer->GetFogMapTexture()->m_pTexture);
+    // Nothing was drawn into the light map or the shadow map this frame.
+    EXPECT_EQ(bound(TP_LIGHTMAP_TEXTURE), nullptr);
+    EXPECT_FLOAT_EQ(effect.GetFloats(state.arrParameters[TP_SHADOW_VECTOR] - 1)[2], 1.0f);
+    // Lit from 50 degrees round and 30 up, the grass angles' defaults.
+    const float* pLight = effect.GetFloats(state.arrParameters[TP_TREE_LIGHT] - 1);
+    ASSERT_NE(pLight, nullptr);
+    EXPECT_NEAR(pLight[0], std::sin(50 * 3.14159265f / 180) * std::cos(30 * 3.14159265f / 180), 1e-5f);
+    EXPECT_NEAR(pLight[2], 0.5f, 1e-5f);
+}
+
 TEST_F(TerrainPassesTest, ANodeHasMarkContentByItsGrassAndOnRequestItsLava)
 {
     const auto pTerrain = m_tables.Make();

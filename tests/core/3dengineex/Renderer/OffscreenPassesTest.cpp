@@ -9,7 +9,9 @@
 #include "3dengineex/Level/TerrainSurfaces.h"
 #include "3dengineex/Renderer/LightMapPass.h"
 #include "3dengineex/Renderer/WaterRender.h"
+#include "3dengineex/WaterWaves/WaterWaves.h"
 #include "common/TempDir.h"
+#include "platform/thread/WorkerThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -192,6 +194,33 @@ TEST_F(OffscreenPassesTest, WaterBindsTheNoiseVolumeBorderTexturesAndFogMap)
     EXPECT_NE(bound("IN_WaterBorder"), nullptr);
     EXPECT_EQ(bound("IN_LavaBorder"), m_pRenderer->GetLavaBorderTexture()->m_pTexture);
     EXPECT_EQ(bound("IN_LocalFogTexture"), m_pRenderer->GetFogMapTexture()->m_pTexture);
+}
+
+// Water under the rain flag ripples with the rain ripples' maps, and so asks their simulation for its next
+// step; other water leaves that simulation idle.
+TEST_F(OffscreenPassesTest, OnlyWaterUnderTheRainFlagKeepsTheRainRipplesGoing)
+{
+    CreateWaterSystem();
+    SWaterTextures& system = *GetWaterSystem();
+    system.pWaveThread->Stop();
+    system.pRippleThread->Stop();
+    const STestLevelTables tables(4, 4, FlatAltitude);
+    const auto pTerrain = tables.Make();
+    LookDownAt(80.0f, 80.0f, 300.0f);
+    const struct {
+        uint16_t nFlags;
+        bool bRipples;
+    } cases[] = {{0, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nFlags);
+        system.waves.nRequest = system.ripples.nRequest = 0;
+        STerrainWaterKey key;
+        key.m_nParamC = c.nFlags;
+        pTerrain->SetCellWater(0, 0, 4128, 0x804020, 0.5f, 1, key, nullptr, nullptr);
+        DrawWater({pTerrain->GetCellNode(0, 0)});
+        EXPECT_EQ(system.ripples.nRequest.load() > 0, c.bRipples);
+    }
+    DestroyWaterSystem();
 }
 
 TEST_F(OffscreenPassesTest, AGroupWithTooManyQueryTrianglesIssuesNoQuery)

@@ -62,6 +62,19 @@ TEST_F(UnitCombatTest, ParriedBlowsAreEvadedAndTakeNothing)
     EXPECT_FALSE(pDefender->IsSneaking()) << "and stands up to defend";
 }
 
+TEST_F(UnitCombatTest, AHeroParryingABlowKeepsNoTargetThePlayerDidNotChoose)
+{
+    m_rules.m_nDefence = 18;
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pHero = Place("BladeHero", 2150, 2000, 192);
+    Arm(pHero, "Blade");
+    Act(*pHero, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+    ASSERT_TRUE(RunUntil({pAttacker, pHero}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pHero, 0);
+    ASSERT_TRUE(RunUntil({pAttacker, pHero}, [&] { return GetCombatCounts().m_nBlowsBlocked >= 1; }));
+    EXPECT_EQ(pHero->GetCombatTarget(), nullptr) << "a hero does not take its attacker as its target";
+}
+
 TEST_F(UnitCombatTest, UnitLeavingItsLevelMidCombinationLeavesNoReferenceBehind)
 {
     for (bool bRemoveAttacker : {false, true}) {
