@@ -554,8 +554,10 @@ EStepState WaitCommand(SPlayStep& step)
         // Nearer than this, in world units, is within a blow's reach.
         constexpr double NEAR_DISTANCE = 160.0;
         const CStoreable* pObject = FindNamedObject(strArgument);
+        // An object may be out of its level's squares for a frame while it moves between them.
         if (!pObject)
-            return Fail(step, "no object " + strArgument + " is in the level");
+            return step.m_nPhase == 0 ? Fail(step, "no object " + strArgument + " is in the level") : STEP_WAITING;
+        step.m_nPhase = 1;
         if (!pHero)
             return STEP_WAITING;
         const CSPoint3D& a = pHero->GetPosition();

@@ -256,3 +256,27 @@ TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToIt
         << Answer("turned") << " / " << Answer("raised");
     EXPECT_EQ(Answer("screen"), Answer("screen later"));
 }
+
+TEST_F(PlayTest, EscapeOpensAndClosesTheGameMenuItsOptionsCloseAndEndGameReachesTheMainScreen)
+{
+    PlayScenario(InTheCampaign({
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        {"key Escape"},
+        {"wait closed CGameMenuDialog"},
+        {"print screens", "screens (?!.*CGameMenuDialog).*; modal 0"},
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        // "Options", then Escape in the options goes back to the game menu.
+        {"click 512 438"},
+        {"wait screen COptionsDialog"},
+        {"key Escape"},
+        {"wait closed COptionsDialog"},
+        {"wait screen CGameMenuDialog"},
+        // "End game", then "Yes" in the question.
+        {"click 512 502"},
+        {"wait closed CGameMenuDialog"},
+        {"click 465 400"},
+        {"wait screen CMainScreenDialog"},
+    }));
+}
