@@ -23,7 +23,7 @@ constexpr SDemoRule DEMO_RULES[] = {
     {8, 6}, {9, 6},                                // frames a stopped combination blends back over
     {15, -64}, {16, 64},                           // a rider's aim range around the mount's facing
     {21, 30},                                      // default duration
-    {23, 384}, {25, 256},                          // default order reach, shove reach
+    {23, 384}, {24, 192}, {25, 256},               // default order reach, a blow's reach, shove reach
     {26, 640}, {27, 512}, {28, 640}, {29, 384}, {30, 384}, // trading, loot, container, pick-up, use
     {31, 512}, {32, 512}, {33, 512},               // teleport reaches
     {34, 1024}, {36, 256},                         // mounting distance, free-place ring base

@@ -176,8 +176,6 @@ bool IsHostileToHero(const CHero& hero, const CStoreable& object)
 
 namespace {
 
-// Game rules word: the distance within which a living creature takes a blow.
-constexpr int GAME_RULES_WORD_MELEE_DISTANCE = 24;
 // The crosshair point as shares of the screen.
 constexpr int CROSSHAIR_X_SHARE = 512, CROSSHAIR_X_WHOLE = 1024;
 constexpr int CROSSHAIR_Y_SHARE = 284, CROSSHAIR_Y_WHOLE = 768;

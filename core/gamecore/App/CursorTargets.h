@@ -41,6 +41,8 @@ constexpr int CURSOR_MELEE = 0;
 constexpr int CURSOR_SPELL_FRIEND = 1;
 constexpr int CURSOR_SPELL_FOE = 2;
 constexpr int CURSOR_SPELL_CASTING = 39;
+// Game rules word: the distance within which a living creature takes a blow.
+constexpr int GAME_RULES_WORD_MELEE_DISTANCE = 24;
 // How far, in steps of 256 to a turn, the direction to a candidate may be off the view direction.
 constexpr int PICK_ANGLE_TOLERANCE = 16;
 

@@ -25,6 +25,8 @@
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroReach.h"
+#include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
@@ -249,6 +251,32 @@ namespace {
 // Megabytes a save needs free on the user folder's disk.
 constexpr int SAVE_FREE_MEGABYTES = 10;
 
+// Action states of a unit in a fight on foot (12 to 19; 19 aims a ranged weapon) and of a spell being cast.
+constexpr int ACTION_STATE_FIGHT_FIRST = 12;
+constexpr int ACTION_STATE_FIGHT_LAST = 19;
+
+bool IsInFightState(const CHero& hero)
+{
+    return hero.GetActionState() >= ACTION_STATE_FIGHT_FIRST && hero.GetActionState() <= ACTION_STATE_FIGHT_LAST;
+}
+
+// What the hero's weapon and action ask of the aim step: a drawn ranged weapon aimed through the
+// crosshair or a spell being cast turn the hero with the camera (unless the automatic aim takes them);
+// the camera-follow setting turns a hero fighting on foot with it.
+int HeroAimMode(const CHero& hero)
+{
+    const CSettings& settings = GetCurrentSettings();
+    const bool bRanged = (hero.GetUnitFlags() & UNIT_WEAPONS_DRAWN) && GetShotReach(hero) > 0;
+    if (!settings.m_nAutoAimShoot && bRanged && hero.GetActionState() == ACTION_STATE_AIMED_SHOT)
+        return AIM_CAMERA;
+    if (!settings.m_nAutoAimMagic && hero.GetActionState() == ACTION_STATE_CAST_READY)
+        return AIM_CAMERA;
+    if (GetCameraModeSetting(CMouseKbd::IsPadActive()) && !hero.GetMount() && hero.HeldWeaponAmmoFlagClear() &&
+        IsInFightState(hero))
+        return AIM_FOLLOW;
+    return AIM_NONE;
+}
+
 } // namespace
 
 bool CGameInterface::AutoSave()
@@ -288,6 +316,12 @@ bool CGameInterface::SampleHeroInput(SInputSample& sample)
     sample.m_bMounted = pMount != nullptr;
     sample.m_nMountGait = pMount ? pMount->GetGaitOfRoot() : 0;
     sample.m_nCameraHeading = CameraAngleToDirection(GetHeroCamera().m_fYaw);
+    sample.m_nCameraAngle = CameraAngleToDirection(GetHeroCamera().m_fPitch);
+    if (pHero) {
+        sample.m_nAimMode = HeroAimMode(*pHero);
+        // A light push of the stick in a melee stance turns the fighter instead of walking it away.
+        sample.m_bMeleeStance = IsInFightState(*pHero) && pHero->HeldWeaponAmmoFlagClear();
+    }
     sample.m_bForward = IsKeyBound(KEY_FORWARD);
     sample.m_bBack = IsKeyBound(KEY_BACK);
     sample.m_bLeft = IsKeyBound(KEY_LEFT);

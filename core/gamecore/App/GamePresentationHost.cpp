@@ -4,11 +4,14 @@
 #include "3dengineex/D3DInterface/FontManager.h"
 #include "3dengineex/Entity/EntityModel.h"
 #include "enginecore/Misc/Clock.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/StdLib/Archive.h"
+#include "gamecore/App/CursorTargets.h"
 #include "gamecore/App/DebugOverlay.h"
 #include "gamecore/App/DebugText.h"
 #include "gamecore/App/EntityStreaming.h"
+#include "gamecore/App/GamePause.h"
 #include "gamecore/App/HeroActionOnObject.h"
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/KeyBindings.h"
@@ -27,6 +30,7 @@
 #include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
@@ -35,18 +39,21 @@
 #include "gamecore/Interface/Items/ImmediateText.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldMapData.h"
 #include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Sound/CueReference.h"
@@ -153,6 +160,13 @@ bool CGamePresentationHost::CreateCutsceneEntity(const char* szPath, SCutsceneEn
 
 namespace {
 
+// The hero's attack orders: a melee blow, a shot drawn and loosed through the crosshair; and the
+// command-bar entry of a rider's blow.
+constexpr int ORDER_MELEE_ATTACK = 28;
+constexpr int ORDER_SHOT_DRAW = 29;
+constexpr int ORDER_SHOT_LOOSE = 30;
+constexpr int COMMAND_BAR_RIDER_ATTACK = 55;
+
 // Key commands of the camera, in the order of the input's key bits.
 constexpr int CAMERA_KEY_COMMANDS[] = {191, 192, 193, 194, 195, 196};
 
@@ -163,6 +177,21 @@ CHero* LocalHeroInWorld(const CWorld* pLevel)
     if (!pHero || !pLevel || pHero->GetLevel() != pLevel || !IsClassIdOf(pHero->GetClassId(), CLASS_ID_HERO))
         return nullptr;
     return static_cast<CHero*>(pHero);
+}
+
+// The target of the hero's attack: the aim target the pointer picked, else the pointer target, each only
+// when it lives and lies within the reach of the blow or the shot.
+CStoreable* HeroActionTarget(const CHero& hero, bool bRanged)
+{
+    const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
+    const int32_t nReach = bRanged ? GetShotReach(hero)
+                                   : static_cast<int32_t>(GetGameRulesParams().GetWord(GAME_RULES_WORD_MELEE_DISTANCE));
+    for (CStoreable* pTarget : {targets.m_pAimTarget, targets.m_pPointerTarget}) {
+        if (pTarget && pTarget != &hero && pTarget->HasFlag(OBJECT_FLAG_ALIVE) &&
+            ApproxDistance2D(hero.GetPosition(), pTarget->GetPosition()) <= nReach)
+            return pTarget;
+    }
+    return nullptr;
 }
 
 void ReadHeroState(CHero& hero, SHeroCameraInput& input)
@@ -195,6 +224,8 @@ bool CGamePresentationHost::GetHeroCameraInput(SHeroCameraInput& input)
     input.m_bSuspend = session.m_bInputReplay;
     input.m_bWorldInputOff = !InterfaceSwitches().m_bWorldInput;
     input.m_bPointerOnInterface = IsPointerOnInterface();
+    // A screen in front (the hero screen, a shop, the game menu) keeps the pointer: no mouse look.
+    input.m_bModalDialog = GetUserInterface().GetTopModalDialogType() != 0;
     input.m_bForeground = session.m_bWindowForeground;
     input.m_bEditorKind = session.m_nGameKind == GAME_KIND_STILL;
     input.m_bPaused = session.m_nPauseMode != 0;
@@ -564,8 +595,36 @@ bool CGamePresentationHost::IsCommandBarEntryAvailable(int nCommand)
 
 void CGamePresentationHost::IssueHeroActionOnTarget(int bPressed)
 {
-    if (bPressed)
-        InteractWithObject(GetHoveredObject());
+    CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
+    if (!pHero || !pHero->HasFlag(OBJECT_FLAG_ALIVE) || GetPauseMode())
+        return;
+    // A rider without a pad strikes from the saddle through its command-bar entry.
+    if (!CMouseKbd::IsPadActive() && pHero->GetMount()) {
+        if (IsCommandBarEntryAvailable(COMMAND_BAR_RIDER_ATTACK))
+            IssueCommandBarCommand(COMMAND_BAR_RIDER_ATTACK, bPressed);
+        return;
+    }
+    const bool bRanged = (pHero->GetUnitFlags() & UNIT_WEAPONS_DRAWN) && GetShotReach(*pHero) > 0;
+    const bool bAutoAim = GetCurrentSettings().m_nAutoAimShoot != 0;
+    // A melee blow goes out on the press; a shot draws on the press and looses on the release.
+    if (!bRanged && !bPressed)
+        return;
+    const int nType = !bRanged ? ORDER_MELEE_ATTACK
+                      : bPressed ? (bAutoAim ? COMMAND_SHOT_A : ORDER_SHOT_DRAW)
+                                 : (bAutoAim ? COMMAND_SHOT_B : ORDER_SHOT_LOOSE);
+    CStoreable* pTarget = HeroActionTarget(*pHero, bRanged);
+    const CSPoint3D at = pTarget ? pTarget->GetPosition() : CSPoint3D{};
+    CPlayer* pLocal = GetLocalPlayer();
+    if (!pLocal)
+        return;
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(nType));
+    pCommand->SetParam(COMMAND_PARAM_X, at.x);
+    pCommand->SetParam(COMMAND_PARAM_Y, at.y);
+    pCommand->SetParam(COMMAND_PARAM_Z, at.z);
+    pCommand->SetValue(CameraAngleToDirection(GetHeroCamera().m_fYaw));
+    pCommand->SetTarget(pTarget);
+    IssueToLocalPlayer(*pLocal, *pCommand);
 }
 
 void CGamePresentationHost::IssueContextAction()

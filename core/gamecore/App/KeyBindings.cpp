@@ -236,7 +236,7 @@ bool IsKeyBindingListValid(const CKeyBindingList& list)
 bool IsKeyCodeHeld(int nKey)
 {
     if (nKey >= 1 && nKey <= 255)
-        return (CMouseKbd::s_arrKeys[nKey] & 0x80) != 0;
+        return ((CMouseKbd::s_arrKeys[nKey] | CMouseKbd::s_arrPressedSinceRead[nKey]) & 0x80) != 0;
     if (nKey < KEY_MOUSE_FIRST || nKey > KEY_MOUSE_LAST)
         return false;
     return (CMouseKbd::s_nButtons & CMouseKbd::GetButtonMask(nKey - KEY_MOUSE_FIRST)) != 0;

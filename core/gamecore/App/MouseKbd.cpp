@@ -112,6 +112,7 @@ int CMouseKbd::s_nCursorY = 0;
 int CMouseKbd::s_nWheel = 0;
 uint32_t CMouseKbd::s_nButtons = 0;
 uint8_t CMouseKbd::s_arrKeys[256] = {};
+uint8_t CMouseKbd::s_arrPressedSinceRead[256] = {};
 int CMouseKbd::s_nLastKeyCode = 0;
 CSSortArray<CMouseKbd::CPressedKey> CMouseKbd::s_arrPressedKeys(ComparePressedKeys);
 uint32_t CMouseKbd::s_arrPressTime[INPUT_MOUSE_BUTTONS] = {};
@@ -339,6 +340,7 @@ int CMouseKbd::ReadInput(int nFlags)
     }
     if (eRead != INPUT_READ_OK)
         return 2;
+    std::memset(s_arrPressedSinceRead, 0, sizeof(s_arrPressedSinceRead));
     uint8_t arrImmediate[256];
     devices.GetKeyboardState(arrImmediate);
 
@@ -438,6 +440,7 @@ void CMouseKbd::ProcessKeyEvent(const SInputEvent& event, int nFlags)
 
     const bool bDispatch = !(nFlags & INPUT_NO_DISPATCH);
     if (bDown) {
+        s_arrPressedSinceRead[nCode] = 0x80;
         s_nLastKeyCode = nCode;
         if (bDispatch)
             Send(WM_KEYDOWN, &key, s_nButtons);
@@ -937,6 +940,7 @@ void CMouseKbd::ResetState()
     s_nLastKeyCode = 0;
     s_nButtons = 0;
     std::memset(s_arrKeys, 0, sizeof(s_arrKeys));
+    std::memset(s_arrPressedSinceRead, 0, sizeof(s_arrPressedSinceRead));
     s_arrPressedKeys.RemoveAll();
     ClearButtonState();
     s_bPadAvailable = false;

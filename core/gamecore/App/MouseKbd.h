@@ -143,6 +143,9 @@ public:
     static int s_nWheel;
     static uint32_t s_nButtons;
     static uint8_t s_arrKeys[256];
+    // Keys pressed during the last read, whether or not they are still down: a tap shorter than a frame
+    // still counts as held by what polls the keys until the next read.
+    static uint8_t s_arrPressedSinceRead[256];
     // The scan code of the last key pressed (the options' key capture reads it); 0 before any.
     static int s_nLastKeyCode;
     static CSSortArray<CPressedKey> s_arrPressedKeys;

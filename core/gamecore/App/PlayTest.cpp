@@ -15,6 +15,8 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
@@ -165,8 +167,11 @@ std::string JoinedScreens()
     return strList.empty() ? "none" : strList;
 }
 
+// What a dead object's distance counts more than a living one's, in world units.
+constexpr double DEAD_OBJECT_DISTANCE = 1e9;
+
 // The object of the current level with the params entry of that name nearest the local hero (nearest
-// the level's corner without a hero); null for none.
+// the level's corner without a hero), a living one before a dead one; null for none.
 CStoreable* FindNamedObject(const std::string& strName)
 {
     uint32_t nId = 0;
@@ -182,7 +187,9 @@ CStoreable* FindNamedObject(const std::string& strName)
             const CObjectsList* pCell = pLevel->GetCell(x, y);
             for (CStoreable* p = pCell ? pCell->GetFirst() : nullptr; p; p = p->GetNext()) {
                 const CSPoint3D& at = p->GetPosition();
-                const double fDistance = std::hypot(double(at.x - from.x), double(at.y - from.y));
+                // A living one before a dead one: a body keeps its name.
+                const double fDistance = std::hypot(double(at.x - from.x), double(at.y - from.y)) +
+                                         (p->HasFlag(OBJECT_FLAG_ALIVE) ? 0.0 : DEAD_OBJECT_DISTANCE);
                 if (p->GetParamsId() == nId && p != pHero && (!pBest || fDistance < fBest)) {
                     pBest = p;
                     fBest = fDistance;
@@ -489,8 +496,9 @@ EStepState WheelCommand(SPlayStep& step)
     return CMouseKbd::s_nWheel == step.m_nStartValue ? STEP_WAITING : Done(step, "turned");
 }
 
-// key <name>: pressed in one frame, released in the next; keydown and keyup do one half. Names are the
-// window system's ("Escape", "Return", "W", "F1", "Page Up").
+// key <name>: pressed in one frame, released in the next; keydown and keyup do one half; tap presses
+// and releases it within one frame, as a quick finger does on a slow machine. Names are the window
+// system's ("Escape", "Return", "W", "F1", "Page Up").
 EStepState KeyCommand(SPlayStep& step)
 {
     const std::string strName = RestOfLine(step, 0);
@@ -502,7 +510,9 @@ EStepState KeyCommand(SPlayStep& step)
     const bool bUp = strCommand != "keydown";
     if (step.m_nPhase == 0) {
         PushKey(nScanCode, bDown);
-        step.m_nPhase = bDown && bUp ? 1 : 2;
+        if (strCommand == "tap")
+            PushKey(nScanCode, false);
+        step.m_nPhase = bDown && bUp && strCommand != "tap" ? 1 : 2;
         return STEP_WAITING;
     }
     if (step.m_nPhase == 1) {
@@ -533,7 +543,7 @@ EStepState TypeCommand(SPlayStep& step)
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait hurt <object>.
+// wait near <object>, wait hurt <object>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -567,6 +577,22 @@ EStepState WaitCommand(SPlayStep& step)
         const bool bHolds = strWhat == "idle" ? IsHeroIdle(*pHero) : !SamePoint(pHero->GetPosition(), step.m_ptStart);
         return bHolds ? Done(step, "hero " + DescribeObject(*pHero)) : STEP_WAITING;
     }
+    if (strWhat == "near") {
+        // Nearer than this, in world units, is within a blow's reach.
+        constexpr double NEAR_DISTANCE = 160.0;
+        const CStoreable* pObject = FindNamedObject(strArgument);
+        // An object may be out of its level's squares for a frame while it moves between them.
+        if (!pObject)
+            return step.m_nPhase == 0 ? Fail(step, "no object " + strArgument + " is in the level") : STEP_WAITING;
+        step.m_nPhase = 1;
+        if (!pHero)
+            return STEP_WAITING;
+        const CSPoint3D& a = pHero->GetPosition();
+        const CSPoint3D& b = pObject->GetPosition();
+        if (std::hypot(double(a.x - b.x), double(a.y - b.y)) >= NEAR_DISTANCE)
+            return STEP_WAITING;
+        return Done(step, "hero " + DescribeObject(*pHero));
+    }
     if (strWhat == "hurt") {
         const CStoreable* pObject = FindNamedObject(strArgument);
         if (!pObject)
@@ -580,7 +606,8 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print object <name>, print screens, print control <id>, print pointer.
+// print hero, print object <name>, print screens, print control <id>, print camera, print showcase, print hud,
+// print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -594,13 +621,27 @@ EStepState PrintCommand(SPlayStep& step)
         return pObject ? Done(step, strName + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
     }
     if (strWhat == "screens")
-        return Done(step, "screens " + JoinedScreens());
+        return Done(step, "screens " + JoinedScreens() + "; modal " +
+                              std::to_string(GetUserInterface().GetTopModalDialogType()));
     if (strWhat == "control") {
         int nId = 0;
         if (step.m_arrWords.size() != 3 || !ReadInt(step.m_arrWords[2], nId))
             return Fail(step, "print control takes a control id");
         const std::string strControl = DescribeControl(nId);
         return strControl.empty() ? Fail(step, "no open screen has control " + step.m_arrWords[2]) : Done(step, strControl);
+    }
+    if (strWhat == "hud") {
+        return Done(step, "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"");
+    }
+    if (strWhat == "showcase")
+        return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
+    if (strWhat == "camera") {
+        const SHeroCamera& camera = GetHeroCamera();
+        std::ostringstream text;
+        // Thousandths of a radian and of a camera unit.
+        text << "camera yaw " << std::lround(camera.m_fYaw * 1000.0) << " pitch " << std::lround(camera.m_fPitch * 1000.0)
+             << " distance " << std::lround(camera.m_fDistance * 1000.0);
+        return Done(step, text.str());
     }
     if (strWhat == "pointer") {
         std::ostringstream text;
@@ -629,9 +670,25 @@ void PlayTestConsoleOutput(const char16_t* szText)
     s_strConsoleAnswer += Utf8(CSStringW(szText));
 }
 
+// "{hero square}" in a console line becomes the local hero's terrain square, "x y"; "{hero square +X +Y}"
+// the square that many squares away.
+std::string WithHeroSquare(std::string strLine)
+{
+    const size_t nAt = strLine.find("{hero square");
+    const size_t nEnd = strLine.find('}', nAt);
+    const CHero* pHero = GetLocalHero();
+    if (nAt == std::string::npos || nEnd == std::string::npos || !pHero)
+        return strLine;
+    std::istringstream offset(strLine.substr(nAt + 12, nEnd - nAt - 12));
+    int nX = 0, nY = 0;
+    offset >> nX >> nY;
+    const CSPoint3D& at = pHero->GetPosition();
+    return strLine.replace(nAt, nEnd + 1 - nAt, std::to_string((at.x >> 8) + nX) + " " + std::to_string((at.y >> 8) + nY));
+}
+
 EStepState ConsoleCommand(SPlayStep& step)
 {
-    const std::string strLine = RestOfLine(step, 0);
+    const std::string strLine = WithHeroSquare(RestOfLine(step, 0));
     s_strConsoleAnswer.clear();
     s_bCapturingConsole = true;
     const int nResult = GetConsole().Execute(strLine.c_str(), false, true);
@@ -661,7 +718,7 @@ const SPlayCommand PLAY_COMMANDS[] = {
     {"move", MoveCommand},       {"press", PressCommand},     {"release", ReleaseCommand},
     {"click", ClickCommand},     {"drag", DragCommand},       {"wheel", WheelCommand},
     {"look", LookCommand},
-    {"key", KeyCommand},         {"keydown", KeyCommand},     {"keyup", KeyCommand},
+    {"key", KeyCommand},         {"keydown", KeyCommand},     {"keyup", KeyCommand},       {"tap", KeyCommand},
     {"type", TypeCommand},       {"wait", WaitCommand},       {"print", PrintCommand},
     {"console", ConsoleCommand}, {"quit", QuitCommand},
 };

@@ -128,7 +128,10 @@ void AddSceneContents(c_RENDERER& renderer, IPresentationHost* pHost)
     for (c_LEVEL_TERRAIN* pTerrain : arrTerrains)
         renderer.AddTerrain(pTerrain);
     pHost->AddObjectEntities();
-    // The demo scene stands where the camera's subject was when the first frame was drawn.
+    // The renderer's showcase is for the scripted demo, not for a player's game.
+    if (!PresentationVars().RendererShowcase)
+        return;
+    // The showcase stands where the camera's subject was when the first frame was drawn.
     int arrSubject[3] = {0, 0, 4096};
     pHost->GetCameraSubject(arrSubject);
     PrepareRendererDemoFrame(s_state.m_nFrames, WorldToEngine(arrSubject));

@@ -120,7 +120,6 @@ public:
             LoadStepAheadTexture();
             // Terrains of levels loaded before the data folder was known get their textures and effect now.
             RestoreLevelTerrainsOnDevice();
-            CreateRendererDemoScene();
             SetSkyBoxDayStateReady(true);
             ::ApplySkyBoxDayState();
             LoadCursorEffects();

@@ -214,6 +214,8 @@ std::vector<SConsoleDecl> DescribeRendererGroup(SPresentationVars& v)
                    "floating numbers: world units added above the object's height"),
         ConsoleVar("Presentation.FloatingNumberScreenMargin", v.FloatingNumberScreenMargin, 0,
                    "floating numbers within this many pixels of the screen edge are not drawn"),
+        ConsoleVar("Presentation.RendererShowcase", v.RendererShowcase, 0,
+                   "draws the renderer's showcase (ground grid, axes, test meshes, a caption) into world frames"),
         ConsoleVar("Presentation.SaveWorldFrameAtTurn", v.SaveWorldFrameTurn, 0,
                    "saves the first world frame at or after this world turn into the output folder (0: none)"),
         ConsoleVar("Presentation.FloatingNumberOffset", v.FloatingNumberOffset, 15,

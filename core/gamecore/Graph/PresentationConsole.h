@@ -72,6 +72,7 @@ struct SPresentationVars {
     // The first world frame drawn at or after this world turn is saved into the output folder (0: none),
     // to compare the pictures of two runs where the last frame shows no post-processing.
     int SaveWorldFrameTurn;
+    int RendererShowcase;
     int FloatingNumberOffset;
     int FloatingNumberMinSize;
     int FloatingNumberMaxSize;

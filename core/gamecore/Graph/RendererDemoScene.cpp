@@ -318,8 +318,15 @@ void DestroyRendererDemoScene()
     s_pScene.reset();
 }
 
+bool IsRendererDemoSceneBuilt()
+{
+    return s_pScene != nullptr;
+}
+
 void PrepareRendererDemoFrame(int nFrame, const c_VECTOR& vCentre)
 {
+    if (!s_pScene)
+        CreateRendererDemoScene();
     if (!s_pScene)
         return;
     SDemoScene& scene = *s_pScene;

@@ -29,8 +29,9 @@ struct SInterfaceSwitches {
     int m_nCursorValue = 0;
     // Added by the dialog controls to texts shown next to the pointer (pixels).
     int m_anCursorTextOffset[2] = {};
-    // The pointer lies over the interface's panels, and the id of the item under it (0: none). The world
-    // takes the pointer only when both are clear.
+    // Set by the interface once a frame: the pointer lies over a dialog that takes input, and the id of
+    // the control under it (-1: the dialog's own face; 0: none). The world takes the pointer only when
+    // both are clear.
     int m_bPointerOver = 0;
     int m_nPointedItem = 0;
 };

@@ -356,3 +356,20 @@ int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
     GameObject_SetPotResult(cook, "HealingPotion", 1, 0, 0, 0, 0);
     return 1;
 }
+
+/* The HUD's line about what the player points at: its name. */
+int ZC_STDCALL zc_command_77(struct Data* self, zc_stringW_var* name, int* object, int hero, int target, int params,
+                             zc_stringW_var* info, zc_stringW_var* second, zc_stringW_var* third,
+                             zc_stringW_var* fourth)
+{
+    (void)self;
+    (void)object;
+    (void)hero;
+    (void)target;
+    (void)params;
+    (void)second;
+    (void)third;
+    (void)fourth;
+    stringW_Append(info, stringW_Value(name, 0));
+    return 0;
+}

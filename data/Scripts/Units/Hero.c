@@ -48,6 +48,55 @@ int ZC_STDCALL zc_command_112(struct Data* self)
     return 0;
 }
 
+/* Walking by the movement keys or the pad's stick: order 14 sends the hero walking in its direction (a
+   turn in 256 steps, 0 along +y, 64 along +x), far ahead, until order 15 stops it or a new direction
+   comes. The direction is taken to the nearest 32nd of a turn. */
+#define WALK_REACH 4096
+static const int SINE_QUARTER[9] = {0, 200, 392, 569, 724, 851, 946, 1004, 1024};
+
+/* The sine of a 32nd of a turn, times 1024. */
+static int Sine32(int step)
+{
+    step &= 31;
+    if (step <= 8)
+        return SINE_QUARTER[step];
+    if (step <= 16)
+        return SINE_QUARTER[16 - step];
+    if (step <= 24)
+        return -SINE_QUARTER[step - 16];
+    return -SINE_QUARTER[32 - step];
+}
+
+int ZC_STDCALL zc_command_14(struct Data* self, int direction)
+{
+    GameObject unit = Self(self);
+    const int step = ((direction & 255) + 4) >> 3;
+    const int x = GameObject_N1390(unit) + Sine32(step) * WALK_REACH / 1024;
+    const int y = GameObject_N1389(unit) + Sine32(step + 8) * WALK_REACH / 1024;
+    GameObject_N1398(unit, WAIT_FOR_ACTION);
+    GameObject_N1321(unit, x, y, GameObject_N1388(unit));
+    return 1;
+}
+
+int ZC_STDCALL zc_command_15(struct Data* self)
+{
+    GameObject_N1315(Self(self));
+    return 0;
+}
+
+/* The attack button with a melee weapon (order 28): the hero draws its weapon and attacks the target the
+   player points at; a blow without a target finds nothing to strike and is left out. */
+int ZC_STDCALL zc_command_28(struct Data* self, GameObject target, int direction)
+{
+    GameObject unit = Self(self);
+    (void)direction;
+    if (!target)
+        return 0;
+    GameObject_N1169(unit, 1);
+    GameObject_N1196(unit, target, 0);
+    return 0;
+}
+
 #define STATE_OPENING 1
 
 int ZC_STDCALL zc_command_100(struct Data* self, GameObject storage, int x, int y, int z)

@@ -92,6 +92,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Presentation.FloatingNumbersFromOwnHero", "Presentation.FloatingNumbersFromOtherHeroes",
     "Presentation.FloatingNumbersFromOthers", "Presentation.FloatingNumberRange",
     "Presentation.FloatingNumberHeight", "Presentation.FloatingNumberScreenMargin",
+    "Presentation.RendererShowcase",
     "Presentation.SaveWorldFrameAtTurn",
     "Presentation.FloatingNumberOffset", "Presentation.FloatingNumberMinSize", "Presentation.FloatingNumberMaxSize",
     "Presentation.FloatingNumberShadowColour", "Presentation.FloatingNumberColour",

@@ -24,6 +24,7 @@ constexpr int KEY_COMMAND_BAR_LAST_ROW = 238;
 constexpr int KEY_COMMAND_CONTEXT_ACTION = 230;
 constexpr int KEY_COMMAND_BAR_NEXT_SLOT = 239;
 constexpr int KEY_COMMAND_BAR_PREVIOUS_SLOT = 240;
+constexpr int KEY_COMMAND_ATTACK = 257;
 constexpr int KEY_COMMAND_BAR_SELECTED_SLOT = 258;
 constexpr int KEY_COMMAND_BAR_NEXT_ROW = 259;
 

@@ -23,6 +23,7 @@
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
@@ -168,6 +169,49 @@ CVideoCutsceneDialog* TopVideoDialog()
     return nullptr;
 }
 
+// The modal dialog in front: the topmost shown dialog of the stack when it is flagged modal (the hint
+// panel and tool-tips lie above without taking input and do not count); null for none.
+CSDialog* TopModalDialog()
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (!pDialog || !pDialog->IsCreated() || !pDialog->IsVisible() ||
+            (pDialog->GetStateWord() & DLG_INPUT_TRANSPARENT))
+            continue;
+        return (pDialog->GetStateWord() & DLG_KEEPS_ACTIVATION) ? pDialog : nullptr;
+    }
+    return nullptr;
+}
+
+// Once a frame: whether the pointer lies over a dialog that takes input, and the id of the control under
+// it (-1 for the dialog's own face). Mouse look and the world's pointer commands then leave the pointer
+// to the interface.
+void UpdatePointerSwitches()
+{
+    SInterfaceSwitches& switches = InterfaceSwitches();
+    IPresentationHost* pHost = GetPresentationHost();
+    int x = 0, y = 0;
+    if (pHost)
+        pHost->GetCursorPosition(x, y);
+    CInterfaceItem* pDialog = pHost ? FindDialogAtPoint(x, y) : nullptr;
+    const auto* pSDialog = dynamic_cast<CSDialog*>(pDialog);
+    if (pSDialog && (pSDialog->GetStateWord() & DLG_INPUT_TRANSPARENT))
+        pDialog = nullptr;
+    const auto* pControl = pDialog ? dynamic_cast<CSDialogItem*>(FindInterfaceItemAtPoint(x, y, 0)) : nullptr;
+    switches.m_bPointerOver = pDialog != nullptr;
+    switches.m_nPointedItem = !pDialog ? 0 : pControl && pControl->GetId() ? pControl->GetId() : -1;
+}
+
+// True when a control that takes typed text holds the keyboard focus: the keys then type, they do not
+// steer the hero.
+bool IsTextFocused()
+{
+    CInterfaceItem* pActive = InterfaceRoot().pActive.Get();
+    CInterfaceItem* pFocus = pActive ? pActive->GetFocus(nullptr) : nullptr;
+    return pFocus && pFocus->IsEdit();
+}
+
 } // namespace
 
 void CInGameInterface::OpenHeroDialog(CStoreable* pPartner, int nTab)
@@ -208,6 +252,7 @@ void CInGameInterface::Update()
 {
     m_messages.Tick(GetCurrentInterfaceTime(), ChatScrollInterval());
     UpdateInterface();
+    UpdatePointerSwitches();
 }
 
 int CInGameInterface::RouteInputMessage(int nMessage, const void* pRecord, int nButtons)
@@ -357,6 +402,12 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         return 1;
     if (ProcessScreenKeyCommand(bPressed, nKeyCommand))
         return 1;
+    // The attack runs on press and release: a shot is drawn on the press and loosed on the release.
+    if (nKeyCommand == KEY_COMMAND_ATTACK) {
+        if (IPresentationHost* pHost = GetPresentationHost())
+            pHost->IssueHeroActionOnTarget(bPressed);
+        return 1;
+    }
     if (!bPressed)
         return 0;
     for (int nPolled : KEY_COMMANDS_POLLED) {
@@ -548,7 +599,14 @@ void CInGameInterface::OpenVideoCutscene(const char* szName, int bPauseGame)
 
 int CInGameInterface::GetTopModalDialogType() const
 {
-    return TopVideoDialog() ? DIALOG_TYPE_VIDEO_CUTSCENE : 0;
+    if (TopVideoDialog())
+        return DIALOG_TYPE_VIDEO_CUTSCENE;
+    CSDialog* pDialog = TopModalDialog();
+    if (!pDialog)
+        return 0;
+    // A modal dialog without a type of its own still blocks what waits for none.
+    const int nType = pDialog->GetDialogType();
+    return nType ? nType : DIALOG_TYPE_UNTYPED_MODAL;
 }
 
 void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
@@ -872,7 +930,9 @@ void CInGameInterface::ProcessCommandInput()
 {
     SInputSample sample;
     if (IGameInterface* pGame = GetGameInterface(); pGame && pGame->SampleHeroInput(sample)) {
-        sample.m_bInputAllowed = sample.m_bInputAllowed && m_state.m_bPlayerControl;
+        // A screen in front or a text field with the keyboard keeps the keys and the stick to itself.
+        sample.m_bInputAllowed =
+            sample.m_bInputAllowed && m_state.m_bPlayerControl && !GetTopModalDialogType() && !IsTextFocused();
         COrderPathSink sink;
         m_state.m_input.Tick(sample, sink);
     }

@@ -21,6 +21,8 @@
 // Dialog types of the hero screens (200 to 203) and the teleport choice (204).
 constexpr int DIALOG_TYPE_HERO_FIRST = 200;
 constexpr int DIALOG_TYPE_SELECT_TELEPORT = 204;
+// The top modal dialog's type when the dialog has none of its own.
+constexpr int DIALOG_TYPE_UNTYPED_MODAL = -1;
 
 // The key of the pause text over the top modal dialog of a type (0: none): none over a film; over the
 // hero screens and the teleport choice their own text, none where the language lacks it; else the plain

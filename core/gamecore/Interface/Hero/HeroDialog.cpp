@@ -59,7 +59,6 @@ public:
         for (int i = 0; CInterfaceItem* pChild = GetChild(i); ++i)
             pChild->Draw();
     }
-    int HitTest(int, int, int) override { return 0; }
 };
 
 // The screen display and the round map step aside while the hero screen is open.
@@ -428,8 +427,11 @@ void CHeroDialog::CreateDragLayer()
     CRef<CSDialog> pLayer(new CDragLayer);
     if (pLayer->Create({rect.left, rect.top, rect.left + DRAG_LAYER_SIZE, rect.top + DRAG_LAYER_SIZE},
                        DS_ABSALIGN | WS_VISIBLE, nullptr) &&
-        pLayer->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0))
+        pLayer->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0)) {
+        // It only draws the dragged item above the screen: it is not the screen in front.
+        pLayer->SetStateBits(DLG_INPUT_TRANSPARENT, true);
         m_pDragLayer = pLayer;
+    }
 }
 
 void CHeroDialog::RaiseDragLayer()

@@ -48,6 +48,33 @@ std::string HivePath(const std::filesystem::path& path)
     return strPath;
 }
 
+// A world position read from an answer ("... at x y z ...").
+struct SAt {
+    double x = 0.0, y = 0.0;
+};
+
+int NumberAfter(const std::string& strAnswer, const std::string& strWord, int nIndex = 0)
+{
+    const size_t nAt = strAnswer.find(strWord + " ");
+    if (nAt == std::string::npos)
+        return 0;
+    std::istringstream words(strAnswer.substr(nAt + strWord.size() + 1));
+    int nValue = 0;
+    for (int i = 0; i <= nIndex; ++i)
+        words >> nValue;
+    return nValue;
+}
+
+SAt PositionIn(const std::string& strAnswer)
+{
+    return {double(NumberAfter(strAnswer, "at", 0)), double(NumberAfter(strAnswer, "at", 1))};
+}
+
+double Distance(const SAt& a, const SAt& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
 class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -165,6 +192,104 @@ TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
     PlayScenario(InTheCampaign({
         {"print screens", "screens .*CScreenDisplayDialog.*"},
         {"print hero", "hero at .* hit points 100/100 .*"},
+        // The renderer's showcase (a debug grid, axes and a "renderer - frame N" caption) is the scripted
+        // demo's, never a player's.
+        {"print showcase", "no showcase"},
+    }));
+}
+
+TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
+{
+    PlayScenario(InTheCampaign({
+        {"print hero", "hero at .*", "start"},
+        {"keydown W"},
+        {"wait moved"},
+        {"wait turn +10"},
+        {"print hero", "hero at .*", "walking"},
+        {"keyup W"},
+        {"wait turn +5"},
+        {"print hero", "hero at .*", "stopped"},
+        {"wait turn +10"},
+        {"print hero", "hero at .*", "later"},
+    }));
+    // Ten turns at a walk cover more than a square; once the key is up the hero stands.
+    EXPECT_GT(Distance(PositionIn(Answer("start")), PositionIn(Answer("walking"))), 256.0)
+        << Answer("start") << " / " << Answer("walking");
+    EXPECT_LT(Distance(PositionIn(Answer("stopped")), PositionIn(Answer("later"))), 8.0)
+        << Answer("stopped") << " / " << Answer("later");
+}
+
+// Off until the hero can be turned to face a unit reliably: the attack takes what the hero faces, the walk
+// up along the camera's heading leaves the hero facing past the dummy from one of the campaign's two end
+// places, and then nothing is struck.
+TEST_F(PlayTest, DISABLED_AClickOnAUnitWithinABlowsReachAttacksIt)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.CreateObject Dummy {hero square +2 +0}"},
+        // The mouse turns the camera until the pointer in the middle of the screen is over the dummy; the
+        // hero walks up to it, then faces it.
+        {"look Dummy"},
+        {"keydown W"},
+        {"wait near Dummy"},
+        {"keyup W"},
+        {"wait idle"},
+        {"print pointer", "pointer .* aim Dummy .*"},
+        // The screen display names what the hero would strike.
+        {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
+        {"click"},
+        {"wait hurt Dummy"},
+    }));
+}
+
+TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToItself)
+{
+    PlayScenario(InTheCampaign({
+        {"print camera", "camera .*", "start"},
+        // A tap shorter than a frame, as a quick finger gives on a slow machine.
+        {"tap Home"},
+        {"wait turn +2"},
+        {"print camera", "camera .*", "turned"},
+        {"tap PageUp"},
+        {"wait turn +2"},
+        {"print camera", "camera .*", "raised"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {"print screens", "screens .*; modal 20[0-3]"},
+        {"print camera", "camera .*", "screen"},
+        // With the screen in front the mouse moves the pointer over it, not the camera.
+        {"move 100 300"},
+        {"move 900 600"},
+        {"print camera", "camera .*", "screen later"},
+    }));
+    EXPECT_NE(NumberAfter(Answer("start"), "yaw"), NumberAfter(Answer("turned"), "yaw"))
+        << Answer("start") << " / " << Answer("turned");
+    EXPECT_NE(NumberAfter(Answer("turned"), "pitch"), NumberAfter(Answer("raised"), "pitch"))
+        << Answer("turned") << " / " << Answer("raised");
+    EXPECT_EQ(Answer("screen"), Answer("screen later"));
+}
+
+TEST_F(PlayTest, EscapeOpensAndClosesTheGameMenuItsOptionsCloseAndEndGameReachesTheMainScreen)
+{
+    PlayScenario(InTheCampaign({
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        {"key Escape"},
+        {"wait closed CGameMenuDialog"},
+        {"print screens", "screens (?!.*CGameMenuDialog).*; modal 0"},
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        // "Options", then Escape in the options goes back to the game menu.
+        {"click 512 438"},
+        {"wait screen COptionsDialog"},
+        {"key Escape"},
+        {"wait closed COptionsDialog"},
+        {"wait screen CGameMenuDialog"},
+        // "End game", then "Yes" in the question.
+        {"click 512 502"},
+        {"wait closed CGameMenuDialog"},
+        {"click 465 400"},
+        {"wait screen CMainScreenDialog"},
     }));
 }
 

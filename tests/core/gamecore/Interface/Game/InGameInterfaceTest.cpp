@@ -21,6 +21,8 @@
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkLayerStandIn.h"
 
+#include "../../Graph/PresentationTestHost.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -428,6 +430,7 @@ TEST_F(InGameInterfaceTest, KeysRunTheirBoundCommandsAndAPressOnlyKeysReleaseIsS
 {
     CBindingShell shell;
     SetGameInterface(&shell);
+    CTestPresentationHost host;
     CMessageLog ui;
     GetSession().m_nGameRate = GAME_RATE_DEFAULT;
     const int32_t arrKey[2] = {30, 0};
@@ -438,22 +441,27 @@ TEST_F(InGameInterfaceTest, KeysRunTheirBoundCommandsAndAPressOnlyKeysReleaseIsS
         const int32_t* pRecord;
         int nButtons;
         int nHandled, nRate;
+        const char* szHeroAction;
     } STEPS[] = {
-        {0x100, arrKey, 0, 1, 35},
+        {0x100, arrKey, 0, 1, 35, nullptr},
         // An auto-repeat of a consumed key is swallowed as well.
-        {0x100, arrKey, 0x80, 1, 35},
-        {0x101, arrKey, 0, 1, 35},
-        {0x100, arrKey, 0, 1, 40},
-        {0x101, arrKey, 0, 1, 40},
-        {0x100, arrOther, 0, 0, 40},
-        // The attack button runs on press and release: its release is no consumed key.
-        {0x201, arrPointer, 0, 1, 40},
-        {0x202, arrPointer, 0, 1, 40},
+        {0x100, arrKey, 0x80, 1, 35, nullptr},
+        {0x101, arrKey, 0, 1, 35, nullptr},
+        {0x100, arrKey, 0, 1, 40, nullptr},
+        {0x101, arrKey, 0, 1, 40, nullptr},
+        {0x100, arrOther, 0, 0, 40, nullptr},
+        // The attack button runs the hero's action on its target on press and on release: its release is
+        // no consumed key.
+        {0x201, arrPointer, 0, 1, 40, "hero 1"},
+        {0x202, arrPointer, 0, 1, 40, "hero 0"},
     };
     for (const auto& step : STEPS) {
+        host.m_arrLog.clear();
         EXPECT_EQ(ui.HandleGameInputMessage(step.nMessage, step.pRecord, step.nButtons), step.nHandled)
             << "step " << (&step - STEPS);
         EXPECT_EQ(GetSession().m_nGameRate, step.nRate) << "step " << (&step - STEPS);
+        EXPECT_EQ(host.m_arrLog, step.szHeroAction ? std::vector<std::string>{step.szHeroAction} : std::vector<std::string>{})
+            << "step " << (&step - STEPS);
     }
     GetSession().m_nGameRate = GAME_RATE_DEFAULT;
 }

@@ -236,7 +236,7 @@ TEST_F(VideoCutsceneDialogTest, TheFilmIsTheTopModalDialogUntilAModalBoxCoversIt
     CRef<CRecordingDialog> pBox(new CRecordingDialog);
     ASSERT_TRUE(pBox->Create({0, 0, 200, 100}, DS_ABSALIGN | WS_VISIBLE, nullptr));
     ASSERT_TRUE(pBox->OpenDialog(nullptr, 1, 0, 1));
-    EXPECT_EQ(m_ui.GetTopModalDialogType(), 0);
+    EXPECT_EQ(m_ui.GetTopModalDialogType(), DIALOG_TYPE_UNTYPED_MODAL);
     m_ui.CloseTopModalDialog();
     EXPECT_EQ(InterfaceRoot().arrStack.GetSize(), 3) << "nothing closed";
 
