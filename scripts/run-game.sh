@@ -63,8 +63,16 @@ port="${BASH_REMATCH[1]}"
 certificate="${certificate#certificate }"
 certificate="${certificate%%, SHA-256*}"
 
-# The data folder comes from the machine settings beside the data, as on any run.
+# Every tour is a first start: its player, saves and pictures go to a user folder of its own, emptied
+# first, and the data folder is the demo data alone (a player an earlier run made would change the path).
+data="$(cd "$build/data" && pwd)"
+output="$(cd "$build" && pwd)/tour"
+rm -rf "$output"
+mkdir -p "$output"
 {
+    echo '[Software\Ostrel Works\Quellmoor\FileSystem]'
+    echo "\"DataPath\" string \"${data//\//\\\\}\""
+    echo "\"OutputDir\" string \"${output//\//\\\\}\""
     echo '[Software\Ostrel Works\Quellmoor\Network]'
     echo "\"ZarnoNet_ServerPort\" dword $port"
     echo "\"ZarnoNet_TrustedCertificate\" string \"$certificate\""
