@@ -1,6 +1,7 @@
 // Runs the game executable as a player would, headless on the demo data, each run with its own
 // settings, output and lock folders.
 #include "common/FreeUdpPort.h"
+#include "common/GameRunFiles.h"
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "common/WaitUntil.h"
@@ -51,21 +52,6 @@ struct SRun {
     std::string m_strOut;
     std::string m_strErr;
 };
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// The file system's form of a host path, escaped for a quoted string of a settings hive.
-std::string HivePath(const std::filesystem::path& path)
-{
-    std::string strPath;
-    for (char c : path.string())
-        strPath += c == '/' ? std::string("\\\\") : std::string(1, c);
-    return strPath;
-}
 
 class GameExecutable : public ::testing::Test {
 protected:
@@ -141,9 +127,11 @@ protected:
     }
 
     // Runs the tour with a server of the run's own on the loopback address and fresh settings that name
-    // its port and trust its certificate, so no server is known yet.
+    // its port and trust its certificate, so no server is known yet, and an empty user folder, so the
+    // tour is a first start, as the run command gives it.
     SRun RunTour()
     {
+        std::filesystem::remove_all(m_dir.Path() / "output");
         COnlineServer server;
         WriteSettings(m_dir.Path(), QM_DEMO_DATA,
                       "[Software\\Ostrel Works\\Quellmoor\\Network]\n"

@@ -5,6 +5,7 @@
 // To add a scenario: write a TEST_F with a table of steps (the command, a pattern its answer must
 // match, and a name when a later check compares it) and check the named answers after PlayScenario.
 // docs/play-tests.md lists the commands and their answers.
+#include "common/GameRunFiles.h"
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 
@@ -33,20 +34,6 @@ struct SPlayStepCase {
     // The name a later check finds the answer by; empty for none.
     const char* m_szName = "";
 };
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string HivePath(const std::filesystem::path& path)
-{
-    std::string strPath;
-    for (char c : path.string())
-        strPath += c == '/' ? std::string("\\\\") : std::string(1, c);
-    return strPath;
-}
 
 // A world position read from an answer ("... at x y z ...").
 struct SAt {
