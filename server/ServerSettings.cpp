@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -102,7 +103,7 @@ const std::vector<SSettingEntry>& Entries()
                 uint64_t n = 0;
                 return ParseNumber(v, 4u << 20, n) && n >= 8 && ((s.service.passwordCost.nMemoryBytes = n * 1024), true);
             }},
-        {"password-threads", "threads that hash and check passwords (default 2)",
+        {"password-threads", "threads that hash and check passwords (default one per core, at most 8)",
             NumberSetting(&SServerSettings::nPasswordThreads, 64)},
         {"max-value-gain", "largest value one reported gain may carry (default 100000)",
             [](SServerSettings& s, const std::string& v) {
@@ -167,6 +168,11 @@ std::string DefaultDataFolder()
 }
 
 } // namespace
+
+uint32_t DefaultPasswordThreads()
+{
+    return std::clamp<uint32_t>(std::thread::hardware_concurrency(), 1, 8);
+}
 
 std::string ServerSettingsHelp()
 {

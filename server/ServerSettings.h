@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// One hashing thread per core of the machine, from 1 to 8.
+uint32_t DefaultPasswordThreads();
+
 struct SServerSettings {
     std::string strAddress = "127.0.0.1";
     uint16_t nPort = 17171;
@@ -18,8 +21,9 @@ struct SServerSettings {
     // A connection that sends nothing for this long is closed (a logged-in game sends at least every
     // ten seconds).
     uint32_t nIdleSeconds = 120;
-    // Threads that hash and check passwords beside the event loop.
-    uint32_t nPasswordThreads = 2;
+    // Threads that hash and check passwords beside the event loop: one per core, as logins are bound by
+    // the hashing, but at most 8, as each hash holds its Argon2 memory (64 MiB at the default cost).
+    uint32_t nPasswordThreads = DefaultPasswordThreads();
     SServiceSettings service;
 };
 
