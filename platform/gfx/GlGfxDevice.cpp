@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -23,6 +24,12 @@ constexpr int MAX_TEXCOORDS = 3;
 // Per-instance texture coordinates 0 and 1 of stream 1 (aInstance0, aInstance1 of the effects).
 constexpr GLuint INSTANCE_LOCATION = 7;
 static_assert(INSTANCE_LOCATION + 2 == CGlStateCache::ATTRIBUTES);
+
+// The uniforms of the device's own stages and of the effect stages' common part.
+using SUniformName = CGlStateCache::SUniformName;
+constexpr SUniformName U_TARGET{"uTarget", 0}, U_TRANSFORM{"uTransform", 1}, U_VS_MATRIX{"uVsMatrix", 2},
+    U_ALPHA_FUNC{"uAlphaFunc", 3}, U_ALPHA_REF{"uAlphaRef", 4}, U_VS_CONSTANTS{"vc", 5}, U_PS_CONSTANTS{"c", 6},
+    U_TEXTURED{"uTextured", 7}, U_CLIP_PLANES{"uClipPlanes", 8}, U_CLIP_ENABLE{"uClipEnable", 9};
 
 const char* const VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
@@ -401,6 +408,7 @@ private:
     // The GL programs of the effect programs (CGfxProgram), shared among identical stage sources.
     CGlProgramTable m_effectPrograms;
     std::mutex m_deleteLock;
+    std::atomic<bool> m_bDeletesQueued{false};
     std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms, m_arrDeleteRenderbuffers,
         m_arrDeleteQueries, m_arrDeleteBuffers;
     // The occlusion query between its begin and its end (GL counts one at a time).
@@ -521,7 +529,11 @@ GfxResult CGlGfxDevice::Reset(const SGfxPresentParams& params)
 
 void CGlGfxDevice::DeleteQueued()
 {
+    // Checked at every draw: most draws find nothing queued and need not take the lock.
+    if (!m_bDeletesQueued.load(std::memory_order_acquire))
+        return;
     std::lock_guard<std::mutex> lock(m_deleteLock);
+    m_bDeletesQueued.store(false, std::memory_order_relaxed);
     if (!m_arrDeleteTextures.empty() || !m_arrDeleteRenderbuffers.empty())
         ForgetAttachments();
     if (!m_arrDeleteTextures.empty()) {
@@ -564,6 +576,7 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
     if (!resource.m_nBackendName)
         return;
     std::lock_guard<std::mutex> lock(m_deleteLock);
+    m_bDeletesQueued.store(true, std::memory_order_release);
     if (dynamic_cast<CGfxShader*>(&resource))
         m_arrDeleteShaders.push_back(resource.m_nBackendName);
     else if (dynamic_cast<CGfxTexture*>(&resource) || dynamic_cast<CGfxVolumeTexture*>(&resource))
@@ -891,18 +904,18 @@ GLuint CGlGfxDevice::ProgramForDraw()
     EnableClipDistances(0);
     m_cache.UseProgram(nProgram);
     SetTargetUniform();
-    m_cache.Uniform1i("uTransform", IsShaderTransformed() ? 1 : 0);
-    m_cache.UniformFloats("uVsMatrix", &m_state.arrVsConstants[0][0], 16, true);
+    m_cache.Uniform1i(U_TRANSFORM, IsShaderTransformed() ? 1 : 0);
+    m_cache.UniformFloats(U_VS_MATRIX, &m_state.arrVsConstants[0][0], 16, true);
     const uint32_t* pRs = m_state.arrRenderStates;
-    m_cache.Uniform1i("uAlphaFunc", pRs[GFXRS_ALPHATESTENABLE] ? GLint(pRs[GFXRS_ALPHAFUNC]) : 0);
+    m_cache.Uniform1i(U_ALPHA_FUNC, pRs[GFXRS_ALPHATESTENABLE] ? GLint(pRs[GFXRS_ALPHAFUNC]) : 0);
     const float fAlphaRef = float(pRs[GFXRS_ALPHAREF] & 255) / 255.0f;
-    m_cache.UniformFloats("uAlphaRef", &fAlphaRef, 1);
+    m_cache.UniformFloats(U_ALPHA_REF, &fAlphaRef, 1);
     if (nVertex)
-        m_cache.UniformFloats("vc", &m_state.arrVsConstants[0][0], 4 * GFX_VS_CONSTANTS);
+        m_cache.UniformFloats(U_VS_CONSTANTS, &m_state.arrVsConstants[0][0], 4 * GFX_VS_CONSTANTS);
     if (pShader)
-        m_cache.UniformFloats("c", &m_state.arrPsConstants[0][0], 4 * 32);
+        m_cache.UniformFloats(U_PS_CONSTANTS, &m_state.arrPsConstants[0][0], 4 * 32);
     else
-        m_cache.Uniform1i("uTextured", (m_state.arrTextures[0] && (m_state.nFvf & GFXFVF_TEXCOUNT_MASK)) ? 1 : 0);
+        m_cache.Uniform1i(U_TEXTURED, (m_state.arrTextures[0] && (m_state.nFvf & GFXFVF_TEXCOUNT_MASK)) ? 1 : 0);
     return nProgram;
 }
 
@@ -1159,7 +1172,8 @@ GfxResult CGlGfxDevice::ValidateProgram(CGfxProgram* pProgram)
 void CGlGfxDevice::SetTargetUniform()
 {
     const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
-    m_cache.Uniform3f("uTarget", float(target.nWidth), float(target.nHeight), IsBackBufferTarget() ? 1.0f : -1.0f);
+    const float arrTarget[3] = {float(target.nWidth), float(target.nHeight), IsBackBufferTarget() ? 1.0f : -1.0f};
+    m_cache.UniformFloats(U_TARGET, arrTarget, 3);
 }
 
 void CGlGfxDevice::EnableClipDistances(uint32_t nPlanes)
@@ -1178,8 +1192,8 @@ GLuint CGlGfxDevice::EffectProgramForDraw()
     SetTargetUniform();
     // The distances stay on for every effect program and the shader keeps what a plane that is off
     // would cut: llvmpipe was seen to keep a clip distance switched off between two draws of one program.
-    m_cache.UniformFloats("uClipPlanes", &m_state.arrClipPlanes[0][0], 4 * GFX_CLIP_PLANES);
-    m_cache.Uniform1i("uClipEnable", GLint(m_state.arrRenderStates[GFXRS_CLIPPLANEENABLE]));
+    m_cache.UniformFloats(U_CLIP_PLANES, &m_state.arrClipPlanes[0][0], 4 * GFX_CLIP_PLANES);
+    m_cache.Uniform1i(U_CLIP_ENABLE, GLint(m_state.arrRenderStates[GFXRS_CLIPPLANEENABLE]));
     EnableClipDistances((1u << GFX_CLIP_PLANES) - 1);
     for (const CGfxProgram::SUniform& uniform : program.GetUniforms()) {
         if (uniform.nStage >= 0) {

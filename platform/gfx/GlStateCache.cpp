@@ -275,6 +275,14 @@ void CGlStateCache::UseProgram(GLuint nProgram)
     glUseProgram(nProgram);
 }
 
+GLint CGlStateCache::Location(const SUniformName& name)
+{
+    GLint& nLocation = m_pUniforms->arrNamed[name.nSlot];
+    if (nLocation == UNKNOWN_LOCATION)
+        nLocation = glGetUniformLocation(m_nProgram, name.szName);
+    return nLocation;
+}
+
 GLint CGlStateCache::Location(std::string_view strName)
 {
     auto it = m_pUniforms->mapLocations.find(strName);
@@ -287,7 +295,12 @@ GLint CGlStateCache::Location(std::string_view strName)
 
 bool CGlStateCache::UniformChanged(GLint nLocation, const void* pValues, size_t nBytes)
 {
-    std::vector<uint32_t>& arrKnown = m_pUniforms->mapValues[nLocation];
+    if (nLocation >= KEPT_LOCATIONS)
+        return Sent();
+    std::vector<std::vector<uint32_t>>& arrValues = m_pUniforms->arrValues;
+    if (size_t(nLocation) >= arrValues.size())
+        arrValues.resize(size_t(nLocation) + 1);
+    std::vector<uint32_t>& arrKnown = arrValues[size_t(nLocation)];
     if (arrKnown.size() * 4 == nBytes && std::memcmp(arrKnown.data(), pValues, nBytes) == 0)
         return false;
     arrKnown.resize(nBytes / 4);
@@ -295,22 +308,14 @@ bool CGlStateCache::UniformChanged(GLint nLocation, const void* pValues, size_t 
     return Sent();
 }
 
-void CGlStateCache::Uniform1i(std::string_view strName, GLint nValue)
+void CGlStateCache::SendInt(GLint nLocation, GLint nValue)
 {
-    const GLint nLocation = Location(strName);
     if (nLocation >= 0 && UniformChanged(nLocation, &nValue, sizeof(nValue)))
         glUniform1i(nLocation, nValue);
 }
 
-void CGlStateCache::Uniform3f(std::string_view strName, float x, float y, float z)
+void CGlStateCache::SendFloats(GLint nLocation, const float* pValues, size_t nFloats, bool bTranspose)
 {
-    const float arrValues[3] = {x, y, z};
-    UniformFloats(strName, arrValues, 3);
-}
-
-void CGlStateCache::UniformFloats(std::string_view strName, const float* pValues, size_t nFloats, bool bTranspose)
-{
-    const GLint nLocation = Location(strName);
     if (nLocation < 0 || (nFloats > 4 && nFloats % 4 != 0) || nFloats == 0 ||
         !UniformChanged(nLocation, pValues, nFloats * sizeof(float)))
         return;

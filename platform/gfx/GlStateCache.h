@@ -12,6 +12,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -73,12 +74,27 @@ public:
     void SetAttribute(GLuint nLocation, const SAttribute& attribute);
 
     void UseProgram(GLuint nProgram);
-    // Uniforms of the program in use, by name; a name the program does not have is skipped.
-    void Uniform1i(std::string_view strName, GLint nValue);
-    void Uniform3f(std::string_view strName, float x, float y, float z);
+    // A uniform that many programs have, named once by its user: its location is kept per program in
+    // slot nSlot (below NAMED_UNIFORMS), so a draw finds it without a lookup by name.
+    struct SUniformName {
+        const char* szName;
+        int nSlot;
+    };
+    static constexpr int NAMED_UNIFORMS = 16;
+    // Uniforms of the program in use, named once or by their name; one the program does not have is
+    // skipped.
+    void Uniform1i(const SUniformName& name, GLint nValue) { SendInt(Location(name), nValue); }
+    void Uniform1i(std::string_view strName, GLint nValue) { SendInt(Location(strName), nValue); }
     // nFloats is 1, 2, 3, 4 (one vector), 16 (one matrix, its rows in pValues when bTranspose) or another
     // multiple of 4 (an array of vectors); other sizes are skipped.
-    void UniformFloats(std::string_view strName, const float* pValues, size_t nFloats, bool bTranspose = false);
+    void UniformFloats(const SUniformName& name, const float* pValues, size_t nFloats, bool bTranspose = false)
+    {
+        SendFloats(Location(name), pValues, nFloats, bTranspose);
+    }
+    void UniformFloats(std::string_view strName, const float* pValues, size_t nFloats)
+    {
+        SendFloats(Location(strName), pValues, nFloats, false);
+    }
     // The program's name was deleted: its locations and values go with it.
     void ForgetProgram(GLuint nProgram);
     // These textures or buffers were deleted: GL dropped their bindings, and their names may come back.
@@ -91,11 +107,20 @@ private:
         size_t operator()(std::string_view str) const { return std::hash<std::string_view>()(str); }
     };
     struct SProgramUniforms {
+        SProgramUniforms() { std::fill(std::begin(arrNamed), std::end(arrNamed), UNKNOWN_LOCATION); }
+        GLint arrNamed[NAMED_UNIFORMS];
         std::unordered_map<std::string, GLint, SNameHash, std::equal_to<>> mapLocations;
-        std::unordered_map<GLint, std::vector<uint32_t>> mapValues;
+        // The values last sent, by location.
+        std::vector<std::vector<uint32_t>> arrValues;
     };
+    static constexpr GLint UNKNOWN_LOCATION = -2;
+    // Locations from here on are sent without a look at their last value.
+    static constexpr GLint KEPT_LOCATIONS = 4096;
     // The location of a uniform of the program in use (-1: none).
+    GLint Location(const SUniformName& name);
     GLint Location(std::string_view strName);
+    void SendInt(GLint nLocation, GLint nValue);
+    void SendFloats(GLint nLocation, const float* pValues, size_t nFloats, bool bTranspose);
     // Whether the bytes differ from what the location holds; if so they are kept as its value.
     bool UniformChanged(GLint nLocation, const void* pValues, size_t nBytes);
     // Counts a call that goes to the driver; true for use in conditions.
