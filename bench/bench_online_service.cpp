@@ -30,14 +30,24 @@ int64_t NowMicroseconds()
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// The service's defaults on a free port, but for the limits per address: every client here comes from
+// the loopback address.
+SServerSettings BenchSettings(const CTempDir& data)
+{
+    SServerSettings settings;
+    settings.nPort = 0;
+    settings.strDataFolder = data.Path().string();
+    settings.nMaxConnections = settings.nAddressConnections = 1u << 16;
+    settings.service.nAddressCreations = 1u << 16;
+    return settings;
+}
+
 // A server on a free port with N clients logged in and joined to the channel "Main".
 class CLoadedServer {
 public:
     explicit CLoadedServer(int nClients)
     {
-        SServerSettings settings;
-        settings.nPort = 0;
-        settings.strDataFolder = m_data.Path().string();
+        SServerSettings settings = BenchSettings(m_data);
         settings.service.passwordCost = {1, 8192};
         std::string strError;
         m_bReady = m_loop.Start(settings, strError);
@@ -174,9 +184,7 @@ bool LogInAll(const CServerLoop& loop, bool bCreate)
 void BM_LoginAtDefaultCost(benchmark::State& state)
 {
     CTempDir data;
-    SServerSettings settings;
-    settings.nPort = 0;
-    settings.strDataFolder = data.Path().string();
+    const SServerSettings settings = BenchSettings(data);
     CServerLoop loop;
     std::string strError;
     if (!loop.Start(settings, strError)) {

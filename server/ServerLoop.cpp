@@ -65,6 +65,9 @@ bool CServerLoop::Start(const SServerSettings& settings, std::string& strError)
         return false;
     m_service = std::make_unique<CService>(*m_storage, *this, *this, settings.service);
     m_idleLimit = std::chrono::seconds(settings.nIdleSeconds);
+    m_nMaxConnections = settings.nMaxConnections;
+    m_nAddressConnections = settings.nAddressConnections;
+    m_nPasswordQueue = settings.nPasswordQueue;
 
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -141,11 +144,21 @@ void CServerLoop::Accept()
         int nSocket = accept4(m_nListen, reinterpret_cast<sockaddr*>(&peer), &nLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (nSocket < 0)
             return;
+        // Over a cap the connection is closed before a byte of TLS is spent on it.
+        uint32_t& nFromAddress = m_connectionsByAddress[peer.sin_addr.s_addr];
+        if (m_connections.size() >= m_nMaxConnections || nFromAddress >= m_nAddressConnections) {
+            if (nFromAddress == 0)
+                m_connectionsByAddress.erase(peer.sin_addr.s_addr);
+            close(nSocket);
+            continue;
+        }
+        ++nFromAddress;
         int nOn = 1;
         setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
         int64_t nId = m_nNextId++;
         SConnection& connection = m_connections[nId];
         connection.nSocket = nSocket;
+        connection.nPeerAddress = peer.sin_addr.s_addr;
         connection.lastHeard = std::chrono::steady_clock::now();
         connection.pTls = SSL_new(m_tls.get());
         SSL_set_fd(connection.pTls, nSocket);
@@ -282,11 +295,14 @@ void CServerLoop::FinishRound()
     }
 }
 
-void CServerLoop::Run(std::function<bool()> job, std::function<void(bool)> done)
+bool CServerLoop::Run(std::function<bool()> job, std::function<void(bool)> done)
 {
     std::lock_guard lock(m_workMutex);
+    if (m_pendingWork.size() >= m_nPasswordQueue)
+        return false;
     m_pendingWork.push_back({std::move(job), std::move(done)});
     m_workWaiting.notify_one();
+    return true;
 }
 
 void CServerLoop::WorkerMain()
@@ -359,6 +375,9 @@ void CServerLoop::Finish(int64_t nId)
         return;
     SConnection connection = std::move(it->second);
     m_connections.erase(it);
+    if (auto address = m_connectionsByAddress.find(connection.nPeerAddress);
+        address != m_connectionsByAddress.end() && --address->second == 0)
+        m_connectionsByAddress.erase(address);
     epoll_ctl(m_nEpoll, EPOLL_CTL_DEL, connection.nSocket, nullptr);
     if (connection.bTlsReady && !connection.bBroken)
         SSL_shutdown(connection.pTls);

@@ -41,7 +41,7 @@ public:
 
     void Send(int64_t nSession, const ZnBytes& bytes) override;
     void Close(int64_t nSession) override;
-    void Run(std::function<bool()> job, std::function<void(bool)> done) override;
+    bool Run(std::function<bool()> job, std::function<void(bool)> done) override;
 
 private:
     struct SConnection {
@@ -55,6 +55,7 @@ private:
         bool bWantWrite = false;
         bool bTouched = false; // listed for the end of the round
         std::chrono::steady_clock::time_point lastHeard;
+        uint32_t nPeerAddress = 0;
     };
 
     void Accept();
@@ -94,6 +95,11 @@ private:
     std::unique_ptr<IServerStorage> m_storage;
     std::unique_ptr<CService> m_service;
     std::map<int64_t, SConnection> m_connections;
+    // Open connections by peer address (network byte order), against the caps of the settings.
+    std::map<uint32_t, uint32_t> m_connectionsByAddress;
+    uint32_t m_nMaxConnections = 0;
+    uint32_t m_nAddressConnections = 0;
+    size_t m_nPasswordQueue = 0;
     std::vector<int64_t> m_touched;
     int64_t m_nNextId = 1;
 };

@@ -57,6 +57,25 @@ std::function<bool(SServerSettings&, const std::string&)> NumberSetting(T SServe
     };
 }
 
+template <typename T>
+std::function<bool(SServerSettings&, const std::string&)> AtLeastOne(T SServerSettings::*pField, uint64_t nMax)
+{
+    return [pField, nMax](SServerSettings& s, const std::string& v) {
+        uint64_t n = 0;
+        return ParseNumber(v, nMax, n) && n >= 1 && ((s.*pField = static_cast<T>(n)), true);
+    };
+}
+
+// A limit of the service: at least 1, at most 2^31 - 1.
+template <typename T>
+std::function<bool(SServerSettings&, const std::string&)> ServiceNumber(T SServiceSettings::*pField)
+{
+    return [pField](SServerSettings& s, const std::string& v) {
+        uint64_t n = 0;
+        return ParseNumber(v, 0x7FFFFFFF, n) && n >= 1 && ((s.service.*pField = static_cast<T>(n)), true);
+    };
+}
+
 const std::vector<SSettingEntry>& Entries()
 {
     static const std::vector<SSettingEntry> entries = {
@@ -105,6 +124,28 @@ const std::vector<SSettingEntry>& Entries()
             }},
         {"password-threads", "threads that hash and check passwords (default one per core, at most 8)",
             NumberSetting(&SServerSettings::nPasswordThreads, 64)},
+        {"password-queue", "password checks that may wait for those threads; a login beyond is refused (default 64)",
+            AtLeastOne(&SServerSettings::nPasswordQueue, 1u << 20)},
+        {"max-connections", "open connections in all; one more is closed at once (default 1024)",
+            AtLeastOne(&SServerSettings::nMaxConnections, 1u << 20)},
+        {"address-connections", "open connections from one address (default 16)",
+            AtLeastOne(&SServerSettings::nAddressConnections, 1u << 20)},
+        {"login-attempts", "wrong passwords one connection may try before it is closed (default 5)",
+            ServiceNumber(&SServiceSettings::nLoginAttempts)},
+        {"address-failures", "failed logins of one address before each further try waits a doubling delay, "
+                             "from one second up to five minutes (default 5)",
+            ServiceNumber(&SServiceSettings::nAddressFailures)},
+        {"address-lockout", "failed logins of one address within an hour after which it is refused for an hour "
+                            "(default 50)",
+            ServiceNumber(&SServiceSettings::nAddressLockout)},
+        {"address-creations", "accounts one address may create in an hour (default 5)",
+            ServiceNumber(&SServiceSettings::nAddressCreations)},
+        {"checking-bytes", "bytes a connection may send while its password is checked; more closes it (default 65536)",
+            ServiceNumber(&SServiceSettings::nCheckingBytes)},
+        {"gains-per-minute", "value gains one user may report in a minute (default 60)",
+            ServiceNumber(&SServiceSettings::nGainsPerMinute)},
+        {"gain-per-game", "sum of the value gains one user may report in one game or stay in the lobby (default 1000000)",
+            ServiceNumber(&SServiceSettings::nGainPerGame)},
         {"max-value-gain", "largest value one reported gain may carry (default 100000)",
             [](SServerSettings& s, const std::string& v) {
                 uint64_t n = 0;

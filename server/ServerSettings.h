@@ -22,8 +22,13 @@ struct SServerSettings {
     // ten seconds).
     uint32_t nIdleSeconds = 120;
     // Threads that hash and check passwords beside the event loop: one per core, as logins are bound by
-    // the hashing, but at most 8, as each hash holds its Argon2 memory (64 MiB at the default cost).
+    // the hashing, but at most 8, as each hash holds its Argon2 memory (64 MiB at the default cost); and
+    // the checks that may wait for them (a login beyond is refused as a fault of the service).
     uint32_t nPasswordThreads = DefaultPasswordThreads();
+    uint32_t nPasswordQueue = 64;
+    // Open connections in all and from one address; one more is closed at once.
+    uint32_t nMaxConnections = 1024;
+    uint32_t nAddressConnections = 16;
     SServiceSettings service;
 };
 

@@ -24,6 +24,12 @@ constexpr uint32_t kServiceFault = 4;
 constexpr uint32_t kWrongVersion = 1;
 
 constexpr size_t kMaxPasswordLength = 128;
+constexpr char kTooManyAttempts[] = "translateZNErrorTooManyAttempts_s";
+using Clock = std::chrono::steady_clock;
+// The longest wait between two logins of an address that keeps failing, and how long a lockout lasts
+// (and a failure or a creation is remembered).
+constexpr Clock::duration kMaxAddressDelay = std::chrono::minutes(5);
+constexpr Clock::duration kAddressMemory = std::chrono::hours(1);
 
 // The game formats the refusal's key with the name.
 SZnStatusText LoginRefusal(uint32_t nStatus, const char* szKey, const std::string& strName)
@@ -106,8 +112,12 @@ void CService::OnReceived(int64_t nSession, const uint8_t* pData, size_t nSize)
     auto it = m_sessions.find(nSession);
     if (it == m_sessions.end() || it->second.stage == EStage::Closed)
         return;
-    it->second.received.Append(pData, nSize);
-    Pump(it->second);
+    SSession& session = it->second;
+    session.received.Append(pData, nSize);
+    Pump(session);
+    // Nothing is read while a password is checked: what piles up meanwhile is bounded.
+    if (session.stage == EStage::Checking && session.received.Pending() > m_settings.nCheckingBytes)
+        Refuse(session);
 }
 
 void CService::OnDisconnected(int64_t nSession)
@@ -199,9 +209,19 @@ void CService::HandleLogin(SSession& session, const ZnBytes& payload)
         Refuse(session);
         return;
     }
-    if (!IsPlainName(request.strName, kMaxUserName) || request.strPassword.empty() ||
-        request.strPassword.size() > kMaxPasswordLength) {
+    if (!IsPlainName(request.strName, kMaxUserName)) {
         RefuseLogin(session, kInvalidName, "translateZNErrorInvalidName_s", request.strName);
+        return;
+    }
+    const bool bCreate = request.nMode == kZnLoginCreate;
+    if (!AddressMayTry(session.nPeerAddress, bCreate)) {
+        RefuseLogin(session, kBadLogin, kTooManyAttempts, request.strName);
+        return;
+    }
+    // An empty password is what a game that remembers none sends: the login dialog asks for it.
+    if (request.strPassword.empty() || request.strPassword.size() > kMaxPasswordLength) {
+        RefuseLogin(session, bCreate ? kInvalidName : kBadLogin,
+            bCreate ? "translateZNErrorInvalidName_s" : "translateZNErrorBadLogin_s", request.strName);
         return;
     }
     SStoredAccount account;
@@ -217,30 +237,79 @@ void CService::HandleLogin(SSession& session, const ZnBytes& payload)
     CheckPassword(session, request, account);
 }
 
-void CService::CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account)
+bool CService::AddressMayTry(uint32_t nAddress, bool bCreate)
+{
+    auto it = m_addresses.find(nAddress);
+    if (it == m_addresses.end())
+        return true;
+    SAddressRecord& record = it->second;
+    const Clock::time_point now = Clock::now();
+    while (!record.creations.empty() && now - record.creations.front() > kAddressMemory)
+        record.creations.pop_front();
+    if (record.nFailures > 0 && now - record.lastFailure > kAddressMemory)
+        record.nFailures = 0;
+    if (record.nFailures == 0 && record.creations.empty()) {
+        m_addresses.erase(it);
+        return true;
+    }
+    if (now < record.nextTry)
+        return false;
+    return !bCreate || record.creations.size() < m_settings.nAddressCreations;
+}
+
+void CService::CountFailedLogin(SSession& session)
+{
+    SAddressRecord& record = m_addresses[session.nPeerAddress];
+    record.lastFailure = Clock::now();
+    ++record.nFailures;
+    if (record.nFailures >= m_settings.nAddressLockout) {
+        record.nextTry = record.lastFailure + kAddressMemory;
+    } else if (record.nFailures >= m_settings.nAddressFailures) {
+        const uint32_t nDoublings = std::min<uint32_t>(record.nFailures - m_settings.nAddressFailures, 16);
+        record.nextTry = record.lastFailure + std::min<Clock::duration>(std::chrono::seconds(1u << nDoublings), kMaxAddressDelay);
+    }
+    if (++session.nFailedLogins >= m_settings.nLoginAttempts)
+        Refuse(session);
+}
+
+bool CService::StartPasswordWork(SSession& session, std::function<bool()> job, std::function<void(SSession&, bool)> done)
 {
     // Hashing takes a good part of a second at a sound cost: it runs away from the event loop, and the
     // session reads nothing further until it is done.
+    const EStage resume = session.stage;
+    auto finished = [this, nSession = session.nId, resume, done = std::move(done)](bool bOk) {
+        auto it = m_sessions.find(nSession);
+        if (it == m_sessions.end() || it->second.stage != EStage::Checking)
+            return;
+        it->second.stage = resume;
+        done(it->second, bOk);
+        if (it->second.stage != EStage::Closed)
+            Pump(it->second);
+    };
+    if (!m_work.Run(std::move(job), std::move(finished)))
+        return false;
     session.stage = EStage::Checking;
+    return true;
+}
+
+void CService::CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account)
+{
     auto hash = std::make_shared<std::string>(account.strPasswordHash);
     std::function<bool()> job;
     if (request.nMode == kZnLoginCreate)
         job = [hash, password = request.strPassword, cost = m_settings.passwordCost] { return HashPassword(password, cost, *hash); };
     else
         job = [hash, password = request.strPassword] { return VerifyPassword(password, *hash); };
-    m_work.Run(std::move(job), [this, nSession = session.nId, request, account, hash](bool bOk) mutable {
+    auto done = [this, request, account, hash](SSession& checked, bool bOk) mutable {
         account.strPasswordHash = *hash;
-        OnPasswordChecked(nSession, request, std::move(account), bOk);
-    });
+        OnPasswordChecked(checked, request, std::move(account), bOk);
+    };
+    if (!StartPasswordWork(session, std::move(job), std::move(done)))
+        RefuseLogin(session, kServiceFault, "translateZNErrorServiceFault_s", request.strName);
 }
 
-void CService::OnPasswordChecked(int64_t nSession, const SZnLoginRequest& request, SStoredAccount account, bool bOk)
+void CService::OnPasswordChecked(SSession& session, const SZnLoginRequest& request, SStoredAccount account, bool bOk)
 {
-    auto it = m_sessions.find(nSession);
-    if (it == m_sessions.end() || it->second.stage != EStage::Checking)
-        return;
-    SSession& session = it->second;
-    session.stage = EStage::Login;
     if (request.nMode == kZnLoginCreate) {
         account.strName = request.strName;
         account.strText1 = request.strText1;
@@ -253,17 +322,16 @@ void CService::OnPasswordChecked(int64_t nSession, const SZnLoginRequest& reques
         if (!bOk || !m_storage.CreateAccount(account)) {
             RefuseLogin(session, bOk ? kNameTaken : kServiceFault,
                 bOk ? "translateZNErrorNameTaken_s" : "translateZNErrorServiceFault_s", request.strName);
-            Pump(session);
             return;
         }
+        m_addresses[session.nPeerAddress].creations.push_back(Clock::now());
     } else if (!bOk) {
         RefuseLogin(session, kBadLogin, "translateZNErrorBadLogin_s", request.strName);
-        Pump(session);
+        CountFailedLogin(session);
         return;
     }
     session.dataIdentity = request.dataIdentity;
     CompleteLogin(session, account);
-    Pump(session);
 }
 
 void CService::CompleteLogin(SSession& session, const SStoredAccount& account)
@@ -362,17 +430,17 @@ void CService::FinishBlock(SSession& session, const ZnBytes& block)
 
 void CService::Leave(SSession& session)
 {
-    if (session.stage != EStage::Text && session.stage != EStage::Block)
+    // Only a logged-in user leaves (also one whose renaming waits for its password check).
+    int64_t nAccount = session.account.nId;
+    auto it = m_loggedIn.find(nAccount);
+    if (it == m_loggedIn.end() || it->second != session.nId)
         return;
     LeaveRoom(session);
-    int64_t nAccount = session.account.nId;
     if (SGame* pGame = GameOf(nAccount); pGame && pGame->nStatus != 0)
         m_awayMembers[nAccount] = session.account; // a running game keeps its member for a reconnect
     else
         LeaveGame(nAccount, false);
-    auto it = m_loggedIn.find(nAccount);
-    if (it != m_loggedIn.end() && it->second == session.nId)
-        m_loggedIn.erase(it);
+    m_loggedIn.erase(nAccount);
 }
 
 void CService::Send(const SSession& session, const CZnLine& line, const ZnBytes* pBlock)
@@ -382,7 +450,9 @@ void CService::Send(const SSession& session, const CZnLine& line, const ZnBytes*
 
 void CService::SendError(const SSession& session, const char* szCode, std::string_view argument)
 {
-    Send(session, ZnReplyLine(ZnReply::Error).Arg(szCode).Arg(argument));
+    // The refused text is echoed no longer than a name may be, so the line stays within what a client
+    // reads, whatever was sent.
+    Send(session, ZnReplyLine(ZnReply::Error).Arg(szCode).Arg(argument.substr(0, kMaxListName)));
 }
 
 void CService::SendToRoom(ERoom room, const std::string& strRoom, const CZnLine& line, int64_t nExcept, const ZnBytes* pBlock)

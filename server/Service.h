@@ -13,7 +13,9 @@
 #include "zarnonet/ZnTextLine.h"
 #include "zarnonet/ZnWire.h"
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,11 +32,12 @@ public:
 };
 
 // Runs slow work (password hashing) away from the event loop. done is called later on the loop's thread
-// with the job's result; never from inside Run.
+// with the job's result; never from inside Run. False, with done never called, when too much work
+// waits already.
 class IServiceWork {
 public:
     virtual ~IServiceWork() = default;
-    virtual void Run(std::function<bool()> job, std::function<void(bool)> done) = 0;
+    virtual bool Run(std::function<bool()> job, std::function<void(bool)> done) = 0;
 };
 
 // A town: a game channel's name ("base#level text") and the four numbers the town selection shows.
@@ -55,6 +58,21 @@ struct SServiceSettings {
     int32_t nGuildCost = 1000;
     // Accepted program identities (hex texts of 16 bytes); empty accepts every program.
     std::vector<std::string> acceptedPrograms;
+
+    // What one client or one address may ask. Wrong passwords one connection may try before it is
+    // closed; failed logins of one address before each further try must wait a delay that doubles
+    // (up to five minutes); failed logins after which the address is refused for an hour; accounts one
+    // address may create in an hour.
+    uint32_t nLoginAttempts = 5;
+    uint32_t nAddressFailures = 5;
+    uint32_t nAddressLockout = 50;
+    uint32_t nAddressCreations = 5;
+    // Bytes a connection may send while its password is being checked; more closes it.
+    size_t nCheckingBytes = 64 * 1024;
+    // Value gains one user may report in a minute, and their sum over one game (or one stay in the
+    // lobby); reports beyond are refused.
+    uint32_t nGainsPerMinute = 60;
+    uint32_t nGainPerGame = 1000000;
 };
 
 class CService {
@@ -93,6 +111,20 @@ private:
         std::string strRequestedGame;
         // The guild name the last creation test confirmed; only that name can be created.
         std::string strConfirmedGuild;
+        // Guilds whose members invited this user (lower-case names): only these may be joined.
+        std::vector<std::string> guildInvitations;
+        uint32_t nFailedLogins = 0;
+        // The times of the gains of the last minute, and the sum of the gains of this game.
+        std::deque<std::chrono::steady_clock::time_point> gainTimes;
+        uint64_t nGainSum = 0;
+    };
+
+    // Failed logins and account creations of one peer address.
+    struct SAddressRecord {
+        uint32_t nFailures = 0;
+        std::chrono::steady_clock::time_point lastFailure;
+        std::chrono::steady_clock::time_point nextTry;
+        std::deque<std::chrono::steady_clock::time_point> creations;
     };
 
     struct SChatChannel {
@@ -121,8 +153,13 @@ private:
     void HandleClientInfo(SSession& session, const ZnBytes& payload);
     void HandleLogin(SSession& session, const ZnBytes& payload);
     void CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account);
-    void OnPasswordChecked(int64_t nSession, const SZnLoginRequest& request, SStoredAccount account, bool bOk);
+    void OnPasswordChecked(SSession& session, const SZnLoginRequest& request, SStoredAccount account, bool bOk);
     void RefuseLogin(SSession& session, uint32_t nStatus, const char* szKey, const std::string& strName);
+    // The address may try a login now; a creation besides may make one more account.
+    bool AddressMayTry(uint32_t nAddress, bool bCreate);
+    // A wrong password: counted for the connection (which is closed past its limit) and the address.
+    void CountFailedLogin(SSession& session);
+    bool StartPasswordWork(SSession& session, std::function<bool()> job, std::function<void(SSession&, bool)> done);
     void CompleteLogin(SSession& session, const SStoredAccount& account);
     void HandleLine(SSession& session, std::string_view line);
     bool StartBlock(SSession& session, const SZnLineParts& parts);
@@ -166,6 +203,9 @@ private:
     void OnHeroValueGain(SSession& session, std::string_view rest);
     void OnPlayerValueGain(SSession& session, std::string_view rest);
     bool RevealGain(SSession& session, std::string_view rest, uint32_t& nAmount);
+    bool GainAllowed(SSession& session, uint32_t nAmount);
+    int64_t GuildPoints(const std::string& strGuild) const;
+    void EnterGuildChannel(SSession& session, const std::string& strGuild);
     void ChangeGuild(SSession& session, const std::string& strGuild);
 
     // Towns (ServiceTowns.cpp).
@@ -211,6 +251,7 @@ private:
     std::map<std::string, SGame> m_games;
     // Account names of members who are away, by account id, so game lists can still name them.
     std::map<int64_t, SStoredAccount> m_awayMembers;
+    std::map<uint32_t, SAddressRecord> m_addresses;
     std::map<std::string, Handler, std::less<>> m_handlers;
     struct SBlockCommand {
         BlockHandler pHandler;

@@ -128,8 +128,8 @@ void CService::OnUpdate(SSession& session, std::string_view rest)
     SStoredAccount account = session.account;
     account.strText1 = ZnNextToken(rest);
     account.strText2 = ZnNextToken(rest);
-    account.nAge = StoredDetail(ZnParseInt(ZnNextToken(rest)));
     account.nGender = StoredDetail(ZnParseInt(ZnNextToken(rest)));
+    account.nAge = StoredDetail(ZnParseInt(ZnNextToken(rest)));
     account.strText3 = ZnNextToken(rest);
     if (!m_storage.UpdateDetails(account)) {
         SendError(session, ZnError::NotAvailable, login);
@@ -143,15 +143,28 @@ void CService::OnNick(SSession& session, std::string_view rest)
     // "/nick password new-name": the password confirms the change.
     std::string password = ZnNextToken(rest);
     std::string name = ZnNextToken(rest);
-    SStoredAccount existing;
-    bool bFree = !m_storage.FindAccount(name, existing) || existing.nId == session.account.nId;
-    if (!VerifyPassword(password, session.account.strPasswordHash) || !IsPlainName(name, kMaxUserName) || !bFree ||
-        !m_storage.RenameAccount(session.account.nId, name)) {
+    if (!IsPlainName(name, kMaxUserName) || password.empty()) {
         SendError(session, ZnError::NotSufficientPermissions, name);
         return;
     }
-    session.account.strName = name;
-    Send(session, ZnReplyLine(ZnReply::NickOk));
+    auto job = [password, hash = session.account.strPasswordHash] { return VerifyPassword(password, hash); };
+    auto done = [this, name](SSession& checked, bool bOk) {
+        if (!bOk) {
+            SendError(checked, ZnError::NotSufficientPermissions, name);
+            CountFailedLogin(checked);
+            return;
+        }
+        SStoredAccount existing;
+        bool bFree = !m_storage.FindAccount(name, existing) || existing.nId == checked.account.nId;
+        if (!bFree || !m_storage.RenameAccount(checked.account.nId, name)) {
+            SendError(checked, ZnError::NotSufficientPermissions, name);
+            return;
+        }
+        checked.account.strName = name;
+        Send(checked, ZnReplyLine(ZnReply::NickOk));
+    };
+    if (!StartPasswordWork(session, std::move(job), std::move(done)))
+        SendError(session, ZnError::NotAvailable, name);
 }
 
 void CService::OnLadder(SSession& session, std::string_view)
@@ -200,6 +213,16 @@ void CService::OnTestCreateGuild(SSession& session, std::string_view rest)
     Send(session, ZnReplyLine(ZnReply::TestCreateGuild).Arg(result).Arg(name));
 }
 
+int64_t CService::GuildPoints(const std::string& strGuild) const
+{
+    if (strGuild.empty())
+        return 0;
+    for (const SStoredGuildRow& row : m_storage.GuildRows())
+        if (SameName(row.strName, strGuild))
+            return row.nPoints;
+    return 0;
+}
+
 void CService::ChangeGuild(SSession& session, const std::string& strGuild)
 {
     if (!m_storage.SetGuild(session.account.nId, strGuild)) {
@@ -214,7 +237,7 @@ void CService::OnJoinGuild(SSession& session, std::string_view rest)
 {
     std::string name = ZnNextToken(rest);
     int32_t nMode = ZnParseInt(ZnNextToken(rest));
-    int32_t nMembership = ZnParseInt(ZnNextToken(rest));
+    int32_t nSecond = ZnParseInt(ZnNextToken(rest));
     std::string stored;
     if (nMode == 1 && name.empty()) {
         ChangeGuild(session, "");
@@ -235,12 +258,28 @@ void CService::OnJoinGuild(SSession& session, std::string_view rest)
         SendError(session, ZnError::GuildNotFound, name);
         return;
     }
-    if (nMembership == 1) {
-        ChangeGuild(session, stored);
+    // "0 1" enters the user's own guild channel (the chat window's guild line); "0 0" accepts an
+    // invitation: only a guild one of its members invited this user to is joined, and then entered.
+    const bool bMember = SameName(stored, session.account.strGuild);
+    auto invitation = std::find(session.guildInvitations.begin(), session.guildInvitations.end(), Key(stored));
+    const bool bInvited = invitation != session.guildInvitations.end();
+    if (nSecond == 1 ? !bMember : (!bMember && !bInvited)) {
+        SendError(session, ZnError::NotSufficientPermissions, stored);
         return;
     }
-    EnterRoom(session, ERoom::Guild, Key(stored));
-    Send(session, ZnReplyLine(ZnReply::JoinGuildChannel).Arg(stored).Arg(""));
+    if (!bMember) {
+        session.guildInvitations.erase(invitation);
+        ChangeGuild(session, stored);
+        if (!SameName(stored, session.account.strGuild))
+            return;
+    }
+    EnterGuildChannel(session, stored);
+}
+
+void CService::EnterGuildChannel(SSession& session, const std::string& strGuild)
+{
+    EnterRoom(session, ERoom::Guild, Key(strGuild));
+    Send(session, ZnReplyLine(ZnReply::JoinGuildChannel).Arg(strGuild).Arg(""));
     SendChatUsers(session);
     SendToRoom(ERoom::Guild, session.strRoom, ChatUserLine(session), session.nId);
 }
@@ -252,10 +291,24 @@ bool CService::RevealGain(SSession& session, std::string_view rest, uint32_t& nA
         nWord = ZnParseUInt(ZnNextToken(rest));
     // A gain is positive and bounded; anything else is a forged or damaged claim.
     if (!ZnRevealValue(words, session.nSeed, EZnDirection::ClientToServer, nAmount) || nAmount == 0 ||
-        nAmount > m_settings.nMaxValueGain) {
+        nAmount > m_settings.nMaxValueGain || !GainAllowed(session, nAmount)) {
         SendError(session, ZnError::NotSufficientPermissions, "");
         return false;
     }
+    return true;
+}
+
+// The hiding of gains is no secret, so a client could claim any number of them: they are bounded in
+// count per minute and in sum per game.
+bool CService::GainAllowed(SSession& session, uint32_t nAmount)
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!session.gainTimes.empty() && now - session.gainTimes.front() >= std::chrono::minutes(1))
+        session.gainTimes.pop_front();
+    if (session.gainTimes.size() >= m_settings.nGainsPerMinute || session.nGainSum + nAmount > m_settings.nGainPerGame)
+        return false;
+    session.gainTimes.push_back(now);
+    session.nGainSum += nAmount;
     return true;
 }
 

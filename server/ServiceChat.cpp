@@ -77,21 +77,33 @@ void CService::OnJoinChatChannel(SSession& session, std::string_view rest)
 {
     std::string name = ZnNextToken(rest);
     std::string password = ZnNextToken(rest);
+    // 0 joins a listed channel, 1 creates one (or joins it when another user was quicker).
+    const bool bCreate = ZnParseInt(ZnNextToken(rest)) == 1;
     if (!IsPlainName(name, kMaxListName)) {
         SendError(session, ZnError::InvalidChannelName, name);
         return;
     }
     std::string key = Key(name);
+    auto found = m_chatChannels.find(key);
+    if (found == m_chatChannels.end() && !bCreate) {
+        SendError(session, ZnError::ChannelNotFound, name);
+        return;
+    }
+    if (found != m_chatChannels.end() && !found->second.strPassword.empty() && found->second.strPassword != password) {
+        SendError(session, ZnError::InvalidPasswordChannel, found->second.strName);
+        return;
+    }
+    // Leaving the current room may remove the channel it was, once empty; so the room is left before the
+    // channel joined is looked up, and a user already inside stays, or his own join would remove it.
+    if (session.room != ERoom::Chat || session.strRoom != key)
+        EnterRoom(session, ERoom::Chat, key);
     auto it = m_chatChannels.find(key);
     if (it == m_chatChannels.end()) {
         it = m_chatChannels.emplace(key, SChatChannel{name, password, false}).first;
         SendToAll(ChatChannelLine(it->second));
-    } else if (!it->second.strPassword.empty() && it->second.strPassword != password) {
-        SendError(session, ZnError::InvalidPasswordChannel, it->second.strName);
-        return;
     }
-    EnterRoom(session, ERoom::Chat, key);
-    Send(session, ZnReplyLine(ZnReply::JoinChatChannel).Arg(it->second.strName).Arg("").Arg(""));
+    // The game keeps the password it is told, for joining again.
+    Send(session, ZnReplyLine(ZnReply::JoinChatChannel).Arg(it->second.strName).Arg(it->second.strPassword).Arg(""));
     SendChatUsers(session);
     SendToRoom(ERoom::Chat, key, ChatUserLine(session), session.nId);
 }

@@ -51,18 +51,19 @@ std::string CService::GameUserText(int64_t nAccountId) const
         pAccount = &m_sessions.at(user->second).account;
     if (!pAccount)
         return {};
+    // The game list shows the player's points, and in a guild game the guild's.
     CZnLine user("");
-    user.Arg(pAccount->strName).Arg(pAccount->strGuild).Num(pAccount->nPoints).Num(pAccount->nGames);
+    user.Arg(pAccount->strName).Arg(pAccount->strGuild).Num(pAccount->nPoints).Num(GuildPoints(pAccount->strGuild));
     return user.Text().substr(1);
 }
 
 CZnLine CService::GameLine(const SGame& game) const
 {
+    // Value 1 is what the game setup reads as the guild-game flag.
     CZnLine line = ZnAddedLine(ZnReply::Game);
     const SZnCreateGame& setup = game.setup;
-    int32_t nFlags = (setup.nDynamic ? 1 : 0) | (setup.nPointsFlag ? 2 : 0) | (setup.nGuildGame ? 4 : 0);
     line.Arg(setup.strName).Arg(setup.strPassword.empty() ? "" : "1").Arg(setup.strDescription).Arg(setup.strTitleKey);
-    line.Num(nFlags).Num(game.nStatus).Num(setup.nPlayers);
+    line.Num(setup.nGuildGame ? 1 : 0).Num(game.nStatus).Num(setup.nPlayers);
     for (int64_t nMember : game.members)
         line.Bare(GameUserText(nMember));
     return line;
@@ -164,7 +165,7 @@ void CService::OnJoinGame(SSession& session, std::string_view rest)
         szRefusal = ZnError::CantJoinGuildGame;
     else if (static_cast<int32_t>(pGame->members.size()) >= pGame->setup.nPlayers)
         szRefusal = ZnError::CantJoinGame;
-    else if (pGame->nStatus != kGameOpen && !pGame->setup.nDynamic)
+    else if (pGame->nStatus == kGameStarting || (pGame->nStatus == kGameRunning && !pGame->setup.nDynamic))
         szRefusal = ZnError::CantJoinGameTryLater;
     if (szRefusal) {
         SendError(session, szRefusal, name);
@@ -176,7 +177,7 @@ void CService::OnJoinGame(SSession& session, std::string_view rest)
     }
     // The host's address as this service saw its connection, and the address text the host gave.
     CZnLine reply = ZnReplyLine(ZnReply::JoinGame);
-    reply.Num(pGame->nHostPeer).Arg(pGame->setup.strHostAddress).Num(pGame->nStatus != kGameOpen ? 1 : 0);
+    reply.Num(pGame->nHostPeer).Arg(pGame->setup.strHostAddress).Num(pGame->nStatus == kGameRunning ? 1 : 0);
     Send(session, reply);
     SendToAll(ZnAddedLine(ZnReply::GameUser).Arg(pGame->setup.strName).Bare(GameUserText(session.account.nId)));
 }
@@ -194,12 +195,14 @@ void CService::OnStartingGame(SSession& session, std::string_view)
 
 void CService::OnStartGame(SSession& session, std::string_view)
 {
+    session.nGainSum = 0;
     if (SGame* pGame = GameOf(session.account.nId); pGame && pGame->nHost == session.account.nId)
         SetGameStatus(*pGame, kGameRunning);
 }
 
 void CService::OnStopGame(SSession& session, std::string_view)
 {
+    session.nGainSum = 0;
     LeaveGame(session.account.nId, true);
 }
 

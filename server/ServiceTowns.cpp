@@ -5,10 +5,13 @@
 #include "zarnonet/ZnEscape.h"
 #include "zarnonet/ZnReplies.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
 namespace {
+
+constexpr size_t kMaxGuildInvitations = 8;
 
 // "%X#%X": both numbers must be there.
 bool ParsePosition(const std::string& text, uint32_t& nX, uint32_t& nY)
@@ -142,6 +145,15 @@ void CService::OnGameCommandToUser(SSession& session, const std::vector<std::str
     if (!bSameTown || !BlockHasMagic(block, kZnGameCommandMagic)) {
         SendError(session, ZnError::NotExist, target);
         return;
+    }
+    // A guild invitation is one of these commands, which the service cannot read: whatever a member
+    // sends another user lets that user join the member's guild (the latest few guilds are kept).
+    std::vector<std::string>& invitations = pTarget->guildInvitations;
+    const std::string guild = Key(session.account.strGuild);
+    if (!guild.empty() && std::find(invitations.begin(), invitations.end(), guild) == invitations.end()) {
+        if (invitations.size() >= kMaxGuildInvitations)
+            invitations.erase(invitations.begin());
+        invitations.push_back(guild);
     }
     CZnLine line = ZnReplyLine(ZnReply::GameCommandToUser);
     line.Arg(session.account.strName).Num(static_cast<int64_t>(block.size()));

@@ -154,10 +154,10 @@ std::string ZnCmdNewGameHost(std::string_view hostAddress) { return Command(ZnCo
 
 std::string ZnCmdWhois(std::string_view user) { return Command(ZnCommand::Whois).Arg(user).Text(); }
 
-std::string ZnCmdUpdate(std::string_view login, std::string_view text1, std::string_view text2, int32_t nAge,
-    int32_t nGender, std::string_view text3)
+std::string ZnCmdUpdate(std::string_view login, std::string_view text1, std::string_view text2, int32_t nGender,
+    int32_t nAge, std::string_view text3)
 {
-    return Command(ZnCommand::Update).Arg(login).Arg(text1).Arg(text2).Num2(nAge).Num2(nGender).Arg(text3).Text();
+    return Command(ZnCommand::Update).Arg(login).Arg(text1).Arg(text2).Num2(nGender).Num2(nAge).Arg(text3).Text();
 }
 
 std::string ZnCmdKeepAlive() { return Slash(ZnCommand::KeepAlive); }

@@ -89,10 +89,10 @@ std::string ZnCmdStopGame();
 std::string ZnCmdSetGameParams(std::string_view first, std::string_view second);
 std::string ZnCmdNewGameHost(std::string_view hostAddress);
 std::string ZnCmdWhois(std::string_view user);
-// The user's own details. Age comes before gender, in the order of the login request and of the whois
-// reply (the account number, then the account choice); 255 or below 0 means not given.
-std::string ZnCmdUpdate(std::string_view login, std::string_view text1, std::string_view text2, int32_t nAge,
-    int32_t nGender, std::string_view text3);
+// The user's own details. Gender comes before age here, the other way round from the login request and
+// the whois reply; 255 or below 0 means not given.
+std::string ZnCmdUpdate(std::string_view login, std::string_view text1, std::string_view text2, int32_t nGender,
+    int32_t nAge, std::string_view text3);
 std::string ZnCmdKeepAlive();
 std::string ZnCmdHeroValueGain(const ZnHiddenWords& words);
 std::string ZnCmdPlayerValueGain(const ZnHiddenWords& words);

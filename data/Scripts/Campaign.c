@@ -205,7 +205,7 @@ static void HeroMarch(void)
     rootobject_Print("Campaign: the hero marches\n");
 }
 
-/* The trader east of the hero's start: three potions in stock, and a chest beside it with a pouch of gold,
+/* The trader east of the hero's start: three potions and a spell card in stock, and a chest beside it with a pouch of gold,
    three mandrakes and the formula of a mandrake brew. The hero buys a potion (its entry 1), takes
    everything from the chest (the mandrakes become entry 2, the formula entry 5), learns the formula (its
    first, id 1), fills the pot from it, brews a potion and takes it out, sells the last mandrake, and picks
@@ -222,6 +222,7 @@ static void Trade(WorldScriptObject west)
         return;
     for (i = 0; i < 3; ++i)
         GameObject_AddStockItem(trader, "HealingPotion");
+    GameObject_AddStockItem(trader, "SparkBolt");
     GameObject_AddContainerItem(chest, "GoldPouch");
     for (i = 0; i < 3; ++i)
         GameObject_AddContainerItem(chest, "Mandrake");
@@ -240,6 +241,9 @@ static void Trade(WorldScriptObject west)
         Hero_PickUp(hero, potion);
         rootobject_Print("Campaign: the hero picks up a potion\n");
     }
+    /* The hero's own spells: a bolt and a summon in its first two magic slots, cast from the magic page. */
+    GameObject_N1511(player, "SparkBolt", 0);
+    GameObject_N1511(player, "SummonKnight", 1);
     /* The trader's thanks: fifty gold, a deal counted, a note of the trade. */
     GameObject_N1420(player, GameObject_N1421(player) + 50);
     GameObject_N1413(player, 0, 1);

@@ -128,30 +128,34 @@ void SPhysicsNodeRecord::SetMatrix(int nOffset, const c_MATRIX& m)
 
 // ---- reading ----
 
-void ReadPhysicsDescription(SPhysicsDescription& desc, const uint8_t* pData, int nSize, int nVariant)
+bool ReadPhysicsDescription(SPhysicsDescription& desc, const uint8_t* pData, int nSize, int nVariant)
 {
     desc.arrRecords.clear();
     if (nSize < HEADER_SIZE) {
         REPORT_ERROR("Cannot read %i bytes !", HEADER_SIZE);
-        return;
+        return false;
     }
     if (memcmp(pData, "MXP", 3) != 0) {
         REPORT_ERROR("Wrong header !");
-        return;
+        return false;
     }
     const int32_t nVersion = int32_t(LoadLE32(pData + 4));
     if (nVersion != PHYSICS_DESCRIPTION_VERSION) {
         REPORT_ERROR("Wrong version number [%i != 2] !", nVersion);
-        return;
+        return false;
     }
     const int32_t nCount = int32_t(LoadLE32(pData + 8));
+    if (nCount < 0) {
+        REPORT_ERROR("Negative record count [%i] !", nCount);
+        return false;
+    }
     int nAt = HEADER_SIZE;
     // Each record needs its bytes: the count cannot ask for more room than the file holds.
     desc.arrRecords.reserve(size_t(std::clamp(nCount, 0, (nSize - HEADER_SIZE) / PHYSICS_NODE_RECORD_SIZE)));
     for (int32_t i = 0; i < nCount; ++i) {
         if (nSize - nAt < PHYSICS_NODE_RECORD_SIZE) {
             REPORT_ERROR("Cannot read %i bytes !", PHYSICS_NODE_RECORD_SIZE);
-            return;
+            return false;
         }
         SPhysicsNodeRecord record;
         memcpy(record.abBytes, pData + nAt, PHYSICS_NODE_RECORD_SIZE);
@@ -159,9 +163,10 @@ void ReadPhysicsDescription(SPhysicsDescription& desc, const uint8_t* pData, int
         if (nVariant != 0)
             ConvertVariant(record);
         if (!ReadMesh(record, pData, nSize, nAt))
-            return;
+            return false;
         desc.arrRecords.push_back(std::move(record));
     }
+    return true;
 }
 
 void LoadPhysicsDescription(SPhysicsDescription& desc, const char* szFileName, int nVariant)
@@ -176,7 +181,9 @@ void LoadPhysicsDescription(SPhysicsDescription& desc, const char* szFileName, i
     std::vector<uint8_t> arrBytes(size_t(std::max(nSize, 0)));
     const int nRead = nSize > 0 ? pFile->Read(arrBytes.data(), nSize) : 0;
     pFile->Release();
-    ReadPhysicsDescription(desc, arrBytes.data(), std::max(nRead, 0), nVariant);
+    if (!ReadPhysicsDescription(desc, arrBytes.data(), std::max(nRead, 0), nVariant))
+        REPORT_ERROR("Physics description [%s] is damaged: %d of its %d bytes give %d whole records", szFileName,
+                     std::max(nRead, 0), nSize, int(desc.arrRecords.size()));
 }
 
 SPhysicsDescription* GetPhysicsDescription(const char* szFileName, int nVariant)

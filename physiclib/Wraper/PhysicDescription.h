@@ -108,8 +108,9 @@ struct SPhysicsDescription {
 SPhysicsDescription* GetPhysicsDescription(const char* szFileName, int nVariant);
 // Empties the description and reads the file into it; reports what is wrong.
 void LoadPhysicsDescription(SPhysicsDescription& desc, const char* szFileName, int nVariant);
-// Reads a description from bytes (the file's whole content).
-void ReadPhysicsDescription(SPhysicsDescription& desc, const uint8_t* pData, int nSize, int nVariant);
+// Reads a description from bytes (the file's whole content); false (reported) when they end early or are
+// no description, with the records read before kept.
+bool ReadPhysicsDescription(SPhysicsDescription& desc, const uint8_t* pData, int nSize, int nVariant);
 // Deletes every cached description (program exit).
 void FreePhysicsDescriptions();
 int GetPhysicsDescriptionCount();

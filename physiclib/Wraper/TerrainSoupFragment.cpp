@@ -152,6 +152,7 @@ void CTerrainSoupFragment::RequestData()
     if (std::memcmp(arrDirectory.data(), "PHYX", PHX_MAGIC_SIZE) != 0 || nCount > PHX_MAX_ENTRIES ||
         uint32_t(nEntry) >= nCount) {
         REPORT_ERROR("PhysX: not a valid physX collision file!!!\n Frags: %i", int(nCount));
+        m_nState = STATE_DAMAGED;
         return;
     }
     const uint8_t* pEntry = &arrDirectory[8 + size_t(nEntry) * PHX_ENTRY_SIZE];
@@ -161,6 +162,7 @@ void CTerrainSoupFragment::RequestData()
     if (m_nUnpackedSize > PHX_MAX_UNPACKED || nCompressed > PHX_MAX_COMPRESSED || m_nUnpackedSize <= 0 ||
         nCompressed <= 0 || nOffset < 0) {
         REPORT_ERROR("PhysX: Bad Size Values: %i / %i", m_nUnpackedSize, nCompressed);
+        m_nState = STATE_DAMAGED;
         return;
     }
     m_nState = STATE_DATA;
@@ -170,8 +172,8 @@ void CTerrainSoupFragment::RequestData()
 void CTerrainSoupFragment::UnpackData()
 {
     std::vector<uint8_t> arrPacked;
-    // A fragment whose bytes cannot be had or unpacked goes back to its directory's state: it is read
-    // again at the next request.
+    // A fragment whose bytes cannot be had goes back to its directory's state: it is read again at the
+    // next request. Bytes that do not unpack to the size the directory gives are damaged for good.
     if (!TakeReadBytes(arrPacked)) {
         m_nState = STATE_DIRECTORY;
         return;
@@ -182,7 +184,7 @@ void CTerrainSoupFragment::UnpackData()
         nOut != uLongf(m_nUnpackedSize)) {
         REPORT_ERROR("PhysX: fragment %s of [%s] does not unpack", m_strName.c_str(), m_strFile.c_str());
         m_arrUnpacked.clear();
-        m_nState = STATE_DIRECTORY;
+        m_nState = STATE_DAMAGED;
         return;
     }
     m_nState = STATE_LOADED;

@@ -51,7 +51,9 @@ private:
 class CTerrainSoupFragment {
 public:
     // Load states: 10 while the directory is read (or checked), 20 while the fragment's bytes are; a
-    // record stays in the state whose step failed, except that a failed read goes back a state.
+    // failed read goes back a state (the file is tried again), a directory or data that contradicts
+    // itself makes the record damaged: reported once, never read again.
+    static constexpr int STATE_DAMAGED = -1;
     static constexpr int STATE_CREATED = 0;
     static constexpr int STATE_DIRECTORY = 10;
     static constexpr int STATE_DATA = 20;

@@ -175,6 +175,9 @@ int CTerrainSoupManager::LoadFragmentImmediately_(const char* szLevel, int nCol,
     const int nIndex = FindFragment(strName);
     if (nIndex >= 0 && m_arrFragments[size_t(nIndex)]->GetState() == CTerrainSoupFragment::STATE_LOADED)
         return MakeFragmentNode(*m_arrFragments[size_t(nIndex)]);
+    // A damaged fragment was said when it was found so; reading it again each update would only redo it.
+    if (nIndex >= 0 && m_arrFragments[size_t(nIndex)]->GetState() == CTerrainSoupFragment::STATE_DAMAGED)
+        return 0;
     if (nIndex >= 0)
         DropFragment(nIndex);
     CTerrainSoupFragment* pFragment = AddFragment(1, szLevel, nCol, nRow);

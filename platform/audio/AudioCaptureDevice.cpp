@@ -6,6 +6,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -52,7 +53,9 @@ bool CAudioCaptureDevice::Open(const char* szDevice, const SWaveFormat& format, 
     m_nBufferFrames = nBufferFrames;
     m_pfnClock = pfnClock ? pfnClock : CaptureClockMs;
     QuietAudioLibraries();
-    if (!szDevice || std::strcmp(szDevice, "null") != 0)
+    m_bTone = szDevice && std::strcmp(szDevice, "tone") == 0;
+    m_nToneSample = 0;
+    if (!szDevice || (std::strcmp(szDevice, "null") != 0 && !m_bTone))
         m_pDevice = alcCaptureOpenDevice(szDevice && *szDevice ? szDevice : nullptr, format.nSampleRate,
                                          CaptureFormat(format), nBufferFrames);
     m_bOpen = true;
@@ -118,10 +121,32 @@ int CAudioCaptureDevice::Read(void* pBuffer, int nFrames)
         return 0;
     if (m_pDevice) {
         alcCaptureSamples(static_cast<ALCdevice*>(m_pDevice), pBuffer, nCount);
+    } else if (m_bTone) {
+        FillTone(pBuffer, nCount);
+        m_nNullPending -= nCount;
     } else {
         // Silence: 0 for 16-bit samples, 0x80 for 8-bit ones.
         std::memset(pBuffer, m_format.nBitsPerSample == 8 ? 0x80 : 0, size_t(nCount) * m_format.GetBlockAlign());
         m_nNullPending -= nCount;
     }
     return nCount;
+}
+
+void CAudioCaptureDevice::FillTone(void* pBuffer, int nFrames)
+{
+    // A quarter of full scale, the same on every channel; the phase runs on across reads.
+    constexpr double TONE_HZ = 440.0;
+    constexpr double TONE_AMPLITUDE = 0.25;
+    auto* p16 = static_cast<int16_t*>(pBuffer);
+    auto* p8 = static_cast<uint8_t*>(pBuffer);
+    for (int nFrame = 0; nFrame < nFrames; ++nFrame, ++m_nToneSample) {
+        const double fValue =
+            TONE_AMPLITUDE * std::sin(2.0 * M_PI * TONE_HZ * double(m_nToneSample % m_format.nSampleRate) / m_format.nSampleRate);
+        for (int nChannel = 0; nChannel < m_format.nChannels; ++nChannel) {
+            if (m_format.nBitsPerSample == 8)
+                *p8++ = uint8_t(128 + int(fValue * 127));
+            else
+                *p16++ = int16_t(fValue * 32767);
+        }
+    }
 }

@@ -19,12 +19,14 @@ public:
     // Names of the capture devices the host offers, the null capture last.
     static std::vector<std::string> ListDevices();
 
-    // Opens a device by name ("null": the null capture; null or empty: the default, else the null
+    // Opens a device by name ("null": the null capture; "tone": the null capture delivering a steady
+    // 440 Hz tone instead of silence, for a machine without a microphone; null or empty: the default, else the null
     // capture) for a PCM format of 8 or 16 bits; false when the format is refused.
     bool Open(const char* szDevice, const SWaveFormat& format, int nBufferFrames, AudioClockFn pfnClock = nullptr);
     void Close();
     bool IsOpen() const { return m_bOpen; }
     bool IsNullCapture() const { return m_bOpen && !m_pDevice; }
+    bool IsToneCapture() const { return IsNullCapture() && m_bTone; }
     bool Start();
     bool Stop();
     // Frames waiting to be read.
@@ -34,6 +36,9 @@ public:
     const SWaveFormat& GetFormat() const { return m_format; }
 
 private:
+    // The tone capture's next frames.
+    void FillTone(void* pBuffer, int nFrames);
+
     void* m_pDevice = nullptr;
     bool m_bOpen = false;
     bool m_bRunning = false;
@@ -42,4 +47,6 @@ private:
     AudioClockFn m_pfnClock = nullptr;
     uint32_t m_nNullLastTime = 0;
     int64_t m_nNullPending = 0;
+    bool m_bTone = false;
+    uint32_t m_nToneSample = 0;
 };

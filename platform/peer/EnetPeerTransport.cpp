@@ -1,6 +1,7 @@
 #include "platform/peer/EnetPeerTransport.h"
 
 #include "platform/io/LittleEndian.h"
+#include "platform/peer/PeerReport.h"
 
 #include <enet/enet.h>
 
@@ -19,6 +20,9 @@ constexpr uint8_t FRAME_HELLO = 1;   // u32 id, u8 host, u16 listen port, 16 byt
 constexpr uint8_t FRAME_MEMBERS = 2; // u8 count, count x (u32 address, u16 port)
 constexpr size_t HELLO_SIZE = 1 + 4 + 1 + 2 + 16;
 constexpr size_t MEMBER_SIZE = 4 + 2;
+// The data of a disconnection a peer asks for: why the link was refused.
+constexpr uint32_t DISCONNECT_REFUSED = 1;     // an id or host claim that clashes with the session
+constexpr uint32_t DISCONNECT_OTHER_GAME = 2;  // another program or other game data
 constexpr uint8_t CHANNEL_RELIABLE = 0;
 constexpr uint8_t CHANNEL_UNSEQUENCED = 1;
 constexpr int SERVICE_WAIT_MS = 1;
@@ -208,7 +212,7 @@ void CEnetPeerTransport::ServiceLoop()
                 OnFrame(event.peer, event.packet->data, event.packet->dataLength);
                 enet_packet_destroy(event.packet);
                 break;
-            case ENET_EVENT_TYPE_DISCONNECT: OnDisconnected(event.peer); break;
+            case ENET_EVENT_TYPE_DISCONNECT: OnDisconnected(event.peer, event.data); break;
             default: break;
             }
             nResult = enet_host_check_events(m_pHost, &event);
@@ -303,13 +307,16 @@ void CEnetPeerTransport::OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t 
     if (nLength != HELLO_SIZE || m_mapMembers.count(pPeer))
         return;
     SMember member{LoadLE32(pData + 1), pData[5] != 0, LoadLE16(pData + 6)};
-    // Another program or other game data would not play the same game.
-    bool bTaken = std::memcmp(pData + 8, m_applicationId.data(), m_applicationId.size()) != 0;
-    bTaken = bTaken || member.m_nId == PEER_ALL_PLAYERS || member.m_nId == m_nLocalId || (member.m_bHost && m_bHost);
+    // Another program or other game data would not play the same game; the peer is told why.
+    if (std::memcmp(pData + 8, m_applicationId.data(), m_applicationId.size()) != 0) {
+        enet_peer_disconnect_now(pPeer, DISCONNECT_OTHER_GAME);
+        return;
+    }
+    bool bTaken = member.m_nId == PEER_ALL_PLAYERS || member.m_nId == m_nLocalId || (member.m_bHost && m_bHost);
     for (const auto& [pOther, other] : m_mapMembers)
         bTaken = bTaken || other.m_nId == member.m_nId || (member.m_bHost && other.m_bHost);
     if (bTaken) {
-        enet_peer_disconnect_now(pPeer, 0);
+        enet_peer_disconnect_now(pPeer, DISCONNECT_REFUSED);
         return;
     }
     if (m_bHost) {
@@ -340,11 +347,27 @@ void CEnetPeerTransport::OnMembers(const uint8_t* pData, size_t nLength)
     }
 }
 
-void CEnetPeerTransport::OnDisconnected(_ENetPeer* pPeer)
+void CEnetPeerTransport::OnDisconnected(_ENetPeer* pPeer, uint32_t nReason)
 {
     auto it = m_mapMembers.find(pPeer);
-    if (it == m_mapMembers.end())
+    if (it == m_mapMembers.end()) {
+        // A joiner whose link to the host ended before the host took it in never reached a session.
+        const bool bHostKnown = std::any_of(m_mapMembers.begin(), m_mapMembers.end(),
+                                            [](const auto& entry) { return entry.second.m_bHost; });
+        if (!m_bHost && !bHostKnown && pPeer->address.host == m_nJoinHost && pPeer->address.port == m_nJoinPort) {
+            char szHost[64] = "?";
+            enet_address_get_host_ip(&pPeer->address, szHost, sizeof(szHost));
+            if (nReason == DISCONNECT_OTHER_GAME)
+                PeerReportHook().Report("the host at %s:%u refused the link: it plays another program or other game data",
+                                        szHost, unsigned(pPeer->address.port));
+            else if (nReason == DISCONNECT_REFUSED)
+                PeerReportHook().Report("the host at %s:%u refused the link", szHost, unsigned(pPeer->address.port));
+            else
+                PeerReportHook().Report("no session answered at %s:%u", szHost, unsigned(pPeer->address.port));
+            m_delivery.Post([](IPeerHandler& handler) { handler.OnSessionTerminated(); });
+        }
         return;
+    }
     const PeerId nId = it->second.m_nId;
     const bool bHostLeft = it->second.m_bHost;
     m_mapMembers.erase(it);

@@ -101,7 +101,7 @@ private:
     void PostReceive(PeerId nFrom, std::vector<uint8_t>&& arrData);
     void OnHello(_ENetPeer* pPeer, const uint8_t* pData, size_t nLength);
     void OnMembers(const uint8_t* pData, size_t nLength);
-    void OnDisconnected(_ENetPeer* pPeer);
+    void OnDisconnected(_ENetPeer* pPeer, uint32_t nReason);
     void RefreshStats();
     // Closing: the links take what was sent before they are closed (for a bounded while).
     void Linger();

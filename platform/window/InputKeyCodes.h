@@ -18,6 +18,9 @@ constexpr int KEY_SCAN_SCROLLLOCK = 70;
 constexpr int KEY_SCAN_RCONTROL = 157;
 constexpr int KEY_SCAN_RALT = 184;
 
+// Virtual-key codes the dialogs answer.
+constexpr int VKEY_ESCAPE = 0x1B;
+
 // Scan code of an SDL scan code; 0 when the game has no code for that key.
 int SdlScancodeToScanCode(int nSdlScancode);
 // The SDL scan code of a game scan code; 0 when none.

@@ -18,8 +18,6 @@ protected:
     {
         m_settings.nPort = 0;
         m_settings.strDataFolder = m_data.Path().string();
-        // The least cost libsodium allows keeps account creation quick in tests.
-        m_settings.service.passwordCost = {1, 8192};
         m_loop = std::make_unique<CServerLoop>();
         std::string strError;
         ASSERT_TRUE(m_loop->Start(m_settings, strError)) << strError;
@@ -38,8 +36,16 @@ protected:
     uint16_t Port() const { return m_loop->Port(); }
     const std::string& Certificate() const { return m_loop->CertificatePath(); }
 
+    // The least cost libsodium allows keeps account creation quick in tests.
+    static SServerSettings QuickSettings()
+    {
+        SServerSettings settings;
+        settings.service.passwordCost = {1, 8192};
+        return settings;
+    }
+
     CTempDir m_data;
-    SServerSettings m_settings;
+    SServerSettings m_settings = QuickSettings();
     std::unique_ptr<CServerLoop> m_loop;
     std::thread m_thread;
 };

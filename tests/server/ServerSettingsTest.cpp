@@ -62,6 +62,8 @@ TEST(ServerSettings, HelpListsEverySetting)
     std::string strError;
     ASSERT_TRUE(ParseServerSettings({"--help"}, settings, bHelp, strError));
     EXPECT_TRUE(bHelp);
-    for (const char* szName : {"--address", "--port", "--data-folder", "--certificate", "--private-key", "--settings"})
+    for (const char* szName : {"--address", "--port", "--data-folder", "--certificate", "--private-key", "--settings",
+             "--password-queue", "--max-connections", "--address-connections", "--login-attempts", "--address-failures",
+             "--address-lockout", "--address-creations", "--checking-bytes", "--gains-per-minute", "--gain-per-game"})
         EXPECT_NE(ServerSettingsHelp().find(szName), std::string::npos) << szName;
 }

@@ -109,11 +109,11 @@ TEST_F(ServiceAccountsTest, LadderRanksPlayersByPoints)
     EXPECT_EQ((std::vector<std::string>{ladder[7], ladder[11], ladder[12]}), (std::vector<std::string>{"Aria", "30", "2"}));
 }
 
-TEST_F(ServiceAccountsTest, WhoisShowsDetailsAndUpdateKeepsAgeBeforeGender)
+TEST_F(ServiceAccountsTest, WhoisShowsDetailsAndUpdateTakesGenderBeforeAge)
 {
     CZnTestClient aria;
     ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
-    aria.SendLine(ZnCmdUpdate("Aria", "Ann", "Quell", 34, 1, "long text"));
+    aria.SendLine("/update \"Aria\" \"Ann\" \"Quell\" \"01\" \"34\" \"long text\"");
     aria.SendLine(ZnCmdJoinChatChannel("Main", "", 0));
     aria.SendLine(ZnCmdWhois("aria"));
     std::vector<std::string> whois = ZnLineFields(aria.WaitLine("/whois"));
@@ -129,7 +129,7 @@ TEST_F(ServiceAccountsTest, WhoisShowsDetailsAndUpdateKeepsAgeBeforeGender)
     EXPECT_EQ(whois[12], "4294967295"); // no ladder place yet
 
     // Not given (-1) is kept as 255; another user's details cannot be changed.
-    aria.SendLine(ZnCmdUpdate("Aria", "", "", -1, -2, ""));
+    aria.SendLine(ZnCmdUpdate("Aria", "", "", -2, -1, ""));
     aria.SendLine(ZnCmdUpdate("Bo", "x", "x", 1, 1, "x"));
     EXPECT_EQ(aria.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Bo\"");
     aria.SendLine(ZnCmdWhois("Aria"));
@@ -158,19 +158,22 @@ TEST_F(ServiceAccountsTest, GuildsAreCreatedOnlyAfterTheServiceConfirmedTheName)
     EXPECT_EQ(bo.WaitLine("/testcreateguild"), "/testcreateguild \"guildAlreadyExist\" \"wolves\"");
     bo.SendLine(ZnCmdTestCreateGuild("<b>"));
     EXPECT_EQ(bo.WaitLine("/testcreateguild"), "/testcreateguild \"invalidGuildName\" \"<b>\"");
+    // The founder enters the guild's channel from the chat window's guild line.
+    aria.SendLine(ZnCmdJoinGuild("wolves", 0));
+    EXPECT_EQ(aria.WaitLine("/joinguildchannel"), "/joinguildchannel \"Wolves\" \"\"");
+    // Without an invitation another user neither reads the channel nor joins the guild.
     bo.SendLine(ZnCmdJoinGuild("wolves", 0));
-    EXPECT_EQ(bo.WaitLine("/userguild \"Bo\""), "/userguild \"Bo\" \"Wolves\"");
-
+    EXPECT_EQ(bo.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Wolves\"");
     bo.SendLine(ZnCmdJoinGuildChannel("Wolves"));
-    EXPECT_EQ(bo.WaitLine("/joinguildchannel"), "/joinguildchannel \"Wolves\" \"\"");
+    EXPECT_EQ(bo.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Wolves\"");
 
     bo.SendLine(ZnCmdGuildsLadder(9));
     std::vector<std::string> ladder = ZnLineFields(bo.WaitLine("/guildsladder"));
     ASSERT_EQ(ladder.size(), 1u + 9);
     EXPECT_EQ(ladder[0], "6");
     EXPECT_EQ(ladder[1], "Wolves");
-    EXPECT_EQ(ladder[5], "2"); // members
+    EXPECT_EQ(ladder[5], "1"); // members
 
-    bo.SendLine(ZnCmdJoinGuild("", 1));
-    EXPECT_EQ(aria.WaitLine("/userguild \"Bo\" \"\""), "/userguild \"Bo\" \"\"");
+    aria.SendLine(ZnCmdJoinGuild("", 1));
+    EXPECT_EQ(bo.WaitLine("/userguild \"Aria\" \"\""), "/userguild \"Aria\" \"\"");
 }

@@ -25,7 +25,7 @@ TEST_F(ServiceChatTest, JoiningAChannelListsItsUsersAndAnnouncesTheJoiner)
     std::vector<std::string> joiner = ZnLineFields(aria.WaitLine("$chatchanneluser"));
     EXPECT_EQ(joiner[0], "Bo");
 
-    bo.SendLine(ZnCmdJoinChatChannel("Other", "", 0));
+    bo.SendLine(ZnCmdJoinChatChannel("Other", "", 1));
     EXPECT_EQ(aria.WaitLine("&chatchanneluser"), "&chatchanneluser \"Bo\"");
 }
 
@@ -51,12 +51,13 @@ TEST_F(ServiceChatTest, NewChannelsAreAnnouncedAndKeepTheirPassword)
     CZnTestClient aria, bo;
     ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
     ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
-    aria.SendLine(ZnCmdJoinChatChannel("Secret", "p%w", 0));
+    aria.SendLine(ZnCmdJoinChatChannel("Secret", "p%w", 1));
     EXPECT_EQ(bo.WaitLine("$chatchannel \"Secret\""), "$chatchannel \"Secret\" \"1\" \"0\"");
     bo.SendLine(ZnCmdJoinChatChannel("Secret", "wrong", 0));
     EXPECT_EQ(bo.WaitLine("/error"), "/error \"invalidPasswordChannel\" \"Secret\"");
     bo.SendLine(ZnCmdJoinChatChannel("Secret", "p%w", 0));
-    EXPECT_EQ(bo.WaitLine("/joinchatchannel"), "/joinchatchannel \"Secret\" \"\" \"\"");
+    // The joiner is told the password, which the game keeps for joining again.
+    EXPECT_EQ(bo.WaitLine("/joinchatchannel"), "/joinchatchannel \"Secret\" \"p%25w\" \"\"");
     // The last user leaving removes a channel users made.
     aria.SendLine(ZnCmdJoinChatChannel("Main", "", 0));
     bo.SendLine(ZnCmdJoinChatChannel("Main", "", 0));
@@ -73,4 +74,18 @@ TEST_F(ServiceChatTest, WhispersReachTheTargetOnly)
     EXPECT_EQ(ZnLineFields(aria.WaitLine("/msgc")), (std::vector<std::string>{"Bo", "meet me at the well"}));
     aria.SendLine("/msg nobody hello");
     EXPECT_EQ(aria.WaitLine("/error"), "/error \"notExist\" \"nobody\"");
+}
+
+TEST_F(ServiceChatTest, JoiningTheChannelOneIsInKeepsItAndItsPassword)
+{
+    CZnTestClient aria, bo;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    for (int nJoin = 0; nJoin < 2; ++nJoin) {
+        aria.SendLine(ZnCmdJoinChatChannel("Secret", "pw", 1 - nJoin));
+        EXPECT_EQ(ZnLineFields(aria.WaitLine("/joinchatchannel"))[0], "Secret");
+    }
+    // The channel outlived the second join: it still asks for its password.
+    bo.SendLine(ZnCmdJoinChatChannel("Secret", "", 0));
+    EXPECT_EQ(bo.WaitLine("/error"), "/error \"invalidPasswordChannel\" \"Secret\"");
 }

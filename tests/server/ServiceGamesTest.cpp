@@ -44,7 +44,7 @@ TEST_F(ServiceGamesTest, CreatedGamesAreListedAndJoinedWithTheHostsAddress)
     std::vector<std::string> game = ZnLineFields(bo.WaitLine("$game \""));
     ASSERT_EQ(game.size(), 11u);
     EXPECT_EQ((std::vector<std::string>(game.begin(), game.begin() + 7)),
-        (std::vector<std::string>{"Raid", "", "Ruins", "translateRuins", "1", "0", "2"}));
+        (std::vector<std::string>{"Raid", "", "Ruins", "translateRuins", "0", "0", "2"})) << "not a guild game";
     EXPECT_EQ(game[7], "Aria");
 
     bo.SendLine(ZnCmdJoinGame("raid", ""));
@@ -156,4 +156,23 @@ TEST_F(ServiceGamesTest, ARunningGameOutlivesItsHostAndCountsForEveryMember)
         aria.SendLine(ZnCmdWhois(szName));
         EXPECT_EQ(ZnLineFields(aria.WaitLine("/whois"))[11], "1") << szName;
     }
+}
+
+// The game's start reaches the service: while the countdown runs nobody joins, once it runs a dynamic
+// game is joined as a running one.
+TEST_F(ServiceGamesTest, ARunningDynamicGameIsJoinedAsRunningAndOneStartingWaits)
+{
+    CZnTestClient aria, bo;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    SZnCreateGame setup = Game("Raid", "");
+    setup.nPlayers = 3;
+    CreateGame(aria, setup);
+    aria.SendLine(ZnCmdStartingGame());
+    bo.SendLine(ZnCmdJoinGame("Raid", ""));
+    EXPECT_EQ(bo.WaitLine("/error"), "/error \"cantJoinGameTryLater\" \"Raid\"");
+    aria.SendLine(ZnCmdStartGame(0, 1, 1));
+    bo.WaitLine("/gamestatus \"Raid\" \"2\"");
+    bo.SendLine(ZnCmdJoinGame("Raid", ""));
+    EXPECT_EQ(ZnLineFields(bo.WaitLine("/joingame"))[2], "1");
 }

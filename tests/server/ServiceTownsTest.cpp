@@ -131,3 +131,34 @@ TEST_F(ServiceTownsTest, CommandsBetweenUsersCarryTheRealSender)
     bo.SendRaw(ZnCmdGameCommandToUser("Aria", MagicBlock(kZnHeroDataMagic, 1)));
     EXPECT_EQ(bo.WaitLine("/error"), "/error \"notExist\" \"Aria\"");
 }
+
+// A guild invitation travels as a command between two users of a town: the invited user may then join
+// the inviter's guild, and is told so as the game's accepting of an invitation expects; a user nobody
+// invited may not.
+TEST_F(ServiceTownsTest, OnlyAUserAGuildMemberAddressedJoinsTheGuild)
+{
+    CZnTestClient aria, bo, cy;
+    ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
+    ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    ASSERT_TRUE(cy.ConnectAs(Port(), Certificate(), "Cy"));
+    aria.SendLine(ZnCmdTestCreateGuild("Wolves"));
+    aria.WaitLine("/testcreateguild");
+    aria.SendLine(ZnCmdJoinGuild("Wolves", 1));
+    ASSERT_EQ(aria.WaitLine("/userguild"), "/userguild \"Aria\" \"Wolves\"");
+    EnterTown(aria, "Aria", 1, "0#0");
+    EnterTown(bo, "Bo", 2, "0#0");
+    ZnBytes block;
+    aria.WaitLine("$gamechanneluser \"Bo\"");
+    ASSERT_TRUE(aria.ReadBlock(5, block));
+    aria.SendRaw(ZnCmdGameCommandToUser("Bo", MagicBlock(kZnGameCommandMagic, 9)));
+    bo.WaitLine("/gamecommandtouser");
+
+    bo.SendLine(ZnCmdJoinGuildChannel("wolves"));
+    EXPECT_EQ(bo.WaitLine("/joinguildchannel"), "/joinguildchannel \"Wolves\" \"\"");
+    EXPECT_EQ(cy.WaitLine("/userguild \"Bo\""), "/userguild \"Bo\" \"Wolves\"");
+    bo.SendLine(ZnCmdWhois("Bo"));
+    EXPECT_EQ(ZnLineFields(bo.WaitLine("/whois"))[1], "Wolves");
+
+    cy.SendLine(ZnCmdJoinGuildChannel("Wolves"));
+    EXPECT_EQ(cy.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Wolves\"");
+}

@@ -14,6 +14,7 @@
 #include "tools/lib/DemoParticles.h"
 #include "tools/lib/DemoSoundBanks.h"
 #include "tools/lib/DemoTerrain.h"
+#include "tools/lib/DemoTexts.h"
 #include "tools/lib/DemoVideo.h"
 #include "tools/lib/HeroScreenTexts.h"
 #include "tools/lib/LanguageFileWriter.h"
@@ -34,13 +35,8 @@ namespace {
 // built apart still agree on the game data.
 constexpr SGuid DEMO_PAR_GUID = {0x5145444Du, 0x4D4Fu, 0x5041u, {0x52, 0x41, 0x4D, 0x53, 0x00, 0x00, 0x00, 0x01}};
 
-struct SText {
-    const char* m_szKey;
-    const char16_t* m_szText;
-};
-
 // The console's messages carry their own line ends where the console adds none ("%s" is wide text).
-constexpr SText DEMO_TEXTS[] = {
+constexpr SDemoText DEMO_TEXTS[] = {
     {"translateMainWndTitle", u"Quellmoor"},
     {"translateSingleDialogTextFormat", u"%s"},
     {"translateMultiDialogTextFormat", u"%s"},
@@ -121,9 +117,13 @@ CTranslator::CDialogLines DemoGreeting()
 bool WriteLanguageFile(const std::string& strPath)
 {
     CLanguageFileWriter writer;
-    for (const SText& text : DEMO_TEXTS)
-        writer.AddText(text.m_szKey, text.m_szText);
+    AddDemoTexts(writer, DEMO_TEXTS);
+    AddFrontEndTexts(writer);
+    AddOptionsTexts(writer);
+    AddGameTexts(writer);
     AddHeroScreenTexts(writer);
+    AddOnlineTexts(writer);
+    AddNetworkSessionTexts(writer);
     writer.AddDialog("DemoGreeting", DemoGreeting());
     return writer.WriteFile(strPath);
 }

@@ -31,9 +31,10 @@ constexpr int MAP_MASK_CENTRE_X = 100, MAP_MASK_CENTRE_Y = 84, MAP_MASK_RADIUS =
 // Template indexes the controls and screens take by default.
 enum : uint16_t {
     T_DIALOG = 0, T_HINT = 1, T_STATIC = 2, T_BUTTON = 3, T_CHECK = 4, T_RADIO = 5, T_EDIT = 6, T_FRAME = 7,
-    T_SELECTION = 9, T_VERTICAL_BAR = 10, T_THUMB = 11, T_CORNER = 12, T_HORIZONTAL_BAR = 13, T_HORIZONTAL_THUMB = 14,
-    T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_SCREEN_TEXT = 29, T_HUD_TEXT = 38, T_LABELS = 39,
-    T_NUMBERS = 41, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51
+    T_TAB_CTRL = 8, T_SELECTION = 9, T_VERTICAL_BAR = 10, T_THUMB = 11, T_CORNER = 12, T_HORIZONTAL_BAR = 13,
+    T_HORIZONTAL_THUMB = 14, T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_TAB_NAME = 19, T_LIST_LINE = 20, T_TAB_PAGE = 21,
+    T_SCREEN_TEXT = 29, T_COMBO = 32, T_HUD_TEXT = 38, T_LABELS = 39,
+    T_NUMBERS = 41, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51, T_HEALTH_BAR = 52, T_HEALTH_BAR_BACK = 53, T_MAGIC_BAR = 54
 };
 
 // Look states of buttons.
@@ -96,8 +97,13 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_DIALOG, 0, {PanelLook(0, 0xF0FFFFFF, TextValues(nSans, WHITE))});
     set.AddTemplate(T_HINT, 0, {PanelLook(0, 0xE0FFFFFF, TextValues(nSans, WHITE))});
     set.AddTemplate(T_STATIC, 0, {TextLook(0, nSans, 0xFFE8E8E8)});
-    set.AddTemplate(T_BUTTON, 0, {PanelLook(0, 0xFFB0B0B0, TextValues(nBold, WHITE)),
-                                  PanelLook(STATE_HOVER, WHITE, TextValues(nBold, 0xFFFFE080)),
+    // A button's looks sound the click when it is pressed and when it clicks.
+    const int nClick = set.AddCue("UI_Click");
+    const auto ButtonValues = [&](uint32_t nColour) {
+        return TemplateValues(nBold, nClick, {{KEY_TEXT_COLOUR, {int32_t(nColour)}}});
+    };
+    set.AddTemplate(T_BUTTON, 0, {PanelLook(0, 0xFFB0B0B0, ButtonValues(WHITE)),
+                                  PanelLook(STATE_HOVER, WHITE, ButtonValues(0xFFFFE080)),
                                   PanelLook(STATE_DISABLED, 0xFF606060, TextValues(nBold, 0xFF909090))});
     // Boxes of 16 pixels show their caption in a static beside them.
     for (const uint16_t nBox : {T_CHECK, T_RADIO})
@@ -106,9 +112,24 @@ CInterfaceSetWriter DemoSet()
                          BoxLook(STATE_CHECKED, 0xFFFFE080, TextValues(nSans, WHITE, {{KEY_PARTS, {T_STATIC}}}))});
     // Edits and list boxes: their bars, corner and line look, and the selection's fill.
     set.AddTemplate(T_EDIT, 0, {PanelLook(0, 0xFFD0D0D0, TextValues(nSans, WHITE, {{KEY_HIGHLIGHT, {T_SELECTION}},
-                                                                                   {KEY_PARTS, {T_HORIZONTAL_BAR, T_VERTICAL_BAR, T_CORNER, T_STATIC}}}))});
+                                                                                   {KEY_PARTS, {T_HORIZONTAL_BAR, T_VERTICAL_BAR, T_CORNER, T_LIST_LINE}}}))});
+    // A list's line: the selected one (look state 0) lit, the others (state 1) plain text.
+    STemplateLook selectedLine = FillLook(0xC06080C0);
+    selectedLine.arrValues = TextValues(nSans, 0xFFFFE080);
+    STemplateLook plainLine = TextLook(1, nSans, 0xFFE8E8E8);
+    set.AddTemplate(T_LIST_LINE, 0, {selectedLine, plainLine});
     set.AddTemplate(T_FRAME, 0, {PanelLook(0, 0xFF909090, TextValues(nSans, 0xFFE0C080, {{KEY_PARTS, {T_STATIC}}}))});
     set.AddTemplate(T_SELECTION, 0, {FillLook(0x806080C0)});
+    // Tabs: the control's frame with its row of page names (the current one lit) and pages drawn only
+    // by their controls.
+    set.AddTemplate(T_TAB_CTRL, 0, {PanelLook(0, 0xFF909090, TemplateValues(-1, -1, {{KEY_PARTS, {T_TAB_NAME}}}))});
+    set.AddTemplate(T_TAB_NAME, FIXED_HEIGHT, {PanelLook(0, 0xFF808080, TextValues(nBold, 0xFFC0C0C0)),
+                                               PanelLook(1, WHITE, TextValues(nBold, 0xFFFFE080))});
+    set.AddTemplate(T_TAB_PAGE, 0, {TextLook(0, nSans, WHITE)});
+    // Combo boxes: the field as an edit, its drop-down list as a list box and its arrow as a button.
+    set.AddTemplate(T_COMBO, 0, {PanelLook(0, 0xFFD0D0D0, TextValues(nSans, WHITE, {{KEY_HIGHLIGHT, {T_SELECTION}},
+                                                                                 {KEY_PARTS, {T_HORIZONTAL_BAR, T_VERTICAL_BAR, T_CORNER,
+                                                                                              T_STATIC, T_EDIT, T_BUTTON}}}))});
     set.AddTemplate(T_VERTICAL_BAR, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_THUMB}}}))});
     set.AddTemplate(T_THUMB, FIXED_HEIGHT, {FillLook(0xFFC8B078)});
     set.AddTemplate(T_CORNER, 0, {PanelLook(0, 0xFF808080, {})});
@@ -127,8 +148,23 @@ CInterfaceSetWriter DemoSet()
     // The screen display covers the whole screen over the world, and the exit slide show's pictures cover
     // it all: neither has a panel of its own.
     set.AddTemplate(T_HUD_DIALOG, 0, {TextLook(0, nSans, WHITE)});
-    set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG, {});
+    // The hero's bars: each a fill that the HUD cuts to the value, with the numbers over it.
+    for (const auto& [nBar, nColour] : {std::pair{T_HEALTH_BAR, 0xFFC03030u}, {T_HEALTH_BAR_BACK, 0xFF702020u},
+                                        {T_MAGIC_BAR, 0xFF3050C0u}}) {
+        STemplateLook fill = FillLook(nColour);
+        fill.arrValues = TextValues(nSans, WHITE);
+        set.AddTemplate(uint16_t(nBar), 0, {fill});
+    }
+    set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG,
+                         {{1188, T_HEALTH_BAR, 0, 0}, {1189, T_HEALTH_BAR_BACK, 0, 0}, {1190, T_MAGIC_BAR, 0, 0}});
     set.AddDialogDefines(DEMO_SLIDE_SHOW_DIALOG, T_HUD_DIALOG, {});
+    // The toolkit's own sounds: pad selection, list steps, a drop list opening and closing, a slider's
+    // pad step and the loop while a pad button holds it moving.
+    set.AddCustomData("CustomWaveXCtrlSelect", {"UI_Select"});
+    set.AddCustomData("CustomWaveScrollList", {"UI_Scroll"});
+    set.AddCustomData("CustomWaveOpenCloseCombo", {"UI_OpenClose"});
+    set.AddCustomData("CustomWaveSetSlider", {"UI_SliderStep"});
+    set.AddCustomData("CustomWaveScrollSlider", {"UI_SliderLoop"});
     set.AddCustomData("MapMaskTexture", {"Interface\\MapMask.dds"});
     set.AddCustomData("MapMaskCoordinates",
                       {std::to_string(DEMO_MAP_MASK_SIDE) + "," + std::to_string(DEMO_MAP_MASK_SIDE) + "," +
@@ -155,8 +191,10 @@ CDialogTemplateWriter DemoDialogs()
     dialogs.GenericControl("", "IDC_HERO_LOWER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 708, 204, 14);
     dialogs.GenericControl("", "IDC_HERO_UPPER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 708, 204, 14);
     dialogs.GenericControl("", "IDC_HERO_MAGIC_BAR", "msctls_progress32", "WS_VISIBLE", 16, 730, 204, 14);
+    // The right column of buttons stands at the top, left of the round map (200 wide, in the top-right
+    // corner); the screen's messages run below it.
     for (int i = 0; i < 4; ++i)
-        dialogs.Control("PUSHBUTTON", true, "", "IDC_HUD_BUTTON_" + std::to_string(i + 1), 984, 560 + 48 * i, 32, 40);
+        dialogs.Control("PUSHBUTTON", true, "", "IDC_HUD_BUTTON_" + std::to_string(i + 1), 712, 8 + 48 * i, 32, 40);
     dialogs.EndDialog();
     AddDemoMenuDialogs(dialogs);
     AddHeroScreenTemplates(dialogs);

@@ -26,6 +26,7 @@ constexpr SItemPicture ITEM_PICTURES[] = {
     {"Sword", EShape::Blade, 0xFFC8D0D8},   {"SwordLying", EShape::Blade, 0xFFC8D0D8},
     {"Longsword", EShape::Blade, 0xFFB8C8E0}, {"Axe", EShape::Blade, 0xFFA08060},
     {"Bow", EShape::Blade, 0xFF906838},     {"Quiver", EShape::Block, 0xFF785030},
+    {"Card", EShape::Block, 0xFF7050C8},
 };
 
 constexpr uint32_t RIM = 0xFF50505C;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -14,11 +15,21 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDD_SELECT_PLAYER", 105}, {"IDC_PLAYERS", 1240}, {"IDC_PLAYER_NAME", 1241}, {"IDC_SELECT_PLAYER", 1005},
     {"IDC_DELETE_PLAYER", 1366}, {"IDD_MAIN", 103}, {"IDD_MAIN_USER", 15708}, {"IDC_NEW_GAME", 1155},
     {"IDC_LOAD_GAME", 1006}, {"IDC_NETWORK", 1007}, {"IDC_OPTIONS", 1012}, {"IDC_CHANGE_PLAYER", 1469},
-    {"IDC_EXIT", 1000}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
-    {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
+    {"IDC_EXIT", 1000}, {"IDC_MAIN_PLAYER_NAME", 1190}, {"IDD_SAVE_LOAD", 15530}, {"IDC_SAVES", 1369}, {"IDC_SAVE_TITLE", 1177},
+    {"IDC_SAVE", 1463}, {"IDC_LOAD", 1370}, {"IDC_SAVE_PREVIEW_FRAME", 1029}, {"IDC_DELETE_SAVE", 1464}, {"IDC_BACK", 2}, {"IDD_SLIDE_SHOW", DEMO_SLIDE_SHOW_DIALOG},
     {"IDD_CUSTOMIZE_CHARACTER", 120}, {"IDD_CUSTOMIZE_CHARACTER_PAD", 15696}, {"IDC_CUSTOMIZE_TEMPLATE", 1204}, {"IDC_CUSTOMIZE_TEMPLATE_PREVIOUS", 1148},
     {"IDC_CUSTOMIZE_TEMPLATE_NEXT", 1203}, {"IDC_CUSTOMIZE_DIFFICULTY", 1314}, {"IDC_CUSTOMIZE_DIFFICULTY_PREVIOUS", 1315},
     {"IDC_CUSTOMIZE_DIFFICULTY_NEXT", 1313}, {"IDC_CUSTOMIZE_ACCEPT", 1004}, {"IDC_MENU_BACK", 1469},
+    {"IDC_CUSTOMIZE_PREVIEW", 1470}, {"IDC_CUSTOMIZE_PREVIEW_BEFORE", 1199},
+    {"IDC_CUSTOMIZE_BODY", 1205}, {"IDC_CUSTOMIZE_BODY_PREVIOUS", 1149}, {"IDC_CUSTOMIZE_BODY_NEXT", 1206},
+    {"IDC_CUSTOMIZE_HAIR", 1207}, {"IDC_CUSTOMIZE_HAIR_PREVIOUS", 1150}, {"IDC_CUSTOMIZE_HAIR_NEXT", 1208},
+    {"IDC_CUSTOMIZE_HAIR_COLOUR", 1209}, {"IDC_CUSTOMIZE_HAIR_COLOUR_PREVIOUS", 1151}, {"IDC_CUSTOMIZE_HAIR_COLOUR_NEXT", 1210},
+    {"IDC_CUSTOMIZE_SKIN", 1211}, {"IDC_CUSTOMIZE_SKIN_PREVIOUS", 1152}, {"IDC_CUSTOMIZE_SKIN_NEXT", 1213},
+    {"IDC_CUSTOMIZE_EYES", 1212}, {"IDC_CUSTOMIZE_EYES_PREVIOUS", 1153}, {"IDC_CUSTOMIZE_EYES_NEXT", 1214},
+    {"IDC_CUSTOMIZE_LOOKS", 1215}, {"IDC_CUSTOMIZE_LOOKS_PREVIOUS", 1154}, {"IDC_CUSTOMIZE_LOOKS_NEXT", 1216},
+    {"IDC_CUSTOMIZE_SLIDER0", 1157}, {"IDC_CUSTOMIZE_SLIDER1", 1158}, {"IDC_CUSTOMIZE_SLIDER2", 1159},
+    {"IDC_CUSTOMIZE_SLIDER3", 1160}, {"IDC_CUSTOMIZE_SLIDER0_LABEL", 1217}, {"IDC_CUSTOMIZE_SLIDER1_LABEL", 1218},
+    {"IDC_CUSTOMIZE_SLIDER2_LABEL", 1219}, {"IDC_CUSTOMIZE_SLIDER3_LABEL", 1220},
     {"IDD_ZN_SELECT_SERVER", 112}, {"IDC_ZN_SERVERS", 1051}, {"IDC_ZN_SERVER_NAME", 1156}, {"IDC_ZN_SERVER_ADDRESS", 1157},
     {"IDC_ZN_ADD_SERVER", 1018}, {"IDC_ZN_REMOVE_SERVER", 133}, {"IDC_ZN_CONNECT", 1429},
     {"IDD_NETWORK_HOSTS", 15730}, {"IDC_NETWORK_HOSTS", 1051}, {"IDC_NETWORK_HOSTS_SEARCH", 1018},
@@ -26,6 +37,8 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDD_SAVE_LOAD_PAD", 15700}, {"IDD_SAVE_IN_GAME", 157}, {"IDD_LOAD_IN_GAME", 15542}, {"IDD_SAVE_IN_GAME_PAD", 15701},
     {"IDD_LOAD_IN_GAME_PAD", 15703}, {"IDD_GAME_MENU_PAD", 15684},
     {"IDD_GAME_MENU", 15553}, {"IDC_GAME_MENU_SAVE", 1004}, {"IDC_GAME_MENU_LOAD", 1006}, {"IDC_GAME_MENU_END_GAME", 1007},
+    // Resume is a command of no screen of its own: it only closes the menu.
+    {"IDC_GAME_MENU_RESUME", 1000}, {"IDC_GAME_MENU_OPTIONS", 1012},
 };
 
 // A column of buttons of the main screen, from the top.
@@ -38,16 +51,27 @@ const std::pair<const char*, const char*> MAIN_BUTTONS[] = {
 
 // The single-player game's in-game menu, from the top.
 const std::pair<const char*, const char*> GAME_MENU_BUTTONS[] = {
-    {"IDC_GAME_MENU_SAVE", "Save game"}, {"IDC_GAME_MENU_LOAD", "Load game"}, {"IDC_GAME_MENU_END_GAME", "End game"},
+    {"IDC_GAME_MENU_RESUME", "translateGameMenuResume"}, {"IDC_GAME_MENU_SAVE", "translateGameMenuSave"},
+    {"IDC_GAME_MENU_LOAD", "translateGameMenuLoad"},     {"IDC_GAME_MENU_OPTIONS", "translateGameMenuOptions"},
+    {"IDC_GAME_MENU_END_GAME", "translateGameMenuEndGame"},
 };
 
 void AddSelectPlayer(CDialogTemplateWriter& dialogs)
 {
-    dialogs.BeginDialog("IDD_SELECT_PLAYER", 312, 184, 400, 400, "WS_POPUP | WS_VISIBLE");
-    dialogs.Control("LISTBOX", false, "", "IDC_PLAYERS", 20, 20, 360, 250, "WS_VISIBLE");
-    dialogs.Control("EDITTEXT", false, "", "IDC_PLAYER_NAME", 20, 290, 360, 24, "WS_VISIBLE");
-    dialogs.Control("PUSHBUTTON", true, "Select", "IDC_SELECT_PLAYER", 20, 340, 170, 36, "WS_VISIBLE");
-    dialogs.Control("PUSHBUTTON", true, "Delete", "IDC_DELETE_PLAYER", 210, 340, 170, 36, "WS_VISIBLE");
+    dialogs.BeginDialog("IDD_SELECT_PLAYER", 312, 114, 400, 470, "WS_POPUP | WS_VISIBLE");
+    dialogs.Control("CTEXT", true, "translateSelectPlayerTitle", "IDC_STATIC", 20, 14, 360, 28, "WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "translateSelectPlayerListLabel", "IDC_STATIC", 20, 50, 360, 20, "WS_VISIBLE");
+    dialogs.Control("LISTBOX", false, "", "IDC_PLAYERS", 20, 74, 360, 240, "WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "translateSelectPlayerNameLabel", "IDC_STATIC", 20, 332, 360, 20, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_PLAYER_NAME", 20, 360, 360, 24, "WS_VISIBLE");
+    const char* const arrButtons[][2] = {
+        {"IDC_SELECT_PLAYER", "translateSelectPlayerSelect"}, {"IDC_DELETE_PLAYER", "translateSelectPlayerDelete"},
+        {"IDC_MENU_BACK", "translateSelectPlayerBack"}};
+    int x = 20;
+    for (const auto& button : arrButtons) {
+        dialogs.Control("PUSHBUTTON", true, button[1], button[0], x, 410, 112, 36, "WS_VISIBLE");
+        x += 124;
+    }
     dialogs.EndDialog();
 }
 
@@ -63,9 +87,16 @@ void AddButtonColumn(CDialogTemplateWriter& dialogs, const char* szName, int y,
     dialogs.EndDialog();
 }
 
+// The main screen: its buttons, and below them the line naming the player whose profile is in use.
 void AddMainScreen(CDialogTemplateWriter& dialogs, const char* szName)
 {
-    AddButtonColumn(dialogs, szName, 174, MAIN_BUTTONS);
+    const int nButtons = int(std::size(MAIN_BUTTONS));
+    dialogs.BeginDialog(szName, 362, 174, 300, 66 + 64 * nButtons, "WS_POPUP | WS_VISIBLE");
+    for (int i = 0; i < nButtons; ++i)
+        dialogs.Control("PUSHBUTTON", true, MAIN_BUTTONS[i].second, MAIN_BUTTONS[i].first, 30, 20 + 64 * i, 240, 44,
+                        "WS_VISIBLE");
+    dialogs.Control("CTEXT", true, "", "IDC_MAIN_PLAYER_NAME", 20, 24 + 64 * nButtons, 260, 24, "WS_VISIBLE");
+    dialogs.EndDialog();
 }
 
 // A row of buttons along the foot of a 500-pixel dialog: id and text of each, from the left.
@@ -79,33 +110,64 @@ void AddButtonRow(CDialogTemplateWriter& dialogs, const char* const (&arrButtons
     }
 }
 
-// The save and load dialog: the front end's, and the game menu's for saving and for loading.
-void AddSaveLoad(CDialogTemplateWriter& dialogs, const char* szName)
+// The save and load dialog: the saves on the left and the selected save's preview on the right; a
+// dialog that saves has the new save's title and Save, one that loads has Load; both delete and go back.
+// Each button keeps its place whichever of Save and Load is there.
+void AddSaveLoad(CDialogTemplateWriter& dialogs, const char* szName, bool bSave)
 {
-    dialogs.BeginDialog(szName, 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.BeginDialog(szName, 262, 184, 700, 400, "WS_POPUP | WS_VISIBLE");
     dialogs.Control("LISTBOX", false, "", "IDC_SAVES", 20, 20, 460, 250, "WS_VISIBLE");
-    dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
-    const char* const arrButtons[][2] = {
-        {"IDC_SAVE", "Save"}, {"IDC_LOAD", "Load"}, {"IDC_DELETE_SAVE", "Delete"}, {"IDC_BACK", "Back"}};
-    AddButtonRow(dialogs, arrButtons);
+    dialogs.Control("LTEXT", true, "", "IDC_SAVE_PREVIEW_FRAME", 500, 20, 180, 250, "NOT WS_VISIBLE");
+    if (bSave)
+        dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
+    const char* const arrButtons[][2] = {{"IDC_SAVE", "translateSaveLoadButtonSave"},
+                                         {"IDC_LOAD", "translateSaveLoadButtonLoad"},
+                                         {"IDC_DELETE_SAVE", "translateSaveLoadButtonDelete"},
+                                         {"IDC_BACK", "translateSaveLoadButtonBack"}};
+    int x = 20;
+    for (const auto& button : arrButtons) {
+        const bool bOther = std::string(button[0]) == (bSave ? "IDC_LOAD" : "IDC_SAVE");
+        if (!bOther)
+            dialogs.Control("PUSHBUTTON", true, button[1], button[0], x, 340, 100, 36, "WS_VISIBLE");
+        x += 120;
+    }
     dialogs.EndDialog();
 }
 
-// The customisation that starts a campaign: the hero's template and the difficulty, each with its
-// previous and next buttons, and the start and back buttons (the pad's form is alike).
+// The customisation that starts a campaign: the hero's preview on the left; on the right a row for the
+// hero, each of its looks and the difficulty, each with its label and its previous and next buttons, the
+// looks' sliders, and the start and back buttons (the pad's form is alike).
 void AddCustomizeCharacter(CDialogTemplateWriter& dialogs, const char* szName)
 {
-    dialogs.BeginDialog(szName, 312, 234, 400, 300, "WS_POPUP | WS_VISIBLE");
-    int y = 30;
-    for (const char* szRow : {"IDC_CUSTOMIZE_TEMPLATE", "IDC_CUSTOMIZE_DIFFICULTY"}) {
+    dialogs.BeginDialog(szName, 62, 84, 900, 600, "WS_POPUP | WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "", "IDC_CUSTOMIZE_PREVIEW", 20, 20, 360, 520, "NOT WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "", "IDC_CUSTOMIZE_PREVIEW_BEFORE", 20, 540, 360, 20, "NOT WS_VISIBLE");
+    const char* const arrRows[][2] = {
+        {"IDC_CUSTOMIZE_TEMPLATE", "translateCustomizeLabelHero"},
+        {"IDC_CUSTOMIZE_BODY", "translateCustomizeLabelBody"},
+        {"IDC_CUSTOMIZE_HAIR", "translateCustomizeLabelHair"},
+        {"IDC_CUSTOMIZE_HAIR_COLOUR", "translateCustomizeLabelHairColour"},
+        {"IDC_CUSTOMIZE_SKIN", "translateCustomizeLabelSkin"},
+        {"IDC_CUSTOMIZE_EYES", "translateCustomizeLabelEyes"},
+        {"IDC_CUSTOMIZE_LOOKS", "translateCustomizeLabelLooks"},
+        {"IDC_CUSTOMIZE_DIFFICULTY", "translateCustomizeLabelDifficulty"}};
+    int y = 20;
+    for (const auto& [szRow, szLabel] : arrRows) {
         const std::string strRow = szRow;
-        dialogs.Control("PUSHBUTTON", true, "<", strRow + "_PREVIOUS", 20, y, 40, 36, "WS_VISIBLE");
-        dialogs.Control("LTEXT", true, "", strRow, 80, y + 8, 240, 24);
-        dialogs.Control("PUSHBUTTON", true, ">", strRow + "_NEXT", 340, y, 40, 36, "WS_VISIBLE");
-        y += 70;
+        dialogs.Control("LTEXT", true, szLabel, "IDC_STATIC", 400, y + 8, 150, 24, "WS_VISIBLE");
+        dialogs.Control("PUSHBUTTON", true, "<", strRow + "_PREVIOUS", 560, y, 40, 36, "WS_VISIBLE");
+        dialogs.Control("CTEXT", true, "", strRow, 610, y + 8, 220, 24);
+        dialogs.Control("PUSHBUTTON", true, ">", strRow + "_NEXT", 840, y, 40, 36, "WS_VISIBLE");
+        y += 46;
     }
-    dialogs.Control("PUSHBUTTON", true, "Start", "IDC_CUSTOMIZE_ACCEPT", 20, 240, 170, 36, "WS_VISIBLE");
-    dialogs.Control("PUSHBUTTON", true, "Back", "IDC_MENU_BACK", 210, 240, 170, 36, "WS_VISIBLE");
+    for (int nSlider = 0; nSlider < 4; ++nSlider) {
+        const std::string strSlider = "IDC_CUSTOMIZE_SLIDER" + std::to_string(nSlider);
+        dialogs.Control("LTEXT", true, "", strSlider + "_LABEL", 400, y + 2, 150, 20);
+        dialogs.GenericControl("", strSlider, "msctls_trackbar32", "WS_VISIBLE", 560, y + 4, 320, 14);
+        y += 30;
+    }
+    dialogs.Control("PUSHBUTTON", true, "translateCustomizeStart", "IDC_CUSTOMIZE_ACCEPT", 400, 540, 220, 40, "WS_VISIBLE");
+    dialogs.Control("PUSHBUTTON", true, "translateCustomizeBack", "IDC_MENU_BACK", 660, 540, 220, 40, "WS_VISIBLE");
     dialogs.EndDialog();
 }
 
@@ -186,17 +248,18 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddMainScreen(dialogs, "IDD_MAIN");
     AddMainScreen(dialogs, "IDD_MAIN_USER");
     // The front end's and the running game's save and load dialogs, in their mouse and pad forms, share
-    // one layout.
-    for (const char* szName : {"IDD_SAVE_LOAD", "IDD_SAVE_LOAD_PAD", "IDD_SAVE_IN_GAME", "IDD_LOAD_IN_GAME",
-                               "IDD_SAVE_IN_GAME_PAD", "IDD_LOAD_IN_GAME_PAD"})
-        AddSaveLoad(dialogs, szName);
+    // one layout; the front end only loads.
+    for (const char* szName : {"IDD_SAVE_LOAD", "IDD_SAVE_LOAD_PAD", "IDD_LOAD_IN_GAME", "IDD_LOAD_IN_GAME_PAD"})
+        AddSaveLoad(dialogs, szName, false);
+    for (const char* szName : {"IDD_SAVE_IN_GAME", "IDD_SAVE_IN_GAME_PAD"})
+        AddSaveLoad(dialogs, szName, true);
     for (const char* szName : {"IDD_CUSTOMIZE_CHARACTER", "IDD_CUSTOMIZE_CHARACTER_PAD"})
         AddCustomizeCharacter(dialogs, szName);
     AddSelectServer(dialogs);
     AddNetworkHosts(dialogs);
-    AddButtonColumn(dialogs, "IDD_GAME_MENU", 254, GAME_MENU_BUTTONS);
+    AddButtonColumn(dialogs, "IDD_GAME_MENU", 206, GAME_MENU_BUTTONS);
     AddBenchmarkConfigDialog(dialogs);
-    AddButtonColumn(dialogs, "IDD_GAME_MENU_PAD", 254, GAME_MENU_BUTTONS);
+    AddButtonColumn(dialogs, "IDD_GAME_MENU_PAD", 206, GAME_MENU_BUTTONS);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
     dialogs.EndDialog();

@@ -56,9 +56,14 @@ bool WriteDemoSoundBanks(const char* szDataFolder, std::string& strError)
     fx.AddPcmWave(1, RATE, SynthesizeTone(170.0f, 120, RATE));
     fx.AddPcmWave(1, RATE, SynthesizeTone(90.0f, 1000, RATE, 0.2f));
     fx.AddVorbisWave(EncodeVorbis(SynthesizeTone(880.0f, 600, RATE), 1, RATE));
-    CSoundBankWriter fxFast;    // 0 click, 1 wind
+    CSoundBankWriter fxFast;    // 0 click, 1 wind, 2 select, 3 scroll, 4 open/close, 5 slider step, 6 slider loop
     fxFast.AddPcmWave(1, RATE, SynthesizeTone(1200.0f, 40, RATE));
     fxFast.AddPcmWave(1, RATE, SynthesizeTone(60.0f, 1500, RATE, 0.1f));
+    fxFast.AddPcmWave(1, RATE, SynthesizeTone(900.0f, 30, RATE));
+    fxFast.AddPcmWave(1, RATE, SynthesizeTone(700.0f, 25, RATE));
+    fxFast.AddPcmWave(1, RATE, SynthesizeTone(500.0f, 60, RATE));
+    fxFast.AddPcmWave(1, RATE, SynthesizeTone(1000.0f, 20, RATE));
+    fxFast.AddPcmWave(1, RATE, SynthesizeTone(400.0f, 300, RATE, 0.2f));
     CSoundBankWriter music;     // 0 default, 1 main menu, 2 meadow
     music.AddPcmWave(1, RATE, Tune({262.0f, 330.0f, 392.0f}, 1000));
     music.AddPcmWave(1, RATE, Tune({392.0f, 330.0f, 262.0f}, 1000));
@@ -70,6 +75,11 @@ bool WriteDemoSoundBanks(const char* szDataFolder, std::string& strError)
     cues.AddCue(Cue("XXXDEFAULT", FX, false, {{BANK_FX, 0, 1}}));
     cues.AddCue(Cue("RPGDEFAULT", MUSIC, false, {{BANK_MUSIC, 0, 1}}));
     cues.AddCue(Cue("UI_Click", GLOBAL, false, {{BANK_FXFAST, 0, 1}}));
+    cues.AddCue(Cue("UI_Select", GLOBAL, false, {{BANK_FXFAST, 2, 1}}));
+    cues.AddCue(Cue("UI_Scroll", GLOBAL, false, {{BANK_FXFAST, 3, 1}}));
+    cues.AddCue(Cue("UI_OpenClose", GLOBAL, false, {{BANK_FXFAST, 4, 1}}));
+    cues.AddCue(Cue("UI_SliderStep", GLOBAL, false, {{BANK_FXFAST, 5, 1}}));
+    cues.AddCue(Cue("UI_SliderLoop", GLOBAL, true, {{BANK_FXFAST, 6, 1}}));
     cues.AddCue(Cue("Step", FX, false, {{BANK_FX, 1, 1}, {BANK_FX, 2, 1}}));
     cues.AddCue(Cue("Fire_Loop", FX, true, {{BANK_FX, 3, 1}}));
     cues.AddCue(Cue("Bell", FX, false, {{BANK_FX, 4, 1}}));

@@ -2,6 +2,7 @@
 
 #include "tools/lib/ScreenTemplateWriter.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -98,7 +99,7 @@ void ExchangeScreen(CScreenWriter& screen)
     screen.Button(1511, 968, 672, 36, 30, ">");
     screen.Text(1178, 20, 720, 300, 20);
     for (int nSchool = 0; nSchool < 5; ++nSchool)
-        screen.Button(2810 + nSchool, 334 + 134 * nSchool, 714, 124, 30);
+        screen.Button(2810 + nSchool, 334 + 134 * nSchool, 714, 124, 30, "translateMagicSchoolName" + std::to_string(nSchool));
     screen.End();
 }
 

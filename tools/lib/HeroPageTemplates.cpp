@@ -54,6 +54,37 @@ void QuestsLogPage(CScreenWriter& screen)
     screen.End();
 }
 
+// The three magic slots, one row each: the spell card, then its three boosters, each count at its
+// cell's foot.
+void MagicSlotsPage(CScreenWriter& screen)
+{
+    screen.Begin(15634, 0, 0, 300, 400);
+    for (int nSlot = 0; nSlot < 3; ++nSlot) {
+        for (int nColumn = 0; nColumn < 4; ++nColumn) {
+            const int nCell = nColumn == 0 ? nSlot : 3 + 3 * nSlot + nColumn - 1;
+            const int x = nColumn == 0 ? 0 : 16 + 62 * nColumn, y = 130 * nSlot;
+            screen.Button(2820 + nCell, x, y, 56, 56);
+            screen.Text(2840 + nCell, x + 30, y + 40, 26, 16);
+        }
+    }
+    screen.End();
+}
+
+// The magic book: the school's name, the five school tabs and a page of four by three card places.
+void MagicBookPage(CScreenWriter& screen)
+{
+    screen.Begin(15633, 0, 0, 600, 300);
+    screen.Text(1178, 0, 0, 300, 24);
+    for (int nSchool = 0; nSchool < 5; ++nSchool)
+        screen.Button(2810 + nSchool, 112 * nSchool, 30, 104, 28, "translateMagicSchoolName" + std::to_string(nSchool));
+    for (int nPlace = 0; nPlace < 12; ++nPlace) {
+        const int x = 62 * (nPlace % 4), y = 70 + 62 * (nPlace / 4);
+        screen.Button(2760 + nPlace, x, y, 56, 56);
+        screen.Text(2860 + nPlace, x + 30, y + 40, 26, 16);
+    }
+    screen.End();
+}
+
 } // namespace
 
 void AddHeroPageTemplates(CDialogTemplateWriter& writer)
@@ -62,4 +93,6 @@ void AddHeroPageTemplates(CDialogTemplateWriter& writer)
     ContainerPage(screen);
     AlchemyPage(screen);
     QuestsLogPage(screen);
+    MagicSlotsPage(screen);
+    MagicBookPage(screen);
 }

@@ -19,9 +19,9 @@ void Text(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h)
     writer.Control("LTEXT", true, "", Id(writer, nId), x, y, w, h);
 }
 
-void Button(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h)
+void Button(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h, const std::string& strCaption = "")
 {
-    writer.Control("PUSHBUTTON", true, "", Id(writer, nId), x, y, w, h);
+    writer.Control("PUSHBUTTON", true, strCaption, Id(writer, nId), x, y, w, h);
 }
 
 void Begin(CDialogTemplateWriter& writer, int nDialogId, int w, int h, const char* szStyle = "WS_POPUP")
@@ -34,10 +34,14 @@ void Begin(CDialogTemplateWriter& writer, int nDialogId, int w, int h, const cha
 void HeroDialog(CDialogTemplateWriter& writer)
 {
     Begin(writer, 15629, 1024, 768, "WS_POPUP | WS_VISIBLE");
+    // The tab buttons say their page (the translator looks the captions up); the close button says so.
     const int anTabs[] = {1051, 1054, 1052, 1172, 1175};
+    const char* const aszTabCaptions[] = {"translateInventoryDialogTabSkills", "translateInventoryDialogTabInventory",
+                                          "translateInventoryDialogTabMagic", "translateInventoryDialogTabQuests",
+                                          "translateInventoryDialogTabReputation"};
     for (int i = 0; i < 5; ++i)
-        Button(writer, anTabs[i], 40 + 110 * i, 20, 100, 24);
-    Button(writer, 1417, 960, 20, 40, 24);
+        Button(writer, anTabs[i], 40 + 125 * i, 20, 120, 24, aszTabCaptions[i]);
+    Button(writer, 1417, 920, 20, 80, 24, "translateInventoryDialogClose");
     // The right-hand pages: a container, body, horse or shop; the alchemy pot; the quest log.
     for (int nArea : {1180, 1184, 1183})
         Text(writer, nArea, 660, 60, 340, 600);
@@ -49,6 +53,9 @@ void HeroDialog(CDialogTemplateWriter& writer)
     Text(writer, 1177, 40, 60, 600, 600);  // reputation
     Text(writer, 1174, 40, 60, 560, 640);  // quests map
     Text(writer, 1168, 40, 600, 600, 40);  // gold and weight
+    Text(writer, 1170, 40, 60, 300, 400);  // magic slots
+    Text(writer, 1171, 360, 60, 600, 300); // magic book
+    Text(writer, 1176, 360, 90, 560, 28);  // the book's school tabs
     writer.EndDialog();
 }
 
@@ -95,8 +102,8 @@ void InventoryTemplate(CDialogTemplateWriter& writer)
     Text(writer, 1473, 40, 0, 520, 260);
     Button(writer, 1474, 0, 0, 10, 10);
     Text(writer, 1477, 0, 0, 10, 10);
-    Button(writer, 1534, 0, 100, 30, 40);
-    Button(writer, 1535, 570, 100, 30, 40);
+    Button(writer, 1534, 0, 100, 30, 40, "<");
+    Button(writer, 1535, 570, 100, 30, 40, ">");
     writer.EndDialog();
 }
 
@@ -104,8 +111,8 @@ void ReputationTemplate(CDialogTemplateWriter& writer)
 {
     Begin(writer, 15638, 600, 600);
     Text(writer, 1387, 0, 0, 560, 600);
-    Button(writer, 1333, 570, 0, 30, 30);
-    Button(writer, 1334, 570, 570, 30, 30);
+    Button(writer, 1333, 570, 0, 30, 30, "^");
+    Button(writer, 1334, 570, 570, 30, 30, "v");
     writer.EndDialog();
 }
 
@@ -116,7 +123,7 @@ void MoneyWeightTemplate(CDialogTemplateWriter& writer)
     Text(writer, 1479, 0, 0, 40, 40);
     Text(writer, 1480, 46, 10, 150, 20);
     Text(writer, 1155, 210, 10, 250, 20);
-    Button(writer, 1193, 470, 5, 130, 30);
+    Button(writer, 1193, 470, 5, 130, 30, "translateInventoryButtonAutoArrange");
     writer.EndDialog();
 }
 
@@ -125,11 +132,13 @@ void QuestsMapTemplate(CDialogTemplateWriter& writer)
 {
     Begin(writer, 15583, 560, 640);
     Text(writer, 1533, 0, 0, 560, 560);
-    Button(writer, 1501, 0, 570, 36, 30);
+    Button(writer, 1501, 0, 570, 36, 30, "^");
     Text(writer, 1185, 46, 575, 200, 20);
-    Button(writer, 1502, 256, 570, 36, 30);
+    Button(writer, 1502, 256, 570, 36, 30, "v");
+    const char* const aszSwitches[] = {"translateQuestsMapSwitchLocations", "translateQuestsMapSwitchQuests",
+                                       "translateQuestsMapSwitchTeleports"};
     for (int i = 0; i < 3; ++i)
-        Button(writer, 1310 + i, 310 + 84 * i, 570, 80, 30);
+        Button(writer, 1310 + i, 310 + 84 * i, 570, 80, 30, aszSwitches[i]);
     writer.EndDialog();
 }
 

@@ -1,15 +1,10 @@
 #include "tools/lib/HeroScreenTexts.h"
 
-#include "tools/lib/LanguageFileWriter.h"
+#include "tools/lib/DemoTexts.h"
 
 namespace {
 
-struct SHeroScreenText {
-    const char* m_szKey;
-    const char16_t* m_szText;
-};
-
-constexpr SHeroScreenText HERO_SCREEN_TEXTS[] = {
+constexpr SDemoText HERO_SCREEN_TEXTS[] = {
     // The dialog's tab buttons and close button.
     {"translateInventoryDialogTabSkills", u"Skills"},
     {"translateInventoryDialogTabInventory", u"Inventory"},
@@ -17,12 +12,14 @@ constexpr SHeroScreenText HERO_SCREEN_TEXTS[] = {
     {"translateInventoryDialogTabQuests", u"Quests"},
     {"translateInventoryDialogTabReputation", u"Reputation"},
     {"translateInventoryDialogTooltipClose", u"Close"},
-    // Gold and weight: the gold, then weight and limit.
+    {"translateInventoryDialogClose", u"Close"},
+    // Gold and weight: the gold, then weight and limit; the auto-arrange button and its tip.
     {"translateInventoryGold", u"%d gold"},
     {"translateInventoryWeightFormat", u"Weight %d / %d"},
     {"translateInventoryWeightFormatExceeded", u"Weight %d / %d, too heavy"},
     {"translateInventoryTooltipAutoArrange", u"Arrange the inventory"},
     {"translateInventoryDialogTooltipGold", u"Gold: right-click or drag it out to drop some"},
+    {"translateInventoryButtonAutoArrange", u"Arrange"},
     // Parameters and skills: a parameter's value; the unspent points; the tips around the rules' texts.
     {"translateParamPointsFormat", u"%d"},
     {"translateSkillsDialogParamsPoints", u"Parameter points: %d"},
@@ -58,7 +55,7 @@ constexpr SHeroScreenText HERO_SCREEN_TEXTS[] = {
     {"translateHorseNameWeightFormat", u"%s: %d / %d"},
     {"translateHorseNameBlinkOverWeightFormat", u"%s: %d / %d, too heavy"},
     {"translateShopPriceFormat", u"Price: %d gold"},
-    // The quests page: the log's folders, titles and descriptions, the map's tips and layer.
+    // The quests page: the log's folders, titles and descriptions, the map's tips, layer and switches.
     {"translateQuestsLogQuestsDirFormatActive", u"%s"},
     {"translateQuestsLogQuestsDirFormatNotActive", u"%s"},
     {"translateQuestsLogQuestTitleFormatActive", u"%s"},
@@ -70,6 +67,19 @@ constexpr SHeroScreenText HERO_SCREEN_TEXTS[] = {
     {"translateQuestsMapTeleportFormat", u"Teleport: %s"},
     {"translateQuestsMapLocationFormat", u"%s"},
     {"translateQuestsMapLayer0", u"Surface"},
+    {"translateQuestsMapSwitchLocations", u"Places"},
+    {"translateQuestsMapSwitchQuests", u"Quests"},
+    {"translateQuestsMapSwitchTeleports", u"Gates"},
+    // The tips of the alchemy pot's buttons and of the quest log's switch; the key names of the previous
+    // and the next weapon on a weapon's shortcut cell.
+    {"translateAlchemyTooltipCook", u"Brew"},
+    {"translateAlchemyCantCookOneObject", u"A brew needs more than one ingredient."},
+    {"translateAlchemyTooltipEditFormula", u"Fill the pot by the recipe"},
+    {"translateAlchemyTooltipSaveFormula", u"Save the recipe"},
+    {"translateAlchemyTooltipDeleteFormula", u"Delete the recipe"},
+    {"translateQuestsLogTooltipSwitchHideSolved", u"Show or hide the solved quests"},
+    {"translateHeroPrevNextWeaponShortcutsInfoFormat", u"Previous weapon: %s, next weapon: %s"},
+    {"translateTradeDialogTooltipGold", u"Gold: drag it onto the table to offer some"},
     // The demo campaign's quest.
     {"translateDemoQuests", u"The march"},
     {"translateDemoQuestDuel", u"The duel"},
@@ -81,6 +91,5 @@ constexpr SHeroScreenText HERO_SCREEN_TEXTS[] = {
 
 void AddHeroScreenTexts(CLanguageFileWriter& writer)
 {
-    for (const SHeroScreenText& text : HERO_SCREEN_TEXTS)
-        writer.AddText(text.m_szKey, text.m_szText);
+    AddDemoTexts(writer, HERO_SCREEN_TEXTS);
 }

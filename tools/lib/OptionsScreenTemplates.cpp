@@ -5,103 +5,205 @@
 #include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "tools/lib/DialogTemplateWriter.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+
+namespace {
+
+// Each page is a column of rows: a label on the left and its control on the right, or a checkbox with
+// its caption across the row.
+constexpr int LABEL_X = 20;
+constexpr int LABEL_W = 250;
+constexpr int CONTROL_X = 290;
+constexpr int CONTROL_W = 340;
+constexpr int ROW_H = 22;
+constexpr int ROW_STEP = 30;
+
+class COptionsPageWriter {
+public:
+    explicit COptionsPageWriter(CDialogTemplateWriter& writer) : m_writer(writer) {}
+
+    void BeginPage(int nTemplate)
+    {
+        const std::string strName = "IDD_OPTIONS_PAGE_" + std::to_string(nTemplate);
+        m_writer.Define(strName, nTemplate);
+        m_writer.BeginDialog(strName, 0, 0, 660, 400);
+        m_y = 10;
+    }
+    void EndPage() { m_writer.EndDialog(); }
+    std::string Define(int nId)
+    {
+        const std::string strName = "IDC_OPT_" + std::to_string(nId) + "_" + std::to_string(m_nSymbol++);
+        m_writer.Define(strName, nId);
+        return strName;
+    }
+    void Label(const char* szLabel, int nLabelId = -1)
+    {
+        const std::string strId = nLabelId < 0 ? std::string("IDC_STATIC") : Define(nLabelId);
+        m_writer.Control("LTEXT", true, szLabel, strId, LABEL_X, m_y + 2, LABEL_W, ROW_H, "WS_VISIBLE");
+    }
+    void Check(int nId, const char* szCaption)
+    {
+        m_writer.GenericControl(szCaption, Define(nId), "Button", "BS_AUTOCHECKBOX | WS_VISIBLE", LABEL_X, m_y,
+                                LABEL_W + CONTROL_W, ROW_H);
+        m_y += ROW_STEP;
+    }
+    void Slider(int nId, const char* szLabel)
+    {
+        Label(szLabel);
+        m_writer.GenericControl("", Define(nId), "msctls_trackbar32", "WS_VISIBLE", CONTROL_X, m_y + 4, CONTROL_W, 14);
+        m_y += ROW_STEP;
+    }
+    void Combo(int nId, const char* szLabel, int nLabelId = -1)
+    {
+        Label(szLabel, nLabelId);
+        m_writer.Control("COMBOBOX", false, "", Define(nId), CONTROL_X, m_y, CONTROL_W, 160,
+                         "CBS_DROPDOWNLIST | WS_VISIBLE");
+        m_y += ROW_STEP;
+    }
+    void Edit(int nId, const char* szLabel)
+    {
+        Label(szLabel);
+        m_writer.Control("EDITTEXT", false, "", Define(nId), CONTROL_X, m_y, CONTROL_W, ROW_H, "WS_VISIBLE");
+        m_y += ROW_STEP;
+    }
+    // A row of buttons of equal width.
+    void Buttons(std::initializer_list<std::pair<int, const char*>> buttons)
+    {
+        int x = LABEL_X;
+        for (const auto& [nId, szCaption] : buttons) {
+            m_writer.Control("PUSHBUTTON", true, szCaption, Define(nId), x, m_y, 190, 30, "WS_VISIBLE");
+            x += 205;
+        }
+        m_y += 40;
+    }
+    void Skip(int nPixels) { m_y += nPixels; }
+    int Y() const { return m_y; }
+
+private:
+    CDialogTemplateWriter& m_writer;
+    int m_nSymbol = 0;
+    int m_y = 0;
+};
+
+// The frame: the pages' tabs, and along the foot OK, the page's defaults and the way out (Back to the
+// main screen in the front end, Cancel back to the game menu in a game).
+void AddOptionsFrame(CDialogTemplateWriter& writer, COptionsPageWriter& page, int nFrame)
+{
+    const std::string strFrame = "IDD_OPTIONS_" + std::to_string(nFrame);
+    writer.Define(strFrame, nFrame);
+    writer.BeginDialog(strFrame, 162, 114, 700, 540, "WS_POPUP | WS_VISIBLE");
+    writer.GenericControl("", page.Define(ID_OPTIONS_TABS), "SysTabControl32", "WS_VISIBLE", 10, 10, 680, 460);
+    const int nLeave = nFrame == MAIN_MENU_OPTIONS_DIALOG ? ID_MENU_BACK : IDCANCEL;
+    const char* szLeave = nFrame == MAIN_MENU_OPTIONS_DIALOG ? "translateOptionsButtonBack" : "translateOptionsButtonCancel";
+    const std::pair<int, const char*> arrButtons[] = {
+        {IDOK, "translateOptionsButtonOK"}, {ID_OPTIONS_DEFAULTS, "translateOptionsButtonDefaults"}, {nLeave, szLeave}};
+    int x = 20;
+    for (const auto& [nId, szCaption] : arrButtons) {
+        writer.Control("PUSHBUTTON", true, szCaption, page.Define(nId), x, 484, 210, 40, "WS_VISIBLE");
+        x += 225;
+    }
+    writer.EndDialog();
+}
+
+void AddGraphicsPage(COptionsPageWriter& page)
+{
+    page.BeginPage(15541);
+    page.Check(ID_OPT_WINDOWED, "translateOptionsLabelWindowed");
+    page.Check(ID_OPT_ONLY_4X3, "translateOptionsLabelOnly4To3");
+    page.Combo(ID_OPT_RESOLUTION, "translateOptionsLabelResolution");
+    page.Combo(ID_OPT_MULTISAMPLE, "translateOptionsLabelAntialiasing", ID_OPT_MULTISAMPLE_LABEL);
+    page.Slider(ID_OPT_DETAIL_PRESET, "translateOptionsLabelDetails");
+    page.Slider(ID_OPT_GAMMA, "translateOptionsLabelGamma");
+    page.Slider(ID_OPT_VIEW_DISTANCE, "translateOptionsLabelViewDistance");
+    page.Slider(ID_OPT_DETAIL_DISTANCE, "translateOptionsLabelDetailDistance");
+    page.Slider(ID_OPT_HDR, "translateOptionsLabelHdr");
+    page.Slider(ID_OPT_QUALITY, "translateOptionsLabelQuality");
+    page.Check(ID_OPT_SHADOWS, "translateOptionsLabelShadows");
+    page.Check(ID_OPT_HORIZON, "translateOptionsLabelHorizon");
+    page.Check(ID_OPT_RENDER_SWITCH_B, "translateOptionsLabelRenderSwitch");
+    page.Check(ID_OPT_HDR_SWITCH, "translateOptionsLabelHdrSwitch");
+    page.EndPage();
+}
+
+void AddInterfacePage(COptionsPageWriter& page)
+{
+    page.BeginPage(15521);
+    page.Slider(ID_OPT_CAMERA_SENSITIVITY, "translateOptionsLabelCameraSensitivity");
+    page.Slider(ID_OPT_CONSOLE_SPEED, "translateOptionsLabelConsoleSpeed");
+    const std::pair<int, const char*> arrChecks[] = {
+        {9229, "translateOptionsLabelReverseMouse"},      {9232, "translateOptionsLabelHardwareCursor"},
+        {9251, "translateOptionsLabelDialogTexts"},       {9249, "translateOptionsLabelAutoJoin"},
+        {9233, "translateOptionsLabelInvertVertical"},    {9234, "translateOptionsLabelInvertHorizontal"},
+        {13705, "translateOptionsLabelHitInfo"},          {13706, "translateOptionsLabelAutoAimShoot"},
+        {13707, "translateOptionsLabelAutoAimMagic"},     {1194, "translateOptionsLabelWheelScrollsCommands"}};
+    for (const auto& [nId, szCaption] : arrChecks)
+        page.Check(nId, szCaption);
+    // The autosave checkbox's caption names the interval; the dialog writes it.
+    page.Check(ID_OPT_AUTOSAVE, "translateOptionsAutosaveFormat");
+    page.Slider(ID_OPT_AUTOSAVE_MINUTES, "translateOptionsLabelAutosaveMinutes");
+    page.EndPage();
+}
+
+void AddKeysPage(CDialogTemplateWriter& writer, COptionsPageWriter& page)
+{
+    page.BeginPage(15529);
+    page.Label("translateOptionsLabelAction");
+    writer.Control("LTEXT", true, "translateOptionsLabelPrimaryKey", "IDC_STATIC", 300, 12, 160, ROW_H, "WS_VISIBLE");
+    writer.Control("LTEXT", true, "translateOptionsLabelAlternateKey", "IDC_STATIC", 480, 12, 160, ROW_H, "WS_VISIBLE");
+    writer.Control("LISTBOX", false, "", page.Define(ID_OPT_ACTIONS), 20, 40, 270, 340, "WS_VISIBLE | LBS_NOTIFY");
+    writer.Control("LISTBOX", false, "", page.Define(ID_OPT_PRIMARY_KEYS), 300, 40, 170, 340, "WS_VISIBLE | LBS_NOTIFY");
+    writer.Control("LISTBOX", false, "", page.Define(ID_OPT_ALTERNATE_KEYS), 480, 40, 170, 340,
+                   "WS_VISIBLE | LBS_NOTIFY");
+    page.EndPage();
+}
+
+void AddSoundPage(COptionsPageWriter& page)
+{
+    page.BeginPage(15524);
+    page.Slider(ID_OPT_VOLUME_GLOBAL, "translateOptionsLabelVolumeGlobal");
+    page.Slider(ID_OPT_VOLUME_MUSIC, "translateOptionsLabelVolumeMusic");
+    page.Slider(1269, "translateOptionsLabelVolumeEffects");
+    page.Slider(1270, "translateOptionsLabelVolumeSpeech");
+    page.Slider(1277, "translateOptionsLabelVolumeEnvironment");
+    page.Check(1273, "translateOptionsLabelPlayMusic");
+    page.Check(1276, "translateOptionsLabelSwapChannels");
+    page.Check(1278, "translateOptionsLabelEnvironmentEffects");
+    page.EndPage();
+}
+
+void AddNetworkPage(COptionsPageWriter& page)
+{
+    page.BeginPage(15523);
+    page.Check(ID_OPT_VOICE, "translateOptionsLabelVoice");
+    page.Combo(ID_OPT_CODEC, "translateOptionsLabelCodec");
+    page.Check(ID_OPT_CHAT_LOGS, "translateOptionsLabelChatLogs");
+    page.Check(ID_OPT_NETWORK_FLAG, "translateOptionsLabelNetworkFlag");
+    page.Check(ID_OPT_OWN_PORT, "translateOptionsLabelOwnPort");
+    page.Edit(ID_OPT_PORT, "translateOptionsLabelPort");
+    page.Check(ID_OPT_NAT, "translateOptionsLabelNat");
+    page.Edit(ID_OPT_NAT_ADDRESS, "translateOptionsLabelNatAddress");
+    page.Skip(10);
+    page.Buttons({{ID_OPT_VOICE_TEST, "translateOptionsButtonVoiceTest"},
+                  {ID_OPT_DELETE_CHAT_LOGS, "translateOptionsButtonDeleteChatLogs"},
+                  {ID_OPT_CONNECTION_INFO, "translateOptionsButtonConnectionInfo"}});
+    page.EndPage();
+}
+
+} // namespace
 
 void AddOptionsScreenTemplates(CDialogTemplateWriter& writer)
 {
-    int nSymbol = 0;
-    auto define = [&](int nId) {
-        const std::string strName = "IDC_OPT_" + std::to_string(nId) + "_" + std::to_string(nSymbol++);
-        writer.Define(strName, nId);
-        return strName;
-    };
-    auto check = [&](int nId, int y) {
-        writer.GenericControl("Check", define(nId), "Button", "BS_AUTOCHECKBOX | WS_VISIBLE", 10, y, 100, 12);
-    };
-    auto slider = [&](int nId, int y) {
-        writer.GenericControl("", define(nId), "msctls_trackbar32", "WS_VISIBLE", 120, y, 150, 12);
-    };
-    auto combo = [&](int nId, int y) {
-        writer.Control("COMBOBOX", false, "", define(nId), 280, y, 100, 80, "CBS_DROPDOWNLIST | WS_VISIBLE");
-    };
-    auto button = [&](int nId, int x, int y) {
-        writer.Control("PUSHBUTTON", true, "Button", define(nId), x, y, 60, 16, "WS_VISIBLE");
-    };
-
-    for (const int nFrame : {MAIN_MENU_OPTIONS_DIALOG, OPTIONS_IN_GAME_TEMPLATE}) {
-        const std::string strFrame = "IDD_OPTIONS_" + std::to_string(nFrame);
-        writer.Define(strFrame, nFrame);
-        writer.BeginDialog(strFrame, 0, 0, 600, 440, "WS_VISIBLE");
-        writer.GenericControl("", define(ID_OPTIONS_TABS), "SysTabControl32", "WS_VISIBLE", 10, 10, 580, 380);
-        button(IDOK, 10, 410);
-        button(IDCANCEL, 80, 410);
-        button(ID_OPTIONS_DEFAULTS, 150, 410);
-        if (nFrame == MAIN_MENU_OPTIONS_DIALOG)
-            button(ID_MENU_BACK, 220, 410);
-        writer.EndDialog();
-    }
-
-    auto page = [&](int nTemplate) {
-        const std::string strName = "IDD_OPTIONS_PAGE_" + std::to_string(nTemplate);
-        writer.Define(strName, nTemplate);
-        writer.BeginDialog(strName, 0, 0, 560, 340);
-    };
-    page(15541);
-    check(ID_OPT_WINDOWED, 10);
-    check(ID_OPT_ONLY_4X3, 30);
-    combo(ID_OPT_RESOLUTION, 10);
-    combo(ID_OPT_MULTISAMPLE, 100);
-    writer.Control("LTEXT", true, "AA", define(ID_OPT_MULTISAMPLE_LABEL), 390, 100, 40, 12, "WS_VISIBLE");
-    slider(ID_OPT_DETAIL_PRESET, 50);
-    slider(ID_OPT_GAMMA, 70);
-    slider(ID_OPT_VIEW_DISTANCE, 90);
-    slider(ID_OPT_DETAIL_DISTANCE, 110);
-    slider(ID_OPT_HDR, 130);
-    slider(ID_OPT_QUALITY, 150);
-    check(ID_OPT_SHADOWS, 170);
-    check(ID_OPT_HORIZON, 190);
-    check(ID_OPT_RENDER_SWITCH_B, 210);
-    check(ID_OPT_HDR_SWITCH, 230);
-    writer.EndDialog();
-
-    page(15521);
-    slider(ID_OPT_CAMERA_SENSITIVITY, 10);
-    int y = 30;
-    for (const int nId : {9229, 9232, 9251, 9249, 9233, 9234, 13705, 13706, 13707, 1194, ID_OPT_AUTOSAVE})
-        check(nId, y += 18);
-    slider(ID_OPT_CONSOLE_SPEED, 30);
-    slider(ID_OPT_AUTOSAVE_MINUTES, 50);
-    writer.EndDialog();
-
-    page(15529);
-    writer.Control("LISTBOX", false, "", define(ID_OPT_ACTIONS), 10, 10, 150, 300, "WS_VISIBLE | LBS_NOTIFY");
-    writer.Control("LISTBOX", false, "", define(ID_OPT_PRIMARY_KEYS), 170, 10, 150, 300, "WS_VISIBLE | LBS_NOTIFY");
-    writer.Control("LISTBOX", false, "", define(ID_OPT_ALTERNATE_KEYS), 330, 10, 150, 300, "WS_VISIBLE | LBS_NOTIFY");
-    writer.EndDialog();
-
-    page(15524);
-    y = 10;
-    for (const int nId : {ID_OPT_VOLUME_GLOBAL, ID_OPT_VOLUME_MUSIC, 1269, 1270, 1277})
-        slider(nId, y += 18);
-    for (const int nId : {1273, 1276, 1278})
-        check(nId, y += 18);
-    writer.EndDialog();
-
-    page(15523);
-    check(ID_OPT_VOICE, 10);
-    combo(ID_OPT_CODEC, 10);
-    check(ID_OPT_CHAT_LOGS, 30);
-    check(ID_OPT_NETWORK_FLAG, 50);
-    check(ID_OPT_OWN_PORT, 70);
-    writer.Control("EDITTEXT", false, "", define(ID_OPT_PORT), 120, 70, 80, 14, "WS_VISIBLE");
-    check(ID_OPT_NAT, 90);
-    writer.Control("EDITTEXT", false, "", define(ID_OPT_NAT_ADDRESS), 120, 90, 160, 14, "WS_VISIBLE");
-    button(ID_OPT_VOICE_TEST, 10, 120);
-    button(ID_OPT_DELETE_CHAT_LOGS, 80, 120);
-    button(ID_OPT_CONNECTION_INFO, 150, 120);
-    writer.EndDialog();
-
-    page(15709);
-    writer.Control("LTEXT", true, "", define(ID_OPT_CREDITS), 10, 10, 400, 300, "WS_VISIBLE");
-    writer.EndDialog();
+    COptionsPageWriter page(writer);
+    for (const int nFrame : {MAIN_MENU_OPTIONS_DIALOG, OPTIONS_IN_GAME_TEMPLATE})
+        AddOptionsFrame(writer, page, nFrame);
+    AddGraphicsPage(page);
+    AddInterfacePage(page);
+    AddKeysPage(writer, page);
+    AddSoundPage(page);
+    AddNetworkPage(page);
+    page.BeginPage(15709);
+    writer.Control("LTEXT", true, "", page.Define(ID_OPT_CREDITS), 20, 10, 620, 370, "WS_VISIBLE");
+    page.EndPage();
 }

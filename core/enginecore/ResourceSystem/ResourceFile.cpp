@@ -332,7 +332,10 @@ c_MX_FILE* c_MX_WDFILE_RESBIND::Open(const char* szName, bool bStreaming, bool b
 {
     CCriticalSectionLock lock(m_lock);
     char szMapped[MAX_RESOURCE_NAME];
-    if (!MapResourceName(szName, szMapped, MAX_RESOURCE_NAME) || CFileManager::GetFileTime(szMapped) == 0)
+    if (!MapResourceName(szName, szMapped, MAX_RESOURCE_NAME))
+        return nullptr;
+    // A model, effect or track that names a file outside the data folders is said, not just missed.
+    if (!CheckDataFileName(szMapped) || CFileManager::GetFileTime(szMapped) == 0)
         return nullptr;
 
     const bool bMemory = !bStreaming || bSeekable;

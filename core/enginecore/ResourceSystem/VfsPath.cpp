@@ -1,6 +1,11 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 
+#include "enginecore/Misc/ErrorReport.h"
+
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace {
 CSStringA ReplaceChar(const char* szPath, char cFrom, char cTo)
@@ -57,4 +62,18 @@ bool IsSafeRelativeName(const char* szName)
             return true;
         pElement = pEnd + 1;
     }
+}
+
+bool CheckDataFileName(const char* szName)
+{
+    if (IsSafeRelativeName(szName))
+        return true;
+    if (!szName || !*szName)
+        return false;
+    static std::mutex s_lock;
+    static std::set<std::string> s_reported;
+    std::lock_guard lock(s_lock);
+    if (s_reported.insert(szName).second)
+        REPORT_ERROR("Refused to open \"%s\": it lies outside the data folders", szName);
+    return false;
 }

@@ -18,3 +18,6 @@ CSStringA JoinVfsPath(const char* szFolder, const char* szName);
 // True for a non-empty relative name that stays below its folder: no leading separator, no drive
 // ("C:"), no "." or ".." element, no empty element.
 bool IsSafeRelativeName(const char* szName);
+// For a name that data gave to be read from the data folders: IsSafeRelativeName, and when it is not
+// (and not empty), a report that names it, once per name in the run. Any thread.
+bool CheckDataFileName(const char* szName);

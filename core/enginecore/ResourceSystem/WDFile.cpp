@@ -61,7 +61,7 @@ int CSWDFile::OpenForReading(const char* szName, int nMode, int nBufferSize)
 {
     CFileManager::CWDEntry entry;
     CFileManager::CWDInfo source;
-    if (!CFileManager::GetEntry(szName, entry) || !CFileManager::GetSourceRow(entry.m_nSource, source) ||
+    if (!CheckDataFileName(szName) || !CFileManager::GetEntry(szName, entry) || !CFileManager::GetSourceRow(entry.m_nSource, source) ||
         source.m_strPath.IsEmpty())
         return 0;
 

@@ -7,7 +7,9 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Interface/Menu/CharacterChoices.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
+#include "gamecore/Interface/Online/SetupZNGameDialog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/ZNText.h"
@@ -40,6 +42,10 @@ struct SCommandLineLogin {
     bool bTown = false;
     SNetworkTown town;
     std::vector<std::u16string> arrMet;
+    // A lobby game of the town to create, or to join once the town lists it; asked for once.
+    std::u16string strCreateGame;
+    std::u16string strJoinGame;
+    bool bGameAsked = false;
 };
 
 SCommandLineLogin& CommandLineLogin()
@@ -91,6 +97,13 @@ void PrepareCharacterAndTown(const char* szCommandLine, std::string& strReason)
     login.bTown = HasOption(szCommandLine, "-town");
     if (login.bTown && strReason.empty())
         login.town = FindTown(GetOptionValue(szCommandLine, "-town"), strReason);
+    for (const auto& [szOption, pGame] : {std::pair{"-creategame", &login.strCreateGame}, std::pair{"-entergame", &login.strJoinGame}}) {
+        if (!HasOption(szCommandLine, szOption))
+            continue;
+        *pGame = ZNToWide(GetOptionValue(szCommandLine, szOption).GetText());
+        if (!login.bTown || pGame->empty())
+            strReason = std::string(szOption) + " needs -town and the game's name";
+    }
     login.eStage = strReason.empty() ? ELoginStage::Character : ELoginStage::Done;
 }
 
@@ -139,6 +152,33 @@ void JoinTown(SCommandLineLogin& login, CZNConnection& connection)
     login.eStage = ELoginStage::Joining;
     GetUserInterface().ShowMainMenuDialog(-1, 0);
     connection.RequestJoinGameChannel(login.town.strAddress, 0, channel, login.town.strData);
+}
+
+// The game setup's create (the town's first mission that may be played, open to late joiners when it
+// allows, no password, no guild) or its join of a listed game, once.
+void AskForLobbyGame(SCommandLineLogin& login, CZNConnection& connection)
+{
+    if (login.bGameAsked)
+        return;
+    if (!login.strCreateGame.empty()) {
+        login.bGameAsked = true;
+        const std::vector<SNetworkMission> missions = GetNetworkMissionSource().LoadMissions();
+        const auto mission = std::find_if(missions.begin(), missions.end(), [](const SNetworkMission& m) { return m.bAvailable != 0; });
+        if (mission == missions.end()) {
+            std::fprintf(stderr, "Quellmoor: the town offers no network mission for -creategame.\n");
+            return;
+        }
+        StartNextHostedGameWhenFull();
+        connection.RequestCreateGame(login.strCreateGame, u"", mission->strLevel, BuildGameDescriptionText(mission->strId, "null", false),
+            mission->strTitleKey, mission->bDynamic, mission->nMinPlayers, mission->bPoints, 0);
+        Say("creating the game " + ZNToAnsi(login.strCreateGame) + ".");
+        return;
+    }
+    if (!login.strJoinGame.empty() && connection.FindGameByName(login.strJoinGame) >= 0) {
+        login.bGameAsked = true;
+        connection.JoinGame(login.strJoinGame, u"");
+        Say("joining the game " + ZNToAnsi(login.strJoinGame) + ".");
+    }
 }
 
 void SayUsersMet(SCommandLineLogin& login, const CZNConnection& connection)
@@ -224,6 +264,7 @@ void ContinueCommandLineLogin()
         break;
     case ELoginStage::InTown:
         SayUsersMet(login, *pConnection);
+        AskForLobbyGame(login, *pConnection);
         break;
     case ELoginStage::Done:
         break;

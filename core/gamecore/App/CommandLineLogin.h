@@ -10,6 +10,10 @@
 // selections: the account's character of that template is played (made first when the account has
 // none), and with "-town <town>" the first game channel of that town of the towns script is entered.
 // Each step and every other user met in the town is said on standard output, once.
+//
+// "-creategame <name>" then creates a lobby game of the town's first network mission as the game setup
+// would, and starts it once the mission's players are in its lobby; "-entergame <name>" joins the game of
+// that name once the town lists it, also while it runs.
 
 // True when the command line asks for a login.
 bool HasCommandLineLogin(const char* szCommandLine);

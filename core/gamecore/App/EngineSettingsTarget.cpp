@@ -1,5 +1,10 @@
 #include "gamecore/App/EngineSettingsTarget.h"
 
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/ReceivedCommands.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "gamecore/App/NetworkSessionControl.h"
@@ -90,6 +95,18 @@ void CEngineSettingsTarget::SetSoundVolume(int nCategory, int nVolume)
 void CEngineSettingsTarget::SetVoiceVolume(int nVolume)
 {
     SetNetworkVoiceVolume(nVolume);
+}
+
+void CEngineSettingsTarget::SetUseNetVoice(int nValue)
+{
+    IPlayerOrderPath* pPath = GetPlayerOrderPath();
+    if (!IsNetworkGame() || !pPath)
+        return;
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(COMMAND_VOICE_SWITCH));
+    pCommand->SetParam(COMMAND_PARAM_X, GetSession().m_nLocalPlayer);
+    pCommand->SetParam(COMMAND_PARAM_ARG1, nValue != 0 ? 1 : 0);
+    pPath->IssuePlayerCommand(pCommand.Get(), 1);
 }
 
 int CEngineSettingsTarget::GetDefaultSoundVolume(int nCategory)

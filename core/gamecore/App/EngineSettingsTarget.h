@@ -23,6 +23,8 @@ public:
     void SetSoundVolume(int nCategory, int nVolume) override;
     // Also for a network session made later.
     void SetVoiceVolume(int nVolume) override;
+    // In a network game the other players learn of the switch in the turns (the voice switch order).
+    void SetUseNetVoice(int nValue) override;
     // The sound engine's own start values.
     int GetDefaultSoundVolume(int nCategory) override;
 };

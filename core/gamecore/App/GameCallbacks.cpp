@@ -23,15 +23,21 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/TranslateFormat.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/network/TurnChecksums.h"
 #include "gamecore/Sound/SoundPlay.h"
@@ -103,14 +109,20 @@ int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
     return 0;
 }
 
-void CGameInterface::LoadStartProfile()
+bool LoadStartProfileOrDefaults()
 {
     if (!s_strBenchmarkScript.IsEmpty())
-        return;
-    if (!::LoadStartProfile()) {
-        ResetProfileDefaults();
-        ApplySettings(GetCurrentSettings(), false);
-    }
+        return true;
+    if (::LoadStartProfile())
+        return true;
+    ResetProfileDefaults();
+    ApplySettings(GetCurrentSettings(), false);
+    return false;
+}
+
+void CGameInterface::LoadStartProfile()
+{
+    LoadStartProfileOrDefaults();
 }
 
 uint32_t CGameInterface::GetInterfaceTime()
@@ -130,6 +142,16 @@ void CGameInterface::GetCursorPosition(int& nX8, int& nY8)
 {
     nX8 = CMouseKbd::s_nCursorX;
     nY8 = CMouseKbd::s_nCursorY;
+}
+
+void CGameInterface::SetCursorPosition(int x, int y)
+{
+    CMouseKbd::SetMousePosition(x, y);
+}
+
+uint32_t CGameInterface::GetMouseButtons()
+{
+    return CMouseKbd::s_nButtons;
 }
 
 int CGameInterface::IsPadInUse()
@@ -316,22 +338,40 @@ bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int n
 {
     if (!pData || nLength == 0 || nLength > size_t(INT32_MAX) || nJoinSlot < 0 || nJoinSlot >= MAX_PLAYER_SLOTS)
         return false;
-    return RestoreGameState(pData, int(nLength), "", nJoinSlot) != 0;
+    // The town's lists go with the town; the service hears of the game this player now plays.
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->StartGame(0, 0, 1);
+    if (RestoreGameState(pData, int(nLength), "", nJoinSlot) == 0)
+        return false;
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->StartGame(1, 0, 1);
+    return true;
 }
 
 void CGameNetwork::OnJoinReady(int nPlayer)
 {
-    CNetworkGameConfig::SPlayerInfo info;
-    info.m_nState = nPlayer == GetSession().m_nLocalPlayer ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE;
-    info.m_strName = NetworkPlayerName(nPlayer);
-    AddNetworkPlayer(nPlayer, info.m_strName, info, 0, 0, 0);
+    if (nPlayer != GetSession().m_nLocalPlayer) {
+        GetUserInterface().AddScreenDisplayMessage(TranslateFormat(
+            "translateDynamicConnectionMessageJoinReady", SFormatArg::TextW(EscapeRichText(NetworkPlayerName(nPlayer).GetText()).c_str())));
+        return;
+    }
     // The joiner's game compares its turns with the others' from the common restart on, as a started
-    // one does.
-    if (info.m_nState == PLAYER_STATE_LOCAL)
-        if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
-            GetTurnChecksums().Attach(*pLayer);
-    std::printf("Quellmoor: player %d joined the running game.\n", nPlayer + 1);
-    std::fflush(stdout);
+    // one does; its player and hero come with its character, in the turns.
+    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        GetTurnChecksums().Attach(*pLayer);
+    CloseDynamicConnectionClientDialog();
+    SendJoinCharacterPacket();
+}
+
+void CGameNetwork::ShowJoinStatus(uint32_t nId)
+{
+    const auto* pLayer = dynamic_cast<const CPeerNetworkLayer*>(&GetNetworkLayer());
+    UpdateDynamicConnectionSending(true, pLayer ? pLayer->GetPlayerName(nId) : std::u16string(), nId);
+}
+
+void CGameNetwork::CloseJoinDialogs(uint32_t nId)
+{
+    RemoveDynamicConnectionClient(nId, false);
 }
 
 int CGameNetwork::GetMaxPlayers()
@@ -342,4 +382,12 @@ int CGameNetwork::GetMaxPlayers()
 bool CGameNetwork::IsPlayerSlotFree(int nPlayer)
 {
     return GetSession().GetPlayer(nPlayer) == nullptr;
+}
+
+std::vector<uint8_t> CGameNetwork::BuildPlayerLeftPacket(int nPlayer)
+{
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(COMMAND_PLAYER_LEAVES));
+    pCommand->SetParam(COMMAND_PARAM_X, nPlayer);
+    return EncodeCommandPacket(*pCommand, nPlayer);
 }

@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The last player's profile, or the profile defaults when none can be loaded (false: the player must
+// choose one). A benchmark run plays its script with the machine's settings and needs no player.
+bool LoadStartProfileOrDefaults();
+
 // It is also the interface item engine's host: clock, frames, cursor and pad.
 class CGameInterface final : public IGameInterface, public IInterfaceHost {
 public:
@@ -36,7 +40,9 @@ public:
     // The render steps of the running loop.
     uint32_t GetFrameCount() override;
     void GetCursorPosition(int& nX8, int& nY8) override;
+    void SetCursorPosition(int x, int y) override;
     int IsPadInUse() override;
+    uint32_t GetMouseButtons() override;
     int IsPadCodeHeld(int nCode) override;
     int IsKeyHeld(int nScanCode) override;
 };
@@ -64,16 +70,21 @@ public:
     // The player's name, empty for an index that names no player.
     const char16_t* GetPlayerName(int nPlayer) override;
 
-    // Joining a running game. The game has no join dialog yet: the host takes every player who asks
-    // while the session lets players join. The snapshot is the game state a save holds, written for a
-    // joiner; the joiner restores it as the game of its player index, and every peer then adds the
-    // joined player.
+    // Joining a running game. The host's user answers the request box (JoinSessionShellHost.h), or the
+    // console's "Network.AcceptJoinsUnasked" does. The snapshot is the game state a save holds, written
+    // for a joiner; the joiner restores it as the game of its player index, then sends its character
+    // (GamePackets.h), from which every peer adds the joined player and its hero.
     void ShowJoinRequest(uint32_t nId) override;
     bool BuildJoinGameState(std::vector<uint8_t>& arrState) override;
     bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int nJoinSlot) override;
     void OnJoinReady(int nPlayer) override;
+    // The host's window of the players being sent the game (JoinProgressDialogs.h).
+    void ShowJoinStatus(uint32_t nId) override;
+    void CloseJoinDialogs(uint32_t nId) override;
     int GetMaxPlayers() override;
     bool IsPlayerSlotFree(int nPlayer) override;
+    // The player-left order (type 176) of player nPlayer, naming that player.
+    std::vector<uint8_t> BuildPlayerLeftPacket(int nPlayer) override;
 
     const std::u16string& GetWaitingText() const { return m_strWaitingText; }
     uint32_t GetDroppedPackets() const { return m_nDroppedPackets; }

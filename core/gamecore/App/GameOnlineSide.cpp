@@ -36,6 +36,7 @@
 #include "gamecore/Interface/OnlineInvitations.h"
 #include "gamecore/Interface/Trade/OnlineTradeReceiver.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/network/NetworkSessionAddress.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 
@@ -227,6 +228,18 @@ std::u16string CGameOnlineSide::GetProfileLogin()
 {
     const CSStringW& strLogin = GetOnlineAccountName();
     return std::u16string(strLogin.GetText(), size_t(strLogin.GetLength()));
+}
+
+void CGameOnlineSide::SetMenuMusic(bool bOn)
+{
+    SetMenuMusicSwitch(bOn);
+}
+
+void CGameOnlineSide::ShowHintText(std::u16string_view text)
+{
+    if (text.empty())
+        return;
+    GetUserInterface().ShowConsoleText(std::u16string(text).c_str());
 }
 
 std::u16string CGameOnlineSide::GetProfilePassword()

@@ -33,8 +33,7 @@ public:
     std::u16string GetProfilePassword() override;
     void StoreProfileLogin(std::u16string_view login, std::u16string_view password) override;
     bool StoreOnlineCharacters(const uint8_t* pData, int nLength) override;
-    // The menu's music follows the sound settings alone.
-    void SetMenuMusic(bool) override {}
+    void SetMenuMusic(bool bOn) override;
 
     bool StartTown(std::string_view level, std::string_view start) override;
     bool GetLocalHeroPosition(int32_t& nX, int32_t& nY, int32_t& nAltitude) override;
@@ -46,8 +45,8 @@ public:
     CStoreable* GetRemoteHeroObject(OnlineHeroHandle hHero) const override;
     // Commands between users: invitations and their answers, and the steps of a trade between players.
     bool ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize) override;
-    // The HUD has no hint line yet: the welcome text is not shown.
-    void ShowHintText(std::u16string_view) override {}
+    // The town's welcome text goes to the HUD's messages, one part after the other.
+    void ShowHintText(std::u16string_view text) override;
 
     // Lobby games become network sessions.
     int HostSession(std::string_view level, std::string_view description, std::string_view titleKey, int32_t nDynamic,

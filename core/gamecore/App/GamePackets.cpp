@@ -2,14 +2,25 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/LocalHero.h"
+#include "gamecore/App/MainLoop.h"
+#include "gamecore/App/NetworkGameChanges.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/ObjectNumbers.h"
 #include "gamecore/App/ReceivedCommands.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/network/CommandBuffer.h"
+#include "gamecore/network/NetworkLayer.h"
 #include "platform/io/LittleEndian.h"
 
+#include <cstdio>
 #include <string>
 
 static_assert(COMMAND_PACKET_WORD_COUNT == 1 + COMMAND_PARAM_COUNT);
@@ -93,7 +104,74 @@ bool DecodeCommandPacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
     return ExecuteReceivedCommand(pCommand.Get(), nPlayer);
 }
 
+// A player who joined the running game comes in with the character it brought, on every peer in the
+// same turn.
+bool AddJoinedPlayer(const SHeroCharacterRecord& record, int nPlayer, int32_t nLevel, int32_t nX, int32_t nY)
+{
+    if (GetSession().GetPlayer(nPlayer)) {
+        REPORT_ERROR("Join character packet of player %d dropped: that player is in the game already", nPlayer);
+        return false;
+    }
+    const CHero* pHero = AddNetworkPlayer(nPlayer, NetworkPlayerName(nPlayer), record, nLevel, nX, nY);
+    if (!GetSession().GetPlayer(nPlayer))
+        return false;
+    // The restored game and the turns since start the tick schedule afresh.
+    s_bResyncGameClock = 1;
+    const CUpdateInfo* pTemplate = pHero ? GetUpdateInfo(pHero->GetParamsId()) : nullptr;
+    std::printf("Quellmoor: player %d joined the running game as %s.\n", nPlayer + 1,
+                pTemplate ? pTemplate->GetName().GetText() : "nobody (the character names no hero)");
+    std::fflush(stdout);
+    return true;
+}
+
+bool DecodeJoinCharacterPacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
+{
+    const uint32_t nBlock = nLength >= JOIN_CHARACTER_BLOCK_OFFSET ? LoadLE32(pData + 6) : 0;
+    SHeroCharacterRecord record;
+    if (nLength < JOIN_CHARACTER_BLOCK_OFFSET || nBlock != nLength - JOIN_CHARACTER_BLOCK_OFFSET ||
+        nBlock <= JOIN_CHARACTER_PLACE_SIZE ||
+        !ReadCharacterRecordBlock(pData + JOIN_CHARACTER_BLOCK_OFFSET, int(nBlock - JOIN_CHARACTER_PLACE_SIZE), record)) {
+        REPORT_ERROR("Join character packet of player %d dropped: %u bytes, damaged", nPlayer, nLength);
+        return false;
+    }
+    const uint8_t* pPlace = pData + nLength - JOIN_CHARACTER_PLACE_SIZE;
+    return AddJoinedPlayer(record, nPlayer, ReadI32(pPlace), ReadI32(pPlace + 4), ReadI32(pPlace + 8));
+}
+
 } // namespace
+
+std::vector<uint8_t> EncodeJoinCharacterPacket(SHeroCharacterRecord& record, int32_t nLevel, int32_t nX, int32_t nY,
+                                               int nSender)
+{
+    const std::vector<uint8_t> arrRecord = WriteCharacterRecordBlock(record);
+    const uint32_t nBlock = uint32_t(arrRecord.size()) + JOIN_CHARACTER_PLACE_SIZE;
+    std::vector<uint8_t> arrBytes;
+    arrBytes.reserve(JOIN_CHARACTER_BLOCK_OFFSET + nBlock);
+    arrBytes.push_back(GAME_PACKET_JOIN_CHARACTER);
+    PutI32(arrBytes, int32_t((JOIN_CHARACTER_BLOCK_OFFSET + nBlock) & 0xFFFF));
+    arrBytes.push_back(uint8_t(nSender));
+    PutI32(arrBytes, int32_t(nBlock));
+    arrBytes.insert(arrBytes.end(), arrRecord.begin(), arrRecord.end());
+    PutI32(arrBytes, nLevel);
+    PutI32(arrBytes, nX);
+    PutI32(arrBytes, nY);
+    return arrBytes;
+}
+
+bool SendJoinCharacterPacket()
+{
+    SHeroCharacterRecord record;
+    GetLocalCharacterRecord(record);
+    int nLevel = 0, nX = 0, nY = 0;
+    FindLocalStart(nLevel, nX, nY);
+    const std::vector<uint8_t> arrPacket =
+        EncodeJoinCharacterPacket(record, nLevel, nX, nY, GetSession().m_nLocalPlayer);
+    if (arrPacket.size() > MAX_COMMAND_LENGTH) {
+        REPORT_ERROR("The character of %zu bytes is too large to join the running game with", arrPacket.size());
+        return false;
+    }
+    return GetNetworkLayer().QueueCommandBuffer(arrPacket.data(), uint32_t(arrPacket.size()), CMD_RELIABLE) != 0;
+}
 
 std::vector<uint8_t> EncodeCommandPacket(const CCommand& command, int nSender)
 {
@@ -121,5 +199,7 @@ bool DecodeGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
 {
     if (!pData || nLength == 0)
         return false;
+    if (pData[0] == GAME_PACKET_JOIN_CHARACTER)
+        return DecodeJoinCharacterPacket(pData, nLength, nPlayer);
     return pData[0] == GAME_PACKET_COMMAND && DecodeCommandPacket(pData, nLength, nPlayer);
 }

@@ -3,16 +3,18 @@
 // index of the player the transport saw send it (never an index the packet claims). Byte 0 says what a
 // packet carries: a command packet (type 0) brings a player's order, which is rebuilt and handed to the
 // received-command step (ReceivedCommands.h), the door every networked order passes; a text packet
-// (type 1) has no effect; join character packets (type 2) are not exchanged yet and are ignored with the
-// other types. Packet replay (PacketReplay.h) feeds recorded packets through the same decoder. Main
-// thread only.
+// (type 1) has no effect; a join character packet (type 2) brings the character a player who joined a
+// running game plays, and every peer adds that player and its hero; other types are ignored. Packet
+// replay (PacketReplay.h) feeds recorded packets through the same decoder. Main thread only.
 #include <cstdint>
 #include <vector>
 
 class CCommand;
+struct SHeroCharacterRecord;
 
 constexpr uint8_t GAME_PACKET_COMMAND = 0;
 constexpr uint8_t GAME_PACKET_TEXT = 1;
+constexpr uint8_t GAME_PACKET_JOIN_CHARACTER = 2;
 // A command packet: type (1 byte), total length (i32), sender (1 byte), the twelve command words (i32:
 // the command type, then its parameters), the target's object number (i32, 0 for none), then the text in
 // UTF-16 units closed by a zero unit. Little-endian, no padding.
@@ -22,6 +24,11 @@ constexpr uint32_t COMMAND_PACKET_TARGET_OFFSET = 54;
 constexpr uint32_t COMMAND_PACKET_TEXT_OFFSET = 58;
 // The smallest command packet: an empty text, that is its zero unit alone.
 constexpr uint32_t COMMAND_PACKET_MIN_SIZE = COMMAND_PACKET_TEXT_OFFSET + 2;
+
+// A join character packet: type (1 byte), total length (i32, low 16 bits), sender (1 byte), N (u32), then
+// N bytes: the character record's block, then the level index, x and y (i32 each). Little-endian.
+constexpr uint32_t JOIN_CHARACTER_BLOCK_OFFSET = 10;
+constexpr uint32_t JOIN_CHARACTER_PLACE_SIZE = 12;
 
 // The packet of a command of player nSender. The target's object number is written when the target is
 // a numbered world object, else 0.
@@ -33,3 +40,12 @@ std::vector<uint8_t> EncodeCommandPacket(const CCommand& command, int nSender);
 // template; one shorter than its fixed part and its text's zero unit, whose length field disagrees,
 // whose text has no zero unit or whose command type is unknown is reported and dropped.
 bool DecodeGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer);
+
+// The packet of the character player nSender brings into a running game, to start on level nLevel at
+// (x, y).
+std::vector<uint8_t> EncodeJoinCharacterPacket(SHeroCharacterRecord& record, int32_t nLevel, int32_t nX, int32_t nY,
+                                               int nSender);
+// The local player joined a running game: its character (the account's current one, with the online
+// guild), starting where the local player starts, goes to every peer in the turns. False when there is
+// nothing to send or the packet would not fit a command.
+bool SendJoinCharacterPacket();

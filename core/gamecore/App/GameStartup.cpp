@@ -23,6 +23,7 @@
 #include "gamecore/App/GameOnlineSide.h"
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/GameSoundWorld.h"
+#include "gamecore/App/InterfaceSoundCues.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/InterfaceTour.h"
 #include "gamecore/App/PlayTest.h"
@@ -31,11 +32,11 @@
 #include "gamecore/App/MenuHosts.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/NetworkSessionControl.h"
+#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Character/CharacterPreview.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/ChatBalloons.h"
 #include "gamecore/Interface/Controls/DialogToolkit.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -157,10 +158,7 @@ int StepGameObjects(const char*)
     // The multiplayer layer stays idle until a session brings it up on a transport.
     s_pPeerNetworkLayer = new CPeerNetworkLayer;
     SetNetworkLayer(s_pPeerNetworkLayer);
-    // A player's chat line becomes the balloon over that player's hero.
-    s_pPeerNetworkLayer->SetTextHandler([](int nSlot, const char16_t* szText) {
-        FindChatUser(nSlot, GetGamePlayers().GetPlayerName(nSlot), CSStringW(szText));
-    });
+    s_pPeerNetworkLayer->SetTextHandler(ShowNetworkPlayerText);
     return 1;
 }
 
@@ -270,6 +268,7 @@ int StepPhysics(const char*)
 int StepSound(const char*)
 {
     InstallGameSoundWorld();
+    InstallInterfaceSoundCues();
     return InitGameSound();
 }
 
@@ -455,6 +454,7 @@ int StepCancelFileLoads()
 int StepShutdownSound()
 {
     ShutdownGameSound();
+    RemoveInterfaceSoundCues();
     RemoveGameSoundWorld();
     return 1;
 }

@@ -73,8 +73,7 @@ bool TownChoiceShows()
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
 // the tour file; docs/tour.md says which records lead to which screen.
 const SInterfaceTourStop TOUR_STOPS[] = {
-    {"MainMenu", 3},
-    {"PlayerSelection", 8},
+    {"PlayerSelection", 3},
     {"NewPlayer", 15},
     {"NewPlayersMainMenu", 20},
     {"LoadGame", 25},
@@ -86,6 +85,7 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"QuestsLog", 148},
     {"Shop", 157},
     {"Chest", 178},
+    {"GameMenuClosedByEscape", 187},
     {"GameMenu", 190},
     {"SaveGame", 196},
     {"LoadInGame", 208},

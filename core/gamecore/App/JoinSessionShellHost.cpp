@@ -36,8 +36,20 @@ public:
     // The layer serves a player it has let in to the end; a cancel refuses one not answered yet.
     void CancelJoin(uint32_t nPlayerId) override { AnswerJoinRequest(nPlayerId, false); }
     void EndSession() override { EndNetworkSession(0); }
-    // The layer reports no share of the game received yet.
-    float GetReceivedFraction() override { return 0.0f; }
+    // The host's snapshot as it arrives, and as it leaves the host for each joiner.
+    float GetReceivedFraction() override
+    {
+        const CPeerNetworkLayer* pLayer = PeerLayer();
+        uint64_t nReceived = 0, nTotal = 0;
+        if (!pLayer || !pLayer->GetDataProgress(pLayer->GetHostId(), nReceived, nTotal))
+            return 0.0f;
+        return float(double(nReceived) / double(nTotal));
+    }
+    bool GetSentProgress(uint32_t nPlayerId, uint64_t& nSent, uint64_t& nTotal) override
+    {
+        const CPeerNetworkLayer* pLayer = PeerLayer();
+        return pLayer && pLayer->GetDataProgress(nPlayerId, nSent, nTotal);
+    }
 };
 
 } // namespace

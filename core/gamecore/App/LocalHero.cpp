@@ -82,6 +82,16 @@ void CreateLocalHero()
     pHero->Release();
 }
 
+bool FindLocalStart(int& nLevel, int& nX, int& nY)
+{
+    CLevelMarker start;
+    CWorld* pLevel = FindStart(start);
+    nLevel = pLevel ? GetGameLevels().IndexOf(pLevel) : -1;
+    nX = start.m_nX;
+    nY = start.m_nY;
+    return nLevel >= 0;
+}
+
 CHero* GetLocalHero()
 {
     const CPlayer* pLocal = GetLocalPlayer();

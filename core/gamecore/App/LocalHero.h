@@ -11,3 +11,6 @@ class CHero;
 void CreateLocalHero();
 // The local player's hero; null without a local player or when what it controls is no hero.
 CHero* GetLocalHero();
+// Where the local player starts: the index among the game's levels of the first level with a start
+// marker, and the marker's position; false when no level has one.
+bool FindLocalStart(int& nLevel, int& nX, int& nY);

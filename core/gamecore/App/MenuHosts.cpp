@@ -2,6 +2,7 @@
 
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/EngineSettingsTarget.h"
+#include "gamecore/App/GameCallbacks.h"
 #include "gamecore/App/GameMain.h"
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/MainWindow.h"
@@ -27,7 +28,7 @@
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/network/Online/OnlineConnection.h"
-#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
@@ -56,9 +57,7 @@ int CMainMenuShellHost::IsSceneOrGameRunning()
 
 int CMainMenuShellHost::LoadLastPlayerProfile()
 {
-    if (IGameInterface* pGame = GetGameInterface())
-        pGame->LoadStartProfile();
-    return 1;
+    return LoadStartProfileOrDefaults() ? 1 : 0;
 }
 
 void CMainMenuShellHost::ResetPlayerSettings()
@@ -195,7 +194,12 @@ int CMainMenuShellHost::LoadCommandLineSave(const char* szFile)
 {
     if (CheckSaveFile(szFile) != SAVE_FILE_LOADABLE || !LoadGame(szFile, "BkgCampaignLoadProgress"))
         return 0;
-    if (!GetPauseMode() && !GetSession().m_bNetworkGame)
+    if (GetPauseMode() || GetSession().m_bNetworkGame)
+        return 1;
+    // With the pad the game menu stands over the pause (it takes the pause itself).
+    if (IsInterfacePadInUse())
+        OpenGameMenuDialog();
+    else
         SetPauseMode(1);
     return 1;
 }

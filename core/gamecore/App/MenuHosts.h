@@ -43,8 +43,7 @@ public:
     // is the campaign's start value and the campaign difficulty its start argument.
     int TakeNetworkRequest() override;
     CSStringA TakeCommandLineSaveName() override;
-    // A game loaded from the command line starts paused; with the pad too (the in-game menu opens over
-    // the pause once it exists).
+    // A game loaded from the command line starts paused; with the pad the game menu opens over it.
     int LoadCommandLineSave(const char* szFile) override;
     int StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
                       const SCharacterCreationParams& params, const char* szLoadBackground) override;

@@ -5,8 +5,14 @@
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/Generic.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -89,21 +95,31 @@ void ClearPendingNetworkSwitch()
     s_pending = SPendingSwitch();
 }
 
-void AddNetworkPlayer(int nSlot, const CSStringW& strName, const CNetworkGameConfig::SPlayerInfo& info, int32_t nA,
-                      int32_t nB, int32_t nC)
+CHero* AddNetworkPlayer(int nSlot, const CSStringW& strName, const SHeroCharacterRecord& record, int32_t nLevel,
+                        int32_t nX, int32_t nY)
 {
     if (!IsPlayableSlot(nSlot) || GetSession().GetPlayer(nSlot))
-        return;
+        return nullptr;
     auto* pPlayer = new CPlayer();
     pPlayer->SetUp(nSlot);
     pPlayer->SetLocal(nSlot == GetSession().m_nLocalPlayer);
     pPlayer->SetName(strName);
-    pPlayer->SetGuild(info.m_hero.m_strGuildName, FindGuild(GetSessionGuilds(), info.m_hero.m_strGuildName));
+    pPlayer->SetGuild(record.m_strGuildName, FindGuild(GetSessionGuilds(), record.m_strGuildName));
     SetPlayerSlot(pPlayer, nSlot);
     if (nSlot >= GetSessionNetworkConfig().m_arrPlayers.GetSize())
         GetSessionNetworkConfig().m_arrPlayers.SetSize(nSlot + 1);
-    GetSessionNetworkConfig().m_arrPlayers[nSlot].m_hero = info.m_hero;
-    NotifyScriptsPlayerAdded(nSlot, nA, nB, nC);
+    GetSessionNetworkConfig().m_arrPlayers[nSlot].m_nState = pPlayer->IsLocal() ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE;
+    GetSessionNetworkConfig().m_arrPlayers[nSlot].m_strName = strName;
+    GetSessionNetworkConfig().m_arrPlayers[nSlot].m_hero = record;
+    CRef<CHero> pHero;
+    pHero.Attach(CreateHeroFromRecord(record, nSlot));
+    CWorld* pLevel = nLevel >= 0 && nLevel < GetGameLevels().GetSize() ? GetGameLevels()[nLevel] : nullptr;
+    if (pHero && pLevel) {
+        pHero->SetShownCountdown(static_cast<uint8_t>(GetSession().m_nGameRate));
+        PlaceCreatedObject(*pHero, *pLevel, {nX, nY, 0}, 0);
+    }
+    NotifyScriptsPlayerAdded(nSlot, nLevel, nX, nY);
+    return pHero.Get();
 }
 
 void RemoveNetworkPlayer(int nSlot)
@@ -118,12 +134,20 @@ void RemoveNetworkPlayer(int nSlot)
         if (pInterface->IsInScriptPause())
             pInterface->EndScriptPause();
     }
+    // The hero goes with its player: nobody steers it any more.
+    CRef<CStoreable> pHero;
+    pHero.Share(pPlayer->GetHero());
     delete pPlayer;
     GetSession().m_arrPlayers[nSlot] = nullptr;
+    const bool bHeroRemoved = pHero && pHero->HasFlag(OBJECT_FLAG_LINKED);
+    if (bHeroRemoved)
+        pHero->RemoveFromLevel(1);
     NotifyScriptsPlayerRemoved(nSlot);
     // The levels' objects forget the player (units its loot marks).
     for (CWorld* pLevel : GetGameLevels()) {
         if (pLevel)
             pLevel->NotifyPlayerLeft(nSlot);
     }
+    std::printf("Quellmoor: player %d left the game%s.\n", nSlot + 1, bHeroRemoved ? ", and its hero the world" : "");
+    std::fflush(stdout);
 }

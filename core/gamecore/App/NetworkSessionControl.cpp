@@ -1,5 +1,6 @@
 #include "gamecore/App/NetworkSessionControl.h"
 
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/TextCodec.h"
@@ -12,6 +13,8 @@
 #include "gamecore/App/Settings.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Interface/ChatBalloons.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/GameNetwork.h"
@@ -20,6 +23,7 @@
 #include "gamecore/network/NetworkSessionAddress.h"
 #include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/network/Online/OnlineConnection.h"
+#include "gamecore/network/Online/OnlineGameSide.h"
 #include "gamecore/network/Online/ZNConnection.h"
 
 #include <arpa/inet.h>
@@ -30,8 +34,16 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
+
+// Tells the online connection, when there is one.
+void TellOnline(int (CZNConnection::*pfnTell)())
+{
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        (pConnection->*pfnTell)();
+}
 
 bool ReadHeroRecord(const std::vector<uint8_t>& arrRecord, SHeroCharacterRecord& record)
 {
@@ -46,11 +58,7 @@ public:
     std::vector<uint8_t> StoreLocalHeroRecord() override
     {
         SHeroCharacterRecord record;
-        // Without a character the record stays a default one, from which the game makes no hero.
-        GetCharacterTable().GetCurrentRecord(record);
-        // The other players see the logged-in user's guild.
-        if (const CZNConnection* pConnection = GetOnlineConnection(); pConnection && pConnection->IsLoggedIn())
-            record.m_strGuildName = CSStringW(pConnection->GetOwnGuild().c_str(), int(pConnection->GetOwnGuild().size()));
+        GetLocalCharacterRecord(record);
         return WriteCharacterRecordBlock(record);
     }
 
@@ -82,8 +90,11 @@ public:
             return false;
         std::printf("Quellmoor: the network game starts with %d players.\n", config.m_arrPlayers.GetSize());
         std::fflush(stdout);
-        if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+        if (pLayer)
             pLayer->AllowLateJoining(session.m_nDynamic != 0);
+        if (CZNConnection* pConnection = GetOnlineConnection())
+            pConnection->StartGame(0, pLayer && pLayer->IsHost() ? 1 : 0, session.m_nDynamic != 0 ? 1 : 0);
         return true;
     }
 
@@ -91,10 +102,8 @@ public:
     {
         CSStringW strText;
         TranslateHook(strText, szTextKey);
-        char szText[512];
-        WideToUtf8(szText, sizeof(szText), strText.GetText());
-        std::fprintf(stderr, "Quellmoor: %s\n", szText);
-        GetUserInterface().ShowConsoleText(strText.GetText());
+        // On the screen in a game, else in the terminal.
+        GetUserInterface().ShowConsoleText((strText + u"\n").GetText());
     }
 
     bool IsInsideGame() override { return GetSession().m_bGameRunning && !GetSession().m_bChannelGame; }
@@ -108,6 +117,27 @@ public:
         }
     }
     void OnLobbyEnded() override { CloseNetworkGameDialog(); }
+    // The host's lobby has no place for this player: it is full, or its game has begun.
+    void OnLobbyRefused(int nReason) override
+    {
+        ShowSessionText(nReason == LOBBY_REFUSED_FULL ? "translateDynamicConnectionSessionFull"
+                                                      : "translateDynamicConnectionRefused");
+    }
+    void OnJoinFailed() override;
+    // The joiner's progress window shows the wait for the host's answer, then the game arriving.
+    void OnConnected(bool bRunningGame) override
+    {
+        if (!bRunningGame)
+            return;
+        if (CDynamicConnectionClientDialog* pDialog = ShowDynamicConnectionClientDialog())
+            pDialog->ShowWaitingForReply();
+    }
+    // The online service follows the session: it lists the game as starting, hands the host the
+    // session's value, sends later joiners to a new host and forgets a player whose session gave up.
+    void OnLobbyStarting() override { TellOnline(&CZNConnection::AnnounceGameStarting); }
+    void OnLobbyHostSeated() override { TellOnline(&CZNConnection::SendSessionNoticeIfOpen); }
+    void OnBecameHost() override { TellOnline(&CZNConnection::AnnounceNewGameHost); }
+    void OnSessionGaveUp() override { TellOnline(&CZNConnection::LeaveGame); }
     void OnLobbyCountdown(int nValue) override
     {
         if (CNetworkGameDialog* pDialog = GetNetworkGameDialog())
@@ -120,11 +150,15 @@ public:
 struct SSessionControl {
     CGameSessionSide side;
     std::unique_ptr<CNetworkSession> pSession;
-    // A command-line host starts the game itself once the lobby holds enough players.
+    // A command-line host starts the game itself once the lobby holds enough players; the next host
+    // does when the command line created a lobby game on the online service.
     bool bStartWhenFull = false;
+    bool bStartNextWhenFull = false;
     // The command line asked for the session (hosted or joined).
     bool bFromCommandLine = false;
     int nVoiceVolume = SOUND_VOLUME_MAX;
+    // The capture device voice chat opens (empty: the default one).
+    std::string strCaptureDevice;
 };
 
 void ApplyVoiceVolume(CNetworkSession& session, int nVolume)
@@ -138,6 +172,48 @@ SSessionControl& Control()
     return s_control;
 }
 
+void VoiceCaptureDeviceCommand(const char* szName)
+{
+    Control().strCaptureDevice = szName ? szName : "";
+}
+
+// A chat line to every other player of the session, as the chat input line sends it.
+void SayCommand(const char* szText)
+{
+    auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+    if (!pLayer || !szText || !*szText)
+        return;
+    std::u16string strText(std::strlen(szText) + 1, u'\0');
+    strText.resize(size_t(std::max(AnsiToWide(strText.data(), int(strText.size()), szText), 0)));
+    pLayer->SendNetworkText(strText.c_str(), -1);
+}
+
+[[maybe_unused]] const bool s_bSessionControlEntries = [] {
+    const SConsoleDecl decls[] = {
+        ConsoleCommand("Network.Say", SayCommand, "a chat line to every other player of the network session"),
+        ConsoleCommand("Network.VoiceCaptureDevice", VoiceCaptureDeviceCommand,
+                       "the capture device voice chat of later sessions opens: a device name, \"null\" (silence) or "
+                       "\"tone\" (a steady tone); none: the default device"),
+    };
+    return RegisterConsoleDecls(decls);
+}();
+
+const char* CaptureDevice()
+{
+    return Control().strCaptureDevice.empty() ? nullptr : Control().strCaptureDevice.c_str();
+}
+
+// A copy that the command line sent to join a game has nothing else to do once the join failed.
+void CGameSessionSide::OnJoinFailed()
+{
+    CloseDynamicConnectionClientDialog();
+    if (!Control().bFromCommandLine)
+        return;
+    std::printf("Quellmoor: the network game could not be joined.\n");
+    std::fflush(stdout);
+    GetSession().m_nQuitCode = QUIT_CODE;
+}
+
 // The session over the game's network layer, made on first use; null without a layer or a game.
 CNetworkSession* EnsureSession()
 {
@@ -149,6 +225,10 @@ CNetworkSession* EnsureSession()
             return nullptr;
         control.pSession = std::make_unique<CNetworkSession>(*pLayer, *pGame, control.side);
         ApplyVoiceVolume(*control.pSession, control.nVoiceVolume);
+        control.pSession->GetVoicePlayback().SetHeardHandler([pLayer](int nSlot) {
+            std::printf("Quellmoor: the voice of player %d plays here.\n", pLayer->PlayerIndexOf(pLayer->SlotId(nSlot)) + 1);
+            std::fflush(stdout);
+        });
     }
     return control.pSession.get();
 }
@@ -164,6 +244,15 @@ void SetLocalNetworkPlayerName()
 
 } // namespace
 
+void GetLocalCharacterRecord(SHeroCharacterRecord& record)
+{
+    record = SHeroCharacterRecord();
+    GetCharacterTable().GetCurrentRecord(record);
+    // The other players see the logged-in user's guild.
+    if (const CZNConnection* pConnection = GetOnlineConnection(); pConnection && pConnection->IsLoggedIn())
+        record.m_strGuildName = CSStringW(pConnection->GetOwnGuild().c_str(), int(pConnection->GetOwnGuild().size()));
+}
+
 CSStringW NetworkPlayerName(int nPlayer)
 {
     char szName[32];
@@ -176,9 +265,12 @@ int HostNetworkSession(const SLobbySession& session)
     CNetworkSession* pSession = EnsureSession();
     if (!pSession)
         return 0;
-    Control().bStartWhenFull = false;
+    Control().bStartWhenFull = std::exchange(Control().bStartNextWhenFull, false);
     SetLocalNetworkPlayerName();
-    return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), session, nullptr) ? 1 : 0;
+    return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), session,
+                          CaptureDevice())
+               ? 1
+               : 0;
 }
 
 int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const char* szHostUrl, int bJoinRunningGame)
@@ -193,10 +285,15 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
     char szAddress[16];
     std::snprintf(szAddress, sizeof(szAddress), "%d.%d.%d.%d", arrBytes[0], arrBytes[1], arrBytes[2], arrBytes[3]);
     SetLocalNetworkPlayerName();
-    return pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), nullptr,
+    return pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), CaptureDevice(),
                           bJoinRunningGame != 0)
                ? 1
                : 0;
+}
+
+void StartNextHostedGameWhenFull()
+{
+    Control().bStartNextWhenFull = true;
 }
 
 void EndNetworkSession(int bNotifyOnline)
@@ -227,6 +324,12 @@ void SetNetworkVoiceVolume(int nVolume)
 int GetNetworkVoiceVolume()
 {
     return Control().nVoiceVolume;
+}
+
+void SetNetworkVoiceMuted(int nPlayer, bool bAudible)
+{
+    if (CNetworkSession* pSession = GetNetworkSession())
+        pSession->GetVoice().SetMuted(nPlayer, bAudible);
 }
 
 void SendLobbyPlayerValue(int32_t nValue)
@@ -288,12 +391,29 @@ bool IsAwaitingNetworkGame()
     return pLayer && !pLayer->IsGameRunning();
 }
 
+namespace {
+
+// With voice chat on in the settings, this player speaks to every other player; what the capture device
+// holds goes out once a tick.
+void PumpNetworkVoice(CNetworkVoice& voice)
+{
+    if (voice.GetState() != VOICE_CONNECTED)
+        return;
+    voice.SetTargets(GetCurrentSettings().m_nUseNetVoice ? ~0u : 0u);
+    voice.Update();
+}
+
+} // namespace
+
 void TickNetworkSession()
 {
     SSessionControl& control = Control();
     if (!control.pSession)
         return;
+    control.pSession->NoticeHostChange();
     control.pSession->FinishRequestedEnd();
+    if (control.pSession->IsOpen())
+        PumpNetworkVoice(control.pSession->GetVoice());
     if (!control.bStartWhenFull || !control.pSession->IsOpen())
         return;
     CNetworkLobby& lobby = control.pSession->GetLobby();
@@ -303,6 +423,20 @@ void TickNetworkSession()
         lobby.BeginGameStart();
     else if (lobby.IsLocked())
         lobby.TryStartGame();
+}
+
+void ShowNetworkPlayerText(int nSlot, const char16_t* szText)
+{
+    auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+    if (!pLayer || !szText)
+        return;
+    const PeerId nId = pLayer->SlotId(nSlot);
+    const std::u16string strName = nId ? pLayer->GetPlayerName(nId) : std::u16string();
+    IOnlineGameSide& side = GetOnlineGameSide();
+    const std::u16string strLine = side.EscapeRichText(strName) + u" : " + side.EscapeRichText(szText);
+    side.ShowChatMessage(strLine);
+    side.AddChatLogLine(strLine);
+    FindChatUser(nId ? pLayer->PlayerIndexOf(nId) : -1, CSStringW(strName.data(), int(strName.size())), CSStringW(szText));
 }
 
 void FreeNetworkSession()

@@ -6,7 +6,9 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/SaveSlots.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 namespace {
 
@@ -113,7 +115,11 @@ int CPlayerProfileMenuHost::DeleteSaveFile(const char* szFile)
 
 void CPlayerProfileMenuHost::SaveGameAs(const char* szFile, const CSStringW& strTitle)
 {
-    SaveGame(szFile, strTitle);
+    // The player learns whether the game is kept: a full disk and a failed write say so.
+    const char* szMessage = "translateMessageNotEnoughDiskSpaceForSave";
+    if (::CheckFreeDiskSpace(SAVE_MIN_FREE_MEGABYTES))
+        szMessage = SaveGame(szFile, strTitle) ? "translateConsoleSaveMessage" : "translateMessageSaveFailed";
+    GetUserInterface().AddScreenDisplayMessage(TranslateText(szMessage));
 }
 
 void CPlayerProfileMenuHost::LoadSave(const char* szFile)

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Formatter.h"
+#include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/VfsPath.h"
@@ -9,8 +10,11 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/Settings.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -114,6 +118,66 @@ bool IsInsidePlayersFolder(const CSStringA& strFolder)
         return false;
     const std::filesystem::path resolved = std::filesystem::canonical(players / strFolder.GetText(), error);
     return !error && resolved.parent_path() == resolvedPlayers;
+}
+
+// The online password is kept beside the profile in a file only its owner may read, never in the
+// profile itself (which may be copied or shared): "Players\<folder>\OnlinePassword", UTF-8.
+constexpr char PASSWORD_FILE_NAME[] = "OnlinePassword";
+constexpr size_t MAX_PASSWORD_BYTES = 1024;
+
+std::filesystem::path PasswordFileOf(const char* szProfile)
+{
+    const CSStringA strFolder = ProfileFolderOfPath(szProfile);
+    if (strFolder.IsEmpty() || !IsInsidePlayersFolder(strFolder))
+        return {};
+    const std::filesystem::path players(ToHostPath(GetUserFolder() + PROFILES_FOLDER).GetText());
+    return players / strFolder.GetText() / PASSWORD_FILE_NAME;
+}
+
+void WriteRememberedPassword(const char* szProfile, const CSStringW& strPassword)
+{
+    const std::filesystem::path file = PasswordFileOf(szProfile);
+    if (file.empty())
+        return;
+    std::error_code error;
+    if (strPassword.IsEmpty()) {
+        std::filesystem::remove(file, error);
+        return;
+    }
+    char szUtf8[MAX_PASSWORD_BYTES + 1];
+    const int nBytes = WideToUtf8(szUtf8, int(sizeof(szUtf8)), strPassword.GetText());
+    // Made for its owner alone before a byte is written; a link in its place is not followed.
+    const int nFile = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const size_t nLength = std::strlen(szUtf8);
+    const bool bWritten = nBytes > 0 && nFile >= 0 && fchmod(nFile, 0600) == 0 &&
+                          write(nFile, szUtf8, nLength) == ssize_t(nLength);
+    if (nFile >= 0)
+        close(nFile);
+    if (!bWritten)
+        REPORT_ERROR("The online password could not be kept in \"%s\"", file.c_str());
+}
+
+// Empty when there is none; one that others may read or that is not the user's is refused.
+CSStringW ReadRememberedPassword(const char* szProfile)
+{
+    const std::filesystem::path file = PasswordFileOf(szProfile);
+    const int nFile = file.empty() ? -1 : open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (nFile < 0)
+        return CSStringW();
+    struct stat info {};
+    char szBytes[MAX_PASSWORD_BYTES + 1];
+    ssize_t nRead = -1;
+    if (fstat(nFile, &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 077) == 0)
+        nRead = read(nFile, szBytes, MAX_PASSWORD_BYTES);
+    else
+        REPORT_ERROR("The online password file \"%s\" may be read by others and was not used (chmod 600 it)", file.c_str());
+    close(nFile);
+    if (nRead <= 0)
+        return CSStringW();
+    char16_t szPassword[MAX_PASSWORD_BYTES + 1];
+    if (Utf8ToWide(szPassword, int(std::size(szPassword)), szBytes, int(nRead)) <= 0)
+        return CSStringW();
+    return CSStringW(szPassword);
 }
 
 } // namespace
@@ -259,9 +323,9 @@ bool LoadProfile(const char* szFile)
     session.m_strPath = szFile;
     session.m_strPlayerName = strName;
     session.m_strAccount = strAccount;
-    // The password is never kept on disk; one found there (an older profile) is dropped and the file
-    // written again without it.
-    session.m_strPassword = CSStringW();
+    // The password is kept in a file of its own; one found in the profile (an older profile) is dropped
+    // and the profile written again without it.
+    session.m_strPassword = ReadRememberedPassword(szFile);
     GetCurrentSettings() = settings;
     ApplySettings(GetCurrentSettings(), false);
     OpenSettingsKey("Interface").WriteString("LastPlayer", CSStringA::FromWide(strName.GetText()).GetText());
@@ -291,8 +355,9 @@ bool SaveProfile()
     pArchive->WriteVersion(PROFILE_VERSION);
     session.m_strPlayerName.Write(*pArchive);
     session.m_strAccount.Write(*pArchive);
-    // The password field stays in the stored form, always empty.
+    // The password field stays in the stored form, always empty: the password has a file of its own.
     CSStringW().Write(*pArchive);
+    WriteRememberedPassword(session.m_strPath, session.m_strPassword);
     pArchive->WriteI32(CSettings::STORED_SIZE);
     GetCurrentSettings().Store(*pArchive);
     const bool bWritten = pArchive->Close() != 0;

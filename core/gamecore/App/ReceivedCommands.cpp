@@ -4,6 +4,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/App/MainLoop.h"
+#include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -145,6 +146,10 @@ bool ExecuteReceivedCommand(CCommand* pCommand, int nSender)
     case COMMAND_GAME_SPEED_DEFAULT: ChangeGameSpeed(nType, *pSender); return true;
     case COMMAND_TRADE_INVITATION: ReceiveTradeInvitation(*pCommand, nSender); return true;
     case COMMAND_TRADE_INVITATION_ANSWER: ReceiveTradeInvitationAnswer(*pCommand, nSender); return true;
+    case COMMAND_VOICE_SWITCH:
+        if (pCommand->GetX() == nSender)
+            SetNetworkVoiceMuted(nSender, pCommand->GetParam(COMMAND_PARAM_ARG1) != 0);
+        return true;
     case COMMAND_PLAYER_LEAVES:
         if (const CPlayer* pLeaving = GetSession().GetPlayer(pCommand->GetParam(COMMAND_PARAM_X)))
             AnnounceWithName("translateNetworkPlayerXHasLeft", *pLeaving);

@@ -12,6 +12,9 @@ constexpr int32_t COMMAND_GAME_SPEED_UP = 243;
 constexpr int32_t COMMAND_GAME_SPEED_DOWN = 244;
 constexpr int32_t COMMAND_GAME_SPEED_DEFAULT = 245;
 constexpr int32_t COMMAND_JOIN_SYNC = 248;
+// Player P1 turns its voice chat on (P4 non-zero) or off: nobody's voice goes to a player who turned it
+// off. A player switches only its own voice.
+constexpr int32_t COMMAND_VOICE_SWITCH = 247;
 
 // True when the command was taken: queued on the sender or handled here. False for a sender that names
 // no player, and for every command but the start mark while joining.

@@ -38,3 +38,8 @@ CStoreable* SpawnEffectAt(uint32_t nParamsId, CWorld* pLevel, const CSPoint3D& a
 // bFilter, objects flagged not to come back and removed numbered objects are not made. The object
 // lives on in the level's cell (the creator's reference is dropped).
 CStoreable* ParseStoreableLine(const char* szLine, CWorld& level, bool bFilter, int& nCounter);
+// Places a made object into its target level (or parks it there while the level is not loaded); the
+// level holds it from then on. A unit takes the free place nearest the position; a height of 0, or a
+// template that follows the ground, puts the object on the ground. Defined with the natives that make
+// objects (UnitNatives.cpp).
+void PlaceCreatedObject(CStoreable& object, CWorld& level, CSPoint3D position, uint8_t nDirection);

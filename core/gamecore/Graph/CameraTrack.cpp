@@ -44,8 +44,15 @@ bool ReadTrack(const char* szName, Read&& read)
 {
     if (!szName)
         return false;
-    CSArchiveOnStream archive(new CSWDFile(TrackPath(szName).GetText(), STREAM_READ));
-    return archive.IsOk() && read(archive);
+    const CSStringA strPath = TrackPath(szName);
+    CSArchiveOnStream archive(new CSWDFile(strPath.GetText(), STREAM_READ));
+    if (!archive.IsOk())
+        return false;
+    if (read(archive))
+        return true;
+    // The reader said what is wrong; this says which track it was.
+    REPORT_ERROR("Camera track %s is refused", strPath.GetText());
+    return false;
 }
 
 float Lerp(float a, float b, float s)

@@ -4,6 +4,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/StoredRecords.h"
@@ -600,6 +601,8 @@ void LoadMeshParams()
         }
     }
     if (!bRead) {
+        if (CFileManager::GetFileTime(MESH_PARAMS_FILE) != 0)
+            REPORT_ERROR("Mesh parameters %s are damaged; the built-in defaults are used", MESH_PARAMS_FILE);
         store.Free();
         store.BuildDefaults();
     }

@@ -89,25 +89,31 @@ bool ReadLocatorForce(const char*& p, CRagDollLocatorForceDef& force)
     return true;
 }
 
-void ParseForceLine(const char* szLine, CRagDollForceSetDef& set)
+// False when the line holds text that is no force (the forces before it are kept).
+bool ParseForceLine(const char* szLine, CRagDollForceSetDef& set)
 {
     CRagDollForceDef line;
     const char* p = szLine;
+    bool bWhole = true;
     while (*SkipSpace(p)) {
         CRagDollLocatorForceDef force;
-        if (!ReadLocatorForce(p, force))
+        if (!ReadLocatorForce(p, force)) {
+            bWhole = false;
             break;
+        }
         line.arrForces.push_back(force);
     }
     if (!line.arrForces.empty())
         set.arrLines.push_back(std::move(line));
+    return bWhole;
 }
 
-void ParseLocatorLine(const char* szLine)
+// False for a line without '='.
+bool ParseLocatorLine(const char* szLine)
 {
     const char* pEquals = strchr(szLine, '=');
     if (!pEquals)
-        return;
+        return false;
     CRagDollLocatorsDef locators;
     locators.strName = Trimmed(szLine, pEquals);
     const char* p = pEquals + 1;
@@ -119,23 +125,25 @@ void ParseLocatorLine(const char* szLine)
         p = *pEnd ? pEnd + 1 : pEnd;
     }
     Defs().arrLocators.push_back(std::move(locators));
+    return true;
 }
 
 // Opens a section: the locator list (-1), or a new force set (its index). A line without ']' changes
-// nothing.
-void ParseHeader(const char* szLine, int& nSection)
+// nothing (false).
+bool ParseHeader(const char* szLine, int& nSection)
 {
     const char* pOpen = strchr(szLine, '[');
     const char* pClose = strchr(pOpen, ']');
     if (!pClose)
-        return;
+        return false;
     const std::string strName = Trimmed(pOpen + 1, pClose);
     if (strcasecmp(strName.c_str(), LOCATOR_SECTION) == 0) {
         nSection = -1;
-        return;
+        return true;
     }
     Defs().arrSets.push_back({strName, {}});
     nSection = int(Defs().arrSets.size()) - 1;
+    return true;
 }
 
 template <class TTable>
@@ -200,7 +208,7 @@ SRagDollSettings& RagDollSettings()
     return s_settings;
 }
 
-void ParseRagDollForceDefs(const char* pText, int nSize)
+int ParseRagDollForceDefs(const char* pText, int nSize)
 {
     Defs() = {};
     std::vector<uint8_t> arrCopy(pText, pText + std::max(nSize, 0));
@@ -209,19 +217,25 @@ void ParseRagDollForceDefs(const char* pText, int nSize)
     CSBuffer stream(&pData, &nLength, STREAM_READ);
     // -2: before the first header, -1: the locator list, else the force set's index.
     int nSection = -2;
+    int nIgnored = 0;
     char szLine[LINE_CHARS + 1];
     while (stream.IsOk()) {
         stream.ReadTextLine(szLine, LINE_CHARS);
         if (!szLine[0])
             break;
         const char* pFirst = SkipSpace(szLine);
+        bool bRead = true;
         if (*pFirst == '[')
-            ParseHeader(pFirst, nSection);
+            bRead = ParseHeader(pFirst, nSection);
         else if (nSection == -1)
-            ParseLocatorLine(szLine);
+            bRead = ParseLocatorLine(szLine);
         else if (nSection >= 0)
-            ParseForceLine(szLine, Defs().arrSets[size_t(nSection)]);
+            bRead = ParseForceLine(szLine, Defs().arrSets[size_t(nSection)]);
+        else
+            bRead = *pFirst == 0;
+        nIgnored += bRead ? 0 : 1;
     }
+    return nIgnored;
 }
 
 void LoadRagDollForceDefs()
@@ -233,7 +247,10 @@ void LoadRagDollForceDefs()
     std::vector<char> arrText(size_t(std::max(pFile->GetSize(), 0)));
     const int nRead = arrText.empty() ? 0 : pFile->Read(arrText.data(), int(arrText.size()));
     pFile->Release();
-    ParseRagDollForceDefs(arrText.data(), std::max(nRead, 0));
+    const int nIgnored = ParseRagDollForceDefs(arrText.data(), std::max(nRead, 0));
+    if (nIgnored > 0)
+        REPORT_ERROR("Rag-doll force definitions %s: %d lines are neither sections, locator lists nor forces; "
+                     "they are left out", RAG_DOLL_FORCE_FILE, nIgnored);
 }
 
 int FindRagDollForceSet(const char* szName)

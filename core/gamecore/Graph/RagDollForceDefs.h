@@ -63,10 +63,10 @@ struct SRagDollSettings {
 SRagDollSettings& RagDollSettings();
 
 // Empties both tables and reads the file through the virtual file system; a missing file leaves them
-// empty, silently.
+// empty, silently; lines it cannot read are left out and said once.
 void LoadRagDollForceDefs();
-// Empties both tables and reads the text.
-void ParseRagDollForceDefs(const char* pText, int nSize);
+// Empties both tables and reads the text; the count of lines that are none of its forms.
+int ParseRagDollForceDefs(const char* pText, int nSize);
 // First entry of that name (without case); -1 for none or a null name.
 int FindRagDollForceSet(const char* szName);
 int FindRagDollLocators(const char* szName);

@@ -167,6 +167,8 @@ public:
     virtual void SetScreenDisplayLayout(int nMode, int nSecond) = 0;
     // Adds a message, word-wrapped into lines, to the screen display dialog; nothing while none exists.
     virtual void AddScreenDisplayMessage(const CSStringW& strText) = 0;
+    // Closes the command bar and the round map when the local player's interface locks now forbid them.
+    virtual void CloseLockedDialogs() = 0;
     // The hero dialog's notice flag; the dialog clears it when it shows its fourth tab.
     virtual void SetHeroDialogNotice(int nValue) = 0;
     // The render-effect level moves toward nPercent by 1.5 each interface tick; the engine's level is

@@ -2,8 +2,8 @@
 // The progress of a running load: the steps it will report with their relative weights, the total of
 // the weights and the fraction done (0 to 1). Whoever loads (a saved game, a campaign start, levels
 // coming near the hero) makes one current; the level readers report each finished step by name, and the
-// screen that shows the progress redraws. The session holds the current one; the in-game interface
-// draws it (until it does, a progress counts its redraws and shows nothing). Main thread only.
+// screen that shows the progress redraws. The session holds the current one; the load-progress dialog
+// draws it. Main thread only.
 #include "enginecore/StdLib/Map.h"
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"

@@ -39,9 +39,17 @@ public:
     virtual bool LoadJoinGameState(const uint8_t* /*pData*/, size_t /*nLength*/, int /*nJoinSlot*/) { return false; }
     // Every peer: the joined player nPlayer takes part from the restarted turns on.
     virtual void OnJoinReady(int /*nPlayer*/) {}
+    // Host: the game is on its way to joiner nId; the joiner nId is in, or out (its join's windows close).
+    virtual void ShowJoinStatus(uint32_t /*nId*/) {}
+    virtual void CloseJoinDialogs(uint32_t /*nId*/) {}
     // Players the game holds, and whether player index nPlayer is free for a joiner.
     virtual int GetMaxPlayers() { return 8; }
     virtual bool IsPlayerSlotFree(int /*nPlayer*/) { return true; }
+
+    // ---- players who leave ----
+    // Host: player nPlayer left the session; the packet of its leaving order, which the layer puts into
+    // the turns in that player's own name, so every peer removes it in the same turn. Empty: none.
+    virtual std::vector<uint8_t> BuildPlayerLeftPacket(int /*nPlayer*/) { return {}; }
 };
 
 IGameNetwork* GetGameNetwork();

@@ -45,9 +45,20 @@ void GetInterfaceCursor(int& x, int& y)
     y = y8 / 8;
 }
 
+void SetInterfaceCursor(int x, int y)
+{
+    if (s_pHost)
+        s_pHost->SetCursorPosition(x, y);
+}
+
 int IsInterfacePadInUse()
 {
     return s_pHost ? s_pHost->IsPadInUse() : 0;
+}
+
+uint32_t GetInterfaceMouseButtons()
+{
+    return s_pHost ? s_pHost->GetMouseButtons() : 0;
 }
 
 int GetInterfaceCursorSize()

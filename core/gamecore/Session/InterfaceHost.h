@@ -16,6 +16,10 @@ public:
     virtual uint32_t GetFrameCount() = 0;
     // The cursor position in 1/8 pixel.
     virtual void GetCursorPosition(int& nX8, int& nY8) = 0;
+    // Moves the cursor to a pixel (the pad selection puts it on the selected control).
+    virtual void SetCursorPosition(int, int) {}
+    // The mouse buttons and modifier keys held now, in the input layer's modifier word.
+    virtual uint32_t GetMouseButtons() { return 0; }
     // A game pad is present and pad input is enabled.
     virtual int IsPadInUse() = 0;
     // The mouse cursor's size in pixels.
@@ -37,7 +41,9 @@ uint32_t GetInterfaceTime();
 int GetInterfaceTimeRate();
 uint32_t GetInterfaceFrameCount();
 void GetInterfaceCursor(int& x, int& y);
+void SetInterfaceCursor(int x, int y);
 int IsInterfacePadInUse();
+uint32_t GetInterfaceMouseButtons();
 int GetInterfaceCursorSize();
 void GetInterfacePadLeftStick(int& x, int& y);
 int IsInterfacePadCodeHeld(int nCode);

@@ -12,21 +12,21 @@ struct SInterfaceSwitches {
     int m_bWorldInput = 1;
     // HUD panels are shown.
     int m_bHud = 1;
-    // Cursor effects are drawn (the front end's intro videos clear it while they play).
+    // Cursor effects are drawn.
     int m_bCursor = 1;
     // World markers over objects are drawn.
     int m_bMarkers = 1;
     // Set by the dialog layer while a dialog that covers the whole world is open: the frame then draws only
     // the interface, and the world's notices wait.
     int m_bWorldHidden = 0;
-    // Set by the interface once a frame: CURSOR_NONE, else the main cursor number in bits 0-7, cursors
+    // The cursor to draw: CURSOR_NONE, else the main cursor number in bits 0-7, cursors
     // drawn over it in bits 8-15, 16-23 and 24-30 (0: none), and bit 31 asking for particle cursors even
     // while the device cursor is in use.
     int m_nCursorValue = 0;
     // Added by the dialog controls to texts shown next to the pointer (pixels).
     int m_anCursorTextOffset[2] = {};
-    // Set by the interface once a frame: the pointer lies over its panels, and the id of the item under
-    // it (0: none). The world takes the pointer only when both are clear.
+    // The pointer lies over the interface's panels, and the id of the item under it (0: none). The world
+    // takes the pointer only when both are clear.
     int m_bPointerOver = 0;
     int m_nPointedItem = 0;
 };

@@ -30,6 +30,12 @@ public:
     virtual bool SendUserCommand(int32_t /*nUserId*/, const std::vector<uint8_t>& /*command*/) { return false; }
     // Whether the user's invitations of the kind (0 a guild, 1 a trade) are answered as ignored unseen.
     virtual bool IgnoresInvitationsFrom(int /*nKind*/, int32_t /*nUserId*/) const { return false; }
+    // A script raised a value of the local player's hero (its tally) or of the local player (its
+    // group's value) by the amount: the service ranks the player by these gains.
+    virtual void ReportHeroValueGain(int32_t /*nAmount*/) {}
+    virtual void ReportPlayerValueGain(int32_t /*nAmount*/) {}
+    // The player changed the hero (the hero screen closed): a town's other users get it again.
+    virtual void MarkHeroChanged() {}
 };
 
 IOnlineService& GetOnlineService();

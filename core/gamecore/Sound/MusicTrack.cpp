@@ -42,6 +42,8 @@ CSStringA s_strRequestName;
 int s_nRequestPending = 0;
 int s_nMusicState = MUSIC_STATE_NONE;
 int s_nCountdown = 0;
+// The player's switch of the menu music ("/music off" in the online chat), on until switched.
+bool s_bMenuMusicOn = true;
 
 void Log(const char* szFormat, const char* szName, int a = 0, int b = 0)
 {
@@ -275,7 +277,7 @@ void UpdateMusicRequest()
         }
         return;
     }
-    if (!world.IsGameRunning() && world.IsMusicEnabled() && world.IsMenuMusicEnabled()) {
+    if (!world.IsGameRunning() && world.IsMusicEnabled() && world.IsMenuMusicEnabled() && s_bMenuMusicOn) {
         if ((XACT::IsTrackPlaying() && s_nMusicState == MUSIC_STATE_MAIN_MENU) || world.GetTopModalDialogId() == MAIN_MENU_DIALOG)
             return;
         s_nMusicState = MUSIC_STATE_MAIN_MENU;
@@ -323,6 +325,17 @@ void StopMusic()
 {
     XACT::FadeOutTrack();
     s_nMusicState = MUSIC_STATE_NONE;
+}
+
+void SetMenuMusicSwitch(bool bOn)
+{
+    s_bMenuMusicOn = bOn;
+    ISoundWorld& world = GetSoundWorld();
+    if ((bOn && world.IsMusicEnabled()) || world.IsGameRunning())
+        return;
+    if (XACT::IsTrackPlaying())
+        StopMusic();
+    ResetMusicRequest();
 }
 
 void ResetMusicRequest()

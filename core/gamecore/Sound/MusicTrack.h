@@ -50,3 +50,5 @@ void PlayMusicTrack(const char* szName, int nMusicState, int bLoop, int nMode);
 void StopMusic();
 // Forgets the request (a new game, shutdown).
 void ResetMusicRequest();
+// Switches the menu's music on or off; off (or with the music option off) outside a game it stops.
+void SetMenuMusicSwitch(bool bOn);

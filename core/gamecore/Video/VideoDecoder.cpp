@@ -190,10 +190,14 @@ int LoadVideoSubtitles(VideoDecoder& decoder, const char* szFileName)
         strContent.append(abChunk, size_t(nRead));
     // Lines of any length: carriage returns are dropped, a line feed ends a line.
     std::string strLine;
+    int nIgnored = 0;
     auto fnTakeLine = [&] {
         VideoSubtitle subtitle;
-        if (!strLine.empty() && ParseSubtitleLine(strLine.c_str(), subtitle))
+        const bool bBlank = strLine.find_first_not_of(" \t") == std::string::npos;
+        if (!bBlank && ParseSubtitleLine(strLine.c_str(), subtitle))
             decoder.m_arrSubtitles.push_back(subtitle);
+        else if (!bBlank)
+            ++nIgnored;
         strLine.clear();
     };
     for (char c : strContent) {
@@ -203,6 +207,9 @@ int LoadVideoSubtitles(VideoDecoder& decoder, const char* szFileName)
             strLine += c;
     }
     fnTakeLine();
+    if (nIgnored > 0)
+        REPORT_ERROR("Subtitles %s: %d lines are no subtitle lines (two time stamps, then the text); left out",
+                     szFileName, nIgnored);
     return int(decoder.m_arrSubtitles.size());
 }
 

@@ -128,6 +128,9 @@ void SetLockBits(uint32_t nPlayer, int32_t nBits)
 {
     if (CPlayerInterface* pPlayer = PlayerOf(nPlayer))
         pPlayer->SetLockBits(nBits);
+    // The local player's screen shows no panel the new locks forbid.
+    if (LocalPlayerOf(nPlayer))
+        GetUserInterface().CloseLockedDialogs();
 }
 
 // ---- conversations ----

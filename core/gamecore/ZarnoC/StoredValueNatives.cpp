@@ -16,6 +16,8 @@
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/GamePlayers.h"
+#include "gamecore/Session/OnlineService.h"
+#include "gamecore/Session/Session.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/GameObjectNatives.h"
@@ -436,10 +438,19 @@ int32_t GetTally(uint32_t nHero)
     return pHero ? pHero->m_nTally : 0;
 }
 
+bool IsLocalPlayersHero(const CHero* pHero)
+{
+    return pHero && GetSession().m_nLocalPlayer >= 0 && GetPlayerIndexOfHero(pHero) == GetSession().m_nLocalPlayer;
+}
+
 void AddTally(uint32_t nHero, int32_t nDelta)
 {
-    if (CHero* pHero = Hero(nHero))
-        pHero->m_nTally = ClampedSum(pHero->m_nTally, nDelta, 0, INT32_MAX);
+    CHero* pHero = Hero(nHero);
+    if (!pHero)
+        return;
+    pHero->m_nTally = ClampedSum(pHero->m_nTally, nDelta, 0, INT32_MAX);
+    if (IsLocalPlayersHero(pHero))
+        GetOnlineService().ReportHeroValueGain(nDelta);
 }
 
 // Counters below 0 count into the first, above the last into the last. The sum saturates at the 32-bit
@@ -490,8 +501,11 @@ void AddToHeroGroupValue(uint32_t nHero, int32_t nDelta)
 {
     const int nGroup = GetHeroPlayerGroup(nHero);
     IScriptSession& session = GetScriptSession();
-    if (nGroup >= 0)
-        session.SetPlayerGroupValue(nGroup, ClampedSum(session.GetPlayerGroupValue(nGroup), nDelta, 0, INT32_MAX));
+    if (nGroup < 0)
+        return;
+    session.SetPlayerGroupValue(nGroup, ClampedSum(session.GetPlayerGroupValue(nGroup), nDelta, 0, INT32_MAX));
+    if (IsLocalPlayersHero(Hero(nHero)))
+        GetOnlineService().ReportPlayerValueGain(nDelta);
 }
 
 // ---- the hero's template: its flag word and its 40 base skills ----

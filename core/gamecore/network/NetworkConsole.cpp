@@ -78,6 +78,10 @@ std::vector<SConsoleDecl> DescribeNetworkSettings(SNetworkSettings& s)
         ConsoleVar("Network.PreferSimulator", s.m_bPreferSimulator, 0, 0, 1, "games host and join on the loopback"),
         ConsoleVar("Network.OnePlayerTests", s.m_bOnePlayerTests, 0, 0, 1, "a hosted game starts with its host alone"),
         ConsoleVar("Network.ReplayPackets", s.m_bReplayPackets, 0, 0, 1, "the recorded game packets are replayed"),
+        ConsoleVar("Network.JoinRequestWaitMs", s.m_nJoinRequestWaitMs, 5000, 100, 600000,
+                   "milliseconds a player connecting to a running game has to ask to join before it is refused"),
+        ConsoleVar("Network.JoinLoadWaitMs", s.m_nJoinLoadWaitMs, 60000, 1000, 3600000,
+                   "milliseconds a joining player has to load the running game before it is refused"),
     };
 }
 

@@ -48,6 +48,7 @@ bool CDataOutStream::Send(std::vector<uint8_t> arrBlock)
     if (m_bSending)
         return false;
     m_arrBlock = std::move(arrBlock);
+    m_nBlockSize = m_arrBlock.size();
     m_nPosition = 0;
     m_nWindowBase = 0;
     m_nLastChunk = -1;
@@ -185,6 +186,18 @@ void CDataInStream::StartTransfer(uint32_t nWindow)
     m_bHeaderJudged = false;
     m_header = SDataBlockHeader();
     m_nBlockLength = 0;
+}
+
+void CDataOutStream::GetProgress(uint64_t& nSent, uint64_t& nTotal) const
+{
+    nTotal = m_nBlockSize;
+    nSent = m_bSending ? m_nPosition : m_nBlockSize;
+}
+
+void CDataInStream::GetProgress(uint64_t& nReceived, uint64_t& nTotal) const
+{
+    nTotal = m_bHeaderJudged || m_bComplete ? m_nBlockLength : 0;
+    nReceived = m_bComplete ? nTotal : std::min<uint64_t>(m_arrBlock.size(), nTotal);
 }
 
 void CDataInStream::OnData(const std::vector<uint8_t>& arrPayload)

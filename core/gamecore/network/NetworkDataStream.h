@@ -50,6 +50,8 @@ public:
     // Starts sending a block (replacing nothing): false while a transfer runs.
     bool Send(std::vector<uint8_t> arrBlock);
     bool IsSending() const { return m_bSending; }
+    // Bytes of the last block given to the chunks so far, of its size (both the size once it is sent).
+    void GetProgress(uint64_t& nSent, uint64_t& nTotal) const;
     // Every update: sends chunks while the window and the link allow, repeats the last one now and then.
     void OnTimer();
     // The receiver's requests (payload 6) and window acknowledgement (payload 7), checked here.
@@ -65,6 +67,7 @@ private:
     const PeerId m_nTarget;
     std::vector<uint8_t> m_arrBlock;
     size_t m_nPosition = 0;
+    size_t m_nBlockSize = 0;
     bool m_bSending = false;
     uint32_t m_nWindowBase = 0;
     int64_t m_nLastChunk = -1;
@@ -84,6 +87,9 @@ public:
     void OnData(const std::vector<uint8_t>& arrPayload);
     // Every update: requests the chunks that are due and repeats the window acknowledgement.
     void OnTimer();
+    // Bytes of the block received in order so far, of its size (0 of 0 until its header is judged; both
+    // the size once it is complete).
+    void GetProgress(uint64_t& nReceived, uint64_t& nTotal) const;
 
 private:
     void StartTransfer(uint32_t nWindow);

@@ -62,12 +62,17 @@ void CNetworkLobby::Open()
     Close();
     Reset();
     for (const auto& [nId, pfnHandler] : s_arrHandlers)
-        m_layer.RegisterMessageHandler(nId, [this, pfnHandler](int nSlot, const uint8_t* p, size_t nLength) {
-            if (pfnHandler)
-                (this->*pfnHandler)(nSlot, p, nLength);
-            return 1;
-        });
+        Register(nId, pfnHandler);
     m_bOpen = true;
+}
+
+void CNetworkLobby::Register(uint32_t nId, Handler pfnHandler)
+{
+    m_layer.RegisterMessageHandler(nId, [this, pfnHandler](int nSlot, const uint8_t* p, size_t nLength) {
+        if (pfnHandler)
+            (this->*pfnHandler)(nSlot, p, nLength);
+        return 1;
+    });
 }
 
 void CNetworkLobby::Close()
@@ -202,8 +207,10 @@ void CNetworkLobby::OnPlayerJoined(int nNetworkSlot)
         FindSlotOfPlayer(nNetworkSlot) >= 0)
         return;
     const int nFree = FindFreeSlot();
-    if (nFree >= 0)
-        SendSlotChange(m_layer.GetLocalId(), true, nFree);
+    if (nFree < 0)
+        return;
+    SendSlotChange(m_layer.GetLocalId(), true, nFree);
+    m_game.OnLobbyHostSeated();
 }
 
 void CNetworkLobby::OnPlayerLeft(int nNetworkSlot)
@@ -255,6 +262,10 @@ void CNetworkLobby::OnAdmissionRequest(int nSenderSlot, const uint8_t*, size_t)
         std::vector<uint8_t> arr = Message(LOBBY_REFUSED);
         AppendLE32(arr, uint32_t(nReason));
         Send(arr, nSender);
+        // A player asking the lobby of a running game is no late joiner: its join, which pauses the game
+        // for everybody, ends here.
+        if (m_layer.IsGameRunning())
+            m_layer.AnswerJoinRequest(nSender, false);
         return;
     }
     if (nSender != m_layer.GetLocalId())
@@ -416,6 +427,7 @@ void CNetworkLobby::BeginGameStart()
     for (SLobbySlot& slot : m_arrSlots)
         slot.m_nValueState = 0;
     Send(Message(LOBBY_GAME_STARTING), PEER_ALL_PLAYERS);
+    m_game.OnLobbyStarting();
 }
 
 bool CNetworkLobby::TryStartGame()
@@ -464,6 +476,11 @@ bool CNetworkLobby::StartGame(uint32_t nSeed)
     // Every peer draws the game's seeds from the host's one.
     SeedSessionWords(nSeed);
     Close();
+    // The host still answers players who ask its lobby for a place: the game runs, so they are refused.
+    if (m_layer.IsHost()) {
+        Register(LOBBY_ADMISSION_REQUEST, &CNetworkLobby::OnAdmissionRequest);
+        m_bOpen = true;
+    }
     std::vector<SLobbyPlayer> arrPlayers;
     bool bLocalHolds = false;
     for (int i = 0; i < LOBBY_SLOTS; ++i) {

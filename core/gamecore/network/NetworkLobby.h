@@ -89,6 +89,10 @@ public:
     virtual void OnLobbyCountdown(int /*nValue*/) {}
     // The lobby gave up: the game did not start, or the host refused this player.
     virtual void OnLobbyEnded() {}
+    // On the host: its own player took the first slot (the session is open to others), and the
+    // countdown to the start began.
+    virtual void OnLobbyHostSeated() {}
+    virtual void OnLobbyStarting() {}
 };
 
 class CNetworkLobby {
@@ -132,6 +136,8 @@ public:
 
 private:
     using Handler = void (CNetworkLobby::*)(int nSenderSlot, const uint8_t* p, size_t nLength);
+    // Registers one handler with the layer (a null one takes the message and does nothing).
+    void Register(uint32_t nId, Handler pfnHandler);
 
     void OnAdmissionRequest(int nSenderSlot, const uint8_t* p, size_t nLength);
     void OnLobbyState(int nSenderSlot, const uint8_t* p, size_t nLength);

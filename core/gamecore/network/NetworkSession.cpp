@@ -87,10 +87,12 @@ void CNetworkSession::OnStatus(int nStatus)
         if (!m_bJoinRunningGame)
             m_lobby.SendAdmissionRequest();
         m_voice.Start(m_strCaptureDevice.c_str());
+        m_sessionGame.OnConnected(m_bJoinRunningGame);
         return;
     }
-    // Inside a game the session goes on without the player who failed to join; in the lobby it ends.
-    if (m_sessionGame.IsInsideGame()) {
+    // Inside the session's game it goes on without the player who failed to join; a peer that has not
+    // reached that game (in the lobby, or playing a world of its own while it joins) is out of it.
+    if (m_sessionGame.IsInsideGame() && m_layer.IsGameRunning()) {
         if (nStatus == SESSION_STATUS_REFUSED || nStatus == SESSION_STATUS_CANCELLED || nStatus == SESSION_STATUS_HOST_LOST)
             m_sessionGame.ShowSessionText(FailureTextKey(nStatus));
         return;
@@ -100,8 +102,16 @@ void CNetworkSession::OnStatus(int nStatus)
 
 void CNetworkSession::EndWithText(const char* szTextKey)
 {
+    NoteFailedJoin();
     m_szTextAfterEnd = szTextKey;
+    m_sessionGame.OnSessionGaveUp();
     End();
+}
+
+void CNetworkSession::NoteFailedJoin()
+{
+    if (m_pTransport && !m_bEndRequested && !m_layer.IsHost() && !m_layer.IsGameRunning())
+        m_sessionGame.OnJoinFailed();
 }
 
 void CNetworkSession::Update()
@@ -109,7 +119,16 @@ void CNetworkSession::Update()
     if (!m_pTransport)
         return;
     m_layer.Update();
+    NoticeHostChange();
     FinishRequestedEnd();
+}
+
+void CNetworkSession::NoticeHostChange()
+{
+    const bool bHost = m_pTransport && m_layer.IsHost();
+    if (bHost && !m_bWasHost && m_layer.IsGameRunning() && (m_layer.GetStatus().m_nState & NET_LATE_JOINING_ALLOWED))
+        m_sessionGame.OnBecameHost();
+    m_bWasHost = bHost;
 }
 
 void CNetworkSession::FinishRequestedEnd()
@@ -124,7 +143,9 @@ void CNetworkSession::FinishRequestedEnd()
 
 void CNetworkSession::OnLobbyEnded()
 {
+    NoteFailedJoin();
     m_sessionGame.OnLobbyEnded();
+    m_sessionGame.OnSessionGaveUp();
     End();
 }
 
@@ -144,5 +165,6 @@ void CNetworkSession::End()
     m_pTransport.reset();
     m_bEndRequested = false;
     m_bJoinRunningGame = false;
+    m_bWasHost = false;
     m_szTextAfterEnd = nullptr;
 }

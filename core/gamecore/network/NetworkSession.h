@@ -23,6 +23,14 @@ public:
     virtual void ShowSessionText(const char* szTextKey) = 0;
     // True while the player is inside a game (not in the lobby or the online town).
     virtual bool IsInsideGame() = 0;
+    // A join ends before this peer reached the session's game (refused, failed, or the host lost).
+    virtual void OnJoinFailed() {}
+    // This peer reached the host; with bRunningGame it now waits for the host's answer and its game.
+    virtual void OnConnected(bool /*bRunningGame*/) {}
+    // The session ended by itself: a refusal, a failed connection, a lost host, a lobby that gave up.
+    virtual void OnSessionGaveUp() {}
+    // This peer took over as host of a running game that players may still join.
+    virtual void OnBecameHost() {}
 };
 
 class CNetworkSession final : private ILobbyGame {
@@ -43,6 +51,8 @@ public:
     // Carries out an end asked for inside an update that has returned (where the game runs the layer's
     // update itself).
     void FinishRequestedEnd();
+    // Tells the game once when this peer took over as host of a running game players may still join.
+    void NoticeHostChange();
     // Ends the session; from inside the layer's update (a hook, a lobby handler) once that returns.
     void End();
     bool IsOpen() const { return m_pTransport != nullptr; }
@@ -66,12 +76,16 @@ private:
     void OnLobbyChanged() override { m_sessionGame.OnLobbyChanged(); }
     void OnLobbyRefused(int nReason) override { m_sessionGame.OnLobbyRefused(nReason); }
     void OnLobbyCountdown(int nValue) override { m_sessionGame.OnLobbyCountdown(nValue); }
+    void OnLobbyHostSeated() override { m_sessionGame.OnLobbyHostSeated(); }
+    void OnLobbyStarting() override { m_sessionGame.OnLobbyStarting(); }
     void OnLobbyEnded() override;
 
     bool Open(std::unique_ptr<IPeerTransport> pTransport);
     void OnStatus(int nStatus);
     // Ends the session; the text (a translation key, may be null) is shown once it has ended.
     void EndWithText(const char* szTextKey);
+    // Tells the game when the session that ends was a join that never reached the game.
+    void NoteFailedJoin();
 
     CPeerNetworkLayer& m_layer;
     IGameNetwork& m_game;
@@ -83,5 +97,6 @@ private:
     std::string m_strCaptureDevice;
     bool m_bEndRequested = false;
     bool m_bJoinRunningGame = false;
+    bool m_bWasHost = false;
     const char* m_szTextAfterEnd = nullptr;
 };

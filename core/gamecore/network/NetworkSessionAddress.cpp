@@ -173,8 +173,9 @@ std::unique_ptr<IPeerTransport> JoinSessionTransport(const char* szAddress, int 
         return nullptr;
     }
     std::unique_ptr<CEnetPeerTransport> pTransport = CEnetPeerTransport::Join("0.0.0.0", strAddress.c_str(), nPort);
-    if (pTransport)
-        pTransport->SetApplicationId(SessionApplicationId());
+    if (!pTransport)
+        return nullptr;
+    pTransport->SetApplicationId(SessionApplicationId());
     ApplySimulatedLoss(*pTransport);
     return pTransport;
 }

@@ -30,9 +30,10 @@ bool CNetworkVoice::Start(const char* szCaptureDevice)
     format.nChannels = 1;
     format.nSampleRate = VOICE_SAMPLE_RATE;
     format.nBitsPerSample = 16;
-    const bool bSilentAsked = szCaptureDevice && std::strcmp(szCaptureDevice, "null") == 0;
+    const bool bNullAsked =
+        szCaptureDevice && (std::strcmp(szCaptureDevice, "null") == 0 || std::strcmp(szCaptureDevice, "tone") == 0);
     // The capture layer falls back to silence when a device does not open: that is no voice.
-    if (!m_capture.Open(szCaptureDevice, format, CAPTURE_FRAMES) || (m_capture.IsNullCapture() && !bSilentAsked) ||
+    if (!m_capture.Open(szCaptureDevice, format, CAPTURE_FRAMES) || (m_capture.IsNullCapture() && !bNullAsked) ||
         !m_capture.Start() || !m_encoder.Init(VOICE_BITS_PER_SECOND)) {
         m_capture.Close();
         m_bNotSetUp = true;

@@ -27,8 +27,8 @@ public:
     CNetworkVoice(const CNetworkVoice&) = delete;
     CNetworkVoice& operator=(const CNetworkVoice&) = delete;
 
-    // Opens the capture device by name ("null" asks for the silent capture of headless machines; empty:
-    // the default device) and the codec. False, and voice not set up, when that device cannot be had.
+    // Opens the capture device by name ("null" asks for the silent capture of headless machines, "tone"
+    // for its steady tone; empty: the default device) and the codec. False, and voice not set up, when that device cannot be had.
     bool Start(const char* szCaptureDevice);
     void Stop();
     EVoiceState GetState() const;

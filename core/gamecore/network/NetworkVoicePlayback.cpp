@@ -18,6 +18,13 @@ void CNetworkVoicePlayback::Reset()
     for (CAudioStream& stream : m_arrStreams)
         stream.Close();
     std::fill(std::begin(m_abFailed), std::end(m_abFailed), false);
+    std::fill(std::begin(m_abHeard), std::end(m_abHeard), false);
+}
+
+void CNetworkVoicePlayback::SetHeardHandler(HeardHandler fnHandler)
+{
+    CCriticalSectionLock lock(m_voice.GetLock());
+    m_fnHeard = std::move(fnHandler);
 }
 
 void CNetworkVoicePlayback::SetVolume(float fVolume)
@@ -48,4 +55,11 @@ void CNetworkVoicePlayback::Play(int nSlot, const int16_t* pSamples, int nSample
         stream.SetGain(m_fVolume);
     }
     stream.Queue(pSamples, nSamples);
+    if (m_abHeard[nSlot] || !m_fnHeard)
+        return;
+    const auto [itLow, itHigh] = std::minmax_element(pSamples, pSamples + nSamples);
+    if (nSamples > 0 && std::max(-int(*itLow), int(*itHigh)) >= VOICE_HEARD_PEAK) {
+        m_abHeard[nSlot] = true;
+        m_fnHeard(nSlot);
+    }
 }

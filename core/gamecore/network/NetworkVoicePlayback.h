@@ -8,6 +8,11 @@
 #include "gamecore/network/NetworkVoice.h"
 #include "platform/audio/AudioStream.h"
 
+#include <functional>
+
+// A sample this far from silence (of 32767) is a voice, not noise.
+constexpr int VOICE_HEARD_PEAK = 4096;
+
 class CNetworkVoicePlayback {
 public:
     // Becomes the voice's frame handler; the sound output must stay open while this lives.
@@ -22,6 +27,10 @@ public:
     void SetVolume(float fVolume);
     // Frames of a slot waiting to play.
     int GetPendingFrames(int nSlot) const;
+    // Called, under the network lock, when a speaker's voice first plays a frame louder than
+    // VOICE_HEARD_PEAK (silence never is); again only after a Reset.
+    using HeardHandler = std::function<void(int nSlot)>;
+    void SetHeardHandler(HeardHandler fnHandler);
 
 private:
     void Play(int nSlot, const int16_t* pSamples, int nSamples);
@@ -29,5 +38,7 @@ private:
     CNetworkVoice& m_voice;
     CAudioStream m_arrStreams[NET_SLOTS];
     bool m_abFailed[NET_SLOTS] = {};
+    bool m_abHeard[NET_SLOTS] = {};
+    HeardHandler m_fnHeard;
     float m_fVolume = 1.0f;
 };

@@ -67,6 +67,7 @@ void CPeerNetworkLayer::AddJoiningSlot(PeerId nId)
     *itFree = SSlot();
     itFree->m_nId = nId;
     itFree->m_nFlags = SLOT_JOINING;
+    itFree->m_nJoinStepSince = NowMs();
     m_mapSlots[nId] = int(itFree - std::begin(m_arrSlots));
     if (!IsHost())
         return;
@@ -119,6 +120,7 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
     if (nId == JOIN_REQUEST && bFromJoiner && ReadNameMessage(arr, strName)) {
         m_arrSlots[nSlot].m_strName = std::move(strName);
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REQUESTED;
+        m_arrSlots[nSlot].m_nJoinStepSince = NowMs();
         SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
     } else if (nId == JOIN_READY && bFromJoiner && arr.size() == 4 && (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_READY;
@@ -126,7 +128,8 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
         const int32_t nJoinSlot = int32_t(LoadLE32(&arr[4]));
         if (nJoinSlot >= 0 && nJoinSlot < m_pGame->GetMaxPlayers())
             m_nOwnJoinGameSlot = nJoinSlot;
-    } else if (nId == JOIN_REMOVED && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() == 8) {
+    } else if (nId == JOIN_REMOVED && bFromHost && !(m_nState & NET_GAME_RUNNING) && arr.size() == 8) {
+        // A peer outside the game (a late joiner, or one that connected without asking) is told it is out.
         if (m_hooks.m_fnStatus)
             m_hooks.m_fnStatus(-4);
     } else if (nId == JOIN_COMMIT && (bFromHost || (IsHost() && message.m_nFrom == m_nLocalId))) {
@@ -182,8 +185,11 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     m_nJoinPauseTurn = -1;
     m_arrJoinSnapshot.clear();
     m_bPlayerListChanged = true;
-    for (const auto& [nId, nPlayer] : arrJoined)
+    for (const auto& [nId, nPlayer] : arrJoined) {
+        if (IsHost())
+            m_pGame->CloseJoinDialogs(nId);
         m_pGame->OnJoinReady(nPlayer);
+    }
 }
 
 void CPeerNetworkLayer::UpdateJoins()
@@ -202,6 +208,7 @@ void CPeerNetworkLayer::UpdateJoins()
             continue;
         bAnyJoining = true;
         bAllReady = bAllReady && (slot.m_nFlags & SLOT_JOIN_READY);
+        RefuseLateJoin(slot);
         if (!(slot.m_nFlags & (SLOT_JOIN_ACCEPTED | SLOT_JOIN_REFUSED))) {
             // The question names the player: it waits for the request that carries the name.
             if (!(slot.m_nFlags & SLOT_JOIN_SHOWN) && (slot.m_nFlags & SLOT_JOIN_REQUESTED)) {
@@ -209,12 +216,14 @@ void CPeerNetworkLayer::UpdateJoins()
                 m_pGame->ShowJoinRequest(slot.m_nId);
             }
         } else if (slot.m_nFlags & SLOT_JOIN_REFUSED) {
+            m_pGame->CloseJoinDialogs(slot.m_nId);
             SendJoinMessage(slot.m_nId, JOIN_REMOVED, JOIN_REFUSED_CODE);
             m_mapSlots.erase(slot.m_nId);
             slot = SSlot();
         } else if ((slot.m_nFlags & SLOT_JOIN_REQUESTED) && !(slot.m_nFlags & SLOT_SNAPSHOT_SENT) && IsPauseSettled() &&
                    SendJoinSnapshot(nSlot)) {
             slot.m_nFlags |= SLOT_SNAPSHOT_SENT;
+            m_pGame->ShowJoinStatus(slot.m_nId);
         }
     }
     if (bAnyJoining && m_clock.m_bPaused && m_nJoinPauseTurn < 0)
@@ -239,6 +248,21 @@ void CPeerNetworkLayer::UpdateJoins()
         return;
     }
     SendJoinCommit();
+}
+
+void CPeerNetworkLayer::RefuseLateJoin(SSlot& slot)
+{
+    // Every game stands still while a player joins: a peer that never asks, or never loads what it was
+    // sent, must not hold it for ever.
+    if (slot.m_nFlags & (SLOT_JOIN_REFUSED | SLOT_JOIN_READY))
+        return;
+    const bool bAsked = (slot.m_nFlags & SLOT_JOIN_REQUESTED) != 0;
+    const int nWaitMs = bAsked ? GetNetworkSettings().m_nJoinLoadWaitMs : GetNetworkSettings().m_nJoinRequestWaitMs;
+    if (NowMs() - slot.m_nJoinStepSince < uint32_t(nWaitMs))
+        return;
+    REPORT_ERROR("Network: player %08X did not %s within %d ms and is refused", slot.m_nId,
+                 bAsked ? "load the running game" : "ask to join the running game", nWaitMs);
+    slot.m_nFlags |= SLOT_JOIN_REFUSED;
 }
 
 bool CPeerNetworkLayer::SendJoinSnapshot(int nSlot)
@@ -320,11 +344,17 @@ void CPeerNetworkLayer::LoadReceivedGameSnapshot()
         nJoinSlot = std::max(0, m_nOwnJoinGameSlot);
     }
     // Restoring takes long: outside the lock.
-    if (!m_pGame->LoadJoinGameState(arrSnapshot.data(), arrSnapshot.size(), nJoinSlot)) {
-        REPORT_ERROR("Network: the host's snapshot could not be restored");
+    const bool bRestored = m_pGame->LoadJoinGameState(arrSnapshot.data(), arrSnapshot.size(), nJoinSlot);
+    CCriticalSectionLock lock(m_lock);
+    // A game restored in part is no game to join with: the session ends (at the next update, from
+    // inside which the game side may end it).
+    if (!bRestored) {
+        REPORT_ERROR("Network: the snapshot of %zu bytes from the host %08X could not be restored", arrSnapshot.size(),
+                     m_nHostId);
+        if (m_nState & NET_LATE_JOINER)
+            m_nState |= NET_JOIN_RESTORE_FAILED;
         return;
     }
-    CCriticalSectionLock lock(m_lock);
     if (!(m_nState & NET_LATE_JOINER))
         return;
     // The restored game stays still until the commit starts the turns.

@@ -101,6 +101,7 @@ void CPeerNetworkLayer::Shutdown()
     m_pTransport = nullptr;
     m_mapSlots.clear();
     m_mapPlayerIndex.clear();
+    m_arrDepartedPlayers.clear();
     ResetSlots();
     if (m_pGame) {
         m_clock.Reset(GetTickCounter());
@@ -180,10 +181,14 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     m_clock.SetHeard(true, nSlot);
     if (bLocal) {
         m_nLocalId = nId;
-        m_nState |= bHost ? NET_HOST : NET_CONNECTED | NET_CONNECTING;
+        m_nState |= bHost ? NET_HOST : NET_CONNECTING;
     }
-    if (bHost)
+    // A joiner is connected once it has reached the host, not when its own player exists.
+    if (bHost) {
         m_nHostId = nId;
+        if (!bLocal)
+            m_nState |= NET_CONNECTED;
+    }
     m_mapSlots[nId] = nSlot;
     m_bPlayerListChanged = true;
     ResetTurnLengthStatistics();
@@ -467,6 +472,7 @@ void CPeerNetworkLayer::UpdateLocked()
         UpdateDataStreams();
     UpdateJoins();
     if (m_nState & NET_GAME_RUNNING) {
+        RemoveDepartedPlayers();
         UpdateStreams();
         UpdateWaitingText();
     }
@@ -533,6 +539,11 @@ void CPeerNetworkLayer::ReportSessionEvents()
         if (m_hooks.m_fnStatus)
             m_hooks.m_fnStatus(-6);
     }
+    if (m_nState & NET_JOIN_RESTORE_FAILED) {
+        m_nState &= ~NET_JOIN_RESTORE_FAILED;
+        if (m_hooks.m_fnStatus)
+            m_hooks.m_fnStatus(-1);
+    }
     if ((m_nState & (NET_CONNECTING | NET_CONNECTED)) == (NET_CONNECTING | NET_CONNECTED)) {
         m_nState &= ~NET_CONNECTING;
         if (m_hooks.m_fnStatus)
@@ -555,6 +566,17 @@ bool CPeerNetworkLayer::SendMemoryBlock(PeerId nTarget, const std::vector<uint8_
     if (!pStream)
         pStream = std::make_unique<CDataOutStream>(*this, nTarget);
     return pStream->Send(BuildDataBlock(DATA_KIND_MEMORY, MEMORY_BLOCK_NAME, arrData));
+}
+
+bool CPeerNetworkLayer::GetDataProgress(PeerId nId, uint64_t& nDone, uint64_t& nTotal) const
+{
+    CCriticalSectionLock lock(m_lock);
+    nDone = nTotal = 0;
+    if (auto itOut = m_mapOutStreams.find(nId); itOut != m_mapOutStreams.end())
+        itOut->second->GetProgress(nDone, nTotal);
+    else if (auto itIn = m_mapInStreams.find(nId); itIn != m_mapInStreams.end())
+        itIn->second->GetProgress(nDone, nTotal);
+    return nTotal > 0;
 }
 
 void CPeerNetworkLayer::SetDataHandlers(DataJudge fnJudge, DataHandler fnHandler)
@@ -614,6 +636,8 @@ void CPeerNetworkLayer::UpdateDataStreams()
 void CPeerNetworkLayer::CleanUpSlot(int nSlot)
 {
     SSlot& slot = m_arrSlots[nSlot];
+    if ((m_nState & NET_GAME_RUNNING) && (slot.m_nFlags & SLOT_ACTIVE) && PlayerIndexOf(slot.m_nId) >= 0)
+        m_arrDepartedPlayers.emplace_back(slot.m_nId, PlayerIndexOf(slot.m_nId));
     m_clock.SetHeard(false, nSlot);
     m_mapOutStreams.erase(slot.m_nId);
     m_mapInStreams.erase(slot.m_nId);
@@ -621,6 +645,25 @@ void CPeerNetworkLayer::CleanUpSlot(int nSlot)
     // delivered, and every peer must hand them to the same player however soon it cleaned up.
     m_mapSlots.erase(slot.m_nId);
     slot = SSlot();
+}
+
+void CPeerNetworkLayer::RemoveDepartedPlayers()
+{
+    // Every peer keeps them until they are out of the game, so a host that takes over names them too;
+    // one already out is forgotten, so nobody ever names a player who took that place later.
+    std::erase_if(m_arrDepartedPlayers, [this](const auto& departed) { return m_pGame->IsPlayerSlotFree(departed.second); });
+    if (!IsHost() || !m_pTurnBroadcast || (m_nState & NET_HOST_CHANGED) || m_arrDepartedPlayers.empty())
+        return;
+    for (const SSlot& slot : m_arrSlots)
+        if (slot.m_nFlags & SLOT_JOINING)
+            return;
+    for (const auto& [nId, nPlayer] : m_arrDepartedPlayers) {
+        const std::vector<uint8_t> arrPacket = m_pGame->BuildPlayerLeftPacket(nPlayer);
+        if (!arrPacket.empty() &&
+            !m_pTurnBroadcast->AddCommand(nId, arrPacket.data(), uint32_t(arrPacket.size()), CMD_RELIABLE, 0))
+            REPORT_ERROR("Network: the turns are full; player %d who left stays in the game", nPlayer);
+    }
+    m_arrDepartedPlayers.clear();
 }
 
 void CPeerNetworkLayer::UpdateStreams()

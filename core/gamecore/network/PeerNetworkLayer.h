@@ -46,6 +46,7 @@ constexpr uint32_t NET_LATE_JOINING_ALLOWED = 0x00000100;
 constexpr uint32_t NET_MESSAGES_PENDING = 0x00000200;
 constexpr uint32_t NET_LATE_JOINER = 0x00000400;
 constexpr uint32_t NET_HOST_LOST_JOINING = 0x00400000; // the host left while this peer joined its game
+constexpr uint32_t NET_JOIN_RESTORE_FAILED = 0x00800000; // the host's snapshot could not be restored here
 constexpr uint32_t NET_SESSION_TERMINATED = 0x01000000;
 constexpr uint32_t NET_GAME_RUNNING = 0x40000000;
 constexpr uint32_t NET_INITIALISED = 0x80000000;
@@ -93,8 +94,8 @@ struct SNetworkSessionHooks {
     std::function<void(int nSlot)> m_fnPlayerJoined;
     // After the slot of a player that left was cleaned up.
     std::function<void(int nSlot)> m_fnPlayerLeft;
-    // Status codes: 0 connected; for a player joining a running game -4 refused by the host's user, -6
-    // the host left.
+    // Status codes: 0 connected; for a player joining a running game -1 its snapshot could not be
+    // restored, -4 refused by the host (its user, or a join step that took too long), -6 the host left.
     std::function<void(int nStatus)> m_fnStatus;
     std::function<void()> m_fnSessionEnded;
 };
@@ -197,6 +198,9 @@ public:
     using DataJudge = std::function<bool(PeerId nFrom, const SDataBlockHeader& header)>;
     using DataHandler = std::function<void(PeerId nFrom, std::vector<uint8_t>&& arrData)>;
     void SetDataHandlers(DataJudge fnJudge, DataHandler fnHandler);
+    // The memory block on its way to player nId (or, when none goes there, from it): bytes so far and
+    // its size; false when no block was exchanged with that player.
+    bool GetDataProgress(PeerId nId, uint64_t& nDone, uint64_t& nTotal) const;
     // The game's player index of a transport id (filled by the game side when players are assigned).
     void SetPlayerIndex(PeerId nId, int nPlayer);
     SNetworkStatus GetStatus();
@@ -241,8 +245,10 @@ private:
         PeerId m_nId = 0;
         uint32_t m_nFlags = 0;
         bool m_bGoodbye = false;
-        // The game player index a joiner will take.
+        // The game player index a joiner will take, and when its current join step began (it connected,
+        // or asked to join).
         int m_nJoinGameSlot = -1;
+        uint32_t m_nJoinStepSince = 0;
         // The name the player gave.
         std::u16string m_strName;
     };
@@ -272,6 +278,9 @@ private:
     void DispatchLastMessagesOfLeavers();
     void ReportSessionEvents();
     void CleanUpSlot(int nSlot);
+    // Host: the players who left go out of the game through an order in their name, once no join is
+    // under way (a join's commit restarts the turns).
+    void RemoveDepartedPlayers();
     void DispatchStream(const SReceived& message, uint32_t nClass);
     void UpdateDataStreams();
     void UpdateStreams();
@@ -283,6 +292,8 @@ private:
     void DispatchJoin(const SReceived& message);
     void ApplyJoinCommit(const std::vector<uint8_t>& arr);
     void UpdateJoins();
+    // Host: refuses a joiner whose current step has outlasted its deadline.
+    void RefuseLateJoin(SSlot& slot);
     bool SendJoinSnapshot(int nSlot);
     bool AreAllPeersCaughtUp() const;
     bool IsPauseSettled() const;
@@ -327,6 +338,8 @@ private:
     SSlot m_arrSlots[NET_SLOTS];
     std::map<PeerId, int> m_mapSlots;
     std::map<PeerId, int> m_mapPlayerIndex;
+    // Players of the running game whose slot was cleaned up: transport id and game player index.
+    std::vector<std::pair<PeerId, int>> m_arrDepartedPlayers;
     SPeerStats m_arrStats[NET_SLOTS + 1];
     STurnClock m_clock;
 

@@ -4,7 +4,7 @@
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
    staggers when struck, and every special blow lands; the draws come from the game's shared generator.
    Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. The alchemy pot holds ten
-   pieces, and any two ingredients brew a healing potion. */
+   pieces, and any two ingredients brew a healing potion. An item's description is its name. */
 #include "ScriptApi.h"
 
 struct Data {
@@ -302,6 +302,23 @@ int ZC_STDCALL zc_command_23(struct Data* self, int unit, int slot, int target)
     (void)unit;
     (void)slot;
     (void)target;
+    return 1;
+}
+
+/* An item's description (its tool-tip on the item screens): the display name the screen passes. */
+int ZC_STDCALL zc_command_71(struct Data* self, int hero, int a, int b, int stats, int templateName, int block,
+                             int list, zc_stringW_var* name, int mode, zc_stringW_var* text)
+{
+    (void)self;
+    (void)hero;
+    (void)a;
+    (void)b;
+    (void)stats;
+    (void)templateName;
+    (void)block;
+    (void)list;
+    (void)mode;
+    stringW_Append(text, stringW_Value(name, 0));
     return 1;
 }
 

@@ -75,3 +75,198 @@ int ZC_STDCALL zc_state_1(struct Data* self)
     GameObject_N1393(unit, 0);
     return WAIT_FOR_ACTION;
 }
+
+/* The hero screen's orders (the inventory, the equipment, the magic slots, the alchemy pot, a storage
+   beside the hero, the parameters and skills): each passes the command's words on to the native that
+   carries it out; the natives read the whole-stack flag from the order. */
+
+/* Use or put on: entry id, equipment position (-1 its own choice), join flag, unused, template. */
+int ZC_STDCALL zc_command_68(struct Data* self, int entry, int position, int join, int unused, int item)
+{
+    Hero_UseEntry(SelfHero(self), entry, position, join, unused, item);
+    return 0;
+}
+
+/* Join: the source entry into the target entry. */
+int ZC_STDCALL zc_command_73(struct Data* self, int source, int target, int unused)
+{
+    (void)unused;
+    Hero_JoinEntries(SelfHero(self), source, target);
+    return 0;
+}
+
+/* Move on the grid: entry id, column, row. */
+int ZC_STDCALL zc_command_74(struct Data* self, int entry, int x, int y)
+{
+    Hero_MoveEntryOnGrid(SelfHero(self), entry, x, y);
+    return 0;
+}
+
+/* Take off: equipment position, column, row (-1 anywhere), the entry it joins (-1 none). */
+int ZC_STDCALL zc_command_75(struct Data* self, int position, int x, int y, int onto)
+{
+    Hero_UnequipToGrid(SelfHero(self), position, x, y, onto);
+    return 0;
+}
+
+/* Move between equipment positions, joining when asked. */
+int ZC_STDCALL zc_command_76(struct Data* self, int from, int to, int join)
+{
+    Hero_MovePosition(SelfHero(self), from, to, join);
+    return 0;
+}
+
+/* Take a card out of a magic slot: slot, booster flag, the booster's entry id. */
+int ZC_STDCALL zc_command_77(struct Data* self, int slot, int booster, int entry)
+{
+    Hero_TakeCardFromSlot(SelfHero(self), slot, entry, booster);
+    return 0;
+}
+
+/* Move a card between magic slots: source slot, target slot, booster flag, the card's entry id. */
+int ZC_STDCALL zc_command_78(struct Data* self, int source, int target, int booster, int entry)
+{
+    Hero_MoveCardBetweenSlots(SelfHero(self), target, source, booster, entry);
+    return 0;
+}
+
+/* Into the alchemy pot: entry id, pot slot. */
+int ZC_STDCALL zc_command_79(struct Data* self, int entry, int slot, int unused, int unused2, int item)
+{
+    (void)unused2;
+    (void)item;
+    Hero_PutIntoPot(SelfHero(self), entry, slot, unused);
+    return 0;
+}
+
+/* Out of the pot into the inventory: pot slot, column, row, the entry it joins. */
+int ZC_STDCALL zc_command_80(struct Data* self, int slot, int x, int y, int onto, int item)
+{
+    (void)item;
+    Hero_ReturnPotItem(SelfHero(self), slot, x, y, onto);
+    return 0;
+}
+
+/* Within the pot: from one slot to another. */
+int ZC_STDCALL zc_command_81(struct Data* self, int from, int to, int unused, int unused2, int item)
+{
+    (void)unused;
+    (void)unused2;
+    (void)item;
+    Hero_MovePotItem(SelfHero(self), from, to);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_82(struct Data* self)
+{
+    Hero_CookPotion(SelfHero(self));
+    return 0;
+}
+
+/* The alchemy formulas: the brewed recipe saved under a name, one renamed, one deleted. */
+int ZC_STDCALL zc_command_83(struct Data* self, int unused, const unsigned short* name)
+{
+    (void)unused;
+    Hero_SaveWorkingFormula(SelfHero(self), name);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_84(struct Data* self, int formula, const unsigned short* name)
+{
+    Hero_RenameFormula(SelfHero(self), formula, name);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_85(struct Data* self, int formula)
+{
+    Hero_DeleteFormula(SelfHero(self), formula);
+    return 0;
+}
+
+/* A formula chosen fills the pot with its ingredients; deselected, the pot is emptied. */
+int ZC_STDCALL zc_command_86(struct Data* self, int formula)
+{
+    Hero_FillPotFromFormula(SelfHero(self), formula);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_87(struct Data* self, int formula)
+{
+    Hero_EmptyPot(SelfHero(self), formula);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_90(struct Data* self)
+{
+    Hero_ArrangeInventory(SelfHero(self));
+    return 0;
+}
+
+/* Drops: equipment from its position, an amount of gold, an inventory entry (template, entry id). */
+int ZC_STDCALL zc_command_91(struct Data* self, int position)
+{
+    Hero_DropPosition(SelfHero(self), position);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_92(struct Data* self, int amount)
+{
+    Hero_DropMoney(SelfHero(self), amount);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_93(struct Data* self, int item, int entry)
+{
+    Hero_DropEntry(SelfHero(self), entry, item);
+    return 0;
+}
+
+/* A card dropped from a magic slot: slot, booster flag, entry id. */
+int ZC_STDCALL zc_command_94(struct Data* self, int slot, int booster, int entry)
+{
+    Hero_DropCardFromSlot(SelfHero(self), entry, slot, booster);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_95(struct Data* self, int slot, int unused, int unused2)
+{
+    (void)unused;
+    (void)unused2;
+    Hero_DropPotItem(SelfHero(self), slot);
+    return 0;
+}
+
+/* A storage beside the hero: take one piece or a stack (source, place, the entry it joins, onto the hero,
+   template), take everything, or store (or sell to a shop) the hero's entry, position or slot card. */
+int ZC_STDCALL zc_command_101(struct Data* self, GameObject storage, int source, int place, int join, int onto,
+                              int item)
+{
+    Hero_TakeItemFromObject(SelfHero(self), storage, source, place, join, onto, item);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_102(struct Data* self, GameObject storage)
+{
+    Hero_TakeAllFromObject(SelfHero(self), storage);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_103(struct Data* self, GameObject storage, int entry, int position, int card, int fromSlots,
+                              int item)
+{
+    Hero_StoreInObject(SelfHero(self), storage, fromSlots, entry, position, card, item);
+    return 0;
+}
+
+/* A parameter or a skill raised (1) or lowered (0), with the value the screen showed. */
+int ZC_STDCALL zc_command_106(struct Data* self, int attribute, int raise, int shown)
+{
+    Hero_RaiseAttribute(SelfHero(self), attribute, raise, shown);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_107(struct Data* self, int skill, int raise, int shown)
+{
+    Hero_RaiseSkill(SelfHero(self), skill, raise, shown);
+    return 0;
+}

@@ -235,7 +235,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Particles.BudgetMedium", "Particles.BudgetHigh",
     // multiplayer layer
     "Network.HeroUploadIntervalMs", "Network.ShowChannelWelcome", "Network.ChannelWelcomeShowTime",
-    "Network.PreferSimulator", "Network.AcceptJoinsUnasked", "Network.AcceptTradesUnasked", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.AdaptiveTurnLength",
+    "Network.PreferSimulator", "Network.AcceptJoinsUnasked", "Network.AcceptTradesUnasked", "Network.OnePlayerTests", "Network.ReplayPackets", "Network.JoinRequestWaitMs", "Network.JoinLoadWaitMs", "Network.VoiceCaptureDevice", "Network.Say", "Network.AdaptiveTurnLength",
     "Network.ScaleLimitsWithTurnLength", "Network.InitialTurnLength", "Network.AdaptiveMinimum",
     "Network.AdaptiveMaximum", "Network.AdaptiveHistoryThreshold", "Network.BaseIOFrequency",
     "Network.BaseMaxClientsDiff", "Network.StreamMode", "Network.BuffersPerBroadcastPacket",

@@ -68,7 +68,7 @@ TEST(PhysicDescription, DamagedFilesAreReportedAndReadOnlyAsFarAsTheirBytes)
         {"magic", arrBadMagic, 0, "Wrong header !"},
         {"version", BuildPhysicsDescriptionBytes(HingedPair(), 3), 0, "Wrong version number [3 != 2] !"},
         {"count beyond records", BuildPhysicsDescriptionBytes(HingedPair(), 2, 5), 3, "Cannot read 996 bytes !"},
-        {"negative count", BuildPhysicsDescriptionBytes(HingedPair(), 2, -4), 0, nullptr},
+        {"negative count", BuildPhysicsDescriptionBytes(HingedPair(), 2, -4), 0, "Negative record count [-4] !"},
         {"cut record", arrCut, 1, "Cannot read 996 bytes !"},
         {"cut header", {'M', 'X', 'P'}, 0, "Cannot read 12 bytes !"},
         {"mesh beyond the file", arrHugeMesh, 0, "Cannot read"},
@@ -154,6 +154,37 @@ TEST(PhysicDescription, AMissingFileIsReportedOnceAndCachedEmpty)
     EXPECT_EQ(world.CreateFromDescription(strPath.c_str(), nullptr, 0), 0);
     EXPECT_EQ(errors.Count(), 1u);
     EXPECT_TRUE(errors.Contains("Cannot open physic file ["));
+}
+
+TEST(PhysicDescription, ADamagedFileIsReportedOnceByNameAndCachedAsFarAsItsBytes)
+{
+    const std::vector<uint8_t> arrGood = BuildPhysicsDescriptionBytes(HingedPair());
+    std::vector<uint8_t> arrRandom(4096);
+    uint32_t nState = 7;
+    for (uint8_t& n : arrRandom)
+        n = uint8_t((nState = nState * 1103515245u + 12345u) >> 24);
+    const struct {
+        const char* szName;
+        std::vector<uint8_t> arrBytes;
+    } cases[] = {
+        {"Half.ODE", std::vector<uint8_t>(arrGood.begin(), arrGood.begin() + long(arrGood.size() / 2))},
+        {"Absurd.ODE", BuildPhysicsDescriptionBytes(HingedPair(), 2, 0x7FFFFFFF)},
+        {"Random.ODE", arrRandom},
+    };
+    CTempDir dir;
+    for (const auto& c : cases) {
+        const std::string strPath = dir.File(c.szName);
+        std::ofstream(strPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.arrBytes.data()), std::streamsize(c.arrBytes.size()));
+        c_PHYSIC_WORLD_ODE world("w", 0);
+        CErrorCapture errors;
+        world.CreateFromDescription(strPath.c_str(), nullptr, 0);
+        world.CreateFromDescription(strPath.c_str(), nullptr, 0);
+        size_t nNamed = 0;
+        for (const std::string& strReport : errors.Reports())
+            nNamed += strReport.find(c.szName) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(nNamed, 1u) << c.szName;
+    }
 }
 
 TEST(PhysicDescription, TheVariantTurnsPosesAnchorsAndAxesAQuarterAboutX)

@@ -154,6 +154,23 @@ TEST_F(TerrainSoupManagerTest, DamagedFilesAreRefusedWithAReportAndMakeNoNode)
     EXPECT_FALSE(HasNode("Short_0101"));
 }
 
+TEST_F(TerrainSoupManagerTest, ADamagedFragmentIsReportedOnceAndNotReadAgainOnLaterUpdates)
+{
+    std::vector<uint8_t> arrBytes = BuildPhxFile(StepGround());
+    arrBytes[8 + 4 * 16 + 20] = 0x55; // the first fragment's packed bytes
+    WriteLevel("Data", arrBytes);
+    Soup().SetCurrentLevel("Data");
+    CErrorCapture errors;
+    // The hero stands on the damaged fragment for several updates.
+    for (int i = 0; i < 4; ++i)
+        Soup().UpdateAroundPosition(2, 2);
+    size_t nUnpackReports = 0;
+    for (const std::string& strReport : errors.Reports())
+        nUnpackReports += strReport.find("Data_0000") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(nUnpackReports, 1u);
+    EXPECT_FALSE(HasNode("Data_0000"));
+}
+
 TEST_F(TerrainSoupManagerTest, CrossingABorderMovesTheGridAndClearForgetsTheLevel)
 {
     WriteLevel("Step", BuildPhxFile(StepGround()));

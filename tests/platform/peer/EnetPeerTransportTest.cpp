@@ -1,12 +1,14 @@
 // ENet over loopback UDP: three peers form a full mesh through the host, and every payload arrives with
 // the sender ENet saw.
 #include "platform/peer/EnetPeerTransport.h"
+#include "platform/peer/PeerReport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -40,7 +42,8 @@ struct CCollector final : IPeerHandler {
         std::lock_guard lock(m_mutex);
         m_arrNewHosts.push_back(nNewHost);
     }
-    void OnSessionTerminated() override {}
+    void OnSessionTerminated() override { m_bTerminated = true; }
+    std::atomic<bool> m_bTerminated{false};
     std::vector<PeerId> NewHosts()
     {
         std::lock_guard lock(m_mutex);
@@ -239,8 +242,20 @@ TEST(EnetPeerTransport, AHandlerThatIsHeldUpKeepsItsLinksServed)
 
 namespace {
 
+// The refused peer is told: its session ends, with the reason the host gave, before it ever counted as
+// having reached a host.
+std::mutex s_reportsMutex;
+std::vector<std::string> s_arrReports;
+
+void KeepReport(const char* szMessage)
+{
+    std::lock_guard lock(s_reportsMutex);
+    s_arrReports.emplace_back(szMessage);
+}
+
 TEST(EnetPeerTransport, APeerOfAnotherApplicationIsRefused)
 {
+    const PlatformReportFn pfnBefore = PeerReportHook().Set(KeepReport);
     CCollector host, same, other;
     auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
     ASSERT_TRUE(pHost);
@@ -258,6 +273,15 @@ TEST(EnetPeerTransport, APeerOfAnotherApplicationIsRefused)
     // The other application's peer took part in nothing meanwhile.
     EXPECT_EQ(other.Players(), 1u);
     EXPECT_EQ(host.m_setPlayers.count(pOther->GetLocalId()), 0u);
+    ASSERT_TRUE(WaitFor([&] { return other.m_bTerminated.load(); }));
+    EXPECT_FALSE(same.m_bTerminated);
+    PeerReportHook().Set(pfnBefore);
+    std::lock_guard lock(s_reportsMutex);
+    ASSERT_EQ(s_arrReports.size(), 1u);
+    EXPECT_NE(s_arrReports[0].find("refused the link: it plays another program or other game data"), std::string::npos)
+        << s_arrReports[0];
+    EXPECT_NE(s_arrReports[0].find("127.0.0.1:" + std::to_string(pHost->GetPort())), std::string::npos)
+        << s_arrReports[0];
 }
 
 } // namespace

@@ -47,11 +47,13 @@ int ReadOnlineHeroSummary(SHeroCharacterRecord& record, CSArchive& archive)
     CHeroGameplayData& data = record.m_Data;
     data = CHeroGameplayData();
     RestoreLookFields(archive, data);
-    int32_t nLevel = 0, nFraction = 0;
+    // The statistics block is packed: its fields are read into locals and stored by value.
+    int32_t nLevel = 0, nExperience = 0, nFraction = 0;
     archive.ReadI32(nLevel);
-    archive.ReadI32(data.m_Stats.m_nExperience);
+    archive.ReadI32(nExperience);
     archive.ReadI32(nFraction);
     data.m_Stats.m_nLevel = ClampToShort(nLevel);
+    data.m_Stats.m_nExperience = nExperience;
     data.m_Stats.m_nExperienceFraction = ClampToShort(nFraction);
     for (CInventoryItem& item : data.m_aEquipped) {
         uint32_t nTemplateId = 0;

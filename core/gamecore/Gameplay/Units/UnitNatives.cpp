@@ -203,31 +203,6 @@ constexpr int CREATE_FREE_PLACE_SEARCH = 320;
 // The low bits of the terrain fit flags: the object follows the ground whatever height it was given.
 constexpr uint32_t FIT_FLAGS_GROUND = 0xF;
 
-// Places a made object into its target level (or keeps it there while the level is not loaded); the
-// level holds it from then on.
-void PlaceCreatedObject(CStoreable& object, CWorld& level, CSPoint3D position, uint8_t nDirection)
-{
-    if (!level.IsFullyLoaded()) {
-        level.ParkObject(&object, position, nDirection);
-        return;
-    }
-    const bool bFit = position.z == 0;
-    CSPoint3D free;
-    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) &&
-        FindFreePlaceNearUnit(static_cast<CUnitBase&>(object), free, level, CREATE_FREE_PLACE_SEARCH, position, 0))
-        position = free;
-    const uint8_t anDir[3] = {nDirection, 0, 0};
-    // A missile made as an object flies off on its own, along the direction, without shooter or target.
-    if (IsClassIdOf(object.GetClassId(), CLASS_ID_MISSILE)) {
-        static_cast<CMissile&>(object).LaunchFromObject(nullptr, object.GetParamsId(), &level, nullptr, 0, nullptr,
-                                                        position, position, anDir);
-        return;
-    }
-    object.PlaceInLevel(&level, position, anDir, 0, 0, 1);
-    if (bFit || (object.GetTerrainFitFlags() & FIT_FLAGS_GROUND) != 0)
-        object.FitToGround(0);
-}
-
 // Makes the object an object-id text describes (name, numbers, sub-objects) at a point of the level's
 // frame: a unit only inside the level itself, anything else in the level or the neighbour that holds
 // the point. Null when the text names nothing or no level holds the point.
@@ -487,3 +462,26 @@ const SScriptRoutine* GetUnitRoutines(int& nCount)
 const CScriptRoutineSource s_unitRoutines(&GetUnitRoutines);
 
 } // namespace
+
+void PlaceCreatedObject(CStoreable& object, CWorld& level, CSPoint3D position, uint8_t nDirection)
+{
+    if (!level.IsFullyLoaded()) {
+        level.ParkObject(&object, position, nDirection);
+        return;
+    }
+    const bool bFit = position.z == 0;
+    CSPoint3D free;
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) &&
+        FindFreePlaceNearUnit(static_cast<CUnitBase&>(object), free, level, CREATE_FREE_PLACE_SEARCH, position, 0))
+        position = free;
+    const uint8_t anDir[3] = {nDirection, 0, 0};
+    // A missile made as an object flies off on its own, along the direction, without shooter or target.
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_MISSILE)) {
+        static_cast<CMissile&>(object).LaunchFromObject(nullptr, object.GetParamsId(), &level, nullptr, 0, nullptr,
+                                                        position, position, anDir);
+        return;
+    }
+    object.PlaceInLevel(&level, position, anDir, 0, 0, 1);
+    if (bFit || (object.GetTerrainFitFlags() & FIT_FLAGS_GROUND) != 0)
+        object.FitToGround(0);
+}

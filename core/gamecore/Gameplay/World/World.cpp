@@ -199,6 +199,7 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     CLevelMarkersArray arrMarkers;
     if (!ReadLevelHeaderAndMarkers(archive, header, arrMarkers)) {
         REPORT_ERROR("Level %s: damaged header or markers", m_strFileName.GetText());
+        m_bFileDamaged = bFull ? 1 : m_bFileDamaged;
         return 0;
     }
     // The header sizes the level's grids: it is taken only once its tables agree with it.
@@ -222,9 +223,10 @@ int CWorld::ReadLevelFile(CSArchive& archive, bool bFull)
     CArray<CSStringA> arrLines;
     if (!ReadLevelTerrainBlock(archive, m_terrain, header.m_nWidth, header.m_nHeight) ||
         !ReadLevelObjectBlock(archive, arrLines) || !m_arrObjectsLists.SetSize(header.m_nWidth >> 2, header.m_nHeight >> 2)) {
-        REPORT_ERROR("Level %s: damaged terrain or object block", m_strFileName.GetText());
+        REPORT_ERROR("Level %s: damaged terrain or object block; it stays unloaded", m_strFileName.GetText());
         FreeLoadedData();
         m_bFullyLoaded = 0;
+        m_bFileDamaged = 1;
         return 0;
     }
     adoptHeader();
@@ -324,7 +326,7 @@ int CWorld::LoadLevelFile(const char* szPath, bool bFull)
 
 void CWorld::LoadFullLevel(bool bAsync)
 {
-    if (m_bFullyLoaded || m_strFileName.IsEmpty() || CFileManager::GetFileTime(m_strFileName) == 0)
+    if (m_bFullyLoaded || m_bFileDamaged || m_strFileName.IsEmpty() || CFileManager::GetFileTime(m_strFileName) == 0)
         return;
     if (bAsync) {
         if (!FileAsyncLoaderQueue(m_strFileName, nullptr, nullptr, nullptr, 0)) {

@@ -168,9 +168,11 @@ public:
     // cannot be opened or is damaged (reported).
     int LoadLevelFile(const char* szPath, bool bFull);
     // Loads the whole level unless it is loaded: with bAsync only once the background loader has the
-    // file (IsFullLoadPending until then; call again later).
+    // file (IsFullLoadPending until then; call again later). A level file found damaged by a full load
+    // is not read again by later calls: it was reported once and stays unloaded.
     void LoadFullLevel(bool bAsync);
     bool IsFullLoadPending() const { return m_bFullLoadPending != 0; }
+    bool IsLevelFileDamaged() const { return m_bFileDamaged != 0; }
     // Gives up the terrain and the cells; objects that must survive are parked, objects held elsewhere
     // leave the level hidden. Asked for during the level's update, it runs when the update ends.
     void UnloadLevelData();
@@ -566,6 +568,7 @@ private:
     int32_t m_bFullyLoaded = 0;
     int32_t m_bWasFullyLoaded = 0;
     int32_t m_bFullLoadPending = 0;
+    int32_t m_bFileDamaged = 0;
     int32_t m_bDistantDataPending = 0;
     int32_t m_bSlotLoadPending = 0;
     CArray<CRef<CStoreable>> m_arrParkedObjects;

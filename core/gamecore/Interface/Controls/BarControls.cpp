@@ -2,6 +2,7 @@
 
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/ScrollableItem.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PiecePanel.h"
 #include "gamecore/Session/InterfaceScale.h"
@@ -169,7 +170,7 @@ int CSBarBase::OnMouseMove(int x, int y, uint32_t)
     const uint32_t nNow = GetInterfaceTime();
     if (nNow - m_nPressTime >= m_nRepeatDelay && nNow - m_nLastRepeat >= m_nRepeatInterval) {
         m_nLastRepeat = nNow;
-        StepOnce(m_bKeyRepeat);
+        OnRepeatStep(StepOnce(m_bKeyRepeat));
     }
     return 1;
 }
@@ -346,9 +347,28 @@ int CSSliderCtrl::OnXPadButtonDown(int nCode)
     m_bKeyRepeat = 1;
     m_nDragMode = nCode == PAD_DECREASE ? BAR_PART_START : BAR_PART_END;
     m_nPressTime = m_nLastRepeat = GetInterfaceTime();
-    StepOnce(0);
+    if (StepOnce(0))
+        PlayInterfaceCustomWave(CUSTOM_WAVE_SET_SLIDER);
     TakeFocus(1);
     return 1;
+}
+
+void CSSliderCtrl::OnRepeatStep(bool bMoved)
+{
+    if (bMoved && m_bKeyRepeat) {
+        StartSliderSound();
+        m_bSoundPlaying = 1;
+    } else {
+        StopLoopSound();
+    }
+}
+
+void CSSliderCtrl::StopLoopSound()
+{
+    if (!m_bSoundPlaying)
+        return;
+    StopSliderSound();
+    m_bSoundPlaying = 0;
 }
 
 int CSSliderCtrl::OnXPadButtonUp(int nCode)
@@ -358,6 +378,7 @@ int CSSliderCtrl::OnXPadButtonUp(int nCode)
     OnPosChanged(m_fPos, 1);
     ReleaseCapture();
     m_bKeyRepeat = 0;
+    StopLoopSound();
     m_nDragMode = 0;
     return 1;
 }
@@ -369,8 +390,10 @@ int CSSliderCtrl::IsSelectable()
 
 void CSSliderCtrl::OnSelect(int bSelected)
 {
-    if (!bSelected && HasParentFocus())
+    if (!bSelected && HasParentFocus()) {
         ReleaseCapture();
+        StopLoopSound();
+    }
 }
 
 // ---- CSScrollEdge ----

@@ -77,6 +77,8 @@ public:
 protected:
     // A page-area click; the base lands the thumb's centre on the click.
     virtual void PageJump(int nPart, int nCoordinate);
+    // After each auto-repeat step: whether it moved the thumb.
+    virtual void OnRepeatStep(bool) {}
     bool IsVertical() const { return (m_dwState & BAR_VERTICAL) != 0; }
     int Axis(int x, int y) const { return IsVertical() ? y : x; }
     int ThumbLength() const;
@@ -141,8 +143,15 @@ public:
     int IsSelectable() override;
     void OnSelect(int bSelected) override;
 
+protected:
+    // A pad-driven repeat that moves the thumb plays the looped slider sound; any other stops it.
+    void OnRepeatStep(bool bMoved) override;
+
 private:
+    void StopLoopSound();
+
     int m_nLineStep = 1;
+    int m_bSoundPlaying = 0;
     int m_nSliderMinimum = 0;
     int m_nSliderMaximum = 100;
     int m_nSliderValue = 0;

@@ -2,6 +2,7 @@
 
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogGeometry.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -269,7 +270,15 @@ int CSButton::HitTest(int x, int y, int nFlag)
 void CSButton::Press(int bCapture)
 {
     SetLookBits(CTRL_PRESSED, 1);
+    PlayLookSound();
     TakeFocus(bCapture);
+}
+
+void CSButton::PlayLookSound()
+{
+    const int nState = GetLookState();
+    if (nState >= 0)
+        PlayTemplateStateWave(GetTemplate(), uint16_t(nState));
 }
 
 int CSButton::OnMouseMove(int x, int y, uint32_t)
@@ -351,8 +360,10 @@ int CSButton::OnLButtonUp(int x, int y, uint32_t nKeys)
         }
         CheckInGroup();
     }
-    if (m_nId != -1 && !(nKeys & KEYS_DOUBLE_CLICK))
+    if (m_nId != -1 && !(nKeys & KEYS_DOUBLE_CLICK)) {
+        PlayLookSound();
         Notify(DMSG_COMMAND, 0);
+    }
     return 1;
 }
 

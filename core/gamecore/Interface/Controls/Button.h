@@ -101,7 +101,10 @@ private:
     void AddFramePart(int nPart, const SInterfaceRect& rect, CItemTemplate* pTemplate);
     // Sets or clears look bits on the button and its caption item together.
     void SetLookBits(uint32_t nBits, int bSet);
+    // Pressed look, its sound, and the parent's focus (with capture for the mouse).
     void Press(int bCapture);
+    // The sound the template's look for the current look state names.
+    void PlayLookSound();
     bool IsClickRelease(int x, int y);
     void CheckInGroup();
 

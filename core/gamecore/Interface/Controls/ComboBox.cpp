@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Controls/TemplateMetrics.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 
 namespace {
@@ -36,7 +37,33 @@ int FocusComboPart(CSComboBox* pCombo, CInterfaceItem* pPart, int bCapture)
 }
 
 int CSComboEdit::Notify(int nMessage, int nValue) { return m_pCombo ? m_pCombo->OnEditNotify(nMessage, nValue) : 0; }
-int CSComboList::Notify(int nMessage, int nValue) { return m_pCombo ? m_pCombo->OnListNotify(nMessage, nValue) : 0; }
+int CSComboList::Notify(int nMessage, int nValue)
+{
+    if (!m_pCombo)
+        return 0;
+    return m_pCombo->OnListNotify(nMessage, (m_dwState & LIST_KEEP_FOCUS) ? nValue : ~nValue);
+}
+
+int CSComboList::OnLButtonDown(int x, int y, uint32_t nKeys)
+{
+    m_dwState |= LIST_KEEP_FOCUS;
+    return CSListBox::OnLButtonDown(x, y, nKeys);
+}
+
+int CSComboList::OnKeyDown(int nKey, uint32_t nFlags)
+{
+    CRef<CInterfaceItem> pHeld;
+    pHeld.Share(this);
+    if (OfferMnemonic(nKey))
+        return 1;
+    if (((uint32_t(nKey) >> 8) & 0xFFFF) == KEY_CHAR_ENTER && m_pCombo) {
+        CRef<CInterfaceItem> pCombo;
+        pCombo.Share(m_pCombo);
+        return m_pCombo->OnLButtonDown(-1, -1, 0);
+    }
+    m_dwState &= ~LIST_KEEP_FOCUS;
+    return CSListBox::OnKeyDown(nKey, nFlags);
+}
 int CSComboButton::Notify(int nMessage, int) { return m_pCombo ? m_pCombo->OnButtonNotify(nMessage) : 0; }
 
 // ---- the combo ----
@@ -259,6 +286,7 @@ void CSComboBox::MoveSelection(int nStep)
         return;
     SetCurSel(nNew, 1);
     NotifyRoot(DMSG_COMBO_SELECT, GetCurSel());
+    PlayInterfaceCustomWave(CUSTOM_WAVE_SCROLL_LIST);
 }
 
 int CSComboBox::HandlePadCode(int nCode, bool bRepeat)
@@ -268,6 +296,7 @@ int CSComboBox::HandlePadCode(int nCode, bool bRepeat)
     const bool bShown = IsDropListShown();
     if ((nCode == PAD_LIST_UP || nCode == PAD_LIST_DOWN) && !bRepeat && IsDropDown() && !bShown) {
         ShowDropList(1);
+        PlayInterfaceCustomWave(CUSTOM_WAVE_OPEN_CLOSE_COMBO);
         SetFocus(m_pList.Get(), 0);
         return 1;
     }
@@ -275,6 +304,7 @@ int CSComboBox::HandlePadCode(int nCode, bool bRepeat)
         if (!IsDropDown() || !bShown)
             return 0;
         ShowDropList(0);
+        PlayInterfaceCustomWave(CUSTOM_WAVE_OPEN_CLOSE_COMBO);
         SetFocus(nullptr, 0);
         return 1;
     }

@@ -48,10 +48,15 @@ public:
     int Notify(int nMessage, int nValue) override;
 };
 
+// The drop list tells the combo whether a choice came from the mouse (the value as it is) or from the
+// keyboard (its complement), so that moving through the open list with the arrow keys keeps it open.
 class CSComboList : public CSComboPart<CSListBox> {
 public:
     using CSComboPart::CSComboPart;
     int Notify(int nMessage, int nValue) override;
+    int OnLButtonDown(int x, int y, uint32_t nKeys) override;
+    // Enter closes the list as a click beside the combo does.
+    int OnKeyDown(int nKey, uint32_t nFlags) override;
 };
 
 class CSComboButton : public CSComboPart<CSButton> {

@@ -85,6 +85,8 @@ enum EPadCode {
 // 1 while a visible full-screen dialog is open: the game skips the world update and drawing.
 int IsFullScreenDialogOpen();
 
+class CSTabCtrl;
+
 class CSDialog : public CInterfaceItem {
 public:
     CSDialog();
@@ -127,7 +129,13 @@ public:
     int HandleXPadNavigation(int nCode);
     void MovePadSelection(int nDirection);
     CInterfaceItem* FindInitialPadItem(int bPreferDefault);
+    // The pad-selected item, else the one of the tab control's current page.
     CInterfaceItem* GetPadTarget();
+    // The dialog's first tab control, or null.
+    CSTabCtrl* FindTabCtrl();
+    // The pad's page codes: the tab control's previous (nStep -1) or next page, its initial item
+    // selected; 0 without tabs.
+    int TurnPadPage(int nStep);
 
     // ---- virtual operations of CInterfaceItem ----
     int Destroy() override;

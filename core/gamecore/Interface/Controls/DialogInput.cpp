@@ -5,8 +5,10 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
+#include "gamecore/Interface/Controls/TabCtrl.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <cwctype>
@@ -236,7 +238,7 @@ void CSDialog::SelectInitialItem(int, int bPreferDefault, int bPlaySound)
         SelectItem(pItem, bPlaySound);
 }
 
-void CSDialog::SelectItem(CInterfaceItem* pItem, int)
+void CSDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
 {
     const DialogRef pHeld = HoldDialog(this);
     const CRef<CInterfaceItem> pOld = m_pPadItem;
@@ -245,6 +247,13 @@ void CSDialog::SelectItem(CInterfaceItem* pItem, int)
     m_pPadItem.Share(pItem);
     if (CSDialogItem* pControl = AsControl(pItem))
         pControl->OnSelect(1);
+    if (!pItem)
+        return;
+    // The cursor stands on the selected control, so it shows its hover look as under the mouse.
+    const SPadPoint point = GetPadCursorPoint(pItem->GetRect());
+    SetInterfaceCursor(point.x, point.y);
+    if (bPlaySound && IsInterfacePadInUse())
+        PlayInterfaceCustomWave(CUSTOM_WAVE_PAD_SELECT);
 }
 
 void CSDialog::UpdatePadHints()
@@ -286,9 +295,54 @@ CInterfaceItem* CSDialog::FindInitialPadItem(int bPreferDefault)
     return pBest;
 }
 
+CSTabCtrl* CSDialog::FindTabCtrl()
+{
+    for (CRef<CInterfaceItem>& pChild : m_arrItems)
+        if (pChild->IsTabCtrl())
+            return static_cast<CSTabCtrl*>(pChild.Get());
+    return nullptr;
+}
+
+namespace {
+
+CSTabDialog* CurrentPage(CSDialog& dialog)
+{
+    CSTabCtrl* pTabs = dialog.FindTabCtrl();
+    return pTabs ? pTabs->GetCurPage() : nullptr;
+}
+
+} // namespace
+
 CInterfaceItem* CSDialog::GetPadTarget()
 {
-    return m_pPadItem.Get();
+    if (m_pPadItem)
+        return m_pPadItem.Get();
+    CSTabDialog* pPage = CurrentPage(*this);
+    return pPage ? pPage->GetPadItem() : nullptr;
+}
+
+int CSDialog::TurnPadPage(int nStep)
+{
+    CSTabCtrl* pTabs = FindTabCtrl();
+    const int nCount = pTabs ? pTabs->GetTabCount() : 0;
+    if (nCount == 0)
+        return 0;
+    CRef<CInterfaceItem> pHeldTabs;
+    pHeldTabs.Share(pTabs);
+    CRef<CInterfaceItem> pOldTarget;
+    pOldTarget.Share(GetPadTarget());
+    const int nCurrent = pTabs->GetCurSel();
+    const int nNew = nStep < 0 ? (nCurrent <= 0 ? nCount - 1 : nCurrent - 1) : (nCurrent + 1) % nCount;
+    pTabs->SetCurSel(nNew);
+    if (pOldTarget)
+        if (auto* pOwner = dynamic_cast<CSDialog*>(pOldTarget->GetParent()))
+            pOwner->SelectItem(nullptr, 0);
+    if (CSTabDialog* pPage = pTabs->GetCurPage()) {
+        SetActiveDialog(pPage, 1);
+        pPage->SelectInitialItem(0, 0, 1);
+    }
+    UpdatePadHints();
+    return 1;
 }
 
 int CSDialog::OnXPadButtonDown(int nCode)
@@ -393,8 +447,13 @@ int CSDialog::HandleXPadNavigation(int nCode)
         pBest->OnXPadButtonUp(PAD_ACCEPT);
         return 1;
     }
+    case PAD_PREV_PAGE:
+    case PAD_PREV_PAGE_ALT:
+        return TurnPadPage(-1);
+    case PAD_NEXT_PAGE:
+    case PAD_NEXT_PAGE_ALT:
+        return TurnPadPage(1);
     default:
-        // Page codes need a tab control; a dialog without one does not take them.
         return 0;
     }
 }
@@ -402,9 +461,14 @@ int CSDialog::HandleXPadNavigation(int nCode)
 void CSDialog::MovePadSelection(int nDirection)
 {
     const DialogRef pHeld = HoldDialog(this);
-    if (m_pPadItem && !m_pPadItem->IsCreated())
-        SelectItem(nullptr, 0);
-    CInterfaceItem* pCurrent = m_pPadItem.Get();
+    // The controls of the tab control's current page take part as the dialog's own do.
+    CSTabDialog* pPage = CurrentPage(*this);
+    const DialogRef pHeldPage = HoldDialog(pPage);
+    for (CSDialog* pOwner : {static_cast<CSDialog*>(this), static_cast<CSDialog*>(pPage)})
+        if (pOwner && pOwner->m_pPadItem && !pOwner->m_pPadItem->IsCreated())
+            pOwner->SelectItem(nullptr, 0);
+    CSDialog* pCurrentOwner = m_pPadItem || !pPage ? this : pPage;
+    CInterfaceItem* pCurrent = pCurrentOwner->m_pPadItem.Get();
     if (!pCurrent) {
         if (CInterfaceItem* pInitial = FindInitialPadItem(1))
             SelectItem(pInitial, 1);
@@ -412,27 +476,47 @@ void CSDialog::MovePadSelection(int nDirection)
     }
     const SInterfaceRect from = GetPadNavigationRect(*pCurrent);
     CInterfaceItem* pWinner = nullptr;
+    CSDialog* pWinnerOwner = nullptr;
     CInterfaceItem* pTopMost = nullptr;
     CInterfaceItem* pBottomMost = nullptr;
+    CSDialog* pTopOwner = nullptr;
+    CSDialog* pBottomOwner = nullptr;
     int nBestScore = 0;
-    for (CRef<CInterfaceItem>& pChild : m_arrItems) {
-        CInterfaceItem* pCandidate = pChild.Get();
-        if (pCandidate == pCurrent || !pCandidate->IsDialogItem() || !IsSelectableControl(pCandidate))
+    for (CSDialog* pOwner : {static_cast<CSDialog*>(this), static_cast<CSDialog*>(pPage)}) {
+        if (!pOwner)
             continue;
-        if (!pTopMost || pCandidate->GetRect().top < pTopMost->GetRect().top)
-            pTopMost = pCandidate;
-        if (!pBottomMost || pCandidate->GetRect().bottom > pBottomMost->GetRect().bottom)
-            pBottomMost = pCandidate;
-        int nScore = 0;
-        if (!ScorePadTarget(from, GetPadNavigationRect(*pCandidate), nDirection, nScore))
-            continue;
-        if (!pWinner || nScore < nBestScore) {
-            pWinner = pCandidate;
-            nBestScore = nScore;
+        for (CRef<CInterfaceItem>& pChild : pOwner->m_arrItems) {
+            CInterfaceItem* pCandidate = pChild.Get();
+            if (pCandidate == pCurrent || !pCandidate->IsDialogItem() || !IsSelectableControl(pCandidate))
+                continue;
+            if (!pTopMost || pCandidate->GetRect().top < pTopMost->GetRect().top) {
+                pTopMost = pCandidate;
+                pTopOwner = pOwner;
+            }
+            if (!pBottomMost || pCandidate->GetRect().bottom > pBottomMost->GetRect().bottom) {
+                pBottomMost = pCandidate;
+                pBottomOwner = pOwner;
+            }
+            int nScore = 0;
+            if (!ScorePadTarget(from, GetPadNavigationRect(*pCandidate), nDirection, nScore))
+                continue;
+            if (!pWinner || nScore < nBestScore) {
+                pWinner = pCandidate;
+                pWinnerOwner = pOwner;
+                nBestScore = nScore;
+            }
         }
     }
-    if (!pWinner && IsVerticalMenu())
-        pWinner = uint8_t(nDirection - 64) > 128 ? pBottomMost : pTopMost;
-    if (pWinner)
-        SelectItem(pWinner, 1);
+    if (!pWinner && IsVerticalMenu()) {
+        const bool bUpper = uint8_t(nDirection - 64) > 128;
+        pWinner = bUpper ? pBottomMost : pTopMost;
+        pWinnerOwner = bUpper ? pBottomOwner : pTopOwner;
+    }
+    if (!pWinner)
+        return;
+    if (pWinnerOwner != pCurrentOwner) {
+        pCurrentOwner->SelectItem(nullptr, 0);
+        SetActiveDialog(pWinnerOwner, 1);
+    }
+    pWinnerOwner->SelectItem(pWinner, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogGeometry.h"
+#include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -32,7 +33,33 @@ int HasHoverState(CInterfaceItem& item)
 
 CSDialogItem::CSDialogItem() = default;
 
-CSDialogItem::~CSDialogItem() = default;
+CSDialogItem::~CSDialogItem()
+{
+    // The owner is half gone: the tip is not told it hides (its listener may be this control).
+    DestroyOwnToolTip(false);
+}
+
+CSToolTipCtrl* CSDialogItem::OwnToolTip() const
+{
+    CInterfaceItem* pTip = m_pToolTip.Get();
+    return pTip && pTip->IsToolTip() ? static_cast<CSToolTipCtrl*>(pTip) : nullptr;
+}
+
+// The tip refers back to its owner without a reference: it leaves the dialog stack with the owner, so
+// its timer never reads a control that is gone.
+void CSDialogItem::DestroyOwnToolTip(bool bOwnerAlive)
+{
+    CRef<CInterfaceItem> pHeld;
+    pHeld.Share(m_pToolTip.Get());
+    CSToolTipCtrl* pTip = OwnToolTip();
+    if (pTip && (pTip->GetStateWord() & TIP_CREATED)) {
+        if (bOwnerAlive)
+            pTip->DestroyToolTip();
+        else
+            pTip->CSToolTipCtrl::DestroyToolTip();
+    }
+    m_pToolTip.Release();
+}
 
 int CSDialogItem::Create(const SInterfaceRect& rectIn, int nId, uint32_t nState, CItemTemplate* pTemplate,
                          CSDialog* pParent, uint32_t nPlacement)
@@ -65,6 +92,8 @@ uint32_t CSDialogItem::SetFlags(uint32_t nState)
         return nState;
     m_dwState = nState;
     UpdateLook();
+    if (CSToolTipCtrl* pTip = OwnToolTip(); pTip && (nState & CTRL_HIDDEN))
+        pTip->EnableToolTip(0);
     return nState;
 }
 
@@ -234,7 +263,7 @@ int CSDialogItem::OnXPadButtonUp(int nCode)
 int CSDialogItem::DestroyWindow()
 {
     m_dwState &= ~CTRL_CREATED;
-    m_pToolTip.Release();
+    DestroyOwnToolTip(true);
     if (!m_pParent)
         return 0;
     DropParentFocus();
@@ -269,6 +298,8 @@ uint32_t CSDialogItem::ShowWindow(int bShow)
     if (bHidden == !bShow)
         return bHidden ? 0 : 1;
     m_dwState = bShow ? (m_dwState & ~CTRL_HIDDEN) : (m_dwState | CTRL_HIDDEN);
+    if (CSToolTipCtrl* pTip = OwnToolTip())
+        pTip->EnableToolTip(bShow);
     UpdateLook();
     return m_dwState & CTRL_HIDDEN;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CSDialog;
+class CSToolTipCtrl;
 
 // State word bits every control shares (bits 16-30 are each class's own).
 constexpr uint32_t CTRL_DISABLED = 0x1;
@@ -124,6 +125,13 @@ protected:
     bool HasParentCapture();
     void DropParentFocus();
 
+private:
+    CSToolTipCtrl* OwnToolTip() const;
+    // Takes the tip off the dialog stack (when still created) and lets it go; a dying owner skips the
+    // tip's own hide notice.
+    void DestroyOwnToolTip(bool bOwnerAlive);
+
+protected:
     CSDialog* m_pParent = nullptr;
     CRef<CInterfaceItem> m_pToolTip;
     int m_nId = 0;

@@ -4,7 +4,18 @@
 #include "gamecore/Interface/Controls/DialogBackgrounds.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
+#include "gamecore/Interface/Controls/PadHintDialog.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+
+namespace {
+
+CStaticFade* AsPanel(CInterfaceItem& panel)
+{
+    return dynamic_cast<CStaticFade*>(&panel);
+}
+
+} // namespace
 
 uint32_t CDialogToolkit::GetStateWord(CInterfaceItem& item)
 {
@@ -72,10 +83,45 @@ void CDialogToolkit::LoadSetDialogs()
     LoadDialogBackgroundData();
 }
 
-const CSStringW& CDialogToolkit::GetPanelText(CInterfaceItem&)
+CInterfaceItem* CDialogToolkit::CreateHintPanelDialog(const SInterfaceRect& panelRect, int nTemplate)
+{
+    return CreatePadHintDialog(panelRect, nTemplate);
+}
+
+CInterfaceItem* CDialogToolkit::GetHintPanel(CInterfaceItem& dialog)
+{
+    return FindHintPanel(dialog);
+}
+
+const CSStringW& CDialogToolkit::GetPanelText(CInterfaceItem& panel)
 {
     static const CSStringW s_strEmpty;
-    return s_strEmpty;
+    CStaticFade* pPanel = AsPanel(panel);
+    return pPanel ? pPanel->GetControlText() : s_strEmpty;
+}
+
+void CDialogToolkit::SetPanelText(CInterfaceItem& panel, const CSStringW& strText)
+{
+    if (CStaticFade* pPanel = AsPanel(panel))
+        pPanel->SetControlText(strText);
+}
+
+void CDialogToolkit::ShowPanel(CInterfaceItem& panel, int nCommand)
+{
+    if (CStaticFade* pPanel = AsPanel(panel))
+        pPanel->ShowWindow(nCommand);
+}
+
+void CDialogToolkit::SetPanelShown(CInterfaceItem& panel, int bFade)
+{
+    if (CStaticFade* pPanel = AsPanel(panel))
+        pPanel->SetShown(bFade);
+}
+
+int CDialogToolkit::IsPanelShown(CInterfaceItem& panel)
+{
+    CStaticFade* pPanel = AsPanel(panel);
+    return pPanel ? pPanel->IsShown() : 0;
 }
 
 IInterfaceDialogs* InstallDialogToolkit()

@@ -1,8 +1,8 @@
 #pragma once
 // The dialog toolkit as the interface root sees it (IInterfaceDialogs): state words of dialogs and
 // controls, closing, hover, window procedures, the pad hand-over and loading the dialog templates with
-// the interface set. The shell installs it at start-up with InstallDialogToolkit; the hint panel's own
-// dialog is made by the game widgets, so until they exist the toolkit makes none. Main thread only.
+// the interface set, and the pad's hint panel with its fading text. The shell installs it at start-up
+// with InstallDialogToolkit. Main thread only.
 #include "gamecore/Interface/Items/InterfaceDialogs.h"
 
 class CDialogToolkit final : public IInterfaceDialogs {
@@ -17,13 +17,13 @@ public:
     int IsMessageBox(CInterfaceItem& dialog) override;
     void LoadSetDialogs() override;
     void PrintDialogLayoutAtCursor(int) override {}
-    CInterfaceItem* CreateHintPanelDialog(const SInterfaceRect&, int) override { return nullptr; }
-    CInterfaceItem* GetHintPanel(CInterfaceItem&) override { return nullptr; }
+    CInterfaceItem* CreateHintPanelDialog(const SInterfaceRect& panelRect, int nTemplate) override;
+    CInterfaceItem* GetHintPanel(CInterfaceItem& dialog) override;
     const CSStringW& GetPanelText(CInterfaceItem& panel) override;
-    void SetPanelText(CInterfaceItem&, const CSStringW&) override {}
-    void ShowPanel(CInterfaceItem&, int) override {}
-    void SetPanelShown(CInterfaceItem&, int) override {}
-    int IsPanelShown(CInterfaceItem&) override { return 0; }
+    void SetPanelText(CInterfaceItem& panel, const CSStringW& strText) override;
+    void ShowPanel(CInterfaceItem& panel, int nCommand) override;
+    void SetPanelShown(CInterfaceItem& panel, int bFade) override;
+    int IsPanelShown(CInterfaceItem& panel) override;
 };
 
 // Installs the one toolkit as the root's IInterfaceDialogs; returns the one installed before.

@@ -569,7 +569,18 @@ int CSEdit::OnHScroll(int nValue, int)
 
 int CSEdit::OnVScroll(int nLine, int)
 {
+    if (m_bGlyphPositions) {
+        m_nTextOffset = -nLine;
+        m_bClipOutOfDate = 1;
+        return 1;
+    }
     m_nOffsetY = int16_t(nLine * LineHeight());
     UpdateLook();
     return 1;
+}
+
+void CSEdit::KeepGlyphPositions()
+{
+    m_bGlyphPositions = true;
+    m_bTextClipped = 1;
 }

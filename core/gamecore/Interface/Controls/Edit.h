@@ -73,7 +73,12 @@ public:
     void OnSelect(int bSelected) override;
     int EnableWindow(int bEnable) override;
     int OnHScroll(int nValue, int bFinal) override;
+    // Vertical scrolling in lines, or, in glyph-position mode, in pixels.
     int OnVScroll(int nLine, int bFinal) override;
+    // Glyph-position mode: the text is laid out once and drawn clipped, and vertical scrolling moves
+    // its glyphs by pixels instead of laying the text out again at each step.
+    void KeepGlyphPositions();
+    bool KeepsGlyphPositions() const { return m_bGlyphPositions; }
 
 private:
     bool IsMultiLine() const { return (m_dwState & EDIT_MULTILINE) != 0; }
@@ -94,6 +99,7 @@ private:
     int16_t m_nOffsetX = 0;
     int16_t m_nOffsetY = 0;
     int m_nMaxLength = CARET_POSITION_LIMIT;
+    bool m_bGlyphPositions = false;
     CSStringW m_strText;
     CSStringW m_strShown;
 };

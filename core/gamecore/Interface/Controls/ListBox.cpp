@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceScale.h"
 
@@ -655,12 +656,17 @@ int CSListBox::OnMouseMove(int x, int y, uint32_t nKeys)
 
 // ---- keys and pad ----
 
+bool CSListBox::OfferMnemonic(int nKey)
+{
+    return m_pParent && m_pParent->IsCreated() &&
+           m_pParent->DispatchMnemonic(int(std::towlower(wint_t(KeyChar(nKey)))));
+}
+
 int CSListBox::OnKeyDown(int nKey, uint32_t nFlags)
 {
     CRef<CInterfaceItem> pHeld;
     pHeld.Share(this);
-    if (m_pParent && m_pParent->IsCreated() &&
-        m_pParent->DispatchMnemonic(int(std::towlower(wint_t(KeyChar(nKey))))))
+    if (OfferMnemonic(nKey))
         return 1;
     if (m_nCurSel < 0)
         return 0;
@@ -722,6 +728,7 @@ int CSListBox::PadMove(int nCode)
     }
     SetCurSel(nNew, 1);
     Notify(DMSG_LIST_SELECT, Mode() == LIST_MODE_SINGLE ? m_nCurSel : -1);
+    PlayInterfaceCustomWave(CUSTOM_WAVE_SCROLL_LIST);
     return 1;
 }
 

@@ -121,6 +121,8 @@ public:
     int GetHPageStep() override;
 
 protected:
+    // The key's character offered to the dialog's mnemonics (while the dialog is open); true when taken.
+    bool OfferMnemonic(int nKey);
     // Rebuilds the line items from the top line.
     void LayoutLines();
     STextSize MeasureLine(const CSStringW& strText, uint32_t nExtraFlags = 0);

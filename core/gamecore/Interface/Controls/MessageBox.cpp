@@ -10,6 +10,7 @@
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,7 +24,6 @@ constexpr uint32_t TEXT_STYLE = WS_POPUP | WS_VISIBLE | WS_BORDER | SS_CENTER;
 constexpr uint32_t PAD_CAPTION_STYLE = WS_POPUP | WS_VISIBLE | WS_BORDER;
 constexpr uint32_t BUTTON_STYLE = WS_POPUP | WS_VISIBLE;
 constexpr uint32_t FORMAT_TAGS = 0x40;
-constexpr int KEY_ESCAPE = 0x1B;
 
 struct SBoxButton {
     const char* szKey;
@@ -126,7 +126,7 @@ int CMessageBoxDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             m_pAnswer->Set(nWParam);
         return DestroyWindow();
     }
-    if (nMessage == IMSG_KEYUP && (nLParam & 0xFF) == KEY_ESCAPE) {
+    if (nMessage == IMSG_KEYUP && (nLParam & 0xFF) == VKEY_ESCAPE) {
         if (GetDlgItem(IDCANCEL))
             return Answer(IDCANCEL);
         if (GetDlgItem(IDNO))

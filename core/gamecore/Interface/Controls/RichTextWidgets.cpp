@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Controls/TemplateMetrics.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
+#include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
@@ -107,13 +108,21 @@ int CStaticEx::OnMouseMove(int x, int y, uint32_t nKeys)
 void CStaticEx::BuildText(CInterfaceState& look, const CInterfaceState* pReuse)
 {
     CSStatic::BuildText(look, pReuse);
-    std::vector<STextLine> arrLines;
-    CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
-    const STextSize size = pFont ? LayoutRichText(m_strCaption.GetView(), GetTextFormat(), pFont, GetClientRect().Width(), arrLines)
-                                 : STextSize{};
-    m_nTextHeight = std::max(size.nHeight, 0);
-    m_nTextWidth = size.nWidth;
-    m_nLineCount = int(arrLines.size());
+    if (GetInterfaceTextEngine()) {
+        m_nTextHeight = std::max(look.m_nBlockHeight, 0);
+        m_nTextWidth = look.m_nBlockWidth;
+        m_nLineCount = look.m_nBlockLines;
+    } else {
+        // Nothing was built: the layout alone sizes the caption.
+        std::vector<STextLine> arrLines;
+        CInterfaceFont* pFont = GetItemFont(GetTemplate(), 0);
+        const STextSize size =
+            pFont ? LayoutRichText(m_strCaption.GetView(), GetTextFormat(), pFont, GetClientRect().Width(), arrLines)
+                  : STextSize{};
+        m_nTextHeight = std::max(size.nHeight, 0);
+        m_nTextWidth = size.nWidth;
+        m_nLineCount = int(arrLines.size());
+    }
     m_nFirstVisibleLine = -1;
     m_nEndVisibleLine = -1;
 }

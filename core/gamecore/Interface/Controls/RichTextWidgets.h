@@ -100,6 +100,7 @@ private:
 
 class CCreditsEdit : public CSEdit {
 public:
+    CCreditsEdit() { KeepGlyphPositions(); }
     // Advances the scroll by the time since the last call (50 pixels a second).
     void Update();
     void UpdateAt(uint32_t nNowMs);

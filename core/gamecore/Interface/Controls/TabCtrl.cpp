@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/ControlPlacement.h"
 #include "gamecore/Interface/Controls/TemplateMetrics.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 
@@ -213,6 +214,9 @@ CInterfaceItem* CSTabCtrl::ChildFromPoint(int x, int y, int nFlag)
     return nullptr;
 }
 
+// A header sounds as its selected look does.
+constexpr uint16_t TAB_HEADER_SOUND_STATE = 1;
+
 int CSTabCtrl::OnLButtonDown(int x, int y, uint32_t nKeys)
 {
     for (int i = GetTabCount() - 1; i >= 0; --i) {
@@ -220,6 +224,8 @@ int CSTabCtrl::OnLButtonDown(int x, int y, uint32_t nKeys)
             continue;
         if (!NotifyRoot(DMSG_TAB_SELECTING, i))
             continue;
+        if (i != GetCurSel())
+            PlayTemplateStateWave(m_arrHeaders[i]->GetTemplate(), TAB_HEADER_SOUND_STATE);
         SetCurSel(i);
         return 1;
     }

@@ -109,12 +109,14 @@ int CGameMenuDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         RunCommand(nWParam);
         return 1;
     case IMSG_KEYUP:
-        if ((nWParam & 0xFF) == MENU_KEY_ESCAPE) {
+        // The key word comes in the lparam, from the dialog or from its focus control.
+        if ((nLParam & 0xFF) == MENU_KEY_ESCAPE) {
             Close();
             return 1;
         }
-        // The release of the menu shortcut closes the menu; its press, which opened it, does not.
-        if (pHost && pHost->IsMenuShortcutKey(nWParam & 0xFF)) {
+        // The release of the menu shortcut closes the menu; its press, which opened it, does not. The
+        // bindings name keys by their scan code, the key the router is handing on.
+        if (pHost && pHost->IsMenuShortcutKey(InterfaceRoot().nCurrentKeyCode)) {
             Close();
             return 0;
         }

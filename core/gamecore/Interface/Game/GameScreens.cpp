@@ -14,6 +14,24 @@ namespace {
 constexpr uint32_t MAP_LOCK = 0x80;
 constexpr uint32_t COMMAND_BAR_LOCK = 0x40;
 
+// A screen's key closes the screen of that kind that is open instead of opening a second one above it,
+// each with a pause of its own.
+bool CloseOpenDialog(int nDialogType)
+{
+    const CSArray<CRef<CInterfaceItem>>& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (pDialog && pDialog->IsCreated() && pDialog->GetDialogType() == nDialogType) {
+            // The stack holds the only reference, which closing drops.
+            CRef<CSDialog> pHeld;
+            pHeld.Share(pDialog);
+            pDialog->DestroyWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
 CRef<CMapDialog> s_pMap;
 CRef<CCommandsDialog> s_pBar;
 
@@ -116,12 +134,13 @@ bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand)
     }
     switch (nKeyCommand) {
     case KEY_COMMAND_GAME_MENU:
-        OpenGameMenuDialog();
+        if (!CloseOpenDialog(GAME_MENU_DIALOG_TYPE))
+            OpenGameMenuDialog();
         return true;
     case KEY_COMMAND_SAVE:
     case KEY_COMMAND_LOAD:
         // A network game is saved by nobody alone.
-        if (!IsNetworkSession() && !session.m_bChannelGame)
+        if (!CloseOpenDialog(DIALOG_TYPE_SAVE_LOAD) && !IsNetworkSession() && !session.m_bChannelGame)
             OpenSaveLoadDialog(nKeyCommand == KEY_COMMAND_SAVE ? SAVE_LOAD_MODE_SAVE : SAVE_LOAD_MODE_LOAD);
         return true;
     case KEY_COMMAND_MAP:
@@ -132,15 +151,35 @@ bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand)
     }
 }
 
-void ToggleMapDialog()
+void SetMapDialog(bool bOpen, bool bSlide)
 {
-    if (!IsOpen(s_pMap.Get())) {
-        if (!(LocalHeroTabAccess().nLockFlags & MAP_LOCK))
-            s_pMap.Share(OpenMapDialog(1));
+    if (bOpen) {
+        if (!IsOpen(s_pMap.Get()) && !(LocalHeroTabAccess().nLockFlags & MAP_LOCK))
+            s_pMap.Share(OpenMapDialog(bSlide ? 1 : 0));
         return;
     }
-    if (!(s_pMap->GetStateWord() & DLG_SLIDING))
-        s_pMap->WindowProc(DMSG_COMMAND, MAP_CLOSE_ID, 0);
+    if (IsOpen(s_pMap.Get()) && bSlide) {
+        if (!(s_pMap->GetStateWord() & DLG_SLIDING))
+            s_pMap->WindowProc(DMSG_COMMAND, MAP_CLOSE_ID, 0);
+        return;
+    }
+    if (IsOpen(s_pMap.Get()))
+        s_pMap->DestroyWindow();
+    s_pMap.Release();
+}
+
+void CloseLockedDialogs()
+{
+    const uint32_t nLocks = LocalHeroTabAccess().nLockFlags;
+    if (GetSession().m_bChannelGame || (nLocks & COMMAND_BAR_LOCK))
+        CloseCommandBar();
+    if (nLocks & MAP_LOCK)
+        SetMapDialog(false, false);
+}
+
+void ToggleMapDialog()
+{
+    SetMapDialog(!IsOpen(s_pMap.Get()), true);
 }
 
 CMapDialog* GetMapDialog()

@@ -1,7 +1,7 @@
 #pragma once
 // The in-game screens the player's keys reach: the game menu, the hero screen at a tab, the save and load
 // dialog, the round map and the command bar with its slot and row keys. The interface keeps the map and
-// the command bar in two slots here; the bar opens and closes with the screen display. Main thread only.
+// the command bar in two slots here; both open and close with the screen display. Main thread only.
 #include "gamecore/Interface/Game/CommandBar.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 
@@ -31,6 +31,11 @@ constexpr int KEY_COMMAND_BAR_NEXT_ROW = 259;
 // The bar's slot keys run on press and on release.
 bool ProcessScreenKeyCommand(int bPressed, int nKeyCommand);
 
+// Opens the map (unless the player's interface locks it or it is open), sliding in with bSlide; or
+// closes it: sliding out with bSlide (unless it slides already), else at once.
+void SetMapDialog(bool bOpen, bool bSlide);
+// The command bar goes in a channel game or under the player's bar lock, the map under the map lock.
+void CloseLockedDialogs();
 // 205: opens the map when absent; slides an open one out unless it slides already.
 void ToggleMapDialog();
 CMapDialog* GetMapDialog();

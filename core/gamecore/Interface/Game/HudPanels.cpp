@@ -2,7 +2,11 @@
 
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/TranslateFormat.h"
 
 #include <initializer_list>
 
@@ -16,6 +20,10 @@ constexpr int FRONT_ORDER[] = {HUD_HERO_FRAME,   HUD_HERO_UPPER,    HUD_HERO_LOW
                                1193,             1194,              HUD_TARGET_FRAME,  HUD_TARGET_UPPER, HUD_TARGET_LOWER,
                                HUD_TARGET_FRAME2, 1051,             1054,              1052,             1041};
 constexpr int ACTION_GROUP[] = {HUD_ACTION_FRAME, HUD_ACTION_FRAME2, HUD_ACTION_UPPER, HUD_ACTION_LOWER, 1192, 1193, 1194};
+constexpr int RIGHT_BUTTONS[] = {1051, 1054, 1052, 1041};
+constexpr int TARGET_GROUP[] = {HUD_TARGET_FRAME, HUD_TARGET_FRAME2, HUD_TARGET_LOWER, HUD_TARGET_UPPER};
+// Pixels of the interface between the right column of buttons and the map.
+constexpr int BUTTONS_MAP_GAP = 20;
 
 CSDialogItem* Item(CSDialog& dialog, int nId)
 {
@@ -43,6 +51,13 @@ void ApplyTwoLayerBar(CSDialog& dialog, int nLower, int nUpper, const SHudBar& b
     ApplySpan(dialog, nUpper, bar.m_upper);
 }
 
+// The bar's value and maximum written over it.
+void ShowBarNumbers(CSDialog& dialog, int nId, int nValue, int nMaximum)
+{
+    if (auto* pBar = dynamic_cast<CSelectionProgress*>(dialog.GetDlgItem(nId)))
+        pBar->SetBarText(TranslateFormat("translateHudPointsFormat", {SFormatArg::Int32(nValue), SFormatArg::Int32(nMaximum)}));
+}
+
 void ShowGroup(CSDialog& dialog, std::initializer_list<int> ids, bool bShown)
 {
     for (const int nId : ids)
@@ -50,6 +65,30 @@ void ShowGroup(CSDialog& dialog, std::initializer_list<int> ids, bool bShown)
 }
 
 } // namespace
+
+void AlignHudItems(CSDialog& dialog, int nMapWidth)
+{
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    const int nButtonsRight = rcSafe.right - nMapWidth - ScaleToScreenX(BUTTONS_MAP_GAP);
+    for (const int nId : RIGHT_BUTTONS)
+        if (CInterfaceItem* pButton = dialog.GetDlgItem(nId))
+            pButton->Move(nButtonsRight - pButton->GetRect().right, 0);
+    // The pad's target group sits in the safe bottom-left corner; the mouse's is centred on the screen.
+    int dx = 0, dy = 0;
+    if (IsInterfacePadInUse()) {
+        if (CInterfaceItem* pFrame = dialog.GetDlgItem(HUD_TARGET_FRAME)) {
+            dx = rcSafe.left - pFrame->GetRect().left;
+            dy = rcSafe.bottom - pFrame->GetRect().bottom;
+        }
+    } else if (CInterfaceItem* pBar = dialog.GetDlgItem(HUD_TARGET_LOWER)) {
+        const SInterfaceRect screen = GetInterfaceScreenRect();
+        const SInterfaceRect& rcBar = pBar->GetRect();
+        dx = (screen.left + screen.right) / 2 - (rcBar.left + rcBar.right) / 2;
+    }
+    for (const int nId : TARGET_GROUP)
+        if (CInterfaceItem* pItem = dialog.GetDlgItem(nId))
+            pItem->Move(dx, dy);
+}
 
 void CreateSelectionProgressBars(CSDialog& dialog)
 {
@@ -86,6 +125,9 @@ void UpdateHudBars(CSDialog& dialog, const SHudValues& values)
         const bool bMagic = values.m_nMaxMagicPoints > 0;
         ApplySpan(dialog, HUD_HERO_MAGIC,
                   {bMagic, 0.0f, bMagic ? float(values.m_nMagicPoints) / float(values.m_nMaxMagicPoints) : 0.0f, false});
+        ShowBarNumbers(dialog, HUD_HERO_LOWER, values.m_nHitPoints, values.m_nMaxHitPoints);
+        if (bMagic)
+            ShowBarNumbers(dialog, HUD_HERO_MAGIC, values.m_nMagicPoints, values.m_nMaxMagicPoints);
     } else {
         ShowGroup(dialog, {HUD_HERO_LOWER, HUD_HERO_UPPER, HUD_HERO_MAGIC}, false);
     }

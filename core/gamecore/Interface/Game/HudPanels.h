@@ -33,10 +33,13 @@ struct SHudValues {
     bool operator==(const SHudValues&) const = default;
 };
 
+// Moves the right column of buttons left of the round map of that width (at the safe top right) and the
+// target group to the screen's centre (with the pad: to the safe bottom-left corner).
+void AlignHudItems(CSDialog& dialog, int nMapWidth);
 // Replaces the bar items by HUD bars of the same id, rectangle and template.
 void CreateSelectionProgressBars(CSDialog& dialog);
 // Appends the HUD items to the end of the child list in their front order.
 void BringHudItemsToFront(CSDialog& dialog);
-// Shows, hides and cuts the hero and target groups; the action group stays hidden (no hero action
-// reports its values).
+// Shows, hides and cuts the hero and target groups and writes the hero's points over his bars; the action
+// group stays hidden (no hero action reports its values).
 void UpdateHudBars(CSDialog& dialog, const SHudValues& values);

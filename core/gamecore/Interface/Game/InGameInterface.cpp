@@ -32,6 +32,7 @@
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -43,6 +44,11 @@
 #include <string>
 
 namespace {
+
+// Cursor kinds the cursor drawing knows: the game's own, one an interface item asks for, and the pad's.
+constexpr int CURSOR_KIND_GAME = 0;
+constexpr int CURSOR_KIND_INTERFACE = int(0x80000001u);
+constexpr int CURSOR_KIND_PAD = 4;
 
 // The key commands of game speed; in a network game each is the order of its number, which every peer
 // applies in the same turn.
@@ -192,6 +198,10 @@ void CInGameInterface::Update()
 
 int CInGameInterface::RouteInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
+    // The release of a key whose press the game took belongs to the game, not to the dialog that the
+    // press opened: the menu key would close at once the menu it opened.
+    if (pRecord && SwallowConsumedKey(nMessage, static_cast<const int32_t*>(pRecord)[0]))
+        return 1;
     // With no dialog open every message goes on to the game.
     if (!pRecord || InterfaceRoot().arrStack.IsEmpty())
         return 0;
@@ -225,6 +235,11 @@ void CInGameInterface::NotifyAllDialogs(int bRestored)
     ::NotifyAllDialogs(bRestored);
 }
 
+void CInGameInterface::CloseLockedDialogs()
+{
+    ::CloseLockedDialogs();
+}
+
 int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
     if (!pRecord)
@@ -236,10 +251,8 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     case IMSG_KEYDOWN:
     case IMSG_KEYUP: {
         const bool bPressed = nMessage == IMSG_KEYDOWN;
-        if (nCode >= 0 && nCode < 256 && m_abConsumedKeys[nCode]) {
-            m_abConsumedKeys[nCode] = bPressed;
+        if (SwallowConsumedKey(nMessage, nCode))
             return 1;
-        }
         if (bPressed && (static_cast<uint32_t>(nButtons) & INPUT_AUTO_REPEAT))
             return 0;
         return ProcessKeyAction(nCode, bPressed) ? 1 : 0;
@@ -256,6 +269,14 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     default:
         return 0;
     }
+}
+
+bool CInGameInterface::SwallowConsumedKey(int nMessage, int32_t nCode)
+{
+    if ((nMessage != IMSG_KEYDOWN && nMessage != IMSG_KEYUP) || nCode < 0 || nCode >= 256 || !m_abConsumedKeys[nCode])
+        return false;
+    m_abConsumedKeys[nCode] = nMessage == IMSG_KEYDOWN;
+    return true;
 }
 
 bool CInGameInterface::HandleConversationInput(int nMessage, int32_t nCode)
@@ -405,6 +426,9 @@ void CInGameInterface::PauseHandling()
 {
     // Mesh buttons of the front end are tuned as well as those of a game.
     UpdateMeshButtonTuning();
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
+    m_nCursorKind = UpdateCursorKind(x, y, IsInterfacePadInUse() ? 0 : GetInterfaceMouseButtons());
     if (!GetSession().m_bGameRunning)
         return;
     IGameInterface* pGame = GetGameInterface();
@@ -414,6 +438,18 @@ void CInGameInterface::PauseHandling()
     }
     TickAutosave();
     UpdatePauseText();
+}
+
+int CInGameInterface::UpdateCursorKind(int x, int y, uint32_t nButtons)
+{
+    if (!FindDialogAtPoint(x, y) && !InterfaceRoot().pActive)
+        return IsInterfacePadInUse() ? CURSOR_KIND_PAD : CURSOR_KIND_GAME;
+    const int nCode = RouteMouseMove(x, y, nButtons);
+    if (nCode == 2 || nCode == 3)
+        return CURSOR_KIND_INTERFACE;
+    if (nCode == 5 || nCode == 6)
+        return nCode - 3;
+    return IsInterfacePadInUse() ? CURSOR_KIND_PAD : CURSOR_KIND_GAME;
 }
 
 void CInGameInterface::TickAutosave()
@@ -557,10 +593,14 @@ void CInGameInterface::UpdateScreenDisplay()
 
 void CInGameInterface::ShowPanels(bool bShow)
 {
-    if (bShow && m_bPanelsHidden)
+    // The round map and the command bar come with the panels, the map at once, without its slide.
+    if (bShow && m_bPanelsHidden) {
+        SetMapDialog(true, false);
         OpenCommandBar(false);
-    else if (!bShow && !m_bPanelsHidden)
+    } else if (!bShow && !m_bPanelsHidden) {
+        SetMapDialog(false, false);
         CloseCommandBar();
+    }
     m_bPanelsHidden = !bShow;
     // Values without a hero hide every panel.
     SHudValues values;
@@ -588,6 +628,7 @@ void CInGameInterface::CloseScreenDisplay()
         m_pScreenDisplay->DestroyWindow();
     m_pScreenDisplay.Release();
     m_bPanelsHidden = false;
+    SetMapDialog(false, false);
     CloseCommandBar();
 }
 
@@ -823,13 +864,18 @@ void CInGameInterface::UpdateTick()
 
 void CInGameInterface::ShowConsoleText(const char16_t* szText)
 {
-    if (!szText)
+    if (!szText || !*szText)
         return;
     // Console lines are at most a few hundred characters; four bytes each covers any UTF-8 form.
     char szUtf8[4 * 1024];
     WideToUtf8(szUtf8, sizeof(szUtf8), szText);
-    std::fputs(szUtf8, stdout);
     TraceLog("%s", szUtf8);
+    // In a game the player reads them on the screen; before it (start-up, the front end, a headless run)
+    // they go to the terminal.
+    if (m_pScreenDisplay)
+        AddScreenDisplayMessage(CSStringW(szText));
+    else
+        std::fputs(szUtf8, stdout);
 }
 
 void CInGameInterface::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption)

@@ -51,6 +51,7 @@ public:
     // The game's interface state starts again, the command bar's rows empty.
     void ResetAfterGame() override;
     void NotifyAllDialogs(int bRestored) override;
+    void CloseLockedDialogs() override;
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}
     // The shell's input sample becomes the hero's orders; the render-effect level moves toward its
@@ -152,6 +153,8 @@ private:
     static MessageBoxAnswer NewResultWord(int nValue);
     // Runs the key commands bound to a key (scan code or 512..514); true when one ran.
     // A conversation's own input: skipping a line, a pad button it takes. True when consumed.
+    // A press or release of a key marked consumed is swallowed; the release clears the mark.
+    bool SwallowConsumedKey(int nMessage, int32_t nCode);
     bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
     // The pause key of a network game asks the host to pause (or resume) the session.
@@ -166,6 +169,9 @@ private:
     void CloseScreenDisplay();
     void TickAutosave();
     void UpdatePauseText();
+    // The pointer's place and buttons reach the dialogs once a frame (their hover, a drag that follows
+    // the pointer); the answer is the cursor kind the item under the pointer asks for.
+    int UpdateCursorKind(int x, int y, uint32_t nButtons);
     // A translated text as a message of the screen display.
     void ShowMessage(const char* szKey);
     // A speed key of a single-player game: the new rate and its message (no message when it stays).
@@ -186,6 +192,7 @@ private:
     // The autosave message was shown: the save follows on the next frame.
     int m_bAutosavePending = 0;
     int m_bPauseShown = 0;
+    int m_nCursorKind = 0;
     CSStringW m_strPauseText;
     // The plain boxes' result word (0 until a box is asked) and the script question's answer, shared
     // with the boxes that write them.

@@ -15,6 +15,7 @@
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -409,6 +410,10 @@ CRef<CScreenDisplayDialog> OpenScreenDisplay()
     CRef<CScreenDisplayDialog> pDialog(new CScreenDisplayDialog);
     if (!CreateDialogFromResource(*pDialog, SCREEN_DISPLAY_TEMPLATE, nullptr, 0, nullptr))
         return {};
+    if (GetSession().m_nGameKind != GAME_KIND_STILL) {
+        const CDialogResource* pMap = FindDialogTemplate(MAP_DIALOG_TEMPLATE);
+        AlignHudItems(*pDialog, pMap ? ScaleToScreenX(pMap->rect.Width()) : 0);
+    }
     CreateSelectionProgressBars(*pDialog);
     BringHudItemsToFront(*pDialog);
     pDialog->CreateTextItems();

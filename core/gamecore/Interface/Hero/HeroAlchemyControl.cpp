@@ -667,13 +667,6 @@ bool CHeroAlchemyControl::DropOnControl(int nIndex, int x, int y, CItemsControl*
     return false;
 }
 
-void CHeroAlchemyControl::OnDragStarted(int nId)
-{
-    const int nSlot = nId - ALCHEMY_FIRST_CELL_ID;
-    if (nSlot >= 0 && nSlot < GetCells().GetSize())
-        PlayItemSound(GetCells()[nSlot].m_item, true);
-}
-
 void CHeroAlchemyControl::OnCellRightClick(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetCells().GetSize() || !GetCells()[nIndex].HasItem() || !CanMovePotItem(nIndex))

@@ -70,8 +70,6 @@ public:
     bool OnItemCommand(int nId) override;
     int Refresh(int bWorldChanged) override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
-    // The pot item's pick-up sound.
-    void OnDragStarted(int nId) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;

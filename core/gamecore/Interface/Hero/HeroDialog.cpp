@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/PadContextMessage.h"
@@ -22,6 +23,7 @@
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 
@@ -48,7 +50,8 @@ constexpr int DRAG_LAYER_SIZE = 5;
 int g_nLastHeroTab = 0;
 
 // The drag layer draws the images it holds and nothing of its own, and never takes the pointer: the
-// screen below keeps every mouse message of the drag.
+// screen below keeps every mouse message of the drag. Above the screen on the stack, it answers no key
+// either, so that a key the screen leaves goes on to the game's key commands.
 class CDragLayer final : public CSDialog {
 public:
     void Draw() override
@@ -97,6 +100,8 @@ CHeroDialog::~CHeroDialog()
     SQuestsMapSavedState& map = QuestsMapSavedState();
     map.nCentreX = map.nCentreY = map.nCentreZ = -1;
     QuestsLogSavedState().nScroll = 0;
+    // What the player changed on the hero reaches the other users of a town.
+    GetOnlineService().MarkHeroChanged();
 }
 
 int CHeroDialog::SelectTab(int nTab, int bByKey, int bForce)
@@ -128,6 +133,7 @@ void CHeroDialog::ShowTab(int nTab)
 {
     m_nCurrentTab = nTab;
     g_nLastHeroTab = nTab;
+    UpdateTabButtons();
     UpdateTabControls();
     const int nDefine = HeroTabBackgroundDefine(nTab, m_partyKind);
     if (nDefine != m_nBackgroundDefine) {
@@ -140,6 +146,17 @@ void CHeroDialog::ShowTab(int nTab)
 bool CHeroDialog::HasControl(int nKind)
 {
     return GetControls().FindById(nKind) != nullptr;
+}
+
+void CHeroDialog::UpdateTabButtons()
+{
+    for (int nTab = 0; nTab < HERO_TAB_COUNT; ++nTab) {
+        auto* pButton = dynamic_cast<CSButton*>(GetDlgItem(HERO_TAB_BUTTON_IDS[nTab]));
+        if (!pButton)
+            continue;
+        pButton->EnableWindow(IsHeroTabAvailable(nTab, m_access) ? 1 : 0);
+        pButton->SetCheck(nTab == m_nCurrentTab ? 1 : 0);
+    }
 }
 
 void CHeroDialog::UpdateTabControls()
@@ -356,7 +373,7 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
         NextTab(true);
     else if (nCode == HERO_PAD_CLOSE)
         Close();
-    else
+    else if (!OfferPadButtonToFocus(nCode))
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
 }
@@ -411,7 +428,7 @@ void CHeroDialog::CreateDragLayer()
     CRef<CSDialog> pLayer(new CDragLayer);
     if (pLayer->Create({rect.left, rect.top, rect.left + DRAG_LAYER_SIZE, rect.top + DRAG_LAYER_SIZE},
                        DS_ABSALIGN | WS_VISIBLE, nullptr) &&
-        pLayer->OpenDialog(nullptr, 0, 0, 0))
+        pLayer->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0))
         m_pDragLayer = pLayer;
 }
 

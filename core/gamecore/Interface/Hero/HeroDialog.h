@@ -108,6 +108,8 @@ private:
     // Ends the controls' drags (their images go) and closes the layer.
     void CloseDragLayer();
     void ShowTab(int nTab);
+    // The open tabs' buttons are enabled, the shown tab's button checked.
+    void UpdateTabButtons();
     void UpdateTabControls();
     bool HasControl(int nKind);
     // The screen's own pad lines after the given ones.

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
@@ -34,6 +35,7 @@ constexpr int POTION_BLOCK_WORD_FLAGS = 9;
 constexpr int32_t POTION_NOT_PAD_USABLE = 0x8000;
 // A count label's id is its cell's plus this.
 constexpr int COUNT_LABEL_OFFSET = HERO_INVENTORY_FIRST_COUNT_ID - HERO_INVENTORY_FIRST_CELL_ID;
+constexpr int INVENTORY_TIP_VALUE = 1319;
 
 // The grid's visible columns and rows (at least 1 each).
 void GridSize(int& nColumns, int& nRows)
@@ -212,6 +214,18 @@ void CHeroInventoryControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells
     m_highlight = {-2, -2};
 }
 
+void CHeroInventoryControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    if (!cell.HasItem())
+        return;
+    tip.strText = FormatItemText(cell, -1, -1, 1);
+    tip.nSide = HERO_ITEM_TIP_SIDE;
+    tip.nValue = INVENTORY_TIP_VALUE;
+    tip.bLive = cell.m_item.m_nKind == ITEM_KIND_EQUIPMENT;
+    AppendOpenShopPrice(GetOwner(), cell.m_item, tip.strText);
+}
+
 bool CHeroInventoryControl::GetDragInfo(int nCellId, int bWholeStack, SDragInfo& info)
 {
     const int nCell = nCellId - HERO_INVENTORY_FIRST_CELL_ID;
@@ -254,6 +268,10 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
         return false;
     if (pTarget->GetId() == HERO_CONTROL_EQUIPMENT)
         return nTargetCell >= 0 && UseIntoSlot(nCell, nTargetCell, bWholeStack, true);
+    if (pTarget->GetId() == CONTAINER_CONTROL_ID)
+        return StoreInContainer(static_cast<CContainerObjectControl&>(*pTarget), item, bWholeStack);
+    if (pTarget->GetId() == HERO_ALCHEMY_CONTROL_ID)
+        return DropIntoPot(static_cast<const CHeroAlchemyControl&>(*pTarget), item, nTargetCell, x, y, bWholeStack);
     if (pTarget != this)
         return false;
     if (nTargetCell < 0 || nTargetCell == nCell || !CanJoinInto(*this, nTargetCell, item)) {
@@ -263,6 +281,31 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
     const SPendingJoin join{nCell, -1, nTargetCell, bWholeStack};
     if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId))
         IssueJoin(item.m_nEntryId, GetCells()[nTargetCell].m_item.m_nEntryId, bWholeStack != 0);
+    return true;
+}
+
+bool CHeroInventoryControl::StoreInContainer(CContainerObjectControl& container, const CInventoryItem& item,
+                                             int bWholeStack)
+{
+    container.WarnUnlessItTakes(item);
+    IssueEntryStore(container.GetObject(), EntryOf(item), bWholeStack != 0);
+    PlayItemSound(item, false);
+    return true;
+}
+
+bool CHeroInventoryControl::DropIntoPot(const CHeroAlchemyControl& alchemy, const CInventoryItem& item, int nPotCell,
+                                        int x, int y, int bWholeStack)
+{
+    if (!alchemy.CanMovePotItem(-1))
+        return false;
+    if (nPotCell >= 0 && nPotCell <= ALCHEMY_RESULT_CELL) {
+        IssueIntoPot(EntryOf(item), nPotCell, bWholeStack != 0);
+    } else if (item.m_nKind == ITEM_KIND_FORMULA && alchemy.GetListRect().Contains(x, y)) {
+        IssueLearnFormula(EntryOf(item), bWholeStack != 0);
+    } else {
+        return false;
+    }
+    PlayItemSound(item, false);
     return true;
 }
 
@@ -287,6 +330,12 @@ void CHeroInventoryControl::OnCellDoubleClick(int nCell)
 {
     if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
         return;
+    // At a shop a double click sells.
+    auto* pContainer = dynamic_cast<CContainerObjectControl*>(GetOwner()->FindById(CONTAINER_CONTROL_ID));
+    if (pContainer && pContainer->IsShop()) {
+        StoreInContainer(*pContainer, GetCells()[nCell].m_item, 0);
+        return;
+    }
     const CItemsListControl* pEquipment = ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT);
     UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, 0, false);
 }

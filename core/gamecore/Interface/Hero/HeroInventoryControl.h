@@ -3,12 +3,16 @@
 // cards, each over as many grid squares as its template is large, at the item's own grid place, in a
 // grid that scrolls sideways and reopens where it was left. Items are moved within the grid, joined
 // (after a question), used or equipped, put into the equipment slots and dropped on the ground; every
-// change is a player command. Also the grid geometry and join helpers other item controls share.
+// change is a player command. Beside an open container or shop they are stored or sold, beside the
+// alchemy pot put into it. Also the grid geometry and join helpers other item controls share.
 // Main thread only.
 #include "gamecore/Interface/Hero/HeroJoinQuestion.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 
 #include <initializer_list>
+
+class CContainerObjectControl;
+class CHeroAlchemyControl;
 
 constexpr int HERO_INVENTORY_CONTROL_ID = 6;
 constexpr int HERO_INVENTORY_AREA_ID = 1167;
@@ -17,6 +21,8 @@ constexpr int HERO_INVENTORY_GRID_ID = 1473;
 constexpr int HERO_INVENTORY_FIRST_CELL_ID = 3500;
 constexpr int HERO_INVENTORY_FIRST_COUNT_ID = 3800;
 
+// Where the tool-tips of the hero's own items open, beside the cell.
+constexpr int HERO_ITEM_TIP_SIDE = 2;
 // The state bit of a cell that can take the item about to be dropped.
 constexpr uint32_t CELL_DROP_TARGET = 0x40;
 
@@ -72,10 +78,12 @@ public:
     bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    // The item's description and, beside a shop, what the shop pays for it.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     // Drops the item on the ground.
     void OnCellRightClick(int nCell) override;
-    // Uses or equips the item (into the equipment's selected slot when one is chosen), joining after a
-    // question when it joins that slot's item.
+    // At a shop sells the item; otherwise uses or equips it (into the equipment's selected slot when one
+    // is chosen), joining after a question when it joins that slot's item.
     void OnCellDoubleClick(int nCell) override;
     // X uses a potion or a teleport item and puts on equipment the hero may wear; Y asks to drop the item
     // and a second Y drops it, B keeps it.
@@ -111,6 +119,12 @@ private:
     bool IssuePendingJoin(const SPendingJoin& join);
     // Into an equipment slot (-1: none): a question first when the item joins the slot's item.
     bool UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin);
+    // Into the open container, or sold to the open shop.
+    bool StoreInContainer(CContainerObjectControl& container, const CInventoryItem& item, int bWholeStack);
+    // Into the pot cell (0..5), or a formula learnt when dropped on the formula list; false otherwise or
+    // while the pot takes nothing.
+    bool DropIntoPot(const CHeroAlchemyControl& alchemy, const CInventoryItem& item, int nPotCell, int x, int y,
+                     int bWholeStack);
 
     CHeroPendingJoin<SPendingJoin> m_join;
     // The cell showing the entry, -1 for none.

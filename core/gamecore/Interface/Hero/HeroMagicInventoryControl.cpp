@@ -46,6 +46,11 @@ int& MagicBookSchool()
 
 CHeroMagicInventoryControl::CHeroMagicInventoryControl() : CItemsListControl(BookLayout()) {}
 
+void CHeroMagicInventoryControl::Attach(CItemsControlArray* pOwner)
+{
+    AttachToDialogItems(pOwner, MAGIC_BOOK_AREA_ID, MAGIC_BOOK_SECOND_AREA_ID, MAGIC_BOOK_TEMPLATE);
+}
+
 void CHeroMagicInventoryControl::Layout()
 {
     if (!GetInterfaceLocalHero())
@@ -158,13 +163,7 @@ bool CHeroMagicInventoryControl::IssueStoreCard(CStoreable* pContainer, int nCel
     const CInventoryItem* pCard = CardOfCell(nCell);
     if (!pCard || !pContainer)
         return false;
-    IssueHeroScreenCommand(HERO_COMMAND_STORE, {{1, pCard->m_nEntryId},
-                                                {2, 0},
-                                                {3, 0},
-                                                {6, bWholeStack ? 1 : 0},
-                                                {7, 0},
-                                                {9, static_cast<int32_t>(pCard->m_nTemplateId)}},
-                           pContainer);
+    IssueEntryStore(pContainer, {pCard->m_nEntryId, static_cast<int32_t>(pCard->m_nTemplateId)}, bWholeStack);
     return true;
 }
 
@@ -179,13 +178,10 @@ bool CHeroMagicInventoryControl::IssueDropCard(int nCell, bool bWholeStack) cons
 
 namespace {
 
-// The store command goes out whatever the container says; one that will not take the card blinks its title.
 bool StoreInContainer(const CHeroMagicInventoryControl& book, CContainerObjectControl& container, int nCell,
                       const CInventoryItem& card, bool bWholeStack)
 {
-    bool bOverCapacity = false;
-    if (GetInterfaceLocalHero() && !CanStoreItemInObject(container.GetObject(), card, bOverCapacity))
-        container.StartTitleBlink();
+    container.WarnUnlessItTakes(card);
     return book.IssueStoreCard(container.GetObject(), nCell, bWholeStack);
 }
 

@@ -14,6 +14,9 @@ constexpr int MAGIC_BOOK_FIRST_CELL_ID = 2760;
 constexpr int MAGIC_BOOK_FIRST_COUNT_ID = 2860;
 constexpr int MAGIC_BOOK_FIRST_TAB_ID = 2810;
 constexpr int MAGIC_BOOK_TITLE_ID = 1178;
+constexpr int MAGIC_BOOK_AREA_ID = 1171;
+constexpr int MAGIC_BOOK_SECOND_AREA_ID = 1176;
+constexpr int MAGIC_BOOK_TEMPLATE = 15633;
 
 // The school page the book shows when the screen opens; a new game starts at 0.
 int& MagicBookSchool();
@@ -23,6 +26,9 @@ public:
     CHeroMagicInventoryControl();
 
     int GetId() const override { return HERO_MAGIC_INVENTORY_CONTROL_ID; }
+    // The book's items come from their own template placed at the area item; the tabs' row is its
+    // second area.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     void OnClose() override;
     bool OnItemCommand(int nId) override;

@@ -39,6 +39,11 @@ void TakeCheckedState(CItemsListControl& control, int nCell, int bChecked)
 
 CHeroMagicSlotsControl::CHeroMagicSlotsControl() : CItemsListControl(SlotsLayout()) {}
 
+void CHeroMagicSlotsControl::Attach(CItemsControlArray* pOwner)
+{
+    AttachToDialogItems(pOwner, MAGIC_SLOTS_AREA_ID, 0, MAGIC_SLOTS_TEMPLATE);
+}
+
 void CHeroMagicSlotsControl::Layout()
 {
     // A hero screen without a local hero shows no slots.

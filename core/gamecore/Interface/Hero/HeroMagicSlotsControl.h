@@ -11,6 +11,8 @@
 class CStoreable;
 
 constexpr int HERO_MAGIC_SLOTS_CONTROL_ID = 8;
+constexpr int MAGIC_SLOTS_AREA_ID = 1170;
+constexpr int MAGIC_SLOTS_TEMPLATE = 15634;
 // Commands: take a card back, move it to another slot, drop it.
 constexpr int32_t MAGIC_SLOT_COMMAND_TAKE = 77;
 constexpr int32_t MAGIC_SLOT_COMMAND_MOVE = 78;
@@ -21,6 +23,8 @@ public:
     CHeroMagicSlotsControl();
 
     int GetId() const override { return HERO_MAGIC_SLOTS_CONTROL_ID; }
+    // The slots' items come from their own template placed at the area item.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool OnPadButton(int nItemId, int nCode) override;
@@ -35,6 +39,8 @@ public:
 
     // Whether the pad may focus the item: while a card is placed, only the cells that can take it.
     bool CanPadFocus(int nItemId) const;
+    // The framework's question about the pad focus gets the same answer.
+    bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // The pad places a card of the template from the book: the cells that take it are checked.
     void BeginPadPlacement(uint32_t nTemplateId);
     void EndPadPlacement();

@@ -69,6 +69,8 @@ public:
 
     const SHeroPurse& GetShown() const { return m_shown; }
     bool CanPadFocus(int nItemId) const;
+    // The framework's question about the pad focus gets the same answer.
+    bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // Asks the amount; false (and nothing opens) while there is no gold.
     bool OpenDropGoldDialog();
     // The gold text; the weight text, the exceeded form once the weight is above the limit.

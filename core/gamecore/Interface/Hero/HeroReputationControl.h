@@ -46,6 +46,8 @@ public:
     // Moves the text by the delta (positive: down, towards its beginning) within its area.
     void Scroll(int nDelta);
     bool CanPadFocus(int nItemId) const { return nItemId == HERO_REPUTATION_TEXT_ID; }
+    // The framework's question about the pad focus gets the same answer.
+    bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // The scroll key while the text can scroll either way; else the line is cleared.
     void ShowPadContext(int nItemId) override;
     CClipTextStatic* GetText() const { return m_pText; }

@@ -119,6 +119,12 @@ void IssueEntryDrop(const SHeroEntryRef& entry, bool bWholeStack)
     Issue(HERO_COMMAND_ENTRY_DROP, {{6, Flag(bWholeStack)}, {7, entry.nEntryId}, {9, entry.nTemplateId}});
 }
 
+void IssueEntryStore(CStoreable* pContainer, const SHeroEntryRef& entry, bool bWholeStack)
+{
+    Issue(HERO_COMMAND_STORE,
+          {{1, entry.nEntryId}, {2, 0}, {3, 0}, {6, Flag(bWholeStack)}, {7, 0}, {9, entry.nTemplateId}}, pContainer);
+}
+
 void IssueScreenClosed(CStoreable* pSecondParty)
 {
     if (pSecondParty)

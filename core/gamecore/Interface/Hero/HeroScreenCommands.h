@@ -60,6 +60,8 @@ void IssueGridMove(int32_t nEntryId, int32_t nColumn, int32_t nRow, bool bWholeS
 void IssueIntoPot(const SHeroEntryRef& entry, int32_t nPotSlot, bool bWholeStack);
 void IssueLearnFormula(const SHeroEntryRef& entry, bool bWholeStack);
 void IssueEntryDrop(const SHeroEntryRef& entry, bool bWholeStack);
+// An entry of the main inventory (a magic card too) into the open container, or sold to the open shop.
+void IssueEntryStore(CStoreable* pContainer, const SHeroEntryRef& entry, bool bWholeStack);
 
 // The hero screen closed while it showed a second party.
 void IssueScreenClosed(CStoreable* pSecondParty);

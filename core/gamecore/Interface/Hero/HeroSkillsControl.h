@@ -77,6 +77,8 @@ public:
 
     // The parameter buttons always; a skill button when the skill shows.
     bool CanPadFocus(int nItemId) const;
+    // The framework's question about the pad focus gets the same answer.
+    bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // The button the pad starts on: the parameters first while parameter points are left (or no skill
     // points are), else the skills; 0 when no button can take the focus.
     int DefaultPadFocusItem() const;

@@ -9,6 +9,13 @@
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
+
+namespace {
+
+constexpr int EQUIPMENT_TIP_VALUE = 1317;
+
+} // namespace
 
 CHeroSubObjectsControl::CHeroSubObjectsControl() : CItemsListControl(SLayout{}) {}
 
@@ -100,6 +107,17 @@ void CHeroSubObjectsControl::ShowPadContext(int nItemId)
                        PAD_CONTEXT_FOCUS);
 }
 
+void CHeroSubObjectsControl::GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    if (!cell.HasItem())
+        return;
+    tip.strText = FormatItemText(cell, nIndex < HERO_EQUIPMENT_SLOT_CELLS ? nIndex : -1, -1, 1);
+    tip.nSide = HERO_ITEM_TIP_SIDE;
+    tip.nValue = EQUIPMENT_TIP_VALUE;
+    AppendOpenShopPrice(GetOwner(), cell.m_item, tip.strText);
+}
+
 bool CHeroSubObjectsControl::GetDragInfo(int nCellId, int, SDragInfo& info)
 {
     const int nCell = nCellId - HERO_EQUIPMENT_FIRST_CELL_ID;
@@ -126,6 +144,14 @@ bool CHeroSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsContro
         return false;
     if (pTarget->GetId() == HERO_INVENTORY_CONTROL_ID && pTarget->IsListControl())
         return DropOnInventory(nCell, static_cast<const CItemsListControl&>(*pTarget), nTargetCell, nColumn, nRow);
+    if (pTarget->GetId() == CONTAINER_CONTROL_ID) {
+        auto& container = static_cast<CContainerObjectControl&>(*pTarget);
+        const CInventoryItem& item = GetCells()[nCell].m_item;
+        container.WarnUnlessItTakes(item);
+        IssueEquipmentStore(container.GetObject(), {item.m_nEntryId, static_cast<int32_t>(item.m_nTemplateId)}, nCell);
+        PlayItemSound(item, false);
+        return true;
+    }
     if (pTarget != this || nTargetCell < 0)
         return false;
     if (HoldsItem(nTargetCell) && GetHeroItemJoins().CanJoinPositions(nTargetCell, nCell) &&

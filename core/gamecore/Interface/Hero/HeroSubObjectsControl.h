@@ -2,7 +2,7 @@
 // The equipment panel of the hero screen: the local hero's thirteen equipment slots and, without the
 // pad, the two weapon shortcuts (the weapons the weapon-change keys switch to), as the buttons of its
 // template. Equipment is taken off into the inventory grid, dropped on the ground, moved between slots
-// and joined (after a question); every change is a player command. Main thread only.
+// and joined (after a question), stored in an open container or sold to an open shop; every change is a player command. Main thread only.
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroJoinQuestion.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
@@ -34,6 +34,8 @@ public:
     bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    // The item's description for its slot and, beside a shop, what the shop pays for it.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     // Takes the item off into any free place of the inventory.
     void OnCellRightClick(int nCell) override;
     // X takes the focused item off; Y asks to drop it and a second Y drops it, B keeps it.
@@ -46,6 +48,8 @@ public:
     int GetShortcutCount() const { return m_nShortcuts; }
     // Cells holding an item take the pad's focus.
     bool CanPadFocus(int nItemId) const;
+    // The framework's question about the pad focus gets the same answer.
+    bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // The first cell that can take the pad's focus, 0 for none.
     int DefaultPadFocusItem() const;
     // The cell whose drop waits for the pad's confirmation, -1 for none.

@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Items/TextLayout.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/PresentationHost.h"
@@ -440,6 +441,14 @@ void CItemsControl::ApplyDragEffects(CSDialogItem& source, CSDialogItem* pSecond
         m_bSavedDimmed = (source.GetStateWord() & CTRL_MARKED) ? 1 : 0;
         source.SetStateBits(CTRL_MARKED, info.nDim);
     }
+    // A source that gives its picture to the image shows none until the drag ends.
+    auto* pItemButton = info.bTakePicture ? dynamic_cast<CInventoryItemButton*>(&source) : nullptr;
+    m_bTookPicture = pItemButton && pItemButton->GetItemType() != 0;
+    if (m_bTookPicture) {
+        m_nTakenPictureType = pItemButton->GetItemType();
+        m_arrTakenPictureBlock.assign(pItemButton->GetBlock(), pItemButton->GetBlock() + INVENTORY_BLOCK_SIZE);
+        pItemButton->ClearItem();
+    }
     m_bClearSecondText = pSecond && info.bClearSecondText;
     if (m_bClearSecondText) {
         m_strSavedSecondText = pSecond->GetControlText();
@@ -471,7 +480,16 @@ CSDialogItem* CItemsControl::CreateDragImage(CSDialogItem& source, CItemTemplate
         pTemplate = source.GetTemplate();
     CSDialog* pLayer = m_pOwner->GetDragLayer();
     CSDialogItem* pImage = nullptr;
-    if (source.IsButton()) {
+    if (auto* pItemButton = dynamic_cast<CInventoryItemButton*>(&source)) {
+        // The image shows the item's own picture at the image's size.
+        auto* pButton = new CInventoryItemButton;
+        if (pButton->CreateLike(*pItemButton, rect.Width(), rect.Height(), pLayer, nId, pTemplate)) {
+            pButton->Move(rect.left - pButton->GetRect().left, rect.top - pButton->GetRect().top);
+            pImage = pButton;
+        } else {
+            pButton->Release();
+        }
+    } else if (source.IsButton()) {
         auto* pButton = new CSButton;
         const uint32_t nStyle = ImageStyleOf(source) | ButtonKindOf(source.GetStateWord());
         if (pButton->Create(source.GetControlText(), nStyle, 0, rect, pLayer, nId, pTemplate))
@@ -544,13 +562,17 @@ void CItemsControl::RestoreDragEffects()
         pSource->SetStateBits(CTRL_MARKED, m_bSavedDimmed);
     if (pSecond && m_bClearSecondText)
         pSecond->SetControlText(m_strSavedSecondText);
+    if (auto* pItemButton = m_bTookPicture ? dynamic_cast<CInventoryItemButton*>(pSource) : nullptr)
+        pItemButton->SetInventoryItem(m_nTakenPictureType, m_arrTakenPictureBlock.data());
 }
 
 void CItemsControl::ResetDragFields()
 {
     m_nDragModifiers = m_nDragSourceId = m_nSecondDragId = m_bShowSecondImage = 0;
     m_nPressX = m_nPressY = m_nSourceOffsetX = m_nSourceOffsetY = m_nSecondOffsetX = m_nSecondOffsetY = 0;
-    m_bHideDuringDrag = m_bClearSecondText = m_bSavedEnabled = m_bSavedDimmed = 0;
+    m_bHideDuringDrag = m_bClearSecondText = m_bSavedEnabled = m_bSavedDimmed = m_bTookPicture = 0;
+    m_nTakenPictureType = 0;
+    m_arrTakenPictureBlock.clear();
     m_nEnableDuringDrag = m_nDimDuringDrag = -1;
     m_strSavedSecondText = CSStringW();
 }

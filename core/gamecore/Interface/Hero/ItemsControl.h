@@ -54,7 +54,7 @@ constexpr uint32_t MOUSE_FLAG_CONTROL = 0x8;
 // pointer. An image template of null takes the source's; an image rectangle of width 0 the source's size.
 struct SDragInfo {
     int bHide = 0;
-    int bTakePicture = 0;
+    int bTakePicture = 0;  // the source's picture goes with the image
     int nEnable = -1;
     int nDim = -1;
     CItemTemplate* pImageTemplate = nullptr;
@@ -239,6 +239,10 @@ private:
     int m_bSavedEnabled = 0;
     int m_bSavedDimmed = 0;
     CSStringW m_strSavedSecondText;
+    // The picture a source gave to its drag image, put back when the drag ends.
+    int m_bTookPicture = 0;
+    uint32_t m_nTakenPictureType = 0;
+    std::vector<uint8_t> m_arrTakenPictureBlock;
 };
 
 // The controls of one items-controls dialog, in the order they get the dialog's messages.

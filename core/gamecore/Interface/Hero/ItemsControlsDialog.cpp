@@ -295,6 +295,13 @@ bool CItemsControlsDialog::ShowPadContextLine(const char* const* pLines, int nCo
     return ShowPadContextMessage(pLines, nCount, nPriority == PAD_CONTEXT_FOCUS, &m_bPadHintFirstTime);
 }
 
+bool CItemsControlsDialog::OfferPadButtonToFocus(int nCode)
+{
+    int nItemId = 0;
+    CItemsControl* pControl = GetPadFocusControl(&nItemId);
+    return pControl && pControl->OnPadButton(nItemId, nCode);
+}
+
 CItemsControl* CItemsControlsDialog::GetPadFocusControl(int* pItemId)
 {
     auto* pFocus = dynamic_cast<CSDialogItem*>(GetPadItem());

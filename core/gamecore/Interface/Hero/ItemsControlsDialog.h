@@ -84,6 +84,9 @@ public:
 
     // The controls first; what none takes goes to the base.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
+    // A pad button goes first to the control of the pad focus item (its use, equip, drop, offer ...);
+    // false when that control does not take it or no control's item has the focus.
+    bool OfferPadButtonToFocus(int nCode);
     int OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) override;
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;

@@ -635,6 +635,13 @@ void CItemsListControl::DropGridPlace(const CItemsListControl& target, const CIn
     nRow = Clamp(layout.nRows * (y - area.top) / area.Height(), 0, layout.nRows - 1);
 }
 
+void CItemsListControl::OnDragStarted(int nCellId)
+{
+    const int nCell = nCellId - m_layout.nFirstCellId;
+    if (nCell >= 0 && nCell < m_arrCells.GetSize() && m_arrCells[nCell].HasItem())
+        PlayItemSound(m_arrCells[nCell].m_item, true);
+}
+
 bool CItemsListControl::OnDrop(int nSourceId, int x, int y, int nModifiers)
 {
     const int nIndex = ShownCellIndex(nSourceId);

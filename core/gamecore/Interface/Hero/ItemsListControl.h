@@ -102,6 +102,8 @@ public:
     bool OnItemRightDoubleClick(int nId) override;
     int Refresh(int bWorldChanged) override;
     bool OnDrop(int nSourceId, int x, int y, int nModifiers) override;
+    // The dragged cell's item makes its pick-up sound.
+    void OnDragStarted(int nCellId) override;
     // Gives every shown cell its tip again.
     void UpdateTooltips() override;
     // The pad's held stick repeats column steps; the cells' scrolling state ends 20 counts after it began.

@@ -26,6 +26,9 @@
 namespace {
 
 constexpr const char* PRICE_FORMAT_KEY = "translateShopPriceFormat";
+// Where the goods' tool-tips open, beside the cell.
+constexpr int CONTAINER_TIP_SIDE = 4;
+constexpr int CONTAINER_TIP_VALUE = 1318;
 // The highest column the take command's packed place holds.
 constexpr int32_t PLACE_COLUMN_LIMIT = 32767;
 
@@ -101,6 +104,33 @@ void CContainerObjectControl::AppendPrice(const CInventoryItem& item, CSStringW&
 {
     if (IsShop())
         AppendShopPrice(item, m_pObject.Get(), m_nBuyPercent, m_nSellPercent, strText, bBuying);
+}
+
+void AppendOpenShopPrice(const CItemsControlArray* pControls, const CInventoryItem& item, CSStringW& strText)
+{
+    const auto* pShop = pControls ? dynamic_cast<const CContainerObjectControl*>(pControls->FindById(CONTAINER_CONTROL_ID))
+                                  : nullptr;
+    if (pShop)
+        pShop->AppendPrice(item, strText, false);
+}
+
+void CContainerObjectControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    if (!cell.HasItem())
+        return;
+    tip.strText = FormatItemText(cell, -1, -1, 0);
+    tip.nSide = CONTAINER_TIP_SIDE;
+    tip.nValue = CONTAINER_TIP_VALUE;
+    tip.bLive = cell.m_item.m_nKind == ITEM_KIND_EQUIPMENT;
+    AppendPrice(cell.m_item, tip.strText, true);
+}
+
+void CContainerObjectControl::WarnUnlessItTakes(const CInventoryItem& item)
+{
+    bool bOverCapacity = false;
+    if (GetInterfaceLocalHero() && !CanStoreItemInObject(m_pObject.Get(), item, bOverCapacity))
+        StartTitleBlink();
 }
 
 void CContainerObjectControl::BuildCells(CSArray<CInterfaceInventoryItem>& arrCells) const

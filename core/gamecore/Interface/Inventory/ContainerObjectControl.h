@@ -32,6 +32,10 @@ constexpr int CONTAINER_TITLE_BLINK_PHASE = 10;
 void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
                      CSStringW& strText, bool bBuying);
 
+// The price line of the shop the controls show beside the hero's item: what it pays for the item
+// (nothing without a shop among the controls).
+void AppendOpenShopPrice(const CItemsControlArray* pControls, const CInventoryItem& item, CSStringW& strText);
+
 class CContainerObjectControl : public CPagedItemsControl {
 public:
     // bLoot: the object is a dead unit whose body is searched (no shop, its own items and its bags).
@@ -54,6 +58,8 @@ public:
     void OnCellDoubleClick(int nIndex) override;
     // The cell's pick-up sound.
     void OnDragStarted(int nId) override;
+    // The item's description and, in a shop, what it costs.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
 
     CStoreable* GetObject() const { return m_pObject.Get(); }
     // A living trader whose goods are for sale.
@@ -62,6 +68,9 @@ public:
     void AppendPrice(const CInventoryItem& item, CSStringW& strText, bool bBuying) const;
     // The horse cannot take an item: its title blinks.
     void StartTitleBlink();
+    // Before the hero's item goes in: the title blinks when the object cannot take it (the store command
+    // goes out all the same, the rules decide).
+    void WarnUnlessItTakes(const CInventoryItem& item);
 
     int32_t GetBuyPercent() const { return m_nBuyPercent; }
     int32_t GetSellPercent() const { return m_nSellPercent; }

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Where a character's items open their tool-tips, beside the cell.
+constexpr int EXCHANGE_TIP_SIDE = 2;
+
 // Game rules: the common inventory's weight limit.
 constexpr int GAME_RULES_WORD_COMMON_LIMIT = 0;
 // The weight text blinks in a static of its own.
@@ -129,6 +132,19 @@ CCharacterItemsControl::CCharacterItemsControl(const SLayout& layout, int nSide,
                                                IExchangeControlsHost* pHost)
     : CItemsListControl(layout), m_nSide(Side(nSide)), m_nCharacter(nCharacter), m_pHost(pHost)
 {
+}
+
+void CCharacterItemsControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    const CHeroGameplayData* pRecord = GetRecord();
+    if (!cell.HasItem() || !pRecord)
+        return;
+    tip.strText = FormatItemTooltip(cell, nullptr, -1, -1, &pRecord->m_Stats, &pRecord->m_aFormulas, 1);
+    tip.nSide = EXCHANGE_TIP_SIDE;
+    tip.nValue = GetTipValue();
+    // Only the inventory's equipment reports its tool-tip showing, as the hero's inventory does.
+    tip.bLive = MovesWeight() && cell.m_item.m_nKind == ITEM_KIND_EQUIPMENT;
 }
 
 CHeroGameplayData* CCharacterItemsControl::GetRecord() const

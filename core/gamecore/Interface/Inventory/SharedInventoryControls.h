@@ -51,6 +51,8 @@ public:
     CCharacterItemsControl(const SLayout& layout, int nSide, int nCharacter, IExchangeControlsHost* pHost);
 
     bool OnPadButton(int nItemId, int nCode) override;
+    // The item's description for this character's statistics and formulas (no hero runs here).
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
 
     int GetSide() const { return m_nSide; }
     void SetCharacter(int nCharacter) { m_nCharacter = nCharacter; }
@@ -64,6 +66,8 @@ protected:
     IExchangeControlsHost* GetHost() const { return m_pHost; }
     // Whether a move of this kind changes what a character carries (the weights then follow).
     virtual bool MovesWeight() const = 0;
+    // Which tool-tip look the cells open with.
+    virtual int GetTipValue() const = 0;
 
 private:
     int m_nSide;
@@ -89,6 +93,7 @@ public:
 
 protected:
     bool MovesWeight() const override { return true; }
+    int GetTipValue() const override { return 1319; }
 };
 
 // A character's carried weight and carrying limit, which blinks when the character cannot take more.
@@ -132,6 +137,7 @@ public:
 
 protected:
     bool MovesWeight() const override { return false; }
+    int GetTipValue() const override { return 1320; }
 };
 
 // The five school tabs of the magic view.

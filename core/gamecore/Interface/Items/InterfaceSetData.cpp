@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Interface/Items/InterfaceTextures.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/InterfaceSound.h"
 
 #include <algorithm>
 #include <string>
@@ -74,8 +75,54 @@ void UnloadInterfaceSetData()
         if (pText && pFont)
             pText->DeleteFont(pFont);
     set.arrFonts.RemoveAll();
+    set.arrWaves.RemoveAll();
+    for (CRef<CSRefBase>& pWave : set.arrCustomWaves)
+        pWave.Release();
     set.mapCustomData.RemoveAll();
     set.mapDialogDefines.RemoveAll();
+}
+
+CSRefBase* GetInterfaceCustomWave(int nIndex)
+{
+    static const char* const CUSTOM_WAVE_KEYS[CUSTOM_WAVES] = {
+        "CustomWaveXCtrlSelect", "CustomWaveScrollList", "CustomWaveOpenCloseCombo", "CustomWaveSetSlider",
+        "CustomWaveScrollSlider", "CustomWaveCustom1", "CustomWaveCustom2", "CustomWaveCustom3",
+        "CustomWaveCustom4", "CustomWaveCustom5"};
+    if (nIndex < 0 || nIndex >= CUSTOM_WAVES)
+        return nullptr;
+    CRef<CSRefBase>& pWave = InterfaceSet().arrCustomWaves[nIndex];
+    CSStringA strCue;
+    if (!pWave && GetCustomDataString(CUSTOM_WAVE_KEYS[nIndex], strCue))
+        pWave = CRef<CSRefBase>(MakeInterfaceCue(strCue.GetText(), 1));
+    return pWave.Get();
+}
+
+void PlayInterfaceCustomWave(int nIndex)
+{
+    PlayInterfaceCue(GetInterfaceCustomWave(nIndex));
+}
+
+CSRefBase* GetTemplateStateWave(const CItemTemplate* pTemplate, uint16_t nState)
+{
+    const CItemTemplate::CItemState* pState = pTemplate ? pTemplate->GetState(nState) : nullptr;
+    const int nWave = pState ? pState->m_values.GetSoundIndex() : -1;
+    const auto& arrWaves = InterfaceSet().arrWaves;
+    return nWave >= 0 && nWave < arrWaves.GetSize() ? arrWaves[nWave].Get() : nullptr;
+}
+
+void PlayTemplateStateWave(const CItemTemplate* pTemplate, uint16_t nState)
+{
+    PlayInterfaceCue(GetTemplateStateWave(pTemplate, nState));
+}
+
+void StartSliderSound()
+{
+    PlayLoopedInterfaceCue(GetInterfaceCustomWave(CUSTOM_WAVE_SCROLL_SLIDER));
+}
+
+void StopSliderSound()
+{
+    StopLoopedInterfaceCue(GetInterfaceCustomWave(CUSTOM_WAVE_SCROLL_SLIDER));
 }
 
 bool ReadCustomDataEntry(CSStream& stream)

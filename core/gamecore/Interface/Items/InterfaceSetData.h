@@ -1,5 +1,5 @@
 #pragma once
-// What a loaded interface set shares: the template, texture and font lists, the named custom data and
+// What a loaded interface set shares: the template, texture, cue and font lists, the named custom data and
 // the per-dialog template defines. The set file reader fills them; UnloadInterfaceSetData empties them
 // (LoadInterfaceSet unloads the previous set first). One process-wide instance, reached through
 // InterfaceSet(). Main thread only.
@@ -46,6 +46,8 @@ struct SInterfaceSetData {
     CSArray<CItemTemplate*> arrTemplates;    // by template index; unused indexes hold null
     CSArray<c_D3DTEXTURE*> arrTextures;      // file order; template pieces refer to them by index
     CSArray<CInterfaceFont*> arrFonts;       // file order; a look's font index refers to them
+    CSArray<CRef<CSRefBase>> arrWaves;       // cues in file order (null for an unknown cue); a look's sound index
+    CRef<CSRefBase> arrCustomWaves[10];      // the custom sounds, made on first use
     CSMap<CSStringA, const char*, CRef<CInterfaceCustomData>, const CRef<CInterfaceCustomData>&> mapCustomData;
     CSMap<int, int, CRef<CDialogTemplateDefines>, const CRef<CDialogTemplateDefines>&> mapDialogDefines;
     // Effect sizes by effect file name, while a set file is read.
@@ -56,7 +58,7 @@ SInterfaceSetData& InterfaceSet();
 
 // Stores a template at its index (the list grows); an earlier template there is deleted.
 void SetInterfaceTemplate(int nIndex, CItemTemplate* pTemplate);
-// Deletes templates and fonts, releases textures, empties custom data and defines.
+// Deletes templates and fonts, releases textures and cues, empties custom data and defines.
 void UnloadInterfaceSetData();
 
 // Reads one custom data entry or one dialog defines entry of a set file and stores it in its map.
@@ -71,6 +73,27 @@ bool ReadDialogDefinesEntry(CSStream& stream);
 bool GetCustomDataString(const char* szName, CSStringA& strOut);
 // Every string of the entry; false when missing.
 bool GetCustomDataStrings(const char* szName, CSArray<CSStringA>& arrOut);
+
+// The interface's custom sounds, by index.
+constexpr int CUSTOM_WAVE_PAD_SELECT = 0;
+constexpr int CUSTOM_WAVE_SCROLL_LIST = 1;
+constexpr int CUSTOM_WAVE_OPEN_CLOSE_COMBO = 2;
+constexpr int CUSTOM_WAVE_SET_SLIDER = 3;
+constexpr int CUSTOM_WAVE_SCROLL_SLIDER = 4;
+constexpr int CUSTOM_WAVES = 10;
+// The cue of custom sound nIndex (0-9), named by its custom data entry ("CustomWaveXCtrlSelect" ...) and
+// made on the first call; null for another index or a missing entry (tried again next time).
+CSRefBase* GetInterfaceCustomWave(int nIndex);
+// Plays custom sound nIndex once (nothing without it).
+void PlayInterfaceCustomWave(int nIndex);
+// The cue a template's look for a state names (state 0's look when the state has none); null for no or a
+// negative sound index.
+CSRefBase* GetTemplateStateWave(const CItemTemplate* pTemplate, uint16_t nState);
+// Plays that cue once.
+void PlayTemplateStateWave(const CItemTemplate* pTemplate, uint16_t nState);
+// The slider's looped sound (custom sound 4) started and stopped.
+void StartSliderSound();
+void StopSliderSound();
 
 // Dialog defines: the dialog's template index (-1 without defines), the forced switches (0 without).
 int GetDialogTemplateIndex(int nDialogId);

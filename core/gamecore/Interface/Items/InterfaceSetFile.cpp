@@ -12,6 +12,7 @@
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/RichTextStyles.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/InterfaceSound.h"
 
 #include <string>
 
@@ -42,13 +43,15 @@ bool ReadTextures(CSStream& stream)
     return stream.IsOk();
 }
 
-// The cue list: the item engine plays no sounds, so the names are read past.
-bool SkipCues(CSStream& stream)
+// The wave list, each cue name made into a cue (an unknown cue stores null).
+bool ReadWaves(CSStream& stream)
 {
     std::string strName;
-    for (uint8_t nLength = 0; stream.ReadU8(nLength) && nLength != END_OF_NAMES;)
+    for (uint8_t nLength = 0; stream.ReadU8(nLength) && nLength != END_OF_NAMES;) {
         if (!ReadName(stream, nLength, strName))
             return false;
+        InterfaceSet().arrWaves.Add(CRef<CSRefBase>(MakeInterfaceCue(strName.c_str(), 0)));
+    }
     return stream.IsOk();
 }
 
@@ -99,7 +102,7 @@ bool ReadEntries(CSStream& stream, const char* szWhat, const char* szFileName, b
 bool ReadSetFields(CSStream& stream, const char* szFileName)
 {
     uint32_t nGlobalFlags = 0;
-    if (!stream.ReadU32(nGlobalFlags) || !ReadTextures(stream) || !SkipCues(stream) || !ReadFonts(stream, szFileName) ||
+    if (!stream.ReadU32(nGlobalFlags) || !ReadTextures(stream) || !ReadWaves(stream) || !ReadFonts(stream, szFileName) ||
         !ReadTemplates(stream, nGlobalFlags, szFileName))
         return false;
     InterfaceSet().mapCustomData.RemoveAll();

@@ -40,4 +40,8 @@ public:
     CSArray<CSArray<int>> m_arrLineQuads;
     CPanelQuadArray m_arrTextQuads;
     CSArray<c_D3DTEXTURE*> m_arrTextTextures;
+    // The text block as built, paragraphs wrapped: widest line, height and line count.
+    int32_t m_nBlockWidth = 0;
+    int32_t m_nBlockHeight = 0;
+    int32_t m_nBlockLines = 0;
 };

@@ -9,6 +9,8 @@
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Session/InterfaceHost.h"
 
+#include <limits>
+
 namespace {
 
 // The terminator of a value list; as a header it reads as key 0xFFFF, which ends every search.
@@ -54,6 +56,21 @@ SInterfaceRect ScaledRect(const SInterfaceRect& area)
     const int nTop = ScaleToScreenY(area.top);
     // Sizes are scaled apart from positions, so equal source sizes give equal screen sizes.
     return {nLeft, nTop, nLeft + ScaleToScreenX(area.Width()), nTop + ScaleToScreenY(area.Height())};
+}
+
+// An effect time in interface ticks; negative: the effect runs until stopped. A time beyond what the
+// tick count can hold (or no number at all) is held at the longest count.
+int32_t EffectTicks(float fSeconds)
+{
+    if (fSeconds < 0.0f)
+        return -1;
+    const double dTicks = static_cast<double>(fSeconds) * GetInterfaceTimeRate();
+    constexpr int32_t nLongest = std::numeric_limits<int32_t>::max();
+    if (dTicks < nLongest)
+        return static_cast<int32_t>(dTicks);
+    REPORT_ERROR("Interface template effect time of %g seconds is beyond %d ticks; held at that", double(fSeconds),
+                 nLongest);
+    return nLongest;
 }
 
 } // namespace
@@ -293,7 +310,7 @@ bool CItemTemplate::Load(CSStream& stream, uint32_t nGlobalFlags)
     if (!stream.ReadU32(m_nFlags) || !stream.ReadF32(fSeconds))
         return false;
     m_nFlags |= nGlobalFlags;
-    m_nEffectLength = fSeconds < 0.0f ? -1 : static_cast<int32_t>(fSeconds * static_cast<float>(GetInterfaceTimeRate()));
+    m_nEffectLength = EffectTicks(fSeconds);
     for (;;) {
         uint16_t nId = 0;
         if (!stream.ReadU16(nId))

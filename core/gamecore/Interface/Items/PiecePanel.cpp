@@ -95,8 +95,11 @@ public:
                   CPanelQuadArray& arrQuads)
         : m_p(tmpl, nState), m_nTemplateFlags(tmpl.m_nFlags), m_rect(rect), m_nColour(nColour), m_arrQuads(arrQuads)
     {
-        m_inner = {rect.left + m_p.W(PIECE_LEFT), rect.top + m_p.H(PIECE_TOP), rect.right - m_p.W(PIECE_RIGHT),
-                   rect.bottom - m_p.H(PIECE_BOTTOM)};
+        // An edge of negative extent (a damaged set) would put the centre outside the panel, where its
+        // tiles reach as far as the edge claims: the centre never starts before the panel's sides.
+        m_inner = {std::max(rect.left, rect.left + m_p.W(PIECE_LEFT)), std::max(rect.top, rect.top + m_p.H(PIECE_TOP)),
+                   std::min(rect.right, rect.right - m_p.W(PIECE_RIGHT)),
+                   std::min(rect.bottom, rect.bottom - m_p.H(PIECE_BOTTOM))};
     }
 
     uint32_t Build()
@@ -229,6 +232,12 @@ private:
         const bool bScaled = (m_nTemplateFlags & TEMPLATE_SCALE_CENTRE) != 0;
         c_D3DTEXTURE* pTexture = m_p.arrTextures[PIECE_CENTRE];
         const int h0 = m_p.H(PIECE_CENTRE);
+        if (h0 < 0) {
+            // A centre whose bottom lies above its top has no rows to stack: one row covers the centre.
+            REPORT_ERROR("Interface centre piece of height %d cannot be tiled; drawn as one row", h0);
+            TilePieceX(dest, m_arrQuads, tex, pTexture, nFlags, m_nColour);
+            return;
+        }
         int nFirstHeight = a0.bottom - tex.top;
         if (bScaled)
             nFirstHeight = ScaleToScreenY(nFirstHeight);
@@ -238,7 +247,8 @@ private:
                    pTexture, nFlags, m_nColour);
         y = nFirstBottom;
         const SInterfaceRect rowTex{tex.left, a0.top, tex.right, a0.bottom};
-        while (y + h0 <= m_rect.bottom - m_p.H(PIECE_BOTTOM)) {
+        const int nRowsEnd = std::min(dest.bottom, m_rect.bottom - m_p.H(PIECE_BOTTOM));
+        while (y + h0 <= nRowsEnd) {
             TilePieceX({dest.left, y, dest.right, y + h0}, m_arrQuads, rowTex, pTexture, nFlags, m_nColour);
             y += h0;
         }

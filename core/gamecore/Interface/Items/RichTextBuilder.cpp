@@ -39,7 +39,7 @@ class CLineBuilder {
 public:
     CLineBuilder(CInterfaceItem& item, CInterfaceState& look, uint32_t nFormat, const SInterfaceRect& client,
                  SRichTextRun& run)
-        : m_look(look), m_nFormat(nFormat), m_client(client), m_run(run),
+        : m_item(item), m_look(look), m_nFormat(nFormat), m_client(client), m_run(run),
           m_bClipped(item.IsTextClipped() != 0)
     {
     }
@@ -51,7 +51,7 @@ public:
         const STextSize size = MeasureRichTextLine(line, m_nFormat, pMeasureFont, &nAscent);
         m_nBaseline = y + nAscent;
         m_nLineX = x;
-        if (m_bClipped)
+        if (m_bClipped && !m_run.paragraph.bOpen)
             m_look.m_arrLineQuads.Add(CSArray<int>());
         m_nFirstGlyph = m_look.m_arrTextQuads.GetSize();
         m_nPen = x + m_run.pFont->GetCharWidth(TEXT_SPACE) / 2;
@@ -59,8 +59,10 @@ public:
             m_nPen += m_run.arrTabs[0].x;
             StartColumn(0);
         }
+        m_nLineWidth = size.nWidth;
         Walk(line, nLineStart);
         AlignColumn();
+        m_run.nWidest = std::max(m_run.nWidest, m_nLineWidth);
         y += size.nHeight + m_nParagraphGrowth;
         if (pLinePosition)
             *pLinePosition = LinePosition(nLineStart);
@@ -323,8 +325,26 @@ private:
     }
 
     // ---- paragraphs ----
+    // A paragraph wraps into lines below the text line it stands in, so its item draws its text clipped,
+    // line by line: the glyphs built so far keep one list of their own and the paragraph starts the next.
+    void StartClippedLines()
+    {
+        m_item.m_bTextClipped = 1;
+        m_item.m_nTextOffset = 0;
+        if (m_bClipped)
+            return;
+        m_bClipped = true;
+        CSArray<int> arrBefore;
+        for (int i = 0; i < m_look.m_arrTextQuads.GetSize(); ++i)
+            arrBefore.Add(i);
+        if (!arrBefore.IsEmpty())
+            m_look.m_arrLineQuads.Add(arrBefore);
+        m_look.m_arrLineQuads.Add(CSArray<int>());
+    }
+
     void OpenParagraph(const SRichTag& tag)
     {
+        StartClippedLines();
         SRichParagraph& p = m_run.paragraph;
         p = SRichParagraph();
         p.bOpen = true;
@@ -349,10 +369,15 @@ private:
     {
         if (!m_run.paragraph.bOpen)
             return;
-        const int nGrowth = CloseRichParagraph(m_look.m_arrTextQuads, m_run.paragraph);
+        const SClosedParagraph closed = CloseRichParagraph(m_look.m_arrTextQuads, m_run.paragraph);
         m_nPen = m_nLineX;
-        m_nBaseline += nGrowth;
-        m_nParagraphGrowth += nGrowth;
+        m_nBaseline += closed.nGrowth;
+        m_nParagraphGrowth += closed.nGrowth;
+        if (closed.nLines > 0) {
+            // The paragraph wrapped at its right limit: the line is as wide as its glyphs reach.
+            m_run.nWrappedLines += closed.nLines - 1;
+            m_nLineWidth = closed.nRight - m_nLineX + m_run.pFont->GetCharWidth(TEXT_SPACE) / 2;
+        }
     }
 
     void NewParagraphLine(bool bBroken)
@@ -361,6 +386,24 @@ private:
         p.arrBroken.back() = bBroken;
         p.arrLines.emplace_back();
         p.arrBroken.push_back(false);
+        if (m_bClipped)
+            m_look.m_arrLineQuads.Add(CSArray<int>());
+    }
+
+    // Glyphs that wrapped to the paragraph's new line leave the previous line's quad list for the new one.
+    void MoveToLastLineList(const std::vector<int>& arrGlyphs)
+    {
+        const int nLists = m_look.m_arrLineQuads.GetSize();
+        if (!m_bClipped || nLists < 2)
+            return;
+        CSArray<int>& arrFrom = m_look.m_arrLineQuads[nLists - 2];
+        CSArray<int> arrKept;
+        for (const int nQuad : arrFrom)
+            if (std::find(arrGlyphs.begin(), arrGlyphs.end(), nQuad) == arrGlyphs.end())
+                arrKept.Add(nQuad);
+            else
+                m_look.m_arrLineQuads[nLists - 1].Add(nQuad);
+        arrFrom = arrKept;
     }
 
     // <br>: the pen to the left margin on a new line; a line without words is not ended.
@@ -379,6 +422,7 @@ private:
     {
         SRichParagraph& p = m_run.paragraph;
         p.bAfterWhite = true;
+        m_run.bAfterWhite = true;
         m_nPen += nWidth;
         if (m_nPen <= p.nRight)
             return;
@@ -408,6 +452,7 @@ private:
         const int dx = p.nLeft - m_look.m_arrTextQuads[arrWord.front()]->m_rect.left;
         for (const int nQuad : arrWord)
             m_look.m_arrTextQuads[nQuad]->Move(dx, 0);
+        MoveToLastLineList(arrWord);
         p.arrLines.back().push_back(std::move(arrWord));
         m_nPen += dx;
     }
@@ -479,6 +524,7 @@ private:
         return PackLinePosition(m_nFirstChar, m_nLastChar, m_nFirstGlyph) | (m_bFirstUncut ? LINE_POSITION_UNCUT : 0);
     }
 
+    CInterfaceItem& m_item;
     CInterfaceState& m_look;
     uint32_t m_nFormat;
     SInterfaceRect m_client;
@@ -495,6 +541,7 @@ private:
     bool m_bOverflow = false;
     std::vector<CPanelQuad*> m_arrColumnQuads;
     int m_nParagraphGrowth = 0;
+    int m_nLineWidth = 0;
 };
 
 // The horizontal extent of some glyphs of a paragraph (left, right) and their vertical one (top, bottom).
@@ -604,6 +651,9 @@ void CopyDonorText(CInterfaceItem& item, CInterfaceState& look, const CInterface
         if (c_D3DTEXTURE* pCopy = pTexture ? LoadInterfaceTexture(pTexture->m_strName.GetText()) : nullptr)
             look.m_arrTextTextures.Add(pCopy);
     look.m_arrLineQuads = donor.m_arrLineQuads;
+    look.m_nBlockWidth = donor.m_nBlockWidth;
+    look.m_nBlockHeight = donor.m_nBlockHeight;
+    look.m_nBlockLines = donor.m_nBlockLines;
     if (look.m_nTextFormat & TEXT_FORMAT_EDITABLE) {
         look.m_nTextTop = donor.m_nTextTop + nTop - nDonorTop;
         look.m_arrLinePositions = donor.m_arrLinePositions;
@@ -730,10 +780,10 @@ CPanelQuad* CreateGlyphQuads(CInterfaceFont& font, char16_t ch, int x, int y, co
     return pQuad;
 }
 
-int CloseRichParagraph(CPanelQuadArray& arrQuads, SRichParagraph& paragraph)
+SClosedParagraph CloseRichParagraph(CPanelQuadArray& arrQuads, SRichParagraph& paragraph)
 {
     if (!paragraph.bOpen)
-        return 0;
+        return {};
     // Lines without words (a break at the end) are dropped.
     SRichParagraph p = std::move(paragraph);
     paragraph = SRichParagraph();
@@ -744,9 +794,15 @@ int CloseRichParagraph(CPanelQuadArray& arrQuads, SRichParagraph& paragraph)
         p.arrBroken.erase(p.arrBroken.begin() + std::ptrdiff_t(i));
     }
     if (p.arrLines.empty())
-        return 0;
+        return {};
     AlignParagraphLines(arrQuads, p);
-    return PlaceParagraphLines(arrQuads, p);
+    SClosedParagraph closed;
+    closed.nGrowth = PlaceParagraphLines(arrQuads, p);
+    closed.nLines = int(p.arrLines.size());
+    closed.nRight = -(1 << 30);
+    for (const auto& arrWords : p.arrLines)
+        closed.nRight = std::max(closed.nRight, GlyphExtent(arrQuads, LineGlyphs(arrWords)).right);
+    return closed;
 }
 
 void ParseRichText(CInterfaceItem& item, CInterfaceState& look, std::u16string_view line, int nLineStart,
@@ -769,6 +825,7 @@ int BuildText(CInterfaceItem& item, CInterfaceState& look, const CInterfaceState
         if (look.m_nTextFormat & TEXT_FORMAT_EDITABLE)
             look.m_nTextTop = y;
         y += item.m_nTextShiftY;
+        const int nTop = y;
         SRichTextRun run;
         run.pFont = run.pDefaultFont = pFont;
         run.nColour = run.nDefaultColour = LookTextColour(item.GetTemplate(), TemplateStateOf(look));
@@ -785,7 +842,12 @@ int BuildText(CInterfaceItem& item, CInterfaceState& look, const CInterfaceState
                 look.m_arrLinePositions.Add(nPosition);
         }
         // A paragraph left open at the end of the text closes as "<p/>" would.
-        CloseRichParagraph(look.m_arrTextQuads, run.paragraph);
+        const SClosedParagraph closed = CloseRichParagraph(look.m_arrTextQuads, run.paragraph);
+        y += closed.nGrowth;
+        run.nWrappedLines += std::max(closed.nLines - 1, 0);
+        look.m_nBlockWidth = run.nWidest;
+        look.m_nBlockHeight = std::max(y - nTop, 0);
+        look.m_nBlockLines = int(arrLines.size()) + run.nWrappedLines;
     }
     item.m_bClipOutOfDate = 1;
     item.m_nFirstVisibleLine = -1;

@@ -2,8 +2,7 @@
 // The text builder of interface items: lays an item's text out into its look as glyph quads (one per
 // drawn character, from the font's atlas), interpreting the rich-text language line by line with the same
 // tag reader the measurer uses; builds the caret and selection quads of editable text; and finds the
-// character under a point. The typing cue of typed text is not attached (the item engine has no sound).
-// Main thread only; not reentrant.
+// character under a point. Main thread only; not reentrant.
 #include "gamecore/Interface/Items/InterfaceRect.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
 
@@ -60,10 +59,20 @@ struct SRichTextRun {
     bool bAfterWhite = true;
     std::vector<SRichTabStop> arrTabs;
     SRichParagraph paragraph;
+    // The lines wrapped paragraphs added beyond their text line, and the widest built line.
+    int nWrappedLines = 0;
+    int nWidest = 0;
 };
 
-// Aligns and stacks the lines of an open paragraph; how far its last line came to lie below its first.
-int CloseRichParagraph(CPanelQuadArray& arrQuads, SRichParagraph& paragraph);
+// What a closed paragraph came to: how far its last line lies below its first, its line count and the
+// right edge of its glyphs.
+struct SClosedParagraph {
+    int nGrowth = 0;
+    int nLines = 0;
+    int nRight = 0;
+};
+// Aligns and stacks the lines of an open paragraph.
+SClosedParagraph CloseRichParagraph(CPanelQuadArray& arrQuads, SRichParagraph& paragraph);
 
 // One glyph as a panel quad at pen (x, y): the font's cell, stretched by the interface factor, clipped to
 // the clip rectangle unless bNoClip; null when nothing of it is visible or the pool is full.

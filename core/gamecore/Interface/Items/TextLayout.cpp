@@ -236,6 +236,11 @@ STextSize LayoutRichText(std::u16string_view text, uint32_t nFormat, CInterfaceF
         size_t nEnd = FindLineEnd(text, nStart, nFormat, bStop, arrSpaces, bParagraph);
         if (bStop)
             break;
+        // In editable text the end of the text is the character that ends the last line: it counts in the
+        // line's length, so the builder gives it a place (a space) where a caret after the last character
+        // stands.
+        bool bEndsText = (nFormat & TEXT_FORMAT_EDITABLE) && nEnd == text.size() &&
+                         !(text[nEnd - 1] == TEXT_LINE_FEED && !(nFormat & TEXT_FORMAT_SINGLE_LINE));
         CInterfaceFont* pLineFont = pFont;
         STextSize line = MeasureRichTextLine(text.substr(nStart, nEnd - nStart), nFormat, pLineFont);
         if (line.nWidth > nMaxWidth && (nFormat & TEXT_FORMAT_WORD_WRAP) && !bParagraph && !arrSpaces.empty()) {
@@ -248,11 +253,12 @@ STextSize LayoutRichText(std::u16string_view text, uint32_t nFormat, CInterfaceF
                     break;
                 }
             }
+            bEndsText = bEndsText && nBreak == nEnd;
             nEnd = nBreak;
             pLineFont = pFont;
             line = MeasureRichTextLine(text.substr(nStart, nEnd - nStart), nFormat, pLineFont);
         }
-        arrLines.push_back({line.nWidth, int32_t(nStart), int32_t(nEnd - nStart)});
+        arrLines.push_back({line.nWidth, int32_t(nStart), int32_t(nEnd - nStart) + (bEndsText ? 1 : 0)});
         size.nHeight += line.nHeight;
         size.nWidth = std::max(size.nWidth, line.nWidth);
         pFont = pLineFont;

@@ -29,7 +29,7 @@ constexpr char16_t TEXT_SPACE = 32;
 constexpr int TEXT_TAB_SPACES = 8;
 
 // One laid-out line: its width, the index of its first character and its length including the character
-// that ended it.
+// that ended it (in editable text the end of the text counts as one character).
 struct STextLine {
     int32_t nWidth = 0;
     int32_t nStart = 0;

@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/UpdateCheck.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -162,9 +163,11 @@ void CCheckUpdatesDialog::ShowFinalStatus(const char* szKey)
 
 void CCheckUpdatesDialog::ShowNewVersion()
 {
-    // The address was accepted by the check (https on the update server's host); it is shown as plain text.
+    // The address was accepted by the check (https on the update server's host), but its path is the
+    // server's text: it is escaped so that it shows as plain text.
     CSStringW strAddress = TranslatedUpdateText("translateUpdateAddressPrefix");
-    strAddress += CSStringW::FromAnsi(GetUpdateAddress().c_str());
+    const CSStringW strAnnounced = CSStringW::FromAnsi(GetUpdateAddress().c_str());
+    strAddress += EscapeRichText(strAnnounced.GetView()).c_str();
     strAddress += u"<F-><*>";
     const CSStringW strText = TranslateFormat("translateCheckUpdateNewAvailable", SFormatArg::TextW(strAddress.GetText()));
     m_bAnimationRunning = 0;

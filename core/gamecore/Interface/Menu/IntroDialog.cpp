@@ -9,6 +9,7 @@
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/clock/HostClock.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int INTRO_KEY_UP = 0x101;
-constexpr int KEY_ESCAPE = 27;
 // Absolute placement, created hidden.
 constexpr uint32_t INTRO_ITEM_STYLE = 0x80000000;
 constexpr const char* INTRO_PICTURE_FOLDER = "Textures\\";
@@ -160,7 +160,7 @@ int CIntroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         m_bVideoFinished = 1;
         break;
     case INTRO_KEY_UP:
-        if ((nLParam & 0xFF) == KEY_ESCAPE)
+        if ((nLParam & 0xFF) == VKEY_ESCAPE)
             DestroyWindow();
         break;
     case DMSG_TIMER:

@@ -31,8 +31,8 @@ struct SBuiltIn {
     MainMenuDialogFactory pfnCreate = nullptr;
 };
 
-// Every front-end dialog in registration order. The dialogs' own classes join their rows as they are
-// built; until then a row opens a plain main-menu dialog from its template. The online chain follows.
+// Every front-end dialog in registration order, each with the factory of its class. The online chain
+// follows.
 constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
     {103, "BkgMain", 0, CreateMainScreenDialog},
     {15666, "BkgMain", 0, CreateSelectControllerDialog},

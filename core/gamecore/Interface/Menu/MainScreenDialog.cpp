@@ -3,10 +3,12 @@
 #include "enginecore/Misc/SystemInfo.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Menu/CampaignList.h"
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
@@ -119,6 +121,7 @@ CSStringA MakeCommandLineSaveName(const char* szName, const char* szUserFolder)
 int CMainScreenDialog::OnInitDialog()
 {
     CreateVersionLine();
+    ShowPlayerName();
     IMainMenuHost* pHost = GetMainMenuHost();
     if (!pHost)
         return 1;
@@ -157,6 +160,18 @@ void CMainScreenDialog::StartNewGame()
     const CSStringA strCampaign = arrCampaigns[0];
     if (auto* pCustomize = dynamic_cast<CCustomizeCharacterDialog*>(ShowMainMenuDialog(MAIN_MENU_CUSTOMIZE_CHARACTER, 0)))
         pCustomize->SetCampaign(strCampaign, "0");
+}
+
+void CMainScreenDialog::ShowPlayerName()
+{
+    auto* pLine = dynamic_cast<CSDialogItem*>(GetDlgItem(ID_MAIN_PLAYER_NAME));
+    IPlayerProfileHost* pProfiles = GetPlayerProfileHost();
+    if (!pLine || !pProfiles)
+        return;
+    // The name is the player's own: it is shown as typed, never read as markup.
+    const CSStringW strPlayer = pProfiles->GetLastPlayerName();
+    const std::u16string strName = EscapeRichText(strPlayer.GetView());
+    pLine->SetControlText(TranslateFormat("translateMainMenuPlayerFormat", SFormatArg::TextW(strName.c_str())));
 }
 
 void CMainScreenDialog::CreateVersionLine()

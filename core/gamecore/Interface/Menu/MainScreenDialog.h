@@ -24,6 +24,8 @@ constexpr int SAVE_LOAD_FROM_MAIN_SCREEN = (MAIN_MENU_SCREEN << 16) | 2;
 constexpr int DIALOG_TYPE_MAIN_SCREEN = 1;
 // The version line; built in code, nothing refers to it by id.
 constexpr int ID_VERSION_LINE = -1;
+// Our own line naming the player whose profile is in use, filled when the template has it.
+constexpr int ID_MAIN_PLAYER_NAME = 1190;
 
 class CMainScreenDialog : public CMainMenuDialog {
 public:
@@ -37,6 +39,7 @@ public:
     void UpdatePadHints() override;
 
 private:
+    void ShowPlayerName();
     // The version line, then a network entry or a save asked for on the command line; 0 when one of
     // them takes the main screen's place.
     int OnInitDialog();

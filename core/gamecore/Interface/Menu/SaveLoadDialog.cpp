@@ -16,6 +16,7 @@
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <cmath>
 #include <vector>
@@ -26,7 +27,6 @@ constexpr int MSG_KEY_UP = 0x101;
 constexpr int MSG_DOUBLE_CLICK = 0x203;
 constexpr int KEY_BACKSPACE = 0x08;
 constexpr int KEY_ENTER = 0x0D;
-constexpr int KEY_ESCAPE = 0x1B;
 constexpr int KEY_DELETE = 0x2E;
 constexpr int CHECK_LOADABLE = 0;
 constexpr int CHECK_MISSING_FILE = 2;
@@ -131,8 +131,9 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         return 1;
     case MSG_KEY_UP:
-        switch (nWParam & 0xFF) {
-        case KEY_ESCAPE:
+        // The key word comes in the lparam, from the dialog or from its focus control.
+        switch (nLParam & 0xFF) {
+        case VKEY_ESCAPE:
             Cancel();
             return 1;
         case KEY_ENTER:
@@ -149,11 +150,8 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case DMSG_LIST_SELECT:
-        if (nWParam == ID_SAVE_LIST) {
-            if (m_nDialogMode != SAVE_LOAD_MODE_SAVE)
-                ShowThumbnail();
-            UpdatePadHints();
-        }
+        if (nWParam == ID_SAVE_LIST)
+            OnSelectionChanged();
         break;
     case DMSG_TIMER:
         if (OnTimer())
@@ -404,6 +402,15 @@ void CSaveLoadDialog::DeleteAnswered(int nLine)
         pList->SetCurSel(nSelect, 1);
         pList->EnsureVisible(nSelect);
     }
+    // The list sends no notice of a selection set by code: the deleted save's preview goes here.
+    OnSelectionChanged();
+}
+
+void CSaveLoadDialog::OnSelectionChanged()
+{
+    if (m_nDialogMode != SAVE_LOAD_MODE_SAVE)
+        ShowThumbnail();
+    UpdatePadHints();
 }
 
 void CSaveLoadDialog::Cancel()
@@ -413,6 +420,7 @@ void CSaveLoadDialog::Cancel()
     // In save mode a first Escape only gives up the selection.
     if (m_nDialogMode == SAVE_LOAD_MODE_SAVE && SelectedLine() >= 0) {
         List()->SetCurSel(-1, 1);
+        OnSelectionChanged();
         return;
     }
     GoBack();

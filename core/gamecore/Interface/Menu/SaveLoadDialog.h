@@ -70,6 +70,8 @@ private:
     void AskQuestion(const CSStringW& strTitle, int nKind);
     // 1 while a question is open or when its answer was acted on.
     int OnTimer();
+    // The preview and the pad hints follow the selected line.
+    void OnSelectionChanged();
     void DeleteAnswered(int nLine);
     void Cancel();
     void GoBack();

@@ -1,11 +1,14 @@
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 
 #include "enginecore/Misc/Translator.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Session/TranslateFormat.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <string_view>
 
@@ -94,6 +97,17 @@ int CSelectPlayerDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             AskDeletePlayer();
             return 1;
         }
+        if (nWParam == ID_PLAYER_BACK_BUTTON) {
+            GoBack();
+            return 1;
+        }
+        break;
+    case IMSG_KEYUP:
+        // The key word comes in the lparam, from the dialog or from its focus control.
+        if ((nLParam & 0xFF) == VKEY_ESCAPE) {
+            GoBack();
+            return 1;
+        }
         break;
     case 0x203:
         if (nWParam == ID_PLAYER_LIST) {
@@ -134,10 +148,22 @@ int CSelectPlayerDialog::OnInitDialog(int nParameter)
         OpenMainScreen();
         return 0;
     }
+    m_bFromMainScreen = nParameter != 0;
+    if (!m_bFromMainScreen)
+        if (auto* pBack = dynamic_cast<CSDialogItem*>(GetDlgItem(ID_PLAYER_BACK_BUTTON)))
+            pBack->SetControlText(TranslateText("translateSelectPlayerExit"));
     FillList();
     if (CSEdit* pEdit = dynamic_cast<CSEdit*>(GetDlgItem(ID_PLAYER_NAME_EDIT)))
         pEdit->SetMaxLength(PLAYER_NAME_MAX_LENGTH);
     return 1;
+}
+
+void CSelectPlayerDialog::GoBack()
+{
+    if (m_bFromMainScreen)
+        OpenMainScreen();
+    else
+        CMainMenuDialog::WindowProc(DMSG_COMMAND, ID_EXIT_BUTTON, 0);
 }
 
 void CSelectPlayerDialog::FillList()

@@ -14,6 +14,9 @@ constexpr int ID_PLAYER_LIST = 1240;
 constexpr int ID_PLAYER_NAME_EDIT = 1241;
 constexpr int ID_PLAYER_SELECT_BUTTON = 1005;
 constexpr int ID_PLAYER_DELETE_BUTTON = 1366;
+// Our own back button: to the main screen it was opened from; at start-up, where there is nothing to go
+// back to, it leaves the game (the exit question). Escape presses it.
+constexpr int ID_PLAYER_BACK_BUTTON = 1469;
 constexpr int PLAYER_NAME_MAX_LENGTH = 256;
 constexpr int DIALOG_TYPE_SELECT_PLAYER = 7;
 
@@ -37,6 +40,7 @@ private:
     int FindPlayer(const CSStringW& strName) const;
     void CreatePlayer(const CSStringW& strName);
     void OpenMainScreen();
+    void GoBack();
     void AskDeletePlayer();
     void DeleteSelectedPlayer();
     // The list when it takes part (present, enabled, visible), else null.
@@ -44,6 +48,7 @@ private:
 
     CSArray<SPlayerProfileEntry> m_arrPlayers;
     MessageBoxAnswer m_pDeleteAnswer;
+    int m_bFromMainScreen = 0;
 };
 
 CMainMenuDialog* CreateSelectPlayerDialog();

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/SetupZNGameDialog.h"
+#include "gamecore/network/Online/OnlineGameSide.h"
 
 bool ProcessChatKeyCommand(int nKeyCommand)
 {
@@ -28,6 +29,12 @@ bool ProcessChatKeyCommand(int nKeyCommand)
             pLobby->StartNetworkSessionCountdown();
         else if (GetChatHost().GetChatGameKind() == CHAT_GAME_ONLINE)
             ShowSetupZNGameDialog();
+        return true;
+    }
+    if (nKeyCommand == KEY_ACTION_LEAVE_LOBBY && GetNetworkGameDialog()) {
+        // The lobby window says which key leaves it: the session ends and the service forgets the player.
+        CloseNetworkGameDialog();
+        GetOnlineGameSide().EndSession(true);
         return true;
     }
     return false;

@@ -7,7 +7,9 @@
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -138,22 +140,43 @@ void CChatLog::PickFile()
                  m_strFileName.c_str());
 }
 
+bool CChatLog::CreateFile(const std::string& strText)
+{
+    CSWDFile file;
+    if (!file.Open(nullptr, m_strFileName.c_str(), STREAM_WRITE, 0))
+        return false;
+    file.Write(strText.data(), static_cast<int>(strText.size()));
+    return file.Close();
+}
+
+bool CChatLog::AppendToFile(const std::string& strText)
+{
+    const std::filesystem::path path = HostLogPath(m_strFileName);
+    std::FILE* pFile = std::fopen(path.c_str(), "ab");
+    if (!pFile) {
+        REPORT_ERROR("Cannot append to the chat log \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
+    if (std::fclose(pFile) != 0 || !bWritten) {
+        REPORT_ERROR("Cannot append to the chat log \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 bool CChatLog::Save()
 {
     if (m_arrBuffer.empty())
         return true;
     if (m_strFileName.empty())
         PickFile();
-    std::string strText = m_strWritten;
+    std::string strText;
     for (const std::u16string& strLine : m_arrBuffer)
         strText += ToAnsi(LogLineText(strLine));
-    CSWDFile file;
-    if (!file.Open(nullptr, m_strFileName.c_str(), STREAM_WRITE, 0))
+    if (!(m_bFileStarted ? AppendToFile(strText) : CreateFile(strText)))
         return false;
-    file.Write(strText.data(), static_cast<int>(strText.size()));
-    if (!file.Close())
-        return false;
-    m_strWritten = std::move(strText);
+    m_bFileStarted = true;
     m_arrBuffer.clear();
     return true;
 }
@@ -166,7 +189,7 @@ void CChatLog::DeleteLogs()
         std::error_code error;
         std::filesystem::remove(HostLogPath(strName), error);
     }
-    m_strWritten.clear();
+    m_bFileStarted = false;
 }
 
 CChatLog& GetChatLog()

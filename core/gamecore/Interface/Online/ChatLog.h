@@ -3,9 +3,10 @@
 // "Chat999.txt" that keep it when the player's profile asks for it: one file a run, plain ANSI text with
 // CR LF, a session header each time a chat channel is joined, a time stamp before every line.
 //
-// Lines wait in a buffer and are written 32 at a time, and at every game start and end. A file is
-// written whole and put in place at once (so a crash never leaves half a line): the log keeps what this
-// run wrote to its file. When all 999 numbers are taken the oldest file is replaced, never the newest.
+// Lines wait in a buffer and are written 32 at a time, and at every game start and end. The run's first
+// write makes its file whole and puts it in place at once; later writes append only the buffered lines,
+// each batch in one write, so a save costs what it adds however long the run chats. When all 999 numbers
+// are taken the oldest file is replaced, never the newest.
 // Main thread only.
 #include <cstdint>
 #include <ctime>
@@ -46,6 +47,8 @@ public:
 
 private:
     void PickFile();
+    bool CreateFile(const std::string& strText);
+    bool AppendToFile(const std::string& strText);
     std::tm Now() const;
 
     LocalTime m_fnNow;
@@ -54,7 +57,7 @@ private:
     std::u16string m_strPendingStart;
     std::u16string m_strPendingChannel;
     std::string m_strFileName;
-    std::string m_strWritten; // what this run has written to its file, in ANSI
+    bool m_bFileStarted = false; // this run's file exists with what it wrote so far
 };
 
 // The program's one chat log.

@@ -18,6 +18,8 @@ enum EChatGameKind { CHAT_GAME_SINGLE = 0, CHAT_GAME_NETWORK = 1, CHAT_GAME_ONLI
 // Key actions the chat dialogs answer while they are open.
 constexpr int KEY_ACTION_TOGGLE_CHAT = 232;
 constexpr int KEY_ACTION_ONLINE_GAME_LIST = 233;
+// Leaves the lobby of a network game.
+constexpr int KEY_ACTION_LEAVE_LOBBY = 234;
 
 constexpr int CHAT_TARGET_ALL = 0;
 constexpr int CHAT_TARGET_TEAM = 1;

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Online/ChatText.h"
 
+#include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/network/Online/OnlineText.h"
@@ -64,15 +65,21 @@ void ReplaceChatSmiles(std::u16string& text)
 
 std::u16string StripChatMarkup(std::u16string_view text)
 {
+    // The interpreter reads tag names in any case, so they are matched on a folded copy of the same
+    // length; the kept characters come from the text as typed.
+    std::u16string folded(text);
+    for (char16_t& c : folded)
+        c = WToLowerAscii(c);
+    const std::u16string_view lower = folded;
     std::u16string result;
     for (size_t nPos = 0; nPos < text.size();) {
-        const std::u16string_view rest = text.substr(nPos);
+        const std::u16string_view rest = lower.substr(nPos);
         if (rest.starts_with(u"<ico"))
-            nPos = SkipPast(text, nPos, u">");
+            nPos = SkipPast(lower, nPos, u">");
         else if (rest.starts_with(PARAGRAPH_END))
             nPos += PARAGRAPH_END.size();
         else if (rest.starts_with(u"<p") && !rest.starts_with(u"<p/"))
-            nPos = SkipPast(text, nPos, PARAGRAPH_END);
+            nPos = SkipPast(lower, nPos, PARAGRAPH_END);
         else
             result += text[nPos++];
     }

@@ -190,6 +190,11 @@ bool CDynamicConnectionSendingDialog::OnSendingProgress(uint32_t nPlayerId, uint
 
 void CDynamicConnectionSendingDialog::TimerStep()
 {
+    for (const SEntry& entry : std::vector<SEntry>(m_entries)) {
+        uint64_t nSent = 0, nTotal = 0;
+        if (GetJoinSessionHost().GetSentProgress(entry.nId, nSent, nTotal))
+            OnSendingProgress(entry.nId, nSent, nTotal);
+    }
     if (m_entries.empty() || JoinBarPos(*this) == m_entries.front().nProgress)
         return;
     SetBar(m_entries.front().nProgress);
@@ -302,6 +307,15 @@ CDynamicConnectionClientDialog* ShowDynamicConnectionClientDialog()
         return nullptr;
     JoinState().pClient = pDialog;
     return pDialog.Get();
+}
+
+void CloseDynamicConnectionClientDialog()
+{
+    if (CDynamicConnectionClientDialog* pOpen = JoinState().pClient.Get()) {
+        const DialogRef pHeld = HoldDialog(pOpen);
+        pOpen->DestroyWindow();
+        JoinState().pClient.Release();
+    }
 }
 
 uint32_t GetDynamicConnectionRequestPlayer()

@@ -29,6 +29,9 @@ public:
     virtual void EndSession() = 0;
     // The share of the running game received so far, 0 to 1.
     virtual float GetReceivedFraction() = 0;
+    // Host: bytes of the running game sent to a joining player so far, of its size; false while none
+    // goes to that player.
+    virtual bool GetSentProgress(uint32_t /*nPlayerId*/, uint64_t& /*nSent*/, uint64_t& /*nTotal*/) { return false; }
 };
 IJoinSessionHost& GetJoinSessionHost();
 // Null puts the stand-in back (it refuses and receives nothing).
@@ -78,7 +81,8 @@ void ShowDynamicConnectionRequest(uint32_t nPlayerId, const std::u16string& name
 void UpdateDynamicConnectionSending(bool bSending, const std::u16string& name, uint32_t nPlayerId);
 void RemoveDynamicConnectionClient(uint32_t nPlayerId, bool bKeepRequest);
 CDynamicConnectionSendingDialog* GetDynamicConnectionSendingDialog();
-// The joining program's window; null when it cannot be built.
+// The joining program's window; null when it cannot be built. Closing it: the join is over (in, or out).
 CDynamicConnectionClientDialog* ShowDynamicConnectionClientDialog();
+void CloseDynamicConnectionClientDialog();
 // The player the open question asks about, 0 when none.
 uint32_t GetDynamicConnectionRequestPlayer();

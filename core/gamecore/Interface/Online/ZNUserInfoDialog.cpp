@@ -125,7 +125,7 @@ void CZNUserInfoDialog::SendOwnDetails()
     CZNConnection* pConnection = GetOnlineConnection();
     if (pConnection && pConnection->IsSocketOpen())
         pConnection->SendUpdate(GetFormFieldText(*this, ID_ZN_PERSONAL_TEXT1), GetFormFieldText(*this, ID_ZN_PERSONAL_TEXT2),
-            nAge, nGender, GetFormFieldText(*this, ID_ZN_LONG_PERSONAL_TEXT));
+            nGender, nAge, GetFormFieldText(*this, ID_ZN_LONG_PERSONAL_TEXT));
 }
 
 CZNUserInfoDialog* ShowZNUserInfoDialog(const SZNUserInfo& info)

@@ -10,6 +10,7 @@
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Interface/Quests/QuestsScreenSettings.h"
 #include "gamecore/Interface/Quests/QuestsText.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 
 #include <algorithm>
@@ -389,6 +390,28 @@ bool CQuestsLogControl::OnMouseWheel(int x, int y, int nDelta, uint32_t)
                                       double(GetInterfaceScaleY())));
     ScrollBy(nStep);
     return true;
+}
+
+int CQuestsLogControl::OnMouseMove(int x, int y, uint32_t nFlags)
+{
+    const bool bHeld = (nFlags & MOUSE_FLAG_LBUTTON) && !(nFlags & MOUSE_FLAG_RBUTTON);
+    const int nButton = bHeld ? CellAtPoint(x, y, true, true) : 0;
+    if (nButton != QUESTS_LOG_SCROLL_UP_ID && nButton != QUESTS_LOG_SCROLL_DOWN_ID) {
+        m_nLastButtonScroll = -1;
+        return CItemsControl::OnMouseMove(x, y, nFlags);
+    }
+    // The steps since the last scroll, at most five (a slow frame does not jump the list); one at first.
+    const int64_t nNow = GetInterfaceTime();
+    const int64_t nPeriods = m_nLastButtonScroll < 0 ? 1 : std::min<int64_t>(nNow - m_nLastButtonScroll, 5);
+    if (nPeriods <= 0)
+        return MOUSE_MOVE_CANDIDATE;
+    m_nLastButtonScroll = nNow;
+    const double fStep = double(QuestsScreenSettings().LogButtonStep * nPeriods);
+    if (nButton == QUESTS_LOG_SCROLL_UP_ID)
+        ScrollBy(int(std::lround(fStep * double(GetInterfaceScaleY()))));
+    else
+        ScrollBy(-int(std::lround(fStep * double(GetInterfaceScaleX()))));
+    return MOUSE_MOVE_CANDIDATE;
 }
 
 int CQuestsLogControl::LineAtPoint(int x, int y) const

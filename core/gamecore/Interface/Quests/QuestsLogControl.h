@@ -75,6 +75,8 @@ public:
     void Layout() override;
     bool OnMouseUp(int x, int y, uint32_t nFlags) override;
     bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
+    // The left button held on a scroll button scrolls the list, faster the longer the pointer rests.
+    int OnMouseMove(int x, int y, uint32_t nFlags) override;
     bool OnItemCommand(int nItemId) override;
     // 10 opens or closes the selected entry; 20 and 21 move the selection up and down, or scroll where
     // it cannot move.
@@ -132,6 +134,8 @@ private:
     std::vector<CSDialogItem*> m_arrLineItems;
     SInterfaceRect m_rcList;
     int m_nScroll = 0;
+    // The interface time of the last scroll of a held scroll button; -1 while none is held.
+    int64_t m_nLastButtonScroll = -1;
     int m_bAllFits = 1;
     int m_nLineHeight = 16;
     int m_nMarkerWidth = 16;

@@ -53,5 +53,7 @@ std::vector<SConsoleDecl> DescribeQuestsScreenSettings(SQuestsScreenSettings& v)
         ConsoleVar("QuestsLog.DescriptionOffset", v.LogDescriptionOffset, 5, "description offset from the title"),
         ConsoleVar("QuestsLog.SeparatorGap", v.LogSeparatorGap, 3, "gap above and below a folder separator"),
         ConsoleVar("QuestsLog.WheelStep", v.LogWheelStep, 20, "wheel scroll step"),
+        ConsoleVar("QuestsLog.ButtonStep", v.LogButtonStep, 5,
+                   "scroll step of a held scroll button per thirtieth of a second"),
     };
 }

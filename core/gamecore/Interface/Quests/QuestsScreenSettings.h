@@ -40,6 +40,7 @@ struct SQuestsScreenSettings {
     int LogDescriptionOffset;
     int LogSeparatorGap;
     int LogWheelStep;
+    int LogButtonStep;
 };
 SQuestsScreenSettings& QuestsScreenSettings();
 // The console entries of the record, in registration order.

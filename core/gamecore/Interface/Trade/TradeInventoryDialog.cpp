@@ -340,7 +340,7 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
         SetTab(m_nTab == TRADE_TAB_ITEMS ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
     else if (nCode == HERO_PAD_CLOSE)
         RequestClose();
-    else
+    else if (!OfferPadButtonToFocus(nCode))
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
 }

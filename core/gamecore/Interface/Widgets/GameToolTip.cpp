@@ -4,12 +4,16 @@
 #include "gamecore/Interface/Controls/DialogGeometry.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TemplateMetrics.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceState.h"
+#include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,6 +36,19 @@ void ReplaceAll(std::u16string& strText, std::u16string_view what, std::u16strin
 {
     for (size_t n = strText.find(what); n != std::u16string::npos; n = strText.find(what, n + with.size()))
         strText.replace(n, what.size(), with);
+}
+
+// The text as plain lines for measuring its width: what follows the paragraph's opening tag, line feeds
+// dropped, breaks as line feeds, the paragraph's end gone.
+std::u16string MeasuringCopy(std::u16string_view text)
+{
+    const size_t nOpen = text.find(u"<p");
+    const size_t nClose = nOpen == std::u16string_view::npos ? nOpen : text.find(u'>', nOpen);
+    std::u16string strCopy(nClose == std::u16string_view::npos ? text : text.substr(nClose + 1));
+    std::erase(strCopy, u'\n');
+    ReplaceAll(strCopy, u"<br>", u"\n");
+    ReplaceAll(strCopy, PARAGRAPH_END, u"");
+    return strCopy;
 }
 
 // Placements tried, in order, when the current one would cover the rectangle to avoid.
@@ -118,7 +135,7 @@ int CToolTipCtrlEx::DefaultTextWidth()
     return int(std::lround(fPixels / GetInterfaceScaleX()));
 }
 
-void CToolTipCtrlEx::MeasureText()
+void CToolTipCtrlEx::MeasureText(int nSlack)
 {
     CInterfaceFont* pFont = GetItemFont(m_pTemplate, 0);
     const std::u16string_view text(m_strText.GetText(), size_t(m_strText.GetLength()));
@@ -130,10 +147,42 @@ void CToolTipCtrlEx::MeasureText()
         m_nTextHeight = 0;
         return;
     }
-    m_nTextWidth = m_bExplicitWidth ? ScaleToScreenX(nWidth) : ::MeasureText(0, text, FORMAT_MARKUP, pFont).nWidth;
-    m_nTextHeight =
-        std::max(::MeasureText(m_bExplicitWidth ? m_nTextWidth : 0, text, FORMAT_WRAP | FORMAT_MARKUP, pFont).nHeight,
-                 0);
+    if (!m_bExplicitWidth) {
+        m_nTextWidth = ::MeasureText(0, text, FORMAT_MARKUP, pFont).nWidth;
+        m_nTextHeight = std::max(::MeasureText(0, text, FORMAT_WRAP | FORMAT_MARKUP, pFont).nHeight, 0);
+        return;
+    }
+    // A short text narrows its balloon when it needs no more lines than it has breaks for.
+    m_nTextWidth = ScaleToScreenX(nWidth);
+    const std::u16string strCopy = MeasuringCopy(text);
+    const int nLines = 1 + int(std::count(strCopy.begin(), strCopy.end(), u'\n'));
+    const int nLineHeight = pFont->GetHeight() + std::abs(pFont->GetShadowY());
+    const uint32_t nFormat = FORMAT_WRAP | ((m_dwState & TIP_MARKUP) ? FORMAT_MARKUP : 0);
+    const STextSize measured = ::MeasureText(m_nTextWidth, strCopy, nFormat, pFont);
+    if (measured.nWidth < m_nTextWidth - 20 && measured.nHeight <= nLines * nLineHeight + nSlack * nLineHeight / 2)
+        m_nTextWidth = measured.nWidth;
+    // Until the text is laid out (and where nothing lays it out) the plain lines give the height.
+    m_nTextHeight = std::max(measured.nHeight, 0);
+}
+
+uint32_t CToolTipCtrlEx::GetTextFormat()
+{
+    return CSToolTipCtrl::GetTextFormat() | (m_bExplicitWidth ? TEXT_FORMAT_TOP : 0);
+}
+
+void CToolTipCtrlEx::BuildText(CInterfaceState& look, const CInterfaceState* pReuse)
+{
+    CSToolTipCtrl::BuildText(look, pReuse);
+    if (m_bExplicitWidth && GetInterfaceTextEngine())
+        m_nTextHeight = std::max(look.m_nBlockHeight, 0);
+}
+
+void CToolTipCtrlEx::LayOutText()
+{
+    const uint32_t nHidden = m_dwState & TIP_HIDDEN;
+    m_dwState &= ~TIP_HIDDEN;
+    UpdateLook();
+    m_dwState |= nHidden;
 }
 
 const SInterfaceRect& CToolTipCtrlEx::Anchor() const
@@ -172,8 +221,8 @@ int CToolTipCtrlEx::Create(const CSStringW& strText, const SInterfaceRect& hot, 
     const std::u16string strPrepared = NormalizeToolTipText(strPlain, DefaultTextWidth());
     m_strText = CSStringW(strPrepared.c_str());
     m_pTemplate = pTemplate;
-    MeasureText();
     m_dwState = TIP_STATE_CREATED | TIP_HIDDEN;
+    MeasureText(1);
     const int nFrameW = std::abs(TemplateFixedWidth(pTemplate)), nFrameH = std::abs(TemplateFixedHeight(pTemplate));
     const int nHeight = m_bExplicitWidth ? EXPLICIT_TEXT_HEIGHT : m_nTextHeight;
     if (!CInterfaceItem::Create({hot.left, hot.top, hot.left + m_nTextWidth + nFrameW, hot.top + nHeight + nFrameH},
@@ -183,6 +232,9 @@ int CToolTipCtrlEx::Create(const CSStringW& strText, const SInterfaceRect& hot, 
         return 0;
     }
     PushDialog(this);
+    // An explicit width lays its paragraph out once: the balloon is as tall as the wrapped text.
+    if (m_bExplicitWidth)
+        LayOutText();
     const int nWidth = nFrameW + m_nTextWidth, nFullHeight = nFrameH + m_nTextHeight;
     if (m_bDefaultTemplate)
         SetPlacement(ChooseTipPlacement(Anchor(), GetInterfaceScreenRect(), nWidth, nFullHeight, nSide));
@@ -199,8 +251,12 @@ void CToolTipCtrlEx::SetText(const CSStringW& strText)
 {
     const std::u16string strPlain(strText.GetText(), size_t(strText.GetLength()));
     m_strText = CSStringW(NormalizeToolTipText(strPlain, DefaultTextWidth()).c_str());
-    MeasureText();
+    MeasureText(0);
     const int nFrameW = std::abs(TemplateFixedWidth(m_pTemplate)), nFrameH = std::abs(TemplateFixedHeight(m_pTemplate));
+    if (m_bExplicitWidth) {
+        SetRect({m_rect.left, m_rect.top, m_rect.left + m_nTextWidth + nFrameW, m_rect.bottom}, 0);
+        LayOutText();
+    }
     SetRect({m_rect.left, m_rect.top, m_rect.left + m_nTextWidth + nFrameW, m_rect.top + m_nTextHeight + nFrameH}, 0);
     UpdateLook();
 }

@@ -48,6 +48,10 @@ public:
     virtual void OnHide() {}
 
     int OnTimer(uint32_t nTime) override;
+    // The base's format, top aligned with an explicit width (the balloon is sized to the text).
+    uint32_t GetTextFormat() override;
+    // With an explicit width the laid-out paragraph's height becomes the text height.
+    void BuildText(CInterfaceState& look, const CInterfaceState* pReuse) override;
     int DestroyToolTip() override;
     int EnableToolTip(int bEnable) override;
 
@@ -61,7 +65,11 @@ public:
 private:
     // The paragraph width for a text without one: the reference control's, else half the screen.
     int DefaultTextWidth();
-    void MeasureText();
+    // The text's width (an explicit one narrowed for a short text; nSlack 1 allows half a line more)
+    // and, without an explicit width, its height.
+    void MeasureText(int nSlack);
+    // Builds the text look as shown, the hidden bit kept as it was.
+    void LayOutText();
     const SInterfaceRect& Anchor() const;
     void SetPlacement(int nPlacement);
     // Moves the tip to the point with its placement and shows it; true when it was hidden.

@@ -15,6 +15,15 @@ void CSelectionProgress::SetRange(int bExtraPixel, float fStart, float fEnd)
     UpdateCrop();
 }
 
+void CSelectionProgress::SetBarText(const CSStringW& strText)
+{
+    if (strText.GetView() == m_strText.GetView())
+        return;
+    m_strText = strText;
+    EmptyLooks();
+    UpdateLook();
+}
+
 void CSelectionProgress::BuildLook(CInterfaceState& look, const CInterfaceState* pReuse)
 {
     CSDialogItem::BuildLook(look, pReuse);

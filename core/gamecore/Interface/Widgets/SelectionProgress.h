@@ -11,6 +11,9 @@ public:
     void SetRange(int bExtraPixel, float fStart, float fEnd);
     // Cuts the current look's first panel quad.
     void UpdateCrop();
+    // The text drawn over the whole bar (its numbers), uncut; only a change builds the look again.
+    void SetBarText(const CSStringW& strText);
+    const CSStringW& GetText() override { return m_strText; }
 
     void BuildLook(CInterfaceState& look, const CInterfaceState* pReuse) override;
 
@@ -20,6 +23,7 @@ public:
 private:
     void CropLook(CInterfaceState& look);
 
+    CSStringW m_strText;
     float m_fStart = 0.0f;
     float m_fEnd = 1.0f;
     int m_bExtraPixel = 0;

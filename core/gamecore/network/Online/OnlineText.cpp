@@ -29,7 +29,8 @@ std::u16string TranslateOnline(const char* szKey)
 
 std::u16string TranslateOnlineFormat(const char* szKey, std::initializer_list<std::u16string_view> args)
 {
-    const std::u16string strFormat = TranslateOnline(szKey);
+    // A key the language does not know comes back as itself; keys from the service may hold markup.
+    const std::u16string strFormat = TranslateOnlineKey(szKey);
     std::vector<std::u16string> texts(args.begin(), args.end()); // terminated copies
     std::vector<SFormatArg> formatArgs;
     for (const std::u16string& text : texts)

@@ -501,10 +501,10 @@ int CZNClient::SendWhois(std::u16string_view user)
     return SendLine(ZnCmdWhois(ZNToAnsi(user)));
 }
 
-int CZNClient::SendUpdate(std::u16string_view text1, std::u16string_view text2, int32_t nAge, int32_t nGender,
+int CZNClient::SendUpdate(std::u16string_view text1, std::u16string_view text2, int32_t nGender, int32_t nAge,
     std::u16string_view text3)
 {
-    return SendLine(ZnCmdUpdate(ZNToAnsi(m_strLogin), ZNToAnsi(text1), ZNToAnsi(text2), nAge, nGender, ZNToAnsi(text3)));
+    return SendLine(ZnCmdUpdate(ZNToAnsi(m_strLogin), ZNToAnsi(text1), ZNToAnsi(text2), nGender, nAge, ZNToAnsi(text3)));
 }
 
 int CZNClient::SendRawText(std::u16string_view line)

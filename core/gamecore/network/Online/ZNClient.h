@@ -158,7 +158,7 @@ public:
     int SendSetGameParams(std::string_view first, std::string_view second);
     int SendNewGameHost(std::string_view hostAddress);
     int SendWhois(std::u16string_view user);
-    int SendUpdate(std::u16string_view text1, std::u16string_view text2, int32_t nAge, int32_t nGender,
+    int SendUpdate(std::u16string_view text1, std::u16string_view text2, int32_t nGender, int32_t nAge,
         std::u16string_view text3);
     int SendRawText(std::u16string_view line);
     // "/nop" when nothing was sent for ten seconds; called once per render step.

@@ -35,11 +35,13 @@ uint32_t NextUInt(std::string_view& rest)
 }
 
 // Days since 30 December 1899 (the fraction is the time of day, UTC) as local date and time without
-// seconds; empty for 0 or a token that holds no number.
+// seconds; empty for 0, a token that holds no number, or one outside the years 1 to 9999.
 std::u16string DateText(const std::string& token)
 {
     double dDays = std::strtod(token.c_str(), nullptr);
-    if (dDays == 0.0)
+    constexpr double kDaysTo0001 = -693593.0;
+    constexpr double kDaysTo10000 = 2958466.0;
+    if (dDays == 0.0 || !(dDays > kDaysTo0001 && dDays < kDaysTo10000))
         return {};
     constexpr double kDaysTo1970 = 25569.0;
     std::time_t nSeconds = static_cast<std::time_t>((dDays - kDaysTo1970) * 86400.0);

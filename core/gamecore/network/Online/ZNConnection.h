@@ -142,7 +142,8 @@ public:
     int CancelJoinGameChannel();
     int LeaveGameChannel(std::u16string_view parameter);
     int UploadHeroData();
-    void MarkHeroChanged() { m_bHeroUploadPending = true; }
+    // The hero changed while in a town: uploaded again at the next tick the upload interval allows.
+    void MarkHeroChanged() override;
     // End of every game tick: welcome text, position report, pending hero upload.
     void Tick(uint32_t nGameTick);
     int SendCommandToUser(const ZnBytes& command, int32_t nUserId);
@@ -155,6 +156,9 @@ public:
     int JoinGame(std::u16string_view name, std::u16string_view password);
     void StartGame(int32_t nFirst, int32_t nHost, int32_t nDynamic);
     int SendSessionNoticeIfOpen();
+    // The host's countdown to the start began; this peer took over as the running game's host.
+    int AnnounceGameStarting();
+    int AnnounceNewGameHost();
     int LeaveGame();
     // At the end of every game: back to the town it came from, or to the town selection.
     int ReturnToLobby();
@@ -172,6 +176,8 @@ public:
     {
         return (nKind == 0 ? m_guildInvitationIgnores : m_tradeInvitationIgnores).count(nUserId) != 0;
     }
+    void ReportHeroValueGain(int32_t nAmount) override;
+    void ReportPlayerValueGain(int32_t nAmount) override;
 
 
 protected:
@@ -259,6 +265,8 @@ private:
     std::string m_strRequestedNick;
     ZnBytes m_lastHeroData;
     uint32_t m_nLastHeroUploadTick = 0;
+    // The game tick of the last Tick: uploads are stamped on the clock the upload interval is read on.
+    uint32_t m_nTick = 0;
     bool m_bHeroUploadPending = false;
     std::array<int32_t, 3> m_lastReportedPosition{};
     uint32_t m_nLastReportTick = 0;

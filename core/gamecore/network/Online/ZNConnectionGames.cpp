@@ -64,6 +64,30 @@ int CZNConnection::SendSessionNoticeIfOpen()
     return IsSocketOpen() ? SendSessionNotice() : 0;
 }
 
+int CZNConnection::AnnounceGameStarting()
+{
+    return IsSocketOpen() ? SendStartingGame() : 0;
+}
+
+int CZNConnection::AnnounceNewGameHost()
+{
+    return IsSocketOpen() ? SendNewGameHost(GetOnlineGameSide().GetLocalHostAddress()) : 0;
+}
+
+// Gains count while the player plays with the service: in a town or in one of its games. A loss is the
+// game's own affair: the service ranks by gains alone.
+void CZNConnection::ReportHeroValueGain(int32_t nAmount)
+{
+    if (nAmount > 0 && IsConnected())
+        SendHeroValueGain(nAmount);
+}
+
+void CZNConnection::ReportPlayerValueGain(int32_t nAmount)
+{
+    if (nAmount > 0 && IsConnected())
+        SendPlayerValueGain(nAmount);
+}
+
 int CZNConnection::LeaveGame()
 {
     if (!IsSocketOpen())

@@ -253,14 +253,21 @@ int CZNConnection::UploadHeroData()
     if (block == m_lastHeroData)
         return 1;
     m_lastHeroData = std::move(block);
-    m_nLastHeroUploadTick = static_cast<uint32_t>(GetSession().m_nGameTurn);
+    m_nLastHeroUploadTick = m_nTick;
     m_bHeroUploadPending = false;
     SendSetUserHeroData(m_lastHeroData);
     return 1;
 }
 
+void CZNConnection::MarkHeroChanged()
+{
+    if (IsSocketOpen() && InTown())
+        m_bHeroUploadPending = true;
+}
+
 void CZNConnection::Tick(uint32_t nGameTick)
 {
+    m_nTick = nGameTick;
     int32_t nX = 0, nY = 0, nAltitude = 0;
     if (!IsSocketOpen() || !InTown() || !GetOnlineGameSide().GetLocalHeroPosition(nX, nY, nAltitude))
         return;

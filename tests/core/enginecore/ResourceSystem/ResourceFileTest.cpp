@@ -187,6 +187,20 @@ TEST_F(ResourceFile, NamesWithDataFolderOrSlashesOpenTheSameEntry)
     EXPECT_EQ(errors.Count(), 1u);
 }
 
+TEST_F(ResourceFile, NamesLeavingTheDataFoldersAreRefusedAndSaidOncePerName)
+{
+    WriteHostFile("secret.bin", "secret");
+    for (const char* szName : {"..\\secret.bin", "Data\\..\\..\\secret.bin", "\\secret.bin", "C:\\secret.bin"}) {
+        SCOPED_TRACE(szName);
+        CErrorCapture errors;
+        EXPECT_FALSE(Open(szName));
+        EXPECT_FALSE(Open(szName));
+        ASSERT_EQ(errors.Count(), 1u);
+        EXPECT_TRUE(errors.Contains("outside the data folders"));
+        EXPECT_TRUE(errors.Contains(szName));
+    }
+}
+
 TEST_F(ResourceFile, MissingFilesGiveNullAndZero)
 {
     EXPECT_FALSE(Open("Data\\Missing.bin"));

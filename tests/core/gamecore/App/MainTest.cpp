@@ -14,6 +14,8 @@
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/network/Online/OnlineConnection.h"
+#include "zarnonet/ZnCommands.h"
+#include "ZnTestClient.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ extern "C" {
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -97,7 +100,8 @@ protected:
 
     // The demo data with the run's end moved (a tick, or "Game.QuitAtTurn <turn>" for a turn): its folders
     // linked, its start-up scripts copied.
-    std::filesystem::path DemoDataEndingAfter(const char* szName, const std::string& strEnd)
+    // The demo data with a copy of its parameters a case may add to, the rest linked.
+    std::filesystem::path CopyDemoDataLinked(const char* szName)
     {
         const std::filesystem::path data = m_dir.Path() / szName;
         std::filesystem::create_directories(data);
@@ -107,6 +111,12 @@ protected:
             else
                 std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
         }
+        return data;
+    }
+
+    std::filesystem::path DemoDataEndingAfter(const char* szName, const std::string& strEnd)
+    {
+        const std::filesystem::path data = CopyDemoDataLinked(szName);
         const std::filesystem::path script = data / "Parameters" / "Demo.con";
         const std::string strScript = ReadText(script);
         const std::string strDemoEnd = "Game.QuitAtTurn 150";
@@ -139,6 +149,31 @@ protected:
                       "\"ZarnoNet_ServerPort\" dword " + std::to_string(server.Port()) + "\n"
                       "\"ZarnoNet_TrustedCertificate\" string \"" + server.Certificate() + "\"\n");
         return Run();
+    }
+
+    // The "Network" settings of a game port of its own, free on this machine.
+    static std::string GamePortSettings()
+    {
+        return "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+               "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+               "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
+    }
+
+    // The shell redirections of a copy's output into its home folder.
+    static std::string Redirected(const std::filesystem::path& home)
+    {
+        return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
+    }
+
+    // Replaces a line of a demo data copy's start-up script (DemoDataEndingAfter).
+    static void ReplaceInDemoScript(const std::filesystem::path& data, const std::string& strLine,
+                                    const std::string& strBy)
+    {
+        const std::filesystem::path script = data / "Parameters" / "Demo.con";
+        std::string strScript = ReadText(script);
+        const size_t nAt = strScript.find(strLine);
+        ASSERT_NE(nAt, std::string::npos) << strScript;
+        std::ofstream(script) << strScript.replace(nAt, strLine.size(), strBy);
     }
 
     // Runs the game; with bStopOnceStarted, sends it SIGTERM as soon as it says it has started.
@@ -413,35 +448,35 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
 
 // Copies of the game on the loopback address, each with its own folders: one hosts on a port of its
 // settings and a second joins it; the host starts the demo campaign as a network game once both are in.
-// A third joins the game once the host says it started and plays 270 ticks; then the other two are asked
-// to end. Each compares the world checksum of every turn with the others'.
+// A third, whose account plays another character, joins the game once the host says it started, plays
+// until a turn of that game and ends; once the other two have seen it leave they are asked to end. Every
+// copy makes the third's hero of the character it brought, the two that stay take that hero out of the
+// world when its player leaves, and each compares the world checksum of every turn with the others'.
 TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
-    const std::string strPort = std::to_string(FindFreeUdpPort());
-    const std::string strNetwork = "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
-                                   "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
-                                   "\"ZarnoNet_GamePort\" dword " + strPort + "\n";
-    // The first two end when asked (or, should nothing ask them, after a minute). The third ends on a turn
+    const std::string strNetwork = GamePortSettings();
+    // The first two end when asked (or, should nothing ask them, after three minutes). The third ends on a turn
     // of the game it joins, not on a tick from its start, so a join that a loaded machine makes slow still
     // plays turns in the game before the copy ends.
-    const std::filesystem::path longData = DemoDataEndingAfter("data-long", "1800");
+    const std::filesystem::path longData = DemoDataEndingAfter("data-long", "5400");
     const std::filesystem::path thirdData = DemoDataEndingAfter("data-third", "Game.QuitAtTurn 150");
+    ReplaceInDemoScript(thirdData, "Game.NewCharacter Hero", "Game.NewCharacter Fighter");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
     WriteSettings(homes[0], longData, strNetwork);
     WriteSettings(homes[1], longData, strNetwork);
     WriteSettings(homes[2], thirdData, strNetwork);
-    const auto redirected = [](const std::filesystem::path& home) {
-        return " >'" + (home / "stdout.txt").string() + "' 2>'" + (home / "stderr.txt").string() + "' </dev/null";
-    };
     // The host's output comes through a pipe read line by line: the third starts when the game has, and
-    // once it has ended the others are sent SIGTERM.
+    // once it has ended and the other two have said it left (or they ended), they are sent SIGTERM.
     const std::string strPipe = (m_dir.Path() / "host.pipe").string();
+    const std::string strLeft = "Quellmoor: player 3 left the game";
     const std::string strCommand =
         "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-demo -host") + " >'" + strPipe + "' 2>'" +
         (homes[0] / "stderr.txt").string() + "' </dev/null & host=$!; " + GameCommand(homes[1], "-demo -join 127.0.0.1") +
-        redirected(homes[1]) + " & joiner=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
-        "*'network game starts'*) { " + GameCommand(homes[2], "-demo -join 127.0.0.1 -running") + redirected(homes[2]) +
-        "; kill -TERM $host $joiner; } & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
+        Redirected(homes[1]) + " & joiner=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
+        "*'network game starts'*) { " + GameCommand(homes[2], "-demo -join 127.0.0.1 -running") + Redirected(homes[2]) +
+        "; while kill -0 $host $joiner 2>/dev/null && ! { grep -q '" + strLeft + "' '" + (homes[0] / "stdout.txt").string() +
+        "' && grep -q '" + strLeft + "' '" + (homes[1] / "stdout.txt").string() + "'; }; do sleep 0.1; done; "
+        "kill -TERM $host $joiner; } & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
         "'; wait; }";
     std::system(strCommand.c_str());
     std::string strOut[3];
@@ -459,7 +494,11 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
             EXPECT_NE(strOut[i].find("Quellmoor: the network game starts with 2 players."), std::string::npos)
                 << strOut[i];
         }
-        EXPECT_NE(strOut[i].find("Quellmoor: player 3 joined the running game."), std::string::npos) << strOut[i];
+        EXPECT_NE(strOut[i].find("Quellmoor: player 3 joined the running game as Fighter."), std::string::npos)
+            << strOut[i];
+        if (i < 2) {
+            EXPECT_NE(strOut[i].find(strLeft + ", and its hero the world."), std::string::npos) << strOut[i];
+        }
         std::smatch match;
         ASSERT_TRUE(std::regex_search(strOut[i], match, compared)) << strOut[i];
         // On a loaded machine the third may join after its last turn has passed and end at once, so only
@@ -469,6 +508,98 @@ TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoin
         }
         EXPECT_EQ(match[2], "0") << strOut[i];
     }
+}
+
+// A copy that joins a game that already runs without asking for a running game is refused and ends as a
+// failed join; the game it tried to join goes on and its two players end it on the same turn, in step.
+TEST_F(GameExecutable, APlainJoinIntoARunningGameIsRefusedAndTheGameGoesOn)
+{
+    const std::string strNetwork = GamePortSettings();
+    const std::filesystem::path gameData = DemoDataEndingAfter("data-game", "Game.QuitAtTurn 300");
+    const std::filesystem::path lateData = DemoDataEndingAfter("data-late", "1800");
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "late"};
+    WriteSettings(homes[0], gameData, strNetwork);
+    WriteSettings(homes[1], gameData, strNetwork);
+    WriteSettings(homes[2], lateData, strNetwork);
+    // The late copy starts once the host says the game started.
+    const std::string strPipe = (m_dir.Path() / "host.pipe").string();
+    const std::string strCommand =
+        "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-demo -host") + " >'" + strPipe + "' 2>'" +
+        (homes[0] / "stderr.txt").string() + "' </dev/null & " + GameCommand(homes[1], "-demo -join 127.0.0.1") +
+        Redirected(homes[1]) + " & while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
+        "*'network game starts'*) " + GameCommand(homes[2], "-demo -join 127.0.0.1") + Redirected(homes[2]) +
+        " & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() + "'; wait; }";
+    std::system(strCommand.c_str());
+    std::string strOut[3];
+    for (int i = 0; i < 3; ++i)
+        strOut[i] = ReadText(homes[i] / "stdout.txt");
+    EXPECT_NE(strOut[2].find("Quellmoor: the network game could not be joined."), std::string::npos)
+        << strOut[2] << ReadText(homes[2] / "stderr.txt");
+    EXPECT_EQ(strOut[2].find("Quellmoor: the network game starts"), std::string::npos) << strOut[2];
+    const std::regex summary("Quellmoor: game Scripts\\\\Campaign\\.zco: ([0-9]+) turns, .*, ([0-9]+) turns compared "
+                             "with the other players, ([0-9]+) differed, shared world checksum ([0-9A-F]{8}), ");
+    std::string strChecksum;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(strOut[i].find("Quellmoor: the network game starts with 2 players."), std::string::npos) << strOut[i];
+        EXPECT_EQ(strOut[i].find("Quellmoor: player 3 joined"), std::string::npos) << strOut[i];
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(strOut[i], match, summary)) << strOut[i] << ReadText(homes[i] / "stderr.txt");
+        EXPECT_EQ(match[1], "300") << strOut[i];
+        EXPECT_EQ(match[2], "300") << strOut[i];
+        EXPECT_EQ(match[3], "0") << strOut[i];
+        if (strChecksum.empty())
+            strChecksum = match[4];
+        EXPECT_EQ(match[4], strChecksum) << strOut[i];
+    }
+}
+
+// Two copies of a network game with voice chat on, whose capture devices play a steady tone: what one
+// captures is played by the other, and the game stays in step.
+TEST_F(GameExecutable, TwoPlayersOfANetworkGameHearEachOthersVoice)
+{
+    const std::string strNetwork = GamePortSettings();
+    const std::filesystem::path data = DemoDataEndingAfter(
+        "data", "Game.QuitAtTurn 150\nNetwork.VoiceCaptureDevice tone\n+1:Settings.Set UseNetVoice 1\n");
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
+    std::string strCommand = "{ ";
+    for (const std::filesystem::path& home : homes) {
+        WriteSettings(home, data, strNetwork);
+        const std::string strRole = home == homes[0] ? "-demo -host" : "-demo -join 127.0.0.1";
+        strCommand += GameCommand(home, strRole) + Redirected(home) + " & ";
+    }
+    strCommand += "wait; }";
+    std::system(strCommand.c_str());
+    for (int i = 0; i < 2; ++i) {
+        const std::string strOut = ReadText(homes[i] / "stdout.txt");
+        EXPECT_NE(strOut.find("Quellmoor: the network game starts with 2 players."), std::string::npos) << strOut;
+        EXPECT_NE(strOut.find("Quellmoor: the voice of player " + std::to_string(2 - i) + " plays here."),
+                  std::string::npos)
+            << strOut << ReadText(homes[i] / "stderr.txt");
+        EXPECT_NE(strOut.find(" turns compared with the other players, 0 differed"), std::string::npos) << strOut;
+    }
+}
+
+// Two copies of a network game: what the host's player says reaches the other player's chat and, with
+// chat logging on, its chat log, as "name : text".
+TEST_F(GameExecutable, AnotherPlayersChatLineReachesTheChatLog)
+{
+    const std::string strNetwork = GamePortSettings();
+    const std::filesystem::path hostData =
+        DemoDataEndingAfter("data-host", "Game.QuitAtTurn 150\nGame.AtTurn 30 Network.Say Hello <b>all</b>\n");
+    const std::filesystem::path joinerData =
+        DemoDataEndingAfter("data-joiner", "Game.QuitAtTurn 150\n+1:Settings.Set LogNetworkChat 1\n");
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
+    WriteSettings(homes[0], hostData, strNetwork);
+    WriteSettings(homes[1], joinerData, strNetwork);
+    const std::string strCommand = "{ " + GameCommand(homes[0], "-demo -host") + Redirected(homes[0]) + " & " +
+                                   GameCommand(homes[1], "-demo -join 127.0.0.1") + Redirected(homes[1]) + " & wait; }";
+    std::system(strCommand.c_str());
+    std::string strLog;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(homes[1]))
+        if (entry.path().filename() == "Chat001.txt")
+            strLog = ReadText(entry.path());
+    EXPECT_NE(strLog.find(" : Hello "), std::string::npos) << strLog << ReadText(homes[1] / "stdout.txt");
+    EXPECT_NE(strLog.find("all"), std::string::npos) << strLog;
 }
 
 // Copies of the demo campaign on the loopback address, each dropping a tenth of the datagrams it
@@ -609,8 +740,8 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
         EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
     }
     // The replayed clicks and keys reached the screens they lead to.
-    EXPECT_EQ(dialogTypes["MainMenu"], DIALOG_TYPE_MAIN_SCREEN);
-    EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER);
+    EXPECT_EQ(dialogTypes["PlayerSelection"], DIALOG_TYPE_SELECT_PLAYER) << "a first start asks who plays";
+    EXPECT_EQ(dialogTypes["NewPlayersMainMenu"], DIALOG_TYPE_MAIN_SCREEN);
     EXPECT_EQ(dialogTypes["LoadGame"], DIALOG_TYPE_SAVE_LOAD);
     EXPECT_EQ(dialogTypes["CustomizeCharacter"], DIALOG_TYPE_CUSTOMIZE_CHARACTER);
     EXPECT_EQ(dialogTypes["OnlineServers"], DIALOG_KIND_SELECT_ZN_HOST);
@@ -791,6 +922,88 @@ TEST_F(GameExecutable, TwoCommandLineLoginsWithACharacterAndATownMeetInTheTown)
         EXPECT_EQ(strOut.find(std::string("Quellmoor: ") + player.m_szName + " is in the town."), std::string::npos)
             << "a user never meets itself";
     }
+}
+
+// A lobby game made in the town through the service, as the town's game setup makes one: Ann creates it,
+// Bob joins it from the town's list, it starts once both are in and runs on the service, and Cy joins
+// the running game from the list and plays in it. A user of the service watches the game's list.
+TEST_F(GameExecutable, ALobbyGameMadeInTheTownRunsOnTheServiceAndAPlayerJoinsItRunningFromTheList)
+{
+    COnlineServer server;
+    // The server's lines end in the network key, to which the game port is added.
+    const std::string strSettings = OnlineServerSettings(server) + "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+                                    "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
+    // The host lets a player who asks to join the running game in without asking anybody.
+    const std::filesystem::path hostData = CopyDemoDataLinked("data-host");
+    std::ofstream(hostData / "Parameters" / "autoexecGame2.con", std::ios::app) << "\nNetwork.AcceptJoinsUnasked 1\n";
+    struct SPlayer {
+        const char* m_szName;
+        const char* m_szRole;
+        std::filesystem::path m_home;
+        pid_t m_pid = -1;
+    } players[] = {{"Ann", "-creategame Raid", {}}, {"Bob", "-entergame Raid", {}}, {"Cy", "-entergame Raid", {}}};
+    const auto start = [&](SPlayer& player) {
+        const std::u16string name(player.m_szName, player.m_szName + std::strlen(player.m_szName));
+        MakeOnlineAccount(server, name.c_str(), u"s3cret pass");
+        player.m_home = m_dir.Path() / player.m_szName;
+        WriteSettings(player.m_home, player.m_home == players[0].m_home ? hostData : std::filesystem::path(QM_DEMO_DATA),
+                      strSettings);
+        const std::string strCommand =
+            "exec " + GameCommand(player.m_home, std::string("-login ") + player.m_szName + " -passwordfile '" +
+                                                     WritePasswordFile(player.m_home, "s3cret pass").string() +
+                                                     "' -character Hero -town quellmoor " + player.m_szRole) +
+            " >'" + (player.m_home / "stdout.txt").string() + "' 2>'" + (player.m_home / "stderr.txt").string() +
+            "' </dev/null";
+        player.m_pid = fork();
+        if (player.m_pid == 0) {
+            execl("/bin/sh", "sh", "-c", strCommand.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    };
+    const auto said = [&](const SPlayer& player, const std::string& strLine) {
+        return ReadText(player.m_home / "stdout.txt").find("Quellmoor: " + strLine) != std::string::npos;
+    };
+    // A copy that ended ends the wait too.
+    const auto waitFor = [&](const std::function<bool()>& fnCondition) {
+        return WaitUntil([&] {
+            for (SPlayer& player : players) {
+                if (player.m_pid > 0 && waitpid(player.m_pid, nullptr, WNOHANG) == player.m_pid)
+                    player.m_pid = 0;
+            }
+            return fnCondition() || std::any_of(std::begin(players), std::end(players), [](const SPlayer& p) { return p.m_pid == 0; });
+        }) && fnCondition();
+    };
+    CZnTestClient watcher;
+    ASSERT_TRUE(watcher.ConnectAs(server.Port(), server.Certificate(), "Watcher"));
+    start(players[0]);
+    start(players[1]);
+    const bool bStarted = waitFor([&] { return said(players[0], "the network game starts with 2 players."); });
+    // The service lists the game as running (status 2) with both players.
+    std::string strRunning;
+    if (bStarted) {
+        strRunning = watcher.WaitLine("/gamestatus \"Raid\" \"2\"");
+        start(players[2]);
+    }
+    const bool bJoined = bStarted && waitFor([&] { return said(players[0], "player 3 joined the running game.") &&
+                                                          said(players[2], "player 3 joined the running game."); });
+    watcher.SendLine(ZnCmdWhois("Cy"));
+    const std::vector<std::string> whois = ZnLineFields(watcher.WaitLine("/whois"));
+    for (SPlayer& player : players) {
+        if (player.m_pid > 0) {
+            kill(player.m_pid, SIGTERM);
+            waitpid(player.m_pid, nullptr, 0);
+        }
+    }
+    std::string strOutputs;
+    for (const SPlayer& player : players)
+        strOutputs += ReadText(player.m_home / "stdout.txt") + ReadText(player.m_home / "stderr.txt");
+    EXPECT_TRUE(bStarted) << strOutputs;
+    EXPECT_EQ(strRunning, "/gamestatus \"Raid\" \"2\"");
+    EXPECT_TRUE(bJoined) << strOutputs;
+    ASSERT_GT(whois.size(), 3u);
+    EXPECT_EQ(whois[3], "Raid") << "the running game counts Cy among its players";
+    EXPECT_TRUE(said(players[0], "creating the game Raid.")) << strOutputs;
+    EXPECT_TRUE(said(players[2], "joining the game Raid.")) << strOutputs;
 }
 
 // A character the game data has no hero template of, or a town its towns script lacks, ends start-up

@@ -1,5 +1,6 @@
 #include "gamecore/App/MenuHosts.h"
 
+#include "ProfileFixture.h"
 #include "gamecore/App/GamePause.h"
 #include "gamecore/Session/Session.h"
 
@@ -49,6 +50,19 @@ TEST(MenuHosts, TheMenuHostReadsTheSessionAndTheMenuSceneStartsThere)
     host.SetQuitCode(QUIT_CODE);
     EXPECT_EQ(GetSession().m_nQuitCode, QUIT_CODE);
     GetSession() = SSession();
+}
+
+using MenuHostsProfiles = CProfileTest;
+
+// The player selection opens instead of the main screen exactly when the last player cannot be loaded.
+TEST_F(MenuHostsProfiles, AFirstStartHasNoPlayerToLoadAndALaterOneLoadsTheLastPlayer)
+{
+    CMainMenuShellHost host;
+    EXPECT_EQ(host.LoadLastPlayerProfile(), 0) << "no profile yet: the player must choose one";
+    ASSERT_TRUE(CreateProfile(CSStringW(u"Ann")));
+    ResetProfileSession();
+    EXPECT_EQ(host.LoadLastPlayerProfile(), 1);
+    EXPECT_EQ(std::u16string(GetPlayerName().GetText()), u"Ann");
 }
 
 } // namespace

@@ -100,15 +100,15 @@ TEST_F(NetworkGameChanges, ASwitchKeepsThePlayersAndTheCounters)
 TEST_F(NetworkGameChanges, PlayersJoinOnlyEmptySlotsOfTheGame)
 {
     StartTwoPlayerGame();
-    CNetworkGameConfig::SPlayerInfo info;
-    info.m_hero.m_nFlags = 5;
-    AddNetworkPlayer(1, CSStringW::FromAnsi("Intruder"), info, 0, 0, 0);
+    SHeroCharacterRecord record;
+    record.m_nFlags = 5;
+    AddNetworkPlayer(1, CSStringW::FromAnsi("Intruder"), record, 0, 0, 0);
     EXPECT_EQ(GetSession().m_arrPlayers[1]->GetName(), CSStringW::FromAnsi("Guest"));
     for (int nSlot : {-1, MAX_PLAYER_SLOTS, 1000000})
-        AddNetworkPlayer(nSlot, CSStringW::FromAnsi("Far"), info, 0, 0, 0);
+        AddNetworkPlayer(nSlot, CSStringW::FromAnsi("Far"), record, 0, 0, 0);
     EXPECT_EQ(GetSession().m_arrPlayers.GetSize(), 2);
 
-    AddNetworkPlayer(3, CSStringW::FromAnsi("Third"), info, 0, 0, 0);
+    AddNetworkPlayer(3, CSStringW::FromAnsi("Third"), record, 0, 0, 0);
     ASSERT_EQ(GetSession().m_arrPlayers.GetSize(), 4);
     ASSERT_NE(GetSession().m_arrPlayers[3], nullptr);
     EXPECT_FALSE(GetSession().m_arrPlayers[3]->IsLocal());
@@ -120,7 +120,7 @@ TEST_F(NetworkGameChanges, APlayerAddedAtTheLocalSlotIsLocal)
     StartTwoPlayerGame();
     RemoveNetworkPlayer(0);
     ASSERT_EQ(GetSession().m_arrPlayers[0], nullptr);
-    AddNetworkPlayer(0, CSStringW::FromAnsi("Back"), CNetworkGameConfig::SPlayerInfo(), 0, 0, 0);
+    AddNetworkPlayer(0, CSStringW::FromAnsi("Back"), SHeroCharacterRecord(), 0, 0, 0);
     ASSERT_NE(GetSession().m_arrPlayers[0], nullptr);
     EXPECT_TRUE(GetSession().m_arrPlayers[0]->IsLocal());
 }

@@ -5,13 +5,17 @@
 #include "gamecore/App/GamePause.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/SaveSlots.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,29 @@ TEST_F(SaveDialogHostTest, SavesAreWrittenListedCheckedAndDeletedOnDisk)
     EXPECT_EQ(host.DeleteSaveFile(host.GetNewSaveFileName(3)), 0);
     host.ListSaveFiles(arrSaves);
     EXPECT_EQ(arrSaves.GetSize(), 3);
+}
+
+// Takes the screen display's messages in the interface's place.
+class CScreenMessageLog final : public CInGameInterface {
+public:
+    void AddScreenDisplayMessage(const CSStringW& strText) override { m_arrMessages.emplace_back(strText.GetText()); }
+    std::vector<std::u16string> m_arrMessages;
+};
+
+TEST_F(SaveDialogHostTest, ASaveFromTheDialogSaysWhetherTheGameWasKept)
+{
+    CScreenMessageLog messages;
+    IUserInterface* pPrevious = SetUserInterface(&messages);
+    IPlayerProfileHost& host = PlayerProfileMenuHost();
+    host.SaveGameAs(host.GetNewSaveFileName(4), CSStringW(u"Kept"));
+    // A folder stands where the save would go: it cannot be written.
+    const CSStringA strBlocked = host.GetNewSaveFileName(5);
+    std::string strHostPath = strBlocked.GetText();
+    std::replace(strHostPath.begin(), strHostPath.end(), '\\', '/');
+    std::filesystem::create_directories(m_dir.Path() / "user" / strHostPath);
+    host.SaveGameAs(strBlocked, CSStringW(u"Lost"));
+    SetUserInterface(pPrevious);
+    EXPECT_EQ(messages.m_arrMessages, (std::vector<std::u16string>{u"translateConsoleSaveMessage", u"translateMessageSaveFailed"}));
 }
 
 TEST_F(SaveDialogHostTest, TheDialogPausesOnlyAGameThatRunsUnpausedAndResumesIt)

@@ -3,6 +3,8 @@
 #include "ProfileFixture.h"
 #include "common/ErrorCapture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/MouseKbd.h"
@@ -134,6 +136,34 @@ TEST_F(PlayerProfiles, PasswordIsNeverWritten)
     ASSERT_TRUE(ReadHead("Players\\Old\\UserInfo.usr", strName, strAccount, strPassword));
     EXPECT_TRUE(strPassword.IsEmpty());
     EXPECT_EQ(Narrow(strAccount), "acct");
+}
+
+// The next start logs in with the remembered password, which lies in a file of the profile's folder
+// that only its owner may read; one that others may read is not used.
+TEST_F(PlayerProfiles, TheOnlinePasswordIsRememberedInAFileOnlyItsOwnerMayRead)
+{
+    ASSERT_TRUE(CreateProfile(CSStringW(u"Ann")));
+    SetProfileOnlineAccount(CSStringW(u"acct"), CSStringW(u"s3cret \u00e9"));
+    const std::filesystem::path file =
+        std::filesystem::path(ToHostPath(GetUserFolder() + "Players\\Ann").GetText()) / "OnlinePassword";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    ResetProfileSession();
+    ASSERT_TRUE(LoadProfile("Players\\Ann\\UserInfo.usr"));
+    EXPECT_EQ(std::u16string(GetOnlinePassword().GetText()), u"s3cret \u00e9");
+
+    std::filesystem::permissions(file, std::filesystem::perms::group_read, std::filesystem::perm_options::add);
+    CErrorCapture errors;
+    ResetProfileSession();
+    ASSERT_TRUE(LoadProfile("Players\\Ann\\UserInfo.usr"));
+    EXPECT_TRUE(GetOnlinePassword().IsEmpty());
+    EXPECT_TRUE(errors.Contains("may be read by others"));
+
+    // Forgetting the password removes the file.
+    SetProfileOnlineAccount(CSStringW(u"acct"), CSStringW());
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(PlayerProfiles, OlderVersionsGetTheirDefaults)

@@ -295,6 +295,23 @@ TEST_F(CameraTrackPlayTest, UnreadableFileChangesNothing)
     EXPECT_FALSE(CameraTrackFileOpens("Missing.trk"));
 }
 
+TEST_F(CameraTrackPlayTest, ADamagedTrackOrOneOutsideTheDataFoldersIsSaidByName)
+{
+    const struct {
+        const char* szName;
+        const char* szReport;
+    } cases[] = {
+        {"Broken.trk", "CameraTracks\\Broken.trk is refused"},
+        {"..\\..\\Outside.trk", "Outside.trk\": it lies outside the data folders"},
+    };
+    for (const auto& c : cases) {
+        CErrorCapture errors;
+        EXPECT_EQ(PlayCameraTrack(c.szName, 0, nullptr), 0u) << c.szName;
+        EXPECT_TRUE(errors.Contains(c.szReport)) << c.szName;
+        EXPECT_FALSE(GetGameCamera()->m_bTrackPlaying);
+    }
+}
+
 TEST_F(CameraTrackPlayTest, RelativePlaybackTurnsTheFlightAroundTheObject)
 {
     const uint8_t arrDirection[3] = {64, 0, 0};

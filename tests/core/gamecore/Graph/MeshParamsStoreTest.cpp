@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "../Gameplay/WorldTestParams.h"
 #include "common/ErrorCapture.h"
+#include "common/TempDir.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "tools/lib/LevelWriter.h"
 #include "tools/lib/MeshParamsWriter.h"
 
@@ -189,6 +195,30 @@ TEST_F(MeshParamsStoreTest, DamagedFilesAreRefusedAndDisorderIsMended)
     ASSERT_TRUE(ReadStore(arrDisordered, mended));
     EXPECT_TRUE(errors.Contains("out of order"));
     EXPECT_EQ(mended.SlotPositions()[1].records[0].key1, 1);
+}
+
+TEST_F(MeshParamsStoreTest, TheGamesDamagedFileIsSaidByNameAndTheDefaultsServe)
+{
+    CMeshParamsStore store;
+    BuildSample(store);
+    std::vector<uint8_t> arrBytes;
+    ASSERT_TRUE(WriteMeshParamsContent(store, false, arrBytes));
+    arrBytes.resize(arrBytes.size() / 2);
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "data" / "Parameters");
+    std::filesystem::create_directories(dir.Path() / "user");
+    std::ofstream(dir.File("data/Parameters/MeshParams.dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    std::string strData = dir.File("data"), strUser = dir.File("user");
+    std::replace(strData.begin(), strData.end(), '/', '\\');
+    std::replace(strUser.begin(), strUser.end(), '/', '\\');
+    CFileManager::Mount(strData.c_str(), strUser.c_str(), nullptr);
+    CErrorCapture errors;
+    LoadMeshParams();
+    EXPECT_TRUE(errors.Contains("Parameters\\MeshParams.dat are damaged"));
+    EXPECT_EQ(GetMeshParamsStore().Records().GetSize(), 3);
+    FreeMeshParams();
+    CFileManager::Unmount();
 }
 
 TEST_F(MeshParamsStoreTest, RecordsWithoutSlotsOrBoxesAreReadInFull)

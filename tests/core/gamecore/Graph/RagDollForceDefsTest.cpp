@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -29,6 +30,21 @@ TEST(RagDollForceDefs, FilesWithoutSectionsLeaveBothTablesEmpty)
         EXPECT_TRUE(GetRagDollForceSets().empty()) << szText;
         EXPECT_TRUE(GetRagDollLocatorLists().empty()) << szText;
     }
+}
+
+TEST(RagDollForceDefs, LinesOfNoFormAreCounted)
+{
+    const struct {
+        const char* szText;
+        int nIgnored;
+    } cases[] = {
+        {"[ForceLocators]\nHuman.ODE = Head\n[Set]\nHead 1 2 3\n", 0},
+        {"// only a comment\n\n", 0},
+        {"\x89PNG garbage\n\x01\x02 more\n", 2},
+        {"[ForceLocators]\nNoEquals\n[broken\n[Set]\nHead 1 2 3 x\n", 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseRagDollForceDefs(c.szText, int(std::strlen(c.szText))), c.nIgnored) << c.szText;
 }
 
 TEST(RagDollForceDefs, HeadersLocatorListsAndForceLinesAreRead)

@@ -177,6 +177,18 @@ TEST_F(VideoDecoderTextureTest, FramesGoIntoEngineTexturesPastTheStateCache)
     CopyVideoFrameToTexture(m_decoder, static_cast<c_D3DTEXTURE*>(nullptr), 0);
 }
 
+TEST_F(VideoDecoderTest, SubtitlesOfGarbageAreLeftOutWithOneReportNamingTheFile)
+{
+    std::ofstream(m_dir.File("data/Videos/Intro.abc"), std::ios::binary | std::ios::trunc)
+        << "\x89\x01garbage\r\n\r\n  \n" << std::string(300, '\xA5') << "\n";
+    Mount();
+    CErrorCapture errors;
+    ASSERT_EQ(VideoDecoderOpen(m_decoder, "Videos\\Intro.avi", 0), 1);
+    EXPECT_TRUE(m_decoder.m_arrSubtitles.empty());
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_TRUE(errors.Contains("Videos\\Intro.abc: 2 lines"));
+}
+
 TEST_F(VideoDecoderTest, ArchiveFilmsPlayThroughTheFileSystemButWindowsMediaDoesNot)
 {
     PackIntoArchive("Videos\\Intro.avi");

@@ -38,6 +38,10 @@ struct CFakeGame final : IGameNetwork {
     std::vector<int> m_arrJoined;
     void ShowJoinRequest(uint32_t nId) override { m_arrJoinRequests.push_back(nId); }
     void OnJoinReady(int nPlayer) override { m_arrJoined.push_back(nPlayer); }
+    // The host's join windows: the players sent the game, and those whose join is over.
+    std::vector<uint32_t> m_arrSending, m_arrJoinsOver;
+    void ShowJoinStatus(uint32_t nId) override { m_arrSending.push_back(nId); }
+    void CloseJoinDialogs(uint32_t nId) override { m_arrJoinsOver.push_back(nId); }
     std::vector<std::string> Commands() const
     {
         std::vector<std::string> arr;
@@ -54,8 +58,12 @@ struct CFakeGame final : IGameNetwork {
         arrState.assign(str.begin(), str.end());
         return true;
     }
+    // False: a snapshot that does not restore.
+    bool m_bSnapshotRestores = true;
     bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int) override
     {
+        if (!m_bSnapshotRestores)
+            return false;
         const std::string str(pData, pData + nLength);
         size_t nEnd = str.find('\n');
         m_nGameTick = uint32_t(std::stoul(str.substr(0, nEnd)));

@@ -103,8 +103,10 @@ bool Connects(IPeerTransport& hostTransport, IPeerTransport& joinTransport)
 
 TEST_F(NetworkSessionAddressTest, AJoinerReachesTheHostByItsUrlOrByTheAddressWhenTheUrlIsNone)
 {
+    // Hosts of the same game data: the joiner's link is taken.
     auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);
     ASSERT_TRUE(pHost);
+    pHost->SetApplicationId(SessionApplicationId());
     const int nPort = pHost->GetPort();
     auto pJoiner = JoinSessionTransport("0.0.0.0", -1, FormatHostUrl("127.0.0.1", uint16_t(nPort)).c_str());
     ASSERT_TRUE(pJoiner);
@@ -112,6 +114,7 @@ TEST_F(NetworkSessionAddressTest, AJoinerReachesTheHostByItsUrlOrByTheAddressWhe
 
     auto pHost2 = CEnetPeerTransport::Host("127.0.0.1", 0);
     ASSERT_TRUE(pHost2);
+    pHost2->SetApplicationId(SessionApplicationId());
     CErrorCapture errors;
     auto pJoiner2 = JoinSessionTransport("127.0.0.1", pHost2->GetPort(), "x-quellmoor:/hostname=evil;port=1");
     ASSERT_TRUE(pJoiner2);

@@ -27,6 +27,11 @@ struct CFakeSessionGame final : INetworkSessionGame {
     void ShowSessionText(const char* szTextKey) override { m_arrTexts.emplace_back(szTextKey); }
     bool IsInsideGame() override { return m_bInsideGame; }
     void OnLobbyChanged() override { ++m_nLobbyChanges; }
+    // What the online service is told, in order.
+    void OnLobbyHostSeated() override { m_arrOnline.emplace_back("seated"); }
+    void OnLobbyStarting() override { m_arrOnline.emplace_back("starting"); }
+    void OnSessionGaveUp() override { m_arrOnline.emplace_back("gave up"); }
+    std::vector<std::string> m_arrOnline;
 };
 
 struct SSessionPeer {
@@ -119,7 +124,27 @@ TEST(NetworkSession, TheLobbyEndsWithItsHostAndSaysWhy)
         medium.Run(10);
         EXPECT_FALSE(joiner.m_session.IsOpen()) << bWorldOfItsOwn;
         EXPECT_EQ(joiner.m_sessionGame.m_arrTexts, std::vector<std::string>{"translateConnectionFailed"}) << bWorldOfItsOwn;
+        EXPECT_EQ(joiner.m_sessionGame.m_arrOnline, std::vector<std::string>{"gave up"}) << bWorldOfItsOwn;
     }
+}
+
+// The online service lists the host's game once the host sits in the lobby, as starting once the
+// countdown begins, and forgets a player whose session gave up (here one the closed lobby refused);
+// the joiners themselves tell it nothing of the lobby.
+TEST(NetworkSession, TheOnlineServiceHearsOfTheLobbysStepsAndOfASessionThatGaveUp)
+{
+    CSessionMedium medium;
+    SSessionPeer& host = medium.Add();
+    SSessionPeer& joiner = medium.Add();
+    medium.Run(20);
+    EXPECT_EQ(host.m_sessionGame.m_arrOnline, std::vector<std::string>{"seated"});
+    host.m_session.GetLobby().BeginGameStart();
+    SSessionPeer& late = medium.Add();
+    medium.Run(20);
+    EXPECT_EQ(host.m_sessionGame.m_arrOnline, (std::vector<std::string>{"seated", "starting"}));
+    EXPECT_TRUE(joiner.m_sessionGame.m_arrOnline.empty());
+    EXPECT_FALSE(late.m_session.IsOpen());
+    EXPECT_EQ(late.m_sessionGame.m_arrOnline, std::vector<std::string>{"gave up"});
 }
 
 } // namespace

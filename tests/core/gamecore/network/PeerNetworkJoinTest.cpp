@@ -55,6 +55,18 @@ TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
     // Every order once, the joiner's own under its new player index 3.
     EXPECT_GT(join.m_session.ExpectEachCommandOnce(), 300);
     EXPECT_GT(join.m_pJoiner->m_nIssued, 100);
+    // The host's window showed the game on its way to the joiner, whose whole snapshot arrived, and closed
+    // once the joiner was in.
+    const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();
+    EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{nJoiner});
+    ASSERT_FALSE(join.Host().m_game.m_arrSending.empty());
+    EXPECT_EQ(join.Host().m_game.m_arrSending.back(), nJoiner);
+    uint64_t nSent = 0, nTotal = 0, nReceived = 0, nExpected = 0;
+    ASSERT_TRUE(join.Host().m_layer.GetDataProgress(nJoiner, nSent, nTotal));
+    EXPECT_EQ(nSent, nTotal);
+    ASSERT_TRUE(join.m_pJoiner->m_layer.GetDataProgress(join.Host().m_pTransport->GetLocalId(), nReceived, nExpected));
+    EXPECT_EQ(nReceived, nExpected);
+    EXPECT_GT(nExpected, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, LateJoin, ::testing::Values(0, 10));
@@ -70,6 +82,59 @@ TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
     EXPECT_GT(join.Host().m_nTurns, nTurns + 20);
     for (auto& pPeer : join.m_session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
+    EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{join.m_pJoiner->m_pTransport->GetLocalId()});
+}
+
+// A peer that connects to the running game and never asks to join (a plain lobby join, or one that
+// stalls) would hold everybody's game still: the host refuses it once the deadline passes, the peer is
+// told, and the game goes on.
+TEST(PeerNetworkLayer, APeerThatNeverAsksToJoinTheRunningGameIsRefusedAndTheGameGoesOn)
+{
+    CLoopbackSession session(3, LossyConditions(9, 0, 0));
+    SLockstepPeer& host = *session.m_arrPeers[0];
+    host.m_layer.AllowLateJoining(true);
+    session.Run(300, 3);
+    auto pSilent = std::make_unique<SLockstepPeer>();
+    pSilent->m_pTransport = session.m_network.CreateEndpoint();
+    std::vector<int> arrStatus;
+    SNetworkSessionHooks hooks;
+    hooks.m_fnStatus = [&arrStatus](int nStatus) { arrStatus.push_back(nStatus); };
+    pSilent->m_layer.SetSessionHooks(hooks);
+    pSilent->m_layer.Init(*pSilent->m_pTransport, pSilent->m_game, false);
+    SLockstepPeer& silent = *pSilent;
+    session.m_arrPeers.push_back(std::move(pSilent));
+    for (int t = 0; t < 300 && !host.m_layer.IsPaused(); ++t)
+        session.Run(1, 3);
+    ASSERT_TRUE(host.m_layer.IsPaused()) << "the host pauses for the player that arrived";
+    CErrorCapture errors;
+    const int nDeadlineTicks = GetNetworkSettings().m_nJoinRequestWaitMs / TICK_MS + 1;
+    for (int t = 0; t < 2 * nDeadlineTicks && (arrStatus.empty() || arrStatus.back() != -4); ++t)
+        session.Run(1, 3);
+    ASSERT_FALSE(arrStatus.empty());
+    EXPECT_EQ(arrStatus.back(), -4);
+    EXPECT_TRUE(errors.Contains("did not ask to join the running game"));
+    const size_t nTurns = host.m_nTurns;
+    session.Run(300, 3);
+    EXPECT_FALSE(host.m_layer.IsPaused());
+    EXPECT_GT(host.m_nTurns, nTurns + 20);
+    EXPECT_TRUE(silent.m_game.Commands().empty());
+}
+
+// A joiner whose game cannot restore the host's snapshot is out (-1), which ends its session, instead of
+// playing on with a game restored in part; it never takes part.
+TEST(PeerNetworkLayer, AJoinerWhoseSnapshotDoesNotRestoreIsOut)
+{
+    CErrorCapture errors;
+    SJoinSession join(0, -1);
+    join.m_pJoiner->m_game.m_bSnapshotRestores = false;
+    join.Host().m_layer.AnswerJoinRequest(join.m_pJoiner->m_pTransport->GetLocalId(), true);
+    const auto isOut = [&join] { return !join.m_arrJoinerStatus.empty() && join.m_arrJoinerStatus.back() < 0; };
+    for (int t = 0; t < 2000 && !isOut(); ++t)
+        join.m_session.Run(1, 3);
+    ASSERT_TRUE(isOut());
+    EXPECT_EQ(join.m_arrJoinerStatus.back(), -1);
+    EXPECT_TRUE(errors.Contains("could not be restored"));
+    EXPECT_TRUE(join.m_pJoiner->m_game.m_arrJoined.empty());
 }
 
 // The host's user is asked about a joiner by the name its request gives, without the control characters

@@ -1,7 +1,8 @@
 // A player's interaction with a storage (command 100, what a click on a shop, a chest or a body within
 // reach issues): the hero's class script (the demo's Hero.c, compiled as the demo data is) opens it
 // through the hero's natives on every machine, and only the machine whose local hero it is shows the
-// storage's screen; a storage a script opens for its own course shows none.
+// storage's screen; a storage a script opens for its own course shows none. The same script carries out
+// the hero screen's orders on the hero's items.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
@@ -143,4 +145,54 @@ TEST_F(HeroInteractOrderTest, AStorageOutOfReachOpensNeitherItselfNorAScreen)
     Interact(pFar);
     EXPECT_EQ(pFar->GetUnitFlags() & UNIT_SHOP_TRADED, 0u);
     EXPECT_TRUE(screens.m_arrOpened.empty());
+}
+
+// The hero screen's orders as its controls issue them (the entry, its place and the whole-stack flag in
+// their words): the class script hands each to the native that carries it out, so a sale pays the hero,
+// a purchase costs it, a stored item lies in the chest and a dropped one leaves the inventory.
+TEST_F(HeroInteractOrderTest, TheHeroScreensOrdersChangeTheHerosItemsAndGold)
+{
+    auto* pChest = Place<CContainer>("LootChest", 1000, 1100);
+    m_pHero->GetStats().m_nCarryCapacity = 100;
+    const uint32_t nPotion = GetUpdateIdByName("HealingPotion");
+    CInventoryItem potion;
+    potion.SetFromTemplate(nPotion, CSStringW(), -1, nullptr, 1, 0, 0);
+    struct SCase {
+        const char* szCase;
+        int32_t nType;
+        CStoreable* pTarget;
+        std::vector<std::pair<int, int32_t>> arrParams;
+        int nPiecesAfter;
+        bool bGoldRises, bGoldFalls;
+        size_t nChestAfter;
+    };
+    const SCase CASES[] = {
+        {"sold to the shop", 103, m_pShop, {{1, 1}, {9, int32_t(nPotion)}}, 0, true, false, 0},
+        {"stored in the chest", 103, pChest, {{1, 1}, {9, int32_t(nPotion)}}, 0, false, false, 1},
+        {"dropped on the ground", 93, nullptr, {{7, 1}, {9, int32_t(nPotion)}}, 0, false, false, 0},
+        {"bought from the shop", 101, m_pShop, {{1, 2}, {2, 3 + 4 * 65536}, {3, -1}, {9, int32_t(nPotion)}}, 2, false, true, 0},
+    };
+    for (const SCase& c : CASES) {
+        CHeroItems& items = m_pHero->GetHeroItems();
+        items.m_aInventory = {potion};
+        items.m_nNextEntryId = 2;
+        items.m_nMoney = 100;
+        CInventoryItem stock = potion;
+        stock.m_nEntryId = 2;
+        m_pShop->GetStock() = {stock};
+        pChest->GetItems().clear();
+        CRef<CCommand> pOrder(new CCommand(c.nType));
+        for (const auto& [nParam, nValue] : c.arrParams)
+            pOrder->SetParam(nParam, nValue);
+        pOrder->SetTarget(c.pTarget);
+        m_pHero->IssueCommand(pOrder.Get(), 0, 1, 0);
+        int nPieces = 0;
+        for (const CInventoryItem& item : items.m_aInventory)
+            nPieces += item.m_nCount;
+        EXPECT_EQ(nPieces, c.nPiecesAfter) << c.szCase;
+        EXPECT_EQ(items.m_nMoney > 100, c.bGoldRises) << c.szCase << ": gold " << items.m_nMoney;
+        EXPECT_EQ(items.m_nMoney < 100, c.bGoldFalls) << c.szCase << ": gold " << items.m_nMoney;
+        EXPECT_EQ(pChest->GetItems().size(), c.nChestAfter) << c.szCase;
+        items.CloseStorage(m_pShop);
+    }
 }

@@ -283,6 +283,44 @@ TEST_F(WorldLevelFiles, LevelsLoadWithAndWithoutTheBackgroundLoaderAndHandTheirL
     EXPECT_EQ(UpdateGameLevels(), 1);
 }
 
+TEST_F(WorldLevelFiles, ALevelFileFoundDamagedIsReportedOnceAndNotReadAgain)
+{
+    std::vector<uint8_t> arrContent;
+    ASSERT_TRUE(m_west.WriteContent(arrContent));
+    struct Case {
+        const char* szName;
+        size_t nKept;
+    } cases[] = {{"CutAtHalf.lnd", arrContent.size() / 2}, {"CutInObjects.lnd", arrContent.size() - 8}};
+    SDataFileOptions options;
+    options.nZlibLevel = 6;
+    options.szStoredName = "Level";
+    for (const Case& c : cases)
+        ASSERT_TRUE(WriteDataFile(Host(std::string("data/Levels/") + c.szName).c_str(), arrContent.data(),
+                                  static_cast<int>(c.nKept), options));
+    Mount(Vfs("data"));
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.szName);
+        CErrorCapture errors;
+        CWorld* pLevel = OpenGameLevel((std::string("Levels\\") + c.szName).c_str(), i);
+        if (!pLevel) {
+            // Cut inside what the open reads: refused at the open, said there.
+            EXPECT_GE(errors.Count(), 1u);
+            continue;
+        }
+        pLevel->LoadFullLevel(false);
+        const size_t nReports = errors.Count();
+        EXPECT_GE(nReports, 1u);
+        EXPECT_TRUE(errors.Contains(c.szName));
+        // The world asks for the level again on every update while the hero stays near.
+        for (int nTick = 0; nTick < 3; ++nTick)
+            pLevel->LoadFullLevel(false);
+        EXPECT_FALSE(pLevel->IsFullyLoaded());
+        EXPECT_TRUE(pLevel->IsLevelFileDamaged());
+        EXPECT_EQ(errors.Count(), nReports);
+    }
+}
+
 TEST_F(WorldLevelFiles, LevelsTakeTheirSlotAndAHeldSlotLoadsNothing)
 {
     CWorld* pEast = OpenGameLevel("Levels\\East.lnd", 3);

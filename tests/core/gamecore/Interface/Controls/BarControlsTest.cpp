@@ -120,6 +120,31 @@ TEST_F(BarControlsTest, SliderSnapsToItsLineStepAndAcceleratesUnderThePad)
     EXPECT_EQ(pDialog->GetFocus(nullptr), nullptr);
 }
 
+TEST_F(BarControlsTest, APadHeldSliderStepsWithASoundAndLoopsWhileItMoves)
+{
+    CRecordingInterfaceSound sound;
+    SetCustomData("CustomWaveSetSlider", {"Step"});
+    SetCustomData("CustomWaveScrollSlider", {"Loop"});
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    auto* pSlider = new CSSliderCtrl;
+    ASSERT_TRUE(pSlider->Create(nullptr, WS_VISIBLE | WS_POPUP, {0, 0, 216, 16}, pDialog.Get(), 4));
+    pSlider->SetSliderValue(90);
+    m_host.m_nTime = 1000;
+    pDialog->SelectItem(pSlider, 0);
+    pDialog->OnXPadButtonDown(PAD_INCREASE);
+    EXPECT_EQ(sound.m_arrPlays, (std::vector<std::string>{"Step"}));
+    // Held past the delay the thumb runs with the loop, until the end of the range stops it.
+    for (m_host.m_nTime = 1015; m_host.m_nTime < 1040; m_host.m_nTime += 3)
+        pDialog->OnMouseMove(0, 0, 0);
+    EXPECT_EQ(pSlider->GetSliderValue(), 100);
+    ASSERT_GE(sound.m_arrPlays.size(), 3u);
+    EXPECT_EQ(sound.m_arrPlays[1], "loop:Loop");
+    EXPECT_EQ(sound.m_arrPlays.back(), "stop:Loop") << "a step that no longer moves stops the loop";
+    const size_t nPlays = sound.m_arrPlays.size();
+    pDialog->OnXPadButtonUp(PAD_INCREASE);
+    EXPECT_EQ(sound.m_arrPlays.size(), nPlays) << "nothing left to stop";
+}
+
 TEST_F(BarControlsTest, AProgressBarFillsItsClientAreaByTheValue)
 {
     CRef<CRecordingDialog> pDialog = OpenDialog();

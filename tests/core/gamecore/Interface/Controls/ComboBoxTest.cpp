@@ -74,6 +74,45 @@ TEST_F(ComboBoxTest, AMouseChoiceClosesTheListAndAKeyMoveKeepsItOpen)
                                                                      {DMSG_COMBO_SELECT, ID_COMBO, 2}}));
 }
 
+TEST_F(ComboBoxTest, ArrowKeysMoveThroughTheOpenListAndEnterClosesIt)
+{
+    CSComboBox* pCombo = MakeCombo(CBS_DROPDOWNLIST, {u"One", u"Two", u"Three"});
+    const SInterfaceRect& button = pCombo->GetButtonPart()->GetRect();
+    const int32_t arrAt[2] = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONDOWN, 1);
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONUP, 0);
+    ASSERT_TRUE(pCombo->IsDropListShown());
+    m_pDialog->m_arrMessages.clear();
+    const int32_t arrDown[2] = {0, VK_DOWN};
+    RouteInterfaceMessage(arrDown, IMSG_KEYDOWN, 0);
+    EXPECT_TRUE(pCombo->IsDropListShown()) << "the first arrow key keeps the list open";
+    RouteInterfaceMessage(arrDown, IMSG_KEYDOWN, 0);
+    EXPECT_TRUE(pCombo->IsDropListShown());
+    EXPECT_EQ(pCombo->GetCurSel(), 2);
+    EXPECT_EQ(std::u16string(pCombo->GetControlText().GetText()), u"Three");
+    EXPECT_EQ(Selections(), (std::vector<CRecordingDialog::SMessage>{{DMSG_COMBO_SELECT, ID_COMBO, ~1},
+                                                                     {DMSG_COMBO_SELECT, ID_COMBO, ~2}}));
+    const int32_t arrEnter[2] = {0, KEY_CHAR_ENTER << 8 | KEY_CHAR_ENTER};
+    RouteInterfaceMessage(arrEnter, IMSG_KEYDOWN, 0);
+    EXPECT_FALSE(pCombo->IsDropListShown());
+    EXPECT_EQ(pCombo->GetCurSel(), 2) << "the line the keys chose stays";
+}
+
+TEST_F(ComboBoxTest, PadSoundsOpenCloseAndStep)
+{
+    CRecordingInterfaceSound sound;
+    SetCustomData("CustomWaveOpenCloseCombo", {"Combo"});
+    SetCustomData("CustomWaveScrollList", {"Step"});
+    CSComboBox* pCombo = MakeCombo(CBS_DROPDOWNLIST, {u"One", u"Two"});
+    pCombo->OnXPadButtonDown(PAD_LIST_DOWN);
+    pCombo->OnXPadButtonDown(PAD_LIST_DOWN);
+    pCombo->OnXPadButtonDown(PAD_LIST_DOWN);
+    pCombo->OnXPadButtonDown(PAD_LIST_DOWN);
+    pCombo->OnXPadButtonDown(PAD_ACCEPT);
+    EXPECT_EQ(sound.m_arrPlays, (std::vector<std::string>{"Combo", "Step", "Step", "Combo"}))
+        << "the last line holds without a step";
+}
+
 TEST_F(ComboBoxTest, PadCodesOpenWithoutSelectingThenMoveAndClose)
 {
     CSComboBox* pCombo = MakeCombo(CBS_DROPDOWNLIST, {u"One", u"Two"});

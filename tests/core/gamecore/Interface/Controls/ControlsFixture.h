@@ -1,13 +1,18 @@
 #pragma once
 // The dialog toolkit on the null device: a 1024 x 768 interface at scale 1, a fake font of known widths
-// (letters 10 pixels, space 4, lines 15 high), the interface set's default templates with plain looks,
+// (letters 10 pixels, space 4, lines 15 high; laid out as glyphs once a test installs the text engine),
+// the interface set's default templates with plain looks,
 // a settable clock, and dialogs that record every message their procedure receives.
 #include "../Items/InterfaceFixtures.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
+#include "gamecore/Interface/Items/InterfaceText.h"
+#include "gamecore/Interface/Items/InterfaceTextEngine.h"
+#include "gamecore/Session/InterfaceSound.h"
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +34,29 @@ inline STestLook KeyedLook(int16_t nId, int16_t nTexture, int16_t w, int16_t h, 
     }
     return look;
 }
+
+// The interface's sound for tests: cues named as asked, every play recorded by name ("loop:" and
+// "stop:" before the name of looped plays and their stops). Installed while it lives.
+class CRecordingInterfaceSound final : public IInterfaceSound {
+public:
+    class CCue : public CSRefBase {
+    public:
+        explicit CCue(const char* szName) : m_strName(szName) {}
+        std::string m_strName;
+    };
+    CRecordingInterfaceSound() { m_pPrevious = SetInterfaceSound(this); }
+    ~CRecordingInterfaceSound() override { SetInterfaceSound(m_pPrevious); }
+    CSRefBase* MakeCue(const char* szName, int) override { return new CCue(szName); }
+    void Play(CSRefBase* pCue) override { m_arrPlays.push_back(Name(pCue)); }
+    void PlayLooped(CSRefBase* pCue) override { m_arrPlays.push_back("loop:" + Name(pCue)); }
+    void StopLooped(CSRefBase* pCue) override { m_arrPlays.push_back("stop:" + Name(pCue)); }
+    static std::string Name(CSRefBase* pCue) { return static_cast<CCue*>(pCue)->m_strName; }
+
+    std::vector<std::string> m_arrPlays;
+
+private:
+    IInterfaceSound* m_pPrevious = nullptr;
+};
 
 // A dialog that records the messages of its procedure and answers through a test's choice.
 class CRecordingDialog : public CSDialog {
@@ -93,6 +121,8 @@ protected:
     void TearDown() override
     {
         CloseAllDialogs(1);
+        if (m_bTextInstalled)
+            SetInterfaceTextEngine(m_pPreviousText);
         InterfaceRoot().pActive.Release();
         SetInterfaceScreenSize(0, 0, 0);
         CItemEngineTest::TearDown();
@@ -115,6 +145,25 @@ protected:
         return pDialog;
     }
 
+    // Replaces a custom data entry of the set.
+    static void SetCustomData(const char* szName, const std::vector<std::string>& arrLines)
+    {
+        CRef<CInterfaceCustomData> pData(new CInterfaceCustomData);
+        pData->m_strName = szName;
+        for (const std::string& strLine : arrLines)
+            pData->m_arrStrings.Add(CSStringA(strLine.c_str()));
+        InterfaceSet().mapCustomData.SetAt(szName, pData);
+    }
+    // Installs the interface text engine: controls then lay their text out as glyph, caret and
+    // selection quads in the fake font.
+    void InstallText()
+    {
+        m_pPreviousText = InstallInterfaceText();
+        m_bTextInstalled = true;
+    }
+
     CTestInterfaceHost m_host;
     CInterfaceFont* m_pFont = nullptr;
+    IInterfaceTextEngine* m_pPreviousText = nullptr;
+    bool m_bTextInstalled = false;
 };

@@ -139,11 +139,16 @@ std::vector<int> NetworkGameItems()
     return arrItems;
 }
 
-std::vector<int> SaveLoadItems()
+// A dialog that saves has the title and Save, one that loads has Load instead.
+std::vector<int> SaveItems()
 {
-    return {ID_SAVE_LIST, ID_SAVE_TITLE_EDIT, ID_SAVE_BUTTON, ID_LOAD_BUTTON, ID_DELETE_SAVE_BUTTON, ID_SAVE_LOAD_CANCEL};
+    return {ID_SAVE_LIST, ID_SAVE_PREVIEW_FRAME, ID_SAVE_TITLE_EDIT, ID_SAVE_BUTTON, ID_DELETE_SAVE_BUTTON, ID_SAVE_LOAD_CANCEL};
 }
-std::vector<int> SingleMenuItems() { return {GAME_MENU_SAVE, GAME_MENU_LOAD, GAME_MENU_END_GAME}; }
+std::vector<int> LoadItems()
+{
+    return {ID_SAVE_LIST, ID_SAVE_PREVIEW_FRAME, ID_LOAD_BUTTON, ID_DELETE_SAVE_BUTTON, ID_SAVE_LOAD_CANCEL};
+}
+std::vector<int> SingleMenuItems() { return {GAME_MENU_SAVE, GAME_MENU_LOAD, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}; }
 std::vector<int> NetworkMenuItems() { return {GAME_MENU_NETWORK_PLAYERS, GAME_MENU_OPTIONS, GAME_MENU_END_GAME}; }
 std::vector<int> ChannelMenuItems()
 {
@@ -260,12 +265,13 @@ const std::vector<SScreenCase>& ScreenCases()
          {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID}},
         {"command bar", COMMAND_BAR_TEMPLATE, CommandBarItems()},
         {"command bar (pad)", COMMAND_BAR_PAD_TEMPLATE, PadCommandBarItems()},
-        {"options", MAIN_MENU_OPTIONS_DIALOG, {ID_OPTIONS_TABS, ID_OK, ID_CANCEL, ID_OPTIONS_DEFAULTS}},
+        // The front end's options go back to the main screen; the game's cancel back to the game menu.
+        {"options", MAIN_MENU_OPTIONS_DIALOG, {ID_OPTIONS_TABS, ID_OK, ID_MENU_BACK, ID_OPTIONS_DEFAULTS}},
         {"options in game", OPTIONS_IN_GAME_TEMPLATE, {ID_OPTIONS_TABS, ID_OK, ID_CANCEL, ID_OPTIONS_DEFAULTS}},
-        {"save in game", SAVE_IN_GAME_TEMPLATE, SaveLoadItems()},
-        {"load in game", LOAD_IN_GAME_TEMPLATE, SaveLoadItems()},
-        {"save in game (pad)", SAVE_IN_GAME_PAD_TEMPLATE, SaveLoadItems()},
-        {"load in game (pad)", LOAD_IN_GAME_PAD_TEMPLATE, SaveLoadItems()},
+        {"save in game", SAVE_IN_GAME_TEMPLATE, SaveItems()},
+        {"load in game", LOAD_IN_GAME_TEMPLATE, LoadItems()},
+        {"save in game (pad)", SAVE_IN_GAME_PAD_TEMPLATE, SaveItems()},
+        {"load in game (pad)", LOAD_IN_GAME_PAD_TEMPLATE, LoadItems()},
         {"single-player menu", GAME_MENU_TEMPLATE_SINGLE, SingleMenuItems()},
         {"single-player menu (pad)", GAME_MENU_TEMPLATE_SINGLE_PAD, SingleMenuItems()},
         {"network game menu", GAME_MENU_TEMPLATE_NETWORK, NetworkMenuItems()},

@@ -2,6 +2,7 @@
 
 #include "ControlsFixture.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceState.h"
 #include "platform/window/Clipboard.h"
 
 #include <gtest/gtest.h>
@@ -204,3 +205,33 @@ TEST_F(EditTest, FirstClickSelectsAllAndTheNextMovesTheCaret)
 }
 
 } // namespace
+
+// With the text engine laying the field out, what the player sees of the caret.
+class EditCaretTest : public EditTest {
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        InstallText();
+    }
+};
+
+TEST_F(EditCaretTest, TheCaretFollowsTypedTextToItsEnd)
+{
+    CSEdit* pEdit = MakeEdit();
+    for (char c : std::string("abc")) {
+        const int32_t arrKey[2] = {0, Char(c)};
+        ASSERT_EQ(RouteInterfaceMessage(arrKey, IMSG_KEYDOWN, 0), 1);
+    }
+    const CInterfaceState* pLook = pEdit->GetCurrentLook();
+    ASSERT_NE(pLook, nullptr);
+    ASSERT_GE(pLook->m_arrTextQuads.GetSize(), 3);
+    ASSERT_NE(pLook->m_pCaretQuad, nullptr);
+    EXPECT_EQ(pLook->m_pCaretQuad->m_rect.left, pLook->m_arrTextQuads[2]->m_rect.right) << "after the \"c\"";
+    // Back one character: the caret stands before the "c".
+    const int32_t arrLeft[2] = {0, VK_LEFT};
+    ASSERT_EQ(RouteInterfaceMessage(arrLeft, IMSG_KEYDOWN, 0), 1);
+    pLook = pEdit->GetCurrentLook();
+    ASSERT_NE(pLook->m_pCaretQuad, nullptr);
+    EXPECT_EQ(pLook->m_pCaretQuad->m_rect.left, pLook->m_arrTextQuads[2]->m_rect.left);
+}

@@ -38,6 +38,18 @@ protected:
         pGlyph->Setup(0, 0, Texture(0), SQuadUV{0.0f, 1.0f, 0.0f, 1.0f}, nColour, 0, 0, 0);
         pLook->m_arrTextQuads.InsertAt(0, pGlyph);
     }
+    // A read-only multi-line credits field of 100 lines, 60 pixels high.
+    CCreditsEdit* MakeCredits()
+    {
+        auto* pCredits = new CCreditsEdit;
+        if (!pCredits->Create(nullptr, m_pDialog.Get(), WS_POPUP | WS_VISIBLE | ES_READONLY | 0x4, {0, 0, 300, 60}, 4))
+            return nullptr;
+        std::u16string strText;
+        for (int i = 0; i < 100; ++i)
+            strText += u"Line\r\n";
+        pCredits->SetControlText(CSStringW(strText.c_str()));
+        return pCredits;
+    }
     static uint32_t FirstGlyphColour(CInterfaceItem& item)
     {
         CInterfaceState* pLook = item.GetCurrentLook();
@@ -135,12 +147,8 @@ TEST_F(RichTextWidgetsTest, ADisabledBlinkButtonDoesNotToggle)
 
 TEST_F(RichTextWidgetsTest, CreditsScrollFiftyPixelsASecondAcrossATickWrap)
 {
-    auto* pCredits = new CCreditsEdit;
-    ASSERT_TRUE(pCredits->Create(nullptr, m_pDialog.Get(), WS_POPUP | WS_VISIBLE | ES_READONLY | 0x4, {0, 0, 300, 60}, 4));
-    std::u16string strText;
-    for (int i = 0; i < 100; ++i)
-        strText += u"Line\r\n";
-    pCredits->SetControlText(CSStringW(strText.c_str()));
+    CCreditsEdit* pCredits = MakeCredits();
+    ASSERT_NE(pCredits, nullptr);
     ASSERT_GT(pCredits->GetScrollEnd(), 100);
     pCredits->UpdateAt(1000);
     pCredits->UpdateAt(1100);
@@ -155,6 +163,50 @@ TEST_F(RichTextWidgetsTest, CreditsScrollFiftyPixelsASecondAcrossATickWrap)
     pCredits->UpdateAt(0x00000050u);
     EXPECT_GE(pCredits->GetScrollPosition() - nBefore, 4);
     EXPECT_LE(pCredits->GetScrollPosition() - nBefore, 5);
+}
+
+// With the text engine laying the captions out as glyphs.
+class RichTextGlyphsTest : public RichTextWidgetsTest {
+protected:
+    void SetUp() override
+    {
+        RichTextWidgetsTest::SetUp();
+        InstallText();
+    }
+};
+
+TEST_F(RichTextGlyphsTest, ARichStaticReportsItsWrappedLines)
+{
+    auto* pStatic = new CStaticEx;
+    // A border gives the static its markup.
+    ASSERT_TRUE(pStatic->Create(nullptr, -1, WS_POPUP | WS_VISIBLE | WS_BORDER, CSStringW(u"Short"),
+                                {100, 100, 300, 130}, m_pDialog.Get()));
+    std::u16string strText = u"<pl,f=0,r=0,i=0>";
+    for (int i = 0; i < 12; ++i)
+        strText += u"abcd ";
+    pStatic->SetControlText(CSStringW((strText + u"<p/>").c_str()));
+    pStatic->UpdateLook();
+    // Words of 44 pixels: four to the 200-pixel line, three lines of 15.
+    EXPECT_EQ(pStatic->GetLineCount(), 3);
+    EXPECT_EQ(pStatic->GetTextHeight(), 3 * 15);
+    EXPECT_LE(pStatic->GetTextWidth(), 200);
+}
+
+TEST_F(RichTextGlyphsTest, CreditsMoveTheirTextByPixels)
+{
+    CCreditsEdit* pCredits = MakeCredits();
+    ASSERT_NE(pCredits, nullptr);
+    const CInterfaceState* pLook = pCredits->GetCurrentLook();
+    ASSERT_NE(pLook, nullptr);
+    ASSERT_GE(pLook->m_arrLineQuads.GetSize(), 3);
+    // The first glyph of the third line, which stays whole in view.
+    const CPanelQuad* pGlyph = pLook->m_arrTextQuads[pLook->m_arrLineQuads[2][0]];
+    const int nTop = pGlyph->m_rect.top;
+    pCredits->UpdateAt(1000);
+    pCredits->UpdateAt(1100);
+    pCredits->Draw();
+    EXPECT_EQ(pCredits->GetCurrentLook(), pLook) << "scrolling lays nothing out again";
+    EXPECT_EQ(pGlyph->m_rect.top + pCredits->m_nTextOffset, nTop - 5) << "5 pixels in 100 ms";
 }
 
 } // namespace

@@ -123,4 +123,47 @@ TEST_F(TabCtrlTest, AnIdOnTwoPagesResolvesToTheLowerPage)
     EXPECT_EQ(m_pTabs->GetCurSel(), 0) << "past the last tab comes the first";
 }
 
+TEST_F(TabCtrlTest, ThePadTurnsPagesAndSelectsTheirControls)
+{
+    ASSERT_EQ(m_pTabs->InsertItem(0, new CSTabDialog(ID_PAGE_A), u"A"), 1);
+    ASSERT_EQ(m_pTabs->InsertItem(1, new CSTabDialog(ID_PAGE_B), u"B"), 1);
+    m_pTabs->SetCurSel(0);
+    m_host.m_bPad = 1;
+    const int32_t arrNext[1] = {PAD_NEXT_PAGE};
+    EXPECT_EQ(RouteInterfaceMessage(arrNext, IMSG_PAD_DOWN, 0), 1);
+    ASSERT_EQ(m_pTabs->GetCurSel(), 1);
+    CSTabDialog* pPage = m_pTabs->GetPage(1);
+    EXPECT_EQ(pPage->GetPadItem(), pPage->GetDlgItem(ID_SHARED)) << "the page's first control is selected";
+    EXPECT_EQ(m_pHolder->GetPadTarget(), pPage->GetDlgItem(ID_SHARED));
+    // Down moves to the page's second control; the page, active now, takes the pad.
+    const int32_t arrDown[1] = {PAD_DOWN};
+    RouteInterfaceMessage(arrDown, IMSG_PAD_DOWN, 0);
+    EXPECT_EQ(pPage->GetPadItem(), pPage->GetDlgItem(ID_ONLY_B));
+    // The previous page before the first wraps to the last.
+    const int32_t arrPrevious[1] = {PAD_PREV_PAGE_ALT};
+    RouteInterfaceMessage(arrPrevious, IMSG_PAD_DOWN, 0);
+    EXPECT_EQ(m_pTabs->GetCurSel(), 0);
+    RouteInterfaceMessage(arrPrevious, IMSG_PAD_DOWN, 0);
+    EXPECT_EQ(m_pTabs->GetCurSel(), 1);
+}
+
+TEST_F(TabCtrlTest, ClickingAnotherHeaderSoundsItsSelectedLook)
+{
+    CRecordingInterfaceSound sound;
+    InterfaceSet().arrWaves.Add(CRef<CSRefBase>(sound.MakeCue("Tab", 0)));
+    STestLook selected = Look(1, 8, HEADER_HEIGHT);
+    selected.arrValues[1] = 0;
+    AddTemplate(20, TEMPLATE_FIXED_HEIGHT, {Look(0, 8, HEADER_HEIGHT), selected});
+    ASSERT_EQ(m_pTabs->InsertItem(0, new CSTabDialog(ID_PAGE_A), u"A"), 1);
+    ASSERT_EQ(m_pTabs->InsertItem(1, new CSTabDialog(ID_PAGE_B), u"B"), 1);
+    m_pHolder->m_nAnswer = 1;  // every header may be chosen
+    const SInterfaceRect& header = m_pTabs->GetHeader(0)->GetRect();
+    const int32_t arrAt[2] = {header.left + 1, header.top + 1};
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONDOWN, 1);
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONUP, 0);
+    EXPECT_EQ(sound.m_arrPlays, (std::vector<std::string>{"Tab"}));
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONDOWN, 1);
+    EXPECT_EQ(sound.m_arrPlays.size(), 1u) << "the current header is silent";
+}
+
 } // namespace

@@ -159,6 +159,30 @@ TEST_F(ButtonTest, DragOutAndBackAndQuickTaps)
     (void)pAnonymous;
 }
 
+TEST_F(ButtonTest, APressAndAClickSoundTheLooksCue)
+{
+    CRecordingInterfaceSound sound;
+    InterfaceSet().arrWaves.Add(CRef<CSRefBase>(sound.MakeCue("Click", 0)));
+    STestLook look = Look(0, 8, 8);
+    look.arrValues[1] = 0;  // the look's sound: the set's first cue
+    CItemTemplate* pTemplate = AddTemplate(30, 0, {look});
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(CSStringW(u"Go"), WS_VISIBLE | WS_POPUP, 0, {100, 100, 200, 140}, pDialog.Get(), 4,
+                                pTemplate));
+    const int32_t arrAt[2] = {150, 120};
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONDOWN, 1);
+    EXPECT_EQ(sound.m_arrPlays, (std::vector<std::string>{"Click"})) << "the press";
+    RouteInterfaceMessage(arrAt, IMSG_LBUTTONUP, 0);
+    EXPECT_EQ(sound.m_arrPlays, (std::vector<std::string>{"Click", "Click"})) << "and the click";
+    // A look without a sound stays silent.
+    Make(*pDialog, u"Quiet", 0, 5, {300, 100, 400, 140});
+    const int32_t arrQuiet[2] = {350, 120};
+    RouteInterfaceMessage(arrQuiet, IMSG_LBUTTONDOWN, 1);
+    RouteInterfaceMessage(arrQuiet, IMSG_LBUTTONUP, 0);
+    EXPECT_EQ(sound.m_arrPlays.size(), 2u);
+}
+
 TEST_F(ButtonTest, RadioGroupsAndCheckBoxes)
 {
     CRef<CRecordingDialog> pDialog = OpenDialog();

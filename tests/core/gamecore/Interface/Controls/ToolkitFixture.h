@@ -80,15 +80,6 @@ protected:
         m_bMounted = true;
     }
     void LoadTemplates(const CDialogTemplateWriter& writer) { LoadWrittenTemplates(writer, m_dir); }
-    // Replaces a custom data entry of the set.
-    static void SetCustomData(const char* szName, const std::vector<std::string>& arrLines)
-    {
-        CRef<CInterfaceCustomData> pData(new CInterfaceCustomData);
-        pData->m_strName = szName;
-        for (const std::string& strLine : arrLines)
-            pData->m_arrStrings.Add(CSStringA(strLine.c_str()));
-        InterfaceSet().mapCustomData.SetAt(szName, pData);
-    }
     // A frame line with the 11 rectangles given as "l,t,r,b" groups.
     static std::string FrameLine(const std::vector<std::string>& arrGroups)
     {

@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 
 #include "../Controls/ControlsFixture.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,19 @@ TEST_F(GameMenuDialogTest, AMenuOpenedOnAPausedGameResumesNothingAndChannelComma
 
 TEST_F(GameMenuDialogTest, TheShortcutsReleaseEscapeAndThePadCloseTheMenu)
 {
+    // A key released as the input layer hands it to the interface root: scan code, then the key word.
+    const auto Release = [](int nScanCode, int nKeyWord) {
+        const int32_t arrParams[2] = {nScanCode, nKeyWord};
+        return RouteInterfaceMessage(arrParams, IMSG_KEYUP, 0);
+    };
     CRef<CGameMenuDialog> pMenu = Open();
-    EXPECT_EQ(pMenu->WindowProc(IMSG_KEYUP, 2, 0), 0);
+    Release(2, 'A' | 'a' << 8);
     EXPECT_TRUE(pMenu->IsCreated()) << "another key";
-    EXPECT_EQ(pMenu->WindowProc(IMSG_KEYUP, 1, 0), 0) << "the shortcut's release is not taken";
+    // The shortcut (scan code 1) whatever its key word; its release is not taken.
+    Release(1, 'B');
     EXPECT_FALSE(pMenu->IsCreated());
     pMenu = Open();
-    EXPECT_EQ(pMenu->WindowProc(IMSG_KEYUP, 27, 0), 1);
+    EXPECT_EQ(Release(1, 27 | 27 << 8), 1);
     EXPECT_FALSE(pMenu->IsCreated());
     pMenu = Open();
     EXPECT_EQ(pMenu->OnXPadButtonDown(4), 1);

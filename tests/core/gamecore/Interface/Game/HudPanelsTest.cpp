@@ -2,7 +2,9 @@
 
 #include "../Controls/ControlsFixture.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Session/InterfaceScale.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,23 @@ TEST_F(HudPanelsTest, MagicAndTargetShowOnlyWithTheirValuesAndNoHeroHidesEveryth
     UpdateHudBars(*m_pDialog, SHudValues());
     for (const int nId : {HUD_HERO_FRAME, HUD_HERO_LOWER, HUD_HERO_MAGIC, HUD_TARGET_FRAME, HUD_TARGET_LOWER})
         EXPECT_FALSE(Shown(nId)) << nId;
+}
+
+TEST_F(HudPanelsTest, TheButtonsStandLeftOfTheMapAndTheTargetGroupIsCentred)
+{
+    auto* pButton = new CSDialogItem;
+    pButton->Create({900, 10, 932, 50}, 1051, 0, GetInterfaceTemplate(TEMPLATE_STATIC_INDEX), m_pDialog.Get(),
+                    PLACE_ABSOLUTE);
+    constexpr int MAP_WIDTH = 200;
+    AlignHudItems(*m_pDialog, MAP_WIDTH);
+    const SInterfaceRect safe = ComputeSafeArea();
+    EXPECT_EQ(pButton->GetRect().right, safe.right - MAP_WIDTH - ScaleToScreenX(20));
+    EXPECT_EQ(pButton->GetRect().Width(), 32);
+    const SInterfaceRect screen = GetInterfaceScreenRect();
+    const SInterfaceRect bar = m_pDialog->GetDlgItem(HUD_TARGET_LOWER)->GetRect();
+    EXPECT_EQ((bar.left + bar.right) / 2, (screen.left + screen.right) / 2);
+    EXPECT_EQ(m_pDialog->GetDlgItem(HUD_TARGET_FRAME)->GetRect().left - bar.left, 0) << "the group moves as one";
+    EXPECT_EQ(m_pDialog->GetDlgItem(HUD_HERO_FRAME)->GetRect().left, 10) << "the hero's group stays";
 }
 
 } // namespace

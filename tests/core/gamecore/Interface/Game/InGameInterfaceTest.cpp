@@ -794,6 +794,13 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
     shell.m_hero.m_bHero = 1;
     shell.m_hero.m_nHitPoints = 30;
     shell.m_hero.m_nMaxHitPoints = 120;
+    const TranslateFn pfnBefore = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char* szKey) {
+        if (std::string(szKey) != "translateHudPointsFormat")
+            return TranslateKeyUnchanged(strText, szKey);
+        strText = CSStringW(u"%d of %d");
+        return 1;
+    };
     CInGameInterface ui;
     const auto ScreenDisplay = []() -> CSDialog* {
         for (int i = 0; i < InterfaceRoot().arrStack.GetSize(); ++i)
@@ -814,9 +821,13 @@ TEST_F(InGameMessageBoxTest, TheScreenDisplayOpensFromItsTemplateWhileAGameRunsA
     EXPECT_FLOAT_EQ(pLower->GetEnd(), 0.25f);
     EXPECT_FALSE(pDisplay->GetDlgItem(HUD_HERO_MAGIC)->IsVisible()) << "a hero without magic";
 
+    EXPECT_EQ(std::u16string(pLower->GetText().GetText()), u"30 of 120") << "the points are written over the bar";
+
     shell.m_hero.m_nHitPoints = 60;
     ui.UpdateTick();
     EXPECT_FLOAT_EQ(pLower->GetEnd(), 0.5f);
+    EXPECT_EQ(std::u16string(pLower->GetText().GetText()), u"60 of 120");
+    TranslateHook = pfnBefore;
 
     ui.ResetAfterGame();
     EXPECT_EQ(ScreenDisplay(), nullptr);

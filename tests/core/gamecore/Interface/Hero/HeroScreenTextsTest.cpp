@@ -24,6 +24,7 @@ constexpr SScreenKey HERO_SCREEN_KEYS[] = {
     {"translateInventoryDialogTabQuests", ""},
     {"translateInventoryDialogTabReputation", ""},
     {"translateInventoryDialogTooltipClose", ""},
+    {"translateInventoryDialogClose", ""},
     {"translateInventoryGold", "d"},
     {"translateInventoryWeightFormat", "dd"},
     {"translateInventoryWeightFormatExceeded", "dd"},

@@ -59,12 +59,18 @@ public:
     ~CTestInterfaceHost() override { SetInterfaceHost(m_pPrevious); }
     uint32_t GetInterfaceTime() override { return m_nTime; }
     uint32_t GetFrameCount() override { return m_nFrames; }
+    void SetCursorPosition(int x, int y) override
+    {
+        m_nCursorX = x;
+        m_nCursorY = y;
+    }
     void GetCursorPosition(int& nX8, int& nY8) override
     {
         nX8 = m_nCursorX * 8;
         nY8 = m_nCursorY * 8;
     }
     int IsPadInUse() override { return m_bPad; }
+    uint32_t GetMouseButtons() override { return m_nMouseButtons; }
     int IsPadCodeHeld(int nCode) override
     {
         return std::find(m_arrHeldPadCodes.begin(), m_arrHeldPadCodes.end(), nCode) != m_arrHeldPadCodes.end() ? 1 : 0;
@@ -83,6 +89,8 @@ public:
     std::vector<int> m_arrHeldPadCodes;
     uint32_t m_nFrames = 0;
     int m_nCursorX = 0, m_nCursorY = 0;
+    // The mouse buttons and modifiers held, in the input layer's modifier word.
+    uint32_t m_nMouseButtons = 0;
     int m_bPad = 0;
     // The left Alt key held, beside the keys of the list.
     int m_bAlt = 0;

@@ -2,6 +2,7 @@
 
 #include "InterfaceFixtures.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -106,11 +107,15 @@ TEST_F(ItemTemplateTest, EffectLengthInInterfaceTicks)
     const struct {
         float fSeconds;
         int nTicks;
-    } arrCases[] = {{-0.5f, -1}, {1.0f, 30}, {0.05f, 1}};
+    } arrCases[] = {{-0.5f, -1}, {1.0f, 30}, {0.05f, 1}, {1e30f, INT32_MAX}, {std::numeric_limits<float>::infinity(), INT32_MAX},
+        {std::numeric_limits<float>::quiet_NaN(), INT32_MAX}};
     for (const auto& c : arrCases) {
+        m_errors.Clear();
         std::unique_ptr<CItemTemplate> pTemplate(ReadTemplate(TemplateRecord(0, c.fSeconds, {STestLook()})));
         ASSERT_NE(pTemplate, nullptr);
         EXPECT_EQ(pTemplate->m_nEffectLength, c.nTicks) << c.fSeconds;
+        // A time the ticks cannot hold is said once.
+        EXPECT_EQ(m_errors.Count(), c.nTicks == INT32_MAX ? 1u : 0u) << c.fSeconds;
     }
 }
 

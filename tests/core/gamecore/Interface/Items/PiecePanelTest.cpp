@@ -150,6 +150,40 @@ TEST_F(PiecePanelTest, TileOfNoLengthEndsWithOneQuadAndAReport)
     EXPECT_TRUE(m_errors.Contains("cannot be tiled"));
 }
 
+TEST_F(PiecePanelTest, ACentreTiledBothWaysWithItsBottomAboveItsTopEndsWithOneRowAndAReport)
+{
+    AddTexture(32, 32);
+    STestLook look = GridLook(0, 4, 8, 4, 4, 8, 4);
+    look.Piece(PIECE_CENTRE, 0, 4, 12, 12, 4);
+    CItemTemplate* pTemplate = AddTemplate(0, 0, {look});
+    ASSERT_NE(pTemplate, nullptr);
+    m_errors.Clear();
+
+    const uint32_t nPlan = Build(*pTemplate, {0, 0, 100, 100});
+
+    EXPECT_EQ(nPlan & (PLAN_TILE_X | PLAN_TILE_Y), PLAN_TILE_X | PLAN_TILE_Y);
+    EXPECT_TRUE(m_errors.Contains("height -8"));
+    // One row of tiles along the centre's width, not rows stacked without end.
+    EXPECT_LT(m_arrQuads.GetSize(), 100);
+}
+
+TEST_F(PiecePanelTest, EdgesOfNegativeHeightDoNotStretchTheTiledCentreBeyondThePanel)
+{
+    AddTexture(32, 32);
+    STestLook look = GridLook(0, 4, 8, 4, 4, 8, 4);
+    look.Piece(PIECE_CENTRE, 0, 4, 4, 12, 12);
+    look.Piece(PIECE_TOP, 0, 4, 20000, 12, 4);
+    look.Piece(PIECE_BOTTOM, 0, 4, 12, 12, -20000);
+    CItemTemplate* pTemplate = AddTemplate(0, 0, {look});
+    ASSERT_NE(pTemplate, nullptr);
+
+    const uint32_t nPlan = Build(*pTemplate, {0, 0, 100, 100});
+
+    EXPECT_EQ(nPlan & (PLAN_TILE_X | PLAN_TILE_Y), PLAN_TILE_X | PLAN_TILE_Y);
+    // The centre's rows fill the panel: about 12 of 12 tiles, not rows 40000 pixels tall.
+    EXPECT_LT(m_arrQuads.GetSize(), 400);
+}
+
 TEST_F(PiecePanelTest, RandomPlacementChoosesAnotherOffsetOnEachBuild)
 {
     AddTexture(64, 8);

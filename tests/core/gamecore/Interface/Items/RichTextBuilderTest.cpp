@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +74,40 @@ protected:
         for (const CPanelQuad* pQuad : look.m_arrTextQuads)
             arrLefts.push_back(pQuad->m_rect.left - CLIENT.left);
         return arrLefts;
+    }
+
+    // The top and bottom of what the item's drawing submits of its glyphs: every quad of an unclipped
+    // text, the visible ranges of the visible lines of a clipped one, moved by the text offset.
+    std::pair<int, int> DrawnExtent()
+    {
+        m_item.Draw();
+        const CInterfaceState& look = *m_item.GetCurrentLook();
+        int nTop = 1 << 30, nBottom = -(1 << 30);
+        const auto Take = [&](int nTopEdge, int nBottomEdge) {
+            if (nBottomEdge <= nTopEdge)
+                return;
+            nTop = std::min(nTop, nTopEdge);
+            nBottom = std::max(nBottom, nBottomEdge);
+        };
+        if (!m_item.IsTextClipped()) {
+            for (const CPanelQuad* pQuad : look.m_arrTextQuads)
+                Take(pQuad->m_rect.top, pQuad->m_rect.bottom);
+            return {nTop, nBottom};
+        }
+        const int nEnd = std::min(m_item.m_nEndVisibleLine, look.m_arrLineQuads.GetSize());
+        for (int nLine = std::max(m_item.m_nFirstVisibleLine, 0); nLine < nEnd; ++nLine)
+            for (const int nQuad : look.m_arrLineQuads[nLine]) {
+                const CPanelQuad* pQuad = look.m_arrTextQuads[nQuad];
+                Take(pQuad->m_nVisibleTop + m_item.m_nTextOffset, pQuad->m_nVisibleBottom + m_item.m_nTextOffset);
+            }
+        return {nTop, nBottom};
+    }
+    static std::u16string Words(int nCount)
+    {
+        std::u16string strText;
+        for (int i = 0; i < nCount; ++i)
+            strText += u"abcd ";
+        return strText;
     }
 
     static constexpr SInterfaceRect CLIENT{100, 50, 400, 150};
@@ -201,7 +237,7 @@ TEST_F(RichTextBuilderTest, EditableTextPlacesCaretAndSelectionOnItsGlyphs)
     ASSERT_EQ(look.m_arrLinePositions.GetSize(), 1);
     const uint32_t nPosition = look.m_arrLinePositions[0];
     EXPECT_EQ(nPosition & LINE_POSITION_FIELD, 0u);
-    EXPECT_EQ(nPosition >> 10 & LINE_POSITION_FIELD, 4u);
+    EXPECT_EQ(nPosition >> 10 & LINE_POSITION_FIELD, 5u) << "the end of the text has its place after \"d\"";
     EXPECT_TRUE(nPosition & LINE_POSITION_UNCUT);
     ASSERT_NE(look.m_pCaretQuad, nullptr);
     EXPECT_EQ(look.m_pCaretQuad->m_rect.left, look.m_arrTextQuads[2]->m_rect.left);
@@ -221,6 +257,75 @@ TEST_F(RichTextBuilderTest, EditableTextPlacesCaretAndSelectionOnItsGlyphs)
     const CInterfaceState& empty = Build(u"", EDITABLE, PackCaretState(0, 0, -1));
     ASSERT_NE(empty.m_pCaretQuad, nullptr);
     EXPECT_EQ(empty.m_pCaretQuad->m_rect.left, CLIENT.left);
+}
+
+TEST_F(RichTextBuilderTest, ACaretAfterTheLastCharacterStandsAtTheTextsEnd)
+{
+    constexpr uint32_t EDITABLE = TEXT_FORMAT_EDITABLE | TEXT_FORMAT_LEFT | TEXT_FORMAT_TOP;
+    struct Case {
+        const char16_t* szText;
+        int nCaret;
+        int nGlyphBefore;  // the caret stands at this glyph's right edge
+        int nLine;
+    } arrCases[] = {
+        {u"abc", 3, 2, 0},
+        {u"a", 1, 0, 0},
+        {u"ab\ncd", 5, 3, 1},  // the line feed draws no glyph
+    };
+    for (const Case& c : arrCases) {
+        const CInterfaceState& look = Build(c.szText, EDITABLE, PackCaretState(c.nCaret, 0, -1));
+        ASSERT_NE(look.m_pCaretQuad, nullptr);
+        EXPECT_EQ(look.m_pCaretQuad->m_rect.left, look.m_arrTextQuads[c.nGlyphBefore]->m_rect.right)
+            << std::u16string(c.szText).size();
+        EXPECT_EQ(look.m_pCaretQuad->m_rect.top, look.m_nTextTop + c.nLine * CELL);
+    }
+    // A click right of the last glyph puts the caret after it.
+    Build(u"abc", EDITABLE);
+    EXPECT_EQ(GetCharIndexAtPoint(m_item, CLIENT.right - 1, CLIENT.top + 2), 3);
+}
+
+TEST_F(RichTextBuilderTest, AParagraphStaysInsideItsItem)
+{
+    // 40 words of 44 pixels wrap to 7 lines of the 300-pixel client: 105 pixels in a client 100 high.
+    const std::u16string strText = u"<pl,f=0,r=0,i=0>" + Words(40) + u"<p/>";
+    const CInterfaceState& look = Build(strText.c_str());
+    EXPECT_EQ(m_item.IsTextClipped(), 1);
+    EXPECT_EQ(look.m_arrLineQuads.GetSize(), 7) << "one quad list per wrapped line";
+    const auto [nTop, nBottom] = DrawnExtent();
+    EXPECT_GE(nTop, CLIENT.top);
+    EXPECT_LE(nBottom, CLIENT.bottom);
+    EXPECT_GT(nBottom, CLIENT.bottom - CELL) << "the last line in view is cut, not dropped";
+}
+
+TEST_F(RichTextBuilderTest, AScrolledParagraphKeepsTheLinesStillInView)
+{
+    m_item.m_bTextClipped = 1;
+    const std::u16string strText = u"<pl,f=0,r=0,i=0>" + Words(14) + u"<p/>";
+    Build(strText.c_str());
+    // The first of its three lines scrolls out above the client.
+    m_item.m_nTextOffset = -(CELL + 2);
+    m_item.m_bClipOutOfDate = 1;
+    const auto [nTop, nBottom] = DrawnExtent();
+    EXPECT_EQ(nTop, CLIENT.top);
+    EXPECT_GT(nBottom, CLIENT.top + CELL);
+}
+
+TEST_F(RichTextBuilderTest, TypedWordsOfAParagraphAppearOneAfterAnother)
+{
+    m_host.m_nTime = 1000;
+    std::vector<uint32_t> arrStarts;
+    for (const CPanelQuad* pQuad : Build(u"<pl,f=0,r=0,i=0><aw5>ab cd ef<p/>").m_arrTextQuads)
+        arrStarts.push_back(pQuad->m_nStartTime);
+    EXPECT_EQ(arrStarts, (std::vector<uint32_t>{1005, 1005, 1010, 1010, 1015, 1015}));
+}
+
+TEST_F(RichTextBuilderTest, TheBuiltBlockCountsAParagraphsWrappedLines)
+{
+    const std::u16string strText = u"one\n<pl,f=0,r=0,i=0>" + Words(14) + u"<p/>";
+    const CInterfaceState& look = Build(strText.c_str());
+    EXPECT_EQ(look.m_nBlockLines, 4);
+    EXPECT_EQ(look.m_nBlockHeight, 4 * CELL);
+    EXPECT_LE(look.m_nBlockWidth, CLIENT.Width());
 }
 
 TEST_F(RichTextBuilderTest, TheCharacterUnderAPointFollowsTheGlyphs)

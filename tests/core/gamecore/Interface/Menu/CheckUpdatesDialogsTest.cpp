@@ -12,6 +12,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/UpdateCheck.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -19,8 +20,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
+
+// An announced path holding an icon tag and an ampersand.
+constexpr const char* MARKUP_PATH = "/get/<ico0t0l,0,0,1,1,'x.dds'>&more";
 
 std::string Narrow(const CSStringW& strText)
 {
@@ -91,6 +96,8 @@ protected:
     {
         std::filesystem::create_directories(m_dir.File("server"));
         return m_server.Start(true, m_dir.File("server"), [this, strBody](const SHttpTestRequest&) {
+            if (strBody == "markup")
+                return SHttpTestReply{200, "Get it: " + m_server.Origin() + MARKUP_PATH + "\n"};
             return SHttpTestReply{200, strBody == "new" ? "Get it: " + m_server.Origin() + "/get/qm-2.tar.gz\n" : strBody};
         });
     }
@@ -183,6 +190,32 @@ TEST_F(CheckUpdatesDialogsTest, ANewVersionShowsTheDownloadButtonWhichQuitsWithE
     EXPECT_EQ(ItemText(pDialog, ID_MENU_BACK), "translateDialogButtonClose");
     pDialog->WindowProc(DMSG_COMMAND, ID_MENU_SECOND, 0);
     EXPECT_EQ(m_menuHost.m_arrOpened, std::vector<std::string>{strAddress});
+}
+
+// The outcome text of a new version with its address in it, every other key as itself.
+int TranslateNewVersion(CSStringW& strText, const char* szKey)
+{
+    const bool bKnown = std::string(szKey) == "translateCheckUpdateNewAvailable";
+    strText = bKnown ? CSStringW(u"New: %s") : CSStringW::FromAnsi(szKey);
+    return bKnown ? 1 : 0;
+}
+
+TEST_F(CheckUpdatesDialogsTest, AnAnnouncedAddressHoldingMarkupShowsAsTypedAndOpensUnchanged)
+{
+    struct SHook {
+        TranslateFn pfnPrevious = std::exchange(TranslateHook, TranslateNewVersion);
+        ~SHook() { TranslateHook = pfnPrevious; }
+    } hook;
+    ASSERT_TRUE(StartServer("markup"));
+    UseServer();
+    auto* pDialog = ShowMainMenuDialog(MAIN_MENU_CHECK_UPDATES, 0);
+    ASSERT_NE(pDialog, nullptr);
+    const DialogRef pHeld = HoldDialog(pDialog);
+    WaitAndTick(pDialog);
+    const std::string strStatus = ItemText(pDialog, ID_UPDATE_STATUS_TEXT);
+    EXPECT_NE(strStatus.find("/get/<<>ico0t0l,0,0,1,1,'x.dds'>&&more"), std::string::npos) << strStatus;
+    pDialog->WindowProc(DMSG_COMMAND, ID_MENU_SECOND, 0);
+    EXPECT_EQ(m_menuHost.m_arrOpened, std::vector<std::string>{m_server.Origin() + MARKUP_PATH});
 }
 
 TEST_F(CheckUpdatesDialogsTest, CancelWaitsForTheWorkerThenShowsTheMainScreenWithoutAnOutcome)

@@ -25,7 +25,7 @@ int TranslateShortTitles(CSStringW& strText, const char* szKey)
 
 class OptionsDialogScreenshotTest : public CGlToolkitTest {
 protected:
-    OptionsDialogScreenshotTest() : CGlToolkitTest(640, 480) {}
+    OptionsDialogScreenshotTest() : CGlToolkitTest(1024, 768) {}
     void SetUp() override
     {
         CGlToolkitTest::SetUp();
@@ -84,7 +84,7 @@ TEST_F(OptionsDialogScreenshotTest, TheOptionsShowTheirFrameTabsAndTheGraphicsPa
     const SInterfaceRect windowed = RectOf(pDialog, OPTIONS_PAGE_GRAPHICS, ID_OPT_WINDOWED);
     const SInterfaceRect shadows = RectOf(pDialog, OPTIONS_PAGE_GRAPHICS, ID_OPT_SHADOWS);
     std::vector<SProbe> arrProbes = {
-        {"outside the dialog", frame.right + 5, frame.bottom + 5, BLACK},
+        {"outside the dialog", frame.left - 5, frame.top - 5, BLACK},
         {"the frame", frame.left + 3, frame.bottom - 3, RED},
         {"the graphics page", page.right - 3, page.bottom - 3, GREEN},
         {"the windowed checkbox, checked", windowed.left + 2, (windowed.top + windowed.bottom) / 2, YELLOW},

@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/InterfaceScale.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@ namespace {
 constexpr int MODE_SAVE = SAVE_LOAD_MODE_SAVE;
 constexpr int MODE_QUIT = SAVE_LOAD_MODE_LOAD_OR_QUIT;
 constexpr int MODE_LOAD = SAVE_LOAD_MODE_LOAD;
-constexpr int KEY_UP_MESSAGE = 0x101;
 constexpr int DOUBLE_CLICK_MESSAGE = 0x203;
 
 class SaveLoadDialogTest : public CMenuTest {
@@ -52,6 +52,22 @@ protected:
         m_profileHost.AddSave(90003, 350, u"Auto 3");
     }
 
+    // A key released as the input layer hands it to the interface root, which gives it to the dialog's
+    // focus control or the dialog (the key word: virtual key, character above it).
+    static int ReleaseKey(int nKeyWord)
+    {
+        const int32_t arrParams[2] = {0, nKeyWord};
+        return RouteInterfaceMessage(arrParams, IMSG_KEYUP, 0);
+    }
+    // The answered question's box goes, as the player's answer closes it; the dialog gets the keys again.
+    static void CloseMessageBoxes()
+    {
+        for (int i = InterfaceRoot().arrStack.GetSize() - 1; i >= 0; --i)
+            if (auto* pBox = dynamic_cast<CMessageBoxDialog*>(InterfaceRoot().arrStack[i].Get()))
+                pBox->DestroyWindow();
+    }
+    static constexpr int KEY_DELETE = 0x2E;
+    static constexpr int KEY_ESCAPE = 0x1B | 0x1B << 8;
     CSaveLoadDialog* Open(int nMode)
     {
         return dynamic_cast<CSaveLoadDialog*>(ShowMainMenuDialog(MAIN_MENU_SAVE_LOAD, (MAIN_MENU_SCREEN << 16) | nMode));
@@ -295,7 +311,8 @@ TEST_F(SaveLoadDialogTest, DeletingAskedAndConfirmedRemovesTheLineAndKeepsASelec
 
     // The Delete key asks too, since the list has the focus; the new last line is selected.
     m_profileHost.m_bDeleteSucceeds = 1;
-    pDialog->WindowProc(KEY_UP_MESSAGE, 0x2E, 0);
+    CloseMessageBoxes();
+    ReleaseKey(KEY_DELETE);
     EXPECT_EQ(pDialog->GetQuestion(), SAVE_LOAD_ASK_DELETE);
     Answer(pDialog, IDYES);
     EXPECT_EQ(m_profileHost.m_arrDeletedSaves, (std::vector<std::string>{strFile, strFile}));
@@ -333,16 +350,16 @@ TEST_F(SaveLoadDialogTest, EscapeInSaveModeFirstDeselectsThenGoesBack)
 {
     CSaveLoadDialog* pDialog = Open(MODE_SAVE);
     ASSERT_NE(pDialog, nullptr);
-    EXPECT_EQ(pDialog->WindowProc(KEY_UP_MESSAGE, 0x1B, 0), 1);
+    EXPECT_EQ(ReleaseKey(KEY_ESCAPE), 1);
     EXPECT_TRUE(pDialog->IsCreated());
     EXPECT_EQ(List(pDialog)->GetCurSel(), -1);
-    pDialog->WindowProc(KEY_UP_MESSAGE, 0x1B, 0);
+    ReleaseKey(KEY_ESCAPE);
     EXPECT_TRUE(IsMainScreenCurrent());
 
     // In the quit mode Escape does nothing; in a running game going back only closes the dialog.
     pDialog = Open(MODE_QUIT);
     ASSERT_NE(pDialog, nullptr);
-    pDialog->WindowProc(KEY_UP_MESSAGE, 0x1B, 0);
+    ReleaseKey(KEY_ESCAPE);
     EXPECT_EQ(GetCurrentMainMenuDialog(), pDialog);
     EXPECT_TRUE(pDialog->IsCreated());
     // There the cancel button quits the game; back only goes back.
@@ -445,6 +462,21 @@ TEST_F(SaveLoadDialogTest, LoadingShowsTheSelectedSavesPictureOrTheDefaultOneAnd
     pDialog = Open(MODE_SAVE);
     ASSERT_NE(pDialog, nullptr);
     EXPECT_EQ(pDialog->GetDlgItem(ID_SAVE_PREVIEW), nullptr);
+}
+
+TEST_F(SaveLoadDialogTest, ADeletedSavesPictureGoesWithIt)
+{
+    WritePicture("Interface/DefaultSave.bmp", 64, 32);
+    MountData();
+    m_profileHost.m_arrSaves.RemoveAll();
+    m_profileHost.AddSave(5, 10, u"Only");
+    CSaveLoadDialog* pDialog = Open(MODE_LOAD);
+    ASSERT_NE(pDialog, nullptr);
+    ASSERT_NE(pDialog->GetDlgItem(ID_SAVE_PREVIEW), nullptr);
+    ReleaseKey(KEY_DELETE);
+    Answer(pDialog, IDYES);
+    EXPECT_EQ(List(pDialog)->GetCount(), 0);
+    EXPECT_EQ(pDialog->GetDlgItem(ID_SAVE_PREVIEW), nullptr) << "no save is selected: no picture";
 }
 
 TEST_F(SaveLoadDialogTest, OverARunningGameTheDialogIsBuiltFromTheInGameTemplateOfItsMode)

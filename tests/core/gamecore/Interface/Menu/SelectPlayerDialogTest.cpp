@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,13 @@ protected:
         writer.Define("IDC_NAME", ID_PLAYER_NAME_EDIT);
         writer.Define("IDC_SELECT", ID_PLAYER_SELECT_BUTTON);
         writer.Define("IDC_DELETE", ID_PLAYER_DELETE_BUTTON);
+        writer.Define("IDC_BACK", ID_PLAYER_BACK_BUTTON);
         writer.BeginDialog("IDD_SELECT_PLAYER", 0, 0, 400, 300, "WS_VISIBLE");
         writer.Control("LISTBOX", false, "", "IDC_PLAYERS", 10, 10, 200, 150, "WS_VISIBLE");
         writer.Control("EDITTEXT", false, "", "IDC_NAME", 10, 170, 200, 20, "WS_VISIBLE");
         writer.Control("PUSHBUTTON", true, "translateSelect", "IDC_SELECT", 10, 200, 80, 20, "WS_VISIBLE");
         writer.Control("PUSHBUTTON", true, "translateDelete", "IDC_DELETE", 100, 200, 80, 20, "WS_VISIBLE");
+        writer.Control("PUSHBUTTON", true, "translateBack", "IDC_BACK", 190, 200, 80, 20, "WS_VISIBLE");
         writer.EndDialog();
         LoadTemplates(writer);
         m_profileHost.AddProfile("Anna", u"Anna");
@@ -45,6 +48,13 @@ protected:
         dynamic_cast<CSEdit*>(pDialog->GetDlgItem(ID_PLAYER_NAME_EDIT))->SetControlText(CSStringW(szText));
     }
     static void Press(CSelectPlayerDialog* pDialog, int nButton) { pDialog->WindowProc(DMSG_COMMAND, nButton, 0); }
+    // A key pressed and released as the input layer hands it to the interface root.
+    static void PressKey(int nScanCode, int nKeyCode)
+    {
+        const int32_t arrParams[2] = {nScanCode, nKeyCode | nKeyCode << 8};
+        RouteInterfaceMessage(arrParams, IMSG_KEYDOWN, 0);
+        RouteInterfaceMessage(arrParams, IMSG_KEYUP, 0);
+    }
 };
 
 TEST_F(SelectPlayerDialogTest, AtStartUpTheLastPlayerLoadsAtOnceWhenAllowed)
@@ -235,3 +245,22 @@ TEST_F(SelectPlayerDialogTest, ADisabledListIsNeitherSelectedFromNorDeletedFrom)
 }
 
 } // namespace
+
+TEST_F(SelectPlayerDialogTest, EscapeGoesBackToTheMainScreenOrAtStartUpAsksToLeaveTheGame)
+{
+    OpenSettingsKey("Interface").WriteDword("SelectLastPlayer", 0);
+    constexpr int SCAN_ESCAPE = 1, KEY_ESCAPE = 27;
+    ASSERT_NE(Open(1), nullptr);
+    PressKey(SCAN_ESCAPE, KEY_ESCAPE);
+    EXPECT_TRUE(IsMainScreenCurrent()) << "opened from the main screen, it goes back there";
+
+    CSelectPlayerDialog* pDialog = Open(0);
+    ASSERT_NE(pDialog, nullptr);
+    CSStringW strBack;
+    pDialog->GetDlgItemText(ID_PLAYER_BACK_BUTTON, strBack);
+    EXPECT_EQ(std::u16string(strBack.GetText()), u"translateSelectPlayerExit") << "at start-up there is no screen to go back to";
+    PressKey(SCAN_ESCAPE, KEY_ESCAPE);
+    EXPECT_EQ(GetCurrentMainMenuDialog(), pDialog);
+    EXPECT_EQ(CountMessageBoxes(), 1) << "the exit question";
+    EXPECT_TRUE(WasTranslated("translateExitQuestion"));
+}

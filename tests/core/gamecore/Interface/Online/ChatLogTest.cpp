@@ -107,6 +107,19 @@ TEST_F(ChatLog, WithEveryNumberTakenTheOldestFileIsReplacedAndSaid)
     EXPECT_EQ(ReadHostFile(Host("user/NetworkChats/Chat500.txt")), "[07:05:03] new\r\n");
 }
 
+TEST_F(ChatLog, LaterSavesAppendOnlyTheirOwnLinesToWhatTheFileHolds)
+{
+    m_log.AddLine(u"first", true);
+    ASSERT_TRUE(m_log.Save());
+    // What the file holds now stays: a save adds its lines, it does not write the run again.
+    WriteHostFile("user/NetworkChats/Chat001.txt", "kept\r\n");
+    m_log.AddLine(u"second", true);
+    ASSERT_TRUE(m_log.Save());
+    EXPECT_EQ(LogOnDisk(1), "kept\r\n[07:05:03] second\r\n");
+    EXPECT_TRUE(m_log.Save());
+    EXPECT_EQ(LogOnDisk(1), "kept\r\n[07:05:03] second\r\n");
+}
+
 TEST_F(ChatLog, DeletingTheLogsKeepsTheRunsNumberForItsNextLines)
 {
     m_log.AddLine(u"first", true);

@@ -59,6 +59,10 @@ TEST(ChatText, OutgoingChatLosesIconsAndParagraphsButKeepsOtherText)
         {u"cut <ico never closed", u"cut "},
         {u"open <p forever", u"open "},
         {u"x<p/y", u"x<p/y"},
+        // Tags in capitals are read by the interpreter all the same.
+        {u"hi <ICO24t0l,0,0,1,1,'x.dds'> there", u"hi  there"},
+        {u"a<P ALIGN=1>hidden<P/>b", u"ab"},
+        {u"a<Ico>b<p/>C", u"abC"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StripChatMarkup(text), expected) << Narrow(text);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 class CTestJoinHost final : public IJoinSessionHost {
@@ -17,7 +20,16 @@ public:
     void CancelJoin(uint32_t nPlayerId) override { cancelled.push_back(nPlayerId); }
     void EndSession() override { ++nEnded; }
     float GetReceivedFraction() override { return fReceived; }
+    bool GetSentProgress(uint32_t nPlayerId, uint64_t& nSent, uint64_t& nTotal) override
+    {
+        auto it = sent.find(nPlayerId);
+        if (it == sent.end())
+            return false;
+        std::tie(nSent, nTotal) = it->second;
+        return true;
+    }
 
+    std::map<uint32_t, std::pair<uint64_t, uint64_t>> sent;
     std::vector<std::pair<uint32_t, bool>> answers;
     std::vector<uint32_t> cancelled;
     int nEnded = 0;
@@ -77,6 +89,31 @@ TEST_F(JoinProgressDialogsTest, APlayerDoneSendingMovesBehindTheOneStillReceivin
     RemoveDynamicConnectionClient(7, false);
     EXPECT_EQ(GetDynamicConnectionSendingDialog(), nullptr);
     EXPECT_EQ(GetFrontDialog(), nullptr);
+}
+
+// The host's window follows what the layer has sent of the game, without being told; the joiner's window
+// closes when its join is over.
+TEST_F(JoinProgressDialogsTest, TheSendingBarFollowsTheLayerAndTheJoinersWindowClosesWhenTheJoinIsOver)
+{
+    UpdateDynamicConnectionSending(true, u"Bob", 7);
+    CDynamicConnectionSendingDialog* pDialog = GetDynamicConnectionSendingDialog();
+    ASSERT_NE(pDialog, nullptr);
+    m_host.sent[7] = {3000, 12000};
+    pDialog->WindowProc(DMSG_TIMER, 0, 0);
+    EXPECT_EQ(Bar(*pDialog), 25);
+    m_host.sent[7] = {12000, 12000};
+    pDialog->WindowProc(DMSG_TIMER, 0, 0);
+    EXPECT_EQ(Bar(*pDialog), 100);
+    EXPECT_EQ(Status(*pDialog), u"translateDynamicConnectionStatusClientLoadingGame");
+    RemoveDynamicConnectionClient(7, false);
+    EXPECT_EQ(GetDynamicConnectionSendingDialog(), nullptr);
+
+    ASSERT_NE(ShowDynamicConnectionClientDialog(), nullptr);
+    ASSERT_NE(GetFrontDialog(), nullptr);
+    CloseDynamicConnectionClientDialog();
+    EXPECT_EQ(GetFrontDialog(), nullptr);
+    CloseDynamicConnectionClientDialog();
+    EXPECT_EQ(m_host.nEnded, 0) << "closing is no cancel";
 }
 
 TEST_F(JoinProgressDialogsTest, TheQuestionIsAskedOnceAndItsAnswerGoesToTheLayer)

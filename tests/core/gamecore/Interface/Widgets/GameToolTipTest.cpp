@@ -1,8 +1,14 @@
 #include "WidgetsFixture.h"
+#include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,7 +103,7 @@ TEST_F(GameToolTipTest, ANewTipIsHiddenAndTakesHalfTheScreenAsItsParagraphWidth)
     EXPECT_FALSE(pTip->IsVisible());
     EXPECT_EQ(std::u16string(pTip->GetText().GetText()), u"<d=512><pa,f=0,r=0,i=0>Sword<p/>");
     EXPECT_EQ(pTip->HasExplicitWidth(), 1);
-    EXPECT_EQ(pTip->GetTextWidth(), 512);
+    EXPECT_LT(pTip->GetTextWidth(), 512 - 20) << "a one-line text narrows its balloon to the text";
     EXPECT_EQ(pTip->GetPlacement(), 1);
     EXPECT_GE(FindDialogOnStack(pTip), 0);
     EXPECT_EQ(pTip->GetTemplate(), GetInterfaceTemplate(TEMPLATE_TIP_BALLOON));
@@ -150,8 +156,8 @@ TEST_F(GameToolTipTest, APinnedTipTriesOtherPlacementsInOrderAndUnpinsBackToItsO
     EXPECT_FALSE(pTip->IsVisible());
     EXPECT_EQ(pTip->m_nHidden, 1);
 
-    // Covering the right of the screen rules out 1 and 2: placement 3 (left and below) is next.
-    pTip->ShowPinned({515, 0, 1024, 768});
+    // Covering the screen right of the anchor's centre rules out 1 and 2: placement 3 (left and below) is next.
+    pTip->ShowPinned({125, 0, 1024, 768});
     EXPECT_EQ(pTip->GetPlacement(), 3);
     pTip->Unpin();
     // Nothing fits: the placement stays.
@@ -168,9 +174,86 @@ TEST_F(GameToolTipTest, SetTextReplacesTheTextAndResizesTheTip)
     const int nHeight = pTip->GetRect().Height();
     pTip->SetText(CSStringW(u"<d=300>Sword of the north"));
     EXPECT_TRUE(pTip->GetText().Find(u"Sword of the north") >= 0);
-    EXPECT_EQ(pTip->GetTextWidth(), 300);
+    EXPECT_LT(pTip->GetTextWidth(), 300 - 20) << "narrowed to the one line it needs";
     EXPECT_EQ(pTip->GetRect().Height(), nHeight) << "one line either way";
     pTip->DestroyToolTip();
+}
+
+// With the text engine laying the balloon's paragraph out.
+class GameToolTipTextTest : public GameToolTipTest {
+protected:
+    void SetUp() override
+    {
+        GameToolTipTest::SetUp();
+        InstallText();
+    }
+    static std::u16string Words(int nCount)
+    {
+        std::u16string strText;
+        for (int i = 0; i < nCount; ++i)
+            strText += u"abcd ";
+        return strText;
+    }
+    // The top and bottom of the tip's glyphs as it shows them.
+    static std::pair<int, int> GlyphExtent(CInterfaceItem& tip)
+    {
+        const CInterfaceState* pLook = tip.GetCurrentLook();
+        int nTop = 1 << 30, nBottom = -(1 << 30);
+        for (const CPanelQuad* pQuad : pLook ? pLook->m_arrTextQuads : CPanelQuadArray()) {
+            nTop = std::min(nTop, pQuad->m_rect.top);
+            nBottom = std::max(nBottom, pQuad->m_rect.bottom);
+        }
+        return {nTop, nBottom};
+    }
+};
+
+TEST_F(GameToolTipTextTest, ATipIsAsTallAsItsWrappedText)
+{
+    // 40 words of 44 pixels wrap to four lines of 15 at the 512-pixel paragraph width.
+    RecordingTip* pTip = MakeTip(Words(40).c_str(), {100, 300, 140, 340}, TIP_SIDE_RIGHT_BELOW);
+    EXPECT_EQ(pTip->GetTextWidth(), 512) << "a text that wraps keeps its paragraph width";
+    pTip->SetShowDelay(0);
+    Tick(*pTip, 110, 310);
+    Tick(*pTip, 110, 310);
+    ASSERT_TRUE(pTip->IsVisible());
+    EXPECT_GE(pTip->GetRect().Height(), 4 * 15);
+    const auto [nTop, nBottom] = GlyphExtent(*pTip);
+    EXPECT_GE(nTop, pTip->GetRect().top);
+    EXPECT_LE(nBottom, pTip->GetRect().bottom) << "no line runs out of the balloon";
+
+    // A new text of two lines shrinks the balloon to them.
+    pTip->SetText(CSStringW((Words(15)).c_str()));
+    EXPECT_GE(pTip->GetRect().Height(), 2 * 15);
+    EXPECT_LT(pTip->GetRect().Height(), 3 * 15);
+    EXPECT_LE(GlyphExtent(*pTip).second, pTip->GetRect().bottom);
+    pTip->DestroyToolTip();
+}
+
+TEST_F(GameToolTipTest, ATipGoesWithTheControlThatOwnsIt)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    for (const bool bDestroyWindow : {true, false}) {
+        auto* pButton = new CSButton;
+        ASSERT_TRUE(pButton->Create(u"Map", WS_POPUP | WS_VISIBLE, 0, {10, 10, 90, 40}, pDialog.Get(), 9, nullptr));
+        auto* pTip = new CToolTipCtrlEx;
+        ASSERT_EQ(pTip->Create(CSStringW(u"The map"), {10, 10, 90, 40}, TIP_SIDE_RIGHT_BELOW, 0, nullptr, pButton), 1);
+        pTip->Release();
+        ASSERT_GE(FindDialogOnStack(pTip), 0);
+        // The owner goes by its window's end, or by the dialog letting its last reference go.
+        CRef<CInterfaceItem> pHeld;
+        pHeld.Share(pButton);
+        if (bDestroyWindow)
+            pButton->DestroyWindow();
+        else
+            pDialog->RemoveItem(pButton);
+        pHeld.Release();
+        EXPECT_EQ(FindDialogOnStack(pTip), -1) << (bDestroyWindow ? "destroyed window" : "released control");
+        // The interface's next update ticks every dialog on the stack: none may reach the freed owner.
+        m_host.m_nCursorX = 20;
+        m_host.m_nCursorY = 20;
+        ++m_host.m_nTime;
+        UpdateInterface();
+    }
 }
 
 TEST(GameToolTipWithoutBalloons, ATipOfASetWithoutItsBalloonTemplatesIsMadeWithoutAFont)

@@ -105,9 +105,10 @@ public:
         nHostedMinPlayers = nMinPlayers;
         return nHostResult;
     }
-    int JoinSession(uint32_t, std::string_view hostUrl, int32_t) override
+    int JoinSession(uint32_t, std::string_view hostUrl, int32_t bRunning) override
     {
         joinedHosts.emplace_back(hostUrl);
+        joinedRunning.push_back(bRunning);
         return 1;
     }
     void EndSession(bool) override { ++nSessionsEnded; }
@@ -130,6 +131,7 @@ public:
     std::vector<std::unique_ptr<SRemoteHero>> heroes;
     std::vector<std::pair<int32_t, ZnBytes>> commands;
     std::vector<std::string> hostedLevels, joinedHosts;
+    std::vector<int32_t> joinedRunning;
     int nHostedMinPlayers = 0, nHostResult = 1;
     std::vector<int32_t> lobbyValues;
 };

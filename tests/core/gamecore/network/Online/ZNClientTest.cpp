@@ -287,6 +287,37 @@ TEST_F(ZNClientTest, AKeepAliveGoesOutOnlyAfterTenQuietSeconds)
     EXPECT_EQ(m_pConnection->SendKeepAlive(), 1);
 }
 
+TEST_F(ZNClientTest, DateNumbersOutsideTheCalendarShowNoDate)
+{
+    LogIn();
+    for (const char* szDays : {"1e300", "-1e300", "inf", "-inf", "nan", "1e7", "-1e6"}) {
+        m_pStream->DeliverLine(std::string("/ladder \"1\" \"P\" \"\" \"") + szDays + "\" \"1\" \"2\" \"3\"");
+        int nCount = 0;
+        const ZNPlayersLadder* pLadder = m_pConnection->GetPlayersLadder(nCount);
+        ASSERT_NE(pLadder, nullptr);
+        EXPECT_EQ((*pLadder)[0].nPoints, 2) << szDays;
+        EXPECT_TRUE((*pLadder)[0].strLastPlayed.empty()) << szDays;
+        m_pStream->DeliverLine(std::string("/whois \"Bob\" \"\" \"\" \"\" \"\" \"\" \"1\" \"2\" \"\" \"") + szDays +
+                               "\" \"7\"");
+        EXPECT_TRUE(m_pConnection->GetWhois().strDate.empty()) << szDays;
+        EXPECT_EQ(m_pConnection->GetWhois().statistics[0], 7u) << szDays;
+    }
+    // A date inside the calendar still shows.
+    m_pStream->DeliverLine("/whois \"Bob\" \"\" \"\" \"\" \"\" \"\" \"1\" \"2\" \"\" \"45000.5\" \"7\"");
+    EXPECT_FALSE(m_pConnection->GetWhois().strDate.empty());
+}
+
+TEST_F(ZNClientTest, ARefusalWhoseKeyHoldsMarkupIsShownAsTyped)
+{
+    m_side.profileLogin = u"Ann";
+    ASSERT_EQ(m_pConnection->Connect(u"localhost", 17171, u"Ann", u"pw"), 1);
+    m_pStream->Connected();
+    m_pStream->Deliver(InfoAnswer(0));
+    m_pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({3, "<ico0t0l,0,0,1,1,'x.dds'>&Banned \"<b>Ann\""})));
+    ASSERT_FALSE(m_side.messages.empty());
+    EXPECT_EQ(m_side.messages.back(), u"<<>ico0t0l,0,0,1,1,'x.dds'>&&Banned");
+}
+
 TEST_F(ZNClientTest, LaddersKeepElevenEntriesTheLastOverwrittenAndTheirIndexBounded)
 {
     LogIn();

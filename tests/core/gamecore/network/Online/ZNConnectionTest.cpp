@@ -274,6 +274,61 @@ TEST_F(ZNConnectionTest, AGameCreatedInTheLobbyIsHostedJoinedAndReturnsToTheTown
     EXPECT_TRUE(PumpUntil([&] { return side.townLevel == "Town.zco"; }));
 }
 
+// What the lobby and the session tell the connection reaches the service: a game whose countdown runs
+// is listed as starting, a started one as running and is joined as such from the list, the host gets
+// the session's value, gains count, and the game is counted for its players when it ends.
+TEST_F(ZNConnectionTest, AStartedLobbyGameRunsIsJoinedFromTheListAndCounts)
+{
+    CTownSide side;
+    CZNConnection& ann = NewConnection();
+    CZNConnection& bob = NewConnection();
+    CZNConnection& cy = NewConnection();
+    ASSERT_TRUE(LogIn(ann, u"ann"));
+    ASSERT_TRUE(LogIn(bob, u"bob"));
+    ASSERT_TRUE(LogIn(cy, u"cy"));
+    ASSERT_TRUE(JoinTown(ann));
+    ASSERT_EQ(ann.RequestCreateGame(u"Duel", u"", "Arena.lnd", "A duel", "translateDuel", 1, 2, 1, 0), 1);
+    ASSERT_TRUE(PumpUntil([&] { return cy.FindGameByName(u"Duel") >= 0; }));
+    EXPECT_EQ(cy.GetGames()[size_t(cy.FindGameByName(u"Duel"))]->nValue1, 0u) << "not a guild game";
+    ASSERT_EQ(bob.JoinGame(u"Duel", u""), 1);
+    ASSERT_TRUE(PumpUntil([&] { return side.joinedRunning.size() == 1; }));
+    EXPECT_EQ(side.joinedRunning[0], 0) << "a lobby join";
+
+    const auto statusOf = [&](const CZNConnection& viewer) {
+        const int nGame = viewer.FindGameByName(u"Duel");
+        return nGame < 0 ? -1 : int(viewer.GetGames()[size_t(nGame)]->nStatus);
+    };
+    ann.SendSessionNoticeIfOpen();
+    ASSERT_TRUE(PumpUntil([&] { return side.lobbyValues.size() == 1; }));
+    ann.AnnounceGameStarting();
+    ASSERT_TRUE(PumpUntil([&] { return statusOf(cy) == 1; }));
+    ann.StartGame(0, 1, 1);
+    bob.StartGame(0, 0, 1);
+    ASSERT_TRUE(PumpUntil([&] { return statusOf(cy) == 2; }));
+
+    ASSERT_EQ(cy.JoinGame(u"Duel", u""), 1);
+    ASSERT_TRUE(PumpUntil([&] { return side.joinedRunning.size() == 2; }));
+    EXPECT_EQ(side.joinedRunning[1], 1) << "a join of the running game";
+
+    ann.ReportPlayerValueGain(25);
+    ann.ReportPlayerValueGain(-5);
+    GetSession().m_bChannelGame = 0;
+    ann.ReturnToLobby();
+    // Asked again until the service has heard of the end (other connections may be quicker).
+    side.userInfos.clear();
+    size_t nAsked = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (!side.userInfos.empty() && side.userInfos.back().statistics[1] == 1)
+            return true;
+        if (nAsked == side.userInfos.size()) {
+            cy.SendWhois(u"ann");
+            ++nAsked;
+        }
+        return false;
+    }));
+    EXPECT_EQ(side.userInfos.back().statistics[0], 25u) << "points";
+}
+
 TEST_F(ZNConnectionTest, TheGamesConnectionPinsTheFirstCertificateItLogsInWith)
 {
     CTempDir settings;

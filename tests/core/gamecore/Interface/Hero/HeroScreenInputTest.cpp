@@ -1,0 +1,324 @@
+// The hero screen as the player's mouse reaches it: the buttons and the pointer's place come from the
+// input host, a press, a release and a double click go through the in-game interface to the interface
+// root, and every frame the in-game interface hands the pointer to the dialogs, so that a press on an
+// item and a move start its drag. What the player does shows in the orders the screen issues and in the
+// tool-tips it opens.
+#include "gamecore/Interface/Hero/HeroScreen.h"
+
+#include "HeroScreenFixture.h"
+#include "enginecore/Misc/Translator.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Interface/Controls/ToolTipCtrl.h"
+#include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Hero/HeroAlchemyControl.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/GameInterface.h"
+#include "tools/lib/HeroPageTemplates.h"
+#include "tools/lib/HeroScreenTexts.h"
+#include "tools/lib/LanguageFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr uint32_t LEFT_BUTTON = 0x1;
+
+class HeroScreenInputTest : public CHeroScreenTest {
+protected:
+    void SetUp() override
+    {
+        CHeroScreenTest::SetUp();
+        // The pages beside the hero come from templates of their own.
+        CDialogTemplateWriter writer;
+        AddHeroScreenTemplates(writer);
+        AddHeroPageTemplates(writer);
+        LoadTemplates(writer);
+        // The screen's texts, as the demo language has them.
+        CLanguageFileWriter language;
+        AddHeroScreenTexts(language);
+        std::filesystem::create_directories(m_dir.Path() / "data" / "Language");
+        ASSERT_TRUE(language.WriteFile(m_dir.File("data/Language/English.lan")));
+        MountData();
+        ASSERT_EQ(CTranslator::LoadLanguage(), 1);
+        m_pHero->SetFlags(m_pHero->GetFlags() | OBJECT_FLAG_ALIVE);
+        Items().m_aInventory = {Potions(1, 0, 0, 1), Equipment("Blade", 2, 2, 0)};
+        CHeroInventoryControl::s_nSavedScrollPosition = 0;
+    }
+    void TearDown() override
+    {
+        m_pScreen.Release();
+        for (CStoreable* pObject : m_arrObjects)
+            pObject->ReleaseEntity(0);
+        CTranslator::FreeTables();
+        CHeroScreenTest::TearDown();
+    }
+    CHeroItems& Items() { return m_pHero->GetHeroItems(); }
+    // A living object of the template beside the hero.
+    CStoreable* Partner(const char* szTemplate)
+    {
+        auto* pObject = static_cast<CStoreable*>(CreateObjectFromParamsBound(GetUpdateIdByName(szTemplate)));
+        pObject->SetFlags(pObject->GetFlags() | OBJECT_FLAG_ALIVE);
+        m_arrObjects.push_back(pObject);
+        return pObject;
+    }
+    void Open(CStoreable* pPartner)
+    {
+        m_pScreen = OpenHeroScreen(pPartner, HERO_TAB_INVENTORY);
+        ASSERT_NE(m_pScreen.Get(), nullptr);
+        Frame();
+    }
+
+    // ---- the player's mouse ----
+    // One frame of the game: the interface sees where the pointer is.
+    void Frame() { m_ui.PauseHandling(); }
+    void MoveTo(const SInterfaceRect& rect) { MoveTo(rect.left + rect.Width() / 2, rect.top + rect.Height() / 2); }
+    void MoveTo(int x, int y)
+    {
+        m_host.m_nCursorX = x;
+        m_host.m_nCursorY = y;
+        Frame();
+    }
+    void Button(int nMessage)
+    {
+        const int32_t record[3] = {m_host.m_nCursorX, m_host.m_nCursorY, 0};
+        m_ui.RouteInputMessage(nMessage, record, static_cast<int>(m_host.m_nMouseButtons));
+    }
+    void Press()
+    {
+        m_host.m_nMouseButtons |= LEFT_BUTTON;
+        Button(IMSG_LBUTTONDOWN);
+    }
+    void Release()
+    {
+        m_host.m_nMouseButtons &= ~LEFT_BUTTON;
+        Button(IMSG_LBUTTONUP);
+    }
+    // Press on the item, move a few frames and let go over the target.
+    void Drag(const SInterfaceRect& from, const SInterfaceRect& to)
+    {
+        MoveTo(from);
+        Press();
+        MoveTo(from.left + from.Width() / 2 + 10, from.top + from.Height() / 2 + 10);
+        MoveTo(to);
+        Release();
+    }
+    void DoubleClick(const SInterfaceRect& rect)
+    {
+        MoveTo(rect);
+        Press();
+        Release();
+        Button(IMSG_LBUTTONDBLCLK);
+    }
+    SInterfaceRect RectOf(int nId) const
+    {
+        CInterfaceItem* pItem = m_pScreen->GetDlgItem(nId);
+        EXPECT_NE(pItem, nullptr) << nId;
+        return pItem ? pItem->GetRect() : SInterfaceRect{};
+    }
+    // The inventory cell that shows the entry.
+    SInterfaceRect CellOfEntry(int32_t nEntryId) const
+    {
+        const auto* pGrid = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY));
+        for (int i = 0; pGrid && i < pGrid->GetCells().GetSize(); ++i)
+            if (pGrid->GetCells()[i].m_item.m_nEntryId == nEntryId)
+                return RectOf(HERO_INVENTORY_FIRST_CELL_ID + i);
+        ADD_FAILURE() << "no cell shows entry " << nEntryId;
+        return {};
+    }
+    // The text of the tool-tip a cell opens; empty without one.
+    CSStringW TipOf(int nCellId) const
+    {
+        auto* pCell = dynamic_cast<CSDialogItem*>(m_pScreen->GetDlgItem(nCellId));
+        CInterfaceItem* pTip = pCell ? pCell->GetToolTip() : nullptr;
+        return pTip ? pTip->GetText() : CSStringW();
+    }
+    // The single command issued since the last call, checked for its type, target and parameters.
+    void ExpectIssued(int32_t nType, CStoreable* pTarget, std::map<int, int32_t> params, const char* szCase)
+    {
+        ASSERT_EQ(m_path.m_arrIssued.size(), 1u) << szCase;
+        const SIssuedCommand issued = TakeIssued();
+        EXPECT_EQ(issued.nType, nType) << szCase;
+        EXPECT_EQ(issued.pTarget, pTarget) << szCase;
+        for (const auto& [nParam, nValue] : params)
+            EXPECT_EQ(issued.params.count(nParam) ? issued.params.at(nParam) : 0, nValue) << szCase << ": word " << nParam;
+    }
+
+    CInGameInterface m_ui;
+    CRef<CHeroDialog> m_pScreen;
+    std::vector<CStoreable*> m_arrObjects;
+};
+
+} // namespace
+
+// A press on an item and a move start its drag (the image shows the item's picture); the release over
+// another page issues the order of that page.
+TEST_F(HeroScreenInputTest, AnItemDraggedOntoAPageIssuesThatPagesOrder)
+{
+    const uint32_t nPotion = GetUpdateIdByName("HealingPotion");
+    const uint32_t nBlade = GetUpdateIdByName("Blade");
+    struct SCase {
+        const char* szCase;
+        const char* szPartner;  // null: the alchemy pot is the right-hand page
+        int32_t nEntry;
+        int nTargetId;          // the dialog item the item is dropped on
+        int32_t nType;
+        std::map<int, int32_t> params;
+    };
+    const SCase CASES[] = {
+        {"sold to the shop", "Trader", 1, CONTAINER_AREA_ID, HERO_COMMAND_STORE, {{1, 1}, {7, 0}, {9, int32_t(nPotion)}}},
+        {"stored in the chest", "Chest", 1, CONTAINER_AREA_ID, HERO_COMMAND_STORE, {{1, 1}, {9, int32_t(nPotion)}}},
+        {"put on in the first slot", nullptr, 2, HERO_EQUIPMENT_FIRST_CELL_ID, HERO_COMMAND_USE,
+         {{1, 2}, {2, 0}, {9, int32_t(nBlade)}}},
+        {"put into the pot", nullptr, 1, ALCHEMY_FIRST_CELL_ID, HERO_COMMAND_INTO_POT, {{1, 1}, {2, 0}}},
+    };
+    for (const SCase& c : CASES) {
+        CStoreable* pPartner = c.szPartner ? Partner(c.szPartner) : nullptr;
+        Open(pPartner);
+        MoveTo(CellOfEntry(c.nEntry));
+        Press();
+        MoveTo(m_host.m_nCursorX + 10, m_host.m_nCursorY + 10);
+        auto* pImage = dynamic_cast<CInventoryItemButton*>(m_pScreen->GetDragLayer()->GetDlgItem(DRAG_IMAGE_ID));
+        ASSERT_NE(pImage, nullptr) << c.szCase << ": the drag started";
+        EXPECT_EQ(pImage->GetItemType(), Items().m_aInventory[size_t(c.nEntry - 1)].m_nTemplateId)
+            << c.szCase << ": the image shows the item";
+        MoveTo(RectOf(c.nTargetId));
+        Release();
+        ExpectIssued(c.nType, pPartner, c.params, c.szCase);
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
+}
+
+// Worn equipment dragged onto a chest goes in from its slot.
+TEST_F(HeroScreenInputTest, WornEquipmentDraggedOntoTheChestIsStoredFromItsSlot)
+{
+    Items().m_aInventory.clear();
+    Items().m_aEquipped[0] = Equipment("Blade", 7);
+    CStoreable* pChest = Partner("Chest");
+    Open(pChest);
+    Drag(RectOf(HERO_EQUIPMENT_FIRST_CELL_ID), RectOf(CONTAINER_AREA_ID));
+    ExpectIssued(HERO_COMMAND_STORE, pChest, {{1, 7}, {2, 0}, {7, 1}}, "from slot 0");
+}
+
+// At a shop a double click sells; the tool-tips say what the shop pays for the hero's items and what
+// its goods cost.
+TEST_F(HeroScreenInputTest, AtAShopADoubleClickSellsAndTheTipsShowThePrices)
+{
+    CStoreable* pShop = Partner("Trader");
+    static_cast<CShopUnit*>(pShop)->GetStock() = {Potions(9, 0, 0, 1)};
+    Open(pShop);
+    const CSStringW strSellTip = TipOf(HERO_INVENTORY_FIRST_CELL_ID);
+    EXPECT_GE(strSellTip.Find(u"Price: "), 0) << "the hero's item says what the shop pays";
+    const auto* pGoods = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(CONTAINER_CONTROL_ID));
+    ASSERT_NE(pGoods, nullptr);
+    const CSStringW strBuyTip = TipOf(pGoods->GetLayout().nFirstCellId);
+    EXPECT_GE(strBuyTip.Find(u"Price: "), 0) << "the goods say what they cost";
+
+    DoubleClick(CellOfEntry(1));
+    ExpectIssued(HERO_COMMAND_STORE, pShop, {{1, 1}}, "double click");
+}
+
+// The page buttons say which page shows: the open page's button is checked, the others not.
+TEST_F(HeroScreenInputTest, APageButtonClickedShowsItsPageAndIsChecked)
+{
+    Open(nullptr);
+    MoveTo(RectOf(HERO_TAB_BUTTON_IDS[HERO_TAB_MAGIC]));
+    Press();
+    Release();
+    EXPECT_EQ(m_pScreen->GetCurrentTab(), HERO_TAB_MAGIC);
+    for (int nTab = 0; nTab < HERO_TAB_COUNT; ++nTab) {
+        auto* pButton = dynamic_cast<CSButton*>(m_pScreen->GetDlgItem(HERO_TAB_BUTTON_IDS[nTab]));
+        ASSERT_NE(pButton, nullptr);
+        EXPECT_EQ((pButton->GetStateWord() & CTRL_CHECKED) != 0, nTab == HERO_TAB_MAGIC) << nTab;
+        EXPECT_FALSE(pButton->GetControlText().IsEmpty()) << nTab << ": the button says its page";
+    }
+}
+
+namespace {
+
+// F1 runs the skills page's key command and F2 the inventory's, as the default bindings have them.
+class CPageKeysGame final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    int FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits, int nMax) override
+    {
+        if (nMax < 1 || !bPressed || (nKey != KEY_F1 && nKey != KEY_F2))
+            return 0;
+        pHits[0] = {nKey == KEY_F1 ? KEY_COMMAND_SKILLS : KEY_COMMAND_INVENTORY, 0};
+        return 1;
+    }
+    static constexpr int KEY_F1 = 59;
+    static constexpr int KEY_F2 = 60;
+};
+
+} // namespace
+
+// A page's key shows its page; pressed again on that page it closes the screen, whichever page went
+// before (the keys reach the dialogs first and the game's key commands after, as the input layer sends
+// them).
+TEST_F(HeroScreenInputTest, APagesKeyPressedOnItsPageClosesTheScreen)
+{
+    CPageKeysGame game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    GetSession().m_bGameRunning = 1;
+    const auto Key = [&](int nScan) {
+        for (int nMessage : {IMSG_KEYDOWN, IMSG_KEYUP}) {
+            const int32_t record[2] = {nScan, 0};
+            if (!m_ui.RouteInputMessage(nMessage, record, 0))
+                m_ui.HandleGameInputMessage(nMessage, record, 0);
+            Frame();
+        }
+    };
+    const auto OpenScreen = [] {
+        for (int i = 0; i < InterfaceRoot().arrStack.GetSize(); ++i)
+            if (auto* pScreen = dynamic_cast<CHeroDialog*>(InterfaceRoot().arrStack[i].Get()); pScreen && pScreen->IsCreated())
+                return pScreen;
+        return static_cast<CHeroDialog*>(nullptr);
+    };
+    Key(CPageKeysGame::KEY_F2);
+    ASSERT_NE(OpenScreen(), nullptr);
+    EXPECT_EQ(OpenScreen()->GetCurrentTab(), HERO_TAB_INVENTORY);
+    Key(CPageKeysGame::KEY_F1);
+    ASSERT_NE(OpenScreen(), nullptr);
+    EXPECT_EQ(OpenScreen()->GetCurrentTab(), HERO_TAB_SKILLS);
+    Key(CPageKeysGame::KEY_F1);
+    EXPECT_EQ(OpenScreen(), nullptr) << "F1 on the skills page closes the screen";
+    GetSession().m_bGameRunning = 0;
+    SetGameInterface(pPrevious);
+}
+
+// With the pad the focused cell's control hears the pad's buttons: X on a potion drinks it, Y asks
+// to drop it and a second Y drops it.
+TEST_F(HeroScreenInputTest, PadButtonsOnTheFocusedCellDoWhatItsPadLineSays)
+{
+    m_host.m_bPad = 1;
+    Open(nullptr);
+    const auto* pGrid = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY));
+    ASSERT_NE(pGrid, nullptr);
+    m_pScreen->SelectItem(m_pScreen->GetDlgItem(HERO_INVENTORY_FIRST_CELL_ID), 0);
+    const auto Pad = [&](int nCode) {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    };
+    Pad(HERO_PAD_USE);
+    ExpectIssued(HERO_COMMAND_USE, nullptr, {{1, 1}, {2, -1}}, "X drinks the potion");
+    Pad(HERO_PAD_DROP);
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the first Y only asks";
+    Pad(HERO_PAD_DROP);
+    ExpectIssued(HERO_COMMAND_ENTRY_DROP, nullptr, {{7, 1}}, "the second Y drops it");
+}
