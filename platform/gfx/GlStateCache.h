@@ -36,11 +36,7 @@ public:
         GLsizei nStride = 0;
         uintptr_t nOffset = 0;
         GLuint nDivisor = 0;
-        bool operator==(const SAttribute&) const = default;
     };
-
-    // Forgets every value, so each state is sent again at its next call.
-    void Invalidate();
 
     // glEnable or glDisable of one capability.
     void Enable(GLenum eCapability, bool bOn);
@@ -102,6 +98,8 @@ public:
     void ForgetBuffers(const std::vector<GLuint>& arrNames);
 
 private:
+    // Forgets every value, so each state is sent at its next call.
+    void Invalidate();
     struct SNameHash {
         using is_transparent = void;
         size_t operator()(std::string_view str) const { return std::hash<std::string_view>()(str); }
