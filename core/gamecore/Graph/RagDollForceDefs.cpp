@@ -224,6 +224,9 @@ int ParseRagDollForceDefs(const char* pText, int nSize)
         if (!szLine[0])
             break;
         const char* pFirst = SkipSpace(szLine);
+        // The reader hands a blank line back as a lone line feed: it is no line of the file's form.
+        if (!*pFirst)
+            continue;
         bool bRead = true;
         if (*pFirst == '[')
             bRead = ParseHeader(pFirst, nSection);
@@ -232,7 +235,7 @@ int ParseRagDollForceDefs(const char* pText, int nSize)
         else if (nSection >= 0)
             bRead = ParseForceLine(szLine, Defs().arrSets[size_t(nSection)]);
         else
-            bRead = *pFirst == 0;
+            bRead = false;
         nIgnored += bRead ? 0 : 1;
     }
     return nIgnored;

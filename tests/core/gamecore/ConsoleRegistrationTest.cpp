@@ -131,7 +131,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "QuestsMap.QuestZoom", "QuestsMap.ResidentPictures", "QuestsLog.MarginLeft",
     "QuestsLog.MarginTop", "QuestsLog.MarginRight", "QuestsLog.MarginBottom", "QuestsLog.DirIndent",
     "QuestsLog.QuestIndent", "QuestsLog.QuestOffset", "QuestsLog.DescriptionOffset", "QuestsLog.SeparatorGap",
-    "QuestsLog.WheelStep",
+    "QuestsLog.WheelStep", "QuestsLog.ButtonStep",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings

@@ -984,8 +984,9 @@ TEST_F(GameExecutable, ALobbyGameMadeInTheTownRunsOnTheServiceAndAPlayerJoinsItR
         strRunning = watcher.WaitLine("/gamestatus \"Raid\" \"2\"");
         start(players[2]);
     }
-    const bool bJoined = bStarted && waitFor([&] { return said(players[0], "player 3 joined the running game.") &&
-                                                          said(players[2], "player 3 joined the running game."); });
+    const std::string strJoined = "player 3 joined the running game as Hero.";
+    const bool bJoined =
+        bStarted && waitFor([&] { return said(players[0], strJoined) && said(players[2], strJoined); });
     watcher.SendLine(ZnCmdWhois("Cy"));
     const std::vector<std::string> whois = ZnLineFields(watcher.WaitLine("/whois"));
     for (SPlayer& player : players) {

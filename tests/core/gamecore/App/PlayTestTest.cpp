@@ -122,12 +122,18 @@ private:
 
 } // namespace
 
-// The steps that start the demo campaign from the main screen as a player does ("New game", then
-// "Start" on the hero's customisation) and wait until its opening film and the hero's march are over.
+// The steps that start the demo campaign as a player does at a first start (a new player's name typed
+// into the player selection and "Play", then "New game" and "Start" on the hero's customisation) and wait
+// until its opening film and the hero's march are over.
 const std::vector<SPlayStepCase> START_CAMPAIGN = {
+    {"wait screen CSelectPlayerDialog"},
+    {"click 512 486"},
+    {"type Ann"},
+    {"click 417 542"},
+    {"wait closed CSelectPlayerDialog"},
     {"click 512 216"},
     {"wait screen CCustomizeCharacterDialog"},
-    {"click 417 492"},
+    {"click 572 644"},
     {"wait game"},
     // The opening film comes a few turns in; the hero's march follows it.
     {"wait turn +5"},

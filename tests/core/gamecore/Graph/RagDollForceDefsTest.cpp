@@ -40,6 +40,8 @@ TEST(RagDollForceDefs, LinesOfNoFormAreCounted)
     } cases[] = {
         {"[ForceLocators]\nHuman.ODE = Head\n[Set]\nHead 1 2 3\n", 0},
         {"// only a comment\n\n", 0},
+        {"[ForceLocators]\nA.ODE = Head; Hips\n\n[Set]\nHips 0 -2:-1 0.5   /* backwards */\n", 0},
+        {"[Set]\nHips 0 -2:-1 0.5\n", 0},
         {"\x89PNG garbage\n\x01\x02 more\n", 2},
         {"[ForceLocators]\nNoEquals\n[broken\n[Set]\nHead 1 2 3 x\n", 3},
     };
