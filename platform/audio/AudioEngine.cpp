@@ -62,10 +62,11 @@ public:
     }
 
     // nReverbSlot: the auxiliary slot of the output's reverb, 0 for none.
-    bool Open(IDataSource* pSource, const SSoundBankWave& wave, bool bLoop, int nOffsetMs, ALuint nReverbSlot)
+    bool Open(IDataSource* pSource, const SSoundBankWave& wave, const std::string& strLabel, bool bLoop, int nOffsetMs,
+              ALuint nReverbSlot)
     {
         m_bLoop = bLoop;
-        if (!m_decoder.Open(pSource, wave))
+        if (!m_decoder.Open(pSource, wave, strLabel))
             return false;
         alGetError();
         alGenSources(1, &m_nSource);
@@ -370,6 +371,7 @@ bool CAudioEngine::CreateWaveBank(int nSlot, std::unique_ptr<IDataSource> pSourc
     if (!ReadSoundBankTables(*pSource, szWhat, bank.tables))
         return false;
     bank.pSource = std::move(pSource);
+    bank.strName = szWhat ? szWhat : "a wave bank";
     m_aWaveBanks[nSlot] = std::move(bank);
     Notify(AUDIO_NOTIFY_WAVE_BANK_PREPARED, nullptr, nSlot);
     return true;
@@ -510,7 +512,8 @@ CAudioCue* CAudioEngine::PrepareCue(uint16_t nCueIndex, int nOffsetMs)
     }
     SWaveBank& bank = m_aWaveBanks[pVariation->nWaveBank];
     auto pVoice = std::make_unique<CAudioVoice>();
-    if (!pVoice->Open(bank.pSource.get(), bank.tables.arrWaves[pVariation->nWave],
+    const std::string strLabel = "wave " + std::to_string(pVariation->nWave) + " of " + bank.strName;
+    if (!pVoice->Open(bank.pSource.get(), bank.tables.arrWaves[pVariation->nWave], strLabel,
                       (pInfo->nFlags & SOUND_BANK_CUE_LOOP) != 0, std::max(nOffsetMs, 0), m_reverb.GetSlot())) {
         AudioReportHook().Report("cue %s does not play", pInfo->strName.c_str());
         return nullptr;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 constexpr uint16_t AUDIO_INDEX_NONE = 0xFFFF;
@@ -165,6 +166,7 @@ private:
     struct SWaveBank {
         std::unique_ptr<IDataSource> pSource;
         SSoundBankTables tables;
+        std::string strName;
     };
 
     bool OpenOutput(const char* szDevice);

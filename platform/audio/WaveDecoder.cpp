@@ -33,23 +33,24 @@ CWaveDecoder::~CWaveDecoder()
     Close();
 }
 
-bool CWaveDecoder::Open(IDataSource* pSource, const SSoundBankWave& wave)
+bool CWaveDecoder::Open(IDataSource* pSource, const SSoundBankWave& wave, const std::string& strLabel)
 {
     Close();
     m_pSource = pSource;
     m_wave = wave;
+    m_strLabel = strLabel;
     if (wave.nFormat != SOUND_BANK_WAVE_VORBIS)
         return true;
     m_pVorbis = std::make_unique<OggVorbis_File>();
     if (ov_open_callbacks(this, m_pVorbis.get(), nullptr, 0, VORBIS_CALLBACKS) != 0) {
-        AudioReportHook().Report("a Vorbis wave of %u bytes does not open", wave.nDataSize);
+        AudioReportHook().Report("%s: a Vorbis wave of %u bytes does not open", m_strLabel.c_str(), wave.nDataSize);
         m_pVorbis.reset();
         return false;
     }
     m_bVorbisOpen = true;
     const vorbis_info* pInfo = ov_info(m_pVorbis.get(), -1);
     if (!pInfo || pInfo->channels != wave.nChannels || pInfo->rate != long(wave.nSampleRate)) {
-        AudioReportHook().Report("a Vorbis wave's format differs from its table entry");
+        AudioReportHook().Report("%s: a Vorbis wave's format differs from its table entry", m_strLabel.c_str());
         Close();
         return false;
     }
@@ -90,7 +91,7 @@ int CWaveDecoder::Read(int16_t* pSamples, int nFrames)
         const int nRead = int(ReadBytes(pSamples, size_t(nBytes)));
         if (nRead != nBytes) {
             m_bFailed = true;
-            AudioReportHook().Report("a PCM wave could not be read");
+            AudioReportHook().Report("%s: a PCM wave could not be read", m_strLabel.c_str());
             return -1;
         }
         return nRead / nFrameBytes;
@@ -105,14 +106,14 @@ int CWaveDecoder::Read(int16_t* pSamples, int nFrames)
             // as one that ends before the length its table gives.
             if (m_nVorbisFrames < m_wave.nFrames) {
                 m_bFailed = true;
-                AudioReportHook().Report("a Vorbis wave is damaged: it ends after %u of its %u frames",
-                                         unsigned(m_nVorbisFrames), m_wave.nFrames);
+                AudioReportHook().Report("%s: a Vorbis wave is damaged: it ends after %u of its %u frames",
+                                         m_strLabel.c_str(), unsigned(m_nVorbisFrames), m_wave.nFrames);
             }
             break;
         }
         if (nGot < 0) {
             m_bFailed = true;
-            AudioReportHook().Report("a Vorbis wave is damaged (%ld)", nGot);
+            AudioReportHook().Report("%s: a Vorbis wave is damaged (%ld)", m_strLabel.c_str(), nGot);
             return nDone > 0 ? nDone : -1;
         }
         nDone += int(nGot / nFrameBytes);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct OggVorbis_File;
 
@@ -19,8 +20,9 @@ public:
     CWaveDecoder& operator=(const CWaveDecoder&) = delete;
 
     // Opens the wave at its start; false (with a report) when a Vorbis stream does not open or its
-    // channels and rate differ from the table's.
-    bool Open(IDataSource* pSource, const SSoundBankWave& wave);
+    // channels and rate differ from the table's. The label names the wave in every report (its bank
+    // file and index), since damage found while it plays is said long after it was opened.
+    bool Open(IDataSource* pSource, const SSoundBankWave& wave, const std::string& strLabel = "a wave");
     void Close();
     // Back to the first sample; false when the stream cannot seek.
     bool Rewind();
@@ -38,6 +40,7 @@ public:
 private:
     IDataSource* m_pSource = nullptr;
     SSoundBankWave m_wave;
+    std::string m_strLabel;
     std::unique_ptr<OggVorbis_File> m_pVorbis;
     bool m_bVorbisOpen = false;
     // Byte position inside the wave's data.

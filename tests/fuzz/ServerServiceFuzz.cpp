@@ -3,17 +3,23 @@
 // service); the first byte picks who speaks: one of the two, or a fresh connection that runs the
 // handshake from the input and is dropped afterwards. The service keeps its accounts in a database of a
 // temporary folder; password checks run at once, their answers after the receive, as the loop does.
+// QM_FUZZ_SEEDS=<folder> fuzz_ServerServiceFuzz writes seeds made by the command builders there and ends.
 #include "FuzzSupport.h"
 #include "server/Service.h"
 #include "server/Storage/ServerStorage.h"
+#include "zarnonet/ZnCommands.h"
 #include "zarnonet/ZnConstants.h"
 #include "zarnonet/ZnHandshake.h"
+#include "zarnonet/ZnTextLine.h"
 #include "zarnonet/ZnWire.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,9 +33,10 @@ public:
 
 class CLaterWork : public IServiceWork {
 public:
-    void Run(std::function<bool()> job, std::function<void(bool)> done) override
+    bool Run(std::function<bool()> job, std::function<void(bool)> done) override
     {
         m_arrDone.emplace_back(std::move(done), job());
+        return true;
     }
     void Finish()
     {
@@ -70,28 +77,83 @@ void LogIn(SFuzzService& fuzz, int64_t nSession, const char* szName, uint32_t nM
     Deliver(fuzz, nSession, ZnFrameMessage(ZnEncodeLoginRequest(request)));
 }
 
+// Closed at exit, so the database's own memory is given back before the leak checks look: the service
+// lives in engine memory, which LeakSanitizer does not search for pointers.
 SFuzzService& FuzzService()
 {
-    static SFuzzService* s_pFuzz = [] {
-        auto* pFuzz = new SFuzzService;
+    static SFuzzService s_fuzz;
+    static const bool s_bReady = [] {
         std::string strError;
-        pFuzz->storage = OpenSqliteStorage(FuzzDataFolder() + "/service.db", strError);
-        if (!pFuzz->storage)
-            std::abort();
+        s_fuzz.storage = OpenSqliteStorage(FuzzDataFolder() + "/service.db", strError);
+        if (!s_fuzz.storage)
+            return false;
         SServiceSettings settings;
         settings.passwordCost = {1, 8192};
         settings.chatChannels = {"Main", "Trade"};
-        pFuzz->service = std::make_unique<CService>(*pFuzz->storage, pFuzz->sink, pFuzz->work, settings);
-        LogIn(*pFuzz, 1, "Ann", kZnLoginCreate);
-        LogIn(*pFuzz, 2, "Bob", kZnLoginCreate);
-        if (pFuzz->service->LoggedInCount() != 2)
-            std::abort();
-        return pFuzz;
+        s_fuzz.service = std::make_unique<CService>(*s_fuzz.storage, s_fuzz.sink, s_fuzz.work, settings);
+        LogIn(s_fuzz, 1, "Ann", kZnLoginCreate);
+        LogIn(s_fuzz, 2, "Bob", kZnLoginCreate);
+        return s_fuzz.service->LoggedInCount() == 2;
     }();
-    return *s_pFuzz;
+    if (!s_bReady)
+        std::abort();
+    return s_fuzz;
+}
+
+// One seed per speaker and group of commands: a user's session in a channel, guilds, games and
+// ladders, and a fresh connection's handshake.
+void WriteSeeds(const char* szFolder)
+{
+    std::filesystem::create_directories(szFolder);
+    const auto lines = [](std::initializer_list<ZnBytes> arrParts) {
+        ZnBytes bytes;
+        for (const ZnBytes& part : arrParts)
+            bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    const auto line = [](const std::string& text) { return ZnLineBytes(text); };
+    SZnCreateGame game;
+    game.strName = "Den";
+    game.strHostAddress = "127.0.0.1:9";
+    SZnLoginRequest login;
+    login.strName = "Cid";
+    login.strPassword = "secret";
+    login.nMode = kZnLoginCreate;
+    const struct {
+        const char* szName;
+        uint8_t nSpeaker;
+        ZnBytes bytes;
+    } seeds[] = {
+        {"chat", 0, lines({line(ZnCmdJoinChatChannel("Secret", "pw", 1)), line(ZnCmdJoinChatChannel("Secret", "pw", 0)),
+                            line(ZnCmdSend("hello")), line("/msg Bob hi"), line(ZnCmdWhois("Bob"))})},
+        {"guild", 1, lines({line(ZnCmdJoinGuild("Owls", 1)), line(ZnCmdJoinGuildChannel("Owls")),
+                             line(ZnCmdGuildsLadder(0)), line(ZnCmdJoinGuild("", 0))})},
+        {"game", 0, lines({line(ZnCmdRequestCreateGame("Den")), line(ZnCmdCreateGame(game)), line(ZnCmdStartingGame()),
+                            line(ZnCmdStartGame(1, 1, 0)), line(ZnCmdStopGame()), line(ZnCmdLeaveGame())})},
+        {"town", 1, lines({line(ZnCmdRequestJoinGameChannel("Town")), line(ZnCmdJoinGameChannel("Town", "1 2 3")),
+                            line(ZnCmdHeroPosition("4 5 6")), line(ZnCmdLeaveGameChannel()), line(ZnCmdLadder())})},
+        {"data", 0, lines({ZnCmdSetPlayerData("Ann", ZnBytes(16, 7), 3, 2), line(ZnCmdGetPlayerData("Ann")),
+                            ZnCmdGameCommandToUser("Bob", ZnBytes(4, 1))})},
+        {"handshake", 2, lines({ZnFrameMessage(ZnEncodeClientInfo({{}, "English"})),
+                                 ZnFrameMessage(ZnEncodeLoginRequest(login)), line(ZnCmdKeepAlive())})},
+    };
+    for (const auto& seed : seeds) {
+        std::ofstream file(std::filesystem::path(szFolder) / seed.szName, std::ios::binary | std::ios::trunc);
+        file.put(char(seed.nSpeaker));
+        file.write(reinterpret_cast<const char*>(seed.bytes.data()), std::streamsize(seed.bytes.size()));
+    }
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (const char* szSeeds = std::getenv("QM_FUZZ_SEEDS")) {
+        WriteSeeds(szSeeds);
+        std::exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {

@@ -318,6 +318,11 @@ void c_ANIMATION_TREE::ReadContent(SContent& content)
             REPORT_ERROR("Animation [%s] ends at frame %i before it starts at %i !", m_strFileName.c_str(),
                          content.nLastFrame, content.nFirstFrame);
             bDamaged = true;
+        } else if (int64_t(content.nLastFrame) - content.nFirstFrame >= ANIMATION_MAX_FRAMES) {
+            // No chunk holds that many keys, and the range's length must fit the frame arithmetic.
+            REPORT_ERROR("Animation [%s] claims frames %i to %i, more than %i !", m_strFileName.c_str(),
+                         content.nFirstFrame, content.nLastFrame, ANIMATION_MAX_FRAMES);
+            bDamaged = true;
         }
     }
     if (!bDamaged)

@@ -358,7 +358,10 @@ c_MX_FILE* c_MX_WDFILE_RESBIND::Open(const char* szName, bool bStreaming, bool b
 int c_MX_WDFILE_RESBIND::Exists(const char* szName)
 {
     char szMapped[MAX_RESOURCE_NAME];
-    return MapResourceName(szName, szMapped, MAX_RESOURCE_NAME) && CFileManager::GetFileTime(szMapped) != 0 ? 1 : 0;
+    return MapResourceName(szName, szMapped, MAX_RESOURCE_NAME) && CheckDataFileName(szMapped) &&
+                   CFileManager::GetFileTime(szMapped) != 0
+               ? 1
+               : 0;
 }
 
 c_MX_FILESYSTEM_BINDING* GetResourceBinding()

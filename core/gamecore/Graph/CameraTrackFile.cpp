@@ -4,6 +4,7 @@
 #include "enginecore/StdLib/Stream.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -196,6 +197,12 @@ bool ReadCameraTrackFile(CSStream& stream, SCameraTrackFile& track)
 {
     CTrackReader reader(stream);
     reader.Word(track.m_nTrackLength);
+    // A length beyond what any key can hold would keep a cut-scene running for years of ticks.
+    if (reader.Ok() && track.m_nTrackLength > TRACK_MAX_TICKS) {
+        char szWhat[64];
+        std::snprintf(szWhat, sizeof(szWhat), "the length of %u ticks is out of bounds", track.m_nTrackLength);
+        return reader.Fail(szWhat);
+    }
     reader.Word(track.m_nCutsceneFlag);
     reader.Vector(track.m_vOrigin);
     reader.Array(track.m_keys, TRACK_MAX_KEYS, [&](CInterpCamera& key) { ReadKey(reader, key); });

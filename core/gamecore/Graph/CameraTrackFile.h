@@ -70,8 +70,8 @@ struct SCameraTrackFile {
     CSStringA m_astrNames[2];
 };
 
-// Largest counts a file may give (keys, elements of a key, events): a damaged count is refused before
-// anything is allocated for it.
+// Largest counts a file may give (keys, elements of a key or ticks of the whole track, events): a damaged
+// count is refused before anything is allocated for it.
 constexpr uint32_t TRACK_MAX_KEYS = 4096;
 constexpr uint32_t TRACK_MAX_TICKS = 1u << 20;
 constexpr uint32_t TRACK_MAX_EVENTS = 4096;

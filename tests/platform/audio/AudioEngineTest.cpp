@@ -2,7 +2,9 @@
 
 #include "platform/audio/AudioCaptureDevice.h"
 #include "platform/audio/AudioLibraryLog.h"
+#include "platform/audio/AudioReport.h"
 #include "platform/audio/AudioTestSupport.h"
+#include "common/PlatformReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,38 @@ TEST_F(AudioEngineTest, DamagedVorbisWaveIsRefusedWithoutCrash)
         EXPECT_EQ(pCue->GetState(), AUDIO_CUE_STOPPED);
     }
     EXPECT_EQ(m_engine.PrepareCue(m_engine.GetCueIndex("TORN") + 5, 0), nullptr);
+}
+
+// Damage past the buffers a voice fills when it starts is found while the cue plays, long after it was
+// prepared: the report then names the wave and its bank.
+TEST_F(AudioEngineTest, AWaveDamagedPastItsStartIsSaidWithItsBankWhilePlaying)
+{
+    // The last pages stay whole, so the stream opens and finds its length.
+    std::vector<uint8_t> arrOgg = EncodeVorbis(SynthesizeTone(300.0f, 6000, TEST_RATE), 1, TEST_RATE);
+    for (size_t i = arrOgg.size() / 2; i < arrOgg.size() * 11 / 20; i += 7)
+        arrOgg[i] ^= 0x5A;
+    SSoundBankWave wave;
+    wave.nFormat = SOUND_BANK_WAVE_VORBIS;
+    wave.nChannels = 1;
+    wave.nSampleRate = TEST_RATE;
+    wave.nFrames = TEST_RATE * 6;
+    CSoundBankWriter waves;
+    waves.AddRawWave(wave, arrOgg);
+    ASSERT_TRUE(m_engine.CreateWaveBank(1, MakeSource(waves), "Sounds\\Torn.xwb"));
+    CSoundBankWriter cues;
+    cues.AddCue("Torn", 1, false, 1, 0);
+    CMemoryDataSource source(cues.Build());
+    ASSERT_TRUE(m_engine.CreateSoundBank(source, "cues"));
+
+    CPlatformReportCapture reports(AudioReportHook());
+    CAudioCue* pCue = m_engine.PrepareCue(0, 0);
+    ASSERT_NE(pCue, nullptr);
+    EXPECT_EQ(reports.Count(), 0u);
+    ASSERT_TRUE(pCue->Play());
+    Advance(6500);
+    EXPECT_EQ(pCue->GetState(), AUDIO_CUE_STOPPED);
+    ASSERT_EQ(reports.Count(), 1u);
+    EXPECT_TRUE(reports.Contains("wave 0 of Sounds\\Torn.xwb: a Vorbis wave is damaged")) << reports.Reports()[0];
 }
 
 } // namespace

@@ -223,6 +223,8 @@ TEST_F(CAnimationTreeTest, DamagedFilesAreRefusedWithAReportAndGiveAStillRoot)
         {"Negative.ani", negative, 0, 20},
         {"NoData.ani", noData, 0, 20},
         {"Backwards.ani", Body(), 20, 0},
+        {"Endless.ani", Body(), 0, INT32_MAX},
+        {"Wide.ani", Body(), INT32_MIN, 0},
     };
     for (const Case& c : arrCases) {
         SCOPED_TRACE(c.szFile);

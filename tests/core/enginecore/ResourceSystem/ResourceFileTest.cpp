@@ -201,6 +201,21 @@ TEST_F(ResourceFile, NamesLeavingTheDataFoldersAreRefusedAndSaidOncePerName)
     }
 }
 
+// A particle effect asks whether its texture exists before it loads it: the question alone says the name.
+TEST_F(ResourceFile, AskingForANameLeavingTheDataFoldersSaysItOnce)
+{
+    WriteHostFile("secret.dds", "secret");
+    for (const char* szName : {"Textures\\..\\..\\secret.dds", "Textures\\\\secret.dds"}) {
+        SCOPED_TRACE(szName);
+        CErrorCapture errors;
+        EXPECT_EQ(ResourceFileExists(szName), 0);
+        EXPECT_EQ(ResourceFileExists(szName), 0);
+        ASSERT_EQ(errors.Count(), 1u);
+        EXPECT_TRUE(errors.Contains("outside the data folders"));
+        EXPECT_TRUE(errors.Contains(szName));
+    }
+}
+
 TEST_F(ResourceFile, MissingFilesGiveNullAndZero)
 {
     EXPECT_FALSE(Open("Data\\Missing.bin"));

@@ -122,6 +122,9 @@ protected:
         WriteTrack("Scene.trk", Track(100, 1,
                                       {MakeCutsceneEvent("translateHello", 3, 6, 1), MakeCutsceneEvent("daytime 40", 2, 0, 0)}));
         WriteHostFile("data/CameraTracks/Broken.trk", "\x10\0\0\0");
+        SCameraTrackFile endless = Track(20, 0, {});
+        endless.m_nTrackLength = 0xFFFFFFF0u;
+        WriteTrack("Endless.trk", endless);
         Mount(Vfs("data"));
         CreateGameCamera(64, 32);
         PlaceGameCamera(3, 4, 5, 1, 1, 1, 1);
@@ -302,6 +305,8 @@ TEST_F(CameraTrackPlayTest, ADamagedTrackOrOneOutsideTheDataFoldersIsSaidByName)
         const char* szReport;
     } cases[] = {
         {"Broken.trk", "CameraTracks\\Broken.trk is refused"},
+        {"Endless.trk", "length of 4294967280 ticks is out of bounds"},
+        {"Endless.trk", "CameraTracks\\Endless.trk is refused"},
         {"..\\..\\Outside.trk", "Outside.trk\": it lies outside the data folders"},
     };
     for (const auto& c : cases) {
