@@ -1,7 +1,10 @@
 // The device layer: render-state sets through the interface's cache (repeated values elided) against
 // the same sets sent straight to the null device; and quads drawn through the draw wrappers on the
 // OpenGL device (llvmpipe when headless), one draw call per quad, against the same quads in one draw,
-// into the back buffer and into a texture target (whose attachments the device binds for every draw).
+// into the back buffer and into a texture target. Each GL run counts the calls into the driver a draw
+// ("gl_calls_per_draw"). Instructions are counted under callgrind, whose figures a busy machine does not
+// move: with LP_NUM_THREADS=0 (llvmpipe draws on the main thread) and
+// --dump-after='c_D3DINTERFACE::Present*', each dump after the first holds one frame.
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
@@ -87,7 +90,7 @@ void BM_GlQuads(benchmark::State& state)
         return;
     }
     const std::vector<float> arrVertices = QuadVertices();
-    for (auto _ : state) {
+    const auto DrawFrame = [&] {
         pInterface->BeginScene();
         pInterface->SetFVF(GFXFVF_XYZRHW);
         if (BATCHED) {
@@ -98,8 +101,18 @@ void BM_GlQuads(benchmark::State& state)
         }
         pInterface->EndScene();
         pInterface->Present();
-    }
+    };
+    // The driver compiles its programs at their first use: a frame before the timing keeps that out.
+    DrawFrame();
+    const CGfxDevice::SUploadCounts before = pInterface->GetDevice()->GetUploadCounts();
+    for (auto _ : state)
+        DrawFrame();
     state.SetItemsProcessed(state.iterations() * QUADS);
+    // Calls into the driver a draw: the state calls and the vertex uploads the device counts, and the draw.
+    const CGfxDevice::SUploadCounts& after = pInterface->GetDevice()->GetUploadCounts();
+    const double fDraws = double(state.iterations()) * (BATCHED ? 1 : QUADS);
+    state.counters["gl_calls_per_draw"] =
+        double(after.nStateCalls - before.nStateCalls + after.nBufferUploads - before.nBufferUploads) / fDraws + 1;
     if (pBackBuffer)
         pInterface->SetRenderTarget(pBackBuffer);
     if (pBackBuffer)

@@ -1,6 +1,8 @@
 // The online service under load: many clients logged in on the loopback address, each sending a chat
 // line to one shared channel per round, and the time until every member has every line; and the cost of
-// one Argon2id password check at the server's default cost, which bounds the login rate.
+// one Argon2id password check at the server's default cost, against logins through the service at that
+// cost, many clients at once, on the service's default hashing threads.
+#include "BenchRatio.h"
 #include "TempDir.h"
 #include "ZnTestClient.h"
 #include "server/PasswordHash.h"
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,14 +30,24 @@ int64_t NowMicroseconds()
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// The service's defaults on a free port, but for the limits per address: every client here comes from
+// the loopback address.
+SServerSettings BenchSettings(const CTempDir& data)
+{
+    SServerSettings settings;
+    settings.nPort = 0;
+    settings.strDataFolder = data.Path().string();
+    settings.nMaxConnections = settings.nAddressConnections = 1u << 16;
+    settings.service.nAddressCreations = 1u << 16;
+    return settings;
+}
+
 // A server on a free port with N clients logged in and joined to the channel "Main".
 class CLoadedServer {
 public:
     explicit CLoadedServer(int nClients)
     {
-        SServerSettings settings;
-        settings.nPort = 0;
-        settings.strDataFolder = m_data.Path().string();
+        SServerSettings settings = BenchSettings(m_data);
         settings.service.passwordCost = {1, 8192};
         std::string strError;
         m_bReady = m_loop.Start(settings, strError);
@@ -146,6 +159,62 @@ void BM_PasswordCheckAtDefaultCost(benchmark::State& state)
 }
 BENCHMARK(BM_PasswordCheckAtDefaultCost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+constexpr int LOGIN_CLIENTS = 32;
+
+// LOGIN_CLIENTS clients that connect and log in (or first make their accounts) all at once, each on a
+// thread of its own; true when every one got in.
+bool LogInAll(const CServerLoop& loop, bool bCreate)
+{
+    std::vector<std::thread> arrClients;
+    std::vector<char> arrLoggedIn(LOGIN_CLIENTS, 0);
+    for (int i = 0; i < LOGIN_CLIENTS; ++i) {
+        arrClients.emplace_back([&, i] {
+            CZnTestClient client;
+            arrLoggedIn[size_t(i)] =
+                client.ConnectAs(loop.Port(), loop.CertificatePath(), "user" + std::to_string(i), bCreate) ? 1 : 0;
+        });
+    }
+    for (std::thread& client : arrClients)
+        client.join();
+    return std::count(arrLoggedIn.begin(), arrLoggedIn.end(), 1) == LOGIN_CLIENTS;
+}
+
+// Logins of existing accounts, many at once; an iteration's time is the round's divided by the logins,
+// so it compares with one password check.
+void BM_LoginAtDefaultCost(benchmark::State& state)
+{
+    CTempDir data;
+    const SServerSettings settings = BenchSettings(data);
+    CServerLoop loop;
+    std::string strError;
+    if (!loop.Start(settings, strError)) {
+        state.SkipWithError(strError.c_str());
+        return;
+    }
+    std::thread server([&loop] { loop.Run(); });
+    bool bAllIn = LogInAll(loop, true);
+    double fSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        bAllIn = LogInAll(loop, false) && bAllIn;
+        const double fRound = std::chrono::duration<double>(Clock::now() - start).count();
+        fSeconds += fRound;
+        state.SetIterationTime(fRound / LOGIN_CLIENTS);
+    }
+    loop.Stop();
+    server.join();
+    if (!bAllIn)
+        state.SkipWithError("a login failed");
+    state.counters["logins/s"] = fSeconds > 0 ? double(state.iterations()) * LOGIN_CLIENTS / fSeconds : 0;
+    state.counters["threads"] = double(settings.nPasswordThreads);
+}
+BENCHMARK(BM_LoginAtDefaultCost)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, "Online service",
+                                   {{"password check / login through the service", "BM_PasswordCheckAtDefaultCost/real_time",
+                                     "BM_LoginAtDefaultCost/manual_time"}});
+}

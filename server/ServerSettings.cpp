@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -121,7 +122,7 @@ const std::vector<SSettingEntry>& Entries()
                 uint64_t n = 0;
                 return ParseNumber(v, 4u << 20, n) && n >= 8 && ((s.service.passwordCost.nMemoryBytes = n * 1024), true);
             }},
-        {"password-threads", "threads that hash and check passwords (default 2)",
+        {"password-threads", "threads that hash and check passwords (default one per core, at most 8)",
             NumberSetting(&SServerSettings::nPasswordThreads, 64)},
         {"password-queue", "password checks that may wait for those threads; a login beyond is refused (default 64)",
             AtLeastOne(&SServerSettings::nPasswordQueue, 1u << 20)},
@@ -217,6 +218,11 @@ std::string DefaultDataFolder()
 }
 
 } // namespace
+
+uint32_t DefaultPasswordThreads()
+{
+    return std::clamp<uint32_t>(std::thread::hardware_concurrency(), 1, 8);
+}
 
 std::string ServerSettingsHelp()
 {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// One hashing thread per core of the machine, from 1 to 8.
+uint32_t DefaultPasswordThreads();
+
 struct SServerSettings {
     std::string strAddress = "127.0.0.1";
     uint16_t nPort = 17171;
@@ -18,9 +21,10 @@ struct SServerSettings {
     // A connection that sends nothing for this long is closed (a logged-in game sends at least every
     // ten seconds).
     uint32_t nIdleSeconds = 120;
-    // Threads that hash and check passwords beside the event loop, and the checks that may wait for
-    // them (a login beyond is refused as a fault of the service).
-    uint32_t nPasswordThreads = 2;
+    // Threads that hash and check passwords beside the event loop: one per core, as logins are bound by
+    // the hashing, but at most 8, as each hash holds its Argon2 memory (64 MiB at the default cost); and
+    // the checks that may wait for them (a login beyond is refused as a fault of the service).
+    uint32_t nPasswordThreads = DefaultPasswordThreads();
     uint32_t nPasswordQueue = 64;
     // Open connections in all and from one address; one more is closed at once.
     uint32_t nMaxConnections = 1024;

@@ -160,11 +160,13 @@ public:
     };
     const SState& GetState() const { return m_state; }
     // What a backend has sent to its driver since it was made: vertex and index data uploads and bytes,
-    // and the bytes of texture levels sent with their texels.
+    // the bytes of texture levels sent with their texels, and the calls that set drawing state (bindings,
+    // render states, uniforms, vertex layout).
     struct SUploadCounts {
         uint64_t nBufferUploads = 0;
         uint64_t nBufferBytes = 0;
         uint64_t nTextureBytes = 0;
+        uint64_t nStateCalls = 0;
     };
     const SUploadCounts& GetUploadCounts() const { return m_uploads; }
     const SGfxPresentParams& GetPresentParams() const { return m_params; }

@@ -4,12 +4,14 @@
 #include "platform/gfx/GfxReport.h"
 #include "platform/gfx/GfxTexCoordSets.h"
 #include "platform/gfx/GlProgramTable.h"
+#include "platform/gfx/GlStateCache.h"
 #include "platform/gfx/ShaderAsm.h"
 #include "platform/window/VideoSystem.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -21,6 +23,13 @@ namespace {
 constexpr int MAX_TEXCOORDS = 3;
 // Per-instance texture coordinates 0 and 1 of stream 1 (aInstance0, aInstance1 of the effects).
 constexpr GLuint INSTANCE_LOCATION = 7;
+static_assert(INSTANCE_LOCATION + 2 == CGlStateCache::ATTRIBUTES);
+
+// The uniforms of the device's own stages and of the effect stages' common part.
+using SUniformName = CGlStateCache::SUniformName;
+constexpr SUniformName U_TARGET{"uTarget", 0}, U_TRANSFORM{"uTransform", 1}, U_VS_MATRIX{"uVsMatrix", 2},
+    U_ALPHA_FUNC{"uAlphaFunc", 3}, U_ALPHA_REF{"uAlphaRef", 4}, U_VS_CONSTANTS{"vc", 5}, U_PS_CONSTANTS{"c", 6},
+    U_TEXTURED{"uTextured", 7}, U_CLIP_PLANES{"uClipPlanes", 8}, U_CLIP_ENABLE{"uClipEnable", 9};
 
 const char* const VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
@@ -98,9 +107,9 @@ GLuint AttachStages(GLuint nVertex, GLuint nFragment)
     return nProgram;
 }
 
-// Links a program made by AttachStages and points its samplers sN at stage N; false (the link log in
-// strError) when the stages do not link.
-bool LinkAttached(GLuint nProgram, std::string& strError)
+// Links a program made by AttachStages and points its samplers sN at stage N, leaving it in use; false
+// (the link log in strError) when the stages do not link.
+bool LinkAttached(CGlStateCache& cache, GLuint nProgram, std::string& strError)
 {
     glLinkProgram(nProgram);
     GLint nOk = 0;
@@ -111,23 +120,21 @@ bool LinkAttached(GLuint nProgram, std::string& strError)
         strError = szLog;
         return false;
     }
-    glUseProgram(nProgram);
+    cache.UseProgram(nProgram);
     char szName[8];
     for (int i = 0; i < GFX_SAMPLERS; ++i) {
         std::snprintf(szName, sizeof(szName), "s%d", i);
-        const GLint nLocation = glGetUniformLocation(nProgram, szName);
-        if (nLocation >= 0)
-            glUniform1i(nLocation, i);
+        cache.Uniform1i(szName, i);
     }
     return true;
 }
 
 // 0 when the stages do not link.
-GLuint LinkProgram(GLuint nVertex, GLuint nFragment)
+GLuint LinkProgram(CGlStateCache& cache, GLuint nVertex, GLuint nFragment)
 {
     std::string strError;
     const GLuint nProgram = AttachStages(nVertex, nFragment);
-    if (LinkAttached(nProgram, strError))
+    if (LinkAttached(cache, nProgram, strError))
         return nProgram;
     glDeleteProgram(nProgram);
     return 0;
@@ -317,13 +324,17 @@ private:
     void DeleteBackBuffer();
     // Binds the framebuffer of the current render target; false when it cannot be drawn into.
     bool BindTarget();
-    // Attaches a depth texture (level 0) as the target's depth.
-    void AttachDepthTexture(CGfxTexture& texture);
     // The renderbuffer that holds a depth surface's depth (the device's own for its depth buffer).
     GLuint DepthRenderbuffer(CGfxSurface& surface);
     bool IsBackBufferTarget() const { return m_pRenderTarget == m_pBackBuffer; }
     void ApplyStates();
     void ApplyStencilStates();
+    // The values that attributes a draw does not feed read: no draw changes them.
+    void SetAttributeDefaults();
+    // The texture target's framebuffer with the target's colour level and the depth surface attached.
+    bool AttachTarget(CGfxTexture& texture, uint32_t nLevel);
+    // A texture or renderbuffer was sent again or deleted: the attachments are checked again.
+    void ForgetAttachments() { m_attached = STargetAttachments(); }
     GLuint ProgramForDraw();
     // The set vertex shader's GLSL stage when it translated and the vertices are not pre-transformed
     // (0: the device's own stage draws).
@@ -342,17 +353,22 @@ private:
     // Builds the program and links it at its first draw; false (and the program marked failed) on an error.
     bool LinkBuiltProgram(CGfxProgram& program);
     GLuint EffectProgramForDraw();
+    // The target's size and orientation, which every program's vertex stage reads, for the program in use.
+    void SetTargetUniform();
     // Switches the clip distances whose bits are set on, the others off.
     void EnableClipDistances(uint32_t nPlanes);
-    // Points the vertex attributes at the data from byte nOffset of the bound array buffer: from the
-    // declaration when one is set, else the FVF.
-    bool BindVertexLayout(uint32_t nStride, uintptr_t nOffset);
-    // Points the attributes of one stream's declaration elements at the bound buffer from byte nBase
+    using SAttribute = CGlStateCache::SAttribute;
+    using SVertexLayout = SAttribute[CGlStateCache::ATTRIBUTES];
+    // Points the layout's attributes at the vertices from byte nOffset of the buffer: from the
+    // declaration when one is set, else the FVF; the attributes the vertices do not feed stay off.
+    bool FillVertexLayout(SVertexLayout& layout, GLuint nBuffer, uint32_t nStride, uintptr_t nOffset);
+    // Points the attributes of one stream's declaration elements at the buffer from byte nBase
     // (divisor 1: per instance).
-    void BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLuint nDivisor, uintptr_t nBase);
-    // Uploads stream 1 as per-instance data; the instance count of the stream frequencies, or 0 when the
-    // draw is not instanced.
-    GLsizei BindInstanceStream();
+    void AddDeclarationStream(SVertexLayout& layout, uint32_t nStream, GLuint nBuffer, uint32_t nStride,
+                              GLuint nDivisor, uintptr_t nBase);
+    // Uploads stream 1 as per-instance data and adds it to the layout; the instance count of the stream
+    // frequencies, or 0 when the draw is not instanced.
+    GLsizei AddInstanceStream(SVertexLayout& layout);
     // Binds the buffer's GL buffer to the target, first sending what changed since it was last sent: all
     // of it the first time, else the changed range (into fresh storage when the change discarded the
     // rest, so the driver need not wait for draws that still read the old contents).
@@ -368,6 +384,11 @@ private:
     void ApplySamplerStates(uint32_t i, uint32_t nLevels, bool bVolume);
     void ApplySamplers();
     void DeleteQueued();
+    void DeleteProgram(GLuint nProgram)
+    {
+        glDeleteProgram(nProgram);
+        m_cache.ForgetProgram(nProgram);
+    }
     // Draws nPrimitives; nFirstVertex is the first vertex of a draw without indices and the base vertex
     // (added to every index) of one with them.
     GfxResult Draw(uint32_t nType, uint32_t nPrimitives, const SVertexSource& vertices, const SIndexSource* pIndices,
@@ -387,6 +408,7 @@ private:
     // The GL programs of the effect programs (CGfxProgram), shared among identical stage sources.
     CGlProgramTable m_effectPrograms;
     std::mutex m_deleteLock;
+    std::atomic<bool> m_bDeletesQueued{false};
     std::vector<GLuint> m_arrDeleteTextures, m_arrDeleteShaders, m_arrDeletePrograms, m_arrDeleteRenderbuffers,
         m_arrDeleteQueries, m_arrDeleteBuffers;
     // The occlusion query between its begin and its end (GL counts one at a time).
@@ -396,6 +418,18 @@ private:
     bool m_bCompressedTextures = false;
     // The pointer's picture while one is installed.
     SDL_Cursor* m_pCursor = nullptr;
+    CGlStateCache m_cache{m_uploads.nStateCalls};
+    // What the texture target's framebuffer has attached, and whether that was complete; forgotten
+    // whenever a texture or renderbuffer is sent again or deleted (a GL name can come back for another).
+    struct STargetAttachments {
+        GLuint nColor = 0;
+        GLint nLevel = -1;
+        GLuint nDepthRenderbuffer = 0, nDepthTexture = 0;
+        GLenum eDepthAttachment = 0;
+        bool operator==(const STargetAttachments&) const = default;
+    };
+    STargetAttachments m_attached;
+    bool m_bAttachedComplete = false;
 };
 
 CGlGfxDevice::CGlGfxDevice(SDL_Window* pWindow, SDL_GLContext pContext)
@@ -422,9 +456,10 @@ bool CGlGfxDevice::Init(const SGfxPresentParams& params, std::string& strReason)
         return false;
     }
     m_nFixedFragment = nFixed;
-    m_nFixedProgram = LinkProgram(m_nVertexShader, nFixed);
+    m_nFixedProgram = LinkProgram(m_cache, m_nVertexShader, nFixed);
     glGenVertexArrays(1, &m_nVertexArray);
     glBindVertexArray(m_nVertexArray);
+    SetAttributeDefaults();
     glGenBuffers(1, &m_nVertexBuffer);
     glGenBuffers(1, &m_nIndexBuffer);
     glGenSamplers(GFX_SAMPLERS, m_arrSamplers);
@@ -468,7 +503,7 @@ void CGlGfxDevice::CreateBackBuffer()
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(m_params.nWidth), GLsizei(m_params.nHeight));
     glBindRenderbuffer(GL_RENDERBUFFER, m_nDepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(m_params.nWidth), GLsizei(m_params.nHeight));
-    glBindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
+    m_cache.BindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_nColorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_nDepthBuffer);
 }
@@ -479,6 +514,9 @@ void CGlGfxDevice::DeleteBackBuffer()
     glDeleteRenderbuffers(1, &m_nColorBuffer);
     glDeleteRenderbuffers(1, &m_nDepthBuffer);
     m_nFramebuffer = m_nColorBuffer = m_nDepthBuffer = 0;
+    // Deleting the bound framebuffer binds the default one.
+    m_cache.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    ForgetAttachments();
 }
 
 GfxResult CGlGfxDevice::Reset(const SGfxPresentParams& params)
@@ -491,29 +529,40 @@ GfxResult CGlGfxDevice::Reset(const SGfxPresentParams& params)
 
 void CGlGfxDevice::DeleteQueued()
 {
+    // Checked at every draw: most draws find nothing queued and need not take the lock.
+    if (!m_bDeletesQueued.load(std::memory_order_acquire))
+        return;
     std::lock_guard<std::mutex> lock(m_deleteLock);
-    if (!m_arrDeleteTextures.empty())
+    m_bDeletesQueued.store(false, std::memory_order_relaxed);
+    if (!m_arrDeleteTextures.empty() || !m_arrDeleteRenderbuffers.empty())
+        ForgetAttachments();
+    if (!m_arrDeleteTextures.empty()) {
         glDeleteTextures(GLsizei(m_arrDeleteTextures.size()), m_arrDeleteTextures.data());
+        // GL unbinds a deleted texture from every unit.
+        m_cache.ForgetTextures(m_arrDeleteTextures);
+    }
     for (GLuint nShader : m_arrDeleteShaders) {
         for (auto it = m_mapPrograms.begin(); it != m_mapPrograms.end();) {
             if (it->first.first != nShader && it->first.second != nShader) {
                 ++it;
                 continue;
             }
-            glDeleteProgram(it->second);
+            DeleteProgram(it->second);
             it = m_mapPrograms.erase(it);
         }
         glDeleteShader(nShader);
     }
     for (GLuint nProgram : m_arrDeletePrograms)
         if (m_effectPrograms.Release(nProgram))
-            glDeleteProgram(nProgram);
+            DeleteProgram(nProgram);
     if (!m_arrDeleteRenderbuffers.empty())
         glDeleteRenderbuffers(GLsizei(m_arrDeleteRenderbuffers.size()), m_arrDeleteRenderbuffers.data());
     if (!m_arrDeleteQueries.empty())
         glDeleteQueries(GLsizei(m_arrDeleteQueries.size()), m_arrDeleteQueries.data());
-    if (!m_arrDeleteBuffers.empty())
+    if (!m_arrDeleteBuffers.empty()) {
         glDeleteBuffers(GLsizei(m_arrDeleteBuffers.size()), m_arrDeleteBuffers.data());
+        m_cache.ForgetBuffers(m_arrDeleteBuffers);
+    }
     m_arrDeleteQueries.clear();
     m_arrDeleteBuffers.clear();
     m_arrDeleteTextures.clear();
@@ -527,6 +576,7 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
     if (!resource.m_nBackendName)
         return;
     std::lock_guard<std::mutex> lock(m_deleteLock);
+    m_bDeletesQueued.store(true, std::memory_order_release);
     if (dynamic_cast<CGfxShader*>(&resource))
         m_arrDeleteShaders.push_back(resource.m_nBackendName);
     else if (dynamic_cast<CGfxTexture*>(&resource) || dynamic_cast<CGfxVolumeTexture*>(&resource))
@@ -546,7 +596,7 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
 bool CGlGfxDevice::BindTarget()
 {
     if (IsBackBufferTarget()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
+        m_cache.BindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
         return true;
     }
     auto* pTexture = dynamic_cast<CGfxTexture*>(m_pRenderTarget->GetContainer());
@@ -556,27 +606,37 @@ bool CGlGfxDevice::BindTarget()
     uint32_t nLevel = 0;
     while (pTexture->Level(nLevel) != m_pRenderTarget)
         ++nLevel;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_nTargetFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pTexture->m_nBackendName, GLint(nLevel));
+    m_cache.BindFramebuffer(GL_FRAMEBUFFER, m_nTargetFramebuffer);
+    return AttachTarget(*pTexture, nLevel);
+}
+
+bool CGlGfxDevice::AttachTarget(CGfxTexture& texture, uint32_t nLevel)
+{
     const bool bDepthFits = m_pDepthStencil &&
                             m_pDepthStencil->GetDesc().nWidth == m_pRenderTarget->GetDesc().nWidth &&
                             m_pDepthStencil->GetDesc().nHeight == m_pRenderTarget->GetDesc().nHeight;
     auto* pDepthTexture = bDepthFits ? dynamic_cast<CGfxTexture*>(m_pDepthStencil->GetContainer()) : nullptr;
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              bDepthFits && !pDepthTexture ? DepthRenderbuffer(*m_pDepthStencil) : 0);
-    if (pDepthTexture)
-        AttachDepthTexture(*pDepthTexture);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-void CGlGfxDevice::AttachDepthTexture(CGfxTexture& texture)
-{
-    UploadTexture(&texture);
-    // What is drawn into it lives only on the device: a later upload must not overwrite it.
-    m_pDepthStencil->m_bDeviceNewer = true;
-    const GLenum eAttachment =
-        texture.GetFormat() == GFXFMT_D24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-    glFramebufferTexture2D(GL_FRAMEBUFFER, eAttachment, GL_TEXTURE_2D, texture.m_nBackendName, 0);
+    STargetAttachments wanted;
+    wanted.nColor = texture.m_nBackendName;
+    wanted.nLevel = GLint(nLevel);
+    wanted.nDepthRenderbuffer = bDepthFits && !pDepthTexture ? DepthRenderbuffer(*m_pDepthStencil) : 0;
+    if (pDepthTexture) {
+        UploadTexture(pDepthTexture);
+        // What is drawn into it lives only on the device: a later upload must not overwrite it.
+        m_pDepthStencil->m_bDeviceNewer = true;
+        wanted.nDepthTexture = pDepthTexture->m_nBackendName;
+        wanted.eDepthAttachment =
+            pDepthTexture->GetFormat() == GFXFMT_D24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    }
+    if (wanted == m_attached)
+        return m_bAttachedComplete;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, wanted.nColor, wanted.nLevel);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, wanted.nDepthRenderbuffer);
+    if (wanted.nDepthTexture)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, wanted.eDepthAttachment, GL_TEXTURE_2D, wanted.nDepthTexture, 0);
+    m_attached = wanted;
+    m_bAttachedComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return m_bAttachedComplete;
 }
 
 GLuint CGlGfxDevice::DepthRenderbuffer(CGfxSurface& surface)
@@ -605,7 +665,7 @@ void CGlGfxDevice::ReadBack(CGfxSurface& surface)
     surface.m_bMemoryFilled = true;
     const SGfxSurfaceDesc& desc = surface.GetDesc();
     if (&surface == m_pBackBuffer) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
+        m_cache.BindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
         std::vector<uint8_t> arrRows(size_t(desc.nWidth) * desc.nHeight * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, GLsizei(desc.nWidth), GLsizei(desc.nHeight), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -624,7 +684,8 @@ void CGlGfxDevice::ReadBack(CGfxSurface& surface)
     uint32_t nLevel = 0;
     while (pTexture->Level(nLevel) != &surface)
         ++nLevel;
-    glBindTexture(GL_TEXTURE_2D, pTexture->m_nBackendName);
+    m_cache.ActiveTexture(0);
+    m_cache.BindTexture(0, GL_TEXTURE_2D, pTexture->m_nBackendName);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, GLint(nLevel), gl.eFormat, gl.eType, surface.GetBits());
 }
@@ -642,14 +703,15 @@ void CGlGfxDevice::UploadVolume(CGfxVolumeTexture& volume)
     volume.m_bBackendStale = false;
     if (!volume.m_nBackendName)
         glGenTextures(1, &volume.m_nBackendName);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_3D, volume.m_nBackendName);
+    ForgetAttachments();
+    m_cache.ActiveTexture(0);
+    m_cache.BindTexture(0, GL_TEXTURE_3D, volume.m_nBackendName);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteriv(GL_TEXTURE_3D, GL_TEXTURE_SWIZZLE_RGBA, gl.arrSwizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage3D(GL_TEXTURE_3D, 0, gl.nInternal, GLsizei(volume.GetWidth()), GLsizei(volume.GetHeight()),
                  GLsizei(volume.GetDepth()), 0, gl.eFormat, gl.eType, volume.GetBits());
-    glBindTexture(GL_TEXTURE_3D, 0);
+    m_cache.BindTexture(0, GL_TEXTURE_3D, 0);
 }
 
 void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
@@ -667,8 +729,9 @@ void CGlGfxDevice::UploadTexture(CGfxResource* pResource)
     pTexture->m_bBackendStale = false;
     if (!pTexture->m_nBackendName)
         glGenTextures(1, &pTexture->m_nBackendName);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, pTexture->m_nBackendName);
+    ForgetAttachments();
+    m_cache.ActiveTexture(0);
+    m_cache.BindTexture(0, GL_TEXTURE_2D, pTexture->m_nBackendName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(pTexture->GetLevelCount() - 1));
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, gl.arrSwizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -729,9 +792,8 @@ void CGlGfxDevice::ApplySamplers()
     for (uint32_t i = 0; i < GFX_SAMPLERS; ++i) {
         auto* pTexture = dynamic_cast<CGfxTexture*>(m_state.arrTextures[i]);
         auto* pVolume = dynamic_cast<CGfxVolumeTexture*>(m_state.arrTextures[i]);
-        glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, pTexture ? pTexture->m_nBackendName : 0);
-        glBindTexture(GL_TEXTURE_3D, pVolume ? pVolume->m_nBackendName : 0);
+        m_cache.BindTexture(i, GL_TEXTURE_2D, pTexture ? pTexture->m_nBackendName : 0);
+        m_cache.BindTexture(i, GL_TEXTURE_3D, pVolume ? pVolume->m_nBackendName : 0);
         if (pTexture)
             ApplySamplerStates(i, pTexture->GetLevelCount(), false);
         else if (pVolume)
@@ -743,72 +805,61 @@ void CGlGfxDevice::ApplySamplerStates(uint32_t i, uint32_t nLevels, bool bVolume
 {
     const uint32_t* pStates = m_state.arrSamplerStates[i];
     const GLuint nSampler = m_arrSamplers[i];
-    glSamplerParameteri(nSampler, GL_TEXTURE_MAG_FILTER,
-                        pStates[GFXSAMP_MAGFILTER] >= GFXTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(nSampler, GL_TEXTURE_MIN_FILTER,
-                        GLint(MinFilter(pStates[GFXSAMP_MINFILTER], pStates[GFXSAMP_MIPFILTER], nLevels > 1)));
-    glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_S, GLint(WrapMode(pStates[GFXSAMP_ADDRESSU])));
-    glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_T, GLint(WrapMode(pStates[GFXSAMP_ADDRESSV])));
+    m_cache.SamplerParameter(i, nSampler, GL_TEXTURE_MAG_FILTER,
+                             pStates[GFXSAMP_MAGFILTER] >= GFXTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    m_cache.SamplerParameter(i, nSampler, GL_TEXTURE_MIN_FILTER,
+                             GLint(MinFilter(pStates[GFXSAMP_MINFILTER], pStates[GFXSAMP_MIPFILTER], nLevels > 1)));
+    m_cache.SamplerParameter(i, nSampler, GL_TEXTURE_WRAP_S, GLint(WrapMode(pStates[GFXSAMP_ADDRESSU])));
+    m_cache.SamplerParameter(i, nSampler, GL_TEXTURE_WRAP_T, GLint(WrapMode(pStates[GFXSAMP_ADDRESSV])));
     if (bVolume)
-        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_R, GLint(WrapMode(pStates[GFXSAMP_ADDRESSW])));
-    glBindSampler(i, nSampler);
+        m_cache.SamplerParameter(i, nSampler, GL_TEXTURE_WRAP_R, GLint(WrapMode(pStates[GFXSAMP_ADDRESSW])));
+    m_cache.BindSampler(i, nSampler);
 }
 
 void CGlGfxDevice::ApplyStates()
 {
     const uint32_t* pRs = m_state.arrRenderStates;
-    if (pRs[GFXRS_ZENABLE])
-        glEnable(GL_DEPTH_TEST);
-    else
-        glDisable(GL_DEPTH_TEST);
-    glDepthMask(pRs[GFXRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    glDepthFunc(CompareFunc(pRs[GFXRS_ZFUNC]));
-    if (pRs[GFXRS_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
-        glBlendFunc(BlendFactor(pRs[GFXRS_SRCBLEND]), BlendFactor(pRs[GFXRS_DESTBLEND]));
-    } else {
-        glDisable(GL_BLEND);
-    }
+    m_cache.Enable(GL_DEPTH_TEST, pRs[GFXRS_ZENABLE] != 0);
+    m_cache.DepthMask(pRs[GFXRS_ZWRITEENABLE] != 0);
+    m_cache.DepthFunc(CompareFunc(pRs[GFXRS_ZFUNC]));
+    m_cache.Enable(GL_BLEND, pRs[GFXRS_ALPHABLENDENABLE] != 0);
+    if (pRs[GFXRS_ALPHABLENDENABLE])
+        m_cache.BlendFunc(BlendFactor(pRs[GFXRS_SRCBLEND]), BlendFactor(pRs[GFXRS_DESTBLEND]));
     // GL's front faces are the engine's clockwise ones. A texture target is drawn upside down (top row at
     // GL row 0), which turns the winding round.
-    glFrontFace(IsBackBufferTarget() ? GL_CW : GL_CCW);
-    if (pRs[GFXRS_CULLMODE] == GFXCULL_NONE) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(pRs[GFXRS_CULLMODE] == GFXCULL_CW ? GL_FRONT : GL_BACK);
-    }
+    m_cache.FrontFace(IsBackBufferTarget() ? GL_CW : GL_CCW);
+    m_cache.Enable(GL_CULL_FACE, pRs[GFXRS_CULLMODE] != GFXCULL_NONE);
+    if (pRs[GFXRS_CULLMODE] != GFXCULL_NONE)
+        m_cache.CullFace(pRs[GFXRS_CULLMODE] == GFXCULL_CW ? GL_FRONT : GL_BACK);
     ApplyStencilStates();
+    // The engine's colour write bits are blue 1, green 2, red 4, alpha 8.
     const uint32_t nMask = pRs[GFXRS_COLORWRITEENABLE];
-    glColorMask(GLboolean(nMask & 4 ? 1 : 0), GLboolean(nMask & 2 ? 1 : 0), GLboolean(nMask & 1 ? 1 : 0),
-                GLboolean(nMask & 8 ? 1 : 0));
+    m_cache.ColorMask((nMask & 4 ? 1u : 0u) | (nMask & 2) | (nMask & 1 ? 4u : 0u) | (nMask & 8));
     const SGfxViewport& vp = m_state.viewport;
     const GLint nTargetHeight = GLint(m_pRenderTarget->GetDesc().nHeight);
-    glViewport(GLint(vp.nX), IsBackBufferTarget() ? nTargetHeight - GLint(vp.nY + vp.nHeight) : GLint(vp.nY),
-               GLsizei(vp.nWidth), GLsizei(vp.nHeight));
-    glDepthRange(vp.fMinZ, vp.fMaxZ);
+    m_cache.Viewport(GLint(vp.nX), IsBackBufferTarget() ? nTargetHeight - GLint(vp.nY + vp.nHeight) : GLint(vp.nY),
+                     GLsizei(vp.nWidth), GLsizei(vp.nHeight));
+    m_cache.DepthRange(vp.fMinZ, vp.fMaxZ);
 }
 
 void CGlGfxDevice::ApplyStencilStates()
 {
     const uint32_t* pRs = m_state.arrRenderStates;
-    if (!pRs[GFXRS_STENCILENABLE]) {
-        glDisable(GL_STENCIL_TEST);
+    m_cache.Enable(GL_STENCIL_TEST, pRs[GFXRS_STENCILENABLE] != 0);
+    if (!pRs[GFXRS_STENCILENABLE])
         return;
-    }
-    glEnable(GL_STENCIL_TEST);
     const GLint nRef = GLint(pRs[GFXRS_STENCILREF] & 0xFF);
     const GLuint nMask = pRs[GFXRS_STENCILMASK];
-    glStencilMask(pRs[GFXRS_STENCILWRITEMASK]);
-    glStencilFuncSeparate(GL_FRONT, CompareFunc(pRs[GFXRS_STENCILFUNC]), nRef, nMask);
-    glStencilOpSeparate(GL_FRONT, StencilOp(pRs[GFXRS_STENCILFAIL]), StencilOp(pRs[GFXRS_STENCILZFAIL]),
-                        StencilOp(pRs[GFXRS_STENCILPASS]));
+    m_cache.StencilMask(pRs[GFXRS_STENCILWRITEMASK]);
+    m_cache.StencilFunc(GL_FRONT, CompareFunc(pRs[GFXRS_STENCILFUNC]), nRef, nMask);
+    m_cache.StencilOp(GL_FRONT, StencilOp(pRs[GFXRS_STENCILFAIL]), StencilOp(pRs[GFXRS_STENCILZFAIL]),
+                      StencilOp(pRs[GFXRS_STENCILPASS]));
     // Without the two-sided mode the back faces follow the clockwise operations.
     const bool bTwoSided = pRs[GFXRS_TWOSIDEDSTENCILMODE] != 0;
-    glStencilFuncSeparate(GL_BACK, CompareFunc(pRs[bTwoSided ? GFXRS_CCW_STENCILFUNC : GFXRS_STENCILFUNC]), nRef, nMask);
-    glStencilOpSeparate(GL_BACK, StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILFAIL : GFXRS_STENCILFAIL]),
-                        StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILZFAIL : GFXRS_STENCILZFAIL]),
-                        StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILPASS : GFXRS_STENCILPASS]));
+    m_cache.StencilFunc(GL_BACK, CompareFunc(pRs[bTwoSided ? GFXRS_CCW_STENCILFUNC : GFXRS_STENCILFUNC]), nRef, nMask);
+    m_cache.StencilOp(GL_BACK, StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILFAIL : GFXRS_STENCILFAIL]),
+                      StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILZFAIL : GFXRS_STENCILZFAIL]),
+                      StencilOp(pRs[bTwoSided ? GFXRS_CCW_STENCILPASS : GFXRS_STENCILPASS]));
 }
 
 GLuint CGlGfxDevice::TranslatedVertexStage()
@@ -844,35 +895,27 @@ GLuint CGlGfxDevice::ProgramForDraw()
                                             pShader ? pShader->m_nBackendName : m_nFixedFragment);
         auto it = m_mapPrograms.find(key);
         if (it == m_mapPrograms.end())
-            it = m_mapPrograms.emplace(key, LinkProgram(key.first, key.second)).first;
+            it = m_mapPrograms.emplace(key, LinkProgram(m_cache, key.first, key.second)).first;
         nProgram = it->second;
     }
     if (!nProgram)
         return 0;
     // The device's own vertex stage writes no clip distances.
     EnableClipDistances(0);
-    glUseProgram(nProgram);
-    const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
-    glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
-                IsBackBufferTarget() ? 1.0f : -1.0f);
-    glUniform1i(glGetUniformLocation(nProgram, "uTransform"), IsShaderTransformed() ? 1 : 0);
-    glUniformMatrix4fv(glGetUniformLocation(nProgram, "uVsMatrix"), 1, GL_TRUE, &m_state.arrVsConstants[0][0]);
+    m_cache.UseProgram(nProgram);
+    SetTargetUniform();
+    m_cache.Uniform1i(U_TRANSFORM, IsShaderTransformed() ? 1 : 0);
+    m_cache.UniformFloats(U_VS_MATRIX, &m_state.arrVsConstants[0][0], 16, true);
     const uint32_t* pRs = m_state.arrRenderStates;
-    glUniform1i(glGetUniformLocation(nProgram, "uAlphaFunc"), pRs[GFXRS_ALPHATESTENABLE] ? GLint(pRs[GFXRS_ALPHAFUNC]) : 0);
-    glUniform1f(glGetUniformLocation(nProgram, "uAlphaRef"), float(pRs[GFXRS_ALPHAREF] & 255) / 255.0f);
-    if (nVertex) {
-        const GLint nConstants = glGetUniformLocation(nProgram, "vc");
-        if (nConstants >= 0)
-            glUniform4fv(nConstants, GFX_VS_CONSTANTS, &m_state.arrVsConstants[0][0]);
-    }
-    if (pShader) {
-        const GLint nConstants = glGetUniformLocation(nProgram, "c");
-        if (nConstants >= 0)
-            glUniform4fv(nConstants, 32, &m_state.arrPsConstants[0][0]);
-    } else {
-        glUniform1i(glGetUniformLocation(nProgram, "uTextured"),
-                    (m_state.arrTextures[0] && (m_state.nFvf & GFXFVF_TEXCOUNT_MASK)) ? 1 : 0);
-    }
+    m_cache.Uniform1i(U_ALPHA_FUNC, pRs[GFXRS_ALPHATESTENABLE] ? GLint(pRs[GFXRS_ALPHAFUNC]) : 0);
+    const float fAlphaRef = float(pRs[GFXRS_ALPHAREF] & 255) / 255.0f;
+    m_cache.UniformFloats(U_ALPHA_REF, &fAlphaRef, 1);
+    if (nVertex)
+        m_cache.UniformFloats(U_VS_CONSTANTS, &m_state.arrVsConstants[0][0], 4 * GFX_VS_CONSTANTS);
+    if (pShader)
+        m_cache.UniformFloats(U_PS_CONSTANTS, &m_state.arrPsConstants[0][0], 4 * 32);
+    else
+        m_cache.Uniform1i(U_TEXTURED, (m_state.arrTextures[0] && (m_state.nFvf & GFXFVF_TEXCOUNT_MASK)) ? 1 : 0);
     return nProgram;
 }
 
@@ -884,7 +927,7 @@ void CGlGfxDevice::CountUpload(size_t nBytes)
 
 void CGlGfxDevice::StreamBytes(GLenum eTarget, GLuint nBuffer, const void* pData, size_t nBytes)
 {
-    glBindBuffer(eTarget, nBuffer);
+    m_cache.BindBuffer(eTarget, nBuffer);
     glBufferData(eTarget, GLsizeiptr(nBytes), pData, GL_STREAM_DRAW);
     CountUpload(nBytes);
 }
@@ -896,12 +939,12 @@ void CGlGfxDevice::BindResidentBuffer(GLenum eTarget, CGfxBuffer& buffer)
         uint32_t nBegin = 0, nEnd = 0;
         buffer.TakeChanges(nBegin, nEnd);
         glGenBuffers(1, &buffer.m_nBackendName);
-        glBindBuffer(eTarget, buffer.m_nBackendName);
+        m_cache.BindBuffer(eTarget, buffer.m_nBackendName);
         glBufferData(eTarget, GLsizeiptr(buffer.GetSize()), buffer.GetData(), eUsage);
         CountUpload(buffer.GetSize());
         return;
     }
-    glBindBuffer(eTarget, buffer.m_nBackendName);
+    m_cache.BindBuffer(eTarget, buffer.m_nBackendName);
     if (!buffer.m_bBackendStale)
         return;
     uint32_t nBegin = 0, nEnd = 0;
@@ -937,15 +980,20 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const SVertex
     if (!(bEffect ? EffectProgramForDraw() : ProgramForDraw()))
         return GFXERR_INVALIDCALL;
 
-    glBindVertexArray(m_nVertexArray);
-    if (vertices.pBuffer)
+    GLuint nVertexBuffer = m_nVertexBuffer;
+    if (vertices.pBuffer) {
         BindResidentBuffer(GL_ARRAY_BUFFER, *vertices.pBuffer);
-    else
+        nVertexBuffer = vertices.pBuffer->m_nBackendName;
+    } else {
         StreamBytes(GL_ARRAY_BUFFER, m_nVertexBuffer, vertices.pMemory, vertices.nBytes);
-    if (!BindVertexLayout(vertices.nStride, vertices.nOffset))
+    }
+    SVertexLayout layout = {};
+    if (!FillVertexLayout(layout, nVertexBuffer, vertices.nStride, vertices.nOffset))
         return GFXERR_INVALIDCALL;
     // Instances come from stream 1 of indexed draws from buffers only.
-    const GLsizei nInstances = vertices.pBuffer && pIndices ? BindInstanceStream() : 0;
+    const GLsizei nInstances = vertices.pBuffer && pIndices ? AddInstanceStream(layout) : 0;
+    for (GLuint i = 0; i < CGlStateCache::ATTRIBUTES; ++i)
+        m_cache.SetAttribute(i, layout[i]);
     uint32_t nVertices = 0;
     const GLenum eMode = PrimitiveMode(nType, nPrimitives, nVertices);
     if (!pIndices) {
@@ -968,7 +1016,18 @@ GfxResult CGlGfxDevice::Draw(uint32_t nType, uint32_t nPrimitives, const SVertex
     return GFX_OK;
 }
 
-void CGlGfxDevice::BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLuint nDivisor, uintptr_t nBase)
+void CGlGfxDevice::SetAttributeDefaults()
+{
+    glVertexAttrib4f(0, 0.0f, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+    for (GLuint i = 2; i < 5; ++i)
+        glVertexAttrib2f(i, 0.0f, 0.0f);
+    glVertexAttrib3f(5, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(6, 1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void CGlGfxDevice::AddDeclarationStream(SVertexLayout& layout, uint32_t nStream, GLuint nBuffer, uint32_t nStride,
+                                        GLuint nDivisor, uintptr_t nBase)
 {
     for (const SGfxVertexElement& element : m_state.pDeclaration->GetElements()) {
         if (element.nStream != nStream)
@@ -988,24 +1047,24 @@ void CGlGfxDevice::BindDeclarationStream(uint32_t nStream, uint32_t nStride, GLu
         }
         if (nLocation < 0)
             continue;
-        const void* pOffset = reinterpret_cast<void*>(nBase + element.nOffset);
-        glEnableVertexAttribArray(GLuint(nLocation));
-        glVertexAttribDivisor(GLuint(nLocation), nDivisor);
-        if (element.nType <= GFXDECLTYPE_FLOAT4)
-            glVertexAttribPointer(GLuint(nLocation), element.nType + 1, GL_FLOAT, GL_FALSE, GLsizei(nStride), pOffset);
-        else if (element.nType == GFXDECLTYPE_D3DCOLOR)
-            glVertexAttribPointer(GLuint(nLocation), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
-        else if (element.nType == GFXDECLTYPE_UBYTE4N)
-            glVertexAttribPointer(GLuint(nLocation), 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), pOffset);
-        else if (element.nType == GFXDECLTYPE_FLOAT16_2 || element.nType == GFXDECLTYPE_FLOAT16_4)
-            glVertexAttribPointer(GLuint(nLocation), element.nType == GFXDECLTYPE_FLOAT16_2 ? 2 : 4, GL_HALF_FLOAT,
-                                  GL_FALSE, GLsizei(nStride), pOffset);
-        else
-            glDisableVertexAttribArray(GLuint(nLocation));
+        SAttribute attribute{true, nBuffer, 0, GL_FLOAT, GL_FALSE, GLsizei(nStride), nBase + element.nOffset, nDivisor};
+        if (element.nType <= GFXDECLTYPE_FLOAT4) {
+            attribute.nSize = GLint(element.nType + 1);
+        } else if (element.nType == GFXDECLTYPE_D3DCOLOR || element.nType == GFXDECLTYPE_UBYTE4N) {
+            attribute.nSize = element.nType == GFXDECLTYPE_D3DCOLOR ? GL_BGRA : 4;
+            attribute.eType = GL_UNSIGNED_BYTE;
+            attribute.bNormalized = GL_TRUE;
+        } else if (element.nType == GFXDECLTYPE_FLOAT16_2 || element.nType == GFXDECLTYPE_FLOAT16_4) {
+            attribute.nSize = element.nType == GFXDECLTYPE_FLOAT16_2 ? 2 : 4;
+            attribute.eType = GL_HALF_FLOAT;
+        } else {
+            attribute = SAttribute();
+        }
+        layout[GLuint(nLocation)] = attribute;
     }
 }
 
-GLsizei CGlGfxDevice::BindInstanceStream()
+GLsizei CGlGfxDevice::AddInstanceStream(SVertexLayout& layout)
 {
     const uint32_t nGeometry = m_state.arrStreamFrequencies[0], nInstance = m_state.arrStreamFrequencies[1];
     CGfxBuffer* pStream = m_state.arrStreams[1];
@@ -1013,55 +1072,38 @@ GLsizei CGlGfxDevice::BindInstanceStream()
         !m_state.pProgram || !m_state.pDeclaration || m_state.arrStreamOffsets[1] > pStream->GetSize())
         return 0;
     BindResidentBuffer(GL_ARRAY_BUFFER, *pStream);
-    BindDeclarationStream(1, m_state.arrStreamStrides[1], 1, m_state.arrStreamOffsets[1]);
+    AddDeclarationStream(layout, 1, pStream->m_nBackendName, m_state.arrStreamStrides[1], 1,
+                         m_state.arrStreamOffsets[1]);
     return GLsizei(nGeometry & ~(GFX_STREAMSOURCE_INDEXEDDATA | GFX_STREAMSOURCE_INSTANCEDATA));
 }
 
-bool CGlGfxDevice::BindVertexLayout(uint32_t nStride, uintptr_t nOffset)
+bool CGlGfxDevice::FillVertexLayout(SVertexLayout& layout, GLuint nBuffer, uint32_t nStride, uintptr_t nOffset)
 {
-    for (GLuint i = 0; i < INSTANCE_LOCATION + 2; ++i) {
-        glDisableVertexAttribArray(i);
-        glVertexAttribDivisor(i, 0);
-    }
-    glVertexAttrib4f(0, 0.0f, 0.0f, 0.0f, 1.0f);
-    glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
-    for (GLuint i = 2; i < 5; ++i)
-        glVertexAttrib2f(i, 0.0f, 0.0f);
-    glVertexAttrib3f(5, 0.0f, 0.0f, 1.0f);
-    glVertexAttrib4f(6, 1.0f, 1.0f, 1.0f, 1.0f);
     if ((m_state.pProgram || TranslatedVertexStage()) && m_state.pDeclaration) {
-        BindDeclarationStream(0, nStride, 0, nOffset);
+        AddDeclarationStream(layout, 0, nBuffer, nStride, 0, nOffset);
         return true;
     }
     const uint32_t nFvf = m_state.nFvf;
-    const bool bTransformed = GfxFvfIsPretransformed(nFvf);
     if (!GfxFvfPositionSize(nFvf))
         return false;
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, bTransformed ? 4 : 3, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
+    const auto Add = [&](GLuint nLocation, GLint nSize, GLenum eType, uint32_t nBytes) {
+        const GLboolean bNormalized = eType == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE;
+        layout[nLocation] = SAttribute{true, nBuffer, nSize, eType, bNormalized, GLsizei(nStride), nOffset, 0};
+        nOffset += nBytes;
+    };
+    Add(0, GfxFvfIsPretransformed(nFvf) ? 4 : 3, GL_FLOAT, 0);
     // Blend betas are skipped: skinned vertices reach the device already skinned.
     nOffset += GfxFvfPositionSize(nFvf);
-    if (nFvf & GFXFVF_NORMAL) {
-        glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-        nOffset += 12;
-    }
-    if (nFvf & GFXFVF_DIFFUSE) {
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-        nOffset += 4;
-    }
-    if (nFvf & GFXFVF_SPECULAR) {
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-        nOffset += 4;
-    }
+    if (nFvf & GFXFVF_NORMAL)
+        Add(5, 3, GL_FLOAT, 12);
+    if (nFvf & GFXFVF_DIFFUSE)
+        Add(1, GL_BGRA, GL_UNSIGNED_BYTE, 4);
+    if (nFvf & GFXFVF_SPECULAR)
+        Add(6, GL_BGRA, GL_UNSIGNED_BYTE, 4);
     const uint32_t nTexcoords = (nFvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT;
     for (uint32_t i = 0; i < MAX_TEXCOORDS && i < nTexcoords; ++i) {
-        glEnableVertexAttribArray(2 + i);
         const uint32_t nFloats = GfxFvfTexCoordFloats(nFvf, i);
-        glVertexAttribPointer(2 + i, GLint(nFloats), GL_FLOAT, GL_FALSE, GLsizei(nStride), reinterpret_cast<void*>(nOffset));
-        nOffset += 4 * nFloats;
+        Add(2 + i, GLint(nFloats), GL_FLOAT, 4 * nFloats);
     }
     return true;
 }
@@ -1101,7 +1143,7 @@ bool CGlGfxDevice::LinkBuiltProgram(CGfxProgram& program)
         return true;
     CGlProgramTable::SProgram& shared = *m_effectPrograms.Find(program.m_nBackendName);
     if (!shared.bLinked && !shared.bFailed) {
-        shared.bFailed = !LinkAttached(shared.nName, shared.strError);
+        shared.bFailed = !LinkAttached(m_cache, shared.nName, shared.strError);
         shared.bLinked = !shared.bFailed;
         // Validation only compiled the stages, so this is the first the engine hears of it.
         if (shared.bFailed)
@@ -1127,14 +1169,17 @@ GfxResult CGlGfxDevice::ValidateProgram(CGfxProgram* pProgram)
     return pProgram->m_bFailed ? GFXERR_INVALIDDATA : GFX_OK;
 }
 
+void CGlGfxDevice::SetTargetUniform()
+{
+    const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
+    const float arrTarget[3] = {float(target.nWidth), float(target.nHeight), IsBackBufferTarget() ? 1.0f : -1.0f};
+    m_cache.UniformFloats(U_TARGET, arrTarget, 3);
+}
+
 void CGlGfxDevice::EnableClipDistances(uint32_t nPlanes)
 {
-    for (uint32_t i = 0; i < GFX_CLIP_PLANES; ++i) {
-        if (nPlanes & (1u << i))
-            glEnable(GL_CLIP_DISTANCE0 + i);
-        else
-            glDisable(GL_CLIP_DISTANCE0 + i);
-    }
+    for (uint32_t i = 0; i < GFX_CLIP_PLANES; ++i)
+        m_cache.Enable(GL_CLIP_DISTANCE0 + i, (nPlanes & (1u << i)) != 0);
 }
 
 GLuint CGlGfxDevice::EffectProgramForDraw()
@@ -1143,33 +1188,22 @@ GLuint CGlGfxDevice::EffectProgramForDraw()
     if (!LinkBuiltProgram(program))
         return 0;
     const GLuint nProgram = program.m_nBackendName;
-    glUseProgram(nProgram);
-    const SGfxSurfaceDesc& target = m_pRenderTarget->GetDesc();
-    glUniform3f(glGetUniformLocation(nProgram, "uTarget"), float(target.nWidth), float(target.nHeight),
-                IsBackBufferTarget() ? 1.0f : -1.0f);
+    m_cache.UseProgram(nProgram);
+    SetTargetUniform();
     // The distances stay on for every effect program and the shader keeps what a plane that is off
     // would cut: llvmpipe was seen to keep a clip distance switched off between two draws of one program.
-    glUniform4fv(glGetUniformLocation(nProgram, "uClipPlanes"), GFX_CLIP_PLANES, &m_state.arrClipPlanes[0][0]);
-    glUniform1i(glGetUniformLocation(nProgram, "uClipEnable"), GLint(m_state.arrRenderStates[GFXRS_CLIPPLANEENABLE]));
+    m_cache.UniformFloats(U_CLIP_PLANES, &m_state.arrClipPlanes[0][0], 4 * GFX_CLIP_PLANES);
+    m_cache.Uniform1i(U_CLIP_ENABLE, GLint(m_state.arrRenderStates[GFXRS_CLIPPLANEENABLE]));
     EnableClipDistances((1u << GFX_CLIP_PLANES) - 1);
     for (const CGfxProgram::SUniform& uniform : program.GetUniforms()) {
-        const GLint nLocation = glGetUniformLocation(nProgram, uniform.strName.c_str());
-        if (nLocation < 0)
-            continue;
         if (uniform.nStage >= 0) {
-            glUniform1i(nLocation, uniform.nStage);
+            m_cache.Uniform1i(uniform.strName, uniform.nStage);
             continue;
         }
-        const float* pValues = uniform.arrValues.data();
-        switch (uniform.arrValues.size()) {
-        case 1: glUniform1fv(nLocation, 1, pValues); break;
-        case 2: glUniform2fv(nLocation, 1, pValues); break;
-        case 3: glUniform3fv(nLocation, 1, pValues); break;
-        case 4: glUniform4fv(nLocation, 1, pValues); break;
-        case 16: glUniformMatrix4fv(nLocation, 1, GL_FALSE, pValues); break;
-        case 64: glUniform4fv(nLocation, 16, pValues); break;
-        default: break;
-        }
+        // Scalars, vectors, one matrix and arrays of 16 vectors are what effects declare.
+        const size_t nFloats = uniform.arrValues.size();
+        if (nFloats <= 4 || nFloats == 16 || nFloats == 64)
+            m_cache.UniformFloats(uniform.strName, uniform.arrValues.data(), nFloats);
     }
     return nProgram;
 }
@@ -1275,22 +1309,22 @@ GfxResult CGlGfxDevice::Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32
         return GFXERR_INVALIDCALL;
     GLbitfield nMask = 0;
     if (nFlags & GFXCLEAR_TARGET) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_cache.ColorMask(15);
         glClearColor(float((nColor >> 16) & 255) / 255.0f, float((nColor >> 8) & 255) / 255.0f,
                      float(nColor & 255) / 255.0f, float(nColor >> 24) / 255.0f);
         nMask |= GL_COLOR_BUFFER_BIT;
     }
     if (nFlags & GFXCLEAR_ZBUFFER) {
-        glDepthMask(GL_TRUE);
+        m_cache.DepthMask(true);
         glClearDepth(fZ);
         nMask |= GL_DEPTH_BUFFER_BIT;
     }
     if (nFlags & GFXCLEAR_STENCIL) {
-        glStencilMask(0xFF);
+        m_cache.StencilMask(0xFF);
         glClearStencil(GLint(nStencil));
         nMask |= GL_STENCIL_BUFFER_BIT;
     }
-    glDisable(GL_SCISSOR_TEST);
+    m_cache.Enable(GL_SCISSOR_TEST, false);
     glClear(nMask);
     m_pRenderTarget->m_bDeviceNewer = true;
     return GFX_OK;
@@ -1299,14 +1333,14 @@ GfxResult CGlGfxDevice::Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32
 GfxResult CGlGfxDevice::Present()
 {
     DeleteQueued();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_cache.BindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
+    m_cache.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int nWidth = 0, nHeight = 0;
     SDL_GL_GetDrawableSize(m_pWindow, &nWidth, &nHeight);
     glBlitFramebuffer(0, 0, GLint(m_params.nWidth), GLint(m_params.nHeight), 0, 0, nWidth, nHeight,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(m_pWindow);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
+    m_cache.BindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
     return glGetError() == GL_OUT_OF_MEMORY ? GFXERR_DRIVERINTERNALERROR : GFX_OK;
 }
 

@@ -727,3 +727,59 @@ TEST_F(CGlDeviceTest, ProgramsSharingAGlProgramDrawTheirOwnUniformsInAnyOrder)
     for (CGfxProgram* pProgram : arrPrograms)
         pProgram->Release();
 }
+
+// A draw that repeats the previous draw's state sends no state again: only its vertices and the draw.
+// Into the back buffer and into a texture target, whose attachments stay as they are.
+TEST_F(CGlDeviceTest, RepeatedDrawsSendNoStateAgain)
+{
+    CGfxTexture* pTarget = nullptr;
+    ASSERT_EQ(m_pDevice->CreateTexture(WIDTH, HEIGHT, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT,
+                                       &pTarget),
+              GFX_OK);
+    CGfxSurface* pBackBuffer = nullptr;
+    m_pDevice->GetRenderTarget(0, &pBackBuffer);
+    for (CGfxSurface* pSurface : {pBackBuffer, pTarget->Level(0)}) {
+        SCOPED_TRACE(pSurface == pBackBuffer ? "back buffer" : "texture target");
+        ASSERT_EQ(m_pDevice->SetRenderTarget(0, pSurface), GFX_OK);
+        m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_pDevice->BeginScene();
+        DrawColoredRect(0, 0, 16, 16, 0xFFFF0000);
+        const CGfxDevice::SUploadCounts before = m_pDevice->GetUploadCounts();
+        DrawColoredRect(16, 0, 32, 16, 0xFF00FF00);
+        EXPECT_EQ(m_pDevice->GetUploadCounts().nStateCalls, before.nStateCalls);
+        EXPECT_EQ(m_pDevice->GetUploadCounts().nBufferUploads - before.nBufferUploads, 1u);
+        m_pDevice->EndScene();
+        EXPECT_EQ(Pixel(*pSurface, 8, 8), 0xFF0000u);
+        EXPECT_EQ(Pixel(*pSurface, 24, 8), 0x00FF00u);
+    }
+    m_pDevice->SetRenderTarget(0, pBackBuffer);
+    pBackBuffer->Release();
+    pTarget->Release();
+}
+
+// What a draw turned off is on again for the next draw that asks for it, and back.
+TEST_F(CGlDeviceTest, StatesSwitchedBetweenDrawsTakeEffect)
+{
+    struct SCase {
+        const char* szName;
+        uint32_t nState, nOff, nOn;
+    } const arrCases[] = {
+        {"colour writes", GFXRS_COLORWRITEENABLE, 0, 15},
+        {"depth test", GFXRS_ZFUNC, GFXCMP_NEVER, GFXCMP_ALWAYS},
+        {"culling", GFXRS_CULLMODE, GFXCULL_CW, GFXCULL_NONE},
+    };
+    m_pDevice->SetRenderState(GFXRS_ZENABLE, 1);
+    for (const SCase& c : arrCases) {
+        SCOPED_TRACE(c.szName);
+        m_pDevice->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        m_pDevice->BeginScene();
+        for (const uint32_t nColour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) {
+            m_pDevice->SetRenderState(c.nState, nColour == 0xFF00FF00u ? c.nOff : c.nOn);
+            DrawColoredRect(0, 0, 16, 16, nColour);
+            // The green draw is held back; red and blue are drawn.
+            EXPECT_EQ(BackBufferPixel(8, 8), nColour == 0xFF00FF00u ? 0xFF0000u : nColour & 0xFFFFFFu);
+        }
+        m_pDevice->EndScene();
+        m_pDevice->SetRenderState(c.nState, c.nOn);
+    }
+}
