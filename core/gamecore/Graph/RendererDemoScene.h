@@ -8,8 +8,8 @@
 // frame that shows it, dropped before the device; main thread only.
 #include "enginecore/Misc/Math3D.h"
 
-// Builds the scene on the current device (after the engine start; the first PrepareRendererDemoFrame
-// builds it when it is not built).
+// Builds the scene on the current device (after the engine start). PrepareRendererDemoFrame calls it
+// on the first frame that shows the showcase, so a player's game never pays for the scene.
 void CreateRendererDemoScene();
 void DestroyRendererDemoScene();
 // Whether the scene is built, so that frames draw it.
