@@ -6,10 +6,10 @@
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "platform/window/InputKeyCodes.h"
 
 namespace {
 
-constexpr int MENU_KEY_ESCAPE = 27;
 constexpr int MENU_PAD_START = 4;
 constexpr int MENU_PAD_BACK = 11;
 
@@ -110,7 +110,7 @@ int CGameMenuDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         return 1;
     case IMSG_KEYUP:
         // The key word comes in the lparam, from the dialog or from its focus control.
-        if ((nLParam & 0xFF) == MENU_KEY_ESCAPE) {
+        if ((nLParam & 0xFF) == VKEY_ESCAPE) {
             Close();
             return 1;
         }

@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/TranslateFormat.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <cstdio>
 
@@ -38,7 +39,6 @@ constexpr uint32_t CREDITS_EDIT_STYLE = 0x90800805;
 constexpr uint32_t CREDITS_EDIT_STATE = 0xC0000;
 constexpr int CREDITS_DEFAULT_LINE_HEIGHT = 5;
 constexpr int OPTIONS_KEY_ENTER = 13;
-constexpr int OPTIONS_KEY_ESCAPE = 27;
 
 void AppendLineBreaks(CSStringW& strText, int nCount)
 {
@@ -252,7 +252,7 @@ void COptionsDialog::OnDialogKey(int nKeyCode)
 {
     if (nKeyCode == OPTIONS_KEY_ENTER)
         SendCommand(IDOK, ID_OPTIONS_OK_ALT);
-    else if (nKeyCode == OPTIONS_KEY_ESCAPE)
+    else if (nKeyCode == VKEY_ESCAPE)
         SendCommand(IDCANCEL, ID_MENU_BACK);
 }
 
