@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "enginecore/StdLib/StoredArrayHead.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Session/OnlineService.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t ARRAY_GROW_BY = 4;
 // Item blocks: the value of one piece, and the quality of equipment.
 constexpr size_t ITEM_BLOCK_VALUE_OFFSET = 16;
 constexpr size_t EQUIPMENT_QUALITY_OFFSET = 8;
@@ -134,8 +134,7 @@ SCharacterTable& GetCharacterTable()
 
 void SCharacterTable::Store(CSArchive& archive)
 {
-    archive.WriteI32(static_cast<int32_t>(m_aCharacters.size()));
-    archive.WriteI32(ARRAY_GROW_BY);
+    WriteStoredArrayHead(archive, m_aCharacters.size());
     for (CHeroGameplayData& data : m_aCharacters)
         data.Store(archive);
     archive.WriteI32(m_nNextCharacterId);
@@ -148,13 +147,9 @@ void SCharacterTable::Store(CSArchive& archive)
 
 bool SCharacterTable::Load(CSArchive& archive)
 {
-    int32_t nCount = 0, nGrowBy = 0;
-    archive.ReadI32(nCount);
-    archive.ReadI32(nGrowBy);
-    if (!archive.IsOk() || !CheckStoredCount(archive, nCount, 64, 64, "characters")) {
-        archive.MarkFailed();
+    int32_t nCount = 0;
+    if (!ReadStoredArrayHead(archive, nCount, 64, "characters"))
         return false;
-    }
     m_aCharacters.resize(static_cast<size_t>(nCount));
     for (CHeroGameplayData& data : m_aCharacters)
         if (!data.Restore(archive))

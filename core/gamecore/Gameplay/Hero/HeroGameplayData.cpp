@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "enginecore/StdLib/StoredArrayHead.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
@@ -19,24 +21,9 @@
 
 namespace {
 
-constexpr int32_t ARRAY_GROW_BY = 4;
-
-bool ReadCount(CSArchive& archive, int32_t& nCount, int nMinBytes, const char* szWhat)
-{
-    int32_t nGrowBy = 0;
-    archive.ReadI32(nCount);
-    archive.ReadI32(nGrowBy);
-    if (archive.IsOk() && CheckStoredCount(archive, nCount, nMinBytes, nMinBytes, szWhat))
-        return true;
-    archive.MarkFailed();
-    nCount = 0;
-    return false;
-}
-
 void StoreQuickSlots(CSArchive& archive, const CQuickSlotArray& arrSlots)
 {
-    archive.WriteI32(static_cast<int32_t>(arrSlots.size()));
-    archive.WriteI32(ARRAY_GROW_BY);
+    WriteStoredArrayHead(archive, arrSlots.size());
     for (const CCommandDialogCustomModeItem& slot : arrSlots) {
         archive.WriteI32(slot.m_nValueA);
         archive.WriteI32(slot.m_nValueB);
@@ -48,7 +35,7 @@ bool LoadQuickSlots(CSArchive& archive, CQuickSlotArray& arrSlots)
 {
     int32_t nCount = 0;
     arrSlots.clear();
-    if (!ReadCount(archive, nCount, 12, "quick slots"))
+    if (!ReadStoredArrayHead(archive, nCount, 12, "quick slots"))
         return false;
     arrSlots.resize(static_cast<size_t>(nCount));
     for (CCommandDialogCustomModeItem& slot : arrSlots) {
@@ -68,9 +55,9 @@ const IQuickSlotSource* s_pQuickSlotSource = nullptr;
 
 } // namespace
 
-void SetQuickSlotSource(const IQuickSlotSource* pSource)
+const IQuickSlotSource* SetQuickSlotSource(const IQuickSlotSource* pSource)
 {
-    s_pQuickSlotSource = pSource;
+    return std::exchange(s_pQuickSlotSource, pSource);
 }
 
 const IQuickSlotSource* GetQuickSlotSource()
@@ -103,8 +90,7 @@ void CHeroGameplayData::Store(CSArchive& archive)
     StoreFormulas(archive, m_aFormulas);
     for (const CInventoryItem& item : m_aEquipped)
         item.Store(archive);
-    archive.WriteI32(static_cast<int32_t>(m_aMagicSlots.size()));
-    archive.WriteI32(ARRAY_GROW_BY);
+    WriteStoredArrayHead(archive, m_aMagicSlots.size());
     for (const CMagicSlot& slot : m_aMagicSlots) {
         StoreItems(archive, slot.m_arrCards);
         StoreItems(archive, slot.m_arrBoosters);
@@ -132,7 +118,7 @@ bool CHeroGameplayData::Restore(CSArchive& archive)
         if (!item.Restore(archive))
             return false;
     int32_t nSlots = 0;
-    if (!ReadCount(archive, nSlots, 16, "magic slots"))
+    if (!ReadStoredArrayHead(archive, nSlots, 16, "magic slots"))
         return false;
     m_aMagicSlots.resize(static_cast<size_t>(nSlots));
     for (CMagicSlot& slot : m_aMagicSlots)

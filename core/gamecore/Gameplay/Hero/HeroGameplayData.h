@@ -35,7 +35,8 @@ public:
     // Writes the bar's five rows into the arrays, each resized to its row.
     virtual void CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT_ARRAYS]) const = 0;
 };
-void SetQuickSlotSource(const IQuickSlotSource* pSource);
+// Returns the source it replaces.
+const IQuickSlotSource* SetQuickSlotSource(const IQuickSlotSource* pSource);
 const IQuickSlotSource* GetQuickSlotSource();
 
 class CHeroGameplayData {

@@ -2,32 +2,8 @@
 
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "enginecore/StdLib/StoredArrayHead.h"
 #include "gamecore/Gameplay/Storeable.h"
-
-namespace {
-
-constexpr int32_t ARRAY_GROW_BY = 4;
-
-void PutCount(CSArchive& archive, size_t nCount)
-{
-    archive.WriteI32(static_cast<int32_t>(nCount));
-    archive.WriteI32(ARRAY_GROW_BY);
-}
-
-// The array head; false (archive failed, reported) for a count the data cannot hold.
-bool GetCount(CSArchive& archive, int32_t& nCount, int nMinBytes, const char* szWhat)
-{
-    int32_t nGrowBy = 0;
-    archive.ReadI32(nCount);
-    archive.ReadI32(nGrowBy);
-    if (archive.IsOk() && CheckStoredCount(archive, nCount, nMinBytes, nMinBytes, szWhat))
-        return true;
-    archive.MarkFailed();
-    nCount = 0;
-    return false;
-}
-
-} // namespace
 
 void CAlchemyFormula::Store(CSArchive& archive) const
 {
@@ -46,7 +22,7 @@ bool CAlchemyFormula::Restore(CSArchive& archive)
 
 void StoreFormulas(CSArchive& archive, const CAlchemyFormulas& arrFormulas)
 {
-    PutCount(archive, arrFormulas.size());
+    WriteStoredArrayHead(archive, arrFormulas.size());
     for (const CAlchemyFormula& formula : arrFormulas)
         formula.Store(archive);
 }
@@ -55,7 +31,7 @@ bool LoadFormulas(CSArchive& archive, CAlchemyFormulas& arrFormulas)
 {
     int32_t nCount = 0;
     arrFormulas.clear();
-    if (!GetCount(archive, nCount, 16, "alchemy formulas"))
+    if (!ReadStoredArrayHead(archive, nCount, 16, "alchemy formulas"))
         return false;
     arrFormulas.resize(static_cast<size_t>(nCount));
     for (CAlchemyFormula& formula : arrFormulas)
@@ -66,7 +42,7 @@ bool LoadFormulas(CSArchive& archive, CAlchemyFormulas& arrFormulas)
 
 void StoreHitSuccess(CSArchive& archive, const CHitSuccessArray& arrEntries)
 {
-    PutCount(archive, arrEntries.size());
+    WriteStoredArrayHead(archive, arrEntries.size());
     for (const CHitSuccessData& entry : arrEntries) {
         archive.WriteObjectRef(entry.m_pObject.Get());
         archive.WriteI32(entry.m_nLowestHitPoints);
@@ -78,7 +54,7 @@ bool LoadHitSuccess(CSArchive& archive, CHitSuccessArray& arrEntries)
 {
     int32_t nCount = 0;
     arrEntries.clear();
-    if (!GetCount(archive, nCount, 12, "hit statistics"))
+    if (!ReadStoredArrayHead(archive, nCount, 12, "hit statistics"))
         return false;
     arrEntries.resize(static_cast<size_t>(nCount));
     for (CHitSuccessData& entry : arrEntries) {

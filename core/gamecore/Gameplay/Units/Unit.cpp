@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "enginecore/StdLib/StoredArrayHead.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
@@ -20,37 +21,16 @@ REGISTER_STOREABLE_CLASS(CUnit, CUnit::CLASS_ID);
 
 namespace {
 
-constexpr int32_t ARRAY_GROW_BY = 4;
-
 template <class T> void GetRef(CSArchive& archive, CRef<T>& ref)
 {
     ref.Release();
     LoadElement(archive, ref);
 }
 
-// The array head of the stored form; false (archive failed, reported) for a count the data cannot hold.
-bool GetCount(CSArchive& archive, int32_t& nCount, int nMinBytes, const char* szWhat)
-{
-    int32_t nGrowBy = 0;
-    archive.ReadI32(nCount);
-    archive.ReadI32(nGrowBy);
-    if (archive.IsOk() && CheckStoredCount(archive, nCount, nMinBytes, nMinBytes, szWhat))
-        return true;
-    archive.MarkFailed();
-    nCount = 0;
-    return false;
-}
-
 int32_t TemplateMaxHitPoints(uint32_t nParamsId)
 {
     const CUpdateInfo* pInfo = GetUpdateInfo(nParamsId);
     return pInfo ? static_cast<int32_t>(pInfo->GetWord(PARAMS_WORD_MAX_HIT_POINTS)) : 0;
-}
-
-void PutCount(CSArchive& archive, size_t nCount)
-{
-    archive.WriteI32(static_cast<int32_t>(nCount));
-    archive.WriteI32(ARRAY_GROW_BY);
 }
 
 void WriteName(CSArchive& archive, uint32_t nId)
@@ -101,13 +81,13 @@ void CUnit::Load(CSArchive& archive)
 void CUnit::StoreRecord(CSArchive& archive)
 {
     WriteValue(archive, m_nUnitFlags);
-    PutCount(archive, m_arrItems.size());
+    WriteStoredArrayHead(archive, m_arrItems.size());
     for (const CRef<CGeneric>& item : m_arrItems)
         archive.WriteObjectRef(item.Get());
     WriteValue(archive, m_nParalysisTurns);
     WriteValue(archive, m_nSleepTurns);
     m_Stats.Store(archive);
-    PutCount(archive, m_arrEffects.size());
+    WriteStoredArrayHead(archive, m_arrEffects.size());
     for (const CPotionItem& effect : m_arrEffects)
         effect.Store(archive);
     WriteValue(archive, m_nHitPointRegen);
@@ -124,13 +104,13 @@ void CUnit::StoreRecord(CSArchive& archive)
     WriteValue(archive, m_nHoldTurns);
     WriteValue(archive, m_cAttackAux);
     WriteValue(archive, m_nHitFreeze);
-    PutCount(archive, m_arrMarkerKinds.size());
+    WriteStoredArrayHead(archive, m_arrMarkerKinds.size());
     for (int8_t nKind : m_arrMarkerKinds)
         WriteValue(archive, nKind);
     WriteValue(archive, m_nComboLength);
     WriteValue(archive, m_nComboIndex);
     archive.WriteObjectRef(m_pHeldMissile.Get());
-    PutCount(archive, m_arrHitObjects.size());
+    WriteStoredArrayHead(archive, m_arrHitObjects.size());
     for (const CRef<CStoreable>& hit : m_arrHitObjects)
         archive.WriteObjectRef(hit.Get());
     for (int8_t nValue : {m_nDrawStrength, m_nDrawDelay, m_nDrawInterval, m_nDrawStep})
@@ -139,7 +119,7 @@ void CUnit::StoreRecord(CSArchive& archive)
         WriteValue(archive, nValue);
     WriteValue(archive, m_nLockedFacing);
     WriteValue(archive, m_nMagicCooldown);
-    PutCount(archive, m_arrMagicSlots.size());
+    WriteStoredArrayHead(archive, m_arrMagicSlots.size());
     for (const CMagicSlot& slot : m_arrMagicSlots) {
         StoreItems(archive, slot.m_arrCards);
         StoreItems(archive, slot.m_arrBoosters);
@@ -148,18 +128,18 @@ void CUnit::StoreRecord(CSArchive& archive)
     WriteName(archive, m_nCastCard);
     for (int32_t nValue : {m_ptActionPoint.x, m_ptActionPoint.y, m_ptActionPoint.z})
         WriteValue(archive, nValue);
-    PutCount(archive, m_arrCastPlaces.size());
+    WriteStoredArrayHead(archive, m_arrCastPlaces.size());
     for (const CSPoint3D& place : m_arrCastPlaces)
         for (int32_t nValue : {place.x, place.y, place.z})
             WriteValue(archive, nValue);
-    PutCount(archive, m_arrDelayedHits.size());
+    WriteStoredArrayHead(archive, m_arrDelayedHits.size());
     for (const CDelayedMagicHitTarget& hit : m_arrDelayedHits) {
         archive.WriteObjectRef(hit.m_pTarget.Get());
         WriteValue(archive, hit.m_nSlot);
         WriteName(archive, hit.m_nCard);
         WriteValue(archive, hit.m_nCountdown);
     }
-    PutCount(archive, m_arrSummoned.size());
+    WriteStoredArrayHead(archive, m_arrSummoned.size());
     for (const CMagicSummonedUnit& summoned : m_arrSummoned) {
         archive.WriteObjectRef(summoned.m_pUnit.Get());
         WriteName(archive, summoned.m_nCard);
@@ -196,7 +176,7 @@ void CUnit::StoreRecord(CSArchive& archive)
     WriteValue(archive, m_nMoveTurns);
     // The marker frames of a swing or cast in progress: without them a blow saved before it lands never
     // strikes after the load.
-    PutCount(archive, m_arrMarkerFrames.size());
+    WriteStoredArrayHead(archive, m_arrMarkerFrames.size());
     for (int16_t nFrame : m_arrMarkerFrames)
         WriteValue(archive, nFrame);
     WriteValue(archive, m_nMarkerIndex);
@@ -210,7 +190,7 @@ bool CUnit::LoadRecord(CSArchive& archive)
 {
     int32_t nCount = 0;
     ReadValue(archive, m_nUnitFlags);
-    if (!GetCount(archive, nCount, 4, "carried objects"))
+    if (!ReadStoredArrayHead(archive, nCount, 4, "carried objects"))
         return false;
     m_arrItems.assign(static_cast<size_t>(nCount), {});
     for (CRef<CGeneric>& item : m_arrItems)
@@ -218,7 +198,7 @@ bool CUnit::LoadRecord(CSArchive& archive)
     ReadValue(archive, m_nParalysisTurns);
     ReadValue(archive, m_nSleepTurns);
     m_Stats.Load(archive);
-    if (!GetCount(archive, nCount, 218, "active effects"))
+    if (!ReadStoredArrayHead(archive, nCount, 218, "active effects"))
         return false;
     m_arrEffects.assign(static_cast<size_t>(nCount), {});
     for (CPotionItem& effect : m_arrEffects)
@@ -239,7 +219,7 @@ bool CUnit::LoadRecord(CSArchive& archive)
     ReadValue(archive, m_nHoldTurns);
     ReadValue(archive, m_cAttackAux);
     ReadValue(archive, m_nHitFreeze);
-    if (!GetCount(archive, nCount, 1, "marker kinds"))
+    if (!ReadStoredArrayHead(archive, nCount, 1, "marker kinds"))
         return false;
     m_arrMarkerKinds.assign(static_cast<size_t>(nCount), 0);
     for (int8_t& nKind : m_arrMarkerKinds)
@@ -247,7 +227,7 @@ bool CUnit::LoadRecord(CSArchive& archive)
     ReadValue(archive, m_nComboLength);
     ReadValue(archive, m_nComboIndex);
     GetRef(archive, m_pHeldMissile);
-    if (!GetCount(archive, nCount, 4, "hit objects"))
+    if (!ReadStoredArrayHead(archive, nCount, 4, "hit objects"))
         return false;
     m_arrHitObjects.assign(static_cast<size_t>(nCount), {});
     for (CRef<CStoreable>& hit : m_arrHitObjects)
@@ -258,7 +238,7 @@ bool CUnit::LoadRecord(CSArchive& archive)
         ReadValue(archive, nValue);
     ReadValue(archive, m_nLockedFacing);
     ReadValue(archive, m_nMagicCooldown);
-    if (!GetCount(archive, nCount, 16, "magic slots"))
+    if (!ReadStoredArrayHead(archive, nCount, 16, "magic slots"))
         return false;
     m_arrMagicSlots.assign(static_cast<size_t>(nCount), {});
     for (CMagicSlot& slot : m_arrMagicSlots) {
@@ -269,13 +249,13 @@ bool CUnit::LoadRecord(CSArchive& archive)
     ReadName(archive, m_nCastCard);
     for (int32_t* pValue : {&m_ptActionPoint.x, &m_ptActionPoint.y, &m_ptActionPoint.z})
         ReadValue(archive, *pValue);
-    if (!GetCount(archive, nCount, 12, "cast places"))
+    if (!ReadStoredArrayHead(archive, nCount, 12, "cast places"))
         return false;
     m_arrCastPlaces.assign(static_cast<size_t>(nCount), {0, 0, 0});
     for (CSPoint3D& place : m_arrCastPlaces)
         for (int32_t* pValue : {&place.x, &place.y, &place.z})
             ReadValue(archive, *pValue);
-    if (!GetCount(archive, nCount, 11, "delayed magic hits"))
+    if (!ReadStoredArrayHead(archive, nCount, 11, "delayed magic hits"))
         return false;
     m_arrDelayedHits.assign(static_cast<size_t>(nCount), {});
     for (CDelayedMagicHitTarget& hit : m_arrDelayedHits) {
@@ -284,7 +264,7 @@ bool CUnit::LoadRecord(CSArchive& archive)
         ReadName(archive, hit.m_nCard);
         ReadValue(archive, hit.m_nCountdown);
     }
-    if (!GetCount(archive, nCount, 8, "summoned units"))
+    if (!ReadStoredArrayHead(archive, nCount, 8, "summoned units"))
         return false;
     m_arrSummoned.assign(static_cast<size_t>(nCount), {});
     for (CMagicSummonedUnit& summoned : m_arrSummoned) {
@@ -340,7 +320,7 @@ bool CUnit::LoadRecord(CSArchive& archive)
 bool CUnit::LoadMarkerFrames(CSArchive& archive)
 {
     int32_t nCount = 0;
-    if (!GetCount(archive, nCount, 2, "marker frames"))
+    if (!ReadStoredArrayHead(archive, nCount, 2, "marker frames"))
         return false;
     m_arrMarkerFrames.assign(static_cast<size_t>(nCount), 0);
     for (int16_t& nFrame : m_arrMarkerFrames)
