@@ -1,5 +1,7 @@
 #include "3dengineex/Level/HorizonView.h"
 
+#include "enginecore/Misc/SeamSlot.h"
+
 namespace {
 CHorizonViewStandIn s_standIn;
 IHorizonView* s_pView = &s_standIn;
@@ -10,7 +12,7 @@ IHorizonView& GetHorizonView()
     return *s_pView;
 }
 
-void SetHorizonView(IHorizonView* pView)
+IHorizonView* SetHorizonView(IHorizonView* pView)
 {
-    s_pView = pView ? pView : &s_standIn;
+    return ExchangeSeam(s_pView, pView, &s_standIn);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the game's horizon settings drive in the level manager: the distant scenery objects shown around
-// outdoor levels (a file of objects, a pentagram command, a fade). Reached through GetHorizonView();
-// until the level manager is built, CHorizonViewStandIn counts and keeps what it is given. Main thread
-// only.
+// outdoor levels (a file of objects, a pentagram command, a fade). Reached through GetHorizonView(); the
+// level modules install the level manager's view with the render device (LevelModules.h). Without a
+// device, and in tests, CHorizonViewStandIn counts and keeps what it is given. Main thread only.
 class IHorizonView {
 public:
     virtual ~IHorizonView() = default;
@@ -28,5 +28,6 @@ public:
 };
 
 IHorizonView& GetHorizonView();
-// Installs the engine's implementation; null goes back to the stand-in.
-void SetHorizonView(IHorizonView* pView);
+// Installs the engine's implementation; null goes back to the stand-in. Returns the one it replaces (null
+// for the stand-in).
+IHorizonView* SetHorizonView(IHorizonView* pView);

@@ -8,6 +8,7 @@
 #include "3dengineex/MeshManager/ObjectTree.h"
 #include "3dengineex/Renderer/HdrChain.h"
 #include "3dengineex/Renderer/WeaponTrail.h"
+#include "enginecore/Misc/SeamSlot.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ IFramePasses& GetFramePasses()
     return *s_pPasses;
 }
 
-void SetFramePasses(IFramePasses* pPasses)
+IFramePasses* SetFramePasses(IFramePasses* pPasses)
 {
-    s_pPasses = pPasses ? pPasses : &s_standIn;
+    return ExchangeSeam(s_pPasses, pPasses, &s_standIn);
 }
 
 void IFramePasses::RenderSky(const c_MATRIX&, const c_MATRIX&)

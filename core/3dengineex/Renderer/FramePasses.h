@@ -106,5 +106,6 @@ public:
 
 // The installed passes (the stand-in until a module installs its own); never null.
 IFramePasses& GetFramePasses();
-// Installs passes (null: the stand-in again). The caller keeps ownership.
-void SetFramePasses(IFramePasses* pPasses);
+// Installs passes (null: the stand-in again) and returns the ones it replaces (null for the stand-in).
+// The caller keeps ownership.
+IFramePasses* SetFramePasses(IFramePasses* pPasses);

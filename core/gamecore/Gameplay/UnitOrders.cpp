@@ -1,5 +1,6 @@
 #include "gamecore/Gameplay/UnitOrders.h"
 
+#include "enginecore/Misc/SeamSlot.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/UnitBase.h"
 
@@ -20,7 +21,7 @@ IUnitOrders& GetUnitOrders()
     return *s_pOrders;
 }
 
-void SetUnitOrders(IUnitOrders* pOrders)
+IUnitOrders* SetUnitOrders(IUnitOrders* pOrders)
 {
-    s_pOrders = pOrders ? pOrders : &s_unitOrders;
+    return ExchangeSeam(s_pOrders, pOrders, &s_unitOrders);
 }

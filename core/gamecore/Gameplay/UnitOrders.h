@@ -25,5 +25,6 @@ public:
 };
 
 IUnitOrders& GetUnitOrders();
-// Installs an implementation; null goes back to the units' own.
-void SetUnitOrders(IUnitOrders* pOrders);
+// Installs an implementation; null goes back to the units' own. Returns the one it replaces (null for
+// the units' own).
+IUnitOrders* SetUnitOrders(IUnitOrders* pOrders);

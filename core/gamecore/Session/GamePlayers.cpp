@@ -1,5 +1,7 @@
 #include "gamecore/Session/GamePlayers.h"
 
+#include <utility>
+
 namespace {
 IGamePlayers* s_pPlayers = nullptr;
 IGamePlayers& (*s_pfnSessionPlayers)() = nullptr;
@@ -10,9 +12,9 @@ IGamePlayers& GetGamePlayers()
     return s_pPlayers ? *s_pPlayers : s_pfnSessionPlayers();
 }
 
-void SetGamePlayers(IGamePlayers* pPlayers)
+IGamePlayers* SetGamePlayers(IGamePlayers* pPlayers)
 {
-    s_pPlayers = pPlayers;
+    return std::exchange(s_pPlayers, pPlayers);
 }
 
 bool RegisterSessionPlayers(IGamePlayers& (*pfnSessionPlayers)())

@@ -23,7 +23,7 @@ public:
 IGamePlayers& GetGamePlayers();
 // The player slot whose hero the object is, or -1 (null: -1).
 int GetPlayerIndexOfHero(const CStoreable* pObject);
-// Null puts the session's players back.
-void SetGamePlayers(IGamePlayers* pPlayers);
+// Null puts the session's players back; returns the one it replaces (null for the stand-in).
+IGamePlayers* SetGamePlayers(IGamePlayers* pPlayers);
 // The shell names the function that answers the session's players; true.
 bool RegisterSessionPlayers(IGamePlayers& (*pfnSessionPlayers)());

@@ -2,6 +2,8 @@
 
 #include "platform/x86/GuestArena.h"
 
+#include <utility>
+
 namespace {
 uint32_t Key(const void* pObject)
 {
@@ -44,7 +46,7 @@ ILiveObjectSet& GetLiveObjects()
     return s_pLiveObjects ? *s_pLiveObjects : ProcessSet();
 }
 
-void SetLiveObjects(ILiveObjectSet* pSet)
+ILiveObjectSet* SetLiveObjects(ILiveObjectSet* pSet)
 {
-    s_pLiveObjects = pSet;
+    return std::exchange(s_pLiveObjects, pSet);
 }

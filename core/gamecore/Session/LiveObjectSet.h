@@ -57,5 +57,6 @@ private:
 
 // The set in use: the process's own unless a test set another.
 ILiveObjectSet& GetLiveObjects();
-// Makes pSet the set in use; null puts the process's own back.
-void SetLiveObjects(ILiveObjectSet* pSet);
+// Makes pSet the set in use; null puts the process's own back. Returns the set it replaces (null for the
+// process's own).
+ILiveObjectSet* SetLiveObjects(ILiveObjectSet* pSet);

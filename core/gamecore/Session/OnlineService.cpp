@@ -1,5 +1,7 @@
 #include "gamecore/Session/OnlineService.h"
 
+#include "enginecore/Misc/SeamSlot.h"
+
 namespace {
 
 // No online client is built: never connected, nothing sent, nobody in a game channel.
@@ -20,7 +22,7 @@ IOnlineService& GetOnlineService()
     return *s_pService;
 }
 
-void SetOnlineService(IOnlineService* pService)
+IOnlineService* SetOnlineService(IOnlineService* pService)
 {
-    s_pService = pService ? pService : &s_offline;
+    return ExchangeSeam(s_pService, pService, &s_offline);
 }

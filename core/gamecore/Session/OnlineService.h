@@ -39,5 +39,5 @@ public:
 };
 
 IOnlineService& GetOnlineService();
-// Null puts the stand-in back.
-void SetOnlineService(IOnlineService* pService);
+// Null puts the stand-in back; returns the one it replaces (null for the stand-in).
+IOnlineService* SetOnlineService(IOnlineService* pService);

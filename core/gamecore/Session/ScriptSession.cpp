@@ -1,5 +1,7 @@
 #include "gamecore/Session/ScriptSession.h"
 
+#include <utility>
+
 namespace {
 IScriptSession* s_pSession = nullptr;
 IScriptSession& (*s_pfnGameSession)() = nullptr;
@@ -16,9 +18,9 @@ bool RegisterGameScriptSession(IScriptSession& (*pfnGameSession)())
     return true;
 }
 
-void SetScriptSession(IScriptSession* pSession)
+IScriptSession* SetScriptSession(IScriptSession* pSession)
 {
-    s_pSession = pSession;
+    return std::exchange(s_pSession, pSession);
 }
 
 int32_t StepTowards(int32_t nCurrent, int32_t nTarget)

@@ -175,8 +175,8 @@ public:
 };
 
 IScriptSession& GetScriptSession();
-// Installs a session; null goes back to the game's.
-void SetScriptSession(IScriptSession* pSession);
+// Installs a session; null goes back to the game's; returns the one it replaces (null for the stand-in).
+IScriptSession* SetScriptSession(IScriptSession* pSession);
 // The shell names the function that answers the game's own session (made on first use); true.
 bool RegisterGameScriptSession(IScriptSession& (*pfnGameSession)());
 

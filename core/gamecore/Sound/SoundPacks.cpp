@@ -1,6 +1,7 @@
 #include "gamecore/Sound/SoundPacks.h"
 
 #include "enginecore/Misc/CrtRandom.h"
+#include "enginecore/Misc/SeamSlot.h"
 #include "gamecore/Sound/CueReference.h"
 #include "gamecore/Sound/SoundDefinitions.h"
 #include "gamecore/Sound/SoundEngine.h"
@@ -50,9 +51,7 @@ CSoundPack* PackOfSlot(const SSoundPackState& state, int nSlot)
 
 ISoundDefinitions* SetSoundDefinitions(ISoundDefinitions* pDefinitions)
 {
-    ISoundDefinitions* pPrevious = s_pDefinitions == &s_paramsDefinitions ? nullptr : s_pDefinitions;
-    s_pDefinitions = pDefinitions ? pDefinitions : &s_paramsDefinitions;
-    return pPrevious;
+    return ExchangeSeam(s_pDefinitions, pDefinitions, &s_paramsDefinitions);
 }
 
 CSoundPacksSet* AcquireSoundPacksSet(uint32_t nParamsId)

@@ -1,6 +1,7 @@
 #include "gamecore/Gameplay/Units/CombatRules.h"
 
 #include <memory>
+#include <utility>
 
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 
@@ -120,9 +121,9 @@ ICombatRules& GetCombatRules()
     return state.pRules ? *state.pRules : state.scriptRules;
 }
 
-void SetCombatRules(ICombatRules* pRules)
+ICombatRules* SetCombatRules(ICombatRules* pRules)
 {
-    CombatRulesState().pRules = pRules;
+    return std::exchange(CombatRulesState().pRules, pRules);
 }
 
 SCombatCounts& GetCombatCounts()

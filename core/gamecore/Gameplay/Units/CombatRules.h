@@ -86,7 +86,8 @@ public:
 
 // The combat rules in use (the rules script's unless a test set others); null restores the default.
 ICombatRules& GetCombatRules();
-void SetCombatRules(ICombatRules* pRules);
+// Returns the one it replaces (null for the default).
+ICombatRules* SetCombatRules(ICombatRules* pRules);
 
 // What the game's fights came to.
 struct SCombatCounts {

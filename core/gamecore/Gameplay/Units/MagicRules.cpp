@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -119,9 +120,9 @@ IMagicRules& GetMagicRules()
     return state.pRules ? *state.pRules : state.scriptRules;
 }
 
-void SetMagicRules(IMagicRules* pRules)
+IMagicRules* SetMagicRules(IMagicRules* pRules)
 {
-    MagicRulesState().pRules = pRules;
+    return std::exchange(MagicRulesState().pRules, pRules);
 }
 
 SMagicCounts& GetMagicCounts()

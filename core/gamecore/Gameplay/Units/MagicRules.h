@@ -71,7 +71,8 @@ public:
 
 // The magic rules in use (the rules script's unless a test set others); null restores the default.
 IMagicRules& GetMagicRules();
-void SetMagicRules(IMagicRules* pRules);
+// Returns the one it replaces (null for the default).
+IMagicRules* SetMagicRules(IMagicRules* pRules);
 
 // What the game's magic came to.
 struct SMagicCounts {

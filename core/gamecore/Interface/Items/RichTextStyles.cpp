@@ -1,5 +1,7 @@
 #include "gamecore/Interface/Items/RichTextStyles.h"
 
+#include <utility>
+
 namespace {
 IRichTextStyles* s_pStyles = nullptr;
 }  // namespace
@@ -9,7 +11,7 @@ IRichTextStyles* GetRichTextStyles()
     return s_pStyles;
 }
 
-void SetRichTextStyles(IRichTextStyles* pStyles)
+IRichTextStyles* SetRichTextStyles(IRichTextStyles* pStyles)
 {
-    s_pStyles = pStyles;
+    return std::exchange(s_pStyles, pStyles);
 }

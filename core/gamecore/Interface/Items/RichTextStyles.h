@@ -26,4 +26,5 @@ public:
 
 // Null when no interface set provides styles.
 IRichTextStyles* GetRichTextStyles();
-void SetRichTextStyles(IRichTextStyles* pStyles);
+// Returns the styles it replaces.
+IRichTextStyles* SetRichTextStyles(IRichTextStyles* pStyles);

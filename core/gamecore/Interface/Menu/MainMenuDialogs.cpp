@@ -19,6 +19,7 @@
 #include "platform/window/InputKeyCodes.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,13 +152,14 @@ const CRegisteredMainMenuDialog& RegisterMainMenuDialog(const char* szBackground
     return registry[registry.Add(record)];
 }
 
-void SetMainMenuRowsRegistrar(MainMenuRowsRegistrar pfnRegister)
+MainMenuRowsRegistrar SetMainMenuRowsRegistrar(MainMenuRowsRegistrar pfnRegister)
 {
     SMainMenuState& state = State();
-    state.pfnMoreRows = pfnRegister;
+    const MainMenuRowsRegistrar pfnPrevious = std::exchange(state.pfnMoreRows, pfnRegister);
     // The next use makes the registry again with the rows the registrar adds.
     if (!IsOpen(state.pCurrent.Get()))
         state.pRegistry.reset();
+    return pfnPrevious;
 }
 
 int FindMainMenuDialog(int nDialogId)

@@ -54,9 +54,9 @@ const CRegisteredMainMenuDialog& RegisterMainMenuDialog(const char* szBackground
                                                         MainMenuDialogFactory pfnCreate, int bFullScreenInGame);
 // Registers the rows of the screens above the front end (the online service's dialogs, which the front end
 // cannot include); the shell installs it at start-up and it runs after the built-in rows each time the
-// registry is made. Null: none.
+// registry is made. Null: none. Returns the registrar it replaces.
 using MainMenuRowsRegistrar = void (*)();
-void SetMainMenuRowsRegistrar(MainMenuRowsRegistrar pfnRegister);
+MainMenuRowsRegistrar SetMainMenuRowsRegistrar(MainMenuRowsRegistrar pfnRegister);
 // Index of the first registration of that id, -1 when none.
 int FindMainMenuDialog(int nDialogId);
 int GetMainMenuDialogCount();

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Online/ChatTargets.h"
 
+#include "enginecore/Misc/SeamSlot.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
@@ -53,9 +54,9 @@ IChatHost& GetChatHost()
     return *State().pHost;
 }
 
-void SetChatHost(IChatHost* pHost)
+IChatHost* SetChatHost(IChatHost* pHost)
 {
-    State().pHost = pHost ? pHost : &State().singlePlayer;
+    return ExchangeSeam(State().pHost, pHost, &State().singlePlayer);
 }
 
 int GetLastChatTarget()

@@ -53,8 +53,8 @@ public:
 };
 
 IChatHost& GetChatHost();
-// Null: none (the single-player answers).
-void SetChatHost(IChatHost* pHost);
+// Null: none (the single-player answers); returns the one it replaces (null for the stand-in).
+IChatHost* SetChatHost(IChatHost* pHost);
 
 int GetLastChatTarget();
 void SetLastChatTarget(int nTarget);

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 
+#include "enginecore/Misc/SeamSlot.h"
 #include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/FormFields.h"
@@ -74,9 +75,9 @@ IJoinSessionHost& GetJoinSessionHost()
     return *JoinState().pHost;
 }
 
-void SetJoinSessionHost(IJoinSessionHost* pHost)
+IJoinSessionHost* SetJoinSessionHost(IJoinSessionHost* pHost)
 {
-    JoinState().pHost = pHost ? pHost : &JoinState().standIn;
+    return ExchangeSeam(JoinState().pHost, pHost, &JoinState().standIn);
 }
 
 // ---- the host's sending window ----

@@ -34,8 +34,9 @@ public:
     virtual bool GetSentProgress(uint32_t /*nPlayerId*/, uint64_t& /*nSent*/, uint64_t& /*nTotal*/) { return false; }
 };
 IJoinSessionHost& GetJoinSessionHost();
-// Null puts the stand-in back (it refuses and receives nothing).
-void SetJoinSessionHost(IJoinSessionHost* pHost);
+// Null puts the stand-in back (it refuses and receives nothing); returns the host it replaces (null for
+// the stand-in).
+IJoinSessionHost* SetJoinSessionHost(IJoinSessionHost* pHost);
 
 class CDynamicConnectionSendingDialog final : public CIngameDialog {
 public:

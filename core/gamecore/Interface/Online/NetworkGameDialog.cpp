@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
 
+#include "enginecore/Misc/SeamSlot.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
@@ -77,9 +78,9 @@ INetworkGameLobby& GetNetworkGameLobby()
     return *LobbyState().pLobby;
 }
 
-void SetNetworkGameLobby(INetworkGameLobby* pLobby)
+INetworkGameLobby* SetNetworkGameLobby(INetworkGameLobby* pLobby)
 {
-    LobbyState().pLobby = pLobby ? pLobby : &LobbyState().noLobby;
+    return ExchangeSeam(LobbyState().pLobby, pLobby, &LobbyState().noLobby);
 }
 
 bool CanStartNetworkSession(const SLobbySession& session, const std::vector<SSessionPlayer>& players)

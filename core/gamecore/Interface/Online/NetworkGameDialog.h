@@ -56,8 +56,8 @@ public:
     virtual bool IsPadInUse() = 0;
 };
 INetworkGameLobby& GetNetworkGameLobby();
-// Null: none (no session).
-void SetNetworkGameLobby(INetworkGameLobby* pLobby);
+// Null: none (no session); returns the one it replaces (null for the stand-in).
+INetworkGameLobby* SetNetworkGameLobby(INetworkGameLobby* pLobby);
 
 class CNetworkGameDialog final : public CIngameDialog, public CZNConnectionEventsHandler {
 public:

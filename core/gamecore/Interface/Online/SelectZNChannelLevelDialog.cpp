@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -49,9 +50,9 @@ std::u16string FormatChannelLine(const std::u16string& levelText, const std::arr
 
 } // namespace
 
-void SetNetworkTownsLoader(NetworkTownsLoader pfnLoad)
+NetworkTownsLoader SetNetworkTownsLoader(NetworkTownsLoader pfnLoad)
 {
-    TownsLoader() = pfnLoad;
+    return std::exchange(TownsLoader(), pfnLoad);
 }
 
 SNetworkTowns ReadNetworkTowns()

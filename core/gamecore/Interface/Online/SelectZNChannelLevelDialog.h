@@ -36,9 +36,9 @@ struct SNetworkTowns {
 };
 
 // What the town selection reads its towns from: the game data's towns script, which the shell installs
-// (the interface cannot reach the script runtime). Null: no towns.
+// (the interface cannot reach the script runtime). Null: no towns. Returns the loader it replaces.
 using NetworkTownsLoader = SNetworkTowns (*)();
-void SetNetworkTownsLoader(NetworkTownsLoader pfnLoad);
+NetworkTownsLoader SetNetworkTownsLoader(NetworkTownsLoader pfnLoad);
 // The towns as the installed loader reads them; none without a loader.
 SNetworkTowns ReadNetworkTowns();
 

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Online/SetupZNGameDialog.h"
 
+#include "enginecore/Misc/SeamSlot.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
@@ -101,9 +102,9 @@ INetworkMissionSource& GetNetworkMissionSource()
     return *MissionSource();
 }
 
-void SetNetworkMissionSource(INetworkMissionSource* pSource)
+INetworkMissionSource* SetNetworkMissionSource(INetworkMissionSource* pSource)
 {
-    MissionSource() = pSource ? pSource : &NoMissionSource();
+    return ExchangeSeam(MissionSource(), pSource, &NoMissionSource());
 }
 
 std::string BuildGameDescriptionText(std::string_view missionId, std::string_view townId, bool bGuild)

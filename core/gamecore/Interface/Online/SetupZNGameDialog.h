@@ -56,8 +56,8 @@ public:
     virtual std::u16string GetNetworkPlayerName() = 0;
 };
 INetworkMissionSource& GetNetworkMissionSource();
-// Null: none (no missions).
-void SetNetworkMissionSource(INetworkMissionSource* pSource);
+// Null: none (no missions); returns the one it replaces (null for the stand-in).
+INetworkMissionSource* SetNetworkMissionSource(INetworkMissionSource* pSource);
 
 class CSetupZNGameDialog final : public CIngameDialog, public CZNConnectionEventsHandler {
 public:

@@ -1,5 +1,7 @@
 #include "OnlineGameSide.h"
 
+#include "enginecore/Misc/SeamSlot.h"
+
 namespace {
 
 // No game side installed: nothing is shown (so nothing needs escaping), no profile, no town, no session.
@@ -55,7 +57,7 @@ IOnlineGameSide& GetOnlineGameSide()
     return *s_pOnlineSide;
 }
 
-void SetOnlineGameSide(IOnlineGameSide* pSide)
+IOnlineGameSide* SetOnlineGameSide(IOnlineGameSide* pSide)
 {
-    s_pOnlineSide = pSide ? pSide : &s_onlineSideStandIn;
+    return ExchangeSeam(s_pOnlineSide, pSide, &s_onlineSideStandIn);
 }

@@ -103,5 +103,5 @@ public:
 };
 
 IOnlineGameSide& GetOnlineGameSide();
-// Null puts the stand-in back.
-void SetOnlineGameSide(IOnlineGameSide* pSide);
+// Null puts the stand-in back; returns the one it replaces (null for the stand-in).
+IOnlineGameSide* SetOnlineGameSide(IOnlineGameSide* pSide);
