@@ -1,4 +1,5 @@
 #include "gamecore/App/CommandLineLogin.h"
+#include "gamecore/App/GameSeams.h"
 #include "gamecore/App/GameStartup.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
@@ -18,34 +19,19 @@
 #include "gamecore/App/BenchmarkOptions.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/DebugText.h"
-#include "gamecore/App/GameCallbacks.h"
-#include "gamecore/App/GamePresentationHost.h"
-#include "gamecore/App/GameOnlineSide.h"
 #include "gamecore/App/GameSession.h"
-#include "gamecore/App/GameSoundWorld.h"
-#include "gamecore/App/InterfaceSoundCues.h"
 #include "gamecore/App/InputCapture.h"
 #include "gamecore/App/InterfaceTour.h"
 #include "gamecore/App/PlayTest.h"
-#include "gamecore/App/LevelActivation.h"
 #include "gamecore/App/MainWindow.h"
-#include "gamecore/App/MenuHosts.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/NetworkSessionControl.h"
 #include "gamecore/Interface/ChatBalloons.h"
-#include "gamecore/App/PlayerOrderPath.h"
 #include "gamecore/App/SessionState.h"
-#include "gamecore/Gameplay/Character/CharacterPreview.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/Controls/DialogToolkit.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/Items/InterfaceSetFile.h"
-#include "gamecore/Interface/Items/InterfaceText.h"
-#include "gamecore/Interface/Items/RichTextStyles.h"
 #include "gamecore/Interface/UserInterface.h"
-#include "gamecore/network/NetworkLayer.h"
-#include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/ScriptRuntime/ScriptDebuggerSnapshot.h"
 #include "gamecore/Session/GamePlayers.h"
@@ -141,30 +127,15 @@ int StepCommandLine(const char* szCommandLine)
     return 1;
 }
 
-// The multiplayer layer that start-up installs.
-CPeerNetworkLayer* s_pPeerNetworkLayer = nullptr;
-
 int StepGameObjects(const char*)
 {
-    auto* pGameInterface = new CGameInterface;
-    SetGameInterface(pGameInterface);
-    SetInterfaceHost(pGameInterface);
-    SetGameNetwork(new CGameNetwork);
-    SetPresentationHost(new CGamePresentationHost);
-    SetPreviewMeshes(new CCharacterPreviewMeshes);
-    SetPlayerOrderPath(new CPlayerOrderPath);
-    SetLocalHeroLevelHost(new CLocalHeroLevels);
-    InstallGameOnlineSide(true);
-    // The multiplayer layer stays idle until a session brings it up on a transport.
-    s_pPeerNetworkLayer = new CPeerNetworkLayer;
-    SetNetworkLayer(s_pPeerNetworkLayer);
-    s_pPeerNetworkLayer->SetTextHandler(ShowNetworkPlayerText);
+    InstallSeams(SEAM_STAGE_GAME_OBJECTS);
     return 1;
 }
 
 int StepMenuHosts(const char*)
 {
-    InstallMenuHosts(true);
+    InstallSeams(SEAM_STAGE_MENU_HOSTS);
     return 1;
 }
 
@@ -267,17 +238,14 @@ int StepPhysics(const char*)
 
 int StepSound(const char*)
 {
-    InstallGameSoundWorld();
-    InstallInterfaceSoundCues();
+    InstallSeams(SEAM_STAGE_SOUND);
     return InitGameSound();
 }
 
 // The item engine's text, set file reader and dialog toolkit behind their seams.
 int StepInterfaceEngine(const char*)
 {
-    InstallInterfaceText();
-    InstallInterfaceSetFileReader();
-    InstallDialogToolkit();
+    InstallSeams(SEAM_STAGE_INTERFACE_ENGINE);
     return 1;
 }
 
@@ -385,7 +353,7 @@ int StepCloseMenus()
 
 int StepRemoveMenuHosts()
 {
-    InstallMenuHosts(false);
+    RemoveSeams(SEAM_STAGE_MENU_HOSTS);
     return 1;
 }
 
@@ -410,10 +378,7 @@ int StepUnloadInterface()
 
 int StepRemoveInterfaceEngine()
 {
-    SetInterfaceDialogs(nullptr);
-    SetRichTextStyles(nullptr);
-    SetInterfaceSetFileLoader(nullptr);
-    SetInterfaceTextEngine(nullptr);
+    RemoveSeams(SEAM_STAGE_INTERFACE_ENGINE);
     return 1;
 }
 
@@ -454,8 +419,7 @@ int StepCancelFileLoads()
 int StepShutdownSound()
 {
     ShutdownGameSound();
-    RemoveInterfaceSoundCues();
-    RemoveGameSoundWorld();
+    RemoveSeams(SEAM_STAGE_SOUND);
     return 1;
 }
 
@@ -493,18 +457,7 @@ int StepDestroyWindow()
 int StepFreeGameObjects()
 {
     FreeNetworkSession();
-    if (&GetNetworkLayer() == s_pPeerNetworkLayer)
-        SetNetworkLayer(nullptr);
-    delete s_pPeerNetworkLayer;
-    s_pPeerNetworkLayer = nullptr;
-    SetInterfaceHost(nullptr);
-    delete SetGameInterface(nullptr);
-    delete SetGameNetwork(nullptr);
-    delete SetPresentationHost(nullptr);
-    delete SetPreviewMeshes(nullptr);
-    delete SetPlayerOrderPath(nullptr);
-    delete SetLocalHeroLevelHost(nullptr);
-    InstallGameOnlineSide(false);
+    RemoveSeams(SEAM_STAGE_GAME_OBJECTS);
     return 1;
 }
 
