@@ -170,9 +170,9 @@ uint32_t CGameInterface::GetMouseButtons()
     return CMouseKbd::s_nButtons;
 }
 
-int CGameInterface::IsPadInUse()
+bool CGameInterface::IsPadInUse()
 {
-    return CMouseKbd::IsPadActive() ? 1 : 0;
+    return CMouseKbd::IsPadActive();
 }
 
 void CGameInterface::GetPadLeftStick(int& x, int& y)
@@ -192,17 +192,15 @@ void CGameInterface::GetPadRightStick(float& x, float& y)
         y = -y;
 }
 
-int CGameInterface::IsPadCodeHeld(int nCode)
+bool CGameInterface::IsPadCodeHeld(int nCode)
 {
     // A held virtual pad button keeps the time of its press.
-    return CMouseKbd::IsPadActive() && nCode >= 0 && nCode < PAD_VIRTUAL_BUTTONS && CMouseKbd::s_arrPadTime[nCode] != 0
-               ? 1
-               : 0;
+    return CMouseKbd::IsPadActive() && nCode >= 0 && nCode < PAD_VIRTUAL_BUTTONS && CMouseKbd::s_arrPadTime[nCode] != 0;
 }
 
-int CGameInterface::IsKeyHeld(int nScanCode)
+bool CGameInterface::IsKeyHeld(int nScanCode)
 {
-    return nScanCode >= 0 && nScanCode < 256 && (CMouseKbd::s_arrKeys[nScanCode] & 0x80) != 0 ? 1 : 0;
+    return nScanCode >= 0 && nScanCode < 256 && (CMouseKbd::s_arrKeys[nScanCode] & 0x80) != 0;
 }
 
 void CGameInterface::StartFastForward()

@@ -44,13 +44,13 @@ public:
     uint32_t GetFrameCount() override;
     void GetCursorPosition(int& nX8, int& nY8) override;
     void SetCursorPosition(int x, int y) override;
-    int IsPadInUse() override;
+    bool IsPadInUse() override;
     uint32_t GetMouseButtons() override;
     // The pad's sticks as the input devices read them this pass (raw, outside their dead zones).
     void GetPadLeftStick(int& x, int& y) override;
     void GetPadRightStick(float& x, float& y) override;
-    int IsPadCodeHeld(int nCode) override;
-    int IsKeyHeld(int nScanCode) override;
+    bool IsPadCodeHeld(int nCode) override;
+    bool IsKeyHeld(int nScanCode) override;
 };
 
 // An input message to the dialogs first, then, when none took it and a game runs, to the key commands

@@ -51,9 +51,9 @@ void SetInterfaceCursor(int x, int y)
         s_pHost->SetCursorPosition(x, y);
 }
 
-int IsInterfacePadInUse()
+bool IsInterfacePadInUse()
 {
-    return s_pHost ? s_pHost->IsPadInUse() : 0;
+    return s_pHost && s_pHost->IsPadInUse();
 }
 
 uint32_t GetInterfaceMouseButtons()
@@ -80,17 +80,17 @@ void GetInterfacePadRightStick(float& x, float& y)
         s_pHost->GetPadRightStick(x, y);
 }
 
-int IsInterfacePadCodeHeld(int nCode)
+bool IsInterfacePadCodeHeld(int nCode)
 {
-    return s_pHost ? s_pHost->IsPadCodeHeld(nCode) : 0;
+    return s_pHost && s_pHost->IsPadCodeHeld(nCode);
 }
 
-int IsInterfaceKeyHeld(int nScanCode)
+bool IsInterfaceKeyHeld(int nScanCode)
 {
-    return s_pHost ? s_pHost->IsKeyHeld(nScanCode) : 0;
+    return s_pHost && s_pHost->IsKeyHeld(nScanCode);
 }
 
-int IsInterfaceAltKeyHeld()
+bool IsInterfaceAltKeyHeld()
 {
-    return IsInterfaceKeyHeld(KEY_SCAN_LALT) || IsInterfaceKeyHeld(KEY_SCAN_RALT) ? 1 : 0;
+    return IsInterfaceKeyHeld(KEY_SCAN_LALT) || IsInterfaceKeyHeld(KEY_SCAN_RALT);
 }

@@ -21,7 +21,7 @@ public:
     // The mouse buttons and modifier keys held now, in the input layer's modifier word.
     virtual uint32_t GetMouseButtons() { return 0; }
     // A game pad is present and pad input is enabled.
-    virtual int IsPadInUse() = 0;
+    virtual bool IsPadInUse() = 0;
     // The mouse cursor's size in pixels.
     virtual int GetCursorSize() { return 32; }
     // The left stick of the pad in use, each axis -32768..32767 with y up; 0, 0 when centred or none.
@@ -30,9 +30,9 @@ public:
     // player's look setting inverts it; 0, 0 when centred or none.
     virtual void GetPadRightStick(float& x, float& y) { x = y = 0.0f; }
     // Whether the pad button of that pad code is held now.
-    virtual int IsPadCodeHeld(int) { return 0; }
+    virtual bool IsPadCodeHeld(int) { return false; }
     // Whether the key of that scan code is held now.
-    virtual int IsKeyHeld(int) { return 0; }
+    virtual bool IsKeyHeld(int) { return false; }
 };
 
 IInterfaceHost* GetInterfaceHost();
@@ -45,11 +45,11 @@ int GetInterfaceTimeRate();
 uint32_t GetInterfaceFrameCount();
 void GetInterfaceCursor(int& x, int& y);
 void SetInterfaceCursor(int x, int y);
-int IsInterfacePadInUse();
+bool IsInterfacePadInUse();
 uint32_t GetInterfaceMouseButtons();
 int GetInterfaceCursorSize();
 void GetInterfacePadLeftStick(int& x, int& y);
 void GetInterfacePadRightStick(float& x, float& y);
-int IsInterfacePadCodeHeld(int nCode);
-int IsInterfaceKeyHeld(int nScanCode);
-int IsInterfaceAltKeyHeld();
+bool IsInterfacePadCodeHeld(int nCode);
+bool IsInterfaceKeyHeld(int nScanCode);
+bool IsInterfaceAltKeyHeld();

@@ -260,7 +260,7 @@ TEST(HeroSteerDeflection, ThePadsLeftStickWhileAPadIsInUseElseNone)
         uint32_t GetInterfaceTime() override { return 0; }
         uint32_t GetFrameCount() override { return 0; }
         void GetCursorPosition(int& x, int& y) override { x = y = 0; }
-        int IsPadInUse() override { return m_bPad; }
+        bool IsPadInUse() override { return m_bPad; }
         void GetPadLeftStick(int& x, int& y) override { x = 32767, y = -16384; }
         int m_bPad = 0;
     } host;

@@ -562,8 +562,8 @@ public:
         nX8 = m_nCursorX * 8;
         nY8 = m_nCursorY * 8;
     }
-    int IsPadInUse() override { return m_bPadInUse; }
-    int IsPadCodeHeld(int nCode) override { return nCode == m_nHeld; }
+    bool IsPadInUse() override { return m_bPadInUse; }
+    bool IsPadCodeHeld(int nCode) override { return nCode == m_nHeld; }
 
     uint32_t m_nTime = 100;
     int m_nHeld = -1;

@@ -69,18 +69,18 @@ public:
         nX8 = m_nCursorX * 8;
         nY8 = m_nCursorY * 8;
     }
-    int IsPadInUse() override { return m_bPad; }
+    bool IsPadInUse() override { return m_bPad; }
     uint32_t GetMouseButtons() override { return m_nMouseButtons; }
     void GetPadRightStick(float& x, float& y) override
     {
         x = m_fRightStickX;
         y = m_fRightStickY;
     }
-    int IsPadCodeHeld(int nCode) override
+    bool IsPadCodeHeld(int nCode) override
     {
         return std::find(m_arrHeldPadCodes.begin(), m_arrHeldPadCodes.end(), nCode) != m_arrHeldPadCodes.end() ? 1 : 0;
     }
-    int IsKeyHeld(int nScanCode) override
+    bool IsKeyHeld(int nScanCode) override
     {
         if (m_bAlt && nScanCode == KEY_SCAN_LALT)
             return 1;

@@ -271,7 +271,7 @@ public:
     uint32_t GetInterfaceTime() override { return 0; }
     uint32_t GetFrameCount() override { return 0; }
     void GetCursorPosition(int& nX8, int& nY8) override { nX8 = nY8 = 0; }
-    int IsPadInUse() override { return 1; }
+    bool IsPadInUse() override { return true; }
     void GetPadLeftStick(int& x, int& y) override
     {
         x = m_nX;
