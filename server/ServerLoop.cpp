@@ -295,7 +295,7 @@ void CServerLoop::FinishRound()
     }
 }
 
-bool CServerLoop::Run(std::function<bool()> job, std::function<void(bool)> done)
+bool CServerLoop::Submit(std::function<bool()> job, std::function<void(bool)> done)
 {
     std::lock_guard lock(m_workMutex);
     if (m_pendingWork.size() >= m_nPasswordQueue)

@@ -41,7 +41,7 @@ public:
 
     void Send(int64_t nSession, const ZnBytes& bytes) override;
     void Close(int64_t nSession) override;
-    bool Run(std::function<bool()> job, std::function<void(bool)> done) override;
+    bool Submit(std::function<bool()> job, std::function<void(bool)> done) override;
 
 private:
     struct SConnection {

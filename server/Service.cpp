@@ -287,7 +287,7 @@ bool CService::StartPasswordWork(SSession& session, std::function<bool()> job, s
         if (it->second.stage != EStage::Closed)
             Pump(it->second);
     };
-    if (!m_work.Run(std::move(job), std::move(finished)))
+    if (!m_work.Submit(std::move(job), std::move(finished)))
         return false;
     session.stage = EStage::Checking;
     return true;

@@ -33,12 +33,12 @@ public:
 };
 
 // Runs slow work (password hashing) away from the event loop. done is called later on the loop's thread
-// with the job's result; never from inside Run. False, with done never called, when too much work
+// with the job's result; never from inside Submit. False, with done never called, when too much work
 // waits already.
 class IServiceWork {
 public:
     virtual ~IServiceWork() = default;
-    virtual bool Run(std::function<bool()> job, std::function<void(bool)> done) = 0;
+    virtual bool Submit(std::function<bool()> job, std::function<void(bool)> done) = 0;
 };
 
 // A town: a game channel's name ("base#level text") and the four numbers the town selection shows.

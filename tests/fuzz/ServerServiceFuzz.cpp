@@ -33,7 +33,7 @@ public:
 
 class CLaterWork : public IServiceWork {
 public:
-    bool Run(std::function<bool()> job, std::function<void(bool)> done) override
+    bool Submit(std::function<bool()> job, std::function<void(bool)> done) override
     {
         m_arrDone.emplace_back(std::move(done), job());
         return true;
