@@ -421,6 +421,11 @@ int Init(int bEnable, bool bPumpThread)
     return 1;
 }
 
+bool HasPumpThread()
+{
+    return s_pumpThread.joinable();
+}
+
 void SetOutputDevice(const char* szDevice)
 {
     s_strOutputDevice = szDevice ? szDevice : "";
@@ -563,7 +568,7 @@ void WaitForWaveBanks()
     };
     // Bounded: a bank whose preparation never comes must not hang the game.
     while (!bAllPrepared() && s_bInitialized && GetSoundWorld().GetClockMs() - nStart < uint32_t(SOUND_WAVE_BANK_WAIT_MS)) {
-        if (!s_pumpThread.joinable())
+        if (!HasPumpThread())
             PumpRound();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

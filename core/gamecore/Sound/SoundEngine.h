@@ -53,6 +53,8 @@ bool PumpRound();
 
 bool IsInitialized();
 bool IsNullMode();
+// True from an Init that asked for the pump thread until Shutdown has joined it.
+bool HasPumpThread();
 // The audio engine while initialised and not in null mode; null otherwise. Call under the lock.
 CAudioEngine* GetEngine();
 int GetMixChannels();

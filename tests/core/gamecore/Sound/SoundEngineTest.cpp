@@ -5,6 +5,8 @@
 #include "platform/audio/AudioEngine.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,11 +64,17 @@ TEST_F(SoundEngineTest, StartsOnTheDemoBanksAndStopsCleanly)
 
 TEST_F(SoundEngineTest, StartsWithThePumpThreadAndStopsIt)
 {
+    CErrorCapture errors;
     CFileManager::Mount(Vfs(m_dir.File("data")).c_str(), Vfs(m_dir.File("user")).c_str(), nullptr);
     XACT::SetOutputDevice("null");
     ASSERT_EQ(XACT::Init(1, true), 1);
+    EXPECT_TRUE(XACT::HasPumpThread());
+    // While the thread runs the wait leaves the pumping to it, so only the thread can deliver the banks'
+    // notifications; a wait that ends without them is reported.
     XACT::WaitForWaveBanks();
+    EXPECT_EQ(errors.Reports(), std::vector<std::string>());
     XACT::Shutdown();
+    EXPECT_FALSE(XACT::HasPumpThread());
     EXPECT_FALSE(XACT::IsInitialized());
 }
 
