@@ -1,8 +1,10 @@
 #pragma once
-// The multiplayer network layer and the online service client as the session drives them, reached
-// through one process-wide pointer; and the call-back interfaces through which the engine, the
-// interface and the network layer reach the game. Until the network layer and the client are built,
-// the stand-in (NetworkLayerStandIn.h) answers; tests install doubles. Main thread only.
+// The multiplayer network layer as the game drives it (turns, the command queue, the pause), reached
+// through one process-wide pointer. Start-up installs the peer layer (PeerNetworkLayer.h), idle until a
+// session brings it up on a transport; before start-up, after shutdown and in tests that install no
+// double, the stand-in (NetworkLayerStandIn.h) answers that no network game runs. The layer reaches the
+// game through IGameNetwork (Session/GameNetwork.h); the online service is a seam of its own
+// (Session/OnlineService.h). Main thread only.
 #include <cstdint>
 
 #include "gamecore/Session/GameNetwork.h"

@@ -1,7 +1,6 @@
 #pragma once
-// The network layer and online client until they are built: no network game can run and there is
-// never a connection, so there is no turn, no backlog, no queued command and nothing to close, poll or
-// keep alive. The session's settings keep their defaults.
+// The network layer while none is installed: no network game runs, so there is no turn, no backlog and
+// no queued command. The session's settings keep their defaults.
 #include "gamecore/network/NetworkLayer.h"
 
 class CNetworkLayerStandIn : public INetworkLayer {
@@ -19,5 +18,4 @@ public:
     void* GetLocalHeroController(void*) override { return nullptr; }
     void UpdateLocalHeroController(void*) override {}
     void RefreshLocalCommandInfo() override {}
-
 };
