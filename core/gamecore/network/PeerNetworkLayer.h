@@ -256,6 +256,8 @@ private:
         uint32_t m_nJoinStepSince = 0;
         // The name the player gave.
         std::u16string m_strName;
+        // Host: the game packet of the character a joiner brings, sent with its ready message.
+        std::vector<uint8_t> m_arrCharacter;
     };
     struct SReceived {
         PeerId m_nFrom;
@@ -314,6 +316,10 @@ private:
     void SendJoinCommit();
     void SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nValue);
     void SendJoinRequest();
+    // Joiner: the snapshot is restored; the message carries the character the joiner brings.
+    void SendJoinReady();
+    // Host, at the commit: the joiners' characters go into the restarted turns in their names.
+    void AddJoinedCharacters(const std::vector<std::pair<PeerId, int>>& arrJoined);
     // A message of the class word and this peer's name; the name of one (false when it is damaged or the
     // name too long; a bare class word gives no name).
     std::vector<uint8_t> NameMessage(uint32_t nClassWord) const;

@@ -51,8 +51,12 @@ TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
     SJoinSession join(GetParam(), 1);
     join.m_session.Run(2000, 3);
     join.m_session.Run(600, 0);
-    for (auto& pPeer : join.m_session.m_arrPeers)
+    for (auto& pPeer : join.m_session.m_arrPeers) {
         EXPECT_EQ(pPeer->m_game.m_arrJoined, std::vector<int>{3});
+        // The joiner's character opens the restarted turns on every peer, the joiner's own included, so
+        // its hero is made in the same turn everywhere.
+        EXPECT_EQ(pPeer->m_game.FirstCommandsSinceRestart(1), std::vector<std::string>{"3:J"});
+    }
     const std::vector<std::string> arrHost = join.Host().m_game.Commands();
     for (auto& pPeer : join.m_session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.Commands() == arrHost);
@@ -241,6 +245,7 @@ TEST(PeerNetworkLayer, TwoPlayersJoiningAtOnceLearnOfEachOtherAndBothTakePart)
         pJoiner->m_pTransport = session.m_network.CreateEndpoint();
         pJoiner->m_layer.Init(*pJoiner->m_pTransport, pJoiner->m_game, false);
         pJoiner->m_layer.SetLocalPlayerName(name);
+        pJoiner->m_game.m_strCharacter = "J" + std::string(name.begin(), name.end());
         pJoiner->m_layer.JoinRunningGame();
         arrJoiners.push_back(pJoiner.get());
         session.m_arrPeers.push_back(std::move(pJoiner));
@@ -267,6 +272,18 @@ TEST(PeerNetworkLayer, TwoPlayersJoiningAtOnceLearnOfEachOtherAndBothTakePart)
         std::sort(arrAnnounced.begin(), arrAnnounced.end());
         EXPECT_EQ(arrAnnounced, (std::vector<std::u16string>{u"Ann", u"Bob"})) << i;
     }
+    // Both characters open the restarted turns, in the same order on every peer, each under its
+    // player's index.
+    std::vector<std::string> arrCharacters = host.m_game.FirstCommandsSinceRestart(2);
+    for (auto& pPeer : session.m_arrPeers)
+        EXPECT_EQ(pPeer->m_game.FirstCommandsSinceRestart(2), arrCharacters);
+    const auto ownIndex = [](SLockstepPeer* pJoiner) {
+        return std::to_string(pJoiner->m_layer.PlayerIndexOf(pJoiner->m_pTransport->GetLocalId()));
+    };
+    const std::string strAnn = ownIndex(arrJoiners[0]) + ":JAnn";
+    const std::string strBob = ownIndex(arrJoiners[1]) + ":JBob";
+    std::sort(arrCharacters.begin(), arrCharacters.end());
+    EXPECT_EQ(arrCharacters, (std::vector<std::string>{std::min(strAnn, strBob), std::max(strAnn, strBob)}));
     const std::vector<std::string> arrHost = host.m_game.Commands();
     for (auto& pPeer : session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.Commands() == arrHost);
