@@ -10,7 +10,8 @@
 //                            the joiner brings (at most MAX_COMMAND_LENGTH bytes, none: no character),
 //                            which the host puts first into the restarted turns in the joiner's name
 //   0x40011 host -> all      commit: u32 A, u32 B, u32 mask, A pairs (id, index) of the players,
-//                            B pairs of the joiners
+//                            B pairs of the joiners, then u32 the number of the restarted turns (the
+//                            turn epoch their packets carry)
 //   0x50011 host -> joiner   when it is ready: u32 N, then N u32 ids of the others joining with it
 //   0x60011 host -> joiner   i32 removal code: 0x100000 refused, 0x200000 cancelled (the host's
 //                            transport cannot end a link, so it says so)
@@ -166,7 +167,7 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     const uint32_t nA = arr.size() >= JOIN_COMMIT_HEAD ? LoadLE32(&arr[4]) : 0;
     const uint32_t nB = arr.size() >= JOIN_COMMIT_HEAD ? LoadLE32(&arr[8]) : 0;
     if (arr.size() < JOIN_COMMIT_HEAD || nA > MAX_COMMIT_PAIRS || nB > MAX_COMMIT_PAIRS ||
-        arr.size() != JOIN_COMMIT_HEAD + size_t(nA + nB) * 8) {
+        arr.size() != JOIN_COMMIT_HEAD + size_t(nA + nB) * 8 + 4) {
         REPORT_ERROR("Network: a join commit of %zu bytes is damaged", arr.size());
         return;
     }
@@ -200,6 +201,9 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
         m_nState |= NET_LATE_JOINING_ALLOWED;
     m_nState &= ~NET_LATE_JOINER;
     std::unique_ptr<COutBufferedStream> pCommands = std::move(m_pCommandStream);
+    // Packets of the turns before the restart may still be on their way: they carry the old epoch and are
+    // not taken for the new turns of the same numbers.
+    m_nTurnEpoch = uint16_t(LoadLE32(&arr[arr.size() - 4]));
     StartGameTurns();
     if (pCommands) {
         pCommands->Reset(m_nHostId);
@@ -391,7 +395,7 @@ void CPeerNetworkLayer::SendJoinCommit()
         arrJoiners.emplace_back(slot.m_nId, slot.m_nJoinGameSlot);
         nMask |= 1u << (slot.m_nJoinGameSlot % 32);
     }
-    std::vector<uint8_t> arr(JOIN_COMMIT_HEAD + (arrPlayers.size() + arrJoiners.size()) * 8);
+    std::vector<uint8_t> arr(JOIN_COMMIT_HEAD + (arrPlayers.size() + arrJoiners.size()) * 8 + 4);
     StoreLE32(&arr[0], JOIN_COMMIT);
     StoreLE32(&arr[4], uint32_t(arrPlayers.size()));
     StoreLE32(&arr[8], uint32_t(arrJoiners.size()));
@@ -404,6 +408,7 @@ void CPeerNetworkLayer::SendJoinCommit()
             nOffset += 8;
         }
     }
+    StoreLE32(&arr[nOffset], uint32_t(uint16_t(m_nTurnEpoch + 1)));
     // Sent once; the turns stay held until the host's own copy comes back and restarts them.
     m_bJoinCommitSent = true;
     SendToPlayer(arr.data(), arr.size(), PEER_ALL_PLAYERS);

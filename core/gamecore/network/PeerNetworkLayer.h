@@ -242,6 +242,9 @@ public:
     void ApplyTurnEnd(const SCommandBuffer& turnEnd);
     // The host adds the one-byte turn end of a closed turn.
     void WakeSendThread() { m_wake.Set(); }
+    // The number of the turns' restarts for joins (mod 2^16): the high half of the class word of every
+    // command and turn packet, so a packet sent before a restart is never taken after it.
+    uint16_t GetTurnEpoch() const { return m_nTurnEpoch; }
     // The host holds its turns while every peer catches up for a join's commit.
     bool AreTurnsHeldForJoin() const { return m_bJoinCommitPending || m_bJoinCommitSent; }
 
@@ -408,6 +411,7 @@ private:
     std::u16string m_strLocalName;
     std::vector<uint8_t> m_arrReceivedSnapshot;
     bool m_bJoinReady = false;
+    uint16_t m_nTurnEpoch = 0;
 
     // Turn-length adaptation.
     int m_arrWaitHistory[100] = {};

@@ -442,12 +442,7 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
 // Every copy makes the third's hero of the character it brought in the same turn, the two that stay take
 // that hero out of the world when its player leaves, and each compares the world checksum of every turn
 // with the others'.
-// Off while the turns restarted for a join can take packets of the turns before the restart: a packet of
-// the paused turns still on its way when a peer restarts is held as a later turn of the new numbering and
-// delivered in place of it, so that peer plays a turn or two paused that the others play running. From
-// then on its world turns lag the others' by those turns, and the next order (in this case the removal of
-// the player who left) runs on another world turn there, and the worlds differ. About one run in two.
-TEST_F(GameExecutable, DISABLED_TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
+TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
     const std::string strNetwork = GamePortSettings();
     // The first two end when asked (or, should nothing ask them, after three minutes). The third ends a number

@@ -3,6 +3,8 @@
 #include "LoopbackSession.h"
 
 #include "common/ErrorCapture.h"
+#include "gamecore/network/BufferedPacket.h"
+#include "gamecore/network/OutBufferedStream.h"
 #include "enginecore/Misc/Translator.h"
 #include "platform/io/LittleEndian.h"
 
@@ -80,6 +82,45 @@ TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
 }
 
 INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, LateJoin, ::testing::Values(0, 10));
+
+// A turn packet the host sent before the join's restart, still on its way, reaches a peer after it: it
+// is never taken for the new turns of the same numbers, so every peer plays the same turns.
+TEST(PeerNetworkLayer, ATurnPacketFromBeforeTheJoinsRestartIsNotTakenAfterIt)
+{
+    SJoinSession join(10, 1);
+    for (int t = 0; t < 2000 && join.m_pJoiner->m_game.m_arrJoined.empty(); ++t)
+        join.m_session.Run(1, 3);
+    ASSERT_FALSE(join.m_pJoiner->m_game.m_arrJoined.empty());
+    // Paused turns' ends and orders, numbered a little ahead of the new turns, as the paused turns before
+    // the restart numbered them; on a lossy link some of the new turns' packets come after them.
+    const int32_t nAhead = join.Host().m_layer.GetTurnBroadcast()->GetLastSequence() + 60;
+    const PeerId nHost = join.Host().m_pTransport->GetLocalId();
+    const uint8_t nPause = CTRL_PAUSE;
+    const std::string strStale = "stale";
+    std::vector<CCommandRef> arrStale;
+    std::vector<SCommandBuffer*> arrNewestFirst;
+    for (int32_t i = 0; i < 50; ++i) {
+        const bool bTurnEnd = i % 2 == 0;
+        const void* pData = bTurnEnd ? static_cast<const void*>(&nPause) : strStale.data();
+        arrStale.emplace_back(new SCommandBuffer(nHost, CMD_RELIABLE, nAhead - i, pData,
+                                                 bTurnEnd ? 1u : uint32_t(strStale.size()), 0));
+        arrNewestFirst.push_back(arrStale.back().Get());
+    }
+    SPacketHeader header;
+    header.m_nClass = PAYLOAD_TURNS;
+    header.m_nSequence = nAhead;
+    const std::vector<uint8_t> arrPacket = BuildBufferedPacket(header, arrNewestFirst);
+    SLockstepPeer& peer = *join.m_session.m_arrPeers[1];
+    join.Host().m_pTransport->SendTo(peer.m_pTransport->GetLocalId(), arrPacket.data(), arrPacket.size(),
+                                     PEER_SEND_GUARANTEED, 0, 0);
+    join.m_session.Run(600, 3);
+    join.m_session.Run(300, 0);
+    const std::vector<std::string> arrHost = join.Host().m_game.Commands();
+    EXPECT_EQ(std::count(arrHost.begin(), arrHost.end(), "0:stale"), 0);
+    const std::vector<std::string> arrPeer = peer.m_game.Commands();
+    EXPECT_EQ(std::count(arrPeer.begin(), arrPeer.end(), "0:stale"), 0);
+    EXPECT_TRUE(arrPeer == arrHost);
+}
 
 TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
 {
