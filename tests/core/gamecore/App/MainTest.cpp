@@ -445,10 +445,10 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
 TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
     const std::string strNetwork = GamePortSettings();
-    // The first two end when asked (or, should nothing ask them, after three minutes). The third ends a number
-    // of turns after it joined, so a join that a loaded machine makes slow still plays turns in the game
-    // before the copy ends.
-    const std::filesystem::path longData = DemoDataEndingAfter("data-long", "5400");
+    // The first two end when asked (or, should nothing ask them, after six minutes: on a loaded machine the
+    // third's start, join and turns take minutes). The third ends a number of turns after it joined, so a
+    // join that a loaded machine makes slow still plays turns in the game before the copy ends.
+    const std::filesystem::path longData = DemoDataEndingAfter("data-long", "10800");
     const std::filesystem::path thirdData = DemoDataEndingAfter("data-third", "Game.QuitAtTurn 150");
     ReplaceInDemoScript(thirdData, "Game.NewCharacter Hero", "Game.NewCharacter Fighter");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
