@@ -448,11 +448,16 @@ void CGameNetwork::OnJoinReady(int nPlayer, const char16_t* szName)
         return;
     }
     // The joiner's game compares its turns with the others' from the common restart on, as a started
-    // one does; its player and hero come with its character, in the turns.
+    // one does; its player and hero come with its character, in the first restarted turn.
     if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
         GetTurnChecksums().Attach(*pLayer);
+    CountQuitTurnFromJoin();
     CloseDynamicConnectionClientDialog();
-    SendJoinCharacterPacket();
+}
+
+std::vector<uint8_t> CGameNetwork::BuildJoinCharacterPacket()
+{
+    return ::BuildJoinCharacterPacket();
 }
 
 void CGameNetwork::ShowJoinStatus(uint32_t nId)

@@ -85,6 +85,7 @@ public:
     bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int nJoinSlot) override;
     // Every player's messages say who asks to join and who joined, by the name the joiner gave.
     void AnnounceJoinRequest(const char16_t* szName) override;
+    std::vector<uint8_t> BuildJoinCharacterPacket() override;
     void OnJoinReady(int nPlayer, const char16_t* szName) override;
     // The host's window of the players being sent the game (JoinProgressDialogs.h).
     void ShowJoinStatus(uint32_t nId) override;

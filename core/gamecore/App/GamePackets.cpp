@@ -16,8 +16,6 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/Session.h"
-#include "gamecore/network/CommandBuffer.h"
-#include "gamecore/network/NetworkLayer.h"
 #include "platform/io/LittleEndian.h"
 
 #include <cstdio>
@@ -158,19 +156,13 @@ std::vector<uint8_t> EncodeJoinCharacterPacket(SHeroCharacterRecord& record, int
     return arrBytes;
 }
 
-bool SendJoinCharacterPacket()
+std::vector<uint8_t> BuildJoinCharacterPacket()
 {
     SHeroCharacterRecord record;
     GetLocalCharacterRecord(record);
     int nLevel = 0, nX = 0, nY = 0;
     FindLocalStart(nLevel, nX, nY);
-    const std::vector<uint8_t> arrPacket =
-        EncodeJoinCharacterPacket(record, nLevel, nX, nY, GetSession().m_nLocalPlayer);
-    if (arrPacket.size() > MAX_COMMAND_LENGTH) {
-        REPORT_ERROR("The character of %zu bytes is too large to join the running game with", arrPacket.size());
-        return false;
-    }
-    return GetNetworkLayer().QueueCommandBuffer(arrPacket.data(), uint32_t(arrPacket.size()), CMD_RELIABLE) != 0;
+    return EncodeJoinCharacterPacket(record, nLevel, nX, nY, GetSession().m_nLocalPlayer);
 }
 
 std::vector<uint8_t> EncodeCommandPacket(const CCommand& command, int nSender)

@@ -45,7 +45,7 @@ bool DecodeGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer);
 // (x, y).
 std::vector<uint8_t> EncodeJoinCharacterPacket(SHeroCharacterRecord& record, int32_t nLevel, int32_t nX, int32_t nY,
                                                int nSender);
-// The local player joined a running game: its character (the account's current one, with the online
-// guild), starting where the local player starts, goes to every peer in the turns. False when there is
-// nothing to send or the packet would not fit a command.
-bool SendJoinCharacterPacket();
+// The packet of the character the local player brings into the running game it joins (the account's
+// current one, with the online guild), starting where the local player starts. The joiner hands it to
+// the host, which puts it into the turns, so every peer adds the player in the same turn.
+std::vector<uint8_t> BuildJoinCharacterPacket();

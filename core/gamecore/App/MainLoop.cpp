@@ -161,6 +161,8 @@ void QuitCommand()
 // A run that ends on a world turn instead of a tick: the copies of a network game run the same turns
 // but not the same ticks, so copies that end on a turn end on the same world.
 int s_nQuitAtTurn = 0;
+// The world turn a copy joined its running game at; 0 for a copy that was there from the start.
+int s_nJoinedAtTurn = 0;
 // A copy waiting for the network game its command line asked for counts the turn in that game: the
 // turns it plays alone while the lobby fills (longer on a lossy network) would end it before the game
 // began. Should the game never begin, it ends this many turns (half a minute) after the turn.
@@ -170,7 +172,7 @@ bool IsQuitTurnReached()
 {
     if (s_nQuitAtTurn <= 0)
         return false;
-    const int nQuitTurn = IsAwaitingNetworkGame() ? s_nQuitAtTurn + NETWORK_GAME_WAIT_TURNS : s_nQuitAtTurn;
+    const int nQuitTurn = s_nJoinedAtTurn + (IsAwaitingNetworkGame() ? s_nQuitAtTurn + NETWORK_GAME_WAIT_TURNS : s_nQuitAtTurn);
     return GetSession().m_nGameTurn >= nQuitTurn;
 }
 
@@ -225,7 +227,8 @@ bool RegisterMainLoopConsoleEntries()
         ConsoleVar("Log.Enable", s_bEnableLog, 0, "messages are written to the log file"),
         ConsoleVar("Log.ErrorBox", s_bEnableErrorBox, 0, "errors are shown in a message box"),
         ConsoleCommand("Quit", QuitCommand, "ends the program"),
-        ConsoleVar("Game.QuitAtTurn", s_nQuitAtTurn, 0, "the program ends after this world turn; 0 never"),
+        ConsoleVar("Game.QuitAtTurn", s_nQuitAtTurn, 0,
+                   "the program ends after this world turn (this many turns after joining a running game); 0 never"),
         ConsoleCommand("Game.AtTurn", AtTurnCommand, "a turn and a line: the line runs once that world turn is reached"),
     };
     return RegisterConsoleDecls(decls);
@@ -234,6 +237,11 @@ bool RegisterMainLoopConsoleEntries()
 [[maybe_unused]] const bool s_bMainLoopConsoleRegistered = RegisterMainLoopConsoleEntries();
 
 } // namespace
+
+void CountQuitTurnFromJoin()
+{
+    s_nJoinedAtTurn = GetSession().m_nGameTurn;
+}
 
 // ---- the loop ----
 

@@ -126,6 +126,9 @@ uint32_t GetTicksBehind();
 // Nudges the tick interval by nStep per mille, kept within nBand per mille of the nominal interval
 // (step first, band second, as the network layer's call-back passes them).
 void AdjustGameInterval(int nStep, int nBand);
+// The copy's game was joined while it ran, at its current world turn: Game.QuitAtTurn counts from there,
+// since the turns the game had played before would end this copy at once.
+void CountQuitTurnFromJoin();
 // Single player only: the next 1800 ticks run at once (a paused game steps through them), and the next
 // frame shows the step-ahead picture.
 void StartFastForward();

@@ -39,6 +39,10 @@ public:
     virtual bool BuildJoinGameState(std::vector<uint8_t>& /*arrState*/) { return false; }
     // Joiner: restores the host's snapshot as the game of player nJoinSlot; false when it is damaged.
     virtual bool LoadJoinGameState(const uint8_t* /*pData*/, size_t /*nLength*/, int /*nJoinSlot*/) { return false; }
+    // Joiner, once the snapshot is restored: the packet of the character its player brings in. The host
+    // puts it into the first of the restarted turns in the joiner's name, so every peer, the joiner too,
+    // adds that player in the same turn. Empty: the joiner brings none.
+    virtual std::vector<uint8_t> BuildJoinCharacterPacket() { return {}; }
     // Every peer: the joined player nPlayer, who gave the name szName, takes part from the restarted
     // turns on.
     virtual void OnJoinReady(int /*nPlayer*/, const char16_t* /*szName*/) {}

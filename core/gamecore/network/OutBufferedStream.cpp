@@ -316,7 +316,7 @@ void COutBufferedStream::SendPacket(const std::vector<SCommandBuffer*>& arrNewes
 {
     const SNetworkTuning& tuning = GetNetworkTuning();
     SPacketHeader header;
-    header.m_nClass = m_nClass;
+    header.m_nClass = m_nClass | uint32_t(m_layer.GetTurnEpoch()) << 16;
     header.m_nSequence = nSequence;
     header.m_nTurn = m_layer.GetTurnClock().m_nTurnNumber;
     header.m_nClock = m_layer.NowMs();
@@ -373,7 +373,7 @@ bool COutBufferedStream::ResendRange(PeerId nTarget, const std::vector<std::pair
             for (int32_t nSeq = nFirst + n - 1; nSeq >= nFirst; --nSeq)
                 arrNewestFirst.push_back(m_arrSent[size_t(nSeq - m_nSentBase)].Get());
             SPacketHeader header;
-            header.m_nClass = m_nClass;
+            header.m_nClass = m_nClass | uint32_t(m_layer.GetTurnEpoch()) << 16;
             header.m_nSequence = nFirst + n - 1;
             header.m_nTurn = m_layer.GetTurnClock().m_nTurnNumber;
             header.m_nClock = m_layer.NowMs();

@@ -6,9 +6,12 @@
 //   0x10011 joiner -> host   join request: u32 N, then N UTF-16 units of the player's name (N at
 //                            most NET_JOIN_NAME_MAX); the bare word alone gives no name
 //   0x20011 host -> joiner   i32 the game player index reserved for it
-//   0x30011 joiner -> host   ready: the snapshot is restored
+//   0x30011 joiner -> host   ready: the snapshot is restored; then the game packet of the character
+//                            the joiner brings (at most MAX_COMMAND_LENGTH bytes, none: no character),
+//                            which the host puts first into the restarted turns in the joiner's name
 //   0x40011 host -> all      commit: u32 A, u32 B, u32 mask, A pairs (id, index) of the players,
-//                            B pairs of the joiners
+//                            B pairs of the joiners, then u32 the number of the restarted turns (the
+//                            turn epoch their packets carry)
 //   0x50011 host -> joiner   when it is ready: u32 N, then N u32 ids of the others joining with it
 //   0x60011 host -> joiner   i32 removal code: 0x100000 refused, 0x200000 cancelled (the host's
 //                            transport cannot end a link, so it says so)
@@ -111,7 +114,7 @@ void CPeerNetworkLayer::SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nV
     uint8_t arrMessage[8];
     StoreLE32(arrMessage, nId);
     StoreLE32(arrMessage + 4, uint32_t(nValue));
-    SendToPlayer(arrMessage, nId == JOIN_READY ? 4 : 8, nTarget);
+    SendToPlayer(arrMessage, 8, nTarget);
 }
 
 void CPeerNetworkLayer::SendJoinRequest()
@@ -133,8 +136,10 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REQUESTED;
         m_arrSlots[nSlot].m_nJoinStepSince = NowMs();
         SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
-    } else if (nId == JOIN_READY && bFromJoiner && arr.size() == 4 && (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
+    } else if (nId == JOIN_READY && bFromJoiner && arr.size() <= 4 + MAX_COMMAND_LENGTH &&
+               (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_READY;
+        m_arrSlots[nSlot].m_arrCharacter.assign(arr.begin() + 4, arr.end());
         SendFellowJoiners(message.m_nFrom);
     } else if (nId == JOIN_FELLOWS && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() >= 8 &&
                LoadLE32(&arr[4]) <= NET_SLOTS && arr.size() == 8 + 4 * size_t(LoadLE32(&arr[4]))) {
@@ -162,7 +167,7 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     const uint32_t nA = arr.size() >= JOIN_COMMIT_HEAD ? LoadLE32(&arr[4]) : 0;
     const uint32_t nB = arr.size() >= JOIN_COMMIT_HEAD ? LoadLE32(&arr[8]) : 0;
     if (arr.size() < JOIN_COMMIT_HEAD || nA > MAX_COMMIT_PAIRS || nB > MAX_COMMIT_PAIRS ||
-        arr.size() != JOIN_COMMIT_HEAD + size_t(nA + nB) * 8) {
+        arr.size() != JOIN_COMMIT_HEAD + size_t(nA + nB) * 8 + 4) {
         REPORT_ERROR("Network: a join commit of %zu bytes is damaged", arr.size());
         return;
     }
@@ -196,11 +201,16 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
         m_nState |= NET_LATE_JOINING_ALLOWED;
     m_nState &= ~NET_LATE_JOINER;
     std::unique_ptr<COutBufferedStream> pCommands = std::move(m_pCommandStream);
+    // Packets of the turns before the restart may still be on their way: they carry the old epoch and are
+    // not taken for the new turns of the same numbers.
+    m_nTurnEpoch = uint16_t(LoadLE32(&arr[arr.size() - 4]));
     StartGameTurns();
     if (pCommands) {
         pCommands->Reset(m_nHostId);
         m_pCommandStream = std::move(pCommands);
     }
+    if (IsHost())
+        AddJoinedCharacters(arrJoined);
     m_clock.m_nReadyMask = ~0u;
     m_clock.m_bGlobalPause = false;
     m_bJoinCommitPending = m_bJoinCommitSent = false;
@@ -212,6 +222,21 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
             m_pGame->CloseJoinDialogs(nId);
         const int nSlot = SlotOf(nId);
         m_pGame->OnJoinReady(nPlayer, nSlot >= 0 ? m_arrSlots[nSlot].m_strName.c_str() : u"");
+    }
+}
+
+void CPeerNetworkLayer::AddJoinedCharacters(const std::vector<std::pair<PeerId, int>>& arrJoined)
+{
+    // The first of the restarted turns carries them: every peer reaches it, however late its commit came
+    // or however soon its copy ends.
+    for (const auto& [nId, nPlayer] : arrJoined) {
+        const int nSlot = SlotOf(nId);
+        if (nSlot < 0 || m_arrSlots[nSlot].m_arrCharacter.empty())
+            continue;
+        std::vector<uint8_t> arrCharacter = std::move(m_arrSlots[nSlot].m_arrCharacter);
+        m_arrSlots[nSlot].m_arrCharacter.clear();
+        if (!m_pTurnBroadcast->AddCommand(nId, arrCharacter.data(), uint32_t(arrCharacter.size()), CMD_RELIABLE, 0))
+            REPORT_ERROR("Network: the turns are full; player %d joins without a character", nPlayer);
     }
 }
 
@@ -370,7 +395,7 @@ void CPeerNetworkLayer::SendJoinCommit()
         arrJoiners.emplace_back(slot.m_nId, slot.m_nJoinGameSlot);
         nMask |= 1u << (slot.m_nJoinGameSlot % 32);
     }
-    std::vector<uint8_t> arr(JOIN_COMMIT_HEAD + (arrPlayers.size() + arrJoiners.size()) * 8);
+    std::vector<uint8_t> arr(JOIN_COMMIT_HEAD + (arrPlayers.size() + arrJoiners.size()) * 8 + 4);
     StoreLE32(&arr[0], JOIN_COMMIT);
     StoreLE32(&arr[4], uint32_t(arrPlayers.size()));
     StoreLE32(&arr[8], uint32_t(arrJoiners.size()));
@@ -383,6 +408,7 @@ void CPeerNetworkLayer::SendJoinCommit()
             nOffset += 8;
         }
     }
+    StoreLE32(&arr[nOffset], uint32_t(uint16_t(m_nTurnEpoch + 1)));
     // Sent once; the turns stay held until the host's own copy comes back and restarts them.
     m_bJoinCommitSent = true;
     SendToPlayer(arr.data(), arr.size(), PEER_ALL_PLAYERS);
@@ -419,5 +445,17 @@ void CPeerNetworkLayer::LoadReceivedGameSnapshot()
         m_pGame->PauseSounds(true);
     }
     m_bJoinReady = true;
-    SendJoinMessage(m_nHostId, JOIN_READY, 0);
+    SendJoinReady();
+}
+
+void CPeerNetworkLayer::SendJoinReady()
+{
+    std::vector<uint8_t> arrMessage(4);
+    StoreLE32(arrMessage.data(), JOIN_READY);
+    const std::vector<uint8_t> arrCharacter = m_pGame->BuildJoinCharacterPacket();
+    if (arrCharacter.size() <= MAX_COMMAND_LENGTH)
+        arrMessage.insert(arrMessage.end(), arrCharacter.begin(), arrCharacter.end());
+    else
+        REPORT_ERROR("Network: the character of %zu bytes is too large to join the running game with", arrCharacter.size());
+    SendToPlayer(arrMessage.data(), arrMessage.size(), m_nHostId);
 }

@@ -82,6 +82,7 @@ void CPeerNetworkLayer::Shutdown()
         m_arrReceivedSnapshot.clear();
         m_bJoinCommitPending = m_bJoinCommitSent = m_bJoinRequested = m_bJoinReady = false;
         m_nOwnJoinGameSlot = -1;
+        m_nTurnEpoch = 0;
     }
     if (pTransport) {
         if (bSayGoodbye) {
@@ -418,7 +419,8 @@ void CPeerNetworkLayer::ReceiveBufferedPacket(const SReceived& message)
     const int nSlot = SlotOf(message.m_nFrom);
     SPacketHeader header;
     std::vector<CCommandRef> arrBuffers;
-    if (nSlot < 0 || !ParseBufferedPacket(message.m_arrData, header, arrBuffers))
+    // A packet of the turns before a restart for a join is no packet of the new turns of its numbers.
+    if (nSlot < 0 || !ParseBufferedPacket(message.m_arrData, header, arrBuffers) || (header.m_nClass >> 16) != m_nTurnEpoch)
         return;
     CInBufferedStream* pStream = (header.m_nClass & 0xFFFF) == PAYLOAD_COMMANDS ? m_pCollector.get() : m_pTurnStream.get();
     if (pStream)

@@ -242,6 +242,9 @@ public:
     void ApplyTurnEnd(const SCommandBuffer& turnEnd);
     // The host adds the one-byte turn end of a closed turn.
     void WakeSendThread() { m_wake.Set(); }
+    // The number of the turns' restarts for joins (mod 2^16): the high half of the class word of every
+    // command and turn packet, so a packet sent before a restart is never taken after it.
+    uint16_t GetTurnEpoch() const { return m_nTurnEpoch; }
     // The host holds its turns while every peer catches up for a join's commit.
     bool AreTurnsHeldForJoin() const { return m_bJoinCommitPending || m_bJoinCommitSent; }
 
@@ -256,6 +259,8 @@ private:
         uint32_t m_nJoinStepSince = 0;
         // The name the player gave.
         std::u16string m_strName;
+        // Host: the game packet of the character a joiner brings, sent with its ready message.
+        std::vector<uint8_t> m_arrCharacter;
     };
     struct SReceived {
         PeerId m_nFrom;
@@ -314,6 +319,10 @@ private:
     void SendJoinCommit();
     void SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nValue);
     void SendJoinRequest();
+    // Joiner: the snapshot is restored; the message carries the character the joiner brings.
+    void SendJoinReady();
+    // Host, at the commit: the joiners' characters go into the restarted turns in their names.
+    void AddJoinedCharacters(const std::vector<std::pair<PeerId, int>>& arrJoined);
     // A message of the class word and this peer's name; the name of one (false when it is damaged or the
     // name too long; a bare class word gives no name).
     std::vector<uint8_t> NameMessage(uint32_t nClassWord) const;
@@ -402,6 +411,7 @@ private:
     std::u16string m_strLocalName;
     std::vector<uint8_t> m_arrReceivedSnapshot;
     bool m_bJoinReady = false;
+    uint16_t m_nTurnEpoch = 0;
 
     // Turn-length adaptation.
     int m_arrWaitHistory[100] = {};

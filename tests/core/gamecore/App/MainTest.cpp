@@ -438,19 +438,17 @@ TEST_F(GameExecutable, ABenchmarkRunPlaysItsCampaignPrintsItsFiguresAndEnds)
 // Copies of the game on the loopback address, each with its own folders: one hosts on a port of its
 // settings and a second joins it; the host starts the demo campaign as a network game once both are in.
 // A third, whose account plays another character, joins the game once the host says it started, plays
-// until a turn of that game and ends; once the other two have seen it leave they are asked to end. Every
-// copy makes the third's hero of the character it brought, the two that stay take that hero out of the
-// world when its player leaves, and each compares the world checksum of every turn with the others'.
-// Off until a joiner's own character record is sure to run on the turn the others run it: in about one
-// run in three the third copy's world differs from the others' for a few turns after its join, or its own
-// join is never carried out.
-TEST_F(GameExecutable, DISABLED_TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
+// a number of turns after its join and ends; once the other two have seen it leave they are asked to end.
+// Every copy makes the third's hero of the character it brought in the same turn, the two that stay take
+// that hero out of the world when its player leaves, and each compares the world checksum of every turn
+// with the others'.
+TEST_F(GameExecutable, TwoPlayersStartANetworkGameOnTheLoopbackAddressAThirdJoinsItAndAllStayInStep)
 {
     const std::string strNetwork = GamePortSettings();
-    // The first two end when asked (or, should nothing ask them, after three minutes). The third ends on a turn
-    // of the game it joins, not on a tick from its start, so a join that a loaded machine makes slow still
-    // plays turns in the game before the copy ends.
-    const std::filesystem::path longData = DemoDataEndingAfter("data-long", "5400");
+    // The first two end when asked (or, should nothing ask them, after six minutes: on a loaded machine the
+    // third's start, join and turns take minutes). The third ends a number of turns after it joined, so a
+    // join that a loaded machine makes slow still plays turns in the game before the copy ends.
+    const std::filesystem::path longData = DemoDataEndingAfter("data-long", "10800");
     const std::filesystem::path thirdData = DemoDataEndingAfter("data-third", "Game.QuitAtTurn 150");
     ReplaceInDemoScript(thirdData, "Game.NewCharacter Hero", "Game.NewCharacter Fighter");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "third"};
@@ -493,12 +491,10 @@ TEST_F(GameExecutable, DISABLED_TwoPlayersStartANetworkGameOnTheLoopbackAddressA
         }
         std::smatch match;
         ASSERT_TRUE(std::regex_search(strOut[i], match, compared)) << strOut[i];
-        // On a loaded machine the third may join after its last turn has passed and end at once, so only
-        // the first two must have compared turns; whatever any of them compared agreed.
-        if (i < 2) {
-            EXPECT_GT(std::stoi(match[1]), 0) << strOut[i];
-        }
-        EXPECT_EQ(match[2], "0") << strOut[i];
+        // The third too compares the turns it played after its join.
+        EXPECT_GT(std::stoi(match[1]), 0) << strOut[i];
+        // A difference is reported in the copy's error log with its turn and player.
+        EXPECT_EQ(match[2], "0") << strOut[i] << ReadText(homes[i] / "state" / "quellmoor" / "vm.debug.log");
     }
 }
 

@@ -17,8 +17,15 @@ struct CFakeGame final : IGameNetwork {
     std::vector<std::pair<int, bool>> m_arrPauseAnswers;
     std::u16string m_strWaiting;
 
+    // Where m_arrDelivered stood when the turns last restarted.
+    size_t m_nRestartedAt = 0;
+
     int GetTurnCounter() override { return m_nCounter; }
-    void ResetTurnCounter() override { m_nCounter = 0; }
+    void ResetTurnCounter() override
+    {
+        m_nCounter = 0;
+        m_nRestartedAt = m_arrDelivered.size();
+    }
     uint32_t GetTicksBehind() override { return 0; }
     void AdjustGameInterval(int, int) override {}
     uint32_t GetGameTick() override { return m_nGameTick; }
@@ -37,6 +44,18 @@ struct CFakeGame final : IGameNetwork {
     std::vector<uint32_t> m_arrJoinRequests;
     std::vector<int> m_arrJoined;
     void ShowJoinRequest(uint32_t nId) override { m_arrJoinRequests.push_back(nId); }
+    // The character a joiner brings: its packet as the game would deliver it.
+    std::string m_strCharacter = "J";
+    std::vector<uint8_t> BuildJoinCharacterPacket() override { return {m_strCharacter.begin(), m_strCharacter.end()}; }
+    // The first nCount commands delivered since the turns last restarted (fewer when fewer came).
+    std::vector<std::string> FirstCommandsSinceRestart(size_t nCount) const
+    {
+        std::vector<std::string> arr;
+        for (size_t i = m_nRestartedAt; i < m_arrDelivered.size() && arr.size() < nCount; ++i)
+            if (m_arrDelivered[i] != "|")
+                arr.push_back(m_arrDelivered[i]);
+        return arr;
+    }
     void OnJoinReady(int nPlayer, const char16_t* szName) override
     {
         m_arrJoined.push_back(nPlayer);

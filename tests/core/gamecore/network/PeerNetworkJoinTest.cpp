@@ -3,6 +3,8 @@
 #include "LoopbackSession.h"
 
 #include "common/ErrorCapture.h"
+#include "gamecore/network/BufferedPacket.h"
+#include "gamecore/network/OutBufferedStream.h"
 #include "enginecore/Misc/Translator.h"
 #include "platform/io/LittleEndian.h"
 
@@ -51,8 +53,12 @@ TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
     SJoinSession join(GetParam(), 1);
     join.m_session.Run(2000, 3);
     join.m_session.Run(600, 0);
-    for (auto& pPeer : join.m_session.m_arrPeers)
+    for (auto& pPeer : join.m_session.m_arrPeers) {
         EXPECT_EQ(pPeer->m_game.m_arrJoined, std::vector<int>{3});
+        // The joiner's character opens the restarted turns on every peer, the joiner's own included, so
+        // its hero is made in the same turn everywhere.
+        EXPECT_EQ(pPeer->m_game.FirstCommandsSinceRestart(1), std::vector<std::string>{"3:J"});
+    }
     const std::vector<std::string> arrHost = join.Host().m_game.Commands();
     for (auto& pPeer : join.m_session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.Commands() == arrHost);
@@ -76,6 +82,45 @@ TEST_P(LateJoin, TheJoinerEndsWithTheSameGameAsEveryPeer)
 }
 
 INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, LateJoin, ::testing::Values(0, 10));
+
+// A turn packet the host sent before the join's restart, still on its way, reaches a peer after it: it
+// is never taken for the new turns of the same numbers, so every peer plays the same turns.
+TEST(PeerNetworkLayer, ATurnPacketFromBeforeTheJoinsRestartIsNotTakenAfterIt)
+{
+    SJoinSession join(10, 1);
+    for (int t = 0; t < 2000 && join.m_pJoiner->m_game.m_arrJoined.empty(); ++t)
+        join.m_session.Run(1, 3);
+    ASSERT_FALSE(join.m_pJoiner->m_game.m_arrJoined.empty());
+    // Paused turns' ends and orders, numbered a little ahead of the new turns, as the paused turns before
+    // the restart numbered them; on a lossy link some of the new turns' packets come after them.
+    const int32_t nAhead = join.Host().m_layer.GetTurnBroadcast()->GetLastSequence() + 60;
+    const PeerId nHost = join.Host().m_pTransport->GetLocalId();
+    const uint8_t nPause = CTRL_PAUSE;
+    const std::string strStale = "stale";
+    std::vector<CCommandRef> arrStale;
+    std::vector<SCommandBuffer*> arrNewestFirst;
+    for (int32_t i = 0; i < 50; ++i) {
+        const bool bTurnEnd = i % 2 == 0;
+        const void* pData = bTurnEnd ? static_cast<const void*>(&nPause) : strStale.data();
+        arrStale.emplace_back(new SCommandBuffer(nHost, CMD_RELIABLE, nAhead - i, pData,
+                                                 bTurnEnd ? 1u : uint32_t(strStale.size()), 0));
+        arrNewestFirst.push_back(arrStale.back().Get());
+    }
+    SPacketHeader header;
+    header.m_nClass = PAYLOAD_TURNS;
+    header.m_nSequence = nAhead;
+    const std::vector<uint8_t> arrPacket = BuildBufferedPacket(header, arrNewestFirst);
+    SLockstepPeer& peer = *join.m_session.m_arrPeers[1];
+    join.Host().m_pTransport->SendTo(peer.m_pTransport->GetLocalId(), arrPacket.data(), arrPacket.size(),
+                                     PEER_SEND_GUARANTEED, 0, 0);
+    join.m_session.Run(600, 3);
+    join.m_session.Run(300, 0);
+    const std::vector<std::string> arrHost = join.Host().m_game.Commands();
+    EXPECT_EQ(std::count(arrHost.begin(), arrHost.end(), "0:stale"), 0);
+    const std::vector<std::string> arrPeer = peer.m_game.Commands();
+    EXPECT_EQ(std::count(arrPeer.begin(), arrPeer.end(), "0:stale"), 0);
+    EXPECT_TRUE(arrPeer == arrHost);
+}
 
 TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
 {
@@ -241,6 +286,7 @@ TEST(PeerNetworkLayer, TwoPlayersJoiningAtOnceLearnOfEachOtherAndBothTakePart)
         pJoiner->m_pTransport = session.m_network.CreateEndpoint();
         pJoiner->m_layer.Init(*pJoiner->m_pTransport, pJoiner->m_game, false);
         pJoiner->m_layer.SetLocalPlayerName(name);
+        pJoiner->m_game.m_strCharacter = "J" + std::string(name.begin(), name.end());
         pJoiner->m_layer.JoinRunningGame();
         arrJoiners.push_back(pJoiner.get());
         session.m_arrPeers.push_back(std::move(pJoiner));
@@ -267,6 +313,18 @@ TEST(PeerNetworkLayer, TwoPlayersJoiningAtOnceLearnOfEachOtherAndBothTakePart)
         std::sort(arrAnnounced.begin(), arrAnnounced.end());
         EXPECT_EQ(arrAnnounced, (std::vector<std::u16string>{u"Ann", u"Bob"})) << i;
     }
+    // Both characters open the restarted turns, in the same order on every peer, each under its
+    // player's index.
+    std::vector<std::string> arrCharacters = host.m_game.FirstCommandsSinceRestart(2);
+    for (auto& pPeer : session.m_arrPeers)
+        EXPECT_EQ(pPeer->m_game.FirstCommandsSinceRestart(2), arrCharacters);
+    const auto ownIndex = [](SLockstepPeer* pJoiner) {
+        return std::to_string(pJoiner->m_layer.PlayerIndexOf(pJoiner->m_pTransport->GetLocalId()));
+    };
+    const std::string strAnn = ownIndex(arrJoiners[0]) + ":JAnn";
+    const std::string strBob = ownIndex(arrJoiners[1]) + ":JBob";
+    std::sort(arrCharacters.begin(), arrCharacters.end());
+    EXPECT_EQ(arrCharacters, (std::vector<std::string>{std::min(strAnn, strBob), std::max(strAnn, strBob)}));
     const std::vector<std::string> arrHost = host.m_game.Commands();
     for (auto& pPeer : session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.Commands() == arrHost);
