@@ -204,7 +204,9 @@ void CHeightFieldContactMemory::Remember(btDispatcher& dispatcher)
         const bool bFieldIsB = IsHeightField(manifold.getBody1());
         const btCollisionObject* pField = bFieldIsB ? manifold.getBody1() : manifold.getBody0();
         const btCollisionObject* pBody = bFieldIsB ? manifold.getBody0() : manifold.getBody1();
-        if (!IsHeightField(pField) || pBody->isStaticOrKinematicObject() || manifold.getNumContacts() == 0)
+        // Sleeping bodies keep their contacts untouched (PushBodiesOutOfHeightFields skips them).
+        if (!IsHeightField(pField) || pBody->isStaticOrKinematicObject() || !pBody->isActive() ||
+            manifold.getNumContacts() == 0)
             continue;
         std::vector<btManifoldPoint>& arrContacts = m_last[{pBody, pField}];
         for (int j = 0; j < manifold.getNumContacts(); ++j)

@@ -180,8 +180,9 @@ c_D3DCUBEMAP* UseSkyCubeMap()
     return pSky ? pSky->UseCubeMap() : nullptr;
 }
 
-// The leaf-count vector: the scene's first shading factor, or the second one where detail is cut (the
-// reflection, the low preset) and for the shadow map; the third factor beside it.
+// The leaf-count vector: the scene's shading factor (Engine.DrawConstB), or the reduced one
+// (Engine.DrawConstA) where detail is cut (the reflection, the low preset) and for the shadow map; the
+// third factor beside it.
 c_VECTOR LeafsCount(bool bReduced)
 {
     const float* f = EngineSettings().m_arrShadingFactors;
@@ -1173,10 +1174,11 @@ void c_MATERIAL_SHADER::ApplyMaterial(c_MATERIAL& material)
     SetVector(PARAM_SPECULAR, &material.GetSpecColor().x, 4);
     SetVector(PARAM_DESTRUCTION_TILES, &material.GetDestParams().x, 4);
     SetVector(PARAM_FUR_FACTOR, &material.GetFurParams().x, 4);
+    // Four times the slot 0 texture's height over its width; 4 without one.
     const c_D3DTEXTURE* pFirst = GetTextureRequest(0) == 1 ? material.GetTexture(0) : nullptr;
-    m_fTextureProportion =
+    const float fProportion =
         pFirst && pFirst->m_nWidth > 0 ? 4.0f * float(pFirst->m_nHeight) / float(pFirst->m_nWidth) : 4.0f;
-    SetVector(PARAM_TEXTURE_PROPORTION, &m_fTextureProportion, 1);
+    SetVector(PARAM_TEXTURE_PROPORTION, &fProportion, 1);
     const bool bLit = (material.GetFlags() & QUEUE_DYNAMIC_LIGHTING) != 0;
     const bool bFogged = (material.GetFlags() & QUEUE_LOCAL_FOG) != 0;
     const float fLit = bLit ? 1.0f : 0.0f, fFogged = bFogged ? 1.0f : 0.0f;

@@ -190,9 +190,8 @@ private:
     bool m_bRepeatedMesh = false;
     bool m_bGhostSeen = false;
     bool m_bOwnsInstancing = false;
+    // The effect draws fur shells ("fur.efx", "fur_hs.efx").
     bool m_bFur = false;
-    // The slot 0 texture's height over width, times 4 (4 without one), of the material applied last.
-    float m_fTextureProportion = 4.0f;
     const c_ENTITY_LIGHT* m_arrSlotLights[LIGHT_SLOTS] = {};
     bool m_arrSlotSet[LIGHT_SLOTS] = {};
     c_VECTOR m_arrSlotVectors[LIGHT_SLOTS][4] = {};

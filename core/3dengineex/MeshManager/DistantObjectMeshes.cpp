@@ -351,7 +351,8 @@ void DrawDistantMeshQueue()
     SetVector(DP_ALPHA_FADE, vFade);
     // The clouds' shadow moves with the sky's cloud drift; none without a renderer or a sky.
     c_RENDERER* pClouds = GetRenderer();
-    EffectSetTexture(s_effect.pHolder, s_effect.arrParameters[DP_CLOUDS], pClouds ? pClouds->GetCloudsTexture() : nullptr);
+    EffectSetTexture(s_effect.pHolder, s_effect.arrParameters[DP_CLOUDS],
+                     pClouds ? pClouds->GetCloudsTexture() : nullptr);
     SetVector(DP_CLOUD_FACTORS, DistantCloudsFactors());
     if (EffectBegin(s_effect.pHolder, s_effect.arrTechniques[DT_MAIN], nPasses) == GFX_OK) {
         CGfxEffect& effect = *s_effect.pHolder->m_pEffect;

@@ -153,10 +153,9 @@ public:
     bool ShiftStep(CHero& hero, int32_t dx, int32_t dy);
     // A shift the hero's own motion asks for in its turn (a side step, a lunge) while the controller is
     // ahead: it waits, added to any other of the same ticks, for the next tick's step, which makes it
-    // through the physics character as ShiftStep does (a side step's or a swing's by the hero's state now); the
-    // position command then carries it to every copy.
+    // through the physics character as ShiftStep does (as a side step's or a swing's by the hero's
+    // action now); the position command then carries it to every copy.
     void SetPendingShift(const CHero& hero, int32_t dx, int32_t dy);
-    bool HasPendingShift() const { return m_shift.bPending != 0; }
     // After the hero's turn: without a walking step the character stands.
     void FinishTurn(CHero& hero);
     // The unit moved to the place, seen by the control (no new placement of the character).
