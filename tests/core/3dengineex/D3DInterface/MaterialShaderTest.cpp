@@ -1003,3 +1003,23 @@ TEST_F(CMaterialShaderTest, AReloadKeepsTheOldEffectWhenTheFlagsChangedOrTheFile
     EXPECT_EQ(shader.GetEffect(), pSecond);
     EXPECT_TRUE(drawsOnce());
 }
+
+// A mesh node that names no material is a damaged object file: the report names the file.
+TEST_F(CMaterialShaderTest, ANodeWithoutAMaterialSectionIsReportedWithItsFile)
+{
+    const std::string strFile = m_dir.File("Models/Bare.vdf");
+    {
+        std::unique_ptr<c_PARSER> pWriter(CreateBinaryWriteParser(strFile.c_str()));
+        ASSERT_NE(pWriter, nullptr);
+        pWriter->BeginSection(0);
+        pWriter->PutString("Name", "Bare");
+        pWriter->EndSection();
+    }
+    std::unique_ptr<c_PARSER> pParser(CreateBinaryReadParser(strFile.c_str(), nullptr));
+    ASSERT_TRUE(pParser && pParser->BeginSection(0));
+    CErrorCapture errors;
+    c_MATERIAL* pMaterial = GetShaderForMaterial(*pParser, 0, {}, 0, NO_COLOUR_OVERRIDE);
+    EXPECT_TRUE(errors.Contains(("Error in object [" + strFile + "]").c_str())) << errors.Count();
+    if (pMaterial)
+        c_MATERIAL::Release(pMaterial);
+}
