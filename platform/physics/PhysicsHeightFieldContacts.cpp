@@ -96,8 +96,39 @@ void CollectDeepPoints(const btCollisionShape& shape, const btTransform& transfo
     }
 }
 
-// Adds up to the manifold's capacity of the deepest points as contacts pushing the body out of the field.
-void AddDeepContacts(btPersistentManifold& manifold, bool bFieldIsB, std::vector<SDeepPoint>& arrPoints)
+// A new contact at the body point where one stood last step starts from that contact's impulses, as
+// Bullet's own persistent contacts do (warm starting): the solver's few iterations then hold a body at
+// rest on a slope or a crease, where friction starting from nothing each step lets it creep and turn on
+// and never sleep.
+void KeepImpulses(btManifoldPoint& point, const std::vector<btManifoldPoint>& arrOld, bool bFieldIsB,
+                  btScalar fThreshold)
+{
+    const btVector3& at = bFieldIsB ? point.m_localPointA : point.m_localPointB;
+    const btManifoldPoint* pBest = nullptr;
+    btScalar fBest = fThreshold * fThreshold;
+    for (const btManifoldPoint& old : arrOld) {
+        const btScalar fDistance = ((bFieldIsB ? old.m_localPointA : old.m_localPointB) - at).length2();
+        if (fDistance < fBest) {
+            fBest = fDistance;
+            pBest = &old;
+        }
+    }
+    if (!pBest)
+        return;
+    point.m_appliedImpulse = pBest->m_appliedImpulse;
+    point.m_appliedImpulseLateral1 = pBest->m_appliedImpulseLateral1;
+    point.m_appliedImpulseLateral2 = pBest->m_appliedImpulseLateral2;
+    point.m_prevRHS = pBest->m_prevRHS;
+    point.m_lifeTime = pBest->m_lifeTime;
+    point.m_lateralFrictionDir1 = pBest->m_lateralFrictionDir1;
+    point.m_lateralFrictionDir2 = pBest->m_lateralFrictionDir2;
+    point.m_contactPointFlags = pBest->m_contactPointFlags;
+}
+
+// Adds up to the manifold's capacity of the deepest points as contacts pushing the body out of the field,
+// each with the impulses of the contact that stood there before (arrOld).
+void AddDeepContacts(btPersistentManifold& manifold, bool bFieldIsB, std::vector<SDeepPoint>& arrPoints,
+                     const std::vector<btManifoldPoint>& arrOld)
 {
     std::sort(arrPoints.begin(), arrPoints.end(),
               [](const SDeepPoint& a, const SDeepPoint& b) { return a.fDepth > b.fDepth; });
@@ -114,9 +145,11 @@ void AddDeepContacts(btPersistentManifold& manifold, bool bFieldIsB, std::vector
         point.m_positionWorldOnB = onB;
         point.m_combinedFriction = gCalculateCombinedFrictionCallback(pA, pB);
         point.m_combinedRestitution = gCalculateCombinedRestitutionCallback(pA, pB);
+        KeepImpulses(point, arrOld, bFieldIsB, manifold.getContactBreakingThreshold());
         manifold.addManifoldPoint(point);
     }
 }
+
 
 // Drops the contacts that push the body down through the field; true when a contact is left.
 bool DropDownwardContacts(btPersistentManifold& manifold, bool bFieldIsB, const btVector3& up)
@@ -156,7 +189,32 @@ bool HeightGridSurface(const SPhysicsHeightGrid& grid, float x, float y, float& 
     return true;
 }
 
-void PushBodiesOutOfHeightFields(btDispatcher& dispatcher)
+const std::vector<btManifoldPoint>& CHeightFieldContactMemory::Last(const Key& key) const
+{
+    static const std::vector<btManifoldPoint> s_none;
+    const auto it = m_last.find(key);
+    return it == m_last.end() ? s_none : it->second;
+}
+
+void CHeightFieldContactMemory::Remember(btDispatcher& dispatcher)
+{
+    m_last.clear();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        const bool bFieldIsB = IsHeightField(manifold.getBody1());
+        const btCollisionObject* pField = bFieldIsB ? manifold.getBody1() : manifold.getBody0();
+        const btCollisionObject* pBody = bFieldIsB ? manifold.getBody0() : manifold.getBody1();
+        // Sleeping bodies keep their contacts untouched (PushBodiesOutOfHeightFields skips them).
+        if (!IsHeightField(pField) || pBody->isStaticOrKinematicObject() || !pBody->isActive() ||
+            manifold.getNumContacts() == 0)
+            continue;
+        std::vector<btManifoldPoint>& arrContacts = m_last[{pBody, pField}];
+        for (int j = 0; j < manifold.getNumContacts(); ++j)
+            arrContacts.push_back(manifold.getContactPoint(j));
+    }
+}
+
+void PushBodiesOutOfHeightFields(btDispatcher& dispatcher, CHeightFieldContactMemory& memory)
 {
     // A compound body meets a field in one manifold per child; it is pushed out once.
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> arrDone;
@@ -186,6 +244,6 @@ void PushBodiesOutOfHeightFields(btDispatcher& dispatcher)
         arrPoints.clear();
         CollectDeepPoints(*pBody->getCollisionShape(), pBody->getWorldTransform(), field,
                           bCorners ? manifold.getContactBreakingThreshold() : 0.0f, arrPoints);
-        AddDeepContacts(manifold, bFieldIsB, arrPoints);
+        AddDeepContacts(manifold, bFieldIsB, arrPoints, memory.Last(pair));
     }
 }

@@ -89,8 +89,9 @@ public:
     using btSoftRigidDynamicsWorld::btSoftRigidDynamicsWorld;
     void performDiscreteCollisionDetection() override
     {
+        m_heightFieldContacts.Remember(*getDispatcher());
         btSoftRigidDynamicsWorld::performDiscreteCollisionDetection();
-        PushBodiesOutOfHeightFields(*getDispatcher());
+        PushBodiesOutOfHeightFields(*getDispatcher(), m_heightFieldContacts);
     }
     // Bullet's state changes after the test: a body slow for long enough asks to sleep (its island
     // sleeps once every body in it asks), one that is not turns active again.
@@ -115,6 +116,9 @@ public:
             }
         }
     }
+
+private:
+    CHeightFieldContactMemory m_heightFieldContacts;
 };
 
 } // namespace

@@ -20,6 +20,11 @@ void WriteMaterial(c_PARSER& parser, const SObjectMaterialDesc& material)
     parser.PutString("Name", material.strName.c_str());
     const float* c = material.arrSpecColor;
     parser.PutVector("SpecColor", c_VECTOR{c[0], c[1], c[2], c[3]});
+    if (material.nFurLayers != 4)
+        parser.PutInt("FurLayers", material.nFurLayers);
+    const float* f = material.arrFurParams;
+    if (f[0] != 0 || f[1] != 0 || f[2] != 0 || f[3] != 0)
+        parser.PutVector("FurParams", c_VECTOR{f[0], f[1], f[2], f[3]});
     static const char* const s_arrKeys[4] = {"TexS0", "TexS1", "TexS2", "TexS3"};
     for (int i = 0; i < 4; ++i) {
         if (!material.arrTextures[i].empty())

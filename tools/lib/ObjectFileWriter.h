@@ -13,6 +13,10 @@ struct SObjectMaterialDesc {
     std::string strName = "Material";
     float arrSpecColor[4] = {0, 0, 0, 0};
     std::string arrTextures[4];
+    // Fur: the shell count and the factor (x, y, z) with the step between shells (w); written only when
+    // they differ from the reader's defaults (4 shells, zeros).
+    int nFurLayers = 4;
+    float arrFurParams[4] = {0, 0, 0, 0};
 };
 
 // A static vertex of the memory layout.

@@ -29,6 +29,9 @@ struct SSharedEffect {
 };
 
 std::vector<SSharedEffect> s_arrEffects;
+// Records a reload replaced: a user that refuses the new effect (a material shader whose flags changed)
+// goes on with its old one, so they live until every effect is released.
+std::vector<SEffectHolder*> s_arrReplaced;
 int s_bReloadMode = 0;
 
 // Sends effect state through the interface's cached setters.
@@ -157,7 +160,7 @@ void AddSharedEffect(SEffectHolder* pHolder, const std::string& strKey)
             if (ComparePaths(entry.strKey.c_str(), strKey.c_str()) != 0)
                 continue;
             entry.bReloaded = 1;
-            FreeHolder(entry.pHolder);
+            s_arrReplaced.push_back(entry.pHolder);
             entry.pHolder = pHolder;
             return;
         }
@@ -405,6 +408,9 @@ void ReleaseAllEffects()
     for (SSharedEffect& entry : s_arrEffects)
         FreeHolder(entry.pHolder);
     s_arrEffects.clear();
+    for (SEffectHolder* pHolder : s_arrReplaced)
+        FreeHolder(pHolder);
+    s_arrReplaced.clear();
     s_bReloadMode = 0;
 }
 

@@ -166,9 +166,10 @@ void ParseColourCodes(const char* szText, std::vector<char>& arrText, std::vecto
         if (!p[1] || !pSpace || pSpace - p - 1 > 511)
             break;
         const std::string strCode(p + 1, size_t(pSpace - p - 1));
+        // As a "%X" scan: the hexadecimal digits at the start count, whatever follows them.
         char* pEnd = nullptr;
         const unsigned long nValue = std::strtoul(strCode.c_str(), &pEnd, 16);
-        if (strCode.empty() || !pEnd || *pEnd) {
+        if (strCode.empty() || pEnd == strCode.c_str()) {
             REPORT_ERROR(nullptr);
             nColour = 0;
         } else {

@@ -54,6 +54,8 @@ const char* const s_arrTechniqueNames[] = {
     "MainTechniqueSBase", "MainTechniqueSBaseRestore", "MainTechniqueSLight", "MainTechniqueSLightRestore",
     "MainTechniqueSTC", "MainTechniqueINSTSTC", "MainTechnEarlyZ", "MainTechnEarlyZRestore",
     "DepthTechnique", "MainTechniqueWater", "MainTechniqueWaterINST", "MainTechniqueWaterRestore",
+    "MainTechniqueDungeonINST", "MainTechniqueDungeonRestore", "MainDOFINST", "MainTechniqueShadowINST",
+    "MainTechniqueSBaseINST", "MainTechniqueSLightINST",
 };
 
 const char* const s_arrParameterNames[] = {
@@ -66,7 +68,10 @@ const char* const s_arrParameterNames[] = {
     "IN_WindAngle", "IN_ProjectedShadowMap", "IN_HumanLMTexture", "IN_NearFade", "IN_InversedCameraMatrix",
     "IN_FogFactors", "IN_FogColor", "IN_LightmapTexture", "IN_LocalFogTexture", "IN_ViewportSize", "IN_TreeLighVector",
     "IN_NearLeafsFade", "IN_DistantShadersFader", "IN_UseShadowmapFilter", "IN_UseDynamicLighting", "IN_UseLocalFog",
-    "IN_IntLFLGMask", "IN_LocalFogABC", "IN_DLight_PositionINST",
+    "IN_IntLFLGMask", "IN_FurFactor", "IN_FurNS", "IN_DestructionTilesFactor", "IN_ConstLVector", "IN_LghScallers",
+    "IN_LODFader", "IN_LeafsCount", "IN_AlphaFader", "IN_AlphaTestVal", "IN_TextureProportion", "IN_INST_Color1",
+    "IN_INST_Color2", "IN_INST_Color3", "IN_INST_NoiseColor", "IN_WaterFogColor", "IN_WaterFogHeight",
+    "IN_LocalFogABC", "IN_DLight_PositionINST",
     "IN_DLight_DirectionINST",
     "IN_DLight_ColorINST", "IN_DLight_AngleINST", "IN_DLight_Position0", "IN_DLight_Direction0", "IN_DLight_Color0", "IN_DLight_Angle0",
     "IN_DLight_Position1", "IN_DLight_Direction1", "IN_DLight_Color1", "IN_DLight_Angle1", "IN_DLight_Position2",
@@ -175,6 +180,18 @@ c_D3DCUBEMAP* UseSkyCubeMap()
     return pSky ? pSky->UseCubeMap() : nullptr;
 }
 
+// The leaf-count vector: the scene's shading factor (Engine.DrawConstB), or the reduced one
+// (Engine.DrawConstA) where detail is cut (the reflection, the low preset) and for the shadow map; the
+// third factor beside it.
+c_VECTOR LeafsCount(bool bReduced)
+{
+    const float* f = EngineSettings().m_arrShadingFactors;
+    return {bReduced ? f[0] : f[1], f[2], 0, 0};
+}
+
+// Point sprites are leaves and grass tufts: a shading factor this small draws none of them.
+constexpr float NO_SPRITES = 0.0001f;
+
 int HighlightMode(const c_ENTITY* pOwner)
 {
     if (!pOwner)
@@ -202,7 +219,9 @@ struct c_MATERIAL_SHADER::SBatch {
     int nCount = 0;
     c_MATRIX arrWorld[INSTANCE_BATCH];
     uint8_t arrRecords[INSTANCE_BATCH][INSTANCE_RECORD_SIZE];
-    c_VECTOR arrColours[INSTANCE_BATCH];
+    // The entries' four colours, colour by colour, and their highlight colours.
+    c_VECTOR arrColours[4][INSTANCE_BATCH];
+    c_VECTOR arrNoise[INSTANCE_BATCH];
     float fAmbientW = 1.0f;
     // The lights the instances name by index; entry 0 is the empty light.
     const c_ENTITY_LIGHT* arrLights[BATCH_LIGHTS] = {};
@@ -242,6 +261,8 @@ c_MATERIAL_SHADER::~c_MATERIAL_SHADER()
 
 void c_MATERIAL_SHADER::FetchHandles()
 {
+    static_assert(std::size(s_arrTechniqueNames) == TECH_COUNT);
+    static_assert(std::size(s_arrParameterNames) == PARAM_COUNT);
     SEffectHolder* pEffect = GetEffect();
     const char* szName = GetEffectName().GetText();
     for (int i = 0; i < TECH_COUNT; ++i)
@@ -256,6 +277,9 @@ void c_MATERIAL_SHADER::FetchHandles()
         m_arrTechniques[TECH_WATER] = m_arrTechniques[TECH_MAIN];
         m_arrTechniques[TECH_WATER_RESTORE] = m_arrTechniques[TECH_RESTORE];
     }
+    if (!m_arrTechniques[TECH_DUNGEON])
+        m_arrTechniques[TECH_DUNGEON_RESTORE] = 0;
+    m_bFur = ComparePaths(szName, "fur.efx") == 0 || ComparePaths(szName, "fur_hs.efx") == 0;
     for (int i = 0; i < PARAM_COUNT; ++i)
         m_arrParameters[i] = GetEffectParameter(pEffect, s_arrParameterNames[i], i == PARAM_HW_SKIN && HasSkinSupport());
 }
@@ -332,6 +356,8 @@ void c_MATERIAL_SHADER::DrawGhosts()
 
 void c_MATERIAL_SHADER::RenderScene(int bOpaque, int bTranslucent)
 {
+    if (IsPointSprite() && EngineSettings().m_arrShadingFactors[1] < NO_SPRITES)
+        return;
     if (bOpaque)
         m_bGhostSeen = false;
     const int bInstancing = EngineSettings().m_bInstancing;
@@ -387,7 +413,7 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
         nTechnique = m_arrTechniques[TECH_DEPTH];
     } else if (bHighlightPass) {
         nTechnique = m_arrTechniques[TECH_NOISE];
-    } else if (EngineSettings().m_bInstancing && !HasSkinSupport() && !IsPointSprite() && m_bRepeatedMesh &&
+    } else if (EngineSettings().m_bInstancing && !HasSkinSupport() && !IsPointSprite() && !m_bFur && m_bRepeatedMesh &&
                nInstanced) {
         nTechnique = nInstanced;
         bInstanced = true;
@@ -473,9 +499,13 @@ void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterial
 
 void c_MATERIAL_SHADER::RenderShadowMap()
 {
+    if (IsPointSprite() && EngineSettings().m_arrShadingFactors[0] < NO_SPRITES)
+        return;
     if (const c_RENDERER* pRenderer = GetRenderer())
         ApplyCameraParameters(*pRenderer);
     ApplyShadowParameters(false);
+    const c_VECTOR vLeafs = LeafsCount(true);
+    SetVector(PARAM_LEAFS_COUNT, &vLeafs.x, 4);
     const c_VECTOR vZero{};
     DrawFiltered(
         m_arrQueue, m_arrTechniques[TECH_SHADOW], m_arrTechniques[TECH_SHADOW_RESTORE],
@@ -488,6 +518,8 @@ void c_MATERIAL_SHADER::RenderDepthOfField()
     const c_RENDERER* pRenderer = GetRenderer();
     if (pRenderer)
         ApplyCameraParameters(*pRenderer);
+    const c_VECTOR vLeafs = LeafsCount(false);
+    SetVector(PARAM_LEAFS_COUNT, &vLeafs.x, 4);
     DrawFiltered(
         m_arrQueue, m_arrTechniques[TECH_DOF], 0,
         [this, pRenderer](const SQueueEntry& entry) {
@@ -786,13 +818,17 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                 }
                 if (!bInstanced) {
                     ApplyEntryShadowVector(entry);
+                    ApplyEntryFades(entry);
                     ApplyEntryLocalFog(entry);
                     ApplyEntryColours(entry, *pMaterial);
                     ApplyHumanLightMap(HumanLightMapOf(entry));
                     ApplyLighting((entry.nFlags & ENTRY_STUDIO_LIT) != 0, pMaterial->GetAFactor());
                     ApplyEntryLights(entry);
                     SetMatrix(PARAM_WORLD, entry.mWorld);
-                    DrawEntry(entry);
+                    if (m_bFur)
+                        DrawFurShells(entry, *pMaterial, walk.bHighlight || (entry.nFlags & ENTRY_FAR));
+                    else
+                        DrawEntry(entry);
                     continue;
                 }
                 const bool bStudio = (entry.nFlags & ENTRY_STUDIO_LIT) != 0;
@@ -808,7 +844,9 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                 }
                 const int n = batch.nCount++;
                 batch.arrWorld[n] = entry.mWorld;
-                batch.arrColours[n] = ColourVector(entry.arrColours[0]);
+                for (int c = 0; c < 4; ++c)
+                    batch.arrColours[c][n] = ColourVector(entry.arrColours[c]);
+                batch.arrNoise[n] = entry.pOwner ? GetDrawItemColor(*entry.pOwner) : c_VECTOR{};
                 float arrRecord[INSTANCE_RECORD_SIZE / 4] = {};
                 for (int nSlot = 0; nSlot < LIGHT_SLOTS; ++nSlot) {
                     const c_ENTITY_LIGHT* pLight = entry.arrLights[nSlot];
@@ -853,6 +891,24 @@ void c_MATERIAL_SHADER::DrawEntry(const SQueueEntry& entry)
     ++m_nDrawCalls;
 }
 
+void c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    const bool bCutDetail = (pRenderer && pRenderer->IsReflectionPass()) || EngineSettings().m_bSimpleShading ||
+                            EngineVars().DebugSkipDetails;
+    const int nShells = bOneShell || bCutDetail ? 1 : std::max(material.GetFurLayers(), 1);
+    const c_VECTOR& vFur = material.GetFurParams();
+    float fOffset = 0.0f;
+    for (int i = 0; i < nShells; ++i) {
+        // The first shell is the skin: only it takes the fur's full factor.
+        const c_VECTOR vShell{vFur.x, vFur.y, vFur.z, i == 0 ? 1.0f : 0.0f};
+        SetVector(PARAM_FUR_FACTOR, &vShell.x, 4);
+        SetVector(PARAM_FUR_NS, &fOffset, 1);
+        DrawEntry(entry);
+        fOffset += vFur.w;
+    }
+}
+
 bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
 {
     const int nCount = batch.nCount;
@@ -871,7 +927,10 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
     std::memcpy(pData, batch.arrRecords, size_t(nCount) * INSTANCE_RECORD_SIZE);
     pInstances->Unlock();
     SetVector(PARAM_WORLD_INST, &batch.arrWorld[0].m[0][0], uint32_t(nCount) * 16);
-    SetVector(PARAM_INST_COLOR0, &batch.arrColours[0].x, uint32_t(nCount) * 4);
+    const int arrColourParameters[4] = {PARAM_INST_COLOR0, PARAM_INST_COLOR1, PARAM_INST_COLOR2, PARAM_INST_COLOR3};
+    for (int c = 0; c < 4; ++c)
+        SetVector(arrColourParameters[c], &batch.arrColours[c][0].x, uint32_t(nCount) * 4);
+    SetVector(PARAM_INST_NOISE_COLOR, &batch.arrNoise[0].x, uint32_t(nCount) * 4);
     if (m_arrParameters[PARAM_DLIGHT_INST]) {
         c_VECTOR arrVectors[4][BATCH_LIGHTS] = {};
         for (int i = 1; i < batch.nLights; ++i) {
@@ -962,6 +1021,51 @@ void c_MATERIAL_SHADER::ApplyLevelParameters(const c_RENDERER& renderer)
     SetVector(PARAM_DISTANT_FADER, &vDistant.x, 4);
     const float fFilterOn = 1.0f;
     SetVector(PARAM_SHADOWMAP_FILTER, &fFilterOn, 1);
+    const c_VECTOR vSun = renderer.GetViewSpaceSunDirection();
+    SetVector(PARAM_CONST_L_VECTOR, &vSun.x, 4);
+    SetVector(PARAM_MAP_SCALERS, renderer.GetMapProjectionParams(), 4);
+    const float fBand = EngineVars().ObjectFadeBand;
+    const float fInverseBand = fBand != 0.0f ? 1.0f / fBand : 0.0f;
+    const c_VECTOR vLod{EngineSettings().m_fNearDetailDistance, fInverseBand, EngineSettings().m_fFarDetailDistance,
+                        fInverseBand};
+    SetVector(PARAM_LOD_FADER, &vLod.x, 4);
+    const c_VECTOR vLeafs = LeafsCount(renderer.IsReflectionPass() || EngineSettings().m_bSimpleShading);
+    SetVector(PARAM_LEAFS_COUNT, &vLeafs.x, 4);
+}
+
+int ComputeAlphaTestValue(float fDistanceSq, float fViewDistance)
+{
+    const float fRange = fViewDistance * fViewDistance;
+    const float v = std::clamp(fRange > 0.0f ? fDistanceSq / fRange : 0.33f, 0.0f, 0.33f);
+    return int((1.0f - v) * 192.0f);
+}
+
+void c_MATERIAL_SHADER::ApplyEntryFades(const SQueueEntry& entry)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
+        return;
+    const c_ENTITY* pOwner = entry.pOwner;
+    c_VECTOR vFade = GetLevelManager() ? GetViewRangeFadeFactors() : c_VECTOR{};
+    vFade.w = !pOwner || (pOwner->m_nFlags & OWNER_FADES) || (entry.nFlags & ENTRY_TRANSLUCENT) ? 1.0f : 0.0f;
+    SetVector(PARAM_ALPHA_FADER, &vFade.x, 4);
+    if (m_arrParameters[PARAM_ALPHA_TEST]) {
+        const c_VECTOR vCamera = pRenderer->GetCameraPosition();
+        const float dx = vCamera.x - 0.5f * (entry.vBoxMin.x + entry.vBoxMax.x);
+        const float dy = vCamera.y - 0.5f * (entry.vBoxMin.y + entry.vBoxMax.y);
+        const float dz = vCamera.z - 0.5f * (entry.vBoxMin.z + entry.vBoxMax.z);
+        // An int of the effect: the effect layer holds every value as floats.
+        const float fAlphaTest =
+            float(ComputeAlphaTestValue(dx * dx + dy * dy + dz * dz, EngineSettings().m_fViewDistance));
+        SetVector(PARAM_ALPHA_TEST, &fAlphaTest, 1);
+    }
+    if (m_arrParameters[PARAM_WATER_FOG_COLOR] || m_arrParameters[PARAM_WATER_FOG_HEIGHT]) {
+        const c_VECTOR arrSegment[2] = {entry.vBoxMin, entry.vBoxMax};
+        c_VECTOR vColour, vHeight;
+        GetTerrainValuesAtMidpoint(*pRenderer, arrSegment, vColour, vHeight);
+        SetVector(PARAM_WATER_FOG_COLOR, &vColour.x, 4);
+        SetVector(PARAM_WATER_FOG_HEIGHT, &vHeight.x, 4);
+    }
 }
 
 void c_MATERIAL_SHADER::ApplyWind()
@@ -1068,6 +1172,13 @@ void c_MATERIAL_SHADER::ApplyMaterial(c_MATERIAL& material)
         }
     }
     SetVector(PARAM_SPECULAR, &material.GetSpecColor().x, 4);
+    SetVector(PARAM_DESTRUCTION_TILES, &material.GetDestParams().x, 4);
+    SetVector(PARAM_FUR_FACTOR, &material.GetFurParams().x, 4);
+    // Four times the slot 0 texture's height over its width; 4 without one.
+    const c_D3DTEXTURE* pFirst = GetTextureRequest(0) == 1 ? material.GetTexture(0) : nullptr;
+    const float fProportion =
+        pFirst && pFirst->m_nWidth > 0 ? 4.0f * float(pFirst->m_nHeight) / float(pFirst->m_nWidth) : 4.0f;
+    SetVector(PARAM_TEXTURE_PROPORTION, &fProportion, 1);
     const bool bLit = (material.GetFlags() & QUEUE_DYNAMIC_LIGHTING) != 0;
     const bool bFogged = (material.GetFlags() & QUEUE_LOCAL_FOG) != 0;
     const float fLit = bLit ? 1.0f : 0.0f, fFogged = bFogged ? 1.0f : 0.0f;

@@ -94,7 +94,9 @@ private:
         TECH_MAIN, TECH_MAIN_DIST, TECH_MAIN_INST, TECH_MAIN_INST_DIST, TECH_RESTORE, TECH_NOISE,
         TECH_NOISE_RESTORE, TECH_DUNGEON, TECH_GHOST, TECH_GHOST_RESTORE, TECH_SHADOW, TECH_SHADOW_RESTORE, TECH_DOF,
         TECH_SBASE, TECH_SBASE_RESTORE, TECH_SLIGHT, TECH_SLIGHT_RESTORE, TECH_MAIN_STC, TECH_MAIN_INST_STC,
-        TECH_EARLY_Z, TECH_EARLY_Z_RESTORE, TECH_DEPTH, TECH_WATER, TECH_WATER_INST, TECH_WATER_RESTORE, TECH_COUNT
+        TECH_EARLY_Z, TECH_EARLY_Z_RESTORE, TECH_DEPTH, TECH_WATER, TECH_WATER_INST, TECH_WATER_RESTORE,
+        TECH_DUNGEON_INST, TECH_DUNGEON_RESTORE, TECH_DOF_INST, TECH_SHADOW_INST, TECH_SBASE_INST, TECH_SLIGHT_INST,
+        TECH_COUNT
     };
     enum EParameter {
         PARAM_WORLD, PARAM_CAMERA, PARAM_PROJECTION, PARAM_CAMERA_PROJECTION, PARAM_OBSERVER, PARAM_AMBIENT,
@@ -111,6 +113,17 @@ private:
         PARAM_TREE_LIGHT, PARAM_NEAR_LEAVES_FADE, PARAM_DISTANT_FADER, PARAM_SHADOWMAP_FILTER,
         // The material's frame bits: dynamic lights reach it, local fog covers it, and both as one mask.
         PARAM_USE_DYNAMIC_LIGHTING, PARAM_USE_LOCAL_FOG, PARAM_LIGHT_FOG_MASK,
+        // The fur shells' factor and offset, and the material's destruction tiles.
+        PARAM_FUR_FACTOR, PARAM_FUR_NS, PARAM_DESTRUCTION_TILES,
+        // Scene-wide: the sun in camera axes, the map projection, the level-of-detail band and the leaf
+        // counts.
+        PARAM_CONST_L_VECTOR, PARAM_MAP_SCALERS, PARAM_LOD_FADER, PARAM_LEAFS_COUNT,
+        // Per drawing: the view-range fade, the alpha test value and the slot 0 texture's proportion.
+        PARAM_ALPHA_FADER, PARAM_ALPHA_TEST, PARAM_TEXTURE_PROPORTION,
+        // Per instance batch: the other three colours and the highlight colours.
+        PARAM_INST_COLOR1, PARAM_INST_COLOR2, PARAM_INST_COLOR3, PARAM_INST_NOISE_COLOR,
+        // The water's fog where the drawing stands.
+        PARAM_WATER_FOG_COLOR, PARAM_WATER_FOG_HEIGHT,
         // Per drawing: the terrain's local fog where it stands.
         PARAM_LOCAL_FOG_ABC,
         // Per instance batch: the batch's light list as arrays (position, direction, colour, angle).
@@ -144,6 +157,10 @@ private:
     // The level's wind as the swaying effects read it.
     void ApplyWind();
     void DrawEntry(const SQueueEntry& entry);
+    // A fur effect's entry: one shell after the other, each further out (one only where detail is cut).
+    void DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell);
+    // The per-drawing values of the view-range fade, the alpha test and the water fog.
+    void ApplyEntryFades(const SQueueEntry& entry);
     bool FlushBatch(SBatch& batch);
     void ApplyMaterial(c_MATERIAL& material);
     void ApplyEntryColours(const SQueueEntry& entry, const c_MATERIAL& material);
@@ -173,6 +190,8 @@ private:
     bool m_bRepeatedMesh = false;
     bool m_bGhostSeen = false;
     bool m_bOwnsInstancing = false;
+    // The effect draws fur shells ("fur.efx", "fur_hs.efx").
+    bool m_bFur = false;
     const c_ENTITY_LIGHT* m_arrSlotLights[LIGHT_SLOTS] = {};
     bool m_arrSlotSet[LIGHT_SLOTS] = {};
     c_VECTOR m_arrSlotVectors[LIGHT_SLOTS][4] = {};
@@ -185,6 +204,11 @@ private:
 c_MATRIX ComputeWindMatrix(float fTime, float fStrength);
 // (w, sin(0.06 t) x clamp(w, 5, 10) x 0.05, 0, fParam) with wind, else zero.
 c_VECTOR ComputeWindAngle(float fTime, float fStrength, float fParam);
+
+// The alpha test value of a drawing whose box centre lies at the distance squared from the camera: 192
+// near the camera, falling with the distance squared over the view distance squared (at most 0.33 of
+// it) to 128.
+int ComputeAlphaTestValue(float fDistanceSq, float fViewDistance);
 
 // The shared instancing resources (tests).
 CGfxBuffer* GetInstanceBuffer();

@@ -170,6 +170,24 @@ int c_SHADER::GetMaterialCount() const
 
 void c_SHADER::ReloadEffect()
 {
-    m_pEffect = LoadEffect(m_strEffectName.GetText());
+    // A file that no longer loads leaves the shader as it was.
+    SEffectHolder* pNew = LoadEffect(m_strEffectName.GetText());
+    if (!pNew)
+        return;
+    SEffectHolder* pOld = m_pEffect;
+    const bool bSolid = m_bSolid, bSkinSupport = m_bSkinSupport, bPointSprite = m_bPointSprite;
+    const int nDrawPriority = m_nDrawPriority;
+    m_pEffect = pNew;
     ReadProperties();
+    // The queues, the manager's order and the meshes' vertex formats were made for the old flags.
+    if (m_bSolid != bSolid || m_bSkinSupport != bSkinSupport || m_bPointSprite != bPointSprite ||
+        m_nDrawPriority != nDrawPriority) {
+        REPORT_ERROR("Shaders are incompatible !");
+        m_pEffect = pOld;
+        m_bSolid = bSolid;
+        m_bSkinSupport = bSkinSupport;
+        m_bPointSprite = bPointSprite;
+        m_nDrawPriority = nDrawPriority;
+        ReadProperties();
+    }
 }

@@ -179,6 +179,9 @@ c_MATERIAL* GetShaderForMaterial(c_PARSER& parser, int bStripHs, const TextureEx
     if (parser.BeginSection(MATERIAL_SECTION)) {
         c_PARSER::GetCSString(&parser, "ShaderName", strShader, 1);
         parser.EndSection();
+    } else {
+        // The node names no material: the object file is damaged; the node reads on without one.
+        REPORT_ERROR("Error in object [%s]", parser.GetFileName() ? parser.GetFileName() : "");
     }
     c_SHADER* pShader = GetShaderByEffectName(MaterialEffectName(strShader.c_str(), bStripHs).GetText());
     return pShader ? pShader->AcquireMaterial(parser, arrExchange, nKey, nColourOverride) : nullptr;

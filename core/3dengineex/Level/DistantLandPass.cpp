@@ -116,9 +116,9 @@ void SetCommonConstants(const c_RENDERER& renderer)
     SetTerrainVector(TP_OBSERVER, renderer.GetCameraPosition());
     const STerrainSettings& settings = TerrainSettings();
     SetTerrainVector(TP_TEX_TILES, {settings.TexTileX * 0.05f, settings.TexTileY * 0.05f, 0.0f, 1.0f});
-    SetTexture(s_pass.arrParameters[DP_CLOUDS], nullptr);
-    const c_VECTOR vNoClouds{};
-    EffectSetVector(s_pass.pEffect, s_pass.arrParameters[DP_CLOUD_FACTORS], &vNoClouds.x, 4);
+    SetTexture(s_pass.arrParameters[DP_CLOUDS], GetRenderer()->GetCloudsTexture());
+    const c_VECTOR vClouds = DistantCloudsFactors();
+    EffectSetVector(s_pass.pEffect, s_pass.arrParameters[DP_CLOUD_FACTORS], &vClouds.x, 4);
 }
 
 template <class Fn> void RunTechnique(int nTechnique, Fn&& fnPass)
@@ -278,6 +278,12 @@ void DrawBillboards(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, const c_RE
 }
 
 } // namespace
+
+c_VECTOR DistantCloudsFactors()
+{
+    const c_SKYBOX* pSky = GetLevelManager() ? GetLevelSkyBox() : nullptr;
+    return pSky ? pSky->GetCloudsFactors() : c_VECTOR{};
+}
 
 c_VECTOR GetDistantLandFadeFactors(int bFullRange)
 {

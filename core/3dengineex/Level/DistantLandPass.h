@@ -21,6 +21,8 @@ void RenderDistantLand(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, int bLa
                        int bGather);
 // Fade vectors {1/f^2, E^2, max(0, D - W)^2, 1/W^2} of the three kinds; the reflection pass has its own.
 c_VECTOR GetDistantLandFadeFactors(int bFullRange);
+// How the clouds' shadow on distant land moves: the level sky's cloud drift, zeros without a sky.
+c_VECTOR DistantCloudsFactors();
 c_VECTOR GetDistantWaterFadeFactors(int bFullRange);
 c_VECTOR GetDistantBillboardFadeFactors(int bFullRange);
 

@@ -415,6 +415,18 @@ const c_VECTOR* GetGrassFumeColor()
     return &pManager->m_vGrassFumeColor;
 }
 
+void SetLevelDarkeningColor(const c_VECTOR& v)
+{
+    LEVEL_MANAGER_OR();
+    pManager->m_vDarkeningColor = v;
+}
+
+const c_VECTOR* GetLevelDarkeningColor()
+{
+    LEVEL_MANAGER_OR(&s_vZero);
+    return &pManager->m_vDarkeningColor;
+}
+
 void ReleaseSunFlares()
 {
     c_LEVEL_MANAGER* pManager = GetLevelManager();

@@ -49,6 +49,8 @@ public:
     c_VECTOR m_vSkyCenterColor{};
     float m_fCloudsMorphFactor = 0.0f;
     c_VECTOR m_vGrassFumeColor{};
+    // The colour the fog map is multiplied by: white keeps the fog's own colour.
+    c_VECTOR m_vDarkeningColor{1.0f, 1.0f, 1.0f, 1.0f};
     float m_fWindTime = 0.0f;
     uint32_t m_uLastClock = 0;
     float m_fStarsFactor = 0.0f;
@@ -145,3 +147,5 @@ void SetStarsFactor(float f);
 float GetStarsFactor();
 void SetGrassFumeColor(const c_VECTOR& v);
 const c_VECTOR* GetGrassFumeColor();
+void SetLevelDarkeningColor(const c_VECTOR& v);
+const c_VECTOR* GetLevelDarkeningColor();

@@ -349,9 +349,11 @@ void DrawDistantMeshQueue()
     SetVector(DP_OBSERVER, pRenderer ? pRenderer->GetCameraPosition() : c_VECTOR{});
     const c_VECTOR vFade = GetDistantLandFadeFactors(0), vFullFade = GetDistantLandFadeFactors(1);
     SetVector(DP_ALPHA_FADE, vFade);
-    // The distant land draws no cloud shadow yet: no texture, zero factors.
-    EffectSetTexture(s_effect.pHolder, s_effect.arrParameters[DP_CLOUDS], nullptr);
-    SetVector(DP_CLOUD_FACTORS, c_VECTOR{});
+    // The clouds' shadow moves with the sky's cloud drift; none without a renderer or a sky.
+    c_RENDERER* pClouds = GetRenderer();
+    EffectSetTexture(s_effect.pHolder, s_effect.arrParameters[DP_CLOUDS],
+                     pClouds ? pClouds->GetCloudsTexture() : nullptr);
+    SetVector(DP_CLOUD_FACTORS, DistantCloudsFactors());
     if (EffectBegin(s_effect.pHolder, s_effect.arrTechniques[DT_MAIN], nPasses) == GFX_OK) {
         CGfxEffect& effect = *s_effect.pHolder->m_pEffect;
         for (uint32_t p = 0; p < nPasses; ++p) {

@@ -111,17 +111,14 @@ void c_RENDERER::GenerateFogMap()
         return;
     SEffectHolder* pHolder = effect.pHolder;
     const int* arrParameters = effect.arrParameters;
-    // The level keeps no darkening colour of its own: fog keeps its colour.
-    const c_VECTOR vDarkening = GetLevelManager() ? c_VECTOR{1, 1, 1, 1} : c_VECTOR{};
-    if (!GetLevelManager())
-        REPORT_ERROR(nullptr);
-    EffectSetVector(pHolder, arrParameters[LP_DARKENING_COLOR], &vDarkening.x, 4);
-    EffectSetTexture(pHolder, arrParameters[LP_MASK_TEXTURE], SystemTexture(m_pCloudShadow, "Clouds/shadow/CLOUDS.dds"));
+    // Without a level manager the accessor reports it and gives zeros.
+    EffectSetVector(pHolder, arrParameters[LP_DARKENING_COLOR], &GetLevelDarkeningColor()->x, 4);
+    EffectSetTexture(pHolder, arrParameters[LP_MASK_TEXTURE], GetCloudsTexture());
     EffectSetResource(pHolder, arrParameters[LP_NOISE], m_pNoiseVolume);
     const c_VECTOR vTime{float(uint32_t(owner.m_nTimeMs) % 108000u) / 1000.0f, 0, 0, 0};
     EffectSetVector(pHolder, arrParameters[LP_TIME], &vTime.x, 4);
     const c_SKYBOX* pSkyBox = GetLevelManager() ? GetLevelSkyBox() : nullptr;
-    const c_VECTOR vDrift = pSkyBox ? c_VECTOR{pSkyBox->m_vDrift.x, pSkyBox->m_vDrift.y, 0, 0} : c_VECTOR{};
+    const c_VECTOR vDrift = pSkyBox ? pSkyBox->GetCloudsFactors() : c_VECTOR{};
     EffectSetVector(pHolder, arrParameters[LP_WHEIGHT], &vDrift.x, 4);
     CGfxEffect& gfx = *pHolder->m_pEffect;
     for (uint32_t p = 0; p < nPasses; ++p) {

@@ -1,8 +1,9 @@
 // The frame commit: one frame drawn, in a fixed order, from what PrepareFrame and the adds collected.
 //
 // Threads: every pass, queue flush and draw of the commit runs here, on the main thread, which owns the
-// GL context. Only the terrain's node and water update and the deferred material textures run on the
-// render worker (RenderWorker.cpp): they touch memory, never the device.
+// GL context. Only the terrain's node and water update runs on the render worker (RenderWorker.cpp): it
+// touches memory, never the device. The deferred material textures make device textures, so they load
+// here, right after the entities' updates, where the worker's step would have taken them.
 #include "3dengineex/Renderer/Renderer.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
@@ -15,6 +16,8 @@
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/Entity/EntityModel.h"
+#include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/Renderer/FramePasses.h"
 #include "3dengineex/Renderer/HdrChain.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
@@ -206,6 +209,19 @@ void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
     FinishFrame();
 }
 
+void c_RENDERER::LoadDeferredTextures()
+{
+    if (!EngineVars().DeferredMaterialTextures)
+        return;
+    for (c_ENTITY* pEntity : m_arrEntities) {
+        if (pEntity->GetType() != ENTITY_MODEL)
+            continue;
+        auto* pModel = static_cast<c_ENTITY_MODEL*>(pEntity);
+        if (pModel->EnsureLoaded(0) && pModel->GetObject())
+            pModel->GetObject()->LoadTextures();
+    }
+}
+
 void c_RENDERER::UpdateEntities()
 {
     const bool bWorker = EngineVars().RenderWorkerEnabled && !m_bInterior && m_bWorkerRunning;
@@ -230,6 +246,7 @@ void c_RENDERER::UpdateEntities()
     m_nMainPassDone.store(1);
     if (!bWorker)
         RunWorkerStep();
+    LoadDeferredTextures();
     if (m_arrEntities.empty())
         return;
     for (c_ENTITY* pEntity : m_arrEntities)

@@ -1,6 +1,7 @@
 // The render worker: a thread that runs the terrain's per-frame node and water update while the main
-// thread updates the entities. Its step touches memory only (terrain lists, deferred texture files),
-// never the device, so it needs no GL context; every draw stays on the main thread.
+// thread updates the entities. Its step touches memory only (terrain lists), never the device, so it
+// needs no GL context; every draw and every texture made stays on the main thread (the deferred
+// material textures load in the commit, FrameCommit.cpp).
 //
 // Waking: the commit raises the request word and signals the worker, which otherwise sleeps the idle
 // time. When the worker is switched off or could not start, the commit runs the step inline instead,

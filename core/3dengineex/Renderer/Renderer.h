@@ -244,6 +244,9 @@ public:
     c_D3DTEXTURE* GetLightNoiseTexture() { return SystemTexture(m_pLightNoise, "system/lnoise.dds"); }
     c_D3DTEXTURE* GetWaterBorderTexture() { return SystemTexture(m_pWaterBorder, "system/wborder.dds"); }
     c_D3DTEXTURE* GetLavaBorderTexture() { return SystemTexture(m_pLavaBorder, "system/lborder.dds"); }
+    // The clouds' shadow on the ground ("Clouds/shadow/CLOUDS.dds"), which the fog map and the distant
+    // land move with the sky's cloud drift; null when the file is missing.
+    c_D3DTEXTURE* GetCloudsTexture() { return SystemTexture(m_pCloudShadow, "Clouds/shadow/CLOUDS.dds"); }
     // The 128 x 128 grey-noise texture of the overlays, filled with fresh noise for each use (or null).
     c_D3DTEXTURE* UseGreyNoiseTexture();
     // Edge-mask texture i of the pass texture list (GrassMask.h), or null.
@@ -275,6 +278,9 @@ private:
     void LoadFrameRecord();
     bool IsPostProcessingActive() const;
     void UpdateEntities();
+    // With deferred material textures: the textures of every loaded model of the entity list, once the
+    // entities' updates are done.
+    void LoadDeferredTextures();
     void RunOffscreenPasses();
     bool BindFrameTarget();
     void DrawMainScene(bool bOutdoor);

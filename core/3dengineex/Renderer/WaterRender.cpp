@@ -7,6 +7,7 @@
 // water description. Without hardware instancing, and for lava, a sub-patch is drawn on the terrain mesh.
 #include "3dengineex/Renderer/WaterRender.h"
 
+#include "3dengineex/D3DInterface/D3DCubemap.h"
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
@@ -527,10 +528,11 @@ void c_RENDERER::RenderWaterSurfaces()
         ReadWindAngle();
         if (BeginTechnique(bInstancing ? WT_WATER_INST : WT_WATER, nPasses)) {
             SetWaterSharedBlock(true);
-            // The effect format binds 2D textures only: the water reflects the sky through its reflection
-            // map, and the cube map is marked used so that it stays current for the readers that bind it.
-            if (pSkyBox)
-                pSkyBox->UseCubeMap();
+            // The sky's cube map, marked used so that it stays current; an effect that declares no cube
+            // texture there reflects the sky through its reflection map alone.
+            const c_D3DCUBEMAP* pSkyCube = pSkyBox ? pSkyBox->UseCubeMap() : nullptr;
+            EffectSetResource(s_water.pEffect, s_water.arrParameters[WP_CUBE_SKY],
+                              pSkyCube ? pSkyCube->m_pCubeTexture : nullptr);
             SetNearFade(EngineSettings().m_arrScaledDistances[2], EngineVars().WaterReflectionDistance1);
             DrawWaterGroups(0, bInstancing, nPasses);
         }

@@ -103,6 +103,8 @@ public:
     void OnLostDevice();
     // The sky cube map for a reader that binds it (marks it used), or null.
     c_D3DCUBEMAP* UseCubeMap();
+    // How the ground's cloud shadows move: the clouds' drift (x, y, 0, 0).
+    c_VECTOR GetCloudsFactors() const { return {m_vDrift.x, m_vDrift.y, 0.0f, 0.0f}; }
 
     void SetSunTexture(const char* szName);
     void SetMoonTexture(const char* szName);

@@ -4,8 +4,8 @@
 // or be attached to a source object; it lives until its lifetime runs out or its host dies. Instances
 // come from a pool of 256 blocks of 256.
 //
-// Particle emitters and attachment to models belong to the renderer's effects; until they exist a
-// follower has no emitter and its attachment only keeps the references.
+// Its look (a model or a particle emitter) is its entity holder's (ObjectEntity.h), shown and hidden with
+// it; an attached follower hangs on its source's model.
 #include "gamecore/Gameplay/Storeable.h"
 
 // Follower flags in m_nFlags.

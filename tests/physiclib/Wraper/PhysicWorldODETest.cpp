@@ -251,6 +251,34 @@ TEST(PhysicWorldODE, BoxesDroppedOnUnevenGroundAllFallAsleep)
     EXPECT_EQ(nAwake, 0);
 }
 
+// A crowd: 200 boxes in two layers over a wider patch of uneven ground, some landing on others. After a
+// minute of steps every one of them has come to rest, the last to settle too.
+TEST(PhysicWorldODE, TwoHundredBoxesDroppedOnUnevenGroundAllFallAsleepWithinAMinute)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    constexpr int SAMPLES = 48;
+    std::vector<float> arrHeights;
+    for (int r = 0; r < SAMPLES; ++r)
+        for (int c = 0; c < SAMPLES; ++c)
+            arrHeights.push_back(0.5f * std::sin(0.4f * float(c)) * std::cos(0.5f * float(r)) + 0.05f * float((c * 7 + r * 3) % 4));
+    world.CreateStaticHeightField("ground", IdentityMatrix(), SAMPLES, SAMPLES, arrHeights.data(), 0);
+    constexpr int BOXES = 200;
+    for (int i = 0; i < BOXES; ++i) {
+        const int nLayer = i / 100, nCell = i % 100;
+        c_MATRIX pose = RotationAboutAxis(0.37f * float(i), 1, 0.5f, 0.2f);
+        pose.m[3][0] = -27.0f + 2.7f * float(nCell % 20) + 0.6f * float(nLayer);
+        pose.m[3][1] = -12.0f + 5.0f * float(nCell / 20) + 0.8f * float(nLayer);
+        pose.m[3][2] = 2.0f + 0.3f * float(i % 7) + 2.5f * float(nLayer);
+        ASSERT_TRUE(world.CreateBox(nullptr, UNIT_BOX, pose));
+    }
+    for (int nStep = 0; nStep < 1800 && !world.IsAsleep(); ++nStep)
+        world.Step();
+    int nAwake = 0;
+    for (int i = 0; i < world.GetNodeCount(); ++i)
+        nAwake += IsDynamicBodyKind(world.GetNode(i)->m_nKind) && !static_cast<c_PHYSIC_OBJECT*>(world.GetNode(i))->IsSleeping();
+    EXPECT_EQ(nAwake, 0);
+}
+
 TEST(PhysicWorldODE, ContactsOfTheLastStepAreReported)
 {
     c_PHYSIC_WORLD_ODE world("w", 0);

@@ -303,6 +303,8 @@ void CLocalHeroCtrl::SyncFromHero(CHero& hero, int bForce)
     if (!bForce && !m_bPlaceAnew && IsAhead() && m_physics.pHero == &hero && m_nPlacement == hero.GetPlacementCount())
         return;
     m_physics.bWalked = 0;
+    // A shift asked for before the hero was put elsewhere is not made from there.
+    m_shift = {};
     const SLocalHeroPhysics before = m_physics;
     TakePlace(hero);
     const bool bChanged = before.pLevel != m_physics.pLevel || before.position.x != m_physics.position.x ||
@@ -366,7 +368,9 @@ void CLocalHeroCtrl::SyncPhysicsState()
     m_physics.bWalked = 0;
     if (m_steering.bWalking && !m_steering.bMoving && !IsHeroBehind(m_steering.nLastAction) && CanHeroMove(*pHero))
         m_steering.bMoving = 1;
-    if (m_steering.bMoving && CanStepNow(*pHero))
+    if (m_shift.bPending)
+        MakePendingShift(*pHero);
+    else if (m_steering.bMoving && CanStepNow(*pHero))
         MoveStep(*pHero);
     else if (IsPhysicsWalked(*pHero)) {
         LeanTowardsCamera(*pHero);
@@ -413,6 +417,31 @@ bool CLocalHeroCtrl::ShiftStep(CHero& hero, int32_t dx, int32_t dy)
     StepHeroSteered(*this, dx, dy, nAction == ACTION_STATE_SIDE_STEP, nAction == ACTION_STATE_SWING);
     m_physics.bWalked = 1;
     return true;
+}
+
+void CLocalHeroCtrl::SetPendingShift(const CHero& hero, int32_t dx, int32_t dy)
+{
+    const int8_t nAction = hero.GetActionState();
+    m_shift.dx += dx;
+    m_shift.dy += dy;
+    m_shift.bPending = 1;
+    m_shift.bSlow = nAction == ACTION_STATE_SIDE_STEP;
+    m_shift.bSecond = nAction == ACTION_STATE_SWING;
+}
+
+void CLocalHeroCtrl::MakePendingShift(CHero& hero)
+{
+    const SPendingShift shift = m_shift;
+    m_shift = {};
+    if (IsPhysicsWalked(hero) && m_physics.pLevel == hero.GetLevel()) {
+        StepHeroSteered(*this, shift.dx, shift.dy, shift.bSlow, shift.bSecond);
+        m_physics.bWalked = 1;
+        return;
+    }
+    // Without a physics character the shift meets nothing, as the hero's steps do.
+    const float afPosition[3] = {m_physics.afPosition[0] + float(shift.dx), m_physics.afPosition[1] + float(shift.dy),
+                                 m_physics.afPosition[2]};
+    SetPosition(afPosition, m_physics.anDir);
 }
 
 void CLocalHeroCtrl::OnStep(int nStep)

@@ -151,6 +151,11 @@ public:
     // A shift of the hero by its own motion (a side step or a swing), through the physics like a walking
     // step; false when the hero has no character.
     bool ShiftStep(CHero& hero, int32_t dx, int32_t dy);
+    // A shift the hero's own motion asks for in its turn (a side step, a lunge) while the controller is
+    // ahead: it waits, added to any other of the same ticks, for the next tick's step, which makes it
+    // through the physics character as ShiftStep does (as a side step's or a swing's by the hero's
+    // action now); the position command then carries it to every copy.
+    void SetPendingShift(const CHero& hero, int32_t dx, int32_t dy);
     // After the hero's turn: without a walking step the character stands.
     void FinishTurn(CHero& hero);
     // The unit moved to the place, seen by the control (no new placement of the character).
@@ -182,6 +187,8 @@ private:
     // Standing, the hero leans towards where the camera looks.
     void LeanTowardsCamera(CHero& hero);
     void TakePosition(const CSPoint3D& position, const float (&afPosition)[3], const uint8_t (&anDir)[3]);
+    // The tick's step of a pending shift; the shift is then done.
+    void MakePendingShift(CHero& hero);
 
     int32_t m_nRecorded = 0;
     SLocalHeroPhysics m_physics;
@@ -202,4 +209,9 @@ private:
     int32_t m_nPlacement = -1;
     // The signed turn amount of the last turning step, which the lean follows.
     float m_fTurn = 0;
+    // The shift waiting for the next tick (not stored: a loaded hero's turns ask for it again).
+    struct SPendingShift {
+        int32_t dx = 0, dy = 0;
+        uint8_t bPending = 0, bSlow = 0, bSecond = 0;
+    } m_shift;
 };

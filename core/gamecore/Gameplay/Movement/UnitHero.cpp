@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/StoredValue.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/LocalHeroLevel.h"
@@ -90,6 +91,15 @@ void CUnitHero::ResetSteering()
 void CUnitHero::ResetRoute(int /*nValue*/)
 {
     m_replays.Clear();
+}
+
+int CUnitHero::ShiftBy(int32_t dx, int32_t dy, const CUnitBase*, int)
+{
+    CUnitBase* pOwner = GetOwner();
+    if (IsHeroObject(pOwner))
+        if (CLocalHeroCtrl* pCtrl = static_cast<CHero*>(pOwner)->GetLocalHeroCtrl())
+            pCtrl->SetPendingShift(*static_cast<CHero*>(pOwner), dx, dy);
+    return 1;
 }
 
 int32_t CUnitHero::OwnerPlacementCount() const

@@ -64,9 +64,10 @@ public:
     int GetReplayBit3() const override { return m_anStateBits[REPLAY_BIT_WAITING]; }
     int GetReplayBit4() const override { return m_anStateBits[REPLAY_BIT_LANDING]; }
     int IsSpecialMove() const override { return m_anStateBits[REPLAY_BIT_SWIMMING]; }
-    // The hero's own machine shifts it and the replays bring the shift here: nothing moves, yet the shift
-    // counts as made.
-    int ShiftBy(int32_t, int32_t, const CUnitBase*, int) override { return 1; }
+    // The hero's own machine shifts it: the local hero's controller makes the shift at its next tick and
+    // the replays bring it to every copy (on the other copies nothing moves now). The shift counts as
+    // made in every case.
+    int ShiftBy(int32_t dx, int32_t dy, const CUnitBase* pSelf, int nExtraRadius) override;
     int GetReplayFlag12() const override { return (GetFlags() & LAND_FLAG_REPLAY_12) != 0; }
     int GetReplayBit2() const override { return m_anStateBits[REPLAY_BIT_REST_VARIANT]; }
     int IsSteered() const override { return m_bSteering || m_bSteeringHeld; }

@@ -91,13 +91,23 @@ public:
     }
     int CheckAction(CUnit& unit, int nCode, int nValue, CStoreable* pObject) override
     {
+        SActionCheckOut out;
+        return CheckActionWithOut(unit, nCode, nValue, pObject, out);
+    }
+    int CheckActionWithOut(CUnit& unit, int nCode, int nValue, CStoreable* pObject, SActionCheckOut& out) override
+    {
         // The script may name a second object (first value) and an out value (second).
         const auto pOut = std::make_unique<SRulesOut>();
-        if (HasRulesCommand(RULES_CHECK_ACTION))
-            return CallRules(RULES_CHECK_ACTION, {RulesWord(&unit), RulesWord(nCode), RulesWord(nValue), RulesWord(pObject),
-                                                  RulesWord(pOut->anValues), RulesWord(pOut->anValues + 1)});
-        return CallRules(RULES_CHECK_ACTION_PLAIN,
-                         {RulesWord(&unit), RulesWord(nCode), RulesWord(nValue), RulesWord(pObject), RulesWord(pOut->anValues)});
+        const bool bWithOut = HasRulesCommand(RULES_CHECK_ACTION);
+        const int nAnswer =
+            bWithOut ? CallRules(RULES_CHECK_ACTION, {RulesWord(&unit), RulesWord(nCode), RulesWord(nValue),
+                                                      RulesWord(pObject), RulesWord(pOut->anValues),
+                                                      RulesWord(pOut->anValues + 1)})
+                     : CallRules(RULES_CHECK_ACTION_PLAIN, {RulesWord(&unit), RulesWord(nCode), RulesWord(nValue),
+                                                            RulesWord(pObject), RulesWord(pOut->anValues)});
+        out.nSecondObject = static_cast<uint32_t>(pOut->anValues[0]);
+        out.nValue = bWithOut ? pOut->anValues[1] : 0;
+        return nAnswer;
     }
 };
 

@@ -82,6 +82,17 @@ public:
     virtual int TakeStance(CUnit& unit, int nCode, int bVariant) = 0;
     // Command 82 (49 when the script lacks it): the unit may take action nCode with the value on the object.
     virtual int CheckAction(CUnit& unit, int nCode, int nValue, CStoreable* pObject) = 0;
+    // The same check, with what the rules wrote beside their answer: the second object they name (0:
+    // none) and their out value (command 82 only).
+    struct SActionCheckOut {
+        uint32_t nSecondObject = 0;
+        int32_t nValue = 0;
+    };
+    virtual int CheckActionWithOut(CUnit& unit, int nCode, int nValue, CStoreable* pObject, SActionCheckOut& out)
+    {
+        out = {};
+        return CheckAction(unit, nCode, nValue, pObject);
+    }
 };
 
 // The combat rules in use (the rules script's unless a test set others); null restores the default.

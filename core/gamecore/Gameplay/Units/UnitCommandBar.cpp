@@ -176,10 +176,13 @@ int CUnit::CheckOrderTarget(int nType, int& bDisabled, int& bRefused, int& bActi
     const int nCode = GetCommandActionCode(nType, bFlag);
     if (IsStanceCommand(nType) && m_nCombatStance == nCode && ((m_nUnitFlags & UNIT_STANCE_VARIANT) != 0) == (bFlag != 0))
         bActive = 1;
-    // A refusal that names no object is one the player cannot mend by choosing another target.
-    if (!GetCombatRules().CheckAction(*this, nCode, bFlag, nullptr)) {
+    // A refusal that names no object is one the player cannot mend by choosing another target; the
+    // rules' out value goes with the command either way.
+    ICombatRules::SActionCheckOut out;
+    if (!GetCombatRules().CheckActionWithOut(*this, nCode, bFlag, nullptr, out)) {
         bDisabled = 1;
-        bRefused = 1;
+        bRefused = out.nSecondObject == 0 ? 1 : 0;
+        nValue = out.nValue;
     }
     return 1;
 }

@@ -82,6 +82,16 @@ CWorld* LevelHolding(CWorld& ownLevel, CSPoint3D& point)
     return &ownLevel;
 }
 
+// The mount's seat over the mount's ground: x and y of its seat point, turned with the mount, at the
+// mount's own height; nDirection the seat's direction.
+CSPoint3D MountSeatOnGround(const CUnitBase& mount, uint8_t& nDirection)
+{
+    CSPoint3D seat;
+    mount.GetMeshPointPosition(seat, nDirection, 0, true);
+    seat.z = mount.GetPosition().z;
+    return seat;
+}
+
 } // namespace
 
 bool CUnit::IsInMovingAction() const
@@ -130,6 +140,7 @@ bool CUnit::FindMountPlace(CUnitBase& mount, CSPoint3D& place, uint8_t& nDirecti
     bool bFound = false;
     int32_t nBest = 0;
     int32_t anFirstOffset[3] = {};
+    uint8_t nSeatDirection = 0;
     for (int nSide : {ANIM_MOUNT_LEFT, ANIM_MOUNT_RIGHT}) {
         if (!HasCombatAnimation(*this, nSide))
             continue;
@@ -145,9 +156,9 @@ bool CUnit::FindMountPlace(CUnitBase& mount, CSPoint3D& place, uint8_t& nDirecti
             bSamePlace = true;
             x = anShift[0];
         }
-        // Mounts carry no mesh points yet: the mount's own position and facing stand for its saddle.
-        CSPoint3D candidate = mount.GetPosition();
-        RotateByDirection(mount.GetYaw(), x, y);
+        // The side's place is measured from the mount's seat, on the mount's ground.
+        CSPoint3D candidate = MountSeatOnGround(mount, nSeatDirection);
+        RotateByDirection(nSeatDirection, x, y);
         candidate.x += x;
         candidate.y += y;
         if (mount.GetLevel() != GetLevel()) {
@@ -166,7 +177,7 @@ bool CUnit::FindMountPlace(CUnitBase& mount, CSPoint3D& place, uint8_t& nDirecti
         place = candidate;
         nHeightOffset = anShift[2];
         nSideAnim = nSide;
-        nDirection = static_cast<uint8_t>(mount.GetYaw() + nTurn);
+        nDirection = static_cast<uint8_t>(nSeatDirection + nTurn);
     }
     if (!bFound) {
         nSideAnim = ANIM_MOUNT_LEFT;
@@ -201,7 +212,8 @@ int CUnit::StartMount(CUnitBase* pMount)
     ClampIntoLevel(*GetLevel(), place);
     m_ptActionPoint = place;
     m_cAttackAux = static_cast<int8_t>(nDirection);
-    CSPoint3D start = pMount->GetPosition();
+    uint8_t nSeatDirection = 0;
+    CSPoint3D start = MountSeatOnGround(*pMount, nSeatDirection);
     start.z = place.z;
     const uint8_t anDir[3] = {nDirection, 0, 0};
     SetPosition(start, anDir);
@@ -268,7 +280,8 @@ bool CUnit::GetDismountPlace(uint8_t nDirection, CUnitBase* pMount, int nAnim, C
     uint8_t nTurn = 0;
     FindAnimationShift(*this, nAnim, anShift, nTurn);
     RotateByDirection(nDirection, anShift[0], anShift[1]);
-    place = pMount->GetPosition();
+    uint8_t nSeatDirection = 0;
+    place = MountSeatOnGround(*pMount, nSeatDirection);
     place.x += anShift[0];
     place.y += anShift[1];
     place.z += anShift[2];
@@ -321,7 +334,8 @@ int CUnit::StartDismount()
     }
     if (!HasCombatAnimation(*this, nSide))
         return nSide;
-    CSPoint3D start = pMount->GetPosition();
+    uint8_t nSeatDirection = 0;
+    CSPoint3D start = MountSeatOnGround(*pMount, nSeatDirection);
     ClampIntoLevel(*GetLevel(), start);
     m_pMountTarget.Share(pMount);
     m_pOwnMount.Share(pMount);

@@ -33,6 +33,8 @@ TEST_F(CFontManagerTest, ColourCodesSetTheColourOfWhatFollows)
         {"A\\\\B", "A\\B", {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}},
         {"AB\\", "AB", {0xFFFFFFFF, 0xFFFFFFFF}},
         {"A\\FF00", "A", {0xFFFFFFFF}},
+        // A code that starts with hexadecimal digits takes them and ignores the rest.
+        {"A\\FF0000FFzz B", "AB", {0xFFFFFFFF, 0xFF0000FF}},
     };
     for (const SCase& test : arrCases) {
         std::vector<char> arrText;

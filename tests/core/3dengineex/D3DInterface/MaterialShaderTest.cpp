@@ -12,10 +12,14 @@
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "3dengineex/Renderer/StencilShadows.h"
+#include "common/ErrorCapture.h"
+#include "3dengineex/D3DInterface/D3DEffects.h"
 #include "enginecore/Parser/Parser.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -842,4 +846,180 @@ TEST_F(CMaterialShaderTest, CubeRequestsBindTheMaterialsCubeOrTheSkysCube)
         EXPECT_EQ(pBound, nKind == 2 ? static_cast<const void*>(pCube->m_pCubeTexture) : nullptr);
         shader.ClearQueue();
     }
+}
+
+TEST(MaterialShaderAlphaTest, TheValueFallsFrom192AtTheCameraTo128AtAThirdOfTheViewDistanceSquared)
+{
+    struct SCase {
+        float fDistance, fViewDistance;
+        int nValue;
+    } const aCases[] = {{0, 1200, 192}, {600, 1200, 144}, {700, 1200, 128}, {5000, 1200, 128}, {10, 0, 128}};
+    for (const SCase& c : aCases)
+        EXPECT_EQ(ComputeAlphaTestValue(c.fDistance * c.fDistance, c.fViewDistance), c.nValue)
+            << c.fDistance << " of " << c.fViewDistance;
+}
+
+// A fur material draws its shells one after the other, each a fur step further out and only the first
+// with the fur's full factor; a far entry draws its skin alone.
+TEST_F(CMaterialShaderTest, AFurMaterialDrawsItsShellsEachAStepFurtherOut)
+{
+    WriteEffect("fur.efx", "param vec4 IN_FurFactor\nparam float IN_FurNS\n");
+    SObjectMeshDesc mesh = BoxMesh("Fur");
+    mesh.material.nFurLayers = 3;
+    const float arrFur[4] = {0.2f, 0.4f, 0.6f, 0.5f};
+    std::copy(std::begin(arrFur), std::end(arrFur), mesh.material.arrFurParams);
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Fur.vdf", {mesh}, "fur.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    struct SCase {
+        uint32_t nFlags;
+        size_t nDraws;
+        float fLastOffset, fLastW;
+    } const aCases[] = {{0, 3, 1.0f, 0.0f}, {ENTRY_FAR, 1, 0.0f, 1.0f}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nFlags);
+        StartFrame(shader);
+        pMesh->GetMaterial()->AppendEntry(Entry(pMesh, c.nFlags));
+        shader.SortQueue();
+        m_pDevice->ClearCalls();
+        shader.DrawQueue(1, 0);
+        EXPECT_EQ(Draws().size(), c.nDraws);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_FurNS")[0], c.fLastOffset);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_FurFactor")[2], 0.6f);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_FurFactor")[3], c.fLastW);
+        shader.ClearQueue();
+    }
+}
+
+// The scene path gives the effect the level-of-detail band, the leaf counts of the shading factors (the
+// reduced one while the low preset shades), the map projection and, per drawing, its alpha test value.
+TEST_F(CMaterialShaderTest, TheScenePathSetsTheDetailBandTheLeafCountsAndEachDrawsAlphaTest)
+{
+    WriteEffect("leaves.efx", "param vec4 IN_LODFader\nparam vec4 IN_LeafsCount\nparam vec4 IN_LghScallers\n"
+                              "param float IN_AlphaTestVal\nparam vec4 IN_AlphaFader\n");
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Leaves.vdf", {BoxMesh("Box")}, "leaves.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    c_RENDERER::Init();
+    SEngineSettings& settings = EngineSettings();
+    const SEngineSettings saved = settings;
+    settings.m_fNearDetailDistance = 300.0f;
+    settings.m_fFarDetailDistance = 600.0f;
+    const float fOldBand = EngineVars().ObjectFadeBand;
+    EngineVars().ObjectFadeBand = 50.0f;
+    settings.m_arrShadingFactors[0] = 0.5f;
+    settings.m_arrShadingFactors[1] = 0.7f;
+    settings.m_arrShadingFactors[2] = 0.9f;
+    for (const int bSimple : {0, 1}) {
+        SCOPED_TRACE(bSimple);
+        settings.m_bSimpleShading = bSimple;
+        StartFrame(shader);
+        pMesh->GetMaterial()->AppendEntry(Entry(pMesh));
+        shader.SortQueue();
+        shader.DrawQueue(1, 0);
+        const float* pLod = EffectValue(shader, "IN_LODFader");
+        EXPECT_EQ(std::vector<float>(pLod, pLod + 4), (std::vector<float>{300.0f, 0.02f, 600.0f, 0.02f}));
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_LeafsCount")[0], bSimple ? 0.5f : 0.7f);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_LeafsCount")[1], 0.9f);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_LghScallers")[2], GetRenderer()->GetMapProjectionParams()[2]);
+        const float fAlphaTest = EffectValue(shader, "IN_AlphaTestVal")[0];
+        EXPECT_TRUE(fAlphaTest >= 128.0f && fAlphaTest <= 192.0f) << fAlphaTest;
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_AlphaFader")[3], 1.0f) << "an entry without an owner fades";
+        shader.ClearQueue();
+    }
+    settings = saved;
+    EngineVars().ObjectFadeBand = fOldBand;
+    c_RENDERER::Destroy();
+}
+
+// Point sprites (leaves, grass) draw nothing while the scene's shading factor is cut to nothing.
+TEST_F(CMaterialShaderTest, PointSpritesDrawNothingWithoutTheirShadingFactor)
+{
+    WriteEffect("pointsprite.efx", "value CF_PointSprite 1\n");
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Sprites.vdf", {BoxMesh("Box")}, "pointsprite.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    const float fOld = EngineSettings().m_arrShadingFactors[1];
+    for (const float fFactor : {1.0f, 0.0f}) {
+        SCOPED_TRACE(fFactor);
+        EngineSettings().m_arrShadingFactors[1] = fFactor;
+        StartFrame(shader);
+        pMesh->GetMaterial()->AppendEntry(Entry(pMesh));
+        shader.SortQueue();
+        m_pDevice->ClearCalls();
+        shader.DrawQueue(1, 0);
+        EXPECT_EQ(shader.GetObjectsDrawn() > 0, fFactor > 0.0f);
+        shader.ResetCounters();
+        shader.ClearQueue();
+    }
+    EngineSettings().m_arrShadingFactors[1] = fOld;
+}
+
+// Reloading: an effect whose capability flags changed is refused and the shader keeps drawing with its
+// old one; a compatible one is taken; a file that no longer loads leaves the shader as it was.
+TEST_F(CMaterialShaderTest, AReloadKeepsTheOldEffectWhenTheFlagsChangedOrTheFileIsGone)
+{
+    WriteEffect("reload.efx", "param vec4 IN_FogColor\n");
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Reload.vdf", {BoxMesh("Box")}, "reload.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    const auto reload = [&shader] {
+        SetEffectReloadMode(1);
+        shader.ReloadEffect();
+        SetEffectReloadMode(0);
+    };
+    const auto drawsOnce = [&] {
+        StartFrame(shader);
+        pMesh->GetMaterial()->AppendEntry(Entry(pMesh));
+        shader.SortQueue();
+        m_pDevice->ClearCalls();
+        shader.DrawQueue(1, 0);
+        shader.ClearQueue();
+        return Draws().size() == 1;
+    };
+    SEffectHolder* pFirst = shader.GetEffect();
+    ASSERT_NE(pFirst, nullptr);
+    {
+        CErrorCapture errors;
+        WriteEffect("reload.efx", "value CF_DrawPriority 5\n");
+        reload();
+        EXPECT_TRUE(errors.Contains("Shaders are incompatible !"));
+    }
+    EXPECT_EQ(shader.GetEffect(), pFirst);
+    EXPECT_EQ(shader.GetDrawPriority(), 0);
+    EXPECT_TRUE(drawsOnce()) << "the old effect still draws";
+
+    WriteEffect("reload.efx", "param vec4 IN_FogFactors\n");
+    reload();
+    SEffectHolder* pSecond = shader.GetEffect();
+    EXPECT_NE(pSecond, pFirst);
+    EXPECT_NE(GetEffectParameter(pSecond, "IN_FogFactors", 0), 0);
+
+    std::filesystem::remove(m_dir.File("efx/reload.efx"));
+    {
+        CErrorCapture errors;
+        reload();
+    }
+    EXPECT_EQ(shader.GetEffect(), pSecond);
+    EXPECT_TRUE(drawsOnce());
+}
+
+// A mesh node that names no material is a damaged object file: the report names the file.
+TEST_F(CMaterialShaderTest, ANodeWithoutAMaterialSectionIsReportedWithItsFile)
+{
+    const std::string strFile = m_dir.File("Models/Bare.vdf");
+    {
+        std::unique_ptr<c_PARSER> pWriter(CreateBinaryWriteParser(strFile.c_str()));
+        ASSERT_NE(pWriter, nullptr);
+        pWriter->BeginSection(0);
+        pWriter->PutString("Name", "Bare");
+        pWriter->EndSection();
+    }
+    std::unique_ptr<c_PARSER> pParser(CreateBinaryReadParser(strFile.c_str(), nullptr));
+    ASSERT_TRUE(pParser && pParser->BeginSection(0));
+    CErrorCapture errors;
+    c_MATERIAL* pMaterial = GetShaderForMaterial(*pParser, 0, {}, 0, NO_COLOUR_OVERRIDE);
+    EXPECT_TRUE(errors.Contains(("Error in object [" + strFile + "]").c_str())) << errors.Count();
+    if (pMaterial)
+        c_MATERIAL::Release(pMaterial);
 }

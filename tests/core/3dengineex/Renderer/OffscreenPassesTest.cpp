@@ -398,8 +398,14 @@ TEST_F(OffscreenPassesTest, TheFogMapDrawsOneBatchPerEdgeMaskAndClearsOnlyOnceWi
     pTerrain->SetCellFog(0, 0, 0x00102030u, 2048.0f + 64.0f, 0, 4096.0f);
     pTerrain->SetCellFog(1, 0, 0x00405060u, 2048.0f + 64.0f, 0, 4096.0f);
     pTerrain->GetCellNode(0, 0)->m_bOpaqueFog = 1;
+    SetLevelDarkeningColor({0.5f, 0.25f, 0.75f, 1.0f});
     run(true);
     EXPECT_EQ(m_pRenderer->IsFogMapEmpty(), 0);
+    const CGfxEffect& lightGen = *LoadEffect("lightgen.efx")->m_pEffect;
+    const float* pDarkening = lightGen.GetFloats(lightGen.FindParameter("IN_DarkeningColor"));
+    ASSERT_NE(pDarkening, nullptr);
+    EXPECT_EQ(std::vector<float>(pDarkening, pDarkening + 4), (std::vector<float>{0.5f, 0.25f, 0.75f, 1.0f}))
+        << "the fog map is darkened by the level's colour";
     EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), 1);
     std::vector<uint32_t> arrColours;
     for (const SGfxCall& call : m_pDevice->GetCalls()) {

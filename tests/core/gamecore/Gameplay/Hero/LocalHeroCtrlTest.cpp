@@ -297,6 +297,26 @@ TEST_F(LocalHeroAheadTest, AfterATeleportOnEveryCopyTheCommandsMadeBeforeItAreDr
     ExpectCopiesAt(ahead, "walking on from the new place");
 }
 
+// A side step or a lunge shifts the hero by its animation in its turn: on the local hero's copy the
+// controller makes the shift at its next tick and its position command brings it to every copy; the
+// other copies' shifts move nothing by themselves.
+TEST_F(LocalHeroAheadTest, AShiftOfTheHerosOwnAnimationIsMadeAtTheNextTickAndReachesEveryCopy)
+{
+    CTurnStream stream;
+    // Facing 0 looks along +y: ten frames carry the hero 100 units, 10 a frame.
+    for (CHero* pHero : {m_pHero, m_pMirror}) {
+        pHero->InitAnimationShift(0, 100, true, 0, 10);
+        EXPECT_EQ(pHero->ApplyAnimationShift(nullptr, 0), 1) << "the shift counts as made";
+    }
+    ExpectCopiesAt({1000, 1000, GROUND}, "the shift waits for the controller's tick");
+    EXPECT_EQ(Control().Update(), 1) << "the shifted hero sends its place";
+    EXPECT_EQ(Control().Physics().position.x, 1000);
+    EXPECT_EQ(Control().Physics().position.y, 1010);
+    stream.Turn({m_pHero, m_pMirror});
+    ExpectCopiesAt({1000, 1010, GROUND}, "after the turn");
+    EXPECT_EQ(Control().Update(), 0) << "the shift is made once";
+}
+
 TEST_F(LocalHeroAheadTest, ALevelMoveWaitsAsThePendingMoveAndEveryCopyEntersTheLevelInTheSameTurn)
 {
     CTurnStream stream;
@@ -551,6 +571,26 @@ TEST_F(LocalHeroPhysicsTest, AheadOfTheTurnsTheCharacterWalksOnAndTheHerosTurnsF
     }
     EXPECT_GT(nLastY, 1000) << "the character walked north";
     EXPECT_EQ(Control().Physics().position.x, 1000);
+    GetSession().m_bNetworkGame = 0;
+    GetGameLevels().SetSize(0);
+}
+
+// Ahead of the turns the hero's own shift goes through its physics character, as its steps do.
+TEST_F(LocalHeroPhysicsTest, AheadOfTheTurnsTheCharacterMakesTheHerosShift)
+{
+    CTurnStream stream;
+    GetGameLevels().SetAtGrow(m_level.GetLevelNumber(), &m_level);
+    GetSession().m_bNetworkGame = 1;
+    m_pHero->UseReplayMovement();
+    Control().SyncFromHero(*m_pHero, 1);
+    m_pHero->InitAnimationShift(0, 200, true, 0, 10);
+    for (int nTurn = 1; nTurn <= 5; ++nTurn) {
+        ASSERT_EQ(m_pHero->ApplyAnimationShift(nullptr, 0), 1);
+        Control().Update();
+        stream.Turn({m_pHero});
+    }
+    EXPECT_GT(m_pHero->GetPosition().y, 1050) << "five shifts of 20 carried the hero north";
+    EXPECT_NEAR(m_pHero->GetPosition().x, 1000, 2);
     GetSession().m_bNetworkGame = 0;
     GetGameLevels().SetSize(0);
 }

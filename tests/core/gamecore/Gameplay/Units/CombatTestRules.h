@@ -51,6 +51,13 @@ public:
         return 1;
     }
     int CheckAction(CUnit&, int nCode, int, CStoreable*) override { return nCode != m_nRefusedAction; }
+    // A refusal names m_nRefusalObject as its second object, with m_nRefusalValue as the out value.
+    int CheckActionWithOut(CUnit& unit, int nCode, int nValue, CStoreable* pObject, SActionCheckOut& out) override
+    {
+        const int nAnswer = CheckAction(unit, nCode, nValue, pObject);
+        out = nAnswer ? SActionCheckOut() : SActionCheckOut{m_nRefusalObject, m_nRefusalValue};
+        return nAnswer;
+    }
     CSStringA NearMissObjectName(CStoreable&, int nKind) override
     {
         m_arrNearMissKinds.push_back(nKind);
@@ -76,6 +83,8 @@ public:
     std::vector<int> m_arrSpecialCodes;
     std::vector<int> m_arrStances;
     int m_nRefusedAction = -1;
+    uint32_t m_nRefusalObject = 0;
+    int32_t m_nRefusalValue = 0;
     CSStringA m_strNearMissObject;
     std::vector<int> m_arrNearMissKinds;
 };

@@ -73,3 +73,26 @@ TEST_F(UnitCommandBarTest, CodedCommandsAskTheRulesAndShowTheStanceTaken)
     m_rules.m_nRefusedAction = 38;
     EXPECT_EQ(pUnit->GetOrderValue(64, 0, pFoe), 0) << "the rules refuse the shove";
 }
+
+// A refusal that names a second object is one the player can mend (another target, another object): the
+// command is disabled but not marked refused, and it carries the rules' out value.
+TEST_F(UnitCommandBarTest, ARefusalNamingAnObjectIsDisabledButNotRefusedAndCarriesTheRulesValue)
+{
+    CUnit* pUnit = Place("Knight", 2000, 2000, 64);
+    m_rules.m_nRefusedAction = 24;
+    const struct {
+        uint32_t nObject;
+        int32_t nOut;
+        int bRefused;
+    } cases[] = {{0, 0, 1}, {0, 7, 1}, {0x12345678u, 9, 0}};
+    for (const auto& c : cases) {
+        m_rules.m_nRefusalObject = c.nObject;
+        m_rules.m_nRefusalValue = c.nOut;
+        int bDisabled = -1, bRefused = -1, bActive = -1;
+        int32_t nValue = -1;
+        EXPECT_EQ(pUnit->CheckOrderTarget(50, bDisabled, bRefused, bActive, nValue), 1);
+        EXPECT_EQ(bDisabled, 1) << c.nObject;
+        EXPECT_EQ(bRefused, c.bRefused) << c.nObject;
+        EXPECT_EQ(nValue, c.nOut) << c.nObject;
+    }
+}

@@ -13,6 +13,7 @@
 #include "RidingRulesDouble.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Units/MagicRules.h"
+#include "gamecore/Graph/GameMeshParams.h"
 
 class UnitMountTest : public CCombatTestWorld {
 protected:
@@ -101,6 +102,41 @@ TEST_F(UnitMountTest, MountingPlaysTheSideAnimationAndSeatsTheRiderOnTheMount)
     EXPECT_EQ(m_pRider->GetPosition().y, m_pHorse->GetPosition().y);
     EXPECT_EQ(m_pRider->GetYaw(), m_pHorse->GetYaw());
     EXPECT_EQ(GetRidingCounts().m_nMounted, m_counts.m_nMounted + 1);
+}
+
+// A horse whose model marks its seat behind its centre: mounting starts, and dismounting leaves, at the
+// seat, not at the horse's centre.
+TEST_F(UnitMountTest, MountingAndDismountingStartAtTheMountsSeat)
+{
+    RiderAndHorse(false);
+    auto* pParams = const_cast<CGameMeshParams*>(m_pHorse->GetFootprintParams());
+    ASSERT_NE(pParams, nullptr);
+    // The store is the world's, shared by the tests that follow: the horse gets its params back.
+    struct SRestore {
+        CGameMeshParams& params;
+        const CGameMeshParams saved;
+        ~SRestore() { params = saved; }
+    } restore{*pParams, *pParams};
+    CGameMeshParams::SSlot seat;
+    seat.x = -40;
+    seat.z = 150;
+    seat.locatorKind = static_cast<int8_t>(MESH_POINT_SEAT);
+    InsertMeshParamsSlot(*pParams, seat);
+    CSPoint3D at;
+    uint8_t nHeading = 0;
+    m_pHorse->GetMeshPointPosition(at, nHeading, 0, true);
+    ASSERT_NE(at.x == m_pHorse->GetPosition().x && at.y == m_pHorse->GetPosition().y, true) << "the seat is off centre";
+
+    ASSERT_EQ(m_pRider->StartMount(m_pHorse), 1);
+    EXPECT_EQ(m_pRider->GetPosition().x, at.x) << "the mounting animation starts on the seat";
+    EXPECT_EQ(m_pRider->GetPosition().y, at.y);
+    RunUntilIdle(m_pRider);
+    ASSERT_EQ(m_pRider->GetMount(), m_pHorse);
+
+    m_pHorse->GetMeshPointPosition(at, nHeading, 0, true);
+    ASSERT_EQ(m_pRider->StartDismount(), 1);
+    EXPECT_EQ(m_pRider->GetPosition().x, at.x) << "the dismounting animation starts on the seat";
+    EXPECT_EQ(m_pRider->GetPosition().y, at.y);
 }
 
 TEST_F(UnitMountTest, MountingIsRefusedBeyondTheReachOrWhenTheRulesSayNo)
