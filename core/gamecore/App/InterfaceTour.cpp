@@ -73,14 +73,14 @@ bool TownChoiceShows()
     return CurrentMenuDialogType() == DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL;
 }
 
-// An item cell's tool-tip is up: it opens once the pointer has rested on the cell for the tip's delay,
-// which the interface clock counts, not the tour's turns.
+// An item cell's tool-tip is up with its text laid out: it opens once the pointer has rested on the cell
+// for the tip's delay, which the interface clock counts, not the tour's turns.
 bool ItemToolTipShows()
 {
     const auto& arrStack = InterfaceRoot().arrStack;
     for (int i = 0; i < arrStack.GetSize(); ++i) {
         auto* pTip = dynamic_cast<CItemsListControlToolTip*>(arrStack[i].Get());
-        if (pTip && pTip->IsVisible())
+        if (pTip && pTip->IsVisible() && pTip->GetRect().Height() > 0)
             return true;
     }
     return false;
