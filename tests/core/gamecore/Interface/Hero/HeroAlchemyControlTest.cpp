@@ -220,6 +220,32 @@ TEST_F(HeroAlchemyControlTest, TheEditorKeepsAnUntouchedTranslateKeyAndDeletesOn
     EXPECT_EQ(m_path.Issued()[0].params, (std::map<int, int32_t>{{7, 7}}));
 }
 
+// The editor shows below the name what the formula brews, the ingredients' label and the ingredients,
+// one below the other inside its view, as the formula list shows a selected formula.
+TEST_F(HeroAlchemyControlTest, TheEditorShowsWhatTheFormulaBrewsAndItsIngredients)
+{
+    Items().m_aFormulas = {Formula(7, u"Brew")};
+    CRef<CEditAlchemyFormulaDialog> pEditor(new CEditAlchemyFormulaDialog(7));
+    ASSERT_TRUE(pEditor->Create({0, 0, 300, 200}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    auto* pView = new CSStatic;
+    ASSERT_TRUE(pView->Create(WS_POPUP, CSStringW(), {10, 40, 290, 180}, pEditor.Get(), ALCHEMY_EDITOR_VIEW_ID, nullptr));
+    pEditor->WindowProc(DMSG_CREATE, 0, 0);
+    const std::vector<SAlchemyDetailLine> arrExpected = BuildAlchemyDetailLines(pEditor->GetRow());
+    EXPECT_FALSE(pEditor->GetRow().m_strResult.IsEmpty()) << "the result is named";
+    int nTop = pView->GetRect().top;
+    for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
+        SCOPED_TRACE(nLine);
+        CInterfaceItem* pLine = pEditor->GetDlgItem(ALCHEMY_EDITOR_FIRST_LINE_ID + nLine);
+        ASSERT_NE(pLine, nullptr);
+        EXPECT_EQ(pLine->GetText(), arrExpected[size_t(nLine)].m_strText);
+        EXPECT_GT(pLine->GetRect().top, nTop) << "below the line before, inside the view";
+        EXPECT_LE(pLine->GetRect().bottom, pView->GetRect().bottom);
+        EXPECT_GT(pLine->GetRect().left, pView->GetRect().left);
+        nTop = pLine->GetRect().top;
+    }
+    EXPECT_FALSE(pEditor->GetRow().m_strIngredients.IsEmpty()) << "the ingredient is named";
+}
+
 TEST_F(HeroAlchemyControlTest, TheFormulaListShowsTheSelectedRowsLinesScrollsWithinItsEndsAndFollowsThePad)
 {
     // A list with room for two and a half text lines.
