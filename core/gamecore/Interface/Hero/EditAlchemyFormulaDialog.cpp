@@ -9,11 +9,17 @@
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
+#include "gamecore/Interface/Widgets/GameToolTip.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -24,6 +30,8 @@ constexpr int VIEW_MARGIN_RIGHT = 10;
 constexpr int VIEW_MARGIN_BOTTOM = 7;
 constexpr int VIEW_LINE_HEIGHT = 16;
 constexpr uint32_t VIEW_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP;
+// The side the buttons' tool-tips prefer: left and above.
+constexpr int BUTTON_TOOLTIP_SIDE = 4;
 
 // The formula the editor shows: the brewed recipe or a formula the hero knows; null for none.
 const CAlchemyFormula* FindEditedFormula(const CHero& hero, int32_t nFormulaId)
@@ -54,6 +62,27 @@ void CEditAlchemyFormulaDialog::OnCreate()
     }
     if (pFormula)
         LayOutView();
+    // With the pad the context lines say what the buttons do.
+    if (!IsInterfacePadInUse()) {
+        for (const auto& [nId, szKey] : {std::pair{ALCHEMY_EDITOR_SAVE_ID, "translateAlchemyTooltipSaveFormula"},
+                                         std::pair{ALCHEMY_EDITOR_DELETE_ID, "translateAlchemyTooltipDeleteFormula"}}) {
+            if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)))
+                CreateKeyTooltip(*pButton, szKey, BUTTON_TOOLTIP_SIDE);
+        }
+    }
+}
+
+void CEditAlchemyFormulaDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
+{
+    CSDialog::SelectItem(pItem, bPlaySound);
+    const int nId = pItem && pItem->IsDialogItem() ? static_cast<CSDialogItem*>(pItem)->GetId() : 0;
+    const char* const arrKeys[] = {
+        nId == ALCHEMY_EDITOR_SAVE_ID     ? "translateXPadContextMsgSaveAlchemyFormula"
+        : nId == ALCHEMY_EDITOR_DELETE_ID ? "translateXPadContextMsgDeleteAlchemyFormula"
+                                          : nullptr,
+        "translateXPadContextMsgCloseAlchemyDialog"};
+    if (IsInterfacePadInUse())
+        ShowInterfaceHint(arrKeys, int(std::size(arrKeys)), 0);
 }
 
 SInterfaceRect CEditAlchemyFormulaDialog::ViewRect()

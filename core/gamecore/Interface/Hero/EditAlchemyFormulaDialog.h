@@ -33,6 +33,8 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return ALCHEMY_EDITOR_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
+    // The base's selection, then the pad's context lines: what the selected button does, and closing.
+    void SelectItem(CInterfaceItem* pItem, int bPlaySound) override;
 
     int32_t GetFormulaId() const { return m_nFormulaId; }
     const SAlchemyFormulaRow& GetRow() const { return m_row; }
