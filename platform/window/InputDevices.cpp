@@ -408,6 +408,12 @@ void CInputDevices::SetImmediateKey(int nScanCode, bool bDown)
         m_arrKeys[nScanCode] = bDown ? KEY_DOWN_DATA : 0;
 }
 
+void CInputDevices::SetImmediateMouseButton(int nButton, bool bDown)
+{
+    if (nButton >= 0 && nButton < INPUT_MOUSE_BUTTONS)
+        m_mouse.m_arrButtons[nButton] = bDown ? KEY_DOWN_DATA : 0;
+}
+
 void CInputDevices::SetLockStates(uint32_t nSdlModifiers)
 {
     m_bNumLock = (nSdlModifiers & KMOD_NUM) != 0;

@@ -142,6 +142,8 @@ public:
     static constexpr size_t TEXT_QUEUE_SIZE = 256;
     // Sets a key of the immediate state without an event (a change the buffer missed).
     void SetImmediateKey(int nScanCode, bool bDown);
+    // The same for a mouse button: a replayed button state the window system never saw.
+    void SetImmediateMouseButton(int nButton, bool bDown);
     // The next buffered read of the device answers INPUT_READ_LOST until it is acquired again.
     void SimulateMouseLost() { m_bMouseLost = true; }
     void SimulateKeyboardLost() { m_bKeyboardLost = true; }

@@ -34,7 +34,7 @@ enum : uint16_t {
     T_TAB_CTRL = 8, T_SELECTION = 9, T_VERTICAL_BAR = 10, T_THUMB = 11, T_CORNER = 12, T_HORIZONTAL_BAR = 13,
     T_HORIZONTAL_THUMB = 14, T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_TAB_NAME = 19, T_LIST_LINE = 20, T_TAB_PAGE = 21,
     T_SCREEN_TEXT = 29, T_COMBO = 32, T_HUD_TEXT = 38, T_LABELS = 39,
-    T_NUMBERS = 41, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51, T_HEALTH_BAR = 52, T_HEALTH_BAR_BACK = 53, T_MAGIC_BAR = 54
+    T_NUMBERS = 41, T_TIP_BALLOON = 42, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51, T_HEALTH_BAR = 52, T_HEALTH_BAR_BACK = 53, T_MAGIC_BAR = 54
 };
 
 // Look states of buttons.
@@ -95,6 +95,10 @@ CInterfaceSetWriter DemoSet()
     const int nNumbers = set.AddFont({"SansBold", 24, 700, 0, 2, 2, WHITE, 0xFF000000});
 
     set.AddTemplate(T_DIALOG, 0, {PanelLook(0, 0xF0FFFFFF, TextValues(nSans, WHITE))});
+    // The game screens' tool-tip balloons, one for each side of the pointer a tip opens to: without their
+    // font a tip has no text to lay out, so it opens at no height and nothing shows.
+    for (int nPlacement = 0; nPlacement < 4; ++nPlacement)
+        set.AddTemplate(uint16_t(T_TIP_BALLOON + nPlacement), 0, {PanelLook(0, 0xF0FFFFFF, TextValues(nSans, WHITE))});
     set.AddTemplate(T_HINT, 0, {PanelLook(0, 0xE0FFFFFF, TextValues(nSans, WHITE))});
     set.AddTemplate(T_STATIC, 0, {TextLook(0, nSans, 0xFFE8E8E8)});
     // A button's looks sound the click when it is pressed and when it clicks.

@@ -12,6 +12,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "platform/clock/HostClock.h"
+#include "platform/window/InputDevices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,14 +42,27 @@ bool IsFlagText(const char* szText, int nLength)
     return int(std::strlen(szText)) == nLength && std::strspn(szText, "01") == size_t(nLength);
 }
 
+// A replayed pointer position (1/8 pixels) is where the pointer is: where the program follows the
+// system's cursor, that cursor goes there too, or the next frame's reading of it would take the pointer
+// back (and with it what the screens see under the pointer: a tool-tip, the hovered item).
+void PlacePointer(int32_t nX8, int32_t nY8)
+{
+    CMouseKbd::s_nCursorX = nX8;
+    CMouseKbd::s_nCursorY = nY8;
+    if (CMouseKbd::s_bSystemCursor)
+        GetInputDevices().SetSystemCursor(nX8 / 8, nY8 / 8);
+}
+
 void ApplyMouse(const SCaptureRecord& record)
 {
     const int32_t* v = record.m_arrValues;
-    CMouseKbd::s_nCursorX = v[0];
-    CMouseKbd::s_nCursorY = v[1];
+    PlacePointer(v[0], v[1]);
     CMouseKbd::s_nWheel = v[2];
     CMouseKbd::s_nButtons = uint32_t(v[3]);
     for (int i = 0; i < 3; ++i) {
+        // The mouse's own state agrees with the replayed buttons, or the next frame would take a held
+        // button for a release (and end the drag it holds).
+        GetInputDevices().SetImmediateMouseButton(PRESS_GROUPS[i].m_nButton, (v[3] & PRESS_GROUPS[i].m_nMask) != 0);
         CMouseKbd::SPressPos& pos = CMouseKbd::s_arrPressPos[PRESS_GROUPS[i].m_nButton];
         const bool bRecorded = v[4 + 3 * i] == 1;
         pos.m_nX = bRecorded ? v[5 + 3 * i] : v[0];
@@ -317,8 +331,7 @@ void ApplyPendingCursor(SPendingCursor& pending)
 {
     if (pending.m_nX == CAPTURE_NO_CURSOR)
         return;
-    CMouseKbd::s_nCursorX = pending.m_nX;
-    CMouseKbd::s_nCursorY = pending.m_nY;
+    PlacePointer(pending.m_nX, pending.m_nY);
     CMouseKbd::s_nWheel = pending.m_nWheel;
     pending = SPendingCursor();
 }

@@ -14,15 +14,18 @@
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/Interface/Widgets/ItemsListControlToolTip.h"
 #include "gamecore/Session/ParamsInfo.h"
 
 #include <cstdio>
@@ -70,6 +73,19 @@ bool TownChoiceShows()
     return CurrentMenuDialogType() == DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL;
 }
 
+// An item cell's tool-tip is up with its text laid out: it opens once the pointer has rested on the cell
+// for the tip's delay, which the interface clock counts, not the tour's turns.
+bool ItemToolTipShows()
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = 0; i < arrStack.GetSize(); ++i) {
+        auto* pTip = dynamic_cast<CItemsListControlToolTip*>(arrStack[i].Get());
+        if (pTip && pTip->IsVisible() && pTip->GetRect().Height() > 0)
+            return true;
+    }
+    return false;
+}
+
 // A screen is one entry: its name and the tour turn it is saved at. The input that leads to it lies in
 // the tour file; docs/tour.md says which records lead to which screen.
 const SInterfaceTourStop TOUR_STOPS[] = {
@@ -83,7 +99,7 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"HeroScreen", 126},
     {"Map", 137},
     {"QuestsLog", 148},
-    {"Shop", 157},
+    {"Shop", 157, ItemToolTipShows},
     {"Chest", 178},
     {"GameMenuClosedByEscape", 187},
     {"GameMenu", 190},
@@ -184,6 +200,36 @@ std::string HeroScreenPartner()
     return {};
 }
 
+// The open hero screen's figures as the player reads them: the hero's gold, and the pieces the page
+// beside the hero lists (a shop's goods, a chest's contents; -1 without such a page).
+struct SHeroScreenFigures {
+    bool m_bOpen = false;
+    int32_t m_nGold = 0;
+    int m_nPiecesBeside = -1;
+};
+
+SHeroScreenFigures HeroScreenFigures()
+{
+    SHeroScreenFigures figures;
+    const auto& arrStack = InterfaceRoot().arrStack;
+    const CHero* pHero = GetLocalHero();
+    for (int i = arrStack.GetSize() - 1; i >= 0 && pHero && !figures.m_bOpen; --i) {
+        auto* pDialog = dynamic_cast<CHeroDialog*>(arrStack[i].Get());
+        if (!pDialog || !pDialog->IsCreated())
+            continue;
+        figures.m_bOpen = true;
+        figures.m_nGold = pHero->GetHeroItems().m_nMoney;
+        const auto* pBeside = dynamic_cast<const CItemsListControl*>(pDialog->GetControls().FindById(CONTAINER_CONTROL_ID));
+        if (!pBeside)
+            continue;
+        figures.m_nPiecesBeside = 0;
+        for (int nCell = 0; nCell < pBeside->GetCells().GetSize(); ++nCell)
+            if (pBeside->GetCells()[nCell].HasItem())
+                figures.m_nPiecesBeside += pBeside->GetCells()[nCell].m_item.m_nCount;
+    }
+    return figures;
+}
+
 // True while the local hero walks somewhere (the campaign's march) or interacts with a storage (a chest
 // opens after the hero's animation and the lid's): these take world turns, not frames, so the tour's
 // turns stand still until the hero is done, and the tour's input finds the hero where it always does.
@@ -266,6 +312,12 @@ void TakeTourScreen(const char* szScreen)
                 picture.c_str());
     if (!strPartner.empty())
         std::printf("Quellmoor: tour screen %s shows the hero screen beside %s.\n", szScreen, strPartner.c_str());
+    if (const SHeroScreenFigures figures = HeroScreenFigures(); figures.m_bOpen) {
+        std::printf("Quellmoor: tour screen %s: the hero holds %d gold", szScreen, int(figures.m_nGold));
+        if (figures.m_nPiecesBeside >= 0)
+            std::printf(", the page beside lists %d pieces", figures.m_nPiecesBeside);
+        std::printf(".\n");
+    }
     if (bLoaded)
         std::printf("Quellmoor: tour screen %s shows a game loaded from its save.\n", szScreen);
     if (!strChatLine.empty())

@@ -34,6 +34,45 @@ SAlchemyFormulaRow MakeRow(const CAlchemyFormula& formula, const CHero& hero)
 
 } // namespace
 
+namespace {
+
+constexpr int RESULT_INDENT = 10;
+constexpr int LABEL_INDENT = 5;
+constexpr int INGREDIENTS_INDENT = 10;
+
+int TextLineCount(const CSStringW& strText)
+{
+    const char16_t* p = strText.GetText();
+    int nLines = 1;
+    for (; p && *p; ++p)
+        nLines += *p == u'\n' ? 1 : 0;
+    return nLines;
+}
+
+} // namespace
+
+const char* AlchemyKeyByMissing(uint32_t nMask, const char* szMissing, const char* szAvailable)
+{
+    return nMask ? szMissing : szAvailable;
+}
+
+std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow& row)
+{
+    const uint32_t nMask = row.m_nMissingMask;
+    return {
+        {TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaResultInfoFormatMissing",
+                                   "translateAlchemyFormulaResultInfoFormatAvailable"),
+                         SFormatArg::TextW(row.m_strResult.GetText())),
+         RESULT_INDENT, 1},
+        {TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaIngredientsLabelMissing",
+                                   "translateAlchemyFormulaIngredientsLabelAvailable"),
+                         {}),
+         LABEL_INDENT, 1},
+        {TranslateFormat("translateAlchemyFormulaIngredientsFormat", SFormatArg::TextW(row.m_strIngredients.GetText())),
+         INGREDIENTS_INDENT, TextLineCount(row.m_strIngredients)},
+    };
+}
+
 CSStringW BuildIngredientsText(const CAlchemyFormula& formula, uint32_t nMissingMask)
 {
     CSStringW strText;

@@ -31,6 +31,23 @@ struct SAlchemyFormulaRow {
     int m_bSelected = 0;
 };
 
+// The key of a formula whose ingredients the hero lacks (a mask with bits set), else the other.
+const char* AlchemyKeyByMissing(uint32_t nMask, const char* szMissing, const char* szAvailable);
+
+// A formula's lines below its name, in order: what it brews, the ingredients' label and the ingredients,
+// in the keys of a formula whose ingredients the hero has (or lacks), each with its indent in design
+// units and its number of text lines. The formula list and the formula editor show them alike.
+struct SAlchemyDetailLine {
+    CSStringW m_strText;
+    int m_nIndent = 0;
+    int m_nTextLines = 1;
+};
+constexpr int ALCHEMY_DETAIL_RESULT = 0;
+constexpr int ALCHEMY_DETAIL_LABEL = 1;
+constexpr int ALCHEMY_DETAIL_INGREDIENTS = 2;
+constexpr int ALCHEMY_DETAIL_LINES = 3;
+std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow& row);
+
 class CAlchemyFormulaRows {
 public:
     // Brings the rows in step with the hero's formulas. bMarkCurrent selects the row of the formula the

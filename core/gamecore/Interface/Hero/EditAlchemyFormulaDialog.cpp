@@ -7,11 +7,31 @@
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/Edit.h"
+#include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
+#include "gamecore/Interface/Widgets/GameToolTip.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceScale.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
+
+// The view's margins inside its area and the height of a text line, in design units.
+constexpr int VIEW_MARGIN_LEFT = 4;
+constexpr int VIEW_MARGIN_TOP = 10;
+constexpr int VIEW_MARGIN_RIGHT = 10;
+constexpr int VIEW_MARGIN_BOTTOM = 7;
+constexpr int VIEW_LINE_HEIGHT = 16;
+constexpr uint32_t VIEW_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP;
+// The side the buttons' tool-tips prefer: left and above.
+constexpr int BUTTON_TOOLTIP_SIDE = 4;
 
 // The formula the editor shows: the brewed recipe or a formula the hero knows; null for none.
 const CAlchemyFormula* FindEditedFormula(const CHero& hero, int32_t nFormulaId)
@@ -34,10 +54,65 @@ void CEditAlchemyFormulaDialog::OnCreate()
         m_row.m_strStoredName = pFormula->m_strName;
         m_row.m_strDisplayName = GetNameOrTranslation(pFormula->m_strName);
         m_row.m_strIngredients = BuildIngredientsText(*pFormula, 0);
+        m_row.m_strResult = GetTemplateNameOrOwn(pFormula->m_Result.m_nTemplateId);
     }
     if (auto* pEdit = dynamic_cast<CSEdit*>(GetDlgItem(ALCHEMY_EDITOR_NAME_ID))) {
         pEdit->SetMaxLength(ALCHEMY_FORMULA_NAME_LENGTH);
         pEdit->SetControlText(m_row.m_strDisplayName);
+    }
+    if (pFormula)
+        LayOutView();
+    // With the pad the context lines say what the buttons do.
+    if (!IsInterfacePadInUse()) {
+        for (const auto& [nId, szKey] : {std::pair{ALCHEMY_EDITOR_SAVE_ID, "translateAlchemyTooltipSaveFormula"},
+                                         std::pair{ALCHEMY_EDITOR_DELETE_ID, "translateAlchemyTooltipDeleteFormula"}}) {
+            if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)))
+                CreateKeyTooltip(*pButton, szKey, BUTTON_TOOLTIP_SIDE);
+        }
+    }
+}
+
+void CEditAlchemyFormulaDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
+{
+    CSDialog::SelectItem(pItem, bPlaySound);
+    const int nId = pItem && pItem->IsDialogItem() ? static_cast<CSDialogItem*>(pItem)->GetId() : 0;
+    const char* const arrKeys[] = {
+        nId == ALCHEMY_EDITOR_SAVE_ID     ? "translateXPadContextMsgSaveAlchemyFormula"
+        : nId == ALCHEMY_EDITOR_DELETE_ID ? "translateXPadContextMsgDeleteAlchemyFormula"
+                                          : nullptr,
+        "translateXPadContextMsgCloseAlchemyDialog"};
+    if (IsInterfacePadInUse())
+        ShowInterfaceHint(arrKeys, int(std::size(arrKeys)), 0);
+}
+
+SInterfaceRect CEditAlchemyFormulaDialog::ViewRect()
+{
+    const CInterfaceItem* pArea = GetDlgItem(ALCHEMY_EDITOR_VIEW_ID);
+    SInterfaceRect rect = pArea ? pArea->GetRect() : GetRect();
+    rect.left += ScaleToScreenX(VIEW_MARGIN_LEFT);
+    rect.top += ScaleToScreenY(VIEW_MARGIN_TOP);
+    rect.right -= ScaleToScreenX(VIEW_MARGIN_RIGHT);
+    rect.bottom -= ScaleToScreenY(VIEW_MARGIN_BOTTOM);
+    return rect;
+}
+
+void CEditAlchemyFormulaDialog::LayOutView()
+{
+    const SInterfaceRect view = ViewRect();
+    const int nLineHeight = std::max(1, ScaleToScreenY(VIEW_LINE_HEIGHT));
+    const std::vector<SAlchemyDetailLine> arrLines = BuildAlchemyDetailLines(m_row);
+    int y = view.top;
+    for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
+        // A formula without a result shows no result line.
+        if (nLine == ALCHEMY_DETAIL_RESULT && m_row.m_strResult.IsEmpty())
+            continue;
+        const SAlchemyDetailLine& line = arrLines[size_t(nLine)];
+        const SInterfaceRect rect{view.left + ScaleToScreenX(line.m_nIndent), y, view.right,
+                                  y + line.m_nTextLines * nLineHeight};
+        y = rect.bottom;
+        auto* pStatic = new CSStatic;
+        if (!pStatic->Create(VIEW_LINE_STYLE, line.m_strText, rect, this, ALCHEMY_EDITOR_FIRST_LINE_ID + nLine, nullptr))
+            pStatic->Release();
     }
 }
 

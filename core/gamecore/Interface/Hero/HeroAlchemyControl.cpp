@@ -48,9 +48,6 @@ constexpr int LIST_MARGIN_LEFT = 4;
 constexpr int LIST_MARGIN_TOP = 10;
 constexpr int LIST_MARGIN_RIGHT = 10;
 constexpr int LIST_MARGIN_BOTTOM = 7;
-constexpr int RESULT_INDENT = 10;
-constexpr int LABEL_INDENT = 5;
-constexpr int INGREDIENTS_INDENT = 10;
 constexpr int WHEEL_STEP = 20;
 // A held scroll button's step per interface tick since the last move, and the most ticks counted.
 constexpr int SCROLL_BUTTON_STEP = 5;
@@ -66,21 +63,6 @@ int& SavedListScroll()
     static int s_nScroll = 0;
     return s_nScroll;
 }
-
-int TextLineCount(const CSStringW& strText)
-{
-    const char16_t* p = strText.GetText();
-    int nLines = 1;
-    for (; p && *p; ++p)
-        nLines += *p == u'\n' ? 1 : 0;
-    return nLines;
-}
-
-const char* ByMissing(uint32_t nMask, const char* szMissing, const char* szAvailable)
-{
-    return nMask ? szMissing : szAvailable;
-}
-
 
 } // namespace
 
@@ -167,25 +149,19 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
         const SAlchemyFormulaRow& row = arrRows[size_t(r)];
         const uint32_t nMask = row.m_nMissingMask;
         add(EAlchemyLine::Name, r, 0,
-            TranslateFormat(ByMissing(nMask, "translateAlchemyFormulaNameFormatMissing",
+            TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaNameFormatMissing",
                                       "translateAlchemyFormulaNameFormatAvailable"),
                             SFormatArg::TextW(row.m_strDisplayName.GetText())),
             1);
         if (!row.m_bSelected)
             continue;
-        add(EAlchemyLine::Result, r, ScaleToScreenX(RESULT_INDENT),
-            TranslateFormat(ByMissing(nMask, "translateAlchemyFormulaResultInfoFormatMissing",
-                                      "translateAlchemyFormulaResultInfoFormatAvailable"),
-                            SFormatArg::TextW(row.m_strResult.GetText())),
-            1);
-        add(EAlchemyLine::Label, r, ScaleToScreenX(LABEL_INDENT),
-            TranslateFormat(ByMissing(nMask, "translateAlchemyFormulaIngredientsLabelMissing",
-                                      "translateAlchemyFormulaIngredientsLabelAvailable"),
-                            {}),
-            1);
-        add(EAlchemyLine::Ingredients, r, ScaleToScreenX(INGREDIENTS_INDENT),
-            TranslateFormat("translateAlchemyFormulaIngredientsFormat", SFormatArg::TextW(row.m_strIngredients.GetText())),
-            TextLineCount(row.m_strIngredients));
+        const std::vector<SAlchemyDetailLine> arrDetail = BuildAlchemyDetailLines(row);
+        const EAlchemyLine aKinds[ALCHEMY_DETAIL_LINES] = {EAlchemyLine::Result, EAlchemyLine::Label,
+                                                           EAlchemyLine::Ingredients};
+        for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
+            const SAlchemyDetailLine& line = arrDetail[size_t(nLine)];
+            add(aKinds[nLine], r, ScaleToScreenX(line.m_nIndent), line.m_strText, line.m_nTextLines);
+        }
     }
     m_bAtEnd = bFits ? 1 : 0;
     if (!bRelayoutOnly && nWantedRow >= 0 && nBlockBottom > nBlockTop && !(m_bAtEnd && m_nScroll == 0)) {

@@ -12,6 +12,13 @@
 #include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Session/InterfaceHost.h"
 
+namespace {
+
+// The first of the rows the player arranges (row 0 is the bar's own).
+constexpr int FIRST_PLAYER_ROW = 1;
+
+} // namespace
+
 bool CanDefineHeroHotKeys()
 {
     if (!GetCommandBar() || !GetInterfaceLocalHero())
@@ -73,7 +80,22 @@ bool AssignItemToBarSlot(int nSlot, const CInventoryItem& item)
 
 bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y)
 {
-    return CanDefineHeroHotKeys() && AssignItemToBarSlot(CommandBarSlotAt(x, y), item);
+    const int nSlot = CommandBarSlotAt(x, y);
+    if (nSlot < 0 || !GetInterfaceLocalHero())
+        return false;
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    if (rows.IsSelectedRowEditable())
+        return AssignItemToBarSlot(nSlot, item);
+    // The bar shows its own row, which the screens leave as it is: the item goes into the player's first
+    // row instead, and the bar shows that row, so the slot the player aimed at holds the item.
+    const int nShown = rows.GetSelectedRow();
+    rows.SetSelectedRow(FIRST_PLAYER_ROW);
+    if (!AssignItemToBarSlot(nSlot, item)) {
+        rows.SetSelectedRow(nShown);
+        return false;
+    }
+    GetCommandBar()->ChangeRow();
+    return true;
 }
 
 bool DefineHotKeyFromPointer(CItemsControlArray& controls, int nSlot)

@@ -2,7 +2,8 @@
 // The hero screen fills the command bar's slots: a bar slot key (or a skill, item or magic slot dropped
 // on a bar slot) puts the skill, item or magic slot under the pointer into that slot of the row the bar
 // shows. Only while the bar is open, with a local hero, and with the pad in use or a row the player
-// arranges shown (row 0 is the hero's own). Main thread only.
+// arranges shown (row 0 is the hero's own); an item dropped on the bar's own row goes into the player's
+// first row. Main thread only.
 #include <cstdint>
 
 class CInventoryItem;
@@ -27,8 +28,8 @@ bool AssignSkillToBarSlot(int nSlot, int nSkill, bool bKey);
 
 // An inventory item (command 68 with its entry) into the slot.
 bool AssignItemToBarSlot(int nSlot, const CInventoryItem& item);
-// An inventory item dropped at a screen point: into the bar slot there while the screen may fill bar
-// slots; false when no slot took it.
+// An inventory item dropped at a screen point: into the bar slot there; while the bar shows its own row
+// 0, into that slot of the player's first row, which the bar then shows. False when no slot took it.
 bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y);
 
 // Slot key nSlot (0..9) for what lies under the pointer among the screen's controls: the skills page's

@@ -7,6 +7,7 @@
 #include "core/gamecore/Graph/PresentationTestHost.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "platform/window/InputDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,39 @@ TEST_F(CaptureRecords, TheMouseRecordBringsBackCursorButtonsPressPositionsAndKey
     // A key held before the record but not in it is released.
     EXPECT_EQ(CMouseKbd::s_arrKeys[0x10] & 0x80, 0);
     EXPECT_EQ(pending.m_nX, CAPTURE_NO_CURSOR);
+}
+
+// Where the program follows the system's cursor, a replayed record moves that cursor too, and the
+// mouse's own state holds the replayed buttons: the next frame, which reads both, neither takes the
+// pointer back nor takes a held button for a release (which would end a replayed drag).
+TEST_F(CaptureRecords, AReplayedPointerAndHeldButtonAreWhatTheNextFrameReads)
+{
+    const bool bSystemCursor = CMouseKbd::s_bSystemCursor;
+    int nSystemX = 0, nSystemY = 0;
+    GetInputDevices().GetSystemCursor(nSystemX, nSystemY);
+    CMouseKbd::s_bSystemCursor = true;
+    SPendingCursor pending;
+    for (const uint32_t nButtons : {INPUT_MASK_LBUTTON, 0u}) {
+        SCOPED_TRACE(nButtons);
+        const std::string strLine = "3: mouse = 848 2856 0 " + std::to_string(nButtons) +
+                                    " 0 0 0 0 0 0 0 0 0 " + std::string(256, '0');
+        ApplyCaptureRecord(ParseCaptureRecord(strLine.c_str()), pending);
+        int x = 0, y = 0;
+        GetInputDevices().GetSystemCursor(x, y);
+        EXPECT_EQ(x, 106);
+        EXPECT_EQ(y, 357);
+        SMouseImmediate mouse;
+        GetInputDevices().GetMouseState(mouse);
+        EXPECT_EQ(mouse.m_arrButtons[0] != 0, nButtons != 0);
+    }
+    ApplyCaptureRecord(ParseCaptureRecord("4: mouse2 = 40 56 0"), pending);
+    ApplyPendingCursor(pending);
+    int x = 0, y = 0;
+    GetInputDevices().GetSystemCursor(x, y);
+    EXPECT_EQ(x, 5) << "the end-of-turn cursor moves it too";
+    EXPECT_EQ(y, 7);
+    CMouseKbd::s_bSystemCursor = bSystemCursor;
+    GetInputDevices().SetSystemCursor(nSystemX, nSystemY);
 }
 
 TEST_F(CaptureRecords, EachLineIsReadInItsOwnFormatAndDamagedLinesInNone)

@@ -770,6 +770,17 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     EXPECT_NE(run.m_strOut.find("Quellmoor: tour screen Chest shows the hero screen beside Chest.\n"), std::string::npos)
         << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("Quellmoor: tour screen HeroScreen shows"), std::string::npos) << "the hero alone";
+    // The potion sold at the shop earned gold, and the potion dragged onto the chest's page lies in it.
+    const auto Figures = [&](const std::string& strScreen) {
+        std::smatch figures;
+        const std::regex line("Quellmoor: tour screen " + strScreen +
+                              ": the hero holds ([0-9]+) gold(, the page beside lists ([0-9]+) pieces)?[.]\n");
+        EXPECT_TRUE(std::regex_search(run.m_strOut, figures, line)) << strScreen << "\n" << run.m_strOut;
+        return std::pair{figures.size() > 1 ? std::stoi(figures[1]) : 0,
+                         figures.size() > 3 && figures[3].matched ? std::stoi(figures[3]) : -1};
+    };
+    EXPECT_GT(Figures("Shop").first, Figures("HeroScreen").first) << "the sale earned gold";
+    EXPECT_GE(Figures("Chest").second, 1) << "the chest holds what was put in";
     EXPECT_EQ(dialogTypes["MainMenuAfterGame"], DIALOG_TYPE_MAIN_SCREEN) << "the game menu's end game ended it";
     EXPECT_EQ(dialogTypes["SlideShow"], DIALOG_TYPE_SLIDE_SHOW);
     // The game menu's save and load wrote the game and read it back: the game after the load is the save's.

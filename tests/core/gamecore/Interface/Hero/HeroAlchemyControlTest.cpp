@@ -16,11 +16,14 @@
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Controls/DialogToolkit.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Session/InterfaceScale.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +221,71 @@ TEST_F(HeroAlchemyControlTest, TheEditorKeepsAnUntouchedTranslateKeyAndDeletesOn
     ASSERT_EQ(m_path.Issued().size(), 1u);
     EXPECT_EQ(m_path.Issued()[0].nType, ALCHEMY_COMMAND_DELETE);
     EXPECT_EQ(m_path.Issued()[0].params, (std::map<int, int32_t>{{7, 7}}));
+}
+
+// The editor shows below the name what the formula brews, the ingredients' label and the ingredients,
+// one below the other inside its view, as the formula list shows a selected formula.
+TEST_F(HeroAlchemyControlTest, TheEditorShowsWhatTheFormulaBrewsAndItsIngredients)
+{
+    Items().m_aFormulas = {Formula(7, u"Brew")};
+    CRef<CEditAlchemyFormulaDialog> pEditor(new CEditAlchemyFormulaDialog(7));
+    ASSERT_TRUE(pEditor->Create({0, 0, 300, 200}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    auto* pView = new CSStatic;
+    ASSERT_TRUE(pView->Create(WS_POPUP, CSStringW(), {10, 40, 290, 180}, pEditor.Get(), ALCHEMY_EDITOR_VIEW_ID, nullptr));
+    pEditor->WindowProc(DMSG_CREATE, 0, 0);
+    const std::vector<SAlchemyDetailLine> arrExpected = BuildAlchemyDetailLines(pEditor->GetRow());
+    EXPECT_FALSE(pEditor->GetRow().m_strResult.IsEmpty()) << "the result is named";
+    int nTop = pView->GetRect().top;
+    for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
+        SCOPED_TRACE(nLine);
+        CInterfaceItem* pLine = pEditor->GetDlgItem(ALCHEMY_EDITOR_FIRST_LINE_ID + nLine);
+        ASSERT_NE(pLine, nullptr);
+        EXPECT_EQ(pLine->GetText(), arrExpected[size_t(nLine)].m_strText);
+        EXPECT_GT(pLine->GetRect().top, nTop) << "below the line before, inside the view";
+        EXPECT_LE(pLine->GetRect().bottom, pView->GetRect().bottom);
+        EXPECT_GT(pLine->GetRect().left, pView->GetRect().left);
+        nTop = pLine->GetRect().top;
+    }
+    EXPECT_FALSE(pEditor->GetRow().m_strIngredients.IsEmpty()) << "the ingredient is named";
+}
+
+// With the mouse Save and Delete have tool-tips; with the pad the context lines say what the selected
+// button does, and that the pad closes the editor.
+TEST_F(HeroAlchemyControlTest, TheEditorsButtonsSayWhatTheyDoByTipOrPadLine)
+{
+    Items().m_aFormulas = {Formula(7, u"Brew")};
+    const auto open = [&] {
+        CRef<CEditAlchemyFormulaDialog> pEditor(new CEditAlchemyFormulaDialog(7));
+        EXPECT_TRUE(pEditor->Create({0, 0, 300, 200}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        for (const int nId : {ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID}) {
+            auto* pButton = new CSButton;
+            EXPECT_TRUE(pButton->Create(CSStringW(u"B"), WS_VISIBLE | WS_POPUP, 0, {10, 150, 90, 180}, pEditor.Get(), nId, nullptr));
+        }
+        pEditor->WindowProc(DMSG_CREATE, 0, 0);
+        return pEditor;
+    };
+    CRef<CEditAlchemyFormulaDialog> pEditor = open();
+    for (const int nId : {ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID}) {
+        auto* pButton = dynamic_cast<CSDialogItem*>(pEditor->GetDlgItem(nId));
+        ASSERT_NE(pButton, nullptr);
+        EXPECT_NE(pButton->GetToolTip(), nullptr) << nId;
+    }
+    pEditor->DestroyWindow();
+
+    m_host.m_bPad = 1;
+    IInterfaceDialogs* pPreviousDialogs = InstallDialogToolkit();
+    CreateHintPanelDialog();
+    pEditor = open();
+    EXPECT_EQ(dynamic_cast<CSDialogItem*>(pEditor->GetDlgItem(ALCHEMY_EDITOR_SAVE_ID))->GetToolTip(), nullptr);
+    pEditor->SelectItem(pEditor->GetDlgItem(ALCHEMY_EDITOR_DELETE_ID), 0);
+    IInterfaceDialogs* pDialogs = GetInterfaceDialogs();
+    CInterfaceItem* pPanel = pDialogs->GetHintPanel(*InterfaceRoot().pHintDialog);
+    ASSERT_NE(pPanel, nullptr);
+    EXPECT_EQ(pDialogs->GetPanelText(*pPanel),
+              CSStringW(u"translateXPadContextMsgDeleteAlchemyFormula\ntranslateXPadContextMsgCloseAlchemyDialog"));
+    pEditor->DestroyWindow();
+    DestroyHintPanelDialog();
+    SetInterfaceDialogs(pPreviousDialogs);
 }
 
 TEST_F(HeroAlchemyControlTest, TheFormulaListShowsTheSelectedRowsLinesScrollsWithinItsEndsAndFollowsThePad)

@@ -1,6 +1,6 @@
 // The hero screen fills the command bar: a bar slot key puts the skill under the pointer into that slot
 // of the row shown, a skill button or an inventory item dropped on a bar slot does the same, and none of
-// it happens without a bar or while the bar shows the hero's own row.
+// it happens without a bar; on the hero's own row only a dropped item goes in, into the player's first row.
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 
 #include "HeroScreenFixture.h"
@@ -191,9 +191,17 @@ TEST_F(HeroHotKeysTest, AnInventoryItemDroppedOnABarSlotFillsItInsteadOfGoingToT
     EXPECT_EQ(GetCustomCommandRows().GetRow(1)[2].m_item.m_nEntryId, 7);
     EXPECT_TRUE(m_path.m_arrIssued.empty()) << "nothing dropped on the ground";
 
-    // On the hero's own row the bar takes nothing: the drop goes on as a drop beside the controls.
+    // The hero's own row keeps its slots: the item goes into the player's first row, and off the bar's
+    // slots nothing takes it, so the drop goes on as a drop beside the controls.
+    GetCustomCommandRows().Clear();
     GetCustomCommandRows().SetSelectedRow(0);
-    EXPECT_FALSE(DropItemOnCommandBar(pGrid->GetCells()[nCell].m_item, rcSlot.left + 2, rcSlot.top + 2));
+    EXPECT_TRUE(DropItemOnCommandBar(pGrid->GetCells()[nCell].m_item, rcSlot.left + 2, rcSlot.top + 2));
+    EXPECT_EQ(GetCustomCommandRows().GetSelectedRow(), 1);
+    EXPECT_EQ(RowEntry(2), COMMAND_ROW_INVENTORY_ITEM);
+    EXPECT_TRUE(GetCustomCommandRows().GetRow(0).empty());
+    GetCustomCommandRows().SetSelectedRow(0);
+    EXPECT_FALSE(DropItemOnCommandBar(pGrid->GetCells()[nCell].m_item, rcSlot.left + 2, rcSlot.top - 200));
+    EXPECT_EQ(GetCustomCommandRows().GetSelectedRow(), 0) << "a drop beside the bar leaves its row";
 }
 
 TEST_F(HeroHotKeysTest, ARightClickOnABarSlotEmptiesItUnlessAltIsHeld)

@@ -23,6 +23,8 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
+#include "gamecore/Interface/CustomCommandRows.h"
+#include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/HeroScreenTexts.h"
 #include "tools/lib/LanguageFileWriter.h"
@@ -44,6 +46,7 @@ protected:
         CDialogTemplateWriter writer;
         AddHeroScreenTemplates(writer);
         AddHeroPageTemplates(writer);
+        AddGameScreenTemplates(writer);
         LoadTemplates(writer);
         // The screen's texts, as the demo language has them.
         CLanguageFileWriter language;
@@ -58,6 +61,8 @@ protected:
     }
     void TearDown() override
     {
+        CloseCommandBar();
+        GetCustomCommandRows().Clear();
         m_pScreen.Release();
         for (CStoreable* pObject : m_arrObjects)
             pObject->ReleaseEntity(0);
@@ -228,6 +233,37 @@ TEST_F(HeroScreenInputTest, AtAShopADoubleClickSellsAndTheTipsShowThePrices)
 
     DoubleClick(CellOfEntry(1));
     ExpectIssued(HERO_COMMAND_STORE, pShop, {{1, 1}}, "double click");
+}
+
+// A potion dragged from the inventory onto a slot of the command bar (the game's bar at the foot of the
+// screen) goes into that slot and nothing is dropped on the ground. On the bar's own row, which a new game
+// shows, it goes into the player's first row, and the bar shows that row.
+TEST_F(HeroScreenInputTest, APotionDraggedOntoACommandBarSlotGoesIntoThatSlot)
+{
+    const struct {
+        int nShownRow;
+        int nFilledRow;
+    } CASES[] = {{0, 1}, {2, 2}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.nShownRow);
+        GetCustomCommandRows().Clear();
+        GetCustomCommandRows().SetSelectedRow(c.nShownRow);
+        OpenCommandBar(false);
+        ASSERT_NE(GetCommandBar(), nullptr);
+        Open(nullptr);
+        const SInterfaceRect rcSlot = GetCommandBar()->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 2)->GetRect();
+        Drag(CellOfEntry(1), rcSlot);
+        EXPECT_TRUE(m_path.m_arrIssued.empty()) << "nothing dropped on the ground";
+        EXPECT_EQ(GetCustomCommandRows().GetSelectedRow(), c.nFilledRow);
+        const std::vector<SCommandRowEntry>& arrRow = GetCustomCommandRows().GetRow(c.nFilledRow);
+        ASSERT_GT(arrRow.size(), 2u);
+        EXPECT_EQ(arrRow[2].m_nType, COMMAND_ROW_INVENTORY_ITEM);
+        EXPECT_EQ(arrRow[2].m_item.m_nTemplateId, GetUpdateIdByName("HealingPotion"));
+        EXPECT_EQ(GetCommandBar()->GetEntries()[2].m_item.m_nTemplateId, GetUpdateIdByName("HealingPotion"))
+            << "the bar shows the potion in the slot";
+        m_pScreen->Close();
+        CloseCommandBar();
+    }
 }
 
 // The page buttons say which page shows: the open page's button is checked, the others not.
