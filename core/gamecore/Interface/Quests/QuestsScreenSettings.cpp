@@ -41,6 +41,8 @@ std::vector<SConsoleDecl> DescribeQuestsScreenSettings(SQuestsScreenSettings& v)
         ConsoleVar("QuestsMap.DragFactorY", v.MapDragFactorY, 1.0f, "vertical drag factor"),
         ConsoleVar("QuestsMap.DragWithLeft", v.MapDragWithLeft, 1, "1: drag with the left button, 0: the right"),
         ConsoleVar("QuestsMap.QuestZoom", v.MapQuestZoom, 1.0f, "largest zoom when the log shows a quest"),
+        ConsoleVar("QuestsMap.PadScrollSpeed", v.MapPadScrollSpeed, 500.0f,
+                   "pixels a second a held pad direction scrolls the map"),
         ConsoleVar("QuestsMap.ResidentPictures", v.MapResidentPictures, 16, 1, 1024,
                    "level pictures kept loaded at once"),
         ConsoleVar("QuestsLog.MarginLeft", v.LogMarginLeft, 0, "list margin left"),

@@ -9,6 +9,9 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Quests/QuestsMapView.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
 
 #include <gtest/gtest.h>
@@ -356,4 +359,64 @@ TEST_F(QuestsMapControlTest, ThePadLineOffersWhatTheMapCanDoNow)
     map.ShowPadContext(0);
     EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({ZOOM, "translateXPadContextMsgMapSwitchLocationsTeleportsSolved",
                                                   SCROLL, "translateXPadContextMsgQuestsLog", HIDES}));
+}
+
+// With the pad, a held d-pad or right-stick direction scrolls the map by the time that passed, a diagonal
+// as fast as a straight push and the pixels' fractions carried from step to step; with nothing held, or
+// with the mouse driving, nothing scrolls.
+TEST_F(QuestsMapControlTest, AHeldPadDirectionScrollsTheMapByTheTimeThatPassed)
+{
+    CQuestsMapControl& map = OpenMap();
+    m_host.m_bPad = 1;
+    m_host.m_nTime = 100;
+    map.OnTimer();
+    const SQuestsMapView start = map.GetView();
+    const auto Pixels = [](float fSeconds, float fAxis) {
+        return fAxis * 500.0f * GetInterfaceFactor() * fSeconds;
+    };
+    const auto WorldX = [&](int nPixels) {
+        int nWorldX = 0, nWorldY = 0;
+        QuestsMapScreenToWorldDelta(start, nPixels, 0, nWorldX, nWorldY);
+        return nWorldX;
+    };
+    const auto WorldY = [&](int nPixels) {
+        int nWorldX = 0, nWorldY = 0;
+        QuestsMapScreenToWorldDelta(start, 0, nPixels, nWorldX, nWorldY);
+        return nWorldY;
+    };
+
+    // A tenth of a second to the right.
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_RIGHT};
+    m_host.m_nTime = 103;
+    map.OnTimer();
+    const int nRight = int(Pixels(0.1f, 1.0f));
+    EXPECT_EQ(map.GetView().nCentreX, start.nCentreX + WorldX(nRight));
+    EXPECT_EQ(map.GetView().nCentreY, start.nCentreY);
+
+    // Three tenths down and to the left on the right stick: the fractions add up over the steps.
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_RIGHT_STICK_LEFT, PAD_BUTTON_RIGHT_STICK_DOWN};
+    for (uint32_t nTime : {106u, 109u, 112u}) {
+        m_host.m_nTime = nTime;
+        map.OnTimer();
+    }
+    // Each step moves the whole pixels the time so far adds up to.
+    int nLeft = 0, nDown = 0;
+    for (int nStep = 1; nStep <= 3; ++nStep) {
+        const int nPixels = int(Pixels(0.1f, 0.70710677f) * float(nStep)) - int(Pixels(0.1f, 0.70710677f) * float(nStep - 1));
+        nLeft += WorldX(nPixels);
+        nDown += WorldY(nPixels);
+    }
+    EXPECT_EQ(map.GetView().nCentreX, start.nCentreX + WorldX(nRight) - nLeft);
+    EXPECT_EQ(map.GetView().nCentreY, start.nCentreY + nDown);
+
+    const SQuestsMapView held = map.GetView();
+    m_host.m_arrHeldPadCodes.clear();
+    m_host.m_nTime = 115;
+    map.OnTimer();
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_UP};
+    m_host.m_bPad = 0;
+    m_host.m_nTime = 118;
+    map.OnTimer();
+    EXPECT_EQ(map.GetView().nCentreX, held.nCentreX);
+    EXPECT_EQ(map.GetView().nCentreY, held.nCentreY);
 }

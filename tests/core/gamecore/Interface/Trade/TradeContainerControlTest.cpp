@@ -3,7 +3,11 @@
 // side's take-backs as commands.
 #include "TradeDialogFixture.h"
 
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
+#include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 
 
 namespace {
@@ -154,5 +158,105 @@ TEST_F(TradeContainerControlTest, APressOnAnOfferedItemShowsTheTabOfItsKind)
     const int32_t point[3] = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 0};
     RouteInterfaceMessage(point, IMSG_LBUTTONDOWN, 1);
     RouteInterfaceMessage(point, IMSG_LBUTTONUP, 0);
+    EXPECT_EQ(m_pDialog->GetTab(), TRADE_TAB_ITEMS);
+}
+
+namespace {
+
+// The own offer's cells and a stand-in inventory to drag them onto, with the hero's gold and weight
+// strip beside them whose weight text can blink.
+class TradeOfferDragTest : public TradeContainerControlTest {
+protected:
+    void OpenWithInventory()
+    {
+        OpenWithOffers();
+        m_pInventory = new CKindControl(HERO_CONTROL_INVENTORY, 0);
+        m_pInventory->SetArea({600, 500, 700, 600});
+        m_pDialog->GetControls().Add(m_pInventory);
+        m_pStrip = new CTradeMoneyWeightControl([] { return SHeroPurse{true, 40, 0, 100}; });
+        m_pDialog->GetControls().Add(m_pStrip);
+        m_pWeight = new CStaticBlink;
+        ASSERT_TRUE(m_pWeight->Create(WS_VISIBLE | WS_POPUP, CSStringW(u"Weight"), {50, 700, 300, 720}, m_pDialog.Get(),
+                                      HERO_WEIGHT_TEXT_ID, nullptr));
+        Offer(0).Refresh(1);
+        ASSERT_EQ(Offer(0).GetCells().GetSize(), 1);
+    }
+    // Presses on the own offer's first cell and lets go over the inventory, with the keys held.
+    void DragFirstCellToInventory(uint32_t nKeys)
+    {
+        const CInterfaceItem* pCell = m_pDialog->GetDlgItem(Offer(0).GetLayout().nFirstCellId);
+        ASSERT_NE(pCell, nullptr);
+        const SInterfaceRect& rect = pCell->GetRect();
+        const int32_t press[3] = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 0};
+        RouteInterfaceMessage(press, IMSG_LBUTTONDOWN, MOUSE_FLAG_LBUTTON | nKeys);
+        RouteMouseMove(press[0] + 20, press[1] + 20, MOUSE_FLAG_LBUTTON | nKeys);
+        RouteMouseMove(650, 550, MOUSE_FLAG_LBUTTON | nKeys);
+        const int32_t drop[3] = {650, 550, 0};
+        RouteInterfaceMessage(drop, IMSG_LBUTTONUP, nKeys);
+    }
+
+    CKindControl* m_pInventory = nullptr;
+    CTradeMoneyWeightControl* m_pStrip = nullptr;
+    CStaticBlink* m_pWeight = nullptr;
+};
+
+} // namespace
+
+// Dragging an offered stack onto the inventory takes one piece back, and the cell keeps showing the rest;
+// with Ctrl held the whole stack comes back. A single piece goes as a whole.
+TEST_F(TradeOfferDragTest, ADragTakesOnePieceBackUnlessCtrlTakesTheStack)
+{
+    struct SCase {
+        const char* szWhat;
+        int nCount;
+        uint32_t nKeys;
+        int32_t nWholeStack;
+    };
+    for (const SCase& c : {SCase{"one piece of three", 3, 0, 0}, SCase{"the stack with Ctrl", 3, MOUSE_FLAG_CONTROL, 1},
+                           SCase{"a single piece", 1, 0, 0}}) {
+        Trade(0).m_aOffer = {TradeGood("HealingPotion", c.nCount, 5)};
+        OpenWithInventory();
+        m_arrIssued.clear();
+        DragFirstCellToInventory(c.nKeys);
+        ASSERT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK})) << c.szWhat;
+        EXPECT_EQ(m_arrIssued[0]->GetParam(1), 5) << c.szWhat;
+        EXPECT_EQ(m_arrIssued[0]->GetParam(TRADE_PARAM_WHOLE_STACK), c.nWholeStack) << c.szWhat;
+        m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+    }
+}
+
+// A piece the hero could not carry stays offered: nothing is issued and the weight text blinks; with room
+// to carry it the same drag takes it back.
+TEST_F(TradeOfferDragTest, ATakeBackTheHeroCannotCarryStaysOfferedAndTheWeightBlinks)
+{
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 1, 5)};
+    m_apHeroes[0]->GetStats().m_nCarryCapacity = 0;
+    OpenWithInventory();
+    m_arrIssued.clear();
+    DragFirstCellToInventory(0);
+    EXPECT_TRUE(m_arrIssued.empty());
+    EXPECT_TRUE(m_pWeight->IsBlinking());
+
+    m_apHeroes[0]->GetStats().m_nCarryCapacity = 100;
+    DragFirstCellToInventory(0);
+    EXPECT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
+}
+
+// A piece taken back shows the tab of its kind: a potion dropped on the magic book brings the items tab,
+// where it lands.
+TEST_F(TradeOfferDragTest, TakingBackShowsTheTabWhereThePieceLands)
+{
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 1, 5)};
+    OpenWithOffers();
+    m_pDialog->WindowProc(DMSG_COMMAND, TRADE_MAGIC_TAB_BUTTON_ID, 0);
+    ASSERT_EQ(m_pDialog->GetTab(), TRADE_TAB_MAGIC);
+    auto* pBook = new CKindControl(HERO_CONTROL_MAGIC_INVENTORY, 0);
+    pBook->SetArea({600, 500, 700, 600});
+    m_pDialog->GetControls().Add(pBook);
+    Offer(0).Refresh(1);
+    m_arrIssued.clear();
+    DragFirstCellToInventory(0);
+    EXPECT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
     EXPECT_EQ(m_pDialog->GetTab(), TRADE_TAB_ITEMS);
 }
