@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
 #include "gamecore/Interface/Inventory/ContainerItemsPage.h"
@@ -425,6 +426,33 @@ bool CTradeContainerControl::DropOnControl(int nCellIndex, int, int, CItemsContr
     default:
         return false;
     }
+}
+
+bool CTradeContainerControl::OnPadButton(int nItemId, int nCode)
+{
+    STradeState* pState = GetTradeState();
+    switch (nCode) {
+    case PAD_BUTTON_DPAD_UP:
+    case PAD_BUTTON_DPAD_LEFT:
+        return PreviousPage();
+    case PAD_BUTTON_DPAD_DOWN:
+    case PAD_BUTTON_DPAD_RIGHT:
+        return NextPage();
+    case PAD_BUTTON_A: {
+        const STradeOfferIds& ids = TradeOfferIds(m_nSide);
+        if (ids.nTakeAll > 0 && nItemId == ids.nTakeAll)
+            return pState && TakeAllBack(*pState, false);
+        const int nIndex = nItemId - GetLayout().nFirstCellId;
+        if (m_nSide == TRADE_SIDE_OWN && nIndex >= 0 && nIndex < GetCells().GetSize() && GetCells()[nIndex].HasItem()) {
+            TakeBackCell(GetCells()[nIndex].m_item, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return CItemsListControl::OnPadButton(nItemId, nCode);
 }
 
 bool CTradeContainerControl::CanPadFocus(int nItemId) const

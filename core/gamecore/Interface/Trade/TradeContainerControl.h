@@ -58,6 +58,9 @@ public:
 
     bool NextPage();
     bool PreviousPage();
+    // The d-pad turns the pages (up or left back, down or right on); the confirm button takes the cell's
+    // piece back (the stack with the whole-stack modifier) or, on the take-all button, everything.
+    bool OnPadButton(int nItemId, int nCode) override;
 
     // The cells in view and, on the own side while cells exist, the take-all button.
     bool CanPadFocus(int nItemId) const override;

@@ -9,12 +9,12 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
-#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"
@@ -429,8 +429,12 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
         }
         return 1;
     }
-    if (IsStickCode(nCode))
+    if (nCode == PAD_BUTTON_BACK)
+        TogglePadInfoSwitch();
+    else if (IsStickCode(nCode))
         PadNavigate(nCode);
+    else if (nCode == PAD_BUTTON_DPAD_LEFT || nCode == PAD_BUTTON_DPAD_RIGHT)
+        PadButtonToOfferAtCursor(nCode, nSelected);
     else if (IsOneOf(nCode, PAD_BOOK_OR_SCROLL))
         PadButtonToGoods(nCode);
     else if (IsOneOf(nCode, PAD_PREVIOUS_TAB) || IsOneOf(nCode, PAD_NEXT_TAB))
@@ -440,6 +444,17 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
     else if (!OfferPadButtonToFocus(nCode))
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
+}
+
+bool CTradeInventoryDialog::PadButtonToOfferAtCursor(int nCode, int nSelected)
+{
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
+    for (int nSide : {TRADE_SIDE_OWN, TRADE_SIDE_PARTNER}) {
+        if (CItemsControl* pOffer = FindTradeContainer(nSide); pOffer && pOffer->HitTest(x, y))
+            return pOffer->OnPadButton(nSelected, nCode);
+    }
+    return false;
 }
 
 bool CTradeInventoryDialog::PadButtonToGoods(int nCode)
@@ -465,7 +480,7 @@ void CTradeInventoryDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
     CItemsControlsDialog::SelectItem(pItem, bPlaySound);
     const std::vector<const char*> arrEntries = PadContextEntries();
     if (IsPadDriving())
-        ShowInterfaceHint(arrEntries.data(), static_cast<int>(arrEntries.size()), 0);
+        ShowPadContextMessage(arrEntries.data(), static_cast<int>(arrEntries.size()), 1, nullptr);
 }
 
 bool CTradeInventoryDialog::PadNavigate(int nCode)

@@ -96,6 +96,8 @@ private:
     static bool AcceptsPadFocus(CItemsControl& control, int nItemId);
     // The control hears of the focus first, then the item is selected.
     void SelectControlItem(CItemsControl& control, CSDialogItem& item);
+    // The d-pad's sideways pushes turn the pages of the offer under the pointer.
+    bool PadButtonToOfferAtCursor(int nCode, int nSelected);
     // The right stick's sideways pushes go to the magic book (its schools) or, on the items tab, the
     // inventory (its scrolling).
     bool PadButtonToGoods(int nCode);

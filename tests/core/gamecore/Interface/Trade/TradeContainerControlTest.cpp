@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 
@@ -259,4 +260,38 @@ TEST_F(TradeOfferDragTest, TakingBackShowsTheTabWhereThePieceLands)
     DragFirstCellToInventory(0);
     EXPECT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
     EXPECT_EQ(m_pDialog->GetTab(), TRADE_TAB_ITEMS);
+}
+
+// With the pad, the confirm button on an own cell takes one piece back and on the take-all button
+// everything; the d-pad's sideways pushes turn the pages of the offer under the pointer.
+TEST_F(TradeContainerControlTest, ThePadTakesBackAndTurnsThePagesOfTheOfferUnderThePointer)
+{
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 2, 5)};
+    Trade(1).m_aOffer = {TradeGood("Mandrake", 1, 1), TradeGood("Mandrake", 1, 2), TradeGood("HealingPotion", 1, 3)};
+    Trade(1).m_aOffer[1].m_nStackKey = 4;
+    m_host.m_bPad = 1;
+    OpenWithOffers();
+    Offer(0).Refresh(1);
+    Offer(1).Refresh(1);
+    const auto Press = [](int nCode) {
+        const int32_t code[1] = {nCode};
+        RouteInterfaceMessage(code, IMSG_PAD_DOWN, 0);
+    };
+    m_arrIssued.clear();
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(Offer(0).GetLayout().nFirstCellId), 0);
+    Press(PAD_BUTTON_A);
+    ASSERT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
+    EXPECT_EQ(m_arrIssued[0]->GetParam(1), 5);
+    EXPECT_EQ(m_arrIssued[0]->GetParam(TRADE_PARAM_WHOLE_STACK), 0) << "one piece: the pad holds no Ctrl";
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(TradeOfferIds(TRADE_SIDE_OWN).nTakeAll), 0);
+    Press(PAD_BUTTON_A);
+    EXPECT_EQ(Types().back(), TRADE_COMMAND_TAKE_ALL_BACK);
+
+    m_host.m_nCursorX = 200;
+    m_host.m_nCursorY = 350;
+    ASSERT_EQ(Offer(1).GetPage(), 0);
+    Press(PAD_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(Offer(1).GetPage(), 1);
+    Press(PAD_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(Offer(1).GetPage(), 0);
 }

@@ -429,3 +429,28 @@ TEST_F(TradeInventoryDialogTest, TheRightStickReachesTheTabsGoodsAndANewTabSelec
     RouteInterfaceMessage(left, IMSG_PAD_DOWN, 0);
     EXPECT_EQ(goods[HERO_CONTROL_MAGIC_INVENTORY]->m_arrCodes, std::vector<int>{PAD_BUTTON_RIGHT_STICK_LEFT});
 }
+
+// The pad's line on the gold offers it to the trade while the offer may change, then dropping it; on the
+// arrange button, arranging. The gold takes the pad even while there is none to give.
+TEST_F(TradeInventoryDialogTest, ThePadLineOnTheGoldOffersItToTheTrade)
+{
+    Open();
+    int32_t nGold = 40;
+    auto* pStrip = new CTradeMoneyWeightControl([&] { return SHeroPurse{true, nGold, 0, 100}; });
+    m_pDialog->GetControls().Add(pStrip);
+    pStrip->Refresh(1);
+    const auto Line = [&](int nItemId) {
+        std::vector<const char*> arrEntries;
+        pStrip->AddPadContext(nItemId, Trade(0), arrEntries);
+        return std::vector<std::string>(arrEntries.begin(), arrEntries.end());
+    };
+    using Line_t = std::vector<std::string>;
+    EXPECT_EQ(Line(HERO_GOLD_AREA_ID), (Line_t{"translateXPadContextMsgInventoryMoveToTrade", "translateXPadContextMsgDropGold"}));
+    EXPECT_EQ(Line(HERO_AUTO_ARRANGE_ID), Line_t{"translateXPadContextMsgAutoArrangeInventory"});
+    Trade(1).m_bAgreed = 1;
+    EXPECT_EQ(Line(HERO_GOLD_AREA_ID), Line_t{"translateXPadContextMsgDropGold"}) << "an agreement stands";
+    nGold = 0;
+    pStrip->Refresh(1);
+    EXPECT_EQ(Line(HERO_GOLD_AREA_ID), Line_t{});
+    EXPECT_TRUE(pStrip->CanPadFocus(HERO_GOLD_AREA_ID));
+}
