@@ -58,6 +58,8 @@ std::vector<SConsoleDecl> DescribeQuestsScreenSettings(SQuestsScreenSettings& v)
         ConsoleVar("QuestsLog.ButtonStep", v.LogButtonStep, 5,
                    "scroll step of a held scroll button per thirtieth of a second"),
         ConsoleVar("QuestsLog.DragFactor", v.LogDragFactor, 0.5f, "list scroll per pixel of a drag"),
+        ConsoleVar("QuestsLog.PadScrollSpeed", v.LogPadScrollSpeed, 250.0f,
+                   "pixels a second a held pad stick scrolls the list"),
         ConsoleVar("QuestsLog.DragWithLeft", v.LogDragWithLeft, 1, "1: drag the list with the left button, 0: the right"),
     };
 }

@@ -44,6 +44,8 @@ struct SQuestsScreenSettings {
     int LogWheelStep;
     int LogButtonStep;
     float LogDragFactor;
+    // Pixels a second a held pad stick scrolls the list where the selection cannot move, at scale 1.
+    float LogPadScrollSpeed;
     int LogDragWithLeft;
 };
 SQuestsScreenSettings& QuestsScreenSettings();
