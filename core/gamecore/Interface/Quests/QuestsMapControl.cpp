@@ -7,6 +7,9 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
@@ -214,6 +217,32 @@ void CQuestsMapControl::Relayout()
     }
     UpdateTileTextures();
     UpdateIcons();
+    PointAtSelected();
+}
+
+void CQuestsMapControl::PointAtSelected()
+{
+    if (!IsInterfacePadInUse() || m_nSelected < 0 || m_nSelected >= int(m_arrMarks.size()))
+        return;
+    const SQuestsMapMark& mark = m_arrMarks[size_t(m_nSelected)];
+    if (mark.bVisible)
+        SetInterfaceCursor(mark.nScreenX, mark.nScreenY);
+}
+
+bool CQuestsMapControl::OnMessage(int nMessage, int nWParam, int nLParam)
+{
+    // The camera's zoom key steps the map's zoom out, and from the widest view back to the hero.
+    if (nMessage == IMSG_KEYDOWN && IsKeyBoundToCommand(HeroKeyCode(nWParam), KEY_COMMAND_CAMERA_ZOOM_STEP)) {
+        if (m_view.fZoom < m_limits.fMax) {
+            ZoomOut();
+        } else {
+            m_view.fZoom = m_limits.fMin;
+            CentreOnHero(true);
+            Relayout();
+        }
+        return true;
+    }
+    return CItemsControl::OnMessage(nMessage, nWParam, nLParam);
 }
 
 void CQuestsMapControl::UpdateTileTextures()
@@ -835,6 +864,7 @@ bool CQuestsMapControl::SelectInDirection(int nCode)
     if (nBest < 0)
         return false;
     SelectIcon(nBest);
+    PointAtSelected();
     if (m_arrMarks[size_t(nBest)].nKind == QUESTS_MARK_QUEST) {
         if (CQuestsLogControl* pLog = FindQuestsLog(*this))
             pLog->SelectQuest(m_arrMarks[size_t(nBest)].nId);

@@ -9,7 +9,9 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Session/GameInterface.h"
 #include "gamecore/Interface/Quests/QuestsMapView.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
@@ -419,4 +421,48 @@ TEST_F(QuestsMapControlTest, AHeldPadDirectionScrollsTheMapByTheTimeThatPassed)
     map.OnTimer();
     EXPECT_EQ(map.GetView().nCentreX, held.nCentreX);
     EXPECT_EQ(map.GetView().nCentreY, held.nCentreY);
+}
+
+namespace {
+
+// A game interface whose key 'Z' runs the camera's zoom key command; no other key is bound.
+class CZoomKeyGame final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    int FindKeyActions(int nKey, int, SKeyActionHit* pHits, int nMax) override
+    {
+        if (nMax < 1 || nKey != 'Z')
+            return 0;
+        pHits[0].m_nCommand = KEY_COMMAND_CAMERA_ZOOM_STEP;
+        return 1;
+    }
+};
+
+} // namespace
+
+// The camera's zoom key, pressed on the map's dialog, zooms out step by step and from the widest view back
+// to the nearest; other keys leave the zoom alone.
+TEST_F(QuestsMapControlTest, TheZoomKeyStepsOutAndFromTheWidestViewBackToTheNearest)
+{
+    CZoomKeyGame game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    CQuestsMapControl& map = OpenMap();
+    const SQuestsMapZoomLimits limits = map.GetZoomLimits();
+    ASSERT_LT(limits.fMin, limits.fMax);
+    map.SetZoom(limits.fMin);
+    m_pDialog->WindowProc(IMSG_KEYDOWN, 'X', 0);
+    EXPECT_EQ(map.GetView().fZoom, limits.fMin);
+    float fZoom = limits.fMin;
+    for (int nStep = 0; nStep < 16 && fZoom < limits.fMax; ++nStep) {
+        m_pDialog->WindowProc(IMSG_KEYDOWN, 'Z', 0);
+        EXPECT_GT(map.GetView().fZoom, fZoom);
+        fZoom = map.GetView().fZoom;
+    }
+    ASSERT_EQ(fZoom, limits.fMax);
+    m_pDialog->WindowProc(IMSG_KEYDOWN, 'Z', 0);
+    EXPECT_EQ(map.GetView().fZoom, limits.fMin);
+    SetGameInterface(pPrevious);
 }
