@@ -688,6 +688,7 @@ void CQuestsMapControl::PadScroll()
     const bool bTop = GetDialog() && InterfaceRoot().pActive.Get() == GetDialog();
     if (!IsInterfacePadInUse() || !bTop || (fX == 0.0f && fY == 0.0f)) {
         m_fPadScrollX = m_fPadScrollY = 0.0f;
+        m_fPadStep = 0.0f;
         m_nPadScrollTime = nNow;
         return;
     }
@@ -697,10 +698,11 @@ void CQuestsMapControl::PadScroll()
     }
     float fStep = std::min(float(nNow - m_nPadScrollTime) / float(std::max(GetInterfaceTimeRate(), 1)), 1.0f);
     // Right after pictures were loaded the step is held at the last one, so the jump of a slow frame
-    // does not throw the view.
+    // does not throw the view; a push that only begins has no last step to hold to.
     if (m_nSmoothFrames > 0) {
         --m_nSmoothFrames;
-        fStep = std::min(fStep, m_fPadStep);
+        if (m_fPadStep > 0.0f)
+            fStep = std::min(fStep, m_fPadStep);
     }
     m_fPadStep = fStep;
     m_nPadScrollTime = nNow;

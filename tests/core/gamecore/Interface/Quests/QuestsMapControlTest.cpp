@@ -369,6 +369,8 @@ TEST_F(QuestsMapControlTest, ThePadLineOffersWhatTheMapCanDoNow)
 TEST_F(QuestsMapControlTest, AHeldPadDirectionScrollsTheMapByTheTimeThatPassed)
 {
     CQuestsMapControl& map = OpenMap();
+    // The nearest view, from the map's middle: room to scroll every way.
+    map.SetZoom(map.GetZoomLimits().fMin);
     m_host.m_bPad = 1;
     m_host.m_nTime = 100;
     map.OnTimer();
@@ -395,16 +397,17 @@ TEST_F(QuestsMapControlTest, AHeldPadDirectionScrollsTheMapByTheTimeThatPassed)
     EXPECT_EQ(map.GetView().nCentreX, start.nCentreX + WorldX(nRight));
     EXPECT_EQ(map.GetView().nCentreY, start.nCentreY);
 
-    // Three tenths down and to the left on the right stick: the fractions add up over the steps.
+    // Three thirtieths down and to the left on the right stick: the fractions add up over the steps.
     m_host.m_arrHeldPadCodes = {PAD_BUTTON_RIGHT_STICK_LEFT, PAD_BUTTON_RIGHT_STICK_DOWN};
-    for (uint32_t nTime : {106u, 109u, 112u}) {
+    for (uint32_t nTime : {104u, 105u, 106u}) {
         m_host.m_nTime = nTime;
         map.OnTimer();
     }
     // Each step moves the whole pixels the time so far adds up to.
     int nLeft = 0, nDown = 0;
     for (int nStep = 1; nStep <= 3; ++nStep) {
-        const int nPixels = int(Pixels(0.1f, 0.70710677f) * float(nStep)) - int(Pixels(0.1f, 0.70710677f) * float(nStep - 1));
+        const float fStep = Pixels(1.0f / 30.0f, 0.70710677f);
+        const int nPixels = int(fStep * float(nStep)) - int(fStep * float(nStep - 1));
         nLeft += WorldX(nPixels);
         nDown += WorldY(nPixels);
     }
@@ -413,11 +416,11 @@ TEST_F(QuestsMapControlTest, AHeldPadDirectionScrollsTheMapByTheTimeThatPassed)
 
     const SQuestsMapView held = map.GetView();
     m_host.m_arrHeldPadCodes.clear();
-    m_host.m_nTime = 115;
+    m_host.m_nTime = 109;
     map.OnTimer();
     m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_UP};
     m_host.m_bPad = 0;
-    m_host.m_nTime = 118;
+    m_host.m_nTime = 112;
     map.OnTimer();
     EXPECT_EQ(map.GetView().nCentreX, held.nCentreX);
     EXPECT_EQ(map.GetView().nCentreY, held.nCentreY);

@@ -15,10 +15,12 @@ namespace {
 
 class TradeContainerControlTest : public CTradeDialogTest {
 protected:
-    // Offers on pages of 2 x 1 squares.
+    // Offers on pages of 2 x 1 squares, and a stand-in for the inventory they give back to.
     void OpenWithOffers()
     {
         Open([](int nKind, int nSide) -> CItemsControl* {
+            if (nKind == HERO_CONTROL_INVENTORY)
+                return new CKindControl(nKind, nSide);
             return nKind == TRADE_OFFERS_CONTROL_ID ? new CTradeContainerControl(nSide, 2, 1) : nullptr;
         });
     }
@@ -244,20 +246,20 @@ TEST_F(TradeOfferDragTest, ATakeBackTheHeroCannotCarryStaysOfferedAndTheWeightBl
     EXPECT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
 }
 
-// A piece taken back shows the tab of its kind: a potion dropped on the magic book brings the items tab,
-// where it lands.
+// A piece taken back shows the tab of its kind: a potion taken back with the pad on the magic tab brings
+// the items tab, where it lands.
 TEST_F(TradeOfferDragTest, TakingBackShowsTheTabWhereThePieceLands)
 {
     Trade(0).m_aOffer = {TradeGood("HealingPotion", 1, 5)};
+    m_host.m_bPad = 1;
     OpenWithOffers();
     m_pDialog->WindowProc(DMSG_COMMAND, TRADE_MAGIC_TAB_BUTTON_ID, 0);
     ASSERT_EQ(m_pDialog->GetTab(), TRADE_TAB_MAGIC);
-    auto* pBook = new CKindControl(HERO_CONTROL_MAGIC_INVENTORY, 0);
-    pBook->SetArea({600, 500, 700, 600});
-    m_pDialog->GetControls().Add(pBook);
     Offer(0).Refresh(1);
     m_arrIssued.clear();
-    DragFirstCellToInventory(0);
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(Offer(0).GetLayout().nFirstCellId), 0);
+    const int32_t confirm[1] = {PAD_BUTTON_A};
+    RouteInterfaceMessage(confirm, IMSG_PAD_DOWN, 0);
     EXPECT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
     EXPECT_EQ(m_pDialog->GetTab(), TRADE_TAB_ITEMS);
 }

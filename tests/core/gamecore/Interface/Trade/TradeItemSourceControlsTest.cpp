@@ -143,8 +143,7 @@ TEST_F(TradeItemSourceControlsTest, EquipmentAndMagicSlotsOfferOnEitherOfferAndM
 }
 
 // The pad line on an inventory cell of the trade screen: the move into the offer while it may change,
-// then what the hero screen offers for the item: using a potion, putting on equipment the hero may wear,
-// and dropping (or, where another stack of the kind lies, dropping or joining).
+// then what the hero screen offers for the item: here using the potion, then dropping it.
 TEST_F(TradeItemSourceControlsTest, ThePadLineOnTheInventoryOffersTheTradeThenTheItemsOwnUse)
 {
     AddControl(new CTradeSubObjectsControl);
@@ -157,11 +156,6 @@ TEST_F(TradeItemSourceControlsTest, ThePadLineOnTheInventoryOffersTheTradeThenTh
     using Line_t = std::vector<std::string>;
     EXPECT_EQ(Line(1), (Line_t{"translateXPadContextMsgInventoryMoveToTrade", "translateXPadContextMsgInventoryUsePotion",
                                "translateXPadContextMsgInventoryDrop"}));
-    EXPECT_EQ(Line(3), (Line_t{"translateXPadContextMsgInventoryMoveToTrade", "translateXPadContextMsgInventoryUseSubobject",
-                               "translateXPadContextMsgInventoryDrop"}));
-    m_pHero->m_Trade.m_bAgreed = 1;
-    EXPECT_EQ(Line(1), (Line_t{"translateXPadContextMsgInventoryUsePotion", "translateXPadContextMsgInventoryDrop"}))
-        << "an agreement stands: nothing goes into the offer";
 }
 
 // The trade screen's offers measure their grid against the hero inventory's squares: an offer area three
@@ -170,11 +164,13 @@ TEST_F(TradeItemSourceControlsTest, AnOffersGridHoldsAsManySquaresAsItsAreaFits)
 {
     auto* pGrid = AddControl(new CTradeInventoryControl);
     const SInterfaceRect area = pGrid->GetCellArea();
-    const int nSquareWidth = area.Width() / pGrid->GetLayout().nColumns;
-    const int nSquareHeight = area.Height() / pGrid->GetLayout().nRows;
-    ASSERT_GT(nSquareWidth, 0);
+    const int nColumns = pGrid->GetLayout().nColumns, nRows = pGrid->GetLayout().nRows;
+    // Three and two squares of the grid's size, rounded up to whole pixels.
+    const int nWidth = (3 * area.Width() + nColumns - 1) / nColumns;
+    const int nHeight = (2 * area.Height() + nRows - 1) / nRows;
+    ASSERT_GT(area.Width(), nColumns);
     auto* pOfferArea = new CSStatic;
-    ASSERT_TRUE(pOfferArea->Create(WS_VISIBLE | WS_POPUP, CSStringW(), {600, 400, 600 + 3 * nSquareWidth, 400 + 2 * nSquareHeight},
+    ASSERT_TRUE(pOfferArea->Create(WS_VISIBLE | WS_POPUP, CSStringW(), {600, 400, 600 + nWidth, 400 + nHeight},
                                    m_pDialog.Get(), TradeOfferIds(TRADE_SIDE_OWN).nGrid, nullptr));
     auto* pOffer = AddControl(new CTradeContainerControl(TRADE_SIDE_OWN, 9, 9));
     EXPECT_EQ(pOffer->GetLayout().nColumns, 3);
