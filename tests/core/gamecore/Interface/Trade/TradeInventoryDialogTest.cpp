@@ -10,6 +10,7 @@
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"
+#include "../Game/PadHintPanel.h"
 #include "../Hero/PageKeysGame.h"
 #include "gamecore/Session/InterfaceHost.h"
 
@@ -453,4 +454,17 @@ TEST_F(TradeInventoryDialogTest, ThePadLineOnTheGoldOffersItToTheTrade)
     pStrip->Refresh(1);
     EXPECT_EQ(Line(HERO_GOLD_AREA_ID), Line_t{});
     EXPECT_TRUE(pStrip->CanPadFocus(HERO_GOLD_AREA_ID));
+}
+
+// With the pad, the move-money dialog's line offers OK only while there is an amount to offer.
+TEST_F(TradeInventoryDialogTest, WithThePadTheMoveMoneyLineOffersOkOnlyForAnAmount)
+{
+    CPadHintPanel panel;
+    m_host.m_bPad = 1;
+    int nAnswer = MOVE_MONEY_ANSWER_NONE, nAmount = 0;
+    CRef<CMoveMoneyDialog> pDialog(new CMoveMoneyDialog(&nAnswer, &nAmount, 11));
+    pDialog->WindowProc(DMSG_CREATE, 0, 0);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateDialogButtonXPadOK", "translateDialogButtonXPadCancel"}));
+    pDialog->WindowProc(DMSG_BAR_FINAL, MOVE_MONEY_SLIDER_ID, 0);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateDialogButtonXPadCancel"}));
 }
