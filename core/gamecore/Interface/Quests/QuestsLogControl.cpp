@@ -100,6 +100,34 @@ CQuestsLogControl::~CQuestsLogControl()
         }
     }
     std::sort(saved.arrOpenEntries.begin(), saved.arrOpenEntries.end());
+    if (IsInterfacePadInUse()) {
+        const bool bSelected = m_nSelDir >= 0 && m_nSelDir < int(m_arrDirs.size());
+        const CQuestsLogDir* pDir = bSelected ? &m_arrDirs[size_t(m_nSelDir)] : nullptr;
+        saved.nPadDirKey = pDir ? pDir->nKey : -1;
+        saved.nPadQuestKey = pDir && m_nSelItem >= 0 && m_nSelItem < int(pDir->arrItems.size())
+                                 ? pDir->arrItems[size_t(m_nSelItem)].nKey
+                                 : -1;
+    }
+}
+
+void CQuestsLogControl::RestorePadSelection()
+{
+    // With the pad the log opens on the entry selected last time, else on its first folder.
+    m_nSelDir = m_arrDirs.empty() ? -1 : 0;
+    m_nSelItem = -1;
+    const SQuestsLogSavedState& saved = QuestsLogSavedState();
+    for (int d = 0; d < int(m_arrDirs.size()); ++d) {
+        if (m_arrDirs[size_t(d)].nKey != saved.nPadDirKey)
+            continue;
+        m_nSelDir = d;
+        const std::vector<CQuestsLogItem>& arrItems = m_arrDirs[size_t(d)].arrItems;
+        for (int i = 0; i < int(arrItems.size()) && m_arrDirs[size_t(d)].bOpen; ++i) {
+            if (arrItems[size_t(i)].nKey == saved.nPadQuestKey)
+                m_nSelItem = i;
+        }
+        break;
+    }
+    FixSelection();
 }
 
 // ---- entries ----
@@ -201,6 +229,8 @@ void CQuestsLogControl::Layout()
     m_nScroll = 0;
     m_bLaidOut = 1;
     BuildEntries();
+    if (IsInterfacePadInUse())
+        RestorePadSelection();
     BuildLines({}, true);
     const int nSaved = QuestsLogSavedState().nScroll;
     if (nSaved < 0) {

@@ -48,6 +48,10 @@ struct CQuestsLogDir {
 struct SQuestsLogSavedState {
     std::vector<int> arrOpenEntries;
     int nScroll = 0;
+    // The pad's selection by folder key and quest key (-1: the folder line; folder -1: none). Kept from
+    // opening to opening, but not saved with the game.
+    int nPadDirKey = -1;
+    int nPadQuestKey = -1;
 };
 SQuestsLogSavedState& QuestsLogSavedState();
 
@@ -133,6 +137,8 @@ private:
     bool IsItemShown(const CQuestsLogItem& item) const;
     // Keeps the pad selection on a shown entry after the shown entries changed.
     void FixSelection();
+    // The pad's selection of the last opening, by its keys.
+    void RestorePadSelection();
     void ToggleDir(int nDir);
     // The shown quests of a folder, in order.
     std::vector<int> ShownItems(int nDir) const;

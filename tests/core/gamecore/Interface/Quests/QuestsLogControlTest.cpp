@@ -369,3 +369,30 @@ TEST_F(QuestsLogControlTest, HidingSolvedQuestsMovesTheSelectionOffAHiddenQuest)
     log.OnItemCommand(QUESTS_LOG_HIDE_SOLVED_ID);
     EXPECT_EQ(log.GetSelectedItem(), 2) << "nothing below: the one above";
 }
+
+// With the pad, the log opens on its first folder, and on the entry selected when it last closed.
+TEST_F(QuestsLogControlTest, ThePadsSelectionLastsUntilTheNextOpening)
+{
+    AddQuest(1, 10, "A", 0, 0, 1);
+    AddQuest(2, 20, "B", 0, 0, 1);
+    AddQuest(2, 21, "C", 0, 0, 1);
+    m_host.m_bPad = 1;
+    {
+        CQuestsLogControl& log = OpenLog();
+        EXPECT_EQ(log.GetSelectedDir(), 0);
+        EXPECT_EQ(log.GetSelectedItem(), -1);
+        log.MoveSelection(true);
+        log.OnPadButton(0, PAD_ACCEPT);
+        log.MoveSelection(true);
+        log.MoveSelection(true);
+        ASSERT_EQ(log.GetSelectedDir(), 1);
+        ASSERT_EQ(log.GetSelectedItem(), 1);
+        m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+    }
+    EXPECT_EQ(QuestsLogSavedState().nPadDirKey, 2);
+    EXPECT_EQ(QuestsLogSavedState().nPadQuestKey, 21);
+    CQuestsLogControl& log = OpenLog();
+    EXPECT_EQ(log.GetSelectedDir(), 1);
+    EXPECT_EQ(log.GetSelectedItem(), 1);
+}
