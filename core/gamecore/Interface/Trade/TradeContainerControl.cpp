@@ -66,10 +66,11 @@ bool Fits(const SOfferPage& page, const CInventoryItem& item, int x, int y, int 
     });
 }
 
+// The first place with room, row by row from the top, each row from the left: as every paged grid fills.
 bool PlaceOnPage(SOfferPage& page, CInventoryItem item, int nColumns, int nRows)
 {
-    for (int x = 0; x < nColumns; ++x) {
-        for (int y = 0; y < nRows; ++y) {
+    for (int y = 0; y < nRows; ++y) {
+        for (int x = 0; x < nColumns; ++x) {
             if (Fits(page, item, x, y, nColumns, nRows)) {
                 item.m_nPosX = static_cast<int16_t>(x);
                 item.m_nPosY = static_cast<int16_t>(y);

@@ -58,6 +58,19 @@ TEST_F(TradeContainerControlTest, ItemsKeepTheirPageAndPlaceAndEmptyPagesGo)
     EXPECT_EQ(PagesOf(LayoutOfferPages(arrOffer, 2, 1, arrPages)), (Placed{{0, 3}, {1, 4}})) << "the first room";
 }
 
+// New items fill a page row by row from the top, each row from the left.
+TEST_F(TradeContainerControlTest, NewItemsFillAPageRowByRow)
+{
+    CInventoryItems arrOffer = {TradeGood("HealingPotion", 1, 1), TradeGood("Mandrake", 1, 2), TradeGood("HealingPotion", 1, 3)};
+    arrOffer[2].m_nStackKey = 7;
+    const std::vector<SOfferPage> arrPages = LayoutOfferPages(arrOffer, 2, 2, {});
+    ASSERT_EQ(arrPages.size(), 1u);
+    std::vector<std::pair<int, int>> arrPlaces;
+    for (const CInventoryItem& item : arrPages[0].arrItems)
+        arrPlaces.emplace_back(item.m_nPosX, item.m_nPosY);
+    EXPECT_EQ(arrPlaces, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}}));
+}
+
 TEST_F(TradeContainerControlTest, TheTotalCountsEveryPieceAndTheGoldsAmount)
 {
     CInventoryItem gold;
