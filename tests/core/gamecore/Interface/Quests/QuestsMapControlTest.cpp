@@ -11,7 +11,7 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
-#include "gamecore/Session/GameInterface.h"
+#include "../Hero/PageKeysGame.h"
 #include "gamecore/Interface/Quests/QuestsMapView.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
@@ -426,31 +426,12 @@ TEST_F(QuestsMapControlTest, AHeldPadDirectionScrollsTheMapByTheTimeThatPassed)
     EXPECT_EQ(map.GetView().nCentreY, held.nCentreY);
 }
 
-namespace {
-
-// A game interface whose key 'Z' runs the camera's zoom key command; no other key is bound.
-class CZoomKeyGame final : public IGameInterface {
-public:
-    void* GetWindow() override { return nullptr; }
-    void* GetInstance() override { return nullptr; }
-    int OnInputMessage(int, const void*, int) override { return 0; }
-    void LoadStartProfile() override {}
-    int FindKeyActions(int nKey, int, SKeyActionHit* pHits, int nMax) override
-    {
-        if (nMax < 1 || nKey != 'Z')
-            return 0;
-        pHits[0].m_nCommand = KEY_COMMAND_CAMERA_ZOOM_STEP;
-        return 1;
-    }
-};
-
-} // namespace
-
 // The camera's zoom key, pressed on the map's dialog, zooms out step by step and from the widest view back
 // to the nearest; other keys leave the zoom alone.
 TEST_F(QuestsMapControlTest, TheZoomKeyStepsOutAndFromTheWidestViewBackToTheNearest)
 {
-    CZoomKeyGame game;
+    // Key 'Z' runs the camera's zoom key command.
+    CPageKeysGame game({{'Z', KEY_COMMAND_CAMERA_ZOOM_STEP}});
     IGameInterface* pPrevious = SetGameInterface(&game);
     CQuestsMapControl& map = OpenMap();
     const SQuestsMapZoomLimits limits = map.GetZoomLimits();
