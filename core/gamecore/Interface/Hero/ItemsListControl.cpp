@@ -144,23 +144,6 @@ CSStringW FormatItemText(const CInterfaceInventoryItem& cell, int a, int b, int 
     return pHero ? FormatItemTooltip(cell, pHero, a, b, &pHero->GetStats(), nullptr, nMode) : CSStringW();
 }
 
-void FillStackDragInfo(int nLabelId, int nCount, bool bWholeStack, SDragInfo& info)
-{
-    info = SDragInfo{};
-    if (bWholeStack || nCount < 2) {
-        info.bHide = 1;
-        if (nCount >= 2) {
-            info.nSecondId = nLabelId;
-            info.bShowSecond = 1;
-            info.bClearSecondText = 1;
-        }
-        return;
-    }
-    info.nSecondId = nLabelId;
-    if (nCount - 1 >= 2)
-        info.strSecondText = TranslateFormat("translateInventoryCountFormat", SFormatArg::Int32(nCount - 1));
-}
-
 bool GridCellRect(const CInterfaceInventoryItem& cell, int nColumns, int nRows, const SInterfaceRect& area,
                   SInterfaceRect& rect)
 {

@@ -65,11 +65,6 @@ CSStringW FormatItemTooltip(const CInterfaceInventoryItem& cell, const CHero* pH
 // FormatItemTooltip for the local hero with its own statistics; empty without a local hero.
 CSStringW FormatItemText(const CInterfaceInventoryItem& cell, int a, int b, int nMode);
 
-// The drag of a cell of nCount pieces whose count label is nLabelId: with bWholeStack, or below two
-// pieces, the cell goes with its label; otherwise one piece is split off and the label shows what stays
-// (no count for a single piece left).
-void FillStackDragInfo(int nLabelId, int nCount, bool bWholeStack, SDragInfo& info);
-
 class CItemsListControl : public CItemsControl, public IItemTipListener {
 public:
     // How the control is laid out; set by the derived class before it is attached.

@@ -13,6 +13,7 @@
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
 #include "gamecore/Interface/Inventory/ContainerItemsPage.h"
+#include "gamecore/Interface/Inventory/StackDrag.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Session/TranslateFormat.h"
 
@@ -339,7 +340,8 @@ bool CTradeContainerControl::GetDragInfo(int nId, int nWholeStack, SDragInfo& in
     if (m_nSide != TRADE_SIDE_OWN || !GetTradeState() || nIndex < 0 || nIndex >= GetCells().GetSize() ||
         !GetCells()[nIndex].HasItem())
         return false;
-    FillStackDragInfo(GetLayout().nFirstCountId + nIndex, GetCells()[nIndex].m_item.m_nCount, nWholeStack != 0, info);
+    info = SDragInfo{};
+    GetStackDragInfo(GetCells()[nIndex].m_item.m_nCount, GetLayout().nFirstCountId + nIndex, nWholeStack != 0, true, info);
     return true;
 }
 
