@@ -129,10 +129,11 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "QuestsMap.EmptyTileColour", "QuestsMap.Layer0MaskColour", "QuestsMap.LowerMaskColour",
     "QuestsMap.SmallestZoom", "QuestsMap.FirstZoom", "QuestsMap.PadZoomFraction", "QuestsMap.WheelDirection",
     "QuestsMap.ScrollDirection", "QuestsMap.DragFactorX", "QuestsMap.DragFactorY", "QuestsMap.DragWithLeft",
-    "QuestsMap.QuestZoom", "QuestsMap.ResidentPictures", "QuestsLog.MarginLeft",
+    "QuestsMap.QuestZoom", "QuestsMap.PadScrollSpeed", "QuestsMap.ResidentPictures", "QuestsLog.MarginLeft",
     "QuestsLog.MarginTop", "QuestsLog.MarginRight", "QuestsLog.MarginBottom", "QuestsLog.DirIndent",
     "QuestsLog.QuestIndent", "QuestsLog.QuestOffset", "QuestsLog.DescriptionOffset", "QuestsLog.SeparatorGap",
     "QuestsLog.WheelStep", "QuestsLog.ButtonStep", "QuestsLog.DragFactor", "QuestsLog.DragWithLeft",
+    "QuestsLog.PadScrollSpeed",
     "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings

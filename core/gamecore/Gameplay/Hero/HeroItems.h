@@ -362,6 +362,9 @@ public:
     // One or all pieces of an offer entry come back into the inventory (the packed place, -1 anywhere).
     int32_t TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, bool bAll, bool& bGold,
                               const STakeTarget& target = {});
+    // Whether one piece of the offer entry could come back at the packed place (-1 anywhere): false with
+    // the reasons (weight, room) when the hero cannot take it.
+    bool CheckTakeBack(int32_t nOfferEntryId, int32_t nPlace, STakeOffer& offer) const;
     // Everything offered comes back; what does not fit lies down beside the hero.
     void ReturnTradeOffer();
     // One piece (or with bAll the whole entry) of an offer entry leaves the offer without coming back.

@@ -208,6 +208,11 @@ int32_t CHeroItems::TakeBackFromOffer(int32_t nPlace, int32_t nOfferEntryId, boo
     return nEntryId;
 }
 
+bool CHeroItems::CheckTakeBack(int32_t nOfferEntryId, int32_t nPlace, STakeOffer& offer) const
+{
+    return CanTakeFrom({&m_Hero.m_Trade.m_aOffer, nullptr}, nOfferEntryId, nPlace, false, offer);
+}
+
 // A trade that ends must not keep goods nobody can reach: what finds no room in the inventory lies down
 // beside the hero (equipment as its dropped form, other items one object per piece). Only where there is
 // no place to put it either does it stay offered.

@@ -406,6 +406,13 @@ void CHeroInventoryControl::ShowPadContext(int nItemId)
     } else if (item.m_nKind == ITEM_KIND_FORMULA && GetHeroScreenHero() && GetOwner()->FindById(HERO_CONTROL_ALCHEMY)) {
         arrLines.push_back("translateXPadContextMsgInventoryUseAlchemyFormula");
     }
+    AddPadUseAndDropLines(nCell, arrLines);
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
+}
+
+void CHeroInventoryControl::AddPadUseAndDropLines(int nCell, std::vector<const char*>& arrLines) const
+{
+    const CInventoryItem& item = GetCells()[nCell].m_item;
     if (item.m_nKind == ITEM_KIND_POTION && !(GetItemBlockWord(item, POTION_BLOCK_WORD_FLAGS) & POTION_NOT_PAD_USABLE))
         arrLines.push_back("translateXPadContextMsgInventoryUsePotion");
     else if (item.m_nKind == ITEM_KIND_TELEPORT)
@@ -414,7 +421,6 @@ void CHeroInventoryControl::ShowPadContext(int nItemId)
         arrLines.push_back("translateXPadContextMsgInventoryUseSubobject");
     arrLines.push_back(HasJoinTargets(GetOwner(), item, this, nCell) ? "translateXPadContextMsgInventoryDropJoin"
                                                                      : "translateXPadContextMsgInventoryDrop");
-    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroInventoryControl::IssuePendingJoin(const SPendingJoin& join)

@@ -107,6 +107,11 @@ public:
     // The scroll position the grid reopens at.
     static int s_nSavedScrollPosition;
 
+protected:
+    // The pad line's entries for the cell's item after its move: the use X offers, then the drop (or
+    // drop-or-join) Y offers.
+    void AddPadUseAndDropLines(int nCell, std::vector<const char*>& arrLines) const;
+
 private:
     // The waiting join: a grid cell (target cell) or an equipment slot (target slot).
     struct SPendingJoin {

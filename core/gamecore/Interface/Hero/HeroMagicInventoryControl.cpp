@@ -243,14 +243,19 @@ void CHeroMagicInventoryControl::ShowPadContext(int nItemId)
     if (const char* szMove = ContainerMovePadLine(GetOwner(), *pCard, "translateXPadContextMsgMagicInventoryMoveToShop",
                                                   "translateXPadContextMsgMagicInventoryMoveToContainer"))
         arrLines.push_back(szMove);
+    AddPadUseAndDropLines(*pCard, arrLines);
+    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
+}
+
+void CHeroMagicInventoryControl::AddPadUseAndDropLines(const CInventoryItem& card, std::vector<const char*>& arrLines) const
+{
     const CHero* pHero = GetHeroScreenHero();
     bool bAlreadySpell = false;
     if (pHero && FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID) &&
-        pHero->GetHeroItems().CanPlaceMagicCard(pCard->m_nTemplateId, pCard->GetEquipmentBlock(), bAlreadySpell))
+        pHero->GetHeroItems().CanPlaceMagicCard(card.m_nTemplateId, card.GetEquipmentBlock(), bAlreadySpell))
         arrLines.push_back(bAlreadySpell ? "translateXPadContextMsgMagicInventoryUse"
                                          : "translateXPadContextMsgMagicInventorySelectSlot");
     arrLines.push_back("translateXPadContextMsgMagicInventoryDrop");
-    ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
 }
 
 bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)

@@ -55,8 +55,13 @@ public:
     bool IssueStoreCard(CStoreable* pContainer, int nCell, bool bWholeStack) const;
     bool IssueDropCard(int nCell, bool bWholeStack) const;
 
-private:
+protected:
+    // The pad line's entries for a card after its move: placing it (at once or in a chosen slot) while
+    // the hero can, then dropping it.
+    void AddPadUseAndDropLines(const CInventoryItem& card, std::vector<const char*>& arrLines) const;
     const CInventoryItem* CardOfCell(int nCell) const;
+
+private:
 
     int m_nSchool = 0;
     int m_nPendingDrop = -1;

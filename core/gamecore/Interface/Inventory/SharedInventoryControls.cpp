@@ -85,15 +85,20 @@ void RefreshWeights(CItemsControlArray* pOwner)
     }
 }
 
-// What every move does once its record operation moved something: the table is marked for sending and
-// both controls (and, for a move of an inventory, the weights) show the outcome.
-int FinishMove(int bMoved, IExchangeControlsHost* pHost, CItemsListControl& source, CItemsListControl* pTarget,
-               bool bWeights)
+// What every move does once its record operation moved something: the table is marked for sending, the
+// moved item (of the source's cell nCell) sounds as it is put down, and both controls (and, for a move
+// of an inventory, the weights) show the outcome. A move that moved nothing leaves the table unsent.
+int FinishMove(int bMoved, IExchangeControlsHost* pHost, CItemsListControl& source, int nCell,
+               CItemsListControl* pTarget, bool bWeights)
 {
     if (!bMoved)
         return 0;
     if (SCharacterTable* pTable = pHost ? pHost->GetTable() : nullptr)
         pTable->m_bPending = 1;
+    if (nCell >= 0 && nCell < source.GetCells().GetSize()) {
+        const CInventoryItem moved = source.GetCells()[nCell].m_item;
+        source.PlayItemSound(moved, false);
+    }
     source.EndDrag(0);
     source.RefreshCells(0);
     if (pTarget && pTarget != &source)
@@ -163,7 +168,7 @@ int CCharacterItemsControl::MoveToCommon(CCommonContainerControl& common, int nC
     const int32_t nEntryId = ++pTable->m_nNextSharedEntryId;
     const int nMoved = pRecord->GiveItemTo(pTable->m_aSharedItems, GetGameRulesParams().GetInt(GAME_RULES_WORD_COMMON_LIMIT),
                                            nEntryId, nIndex, bWholeStack);
-    return FinishMove(nMoved, m_pHost, *this, &common, MovesWeight());
+    return FinishMove(nMoved, m_pHost, *this, nCell, &common, MovesWeight());
 }
 
 bool CCharacterItemsControl::OnPadButton(int nItemId, int nCode)
@@ -273,7 +278,7 @@ int CInventoryControl::MoveWithinGrid(int nCell, int nColumn, int nRow, bool bWh
     if (!pRecord || SourceIndex(*this, nCell, pRecord->m_aInventory) < 0)
         return 0;
     const int bMoved = pRecord->MoveItem(GetCells()[nCell].m_item.m_nEntryId, nColumn, nRow, bWholeStack);
-    return FinishMove(bMoved, GetHost(), *this, nullptr, false);
+    return FinishMove(bMoved, GetHost(), *this, nCell, nullptr, false);
 }
 
 int CInventoryControl::MoveToOtherCharacter(CInventoryControl& target, int nCell, int nColumn, int nRow,
@@ -286,7 +291,7 @@ int CInventoryControl::MoveToOtherCharacter(CInventoryControl& target, int nCell
         return 0;
     CheckMoveInto(*pTarget, pRecord->m_aInventory, nIndex, nColumn, nRow, GetOwner(), target.GetSide());
     const bool bMoved = pTarget->TakeItemFrom(pRecord->m_aInventory, nIndex, bWholeStack, nColumn, nRow);
-    return FinishMove(bMoved, GetHost(), *this, &target, true);
+    return FinishMove(bMoved, GetHost(), *this, nCell, &target, true);
 }
 
 // ---- weight ----
@@ -414,7 +419,7 @@ int CMagicInventoryControl::MoveToOther(CCharacterItemsControl& other, int nCell
     if (!pTarget || nIndex < 0 || pTarget == pRecord)
         return 0;
     const bool bMoved = pTarget->TakeItemFrom(pRecord->m_aInventory, nIndex, bWholeStack, 0, 0);
-    return FinishMove(bMoved, GetHost(), *this, pOther, false);
+    return FinishMove(bMoved, GetHost(), *this, nCell, pOther, false);
 }
 
 // ---- school tabs ----
@@ -529,7 +534,7 @@ int CCommonContainerControl::MoveToInventory(CInventoryControl& target, int nCel
         return 0;
     CheckMoveInto(*pTarget, pTable->m_aSharedItems, nIndex, nColumn, nRow, GetOwner(), target.GetSide());
     const bool bMoved = pTarget->TakeItemFrom(pTable->m_aSharedItems, nIndex, bWholeStack, nColumn, nRow);
-    return FinishMove(bMoved, m_pHost, *this, &target, true);
+    return FinishMove(bMoved, m_pHost, *this, nCell, &target, true);
 }
 
 int CCommonContainerControl::MoveToMagic(CMagicInventoryControl& target, int nCell, bool bWholeStack)
@@ -540,5 +545,5 @@ int CCommonContainerControl::MoveToMagic(CMagicInventoryControl& target, int nCe
     if (!pTarget || nIndex < 0)
         return 0;
     const bool bMoved = pTarget->TakeItemFrom(pTable->m_aSharedItems, nIndex, bWholeStack, -1, -1);
-    return FinishMove(bMoved, m_pHost, *this, &target, false);
+    return FinishMove(bMoved, m_pHost, *this, nCell, &target, false);
 }

@@ -4,6 +4,7 @@
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Session/InterfaceHost.h"
 
 namespace {
 
@@ -75,6 +76,13 @@ bool CActiveTeleportMapControl::OnPadButton(int nItemId, int nCode)
         return false;
     OnIconClicked(GetSelected());
     return true;
+}
+
+void CActiveTeleportMapControl::SelectIcon(int nIndex)
+{
+    CQuestsMapControl::SelectIcon(nIndex);
+    if (IsInterfacePadInUse())
+        ShowPadContext(0);
 }
 
 void CActiveTeleportMapControl::ShowPadContext(int)

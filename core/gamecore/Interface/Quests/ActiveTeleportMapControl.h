@@ -25,6 +25,8 @@ public:
     bool OnPadButton(int nItemId, int nCode) override;
     // Travel to the selected teleport first, then the map's own lines.
     void ShowPadContext(int nItemId) override;
+    // The pad line follows the selection: travel is offered only while a mark is selected.
+    void SelectIcon(int nIndex) override;
 
     // A receiving teleport that is on, of kind 1 or 2, in a level that does not block, and not the source.
     bool AcceptTeleport(const CStoreable* pObject, const STeleportFacts& facts) const override;

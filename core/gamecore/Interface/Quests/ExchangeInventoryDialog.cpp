@@ -255,6 +255,13 @@ bool CExchangeInventoryDialog::PadNavigate(int nCode)
     if (!pBest)
         return false;
     SelectPadCell(*pBestControl, *pBest);
+    // A common cell shows the view of its item's kind, as a press on it does.
+    if (pBestControl->GetId() == EXCHANGE_CONTROL_COMMON && pBestControl->IsListControl()) {
+        const auto& list = static_cast<const CItemsListControl&>(*pBestControl);
+        const int nCell = pBest->GetId() - list.GetLayout().nFirstCellId;
+        if (nCell >= 0 && nCell < list.GetCells().GetSize())
+            SelectViewForItem(list.GetCells()[nCell].m_item.m_nTemplateId);
+    }
     return true;
 }
 

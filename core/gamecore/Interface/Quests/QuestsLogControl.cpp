@@ -100,6 +100,34 @@ CQuestsLogControl::~CQuestsLogControl()
         }
     }
     std::sort(saved.arrOpenEntries.begin(), saved.arrOpenEntries.end());
+    if (IsInterfacePadInUse()) {
+        const bool bSelected = m_nSelDir >= 0 && m_nSelDir < int(m_arrDirs.size());
+        const CQuestsLogDir* pDir = bSelected ? &m_arrDirs[size_t(m_nSelDir)] : nullptr;
+        saved.nPadDirKey = pDir ? pDir->nKey : -1;
+        saved.nPadQuestKey = pDir && m_nSelItem >= 0 && m_nSelItem < int(pDir->arrItems.size())
+                                 ? pDir->arrItems[size_t(m_nSelItem)].nKey
+                                 : -1;
+    }
+}
+
+void CQuestsLogControl::RestorePadSelection()
+{
+    // With the pad the log opens on the entry selected last time, else on its first folder.
+    m_nSelDir = m_arrDirs.empty() ? -1 : 0;
+    m_nSelItem = -1;
+    const SQuestsLogSavedState& saved = QuestsLogSavedState();
+    for (int d = 0; d < int(m_arrDirs.size()); ++d) {
+        if (m_arrDirs[size_t(d)].nKey != saved.nPadDirKey)
+            continue;
+        m_nSelDir = d;
+        const std::vector<CQuestsLogItem>& arrItems = m_arrDirs[size_t(d)].arrItems;
+        for (int i = 0; i < int(arrItems.size()) && m_arrDirs[size_t(d)].bOpen; ++i) {
+            if (arrItems[size_t(i)].nKey == saved.nPadQuestKey)
+                m_nSelItem = i;
+        }
+        break;
+    }
+    FixSelection();
 }
 
 // ---- entries ----
@@ -201,6 +229,8 @@ void CQuestsLogControl::Layout()
     m_nScroll = 0;
     m_bLaidOut = 1;
     BuildEntries();
+    if (IsInterfacePadInUse())
+        RestorePadSelection();
     BuildLines({}, true);
     const int nSaved = QuestsLogSavedState().nScroll;
     if (nSaved < 0) {
@@ -572,6 +602,7 @@ void CQuestsLogControl::ToggleHideSolved()
     bHide = bHide ? 0 : 1;
     if (CSDialogItem* pSwitch = GetDialogItem(QUESTS_LOG_HIDE_SOLVED_ID))
         pSwitch->SetStateBits(CTRL_CHECKED, bHide);
+    FixSelection();
     BuildLines({}, true);
     if (CQuestsMapControl* pMap = FindDialogQuestsMap(*this))
         pMap->UpdateIcons();
@@ -647,15 +678,68 @@ bool CQuestsLogControl::OnPadButton(int, int nCode)
         return true;
     case PAD_LIST_UP:
     case PAD_LIST_DOWN:
-        // Where the selection cannot move, the stick scrolls the list instead.
-        if (!MoveSelection(nCode == PAD_LIST_DOWN)) {
-            const int nStep = int(std::lround(QuestsScreenSettings().LogWheelStep * double(GetInterfaceScaleY())));
-            ScrollBy(nCode == PAD_LIST_DOWN ? -nStep : nStep);
+        // Where the selection cannot move, the held stick scrolls the list instead (OnTimer).
+        if (MoveSelection(nCode == PAD_LIST_DOWN)) {
+            m_nPadScrollCode = 0;
+        } else if (m_nPadScrollCode != nCode) {
+            m_nPadScrollCode = nCode;
+            m_nPadScrollTime = GetInterfaceTime();
+            m_fPadScrollRest = 0.0f;
         }
         return true;
     default:
         return false;
     }
+}
+
+void CQuestsLogControl::OnTimer()
+{
+    if (!m_nPadScrollCode)
+        return;
+    if (!IsInterfacePadInUse() || !IsInterfacePadCodeHeld(m_nPadScrollCode)) {
+        m_nPadScrollCode = 0;
+        return;
+    }
+    const uint32_t nNow = GetInterfaceTime();
+    const float fSeconds = std::min(float(nNow - m_nPadScrollTime) / float(std::max(GetInterfaceTimeRate(), 1)), 1.0f);
+    m_nPadScrollTime = nNow;
+    m_fPadScrollRest += QuestsScreenSettings().LogPadScrollSpeed * GetInterfaceScaleY() * fSeconds;
+    const int nPixels = int(m_fPadScrollRest);
+    m_fPadScrollRest -= float(nPixels);
+    if (nPixels > 0)
+        ScrollBy(m_nPadScrollCode == PAD_LIST_DOWN ? -nPixels : nPixels);
+}
+
+void CQuestsLogControl::FixSelection()
+{
+    if (m_nSelDir < 0 || m_nSelDir >= int(m_arrDirs.size()))
+        return;
+    const CQuestsLogDir& selected = m_arrDirs[size_t(m_nSelDir)];
+    const bool bItemShown = m_nSelItem < 0 || (m_nSelItem < int(selected.arrItems.size()) &&
+                                               IsItemShown(selected.arrItems[size_t(m_nSelItem)]));
+    if (IsDirShown(selected) && bItemShown)
+        return;
+    // The shown entries in list order: each shown folder's line, then the shown quests of an open one.
+    std::pair<int, int> before{-1, -1}, after{-1, -1};
+    const std::pair<int, int> at{m_nSelDir, m_nSelItem};
+    for (int d = 0; d < int(m_arrDirs.size()) && after.first < 0; ++d) {
+        if (!IsDirShown(m_arrDirs[size_t(d)]))
+            continue;
+        std::vector<std::pair<int, int>> arrEntries{{d, -1}};
+        if (m_arrDirs[size_t(d)].bOpen) {
+            for (int i : ShownItems(d))
+                arrEntries.emplace_back(d, i);
+        }
+        for (const std::pair<int, int>& entry : arrEntries) {
+            if (entry < at)
+                before = entry;
+            else if (after.first < 0)
+                after = entry;
+        }
+    }
+    const std::pair<int, int> chosen = after.first >= 0 ? after : before;
+    m_nSelDir = chosen.first;
+    m_nSelItem = chosen.second;
 }
 
 void CQuestsLogControl::SelectQuest(int nQuestKey)
@@ -668,6 +752,10 @@ void CQuestsLogControl::SelectQuest(int nQuestKey)
             if (!m_arrDirs[size_t(d)].bOpen)
                 ToggleDir(d);
             arrItems[size_t(i)].bOpen = 1;
+            if (IsInterfacePadInUse()) {
+                m_nSelDir = d;
+                m_nSelItem = i;
+            }
             BuildLines({d, i}, false);
             return;
         }

@@ -48,6 +48,10 @@ struct CQuestsLogDir {
 struct SQuestsLogSavedState {
     std::vector<int> arrOpenEntries;
     int nScroll = 0;
+    // The pad's selection by folder key and quest key (-1: the folder line; folder -1: none). Kept from
+    // opening to opening, but not saved with the game.
+    int nPadDirKey = -1;
+    int nPadQuestKey = -1;
 };
 SQuestsLogSavedState& QuestsLogSavedState();
 
@@ -81,14 +85,18 @@ public:
     // the drag button held in the list drags it up and down, the pointer staying where it was pressed.
     int OnMouseMove(int x, int y, uint32_t nFlags) override;
     bool OnItemCommand(int nItemId) override;
-    // 10 opens or closes the selected entry; 20 and 21 move the selection up and down, or scroll where
-    // it cannot move.
+    // 10 opens or closes the selected entry; 20 and 21 move the selection up and down, or, where it
+    // cannot move, start scrolling the list while the stick stays held.
     bool OnPadButton(int nItemId, int nCode) override;
+    // A held stick whose selection could not move scrolls the list by the time that passed.
+    void OnTimer() override;
     void ShowPadContext(int) override { ShowPadContextKey("translateXPadContextMsgQuestsLog", PAD_CONTEXT_FOCUS); }
 
-    // Opens the quest's folder (closing the others) and the quest, keeping it in view.
+    // Opens the quest's folder (closing the others) and the quest, keeping it in view; with the pad the
+    // selection moves to it.
     void SelectQuest(int nQuestKey);
-    // Flips the hide-solved flag, the switch and the map's marks.
+    // Flips the hide-solved flag, the switch and the map's marks; a selection that goes out of sight moves
+    // to the next shown entry below, else above, else goes.
     void ToggleHideSolved();
     // Scrolls by pixels (positive: up); nothing at the top or when everything fits.
     void ScrollBy(int nPixels);
@@ -127,6 +135,10 @@ private:
     void UpdateSelectionFrame();
     bool IsDirShown(const CQuestsLogDir& dir) const;
     bool IsItemShown(const CQuestsLogItem& item) const;
+    // Keeps the pad selection on a shown entry after the shown entries changed.
+    void FixSelection();
+    // The pad's selection of the last opening, by its keys.
+    void RestorePadSelection();
     void ToggleDir(int nDir);
     // The shown quests of a folder, in order.
     std::vector<int> ShownItems(int nDir) const;
@@ -158,6 +170,11 @@ private:
     int m_bLaidOut = 0;
     int m_nSelDir = -1;
     int m_nSelItem = -1;
+    // The stick code held where the selection could not move (0: none), the interface time of the last
+    // scroll it made and the fraction of a pixel still to scroll.
+    int m_nPadScrollCode = 0;
+    uint32_t m_nPadScrollTime = 0;
+    float m_fPadScrollRest = 0.0f;
     // The drag in the list: pressed inside it, moved past the start distance, the press point.
     int m_bDragPressed = 0;
     int m_bDragMoved = 0;

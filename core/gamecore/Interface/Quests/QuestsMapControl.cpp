@@ -7,7 +7,13 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsScreenSettings.h"
@@ -35,6 +41,8 @@ constexpr int PAD_MENU_SOLVED = 10;
 constexpr int PAD_MENU_BACK = 11;
 constexpr int PAD_MENU_TELEPORTS = 12;
 constexpr int PAD_MENU_LOCATIONS = 13;
+// Timers after a picture load during which the pad scroll step may not grow.
+constexpr int PAD_SCROLL_SMOOTH_FRAMES = 3;
 
 bool IsChecked(const CSDialogItem* pItem)
 {
@@ -209,6 +217,32 @@ void CQuestsMapControl::Relayout()
     }
     UpdateTileTextures();
     UpdateIcons();
+    PointAtSelected();
+}
+
+void CQuestsMapControl::PointAtSelected()
+{
+    if (!IsInterfacePadInUse() || m_nSelected < 0 || m_nSelected >= int(m_arrMarks.size()))
+        return;
+    const SQuestsMapMark& mark = m_arrMarks[size_t(m_nSelected)];
+    if (mark.bVisible)
+        SetInterfaceCursor(mark.nScreenX, mark.nScreenY);
+}
+
+bool CQuestsMapControl::OnMessage(int nMessage, int nWParam, int nLParam)
+{
+    // The camera's zoom key steps the map's zoom out, and from the widest view back to the hero.
+    if (nMessage == IMSG_KEYDOWN && IsKeyBoundToCommand(HeroKeyCode(nWParam), KEY_COMMAND_CAMERA_ZOOM_STEP)) {
+        if (m_view.fZoom < m_limits.fMax) {
+            ZoomOut();
+        } else {
+            m_view.fZoom = m_limits.fMin;
+            CentreOnHero(true);
+            Relayout();
+        }
+        return true;
+    }
+    return CItemsControl::OnMessage(nMessage, nWParam, nLParam);
 }
 
 void CQuestsMapControl::UpdateTileTextures()
@@ -232,8 +266,9 @@ void CQuestsMapControl::UpdateTileTextures()
     if (!m_pGame)
         return;
     const SQuestsScreenSettings& settings = QuestsScreenSettings();
-    m_textures.Update(arrVisible, m_nStep, settings.MapResidentPictures, *m_pGame, settings.MapLayer0MaskColour,
-                      settings.MapLowerMaskColour);
+    if (m_textures.Update(arrVisible, m_nStep, settings.MapResidentPictures, *m_pGame, settings.MapLayer0MaskColour,
+                          settings.MapLowerMaskColour))
+        m_nSmoothFrames = PAD_SCROLL_SMOOTH_FRAMES;
 }
 
 // ---- marks ----
@@ -626,12 +661,59 @@ void CQuestsMapControl::ZoomOut()
 
 void CQuestsMapControl::ScrollBy(int dx, int dy)
 {
+    const int nDirection = QuestsScreenSettings().MapScrollDirection;
+    MoveCentreBy(dx * nDirection, dy * nDirection);
+}
+
+void CQuestsMapControl::MoveCentreBy(int dx, int dy)
+{
     int nWorldX = 0, nWorldY = 0;
     QuestsMapScreenToWorldDelta(m_view, dx, dy, nWorldX, nWorldY);
-    const int nDirection = QuestsScreenSettings().MapScrollDirection;
-    m_view.nCentreX += nWorldX * nDirection;
-    m_view.nCentreY += nWorldY * nDirection;
+    m_view.nCentreX += nWorldX;
+    m_view.nCentreY += nWorldY;
     Relayout();
+}
+
+void CQuestsMapControl::PadScroll()
+{
+    const uint32_t nNow = GetInterfaceTime();
+    // The d-pad or the right stick held: eight directions, a diagonal at the same speed as a straight one.
+    const auto held = [](int nFirst, int nSecond) {
+        return IsInterfacePadCodeHeld(nFirst) != 0 || IsInterfacePadCodeHeld(nSecond) != 0;
+    };
+    float fX = float(held(PAD_BUTTON_DPAD_RIGHT, PAD_BUTTON_RIGHT_STICK_RIGHT)) -
+               float(held(PAD_BUTTON_DPAD_LEFT, PAD_BUTTON_RIGHT_STICK_LEFT));
+    float fY = float(held(PAD_BUTTON_DPAD_DOWN, PAD_BUTTON_RIGHT_STICK_DOWN)) -
+               float(held(PAD_BUTTON_DPAD_UP, PAD_BUTTON_RIGHT_STICK_UP));
+    const bool bTop = GetDialog() && InterfaceRoot().pActive.Get() == GetDialog();
+    if (!IsInterfacePadInUse() || !bTop || (fX == 0.0f && fY == 0.0f)) {
+        m_fPadScrollX = m_fPadScrollY = 0.0f;
+        m_fPadStep = 0.0f;
+        m_nPadScrollTime = nNow;
+        return;
+    }
+    if (fX != 0.0f && fY != 0.0f) {
+        fX *= 0.70710677f;
+        fY *= 0.70710677f;
+    }
+    float fStep = std::min(float(nNow - m_nPadScrollTime) / float(std::max(GetInterfaceTimeRate(), 1)), 1.0f);
+    // Right after pictures were loaded the step is held at the last one, so the jump of a slow frame
+    // does not throw the view; a push that only begins has no last step to hold to.
+    if (m_nSmoothFrames > 0) {
+        --m_nSmoothFrames;
+        if (m_fPadStep > 0.0f)
+            fStep = std::min(fStep, m_fPadStep);
+    }
+    m_fPadStep = fStep;
+    m_nPadScrollTime = nNow;
+    const float fPixels = QuestsScreenSettings().MapPadScrollSpeed * GetInterfaceFactor() * fStep;
+    m_fPadScrollX += fX * fPixels;
+    m_fPadScrollY += fY * fPixels;
+    const int dx = int(m_fPadScrollX), dy = int(m_fPadScrollY);
+    m_fPadScrollX -= float(dx);
+    m_fPadScrollY -= float(dy);
+    if (dx != 0 || dy != 0)
+        MoveCentreBy(dx, dy);
 }
 
 bool CQuestsMapControl::OnMouseWheel(int x, int y, int nDelta, uint32_t)
@@ -725,6 +807,7 @@ void CQuestsMapControl::OnTimer()
 {
     UpdateHover();
     m_signs.Animate(GetInterfaceTime());
+    PadScroll();
 }
 
 int CQuestsMapControl::Refresh(int bWorldChanged)
@@ -783,6 +866,7 @@ bool CQuestsMapControl::SelectInDirection(int nCode)
     if (nBest < 0)
         return false;
     SelectIcon(nBest);
+    PointAtSelected();
     if (m_arrMarks[size_t(nBest)].nKind == QUESTS_MARK_QUEST) {
         if (CQuestsLogControl* pLog = FindQuestsLog(*this))
             pLog->SelectQuest(m_arrMarks[size_t(nBest)].nId);
@@ -813,6 +897,8 @@ void CQuestsMapControl::OpenSwitchMenu()
     StrFormatChecked(arrBuffer.data(), int(arrBuffer.size()), strFormat.GetText(), arrArgs, 3);
     m_strSwitchMenuLine = CSStringW(arrBuffer.data());
     m_bSwitchMenu = 1;
+    // The menu's line stands in the pad's hint panel until a button closes the menu.
+    ShowInterfaceHintText(m_strSwitchMenuLine, 0);
 }
 
 bool CQuestsMapControl::OnSwitchMenuButton(int nCode)
@@ -836,6 +922,7 @@ bool CQuestsMapControl::OnSwitchMenuButton(int nCode)
     }
     m_bSwitchMenu = 0;
     m_strSwitchMenuLine = CSStringW();
+    ShowPadContext(0);
     return true;
 }
 

@@ -91,6 +91,9 @@ public:
     // Builds the grid, the marks, the zoom range and the view from the dialog's items and the game.
     void Layout() override;
     void OnTimer() override;
+    // The camera's zoom key zooms the map out a step; at the widest view it goes back to the nearest
+    // view, on the hero.
+    bool OnMessage(int nMessage, int nWParam, int nLParam) override;
     bool OnMouseUp(int x, int y, uint32_t nFlags) override;
     bool OnRightMouseUp(int x, int y, uint32_t nFlags) override;
     int OnMouseMove(int x, int y, uint32_t nFlags) override;
@@ -169,6 +172,12 @@ private:
     void ZoomIn();
     void ZoomOut();
     void ScrollBy(int dx, int dy);
+    // With the pad the pointer rests on the selected mark.
+    void PointAtSelected();
+    // Moves the view's centre by screen pixels, the way the pixels point.
+    void MoveCentreBy(int dx, int dy);
+    // Each timer with a pad: a held direction scrolls the view by the time that passed.
+    void PadScroll();
     void ClearDrag();
     void ClickAt(int x, int y);
     bool SelectInDirection(int nCode);
@@ -212,4 +221,10 @@ private:
     int m_bLaidOut = 0;
     int m_bSwitchMenu = 0;
     CSStringW m_strSwitchMenuLine;
+    // Pad scrolling: the interface time of the last step, the fractions of pixels still to scroll, the
+    // last step's seconds, and the timers left during which a step may not grow (pictures were loaded).
+    uint32_t m_nPadScrollTime = 0;
+    float m_fPadScrollX = 0.0f, m_fPadScrollY = 0.0f;
+    float m_fPadStep = 0.0f;
+    int m_nSmoothFrames = 0;
 };

@@ -41,6 +41,8 @@ std::vector<SConsoleDecl> DescribeQuestsScreenSettings(SQuestsScreenSettings& v)
         ConsoleVar("QuestsMap.DragFactorY", v.MapDragFactorY, 1.0f, "vertical drag factor"),
         ConsoleVar("QuestsMap.DragWithLeft", v.MapDragWithLeft, 1, "1: drag with the left button, 0: the right"),
         ConsoleVar("QuestsMap.QuestZoom", v.MapQuestZoom, 1.0f, "largest zoom when the log shows a quest"),
+        ConsoleVar("QuestsMap.PadScrollSpeed", v.MapPadScrollSpeed, 500.0f,
+                   "pixels a second a held pad direction scrolls the map"),
         ConsoleVar("QuestsMap.ResidentPictures", v.MapResidentPictures, 16, 1, 1024,
                    "level pictures kept loaded at once"),
         ConsoleVar("QuestsLog.MarginLeft", v.LogMarginLeft, 0, "list margin left"),
@@ -56,6 +58,8 @@ std::vector<SConsoleDecl> DescribeQuestsScreenSettings(SQuestsScreenSettings& v)
         ConsoleVar("QuestsLog.ButtonStep", v.LogButtonStep, 5,
                    "scroll step of a held scroll button per thirtieth of a second"),
         ConsoleVar("QuestsLog.DragFactor", v.LogDragFactor, 0.5f, "list scroll per pixel of a drag"),
+        ConsoleVar("QuestsLog.PadScrollSpeed", v.LogPadScrollSpeed, 250.0f,
+                   "pixels a second a held pad stick scrolls the list"),
         ConsoleVar("QuestsLog.DragWithLeft", v.LogDragWithLeft, 1, "1: drag the list with the left button, 0: the right"),
     };
 }

@@ -25,6 +25,8 @@ struct SQuestsScreenSettings {
     float MapDragFactorY;
     int MapDragWithLeft;
     float MapQuestZoom;
+    // Pixels a second that a held pad direction scrolls the map, at interface scale 1.
+    float MapPadScrollSpeed;
     // Level pictures (with their explored masks) kept on the device at once; visible levels nearest the
     // view's centre come first, the others draw as empty tiles.
     int MapResidentPictures;
@@ -42,6 +44,8 @@ struct SQuestsScreenSettings {
     int LogWheelStep;
     int LogButtonStep;
     float LogDragFactor;
+    // Pixels a second a held pad stick scrolls the list where the selection cannot move, at scale 1.
+    float LogPadScrollSpeed;
     int LogDragWithLeft;
 };
 SQuestsScreenSettings& QuestsScreenSettings();

@@ -4,10 +4,12 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 CMoveMoneyDialog::CMoveMoneyDialog(int* pAnswer, int* pAmount, int32_t nHeroGold)
     : m_pAnswer(pAnswer), m_pAmount(pAmount), m_nHeroGold(std::max(nHeroGold, 0))
@@ -45,6 +47,14 @@ void CMoveMoneyDialog::SetAmount(int32_t nAmount)
         pText->SetControlText(CSStringW::FromAnsi(std::to_string(m_nAmount).c_str()));
     if (auto* pOk = dynamic_cast<CSDialogItem*>(GetDlgItem(IDOK)))
         pOk->EnableWindow(m_nAmount > 0);
+    // The pad's line offers OK only while there is an amount to offer.
+    if (IsInterfacePadInUse()) {
+        std::vector<const char*> arrKeys;
+        if (m_nAmount > 0)
+            arrKeys.push_back("translateDialogButtonXPadOK");
+        arrKeys.push_back("translateDialogButtonXPadCancel");
+        ShowInterfaceHint(arrKeys.data(), static_cast<int>(arrKeys.size()), 0);
+    }
 }
 
 void CMoveMoneyDialog::Confirm()

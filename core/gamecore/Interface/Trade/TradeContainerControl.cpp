@@ -1,13 +1,19 @@
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/InventoryGrid.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Inventory/ContainerItemsPage.h"
+#include "gamecore/Interface/Inventory/StackDrag.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Session/TranslateFormat.h"
 
@@ -61,10 +67,11 @@ bool Fits(const SOfferPage& page, const CInventoryItem& item, int x, int y, int 
     });
 }
 
+// The first place with room, row by row from the top, each row from the left: as every paged grid fills.
 bool PlaceOnPage(SOfferPage& page, CInventoryItem item, int nColumns, int nRows)
 {
-    for (int x = 0; x < nColumns; ++x) {
-        for (int y = 0; y < nRows; ++y) {
+    for (int y = 0; y < nRows; ++y) {
+        for (int x = 0; x < nColumns; ++x) {
             if (Fits(page, item, x, y, nColumns, nRows)) {
                 item.m_nPosX = static_cast<int16_t>(x);
                 item.m_nPosY = static_cast<int16_t>(y);
@@ -192,10 +199,34 @@ void CTradeContainerControl::Layout()
             AddDialogItem(pItem);
     }
     // The offer's grid is the control's area: presses, drops and the pointer find it there.
-    if (CSDialogItem* pGrid = GetDialogItem(ids.nGrid))
+    if (CSDialogItem* pGrid = GetDialogItem(ids.nGrid)) {
         SetArea(pGrid->GetRect());
+        MeasureGrid(pGrid->GetRect());
+    }
     CItemsListControl::Layout();
     UpdateTexts();
+}
+
+void CTradeContainerControl::MeasureGrid(const SInterfaceRect& rcGrid)
+{
+    int nColumns = 0, nRows = 0;
+    SInterfaceRect rcInventory;
+    CItemTemplate* pCellTemplate = nullptr;
+    // Without an inventory grid to measure, the counts the control was made with stay.
+    if (!GetInventoryGridGeometry(GetOwner(), nColumns, nRows, rcInventory, pCellTemplate) || rcInventory.Width() < 1 ||
+        rcInventory.Height() < 1)
+        return;
+    CommonGridSize(rcGrid.Width(), rcGrid.Height(), nColumns, nRows, rcInventory.Width(), rcInventory.Height(), nColumns,
+                   nRows);
+    nColumns = std::max(nColumns, 1);
+    nRows = std::max(nRows, 1);
+    if (nColumns == m_nColumns && nRows == m_nRows)
+        return;
+    // Places on pages of another size mean nothing: the offer is laid out afresh.
+    m_nColumns = nColumns;
+    m_nRows = nRows;
+    m_arrPages.clear();
+    SetGridSize(nColumns, nRows);
 }
 
 int CTradeContainerControl::Refresh(int bWorldChanged)
@@ -302,17 +333,70 @@ bool CTradeContainerControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFl
     return true;
 }
 
-bool CTradeContainerControl::GetDragInfo(int nId, int, SDragInfo&)
+bool CTradeContainerControl::GetDragInfo(int nId, int nWholeStack, SDragInfo& info)
 {
     // Only the own offer's goods can be taken back.
-    return m_nSide == TRADE_SIDE_OWN && GetTradeState() && OwnsDialogItemId(nId);
+    const int nIndex = nId - GetLayout().nFirstCellId;
+    if (m_nSide != TRADE_SIDE_OWN || !GetTradeState() || nIndex < 0 || nIndex >= GetCells().GetSize() ||
+        !GetCells()[nIndex].HasItem())
+        return false;
+    info = SDragInfo{};
+    GetStackDragInfo(GetCells()[nIndex].m_item.m_nCount, GetLayout().nFirstCountId + nIndex, nWholeStack != 0, true, info);
+    return true;
 }
 
 void CTradeContainerControl::OnCellDoubleClick(int nIndex)
 {
+    if (m_nSide == TRADE_SIDE_OWN && nIndex >= 0 && nIndex < GetCells().GetSize() &&
+        GetOwner() && GetOwner()->FindById(HERO_CONTROL_INVENTORY))
+        TakeBackCell(GetCells()[nIndex].m_item, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+}
+
+void CTradeContainerControl::SelectTabOf(const CInventoryItem& item)
+{
+    if (auto* pDialog = dynamic_cast<CTradeInventoryDialog*>(GetDialog()))
+        pDialog->SelectTabForItem(item.m_nTemplateId);
+}
+
+bool CTradeContainerControl::TakeBackCell(const CInventoryItem& item, int nX, int nY, int32_t nJoinEntryId, bool bWholeStack)
+{
     STradeState* pState = GetTradeState();
-    if (m_nSide == TRADE_SIDE_OWN && pState && nIndex >= 0 && nIndex < GetCells().GetSize())
-        TakeBack(*pState, GetCells()[nIndex].m_item, -1, -1, -1, false);
+    const CHero* pHero = GetTradeLocalHero();
+    if (m_nSide != TRADE_SIDE_OWN || !pState || !pHero)
+        return false;
+    // Keep the item in sight: the piece lands on the tab that shows its kind.
+    CInventoryItem taken = item;
+    SelectTabOf(taken);
+    if (!CanChangeOffer(*pState))
+        return false;
+    // A piece the hero could not carry stays offered, and the weight blinks to say why; a piece that joins
+    // an item it is dropped on needs no room of its own.
+    STakeOffer offer;
+    auto* pStrip = GetOwner() ? dynamic_cast<CHeroMoneyWeightControl*>(GetOwner()->FindById(HERO_MONEY_CONTROL_ID)) : nullptr;
+    const int32_t nPlace = nX < 0 || nY < 0 ? GRID_NO_PLACE : PackGridPlace(nX, nY);
+    if (nJoinEntryId < 0 && pStrip && !pHero->GetHeroItems().CheckTakeBack(taken.m_nEntryId, nPlace, offer) &&
+        (offer.m_Refusal.m_bOverWeight || offer.m_Refusal.m_bNoRoom)) {
+        if (offer.m_Refusal.m_bOverWeight)
+            pStrip->BlinkTexts(false, true);
+        return false;
+    }
+    if (!TakeBack(*pState, taken, nX, nY, nJoinEntryId, bWholeStack))
+        return false;
+    PlayItemSound(taken, false);
+    return true;
+}
+
+bool CTradeContainerControl::TakeBackCellToSlot(const CInventoryItem& item, int nSlot, bool bWholeStack)
+{
+    STradeState* pState = GetTradeState();
+    if (m_nSide != TRADE_SIDE_OWN || !pState || !GetTradeLocalHero())
+        return false;
+    CInventoryItem taken = item;
+    SelectTabOf(taken);
+    if (!TakeBackToSlot(*pState, taken, nSlot, bWholeStack))
+        return false;
+    PlayItemSound(taken, false);
+    return true;
 }
 
 bool CTradeContainerControl::DropOnControl(int nCellIndex, int, int, CItemsControl* pTarget, int nTargetCell,
@@ -325,26 +409,53 @@ bool CTradeContainerControl::DropOnControl(int nCellIndex, int, int, CItemsContr
     const bool bWhole = nWholeStack != 0;
     switch (pTarget->GetId()) {
     case HERO_CONTROL_EQUIPMENT:
-        return TakeBackToSlot(*pState, item, nTargetCell, bWhole);
+        return TakeBackCellToSlot(item, nTargetCell, bWhole);
     case HERO_CONTROL_MAGIC_SLOTS: {
         const int nRowOfCell = nTargetCell < 0 ? -1
                                : nTargetCell < MAGIC_SLOT_ROWS ? nTargetCell
                                : nTargetCell < MAGIC_SLOT_CELLS ? (nTargetCell - MAGIC_SLOT_ROWS) / MAGIC_BOOSTERS_PER_ROW
                                                                 : -1;
-        return TakeBackToSlot(*pState, item, item.IsMagicCard() ? nRowOfCell : -1, bWhole);
+        return TakeBackCellToSlot(item, item.IsMagicCard() ? nRowOfCell : -1, bWhole);
     }
     case HERO_CONTROL_INVENTORY: {
         const auto* pList = pTarget->IsListControl() ? static_cast<CItemsListControl*>(pTarget) : nullptr;
         const int32_t nJoin = pList && nTargetCell >= 0 && nTargetCell < pList->GetCells().GetSize()
                                   ? pList->GetCells()[nTargetCell].m_item.m_nEntryId
                                   : -1;
-        return TakeBack(*pState, item, nColumn, nRow, nJoin, bWhole);
+        return TakeBackCell(item, nColumn, nRow, nJoin, bWhole);
     }
     case HERO_CONTROL_MAGIC_INVENTORY:
-        return TakeBack(*pState, item, nColumn, nRow, -1, bWhole);
+        return TakeBackCell(item, nColumn, nRow, -1, bWhole);
     default:
         return false;
     }
+}
+
+bool CTradeContainerControl::OnPadButton(int nItemId, int nCode)
+{
+    STradeState* pState = GetTradeState();
+    switch (nCode) {
+    case PAD_BUTTON_DPAD_UP:
+    case PAD_BUTTON_DPAD_LEFT:
+        return PreviousPage();
+    case PAD_BUTTON_DPAD_DOWN:
+    case PAD_BUTTON_DPAD_RIGHT:
+        return NextPage();
+    case PAD_BUTTON_A: {
+        const STradeOfferIds& ids = TradeOfferIds(m_nSide);
+        if (ids.nTakeAll > 0 && nItemId == ids.nTakeAll)
+            return pState && TakeAllBack(*pState, false);
+        const int nIndex = nItemId - GetLayout().nFirstCellId;
+        if (m_nSide == TRADE_SIDE_OWN && nIndex >= 0 && nIndex < GetCells().GetSize() && GetCells()[nIndex].HasItem()) {
+            TakeBackCell(GetCells()[nIndex].m_item, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return CItemsListControl::OnPadButton(nItemId, nCode);
 }
 
 bool CTradeContainerControl::CanPadFocus(int nItemId) const

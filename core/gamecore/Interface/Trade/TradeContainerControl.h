@@ -35,7 +35,8 @@ std::vector<SOfferPage> LayoutOfferPages(const CInventoryItems& arrOffer, int nC
 
 class CTradeContainerControl : public CItemsListControl, public ITradePadContext {
 public:
-    // nColumns x nRows: one page of the grid.
+    // nColumns x nRows: one page of the grid until the layout measures the grid area against the hero
+    // inventory's squares.
     CTradeContainerControl(int nSide, int nColumns, int nRows);
 
     int GetId() const override;
@@ -57,6 +58,9 @@ public:
 
     bool NextPage();
     bool PreviousPage();
+    // The d-pad turns the pages (up or left back, down or right on); the confirm button takes the cell's
+    // piece back (the stack with the whole-stack modifier) or, on the take-all button, everything.
+    bool OnPadButton(int nItemId, int nCode) override;
 
     // The cells in view and, on the own side while cells exist, the take-all button.
     bool CanPadFocus(int nItemId) const override;
@@ -66,6 +70,15 @@ public:
 
 private:
     STradeState* GetTradeState() const;
+    // The grid's columns and rows: as many squares of the hero inventory's size as the grid area holds.
+    void MeasureGrid(const SInterfaceRect& rcGrid);
+    void SelectTabOf(const CInventoryItem& item);
+    // Takes the item (one piece, or the stack) back into the inventory at (nX, nY) (-1, -1: anywhere),
+    // joining nJoinEntryId (-1 none), after showing the tab of its kind; a piece the hero could not carry
+    // is kept and the weight blinks. The item's sound plays when the command went out.
+    bool TakeBackCell(const CInventoryItem& item, int nX, int nY, int32_t nJoinEntryId, bool bWholeStack);
+    // The same onto an equipment slot or magic slot row, without asking the hero's room.
+    bool TakeBackCellToSlot(const CInventoryItem& item, int nSlot, bool bWholeStack);
     // The offer this side shows: empty without a partner, or when the partner left.
     const CInventoryItems* GetShownOffer() const;
     void UpdateTexts();
@@ -77,5 +90,4 @@ private:
     std::vector<SOfferPage> m_arrPages;
     int64_t m_nShownTotal = -1;
     int m_nShownTakeAll = 1;
-    bool m_bWholeStackNext = false;
 };

@@ -9,12 +9,13 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
-#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
@@ -28,6 +29,11 @@ namespace {
 
 constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
 constexpr int PAD_NEXT_TAB[] = {9, 15};
+// The right stick's sideways pushes turn the magic book's schools or scroll the inventory, whichever
+// the tab shows.
+constexpr int PAD_BOOK_OR_SCROLL[] = {PAD_BUTTON_RIGHT_STICK_LEFT, PAD_BUTTON_RIGHT_STICK_RIGHT};
+// Each tab's background picture: a define of the screen's template.
+constexpr int TAB_BACKGROUND_DEFINES[] = {1257, 1259};
 // The show values of an item.
 constexpr int SHOW_HIDE = 0;
 constexpr int SHOW_SHOW = 5;
@@ -101,11 +107,71 @@ void CTradeInventoryDialog::SetTab(int nTab, bool bForce)
     if (nTab != m_nTab || bForce) {
         m_nTab = nTab;
         RebuildTabControls();
+        UpdateTabBackground();
+        if (IsInterfacePadInUse())
+            ResetPadSelection();
     }
     if (auto* pButton = dynamic_cast<CSButton*>(GetDlgItem(TRADE_ITEMS_TAB_BUTTON_ID)))
         pButton->SetCheck(m_nTab == TRADE_TAB_ITEMS);
     if (auto* pButton = dynamic_cast<CSButton*>(GetDlgItem(TRADE_MAGIC_TAB_BUTTON_ID)))
         pButton->SetCheck(m_nTab == TRADE_TAB_MAGIC);
+}
+
+void CTradeInventoryDialog::UpdateTabBackground()
+{
+    const int nDefine = TAB_BACKGROUND_DEFINES[m_nTab == TRADE_TAB_MAGIC ? 1 : 0];
+    if (nDefine == m_nShownBackground)
+        return;
+    m_nShownBackground = nDefine;
+    ShowBackgroundDefine(TRADE_DIALOG_TEMPLATE, nDefine);
+}
+
+void CTradeInventoryDialog::ResetPadSelection()
+{
+    CItemsControlArray& controls = GetControls();
+    auto* pSelected = dynamic_cast<CSDialogItem*>(GetPadItem());
+    if (IsPadCandidate(pSelected) && controls.FindControlOfDialogItem(pSelected)) {
+        SelectItem(pSelected, 0);
+        return;
+    }
+    // The goods first: the inventory, the equipment, the magic book, the magic slots, the offers; then
+    // whatever else takes the pad.
+    std::vector<CItemsControl*> arrOrder;
+    for (int nKind : {HERO_CONTROL_INVENTORY, HERO_CONTROL_EQUIPMENT, HERO_CONTROL_MAGIC_INVENTORY, HERO_CONTROL_MAGIC_SLOTS,
+                      TRADE_OFFERS_CONTROL_ID}) {
+        for (int c = 0; c < controls.GetCount(); ++c) {
+            if (controls.GetAt(c)->GetId() == nKind)
+                arrOrder.push_back(controls.GetAt(c));
+        }
+    }
+    for (int c = 0; c < controls.GetCount(); ++c) {
+        if (std::find(arrOrder.begin(), arrOrder.end(), controls.GetAt(c)) == arrOrder.end())
+            arrOrder.push_back(controls.GetAt(c));
+    }
+    for (CItemsControl* pControl : arrOrder) {
+        const CSArray<CSDialogItem*>& arrItems = pControl->GetItems();
+        for (int i = 0; i < arrItems.GetSize(); ++i) {
+            if (IsPadCandidate(arrItems[i]) && AcceptsPadFocus(*pControl, arrItems[i]->GetId())) {
+                SelectControlItem(*pControl, *arrItems[i]);
+                return;
+            }
+        }
+    }
+    const SInterfaceRect& rect = GetRect();
+    SetInterfaceCursor(rect.left, rect.top);
+}
+
+bool CTradeInventoryDialog::AcceptsPadFocus(CItemsControl& control, int nItemId)
+{
+    if (const auto* pPad = dynamic_cast<const ITradePadContext*>(&control))
+        return pPad->CanPadFocus(nItemId);
+    return control.CanPadFocus(nItemId, 1);
+}
+
+void CTradeInventoryDialog::SelectControlItem(CItemsControl& control, CSDialogItem& item)
+{
+    control.OnItemFocused(item.GetId());
+    SelectItem(&item, 1);
 }
 
 void CTradeInventoryDialog::SelectTabForItem(uint32_t nTemplateId)
@@ -232,6 +298,7 @@ void CTradeInventoryDialog::UpdateTradeStatus(bool bForce)
             SetItemText(TRADE_DEAL_MADE_ID, Translated("translateTradeDealMade"));
             ShowItem(TRADE_OWN_STATUS_ID, false);
             ShowItem(TRADE_PARTNER_STATUS_ID, false);
+            UpdateTabBackground();
         }
     }
     const int nCanAgree = CanAgree(state) ? 1 : 0;
@@ -362,8 +429,14 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
         }
         return 1;
     }
-    if (IsStickCode(nCode))
+    if (nCode == PAD_BUTTON_BACK)
+        TogglePadInfoSwitch();
+    else if (IsStickCode(nCode))
         PadNavigate(nCode);
+    else if (nCode == PAD_BUTTON_DPAD_LEFT || nCode == PAD_BUTTON_DPAD_RIGHT)
+        PadButtonToOfferAtCursor(nCode, nSelected);
+    else if (IsOneOf(nCode, PAD_BOOK_OR_SCROLL))
+        PadButtonToGoods(nCode);
     else if (IsOneOf(nCode, PAD_PREVIOUS_TAB) || IsOneOf(nCode, PAD_NEXT_TAB))
         SetTab(m_nTab == TRADE_TAB_ITEMS ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
     else if (nCode == HERO_PAD_CLOSE)
@@ -371,6 +444,28 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
     else if (!OfferPadButtonToFocus(nCode))
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
+}
+
+bool CTradeInventoryDialog::PadButtonToOfferAtCursor(int nCode, int nSelected)
+{
+    int x = 0, y = 0;
+    GetInterfaceCursor(x, y);
+    for (int nSide : {TRADE_SIDE_OWN, TRADE_SIDE_PARTNER}) {
+        if (CItemsControl* pOffer = FindTradeContainer(nSide); pOffer && pOffer->HitTest(x, y))
+            return pOffer->OnPadButton(nSelected, nCode);
+    }
+    return false;
+}
+
+bool CTradeInventoryDialog::PadButtonToGoods(int nCode)
+{
+    CItemsControl* pGoods = GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY);
+    if (!pGoods)
+        pGoods = GetControls().FindById(HERO_CONTROL_INVENTORY);
+    if (!pGoods)
+        return false;
+    const auto* pSelected = dynamic_cast<const CSDialogItem*>(GetPadItem());
+    return pGoods->OnPadButton(pSelected ? pSelected->GetId() : 0, nCode);
 }
 
 int CTradeInventoryDialog::OnXPadButtonRepeat(int nCode)
@@ -385,7 +480,7 @@ void CTradeInventoryDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
     CItemsControlsDialog::SelectItem(pItem, bPlaySound);
     const std::vector<const char*> arrEntries = PadContextEntries();
     if (IsPadDriving())
-        ShowInterfaceHint(arrEntries.data(), static_cast<int>(arrEntries.size()), 0);
+        ShowPadContextMessage(arrEntries.data(), static_cast<int>(arrEntries.size()), 1, nullptr);
 }
 
 bool CTradeInventoryDialog::PadNavigate(int nCode)
@@ -407,10 +502,9 @@ bool CTradeInventoryDialog::PadNavigate(int nCode)
     std::vector<CSDialogItem*> arrCandidates;
     CItemsControlArray& controls = GetControls();
     for (int c = 0; c < controls.GetCount(); ++c) {
-        const auto* pPad = dynamic_cast<const ITradePadContext*>(controls.GetAt(c));
         const CSArray<CSDialogItem*>& arrItems = controls.GetAt(c)->GetItems();
         for (int i = 0; i < arrItems.GetSize(); ++i) {
-            if (pPad && IsPadCandidate(arrItems[i]) && pPad->CanPadFocus(arrItems[i]->GetId()))
+            if (IsPadCandidate(arrItems[i]) && AcceptsPadFocus(*controls.GetAt(c), arrItems[i]->GetId()))
                 arrCandidates.push_back(arrItems[i]);
         }
     }
@@ -431,9 +525,10 @@ bool CTradeInventoryDialog::PadNavigate(int nCode)
     }
     if (!pBest)
         return false;
-    if (CItemsControl* pOwner = controls.FindControlOfDialogItem(pBest); pOwner && pOwner->IsListControl())
-        static_cast<CItemsListControl*>(pOwner)->OnItemFocused(pBest->GetId());
-    SelectItem(pBest, 1);
+    if (CItemsControl* pOwner = controls.FindControlOfDialogItem(pBest))
+        SelectControlItem(*pOwner, *pBest);
+    else
+        SelectItem(pBest, 1);
     return true;
 }
 

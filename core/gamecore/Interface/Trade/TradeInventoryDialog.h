@@ -86,6 +86,21 @@ public:
 
 private:
     void RebuildTabControls();
+    // The tab's background picture behind everything, made anew only when the tab's picture changes.
+    void UpdateTabBackground();
+    // The pad's selection after a tab change: the item still selected, else the first item the goods
+    // controls accept (inventory, equipment, magic book, magic slots, offers, then the others), else the
+    // pointer goes to the screen's corner.
+    void ResetPadSelection();
+    // The trade controls answer for their own items; the hero controls through the framework's question.
+    static bool AcceptsPadFocus(CItemsControl& control, int nItemId);
+    // The control hears of the focus first, then the item is selected.
+    void SelectControlItem(CItemsControl& control, CSDialogItem& item);
+    // The d-pad's sideways pushes turn the pages of the offer under the pointer.
+    bool PadButtonToOfferAtCursor(int nCode, int nSelected);
+    // The right stick's sideways pushes go to the magic book (its schools) or, on the items tab, the
+    // inventory (its scrolling).
+    bool PadButtonToGoods(int nCode);
     void ShowItem(int nId, bool bShow);
     void SetItemText(int nId, const CSStringW& strText);
     // The partner's hero is gone or has left.
@@ -107,6 +122,7 @@ private:
     MessageBoxAnswer m_pCloseAnswer;
     int m_bPausedByDialog = 0;
     int m_nTab = TRADE_TAB_ITEMS;
+    int m_nShownBackground = -1;
 };
 
 // The trade state of the trade screen that hosts the control; null on any other screen.

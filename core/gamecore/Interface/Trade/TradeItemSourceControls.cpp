@@ -27,12 +27,23 @@ bool IsOwnOffer(const CItemsControl* pTarget)
     return pOffer && pOffer->GetSide() == TRADE_SIDE_OWN;
 }
 
+// The item's sound once it went into the offer: the answer of a successful offer.
+bool SoundOffered(const CItemsControl& control, const CInventoryItem& item, bool bOffered)
+{
+    if (bOffered)
+        control.PlayItemSound(item, false);
+    return bOffered;
+}
+
 // Offers one piece of the cell's item or its stack; nothing on a screen without a trade.
 bool OfferCellItem(const CItemsListControl& control, int nCell, bool bWholeStack)
 {
     const CInventoryItem* pItem = ItemOfCell(control, nCell);
     STradeState* pState = GetHostTradeState(control);
-    return pItem && pState && OfferItem(*pState, *pItem, bWholeStack);
+    if (!pItem || !pState)
+        return false;
+    const CInventoryItem item = *pItem;
+    return SoundOffered(control, item, OfferItem(*pState, item, bWholeStack));
 }
 
 } // namespace
@@ -80,8 +91,11 @@ bool CTradeInventoryControl::OnPadButton(int nItemId, int nCode)
 void CTradeInventoryControl::TradeEquip(int nCell, int nSlot, bool bWholeStack)
 {
     const CInventoryItem* pItem = ItemOfCell(*this, nCell);
-    if (pItem && pItem->m_nKind == ITEM_KIND_EQUIPMENT && GetHostTradeState(*this))
-        IssueUse({pItem->m_nEntryId, int32_t(pItem->m_nTemplateId)}, nSlot, nSlot >= 0, bWholeStack);
+    if (!pItem || pItem->m_nKind != ITEM_KIND_EQUIPMENT || !GetHostTradeState(*this))
+        return;
+    const CInventoryItem item = *pItem;
+    IssueUse({item.m_nEntryId, int32_t(item.m_nTemplateId)}, nSlot, nSlot >= 0, bWholeStack);
+    PlayItemSound(item, false);
 }
 
 // ---- equipment slots ----
@@ -94,7 +108,8 @@ bool CTradeSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsContr
         return false;
     if (IsOffer(pTarget)) {
         STradeState* pState = GetHostTradeState(*this);
-        return pState && OfferEquippedItem(*pState, *pItem, nCell);
+        const CInventoryItem item = *pItem;
+        return pState && SoundOffered(*this, item, OfferEquippedItem(*pState, item, nCell));
     }
     if (pTarget == this) {
         if (nTargetCell < 0 || nTargetCell == nCell)
@@ -137,6 +152,23 @@ bool CTradeMagicInventoryControl::OnPadButton(int nItemId, int nCode)
     return CHeroMagicInventoryControl::OnPadButton(nItemId, nCode);
 }
 
+bool CTradeMagicInventoryControl::CanPadFocus(int nItemId) const
+{
+    return IsPadCellInView(*this, nItemId);
+}
+
+bool CTradeMagicInventoryControl::AddPadContext(int nItemId, const STradeState& state,
+                                                std::vector<const char*>& arrEntries) const
+{
+    const CInventoryItem* pCard = CardOfCell(nItemId - MAGIC_BOOK_FIRST_CELL_ID);
+    if (!pCard || !IsPadCellInView(*this, nItemId))
+        return false;
+    if (CanChangeOffer(state))
+        arrEntries.push_back("translateXPadContextMsgMagicInventoryMoveToContainer");
+    AddPadUseAndDropLines(*pCard, arrEntries);
+    return true;
+}
+
 // ---- magic slots ----
 
 bool CTradeMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell,
@@ -148,7 +180,8 @@ bool CTradeMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsCont
     if (IsOffer(pTarget)) {
         STradeState* pState = GetHostTradeState(*this);
         const bool bBooster = nIndex >= MAGIC_SLOT_COUNT;
-        return pState && OfferSlotCard(*pState, *pCard, MagicSlotOfCell(nIndex), bBooster, bWholeStack != 0);
+        const CInventoryItem card = *pCard;
+        return pState && SoundOffered(*this, card, OfferSlotCard(*pState, card, MagicSlotOfCell(nIndex), bBooster, bWholeStack != 0));
     }
     if (pTarget == this || pTarget->GetId() == HERO_CONTROL_MAGIC_INVENTORY)
         return CHeroMagicSlotsControl::DropOnControl(nIndex, x, y, pTarget, nTargetCell, nColumn, nRow, bWholeStack);
@@ -171,6 +204,6 @@ bool CTradeInventoryControl::AddPadContext(int nItemId, const STradeState& state
         return false;
     if (CanChangeOffer(state))
         arrEntries.push_back("translateXPadContextMsgInventoryMoveToTrade");
-    arrEntries.push_back("translateXPadContextMsgInventoryDrop");
+    AddPadUseAndDropLines(nItemId - HERO_INVENTORY_FIRST_CELL_ID, arrEntries);
     return true;
 }

@@ -43,7 +43,7 @@ public:
                        int bWholeStack) override;
 };
 
-class CTradeMagicInventoryControl final : public CHeroMagicInventoryControl {
+class CTradeMagicInventoryControl final : public CHeroMagicInventoryControl, public ITradePadContext {
 public:
     // The book opens on the first school, whichever the hero screen showed last, and does not remember it.
     void Layout() override;
@@ -53,6 +53,9 @@ public:
                        int bWholeStack) override;
     void OnCellRightClick(int) override {}
     bool OnPadButton(int nItemId, int nCode) override;
+    bool CanPadFocus(int nItemId) const override;
+    // On a card: into the offer (while it may change), then placing and dropping as the base.
+    bool AddPadContext(int nItemId, const STradeState& state, std::vector<const char*>& arrEntries) const override;
 };
 
 class CTradeMagicSlotsControl final : public CHeroMagicSlotsControl {

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Trade/TradeSide.h"
 
 #include <utility>
 
@@ -69,6 +70,27 @@ int CTradeMoneyWeightControl::Refresh(int bWorldChanged)
         m_pMoveMoney.Release();
     }
     return CHeroMoneyWeightControl::Refresh(bWorldChanged);
+}
+
+bool CTradeMoneyWeightControl::CanPadFocus(int nItemId) const
+{
+    return nItemId == HERO_GOLD_AREA_ID || nItemId == HERO_AUTO_ARRANGE_ID;
+}
+
+bool CTradeMoneyWeightControl::AddPadContext(int nItemId, const STradeState& state, std::vector<const char*>& arrEntries) const
+{
+    if (nItemId == HERO_AUTO_ARRANGE_ID) {
+        arrEntries.push_back("translateXPadContextMsgAutoArrangeInventory");
+        return true;
+    }
+    if (nItemId != HERO_GOLD_AREA_ID)
+        return false;
+    if (GetShown().nGold > 0) {
+        if (CanChangeOffer(state))
+            arrEntries.push_back("translateXPadContextMsgInventoryMoveToTrade");
+        arrEntries.push_back("translateXPadContextMsgDropGold");
+    }
+    return true;
 }
 
 bool CTradeMoneyWeightControl::OpenMoveMoneyDialog()

@@ -5,6 +5,7 @@
 // answer offers that much (TradeCommands.h). A right click does nothing here. Main thread only.
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
+#include "gamecore/Interface/Trade/TradePadContext.h"
 
 constexpr int TRADE_GOLD_TEXT_ID = 1480;
 constexpr int TRADE_GOLD_DRAG_ID = 1484;
@@ -12,7 +13,7 @@ constexpr int TRADE_GOLD_DRAG_ID = 1484;
 // Opens the dialog that asks the amount (CreateMoveMoneyDialog unless a test stands in).
 using MoveMoneyDialogOpener = std::function<CRef<CMoveMoneyDialog>(int* pAnswer, int* pAmount, int32_t nGold)>;
 
-class CTradeMoneyWeightControl : public CHeroMoneyWeightControl {
+class CTradeMoneyWeightControl : public CHeroMoneyWeightControl, public ITradePadContext {
 public:
     explicit CTradeMoneyWeightControl(HeroPurseSource fnPurse, MoveMoneyDialogOpener fnOpen = CreateMoveMoneyDialog);
     ~CTradeMoneyWeightControl() override;
@@ -26,6 +27,12 @@ public:
 
     // Asks the amount; false (and nothing opens) while there is no gold.
     bool OpenMoveMoneyDialog();
+
+    // The gold (the amount is asked even while there is none to give) and the arrange button.
+    bool CanPadFocus(int nItemId) const override;
+    // On the gold while there is gold: into the offer (while it may change) and dropping; on the arrange
+    // button: arranging.
+    bool AddPadContext(int nItemId, const STradeState& state, std::vector<const char*>& arrEntries) const override;
 
 protected:
     const char* GetGoldTooltipKey() const override { return "translateTradeDialogTooltipGold"; }

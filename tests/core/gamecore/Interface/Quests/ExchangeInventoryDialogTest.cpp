@@ -347,4 +347,15 @@ TEST_F(ExchangeInventoryDialogTest, APressOnACommonItemShowsTheViewItBelongsTo)
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_MAGIC) << "a press beside the cells";
     dialog.OnLButtonDown(20, 310, 0);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
+
+    // The pad's stick onto the common item shows its view too.
+    dialog.SetView(EXCHANGE_VIEW_MAGIC);
+    m_host.m_bPad = 1;
+    m_host.m_nCursorX = 30;
+    m_host.m_nCursorY = 200;
+    dialog.OnXPadButtonRepeat(PAD_STICK_DOWN);
+    auto* pSelected = dynamic_cast<CSDialogItem*>(dialog.GetPadItem());
+    ASSERT_NE(pSelected, nullptr);
+    EXPECT_EQ(pSelected->GetId(), 6000);
+    EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
 }

@@ -308,3 +308,91 @@ TEST_F(QuestsLogControlTest, DraggingTheListScrollsItAndTheReleaseClicksNothing)
     EXPECT_GT(log.GetScroll(), nScrolled);
     RouteMouseMove(396, 4, 0);
 }
+
+// With the pad, the stick held up on the top entry of a list scrolled down scrolls the list back by the
+// time it is held; a released stick stops. A stick whose selection moves scrolls nothing by itself.
+TEST_F(QuestsLogControlTest, AStickHeldWhereTheSelectionCannotMoveScrollsTheList)
+{
+    for (int i = 0; i < 40; ++i)
+        AddQuest(1, 100 + i, "Quest", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    m_host.m_bPad = 1;
+    ASSERT_TRUE(log.MoveSelection(true));
+    ASSERT_EQ(log.GetSelectedDir(), 0);
+    log.ScrollBy(-200);
+    ASSERT_EQ(log.GetScroll(), -200);
+
+    m_host.m_nTime = 100;
+    m_host.m_arrHeldPadCodes = {PAD_LIST_UP};
+    log.OnPadButton(0, PAD_LIST_UP);
+    EXPECT_EQ(log.GetSelectedDir(), 0) << "nothing above the first folder";
+    m_host.m_nTime = 103;
+    log.OnTimer();
+    const int nTenth = int(QuestsScreenSettings().LogPadScrollSpeed * GetInterfaceScaleY() * 0.1f);
+    ASSERT_GT(nTenth, 0);
+    EXPECT_EQ(log.GetScroll(), -200 + nTenth);
+    m_host.m_arrHeldPadCodes.clear();
+    m_host.m_nTime = 106;
+    log.OnTimer();
+    EXPECT_EQ(log.GetScroll(), -200 + nTenth) << "released";
+
+    // Down moves the selection: no scrolling starts.
+    m_host.m_arrHeldPadCodes = {PAD_LIST_DOWN};
+    log.OnPadButton(0, PAD_LIST_DOWN);
+    EXPECT_EQ(log.GetSelectedItem(), 0);
+    const int nScroll = log.GetScroll();
+    m_host.m_nTime = 109;
+    log.OnTimer();
+    EXPECT_EQ(log.GetScroll(), nScroll);
+}
+
+// Hiding solved quests moves a selection on a solved quest to the next shown entry below, else above.
+TEST_F(QuestsLogControlTest, HidingSolvedQuestsMovesTheSelectionOffAHiddenQuest)
+{
+    AddQuest(1, 10, "Open", 0, 0, 1);
+    AddQuest(1, 11, "Done", 0, 0, 2);
+    AddQuest(1, 12, "Open too", 0, 0, 1);
+    AddQuest(1, 13, "Done last", 0, 0, 2);
+    CQuestsLogControl& log = OpenLog();
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    for (int i = 0; i < 3; ++i)
+        log.MoveSelection(true);
+    ASSERT_EQ(log.GetSelectedItem(), 1);
+    log.OnItemCommand(QUESTS_LOG_HIDE_SOLVED_ID);
+    EXPECT_EQ(log.GetSelectedDir(), 0);
+    EXPECT_EQ(log.GetSelectedItem(), 2) << "the next shown quest below";
+
+    log.OnItemCommand(QUESTS_LOG_HIDE_SOLVED_ID);
+    log.MoveSelection(true);
+    ASSERT_EQ(log.GetSelectedItem(), 3);
+    log.OnItemCommand(QUESTS_LOG_HIDE_SOLVED_ID);
+    EXPECT_EQ(log.GetSelectedItem(), 2) << "nothing below: the one above";
+}
+
+// With the pad, the log opens on its first folder, and on the entry selected when it last closed.
+TEST_F(QuestsLogControlTest, ThePadsSelectionLastsUntilTheNextOpening)
+{
+    AddQuest(1, 10, "A", 0, 0, 1);
+    AddQuest(2, 20, "B", 0, 0, 1);
+    AddQuest(2, 21, "C", 0, 0, 1);
+    m_host.m_bPad = 1;
+    {
+        CQuestsLogControl& log = OpenLog();
+        EXPECT_EQ(log.GetSelectedDir(), 0);
+        EXPECT_EQ(log.GetSelectedItem(), -1);
+        log.MoveSelection(true);
+        log.OnPadButton(0, PAD_ACCEPT);
+        log.MoveSelection(true);
+        log.MoveSelection(true);
+        ASSERT_EQ(log.GetSelectedDir(), 1);
+        ASSERT_EQ(log.GetSelectedItem(), 1);
+        m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+    }
+    EXPECT_EQ(QuestsLogSavedState().nPadDirKey, 2);
+    EXPECT_EQ(QuestsLogSavedState().nPadQuestKey, 21);
+    CQuestsLogControl& log = OpenLog();
+    EXPECT_EQ(log.GetSelectedDir(), 1);
+    EXPECT_EQ(log.GetSelectedItem(), 1);
+}

@@ -9,6 +9,11 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
+#include "../Hero/PageKeysGame.h"
+#include "gamecore/Interface/Quests/QuestsMapView.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"
 
 #include <gtest/gtest.h>
@@ -356,4 +361,92 @@ TEST_F(QuestsMapControlTest, ThePadLineOffersWhatTheMapCanDoNow)
     map.ShowPadContext(0);
     EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({ZOOM, "translateXPadContextMsgMapSwitchLocationsTeleportsSolved",
                                                   SCROLL, "translateXPadContextMsgQuestsLog", HIDES}));
+}
+
+// With the pad, a held d-pad or right-stick direction scrolls the map by the time that passed, a diagonal
+// as fast as a straight push and the pixels' fractions carried from step to step; with nothing held, or
+// with the mouse driving, nothing scrolls.
+TEST_F(QuestsMapControlTest, AHeldPadDirectionScrollsTheMapByTheTimeThatPassed)
+{
+    CQuestsMapControl& map = OpenMap();
+    // The nearest view, from the map's middle: room to scroll every way.
+    map.SetZoom(map.GetZoomLimits().fMin);
+    m_host.m_bPad = 1;
+    m_host.m_nTime = 100;
+    map.OnTimer();
+    const SQuestsMapView start = map.GetView();
+    const auto Pixels = [](float fSeconds, float fAxis) {
+        return fAxis * 500.0f * GetInterfaceFactor() * fSeconds;
+    };
+    const auto WorldX = [&](int nPixels) {
+        int nWorldX = 0, nWorldY = 0;
+        QuestsMapScreenToWorldDelta(start, nPixels, 0, nWorldX, nWorldY);
+        return nWorldX;
+    };
+    const auto WorldY = [&](int nPixels) {
+        int nWorldX = 0, nWorldY = 0;
+        QuestsMapScreenToWorldDelta(start, 0, nPixels, nWorldX, nWorldY);
+        return nWorldY;
+    };
+
+    // A tenth of a second to the right.
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_RIGHT};
+    m_host.m_nTime = 103;
+    map.OnTimer();
+    const int nRight = int(Pixels(0.1f, 1.0f));
+    EXPECT_EQ(map.GetView().nCentreX, start.nCentreX + WorldX(nRight));
+    EXPECT_EQ(map.GetView().nCentreY, start.nCentreY);
+
+    // Three thirtieths down and to the left on the right stick: the fractions add up over the steps.
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_RIGHT_STICK_LEFT, PAD_BUTTON_RIGHT_STICK_DOWN};
+    for (uint32_t nTime : {104u, 105u, 106u}) {
+        m_host.m_nTime = nTime;
+        map.OnTimer();
+    }
+    // Each step moves the whole pixels the time so far adds up to.
+    int nLeft = 0, nDown = 0;
+    for (int nStep = 1; nStep <= 3; ++nStep) {
+        const float fStep = Pixels(1.0f / 30.0f, 0.70710677f);
+        const int nPixels = int(fStep * float(nStep)) - int(fStep * float(nStep - 1));
+        nLeft += WorldX(nPixels);
+        nDown += WorldY(nPixels);
+    }
+    EXPECT_EQ(map.GetView().nCentreX, start.nCentreX + WorldX(nRight) - nLeft);
+    EXPECT_EQ(map.GetView().nCentreY, start.nCentreY + nDown);
+
+    const SQuestsMapView held = map.GetView();
+    m_host.m_arrHeldPadCodes.clear();
+    m_host.m_nTime = 109;
+    map.OnTimer();
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_UP};
+    m_host.m_bPad = 0;
+    m_host.m_nTime = 112;
+    map.OnTimer();
+    EXPECT_EQ(map.GetView().nCentreX, held.nCentreX);
+    EXPECT_EQ(map.GetView().nCentreY, held.nCentreY);
+}
+
+// The camera's zoom key, pressed on the map's dialog, zooms out step by step and from the widest view back
+// to the nearest; other keys leave the zoom alone.
+TEST_F(QuestsMapControlTest, TheZoomKeyStepsOutAndFromTheWidestViewBackToTheNearest)
+{
+    // Key 'Z' runs the camera's zoom key command.
+    CPageKeysGame game({{'Z', KEY_COMMAND_CAMERA_ZOOM_STEP}});
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    CQuestsMapControl& map = OpenMap();
+    const SQuestsMapZoomLimits limits = map.GetZoomLimits();
+    ASSERT_LT(limits.fMin, limits.fMax);
+    map.SetZoom(limits.fMin);
+    m_pDialog->WindowProc(IMSG_KEYDOWN, 'X', 0);
+    EXPECT_EQ(map.GetView().fZoom, limits.fMin);
+    float fZoom = limits.fMin;
+    for (int nStep = 0; nStep < 16 && fZoom < limits.fMax; ++nStep) {
+        m_pDialog->WindowProc(IMSG_KEYDOWN, 'Z', 0);
+        EXPECT_GT(map.GetView().fZoom, fZoom);
+        fZoom = map.GetView().fZoom;
+    }
+    ASSERT_EQ(fZoom, limits.fMax);
+    m_pDialog->WindowProc(IMSG_KEYDOWN, 'Z', 0);
+    EXPECT_EQ(map.GetView().fZoom, limits.fMin);
+    SetGameInterface(pPrevious);
 }

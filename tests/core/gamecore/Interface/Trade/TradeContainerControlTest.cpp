@@ -3,17 +3,24 @@
 // side's take-backs as commands.
 #include "TradeDialogFixture.h"
 
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
+#include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 
 
 namespace {
 
 class TradeContainerControlTest : public CTradeDialogTest {
 protected:
-    // Offers on pages of 2 x 1 squares.
+    // Offers on pages of 2 x 1 squares, and a stand-in for the inventory they give back to.
     void OpenWithOffers()
     {
         Open([](int nKind, int nSide) -> CItemsControl* {
+            if (nKind == HERO_CONTROL_INVENTORY)
+                return new CKindControl(nKind, nSide);
             return nKind == TRADE_OFFERS_CONTROL_ID ? new CTradeContainerControl(nSide, 2, 1) : nullptr;
         });
     }
@@ -49,6 +56,19 @@ TEST_F(TradeContainerControlTest, ItemsKeepTheirPageAndPlaceAndEmptyPagesGo)
     EXPECT_EQ(PagesOf(arrPages), (Placed{{0, 3}})) << "the emptied first page went";
     arrOffer.push_back(TradeGood("Mandrake", 1, 4));
     EXPECT_EQ(PagesOf(LayoutOfferPages(arrOffer, 2, 1, arrPages)), (Placed{{0, 3}, {1, 4}})) << "the first room";
+}
+
+// New items fill a page row by row from the top, each row from the left.
+TEST_F(TradeContainerControlTest, NewItemsFillAPageRowByRow)
+{
+    CInventoryItems arrOffer = {TradeGood("HealingPotion", 1, 1), TradeGood("Mandrake", 1, 2), TradeGood("HealingPotion", 1, 3)};
+    arrOffer[2].m_nStackKey = 7;
+    const std::vector<SOfferPage> arrPages = LayoutOfferPages(arrOffer, 2, 2, {});
+    ASSERT_EQ(arrPages.size(), 1u);
+    std::vector<std::pair<int, int>> arrPlaces;
+    for (const CInventoryItem& item : arrPages[0].arrItems)
+        arrPlaces.emplace_back(item.m_nPosX, item.m_nPosY);
+    EXPECT_EQ(arrPlaces, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}}));
 }
 
 TEST_F(TradeContainerControlTest, TheTotalCountsEveryPieceAndTheGoldsAmount)
@@ -155,4 +175,138 @@ TEST_F(TradeContainerControlTest, APressOnAnOfferedItemShowsTheTabOfItsKind)
     RouteInterfaceMessage(point, IMSG_LBUTTONDOWN, 1);
     RouteInterfaceMessage(point, IMSG_LBUTTONUP, 0);
     EXPECT_EQ(m_pDialog->GetTab(), TRADE_TAB_ITEMS);
+}
+
+namespace {
+
+// The own offer's cells and a stand-in inventory to drag them onto, with the hero's gold and weight
+// strip beside them whose weight text can blink.
+class TradeOfferDragTest : public TradeContainerControlTest {
+protected:
+    void OpenWithInventory()
+    {
+        OpenWithOffers();
+        m_pInventory = new CKindControl(HERO_CONTROL_INVENTORY, 0);
+        m_pInventory->SetArea({600, 500, 700, 600});
+        m_pDialog->GetControls().Add(m_pInventory);
+        m_pStrip = new CTradeMoneyWeightControl([] { return SHeroPurse{true, 40, 0, 100}; });
+        m_pDialog->GetControls().Add(m_pStrip);
+        m_pWeight = new CStaticBlink;
+        ASSERT_TRUE(m_pWeight->Create(WS_VISIBLE | WS_POPUP, CSStringW(u"Weight"), {50, 700, 300, 720}, m_pDialog.Get(),
+                                      HERO_WEIGHT_TEXT_ID, nullptr));
+        Offer(0).Refresh(1);
+        ASSERT_EQ(Offer(0).GetCells().GetSize(), 1);
+    }
+    // Presses on the own offer's first cell and lets go over the inventory, with the keys held.
+    void DragFirstCellToInventory(uint32_t nKeys)
+    {
+        const CInterfaceItem* pCell = m_pDialog->GetDlgItem(Offer(0).GetLayout().nFirstCellId);
+        ASSERT_NE(pCell, nullptr);
+        const SInterfaceRect& rect = pCell->GetRect();
+        const int32_t press[3] = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 0};
+        RouteInterfaceMessage(press, IMSG_LBUTTONDOWN, MOUSE_FLAG_LBUTTON | nKeys);
+        RouteMouseMove(press[0] + 20, press[1] + 20, MOUSE_FLAG_LBUTTON | nKeys);
+        RouteMouseMove(650, 550, MOUSE_FLAG_LBUTTON | nKeys);
+        const int32_t drop[3] = {650, 550, 0};
+        RouteInterfaceMessage(drop, IMSG_LBUTTONUP, nKeys);
+    }
+
+    CKindControl* m_pInventory = nullptr;
+    CTradeMoneyWeightControl* m_pStrip = nullptr;
+    CStaticBlink* m_pWeight = nullptr;
+};
+
+} // namespace
+
+// Dragging an offered stack onto the inventory takes one piece back, and the cell keeps showing the rest;
+// with Ctrl held the whole stack comes back. A single piece goes as a whole.
+TEST_F(TradeOfferDragTest, ADragTakesOnePieceBackUnlessCtrlTakesTheStack)
+{
+    struct SCase {
+        const char* szWhat;
+        int nCount;
+        uint32_t nKeys;
+        int32_t nWholeStack;
+    };
+    for (const SCase& c : {SCase{"one piece of three", 3, 0, 0}, SCase{"the stack with Ctrl", 3, MOUSE_FLAG_CONTROL, 1},
+                           SCase{"a single piece", 1, 0, 0}}) {
+        Trade(0).m_aOffer = {TradeGood("HealingPotion", c.nCount, 5)};
+        OpenWithInventory();
+        m_arrIssued.clear();
+        DragFirstCellToInventory(c.nKeys);
+        ASSERT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK})) << c.szWhat;
+        EXPECT_EQ(m_arrIssued[0]->GetParam(1), 5) << c.szWhat;
+        EXPECT_EQ(m_arrIssued[0]->GetParam(TRADE_PARAM_WHOLE_STACK), c.nWholeStack) << c.szWhat;
+        m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+    }
+}
+
+// A piece the hero could not carry stays offered: nothing is issued and the weight text blinks; with room
+// to carry it the same drag takes it back.
+TEST_F(TradeOfferDragTest, ATakeBackTheHeroCannotCarryStaysOfferedAndTheWeightBlinks)
+{
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 1, 5)};
+    m_apHeroes[0]->GetStats().m_nCarryCapacity = 0;
+    OpenWithInventory();
+    m_arrIssued.clear();
+    DragFirstCellToInventory(0);
+    EXPECT_TRUE(m_arrIssued.empty());
+    EXPECT_TRUE(m_pWeight->IsBlinking());
+
+    m_apHeroes[0]->GetStats().m_nCarryCapacity = 100;
+    DragFirstCellToInventory(0);
+    EXPECT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
+}
+
+// A piece taken back shows the tab of its kind: a potion taken back with the pad on the magic tab brings
+// the items tab, where it lands.
+TEST_F(TradeOfferDragTest, TakingBackShowsTheTabWhereThePieceLands)
+{
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 1, 5)};
+    m_host.m_bPad = 1;
+    OpenWithOffers();
+    m_pDialog->WindowProc(DMSG_COMMAND, TRADE_MAGIC_TAB_BUTTON_ID, 0);
+    ASSERT_EQ(m_pDialog->GetTab(), TRADE_TAB_MAGIC);
+    Offer(0).Refresh(1);
+    m_arrIssued.clear();
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(Offer(0).GetLayout().nFirstCellId), 0);
+    const int32_t confirm[1] = {PAD_BUTTON_A};
+    RouteInterfaceMessage(confirm, IMSG_PAD_DOWN, 0);
+    EXPECT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
+    EXPECT_EQ(m_pDialog->GetTab(), TRADE_TAB_ITEMS);
+}
+
+// With the pad, the confirm button on an own cell takes one piece back and on the take-all button
+// everything; the d-pad's sideways pushes turn the pages of the offer under the pointer.
+TEST_F(TradeContainerControlTest, ThePadTakesBackAndTurnsThePagesOfTheOfferUnderThePointer)
+{
+    Trade(0).m_aOffer = {TradeGood("HealingPotion", 2, 5)};
+    Trade(1).m_aOffer = {TradeGood("Mandrake", 1, 1), TradeGood("Mandrake", 1, 2), TradeGood("HealingPotion", 1, 3)};
+    Trade(1).m_aOffer[1].m_nStackKey = 4;
+    m_host.m_bPad = 1;
+    OpenWithOffers();
+    Offer(0).Refresh(1);
+    Offer(1).Refresh(1);
+    const auto Press = [](int nCode) {
+        const int32_t code[1] = {nCode};
+        RouteInterfaceMessage(code, IMSG_PAD_DOWN, 0);
+    };
+    m_arrIssued.clear();
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(Offer(0).GetLayout().nFirstCellId), 0);
+    Press(PAD_BUTTON_A);
+    ASSERT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK}));
+    EXPECT_EQ(m_arrIssued[0]->GetParam(1), 5);
+    EXPECT_EQ(m_arrIssued[0]->GetParam(TRADE_PARAM_WHOLE_STACK), 0) << "one piece: the pad holds no Ctrl";
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(TradeOfferIds(TRADE_SIDE_OWN).nTakeAll), 0);
+    Press(PAD_BUTTON_A);
+    EXPECT_EQ(Types().back(), TRADE_COMMAND_TAKE_ALL_BACK);
+
+    m_host.m_nCursorX = 200;
+    m_host.m_nCursorY = 350;
+    ASSERT_EQ(Offer(1).GetPage(), 0);
+    Press(PAD_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(Offer(1).GetPage(), 1);
+    Press(PAD_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(Offer(1).GetPage(), 0);
 }

@@ -4,12 +4,17 @@
 #include "TradeDialogFixture.h"
 
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"
+#include "../Game/PadHintPanel.h"
 #include "../Hero/PageKeysGame.h"
 #include "gamecore/Session/InterfaceHost.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -343,4 +348,123 @@ TEST_F(TradeInventoryDialogTest, TheStickMovesBetweenCellsAndTheAgreeButtonAndEa
     stick.m_nX = -32767;
     EXPECT_TRUE(m_pDialog->PadNavigate(PAD_STICK_RIGHT));
     EXPECT_EQ(Selected(), CPadOffer::RIGHT_CELL);
+}
+
+// Each tab shows the picture its define names behind everything, centred; a tab whose define names no
+// picture keeps the one shown.
+TEST_F(TradeInventoryDialogTest, EachTabDrawsItsBackgroundFirstAndCentred)
+{
+    CRef<CDialogTemplateDefines> pDefines(new CDialogTemplateDefines);
+    pDefines->m_nDialogId = TRADE_DIALOG_TEMPLATE;
+    pDefines->m_arrItems = {{1257, 4, 0, 0}, {1259, 5, 0, 0}};
+    InterfaceSet().mapDialogDefines.SetAt(TRADE_DIALOG_TEMPLATE, pDefines);
+    Open();
+    const auto Background = [&] { return m_pDialog->GetDlgItem(ITEMS_DIALOG_BACKGROUND_ID); };
+    ASSERT_NE(Background(), nullptr);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(4));
+    EXPECT_EQ(m_pDialog->GetChild(0), Background()) << "drawn first";
+    const SInterfaceRect rect = Background()->GetRect();
+    EXPECT_EQ(rect.left + rect.right, 1024);
+    EXPECT_EQ(rect.top + rect.bottom, 768);
+
+    m_pDialog->WindowProc(DMSG_COMMAND, TRADE_MAGIC_TAB_BUTTON_ID, 0);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(5));
+    EXPECT_EQ(m_pDialog->GetChild(0), Background());
+    pDefines->m_arrItems = {{1257, 4, 0, 0}};
+    m_pDialog->WindowProc(DMSG_COMMAND, TRADE_ITEMS_TAB_BUTTON_ID, 0);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(4));
+    pDefines->m_arrItems = {};
+    m_pDialog->WindowProc(DMSG_COMMAND, TRADE_MAGIC_TAB_BUTTON_ID, 0);
+    EXPECT_EQ(Background()->GetTemplate(), GetInterfaceTemplate(4)) << "no picture named: the shown one stays";
+    InterfaceSet().mapDialogDefines.RemoveKey(TRADE_DIALOG_TEMPLATE);
+}
+
+namespace {
+
+// A goods control that records the pad buttons it is given and offers the pad one cell of its own.
+class CPadGoods final : public CKindControl {
+public:
+    CPadGoods(int nKind, int nSide) : CKindControl(nKind, nSide) {}
+    bool OnPadButton(int, int nCode) override
+    {
+        m_arrCodes.push_back(nCode);
+        return true;
+    }
+    bool CanPadFocus(int nItemId, int) override { return nItemId == m_nCell; }
+    std::vector<int> m_arrCodes;
+    int m_nCell = 0;
+};
+
+} // namespace
+
+// With the pad, the right stick's sideways pushes turn the magic book's schools on the magic tab and
+// scroll the inventory on the items tab; a new tab puts the pad on the first cell its goods offer.
+TEST_F(TradeInventoryDialogTest, TheRightStickReachesTheTabsGoodsAndANewTabSelectsTheirFirstCell)
+{
+    CStickHost pad;
+    std::map<int, CPadGoods*> goods;
+    Open([&](int nKind, int nSide) -> CItemsControl* {
+        if (nKind != HERO_CONTROL_INVENTORY && nKind != HERO_CONTROL_MAGIC_INVENTORY)
+            return new CKindControl(nKind, nSide);
+        auto* pGoods = new CPadGoods(nKind, nSide);
+        pGoods->m_nCell = nKind == HERO_CONTROL_INVENTORY ? 3500 : 2760;
+        auto* pCell = new CSButton;
+        EXPECT_TRUE(pCell->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {300, 300, 340, 340}, m_pDialog.Get(),
+                                  pGoods->m_nCell, nullptr));
+        pGoods->AddDialogItem(pCell);
+        return goods[nKind] = pGoods;
+    });
+    ASSERT_TRUE(goods.count(HERO_CONTROL_INVENTORY));
+    const int32_t right[1] = {PAD_BUTTON_RIGHT_STICK_RIGHT};
+    RouteInterfaceMessage(right, IMSG_PAD_DOWN, 0);
+    EXPECT_EQ(goods[HERO_CONTROL_INVENTORY]->m_arrCodes, std::vector<int>{PAD_BUTTON_RIGHT_STICK_RIGHT});
+
+    const int32_t nextTab[1] = {PAD_BUTTON_RIGHT_SHOULDER};
+    RouteInterfaceMessage(nextTab, IMSG_PAD_DOWN, 0);
+    ASSERT_EQ(m_pDialog->GetTab(), TRADE_TAB_MAGIC);
+    ASSERT_TRUE(goods.count(HERO_CONTROL_MAGIC_INVENTORY));
+    const auto* pSelected = dynamic_cast<const CSDialogItem*>(m_pDialog->GetPadItem());
+    ASSERT_NE(pSelected, nullptr);
+    EXPECT_EQ(pSelected->GetId(), 2760) << "the magic book's cell";
+    const int32_t left[1] = {PAD_BUTTON_RIGHT_STICK_LEFT};
+    RouteInterfaceMessage(left, IMSG_PAD_DOWN, 0);
+    EXPECT_EQ(goods[HERO_CONTROL_MAGIC_INVENTORY]->m_arrCodes, std::vector<int>{PAD_BUTTON_RIGHT_STICK_LEFT});
+}
+
+// The pad's line on the gold offers it to the trade while the offer may change, then dropping it; on the
+// arrange button, arranging. The gold takes the pad even while there is none to give.
+TEST_F(TradeInventoryDialogTest, ThePadLineOnTheGoldOffersItToTheTrade)
+{
+    Open();
+    int32_t nGold = 40;
+    auto* pStrip = new CTradeMoneyWeightControl([&] { return SHeroPurse{true, nGold, 0, 100}; });
+    m_pDialog->GetControls().Add(pStrip);
+    pStrip->Refresh(1);
+    const auto Line = [&](int nItemId) {
+        std::vector<const char*> arrEntries;
+        pStrip->AddPadContext(nItemId, Trade(0), arrEntries);
+        return std::vector<std::string>(arrEntries.begin(), arrEntries.end());
+    };
+    using Line_t = std::vector<std::string>;
+    EXPECT_EQ(Line(HERO_GOLD_AREA_ID), (Line_t{"translateXPadContextMsgInventoryMoveToTrade", "translateXPadContextMsgDropGold"}));
+    EXPECT_EQ(Line(HERO_AUTO_ARRANGE_ID), Line_t{"translateXPadContextMsgAutoArrangeInventory"});
+    Trade(1).m_bAgreed = 1;
+    EXPECT_EQ(Line(HERO_GOLD_AREA_ID), Line_t{"translateXPadContextMsgDropGold"}) << "an agreement stands";
+    nGold = 0;
+    pStrip->Refresh(1);
+    EXPECT_EQ(Line(HERO_GOLD_AREA_ID), Line_t{});
+    EXPECT_TRUE(pStrip->CanPadFocus(HERO_GOLD_AREA_ID));
+}
+
+// With the pad, the move-money dialog's line offers OK only while there is an amount to offer.
+TEST_F(TradeInventoryDialogTest, WithThePadTheMoveMoneyLineOffersOkOnlyForAnAmount)
+{
+    CPadHintPanel panel;
+    m_host.m_bPad = 1;
+    int nAnswer = MOVE_MONEY_ANSWER_NONE, nAmount = 0;
+    CRef<CMoveMoneyDialog> pDialog(new CMoveMoneyDialog(&nAnswer, &nAmount, 11));
+    pDialog->WindowProc(DMSG_CREATE, 0, 0);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateDialogButtonXPadOK", "translateDialogButtonXPadCancel"}));
+    pDialog->WindowProc(DMSG_BAR_FINAL, MOVE_MONEY_SLIDER_ID, 0);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateDialogButtonXPadCancel"}));
 }

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -138,4 +140,39 @@ TEST_F(TradeItemSourceControlsTest, EquipmentAndMagicSlotsOfferOnEitherOfferAndM
         {"a right click takes the card out", [&] { pSlots->OnCellRightClick(0); }, MAGIC_SLOT_COMMAND_TAKE, {{3, -1}}},
         {"outside every control: not dropped", [&] { pSlots->DropOnControl(0, 1010, 10, nullptr, -1, -1, -1, 0); }, 0, {}},
     });
+}
+
+// The pad line on an inventory cell of the trade screen: the move into the offer while it may change,
+// then what the hero screen offers for the item: here using the potion, then dropping it.
+TEST_F(TradeItemSourceControlsTest, ThePadLineOnTheInventoryOffersTheTradeThenTheItemsOwnUse)
+{
+    AddControl(new CTradeSubObjectsControl);
+    auto* pGrid = AddControl(new CTradeInventoryControl);
+    const auto Line = [&](int32_t nEntryId) {
+        std::vector<const char*> arrEntries;
+        EXPECT_TRUE(pGrid->AddPadContext(HERO_INVENTORY_FIRST_CELL_ID + CellOf(*pGrid, nEntryId), m_pHero->m_Trade, arrEntries));
+        return std::vector<std::string>(arrEntries.begin(), arrEntries.end());
+    };
+    using Line_t = std::vector<std::string>;
+    EXPECT_EQ(Line(1), (Line_t{"translateXPadContextMsgInventoryMoveToTrade", "translateXPadContextMsgInventoryUsePotion",
+                               "translateXPadContextMsgInventoryDrop"}));
+}
+
+// The trade screen's offers measure their grid against the hero inventory's squares: an offer area three
+// squares wide and two high holds three columns and two rows, whatever counts the offer was made with.
+TEST_F(TradeItemSourceControlsTest, AnOffersGridHoldsAsManySquaresAsItsAreaFits)
+{
+    auto* pGrid = AddControl(new CTradeInventoryControl);
+    const SInterfaceRect area = pGrid->GetCellArea();
+    const int nColumns = pGrid->GetLayout().nColumns, nRows = pGrid->GetLayout().nRows;
+    // Three and two squares of the grid's size, rounded up to whole pixels.
+    const int nWidth = (3 * area.Width() + nColumns - 1) / nColumns;
+    const int nHeight = (2 * area.Height() + nRows - 1) / nRows;
+    ASSERT_GT(area.Width(), nColumns);
+    auto* pOfferArea = new CSStatic;
+    ASSERT_TRUE(pOfferArea->Create(WS_VISIBLE | WS_POPUP, CSStringW(), {600, 400, 600 + nWidth, 400 + nHeight},
+                                   m_pDialog.Get(), TradeOfferIds(TRADE_SIDE_OWN).nGrid, nullptr));
+    auto* pOffer = AddControl(new CTradeContainerControl(TRADE_SIDE_OWN, 9, 9));
+    EXPECT_EQ(pOffer->GetLayout().nColumns, 3);
+    EXPECT_EQ(pOffer->GetLayout().nRows, 2);
 }
