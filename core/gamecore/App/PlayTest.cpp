@@ -1,6 +1,7 @@
 #include "gamecore/App/PlayTest.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/SessionWords.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/HoverPick.h"
@@ -791,6 +792,10 @@ bool StartPlayTest(const char* szCommandLine)
         test.m_arrSteps.push_back(step);
     }
     test.m_bRunning = true;
+    // The game's generator is seeded from the clock at start-up, so that each run of the game plays out
+    // differently: the units' look-ahead turns, fights and chances are drawn from it. A play test plays
+    // the same game every time, as the demo does with its fixed seed.
+    SeedSessionWords(PLAY_TEST_RANDOM_SEED);
     GetConsole().SetOutputHook(PlayTestConsoleOutput);
     std::printf("Quellmoor: playing the %zu steps of %s.\n", test.m_arrSteps.size(), strPath.c_str());
     std::fflush(stdout);

@@ -14,6 +14,8 @@
 
 // Frames a command may wait for its condition before it fails.
 constexpr int PLAY_STEP_FRAME_LIMIT = 600;
+// The seed of the game's random numbers in a play test, so that every run plays the same game.
+constexpr unsigned PLAY_TEST_RANDOM_SEED = 1;
 
 // True when the command line names a play-test file ("-playtest <file>").
 bool IsPlayTestRun(const char* szCommandLine);

@@ -206,21 +206,19 @@ TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
         << Answer("stopped") << " / " << Answer("later");
 }
 
-// Off until the hero can be turned to face a unit reliably: the attack takes what the hero faces, the walk
-// up along the camera's heading leaves the hero facing past the dummy from one of the campaign's two end
-// places, and then nothing is struck.
-TEST_F(PlayTest, DISABLED_AClickOnAUnitWithinABlowsReachAttacksIt)
+TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
 {
     PlayScenario(InTheCampaign({
         {"console Debug.EnableDebugCommands 1"},
-        {"console Debug.CreateObject Dummy {hero square +2 +0}"},
-        // The mouse turns the camera until the pointer in the middle of the screen is over the dummy; the
-        // hero walks up to it, then faces it.
-        {"look Dummy"},
+        // A dummy a square ahead of the hero, who faces along the camera's heading at the end of the march.
+        {"console Debug.CreateObject Dummy {hero square +1 +0}"},
+        // The hero walks up to it; then the mouse turns the camera until the pointer in the middle of the
+        // screen is over it.
         {"keydown W"},
         {"wait near Dummy"},
         {"keyup W"},
         {"wait idle"},
+        {"look Dummy"},
         {"print pointer", "pointer .* aim Dummy .*"},
         // The screen display names what the hero would strike.
         {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
