@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -234,6 +235,26 @@ bool IsHeroIdle(const CHero& hero)
         return true;
     const int nType = pOrder->GetType();
     return nType < 0 || nType >= COMMAND_TYPE_COUNT || !GetCommandTypeRecord(nType).m_bActiveOrder;
+}
+
+// The items in the slots that hold one (a dropped entry keeps its place with template 0).
+template <typename TItems>
+int CountHeldItems(const TItems& items)
+{
+    int nCount = 0;
+    for (const CInventoryItem& item : items)
+        nCount += item.IsDropped() ? 0 : 1;
+    return nCount;
+}
+
+// What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears and
+// those in its alchemy pot.
+std::string DescribeHeroItems(const CHero& hero)
+{
+    const CHeroItems& items = hero.GetHeroItems();
+    return "items gold " + std::to_string(items.m_nMoney) + " carried " + std::to_string(CountHeldItems(items.m_aInventory)) +
+           " equipped " + std::to_string(CountHeldItems(items.m_aEquipped)) + " pot " +
+           std::to_string(CountHeldItems(items.m_aAlchemyPot));
 }
 
 // ---- input into the window system's queue ----
@@ -544,7 +565,7 @@ EStepState TypeCommand(SPlayStep& step)
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait near <object>, wait hurt <object>.
+// wait near <object>, wait hurt <object>, wait items <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -594,6 +615,18 @@ EStepState WaitCommand(SPlayStep& step)
             return STEP_WAITING;
         return Done(step, "hero " + DescribeObject(*pHero));
     }
+    if (strWhat == "items") {
+        if (!pHero)
+            return STEP_WAITING;
+        const std::string strItems = DescribeHeroItems(*pHero);
+        std::regex pattern;
+        try {
+            pattern = std::regex(strArgument);
+        } catch (const std::regex_error&) {
+            return Fail(step, "wait items takes a pattern");
+        }
+        return std::regex_match(strItems, pattern) ? Done(step, strItems) : STEP_WAITING;
+    }
     if (strWhat == "hurt") {
         const CStoreable* pObject = FindNamedObject(strArgument);
         if (!pObject)
@@ -607,7 +640,7 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print object <name>, print screens, print control <id>, print camera, print showcase, print hud,
+// print hero, print items, print object <name>, print screens, print control <id>, print camera, print showcase, print hud,
 // print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
@@ -615,6 +648,10 @@ EStepState PrintCommand(SPlayStep& step)
     if (strWhat == "hero") {
         const CHero* pHero = GetLocalHero();
         return pHero ? Done(step, "hero " + DescribeObject(*pHero)) : Fail(step, "no hero");
+    }
+    if (strWhat == "items") {
+        const CHero* pHero = GetLocalHero();
+        return pHero ? Done(step, DescribeHeroItems(*pHero)) : Fail(step, "no hero");
     }
     if (strWhat == "object") {
         const std::string strName = RestOfLine(step, 1);

@@ -371,3 +371,24 @@ TEST_F(PlayTest, EscapeLeavesEveryScreenOfTheFrontEndForTheMainScreen)
     }
     PlayScenario(arrSteps);
 }
+
+// The hero screen's inventory page: the "Inventory" page button, the second entry of the carried list and
+// the first slot of the alchemy pot.
+constexpr const char* INVENTORY_PAGE = "click 224 30";
+constexpr const char* CARRIED_TO_POT = "drag 105 407 687 87";
+
+TEST_F(PlayTest, AnItemDraggedFromTheInventoryGoesIntoTheAlchemyPot)
+{
+    PlayScenario(InTheCampaign({
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {INVENTORY_PAGE},
+        {"print items", "items .* pot 0", "before"},
+        {CARRIED_TO_POT},
+        {"wait items .* pot 1", "items .*", "after"},
+    }));
+    // The item left the carried entries for the pot; nothing was lost or made on the way.
+    EXPECT_EQ(NumberAfter(Answer("before"), "carried") - 1, NumberAfter(Answer("after"), "carried"))
+        << Answer("before") << " / " << Answer("after");
+    EXPECT_EQ(NumberAfter(Answer("before"), "gold"), NumberAfter(Answer("after"), "gold"));
+}
