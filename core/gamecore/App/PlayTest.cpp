@@ -248,13 +248,20 @@ int CountHeldItems(const TItems& items)
 }
 
 // What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears and
-// those in its alchemy pot.
+// those in its alchemy pot, with the names of what the pot holds.
 std::string DescribeHeroItems(const CHero& hero)
 {
     const CHeroItems& items = hero.GetHeroItems();
-    return "items gold " + std::to_string(items.m_nMoney) + " carried " + std::to_string(CountHeldItems(items.m_aInventory)) +
-           " equipped " + std::to_string(CountHeldItems(items.m_aEquipped)) + " pot " +
-           std::to_string(CountHeldItems(items.m_aAlchemyPot));
+    std::string strText = "items gold " + std::to_string(items.m_nMoney) + " carried " +
+                          std::to_string(CountHeldItems(items.m_aInventory)) + " equipped " +
+                          std::to_string(CountHeldItems(items.m_aEquipped)) + " pot " +
+                          std::to_string(CountHeldItems(items.m_aAlchemyPot));
+    for (const CInventoryItem& item : items.m_aAlchemyPot) {
+        const CUpdateInfo* pTemplate = item.IsDropped() ? nullptr : GetUpdateInfo(item.m_nTemplateId);
+        if (pTemplate)
+            strText += std::string(" ") + pTemplate->GetName().GetText();
+    }
+    return strText;
 }
 
 // ---- input into the window system's queue ----

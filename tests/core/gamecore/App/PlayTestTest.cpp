@@ -385,10 +385,31 @@ TEST_F(PlayTest, AnItemDraggedFromTheInventoryGoesIntoTheAlchemyPot)
         {INVENTORY_PAGE},
         {"print items", "items .* pot 0", "before"},
         {CARRIED_TO_POT},
-        {"wait items .* pot 1", "items .*", "after"},
+        {"wait items .* pot 1 .*", "items .*", "after"},
     }));
     // The item left the carried entries for the pot; nothing was lost or made on the way.
     EXPECT_EQ(NumberAfter(Answer("before"), "carried") - 1, NumberAfter(Answer("after"), "carried"))
         << Answer("before") << " / " << Answer("after");
     EXPECT_EQ(NumberAfter(Answer("before"), "gold"), NumberAfter(Answer("after"), "gold"));
+}
+
+TEST_F(PlayTest, MandrakesDraggedIntoTheAlchemyPotBrewAPotionWhenCookIsClicked)
+{
+    PlayScenario(InTheCampaign({
+        // The hero knows the formula of the mandrake brew: two mandrake roots.
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem Mandrake"},
+        {"console Debug.GiveHeroItem Mandrake"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {INVENTORY_PAGE},
+        // The stack of two, the third carried entry, goes whole into the pot with Ctrl held.
+        {"keydown Left Ctrl"},
+        {"drag 105 459 687 87"},
+        {"keyup Left Ctrl"},
+        {"wait items .* pot 1 Mandrake", "items .*"},
+        // "Cook".
+        {"click 739 226"},
+        {"wait items .* pot 1 (?!Mandrake)\\w+", "items .* pot 1 HealingPotion"},
+    }));
 }
