@@ -413,3 +413,26 @@ TEST_F(PlayTest, MandrakesDraggedIntoTheAlchemyPotBrewAPotionWhenCookIsClicked)
         {"wait items .* pot 1 (?!Mandrake)\\w+", "items .* pot 1 HealingPotion"},
     }));
 }
+
+TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
+{
+    PlayScenario(InTheCampaign({
+        // A trader a square ahead; the hero walks up to it, turns the camera onto it and Space opens its
+        // shop beside the hero's inventory.
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.CreateObject Trader {hero square +1 +0}"},
+        {"keydown W"},
+        {"wait near Trader"},
+        {"keyup W"},
+        {"wait idle"},
+        {"look Trader"},
+        {"key Space"},
+        {"wait screen CHeroDialog"},
+        {"print items", "items .*", "before"},
+        // The second carried entry, a healing potion, onto the trader's goods.
+        {"drag 105 407 830 300"},
+        {"wait items .* carried 1 .*", "items .*", "after"},
+    }));
+    EXPECT_GT(NumberAfter(Answer("after"), "gold"), NumberAfter(Answer("before"), "gold"))
+        << Answer("before") << " / " << Answer("after");
+}
