@@ -436,3 +436,24 @@ TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
     EXPECT_GT(NumberAfter(Answer("after"), "gold"), NumberAfter(Answer("before"), "gold"))
         << Answer("before") << " / " << Answer("after");
 }
+
+TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
+{
+    PlayScenario(InTheCampaign({
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {"print control 1051", "control 1051 on CHeroDialog .* text \"Skills\""},
+        {"print control 1054", "control 1054 on CHeroDialog .* text \"Inventory\""},
+        {"print control 1052", "control 1052 on CHeroDialog .* text \"Magic\""},
+        {"print control 1172", "control 1172 on CHeroDialog .* text \"Quests\""},
+        {"print control 1175", "control 1175 on CHeroDialog .* text \"Reputation\""},
+        {"print control 1417", "control 1417 on CHeroDialog .* text \"Close\""},
+        {"key F1"},
+        {"wait closed CHeroDialog", "screens (?!.*CHeroDialog).*"},
+        // "Close" closes it too.
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {"click 960 31"},
+        {"wait closed CHeroDialog"},
+    }));
+}
