@@ -457,3 +457,33 @@ TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
         {"wait closed CHeroDialog"},
     }));
 }
+
+// A control's text as the player reads it: words of the game's language, never a text key.
+#define PLAYER_TEXT "\"(?!.*translate)[^\"]+\""
+
+TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
+{
+    PlayScenario(InTheCampaign({
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        // The new save's title names the level in words, and its time.
+        {"print control 1177", "control 1177 on CSaveLoadDialog .* text \"(?!.*translate)Westmarch [^\"]*\""},
+        {"print control 1463", "control 1463 on CSaveLoadDialog .* text \"Save\""},
+    }));
+}
+
+TEST_F(PlayTest, TheFrontEndsHeroChoiceAndLoadScreenSpeakWords)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"print control 1204", "control 1204 on CCustomizeCharacterDialog .* text " PLAYER_TEXT},
+        {"key Escape"},
+        {"wait screen CMainScreenDialog"},
+        {"click 512 280"},
+        {"wait screen CSaveLoadDialog"},
+        {"print control 1370", "control 1370 on CSaveLoadDialog .* text \"Load\""},
+    }));
+}
