@@ -836,14 +836,20 @@ bool StartPlayTest(const char* szCommandLine)
         test.m_arrSteps.push_back(step);
     }
     test.m_bRunning = true;
-    // The game's generator is seeded from the clock at start-up, so that each run of the game plays out
-    // differently: the units' look-ahead turns, fights and chances are drawn from it. A play test plays
-    // the same game every time, as the demo does with its fixed seed.
-    SeedSessionWords(PLAY_TEST_RANDOM_SEED);
     GetConsole().SetOutputHook(PlayTestConsoleOutput);
     std::printf("Quellmoor: playing the %zu steps of %s.\n", test.m_arrSteps.size(), strPath.c_str());
     std::fflush(stdout);
     return true;
+}
+
+void SeedPlayTestGame()
+{
+    // The game's generator is seeded from the clock at start-up and drawn from by the frames of the
+    // screens before a game, so that each run plays out differently: the units' look-ahead turns, fights
+    // and chances come from it. A play test plays the same game every time, as the demo does with its
+    // fixed seed, whatever frames came before.
+    if (PlayTest().m_bRunning)
+        SeedSessionWords(PLAY_TEST_RANDOM_SEED);
 }
 
 void TickPlayTest()
