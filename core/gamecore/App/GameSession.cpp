@@ -14,6 +14,7 @@
 #include "gamecore/App/NetworkGameChanges.h"
 #include "gamecore/App/ObjectNumbers.h"
 #include "gamecore/App/PacketReplay.h"
+#include "gamecore/App/PlayTest.h"
 #include "gamecore/App/ReceivedCommands.h"
 #include "gamecore/App/Player.h"
 #include "gamecore/App/SessionScripts.h"
@@ -126,6 +127,7 @@ struct SLocalGameStart {
 void StartLocalGame(const char* szFile, const SLocalGameStart& start, int32_t nStartValue, const char* szStartArgument)
 {
     EndCurrentGame(0, 0, 0);
+    SeedPlayTestGame();
     BeginGameRunSummary();
     BeginLoadProgress(start.szProgress, 1);
     GetSession().m_strCampaignFile = szFile;

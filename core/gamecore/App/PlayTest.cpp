@@ -1,6 +1,7 @@
 #include "gamecore/App/PlayTest.h"
 
 #include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/SessionWords.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/HoverPick.h"
@@ -35,6 +36,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -233,6 +235,33 @@ bool IsHeroIdle(const CHero& hero)
         return true;
     const int nType = pOrder->GetType();
     return nType < 0 || nType >= COMMAND_TYPE_COUNT || !GetCommandTypeRecord(nType).m_bActiveOrder;
+}
+
+// The items in the slots that hold one (a dropped entry keeps its place with template 0).
+template <typename TItems>
+int CountHeldItems(const TItems& items)
+{
+    int nCount = 0;
+    for (const CInventoryItem& item : items)
+        nCount += item.IsDropped() ? 0 : 1;
+    return nCount;
+}
+
+// What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears and
+// those in its alchemy pot, with the names of what the pot holds.
+std::string DescribeHeroItems(const CHero& hero)
+{
+    const CHeroItems& items = hero.GetHeroItems();
+    std::string strText = "items gold " + std::to_string(items.m_nMoney) + " carried " +
+                          std::to_string(CountHeldItems(items.m_aInventory)) + " equipped " +
+                          std::to_string(CountHeldItems(items.m_aEquipped)) + " pot " +
+                          std::to_string(CountHeldItems(items.m_aAlchemyPot));
+    for (const CInventoryItem& item : items.m_aAlchemyPot) {
+        const CUpdateInfo* pTemplate = item.IsDropped() ? nullptr : GetUpdateInfo(item.m_nTemplateId);
+        if (pTemplate)
+            strText += std::string(" ") + pTemplate->GetName().GetText();
+    }
+    return strText;
 }
 
 // ---- input into the window system's queue ----
@@ -543,7 +572,7 @@ EStepState TypeCommand(SPlayStep& step)
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait near <object>, wait hurt <object>.
+// wait near <object>, wait hurt <object>, wait items <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -593,6 +622,18 @@ EStepState WaitCommand(SPlayStep& step)
             return STEP_WAITING;
         return Done(step, "hero " + DescribeObject(*pHero));
     }
+    if (strWhat == "items") {
+        if (!pHero)
+            return STEP_WAITING;
+        const std::string strItems = DescribeHeroItems(*pHero);
+        std::regex pattern;
+        try {
+            pattern = std::regex(strArgument);
+        } catch (const std::regex_error&) {
+            return Fail(step, "wait items takes a pattern");
+        }
+        return std::regex_match(strItems, pattern) ? Done(step, strItems) : STEP_WAITING;
+    }
     if (strWhat == "hurt") {
         const CStoreable* pObject = FindNamedObject(strArgument);
         if (!pObject)
@@ -606,7 +647,7 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print object <name>, print screens, print control <id>, print camera, print showcase, print hud,
+// print hero, print items, print object <name>, print screens, print control <id>, print camera, print showcase, print hud,
 // print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
@@ -614,6 +655,10 @@ EStepState PrintCommand(SPlayStep& step)
     if (strWhat == "hero") {
         const CHero* pHero = GetLocalHero();
         return pHero ? Done(step, "hero " + DescribeObject(*pHero)) : Fail(step, "no hero");
+    }
+    if (strWhat == "items") {
+        const CHero* pHero = GetLocalHero();
+        return pHero ? Done(step, DescribeHeroItems(*pHero)) : Fail(step, "no hero");
     }
     if (strWhat == "object") {
         const std::string strName = RestOfLine(step, 1);
@@ -795,6 +840,16 @@ bool StartPlayTest(const char* szCommandLine)
     std::printf("Quellmoor: playing the %zu steps of %s.\n", test.m_arrSteps.size(), strPath.c_str());
     std::fflush(stdout);
     return true;
+}
+
+void SeedPlayTestGame()
+{
+    // The game's generator is seeded from the clock at start-up and drawn from by the frames of the
+    // screens before a game, so that each run plays out differently: the units' look-ahead turns, fights
+    // and chances come from it. A play test plays the same game every time, as the demo does with its
+    // fixed seed, whatever frames came before.
+    if (PlayTest().m_bRunning)
+        SeedSessionWords(PLAY_TEST_RANDOM_SEED);
 }
 
 void TickPlayTest()

@@ -14,10 +14,14 @@
 
 // Frames a command may wait for its condition before it fails.
 constexpr int PLAY_STEP_FRAME_LIMIT = 600;
+// The seed of the game's random numbers in a play test, so that every run plays the same game.
+constexpr unsigned PLAY_TEST_RANDOM_SEED = 1;
 
 // True when the command line names a play-test file ("-playtest <file>").
 bool IsPlayTestRun(const char* szCommandLine);
 // Reads the command line's play-test file and starts it; false, after a report, when it cannot be read.
 bool StartPlayTest(const char* szCommandLine);
+// At the start of a game: in a play test, the game's random numbers start from PLAY_TEST_RANDOM_SEED.
+void SeedPlayTestGame();
 // The frame update's step: runs the current command's next part and, once it is done, the next ones.
 void TickPlayTest();

@@ -206,21 +206,23 @@ TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
         << Answer("stopped") << " / " << Answer("later");
 }
 
-// Off until the hero can be turned to face a unit reliably: the attack takes what the hero faces, the walk
-// up along the camera's heading leaves the hero facing past the dummy from one of the campaign's two end
-// places, and then nothing is struck.
+// Off until the hero can be brought to face a unit reliably: the campaign's start now leaves the hero at
+// the same place every run (stopped short by the archery range's dummy, facing north, the camera looking
+// east), and from there the walk along the camera's heading passes the placed dummy or stops beside it
+// without facing it, so the blow finds nothing.
 TEST_F(PlayTest, DISABLED_AClickOnAUnitWithinABlowsReachAttacksIt)
 {
     PlayScenario(InTheCampaign({
         {"console Debug.EnableDebugCommands 1"},
-        {"console Debug.CreateObject Dummy {hero square +2 +0}"},
-        // The mouse turns the camera until the pointer in the middle of the screen is over the dummy; the
-        // hero walks up to it, then faces it.
-        {"look Dummy"},
+        // A dummy a square ahead of the hero, who faces along the camera's heading at the end of the march.
+        {"console Debug.CreateObject Dummy {hero square +1 +0}"},
+        // The hero walks up to it; then the mouse turns the camera until the pointer in the middle of the
+        // screen is over it.
         {"keydown W"},
         {"wait near Dummy"},
         {"keyup W"},
         {"wait idle"},
+        {"look Dummy"},
         {"print pointer", "pointer .* aim Dummy .*"},
         // The screen display names what the hero would strike.
         {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
@@ -372,4 +374,120 @@ TEST_F(PlayTest, EscapeLeavesEveryScreenOfTheFrontEndForTheMainScreen)
         arrSteps.push_back({"wait screen CMainScreenDialog"});
     }
     PlayScenario(arrSteps);
+}
+
+// The hero screen's inventory page: the "Inventory" page button, the second entry of the carried list and
+// the first slot of the alchemy pot.
+constexpr const char* INVENTORY_PAGE = "click 224 30";
+constexpr const char* CARRIED_TO_POT = "drag 105 407 687 87";
+
+TEST_F(PlayTest, AnItemDraggedFromTheInventoryGoesIntoTheAlchemyPot)
+{
+    PlayScenario(InTheCampaign({
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {INVENTORY_PAGE},
+        {"print items", "items .* pot 0", "before"},
+        {CARRIED_TO_POT},
+        {"wait items .* pot 1 .*", "items .*", "after"},
+    }));
+    // The item left the carried entries for the pot; nothing was lost or made on the way.
+    EXPECT_EQ(NumberAfter(Answer("before"), "carried") - 1, NumberAfter(Answer("after"), "carried"))
+        << Answer("before") << " / " << Answer("after");
+    EXPECT_EQ(NumberAfter(Answer("before"), "gold"), NumberAfter(Answer("after"), "gold"));
+}
+
+TEST_F(PlayTest, MandrakesDraggedIntoTheAlchemyPotBrewAPotionWhenCookIsClicked)
+{
+    PlayScenario(InTheCampaign({
+        // The hero knows the formula of the mandrake brew: two mandrake roots.
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem Mandrake"},
+        {"console Debug.GiveHeroItem Mandrake"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {INVENTORY_PAGE},
+        // The stack of two, the third carried entry, goes whole into the pot with Ctrl held.
+        {"keydown Left Ctrl"},
+        {"drag 105 459 687 87"},
+        {"keyup Left Ctrl"},
+        {"wait items .* pot 1 Mandrake", "items .*"},
+        // "Cook".
+        {"click 739 226"},
+        {"wait items .* pot 1 (?!Mandrake)\\w+", "items .* pot 1 HealingPotion"},
+    }));
+}
+
+TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
+{
+    PlayScenario(InTheCampaign({
+        // A trader a square ahead; the hero walks up to it, turns the camera onto it and Space opens its
+        // shop beside the hero's inventory.
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.CreateObject Trader {hero square +1 +0}"},
+        {"keydown W"},
+        {"wait near Trader"},
+        {"keyup W"},
+        {"wait idle"},
+        {"look Trader"},
+        {"key Space"},
+        {"wait screen CHeroDialog"},
+        {"print items", "items .*", "before"},
+        // The second carried entry, a healing potion, onto the trader's goods.
+        {"drag 105 407 830 300"},
+        {"wait items .* carried 1 .*", "items .*", "after"},
+    }));
+    EXPECT_GT(NumberAfter(Answer("after"), "gold"), NumberAfter(Answer("before"), "gold"))
+        << Answer("before") << " / " << Answer("after");
+}
+
+TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
+{
+    PlayScenario(InTheCampaign({
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {"print control 1051", "control 1051 on CHeroDialog .* text \"Skills\""},
+        {"print control 1054", "control 1054 on CHeroDialog .* text \"Inventory\""},
+        {"print control 1052", "control 1052 on CHeroDialog .* text \"Magic\""},
+        {"print control 1172", "control 1172 on CHeroDialog .* text \"Quests\""},
+        {"print control 1175", "control 1175 on CHeroDialog .* text \"Reputation\""},
+        {"print control 1417", "control 1417 on CHeroDialog .* text \"Close\""},
+        {"key F1"},
+        {"wait closed CHeroDialog", "screens (?!.*CHeroDialog).*"},
+        // "Close" closes it too.
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {"click 960 31"},
+        {"wait closed CHeroDialog"},
+    }));
+}
+
+// A control's text as the player reads it: words of the game's language, never a text key.
+#define PLAYER_TEXT "\"(?!.*translate)[^\"]+\""
+
+TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
+{
+    PlayScenario(InTheCampaign({
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        // The new save's title names the level in words, and its time.
+        {"print control 1177", "control 1177 on CSaveLoadDialog .* text \"(?!.*translate)Westmarch [^\"]*\""},
+        {"print control 1463", "control 1463 on CSaveLoadDialog .* text \"Save\""},
+    }));
+}
+
+TEST_F(PlayTest, TheFrontEndsHeroChoiceAndLoadScreenSpeakWords)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"print control 1204", "control 1204 on CCustomizeCharacterDialog .* text " PLAYER_TEXT},
+        {"key Escape"},
+        {"wait screen CMainScreenDialog"},
+        {"click 512 280"},
+        {"wait screen CSaveLoadDialog"},
+        {"print control 1370", "control 1370 on CSaveLoadDialog .* text \"Load\""},
+    }));
 }
