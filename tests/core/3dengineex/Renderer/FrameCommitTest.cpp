@@ -57,7 +57,7 @@ TEST_F(CFrameCommitTest, AMeasuredFrameTimesEachOfItsPasses)
 {
     ResetPassCosts();
     EngineVars().PassCosts = 1;
-    BeginPassCosts(true);
+    BeginPassCosts(EPassCostFrame::WORLD);
     EXPECT_EQ(CommitOneFrame(), MAIN_FRAME);
     const std::string strText = DescribePassCosts();
     ResetPassCosts();
