@@ -2,6 +2,7 @@
 
 #include "3dengineex/Level/AltitudeGrid.h"
 #include "3dengineex/Level/DistantLand.h"
+#include "3dengineex/Level/DistantObjects.h"
 
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
@@ -72,7 +73,9 @@ c_LEVEL_TERRAIN::~c_LEVEL_TERRAIN()
     ReleaseTextures();
     ReleaseStampMeshes();
     DeleteNodes();
-    s_arrTerrains.erase(std::find(s_arrTerrains.begin(), s_arrTerrains.end(), this));
+    // A terrain set aside is off the list already.
+    if (const auto it = std::find(s_arrTerrains.begin(), s_arrTerrains.end(), this); it != s_arrTerrains.end())
+        s_arrTerrains.erase(it);
     DestroyDistantLands(*this);
     ClearDistantObjects(*this);
     delete[] m_pCells;
@@ -132,12 +135,39 @@ void c_LEVEL_TERRAIN::ReuseForLevel(const STerrainTables& tables, const char* sz
 {
     m_tables = tables;
     m_strName = szName ? szName : "";
+    JoinTerrainList();
     if (pNames)
         XchTextureSet(pNames, nNames);
     for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : m_arrLargeNodes)
         pLarge->Reset();
     ClearCells();
     m_bHasLava = 0;
+}
+
+void c_LEVEL_TERRAIN::SetGroundAside()
+{
+    m_tables = STerrainTables();
+    m_strName = "";
+    for (c_LEVEL_TERRAIN_NODE_LARGE* pLarge : m_arrLargeNodes)
+        pLarge->ResetCells();
+    ClearCells();
+    ClearDistantObjects(*this);
+    m_bHasLava = 0;
+    if (const auto it = std::find(s_arrTerrains.begin(), s_arrTerrains.end(), this); it != s_arrTerrains.end())
+        s_arrTerrains.erase(it);
+}
+
+void c_LEVEL_TERRAIN::TakeGroundBack(const STerrainTables& tables, const char* szName)
+{
+    m_tables = tables;
+    m_strName = szName ? szName : "";
+    JoinTerrainList();
+}
+
+void c_LEVEL_TERRAIN::JoinTerrainList()
+{
+    if (std::find(s_arrTerrains.begin(), s_arrTerrains.end(), this) == s_arrTerrains.end())
+        s_arrTerrains.push_back(this);
 }
 
 void c_LEVEL_TERRAIN::SetOrigin(float x, float y)

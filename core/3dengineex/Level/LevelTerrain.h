@@ -65,6 +65,13 @@ public:
 
     // Takes another level's tables and names for a terrain of the same size; every cell is cleared.
     void ReuseForLevel(const STerrainTables& tables, const char* szName, const CSStringA* pNames, int nNames);
+    // Lets go of the level's tables, name, cells and distant objects but keeps the ground built from the
+    // tables, off the list of terrains (neither drawn nor updated), for a level that reads the same
+    // tables to take back.
+    void SetGroundAside();
+    // Back on the list over tables equal to those the ground was built from: the built nodes stay, the
+    // cells start cleared.
+    void TakeGroundBack(const STerrainTables& tables, const char* szName);
     // World position of sample (0, 0).
     void SetOrigin(float x, float y);
     void WaitUntilReady() const;
@@ -184,6 +191,8 @@ public:
 
 private:
     bool CheckCell(int nCol, int nRow) const;
+    // Puts the terrain back on the list of terrains when it was set aside.
+    void JoinTerrainList();
     // Runs a neighbour update on the cell and its eight neighbours inside the grid.
     void UpdateNeighbourhood(int nCol, int nRow, void (c_LEVEL_TERRAIN_NODE_SMALL::*pfnUpdate)());
     void BuildNameLists(const CSStringA* pNames, int nNames);

@@ -19,6 +19,8 @@
 
 namespace {
 
+int s_nGroundBuilds = 0;
+
 constexpr int GRID = 7;
 // How far around a node's box its stamp meshes may reach.
 constexpr float STAMP_BOX_MARGIN = 50.0f;
@@ -205,6 +207,12 @@ float IntersectRayBox(const SRay& ray, const SBoundingBox& box)
 void c_LEVEL_TERRAIN_NODE_SMALL::ClearState()
 {
     m_vBoxMin = m_vBoxMax = {};
+    ClearCellState();
+    m_pBig->m_pLarge->m_bBuilt = 0;
+}
+
+void c_LEVEL_TERRAIN_NODE_SMALL::ClearCellState()
+{
     m_pGrass = nullptr;
     m_nGrassNeighbours = 0;
     m_fFogTop = m_fFogBottom = -1.0f;
@@ -224,7 +232,6 @@ void c_LEVEL_TERRAIN_NODE_SMALL::ClearState()
     m_bGP = 0;
     m_nOverlayMarks = 0;
     m_pBig->m_nHasStamps = -1;
-    m_pBig->m_pLarge->m_bBuilt = 0;
 }
 
 void c_LEVEL_TERRAIN_NODE_SMALL::BuildOverlayMarkGeometry(std::vector<SOverlayLineVertex>& arrOut) const
@@ -279,9 +286,15 @@ void c_LEVEL_TERRAIN_NODE_SMALL::Init(c_LEVEL_TERRAIN* pTerrain, c_LEVEL_TERRAIN
 
 void c_LEVEL_TERRAIN_NODE_SMALL::Reset()
 {
+    ResetCell();
+    ClearState();
+}
+
+void c_LEVEL_TERRAIN_NODE_SMALL::ResetCell()
+{
     STerrainGrassDef::Release(m_pGrass);
     STerrainWaterSurface::Release(m_pWaterSurface);
-    ClearState();
+    ClearCellState();
 }
 
 void c_LEVEL_TERRAIN_NODE_SMALL::BuildVertices(STerrainVertex* pOut)
@@ -700,19 +713,30 @@ c_LEVEL_TERRAIN_NODE_LARGE::~c_LEVEL_TERRAIN_NODE_LARGE()
 
 void c_LEVEL_TERRAIN_NODE_LARGE::Reset()
 {
-    ReleaseTerrainLease(*this);
+    ResetCells();
     m_bBuilt = 0;
-    m_bWaterDirty = 1;
-    m_fWaterTop = TERRAIN_NO_WATER_TOP;
     m_bGlobalRebuild = 0;
     for (c_LEVEL_TERRAIN_NODE_BIG& big : m_arrBig) {
-        big.m_bWaterDirty = 1;
-        big.m_fWaterTop = TERRAIN_NO_WATER_TOP;
         big.m_nMinAltitude = big.m_nMaxAltitude = 4096;
-        big.m_nHasStamps = -1;
         for (c_LEVEL_TERRAIN_NODE_SMALL& small : big.m_arrSmall) {
             if (small.IsUsed())
                 small.Reset();
+        }
+    }
+}
+
+void c_LEVEL_TERRAIN_NODE_LARGE::ResetCells()
+{
+    ReleaseTerrainLease(*this);
+    m_bWaterDirty = 1;
+    m_fWaterTop = TERRAIN_NO_WATER_TOP;
+    for (c_LEVEL_TERRAIN_NODE_BIG& big : m_arrBig) {
+        big.m_bWaterDirty = 1;
+        big.m_fWaterTop = TERRAIN_NO_WATER_TOP;
+        big.m_nHasStamps = -1;
+        for (c_LEVEL_TERRAIN_NODE_SMALL& small : big.m_arrSmall) {
+            if (small.IsUsed())
+                small.ResetCell();
         }
     }
 }
@@ -733,6 +757,7 @@ void c_LEVEL_TERRAIN_NODE_LARGE::Build()
     }
     m_bBuilt = 1;
     m_bGlobalRebuild = 0;
+    ++s_nGroundBuilds;
     if (m_pLease)
         UploadTerrainVertices(*m_pLease, m_pVertices);
 }
@@ -782,4 +807,9 @@ bool c_LEVEL_TERRAIN_NODE_LARGE::IsStampVisible(const c_MATRIX& mViewProj, const
     UpdateHasStamps();
     return m_nHasStamps == 1 &&
            IsStampBoxVisible(Translated(m_vBoxMin, m_vBoxMax, m_pTerrain->m_mWorld), mViewProj, vCamera);
+}
+
+int CountTerrainGroundBuilds()
+{
+    return s_nGroundBuilds;
 }

@@ -56,6 +56,9 @@ public:
     void Init(c_LEVEL_TERRAIN* pTerrain, c_LEVEL_TERRAIN_NODE_BIG* pBig, int nCol, int nRow);
     // Drops the shared records and clears the state again (terrain reuse).
     void Reset();
+    // Drops the shared records and clears what the cell shows (water, fog, grass, stamps, marks) but
+    // keeps its ground: its box and the vertices built from it stay current.
+    void ResetCell();
 
     // Writes the cell's 25 vertices and rebuilds the node box.
     void BuildVertices(STerrainVertex* pOut);
@@ -147,6 +150,7 @@ public:
 private:
     void MarkStampsUnknown();
     void ClearState();
+    void ClearCellState();
 };
 
 // A cell is the 40 x 40 sub-patch that the water, fog, light, border and reflection passes read: its
@@ -203,6 +207,9 @@ public:
 
     // Gives back the lease and forgets the build, the water tops and the stamps of every node.
     void Reset();
+    // Gives back the lease and forgets the water tops, the stamps and every cell's state, keeping the
+    // built vertices and boxes.
+    void ResetCells();
     // Rebuilds the vertex block when it is not current (and re-uploads it into a held lease).
     void Build();
     void UpdateWaterTop();
@@ -226,3 +233,7 @@ public:
     int m_nHasStamps = -1;
     int m_bGlobalRebuild = 0;
 };
+
+// Large nodes whose vertices were built since the program started: what rebuilding ground costs shows
+// in this count.
+int CountTerrainGroundBuilds();

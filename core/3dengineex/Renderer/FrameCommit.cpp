@@ -70,6 +70,67 @@ bool c_RENDERER::IsPostProcessingActive() const
            EngineVars().InterfaceFade > 0.0001f;
 }
 
+bool c_RENDERER::IsBareBackdrop() const
+{
+    return m_bBackdropFrame && !m_bVideo && !m_bModelPreview && m_nFrameTargetMode == FRAME_TARGET_MAIN &&
+           m_arrEntities.empty() && m_arrTerrains.empty() && m_arrEffectEntities.empty() &&
+           m_arrParticleEffects.empty() && !GetFramePasses().DistortionParticlesPresent() &&
+           EngineVars().InterfaceFade <= 0.0001f;
+}
+
+bool c_RENDERER::ClearToKnownBackdrop()
+{
+    if (!IsBareBackdrop()) {
+        m_nBackdropReuses = 0;
+        return false;
+    }
+    if (m_nBackdropReuses == 0)
+        return false;
+    --m_nBackdropReuses;
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    SGfxViewport saved;
+    pInterface->GetViewport(saved);
+    pInterface->SetViewport(m_frameViewport);
+    pInterface->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER | GFXCLEAR_STENCIL, m_nBackdropColour);
+    pInterface->SetViewport(saved);
+    ClearShaderQueues();
+    return true;
+}
+
+void c_RENDERER::LearnBackdropColour()
+{
+    m_nBackdropReuses = 0;
+    if (!IsBareBackdrop()) {
+        m_nBackdropColour = 0;
+        return;
+    }
+    CGfxDevice* pDevice = GetD3DInterface()->GetDevice();
+    CGfxSurface* pBackBuffer = nullptr;
+    if (!pDevice || pDevice->GetBackBuffer(&pBackBuffer) != GFX_OK)
+        return;
+    const SGfxSurfaceDesc desc = pBackBuffer->GetDesc();
+    SGfxLockedRect locked;
+    if ((desc.nFormat == GFXFMT_A8R8G8B8 || desc.nFormat == GFXFMT_X8R8G8B8) &&
+        pBackBuffer->LockRect(locked, nullptr, GFXLOCK_READONLY) == GFX_OK) {
+        const auto* pFirst = static_cast<const uint32_t*>(locked.pBits);
+        const uint32_t nColour = pFirst[0] & 0xFFFFFFu;
+        bool bUniform = true;
+        for (uint32_t y = 0; y < desc.nHeight && bUniform; ++y) {
+            const auto* pRow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                                 size_t(y) * size_t(locked.nPitch));
+            for (uint32_t x = 0; x < desc.nWidth && bUniform; ++x)
+                bUniform = (pRow[x] & 0xFFFFFFu) == nColour;
+        }
+        pBackBuffer->UnlockRect();
+        // The chain's exposure follows the luminance of the frames before: a colour is kept only once two
+        // drawn backdrops in a row came out the same.
+        if (bUniform && m_nBackdropColour == (0xFF000000u | nColour))
+            m_nBackdropReuses = BACKDROP_REUSE_FRAMES;
+        m_nBackdropColour = bUniform ? 0xFF000000u | nColour : 0;
+    }
+    pBackBuffer->Release();
+}
+
 void c_RENDERER::LoadFrameRecord()
 {
     const c_ENTITY_CAMERA& camera = *m_pFrameCamera;
@@ -161,9 +222,12 @@ void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
         passes.AddSpawnedEntities();
     m_bFramePrepared = 0;
     if (pInterface->m_bDeviceLost) {
+        m_nBackdropReuses = 0;
         ClearShaderQueues();
         return;
     }
+    if (ClearToKnownBackdrop())
+        return;
     pInterface->GetViewport(m_savedViewport);
     pInterface->GetRenderTarget(&m_pSavedTarget);
     pInterface->GetDepthStencilSurface(&m_pSavedDepth);
@@ -207,6 +271,7 @@ void c_RENDERER::CommitFrame(int bAddSpawnedEntities)
 
     // H. post-processing and end
     FinishFrame();
+    LearnBackdropColour();
 }
 
 void c_RENDERER::LoadDeferredTextures()

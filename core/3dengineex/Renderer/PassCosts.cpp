@@ -16,14 +16,31 @@ struct SPassCost {
     double fCpuSeconds = 0.0;
 };
 
-struct SPassCosts {
+struct SFramePassCosts {
     std::vector<SPassCost> arrPasses;  // in the order the passes first ended
     int nFrames = 0;
-    bool bInFrame = false;
+};
+
+struct SPassCosts {
+    SFramePassCosts world, menu;
+    SFramePassCosts* pFrame = nullptr;  // the kind of the frame being measured; null outside one
     double fLastEnd = 0.0;
 };
 
 SPassCosts s_costs;
+
+SFramePassCosts* CostsOf(EPassCostFrame eFrame)
+{
+    switch (eFrame) {
+    case EPassCostFrame::WORLD:
+        return &s_costs.world;
+    case EPassCostFrame::MENU:
+        return &s_costs.menu;
+    case EPassCostFrame::UNMEASURED:
+        break;
+    }
+    return nullptr;
+}
 
 double ProcessCpuSeconds()
 {
@@ -42,43 +59,45 @@ double FinishedSeconds()
 
 } // namespace
 
-void BeginPassCosts(bool bMeasured)
+void BeginPassCosts(EPassCostFrame eFrame)
 {
-    s_costs.bInFrame = bMeasured && EngineVars().PassCosts != 0;
-    if (!s_costs.bInFrame)
+    s_costs.pFrame = EngineVars().PassCosts != 0 ? CostsOf(eFrame) : nullptr;
+    if (!s_costs.pFrame)
         return;
-    ++s_costs.nFrames;
+    ++s_costs.pFrame->nFrames;
     s_costs.fLastEnd = FinishedSeconds();
 }
 
 void EndPassCost(const char* szPass)
 {
-    if (!s_costs.bInFrame)
+    SFramePassCosts* pFrame = s_costs.pFrame;
+    if (!pFrame)
         return;
     const double fNow = FinishedSeconds();
-    auto it = std::find_if(s_costs.arrPasses.begin(), s_costs.arrPasses.end(),
+    auto it = std::find_if(pFrame->arrPasses.begin(), pFrame->arrPasses.end(),
                            [szPass](const SPassCost& cost) { return cost.strPass == szPass; });
-    if (it == s_costs.arrPasses.end())
-        it = s_costs.arrPasses.insert(it, SPassCost{szPass, 0.0});
+    if (it == pFrame->arrPasses.end())
+        it = pFrame->arrPasses.insert(it, SPassCost{szPass, 0.0});
     it->fCpuSeconds += fNow - s_costs.fLastEnd;
     s_costs.fLastEnd = fNow;
 }
 
-std::string DescribePassCosts()
+std::string DescribePassCosts(EPassCostFrame eFrame)
 {
-    if (s_costs.nFrames == 0 || s_costs.arrPasses.empty())
+    const SFramePassCosts* pFrame = CostsOf(eFrame);
+    if (!pFrame || pFrame->nFrames == 0 || pFrame->arrPasses.empty())
         return {};
-    std::vector<SPassCost> arrSorted = s_costs.arrPasses;
+    std::vector<SPassCost> arrSorted = pFrame->arrPasses;
     std::stable_sort(arrSorted.begin(), arrSorted.end(),
                      [](const SPassCost& a, const SPassCost& b) { return a.fCpuSeconds > b.fCpuSeconds; });
     std::string strText;
     char szItem[160];
     for (const SPassCost& cost : arrSorted) {
         std::snprintf(szItem, sizeof(szItem), "%s%s %.1f", strText.empty() ? "" : ", ", cost.strPass.c_str(),
-                      cost.fCpuSeconds * 1e3 / s_costs.nFrames);
+                      cost.fCpuSeconds * 1e3 / pFrame->nFrames);
         strText += szItem;
     }
-    std::snprintf(szItem, sizeof(szItem), " CPU-ms a frame over %d frames", s_costs.nFrames);
+    std::snprintf(szItem, sizeof(szItem), " CPU-ms a frame over %d frames", pFrame->nFrames);
     return strText + szItem;
 }
 

@@ -332,6 +332,7 @@ void c_RENDERER::PrepareFrame(const SGfxViewport* pViewport, int nMode, int bCle
     m_bClearDepth = 1;
     m_nClearColour = 0;
     m_bDrawSky = bDrawSky;
+    m_bBackdropFrame = 0;
     m_frameViewport = pViewport ? *pViewport : m_defaultViewport;
 
     m_arrEntities.clear();

@@ -91,6 +91,13 @@ public:
 
     // ---- frame building (outside the commit) ----
     void PrepareFrame(const SGfxViewport* pViewport, int nMode, int bClearColour, int bDrawSky, int bDungeon);
+    // Marks the prepared frame as a backdrop behind screens without a world (a menu frame); PrepareFrame
+    // clears the mark. A bare backdrop (nothing but the sky, no fade, no distortion) is one colour over
+    // the screen once the post-processing chain has drawn it: that colour is read back, and once two bare
+    // backdrops in a row were drawn in it, the next BACKDROP_REUSE_FRAMES are cleared to it instead of
+    // drawn; then one is drawn again.
+    void SetBackdropFrame() { m_bBackdropFrame = 1; }
+    static constexpr int BACKDROP_REUSE_FRAMES = 15;
     void AddTerrain(c_LEVEL_TERRAIN* pTerrain);
     void AddEntity(c_ENTITY* pEntity);
     void SetFrameCamera(c_ENTITY_CAMERA* pCamera);
@@ -277,6 +284,14 @@ private:
     // ---- commit steps (FrameCommit.cpp) ----
     void LoadFrameRecord();
     bool IsPostProcessingActive() const;
+    // A backdrop frame of the main target with no entity, terrain or effect to draw, no fade and no video.
+    bool IsBareBackdrop() const;
+    // Clears a bare backdrop to the colour last read while one may be reused (and counts it); false when
+    // the frame is to be drawn.
+    bool ClearToKnownBackdrop();
+    // After a drawn frame: reads a bare backdrop's colour, when the whole picture is one colour, and lets
+    // the next backdrops reuse it when the one drawn before had the same.
+    void LearnBackdropColour();
     void UpdateEntities();
     // With deferred material textures: the textures of every loaded model of the entity list, once the
     // entities' updates are done.
@@ -370,6 +385,9 @@ private:
     c_ENTITY_CAMERA* m_pFrameCamera = nullptr;
     int m_nFrameTargetMode = FRAME_TARGET_MAIN;
     int m_bClearColour = 1, m_bClearDepth = 1, m_bDrawSky = 1;
+    int m_bBackdropFrame = 0;
+    int m_nBackdropReuses = 0;
+    uint32_t m_nBackdropColour = 0;
     uint32_t m_nClearColour = 0;
     int m_bDungeon = 0;
     c_VECTOR m_arrMapBox[2]{};

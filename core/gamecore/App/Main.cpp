@@ -35,8 +35,12 @@ int main(int argc, char** argv)
     }
     if (const std::string strFrameCost = DescribeFrameCost(GetFrameCost()); !strFrameCost.empty())
         std::printf("Quellmoor: %s.\n", strFrameCost.c_str());
-    if (const std::string strPassCosts = DescribePassCosts(); !strPassCosts.empty())
+    if (const std::string strFrameCost = DescribeMenuFrameCost(GetFrameCost()); !strFrameCost.empty())
+        std::printf("Quellmoor: %s.\n", strFrameCost.c_str());
+    if (const std::string strPassCosts = DescribePassCosts(EPassCostFrame::WORLD); !strPassCosts.empty())
         std::printf("Quellmoor: frame passes %s.\n", strPassCosts.c_str());
+    if (const std::string strPassCosts = DescribePassCosts(EPassCostFrame::MENU); !strPassCosts.empty())
+        std::printf("Quellmoor: menu frame passes %s.\n", strPassCosts.c_str());
     if (const SGameRunSummary* pGame = GetLastGameRunSummary()) {
         std::printf("Quellmoor: %s\n", DescribeGameRun(*pGame).GetText());
     }

@@ -20,6 +20,7 @@
 #include "gamecore/App/SavePreview.h"
 #include "gamecore/App/SaveSlots.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/SavedGames.h"
@@ -213,11 +214,22 @@ bool ReadSaveFileFrame(const char* szFile, std::vector<uint8_t>& arrFile, SSaveF
 
 enum class ELoadOutcome { REFUSED, DAMAGED, LOADED };
 
+// The game a load ends keeps its levels' built ground for the loaded levels whose files are the same,
+// for the length of the load.
+class CKeptGroundDuringLoad {
+public:
+    CKeptGroundDuringLoad() { BeginKeepingLevelGround(); }
+    ~CKeptGroundDuringLoad() { EndKeepingLevelGround(); }
+    CKeptGroundDuringLoad(const CKeptGroundDuringLoad&) = delete;
+    CKeptGroundDuringLoad& operator=(const CKeptGroundDuringLoad&) = delete;
+};
+
 ELoadOutcome ReadGameStateFrom(CSArchive& archive, int nPlayerIndex)
 {
     SSaveInfo info;
     if (ReadSaveInfo(archive, info) != 0)
         return ELoadOutcome::REFUSED;
+    const CKeptGroundDuringLoad keptGround;
     EndCurrentGame(0, 0, 0);
     if (!ReadGameStateFields(archive, nPlayerIndex) || !archive.IsOk())
         return ELoadOutcome::DAMAGED;

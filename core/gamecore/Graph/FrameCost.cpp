@@ -44,13 +44,42 @@ SFrameCost& GetFrameCost()
     return s_cost;
 }
 
+namespace {
+
+void AddFrameCost(SFrameCostRing& ring, const SFrameCostSample& sample)
+{
+    if (ring.arrFrames.size() < WORLD_FRAMES_KEPT)
+        ring.arrFrames.push_back(sample);
+    else
+        ring.arrFrames[ring.nNext] = sample;
+    ring.nNext = (ring.nNext + 1) % WORLD_FRAMES_KEPT;
+}
+
+std::string DescribeFramesAgainstBare(const char* szKind, const std::vector<SFrameCostSample>& arrFrames,
+                                      const std::vector<SFrameCostSample>& arrBare)
+{
+    if (arrFrames.empty() || arrBare.empty())
+        return {};
+    const SFrameCostSample frame = MedianFrameCost(arrFrames);
+    const SFrameCostSample bare = MedianFrameCost(arrBare);
+    char szText[160];
+    std::snprintf(szText, sizeof(szText),
+                  "%s frame %.1f CPU-ms (%.1f ms), bare clear and swap %.2f CPU-ms (%.2f ms): %.0f times", szKind,
+                  frame.fCpuSeconds * 1e3, frame.fWallSeconds * 1e3, bare.fCpuSeconds * 1e3,
+                  bare.fWallSeconds * 1e3, bare.fCpuSeconds > 0.0 ? frame.fCpuSeconds / bare.fCpuSeconds : 0.0);
+    return szText;
+}
+
+} // namespace
+
 void AddWorldFrameCost(const SFrameCostSample& sample)
 {
-    if (s_cost.arrWorldFrames.size() < WORLD_FRAMES_KEPT)
-        s_cost.arrWorldFrames.push_back(sample);
-    else
-        s_cost.arrWorldFrames[s_cost.nNextWorldFrame] = sample;
-    s_cost.nNextWorldFrame = (s_cost.nNextWorldFrame + 1) % WORLD_FRAMES_KEPT;
+    AddFrameCost(s_cost.worldFrames, sample);
+}
+
+void AddMenuFrameCost(const SFrameCostSample& sample)
+{
+    AddFrameCost(s_cost.menuFrames, sample);
 }
 
 CFrameCostTimer::CFrameCostTimer() : m_start(Now())
@@ -85,14 +114,10 @@ SFrameCostSample MedianFrameCost(std::vector<SFrameCostSample> arrSamples)
 
 std::string DescribeFrameCost(const SFrameCost& cost)
 {
-    if (cost.arrWorldFrames.empty() || cost.arrBareFrames.empty())
-        return {};
-    const SFrameCostSample world = MedianFrameCost(cost.arrWorldFrames);
-    const SFrameCostSample bare = MedianFrameCost(cost.arrBareFrames);
-    char szText[160];
-    std::snprintf(szText, sizeof(szText),
-                  "world frame %.1f CPU-ms (%.1f ms), bare clear and swap %.2f CPU-ms (%.2f ms): %.0f times",
-                  world.fCpuSeconds * 1e3, world.fWallSeconds * 1e3, bare.fCpuSeconds * 1e3,
-                  bare.fWallSeconds * 1e3, bare.fCpuSeconds > 0.0 ? world.fCpuSeconds / bare.fCpuSeconds : 0.0);
-    return szText;
+    return DescribeFramesAgainstBare("world", cost.worldFrames.arrFrames, cost.arrBareFrames);
+}
+
+std::string DescribeMenuFrameCost(const SFrameCost& cost)
+{
+    return DescribeFramesAgainstBare("menu", cost.menuFrames.arrFrames, cost.arrBareFrames);
 }

@@ -14,18 +14,25 @@ struct SFrameCostSample {
     double fWallSeconds = 0.0;
 };
 
+// The last WORLD_FRAMES_KEPT frames of one kind (a long game keeps no more).
+struct SFrameCostRing {
+    std::vector<SFrameCostSample> arrFrames;
+    size_t nNext = 0;
+};
+
 struct SFrameCost {
-    // The last WORLD_FRAMES_KEPT world frames (a long game keeps no more).
-    std::vector<SFrameCostSample> arrWorldFrames;
-    size_t nNextWorldFrame = 0;
+    SFrameCostRing worldFrames;
+    // Frames of the menus and screens drawn without a world.
+    SFrameCostRing menuFrames;
     std::vector<SFrameCostSample> arrBareFrames;
 };
 constexpr size_t WORLD_FRAMES_KEPT = 4096;
 
 // The run's figures so far (kept after the device is released, for the run's last lines).
 SFrameCost& GetFrameCost();
-// Keeps a world frame's times, in place of the oldest once WORLD_FRAMES_KEPT are kept.
+// Keeps a world (menu) frame's times, in place of the oldest once WORLD_FRAMES_KEPT are kept.
 void AddWorldFrameCost(const SFrameCostSample& sample);
+void AddMenuFrameCost(const SFrameCostSample& sample);
 
 // Times a piece of drawing: construct before it, End() after it.
 class CFrameCostTimer {
@@ -44,5 +51,7 @@ void MeasureBareClearAndSwap(CGfxDevice& device, int nFrames);
 SFrameCostSample MedianFrameCost(std::vector<SFrameCostSample> arrSamples);
 
 // "world frame 210.3 CPU-ms (95.1 ms), bare clear and swap 1.2 CPU-ms (0.9 ms): 175 times"; empty
-// without both kinds of frames.
+// without both world and bare frames.
 std::string DescribeFrameCost(const SFrameCost& cost);
+// The same of the menu frames: "menu frame 20.1 CPU-ms (...), bare clear and swap ...: 17 times".
+std::string DescribeMenuFrameCost(const SFrameCost& cost);

@@ -179,6 +179,7 @@ void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresent
     device.BeginFrame(0);
     // A video covers the screen: the sky is left out while it plays.
     PrepareRenderer(renderer, IsVideoCutsceneRunning() ? 0 : 1, 0);
+    renderer.SetBackdropFrame();
     if (device.m_bDeviceLost) {
         // The device cursor is set again after the reset.
         ForgetHardwareCursorState(0);
@@ -236,22 +237,25 @@ void RenderGameFrame()
     c_D3DINTERFACE* pDevice = GetD3DInterface();
     if (!pDevice)
         return;
-    // A world frame is timed with its present, which waits for the driver to finish drawing it.
+    // A frame is timed with its present, which waits for the driver to finish drawing it.
     const CFrameCostTimer timer;
     const bool bWorldFrame = IsWorldFrame(GetPresentationHost());
-    BeginPassCosts(bWorldFrame);
+    BeginPassCosts(bWorldFrame ? EPassCostFrame::WORLD : EPassCostFrame::MENU);
     const bool bPresentAtStart = EngineVars().PresentAtStart != 0;
     if (bPresentAtStart)
         pDevice->PresentFrame();
     RenderFrame();
+    EndPassCost("interface");
     if (!bPresentAtStart)
         pDevice->PresentFrame();
+    EndPassCost("present");
     ++s_state.m_nFrames;
-    if (bWorldFrame) {
-        EndPassCost("interface and present");
-        AddWorldFrameCost(timer.End());
-        SaveWorldFrameAtTurn(*pDevice);
+    if (!bWorldFrame) {
+        AddMenuFrameCost(timer.End());
+        return;
     }
+    AddWorldFrameCost(timer.End());
+    SaveWorldFrameAtTurn(*pDevice);
 }
 
 int RenderFrame()

@@ -135,8 +135,10 @@ public:
             if (!strPath.empty())
                 std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());
         }
-        // The world frames' yardstick, drawn on the same device once the last frame is saved.
-        if (pInterface && !GetFrameCost().arrWorldFrames.empty() && GetFrameCost().arrBareFrames.empty())
+        // The world and menu frames' yardstick, drawn on the same device once the last frame is saved.
+        const SFrameCost& cost = GetFrameCost();
+        const bool bTimedFrames = !cost.worldFrames.arrFrames.empty() || !cost.menuFrames.arrFrames.empty();
+        if (pInterface && bTimedFrames && cost.arrBareFrames.empty())
             MeasureBareClearAndSwap(*pInterface->GetDevice(), BARE_FRAMES_MEASURED);
         ::ResetPresentationState();
         ReleaseStepAheadTexture();

@@ -114,30 +114,62 @@ void ForgetDistantLand()
     slots.arrPendingPieceNames.RemoveAll();
 }
 
-// The first free slot, its terrain gone when it does not fit the level; a new slot when none is free.
-int TakeFreeSlot(const CWorld& level)
+void DeleteSlotTerrain(int nSlot)
+{
+    SLevelTerrainSlots& slots = Slots();
+    delete slots.arrTerrains[nSlot];
+    slots.arrTerrains[nSlot] = nullptr;
+    slots.arrGroundKeys[nSlot] = CSStringA();
+    if (nSlot == 0)
+        ForgetDistantLand();
+}
+
+// The first free slot, its terrain gone when it does not fit the level (or bEmpty); a new slot when
+// none is free.
+int TakeFreeSlot(const CWorld& level, bool bEmpty)
 {
     SLevelTerrainSlots& slots = Slots();
     for (int i = 0; i < slots.arrLevels.GetSize(); ++i) {
         if (slots.arrLevels[i] != -1)
             continue;
-        c_LEVEL_TERRAIN*& pTerrain = slots.arrTerrains[i];
-        if (pTerrain && (pTerrain->m_nWidth != level.GetWidth() || pTerrain->m_nHeight != level.GetHeight())) {
-            delete pTerrain;
-            pTerrain = nullptr;
-            if (i == 0)
-                ForgetDistantLand();
-        }
+        const c_LEVEL_TERRAIN* pTerrain = slots.arrTerrains[i];
+        if (pTerrain && (bEmpty || pTerrain->m_nWidth != level.GetWidth() || pTerrain->m_nHeight != level.GetHeight()))
+            DeleteSlotTerrain(i);
         return i;
     }
     slots.arrTerrains.Add(nullptr);
+    slots.arrGroundKeys.Add(CSStringA());
     return slots.arrLevels.Add(-1);
 }
 
-// The terrain of slot 0 keeps the level's tables no more, nor its name; the object stays for reuse.
-void DetachTerrain(c_LEVEL_TERRAIN& terrain)
+// The terrain set aside with the level's ground, taken out of the kept ones; null when none fits.
+c_LEVEL_TERRAIN* TakeKeptGround(const CWorld& level)
 {
+    std::vector<SKeptLevelGround>& arrKept = Slots().arrKept;
+    const int bDistantLand = IsStillGame() ? 1 : 0;
+    for (auto it = arrKept.begin(); it != arrKept.end(); ++it) {
+        c_LEVEL_TERRAIN* pTerrain = it->pTerrain;
+        if (it->strGroundKey == level.GetGroundKey() && pTerrain->m_nWidth == level.GetWidth() &&
+            pTerrain->m_nHeight == level.GetHeight() && pTerrain->m_bDistantLand == bDistantLand) {
+            arrKept.erase(it);
+            return pTerrain;
+        }
+    }
+    return nullptr;
+}
+
+// The slot's terrain keeps the level's tables no more, nor its name; the object stays for reuse, and
+// while a load keeps the levels' ground, so does its built ground.
+void DetachTerrain(int nSlot)
+{
+    SLevelTerrainSlots& slots = Slots();
+    c_LEVEL_TERRAIN& terrain = *slots.arrTerrains[nSlot];
+    if (slots.bKeepGround && !slots.arrGroundKeys[nSlot].IsEmpty()) {
+        terrain.SetGroundAside();
+        return;
+    }
     terrain.ReuseForLevel(STerrainTables{}, "", nullptr, 0);
+    slots.arrGroundKeys[nSlot] = CSStringA();
 }
 
 int CountLoadingLevels()
@@ -200,16 +232,23 @@ void BuildLevelTerrainSlot(CWorld* pLevel, int bProgress)
         return;
     ReleaseLevelTerrainSlot(pLevel);
     SLevelTerrainSlots& slots = Slots();
-    const int nSlot = TakeFreeSlot(*pLevel);
+    c_LEVEL_TERRAIN* pKept = pLevel->GetGroundKey().IsEmpty() ? nullptr : TakeKeptGround(*pLevel);
+    const int nSlot = TakeFreeSlot(*pLevel, pKept != nullptr);
     c_LEVEL_TERRAIN*& pTerrain = slots.arrTerrains[nSlot];
-    const bool bCreated = !pTerrain;
-    if (bCreated)
+    // A terrain just made, or given back its own ground, has its nodes built from the level's tables.
+    const bool bBuilt = !pTerrain;
+    if (pKept) {
+        pTerrain = pKept;
+        pLevel->ReturnGroundToLevel(*pTerrain);
+    } else if (!pTerrain) {
         pTerrain = pLevel->MakeLevelTerrain(IsStillGame() ? 1 : 0);
-    else
+    } else {
         pLevel->PointTerrainAtLevel(*pTerrain);
+    }
     slots.arrLevels[nSlot] = pLevel->GetLevelNumber();
+    slots.arrGroundKeys[nSlot] = pLevel->GetGroundKey();
     pLevel->AttachLevelTerrain(pTerrain);
-    pLevel->RefreshLevelManagerData(bCreated, bProgress != 0);
+    pLevel->RefreshLevelManagerData(bBuilt, bProgress != 0);
     if (nSlot == 0) {
         RefreshDistantLandOrigins();
         MoveDistantLevelObjects();
@@ -231,20 +270,47 @@ void ReleaseLevelTerrainSlot(CWorld* pLevel)
     }
     slots.arrLevels[nSlot] = -1;
     pLevel->AttachLevelTerrain(nullptr);
-    DetachTerrain(*slots.arrTerrains[nSlot]);
+    DetachTerrain(nSlot);
 }
 
 void FreeLevelTerrainSlots()
 {
     CancelPendingDistantLandPieces();
     SLevelTerrainSlots& slots = Slots();
+    // Other levels' distant land leaves slot 0's terrain, which may be kept.
+    while (slots.bKeepGround && !slots.arrDistantLand.IsEmpty())
+        RemoveDistantLandRecord(slots.arrDistantLand.GetSize() - 1);
+    std::vector<SKeptLevelGround> arrKept = std::move(slots.arrKept);
     for (int i = 0; i < slots.arrTerrains.GetSize(); ++i) {
+        c_LEVEL_TERRAIN* pTerrain = slots.arrTerrains[i];
         CWorld* pLevel = LevelOfNumber(slots.arrLevels[i]);
-        if (pLevel && pLevel->GetLevelTerrain() == slots.arrTerrains[i])
+        if (pLevel && pLevel->GetLevelTerrain() == pTerrain)
             pLevel->AttachLevelTerrain(nullptr);
-        delete slots.arrTerrains[i];
+        if (pTerrain && slots.bKeepGround && !slots.arrGroundKeys[i].IsEmpty()) {
+            pTerrain->SetGroundAside();
+            arrKept.push_back({slots.arrGroundKeys[i], pTerrain});
+        } else {
+            delete pTerrain;
+        }
     }
+    const bool bKeepGround = slots.bKeepGround;
     slots = SLevelTerrainSlots();
+    slots.arrKept = std::move(arrKept);
+    slots.bKeepGround = bKeepGround;
+}
+
+void BeginKeepingLevelGround()
+{
+    Slots().bKeepGround = true;
+}
+
+void EndKeepingLevelGround()
+{
+    SLevelTerrainSlots& slots = Slots();
+    slots.bKeepGround = false;
+    for (SKeptLevelGround& kept : slots.arrKept)
+        delete kept.pTerrain;
+    slots.arrKept.clear();
 }
 
 int GetDistantLandIndexOfLevel(int nLevel)

@@ -39,10 +39,19 @@ struct SLevelTerrainWants {
     int nLoadLimit = 3;
 };
 
+// A terrain whose ground a level built, set aside while a load replaces the game.
+struct SKeptLevelGround {
+    CSStringA strGroundKey;
+    c_LEVEL_TERRAIN* pTerrain = nullptr;
+};
+
 // The whole module, for inspection.
 struct SLevelTerrainSlots {
     CArray<c_LEVEL_TERRAIN*> arrTerrains;
     CArray<int32_t> arrLevels;            // -1: a free slot
+    CArray<CSStringA> arrGroundKeys;      // the ground key the slot's terrain nodes were built from
+    std::vector<SKeptLevelGround> arrKept;
+    bool bKeepGround = false;             // a load is replacing the game
     CArray<CDistantLandData> arrDistantLand;
     CArray<int32_t> arrDistantLandOfLevel; // record index by level number, -1 none
     CArray<int32_t> arrDistantLandOfPiece; // record index by piece index, -1 none
@@ -55,8 +64,14 @@ const SLevelTerrainSlots& GetLevelTerrainSlots();
 void BuildLevelTerrainSlot(CWorld* pLevel, int bProgress);
 // Frees the level's slot, keeping its terrain object for reuse; releasing slot 0 drops its pieces.
 void ReleaseLevelTerrainSlot(CWorld* pLevel);
-// Deletes every terrain and forgets all distant land (game end).
+// Deletes every terrain and forgets all distant land (game end). While a load keeps the levels'
+// ground, terrains built from a level file are set aside instead, for the loaded game's levels.
 void FreeLevelTerrainSlots();
+// Between the two, a game that ends keeps its levels' built ground (LevelTerrain.h, SetGroundAside): a
+// level of the next game whose file is the same (name, size and bytes) takes it back instead of
+// building its terrain again. The end deletes what no level took.
+void BeginKeepingLevelGround();
+void EndKeepingLevelGround();
 // Adds and removes distant land by the wants, starting at most nLoadLimit background loads while
 // others are pending and none while a level's own data loads; bForce starts the current level's and
 // pending ones regardless. Nothing in a still game.

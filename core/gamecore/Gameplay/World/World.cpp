@@ -1,6 +1,8 @@
 #include "gamecore/Gameplay/World/World.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "3dengineex/Level/LevelTerrain.h"
 #include "enginecore/Misc/ErrorReport.h"
@@ -45,6 +47,16 @@ const CLevelHeaderCache* FindInHeaderCache(const char* szPath)
             return &record;
     }
     return nullptr;
+}
+
+// The ground key of a level file's bytes (see CWorld::GetGroundKey).
+CSStringA GroundKeyOf(const char* szPath, const uint8_t* pBytes, int nSize, int bCompressed)
+{
+    const size_t nHash = std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(pBytes), static_cast<size_t>(std::max(nSize, 0))));
+    CSStringA strKey;
+    strKey.Format("%s|%d|%d|%016zX", szPath, nSize, bCompressed, nHash);
+    return strKey;
 }
 
 } // namespace
@@ -162,6 +174,7 @@ void CWorld::FreeLoadedData()
     m_mapObjectMarkers.clear();
     m_arrObjectsLists.Free();
     m_terrain = SLevelTerrainBlock();
+    m_strGroundKey = CSStringA();
 }
 
 void CWorld::ApplyLevelSize(bool bFromFile, bool bFull)
@@ -305,6 +318,7 @@ int CWorld::LoadLevelFile(const char* szPath, bool bFull)
         if (!FileAsyncLoaderQueue(szPath, &pData, &nSize, &bCompressed, 1))
             return 0;
         m_bFullLoadPending = 0;
+        m_strGroundKey = GroundKeyOf(szPath, pData, nSize, bCompressed);
         pStream = new CSBuffer(&pData, &nSize, bCompressed ? LEVEL_FILE_MODE : STREAM_READ);
     } else {
         pStream = new CSWDFile(szPath, LEVEL_FILE_MODE, LEVEL_FILE_BUFFER);
@@ -398,14 +412,24 @@ int CWorld::ReadLevelBody(CSArchive& archive, bool bFull)
 
 bool CWorld::ReloadTerrainFromFile()
 {
-    if (m_strFileName.IsEmpty())
+    uint8_t* pData = nullptr;
+    int nSize = 0;
+    int bCompressed = 0;
+    if (m_strFileName.IsEmpty() || !FileAsyncLoaderQueue(m_strFileName, &pData, &nSize, &bCompressed, 1))
         return false;
-    CSArchiveOnStream archive(new CSWDFile(m_strFileName, LEVEL_FILE_MODE, -1));
-    CLevelHeader header;
-    CLevelMarkersArray arrMarkers;
-    if (!archive.IsOk() || !ReadLevelHeaderAndMarkers(archive, header, arrMarkers) ||
-        header.m_nWidth != m_levelHeader.m_nWidth || header.m_nHeight != m_levelHeader.m_nHeight ||
-        !ReadLevelTerrainBlock(archive, m_terrain, header.m_nWidth, header.m_nHeight)) {
+    bool bRead = false;
+    {
+        CSArchiveOnStream archive(new CSBuffer(&pData, &nSize, bCompressed ? LEVEL_FILE_MODE : STREAM_READ));
+        CLevelHeader header;
+        CLevelMarkersArray arrMarkers;
+        bRead = archive.IsOk() && ReadLevelHeaderAndMarkers(archive, header, arrMarkers) &&
+                header.m_nWidth == m_levelHeader.m_nWidth && header.m_nHeight == m_levelHeader.m_nHeight &&
+                ReadLevelTerrainBlock(archive, m_terrain, header.m_nWidth, header.m_nHeight);
+    }
+    // The key is of the bytes as read: the stream may have changed what it was handed.
+    m_strGroundKey = bRead ? GroundKeyOf(m_strFileName, pData, nSize, bCompressed) : CSStringA();
+    ThreadFree(pData);
+    if (!bRead) {
         m_terrain = SLevelTerrainBlock();
         return false;
     }

@@ -283,6 +283,8 @@ public:
     // A new terrain object over this level's tables, or one of the same size pointed at them.
     c_LEVEL_TERRAIN* MakeLevelTerrain(int bDistantLand) const;
     void PointTerrainAtLevel(c_LEVEL_TERRAIN& terrain) const;
+    // Hands a terrain set aside with this level's ground (the same ground key) back over its tables.
+    void ReturnGroundToLevel(c_LEVEL_TERRAIN& terrain) const;
     // Makes pTerrain the level's terrain (null: none) and hands it the level's ground layers and origin.
     void AttachLevelTerrain(c_LEVEL_TERRAIN* pTerrain);
     // Hands the terrain the level's water, grass and liquids, texture weights and fog over the update
@@ -390,6 +392,9 @@ public:
     CLevelMarkersArray& GetMarkers() { return m_arrMarkers; }
     const SLevelTerrainBlock& GetTerrain() const { return m_terrain; }
     const CSStringA& GetFileName() const { return m_strFileName; }
+    // What the loaded terrain tables were read from: the level file's name, size and a hash of its
+    // bytes; empty while no terrain is loaded. Two levels with the same key read the same tables.
+    const CSStringA& GetGroundKey() const { return m_strGroundKey; }
     // The rectangle of squares the terrain refresh and the world map work on (the whole level).
     const SLevelRect& GetUpdateRect() const { return m_rcUpdate; }
     void SetFileName(const char* szName) { m_strFileName = szName; }
@@ -565,6 +570,7 @@ private:
     CSPoint3D m_ptFrameOffsetCells = {0, 0, 0};
     int32_t m_anFrameWords[4] = {};
     CSStringA m_strFileName;
+    CSStringA m_strGroundKey;
     int32_t m_bFullyLoaded = 0;
     int32_t m_bWasFullyLoaded = 0;
     int32_t m_bFullLoadPending = 0;

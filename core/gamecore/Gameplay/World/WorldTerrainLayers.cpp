@@ -92,6 +92,11 @@ void CWorld::PointTerrainAtLevel(c_LEVEL_TERRAIN& terrain) const
                           m_terrain.arrTexturesSet.GetData(), m_terrain.arrTexturesSet.GetSize());
 }
 
+void CWorld::ReturnGroundToLevel(c_LEVEL_TERRAIN& terrain) const
+{
+    terrain.TakeGroundBack(TerrainTablesOf(m_terrain, GetWidth(), GetHeight()), m_strFileName);
+}
+
 void CWorld::AttachLevelTerrain(c_LEVEL_TERRAIN* pTerrain)
 {
     m_pLevelTerrain = pTerrain;
@@ -288,6 +293,19 @@ void CWorld::RebuildFreeSquares(bool bOccupied)
     const CDynamicBitArray2& passable = m_terrain.arrPassableTerrain;
     const CDynamicBitArray2& disabled = m_terrain.arrDisabledTerrain;
     m_arrFree = passable;
+    const auto sameShape = [&](const CDynamicBitArray2& other) {
+        return other.GetWidth() == m_arrFree.GetWidth() && other.GetWordsPerRow() == m_arrFree.GetWordsPerRow() &&
+               other.GetRows() == m_arrFree.GetRows();
+    };
+    // Maps of one shape combine a word at a time; a map of another shape (a damaged save's) square by
+    // square, where squares beyond it read 0.
+    if (sameShape(disabled) && (!bOccupied || sameShape(m_arrOccupied))) {
+        uint32_t* pFree = m_arrFree.GetData();
+        const int64_t nWords = int64_t(m_arrFree.GetWordsPerRow()) * m_arrFree.GetRows();
+        for (int64_t i = 0; i < nWords; ++i)
+            pFree[i] &= ~disabled.GetData()[i] & (bOccupied ? ~m_arrOccupied.GetData()[i] : ~0u);
+        return;
+    }
     for (int y = 0; y < m_arrFree.GetRows(); ++y) {
         for (int x = 0; x < m_arrFree.GetWidth(); ++x) {
             if (disabled.Get(x, y) || (bOccupied && m_arrOccupied.Get(x, y)))

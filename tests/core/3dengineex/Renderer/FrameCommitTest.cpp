@@ -57,7 +57,7 @@ TEST_F(CFrameCommitTest, AMeasuredFrameTimesEachOfItsPasses)
 {
     ResetPassCosts();
     EngineVars().PassCosts = 1;
-    BeginPassCosts(true);
+    BeginPassCosts(EPassCostFrame::WORLD);
     EXPECT_EQ(CommitOneFrame(), MAIN_FRAME);
     const std::string strText = DescribePassCosts();
     ResetPassCosts();
@@ -219,3 +219,40 @@ TEST_F(CFrameCommitTest, TheWorkerRunsTheTerrainStepBeforeTheShadowMapPass)
 }
 
 } // namespace
+
+TEST_F(CFrameCommitTest, ABareMenuBackdropIsClearedToItsSteadyColourBetweenDrawnOnes)
+{
+    m_arrTerrains.clear();
+    EngineVars().PostEffectEnabled = 1;
+    // Whether the frame went through the passes (a cleared one ends before them).
+    const auto commitDrawn = [&](bool bBackdrop) {
+        m_passes.m_arrSteps.clear();
+        m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        if (bBackdrop)
+            m_pRenderer->SetBackdropFrame();
+        m_pRenderer->SetFrameCamera(m_pCamera.get());
+        m_pInterface->BeginFrame(0);
+        m_pRenderer->CommitFrame(1);
+        m_pInterface->EndFrame();
+        const auto& arrSteps = m_passes.m_arrSteps;
+        return std::find(arrSteps.begin(), arrSteps.end(), "RenderCameraOverlays") != arrSteps.end();
+    };
+    // Frames that are no backdrop are always drawn.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(commitDrawn(false)) << i;
+    // The first backdrop's colour is only known to be steady after the second.
+    EXPECT_TRUE(commitDrawn(true));
+    EXPECT_TRUE(commitDrawn(true));
+    const int nClears = m_pDevice->CountCalls(EGfxCall::Clear);
+    for (int i = 0; i < c_RENDERER::BACKDROP_REUSE_FRAMES; ++i)
+        EXPECT_FALSE(commitDrawn(true)) << i;
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Clear), nClears + c_RENDERER::BACKDROP_REUSE_FRAMES);
+    EXPECT_TRUE(commitDrawn(true)) << "drawn again after the reused frames";
+    // A frame with a fade over it is drawn, and the next backdrop has to prove its colour again.
+    EngineVars().InterfaceFade = 0.5f;
+    EXPECT_TRUE(commitDrawn(true));
+    EngineVars().InterfaceFade = 0.0f;
+    EXPECT_TRUE(commitDrawn(true));
+    EXPECT_TRUE(commitDrawn(true));
+    EXPECT_FALSE(commitDrawn(true));
+}

@@ -27,7 +27,7 @@ protected:
 TEST_F(CPassCostsTest, NothingIsMeasuredWhileSwitchedOff)
 {
     EngineVars().PassCosts = 0;
-    BeginPassCosts(true);
+    BeginPassCosts(EPassCostFrame::WORLD);
     EndPassCost("terrain");
     EXPECT_EQ(DescribePassCosts(), "");
 }
@@ -36,16 +36,16 @@ TEST_F(CPassCostsTest, EndsOfOnePassAddUpOverTheMeasuredFramesOnly)
 {
     EngineVars().PassCosts = 1;
     for (int nFrame = 0; nFrame < 2; ++nFrame) {
-        BeginPassCosts(true);
+        BeginPassCosts(EPassCostFrame::WORLD);
         EndPassCost("terrain");
         EndPassCost("sky");
         EndPassCost("terrain");
     }
     // A frame begun while switched off or not to be measured measures nothing, the ends after it included.
-    BeginPassCosts(false);
+    BeginPassCosts(EPassCostFrame::UNMEASURED);
     EndPassCost("water");
     EngineVars().PassCosts = 0;
-    BeginPassCosts(true);
+    BeginPassCosts(EPassCostFrame::WORLD);
     EndPassCost("water");
 
     const std::string strText = DescribePassCosts();
@@ -55,6 +55,27 @@ TEST_F(CPassCostsTest, EndsOfOnePassAddUpOverTheMeasuredFramesOnly)
     EXPECT_NE(strText.find(" CPU-ms a frame over 2 frames"), std::string::npos) << strText;
     ResetPassCosts();
     EXPECT_EQ(DescribePassCosts(), "");
+}
+
+TEST_F(CPassCostsTest, MenuFramesAddUpApartFromWorldFrames)
+{
+    EngineVars().PassCosts = 1;
+    BeginPassCosts(EPassCostFrame::WORLD);
+    EndPassCost("terrain");
+    for (int nFrame = 0; nFrame < 3; ++nFrame) {
+        BeginPassCosts(EPassCostFrame::MENU);
+        EndPassCost("interface");
+    }
+    const std::string strWorld = DescribePassCosts(EPassCostFrame::WORLD);
+    const std::string strMenu = DescribePassCosts(EPassCostFrame::MENU);
+    EXPECT_EQ(CountOf(strWorld, "interface"), 0u) << strWorld;
+    EXPECT_NE(strWorld.find("over 1 frames"), std::string::npos) << strWorld;
+    EXPECT_EQ(CountOf(strMenu, "terrain"), 0u) << strMenu;
+    EXPECT_EQ(CountOf(strMenu, "interface "), 1u) << strMenu;
+    EXPECT_NE(strMenu.find("over 3 frames"), std::string::npos) << strMenu;
+    EXPECT_EQ(DescribePassCosts(EPassCostFrame::UNMEASURED), "");
+    ResetPassCosts();
+    EXPECT_EQ(DescribePassCosts(EPassCostFrame::MENU), "");
 }
 
 } // namespace

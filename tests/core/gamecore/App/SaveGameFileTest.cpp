@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/Level/LevelTerrain.h"
 #include "common/ArchiveBytes.h"
 #include "common/ErrorCapture.h"
 #include "core/gamecore/App/GameLevelsTestSupport.h"
@@ -18,6 +19,7 @@
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
@@ -509,4 +511,39 @@ TEST_F(SaveGameFile, EveryLoadPutsOneLevelsResurrectionPointWhereItsTeleportDest
         EXPECT_EQ(nDirection, 64);
         SaveBytes("again.QuellmoorSave");
     }
+}
+
+TEST_F(SaveGameFile, ALoadKeepsTheBuiltGroundOfALevelWhoseFileIsTheSameAndRebuildsAChangedOne)
+{
+    StartGame(1);
+    SaveBytes("ground.QuellmoorSave");
+    const auto firstVertexHeight = [](int nLevel) {
+        const c_LEVEL_TERRAIN* pTerrain = GetGameLevels()[nLevel]->GetLevelTerrain();
+        return pTerrain && !pTerrain->m_arrLargeNodes.empty() ? pTerrain->m_arrLargeNodes[0]->m_pVertices[0].z : -1.0f;
+    };
+    ASSERT_FLOAT_EQ(firstVertexHeight(0), TerrainHeightOfSample(4096));
+
+    // The same files: no ground is built again, and each level shows its own.
+    const int nBuilds = CountTerrainGroundBuilds();
+    ASSERT_EQ(LoadGame("ground.QuellmoorSave", ""), 1);
+    EXPECT_EQ(CountTerrainGroundBuilds(), nBuilds);
+    for (int nLevel = 0; nLevel < 2; ++nLevel) {
+        const CWorld* pLevel = GetGameLevels()[nLevel];
+        ASSERT_NE(pLevel->GetLevelTerrain(), nullptr);
+        EXPECT_EQ(pLevel->GetLevelTerrain()->m_strName, pLevel->GetFileName());
+        EXPECT_FLOAT_EQ(firstVertexHeight(nLevel), TerrainHeightOfSample(4096));
+    }
+    EXPECT_TRUE(GetLevelTerrainSlots().arrKept.empty()) << "the load ends with no ground set aside";
+
+    // West's file raised by 904 altitude units, its size the same: West is built from the new file.
+    CLevelFileBuilder raised(8, 8, 5000);
+    raised.Object(Line("Signpost", 1100, 900)).Object(Line("Herb", 700, 1500)).Object(Line("Herb", 300, 300));
+    ASSERT_TRUE(raised.WriteFile(Host("data/Levels/West.lnd").c_str()));
+    CFileManager::Unmount();
+    Mount(Vfs("data"));
+    ASSERT_EQ(LoadGame("ground.QuellmoorSave", ""), 1);
+    EXPECT_GT(CountTerrainGroundBuilds(), nBuilds);
+    EXPECT_FLOAT_EQ(firstVertexHeight(0), TerrainHeightOfSample(5000));
+    EXPECT_FLOAT_EQ(firstVertexHeight(1), TerrainHeightOfSample(4096));
+    EXPECT_NE(GetGameLevels()[0]->GetLevelTerrain(), GetGameLevels()[1]->GetLevelTerrain());
 }

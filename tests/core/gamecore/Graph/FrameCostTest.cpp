@@ -46,7 +46,7 @@ TEST(FrameCost, ALongGameKeepsOnlyItsLastWorldFrames)
     GetFrameCost() = SFrameCost();
     for (size_t i = 0; i < WORLD_FRAMES_KEPT + 2; ++i)
         AddWorldFrameCost({double(i), 0.0});
-    const std::vector<SFrameCostSample>& arrKept = GetFrameCost().arrWorldFrames;
+    const std::vector<SFrameCostSample>& arrKept = GetFrameCost().worldFrames.arrFrames;
     ASSERT_EQ(arrKept.size(), WORLD_FRAMES_KEPT);
     // The two newest took the places of the two oldest.
     EXPECT_EQ(arrKept[0].fCpuSeconds, double(WORLD_FRAMES_KEPT));
@@ -58,12 +58,16 @@ TEST(FrameCost, ALongGameKeepsOnlyItsLastWorldFrames)
 TEST(FrameCost, TheDescriptionNeedsBothKindsOfFrames)
 {
     SFrameCost cost;
-    cost.arrWorldFrames = {{0.2, 0.1}};
+    cost.worldFrames.arrFrames = {{0.2, 0.1}};
     EXPECT_EQ(DescribeFrameCost(cost), "");
     cost.arrBareFrames = {{0.002, 0.001}, {0.002, 0.001}};
     EXPECT_EQ(DescribeFrameCost(cost),
               "world frame 200.0 CPU-ms (100.0 ms), bare clear and swap 2.00 CPU-ms (1.00 ms): 100 times");
-    cost.arrWorldFrames.clear();
+    EXPECT_EQ(DescribeMenuFrameCost(cost), "") << "no menu frame was drawn";
+    cost.menuFrames.arrFrames = {{0.008, 0.004}};
+    EXPECT_EQ(DescribeMenuFrameCost(cost),
+              "menu frame 8.0 CPU-ms (4.0 ms), bare clear and swap 2.00 CPU-ms (1.00 ms): 4 times");
+    cost.worldFrames.arrFrames.clear();
     EXPECT_EQ(DescribeFrameCost(cost), "");
 }
 

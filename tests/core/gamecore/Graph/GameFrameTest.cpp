@@ -94,13 +94,15 @@ TEST_F(GameFrameTest, PresentGoesAtTheEndOrAtTheStartOfTheRenderStep)
     EXPECT_EQ(GetPresentationState().m_nFrames, nFrames + 2);
 }
 
-TEST_F(GameFrameTest, OnlyWorldFramesAreTimed)
+TEST_F(GameFrameTest, WorldAndMenuFramesAreTimedApart)
 {
     GetFrameCost() = SFrameCost();
     RenderGameFrame();
     m_host.m_bLevel = false;
     RenderGameFrame();
-    EXPECT_EQ(GetFrameCost().arrWorldFrames.size(), 1u);
+    RenderGameFrame();
+    EXPECT_EQ(GetFrameCost().worldFrames.arrFrames.size(), 1u);
+    EXPECT_EQ(GetFrameCost().menuFrames.arrFrames.size(), 2u);
     EXPECT_TRUE(GetFrameCost().arrBareFrames.empty());
     GetFrameCost() = SFrameCost();
 }
