@@ -415,3 +415,15 @@ TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
         {"print pointer", "pointer at .* cursor 0 .*"},
     }));
 }
+
+TEST_F(PlayTest, EscapeOnTheOptionsKeysPageLeavesTheOptions)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        // The "Keys" page: its lists find the action of a pressed key, but Escape still leaves.
+        {"click 420 139"},
+        {"key Escape"},
+        {"wait closed COptionsDialog", "screens .*CMainScreenDialog.*"},
+    }));
+}
