@@ -50,10 +50,25 @@ STemplateLook PanelLook(int16_t nState, uint32_t nColour, std::vector<int32_t> a
     return look;
 }
 
-// The panel's frame shrunk to a 16-pixel box.
-STemplateLook BoxLook(int16_t nState, uint32_t nColour, std::vector<int32_t> arrValues)
+// The panel's frame shrunk to a 16-pixel box: its edges and corners come from the panel's own edges and
+// corners, its middle from the panel's dark inside or, for a ticked box, from the texture's white half,
+// so that the box fills with its colour.
+STemplateLook BoxLook(int16_t nState, uint32_t nColour, std::vector<int32_t> arrValues, bool bFilled = false)
 {
-    STemplateLook look = GridTemplateLook(nState, 0, 0, 0, EDGE, 2 * EDGE, EDGE, EDGE, 2 * EDGE, EDGE);
+    constexpr int16_t W = DEMO_PANEL_TEXTURE_WIDTH / 2, H = DEMO_PANEL_TEXTURE_HEIGHT, M = 2 * EDGE;
+    STemplateLook look;
+    look.nId = nState;
+    const int16_t nMiddleX = bFilled ? int16_t(W + EDGE) : EDGE;
+    // Pieces: centre, top, bottom, left, right, then the corners top-left, top-right, bottom-left, bottom-right.
+    look.Piece(0, 0, nMiddleX, EDGE, int16_t(nMiddleX + M), EDGE + M);
+    look.Piece(1, 0, EDGE, 0, EDGE + M, EDGE);
+    look.Piece(2, 0, EDGE, H - EDGE, EDGE + M, H);
+    look.Piece(3, 0, 0, EDGE, EDGE, EDGE + M);
+    look.Piece(4, 0, W - EDGE, EDGE, W, EDGE + M);
+    look.Piece(5, 0, 0, 0, EDGE, EDGE);
+    look.Piece(6, 0, W - EDGE, 0, W, EDGE);
+    look.Piece(7, 0, 0, H - EDGE, EDGE, H);
+    look.Piece(8, 0, W - EDGE, H - EDGE, W, H);
     look.nColour = nColour;
     look.arrValues = std::move(arrValues);
     return look;
@@ -113,7 +128,7 @@ CInterfaceSetWriter DemoSet()
     for (const uint16_t nBox : {T_CHECK, T_RADIO})
         set.AddTemplate(nBox, FIXED_WIDTH | FIXED_HEIGHT,
                         {BoxLook(0, 0xFF707070, TextValues(nSans, WHITE, {{KEY_PARTS, {T_STATIC}}})),
-                         BoxLook(STATE_CHECKED, 0xFFFFE080, TextValues(nSans, WHITE, {{KEY_PARTS, {T_STATIC}}}))});
+                         BoxLook(STATE_CHECKED, 0xFFFFE080, TextValues(nSans, WHITE, {{KEY_PARTS, {T_STATIC}}}), true)});
     // Edits and list boxes: their bars, corner and line look, and the selection's fill.
     set.AddTemplate(T_EDIT, 0, {PanelLook(0, 0xFFD0D0D0, TextValues(nSans, WHITE, {{KEY_HIGHLIGHT, {T_SELECTION}},
                                                                                    {KEY_PARTS, {T_HORIZONTAL_BAR, T_VERTICAL_BAR, T_CORNER, T_LIST_LINE}}}))});

@@ -172,11 +172,13 @@ void AddCustomizeCharacter(CDialogTemplateWriter& dialogs, const char* szName)
 }
 
 // The online service's server choice, where the way in starts: the known servers, a new one's name and
-// address, and add, remove, connect and back.
+// address under their labels, and add, remove, connect and back.
 void AddSelectServer(CDialogTemplateWriter& dialogs)
 {
     dialogs.BeginDialog("IDD_ZN_SELECT_SERVER", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
-    dialogs.Control("LISTBOX", false, "", "IDC_ZN_SERVERS", 20, 20, 460, 200, "WS_VISIBLE");
+    dialogs.Control("LISTBOX", false, "", "IDC_ZN_SERVERS", 20, 20, 460, 180, "WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "translateZNSelectServerNameLabel", "IDC_STATIC", 20, 210, 220, 24, "WS_VISIBLE");
+    dialogs.Control("LTEXT", true, "translateZNSelectServerAddressLabel", "IDC_STATIC", 260, 210, 220, 24, "WS_VISIBLE");
     dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_NAME", 20, 240, 220, 24, "WS_VISIBLE");
     dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_ADDRESS", 260, 240, 220, 24, "WS_VISIBLE");
     const char* const arrButtons[][2] = {

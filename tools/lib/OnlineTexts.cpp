@@ -7,6 +7,9 @@ namespace {
 constexpr SDemoText ONLINE_TEXTS[] = {
     // Servers and the connection: a server's line (its name, its address).
     {"translateZNServerNameFormat", u"%s (%s)"},
+    // The labels of a new server's name and address on the server choice.
+    {"translateZNSelectServerNameLabel", u"Server name"},
+    {"translateZNSelectServerAddressLabel", u"Server address"},
     {"translateConnecting", u"Connecting..."},
     {"translateConnectionFailed", u"The connection failed."},
     {"translateConnectionLost", u"The connection was lost."},

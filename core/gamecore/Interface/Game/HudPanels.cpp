@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Game/HudPanels.h"
 
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Game/HudBars.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/SelectionProgress.h"
@@ -103,6 +104,24 @@ void CreateSelectionProgressBars(CSDialog& dialog)
         pBar->Create(pOld->GetRect(), nId, 0, pOld->GetTemplate(), &dialog, PLACE_ABSOLUTE);
         dialog.MoveItemBelow(pBar, pOld);
         pOld->DestroyWindow();
+    }
+}
+
+void CreateHudBlinkButtons(CSDialog& dialog)
+{
+    for (const int nId : RIGHT_BUTTONS) {
+        CSDialogItem* pOld = Item(dialog, nId);
+        if (!pOld)
+            continue;
+        CRef<CInterfaceItem> pHeld;
+        pHeld.Share(pOld);
+        const SInterfaceRect rect = pOld->GetRect();
+        CItemTemplate* pTemplate = pOld->GetTemplate();
+        const uint32_t nStyle = WS_POPUP | (pOld->IsVisible() ? WS_VISIBLE : 0);
+        pOld->DestroyWindow();
+        // Created, the button is the dialog's; it stands where the old one stood.
+        auto* pButton = new CBlinkButton;
+        pButton->Create(CSStringW(), nStyle, 0, rect, &dialog, nId, pTemplate);
     }
 }
 

@@ -38,6 +38,8 @@ struct SHudValues {
 void AlignHudItems(CSDialog& dialog, int nMapWidth);
 // Replaces the bar items by HUD bars of the same id, rectangle and template.
 void CreateSelectionProgressBars(CSDialog& dialog);
+// Replaces the right column's buttons by blinking buttons of the same id, rectangle and template.
+void CreateHudBlinkButtons(CSDialog& dialog);
 // Appends the HUD items to the end of the child list in their front order.
 void BringHudItemsToFront(CSDialog& dialog);
 // Shows, hides and cuts the hero and target groups and writes the hero's points over his bars; the action

@@ -513,6 +513,7 @@ void CInGameInterface::PauseHandling()
     int x = 0, y = 0;
     GetInterfaceCursor(x, y);
     m_nCursorKind = UpdateCursorKind(x, y, IsInterfacePadInUse() ? 0 : GetInterfaceMouseButtons());
+    InterfaceSwitches().m_nCursorValue = CursorValueOf(m_nCursorKind, GetCursorTargets(), IsPointerOnInterface());
     if (!GetSession().m_bGameRunning)
         return;
     IGameInterface* pGame = GetGameInterface();
@@ -522,6 +523,18 @@ void CInGameInterface::PauseHandling()
     }
     TickAutosave();
     UpdatePauseText();
+}
+
+int CursorValueOf(int nCursorKind, const SCursorTargets& targets, bool bOverInterface)
+{
+    if (nCursorKind != CURSOR_KIND_GAME)
+        return nCursorKind;
+    if (bOverInterface)
+        return 0;
+    constexpr int OVER_SHIFT = 8;
+    const int nMain = targets.m_pPointerTarget && targets.m_nPointerMarker > 0 ? targets.m_nPointerMarker & 0xFF : 0;
+    const int nAim = targets.m_pAimTarget && targets.m_nAimMarker > 0 ? targets.m_nAimMarker & 0xFF : 0;
+    return nMain | (nAim != nMain ? nAim << OVER_SHIFT : 0);
 }
 
 int CInGameInterface::UpdateCursorKind(int x, int y, uint32_t nButtons)

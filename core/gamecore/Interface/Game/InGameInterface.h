@@ -29,6 +29,11 @@ constexpr int DIALOG_TYPE_UNTYPED_MODAL = -1;
 // pause text.
 const char* PauseTextKey(int nTopModalType);
 
+// The cursor to draw (the value the cursor drawing reads) for a cursor kind: a kind the interface or the
+// pad asks for is drawn as it stands; over the world the pointer target's cursor is the pointer and the
+// aim target's is drawn over it, so the pointer shows what a click or a blow would do.
+int CursorValueOf(int nCursorKind, const SCursorTargets& targets, bool bOverInterface);
+
 class CInGameInterface : public IUserInterface {
 public:
     void SetScreenSize(int nHeight, int nWidth, int bFullScreen) override;

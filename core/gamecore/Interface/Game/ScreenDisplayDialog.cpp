@@ -436,6 +436,7 @@ CRef<CScreenDisplayDialog> OpenScreenDisplay()
     if (GetSession().m_nGameKind != GAME_KIND_STILL)
         AlignHudItems(*pDialog, TemplateWidth(MAP_DIALOG_TEMPLATE));
     CreateSelectionProgressBars(*pDialog);
+    CreateHudBlinkButtons(*pDialog);
     BringHudItemsToFront(*pDialog);
     pDialog->CreateTextItems();
     // The display lies over the whole world: the keys it took would never reach the game.

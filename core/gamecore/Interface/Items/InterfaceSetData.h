@@ -80,6 +80,7 @@ constexpr int CUSTOM_WAVE_SCROLL_LIST = 1;
 constexpr int CUSTOM_WAVE_OPEN_CLOSE_COMBO = 2;
 constexpr int CUSTOM_WAVE_SET_SLIDER = 3;
 constexpr int CUSTOM_WAVE_SCROLL_SLIDER = 4;
+constexpr int CUSTOM_WAVE_CUSTOM_1 = 5;
 constexpr int CUSTOM_WAVE_CUSTOM_2 = 6;
 constexpr int CUSTOM_WAVES = 10;
 // The cue of custom sound nIndex (0-9), named by its custom data entry ("CustomWaveXCtrlSelect" ...) and

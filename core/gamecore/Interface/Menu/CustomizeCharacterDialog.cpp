@@ -4,8 +4,10 @@
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/ScalerSliders.h"
+#include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Online/SelectCharacterDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -199,6 +201,9 @@ int CCustomizeCharacterDialog::OnRowButton(int nId)
         case ROW_DIFFICULTY: bStepped = SelectDifficulty(nStep); break;
         default: bStepped = SelectLook(eRow, nStep, 1); break;
         }
+        // With the pad a step is heard, since the pad's player may not be looking at the row.
+        if (bStepped && IsInterfacePadInUse())
+            PlayInterfaceCustomWave(CUSTOM_WAVE_CUSTOM_1);
         // Shaping the body keeps a running hold of the idle animation going.
         if (bStepped && eRow != ROW_RACE && eRow != ROW_TEMPLATE && eRow != ROW_DIFFICULTY)
             RefreshHold();
@@ -425,10 +430,13 @@ void CCustomizeCharacterDialog::Accept()
         return;
     }
     SCharacterTable& table = GetCharacterTable();
-    // A role-playing character costs gold; without enough the character is not made.
+    // A role-playing character costs gold; without enough the character is not made, and the player is
+    // told why.
     if ((GetHeroKindFlags(m_record.m_nTemplateId) & HERO_KIND_NETWORK_RPG) &&
-        !PayForNetworkCharacter(table.m_nMoney, GetRpgCharacterPrice()))
+        !PayForNetworkCharacter(table.m_nMoney, GetRpgCharacterPrice())) {
+        ShowMenuMessage(Translate("translateCustomizeTooLittleGold"));
         return;
+    }
     table.AddCharacter(m_record);
     ShowMainMenuDialog(MAIN_MENU_NETWORK_CHARACTERS, 0);
 }

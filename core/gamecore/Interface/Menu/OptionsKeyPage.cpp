@@ -7,6 +7,7 @@
 
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Session/TranslateFormat.h"
+#include "platform/window/InputKeyCodes.h"
 
 #include <string_view>
 
@@ -124,6 +125,9 @@ bool COptionsDialog::OnBindingKey(int nCode)
     const int nModifier = m_pHost->GetPressedModifierKey();
     auto* pNames = Control<CSListBox>(OPTIONS_PAGE_KEYBOARD, ID_OPT_ACTIONS);
     if (!IsCapturing()) {
+        // Escape leaves the options from every page: it finds no action that uses it.
+        if (nCode == VKEY_ESCAPE)
+            return false;
         if (nCode == BINDING_KEY_ENTER) {
             const int nLine = pNames ? pNames->GetCurSel() : -1;
             if (!pNames || !pNames->IsVisible() || (pNames->GetStateWord() & CTRL_DISABLED) || nLine < 0 ||

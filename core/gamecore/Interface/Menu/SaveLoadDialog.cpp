@@ -163,6 +163,31 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     return CMainMenuDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
+int CSaveLoadDialog::OnKeyDown(int nKey, uint32_t nFlags)
+{
+    if (CMainMenuDialog::OnKeyDown(nKey, nFlags))
+        return 1;
+    // The list takes no key while nothing is selected. A press of one of the screen's own keys left to
+    // the game would be used up there, and the game keeps the release of a key it used: the screen
+    // would never hear it.
+    return IsOwnKey(nKey) ? 1 : 0;
+}
+
+bool CSaveLoadDialog::IsOwnKey(int nKey)
+{
+    if (uint32_t(nKey) & KEY_MODIFIER_BITS)
+        return false;
+    switch (nKey & 0xFF) {
+    case VKEY_ESCAPE:
+    case KEY_ENTER:
+    case KEY_BACKSPACE:
+    case KEY_DELETE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CSaveLoadDialog::OnInitDialog(int nParameter)
 {
     m_nDialogMode = nParameter & 0xF;

@@ -42,6 +42,7 @@ class CSaveLoadDialog : public CMainMenuDialog {
 public:
     CSaveLoadDialog();
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
+    int OnKeyDown(int nKey, uint32_t nFlags) override;
     int GetDialogType() override { return DIALOG_TYPE_SAVE_LOAD; }
     int GetTemplateId(int nDialogId, int nParameter) override;
     int OnXPadButtonDown(int nCode) override;
@@ -77,7 +78,8 @@ private:
     void GoBack();
     // The quit mode's cancel button: closes the dialog and ends the game.
     void QuitGame();
-    void OnKeyUp(int nKey);
+    // The keys the screen answers on their release.
+    static bool IsOwnKey(int nKey);
     // The pad's own buttons; true when the code was taken.
     bool OnPadButton(int nCode, bool bDown);
     // A code the pad buttons left: swallowed while a confirmation is pending, else passed on with the

@@ -491,3 +491,57 @@ TEST_F(PlayTest, TheFrontEndsHeroChoiceAndLoadScreenSpeakWords)
         {"print control 1370", "control 1370 on CSaveLoadDialog .* text \"Load\""},
     }));
 }
+
+TEST_F(PlayTest, TheGameMenusSaveScreenTakesItsKeysAfterEscapeGaveUpTheChosenSave)
+{
+    PlayScenario(InTheCampaign({
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        // "Save game".
+        {"click 512 310"},
+        {"wait screen CSaveLoadDialog"},
+        // The first Escape gives up the chosen line, the second leaves the screen for the game.
+        {"key Escape"},
+        {"print screens", "screens .*CSaveLoadDialog.*"},
+        {"key Escape"},
+        {"wait closed CSaveLoadDialog", "screens (?!.*CGameMenuDialog).*"},
+        // With no line chosen Enter saves as a new save and closes the screen.
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        {"click 512 310"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Escape"},
+        {"key Return"},
+        {"wait closed CSaveLoadDialog"},
+    }));
+}
+
+TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.CreateObject Trader {hero square +4 +0}"},
+        {"wait turn +2"},
+        {"look Trader"},
+        {"wait turn +2"},
+        // A click would open the trader's goods: the pointer is the shop's.
+        {"print pointer", "pointer at .* cursor 11 .*Trader.*"},
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        {"move 512 438"},
+        {"move 514 440"},
+        {"print pointer", "pointer at .* cursor 0 .*"},
+    }));
+}
+
+TEST_F(PlayTest, EscapeOnTheOptionsKeysPageLeavesTheOptions)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        // The "Keys" page: its lists find the action of a pressed key, but Escape still leaves.
+        {"click 420 139"},
+        {"key Escape"},
+        {"wait closed COptionsDialog", "screens .*CMainScreenDialog.*"},
+    }));
+}

@@ -4,6 +4,8 @@
 #include "MenuFixture.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/Controls/BarControls.h"
+#include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Session/ParamFile.h"
 
@@ -198,6 +200,21 @@ TEST_F(CustomizeCharacterDialogTest, CharacterModeFiltersByRaceNamesTheKindAndCh
     pDialog = Open(HERO_KIND_NETWORK_PVP);
     ASSERT_NE(pDialog, nullptr);
     EXPECT_EQ(Text(*pDialog, 1204), u"translateDuelist") << "only the mask of both kinds names the kind";
+}
+
+TEST_F(CustomizeCharacterDialogTest, ARolePlayingCharacterTheGoldDoesNotPayForIsRefusedWithAMessage)
+{
+    GetCharacterTable().m_nMoney = RPG_PRICE - 1;
+    CCustomizeCharacterDialog* pDialog = Open(HERO_KIND_NETWORK_BOTH);
+    ASSERT_NE(pDialog, nullptr);
+    Press(*pDialog, 1203);
+    ASSERT_EQ(pDialog->GetRecord().m_nTemplateId, m_heroes.m_nKnight);
+    Press(*pDialog, ID_CUSTOMIZE_ACCEPT);
+    EXPECT_TRUE(GetCharacterTable().m_aCharacters.empty());
+    const auto& arrStack = InterfaceRoot().arrStack;
+    ASSERT_FALSE(arrStack.IsEmpty());
+    EXPECT_NE(dynamic_cast<CMessageBoxDialog*>(arrStack[arrStack.GetSize() - 1].Get()), nullptr)
+        << "the refusal says why";
 }
 
 TEST_F(CustomizeCharacterDialogTest, ThePadWorksTheRowsAndTheDialogTakesItsPadTemplate)
