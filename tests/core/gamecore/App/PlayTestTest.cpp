@@ -206,10 +206,11 @@ TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
         << Answer("stopped") << " / " << Answer("later");
 }
 
-// Off until the hero can be brought to face a unit reliably: the campaign's start now leaves the hero at
-// the same place every run (stopped short by the archery range's dummy, facing north, the camera looking
-// east), and from there the walk along the camera's heading passes the placed dummy or stops beside it
-// without facing it, so the blow finds nothing.
+// Off until a new game's hero can be armed: a click strikes only with a drawn weapon, and the campaign's
+// new hero carries none (`print items` says "equipped 0"; the sword the console can give finds no room
+// in the carried grid). Two more things stand in the way once it is armed: the campaign's start leaves
+// the hero stopped short by the archery range's dummy, and with a knight in view the hero's aim (and so
+// the screen display's name) goes to the knight, not to the dummy under the pointer.
 TEST_F(PlayTest, DISABLED_AClickOnAUnitWithinABlowsReachAttacksIt)
 {
     PlayScenario(InTheCampaign({
