@@ -1,6 +1,9 @@
 #include "gamecore/Graph/ConversationPlayer.h"
 
 #include "enginecore/Misc/CrtRandom.h"
+#include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/Archive.h"
+#include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
@@ -276,6 +279,79 @@ void EndConversation()
     s.bEnding = 1;
     s.nFadeCounter = 0;
     StartScreenFadeOut(FADE_TICKS, s.anFade[0], s.anFade[1], s.anFade[2], 1);
+}
+
+// A list of line numbers in the stored array form: count, growth step, the numbers.
+template <class TIterator> void StoreLineList(CSArchive& archive, int nCount, TIterator itFirst)
+{
+    archive.WriteI32(nCount);
+    archive.WriteI32(0);
+    for (int i = 0; i < nCount; ++i, ++itFirst)
+        archive.WriteI32(*itFirst);
+}
+
+// Entries arrive one by one, so a damaged count never sizes storage beyond the data.
+template <class FAdd> bool LoadLineList(CSArchive& archive, FAdd fnAdd)
+{
+    int32_t nCount = 0, nGrowth = 0;
+    if (!archive.ReadI32(nCount) || !archive.ReadI32(nGrowth) || nCount < 0 || nCount > CONTAINER_MAX_STORED_COUNT)
+        return false;
+    for (int32_t i = 0; i < nCount; ++i) {
+        int32_t nLine = 0;
+        if (!archive.ReadI32(nLine) || !fnAdd(nLine))
+            return false;
+    }
+    return true;
+}
+
+void StoreHeld(CSArchive& archive, CStoreable* pObject)
+{
+    if (IPresentationHost* pHost = GetPresentationHost())
+        pHost->StoreObjectRef(archive, pObject);
+}
+
+// The slot takes the loaded object's reference.
+bool LoadHeld(CSArchive& archive, CStoreable*& pSlot)
+{
+    if (IPresentationHost* pHost = GetPresentationHost())
+        pSlot = pHost->LoadObjectRef(archive);
+    return archive.IsOk();
+}
+
+bool LoadConversationFields(CSArchive& archive)
+{
+    SConversationState& s = ConversationState();
+    s.arrLines.Load(archive);
+    const int nLines = s.arrLines.GetSize();
+    // A candidate is always a line of the conversation: its text is shown from it.
+    bool bOk = archive.IsOk() && LoadLineList(archive, [&s, nLines](int32_t nLine) {
+                   return nLine >= 0 && nLine < nLines && s.arrCandidates.Add(nLine) >= 0;
+               });
+    bOk = bOk && archive.ReadI32(s.bMultiChoice) && archive.ReadI32(s.nFlags);
+    for (int& nColour : s.anFade)
+        bOk = bOk && archive.ReadI32(nColour);
+    for (SConversationParticipant& participant : s.aParticipants)
+        bOk = bOk && LoadHeld(archive, participant.m_pUnit) && archive.ReadI32(participant.m_nId);
+    bOk = bOk && LoadHeld(archive, s.pSpeaker) && LoadHeld(archive, s.pCameraSubject);
+    bOk = bOk && archive.ReadU32(s.nEndEvents) && archive.ReadU32(s.nDisabledEvents);
+    bOk = bOk && LoadLineList(archive, [&s](int32_t nLine) {
+              s.setUsed.insert(nLine);
+              return true;
+          });
+    bOk = bOk && archive.ReadI32(s.nFadeCounter) && archive.ReadI32(s.bStarting) && archive.ReadI32(s.bEnding);
+    // A conversation without lines runs nothing, whatever else was stored with it.
+    return bOk && (nLines > 0 || s.arrCandidates.GetSize() == 0);
+}
+
+// A saved fade sequence goes on from its count: covering the screen up to the turn, uncovering after it.
+void ResumeFade()
+{
+    const SConversationState& s = ConversationState();
+    if (s.nFadeCounter >= FADE_TURN_TICK)
+        StartScreenFadeIn(std::max(FADE_END_TICK + 1 - s.nFadeCounter, 0), s.anFade[0], s.anFade[1], s.anFade[2]);
+    else
+        StartScreenFadeOut(std::max(FADE_TICKS - s.nFadeCounter, 0), s.anFade[0], s.anFade[1], s.anFade[2],
+                           s.bEnding ? 1 : 0);
 }
 
 } // namespace
@@ -626,6 +702,65 @@ void ResetConversation()
     s.bEnding = 0;
     s.nLineStart = 0;
     s.nLineDuration = 0;
+}
+
+void StoreConversation(CSArchive& archive)
+{
+    SConversationState& s = ConversationState();
+    s.arrLines.Store(archive);
+    StoreLineList(archive, s.arrCandidates.GetSize(), s.arrCandidates.begin());
+    archive.WriteI32(s.bMultiChoice);
+    archive.WriteI32(s.nFlags);
+    for (const int nColour : s.anFade)
+        archive.WriteI32(nColour);
+    for (const SConversationParticipant& participant : s.aParticipants) {
+        StoreHeld(archive, participant.m_pUnit);
+        archive.WriteI32(participant.m_nId);
+    }
+    StoreHeld(archive, s.pSpeaker);
+    StoreHeld(archive, s.pCameraSubject);
+    archive.WriteU32(s.nEndEvents);
+    archive.WriteU32(s.nDisabledEvents);
+    StoreLineList(archive, int(s.setUsed.size()), s.setUsed.begin());
+    archive.WriteI32(s.nFadeCounter);
+    archive.WriteI32(s.bStarting);
+    archive.WriteI32(s.bEnding);
+}
+
+bool LoadConversation(CSArchive& archive)
+{
+    ResetConversation();
+    if (LoadConversationFields(archive))
+        return true;
+    REPORT_ERROR("Conversation: the saved conversation is damaged (%d lines read)", ConversationState().arrLines.GetSize());
+    // Nothing of it was shown: it goes without the end of a shown conversation.
+    ConversationState().arrLines.SetSize(0);
+    ResetConversation();
+    return false;
+}
+
+void ResumeConversation()
+{
+    SConversationState& s = ConversationState();
+    if (!IsConversationRunning())
+        return;
+    ShowInterfaceLayers(s.nFlags, false);
+    if (s.bStarting || s.bEnding) {
+        ResumeFade();
+        return;
+    }
+    if (s.arrCandidates.GetSize() == 0)
+        return;
+    const int nCurrent = s.arrCandidates[0];
+    const CTranslator::SDialogText& line = s.arrLines[nCurrent];
+    if (s.bMultiChoice)
+        SetConversationSpeaker(s.pSpeaker, CONVERSATION_CHOOSING_ANIMATION, CONVERSATION_CHOOSING_ANIMATION);
+    else
+        SetConversationSpeaker(s.pSpeaker, line.m_nBodyAnimation, line.m_nHeadAnimation);
+    s.nLineDuration = s.bMultiChoice ? 0 : StartVoice(line, s.pSpeaker);
+    ShowCandidates(!s.strVoice.IsEmpty());
+    s.nLineStart = ConversationNow();
+    PlayTrack(nCurrent, nullptr, s.pSpeaker, 1);
 }
 
 bool IsScreenCovered()

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CSArchive;
 class CStoreable;
 
 // Dialog flags.
@@ -73,6 +74,18 @@ void TickConversation();
 void UpdateConversation();
 // Stops everything and empties the state.
 void ResetConversation();
+
+// The running conversation in a saved game: its lines, the lines that may follow and whether the hero
+// chooses among them, the dialog's flags and fade colour, the participants, the speaker and the camera's
+// subject, the events so far, the used lines and the fade sequence. The voice and the line's timing are
+// not kept. Loading replaces the conversation (without a word to the participants); false (reported)
+// when the data is damaged, and then no conversation runs.
+void StoreConversation(CSArchive& archive);
+bool LoadConversation(CSArchive& archive);
+// After a loaded game's screen display exists: the loaded conversation goes on where it was saved. Its
+// current line is shown and spoken again from its start (or the hero's choices are offered again), its
+// speaker talks and the others listen, and what the dialog's flags switch off is off again.
+void ResumeConversation();
 // True while the screen is, or is about to be, covered by the conversation's fade.
 bool IsScreenCovered();
 // Whether line reference nRef may not be played (a negative reference with bMarkUsed marks its line).

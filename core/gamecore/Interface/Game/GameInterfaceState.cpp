@@ -3,6 +3,8 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "gamecore/Graph/ChatDialogs.h"
+#include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 
 #include <cstring>
@@ -53,15 +55,13 @@ public:
         for (int32_t& nValue : arrValues)
             Word(nValue);
     }
-    // An array of a part this interface keeps nothing of: stored empty; a damaged count fails.
-    void EmptyArray(const char* szWhat)
+    // The conversation and the background chats, which the presentation keeps and stores itself.
+    void Conversations()
     {
-        int32_t nCount = 0, nGrowth = 0;
-        Word(nCount);
-        Word(nGrowth);
-        if (IsOk() && nCount != 0) {
-            REPORT_ERROR("Interface state holds %d entries of the %s, which this program does not keep", nCount,
-                         szWhat);
+        if (m_bWriting) {
+            StoreConversation(m_archive);
+            StoreChatDialogs(m_archive);
+        } else if (!IsOk() || !LoadConversation(m_archive) || !LoadChatDialogs(m_archive)) {
             m_archive.MarkFailed();
         }
     }
@@ -183,19 +183,7 @@ void TransferPresentation(CInterfaceTransfer& t, SGameInterfaceState& s)
 {
     SCarriedPresentation& c = s.m_carried;
     t.Words(c.m_anOverweight);
-    t.EmptyArray("conversation's line list");
-    t.EmptyArray("conversation's candidate list");
-    t.Words(c.m_anConversationDisplay);
-    for (int i = 0; i < 5; ++i) {
-        t.Element(c.m_apParticipants[i]);
-        t.Word(c.m_anParticipantIds[i]);
-    }
-    t.Element(c.m_pSpeaker);
-    t.Element(c.m_pCameraSubject);
-    t.Words(c.m_anConversationValues);
-    t.EmptyArray("conversation's used lines");
-    t.Words(c.m_anFade);
-    t.EmptyArray("chat dialog records");
+    t.Conversations();
     t.Element(c.m_strCameraTrack);
     t.Words(c.m_anCutscene);
     t.Float(s.m_fEffectTarget);

@@ -45,13 +45,6 @@ struct SScriptQuestion {
 // What the presentation keeps in the interface's record; written back unchanged.
 struct SCarriedPresentation {
     int32_t m_anOverweight[2] = {};
-    int32_t m_anConversationDisplay[5] = {};
-    CRef<CStoreable> m_apParticipants[5];
-    int32_t m_anParticipantIds[5] = {};
-    CRef<CStoreable> m_pSpeaker;
-    CRef<CStoreable> m_pCameraSubject;
-    int32_t m_anConversationValues[2] = {};
-    int32_t m_anFade[3] = {};
     CSStringA m_strCameraTrack;
     int32_t m_anCutscene[5] = {};
     int32_t m_bVideoCutscene = 0;

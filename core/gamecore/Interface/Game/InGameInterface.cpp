@@ -281,6 +281,7 @@ void CInGameInterface::ResetAfterGame()
     m_hero = SInputSample();
     m_messages.Clear();
     m_bAutosavePending = m_bPauseShown = 0;
+    m_bConversationToResume = false;
     m_strPauseText = CSStringW();
     m_strHudInfo = CSStringW();
     m_bAlternateAim = 0;
@@ -686,6 +687,10 @@ void CInGameInterface::UpdateScreenDisplay()
     }
     if (!m_pScreenDisplay)
         return;
+    if (m_bConversationToResume) {
+        m_bConversationToResume = false;
+        ResumeConversation();
+    }
     ShowPanels(bHud);
     const uint32_t nNow = GetCurrentInterfaceTime();
     m_pScreenDisplay->SetHudText(m_strHudInfo, nNow);
@@ -1075,6 +1080,7 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     GetCustomCommandRows() = std::move(rows);
     GetCustomCommandRows().SetSelectedRow(m_state.m_nSelectedRow);
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
+    m_bConversationToResume = IsConversationRunning();
     // The question open when the game was saved is asked again.
     if (question.m_nObject)
         ShowScriptMessageBox(question.m_strText, question.m_nFlags | question.m_nStyle, question.m_nObject,

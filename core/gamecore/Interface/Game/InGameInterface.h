@@ -214,6 +214,8 @@ private:
     CRef<CScreenDisplayDialog> m_pScreenDisplay;
     // The screen display's panels and the command bar are off for a film.
     bool m_bPanelsHidden = false;
+    // A loaded game's conversation goes on once the screen display can show its lines.
+    bool m_bConversationToResume = false;
     // Keyboard keys whose press ran a press-only command: their release is swallowed.
     bool m_abConsumedKeys[256] = {};
 };

@@ -1,5 +1,7 @@
 #include "gamecore/Graph/ConversationPlayer.h"
 
+#include "common/ArchiveBytes.h"
+#include "common/ErrorCapture.h"
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
@@ -90,6 +92,22 @@ protected:
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
         m_host.m_mapPoses[HERO] = SSpeakerPose{{512, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
         m_host.m_mapPoses[KNIGHT] = SSpeakerPose{{1024, 768, 4100}, 60, {0, 0, 0}, 0, 0, 0};
+    }
+
+    // The conversation goes through a saved game: stored, gone, loaded at nNow and resumed.
+    void SaveAndLoadAt(uint32_t nNow)
+    {
+        CArchiveBytes bytes;
+        bytes.Write([](CSArchive& archive) { StoreConversation(archive); });
+        ResetConversation();
+        ASSERT_FALSE(IsConversationRunning());
+        m_host.m_arrCommands.clear();
+        m_host.m_arrLog.clear();
+        m_host.m_nMilliseconds = nNow;
+        bool bLoaded = false;
+        bytes.Read([&](CSArchive& archive) { bLoaded = LoadConversation(archive); });
+        ASSERT_TRUE(bLoaded);
+        ResumeConversation();
     }
 
     CTestPresentationHost m_host;
@@ -369,3 +387,75 @@ TEST_F(ConversationPlayer, TheConsoleSpeakerViewTakesTheInterfaceAndGivesItBack)
 }
 
 } // namespace
+
+TEST_F(ConversationPlayer, ASavedConversationGoesOnFromItsLineAfterALoad)
+{
+    Play("Greeting", DIALOG_FLAG_WORLD_INPUT_OFF);
+    // Saved during the knight's voiced greeting: after the load the greeting is spoken again from its start.
+    m_host.m_nMilliseconds = 1000;
+    UpdateConversation();
+    SaveAndLoadAt(5000);
+    ASSERT_TRUE(IsConversationRunning());
+    EXPECT_EQ(GetConversationSpeaker(), KNIGHT);
+    EXPECT_EQ(std::count(m_host.m_arrLog.begin(), m_host.m_arrLog.end(), "voice Voice_Hello"), 1);
+    EXPECT_EQ(CountCommands(COMMAND_CONVERSATION_TALK), 2);
+    EXPECT_EQ(InterfaceSwitches().m_bWorldInput, 0);
+    m_host.m_nMilliseconds = 7499;
+    UpdateConversation();
+    EXPECT_FALSE(IsConversationChoosing());
+    m_host.m_nMilliseconds = 7500;
+    UpdateConversation();
+    ASSERT_TRUE(IsConversationChoosing());
+
+    // Saved while the hero chooses: the same choices come back, the hero choosing again.
+    SaveAndLoadAt(100000);
+    ASSERT_TRUE(IsConversationChoosing());
+    ASSERT_EQ(GetConversationCandidates().GetSize(), 2);
+    EXPECT_EQ(GetConversationCandidates()[0], 1);
+    EXPECT_EQ(GetConversationCandidates()[1], 2);
+    ASSERT_NE(LastCommand(COMMAND_CONVERSATION_TALK), nullptr);
+    EXPECT_EQ(m_host.m_arrCommands[0].pTarget, HERO);
+    EXPECT_EQ(m_host.m_arrCommands[0].nWord1, CONVERSATION_CHOOSING_ANIMATION);
+
+    // The question marks line 5 used; saved during the answer, the mark holds: the answer ends it all.
+    EndOfDialog(0);
+    ASSERT_EQ(GetConversationSpeaker(), KNIGHT);
+    SaveAndLoadAt(200000);
+    EXPECT_TRUE(SkipConversationLine());
+    EXPECT_FALSE(IsConversationRunning());
+    ASSERT_NE(LastCommand(COMMAND_CONVERSATION_END), nullptr);
+    EXPECT_EQ(LastCommand(COMMAND_CONVERSATION_END)->nValue, 1);
+    EXPECT_EQ(InterfaceSwitches().m_bWorldInput, 1);
+    EXPECT_EQ(m_host.m_mapHolds[HERO], 0);
+    EXPECT_EQ(m_host.m_mapHolds[KNIGHT], 0);
+}
+
+TEST_F(ConversationPlayer, ADamagedSavedConversationIsReportedAndNothingRuns)
+{
+    Play("Greeting", 0);
+    CArchiveBytes whole;
+    whole.Write([](CSArchive& archive) { StoreConversation(archive); });
+    ResetConversation();
+    const struct {
+        const char* szWhat;
+        std::vector<uint8_t> arrBytes;
+    } cases[] = {
+        {"cut in its lines", std::vector<uint8_t>(whole.Data(), whole.Data() + whole.Size() / 3)},
+        {"cut before its last word", std::vector<uint8_t>(whole.Data(), whole.Data() + whole.Size() - 4)},
+        // No lines, yet a line to show.
+        {"a candidate of no line", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        CArchiveBytes bytes;
+        bytes.Write([&](CSArchive& archive) { archive.Write(c.arrBytes.data(), int(c.arrBytes.size())); });
+        CErrorCapture errors;
+        bool bLoaded = true;
+        bytes.Read([&](CSArchive& archive) { bLoaded = LoadConversation(archive); });
+        EXPECT_FALSE(bLoaded) << c.szWhat;
+        EXPECT_GE(errors.Count(), 1u) << c.szWhat;
+        EXPECT_FALSE(IsConversationRunning()) << c.szWhat;
+        ResumeConversation();
+        EXPECT_EQ(m_host.m_mapHolds[HERO], 0) << c.szWhat;
+        EXPECT_EQ(m_host.m_mapHolds[KNIGHT], 0) << c.szWhat;
+    }
+}

@@ -319,3 +319,34 @@ TEST_F(DemoWidgetsScreenshotTest, TheDemoHeroTurnsInAMeshButtonAndADemoItemsPict
     EXPECT_EQ(Pixel(arrFront, 230, 84), DEMO_BACKGROUND) << "below the clip rectangle the disc is cut off";
     EXPECT_EQ(Pixel(arrFront, 198, 60), DEMO_BACKGROUND) << "left of the cell";
 }
+
+// A live mesh button (the customisation's preview) renders the figure straight into its rectangle of
+// the screen while the dialogs are drawn, with no level loaded and no picture of its own.
+TEST_F(DemoWidgetsScreenshotTest, ALiveMeshButtonDrawsTheDemoHeroOntoTheScreenWithNoLevelLoaded)
+{
+    if (IsSkipped())
+        return;
+    auto* pHero = new CSMeshButton;
+    ASSERT_EQ(pHero->Create(HERO_RECT, m_pDialog.Get(), nullptr), 1);
+    pHero->SetStateBits(MESHBUTTON_LIVE, 1);
+    pHero->SetInteractive(1);
+    const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
+    const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
+    pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
+    float arrView[MESH_VIEW_VALUES] = {};
+    arrView[VIEW_HEIGHT] = -0.37f;
+    arrView[VIEW_DISTANCE] = 2.0f;
+    arrView[VIEW_PITCH] = 1.4f;
+    pHero->SetZoomPreset(0, arrView);
+    pHero->SetZoomPreset(1, arrView);
+    pHero->ApplyZoomPreset();
+    WaitForLoader();
+
+    const std::vector<uint32_t> arrFrame = DrawFrame({});
+    EXPECT_TRUE(m_errors.Reports().empty()) << m_errors.Reports().front();
+    const int nLit = CountLit(arrFrame, HERO_RECT);
+    EXPECT_GT(nLit, HERO_RECT.Width() * HERO_RECT.Height() / 10) << "the figure stands in the button";
+    EXPECT_NE(Pixel(arrFrame, 80, 80), DEMO_BACKGROUND) << "its chest in the middle";
+    const SInterfaceRect screen{0, 0, DEMO_WIDTH, DEMO_HEIGHT};
+    EXPECT_EQ(CountLit(arrFrame, screen), nLit) << "nothing outside the button";
+}
