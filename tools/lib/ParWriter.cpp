@@ -222,6 +222,7 @@ bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
     AddDemoTemplates(writer);
     const int nWorldGroup = AddDemoWorldTemplates(writer);
     AddDemoSpeakerTracks(writer);
+    AddDemoPreviewViews(writer);
     // Gold offered in a trade travels as the item of special template 6: the demo's pouch.
     constexpr int SPECIAL_TEMPLATE_GOLD = 6;
     writer.Groups()[1].m_arrTemplates[SPECIAL_TEMPLATE_GOLD].SetScalarParam(
@@ -238,6 +239,31 @@ void AddDemoSpeakerTracks(CParFileWriter& writer)
     CArray<CUpdateInfo>& arrSpecial = writer.Groups()[1].m_arrTemplates;
     for (int n : {4, 5})
         arrSpecial[n].SetScalarParam(0, writer.TemplateId(nTracks, 0));
+}
+
+void AddDemoPreviewViews(CParFileWriter& writer)
+{
+    // Each record: the model's offset x, y and height (terrain squares), its three angles, the camera's
+    // distance (squares), yaw and pitch (radians from straight above).
+    const struct {
+        const char* szName;
+        float afView[9];
+    } views[] = {
+        // Any object whole, a little from above.
+        {"DefaultView", {0.0f, 0.0f, -0.2f, 0.0f, 0.0f, 0.0f, 1.5f, 0.0f, 1.3f}},
+        // The hero's whole figure from the front, and its head (the preview keeps the head where this
+        // view puts it, whatever the body's proportions).
+        {"HeroView", {0.0f, 0.0f, -0.37f, 0.0f, 0.0f, 0.0f, 2.1f, 0.0f, 1.45f}},
+        {"HeroCloseUpView", {0.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.9f, 0.0f, 1.57f}},
+    };
+    const int nViews = writer.AddGroup();
+    for (const auto& view : views) {
+        CParTemplateBuilder record = writer.AddTemplate(nViews, view.szName);
+        for (const float fValue : view.afView)
+            record.Float(fValue);
+    }
+    // Special template 1 names the group of view records.
+    writer.Groups()[1].m_arrTemplates[1].SetScalarParam(0, writer.TemplateId(nViews, 0));
 }
 
 std::vector<uint8_t> ParContent(CParFileWriter& writer)

@@ -77,6 +77,11 @@ void AddDemoTemplates(CParFileWriter& writer, std::initializer_list<std::pair<in
 constexpr const char* DEMO_SPEAKER_TRACK = "Speaker.trk";
 // A group with the speaker track, named by special templates 4 and 5 as the conversation camera's group.
 void AddDemoSpeakerTracks(CParFileWriter& writer);
+// The view records the mesh buttons frame their models with (a group of its own, named by special
+// template 1): a default view, and the hero's whole figure and close-up (records 1 and 2).
+void AddDemoPreviewViews(CParFileWriter& writer);
+constexpr int DEMO_HERO_VIEW = 1;
+constexpr int DEMO_HERO_CLOSE_UP_VIEW = 2;
 // Writes the demo parameter file with a header carrying the GUID.
 bool WriteDemoParFile(const char* szHostPath, const SGuid& guid);
 

@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/Trap.h"
 #include "gamecore/Gameplay/UnitLoot.h"
 #include "gamecore/Interface/Menu/CharacterChoices.h"
+#include "gamecore/Interface/Widgets/MeshButton.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Sound/SoundDefinitions.h"
 #include "gamecore/Gameplay/Units/SpellParams.h"
@@ -478,7 +479,9 @@ void AddDemoHeroTemplate(CParFileWriter& writer, int nGroup, const char* szName,
                        {HERO_WORD_REMARK_SET, static_cast<int32_t>(nRemarks)}, {HERO_WORD_MONEY, 50},
                        {UNIT_WORD_SIGHT_RANGE, 1536}, {UNIT_WORD_CLOSE_RANGE, 512},
                        {UNIT_WORD_MODEL_RECORD, looks.nLocators}, {UNIT_WORD_ANIMATION_PARAMS, nAnimations},
-                       {UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(nKind)}},
+                       {UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(nKind)},
+                       {MESHBUTTON_WORD_DEFAULT_VIEW, DEMO_HERO_VIEW}, {MESHBUTTON_WORD_FULL_VIEW, DEMO_HERO_VIEW},
+                       {MESHBUTTON_WORD_CLOSE_VIEW, DEMO_HERO_CLOSE_UP_VIEW}},
                       {{UNIT_WORD_LOOKS, {looks.nHero}}});
 }
 

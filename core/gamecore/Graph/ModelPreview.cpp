@@ -104,8 +104,14 @@ void AddPreviewModel(SCharacterMesh& mesh, const SModelPreview& p)
     const float X = (p.x + PREVIEW_CENTRE) * 256.0f + float(cx);
     const float Y = (p.y + PREVIEW_CENTRE) * 256.0f + float(cy);
     const float Z = (p.z + PREVIEW_CENTRE) * 256.0f - 4096.0f;
-    pMeshes->AddToFrame(mesh, p.fAngleA, p.fAngleB, p.fAngleC,
-                        {X * PREVIEW_WORLD_TO_ENGINE, Y * PREVIEW_WORLD_TO_ENGINE, Z * PREVIEW_WORLD_TO_ENGINE, 1.0f});
+    const c_VECTOR vPosition{X * PREVIEW_WORLD_TO_ENGINE, Y * PREVIEW_WORLD_TO_ENGINE, Z * PREVIEW_WORLD_TO_ENGINE, 1.0f};
+    pMeshes->AddToFrame(mesh, p.fAngleA, p.fAngleB, p.fAngleC, vPosition);
+    if (p.pEffect) {
+        p.pEffect->m_vPosition = vPosition;
+        p.pEffect->UpdateMatrix();
+        p.pEffect->OnMoved();
+        GetRenderer()->AddEntity(p.pEffect);
+    }
 }
 
 // A preview drawn inside the device's frame uses that frame's scene; outside it opens its own.

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class c_D3DTEXTURE;
+class c_ENTITY;
 class c_ENTITY_CAMERA;
 struct SCharacterMesh;
 
@@ -46,6 +47,8 @@ struct SModelPreview {
     // With a target: the rectangle's aspect ratio instead of 1.
     int32_t bKeepAspect = 0;
     c_D3DTEXTURE* pTarget = nullptr;
+    // An effect shown with the model (the light around a hero): placed where the model stands.
+    c_ENTITY* pEffect = nullptr;
 };
 
 // Draws the mesh; 1 when drawn, 0 when not (outside a game while the mesh loader still has tasks: the

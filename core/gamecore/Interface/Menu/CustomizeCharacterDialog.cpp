@@ -130,7 +130,7 @@ void CCustomizeCharacterDialog::InitCustomisation()
         SelectDifficulty(0);
     SelectRace(0);
     if (CCharacterPreviewButton* pPreview = GetPreview())
-        pPreview->ApplyZoomPreset();
+        pPreview->LoadZoomPresets();
 }
 
 // ---- rows ----

@@ -15,6 +15,8 @@ namespace {
 // The pad's information switch and the preview's zoom.
 constexpr int CUSTOMIZE_PAD_INFO = 5, CUSTOMIZE_PAD_ZOOM = 7;
 constexpr int DIRECTION_UP = 0, DIRECTION_DOWN = 128;
+// The light around the hero in the preview.
+constexpr const char* CHARACTER_LIGHT_EFFECT = "Interface\\CHARACTER_LIGHT.prt";
 
 constexpr SCustomizePadRow CAMPAIGN_PAD_ROWS[] = {
     {1314, 1315, 1313, 0}, {1207, 1150, 1208, 0}, {1209, 1151, 1210, 0}, {1211, 1152, 1213, 0}, {1212, 1153, 1214, 0},
@@ -93,6 +95,8 @@ void CCustomizeCharacterDialog::RebuildPreview()
     pPreview->ReleaseModel();
     const SInterfaceRect& rect = pPreview->GetRect();
     pPreview->SetModel(rect.Width(), m_record.m_nTemplateId, rect.Height());
+    if (pPreview->IsLive() && pPreview->GetModel())
+        pPreview->SetModelEffect(CHARACTER_LIGHT_EFFECT);
     // The camera stays where the player put it.
     if (bKeepView)
         for (int i = 0; i < 2; ++i)

@@ -103,17 +103,32 @@ void CSMeshButton::SetModel(int nWidth, uint32_t nHandle, int nHeight)
     m_bKeepAspect = 0;
 }
 
-void CSMeshButton::LoadDefaultView()
+bool CSMeshButton::ReadViewRecord(int nWord, float (&arrView)[MESH_VIEW_VALUES]) const
 {
     const CUpdateInfo* pInfo = GetUpdateInfo(m_nHandle);
     if (!pInfo)
-        return;
+        return false;
     const uint32_t nGroup = GetSpecialUpdateParams(1) & 0xFFFF0000u;
-    const CUpdateInfo* pView = GetUpdateInfo(nGroup | (pInfo->GetWord(3) & 0xFFFF));
+    const CUpdateInfo* pView = nGroup ? GetUpdateInfo(nGroup | (pInfo->GetWord(nWord) & 0xFFFF)) : nullptr;
     if (!pView || pView->GetParamCount() < MESH_VIEW_VALUES)
-        return;
+        return false;
     for (int i = 0; i < MESH_VIEW_VALUES; ++i)
-        m_arrView[i] = pView->GetFloat(i);
+        arrView[i] = pView->GetFloat(i);
+    return true;
+}
+
+void CSMeshButton::LoadDefaultView()
+{
+    ReadViewRecord(MESHBUTTON_WORD_DEFAULT_VIEW, m_arrView);
+}
+
+void CSMeshButton::LoadZoomPresets()
+{
+    if (!IsShownHero())
+        return;
+    ReadViewRecord(MESHBUTTON_WORD_FULL_VIEW, m_arrPresets[0]);
+    ReadViewRecord(MESHBUTTON_WORD_CLOSE_VIEW, m_arrPresets[1]);
+    ApplyZoomPreset();
 }
 
 void CSMeshButton::ClearModel()
@@ -121,6 +136,7 @@ void CSMeshButton::ClearModel()
     if (m_pModel)
         m_pModel->Release(true);
     m_pModel.reset();
+    m_effect.Destroy();
     m_bBuilt = 0;
     m_nHandle = 0;
     ResetEquipmentRecord();
@@ -252,8 +268,17 @@ void CSMeshButton::BuildModel()
 
 void CSMeshButton::StepModel(int nSteps)
 {
-    for (int i = 0; i < nSteps; ++i)
+    for (int i = 0; i < nSteps; ++i) {
         m_pModel->UpdateParts();
+        m_effect.StepParticleEffect();
+    }
+
+}
+
+void CSMeshButton::SetModelEffect(const char* szParticleFile)
+{
+    if (m_pModel)
+        m_effect.Recreate(szParticleFile, false);
 }
 
 void CSMeshButton::GetLighting(int32_t (&arrLight)[MESH_LIGHT_VALUES])
@@ -306,6 +331,7 @@ SModelPreview CSMeshButton::MakePreview(const int32_t (&arrLight)[MESH_LIGHT_VAL
     preview.nSunElevation = arrLight[6];
     preview.bKeepAspect = m_bKeepAspect;
     preview.pTarget = pTarget;
+    preview.pEffect = m_effect.GetFinishedEntity();
     return preview;
 }
 

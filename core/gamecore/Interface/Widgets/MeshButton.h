@@ -8,6 +8,7 @@
 // (NotifyChildren with 0) and rendered again after the reset. Main thread only; the timing values of
 // turning and zooming are shared by all mesh buttons, one of which is handled at a time.
 #include "enginecore/StdLib/Array.h"
+#include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Widgets/MeshButtonView.h"
 #include "gamecore/Interface/Widgets/MeshPictureCache.h"
@@ -30,6 +31,11 @@ constexpr float MESHBUTTON_LEVEL_PITCH = 1.57f;
 // A hero's appearance: one choice per part slot 0..7, six colour choices.
 constexpr int MESHBUTTON_APPEARANCE_VALUES = 8;
 constexpr int MESHBUTTON_COLOUR_VALUES = 6;
+// Template words that number view records (in the group special template 1 names): any template's
+// default view, and a hero's full figure and close-up that the zoom moves between.
+constexpr int MESHBUTTON_WORD_DEFAULT_VIEW = 3;
+constexpr int MESHBUTTON_WORD_FULL_VIEW = 93;
+constexpr int MESHBUTTON_WORD_CLOSE_VIEW = 94;
 
 using CMeshButtonScalers = CSArray<float, float>;
 
@@ -66,6 +72,11 @@ public:
     // The preset the zoom position stands at, unless a zoom animation runs.
     void ApplyZoomPreset();
     void SetZoomPreset(int nPreset, const float (&arrView)[MESH_VIEW_VALUES]);
+    // For a shown hero: the two presets from the view records its template numbers, then the preset the
+    // zoom stands at. A record that is missing leaves its preset as it was.
+    void LoadZoomPresets();
+    // An effect shown with the model, made again from the particle file; it goes with the model.
+    void SetModelEffect(const char* szParticleFile);
     // Builds the mesh of the shown template once.
     void BuildModel();
     // Advances the zoom animation; run by the live drawing.
@@ -113,6 +124,8 @@ protected:
 private:
     void ResetEquipmentRecord();
     void LoadDefaultView();
+    // The view record the template's word numbers; false when there is none.
+    bool ReadViewRecord(int nWord, float (&arrView)[MESH_VIEW_VALUES]) const;
     // The seven lighting values of the current look (all 0xFFFFFFFF when it has none).
     void GetLighting(int32_t (&arrLight)[MESH_LIGHT_VALUES]);
     // fHeightShift is added to the model height offset of the button's own view.
@@ -136,6 +149,8 @@ private:
     bool PadTurn(float& h, float& v);
 
     std::unique_ptr<SCharacterMesh> m_pModel;
+    // The effect shown with the model.
+    SObjectEntity m_effect;
     int m_bBuilt = 0;
     uint32_t m_nHandle = 0;
     uint8_t m_arrEquipment[MESHBUTTON_EQUIPMENT_RECORD] = {};

@@ -32,6 +32,7 @@
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoRagDoll.h"
 #include "tools/lib/DemoTerrain.h"
+#include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
 
 #include <gtest/gtest.h>
@@ -321,11 +322,17 @@ TEST_F(DemoWidgetsScreenshotTest, TheDemoHeroTurnsInAMeshButtonAndADemoItemsPict
 }
 
 // A live mesh button (the customisation's preview) renders the figure straight into its rectangle of
-// the screen while the dialogs are drawn, with no level loaded and no picture of its own.
-TEST_F(DemoWidgetsScreenshotTest, ALiveMeshButtonDrawsTheDemoHeroOntoTheScreenWithNoLevelLoaded)
+// the screen while the dialogs are drawn, with no level loaded and no picture of its own, framed by the
+// view records the demo's hero template numbers.
+TEST_F(DemoWidgetsScreenshotTest, ALiveMeshButtonDrawsTheDemoHeroOntoTheScreenFramedByItsViewRecords)
 {
     if (IsSkipped())
         return;
+    CParFileWriter writer;
+    AddDemoTemplates(writer);
+    AddDemoWorldTemplates(writer);
+    AddDemoPreviewViews(writer);
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     auto* pHero = new CSMeshButton;
     ASSERT_EQ(pHero->Create(HERO_RECT, m_pDialog.Get(), nullptr), 1);
     pHero->SetStateBits(MESHBUTTON_LIVE, 1);
@@ -333,20 +340,16 @@ TEST_F(DemoWidgetsScreenshotTest, ALiveMeshButtonDrawsTheDemoHeroOntoTheScreenWi
     const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
     const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
     pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
-    float arrView[MESH_VIEW_VALUES] = {};
-    arrView[VIEW_HEIGHT] = -0.37f;
-    arrView[VIEW_DISTANCE] = 2.0f;
-    arrView[VIEW_PITCH] = 1.4f;
-    pHero->SetZoomPreset(0, arrView);
-    pHero->SetZoomPreset(1, arrView);
-    pHero->ApplyZoomPreset();
+    pHero->LoadZoomPresets();
+    EXPECT_GT(pHero->GetZoomPreset(0)[VIEW_DISTANCE], pHero->GetZoomPreset(1)[VIEW_DISTANCE])
+        << "the close-up comes nearer";
     WaitForLoader();
 
     const std::vector<uint32_t> arrFrame = DrawFrame({});
     EXPECT_TRUE(m_errors.Reports().empty()) << m_errors.Reports().front();
     const int nLit = CountLit(arrFrame, HERO_RECT);
-    EXPECT_GT(nLit, HERO_RECT.Width() * HERO_RECT.Height() / 10) << "the figure stands in the button";
-    EXPECT_NE(Pixel(arrFrame, 80, 80), DEMO_BACKGROUND) << "its chest in the middle";
+    EXPECT_GT(nLit, HERO_RECT.Width() * HERO_RECT.Height() / 20) << "the figure stands in the button";
+    EXPECT_NE(Pixel(arrFrame, 80, 80), DEMO_BACKGROUND) << "its body in the middle";
     const SInterfaceRect screen{0, 0, DEMO_WIDTH, DEMO_HEIGHT};
     EXPECT_EQ(CountLit(arrFrame, screen), nLit) << "nothing outside the button";
 }
