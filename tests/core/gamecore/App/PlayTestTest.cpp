@@ -546,3 +546,36 @@ TEST_F(PlayTest, EscapeOnTheOptionsKeysPageLeavesTheOptions)
         {"wait closed COptionsDialog", "screens .*CMainScreenDialog.*"},
     }));
 }
+
+TEST_F(PlayTest, AGameSavedDuringAConversationGoesOnWithItWhenItIsLoaded)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.CreateObject Knight {hero square +2 +0}"},
+        {"wait turn +2"},
+        {"console Game.PlayConversation DemoGreeting 0"},
+        // Saved during the knight's greeting.
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Return"},
+        {"wait closed CSaveLoadDialog"},
+        // The newest save loaded.
+        {"keydown Left Alt"},
+        {"key F3"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Return"},
+        // The question whether the running game may go.
+        {"wait screen CMessageBoxDialog"},
+        {"key Return"},
+        {"wait closed CSaveLoadDialog"},
+        {"wait game"},
+        // The greeting, the hero's question and the knight's answer follow one by one; a skip with no
+        // conversation running is refused.
+        {"console Game.SkipConversationLine"},
+        {"console Game.SkipConversationLine"},
+        {"console Game.SkipConversationLine"},
+    }));
+}
