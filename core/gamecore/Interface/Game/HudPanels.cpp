@@ -107,6 +107,12 @@ void CreateSelectionProgressBars(CSDialog& dialog)
     }
 }
 
+void ShowHudButtons(CSDialog& dialog, bool bShow)
+{
+    for (const int nId : RIGHT_BUTTONS)
+        Show(dialog, nId, bShow);
+}
+
 void CreateHudBlinkButtons(CSDialog& dialog)
 {
     for (const int nId : RIGHT_BUTTONS) {

@@ -40,6 +40,8 @@ void AlignHudItems(CSDialog& dialog, int nMapWidth);
 void CreateSelectionProgressBars(CSDialog& dialog);
 // Replaces the right column's buttons by blinking buttons of the same id, rectangle and template.
 void CreateHudBlinkButtons(CSDialog& dialog);
+// The right column's buttons shown or hidden with the panels.
+void ShowHudButtons(CSDialog& dialog, bool bShow);
 // Appends the HUD items to the end of the child list in their front order.
 void BringHudItemsToFront(CSDialog& dialog);
 // Shows, hides and cuts the hero and target groups and writes the hero's points over his bars; the action

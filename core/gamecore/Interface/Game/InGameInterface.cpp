@@ -1,5 +1,7 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
+#include "gamecore/Interface/Game/HudPanels.h"
+
 #include "gamecore/Session/TranslateFormat.h"
 
 #include "3dengineex/D3DInterface/EngineVariables.h"
@@ -13,6 +15,7 @@
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Game/HudBars.h"
+#include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Game/QuestScreensState.h"
@@ -677,7 +680,9 @@ void CInGameInterface::UpdateScreenDisplay()
     const bool bGame = GetSession().m_bGameRunning && m_state.m_bInterfaceEnabled;
     const bool bHud = bGame && InterfaceSwitches().m_bHud;
     const bool bFilm = TopVideoDialog() && (bGame || m_pScreenDisplay);
-    if (!bHud && !bFilm) {
+    // A conversation that hides the HUD still shows its lines and the hero's choices.
+    const bool bConversation = bGame && IsConversationRunning();
+    if (!bHud && !bFilm && !bConversation) {
         CloseScreenDisplay();
         return;
     }
@@ -710,6 +715,7 @@ void CInGameInterface::ShowPanels(bool bShow)
         SetMapDialog(false, false);
         CloseCommandBar();
     }
+    ShowHudButtons(*m_pScreenDisplay, bShow);
     m_bPanelsHidden = !bShow;
     // Values without a hero hide every panel.
     SHudValues values;

@@ -572,10 +572,29 @@ TEST_F(PlayTest, AGameSavedDuringAConversationGoesOnWithItWhenItIsLoaded)
         {"key Return"},
         {"wait closed CSaveLoadDialog"},
         {"wait game"},
-        // The greeting, the hero's question and the knight's answer follow one by one; a skip with no
-        // conversation running is refused.
+        // The greeting is on the screen again; it, the hero's question and the knight's answer follow one
+        // by one (a skip with no conversation running is refused).
+        {"wait turn +2"},
+        {"print control 2220", "control 2220 on CScreenDisplayDialog .*Well met, traveller.*"},
+        {"console Game.SkipConversationLine"},
+        {"print control 2220", "control 2220 on CScreenDisplayDialog .*Who keeps the watch\\?.*"},
         {"console Game.SkipConversationLine"},
         {"console Game.SkipConversationLine"},
+    }));
+}
+
+TEST_F(PlayTest, AConversationThatHidesTheHudShowsItsLines)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.CreateObject Knight {hero square +2 +0}"},
+        {"wait turn +2"},
+        // The plain form fades in, hides the HUD and takes the world's input.
+        {"console Game.PlayConversation DemoGreeting"},
+        {"wait turn +60"},
+        {"print control 2220", "control 2220 on CScreenDisplayDialog .*Well met, traveller.*"},
+        {"print screens", "screens (?!.*CMapDialog)(?!.*CCommandsDialog).*"},
         {"console Game.SkipConversationLine"},
+        {"print control 2220", "control 2220 on CScreenDisplayDialog .*Who keeps the watch\\?.*"},
     }));
 }
