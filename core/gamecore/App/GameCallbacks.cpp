@@ -24,6 +24,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Units/Unit.h"
@@ -319,6 +320,9 @@ bool CGameInterface::SampleHeroInput(SInputSample& sample)
         sample.m_nAimMode = HeroAimMode(*pHero);
         // A light push of the stick in a melee stance turns the fighter instead of walking it away.
         sample.m_bMeleeStance = IsInFightState(*pHero) && pHero->HeldWeaponAmmoFlagClear();
+        const CLocalHeroCtrl* pCtrl = pHero->GetLocalHeroCtrl();
+        sample.m_bCasting =
+            pHero->GetActionState() == ACTION_STATE_CAST_READY || (pCtrl && pCtrl->IsActionPending());
     }
     sample.m_bForward = IsKeyBound(KEY_FORWARD);
     sample.m_bBack = IsKeyBound(KEY_BACK);

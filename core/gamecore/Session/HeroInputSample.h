@@ -23,6 +23,8 @@ struct SInputSample {
     int32_t m_bMounted = 0;
     // The hero stands in a melee stance (action 12..19 without a ranged weapon's ammunition).
     int32_t m_bMeleeStance = 0;
+    // The hero casts, or its last order still waits to act.
+    int32_t m_bCasting = 0;
     // The mount's gait: below 1 standing or backing.
     int32_t m_nMountGait = 0;
     int32_t m_nAimMode = AIM_NONE;

@@ -26,6 +26,8 @@ constexpr int32_t ORDER_RIDE_TURN_RIGHT = 25;
 constexpr int32_t ORDER_RIDE_TURN_END = 26;
 constexpr int32_t ORDER_AIM = 31;
 constexpr int32_t ORDER_QUESTION_ANSWER = 174;
+// Lets a cast the pad holds go.
+constexpr int32_t ORDER_PAD_CAST_RELEASE = 117;
 // The start flag of a movement order and the value a movement order carries.
 constexpr int ORDER_PARAM_START = 6;
 constexpr int ORDER_PARAM_MOVE_VALUE = 7;

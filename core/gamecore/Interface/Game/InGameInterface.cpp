@@ -285,6 +285,7 @@ void CInGameInterface::ResetAfterGame()
     m_messages.Clear();
     m_bAutosavePending = m_bPauseShown = 0;
     m_bConversationToResume = false;
+    m_bCastReleased = false;
     m_strPauseText = CSStringW();
     m_strHudInfo = CSStringW();
     m_bAlternateAim = 0;
@@ -963,11 +964,33 @@ void CInGameInterface::ProcessCommandInput()
     m_hero = sample;
 }
 
+void CInGameInterface::CheckPadCastRelease()
+{
+    // One release for a cast: the order goes the player's way, not once a tick.
+    if (!m_hero.m_bCasting) {
+        m_bCastReleased = false;
+        return;
+    }
+    if (m_bCastReleased || !IsInterfacePadInUse())
+        return;
+    const CCommandsDialog* pBar = GetCommandBar();
+    const int nSlot = GetCustomCommandRows().GetSelectedSlot();
+    if (pBar && nSlot >= 0 && nSlot < int(pBar->GetEntries().size())) {
+        const SCommandBarEntry& entry = pBar->GetEntries()[size_t(nSlot)];
+        if (entry.GetType() == COMMAND_ROW_SPELL_REQUEST_LAST && entry.m_item.IsDropped())
+            return;
+    }
+    COrderPathSink sink;
+    sink.Issue(ORDER_PAD_CAST_RELEASE, 0, nullptr);
+    m_bCastReleased = true;
+}
+
 void CInGameInterface::UpdateTick()
 {
     ProcessCommandInput();
     UpdateScreenDisplay();
     FinishScriptQuestion();
+    CheckPadCastRelease();
     m_state.m_lines.TickTimers();
     float& fLevel = m_state.m_fEffectLevel;
     const float fTarget = m_state.m_fEffectTarget;

@@ -174,6 +174,8 @@ private:
     // and its panels follow the hero and the HUD's target. While a film plays it stays for the
     // subtitles, its panels hidden and the command bar closed until the HUD shows again.
     void UpdateScreenDisplay();
+    // With the pad, a hero's cast goes unless the command bar's selected slot holds a spell.
+    void CheckPadCastRelease();
     // The HUD panels and the command bar shown (as the hero and the target have them) or hidden.
     void ShowPanels(bool bShow);
     void CloseScreenDisplay();
@@ -216,6 +218,8 @@ private:
     bool m_bPanelsHidden = false;
     // A loaded game's conversation goes on once the screen display can show its lines.
     bool m_bConversationToResume = false;
+    // The pad's cast release went out for the cast running now.
+    bool m_bCastReleased = false;
     // Keyboard keys whose press ran a press-only command: their release is swallowed.
     bool m_abConsumedKeys[256] = {};
 };

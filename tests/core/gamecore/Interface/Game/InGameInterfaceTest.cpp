@@ -10,6 +10,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "../Controls/ToolkitFixture.h"
+#include "../Items/InterfaceFixtures.h"
 #include "common/ArchiveBytes.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/Gameplay/Command.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -396,6 +398,55 @@ TEST(InGameInterface, TheTickTurnsTheShellsInputIntoOrdersOnThePlayersPath)
     shell.m_bForward = 0;
     ui.UpdateTick();
     EXPECT_EQ(orders.m_arrOrders, (std::vector<std::vector<int32_t>>{{14, 40, 0}, {15, 0, 0}}));
+    SetPlayerOrderPath(pPreviousPath);
+    SetGameInterface(pPreviousGame);
+}
+
+namespace {
+
+// A shell whose hero casts while m_bCasting is set.
+class CCastingShell final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    bool SampleHeroInput(SInputSample& sample) override
+    {
+        sample.m_nTick = ++m_nTick;
+        sample.m_bHero = sample.m_bHeroAlive = 1;
+        sample.m_bCasting = m_bCasting;
+        return true;
+    }
+    int m_nTick = 0;
+    int m_bCasting = 0;
+};
+
+} // namespace
+
+// With the pad, a cast that no spell of the command bar holds is let go: once for each cast, and never
+// with the mouse and keyboard.
+TEST(InGameInterface, WithThePadACastIsLetGoOnceAndWithTheMouseNever)
+{
+    CCastingShell shell;
+    COrderLog orders;
+    CTestInterfaceHost host;
+    IGameInterface* pPreviousGame = SetGameInterface(&shell);
+    IPlayerOrderPath* pPreviousPath = SetPlayerOrderPath(&orders);
+    CInGameInterface ui;
+    const auto Casts = [&](int bPad, std::initializer_list<int> casting) {
+        host.m_bPad = bPad != 0;
+        orders.m_arrOrders.clear();
+        for (const int bCasting : casting) {
+            shell.m_bCasting = bCasting;
+            ui.UpdateTick();
+        }
+        return int(std::count_if(orders.m_arrOrders.begin(), orders.m_arrOrders.end(),
+                                 [](const std::vector<int32_t>& order) { return order[0] == ORDER_PAD_CAST_RELEASE; }));
+    };
+    EXPECT_EQ(Casts(0, {1, 1, 1, 0}), 0) << "the mouse";
+    EXPECT_EQ(Casts(1, {1, 1, 1}), 1) << "one cast held over three ticks";
+    EXPECT_EQ(Casts(1, {0, 1, 1}), 1) << "the next cast";
     SetPlayerOrderPath(pPreviousPath);
     SetGameInterface(pPreviousGame);
 }
