@@ -35,7 +35,7 @@ std::vector<SConsoleDecl> DescribeEngineVariables(SEngineVariables& v)
                    "screen share below which an object drops to its middle detail"),
         ConsoleVar("Engine.LodRatio2", v.LodRatio2, 0.095f,
                    "screen share below which an object drops to its coarsest detail"),
-        ConsoleVar("Engine.ObjectLightLists", v.ObjectLightLists, 0, "objects are drawn with their own light lists"),
+        ConsoleVar("Engine.ObjectLightLists", v.ObjectLightLists, 0, "a model's meshes share the lights chosen for the whole model"),
         ConsoleVar("Engine.PostEffectEnabled", v.PostEffectEnabled, 0, "the post-processing chain runs"),
         ConsoleVar("Engine.ShadowPassParamA", v.ShadowPassParamA, -2000.0f, "near plane of the shadow view"),
         ConsoleVar("Engine.ShadowPassParamB", v.ShadowPassParamB, 1100.0f, "far plane and height of the shadow view"),

@@ -199,6 +199,43 @@ int HighlightMode(const c_ENTITY* pOwner)
     return EngineVars().ForceWhiteHighlight ? int(HIGHLIGHT_WHITE) : pOwner->m_nHighlightMode;
 }
 
+// Writes the records into the shared instance buffer; false when it cannot be locked (reported without
+// text: the batch is dropped).
+bool WriteInstanceRecords(const void* pRecords, int nCount)
+{
+    void* pData = nullptr;
+    if (s_instancing.pBuffer->Lock(0, 0, &pData, GFXLOCK_DISCARD) != GFX_OK || !pData) {
+        REPORT_ERROR(nullptr);
+        return false;
+    }
+    std::memcpy(pData, pRecords, size_t(nCount) * INSTANCE_RECORD_SIZE);
+    s_instancing.pBuffer->Unlock();
+    return true;
+}
+
+// One draw of nCount copies of the mesh, each reading its record of the instance buffer. False, reported,
+// when the mesh has more triangles than the device draws at once: the draw path ends there, since
+// splitting would break the instancing it exists for.
+bool DrawInstances(c_D3DINTERFACE& device, const SRawMesh& raw, int nCount)
+{
+    device.SetStreamSourceFreq(0, STREAM_INDEXED_DATA | uint32_t(nCount));
+    device.SetStreamSource(0, raw.pShared->pBuffer, uint32_t(raw.pShared->nFirstVertex * raw.nStride),
+                           uint32_t(raw.nStride));
+    device.SetStreamSourceFreq(1, STREAM_INSTANCE_DATA | 1);
+    device.SetStreamSource(1, s_instancing.pBuffer, 0, INSTANCE_RECORD_SIZE);
+    device.SetVertexDeclaration(s_instancing.pStatic);
+    device.SetIndices(raw.pIndices);
+    SGfxCaps caps;
+    device.GetDeviceCaps(caps);
+    const uint32_t nPrimitives = uint32_t(raw.nIndices) / 3;
+    if (caps.nMaxPrimitiveCount && nPrimitives > caps.nMaxPrimitiveCount) {
+        REPORT_ERROR("Cannot draw mode than [%i] primitives at once !", int(caps.nMaxPrimitiveCount));
+        return false;
+    }
+    device.DrawIndexedPrimitive(0, uint32_t(raw.nVertices), nPrimitives);
+    return true;
+}
+
 }  // namespace
 
 CGfxBuffer* GetInstanceBuffer()
@@ -461,21 +498,35 @@ void c_MATERIAL_SHADER::DrawDOF()
     RenderDepthOfField();
 }
 
+// Consecutive entries of one mesh drawn by one instanced draw of the shadow, depth-of-field and stencil
+// paths; each record is an instance's world matrix, transposed.
+struct c_MATERIAL_SHADER::SMatrixBatch {
+    c_MESH* pMesh = nullptr;
+    int nCount = 0;
+    c_MATRIX arrRecords[MATRIX_BATCH];
+};
+
 template <typename Accept, typename PerEntry>
-void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, int nTechnique, int nRestore,
-                                     Accept accept, PerEntry perEntry, bool bApplyMaterials)
+void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, STechniques techniques,
+                                     SCounters& counters, Accept accept, PerEntry perEntry, bool bApplyMaterials)
 {
+    const bool bInstanced = techniques.nInstanced && EngineSettings().m_bInstancing && !HasSkinSupport() &&
+                            !IsPointSprite();
+    const int nTechnique = bInstanced ? techniques.nInstanced : techniques.nBase;
     uint32_t nPasses = 0;
     if (arrMaterials.empty() || !nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
         return;
     CGfxEffect& effect = *GetEffect()->m_pEffect;
-    for (c_MATERIAL* pMaterial : arrMaterials) {
+    SMatrixBatch batch;
+    bool bGoOn = true;
+    for (auto itMaterial = arrMaterials.begin(); itMaterial != arrMaterials.end() && bGoOn; ++itMaterial) {
+        c_MATERIAL* pMaterial = *itMaterial;
         if (pMaterial->GetEntryCount() == 0)
             continue;
-        for (uint32_t nPass = 0; nPass < nPasses; ++nPass) {
+        for (uint32_t nPass = 0; nPass < nPasses && bGoOn; ++nPass) {
             effect.BeginPass(nPass);
             bool bApplied = false;
-            for (int i = 0; i < pMaterial->GetEntryCount(); ++i) {
+            for (int i = 0; i < pMaterial->GetEntryCount() && bGoOn; ++i) {
                 SQueueEntry& entry = pMaterial->GetEntry(i);
                 if (!accept(entry))
                     continue;
@@ -483,18 +534,58 @@ void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterial
                     ApplyMaterial(*pMaterial);
                     bApplied = true;
                 }
+                if (bInstanced) {
+                    if (batch.nCount > 0 && (batch.pMesh != entry.pMesh || batch.nCount == MATRIX_BATCH)) {
+                        perEntry(*pMaterial);
+                        bGoOn = FlushMatrixBatch(batch, counters);
+                    }
+                    batch.pMesh = entry.pMesh;
+                    batch.arrRecords[batch.nCount++] = TransposeMatrix(entry.mWorld);
+                    continue;
+                }
                 perEntry(*pMaterial);
                 SetMatrix(PARAM_WORLD, entry.mWorld);
                 if (m_arrParameters[PARAM_HW_SKIN] && !entry.pBones)
                     REPORT_ERROR(nullptr);
                 effect.CommitChanges();
                 entry.pMesh->Draw(IsPointSprite());
+                ++counters.nObjects;
+                ++counters.nCalls;
+            }
+            if (bGoOn && batch.nCount > 0) {
+                perEntry(*pMaterial);
+                bGoOn = FlushMatrixBatch(batch, counters);
             }
             effect.EndPass();
         }
     }
+    if (bInstanced) {
+        GetD3DInterface()->SetStreamSourceFreq(0, 1);
+        GetD3DInterface()->SetStreamSourceFreq(1, 1);
+    }
     effect.End();
-    RunRestore(nRestore);
+    // A path stopped at the primitive limit ends without its restore, as the main path's flush does.
+    if (bGoOn)
+        RunRestore(techniques.nRestore);
+}
+
+bool c_MATERIAL_SHADER::FlushMatrixBatch(SMatrixBatch& batch, SCounters& counters)
+{
+    const int nCount = batch.nCount;
+    batch.nCount = 0;
+    SRawMesh* pRaw = batch.pMesh ? batch.pMesh->GetRawMesh() : nullptr;
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
+        return true;
+    pInterface->InvalidateStateCache(0);
+    if (!WriteInstanceRecords(batch.arrRecords, nCount))
+        return true;
+    GetEffect()->m_pEffect->CommitChanges();
+    if (!DrawInstances(*pInterface, *pRaw, nCount))
+        return false;
+    counters.nObjects += nCount;
+    ++counters.nCalls;
+    return true;
 }
 
 void c_MATERIAL_SHADER::RenderShadowMap()
@@ -508,8 +599,8 @@ void c_MATERIAL_SHADER::RenderShadowMap()
     SetVector(PARAM_LEAFS_COUNT, &vLeafs.x, 4);
     const c_VECTOR vZero{};
     DrawFiltered(
-        m_arrQueue, m_arrTechniques[TECH_SHADOW], m_arrTechniques[TECH_SHADOW_RESTORE],
-        [this](const SQueueEntry& entry) { return AcceptShadowCaster(entry); },
+        m_arrQueue, {m_arrTechniques[TECH_SHADOW], m_arrTechniques[TECH_SHADOW_INST], m_arrTechniques[TECH_SHADOW_RESTORE]},
+        m_other, [this](const SQueueEntry& entry) { return AcceptShadowCaster(entry); },
         [this, &vZero](const c_MATERIAL&) { SetVector(PARAM_SHADOW_VECTOR, &vZero.x, 4); });
 }
 
@@ -521,7 +612,7 @@ void c_MATERIAL_SHADER::RenderDepthOfField()
     const c_VECTOR vLeafs = LeafsCount(false);
     SetVector(PARAM_LEAFS_COUNT, &vLeafs.x, 4);
     DrawFiltered(
-        m_arrQueue, m_arrTechniques[TECH_DOF], 0,
+        m_arrQueue, {m_arrTechniques[TECH_DOF], m_arrTechniques[TECH_DOF_INST], 0}, m_other,
         [this, pRenderer](const SQueueEntry& entry) {
             if (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST))
                 return false;
@@ -551,7 +642,7 @@ void c_MATERIAL_SHADER::RenderEarlyZ()
     const c_VECTOR vCamera = pRenderer->GetCameraPosition();
     const float fFadeStart = EngineSettings().m_fViewFadeStart;
     DrawFiltered(
-        m_arrQueue, m_arrTechniques[TECH_EARLY_Z], m_arrTechniques[TECH_EARLY_Z_RESTORE],
+        m_arrQueue, {m_arrTechniques[TECH_EARLY_Z], 0, m_arrTechniques[TECH_EARLY_Z_RESTORE]}, m_scene,
         [&](const SQueueEntry& entry) {
             if ((entry.nFlags & ENTRY_TRANSLUCENT) || !entry.pOwner || (entry.pOwner->m_nFlags & OWNER_GHOST))
                 return false;
@@ -565,7 +656,7 @@ void c_MATERIAL_SHADER::RenderEarlyZ()
             return SquaredDistanceToBox(vCamera, box) < fReach * fReach &&
                    ClipTestBox(box, pRenderer->GetViewProjectionMatrix());
         },
-        [this](const c_MATERIAL&) { ++m_nObjectsDrawn; }, false);
+        [](const c_MATERIAL&) {}, false);
 }
 
 void c_MATERIAL_SHADER::UpdateInstances(int bOnlyFlagged)
@@ -585,7 +676,8 @@ void c_MATERIAL_SHADER::CollectStencilCasters(std::vector<SQueueEntry*>& arrCast
             if (!pOwner || (pOwner->m_nFlags & OWNER_GHOST) || !(pOwner->m_nFlags & OWNER_CASTS_STENCIL_SHADOW) ||
                 (entry.nFlags & ENTRY_TRANSLUCENT) || !entry.pMesh)
                 continue;
-            const bool bShadowLight = std::any_of(std::begin(entry.arrLights), std::end(entry.arrLights),
+            c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
+            const bool bShadowLight = std::any_of(arrLights, arrLights + LIGHT_SLOTS,
                                                   [](const c_ENTITY_LIGHT* pLight) { return pLight && pLight->m_bCastShadows; });
             // Materials are shared by many objects: an entry no shadow-casting light reaches says nothing
             // of the next one, which is examined all the same.
@@ -666,8 +758,8 @@ void c_MATERIAL_SHADER::DrawStencilBase(const std::vector<c_MATERIAL*>& arrMater
     if (pRenderer)
         ApplyCameraParameters(*pRenderer);
     DrawFiltered(
-        arrMaterials, m_arrTechniques[TECH_SBASE], m_arrTechniques[TECH_SBASE_RESTORE],
-        [pRenderer](SQueueEntry& entry) {
+        arrMaterials, {m_arrTechniques[TECH_SBASE], m_arrTechniques[TECH_SBASE_INST], m_arrTechniques[TECH_SBASE_RESTORE]},
+        m_other, [pRenderer](SQueueEntry& entry) {
             if ((entry.nFlags & (ENTRY_FAR | ENTRY_TRANSLUCENT)) || !PassesLevelOfDetail(entry) ||
                 (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST)))
                 return false;
@@ -690,15 +782,16 @@ void c_MATERIAL_SHADER::DrawStencilLight(const std::vector<c_MATERIAL*>& arrMate
     ApplyDynamicLight(pLight, 0);
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     DrawFiltered(
-        arrMaterials, m_arrTechniques[TECH_SLIGHT], m_arrTechniques[TECH_SLIGHT_RESTORE],
-        [pLight](SQueueEntry& entry) {
+        arrMaterials, {m_arrTechniques[TECH_SLIGHT], m_arrTechniques[TECH_SLIGHT_INST], m_arrTechniques[TECH_SLIGHT_RESTORE]},
+        m_other, [pLight](SQueueEntry& entry) {
             if (!entry.nStencilMark)
                 return false;
             // High-quality shadows let a light shade every marked entry it reaches, beyond the three
             // lights an entry keeps.
             if (s_bHighQualityShadows)
                 return LightBoxFalloff(SBoundingBox{entry.vBoxMin, entry.vBoxMax}, *pLight) >= 0.0f;
-            return std::find(std::begin(entry.arrLights), std::end(entry.arrLights), pLight) != std::end(entry.arrLights);
+            c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
+            return std::find(arrLights, arrLights + LIGHT_SLOTS, pLight) != arrLights + LIGHT_SLOTS;
         },
         [pLight, pInterface](const c_MATERIAL&) {
             // A light without volumes has nothing in the stencil to test against.
@@ -731,8 +824,9 @@ void c_MATERIAL_SHADER::ForgetLightSlots()
 
 void c_MATERIAL_SHADER::ApplyEntryLights(const SQueueEntry& entry)
 {
+    c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
     for (int i = 0; i < LIGHT_SLOTS; ++i)
-        ApplyDynamicLight(entry.arrLights[i], i);
+        ApplyDynamicLight(arrLights[i], i);
 }
 
 bool c_MATERIAL_SHADER::AcceptShadowCaster(const SQueueEntry& entry) const
@@ -848,8 +942,9 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                     batch.arrColours[c][n] = ColourVector(entry.arrColours[c]);
                 batch.arrNoise[n] = entry.pOwner ? GetDrawItemColor(*entry.pOwner) : c_VECTOR{};
                 float arrRecord[INSTANCE_RECORD_SIZE / 4] = {};
+                c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
                 for (int nSlot = 0; nSlot < LIGHT_SLOTS; ++nSlot) {
-                    const c_ENTITY_LIGHT* pLight = entry.arrLights[nSlot];
+                    const c_ENTITY_LIGHT* pLight = arrLights[nSlot];
                     arrRecord[nSlot] = pLight ? float(batch.LightIndex(pLight)) : 0.0f;
                 }
                 arrRecord[3] = float(n);
@@ -887,8 +982,8 @@ void c_MATERIAL_SHADER::DrawEntry(const SQueueEntry& entry)
         REPORT_ERROR(nullptr);
     GetEffect()->m_pEffect->CommitChanges();
     entry.pMesh->Draw(IsPointSprite());
-    ++m_nObjectsDrawn;
-    ++m_nDrawCalls;
+    ++m_scene.nObjects;
+    ++m_scene.nCalls;
 }
 
 void c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell)
@@ -914,18 +1009,12 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
     const int nCount = batch.nCount;
     batch.nCount = 0;
     SRawMesh* pRaw = batch.pMesh ? batch.pMesh->GetRawMesh() : nullptr;
-    CGfxBuffer* pInstances = s_instancing.pBuffer;
     c_D3DINTERFACE* pInterface = GetD3DInterface();
-    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !pInstances || !pInterface)
+    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
         return true;
     pInterface->InvalidateStateCache(0);
-    void* pData = nullptr;
-    if (pInstances->Lock(0, 0, &pData, GFXLOCK_DISCARD) != GFX_OK || !pData) {
-        REPORT_ERROR(nullptr);
+    if (!WriteInstanceRecords(batch.arrRecords, nCount))
         return true;
-    }
-    std::memcpy(pData, batch.arrRecords, size_t(nCount) * INSTANCE_RECORD_SIZE);
-    pInstances->Unlock();
     SetVector(PARAM_WORLD_INST, &batch.arrWorld[0].m[0][0], uint32_t(nCount) * 16);
     const int arrColourParameters[4] = {PARAM_INST_COLOR0, PARAM_INST_COLOR1, PARAM_INST_COLOR2, PARAM_INST_COLOR3};
     for (int c = 0; c < 4; ++c)
@@ -945,23 +1034,10 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
     ApplyLighting(batch.bStudio, batch.fAmbientW);
     ApplyHumanLightMap(batch.pHumanLightMap);
     GetEffect()->m_pEffect->CommitChanges();
-    pInterface->SetStreamSourceFreq(0, STREAM_INDEXED_DATA | uint32_t(nCount));
-    pInterface->SetStreamSource(0, pRaw->pShared->pBuffer, uint32_t(pRaw->pShared->nFirstVertex * pRaw->nStride),
-                                uint32_t(pRaw->nStride));
-    pInterface->SetStreamSourceFreq(1, STREAM_INSTANCE_DATA | 1);
-    pInterface->SetStreamSource(1, pInstances, 0, INSTANCE_RECORD_SIZE);
-    pInterface->SetVertexDeclaration(s_instancing.pStatic);
-    pInterface->SetIndices(pRaw->pIndices);
-    SGfxCaps caps;
-    pInterface->GetDeviceCaps(caps);
-    const uint32_t nPrimitives = uint32_t(pRaw->nIndices) / 3;
-    if (caps.nMaxPrimitiveCount && nPrimitives > caps.nMaxPrimitiveCount) {
-        REPORT_ERROR("Cannot draw mode than [%i] primitives at once !", int(caps.nMaxPrimitiveCount));
+    if (!DrawInstances(*pInterface, *pRaw, nCount))
         return false;
-    }
-    pInterface->DrawIndexedPrimitive(0, uint32_t(pRaw->nVertices), nPrimitives);
-    m_nObjectsDrawn += nCount;
-    ++m_nDrawCalls;
+    m_scene.nObjects += nCount;
+    ++m_scene.nCalls;
     return true;
 }
 
