@@ -14,6 +14,7 @@
 #include "3dengineex/Renderer/StencilShadows.h"
 #include "common/ErrorCapture.h"
 #include "3dengineex/D3DInterface/D3DEffects.h"
+#include "enginecore/Misc/Matrix.h"
 #include "enginecore/Parser/Parser.h"
 
 #include <algorithm>
@@ -1022,4 +1023,149 @@ TEST_F(CMaterialShaderTest, ANodeWithoutAMaterialSectionIsReportedWithItsFile)
     EXPECT_TRUE(errors.Contains(("Error in object [" + strFile + "]").c_str())) << errors.Count();
     if (pMaterial)
         c_MATERIAL::Release(pMaterial);
+}
+
+namespace {
+
+// The copy counts of the instanced draws since the last clear (stream 0's indexed-data frequency).
+std::vector<uint32_t> InstanceCounts(const CNullGfxDevice& device)
+{
+    constexpr uint32_t INDEXED_DATA = 1u << 30;
+    std::vector<uint32_t> arrCounts;
+    for (const SGfxCall& call : device.GetCalls()) {
+        if (call.eCall == EGfxCall::StreamFrequency && call.a == 0 && (call.b & INDEXED_DATA))
+            arrCounts.push_back(call.b & ~INDEXED_DATA);
+    }
+    return arrCounts;
+}
+
+}  // namespace
+
+// The shadow, depth-of-field and stencil passes draw the consecutive entries of one mesh with one
+// instanced draw of at most 63 copies, each copy's record its world matrix transposed. Without hardware
+// instancing, or without the pass's instanced technique, every entry is a draw of its own.
+TEST_F(CMaterialShaderTest, TheShadowDepthAndStencilPassesDrawRepeatedMeshesInBatchesOf63)
+{
+    WriteEffect("otherinst.efx", "",
+                {"MainTechnique", "MainTechniqueShadow", "MainTechniqueShadowINST", "MainDOF", "MainDOFINST",
+                 "MainTechniqueSBase", "MainTechniqueSBaseINST", "MainTechniqueSLight", "MainTechniqueSLightINST"});
+    WriteEffect("otherplain.efx", "",
+                {"MainTechnique", "MainTechniqueShadow", "MainDOF", "MainTechniqueSBase", "MainTechniqueSLight"});
+    c_ENTITY_LIGHT lamp;
+    const struct {
+        const char* szPass;
+        void (*draw)(c_MATERIAL_SHADER&, c_ENTITY_LIGHT&);
+    } arrPasses[] = {
+        {"shadow map", [](c_MATERIAL_SHADER& shader, c_ENTITY_LIGHT&) { shader.DrawShadowMap(); }},
+        {"depth of field", [](c_MATERIAL_SHADER& shader, c_ENTITY_LIGHT&) { shader.DrawDOF(); }},
+        {"stencil base", [](c_MATERIAL_SHADER& shader, c_ENTITY_LIGHT&) { shader.RenderStencilBase(); }},
+        {"stencil light", [](c_MATERIAL_SHADER& shader, c_ENTITY_LIGHT& light) { shader.RenderStencilLight(&light); }},
+    };
+    constexpr int ENTRIES = 70;
+    const int bInstancing = EngineSettings().m_bInstancing;
+    const struct {
+        const char* szShader;
+        int bInstancing;
+        bool bBatched;
+    } arrCases[] = {{"otherinst.efx", 1, true}, {"otherinst.efx", 0, false}, {"otherplain.efx", 1, false}};
+    for (const auto& test : arrCases) {
+        c_OBJECT_GEOMETRY* pObject =
+            LoadObject((std::string(test.szShader) + ".vdf").c_str(), {BoxMesh("Box")}, test.szShader);
+        c_MESH* pMesh = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+        EngineSettings().m_bInstancing = test.bInstancing;
+        for (const auto& pass : arrPasses) {
+            SCOPED_TRACE(std::string(test.szShader) + (test.bInstancing ? " instancing, " : " ") + pass.szPass);
+            StartFrame(shader);
+            for (int i = 0; i < ENTRIES; ++i) {
+                SQueueEntry entry = Entry(pMesh);
+                entry.mWorld = IDENTITY_MATRIX;
+                entry.mWorld.m[3][0] = float(i);
+                entry.arrLights[0] = &lamp;
+                pMesh->GetMaterial()->AppendEntry(entry);
+            }
+            shader.RenderStencilBase();  // marks what the light pass draws
+            shader.ResetCounters();
+            m_pDevice->ClearCalls();
+            pass.draw(shader, lamp);
+            EXPECT_EQ(shader.GetOtherObjectsDrawn(), ENTRIES);
+            EXPECT_EQ(shader.GetObjectsDrawn(), 0);
+            if (test.bBatched) {
+                EXPECT_EQ(InstanceCounts(*m_pDevice), (std::vector<uint32_t>{63, 7}));
+                EXPECT_EQ(Draws(), (std::vector<uint32_t>{12, 12}));
+                EXPECT_EQ(shader.GetOtherDrawCalls(), 2);
+                // The buffer holds the last batch: entries 63 to 69, each its matrix transposed.
+                void* pRecords = nullptr;
+                ASSERT_EQ(GetInstanceBuffer()->Lock(0, 0, &pRecords, GFXLOCK_READONLY), GFX_OK);
+                const float* pFloats = static_cast<const float*>(pRecords);
+                EXPECT_EQ(pFloats[3], 63.0f);
+                EXPECT_EQ(pFloats[6 * 16 + 3], 69.0f);
+                EXPECT_EQ(pFloats[6 * 16 + 12], 0.0f);
+                GetInstanceBuffer()->Unlock();
+            } else {
+                EXPECT_TRUE(InstanceCounts(*m_pDevice).empty());
+                EXPECT_EQ(Draws(), std::vector<uint32_t>(ENTRIES, 12));
+                EXPECT_EQ(shader.GetOtherDrawCalls(), ENTRIES);
+            }
+            shader.ClearQueue();
+        }
+    }
+    EngineSettings().m_bInstancing = bInstancing;
+}
+
+// While Engine.ObjectLightLists is set, an owned entry is drawn with its owner's lights, by the scene and
+// the stencil light passes and as a stencil caster; an entry that chooses its lights every frame, a
+// translucent one and one without an owner keep their own.
+TEST_F(CMaterialShaderTest, WithObjectLightListsOwnedEntriesTakeTheirOwnersLights)
+{
+    WriteEffect("ownerlit.efx", std::string("value CF_Solid 1\n") + DYNAMIC_LIGHT_PARAMETERS,
+                {"MainTechnique", "MainTechniqueSBase", "MainTechniqueSLight"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("OwnerLit.vdf", {BoxMesh("Box")}, "ownerlit.efx");
+    c_MESH* pBox = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pBox);
+    c_ENTITY_LIGHT lamp, torch;
+    MakePointLight(lamp, 5, 1.0f);
+    MakePointLight(torch, 7, 0.75f);
+    torch.m_bCastShadows = 1;
+    c_ENTITY owner(ENTITY_MODEL);
+    owner.m_nFlags = OWNER_CASTS_STENCIL_SHADOW;
+    owner.m_arrLightSlots[0] = &torch;
+    const struct {
+        const char* szCase;
+        c_ENTITY* pOwner;
+        uint32_t nFlags;
+        int bLists;
+        const c_ENTITY_LIGHT* pDrawnWith;
+    } arrCases[] = {
+        {"owned", &owner, 0, 1, &torch},
+        {"owned, lists off", &owner, 0, 0, &lamp},
+        {"relit every frame", &owner, ENTRY_RELIGHT, 1, &lamp},
+        {"translucent", &owner, ENTRY_TRANSLUCENT, 1, &lamp},
+        {"no owner", nullptr, 0, 1, &lamp},
+    };
+    const int bLists = EngineVars().ObjectLightLists;
+    for (const auto& test : arrCases) {
+        SCOPED_TRACE(test.szCase);
+        EngineVars().ObjectLightLists = test.bLists;
+        StartFrame(shader);
+        shader.ResetCounters();
+        SQueueEntry entry = Entry(pBox, test.nFlags, test.pOwner);
+        entry.arrLights[0] = &lamp;
+        pBox->GetMaterial()->AppendEntry(entry);
+        shader.SortQueue();
+        const bool bTranslucent = (test.nFlags & ENTRY_TRANSLUCENT) != 0;
+        shader.DrawQueue(bTranslucent ? 0 : 1, bTranslucent ? 1 : 0);
+        EXPECT_EQ(shader.GetObjectsDrawn(), 1);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Position0")[0], test.pDrawnWith->m_vLightPosition.x);
+        const bool bTorch = test.pDrawnWith == &torch;
+        shader.RenderStencilBase();
+        m_pDevice->ClearCalls();
+        shader.RenderStencilLight(&torch);
+        EXPECT_EQ(Draws().size(), bTorch ? 1u : 0u);
+        std::vector<SQueueEntry*> arrCasters;
+        shader.CollectStencilCasters(arrCasters);
+        EXPECT_EQ(arrCasters.size(), bTorch ? 1u : 0u);
+        shader.ClearQueue();
+    }
+    EngineVars().ObjectLightLists = bLists;
 }
