@@ -153,6 +153,8 @@ std::vector<SConsoleDecl> DescribeEngineVariables(SEngineVariables& v)
         ConsoleVar("Engine.ParticleDrawStrips", v.ParticleDrawStrips, 1, "strip particles are drawn"),
         ConsoleVar("Engine.ParticleDrawBeams", v.ParticleDrawBeams, 1, "beam particles are drawn"),
         ConsoleVar("Engine.ParticleLights", v.ParticleLights, 1, "particles are tinted by the level's light"),
+        ConsoleVar("Engine.ParticleReportMissing", v.ParticleReportMissing, 0,
+                   "particle effects write the textures and models they miss to the trace error log"),
         ConsoleVar("Engine.ParticleDepthView", v.ParticleDepthView, 0, "particles draw their depth (a debugging view)"),
         ConsoleVar("Engine.ParticleLightAmbientWeight", v.ParticleLightAmbientWeight, 1.0f,
                    "weight of the ambient colour in the particles' light"),

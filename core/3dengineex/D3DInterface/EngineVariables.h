@@ -94,6 +94,8 @@ struct SEngineVariables {
     int ParticleDrawStrips;
     int ParticleDrawBeams;
     int ParticleLights;
+    // Particle definitions write the textures and models they miss to the trace error log.
+    int ParticleReportMissing;
     // Particles drawn with the depth-view pixel shader (a debugging view).
     int ParticleDepthView;
     // Weights of the level's ambient and sun colours in the light that tints particles.

@@ -226,7 +226,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.ReflectionRange", "Engine.WaterReflectionDistance1", "Engine.WaterReflectionDistance2", "Engine.NearFade",
     "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.Particles", "Engine.ParticleDrawAll",
     "Engine.ParticleDrawMeshes", "Engine.ParticleDrawQuads", "Engine.ParticleDrawGround", "Engine.ParticleDrawStrips",
-    "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleLightAmbientWeight",
+    "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleReportMissing",
+    "Engine.ParticleLightAmbientWeight",
     "Engine.ParticleLightSunWeight", "Engine.ParticleDepthView", "Engine.SunFlares",
     "Engine.AsyncOcclusionQuery",
     // the sky's dome and haze

@@ -8,12 +8,16 @@
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/ParticleEx/MeshParticles.h"
+#include "enginecore/Misc/DebugLog.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,6 +254,34 @@ TEST_F(ParticlesMeshDeviceTest, ADefinitionInUseTakesItsTexturesFromTheNewDevice
 
     pMesh->Release();
     PurgeParticlesMeshCache(1, 1);
+}
+
+// With the diagnostic switch on, a definition writes each texture and model it misses to the trace error
+// log, named with its file; it shows the default texture and mesh whether the switch is on or not.
+TEST_F(ParticlesMeshDeviceTest, MissingTexturesAndModelsAreLoggedOnlyWithTheSwitchOn)
+{
+    CTempDir dir;
+    SetLogFolder(dir.Path().string().c_str());
+    const std::string strLog = dir.File(std::string(LogComputerName()) + "-TraceError.txt");
+    for (int bReport : {0, 1}) {
+        SCOPED_TRACE(bReport ? "switch on" : "switch off");
+        EngineVars().ParticleReportMissing = bReport;
+        std::unique_ptr<CParticlesMesh> pMesh = SampleEffect();
+        auto pModelParticle = std::make_unique<CParticleParams>();
+        pModelParticle->nKind = 0;
+        pModelParticle->arrModelNames = {"Models\\Gone.vdf?Walk"};
+        pMesh->m_arrParticles.push_back(std::move(pModelParticle));
+        EXPECT_EQ(ParticleTextures(*pMesh, *pMesh->m_arrParticles[0], false).size(), 1u);
+        EXPECT_EQ(ParticleModels(*pMesh, *pMesh->m_arrParticles[1]).size(), 1u);
+        std::ifstream file(strLog);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str(), bReport ? "Sample.prt: texture not found: spark.dds\n"
+                                        "Sample.prt: mesh not found: Models\\Gone.vdf\n"
+                                      : "");
+    }
+    EngineVars().ParticleReportMissing = 0;
+    SetLogFolder("");
 }
 
 // A restarted particle entity runs its effect again from the start: step 0, nothing alive yet.
