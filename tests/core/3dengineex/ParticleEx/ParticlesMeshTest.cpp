@@ -8,9 +8,11 @@
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/ParticleEx/MeshParticles.h"
 #include "enginecore/Misc/DebugLog.h"
+#include "tools/lib/DdsWriter.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 
@@ -282,6 +284,38 @@ TEST_F(ParticlesMeshDeviceTest, MissingTexturesAndModelsAreLoggedOnlyWithTheSwit
     }
     EngineVars().ParticleReportMissing = 0;
     SetLogFolder("");
+}
+
+// A plane emitter's bitmap may be a DDS texture: its set pixels (alpha not 0) emit, row by row, with their
+// colours when asked; inverted, the clear pixels emit.
+TEST_F(ParticlesMeshDeviceTest, APlaneEmitterBitmapReadsADdsTexture)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Textures");
+    std::filesystem::create_directories(dir.Path() / "user");
+    // A 4 x 2 image: (1, 0) red and (2, 1) green are set, the rest clear.
+    const std::vector<uint8_t> arrDds = BuildTexelDds(4, 2, [](int x, int y) {
+        return x == 1 && y == 0 ? 0xFFFF0000u : x == 2 && y == 1 ? 0xFF00FF00u : 0x00000000u;
+    });
+    std::ofstream(dir.File("Textures/Mask.dds"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
+    CFileManager::Mount(dir.Path().string().c_str(), dir.File("user").c_str(), nullptr);
+    const auto pBinding = std::make_unique<c_MX_WDFILE_RESBIND>();
+    SetEngineDataPaths(dir.Path().string().c_str());
+
+    CPlaneEmiterBitmap* pBitmap = GetPlaneEmiterBitmap("Textures\\Mask.dds", 0, 1);
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->nWidth, 4);
+    EXPECT_EQ(pBitmap->arrPoints, (std::vector<uint32_t>{1, 2 + 65536}));
+    EXPECT_EQ(pBitmap->arrColours, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u}));
+    CPlaneEmiterBitmap* pInverted = GetPlaneEmiterBitmap("Textures\\Mask.dds", 1, 0);
+    ASSERT_NE(pInverted, nullptr);
+    EXPECT_EQ(pInverted->arrPoints.size(), 6u);
+    EXPECT_EQ(GetPlaneEmiterBitmap("Textures\\Gone.dds", 0, 0), nullptr);
+    pBitmap->Release();
+    pInverted->Release();
+    PurgePlaneEmiterBitmaps(1);
+    SetEngineDataPaths("");
 }
 
 // A restarted particle entity runs its effect again from the start: step 0, nothing alive yet.
