@@ -227,6 +227,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.Particles", "Engine.ParticleDrawAll",
     "Engine.ParticleDrawMeshes", "Engine.ParticleDrawQuads", "Engine.ParticleDrawGround", "Engine.ParticleDrawStrips",
     "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleReportMissing",
+    "Engine.ParticleShakeFullRange", "Engine.ParticleShakeFadeRange",
     "Engine.ParticleLightAmbientWeight",
     "Engine.ParticleLightSunWeight", "Engine.ParticleDepthView", "Engine.SunFlares",
     "Engine.AsyncOcclusionQuery",
