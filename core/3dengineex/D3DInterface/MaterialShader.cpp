@@ -82,6 +82,7 @@ const char* const s_arrParameterNames[] = {
 struct SInstancing {
     CGfxBuffer* pBuffer = nullptr;
     CGfxVertexDeclaration* pStatic = nullptr;
+    CGfxVertexDeclaration* pSkinned = nullptr;
     int nUsers = 0;
 } s_instancing;
 
@@ -89,6 +90,16 @@ const SGfxVertexElement s_arrStaticInstanced[] = {
     {0, 0, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_POSITION, 0},  {0, 12, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 0},
     {0, 16, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 1},  {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
     {0, 28, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 1}, {1, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 2},
+    {1, 16, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 3}, {1, 32, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 4},
+    {1, 48, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 5},
+};
+
+// The skinned meshes' 48-byte vertex with the same instance record.
+const SGfxVertexElement s_arrSkinnedInstanced[] = {
+    {0, 0, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_POSITION, 0},  {0, 12, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_BLENDWEIGHT, 0},
+    {0, 24, GFXDECLTYPE_UBYTE4, 0, GFXDECLUSAGE_BLENDINDICES, 0}, {0, 28, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 0},
+    {0, 32, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 1},  {0, 36, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+    {0, 44, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 1}, {1, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 2},
     {1, 16, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 3}, {1, 32, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 4},
     {1, 48, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 5},
 };
@@ -106,6 +117,9 @@ void CreateInstancingResources()
     if (pDevice->CreateVertexDeclaration(s_arrStaticInstanced, int(std::size(s_arrStaticInstanced)),
                                          &s_instancing.pStatic) != GFX_OK)
         REPORT_ERROR("Cannot create vertex declaration for instanced object !");
+    if (pDevice->CreateVertexDeclaration(s_arrSkinnedInstanced, int(std::size(s_arrSkinnedInstanced)),
+                                         &s_instancing.pSkinned) != GFX_OK)
+        REPORT_ERROR("Cannot create vertex declaration for instanced object !");
 }
 
 void ReleaseInstancingObjects()
@@ -114,8 +128,11 @@ void ReleaseInstancingObjects()
         s_instancing.pBuffer->Release();
     if (s_instancing.pStatic)
         s_instancing.pStatic->Release();
+    if (s_instancing.pSkinned)
+        s_instancing.pSkinned->Release();
     s_instancing.pBuffer = nullptr;
     s_instancing.pStatic = nullptr;
+    s_instancing.pSkinned = nullptr;
 }
 
 void AcquireInstancingResources()
@@ -216,14 +233,15 @@ bool WriteInstanceRecords(const void* pRecords, int nCount)
 // One draw of nCount copies of the mesh, each reading its record of the instance buffer. False, reported,
 // when the mesh has more triangles than the device draws at once: the draw path ends there, since
 // splitting would break the instancing it exists for.
-bool DrawInstances(c_D3DINTERFACE& device, const SRawMesh& raw, int nCount)
+bool DrawInstances(c_D3DINTERFACE& device, const SRawMesh& raw, int nCount,
+                   CGfxVertexDeclaration* pDeclaration = s_instancing.pStatic)
 {
     device.SetStreamSourceFreq(0, STREAM_INDEXED_DATA | uint32_t(nCount));
     device.SetStreamSource(0, raw.pShared->pBuffer, uint32_t(raw.pShared->nFirstVertex * raw.nStride),
                            uint32_t(raw.nStride));
     device.SetStreamSourceFreq(1, STREAM_INSTANCE_DATA | 1);
     device.SetStreamSource(1, s_instancing.pBuffer, 0, INSTANCE_RECORD_SIZE);
-    device.SetVertexDeclaration(s_instancing.pStatic);
+    device.SetVertexDeclaration(pDeclaration);
     device.SetIndices(raw.pIndices);
     SGfxCaps caps;
     device.GetDeviceCaps(caps);
@@ -246,6 +264,11 @@ CGfxBuffer* GetInstanceBuffer()
 CGfxVertexDeclaration* GetStaticInstanceDeclaration()
 {
     return s_instancing.pStatic;
+}
+
+CGfxVertexDeclaration* GetSkinnedInstanceDeclaration()
+{
+    return s_instancing.pSkinned;
 }
 
 // One instanced draw being collected.
@@ -279,6 +302,8 @@ struct c_MATERIAL_SHADER::SBatch {
 // What one call of a path accepts, and what it defers to the later calls.
 struct c_MATERIAL_SHADER::SWalk {
     int bOpaque = 0, bTranslucent = 0, bHighlight = 0, bFar = 0, bGhosts = 0;
+    // Fur shells are drawn as instances of one draw per entry.
+    bool bInstancedShells = false;
     bool bFarDeferral = false;
     bool bDeferredFar = false, bDeferredHighlight = false;
 };
@@ -439,21 +464,26 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
         nBase = m_arrTechniques[TECH_MAIN_STC] ? m_arrTechniques[TECH_MAIN_STC] : nBase;
         nInstanced = m_arrTechniques[TECH_MAIN_INST_STC] ? m_arrTechniques[TECH_MAIN_INST_STC] : nInstanced;
     }
-    // The reflection draws with the water variants, which know the mirrored camera.
-    if (bReflection) {
-        nBase = m_arrTechniques[TECH_WATER];
-        nInstanced = m_arrTechniques[TECH_WATER_INST] ? m_arrTechniques[TECH_WATER_INST] : 0;
-    }
-    int nTechnique = nBase;
+    // The reflection (seen through the water, with the mirrored camera) and the low preset draw with the
+    // water variants.
+    const bool bWaterChoice = bReflection || EngineSettings().m_bSimpleShading;
+    const bool bInstancing = EngineSettings().m_bInstancing != 0;
+    int nTechnique = bWaterChoice ? m_arrTechniques[TECH_WATER] : nBase;
     bool bInstanced = false;
     if (bDepthOnly) {
         nTechnique = m_arrTechniques[TECH_DEPTH];
     } else if (bHighlightPass) {
         nTechnique = m_arrTechniques[TECH_NOISE];
-    } else if (EngineSettings().m_bInstancing && !HasSkinSupport() && !IsPointSprite() && !m_bFur && m_bRepeatedMesh &&
-               nInstanced) {
-        nTechnique = nInstanced;
-        bInstanced = true;
+    } else if (m_bFur && !bWaterChoice) {
+        // Fur draws entry by entry; with instancing each entry's shells are copies of one draw.
+        walk.bInstancedShells = bInstancing && nInstanced;
+        nTechnique = walk.bInstancedShells ? nInstanced : nBase;
+    } else if (bInstancing && !HasSkinSupport() && !IsPointSprite() && !m_bFur && m_bRepeatedMesh) {
+        const int nBatched = bWaterChoice ? m_arrTechniques[TECH_WATER_INST] : nInstanced;
+        if (nBatched) {
+            nTechnique = nBatched;
+            bInstanced = true;
+        }
     }
     if (!nTechnique)
         return;
@@ -920,7 +950,8 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                     ApplyEntryLights(entry);
                     SetMatrix(PARAM_WORLD, entry.mWorld);
                     if (m_bFur)
-                        DrawFurShells(entry, *pMaterial, walk.bHighlight || (entry.nFlags & ENTRY_FAR));
+                        bGoOn = DrawFurShells(entry, *pMaterial, walk.bHighlight || (entry.nFlags & ENTRY_FAR),
+                                              walk.bInstancedShells);
                     else
                         DrawEntry(entry);
                     continue;
@@ -986,13 +1017,18 @@ void c_MATERIAL_SHADER::DrawEntry(const SQueueEntry& entry)
     ++m_scene.nCalls;
 }
 
-void c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell)
+bool c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell,
+                                       bool bInstanced)
 {
     const c_RENDERER* pRenderer = GetRenderer();
     const bool bCutDetail = (pRenderer && pRenderer->IsReflectionPass()) || EngineSettings().m_bSimpleShading ||
                             EngineVars().DebugSkipDetails;
-    const int nShells = bOneShell || bCutDetail ? 1 : std::max(material.GetFurLayers(), 1);
     const c_VECTOR& vFur = material.GetFurParams();
+    if (bInstanced) {
+        const int nShells = bOneShell ? 1 : std::clamp(material.GetFurLayers(), 1, INSTANCE_RECORDS);
+        return DrawInstancedShells(entry, vFur, nShells);
+    }
+    const int nShells = bOneShell || bCutDetail ? 1 : std::max(material.GetFurLayers(), 1);
     float fOffset = 0.0f;
     for (int i = 0; i < nShells; ++i) {
         // The first shell is the skin: only it takes the fur's full factor.
@@ -1002,6 +1038,38 @@ void c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL
         DrawEntry(entry);
         fOffset += vFur.w;
     }
+    return true;
+}
+
+bool c_MATERIAL_SHADER::DrawInstancedShells(const SQueueEntry& entry, const c_VECTOR& vFur, int nShells)
+{
+    SRawMesh* pRaw = entry.pMesh->GetRawMesh();
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
+        return true;
+    GetEffect()->m_pEffect->CommitChanges();
+    pInterface->InvalidateStateCache(0);
+    // Each shell's record: its factor (the skin, shell 0, with the full factor), then its offset.
+    float arrRecords[INSTANCE_RECORDS][INSTANCE_RECORD_SIZE / 4] = {};
+    for (int i = 0; i < nShells; ++i) {
+        float* pRecord = arrRecords[i];
+        pRecord[0] = vFur.x;
+        pRecord[1] = vFur.y;
+        pRecord[2] = vFur.z;
+        pRecord[3] = i == 0 ? 1.0f : 0.0f;
+        pRecord[4] = float(i) * vFur.w;
+    }
+    if (!WriteInstanceRecords(arrRecords, nShells))
+        return true;
+    const bool bDrawn = DrawInstances(*pInterface, *pRaw, nShells,
+                                      HasSkinSupport() ? s_instancing.pSkinned : s_instancing.pStatic);
+    pInterface->SetStreamSourceFreq(0, 1);
+    pInterface->SetStreamSourceFreq(1, 1);
+    if (!bDrawn)
+        return false;
+    m_scene.nObjects += nShells;
+    ++m_scene.nCalls;
+    return true;
 }
 
 bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)

@@ -172,8 +172,10 @@ private:
     // The level's wind as the swaying effects read it.
     void ApplyWind();
     void DrawEntry(const SQueueEntry& entry);
-    // A fur effect's entry: one shell after the other, each further out (one only where detail is cut).
-    void DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell);
+    // A fur effect's entry: one shell after the other, each further out (one only where detail is cut), or
+    // all shells as instances of one draw. False when the draw path must end (primitive limit).
+    bool DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell, bool bInstanced);
+    bool DrawInstancedShells(const SQueueEntry& entry, const c_VECTOR& vFur, int nShells);
     // The per-drawing values of the view-range fade, the alpha test and the water fog.
     void ApplyEntryFades(const SQueueEntry& entry);
     bool FlushBatch(SBatch& batch);
@@ -227,3 +229,4 @@ int ComputeAlphaTestValue(float fDistanceSq, float fViewDistance);
 // The shared instancing resources (tests).
 CGfxBuffer* GetInstanceBuffer();
 CGfxVertexDeclaration* GetStaticInstanceDeclaration();
+CGfxVertexDeclaration* GetSkinnedInstanceDeclaration();

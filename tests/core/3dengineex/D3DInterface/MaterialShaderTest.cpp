@@ -1169,3 +1169,94 @@ TEST_F(CMaterialShaderTest, WithObjectLightListsOwnedEntriesTakeTheirOwnersLight
     }
     EngineVars().ObjectLightLists = bLists;
 }
+
+// With hardware instancing and an instanced technique a fur entry's shells are copies of one draw, each
+// copy's record its shell factor (the skin first, with w 1) and its offset; a far entry has one shell.
+// Without the instanced technique the shells are drawn one by one.
+TEST_F(CMaterialShaderTest, WithInstancingAFurEntrysShellsAreOneInstancedDraw)
+{
+    WriteEffect("fur_hs.efx", "value CF_SkinSupport 1\nparam vec4 IN_FurFactor\nparam float IN_FurNS\n",
+                {"MainTechnique", "MainTechniqueINST"});
+    WriteEffect("fur.efx", "param vec4 IN_FurFactor\nparam float IN_FurNS\n");
+    const int bInstancing = EngineSettings().m_bInstancing;
+    EngineSettings().m_bInstancing = 1;
+    const struct {
+        const char* szShader;
+        uint32_t nFlags;
+        std::vector<uint32_t> arrInstances;
+        size_t nDraws;
+    } arrCases[] = {
+        {"fur_hs.efx", 0, {4}, 1}, {"fur_hs.efx", ENTRY_FAR, {1}, 1}, {"fur.efx", 0, {}, 4},
+    };
+    for (const auto& test : arrCases) {
+        SCOPED_TRACE(std::string(test.szShader) + (test.nFlags ? " far" : ""));
+        SObjectMeshDesc mesh = BoxMesh("Fur");
+        mesh.material.nFurLayers = 4;
+        const float arrFur[4] = {0.2f, 0.4f, 0.6f, 0.5f};
+        std::copy(std::begin(arrFur), std::end(arrFur), mesh.material.arrFurParams);
+        c_OBJECT_GEOMETRY* pObject = LoadObject((std::string(test.szShader) + ".vdf").c_str(), {mesh}, test.szShader);
+        c_MESH* pMesh = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+        StartFrame(shader);
+        shader.ResetCounters();
+        SQueueEntry entry = Entry(pMesh, test.nFlags);
+        c_MATRIX arrBones[34] = {};
+        entry.pBones = arrBones;
+        pMesh->GetMaterial()->AppendEntry(entry);
+        shader.SortQueue();
+        m_pDevice->ClearCalls();
+        shader.DrawQueue(1, 0);
+        EXPECT_EQ(InstanceCounts(*m_pDevice), test.arrInstances);
+        EXPECT_EQ(Draws().size(), test.nDraws);
+        EXPECT_EQ(shader.GetObjectsDrawn(), test.nFlags ? 1 : 4);
+        if (!test.arrInstances.empty()) {
+            // The skinned shader's copies read the skinned vertex.
+            const std::vector<SGfxCall>& arrCalls = m_pDevice->GetCalls();
+            EXPECT_TRUE(std::any_of(arrCalls.begin(), arrCalls.end(), [](const SGfxCall& call) {
+                return call.eCall == EGfxCall::Declaration && call.p == GetSkinnedInstanceDeclaration();
+            }));
+            void* pRecords = nullptr;
+            ASSERT_EQ(GetInstanceBuffer()->Lock(0, 0, &pRecords, GFXLOCK_READONLY), GFX_OK);
+            const float* pFloats = static_cast<const float*>(pRecords);
+            EXPECT_FLOAT_EQ(pFloats[2], 0.6f);
+            EXPECT_FLOAT_EQ(pFloats[3], 1.0f);
+            EXPECT_FLOAT_EQ(pFloats[4], 0.0f);
+            if (test.arrInstances[0] == 4) {
+                EXPECT_FLOAT_EQ(pFloats[3 * 16 + 3], 0.0f);
+                EXPECT_FLOAT_EQ(pFloats[3 * 16 + 4], 1.5f);
+            }
+            GetInstanceBuffer()->Unlock();
+        }
+        shader.ClearQueue();
+    }
+    EngineSettings().m_bInstancing = bInstancing;
+}
+
+// The low preset draws the scene with the effect's water technique, as the reflection does; without one
+// it keeps the main technique.
+TEST_F(CMaterialShaderTest, TheLowPresetDrawsWithTheWaterTechnique)
+{
+    // The water technique has two passes, so each entry it draws is two draws.
+    const char* const szPass = "pass\nvertex\nvoid main() { gl_Position = IN_WorldMatrix * vec4(aPosition.xyz, 1.0); }\n"
+                               "end\nfragment\nvoid main() { oColor = vec4(1.0); }\nend\nendpass\n";
+    WriteEffect("lowwater.efx", std::string("technique MainTechniqueWater\n") + szPass + szPass + "endtechnique\n");
+    WriteEffect("lowplain.efx", "");
+    const int bSimple = EngineSettings().m_bSimpleShading;
+    for (const char* szShader : {"lowwater.efx", "lowplain.efx"}) {
+        c_OBJECT_GEOMETRY* pObject = LoadObject((std::string(szShader) + ".vdf").c_str(), {BoxMesh("Box")}, szShader);
+        c_MESH* pMesh = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+        for (int bLow : {0, 1}) {
+            SCOPED_TRACE(std::string(szShader) + (bLow ? " low" : ""));
+            EngineSettings().m_bSimpleShading = bLow;
+            StartFrame(shader);
+            pMesh->GetMaterial()->AppendEntry(Entry(pMesh));
+            shader.SortQueue();
+            m_pDevice->ClearCalls();
+            shader.DrawQueue(1, 0);
+            EXPECT_EQ(Draws().size(), bLow && std::string(szShader) == "lowwater.efx" ? 2u : 1u);
+            shader.ClearQueue();
+        }
+    }
+    EngineSettings().m_bSimpleShading = bSimple;
+}
