@@ -488,9 +488,11 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
     if (!nTechnique)
         return;
     ApplySceneParameters();
-    const bool bGoOn = Walk(nTechnique, bInstanced, walk);
+    // A walk stopped at the primitive limit ends the path: no restore, no later calls.
+    if (!Walk(nTechnique, bInstanced, walk))
+        return;
     RunRestore(m_arrTechniques[bHighlightPass ? TECH_NOISE_RESTORE : bReflection ? TECH_WATER_RESTORE : TECH_RESTORE]);
-    if (!bGoOn || bFarPass)
+    if (bFarPass)
         return;
     if (walk.bDeferredFar)
         RenderMain(1, 0, 0, 1);
@@ -594,7 +596,7 @@ void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterial
         GetD3DInterface()->SetStreamSourceFreq(1, 1);
     }
     effect.End();
-    // A path stopped at the primitive limit ends without its restore, as the main path's flush does.
+    // A path stopped at the primitive limit ends without its restore.
     if (bGoOn)
         RunRestore(techniques.nRestore);
 }

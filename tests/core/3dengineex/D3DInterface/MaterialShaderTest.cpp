@@ -1260,3 +1260,61 @@ TEST_F(CMaterialShaderTest, TheLowPresetDrawsWithTheWaterTechnique)
     }
     EngineSettings().m_bSimpleShading = bSimple;
 }
+
+namespace {
+
+// A device that draws at most 4 triangles at once: less than a box has.
+class CPrimitiveLimitTest : public CMaterialShaderTest {
+protected:
+    void SetUp() override
+    {
+        s_nMaxPrimitiveCount = 4;
+        CMaterialShaderTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CMaterialShaderTest::TearDown();
+        s_nMaxPrimitiveCount = 0;
+    }
+};
+
+}  // namespace
+
+// An instanced draw of a mesh with more triangles than the device takes at once is reported with the
+// device's limit and ends the path: nothing further is drawn, and the scene path makes no far call.
+TEST_F(CPrimitiveLimitTest, AnInstancedPathStopsAtTheDevicesPrimitiveLimit)
+{
+    WriteEffect("limit.efx", "",
+                {"MainTechnique", "MainTechniqueINST", "MainTechniqueDIST", "MainTechniqueShadow",
+                 "MainTechniqueShadowINST"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Limit.vdf", {BoxMesh("Box"), Pyramid("Pyramid")}, "limit.efx");
+    c_MATERIAL* pMaterial = pObject->GetMesh(0)->GetMaterial();
+    c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+    const int bInstancing = EngineSettings().m_bInstancing;
+    EngineSettings().m_bInstancing = 1;
+    for (bool bShadow : {false, true}) {
+        SCOPED_TRACE(bShadow ? "shadow map" : "scene");
+        StartFrame(shader);
+        // Two boxes (12 triangles each), then pyramids that would fit, near and far.
+        for (c_MESH* pMesh : {pObject->GetMesh(0), pObject->GetMesh(0)})
+            pMaterial->AppendEntry(Entry(pMesh));
+        for (uint32_t nFlags : {0u, 0u, uint32_t(ENTRY_FAR)})
+            pMaterial->AppendEntry(Entry(pObject->GetMesh(1), nFlags));
+        if (!bShadow)
+            shader.SortQueue();
+        m_reports.Clear();
+        m_pDevice->ClearCalls();
+        bShadow ? shader.DrawShadowMap() : shader.DrawQueue(1, 0);
+        // The shadow path keeps the entries' order, so the boxes stop it at once; the scene path's sort may
+        // put the pyramids first, and then their batch is drawn before the boxes stop the path (the far
+        // pyramid is never drawn).
+        if (bShadow)
+            EXPECT_TRUE(Draws().empty());
+        else
+            EXPECT_LE(Draws().size(), 1u);
+        EXPECT_TRUE(m_reports.Contains("Cannot draw mode than [4] primitives at once !"));
+        EXPECT_EQ(m_reports.Count(), 1u);
+        shader.ClearQueue();
+    }
+    EngineSettings().m_bInstancing = bInstancing;
+}
