@@ -943,15 +943,19 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                     bApplied = true;
                 }
                 if (!bInstanced) {
-                    ApplyEntryShadowVector(entry);
+                    // A ghost is a see-through shape: it always takes shadow and the terrain's local fog
+                    // (even indoors), and draws no skin light map and no fur shells.
+                    const bool bGhost = walk.bGhosts != 0;
+                    ApplyEntryShadowVector(entry, bGhost);
                     ApplyEntryFades(entry);
-                    ApplyEntryLocalFog(entry);
+                    ApplyEntryLocalFog(entry, bGhost);
                     ApplyEntryColours(entry, *pMaterial);
-                    ApplyHumanLightMap(HumanLightMapOf(entry));
+                    if (!bGhost)
+                        ApplyHumanLightMap(HumanLightMapOf(entry));
                     ApplyLighting((entry.nFlags & ENTRY_STUDIO_LIT) != 0, pMaterial->GetAFactor());
                     ApplyEntryLights(entry);
                     SetMatrix(PARAM_WORLD, entry.mWorld);
-                    if (m_bFur)
+                    if (m_bFur && !bGhost)
                         bGoOn = DrawFurShells(entry, *pMaterial, walk.bHighlight || (entry.nFlags & ENTRY_FAR),
                                               walk.bInstancedShells);
                     else
@@ -1265,7 +1269,7 @@ void c_MATERIAL_SHADER::ApplyShadowParameters(bool bWithMap)
     SetVector(PARAM_SHADOWMAP_SIZE, arrSize, 4);
 }
 
-void c_MATERIAL_SHADER::ApplyEntryShadowVector(const SQueueEntry& entry)
+void c_MATERIAL_SHADER::ApplyEntryShadowVector(const SQueueEntry& entry, bool bGhost)
 {
     c_RENDERER* pRenderer = GetRenderer();
     if (!pRenderer || !m_arrParameters[PARAM_SHADOW_VECTOR])
@@ -1274,7 +1278,7 @@ void c_MATERIAL_SHADER::ApplyEntryShadowVector(const SQueueEntry& entry)
     const c_ENTITY* pOwner = entry.pOwner;
     const bool bReceives = EngineSettings().m_bDynamicShadows && pOwner && (pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
                            !(pOwner->m_nFlags & OWNER_INDOORS) && !pRenderer->m_bModelPreview;
-    v.z = bReceives ? 0.0f : 1.0f;
+    v.z = bReceives || bGhost ? 0.0f : 1.0f;
     if (entry.nFlags & ENTRY_STUDIO_LIT) {
         v.z = 1.0f;
         v.w = 0.0f;
@@ -1394,12 +1398,12 @@ void c_MATERIAL_SHADER::SetVector(int nParameter, const float* pValues, uint32_t
         EffectSetVector(GetEffect(), m_arrParameters[nParameter], pValues, nCount);
 }
 
-void c_MATERIAL_SHADER::ApplyEntryLocalFog(const SQueueEntry& entry)
+void c_MATERIAL_SHADER::ApplyEntryLocalFog(const SQueueEntry& entry, bool bGhost)
 {
     const c_RENDERER* pRenderer = GetRenderer();
     if (!m_arrParameters[PARAM_LOCAL_FOG_ABC] || !pRenderer)
         return;
-    const c_VECTOR vFog = GetEntryLocalFog(*pRenderer, entry);
+    const c_VECTOR vFog = GetEntryLocalFog(*pRenderer, entry, bGhost);
     SetVector(PARAM_LOCAL_FOG_ABC, &vFog.x, 4);
 }
 

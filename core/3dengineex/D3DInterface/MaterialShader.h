@@ -192,11 +192,13 @@ private:
     void ApplyLevelParameters(const c_RENDERER& renderer);
     // The shadow matrices; the shadow map itself only for drawings that sample it.
     void ApplyShadowParameters(bool bWithMap);
-    // IN_ShadowVector of an entry: the shadow map parameters, z 0 where the entry takes sun shadow.
-    void ApplyEntryShadowVector(const SQueueEntry& entry);
+    // IN_ShadowVector of an entry: the shadow map parameters, z 0 where the entry takes sun shadow (a
+    // ghost always does).
+    void ApplyEntryShadowVector(const SQueueEntry& entry, bool bGhost);
     void ApplyLighting(bool bStudio, float fAmbientW);
     void RunRestore(int nTechnique);
-    void ApplyEntryLocalFog(const SQueueEntry& entry);
+    // The terrain's local fog at the entry's box centre; none indoors, except for a ghost.
+    void ApplyEntryLocalFog(const SQueueEntry& entry, bool bGhost);
     void SetTextureParameter(int nParameter, c_D3DTEXTURE* pTexture);
     void SetVector(int nParameter, const float* pValues, uint32_t nCount);
     void SetMatrix(int nParameter, const c_MATRIX& matrix);

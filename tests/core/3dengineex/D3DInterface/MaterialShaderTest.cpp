@@ -1318,3 +1318,30 @@ TEST_F(CPrimitiveLimitTest, AnInstancedPathStopsAtTheDevicesPrimitiveLimit)
     }
     EngineSettings().m_bInstancing = bInstancing;
 }
+
+// The ghost pass draws a ghost of a fur effect once, without its shells, and always lets it take the
+// sun's shadow.
+TEST_F(CMaterialShaderTest, AGhostIsDrawnWithoutFurShellsAndTakesShadow)
+{
+    WriteEffect("fur.efx", "param vec4 IN_FurFactor\nparam float IN_FurNS\nparam vec4 IN_ShadowVector\n",
+                {"MainTechnique", "RenderGhostShader"});
+    SObjectMeshDesc mesh = BoxMesh("Fur");
+    mesh.material.nFurLayers = 3;
+    c_OBJECT_GEOMETRY* pObject = LoadObject("GhostFur.vdf", {mesh}, "fur.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    c_RENDERER::Init();
+    c_ENTITY ghost(ENTITY_MODEL);
+    ghost.m_nFlags = OWNER_GHOST;  // receives no shadow of its own
+    StartFrame(shader);
+    pMesh->GetMaterial()->AppendEntry(Entry(pMesh, 0, &ghost));
+    shader.SortQueue();
+    m_pDevice->ClearCalls();
+    shader.DrawQueue(1, 0);
+    EXPECT_TRUE(Draws().empty());
+    shader.DrawGhosts();
+    EXPECT_EQ(Draws().size(), 1u);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ShadowVector")[2], 0.0f);
+    shader.ClearQueue();
+    c_RENDERER::Destroy();
+}
