@@ -273,9 +273,11 @@ CGfxVertexDeclaration* GetSkinnedInstanceDeclaration()
 
 // One instanced draw being collected.
 struct c_MATERIAL_SHADER::SBatch {
+    // The keys every instance of the batch shares.
     c_MESH* pMesh = nullptr;
     bool bStudio = false;
     c_D3DTEXTURE* pHumanLightMap = nullptr;
+    c_VECTOR vWaterFogColour{}, vWaterFogHeight{};
     int nCount = 0;
     c_MATRIX arrWorld[INSTANCE_BATCH];
     uint8_t arrRecords[INSTANCE_BATCH][INSTANCE_RECORD_SIZE];
@@ -925,10 +927,17 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
         return true;
     ForgetLightSlots();
     CGfxEffect& effect = *pEffect->m_pEffect;
+    if (bInstanced)
+        ApplyShadowVector(0.0f, 0.0f);
     bool bGoOn = true;
     for (c_MATERIAL* pMaterial : m_arrQueue) {
         if (pMaterial->GetEntryCount() == 0)
             continue;
+        if (bInstanced) {
+            c_VECTOR vDestruction = pMaterial->GetDestColor();
+            vDestruction.w = 0.0f;
+            SetVector(PARAM_DESTRUCTION, &vDestruction.x, 4);
+        }
         for (uint32_t nPass = 0; nPass < nPasses && bGoOn; ++nPass) {
             effect.BeginPass(nPass);
             bool bApplied = false;
@@ -962,36 +971,7 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                         DrawEntry(entry);
                     continue;
                 }
-                const bool bStudio = (entry.nFlags & ENTRY_STUDIO_LIT) != 0;
-                c_D3DTEXTURE* pHumanLightMap = HumanLightMapOf(entry);
-                if (batch.nCount > 0 && (batch.pMesh != entry.pMesh || batch.bStudio != bStudio ||
-                                         batch.pHumanLightMap != pHumanLightMap || batch.nCount == INSTANCE_BATCH))
-                    bGoOn = FlushBatch(batch);
-                if (batch.nCount == 0) {
-                    batch.pMesh = entry.pMesh;
-                    batch.bStudio = bStudio;
-                    batch.pHumanLightMap = pHumanLightMap;
-                    batch.nLights = 1;
-                }
-                const int n = batch.nCount++;
-                batch.arrWorld[n] = entry.mWorld;
-                for (int c = 0; c < 4; ++c)
-                    batch.arrColours[c][n] = ColourVector(entry.arrColours[c]);
-                batch.arrNoise[n] = entry.pOwner ? GetDrawItemColor(*entry.pOwner) : c_VECTOR{};
-                float arrRecord[INSTANCE_RECORD_SIZE / 4] = {};
-                c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
-                for (int nSlot = 0; nSlot < LIGHT_SLOTS; ++nSlot) {
-                    const c_ENTITY_LIGHT* pLight = arrLights[nSlot];
-                    arrRecord[nSlot] = pLight ? float(batch.LightIndex(pLight)) : 0.0f;
-                }
-                arrRecord[3] = float(n);
-                arrRecord[4] = EngineSettings().m_bDynamicShadows && entry.pOwner &&
-                                       (entry.pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
-                                       !(entry.pOwner->m_nFlags & OWNER_INDOORS)
-                                   ? 0.0f
-                                   : 1.0f;
-                arrRecord[15] = !entry.pOwner || (entry.pOwner->m_nFlags & OWNER_FADES) ? 1.0f : 0.0f;
-                std::memcpy(batch.arrRecords[n], arrRecord, INSTANCE_RECORD_SIZE);
+                bGoOn = AddToBatch(entry, batch);
             }
             if (bGoOn && batch.nCount > 0)
                 bGoOn = FlushBatch(batch);
@@ -1078,6 +1058,68 @@ bool c_MATERIAL_SHADER::DrawInstancedShells(const SQueueEntry& entry, const c_VE
     return true;
 }
 
+namespace {
+
+bool NearlyEqual(const c_VECTOR& a, const c_VECTOR& b)
+{
+    return std::fabs(a.x - b.x) <= 0.0001f && std::fabs(a.y - b.y) <= 0.0001f && std::fabs(a.z - b.z) <= 0.0001f &&
+           std::fabs(a.w - b.w) <= 0.0001f;
+}
+
+}  // namespace
+
+bool c_MATERIAL_SHADER::AddToBatch(const SQueueEntry& entry, SBatch& batch)
+{
+    const bool bStudio = (entry.nFlags & ENTRY_STUDIO_LIT) != 0;
+    c_D3DTEXTURE* pHumanLightMap = HumanLightMapOf(entry);
+    c_VECTOR vFogColour{}, vFogHeight{};
+    EntryWaterFog(entry, vFogColour, vFogHeight);
+    bool bGoOn = true;
+    if (batch.nCount > 0 && (batch.pMesh != entry.pMesh || batch.bStudio != bStudio ||
+                             batch.pHumanLightMap != pHumanLightMap || !NearlyEqual(batch.vWaterFogColour, vFogColour) ||
+                             !NearlyEqual(batch.vWaterFogHeight, vFogHeight) || batch.nCount == INSTANCE_BATCH))
+        bGoOn = FlushBatch(batch);
+    if (batch.nCount == 0) {
+        batch.pMesh = entry.pMesh;
+        batch.bStudio = bStudio;
+        batch.pHumanLightMap = pHumanLightMap;
+        batch.vWaterFogColour = vFogColour;
+        batch.vWaterFogHeight = vFogHeight;
+        batch.nLights = 1;
+    }
+    const c_ENTITY* pOwner = entry.pOwner;
+    const int n = batch.nCount++;
+    batch.arrWorld[n] = entry.mWorld;
+    for (int c = 0; c < 4; ++c)
+        batch.arrColours[c][n] = ColourVector(entry.arrColours[c]);
+    batch.arrNoise[n] = pOwner ? GetDrawItemColor(*pOwner) : c_VECTOR{};
+    float arrRecord[INSTANCE_RECORD_SIZE / 4] = {};
+    c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
+    for (int nSlot = 0; nSlot < LIGHT_SLOTS; ++nSlot) {
+        const c_ENTITY_LIGHT* pLight = arrLights[nSlot];
+        arrRecord[nSlot] = pLight ? float(batch.LightIndex(pLight)) : 0.0f;
+    }
+    arrRecord[3] = float(n);
+    arrRecord[4] = EngineSettings().m_bDynamicShadows && pOwner && (pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
+                           !(pOwner->m_nFlags & OWNER_INDOORS)
+                       ? 0.0f
+                       : 1.0f;
+    // Bytes 32 to 47: the destruction amount (owners carry none here), then the local fog's z and w.
+    if (const c_RENDERER* pRenderer = GetRenderer()) {
+        const c_VECTOR vFog = GetEntryLocalFog(*pRenderer, entry);
+        arrRecord[10] = vFog.z;
+        arrRecord[11] = vFog.w;
+    }
+    // Bytes 48 to 63: the view-range fade, its w whether the instance fades there.
+    const c_VECTOR vFade = GetLevelManager() ? GetViewRangeFadeFactors() : c_VECTOR{};
+    arrRecord[12] = vFade.x;
+    arrRecord[13] = vFade.y;
+    arrRecord[14] = vFade.z;
+    arrRecord[15] = !pOwner || (pOwner->m_nFlags & OWNER_FADES) ? 1.0f : 0.0f;
+    std::memcpy(batch.arrRecords[n], arrRecord, INSTANCE_RECORD_SIZE);
+    return bGoOn;
+}
+
 bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
 {
     const int nCount = batch.nCount;
@@ -1106,6 +1148,12 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
             SetVector(PARAM_DLIGHT_INST + v, &arrVectors[v][0].x, uint32_t(batch.nLights) * 4);
     }
     ApplyLighting(batch.bStudio, batch.fAmbientW);
+    if (batch.bStudio)
+        ApplyShadowVector(1.0f, 0.0f);
+    else
+        ApplyShadowVector(EngineSettings().m_bDynamicShadows ? 0.0f : 1.0f, GetShadowMapW());
+    SetVector(PARAM_WATER_FOG_COLOR, &batch.vWaterFogColour.x, 4);
+    SetVector(PARAM_WATER_FOG_HEIGHT, &batch.vWaterFogHeight.x, 4);
     ApplyHumanLightMap(batch.pHumanLightMap);
     GetEffect()->m_pEffect->CommitChanges();
     if (!DrawInstances(*pInterface, *pRaw, nCount))
@@ -1209,13 +1257,21 @@ void c_MATERIAL_SHADER::ApplyEntryFades(const SQueueEntry& entry)
             float(ComputeAlphaTestValue(dx * dx + dy * dy + dz * dz, EngineSettings().m_fViewDistance));
         SetVector(PARAM_ALPHA_TEST, &fAlphaTest, 1);
     }
-    if (m_arrParameters[PARAM_WATER_FOG_COLOR] || m_arrParameters[PARAM_WATER_FOG_HEIGHT]) {
-        const c_VECTOR arrSegment[2] = {entry.vBoxMin, entry.vBoxMax};
-        c_VECTOR vColour, vHeight;
-        GetTerrainValuesAtMidpoint(*pRenderer, arrSegment, vColour, vHeight);
+    c_VECTOR vColour, vHeight;
+    if (EntryWaterFog(entry, vColour, vHeight)) {
         SetVector(PARAM_WATER_FOG_COLOR, &vColour.x, 4);
         SetVector(PARAM_WATER_FOG_HEIGHT, &vHeight.x, 4);
     }
+}
+
+bool c_MATERIAL_SHADER::EntryWaterFog(const SQueueEntry& entry, c_VECTOR& vColour, c_VECTOR& vHeight) const
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || (!m_arrParameters[PARAM_WATER_FOG_COLOR] && !m_arrParameters[PARAM_WATER_FOG_HEIGHT]))
+        return false;
+    const c_VECTOR arrSegment[2] = {entry.vBoxMin, entry.vBoxMax};
+    GetTerrainValuesAtMidpoint(*pRenderer, arrSegment, vColour, vHeight);
+    return true;
 }
 
 void c_MATERIAL_SHADER::ApplyWind()
@@ -1271,18 +1327,33 @@ void c_MATERIAL_SHADER::ApplyShadowParameters(bool bWithMap)
 
 void c_MATERIAL_SHADER::ApplyEntryShadowVector(const SQueueEntry& entry, bool bGhost)
 {
-    c_RENDERER* pRenderer = GetRenderer();
-    if (!pRenderer || !m_arrParameters[PARAM_SHADOW_VECTOR])
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
         return;
-    c_VECTOR v = pRenderer->GetShadowMapParams();
+    if (entry.nFlags & ENTRY_STUDIO_LIT) {
+        ApplyShadowVector(1.0f, 0.0f);
+        return;
+    }
     const c_ENTITY* pOwner = entry.pOwner;
     const bool bReceives = EngineSettings().m_bDynamicShadows && pOwner && (pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
                            !(pOwner->m_nFlags & OWNER_INDOORS) && !pRenderer->m_bModelPreview;
-    v.z = bReceives || bGhost ? 0.0f : 1.0f;
-    if (entry.nFlags & ENTRY_STUDIO_LIT) {
-        v.z = 1.0f;
-        v.w = 0.0f;
-    }
+    ApplyShadowVector(bReceives || bGhost ? 0.0f : 1.0f, GetShadowMapW());
+}
+
+float c_MATERIAL_SHADER::GetShadowMapW()
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    return pRenderer ? pRenderer->GetShadowMapParams().w : 0.0f;
+}
+
+void c_MATERIAL_SHADER::ApplyShadowVector(float z, float w)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || !m_arrParameters[PARAM_SHADOW_VECTOR])
+        return;
+    c_VECTOR v = pRenderer->GetShadowMapParams();
+    v.z = z;
+    v.w = w;
     SetVector(PARAM_SHADOW_VECTOR, &v.x, 4);
 }
 

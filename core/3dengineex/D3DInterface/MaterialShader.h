@@ -178,7 +178,13 @@ private:
     bool DrawInstancedShells(const SQueueEntry& entry, const c_VECTOR& vFur, int nShells);
     // The per-drawing values of the view-range fade, the alpha test and the water fog.
     void ApplyEntryFades(const SQueueEntry& entry);
+    // Adds an accepted entry to the batch, drawing the batch first when the entry cannot join it; false
+    // when the draw path must end (primitive limit).
+    bool AddToBatch(const SQueueEntry& entry, SBatch& batch);
     bool FlushBatch(SBatch& batch);
+    // The water's fog colour and height where the entry stands; false (nothing computed) when the effect
+    // reads neither.
+    bool EntryWaterFog(const SQueueEntry& entry, c_VECTOR& vColour, c_VECTOR& vHeight) const;
     void ApplyMaterial(c_MATERIAL& material);
     void ApplyEntryColours(const SQueueEntry& entry, const c_MATERIAL& material);
     // The owner's light map for people (a character's skin) when the effect reads one, else null; an
@@ -195,6 +201,9 @@ private:
     // IN_ShadowVector of an entry: the shadow map parameters, z 0 where the entry takes sun shadow (a
     // ghost always does).
     void ApplyEntryShadowVector(const SQueueEntry& entry, bool bGhost);
+    // IN_ShadowVector: the renderer's shadow map parameters with the given z and w.
+    void ApplyShadowVector(float z, float w);
+    static float GetShadowMapW();
     void ApplyLighting(bool bStudio, float fAmbientW);
     void RunRestore(int nTechnique);
     // The terrain's local fog at the entry's box centre; none indoors, except for a ghost.

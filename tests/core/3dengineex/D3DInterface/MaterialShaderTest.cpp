@@ -1345,3 +1345,58 @@ TEST_F(CMaterialShaderTest, AGhostIsDrawnWithoutFurShellsAndTakesShadow)
     shader.ClearQueue();
     c_RENDERER::Destroy();
 }
+
+// An instanced batch's records carry each instance's view-range fade (w: whether it fades there), and its
+// draw gives the effect the shadow vector of the batch: taking shadow, or for studio-lit instances none
+// and no shadow map weight.
+TEST_F(CMaterialShaderTest, AnInstancedBatchCarriesTheFadesAndItsShadowVector)
+{
+    WriteEffect("fadeinst.efx", "param vec4 IN_ShadowVector\n", {"MainTechnique", "MainTechniqueINST"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("FadeInst.vdf", {BoxMesh("Box")}, "fadeinst.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    c_RENDERER::Init();
+    CreateLevelManager();
+    const int bInstancing = EngineSettings().m_bInstancing, bShadows = EngineSettings().m_bDynamicShadows;
+    EngineSettings().m_bInstancing = 1;
+    EngineSettings().m_bDynamicShadows = 1;
+    c_ENTITY fading(ENTITY_MODEL), steady(ENTITY_MODEL);
+    fading.m_nFlags = OWNER_FADES;
+    const c_VECTOR vFade = GetViewRangeFadeFactors();
+
+    StartFrame(shader);
+    pMesh->GetMaterial()->AppendEntry(Entry(pMesh, 0, &fading));
+    pMesh->GetMaterial()->AppendEntry(Entry(pMesh, 0, &steady));
+    shader.SortQueue();
+    shader.DrawQueue(1, 0);
+    EXPECT_EQ(shader.GetDrawCalls(), 1);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ShadowVector")[2], 0.0f);
+    void* pRecords = nullptr;
+    ASSERT_EQ(GetInstanceBuffer()->Lock(0, 0, &pRecords, GFXLOCK_READONLY), GFX_OK);
+    const float* pFloats = static_cast<const float*>(pRecords);
+    float fFadesSum = 0.0f;
+    for (int n = 0; n < 2; ++n) {
+        const float* pRecord = pFloats + n * INSTANCE_RECORD_SIZE / 4;
+        EXPECT_FLOAT_EQ(pRecord[12], vFade.x);
+        EXPECT_FLOAT_EQ(pRecord[13], vFade.y);
+        fFadesSum += pRecord[15];
+    }
+    EXPECT_FLOAT_EQ(fFadesSum, 1.0f);  // one of the two fades at the view range
+    GetInstanceBuffer()->Unlock();
+    shader.ClearQueue();
+
+    StartFrame(shader);
+    for (int i = 0; i < 2; ++i)
+        pMesh->GetMaterial()->AppendEntry(Entry(pMesh, ENTRY_STUDIO_LIT));
+    shader.SortQueue();
+    EngineSettings().m_bDynamicShadows = 0;  // studio-lit entries stay instanced without dynamic shadows
+    shader.DrawQueue(1, 0);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ShadowVector")[2], 1.0f);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ShadowVector")[3], 0.0f);
+    shader.ClearQueue();
+
+    EngineSettings().m_bInstancing = bInstancing;
+    EngineSettings().m_bDynamicShadows = bShadows;
+    DestroyLevelManager();
+    c_RENDERER::Destroy();
+}
