@@ -42,9 +42,6 @@ bool PassesLevelOfDetail(const SQueueEntry& entry)
     return nLevel == entry.pMesh->GetLODLevel();
 }
 
-// Stream source frequency settings of the instanced draws.
-constexpr uint32_t STREAM_INDEXED_DATA = 1u << 30;
-constexpr uint32_t STREAM_INSTANCE_DATA = 2u << 30;
 constexpr uint32_t HIGHLIGHT_WHITE = 3;
 
 const char* const s_arrTechniqueNames[] = {
@@ -236,10 +233,10 @@ bool WriteInstanceRecords(const void* pRecords, int nCount)
 bool DrawInstances(c_D3DINTERFACE& device, const SRawMesh& raw, int nCount,
                    CGfxVertexDeclaration* pDeclaration = s_instancing.pStatic)
 {
-    device.SetStreamSourceFreq(0, STREAM_INDEXED_DATA | uint32_t(nCount));
+    device.SetStreamSourceFreq(0, GFX_STREAMSOURCE_INDEXEDDATA | uint32_t(nCount));
     device.SetStreamSource(0, raw.pShared->pBuffer, uint32_t(raw.pShared->nFirstVertex * raw.nStride),
                            uint32_t(raw.nStride));
-    device.SetStreamSourceFreq(1, STREAM_INSTANCE_DATA | 1);
+    device.SetStreamSourceFreq(1, GFX_STREAMSOURCE_INSTANCEDATA | 1);
     device.SetStreamSource(1, s_instancing.pBuffer, 0, INSTANCE_RECORD_SIZE);
     device.SetVertexDeclaration(pDeclaration);
     device.SetIndices(raw.pIndices);
@@ -344,6 +341,7 @@ void c_MATERIAL_SHADER::FetchHandles()
     if (!m_arrTechniques[TECH_DUNGEON])
         m_arrTechniques[TECH_DUNGEON_RESTORE] = 0;
     m_bFur = ComparePaths(szName, "fur.efx") == 0 || ComparePaths(szName, "fur_hs.efx") == 0;
+    m_bFlag = ComparePaths(szName, "metal_flag.efx") == 0;
     for (int i = 0; i < PARAM_COUNT; ++i)
         m_arrParameters[i] = GetEffectParameter(pEffect, s_arrParameterNames[i], i == PARAM_HW_SKIN && HasSkinSupport());
 }
@@ -993,10 +991,18 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
     return bGoOn;
 }
 
+void c_MATERIAL_SHADER::ApplyReflectionCull()
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (pRenderer && pRenderer->IsReflectionPass() && !IsPointSprite() && !m_bFlag)
+        GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
+}
+
 void c_MATERIAL_SHADER::DrawEntry(const SQueueEntry& entry)
 {
     if (m_arrParameters[PARAM_HW_SKIN] && !entry.pBones)
         REPORT_ERROR(nullptr);
+    ApplyReflectionCull();
     GetEffect()->m_pEffect->CommitChanges();
     entry.pMesh->Draw(IsPointSprite());
     ++m_scene.nObjects;
@@ -1155,6 +1161,7 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
     SetVector(PARAM_WATER_FOG_COLOR, &batch.vWaterFogColour.x, 4);
     SetVector(PARAM_WATER_FOG_HEIGHT, &batch.vWaterFogHeight.x, 4);
     ApplyHumanLightMap(batch.pHumanLightMap);
+    ApplyReflectionCull();
     GetEffect()->m_pEffect->CommitChanges();
     if (!DrawInstances(*pInterface, *pRaw, nCount))
         return false;

@@ -172,6 +172,9 @@ private:
     // The level's wind as the swaying effects read it.
     void ApplyWind();
     void DrawEntry(const SQueueEntry& entry);
+    // The reflection's mirrored camera turns every triangle's winding around, so models are culled the
+    // other way there; point sprites and flags are seen from both sides anyway.
+    void ApplyReflectionCull();
     // A fur effect's entry: one shell after the other, each further out (one only where detail is cut), or
     // all shells as instances of one draw. False when the draw path must end (primitive limit).
     bool DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell, bool bInstanced);
@@ -220,6 +223,8 @@ private:
     bool m_bOwnsInstancing = false;
     // The effect draws fur shells ("fur.efx", "fur_hs.efx").
     bool m_bFur = false;
+    // The effect draws flags ("metal_flag.efx"), seen from both sides.
+    bool m_bFlag = false;
     const c_ENTITY_LIGHT* m_arrSlotLights[LIGHT_SLOTS] = {};
     bool m_arrSlotSet[LIGHT_SLOTS] = {};
     c_VECTOR m_arrSlotVectors[LIGHT_SLOTS][4] = {};

@@ -1030,11 +1030,10 @@ namespace {
 // The copy counts of the instanced draws since the last clear (stream 0's indexed-data frequency).
 std::vector<uint32_t> InstanceCounts(const CNullGfxDevice& device)
 {
-    constexpr uint32_t INDEXED_DATA = 1u << 30;
     std::vector<uint32_t> arrCounts;
     for (const SGfxCall& call : device.GetCalls()) {
-        if (call.eCall == EGfxCall::StreamFrequency && call.a == 0 && (call.b & INDEXED_DATA))
-            arrCounts.push_back(call.b & ~INDEXED_DATA);
+        if (call.eCall == EGfxCall::StreamFrequency && call.a == 0 && (call.b & GFX_STREAMSOURCE_INDEXEDDATA))
+            arrCounts.push_back(call.b & ~GFX_STREAMSOURCE_INDEXEDDATA);
     }
     return arrCounts;
 }
