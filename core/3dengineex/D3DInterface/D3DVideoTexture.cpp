@@ -168,11 +168,24 @@ void c_D3DTEXTURE::OpenSequence()
         arrLines = SequenceValueLines(static_cast<const char*>(pFile), nSize);
         FreeFileBuffer(pFile, false);
     }
-    int nFirst = 0, nLast = -1;
-    const bool bRead = arrLines.size() >= 4 && std::sscanf(arrLines[1].c_str(), "%i", &nFirst) == 1 &&
-                       std::sscanf(arrLines[2].c_str(), "%i", &nLast) == 1 &&
-                       std::sscanf(arrLines[3].c_str(), "%f", &sequence.fFrameRate) == 1;
-    if (!bRead || !IsSafeFramePattern(arrLines[0]) || int64_t(nLast) - nFirst >= SEQUENCE_FRAME_LIMIT) {
+    // Each missing line, and each value a line does not hold, is reported; reading goes on with 0.
+    auto valueLine = [&arrLines](size_t nLine) {
+        if (nLine < arrLines.size())
+            return arrLines[nLine].c_str();
+        REPORT_ERROR("Parse error !");
+        return "";
+    };
+    const std::string strPattern = valueLine(0);
+    int nFirst = 0, nLast = 0;
+    if (std::sscanf(valueLine(1), "%i", &nFirst) != 1)
+        REPORT_ERROR("Parse error !");
+    if (std::sscanf(valueLine(2), "%i", &nLast) != 1)
+        REPORT_ERROR("Parse error !");
+    if (std::sscanf(valueLine(3), "%f", &sequence.fFrameRate) != 1)
+        REPORT_ERROR("Parse error !");
+    // A pattern is formatted with the frame number only when that is all it asks for, and it must name
+    // files beside the sequence: anything else could read missing arguments or leave the data folder.
+    if (!IsSafeFramePattern(strPattern) || int64_t(nLast) - nFirst >= SEQUENCE_FRAME_LIMIT) {
         REPORT_ERROR("Parse error !");
         nLast = nFirst - 1;
     }
@@ -182,7 +195,7 @@ void c_D3DTEXTURE::OpenSequence()
     CGfxDevice* pDevice = GetD3DDevice();
     for (int n = nFirst; n <= nLast; ++n) {
         char szFrame[DATA_PATH_MAX];
-        std::snprintf(szFrame, sizeof(szFrame), (strFolder + arrLines[0]).c_str(), n);
+        std::snprintf(szFrame, sizeof(szFrame), (strFolder + strPattern).c_str(), n);
         sequence.arrFrameNames.emplace_back(szFrame);
         CGfxTexture* pFrame = nullptr;
         int nFrameSize = 0;

@@ -94,6 +94,11 @@ struct SEngineVariables {
     int ParticleDrawStrips;
     int ParticleDrawBeams;
     int ParticleLights;
+    // Particle definitions write the textures and models they miss to the trace error log.
+    int ParticleReportMissing;
+    // Distances (squares) up to which an effect's camera shake is felt fully, and from which not at all.
+    float ParticleShakeFullRange;
+    float ParticleShakeFadeRange;
     // Particles drawn with the depth-view pixel shader (a debugging view).
     int ParticleDepthView;
     // Weights of the level's ambient and sun colours in the light that tints particles.

@@ -289,6 +289,13 @@ void AssignEntryLights(SQueueEntry& entry)
                                        (entry.nFlags & ENTRY_STUDIO_LIT) ? 1 : 0);
 }
 
+c_ENTITY_LIGHT* const* EntryLights(const SQueueEntry& entry)
+{
+    if (EngineVars().ObjectLightLists && entry.pOwner && !(entry.nFlags & (ENTRY_RELIGHT | ENTRY_TRANSLUCENT)))
+        return entry.pOwner->m_arrLightSlots;
+    return entry.arrLights;
+}
+
 void c_MATERIAL::UpdateFrameFlags()
 {
     if (m_nFlags & QUEUE_BITS_COMPUTED)
@@ -299,7 +306,8 @@ void c_MATERIAL::UpdateFrameFlags()
     constexpr uint32_t BOTH = QUEUE_DYNAMIC_LIGHTING | QUEUE_LOCAL_FOG;
     for (size_t i = 0; i < m_arrEntries.size() && (m_nFlags & BOTH) != BOTH; ++i) {
         const SQueueEntry& entry = m_arrEntries[i];
-        if (entry.arrLights[0] || entry.arrLights[1] || entry.arrLights[2])
+        c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
+        if (arrLights[0] || arrLights[1] || arrLights[2])
             m_nFlags |= QUEUE_DYNAMIC_LIGHTING;
         if ((m_nFlags & QUEUE_LOCAL_FOG) || !pRenderer)
             continue;

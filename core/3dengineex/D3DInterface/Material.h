@@ -65,6 +65,10 @@ struct SQueueEntry {
 
 // Chooses the entry's three lights from the renderer's light list (c_RENDERER::FindAffectingLights).
 void AssignEntryLights(SQueueEntry& entry);
+// The three lights the entry is drawn with: while Engine.ObjectLightLists is set, its owner's, chosen
+// once for the whole model, unless the entry chooses its own every frame (ENTRY_RELIGHT) or is
+// translucent (lit as it is queued); otherwise, and without an owner, its own.
+c_ENTITY_LIGHT* const* EntryLights(const SQueueEntry& entry);
 
 // A material section read for comparison.
 struct SMaterialDescription {

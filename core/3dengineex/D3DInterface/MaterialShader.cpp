@@ -42,9 +42,6 @@ bool PassesLevelOfDetail(const SQueueEntry& entry)
     return nLevel == entry.pMesh->GetLODLevel();
 }
 
-// Stream source frequency settings of the instanced draws.
-constexpr uint32_t STREAM_INDEXED_DATA = 1u << 30;
-constexpr uint32_t STREAM_INSTANCE_DATA = 2u << 30;
 constexpr uint32_t HIGHLIGHT_WHITE = 3;
 
 const char* const s_arrTechniqueNames[] = {
@@ -82,6 +79,7 @@ const char* const s_arrParameterNames[] = {
 struct SInstancing {
     CGfxBuffer* pBuffer = nullptr;
     CGfxVertexDeclaration* pStatic = nullptr;
+    CGfxVertexDeclaration* pSkinned = nullptr;
     int nUsers = 0;
 } s_instancing;
 
@@ -89,6 +87,16 @@ const SGfxVertexElement s_arrStaticInstanced[] = {
     {0, 0, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_POSITION, 0},  {0, 12, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 0},
     {0, 16, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 1},  {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
     {0, 28, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 1}, {1, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 2},
+    {1, 16, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 3}, {1, 32, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 4},
+    {1, 48, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 5},
+};
+
+// The skinned meshes' 48-byte vertex with the same instance record.
+const SGfxVertexElement s_arrSkinnedInstanced[] = {
+    {0, 0, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_POSITION, 0},  {0, 12, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_BLENDWEIGHT, 0},
+    {0, 24, GFXDECLTYPE_UBYTE4, 0, GFXDECLUSAGE_BLENDINDICES, 0}, {0, 28, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 0},
+    {0, 32, GFXDECLTYPE_D3DCOLOR, 0, GFXDECLUSAGE_COLOR, 1},  {0, 36, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+    {0, 44, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 1}, {1, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 2},
     {1, 16, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 3}, {1, 32, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 4},
     {1, 48, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_TEXCOORD, 5},
 };
@@ -106,6 +114,9 @@ void CreateInstancingResources()
     if (pDevice->CreateVertexDeclaration(s_arrStaticInstanced, int(std::size(s_arrStaticInstanced)),
                                          &s_instancing.pStatic) != GFX_OK)
         REPORT_ERROR("Cannot create vertex declaration for instanced object !");
+    if (pDevice->CreateVertexDeclaration(s_arrSkinnedInstanced, int(std::size(s_arrSkinnedInstanced)),
+                                         &s_instancing.pSkinned) != GFX_OK)
+        REPORT_ERROR("Cannot create vertex declaration for instanced object !");
 }
 
 void ReleaseInstancingObjects()
@@ -114,8 +125,11 @@ void ReleaseInstancingObjects()
         s_instancing.pBuffer->Release();
     if (s_instancing.pStatic)
         s_instancing.pStatic->Release();
+    if (s_instancing.pSkinned)
+        s_instancing.pSkinned->Release();
     s_instancing.pBuffer = nullptr;
     s_instancing.pStatic = nullptr;
+    s_instancing.pSkinned = nullptr;
 }
 
 void AcquireInstancingResources()
@@ -199,6 +213,44 @@ int HighlightMode(const c_ENTITY* pOwner)
     return EngineVars().ForceWhiteHighlight ? int(HIGHLIGHT_WHITE) : pOwner->m_nHighlightMode;
 }
 
+// Writes the records into the shared instance buffer; false when it cannot be locked (reported without
+// text: the batch is dropped).
+bool WriteInstanceRecords(const void* pRecords, int nCount)
+{
+    void* pData = nullptr;
+    if (s_instancing.pBuffer->Lock(0, 0, &pData, GFXLOCK_DISCARD) != GFX_OK || !pData) {
+        REPORT_ERROR(nullptr);
+        return false;
+    }
+    std::memcpy(pData, pRecords, size_t(nCount) * INSTANCE_RECORD_SIZE);
+    s_instancing.pBuffer->Unlock();
+    return true;
+}
+
+// One draw of nCount copies of the mesh, each reading its record of the instance buffer. False, reported,
+// when the mesh has more triangles than the device draws at once: the draw path ends there, since
+// splitting would break the instancing it exists for.
+bool DrawInstances(c_D3DINTERFACE& device, const SRawMesh& raw, int nCount,
+                   CGfxVertexDeclaration* pDeclaration = s_instancing.pStatic)
+{
+    device.SetStreamSourceFreq(0, GFX_STREAMSOURCE_INDEXEDDATA | uint32_t(nCount));
+    device.SetStreamSource(0, raw.pShared->pBuffer, uint32_t(raw.pShared->nFirstVertex * raw.nStride),
+                           uint32_t(raw.nStride));
+    device.SetStreamSourceFreq(1, GFX_STREAMSOURCE_INSTANCEDATA | 1);
+    device.SetStreamSource(1, s_instancing.pBuffer, 0, INSTANCE_RECORD_SIZE);
+    device.SetVertexDeclaration(pDeclaration);
+    device.SetIndices(raw.pIndices);
+    SGfxCaps caps;
+    device.GetDeviceCaps(caps);
+    const uint32_t nPrimitives = uint32_t(raw.nIndices) / 3;
+    if (caps.nMaxPrimitiveCount && nPrimitives > caps.nMaxPrimitiveCount) {
+        REPORT_ERROR("Cannot draw mode than [%i] primitives at once !", int(caps.nMaxPrimitiveCount));
+        return false;
+    }
+    device.DrawIndexedPrimitive(0, uint32_t(raw.nVertices), nPrimitives);
+    return true;
+}
+
 }  // namespace
 
 CGfxBuffer* GetInstanceBuffer()
@@ -211,11 +263,18 @@ CGfxVertexDeclaration* GetStaticInstanceDeclaration()
     return s_instancing.pStatic;
 }
 
+CGfxVertexDeclaration* GetSkinnedInstanceDeclaration()
+{
+    return s_instancing.pSkinned;
+}
+
 // One instanced draw being collected.
 struct c_MATERIAL_SHADER::SBatch {
+    // The keys every instance of the batch shares.
     c_MESH* pMesh = nullptr;
     bool bStudio = false;
     c_D3DTEXTURE* pHumanLightMap = nullptr;
+    c_VECTOR vWaterFogColour{}, vWaterFogHeight{};
     int nCount = 0;
     c_MATRIX arrWorld[INSTANCE_BATCH];
     uint8_t arrRecords[INSTANCE_BATCH][INSTANCE_RECORD_SIZE];
@@ -242,6 +301,8 @@ struct c_MATERIAL_SHADER::SBatch {
 // What one call of a path accepts, and what it defers to the later calls.
 struct c_MATERIAL_SHADER::SWalk {
     int bOpaque = 0, bTranslucent = 0, bHighlight = 0, bFar = 0, bGhosts = 0;
+    // Fur shells are drawn as instances of one draw per entry.
+    bool bInstancedShells = false;
     bool bFarDeferral = false;
     bool bDeferredFar = false, bDeferredHighlight = false;
 };
@@ -280,6 +341,7 @@ void c_MATERIAL_SHADER::FetchHandles()
     if (!m_arrTechniques[TECH_DUNGEON])
         m_arrTechniques[TECH_DUNGEON_RESTORE] = 0;
     m_bFur = ComparePaths(szName, "fur.efx") == 0 || ComparePaths(szName, "fur_hs.efx") == 0;
+    m_bFlag = ComparePaths(szName, "metal_flag.efx") == 0;
     for (int i = 0; i < PARAM_COUNT; ++i)
         m_arrParameters[i] = GetEffectParameter(pEffect, s_arrParameterNames[i], i == PARAM_HW_SKIN && HasSkinSupport());
 }
@@ -402,28 +464,35 @@ void c_MATERIAL_SHADER::RenderMain(int bOpaque, int bTranslucent, int bHighlight
         nBase = m_arrTechniques[TECH_MAIN_STC] ? m_arrTechniques[TECH_MAIN_STC] : nBase;
         nInstanced = m_arrTechniques[TECH_MAIN_INST_STC] ? m_arrTechniques[TECH_MAIN_INST_STC] : nInstanced;
     }
-    // The reflection draws with the water variants, which know the mirrored camera.
-    if (bReflection) {
-        nBase = m_arrTechniques[TECH_WATER];
-        nInstanced = m_arrTechniques[TECH_WATER_INST] ? m_arrTechniques[TECH_WATER_INST] : 0;
-    }
-    int nTechnique = nBase;
+    // The reflection (seen through the water, with the mirrored camera) and the low preset draw with the
+    // water variants.
+    const bool bWaterChoice = bReflection || EngineSettings().m_bSimpleShading;
+    const bool bInstancing = EngineSettings().m_bInstancing != 0;
+    int nTechnique = bWaterChoice ? m_arrTechniques[TECH_WATER] : nBase;
     bool bInstanced = false;
     if (bDepthOnly) {
         nTechnique = m_arrTechniques[TECH_DEPTH];
     } else if (bHighlightPass) {
         nTechnique = m_arrTechniques[TECH_NOISE];
-    } else if (EngineSettings().m_bInstancing && !HasSkinSupport() && !IsPointSprite() && !m_bFur && m_bRepeatedMesh &&
-               nInstanced) {
-        nTechnique = nInstanced;
-        bInstanced = true;
+    } else if (m_bFur && !bWaterChoice) {
+        // Fur draws entry by entry; with instancing each entry's shells are copies of one draw.
+        walk.bInstancedShells = bInstancing && nInstanced;
+        nTechnique = walk.bInstancedShells ? nInstanced : nBase;
+    } else if (bInstancing && !HasSkinSupport() && !IsPointSprite() && !m_bFur && m_bRepeatedMesh) {
+        const int nBatched = bWaterChoice ? m_arrTechniques[TECH_WATER_INST] : nInstanced;
+        if (nBatched) {
+            nTechnique = nBatched;
+            bInstanced = true;
+        }
     }
     if (!nTechnique)
         return;
     ApplySceneParameters();
-    const bool bGoOn = Walk(nTechnique, bInstanced, walk);
+    // A walk stopped at the primitive limit ends the path: no restore, no later calls.
+    if (!Walk(nTechnique, bInstanced, walk))
+        return;
     RunRestore(m_arrTechniques[bHighlightPass ? TECH_NOISE_RESTORE : bReflection ? TECH_WATER_RESTORE : TECH_RESTORE]);
-    if (!bGoOn || bFarPass)
+    if (bFarPass)
         return;
     if (walk.bDeferredFar)
         RenderMain(1, 0, 0, 1);
@@ -461,21 +530,35 @@ void c_MATERIAL_SHADER::DrawDOF()
     RenderDepthOfField();
 }
 
+// Consecutive entries of one mesh drawn by one instanced draw of the shadow, depth-of-field and stencil
+// paths; each record is an instance's world matrix, transposed.
+struct c_MATERIAL_SHADER::SMatrixBatch {
+    c_MESH* pMesh = nullptr;
+    int nCount = 0;
+    c_MATRIX arrRecords[MATRIX_BATCH];
+};
+
 template <typename Accept, typename PerEntry>
-void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, int nTechnique, int nRestore,
-                                     Accept accept, PerEntry perEntry, bool bApplyMaterials)
+void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, STechniques techniques,
+                                     SCounters& counters, Accept accept, PerEntry perEntry, bool bApplyMaterials)
 {
+    const bool bInstanced = techniques.nInstanced && EngineSettings().m_bInstancing && !HasSkinSupport() &&
+                            !IsPointSprite();
+    const int nTechnique = bInstanced ? techniques.nInstanced : techniques.nBase;
     uint32_t nPasses = 0;
     if (arrMaterials.empty() || !nTechnique || EffectBegin(GetEffect(), nTechnique, nPasses) != GFX_OK)
         return;
     CGfxEffect& effect = *GetEffect()->m_pEffect;
-    for (c_MATERIAL* pMaterial : arrMaterials) {
+    SMatrixBatch batch;
+    bool bGoOn = true;
+    for (auto itMaterial = arrMaterials.begin(); itMaterial != arrMaterials.end() && bGoOn; ++itMaterial) {
+        c_MATERIAL* pMaterial = *itMaterial;
         if (pMaterial->GetEntryCount() == 0)
             continue;
-        for (uint32_t nPass = 0; nPass < nPasses; ++nPass) {
+        for (uint32_t nPass = 0; nPass < nPasses && bGoOn; ++nPass) {
             effect.BeginPass(nPass);
             bool bApplied = false;
-            for (int i = 0; i < pMaterial->GetEntryCount(); ++i) {
+            for (int i = 0; i < pMaterial->GetEntryCount() && bGoOn; ++i) {
                 SQueueEntry& entry = pMaterial->GetEntry(i);
                 if (!accept(entry))
                     continue;
@@ -483,18 +566,58 @@ void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterial
                     ApplyMaterial(*pMaterial);
                     bApplied = true;
                 }
+                if (bInstanced) {
+                    if (batch.nCount > 0 && (batch.pMesh != entry.pMesh || batch.nCount == MATRIX_BATCH)) {
+                        perEntry(*pMaterial);
+                        bGoOn = FlushMatrixBatch(batch, counters);
+                    }
+                    batch.pMesh = entry.pMesh;
+                    batch.arrRecords[batch.nCount++] = TransposeMatrix(entry.mWorld);
+                    continue;
+                }
                 perEntry(*pMaterial);
                 SetMatrix(PARAM_WORLD, entry.mWorld);
                 if (m_arrParameters[PARAM_HW_SKIN] && !entry.pBones)
                     REPORT_ERROR(nullptr);
                 effect.CommitChanges();
                 entry.pMesh->Draw(IsPointSprite());
+                ++counters.nObjects;
+                ++counters.nCalls;
+            }
+            if (bGoOn && batch.nCount > 0) {
+                perEntry(*pMaterial);
+                bGoOn = FlushMatrixBatch(batch, counters);
             }
             effect.EndPass();
         }
     }
+    if (bInstanced) {
+        GetD3DInterface()->SetStreamSourceFreq(0, 1);
+        GetD3DInterface()->SetStreamSourceFreq(1, 1);
+    }
     effect.End();
-    RunRestore(nRestore);
+    // A path stopped at the primitive limit ends without its restore.
+    if (bGoOn)
+        RunRestore(techniques.nRestore);
+}
+
+bool c_MATERIAL_SHADER::FlushMatrixBatch(SMatrixBatch& batch, SCounters& counters)
+{
+    const int nCount = batch.nCount;
+    batch.nCount = 0;
+    SRawMesh* pRaw = batch.pMesh ? batch.pMesh->GetRawMesh() : nullptr;
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
+        return true;
+    pInterface->InvalidateStateCache(0);
+    if (!WriteInstanceRecords(batch.arrRecords, nCount))
+        return true;
+    GetEffect()->m_pEffect->CommitChanges();
+    if (!DrawInstances(*pInterface, *pRaw, nCount))
+        return false;
+    counters.nObjects += nCount;
+    ++counters.nCalls;
+    return true;
 }
 
 void c_MATERIAL_SHADER::RenderShadowMap()
@@ -508,8 +631,8 @@ void c_MATERIAL_SHADER::RenderShadowMap()
     SetVector(PARAM_LEAFS_COUNT, &vLeafs.x, 4);
     const c_VECTOR vZero{};
     DrawFiltered(
-        m_arrQueue, m_arrTechniques[TECH_SHADOW], m_arrTechniques[TECH_SHADOW_RESTORE],
-        [this](const SQueueEntry& entry) { return AcceptShadowCaster(entry); },
+        m_arrQueue, {m_arrTechniques[TECH_SHADOW], m_arrTechniques[TECH_SHADOW_INST], m_arrTechniques[TECH_SHADOW_RESTORE]},
+        m_other, [this](const SQueueEntry& entry) { return AcceptShadowCaster(entry); },
         [this, &vZero](const c_MATERIAL&) { SetVector(PARAM_SHADOW_VECTOR, &vZero.x, 4); });
 }
 
@@ -521,7 +644,7 @@ void c_MATERIAL_SHADER::RenderDepthOfField()
     const c_VECTOR vLeafs = LeafsCount(false);
     SetVector(PARAM_LEAFS_COUNT, &vLeafs.x, 4);
     DrawFiltered(
-        m_arrQueue, m_arrTechniques[TECH_DOF], 0,
+        m_arrQueue, {m_arrTechniques[TECH_DOF], m_arrTechniques[TECH_DOF_INST], 0}, m_other,
         [this, pRenderer](const SQueueEntry& entry) {
             if (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST))
                 return false;
@@ -551,7 +674,7 @@ void c_MATERIAL_SHADER::RenderEarlyZ()
     const c_VECTOR vCamera = pRenderer->GetCameraPosition();
     const float fFadeStart = EngineSettings().m_fViewFadeStart;
     DrawFiltered(
-        m_arrQueue, m_arrTechniques[TECH_EARLY_Z], m_arrTechniques[TECH_EARLY_Z_RESTORE],
+        m_arrQueue, {m_arrTechniques[TECH_EARLY_Z], 0, m_arrTechniques[TECH_EARLY_Z_RESTORE]}, m_scene,
         [&](const SQueueEntry& entry) {
             if ((entry.nFlags & ENTRY_TRANSLUCENT) || !entry.pOwner || (entry.pOwner->m_nFlags & OWNER_GHOST))
                 return false;
@@ -565,7 +688,7 @@ void c_MATERIAL_SHADER::RenderEarlyZ()
             return SquaredDistanceToBox(vCamera, box) < fReach * fReach &&
                    ClipTestBox(box, pRenderer->GetViewProjectionMatrix());
         },
-        [this](const c_MATERIAL&) { ++m_nObjectsDrawn; }, false);
+        [](const c_MATERIAL&) {}, false);
 }
 
 void c_MATERIAL_SHADER::UpdateInstances(int bOnlyFlagged)
@@ -585,7 +708,8 @@ void c_MATERIAL_SHADER::CollectStencilCasters(std::vector<SQueueEntry*>& arrCast
             if (!pOwner || (pOwner->m_nFlags & OWNER_GHOST) || !(pOwner->m_nFlags & OWNER_CASTS_STENCIL_SHADOW) ||
                 (entry.nFlags & ENTRY_TRANSLUCENT) || !entry.pMesh)
                 continue;
-            const bool bShadowLight = std::any_of(std::begin(entry.arrLights), std::end(entry.arrLights),
+            c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
+            const bool bShadowLight = std::any_of(arrLights, arrLights + LIGHT_SLOTS,
                                                   [](const c_ENTITY_LIGHT* pLight) { return pLight && pLight->m_bCastShadows; });
             // Materials are shared by many objects: an entry no shadow-casting light reaches says nothing
             // of the next one, which is examined all the same.
@@ -666,8 +790,8 @@ void c_MATERIAL_SHADER::DrawStencilBase(const std::vector<c_MATERIAL*>& arrMater
     if (pRenderer)
         ApplyCameraParameters(*pRenderer);
     DrawFiltered(
-        arrMaterials, m_arrTechniques[TECH_SBASE], m_arrTechniques[TECH_SBASE_RESTORE],
-        [pRenderer](SQueueEntry& entry) {
+        arrMaterials, {m_arrTechniques[TECH_SBASE], m_arrTechniques[TECH_SBASE_INST], m_arrTechniques[TECH_SBASE_RESTORE]},
+        m_other, [pRenderer](SQueueEntry& entry) {
             if ((entry.nFlags & (ENTRY_FAR | ENTRY_TRANSLUCENT)) || !PassesLevelOfDetail(entry) ||
                 (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_GHOST)))
                 return false;
@@ -690,15 +814,16 @@ void c_MATERIAL_SHADER::DrawStencilLight(const std::vector<c_MATERIAL*>& arrMate
     ApplyDynamicLight(pLight, 0);
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     DrawFiltered(
-        arrMaterials, m_arrTechniques[TECH_SLIGHT], m_arrTechniques[TECH_SLIGHT_RESTORE],
-        [pLight](SQueueEntry& entry) {
+        arrMaterials, {m_arrTechniques[TECH_SLIGHT], m_arrTechniques[TECH_SLIGHT_INST], m_arrTechniques[TECH_SLIGHT_RESTORE]},
+        m_other, [pLight](SQueueEntry& entry) {
             if (!entry.nStencilMark)
                 return false;
             // High-quality shadows let a light shade every marked entry it reaches, beyond the three
             // lights an entry keeps.
             if (s_bHighQualityShadows)
                 return LightBoxFalloff(SBoundingBox{entry.vBoxMin, entry.vBoxMax}, *pLight) >= 0.0f;
-            return std::find(std::begin(entry.arrLights), std::end(entry.arrLights), pLight) != std::end(entry.arrLights);
+            c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
+            return std::find(arrLights, arrLights + LIGHT_SLOTS, pLight) != arrLights + LIGHT_SLOTS;
         },
         [pLight, pInterface](const c_MATERIAL&) {
             // A light without volumes has nothing in the stencil to test against.
@@ -731,8 +856,9 @@ void c_MATERIAL_SHADER::ForgetLightSlots()
 
 void c_MATERIAL_SHADER::ApplyEntryLights(const SQueueEntry& entry)
 {
+    c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
     for (int i = 0; i < LIGHT_SLOTS; ++i)
-        ApplyDynamicLight(entry.arrLights[i], i);
+        ApplyDynamicLight(arrLights[i], i);
 }
 
 bool c_MATERIAL_SHADER::AcceptShadowCaster(const SQueueEntry& entry) const
@@ -799,10 +925,17 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
         return true;
     ForgetLightSlots();
     CGfxEffect& effect = *pEffect->m_pEffect;
+    if (bInstanced)
+        ApplyShadowVector(0.0f, 0.0f);
     bool bGoOn = true;
     for (c_MATERIAL* pMaterial : m_arrQueue) {
         if (pMaterial->GetEntryCount() == 0)
             continue;
+        if (bInstanced) {
+            c_VECTOR vDestruction = pMaterial->GetDestColor();
+            vDestruction.w = 0.0f;
+            SetVector(PARAM_DESTRUCTION, &vDestruction.x, 4);
+        }
         for (uint32_t nPass = 0; nPass < nPasses && bGoOn; ++nPass) {
             effect.BeginPass(nPass);
             bool bApplied = false;
@@ -817,49 +950,26 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
                     bApplied = true;
                 }
                 if (!bInstanced) {
-                    ApplyEntryShadowVector(entry);
+                    // A ghost is a see-through shape: it always takes shadow and the terrain's local fog
+                    // (even indoors), and draws no skin light map and no fur shells.
+                    const bool bGhost = walk.bGhosts != 0;
+                    ApplyEntryShadowVector(entry, bGhost);
                     ApplyEntryFades(entry);
-                    ApplyEntryLocalFog(entry);
+                    ApplyEntryLocalFog(entry, bGhost);
                     ApplyEntryColours(entry, *pMaterial);
-                    ApplyHumanLightMap(HumanLightMapOf(entry));
+                    if (!bGhost)
+                        ApplyHumanLightMap(HumanLightMapOf(entry));
                     ApplyLighting((entry.nFlags & ENTRY_STUDIO_LIT) != 0, pMaterial->GetAFactor());
                     ApplyEntryLights(entry);
                     SetMatrix(PARAM_WORLD, entry.mWorld);
-                    if (m_bFur)
-                        DrawFurShells(entry, *pMaterial, walk.bHighlight || (entry.nFlags & ENTRY_FAR));
+                    if (m_bFur && !bGhost)
+                        bGoOn = DrawFurShells(entry, *pMaterial, walk.bHighlight || (entry.nFlags & ENTRY_FAR),
+                                              walk.bInstancedShells);
                     else
                         DrawEntry(entry);
                     continue;
                 }
-                const bool bStudio = (entry.nFlags & ENTRY_STUDIO_LIT) != 0;
-                c_D3DTEXTURE* pHumanLightMap = HumanLightMapOf(entry);
-                if (batch.nCount > 0 && (batch.pMesh != entry.pMesh || batch.bStudio != bStudio ||
-                                         batch.pHumanLightMap != pHumanLightMap || batch.nCount == INSTANCE_BATCH))
-                    bGoOn = FlushBatch(batch);
-                if (batch.nCount == 0) {
-                    batch.pMesh = entry.pMesh;
-                    batch.bStudio = bStudio;
-                    batch.pHumanLightMap = pHumanLightMap;
-                    batch.nLights = 1;
-                }
-                const int n = batch.nCount++;
-                batch.arrWorld[n] = entry.mWorld;
-                for (int c = 0; c < 4; ++c)
-                    batch.arrColours[c][n] = ColourVector(entry.arrColours[c]);
-                batch.arrNoise[n] = entry.pOwner ? GetDrawItemColor(*entry.pOwner) : c_VECTOR{};
-                float arrRecord[INSTANCE_RECORD_SIZE / 4] = {};
-                for (int nSlot = 0; nSlot < LIGHT_SLOTS; ++nSlot) {
-                    const c_ENTITY_LIGHT* pLight = entry.arrLights[nSlot];
-                    arrRecord[nSlot] = pLight ? float(batch.LightIndex(pLight)) : 0.0f;
-                }
-                arrRecord[3] = float(n);
-                arrRecord[4] = EngineSettings().m_bDynamicShadows && entry.pOwner &&
-                                       (entry.pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
-                                       !(entry.pOwner->m_nFlags & OWNER_INDOORS)
-                                   ? 0.0f
-                                   : 1.0f;
-                arrRecord[15] = !entry.pOwner || (entry.pOwner->m_nFlags & OWNER_FADES) ? 1.0f : 0.0f;
-                std::memcpy(batch.arrRecords[n], arrRecord, INSTANCE_RECORD_SIZE);
+                bGoOn = AddToBatch(entry, batch);
             }
             if (bGoOn && batch.nCount > 0)
                 bGoOn = FlushBatch(batch);
@@ -881,23 +991,36 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
     return bGoOn;
 }
 
+void c_MATERIAL_SHADER::ApplyReflectionCull()
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (pRenderer && pRenderer->IsReflectionPass() && !IsPointSprite() && !m_bFlag)
+        GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
+}
+
 void c_MATERIAL_SHADER::DrawEntry(const SQueueEntry& entry)
 {
     if (m_arrParameters[PARAM_HW_SKIN] && !entry.pBones)
         REPORT_ERROR(nullptr);
+    ApplyReflectionCull();
     GetEffect()->m_pEffect->CommitChanges();
     entry.pMesh->Draw(IsPointSprite());
-    ++m_nObjectsDrawn;
-    ++m_nDrawCalls;
+    ++m_scene.nObjects;
+    ++m_scene.nCalls;
 }
 
-void c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell)
+bool c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell,
+                                       bool bInstanced)
 {
     const c_RENDERER* pRenderer = GetRenderer();
     const bool bCutDetail = (pRenderer && pRenderer->IsReflectionPass()) || EngineSettings().m_bSimpleShading ||
                             EngineVars().DebugSkipDetails;
-    const int nShells = bOneShell || bCutDetail ? 1 : std::max(material.GetFurLayers(), 1);
     const c_VECTOR& vFur = material.GetFurParams();
+    if (bInstanced) {
+        const int nShells = bOneShell ? 1 : std::clamp(material.GetFurLayers(), 1, INSTANCE_RECORDS);
+        return DrawInstancedShells(entry, vFur, nShells);
+    }
+    const int nShells = bOneShell || bCutDetail ? 1 : std::max(material.GetFurLayers(), 1);
     float fOffset = 0.0f;
     for (int i = 0; i < nShells; ++i) {
         // The first shell is the skin: only it takes the fur's full factor.
@@ -907,6 +1030,100 @@ void c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL
         DrawEntry(entry);
         fOffset += vFur.w;
     }
+    return true;
+}
+
+bool c_MATERIAL_SHADER::DrawInstancedShells(const SQueueEntry& entry, const c_VECTOR& vFur, int nShells)
+{
+    SRawMesh* pRaw = entry.pMesh->GetRawMesh();
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
+        return true;
+    GetEffect()->m_pEffect->CommitChanges();
+    pInterface->InvalidateStateCache(0);
+    // Each shell's record: its factor (the skin, shell 0, with the full factor), then its offset.
+    float arrRecords[INSTANCE_RECORDS][INSTANCE_RECORD_SIZE / 4] = {};
+    for (int i = 0; i < nShells; ++i) {
+        float* pRecord = arrRecords[i];
+        pRecord[0] = vFur.x;
+        pRecord[1] = vFur.y;
+        pRecord[2] = vFur.z;
+        pRecord[3] = i == 0 ? 1.0f : 0.0f;
+        pRecord[4] = float(i) * vFur.w;
+    }
+    if (!WriteInstanceRecords(arrRecords, nShells))
+        return true;
+    const bool bDrawn = DrawInstances(*pInterface, *pRaw, nShells,
+                                      HasSkinSupport() ? s_instancing.pSkinned : s_instancing.pStatic);
+    pInterface->SetStreamSourceFreq(0, 1);
+    pInterface->SetStreamSourceFreq(1, 1);
+    if (!bDrawn)
+        return false;
+    m_scene.nObjects += nShells;
+    ++m_scene.nCalls;
+    return true;
+}
+
+namespace {
+
+bool NearlyEqual(const c_VECTOR& a, const c_VECTOR& b)
+{
+    return std::fabs(a.x - b.x) <= 0.0001f && std::fabs(a.y - b.y) <= 0.0001f && std::fabs(a.z - b.z) <= 0.0001f &&
+           std::fabs(a.w - b.w) <= 0.0001f;
+}
+
+}  // namespace
+
+bool c_MATERIAL_SHADER::AddToBatch(const SQueueEntry& entry, SBatch& batch)
+{
+    const bool bStudio = (entry.nFlags & ENTRY_STUDIO_LIT) != 0;
+    c_D3DTEXTURE* pHumanLightMap = HumanLightMapOf(entry);
+    c_VECTOR vFogColour{}, vFogHeight{};
+    EntryWaterFog(entry, vFogColour, vFogHeight);
+    bool bGoOn = true;
+    if (batch.nCount > 0 && (batch.pMesh != entry.pMesh || batch.bStudio != bStudio ||
+                             batch.pHumanLightMap != pHumanLightMap || !NearlyEqual(batch.vWaterFogColour, vFogColour) ||
+                             !NearlyEqual(batch.vWaterFogHeight, vFogHeight) || batch.nCount == INSTANCE_BATCH))
+        bGoOn = FlushBatch(batch);
+    if (batch.nCount == 0) {
+        batch.pMesh = entry.pMesh;
+        batch.bStudio = bStudio;
+        batch.pHumanLightMap = pHumanLightMap;
+        batch.vWaterFogColour = vFogColour;
+        batch.vWaterFogHeight = vFogHeight;
+        batch.nLights = 1;
+    }
+    const c_ENTITY* pOwner = entry.pOwner;
+    const int n = batch.nCount++;
+    batch.arrWorld[n] = entry.mWorld;
+    for (int c = 0; c < 4; ++c)
+        batch.arrColours[c][n] = ColourVector(entry.arrColours[c]);
+    batch.arrNoise[n] = pOwner ? GetDrawItemColor(*pOwner) : c_VECTOR{};
+    float arrRecord[INSTANCE_RECORD_SIZE / 4] = {};
+    c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
+    for (int nSlot = 0; nSlot < LIGHT_SLOTS; ++nSlot) {
+        const c_ENTITY_LIGHT* pLight = arrLights[nSlot];
+        arrRecord[nSlot] = pLight ? float(batch.LightIndex(pLight)) : 0.0f;
+    }
+    arrRecord[3] = float(n);
+    arrRecord[4] = EngineSettings().m_bDynamicShadows && pOwner && (pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
+                           !(pOwner->m_nFlags & OWNER_INDOORS)
+                       ? 0.0f
+                       : 1.0f;
+    // Bytes 32 to 47: the destruction amount (owners carry none here), then the local fog's z and w.
+    if (const c_RENDERER* pRenderer = GetRenderer()) {
+        const c_VECTOR vFog = GetEntryLocalFog(*pRenderer, entry);
+        arrRecord[10] = vFog.z;
+        arrRecord[11] = vFog.w;
+    }
+    // Bytes 48 to 63: the view-range fade, its w whether the instance fades there.
+    const c_VECTOR vFade = GetLevelManager() ? GetViewRangeFadeFactors() : c_VECTOR{};
+    arrRecord[12] = vFade.x;
+    arrRecord[13] = vFade.y;
+    arrRecord[14] = vFade.z;
+    arrRecord[15] = !pOwner || (pOwner->m_nFlags & OWNER_FADES) ? 1.0f : 0.0f;
+    std::memcpy(batch.arrRecords[n], arrRecord, INSTANCE_RECORD_SIZE);
+    return bGoOn;
 }
 
 bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
@@ -914,18 +1131,12 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
     const int nCount = batch.nCount;
     batch.nCount = 0;
     SRawMesh* pRaw = batch.pMesh ? batch.pMesh->GetRawMesh() : nullptr;
-    CGfxBuffer* pInstances = s_instancing.pBuffer;
     c_D3DINTERFACE* pInterface = GetD3DInterface();
-    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !pInstances || !pInterface)
+    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
         return true;
     pInterface->InvalidateStateCache(0);
-    void* pData = nullptr;
-    if (pInstances->Lock(0, 0, &pData, GFXLOCK_DISCARD) != GFX_OK || !pData) {
-        REPORT_ERROR(nullptr);
+    if (!WriteInstanceRecords(batch.arrRecords, nCount))
         return true;
-    }
-    std::memcpy(pData, batch.arrRecords, size_t(nCount) * INSTANCE_RECORD_SIZE);
-    pInstances->Unlock();
     SetVector(PARAM_WORLD_INST, &batch.arrWorld[0].m[0][0], uint32_t(nCount) * 16);
     const int arrColourParameters[4] = {PARAM_INST_COLOR0, PARAM_INST_COLOR1, PARAM_INST_COLOR2, PARAM_INST_COLOR3};
     for (int c = 0; c < 4; ++c)
@@ -943,25 +1154,19 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
             SetVector(PARAM_DLIGHT_INST + v, &arrVectors[v][0].x, uint32_t(batch.nLights) * 4);
     }
     ApplyLighting(batch.bStudio, batch.fAmbientW);
+    if (batch.bStudio)
+        ApplyShadowVector(1.0f, 0.0f);
+    else
+        ApplyShadowVector(EngineSettings().m_bDynamicShadows ? 0.0f : 1.0f, GetShadowMapW());
+    SetVector(PARAM_WATER_FOG_COLOR, &batch.vWaterFogColour.x, 4);
+    SetVector(PARAM_WATER_FOG_HEIGHT, &batch.vWaterFogHeight.x, 4);
     ApplyHumanLightMap(batch.pHumanLightMap);
+    ApplyReflectionCull();
     GetEffect()->m_pEffect->CommitChanges();
-    pInterface->SetStreamSourceFreq(0, STREAM_INDEXED_DATA | uint32_t(nCount));
-    pInterface->SetStreamSource(0, pRaw->pShared->pBuffer, uint32_t(pRaw->pShared->nFirstVertex * pRaw->nStride),
-                                uint32_t(pRaw->nStride));
-    pInterface->SetStreamSourceFreq(1, STREAM_INSTANCE_DATA | 1);
-    pInterface->SetStreamSource(1, pInstances, 0, INSTANCE_RECORD_SIZE);
-    pInterface->SetVertexDeclaration(s_instancing.pStatic);
-    pInterface->SetIndices(pRaw->pIndices);
-    SGfxCaps caps;
-    pInterface->GetDeviceCaps(caps);
-    const uint32_t nPrimitives = uint32_t(pRaw->nIndices) / 3;
-    if (caps.nMaxPrimitiveCount && nPrimitives > caps.nMaxPrimitiveCount) {
-        REPORT_ERROR("Cannot draw mode than [%i] primitives at once !", int(caps.nMaxPrimitiveCount));
+    if (!DrawInstances(*pInterface, *pRaw, nCount))
         return false;
-    }
-    pInterface->DrawIndexedPrimitive(0, uint32_t(pRaw->nVertices), nPrimitives);
-    m_nObjectsDrawn += nCount;
-    ++m_nDrawCalls;
+    m_scene.nObjects += nCount;
+    ++m_scene.nCalls;
     return true;
 }
 
@@ -1059,13 +1264,21 @@ void c_MATERIAL_SHADER::ApplyEntryFades(const SQueueEntry& entry)
             float(ComputeAlphaTestValue(dx * dx + dy * dy + dz * dz, EngineSettings().m_fViewDistance));
         SetVector(PARAM_ALPHA_TEST, &fAlphaTest, 1);
     }
-    if (m_arrParameters[PARAM_WATER_FOG_COLOR] || m_arrParameters[PARAM_WATER_FOG_HEIGHT]) {
-        const c_VECTOR arrSegment[2] = {entry.vBoxMin, entry.vBoxMax};
-        c_VECTOR vColour, vHeight;
-        GetTerrainValuesAtMidpoint(*pRenderer, arrSegment, vColour, vHeight);
+    c_VECTOR vColour, vHeight;
+    if (EntryWaterFog(entry, vColour, vHeight)) {
         SetVector(PARAM_WATER_FOG_COLOR, &vColour.x, 4);
         SetVector(PARAM_WATER_FOG_HEIGHT, &vHeight.x, 4);
     }
+}
+
+bool c_MATERIAL_SHADER::EntryWaterFog(const SQueueEntry& entry, c_VECTOR& vColour, c_VECTOR& vHeight) const
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || (!m_arrParameters[PARAM_WATER_FOG_COLOR] && !m_arrParameters[PARAM_WATER_FOG_HEIGHT]))
+        return false;
+    const c_VECTOR arrSegment[2] = {entry.vBoxMin, entry.vBoxMax};
+    GetTerrainValuesAtMidpoint(*pRenderer, arrSegment, vColour, vHeight);
+    return true;
 }
 
 void c_MATERIAL_SHADER::ApplyWind()
@@ -1119,20 +1332,35 @@ void c_MATERIAL_SHADER::ApplyShadowParameters(bool bWithMap)
     SetVector(PARAM_SHADOWMAP_SIZE, arrSize, 4);
 }
 
-void c_MATERIAL_SHADER::ApplyEntryShadowVector(const SQueueEntry& entry)
+void c_MATERIAL_SHADER::ApplyEntryShadowVector(const SQueueEntry& entry, bool bGhost)
 {
-    c_RENDERER* pRenderer = GetRenderer();
-    if (!pRenderer || !m_arrParameters[PARAM_SHADOW_VECTOR])
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer)
         return;
-    c_VECTOR v = pRenderer->GetShadowMapParams();
+    if (entry.nFlags & ENTRY_STUDIO_LIT) {
+        ApplyShadowVector(1.0f, 0.0f);
+        return;
+    }
     const c_ENTITY* pOwner = entry.pOwner;
     const bool bReceives = EngineSettings().m_bDynamicShadows && pOwner && (pOwner->m_nFlags & OWNER_RECEIVES_SHADOW) &&
                            !(pOwner->m_nFlags & OWNER_INDOORS) && !pRenderer->m_bModelPreview;
-    v.z = bReceives ? 0.0f : 1.0f;
-    if (entry.nFlags & ENTRY_STUDIO_LIT) {
-        v.z = 1.0f;
-        v.w = 0.0f;
-    }
+    ApplyShadowVector(bReceives || bGhost ? 0.0f : 1.0f, GetShadowMapW());
+}
+
+float c_MATERIAL_SHADER::GetShadowMapW()
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    return pRenderer ? pRenderer->GetShadowMapParams().w : 0.0f;
+}
+
+void c_MATERIAL_SHADER::ApplyShadowVector(float z, float w)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!pRenderer || !m_arrParameters[PARAM_SHADOW_VECTOR])
+        return;
+    c_VECTOR v = pRenderer->GetShadowMapParams();
+    v.z = z;
+    v.w = w;
     SetVector(PARAM_SHADOW_VECTOR, &v.x, 4);
 }
 
@@ -1248,12 +1476,12 @@ void c_MATERIAL_SHADER::SetVector(int nParameter, const float* pValues, uint32_t
         EffectSetVector(GetEffect(), m_arrParameters[nParameter], pValues, nCount);
 }
 
-void c_MATERIAL_SHADER::ApplyEntryLocalFog(const SQueueEntry& entry)
+void c_MATERIAL_SHADER::ApplyEntryLocalFog(const SQueueEntry& entry, bool bGhost)
 {
     const c_RENDERER* pRenderer = GetRenderer();
     if (!m_arrParameters[PARAM_LOCAL_FOG_ABC] || !pRenderer)
         return;
-    const c_VECTOR vFog = GetEntryLocalFog(*pRenderer, entry);
+    const c_VECTOR vFog = GetEntryLocalFog(*pRenderer, entry, bGhost);
     SetVector(PARAM_LOCAL_FOG_ABC, &vFog.x, 4);
 }
 

@@ -22,6 +22,8 @@ constexpr int INSTANCE_BATCH = 10;
 // Instance records of the shared instance buffer, and their size.
 constexpr int INSTANCE_RECORDS = 64;
 constexpr int INSTANCE_RECORD_SIZE = 64;
+// Entries one instanced draw of the shadow, depth-of-field and stencil paths takes at most.
+constexpr int MATRIX_BATCH = INSTANCE_RECORDS - 1;
 
 // Owner flags read by the draw paths.
 constexpr uint32_t OWNER_FADES = 0x2;  // fades out at the view range
@@ -77,10 +79,13 @@ public:
     // Engine.DebugShaderSwitch is set); no material set-up.
     void RenderEarlyZ();
 
-    // Statistics of the scene paths since the last reset.
-    int GetObjectsDrawn() const { return m_nObjectsDrawn; }
-    int GetDrawCalls() const { return m_nDrawCalls; }
-    void ResetCounters() override { m_nObjectsDrawn = m_nDrawCalls = 0; }
+    // Statistics since the last reset: of the scene paths (main, early depth, ghosts), and of the other
+    // passes (shadow map, depth of field, stencil).
+    int GetObjectsDrawn() const { return m_scene.nObjects; }
+    int GetDrawCalls() const { return m_scene.nCalls; }
+    int GetOtherObjectsDrawn() const { return m_other.nObjects; }
+    int GetOtherDrawCalls() const { return m_other.nCalls; }
+    void ResetCounters() override { m_scene = m_other = {}; }
     bool HasRepeatedMesh() const { return m_bRepeatedMesh; }
     int GetQueueSize() const { return int(m_arrQueue.size()); }
 
@@ -88,6 +93,14 @@ private:
     // What one walk of the queue does with its accepted entries.
     struct SWalk;
     struct SBatch;
+    struct SMatrixBatch;
+    struct SCounters {
+        int nObjects = 0, nCalls = 0;
+    };
+    // A path's technique, its instanced variant (0: none) and its restore (0: none).
+    struct STechniques {
+        int nBase = 0, nInstanced = 0, nRestore = 0;
+    };
     // Whether the main path draws with the variants that read the stencil shadows' screen mask.
     static bool ReadsStencilMask(const c_RENDERER* pRenderer);
     enum ETechnique {
@@ -138,11 +151,13 @@ private:
     bool Walk(int nTechnique, bool bInstanced, SWalk& walk);
     bool AcceptEntry(const SQueueEntry& entry, SWalk& walk);
     bool AcceptShadowCaster(const SQueueEntry& entry) const;
-    // Draws the entries of the materials that the filter accepts with one technique (no batching, no
-    // counters), per entry after the hook; the shared walk of the shadow, depth-of-field and stencil paths.
+    // Draws the entries of the materials that the filter accepts, per entry after the hook; the shared walk
+    // of the shadow, depth-of-field, stencil and early-depth paths. With hardware instancing and an
+    // instanced technique, consecutive entries of one mesh go in one draw (the hook runs before it).
     template <typename Accept, typename PerEntry>
-    void DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, int nTechnique, int nRestore, Accept accept,
-                      PerEntry perEntry, bool bApplyMaterials = true);
+    void DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterials, STechniques techniques, SCounters& counters,
+                      Accept accept, PerEntry perEntry, bool bApplyMaterials = true);
+    bool FlushMatrixBatch(SMatrixBatch& batch, SCounters& counters);
     // The stencil passes over the materials: the base pass marks what it draws, the light pass draws the
     // marked entries that the light lights.
     void DrawStencilBase(const std::vector<c_MATERIAL*>& arrMaterials);
@@ -157,11 +172,22 @@ private:
     // The level's wind as the swaying effects read it.
     void ApplyWind();
     void DrawEntry(const SQueueEntry& entry);
-    // A fur effect's entry: one shell after the other, each further out (one only where detail is cut).
-    void DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell);
+    // The reflection's mirrored camera turns every triangle's winding around, so models are culled the
+    // other way there; point sprites and flags are seen from both sides anyway.
+    void ApplyReflectionCull();
+    // A fur effect's entry: one shell after the other, each further out (one only where detail is cut), or
+    // all shells as instances of one draw. False when the draw path must end (primitive limit).
+    bool DrawFurShells(const SQueueEntry& entry, const c_MATERIAL& material, bool bOneShell, bool bInstanced);
+    bool DrawInstancedShells(const SQueueEntry& entry, const c_VECTOR& vFur, int nShells);
     // The per-drawing values of the view-range fade, the alpha test and the water fog.
     void ApplyEntryFades(const SQueueEntry& entry);
+    // Adds an accepted entry to the batch, drawing the batch first when the entry cannot join it; false
+    // when the draw path must end (primitive limit).
+    bool AddToBatch(const SQueueEntry& entry, SBatch& batch);
     bool FlushBatch(SBatch& batch);
+    // The water's fog colour and height where the entry stands; false (nothing computed) when the effect
+    // reads neither.
+    bool EntryWaterFog(const SQueueEntry& entry, c_VECTOR& vColour, c_VECTOR& vHeight) const;
     void ApplyMaterial(c_MATERIAL& material);
     void ApplyEntryColours(const SQueueEntry& entry, const c_MATERIAL& material);
     // The owner's light map for people (a character's skin) when the effect reads one, else null; an
@@ -175,11 +201,16 @@ private:
     void ApplyLevelParameters(const c_RENDERER& renderer);
     // The shadow matrices; the shadow map itself only for drawings that sample it.
     void ApplyShadowParameters(bool bWithMap);
-    // IN_ShadowVector of an entry: the shadow map parameters, z 0 where the entry takes sun shadow.
-    void ApplyEntryShadowVector(const SQueueEntry& entry);
+    // IN_ShadowVector of an entry: the shadow map parameters, z 0 where the entry takes sun shadow (a
+    // ghost always does).
+    void ApplyEntryShadowVector(const SQueueEntry& entry, bool bGhost);
+    // IN_ShadowVector: the renderer's shadow map parameters with the given z and w.
+    void ApplyShadowVector(float z, float w);
+    static float GetShadowMapW();
     void ApplyLighting(bool bStudio, float fAmbientW);
     void RunRestore(int nTechnique);
-    void ApplyEntryLocalFog(const SQueueEntry& entry);
+    // The terrain's local fog at the entry's box centre; none indoors, except for a ghost.
+    void ApplyEntryLocalFog(const SQueueEntry& entry, bool bGhost);
     void SetTextureParameter(int nParameter, c_D3DTEXTURE* pTexture);
     void SetVector(int nParameter, const float* pValues, uint32_t nCount);
     void SetMatrix(int nParameter, const c_MATRIX& matrix);
@@ -192,11 +223,12 @@ private:
     bool m_bOwnsInstancing = false;
     // The effect draws fur shells ("fur.efx", "fur_hs.efx").
     bool m_bFur = false;
+    // The effect draws flags ("metal_flag.efx"), seen from both sides.
+    bool m_bFlag = false;
     const c_ENTITY_LIGHT* m_arrSlotLights[LIGHT_SLOTS] = {};
     bool m_arrSlotSet[LIGHT_SLOTS] = {};
     c_VECTOR m_arrSlotVectors[LIGHT_SLOTS][4] = {};
-    int m_nObjectsDrawn = 0;
-    int m_nDrawCalls = 0;
+    SCounters m_scene, m_other;
 };
 
 // The wind's sway of the level: identity without wind, else a rotation by sin(0.09 t) x clamp(w, 5, 15) x
@@ -213,3 +245,4 @@ int ComputeAlphaTestValue(float fDistanceSq, float fViewDistance);
 // The shared instancing resources (tests).
 CGfxBuffer* GetInstanceBuffer();
 CGfxVertexDeclaration* GetStaticInstanceDeclaration();
+CGfxVertexDeclaration* GetSkinnedInstanceDeclaration();

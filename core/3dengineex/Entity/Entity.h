@@ -30,6 +30,7 @@ constexpr uint32_t ENTITY_SET_UP = 0x1000000;
 constexpr uint32_t ENTITY_INITIAL_FLAGS = 0x18;
 
 class c_ENTITY_MODEL;
+class c_ENTITY_LIGHT;
 
 // What world objects implement to learn that their entity was drawn (pass 0 main frame, 1 reflection).
 class c_ENTITYOWNER {
@@ -101,6 +102,9 @@ public:
     // Highlight of a model (0: none) and its colour (A8R8G8B8), read by the material draw paths.
     int m_nHighlightMode = 0;
     uint32_t m_nHighlightColour = 0;
+    // The lights that reach a model's visible box, chosen once a frame for all its meshes while
+    // Engine.ObjectLightLists is set (EntryLights).
+    c_ENTITY_LIGHT* m_arrLightSlots[3] = {};
 
 protected:
     // Detaches from the old parent and stores the new one with no locators and no pending names.

@@ -332,8 +332,8 @@ c_VECTOR GetViewRangeFadeFactors()
 c_VECTOR GetDetailFadeFactors()
 {
     LEVEL_MANAGER_OR((c_VECTOR{0, 0, 0, 0}));
-    const float n = EngineSettings().m_fNearDetailDistance;
-    const float f = EngineSettings().m_fFarDetailDistance;
+    const float n = EngineSettings().m_fDetailFadeStart;
+    const float f = EngineSettings().m_fDetailFadeEnd;
     return {n * n, 1.0f / ((f - n) * (f - n)), 1.0f, 1.0f};
 }
 

@@ -1,5 +1,6 @@
 #include "3dengineex/Level/TerrainGrass.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainSettings.h"
@@ -94,7 +95,8 @@ int BuildGrassBlades(const c_LEVEL_TERRAIN_NODE_SMALL& node, SGrassVertex* pOut,
     const c_LEVEL_TERRAIN& terrain = *node.m_pTerrain;
     const STerrainSettings& settings = TerrainSettings();
 
-    fDensity *= DistanceFade(node, vCamera, settings.GrassNear, settings.GrassFar);
+    // Grass has gone at the detail distance, which the player's detail option sets.
+    fDensity *= DistanceFade(node, vCamera, settings.GrassNear, EngineSettings().m_fDetailFadeEnd);
 
     uint32_t nFume = 0;
     uint16_t arrWaterFog[4] = {};

@@ -119,7 +119,8 @@ void FillGrassBuffers(const std::vector<STerrainNode*>& arrNodes, const c_MATRIX
     if (settings.GrassDensity <= 0.0f || GetRenderer()->IsReflectionPass())
         return;
     GetD3DInterface()->InvalidateStateCache(0);
-    const int64_t nFarSq = int64_t(settings.GrassFar * settings.GrassFar);
+    const float fFar = EngineSettings().m_fDetailFadeEnd;
+    const int64_t nFarSq = int64_t(fFar * fFar);
     for (const STerrainNode* pNode : arrNodes) {
         const c_LEVEL_TERRAIN_NODE_BIG& big = BigNode(pNode);
         const c_VECTOR vWhole{std::trunc(vCamera.x), std::trunc(vCamera.y), std::trunc(vCamera.z), 0.0f};

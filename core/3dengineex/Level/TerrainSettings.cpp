@@ -23,7 +23,6 @@ std::vector<SConsoleDecl> DescribeTerrainSettings(STerrainSettings& s)
         ConsoleVar("Terrain.TextureMapScale", s.TextureMapScale, 4.0f, "map scale of terrain texture layers 12 and up"),
         ConsoleVar("Terrain.GrassDensity", s.GrassDensity, 1.0f, "grass density factor (0 or less: no grass)"),
         ConsoleVar("Terrain.GrassNear", s.GrassNear, 50.0f, "distance where grass starts to thin out"),
-        ConsoleVar("Terrain.GrassFar", s.GrassFar, 700.0f, "distance where grass has gone"),
         ConsoleVar("Terrain.GrassBrightnessVariation", s.GrassBrightnessVariation, 0.2f,
                    "how much the brightness of grass blades varies"),
         ConsoleVar("Terrain.GrassSlopeScale", s.GrassSlopeScale, 0.01f, "how much slopes lean the grass"),

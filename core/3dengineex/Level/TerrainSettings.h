@@ -15,7 +15,6 @@ struct STerrainSettings {
     // textures.
     float GrassDensity;
     float GrassNear;
-    float GrassFar;
     float GrassBrightnessVariation;
     float GrassSlopeScale;
     float GrassSpread;

@@ -629,6 +629,9 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
     TransformAABB(box, mWorld);
     if (!pRenderer->IsBoxVisible(box))
         return;
+    // The model's visible box: where the lights its meshes share are chosen.
+    if (pOwner)
+        pOwner->m_box = box;
     const c_VECTOR vCamera = pRenderer->GetCameraPosition();
     const c_VECTOR vCentre{(box.vMin.x + box.vMax.x) * 0.5f, (box.vMin.y + box.vMax.y) * 0.5f,
                            (box.vMin.z + box.vMax.z) * 0.5f, 0.0f};

@@ -12,6 +12,7 @@
 #include "3dengineex/ParticleEx/ParticleTables.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
+#include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 
@@ -26,13 +27,16 @@ constexpr const char* DEFAULT_PARTICLE_MESH = "Special\\DefaultMesh.vdf";
 // A model entity of a particle model name ("file:suffix?animation"), playing the animation when
 // "Models\" holds it (the model's tree keeps one use until the definition frees the model); a missing
 // file gives the default mesh.
-c_ENTITY_MODEL* LoadParticleModel(const std::string& strName)
+c_ENTITY_MODEL* LoadParticleModel(const CParticlesMesh& mesh, const std::string& strName)
 {
     const size_t nQuery = strName.rfind('?');
     std::string strModel = strName.substr(0, nQuery);
     std::string strFile = strModel.substr(0, strModel.rfind(':'));
-    if (!ResourceFileExists(strFile.c_str()))
+    if (!ResourceFileExists(strFile.c_str())) {
+        if (EngineVars().ParticleReportMissing)
+            TraceErrorLog("%s: mesh not found: %s\n", mesh.GetFileName().c_str(), strModel.c_str());
         return new c_ENTITY_MODEL(DEFAULT_PARTICLE_MESH);
+    }
     if (strModel.size() > 7 && strncasecmp(strModel.c_str(), "Models\\", 7) == 0)
         strModel = strModel.substr(7);
     auto* pModel = new c_ENTITY_MODEL(strModel.c_str());
@@ -58,7 +62,7 @@ const std::vector<c_ENTITY_MODEL*>& ParticleModels(const CParticlesMesh& mesh, c
         std::vector<c_ENTITY_MODEL*>& arr = mesh.m_arrModels[i];
         if (arr.empty())
             for (const std::string& strName : P.arrModelNames)
-                arr.push_back(LoadParticleModel(strName));
+                arr.push_back(LoadParticleModel(mesh, strName));
         return arr;
     }
     return s_empty;

@@ -11,6 +11,7 @@
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "3dengineex/ParticleEx/ParticlesRenderer.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
+#include "enginecore/Misc/DebugLog.h"
 #include "enginecore/Misc/MathTables.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
@@ -33,8 +34,8 @@ constexpr uint8_t THINNING[10][10] = {
     {0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
 };
 
-// Loads one particle texture; none when it is missing and no default is allowed.
-c_D3DTEXTURE* FindParticleTexture(const std::string& strName, bool bDefault, int nLoaderFlag)
+// Loads one particle texture of the definition szOwner; none when it is missing and no default is allowed.
+c_D3DTEXTURE* FindParticleTexture(const char* szOwner, const std::string& strName, bool bDefault, int nLoaderFlag)
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
@@ -50,6 +51,8 @@ c_D3DTEXTURE* FindParticleTexture(const std::string& strName, bool bDefault, int
         return Load(strName.substr(9));
     if (!bDefault)
         return nullptr;
+    if (!strName.empty() && EngineVars().ParticleReportMissing)
+        TraceErrorLog("%s: texture not found: %s\n", szOwner, strName.c_str());
     return pInterface->LoadTexture("Interface\\XXDefault.bmp", 0, 1, 0, 1, 0, 0);
 }
 
@@ -270,6 +273,7 @@ const std::vector<c_D3DTEXTURE*>& ParticleTextures(const CParticlesMesh& mesh, c
     if (!mesh.m_bTexturesResolved) {
         mesh.m_bTexturesResolved = true;
         const int nLoaderFlag = mesh.IsInterfaceEffect() ? 0 : 1;
+        const char* szOwner = mesh.GetFileName().c_str();
         for (auto& arr : mesh.m_arrTextures)
             arr.assign(mesh.m_arrParticles.size(), {});
         for (size_t i = 0; i < mesh.m_arrParticles.size(); ++i) {
@@ -277,13 +281,13 @@ const std::vector<c_D3DTEXTURE*>& ParticleTextures(const CParticlesMesh& mesh, c
             if (!Q.arrModelNames.empty())
                 continue;
             for (const std::string& strName : Q.arrTextures)
-                if (c_D3DTEXTURE* pTexture = FindParticleTexture(strName, true, nLoaderFlag))
+                if (c_D3DTEXTURE* pTexture = FindParticleTexture(szOwner, strName, true, nLoaderFlag))
                     mesh.m_arrTextures[0][i].push_back(pTexture);
             if (mesh.m_arrTextures[0][i].empty())
-                if (c_D3DTEXTURE* pTexture = FindParticleTexture("", true, nLoaderFlag))
+                if (c_D3DTEXTURE* pTexture = FindParticleTexture(szOwner, "", true, nLoaderFlag))
                     mesh.m_arrTextures[0][i].push_back(pTexture);
             for (const std::string& strName : Q.arrSecondTextures)
-                mesh.m_arrTextures[1][i].push_back(FindParticleTexture(strName, false, nLoaderFlag));
+                mesh.m_arrTextures[1][i].push_back(FindParticleTexture(szOwner, strName, false, nLoaderFlag));
         }
     }
     for (size_t i = 0; i < mesh.m_arrParticles.size(); ++i)

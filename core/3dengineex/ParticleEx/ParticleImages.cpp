@@ -1,5 +1,7 @@
 #include "3dengineex/ParticleEx/ParticleImages.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/ResourceSystem/ImageReader.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -79,6 +82,32 @@ struct SImage {
         return ReadResourceBytes(szName, arrBytes) &&
                LoadImageFile(nWidth, szName, arrBytes.data(), int(arrBytes.size()), pPixels, nHeight, bAlpha) &&
                pPixels;
+    }
+    // A "dds" image through the interface's texture loader (the name less its "Textures\" folder); only
+    // 32-bit images, with alpha or without, are read.
+    bool LoadTexture(const char* szName)
+    {
+        c_D3DINTERFACE* pInterface = GetD3DInterface();
+        if (!pInterface || std::strlen(szName) <= 9 || !ResourceFileExists(szName))
+            return false;
+        c_D3DTEXTURE* pTexture = pInterface->LoadTexture(szName + 9, 0, 0, 0, 1, 0, 0);
+        if (!pTexture)
+            return false;
+        SGfxLockedRect locked;
+        const bool bFormat = pTexture->m_nFormat == GFXFMT_A8R8G8B8 || pTexture->m_nFormat == GFXFMT_X8R8G8B8;
+        if (bFormat && pTexture->m_pTexture && pTexture->m_pTexture->LockRect(0, locked, nullptr, GFXLOCK_READONLY) == GFX_OK) {
+            nWidth = int(pTexture->m_nWidth);
+            nHeight = int(pTexture->m_nHeight);
+            bAlpha = pTexture->m_nFormat == GFXFMT_A8R8G8B8;
+            const size_t nRow = size_t(locked.nPitch / 4);
+            pPixels = static_cast<uint32_t*>(ThreadAlloc(size_t(nWidth) * size_t(nHeight) * 4));
+            for (int y = 0; y < nHeight; ++y)
+                std::memcpy(pPixels + size_t(y) * size_t(nWidth),
+                            static_cast<const uint32_t*>(locked.pBits) + size_t(y) * nRow, size_t(nWidth) * 4);
+            pTexture->m_pTexture->UnlockRect(0);
+        }
+        pInterface->ReleaseTexture(pTexture, 0);
+        return pPixels != nullptr;
     }
     bool IsSet(uint32_t nPixel) const { return bAlpha ? (nPixel >> 24) != 0 : (nPixel & 0xFFFFFF) != 0; }
 };
@@ -159,7 +188,8 @@ bool ReadResourceBytes(const char* szName, std::vector<uint8_t>& arrBytes)
 bool CPlaneEmiterBitmap::Load(const char* szName, int bInverted, int bColours)
 {
     SImage image;
-    if (!image.Load(szName))
+    const char* szExtension = std::strrchr(szName, '.');
+    if (!(szExtension && StrCmpNoCaseA(szExtension, ".dds") == 0 ? image.LoadTexture(szName) : image.Load(szName)))
         return false;
     const size_t nPixels = size_t(image.nWidth) * size_t(image.nHeight);
     const uint32_t nWhite = image.bAlpha ? (bInverted ? 0x00FFFFFFu : 0xFFFFFFFFu) : 0xFFFFFFu;

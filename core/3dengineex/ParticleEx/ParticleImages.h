@@ -12,7 +12,7 @@ class CParticlesMesh;
 
 class CPlaneEmiterBitmap {
 public:
-    // Fills the bitmap from a BMP or TGA image; false when it cannot be read.
+    // Fills the bitmap from a BMP, TGA or 32-bit DDS image; false when it cannot be read.
     bool Load(const char* szName, int bInverted, int bColours);
     void AddRef();
     // At 0 the bitmap stays cached, its unused passes starting at 0.

@@ -193,10 +193,11 @@ void OfferParticleShake(const CEmiter& e, const CParticlesEmiter& effect, const 
     float afDelta[3] = {std::fabs(afOrigin[0] - cam.x), std::fabs(afOrigin[1] - cam.y), std::fabs(afOrigin[2] - cam.z)};
     std::sort(afDelta, afDelta + 3);
     const float L = afDelta[2] + 0.5f * afDelta[1] + 0.25f * afDelta[0];
-    if (L >= shake.fFar)
+    const float fFull = EngineVars().ParticleShakeFullRange, fFade = EngineVars().ParticleShakeFadeRange;
+    if (L >= fFade)
         return;
-    if (L > shake.fNear)
-        s = s * (shake.fFar - L) / std::max(1.0f, shake.fFar - shake.fNear);
+    if (L > fFull)
+        s = s * (fFade - L) / std::max(1.0f, fFade - fFull);
     if (s < shake.fStrength)
         return;
     shake.fStrength = s;

@@ -17,8 +17,6 @@ struct SParticleShake {
     float fEmiterStrength = 0;
     int nLength = 0;
     int nElapsed = 0;
-    // Nearest and farthest distance (squares) at which a shake is felt fully and not at all.
-    float fNear = 5.0f, fFar = 10.0f;
 };
 SParticleShake& ParticleShake();
 
@@ -29,7 +27,8 @@ int GetParticleLightCount();
 void AddParticlesEmiterLights(const CParticlesEmiter* pEffect);
 // Deletes every pooled light.
 void FreeParticleLights();
-// Proposes the emitter's camera shake, weakened with the distance of the effect origin (squares).
+// Proposes the emitter's camera shake, weakened with the distance of the effect origin (squares): full up
+// to Engine.ParticleShakeFullRange, nothing from Engine.ParticleShakeFadeRange on.
 void OfferParticleShake(const CEmiter& e, const CParticlesEmiter& effect, const float (&afOrigin)[3]);
 // The level light colour (0..1) particles are tinted with.
 void GetParticleLightColour(float (&afColour)[4]);

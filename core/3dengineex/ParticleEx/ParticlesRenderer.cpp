@@ -6,6 +6,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/ParticleEx/DistortionParticles.h"
+#include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "platform/gfx/GfxDevice.h"
@@ -59,10 +60,7 @@ void SetConstant(c_D3DINTERFACE& owner, uint32_t nRegister, float x, float y, fl
 // The matrix as four constant registers, transposed so that a dp4 per row gives a column of the product.
 void SetTransposed(c_D3DINTERFACE& owner, uint32_t nFirst, const c_MATRIX& m)
 {
-    c_MATRIX t;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            t.m[r][c] = m.m[c][r];
+    const c_MATRIX t = TransposeMatrix(m);
     owner.SetVertexShaderConstants(&t.m[0][0], nFirst, 4);
 }
 

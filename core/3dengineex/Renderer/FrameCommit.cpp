@@ -318,6 +318,15 @@ void c_RENDERER::UpdateEntities()
         pEntity->UpdateVisibility(0);
     for (c_ENTITY_LIGHT* pLight : m_arrLights)
         pLight->m_fNearestObjectRatio = 1.0f;
+    // A model's meshes share the lights chosen for its visible box; then only the entries that choose
+    // their own each frame need the light step.
+    if (EngineVars().ObjectLightLists) {
+        for (c_ENTITY* pEntity : m_arrEntities) {
+            if (pEntity->GetType() == ENTITY_MODEL)
+                FindAffectingLights(pEntity->m_box, pEntity->m_arrLightSlots,
+                                    (pEntity->m_nFlags & LIGHT_FLAG_STUDIO) ? 1 : 0);
+        }
+    }
     DrawShaderQueuesVisible(EngineVars().ObjectLightLists ? 1 : 0);
 }
 

@@ -137,6 +137,15 @@ bool InvertMatrix4x4(c_MATRIX& matrix)
     return InvertMatrix4x4(&matrix.m[0][0]);
 }
 
+c_MATRIX TransposeMatrix(const c_MATRIX& matrix)
+{
+    c_MATRIX transposed;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            transposed.m[r][c] = matrix.m[c][r];
+    return transposed;
+}
+
 float VectorLength3(const c_VECTOR& v)
 {
     const float fSum = v.x * v.x + v.y * v.y + v.z * v.z;

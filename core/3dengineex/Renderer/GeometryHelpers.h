@@ -1,5 +1,6 @@
 #pragma once
-// Small numeric routines of the renderer, the camera and the meshes: a 4x4 matrix inverse, the length of
+// Small numeric routines of the renderer, the camera and the meshes: a 4x4 matrix inverse and transpose,
+// the length of
 // a 3D vector, the union of two boxes and a two-sided ray-triangle test. Pure functions of their
 // arguments, callable on any thread; none allocates or reports.
 #include "enginecore/Misc/Math3D.h"
@@ -8,6 +9,8 @@
 // non-finite elements, which no caller checks.
 bool InvertMatrix4x4(float* pMatrix);
 bool InvertMatrix4x4(c_MATRIX& matrix);
+// The matrix with rows and columns exchanged: the layout a shader's dp4 per row reads.
+c_MATRIX TransposeMatrix(const c_MATRIX& matrix);
 // sqrt(x*x + y*y + z*z), exactly 0 for the zero vector; w is not read.
 float VectorLength3(const c_VECTOR& v);
 // Grows box (in place, all four lanes) by other; returns box.

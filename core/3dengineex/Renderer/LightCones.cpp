@@ -5,6 +5,7 @@
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Level/LevelManager.h"
+#include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Matrix.h"
@@ -102,11 +103,7 @@ void BeginLightCones()
         REPORT_ERROR("Cannot set the light cone vertex shader !");
     if (owner.SetPixelShader(ShaderOf(owner, CONE_PIXEL_SHADER, std::size(CONE_PIXEL_SHADER), true)) != GFX_OK)
         REPORT_ERROR("Cannot set the light cone pixel shader !");
-    c_MATRIX mTransposed;
-    const c_MATRIX mViewProjection = pRenderer->GetCameraViewProjMatrix();
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            mTransposed.m[r][c] = mViewProjection.m[c][r];
+    const c_MATRIX mTransposed = TransposeMatrix(pRenderer->GetCameraViewProjMatrix());
     owner.SetVertexShaderConstants(&mTransposed.m[0][0], 4, 4);
     c_D3DTEXTURE* pTexture = pRenderer->GetLightConeTexture();
     owner.SetTexture(0, pTexture ? pTexture->m_pTexture : nullptr);

@@ -31,9 +31,9 @@ c_VECTOR GetLocalFogAt(const c_RENDERER& renderer, const c_VECTOR& vPoint)
     return {};
 }
 
-c_VECTOR GetEntryLocalFog(const c_RENDERER& renderer, const SQueueEntry& entry)
+c_VECTOR GetEntryLocalFog(const c_RENDERER& renderer, const SQueueEntry& entry, bool bEvenIndoors)
 {
-    if (!renderer.IsInsideCommit() || (entry.pOwner && (entry.pOwner->m_nFlags & OWNER_INDOORS)))
+    if (!renderer.IsInsideCommit() || (!bEvenIndoors && entry.pOwner && (entry.pOwner->m_nFlags & OWNER_INDOORS)))
         return {};
     const c_VECTOR vCentre{(entry.vBoxMin.x + entry.vBoxMax.x) * 0.5f, (entry.vBoxMin.y + entry.vBoxMax.y) * 0.5f,
                            (entry.vBoxMin.z + entry.vBoxMax.z) * 0.5f, 1.0f};

@@ -13,9 +13,9 @@ struct SQueueEntry;
 // the point; zeros where none does, or outside the frame commit (reported).
 c_VECTOR GetLocalFogAt(const c_RENDERER& renderer, const c_VECTOR& vPoint);
 // The local fog a queued drawing stands in, at the centre of its box: zeros for an owner indoors, where
-// the terrain's fog does not reach, and outside a frame commit (not reported: the queues are drawn
-// outside it too, by previews and tools).
-c_VECTOR GetEntryLocalFog(const c_RENDERER& renderer, const SQueueEntry& entry);
+// the terrain's fog does not reach (unless bEvenIndoors: ghosts take it everywhere), and outside a frame
+// commit (not reported: the queues are drawn outside it too, by previews and tools).
+c_VECTOR GetEntryLocalFog(const c_RENDERER& renderer, const SQueueEntry& entry, bool bEvenIndoors = false);
 // The colour sample of the first of the renderer's terrains (in list order) that holds the point; -1
 // where none does, and outside the frame commit (reported).
 int32_t GetTerrainCellAt(const c_RENDERER& renderer, const c_VECTOR& vPoint);

@@ -100,8 +100,9 @@ void CollectLightCasters(const std::vector<SQueueEntry*>& arrCasters, const c_EN
                          std::vector<SQueueEntry*>& arrOut)
 {
     for (SQueueEntry* pEntry : arrCasters) {
+        c_ENTITY_LIGHT* const* arrLights = EntryLights(*pEntry);
         for (int nSlot = 0; nSlot < 3; ++nSlot) {
-            if (pEntry->arrLights[nSlot] == pLight)
+            if (arrLights[nSlot] == pLight)
                 arrOut.push_back(pEntry);
         }
     }

@@ -610,11 +610,7 @@ void c_RENDERER::IssueWaterQueries()
                                "mov r0.w, c10.x", "m4x4 oPos, r0, c0", "mov oFog, c10.x"})
         owner.AddShaderLine(szLine);
     owner.SetVertexShader(owner.EndVertexShaderText());
-    c_MATRIX mTransposed;
-    const c_MATRIX mViewProjection = GetCameraViewProjMatrix();
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            mTransposed.m[r][c] = mViewProjection.m[c][r];
+    const c_MATRIX mTransposed = TransposeMatrix(GetCameraViewProjMatrix());
     owner.SetVertexShaderConstants(&mTransposed.m[0][0], 0, 4);
     for (SWaterOcclusion& occlusion : m_arrWaterOcclusion) {
         if (!occlusion.nVertices)

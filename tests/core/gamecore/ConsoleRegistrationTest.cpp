@@ -184,7 +184,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.IOStatistics", "Engine.MaxAnisotrophy", "Engine.NoBufferDraws", "Engine.NoPointerDraws",
     "Engine.DynamicShadows", "Engine.DynamicLights", "Engine.ObjectShadows", "Engine.PartialPrecision",
     "Engine.NoPreshader", "Engine.ShaderPreload", "Engine.ObjectReflections", "Engine.ViewDistance",
-    "Engine.NearDetailDistance", "Engine.FarDetailDistance", "Engine.DistantLandRange", "Engine.FarDepth",
+    "Engine.NearDetailDistance", "Engine.FarDetailDistance", "Engine.DistantLandRange", "Engine.DetailFadeStart",
+    "Engine.DetailFadeEnd", "Engine.FarDepth",
     "Engine.SampleTextureSkip", "Engine.Screenshot", "Engine.CountTextures", "Engine.CalibrateScreenQuads",
     "Engine.MapTextureSize",
     // mesh manager
@@ -226,7 +227,9 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Engine.ReflectionRange", "Engine.WaterReflectionDistance1", "Engine.WaterReflectionDistance2", "Engine.NearFade",
     "Engine.ParticleOnlyId", "Engine.ParticleDrawLayers", "Engine.Particles", "Engine.ParticleDrawAll",
     "Engine.ParticleDrawMeshes", "Engine.ParticleDrawQuads", "Engine.ParticleDrawGround", "Engine.ParticleDrawStrips",
-    "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleLightAmbientWeight",
+    "Engine.ParticleDrawBeams", "Engine.ParticleLights", "Engine.ParticleReportMissing",
+    "Engine.ParticleShakeFullRange", "Engine.ParticleShakeFadeRange",
+    "Engine.ParticleLightAmbientWeight",
     "Engine.ParticleLightSunWeight", "Engine.ParticleDepthView", "Engine.SunFlares",
     "Engine.AsyncOcclusionQuery",
     // the sky's dome and haze
@@ -281,7 +284,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // level manager: horizon, fog and sky by hand, debug stamps; distant land by hand
     // terrain and horizon settings
     "Terrain.SimpleVertices", "Terrain.CheapNormals", "Terrain.TextureMapScale", "Terrain.GrassDensity",
-    "Terrain.GrassNear", "Terrain.GrassFar", "Terrain.GrassBrightnessVariation", "Terrain.GrassSlopeScale",
+    "Terrain.GrassNear", "Terrain.GrassBrightnessVariation", "Terrain.GrassSlopeScale",
     "Terrain.GrassSpread", "Terrain.GrassVariantThreshold", "Terrain.GrassTileU", "Terrain.GrassTileV",
     "Terrain.StampNear", "Terrain.StampFar", "Terrain.StampSpread", "Terrain.StampsPerSample",
     "Terrain.DetailBandStart", "Terrain.DetailBandEnd", "Terrain.DetailBandThird", "Terrain.DistantFadeWidth",

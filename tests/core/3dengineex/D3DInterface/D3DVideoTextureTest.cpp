@@ -2,6 +2,7 @@
 
 #include "tools/media/VideoClipWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -75,6 +76,23 @@ TEST_F(D3DVideoTextureTest, DamagedSequencesAreRefused)
         pTexture->FrameUpdate();
         m_pInterface->ReleaseTexture(pTexture, 0);
     }
+}
+
+// A sequence of only its pattern reports each missing line and each value not read (six in all), and reads
+// on with zeros: first and last frame 0, so it shows frame 0 at rate 0.
+TEST_F(D3DVideoTextureTest, ASequenceWithOnlyItsPatternReportsEachMissingValueAndShowsFrameZero)
+{
+    Write("SHORT/frames/a0.dds", MakeDds(8, 0xFF336699));
+    WriteText("SHORT/SHORT.SEQ", "frames/a%d.dds\n");
+    c_D3DTEXTURE* pTexture = Load("Short/short.seq");
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_EQ(std::count(m_errors.Reports().begin(), m_errors.Reports().end(), std::string("Parse error !")), 6);
+    EXPECT_EQ(m_errors.Reports().size(), 6u);
+    EXPECT_EQ(pTexture->GetVideoFrameCount(), 1);
+    EXPECT_FLOAT_EQ(pTexture->GetVideoFrameRate(), 0.0f);
+    pTexture->FrameUpdate();
+    EXPECT_EQ(FirstTexel(*pTexture), 0xFF336699u);
+    m_pInterface->ReleaseTexture(pTexture, 0);
 }
 
 // A film opens into an X8R8G8B8 texture of its picture's size with its rate and length; a missing one is

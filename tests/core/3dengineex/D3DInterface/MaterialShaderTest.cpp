@@ -14,6 +14,7 @@
 #include "3dengineex/Renderer/StencilShadows.h"
 #include "common/ErrorCapture.h"
 #include "3dengineex/D3DInterface/D3DEffects.h"
+#include "enginecore/Misc/Matrix.h"
 #include "enginecore/Parser/Parser.h"
 
 #include <algorithm>
@@ -1022,4 +1023,379 @@ TEST_F(CMaterialShaderTest, ANodeWithoutAMaterialSectionIsReportedWithItsFile)
     EXPECT_TRUE(errors.Contains(("Error in object [" + strFile + "]").c_str())) << errors.Count();
     if (pMaterial)
         c_MATERIAL::Release(pMaterial);
+}
+
+namespace {
+
+// The copy counts of the instanced draws since the last clear (stream 0's indexed-data frequency).
+std::vector<uint32_t> InstanceCounts(const CNullGfxDevice& device)
+{
+    std::vector<uint32_t> arrCounts;
+    for (const SGfxCall& call : device.GetCalls()) {
+        if (call.eCall == EGfxCall::StreamFrequency && call.a == 0 && (call.b & GFX_STREAMSOURCE_INDEXEDDATA))
+            arrCounts.push_back(call.b & ~GFX_STREAMSOURCE_INDEXEDDATA);
+    }
+    return arrCounts;
+}
+
+}  // namespace
+
+// The shadow, depth-of-field and stencil passes draw the consecutive entries of one mesh with one
+// instanced draw of at most 63 copies, each copy's record its world matrix transposed. Without hardware
+// instancing, or without the pass's instanced technique, every entry is a draw of its own.
+TEST_F(CMaterialShaderTest, TheShadowDepthAndStencilPassesDrawRepeatedMeshesInBatchesOf63)
+{
+    WriteEffect("otherinst.efx", "",
+                {"MainTechnique", "MainTechniqueShadow", "MainTechniqueShadowINST", "MainDOF", "MainDOFINST",
+                 "MainTechniqueSBase", "MainTechniqueSBaseINST", "MainTechniqueSLight", "MainTechniqueSLightINST"});
+    WriteEffect("otherplain.efx", "",
+                {"MainTechnique", "MainTechniqueShadow", "MainDOF", "MainTechniqueSBase", "MainTechniqueSLight"});
+    c_ENTITY_LIGHT lamp;
+    const struct {
+        const char* szPass;
+        void (*draw)(c_MATERIAL_SHADER&, c_ENTITY_LIGHT&);
+    } arrPasses[] = {
+        {"shadow map", [](c_MATERIAL_SHADER& shader, c_ENTITY_LIGHT&) { shader.DrawShadowMap(); }},
+        {"depth of field", [](c_MATERIAL_SHADER& shader, c_ENTITY_LIGHT&) { shader.DrawDOF(); }},
+        {"stencil base", [](c_MATERIAL_SHADER& shader, c_ENTITY_LIGHT&) { shader.RenderStencilBase(); }},
+        {"stencil light", [](c_MATERIAL_SHADER& shader, c_ENTITY_LIGHT& light) { shader.RenderStencilLight(&light); }},
+    };
+    constexpr int ENTRIES = 70;
+    const int bInstancing = EngineSettings().m_bInstancing;
+    const struct {
+        const char* szShader;
+        int bInstancing;
+        bool bBatched;
+    } arrCases[] = {{"otherinst.efx", 1, true}, {"otherinst.efx", 0, false}, {"otherplain.efx", 1, false}};
+    for (const auto& test : arrCases) {
+        c_OBJECT_GEOMETRY* pObject =
+            LoadObject((std::string(test.szShader) + ".vdf").c_str(), {BoxMesh("Box")}, test.szShader);
+        c_MESH* pMesh = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+        EngineSettings().m_bInstancing = test.bInstancing;
+        for (const auto& pass : arrPasses) {
+            SCOPED_TRACE(std::string(test.szShader) + (test.bInstancing ? " instancing, " : " ") + pass.szPass);
+            StartFrame(shader);
+            for (int i = 0; i < ENTRIES; ++i) {
+                SQueueEntry entry = Entry(pMesh);
+                entry.mWorld = IDENTITY_MATRIX;
+                entry.mWorld.m[3][0] = float(i);
+                entry.arrLights[0] = &lamp;
+                pMesh->GetMaterial()->AppendEntry(entry);
+            }
+            shader.RenderStencilBase();  // marks what the light pass draws
+            shader.ResetCounters();
+            m_pDevice->ClearCalls();
+            pass.draw(shader, lamp);
+            EXPECT_EQ(shader.GetOtherObjectsDrawn(), ENTRIES);
+            EXPECT_EQ(shader.GetObjectsDrawn(), 0);
+            if (test.bBatched) {
+                EXPECT_EQ(InstanceCounts(*m_pDevice), (std::vector<uint32_t>{63, 7}));
+                EXPECT_EQ(Draws(), (std::vector<uint32_t>{12, 12}));
+                EXPECT_EQ(shader.GetOtherDrawCalls(), 2);
+                // The buffer holds the last batch: entries 63 to 69, each its matrix transposed.
+                void* pRecords = nullptr;
+                ASSERT_EQ(GetInstanceBuffer()->Lock(0, 0, &pRecords, GFXLOCK_READONLY), GFX_OK);
+                const float* pFloats = static_cast<const float*>(pRecords);
+                EXPECT_EQ(pFloats[3], 63.0f);
+                EXPECT_EQ(pFloats[6 * 16 + 3], 69.0f);
+                EXPECT_EQ(pFloats[6 * 16 + 12], 0.0f);
+                GetInstanceBuffer()->Unlock();
+            } else {
+                EXPECT_TRUE(InstanceCounts(*m_pDevice).empty());
+                EXPECT_EQ(Draws(), std::vector<uint32_t>(ENTRIES, 12));
+                EXPECT_EQ(shader.GetOtherDrawCalls(), ENTRIES);
+            }
+            shader.ClearQueue();
+        }
+    }
+    EngineSettings().m_bInstancing = bInstancing;
+}
+
+// While Engine.ObjectLightLists is set, an owned entry is drawn with its owner's lights, by the scene and
+// the stencil light passes and as a stencil caster; an entry that chooses its lights every frame, a
+// translucent one and one without an owner keep their own.
+TEST_F(CMaterialShaderTest, WithObjectLightListsOwnedEntriesTakeTheirOwnersLights)
+{
+    WriteEffect("ownerlit.efx", std::string("value CF_Solid 1\n") + DYNAMIC_LIGHT_PARAMETERS,
+                {"MainTechnique", "MainTechniqueSBase", "MainTechniqueSLight"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("OwnerLit.vdf", {BoxMesh("Box")}, "ownerlit.efx");
+    c_MESH* pBox = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pBox);
+    c_ENTITY_LIGHT lamp, torch;
+    MakePointLight(lamp, 5, 1.0f);
+    MakePointLight(torch, 7, 0.75f);
+    torch.m_bCastShadows = 1;
+    c_ENTITY owner(ENTITY_MODEL);
+    owner.m_nFlags = OWNER_CASTS_STENCIL_SHADOW;
+    owner.m_arrLightSlots[0] = &torch;
+    const struct {
+        const char* szCase;
+        c_ENTITY* pOwner;
+        uint32_t nFlags;
+        int bLists;
+        const c_ENTITY_LIGHT* pDrawnWith;
+    } arrCases[] = {
+        {"owned", &owner, 0, 1, &torch},
+        {"owned, lists off", &owner, 0, 0, &lamp},
+        {"relit every frame", &owner, ENTRY_RELIGHT, 1, &lamp},
+        {"translucent", &owner, ENTRY_TRANSLUCENT, 1, &lamp},
+        {"no owner", nullptr, 0, 1, &lamp},
+    };
+    const int bLists = EngineVars().ObjectLightLists;
+    for (const auto& test : arrCases) {
+        SCOPED_TRACE(test.szCase);
+        EngineVars().ObjectLightLists = test.bLists;
+        StartFrame(shader);
+        shader.ResetCounters();
+        SQueueEntry entry = Entry(pBox, test.nFlags, test.pOwner);
+        entry.arrLights[0] = &lamp;
+        pBox->GetMaterial()->AppendEntry(entry);
+        shader.SortQueue();
+        const bool bTranslucent = (test.nFlags & ENTRY_TRANSLUCENT) != 0;
+        shader.DrawQueue(bTranslucent ? 0 : 1, bTranslucent ? 1 : 0);
+        EXPECT_EQ(shader.GetObjectsDrawn(), 1);
+        EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DLight_Position0")[0], test.pDrawnWith->m_vLightPosition.x);
+        const bool bTorch = test.pDrawnWith == &torch;
+        shader.RenderStencilBase();
+        m_pDevice->ClearCalls();
+        shader.RenderStencilLight(&torch);
+        EXPECT_EQ(Draws().size(), bTorch ? 1u : 0u);
+        std::vector<SQueueEntry*> arrCasters;
+        shader.CollectStencilCasters(arrCasters);
+        EXPECT_EQ(arrCasters.size(), bTorch ? 1u : 0u);
+        shader.ClearQueue();
+    }
+    EngineVars().ObjectLightLists = bLists;
+}
+
+// With hardware instancing and an instanced technique a fur entry's shells are copies of one draw, each
+// copy's record its shell factor (the skin first, with w 1) and its offset; a far entry has one shell.
+// Without the instanced technique the shells are drawn one by one.
+TEST_F(CMaterialShaderTest, WithInstancingAFurEntrysShellsAreOneInstancedDraw)
+{
+    WriteEffect("fur_hs.efx", "value CF_SkinSupport 1\nparam vec4 IN_FurFactor\nparam float IN_FurNS\n",
+                {"MainTechnique", "MainTechniqueINST"});
+    WriteEffect("fur.efx", "param vec4 IN_FurFactor\nparam float IN_FurNS\n");
+    const int bInstancing = EngineSettings().m_bInstancing;
+    EngineSettings().m_bInstancing = 1;
+    const struct {
+        const char* szShader;
+        uint32_t nFlags;
+        std::vector<uint32_t> arrInstances;
+        size_t nDraws;
+    } arrCases[] = {
+        {"fur_hs.efx", 0, {4}, 1}, {"fur_hs.efx", ENTRY_FAR, {1}, 1}, {"fur.efx", 0, {}, 4},
+    };
+    for (const auto& test : arrCases) {
+        SCOPED_TRACE(std::string(test.szShader) + (test.nFlags ? " far" : ""));
+        SObjectMeshDesc mesh = BoxMesh("Fur");
+        mesh.material.nFurLayers = 4;
+        const float arrFur[4] = {0.2f, 0.4f, 0.6f, 0.5f};
+        std::copy(std::begin(arrFur), std::end(arrFur), mesh.material.arrFurParams);
+        c_OBJECT_GEOMETRY* pObject = LoadObject((std::string(test.szShader) + ".vdf").c_str(), {mesh}, test.szShader);
+        c_MESH* pMesh = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+        StartFrame(shader);
+        shader.ResetCounters();
+        SQueueEntry entry = Entry(pMesh, test.nFlags);
+        c_MATRIX arrBones[34] = {};
+        entry.pBones = arrBones;
+        pMesh->GetMaterial()->AppendEntry(entry);
+        shader.SortQueue();
+        m_pDevice->ClearCalls();
+        shader.DrawQueue(1, 0);
+        EXPECT_EQ(InstanceCounts(*m_pDevice), test.arrInstances);
+        EXPECT_EQ(Draws().size(), test.nDraws);
+        EXPECT_EQ(shader.GetObjectsDrawn(), test.nFlags ? 1 : 4);
+        if (!test.arrInstances.empty()) {
+            // The skinned shader's copies read the skinned vertex.
+            const std::vector<SGfxCall>& arrCalls = m_pDevice->GetCalls();
+            EXPECT_TRUE(std::any_of(arrCalls.begin(), arrCalls.end(), [](const SGfxCall& call) {
+                return call.eCall == EGfxCall::Declaration && call.p == GetSkinnedInstanceDeclaration();
+            }));
+            void* pRecords = nullptr;
+            ASSERT_EQ(GetInstanceBuffer()->Lock(0, 0, &pRecords, GFXLOCK_READONLY), GFX_OK);
+            const float* pFloats = static_cast<const float*>(pRecords);
+            EXPECT_FLOAT_EQ(pFloats[2], 0.6f);
+            EXPECT_FLOAT_EQ(pFloats[3], 1.0f);
+            EXPECT_FLOAT_EQ(pFloats[4], 0.0f);
+            if (test.arrInstances[0] == 4) {
+                EXPECT_FLOAT_EQ(pFloats[3 * 16 + 3], 0.0f);
+                EXPECT_FLOAT_EQ(pFloats[3 * 16 + 4], 1.5f);
+            }
+            GetInstanceBuffer()->Unlock();
+        }
+        shader.ClearQueue();
+    }
+    EngineSettings().m_bInstancing = bInstancing;
+}
+
+// The low preset draws the scene with the effect's water technique, as the reflection does; without one
+// it keeps the main technique.
+TEST_F(CMaterialShaderTest, TheLowPresetDrawsWithTheWaterTechnique)
+{
+    // The water technique has two passes, so each entry it draws is two draws.
+    const char* const szPass = "pass\nvertex\nvoid main() { gl_Position = IN_WorldMatrix * vec4(aPosition.xyz, 1.0); }\n"
+                               "end\nfragment\nvoid main() { oColor = vec4(1.0); }\nend\nendpass\n";
+    WriteEffect("lowwater.efx", std::string("technique MainTechniqueWater\n") + szPass + szPass + "endtechnique\n");
+    WriteEffect("lowplain.efx", "");
+    const int bSimple = EngineSettings().m_bSimpleShading;
+    for (const char* szShader : {"lowwater.efx", "lowplain.efx"}) {
+        c_OBJECT_GEOMETRY* pObject = LoadObject((std::string(szShader) + ".vdf").c_str(), {BoxMesh("Box")}, szShader);
+        c_MESH* pMesh = pObject->GetMesh(0);
+        c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+        for (int bLow : {0, 1}) {
+            SCOPED_TRACE(std::string(szShader) + (bLow ? " low" : ""));
+            EngineSettings().m_bSimpleShading = bLow;
+            StartFrame(shader);
+            pMesh->GetMaterial()->AppendEntry(Entry(pMesh));
+            shader.SortQueue();
+            m_pDevice->ClearCalls();
+            shader.DrawQueue(1, 0);
+            EXPECT_EQ(Draws().size(), bLow && std::string(szShader) == "lowwater.efx" ? 2u : 1u);
+            shader.ClearQueue();
+        }
+    }
+    EngineSettings().m_bSimpleShading = bSimple;
+}
+
+namespace {
+
+// A device that draws at most 4 triangles at once: less than a box has.
+class CPrimitiveLimitTest : public CMaterialShaderTest {
+protected:
+    void SetUp() override
+    {
+        s_nMaxPrimitiveCount = 4;
+        CMaterialShaderTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CMaterialShaderTest::TearDown();
+        s_nMaxPrimitiveCount = 0;
+    }
+};
+
+}  // namespace
+
+// An instanced draw of a mesh with more triangles than the device takes at once is reported with the
+// device's limit and ends the path: nothing further is drawn, and the scene path makes no far call.
+TEST_F(CPrimitiveLimitTest, AnInstancedPathStopsAtTheDevicesPrimitiveLimit)
+{
+    WriteEffect("limit.efx", "",
+                {"MainTechnique", "MainTechniqueINST", "MainTechniqueDIST", "MainTechniqueShadow",
+                 "MainTechniqueShadowINST"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("Limit.vdf", {BoxMesh("Box"), Pyramid("Pyramid")}, "limit.efx");
+    c_MATERIAL* pMaterial = pObject->GetMesh(0)->GetMaterial();
+    c_MATERIAL_SHADER& shader = ShaderOf(pObject->GetMesh(0));
+    const int bInstancing = EngineSettings().m_bInstancing;
+    EngineSettings().m_bInstancing = 1;
+    for (bool bShadow : {false, true}) {
+        SCOPED_TRACE(bShadow ? "shadow map" : "scene");
+        StartFrame(shader);
+        // Two boxes (12 triangles each), then pyramids that would fit, near and far.
+        for (c_MESH* pMesh : {pObject->GetMesh(0), pObject->GetMesh(0)})
+            pMaterial->AppendEntry(Entry(pMesh));
+        for (uint32_t nFlags : {0u, 0u, uint32_t(ENTRY_FAR)})
+            pMaterial->AppendEntry(Entry(pObject->GetMesh(1), nFlags));
+        if (!bShadow)
+            shader.SortQueue();
+        m_reports.Clear();
+        m_pDevice->ClearCalls();
+        bShadow ? shader.DrawShadowMap() : shader.DrawQueue(1, 0);
+        // The shadow path keeps the entries' order, so the boxes stop it at once; the scene path's sort may
+        // put the pyramids first, and then their batch is drawn before the boxes stop the path (the far
+        // pyramid is never drawn).
+        if (bShadow)
+            EXPECT_TRUE(Draws().empty());
+        else
+            EXPECT_LE(Draws().size(), 1u);
+        EXPECT_TRUE(m_reports.Contains("Cannot draw mode than [4] primitives at once !"));
+        EXPECT_EQ(m_reports.Count(), 1u);
+        shader.ClearQueue();
+    }
+    EngineSettings().m_bInstancing = bInstancing;
+}
+
+// The ghost pass draws a ghost of a fur effect once, without its shells, and always lets it take the
+// sun's shadow.
+TEST_F(CMaterialShaderTest, AGhostIsDrawnWithoutFurShellsAndTakesShadow)
+{
+    WriteEffect("fur.efx", "param vec4 IN_FurFactor\nparam float IN_FurNS\nparam vec4 IN_ShadowVector\n",
+                {"MainTechnique", "RenderGhostShader"});
+    SObjectMeshDesc mesh = BoxMesh("Fur");
+    mesh.material.nFurLayers = 3;
+    c_OBJECT_GEOMETRY* pObject = LoadObject("GhostFur.vdf", {mesh}, "fur.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    c_RENDERER::Init();
+    c_ENTITY ghost(ENTITY_MODEL);
+    ghost.m_nFlags = OWNER_GHOST;  // receives no shadow of its own
+    StartFrame(shader);
+    pMesh->GetMaterial()->AppendEntry(Entry(pMesh, 0, &ghost));
+    shader.SortQueue();
+    m_pDevice->ClearCalls();
+    shader.DrawQueue(1, 0);
+    EXPECT_TRUE(Draws().empty());
+    shader.DrawGhosts();
+    EXPECT_EQ(Draws().size(), 1u);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ShadowVector")[2], 0.0f);
+    shader.ClearQueue();
+    c_RENDERER::Destroy();
+}
+
+// An instanced batch's records carry each instance's view-range fade (w: whether it fades there), and its
+// draw gives the effect the shadow vector of the batch: taking shadow, or for studio-lit instances none
+// and no shadow map weight.
+TEST_F(CMaterialShaderTest, AnInstancedBatchCarriesTheFadesAndItsShadowVector)
+{
+    WriteEffect("fadeinst.efx", "param vec4 IN_ShadowVector\n", {"MainTechnique", "MainTechniqueINST"});
+    c_OBJECT_GEOMETRY* pObject = LoadObject("FadeInst.vdf", {BoxMesh("Box")}, "fadeinst.efx");
+    c_MESH* pMesh = pObject->GetMesh(0);
+    c_MATERIAL_SHADER& shader = ShaderOf(pMesh);
+    c_RENDERER::Init();
+    CreateLevelManager();
+    const int bInstancing = EngineSettings().m_bInstancing, bShadows = EngineSettings().m_bDynamicShadows;
+    EngineSettings().m_bInstancing = 1;
+    EngineSettings().m_bDynamicShadows = 1;
+    c_ENTITY fading(ENTITY_MODEL), steady(ENTITY_MODEL);
+    fading.m_nFlags = OWNER_FADES;
+    const c_VECTOR vFade = GetViewRangeFadeFactors();
+
+    StartFrame(shader);
+    pMesh->GetMaterial()->AppendEntry(Entry(pMesh, 0, &fading));
+    pMesh->GetMaterial()->AppendEntry(Entry(pMesh, 0, &steady));
+    shader.SortQueue();
+    shader.DrawQueue(1, 0);
+    EXPECT_EQ(shader.GetDrawCalls(), 1);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ShadowVector")[2], 0.0f);
+    void* pRecords = nullptr;
+    ASSERT_EQ(GetInstanceBuffer()->Lock(0, 0, &pRecords, GFXLOCK_READONLY), GFX_OK);
+    const float* pFloats = static_cast<const float*>(pRecords);
+    float fFadesSum = 0.0f;
+    for (int n = 0; n < 2; ++n) {
+        const float* pRecord = pFloats + n * INSTANCE_RECORD_SIZE / 4;
+        EXPECT_FLOAT_EQ(pRecord[12], vFade.x);
+        EXPECT_FLOAT_EQ(pRecord[13], vFade.y);
+        fFadesSum += pRecord[15];
+    }
+    EXPECT_FLOAT_EQ(fFadesSum, 1.0f);  // one of the two fades at the view range
+    GetInstanceBuffer()->Unlock();
+    shader.ClearQueue();
+
+    StartFrame(shader);
+    for (int i = 0; i < 2; ++i)
+        pMesh->GetMaterial()->AppendEntry(Entry(pMesh, ENTRY_STUDIO_LIT));
+    shader.SortQueue();
+    EngineSettings().m_bDynamicShadows = 0;  // studio-lit entries stay instanced without dynamic shadows
+    shader.DrawQueue(1, 0);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ShadowVector")[2], 1.0f);
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ShadowVector")[3], 0.0f);
+    shader.ClearQueue();
+
+    EngineSettings().m_bInstancing = bInstancing;
+    EngineSettings().m_bDynamicShadows = bShadows;
+    DestroyLevelManager();
+    c_RENDERER::Destroy();
 }

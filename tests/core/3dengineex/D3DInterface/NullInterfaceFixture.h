@@ -12,7 +12,13 @@ protected:
     void SetUp() override
     {
         SetGfxDeviceFactory([](void*, const SGfxPresentParams& params) -> CGfxDevice* {
-            return new CNullGfxDevice(params);
+            auto* pDevice = new CNullGfxDevice(params);
+            if (s_nMaxPrimitiveCount) {
+                SGfxCaps caps = pDevice->GetCaps();
+                caps.nMaxPrimitiveCount = s_nMaxPrimitiveCount;
+                pDevice->SetCaps(caps);
+            }
+            return pDevice;
         });
         InitEngineSettings();
         static int s_nWindow;
@@ -28,6 +34,8 @@ protected:
         FreeEngineSettings();
     }
 
+    // A fixture that sets this before SetUp gets a device that draws at most that many primitives at once.
+    static inline uint32_t s_nMaxPrimitiveCount = 0;
     CErrorCapture m_errors;
     c_D3DINTERFACE* m_pInterface = nullptr;
     CNullGfxDevice* m_pDevice = nullptr;

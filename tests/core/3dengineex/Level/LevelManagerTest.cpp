@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 class LevelManagerTest : public ::testing::Test {
@@ -166,4 +168,18 @@ TEST_F(LevelManagerTest, CameraGroundRectWidensTheFrustumBoxByTheMargin)
     EXPECT_LT(arrRect[0], 100 - 700);
     EXPECT_GT(arrRect[3], -50 + 700);
     SetLevelCamera(nullptr);
+}
+
+// The grass's fade factors follow the player's detail distance option: from 500·u to 700·u with
+// u = 0.3 + 0.7 × the option.
+TEST_F(LevelManagerTest, TheDetailFadeFactorsFollowTheDetailDistanceOption)
+{
+    for (const auto& [fOption, fNear, fFar] : {std::tuple{1.0f, 500.0f, 700.0f}, {0.0f, 150.0f, 210.0f}}) {
+        SCOPED_TRACE(fOption);
+        SetDetailDistance(fOption);
+        const c_VECTOR vFactors = GetDetailFadeFactors();
+        EXPECT_FLOAT_EQ(vFactors.x, fNear * fNear);
+        EXPECT_NEAR(vFactors.y * (fFar - fNear) * (fFar - fNear), 1.0f, 1e-5f);
+    }
+    SetDetailDistance(1.0f);
 }

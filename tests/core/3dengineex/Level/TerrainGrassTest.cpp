@@ -1,5 +1,6 @@
 #include "TerrainTables.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainGrass.h"
 #include "3dengineex/Level/TerrainSettings.h"
@@ -58,8 +59,14 @@ TEST_F(TerrainGrassTest, BladesAreTheSameEveryFrameAndFollowTheDensity)
     EXPECT_NE(Build(1.0f, 16, vNear, m_arrSecond), 0);  // the second layer's own places
     EXPECT_EQ(Build(0.0f, 0, vNear, m_arrSecond), 0);
     // Beyond the far distance plus one unit the fade leaves nothing.
-    const float fFar = TerrainSettings().GrassFar;
+    const float fFar = EngineSettings().m_fDetailFadeEnd;
     EXPECT_EQ(Build(1.0f, 0, {60, 60 + fFar + 30, 0, 0}, m_arrSecond), 0);
+    // A shorter detail distance (the player's detail option) ends the grass nearer.
+    const c_VECTOR vMiddle{60, 60 + 150, 0, 0};
+    EXPECT_GT(Build(1.0f, 0, vMiddle, m_arrSecond), 0);
+    EngineSettings().m_fDetailFadeEnd = 100.0f;
+    EXPECT_EQ(Build(1.0f, 0, vMiddle, m_arrSecond), 0);
+    EngineSettings().m_fDetailFadeEnd = fFar;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "3dengineex/ParticleEx/MeshParticles.h"
 #include "ParticleEffectFixture.h"
+#include "3dengineex/ParticleEx/ParticleLights.h"
 #include "3dengineex/ParticleEx/ParticleLoad.h"
 #include "3dengineex/ParticleEx/ParticleTables.h"
 #include "3dengineex/ParticleEx/ParticlesRenderer.h"
@@ -278,4 +279,35 @@ TEST(ParticleDrawTest, TheEmitterPlacementFollowsTheEffectWithinTheLevel)
     int32_t anPosition[3] = {};
     uint8_t anAngles[3] = {};
     EXPECT_EQ(GetParticlesEmiterPlacement(*pEmpty, anPosition, anAngles, {0, 0, 100, 100}), 0);
+}
+
+// An emitter's camera shake is felt fully up to the full range, fades to nothing at the fade range and is
+// kept when it is the frame's strongest; both ranges are engine variables.
+TEST(ParticleDrawTest, TheCameraShakeFadesBetweenItsTwoRanges)
+{
+    CEmiterParams params;
+    params.fShakeStrength = 2.0f;
+    CEmiter emiter;
+    emiter.m_pEmiter = &params;
+    EffectPtr pEffect(CParticlesEmiter::Create());
+    ASSERT_NE(pEffect, nullptr);
+    DrawMatrixState().vCamera = {0, 0, 0, 0};
+    const float fFull = EngineVars().ParticleShakeFullRange, fFade = EngineVars().ParticleShakeFadeRange;
+    const struct {
+        float fFull, fFade, fDistance, fStrength;
+    } arrCases[] = {
+        {5, 10, 4, 2.0f}, {5, 10, 7.5f, 1.0f}, {5, 10, 10, 0.0f}, {20, 40, 30, 1.0f}, {20, 40, 15, 2.0f},
+    };
+    for (const auto& c : arrCases) {
+        SCOPED_TRACE(c.fDistance);
+        EngineVars().ParticleShakeFullRange = c.fFull;
+        EngineVars().ParticleShakeFadeRange = c.fFade;
+        BeginParticleFrame();
+        const float afOrigin[3] = {c.fDistance, 0, 0};
+        OfferParticleShake(emiter, *pEffect, afOrigin);
+        EXPECT_FLOAT_EQ(ParticleShake().fStrength, c.fStrength);
+    }
+    EngineVars().ParticleShakeFullRange = fFull;
+    EngineVars().ParticleShakeFadeRange = fFade;
+    emiter.m_pEmiter = nullptr;
 }

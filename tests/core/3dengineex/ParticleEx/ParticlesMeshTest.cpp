@@ -8,12 +8,18 @@
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/ParticleEx/MeshParticles.h"
+#include "enginecore/Misc/DebugLog.h"
+#include "tools/lib/DdsWriter.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,6 +256,66 @@ TEST_F(ParticlesMeshDeviceTest, ADefinitionInUseTakesItsTexturesFromTheNewDevice
 
     pMesh->Release();
     PurgeParticlesMeshCache(1, 1);
+}
+
+// With the diagnostic switch on, a definition writes each texture and model it misses to the trace error
+// log, named with its file; it shows the default texture and mesh whether the switch is on or not.
+TEST_F(ParticlesMeshDeviceTest, MissingTexturesAndModelsAreLoggedOnlyWithTheSwitchOn)
+{
+    CTempDir dir;
+    SetLogFolder(dir.Path().string().c_str());
+    const std::string strLog = dir.File(std::string(LogComputerName()) + "-TraceError.txt");
+    for (int bReport : {0, 1}) {
+        SCOPED_TRACE(bReport ? "switch on" : "switch off");
+        EngineVars().ParticleReportMissing = bReport;
+        std::unique_ptr<CParticlesMesh> pMesh = SampleEffect();
+        auto pModelParticle = std::make_unique<CParticleParams>();
+        pModelParticle->nKind = 0;
+        pModelParticle->arrModelNames = {"Models\\Gone.vdf?Walk"};
+        pMesh->m_arrParticles.push_back(std::move(pModelParticle));
+        EXPECT_EQ(ParticleTextures(*pMesh, *pMesh->m_arrParticles[0], false).size(), 1u);
+        EXPECT_EQ(ParticleModels(*pMesh, *pMesh->m_arrParticles[1]).size(), 1u);
+        std::ifstream file(strLog);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str(), bReport ? "Sample.prt: texture not found: spark.dds\n"
+                                        "Sample.prt: mesh not found: Models\\Gone.vdf\n"
+                                      : "");
+    }
+    EngineVars().ParticleReportMissing = 0;
+    SetLogFolder("");
+}
+
+// A plane emitter's bitmap may be a DDS texture: its set pixels (alpha not 0) emit, row by row, with their
+// colours when asked; inverted, the clear pixels emit.
+TEST_F(ParticlesMeshDeviceTest, APlaneEmitterBitmapReadsADdsTexture)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Textures");
+    std::filesystem::create_directories(dir.Path() / "user");
+    // A 4 x 2 image: (1, 0) red and (2, 1) green are set, the rest clear.
+    const std::vector<uint8_t> arrDds = BuildTexelDds(4, 2, [](int x, int y) {
+        return x == 1 && y == 0 ? 0xFFFF0000u : x == 2 && y == 1 ? 0xFF00FF00u : 0x00000000u;
+    });
+    std::ofstream(dir.File("Textures/Mask.dds"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arrDds.data()), std::streamsize(arrDds.size()));
+    CFileManager::Mount(dir.Path().string().c_str(), dir.File("user").c_str(), nullptr);
+    const auto pBinding = std::make_unique<c_MX_WDFILE_RESBIND>();
+    SetEngineDataPaths(dir.Path().string().c_str());
+
+    CPlaneEmiterBitmap* pBitmap = GetPlaneEmiterBitmap("Textures\\Mask.dds", 0, 1);
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->nWidth, 4);
+    EXPECT_EQ(pBitmap->arrPoints, (std::vector<uint32_t>{1, 2 + 65536}));
+    EXPECT_EQ(pBitmap->arrColours, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u}));
+    CPlaneEmiterBitmap* pInverted = GetPlaneEmiterBitmap("Textures\\Mask.dds", 1, 0);
+    ASSERT_NE(pInverted, nullptr);
+    EXPECT_EQ(pInverted->arrPoints.size(), 6u);
+    EXPECT_EQ(GetPlaneEmiterBitmap("Textures\\Gone.dds", 0, 0), nullptr);
+    pBitmap->Release();
+    pInverted->Release();
+    PurgePlaneEmiterBitmaps(1);
+    SetEngineDataPaths("");
 }
 
 // A restarted particle entity runs its effect again from the start: step 0, nothing alive yet.

@@ -4,14 +4,21 @@
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/Material.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
+#include "3dengineex/MeshManager/Mesh.h"
+#include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/Renderer/LightMapPass.h"
 #include "3dengineex/Renderer/WaterRender.h"
 #include "3dengineex/WaterWaves/WaterWaves.h"
 #include "common/TempDir.h"
+#include "enginecore/Misc/Matrix.h"
 #include "platform/thread/WorkerThread.h"
+#include "tools/lib/ObjectFileWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -533,4 +540,68 @@ TEST_F(OffscreenPassesTest, DepthOfFieldClearsTheScreenMaskAndRestoresTheTarget)
     ASSERT_TRUE(m_pRenderer->GetScreenMaskTexture());
     pAfter->Release();
     pBefore->Release();
+}
+
+// The reflection's mirrored camera turns every triangle's winding around: its models are drawn with the
+// other cull mode, except flags, which are seen from both sides.
+TEST_F(OffscreenPassesTest, AFullReflectionCullsItsModelsTheOtherWay)
+{
+    for (const char* szEffect : {"efx/metal.efx", "efx/metal_flag.efx"})
+        std::ofstream(m_dir.File(szEffect), std::ios::binary)
+            << FlatEffectText({"matrix IN_WorldMatrix"}, {"MainTechnique"});
+    std::filesystem::create_directories(m_dir.Path() / "Models");
+    CObjectFileWriter writer;
+    for (const char* szShader : {"metal.efx", "metal_flag.efx"}) {
+        SObjectMeshDesc box;
+        box.strName = szShader;
+        box.material.strShader = szShader;
+        const float arrMin[3] = {0, 0, 0}, arrMax[3] = {2, 2, 2};
+        AppendBoxGeometry(box, arrMin, arrMax);
+        writer.Mesh(box);
+    }
+    ASSERT_TRUE(writer.WriteFile(m_dir.File("Models/Boxes.vdf")));
+    ASSERT_TRUE(c_MESH_MANAGER::Init());
+    auto* pObject = dynamic_cast<c_OBJECT_GEOMETRY*>(c_MESH_MANAGER::GetObject("Boxes.vdf"));
+    ASSERT_NE(pObject, nullptr);
+    pObject->WaitUntilLoaded();
+    const STestLevelTables tables(4, 4, FlatAltitude);
+    const auto pTerrain = tables.Make();
+    const std::vector<CTerrainSubPatch*> arrSurfaces = {Flood(*pTerrain, 0)};
+    m_pDevice->SetQueryResult(2000);  // the water is well in view: a full reflection
+    DrawWater(arrSurfaces);
+    for (int nMesh = 0; nMesh < 2; ++nMesh) {
+        SCOPED_TRACE(nMesh ? "flag" : "model");
+        m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        m_pRenderer->SetFrameCamera(m_pCamera.get());
+        m_pRenderer->AddWaterSurface(arrSurfaces[0]);
+        PrepareShaderQueues();
+        BeginShaderQueues();
+        c_MESH* pMesh = pObject->GetMesh(nMesh);
+        SQueueEntry entry;
+        entry.mWorld = IDENTITY_MATRIX;
+        entry.pMesh = pMesh;
+        entry.vBoxMin = {0, 0, 0, 0};
+        entry.vBoxMax = {2, 2, 2, 0};
+        pMesh->GetMaterial()->AppendEntry(entry);
+        DrawShaderQueuesVisible2();
+        m_pInterface->BeginScene();
+        m_pDevice->ClearCalls();
+        m_pRenderer->GenerateReflections();
+        m_pInterface->EndScene();
+        // The cull mode in force at the box's draw (12 triangles).
+        uint32_t nCull = GFXCULL_CW;
+        bool bDrawn = false;
+        for (const SGfxCall& call : m_pDevice->GetCalls()) {
+            if (call.eCall == EGfxCall::RenderState && call.a == GFXRS_CULLMODE)
+                nCull = call.b;
+            if (call.eCall == EGfxCall::DrawIndexedPrimitive && call.c == 12) {
+                bDrawn = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(bDrawn);
+        EXPECT_EQ(nCull, nMesh ? uint32_t(GFXCULL_CW) : uint32_t(GFXCULL_CCW));
+        ClearShaderQueues();
+    }
+    c_MESH_MANAGER::Destroy();
 }
