@@ -530,7 +530,7 @@ int CUnitBase::ContinueAction(const CScriptCall* pNext, int /*nFlag*/)
             ResetMountPace();
         else if (pMount && (nNext == ACTION_TURN_TO || (nNext == ACTION_STEER && pMount->GetAnimIndex() == 0)))
             StopChainAction();
-        // A mount-kind unit plays its stop to the end before it walks again.
+        // A walker leaves its stop for the next walk at once; a mount kind plays its stop to the end.
         else if (!pMount && (nNext == ACTION_MOVE_TO || nNext == ACTION_STEER) && !IsMountKind())
             m_nActionState = ACTION_STATE_IDLE;
         break;
