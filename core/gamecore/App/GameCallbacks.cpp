@@ -31,6 +31,7 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Interface/Game/CommandInput.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -297,6 +298,13 @@ bool CGameInterface::QuickSave()
 CGameLoadProgress* CGameInterface::NewGameLoadProgress(int bLevelLayout, int bCornerLayout, const char* szBackground)
 {
     return new CGameLoadProgressDialog(bLevelLayout, bCornerLayout, szBackground);
+}
+
+bool CGameInterface::GetMouseMoveDirection(uint8_t& nDirection)
+{
+    SInputSample sample;
+    return SampleHeroInput(sample) && sample.m_bInputAllowed &&
+           CCommandInput::GetMovementInputDirection(sample, nDirection);
 }
 
 bool CGameInterface::SampleHeroInput(SInputSample& sample)

@@ -51,6 +51,8 @@ public:
     void GetPadRightStick(float& x, float& y) override;
     bool IsPadCodeHeld(int nCode) override;
     bool IsKeyHeld(int nScanCode) override;
+    // The in-game interface's movement input (the keys while no pad is in use) of this pass.
+    bool GetMouseMoveDirection(uint8_t& nDirection) override;
 };
 
 // An input message to the dialogs first, then, when none took it and a game runs, to the key commands

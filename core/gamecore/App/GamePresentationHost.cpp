@@ -32,6 +32,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -277,6 +278,21 @@ void CGamePresentationHost::RefreshLocalHeroTransform()
     pHero->UpdateEntityTransform();
     if (CUnitBase* pMount = pHero->GetMount())
         pMount->UpdateEntityTransform();
+}
+
+bool CGamePresentationHost::GetLocalRide(bool& bSource, float& fHeading, int& nMoveState)
+{
+    CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
+    CUnitBase* pMount = pHero ? pHero->GetMount() : nullptr;
+    if (!pMount)
+        return false;
+    // A mount that rides another follows that one's controller.
+    const CUnitBase* pSteered = pMount->GetMount() ? pMount->GetMount() : pMount;
+    const CUnitMove* pCtrl = pSteered->GetMoveCtrl();
+    bSource = pCtrl != nullptr;
+    fHeading = pCtrl ? pCtrl->GetDrawDirection() : 0.0f;
+    nMoveState = pMount->GetRootMoveState();
+    return true;
 }
 
 bool CGamePresentationHost::GetLevelSize(int& nWidth, int& nHeight)

@@ -23,6 +23,7 @@ public:
     bool GetHeroCameraInput(SHeroCameraInput& input) override;
     void SetCursorPosition(int x, int y) override;
     void RefreshLocalHeroTransform() override;
+    bool GetLocalRide(bool& bSource, float& fHeading, int& nMoveState) override;
     int GetPresentationStep() override;
     void GetCursorPosition(int& x, int& y) override;
     CStoreable* GetCursorObject() override;

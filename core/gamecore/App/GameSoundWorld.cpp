@@ -84,13 +84,19 @@ CStoreable* ResolveSoundEmitter(CGameSoundObject* pObject)
 
 bool CGameSoundWorld::GetEmitterPosition(CGameSoundObject* pEmitter, int& x, int& y, int& z, uint8_t& nDirection)
 {
-    CStoreable* pObject = EmitterInReach(pEmitter);
-    CSPoint3D position;
-    if (!pObject || !CWorld::ConvertPosition(position, pObject->GetPosition(), GetCurrentLevel(), pObject->GetLevel()))
+    nDirection = 0;
+    CStoreable* pObject = ResolveSoundEmitter(pEmitter);
+    if (!pObject || !pObject->HasFlag(OBJECT_FLAG_LINKED))
         return false;
+    // Out of reach the place in the emitter's own level stands written.
+    CSPoint3D position = pObject->GetPosition();
+    const bool bInReach = IsInReach(pObject->GetLevel()) &&
+                          CWorld::ConvertPosition(position, pObject->GetPosition(), GetCurrentLevel(), pObject->GetLevel());
     x = position.x;
     y = position.y;
     z = position.z;
+    if (!bInReach)
+        return false;
     nDirection = pObject->GetYaw();
     return true;
 }

@@ -317,6 +317,12 @@ int32_t GetMissileLaunchMode(uint32_t nParamsId)
     return static_cast<int32_t>(pInfo->GetWord(MISSILE_BLOCK_FIRST_WORD + offsetof(SMissileParams, m_nLaunchMode) / 4));
 }
 
+bool HitCarrierPushes(const CStoreable* pCarrier)
+{
+    return pCarrier && IsClassIdOf(pCarrier->GetClassId(), CLASS_ID_MISSILE) &&
+           static_cast<const CMissile*>(pCarrier)->GetMissileParams().m_nLaunchMode != MISSILE_LAUNCH_INSTANT;
+}
+
 bool HasMissileLaunchMode1Or4(uint32_t nParamsId)
 {
     const int32_t nMode = GetMissileLaunchMode(nParamsId);

@@ -430,6 +430,9 @@ uint32_t GetMissileBlockAddress(const CUpdateInfo* pParams);
 int32_t GetMissileLaunchMode(uint32_t nParamsId);
 // True when the params id names a missile whose launch mode is 1 or 4.
 bool HasMissileLaunchMode1Or4(uint32_t nParamsId);
+// A hit carrier pushes in a direction of its own: a missile that is not a weapon's instant strike. A blow
+// without a carrier, or one carried by anything else, does not.
+bool HitCarrierPushes(const CStoreable* pCarrier);
 // The height a missile meets at a point: the greatest of the terrain sample, the pool and the water.
 int GetMissileSurfaceHeight(const CWorld& level, int x, int y);
 // The sub-stepped collision test of the segment from the start to the end; may move the end back to

@@ -586,6 +586,9 @@ public:
     void UpdateGait();
     // A stopped mount-kind root stands: no gait, speed 0, no requests (not while a player drives it).
     void StopRoot();
+    // The riding chain's pace resets at a stop (StopRoot), unless a hero rides the chain in a network
+    // game, whose own controller keeps the pace.
+    void ResetMountPace();
     // One turn of the forward and side lean (the two tilts) of a mount (and the roll it shows while
     // turning), then the lean animations are sent; other units only let a forward lean fall back.
     virtual void UpdateMountTilt();

@@ -457,6 +457,52 @@ void PlaceGameCamera(float x, float y, float fDistance, float fYaw, float fPitch
         PlaceEngineCamera(camera, camera.m_fViewPitch);
 }
 
+namespace {
+
+// While the local hero rides, the camera leans into the mount's turn: the mount's heading is smoothed,
+// and the smoothed turn toward it, times the smoothed pace, turns the yaw the pose is built with.
+void FollowRiddenTurn(CGameCamera& camera)
+{
+    IPresentationHost* pHost = GetPresentationHost();
+    bool bSource = false;
+    float fHeading = 0.0f;
+    int nMoveState = 0;
+    if (!pHost || !pHost->GetLocalRide(bSource, fHeading, nMoveState))
+        return;
+    constexpr double TWO_PI = 2.0 * M_PI;
+    double T = bSource ? fHeading * M_PI / 128.0 : camera.m_fYaw;
+    const uint32_t nNow = pHost->GetMilliseconds();
+    if (camera.m_bResetHeading) {
+        camera.m_fRideSpeed = camera.m_fRideTurn = 0.0;
+        camera.m_fRideHeading = T;
+        camera.m_nRideClock = nNow;
+        camera.m_bResetHeading = 0;
+    }
+    if (GetSession().m_nPauseMode != 0)
+        camera.m_nRideClock = nNow;
+    const double fSeconds = std::clamp(double(nNow - camera.m_nRideClock) / 1000.0, 0.0, 1.0);
+    const double k = std::clamp(fSeconds * 16.6666, 0.0, 1.0);
+    camera.m_nRideClock = nNow;
+    double H = camera.m_fRideHeading;
+    if (H < 0.0)
+        H += TWO_PI;
+    else if (H > TWO_PI)
+        H -= TWO_PI;
+    if (T < 0.0 || T > TWO_PI)
+        H += TWO_PI;
+    if (H - T > M_PI)
+        T += TWO_PI;
+    if (T - H > M_PI)
+        H += TWO_PI;
+    const double fNext = H + (T - H) * 0.15 * k;
+    camera.m_fRideTurn += ((T - fNext) - camera.m_fRideTurn) * 0.1 * k;
+    camera.m_fRideSpeed += (nMoveState - camera.m_fRideSpeed) * 0.15 * k;
+    camera.m_fRideHeading = fNext;
+    camera.m_fYaw = float(camera.m_fYaw + camera.m_fRideSpeed * 0.01 * camera.m_fRideTurn);
+}
+
+} // namespace
+
 void SetFollowCameraPose(float x, float y, float z, float fDistance, float fYaw, float fPitch, float fRoll)
 {
     CGameCamera* pCamera = Camera("SetFollowCameraPose");
@@ -485,6 +531,7 @@ void SetFollowCameraPose(float x, float y, float z, float fDistance, float fYaw,
     SavePose(camera);
     if (camera.m_bDetached)
         return;
+    FollowRiddenTurn(camera);
     c_VECTOR vDirection, vUp;
     OrientationFromAngles(camera.m_fYaw, PI * 0.5f - fPitch, fRoll, vDirection, vUp);
     camera.SetOrientation(EyeToEngine(camera), vDirection, vUp);

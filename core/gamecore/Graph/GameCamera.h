@@ -77,6 +77,12 @@ public:
     uint32_t m_nRandomState = 1;
     SScreenFade m_FadeOut, m_FadeIn;
     int m_bResetHeading = 0;
+    // The follow of a ridden turn: the smoothed heading of the mount (radians), the smoothed turn
+    // toward its heading and the smoothed pace, with the clock of the last follow placement.
+    double m_fRideHeading = 0.0;
+    double m_fRideTurn = 0.0;
+    double m_fRideSpeed = 0.0;
+    uint32_t m_nRideClock = 0;
 };
 
 // The instance, or null.

@@ -31,6 +31,13 @@ public:
     virtual int PlayNamedWave(int nSlot, const char* szName, int nDelay) = 0;
     // A cue at an object with distances; 1 when played.
     virtual int PlayNamedWaveAtObject(const char* szName, CGameSoundObject* pObject, int nMin, int nMax, int nSlot) = 0;
+    // A cue at an object that the caller keeps track of: an id (0 when nothing played) by which it asks
+    // whether the cue still plays and stops it. The sound holds the cue until the caller releases the id.
+    virtual uint32_t PlayCueAtObject(const char* szName, CGameSoundObject* pObject, int nMin, int nMax, int nSlot) = 0;
+    virtual bool IsCuePlaying(uint32_t nCue) = 0;
+    // Stops every instance of the cue; the id stays held.
+    virtual void StopCue(uint32_t nCue) = 0;
+    virtual void ReleaseCue(uint32_t nCue) = 0;
     // A cue at a point of the world (world units) with distances; 1 when played.
     virtual int PlayNamedWaveAtPosition(const char* szName, int x, int y, int z, int nMin, int nMax, int nSlot) = 0;
     // Drops the delayed waves not yet started.

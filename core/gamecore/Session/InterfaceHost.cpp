@@ -90,6 +90,11 @@ bool IsInterfaceKeyHeld(int nScanCode)
     return s_pHost && s_pHost->IsKeyHeld(nScanCode);
 }
 
+bool GetInterfaceMouseMoveDirection(uint8_t& nDirection)
+{
+    return s_pHost && s_pHost->GetMouseMoveDirection(nDirection);
+}
+
 bool IsInterfaceAltKeyHeld()
 {
     return IsInterfaceKeyHeld(KEY_SCAN_LALT) || IsInterfaceKeyHeld(KEY_SCAN_RALT);

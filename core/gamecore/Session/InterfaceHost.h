@@ -33,6 +33,9 @@ public:
     virtual bool IsPadCodeHeld(int) { return false; }
     // Whether the key of that scan code is held now.
     virtual bool IsKeyHeld(int) { return false; }
+    // The direction byte (relative to the camera: 0 forward, 64 right) in which the player's movement
+    // input steers the hero now; false when it asks for none.
+    virtual bool GetMouseMoveDirection(uint8_t&) { return false; }
 };
 
 IInterfaceHost* GetInterfaceHost();
@@ -52,4 +55,5 @@ void GetInterfacePadLeftStick(int& x, int& y);
 void GetInterfacePadRightStick(float& x, float& y);
 bool IsInterfacePadCodeHeld(int nCode);
 bool IsInterfaceKeyHeld(int nScanCode);
+bool GetInterfaceMouseMoveDirection(uint8_t& nDirection);
 bool IsInterfaceAltKeyHeld();

@@ -133,6 +133,9 @@ public:
     virtual CStoreable* GetCursorObject() { return nullptr; }
     // Pushes the local hero's (and its mount's) moved position to their entities now.
     virtual void RefreshLocalHeroTransform() {}
+    // While the local hero rides: the heading of its riding chain's controller in direction steps
+    // (bSource false when the mount has none) and the move state at the chain's root; false on foot.
+    virtual bool GetLocalRide(bool& /*bSource*/, float& /*fHeading*/, int& /*nMoveState*/) { return false; }
 
     // The presentation's step counter: game ticks in the still kind, else the main loop's real-time steps
     // (30 a second).

@@ -179,6 +179,46 @@ public:
         });
     }
 
+    uint32_t PlayCueAtObject(const char* szName, CGameSoundObject* pObject, int nMin, int nMax, int nSlot) override
+    {
+        if (!pObject || !GetSoundWorld().IsEmitterInReach(pObject))
+            return 0;
+        CWave* pWave = CreateWave(szName, 0);
+        if (!pWave)
+            return 0;
+        SWavePlayParams params = XACT::GetDefaultPlayParams();
+        params.m_nMinDistance = nMin;
+        params.m_nMaxDistance = nMax;
+        if (!XACT::PlayWaveAtObject(pWave, pObject, nSlot, params)) {
+            pWave->Release();
+            return 0;
+        }
+        if (++m_nLastCue == 0)
+            ++m_nLastCue;
+        m_arrCues.push_back({m_nLastCue, pWave});
+        return m_nLastCue;
+    }
+    bool IsCuePlaying(uint32_t nCue) override
+    {
+        CWave* pWave = FindCue(nCue);
+        return pWave && XACT::IsWavePlaying(pWave);
+    }
+    void StopCue(uint32_t nCue) override
+    {
+        if (CWave* pWave = FindCue(nCue))
+            XACT::StopWave(pWave);
+    }
+    void ReleaseCue(uint32_t nCue) override
+    {
+        for (auto it = m_arrCues.begin(); it != m_arrCues.end(); ++it) {
+            if (it->nId == nCue) {
+                it->pWave->Release();
+                m_arrCues.erase(it);
+                return;
+            }
+        }
+    }
+
     int PlayNamedWaveAtPosition(const char* szName, int x, int y, int z, int nMin, int nMax, int nSlot) override
     {
         return PlayNamedWaveWithDistances(szName, nMin, nMax, [&](CWave* pWave, const SWavePlayParams& params) {
@@ -273,8 +313,24 @@ private:
         }
     }
 
+    CWave* FindCue(uint32_t nCue) const
+    {
+        for (const SHeldCue& cue : m_arrCues) {
+            if (cue.nId == nCue)
+                return cue.pWave;
+        }
+        return nullptr;
+    }
+
     std::vector<SDelayedWave> m_arrDelayed;
     int m_nScriptEnvironment = -1;
+    // The cues callers keep track of, each holding a reference to its wave until released.
+    struct SHeldCue {
+        uint32_t nId;
+        CWave* pWave;
+    };
+    std::vector<SHeldCue> m_arrCues;
+    uint32_t m_nLastCue = 0;
 };
 
 CGameSound& OwnSound()

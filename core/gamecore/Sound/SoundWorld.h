@@ -25,7 +25,8 @@ class ISoundWorld {
 public:
     virtual ~ISoundWorld() = default;
     // Position (world units, in the current level's frame) and direction byte of the object that
-    // sounds for the emitter; false when it is not in the world or not in reach.
+    // sounds for the emitter; false when it is not in the world or not in reach (then the direction is
+    // 0, and an emitter in a level out of reach leaves its place in its own level written).
     virtual bool GetEmitterPosition(CGameSoundObject* pEmitter, int& x, int& y, int& z, uint8_t& nDirection);
     // In the world, in a loaded level that is the current one or a neighbour.
     virtual bool IsEmitterInReach(CGameSoundObject* pEmitter);

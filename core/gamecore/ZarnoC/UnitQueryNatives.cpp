@@ -399,8 +399,8 @@ int32_t HasDirectStrikeWeapon(uint32_t nUnit)
 // A hand weapon without ammunition, or with ammunition that flies.
 int32_t HasWeaponWithoutDirectStrike(uint32_t nUnit)
 {
-    const CWeapon* pWeapon = HandWeapon(nUnit);
-    return AsScriptBool(pWeapon && !pWeapon->HasDirectStrike());
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->HeldWeaponAmmoFlagSetOrNone());
 }
 
 int32_t HasWeaponWithAmmunition(uint32_t nUnit)

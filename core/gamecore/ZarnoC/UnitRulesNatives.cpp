@@ -81,27 +81,10 @@ int32_t MayTakeStanceAction(uint32_t nUnit, int32_t nCode, int32_t nFlag, uint32
 
 // ---- fighting while riding ----
 
-// The rules script's riding answers that allow fighting: with a weapon that strikes at once, and with
-// any other.
-constexpr int RIDING_ANSWER_FIGHT_DIRECT = 2;
-constexpr int RIDING_ANSWER_FIGHT_OTHER = 3;
-
-// A unit fights on foot with any hand weapon; riding, the rules script decides by the weapon's kind of
-// strike. A hero first tests the weapon it would use.
 int32_t CanFightMounted(uint32_t nUnit)
 {
-    CUnit* pUnit = GetScriptUnit(nUnit);
-    const auto* pHero = dynamic_cast<const CHero*>(pUnit);
-    if (pHero && !pHero->CanUseHeldWeapon())
-        return 0;
-    const CWeapon* pWeapon = pUnit ? pUnit->GetHandWeapon() : nullptr;
-    if (!pWeapon)
-        return 0;
-    if (!pUnit->GetMount())
-        return 1;
-    int32_t anAnswers[5] = {};
-    GetMagicRules().RidingAnswers(*pUnit, anAnswers);
-    return anAnswers[pWeapon->HasDirectStrike() ? RIDING_ANSWER_FIGHT_DIRECT : RIDING_ANSWER_FIGHT_OTHER];
+    const CUnit* pUnit = GetScriptUnit(nUnit);
+    return AsScriptBool(pUnit && pUnit->CanUseHeldWeapon());
 }
 
 // ---- traps ----

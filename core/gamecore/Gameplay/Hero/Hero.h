@@ -131,8 +131,8 @@ public:
     void NotifyHeroSees() override;
     // The hero's own test before the unit's answer whether it can fight with what it holds: the weapon it
     // would use (hand 0 while riding, else hand 1, with the hand-1 block in force) must be one of a
-    // template usable on horseback; true without such a weapon.
-    bool CanUseHeldWeapon() const;
+    // template usable on horseback; then the unit's answer.
+    bool CanUseHeldWeapon() const override;
     // Free-hand mode (while it rides): on, the drawn and sneaking states are remembered and a hand-1 item
     // that is no weapon goes into the inventory; off, that item comes back when hand 0 allows and the
     // weapons are drawn again, else sneaking resumes. Either way the hero remarks on it.

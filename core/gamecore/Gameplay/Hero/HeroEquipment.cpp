@@ -383,7 +383,7 @@ void CHeroItems::RemoveEquippedItem(int nSlot, bool bPromote, bool bRebuild)
     if (bPromote && bWeapon && nSlot == HAND_0) {
         CWeapon* pHand1 = GetWeaponByKey(HAND_1, true);
         if (pHand1 && (GetEquipmentSlotMask(pHand1->GetParamsId()) & HAND_0_BIT)) {
-            pHand1->SetSlot(HAND_0);
+            m_Hero.MoveEquipmentToHand0();
             m_aEquipped[HAND_0] = m_aEquipped[HAND_1];
             m_Hero.m_nChangedEquipMask |= HAND_0_BIT | HAND_1_BIT;
         }

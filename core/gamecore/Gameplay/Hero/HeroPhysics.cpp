@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/Movement/UnitPhysicsCharacters.h"
 #include "gamecore/Gameplay/World/LocalHeroLevel.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/DirectionGeometry.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/Session.h"
 #include "physiclib/Wraper/PhysicLib.h"
@@ -42,6 +43,8 @@ constexpr float NO_DEFLECTION = -100.0f;
 constexpr uint64_t DRAW_BLEND_LIMIT_MS = 1000;
 // A pad axis pushed fully to one side.
 constexpr float PAD_AXIS_FULL = 32767.0f;
+// The length the mouse direction is drawn at before it is scaled to a unit vector.
+constexpr int32_t MOUSE_DIRECTION_LENGTH = 1000;
 
 CPhysicsCharacterHero* HeroCharacter()
 {
@@ -351,12 +354,20 @@ bool GetHeroDrawPosition(const SLocalHeroPhysics& control, CSPoint3D& out)
 void GetHeroSteerDeflection(float& x, float& y)
 {
     x = y = NO_DEFLECTION;
-    if (!IsInterfacePadInUse())
-        return;
     int nX = 0, nY = 0;
-    GetInterfacePadLeftStick(nX, nY);
-    x = static_cast<float>(nX) / PAD_AXIS_FULL;
-    y = static_cast<float>(nY) / PAD_AXIS_FULL;
+    if (IsInterfacePadInUse()) {
+        GetInterfacePadLeftStick(nX, nY);
+        x = static_cast<float>(nX) / PAD_AXIS_FULL;
+        y = static_cast<float>(nY) / PAD_AXIS_FULL;
+        return;
+    }
+    // Without a pad the direction the movement input asks for, as a unit vector.
+    uint8_t nDirection = 0;
+    if (!GetInterfaceMouseMoveDirection(nDirection))
+        return;
+    DirectionToVector(nDirection, MOUSE_DIRECTION_LENGTH, nX, nY);
+    x = static_cast<float>(nX) / MOUSE_DIRECTION_LENGTH;
+    y = static_cast<float>(nY) / MOUSE_DIRECTION_LENGTH;
 }
 
 void StepHeroStand(CLocalHeroCtrl& ctrl)

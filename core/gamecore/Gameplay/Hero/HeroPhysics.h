@@ -43,7 +43,7 @@ void StepHeroSteered(CLocalHeroCtrl& control, int nStepX, int nStepY, int bSlow,
 // own place is drawn. Nothing of the world or the physics changes.
 bool GetHeroDrawPosition(const SLocalHeroPhysics& control, CSPoint3D& out);
 // The deflection a steered step hands the physics: the pad's left stick (each axis -1..1) while a pad is
-// in use, else (-100, -100) for none.
+// in use, else the unit vector of the interface's movement direction, else (-100, -100) for none.
 void GetHeroSteerDeflection(float& x, float& y);
 // One tick without a step: the character settles under its weight.
 void StepHeroStand(CLocalHeroCtrl& control);

@@ -119,6 +119,12 @@ std::vector<CSStringA> ExpandSampleText(const char* szText)
 
 CHeroTalkCtrl::CHeroTalkCtrl() = default;
 
+CHeroTalkCtrl::~CHeroTalkCtrl()
+{
+    GetGameSound().ReleaseCue(m_nHeroCue);
+    GetGameSound().ReleaseCue(m_nUnitCue);
+}
+
 int CHeroTalkCtrl::GetPlayedCount()
 {
     return s_nPlayed;
@@ -208,7 +214,8 @@ void CHeroTalkCtrl::RequestRemark(int nKind)
 {
     if (nKind < 0 || nKind >= HERO_REMARK_KINDS || GetSession().m_bCutscene)
         return;
-    if (CurrentTurn() < m_anNextHeroTurn[nKind] || m_nPendingKind >= 0 || m_nHeroQuiet > 0)
+    if (CurrentTurn() < m_anNextHeroTurn[nKind] || m_nPendingKind >= 0 || m_nHeroQuiet > 0 ||
+        GetGameSound().IsCuePlaying(m_nHeroCue))
         return;
     m_anNextHeroTurn[nKind] = CurrentTurn() + DrawSpan(KindWord(nKind, FIELD_MIN), KindWord(nKind, FIELD_MAX));
     const int32_t nDelay = KindWord(nKind, FIELD_DELAY);
@@ -226,18 +233,29 @@ void CHeroTalkCtrl::PlayRemark(int nKind)
         return;
     const std::vector<CSStringA>& arrNames = m_arrLists[nKind];
     const CSStringA& strName = arrNames[static_cast<size_t>(Draw()) % arrNames.size()];
-    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), m_pHero, s_nHeroRemarkNear, s_nHeroRemarkFar,
-                                         REMARK_SOUND_SLOT);
+    GetGameSound().ReleaseCue(m_nHeroCue);
+    m_nHeroCue = GetGameSound().PlayCueAtObject(strName.GetText(), m_pHero, s_nHeroRemarkNear, s_nHeroRemarkFar,
+                                                REMARK_SOUND_SLOT);
     ++s_nPlayed;
-    // The sound layer does not tell when a cue ends: the silence starts with the remark.
-    m_nHeroQuiet = DrawSpan(SetWord(REMARK_WORD_QUIET_MIN), SetWord(REMARK_WORD_QUIET_MAX));
 }
 
 void CHeroTalkCtrl::StopRemark()
 {
+    GetGameSound().StopCue(m_nHeroCue);
+    GetGameSound().ReleaseCue(m_nHeroCue);
+    m_nHeroCue = 0;
     m_nPendingKind = -1;
     m_nPendingCountdown = 0;
     m_nHeroQuiet = 0;
+}
+
+void CHeroTalkCtrl::EndCueWhenSilent(uint32_t& nCue, int32_t& nQuiet, int nMinWord, int nMaxWord)
+{
+    if (!nCue || GetGameSound().IsCuePlaying(nCue))
+        return;
+    GetGameSound().ReleaseCue(nCue);
+    nCue = 0;
+    nQuiet = DrawSpan(SetWord(nMinWord), SetWord(nMaxWord));
 }
 
 void CHeroTalkCtrl::UpdateTurn()
@@ -249,8 +267,10 @@ void CHeroTalkCtrl::UpdateTurn()
         PlayRemark(nKind);
         return;
     }
+    EndCueWhenSilent(m_nHeroCue, m_nHeroQuiet, REMARK_WORD_QUIET_MIN, REMARK_WORD_QUIET_MAX);
     if (m_nHeroQuiet > 0)
         --m_nHeroQuiet;
+    EndCueWhenSilent(m_nUnitCue, m_nUnitQuiet, REMARK_WORD_UNIT_QUIET_MIN, REMARK_WORD_UNIT_QUIET_MAX);
     if (m_nUnitQuiet > 0)
         --m_nUnitQuiet;
     UpdateWeather();
@@ -306,7 +326,7 @@ void CHeroTalkCtrl::PlayUnitRemark(int nKind, CStoreable* pSpeaker)
     const CUpdateInfo* pTalk = nTalkParams ? GetUpdateInfo(nTalkParams) : nullptr;
     if (!pTalk || pSpeaker->GetShownCountdown() == 0 || !IsWithinUnitRemarkDistance(*pSpeaker))
         return;
-    if (CurrentTurn() < m_anNextUnitTurn[nKind] || m_nUnitQuiet > 0)
+    if (CurrentTurn() < m_anNextUnitTurn[nKind] || m_nUnitQuiet > 0 || GetGameSound().IsCuePlaying(m_nUnitCue))
         return;
     m_anNextUnitTurn[nKind] =
         CurrentTurn() + DrawSpan(UnitKindWord(nKind, UNIT_FIELD_MIN), UnitKindWord(nKind, UNIT_FIELD_MAX));
@@ -314,10 +334,10 @@ void CHeroTalkCtrl::PlayUnitRemark(int nKind, CStoreable* pSpeaker)
     if (arrNames.empty())
         return;
     const CSStringA& strName = arrNames[static_cast<size_t>(Draw()) % arrNames.size()];
-    GetGameSound().PlayNamedWaveAtObject(strName.GetText(), pSpeaker, s_nUnitRemarkNear, s_nUnitRemarkFar,
-                                         REMARK_SOUND_SLOT);
+    GetGameSound().ReleaseCue(m_nUnitCue);
+    m_nUnitCue = GetGameSound().PlayCueAtObject(strName.GetText(), pSpeaker, s_nUnitRemarkNear, s_nUnitRemarkFar,
+                                                REMARK_SOUND_SLOT);
     ++s_nPlayed;
-    m_nUnitQuiet = DrawSpan(SetWord(REMARK_WORD_UNIT_QUIET_MIN), SetWord(REMARK_WORD_UNIT_QUIET_MAX));
 }
 
 void CHeroTalkCtrl::OnHeroHitLanded()

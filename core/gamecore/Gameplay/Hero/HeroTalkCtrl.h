@@ -82,6 +82,8 @@ public:
     static constexpr unsigned CLASS_ID = 0x80001;
 
     CHeroTalkCtrl();
+    // The cues still held go back to the sound.
+    ~CHeroTalkCtrl() override;
 
     // Stored form: the hero, then the schedule (raining, last meeting, snow turns, next turn per kind,
     // pending kind and countdown, quiet turns, next turn per unit kind, unit quiet).
@@ -96,8 +98,10 @@ public:
     // the kind's next turn.
     void RequestRemark(int nKind);
     void PlayRemark(int nKind);
+    // The hero's remark stops at once; nothing waits and no silence follows.
     void StopRemark();
-    // The pending remark's delay and the silence count down; rain starting over the hero and lasting snow
+    // A remark's silence starts when its cue has ended; the pending remark's delay and the silence count
+    // down; rain starting over the hero and lasting snow
     // over the idle hero are remarked.
     void UpdateTurn();
     // The hero's damage killed a shown unit: the kill remark by the kind's chance or with a friend of
@@ -150,6 +154,8 @@ private:
     int32_t SetWord(int nWord) const;
     // A quiet span of the set: min + a draw below max - min (at least 1).
     int32_t DrawSpan(int32_t nMin, int32_t nMax);
+    // The held cue, when it plays no more, is let go and the silence of its range begins.
+    void EndCueWhenSilent(uint32_t& nCue, int32_t& nQuiet, int nMinWord, int nMaxWord);
     bool IsWithinUnitRemarkDistance(const CStoreable& speaker) const;
     // Rain or snow reaches the hero: on an open-sky level and not inside a house.
     bool IsUnderOpenSky() const;
@@ -168,6 +174,9 @@ private:
     int32_t m_nHeroQuiet = 0;
     int32_t m_anNextUnitTurn[6] = {};
     int32_t m_nUnitQuiet = 0;
+    // The cues of the hero's and of another unit's remark while they are held (0: none); not stored.
+    uint32_t m_nHeroCue = 0;
+    uint32_t m_nUnitCue = 0;
     std::vector<CSStringA> m_arrLists[HERO_REMARK_KINDS];
     uint32_t m_nRandomState = 1;
 };

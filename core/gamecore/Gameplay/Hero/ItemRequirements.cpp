@@ -109,7 +109,9 @@ bool IsWeaponUsableMounted(uint32_t nTemplateId)
 bool CHero::CanUseHeldWeapon() const
 {
     const CWeapon* pWeapon = m_Items.GetWeaponByKey(GetMount() ? 0 : 1, false);
-    return !pWeapon || (pWeapon->GetParams() && IsWeaponUsableMounted(pWeapon->GetParamsId()));
+    if (pWeapon && (!pWeapon->GetParams() || !IsWeaponUsableMounted(pWeapon->GetParamsId())))
+        return false;
+    return CUnit::CanUseHeldWeapon();
 }
 
 bool IsSlotAllowedForTemplate(uint32_t nTemplateId, int nPosition, const CHero& hero)

@@ -259,9 +259,7 @@ int8_t StartTurnTo(CUnitBase& unit, CUnitMove& ctrl, uint8_t nDirection)
 // either plays a stop animation.
 bool EndChainMovement(CUnitBase& unit)
 {
-    const CUnitMove* pCtrl = unit.GetChainMoveCtrl();
-    if (pCtrl && !pCtrl->IsRiddenByHeroInNetworkGame())
-        unit.StopRoot();
+    unit.ResetMountPace();
     const bool bOwn = unit.PlayStopAnimation() != 0;
     CUnitBase* pMount = unit.GetMount();
     const bool bMount = pMount && pMount->PlayStopAnimation() != 0;
@@ -338,9 +336,7 @@ void CUnitBase::StopAnimationStep()
     const bool bMount = pMount && pMount->StepAnimation() != 0;
     if (bOwn || bMount)
         return;
-    const CUnitMove* pCtrl = GetChainMoveCtrl();
-    if (pCtrl && !pCtrl->IsRiddenByHeroInNetworkGame())
-        StopRoot();
+    ResetMountPace();
     EndActionStep();
 }
 

@@ -5,6 +5,7 @@
 
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/GroundFit.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/Movement/UnitFlyable.h"
@@ -37,14 +38,18 @@ void StopActions(CUnitBase& unit)
 }
 
 // The height the unit (or its mount, which carries it) is set down at; flyers keep their tilts level.
-int32_t TeleportHeight(const CUnitBase& unit, const CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3])
+int32_t TeleportHeight(const CUnitBase& unit, CWorld& level, const CSPoint3D& position, uint8_t (&anDir)[3])
 {
     if (unit.GetMoveMode() == MOVE_MODE_FLYING) {
         anDir[1] = anDir[2] = 0;
         return CUnitFlyable::GetLandingHeight(level, position.x, position.y) + TELEPORT_FLIGHT_CLEARANCE;
     }
-    int bInWater = 0;
-    return level.GetSurfaceHeight(position.x, position.y, bInWater);
+    // On the ground the footprint is fitted there: the ground under its corners, and the tilts its fit
+    // flags ask for.
+    CSPoint3D fitted = position;
+    int32_t anCorners[4];
+    return FitFootprintToTerrain(level, unit.GetFootprintParams(), unit.GetTerrainFitFlags(),
+                                 fitted, anDir, unit.GetHeightOffset(), false, anCorners);
 }
 
 // How far around a blocked point a placement looks for a free place.
@@ -113,8 +118,10 @@ void TeleportUnit(CUnitBase& unit, CWorld* pLevel, const CSPoint3D& position, co
         if (pLevelHost && bLevelChange)
             pLevelHost->OnLocalHeroLevelChanged(*pLevel);
     } else {
-        if (carrier.GetMoveMode() == MOVE_MODE_FLYING || target.x != carrier.GetPosition().x ||
-            target.y != carrier.GetPosition().y)
+        // A mount, a flyer, a unit that moves or one whose footprint fits its corners to the ground is set
+        // down anew.
+        if (mount.Get() || carrier.GetMoveMode() == MOVE_MODE_FLYING || target.x != carrier.GetPosition().x ||
+            target.y != carrier.GetPosition().y || (carrier.GetTerrainFitFlags() & GROUND_FIT_CORNERS))
             target.z = TeleportHeight(carrier, *pLevel, target, anTargetDir);
         carrier.SetPosition(target, anTargetDir);
         if (mount.Get()) {

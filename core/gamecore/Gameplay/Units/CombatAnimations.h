@@ -21,6 +21,8 @@ using CUnitAnimSlotPosParams = CUnitPositionParams<CAnimSlotPos>;
 // Animations the combat code names.
 constexpr int ANIM_STEP_FORWARD = 16;
 constexpr int ANIM_STEP_BACK = 17;
+constexpr int ANIM_STEP_LEFT = 18;
+constexpr int ANIM_STEP_RIGHT = 19;
 constexpr int ANIM_DRAW = 73;
 constexpr int ANIM_SHEATHE = 76;
 constexpr int ANIM_DRAW_MOUNTED = 96;

@@ -444,6 +444,8 @@ public:
     virtual CEquipment* GetEquipmentByKey(int nKey) const;
     // The same for a weapon.
     CWeapon* GetWeaponByKey(int nKey) const;
+    // The equipment of hand 1 (a hero's blocked hand too) moves into hand 0; it, or null for none.
+    CEquipment* MoveEquipmentToHand0();
     // A new equipment object of the template (its class decides weapon, club or card) carrying a copy of
     // the 154-byte block (null: zeros), worn in the slot; null when the template is no equipment.
     CEquipment* CreateEquipmentFromBlock(uint32_t nTemplateId, const uint8_t* pBlock, uint8_t nSlot);
@@ -464,6 +466,11 @@ public:
     int RestartAnimationKeepingPhase();
     // The hand weapon strikes directly (hit params whose hits do not fly).
     bool HeldWeaponAmmoFlagClear() const;
+    // There is a hand weapon and it does not strike directly: no hit params, or hits that fly.
+    bool HeldWeaponAmmoFlagSetOrNone() const;
+    // Whether the hand weapon can be used now: on foot any, riding as the rules script allows for the
+    // weapon's kind of strike; false without one.
+    virtual bool CanUseHeldWeapon() const;
     // The hand weapon has a missile to fire (its own or the carried ammunition's).
     bool HasWeaponWithAmmo() const;
     // The level notices reach the carried objects and the own companion too; a unit shown no longer lets
@@ -565,6 +572,8 @@ public:
     // bSecondHand when both hands hold one).
     CWeapon* GetHandWeapon() const;
     CWeapon* GetStrikingWeapon(bool bSecondHand) const;
+    // The weapon of hand 1 when hand 0 holds one too; null otherwise.
+    CWeapon* GetSecondHandWeapon() const;
     // The weapon a swing strikes with at a marker of the kind: the key-8 weapon in a key-8 attack, else
     // the striking weapon (the second hand's for a negative kind).
     CWeapon* GetSwingWeapon(int8_t nMarkerKind) const;
@@ -1103,6 +1112,9 @@ private:
     void UpdateDrawing();
     void UpdateSheathing();
     void FinishSheathing();
+    // Without a sheathing animation: the weapons are away, and the table, the mesh's parts and the state
+    // animation follow.
+    void SheatheAtOnce();
     // The draw or sheathe sound of the weapon the n-th switch marker moves (0 the hand weapon, 1 the
     // hand-1 weapon when both hands hold one).
     void SoundWeaponSwitch(int nWeaponMarker, bool bDraw);

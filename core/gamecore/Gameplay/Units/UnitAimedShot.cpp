@@ -32,6 +32,8 @@ constexpr int PARAMS_WORD_TURN_RATE = 18;
 // Orders a unit's script may leave to the unit: aim at the order's target, release.
 constexpr int ORDER_AIM = 113;
 constexpr int ORDER_RELEASE = 114;
+// The unit script's command of the first order type, told of an aim taken up outside a fight.
+constexpr int SCRIPT_COMMAND_FIRST_ORDER = 5;
 // Game rules: the least and the most a rider's aim turns from the mount's facing (signed steps).
 constexpr int GAME_RULES_WORD_MOUNT_AIM_MIN = 15;
 constexpr int GAME_RULES_WORD_MOUNT_AIM_MAX = 16;
@@ -308,6 +310,17 @@ int CUnit::ExecuteShotOrder(CCommand* pCommand)
         !(m_nUnitFlags & UNIT_WEAPONS_DRAWN)) {
         FinishCurrentOrder(1);
         return 1;
+    }
+    if (nType == ORDER_AIM) {
+        // Outside a fight the script hears of the aim as of its first order; a sneaking unit stands up.
+        if (GetActionState() < ACTION_STATE_MELEE || GetActionState() > ACTION_STATE_AIMED_SHOT)
+            CallScriptCallback(SCRIPT_COMMAND_FIRST_ORDER, GetScript());
+        if (IsSneaking()) {
+            CScriptCall stand;
+            stand.m_nKind = ACTION_SNEAK;
+            AppendAction(stand);
+            ExecuteQueuedCommands(1);
+        }
     }
     CScriptCall& action = GetAction();
     action.m_nKind = nType == ORDER_AIM ? ACTION_AIM_AT : ACTION_RELEASE;

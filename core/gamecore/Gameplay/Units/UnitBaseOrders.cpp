@@ -508,21 +508,31 @@ int CUnitBase::ContinueAction(const CScriptCall* pNext, int /*nFlag*/)
     const int8_t nNext = pNext ? pNext->m_nKind : 0;
     const bool bMoveLike = nNext == ACTION_MOVE_TO || nNext == ACTION_JUMP || nNext == ACTION_STEER;
     CUnitMove* pCtrl = GetChainMoveCtrl();
+    const CUnitBase* pMount = GetMount();
     switch (m_nActionState) {
     case ACTION_STATE_MOVE:
     case ACTION_STATE_TURN:
     case ACTION_STATE_JUMP: {
         const int8_t nSameKind = m_nActionState == ACTION_STATE_TURN ? ACTION_TURN_TO : ACTION_JUMP;
-        if (bMoveLike || (m_nActionState != ACTION_STATE_MOVE && nNext == nSameKind))
+        if (bMoveLike || (m_nActionState != ACTION_STATE_MOVE && nNext == nSameKind)) {
             StopChainAction();
-        else if (pCtrl)
+            break;
+        }
+        if (pCtrl)
             pCtrl->Stop();
+        // Nothing follows: the mount stands instead of keeping its pace.
+        if (!pNext)
+            ResetMountPace();
         break;
     }
     case ACTION_STATE_STOP_ANIMATION:
-        if ((nNext == ACTION_TURN_TO && GetMount()) ||
-            ((nNext == ACTION_MOVE_TO || nNext == ACTION_STEER) && !GetMount()))
+        if (!pNext)
+            ResetMountPace();
+        else if (pMount && (nNext == ACTION_TURN_TO || (nNext == ACTION_STEER && pMount->GetAnimIndex() == 0)))
             StopChainAction();
+        // A walker leaves its stop for the next walk at once; a mount kind plays its stop to the end.
+        else if (!pMount && (nNext == ACTION_MOVE_TO || nNext == ACTION_STEER) && !IsMountKind())
+            m_nActionState = ACTION_STATE_IDLE;
         break;
     case ACTION_STATE_SIDE_STEP:
         if (nNext == ACTION_MOVE_TO)

@@ -7,11 +7,11 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
-#include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/MagicRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 
@@ -70,6 +70,9 @@ void CUnit::AddItem(CGeneric* pObject)
         m_arrItems.insert(itGroupEnd(&IsEquipment), item);
     else
         m_arrItems.push_back(item);
+    // A companion rides on the unit's model at once, not only when the model's parts attach next.
+    if (IsClassIdOf(pObject->GetClassId(), CLASS_ID_DYNAMIC))
+        m_mesh.AttachCarriedObject(static_cast<CStoreable*>(pObject));
     pObject->ApplyFlag20(GetLinkedObject() ? 1 : 0);
     RefreshGlow();
 }
@@ -153,6 +156,14 @@ CEquipment* CUnit::GetEquipmentByKey(int nKey) const
 CWeapon* CUnit::GetWeaponByKey(int nKey) const
 {
     return dynamic_cast<CWeapon*>(GetEquipmentByKey(nKey));
+}
+
+CEquipment* CUnit::MoveEquipmentToHand0()
+{
+    CEquipment* pEquipment = CUnit::GetEquipmentByKey(1);
+    if (pEquipment)
+        pEquipment->SetSlot(0);
+    return pEquipment;
 }
 
 int CUnit::GetWeaponCount() const
@@ -266,6 +277,29 @@ bool CUnit::HeldWeaponAmmoFlagClear() const
     return pWeapon && pWeapon->HasDirectStrike();
 }
 
+bool CUnit::HeldWeaponAmmoFlagSetOrNone() const
+{
+    const CWeapon* pWeapon = GetHandWeapon();
+    return pWeapon && !pWeapon->HasDirectStrike();
+}
+
+// The rules script's riding answers that allow fighting: with a weapon that strikes at once, and with
+// any other.
+constexpr int RIDING_ANSWER_FIGHT_DIRECT = 2;
+constexpr int RIDING_ANSWER_FIGHT_OTHER = 3;
+
+bool CUnit::CanUseHeldWeapon() const
+{
+    const CWeapon* pWeapon = GetHandWeapon();
+    if (!pWeapon)
+        return false;
+    if (!GetMount())
+        return true;
+    int32_t anAnswers[5] = {};
+    GetMagicRules().RidingAnswers(const_cast<CUnit&>(*this), anAnswers);
+    return anAnswers[pWeapon->HasDirectStrike() ? RIDING_ANSWER_FIGHT_DIRECT : RIDING_ANSWER_FIGHT_OTHER] != 0;
+}
+
 bool CUnit::HasWeaponWithAmmo() const
 {
     const CWeapon* pWeapon = GetHandWeapon();
@@ -290,9 +324,7 @@ void CUnit::RebuildChangedEquipment(uint32_t nMask)
         m_nCombatStance = -1;
     }
     InvalidateStats();
-    const CWeapon* pHandWeapon = GetHandWeapon();
-    if (pHandWeapon && (m_nUnitFlags & UNIT_WEAPONS_DRAWN) && GetMount() &&
-        !IsWeaponUsableMounted(pHandWeapon->GetParamsId()))
+    if (GetHandWeapon() && (m_nUnitFlags & UNIT_WEAPONS_DRAWN) && GetMount() && !CanUseHeldWeapon())
         StartDrawOrSheathe(false);
     if (ActionSurvivesEquipmentChange(*this) && RestartAnimationKeepingPhase())
         return;

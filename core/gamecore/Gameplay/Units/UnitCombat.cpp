@@ -467,8 +467,13 @@ CWeapon* CUnit::GetHandWeapon() const
 
 CWeapon* CUnit::GetStrikingWeapon(bool bSecondHand) const
 {
-    CWeapon* pSecond = GetWeaponByKey(1);
-    return bSecondHand && pSecond && GetWeaponByKey(0) ? pSecond : GetHandWeapon();
+    CWeapon* pSecond = bSecondHand ? GetSecondHandWeapon() : nullptr;
+    return pSecond ? pSecond : GetHandWeapon();
+}
+
+CWeapon* CUnit::GetSecondHandWeapon() const
+{
+    return GetWeaponByKey(0) ? GetWeaponByKey(1) : nullptr;
 }
 
 int CUnit::IsInWeaponReach(const CWeapon* pWeapon, const CStoreable* pTarget, bool bLunge, bool bSwing,
@@ -513,16 +518,18 @@ void CUnit::StartDrawOrSheathe(bool bDraw)
 {
     if (bDraw == ((m_nUnitFlags & UNIT_WEAPONS_DRAWN) != 0))
         return;
-    if (!GetHandWeapon()) {
+    // A weapon the unit may not use (none, or one the rules forbid riding) is not drawn; put away, it
+    // goes at once.
+    if (!CanUseHeldWeapon()) {
         if (!bDraw)
-            SetWeaponsDrawnFlag(false);
+            SheatheAtOnce();
         return;
     }
     SCombatMarkers markers;
     if (!bDraw) {
         const int nAnim = GetMount() ? ANIM_SHEATHE_MOUNTED : ANIM_SHEATHE;
         if (!BuildAnimationMarkers(*this, nAnim, markers)) {
-            SetWeaponsDrawnFlag(false);
+            SheatheAtOnce();
             return;
         }
         PlayCombatAnimation(nAnim, markers);
@@ -536,6 +543,14 @@ void CUnit::StartDrawOrSheathe(bool bDraw)
         PlayCombatAnimation(nAnim, markers);
         SetActionStateOnly(ACTION_STATE_DRAWING);
     }
+}
+
+void CUnit::SheatheAtOnce()
+{
+    SetWeaponsDrawnFlag(false);
+    RefreshAnimTable();
+    m_mesh.UpdateUnitParts();
+    StartStateAnimation();
 }
 
 void CUnit::UpdateDrawing()

@@ -129,6 +129,10 @@ int32_t CUnit::GetOrderValue(int nType, int32_t nValue, const CStoreable* pTarge
         if (!IsOnLevelAlive(pTarget, GetLevel()) || !pTarget->IsHittable() || !CanAttack(pTarget) ||
             !HasUsableDrawnWeapon())
             return 0;
+        // A weapon that strikes directly closes in by the engagement's own steps; the order only has to
+        // bring the unit into the usual reach of an order.
+        if (!HeldWeaponAmmoFlagSetOrNone())
+            return GameRule(GAME_RULES_WORD_ORDER_REACH);
         return static_cast<int32_t>(GetHandWeapon()->GetParamsWord(bAttack ? PARAMS_WORD_WEAPON_REACH
                                                                            : PARAMS_WORD_WEAPON_SHOT_REACH));
     }

@@ -17,6 +17,7 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
+#include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Session/Session.h"
@@ -442,9 +443,9 @@ void CUnit::RefreshEquipmentStats(int /*nIgnored*/, int bRules)
 int CUnit::OnHit(CStoreable* pMissile, CStoreable* pAttacker, int nIgnored, int nDamage, int nExtra, int nKind,
                  int nFlags)
 {
-    // Reflection: the largest reflected share goes back to a living attacker; the spared share of the
-    // same effect is kept off this unit.
-    if (pMissile && pAttacker && pAttacker->IsAlive(nullptr, 0)) {
+    // Reflection: the largest reflected share of a blow that pushes no way of its own goes back to a
+    // living attacker; the spared share of the same effect is kept off this unit.
+    if (pMissile && !HitCarrierPushes(pMissile) && pAttacker && pAttacker->IsAlive(nullptr, 0)) {
         int16_t nShare = 0, nSpared = 0;
         for (const CPotionItem& effect : m_arrEffects) {
             if (effect.m_anProtection[PROTECTION_REFLECTED] > nShare) {

@@ -70,7 +70,7 @@ uint32_t CUnit::TakeFromHand(int nHand, CEquipment& item)
     CEquipment* pOther = GetEquipmentByKey(1);
     if (!pOther || !(pOther->GetParamsWord(PARAMS_WORD_EQUIPMENT_FLAGS) & EQUIPMENT_FLAG_TO_HAND_0))
         return 1;
-    pOther->SetSlot(0);
+    MoveEquipmentToHand0();
     return 3;
 }
 

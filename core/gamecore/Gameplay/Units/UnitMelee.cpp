@@ -374,17 +374,22 @@ void CUnit::StartSwing(int nType, int nAnim, int nSwing, CStoreable* pFace)
                                     GetCombatRules().SpecialBlow(*this, RULES_CODE_CHARGE, nType, m_pCombatTarget.Get()))))
         m_nUnitFlags |= UNIT_BLOW_LANDED;
     int nDirection = -1;
-    if (nSwing == 0 && nAnim >= ANIM_DODGE_BACK && nAnim <= ANIM_DODGE_RIGHT) {
-        // A dodge goes to one of the sides its animations allow (backwards, left, right of the facing).
+    // A dodge, or a step of the step animations, goes to one of the sides its animations allow (right,
+    // back, left of the facing), away from the crowd.
+    const int anDodges[] = {ANIM_DODGE_RIGHT, ANIM_DODGE_BACK, ANIM_DODGE_LEFT};
+    const int anSteps[] = {ANIM_STEP_RIGHT, ANIM_STEP_BACK, ANIM_STEP_LEFT};
+    const bool bDodge = nAnim >= ANIM_DODGE_BACK && nAnim <= ANIM_DODGE_RIGHT;
+    const bool bStep = nAnim >= ANIM_STEP_FORWARD && nAnim <= ANIM_STEP_RIGHT;
+    if (nSwing == 0 && (bDodge || bStep)) {
         FaceToward(pFace);
-        const int anDodges[] = {ANIM_DODGE_RIGHT, ANIM_DODGE_BACK, ANIM_DODGE_LEFT};
+        const int (&anSides)[3] = bDodge ? anDodges : anSteps;
         unsigned nMask = 0;
         for (int i = 0; i < 3; ++i) {
-            if (HasCombatAnimation(*this, anDodges[i]))
+            if (HasCombatAnimation(*this, anSides[i]))
                 nMask |= 1u << i;
         }
         nDirection = ChooseSideAwayFromCrowd(GetYaw(), nMask);
-        nAnim = anDodges[static_cast<uint8_t>(nDirection - GetYaw() - 64) / 64];
+        nAnim = anSides[static_cast<uint8_t>(nDirection - GetYaw() - 64) / 64];
     } else if (pFace) {
         FaceToward(pFace);
     }
@@ -550,7 +555,11 @@ bool CUnit::ContinueCombination()
     CStoreable* pTarget = target.Get();
     const bool bFree = (m_nUnitFlags & UNIT_FREE_ATTACK) != 0;
     CWeapon* pWeapon = GetHandWeapon();
-    const bool bMayGoOn = (IsAliveOn(pTarget, GetLevel()) || bFree) && pWeapon;
+    // An attack that waits takes over from the rest of the combination.
+    const CScriptCall* pWaiting = GetWaitingAction();
+    const bool bAttackWaits =
+        pWaiting && pWaiting->m_nKind >= ACTION_FREE_ATTACK && pWaiting->m_nKind <= ACTION_ATTACK_ON_MOVE_KEEP;
+    const bool bMayGoOn = !bAttackWaits && (IsAliveOn(pTarget, GetLevel()) || bFree) && pWeapon;
     const int nGoOn =
         bMayGoOn ? GetCombatRules().ContinueCombination(*this, pTarget, m_nAttackType, m_nComboIndex, m_nComboLength) : 0;
     // A hero's combination waits a while for the player's next click, the swing standing still.

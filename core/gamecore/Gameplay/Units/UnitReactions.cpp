@@ -84,8 +84,7 @@ SCarrierHit ReadCarrierHit(const CStoreable* pCarrier)
     if (!pCarrier || !IsClassIdOf(pCarrier->GetClassId(), CLASS_ID_MISSILE))
         return {};
     const SMissileParams params = static_cast<const CMissile*>(pCarrier)->GetMissileParams();
-    return {params.m_nLaunchMode != MISSILE_LAUNCH_INSTANT,
-            (static_cast<uint32_t>(params.m_nMissileFlags) & MISSILE_FLAG_STRONG_HIT) != 0};
+    return {HitCarrierPushes(pCarrier), (static_cast<uint32_t>(params.m_nMissileFlags) & MISSILE_FLAG_STRONG_HIT) != 0};
 }
 
 // The direction in which the viewer sees the object.

@@ -246,6 +246,13 @@ void CUnitBase::StopRoot()
     pRoot->m_nGaitFlags &= static_cast<uint8_t>(~GAIT_REQUESTS);
 }
 
+void CUnitBase::ResetMountPace()
+{
+    const CUnitMove* pCtrl = GetChainMoveCtrl();
+    if (pCtrl && !pCtrl->IsRiddenByHeroInNetworkGame())
+        StopRoot();
+}
+
 void CUnitBase::StepForwardLean(bool bLeaning)
 {
     if (GetSpeedRequestOfRoot() < 0 && bLeaning)

@@ -16,7 +16,7 @@ namespace {
 
 // The step animation of each quarter of the facing (forward, right, back, left), and the stride whose
 // length it covers, at 128 per cent.
-constexpr int SIDE_STEP_ANIMATIONS[4] = {16, 19, 17, 18};
+constexpr int SIDE_STEP_ANIMATIONS[4] = {ANIM_STEP_FORWARD, ANIM_STEP_RIGHT, ANIM_STEP_BACK, ANIM_STEP_LEFT};
 constexpr int SIDE_STEP_STRIDES[4] = {0, 1, 0, 1};
 constexpr int SIDE_STEP_STRIDE_PERCENT = 128;
 // Shifts are computed in 1/4096 of a world unit; the carries keep the low 8 bits of the remainders.

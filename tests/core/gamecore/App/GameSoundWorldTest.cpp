@@ -1,5 +1,6 @@
 #include "gamecore/App/GameSoundWorld.h"
 
+#include "core/gamecore/Gameplay/LoadedLevelTest.h"
 #include "core/gamecore/Gameplay/WorldTestParams.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -100,6 +101,34 @@ TEST_F(GameSoundWorldTest, TheWorldIsHeardOnlyWhileItIsShown)
     GetSession().m_bGameRunning = GetSession().m_bMenuScene = 0;
     SetCurrentLevel(nullptr);
     InterfaceSwitches().m_bWorldHidden = 0;
+}
+
+// An emitter in a level the current one does not reach is told at its place in its own level, with
+// false and no direction; in reach it is told with its facing.
+class GameSoundWorldLevelsTest : public CLoadedLevelTest {};
+
+TEST_F(GameSoundWorldLevelsTest, AnEmitterOutOfReachGivesItsOwnPlaceAndFalse)
+{
+    CWorld other;
+    ASSERT_TRUE(ReadLevel(CLevelFileBuilder(16, 16), other));
+    ASSERT_TRUE(m_level.IsFullyLoaded());
+    CStoreable* pCoin = Place("Coin", 1200, 1300, GROUND, 64);
+    CGameSoundWorld world;
+    const struct {
+        CWorld* pCurrent;
+        bool bInReach;
+    } cases[] = {{&other, false}, {&m_level, true}};
+    for (const auto& c : cases) {
+        SetCurrentLevel(c.pCurrent);
+        int x = 0, y = 0, z = 0;
+        uint8_t nDirection = 99;
+        EXPECT_EQ(world.GetEmitterPosition(pCoin, x, y, z, nDirection), c.bInReach);
+        EXPECT_EQ(x, 1200);
+        EXPECT_EQ(y, 1300);
+        EXPECT_EQ(nDirection, c.bInReach ? 64 : 0);
+    }
+    SetCurrentLevel(nullptr);
+    other.UnloadLevelData();
 }
 
 } // namespace

@@ -99,6 +99,34 @@ TEST_F(GameCameraTest, FollowPoseLooksFromTheEyeAtTheFocus)
     }
 }
 
+// Riding, the view leans into the mount's turn: a mount that turns right at a pace turns the view right
+// of the yaw it is given, a little more each frame while the turn lasts; on foot, or standing, it is not.
+TEST_F(GameCameraTest, AFollowCameraLeansIntoTheRiddenMountsTurn)
+{
+    const auto placeAfter = [this](uint32_t nMilliseconds) {
+        m_host.m_nMilliseconds += nMilliseconds;
+        SetFollowCameraPose(20, 10, 20, 1.5f, 1.0f, 1.0f, 0.0f);
+        return m_pCamera->m_fYaw - 1.0f;
+    };
+    EXPECT_EQ(placeAfter(33), 0.0f) << "on foot";
+    m_host.m_bRiding = true;
+    m_host.m_fRideHeading = 1.0f * 128.0f / PI;
+    m_host.m_nRideMoveState = 80;
+    m_pCamera->m_bResetHeading = 1;
+    EXPECT_EQ(placeAfter(33), 0.0f) << "the follow starts at the mount's heading";
+    EXPECT_NEAR(placeAfter(33), 0.0f, 1e-6f) << "riding straight on";
+    m_host.m_fRideHeading += 16.0f;
+    const float fFirst = placeAfter(33);
+    EXPECT_GT(fFirst, 0.0f) << "toward the turn";
+    EXPECT_GT(placeAfter(33), fFirst) << "more while it lasts";
+    m_host.m_nRideMoveState = 0;
+    m_pCamera->m_bResetHeading = 1;
+    placeAfter(33);
+    m_host.m_fRideHeading += 16.0f;
+    EXPECT_NEAR(placeAfter(33), 0.0f, 1e-6f) << "a mount that stands turns no view";
+    m_host.m_bRiding = false;
+}
+
 TEST_F(GameCameraTest, FocusIsClampedIntoTheLevel)
 {
     PlaceGameCamera(64, 40, 3, 0, 1, 1, 0);

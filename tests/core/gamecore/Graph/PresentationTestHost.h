@@ -92,6 +92,13 @@ public:
         m_arrCommands.push_back({nType, pTarget, nWord1, nWord2, nValue});
     }
     uint32_t GetMilliseconds() override { return m_nMilliseconds; }
+    bool GetLocalRide(bool& bSource, float& fHeading, int& nMoveState) override
+    {
+        bSource = true;
+        fHeading = m_fRideHeading;
+        nMoveState = m_nRideMoveState;
+        return m_bRiding;
+    }
     void PlayObjectSound(CStoreable*, const char* szCue, int, int) override
     {
         m_arrLog.push_back(std::string("voice ") + szCue);
@@ -217,6 +224,10 @@ public:
     // Objects whose level is neither the current one nor a neighbour.
     std::map<CStoreable*, bool> m_mapFar;
     uint32_t m_nMilliseconds = 0;
+    // The local hero's ride: its mount's heading in direction steps and the pace at the chain's root.
+    bool m_bRiding = false;
+    float m_fRideHeading = 0.0f;
+    int m_nRideMoveState = 0;
     // A world text drawn: font, screen point, size in pixels, alpha.
     struct SText {
         int nFont;

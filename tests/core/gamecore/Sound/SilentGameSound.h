@@ -12,6 +12,10 @@ public:
     void StopAllGameSounds() override {}
     int PlayNamedWave(int, const char*, int) override { return 1; }
     int PlayNamedWaveAtObject(const char*, CGameSoundObject*, int, int, int) override { return 0; }
+    uint32_t PlayCueAtObject(const char*, CGameSoundObject*, int, int, int) override { return 0; }
+    bool IsCuePlaying(uint32_t) override { return false; }
+    void StopCue(uint32_t) override {}
+    void ReleaseCue(uint32_t) override {}
     int PlayNamedWaveAtPosition(const char*, int, int, int, int, int, int) override { return 0; }
     void ClearDelayedWaves() override {}
     void SetScriptEnvironment(int) override {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../LoadedLevelTest.h"
+#include "core/gamecore/Sound/HeldCueSound.h"
 #include "common/ArchiveBytes.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
@@ -330,11 +331,17 @@ TEST_F(HeroCreationTest, RemarksKeepToTheirOwnGeneratorAndTheirIntervals)
     s_nGameRandomSeed = 1234;
     GetSession().m_nGameTurn = 100;
     const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
+    CHeldCueSound sound;
+    IGameSound* pSoundBefore = SetGameSound(&sound);
 
     talk.RequestRemark(HERO_REMARK_HIT);
     EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1);
     EXPECT_GE(talk.GetNextTurn(HERO_REMARK_HIT), 145);
-    EXPECT_GE(talk.GetQuietTurns(), 20);
+    talk.RequestRemark(HERO_REMARK_KILLED_ENEMY);
+    EXPECT_EQ(talk.GetPendingKind(), -1) << "dropped while the remark plays";
+    sound.EndCues();
+    talk.UpdateTurn();
+    EXPECT_GE(talk.GetQuietTurns(), 19) << "the silence follows the remark's end";
     talk.RequestRemark(HERO_REMARK_KILLED_ENEMY);
     EXPECT_EQ(talk.GetPendingKind(), -1) << "dropped during the silence";
     while (talk.GetQuietTurns() > 0)
@@ -349,6 +356,9 @@ TEST_F(HeroCreationTest, RemarksKeepToTheirOwnGeneratorAndTheirIntervals)
     EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 2);
     pHero->OnDamageDealt(pVictim, nullptr, 10, 0, 1);
     EXPECT_EQ(s_nGameRandomSeed, 1234) << "the shared generator is untouched";
+    talk.StopRemark();
+    EXPECT_TRUE(sound.m_arrPlaying.empty()) << "a stopped remark falls silent";
+    SetGameSound(pSoundBefore);
     GetSession().m_nGameTurn = 0;
 }
 

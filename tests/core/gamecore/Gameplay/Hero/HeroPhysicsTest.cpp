@@ -275,3 +275,44 @@ TEST(HeroSteerDeflection, ThePadsLeftStickWhileAPadIsInUseElseNone)
     EXPECT_NEAR(y, -0.5f, 0.001f);
     SetInterfaceHost(pBefore);
 }
+
+// Without a pad a steered step leans toward the direction the movement input asks for, drawn as a unit
+// vector (0 forward along +y, 64 to the right along +x); with the pad the stick wins.
+TEST(HeroSteerDeflection, TheMovementInputsDirectionWithoutAPad)
+{
+    struct CKeysHost final : public IInterfaceHost {
+        uint32_t GetInterfaceTime() override { return 0; }
+        uint32_t GetFrameCount() override { return 0; }
+        void GetCursorPosition(int& x, int& y) override { x = y = 0; }
+        bool IsPadInUse() override { return m_bPad; }
+        void GetPadLeftStick(int& x, int& y) override { x = 0, y = 32767; }
+        bool GetMouseMoveDirection(uint8_t& nDirection) override
+        {
+            nDirection = m_nDirection;
+            return m_bDirection;
+        }
+        int m_bPad = 0;
+        bool m_bDirection = true;
+        uint8_t m_nDirection = 0;
+    } host;
+    IInterfaceHost* pBefore = SetInterfaceHost(&host);
+    const struct {
+        int bPad;
+        bool bDirection;
+        uint8_t nDirection;
+        float x, y;
+    } cases[] = {
+        {0, true, 0, 0.0f, 1.0f},   {0, true, 64, 1.0f, 0.0f}, {0, true, 128, 0.0f, -1.0f},
+        {0, false, 64, -100.0f, -100.0f}, {1, true, 64, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        host.m_bPad = c.bPad;
+        host.m_bDirection = c.bDirection;
+        host.m_nDirection = c.nDirection;
+        float x = 0, y = 0;
+        GetHeroSteerDeflection(x, y);
+        EXPECT_NEAR(x, c.x, 0.01f) << int(c.nDirection) << " pad " << c.bPad;
+        EXPECT_NEAR(y, c.y, 0.01f) << int(c.nDirection) << " pad " << c.bPad;
+    }
+    SetInterfaceHost(pBefore);
+}

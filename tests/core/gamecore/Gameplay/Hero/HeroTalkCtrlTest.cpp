@@ -4,6 +4,7 @@
 
 #include "../LoadedLevelTest.h"
 #include "../World/OpenedLevel.h"
+#include "core/gamecore/Sound/HeldCueSound.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -68,9 +69,12 @@ protected:
         SetGamePlayers(&m_players);
         GetSession().m_nLocalPlayer = 0;
         GetSession().m_nGameTurn = 100;
+        m_pSoundBefore = SetGameSound(&m_sound);
     }
     void TearDown() override
     {
+        m_pHero->SetTalkCtrl(nullptr);
+        SetGameSound(m_pSoundBefore);
         GetSession().m_nGameTurn = 0;
         GetSession().m_nLocalPlayer = -1;
         SetGamePlayers(nullptr);
@@ -114,12 +118,17 @@ protected:
     // Remarks are heard on one machine only: they draw from the controller's own generator.
     void MarkSharedGenerator() { s_nGameRandomSeed = 1234; }
     void ExpectSharedGeneratorUntouched() { EXPECT_EQ(s_nGameRandomSeed, 1234) << "the shared generator moved"; }
+    // The remarks playing end, and their silence passes.
     void Silence()
     {
+        m_sound.EndCues();
+        m_pTalk->UpdateTurn();
         while (m_pTalk->GetUnitQuietTurns() > 0)
             m_pTalk->UpdateTurn();
     }
 
+    CHeldCueSound m_sound;
+    IGameSound* m_pSoundBefore = nullptr;
     CLocalHeroPlayers m_players;
     CHero* m_pHero = nullptr;
     CHeroTalkCtrl* m_pTalk = nullptr;
@@ -147,8 +156,13 @@ TEST_F(HeroTalkCtrlTest, OnlyATalkingUnitWithACountdownNearTheHeroSpeaks)
         ExpectSharedGeneratorUntouched();
         EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + (c.bSpeaks ? 1 : 0)) << c.szUnit << " at " << c.x;
     }
-    EXPECT_GE(m_pTalk->GetUnitQuietTurns(), UNIT_QUIET_MIN);
-    EXPECT_LT(m_pTalk->GetUnitQuietTurns(), UNIT_QUIET_MAX);
+    // The units' silence begins when the remark has been heard to its end.
+    m_pTalk->UpdateTurn();
+    EXPECT_EQ(m_pTalk->GetUnitQuietTurns(), 0) << "no silence while the remark plays";
+    m_sound.EndCues();
+    m_pTalk->UpdateTurn();
+    EXPECT_GE(m_pTalk->GetUnitQuietTurns(), UNIT_QUIET_MIN - 1);
+    EXPECT_LT(m_pTalk->GetUnitQuietTurns(), UNIT_QUIET_MAX - 1);
 }
 
 TEST_F(HeroTalkCtrlTest, AUnitKindWaitsItsIntervalAndAllUnitsTheSilence)
@@ -161,6 +175,10 @@ TEST_F(HeroTalkCtrlTest, AUnitKindWaitsItsIntervalAndAllUnitsTheSilence)
     EXPECT_GE(m_pTalk->GetNextUnitTurn(UNIT_REMARK_DYING), 150);
     EXPECT_LT(m_pTalk->GetNextUnitTurn(UNIT_REMARK_DYING), 200);
 
+    m_pTalk->PlayUnitRemark(UNIT_REMARK_HIT, pKnight);
+    EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "another unit's remark still plays";
+    m_sound.EndCues();
+    m_pTalk->UpdateTurn();
     m_pTalk->PlayUnitRemark(UNIT_REMARK_HIT, pKnight);
     EXPECT_EQ(CHeroTalkCtrl::GetPlayedCount(), nPlayed + 1) << "the units' silence";
     Silence();
@@ -268,6 +286,8 @@ TEST_F(HeroTalkCtrlTest, AKillerNearTheHeroLaughsOnlyWithNoFriendNear)
 TEST_F(HeroTalkCtrlTest, RainStartingAndLastingSnowAreRemarked)
 {
     SSessionEnvironment& weather = GetScriptSession().GetEnvironment();
+    // Remarks end at once here, and the hero's silence is none.
+    m_sound.m_bHold = false;
     const int nPlayed = CHeroTalkCtrl::GetPlayedCount();
     MarkSharedGenerator();
     weather.m_nRain = 50;

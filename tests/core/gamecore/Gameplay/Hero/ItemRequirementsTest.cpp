@@ -12,6 +12,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
+#include "core/gamecore/Gameplay/Units/RidingRulesDouble.h"
 
 namespace {
 
@@ -143,20 +144,25 @@ TEST_F(ItemRequirementsTest, HandsSpareWeaponsAndMountedUse)
     EXPECT_FALSE(IsSlotAllowedForTemplate(0, 0, *m_pHero));
 }
 
-// Riding the hero fights with its hand-0 weapon, on foot with its hand-1 one: either must suit a rider.
+// Riding the hero fights with its hand-0 weapon, on foot with its hand-1 one: either must suit a rider;
+// then, as for any unit, there must be a weapon in hand, and riding the rules must allow fighting.
 TEST_F(ItemRequirementsTest, AHeroCanUseWhatItHoldsOnlyWhenTheWeaponItWouldUseSuitsARider)
 {
     CRef<CGeneric> horse(CreateObjectFromParamsBound(GetUpdateIdByName("Squire")));
     auto* pHorse = static_cast<CUnit*>(horse.Get());
+    CRidingRules riding;
+    IMagicRules* pRulesBefore = SetMagicRules(&riding);
     const struct {
         const char* szHand0;
         const char* szHand1;
         bool bRiding;
+        int bMayFight;
         bool bUsable;
     } cases[] = {
-        {nullptr, nullptr, false, true}, {"Greatsword", nullptr, false, true}, {"Greatsword", nullptr, true, false},
-        {"Lance", nullptr, true, true},  {nullptr, "Parrier", false, false},   {nullptr, "Parrier", true, true},
-        {"Blade", "Offhand", false, true},
+        {nullptr, nullptr, false, 1, false}, {"Greatsword", nullptr, false, 1, true},
+        {"Greatsword", nullptr, true, 1, false}, {"Lance", nullptr, true, 1, true},
+        {"Lance", nullptr, true, 0, false},  {nullptr, "Parrier", false, 1, false},
+        {nullptr, "Parrier", true, 1, true}, {"Blade", "Offhand", false, 1, true},
     };
     for (const auto& c : cases) {
         for (uint8_t nSlot : {0, 1})
@@ -167,9 +173,12 @@ TEST_F(ItemRequirementsTest, AHeroCanUseWhatItHoldsOnlyWhenTheWeaponItWouldUseSu
         if (c.szHand1)
             Wear(c.szHand1, 1, 0);
         m_pHero->SetMount(c.bRiding ? pHorse : nullptr);
+        riding.bMayFight = c.bMayFight;
         EXPECT_EQ(m_pHero->CanUseHeldWeapon(), c.bUsable)
-            << (c.szHand0 ? c.szHand0 : "-") << " / " << (c.szHand1 ? c.szHand1 : "-") << (c.bRiding ? " riding" : "");
+            << (c.szHand0 ? c.szHand0 : "-") << " / " << (c.szHand1 ? c.szHand1 : "-") << (c.bRiding ? " riding" : "")
+            << (c.bMayFight ? "" : ", the rules forbid fighting");
     }
+    SetMagicRules(pRulesBefore);
     m_pHero->SetMount(nullptr);
     pHorse->ReleaseEntity(0);
 }

@@ -8,6 +8,8 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/World/LocalHeroLevel.h"
+#include "gamecore/Graph/MeshParamsStore.h"
+#include "tools/lib/MeshParamsWriter.h"
 
 namespace {
 
@@ -115,4 +117,45 @@ TEST_F(UnitTeleportTest, TheShellPreparesTheLevelOfTheLocalHerosTeleportAndMakes
     for (CUnitBase* pUnit : {static_cast<CUnitBase*>(pHero), pKnight})
         pUnit->RemoveFromLevel(1);
     other.UnloadLevelData();
+}
+
+// On a ramp rising toward +y (1 unit in 4), with the demo's mesh params so that units have footprints:
+// a unit whose params fit its footprint's corners to the ground, and one that stands upright.
+class UnitTeleportOnARampTest : public CMovementLevelTest {
+protected:
+    void AddTemplates(CParFileWriter& writer, int nGroup) override
+    {
+        // The four-corner fit with pitch and roll.
+        AddObjectTemplate(writer, nGroup, "TiltingKnight", CLASS_ID_UNIT, "Knight.vdf",
+                          {{PARAMS_WORD_PLACEMENT_FLAGS, 0x07}});
+    }
+    void SetUp() override
+    {
+        AddDemoMeshParams(GetMeshParamsStore());
+        CMovementLevelTest::SetUp();
+        CLevelFileBuilder builder(16, 16);
+        CDynamicArrayRaw2<uint16_t>& altitudes = builder.Terrain().arrAltitudes;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                altitudes.At(x, y) = static_cast<uint16_t>(1000 + y * 16);
+        Load(builder);
+    }
+    void TearDown() override
+    {
+        CMovementLevelTest::TearDown();
+        FreeMeshParams();
+    }
+};
+
+// A teleport sets the unit down with its footprint fitted there: a corner-fitted unit takes the ramp's
+// pitch, whatever direction it was given, even when it stays where it stands.
+TEST_F(UnitTeleportOnARampTest, TheFootprintIsFittedToTheGroundAtTheTarget)
+{
+    CUnitBase* pTilting = PlaceUnit("TiltingKnight", Centre(40, 40));
+    const uint8_t anLevel[3] = {0, 0, 0};
+    for (const CSPoint3D& to : {Centre(60, 60), Centre(60, 60)}) {
+        TeleportUnit(*pTilting, nullptr, to, anLevel, 0, 0, 0, 0);
+        EXPECT_EQ(pTilting->GetPosition().y, to.y);
+        EXPECT_NE(pTilting->GetDirection()[1], 0) << "the pitch of the ramp";
+    }
 }

@@ -28,6 +28,9 @@ protected:
     // The game rules' word of the turns a hero's combination waits for the next click, and its value here.
     static constexpr int GAME_RULES_WORD_COMBO_WAIT = 7;
     static constexpr int32_t COMBO_WAIT_TURNS = 5;
+    // The game rules' word of the reach of an order without one of its own, and its value here.
+    static constexpr int GAME_RULES_WORD_ORDER_REACH = 23;
+    static constexpr int32_t ORDER_REACH = 250;
 
     void SetUp() override
     {
@@ -69,13 +72,15 @@ protected:
         AddItemLossTemplates(writer, nGroup);
         AddCrierTemplate(writer, nGroup);
         // The special templates: number 2 is what a missile nocked on a bow is bound to, the last the game
-        // rules, of which only the turns a hero's combination waits for the next click are set.
+        // rules, of which only the turns a hero's combination waits for the next click and the reach of
+        // an order are set.
         const auto nNocked = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Nocked", CLASS_ID_DYNAMIC, "", {}));
         const int nRules = writer.AddGroup();
         CParTemplateBuilder rules = writer.AddTemplate(nRules, "GameRules");
-        for (int nWord = 0; nWord < GAME_RULES_WORD_COMBO_WAIT; ++nWord)
-            rules.Int(0);
-        rules.Int(COMBO_WAIT_TURNS);
+        for (int nWord = 0; nWord <= GAME_RULES_WORD_ORDER_REACH; ++nWord)
+            rules.Int(nWord == GAME_RULES_WORD_COMBO_WAIT ? COMBO_WAIT_TURNS
+                      : nWord == GAME_RULES_WORD_ORDER_REACH ? ORDER_REACH
+                                                             : 0);
         const int nSpecial = writer.AddGroup();
         writer.AddTemplate(nSpecial, "__SPECIAL_UPDATES_FIRST__").Int(0);
         for (int n = 1; n <= SPECIAL_UPDATE_GAME_RULES; ++n) {

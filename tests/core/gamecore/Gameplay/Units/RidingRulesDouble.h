@@ -1,11 +1,13 @@
 #pragma once
-// A rules double for riding: every answer is 0 but the mounting permission, which the test sets.
+// A rules double for riding: every answer is 0 but the permissions to fight and to mount, which the
+// test sets.
 #include "gamecore/Gameplay/Units/MagicRules.h"
 
 #include <algorithm>
 #include <iterator>
 
-// Rules that answer the rider's permissions as the test sets them (the mounting answer is the fifth).
+// Rules that answer the rider's permissions as the test sets them (fighting with a weapon that strikes
+// at once and with any other the third and fourth, mounting the fifth).
 class CRidingRules : public IMagicRules {
 public:
     void FillCardRecord(uint8_t*, uint32_t, int32_t, int32_t, int32_t) override {}
@@ -26,8 +28,10 @@ public:
     void RidingAnswers(CUnit&, int32_t (&anOut)[5]) override
     {
         std::fill(std::begin(anOut), std::end(anOut), 0);
+        anOut[2] = anOut[3] = bMayFight;
         anOut[4] = bMayMount;
     }
 
+    int bMayFight = 1;
     int bMayMount = 1;
 };

@@ -81,6 +81,22 @@ TEST_F(UnitAimedShotTest, AnotherActionEndsTheAimAndAimOrdersNeedABow)
     EXPECT_EQ(pSwordsman->GetActionState(), ACTION_STATE_IDLE) << "a blade cannot aim";
 }
 
+// An aim order to a sneaking bowman makes it stand up first, then take its aim at the target.
+TEST_F(UnitAimedShotTest, ASneakingBowmanStandsUpToAim)
+{
+    CUnit* pUnit = Bowman();
+    CUnit* pTarget = Place("Duelist", 2800, 2000, 192);
+    Act(*pUnit, ACTION_SNEAK, nullptr, 1);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_IDLE; }));
+    ASSERT_TRUE(pUnit->IsSneaking());
+    CRef<CCommand> order(new CCommand(113));
+    order->SetTarget(pTarget);
+    EXPECT_EQ(pUnit->ExecuteShotOrder(order.Get()), 1);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_AIMED_SHOT; }));
+    EXPECT_FALSE(pUnit->IsSneaking());
+    EXPECT_EQ(pUnit->GetAimLockedTarget(), pTarget);
+}
+
 TEST_F(UnitAimedShotTest, ViewValuesFollowTheDrawAndARiderAimsWithinTheRulesRange)
 {
     m_rules.m_shot = SShotChoice{0, 0, 1, 50, 0, 0};

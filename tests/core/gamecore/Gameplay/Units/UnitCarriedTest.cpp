@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "tools/lib/DemoParticles.h"
 
 namespace {
 
@@ -258,4 +259,43 @@ TEST_F(UnitCarriedTest, ACarriedObjectTakesTheUnitsIndoorFlag)
     pUnit->SetLinkedObject(nullptr);
     pUnit->RemoveItem(outside.Get());
     pUnit->RemoveItem(inside.Get());
+}
+
+// A companion whose effect hangs at the unit's origin: carried, it is on the unit's model at once, not
+// only when the model's parts are attached again.
+class UnitCarriedCompanionTest : public CCharacterTest {
+protected:
+    void SetUp() override
+    {
+        CCharacterTest::SetUp();
+        std::string strError;
+        ASSERT_TRUE(WriteDemoParticles(m_dir.Path().string(), strError)) << strError;
+        MountData();
+        FreeParameters();
+        CParFileWriter writer;
+        const int nGroup = AddDemoWorldTemplates(writer);
+        AddObjectTemplate(writer, nGroup, "Wisp", CLASS_ID_DYNAMIC, "SpellTrail.prt", {});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    }
+};
+
+TEST_F(UnitCarriedCompanionTest, ACarriedCompanionHangsOnTheUnitsModelAtOnce)
+{
+    CUnit* pUnit = Make("Swordsman");
+    ASSERT_NE(pUnit, nullptr);
+    SCharacterMesh& mesh = Built(*pUnit);
+    c_ENTITY_MODEL* pModel = mesh.parts[CHARACTER_MAIN_PART].GetModel();
+    ASSERT_NE(pModel, nullptr);
+    CRef<CDynamic> wisp;
+    wisp.Attach(static_cast<CDynamic*>(CreateObjectFromParamsBound(GetUpdateIdByName("Wisp"))));
+    ASSERT_NE(wisp.Get(), nullptr);
+    wisp->SetSource(pUnit, 0, 0);
+    wisp->GetEntityHolder().Finish();
+    c_ENTITY* pEntity = wisp->GetEntityHolder().GetFinishedEntity();
+    ASSERT_NE(pEntity, nullptr);
+    ASSERT_EQ(pEntity->GetParent(), nullptr);
+    pUnit->AddItem(wisp.Get());
+    EXPECT_EQ(pEntity->GetParent(), pModel);
+    pUnit->RemoveItem(wisp.Get());
+    wisp->ReleaseEntity(0);
 }

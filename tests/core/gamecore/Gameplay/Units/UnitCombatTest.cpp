@@ -392,7 +392,7 @@ TEST_F(UnitCombatTest, CommandBarAttackReachAndOffers)
 
     CUnit* pUnit = Duelist(2000, 64);
     CUnit* pFoe = Duelist(2500, 192);
-    EXPECT_EQ(pUnit->GetOrderValue(27, 0, pFoe), BLADE_REACH);
+    EXPECT_EQ(pUnit->GetOrderValue(27, 0, pFoe), ORDER_REACH) << "a blade that strikes directly";
     EXPECT_EQ(pUnit->GetOrderValue(31, 0, pFoe), 0) << "not an attack order";
     pFoe->GetPartyNums().AddSorted(5);
     pUnit->GetPartyNums().AddSorted(5);
@@ -594,6 +594,99 @@ TEST_F(UnitCombatTest, AForwardStepDuringALungeIsDroppedAndShortensItOnce)
     EXPECT_EQ(pUnit->GetActionState(), ACTION_STATE_SWING);
     EXPECT_NE(pUnit->GetUnitFlags() & UNIT_LUNGE_SHORTENED, 0u);
     EXPECT_FALSE(pUnit->HasActions()) << "the step is dropped";
+}
+
+// Duelists armed with weapons whose hits fly: a crossbow of its own bolts and a sling without any.
+class UnitCommandBarReachTest : public CCombatRulesTest {
+protected:
+    static constexpr int32_t CROSSBOW_REACH = 120;
+    static constexpr int32_t CROSSBOW_SHOT_REACH = 900;
+    void AddTestTemplates(CParFileWriter& writer, int nGroup) override
+    {
+        AddObjectTemplate(writer, nGroup, "Crossbow", CLASS_ID_WEAPON, "Bow.vdf",
+                          {{PARAMS_WORD_WEAPON_MISSILE, EarlierTemplateId(writer, nGroup, "Bolt")},
+                           {PARAMS_WORD_WEAPON_REACH, CROSSBOW_REACH}, {59, CROSSBOW_SHOT_REACH}});
+        AddObjectTemplate(writer, nGroup, "Sling", CLASS_ID_WEAPON, "Bow.vdf",
+                          {{PARAMS_WORD_WEAPON_REACH, CROSSBOW_REACH}, {59, CROSSBOW_SHOT_REACH}});
+    }
+};
+
+// An attack or shot order reaches as far as the weapon says when its hits fly; a weapon that strikes
+// directly takes the rules' reach of an order, and one with no hits at all gives no order.
+TEST_F(UnitCommandBarReachTest, AnOrdersReachComesFromTheWeaponOnlyWhenItsHitsFly)
+{
+    const struct {
+        const char* szWeapon;
+        int nType;
+        int32_t nReach;
+    } cases[] = {
+        {"Blade", 27, ORDER_REACH},    {"Blade", 113, ORDER_REACH},           {"Crossbow", 30, CROSSBOW_REACH},
+        {"Crossbow", 114, CROSSBOW_SHOT_REACH}, {"Sling", 27, 0},              {"Sling", 113, 0},
+    };
+    CUnit* pFoe = Duelist(2500, 192);
+    for (const auto& c : cases) {
+        CUnit* pUnit = Place("Duelist", 2000, 2000, 64);
+        Arm(pUnit, c.szWeapon);
+        pUnit->SetWeaponsDrawnFlag(true);
+        EXPECT_EQ(pUnit->GetOrderValue(c.nType, 0, pFoe), c.nReach) << c.szWeapon << " " << c.nType;
+        pUnit->RemoveFromLevel(1);
+    }
+}
+
+// A duelist whose table also holds the side steps (18 to the left, 19 to the right).
+class UnitCombatSideStepTest : public CCombatRulesTest {
+protected:
+    void AddTestTemplates(CParFileWriter& writer, int nGroup) override
+    {
+        CAnimationLists lists = DemoCombatAnimations();
+        lists[ANIM_STEP_LEFT] = {-3, 230, 240};
+        lists[ANIM_STEP_RIGHT] = {-3, 250, 260};
+        const auto nTable = static_cast<int32_t>(AddAnimationTable(writer, nGroup, "StepperAnimations", lists));
+        AddObjectTemplate(writer, nGroup, "Stepper", CLASS_ID_UNIT, "Duelist.vdf",
+                          {{PARAMS_WORD_MAX_HIT_POINTS, DUELIST_HIT_POINTS}, {18, 16}, {56, 64}, {57, 80}, {58, 100},
+                           {59, 60}, {60, 80}, {61, 60}, {62, 60}, {UNIT_WORD_ANIMATION_PARAMS, nTable}});
+    }
+};
+
+// A defence that steps (type 22, the step back) steps to the side its animations allow that lies away
+// from the nearest bystander.
+TEST_F(UnitCombatSideStepTest, ADefendingStepGoesToTheSideAwayFromTheCrowd)
+{
+    m_rules.m_nDefence = 22;
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pDefender = Place("Stepper", 2150, 2000, 192);
+    Arm(pDefender, "Blade");
+    Act(*pDefender, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+    // Standing on the defender's right (direction 0, toward +y): the step goes left.
+    Place("Duelist", 2150, 2150, 128);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] {
+        return pAttacker->GetActionState() == ACTION_STATE_IDLE && pDefender->GetActionState() == ACTION_STATE_IDLE;
+    }));
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pDefender->GetActionState() == ACTION_STATE_SWING; }));
+    EXPECT_EQ(pDefender->GetAnimIndex(), ANIM_STEP_LEFT);
+    const int32_t y = pDefender->GetPosition().y;
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pDefender->GetActionState() != ACTION_STATE_SWING; }));
+    EXPECT_LT(pDefender->GetPosition().y, y) << "away from the bystander";
+}
+
+// An attack that waits when a swing of a combination ends takes over: the rules are not asked to go on,
+// and the rest of the combination blends back.
+TEST_F(UnitCombatTest, AWaitingAttackEndsTheCombinationAtItsSwing)
+{
+    m_rules.m_nReaction = 0;
+    CUnit* pAttacker = Duelist(2000, 64);
+    CUnit* pDefender = Duelist(2150, 192);
+    ASSERT_TRUE(RunUntil({pAttacker, pDefender}, [&] { return pAttacker->GetActionState() == ACTION_STATE_IDLE; }));
+    Act(*pAttacker, ACTION_ATTACK_TARGET, pDefender, 0);
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetComboLength() == 3; }));
+    CScriptCall waiting;
+    waiting.m_nKind = ACTION_ATTACK_ON_MOVE;
+    pAttacker->GetQueuedActions().push_back(waiting);
+    ASSERT_TRUE(RunUntil({pAttacker}, [&] { return pAttacker->GetComboLength() == 0; }));
+    EXPECT_TRUE(m_rules.m_arrComboAsked.empty()) << "the rules are not asked";
+    EXPECT_EQ(pAttacker->GetActionState(), ACTION_STATE_SWING) << "while it blends back";
+    EXPECT_LT(pAttacker->GetAnimFrom(), 0) << "a blend";
 }
 
 // A duelist whose table also holds the swing of attack type 10 (animation 166), with one marker.

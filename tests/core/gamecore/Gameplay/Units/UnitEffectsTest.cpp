@@ -66,3 +66,27 @@ TEST_F(UnitEffectsTest, SneakingAndSlowingSetTheSpeedsTheControllerGets)
         EXPECT_EQ(pUnit->GetMoveCtrl()->GetSpeed(), c.nSpeed) << c.szWhat << ": handed to the controller";
     }
 }
+
+// A reflecting unit sends its share of a blow back to the attacker only when the blow pushes no way of
+// its own (a weapon's instant strike); a missile that flies pushes, and the unit takes it all.
+TEST_F(UnitEffectsTest, AReflectionSendsBackOnlyABlowThatPushesNoWayOfItsOwn)
+{
+    const struct {
+        const char* szCarrier;
+        bool bReflected;
+    } cases[] = {{"BladeStrike", true}, {"Bolt", false}};
+    for (const auto& c : cases) {
+        CUnit* pUnit = Place("Knight", 2000, 2000, 0);
+        CUnit* pFoe = Place("Knight", 2100, 2000, 0);
+        CPotionItem& effect = pUnit->AddActiveEffect(nullptr);
+        effect.m_anProtection[PROTECTION_REFLECTED] = 50;
+        effect.m_anProtection[PROTECTION_SPARED] = 100;
+        auto* pCarrier = Make<CStoreable>(c.szCarrier);
+        const int32_t nUnitBefore = pUnit->GetHitPoints(), nFoeBefore = pFoe->GetHitPoints();
+        pUnit->OnHit(pCarrier, pFoe, 0, 40, 0, 0, 0);
+        EXPECT_EQ(nFoeBefore - pFoe->GetHitPoints(), c.bReflected ? 20 : 0) << c.szCarrier;
+        EXPECT_EQ(nUnitBefore - pUnit->GetHitPoints(), c.bReflected ? 0 : 40) << c.szCarrier;
+        pUnit->RemoveFromLevel(1);
+        pFoe->RemoveFromLevel(1);
+    }
+}

@@ -307,3 +307,27 @@ TEST_F(UnitMountTest, ARiderDrawsAndSheathesWithTheMountedAnimations)
         EXPECT_EQ((m_pRider->GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0, c.bDrawnAfter) << c.nDraw;
     }
 }
+
+// A rider whose rules forbid fighting on horseback does not draw; told to put its weapon away, it does so
+// at once and stands in its riding pose.
+TEST_F(UnitMountTest, ARiderTheRulesForbidToFightDrawsNothingAndSheathesAtOnce)
+{
+    RiderAndHorse(true);
+    Arm(m_pRider, "Longsword");
+    m_rules.bMayFight = 0;
+    Act(*m_pRider, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+    EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_IDLE);
+    EXPECT_EQ(m_pRider->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u) << "nothing drawn";
+
+    m_rules.bMayFight = 1;
+    Act(*m_pRider, ACTION_DRAW_OR_SHEATHE, nullptr, 1);
+    RunUntilIdle(m_pRider);
+    ASSERT_NE(m_pRider->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u);
+    const int nRidingPose = m_pRider->GetAnimIndex();
+    m_rules.bMayFight = 0;
+    Act(*m_pRider, ACTION_DRAW_OR_SHEATHE, nullptr, 0);
+    EXPECT_EQ(m_pRider->GetActionState(), ACTION_STATE_IDLE) << "no sheathing animation";
+    EXPECT_EQ(m_pRider->GetUnitFlags() & UNIT_WEAPONS_DRAWN, 0u);
+    EXPECT_NE(m_pRider->GetAnimIndex(), 97);
+    EXPECT_EQ(m_pRider->GetAnimIndex(), nRidingPose) << "the state animation of a rider at rest";
+}

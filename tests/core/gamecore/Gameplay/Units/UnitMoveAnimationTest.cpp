@@ -94,6 +94,41 @@ TEST_F(UnitMoveAnimationTest, ANewMoveCutsTheStopAnimationAndAnAsleepWalkerStops
     EXPECT_EQ(pKnight->GetPosition().x, nAt) << "where the unit stood";
 }
 
+// A mount kind plays its stop to the end before it walks again; a walker sets off at once (above).
+TEST_F(UnitMoveAnimationTest, ARiderlessMountFinishesItsStopBeforeTheNextWalk)
+{
+    auto* pHorse = Place<CUnit>("Horse", 1000, 1000, GROUND, 64);
+    pHorse->SetPendingAction(ACTION_MOVE_TO, 1600, 1000, 0);
+    RunMove(*pHorse);
+    ASSERT_EQ(pHorse->GetActionState(), ACTION_STATE_STOP_ANIMATION);
+    pHorse->SetPendingAction(ACTION_MOVE_TO, 2400, 1000, 0);
+    EXPECT_EQ(pHorse->GetActionState(), ACTION_STATE_STOP_ANIMATION) << "the walk waits";
+    const CSPoint3D stopped = pHorse->GetPosition();
+    for (int i = 0; i < 100 && pHorse->GetActionState() == ACTION_STATE_STOP_ANIMATION; ++i)
+        pHorse->UpdateTurn();
+    EXPECT_EQ(pHorse->GetActionState(), ACTION_STATE_MOVE) << "and starts when the stop has played";
+    RunMove(*pHorse);
+    EXPECT_GT(pHorse->GetPosition().x, stopped.x + 600);
+}
+
+// A ridden chain told to stop with nothing to follow stands: the mount drops its pace and gait.
+TEST_F(UnitMoveAnimationTest, AStopWithNothingToFollowLeavesTheMountStanding)
+{
+    auto* pHorse = Place<CUnit>("Horse", 1000, 1000, GROUND, 64);
+    auto* pRider = Place<CUnit>("Knight", 850, 1000, GROUND, 64);
+    ASSERT_EQ(pRider->MountAtOnce(pHorse), 1);
+    pRider->SetPendingAction(ACTION_MOVE_TO, 4000, 1000, 0);
+    for (int i = 0; i < 60 && pHorse->GetSpeedPercent() == 0; ++i) {
+        pHorse->UpdateTurn();
+        pRider->UpdateTurn();
+    }
+    ASSERT_EQ(pRider->GetActionState(), ACTION_STATE_MOVE);
+    ASSERT_NE(pHorse->GetSpeedPercent(), 0) << "the mount has picked up pace";
+    pRider->ContinueAction(nullptr, 0);
+    EXPECT_EQ(pHorse->GetSpeedPercent(), 0);
+    EXPECT_EQ(pHorse->GetGaitFlags() & (GAIT_BACKWARDS | GAIT_WALK | GAIT_TROT | GAIT_GALLOP), 0) << "no gait left";
+}
+
 TEST_F(UnitMoveAnimationTest, AMountShowsTheChainsGaitAndItsRiderTheRidingPose)
 {
     auto* pHorse = Place<CUnit>("Horse", 1000, 1000, GROUND, 64);
