@@ -1,9 +1,9 @@
-#include "gamecore/Interface/Controls/VideoItem.h"
+#include "gamecore/Interface/Widgets/VideoItem.h"
 
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "../../Video/DemoFilmFolder.h"
 #include "../../Video/TestFilmClock.h"
-#include "ControlsFixture.h"
+#include "../Controls/ControlsFixture.h"
 #include "common/WaitUntil.h"
 
 #include <gtest/gtest.h>
