@@ -326,7 +326,7 @@ TEST(GameRate, SpeedKeysStepByFiveWithinFiveAndFifty)
 class CNetworkTurnDouble final : public CNetworkLayerStandIn {
 public:
     int GetTurnLength() const override { return 2; }
-    int IsPaused() const override { return m_bPaused; }
+    bool IsPaused() const override { return m_bPaused; }
     void FlushQueuedCommands() override { ++m_nFlushes; }
 
     int m_bPaused = 0;
