@@ -16,8 +16,6 @@
 #include "platform/audio/AudioCaptureDevice.h"
 #include "platform/peer/VoiceCodec.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr const char* NETWORK_KEY = "Network";
