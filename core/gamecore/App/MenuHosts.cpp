@@ -177,7 +177,7 @@ void CMainMenuShellHost::SetMousePosition(int x, int y)
 
 bool CMainMenuShellHost::TakeNetworkRequest()
 {
-    const int bRequested = GetSession().m_bNetworkAtStart;
+    const bool bRequested = GetSession().m_bNetworkAtStart != 0;
     GetSession().m_bNetworkAtStart = 0;
     return bRequested;
 }
