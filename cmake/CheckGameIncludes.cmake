@@ -1,6 +1,8 @@
-# Fails when a game folder below ROOT (core/gamecore) includes the shell (App/), or when the game
-# folders' includes form a cycle. Each subfolder of ROOT is one game folder; an include
-# "gamecore/<Folder>/..." in any of its sources is an edge to that folder.
+# Fails when a game folder below ROOT (core/gamecore) includes the shell (App/), when the game
+# folders' includes form a cycle, or when a folder of the interface includes one on a floor above its own.
+# Each subfolder of ROOT is one game folder; an include "gamecore/<Folder>/..." in any of its sources is
+# an edge to that folder.
+cmake_policy(SET CMP0057 NEW)
 if(NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "no game folder tree at '${ROOT}'")
 endif()
@@ -65,9 +67,53 @@ if(remaining)
   list(APPEND faults "the game folders include one another in a cycle: ${cycle}")
 endif()
 
+# The interface's floors from the bottom up (folders of one floor are joined by "|"): a folder of
+# Interface/ includes folders of its own floor and of the floors below it, never one above. The files at
+# the root of Interface/ belong to no floor yet. The toolkit (the first two floors) reaches of the other
+# game folders only Session/.
+set(interface_floors Items Controls Widgets Menu Online "Game|Hero|Inventory|Quests|Trade")
+set(toolkit_floor_count 2)
+set(toolkit_reaches Interface Session)
+if(IS_DIRECTORY ${ROOT}/Interface)
+  set(floor 0)
+  foreach(floor_folders ${interface_floors})
+    string(REPLACE "|" ";" floor_folders "${floor_folders}")
+    foreach(folder ${floor_folders})
+      set(floor_of_${folder} ${floor})
+    endforeach()
+    math(EXPR floor "${floor} + 1")
+  endforeach()
+  file(GLOB interface_folders RELATIVE ${ROOT}/Interface ${ROOT}/Interface/*)
+  list(FILTER interface_folders EXCLUDE REGEX "\\.")
+  foreach(folder ${interface_folders})
+    if(NOT DEFINED floor_of_${folder})
+      list(APPEND faults "Interface/${folder} is on no interface floor")
+      continue()
+    endif()
+    file(GLOB_RECURSE sources ${ROOT}/Interface/${folder}/*.h ${ROOT}/Interface/${folder}/*.cpp
+      ${ROOT}/Interface/${folder}/*.inl)
+    foreach(source ${sources})
+      file(RELATIVE_PATH shown ${ROOT} ${source})
+      file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"gamecore/[A-Za-z0-9_]+/")
+      foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"gamecore/([A-Za-z0-9_]+)/.*" "\\1" target "${line}")
+        if(floor_of_${folder} LESS toolkit_floor_count AND NOT target IN_LIST toolkit_reaches)
+          list(APPEND faults "${shown} is in the interface toolkit and includes ${target}/: ${line}")
+        endif()
+        if(line MATCHES "\"gamecore/Interface/([A-Za-z0-9_]+)/")
+          set(included ${CMAKE_MATCH_1})
+          if(DEFINED floor_of_${included} AND floor_of_${included} GREATER floor_of_${folder})
+            list(APPEND faults "${shown} includes Interface/${included}, a floor above its own: ${line}")
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
+
 if(faults)
   string(REPLACE ";" "\n  " faults "${faults}")
   message(FATAL_ERROR "game folder layering broken:\n  ${faults}")
 endif()
 list(LENGTH folders count)
-message(STATUS "${count} game folders: no shell includes, no cycle")
+message(STATUS "${count} game folders: no shell includes, no cycle, the interface's floors in order")

@@ -1,5 +1,7 @@
 # Runs the game folder check (CHECK) on small trees made in WORK: a layered tree passes; a game folder
-# that includes the shell and two folders that include each other each fail, naming the fault.
+# that includes the shell and two folders that include each other each fail, naming the fault; so do an
+# interface folder that includes a floor above its own, the toolkit reaching a game folder other than
+# Session/, and an interface folder on no floor.
 function(write_tree name)
   file(REMOVE_RECURSE ${WORK}/${name})
   foreach(entry ${ARGN})
@@ -41,4 +43,21 @@ expect_check(shell_include 1 "Gameplay/World/World.cpp includes the shell")
 write_tree(cycle Session/Session.h:Session/Session.h Gameplay/World.h:Graph/Mesh.h Graph/Mesh.h:Sound/Cue.h
   Sound/Cue.h:Gameplay/World.h ZarnoC/Vm.h:Gameplay/World.h)
 expect_check(cycle 1 "cycle: Gameplay -> Graph, Graph -> Sound, Sound -> Gameplay")
-message(STATUS "3 trees checked")
+write_tree(interface_layered Session/Session.h:Session/Session.h Interface/Items/Item.h:Session/Session.h
+  Interface/Controls/Dialog.h:Interface/Items/Item.h Interface/Widgets/Film.h:Video/Decoder.h
+  Video/Decoder.h:Session/Session.h Interface/Menu/Menu.h:Interface/Widgets/Film.h
+  Interface/Online/Login.h:Interface/Menu/Menu.h Interface/Game/Hud.h:Interface/Hero/Hero.h
+  Interface/Hero/Hero.h:Interface/Game/Hud.h Interface/UserInterface.h:Interface/Hero/Hero.h)
+expect_check(interface_layered 0 "the interface's floors in order")
+
+write_tree(interface_upward Session/Session.h:Session/Session.h Interface/Online/Login.h:Session/Session.h
+  Interface/Menu/Menu.cpp:Interface/Online/Login.h)
+expect_check(interface_upward 1 "Interface/Menu/Menu.cpp includes Interface/Online, a floor above its own")
+
+write_tree(toolkit_reach Session/Session.h:Session/Session.h Video/Decoder.h:Session/Session.h
+  Interface/Controls/Film.h:Video/Decoder.h)
+expect_check(toolkit_reach 1 "Interface/Controls/Film.h is in the interface toolkit and includes Video/")
+
+write_tree(interface_unplaced Session/Session.h:Session/Session.h Interface/Extra/Panel.h:Session/Session.h)
+expect_check(interface_unplaced 1 "Interface/Extra is on no interface floor")
+message(STATUS "7 trees checked")

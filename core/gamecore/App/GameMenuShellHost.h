@@ -11,7 +11,7 @@ constexpr int GAME_MENU_SHORTCUT_ACTION = 200;
 
 class CGameMenuShellHost final : public IGameMenuHost {
 public:
-    int RequestPause() override { return m_pause.RequestPause(); }
+    bool RequestPause() override { return m_pause.RequestPause(); }
     void ResumeGame() override { m_pause.ResumeGame(); }
     bool IsNetworkGame() override;
     bool IsChannelGame() override;

@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/World/LocalHeroLevel.h"
 #include "gamecore/Graph/ModelPreview.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogToolkit.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Game/GameMenuDialog.h"
@@ -34,6 +35,7 @@
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/SetupZNGameDialog.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
+#include "gamecore/Interface/Widgets/VideoItem.h"
 #include "gamecore/Sound/SoundWorld.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/GameNetwork.h"
@@ -133,6 +135,11 @@ void InstallDialogs(bool bInstall)
         SetInterfaceDialogs(nullptr);
 }
 
+void InstallTemplateVideo(bool bInstall)
+{
+    SetTemplateVideoMaker(bInstall ? MakeTemplateVideoItem : nullptr);
+}
+
 // The whole table, in start-up order.
 const SSeamRow SEAM_ROWS[] = {
     {"IGameInterface", SEAM_STAGE_GAME_OBJECTS, InstallGameInterface, IsSeamSet<SetGameInterface>},
@@ -173,6 +180,7 @@ const SSeamRow SEAM_ROWS[] = {
     {"InterfaceSetFileLoader", SEAM_STAGE_INTERFACE_ENGINE, InstallSetFileReader,
      IsSeamSet<SetInterfaceSetFileLoader>},
     {"IInterfaceDialogs", SEAM_STAGE_INTERFACE_ENGINE, InstallDialogs, IsSeamSet<SetInterfaceDialogs>},
+    {"TemplateVideoMaker", SEAM_STAGE_INTERFACE_ENGINE, InstallTemplateVideo, IsSeamSet<SetTemplateVideoMaker>},
 };
 
 constexpr int SEAM_ROW_COUNT = int(std::size(SEAM_ROWS));

@@ -125,26 +125,26 @@ public:
             GetGamePresentation().UpdateCameraInput();
         }
     }
-    int PrepareFirstTurn() override
+    bool PrepareFirstTurn() override
     {
         if (!HasRunningWorld())
-            return 0;
+            return false;
         // The turn must find the entities the first frame would have made.
         FinishPendingWorldView();
-        return 1;
+        return true;
     }
     void RenderStep() override
     {
         CArenaGroupScope drawing(EArenaGroup::Drawing);
         ::RenderStep();
     }
-    int IsDeviceLost() override { return GetGamePresentation().IsRenderDeviceLost(); }
-    void GameTick(int bFast) override
+    bool IsDeviceLost() override { return GetGamePresentation().IsRenderDeviceLost(); }
+    void GameTick(bool bFast) override
     {
         CArenaGroupScope worldTurn(EArenaGroup::WorldTurn);
         ::GameTick(bFast);
     }
-    int IsPresentPaced() override { return GetGamePresentation().IsPresentPaced(); }
+    bool IsPresentPaced() override { return GetGamePresentation().IsPresentPaced(); }
     void Wait(uint64_t qwClockUnits) override
     {
         std::this_thread::sleep_for(std::chrono::microseconds(qwClockUnits * 1000000 / std::max<uint64_t>(GetRtcPerSecond(), 1)));

@@ -33,14 +33,14 @@ public:
     virtual void UpdateLocalHero() = 0;
     // Input read once per frame, and the per-frame watches of a running game.
     virtual void ReadFrameInput() = 0;
-    // Non-zero when a running world's first turn comes before the first frame; places the camera first.
-    virtual int PrepareFirstTurn() = 0;
+    // True when a running world's first turn comes before the first frame; places the camera first.
+    virtual bool PrepareFirstTurn() = 0;
     virtual void RenderStep() = 0;
-    // Non-zero when the device was lost by the render step.
-    virtual int IsDeviceLost() = 0;
-    virtual void GameTick(int bFast) = 0;
-    // Non-zero when presenting a frame waits for the display's refresh.
-    virtual int IsPresentPaced() = 0;
+    // True when the device was lost by the render step.
+    virtual bool IsDeviceLost() = 0;
+    virtual void GameTick(bool bFast) = 0;
+    // True when presenting a frame waits for the display's refresh.
+    virtual bool IsPresentPaced() = 0;
     // Lets this much game-clock time pass without work.
     virtual void Wait(uint64_t qwClockUnits) = 0;
 };

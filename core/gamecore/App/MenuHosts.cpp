@@ -50,13 +50,13 @@ int PauseSinglePlayerGame()
 
 } // namespace
 
-int CMainMenuShellHost::IsSceneOrGameRunning()
+bool CMainMenuShellHost::IsSceneOrGameRunning()
 {
     const SSession& session = GetSession();
     return session.m_bMenuScene || session.m_bGameRunning || session.m_bNetworkGame;
 }
 
-int CMainMenuShellHost::LoadLastPlayerProfile()
+bool CMainMenuShellHost::LoadLastPlayerProfile()
 {
     return LoadStartProfileOrDefaults() ? 1 : 0;
 }
@@ -66,12 +66,12 @@ void CMainMenuShellHost::ResetPlayerSettings()
     ResetProfileDefaults();
 }
 
-int CMainMenuShellHost::StartBenchmarkCampaign()
+bool CMainMenuShellHost::StartBenchmarkCampaign()
 {
     return !s_strBenchmarkScript.IsEmpty() && StartBenchmark();
 }
 
-int CMainMenuShellHost::IsBenchmarkConfigAsked()
+bool CMainMenuShellHost::IsBenchmarkConfigAsked()
 {
     return IsBenchmarkConfigPending() ? 1 : 0;
 }
@@ -81,12 +81,12 @@ void CMainMenuShellHost::GetBenchmarkStartMode(SBenchmarkMode& mode)
     mode = GetBenchmarkMode();
 }
 
-int CMainMenuShellHost::StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode)
+bool CMainMenuShellHost::StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode)
 {
     return AcceptBenchmarkConfig(szScript, mode) ? 1 : 0;
 }
 
-int CMainMenuShellHost::IsSaveNamedOnCommandLine()
+bool CMainMenuShellHost::IsSaveNamedOnCommandLine()
 {
     return !GetSession().m_strLoadGameAtStart.IsEmpty();
 }
@@ -106,7 +106,7 @@ void CMainMenuShellHost::CloseOnlineConnection()
     ::CloseOnlineConnection(0, nullptr);
 }
 
-int CMainMenuShellHost::OfferExitSlideShow()
+bool CMainMenuShellHost::OfferExitSlideShow()
 {
     return ::OfferExitSlideShow() ? 1 : 0;
 }
@@ -121,7 +121,7 @@ void CMainMenuShellHost::RestoreMainWindow()
     ::RestoreMainWindow();
 }
 
-int CMainMenuShellHost::IsShiftKeyHeld()
+bool CMainMenuShellHost::IsShiftKeyHeld()
 {
     // Input layer key codes of the left and right Shift keys.
     constexpr int KEY_LEFT_SHIFT = 42;
@@ -129,12 +129,12 @@ int CMainMenuShellHost::IsShiftKeyHeld()
     return ((CMouseKbd::s_arrKeys[KEY_LEFT_SHIFT] | CMouseKbd::s_arrKeys[KEY_RIGHT_SHIFT]) & 0x80) ? 1 : 0;
 }
 
-int CMainMenuShellHost::ShowIntroIfWanted()
+bool CMainMenuShellHost::ShowIntroIfWanted()
 {
     return ::ShowIntroIfWanted() ? 1 : 0;
 }
 
-int CMainMenuShellHost::RequestPause()
+bool CMainMenuShellHost::RequestPause()
 {
     return PauseSinglePlayerGame();
 }
@@ -175,9 +175,9 @@ void CMainMenuShellHost::SetMousePosition(int x, int y)
     CMouseKbd::SetMousePosition(x, y);
 }
 
-int CMainMenuShellHost::TakeNetworkRequest()
+bool CMainMenuShellHost::TakeNetworkRequest()
 {
-    const int bRequested = GetSession().m_bNetworkAtStart;
+    const bool bRequested = GetSession().m_bNetworkAtStart != 0;
     GetSession().m_bNetworkAtStart = 0;
     return bRequested;
 }
@@ -191,43 +191,43 @@ CSStringA CMainMenuShellHost::TakeCommandLineSaveName()
     return strName;
 }
 
-int CMainMenuShellHost::LoadCommandLineSave(const char* szFile)
+bool CMainMenuShellHost::LoadCommandLineSave(const char* szFile)
 {
     if (CheckSaveFile(szFile) != SAVE_FILE_LOADABLE || !LoadGame(szFile, "BkgCampaignLoadProgress"))
-        return 0;
+        return false;
     if (GetPauseMode() || GetSession().m_bNetworkGame)
-        return 1;
+        return true;
     // With the pad the game menu stands over the pause (it takes the pause itself).
     if (IsInterfacePadInUse())
         OpenGameMenuDialog();
     else
         SetPauseMode(1);
-    return 1;
+    return true;
 }
 
-int CMainMenuShellHost::StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
+bool CMainMenuShellHost::StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
                                       const SCharacterCreationParams& params, const char*)
 {
     params.Apply();
     return ::StartCampaign(szFile, 0, nCharacterDifficulty, szCampaignDifficulty);
 }
 
-void CLoadProgressShellHost::SetCursorAllowed(int bAllowed)
+void CLoadProgressShellHost::SetCursorAllowed(bool bAllowed)
 {
     InterfaceSwitches().m_bLoadCursor = bAllowed;
 }
 
-void CLoadProgressShellHost::RenderFrame(int)
+void CLoadProgressShellHost::RenderFrame(bool)
 {
     ::RenderGameFrame();
 }
 
-int CLoadProgressShellHost::HasCurrentLevel()
+bool CLoadProgressShellHost::HasCurrentLevel()
 {
     return GetCurrentLevel() ? 1 : 0;
 }
 
-int CLoadProgressShellHost::IsGameRunning()
+bool CLoadProgressShellHost::IsGameRunning()
 {
     return GetSession().m_bGameRunning;
 }
@@ -255,7 +255,7 @@ void CLoadProgressShellHost::LeaveLoadingScreen()
     ::LeaveLoadingScreen(0);
 }
 
-int CMessageBoxShellHost::RequestPause()
+bool CMessageBoxShellHost::RequestPause()
 {
     return PauseSinglePlayerGame();
 }

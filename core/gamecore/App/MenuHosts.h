@@ -9,28 +9,28 @@
 class CMainMenuShellHost final : public IMainMenuHost {
 public:
     // The menu scene or a game runs.
-    int IsSceneOrGameRunning() override;
+    bool IsSceneOrGameRunning() override;
     // The shell's profile step, which applies the defaults itself when no profile loads: always 1.
-    int LoadLastPlayerProfile() override;
+    bool LoadLastPlayerProfile() override;
     void ResetPlayerSettings() override;
-    int StartBenchmarkCampaign() override;
-    int IsBenchmarkConfigAsked() override;
+    bool StartBenchmarkCampaign() override;
+    bool IsBenchmarkConfigAsked() override;
     void GetBenchmarkStartMode(SBenchmarkMode& mode) override;
     // The display mode changes first when the choice differs from the running one.
-    int StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode) override;
-    int ShowIntroIfWanted() override;
-    int IsSaveNamedOnCommandLine() override;
+    bool StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode) override;
+    bool ShowIntroIfWanted() override;
+    bool IsSaveNamedOnCommandLine() override;
     // The menu scene starts: the world behind the menu is shown and heard.
     void PlayMainMenuCutscene() override;
     // 1 when the exit slide show opened.
-    int OfferExitSlideShow() override;
+    bool OfferExitSlideShow() override;
     void SetQuitCode(int nCode) override;
     void CloseOnlineConnection() override;
     // Ends the program and hands the address to the desktop.
     void QuitAndOpen(const char* szAddress) override;
     void RestoreMainWindow() override;
-    int IsShiftKeyHeld() override;
-    int RequestPause() override;
+    bool IsShiftKeyHeld() override;
+    bool RequestPause() override;
     void ResumeFromPause() override;
     void UsePadWithoutMouse() override;
     void DisablePadInput() override;
@@ -41,11 +41,11 @@ public:
     void SetMousePosition(int x, int y) override;
     // The record becomes the new-character state the local hero is made from; the character difficulty
     // is the campaign's start value and the campaign difficulty its start argument.
-    int TakeNetworkRequest() override;
+    bool TakeNetworkRequest() override;
     CSStringA TakeCommandLineSaveName() override;
     // A game loaded from the command line starts paused; with the pad the game menu opens over it.
-    int LoadCommandLineSave(const char* szFile) override;
-    int StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
+    bool LoadCommandLineSave(const char* szFile) override;
+    bool StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
                       const SCharacterCreationParams& params, const char* szLoadBackground) override;
 };
 
@@ -53,7 +53,7 @@ class CMessageBoxShellHost final : public IMessageBoxHost {
 public:
     // Only a running single-player game that is not paused already is paused, so the answer resumes
     // only the pause the box took.
-    int RequestPause() override;
+    bool RequestPause() override;
     void ResumeGame() override;
     void SetMousePosition(int x, int y) override;
 };
@@ -62,12 +62,12 @@ public:
 class CLoadProgressShellHost final : public ILoadProgressHost {
 public:
     // Both kinds draw the game's frame; a full-screen dialog keeps the world out of it.
-    void RenderFrame(int bDialogsOnly) override;
-    int HasCurrentLevel() override;
-    int IsGameRunning() override;
+    void RenderFrame(bool bDialogsOnly) override;
+    bool HasCurrentLevel() override;
+    bool IsGameRunning() override;
     void ClearScreenTexts() override;
     // The cursor has no allowed flag here: it follows the dialogs' own choice.
-    void SetCursorAllowed(int bAllowed) override;
+    void SetCursorAllowed(bool bAllowed) override;
     void EnterLoadingScreen() override;
     void SetLoadingProgress(int nPercent) override;
     void LeaveLoadingScreen() override;

@@ -6,6 +6,7 @@
 #include "gamecore/App/Settings.h"
 #include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "platform/clock/HostClock.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/InputKeyCodes.h"

@@ -1,22 +1,19 @@
 #pragma once
-// The shell's answers to the options dialog: the current settings record and its conversion to and from
-// the dialog's record, the built-in defaults of one group, the previews through the settings target, the
+// The shell's answers to the options dialog: applying the record the dialog edited, the built-in
+// defaults of one group, the previews through the settings target, the
 // key-binding table and the input layer's keys, the render device's mode and its stored graphics values,
 // the voice capture test and the chat logs. Installed with the menu hosts at start-up; main thread only.
 #include "gamecore/App/MenuHosts.h"
 #include "gamecore/Interface/Menu/OptionsHost.h"
 
-class CSettings;
-
 class COptionsShellHost final : public IOptionsHost {
 public:
-    SOptionsRecord GetCurrentOptions() override;
     // ApplySettings with only the fields that changed; the profile is saved.
-    void ApplyOptions(const SOptionsRecord& options) override;
+    void ApplyOptions(const CSettings& settings) override;
     // The graphics group takes the built-in defaults, not the stored ones.
-    void ResetOptionsGroup(SOptionsRecord& options, EOptionsGroup eGroup) override;
+    void ResetOptionsGroup(CSettings& settings, EOptionsGroup eGroup) override;
 
-    int CanSetGamma() override;
+    bool CanSetGamma() override;
     void PreviewGamma(float fGamma) override;
     void PreviewViewDistance(float fValue) override;
     void PreviewDetailDistance(float fValue) override;
@@ -25,14 +22,17 @@ public:
     void PreviewVolume(int nCategory, int nVolume) override;
 
     const char* GetActionTextKey(int nAction) override;
+    // The built-in table's rules: a listed action is unique.
+    bool IsActionUnique(int nAction) override;
+    bool IsActionModifierFree(int nAction) override;
     CSStringW FormatBindingText(int nAction, const SOptionsBinding& binding) override;
     int GetPressedModifierKey() override;
     int GetLastKeyCode() override;
     void SetLastKeyCode(int nCode) override;
 
-    int IsGameRunning() override;
-    int IsNetworkGame() override;
-    int RequestPause() override { return m_pause.RequestPause(); }
+    bool IsGameRunning() override;
+    bool IsNetworkGame() override;
+    bool RequestPause() override { return m_pause.RequestPause(); }
     void ResumeGame() override { m_pause.ResumeGame(); }
     // The way back from options opened in the in-game menu.
     void OpenGameMenu() override;
@@ -42,15 +42,11 @@ public:
     // The voice chat's one codec, Opus.
     std::vector<SOptionsVoiceCodec> GetVoiceCodecs() override;
     // Kept in the settings store ("Network"\"VoiceTestPassed") once a capture device opened.
-    int WasVoiceTestRun() override;
+    bool WasVoiceTestRun() override;
     // Opens the default capture device at the voice format; the silent null device of machines without one
     // does not count.
-    int RunVoiceTest() override;
+    bool RunVoiceTest() override;
     void DeleteChatLogs() override;
-
-    // The record of the dialog from the shell's record, and back (the key lists keep their action ids).
-    static SOptionsRecord ToOptions(const CSettings& settings);
-    static void FromOptions(const SOptionsRecord& options, CSettings& settings);
 
 private:
     // The same pause rule as a message box's: only a running single-player game that is not paused yet.

@@ -51,22 +51,22 @@ CSStringW CPlayerProfileMenuHost::GetLastPlayerName()
     return GetLastPlayer();
 }
 
-int CPlayerProfileMenuHost::LoadPlayerProfile(const char* szPath)
+bool CPlayerProfileMenuHost::LoadPlayerProfile(const char* szPath)
 {
     return LoadProfile(szPath) ? 1 : 0;
 }
 
-int CPlayerProfileMenuHost::CreatePlayerProfile(const CSStringW& strName)
+bool CPlayerProfileMenuHost::CreatePlayerProfile(const CSStringW& strName)
 {
     return CreateProfile(strName) ? 1 : 0;
 }
 
-int CPlayerProfileMenuHost::DeletePlayerProfile(const char* szPath)
+bool CPlayerProfileMenuHost::DeletePlayerProfile(const char* szPath)
 {
     return DeleteProfile(szPath) ? 1 : 0;
 }
 
-int CPlayerProfileMenuHost::CheckFreeDiskSpace(int nMegabytes)
+bool CPlayerProfileMenuHost::CheckFreeDiskSpace(int nMegabytes)
 {
     return ::CheckFreeDiskSpace(nMegabytes);
 }
@@ -76,7 +76,7 @@ CSStringW CPlayerProfileMenuHost::GetUserFolder()
     return CSStringW::FromAnsi(::GetUserFolder().GetText());
 }
 
-int CPlayerProfileMenuHost::IsUserFolderMode()
+bool CPlayerProfileMenuHost::IsUserFolderMode()
 {
     return CFileManager::GetSavedGamesMode() != 0 ? 1 : 0;
 }
@@ -108,7 +108,7 @@ int CPlayerProfileMenuHost::CheckSaveFile(const char* szFile)
     return ::CheckSaveFile(szFile);
 }
 
-int CPlayerProfileMenuHost::DeleteSaveFile(const char* szFile)
+bool CPlayerProfileMenuHost::DeleteSaveFile(const char* szFile)
 {
     return ::DeleteSaveFile(szFile);
 }
@@ -127,18 +127,18 @@ void CPlayerProfileMenuHost::LoadSave(const char* szFile)
     LoadGame(szFile, "BkgCampaignLoadProgress");
 }
 
-int CPlayerProfileMenuHost::IsGameRunning()
+bool CPlayerProfileMenuHost::IsGameRunning()
 {
     return GetSession().m_bGameRunning;
 }
 
-int CPlayerProfileMenuHost::PauseForDialog()
+bool CPlayerProfileMenuHost::PauseForDialog()
 {
     const SSession& session = GetSession();
     if (!session.m_bGameRunning || session.m_bNetworkGame || GetPauseMode() != 0)
-        return 0;
+        return false;
     SetPauseMode(1);
-    return 1;
+    return true;
 }
 
 void CPlayerProfileMenuHost::ResumeFromDialog()

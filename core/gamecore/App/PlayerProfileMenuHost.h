@@ -8,22 +8,22 @@ class CPlayerProfileMenuHost final : public IPlayerProfileHost {
 public:
     void EnumeratePlayerProfiles(CSArray<SPlayerProfileEntry>& arrProfiles) override;
     CSStringW GetLastPlayerName() override;
-    int LoadPlayerProfile(const char* szPath) override;
-    int CreatePlayerProfile(const CSStringW& strName) override;
-    int DeletePlayerProfile(const char* szPath) override;
-    int CheckFreeDiskSpace(int nMegabytes) override;
+    bool LoadPlayerProfile(const char* szPath) override;
+    bool CreatePlayerProfile(const CSStringW& strName) override;
+    bool DeletePlayerProfile(const char* szPath) override;
+    bool CheckFreeDiskSpace(int nMegabytes) override;
     CSStringW GetUserFolder() override;
-    int IsUserFolderMode() override;
+    bool IsUserFolderMode() override;
 
     void ListSaveFiles(CSArray<SSaveListEntry>& arrSaves) override;
     CSStringA GetNewSaveFileName(int nNumber) override;
     CSStringW BuildNewSaveTitle() override;
     int CheckSaveFile(const char* szFile) override;
-    int DeleteSaveFile(const char* szFile) override;
+    bool DeleteSaveFile(const char* szFile) override;
     void SaveGameAs(const char* szFile, const CSStringW& strTitle) override;
     void LoadSave(const char* szFile) override;
-    int IsGameRunning() override;
-    int PauseForDialog() override;
+    bool IsGameRunning() override;
+    bool PauseForDialog() override;
     void ResumeFromDialog() override;
     void EndGameToMenu() override;
     c_D3DTEXTURE* LoadSavePreviewTexture(const char* szFile) override;

@@ -9,6 +9,7 @@
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "platform/shell/UserSecret.h"
 
 #include <fcntl.h>

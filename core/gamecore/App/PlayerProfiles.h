@@ -5,6 +5,7 @@
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Session/Settings.h"
 
 #include <cstdint>
 
@@ -14,8 +15,6 @@ struct SSettingsFile {
     CSStringW m_strName;   // the player's name stored in it
 };
 
-// Version word of the profile file: "ST", kind 0, version 4.
-constexpr uint32_t PROFILE_VERSION = 0x04005453;
 constexpr const char* PROFILES_FOLDER = "Players";
 constexpr const char* PROFILE_FILE_NAME = "UserInfo.usr";
 // Profiles of one folder name: the name itself, then the name followed by 1..99.

@@ -166,7 +166,7 @@ public:
         CPlayer* pPlayer = GetLocalPlayer();
         return pPlayer ? pPlayer->GetInterface() : nullptr;
     }
-    int RequestPause() override { return m_pause.RequestPause(); }
+    bool RequestPause() override { return m_pause.RequestPause(); }
     void ResumeGame() override { m_pause.ResumeGame(); }
 
 private:

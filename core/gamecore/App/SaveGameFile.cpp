@@ -550,12 +550,12 @@ namespace {
 // The save file as the game folders and the shell's tools (input capture) reach it.
 class CSaveGameFiles : public ISavedGames {
 public:
-    int SaveGame(const char* szFile, const char* szDisplayName) override
+    bool SaveGame(const char* szFile, const char* szDisplayName) override
     {
         return ::SaveGame(szFile, CSStringW::FromAnsi(szDisplayName ? szDisplayName : ""));
     }
-    int LoadGame(const char* szFile) override { return ::LoadGame(szFile, szFile); }
-    int CheckFreeDiskSpace(int nMegabytes) override { return ::CheckFreeDiskSpace(nMegabytes); }
+    bool LoadGame(const char* szFile) override { return ::LoadGame(szFile, szFile); }
+    bool CheckFreeDiskSpace(int nMegabytes) override { return ::CheckFreeDiskSpace(nMegabytes); }
 };
 
 CSaveGameFiles s_saveGameFiles;

@@ -86,7 +86,7 @@ public:
     }
     SVideoMode& GetStartupMode() override { return GetGraphicsSettings().m_mode; }
 
-    bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullScreen, int bRestart) override
+    bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, bool bFullScreen, bool bRestart) override
     {
         if (nWidth <= 0 || nHeight <= 0)
             return false;
@@ -107,7 +107,7 @@ public:
         c_D3DINTERFACE::InitEngine();
         return true;
     }
-    void InitEngineSubsystems(int) override
+    void InitEngineSubsystems(bool) override
     {
         ApplyEngineDataRoot();
         CreateGameCamera(GetScreenWidth(), GetScreenHeight());
@@ -126,7 +126,7 @@ public:
             LoadMarkerEffects();
         }
     }
-    void ReleaseRenderDevice(int bRestart) override
+    void ReleaseRenderDevice(bool bRestart) override
     {
         // The last frame drawn stays in the back buffer until the device goes.
         c_D3DINTERFACE* pInterface = GetD3DInterface();
@@ -160,31 +160,31 @@ public:
             FreeEngineSettings();
     }
     // A lost device is tried again (the interface's frame update resets it when it can).
-    int CheckRenderDevice() override
+    bool CheckRenderDevice() override
     {
         c_D3DINTERFACE* pInterface = GetD3DInterface();
         if (!pInterface)
-            return 0;
+            return false;
         if (!pInterface->m_bDeviceLost)
-            return 1;
+            return true;
         ForgetHardwareCursorState(0);
         return pInterface->FrameUpdate(-1);
     }
-    int IsRenderDeviceLost() override
+    bool IsRenderDeviceLost() override
     {
         const c_D3DINTERFACE* pInterface = GetD3DInterface();
         return pInterface ? pInterface->m_bDeviceLost : 0;
     }
-    int IsPresentPaced() override
+    bool IsPresentPaced() override
     {
         const c_D3DINTERFACE* pInterface = GetD3DInterface();
         return pInterface && pInterface->GetDevice() && pInterface->GetDevice()->IsPresentPaced() ? 1 : 0;
     }
-    int FindDisplayModeIndex(int bFullScreen, int nWidth, int nHeight) override
+    int FindDisplayModeIndex(bool bFullScreen, int nWidth, int nHeight) override
     {
         return ::FindDisplayModeIndex(nWidth, nHeight, bFullScreen);
     }
-    int IsFullScreen() override
+    bool IsFullScreen() override
     {
         const c_D3DINTERFACE* pInterface = GetD3DInterface();
         return pInterface ? pInterface->m_bFullScreen : 0;
@@ -195,7 +195,7 @@ public:
             WriteVideoModeSettings(pInterface->m_nWidth, pInterface->m_nHeight, pInterface->m_bFullScreen);
     }
     void ApplySkyBoxDayState() override { ::ApplySkyBoxDayState(); }
-    void SetHardwareCursorMode(int bOn) override { ::SetHardwareCursorMode(bOn); }
+    void SetHardwareCursorMode(bool bOn) override { ::SetHardwareCursorMode(bOn); }
     void ShowResizeSplash() override { ::ShowResizeSplash(); }
     void ResetPresentationState() override
     {
@@ -210,7 +210,7 @@ public:
     void UpdateCameraSmoothing() override { ::UpdateCameraSmoothing(); }
     void TickGameCamera() override { ::TickGameCamera(); }
     void TickPresentation() override { ::TickPresentation(); }
-    int IsWorldHeldByCameraTrack() override { return GetCameraTrackPauseBit(); }
+    bool IsWorldHeldByCameraTrack() override { return GetCameraTrackPauseBit(); }
     SPresentationStats GetStats() override
     {
         SPresentationStats stats;
@@ -253,7 +253,7 @@ public:
         PlaceGameCamera(float(arrSubject[0]) / 256.0f, float(arrSubject[1]) / 256.0f, SUBJECT_DISTANCE, -1.0f,
                         SUBJECT_PITCH, 1, 0);
     }
-    void ResetHeroCamera(int bTurnBehind) override { ::ResetHeroCamera(bTurnBehind); }
+    void ResetHeroCamera(bool bTurnBehind) override { ::ResetHeroCamera(bTurnBehind); }
     void AddCameraWheelStep(int nDelta) override { ::AddCameraWheelStep(nDelta); }
 };
 

@@ -42,25 +42,25 @@ public:
     virtual bool InitVideoMode(const char* szCommandLine) = 0;
     // The start-up mode (the benchmark options may overwrite it before the window is made).
     virtual SVideoMode& GetStartupMode() = 0;
-    virtual bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, int bFullScreen, int bRestart) = 0;
+    virtual bool CreateRenderDevice(CAppWindow* pWindow, int nWidth, int nHeight, bool bFullScreen, bool bRestart) = 0;
     // Creates the game camera and the engine modules after the device.
-    virtual void InitEngineSubsystems(int bRestart) = 0;
+    virtual void InitEngineSubsystems(bool bRestart) = 0;
     // Releases the engine subsystems and the device (the last frame is saved first).
-    virtual void ReleaseRenderDevice(int bRestart) = 0;
-    // Non-zero when the device is usable (a lost device is restored here when possible).
-    virtual int CheckRenderDevice() = 0;
-    virtual int IsRenderDeviceLost() = 0;
-    // Non-zero when presenting waits for the display's refresh.
-    virtual int IsPresentPaced() = 0;
+    virtual void ReleaseRenderDevice(bool bRestart) = 0;
+    // True when the device is usable (a lost device is restored here when possible).
+    virtual bool CheckRenderDevice() = 0;
+    virtual bool IsRenderDeviceLost() = 0;
+    // True when presenting waits for the display's refresh.
+    virtual bool IsPresentPaced() = 0;
     // Index of a display mode in the mode list; -1 when absent.
-    virtual int FindDisplayModeIndex(int bFullScreen, int nWidth, int nHeight) = 0;
-    // Full-screen flag of the device (0 without a device); its size is GetScreenWidth, GetScreenHeight.
-    virtual int IsFullScreen() = 0;
+    virtual int FindDisplayModeIndex(bool bFullScreen, int nWidth, int nHeight) = 0;
+    // Full-screen flag of the device (false without a device); its size is GetScreenWidth, GetScreenHeight.
+    virtual bool IsFullScreen() = 0;
     // Writes the device's mode to the settings.
     virtual void SaveDisplayModeSettings() = 0;
     virtual void ApplySkyBoxDayState() = 0;
     // From the player's settings: the pointer is the device's cursor (on) or drawn as particles.
-    virtual void SetHardwareCursorMode(int bOn) = 0;
+    virtual void SetHardwareCursorMode(bool bOn) = 0;
     virtual void ShowResizeSplash() = 0;
     // Back to the presentation's start values (game start and end).
     virtual void ResetPresentationState() = 0;
@@ -74,8 +74,8 @@ public:
     // Game tick, after the world update: the camera (its track), then the presentation.
     virtual void TickGameCamera() = 0;
     virtual void TickPresentation() = 0;
-    // Non-zero while the playing camera track holds the world update.
-    virtual int IsWorldHeldByCameraTrack() = 0;
+    // True while the playing camera track holds the world update.
+    virtual bool IsWorldHeldByCameraTrack() = 0;
     virtual SPresentationStats GetStats() = 0;
 
     // ---- texture streaming, conversations, chat and camera input ----
@@ -96,7 +96,7 @@ public:
     // without a local hero the camera looks at what the game gives it to follow.
     virtual void UpdateCameraInput() = 0;
     // After a world was entered: the hero camera at the hero (behind it with bTurnBehind).
-    virtual void ResetHeroCamera(int bTurnBehind) = 0;
+    virtual void ResetHeroCamera(bool bTurnBehind) = 0;
     // One mouse-wheel message of a running game (its delta).
     virtual void AddCameraWheelStep(int nDelta) = 0;
 };

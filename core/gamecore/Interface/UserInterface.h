@@ -108,7 +108,7 @@ public:
     virtual void SetCursorTargets(const SCursorTargets& targets) = 0;
     virtual SCursorTargets GetCursorTargets() const = 0;
     // The interface takes the player's commands (a script may switch it off).
-    virtual int IsInterfaceEnabled() const { return 1; }
+    virtual bool IsInterfaceEnabled() const { return true; }
     // The HUD's target, described once per tick after the world update; the screen display shows it.
     virtual void SetHudTarget(const SHudTarget&) {}
     virtual SHudTarget GetHudTarget() const { return {}; }

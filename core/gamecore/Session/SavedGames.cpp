@@ -9,15 +9,15 @@ namespace {
 // Until the shell installs one, nothing can be saved or loaded.
 class CNoSavedGames : public ISavedGames {
 public:
-    int SaveGame(const char* szFile, const char*) override { return Refuse("save", szFile); }
-    int LoadGame(const char* szFile) override { return Refuse("load", szFile); }
-    int CheckFreeDiskSpace(int) override { return 1; }
+    bool SaveGame(const char* szFile, const char*) override { return Refuse("save", szFile); }
+    bool LoadGame(const char* szFile) override { return Refuse("load", szFile); }
+    bool CheckFreeDiskSpace(int) override { return true; }
 
 private:
-    static int Refuse(const char* szWhat, const char* szFile)
+    static bool Refuse(const char* szWhat, const char* szFile)
     {
         GetConsole().Print("Cannot %s %s: saved games are not available.\n", szWhat, szFile ? szFile : "");
-        return 0;
+        return false;
     }
 };
 

@@ -7,13 +7,14 @@ class ISavedGames {
 public:
     virtual ~ISavedGames() = default;
 
-    // Writes the running game to szFile (a name in the user folder) with its display name; 1 on
-    // success, 0 after reporting why not.
-    virtual int SaveGame(const char* szFile, const char* szDisplayName) = 0;
-    // Replaces the running game by the one saved in szFile; 1 on success, 0 after reporting why not.
-    virtual int LoadGame(const char* szFile) = 0;
-    // 1 when the user folder's drive has at least nMegabytes free (or the check is off), else 0.
-    virtual int CheckFreeDiskSpace(int nMegabytes) = 0;
+    // Writes the running game to szFile (a name in the user folder) with its display name; true on
+    // success, false after reporting why not.
+    virtual bool SaveGame(const char* szFile, const char* szDisplayName) = 0;
+    // Replaces the running game by the one saved in szFile; true on success, false after reporting why
+    // not.
+    virtual bool LoadGame(const char* szFile) = 0;
+    // True when the user folder's drive has at least nMegabytes free (or the check is off).
+    virtual bool CheckFreeDiskSpace(int nMegabytes) = 0;
 };
 
 // The installed implementation: the stand-in unless another one is installed.

@@ -18,12 +18,12 @@ public:
     // Per-frame (single player) or per-tick (network game) network processing.
     virtual void Update() = 0;
     // Parks one encoded game packet of the local player with its send flags until the tick's flush;
-    // 0 when no network game can take it.
-    virtual int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) = 0;
+    // false when no network game can take it.
+    virtual bool QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) = 0;
     // Moves the pending command buffers into the out-stream (once per tick).
     virtual void FlushQueuedCommands() = 0;
-    // Non-zero when more complete turns wait than the peer should hold.
-    virtual int IsTurnBacklogged() = 0;
+    // True when more complete turns wait than the peer should hold.
+    virtual bool IsTurnBacklogged() = 0;
     // s_nGameStepTicks at the start of the granted turn; a turn is used up when it + the turn length
     // <= that.
     virtual int GetTurnStartTick() const = 0;
@@ -31,8 +31,8 @@ public:
     virtual int GetTurnLength() const = 0;
     virtual int GetIOFrequency() const = 0;
     virtual int GetMaxClientsDiff() const = 0;
-    // Non-zero while a player has paused the network game.
-    virtual int IsPaused() const = 0;
+    // True while a player has paused the network game.
+    virtual bool IsPaused() const = 0;
     // The local hero (an opaque world object), null when none.
     virtual void* GetLocalHero() = 0;
     // The local hero's controller, null when none.
@@ -40,9 +40,9 @@ public:
     virtual void UpdateLocalHeroController(void* pController) = 0;
     // Called when the world step counter changed.
     virtual void RefreshLocalCommandInfo() = 0;
-    // Sends one of the layer's own commands (the pause request 0xFD among them) at once; 0 when no
+    // Sends one of the layer's own commands (the pause request 0xFD among them) at once; false when no
     // network game can take it.
-    virtual int SendShortCommand(const void* /*pData*/, uint32_t /*nLength*/) { return 0; }
+    virtual bool SendShortCommand(const void* /*pData*/, uint32_t /*nLength*/) { return false; }
 };
 
 // The installed network layer: the stand-in unless another one is installed.

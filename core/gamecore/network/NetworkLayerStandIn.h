@@ -6,14 +6,14 @@
 class CNetworkLayerStandIn : public INetworkLayer {
 public:
     void Update() override {}
-    int QueueCommandBuffer(const void*, uint32_t, uint8_t) override { return 0; }
+    bool QueueCommandBuffer(const void*, uint32_t, uint8_t) override { return false; }
     void FlushQueuedCommands() override {}
-    int IsTurnBacklogged() override { return 0; }
+    bool IsTurnBacklogged() override { return false; }
     int GetTurnStartTick() const override { return 0; }
     int GetTurnLength() const override { return 4; }
     int GetIOFrequency() const override { return 5; }
     int GetMaxClientsDiff() const override { return 8; }
-    int IsPaused() const override { return 0; }
+    bool IsPaused() const override { return false; }
     void* GetLocalHero() override { return nullptr; }
     void* GetLocalHeroController(void*) override { return nullptr; }
     void UpdateLocalHeroController(void*) override {}

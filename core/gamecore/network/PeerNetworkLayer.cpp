@@ -694,24 +694,24 @@ void CPeerNetworkLayer::FlushQueuedCommands()
     m_arrPending.clear();
 }
 
-int CPeerNetworkLayer::QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags)
+bool CPeerNetworkLayer::QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags)
 {
     const uint8_t* pBytes = static_cast<const uint8_t*>(pData);
     m_arrPending.push_back({pBytes ? std::vector<uint8_t>(pBytes, pBytes + nLength) : std::vector<uint8_t>(), nFlags});
-    return 1;
+    return true;
 }
 
-int CPeerNetworkLayer::SendShortCommand(const void* pData, uint32_t nLength)
+bool CPeerNetworkLayer::SendShortCommand(const void* pData, uint32_t nLength)
 {
     CCriticalSectionLock lock(m_lock);
     return m_pCommandStream ? int(m_pCommandStream->AddCommand(m_nLocalId, pData, nLength, CMD_RELIABLE, 0)) : 0;
 }
 
-int CPeerNetworkLayer::IsTurnBacklogged()
+bool CPeerNetworkLayer::IsTurnBacklogged()
 {
     CCriticalSectionLock lock(m_lock);
     if ((m_nState & (NET_GAME_RUNNING | NET_HOST_CHANGED)) != NET_GAME_RUNNING || !m_pTurnStream)
-        return 0;
+        return false;
     const SNetworkTuning& tuning = GetNetworkTuning();
     const int nQueued = m_pTurnStream->CountQueuedTurns();
     if (IsHost()) {
@@ -865,7 +865,7 @@ int CPeerNetworkLayer::GetMaxClientsDiff() const
     return m_clock.m_nMaxClientsDiff;
 }
 
-int CPeerNetworkLayer::IsPaused() const
+bool CPeerNetworkLayer::IsPaused() const
 {
     CCriticalSectionLock lock(m_lock);
     return m_clock.m_bPaused;

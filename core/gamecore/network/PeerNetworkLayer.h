@@ -156,12 +156,12 @@ public:
     // ---- INetworkLayer ----
     void Update() override;
     void FlushQueuedCommands() override;
-    int IsTurnBacklogged() override;
+    bool IsTurnBacklogged() override;
     int GetTurnStartTick() const override;
     int GetTurnLength() const override;
     int GetIOFrequency() const override;
     int GetMaxClientsDiff() const override;
-    int IsPaused() const override;
+    bool IsPaused() const override;
     void* GetLocalHero() override { return nullptr; }
     void* GetLocalHeroController(void*) override { return nullptr; }
     void UpdateLocalHeroController(void*) override {}
@@ -169,9 +169,9 @@ public:
 
     // ---- the game's gate into the network ----
     // Parks one encoded game packet until the tick's flush. Main thread only.
-    int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) override;
+    bool QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) override;
     // Adds one of the layer's own commands to the command stream at once; 0 without a command stream.
-    int SendShortCommand(const void* pData, uint32_t nLength) override;
+    bool SendShortCommand(const void* pData, uint32_t nLength) override;
     // Chat: sends text to every player (mask -1) or to the active slots whose game player index has its
     // bit in the mask (an index above 31 counts as bit 31); true when something was sent.
     bool SendNetworkText(const char16_t* szText, int32_t nPlayerMask);

@@ -12,12 +12,13 @@
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Controls/TabCtrl.h"
 #include "gamecore/Interface/Controls/TextItem.h"
-#include "gamecore/Interface/Controls/VideoItem.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 
 namespace {
+
+FTemplateVideoMaker s_pfnVideoMaker = nullptr;
 
 // The first look of a dialog carries a particle effect: such dialogs never get the frame.
 bool HasLookEffect(CSDialog& dialog)
@@ -34,15 +35,6 @@ CSStringW Translated(const CSStringA& strKey)
     CSStringW strText;
     TranslateHook(strText, strKey.GetText());
     return strText;
-}
-
-// A new control adopted by the dialog; a control whose creation failed is dropped.
-template <class TControl, class TCreate>
-void MakeControl(TCreate create)
-{
-    auto* pControl = new TControl;
-    if (!create(*pControl) && !pControl->GetParentDialog())
-        pControl->Release();
 }
 
 } // namespace
@@ -89,6 +81,13 @@ uint32_t CreateDialogFromResource(CSDialog& dialog, int nDialogId, CItemTemplate
     return dialog.GetStateWord() & DLG_CREATED;
 }
 
+FTemplateVideoMaker SetTemplateVideoMaker(FTemplateVideoMaker pfnMaker)
+{
+    const FTemplateVideoMaker pfnPrevious = s_pfnVideoMaker;
+    s_pfnVideoMaker = pfnMaker;
+    return pfnPrevious;
+}
+
 int CreateItemFromResource(CSDialog& dialog, int nDialogId, const CDialogItemResource& line)
 {
     CItemTemplate* pTemplate = nullptr;
@@ -104,42 +103,42 @@ int CreateItemFromResource(CSDialog& dialog, int nDialogId, const CDialogItemRes
     const int nId = line.nId;
     switch (line.nClass) {
     case DLGCLASS_SLIDER:
-        MakeControl<CSSliderCtrl>([&](CSSliderCtrl& c) { return c.Create(pTemplate, nStyle, rect, pDialog, nId); });
+        MakeDialogControl<CSSliderCtrl>([&](CSSliderCtrl& c) { return c.Create(pTemplate, nStyle, rect, pDialog, nId); });
         return 1;
     case DLGCLASS_PROGRESS:
-        MakeControl<CSProgressCtrl>([&](CSProgressCtrl& c) { return c.Create(pTemplate, nStyle, rect, pDialog, nId); });
+        MakeDialogControl<CSProgressCtrl>([&](CSProgressCtrl& c) { return c.Create(pTemplate, nStyle, rect, pDialog, nId); });
         return 1;
     case DLGCLASS_TAB:
-        MakeControl<CSTabCtrl>([&](CSTabCtrl& c) { return c.Create(rect, pTemplate, nStyle, pDialog, nId); });
+        MakeDialogControl<CSTabCtrl>([&](CSTabCtrl& c) { return c.Create(rect, pTemplate, nStyle, pDialog, nId); });
         return 1;
     case DLGCLASS_TEXTURE:
-        MakeControl<CSTexItem>(
+        MakeDialogControl<CSTexItem>(
             [&](CSTexItem& c) { return c.Create(line.strText.GetText(), -1.0f, -1.0f, nStyle, rect, pDialog, nId); });
         return 1;
     case DLGCLASS_VIDEO:
-        MakeControl<CSVideoItem>(
-            [&](CSVideoItem& c) { return c.Create(line.strText.GetText(), "", nStyle, rect, pDialog, nId); });
+        if (s_pfnVideoMaker)
+            s_pfnVideoMaker(dialog, line.strText.GetText(), nStyle, rect, nId);
         return 1;
     case DLGCLASS_BUTTON:
-        MakeControl<CSButton>([&](CSButton& c) {
+        MakeDialogControl<CSButton>([&](CSButton& c) {
             return c.Create(Translated(line.strText), nStyle, line.nExStyle, rect, pDialog, nId, pTemplate);
         });
         return 1;
     case DLGCLASS_EDIT:
-        MakeControl<CSEdit>([&](CSEdit& c) { return c.Create(pTemplate, pDialog, nStyle, rect, nId); });
+        MakeDialogControl<CSEdit>([&](CSEdit& c) { return c.Create(pTemplate, pDialog, nStyle, rect, nId); });
         return 1;
     case DLGCLASS_STATIC:
-        MakeControl<CSStatic>(
+        MakeDialogControl<CSStatic>(
             [&](CSStatic& c) { return c.Create(nStyle, Translated(line.strText), rect, pDialog, nId, pTemplate); });
         return 1;
     case DLGCLASS_LISTBOX:
-        MakeControl<CSListBox>([&](CSListBox& c) { return c.Create(nStyle, rect, pDialog, nId, pTemplate); });
+        MakeDialogControl<CSListBox>([&](CSListBox& c) { return c.Create(nStyle, rect, pDialog, nId, pTemplate); });
         return 1;
     case DLGCLASS_SCROLLBAR:
-        MakeControl<CSScrollBar>([&](CSScrollBar& c) { return c.Create(pTemplate, nStyle, rect, pDialog, nId); });
+        MakeDialogControl<CSScrollBar>([&](CSScrollBar& c) { return c.Create(pTemplate, nStyle, rect, pDialog, nId); });
         return 1;
     case DLGCLASS_COMBOBOX:
-        MakeControl<CSComboBox>([&](CSComboBox& c) { return c.Create(nStyle, rect, pDialog, nId, pTemplate); });
+        MakeDialogControl<CSComboBox>([&](CSComboBox& c) { return c.Create(nStyle, rect, pDialog, nId, pTemplate); });
         return 1;
     default:
         return 0;

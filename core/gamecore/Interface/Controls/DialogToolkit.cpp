@@ -70,10 +70,10 @@ int CDialogToolkit::ShowContextHint(CInterfaceItem& dialog)
     return 1;
 }
 
-int CDialogToolkit::IsMessageBox(CInterfaceItem& dialog)
+bool CDialogToolkit::IsMessageBox(CInterfaceItem& dialog)
 {
     auto* pDialog = dynamic_cast<CSDialog*>(&dialog);
-    return pDialog ? pDialog->IsMessageBox() : 0;
+    return pDialog && pDialog->IsMessageBox();
 }
 
 void CDialogToolkit::LoadSetDialogs()
@@ -112,16 +112,16 @@ void CDialogToolkit::ShowPanel(CInterfaceItem& panel, int nCommand)
         pPanel->ShowWindow(nCommand);
 }
 
-void CDialogToolkit::SetPanelShown(CInterfaceItem& panel, int bFade)
+void CDialogToolkit::SetPanelShown(CInterfaceItem& panel, bool bFade)
 {
     if (CStaticFade* pPanel = AsPanel(panel))
         pPanel->SetShown(bFade);
 }
 
-int CDialogToolkit::IsPanelShown(CInterfaceItem& panel)
+bool CDialogToolkit::IsPanelShown(CInterfaceItem& panel)
 {
     CStaticFade* pPanel = AsPanel(panel);
-    return pPanel ? pPanel->IsShown() : 0;
+    return pPanel && pPanel->IsShown();
 }
 
 IInterfaceDialogs* InstallDialogToolkit()

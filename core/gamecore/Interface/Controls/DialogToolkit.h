@@ -14,7 +14,7 @@ public:
     int WindowProc(CInterfaceItem& dialog, int nMessage, int nWParam, int nLParam) override;
     void SelectItemById(CInterfaceItem& dialog, int nId) override;
     int ShowContextHint(CInterfaceItem& dialog) override;
-    int IsMessageBox(CInterfaceItem& dialog) override;
+    bool IsMessageBox(CInterfaceItem& dialog) override;
     void LoadSetDialogs() override;
     void PrintDialogLayoutAtCursor(int) override {}
     CInterfaceItem* CreateHintPanelDialog(const SInterfaceRect& panelRect, int nTemplate) override;
@@ -22,8 +22,8 @@ public:
     const CSStringW& GetPanelText(CInterfaceItem& panel) override;
     void SetPanelText(CInterfaceItem& panel, const CSStringW& strText) override;
     void ShowPanel(CInterfaceItem& panel, int nCommand) override;
-    void SetPanelShown(CInterfaceItem& panel, int bFade) override;
-    int IsPanelShown(CInterfaceItem& panel) override;
+    void SetPanelShown(CInterfaceItem& panel, bool bFade) override;
+    bool IsPanelShown(CInterfaceItem& panel) override;
 };
 
 // Installs the one toolkit as the root's IInterfaceDialogs; returns the one installed before.

@@ -59,8 +59,8 @@ MessageBoxAnswer NewMessageBoxAnswer();
 class IMessageBoxHost {
 public:
     virtual ~IMessageBoxHost() = default;
-    // Non-zero when the game was paused for the box (a network game refuses).
-    virtual int RequestPause() = 0;
+    // True when the game was paused for the box (a network game refuses).
+    virtual bool RequestPause() = 0;
     virtual void ResumeGame() = 0;
     virtual void SetMousePosition(int x, int y) = 0;
 };

@@ -29,8 +29,8 @@ constexpr int GAME_MENU_NETWORK_PLAYERS = 1372;
 class IGameMenuHost {
 public:
     virtual ~IGameMenuHost() = default;
-    // Non-zero when it paused a single-player game (a network game, or a game paused already: 0).
-    virtual int RequestPause() = 0;
+    // True when it paused a single-player game (a network game, or a game paused already: false).
+    virtual bool RequestPause() = 0;
     virtual void ResumeGame() = 0;
     virtual bool IsNetworkGame() = 0;
     // A game of an online-service channel; and one whose game dialog holds a set-up game.

@@ -83,7 +83,7 @@ public:
     void RequestGameEnd() override { m_bGameEndRequested = 1; }
     void SetCursorTargets(const SCursorTargets& targets) override;
     SCursorTargets GetCursorTargets() const override;
-    int IsInterfaceEnabled() const override { return m_state.m_bInterfaceEnabled; }
+    bool IsInterfaceEnabled() const override { return m_state.m_bInterfaceEnabled; }
     // The object word and the values go into the state a save keeps; the description is made anew each
     // tick.
     void SetHudTarget(const SHudTarget& target) override;

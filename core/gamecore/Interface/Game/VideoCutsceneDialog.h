@@ -8,7 +8,7 @@
 // layer's thread; the dialog runs on the main thread.
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringA.h"
-#include "gamecore/Interface/Controls/VideoItem.h"
+#include "gamecore/Interface/Widgets/VideoItem.h"
 #include "gamecore/Interface/Items/InterfaceRect.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 

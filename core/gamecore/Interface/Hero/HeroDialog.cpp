@@ -6,7 +6,7 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/CustomCommandRows.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/CommandBarRing.h"

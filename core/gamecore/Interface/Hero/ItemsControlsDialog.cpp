@@ -6,7 +6,7 @@
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"

@@ -32,7 +32,7 @@ public:
     virtual void SelectItemById(CInterfaceItem& dialog, int nId) = 0;
     // The dialog shows its pad context hint (the base hides the hint panel); its result.
     virtual int ShowContextHint(CInterfaceItem& dialog) = 0;
-    virtual int IsMessageBox(CInterfaceItem& dialog) = 0;
+    virtual bool IsMessageBox(CInterfaceItem& dialog) = 0;
     // Reads the background links and the dialog templates of the loaded set.
     virtual void LoadSetDialogs() = 0;
     // Debug printout of the dialog and item under the cursor.
@@ -48,8 +48,8 @@ public:
     virtual void SetPanelText(CInterfaceItem& panel, const CSStringW& strText) = 0;
     // 0 hides the control, anything else shows it.
     virtual void ShowPanel(CInterfaceItem& panel, int nCommand) = 0;
-    virtual void SetPanelShown(CInterfaceItem& panel, int bFade) = 0;
-    virtual int IsPanelShown(CInterfaceItem& panel) = 0;
+    virtual void SetPanelShown(CInterfaceItem& panel, bool bFade) = 0;
+    virtual bool IsPanelShown(CInterfaceItem& panel) = 0;
 };
 
 IInterfaceDialogs* GetInterfaceDialogs();

@@ -8,8 +8,8 @@
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/ScalerSliders.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
-#include "gamecore/Interface/Online/SelectCharacterDialog.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
@@ -53,6 +53,11 @@ const char* LookLabelKey(ECustomizeRow eRow)
 CMainMenuDialog* CreateCustomizeCharacterDialog()
 {
     return new CCustomizeCharacterDialog;
+}
+
+int GetRpgCharacterPrice()
+{
+    return GetGameRulesParams().GetInt(GAME_RULES_WORD_RPG_CHARACTER_PRICE);
 }
 
 bool PayForNetworkCharacter(int& nGold, int nPrice)

@@ -4,7 +4,7 @@
 
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Session/InterfaceHost.h"
 

@@ -84,9 +84,9 @@ void CGameLoadProgressDialog::OpenLayout(int nTemplate, int bLevelLayout, int bC
     if (pHost && pHost->IsGameRunning() && !bCornerLayout)
         pHost->ClearScreenTexts();
     if (pHost) {
-        pHost->SetCursorAllowed(0);
+        pHost->SetCursorAllowed(false);
         for (int i = 0; i < OPENING_FRAMES; ++i)
-            pHost->RenderFrame(0);
+            pHost->RenderFrame(false);
     }
     m_nFramesPerUpdate = LOAD_PROGRESS_FRAMES_PER_UPDATE;
     for (int nId : arrShownLater)
@@ -104,7 +104,7 @@ CGameLoadProgressDialog::~CGameLoadProgressDialog()
         if (pHost)
             pHost->LeaveLoadingScreen();
     } else if (pHost) {
-        pHost->SetCursorAllowed(1);
+        pHost->SetCursorAllowed(true);
     }
 }
 
@@ -154,7 +154,7 @@ void CGameLoadProgressDialog::PresentFrames()
 {
     if (ILoadProgressHost* pHost = GetLoadProgressHost())
         for (int i = 0; i < m_nFramesPerUpdate; ++i)
-            pHost->RenderFrame(1);
+            pHost->RenderFrame(true);
     // The background pictures are needed only until the dialog has been seen twice.
     if (++m_nUpdateCount == m_nFramesPerUpdate) {
         if (CSDialogItem* pLate = Item(ID_LOAD_PROGRESS_LATE_BACKGROUND))

@@ -25,12 +25,12 @@ class ILoadProgressHost {
 public:
     virtual ~ILoadProgressHost() = default;
     // A whole frame: the game's (with the world), or one that shows only the dialogs.
-    virtual void RenderFrame(int bDialogsOnly) = 0;
-    virtual int HasCurrentLevel() = 0;
-    virtual int IsGameRunning() = 0;
+    virtual void RenderFrame(bool bDialogsOnly) = 0;
+    virtual bool HasCurrentLevel() = 0;
+    virtual bool IsGameRunning() = 0;
     // The HUD's screen message and its three display lines become empty.
     virtual void ClearScreenTexts() = 0;
-    virtual void SetCursorAllowed(int bAllowed) = 0;
+    virtual void SetCursorAllowed(bool bAllowed) = 0;
     // The device layer's loading screen: a phase begins, the progress in percent, the phase ends.
     virtual void EnterLoadingScreen() = 0;
     virtual void SetLoadingProgress(int nPercent) = 0;

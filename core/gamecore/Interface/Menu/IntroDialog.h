@@ -9,7 +9,7 @@
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/PadPages.h"
 
-#include "gamecore/Interface/Controls/VideoItem.h"
+#include "gamecore/Interface/Widgets/VideoItem.h"
 
 constexpr int MAIN_MENU_INTRO = 15577;
 constexpr int DIALOG_TYPE_INTRO = 11;

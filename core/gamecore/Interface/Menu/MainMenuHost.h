@@ -13,29 +13,29 @@ class IMainMenuHost {
 public:
     virtual ~IMainMenuHost() = default;
     // The main-menu scene or a game runs, or a network game was joined.
-    virtual int IsSceneOrGameRunning() = 0;
-    // 1 when the last player profile loaded.
-    virtual int LoadLastPlayerProfile() = 0;
+    virtual bool IsSceneOrGameRunning() = 0;
+    // True when the last player profile loaded.
+    virtual bool LoadLastPlayerProfile() = 0;
     // Default settings applied when no profile loaded.
     virtual void ResetPlayerSettings() = 0;
-    // 1 when a benchmark campaign is configured and started (the menu is then not shown).
-    virtual int StartBenchmarkCampaign() = 0;
-    // 1 when the intro opened (it continues into the menu itself).
-    virtual int ShowIntroIfWanted() = 0;
-    virtual int IsSaveNamedOnCommandLine() = 0;
+    // True when a benchmark campaign is configured and started (the menu is then not shown).
+    virtual bool StartBenchmarkCampaign() = 0;
+    // True when the intro opened (it continues into the menu itself).
+    virtual bool ShowIntroIfWanted() = 0;
+    virtual bool IsSaveNamedOnCommandLine() = 0;
     virtual void PlayMainMenuCutscene() = 0;
-    // 1 when the exit slide show opened.
-    virtual int OfferExitSlideShow() = 0;
+    // True when the exit slide show opened.
+    virtual bool OfferExitSlideShow() = 0;
     virtual void SetQuitCode(int nCode) = 0;
     // Ends the online connection without returning to the menu.
     virtual void CloseOnlineConnection() = 0;
 
     // The command line asked to configure a benchmark: its dialog opens in place of the menu.
-    virtual int IsBenchmarkConfigAsked() { return 0; }
+    virtual bool IsBenchmarkConfigAsked() { return false; }
     // The values the benchmark configuration starts from (the machine's video mode and settings).
     virtual void GetBenchmarkStartMode(SBenchmarkMode& /*mode*/) {}
-    // Starts the chosen benchmark script with the chosen mode; 0 when it cannot start.
-    virtual int StartConfiguredBenchmark(const char* /*szScript*/, const SBenchmarkMode& /*mode*/) { return 0; }
+    // Starts the chosen benchmark script with the chosen mode; false when it cannot start.
+    virtual bool StartConfiguredBenchmark(const char* /*szScript*/, const SBenchmarkMode& /*mode*/) { return false; }
 
     // ---- what the options and the update check ask; without a shell nothing happens ----
 
@@ -44,12 +44,12 @@ public:
     // Shows and restores the main window when another program covers it.
     virtual void RestoreMainWindow() {}
     // Left or right Shift is held in the input layer's keyboard state.
-    virtual int IsShiftKeyHeld() { return 0; }
+    virtual bool IsShiftKeyHeld() { return false; }
 
     // ---- what the pad pages, the network entry and the hero creation ask ----
 
-    // Pauses a running single-player game for a page; 1 when it did.
-    virtual int RequestPause() { return 0; }
+    // Pauses a running single-player game for a page; true when it did.
+    virtual bool RequestPause() { return false; }
     // Lifts a pause a page took (not in a hosted network game), sounds resumed.
     virtual void ResumeFromPause() {}
     // The pad is played without the mouse; or pad mode ends and mouse and keyboard are used.
@@ -61,18 +61,18 @@ public:
     // Opens the list of the local network's hosts of network games, from which one is joined.
     virtual void ShowNetworkHostList() {}
     // The "-network" request of the command line, cleared as it is taken.
-    virtual int TakeNetworkRequest() { return 0; }
+    virtual bool TakeNetworkRequest() { return false; }
     // The save file named on the command line, cleared as it is taken (a name also drops the request).
     virtual CSStringA TakeCommandLineSaveName() { return CSStringA(); }
     // Checks and loads a save of the file system; a single-player game then starts paused (with the
-    // pad, in the in-game menu). 1 when it loaded.
-    virtual int LoadCommandLineSave(const char* /*szFile*/) { return 0; }
-    // Makes the record the new hero and starts the campaign with the loading background; 0 when it
+    // pad, in the in-game menu). True when it loaded.
+    virtual bool LoadCommandLineSave(const char* /*szFile*/) { return false; }
+    // Makes the record the new hero and starts the campaign with the loading background; false when it
     // cannot start.
-    virtual int StartCampaign(const char* /*szFile*/, int /*nCharacterDifficulty*/, const char* /*szCampaignDifficulty*/,
+    virtual bool StartCampaign(const char* /*szFile*/, int /*nCharacterDifficulty*/, const char* /*szCampaignDifficulty*/,
                               const SCharacterCreationParams& /*params*/, const char* /*szLoadBackground*/)
     {
-        return 0;
+        return false;
     }
 };
 

@@ -110,7 +110,7 @@ int COptionsDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     case DMSG_DESTROY:
         if (m_bPausedGame && m_pHost)
             m_pHost->ResumeGame();
-        m_bPausedGame = 0;
+        m_bPausedGame = false;
         break;
     case DMSG_COMMAND:
         if (OnCommand(nWParam))
@@ -160,7 +160,7 @@ void COptionsDialog::OnInitDialog()
 {
     m_bPausedGame = m_pHost->RequestPause();
     CreatePages();
-    m_settings = m_pHost->GetCurrentOptions();
+    m_settings = GetCurrentSettings();
     FillControls(m_settings);
     if (CSTabCtrl* pTabs = GetTabs(); pTabs && pTabs->GetTabCount() > 0)
         pTabs->SetCurSel(0);
@@ -293,10 +293,10 @@ void COptionsDialog::Apply()
                        "translateOptionsMessageSetResolutionInGame"))
         return;
 
-    SOptionsRecord chosen = m_settings;
+    CSettings chosen = m_settings;
     ReadControls(chosen);
     const bool bDetailsChanged =
-        chosen.nMultisampleType != device.nMultisampleType || chosen.nDetailPreset != device.nDetailPreset;
+        chosen.m_nDetailWord != device.nMultisampleType || chosen.m_nDetailsLevel != device.nDetailPreset;
     if (AskBeforeApply(bDetailsChanged, "translateOptionsMessageSetDetailsMustReinitializeInNetwork",
                        "translateOptionsMessageSetDetailsMustReinitializeInGame"))
         return;
@@ -305,11 +305,12 @@ void COptionsDialog::Apply()
     if (m_apPages[OPTIONS_PAGE_NETWORK])
         StoreNetworkValues();
     IOptionsHost* pHost = m_pHost;
-    const int bGameRunning = pHost->IsGameRunning();
+    const bool bGameRunning = pHost->IsGameRunning();
     DestroyWindow();
     pHost->ApplyOptions(m_settings);
-    pHost->StoreGraphicsDeviceSettings(chosen.nMultisampleType, chosen.nHdrMode, chosen.nDetailPreset, chosen.bShadows);
-    pHost->PreviewQualityLevel(chosen.nQualityLevel);
+    pHost->StoreGraphicsDeviceSettings(chosen.m_nDetailWord, chosen.m_nRenderLevelWord, chosen.m_nDetailsLevel,
+                                       chosen.m_nRenderSwitchA);
+    pHost->PreviewQualityLevel(chosen.m_nQualityLevel);
 
     if (bModeChanged || bDetailsChanged) {
         SVideoModeRequest request;
@@ -325,15 +326,15 @@ void COptionsDialog::Apply()
 
 void COptionsDialog::RevertPreview()
 {
-    const SOptionsRecord current = m_pHost->GetCurrentOptions();
-    m_pHost->PreviewGamma(current.fGamma);
-    m_pHost->PreviewViewDistance(current.fViewDistance);
-    m_pHost->PreviewDetailDistance(current.fDetailDistance);
-    m_pHost->PreviewQualityLevel(current.nQualityLevel);
+    const CSettings& current = GetCurrentSettings();
+    m_pHost->PreviewGamma(current.m_fGammaTotal);
+    m_pHost->PreviewViewDistance(current.m_fViewDistance);
+    m_pHost->PreviewDetailDistance(current.m_fDetailDistance);
+    m_pHost->PreviewQualityLevel(current.m_nQualityLevel);
     // The HDR slider previews too: its change goes back with the others.
-    m_pHost->PreviewHdrMode(current.nHdrMode);
-    m_pHost->PreviewVolume(0, current.arrVolumes[0]);
-    m_pHost->PreviewVolume(1, current.arrVolumes[1]);
+    m_pHost->PreviewHdrMode(current.m_nRenderLevelWord);
+    m_pHost->PreviewVolume(SOUND_VOLUME_GENERIC, current.m_arrVolumes[SOUND_VOLUME_GENERIC]);
+    m_pHost->PreviewVolume(SOUND_VOLUME_MUSIC, current.m_arrVolumes[SOUND_VOLUME_MUSIC]);
 }
 
 void COptionsDialog::ResetPageToDefaults()
@@ -345,10 +346,10 @@ void COptionsDialog::ResetPageToDefaults()
     m_pHost->ResetOptionsGroup(m_settings, OPTIONS_PAGES[nPage].eGroup);
     FillControls(m_settings);
     if (CSSliderCtrl* pGamma = Control<CSSliderCtrl>(OPTIONS_PAGE_GRAPHICS, ID_OPT_GAMMA); pGamma && pGamma->IsVisible())
-        m_pHost->PreviewGamma(m_settings.fGamma);
-    m_pHost->PreviewViewDistance(m_settings.fViewDistance);
-    m_pHost->PreviewVolume(0, m_settings.arrVolumes[0]);
-    m_pHost->PreviewVolume(1, m_settings.arrVolumes[1]);
+        m_pHost->PreviewGamma(m_settings.m_fGammaTotal);
+    m_pHost->PreviewViewDistance(m_settings.m_fViewDistance);
+    m_pHost->PreviewVolume(SOUND_VOLUME_GENERIC, m_settings.m_arrVolumes[SOUND_VOLUME_GENERIC]);
+    m_pHost->PreviewVolume(SOUND_VOLUME_MUSIC, m_settings.m_arrVolumes[SOUND_VOLUME_MUSIC]);
     m_bBindingsChanged = 1;
 }
 

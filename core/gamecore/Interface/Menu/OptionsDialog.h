@@ -1,6 +1,6 @@
 #pragma once
 // The options dialog: the player's settings on tab pages (graphics, interface, keyboard, sound, network
-// and credits), edited on a private copy of the current record. Gamma, the distances, HDR and the Global
+// and credits), edited on a private copy of the shell's current settings record. Gamma, the distances, HDR and the Global
 // and Music volumes act at once as previews, which Cancel and Back take back; OK hands the copy to the
 // shell, stores the device-level graphics values and, when the display mode or the device details
 // changed, asks for the mode change that ends in the resolution confirmation. In a running game a mode or
@@ -13,6 +13,7 @@
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/OptionsHost.h"
 #include "gamecore/Interface/Menu/OptionsKeyBindings.h"
+#include "gamecore/Session/Settings.h"
 
 #include <memory>
 #include <vector>
@@ -122,11 +123,11 @@ private:
     void SendCommand(int nPrimary, int nFallback);
 
     // ---- the settings pages (OptionsPages.cpp) ----
-    void FillControls(const SOptionsRecord& settings);
-    void ReadControls(SOptionsRecord& settings);
-    void FillGraphicsPage(const SOptionsRecord& settings);
-    void FillNetworkPage(const SOptionsRecord& settings);
-    void ReadNetworkPage(SOptionsRecord& settings);
+    void FillControls(const CSettings& settings);
+    void ReadControls(CSettings& settings);
+    void FillGraphicsPage(const CSettings& settings);
+    void FillNetworkPage(const CSettings& settings);
+    void ReadNetworkPage(CSettings& settings);
     void StoreNetworkValues();
     void FillResolutionList();
     void FillMultisampleList(int nType);
@@ -146,6 +147,9 @@ private:
 
     // ---- the keyboard page (OptionsKeyPage.cpp) ----
     void FillKeyPage();
+    // The record's two binding lists as the page's lines, each with its action's rules, and back.
+    std::vector<SOptionsBindingLine> BindingLines(const CSettings& settings);
+    static void StoreBindingLines(const std::vector<SOptionsBindingLine>& arrLines, CSettings& settings);
     CSStringW BindingText(int nAction, int bAlternate) const;
     void StartKeyCapture(int nAction, int bAlternate);
     void StartKeyCaptureAtSelection(int bAlternate);
@@ -162,10 +166,10 @@ private:
     TControl* Control(int nPage, int nId) const;
 
     IOptionsHost* m_pHost = nullptr;
-    int m_bPausedGame = 0;
+    bool m_bPausedGame = false;
     CSTabDialog* m_apPages[OPTIONS_PAGE_COUNT] = {};
     int m_anPageIndex[OPTIONS_PAGE_COUNT] = {-1, -1, -1, -1, -1, -1};
-    SOptionsRecord m_settings;
+    CSettings m_settings;
     int m_bFromGameMenu = 0;
     std::vector<SDisplayMode> m_arrDisplayModes;
     std::vector<int> m_arrShownMultisampleTypes;

@@ -49,9 +49,40 @@ CSStringW COptionsDialog::BindingText(int nAction, int bAlternate) const
     return m_pHost->FormatBindingText(nAction, bAlternate ? line.alternate : line.primary);
 }
 
+std::vector<SOptionsBindingLine> COptionsDialog::BindingLines(const CSettings& settings)
+{
+    const CKeyBindingList& primary = settings.m_arrKeyBinding;
+    const CKeyBindingList& alternate = settings.m_arrAltKeyBinding;
+    std::vector<SOptionsBindingLine> arrLines;
+    for (int nRow = 0; nRow < primary.GetSize(); ++nRow) {
+        SOptionsBindingLine line;
+        line.primary = {primary[nRow].m_nKey, primary[nRow].m_nModifier};
+        if (nRow < alternate.GetSize())
+            line.alternate = {alternate[nRow].m_nKey, alternate[nRow].m_nModifier};
+        line.bUnique = m_pHost->IsActionUnique(nRow) ? 1 : 0;
+        line.bModifierFree = m_pHost->IsActionModifierFree(nRow) ? 1 : 0;
+        arrLines.push_back(line);
+    }
+    return arrLines;
+}
+
+void COptionsDialog::StoreBindingLines(const std::vector<SOptionsBindingLine>& arrLines, CSettings& settings)
+{
+    // The lists keep their action ids; only the keys change.
+    for (const bool bAlternate : {false, true}) {
+        CKeyBindingList& list = bAlternate ? settings.m_arrAltKeyBinding : settings.m_arrKeyBinding;
+        for (int nRow = 0; nRow < list.GetSize() && nRow < int(arrLines.size()); ++nRow) {
+            const SOptionsBindingLine& line = arrLines[size_t(nRow)];
+            const SOptionsBinding& binding = bAlternate ? line.alternate : line.primary;
+            list[nRow].m_nKey = binding.nKey;
+            list[nRow].m_nModifier = binding.nModifier;
+        }
+    }
+}
+
 void COptionsDialog::FillKeyPage()
 {
-    m_pBindings = std::make_unique<COptionsKeyBindings>(m_settings.arrBindings);
+    m_pBindings = std::make_unique<COptionsKeyBindings>(BindingLines(m_settings));
     auto* pNames = Control<CSListBox>(OPTIONS_PAGE_KEYBOARD, ID_OPT_ACTIONS);
     auto* pPrimary = Control<CSListBox>(OPTIONS_PAGE_KEYBOARD, ID_OPT_PRIMARY_KEYS);
     auto* pAlternate = Control<CSListBox>(OPTIONS_PAGE_KEYBOARD, ID_OPT_ALTERNATE_KEYS);

@@ -25,7 +25,7 @@ struct SIntControl {
     int nId;
     int nMinimum;
     int nMaximum;
-    int& (*pfnField)(SOptionsRecord&);
+    int& (*pfnField)(CSettings&);
 };
 
 // A float field shown by a slider of 0..100 steps through a scale.
@@ -33,50 +33,50 @@ struct SScaledControl {
     int nPage;
     int nId;
     const SOptionsSliderScale* pScale;
-    float& (*pfnField)(SOptionsRecord&);
+    float& (*pfnField)(CSettings&);
 };
 
-#define QM_INT_FIELD(MEMBER) [](SOptionsRecord& r) -> int& { return r.MEMBER; }
-#define QM_FLOAT_FIELD(MEMBER) [](SOptionsRecord& r) -> float& { return r.MEMBER; }
+#define QM_INT_FIELD(MEMBER) [](CSettings& r) -> int& { return r.MEMBER; }
+#define QM_FLOAT_FIELD(MEMBER) [](CSettings& r) -> float& { return r.MEMBER; }
 
 const SIntControl INT_CONTROLS[] = {
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_DETAIL_PRESET, 0, 2, QM_INT_FIELD(nDetailPreset)},
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_HDR, 0, 10, QM_INT_FIELD(nHdrMode)},
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_QUALITY, 0, 4, QM_INT_FIELD(nQualityLevel)},
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_SHADOWS, 0, 0, QM_INT_FIELD(bShadows)},
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_HORIZON, 0, 0, QM_INT_FIELD(bHorizonObjects)},
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_RENDER_SWITCH_B, 0, 0, QM_INT_FIELD(bRenderSwitchB)},
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_HDR_SWITCH, 0, 0, QM_INT_FIELD(bHdrSwitch)},
-    {OPTIONS_PAGE_INTERFACE, 9229, 0, 0, QM_INT_FIELD(bReverseMouse)},
-    {OPTIONS_PAGE_INTERFACE, 9232, 0, 0, QM_INT_FIELD(bHardwareCursor)},
-    {OPTIONS_PAGE_INTERFACE, 9251, 0, 0, QM_INT_FIELD(bShowDialogTexts)},
-    {OPTIONS_PAGE_INTERFACE, 9249, 0, 0, QM_INT_FIELD(bAutoJoinEquipment)},
-    {OPTIONS_PAGE_INTERFACE, 9233, 0, 0, QM_INT_FIELD(bInvertedVerticalLook)},
-    {OPTIONS_PAGE_INTERFACE, 9234, 0, 0, QM_INT_FIELD(bInvertedHorizontalLook)},
-    {OPTIONS_PAGE_INTERFACE, ID_OPT_CONSOLE_SPEED, 5, 200, QM_INT_FIELD(nConsoleScrollSpeed)},
-    {OPTIONS_PAGE_INTERFACE, 13705, 0, 0, QM_INT_FIELD(bShowHitInfo)},
-    {OPTIONS_PAGE_INTERFACE, 13706, 0, 0, QM_INT_FIELD(bAutoAimShoot)},
-    {OPTIONS_PAGE_INTERFACE, 13707, 0, 0, QM_INT_FIELD(bAutoAimMagic)},
-    {OPTIONS_PAGE_INTERFACE, 1194, 0, 0, QM_INT_FIELD(bMouseWheelScrollCommands)},
-    {OPTIONS_PAGE_INTERFACE, ID_OPT_AUTOSAVE, 0, 0, QM_INT_FIELD(bAutoSave)},
-    {OPTIONS_PAGE_INTERFACE, ID_OPT_AUTOSAVE_MINUTES, 1, 30, QM_INT_FIELD(nAutoSaveMinutes)},
-    {OPTIONS_PAGE_SOUND, ID_OPT_VOLUME_GLOBAL, 0, 255, QM_INT_FIELD(arrVolumes[0])},
-    {OPTIONS_PAGE_SOUND, ID_OPT_VOLUME_MUSIC, 0, 255, QM_INT_FIELD(arrVolumes[1])},
-    {OPTIONS_PAGE_SOUND, 1269, 0, 255, QM_INT_FIELD(arrVolumes[2])},
-    {OPTIONS_PAGE_SOUND, 1270, 0, 255, QM_INT_FIELD(arrVolumes[3])},
-    {OPTIONS_PAGE_SOUND, 1277, 0, 255, QM_INT_FIELD(arrVolumes[4])},
-    {OPTIONS_PAGE_SOUND, 1273, 0, 0, QM_INT_FIELD(bPlayMusic)},
-    {OPTIONS_PAGE_SOUND, 1276, 0, 0, QM_INT_FIELD(bSwapChannels)},
-    {OPTIONS_PAGE_SOUND, 1278, 0, 0, QM_INT_FIELD(bEaxEnvironment)},
-    {OPTIONS_PAGE_NETWORK, ID_OPT_VOICE, 0, 0, QM_INT_FIELD(bUseNetVoice)},
-    {OPTIONS_PAGE_NETWORK, ID_OPT_CHAT_LOGS, 0, 0, QM_INT_FIELD(bLogNetworkChat)},
-    {OPTIONS_PAGE_NETWORK, ID_OPT_NETWORK_FLAG, 0, 0, QM_INT_FIELD(bShowNetPlayersNames)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_DETAIL_PRESET, 0, 2, QM_INT_FIELD(m_nDetailsLevel)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_HDR, 0, 10, QM_INT_FIELD(m_nRenderLevelWord)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_QUALITY, 0, 4, QM_INT_FIELD(m_nQualityLevel)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_SHADOWS, 0, 0, QM_INT_FIELD(m_nRenderSwitchA)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_HORIZON, 0, 0, QM_INT_FIELD(m_nHorizonObjects)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_RENDER_SWITCH_B, 0, 0, QM_INT_FIELD(m_nRenderSwitchB)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_HDR_SWITCH, 0, 0, QM_INT_FIELD(m_nRenderSwitchC)},
+    {OPTIONS_PAGE_INTERFACE, 9229, 0, 0, QM_INT_FIELD(m_nReverseMouse)},
+    {OPTIONS_PAGE_INTERFACE, 9232, 0, 0, QM_INT_FIELD(m_nHardwareCursor)},
+    {OPTIONS_PAGE_INTERFACE, 9251, 0, 0, QM_INT_FIELD(m_nShowDialogTexts)},
+    {OPTIONS_PAGE_INTERFACE, 9249, 0, 0, QM_INT_FIELD(m_nAutoJoinEquipment)},
+    {OPTIONS_PAGE_INTERFACE, 9233, 0, 0, QM_INT_FIELD(m_nInvertedVerticalLook)},
+    {OPTIONS_PAGE_INTERFACE, 9234, 0, 0, QM_INT_FIELD(m_nInvertedHorizontalLook)},
+    {OPTIONS_PAGE_INTERFACE, ID_OPT_CONSOLE_SPEED, 5, 200, QM_INT_FIELD(m_nConsoleScrollSpeed)},
+    {OPTIONS_PAGE_INTERFACE, 13705, 0, 0, QM_INT_FIELD(m_nShowHitInfo)},
+    {OPTIONS_PAGE_INTERFACE, 13706, 0, 0, QM_INT_FIELD(m_nAutoAimShoot)},
+    {OPTIONS_PAGE_INTERFACE, 13707, 0, 0, QM_INT_FIELD(m_nAutoAimMagic)},
+    {OPTIONS_PAGE_INTERFACE, 1194, 0, 0, QM_INT_FIELD(m_nMouseWheelScrollCommands)},
+    {OPTIONS_PAGE_INTERFACE, ID_OPT_AUTOSAVE, 0, 0, QM_INT_FIELD(m_nAutoSave)},
+    {OPTIONS_PAGE_INTERFACE, ID_OPT_AUTOSAVE_MINUTES, 1, 30, QM_INT_FIELD(m_nAutoSaveMin)},
+    {OPTIONS_PAGE_SOUND, ID_OPT_VOLUME_GLOBAL, 0, 255, QM_INT_FIELD(m_arrVolumes[SOUND_VOLUME_GENERIC])},
+    {OPTIONS_PAGE_SOUND, ID_OPT_VOLUME_MUSIC, 0, 255, QM_INT_FIELD(m_arrVolumes[SOUND_VOLUME_MUSIC])},
+    {OPTIONS_PAGE_SOUND, 1269, 0, 255, QM_INT_FIELD(m_arrVolumes[SOUND_VOLUME_FX])},
+    {OPTIONS_PAGE_SOUND, 1270, 0, 255, QM_INT_FIELD(m_arrVolumes[SOUND_VOLUME_UNITS])},
+    {OPTIONS_PAGE_SOUND, 1277, 0, 255, QM_INT_FIELD(m_arrVolumes[SOUND_VOLUME_ENVIRONMENT])},
+    {OPTIONS_PAGE_SOUND, 1273, 0, 0, QM_INT_FIELD(m_nPlayMusic)},
+    {OPTIONS_PAGE_SOUND, 1276, 0, 0, QM_INT_FIELD(m_nSwapChannels)},
+    {OPTIONS_PAGE_SOUND, 1278, 0, 0, QM_INT_FIELD(m_nEAXEnvironment)},
+    {OPTIONS_PAGE_NETWORK, ID_OPT_VOICE, 0, 0, QM_INT_FIELD(m_nUseNetVoice)},
+    {OPTIONS_PAGE_NETWORK, ID_OPT_CHAT_LOGS, 0, 0, QM_INT_FIELD(m_nLogNetworkChat)},
+    {OPTIONS_PAGE_NETWORK, ID_OPT_NETWORK_FLAG, 0, 0, QM_INT_FIELD(m_nShowNetPlayersNames)},
 };
 
 const SScaledControl SCALED_CONTROLS[] = {
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_VIEW_DISTANCE, &DISTANCE_SLIDER, QM_FLOAT_FIELD(fViewDistance)},
-    {OPTIONS_PAGE_GRAPHICS, ID_OPT_DETAIL_DISTANCE, &DISTANCE_SLIDER, QM_FLOAT_FIELD(fDetailDistance)},
-    {OPTIONS_PAGE_INTERFACE, ID_OPT_CAMERA_SENSITIVITY, &CAMERA_SENSITIVITY_SLIDER, QM_FLOAT_FIELD(fCameraSensitivity)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_VIEW_DISTANCE, &DISTANCE_SLIDER, QM_FLOAT_FIELD(m_fViewDistance)},
+    {OPTIONS_PAGE_GRAPHICS, ID_OPT_DETAIL_DISTANCE, &DISTANCE_SLIDER, QM_FLOAT_FIELD(m_fDetailDistance)},
+    {OPTIONS_PAGE_INTERFACE, ID_OPT_CAMERA_SENSITIVITY, &CAMERA_SENSITIVITY_SLIDER, QM_FLOAT_FIELD(m_fMouseScroll)},
 };
 
 #undef QM_INT_FIELD
@@ -112,7 +112,7 @@ bool IsSameCodec(const SGuid& a, const SGuid& b)
 
 // A slider the player left where it was keeps its field's exact value: its range and its steps would
 // otherwise change a value they cannot show (a full volume of 256, a gamma of 1.0 between two steps).
-void ReadIntSlider(const CSSliderCtrl& slider, const SIntControl& row, SOptionsRecord& settings)
+void ReadIntSlider(const CSSliderCtrl& slider, const SIntControl& row, CSettings& settings)
 {
     int& nField = row.pfnField(settings);
     if (slider.GetSliderValue() != std::clamp(nField, row.nMinimum, row.nMaximum))
@@ -134,9 +134,9 @@ std::string NarrowOptionText(const CSStringW& strText)
 
 // ---- filling and reading ----
 
-void COptionsDialog::FillControls(const SOptionsRecord& settings)
+void COptionsDialog::FillControls(const CSettings& settings)
 {
-    SOptionsRecord shown = settings;
+    CSettings shown = settings;
     if (m_apPages[OPTIONS_PAGE_GRAPHICS])
         FillGraphicsPage(shown);
     for (const SIntControl& row : INT_CONTROLS) {
@@ -153,7 +153,7 @@ void COptionsDialog::FillControls(const SOptionsRecord& settings)
             pSlider->SetSliderValue(OptionsSliderPosition(*row.pScale, row.pfnField(shown)));
         }
     }
-    SetHdrSwitchEnabled(shown.nHdrMode);
+    SetHdrSwitchEnabled(shown.m_nRenderLevelWord);
     UpdateAutosaveCaption();
     if (m_apPages[OPTIONS_PAGE_KEYBOARD])
         FillKeyPage();
@@ -162,14 +162,14 @@ void COptionsDialog::FillControls(const SOptionsRecord& settings)
     ReplaceCreditsPlaceholder();
 }
 
-void COptionsDialog::ReadControls(SOptionsRecord& settings)
+void COptionsDialog::ReadControls(CSettings& settings)
 {
     if (auto* pOnly4x3 = Control<CSButton>(OPTIONS_PAGE_GRAPHICS, ID_OPT_ONLY_4X3))
-        settings.nOnly4To3Modes = IsOptionChecked(pOnly4x3) ? 1 : 0;
+        settings.m_nOnly4x3 = IsOptionChecked(pOnly4x3) ? 1 : 0;
     if (m_apPages[OPTIONS_PAGE_GRAPHICS])
-        settings.nMultisampleType = GetSelectedMultisampleType();
+        settings.m_nDetailWord = GetSelectedMultisampleType();
     if (auto* pGamma = Control<CSSliderCtrl>(OPTIONS_PAGE_GRAPHICS, ID_OPT_GAMMA); IsOptionUsable(pGamma))
-        ReadScaledSlider(*pGamma, GAMMA_SLIDER, settings.fGamma);
+        ReadScaledSlider(*pGamma, GAMMA_SLIDER, settings.m_fGammaTotal);
     for (const SIntControl& row : INT_CONTROLS) {
         if (auto* pButton = Control<CSButton>(row.nPage, row.nId))
             row.pfnField(settings) = IsOptionChecked(pButton) ? 1 : 0;
@@ -181,7 +181,7 @@ void COptionsDialog::ReadControls(SOptionsRecord& settings)
             ReadScaledSlider(*pSlider, *row.pScale, row.pfnField(settings));
     }
     if (m_pBindings)
-        settings.arrBindings = m_pBindings->GetLines();
+        StoreBindingLines(m_pBindings->GetLines(), settings);
     if (m_apPages[OPTIONS_PAGE_NETWORK])
         ReadNetworkPage(settings);
 }
@@ -193,19 +193,19 @@ bool COptionsDialog::IsWindowedChecked()
     return IsOptionChecked(Control<CSButton>(OPTIONS_PAGE_GRAPHICS, ID_OPT_WINDOWED));
 }
 
-void COptionsDialog::FillGraphicsPage(const SOptionsRecord& settings)
+void COptionsDialog::FillGraphicsPage(const CSettings& settings)
 {
     if (auto* pWindowed = Control<CSButton>(OPTIONS_PAGE_GRAPHICS, ID_OPT_WINDOWED))
         pWindowed->SetCheck(m_pHost->GetDeviceMode().bFullScreen ? 0 : 1);
     if (auto* pOnly4x3 = Control<CSButton>(OPTIONS_PAGE_GRAPHICS, ID_OPT_ONLY_4X3))
-        pOnly4x3->SetCheck(settings.nOnly4To3Modes != 0);
+        pOnly4x3->SetCheck(settings.m_nOnly4x3 != 0);
     FillResolutionList();
-    FillMultisampleList(settings.nMultisampleType);
+    FillMultisampleList(settings.m_nDetailWord);
     EnableOptionControl(Control<CSDialogItem>(OPTIONS_PAGE_GRAPHICS, ID_OPT_MULTISAMPLE), 1);
     EnableOptionControl(Control<CSDialogItem>(OPTIONS_PAGE_GRAPHICS, ID_OPT_MULTISAMPLE_LABEL), 1);
     if (auto* pGamma = Control<CSSliderCtrl>(OPTIONS_PAGE_GRAPHICS, ID_OPT_GAMMA)) {
         pGamma->SetSliderRange(0, OPTIONS_SLIDER_STEPS);
-        pGamma->SetSliderValue(OptionsSliderPosition(GAMMA_SLIDER, settings.fGamma));
+        pGamma->SetSliderValue(OptionsSliderPosition(GAMMA_SLIDER, settings.m_fGammaTotal));
         pGamma->EnableWindow(m_pHost->CanSetGamma());
     }
 }
@@ -331,7 +331,7 @@ void COptionsDialog::UpdateAutosaveCaption()
 
 // ---- network ----
 
-void COptionsDialog::FillNetworkPage(const SOptionsRecord& settings)
+void COptionsDialog::FillNetworkPage(const CSettings& settings)
 {
     if (auto* pCodecs = Control<CSComboBox>(OPTIONS_PAGE_NETWORK, ID_OPT_CODEC)) {
         ResetComboBox(*pCodecs);
@@ -343,7 +343,7 @@ void COptionsDialog::FillNetworkPage(const SOptionsRecord& settings)
             const int nLine = int(m_arrCodecGuids.size());
             m_arrCodecGuids.push_back(codec.guid);
             pCodecs->GetListPart()->InsertLine(nLine, codec.strName);
-            if (IsSameCodec(codec.guid, settings.voiceCodec))
+            if (IsSameCodec(codec.guid, settings.m_voiceDevice))
                 nSelected = nLine;
             if (nLowest < 0 || codec.nMaxBitRate < nLowestRate) {
                 nLowest = nLine;
@@ -383,12 +383,12 @@ void COptionsDialog::SetPortControlsEnabled()
                IsOptionChecked(Control<CSButton>(OPTIONS_PAGE_NETWORK, ID_OPT_NAT)));
 }
 
-void COptionsDialog::ReadNetworkPage(SOptionsRecord& settings)
+void COptionsDialog::ReadNetworkPage(CSettings& settings)
 {
     auto* pCodecs = Control<CSComboBox>(OPTIONS_PAGE_NETWORK, ID_OPT_CODEC);
     const int nLine = pCodecs ? pCodecs->GetCurSel() : -1;
     if (IsOptionUsable(pCodecs) && nLine >= 0 && nLine < int(m_arrCodecGuids.size()))
-        settings.voiceCodec = m_arrCodecGuids[size_t(nLine)];
+        settings.m_voiceDevice = m_arrCodecGuids[size_t(nLine)];
 }
 
 void COptionsDialog::StoreNetworkValues()
@@ -423,7 +423,7 @@ void COptionsDialog::OnCodecChanged()
     const int nLine = pCodecs ? pCodecs->GetCurSel() : -1;
     if (!m_pHost->IsNetworkGame() || nLine < 0 || nLine >= int(m_arrCodecGuids.size()))
         return;
-    if (!IsSameCodec(m_arrCodecGuids[size_t(nLine)], m_settings.voiceCodec))
+    if (!IsSameCodec(m_arrCodecGuids[size_t(nLine)], m_settings.m_voiceDevice))
         ShowOptionsMessage("translateOptionsMessageChangedCodec", MB_SET_OK, nullptr);
 }
 

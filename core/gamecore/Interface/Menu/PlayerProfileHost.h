@@ -24,18 +24,18 @@ public:
     virtual void EnumeratePlayerProfiles(CSArray<SPlayerProfileEntry>& arrProfiles) = 0;
     // The name of the player who played last, empty when none.
     virtual CSStringW GetLastPlayerName() = 0;
-    // 1 when the profile file loaded and became the current profile.
-    virtual int LoadPlayerProfile(const char* szPath) = 0;
-    // 1 when a profile of that name was made and loaded.
-    virtual int CreatePlayerProfile(const CSStringW& strName) = 0;
-    // 1 when the profile's folder was deleted.
-    virtual int DeletePlayerProfile(const char* szPath) = 0;
-    // 1 when the user folder's drive has at least that many megabytes free.
-    virtual int CheckFreeDiskSpace(int nMegabytes) = 0;
+    // True when the profile file loaded and became the current profile.
+    virtual bool LoadPlayerProfile(const char* szPath) = 0;
+    // True when a profile of that name was made and loaded.
+    virtual bool CreatePlayerProfile(const CSStringW& strName) = 0;
+    // True when the profile's folder was deleted.
+    virtual bool DeletePlayerProfile(const char* szPath) = 0;
+    // True when the user folder's drive has at least that many megabytes free.
+    virtual bool CheckFreeDiskSpace(int nMegabytes) = 0;
     // The folder the profiles and saves are written to, as shown to the player.
     virtual CSStringW GetUserFolder() = 0;
-    // 1 when the file system keeps the player's files in the user's own folders.
-    virtual int IsUserFolderMode() = 0;
+    // True when the file system keeps the player's files in the user's own folders.
+    virtual bool IsUserFolderMode() = 0;
 
     // ---- the saves; without a shell none is listed, written, loaded or deleted ----
 
@@ -48,16 +48,16 @@ public:
     virtual CSStringW BuildNewSaveTitle() { return CSStringW(); }
     // 0 loadable, 1 unreadable or of another version, 2 a file it needs is missing.
     virtual int CheckSaveFile(const char* /*szFile*/) { return 1; }
-    // 1 when the save was deleted.
-    virtual int DeleteSaveFile(const char* /*szFile*/) { return 0; }
+    // True when the save was deleted.
+    virtual bool DeleteSaveFile(const char* /*szFile*/) { return false; }
     // Writes the running game to the file (a failure is reported by the shell).
     virtual void SaveGameAs(const char* /*szFile*/, const CSStringW& /*strTitle*/) {}
     // Starts loading the save (a failure is reported by the shell).
     virtual void LoadSave(const char* /*szFile*/) {}
     // A game (not the menu scene) runs.
-    virtual int IsGameRunning() { return 0; }
-    // Pauses a running game that is not paused yet; 1 when this call paused it.
-    virtual int PauseForDialog() { return 0; }
+    virtual bool IsGameRunning() { return false; }
+    // Pauses a running game that is not paused yet; true when this call paused it.
+    virtual bool PauseForDialog() { return false; }
     // Lets a game paused by PauseForDialog run again.
     virtual void ResumeFromDialog() {}
     // Ends the running game (the hero is kept) and returns to the menu.

@@ -9,13 +9,13 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
-#include "gamecore/Session/ParamFile.h"
 
 
 namespace {
@@ -98,11 +98,6 @@ void UploadIfModified()
 void ResetDeleteCharacterAnswer()
 {
     DeleteAnswer()->Set(MESSAGE_BOX_NO_ANSWER);
-}
-
-int GetRpgCharacterPrice()
-{
-    return GetGameRulesParams().GetInt(GAME_RULES_WORD_RPG_CHARACTER_PRICE);
 }
 
 int CountRpgCharacters(const SCharacterTable& table)

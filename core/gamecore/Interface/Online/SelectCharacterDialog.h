@@ -23,8 +23,6 @@ constexpr int CHARACTER_KIND_RPG = 32;
 // Bits of a hero template's flag word.
 constexpr uint32_t HERO_FLAG_NETWORK_RPG = 0x20;
 constexpr uint32_t HERO_FLAG_NETWORK_PVP = 0x40;
-// The game-rules word that holds the gold price of every role-playing character after the first.
-constexpr int GAME_RULES_WORD_RPG_CHARACTER_PRICE = 39;
 
 class CSelectCharacterDialog : public CMainMenuDialog {
 public:
@@ -50,8 +48,7 @@ private:
 
 // Forgets an unanswered delete question (the dialog's factory does it on every opening).
 void ResetDeleteCharacterAnswer();
-// The price of a further role-playing character, and the rules the buttons follow.
-int GetRpgCharacterPrice();
+// The rules the buttons follow.
 int CountRpgCharacters(const SCharacterTable& table);
 bool CanCreateRpgCharacter(const SCharacterTable& table);
 bool CanDeleteCharacter(const SCharacterTable& table, int32_t nCharacterId);

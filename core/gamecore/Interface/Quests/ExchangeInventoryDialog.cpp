@@ -8,7 +8,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"

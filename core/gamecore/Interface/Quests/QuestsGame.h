@@ -77,8 +77,8 @@ public:
     // The local player's quests and locations; null without a local player.
     virtual CPlayerInterface* GetLocalPlayerInterface() = 0;
 
-    // The in-game interface's pause request: non-zero when it paused a single-player game.
-    virtual int RequestPause() = 0;
+    // The in-game interface's pause request: true when it paused a single-player game.
+    virtual bool RequestPause() = 0;
     // Lifts a single-player pause that is still set and resumes the paused sounds; nothing in a
     // network game.
     virtual void ResumeGame() = 0;

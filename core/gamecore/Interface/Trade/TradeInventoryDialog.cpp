@@ -14,7 +14,7 @@
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"

@@ -8,6 +8,7 @@
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/App/Settings.h"
 #include "gamecore/Graph/CutscenePlayer.h"

@@ -31,7 +31,7 @@ public:
     int CheckRenderDevice() override { return 1; }
     void UpdateLocalHero() override {}
     void ReadFrameInput() override {}
-    int PrepareFirstTurn() override
+    bool PrepareFirstTurn() override
     {
         ++m_nFirstTurnsPrepared;
         return m_bWorldEntered;
@@ -41,8 +41,8 @@ public:
         m_arrRenders.push_back(m_clock.Now());
         m_clock.Advance(m_nRenderNs);
     }
-    int IsDeviceLost() override { return 0; }
-    void GameTick(int bFast) override
+    bool IsDeviceLost() override { return false; }
+    void GameTick(bool bFast) override
     {
         (bFast ? m_nFastTicks : m_nTicks)++;
         m_arrTicks.push_back(m_clock.Now());
@@ -51,7 +51,7 @@ public:
         if (!bFast)
             m_clock.Advance(m_nTickNs);
     }
-    int IsPresentPaced() override { return m_bPaced; }
+    bool IsPresentPaced() override { return m_bPaced; }
     void Wait(uint64_t qwClockUnits) override
     {
         // The loop's clock counts 10,000 units a millisecond (the fake counter's 10 MHz).
@@ -326,7 +326,7 @@ TEST(GameRate, SpeedKeysStepByFiveWithinFiveAndFifty)
 class CNetworkTurnDouble final : public CNetworkLayerStandIn {
 public:
     int GetTurnLength() const override { return 2; }
-    int IsPaused() const override { return m_bPaused; }
+    bool IsPaused() const override { return m_bPaused; }
     void FlushQueuedCommands() override { ++m_nFlushes; }
 
     int m_bPaused = 0;

@@ -4,6 +4,7 @@
 #include "gamecore/App/GameStartup.h"
 #include "gamecore/App/MainWindow.h"
 #include "gamecore/App/Settings.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ImeContext.h"

@@ -1,5 +1,6 @@
 // The options dialog over the shell's own host: what the pages edit reaches the settings record, the key
-// table and the settings target only when the player confirms, and Cancel gives the engine its values back.
+// table and the settings target only when the player confirms, what they leave alone stays as it was, and
+// Cancel gives the engine its values back.
 #include "../Interface/Menu/OptionsMenuFixture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "gamecore/App/MainWindow.h"
@@ -100,6 +101,57 @@ TEST_F(OptionsDialogShellTest, EditsReachTheSettingsAndTheEngineOnlyWhenConfirme
                 << "Cancel takes the preview back";
         }
     }
+}
+
+TEST_F(OptionsDialogShellTest, OkKeepsWhatThePagesLeftAloneAndTheKeyListsTheirActions)
+{
+    CSettings settings;
+    settings.m_fGammaTotal = 2.5f;
+    settings.m_nDetailWord = 4;
+    settings.m_nRenderLevelWord = 7;
+    settings.m_nRenderSwitchC = 1;
+    settings.m_fMouseScroll = 3.25f;
+    settings.m_fKbdScroll = 2.75f;
+    settings.m_nSafeFrame = 1;
+    settings.m_nAutoSaveMin = 17;
+    settings.m_nConsoleScrollSpeed = 42;
+    settings.m_nAutoAimMagic = 0;
+    settings.m_arrVolumes[SOUND_VOLUME_ENVIRONMENT] = 99;
+    settings.m_nEAXEnvironment = 0;
+    settings.m_nShowNetPlayersNames = 0;
+    settings.m_arrAltKeyBinding[3].m_nKey = 70;
+    settings.m_arrAltKeyBinding[3].m_nModifier = 29;
+    GetCurrentSettings() = settings;
+    EngineSettings().m_nMultisampleType = settings.m_nDetailWord;
+
+    auto* pDialog = dynamic_cast<COptionsDialog*>(ShowMainMenuDialog(MAIN_MENU_OPTIONS_DIALOG, 0));
+    ASSERT_NE(pDialog, nullptr);
+    const std::vector<SOptionsBindingLine>& arrLines = pDialog->GetKeyBindings().GetLines();
+    ASSERT_EQ(arrLines.size(), size_t(SHORTCUT_ACTION_COUNT));
+    EXPECT_EQ(arrLines[3].alternate, (SOptionsBinding{70, 29}));
+    for (int nRow = 0; nRow < SHORTCUT_ACTION_COUNT; ++nRow)
+        EXPECT_EQ(arrLines[size_t(nRow)].bUnique, IsActionListed(nRow) ? 1 : 0) << nRow;
+    pDialog->WindowProc(DMSG_COMMAND, IDOK, 0);
+
+    const CSettings& current = GetCurrentSettings();
+    uint8_t arrExpected[CSettings::GRAPHICS_BYTES], arrKept[CSettings::GRAPHICS_BYTES];
+    settings.WriteGraphics(arrExpected);
+    current.WriteGraphics(arrKept);
+    EXPECT_EQ(std::vector<uint8_t>(arrExpected, arrExpected + sizeof(arrExpected)),
+              std::vector<uint8_t>(arrKept, arrKept + sizeof(arrKept)));
+    EXPECT_FLOAT_EQ(current.m_fMouseScroll, 3.25f);
+    EXPECT_FLOAT_EQ(current.m_fKbdScroll, 2.75f) << "a field no page shows";
+    EXPECT_EQ(current.m_nSafeFrame, 1) << "a field no page shows";
+    EXPECT_EQ(current.m_nAutoSaveMin, 17);
+    EXPECT_EQ(current.m_nConsoleScrollSpeed, 42);
+    EXPECT_EQ(current.m_nAutoAimMagic, 0);
+    EXPECT_EQ(current.m_arrVolumes[SOUND_VOLUME_ENVIRONMENT], 99);
+    EXPECT_EQ(current.m_nEAXEnvironment, 0);
+    EXPECT_EQ(current.m_nShowNetPlayersNames, 0);
+    EXPECT_TRUE(IsKeyBindingListValid(current.m_arrKeyBinding));
+    EXPECT_TRUE(IsKeyBindingListValid(current.m_arrAltKeyBinding));
+    EXPECT_EQ(current.m_arrAltKeyBinding[3].m_nKey, 70);
+    EXPECT_EQ(current.m_arrAltKeyBinding[3].m_nModifier, 29);
 }
 
 } // namespace

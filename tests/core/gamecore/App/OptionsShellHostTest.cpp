@@ -56,63 +56,13 @@ protected:
     COptionsShellHost m_host;
 };
 
-TEST_F(OptionsShellHost, TheDialogsRecordIsTheSettingsRecordFieldForField)
-{
-    CSettings settings;
-    settings.m_fGammaTotal = 2.5f;
-    settings.m_nDetailWord = 4;
-    settings.m_nRenderLevelWord = 7;
-    settings.m_nRenderSwitchC = 1;
-    settings.m_fMouseScroll = 3.25f;
-    settings.m_nAutoSaveMin = 17;
-    settings.m_nConsoleScrollSpeed = 42;
-    settings.m_nAutoAimMagic = 0;
-    settings.m_arrVolumes[SOUND_VOLUME_ENVIRONMENT] = 99;
-    settings.m_nEAXEnvironment = 0;
-    settings.m_voiceDevice.nData1 = 0x1234;
-    settings.m_nShowNetPlayersNames = 0;
-    settings.m_arrAltKeyBinding[3].m_nKey = 70;
-    settings.m_arrAltKeyBinding[3].m_nModifier = 29;
-
-    const SOptionsRecord options = COptionsShellHost::ToOptions(settings);
-    EXPECT_FLOAT_EQ(options.fGamma, 2.5f);
-    EXPECT_EQ(options.nMultisampleType, 4);
-    EXPECT_EQ(options.nHdrMode, 7);
-    EXPECT_EQ(options.bHdrSwitch, 1);
-    EXPECT_FLOAT_EQ(options.fCameraSensitivity, 3.25f);
-    EXPECT_EQ(options.nAutoSaveMinutes, 17);
-    EXPECT_EQ(options.nConsoleScrollSpeed, 42);
-    EXPECT_EQ(options.bAutoAimMagic, 0);
-    EXPECT_EQ(options.arrVolumes[4], 99);
-    EXPECT_EQ(options.bEaxEnvironment, 0);
-    EXPECT_EQ(options.voiceCodec.nData1, 0x1234u);
-    EXPECT_EQ(options.bShowNetPlayersNames, 0);
-    ASSERT_EQ(options.arrBindings.size(), size_t(SHORTCUT_ACTION_COUNT));
-    EXPECT_EQ(options.arrBindings[3].alternate, (SOptionsBinding{70, 29}));
-    for (int nRow = 0; nRow < SHORTCUT_ACTION_COUNT; ++nRow)
-        EXPECT_EQ(options.arrBindings[size_t(nRow)].bUnique, IsActionListed(nRow) ? 1 : 0) << nRow;
-
-    // Back into a fresh record: the same bytes of the graphics part, the same key lists with their ids.
-    CSettings back;
-    COptionsShellHost::FromOptions(options, back);
-    uint8_t arrExpected[CSettings::GRAPHICS_BYTES], arrBack[CSettings::GRAPHICS_BYTES];
-    settings.WriteGraphics(arrExpected);
-    back.WriteGraphics(arrBack);
-    EXPECT_EQ(std::vector<uint8_t>(arrExpected, arrExpected + sizeof(arrExpected)),
-              std::vector<uint8_t>(arrBack, arrBack + sizeof(arrBack)));
-    EXPECT_TRUE(IsKeyBindingListValid(back.m_arrAltKeyBinding));
-    EXPECT_EQ(back.m_arrAltKeyBinding[3].m_nKey, 70);
-    EXPECT_EQ(back.m_nAutoSaveMin, 17);
-    EXPECT_EQ(back.m_arrVolumes[SOUND_VOLUME_ENVIRONMENT], 99);
-}
-
 TEST_F(OptionsShellHost, ApplyingDrivesTheTargetAndMakesTheRecordCurrent)
 {
-    SOptionsRecord options = m_host.GetCurrentOptions();
-    options.fGamma = 2.0f;
-    options.arrVolumes[1] = 40;
-    options.nAutoSaveMinutes = 9;
-    m_host.ApplyOptions(options);
+    CSettings settings = GetCurrentSettings();
+    settings.m_fGammaTotal = 2.0f;
+    settings.m_arrVolumes[SOUND_VOLUME_MUSIC] = 40;
+    settings.m_nAutoSaveMin = 9;
+    m_host.ApplyOptions(settings);
     EXPECT_TRUE(m_target.Called("gamma 2.000000"));
     EXPECT_TRUE(m_target.Called("volume 1 40"));
     // Only what changed is applied.
@@ -133,21 +83,21 @@ TEST_F(OptionsShellHost, DefaultsResetOneGroupAndTheGraphicsComeFromTheBuiltInVa
     CSettings stored;
     stored.m_fGammaTotal = 2.5f;
     ASSERT_TRUE(WriteCommonGraphicsOptions(stored));
-    SOptionsRecord options = m_host.GetCurrentOptions();
-    options.fGamma = 3.0f;
-    options.nQualityLevel = 0;
-    options.arrVolumes[0] = 10;
-    options.nAutoSaveMinutes = 20;
+    CSettings settings = GetCurrentSettings();
+    settings.m_fGammaTotal = 3.0f;
+    settings.m_nQualityLevel = 0;
+    settings.m_arrVolumes[SOUND_VOLUME_GENERIC] = 10;
+    settings.m_nAutoSaveMin = 20;
 
-    m_host.ResetOptionsGroup(options, OPTIONS_GROUP_GRAPHICS);
-    EXPECT_FLOAT_EQ(options.fGamma, 1.0f);
-    EXPECT_EQ(options.nQualityLevel, 4);
-    EXPECT_EQ(options.arrVolumes[0], 10);
-    EXPECT_EQ(options.nAutoSaveMinutes, 20);
+    m_host.ResetOptionsGroup(settings, OPTIONS_GROUP_GRAPHICS);
+    EXPECT_FLOAT_EQ(settings.m_fGammaTotal, 1.0f);
+    EXPECT_EQ(settings.m_nQualityLevel, 4);
+    EXPECT_EQ(settings.m_arrVolumes[SOUND_VOLUME_GENERIC], 10);
+    EXPECT_EQ(settings.m_nAutoSaveMin, 20);
 
-    m_host.ResetOptionsGroup(options, OPTIONS_GROUP_INTERFACE);
-    EXPECT_EQ(options.nAutoSaveMinutes, 5);
-    EXPECT_EQ(options.arrVolumes[0], 10);
+    m_host.ResetOptionsGroup(settings, OPTIONS_GROUP_INTERFACE);
+    EXPECT_EQ(settings.m_nAutoSaveMin, 5);
+    EXPECT_EQ(settings.m_arrVolumes[SOUND_VOLUME_GENERIC], 10);
 }
 
 TEST_F(OptionsShellHost, TheEngineTargetSetsTheEngineAndSoundValues)

@@ -67,13 +67,13 @@ namespace {
 // The network layer as the order path sees it: packets parked for the flush, and its pause.
 class CParkingLayer final : public CNetworkLayerStandIn {
 public:
-    int QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) override
+    bool QueueCommandBuffer(const void* pData, uint32_t nLength, uint8_t nFlags) override
     {
         const auto* pBytes = static_cast<const uint8_t*>(pData);
         m_arrParked.push_back({std::vector<uint8_t>(pBytes, pBytes + nLength), nFlags});
-        return 1;
+        return true;
     }
-    int IsPaused() const override { return m_bPaused; }
+    bool IsPaused() const override { return m_bPaused; }
 
     std::vector<std::pair<std::vector<uint8_t>, uint8_t>> m_arrParked;
     int m_bPaused = 0;

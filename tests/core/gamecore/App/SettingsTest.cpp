@@ -4,6 +4,7 @@
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/PlayerProfiles.h"
+#include "gamecore/Session/SettingsKey.h"
 
 #include <gtest/gtest.h>
 

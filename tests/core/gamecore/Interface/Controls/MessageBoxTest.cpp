@@ -11,7 +11,7 @@ constexpr int KEY_ESCAPE_WORD = 0x1B;
 
 class CRecordingHost final : public IMessageBoxHost {
 public:
-    int RequestPause() override
+    bool RequestPause() override
     {
         ++m_nPauses;
         return m_bPauseGranted;

@@ -14,7 +14,7 @@ namespace {
 
 class CMenuHostLog final : public IGameMenuHost {
 public:
-    int RequestPause() override
+    bool RequestPause() override
     {
         m_arrCalls.push_back("pause");
         return m_nPauseAnswer;

@@ -633,13 +633,13 @@ class CShortCommandLayer final : public CNetworkLayerStandIn {
 public:
     CShortCommandLayer() : m_pPrevious(SetNetworkLayer(this)) {}
     ~CShortCommandLayer() override { SetNetworkLayer(m_pPrevious); }
-    int SendShortCommand(const void* pData, uint32_t nLength) override
+    bool SendShortCommand(const void* pData, uint32_t nLength) override
     {
         const auto* pBytes = static_cast<const uint8_t*>(pData);
         m_arrSent.insert(m_arrSent.end(), pBytes, pBytes + nLength);
-        return 1;
+        return true;
     }
-    int IsPaused() const override { return m_bPaused; }
+    bool IsPaused() const override { return m_bPaused; }
     std::vector<uint8_t> m_arrSent;
     int m_bPaused = 0;
     INetworkLayer* m_pPrevious;

@@ -3,7 +3,7 @@
 // dialogs whose hint panel records the text it shows, and the pad information switch is restored after.
 #include "../Items/InterfaceFixtures.h"
 #include "enginecore/Misc/Translator.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 
 #include <vector>
 

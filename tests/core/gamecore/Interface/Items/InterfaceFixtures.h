@@ -220,7 +220,7 @@ public:
     int WindowProc(CInterfaceItem&, int nMessage, int, int) override { return nMessage; }
     void SelectItemById(CInterfaceItem&, int) override {}
     int ShowContextHint(CInterfaceItem&) override { return 0; }
-    int IsMessageBox(CInterfaceItem& dialog) override { return m_arrMessageBoxes.count(&dialog) ? 1 : 0; }
+    bool IsMessageBox(CInterfaceItem& dialog) override { return m_arrMessageBoxes.count(&dialog) != 0; }
     void LoadSetDialogs() override {}
     void PrintDialogLayoutAtCursor(int) override {}
     CInterfaceItem* CreateHintPanelDialog(const SInterfaceRect&, int) override { return nullptr; }
@@ -232,8 +232,8 @@ public:
         ++m_nTextSets;
     }
     void ShowPanel(CInterfaceItem&, int nCommand) override { m_nShowCommand = nCommand; }
-    void SetPanelShown(CInterfaceItem&, int bFade) override { m_bShown = bFade; }
-    int IsPanelShown(CInterfaceItem&) override { return m_bShown; }
+    void SetPanelShown(CInterfaceItem&, bool bFade) override { m_bShown = bFade; }
+    bool IsPanelShown(CInterfaceItem&) override { return m_bShown; }
 
     std::vector<std::pair<CInterfaceItem*, int>> m_arrHover;
     std::map<CInterfaceItem*, int> m_arrMessageBoxes;

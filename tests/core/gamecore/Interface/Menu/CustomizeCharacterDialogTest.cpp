@@ -6,7 +6,7 @@
 #include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Session/ParamFile.h"
 
 #include <gtest/gtest.h>

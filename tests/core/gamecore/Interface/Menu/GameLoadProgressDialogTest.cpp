@@ -13,11 +13,11 @@ namespace {
 // Records what the progress asks of the shell, in order.
 class CTestLoadProgressHost final : public ILoadProgressHost {
 public:
-    void RenderFrame(int bDialogsOnly) override { m_arrEvents.push_back(bDialogsOnly ? "dialog frame" : "game frame"); }
-    int HasCurrentLevel() override { return m_bLevel; }
-    int IsGameRunning() override { return m_bGame; }
+    void RenderFrame(bool bDialogsOnly) override { m_arrEvents.push_back(bDialogsOnly ? "dialog frame" : "game frame"); }
+    bool HasCurrentLevel() override { return m_bLevel; }
+    bool IsGameRunning() override { return m_bGame; }
     void ClearScreenTexts() override { m_arrEvents.push_back("clear"); }
-    void SetCursorAllowed(int bAllowed) override { m_arrEvents.push_back(bAllowed ? "cursor" : "no cursor"); }
+    void SetCursorAllowed(bool bAllowed) override { m_arrEvents.push_back(bAllowed ? "cursor" : "no cursor"); }
     void EnterLoadingScreen() override { m_arrEvents.push_back("enter"); }
     void SetLoadingProgress(int nPercent) override { m_arrEvents.push_back("progress " + std::to_string(nPercent)); }
     void LeaveLoadingScreen() override { m_arrEvents.push_back("leave"); }

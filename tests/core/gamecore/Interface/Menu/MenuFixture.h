@@ -27,24 +27,24 @@ public:
             arrProfiles.Add(entry);
     }
     CSStringW GetLastPlayerName() override { return m_strLast; }
-    int LoadPlayerProfile(const char* szPath) override
+    bool LoadPlayerProfile(const char* szPath) override
     {
         m_arrLoaded.push_back(szPath);
         return m_bLoadSucceeds;
     }
-    int CreatePlayerProfile(const CSStringW& strName) override
+    bool CreatePlayerProfile(const CSStringW& strName) override
     {
         m_arrCreated.push_back(std::u16string(strName.GetText()));
         return m_bCreateSucceeds;
     }
-    int DeletePlayerProfile(const char* szPath) override
+    bool DeletePlayerProfile(const char* szPath) override
     {
         m_arrDeleted.push_back(szPath);
         return m_bDeleteSucceeds;
     }
-    int CheckFreeDiskSpace(int nMegabytes) override { return nMegabytes <= m_nFreeMegabytes; }
+    bool CheckFreeDiskSpace(int nMegabytes) override { return nMegabytes <= m_nFreeMegabytes; }
     CSStringW GetUserFolder() override { return CSStringW(u"C:\\Users\\Test\\"); }
-    int IsUserFolderMode() override { return m_bUserFolderMode; }
+    bool IsUserFolderMode() override { return m_bUserFolderMode; }
     void ListSaveFiles(CSArray<SSaveListEntry>& arrSaves) override
     {
         arrSaves.RemoveAll();
@@ -58,7 +58,7 @@ public:
         m_arrChecked.push_back(szFile);
         return m_nSaveCheck;
     }
-    int DeleteSaveFile(const char* szFile) override
+    bool DeleteSaveFile(const char* szFile) override
     {
         m_arrDeletedSaves.push_back(szFile);
         return m_bDeleteSucceeds;
@@ -69,9 +69,9 @@ public:
         m_arrEvents.push_back("save");
     }
     void LoadSave(const char* szFile) override { m_arrLoadedSaves.push_back(szFile); }
-    int IsGameRunning() override { return m_bGameRunning; }
+    bool IsGameRunning() override { return m_bGameRunning; }
     void EndGameToMenu() override { ++m_nGamesEnded; }
-    int PauseForDialog() override
+    bool PauseForDialog() override
     {
         m_arrEvents.push_back("pause");
         return m_bGameRunning;

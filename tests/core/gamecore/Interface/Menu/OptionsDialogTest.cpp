@@ -126,15 +126,15 @@ TEST_F(OptionsDialogTest, PagesFollowTheirTitleTextsAndTheCreditsText)
 
 TEST_F(OptionsDialogTest, EveryPageShowsTheRecordAndOkHandsBackWhatWasEdited)
 {
-    m_host.m_current.fGamma = 4.0f;
-    m_host.m_current.fViewDistance = 0.5f;
-    m_host.m_current.nQualityLevel = 3;
-    m_host.m_current.bShadows = 0;
-    m_host.m_current.fCameraSensitivity = 0.4f;
-    m_host.m_current.nAutoSaveMinutes = 12;
-    m_host.m_current.bInvertedVerticalLook = 1;
-    m_host.m_current.arrVolumes[2] = 77;
-    m_host.m_current.bLogNetworkChat = 1;
+    m_host.Current().m_fGammaTotal = 4.0f;
+    m_host.Current().m_fViewDistance = 0.5f;
+    m_host.Current().m_nQualityLevel = 3;
+    m_host.Current().m_nRenderSwitchA = 0;
+    m_host.Current().m_fMouseScroll = 0.4f;
+    m_host.Current().m_nAutoSaveMin = 12;
+    m_host.Current().m_nInvertedVerticalLook = 1;
+    m_host.Current().m_arrVolumes[2] = 77;
+    m_host.Current().m_nLogNetworkChat = 1;
     COptionsDialog* pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
     EXPECT_EQ(m_host.m_nPauses, 1);
@@ -160,16 +160,16 @@ TEST_F(OptionsDialogTest, EveryPageShowsTheRecordAndOkHandsBackWhatWasEdited)
     pDialog->WindowProc(DMSG_COMMAND, IDOK, 0);
 
     ASSERT_EQ(m_host.m_nApplied, 1);
-    const SOptionsRecord& applied = m_host.m_current;
-    EXPECT_FLOAT_EQ(applied.fGamma, 4.0f);
-    EXPECT_FLOAT_EQ(applied.fViewDistance, 0.5f);
-    EXPECT_EQ(applied.nQualityLevel, 1);
-    EXPECT_EQ(applied.bShadows, 1);
-    EXPECT_FLOAT_EQ(applied.fCameraSensitivity, 4.0f);
-    EXPECT_EQ(applied.bInvertedVerticalLook, 0);
-    EXPECT_EQ(applied.arrVolumes[2], 200);
-    EXPECT_EQ(applied.bLogNetworkChat, 0);
-    EXPECT_EQ(applied.arrBindings.size(), 4u);
+    const CSettings& applied = m_host.Current();
+    EXPECT_FLOAT_EQ(applied.m_fGammaTotal, 4.0f);
+    EXPECT_FLOAT_EQ(applied.m_fViewDistance, 0.5f);
+    EXPECT_EQ(applied.m_nQualityLevel, 1);
+    EXPECT_EQ(applied.m_nRenderSwitchA, 1);
+    EXPECT_FLOAT_EQ(applied.m_fMouseScroll, 4.0f);
+    EXPECT_EQ(applied.m_nInvertedVerticalLook, 0);
+    EXPECT_EQ(applied.m_arrVolumes[2], 200);
+    EXPECT_EQ(applied.m_nLogNetworkChat, 0);
+    EXPECT_EQ(applied.m_arrKeyBinding.GetSize(), 4);
     // The device values go to the store; the quality level to the engine.
     EXPECT_EQ(m_host.m_arrStoredDevice, (std::vector<int>{2, 2, 2, 1}));
     EXPECT_EQ(m_host.m_arrQuality.back(), 1);
@@ -180,19 +180,19 @@ TEST_F(OptionsDialogTest, EveryPageShowsTheRecordAndOkHandsBackWhatWasEdited)
 
 TEST_F(OptionsDialogTest, SlidersLeftAloneKeepValuesTheirStepsCannotShow)
 {
-    m_host.m_current.fGamma = 1.0f;
-    m_host.m_current.fCameraSensitivity = 1.1f;
-    m_host.m_current.arrVolumes[0] = 256;
-    m_host.m_current.nConsoleScrollSpeed = 300;
+    m_host.Current().m_fGammaTotal = 1.0f;
+    m_host.Current().m_fMouseScroll = 1.1f;
+    m_host.Current().m_arrVolumes[0] = 256;
+    m_host.Current().m_nConsoleScrollSpeed = 300;
     COptionsDialog* pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
     EXPECT_EQ(SliderValue(pDialog, OPTIONS_PAGE_SOUND, ID_OPT_VOLUME_GLOBAL), 255);
     pDialog->WindowProc(DMSG_COMMAND, IDOK, 0);
     ASSERT_EQ(m_host.m_nApplied, 1);
-    EXPECT_EQ(m_host.m_current.fGamma, 1.0f);
-    EXPECT_EQ(m_host.m_current.fCameraSensitivity, 1.1f);
-    EXPECT_EQ(m_host.m_current.arrVolumes[0], 256);
-    EXPECT_EQ(m_host.m_current.nConsoleScrollSpeed, 300);
+    EXPECT_EQ(m_host.Current().m_fGammaTotal, 1.0f);
+    EXPECT_EQ(m_host.Current().m_fMouseScroll, 1.1f);
+    EXPECT_EQ(m_host.Current().m_arrVolumes[0], 256);
+    EXPECT_EQ(m_host.Current().m_nConsoleScrollSpeed, 300);
 }
 
 TEST_F(OptionsDialogTest, CancelBackAndTheConnectionInfoTakeEveryPreviewBackAndApplyNothing)
@@ -200,9 +200,9 @@ TEST_F(OptionsDialogTest, CancelBackAndTheConnectionInfoTakeEveryPreviewBackAndA
     for (const int nButton : {IDCANCEL, ID_MENU_BACK, ID_OPT_CONNECTION_INFO}) {
         SCOPED_TRACE(nButton);
         m_host = CTestOptionsHost();
-        m_host.m_current.fGamma = 1.0f;
-        m_host.m_current.nHdrMode = 2;
-        m_host.m_current.arrVolumes[1] = 128;
+        m_host.Current().m_fGammaTotal = 1.0f;
+        m_host.Current().m_nRenderLevelWord = 2;
+        m_host.Current().m_arrVolumes[1] = 128;
         COptionsDialog* pDialog = Open();
         ASSERT_NE(pDialog, nullptr);
         Slide(pDialog, OPTIONS_PAGE_GRAPHICS, ID_OPT_GAMMA, 0);
@@ -224,7 +224,7 @@ TEST_F(OptionsDialogTest, CancelBackAndTheConnectionInfoTakeEveryPreviewBackAndA
 
 TEST_F(OptionsDialogTest, DefaultsResetTheCurrentPagesGroupOnly)
 {
-    m_host.m_current.arrVolumes[0] = 10;
+    m_host.Current().m_arrVolumes[0] = 10;
     COptionsDialog* pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
     Slide(pDialog, OPTIONS_PAGE_GRAPHICS, ID_OPT_QUALITY, 1);
@@ -240,7 +240,7 @@ TEST_F(OptionsDialogTest, DefaultsResetTheCurrentPagesGroupOnly)
 
 TEST_F(OptionsDialogTest, TheResolutionAndAntialiasingListsFollowTheWindowModeAndTheShapeFilter)
 {
-    m_host.m_current.nMultisampleType = 4;
+    m_host.Current().m_nDetailWord = 4;
     m_host.m_device = {1280, 1024, 1, 4, 2};
     COptionsDialog* pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
@@ -268,7 +268,7 @@ TEST_F(OptionsDialogTest, TheResolutionAndAntialiasingListsFollowTheWindowModeAn
 
 TEST_F(OptionsDialogTest, TheHdrSliderSwitchesTheHdrCheckboxAtOnce)
 {
-    m_host.m_current.nHdrMode = 0;
+    m_host.Current().m_nRenderLevelWord = 0;
     COptionsDialog* pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
     EXPECT_FALSE(IsEnabled(pDialog, OPTIONS_PAGE_GRAPHICS, ID_OPT_HDR_SWITCH));
@@ -279,13 +279,13 @@ TEST_F(OptionsDialogTest, TheHdrSliderSwitchesTheHdrCheckboxAtOnce)
     EXPECT_EQ(m_host.m_arrHdr, (std::vector<int>{1, 0}));
     // Without a gamma ramp the slider is disabled and its value is not read back.
     m_host.m_bCanSetGamma = 0;
-    m_host.m_current.fGamma = 2.0f;
+    m_host.Current().m_fGammaTotal = 2.0f;
     pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
     EXPECT_FALSE(IsEnabled(pDialog, OPTIONS_PAGE_GRAPHICS, ID_OPT_GAMMA));
     Get<CSSliderCtrl>(pDialog, OPTIONS_PAGE_GRAPHICS, ID_OPT_GAMMA)->SetSliderValue(0);
     pDialog->WindowProc(DMSG_COMMAND, IDOK, 0);
-    EXPECT_FLOAT_EQ(m_host.m_current.fGamma, 2.0f);
+    EXPECT_FLOAT_EQ(m_host.Current().m_fGammaTotal, 2.0f);
 }
 
 TEST_F(OptionsDialogTest, ModeAndDetailChangesAskFirstInAGameAndEndInAModeRequest)
@@ -335,7 +335,7 @@ TEST_F(OptionsDialogTest, ModeAndDetailChangesAskFirstInAGameAndEndInAModeReques
         }
         EXPECT_EQ(m_host.m_nApplied, 1);
         EXPECT_FALSE(pDialog->IsCreated());
-        EXPECT_FLOAT_EQ(m_host.m_current.fGamma, OptionsSliderValue(GAMMA_SLIDER, 80));
+        EXPECT_FLOAT_EQ(m_host.Current().m_fGammaTotal, OptionsSliderValue(GAMMA_SLIDER, 80));
         const SVideoModeRequest request = GetUserInterface().GetVideoModeRequest();
         EXPECT_EQ(request.m_nWidth > 0, c.nMenuDialog >= 0);
         if (c.nMenuDialog >= 0) {
@@ -363,7 +363,7 @@ TEST_F(OptionsDialogTest, InGameTheOptionsPauseAndCancelReturnsToTheGameMenu)
 
 TEST_F(OptionsDialogTest, ABoundKeyIsTakenFromTheOtherActionAndCaptureRules)
 {
-    m_host.m_current.arrBindings[1].alternate = {KEY_F1, 0};
+    m_host.SetBinding(1, true, {KEY_F1, 0});
     COptionsDialog* pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
     ShowPage(pDialog, OPTIONS_PAGE_KEYBOARD);
@@ -417,7 +417,7 @@ TEST_F(OptionsDialogTest, ABoundKeyIsTakenFromTheOtherActionAndCaptureRules)
     EXPECT_EQ(LineText(pDialog, ID_OPT_PRIMARY_KEYS, 0), u"key512");
 
     pDialog->WindowProc(DMSG_COMMAND, IDOK, 0);
-    const std::vector<SOptionsBindingLine>& arrLines = m_host.m_current.arrBindings;
+    const std::vector<SOptionsBindingLine> arrLines = m_host.CurrentBindingLines();
     EXPECT_EQ(arrLines[0].primary, (SOptionsBinding{512, 0}));
     EXPECT_EQ(arrLines[1].primary, SOptionsBinding{});
     EXPECT_EQ(arrLines[1].alternate, SOptionsBinding{});
@@ -428,8 +428,8 @@ TEST_F(OptionsDialogTest, ABoundKeyIsTakenFromTheOtherActionAndCaptureRules)
 
 TEST_F(OptionsDialogTest, KeysWithoutACaptureFindTheirActionsAndEnterStartsOrConfirms)
 {
-    m_host.m_current.arrBindings[0].primary = {KEY_S, 0};
-    m_host.m_current.arrBindings[2].alternate = {KEY_S, 0};
+    m_host.SetBinding(0, false, {KEY_S, 0});
+    m_host.SetBinding(2, true, {KEY_S, 0});
     COptionsDialog* pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
     ShowPage(pDialog, OPTIONS_PAGE_KEYBOARD);
@@ -498,7 +498,7 @@ TEST_F(OptionsDialogTest, TheNetworkPageKeepsItsStoreValuesAndChecksTheVoiceTest
     EXPECT_EQ(stored.nGamePort, DEFAULT_GAME_PORT);
     EXPECT_EQ(stored.bUseNatResolver, 1);
     EXPECT_EQ(stored.strNatResolverAddress, "nat.example");
-    EXPECT_EQ(m_host.m_current.voiceCodec.nData1, 8u);
+    EXPECT_EQ(m_host.Current().m_voiceDevice.nData1, 8u);
 
     // Turning the resolver off stores 0 and keeps the address.
     pDialog = Open();

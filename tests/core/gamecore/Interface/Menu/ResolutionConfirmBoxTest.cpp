@@ -12,7 +12,7 @@ namespace {
 // Grants every pause and counts the resumes.
 class CPauseHost final : public IMessageBoxHost {
 public:
-    int RequestPause() override { return ++m_nPauses, 1; }
+    bool RequestPause() override { return ++m_nPauses, 1; }
     void ResumeGame() override { ++m_nResumes; }
     void SetMousePosition(int, int) override {}
 

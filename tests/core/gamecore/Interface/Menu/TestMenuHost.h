@@ -9,24 +9,24 @@
 
 class CTestMenuHost final : public IMainMenuHost {
 public:
-    int IsSceneOrGameRunning() override { return m_bGameRunning; }
-    int LoadLastPlayerProfile() override
+    bool IsSceneOrGameRunning() override { return m_bGameRunning; }
+    bool LoadLastPlayerProfile() override
     {
         ++m_nLastPlayerLoads;
         return m_bLastPlayerLoads;
     }
     void ResetPlayerSettings() override {}
-    int StartBenchmarkCampaign() override { return 0; }
-    int ShowIntroIfWanted() override { return 0; }
-    int IsSaveNamedOnCommandLine() override { return m_bSaveNamed; }
+    bool StartBenchmarkCampaign() override { return false; }
+    bool ShowIntroIfWanted() override { return false; }
+    bool IsSaveNamedOnCommandLine() override { return m_bSaveNamed; }
     void PlayMainMenuCutscene() override { ++m_nCutscenes; }
-    int OfferExitSlideShow() override { return m_bSlideShow; }
+    bool OfferExitSlideShow() override { return m_bSlideShow; }
     void SetQuitCode(int nCode) override { m_nQuitCode = nCode; }
     void CloseOnlineConnection() override { ++m_nOnlineClosed; }
     void QuitAndOpen(const char* szAddress) override { m_arrOpened.push_back(szAddress ? szAddress : "(null)"); }
     void RestoreMainWindow() override { ++m_nRestored; }
-    int IsShiftKeyHeld() override { return m_bShift; }
-    int RequestPause() override
+    bool IsShiftKeyHeld() override { return m_bShift; }
+    bool RequestPause() override
     {
         m_arrEvents.push_back("pause");
         return m_bPauseTaken;
@@ -36,7 +36,7 @@ public:
     void DisablePadInput() override { m_arrEvents.push_back("mouse"); }
     void OpenGameMenu() override { m_arrEvents.push_back("game menu"); }
     void ConnectOnline() override { m_arrEvents.push_back("connect"); }
-    int TakeNetworkRequest() override
+    bool TakeNetworkRequest() override
     {
         const int bRequest = m_bNetworkRequest;
         m_bNetworkRequest = 0;
@@ -48,12 +48,12 @@ public:
         m_strSaveName.clear();
         return strName;
     }
-    int LoadCommandLineSave(const char* szFile) override
+    bool LoadCommandLineSave(const char* szFile) override
     {
         m_arrEvents.push_back(std::string("load ") + szFile);
         return m_bSaveLoads;
     }
-    int StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
+    bool StartCampaign(const char* szFile, int nCharacterDifficulty, const char* szCampaignDifficulty,
                       const SCharacterCreationParams& params, const char* szLoadBackground) override
     {
         m_arrEvents.push_back(std::string("start ") + szFile + " " + std::to_string(nCharacterDifficulty) + " " +
@@ -64,15 +64,15 @@ public:
         return m_bCampaignStarts;
     }
 
-    int IsBenchmarkConfigAsked() override { return m_bBenchmarkConfig; }
+    bool IsBenchmarkConfigAsked() override { return m_bBenchmarkConfig; }
     void GetBenchmarkStartMode(SBenchmarkMode& mode) override { mode = m_benchmarkStart; }
-    int StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode) override
+    bool StartConfiguredBenchmark(const char* szScript, const SBenchmarkMode& mode) override
     {
         m_arrEvents.push_back(std::string("benchmark ") + szScript + " " + std::to_string(mode.m_nWidth) + "x" +
                               std::to_string(mode.m_nHeight) + " full " + std::to_string(mode.m_bFullScreen) +
                               " detail " + std::to_string(mode.m_nDetailLevel) + " aa " +
                               std::to_string(mode.m_nMultisampleType));
-        return 1;
+        return true;
     }
 
     int m_bBenchmarkConfig = 0;

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 #include "gamecore/Session/ParamFile.h"

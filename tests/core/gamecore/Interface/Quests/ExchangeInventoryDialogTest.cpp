@@ -8,7 +8,7 @@
 #include "QuestsFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "core/gamecore/Gameplay/Units/RulesScriptHost.h"

@@ -52,7 +52,7 @@ public:
     uint8_t GetHeroMarkDirection() override { return m_nHeroDirection; }
     bool IsLocalHeroActive() override { return m_bHeroActive; }
     CPlayerInterface* GetLocalPlayerInterface() override { return m_pPlayer; }
-    int RequestPause() override
+    bool RequestPause() override
     {
         ++m_nPauseRequests;
         return m_nPauseAnswer;

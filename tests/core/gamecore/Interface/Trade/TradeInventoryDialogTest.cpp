@@ -206,13 +206,13 @@ namespace {
 struct CPausingHost final : IPlayerProfileHost {
     void EnumeratePlayerProfiles(CSArray<SPlayerProfileEntry>&) override {}
     CSStringW GetLastPlayerName() override { return CSStringW(); }
-    int LoadPlayerProfile(const char*) override { return 0; }
-    int CreatePlayerProfile(const CSStringW&) override { return 0; }
-    int DeletePlayerProfile(const char*) override { return 0; }
-    int CheckFreeDiskSpace(int) override { return 1; }
+    bool LoadPlayerProfile(const char*) override { return false; }
+    bool CreatePlayerProfile(const CSStringW&) override { return false; }
+    bool DeletePlayerProfile(const char*) override { return false; }
+    bool CheckFreeDiskSpace(int) override { return true; }
     CSStringW GetUserFolder() override { return CSStringW(); }
-    int IsUserFolderMode() override { return 0; }
-    int PauseForDialog() override { return ++m_nPauses, 1; }
+    bool IsUserFolderMode() override { return false; }
+    bool PauseForDialog() override { return ++m_nPauses, 1; }
     void ResumeFromDialog() override { ++m_nResumes; }
     int m_nPauses = 0, m_nResumes = 0;
 };

@@ -1,6 +1,6 @@
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 
-#include "PadHintPanel.h"
+#include "../Game/PadHintPanel.h"
 
 #include <vector>
 

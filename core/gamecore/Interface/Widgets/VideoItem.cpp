@@ -1,9 +1,10 @@
-#include "gamecore/Interface/Controls/VideoItem.h"
+#include "gamecore/Interface/Widgets/VideoItem.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceSound.h"
 
@@ -27,6 +28,11 @@ int VideoTextureSide(int nVideoSide)
     while (nSide < nVideoSide)
         nSide *= 2;
     return nSide;
+}
+
+void MakeTemplateVideoItem(CSDialog& dialog, const char* szVideo, uint32_t nStyle, const SInterfaceRect& rect, int nId)
+{
+    MakeDialogControl<CSVideoItem>([&](CSVideoItem& c) { return c.Create(szVideo, "", nStyle, rect, &dialog, nId); });
 }
 
 CSVideoItem::CSVideoItem()

@@ -1,4 +1,4 @@
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 

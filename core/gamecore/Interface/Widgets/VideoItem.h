@@ -17,6 +17,10 @@ int VideoVolumeFromMusic(int nMusicVolume);
 // get the power of two that holds them, so that they are shown rather than skipped.
 int VideoTextureSide(int nVideoSide);
 
+// The film item of a template's video line (no music track of its own); the toolkit's dialog builder
+// calls it once it is installed (SetTemplateVideoMaker).
+void MakeTemplateVideoItem(CSDialog& dialog, const char* szVideo, uint32_t nStyle, const SInterfaceRect& rect, int nId);
+
 class CSVideoItem : public CSTexItem {
 public:
     CSVideoItem();

@@ -1,10 +1,12 @@
-#include "gamecore/Interface/Controls/VideoItem.h"
+#include "gamecore/Interface/Widgets/VideoItem.h"
 
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "../../Video/DemoFilmFolder.h"
 #include "../../Video/TestFilmClock.h"
-#include "ControlsFixture.h"
+#include "../Controls/ToolkitFixture.h"
 #include "common/WaitUntil.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/DialogTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,36 @@ TEST_F(VideoItemTest, AFilmSoundsAtTheMusicSettingAndItsTrackGoesThroughTheInter
         pVideo->DestroyWindow();
     }
     pDialog->DestroyWindow();
+}
+
+TEST_F(VideoItemTest, ATemplatesVideoLineBecomesAFilmOnlyThroughTheInstalledMaker)
+{
+    constexpr int ID_DIALOG = 310, ID_FILM = 11;
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_FILM", ID_DIALOG);
+    writer.Define("IDC_FILM", ID_FILM);
+    writer.BeginDialog("IDD_FILM", 0, 0, 400, 300, "WS_VISIBLE");
+    writer.GenericControl("Videos\\Intro.avi", "IDC_FILM", "Video", "WS_VISIBLE", 10, 10, 320, 240);
+    writer.EndDialog();
+    const CTempDir dir;
+    LoadWrittenTemplates(writer, dir);
+
+    for (const bool bInstalled : {false, true}) {
+        SCOPED_TRACE(bInstalled ? "maker installed" : "no maker");
+        const FTemplateVideoMaker pfnPrevious = SetTemplateVideoMaker(bInstalled ? MakeTemplateVideoItem : nullptr);
+        CRef<CRecordingDialog> pDialog(new CRecordingDialog);
+        ASSERT_NE(CreateDialogFromResource(*pDialog, ID_DIALOG, nullptr, 0, nullptr), 0u);
+        auto* pFilm = dynamic_cast<CSVideoItem*>(pDialog->GetDlgItem(ID_FILM));
+        if (bInstalled) {
+            ASSERT_NE(pFilm, nullptr);
+            EXPECT_GT(pFilm->GetFilmWidth(), 0) << "the film is open";
+        } else {
+            EXPECT_EQ(pDialog->GetDlgItem(ID_FILM), nullptr);
+        }
+        pDialog->DestroyWindow();
+        SetTemplateVideoMaker(pfnPrevious);
+    }
+    UnloadDialogTemplates();
 }
 
 TEST_F(VideoItemTest, AMissingFilmFailsTheCreationAndAnEmptyNameIsAPicture)
