@@ -48,9 +48,9 @@ bool RouteGoldAmountMessage(int nMessage, int nWParam, int nLParam, int nSliderI
         nWParam == 1 ? actions.fnConfirm() : actions.fnCancel();
         return true;
     case IMSG_KEYUP:
-        if (HeroKeyCode(nWParam) != HERO_KEY_ESCAPE && HeroKeyCode(nWParam) != HERO_KEY_ENTER)
+        if (HeroKeyCode(nLParam) != HERO_KEY_ESCAPE && HeroKeyCode(nLParam) != HERO_KEY_ENTER)
             return false;
-        HeroKeyCode(nWParam) == HERO_KEY_ENTER ? actions.fnConfirm() : actions.fnCancel();
+        HeroKeyCode(nLParam) == HERO_KEY_ENTER ? actions.fnConfirm() : actions.fnCancel();
         return true;
     case DMSG_BAR_CHANGING:
     case DMSG_BAR_FINAL:

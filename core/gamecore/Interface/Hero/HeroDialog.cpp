@@ -196,7 +196,7 @@ int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             Close();
             return 0;
         }
-    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) {
         Close();
         return 1;
     } else if (nMessage == DMSG_TIMER && !IsStillValid()) {

@@ -170,11 +170,11 @@ int CExchangeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         default:
             break;
         }
-    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) {
         RequestClose();
         return 0;
     } else if (nMessage == IMSG_KEYDOWN || nMessage == IMSG_XBUTTONDOWN) {
-        const int nKey = nMessage == IMSG_KEYDOWN ? HeroKeyCode(nWParam) : nWParam;
+        const int nKey = nMessage == IMSG_KEYDOWN ? HeroKeyCode(nLParam) : nLParam;
         if (!InterfaceRoot().nCurrentKeyRepeat && OnViewKey(nKey))
             return 1;
     }

@@ -60,7 +60,7 @@ int CSelectActiveTeleportDialog::WindowProc(int nMessage, int nWParam, int nLPar
 {
     const DialogRef pHeld = HoldDialog(this);
     if ((nMessage == DMSG_COMMAND && nWParam == SELECT_TELEPORT_CLOSE_ID) ||
-        (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) ||
+        (nMessage == IMSG_KEYUP && HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) ||
         (nMessage == ITEMS_MSG_TIMER && !IsChoosingHeroActive())) {
         DestroyWindow();
         return 0;

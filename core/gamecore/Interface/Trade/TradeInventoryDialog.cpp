@@ -394,14 +394,14 @@ int CTradeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case IMSG_KEYUP:
-        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+        if (HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) {
             RequestClose();
             return 0;
         }
         break;
     case IMSG_KEYDOWN:
         // The inventory and magic keys show this screen's tabs of the same goods.
-        if (const int nTab = InterfaceRoot().nCurrentKeyRepeat ? -1 : HeroTabOfPageKey(HeroKeyCode(nWParam)); nTab >= 0) {
+        if (const int nTab = InterfaceRoot().nCurrentKeyRepeat ? -1 : HeroTabOfPageKey(HeroKeyCode(nLParam)); nTab >= 0) {
             SetTab(nTab == HERO_TAB_MAGIC ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
             return 1;
         }
@@ -533,12 +533,12 @@ void CTradeInventoryDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
 
 bool CTradeInventoryDialog::ShowPadContextLine(const char* const* pLines, int nCount, int nPriority)
 {
-    return IsPadDriving() && ShowLeveledPadContextLine(pLines, nCount, nPriority);
+    return IsInterfacePadInUse() && ShowLeveledPadContextLine(pLines, nCount, nPriority);
 }
 
 void CTradeInventoryDialog::RefreshPadContext()
 {
-    if (!IsPadDriving())
+    if (!IsInterfacePadInUse())
         return;
     auto* pSelected = dynamic_cast<CSDialogItem*>(GetPadItem());
     CItemsControl* pOwner = pSelected ? GetControls().FindControlOfDialogItem(pSelected) : nullptr;

@@ -88,7 +88,7 @@ public:
     void SetPadFocusKinds(CItemsControl* pSource, CItemsControl* pTargetA, CItemsControl* pTargetB) override;
     void ClearPadFocusKinds() override;
     bool IsPadMovePending();
-    // With the pad driving only, leveled (see ShowLeveledPadContextLine).
+    // With the pad in use only, leveled (see ShowLeveledPadContextLine).
     bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority) override;
     // The selected item's line: the trade controls' entries or the agreement's, else the hero control's
     // own line for its item.

@@ -216,7 +216,7 @@ TEST_F(ExchangeInventoryDialogTest, EscapeTheCloseButtonAndThePadAllReturnToTheC
 {
     FillTable({1});
     CExchangeInventoryDialog& dialog = Open();
-    dialog.WindowProc(IMSG_KEYUP, 27, 0);
+    dialog.OnKeyUp(27, 0);
     dialog.WindowProc(DMSG_COMMAND, 1417, 0);
     dialog.OnXPadButtonDown(11);
     EXPECT_EQ(m_nCloseRequests, 3);
@@ -313,12 +313,12 @@ TEST_F(ExchangeInventoryDialogTest, TheViewKeysSwitchViewsWhileThePlayersScreenA
     IGameInterface* pPrevious = SetGameInterface(&game);
     FillTable({1, 3});
     CExchangeInventoryDialog& dialog = Open();
-    EXPECT_EQ(dialog.WindowProc(IMSG_KEYDOWN, 'M', 0), 1);
+    EXPECT_EQ(dialog.OnKeyDown('M', 0), 1);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_MAGIC);
-    EXPECT_EQ(dialog.WindowProc(IMSG_KEYDOWN, 'I', 0), 1);
+    EXPECT_EQ(dialog.OnKeyDown('I', 0), 1);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
     m_player.SetLockBits(0x4000);  // the magic page is closed to the player
-    dialog.WindowProc(IMSG_KEYDOWN, 'M', 0);
+    dialog.OnKeyDown('M', 0);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
     SetGameInterface(pPrevious);
 }
