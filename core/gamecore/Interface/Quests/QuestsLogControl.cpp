@@ -73,14 +73,16 @@ CSStringW FormatLine(const CSStringW& strText, bool bActive, const char* szActiv
 }
 
 // How far a format's line markers move down to stand in the middle of its first line: half of what the
-// font its translation names ("<F" and the font's number) is taller than the marker's look; 0 without
-// the tag or the font.
+// font its translation names (the font tag "<F" and the font's number) is taller than the marker's look;
+// 0 without the tag or the font.
 int MarkerOffset(const char* szFormatKey, int nMarkerHeight)
 {
     CSStringW strFormat;
     TranslateHook(strFormat, szFormatKey);
     const std::u16string_view text = strFormat.GetView();
-    const size_t nTag = text.find(u"<F");
+    // Tags know no case.
+    size_t nTag = text.find(u"<F");
+    nTag = std::min(nTag, text.find(u"<f"));
     if (nTag == std::u16string_view::npos)
         return 0;
     // The number as "%d" reads it: optional spaces and sign, then digits.

@@ -241,7 +241,7 @@ bool CQuestsMapControl::OnMessage(int nMessage, int nWParam, int nLParam)
     // The camera's zoom key (or extra mouse button) steps the map's zoom out, and from the widest view
     // back to the hero; not while the screen types into a text entry.
     const bool bKey = nMessage == IMSG_KEYDOWN || nMessage == IMSG_XBUTTONDOWN;
-    const int nKey = nMessage == IMSG_KEYDOWN ? HeroKeyCode(nWParam) : nWParam;
+    const int nKey = nMessage == IMSG_KEYDOWN ? HeroKeyCode(nLParam) : nLParam;
     if (bKey && !IsTypingText(GetDialog()) && IsKeyBoundToCommand(nKey, KEY_COMMAND_CAMERA_ZOOM_STEP)) {
         if (m_view.fZoom < m_limits.fMax) {
             ZoomOut();
