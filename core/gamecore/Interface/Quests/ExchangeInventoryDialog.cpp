@@ -66,14 +66,18 @@ int StickCodeDirection(int nCode)
     return DIRECTIONS[nCode - PAD_STICK_UP];
 }
 
-// A shown cell of a list control whose item lies in the list's visible columns.
+// A shown cell of a list control whose item lies in the list's visible columns; of a character's
+// controls only a cell that holds an item (the common inventory's page cells take the pad empty too).
 bool CanPadFocus(CItemsControl& control, CSDialogItem& item)
 {
     if (!control.IsListControl() || !item.IsCreated() || !item.IsVisible())
         return false;
     auto& list = static_cast<CItemsListControl&>(control);
     const int nIndex = item.GetId() - list.GetLayout().nFirstCellId;
-    return nIndex >= 0 && nIndex < list.GetCells().GetSize() && list.IsCellInView(item.GetId(), 1);
+    if (nIndex < 0 || nIndex >= list.GetCells().GetSize())
+        return false;
+    return (control.GetId() == EXCHANGE_CONTROL_COMMON || list.GetCells()[nIndex].HasItem()) &&
+           list.IsCellInView(item.GetId(), 1);
 }
 
 CSDialogItem* FirstPadCell(CItemsControl& control)

@@ -61,9 +61,11 @@ public:
     {
         arrCells.SetSize(m_nCells);
         for (int i = 0; i < m_nCells; ++i)
-            arrCells[i].m_item.m_nTemplateId = m_nTemplate;
+            arrCells[i].m_item.m_nTemplateId = i == m_nEmptyCell ? 0 : m_nTemplate;
     }
-    uint32_t m_nTemplate = 0;
+    // Every cell holds an item of the template but the empty one.
+    uint32_t m_nTemplate = 1;
+    int m_nEmptyCell = -1;
     bool OnPadButton(int nItemId, int nCode) override
     {
         m_arrPad.push_back({nItemId, nCode});
@@ -358,4 +360,36 @@ TEST_F(ExchangeInventoryDialogTest, APressOnACommonItemShowsTheViewItBelongsTo)
     ASSERT_NE(pSelected, nullptr);
     EXPECT_EQ(pSelected->GetId(), 6000);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
+}
+
+// A character's cell without an item is no stop for the stick: it goes on to the next item.
+TEST_F(ExchangeInventoryDialogTest, TheStickPassesACharactersEmptyCell)
+{
+    FillTable({1});
+    SExchangeHost host = Host();
+    host.fnMakeControl = [](int nKind, int nSide) -> CItemsControl* {
+        if (nKind != EXCHANGE_CONTROL_INVENTORY)
+            return nSide < 0 ? static_cast<CItemsControl*>(new CPlainProbe(nKind)) : new CSideProbe(nKind, nSide);
+        auto* pCells = new CCellsProbe(nKind, 5000, 3);
+        pCells->m_nEmptyCell = 1;
+        return pCells;
+    };
+    m_host.m_bPad = 1;
+    m_pDialog = CRef<CItemsControlsDialog>(new CExchangeInventoryDialog(m_table, host));
+    ASSERT_TRUE(m_pDialog->Create({0, 0, 400, 400}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    for (int i = 0; i < 3; ++i) {
+        auto* pButton = new CSButton;
+        ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {10 + 50 * i, 100, 50 + 50 * i, 140},
+                                    m_pDialog.Get(), 5000 + i, nullptr));
+    }
+    ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    auto& dialog = static_cast<CExchangeInventoryDialog&>(*m_pDialog);
+    const auto selectedId = [&] {
+        auto* pItem = dynamic_cast<CSDialogItem*>(dialog.GetPadItem());
+        return pItem ? pItem->GetId() : 0;
+    };
+    ASSERT_EQ(selectedId(), 5000);
+    const int32_t right[1] = {PAD_STICK_RIGHT};
+    RouteInterfaceMessage(right, IMSG_PAD_DOWN, 0);
+    EXPECT_EQ(selectedId(), 5002);
 }
