@@ -184,6 +184,8 @@ void CHeroDialog::UpdateTabControls()
 
 int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
+    if (IsEscapePress(nMessage, nLParam))
+        return 1;
     if (nMessage == DMSG_COMMAND) {
         const int* pButton = std::find(std::begin(HERO_TAB_BUTTON_IDS), std::end(HERO_TAB_BUTTON_IDS), nWParam);
         if (pButton != std::end(HERO_TAB_BUTTON_IDS)) {

@@ -378,6 +378,8 @@ int CTradeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     // Held for the call: a step below may close the screen.
     CRef<CTradeInventoryDialog> hold;
     hold.Share(this);
+    if (IsEscapePress(nMessage, nLParam))
+        return 1;
     switch (nMessage) {
     case DMSG_COMMAND:
         if (nWParam == TRADE_ITEMS_TAB_BUTTON_ID || nWParam == TRADE_MAGIC_TAB_BUTTON_ID) {

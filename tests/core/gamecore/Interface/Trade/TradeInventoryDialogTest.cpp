@@ -123,6 +123,7 @@ TEST_F(TradeInventoryDialogTest, ClosingBeforeADealAsksAndAYesLeavesAndTakesEver
     Open();
     Trade(0).m_aOffer.push_back(TradeGood("HealingPotion", 1, 1));
     const int32_t escape[2] = {27, 27};
+    EXPECT_EQ(RouteInterfaceMessage(escape, IMSG_KEYDOWN, 0), 1) << "the press is the screen's, not the game's";
     RouteInterfaceMessage(escape, IMSG_KEYUP, 0);
     EXPECT_TRUE(MessageBoxShown()) << "no deal is made: the screen asks";
     EXPECT_NE(FindDialogOnStack(m_pDialog.Get()), -1);
