@@ -80,14 +80,23 @@ bool CanPadFocus(CItemsControl& control, CSDialogItem& item)
            list.IsCellInView(item.GetId(), 1);
 }
 
+// The cell the pad starts on in a control: in a character's inventory grid the topmost, then leftmost
+// item (its cells come in the order of the entries, not of their places); elsewhere the first cell.
 CSDialogItem* FirstPadCell(CItemsControl& control)
 {
+    const bool bGrid = control.GetId() == EXCHANGE_CONTROL_INVENTORY;
+    CSDialogItem* pBest = nullptr;
     const CSArray<CSDialogItem*>& arrItems = control.GetItems();
     for (int i = 0; i < arrItems.GetSize(); ++i) {
-        if (CanPadFocus(control, *arrItems[i]))
+        if (!CanPadFocus(control, *arrItems[i]))
+            continue;
+        if (!bGrid)
             return arrItems[i];
+        const SInterfaceRect& a = arrItems[i]->GetRect();
+        if (!pBest || a.top < pBest->GetRect().top || (a.top == pBest->GetRect().top && a.left < pBest->GetRect().left))
+            pBest = arrItems[i];
     }
-    return nullptr;
+    return pBest;
 }
 
 } // namespace

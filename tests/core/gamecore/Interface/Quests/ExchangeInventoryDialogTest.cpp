@@ -393,3 +393,29 @@ TEST_F(ExchangeInventoryDialogTest, TheStickPassesACharactersEmptyCell)
     RouteInterfaceMessage(right, IMSG_PAD_DOWN, 0);
     EXPECT_EQ(selectedId(), 5002);
 }
+
+// With the pad the exchange opens on the topmost, then leftmost item of the first character's grid,
+// whichever entry comes first.
+TEST_F(ExchangeInventoryDialogTest, ThePadStartsOnTheTopLeftItemOfTheGrid)
+{
+    FillTable({1});
+    SExchangeHost host = Host();
+    host.fnMakeControl = [](int nKind, int nSide) -> CItemsControl* {
+        if (nKind == EXCHANGE_CONTROL_INVENTORY)
+            return new CCellsProbe(nKind, 5000, 3);
+        return nSide < 0 ? static_cast<CItemsControl*>(new CPlainProbe(nKind)) : new CSideProbe(nKind, nSide);
+    };
+    m_host.m_bPad = 1;
+    m_pDialog = CRef<CItemsControlsDialog>(new CExchangeInventoryDialog(m_table, host));
+    ASSERT_TRUE(m_pDialog->Create({0, 0, 400, 400}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    // Entry order: one low in the grid, then two on the top row, right before left.
+    const SInterfaceRect arrPlaces[] = {{10, 200, 50, 240}, {110, 100, 150, 140}, {60, 100, 100, 140}};
+    for (int i = 0; i < 3; ++i) {
+        auto* pButton = new CSButton;
+        ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, arrPlaces[i], m_pDialog.Get(), 5000 + i, nullptr));
+    }
+    ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    auto* pItem = dynamic_cast<CSDialogItem*>(static_cast<CExchangeInventoryDialog&>(*m_pDialog).GetPadItem());
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetId(), 5002);
+}
