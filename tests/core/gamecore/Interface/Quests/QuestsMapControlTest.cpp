@@ -454,7 +454,7 @@ TEST_F(QuestsMapControlTest, TheZoomKeyStepsOutAndFromTheWidestViewBackToTheNear
 
 // The zoom key may be an extra mouse button; while a text entry of the screen has the keys, the key does
 // not zoom.
-TEST_F(QuestsMapControlTest, TheZoomKeyMayBeAMouseButtonAndTypesIntoATextEntry)
+TEST_F(QuestsMapControlTest, TheZoomKeyMayBeAMouseButtonAndWaitsWhileATextEntryHasTheKeys)
 {
     constexpr int MOUSE_BUTTON_4 = 515;
     CPageKeysGame game({{'Z', KEY_COMMAND_CAMERA_ZOOM_STEP}, {MOUSE_BUTTON_4, KEY_COMMAND_CAMERA_ZOOM_STEP}});
