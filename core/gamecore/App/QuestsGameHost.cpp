@@ -76,6 +76,7 @@ public:
             level.nSquaresX = pLevel->GetWidth();
             level.nSquaresY = pLevel->GetHeight();
             level.bLowerLayerLook = pLevel->GetLevelType() != 0 ? 1 : 0;
+            level.bVisited = pLevel->WasFullyLoaded() ? 1 : 0;
             nMinColumn = std::min(nMinColumn, level.nColumn);
             nMinRow = std::min(nMinRow, level.nRow);
             arrOut.push_back(level);

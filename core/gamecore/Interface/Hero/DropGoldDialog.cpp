@@ -2,6 +2,8 @@
 
 #include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -46,9 +48,9 @@ bool RouteGoldAmountMessage(int nMessage, int nWParam, int nLParam, int nSliderI
         nWParam == 1 ? actions.fnConfirm() : actions.fnCancel();
         return true;
     case IMSG_KEYUP:
-        if (HeroKeyCode(nWParam) != HERO_KEY_ESCAPE && HeroKeyCode(nWParam) != HERO_KEY_ENTER)
+        if (HeroKeyCode(nLParam) != HERO_KEY_ESCAPE && HeroKeyCode(nLParam) != HERO_KEY_ENTER)
             return false;
-        HeroKeyCode(nWParam) == HERO_KEY_ENTER ? actions.fnConfirm() : actions.fnCancel();
+        HeroKeyCode(nLParam) == HERO_KEY_ENTER ? actions.fnConfirm() : actions.fnCancel();
         return true;
     case DMSG_BAR_CHANGING:
     case DMSG_BAR_FINAL:
@@ -68,6 +70,55 @@ bool RouteGoldAmountPadButton(int nCode, const SGoldAmountActions& actions)
     return true;
 }
 
+namespace {
+
+int GoldAmountStickCode(int nCode)
+{
+    if ((nCode == PAD_LEFT && IsXPadDirectionClear(nCode)) || nCode == PAD_STICK_LEFT)
+        return PAD_DECREASE;
+    if ((nCode == PAD_RIGHT && IsXPadDirectionClear(nCode)) || nCode == PAD_STICK_RIGHT)
+        return PAD_INCREASE;
+    return nCode;
+}
+
+int PressOn(CInterfaceItem& item, int nCode, EPadPress press)
+{
+    switch (press) {
+    case EPadPress::DOWN:
+        return item.OnXPadButtonDown(nCode);
+    case EPadPress::REPEAT:
+        return item.OnXPadButtonRepeat(nCode);
+    default:
+        return item.OnXPadButtonUp(nCode);
+    }
+}
+
+int PressOnDialog(CSDialog& dialog, int nCode, EPadPress press)
+{
+    switch (press) {
+    case EPadPress::DOWN:
+        return dialog.CSDialog::OnXPadButtonDown(nCode);
+    case EPadPress::REPEAT:
+        return dialog.CSDialog::OnXPadButtonRepeat(nCode);
+    default:
+        return dialog.CSDialog::OnXPadButtonUp(nCode);
+    }
+}
+
+} // namespace
+
+int RouteGoldAmountPadCode(CSDialog& dialog, int nSliderId, int nCode, EPadPress press)
+{
+    auto* pSelected = dynamic_cast<CSDialogItem*>(dialog.GetPadTarget());
+    if (pSelected && pSelected->IsSelectable())
+        return PressOnDialog(dialog, GoldAmountStickCode(nCode), press);
+    if (nCode == PAD_DECREASE || nCode == PAD_INCREASE) {
+        CInterfaceItem* pSlider = dialog.GetDlgItem(nSliderId);
+        return pSlider ? PressOn(*pSlider, nCode, press) : 0;
+    }
+    return PressOnDialog(dialog, nCode, press);
+}
+
 SGoldAmountActions CDropGoldDialog::Actions()
 {
     return {[this] { Confirm(); }, [this] { Cancel(); }, [this](int nPosition) { SetSliderPosition(nPosition); }};
@@ -84,7 +135,18 @@ int CDropGoldDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 int CDropGoldDialog::OnXPadButtonDown(int nCode)
 {
-    return RouteGoldAmountPadButton(nCode, Actions()) ? 1 : CSDialog::OnXPadButtonDown(nCode);
+    return RouteGoldAmountPadButton(nCode, Actions()) ? 1
+                                                      : RouteGoldAmountPadCode(*this, DROP_GOLD_SLIDER_ID, nCode, EPadPress::DOWN);
+}
+
+int CDropGoldDialog::OnXPadButtonRepeat(int nCode)
+{
+    return RouteGoldAmountPadCode(*this, DROP_GOLD_SLIDER_ID, nCode, EPadPress::REPEAT);
+}
+
+int CDropGoldDialog::OnXPadButtonUp(int nCode)
+{
+    return RouteGoldAmountPadCode(*this, DROP_GOLD_SLIDER_ID, nCode, EPadPress::UP);
 }
 
 void CDropGoldDialog::OnCreate()

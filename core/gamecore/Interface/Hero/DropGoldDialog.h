@@ -50,6 +50,12 @@ struct SGoldAmountActions {
 // not passed on); a slider move is passed on.
 bool RouteGoldAmountMessage(int nMessage, int nWParam, int nLParam, int nSliderId, const SGoldAmountActions& actions);
 bool RouteGoldAmountPadButton(int nCode, const SGoldAmountActions& actions);
+// A press, repeat or release of a pad code in such a dialog: while its pad selection takes the pad, the
+// d-pad's sideways pushes (each while no other d-pad direction is held) and the left stick's become
+// PAD_DECREASE and PAD_INCREASE for the dialog's own handling, which gives them to the selection; without
+// such a selection those two codes (the right stick's) move the slider nSliderId itself.
+enum class EPadPress { DOWN, REPEAT, UP };
+int RouteGoldAmountPadCode(CSDialog& dialog, int nSliderId, int nCode, EPadPress press);
 
 class CDropGoldDialog : public CSDialog {
 public:
@@ -60,6 +66,8 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DROP_GOLD_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
+    int OnXPadButtonRepeat(int nCode) override;
+    int OnXPadButtonUp(int nCode) override;
 
     const CDropGoldSlider& GetSlider() const { return m_slider; }
 

@@ -184,6 +184,8 @@ void CHeroDialog::UpdateTabControls()
 
 int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
+    if (IsEscapePress(nMessage, nLParam))
+        return 1;
     if (nMessage == DMSG_COMMAND) {
         const int* pButton = std::find(std::begin(HERO_TAB_BUTTON_IDS), std::end(HERO_TAB_BUTTON_IDS), nWParam);
         if (pButton != std::end(HERO_TAB_BUTTON_IDS)) {
@@ -196,7 +198,7 @@ int CHeroDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             Close();
             return 0;
         }
-    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) {
         Close();
         return 1;
     } else if (nMessage == DMSG_TIMER && !IsStillValid()) {
@@ -259,27 +261,7 @@ void CHeroDialog::RefreshPadContext()
 
 bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int nPriority)
 {
-    if (!IsInterfacePadInUse())
-        return false;
-    if (nPriority < m_nPadContextPriority)
-        return true;
-    std::vector<const char*> arrLines(pLines, pLines + (pLines ? std::clamp(nCount, 0, PAD_CONTEXT_MAX_KEYS) : 0));
-    if (nPriority == PAD_CONTEXT_FOCUS)
-        AddOwnPadLines(arrLines);
-    if (CItemsControlsDialog::ShowPadContextLine(arrLines.data(), static_cast<int>(arrLines.size()), nPriority)) {
-        m_nPadContextPriority = nPriority;
-        return true;
-    }
-    const bool bWasRaised = m_nPadContextPriority == PAD_CONTEXT_QUESTION;
-    m_nPadContextPriority = -1;
-    // The line of the focus once more, never from within itself.
-    static bool s_bRefreshing = false;
-    if (bWasRaised && !s_bRefreshing) {
-        s_bRefreshing = true;
-        RefreshPadContext();
-        s_bRefreshing = false;
-    }
-    return false;
+    return IsInterfacePadInUse() && ShowLeveledPadContextLine(pLines, nCount, nPriority);
 }
 
 bool CHeroDialog::GetPadFocusHotKeyTarget(SInterfaceRect& rect)
@@ -317,10 +299,7 @@ void CHeroDialog::AddOwnPadLines(std::vector<const char*>& arrLines)
 int CHeroDialog::OnMouseMove(int x, int y, uint32_t nKeys)
 {
     const int nAnswer = CItemsControlsDialog::OnMouseMove(x, y, nKeys);
-    if (auto* pEquipment = dynamic_cast<CHeroSubObjectsControl*>(GetControls().FindById(HERO_CONTROL_EQUIPMENT)))
-        pEquipment->UpdateDropHighlight(x, y);
-    if (auto* pInventory = dynamic_cast<CHeroInventoryControl*>(GetControls().FindById(HERO_CONTROL_INVENTORY)))
-        pInventory->UpdateDropHighlight(x, y);
+    UpdateEquipmentAndInventoryDropMarks(GetControls(), x, y);
     return nAnswer;
 }
 

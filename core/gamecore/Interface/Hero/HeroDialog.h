@@ -82,14 +82,13 @@ public:
     bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority) override;
     // The line of the pad focus anew: the focused item's control writes it (the quests map without a
     // focus), else the screen's own lines show alone.
-    void RefreshPadContext();
+    void RefreshPadContext() override;
     // Selecting nothing leaves the pad focus to be put back on the cell under the pad pointer after the
     // message; every selection refreshes the pad context line.
     void SelectItem(CInterfaceItem* pItem, int bPlaySound) override;
     // A list's scrolling took the focus on purpose: it is not put back.
     void OnPadFocusDropped() override { m_bRefocusPending = false; }
     void UpdatePadHints() override { RefreshPadContext(); }
-    int GetPadContextPriority() const { return m_nPadContextPriority; }
     // The controls' drag images live in a small dialog of their own at the screen's top-left, so that a
     // dragged item is drawn over every item of the screen; the screen itself while there is none.
     CSDialog* GetDragLayer() override { return m_pDragLayer ? m_pDragLayer.Get() : this; }
@@ -113,7 +112,7 @@ private:
     void UpdateTabControls();
     bool HasControl(int nKind);
     // The screen's own pad lines after the given ones.
-    void AddOwnPadLines(std::vector<const char*>& arrLines);
+    void AddOwnPadLines(std::vector<const char*>& arrLines) override;
     // After a selection of nothing: the first control with an enabled button cell under the pad pointer
     // that may take the pad focus gets it.
     void RefocusAtPadPointer();
@@ -126,7 +125,6 @@ private:
     EHeroSecondParty m_partyKind;
     SHeroTabAccess m_access;
     HeroControlFactory m_fnMakeControl;
-    int m_nPadContextPriority = -1;
     bool m_bRefocusPending = false;
     CRef<CSDialog> m_pDragLayer;
 };

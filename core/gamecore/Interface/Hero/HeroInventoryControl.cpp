@@ -363,6 +363,7 @@ bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
             return true;
         }
         m_nPadDropEntry = -1;
+        ReleasePadFocus();
         ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
@@ -375,6 +376,7 @@ bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
     }
     if (bItem && nCode == HERO_PAD_DROP) {
         m_nPadDropEntry = cells[nCell].m_item.m_nEntryId;
+        HoldPadFocus();
         ShowPadContextKey("translateXPadMsgInventoryConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     }

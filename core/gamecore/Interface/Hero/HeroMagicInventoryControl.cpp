@@ -268,6 +268,7 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
         if (nCode == PAD_BUTTON_Y)
             IssueDropCard(m_nPendingDrop, bWhole);
         m_nPendingDrop = -1;
+        ReleasePadFocus();
         ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
@@ -283,6 +284,7 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
         if (!pCard)
             return false;
         m_nPendingDrop = nCell;
+        HoldPadFocus();
         ShowPadContextKey("translateXPadMsgMagicBookConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     case PAD_BUTTON_RIGHT_STICK_LEFT:

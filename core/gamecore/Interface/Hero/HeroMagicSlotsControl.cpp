@@ -248,6 +248,7 @@ bool CHeroMagicSlotsControl::OnPadButton(int nItemId, int nCode)
         if (nCode == PAD_BUTTON_Y)
             IssueDrop(m_nPendingDrop, IsCtrlKeyHeld(0) != 0);
         m_nPendingDrop = -1;
+        ReleasePadFocus();
         ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
@@ -255,6 +256,7 @@ bool CHeroMagicSlotsControl::OnPadButton(int nItemId, int nCode)
         return IssueTake(nCell, IsCtrlKeyHeld(0) != 0);
     if (nCode == PAD_BUTTON_Y && CardOfCell(nCell)) {
         m_nPendingDrop = nCell;
+        HoldPadFocus();
         ShowPadContextKey("translateXPadMsgMagicSlotConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     }

@@ -16,3 +16,10 @@ inline int HeroKeyCode(int nKeyWord)
 {
     return nKeyWord & 0xFF;
 }
+
+// An item screen closes on the release of Escape; the press is the screen's too, or it would go on to the
+// game, which opens its menu over the screen.
+inline bool IsEscapePress(int nMessage, int nKeyWord)
+{
+    return nMessage == IMSG_KEYDOWN && HeroKeyCode(nKeyWord) == HERO_KEY_ESCAPE;
+}

@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 
@@ -79,6 +80,14 @@ void CHeroSubObjectsControl::UpdateDropHighlight(int x, int y)
 {
     const auto* pInventory = dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID));
     ::UpdateDropHighlight(*this, {this, pInventory}, x, y, m_highlight);
+}
+
+void UpdateEquipmentAndInventoryDropMarks(CItemsControlArray& controls, int x, int y)
+{
+    if (auto* pEquipment = dynamic_cast<CHeroSubObjectsControl*>(controls.FindById(HERO_CONTROL_EQUIPMENT)))
+        pEquipment->UpdateDropHighlight(x, y);
+    if (auto* pInventory = dynamic_cast<CHeroInventoryControl*>(controls.FindById(HERO_CONTROL_INVENTORY)))
+        pInventory->UpdateDropHighlight(x, y);
 }
 
 bool CHeroSubObjectsControl::HoldsItem(int nCell) const
@@ -206,6 +215,7 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
             return true;
         }
         m_nPadDropCell = -1;
+        ReleasePadFocus();
         ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
@@ -216,6 +226,7 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
         IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
     else {
         m_nPadDropCell = nCell;
+        HoldPadFocus();
         ShowPadContextKey("translateXPadMsgEquipmentSlotConfirmDrop", PAD_CONTEXT_QUESTION);
     }
     return true;

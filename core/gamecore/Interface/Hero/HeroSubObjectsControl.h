@@ -78,3 +78,6 @@ private:
     SDropHighlightSource m_highlight;
     int m_nPadDropCell = -1;
 };
+
+// The equipment's and the inventory's drop marks for the pointer, on every screen that shows them.
+void UpdateEquipmentAndInventoryDropMarks(CItemsControlArray& controls, int x, int y);

@@ -749,6 +749,18 @@ bool CItemsControl::ShowPadContextLine(const std::vector<const char*>& arrLines,
     return pDialog && pDialog->ShowPadContextLine(arrLines.data(), static_cast<int>(arrLines.size()), nPriority);
 }
 
+void CItemsControl::HoldPadFocus(CItemsControl* pTargetA, CItemsControl* pTargetB)
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->SetPadFocusKinds(this, pTargetA, pTargetB);
+}
+
+void CItemsControl::ReleasePadFocus() const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->ClearPadFocusKinds();
+}
+
 bool CItemsControl::ShowPadContextKey(const char* szKey, int nPriority) const
 {
     return ShowPadContextLine({szKey}, nPriority);

@@ -194,6 +194,10 @@ public:
     bool ShowPadContextLine(const std::vector<const char*>& arrLines, int nPriority) const;
     bool ShowPadContextKey(const char* szKey, int nPriority) const;
     bool ClearPadContextLine(int nPriority) const;
+    // While the pad waits for an answer about one of the control's items: the hosting items-controls
+    // dialog's pad stays with this control (the stick reaching only the targets' items) until the wait ends.
+    void HoldPadFocus(CItemsControl* pTargetA = nullptr, CItemsControl* pTargetB = nullptr);
+    void ReleasePadFocus() const;
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }

@@ -295,6 +295,29 @@ bool CItemsControlsDialog::ShowPadContextLine(const char* const* pLines, int nCo
     return ShowPadContextMessage(pLines, nCount, nPriority == PAD_CONTEXT_FOCUS, &m_bPadHintFirstTime);
 }
 
+bool CItemsControlsDialog::ShowLeveledPadContextLine(const char* const* pLines, int nCount, int nPriority)
+{
+    if (nPriority < m_nPadContextPriority)
+        return true;
+    std::vector<const char*> arrLines(pLines, pLines + (pLines ? std::clamp(nCount, 0, PAD_CONTEXT_MAX_KEYS) : 0));
+    if (nPriority == PAD_CONTEXT_FOCUS)
+        AddOwnPadLines(arrLines);
+    if (CItemsControlsDialog::ShowPadContextLine(arrLines.data(), static_cast<int>(arrLines.size()), nPriority)) {
+        m_nPadContextPriority = nPriority;
+        return true;
+    }
+    const bool bWasRaised = m_nPadContextPriority == PAD_CONTEXT_QUESTION;
+    m_nPadContextPriority = -1;
+    // The line of the selection once more, never from within itself.
+    static bool s_bRefreshing = false;
+    if (bWasRaised && !s_bRefreshing) {
+        s_bRefreshing = true;
+        RefreshPadContext();
+        s_bRefreshing = false;
+    }
+    return false;
+}
+
 bool CItemsControlsDialog::OfferPadButtonToFocus(int nCode)
 {
     int nItemId = 0;

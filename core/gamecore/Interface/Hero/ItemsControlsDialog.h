@@ -79,6 +79,20 @@ public:
     // The pad context line: the lines go to the in-game pad line, the pad's information switch applying
     // at priority 0 only. True when the line shows.
     virtual bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
+    // A control's pad move (a drop to confirm, a slot or join target to choose) holds the pad: its buttons
+    // go to the source control and the stick reaches only the targets' items (none: the stick waits),
+    // until the move ends. Given are the source control, then up to two targets. Screens that do not
+    // route the pad themselves ignore it.
+    virtual void SetPadFocusKinds(CItemsControl*, CItemsControl*, CItemsControl*) {}
+    virtual void ClearPadFocusKinds() {}
+    // The leveled pad context line of a screen whose pad selection has a line of its own: a line of lower
+    // priority than the one shown is refused (answering true); at priority 0 the screen's own lines
+    // (AddOwnPadLines) follow the given ones, up to PAD_CONTEXT_MAX_KEYS; when a raised line gives way to
+    // nothing, the selection's line comes back (RefreshPadContext). True when the line shows.
+    bool ShowLeveledPadContextLine(const char* const* pLines, int nCount, int nPriority);
+    int GetPadContextPriority() const { return m_nPadContextPriority; }
+    // The line of the pad selection anew.
+    virtual void RefreshPadContext() {}
     // The control whose item holds the pad focus (visible, id above 0) and that id; null for none.
     CItemsControl* GetPadFocusControl(int* pItemId = nullptr);
 
@@ -116,6 +130,10 @@ public:
     const CItemCombineEffects& GetCombineEffects() const { return m_effects; }
     void Draw() override;
 
+protected:
+    // The screen's own lines after those of a priority-0 line.
+    virtual void AddOwnPadLines(std::vector<const char*>&) {}
+
 private:
     // The array whose drag layer is the dialog's.
     class CDialogControls : public CItemsControlArray {
@@ -130,6 +148,7 @@ private:
     CDialogControls m_controls;
     // Set until the pad line has shown, highlighted, that Back shows the pad's information.
     int m_bPadHintFirstTime = 1;
+    int m_nPadContextPriority = -1;
     std::vector<CRef<CWave>> m_arrSounds;
     CItemCombineEffects m_effects;
 };

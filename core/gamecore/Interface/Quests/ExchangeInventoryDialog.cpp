@@ -66,24 +66,37 @@ int StickCodeDirection(int nCode)
     return DIRECTIONS[nCode - PAD_STICK_UP];
 }
 
-// A shown cell of a list control whose item lies in the list's visible columns.
+// A shown cell of a list control whose item lies in the list's visible columns; of a character's
+// controls only a cell that holds an item (the common inventory's page cells take the pad empty too).
 bool CanPadFocus(CItemsControl& control, CSDialogItem& item)
 {
     if (!control.IsListControl() || !item.IsCreated() || !item.IsVisible())
         return false;
     auto& list = static_cast<CItemsListControl&>(control);
     const int nIndex = item.GetId() - list.GetLayout().nFirstCellId;
-    return nIndex >= 0 && nIndex < list.GetCells().GetSize() && list.IsCellInView(item.GetId(), 1);
+    if (nIndex < 0 || nIndex >= list.GetCells().GetSize())
+        return false;
+    return (control.GetId() == EXCHANGE_CONTROL_COMMON || list.GetCells()[nIndex].HasItem()) &&
+           list.IsCellInView(item.GetId(), 1);
 }
 
+// The cell the pad starts on in a control: in a character's inventory grid the topmost, then leftmost
+// item (its cells come in the order of the entries, not of their places); elsewhere the first cell.
 CSDialogItem* FirstPadCell(CItemsControl& control)
 {
+    const bool bGrid = control.GetId() == EXCHANGE_CONTROL_INVENTORY;
+    CSDialogItem* pBest = nullptr;
     const CSArray<CSDialogItem*>& arrItems = control.GetItems();
     for (int i = 0; i < arrItems.GetSize(); ++i) {
-        if (CanPadFocus(control, *arrItems[i]))
+        if (!CanPadFocus(control, *arrItems[i]))
+            continue;
+        if (!bGrid)
             return arrItems[i];
+        const SInterfaceRect& a = arrItems[i]->GetRect();
+        if (!pBest || a.top < pBest->GetRect().top || (a.top == pBest->GetRect().top && a.left < pBest->GetRect().left))
+            pBest = arrItems[i];
     }
-    return nullptr;
+    return pBest;
 }
 
 } // namespace
@@ -170,11 +183,11 @@ int CExchangeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         default:
             break;
         }
-    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+    } else if (nMessage == IMSG_KEYUP && HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) {
         RequestClose();
         return 0;
     } else if (nMessage == IMSG_KEYDOWN || nMessage == IMSG_XBUTTONDOWN) {
-        const int nKey = nMessage == IMSG_KEYDOWN ? HeroKeyCode(nWParam) : nWParam;
+        const int nKey = nMessage == IMSG_KEYDOWN ? HeroKeyCode(nLParam) : nLParam;
         if (!InterfaceRoot().nCurrentKeyRepeat && OnViewKey(nKey))
             return 1;
     }

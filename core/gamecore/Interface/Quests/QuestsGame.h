@@ -23,6 +23,8 @@ struct SQuestsMapLevel {
     int nSquaresX = 0, nSquaresY = 0;
     // The header value after the level's size is not 0: the level is shown with the lower-layer looks.
     int bLowerLayerLook = 0;
+    // The level has been loaded in full at some time (the hero has been there).
+    int bVisited = 0;
 };
 
 // A map sign of a level: its terrain square and sign number.

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
@@ -7,7 +8,9 @@
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Hero/ScrolledList.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/RichTextStyles.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
@@ -23,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -66,6 +70,31 @@ bool HasActiveQuest(const CQuestsLogDir& dir)
 CSStringW FormatLine(const CSStringW& strText, bool bActive, const char* szActive, const char* szNotActive)
 {
     return TranslateRichText(TranslateQuestText(strText), bActive ? szActive : szNotActive);
+}
+
+// How far a format's line markers move down to stand in the middle of its first line: half of what the
+// font its translation names (the font tag "<F" and the font's number) is taller than the marker's look;
+// 0 without the tag or the font.
+int MarkerOffset(const char* szFormatKey, int nMarkerHeight)
+{
+    CSStringW strFormat;
+    TranslateHook(strFormat, szFormatKey);
+    const std::u16string_view text = strFormat.GetView();
+    // Tags know no case.
+    size_t nTag = text.find(u"<F");
+    nTag = std::min(nTag, text.find(u"<f"));
+    if (nTag == std::u16string_view::npos)
+        return 0;
+    // The number as "%d" reads it: optional spaces and sign, then digits.
+    std::string strNumber;
+    for (size_t i = nTag + 2; i < text.size() && text[i] < 128 && strNumber.size() < 12; ++i)
+        strNumber.push_back(char(text[i]));
+    int nFont = 0;
+    if (std::sscanf(strNumber.c_str(), "%d", &nFont) != 1)
+        return 0;
+    IRichTextStyles* pStyles = GetRichTextStyles();
+    const CInterfaceFont* pFont = pStyles ? pStyles->GetStyleFont(nFont) : nullptr;
+    return pFont ? (pFont->GetHeight() - nMarkerHeight) / 2 : 0;
 }
 
 CSStringW UnnamedFolderName(int nKey)
@@ -213,6 +242,10 @@ void CQuestsLogControl::Layout()
         m_nMarkerWidth = ScaleToScreenX(16);
         m_nLineHeight = ScaleToScreenY(16);
     }
+    const CSDialogItem* pQuestLook = GetDialogItem(QUEST_OPEN_LOOK_ID);
+    m_nFolderMarkerOffset = MarkerOffset("translateQuestsLogQuestsDirFormatActive", m_nLineHeight);
+    m_nQuestMarkerOffset = MarkerOffset("translateQuestsLogQuestTitleFormatActive",
+                                        pQuestLook ? pQuestLook->GetRect().Height() : m_nLineHeight);
     if (CSDialogItem* pSeparator = GetDialogItem(QUESTS_LOG_SEPARATOR_LOOK_ID)) {
         m_nSeparatorWidth = pSeparator->GetRect().Width();
         m_nSeparatorHeight = pSeparator->GetRect().Height();
@@ -259,8 +292,10 @@ void CQuestsLogControl::LayOutLines(const STarget& target, int& nTargetTop, int&
         const int nTextLeft = bMarker ? x + m_nMarkerWidth + nIndent : x;
         // A long text wraps at the list's right edge and the line is as tall as it.
         const int nHeight = TextLineHeight(strText, m_rcList.right - nTextLeft);
-        if (bMarker)
-            line.rcMarker = {x, y, x + m_nMarkerWidth, y + m_nLineHeight};
+        if (bMarker) {
+            const int nTop = y + (kind == EQuestsLogLine::Folder ? m_nFolderMarkerOffset : m_nQuestMarkerOffset);
+            line.rcMarker = {x, nTop, x + m_nMarkerWidth, nTop + m_nLineHeight};
+        }
         line.rcText = {nTextLeft, y, m_rcList.right, y + nHeight};
         const bool bTarget = nDir == target.nDir && (target.nItem < 0 || nItem == target.nItem || nItem < 0);
         if (bTarget) {

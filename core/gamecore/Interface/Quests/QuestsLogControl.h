@@ -162,6 +162,9 @@ private:
     int m_bAllFits = 1;
     int m_nLineHeight = 16;
     int m_nMarkerWidth = 16;
+    // How far folder and quest markers sit below their line's top (the font of the active formats).
+    int m_nFolderMarkerOffset = 0;
+    int m_nQuestMarkerOffset = 0;
     int m_nSeparatorWidth = 0;
     int m_nSeparatorHeight = 0;
     // The frame item's size as the template gives it (-1 until read).

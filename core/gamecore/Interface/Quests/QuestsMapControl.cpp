@@ -28,6 +28,13 @@
 
 namespace {
 
+// Whether the dialog's key focus is a text entry, which takes the keys as text.
+bool IsTypingText(CSDialog* pDialog)
+{
+    CInterfaceItem* pFocus = pDialog ? pDialog->GetFocus(nullptr) : nullptr;
+    return pFocus && pFocus->IsEdit();
+}
+
 constexpr uint32_t MAP_DRAG_RIGHT_BUTTON = 0x2;
 // Scaled pixels the pointer moves before a press becomes a drag.
 constexpr int MAP_DRAG_START = 2;
@@ -231,8 +238,11 @@ void CQuestsMapControl::PointAtSelected()
 
 bool CQuestsMapControl::OnMessage(int nMessage, int nWParam, int nLParam)
 {
-    // The camera's zoom key steps the map's zoom out, and from the widest view back to the hero.
-    if (nMessage == IMSG_KEYDOWN && IsKeyBoundToCommand(HeroKeyCode(nWParam), KEY_COMMAND_CAMERA_ZOOM_STEP)) {
+    // The camera's zoom key (or extra mouse button) steps the map's zoom out, and from the widest view
+    // back to the hero; not while the screen types into a text entry.
+    const bool bKey = nMessage == IMSG_KEYDOWN || nMessage == IMSG_XBUTTONDOWN;
+    const int nKey = nMessage == IMSG_KEYDOWN ? HeroKeyCode(nLParam) : nLParam;
+    if (bKey && !IsTypingText(GetDialog()) && IsKeyBoundToCommand(nKey, KEY_COMMAND_CAMERA_ZOOM_STEP)) {
         if (m_view.fZoom < m_limits.fMax) {
             ZoomOut();
         } else {
@@ -295,11 +305,20 @@ bool CQuestsMapControl::ToMapPosition(int nSlot, int x, int y, int& nMapX, int& 
     return true;
 }
 
+bool CQuestsMapControl::IsInUnvisitedLowerLevel(int nMark) const
+{
+    if (nMark < 0 || nMark >= int(m_arrMarks.size()) || m_arrMarks[size_t(nMark)].nKind != QUESTS_MARK_QUEST)
+        return false;
+    const SQuestsMapLevel* pLevel = FindLevel(m_arrMarks[size_t(nMark)].nLevel);
+    return pLevel && pLevel->bLowerLayerLook && !pLevel->bVisited;
+}
+
 SQuestsMapMark CQuestsMapControl::MakeMark(int nKind, int nId, int nSlot, int x, int y) const
 {
     SQuestsMapMark mark;
     mark.nKind = nKind;
     mark.nId = nId;
+    mark.nLevel = nSlot;
     ToMapPosition(nSlot, x, y, mark.nMapX, mark.nMapY, mark.nLayer);
     mark.nPhase = QuestsMapMarkPhase(nKind, nId);
     return mark;
@@ -395,7 +414,6 @@ void CQuestsMapControl::UpdateIcons()
 {
     const int nPercent = QuestsMapZoomPercent(m_view.fZoom);
     const bool bHideSolved = QuestsMapSavedState().bHideSolved != 0;
-    const int nHalfX = ScaleToScreenX(QUESTS_MAP_MARK_SIZE) / 2, nHalfY = ScaleToScreenY(QUESTS_MAP_MARK_SIZE) / 2;
     for (SQuestsMapMark& mark : m_arrMarks) {
         bool bVisible = true;
         switch (mark.nKind) {
@@ -420,7 +438,11 @@ void CQuestsMapControl::UpdateIcons()
         QuestsMapWorldToScreen(m_view, mark.nMapX, mark.nMapY, mark.nScreenX, mark.nScreenY);
         if (!m_view.rcMap.Contains(mark.nScreenX, mark.nScreenY))
             bVisible = false;
-        mark.rcMark = {mark.nScreenX - nHalfX, mark.nScreenY - nHalfY, mark.nScreenX + nHalfX, mark.nScreenY + nHalfY};
+        // As large as the sign's effect; a mark without one is a square of the design size.
+        int nWidth = ScaleToScreenX(QUESTS_MAP_MARK_SIZE), nHeight = ScaleToScreenY(QUESTS_MAP_MARK_SIZE);
+        m_signs.GetSize(mark.nKind == QUESTS_MARK_HERO ? m_signs.GetHeroSign() : mark.nSign, nWidth, nHeight);
+        mark.rcMark = {mark.nScreenX - nWidth / 2, mark.nScreenY - nHeight / 2, mark.nScreenX + nWidth - nWidth / 2,
+                       mark.nScreenY + nHeight - nHeight / 2};
         mark.bVisible = bVisible ? 1 : 0;
         if (!bVisible || mark.strText.IsEmpty())
             mark.strTooltip = CSStringW();
@@ -961,6 +983,12 @@ bool CQuestsMapControl::OnPadButton(int, int nCode)
         Relayout();
         return true;
     case PAD_ZOOM_STEP: {
+        // A quest in a lower level the hero never entered lies on no map the hero knows: back to the surface.
+        if (IsInUnvisitedLowerLevel(m_nSelected)) {
+            m_nSelected = -1;
+            SetLayer(0);
+            return true;
+        }
         m_view.fZoom = m_view.fZoom >= m_limits.fMax ? m_limits.fMin
                                                      : QuestsMapPadZoomOut(m_view.fZoom, m_limits, fFraction, bWideGrid);
         if (m_nSelected >= 0 && m_nSelected < int(m_arrMarks.size())) {

@@ -53,6 +53,7 @@ struct SQuestsMapMark {
     int nState = 0;
     CRef<CStoreable> pObject;  // the teleport of a teleport mark
     int nMapX = 0, nMapY = 0;
+    int nLevel = -1;           // the slot of the level it lies in
     int nLayer = 0;
     CSStringW strText;         // tooltip text; empty for the hero and the signs
     int nSign = -1;
@@ -187,6 +188,8 @@ private:
     // Flips a switch button's check state and the switch it shows.
     void ToggleSwitch(int nButtonId, int& bSwitch);
     const SQuestsMapLevel* FindLevel(int nSlot) const;
+    // The mark is a quest in a level of the lower-layer looks that was never loaded in full.
+    bool IsInUnvisitedLowerLevel(int nMark) const;
     // The map position of a position in a level; false for a level that does not exist.
     bool ToMapPosition(int nSlot, int x, int y, int& nMapX, int& nMapY, int& nLayer) const;
     CSStringW FormatTooltip(const SQuestsMapMark& mark) const;

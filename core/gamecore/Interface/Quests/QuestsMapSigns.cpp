@@ -53,6 +53,20 @@ CParticlesEmiter* CQuestsMapSigns::Get(int nSign, int nPhase) const
     return m_arrSigns[size_t(nSign)][size_t(nPhase)];
 }
 
+bool CQuestsMapSigns::GetSize(int nSign, int& nWidth, int& nHeight) const
+{
+    const CParticlesEmiter* pEffect = Get(nSign, 0);
+    const CParticlesMesh* pMesh = pEffect ? pEffect->GetMesh() : nullptr;
+    if (!pMesh)
+        return false;
+    const int* r = pMesh->m_anMaskRect;
+    if (r[2] <= r[0] || r[3] <= r[1])
+        return false;
+    nWidth = r[2] - r[0];
+    nHeight = r[3] - r[1];
+    return true;
+}
+
 int CQuestsMapSigns::GetHeroSign() const
 {
     return m_nHeroSign;

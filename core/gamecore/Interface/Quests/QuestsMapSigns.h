@@ -24,6 +24,9 @@ public:
     void Free();
     // The sign's effect in the phase (0..3); null when the sign has none.
     CParticlesEmiter* Get(int nSign, int nPhase) const;
+    // The pixels the sign's effect covers: the rectangle of its interface hit mask; false when the sign
+    // has no effect or the effect no mask (the sizes are then left alone).
+    bool GetSize(int nSign, int& nWidth, int& nHeight) const;
     // The hero's sign: its own effect's index, else the highest sign; -1 without effects.
     int GetHeroSign() const;
     // Draws the sign's effect centred on (x, y) pixels, turned by nDirection, and marks the sign drawn;

@@ -59,8 +59,10 @@ void CSelectActiveTeleportDialog::OnClose()
 int CSelectActiveTeleportDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
     const DialogRef pHeld = HoldDialog(this);
+    if (IsEscapePress(nMessage, nLParam))
+        return 1;
     if ((nMessage == DMSG_COMMAND && nWParam == SELECT_TELEPORT_CLOSE_ID) ||
-        (nMessage == IMSG_KEYUP && HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) ||
+        (nMessage == IMSG_KEYUP && HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) ||
         (nMessage == ITEMS_MSG_TIMER && !IsChoosingHeroActive())) {
         DestroyWindow();
         return 0;

@@ -37,7 +37,18 @@ int CMoveMoneyDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 int CMoveMoneyDialog::OnXPadButtonDown(int nCode)
 {
-    return RouteGoldAmountPadButton(nCode, Actions()) ? 1 : CSDialog::OnXPadButtonDown(nCode);
+    return RouteGoldAmountPadButton(nCode, Actions()) ? 1
+                                                      : RouteGoldAmountPadCode(*this, MOVE_MONEY_SLIDER_ID, nCode, EPadPress::DOWN);
+}
+
+int CMoveMoneyDialog::OnXPadButtonRepeat(int nCode)
+{
+    return RouteGoldAmountPadCode(*this, MOVE_MONEY_SLIDER_ID, nCode, EPadPress::REPEAT);
+}
+
+int CMoveMoneyDialog::OnXPadButtonUp(int nCode)
+{
+    return RouteGoldAmountPadCode(*this, MOVE_MONEY_SLIDER_ID, nCode, EPadPress::UP);
 }
 
 void CMoveMoneyDialog::SetAmount(int32_t nAmount)

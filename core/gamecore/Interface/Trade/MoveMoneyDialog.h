@@ -26,6 +26,8 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return MOVE_MONEY_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
+    int OnXPadButtonRepeat(int nCode) override;
+    int OnXPadButtonUp(int nCode) override;
 
     int32_t GetAmount() const { return m_nAmount; }
 

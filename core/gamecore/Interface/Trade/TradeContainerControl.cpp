@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr int MAGIC_SLOT_ROWS = 3;
 constexpr int MAGIC_SLOT_CELLS = 12;
 constexpr int MAGIC_BOOSTERS_PER_ROW = 3;
+// Where an offered item's tip opens (left and above) and the item it is placed beside.
+constexpr int OFFER_TIP_SIDE = 4;
+constexpr int OFFER_TIP_VALUE = 1318;
 
 const STradeOfferIds OFFER_IDS[2] = {
     {1180, 15660, 4100, 4400, 1514, 1513, 1179, 1510, 1512, 1511, 1527, 1280},
@@ -350,6 +354,52 @@ void CTradeContainerControl::OnCellDoubleClick(int nIndex)
     if (m_nSide == TRADE_SIDE_OWN && nIndex >= 0 && nIndex < GetCells().GetSize() &&
         GetOwner() && GetOwner()->FindById(HERO_CONTROL_INVENTORY))
         TakeBackCell(GetCells()[nIndex].m_item, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+}
+
+void CTradeContainerControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    if (!cell.HasItem())
+        return;
+    tip.strText = FormatItemText(cell, -1, -1, 0);
+    tip.nSide = OFFER_TIP_SIDE;
+    tip.nValue = OFFER_TIP_VALUE;
+    tip.bLive = cell.m_item.m_nKind == ITEM_KIND_EQUIPMENT;
+}
+
+void CTradeContainerControl::OnCellTooltipShown(CItemsListControlToolTip&, int nIndex)
+{
+    const CHero* pHero = GetTradeLocalHero();
+    if (!pHero || nIndex < 0 || nIndex >= GetCells().GetSize())
+        return;
+    const uint32_t nTemplateId = GetCells()[nIndex].m_item.m_nTemplateId;
+    for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOT_CELLS; ++nSlot) {
+        if (IsSlotAllowedForTemplate(nTemplateId, nSlot, *pHero)) {
+            LightEquipmentCell(nSlot);
+            return;
+        }
+    }
+}
+
+void CTradeContainerControl::OnCellTooltipHidden(CItemsListControlToolTip&, int)
+{
+    LightEquipmentCell(-1);
+}
+
+void CTradeContainerControl::OnClose()
+{
+    LightEquipmentCell(-1);
+}
+
+void CTradeContainerControl::LightEquipmentCell(int nCell)
+{
+    CItemsControl* pEquipment = GetOwner() ? GetOwner()->FindById(HERO_CONTROL_EQUIPMENT) : nullptr;
+    for (const int nOld : {m_nLitEquipmentCell, nCell}) {
+        CSDialogItem* pButton = pEquipment && nOld >= 0 ? pEquipment->GetDialogItem(HERO_EQUIPMENT_FIRST_CELL_ID + nOld) : nullptr;
+        if (pButton)
+            pButton->SetHover(nOld == nCell ? 1 : 0);
+    }
+    m_nLitEquipmentCell = pEquipment ? nCell : -1;
 }
 
 void CTradeContainerControl::SelectTabOf(const CInventoryItem& item)

@@ -55,6 +55,15 @@ public:
     void OnCellDoubleClick(int nIndex) override;
     bool DropOnControl(int nCellIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int nWholeStack) override;
+    // The item's description as for an item the hero does not own, opening to the left and above; an
+    // equipment item's tip lights the equipment slot it would take while it is open.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
+    void OnCellTooltipShown(CItemsListControlToolTip& tip, int nIndex) override;
+    void OnCellTooltipHidden(CItemsListControlToolTip& tip, int nIndex) override;
+    // The lit equipment slot goes dark with the screen.
+    void OnClose() override;
+    // The equipment cell lit for the hovered item; -1 for none.
+    int GetLitEquipmentCell() const { return m_nLitEquipmentCell; }
 
     bool NextPage();
     bool PreviousPage();
@@ -83,6 +92,8 @@ private:
     const CInventoryItems* GetShownOffer() const;
     void UpdateTexts();
     void SetText(int nId, const CSStringW& strText);
+    // The equipment control's cell of the slot lights (-1: the lit one goes dark).
+    void LightEquipmentCell(int nCell);
 
     int m_nSide;
     int m_nColumns, m_nRows;
@@ -90,4 +101,5 @@ private:
     std::vector<SOfferPage> m_arrPages;
     int64_t m_nShownTotal = -1;
     int m_nShownTakeAll = 1;
+    int m_nLitEquipmentCell = -1;
 };

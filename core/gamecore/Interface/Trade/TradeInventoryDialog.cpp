@@ -11,6 +11,7 @@
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/MoveMoneyDialog.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
@@ -217,6 +218,13 @@ void CTradeInventoryDialog::SelectTabForCell(int x, int y)
     }
 }
 
+int CTradeInventoryDialog::OnMouseMove(int x, int y, uint32_t nKeys)
+{
+    const int nAnswer = CItemsControlsDialog::OnMouseMove(x, y, nKeys);
+    UpdateEquipmentAndInventoryDropMarks(GetControls(), x, y);
+    return nAnswer;
+}
+
 int CTradeInventoryDialog::OnLButtonDown(int x, int y, uint32_t nKeys)
 {
     SelectTabForCell(x, y);
@@ -370,6 +378,8 @@ int CTradeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     // Held for the call: a step below may close the screen.
     CRef<CTradeInventoryDialog> hold;
     hold.Share(this);
+    if (IsEscapePress(nMessage, nLParam))
+        return 1;
     switch (nMessage) {
     case DMSG_COMMAND:
         if (nWParam == TRADE_ITEMS_TAB_BUTTON_ID || nWParam == TRADE_MAGIC_TAB_BUTTON_ID) {
@@ -386,14 +396,14 @@ int CTradeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
         }
         break;
     case IMSG_KEYUP:
-        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+        if (HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) {
             RequestClose();
             return 0;
         }
         break;
     case IMSG_KEYDOWN:
         // The inventory and magic keys show this screen's tabs of the same goods.
-        if (const int nTab = InterfaceRoot().nCurrentKeyRepeat ? -1 : HeroTabOfPageKey(HeroKeyCode(nWParam)); nTab >= 0) {
+        if (const int nTab = InterfaceRoot().nCurrentKeyRepeat ? -1 : HeroTabOfPageKey(HeroKeyCode(nLParam)); nTab >= 0) {
             SetTab(nTab == HERO_TAB_MAGIC ? TRADE_TAB_MAGIC : TRADE_TAB_ITEMS, false);
             return 1;
         }
@@ -431,6 +441,8 @@ int CTradeInventoryDialog::OnXPadButtonDown(int nCode)
     }
     if (nCode == PAD_BUTTON_BACK)
         TogglePadInfoSwitch();
+    else if (IsPadMovePending())
+        DispatchPadMove(nCode);
     else if (IsStickCode(nCode))
         PadNavigate(nCode);
     else if (nCode == PAD_BUTTON_DPAD_LEFT || nCode == PAD_BUTTON_DPAD_RIGHT)
@@ -470,17 +482,74 @@ bool CTradeInventoryDialog::PadButtonToGoods(int nCode)
 
 int CTradeInventoryDialog::OnXPadButtonRepeat(int nCode)
 {
-    if (IsStickCode(nCode))
+    if (IsStickCode(nCode) && (!IsPadMovePending() || m_anPadMove[1] >= 0 || m_anPadMove[2] >= 0))
         PadNavigate(nCode);
     return 1;
+}
+
+void CTradeInventoryDialog::SetPadFocusKinds(CItemsControl* pSource, CItemsControl* pTargetA, CItemsControl* pTargetB)
+{
+    const CItemsControl* apControls[3] = {pSource, pTargetA, pTargetB};
+    for (int i = 0; i < 3; ++i)
+        m_anPadMove[i] = apControls[i] ? apControls[i]->GetId() : -1;
+}
+
+void CTradeInventoryDialog::ClearPadFocusKinds()
+{
+    SetPadFocusKinds(nullptr, nullptr, nullptr);
+}
+
+bool CTradeInventoryDialog::IsPadMovePending()
+{
+    // A kind whose control went (with its tab) takes no part any more.
+    for (int& nKind : m_anPadMove) {
+        if (nKind >= 0 && !GetControls().FindById(nKind))
+            nKind = -1;
+    }
+    return m_anPadMove[0] >= 0 || m_anPadMove[1] >= 0 || m_anPadMove[2] >= 0;
+}
+
+bool CTradeInventoryDialog::IsPadMoveTarget(const CItemsControl& control) const
+{
+    return control.GetId() == m_anPadMove[1] || control.GetId() == m_anPadMove[2];
+}
+
+void CTradeInventoryDialog::DispatchPadMove(int nCode)
+{
+    if (IsStickCode(nCode)) {
+        if (m_anPadMove[1] >= 0 || m_anPadMove[2] >= 0)
+            PadNavigate(nCode);
+        return;
+    }
+    if (CItemsControl* pSource = m_anPadMove[0] >= 0 ? GetControls().FindById(m_anPadMove[0]) : nullptr) {
+        const auto* pSelected = dynamic_cast<const CSDialogItem*>(GetPadItem());
+        pSource->OnPadButton(pSelected ? pSelected->GetId() : 0, nCode);
+    }
 }
 
 void CTradeInventoryDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
 {
     CItemsControlsDialog::SelectItem(pItem, bPlaySound);
-    const std::vector<const char*> arrEntries = PadContextEntries();
-    if (IsPadDriving())
-        ShowPadContextMessage(arrEntries.data(), static_cast<int>(arrEntries.size()), 1, nullptr);
+    RefreshPadContext();
+}
+
+bool CTradeInventoryDialog::ShowPadContextLine(const char* const* pLines, int nCount, int nPriority)
+{
+    return IsInterfacePadInUse() && ShowLeveledPadContextLine(pLines, nCount, nPriority);
+}
+
+void CTradeInventoryDialog::RefreshPadContext()
+{
+    if (!IsInterfacePadInUse())
+        return;
+    auto* pSelected = dynamic_cast<CSDialogItem*>(GetPadItem());
+    CItemsControl* pOwner = pSelected ? GetControls().FindControlOfDialogItem(pSelected) : nullptr;
+    if (pOwner && !dynamic_cast<const ITradePadContext*>(pOwner)) {
+        pOwner->ShowPadContext(pSelected->GetId());
+        return;
+    }
+    const std::vector<const char*> arrEntries = SelectionPadEntries();
+    ShowPadContextLine(arrEntries.data(), static_cast<int>(arrEntries.size()), PAD_CONTEXT_FOCUS);
 }
 
 bool CTradeInventoryDialog::PadNavigate(int nCode)
@@ -498,10 +567,13 @@ bool CTradeInventoryDialog::PadNavigate(int nCode)
         from.bottom = from.top;
     }
     // Controls in array order, their items in order, then the two agreement buttons: the first of equal
-    // scores wins.
+    // scores wins. A pad move reaches only its targets' items.
+    const bool bMove = IsPadMovePending();
     std::vector<CSDialogItem*> arrCandidates;
     CItemsControlArray& controls = GetControls();
     for (int c = 0; c < controls.GetCount(); ++c) {
+        if (bMove && !IsPadMoveTarget(*controls.GetAt(c)))
+            continue;
         const CSArray<CSDialogItem*>& arrItems = controls.GetAt(c)->GetItems();
         for (int i = 0; i < arrItems.GetSize(); ++i) {
             if (IsPadCandidate(arrItems[i]) && AcceptsPadFocus(*controls.GetAt(c), arrItems[i]->GetId()))
@@ -509,7 +581,7 @@ bool CTradeInventoryDialog::PadNavigate(int nCode)
         }
     }
     for (int nId : {TRADE_AGREE_ID, TRADE_DISAGREE_ID}) {
-        if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)); IsPadCandidate(pButton))
+        if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)); !bMove && IsPadCandidate(pButton))
             arrCandidates.push_back(pButton);
     }
     CSDialogItem* pBest = nullptr;
@@ -532,7 +604,7 @@ bool CTradeInventoryDialog::PadNavigate(int nCode)
     return true;
 }
 
-std::vector<const char*> CTradeInventoryDialog::PadContextEntries()
+std::vector<const char*> CTradeInventoryDialog::SelectionPadEntries()
 {
     std::vector<const char*> arrEntries;
     if (!m_pState)
@@ -540,19 +612,35 @@ std::vector<const char*> CTradeInventoryDialog::PadContextEntries()
     auto* pSelected = dynamic_cast<CSDialogItem*>(GetPadItem());
     const int nSelected = pSelected ? pSelected->GetId() : 0;
     CItemsControl* pOwner = pSelected ? GetControls().FindControlOfDialogItem(pSelected) : nullptr;
-    const auto* pPad = dynamic_cast<const ITradePadContext*>(pOwner);
-    if (pPad) {
+    if (const auto* pPad = dynamic_cast<const ITradePadContext*>(pOwner))
         pPad->AddPadContext(nSelected, *m_pState, arrEntries);
-    } else if ((nSelected == TRADE_AGREE_ID || nSelected == TRADE_DISAGREE_ID) && CanAgree(*m_pState)) {
+    else if ((nSelected == TRADE_AGREE_ID || nSelected == TRADE_DISAGREE_ID) && CanAgree(*m_pState))
         arrEntries.push_back("translateXPadContextMsgAgreeDisagree");
-    }
-    if (GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY))
-        arrEntries.push_back("translateXPadContextMsgMagicInventorySetSchool");
-    else if (GetControls().FindById(HERO_CONTROL_INVENTORY))
-        arrEntries.push_back("translateXPadContextMsgInventoryScroll");
-    arrEntries.push_back("translateXPadContextMsgSetInventoryDialogTab");
-    arrEntries.push_back("translateXPadContextMsgCloseInventoryDialog");
     return arrEntries;
+}
+
+std::vector<const char*> CTradeInventoryDialog::PadContextEntries()
+{
+    std::vector<const char*> arrEntries = SelectionPadEntries();
+    if (m_pState)
+        AddOwnPadLines(arrEntries);
+    return arrEntries;
+}
+
+void CTradeInventoryDialog::AddOwnPadLines(std::vector<const char*>& arrLines)
+{
+    if (IsPadMovePending())
+        return;
+    const auto add = [&](const char* szKey) {
+        if (arrLines.size() < PAD_CONTEXT_MAX_KEYS)
+            arrLines.push_back(szKey);
+    };
+    if (GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY))
+        add("translateXPadContextMsgMagicInventorySetSchool");
+    else if (GetControls().FindById(HERO_CONTROL_INVENTORY))
+        add("translateXPadContextMsgInventoryScroll");
+    add("translateXPadContextMsgSetInventoryDialogTab");
+    add("translateXPadContextMsgCloseInventoryDialog");
 }
 
 void CTradeInventoryDialog::OnOpen()

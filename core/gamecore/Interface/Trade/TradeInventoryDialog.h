@@ -71,6 +71,8 @@ public:
     int GetDialogType() override { return TRADE_DIALOG_TYPE; }
     int OnXPadButtonDown(int nCode) override;
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
+    // As on the hero screen: the equipment and inventory mark where a dragged item could go.
+    int OnMouseMove(int x, int y, uint32_t nKeys) override;
     // The stick keeps moving the selection while it is held.
     int OnXPadButtonRepeat(int nCode) override;
     // Selects the item, then shows its pad context line.
@@ -79,12 +81,31 @@ public:
     // agree and disagree buttons; false when nothing lies that way.
     bool PadNavigate(int nCode);
     // The entries of the pad's context line for the selected item: its control's, or the agreement's on
-    // the agree buttons, then the screen's own (scrolling, tabs, closing).
+    // the agree buttons, then the screen's own (scrolling, tabs, closing) unless a pad move holds the pad.
     std::vector<const char*> PadContextEntries();
+    // A pad move: the pad's buttons go to the source control, and the stick reaches only the targets'
+    // items (without targets it waits); the move ends when it is cleared or its source control goes.
+    void SetPadFocusKinds(CItemsControl* pSource, CItemsControl* pTargetA, CItemsControl* pTargetB) override;
+    void ClearPadFocusKinds() override;
+    bool IsPadMovePending();
+    // With the pad in use only, leveled (see ShowLeveledPadContextLine).
+    bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority) override;
+    // The selected item's line: the trade controls' entries or the agreement's, else the hero control's
+    // own line for its item.
+    void RefreshPadContext() override;
     void OnOpen() override;
     void OnClose() override;
 
+protected:
+    void AddOwnPadLines(std::vector<const char*>& arrLines) override;
+
 private:
+    // The selected item's own entries: its trade control's, or the agreement's on the agree buttons.
+    std::vector<const char*> SelectionPadEntries();
+    // A pending pad move's handling of a pad button: the stick navigates among the targets' items, any
+    // other button goes to the source control.
+    void DispatchPadMove(int nCode);
+    bool IsPadMoveTarget(const CItemsControl& control) const;
     void RebuildTabControls();
     // The tab's background picture behind everything, made anew only when the tab's picture changes.
     void UpdateTabBackground();
@@ -123,6 +144,8 @@ private:
     int m_bPausedByDialog = 0;
     int m_nTab = TRADE_TAB_ITEMS;
     int m_nShownBackground = -1;
+    // The pad move's control kinds (-1: none): its source, then the two targets.
+    int m_anPadMove[3] = {-1, -1, -1};
 };
 
 // The trade state of the trade screen that hosts the control; null on any other screen.

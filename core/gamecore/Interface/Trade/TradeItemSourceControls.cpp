@@ -46,6 +46,22 @@ bool OfferCellItem(const CItemsListControl& control, int nCell, bool bWholeStack
     return SoundOffered(control, item, OfferItem(*pState, item, bWholeStack));
 }
 
+// Where the tips of the hero's items open on the trade screen, and the item the magic cards' tips are
+// placed beside.
+constexpr int SOURCE_TIP_SIDE = 2;
+constexpr int MAGIC_TIP_VALUE = 1320;
+
+// A magic card's tip: its description for the slot and booster place (-1: none).
+void MagicCardTip(const CInterfaceInventoryItem& cell, int nSlot, int nBooster, CItemsListControl::SCellTip& tip)
+{
+    tip = CItemsListControl::SCellTip();
+    if (!cell.HasItem())
+        return;
+    tip.strText = FormatItemText(cell, nSlot, nBooster, 1);
+    tip.nSide = SOURCE_TIP_SIDE;
+    tip.nValue = MAGIC_TIP_VALUE;
+}
+
 } // namespace
 
 // ---- inventory grid ----
@@ -122,7 +138,18 @@ bool CTradeSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsContr
     return false;
 }
 
+void CTradeSubObjectsControl::GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    CHeroSubObjectsControl::GetCellText(nIndex, cell, tip);
+    tip.nValue = -1;
+}
+
 // ---- magic book ----
+
+void CTradeMagicInventoryControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    MagicCardTip(cell, -1, -1, tip);
+}
 
 void CTradeMagicInventoryControl::Layout()
 {
@@ -186,6 +213,11 @@ bool CTradeMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsCont
     if (pTarget == this || pTarget->GetId() == HERO_CONTROL_MAGIC_INVENTORY)
         return CHeroMagicSlotsControl::DropOnControl(nIndex, x, y, pTarget, nTargetCell, nColumn, nRow, bWholeStack);
     return false;
+}
+
+void CTradeMagicSlotsControl::GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    MagicCardTip(cell, MagicSlotOfCell(nIndex), MagicBoosterOfCell(nIndex), tip);
 }
 
 void CTradeMagicSlotsControl::OnCellRightClick(int nIndex)

@@ -37,6 +37,8 @@ private:
 
 class CTradeSubObjectsControl final : public CHeroSubObjectsControl {
 public:
+    // As on the hero screen, placed by its side only: the trade screen has no item to open it beside.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     // On either offer: offers the slot's item; within the slots: moves it at once; on the inventory: as
     // the base.
     bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
@@ -52,6 +54,8 @@ public:
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void OnCellRightClick(int) override {}
+    // The card's description, beside the magic controls' tip item.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     bool OnPadButton(int nItemId, int nCode) override;
     bool CanPadFocus(int nItemId) const override;
     // On a card: into the offer (while it may change), then placing and dropping as the base.
@@ -65,4 +69,6 @@ public:
                        int bWholeStack) override;
     // Takes the card out of its slot, with the whole-stack modifier; never drops it.
     void OnCellRightClick(int nIndex) override;
+    // The card's description for its slot (and booster place), beside the magic controls' tip item.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
 };

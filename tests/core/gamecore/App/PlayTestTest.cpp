@@ -463,6 +463,18 @@ TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
     }));
 }
 
+// Escape closes the hero screen and opens no game menu behind it.
+TEST_F(PlayTest, EscapeClosesTheHeroScreen)
+{
+    PlayScenario(InTheCampaign({
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {"key Escape"},
+        {"wait closed CHeroDialog", "screens (?!.*CHeroDialog).*"},
+        {"print screens", "screens (?!.*CGameMenuDialog).*"},
+    }));
+}
+
 // A control's text as the player reads it: words of the game's language, never a text key.
 #define PLAYER_TEXT "\"(?!.*translate)[^\"]+\""
 

@@ -73,12 +73,13 @@ TEST_F(DropGoldDialogTest, OkEnterAndPadAWriteTheShownAmount)
 {
     struct SCase {
         const char* szWay;
-        int nMessage, nWParam, nPadCode;
+        // The key word of a key comes as the message's second parameter, as the dialog receives it.
+        int nMessage, nWParam, nKey, nPadCode;
     };
     const SCase CASES[] = {
         {"OK", DMSG_COMMAND, 1, 0},
-        {"Enter", KEY_RELEASE, 13, 0},
-        {"pad", 0, 0, 10},
+        {"Enter", KEY_RELEASE, 0, 13},
+        {"pad", 0, 0, 0, 10},
     };
     for (const SCase& c : CASES) {
         int nAnswer = DROP_GOLD_ANSWER_NONE, nAmount = 12;
@@ -88,7 +89,7 @@ TEST_F(DropGoldDialogTest, OkEnterAndPadAWriteTheShownAmount)
         if (c.nPadCode)
             EXPECT_EQ(pDialog->OnXPadButtonDown(c.nPadCode), 1);
         else
-            EXPECT_EQ(pDialog->WindowProc(c.nMessage, c.nWParam, 0), 0);
+            EXPECT_EQ(pDialog->WindowProc(c.nMessage, c.nWParam, c.nKey), 0);
         EXPECT_EQ(nAnswer, DROP_GOLD_ANSWER_OK) << c.szWay;
         EXPECT_EQ(nAmount, 10) << c.szWay;
         EXPECT_FALSE(pDialog->IsCreated()) << c.szWay;
@@ -99,12 +100,13 @@ TEST_F(DropGoldDialogTest, CancelEscapeAndPadBLeaveTheAmount)
 {
     struct SCase {
         const char* szWay;
-        int nMessage, nWParam, nPadCode;
+        // The key word of a key comes as the message's second parameter, as the dialog receives it.
+        int nMessage, nWParam, nKey, nPadCode;
     };
     const SCase CASES[] = {
         {"Cancel", DMSG_COMMAND, 2, 0},
-        {"Escape", KEY_RELEASE, 27, 0},
-        {"pad", 0, 0, 11},
+        {"Escape", KEY_RELEASE, 0, 27},
+        {"pad", 0, 0, 0, 11},
     };
     for (const SCase& c : CASES) {
         int nAnswer = DROP_GOLD_ANSWER_NONE, nAmount = 12;
@@ -113,7 +115,7 @@ TEST_F(DropGoldDialogTest, CancelEscapeAndPadBLeaveTheAmount)
         if (c.nPadCode)
             EXPECT_EQ(pDialog->OnXPadButtonDown(c.nPadCode), 1);
         else
-            EXPECT_EQ(pDialog->WindowProc(c.nMessage, c.nWParam, 0), 0);
+            EXPECT_EQ(pDialog->WindowProc(c.nMessage, c.nWParam, c.nKey), 0);
         EXPECT_EQ(nAnswer, DROP_GOLD_ANSWER_CANCEL) << c.szWay;
         EXPECT_EQ(nAmount, 12) << c.szWay;
         EXPECT_FALSE(pDialog->IsCreated()) << c.szWay;

@@ -274,15 +274,16 @@ TEST_F(HeroDialogTest, ClosingBesideASecondPartyIssuesItsRelease)
 {
     struct SCase {
         const char* szWay;
-        int nMessage, nWParam;
+        // A key's word comes as the message's second parameter, as the dialog receives it.
+        int nMessage, nWParam, nLParam;
     };
-    const SCase CASES[] = {{"close button", DMSG_COMMAND, HERO_DIALOG_CLOSE_ID}, {"Escape", 257, 27}};
+    const SCase CASES[] = {{"close button", DMSG_COMMAND, HERO_DIALOG_CLOSE_ID, 0}, {"Escape", 257, 0, 27}};
     for (const SCase& c : CASES) {
         m_log = {};
         CRef<CStoreable> pChest(new CStoreable);
         CRef<CHeroDialog> pDialog = Open(HERO_TAB_MAGIC, {pChest.Get(), false, EHeroSecondParty::Container});
         EXPECT_EQ(pDialog->GetBackgroundDefine(), 1523) << c.szWay;
-        pDialog->WindowProc(c.nMessage, c.nWParam, 0);
+        pDialog->WindowProc(c.nMessage, c.nWParam, c.nLParam);
         EXPECT_FALSE(pDialog->IsCreated()) << c.szWay;
         EXPECT_EQ(m_log.m_arrTypes, (std::vector<int32_t>{HERO_COMMAND_SCREEN_CLOSED})) << c.szWay;
         EXPECT_EQ(m_log.m_arrTargets, (std::vector<CStoreable*>{pChest.Get()})) << c.szWay;

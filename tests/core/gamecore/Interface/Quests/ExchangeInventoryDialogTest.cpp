@@ -61,9 +61,11 @@ public:
     {
         arrCells.SetSize(m_nCells);
         for (int i = 0; i < m_nCells; ++i)
-            arrCells[i].m_item.m_nTemplateId = m_nTemplate;
+            arrCells[i].m_item.m_nTemplateId = i == m_nEmptyCell ? 0 : m_nTemplate;
     }
-    uint32_t m_nTemplate = 0;
+    // Every cell holds an item of the template but the empty one.
+    uint32_t m_nTemplate = 1;
+    int m_nEmptyCell = -1;
     bool OnPadButton(int nItemId, int nCode) override
     {
         m_arrPad.push_back({nItemId, nCode});
@@ -216,7 +218,7 @@ TEST_F(ExchangeInventoryDialogTest, EscapeTheCloseButtonAndThePadAllReturnToTheC
 {
     FillTable({1});
     CExchangeInventoryDialog& dialog = Open();
-    dialog.WindowProc(IMSG_KEYUP, 27, 0);
+    dialog.OnKeyUp(27, 0);
     dialog.WindowProc(DMSG_COMMAND, 1417, 0);
     dialog.OnXPadButtonDown(11);
     EXPECT_EQ(m_nCloseRequests, 3);
@@ -313,12 +315,12 @@ TEST_F(ExchangeInventoryDialogTest, TheViewKeysSwitchViewsWhileThePlayersScreenA
     IGameInterface* pPrevious = SetGameInterface(&game);
     FillTable({1, 3});
     CExchangeInventoryDialog& dialog = Open();
-    EXPECT_EQ(dialog.WindowProc(IMSG_KEYDOWN, 'M', 0), 1);
+    EXPECT_EQ(dialog.OnKeyDown('M', 0), 1);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_MAGIC);
-    EXPECT_EQ(dialog.WindowProc(IMSG_KEYDOWN, 'I', 0), 1);
+    EXPECT_EQ(dialog.OnKeyDown('I', 0), 1);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
     m_player.SetLockBits(0x4000);  // the magic page is closed to the player
-    dialog.WindowProc(IMSG_KEYDOWN, 'M', 0);
+    dialog.OnKeyDown('M', 0);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
     SetGameInterface(pPrevious);
 }
@@ -358,4 +360,62 @@ TEST_F(ExchangeInventoryDialogTest, APressOnACommonItemShowsTheViewItBelongsTo)
     ASSERT_NE(pSelected, nullptr);
     EXPECT_EQ(pSelected->GetId(), 6000);
     EXPECT_EQ(dialog.GetView(), EXCHANGE_VIEW_INVENTORY);
+}
+
+// A character's cell without an item is no stop for the stick: it goes on to the next item.
+TEST_F(ExchangeInventoryDialogTest, TheStickPassesACharactersEmptyCell)
+{
+    FillTable({1});
+    SExchangeHost host = Host();
+    host.fnMakeControl = [](int nKind, int nSide) -> CItemsControl* {
+        if (nKind != EXCHANGE_CONTROL_INVENTORY)
+            return nSide < 0 ? static_cast<CItemsControl*>(new CPlainProbe(nKind)) : new CSideProbe(nKind, nSide);
+        auto* pCells = new CCellsProbe(nKind, 5000, 3);
+        pCells->m_nEmptyCell = 1;
+        return pCells;
+    };
+    m_host.m_bPad = 1;
+    m_pDialog = CRef<CItemsControlsDialog>(new CExchangeInventoryDialog(m_table, host));
+    ASSERT_TRUE(m_pDialog->Create({0, 0, 400, 400}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    for (int i = 0; i < 3; ++i) {
+        auto* pButton = new CSButton;
+        ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, {10 + 50 * i, 100, 50 + 50 * i, 140},
+                                    m_pDialog.Get(), 5000 + i, nullptr));
+    }
+    ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    auto& dialog = static_cast<CExchangeInventoryDialog&>(*m_pDialog);
+    const auto selectedId = [&] {
+        auto* pItem = dynamic_cast<CSDialogItem*>(dialog.GetPadItem());
+        return pItem ? pItem->GetId() : 0;
+    };
+    ASSERT_EQ(selectedId(), 5000);
+    const int32_t right[1] = {PAD_STICK_RIGHT};
+    RouteInterfaceMessage(right, IMSG_PAD_DOWN, 0);
+    EXPECT_EQ(selectedId(), 5002);
+}
+
+// With the pad the exchange opens on the topmost, then leftmost item of the first character's grid,
+// whichever entry comes first.
+TEST_F(ExchangeInventoryDialogTest, ThePadStartsOnTheTopLeftItemOfTheGrid)
+{
+    FillTable({1});
+    SExchangeHost host = Host();
+    host.fnMakeControl = [](int nKind, int nSide) -> CItemsControl* {
+        if (nKind == EXCHANGE_CONTROL_INVENTORY)
+            return new CCellsProbe(nKind, 5000, 3);
+        return nSide < 0 ? static_cast<CItemsControl*>(new CPlainProbe(nKind)) : new CSideProbe(nKind, nSide);
+    };
+    m_host.m_bPad = 1;
+    m_pDialog = CRef<CItemsControlsDialog>(new CExchangeInventoryDialog(m_table, host));
+    ASSERT_TRUE(m_pDialog->Create({0, 0, 400, 400}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+    // Entry order: one low in the grid, then two on the top row, right before left.
+    const SInterfaceRect arrPlaces[] = {{10, 200, 50, 240}, {110, 100, 150, 140}, {60, 100, 100, 140}};
+    for (int i = 0; i < 3; ++i) {
+        auto* pButton = new CSButton;
+        ASSERT_TRUE(pButton->Create(CSStringW(u"C"), WS_VISIBLE | WS_POPUP, 0, arrPlaces[i], m_pDialog.Get(), 5000 + i, nullptr));
+    }
+    ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
+    auto* pItem = dynamic_cast<CSDialogItem*>(static_cast<CExchangeInventoryDialog&>(*m_pDialog).GetPadItem());
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetId(), 5002);
 }

@@ -11,7 +11,9 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/RichTextStyles.h"
 #include "gamecore/Interface/Quests/QuestsScreenSettings.h"
 #include "gamecore/Session/InterfaceScale.h"
 
@@ -395,4 +397,66 @@ TEST_F(QuestsLogControlTest, ThePadsSelectionLastsUntilTheNextOpening)
     CQuestsLogControl& log = OpenLog();
     EXPECT_EQ(log.GetSelectedDir(), 1);
     EXPECT_EQ(log.GetSelectedItem(), 1);
+}
+
+namespace {
+
+// The interface set's text styles: look state 3 has a font 37 pixels high, state 5 one of 21.
+class CTwoFontStyles final : public IRichTextStyles {
+public:
+    CTwoFontStyles()
+    {
+        const std::vector<uint8_t> arrWidths(FONT_CHARS, 8);
+        m_tall.CreateMetricsOnly(30, 6, arrWidths.data());
+        m_short.CreateMetricsOnly(16, 4, arrWidths.data());
+        m_pPrevious = SetRichTextStyles(this);
+    }
+    ~CTwoFontStyles() override { SetRichTextStyles(m_pPrevious); }
+    CInterfaceFont* GetStyleFont(int nState) override { return nState == 3 ? &m_tall : nState == 5 ? &m_short : nullptr; }
+    uint32_t GetStyleColour(int) override { return TEXT_COLOUR_WHITE; }
+    uint32_t GetFontTextColour(const CInterfaceFont*) override { return TEXT_COLOUR_WHITE; }
+    int GetImageHeight(std::string_view) override { return 0; }
+
+    CInterfaceFont m_tall, m_short;
+
+private:
+    IRichTextStyles* m_pPrevious = nullptr;
+};
+
+} // namespace
+
+// A format that writes its lines in a font of its own moves the markers of those lines down by half of
+// what the font is taller than a marker, so that each stands in the middle of its line's text: folders by
+// the active folder format, quests by the active title format. Without a font tag they stay at the top.
+TEST_F(QuestsLogControlTest, TheMarkersStandInTheMiddleOfTheirFormatsFont)
+{
+    CTwoFontStyles styles;
+    const TranslateFn pfnPrevious = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char* szKey) {
+        const std::string_view key(szKey);
+        strText = key == "translateQuestsLogQuestsDirFormatActive"     ? CSStringW(u"<F3>%s")
+                  : key == "translateQuestsLogQuestTitleFormatActive" ? CSStringW(u"<f5>%s")
+                                                                      : CSStringW(u"%s");
+        return 1;
+    };
+    AddQuest(1, 10, "Active", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    Click(Line(log, EQuestsLogLine::Folder, 0));
+    const SQuestsLogLine* pFolder = Line(log, EQuestsLogLine::Folder, 0);
+    const SQuestsLogLine* pQuest = Line(log, EQuestsLogLine::Title, 0, 0);
+    ASSERT_TRUE(pFolder && pQuest);
+    const int nMarker = pFolder->rcMarker.Height();
+    EXPECT_EQ(pFolder->rcMarker.top - pFolder->rcText.top, (37 - nMarker) / 2);
+    EXPECT_EQ(pQuest->rcMarker.top - pQuest->rcText.top, (21 - nMarker) / 2);
+
+    TranslateHook = [](CSStringW& strText, const char*) {
+        strText = CSStringW(u"%s");
+        return 1;
+    };
+    m_pDialog->DestroyWindow();
+    CQuestsLogControl& plain = OpenLog();
+    const SQuestsLogLine* pPlain = Line(plain, EQuestsLogLine::Folder, 0);
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_EQ(pPlain->rcMarker.top, pPlain->rcText.top);
+    TranslateHook = pfnPrevious;
 }

@@ -9,6 +9,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "../Hero/PageKeysGame.h"
@@ -437,16 +438,75 @@ TEST_F(QuestsMapControlTest, TheZoomKeyStepsOutAndFromTheWidestViewBackToTheNear
     const SQuestsMapZoomLimits limits = map.GetZoomLimits();
     ASSERT_LT(limits.fMin, limits.fMax);
     map.SetZoom(limits.fMin);
-    m_pDialog->WindowProc(IMSG_KEYDOWN, 'X', 0);
+    m_pDialog->OnKeyDown('X', 0);
     EXPECT_EQ(map.GetView().fZoom, limits.fMin);
     float fZoom = limits.fMin;
     for (int nStep = 0; nStep < 16 && fZoom < limits.fMax; ++nStep) {
-        m_pDialog->WindowProc(IMSG_KEYDOWN, 'Z', 0);
+        m_pDialog->OnKeyDown('Z', 0);
         EXPECT_GT(map.GetView().fZoom, fZoom);
         fZoom = map.GetView().fZoom;
     }
     ASSERT_EQ(fZoom, limits.fMax);
-    m_pDialog->WindowProc(IMSG_KEYDOWN, 'Z', 0);
+    m_pDialog->OnKeyDown('Z', 0);
     EXPECT_EQ(map.GetView().fZoom, limits.fMin);
     SetGameInterface(pPrevious);
+}
+
+// The zoom key may be an extra mouse button; while a text entry of the screen has the keys, the key does
+// not zoom.
+TEST_F(QuestsMapControlTest, TheZoomKeyMayBeAMouseButtonAndWaitsWhileATextEntryHasTheKeys)
+{
+    constexpr int MOUSE_BUTTON_4 = 515;
+    CPageKeysGame game({{'Z', KEY_COMMAND_CAMERA_ZOOM_STEP}, {MOUSE_BUTTON_4, KEY_COMMAND_CAMERA_ZOOM_STEP}});
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    CQuestsMapControl& map = OpenMap();
+    const SQuestsMapZoomLimits limits = map.GetZoomLimits();
+    map.SetZoom(limits.fMin);
+    // The button as the interface root hands it to the dialog under the pointer.
+    m_pDialog->WindowProc(IMSG_XBUTTONDOWN, MOUSE_BUTTON_4, MOUSE_BUTTON_4);
+    const float fStepped = map.GetView().fZoom;
+    EXPECT_GT(fStepped, limits.fMin) << "the mouse button zoomed out";
+
+    auto* pEdit = new CSEdit;
+    ASSERT_TRUE(pEdit->Create(nullptr, m_pDialog.Get(), WS_VISIBLE | WS_POPUP, {10, 10, 200, 30}, 4711));
+    m_pDialog->SetFocus(pEdit, 0);
+    // With Alt the key passes the text entry on its way; the screen still does not zoom under it.
+    constexpr int ALT = 0x1000000;
+    m_pDialog->OnKeyDown('Z' | ALT, 0);
+    EXPECT_EQ(map.GetView().fZoom, fStepped) << "a text entry has the keys";
+    m_pDialog->SetFocus(nullptr, 0);
+    m_pDialog->OnKeyDown('Z' | ALT, 0);
+    EXPECT_NE(map.GetView().fZoom, fStepped) << "without it the key zooms";
+    SetGameInterface(pPrevious);
+}
+
+// The pad's zoom step on a quest that lies in a lower level the hero never entered takes the map back to
+// the surface and lets go of the quest; on a quest in a level the hero knows it zooms out as ever.
+TEST_F(QuestsMapControlTest, ThePadsZoomStepOnAQuestInAnUnknownLowerLevelGoesBackToTheSurface)
+{
+    constexpr int PAD_ZOOM_STEP_CODE = 7;
+    m_game.m_arrLevels[0].nLayer = 1;
+    m_game.m_arrLevels[0].bLowerLayerLook = 1;
+    AddQuest(1, 5, "Below", 512, 512, 1);
+    for (const bool bVisited : {false, true}) {
+        m_game.m_arrLevels[0].bVisited = bVisited ? 1 : 0;
+        CQuestsMapControl& map = OpenMap();
+        map.ShowQuest(5);
+        ASSERT_EQ(map.GetLayer(), 1) << bVisited;
+        ASSERT_GE(map.GetSelected(), 0) << bVisited;
+        const float fZoom = map.GetView().fZoom;
+        EXPECT_TRUE(map.OnPadButton(0, PAD_ZOOM_STEP_CODE));
+        if (bVisited) {
+            EXPECT_EQ(map.GetLayer(), 1);
+            EXPECT_GE(map.GetSelected(), 0);
+            EXPECT_NE(map.GetView().fZoom, fZoom) << "a known level: the zoom steps";
+        } else {
+            EXPECT_EQ(map.GetLayer(), 0) << "the surface";
+            EXPECT_LT(map.GetSelected(), 0) << "the quest is let go";
+            EXPECT_EQ(map.GetView().fZoom, fZoom);
+        }
+        m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+        ResetQuestsMapSavedView();
+    }
 }

@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "core/3dengineex/ParticleEx/ParticleEffectFixture.h"
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -87,4 +90,23 @@ TEST_F(QuestsMapSignsTest, TheHerosOwnEffectComesOnePastTheLastSignAndOnlyDrawnS
     EXPECT_EQ(Step(0, 0), nDrawn + 3) << "at most three steps, however late";
     EXPECT_EQ(Step(2, 0), nIdle) << "a sign not drawn stays";
     EXPECT_EQ(m_signs.Get(0, 0)->m_anAngles[0], 64);
+}
+
+// A sign is as large as its effect's hit mask; an effect without a mask and a sign without an effect
+// have no size of their own (the map gives their marks its default square).
+TEST_F(QuestsMapSignsTest, ASignIsAsLargeAsItsEffectsHitMask)
+{
+    Start();
+    int nWidth = 32, nHeight = 32;
+    EXPECT_FALSE(m_signs.GetSize(0, nWidth, nHeight)) << "no mask";
+    EXPECT_FALSE(m_signs.GetSize(1, nWidth, nHeight)) << "no effect";
+    EXPECT_EQ(nWidth, 32);
+    EXPECT_EQ(nHeight, 32);
+    // The mask's rectangle as the effect's first particle gives it, around the effect's centre.
+    int* pRect = const_cast<CParticlesMesh*>(m_signs.Get(0, 0)->GetMesh())->m_anMaskRect;
+    const int anRect[4] = {-12, -9, 12, 9};
+    std::copy(std::begin(anRect), std::end(anRect), pRect);
+    ASSERT_TRUE(m_signs.GetSize(0, nWidth, nHeight));
+    EXPECT_EQ(nWidth, 24);
+    EXPECT_EQ(nHeight, 18);
 }

@@ -53,7 +53,7 @@ TEST_F(SelectActiveTeleportDialogTest, ClosingWithoutAChoiceReleasesTheChoosingT
         void (*pfnClose)(CSelectActiveTeleportDialog&, CFakeQuestsGame&);
     };
     const SCase arrCases[] = {
-        {"Escape", [](CSelectActiveTeleportDialog& d, CFakeQuestsGame&) { d.WindowProc(IMSG_KEYUP, 27, 0); }},
+        {"Escape", [](CSelectActiveTeleportDialog& d, CFakeQuestsGame&) { d.OnKeyUp(27, 0); }},
         {"close button",
          [](CSelectActiveTeleportDialog& d, CFakeQuestsGame&) { d.WindowProc(DMSG_COMMAND, SELECT_TELEPORT_CLOSE_ID, 0); }},
         {"pad back", [](CSelectActiveTeleportDialog& d, CFakeQuestsGame&) { d.OnXPadButtonDown(11); }},
@@ -82,7 +82,7 @@ TEST_F(SelectActiveTeleportDialogTest, APauseTheDialogDidNotTakeIsLeftAloneAndAn
 {
     m_game.m_nPauseAnswer = 0;  // a network game, or a game paused already
     CSelectActiveTeleportDialog& dialog = Open();
-    dialog.WindowProc(IMSG_KEYUP, 27, 0);
+    dialog.OnKeyUp(27, 0);
     EXPECT_EQ(m_game.m_nResumes, 0);
     m_game.m_bHeroActive = false;
     EXPECT_EQ(OpenSelectActiveTeleportDialog(m_pSource), nullptr);

@@ -5,6 +5,7 @@
 
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
@@ -309,4 +310,64 @@ TEST_F(TradeContainerControlTest, ThePadTakesBackAndTurnsThePagesOfTheOfferUnder
     EXPECT_EQ(Offer(1).GetPage(), 1);
     Press(PAD_BUTTON_DPAD_LEFT);
     EXPECT_EQ(Offer(1).GetPage(), 0);
+}
+
+// While the tip of an offered piece of equipment is open, the slot of the hero's equipment it would take
+// is lit (a helmet's, a sword's); a potion lights none; the light goes out with the tip and with the screen.
+TEST_F(TradeContainerControlTest, AnOfferedPiecesOpenTipLightsTheSlotItWouldTake)
+{
+    const auto Piece = [](const char* szTemplate, int32_t nEntryId) {
+        const uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+        CInventoryItem item;
+        item.SetEquipment(GetUpdateIdByName(szTemplate), block, nEntryId, 0, 0);
+        return item;
+    };
+    Trade(1).m_aOffer = {Piece("Helmet", 1), Piece("Sword", 2), TradeGood("HealingPotion", 1, 3)};
+    CKindControl* pEquipment = nullptr;
+    Open([&](int nKind, int nSide) -> CItemsControl* {
+        if (nKind == TRADE_OFFERS_CONTROL_ID)
+            return new CTradeContainerControl(nSide, 3, 1);
+        return nKind == HERO_CONTROL_EQUIPMENT ? pEquipment = new CKindControl(nKind, nSide) : nullptr;
+    });
+    ASSERT_NE(pEquipment, nullptr);
+    // The slots' cells, held so that they can be looked at after the screen closed.
+    std::vector<CRef<CSButton>> arrSlots;
+    for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOT_CELLS; ++nSlot) {
+        auto* pCell = new CSButton;
+        ASSERT_TRUE(pCell->Create(CSStringW(u"S"), WS_VISIBLE | WS_POPUP, 0, {40 * nSlot, 600, 40 * nSlot + 30, 630},
+                                  m_pDialog.Get(), HERO_EQUIPMENT_FIRST_CELL_ID + nSlot, nullptr));
+        pEquipment->AddDialogItem(pCell);
+        arrSlots.emplace_back().Share(pCell);
+    }
+    CTradeContainerControl& offer = Offer(TRADE_SIDE_PARTNER);
+    offer.Refresh(1);
+    const auto LitSlots = [&] {
+        std::vector<int> arrLit;
+        for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOT_CELLS; ++nSlot)
+            if (arrSlots[size_t(nSlot)]->GetStateWord() & CTRL_HOVER)
+                arrLit.push_back(nSlot);
+        return arrLit;
+    };
+    const auto CellOf = [&](int32_t nEntryId) {
+        for (int i = 0; i < offer.GetCells().GetSize(); ++i)
+            if (offer.GetCells()[i].m_item.m_nEntryId == nEntryId)
+                return i;
+        return -1;
+    };
+    CItemsListControlToolTip tip;
+    const struct {
+        int32_t nEntry;
+        std::vector<int> arrLit;
+    } CASES[] = {{1, {1}}, {2, {0}}, {3, {}}};
+    for (const auto& c : CASES) {
+        ASSERT_GE(CellOf(c.nEntry), 0) << c.nEntry;
+        offer.OnCellTooltipShown(tip, CellOf(c.nEntry));
+        EXPECT_EQ(LitSlots(), c.arrLit) << "entry " << c.nEntry;
+        offer.OnCellTooltipHidden(tip, CellOf(c.nEntry));
+        EXPECT_EQ(LitSlots(), std::vector<int>{}) << "entry " << c.nEntry;
+    }
+    offer.OnCellTooltipShown(tip, CellOf(1));
+    m_pDialog->DestroyWindow();
+    m_pDialog.Release();
+    EXPECT_EQ(LitSlots(), std::vector<int>{}) << "gone with the screen";
 }

@@ -3,6 +3,7 @@
 // pad on the agree buttons.
 #include "TradeDialogFixture.h"
 
+#include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
@@ -34,7 +35,8 @@ TEST_F(TradeInventoryDialogTest, ThePageKeysShowTheTabsOfTheirGoods)
         int nKey, nTab;
     } cases[] = {{'M', TRADE_TAB_MAGIC}, {'X', TRADE_TAB_MAGIC}, {'I', TRADE_TAB_ITEMS}};
     for (const auto& c : cases) {
-        const int nAnswer = m_pDialog->WindowProc(IMSG_KEYDOWN, c.nKey, 0);
+        const int32_t key[2] = {c.nKey, c.nKey};
+        const int nAnswer = RouteInterfaceMessage(key, IMSG_KEYDOWN, 0);
         if (c.nKey != 'X') {
             EXPECT_EQ(nAnswer, 1) << char(c.nKey);
         }
@@ -120,7 +122,9 @@ TEST_F(TradeInventoryDialogTest, ClosingBeforeADealAsksAndAYesLeavesAndTakesEver
 {
     Open();
     Trade(0).m_aOffer.push_back(TradeGood("HealingPotion", 1, 1));
-    m_pDialog->WindowProc(IMSG_KEYUP, 27, 0);
+    const int32_t escape[2] = {27, 27};
+    EXPECT_EQ(RouteInterfaceMessage(escape, IMSG_KEYDOWN, 0), 1) << "the press is the screen's, not the game's";
+    RouteInterfaceMessage(escape, IMSG_KEYUP, 0);
     EXPECT_TRUE(MessageBoxShown()) << "no deal is made: the screen asks";
     EXPECT_NE(FindDialogOnStack(m_pDialog.Get()), -1);
     // The player answers yes; the next tick closes.
@@ -467,4 +471,39 @@ TEST_F(TradeInventoryDialogTest, WithThePadTheMoveMoneyLineOffersOkOnlyForAnAmou
     EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateDialogButtonXPadOK", "translateDialogButtonXPadCancel"}));
     pDialog->WindowProc(DMSG_BAR_FINAL, MOVE_MONEY_SLIDER_ID, 0);
     EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateDialogButtonXPadCancel"}));
+}
+
+// With the pad, the amount of gold to offer follows the stick: with the slider selected the d-pad's and
+// the left stick's sideways pushes step it, with nothing selected the right stick's do.
+TEST_F(TradeInventoryDialogTest, WithThePadTheSticksStepTheAmountOfGold)
+{
+    m_host.m_bPad = 1;
+    struct SCase {
+        const char* szWhat;
+        bool bSliderSelected;
+        int nCode;
+        int32_t nAmount;
+    };
+    const SCase CASES[] = {
+        {"the d-pad right on the slider", true, PAD_BUTTON_DPAD_RIGHT, 6},
+        {"the left stick left on the slider", true, PAD_BUTTON_LEFT_STICK_LEFT, 4},
+        {"the right stick right with nothing selected", false, PAD_BUTTON_RIGHT_STICK_RIGHT, 6},
+        {"the right stick left with nothing selected", false, PAD_BUTTON_RIGHT_STICK_LEFT, 4},
+    };
+    for (const SCase& c : CASES) {
+        int nAnswer = MOVE_MONEY_ANSWER_NONE, nAmount = 0;
+        CRef<CMoveMoneyDialog> pDialog(new CMoveMoneyDialog(&nAnswer, &nAmount, 11));
+        ASSERT_TRUE(pDialog->Create({312, 309, 712, 459}, DS_ABSALIGN | WS_VISIBLE, nullptr));
+        auto* pSlider = new CSSliderCtrl;
+        ASSERT_TRUE(pSlider->Create(nullptr, WS_VISIBLE | WS_POPUP, {332, 329, 692, 353}, pDialog.Get(), MOVE_MONEY_SLIDER_ID));
+        ASSERT_TRUE(pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0));
+        ASSERT_EQ(pDialog->GetAmount(), 5) << c.szWhat;
+        pDialog->SelectItem(c.bSliderSelected ? pSlider : nullptr, 0);
+        const int32_t code[1] = {c.nCode};
+        RouteInterfaceMessage(code, IMSG_PAD_DOWN, 0);
+        RouteInterfaceMessage(code, IMSG_PAD_UP, 0);
+        EXPECT_EQ(pDialog->GetAmount(), c.nAmount) << c.szWhat;
+        pDialog->WindowProc(DMSG_COMMAND, IDOK, 0);
+        EXPECT_EQ(nAmount, c.nAmount) << c.szWhat << ": OK offers the amount shown";
+    }
 }

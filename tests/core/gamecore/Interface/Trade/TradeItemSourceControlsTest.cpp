@@ -4,10 +4,12 @@
 // controls stay, without join questions.
 #include "gamecore/Interface/Trade/TradeItemSourceControls.h"
 
+#include "../Game/PadHintPanel.h"
 #include "../Hero/HeroScreenFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
@@ -175,4 +177,54 @@ TEST_F(TradeItemSourceControlsTest, AnOffersGridHoldsAsManySquaresAsItsAreaFits)
     auto* pOffer = AddControl(new CTradeContainerControl(TRADE_SIDE_OWN, 9, 9));
     EXPECT_EQ(pOffer->GetLayout().nColumns, 3);
     EXPECT_EQ(pOffer->GetLayout().nRows, 2);
+}
+
+// With the pad, a drop that waits for its confirmation holds the trade screen's pad: the stick leaves the
+// selection on the item, B cancels the drop instead of closing the screen, and the item's own line comes
+// back after the question's; a second Y drops the item.
+TEST_F(TradeItemSourceControlsTest, ADropWaitingForItsConfirmationHoldsThePad)
+{
+    m_host.m_bPad = 1;
+    CPadHintPanel panel;
+    g_bPadInfoSwitch = 1;
+    auto* pGrid = AddControl(new CTradeInventoryControl);
+    const int nPotionCell = HERO_INVENTORY_FIRST_CELL_ID + CellOf(*pGrid, 1);
+    ASSERT_GE(CellOf(*pGrid, 3), 0) << "the blade lies beside the potions, in the stick's way";
+    const auto Press = [](int nCode) {
+        const int32_t code[1] = {nCode};
+        RouteInterfaceMessage(code, IMSG_PAD_DOWN, 0);
+        RouteInterfaceMessage(code, IMSG_PAD_UP, 0);
+    };
+    const auto Selected = [&] {
+        auto* pItem = dynamic_cast<CSDialogItem*>(m_pDialog->GetPadItem());
+        return pItem ? pItem->GetId() : 0;
+    };
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(nPotionCell), 0);
+    const CSStringW strItemLine = panel.Text();
+    EXPECT_EQ(strItemLine, CPadHintPanel::Lines({"translateXPadContextMsgInventoryMoveToTrade",
+                                                 "translateXPadContextMsgInventoryUsePotion",
+                                                 "translateXPadContextMsgInventoryDrop",
+                                                 "translateXPadContextMsgInventoryScroll",
+                                                 "translateXPadContextMsgSetInventoryDialogTab",
+                                                 "translateXPadContextMsgCloseInventoryDialog",
+                                                 "translateXPadContextMsgBackHidesInfo"}));
+    m_path.m_arrIssued.clear();
+    Press(PAD_BUTTON_Y);
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateXPadMsgInventoryConfirmDrop"}));
+    Press(PAD_BUTTON_LEFT_STICK_RIGHT);
+    EXPECT_EQ(Selected(), nPotionCell) << "the stick waits for the answer";
+    EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateXPadMsgInventoryConfirmDrop"})) << "the question stands";
+    Press(PAD_BUTTON_B);
+    EXPECT_TRUE(m_pDialog->IsCreated());
+    auto* pTop = dynamic_cast<CSDialog*>(FindDialogAtPoint(512, 384));
+    EXPECT_FALSE(pTop && pTop->IsMessageBox()) << "B answered the question: no close question";
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "nothing dropped";
+    EXPECT_EQ(panel.Text(), strItemLine) << "the item's line is back";
+
+    Press(PAD_BUTTON_LEFT_STICK_RIGHT);
+    EXPECT_NE(Selected(), nPotionCell) << "the stick moves again";
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(nPotionCell), 0);
+    Press(PAD_BUTTON_Y);
+    Press(PAD_BUTTON_Y);
+    EXPECT_EQ(TakeIssued().nType, HERO_COMMAND_ENTRY_DROP);
 }
