@@ -93,7 +93,8 @@ int CInBufferedStream::GetLossPercent(int nSlot) const
     const SLossCount& loss = m_arrLoss[nSlot];
     if (loss.m_nExpected < LOSS_WINDOW / 16)
         return -1;
-    return int(std::min(loss.m_nMissing, loss.m_nExpected) * 100 / loss.m_nExpected);
+    // Rounded up: any command missing lately counts as at least 1 %.
+    return int((std::min(loss.m_nMissing, loss.m_nExpected) * 100 + loss.m_nExpected - 1) / loss.m_nExpected);
 }
 
 bool CInBufferedStream::IsSeen(int nSlot, int32_t nSequence) const

@@ -51,8 +51,9 @@ public:
     void MarkForwarded(int nSlot, uint32_t nValue);
     size_t GetRequestCount(int nSlot) const { return m_arrRequests[nSlot].size(); }
     // Collector: the share of the slot's command sequences that have not arrived (lost, or overtaken and
-    // still on the way), in percent over about the last LOSS_WINDOW; -1 while fewer than a sixteenth
-    // of that were counted. The link's loss as the host measures it, whatever the broadcast repeats.
+    // still on the way), in percent rounded up over about the last LOSS_WINDOW; -1 while fewer than a
+    // sixteenth of that were counted. The link's loss as the host measures it, whatever the broadcast
+    // repeats.
     int GetLossPercent(int nSlot) const;
 
 private:

@@ -6,7 +6,8 @@
 // broadcast sends a turn's commands once, with the turn end that closes them (a player can use none
 // before it), and otherwise only when a packet's worth waits or the oldest waited a turn. It keeps what
 // it sent so it can answer resend requests, and against loss it sends each packet's commands once more
-// a tick later to the players whose link the host measures as lossy (redundancy). The command stream
+// a tick later (redundancy): to every player, or (a tuning value) only to the players whose link the
+// host measures as losing commands. The command stream
 // keeps its reliable commands until the host echoes them back and resends them, under their own number,
 // when the echo is late. All calls run under the layer's lock.
 #include "gamecore/network/CommandBuffer.h"

@@ -207,12 +207,21 @@ struct CTurnListener final : IPeerHandler {
     void OnSessionTerminated() override {}
 };
 
-// The host sends each turn's commands once, with the turn end, to a player whose commands all arrive;
-// to a player whose commands go missing (every other number skipped, as if lost) it sends each packet
-// a second time.
-TEST(PeerNetworkLayer, TheBroadcastSendsATurnOnceOrTwiceAsThePlayersCommandsArrive)
+// The host sends each turn's commands in one packet, with the turn end, and that packet once more a
+// tick later; with the repeat following the measured loss, only to a player whose commands go missing
+// (every other number skipped, as if lost).
+TEST(PeerNetworkLayer, TheBroadcastSendsATurnOnceAndRepeatsItAsTheTuningSays)
 {
-    for (const bool bLossy : {false, true}) {
+    struct Case {
+        int nRedundancy;
+        bool bLossy;
+        bool bRepeated;
+    } cases[] = {{2, false, true}, {1, false, false}, {1, true, true}, {0, true, false}};
+    SNetworkTuning& tuning = GetNetworkTuning();
+    const SNetworkTuning saved = tuning;
+    for (const Case& c : cases) {
+        tuning.m_nBroadcastRedundancy = c.nRedundancy;
+        const bool bLossy = c.bLossy;
         CLoopbackPeerNetwork network({});
         std::vector<std::unique_ptr<SLockstepPeer>> arrPeers;
         for (int i = 0; i < 2; ++i) {
@@ -256,16 +265,18 @@ TEST(PeerNetworkLayer, TheBroadcastSendsATurnOnceOrTwiceAsThePlayersCommandsArri
             nNewest = std::max(nNewest, nPacketSequence);
         }
         const size_t nTurns = clock.m_nTurnEndsSent - nFirstTurn;
-        ASSERT_GE(nTurns, 30u) << bLossy;
-        EXPECT_LE(nNew, nTurns + 1) << bLossy;
-        EXPECT_GE(nNew, nTurns - 1) << bLossy;
-        if (bLossy)
+        SCOPED_TRACE(testing::Message() << "redundancy " << c.nRedundancy << (bLossy ? ", lossy" : ""));
+        ASSERT_GE(nTurns, 30u);
+        EXPECT_LE(nNew, nTurns + 1);
+        EXPECT_GE(nNew, nTurns - 1);
+        if (c.bRepeated)
             EXPECT_GE(nRepeats, nNew - 1);
         else
             EXPECT_EQ(nRepeats, 0u);
         for (auto& pPeer : arrPeers)
             EXPECT_GE(pPeer->m_nTurns, nTurns);
     }
+    tuning = saved;
 }
 
 TEST(PeerNetworkLayer, AHostilePeerCannotNameAnotherPlayerRepeatACommandOrFakeTurns)
