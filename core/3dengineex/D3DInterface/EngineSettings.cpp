@@ -329,7 +329,6 @@ void ApplyQualityPresetSoftware()
     EngineSettings().m_arrMapSizes[0] /= 2;
     EngineSettings().m_bReflectVisibleWaterOnly = 1;
     EngineSettings().m_bHalfSizeDepthOfField = 1;
-    EngineSettings().m_fTerrainDetailFactor = 0.5f;
 }
 
 void ApplyStandardRangeSettings()

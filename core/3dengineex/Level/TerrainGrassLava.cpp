@@ -116,9 +116,7 @@ void FillGrassBuffers(const std::vector<STerrainNode*>& arrNodes, const c_MATRIX
     for (SGrassSlot& slot : s_arrSlots)
         slot = SGrassSlot();
     const STerrainSettings& settings = TerrainSettings();
-    // The quality presets' terrain factor thins the grass of the lower detail levels.
-    const float fDensity = settings.GrassDensity * EngineSettings().m_fTerrainDetailFactor;
-    if (fDensity <= 0.0f || GetRenderer()->IsReflectionPass())
+    if (settings.GrassDensity <= 0.0f || GetRenderer()->IsReflectionPass())
         return;
     GetD3DInterface()->InvalidateStateCache(0);
     const int64_t nFarSq = int64_t(settings.GrassFar * settings.GrassFar);
@@ -141,9 +139,9 @@ void FillGrassBuffers(const std::vector<STerrainNode*>& arrNodes, const c_MATRIX
             }
             if (!IsGrassVisible(small, mViewProj, vCamera, nFarSq))
                 continue;
-            AddGrassLayer(small, key.m_nTextureA, fDensity * dA, 0, vCamera);
+            AddGrassLayer(small, key.m_nTextureA, settings.GrassDensity * dA, 0, vCamera);
             if (dB > 0.0001f)
-                AddGrassLayer(small, key.m_nTextureB, fDensity * dB, 16, vCamera);
+                AddGrassLayer(small, key.m_nTextureB, settings.GrassDensity * dB, 16, vCamera);
         }
     }
     for (int i = 0; i < GRASS_SLOTS; ++i) {
