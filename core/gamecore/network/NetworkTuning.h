@@ -25,7 +25,8 @@ struct SNetworkTuning {
     int m_nBuffersPerCommandPacket;
     int m_nBuffersPerResendPacket;
     int m_nNudgeCount;
-    int m_nBroadcastRedundancy;
+    int m_nBroadcastRedundancy; // 0 never, 1 to players whose link loses commands, 2 to every player
+    int m_nRedundancyLossPercent;
     int m_arrRateLimit[3]; // kinds A, B, C
     int m_nQuietKeepAlive;
     int m_nCoalescing;

@@ -55,8 +55,15 @@ bool COutBufferedStream::AddCommand(PeerId nSender, const void* pData, uint32_t 
     if (IsBroadcast() && pBuffer->IsTurnEnd())
         ++m_layer.GetTurnClock().m_nTurnEndsSent;
     m_bOpenTurn = !pBuffer->IsTurnEnd();
-    m_ring.push_back(std::move(pBuffer));
+    PushToRing(std::move(pBuffer));
     return true;
+}
+
+void COutBufferedStream::PushToRing(CCommandRef pBuffer)
+{
+    // Until it is sent, a buffer's stamp is the tick it was queued at: the broadcast sends what waited a turn.
+    pBuffer->m_nStamp = m_layer.GetTickCounter();
+    m_ring.push_back(std::move(pBuffer));
 }
 
 void COutBufferedStream::FlushCoalesced()
@@ -66,7 +73,7 @@ void COutBufferedStream::FlushCoalesced()
     for (auto& arrKinds : m_arrParked) {
         for (CCommandRef& pParked : arrKinds) {
             if (pParked && !IsRingFull())
-                m_ring.push_back(pParked);
+                PushToRing(pParked);
             pParked = CCommandRef();
         }
     }
@@ -108,12 +115,70 @@ void COutBufferedStream::Update()
     }
     if (m_ring.empty() && !IsBroadcast() && nTick - clock.m_nTurnStart >= nTurnLength)
         IdleKeepAlive();
-    const bool bBatching = !IsBroadcast() && !m_layer.IsHost() && tuning.m_nClientBatching &&
-                           nTick - m_nLastRealSendTick < nTurnLength / 2 + 1;
+    if (IsBroadcast()) {
+        SendDue();
+        return;
+    }
+    const bool bBatching = !m_layer.IsHost() && tuning.m_nClientBatching && nTick - m_nLastRealSendTick < nTurnLength / 2 + 1;
     if (!bBatching)
         SendQueued(false);
-    if (!IsBroadcast())
-        ResendUnacknowledged();
+    ResendUnacknowledged();
+}
+
+bool COutBufferedStream::IsSendDue() const
+{
+    if (!IsBroadcast() || m_ring.empty())
+        return false;
+    const size_t nLimit = size_t(std::max(1, GetNetworkTuning().m_nBuffersPerBroadcastPacket));
+    const uint32_t nWaited = m_layer.GetTickCounter() - m_ring.front()->m_nStamp;
+    return m_ring.size() >= nLimit || nWaited >= uint32_t(m_layer.GetTurnClock().m_nTurnLength) ||
+           std::any_of(m_ring.begin(), m_ring.end(), [](const CCommandRef& p) { return p->IsTurnEnd(); });
+}
+
+void COutBufferedStream::SendDue()
+{
+    if (IsSendDue()) {
+        while (!m_ring.empty())
+            SendQueued(false);
+    } else if (m_nRedundancy > 0 && int32_t(m_layer.GetTickCounter() - m_nRepeatTick) >= 0) {
+        SendRepeat();
+    }
+}
+
+bool COutBufferedStream::IsRepeatWanted(int nSlot) const
+{
+    const int nMode = GetNetworkTuning().m_nBroadcastRedundancy;
+    if (nMode == 0 || !m_layer.IsSlotActive(nSlot) || m_layer.SlotId(nSlot) == m_layer.GetLocalId())
+        return false;
+    const CInBufferedStream* pCollector = m_layer.GetCollector();
+    const int nLoss = pCollector ? pCollector->GetLossPercent(nSlot) : -1;
+    return nMode == 2 || nLoss < 0 || nLoss >= GetNetworkTuning().m_nRedundancyLossPercent;
+}
+
+bool COutBufferedStream::IsRepeatWantedByAny() const
+{
+    for (int nSlot = 0; nSlot < 8; ++nSlot)
+        if (IsRepeatWanted(nSlot))
+            return true;
+    return false;
+}
+
+void COutBufferedStream::SendRepeat()
+{
+    const size_t nWrite = std::min(m_arrSent.size(), size_t(m_nRedundancy));
+    m_nRedundancy = 0;
+    std::vector<SCommandBuffer*> arrNewestFirst;
+    for (size_t i = 0; i < nWrite; ++i)
+        arrNewestFirst.push_back(m_arrSent[m_arrSent.size() - 1 - i].Get());
+    if (arrNewestFirst.empty())
+        return;
+    const uint32_t nTick = m_layer.GetTickCounter();
+    for (int nSlot = 0; nSlot < 8; ++nSlot) {
+        if (IsRepeatWanted(nSlot) && m_layer.IsPresentPlayer(m_layer.SlotId(nSlot))) {
+            SendPacket(m_layer.SlotId(nSlot), arrNewestFirst, m_nLastSequence, false);
+            m_arrLastSendTick[nSlot] = nTick;
+        }
+    }
 }
 
 bool COutBufferedStream::HasOpenTurn() const
@@ -168,11 +233,26 @@ void COutBufferedStream::NudgeLagging()
         const uint32_t nQuiet = nSlot == clock.m_nSlowest ? nTurnLength : 2 * nTurnLength;
         if ((m_bThrottling || bBehind) && nTick - m_arrLastSendTick[nSlot] > nQuiet && m_nLastSequence > 0 &&
             m_layer.IsPresentPlayer(m_layer.SlotId(nSlot))) {
-            if (!ResendRange(m_layer.SlotId(nSlot), {{std::max(0, m_nLastSequence - nCount + 1), m_nLastSequence}}, false))
+            const int32_t nFirst = std::min(FirstSequenceOfTurn(clock.m_arrReportedTurn[nSlot]), m_nLastSequence - nCount + 1);
+            if (!ResendRange(m_layer.SlotId(nSlot), {{std::max(0, nFirst), m_nLastSequence}}, false))
                 return;
             m_arrLastSendTick[nSlot] = nTick;
         }
     }
+}
+
+int32_t COutBufferedStream::FirstSequenceOfTurn(int32_t nTurn) const
+{
+    // The sent list's turn ends are the newest ones sent; those still queued follow them.
+    const auto isTurnEnd = [](const CCommandRef& p) { return p->IsTurnEnd(); };
+    const int64_t nQueued = std::count_if(m_ring.begin(), m_ring.end(), isTurnEnd);
+    int64_t nEnds = int64_t(m_layer.GetTurnClock().m_nTurnEndsSent) - nQueued;
+    const size_t nLimit = size_t(std::max(1, GetNetworkTuning().m_nBuffersPerBroadcastPacket));
+    for (size_t i = m_arrSent.size(); i-- > 0;) {
+        if (m_arrSent[i]->IsTurnEnd() && nEnds-- == nTurn)
+            return std::max(m_nSentBase + int32_t(i) + 1, m_nLastSequence - int32_t(nLimit) + 1);
+    }
+    return m_nLastSequence;
 }
 
 bool COutBufferedStream::IdleKeepAlive()
@@ -240,7 +320,7 @@ void COutBufferedStream::SendQueued(bool bForced)
     if (bForced) {
         takeIntoSent(std::move(m_ring.back()));
         m_ring.pop_back();
-        if (!bCommands)
+        if (!bCommands && IsRepeatWantedByAny())
             ++m_nRedundancy;
     } else {
         uint32_t nQueuedMessages = 0, nQueuedBytes = 0;
@@ -281,10 +361,12 @@ void COutBufferedStream::SendQueued(bool bForced)
             return;
     }
 
+    // A broadcast packet carries the new buffers of the packet before it that were not sent again yet.
     size_t nWrite = arrNew.size();
-    if (!bCommands && !bForced && tuning.m_nBroadcastRedundancy) {
+    if (!bCommands && !bForced) {
         nWrite = std::min(m_arrSent.size(), arrNew.size() + size_t(m_nRedundancy));
-        m_nRedundancy = int(arrNew.size());
+        m_nRedundancy = IsRepeatWantedByAny() ? int(arrNew.size()) : 0;
+        m_nRepeatTick = m_layer.GetTickCounter() + 1;
     }
     std::vector<SCommandBuffer*> arrNewestFirst;
     for (size_t i = 0; i < nWrite; ++i) {
@@ -294,7 +376,7 @@ void COutBufferedStream::SendQueued(bool bForced)
             m_nLastRealSendTick = m_layer.GetTickCounter();
     }
     const int32_t nSequence = m_nLastSequence + int32_t(arrNew.size());
-    SendPacket(arrNewestFirst, nSequence, bForced);
+    SendPacket(m_nTarget, arrNewestFirst, nSequence, bForced);
     if (bCommands) {
         // Only reliable commands wait for their echo.
         std::erase_if(m_arrSent, [](const CCommandRef& p) {
@@ -312,7 +394,8 @@ void COutBufferedStream::SendQueued(bool bForced)
     }
 }
 
-void COutBufferedStream::SendPacket(const std::vector<SCommandBuffer*>& arrNewestFirst, int32_t nSequence, bool bForced)
+void COutBufferedStream::SendPacket(PeerId nTarget, const std::vector<SCommandBuffer*>& arrNewestFirst, int32_t nSequence,
+                                    bool bForced)
 {
     const SNetworkTuning& tuning = GetNetworkTuning();
     SPacketHeader header;
@@ -326,7 +409,7 @@ void COutBufferedStream::SendPacket(const std::vector<SCommandBuffer*>& arrNewes
     const uint32_t nFlags = PEER_SEND_NONSEQUENTIAL | (bForced ? PEER_SEND_PRIORITY_HIGH : 0) |
                             (bCarriesPause ? PEER_SEND_GUARANTEED : 0);
     const int nTimeout = IsBroadcast() ? tuning.m_nBroadcastSendTimeoutMs : tuning.m_nCommandSendTimeoutMs;
-    m_layer.SendPayload(m_nTarget, BuildBufferedPacket(header, arrNewestFirst), nFlags, uint32_t(nTimeout));
+    m_layer.SendPayload(nTarget, BuildBufferedPacket(header, arrNewestFirst), nFlags, uint32_t(nTimeout));
 }
 
 void COutBufferedStream::Acknowledge(const SCommandBuffer& buffer)

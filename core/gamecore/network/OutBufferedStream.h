@@ -2,10 +2,14 @@
 // The sending end of the lockstep streams. The command stream (every peer) carries this peer's
 // commands to the host; the turn broadcast (host only) carries the merged turns to every player. A
 // ring of at most 128 commands waits to be packed; packets are numbered by the sequence of their
-// newest command, compressed and sent unguaranteed. The broadcast keeps what it sent so it can answer
-// resend requests and repeats the previous packet's commands (redundancy); the command stream keeps its
-// reliable commands until the host echoes them back and resends them, under their own number, when the
-// echo is late. All calls run under the layer's lock.
+// newest command, compressed and sent unguaranteed. The command stream sends as commands come; the
+// broadcast sends a turn's commands once, with the turn end that closes them (a player can use none
+// before it), and otherwise only when a packet's worth waits or the oldest waited a turn. It keeps what
+// it sent so it can answer resend requests, and against loss it sends each packet's commands once more
+// a tick later (redundancy): to every player, or (a tuning value) only to the players whose link the
+// host measures as losing commands. The command stream
+// keeps its reliable commands until the host echoes them back and resends them, under their own number,
+// when the echo is late. All calls run under the layer's lock.
 #include "gamecore/network/CommandBuffer.h"
 #include "platform/peer/PeerTransport.h"
 
@@ -30,6 +34,8 @@ public:
     void Update();
     // Packs and sends what the ring holds; forced sends only the newest queued command at high priority.
     void SendQueued(bool bForced);
+    // Broadcast: sends what the ring holds once it is due, or else the repeat that is due.
+    void SendDue();
     // Moves the parked newest-only commands into the ring (broadcast, before a turn end).
     void FlushCoalesced();
     void ClearCoalesced(int nSlot);
@@ -61,10 +67,22 @@ private:
     void PruneSent();
     void CloseTurn();
     void NudgeLagging();
+    // The first sequence after the turn end that closed turn nTurn (counted from 1), so a lagging player
+    // that reported nTurn delivered gets what it lacks, not only the newest commands; at most a packet's
+    // worth of the newest, and the newest sequence when that turn end is no longer kept.
+    int32_t FirstSequenceOfTurn(int32_t nTurn) const;
     bool IdleKeepAlive();
     void ResendUnacknowledged();
     bool IsDropped(const SCommandBuffer& buffer, uint32_t nQueuedMessages, uint32_t nQueuedBytes);
-    void SendPacket(const std::vector<SCommandBuffer*>& arrNewestFirst, int32_t nSequence, bool bForced);
+    void PushToRing(CCommandRef pBuffer);
+    // Broadcast: the ring holds a turn end or a packet's worth, or its oldest command waited a turn.
+    bool IsSendDue() const;
+    // Broadcast: the player's link lost enough of its commands lately (or too few were counted to tell)
+    // that the broadcast's packets go to it twice.
+    bool IsRepeatWanted(int nSlot) const;
+    bool IsRepeatWantedByAny() const;
+    void SendRepeat();
+    void SendPacket(PeerId nTarget, const std::vector<SCommandBuffer*>& arrNewestFirst, int32_t nSequence, bool bForced);
 
     CPeerNetworkLayer& m_layer;
     const EMode m_nMode;
@@ -83,7 +101,9 @@ private:
     // Broadcast: every sent command not yet pruned (element i has sequence m_nSentBase + i). Command
     // stream: the reliable commands not yet echoed.
     std::deque<CCommandRef> m_arrSent;
+    // Broadcast: new buffers of the last packets still to be sent again, and the tick from which on.
     int m_nRedundancy = 0;
+    uint32_t m_nRepeatTick = 0;
     bool m_bOpenTurn = false;
     int32_t m_nSentBase = 0;
     uint32_t m_nReliableCounter = 0;

@@ -269,8 +269,8 @@ void CPeerNetworkLayer::SendThreadMain()
         arrMessages.swap(m_arrSendThreadMessages);
         for (const SReceived& message : arrMessages)
             Dispatch(message);
-        if (m_pTurnBroadcast && m_pTurnBroadcast->GetQueuedCount()) {
-            m_pTurnBroadcast->SendQueued(false);
+        if (m_pTurnBroadcast) {
+            m_pTurnBroadcast->SendDue();
             if (m_pTurnBroadcast->GetQueuedCount())
                 nWaitMs = GetNetworkTuning().m_nSendThreadBusyMs;
         }

@@ -235,6 +235,7 @@ public:
     COutBufferedStream* GetCommandStream() { return m_pCommandStream.get(); }
     COutBufferedStream* GetTurnBroadcast() { return m_pTurnBroadcast.get(); }
     CInBufferedStream* GetTurnStream() { return m_pTurnStream.get(); }
+    const CInBufferedStream* GetCollector() const { return m_pCollector.get(); }
     // The collector met a pause byte; the host answers a raised pause count to every peer.
     void OnPauseByte(int nSlot, uint8_t nByte);
     // The turn stream delivered one command, or closed a turn with a control.

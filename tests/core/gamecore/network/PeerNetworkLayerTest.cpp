@@ -190,6 +190,95 @@ std::vector<uint8_t> RawPacket(uint32_t nClass, int32_t nSequence, uint32_t nTur
     return BuildBufferedPacket(header, arrNewestFirst);
 }
 
+// A player of the session seen from the wire: the host's turn packets it received, as (newest
+// sequence, count) in arrival order.
+struct CTurnListener final : IPeerHandler {
+    std::vector<std::pair<int32_t, uint32_t>> m_arrPackets;
+    void OnPlayerCreated(PeerId, bool, bool) override {}
+    void OnPlayerDestroyed(PeerId) override {}
+    void OnReceive(PeerId, std::vector<uint8_t>&& arrData) override
+    {
+        SPacketHeader header;
+        std::vector<CCommandRef> arrBuffers;
+        if (arrData.size() >= 4 && LoadLE32(arrData.data()) == PAYLOAD_TURNS && ParseBufferedPacket(arrData, header, arrBuffers))
+            m_arrPackets.emplace_back(header.m_nSequence, header.m_nCount);
+    }
+    void OnSendComplete(uint64_t, bool) override {}
+    void OnSessionTerminated() override {}
+};
+
+// The host sends each turn's commands in one packet, with the turn end, and that packet once more a
+// tick later; with the repeat following the measured loss, only to a player whose commands go missing
+// (every other number skipped, as if lost).
+TEST(PeerNetworkLayer, TheBroadcastSendsATurnOnceAndRepeatsItAsTheTuningSays)
+{
+    struct Case {
+        int nRedundancy;
+        bool bLossy;
+        bool bRepeated;
+    } cases[] = {{2, false, true}, {1, false, false}, {1, true, true}, {0, true, false}};
+    SNetworkTuning& tuning = GetNetworkTuning();
+    const SNetworkTuning saved = tuning;
+    for (const Case& c : cases) {
+        tuning.m_nBroadcastRedundancy = c.nRedundancy;
+        const bool bLossy = c.bLossy;
+        CLoopbackPeerNetwork network({});
+        std::vector<std::unique_ptr<SLockstepPeer>> arrPeers;
+        for (int i = 0; i < 2; ++i) {
+            arrPeers.push_back(std::make_unique<SLockstepPeer>());
+            arrPeers.back()->m_pTransport = network.CreateEndpoint();
+        }
+        std::unique_ptr<IPeerTransport> pListener = network.CreateEndpoint();
+        CTurnListener listener;
+        ASSERT_TRUE(pListener->Start(&listener));
+        StartLockstep(arrPeers, false, [&] { network.Pump(); });
+        const PeerId nHost = arrPeers[0]->m_pTransport->GetLocalId();
+        for (auto& pPeer : arrPeers)
+            pPeer->m_layer.SetPlayerIndex(pListener->GetLocalId(), 2);
+        const STurnClock& clock = arrPeers[0]->m_layer.GetTurnClock();
+        const uint8_t nKeepAlive = CTRL_KEEP_ALIVE;
+        int32_t nSequence = -1;
+        size_t nFirstPacket = 0;
+        uint32_t nFirstTurn = 0;
+        for (int t = 0; t < 400; ++t) {
+            // The host measures the player's loss over its first hundred commands; counting starts then.
+            if (t == 100) {
+                nFirstPacket = listener.m_arrPackets.size();
+                nFirstTurn = clock.m_nTurnEndsSent;
+            }
+            nSequence += bLossy ? 2 : 1;
+            const std::vector<uint8_t> arrPacket = RawPacket(PAYLOAD_COMMANDS, nSequence, clock.m_nTurnEndsSent,
+                                                             {CCommandRef(new SCommandBuffer(0, 0, 0, &nKeepAlive, 1, 0))});
+            pListener->SendTo(nHost, arrPacket.data(), arrPacket.size(), 0, 0, 0);
+            for (size_t i = 0; i < arrPeers.size(); ++i)
+                arrPeers[i]->Tick(int(i), 2);
+            network.AdvanceMs(TICK_MS);
+            network.Pump();
+        }
+        // New packets carry sequences not seen before; a repeat is the packet before it once more.
+        size_t nNew = 0, nRepeats = 0;
+        int32_t nNewest = -1;
+        for (size_t i = nFirstPacket; i < listener.m_arrPackets.size(); ++i) {
+            const auto [nPacketSequence, nCount] = listener.m_arrPackets[i];
+            nNew += nPacketSequence > nNewest;
+            nRepeats += i > 0 && listener.m_arrPackets[i - 1] == listener.m_arrPackets[i];
+            nNewest = std::max(nNewest, nPacketSequence);
+        }
+        const size_t nTurns = clock.m_nTurnEndsSent - nFirstTurn;
+        SCOPED_TRACE(testing::Message() << "redundancy " << c.nRedundancy << (bLossy ? ", lossy" : ""));
+        ASSERT_GE(nTurns, 30u);
+        EXPECT_LE(nNew, nTurns + 1);
+        EXPECT_GE(nNew, nTurns - 1);
+        if (c.bRepeated)
+            EXPECT_GE(nRepeats, nNew - 1);
+        else
+            EXPECT_EQ(nRepeats, 0u);
+        for (auto& pPeer : arrPeers)
+            EXPECT_GE(pPeer->m_nTurns, nTurns);
+    }
+    tuning = saved;
+}
+
 TEST(PeerNetworkLayer, AHostilePeerCannotNameAnotherPlayerRepeatACommandOrFakeTurns)
 {
     CLoopbackPeerNetwork network({});
@@ -224,7 +313,7 @@ TEST(PeerNetworkLayer, AHostilePeerCannotNameAnotherPlayerRepeatACommandOrFakeTu
                                              CCommandRef(new SCommandBuffer(nHost, 0, 0, "\xFF", 1, 0))};
             std::vector<uint8_t> arrFake = RawPacket(PAYLOAD_TURNS, 1000, 0, arrTurn);
             pRogue->SendTo(nVictim, arrFake.data(), arrFake.size(), 0, 0, 0);
-            arrPacket[24] = 200;
+            arrPacket[20] = 200;
             pRogue->SendTo(nHost, arrPacket.data(), arrPacket.size(), 0, 0, 0);
             const std::vector<uint8_t> arrTiny = {11, 0, 0, 0, 1};
             pRogue->SendTo(nHost, arrTiny.data(), arrTiny.size(), 0, 0, 0);
