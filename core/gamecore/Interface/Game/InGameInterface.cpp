@@ -15,6 +15,7 @@
 #include "gamecore/Interface/Game/HudBars.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Game/QuestScreensState.h"
 #include "gamecore/Interface/Game/VideoCutsceneDialog.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
@@ -1057,6 +1058,7 @@ bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
     SyncAnswersToState();
     m_state.m_nSelectedRow = GetCustomCommandRows().GetSelectedRow();
     StoreQuestScreensState(m_state);
+    m_state.m_arrDialogObjects = CollectOpenDialogReferences();
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 

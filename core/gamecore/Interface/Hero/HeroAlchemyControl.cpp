@@ -368,6 +368,38 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
     }
 }
 
+bool CHeroAlchemyControl::CanPadFocus(int nItemId, int)
+{
+    CSDialogItem* pItem = GetDialogItem(nItemId);
+    if (!pItem || !pItem->IsVisible())
+        return false;
+    const int nCell = nItemId - ALCHEMY_FIRST_CELL_ID;
+    if (nCell >= 0 && nCell < GetCells().GetSize())
+        return GetCells()[nCell].HasItem();
+    const CHero* pHero = GetInterfaceLocalHero();
+    switch (nItemId) {
+    case ALCHEMY_LIST_ID:
+        return !m_rows.GetRows().empty();
+    case ALCHEMY_COOK_ID:
+        return pHero && CanCook(*pHero);
+    case ALCHEMY_EDIT_ID:
+        return m_rows.FindSelectedRow() >= 0;
+    default:
+        return false;
+    }
+}
+
+bool CHeroAlchemyControl::SetDefaultPadFocus()
+{
+    for (int nId : {ALCHEMY_LIST_ID, ALCHEMY_COOK_ID})
+        if (CanPadFocus(nId, 1))
+            return SelectPadItemById(nId);
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (CanPadFocus(ALCHEMY_FIRST_CELL_ID + i, 1))
+            return SelectPadItemById(ALCHEMY_FIRST_CELL_ID + i);
+    return CanPadFocus(ALCHEMY_EDIT_ID, 1) && SelectPadItemById(ALCHEMY_EDIT_ID);
+}
+
 void CHeroAlchemyControl::ShowPadContext(int nItemId)
 {
     const int nCell = nItemId - ALCHEMY_FIRST_CELL_ID;

@@ -452,6 +452,11 @@ void CHeroInventoryControl::UpdateDropHighlight(int x, int y)
     ::UpdateDropHighlight(*this, {ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT), this}, x, y, m_highlight);
 }
 
+bool CHeroInventoryControl::CanPadFocus(int nItemId, int)
+{
+    return ShownCellIndex(nItemId) >= 0 && IsCellInView(nItemId, 1);
+}
+
 int CHeroInventoryControl::DefaultPadFocusItem()
 {
     int nBest = 0;

@@ -295,3 +295,17 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
         return CItemsListControl::OnPadButton(nItemId, nCode);
     }
 }
+
+bool CHeroMagicInventoryControl::CanPadFocus(int nItemId, int)
+{
+    const int nIndex = ShownCellIndex(nItemId);
+    return nIndex >= 0 && GetCells()[nIndex].HasItem() && IsCellInView(nItemId, 1);
+}
+
+bool CHeroMagicInventoryControl::SetDefaultPadFocus()
+{
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (CanPadFocus(MAGIC_BOOK_FIRST_CELL_ID + i, 1))
+            return SelectPadItemById(MAGIC_BOOK_FIRST_CELL_ID + i);
+    return false;
+}

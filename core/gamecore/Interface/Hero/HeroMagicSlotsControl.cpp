@@ -194,6 +194,14 @@ void CHeroMagicSlotsControl::OnCellRightClick(int nIndex)
         IssueTake(nIndex, false);
 }
 
+bool CHeroMagicSlotsControl::SetDefaultPadFocus()
+{
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (CanPadFocus(MAGIC_SLOT_FIRST_CELL_ID + i))
+            return SelectPadItemById(MAGIC_SLOT_FIRST_CELL_ID + i);
+    return false;
+}
+
 bool CHeroMagicSlotsControl::CanPadFocus(int nItemId) const
 {
     const int nCell = nItemId - MAGIC_SLOT_FIRST_CELL_ID;

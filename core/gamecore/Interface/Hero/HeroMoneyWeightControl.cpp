@@ -174,6 +174,13 @@ int CHeroMoneyWeightControl::Refresh(int bWorldChanged)
     return 0;
 }
 
+bool CHeroMoneyWeightControl::SetDefaultPadFocus()
+{
+    if (m_shown.nGold > 0)
+        SelectPadItemById(HERO_GOLD_AREA_ID);
+    return false;
+}
+
 bool CHeroMoneyWeightControl::CanPadFocus(int nItemId) const
 {
     return nItemId == HERO_AUTO_ARRANGE_ID || (nItemId == HERO_GOLD_AREA_ID && m_shown.nGold > 0);

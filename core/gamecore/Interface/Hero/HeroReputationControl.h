@@ -48,6 +48,7 @@ public:
     bool CanPadFocus(int nItemId) const { return nItemId == HERO_REPUTATION_TEXT_ID; }
     // The framework's question about the pad focus gets the same answer.
     bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
+    bool SetDefaultPadFocus() override { return SelectPadItemById(HERO_REPUTATION_TEXT_ID); }
     // The scroll key while the text can scroll either way; else the line is cleared.
     void ShowPadContext(int nItemId) override;
     CClipTextStatic* GetText() const { return m_pText; }

@@ -82,6 +82,7 @@ public:
     // The button the pad starts on: the parameters first while parameter points are left (or no skill
     // points are), else the skills; 0 when no button can take the focus.
     int DefaultPadFocusItem() const;
+    bool SetDefaultPadFocus() override { return SelectPadItemById(DefaultPadFocusItem()); }
     // The skill whose shown button holds the point inside the page, or -1; with bRequireUnchanged also -1
     // for a skill raised since the page was laid out.
     int SkillAtPoint(int x, int y, bool bRequireUnchanged) const;

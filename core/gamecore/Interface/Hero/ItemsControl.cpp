@@ -222,6 +222,15 @@ void CItemsControl::SelectPadItem(CSDialogItem& item, int bPlaySound)
         pDialog->SelectItem(&item, bPlaySound);
 }
 
+bool CItemsControl::SelectPadItemById(int nId)
+{
+    CSDialogItem* pItem = nId > 0 ? GetDialogItem(nId) : nullptr;
+    if (!pItem)
+        return false;
+    SelectPadItem(*pItem, 0);
+    return true;
+}
+
 void CItemsControl::DropPadFocus()
 {
     if (!HoldsPadFocus())

@@ -11,6 +11,7 @@
 // shows its result at the first refresh after the world update. CItemsControlArray owns the controls
 // of one dialog and routes the dialog's messages to them. Main thread only.
 #include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Interface/Items/InterfaceRect.h"
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 class CItemTemplate;
+class CStoreable;
 class CItemsControlArray;
 class CInterfaceItem;
 class CSDialog;
@@ -139,6 +141,11 @@ public:
     virtual bool DefineHotKey(int, bool) { return false; }
     // The pad context line for the focused item (0: none) through the hosting items-controls dialog.
     virtual void ShowPadContext(int) {}
+    // Puts the dialog's pad focus on the item the control offers first; false when it has none to offer.
+    virtual bool SetDefaultPadFocus() { return false; }
+    // Appends the game objects the control holds, so that a save written while its dialog is open keeps
+    // them (the interface state carries them).
+    virtual void CollectReferences(std::vector<CRef<CStoreable>>&) {}
 
     // ---- the control's items ----
     // The hosting dialog's child of that id; a drag image missing there is looked for in the drag layer.
@@ -182,6 +189,8 @@ public:
     bool HoldsPadFocus() const;
     // The control hears of the focus first (OnItemFocused), then the dialog selects the item.
     void SelectPadItem(CSDialogItem& item, int bPlaySound);
+    // SelectPadItem on the control's dialog item of the id; false (nothing done) without one.
+    bool SelectPadItemById(int nId);
     // Takes the dialog's pad focus away when it rests on one of the control's items, and tells an
     // items-controls dialog (OnPadFocusDropped).
     void DropPadFocus();

@@ -11,9 +11,11 @@
 #include "enginecore/StdLib/StringA.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CInventoryItem;
+class CStoreable;
 class CWave;
 
 // The item sound lists (indexes of the table of special update 11) for the put-down of an item: the
@@ -79,6 +81,12 @@ public:
     // The pad context line: the lines go to the in-game pad line, the pad's information switch applying
     // at priority 0 only. True when the line shows.
     virtual bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
+    // The game objects the dialog holds, its controls' first: a save written while the dialog is open
+    // keeps them.
+    virtual void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects);
+    // The first control, of the given kinds in their order and then every control in array order, that
+    // puts the pad focus on an item of its own; false when none does.
+    bool OfferDefaultPadFocus(std::initializer_list<int> preferredKinds);
     // The control whose item holds the pad focus (visible, id above 0) and that id; null for none.
     CItemsControl* GetPadFocusControl(int* pItemId = nullptr);
 
@@ -133,3 +141,6 @@ private:
     std::vector<CRef<CWave>> m_arrSounds;
     CItemCombineEffects m_effects;
 };
+
+// The objects every open items-controls dialog on the dialog stack holds, from the bottom up.
+std::vector<CRef<CStoreable>> CollectOpenDialogReferences();

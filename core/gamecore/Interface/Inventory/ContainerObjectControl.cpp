@@ -240,6 +240,32 @@ bool CContainerObjectControl::OnPadButton(int nItemId, int nCode)
     return CPagedItemsControl::OnPadButton(nItemId, nCode);
 }
 
+bool CContainerObjectControl::CanPadFocus(int nItemId, int)
+{
+    CSDialogItem* pItem = GetDialogItem(nItemId);
+    if (!pItem || !pItem->IsVisible())
+        return false;
+    if (nItemId == CONTAINER_TAKE_ALL_ID)
+        return !IsShop() && GetAllCells().GetSize() > 0;
+    return PageCell(nItemId - CONTAINER_FIRST_CELL_ID) != nullptr;
+}
+
+bool CContainerObjectControl::SetDefaultPadFocus()
+{
+    if (CanPadFocus(CONTAINER_TAKE_ALL_ID, 1))
+        return SelectPadItemById(CONTAINER_TAKE_ALL_ID);
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (CanPadFocus(CONTAINER_FIRST_CELL_ID + i, 1))
+            return SelectPadItemById(CONTAINER_FIRST_CELL_ID + i);
+    return false;
+}
+
+void CContainerObjectControl::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
+{
+    if (m_pObject)
+        arrObjects.push_back(m_pObject);
+}
+
 CContainerObjectControl::~CContainerObjectControl()
 {
     m_join.Close();

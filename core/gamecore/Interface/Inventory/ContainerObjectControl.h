@@ -50,6 +50,12 @@ public:
     void OnTimer() override;
     bool OnItemCommand(int nId) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // A cell of the shown page; Take all while it shows and there is something to take.
+    bool CanPadFocus(int nItemId, int) override;
+    // Take all when it can take the focus, else the first cell that can.
+    bool SetDefaultPadFocus() override;
+    // The object whose goods the page shows.
+    void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects) override;
     // A join question answered since the last refresh: a yes carries out the waiting take.
     int Refresh(int bWorldChanged) override;
     void OnClose() override;

@@ -88,3 +88,10 @@ CSelectActiveTeleportDialog* OpenSelectActiveTeleportDialog(CStoreable* pSource)
         return nullptr;
     return pDialog.Get();
 }
+
+void CSelectActiveTeleportDialog::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
+{
+    CItemsControlsDialog::CollectReferences(arrObjects);
+    if (m_pSource)
+        arrObjects.push_back(m_pSource);
+}

@@ -30,6 +30,8 @@ public:
     void OnOpen() override;
     // Lifts the pause it took; without a choice, releases the teleport's choosing state.
     void OnClose() override;
+    // The map's objects, then the teleport the choice was opened from.
+    void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects) override;
 
     CActiveTeleportMapControl* GetMap() const;
     int IsPauseRequested() const { return m_bPauseRequested; }

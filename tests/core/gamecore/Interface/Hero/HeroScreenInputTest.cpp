@@ -6,6 +6,8 @@
 #include "gamecore/Interface/Hero/HeroScreen.h"
 
 #include "HeroScreenFixture.h"
+#include "common/ArchiveBytes.h"
+#include "gamecore/Gameplay/Container.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
@@ -357,4 +359,108 @@ TEST_F(HeroScreenInputTest, PadButtonsOnTheFocusedCellDoWhatItsPadLineSays)
     EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the first Y only asks";
     Pad(HERO_PAD_DROP);
     ExpectIssued(HERO_COMMAND_ENTRY_DROP, nullptr, {{7, 1}}, "the second Y drops it");
+}
+
+// A game saved while the screen is open beside a chest keeps the chest in the interface's state: read
+// back, the state holds a chest again, with what the chest held.
+TEST_F(HeroScreenInputTest, ASaveWrittenBesideAChestHoldsTheChestAgainWhenLoaded)
+{
+    auto* pChest = dynamic_cast<CContainer*>(Partner("Chest"));
+    ASSERT_NE(pChest, nullptr);
+    pChest->GetItems() = {Potions(4, 0, 0, 3)};
+    Open(pChest);
+    constexpr uint32_t SAVE_VERSION = (0x27u << 24) | (1u << 16) | 0x5653u;
+    CArchiveBytes bytes;
+    bool bStored = false;
+    bytes.Write([&](CSArchive& a) {
+        a.SetVersion(SAVE_VERSION);
+        bStored = m_ui.StoreInterfaceState(a);
+    });
+    ASSERT_TRUE(bStored);
+    m_pScreen->Close();
+    m_pScreen.Release();
+
+    bool bLoaded = false;
+    bytes.Read([&](CSArchive& a) {
+        a.SetVersion(SAVE_VERSION);
+        bLoaded = m_ui.LoadInterfaceState(a, 0);
+    });
+    ASSERT_TRUE(bLoaded);
+    const std::vector<CRef<CStoreable>>& arrHeld = m_ui.GetState().m_arrDialogObjects;
+    ASSERT_EQ(arrHeld.size(), 2u) << "the page's object and the screen's second party";
+    for (const CRef<CStoreable>& pHeld : arrHeld) {
+        auto* pRead = dynamic_cast<CContainer*>(pHeld.Get());
+        ASSERT_NE(pRead, nullptr);
+        EXPECT_NE(pRead, pChest) << "read back as an object of its own";
+        ASSERT_EQ(pRead->GetItems().size(), 1u);
+        EXPECT_EQ(pRead->GetItems()[0].m_nTemplateId, GetUpdateIdByName("HealingPotion"));
+    }
+    EXPECT_EQ(arrHeld[0].Get(), arrHeld[1].Get()) << "one chest, held twice";
+}
+
+// With the pad the focused item's control hears the buttons: X puts on a sword from the inventory and
+// takes off a worn one; A on Cook brews and A on an ingredient in the pot takes it back.
+TEST_F(HeroScreenInputTest, PadButtonsPutOnTakeOffAndCook)
+{
+    m_host.m_bPad = 1;
+    m_pHero->BindParams(GetUpdateIdByName("Squire"));
+    Items().m_aEquipped[1] = Equipment("Blade", 7);
+    Items().m_aAlchemyPot[0] = Potions(8, 0, 0, 1);
+    Items().m_aAlchemyPot[1] = Potions(9, 0, 0, 1);
+    const struct {
+        const char* szCase;
+        int nFocusId;  // 0: the inventory cell of entry 2, the unworn blade
+        int nCode;
+        int32_t nType;
+    } CASES[] = {
+        {"X on the blade puts it on", 0, HERO_PAD_USE, HERO_COMMAND_USE},
+        {"X on the worn blade takes it off", HERO_EQUIPMENT_FIRST_CELL_ID + 1, HERO_PAD_USE, HERO_COMMAND_TAKE_OFF},
+        {"A on Cook brews", ALCHEMY_COOK_ID, HERO_PAD_CONFIRM, ALCHEMY_COMMAND_COOK},
+        {"A on an ingredient takes it back", ALCHEMY_FIRST_CELL_ID, HERO_PAD_CONFIRM, ALCHEMY_COMMAND_TO_INVENTORY},
+    };
+    for (const auto& c : CASES) {
+        Open(nullptr);
+        int nFocusId = c.nFocusId;
+        if (!nFocusId) {
+            const SInterfaceRect rcBlade = CellOfEntry(2);
+            nFocusId = m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY)->CellAtPoint(
+                rcBlade.left + 1, rcBlade.top + 1, true, false);
+        }
+        CInterfaceItem* pFocus = m_pScreen->GetDlgItem(nFocusId);
+        ASSERT_NE(pFocus, nullptr) << c.szCase;
+        m_pScreen->SelectItem(pFocus, 0);
+        const int32_t record[1] = {c.nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+        ASSERT_EQ(m_path.m_arrIssued.size(), 1u) << c.szCase;
+        EXPECT_EQ(TakeIssued().nType, c.nType) << c.szCase;
+        m_pScreen->Close();
+    }
+}
+
+// Opened with the pad, the screen puts the pad focus on what the player most likely wants first: the
+// hero's first item, or the goods' Take all beside a chest that holds something.
+TEST_F(HeroScreenInputTest, OpenedWithThePadTheFocusRestsOnTheFirstThingToTake)
+{
+    m_host.m_bPad = 1;
+    auto* pChest = dynamic_cast<CContainer*>(Partner("Chest"));
+    ASSERT_NE(pChest, nullptr);
+    pChest->GetItems() = {Potions(4, 0, 0, 3)};
+    const struct {
+        const char* szCase;
+        CStoreable* pPartner;
+        int nFocusId;
+    } CASES[] = {
+        {"alone", nullptr, 0},
+        {"beside a chest", pChest, CONTAINER_TAKE_ALL_ID},
+    };
+    for (const auto& c : CASES) {
+        Open(c.pPartner);
+        const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pScreen->GetPadItem());
+        ASSERT_NE(pFocus, nullptr) << c.szCase;
+        if (c.nFocusId)
+            EXPECT_EQ(pFocus->GetId(), c.nFocusId) << c.szCase;
+        else
+            EXPECT_EQ(pFocus->GetRect().left, CellOfEntry(1).left) << c.szCase << ": the potion in the first place";
+        m_pScreen->Close();
+    }
 }
