@@ -42,16 +42,11 @@ void DefaultOpenEditor(int32_t nFormulaId)
     OpenFormulaEditor(nFormulaId);
 }
 
-// The formula list's margins inside its area, the indents of a selected row's lines and the wheel's step
-// (interface units).
+// The formula list's margins inside its area (interface units).
 constexpr int LIST_MARGIN_LEFT = 4;
 constexpr int LIST_MARGIN_TOP = 10;
 constexpr int LIST_MARGIN_RIGHT = 10;
 constexpr int LIST_MARGIN_BOTTOM = 7;
-constexpr int WHEEL_STEP = 20;
-// A held scroll button's step per interface tick since the last move, and the most ticks counted.
-constexpr int SCROLL_BUTTON_STEP = 5;
-constexpr int SCROLL_MAX_REPEAT = 5;
 constexpr int TEXT_LINE_HEIGHT = 16;
 // Text lines: absolute placement, one line, rich text.
 constexpr uint32_t LIST_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
@@ -283,7 +278,7 @@ bool CHeroAlchemyControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags
         return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
     if (nDelta == 0)
         return false;
-    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * WHEEL_STEP * double(GetInterfaceScaleY()))));
+    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * TEXT_LIST_WHEEL_STEP * double(GetInterfaceScaleY()))));
     return true;
 }
 
@@ -304,10 +299,8 @@ int CHeroAlchemyControl::OnMouseMove(int x, int y, uint32_t nFlags)
         m_nLastScrollButtonTime = 0;
         return MOUSE_MOVE_NOT_TAKEN;
     }
-    const uint32_t nNow = GetInterfaceTime();
-    const int nRepeat = m_nLastScrollButtonTime ? std::clamp(int(nNow - m_nLastScrollButtonTime), 0, SCROLL_MAX_REPEAT) : 1;
-    m_nLastScrollButtonTime = nNow ? nNow : 1;
-    ScrollList(nDirection * int(std::lround(SCROLL_BUTTON_STEP * nRepeat * double(GetInterfaceScaleY()))));
+    const int nRepeat = ScrollButtonRepeat(m_nLastScrollButtonTime, GetInterfaceTime(), TEXT_LIST_MAX_REPEAT);
+    ScrollList(nDirection * int(std::lround(TEXT_LIST_BUTTON_STEP * nRepeat * double(GetInterfaceScaleY()))));
     return MOUSE_MOVE_NOT_TAKEN;
 }
 
@@ -398,6 +391,17 @@ bool CHeroAlchemyControl::SetDefaultPadFocus()
         if (CanPadFocus(ALCHEMY_FIRST_CELL_ID + i, 1))
             return SelectPadItemById(ALCHEMY_FIRST_CELL_ID + i);
     return CanPadFocus(ALCHEMY_EDIT_ID, 1) && SelectPadItemById(ALCHEMY_EDIT_ID);
+}
+
+void CHeroAlchemyControl::RestorePadFocus(bool bPreferResult)
+{
+    if (!IsInterfacePadInUse())
+        return;
+    const int nResultId = ALCHEMY_FIRST_CELL_ID + ALCHEMY_RESULT_CELL;
+    if (bPreferResult && CanPadFocus(nResultId, 1))
+        SelectPadItemById(nResultId);
+    else
+        SelectPadItemById(ALCHEMY_EDIT_ID);
 }
 
 void CHeroAlchemyControl::ShowPadContext(int nItemId)

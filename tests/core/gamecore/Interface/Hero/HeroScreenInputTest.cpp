@@ -14,6 +14,7 @@
 #include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
@@ -21,6 +22,7 @@
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
@@ -463,4 +465,90 @@ TEST_F(HeroScreenInputTest, OpenedWithThePadTheFocusRestsOnTheFirstThingToTake)
             EXPECT_EQ(pFocus->GetRect().left, CellOfEntry(1).left) << c.szCase << ": the potion in the first place";
         m_pScreen->Close();
     }
+}
+
+namespace {
+
+// A formula of the item, and of more ingredients of it than the editor's view shows at once.
+CAlchemyFormula LongFormula(int32_t nId, const CInventoryItem& item)
+{
+    CAlchemyFormula formula;
+    formula.m_nId = nId;
+    formula.m_strName = u"Brew";
+    formula.m_Result = item;
+    formula.m_aIngredients.assign(14, item);
+    return formula;
+}
+
+} // namespace
+
+// The editor's view of a long formula scrolls by the wheel, by the down and up buttons held and by a
+// drag in the view, never past its top or its end.
+TEST_F(HeroScreenInputTest, TheFormulaEditorsViewScrollsByWheelHeldButtonsAndDrag)
+{
+    Items().m_aFormulas = {LongFormula(7, Potions(0, 0, 0, 1))};
+    Open(nullptr);
+    CRef<CEditAlchemyFormulaDialog> pEditor = OpenFormulaEditor(7);
+    ASSERT_NE(pEditor.Get(), nullptr);
+    ASSERT_FALSE(pEditor->IsAtEnd()) << "the ingredients run past the view";
+    const SInterfaceRect rcView = pEditor->GetDlgItem(ALCHEMY_EDITOR_VIEW_ID)->GetRect();
+    const auto Wheel = [&](int nDelta) {
+        MoveTo(rcView);
+        const int32_t record[3] = {m_host.m_nCursorX, m_host.m_nCursorY, nDelta};
+        m_ui.RouteInputMessage(IMSG_MOUSEWHEEL, record, 0);
+    };
+    Wheel(120);
+    EXPECT_EQ(pEditor->GetScroll(), 0) << "nothing above the top";
+    Wheel(-120);
+    const int nAfterWheel = pEditor->GetScroll();
+    EXPECT_LT(nAfterWheel, 0);
+
+    // The down button held over a few frames goes on scrolling, down to the end.
+    MoveTo(pEditor->GetDlgItem(ALCHEMY_EDITOR_SCROLL_DOWN_ID)->GetRect());
+    Press();
+    for (int i = 0; i < 200 && !pEditor->IsAtEnd(); ++i) {
+        ++m_host.m_nTime;
+        Frame();
+    }
+    Release();
+    EXPECT_TRUE(pEditor->IsAtEnd());
+    const int nEnd = pEditor->GetScroll();
+    EXPECT_LT(nEnd, nAfterWheel);
+    Wheel(-120);
+    EXPECT_EQ(pEditor->GetScroll(), nEnd) << "nothing below the end";
+    EXPECT_TRUE(dynamic_cast<CSDialogItem*>(pEditor->GetDlgItem(ALCHEMY_EDITOR_SCROLL_DOWN_ID))->GetStateWord() & CTRL_DISABLED)
+        << "the down button is off at the end";
+
+    // Dragged down inside the view, the text follows the pointer back towards the top.
+    MoveTo(rcView.left + 20, rcView.top + 20);
+    Press();
+    MoveTo(rcView.left + 20, rcView.top + 21);
+    MoveTo(rcView.left + 20, rcView.top + 60);
+    Release();
+    EXPECT_GT(pEditor->GetScroll(), nEnd);
+    pEditor->DestroyWindow();
+}
+
+// With the pad the right stick scrolls the view and the context line offers it; closing the editor
+// gives the pad focus back to the alchemy page's Edit.
+TEST_F(HeroScreenInputTest, WithThePadTheEditorScrollsByTheStickAndClosingRefocusesEdit)
+{
+    m_host.m_bPad = 1;
+    Items().m_aFormulas = {LongFormula(7, Potions(0, 0, 0, 1))};
+    Open(nullptr);
+    CRef<CEditAlchemyFormulaDialog> pEditor = OpenFormulaEditor(7);
+    ASSERT_NE(pEditor.Get(), nullptr);
+    const auto Pad = [&](int nCode) {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    };
+    Pad(PAD_BUTTON_RIGHT_STICK_DOWN);
+    EXPECT_LT(pEditor->GetScroll(), 0);
+    Pad(PAD_BUTTON_RIGHT_STICK_UP);
+    EXPECT_EQ(pEditor->GetScroll(), 0);
+    Pad(PAD_BUTTON_B);
+    EXPECT_FALSE(pEditor->IsCreated());
+    const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pScreen->GetPadItem());
+    ASSERT_NE(pFocus, nullptr);
+    EXPECT_EQ(pFocus->GetId(), ALCHEMY_EDIT_ID);
 }
