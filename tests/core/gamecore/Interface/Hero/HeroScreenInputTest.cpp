@@ -552,3 +552,28 @@ TEST_F(HeroScreenInputTest, WithThePadTheEditorScrollsByTheStickAndClosingRefocu
     ASSERT_NE(pFocus, nullptr);
     EXPECT_EQ(pFocus->GetId(), ALCHEMY_EDIT_ID);
 }
+
+// While an item is dragged its tool-tip stays away (it would cover the place the item goes); once the
+// sale has been shown after the world's turn, the tip comes back.
+TEST_F(HeroScreenInputTest, ADraggedItemsTipStaysAwayUntilTheDropIsShown)
+{
+    Open(Partner("Trader"));
+    const SInterfaceRect rcCell = CellOfEntry(1);
+    const int nCellId =
+        m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY)->CellAtPoint(rcCell.left + 1, rcCell.top + 1, true, false);
+    auto* pCell = dynamic_cast<CSDialogItem*>(m_pScreen->GetDlgItem(nCellId));
+    ASSERT_NE(pCell, nullptr);
+    auto* pTip = dynamic_cast<CSToolTipCtrl*>(pCell->GetToolTip());
+    ASSERT_NE(pTip, nullptr) << "the price tip";
+    MoveTo(rcCell);
+    Press();
+    MoveTo(m_host.m_nCursorX + 10, m_host.m_nCursorY + 10);
+    EXPECT_TRUE(pTip->GetStateWord() & TIP_SUPPRESSED) << "during the drag";
+    EXPECT_FALSE(pTip->IsVisible());
+    MoveTo(RectOf(CONTAINER_AREA_ID));
+    Release();
+    ExpectIssued(HERO_COMMAND_STORE, m_pScreen->GetSecondParty(), {}, "sold");
+    ++GetSession().m_nWorldStepCounter;
+    m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    EXPECT_FALSE(pTip->GetStateWord() & TIP_SUPPRESSED) << "after the drop was shown";
+}
