@@ -9,7 +9,6 @@
 #include "tools/lib/CameraTrackWriter.h"
 #include "tools/lib/DemoHumanoid.h"
 #include "tools/lib/DemoItemPictures.h"
-#include "tools/lib/DemoSkillPictures.h"
 #include "tools/lib/DemoRagDoll.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoParticles.h"
@@ -256,7 +255,7 @@ int main(int argc, char** argv)
         !WriteDemoRagDoll(folder.string(), strError) ||
         !WriteDemoTerrainTextures(folder.string(), strError) || !WriteDemoSkyTextures(folder.string(), strError) ||
         !WriteDemoSpriteTextures(folder.string(), strError) ||
-        !WriteDemoItemPictures(folder.string(), strError) || !WriteDemoSkillPictures(folder.string(), strError) ||
+        !WriteDemoItemPictures(folder.string(), strError) ||
         !WriteDemoEdgeMaskSource(folder.string(), strError) || !WriteDemoParticles(folder.string(), strError) ||
         !WriteDemoDistantLand(folder.string(), strError) || !WriteDemoInterfaceFonts(folder.string(), strError) ||
         !WriteDemoInterface(folder.string(), strError)) {

@@ -44,8 +44,8 @@ constexpr int SKILL_BUTTON_ID = 2040, SKILL_ICON_ID = 2700, SKILL_COUNT = 40;
 
 // Look states of buttons.
 constexpr int16_t STATE_DISABLED = 0x1, STATE_CHECKED = 0x8, STATE_HOVER = 0x10;
-// Template flags: a fixed width or height (the centre piece's).
-constexpr uint32_t FIXED_WIDTH = 0x1, FIXED_HEIGHT = 0x2;
+// Template flags: a fixed width or height (the centre piece's); a centre stretched to the item both ways.
+constexpr uint32_t FIXED_WIDTH = 0x1, FIXED_HEIGHT = 0x2, STRETCH = 0x4 | 0x8;
 
 STemplateLook PanelLook(int16_t nState, uint32_t nColour, std::vector<int32_t> arrValues)
 {
@@ -197,10 +197,10 @@ CInterfaceSetWriter DemoSet()
     const int16_t nSkillButtons = int16_t(set.AddTexture(DEMO_SKILL_BUTTON_PICTURE));
     const int16_t nSkillLevels = int16_t(set.AddTexture(DEMO_SKILL_LEVEL_PICTURE));
     constexpr int16_t B = DEMO_SKILL_BUTTON_SIDE, LW = DEMO_SKILL_LEVEL_WIDTH, LH = DEMO_SKILL_LEVEL_HEIGHT;
-    set.AddTemplate(T_SKILL_BUTTON, 0, {PictureLook(0, nSkillButtons, B, B, 0xFFD0D0D0, ButtonValues(WHITE)),
+    set.AddTemplate(T_SKILL_BUTTON, STRETCH, {PictureLook(0, nSkillButtons, B, B, 0xFFD0D0D0, ButtonValues(WHITE)),
                                         PictureLook(STATE_HOVER, nSkillButtons, B, B, WHITE, ButtonValues(WHITE)),
                                         PictureLook(STATE_DISABLED, nSkillButtons, B, B, 0xFF707070, ButtonValues(WHITE))});
-    set.AddTemplate(T_SKILL_LEVEL, 0, {PictureLook(0, nSkillLevels, LW, LH, WHITE),
+    set.AddTemplate(T_SKILL_LEVEL, STRETCH, {PictureLook(0, nSkillLevels, LW, LH, WHITE),
                                        PictureLook(STATE_DISABLED, nSkillLevels, LW, LH, 0xFF909090)});
     std::vector<CInterfaceSetWriter::SItemDefine> arrSkillItems;
     for (int s = 0; s < SKILL_COUNT; ++s) {
@@ -292,5 +292,5 @@ bool WriteDemoInterface(const std::string& strDataFolder, std::string& strError)
         strError = "cannot write the dialog templates in " + folder.string();
         return false;
     }
-    return true;
+    return WriteDemoSkillPictures(strDataFolder, strError);
 }
