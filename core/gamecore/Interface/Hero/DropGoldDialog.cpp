@@ -2,6 +2,8 @@
 
 #include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/PadNavigation.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -82,9 +84,48 @@ int CDropGoldDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     return CSDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
+int GoldSliderPadCode(int nCode)
+{
+    if (nCode == PAD_STICK_LEFT || (nCode == PAD_LEFT && IsXPadDirectionClear(nCode)))
+        return PAD_DECREASE;
+    if (nCode == PAD_STICK_RIGHT || (nCode == PAD_RIGHT && IsXPadDirectionClear(nCode)))
+        return PAD_INCREASE;
+    return nCode;
+}
+
+int CDropGoldDialog::RoutePadCode(int nCode, int (CInterfaceItem::*pfnHandler)(int))
+{
+    const int nSliderCode = GoldSliderPadCode(nCode);
+    CInterfaceItem* pSlider = GetDlgItem(DROP_GOLD_SLIDER_ID);
+    if ((nSliderCode == PAD_DECREASE || nSliderCode == PAD_INCREASE) && pSlider && GetPadTarget() != pSlider)
+        return (pSlider->*pfnHandler)(nSliderCode);
+    // The base's own handler of the same kind.
+    if (pfnHandler == &CInterfaceItem::OnXPadButtonDown)
+        return CSDialog::OnXPadButtonDown(nSliderCode);
+    if (pfnHandler == &CInterfaceItem::OnXPadButtonRepeat)
+        return CSDialog::OnXPadButtonRepeat(nSliderCode);
+    return CSDialog::OnXPadButtonUp(nSliderCode);
+}
+
 int CDropGoldDialog::OnXPadButtonDown(int nCode)
 {
-    return RouteGoldAmountPadButton(nCode, Actions()) ? 1 : CSDialog::OnXPadButtonDown(nCode);
+    return RouteGoldAmountPadButton(nCode, Actions()) ? 1 : RoutePadCode(nCode, &CInterfaceItem::OnXPadButtonDown);
+}
+
+int CDropGoldDialog::OnXPadButtonRepeat(int nCode)
+{
+    return RoutePadCode(nCode, &CInterfaceItem::OnXPadButtonRepeat);
+}
+
+void CDropGoldDialog::UpdatePadHints()
+{
+    static const char* const s_arrKeys[] = {"translateXDropGoldDialogDropGold", "translateXPadContextMsgBack"};
+    ShowInterfaceHint(s_arrKeys, 2, 0);
+}
+
+int CDropGoldDialog::OnXPadButtonUp(int nCode)
+{
+    return RoutePadCode(nCode, &CInterfaceItem::OnXPadButtonUp);
 }
 
 void CDropGoldDialog::OnCreate()

@@ -50,6 +50,9 @@ struct SGoldAmountActions {
 // not passed on); a slider move is passed on.
 bool RouteGoldAmountMessage(int nMessage, int nWParam, int nLParam, int nSliderId, const SGoldAmountActions& actions);
 bool RouteGoldAmountPadButton(int nCode, const SGoldAmountActions& actions);
+// The pad's left and right step an amount's slider: the stick's left and right, and the d-pad's while no
+// other d-pad direction is held, become the slider's decrease and increase codes; others stay.
+int GoldSliderPadCode(int nCode);
 
 class CDropGoldDialog : public CSDialog {
 public:
@@ -59,13 +62,20 @@ public:
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DROP_GOLD_DIALOG_TYPE; }
+    // A and B answer; left and right step the slider (GoldSliderPadCode) wherever the pad focus rests.
     int OnXPadButtonDown(int nCode) override;
+    int OnXPadButtonRepeat(int nCode) override;
+    int OnXPadButtonUp(int nCode) override;
+    // The pad's line: A drops the gold, B goes back.
+    void UpdatePadHints() override;
 
     const CDropGoldSlider& GetSlider() const { return m_slider; }
 
 private:
     void OnCreate();
     SGoldAmountActions Actions();
+    // The slider's codes go to the slider itself when the pad focus rests elsewhere; the rest to the base.
+    int RoutePadCode(int nCode, int (CInterfaceItem::*pfnHandler)(int));
     void SetSliderPosition(int32_t nPosition);
     void Confirm();
     void Cancel();

@@ -14,7 +14,9 @@
 #include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Hero/DropGoldDialog.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
@@ -576,4 +578,43 @@ TEST_F(HeroScreenInputTest, ADraggedItemsTipStaysAwayUntilTheDropIsShown)
     ++GetSession().m_nWorldStepCounter;
     m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
     EXPECT_FALSE(pTip->GetStateWord() & TIP_SUPPRESSED) << "after the drop was shown";
+}
+
+// With the pad, Y on the gold asks how much to drop; the stick's and the d-pad's left and right move the
+// amount's slider wherever the dialog's focus rests, and A drops the amount shown.
+TEST_F(HeroScreenInputTest, WithThePadTheDropGoldSliderMovesByLeftAndRight)
+{
+    m_host.m_bPad = 1;
+    Items().m_nMoney = 125;
+    Open(nullptr);
+    m_pScreen->SelectItem(m_pScreen->GetDlgItem(HERO_GOLD_AREA_ID), 0);
+    const auto Pad = [&](int nCode) {
+        for (int nMessage : {IMSG_PAD_DOWN, IMSG_PAD_UP}) {
+            const int32_t record[1] = {nCode};
+            m_ui.RouteInputMessage(nMessage, record, 0);
+        }
+    };
+    Pad(HERO_PAD_DROP_GOLD);
+    CDropGoldDialog* pAsk = nullptr;
+    for (int i = 0; i < InterfaceRoot().arrStack.GetSize(); ++i)
+        if (auto* pDialog = dynamic_cast<CDropGoldDialog*>(InterfaceRoot().arrStack[i].Get()); pDialog && pDialog->IsCreated())
+            pAsk = pDialog;
+    ASSERT_NE(pAsk, nullptr) << "the amount is asked";
+    const int nStart = pAsk->GetSlider().GetPosition();
+    Pad(PAD_STICK_RIGHT);
+    Pad(PAD_STICK_RIGHT);
+    EXPECT_EQ(pAsk->GetSlider().GetPosition(), nStart + 2) << "the stick's right raises";
+    Pad(PAD_LEFT);
+    EXPECT_EQ(pAsk->GetSlider().GetPosition(), nStart + 1) << "the d-pad's left lowers";
+    const int32_t nAmount = pAsk->GetSlider().GetAmount();
+    Pad(HERO_PAD_CONFIRM);
+    EXPECT_FALSE(pAsk->IsCreated());
+    m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
+    const SIssuedCommand issued = TakeIssued();
+    EXPECT_EQ(issued.nType, HERO_COMMAND_DROP_GOLD);
+    bool bAmount = false;
+    for (const auto& [nParam, nValue] : issued.params)
+        bAmount = bAmount || nValue == nAmount;
+    EXPECT_TRUE(bAmount) << "the amount shown is dropped: " << nAmount;
 }
