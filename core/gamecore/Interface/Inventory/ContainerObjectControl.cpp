@@ -37,12 +37,6 @@ bool IsOfClass(const CStoreable* pObject, uint32_t nClassId)
     return pObject && IsClassIdOf(pObject->GetClassId(), nClassId);
 }
 
-bool HasSaddleBags(const CStoreable* pObject)
-{
-    const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
-    return pGeneric && (pGeneric->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAM_FLAG_SADDLE_BAGS) != 0;
-}
-
 CSStringW DisplayName(const CStoreable* pObject)
 {
     const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
@@ -66,6 +60,12 @@ void AddCells(const std::vector<CInventoryItem>& arrItems, const CHero* pHero, C
 }
 
 } // namespace
+
+bool HasSaddleBags(const CStoreable* pObject)
+{
+    const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
+    return pGeneric && (pGeneric->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAM_FLAG_SADDLE_BAGS) != 0;
+}
 
 void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
                      CSStringW& strText, bool bBuying)

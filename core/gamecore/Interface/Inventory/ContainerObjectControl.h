@@ -32,6 +32,9 @@ constexpr int CONTAINER_TITLE_BLINK_PHASE = 10;
 void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
                      CSStringW& strText, bool bBuying);
 
+// Whether the object's class carries saddle bags (a horse the hero screen shows beside the hero).
+bool HasSaddleBags(const CStoreable* pObject);
+
 // The price line of the shop the controls show beside the hero's item: what it pays for the item
 // (nothing without a shop among the controls).
 void AppendOpenShopPrice(const CItemsControlArray* pControls, const CInventoryItem& item, CSStringW& strText);

@@ -8,6 +8,7 @@
 #include "HeroScreenFixture.h"
 #include "common/ArchiveBytes.h"
 #include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
@@ -27,6 +28,7 @@
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Interface/CustomCommandRows.h"
@@ -617,4 +619,28 @@ TEST_F(HeroScreenInputTest, WithThePadTheDropGoldSliderMovesByLeftAndRight)
     for (const auto& [nParam, nValue] : issued.params)
         bAmount = bAmount || nValue == nAmount;
     EXPECT_TRUE(bAmount) << "the amount shown is dropped: " << nAmount;
+}
+
+// Opened on nothing, the screen shows the bags of the horse the hero rides, or else of the horse the
+// pointer rests on, beside the hero.
+TEST_F(HeroScreenInputTest, OpenedOnNothingTheScreenShowsTheBagsOfTheHorseRiddenOrPointedAt)
+{
+    auto* pHorse = dynamic_cast<CUnitBase*>(Partner("Horse"));
+    ASSERT_NE(pHorse, nullptr);
+    IUserInterface* pPrevious = SetUserInterface(&m_ui);
+    for (const bool bRidden : {true, false}) {
+        SCursorTargets targets;
+        if (bRidden)
+            m_pHero->SetMount(pHorse);
+        else
+            targets.m_pPointerTarget = pHorse;
+        m_ui.SetCursorTargets(targets);
+        Open(nullptr);
+        EXPECT_EQ(m_pScreen->GetSecondParty(), pHorse) << (bRidden ? "ridden" : "pointed at");
+        EXPECT_NE(m_pScreen->GetControls().FindById(HERO_CONTROL_CONTAINER), nullptr) << "its bags show";
+        m_pScreen->Close();
+        m_pHero->SetMount(nullptr);
+    }
+    m_ui.SetCursorTargets(SCursorTargets());
+    SetUserInterface(pPrevious);
 }
