@@ -38,8 +38,6 @@ constexpr int VIEW_MARGIN_RIGHT = 10;
 constexpr int VIEW_MARGIN_BOTTOM = 7;
 constexpr int VIEW_LINE_HEIGHT = 16;
 constexpr uint32_t VIEW_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP;
-// The side the buttons' tool-tips prefer: left and above.
-constexpr int BUTTON_TOOLTIP_SIDE = 4;
 // The movement (design pixels) that starts a drag of the view, and the share of a drag's movement that
 // scrolls.
 constexpr int VIEW_DRAG_START = 2;
@@ -86,7 +84,7 @@ void CEditAlchemyFormulaDialog::OnCreate()
         for (const auto& [nId, szKey] : {std::pair{ALCHEMY_EDITOR_SAVE_ID, "translateAlchemyTooltipSaveFormula"},
                                          std::pair{ALCHEMY_EDITOR_DELETE_ID, "translateAlchemyTooltipDeleteFormula"}}) {
             if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)))
-                CreateKeyTooltip(*pButton, szKey, BUTTON_TOOLTIP_SIDE);
+                CreateKeyTooltip(*pButton, szKey, BUTTON_TIP_SIDE);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Hero/ScrolledList.h"
@@ -82,6 +83,8 @@ void CHeroAlchemyControl::Layout()
     }
     CItemsListControl::Layout();
     UpdateCookButton();
+    if (CSDialogItem* pEdit = GetDialogItem(ALCHEMY_EDIT_ID); pEdit && !IsInterfacePadInUse())
+        SetKeyTooltip(*pEdit, "translateAlchemyTooltipEditFormula", BUTTON_TIP_SIDE);
     SInterfaceRect rcArea;
     if (CSDialogItem* pList = GetDialogItem(ALCHEMY_LIST_ID))
         rcArea = pList->GetRect();
@@ -447,8 +450,15 @@ void CHeroAlchemyControl::UpdateCookButton()
     const CHero* pHero = GetInterfaceLocalHero();
     bool bSingle = false;
     const bool bCanCook = pHero && CanCookWithReason(*pHero, bSingle);
-    if (CSDialogItem* pCook = GetDialogItem(ALCHEMY_COOK_ID))
-        pCook->EnableWindow(bCanCook);
+    CSDialogItem* pCook = GetDialogItem(ALCHEMY_COOK_ID);
+    if (!pCook)
+        return;
+    pCook->EnableWindow(bCanCook);
+    // With the mouse the tip says what Cook does, or why one ingredient does not brew.
+    if (IsInterfacePadInUse())
+        return;
+    SetKeyTooltip(*pCook, bSingle ? "translateAlchemyCantCookOneObject" : "translateAlchemyTooltipCook",
+                  BUTTON_TIP_SIDE);
 }
 
 void CHeroAlchemyControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)

@@ -644,3 +644,22 @@ TEST_F(HeroScreenInputTest, OpenedOnNothingTheScreenShowsTheBagsOfTheHorseRidden
     m_ui.SetCursorTargets(SCursorTargets());
     SetUserInterface(pPrevious);
 }
+
+// With the mouse the alchemy page's Cook says what it does, or why a single ingredient does not brew,
+// and Edit says what it does.
+TEST_F(HeroScreenInputTest, TheAlchemyButtonsSayWhatTheyDo)
+{
+    const struct {
+        int nIngredients;
+        const char16_t* szCookTip;
+    } CASES[] = {{1, u"A brew needs more than one ingredient."}, {2, u"Brew"}};
+    for (const auto& c : CASES) {
+        for (int nSlot = 0; nSlot < c.nIngredients; ++nSlot)
+            Items().m_aAlchemyPot[nSlot] = Potions(8 + nSlot, 0, 0, 1);
+        Open(nullptr);
+        EXPECT_GE(TipOf(ALCHEMY_COOK_ID).Find(c.szCookTip), 0) << c.nIngredients;
+        EXPECT_LT(TipOf(ALCHEMY_COOK_ID).Find(c.nIngredients == 1 ? u">Brew<" : u"more than one"), 0) << c.nIngredients;
+        EXPECT_GE(TipOf(ALCHEMY_EDIT_ID).Find(u"Fill the pot by the recipe"), 0);
+        m_pScreen->Close();
+    }
+}
