@@ -260,6 +260,17 @@ bool CContainerObjectControl::SetDefaultPadFocus()
     return false;
 }
 
+void CContainerObjectControl::ShowPadContext(int nItemId)
+{
+    if (nItemId == CONTAINER_TAKE_ALL_ID)
+        ShowPadContextKey("translateXPadContextMsgContainerTakeAll", PAD_CONTEXT_FOCUS);
+    else if (PageCell(nItemId - CONTAINER_FIRST_CELL_ID))
+        ShowPadContextKey(IsShop() ? "translateXPadContextMsgContainerBuy" : "translateXPadContextMsgContainerTake",
+                          PAD_CONTEXT_FOCUS);
+    else
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
+}
+
 void CContainerObjectControl::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
 {
     if (m_pObject)

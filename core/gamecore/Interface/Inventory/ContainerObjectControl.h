@@ -57,6 +57,8 @@ public:
     bool CanPadFocus(int nItemId, int) override;
     // Take all when it can take the focus, else the first cell that can.
     bool SetDefaultPadFocus() override;
+    // A cell: what A does with it (buy in a shop, else take); Take all: taking everything.
+    void ShowPadContext(int nItemId) override;
     // The object whose goods the page shows.
     void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects) override;
     // A join question answered since the last refresh: a yes carries out the waiting take.
