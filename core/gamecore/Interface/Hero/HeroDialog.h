@@ -82,7 +82,7 @@ public:
     bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority) override;
     // The line of the pad focus anew: the focused item's control writes it (the quests map without a
     // focus), else the screen's own lines show alone.
-    void RefreshPadContext();
+    void RefreshPadContext() override;
     // Selecting nothing leaves the pad focus to be put back on the cell under the pad pointer after the
     // message; every selection refreshes the pad context line.
     void SelectItem(CInterfaceItem* pItem, int bPlaySound) override;

@@ -171,6 +171,9 @@ int CHeroMoneyWeightControl::Refresh(int bWorldChanged)
         ShowGold();
     if (m_shown.nWeight != before.nWeight || m_shown.nLimit != before.nLimit)
         ShowWeight();
+    // Dropping the gold is offered only while there is some.
+    if (m_shown.nGold != before.nGold)
+        RefreshDialogPadContext();
     return 0;
 }
 

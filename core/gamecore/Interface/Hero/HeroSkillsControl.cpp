@@ -321,15 +321,21 @@ int CHeroSkillsControl::Refresh(int bWorldChanged)
     SHeroPointValues fresh;
     if (!bWorldChanged || !m_pSource->ReadValues(fresh))
         return 0;
+    bool bRowChanged = false;
     if (fresh.anParameters != m_current.anParameters || fresh.anSecondDifferences != m_current.anSecondDifferences) {
         m_current.anParameters = fresh.anParameters;
         m_current.anSecondDifferences = fresh.anSecondDifferences;
         ShowParameterRows();
+        bRowChanged = true;
     }
     if (fresh.anSkills != m_current.anSkills) {
         m_current.anSkills = fresh.anSkills;
         ShowSkillRows();
+        bRowChanged = true;
     }
+    // What raising and lowering offer follows the new values.
+    if (bRowChanged)
+        RefreshDialogPadContext();
     if (fresh.nParameterPoints != m_current.nParameterPoints || fresh.nSkillPoints != m_current.nSkillPoints) {
         m_current.nParameterPoints = fresh.nParameterPoints;
         m_current.nSkillPoints = fresh.nSkillPoints;

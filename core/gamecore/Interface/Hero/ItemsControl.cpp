@@ -790,6 +790,12 @@ bool CItemsControl::ClearPadContextLine(int nPriority) const
     return ShowPadContextLine({}, nPriority);
 }
 
+void CItemsControl::RefreshDialogPadContext() const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->RefreshPadContext();
+}
+
 namespace {
 
 class CItemsControlDrawItem final : public CSDialogItem {

@@ -203,6 +203,8 @@ public:
     bool ShowPadContextLine(const std::vector<const char*>& arrLines, int nPriority) const;
     bool ShowPadContextKey(const char* szKey, int nPriority) const;
     bool ClearPadContextLine(int nPriority) const;
+    // What the control shows changed: the hosting dialog writes its pad line anew.
+    void RefreshDialogPadContext() const;
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }

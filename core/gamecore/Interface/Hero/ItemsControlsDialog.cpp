@@ -320,6 +320,17 @@ bool CItemsControlsDialog::OfferDefaultPadFocus(std::initializer_list<int> prefe
     return false;
 }
 
+void CItemsControlsDialog::RefreshPadContext()
+{
+    if (!IsInterfacePadInUse())
+        return;
+    int nFocusId = 0;
+    if (CItemsControl* pControl = GetPadFocusControl(&nFocusId))
+        pControl->ShowPadContext(nFocusId);
+    else
+        ShowPadContextLine(nullptr, 0, PAD_CONTEXT_FOCUS);
+}
+
 CItemsControl* CItemsControlsDialog::GetPadFocusControl(int* pItemId)
 {
     auto* pFocus = dynamic_cast<CSDialogItem*>(GetPadItem());

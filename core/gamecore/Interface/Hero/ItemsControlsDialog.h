@@ -87,6 +87,9 @@ public:
     // The first control, of the given kinds in their order and then every control in array order, that
     // puts the pad focus on an item of its own; false when none does.
     bool OfferDefaultPadFocus(std::initializer_list<int> preferredKinds);
+    // With the pad in use, the pad focus item's control writes the pad line anew; without one the line
+    // is cleared.
+    virtual void RefreshPadContext();
     // The control whose item holds the pad focus (visible, id above 0) and that id; null for none.
     CItemsControl* GetPadFocusControl(int* pItemId = nullptr);
 

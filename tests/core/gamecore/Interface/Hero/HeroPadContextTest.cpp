@@ -168,3 +168,17 @@ TEST_F(HeroPadContextTest, TheGoodsSayWhetherAPieceIsTakenOrBought)
         pPartner->ReleaseEntity(0);
     }
 }
+
+// The pad's line follows the world: once the gold is gone, the focused gold no longer offers dropping it.
+TEST_F(HeroPadContextTest, TheFocusedItemsLineFollowsAChangeOfTheWorld)
+{
+    m_host.m_bPad = 1;
+    m_purse.nGold = 40;
+    auto* pMoney = AddControl(new CHeroMoneyWeightControl([this] { return m_purse; }));
+    pMoney->SelectPadItem(*pMoney->GetDialogItem(HERO_GOLD_AREA_ID), 0);
+    pMoney->ShowPadContext(HERO_GOLD_AREA_ID);
+    EXPECT_EQ(Narrow(m_pPanel->Text()), Narrow(CPadHintPanel::Lines({"translateXPadContextMsgDropGold", HIDES})));
+    m_purse.nGold = 0;
+    WorldUpdate();
+    EXPECT_EQ(Narrow(m_pPanel->Text()), Narrow(CPadHintPanel::Lines({HIDES}))) << "nothing to drop";
+}
