@@ -693,8 +693,9 @@ void CHeroAlchemyControl::OnCellRightClick(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetCells().GetSize() || !GetCells()[nIndex].HasItem() || !CanMovePotItem(nIndex))
         return;
+    const int32_t nWholeStack = IsCtrlKeyHeldNow() ? 1 : 0;
     if (IsAltKeyHeld())
-        IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, 0}});
+        IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, nWholeStack}});
     else
-        IssueHeroScreenCommand(ALCHEMY_COMMAND_TO_INVENTORY, {{1, nIndex}, {2, -1}, {3, -1}, {6, 0}, {7, -1}});
+        IssueHeroScreenCommand(ALCHEMY_COMMAND_TO_INVENTORY, {{1, nIndex}, {2, -1}, {3, -1}, {6, nWholeStack}, {7, -1}});
 }

@@ -323,7 +323,7 @@ bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, b
 void CHeroInventoryControl::OnCellRightClick(int nCell)
 {
     if (nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem())
-        IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), false);
+        IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), IsCtrlKeyHeldNow() != 0);
 }
 
 void CHeroInventoryControl::OnCellDoubleClick(int nCell)
@@ -333,11 +333,11 @@ void CHeroInventoryControl::OnCellDoubleClick(int nCell)
     // At a shop a double click sells.
     auto* pContainer = dynamic_cast<CContainerObjectControl*>(GetOwner()->FindById(CONTAINER_CONTROL_ID));
     if (pContainer && pContainer->IsShop()) {
-        StoreInContainer(*pContainer, GetCells()[nCell].m_item, 0);
+        StoreInContainer(*pContainer, GetCells()[nCell].m_item, IsCtrlKeyHeldNow());
         return;
     }
     const CItemsListControl* pEquipment = ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT);
-    UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, 0, false);
+    UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, IsCtrlKeyHeldNow(), false);
 }
 
 bool CHeroInventoryControl::CanUseWithPad(const CInventoryItem& item) const

@@ -217,7 +217,7 @@ bool CHeroMagicInventoryControl::DropOnControl(int nIndex, int x, int y, CItemsC
 
 void CHeroMagicInventoryControl::OnCellRightClick(int nIndex)
 {
-    IssueDropCard(nIndex, false);
+    IssueDropCard(nIndex, IsCtrlKeyHeldNow() != 0);
 }
 
 void CHeroMagicInventoryControl::OnCellDoubleClick(int nIndex)
@@ -261,7 +261,7 @@ void CHeroMagicInventoryControl::AddPadUseAndDropLines(const CInventoryItem& car
 bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
 {
     const int nCell = nItemId - MAGIC_BOOK_FIRST_CELL_ID;
-    const bool bWhole = IsCtrlKeyHeld(0) != 0;
+    const bool bWhole = IsCtrlKeyHeldNow() != 0;
     if (m_nPendingDrop >= 0) {
         if (nCode != PAD_BUTTON_Y && nCode != PAD_BUTTON_B)
             return CItemsListControl::OnPadButton(nItemId, nCode);

@@ -188,10 +188,11 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
 
 void CHeroMagicSlotsControl::OnCellRightClick(int nIndex)
 {
+    const bool bWholeStack = IsCtrlKeyHeldNow() != 0;
     if (IsAltKeyHeld())
-        IssueDrop(nIndex, false);
+        IssueDrop(nIndex, bWholeStack);
     else
-        IssueTake(nIndex, false);
+        IssueTake(nIndex, bWholeStack);
 }
 
 bool CHeroMagicSlotsControl::SetDefaultPadFocus()
@@ -254,13 +255,13 @@ bool CHeroMagicSlotsControl::OnPadButton(int nItemId, int nCode)
         if (nCode != PAD_BUTTON_Y && nCode != PAD_BUTTON_B)
             return CItemsListControl::OnPadButton(nItemId, nCode);
         if (nCode == PAD_BUTTON_Y)
-            IssueDrop(m_nPendingDrop, IsCtrlKeyHeld(0) != 0);
+            IssueDrop(m_nPendingDrop, IsCtrlKeyHeldNow() != 0);
         m_nPendingDrop = -1;
         ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     if (nCode == PAD_BUTTON_X && CardOfCell(nCell))
-        return IssueTake(nCell, IsCtrlKeyHeld(0) != 0);
+        return IssueTake(nCell, IsCtrlKeyHeldNow() != 0);
     if (nCode == PAD_BUTTON_Y && CardOfCell(nCell)) {
         m_nPendingDrop = nCell;
         ShowPadContextKey("translateXPadMsgMagicSlotConfirmDrop", PAD_CONTEXT_QUESTION);

@@ -106,6 +106,11 @@ int IsCtrlKeyHeld(uint32_t nMouseFlags)
     return !IsPadDriving() && (nMouseFlags & MOUSE_FLAG_CONTROL) ? 1 : 0;
 }
 
+int IsCtrlKeyHeldNow()
+{
+    return IsCtrlKeyHeld(GetInterfaceMouseButtons());
+}
+
 // ---- the control's items ----
 
 void CItemsControl::Attach(CItemsControlArray* pOwner)

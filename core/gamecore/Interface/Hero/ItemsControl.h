@@ -78,6 +78,8 @@ bool IsPadDriving();
 // 1 while the pad does not drive the interface and either Ctrl key is held (read from the mouse
 // message's flags).
 int IsCtrlKeyHeld(uint32_t nMouseFlags);
+// The same for the modifiers held now (a click's handler has no flags of its own).
+int IsCtrlKeyHeldNow();
 // 1 while the pad does not drive the interface and either Alt key is held.
 int IsAltKeyHeld();
 

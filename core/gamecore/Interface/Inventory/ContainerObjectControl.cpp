@@ -342,7 +342,7 @@ bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsContro
 
 void CContainerObjectControl::OnCellDoubleClick(int nIndex)
 {
-    IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+    IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeldNow() != 0);
 }
 
 void CContainerObjectControl::OnDragStarted(int nId)

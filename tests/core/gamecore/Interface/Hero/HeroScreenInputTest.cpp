@@ -663,3 +663,37 @@ TEST_F(HeroScreenInputTest, TheAlchemyButtonsSayWhatTheyDo)
         m_pScreen->Close();
     }
 }
+
+// Ctrl held with a right click drops the whole stack, with a double click at a shop sells it; without
+// Ctrl one piece goes.
+TEST_F(HeroScreenInputTest, CtrlWithARightOrDoubleClickMovesTheWholeStack)
+{
+    constexpr uint32_t RIGHT_BUTTON = 0x2, CTRL = 0x8;
+    Items().m_aInventory = {Potions(1, 0, 0, 5)};
+    CStoreable* pShop = Partner("Trader");
+    for (const bool bCtrl : {false, true}) {
+        SCOPED_TRACE(bCtrl);
+        Open(nullptr);
+        MoveTo(CellOfEntry(1));
+        m_host.m_nMouseButtons = (bCtrl ? CTRL : 0) | RIGHT_BUTTON;
+        Button(IMSG_RBUTTONDOWN);
+        m_host.m_nMouseButtons &= ~RIGHT_BUTTON;
+        Button(IMSG_RBUTTONUP);
+        ExpectIssued(HERO_COMMAND_ENTRY_DROP, nullptr, {{6, bCtrl ? 1 : 0}, {7, 1}}, "right click");
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+
+        Open(pShop);
+        m_host.m_nMouseButtons = bCtrl ? CTRL : 0;
+        MoveTo(CellOfEntry(1));
+        m_host.m_nMouseButtons |= LEFT_BUTTON;
+        Button(IMSG_LBUTTONDOWN);
+        m_host.m_nMouseButtons &= ~LEFT_BUTTON;
+        Button(IMSG_LBUTTONUP);
+        Button(IMSG_LBUTTONDBLCLK);
+        ExpectIssued(HERO_COMMAND_STORE, pShop, {{6, bCtrl ? 1 : 0}}, "double click at the shop");
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+        m_host.m_nMouseButtons = 0;
+    }
+}
