@@ -262,6 +262,7 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
     const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
     if (pDialog && pDialog->IsOutsideControls(x, y)) {
         IssueEntryDrop(EntryOf(item), bWholeStack != 0);
+        PlayItemSound(item, false);
         return true;
     }
     if (!pTarget)
@@ -276,11 +277,14 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
         return false;
     if (nTargetCell < 0 || nTargetCell == nCell || !CanJoinInto(*this, nTargetCell, item)) {
         IssueGridMove(item.m_nEntryId, nColumn, nRow, bWholeStack != 0);
+        PlayItemSound(item, false);
         return true;
     }
     const SPendingJoin join{nCell, -1, nTargetCell, bWholeStack};
-    if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId))
+    if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId)) {
         IssueJoin(item.m_nEntryId, GetCells()[nTargetCell].m_item.m_nEntryId, bWholeStack != 0);
+        PlayCombineSound(item.m_nTemplateId, GetCells()[nTargetCell].m_item.m_nTemplateId);
+    }
     return true;
 }
 
@@ -317,13 +321,16 @@ bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, b
         m_join.Ask({nCell, nSlot, -1, bWholeStack}, nSlotTemplate, item.m_nTemplateId))
         return true;
     IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
+    PlayItemSound(item, false);
     return true;
 }
 
 void CHeroInventoryControl::OnCellRightClick(int nCell)
 {
-    if (nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem())
-        IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), IsCtrlKeyHeldNow() != 0);
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return;
+    IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), IsCtrlKeyHeldNow() != 0);
+    PlayItemSound(GetCells()[nCell].m_item, false);
 }
 
 void CHeroInventoryControl::OnCellDoubleClick(int nCell)

@@ -155,6 +155,7 @@ bool CHeroMagicInventoryControl::IssueUseCard(int nCell, int nSlot, bool bWholeS
     if (!pCard)
         return false;
     IssueUse({pCard->m_nEntryId, static_cast<int32_t>(pCard->m_nTemplateId)}, nSlot, false, bWholeStack);
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -164,6 +165,7 @@ bool CHeroMagicInventoryControl::IssueStoreCard(CStoreable* pContainer, int nCel
     if (!pCard || !pContainer)
         return false;
     IssueEntryStore(pContainer, {pCard->m_nEntryId, static_cast<int32_t>(pCard->m_nTemplateId)}, bWholeStack);
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -173,6 +175,7 @@ bool CHeroMagicInventoryControl::IssueDropCard(int nCell, bool bWholeStack) cons
     if (!pCard)
         return false;
     IssueEntryDrop({pCard->m_nEntryId, static_cast<int32_t>(pCard->m_nTemplateId)}, bWholeStack);
+    PlayItemSound(*pCard, false);
     return true;
 }
 

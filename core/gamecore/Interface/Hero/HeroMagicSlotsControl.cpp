@@ -113,6 +113,7 @@ bool CHeroMagicSlotsControl::IssueTake(int nCell, bool bWholeStack) const
                                                      {2, nBooster >= 0 ? 1 : 0},
                                                      {3, nBooster >= 0 ? pCard->m_nEntryId : -1},
                                                      {6, bWholeStack ? 1 : 0}});
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -125,6 +126,7 @@ bool CHeroMagicSlotsControl::IssueDrop(int nCell, bool bWholeStack) const
                                                      {2, MagicBoosterOfCell(nCell) >= 0 ? 1 : 0},
                                                      {3, pCard->m_nEntryId},
                                                      {6, bWholeStack ? 1 : 0}});
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -141,6 +143,7 @@ bool CHeroMagicSlotsControl::IssueMove(int nCell, int nToSlot, bool bWholeStack)
                                                          {3, 1},
                                                          {6, bWholeStack ? 1 : 0},
                                                          {7, pCard->m_nEntryId}});
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -156,6 +159,7 @@ bool CHeroMagicSlotsControl::IssueStore(CStoreable* pContainer, int nCell, bool 
                                                 {7, 1},
                                                 {9, static_cast<int32_t>(pCard->m_nTemplateId)}},
                            pContainer);
+    PlayItemSound(*pCard, false);
     return true;
 }
 

@@ -192,6 +192,7 @@ void CItemsControlsDialog::ShowBackgroundDefine(int nTemplateDialogId, int nDefi
 
 void CItemsControlsDialog::PlayDialogSound(int nIndex)
 {
+    m_nLastSoundIndex = nIndex;
     const std::vector<const char*> arrCues = ItemSoundCues(nIndex);
     if (arrCues.empty())
         return;

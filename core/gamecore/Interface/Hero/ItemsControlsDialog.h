@@ -118,6 +118,8 @@ public:
     // A cue of the item sound list, chosen at random, played as an interface sound and kept with the
     // dialog; nothing for an empty list or without the table.
     void PlayDialogSound(int nIndex);
+    // The sound list the dialog last asked for (ITEM_SOUND_NONE before any), whether or not it had cues.
+    int GetLastSoundIndex() const { return m_nLastSoundIndex; }
     // The item's pick-up (bPickedUp) or put-down sound.
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp);
     // The join of template A into template B: its sound, and its effect over the target item's rectangle
@@ -142,6 +144,7 @@ private:
     // Set until the pad line has shown, highlighted, that Back shows the pad's information.
     int m_bPadHintFirstTime = 1;
     std::vector<CRef<CWave>> m_arrSounds;
+    int m_nLastSoundIndex = ITEM_SOUND_NONE;
     CItemCombineEffects m_effects;
 };
 

@@ -697,3 +697,29 @@ TEST_F(HeroScreenInputTest, CtrlWithARightOrDoubleClickMovesTheWholeStack)
         m_host.m_nMouseButtons = 0;
     }
 }
+
+// A move the player makes ends with the item's put-down sound: a potion moved within the grid, a sword
+// taken off by a right click.
+TEST_F(HeroScreenInputTest, AMovedItemIsPutDownWithItsSound)
+{
+    Items().m_aEquipped[1] = Equipment("Blade", 7);
+    Open(nullptr);
+    const SInterfaceRect rcPotion = CellOfEntry(1);
+    Drag(rcPotion, {rcPotion.left, rcPotion.bottom + 2, rcPotion.right, rcPotion.bottom + 2 + rcPotion.Height()});
+    ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
+    EXPECT_EQ(TakeIssued().nType, HERO_COMMAND_GRID_MOVE);
+    EXPECT_EQ(m_pScreen->GetLastSoundIndex(), ItemSoundIndex(ItemSoundSourceOf(Items().m_aInventory[0]), false))
+        << "the potion's put-down";
+    EXPECT_NE(m_pScreen->GetLastSoundIndex(), ITEM_SOUND_NONE);
+
+    constexpr uint32_t RIGHT_BUTTON = 0x2;
+    MoveTo(RectOf(HERO_EQUIPMENT_FIRST_CELL_ID + 1));
+    m_host.m_nMouseButtons = RIGHT_BUTTON;
+    Button(IMSG_RBUTTONDOWN);
+    m_host.m_nMouseButtons = 0;
+    Button(IMSG_RBUTTONUP);
+    ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
+    EXPECT_EQ(TakeIssued().nType, HERO_COMMAND_TAKE_OFF);
+    EXPECT_EQ(m_pScreen->GetLastSoundIndex(), ItemSoundIndex(ItemSoundSourceOf(Items().m_aEquipped[1]), false))
+        << "the sword's put-down";
+}
