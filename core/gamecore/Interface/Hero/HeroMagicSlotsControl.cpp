@@ -170,6 +170,9 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
         return false;
     const bool bWhole = bWholeStack != 0;
     if (!pTarget) {
+        // On a command bar slot the spell becomes the slot's: nothing changes in the world.
+        if (DropMagicSlotOnCommandBar(MagicSlotOfCell(nIndex), x, y))
+            return false;
         const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
         return pDialog && pDialog->IsOutsideControls(x, y) && IssueDrop(nIndex, bWhole);
     }

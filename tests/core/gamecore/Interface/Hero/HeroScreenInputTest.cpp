@@ -25,6 +25,7 @@
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -722,4 +723,26 @@ TEST_F(HeroScreenInputTest, AMovedItemIsPutDownWithItsSound)
     EXPECT_EQ(TakeIssued().nType, HERO_COMMAND_TAKE_OFF);
     EXPECT_EQ(m_pScreen->GetLastSoundIndex(), ItemSoundIndex(ItemSoundSourceOf(Items().m_aEquipped[1]), false))
         << "the sword's put-down";
+}
+
+// A spell slot dragged onto a command bar slot puts the slot's spell there; nothing is dropped.
+TEST_F(HeroScreenInputTest, ASpellSlotDraggedOntoACommandBarSlotGoesIntoThatSlot)
+{
+    m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
+    m_pHero->GetMagicSlots()[0].m_arrCards = {Equipment("FireCard", 11)};
+    GetCustomCommandRows().Clear();
+    GetCustomCommandRows().SetSelectedRow(2);
+    OpenCommandBar(false);
+    ASSERT_NE(GetCommandBar(), nullptr);
+    m_pScreen = OpenHeroScreen(nullptr, HERO_TAB_MAGIC);
+    ASSERT_NE(m_pScreen.Get(), nullptr);
+    Frame();
+    const SInterfaceRect rcSlot = GetCommandBar()->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1)->GetRect();
+    Drag(RectOf(MAGIC_SLOT_FIRST_CELL_ID), rcSlot);
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "nothing dropped on the ground";
+    const std::vector<SCommandRowEntry>& arrRow = GetCustomCommandRows().GetRow(2);
+    ASSERT_GT(arrRow.size(), 1u);
+    EXPECT_EQ(arrRow[1].m_nType, COMMAND_ROW_SPELL) << "the bar casts the slot's spell";
+    m_pScreen->Close();
+    CloseCommandBar();
 }
