@@ -278,7 +278,8 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
     switch (nCode) {
     case PAD_BUTTON_A: {
         auto* pContainer = dynamic_cast<CContainerObjectControl*>(FindControl(*this, CONTAINER_CONTROL_ID));
-        return pCard && pContainer && pContainer->GetObject() && StoreInContainer(*this, *pContainer, nCell, *pCard, bWhole);
+        return pCard && pContainer && pContainer->GetObject() && !pContainer->IsLoot() &&
+               StoreInContainer(*this, *pContainer, nCell, *pCard, bWhole);
     }
     case PAD_BUTTON_X:
         return pCard && FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID) && IssueUseCard(nCell, -1, bWhole);

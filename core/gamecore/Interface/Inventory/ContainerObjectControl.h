@@ -73,6 +73,8 @@ public:
     void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
 
     CStoreable* GetObject() const { return m_pObject.Get(); }
+    // A dead unit's body being looted: things are taken from it, never put into it.
+    bool IsLoot() const { return m_bLoot != 0; }
     // A living trader whose goods are for sale.
     bool IsShop() const;
     // The shop's price line for an item: buying from the shop, or selling the hero's item to it.
