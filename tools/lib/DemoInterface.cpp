@@ -1,6 +1,7 @@
 #include "tools/lib/DemoInterface.h"
 
 #include "tools/lib/DemoMenuDialogs.h"
+#include "tools/lib/DemoSkillPictures.h"
 #include "tools/lib/DialogTemplateWriter.h"
 #include "tools/lib/FrontEndScreenTemplates.h"
 #include "tools/lib/GameScreenTemplates.h"
@@ -34,13 +35,17 @@ enum : uint16_t {
     T_TAB_CTRL = 8, T_SELECTION = 9, T_VERTICAL_BAR = 10, T_THUMB = 11, T_CORNER = 12, T_HORIZONTAL_BAR = 13,
     T_HORIZONTAL_THUMB = 14, T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_TAB_NAME = 19, T_LIST_LINE = 20, T_TAB_PAGE = 21,
     T_SCREEN_TEXT = 29, T_COMBO = 32, T_HUD_TEXT = 38, T_LABELS = 39,
-    T_NUMBERS = 41, T_TIP_BALLOON = 42, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51, T_HEALTH_BAR = 52, T_HEALTH_BAR_BACK = 53, T_MAGIC_BAR = 54
+    T_NUMBERS = 41, T_TIP_BALLOON = 42, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51, T_HEALTH_BAR = 52, T_HEALTH_BAR_BACK = 53, T_MAGIC_BAR = 54,
+    T_SKILL_BUTTON = 55, T_SKILL_LEVEL = 56
 };
+// The hero screen's skills page (mouse and pad templates) and its skill buttons and level icons.
+constexpr int SKILLS_PAGE_DIALOGS[] = {15635, 15707};
+constexpr int SKILL_BUTTON_ID = 2040, SKILL_ICON_ID = 2700, SKILL_COUNT = 40;
 
 // Look states of buttons.
 constexpr int16_t STATE_DISABLED = 0x1, STATE_CHECKED = 0x8, STATE_HOVER = 0x10;
-// Template flags: a fixed width or height (the centre piece's).
-constexpr uint32_t FIXED_WIDTH = 0x1, FIXED_HEIGHT = 0x2;
+// Template flags: a fixed width or height (the centre piece's); a centre stretched to the item both ways.
+constexpr uint32_t FIXED_WIDTH = 0x1, FIXED_HEIGHT = 0x2, STRETCH = 0x4 | 0x8;
 
 STemplateLook PanelLook(int16_t nState, uint32_t nColour, std::vector<int32_t> arrValues)
 {
@@ -81,6 +86,16 @@ STemplateLook FillLook(uint32_t nColour)
     const int16_t x = DEMO_PANEL_TEXTURE_WIDTH / 2 + EDGE;
     look.Piece(0, 0, x, EDGE, int16_t(x + CENTRE), int16_t(EDGE + CENTRE));
     look.nColour = nColour;
+    return look;
+}
+
+// A whole picture of its own texture, tinted.
+STemplateLook PictureLook(int16_t nState, int16_t nTexture, int16_t nWidth, int16_t nHeight, uint32_t nColour,
+                          std::vector<int32_t> arrValues = {})
+{
+    STemplateLook look = GridTemplateLook(nState, nTexture, 0, 0, 0, nWidth, 0, 0, nHeight, 0);
+    look.nColour = nColour;
+    look.arrValues = std::move(arrValues);
     return look;
 }
 
@@ -177,6 +192,25 @@ CInterfaceSetWriter DemoSet()
     set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG,
                          {{1188, T_HEALTH_BAR, 0, 0}, {1189, T_HEALTH_BAR_BACK, 0, 0}, {1190, T_MAGIC_BAR, 0, 0}});
     set.AddDialogDefines(DEMO_SLIDE_SHOW_DIALOG, T_HUD_DIALOG, {});
+    // The skills page: each skill button shows its own picture of the numbered series and each level
+    // icon the picture of its skill's level (dimmed while it cannot be raised).
+    const int16_t nSkillButtons = int16_t(set.AddTexture(DEMO_SKILL_BUTTON_PICTURE));
+    const int16_t nSkillLevels = int16_t(set.AddTexture(DEMO_SKILL_LEVEL_PICTURE));
+    constexpr int16_t B = DEMO_SKILL_BUTTON_SIDE, LW = DEMO_SKILL_LEVEL_WIDTH, LH = DEMO_SKILL_LEVEL_HEIGHT;
+    set.AddTemplate(T_SKILL_BUTTON, STRETCH, {PictureLook(0, nSkillButtons, B, B, 0xFFD0D0D0, ButtonValues(WHITE)),
+                                        PictureLook(STATE_HOVER, nSkillButtons, B, B, WHITE, ButtonValues(WHITE)),
+                                        PictureLook(STATE_DISABLED, nSkillButtons, B, B, 0xFF707070, ButtonValues(WHITE))});
+    set.AddTemplate(T_SKILL_LEVEL, STRETCH, {PictureLook(0, nSkillLevels, LW, LH, WHITE),
+                                       PictureLook(STATE_DISABLED, nSkillLevels, LW, LH, 0xFF909090)});
+    std::vector<CInterfaceSetWriter::SItemDefine> arrSkillItems;
+    for (int s = 0; s < SKILL_COUNT; ++s) {
+        arrSkillItems.push_back({SKILL_BUTTON_ID + s, T_SKILL_BUTTON, 0, 0});
+        arrSkillItems.push_back({SKILL_ICON_ID + s, T_SKILL_LEVEL, 0, 0});
+    }
+    std::sort(arrSkillItems.begin(), arrSkillItems.end(),
+              [](const auto& a, const auto& b) { return a.nItemId < b.nItemId; });
+    for (int nDialog : SKILLS_PAGE_DIALOGS)
+        set.AddDialogDefines(nDialog, -1, arrSkillItems);
     // The toolkit's own sounds: pad selection, list steps, a drop list opening and closing, a slider's
     // pad step and the loop while a pad button holds it moving.
     set.AddCustomData("CustomWaveXCtrlSelect", {"UI_Select"});
@@ -258,5 +292,5 @@ bool WriteDemoInterface(const std::string& strDataFolder, std::string& strError)
         strError = "cannot write the dialog templates in " + folder.string();
         return false;
     }
-    return true;
+    return WriteDemoSkillPictures(strDataFolder, strError);
 }

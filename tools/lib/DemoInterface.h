@@ -3,7 +3,7 @@
 // "Interface\GameInterfaceX.dat" (the fonts, the panel texture and the templates of the standard
 // controls, the screen display's texts, the world labels and floating numbers and the text styles) and
 // the dialog templates "Interface\Dialogs.rc" / "Interface\DialogsResource.h" (the screen display's HUD
-// panels).
+// panels), with the skills page's numbered pictures (DemoSkillPictures.h).
 #include <cstdint>
 #include <string>
 

@@ -128,7 +128,9 @@ void AlchemyFormulaEditor(CScreenWriter& screen)
 {
     screen.Begin(15642, 262, 234, 500, 300);
     screen.Edit(1156, 20, 20, 460, 24);
-    screen.Text(1506, 20, 60, 460, 160);
+    screen.Text(1506, 20, 60, 420, 160);
+    screen.Button(1508, 446, 60, 34, 34, "^");
+    screen.Button(1509, 446, 186, 34, 34, "v");
     screen.Button(1463, 20, 240, 140, 36, "Save");
     screen.Button(1464, 180, 240, 140, 36, "Delete");
     screen.Button(2, 340, 240, 140, 36, "Cancel");

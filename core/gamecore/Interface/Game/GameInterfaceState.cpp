@@ -196,16 +196,21 @@ void TransferPresentation(CInterfaceTransfer& t, SGameInterfaceState& s)
     t.Word(c.m_bCameraFlag);
 }
 
-// The objects open dialogs hold: none are kept on writing; a reader loads and drops them.
-void TransferDialogObjects(CInterfaceTransfer& t)
+// The objects open dialogs hold, in the stored array form (count, growth step, object references).
+void TransferDialogObjects(CInterfaceTransfer& t, std::vector<CRef<CStoreable>>& arrObjects)
 {
-    int32_t nCount = 0, nGrowth = 0;
+    int32_t nCount = static_cast<int32_t>(arrObjects.size());
+    int32_t nGrowth = 0;
     t.Word(nCount);
     t.Word(nGrowth);
-    if (t.IsWriting() || !t.Count(nCount, sizeof(int32_t)))
-        return;
-    for (int32_t i = 0; i < nCount && t.IsOk(); ++i) {
-        CRef<CStoreable> pHeld;
+    if (!t.IsWriting()) {
+        if (!t.Count(nCount, sizeof(int32_t)))
+            return;
+        arrObjects.assign(static_cast<size_t>(nCount), CRef<CStoreable>());
+    }
+    for (CRef<CStoreable>& pHeld : arrObjects) {
+        if (!t.IsOk())
+            return;
         t.Element(pHeld);
     }
 }
@@ -240,7 +245,7 @@ void Transfer(CInterfaceTransfer& t, SGameInterfaceState& s, const CCustomComman
     TransferQuestion(t, s.m_question);
     TransferPresentation(t, s);
     if (t.From(INTERFACE_VERSION_DIALOG_OBJECTS))
-        TransferDialogObjects(t);
+        TransferDialogObjects(t, s.m_arrDialogObjects);
     if (t.From(INTERFACE_VERSION_QUESTION_OBJECT))
         TransferLaterFields(t, s);
 }

@@ -81,6 +81,10 @@ struct SGameInterfaceState {
     float m_fEffectTarget = 0.0f;
     float m_fEffectLevel = 0.0f;
     SCarriedPresentation m_carried;
+    // The objects the open item screens held when the state was stored (a chest, a body, a teleport):
+    // stored with the state, so that a save keeps an object only such a screen held; read back, they
+    // stay held here until the next store.
+    std::vector<CRef<CStoreable>> m_arrDialogObjects;
     // Words the local player's scripts set.
     int32_t m_nConversationLayout = 0;
     int32_t m_nSecondLayout = 0;

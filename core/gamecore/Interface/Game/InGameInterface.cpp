@@ -18,6 +18,7 @@
 #include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Game/QuestScreensState.h"
 #include "gamecore/Interface/Game/VideoCutsceneDialog.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
@@ -1091,6 +1092,7 @@ bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
     SyncAnswersToState();
     m_state.m_nSelectedRow = GetCustomCommandRows().GetSelectedRow();
     StoreQuestScreensState(m_state);
+    m_state.m_arrDialogObjects = CollectOpenDialogReferences();
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 

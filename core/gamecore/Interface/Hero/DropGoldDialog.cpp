@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
+#include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -147,6 +148,12 @@ int CDropGoldDialog::OnXPadButtonRepeat(int nCode)
 int CDropGoldDialog::OnXPadButtonUp(int nCode)
 {
     return RouteGoldAmountPadCode(*this, DROP_GOLD_SLIDER_ID, nCode, EPadPress::UP);
+}
+
+void CDropGoldDialog::UpdatePadHints()
+{
+    static const char* const s_arrKeys[] = {"translateXDropGoldDialogDropGold", "translateXPadContextMsgBack"};
+    ShowInterfaceHint(s_arrKeys, 2, 0);
 }
 
 void CDropGoldDialog::OnCreate()

@@ -65,9 +65,12 @@ public:
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DROP_GOLD_DIALOG_TYPE; }
+    // A and B answer; the sticks and the d-pad step the slider (RouteGoldAmountPadCode).
     int OnXPadButtonDown(int nCode) override;
     int OnXPadButtonRepeat(int nCode) override;
     int OnXPadButtonUp(int nCode) override;
+    // The pad's line: A drops the gold, B goes back.
+    void UpdatePadHints() override;
 
     const CDropGoldSlider& GetSlider() const { return m_slider; }
 

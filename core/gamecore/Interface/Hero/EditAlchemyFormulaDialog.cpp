@@ -8,7 +8,13 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Hero/HeroAlchemyControl.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Hero/ScrolledList.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
@@ -18,6 +24,8 @@
 #include "gamecore/Session/InterfaceScale.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <utility>
 
@@ -30,8 +38,15 @@ constexpr int VIEW_MARGIN_RIGHT = 10;
 constexpr int VIEW_MARGIN_BOTTOM = 7;
 constexpr int VIEW_LINE_HEIGHT = 16;
 constexpr uint32_t VIEW_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP;
-// The side the buttons' tool-tips prefer: left and above.
-constexpr int BUTTON_TOOLTIP_SIDE = 4;
+// The movement (design pixels) that starts a drag of the view, and the share of a drag's movement that
+// scrolls.
+constexpr int VIEW_DRAG_START = 2;
+constexpr double VIEW_DRAG_FACTOR = 0.5;
+
+int ScaledViewY(double fDesign)
+{
+    return int(std::lround(fDesign * double(GetInterfaceScaleY())));
+}
 
 // The formula the editor shows: the brewed recipe or a formula the hero knows; null for none.
 const CAlchemyFormula* FindEditedFormula(const CHero& hero, int32_t nFormulaId)
@@ -60,14 +75,16 @@ void CEditAlchemyFormulaDialog::OnCreate()
         pEdit->SetMaxLength(ALCHEMY_FORMULA_NAME_LENGTH);
         pEdit->SetControlText(m_row.m_strDisplayName);
     }
+    m_nScroll = 0;
+    m_bAtEnd = true;
     if (pFormula)
-        LayOutView();
+        LayOutView(false);
     // With the pad the context lines say what the buttons do.
     if (!IsInterfacePadInUse()) {
         for (const auto& [nId, szKey] : {std::pair{ALCHEMY_EDITOR_SAVE_ID, "translateAlchemyTooltipSaveFormula"},
                                          std::pair{ALCHEMY_EDITOR_DELETE_ID, "translateAlchemyTooltipDeleteFormula"}}) {
             if (auto* pButton = dynamic_cast<CSDialogItem*>(GetDlgItem(nId)))
-                CreateKeyTooltip(*pButton, szKey, BUTTON_TOOLTIP_SIDE);
+                CreateKeyTooltip(*pButton, szKey, BUTTON_TIP_SIDE);
         }
     }
 }
@@ -75,14 +92,24 @@ void CEditAlchemyFormulaDialog::OnCreate()
 void CEditAlchemyFormulaDialog::SelectItem(CInterfaceItem* pItem, int bPlaySound)
 {
     CSDialog::SelectItem(pItem, bPlaySound);
-    const int nId = pItem && pItem->IsDialogItem() ? static_cast<CSDialogItem*>(pItem)->GetId() : 0;
-    const char* const arrKeys[] = {
-        nId == ALCHEMY_EDITOR_SAVE_ID     ? "translateXPadContextMsgSaveAlchemyFormula"
-        : nId == ALCHEMY_EDITOR_DELETE_ID ? "translateXPadContextMsgDeleteAlchemyFormula"
-                                          : nullptr,
-        "translateXPadContextMsgCloseAlchemyDialog"};
-    if (IsInterfacePadInUse())
-        ShowInterfaceHint(arrKeys, int(std::size(arrKeys)), 0);
+    ShowPadLines();
+}
+
+void CEditAlchemyFormulaDialog::ShowPadLines()
+{
+    if (!IsInterfacePadInUse())
+        return;
+    const auto* pSelected = dynamic_cast<const CSDialogItem*>(GetPadItem());
+    const int nId = pSelected ? pSelected->GetId() : 0;
+    std::vector<const char*> arrKeys;
+    if (nId == ALCHEMY_EDITOR_SAVE_ID)
+        arrKeys.push_back("translateXPadContextMsgSaveAlchemyFormula");
+    else if (nId == ALCHEMY_EDITOR_DELETE_ID)
+        arrKeys.push_back("translateXPadContextMsgDeleteAlchemyFormula");
+    if (m_nScroll < 0 || !m_bAtEnd)
+        arrKeys.push_back("translateXPadContextMsgEditAlchemyFormulaScroll");
+    arrKeys.push_back("translateXPadContextMsgCloseAlchemyDialog");
+    ShowInterfaceHint(arrKeys.data(), int(arrKeys.size()), 0);
 }
 
 SInterfaceRect CEditAlchemyFormulaDialog::ViewRect()
@@ -96,12 +123,13 @@ SInterfaceRect CEditAlchemyFormulaDialog::ViewRect()
     return rect;
 }
 
-void CEditAlchemyFormulaDialog::LayOutView()
+void CEditAlchemyFormulaDialog::LayOutView(bool bRelayoutOnly)
 {
     const SInterfaceRect view = ViewRect();
     const int nLineHeight = std::max(1, ScaleToScreenY(VIEW_LINE_HEIGHT));
     const std::vector<SAlchemyDetailLine> arrLines = BuildAlchemyDetailLines(m_row);
-    int y = view.top;
+    int y = view.top + m_nScroll;
+    bool bAllShown = true;
     for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
         // A formula without a result shows no result line.
         if (nLine == ALCHEMY_DETAIL_RESULT && m_row.m_strResult.IsEmpty())
@@ -110,10 +138,126 @@ void CEditAlchemyFormulaDialog::LayOutView()
         const SInterfaceRect rect{view.left + ScaleToScreenX(line.m_nIndent), y, view.right,
                                   y + line.m_nTextLines * nLineHeight};
         y = rect.bottom;
-        auto* pStatic = new CSStatic;
-        if (!pStatic->Create(VIEW_LINE_STYLE, line.m_strText, rect, this, ALCHEMY_EDITOR_FIRST_LINE_ID + nLine, nullptr))
-            pStatic->Release();
+        const int nId = ALCHEMY_EDITOR_FIRST_LINE_ID + nLine;
+        auto* pStatic = dynamic_cast<CSDialogItem*>(GetDlgItem(nId));
+        if (!pStatic) {
+            pStatic = new CSStatic;
+            if (!static_cast<CSStatic*>(pStatic)->Create(VIEW_LINE_STYLE, line.m_strText, rect, this, nId, nullptr)) {
+                pStatic->Release();
+                continue;
+            }
+        } else {
+            pStatic->SetRect(rect, 1);
+        }
+        // A line cut by the view's edge would run over the name box or the buttons.
+        const bool bInside = rect.top >= view.top && rect.bottom <= view.bottom;
+        pStatic->ShowWindow(bInside ? 1 : 0);
+        bAllShown = bAllShown && bInside;
     }
+    m_bAtEnd = bAllShown || y <= view.bottom;
+    if (!bRelayoutOnly && m_bAtEnd && m_nScroll < 0) {
+        const int nScroll = ScrollToFillBelow(m_nScroll, y, view.bottom);
+        if (nScroll != m_nScroll) {
+            m_nScroll = nScroll;
+            LayOutView(true);
+            return;
+        }
+    }
+    if (CSDialogItem* pUp = dynamic_cast<CSDialogItem*>(GetDlgItem(ALCHEMY_EDITOR_SCROLL_UP_ID)))
+        pUp->EnableWindow(m_nScroll < 0);
+    if (CSDialogItem* pDown = dynamic_cast<CSDialogItem*>(GetDlgItem(ALCHEMY_EDITOR_SCROLL_DOWN_ID)))
+        pDown->EnableWindow(!m_bAtEnd);
+}
+
+void CEditAlchemyFormulaDialog::ScrollView(int nPixels)
+{
+    if ((nPixels > 0 && m_nScroll >= 0) || (nPixels < 0 && m_bAtEnd))
+        return;
+    const int nScroll = std::min(m_nScroll + nPixels, 0);
+    if (nScroll == m_nScroll)
+        return;
+    m_nScroll = nScroll;
+    LayOutView(false);
+    ShowPadLines();
+}
+
+void CEditAlchemyFormulaDialog::StepScrollButton(int nDirection)
+{
+    const int nRepeat = ScrollButtonRepeat(m_nLastScrollStep, GetInterfaceTime(), TEXT_LIST_MAX_REPEAT);
+    ScrollView(nDirection * ScaledViewY(double(TEXT_LIST_BUTTON_STEP) * nRepeat));
+}
+
+int CEditAlchemyFormulaDialog::OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys)
+{
+    if (nDelta == 0 || !ViewRect().Contains(x, y))
+        return CSDialog::OnMouseWheel(x, y, nDelta, nKeys);
+    ScrollView((nDelta > 0 ? 1 : -1) * ScaledViewY(TEXT_LIST_WHEEL_STEP));
+    return 1;
+}
+
+int CEditAlchemyFormulaDialog::OnMouseMove(int x, int y, uint32_t nKeys)
+{
+    const bool bLeftOnly = (nKeys & MOUSE_FLAG_LBUTTON) && !(nKeys & MOUSE_FLAG_RBUTTON);
+    int nDirection = 0;
+    if (bLeftOnly && InterfaceRoot().pActive.Get() == this) {
+        for (const auto& [nId, nSign] : {std::pair{ALCHEMY_EDITOR_SCROLL_UP_ID, 1}, std::pair{ALCHEMY_EDITOR_SCROLL_DOWN_ID, -1}}) {
+            CInterfaceItem* pButton = GetDlgItem(nId);
+            if (pButton && pButton->IsVisible() && pButton->GetRect().Contains(x, y))
+                nDirection = nSign;
+        }
+    }
+    if (nDirection)
+        StepScrollButton(nDirection);
+    else
+        m_nLastScrollStep = 0;
+    if (DragScroll(x, y, nKeys) == MOUSE_MOVE_DRAG_SCROLLING)
+        return MOUSE_MOVE_DRAG_SCROLLING;
+    return CSDialog::OnMouseMove(x, y, nKeys);
+}
+
+int CEditAlchemyFormulaDialog::DragScroll(int x, int y, uint32_t nKeys)
+{
+    if (!(nKeys & MOUSE_FLAG_LBUTTON)) {
+        m_bDragCandidate = m_bDragging = false;
+        return MOUSE_MOVE_NOT_TAKEN;
+    }
+    if (!m_bDragCandidate && !m_bDragging) {
+        if (ViewRect().Contains(x, y)) {
+            m_bDragCandidate = true;
+            m_nPressX = x;
+            m_nPressY = y;
+        }
+        return MOUSE_MOVE_NOT_TAKEN;
+    }
+    if (m_bDragCandidate) {
+        if (ApproximateDistance(x - m_nPressX, y - m_nPressY) < ScaleToScreenX(VIEW_DRAG_START))
+            return MOUSE_MOVE_NOT_TAKEN;
+        m_bDragCandidate = false;
+        m_bDragging = true;
+    }
+    if (y != m_nPressY) {
+        const int nDelta = int(double(y - m_nPressY) * VIEW_DRAG_FACTOR);
+        ScrollView(std::abs(nDelta) >= 1 ? nDelta : (y > m_nPressY ? 1 : -1));
+        if (IPresentationHost* pHost = GetPresentationHost())
+            pHost->SetCursorPosition(m_nPressX, m_nPressY);
+    }
+    return MOUSE_MOVE_DRAG_SCROLLING;
+}
+
+int CEditAlchemyFormulaDialog::OnLButtonUp(int x, int y, uint32_t nKeys)
+{
+    const bool bDragged = m_bDragging;
+    m_bDragCandidate = m_bDragging = false;
+    return bDragged ? 1 : CSDialog::OnLButtonUp(x, y, nKeys);
+}
+
+void CEditAlchemyFormulaDialog::Close()
+{
+    const DialogRef pHeld = HoldDialog(this);
+    DestroyWindow();
+    auto* pScreen = dynamic_cast<CHeroDialog*>(InterfaceRoot().pActive.Get());
+    if (auto* pAlchemy = pScreen ? dynamic_cast<CHeroAlchemyControl*>(pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY)) : nullptr)
+        pAlchemy->RestorePadFocus(m_nFormulaId == ALCHEMY_BREWED_RECIPE);
 }
 
 void CEditAlchemyFormulaDialog::Save()
@@ -128,14 +272,14 @@ void CEditAlchemyFormulaDialog::Save()
         IssueHeroScreenCommand(ALCHEMY_COMMAND_SAVE_BREWED, {}, nullptr, &strName);
     else
         IssueHeroScreenCommand(ALCHEMY_COMMAND_RENAME, {{7, m_nFormulaId}}, nullptr, &strName);
-    DestroyWindow();
+    Close();
 }
 
 void CEditAlchemyFormulaDialog::Delete()
 {
     if (m_nFormulaId != ALCHEMY_BREWED_RECIPE)
         IssueHeroScreenCommand(ALCHEMY_COMMAND_DELETE, {{7, m_nFormulaId}});
-    DestroyWindow();
+    Close();
 }
 
 int CEditAlchemyFormulaDialog::WindowProc(int nMessage, int nWParam, int nLParam)
@@ -165,7 +309,7 @@ int CEditAlchemyFormulaDialog::WindowProc(int nMessage, int nWParam, int nLParam
             return 0;
         }
         if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
-            DestroyWindow();
+            Close();
             return 0;
         }
         break;
@@ -178,10 +322,23 @@ int CEditAlchemyFormulaDialog::WindowProc(int nMessage, int nWParam, int nLParam
 int CEditAlchemyFormulaDialog::OnXPadButtonDown(int nCode)
 {
     if (nCode == PAD_BUTTON_B) {
-        DestroyWindow();
+        Close();
+        return 1;
+    }
+    if (nCode == PAD_BUTTON_RIGHT_STICK_UP || nCode == PAD_BUTTON_RIGHT_STICK_DOWN) {
+        m_nLastScrollStep = 0;
+        StepScrollButton(nCode == PAD_BUTTON_RIGHT_STICK_UP ? 1 : -1);
         return 1;
     }
     return CSDialog::OnXPadButtonDown(nCode);
+}
+
+int CEditAlchemyFormulaDialog::OnXPadButtonRepeat(int nCode)
+{
+    if (nCode != PAD_BUTTON_RIGHT_STICK_UP && nCode != PAD_BUTTON_RIGHT_STICK_DOWN)
+        return CSDialog::OnXPadButtonRepeat(nCode);
+    StepScrollButton(nCode == PAD_BUTTON_RIGHT_STICK_UP ? 1 : -1);
+    return 1;
 }
 
 CRef<CEditAlchemyFormulaDialog> OpenFormulaEditor(int32_t nFormulaId)

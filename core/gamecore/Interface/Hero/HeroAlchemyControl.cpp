@@ -13,6 +13,7 @@
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Hero/ScrolledList.h"
@@ -42,16 +43,11 @@ void DefaultOpenEditor(int32_t nFormulaId)
     OpenFormulaEditor(nFormulaId);
 }
 
-// The formula list's margins inside its area, the indents of a selected row's lines and the wheel's step
-// (interface units).
+// The formula list's margins inside its area (interface units).
 constexpr int LIST_MARGIN_LEFT = 4;
 constexpr int LIST_MARGIN_TOP = 10;
 constexpr int LIST_MARGIN_RIGHT = 10;
 constexpr int LIST_MARGIN_BOTTOM = 7;
-constexpr int WHEEL_STEP = 20;
-// A held scroll button's step per interface tick since the last move, and the most ticks counted.
-constexpr int SCROLL_BUTTON_STEP = 5;
-constexpr int SCROLL_MAX_REPEAT = 5;
 constexpr int TEXT_LINE_HEIGHT = 16;
 // Text lines: absolute placement, one line, rich text.
 constexpr uint32_t LIST_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
@@ -87,6 +83,8 @@ void CHeroAlchemyControl::Layout()
     }
     CItemsListControl::Layout();
     UpdateCookButton();
+    if (CSDialogItem* pEdit = GetDialogItem(ALCHEMY_EDIT_ID); pEdit && !IsInterfacePadInUse())
+        SetKeyTooltip(*pEdit, "translateAlchemyTooltipEditFormula", BUTTON_TIP_SIDE);
     SInterfaceRect rcArea;
     if (CSDialogItem* pList = GetDialogItem(ALCHEMY_LIST_ID))
         rcArea = pList->GetRect();
@@ -283,7 +281,7 @@ bool CHeroAlchemyControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags
         return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
     if (nDelta == 0)
         return false;
-    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * WHEEL_STEP * double(GetInterfaceScaleY()))));
+    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * TEXT_LIST_WHEEL_STEP * double(GetInterfaceScaleY()))));
     return true;
 }
 
@@ -304,10 +302,8 @@ int CHeroAlchemyControl::OnMouseMove(int x, int y, uint32_t nFlags)
         m_nLastScrollButtonTime = 0;
         return MOUSE_MOVE_NOT_TAKEN;
     }
-    const uint32_t nNow = GetInterfaceTime();
-    const int nRepeat = m_nLastScrollButtonTime ? std::clamp(int(nNow - m_nLastScrollButtonTime), 0, SCROLL_MAX_REPEAT) : 1;
-    m_nLastScrollButtonTime = nNow ? nNow : 1;
-    ScrollList(nDirection * int(std::lround(SCROLL_BUTTON_STEP * nRepeat * double(GetInterfaceScaleY()))));
+    const int nRepeat = ScrollButtonRepeat(m_nLastScrollButtonTime, GetInterfaceTime(), TEXT_LIST_MAX_REPEAT);
+    ScrollList(nDirection * int(std::lround(TEXT_LIST_BUTTON_STEP * nRepeat * double(GetInterfaceScaleY()))));
     return MOUSE_MOVE_NOT_TAKEN;
 }
 
@@ -368,6 +364,49 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
     }
 }
 
+bool CHeroAlchemyControl::CanPadFocus(int nItemId, int)
+{
+    CSDialogItem* pItem = GetDialogItem(nItemId);
+    if (!pItem || !pItem->IsVisible())
+        return false;
+    const int nCell = nItemId - ALCHEMY_FIRST_CELL_ID;
+    if (nCell >= 0 && nCell < GetCells().GetSize())
+        return GetCells()[nCell].HasItem();
+    const CHero* pHero = GetInterfaceLocalHero();
+    switch (nItemId) {
+    case ALCHEMY_LIST_ID:
+        return !m_rows.GetRows().empty();
+    case ALCHEMY_COOK_ID:
+        return pHero && CanCook(*pHero);
+    case ALCHEMY_EDIT_ID:
+        return m_rows.FindSelectedRow() >= 0;
+    default:
+        return false;
+    }
+}
+
+bool CHeroAlchemyControl::SetDefaultPadFocus()
+{
+    for (int nId : {ALCHEMY_LIST_ID, ALCHEMY_COOK_ID})
+        if (CanPadFocus(nId, 1))
+            return SelectPadItemById(nId);
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (CanPadFocus(ALCHEMY_FIRST_CELL_ID + i, 1))
+            return SelectPadItemById(ALCHEMY_FIRST_CELL_ID + i);
+    return CanPadFocus(ALCHEMY_EDIT_ID, 1) && SelectPadItemById(ALCHEMY_EDIT_ID);
+}
+
+void CHeroAlchemyControl::RestorePadFocus(bool bPreferResult)
+{
+    if (!IsInterfacePadInUse())
+        return;
+    const int nResultId = ALCHEMY_FIRST_CELL_ID + ALCHEMY_RESULT_CELL;
+    if (bPreferResult && CanPadFocus(nResultId, 1))
+        SelectPadItemById(nResultId);
+    else
+        SelectPadItemById(ALCHEMY_EDIT_ID);
+}
+
 void CHeroAlchemyControl::ShowPadContext(int nItemId)
 {
     const int nCell = nItemId - ALCHEMY_FIRST_CELL_ID;
@@ -411,8 +450,15 @@ void CHeroAlchemyControl::UpdateCookButton()
     const CHero* pHero = GetInterfaceLocalHero();
     bool bSingle = false;
     const bool bCanCook = pHero && CanCookWithReason(*pHero, bSingle);
-    if (CSDialogItem* pCook = GetDialogItem(ALCHEMY_COOK_ID))
-        pCook->EnableWindow(bCanCook);
+    CSDialogItem* pCook = GetDialogItem(ALCHEMY_COOK_ID);
+    if (!pCook)
+        return;
+    pCook->EnableWindow(bCanCook);
+    // With the mouse the tip says what Cook does, or why one ingredient does not brew.
+    if (IsInterfacePadInUse())
+        return;
+    SetKeyTooltip(*pCook, bSingle ? "translateAlchemyCantCookOneObject" : "translateAlchemyTooltipCook",
+                  BUTTON_TIP_SIDE);
 }
 
 void CHeroAlchemyControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
@@ -647,8 +693,9 @@ void CHeroAlchemyControl::OnCellRightClick(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetCells().GetSize() || !GetCells()[nIndex].HasItem() || !CanMovePotItem(nIndex))
         return;
+    const int32_t nWholeStack = IsCtrlKeyHeldNow() ? 1 : 0;
     if (IsAltKeyHeld())
-        IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, 0}});
+        IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nIndex}, {6, nWholeStack}});
     else
-        IssueHeroScreenCommand(ALCHEMY_COMMAND_TO_INVENTORY, {{1, nIndex}, {2, -1}, {3, -1}, {6, 0}, {7, -1}});
+        IssueHeroScreenCommand(ALCHEMY_COMMAND_TO_INVENTORY, {{1, nIndex}, {2, -1}, {3, -1}, {6, nWholeStack}, {7, -1}});
 }

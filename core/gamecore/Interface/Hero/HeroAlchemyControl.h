@@ -83,6 +83,14 @@ public:
     // the pad's row; Y on a movable pot cell asks to drop it (Y again drops, B keeps it); the right stick
     // moves the pad's row.
     bool OnPadButton(int nItemId, int nCode) override;
+    // A pot cell with an item; the list while it has rows; Cook while cooking is possible; Edit while a
+    // row is selected; each only when shown.
+    bool CanPadFocus(int nItemId, int) override;
+    // The list, else Cook, else the first pot cell, else Edit.
+    bool SetDefaultPadFocus() override;
+    // With the pad in use, after the formula editor closed: the result cell when preferred and it can
+    // take the focus, else Edit.
+    void RestorePadFocus(bool bPreferResult);
     // A pot cell with an item: taking it back and, while it may move, dropping it; the list, the cook
     // button while cooking is possible, the edit button while a row is selected; else the line clears.
     void ShowPadContext(int nItemId) override;

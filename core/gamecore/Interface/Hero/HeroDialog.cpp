@@ -112,15 +112,57 @@ int CHeroDialog::SelectTab(int nTab, int bByKey, int bForce)
         }
         return 1;
     }
-    ShowTab(nTab);
+    SwitchToTab(nTab, bForce != 0);
     return 1;
 }
 
 void CHeroDialog::NextTab(bool bForward)
 {
     const int nTab = NextHeroTab(m_nCurrentTab, bForward, m_access);
-    if (nTab != m_nCurrentTab)
-        ShowTab(nTab);
+    if (nTab == m_nCurrentTab)
+        return;
+    SwitchToTab(nTab, false);
+}
+
+void CHeroDialog::SwitchToTab(int nTab, bool bForcePadFocus)
+{
+    ShowTab(nTab);
+    PadFocusInit(bForcePadFocus);
+    RefreshPadContext();
+}
+
+void CHeroDialog::PadFocusInit(bool bForce)
+{
+    if (!IsInterfacePadInUse())
+        return;
+    if (auto* pFocus = dynamic_cast<CSDialogItem*>(GetPadItem())) {
+        if (CItemsControl* pControl = GetControls().FindControlOfDialogItem(pFocus)) {
+            pControl->SelectPadItem(*pFocus, 0);
+            return;
+        }
+    }
+    const auto* pGoods = dynamic_cast<const CItemsListControl*>(GetControls().FindById(HERO_CONTROL_CONTAINER));
+    if (bForce && pGoods && pGoods->GetCells().GetSize() > 0 && pGoods->GetCells()[0].HasItem()) {
+        GetControls().FindById(HERO_CONTROL_CONTAINER)->SetDefaultPadFocus();
+        return;
+    }
+    if (OfferDefaultPadFocus({HERO_CONTROL_INVENTORY, HERO_CONTROL_EQUIPMENT, HERO_CONTROL_MAGIC_SLOTS,
+                              HERO_CONTROL_MAGIC_INVENTORY, HERO_CONTROL_CONTAINER, HERO_CONTROL_QUESTS_LOG}))
+        return;
+    SetInterfaceCursor(m_rect.left, m_rect.top);
+}
+
+void CHeroDialog::InitPadSelection(int bFlag)
+{
+    if (bFlag)
+        PadFocusInit(true);
+}
+
+void CHeroDialog::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
+{
+    CItemsControlsDialog::CollectReferences(arrObjects);
+    if (m_pSecondParty)
+        arrObjects.push_back(m_pSecondParty);
 }
 
 void CHeroDialog::Close()
@@ -139,7 +181,6 @@ void CHeroDialog::ShowTab(int nTab)
         m_nBackgroundDefine = nDefine;
         ShowBackgroundDefine(HERO_DIALOG_TEMPLATE, nDefine);
     }
-    RefreshPadContext();
 }
 
 bool CHeroDialog::HasControl(int nKind)
@@ -309,11 +350,11 @@ void CHeroDialog::ShowTabForItem(uint32_t nTemplateId)
         return;
     if (!IsClassIdOf(GetTemplateClassId(nTemplateId), CLASS_ID_MAGIC_CARD)) {
         if (m_nCurrentTab != HERO_TAB_INVENTORY)
-            ShowTab(HERO_TAB_INVENTORY);
+            SwitchToTab(HERO_TAB_INVENTORY, false);
         return;
     }
     if (m_nCurrentTab != HERO_TAB_MAGIC)
-        ShowTab(HERO_TAB_MAGIC);
+        SwitchToTab(HERO_TAB_MAGIC, false);
     if (auto* pBook = dynamic_cast<CHeroMagicInventoryControl*>(GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY)))
         pBook->ShowSchoolOfCard(nTemplateId);
 }

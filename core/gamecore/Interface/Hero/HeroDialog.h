@@ -89,6 +89,10 @@ public:
     // A list's scrolling took the focus on purpose: it is not put back.
     void OnPadFocusDropped() override { m_bRefocusPending = false; }
     void UpdatePadHints() override { RefreshPadContext(); }
+    // With the pad in use, an opened screen puts the pad focus where PadFocusInit (forced) says.
+    void InitPadSelection(int bFlag) override;
+    // The controls' objects, then the party beside the hero.
+    void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects) override;
     // The controls' drag images live in a small dialog of their own at the screen's top-left, so that a
     // dragged item is drawn over every item of the screen; the screen itself while there is none.
     CSDialog* GetDragLayer() override { return m_pDragLayer ? m_pDragLayer.Get() : this; }
@@ -107,6 +111,13 @@ private:
     // Ends the controls' drags (their images go) and closes the layer.
     void CloseDragLayer();
     void ShowTab(int nTab);
+    // ShowTab, then the pad focus (PadFocusInit) and its context line.
+    void SwitchToTab(int nTab, bool bForcePadFocus);
+    // With the pad in use: a focus that rests on a control's item stays there (reselected); else, when
+    // forced, the goods beside the hero offer their default; else the inventory, equipment, spell slots,
+    // spell book, goods and quest log do, then every other control; with none the pad pointer goes to the
+    // screen's top-left.
+    void PadFocusInit(bool bForce);
     // The open tabs' buttons are enabled, the shown tab's button checked.
     void UpdateTabButtons();
     void UpdateTabControls();

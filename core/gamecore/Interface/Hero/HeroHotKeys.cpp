@@ -78,24 +78,34 @@ bool AssignItemToBarSlot(int nSlot, const CInventoryItem& item)
     return AssignBarSlot(nSlot, COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, &item);
 }
 
-bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y)
+bool DropOnCommandBar(int32_t nType, int32_t nIndex, const CInventoryItem* pItem, int x, int y)
 {
     const int nSlot = CommandBarSlotAt(x, y);
     if (nSlot < 0 || !GetInterfaceLocalHero())
         return false;
     CCustomCommandRows& rows = GetCustomCommandRows();
     if (rows.IsSelectedRowEditable())
-        return AssignItemToBarSlot(nSlot, item);
-    // The bar shows its own row, which the screens leave as it is: the item goes into the player's first
-    // row instead, and the bar shows that row, so the slot the player aimed at holds the item.
+        return AssignBarSlot(nSlot, nType, nIndex, pItem);
+    // The bar shows its own row, which the screens leave as it is: the command goes into the player's
+    // first row instead, and the bar shows that row, so the slot the player aimed at holds it.
     const int nShown = rows.GetSelectedRow();
     rows.SetSelectedRow(FIRST_PLAYER_ROW);
-    if (!AssignItemToBarSlot(nSlot, item)) {
+    if (!AssignBarSlot(nSlot, nType, nIndex, pItem)) {
         rows.SetSelectedRow(nShown);
         return false;
     }
     GetCommandBar()->ChangeRow();
     return true;
+}
+
+bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y)
+{
+    return DropOnCommandBar(COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, &item, x, y);
+}
+
+bool DropMagicSlotOnCommandBar(int nMagicSlot, int x, int y)
+{
+    return DropOnCommandBar(COMMAND_ROW_SPELL_REQUEST, nMagicSlot, nullptr, x, y);
 }
 
 bool DefineHotKeyFromPointer(CItemsControlArray& controls, int nSlot)

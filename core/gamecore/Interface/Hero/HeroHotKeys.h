@@ -28,9 +28,12 @@ bool AssignSkillToBarSlot(int nSlot, int nSkill, bool bKey);
 
 // An inventory item (command 68 with its entry) into the slot.
 bool AssignItemToBarSlot(int nSlot, const CInventoryItem& item);
-// An inventory item dropped at a screen point: into the bar slot there; while the bar shows its own row
-// 0, into that slot of the player's first row, which the bar then shows. False when no slot took it.
+// A bar command dropped at a screen point: into the bar slot there; while the bar shows its own row 0,
+// into that slot of the player's first row, which the bar then shows. False when no slot took it.
+bool DropOnCommandBar(int32_t nType, int32_t nIndex, const CInventoryItem* pItem, int x, int y);
+// An inventory item (command 68 with its entry), and the spell of a magic slot, dropped so.
 bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y);
+bool DropMagicSlotOnCommandBar(int nMagicSlot, int x, int y);
 
 // Slot key nSlot (0..9) for what lies under the pointer among the screen's controls: the skills page's
 // skill, else the inventory's item, else the magic slot; false when nothing was assigned.

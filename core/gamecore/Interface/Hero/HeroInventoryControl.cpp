@@ -262,6 +262,7 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
     const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
     if (pDialog && pDialog->IsOutsideControls(x, y)) {
         IssueEntryDrop(EntryOf(item), bWholeStack != 0);
+        PlayItemSound(item, false);
         return true;
     }
     if (!pTarget)
@@ -276,11 +277,14 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
         return false;
     if (nTargetCell < 0 || nTargetCell == nCell || !CanJoinInto(*this, nTargetCell, item)) {
         IssueGridMove(item.m_nEntryId, nColumn, nRow, bWholeStack != 0);
+        PlayItemSound(item, false);
         return true;
     }
     const SPendingJoin join{nCell, -1, nTargetCell, bWholeStack};
-    if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId))
+    if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId)) {
         IssueJoin(item.m_nEntryId, GetCells()[nTargetCell].m_item.m_nEntryId, bWholeStack != 0);
+        PlayCombineSound(item.m_nTemplateId, GetCells()[nTargetCell].m_item.m_nTemplateId);
+    }
     return true;
 }
 
@@ -317,13 +321,16 @@ bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, b
         m_join.Ask({nCell, nSlot, -1, bWholeStack}, nSlotTemplate, item.m_nTemplateId))
         return true;
     IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
+    PlayItemSound(item, false);
     return true;
 }
 
 void CHeroInventoryControl::OnCellRightClick(int nCell)
 {
-    if (nCell >= 0 && nCell < GetCells().GetSize() && GetCells()[nCell].HasItem())
-        IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), false);
+    if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
+        return;
+    IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), IsCtrlKeyHeldNow() != 0);
+    PlayItemSound(GetCells()[nCell].m_item, false);
 }
 
 void CHeroInventoryControl::OnCellDoubleClick(int nCell)
@@ -333,11 +340,11 @@ void CHeroInventoryControl::OnCellDoubleClick(int nCell)
     // At a shop a double click sells.
     auto* pContainer = dynamic_cast<CContainerObjectControl*>(GetOwner()->FindById(CONTAINER_CONTROL_ID));
     if (pContainer && pContainer->IsShop()) {
-        StoreInContainer(*pContainer, GetCells()[nCell].m_item, 0);
+        StoreInContainer(*pContainer, GetCells()[nCell].m_item, IsCtrlKeyHeldNow());
         return;
     }
     const CItemsListControl* pEquipment = ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT);
-    UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, 0, false);
+    UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, IsCtrlKeyHeldNow(), false);
 }
 
 bool CHeroInventoryControl::CanUseWithPad(const CInventoryItem& item) const
@@ -452,6 +459,11 @@ int CHeroInventoryControl::Refresh(int bWorldChanged)
 void CHeroInventoryControl::UpdateDropHighlight(int x, int y)
 {
     ::UpdateDropHighlight(*this, {ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT), this}, x, y, m_highlight);
+}
+
+bool CHeroInventoryControl::CanPadFocus(int nItemId, int)
+{
+    return ShownCellIndex(nItemId) >= 0 && IsCellInView(nItemId, 1);
 }
 
 int CHeroInventoryControl::DefaultPadFocusItem()

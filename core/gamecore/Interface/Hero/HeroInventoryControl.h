@@ -101,6 +101,9 @@ public:
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
     // The cell the pad starts on: of the items in view, the topmost, then leftmost; 0 for none.
     int DefaultPadFocusItem();
+    bool SetDefaultPadFocus() override { return SelectPadItemById(DefaultPadFocusItem()); }
+    // A cell in view.
+    bool CanPadFocus(int nItemId, int) override;
     // The entry whose drop waits for the pad's confirmation, -1 for none.
     int32_t GetPadDropEntry() const { return m_nPadDropEntry; }
 

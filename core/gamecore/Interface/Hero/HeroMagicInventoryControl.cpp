@@ -155,6 +155,7 @@ bool CHeroMagicInventoryControl::IssueUseCard(int nCell, int nSlot, bool bWholeS
     if (!pCard)
         return false;
     IssueUse({pCard->m_nEntryId, static_cast<int32_t>(pCard->m_nTemplateId)}, nSlot, false, bWholeStack);
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -164,6 +165,7 @@ bool CHeroMagicInventoryControl::IssueStoreCard(CStoreable* pContainer, int nCel
     if (!pCard || !pContainer)
         return false;
     IssueEntryStore(pContainer, {pCard->m_nEntryId, static_cast<int32_t>(pCard->m_nTemplateId)}, bWholeStack);
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -173,6 +175,7 @@ bool CHeroMagicInventoryControl::IssueDropCard(int nCell, bool bWholeStack) cons
     if (!pCard)
         return false;
     IssueEntryDrop({pCard->m_nEntryId, static_cast<int32_t>(pCard->m_nTemplateId)}, bWholeStack);
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -217,7 +220,7 @@ bool CHeroMagicInventoryControl::DropOnControl(int nIndex, int x, int y, CItemsC
 
 void CHeroMagicInventoryControl::OnCellRightClick(int nIndex)
 {
-    IssueDropCard(nIndex, false);
+    IssueDropCard(nIndex, IsCtrlKeyHeldNow() != 0);
 }
 
 void CHeroMagicInventoryControl::OnCellDoubleClick(int nIndex)
@@ -261,7 +264,7 @@ void CHeroMagicInventoryControl::AddPadUseAndDropLines(const CInventoryItem& car
 bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
 {
     const int nCell = nItemId - MAGIC_BOOK_FIRST_CELL_ID;
-    const bool bWhole = IsCtrlKeyHeld(0) != 0;
+    const bool bWhole = IsCtrlKeyHeldNow() != 0;
     if (m_nPendingDrop >= 0) {
         if (nCode != PAD_BUTTON_Y && nCode != PAD_BUTTON_B)
             return CItemsListControl::OnPadButton(nItemId, nCode);
@@ -276,7 +279,8 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
     switch (nCode) {
     case PAD_BUTTON_A: {
         auto* pContainer = dynamic_cast<CContainerObjectControl*>(FindControl(*this, CONTAINER_CONTROL_ID));
-        return pCard && pContainer && pContainer->GetObject() && StoreInContainer(*this, *pContainer, nCell, *pCard, bWhole);
+        return pCard && pContainer && pContainer->GetObject() && !pContainer->IsLoot() &&
+               StoreInContainer(*this, *pContainer, nCell, *pCard, bWhole);
     }
     case PAD_BUTTON_X:
         return pCard && FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID) && IssueUseCard(nCell, -1, bWhole);
@@ -296,4 +300,18 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
     default:
         return CItemsListControl::OnPadButton(nItemId, nCode);
     }
+}
+
+bool CHeroMagicInventoryControl::CanPadFocus(int nItemId, int)
+{
+    const int nIndex = ShownCellIndex(nItemId);
+    return nIndex >= 0 && GetCells()[nIndex].HasItem() && IsCellInView(nItemId, 1);
+}
+
+bool CHeroMagicInventoryControl::SetDefaultPadFocus()
+{
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (CanPadFocus(MAGIC_BOOK_FIRST_CELL_ID + i, 1))
+            return SelectPadItemById(MAGIC_BOOK_FIRST_CELL_ID + i);
+    return false;
 }

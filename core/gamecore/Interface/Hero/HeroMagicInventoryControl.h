@@ -34,6 +34,10 @@ public:
     bool OnItemCommand(int nId) override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // A cell in view that holds a card.
+    bool CanPadFocus(int nItemId, int) override;
+    // The first cell that can take the pad focus.
+    bool SetDefaultPadFocus() override;
     // On a cell with a card: selling or storing it in an open container, putting it into a magic slot
     // when the hero can, and dropping it; elsewhere the line is cleared.
     void ShowPadContext(int nItemId) override;

@@ -113,6 +113,7 @@ bool CHeroMagicSlotsControl::IssueTake(int nCell, bool bWholeStack) const
                                                      {2, nBooster >= 0 ? 1 : 0},
                                                      {3, nBooster >= 0 ? pCard->m_nEntryId : -1},
                                                      {6, bWholeStack ? 1 : 0}});
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -125,6 +126,7 @@ bool CHeroMagicSlotsControl::IssueDrop(int nCell, bool bWholeStack) const
                                                      {2, MagicBoosterOfCell(nCell) >= 0 ? 1 : 0},
                                                      {3, pCard->m_nEntryId},
                                                      {6, bWholeStack ? 1 : 0}});
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -141,6 +143,7 @@ bool CHeroMagicSlotsControl::IssueMove(int nCell, int nToSlot, bool bWholeStack)
                                                          {3, 1},
                                                          {6, bWholeStack ? 1 : 0},
                                                          {7, pCard->m_nEntryId}});
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -156,6 +159,7 @@ bool CHeroMagicSlotsControl::IssueStore(CStoreable* pContainer, int nCell, bool 
                                                 {7, 1},
                                                 {9, static_cast<int32_t>(pCard->m_nTemplateId)}},
                            pContainer);
+    PlayItemSound(*pCard, false);
     return true;
 }
 
@@ -166,6 +170,9 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
         return false;
     const bool bWhole = bWholeStack != 0;
     if (!pTarget) {
+        // On a command bar slot the spell becomes the slot's: nothing changes in the world.
+        if (DropMagicSlotOnCommandBar(MagicSlotOfCell(nIndex), x, y))
+            return false;
         const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
         return pDialog && pDialog->IsOutsideControls(x, y) && IssueDrop(nIndex, bWhole);
     }
@@ -188,10 +195,19 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
 
 void CHeroMagicSlotsControl::OnCellRightClick(int nIndex)
 {
+    const bool bWholeStack = IsCtrlKeyHeldNow() != 0;
     if (IsAltKeyHeld())
-        IssueDrop(nIndex, false);
+        IssueDrop(nIndex, bWholeStack);
     else
-        IssueTake(nIndex, false);
+        IssueTake(nIndex, bWholeStack);
+}
+
+bool CHeroMagicSlotsControl::SetDefaultPadFocus()
+{
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (CanPadFocus(MAGIC_SLOT_FIRST_CELL_ID + i))
+            return SelectPadItemById(MAGIC_SLOT_FIRST_CELL_ID + i);
+    return false;
 }
 
 bool CHeroMagicSlotsControl::CanPadFocus(int nItemId) const
@@ -246,14 +262,14 @@ bool CHeroMagicSlotsControl::OnPadButton(int nItemId, int nCode)
         if (nCode != PAD_BUTTON_Y && nCode != PAD_BUTTON_B)
             return CItemsListControl::OnPadButton(nItemId, nCode);
         if (nCode == PAD_BUTTON_Y)
-            IssueDrop(m_nPendingDrop, IsCtrlKeyHeld(0) != 0);
+            IssueDrop(m_nPendingDrop, IsCtrlKeyHeldNow() != 0);
         m_nPendingDrop = -1;
         ReleasePadFocus();
         ClearPadContextLine(PAD_CONTEXT_QUESTION);
         return true;
     }
     if (nCode == PAD_BUTTON_X && CardOfCell(nCell))
-        return IssueTake(nCell, IsCtrlKeyHeld(0) != 0);
+        return IssueTake(nCell, IsCtrlKeyHeldNow() != 0);
     if (nCode == PAD_BUTTON_Y && CardOfCell(nCell)) {
         m_nPendingDrop = nCell;
         HoldPadFocus();

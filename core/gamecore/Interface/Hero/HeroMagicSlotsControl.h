@@ -41,6 +41,8 @@ public:
     bool CanPadFocus(int nItemId) const;
     // The framework's question about the pad focus gets the same answer.
     bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
+    // The first cell that can take the pad focus.
+    bool SetDefaultPadFocus() override;
     // The pad places a card of the template from the book: the cells that take it are checked.
     void BeginPadPlacement(uint32_t nTemplateId);
     void EndPadPlacement();

@@ -171,7 +171,17 @@ int CHeroMoneyWeightControl::Refresh(int bWorldChanged)
         ShowGold();
     if (m_shown.nWeight != before.nWeight || m_shown.nLimit != before.nLimit)
         ShowWeight();
+    // Dropping the gold is offered only while there is some.
+    if (m_shown.nGold != before.nGold)
+        RefreshDialogPadContext();
     return 0;
+}
+
+bool CHeroMoneyWeightControl::SetDefaultPadFocus()
+{
+    if (m_shown.nGold > 0)
+        SelectPadItemById(HERO_GOLD_AREA_ID);
+    return false;
 }
 
 bool CHeroMoneyWeightControl::CanPadFocus(int nItemId) const

@@ -71,6 +71,9 @@ public:
     bool CanPadFocus(int nItemId) const;
     // The framework's question about the pad focus gets the same answer.
     bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
+    // The gold takes the pad focus while there is some, yet the search for a default goes on (false):
+    // the gold is where the focus rests only when no other control offers an item.
+    bool SetDefaultPadFocus() override;
     // Asks the amount; false (and nothing opens) while there is no gold.
     bool OpenDropGoldDialog();
     // The gold text; the weight text, the exceeded form once the weight is above the limit.

@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Hero/ReputationScroll.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/ClipTextStatic.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -176,15 +178,36 @@ int CHeroReputationControl::OnMouseMove(int x, int y, uint32_t nFlags)
     return DragScroll(x, y, nFlags);
 }
 
-bool CHeroReputationControl::StepWithHeldButton(int x, int y, uint32_t nFlags)
+int CHeroReputationControl::HeldDirection(int x, int y, uint32_t nFlags) const
 {
-    if (InterfaceRoot().pActive.Get() != GetDialog() || !(nFlags & MOUSE_FLAG_LBUTTON) || (nFlags & MOUSE_FLAG_RBUTTON))
-        return false;
-    const auto heldOver = [&](int nId) {
+    const auto over = [&](int nId) {
         CSDialogItem* pButton = GetDialogItem(nId);
         return pButton && pButton->IsVisible() && pButton->GetRect().Contains(x, y);
     };
-    const int nDirection = heldOver(HERO_REPUTATION_UP_ID) ? 1 : (heldOver(HERO_REPUTATION_DOWN_ID) ? -1 : 0);
+    if (IsInterfacePadInUse()) {
+        // The d-pad and either stick held up or down, or A held on a scroll button.
+        const auto held = [](std::initializer_list<int> codes) {
+            return std::any_of(codes.begin(), codes.end(), [](int nCode) { return IsInterfacePadCodeHeld(nCode); });
+        };
+        const bool bPointer = IsInterfacePadCodeHeld(PAD_BUTTON_A);
+        if (held({PAD_BUTTON_DPAD_UP, PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_RIGHT_STICK_UP}) ||
+            (bPointer && over(HERO_REPUTATION_UP_ID)))
+            return 1;
+        if (held({PAD_BUTTON_DPAD_DOWN, PAD_BUTTON_LEFT_STICK_DOWN, PAD_BUTTON_RIGHT_STICK_DOWN}) ||
+            (bPointer && over(HERO_REPUTATION_DOWN_ID)))
+            return -1;
+        return 0;
+    }
+    if (!(nFlags & MOUSE_FLAG_LBUTTON) || (nFlags & MOUSE_FLAG_RBUTTON))
+        return 0;
+    return over(HERO_REPUTATION_UP_ID) ? 1 : (over(HERO_REPUTATION_DOWN_ID) ? -1 : 0);
+}
+
+bool CHeroReputationControl::StepWithHeldButton(int x, int y, uint32_t nFlags)
+{
+    if (InterfaceRoot().pActive.Get() != GetDialog())
+        return false;
+    const int nDirection = HeldDirection(x, y, nFlags);
     if (nDirection == 0)
         return false;
     // The first step is one; later ones make up for the clock counts since the last, at most five.

@@ -48,6 +48,7 @@ public:
     bool CanPadFocus(int nItemId) const { return nItemId == HERO_REPUTATION_TEXT_ID; }
     // The framework's question about the pad focus gets the same answer.
     bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
+    bool SetDefaultPadFocus() override { return SelectPadItemById(HERO_REPUTATION_TEXT_ID); }
     // The scroll key while the text can scroll either way; else the line is cleared.
     void ShowPadContext(int nItemId) override;
     CClipTextStatic* GetText() const { return m_pText; }
@@ -59,6 +60,9 @@ private:
     bool CanScrollDown() const;
     // A held scroll button: one step, faster the longer since the last; false when no button is held.
     bool StepWithHeldButton(int x, int y, uint32_t nFlags);
+    // Which way a held button scrolls (1 up, -1 down, 0 none): with the pad its directions up or down, or
+    // A on a scroll button; with the mouse the left button alone on a scroll button.
+    int HeldDirection(int x, int y, uint32_t nFlags) const;
     int DragScroll(int x, int y, uint32_t nFlags);
     void EndDrag();
 

@@ -13,11 +13,13 @@
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
 
@@ -112,11 +114,25 @@ SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner)
     return party;
 }
 
+CStoreable* BagsBesideHero(const CHero& hero)
+{
+    const auto livingWithBags = [](CStoreable* pUnit) {
+        return pUnit && IsClassIdOf(pUnit->GetClassId(), CLASS_ID_UNIT_BASE) && pUnit->HasFlag(OBJECT_FLAG_ALIVE) &&
+               HasSaddleBags(pUnit);
+    };
+    if (CStoreable* pMount = hero.GetMount(); livingWithBags(pMount))
+        return pMount;
+    CStoreable* pPointed = GetUserInterface().GetCursorTargets().m_pPointerTarget;
+    return livingWithBags(pPointed) ? pPointed : nullptr;
+}
+
 CRef<CHeroDialog> OpenHeroScreen(CStoreable* pPartner, int nTab)
 {
     const CHero* pHero = GetHeroScreenHero();
     if (!pHero || !pHero->HasFlag(OBJECT_FLAG_ALIVE))
         return {};
+    if (!pPartner)
+        pPartner = BagsBesideHero(*pHero);
     const SHeroSecondParty party = HeroSecondPartyOf(pPartner);
     const auto fnMakeControl = [party](int nKind) { return MakeHeroScreenControl(nKind, party); };
     CRef<CHeroDialog> pDialog(new CHeroDialog(nTab, party, fnMakeControl));

@@ -19,7 +19,9 @@ constexpr int32_t SKILL_WITH_ALT_67 = 28;
 
 using ParamList = std::initializer_list<std::pair<int, int32_t>>;
 
-bool Issue(int32_t nType, ParamList params, CStoreable* pTarget = nullptr, const CSStringW* pText = nullptr)
+// bForce: the order goes out even where the path would hold back a player's orders.
+bool Issue(int32_t nType, ParamList params, CStoreable* pTarget = nullptr, const CSStringW* pText = nullptr,
+           int bForce = 0)
 {
     IPlayerOrderPath* pPath = GetPlayerOrderPath();
     if (!pPath)
@@ -32,7 +34,7 @@ bool Issue(int32_t nType, ParamList params, CStoreable* pTarget = nullptr, const
         pCommand->SetTarget(pTarget);
     if (pText)
         pCommand->SetText(*pText);
-    pPath->IssuePlayerCommand(pCommand.Get(), 0);
+    pPath->IssuePlayerCommand(pCommand.Get(), bForce);
     return true;
 }
 
@@ -128,7 +130,8 @@ void IssueEntryStore(CStoreable* pContainer, const SHeroEntryRef& entry, bool bW
 void IssueScreenClosed(CStoreable* pSecondParty)
 {
     if (pSecondParty)
-        Issue(HERO_COMMAND_SCREEN_CLOSED, {}, pSecondParty);
+        // The party must learn it is no longer shown, whatever holds the player's orders back.
+        Issue(HERO_COMMAND_SCREEN_CLOSED, {}, pSecondParty, nullptr, 1);
 }
 
 int32_t SkillBarCommand(int32_t nSkill, bool bAlt)

@@ -10,6 +10,9 @@
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/SkillPictures.h"
+#include "gamecore/Interface/Items/InterfaceTextures.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -104,8 +107,58 @@ void CHeroSkillsControl::Attach(CItemsControlArray* pOwner)
         AttachToDialogItems(pOwner, HERO_SKILLS_AREA_ID, 0, IsPadDriving() ? HERO_SKILLS_PAD_TEMPLATE : HERO_SKILLS_TEMPLATE);
 }
 
+void CHeroSkillsControl::ApplyNumberedButtonPictures()
+{
+    const CSDialogItem* pFirst = GetDialogItem(HERO_SKILL_BUTTON_ID);
+    const CItemTemplate* pTemplate = pFirst ? pFirst->GetTemplate() : nullptr;
+    if (!pTemplate)
+        return;
+    for (int nState : pTemplate->GetStateIds()) {
+        const CSStringA strPattern = NumberedPicturePattern(TemplateStatePicture(pTemplate, nState));
+        if (strPattern.IsEmpty())
+            continue;
+        for (int n = 0; n + HERO_SKILL_FIRST_NUMBERED < HERO_SKILL_COUNT; ++n) {
+            const CSStringA strName = NumberedPicture(strPattern, n);
+            CSDialogItem* pButton = GetDialogItem(HERO_SKILL_BUTTON_ID + HERO_SKILL_FIRST_NUMBERED + n);
+            if (pButton && InterfaceTextureExists(strName.GetText()))
+                pButton->SetStatePicture(strName.GetText(), nState, 0);
+        }
+    }
+    for (int s = HERO_SKILL_FIRST_NUMBERED; s < HERO_SKILL_COUNT; ++s)
+        if (CSDialogItem* pButton = GetDialogItem(HERO_SKILL_BUTTON_ID + s))
+            pButton->RebuildLooks();
+}
+
+void CHeroSkillsControl::ReadIconPatterns()
+{
+    for (int s = 0; s < HERO_SKILL_COUNT; ++s) {
+        const CSDialogItem* pIcon = GetDialogItem(HERO_SKILL_ICON_ID + s);
+        for (int nState = 0; nState < HERO_SKILL_ICON_STATES; ++nState)
+            m_aIconPatterns[size_t(s)][size_t(nState)] =
+                NumberedPicturePattern(TemplateStatePicture(pIcon ? pIcon->GetTemplate() : nullptr, nState));
+    }
+}
+
+void CHeroSkillsControl::ShowIconPictures(int nSkill, CSDialogItem& icon, bool bCanRaise, bool bAlternative)
+{
+    const auto exists = [](const char* szName) { return InterfaceTextureExists(szName); };
+    const int nLevel = m_current.anSkills[size_t(nSkill)];
+    const CSStringA strState0 = ChooseLevelPicture(m_aIconPatterns[size_t(nSkill)][0], nLevel, false, exists);
+    const CSStringA strState1 = ChooseLevelPicture(m_aIconPatterns[size_t(nSkill)][1], nLevel, bAlternative, exists);
+    // The state the icon shows is set last, so that its look is built once with both pictures in place.
+    if (bCanRaise) {
+        icon.SetStatePicture(strState1.GetText(), 1, 0);
+        icon.SetStatePicture(strState0.GetText(), 0, 1);
+    } else {
+        icon.SetStatePicture(strState0.GetText(), 0, 0);
+        icon.SetStatePicture(strState1.GetText(), 1, 1);
+    }
+}
+
 void CHeroSkillsControl::Layout()
 {
+    ApplyNumberedButtonPictures();
+    ReadIconPatterns();
     if (CSDialog* pDialog = GetDialog()) {
         // The level icons draw over their buttons.
         for (int s = 0; s < HERO_SKILL_COUNT; ++s) {
@@ -157,8 +210,10 @@ void CHeroSkillsControl::ShowSkillRows()
             continue;
         bool bAlternative = false;
         const int bCanRaise = m_pSource->CanRaiseSkill(s, bAlternative) ? 1 : 0;
-        if (pIcon)
+        if (pIcon) {
+            ShowIconPictures(s, *pIcon, bCanRaise != 0, bAlternative);
             pIcon->EnableWindow(bCanRaise);
+        }
         if (!pButton)
             continue;
         pButton->EnableWindow(bCanRaise);
@@ -266,15 +321,21 @@ int CHeroSkillsControl::Refresh(int bWorldChanged)
     SHeroPointValues fresh;
     if (!bWorldChanged || !m_pSource->ReadValues(fresh))
         return 0;
+    bool bRowChanged = false;
     if (fresh.anParameters != m_current.anParameters || fresh.anSecondDifferences != m_current.anSecondDifferences) {
         m_current.anParameters = fresh.anParameters;
         m_current.anSecondDifferences = fresh.anSecondDifferences;
         ShowParameterRows();
+        bRowChanged = true;
     }
     if (fresh.anSkills != m_current.anSkills) {
         m_current.anSkills = fresh.anSkills;
         ShowSkillRows();
+        bRowChanged = true;
     }
+    // What raising and lowering offer follows the new values.
+    if (bRowChanged)
+        RefreshDialogPadContext();
     if (fresh.nParameterPoints != m_current.nParameterPoints || fresh.nSkillPoints != m_current.nSkillPoints) {
         m_current.nParameterPoints = fresh.nParameterPoints;
         m_current.nSkillPoints = fresh.nSkillPoints;

@@ -3,10 +3,13 @@
 // buttons and level icons, and the unspent parameter and skill points. A click (pad A) raises, a right
 // click (pad X) lowers, never below the value the page was laid out with; which raise is offered and every
 // text come from the rules script, and each raise or lowering is a player command whose rules decide what
-// the points buy. Skills 0 and 1 never show; the others show when the hero's class has them.
-// Main thread only.
+// the points buy. Skills 0 and 1 never show; the others show when the hero's class has them. Where the
+// set's pictures are numbered, every skill button shows its own picture and every level icon the picture
+// of its skill's level (SkillPictures.h). Main thread only.
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
 #include "gamecore/Interface/Hero/ItemsControl.h"
+
+#include "enginecore/StdLib/StringA.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +25,11 @@ constexpr int HERO_PARAMETER_POINTS_ID = 1153;
 constexpr int HERO_SKILL_POINTS_ID = 1152;
 constexpr int HERO_SKILL_BUTTON_ID = 2040;
 constexpr int HERO_SKILL_ICON_ID = 2700;
+// The skill buttons that take the numbered pictures of the first button's template: 2042 + n takes
+// picture n.
+constexpr int HERO_SKILL_FIRST_NUMBERED = 2;
+// The look states of a level icon: raisable (0) and not (1).
+constexpr int HERO_SKILL_ICON_STATES = 2;
 
 // What the page shows of the hero.
 struct SHeroPointValues {
@@ -82,6 +90,7 @@ public:
     // The button the pad starts on: the parameters first while parameter points are left (or no skill
     // points are), else the skills; 0 when no button can take the focus.
     int DefaultPadFocusItem() const;
+    bool SetDefaultPadFocus() override { return SelectPadItemById(DefaultPadFocusItem()); }
     // The skill whose shown button holds the point inside the page, or -1; with bRequireUnchanged also -1
     // for a skill raised since the page was laid out.
     int SkillAtPoint(int x, int y, bool bRequireUnchanged) const;
@@ -97,6 +106,12 @@ private:
     void ShowParameterRows();
     void ShowSkillRows();
     void ShowPointTexts();
+    // Each numbered picture of the first skill button's template goes to its skill button.
+    void ApplyNumberedButtonPictures();
+    // The series of each level icon's two look states.
+    void ReadIconPatterns();
+    // The icon's pictures for the skill's level (its "X" picture in state 1 with bAlternative).
+    void ShowIconPictures(int nSkill, CSDialogItem& icon, bool bCanRaise, bool bAlternative);
     void SetButtonTooltip(CSDialogItem& button, const CSStringW& strText, const char* szFormatKey, int nValue);
 
     std::unique_ptr<IHeroSkillsSource> m_pSource;
@@ -104,4 +119,5 @@ private:
     std::array<int32_t, HERO_SKILL_COUNT> m_anOpeningSkills{};
     SHeroPointValues m_current;
     int m_nLastSound = -1;
+    std::array<std::array<CSStringA, HERO_SKILL_ICON_STATES>, HERO_SKILL_COUNT> m_aIconPatterns;
 };

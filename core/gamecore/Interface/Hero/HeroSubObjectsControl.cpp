@@ -147,6 +147,7 @@ bool CHeroSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsContro
     const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
     if (pDialog && pDialog->IsOutsideControls(x, y)) {
         IssueEquipmentDrop(nCell);
+        PlayItemSound(GetCells()[nCell].m_item, false);
         return true;
     }
     if (!pTarget)
@@ -168,6 +169,7 @@ bool CHeroSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsContro
                     GetCells()[nCell].m_item.m_nTemplateId))
         return true;
     IssueEquipmentMove(nCell, nTargetCell, true);
+    PlayItemSound(GetCells()[nCell].m_item, false);
     return true;
 }
 
@@ -181,13 +183,16 @@ bool CHeroSubObjectsControl::DropOnInventory(int nCell, const CItemsListControl&
                     GetCells()[nCell].m_item.m_nTemplateId))
         return true;
     IssueTakeOff(nCell, nColumn, nRow, bOnItem ? targets[nTargetCell].m_item.m_nEntryId : -1);
+    PlayItemSound(GetCells()[nCell].m_item, false);
     return true;
 }
 
 void CHeroSubObjectsControl::OnCellRightClick(int nCell)
 {
-    if (HoldsItem(nCell))
-        IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
+    if (!HoldsItem(nCell))
+        return;
+    IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
+    PlayItemSound(GetCells()[nCell].m_item, false);
 }
 
 bool CHeroSubObjectsControl::CanPadFocus(int nItemId) const

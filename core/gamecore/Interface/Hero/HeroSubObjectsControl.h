@@ -52,6 +52,7 @@ public:
     bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // The first cell that can take the pad's focus, 0 for none.
     int DefaultPadFocusItem() const;
+    bool SetDefaultPadFocus() override { return SelectPadItemById(DefaultPadFocusItem()); }
     // The cell whose drop waits for the pad's confirmation, -1 for none.
     int GetPadDropCell() const { return m_nPadDropCell; }
     // While the pointer moves: the cells that can take the item about to be dropped.

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
@@ -48,6 +49,23 @@ uint32_t ImageStyleOf(CSDialogItem& source)
     return nStyle;
 }
 
+// The dimmed bit on the item and, for a button, on its linked caption, which is drawn with it.
+void SetDimmed(CSDialogItem& item, int bDimmed)
+{
+    if (auto* pButton = dynamic_cast<CSButton*>(&item))
+        pButton->SetMarked(bDimmed);
+    else
+        item.SetStateBits(CTRL_MARKED, bDimmed != 0);
+}
+
+// A dragged item's tip (and its second item's) stays away while the image moves: it would cover the
+// place the item is dropped on.
+void SuspendToolTip(CSDialogItem* pItem, bool bSuspend)
+{
+    if (auto* pTip = pItem ? dynamic_cast<CSToolTipCtrl*>(pItem->GetToolTip()) : nullptr)
+        pTip->EnableToolTip(bSuspend ? 0 : 1);
+}
+
 uint32_t ButtonKindOf(uint32_t nState)
 {
     const bool bBoth = (nState & (BUTTON_STATE_BIT16 | BUTTON_STATE_BIT17)) == (BUTTON_STATE_BIT16 | BUTTON_STATE_BIT17);
@@ -86,6 +104,11 @@ int IsAltKeyHeld()
 int IsCtrlKeyHeld(uint32_t nMouseFlags)
 {
     return !IsPadDriving() && (nMouseFlags & MOUSE_FLAG_CONTROL) ? 1 : 0;
+}
+
+int IsCtrlKeyHeldNow()
+{
+    return IsCtrlKeyHeld(GetInterfaceMouseButtons());
 }
 
 // ---- the control's items ----
@@ -220,6 +243,15 @@ void CItemsControl::SelectPadItem(CSDialogItem& item, int bPlaySound)
     OnItemFocused(item.GetId());
     if (CSDialog* pDialog = GetDialog())
         pDialog->SelectItem(&item, bPlaySound);
+}
+
+bool CItemsControl::SelectPadItemById(int nId)
+{
+    CSDialogItem* pItem = nId > 0 ? GetDialogItem(nId) : nullptr;
+    if (!pItem)
+        return false;
+    SelectPadItem(*pItem, 0);
+    return true;
 }
 
 void CItemsControl::DropPadFocus()
@@ -441,8 +473,10 @@ void CItemsControl::ApplyDragEffects(CSDialogItem& source, CSDialogItem* pSecond
     m_nDimDuringDrag = source.IsButton() ? info.nDim : -1;
     if (m_nDimDuringDrag >= 0) {
         m_bSavedDimmed = (source.GetStateWord() & CTRL_MARKED) ? 1 : 0;
-        source.SetStateBits(CTRL_MARKED, info.nDim);
+        SetDimmed(source, info.nDim);
     }
+    SuspendToolTip(&source, true);
+    SuspendToolTip(pSecond, true);
     // A source that gives its picture to the image shows none until the drag ends.
     auto* pItemButton = info.bTakePicture ? dynamic_cast<CInventoryItemButton*>(&source) : nullptr;
     m_bTookPicture = pItemButton && pItemButton->GetItemType() != 0;
@@ -509,7 +543,7 @@ CSDialogItem* CItemsControl::CreateDragImage(CSDialogItem& source, CItemTemplate
     if (!pImage)
         return nullptr;
     if (source.GetStateWord() & CTRL_MARKED)
-        pImage->SetStateBits(CTRL_MARKED, 1);
+        SetDimmed(*pImage, 1);
     AddDialogItem(pImage);
     return pImage;
 }
@@ -561,7 +595,9 @@ void CItemsControl::RestoreDragEffects()
     if (pSource && m_nEnableDuringDrag >= 0)
         pSource->EnableWindow(m_bSavedEnabled);
     if (pSource && m_nDimDuringDrag >= 0)
-        pSource->SetStateBits(CTRL_MARKED, m_bSavedDimmed);
+        SetDimmed(*pSource, m_bSavedDimmed);
+    SuspendToolTip(pSource, false);
+    SuspendToolTip(pSecond, false);
     if (pSecond && m_bClearSecondText)
         pSecond->SetControlText(m_strSavedSecondText);
     if (auto* pItemButton = m_bTookPicture ? dynamic_cast<CInventoryItemButton*>(pSource) : nullptr)
@@ -769,6 +805,12 @@ bool CItemsControl::ShowPadContextKey(const char* szKey, int nPriority) const
 bool CItemsControl::ClearPadContextLine(int nPriority) const
 {
     return ShowPadContextLine({}, nPriority);
+}
+
+void CItemsControl::RefreshDialogPadContext() const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->RefreshPadContext();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 // shows its result at the first refresh after the world update. CItemsControlArray owns the controls
 // of one dialog and routes the dialog's messages to them. Main thread only.
 #include "enginecore/StdLib/Array.h"
+#include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/Interface/Items/InterfaceRect.h"
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 class CItemTemplate;
+class CStoreable;
 class CItemsControlArray;
 class CInterfaceItem;
 class CSDialog;
@@ -76,6 +78,8 @@ bool IsPadDriving();
 // 1 while the pad does not drive the interface and either Ctrl key is held (read from the mouse
 // message's flags).
 int IsCtrlKeyHeld(uint32_t nMouseFlags);
+// The same for the modifiers held now (a click's handler has no flags of its own).
+int IsCtrlKeyHeldNow();
 // 1 while the pad does not drive the interface and either Alt key is held.
 int IsAltKeyHeld();
 
@@ -139,6 +143,11 @@ public:
     virtual bool DefineHotKey(int, bool) { return false; }
     // The pad context line for the focused item (0: none) through the hosting items-controls dialog.
     virtual void ShowPadContext(int) {}
+    // Puts the dialog's pad focus on the item the control offers first; false when it has none to offer.
+    virtual bool SetDefaultPadFocus() { return false; }
+    // Appends the game objects the control holds, so that a save written while its dialog is open keeps
+    // them (the interface state carries them).
+    virtual void CollectReferences(std::vector<CRef<CStoreable>>&) {}
 
     // ---- the control's items ----
     // The hosting dialog's child of that id; a drag image missing there is looked for in the drag layer.
@@ -182,6 +191,8 @@ public:
     bool HoldsPadFocus() const;
     // The control hears of the focus first (OnItemFocused), then the dialog selects the item.
     void SelectPadItem(CSDialogItem& item, int bPlaySound);
+    // SelectPadItem on the control's dialog item of the id; false (nothing done) without one.
+    bool SelectPadItemById(int nId);
     // Takes the dialog's pad focus away when it rests on one of the control's items, and tells an
     // items-controls dialog (OnPadFocusDropped).
     void DropPadFocus();
@@ -198,6 +209,8 @@ public:
     // dialog's pad stays with this control (the stick reaching only the targets' items) until the wait ends.
     void HoldPadFocus(CItemsControl* pTargetA = nullptr, CItemsControl* pTargetB = nullptr);
     void ReleasePadFocus() const;
+    // What the control shows changed: the hosting dialog writes its pad line anew.
+    void RefreshDialogPadContext() const;
 
     void SetArea(const SInterfaceRect& rect) { m_rcArea = rect; }
     void SetSecondArea(const SInterfaceRect& rect) { m_rcSecondArea = rect; }

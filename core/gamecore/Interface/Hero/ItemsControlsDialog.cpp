@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/CrtRandom.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
@@ -191,6 +192,7 @@ void CItemsControlsDialog::ShowBackgroundDefine(int nTemplateDialogId, int nDefi
 
 void CItemsControlsDialog::PlayDialogSound(int nIndex)
 {
+    m_nLastSoundIndex = nIndex;
     const std::vector<const char*> arrCues = ItemSoundCues(nIndex);
     if (arrCues.empty())
         return;
@@ -325,6 +327,34 @@ bool CItemsControlsDialog::OfferPadButtonToFocus(int nCode)
     return pControl && pControl->OnPadButton(nItemId, nCode);
 }
 
+void CItemsControlsDialog::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
+{
+    for (int i = 0; i < m_controls.GetCount(); ++i)
+        m_controls.GetAt(i)->CollectReferences(arrObjects);
+}
+
+bool CItemsControlsDialog::OfferDefaultPadFocus(std::initializer_list<int> preferredKinds)
+{
+    for (int nKind : preferredKinds)
+        if (CItemsControl* pControl = m_controls.FindById(nKind); pControl && pControl->SetDefaultPadFocus())
+            return true;
+    for (int i = 0; i < m_controls.GetCount(); ++i)
+        if (m_controls.GetAt(i)->SetDefaultPadFocus())
+            return true;
+    return false;
+}
+
+void CItemsControlsDialog::RefreshPadContext()
+{
+    if (!IsInterfacePadInUse())
+        return;
+    int nFocusId = 0;
+    if (CItemsControl* pControl = GetPadFocusControl(&nFocusId))
+        pControl->ShowPadContext(nFocusId);
+    else
+        ShowPadContextLine(nullptr, 0, PAD_CONTEXT_FOCUS);
+}
+
 CItemsControl* CItemsControlsDialog::GetPadFocusControl(int* pItemId)
 {
     auto* pFocus = dynamic_cast<CSDialogItem*>(GetPadItem());
@@ -358,4 +388,13 @@ bool CItemsControlsDialog::IsOutsideControls(int x, int y) const
                                   std::min(rcAll.right + nMargin, rcScreen.Width() - DROP_SCREEN_EDGE),
                                   std::min(rcAll.bottom + nMargin, rcScreen.Height() - DROP_SCREEN_EDGE)};
     return !rcInside.Contains(x, y);
+}
+
+std::vector<CRef<CStoreable>> CollectOpenDialogReferences()
+{
+    std::vector<CRef<CStoreable>> arrObjects;
+    for (int i = 0; i < InterfaceRoot().arrStack.GetSize(); ++i)
+        if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(InterfaceRoot().arrStack[i].Get()); pDialog && pDialog->IsCreated())
+            pDialog->CollectReferences(arrObjects);
+    return arrObjects;
 }

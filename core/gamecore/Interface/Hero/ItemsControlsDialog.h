@@ -11,9 +11,11 @@
 #include "enginecore/StdLib/StringA.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CInventoryItem;
+class CStoreable;
 class CWave;
 
 // The item sound lists (indexes of the table of special update 11) for the put-down of an item: the
@@ -91,8 +93,15 @@ public:
     // nothing, the selection's line comes back (RefreshPadContext). True when the line shows.
     bool ShowLeveledPadContextLine(const char* const* pLines, int nCount, int nPriority);
     int GetPadContextPriority() const { return m_nPadContextPriority; }
-    // The line of the pad selection anew.
-    virtual void RefreshPadContext() {}
+    // The game objects the dialog holds, its controls' first: a save written while the dialog is open
+    // keeps them.
+    virtual void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects);
+    // The first control, of the given kinds in their order and then every control in array order, that
+    // puts the pad focus on an item of its own; false when none does.
+    bool OfferDefaultPadFocus(std::initializer_list<int> preferredKinds);
+    // With the pad in use, the pad focus item's control writes the pad line anew; without one the line
+    // is cleared.
+    virtual void RefreshPadContext();
     // The control whose item holds the pad focus (visible, id above 0) and that id; null for none.
     CItemsControl* GetPadFocusControl(int* pItemId = nullptr);
 
@@ -121,6 +130,8 @@ public:
     // A cue of the item sound list, chosen at random, played as an interface sound and kept with the
     // dialog; nothing for an empty list or without the table.
     void PlayDialogSound(int nIndex);
+    // The sound list the dialog last asked for (ITEM_SOUND_NONE before any), whether or not it had cues.
+    int GetLastSoundIndex() const { return m_nLastSoundIndex; }
     // The item's pick-up (bPickedUp) or put-down sound.
     void PlayItemSound(const CInventoryItem& item, bool bPickedUp);
     // The join of template A into template B: its sound, and its effect over the target item's rectangle
@@ -150,5 +161,9 @@ private:
     int m_bPadHintFirstTime = 1;
     int m_nPadContextPriority = -1;
     std::vector<CRef<CWave>> m_arrSounds;
+    int m_nLastSoundIndex = ITEM_SOUND_NONE;
     CItemCombineEffects m_effects;
 };
+
+// The objects every open items-controls dialog on the dialog stack holds, from the bottom up.
+std::vector<CRef<CStoreable>> CollectOpenDialogReferences();

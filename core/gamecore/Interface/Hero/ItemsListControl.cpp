@@ -575,6 +575,9 @@ void CItemsListControl::RefreshCells(int bForce)
     m_arrCells.Copy(s_arrFresh);
     RebuildCells();
     RestorePadFocus(nFocusedEntry);
+    // The focused cell may hold another item now: its pad line follows.
+    if (HoldsPadFocus())
+        RefreshDialogPadContext();
 }
 
 int32_t CItemsListControl::PadFocusEntryId() const

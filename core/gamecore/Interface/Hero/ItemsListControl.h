@@ -196,9 +196,10 @@ public:
     // Interface clock counts between column steps while the pad's stick is held left or right.
     static int s_nPadScrollInterval;
 
-private:
     // The cell index of a shown cell's dialog item id, or -1.
     int ShownCellIndex(int nId) const;
+
+private:
     // Reads the interface template of a template item and destroys the item.
     CItemTemplate* TakeTemplateOfItem(int nId);
     // Replaces the template's cell buttons by item buttons of the same id, place and look.

@@ -37,12 +37,6 @@ bool IsOfClass(const CStoreable* pObject, uint32_t nClassId)
     return pObject && IsClassIdOf(pObject->GetClassId(), nClassId);
 }
 
-bool HasSaddleBags(const CStoreable* pObject)
-{
-    const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
-    return pGeneric && (pGeneric->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAM_FLAG_SADDLE_BAGS) != 0;
-}
-
 CSStringW DisplayName(const CStoreable* pObject)
 {
     const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
@@ -66,6 +60,12 @@ void AddCells(const std::vector<CInventoryItem>& arrItems, const CHero* pHero, C
 }
 
 } // namespace
+
+bool HasSaddleBags(const CStoreable* pObject)
+{
+    const auto* pGeneric = dynamic_cast<const CGeneric*>(pObject);
+    return pGeneric && (pGeneric->GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAM_FLAG_SADDLE_BAGS) != 0;
+}
 
 void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
                      CSStringW& strText, bool bBuying)
@@ -240,6 +240,43 @@ bool CContainerObjectControl::OnPadButton(int nItemId, int nCode)
     return CPagedItemsControl::OnPadButton(nItemId, nCode);
 }
 
+bool CContainerObjectControl::CanPadFocus(int nItemId, int)
+{
+    CSDialogItem* pItem = GetDialogItem(nItemId);
+    if (!pItem || !pItem->IsVisible())
+        return false;
+    if (nItemId == CONTAINER_TAKE_ALL_ID)
+        return !IsShop() && GetAllCells().GetSize() > 0;
+    return PageCell(nItemId - CONTAINER_FIRST_CELL_ID) != nullptr;
+}
+
+bool CContainerObjectControl::SetDefaultPadFocus()
+{
+    if (CanPadFocus(CONTAINER_TAKE_ALL_ID, 1))
+        return SelectPadItemById(CONTAINER_TAKE_ALL_ID);
+    for (int i = 0; i < GetCells().GetSize(); ++i)
+        if (CanPadFocus(CONTAINER_FIRST_CELL_ID + i, 1))
+            return SelectPadItemById(CONTAINER_FIRST_CELL_ID + i);
+    return false;
+}
+
+void CContainerObjectControl::ShowPadContext(int nItemId)
+{
+    if (nItemId == CONTAINER_TAKE_ALL_ID)
+        ShowPadContextKey("translateXPadContextMsgContainerTakeAll", PAD_CONTEXT_FOCUS);
+    else if (PageCell(nItemId - CONTAINER_FIRST_CELL_ID))
+        ShowPadContextKey(IsShop() ? "translateXPadContextMsgContainerBuy" : "translateXPadContextMsgContainerTake",
+                          PAD_CONTEXT_FOCUS);
+    else
+        ClearPadContextLine(PAD_CONTEXT_FOCUS);
+}
+
+void CContainerObjectControl::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
+{
+    if (m_pObject)
+        arrObjects.push_back(m_pObject);
+}
+
 CContainerObjectControl::~CContainerObjectControl()
 {
     m_join.Close();
@@ -305,7 +342,7 @@ bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsContro
 
 void CContainerObjectControl::OnCellDoubleClick(int nIndex)
 {
-    IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+    IssueTake(nIndex, -1, -1, -1, IsCtrlKeyHeldNow() != 0);
 }
 
 void CContainerObjectControl::OnDragStarted(int nId)

@@ -32,6 +32,9 @@ constexpr int CONTAINER_TITLE_BLINK_PHASE = 10;
 void AppendShopPrice(const CInventoryItem& item, CStoreable* pShop, int32_t nBuyPercent, int32_t nSellPercent,
                      CSStringW& strText, bool bBuying);
 
+// Whether the object's class carries saddle bags (a horse the hero screen shows beside the hero).
+bool HasSaddleBags(const CStoreable* pObject);
+
 // The price line of the shop the controls show beside the hero's item: what it pays for the item
 // (nothing without a shop among the controls).
 void AppendOpenShopPrice(const CItemsControlArray* pControls, const CInventoryItem& item, CSStringW& strText);
@@ -50,6 +53,14 @@ public:
     void OnTimer() override;
     bool OnItemCommand(int nId) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // A cell of the shown page; Take all while it shows and there is something to take.
+    bool CanPadFocus(int nItemId, int) override;
+    // Take all when it can take the focus, else the first cell that can.
+    bool SetDefaultPadFocus() override;
+    // A cell: what A does with it (buy in a shop, else take); Take all: taking everything.
+    void ShowPadContext(int nItemId) override;
+    // The object whose goods the page shows.
+    void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects) override;
     // A join question answered since the last refresh: a yes carries out the waiting take.
     int Refresh(int bWorldChanged) override;
     void OnClose() override;
@@ -62,6 +73,8 @@ public:
     void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
 
     CStoreable* GetObject() const { return m_pObject.Get(); }
+    // A dead unit's body being looted: things are taken from it, never put into it.
+    bool IsLoot() const { return m_bLoot != 0; }
     // A living trader whose goods are for sale.
     bool IsShop() const;
     // The shop's price line for an item: buying from the shop, or selling the hero's item to it.

@@ -5,6 +5,7 @@
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
+#include "gamecore/Interface/Items/InterfaceTextures.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PiecePanel.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -68,7 +69,11 @@ CPanelQuad* NextGlyph(const CInterfaceState& look, int nLine, int nIndex)
 
 CInterfaceItem::CInterfaceItem() = default;
 
-CInterfaceItem::~CInterfaceItem() = default;
+CInterfaceItem::~CInterfaceItem()
+{
+    for (SStatePicture& picture : m_arrStatePictures)
+        ReleaseInterfaceTexture(picture.pTexture);
+}
 
 int CInterfaceItem::Create(const SInterfaceRect& rect, CItemTemplate* pTemplate)
 {
@@ -214,6 +219,38 @@ const CSStringA& CInterfaceItem::GetLookEffectName(int nState) const
     return m_pTemplate->GetStateEffectName(0);
 }
 
+void CInterfaceItem::SetStatePicture(const char* szName, int nState, int bApply)
+{
+    auto it = std::find_if(m_arrStatePictures.begin(), m_arrStatePictures.end(),
+                           [&](const SStatePicture& picture) { return picture.nState == nState; });
+    const bool bUnchanged = it != m_arrStatePictures.end() && szName && it->strName == szName;
+    if (!bUnchanged) {
+        if (it != m_arrStatePictures.end()) {
+            ReleaseInterfaceTexture(it->pTexture);
+            m_arrStatePictures.erase(it);
+        }
+        if (szName && *szName)
+            m_arrStatePictures.push_back({nState, CSStringA(szName), LoadInterfaceTexture(szName)});
+    }
+    if (bApply)
+        RebuildLooks();
+}
+
+CSStringA CInterfaceItem::GetStatePicture(int nState) const
+{
+    for (const SStatePicture& picture : m_arrStatePictures)
+        if (picture.nState == nState)
+            return picture.strName;
+    return CSStringA();
+}
+
+void CInterfaceItem::RebuildLooks()
+{
+    EmptyLooks();
+    if (IsVisible())
+        UpdateLook();
+}
+
 void CInterfaceItem::SetEffectName(const char* szName, int nState, int bUpdate)
 {
     const CSStringA strBefore = GetLookEffectName(nState);
@@ -268,7 +305,14 @@ void CInterfaceItem::BuildLook(CInterfaceState& look, const CInterfaceState* pRe
     }
     if (m_pTemplate) {
         const uint16_t nState = TemplateState(look.m_nStateId);
-        BuildPanelQuads(*m_pTemplate, nState, m_rect, m_pTemplate->GetStateColor(nState), look.m_arrPanelQuads);
+        // A state the template lacks draws state 0's look, and so state 0's own picture.
+        const int nPictureState = m_pTemplate->HasState(nState) ? look.m_nStateId : 0;
+        c_D3DTEXTURE* pOwnPicture = nullptr;
+        for (const SStatePicture& picture : m_arrStatePictures)
+            if (picture.nState == nPictureState)
+                pOwnPicture = picture.pTexture;
+        BuildPanelQuads(*m_pTemplate, nState, m_rect, m_pTemplate->GetStateColor(nState), look.m_arrPanelQuads,
+                        pOwnPicture);
     }
 }
 

@@ -16,8 +16,10 @@
 #include "gamecore/Interface/Items/TextLayout.h"
 
 #include <cstdint>
+#include <vector>
 
 class CItemTemplate;
+class c_D3DTEXTURE;
 
 // Look flags.
 constexpr uint32_t LOOK_CREATED = 0x01;
@@ -121,6 +123,14 @@ public:
     const CSStringA& GetLookEffectName(int nState) const;
     // An empty name removes the override.
     void SetEffectName(const char* szName, int nState, int bUpdate);
+    // A picture file of the item's own for a look state: the pieces that show the template's picture show
+    // it instead (a numbered button, a skill's level). An empty name removes it. With bApply the looks
+    // are built again (RebuildLooks).
+    void SetStatePicture(const char* szName, int nState, int bApply);
+    // The look state's own picture file; empty for none.
+    CSStringA GetStatePicture(int nState) const;
+    // Drops the built looks and, when the item shows, builds the current one at once.
+    void RebuildLooks();
     // Drops every cached look.
     void EmptyLooks();
 
@@ -166,6 +176,13 @@ protected:
     uint32_t m_nLookFlags = 0;
     int m_nEffectTicksPlayed = 0;
     CSMap<int, int, CSStringA, const CSStringA&> m_mapEffectNames;
+    // The look states' own pictures and their loaded textures (null without the device).
+    struct SStatePicture {
+        int nState = 0;
+        CSStringA strName;
+        c_D3DTEXTURE* pTexture = nullptr;
+    };
+    std::vector<SStatePicture> m_arrStatePictures;
 };
 
 // Follows GetParent to the top.

@@ -70,6 +70,7 @@ void UnloadInterfaceSetData()
         delete pTemplate;
     set.arrTemplates.RemoveAll();
     ReleaseTextureList(set.arrTextures);
+    set.arrTextureNames.RemoveAll();
     IInterfaceTextEngine* pText = GetInterfaceTextEngine();
     for (CInterfaceFont* pFont : set.arrFonts)
         if (pText && pFont)

@@ -45,6 +45,7 @@ struct SInterfaceSetData {
     SInterfaceSetData();
     CSArray<CItemTemplate*> arrTemplates;    // by template index; unused indexes hold null
     CSArray<c_D3DTEXTURE*> arrTextures;      // file order; template pieces refer to them by index
+    CSArray<CSStringA> arrTextureNames;      // the file names of arrTextures, in the same order
     CSArray<CInterfaceFont*> arrFonts;       // file order; a look's font index refers to them
     CSArray<CRef<CSRefBase>> arrWaves;       // cues in file order (null for an unknown cue); a look's sound index
     CRef<CSRefBase> arrCustomWaves[10];      // the custom sounds, made on first use

@@ -52,6 +52,7 @@ bool ReadTextures(CSStream& stream)
         if (!ReadName(stream, nLength, strName))
             return false;
         InterfaceSet().arrTextures.Add(LoadInterfaceTexture(strName.c_str()));
+        InterfaceSet().arrTextureNames.Add(CSStringA(strName.c_str()));
     }
     return stream.IsOk();
 }

@@ -20,6 +20,11 @@ bool HasTgaName(const char* szName)
 
 } // namespace
 
+bool InterfaceTextureExists(const char* szName)
+{
+    return szName && *szName && CFileManager::GetFileTime((std::string("Textures\\") + szName).c_str()) != 0;
+}
+
 c_D3DTEXTURE* LoadInterfaceTexture(const char* szName)
 {
     c_D3DINTERFACE* pD3D = GetD3DInterface();
@@ -28,8 +33,7 @@ c_D3DTEXTURE* LoadInterfaceTexture(const char* szName)
     const bool bTga = HasTgaName(szName);
     const uint32_t nFormat = bTga ? FORMAT_A8R8G8B8 : 0;
     const int nLevels = bTga ? 0 : 1;
-    const std::string strPath = std::string("Textures\\") + szName;
-    if (CFileManager::GetFileTime(strPath.c_str()) != 0)
+    if (InterfaceTextureExists(szName))
         return pD3D->LoadTexture(szName, 0, nLevels, nFormat, 1, 0, 0);
     return pD3D->LoadTexture(PLACEHOLDER_TEXTURE, 0, 1, 0, 1, 0, 0);
 }

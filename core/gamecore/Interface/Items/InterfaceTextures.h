@@ -7,6 +7,8 @@
 class c_D3DTEXTURE;
 
 c_D3DTEXTURE* LoadInterfaceTexture(const char* szName);
+// Whether the texture's file lies in "Textures\" (loading it would not give the placeholder).
+bool InterfaceTextureExists(const char* szName);
 // Releases the texture (kept cached by the device layer) and clears the pointer.
 void ReleaseInterfaceTexture(c_D3DTEXTURE*& pTexture);
 // Releases every texture of the list and empties it.

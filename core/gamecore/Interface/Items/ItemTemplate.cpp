@@ -158,6 +158,16 @@ c_D3DTEXTURE* CItemTemplate::GetStateTexture(uint16_t nState, int nPiece) const
     return nIndex < arrTextures.GetSize() ? arrTextures[nIndex] : nullptr;
 }
 
+CSStringA CItemTemplate::GetStatePictureName(uint16_t nState) const
+{
+    const CItemState* pState = GetState(nState);
+    if (!pState || pState->m_arrTextures[PIECE_CENTRE] < 0)
+        return CSStringA();
+    const int nIndex = pState->m_arrTextures[PIECE_CENTRE] & TEXTURE_INDEX_MASK;
+    const CSArray<CSStringA>& arrNames = InterfaceSet().arrTextureNames;
+    return nIndex < arrNames.GetSize() ? arrNames[nIndex] : CSStringA();
+}
+
 uint32_t CItemTemplate::GetStateColor(uint16_t nState) const
 {
     const CItemState* pState = GetState(nState);

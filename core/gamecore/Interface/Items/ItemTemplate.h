@@ -93,6 +93,8 @@ public:
     SInterfaceRect GetStateArea(uint16_t nState, int nPiece) const;
     // The piece's texture (its index taken modulo 256), null when none.
     c_D3DTEXTURE* GetStateTexture(uint16_t nState, int nPiece) const;
+    // The file name of the look's picture (its centre piece's texture), else state 0's; empty for none.
+    CSStringA GetStatePictureName(uint16_t nState) const;
     // The look's colour; -1 (opaque white) without any look.
     uint32_t GetStateColor(uint16_t nState) const;
     const CSStringA& GetStateEffectName(uint16_t nState) const;

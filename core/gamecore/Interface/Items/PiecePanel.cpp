@@ -75,12 +75,15 @@ struct SPanelPieces {
     SInterfaceRect arrAreas[PANEL_PIECES];
     c_D3DTEXTURE* arrTextures[PANEL_PIECES];
 
-    SPanelPieces(const CItemTemplate& tmpl, uint16_t nState)
+    SPanelPieces(const CItemTemplate& tmpl, uint16_t nState, c_D3DTEXTURE* pOwnPicture)
     {
+        c_D3DTEXTURE* pPicture = tmpl.GetStateTexture(nState, PIECE_CENTRE);
         for (int i = 0; i < PANEL_PIECES; ++i) {
             arrRects[i] = tmpl.GetStateRect(nState, i);
             arrAreas[i] = tmpl.GetStateArea(nState, i);
             arrTextures[i] = tmpl.GetStateTexture(nState, i);
+            if (pOwnPicture && arrTextures[i] == pPicture)
+                arrTextures[i] = pOwnPicture;
         }
     }
     int W(int i) const { return arrRects[i].Width(); }
@@ -92,8 +95,8 @@ struct SPanelPieces {
 class CPanelBuilder {
 public:
     CPanelBuilder(const CItemTemplate& tmpl, uint16_t nState, const SInterfaceRect& rect, uint32_t nColour,
-                  CPanelQuadArray& arrQuads)
-        : m_p(tmpl, nState), m_nTemplateFlags(tmpl.m_nFlags), m_rect(rect), m_nColour(nColour), m_arrQuads(arrQuads)
+                  CPanelQuadArray& arrQuads, c_D3DTEXTURE* pOwnPicture)
+        : m_p(tmpl, nState, pOwnPicture), m_nTemplateFlags(tmpl.m_nFlags), m_rect(rect), m_nColour(nColour), m_arrQuads(arrQuads)
     {
         // An edge of negative extent (a damaged set) would put the centre outside the panel, where its
         // tiles reach as far as the edge claims: the centre never starts before the panel's sides.
@@ -394,9 +397,9 @@ int TilePiece(const SInterfaceRect& dest, CPanelQuadArray& arrQuads, const SInte
 } // namespace
 
 uint32_t BuildPanelQuads(const CItemTemplate& tmpl, uint16_t nState, const SInterfaceRect& rect, uint32_t nColour,
-                         CPanelQuadArray& arrQuads)
+                         CPanelQuadArray& arrQuads, c_D3DTEXTURE* pOwnPicture)
 {
-    return CPanelBuilder(tmpl, nState, rect, nColour, arrQuads).Build();
+    return CPanelBuilder(tmpl, nState, rect, nColour, arrQuads, pOwnPicture).Build();
 }
 
 int AddPieceQuad(CPanelQuadArray& arrQuads, const SInterfaceRect& dest, const SInterfaceRect& texRect,

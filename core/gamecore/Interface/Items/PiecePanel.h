@@ -27,9 +27,10 @@ constexpr uint32_t PLAN_CORNER_TL = 0x1000, PLAN_CORNER_BL = 0x2000;
 constexpr uint32_t PLAN_CORNER_TR = 0x4000, PLAN_CORNER_BR = 0x8000;
 
 // Appends the nine-piece panel of a look state over the rectangle, every quad in nColour; returns the
-// panel plan.
+// panel plan. A picture of the item's own (pOwnPicture) replaces the template's picture (the centre's
+// texture) in every piece that shows it.
 uint32_t BuildPanelQuads(const CItemTemplate& tmpl, uint16_t nState, const SInterfaceRect& rect, uint32_t nColour,
-                         CPanelQuadArray& arrQuads);
+                         CPanelQuadArray& arrQuads, c_D3DTEXTURE* pOwnPicture = nullptr);
 // One quad of a piece; 0 when the quad pool gave nothing.
 int AddPieceQuad(CPanelQuadArray& arrQuads, const SInterfaceRect& dest, const SInterfaceRect& texRect,
                  c_D3DTEXTURE* pTexture, uint32_t nPieceFlags, uint32_t nColour);

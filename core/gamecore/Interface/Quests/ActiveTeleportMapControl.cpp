@@ -89,3 +89,10 @@ void CActiveTeleportMapControl::ShowPadContext(int)
 {
     ShowMapPadContext(GetSelected() >= 0 ? "translateXPadContextMsgTeleportsMapSelect" : nullptr);
 }
+
+void CActiveTeleportMapControl::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
+{
+    CQuestsMapControl::CollectReferences(arrObjects);
+    if (m_pSource)
+        arrObjects.push_back(m_pSource);
+}

@@ -23,6 +23,8 @@ public:
     // The quests map's layout without the switches.
     void Layout() override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // The marks' teleports, then the source.
+    void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects) override;
     // Travel to the selected teleport first, then the map's own lines.
     void ShowPadContext(int nItemId) override;
     // The pad line follows the selection: travel is offered only while a mark is selected.

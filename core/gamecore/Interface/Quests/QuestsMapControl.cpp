@@ -1074,3 +1074,10 @@ void CQuestsMapControl::Draw()
                          bHero ? nHeroDirection : 0);
     }
 }
+
+void CQuestsMapControl::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
+{
+    for (const SQuestsMapMark& mark : m_arrMarks)
+        if (mark.pObject)
+            arrObjects.push_back(mark.pObject);
+}

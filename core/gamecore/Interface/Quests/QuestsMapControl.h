@@ -138,6 +138,8 @@ public:
     const SQuestsMapView& GetView() const { return m_view; }
     const SQuestsMapZoomLimits& GetZoomLimits() const { return m_limits; }
     const std::vector<SQuestsMapMark>& GetMarks() const { return m_arrMarks; }
+    // The teleports the marks stand for.
+    void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects) override;
     int GetLayer() const { return m_nLayer; }
     int GetLayerCount() const { return m_nLayers; }
     int GetSelected() const { return m_nSelected; }

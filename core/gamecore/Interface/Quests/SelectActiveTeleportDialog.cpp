@@ -2,7 +2,9 @@
 
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -76,6 +78,10 @@ int CSelectActiveTeleportDialog::OnXPadButtonDown(int nCode)
         DestroyWindow();
         return 1;
     }
+    if (nCode == PAD_BUTTON_BACK) {
+        TogglePadInfoSwitch();
+        return 1;
+    }
     CActiveTeleportMapControl* pMap = GetMap();
     return pMap && pMap->OnPadButton(0, nCode) ? 1 : 0;
 }
@@ -89,4 +95,28 @@ CSelectActiveTeleportDialog* OpenSelectActiveTeleportDialog(CStoreable* pSource)
         !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return nullptr;
     return pDialog.Get();
+}
+
+void CSelectActiveTeleportDialog::CollectReferences(std::vector<CRef<CStoreable>>& arrObjects)
+{
+    CItemsControlsDialog::CollectReferences(arrObjects);
+    if (m_pSource)
+        arrObjects.push_back(m_pSource);
+}
+
+void CSelectActiveTeleportDialog::UpdatePadHints()
+{
+    int nFocusId = 0;
+    GetPadFocusControl(&nFocusId);
+    if (CActiveTeleportMapControl* pMap = GetMap())
+        pMap->ShowPadContext(nFocusId);
+}
+
+void CSelectActiveTeleportDialog::InitPadSelection(int bFlag)
+{
+    CActiveTeleportMapControl* pMap = GetMap();
+    if (!bFlag || !pMap || !IsInterfacePadInUse())
+        return;
+    pMap->SetDefaultPadFocus();
+    UpdatePadHints();
 }

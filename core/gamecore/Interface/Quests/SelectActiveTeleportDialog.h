@@ -23,13 +23,20 @@ public:
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return SELECT_TELEPORT_DIALOG_TYPE; }
+    // B closes; Back shows or hides the pad's line; the rest is the map's.
     int OnXPadButtonDown(int nCode) override;
     int OnXPadButtonRepeat(int) override { return 0; }
     int OnXPadButtonUp(int) override { return 0; }
+    // The map's pad line for the pad focus (none: the map's own).
+    void UpdatePadHints() override;
+    // The map takes the opening pad focus, then shows its line.
+    void InitPadSelection(int bFlag) override;
     // Pauses a single-player game and builds the map.
     void OnOpen() override;
     // Lifts the pause it took; without a choice, releases the teleport's choosing state.
     void OnClose() override;
+    // The map's objects, then the teleport the choice was opened from.
+    void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects) override;
 
     CActiveTeleportMapControl* GetMap() const;
     int IsPauseRequested() const { return m_bPauseRequested; }

@@ -47,13 +47,15 @@ public:
 
 class CCommandLog final : public IPlayerOrderPath {
 public:
-    void IssuePlayerCommand(CCommand* pCommand, int) override
+    void IssuePlayerCommand(CCommand* pCommand, int bForce) override
     {
         m_arrTypes.push_back(pCommand->GetType());
         m_arrTargets.push_back(pCommand->GetTarget());
+        m_arrForced.push_back(bForce);
     }
     std::vector<int32_t> m_arrTypes;
     std::vector<CStoreable*> m_arrTargets;
+    std::vector<int> m_arrForced;
 };
 
 int AcceptCreate(CSDialog*, int nMessage, int, int)
@@ -287,6 +289,7 @@ TEST_F(HeroDialogTest, ClosingBesideASecondPartyIssuesItsRelease)
         EXPECT_FALSE(pDialog->IsCreated()) << c.szWay;
         EXPECT_EQ(m_log.m_arrTypes, (std::vector<int32_t>{HERO_COMMAND_SCREEN_CLOSED})) << c.szWay;
         EXPECT_EQ(m_log.m_arrTargets, (std::vector<CStoreable*>{pChest.Get()})) << c.szWay;
+        EXPECT_EQ(m_log.m_arrForced, (std::vector<int>{1})) << c.szWay << ": the release is forced";
     }
 }
 

@@ -5,6 +5,11 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
+#include "gamecore/Interface/Inventory/PagedItemsControl.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/ObjectFactory.h"
+#include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 
@@ -136,4 +141,44 @@ TEST_F(HeroPadContextTest, APadQuestionsLineStaysAboveTheFocusLinesUntilItIsAnsw
     EXPECT_EQ(Narrow(m_pPanel->Text()), strFocusLine) << "the answer brings back the focused item's line";
     EXPECT_TRUE(m_path.m_arrIssued.empty()) << "a cancelled drop drops nothing";
     pScreen->Close();
+}
+
+// The goods beside the hero: a chest's piece is taken, a trader's bought, and Take all takes everything.
+TEST_F(HeroPadContextTest, TheGoodsSayWhetherAPieceIsTakenOrBought)
+{
+    for (const char* szPartner : {"Chest", "Trader"}) {
+        CRef<CStoreable> pPartner;
+        pPartner.Attach(static_cast<CStoreable*>(CreateObjectFromParamsBound(GetUpdateIdByName(szPartner))));
+        ASSERT_TRUE(pPartner) << szPartner;
+        if (auto* pChest = dynamic_cast<CContainer*>(pPartner.Get()))
+            pChest->GetItems() = {Potions(1, 0, 0, 1)};
+        else
+            static_cast<CShopUnit*>(pPartner.Get())->GetStock() = {Potions(1, 0, 0, 1)};
+        auto* pGoods = AddControl(new CContainerObjectControl(pPartner.Get(), false));
+        const bool bShop = std::string(szPartner) == "Trader";
+        pGoods->ShowPadContext(CONTAINER_FIRST_CELL_ID);
+        EXPECT_EQ(Narrow(m_pPanel->Text()),
+                  Narrow(CPadHintPanel::Lines({bShop ? "translateXPadContextMsgContainerBuy" : "translateXPadContextMsgContainerTake", HIDES})))
+            << szPartner;
+        if (!bShop) {
+            pGoods->ShowPadContext(CONTAINER_TAKE_ALL_ID);
+            EXPECT_EQ(Narrow(m_pPanel->Text()), Narrow(CPadHintPanel::Lines({"translateXPadContextMsgContainerTakeAll", HIDES})));
+        }
+        RemoveControls();
+        pPartner->ReleaseEntity(0);
+    }
+}
+
+// The pad's line follows the world: once the gold is gone, the focused gold no longer offers dropping it.
+TEST_F(HeroPadContextTest, TheFocusedItemsLineFollowsAChangeOfTheWorld)
+{
+    m_host.m_bPad = 1;
+    m_purse.nGold = 40;
+    auto* pMoney = AddControl(new CHeroMoneyWeightControl([this] { return m_purse; }));
+    pMoney->SelectPadItem(*pMoney->GetDialogItem(HERO_GOLD_AREA_ID), 0);
+    pMoney->ShowPadContext(HERO_GOLD_AREA_ID);
+    EXPECT_EQ(Narrow(m_pPanel->Text()), Narrow(CPadHintPanel::Lines({"translateXPadContextMsgDropGold", HIDES})));
+    m_purse.nGold = 0;
+    WorldUpdate();
+    EXPECT_EQ(Narrow(m_pPanel->Text()), Narrow(CPadHintPanel::Lines({HIDES}))) << "nothing to drop";
 }

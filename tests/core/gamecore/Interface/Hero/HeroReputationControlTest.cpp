@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Hero/HeroReputationControl.h"
 
 #include "HeroScreenFixture.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/ClipTextStatic.h"
 
@@ -118,4 +119,31 @@ TEST_F(HeroReputationControlTest, WithoutALocalHeroThereIsNoTextAndNoButtons)
     EXPECT_EQ(Item(HERO_REPUTATION_TEXT_ID), nullptr) << "the text area goes";
     EXPECT_FALSE(Shown(HERO_REPUTATION_UP_ID));
     pPage->Scroll(-20);
+}
+
+// With the pad, holding the stick or the d-pad down scrolls the text down and holding it up scrolls it
+// back; nothing held, nothing moves.
+TEST_F(HeroReputationControlTest, WithThePadAHeldDirectionScrollsTheText)
+{
+    m_host.m_bPad = 1;
+    auto* pPage = AddPage(60);
+    const SInterfaceRect area = pPage->GetTextArea();
+    const int x = area.left + 5, y = area.top + 5;
+    m_host.m_nTime = 100;
+    for (int nCode : {PAD_BUTTON_LEFT_STICK_DOWN, PAD_BUTTON_DPAD_DOWN, PAD_BUTTON_RIGHT_STICK_DOWN}) {
+        m_host.m_arrHeldPadCodes = {nCode};
+        ++m_host.m_nTime;
+        const int nBefore = Top(*pPage);
+        pPage->OnMouseMove(x, y, 0);
+        EXPECT_LT(Top(*pPage), nBefore) << nCode;
+    }
+    m_host.m_arrHeldPadCodes.clear();
+    const int nStill = Top(*pPage);
+    pPage->OnMouseMove(x, y, 0);
+    EXPECT_EQ(Top(*pPage), nStill) << "nothing held";
+    m_host.m_arrHeldPadCodes = {PAD_BUTTON_DPAD_UP};
+    ++m_host.m_nTime;
+    pPage->OnMouseMove(x, y, 0);
+    EXPECT_GT(Top(*pPage), nStill);
+    m_host.m_arrHeldPadCodes.clear();
 }

@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
@@ -86,8 +87,11 @@ protected:
         CParFileWriter par;
         AddDemoTemplates(par, {{77, 6}, {78, 3}});
         const int nGroup = AddDemoWorldTemplates(par);
-        AddObjectTemplate(par, nGroup, "Blade", CLASS_ID_WEAPON, "Sword.vdf", {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 1}},
+        AddObjectTemplate(par, nGroup, "Blade", CLASS_ID_WEAPON, "Sword.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 1}, {EQUIPMENT_WORD_USE_MASK, 1}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}});
+        // A hero class that may use the blade (a test binds the hero to it to put the blade on).
+        AddObjectTemplate(par, nGroup, "Squire", CLASS_ID_HERO, "Hero.vdf", {{HERO_WORD_USE_BITS, 1}});
         AddObjectTemplate(par, nGroup, "FireCard", CLASS_ID_MAGIC_CARD, "Sword.vdf", {},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
         // The gold pouch is the game's gold.

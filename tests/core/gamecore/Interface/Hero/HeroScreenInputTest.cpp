@@ -6,12 +6,18 @@
 #include "gamecore/Interface/Hero/HeroScreen.h"
 
 #include "HeroScreenFixture.h"
+#include "common/ArchiveBytes.h"
+#include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/UnitBase.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Hero/DropGoldDialog.h"
+#include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
@@ -19,8 +25,11 @@
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Interface/CustomCommandRows.h"
@@ -357,4 +366,383 @@ TEST_F(HeroScreenInputTest, PadButtonsOnTheFocusedCellDoWhatItsPadLineSays)
     EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the first Y only asks";
     Pad(HERO_PAD_DROP);
     ExpectIssued(HERO_COMMAND_ENTRY_DROP, nullptr, {{7, 1}}, "the second Y drops it");
+}
+
+// A game saved while the screen is open beside a chest keeps the chest in the interface's state: read
+// back, the state holds a chest again, with what the chest held.
+TEST_F(HeroScreenInputTest, ASaveWrittenBesideAChestHoldsTheChestAgainWhenLoaded)
+{
+    auto* pChest = dynamic_cast<CContainer*>(Partner("Chest"));
+    ASSERT_NE(pChest, nullptr);
+    pChest->GetItems() = {Potions(4, 0, 0, 3)};
+    Open(pChest);
+    constexpr uint32_t SAVE_VERSION = (0x27u << 24) | (1u << 16) | 0x5653u;
+    CArchiveBytes bytes;
+    bool bStored = false;
+    bytes.Write([&](CSArchive& a) {
+        a.SetVersion(SAVE_VERSION);
+        bStored = m_ui.StoreInterfaceState(a);
+    });
+    ASSERT_TRUE(bStored);
+    m_pScreen->Close();
+    m_pScreen.Release();
+
+    bool bLoaded = false;
+    bytes.Read([&](CSArchive& a) {
+        a.SetVersion(SAVE_VERSION);
+        bLoaded = m_ui.LoadInterfaceState(a, 0);
+    });
+    ASSERT_TRUE(bLoaded);
+    const std::vector<CRef<CStoreable>>& arrHeld = m_ui.GetState().m_arrDialogObjects;
+    ASSERT_EQ(arrHeld.size(), 2u) << "the page's object and the screen's second party";
+    for (const CRef<CStoreable>& pHeld : arrHeld) {
+        auto* pRead = dynamic_cast<CContainer*>(pHeld.Get());
+        ASSERT_NE(pRead, nullptr);
+        EXPECT_NE(pRead, pChest) << "read back as an object of its own";
+        ASSERT_EQ(pRead->GetItems().size(), 1u);
+        EXPECT_EQ(pRead->GetItems()[0].m_nTemplateId, GetUpdateIdByName("HealingPotion"));
+    }
+    EXPECT_EQ(arrHeld[0].Get(), arrHeld[1].Get()) << "one chest, held twice";
+}
+
+// With the pad the focused item's control hears the buttons: X puts on a sword from the inventory and
+// takes off a worn one; A on Cook brews and A on an ingredient in the pot takes it back.
+TEST_F(HeroScreenInputTest, PadButtonsPutOnTakeOffAndCook)
+{
+    m_host.m_bPad = 1;
+    m_pHero->BindParams(GetUpdateIdByName("Squire"));
+    Items().m_aEquipped[1] = Equipment("Blade", 7);
+    Items().m_aAlchemyPot[0] = Potions(8, 0, 0, 1);
+    Items().m_aAlchemyPot[1] = Potions(9, 0, 0, 1);
+    const struct {
+        const char* szCase;
+        int nFocusId;  // 0: the inventory cell of entry 2, the unworn blade
+        int nCode;
+        int32_t nType;
+    } CASES[] = {
+        {"X on the blade puts it on", 0, HERO_PAD_USE, HERO_COMMAND_USE},
+        {"X on the worn blade takes it off", HERO_EQUIPMENT_FIRST_CELL_ID + 1, HERO_PAD_USE, HERO_COMMAND_TAKE_OFF},
+        {"A on Cook brews", ALCHEMY_COOK_ID, HERO_PAD_CONFIRM, ALCHEMY_COMMAND_COOK},
+        {"A on an ingredient takes it back", ALCHEMY_FIRST_CELL_ID, HERO_PAD_CONFIRM, ALCHEMY_COMMAND_TO_INVENTORY},
+    };
+    for (const auto& c : CASES) {
+        Open(nullptr);
+        int nFocusId = c.nFocusId;
+        if (!nFocusId) {
+            const SInterfaceRect rcBlade = CellOfEntry(2);
+            nFocusId = m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY)->CellAtPoint(
+                rcBlade.left + 1, rcBlade.top + 1, true, false);
+        }
+        CInterfaceItem* pFocus = m_pScreen->GetDlgItem(nFocusId);
+        ASSERT_NE(pFocus, nullptr) << c.szCase;
+        m_pScreen->SelectItem(pFocus, 0);
+        const int32_t record[1] = {c.nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+        ASSERT_EQ(m_path.m_arrIssued.size(), 1u) << c.szCase;
+        EXPECT_EQ(TakeIssued().nType, c.nType) << c.szCase;
+        m_pScreen->Close();
+    }
+}
+
+// Opened with the pad, the screen puts the pad focus on what the player most likely wants first: the
+// hero's first item, or the goods' Take all beside a chest that holds something.
+TEST_F(HeroScreenInputTest, OpenedWithThePadTheFocusRestsOnTheFirstThingToTake)
+{
+    m_host.m_bPad = 1;
+    auto* pChest = dynamic_cast<CContainer*>(Partner("Chest"));
+    ASSERT_NE(pChest, nullptr);
+    pChest->GetItems() = {Potions(4, 0, 0, 3)};
+    const struct {
+        const char* szCase;
+        CStoreable* pPartner;
+        int nFocusId;
+    } CASES[] = {
+        {"alone", nullptr, 0},
+        {"beside a chest", pChest, CONTAINER_TAKE_ALL_ID},
+    };
+    for (const auto& c : CASES) {
+        Open(c.pPartner);
+        const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pScreen->GetPadItem());
+        ASSERT_NE(pFocus, nullptr) << c.szCase;
+        if (c.nFocusId)
+            EXPECT_EQ(pFocus->GetId(), c.nFocusId) << c.szCase;
+        else
+            EXPECT_EQ(pFocus->GetRect().left, CellOfEntry(1).left) << c.szCase << ": the potion in the first place";
+        m_pScreen->Close();
+    }
+}
+
+namespace {
+
+// A formula of the item, and of more ingredients of it than the editor's view shows at once.
+CAlchemyFormula LongFormula(int32_t nId, const CInventoryItem& item)
+{
+    CAlchemyFormula formula;
+    formula.m_nId = nId;
+    formula.m_strName = u"Brew";
+    formula.m_Result = item;
+    formula.m_aIngredients.assign(14, item);
+    return formula;
+}
+
+} // namespace
+
+// The editor's view of a long formula scrolls by the wheel, by the down and up buttons held and by a
+// drag in the view, never past its top or its end.
+TEST_F(HeroScreenInputTest, TheFormulaEditorsViewScrollsByWheelHeldButtonsAndDrag)
+{
+    Items().m_aFormulas = {LongFormula(7, Potions(0, 0, 0, 1))};
+    Open(nullptr);
+    CRef<CEditAlchemyFormulaDialog> pEditor = OpenFormulaEditor(7);
+    ASSERT_NE(pEditor.Get(), nullptr);
+    ASSERT_FALSE(pEditor->IsAtEnd()) << "the ingredients run past the view";
+    const SInterfaceRect rcView = pEditor->GetDlgItem(ALCHEMY_EDITOR_VIEW_ID)->GetRect();
+    const auto Wheel = [&](int nDelta) {
+        MoveTo(rcView);
+        const int32_t record[3] = {m_host.m_nCursorX, m_host.m_nCursorY, nDelta};
+        m_ui.RouteInputMessage(IMSG_MOUSEWHEEL, record, 0);
+    };
+    Wheel(120);
+    EXPECT_EQ(pEditor->GetScroll(), 0) << "nothing above the top";
+    Wheel(-120);
+    const int nAfterWheel = pEditor->GetScroll();
+    EXPECT_LT(nAfterWheel, 0);
+
+    // The down button held over a few frames goes on scrolling, down to the end.
+    MoveTo(pEditor->GetDlgItem(ALCHEMY_EDITOR_SCROLL_DOWN_ID)->GetRect());
+    Press();
+    for (int i = 0; i < 200 && !pEditor->IsAtEnd(); ++i) {
+        ++m_host.m_nTime;
+        Frame();
+    }
+    Release();
+    EXPECT_TRUE(pEditor->IsAtEnd());
+    const int nEnd = pEditor->GetScroll();
+    EXPECT_LT(nEnd, nAfterWheel);
+    Wheel(-120);
+    EXPECT_EQ(pEditor->GetScroll(), nEnd) << "nothing below the end";
+    EXPECT_TRUE(dynamic_cast<CSDialogItem*>(pEditor->GetDlgItem(ALCHEMY_EDITOR_SCROLL_DOWN_ID))->GetStateWord() & CTRL_DISABLED)
+        << "the down button is off at the end";
+
+    // Dragged down inside the view, the text follows the pointer back towards the top.
+    MoveTo(rcView.left + 20, rcView.top + 20);
+    Press();
+    MoveTo(rcView.left + 20, rcView.top + 21);
+    MoveTo(rcView.left + 20, rcView.top + 60);
+    Release();
+    EXPECT_GT(pEditor->GetScroll(), nEnd);
+    pEditor->DestroyWindow();
+}
+
+// With the pad the right stick scrolls the view and the context line offers it; closing the editor
+// gives the pad focus back to the alchemy page's Edit.
+TEST_F(HeroScreenInputTest, WithThePadTheEditorScrollsByTheStickAndClosingRefocusesEdit)
+{
+    m_host.m_bPad = 1;
+    Items().m_aFormulas = {LongFormula(7, Potions(0, 0, 0, 1))};
+    Open(nullptr);
+    CRef<CEditAlchemyFormulaDialog> pEditor = OpenFormulaEditor(7);
+    ASSERT_NE(pEditor.Get(), nullptr);
+    const auto Pad = [&](int nCode) {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    };
+    Pad(PAD_BUTTON_RIGHT_STICK_DOWN);
+    EXPECT_LT(pEditor->GetScroll(), 0);
+    Pad(PAD_BUTTON_RIGHT_STICK_UP);
+    EXPECT_EQ(pEditor->GetScroll(), 0);
+    Pad(PAD_BUTTON_B);
+    EXPECT_FALSE(pEditor->IsCreated());
+    const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pScreen->GetPadItem());
+    ASSERT_NE(pFocus, nullptr);
+    EXPECT_EQ(pFocus->GetId(), ALCHEMY_EDIT_ID);
+}
+
+// While an item is dragged its tool-tip stays away (it would cover the place the item goes); once the
+// sale has been shown after the world's turn, the tip comes back.
+TEST_F(HeroScreenInputTest, ADraggedItemsTipStaysAwayUntilTheDropIsShown)
+{
+    Open(Partner("Trader"));
+    const SInterfaceRect rcCell = CellOfEntry(1);
+    const int nCellId =
+        m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY)->CellAtPoint(rcCell.left + 1, rcCell.top + 1, true, false);
+    auto* pCell = dynamic_cast<CSDialogItem*>(m_pScreen->GetDlgItem(nCellId));
+    ASSERT_NE(pCell, nullptr);
+    auto* pTip = dynamic_cast<CSToolTipCtrl*>(pCell->GetToolTip());
+    ASSERT_NE(pTip, nullptr) << "the price tip";
+    MoveTo(rcCell);
+    Press();
+    MoveTo(m_host.m_nCursorX + 10, m_host.m_nCursorY + 10);
+    EXPECT_TRUE(pTip->GetStateWord() & TIP_SUPPRESSED) << "during the drag";
+    EXPECT_FALSE(pTip->IsVisible());
+    MoveTo(RectOf(CONTAINER_AREA_ID));
+    Release();
+    ExpectIssued(HERO_COMMAND_STORE, m_pScreen->GetSecondParty(), {}, "sold");
+    ++GetSession().m_nWorldStepCounter;
+    m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    EXPECT_FALSE(pTip->GetStateWord() & TIP_SUPPRESSED) << "after the drop was shown";
+}
+
+// With the pad, Y on the gold asks how much to drop; the stick's and the d-pad's left and right move the
+// amount's slider wherever the dialog's focus rests, and A drops the amount shown.
+TEST_F(HeroScreenInputTest, WithThePadTheDropGoldSliderMovesByLeftAndRight)
+{
+    m_host.m_bPad = 1;
+    Items().m_nMoney = 125;
+    Open(nullptr);
+    m_pScreen->SelectItem(m_pScreen->GetDlgItem(HERO_GOLD_AREA_ID), 0);
+    const auto Pad = [&](int nCode) {
+        for (int nMessage : {IMSG_PAD_DOWN, IMSG_PAD_UP}) {
+            const int32_t record[1] = {nCode};
+            m_ui.RouteInputMessage(nMessage, record, 0);
+        }
+    };
+    Pad(HERO_PAD_DROP_GOLD);
+    CDropGoldDialog* pAsk = nullptr;
+    for (int i = 0; i < InterfaceRoot().arrStack.GetSize(); ++i)
+        if (auto* pDialog = dynamic_cast<CDropGoldDialog*>(InterfaceRoot().arrStack[i].Get()); pDialog && pDialog->IsCreated())
+            pAsk = pDialog;
+    ASSERT_NE(pAsk, nullptr) << "the amount is asked";
+    const int nStart = pAsk->GetSlider().GetPosition();
+    Pad(PAD_STICK_RIGHT);
+    Pad(PAD_STICK_RIGHT);
+    EXPECT_EQ(pAsk->GetSlider().GetPosition(), nStart + 2) << "the stick's right raises";
+    Pad(PAD_LEFT);
+    EXPECT_EQ(pAsk->GetSlider().GetPosition(), nStart + 1) << "the d-pad's left lowers";
+    const int32_t nAmount = pAsk->GetSlider().GetAmount();
+    Pad(HERO_PAD_CONFIRM);
+    EXPECT_FALSE(pAsk->IsCreated());
+    m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
+    const SIssuedCommand issued = TakeIssued();
+    EXPECT_EQ(issued.nType, HERO_COMMAND_DROP_GOLD);
+    bool bAmount = false;
+    for (const auto& [nParam, nValue] : issued.params)
+        bAmount = bAmount || nValue == nAmount;
+    EXPECT_TRUE(bAmount) << "the amount shown is dropped: " << nAmount;
+}
+
+// Opened on nothing, the screen shows the bags of the horse the hero rides, or else of the horse the
+// pointer rests on, beside the hero.
+TEST_F(HeroScreenInputTest, OpenedOnNothingTheScreenShowsTheBagsOfTheHorseRiddenOrPointedAt)
+{
+    auto* pHorse = dynamic_cast<CUnitBase*>(Partner("Horse"));
+    ASSERT_NE(pHorse, nullptr);
+    IUserInterface* pPrevious = SetUserInterface(&m_ui);
+    for (const bool bRidden : {true, false}) {
+        SCursorTargets targets;
+        if (bRidden)
+            m_pHero->SetMount(pHorse);
+        else
+            targets.m_pPointerTarget = pHorse;
+        m_ui.SetCursorTargets(targets);
+        Open(nullptr);
+        EXPECT_EQ(m_pScreen->GetSecondParty(), pHorse) << (bRidden ? "ridden" : "pointed at");
+        EXPECT_NE(m_pScreen->GetControls().FindById(HERO_CONTROL_CONTAINER), nullptr) << "its bags show";
+        m_pScreen->Close();
+        m_pHero->SetMount(nullptr);
+    }
+    m_ui.SetCursorTargets(SCursorTargets());
+    SetUserInterface(pPrevious);
+}
+
+// With the mouse the alchemy page's Cook says what it does, or why a single ingredient does not brew,
+// and Edit says what it does.
+TEST_F(HeroScreenInputTest, TheAlchemyButtonsSayWhatTheyDo)
+{
+    const struct {
+        int nIngredients;
+        const char16_t* szCookTip;
+    } CASES[] = {{1, u"A brew needs more than one ingredient."}, {2, u"Brew"}};
+    for (const auto& c : CASES) {
+        for (int nSlot = 0; nSlot < c.nIngredients; ++nSlot)
+            Items().m_aAlchemyPot[nSlot] = Potions(8 + nSlot, 0, 0, 1);
+        Open(nullptr);
+        EXPECT_GE(TipOf(ALCHEMY_COOK_ID).Find(c.szCookTip), 0) << c.nIngredients;
+        EXPECT_LT(TipOf(ALCHEMY_COOK_ID).Find(c.nIngredients == 1 ? u">Brew<" : u"more than one"), 0) << c.nIngredients;
+        EXPECT_GE(TipOf(ALCHEMY_EDIT_ID).Find(u"Fill the pot by the recipe"), 0);
+        m_pScreen->Close();
+    }
+}
+
+// Ctrl held with a right click drops the whole stack, with a double click at a shop sells it; without
+// Ctrl one piece goes.
+TEST_F(HeroScreenInputTest, CtrlWithARightOrDoubleClickMovesTheWholeStack)
+{
+    constexpr uint32_t RIGHT_BUTTON = 0x2, CTRL = 0x8;
+    Items().m_aInventory = {Potions(1, 0, 0, 5)};
+    CStoreable* pShop = Partner("Trader");
+    for (const bool bCtrl : {false, true}) {
+        SCOPED_TRACE(bCtrl);
+        Open(nullptr);
+        MoveTo(CellOfEntry(1));
+        m_host.m_nMouseButtons = (bCtrl ? CTRL : 0) | RIGHT_BUTTON;
+        Button(IMSG_RBUTTONDOWN);
+        m_host.m_nMouseButtons &= ~RIGHT_BUTTON;
+        Button(IMSG_RBUTTONUP);
+        ExpectIssued(HERO_COMMAND_ENTRY_DROP, nullptr, {{6, bCtrl ? 1 : 0}, {7, 1}}, "right click");
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+
+        Open(pShop);
+        m_host.m_nMouseButtons = bCtrl ? CTRL : 0;
+        MoveTo(CellOfEntry(1));
+        m_host.m_nMouseButtons |= LEFT_BUTTON;
+        Button(IMSG_LBUTTONDOWN);
+        m_host.m_nMouseButtons &= ~LEFT_BUTTON;
+        Button(IMSG_LBUTTONUP);
+        Button(IMSG_LBUTTONDBLCLK);
+        ExpectIssued(HERO_COMMAND_STORE, pShop, {{6, bCtrl ? 1 : 0}}, "double click at the shop");
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+        m_host.m_nMouseButtons = 0;
+    }
+}
+
+// A move the player makes ends with the item's put-down sound: a potion moved within the grid, a sword
+// taken off by a right click.
+TEST_F(HeroScreenInputTest, AMovedItemIsPutDownWithItsSound)
+{
+    Items().m_aEquipped[1] = Equipment("Blade", 7);
+    Open(nullptr);
+    const SInterfaceRect rcPotion = CellOfEntry(1);
+    Drag(rcPotion, {rcPotion.left, rcPotion.bottom + 2, rcPotion.right, rcPotion.bottom + 2 + rcPotion.Height()});
+    ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
+    EXPECT_EQ(TakeIssued().nType, HERO_COMMAND_GRID_MOVE);
+    EXPECT_EQ(m_pScreen->GetLastSoundIndex(), ItemSoundIndex(ItemSoundSourceOf(Items().m_aInventory[0]), false))
+        << "the potion's put-down";
+    EXPECT_NE(m_pScreen->GetLastSoundIndex(), ITEM_SOUND_NONE);
+
+    constexpr uint32_t RIGHT_BUTTON = 0x2;
+    MoveTo(RectOf(HERO_EQUIPMENT_FIRST_CELL_ID + 1));
+    m_host.m_nMouseButtons = RIGHT_BUTTON;
+    Button(IMSG_RBUTTONDOWN);
+    m_host.m_nMouseButtons = 0;
+    Button(IMSG_RBUTTONUP);
+    ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
+    EXPECT_EQ(TakeIssued().nType, HERO_COMMAND_TAKE_OFF);
+    EXPECT_EQ(m_pScreen->GetLastSoundIndex(), ItemSoundIndex(ItemSoundSourceOf(Items().m_aEquipped[1]), false))
+        << "the sword's put-down";
+}
+
+// A spell slot dragged onto a command bar slot puts the slot's spell there; nothing is dropped.
+TEST_F(HeroScreenInputTest, ASpellSlotDraggedOntoACommandBarSlotGoesIntoThatSlot)
+{
+    m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
+    m_pHero->GetMagicSlots()[0].m_arrCards = {Equipment("FireCard", 11)};
+    GetCustomCommandRows().Clear();
+    GetCustomCommandRows().SetSelectedRow(2);
+    OpenCommandBar(false);
+    ASSERT_NE(GetCommandBar(), nullptr);
+    m_pScreen = OpenHeroScreen(nullptr, HERO_TAB_MAGIC);
+    ASSERT_NE(m_pScreen.Get(), nullptr);
+    Frame();
+    const SInterfaceRect rcSlot = GetCommandBar()->GetDlgItem(COMMAND_BAR_FIRST_SLOT_ID + 1)->GetRect();
+    Drag(RectOf(MAGIC_SLOT_FIRST_CELL_ID), rcSlot);
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "nothing dropped on the ground";
+    const std::vector<SCommandRowEntry>& arrRow = GetCustomCommandRows().GetRow(2);
+    ASSERT_GT(arrRow.size(), 1u);
+    EXPECT_EQ(arrRow[1].m_nType, COMMAND_ROW_SPELL) << "the bar casts the slot's spell";
+    m_pScreen->Close();
+    CloseCommandBar();
 }

@@ -5,6 +5,10 @@
 
 #include "HeroScreenFixture.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/SkillPictures.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "../Items/InterfaceFixtures.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +208,70 @@ TEST_F(HeroSkillsControlTest, WithoutALocalHeroThePageBuildsNothing)
     EXPECT_EQ(pPage->GetItems().GetSize(), 0);
     EXPECT_EQ(Item(HERO_SKILL_BUTTON_ID + 5), nullptr);
     EXPECT_EQ(pPage->Refresh(1), 0);
+}
+
+// Where the set's pictures are numbered, each skill button shows the picture of its place in the series
+// and each level icon the picture of its skill's level, or of the highest lower level the set has; a
+// raise shows the new level.
+TEST_F(HeroSkillsControlTest, NumberedPicturesGiveEachButtonItsOwnAndEachIconItsSkillsLevel)
+{
+    for (const char* szName : {"SkillButton0", "SkillButton3", "SkillLevel0", "SkillLevel1", "SkillLevel2"})
+        WritePicture(std::string("Interface/Skills/") + szName + ".dds", 8, 8);
+    MountData();
+    SInterfaceSetData& set = InterfaceSet();
+    const int16_t nButtonTexture = int16_t(set.arrTextureNames.GetSize());
+    set.arrTextureNames.Add(CSStringA("Interface\\Skills\\SkillButton0.dds"));
+    set.arrTextureNames.Add(CSStringA("Interface\\Skills\\SkillLevel0.dds"));
+    constexpr int BUTTON_TEMPLATE = 240, ICON_TEMPLATE = 241;
+    SetInterfaceTemplate(BUTTON_TEMPLATE, MakeTemplate(0, {GridTemplateLook(0, nButtonTexture, 0, 0, 0, 8, 0, 0, 8, 0)}));
+    SetInterfaceTemplate(ICON_TEMPLATE, MakeTemplate(0, {GridTemplateLook(0, int16_t(nButtonTexture + 1), 0, 0, 0, 8, 0, 0, 8, 0)}));
+    CRef<CDialogTemplateDefines> pDefines(new CDialogTemplateDefines);
+    pDefines->m_nDialogId = HERO_SKILLS_TEMPLATE;
+    for (int s = 0; s < HERO_SKILL_COUNT; ++s)
+        pDefines->m_arrItems.push_back({HERO_SKILL_BUTTON_ID + s, BUTTON_TEMPLATE, 0, 0});
+    for (int s = 0; s < HERO_SKILL_COUNT; ++s)
+        pDefines->m_arrItems.push_back({HERO_SKILL_ICON_ID + s, ICON_TEMPLATE, 0, 0});
+    set.mapDialogDefines[HERO_SKILLS_TEMPLATE] = pDefines;
+
+    AddPage();
+    EXPECT_EQ(CSStringA(Item(HERO_SKILL_BUTTON_ID + 5)->GetStatePicture(0)), CSStringA("Interface\\Skills\\SkillButton3.dds"))
+        << "skill 5 is the fourth of the numbered buttons";
+    EXPECT_TRUE(Item(HERO_SKILL_BUTTON_ID + 30)->GetStatePicture(0).IsEmpty()) << "the set has no picture 28";
+    EXPECT_EQ(CSStringA(Item(HERO_SKILL_ICON_ID + 5)->GetStatePicture(0)), CSStringA("Interface\\Skills\\SkillLevel2.dds"))
+        << "level 3 shows the highest level pictured";
+    EXPECT_EQ(CSStringA(Item(HERO_SKILL_ICON_ID + 30)->GetStatePicture(0)), CSStringA("Interface\\Skills\\SkillLevel1.dds"));
+
+    m_hero.values.anSkills[30] = 2;
+    WorldUpdate();
+    EXPECT_EQ(CSStringA(Item(HERO_SKILL_ICON_ID + 30)->GetStatePicture(0)), CSStringA("Interface\\Skills\\SkillLevel2.dds"))
+        << "the raised level shows";
+
+    RemoveControls();
+    set.mapDialogDefines.RemoveKey(HERO_SKILLS_TEMPLATE);
+    SetInterfaceTemplate(BUTTON_TEMPLATE, nullptr);
+    SetInterfaceTemplate(ICON_TEMPLATE, nullptr);
+    set.arrTextureNames.SetSize(nButtonTexture);
+}
+
+TEST(SkillPicturesTest, ASeriesIsTheNameWithItsEndingNumberOpen)
+{
+    const struct {
+        const char* szName;
+        const char* szPattern;
+    } CASES[] = {
+        {"Interface\\Skill12.dds", "Interface\\Skill%d.dds"},
+        {"Interface\\Skill.dds", ""},
+        {"Level7", "Level%d"},
+        {"A1.b2.dds", "A1.b%d.dds"},
+        {"", ""},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(CSStringA(NumberedPicturePattern(CSStringA(c.szName))), CSStringA(c.szPattern)) << c.szName;
+    const auto exists = [](const char* szName) {
+        return std::string(szName) == "L0" || std::string(szName) == "L2" || std::string(szName) == "LX";
+    };
+    EXPECT_EQ(CSStringA(ChooseLevelPicture(CSStringA("L%d"), 4, false, exists)), CSStringA("L2"));
+    EXPECT_EQ(CSStringA(ChooseLevelPicture(CSStringA("L%d"), 1, false, exists)), CSStringA("L0"));
+    EXPECT_EQ(CSStringA(ChooseLevelPicture(CSStringA("L%d"), 1, true, exists)), CSStringA("LX"));
+    EXPECT_TRUE(ChooseLevelPicture(CSStringA("M%d"), 3, true, exists).IsEmpty());
 }

@@ -3,9 +3,13 @@
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 
 #include "QuestsFixture.h"
+#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,4 +90,26 @@ TEST_F(SelectActiveTeleportDialogTest, APauseTheDialogDidNotTakeIsLeftAloneAndAn
     EXPECT_EQ(m_game.m_nResumes, 0);
     m_game.m_bHeroActive = false;
     EXPECT_EQ(OpenSelectActiveTeleportDialog(m_pSource), nullptr);
+}
+
+// The pad's Back shows or hides the pad's line and leaves the choice open; a game saved meanwhile keeps
+// the teleports the choice shows and the one it was opened from.
+TEST_F(SelectActiveTeleportDialogTest, BackTogglesThePadLineAndASaveKeepsItsTeleports)
+{
+    CSelectActiveTeleportDialog& dialog = Open();
+    const int bBefore = g_bPadInfoSwitch;
+    EXPECT_EQ(dialog.OnXPadButtonDown(PAD_BUTTON_BACK), 1);
+    EXPECT_NE(g_bPadInfoSwitch, bBefore);
+    dialog.OnXPadButtonDown(PAD_BUTTON_BACK);
+    EXPECT_EQ(g_bPadInfoSwitch, bBefore);
+    EXPECT_TRUE(dialog.IsCreated()) << "Back does not close the choice";
+
+    std::vector<CRef<CStoreable>> arrHeld;
+    dialog.CollectReferences(arrHeld);
+    const auto holds = [&](CStoreable* pObject) {
+        return std::any_of(arrHeld.begin(), arrHeld.end(), [&](const CRef<CStoreable>& p) { return p.Get() == pObject; });
+    };
+    EXPECT_TRUE(holds(m_pTarget)) << "the teleport the map offers";
+    ASSERT_FALSE(arrHeld.empty());
+    EXPECT_EQ(arrHeld.back().Get(), m_pSource) << "the teleport the choice was opened from";
 }
