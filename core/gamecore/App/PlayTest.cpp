@@ -8,10 +8,12 @@
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -219,6 +221,10 @@ std::string DescribeObject(const CStoreable& object)
         const CCommand* pOrder = unit.GetCurrentOrder();
         text << " order " << (pOrder ? pOrder->GetType() : 0) << " action " << int(unit.GetActionState());
     }
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT)) {
+        const bool bDrawn = (static_cast<const CUnit&>(object).GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+        text << (bDrawn ? " weapon drawn" : " weapon away");
+    }
     return text.str();
 }
 
@@ -247,15 +253,31 @@ int CountHeldItems(const TItems& items)
     return nCount;
 }
 
+// The names of the equipment the hero wears, slot by slot (its entries of m_aEquipped only keep where a
+// worn item goes back to in the grid).
+std::vector<std::string> WornEquipment(const CHero& hero)
+{
+    std::vector<std::string> arrNames;
+    for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOTS; ++nSlot) {
+        const CEquipment* pWorn = hero.GetHeroItems().GetEquipmentByKey(nSlot, true);
+        if (pWorn && pWorn->GetParams())
+            arrNames.push_back(pWorn->GetParams()->GetName().GetText());
+    }
+    return arrNames;
+}
+
 // What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears and
-// those in its alchemy pot, with the names of what the pot holds.
+// those in its alchemy pot, with the names of what it wears and of what the pot holds.
 std::string DescribeHeroItems(const CHero& hero)
 {
     const CHeroItems& items = hero.GetHeroItems();
+    const std::vector<std::string> arrWorn = WornEquipment(hero);
     std::string strText = "items gold " + std::to_string(items.m_nMoney) + " carried " +
                           std::to_string(CountHeldItems(items.m_aInventory)) + " equipped " +
-                          std::to_string(CountHeldItems(items.m_aEquipped)) + " pot " +
-                          std::to_string(CountHeldItems(items.m_aAlchemyPot));
+                          std::to_string(arrWorn.size());
+    for (const std::string& strWorn : arrWorn)
+        strText += " " + strWorn;
+    strText += " pot " + std::to_string(CountHeldItems(items.m_aAlchemyPot));
     for (const CInventoryItem& item : items.m_aAlchemyPot) {
         const CUpdateInfo* pTemplate = item.IsDropped() ? nullptr : GetUpdateInfo(item.m_nTemplateId);
         if (pTemplate)
@@ -485,14 +507,21 @@ EStepState LookCommand(SPlayStep& step)
     const CStoreable* pObject = FindNamedObject(strName);
     if (!pObject)
         return Fail(step, "no object " + strName + " is in the level");
+    // Pixels from the pointer at which an object the hero stands in front of counts as pointed at.
+    constexpr int BEHIND_HERO_PIXELS = 4;
     if (GetHoveredObject() == pObject)
         return Done(step, "the pointer is over " + strName);
     CSPoint3D middle;
     pObject->GetEffectPosition(middle);
     int nX = 0, nY = 0;
+    const bool bOnScreen = GetWorldPointOnScreen(middle, nX, nY);
+    // Mouse look keeps the hero under the pointer, so what lies straight beyond the hero is hidden by it.
+    if (bOnScreen && GetHoveredObject() == GetLocalHero() && std::abs(nX - PointerX()) <= BEHIND_HERO_PIXELS &&
+        std::abs(nY - PointerY()) <= BEHIND_HERO_PIXELS)
+        return Done(step, "the pointer is on " + strName + " behind the hero");
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
-    if (GetWorldPointOnScreen(middle, nX, nY)) {
+    if (bOnScreen) {
         // Half the way a frame: the camera turns by the movement, the object comes towards the pointer.
         event.motion.xrel = (nX - PointerX()) / 2;
         event.motion.yrel = (nY - PointerY()) / 2;
@@ -571,8 +600,41 @@ EStepState TypeCommand(SPlayStep& step)
     return STEP_WAITING;
 }
 
+// Where the pointer is, its cursor, the ground under it, the object it is over and the two cursor targets
+// (what a blow would strike, what a click would use).
+std::string DescribePointer()
+{
+    std::ostringstream text;
+    text << "pointer at " << PointerX() << " " << PointerY() << " cursor " << InterfaceSwitches().m_nCursorValue;
+    if (const CGameCamera* pCamera = GetGameCamera())
+        text << " ground " << pCamera->m_vCursorPoint[0] << " " << pCamera->m_vCursorPoint[1];
+    const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
+    text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget) << " target "
+         << ObjectName(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
+    return text.str();
+}
+
+// The screen display's line about what the player points at.
+std::string DescribeHud()
+{
+    return "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"";
+}
+
+// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud); empty while
+// there is no hero to describe.
+std::string WatchedState(const std::string& strWhat, const CHero* pHero)
+{
+    if (strWhat == "pointer")
+        return DescribePointer();
+    if (strWhat == "hud")
+        return DescribeHud();
+    if (!pHero)
+        return std::string();
+    return strWhat == "items" ? DescribeHeroItems(*pHero) : "hero " + DescribeObject(*pHero);
+}
+
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait near <object>, wait hurt <object>, wait items <pattern>.
+// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -622,17 +684,17 @@ EStepState WaitCommand(SPlayStep& step)
             return STEP_WAITING;
         return Done(step, "hero " + DescribeObject(*pHero));
     }
-    if (strWhat == "items") {
-        if (!pHero)
+    if (strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud") {
+        const std::string strState = WatchedState(strWhat, pHero);
+        if (strState.empty())
             return STEP_WAITING;
-        const std::string strItems = DescribeHeroItems(*pHero);
         std::regex pattern;
         try {
             pattern = std::regex(strArgument);
         } catch (const std::regex_error&) {
-            return Fail(step, "wait items takes a pattern");
+            return Fail(step, "wait " + strWhat + " takes a pattern");
         }
-        return std::regex_match(strItems, pattern) ? Done(step, strItems) : STEP_WAITING;
+        return std::regex_match(strState, pattern) ? Done(step, strState) : STEP_WAITING;
     }
     if (strWhat == "hurt") {
         const CStoreable* pObject = FindNamedObject(strArgument);
@@ -675,9 +737,8 @@ EStepState PrintCommand(SPlayStep& step)
         const std::string strControl = DescribeControl(nId);
         return strControl.empty() ? Fail(step, "no open screen has control " + step.m_arrWords[2]) : Done(step, strControl);
     }
-    if (strWhat == "hud") {
-        return Done(step, "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"");
-    }
+    if (strWhat == "hud")
+        return Done(step, DescribeHud());
     if (strWhat == "showcase")
         return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
     if (strWhat == "camera") {
@@ -688,16 +749,8 @@ EStepState PrintCommand(SPlayStep& step)
              << " distance " << std::lround(camera.m_fDistance * 1000.0);
         return Done(step, text.str());
     }
-    if (strWhat == "pointer") {
-        std::ostringstream text;
-        text << "pointer at " << PointerX() << " " << PointerY() << " cursor " << InterfaceSwitches().m_nCursorValue;
-        if (const CGameCamera* pCamera = GetGameCamera())
-            text << " ground " << pCamera->m_vCursorPoint[0] << " " << pCamera->m_vCursorPoint[1];
-        const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
-        text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget) << " target "
-             << ObjectName(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
-        return Done(step, text.str());
-    }
+    if (strWhat == "pointer")
+        return Done(step, DescribePointer());
     return Fail(step, "unknown print \"" + strWhat + "\"");
 }
 

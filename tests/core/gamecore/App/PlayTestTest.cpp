@@ -206,27 +206,25 @@ TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
         << Answer("stopped") << " / " << Answer("later");
 }
 
-// Off until a new game's hero can be armed: a click strikes only with a drawn weapon, and the campaign's
-// new hero carries none (`print items` says "equipped 0"; the sword the console can give finds no room
-// in the carried grid). Two more things stand in the way once it is armed: the campaign's start leaves
-// the hero stopped short by the archery range's dummy, and with a knight in view the hero's aim (and so
-// the screen display's name) goes to the knight, not to the dummy under the pointer.
-TEST_F(PlayTest, DISABLED_AClickOnAUnitWithinABlowsReachAttacksIt)
+// A click strikes, with the weapon drawn, what the hero faces within a blow's reach: the cursor's first
+// target, which the screen display names. With the weapon put away the click strikes nothing; the
+// armed-mode key (F) draws it.
+TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
 {
     PlayScenario(InTheCampaign({
         {"console Debug.EnableDebugCommands 1"},
-        // A dummy a square ahead of the hero, who faces along the camera's heading at the end of the march.
+        // A dummy a square ahead of the hero where its march ended, within a blow's reach.
         {"console Debug.CreateObject Dummy {hero square +1 +0}"},
-        // The hero walks up to it; then the mouse turns the camera until the pointer in the middle of the
-        // screen is over it.
-        {"keydown W"},
-        {"wait near Dummy"},
-        {"keyup W"},
-        {"wait idle"},
-        {"look Dummy"},
-        {"print pointer", "pointer .* aim Dummy .*"},
-        // The screen display names what the hero would strike.
+        {"print items", "items .* equipped 1 Longsword pot .*"},
+        // A knight on its round may pass nearer; once it has gone by, a blow would strike the dummy.
+        {"wait pointer .* aim Dummy .*"},
         {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
+        {"click"},
+        {"wait turn +30"},
+        {"print object Dummy", "Dummy at .* hit points 120/120 .*"},
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"wait pointer .* aim Dummy .*"},
         {"click"},
         {"wait hurt Dummy"},
     }));
