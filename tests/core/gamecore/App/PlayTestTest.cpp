@@ -477,6 +477,55 @@ TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
     }));
 }
 
+// The screen display's hit point and magic bars write the hero's points over them, and a wound changes
+// the numbers at the next turn.
+TEST_F(PlayTest, TheHealthAndMagicBarsShowTheHerosPointsInNumbersThatFollowAWound)
+{
+    PlayScenario(InTheCampaign({
+        {"print control 1188", "control 1188 on CScreenDisplayDialog .* text \"100 / 100\""},
+        {"print control 1190", "control 1190 on CScreenDisplayDialog .* text \"[1-9][0-9]* / [1-9][0-9]*\""},
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.HurtHeroPercent 30"},
+        {"wait hero .* hit points 70/100 .*"},
+        {"wait turn +1"},
+        {"print control 1188", "control 1188 on CScreenDisplayDialog .* text \"70 / 100\""},
+    }));
+}
+
+// Alt+F2 and Enter save the game as a new save; the hero walks on; Alt+F3, "Load" and the question's
+// "Yes" bring the saved game back, with the hero where it was saved.
+TEST_F(PlayTest, InAGameTheLoadQuestionSpeaksWordsAndYesLoadsTheChosenSave)
+{
+    PlayScenario(InTheCampaign({
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Return"},
+        {"wait closed CSaveLoadDialog"},
+        {"print hero", "hero at .*", "saved"},
+        {"keydown W"},
+        {"wait moved"},
+        {"wait turn +10"},
+        {"keyup W"},
+        {"wait idle", "hero at .*", "walked"},
+        {"keydown Left Alt"},
+        {"key F3"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        // The new save is the chosen line; "Load" asks first.
+        {"click 451 540"},
+        {"wait screen CMessageBoxDialog"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text " PLAYER_TEXT},
+        {"click 465 400"},
+        {"wait closed CSaveLoadDialog"},
+        {"wait game"},
+        {"print hero", "hero at .*", "loaded"},
+    }));
+    EXPECT_GT(Distance(PositionIn(Answer("saved")), PositionIn(Answer("walked"))), 100.0) << Answer("walked");
+    EXPECT_LT(Distance(PositionIn(Answer("saved")), PositionIn(Answer("loaded"))), 4.0) << Answer("loaded");
+}
+
 TEST_F(PlayTest, TheFrontEndsHeroChoiceAndLoadScreenSpeakWords)
 {
     PlayScenario(Then(MAKE_PLAYER, {
