@@ -3,6 +3,7 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/Misc/TextCodec.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/LocalHero.h"
@@ -23,6 +24,7 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -54,9 +56,10 @@ struct SPlayStep {
     std::vector<std::string> m_arrWords;
     int m_nPhase = 0;
     int m_nFrames = 0;
-    // What the command remembered when it started (a turn, hit points, a position).
+    // What the command remembered when it started (a turn, hit points, a position, the object it watches).
     int m_nStartValue = 0;
     CSPoint3D m_ptStart;
+    CRef<CStoreable> m_pObject;
     // The answer printed when the command is done, or why it failed.
     std::string m_strAnswer;
 };
@@ -146,21 +149,45 @@ std::string Utf8(const CSStringW& strText)
     return strOut;
 }
 
+// The control of that id and kind on the topmost open screen that has one, with that screen; null for none.
+template <typename TControl>
+TControl* FindTopControl(int nId, CSDialog*& pScreen)
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        pScreen = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (auto* pControl = pScreen && pScreen->IsCreated() ? dynamic_cast<TControl*>(pScreen->GetDlgItem(nId)) : nullptr)
+            return pControl;
+    }
+    return nullptr;
+}
+
 // The control with that id on the topmost open screen that has one, as the player sees it: its screen,
 // whether it is ticked and its text.
 std::string DescribeControl(int nId)
 {
-    const auto& arrStack = InterfaceRoot().arrStack;
-    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
-        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
-        auto* pControl = pDialog && pDialog->IsCreated() ? dynamic_cast<CSDialogItem*>(pDialog->GetDlgItem(nId)) : nullptr;
-        if (!pControl)
-            continue;
-        return "control " + std::to_string(nId) + " on " + ClassName(*pDialog) + " ticked " +
-               std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0) + " text \"" +
-               Utf8(pControl->GetControlText()) + "\"";
-    }
-    return std::string();
+    CSDialog* pScreen = nullptr;
+    CSDialogItem* pControl = FindTopControl<CSDialogItem>(nId, pScreen);
+    if (!pControl)
+        return std::string();
+    return "control " + std::to_string(nId) + " on " + ClassName(*pScreen) + " ticked " +
+           std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0) + " text \"" +
+           Utf8(pControl->GetControlText()) + "\"";
+}
+
+// The list with that id on the topmost open screen that has one: its screen, its chosen line (-1: none)
+// and its lines' texts.
+std::string DescribeList(int nId)
+{
+    CSDialog* pScreen = nullptr;
+    const CSListBox* pList = FindTopControl<CSListBox>(nId, pScreen);
+    if (!pList)
+        return std::string();
+    std::string strText = "list " + std::to_string(nId) + " on " + ClassName(*pScreen) + " chosen " +
+                          std::to_string(pList->GetCurSel()) + " lines";
+    for (int i = 0; i < pList->GetCount(); ++i)
+        strText += " \"" + Utf8(pList->GetLineText(i)) + "\"";
+    return strText;
 }
 
 std::string JoinedScreens()
@@ -202,6 +229,13 @@ CStoreable* FindNamedObject(const std::string& strName)
         }
     }
     return pBest;
+}
+
+// The object a step names: "aim" is what a blow, shot or spell would strike now (the cursor's first
+// target), any other name the nearest object of the level with that params name.
+CStoreable* FindStepObject(const std::string& strName)
+{
+    return strName == "aim" ? GetUserInterface().GetCursorTargets().m_pAimTarget : FindNamedObject(strName);
 }
 
 // The params name of an object, "nothing" for none.
@@ -697,20 +731,23 @@ EStepState WaitCommand(SPlayStep& step)
         return std::regex_match(strState, pattern) ? Done(step, strState) : STEP_WAITING;
     }
     if (strWhat == "hurt") {
-        const CStoreable* pObject = FindNamedObject(strArgument);
-        if (!pObject)
-            return Fail(step, "no object " + strArgument + " is in the level");
-        if (step.m_nPhase++ == 0)
-            step.m_nStartValue = pObject->GetHitPoints();
-        if (pObject->GetHitPoints() >= step.m_nStartValue)
+        // The object found when the wait starts is the one watched, whatever comes nearer meanwhile.
+        if (step.m_nPhase++ == 0) {
+            step.m_pObject.Share(FindStepObject(strArgument));
+            if (!step.m_pObject.Get())
+                return Fail(step, "no object " + strArgument + " is in the level");
+            step.m_nStartValue = step.m_pObject->GetHitPoints();
+        }
+        const CStoreable& object = *step.m_pObject;
+        if (object.GetHitPoints() >= step.m_nStartValue)
             return STEP_WAITING;
-        return Done(step, strArgument + " " + DescribeObject(*pObject));
+        return Done(step, ObjectName(&object) + " " + DescribeObject(object));
     }
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print items, print object <name>, print screens, print control <id>, print camera, print showcase, print hud,
-// print pointer.
+// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print camera,
+// print showcase, print hud, print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -724,18 +761,19 @@ EStepState PrintCommand(SPlayStep& step)
     }
     if (strWhat == "object") {
         const std::string strName = RestOfLine(step, 1);
-        const CStoreable* pObject = FindNamedObject(strName);
-        return pObject ? Done(step, strName + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
+        const CStoreable* pObject = FindStepObject(strName);
+        return pObject ? Done(step, ObjectName(pObject) + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
     }
     if (strWhat == "screens")
         return Done(step, "screens " + JoinedScreens() + "; modal " +
                               std::to_string(GetUserInterface().GetTopModalDialogType()));
-    if (strWhat == "control") {
+    if (strWhat == "control" || strWhat == "list") {
         int nId = 0;
         if (step.m_arrWords.size() != 3 || !ReadInt(step.m_arrWords[2], nId))
-            return Fail(step, "print control takes a control id");
-        const std::string strControl = DescribeControl(nId);
-        return strControl.empty() ? Fail(step, "no open screen has control " + step.m_arrWords[2]) : Done(step, strControl);
+            return Fail(step, "print " + strWhat + " takes a control id");
+        const std::string strControl = strWhat == "control" ? DescribeControl(nId) : DescribeList(nId);
+        return strControl.empty() ? Fail(step, "no open screen has " + strWhat + " " + step.m_arrWords[2])
+                                  : Done(step, strControl);
     }
     if (strWhat == "hud")
         return Done(step, DescribeHud());

@@ -207,27 +207,38 @@ TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
 }
 
 // A click strikes, with the weapon drawn, what the hero faces within a blow's reach: the cursor's first
-// target, which the screen display names. With the weapon put away the click strikes nothing; the
-// armed-mode key (F) draws it.
+// target ("aim"), which the screen display names. With the weapon put away the click strikes nothing;
+// the armed-mode key (F) draws it.
 TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
 {
     PlayScenario(InTheCampaign({
         {"console Debug.EnableDebugCommands 1"},
-        // A dummy a square ahead of the hero where its march ended, within a blow's reach.
+        // Away from the archery range, whose dummy the archers shoot at, the hero walks up to a dummy of
+        // its own a square ahead.
+        {"console Debug.TeleportHeroToSquare 5 3"},
+        {"wait turn +2"},
         {"console Debug.CreateObject Dummy {hero square +1 +0}"},
+        {"keydown W"},
+        {"wait near Dummy"},
+        {"keyup W"},
+        {"wait idle"},
         {"print items", "items .* equipped 1 Longsword pot .*"},
         // A knight on its round may pass nearer; once it has gone by, a blow would strike the dummy.
         {"wait pointer .* aim Dummy .*"},
         {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
+        {"print object aim", "Dummy at .*", "sheathed"},
         {"click"},
         {"wait turn +30"},
-        {"print object Dummy", "Dummy at .* hit points 120/120 .*"},
+        {"wait pointer .* aim Dummy .*"},
+        {"print object aim", "Dummy at .*", "clicked"},
         {"key F"},
         {"wait hero .* weapon drawn"},
         {"wait pointer .* aim Dummy .*"},
         {"click"},
-        {"wait hurt Dummy"},
+        {"wait hurt aim", "Dummy at .*"},
     }));
+    EXPECT_EQ(NumberAfter(Answer("sheathed"), "points"), NumberAfter(Answer("clicked"), "points"))
+        << Answer("sheathed") << " / " << Answer("clicked");
 }
 
 TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToItself)
@@ -440,6 +451,23 @@ TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
         << Answer("before") << " / " << Answer("after");
 }
 
+// A helmet given is worn at once; a shield given finds its place taken and is carried. Dragged from the
+// inventory onto the equipment, the shield is worn and the helmet comes back into the inventory.
+TEST_F(PlayTest, AShieldDraggedOntoTheEquipmentIsWornInPlaceOfTheHelmet)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem SwordArtefact#Helmet"},
+        {"console Debug.GiveHeroItem SwordArtefact#Shield"},
+        {"print items", "items .* carried 3 equipped 2 Longsword Helmet pot 0"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+        // The shield lies below the two potions; it is dropped on the equipment's second cell.
+        {"drag 130 485 112 87"},
+        {"wait items .* equipped 2 Longsword Shield pot 0", "items .* carried 3 .*"},
+    }));
+}
+
 TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
 {
     PlayScenario(InTheCampaign({
@@ -524,6 +552,42 @@ TEST_F(PlayTest, InAGameTheLoadQuestionSpeaksWordsAndYesLoadsTheChosenSave)
     }));
     EXPECT_GT(Distance(PositionIn(Answer("saved")), PositionIn(Answer("walked"))), 100.0) << Answer("walked");
     EXPECT_LT(Distance(PositionIn(Answer("saved")), PositionIn(Answer("loaded"))), 4.0) << Answer("loaded");
+}
+
+// The online service's server choice lists a server added by its name and address in words, and a
+// connection that fails says so in words.
+TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWords)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 342"},
+        {"wait screen CSelectZNHostDialog"},
+        {"click 391 436"},
+        {"type Home"},
+        {"click 631 436"},
+        // Nothing listens on the loopback address's discard port.
+        {"type 127.0.0.1:9"},
+        {"click 331 540"},
+        {"print list 1051", "list 1051 on CSelectZNHostDialog chosen 0 lines \"Home \\(127\\.0\\.0\\.1:9\\)\""},
+        {"click 571 540"},
+        {"wait screen CMessageBoxDialog"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text " PLAYER_TEXT},
+    }));
+}
+
+// "Change player" opens the selection with the player in use chosen among the players, its buttons
+// speak words, and "Back" returns to the main screen with the same player.
+TEST_F(PlayTest, ThePlayerSelectionChoosesThePlayerInUseAndBackReturnsToTheMainScreen)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 470"},
+        {"wait screen CSelectPlayerDialog"},
+        {"print list 1240", "list 1240 on CSelectPlayerDialog chosen 0 lines \"Ada\""},
+        {"print control 1005", "control 1005 on CSelectPlayerDialog .* text \"Play\""},
+        {"print control 1469", "control 1469 on CSelectPlayerDialog .* text \"Back\""},
+        {"click 636 542"},
+        {"wait closed CSelectPlayerDialog", "screens CMainScreenDialog"},
+        {PLAYER_LINE, "control 1190 on CMainScreenDialog .*Ada.*"},
+    }));
 }
 
 TEST_F(PlayTest, TheFrontEndsHeroChoiceAndLoadScreenSpeakWords)
