@@ -300,9 +300,32 @@ std::vector<std::string> WornEquipment(const CHero& hero)
     return arrNames;
 }
 
-// What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears and
-// those in its alchemy pot, with the names of what it wears and of what the pot holds.
-std::string DescribeHeroItems(const CHero& hero)
+// The items' count (the slots that hold one) followed by their template names.
+template <typename TItems>
+std::string CountAndNames(const TItems& items)
+{
+    std::string strNames;
+    for (const CInventoryItem& item : items) {
+        const CUpdateInfo* pTemplate = item.IsDropped() ? nullptr : GetUpdateInfo(item.m_nTemplateId);
+        if (pTemplate)
+            strNames += std::string(" ") + pTemplate->GetName().GetText();
+    }
+    return std::to_string(CountHeldItems(items)) + strNames;
+}
+
+// The spell cards in the hero's magic slots, slot by slot.
+std::vector<CInventoryItem> SlotCards(CHero& hero)
+{
+    std::vector<CInventoryItem> arrCards;
+    for (const CMagicSlot& slot : hero.GetMagicSlots())
+        arrCards.insert(arrCards.end(), slot.m_arrCards.begin(), slot.m_arrCards.end());
+    return arrCards;
+}
+
+// What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears,
+// the spell cards in its magic slots and the items in its alchemy pot, with the names of what it wears,
+// of its cards and of what the pot holds.
+std::string DescribeHeroItems(CHero& hero)
 {
     const CHeroItems& items = hero.GetHeroItems();
     const std::vector<std::string> arrWorn = WornEquipment(hero);
@@ -311,13 +334,7 @@ std::string DescribeHeroItems(const CHero& hero)
                           std::to_string(arrWorn.size());
     for (const std::string& strWorn : arrWorn)
         strText += " " + strWorn;
-    strText += " pot " + std::to_string(CountHeldItems(items.m_aAlchemyPot));
-    for (const CInventoryItem& item : items.m_aAlchemyPot) {
-        const CUpdateInfo* pTemplate = item.IsDropped() ? nullptr : GetUpdateInfo(item.m_nTemplateId);
-        if (pTemplate)
-            strText += std::string(" ") + pTemplate->GetName().GetText();
-    }
-    return strText;
+    return strText + " magic " + CountAndNames(SlotCards(hero)) + " pot " + CountAndNames(items.m_aAlchemyPot);
 }
 
 // ---- input into the window system's queue ----
@@ -656,7 +673,7 @@ std::string DescribeHud()
 
 // What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud); empty while
 // there is no hero to describe.
-std::string WatchedState(const std::string& strWhat, const CHero* pHero)
+std::string WatchedState(const std::string& strWhat, CHero* pHero)
 {
     if (strWhat == "pointer")
         return DescribePointer();
@@ -756,7 +773,7 @@ EStepState PrintCommand(SPlayStep& step)
         return pHero ? Done(step, "hero " + DescribeObject(*pHero)) : Fail(step, "no hero");
     }
     if (strWhat == "items") {
-        const CHero* pHero = GetLocalHero();
+        CHero* pHero = GetLocalHero();
         return pHero ? Done(step, DescribeHeroItems(*pHero)) : Fail(step, "no hero");
     }
     if (strWhat == "object") {

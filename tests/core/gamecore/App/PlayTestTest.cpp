@@ -222,7 +222,7 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         {"wait near Dummy"},
         {"keyup W"},
         {"wait idle"},
-        {"print items", "items .* equipped 1 Longsword pot .*"},
+        {"print items", "items .* equipped 1 Longsword magic .*"},
         // A knight on its round may pass nearer; once it has gone by, a blow would strike the dummy.
         {"wait pointer .* aim Dummy .*"},
         {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
@@ -459,13 +459,30 @@ TEST_F(PlayTest, AShieldDraggedOntoTheEquipmentIsWornInPlaceOfTheHelmet)
         {"console Debug.EnableDebugCommands 1"},
         {"console Debug.GiveHeroItem SwordArtefact#Helmet"},
         {"console Debug.GiveHeroItem SwordArtefact#Shield"},
-        {"print items", "items .* carried 3 equipped 2 Longsword Helmet pot 0"},
+        {"print items", "items .* carried 3 equipped 2 Longsword Helmet magic .* pot 0"},
         {"key F2"},
         {"wait screen CHeroDialog"},
         // The shield lies below the two potions; it is dropped on the equipment's second cell.
         {"drag 130 485 112 87"},
-        {"wait items .* equipped 2 Longsword Shield pot 0", "items .* carried 3 .*"},
+        {"wait items .* equipped 2 Longsword Shield magic .* pot 0", "items .* carried 3 .*"},
     }));
+}
+
+// Where the march ends, Space opens the goods of the trader beside the hero; a good dragged from them
+// into a free place of the inventory is bought: it is carried and the gold falls.
+TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
+{
+    PlayScenario(InTheCampaign({
+        {"print pointer", "pointer .* target Trader.*"},
+        {"key Space"},
+        {"wait screen CHeroDialog"},
+        {"print items", "items .* carried 2 .*", "before"},
+        // The trader's second good, onto the middle of the inventory.
+        {"drag 744 117 300 485"},
+        {"wait items .* carried 3 .*", "items .*", "after"},
+    }));
+    EXPECT_LT(NumberAfter(Answer("after"), "gold"), NumberAfter(Answer("before"), "gold"))
+        << Answer("before") << " / " << Answer("after");
 }
 
 TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
@@ -491,6 +508,18 @@ TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
 
 // A control's text as the player reads it: words of the game's language, never a text key.
 #define PLAYER_TEXT "\"(?!.*translate)[^\"]+\""
+
+// After the march the hero holds a spell card in a magic slot, and F3 opens the magic page, whose book
+// names its schools in words.
+TEST_F(PlayTest, F3OpensTheMagicPageAndTheHeroHoldsASpellToCast)
+{
+    PlayScenario(InTheCampaign({
+        {"print items", "items .* magic [1-9][0-9]* \\w+.* pot .*"},
+        {"key F3"},
+        {"wait screen CHeroDialog"},
+        {"print control 2810", "control 2810 on CHeroDialog .* text " PLAYER_TEXT},
+    }));
+}
 
 TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
 {
