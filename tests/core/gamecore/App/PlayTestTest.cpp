@@ -207,7 +207,7 @@ TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
 }
 
 // A click strikes, with the weapon drawn, what the hero faces within a blow's reach: the cursor's first
-// target ("aim"), which the screen display names. With the weapon put away the click strikes nothing;
+// target, which the screen display names. With the weapon put away the click strikes nothing;
 // the armed-mode key (F) draws it.
 TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
 {
@@ -226,16 +226,15 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         // A knight on its round may pass nearer; once it has gone by, a blow would strike the dummy.
         {"wait pointer .* aim Dummy .*"},
         {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
-        {"print object aim", "Dummy at .*", "sheathed"},
+        {"print object Dummy", "Dummy at .*", "sheathed"},
         {"click"},
         {"wait turn +30"},
-        {"wait pointer .* aim Dummy .*"},
-        {"print object aim", "Dummy at .*", "clicked"},
+        {"print object Dummy", "Dummy at .*", "clicked"},
         {"key F"},
         {"wait hero .* weapon drawn"},
         {"wait pointer .* aim Dummy .*"},
         {"click"},
-        {"wait hurt aim", "Dummy at .*"},
+        {"wait hurt Dummy", "Dummy at .*"},
     }));
     EXPECT_EQ(NumberAfter(Answer("sheathed"), "points"), NumberAfter(Answer("clicked"), "points"))
         << Answer("sheathed") << " / " << Answer("clicked");
