@@ -226,6 +226,7 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         // A knight on its round may pass nearer; once it has gone by, a blow would strike the dummy.
         {"wait pointer .* aim Dummy .*"},
         {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
+        {"print object aim", "Dummy at .* hit points 120/120 .*"},
         {"print object Dummy", "Dummy at .*", "sheathed"},
         {"click"},
         {"wait turn +30"},
