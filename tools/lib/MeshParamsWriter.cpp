@@ -80,9 +80,11 @@ bool WriteMeshParamsContent(const CMeshParamsStore& store, bool bChanges, std::v
 void AddDemoMeshParams(CMeshParamsStore& store)
 {
     store.BuildDefaults();
-    store.AddMeshParams(MakeMeshParams("Knight.vdf", 40, 40, 180,
-                                       {Slot(LOCATOR_CENTER, 0, 0, 90), Slot(LOCATOR_HIT, 0, 10, 120),
-                                        Slot(LOCATOR_GROUND, 0, 0, 0)}));
+    // The hero is drawn as the knights' figure and stands as tall.
+    for (const char* szFigure : {"Knight.vdf", "Hero.vdf"})
+        store.AddMeshParams(MakeMeshParams(szFigure, 40, 40, 180,
+                                           {Slot(LOCATOR_CENTER, 0, 0, 90), Slot(LOCATOR_HIT, 0, 10, 120),
+                                            Slot(LOCATOR_GROUND, 0, 0, 0)}));
     store.AddMeshParams(MakeMeshParams("Chest.vdf", 48, 32, 60, {Slot(LOCATOR_CENTER, 0, 0, 30)}));
     store.AddMeshParams(MakeMeshParams("Signpost1.vdf", 8, 8, 200));
     store.AddMeshParams(MakeMeshParams("Signpost2.vdf", 8, 8, 220));

@@ -379,9 +379,11 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     AddObjectTemplate(writer, nGroup, "Sword", CLASS_ID_WEAPON, "Sword.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x5}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                        {PARAMS_WORD_EQUIPMENT_ARTEFACT, static_cast<int32_t>(nSwordArtefact)},
-                       {ITEM_WORD_EQUIPMENT_LOOK, nSwordLook}});
+                       {ITEM_WORD_EQUIPMENT_LOOK, nSwordLook}},
+                      {{ITEM_WORD_EQUIPMENT_SIZE, {1, 3}}});
     AddObjectTemplate(writer, nGroup, "Helmet", CLASS_ID_EQUIPMENT, "Helmet.vdf",
-                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}});
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}},
+                      {{ITEM_WORD_EQUIPMENT_SIZE, {2, 2}}});
     AddObjectTemplate(writer, nGroup, "Chest", CLASS_ID_CONTAINER, "Chest.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 50}});
     AddObjectTemplate(writer, nGroup, "Coin", CLASS_ID_SIMPLE_PASSIVE, "Coin.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 1}});
     AddObjectTemplate(writer, nGroup, "Tree", CLASS_ID_SIMPLE_PASSIVE, "Tree[1-3].vdf@0.8-1.2",
@@ -520,26 +522,32 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                            {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 110},
                            {PARAMS_WORD_WEAPON_DAMAGE, 18}, {ITEM_WORD_BACK_SLOTS, 1},
-                           {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}});
+                           {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     const uint32_t nAxe = AddObjectTemplate(writer, nGroup, "Axe", CLASS_ID_WEAPON, "Axe.vdf",
                                             {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                                              {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 90},
                                              {PARAMS_WORD_WEAPON_DAMAGE, 31}, {ITEM_WORD_BACK_SLOTS, 2},
-                                             {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}});
+                                             {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}},
+                                            {{ITEM_WORD_EQUIPMENT_SIZE, {2, 3}}});
     AddObjectTemplate(writer, nGroup, "Shield", CLASS_ID_EQUIPMENT, "Shield.vdf",
-                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}});
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}},
+                      {{ITEM_WORD_EQUIPMENT_SIZE, {2, 2}}});
     AddObjectTemplate(writer, nGroup, "Bow", CLASS_ID_WEAPON, "Bow.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                        {PARAMS_WORD_WEAPON_AMMO_BITS, 1}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
-                       {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}});
+                       {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}},
+                      {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     AddObjectTemplate(writer, nGroup, "Arrows", CLASS_ID_EQUIPMENT, "Quiver.vdf",
-                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot}});
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot}},
+                      {{ITEM_WORD_EQUIPMENT_SIZE, {1, 3}}});
     // An archer's bow fires arrows of its own, with no quiver to keep filled.
     const uint32_t nLongbow =
         AddObjectTemplate(writer, nGroup, "Longbow", CLASS_ID_WEAPON, "Bow.vdf",
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                            {PARAMS_WORD_WEAPON_MISSILE, nShot}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
-                           {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}});
+                           {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit, looks, nCombatAnimations);
     AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit, looks, nCombatAnimations);
     AddDuellist(writer, nGroup, "Archer", nLongbow, sounds.nUnit, looks, nCombatAnimations);

@@ -63,6 +63,7 @@ uint32_t AddCombatAnimationTable(CParFileWriter& writer, int nGroup);
 //   "Signpost" (plain storeable, 40 hit points, variants 1 to 2, scale 110), "Herb" (plain storeable
 //   that does not come back after the level's first load) and "Dummy" (unit of
 //   120 hit points with death follower "Spark" and the animations of "UnitAnimations").
+// Every piece of equipment has its size in a hero's carried grid, so that a hero can be given it.
 // The units and missiles sound with the templates of AddDemoSoundTemplates, in a group of their own
 // after this one. Then the passive objects of AddDemoPassiveTemplates, the magic of AddDemoMagicTemplates
 // and the trade goods of AddDemoTradeTemplates. Returns the group index.

@@ -620,7 +620,11 @@ void CGamePresentationHost::IssueHeroActionOnTarget(int bPressed)
             IssueCommandBarCommand(COMMAND_BAR_RIDER_ATTACK, bPressed);
         return;
     }
-    const bool bRanged = (pHero->GetUnitFlags() & UNIT_WEAPONS_DRAWN) && GetShotReach(*pHero) > 0;
+    // Only a drawn weapon with a missile strikes: the hand with nothing drawn does nothing (the armed-mode
+    // key draws it).
+    if (!(pHero->GetUnitFlags() & UNIT_WEAPONS_DRAWN) || !pHero->HasWeaponWithAmmo())
+        return;
+    const bool bRanged = !pHero->HeldWeaponAmmoFlagClear();
     const bool bAutoAim = GetCurrentSettings().m_nAutoAimShoot != 0;
     // A melee blow goes out on the press; a shot draws on the press and looses on the release.
     if (!bRanged && !bPressed)

@@ -3,15 +3,18 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/Misc/TextCodec.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/CommandLine.h"
 #include "gamecore/App/HoverPick.h"
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -21,6 +24,7 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -52,9 +56,10 @@ struct SPlayStep {
     std::vector<std::string> m_arrWords;
     int m_nPhase = 0;
     int m_nFrames = 0;
-    // What the command remembered when it started (a turn, hit points, a position).
+    // What the command remembered when it started (a turn, hit points, a position, the object it watches).
     int m_nStartValue = 0;
     CSPoint3D m_ptStart;
+    CRef<CStoreable> m_pObject;
     // The answer printed when the command is done, or why it failed.
     std::string m_strAnswer;
 };
@@ -144,21 +149,45 @@ std::string Utf8(const CSStringW& strText)
     return strOut;
 }
 
+// The control of that id and kind on the topmost open screen that has one, with that screen; null for none.
+template <typename TControl>
+TControl* FindTopControl(int nId, CSDialog*& pScreen)
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        pScreen = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (auto* pControl = pScreen && pScreen->IsCreated() ? dynamic_cast<TControl*>(pScreen->GetDlgItem(nId)) : nullptr)
+            return pControl;
+    }
+    return nullptr;
+}
+
 // The control with that id on the topmost open screen that has one, as the player sees it: its screen,
 // whether it is ticked and its text.
 std::string DescribeControl(int nId)
 {
-    const auto& arrStack = InterfaceRoot().arrStack;
-    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
-        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
-        auto* pControl = pDialog && pDialog->IsCreated() ? dynamic_cast<CSDialogItem*>(pDialog->GetDlgItem(nId)) : nullptr;
-        if (!pControl)
-            continue;
-        return "control " + std::to_string(nId) + " on " + ClassName(*pDialog) + " ticked " +
-               std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0) + " text \"" +
-               Utf8(pControl->GetControlText()) + "\"";
-    }
-    return std::string();
+    CSDialog* pScreen = nullptr;
+    CSDialogItem* pControl = FindTopControl<CSDialogItem>(nId, pScreen);
+    if (!pControl)
+        return std::string();
+    return "control " + std::to_string(nId) + " on " + ClassName(*pScreen) + " ticked " +
+           std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0) + " text \"" +
+           Utf8(pControl->GetControlText()) + "\"";
+}
+
+// The list with that id on the topmost open screen that has one: its screen, its chosen line (-1: none)
+// and its lines' texts.
+std::string DescribeList(int nId)
+{
+    CSDialog* pScreen = nullptr;
+    const CSListBox* pList = FindTopControl<CSListBox>(nId, pScreen);
+    if (!pList)
+        return std::string();
+    std::string strText = "list " + std::to_string(nId) + " on " + ClassName(*pScreen) + " chosen " +
+                          std::to_string(pList->GetCurSel()) + " lines";
+    for (int i = 0; i < pList->GetCount(); ++i)
+        strText += " \"" + Utf8(pList->GetLineText(i)) + "\"";
+    return strText;
 }
 
 std::string JoinedScreens()
@@ -202,6 +231,13 @@ CStoreable* FindNamedObject(const std::string& strName)
     return pBest;
 }
 
+// The object a step names: "aim" is what a blow, shot or spell would strike now (the cursor's first
+// target), any other name the nearest object of the level with that params name.
+CStoreable* FindStepObject(const std::string& strName)
+{
+    return strName == "aim" ? GetUserInterface().GetCursorTargets().m_pAimTarget : FindNamedObject(strName);
+}
+
 // The params name of an object, "nothing" for none.
 std::string ObjectName(const CStoreable* pObject)
 {
@@ -218,6 +254,10 @@ std::string DescribeObject(const CStoreable& object)
         const CUnitBase& unit = static_cast<const CUnitBase&>(object);
         const CCommand* pOrder = unit.GetCurrentOrder();
         text << " order " << (pOrder ? pOrder->GetType() : 0) << " action " << int(unit.GetActionState());
+    }
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT)) {
+        const bool bDrawn = (static_cast<const CUnit&>(object).GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+        text << (bDrawn ? " weapon drawn" : " weapon away");
     }
     return text.str();
 }
@@ -247,21 +287,54 @@ int CountHeldItems(const TItems& items)
     return nCount;
 }
 
-// What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears and
-// those in its alchemy pot, with the names of what the pot holds.
-std::string DescribeHeroItems(const CHero& hero)
+// The names of the equipment the hero wears, slot by slot (its entries of m_aEquipped only keep where a
+// worn item goes back to in the grid).
+std::vector<std::string> WornEquipment(const CHero& hero)
 {
-    const CHeroItems& items = hero.GetHeroItems();
-    std::string strText = "items gold " + std::to_string(items.m_nMoney) + " carried " +
-                          std::to_string(CountHeldItems(items.m_aInventory)) + " equipped " +
-                          std::to_string(CountHeldItems(items.m_aEquipped)) + " pot " +
-                          std::to_string(CountHeldItems(items.m_aAlchemyPot));
-    for (const CInventoryItem& item : items.m_aAlchemyPot) {
+    std::vector<std::string> arrNames;
+    for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOTS; ++nSlot) {
+        const CEquipment* pWorn = hero.GetHeroItems().GetEquipmentByKey(nSlot, true);
+        if (pWorn && pWorn->GetParams())
+            arrNames.push_back(pWorn->GetParams()->GetName().GetText());
+    }
+    return arrNames;
+}
+
+// The items' count (the slots that hold one) followed by their template names.
+template <typename TItems>
+std::string CountAndNames(const TItems& items)
+{
+    std::string strNames;
+    for (const CInventoryItem& item : items) {
         const CUpdateInfo* pTemplate = item.IsDropped() ? nullptr : GetUpdateInfo(item.m_nTemplateId);
         if (pTemplate)
-            strText += std::string(" ") + pTemplate->GetName().GetText();
+            strNames += std::string(" ") + pTemplate->GetName().GetText();
     }
-    return strText;
+    return std::to_string(CountHeldItems(items)) + strNames;
+}
+
+// The spell cards in the hero's magic slots, slot by slot.
+std::vector<CInventoryItem> SlotCards(CHero& hero)
+{
+    std::vector<CInventoryItem> arrCards;
+    for (const CMagicSlot& slot : hero.GetMagicSlots())
+        arrCards.insert(arrCards.end(), slot.m_arrCards.begin(), slot.m_arrCards.end());
+    return arrCards;
+}
+
+// What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears,
+// the spell cards in its magic slots and the items in its alchemy pot, with the names of what it wears,
+// of its cards and of what the pot holds.
+std::string DescribeHeroItems(CHero& hero)
+{
+    const CHeroItems& items = hero.GetHeroItems();
+    const std::vector<std::string> arrWorn = WornEquipment(hero);
+    std::string strText = "items gold " + std::to_string(items.m_nMoney) + " carried " +
+                          std::to_string(CountHeldItems(items.m_aInventory)) + " equipped " +
+                          std::to_string(arrWorn.size());
+    for (const std::string& strWorn : arrWorn)
+        strText += " " + strWorn;
+    return strText + " magic " + CountAndNames(SlotCards(hero)) + " pot " + CountAndNames(items.m_aAlchemyPot);
 }
 
 // ---- input into the window system's queue ----
@@ -485,14 +558,21 @@ EStepState LookCommand(SPlayStep& step)
     const CStoreable* pObject = FindNamedObject(strName);
     if (!pObject)
         return Fail(step, "no object " + strName + " is in the level");
+    // Pixels from the pointer at which an object the hero stands in front of counts as pointed at.
+    constexpr int BEHIND_HERO_PIXELS = 4;
     if (GetHoveredObject() == pObject)
         return Done(step, "the pointer is over " + strName);
     CSPoint3D middle;
     pObject->GetEffectPosition(middle);
     int nX = 0, nY = 0;
+    const bool bOnScreen = GetWorldPointOnScreen(middle, nX, nY);
+    // Mouse look keeps the hero under the pointer, so what lies straight beyond the hero is hidden by it.
+    if (bOnScreen && GetHoveredObject() == GetLocalHero() && std::abs(nX - PointerX()) <= BEHIND_HERO_PIXELS &&
+        std::abs(nY - PointerY()) <= BEHIND_HERO_PIXELS)
+        return Done(step, "the pointer is on " + strName + " behind the hero");
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
-    if (GetWorldPointOnScreen(middle, nX, nY)) {
+    if (bOnScreen) {
         // Half the way a frame: the camera turns by the movement, the object comes towards the pointer.
         event.motion.xrel = (nX - PointerX()) / 2;
         event.motion.yrel = (nY - PointerY()) / 2;
@@ -571,8 +651,41 @@ EStepState TypeCommand(SPlayStep& step)
     return STEP_WAITING;
 }
 
+// Where the pointer is, its cursor, the ground under it, the object it is over and the two cursor targets
+// (what a blow would strike, what a click would use).
+std::string DescribePointer()
+{
+    std::ostringstream text;
+    text << "pointer at " << PointerX() << " " << PointerY() << " cursor " << InterfaceSwitches().m_nCursorValue;
+    if (const CGameCamera* pCamera = GetGameCamera())
+        text << " ground " << pCamera->m_vCursorPoint[0] << " " << pCamera->m_vCursorPoint[1];
+    const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
+    text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget) << " target "
+         << ObjectName(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
+    return text.str();
+}
+
+// The screen display's line about what the player points at.
+std::string DescribeHud()
+{
+    return "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"";
+}
+
+// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud); empty while
+// there is no hero to describe.
+std::string WatchedState(const std::string& strWhat, CHero* pHero)
+{
+    if (strWhat == "pointer")
+        return DescribePointer();
+    if (strWhat == "hud")
+        return DescribeHud();
+    if (!pHero)
+        return std::string();
+    return strWhat == "items" ? DescribeHeroItems(*pHero) : "hero " + DescribeObject(*pHero);
+}
+
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait near <object>, wait hurt <object>, wait items <pattern>.
+// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -622,33 +735,36 @@ EStepState WaitCommand(SPlayStep& step)
             return STEP_WAITING;
         return Done(step, "hero " + DescribeObject(*pHero));
     }
-    if (strWhat == "items") {
-        if (!pHero)
+    if (strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud") {
+        const std::string strState = WatchedState(strWhat, pHero);
+        if (strState.empty())
             return STEP_WAITING;
-        const std::string strItems = DescribeHeroItems(*pHero);
         std::regex pattern;
         try {
             pattern = std::regex(strArgument);
         } catch (const std::regex_error&) {
-            return Fail(step, "wait items takes a pattern");
+            return Fail(step, "wait " + strWhat + " takes a pattern");
         }
-        return std::regex_match(strItems, pattern) ? Done(step, strItems) : STEP_WAITING;
+        return std::regex_match(strState, pattern) ? Done(step, strState) : STEP_WAITING;
     }
     if (strWhat == "hurt") {
-        const CStoreable* pObject = FindNamedObject(strArgument);
-        if (!pObject)
-            return Fail(step, "no object " + strArgument + " is in the level");
-        if (step.m_nPhase++ == 0)
-            step.m_nStartValue = pObject->GetHitPoints();
-        if (pObject->GetHitPoints() >= step.m_nStartValue)
+        // The object found when the wait starts is the one watched, whatever comes nearer meanwhile.
+        if (step.m_nPhase++ == 0) {
+            step.m_pObject.Share(FindStepObject(strArgument));
+            if (!step.m_pObject.Get())
+                return Fail(step, "no object " + strArgument + " is in the level");
+            step.m_nStartValue = step.m_pObject->GetHitPoints();
+        }
+        const CStoreable& object = *step.m_pObject;
+        if (object.GetHitPoints() >= step.m_nStartValue)
             return STEP_WAITING;
-        return Done(step, strArgument + " " + DescribeObject(*pObject));
+        return Done(step, ObjectName(&object) + " " + DescribeObject(object));
     }
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print items, print object <name>, print screens, print control <id>, print camera, print showcase, print hud,
-// print pointer.
+// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print camera,
+// print showcase, print hud, print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -657,27 +773,27 @@ EStepState PrintCommand(SPlayStep& step)
         return pHero ? Done(step, "hero " + DescribeObject(*pHero)) : Fail(step, "no hero");
     }
     if (strWhat == "items") {
-        const CHero* pHero = GetLocalHero();
+        CHero* pHero = GetLocalHero();
         return pHero ? Done(step, DescribeHeroItems(*pHero)) : Fail(step, "no hero");
     }
     if (strWhat == "object") {
         const std::string strName = RestOfLine(step, 1);
-        const CStoreable* pObject = FindNamedObject(strName);
-        return pObject ? Done(step, strName + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
+        const CStoreable* pObject = FindStepObject(strName);
+        return pObject ? Done(step, ObjectName(pObject) + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
     }
     if (strWhat == "screens")
         return Done(step, "screens " + JoinedScreens() + "; modal " +
                               std::to_string(GetUserInterface().GetTopModalDialogType()));
-    if (strWhat == "control") {
+    if (strWhat == "control" || strWhat == "list") {
         int nId = 0;
         if (step.m_arrWords.size() != 3 || !ReadInt(step.m_arrWords[2], nId))
-            return Fail(step, "print control takes a control id");
-        const std::string strControl = DescribeControl(nId);
-        return strControl.empty() ? Fail(step, "no open screen has control " + step.m_arrWords[2]) : Done(step, strControl);
+            return Fail(step, "print " + strWhat + " takes a control id");
+        const std::string strControl = strWhat == "control" ? DescribeControl(nId) : DescribeList(nId);
+        return strControl.empty() ? Fail(step, "no open screen has " + strWhat + " " + step.m_arrWords[2])
+                                  : Done(step, strControl);
     }
-    if (strWhat == "hud") {
-        return Done(step, "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"");
-    }
+    if (strWhat == "hud")
+        return Done(step, DescribeHud());
     if (strWhat == "showcase")
         return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
     if (strWhat == "camera") {
@@ -688,16 +804,8 @@ EStepState PrintCommand(SPlayStep& step)
              << " distance " << std::lround(camera.m_fDistance * 1000.0);
         return Done(step, text.str());
     }
-    if (strWhat == "pointer") {
-        std::ostringstream text;
-        text << "pointer at " << PointerX() << " " << PointerY() << " cursor " << InterfaceSwitches().m_nCursorValue;
-        if (const CGameCamera* pCamera = GetGameCamera())
-            text << " ground " << pCamera->m_vCursorPoint[0] << " " << pCamera->m_vCursorPoint[1];
-        const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
-        text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget) << " target "
-             << ObjectName(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
-        return Done(step, text.str());
-    }
+    if (strWhat == "pointer")
+        return Done(step, DescribePointer());
     return Fail(step, "unknown print \"" + strWhat + "\"");
 }
 

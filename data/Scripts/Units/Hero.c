@@ -97,6 +97,15 @@ int ZC_STDCALL zc_command_28(struct Data* self, GameObject target, int direction
     return 0;
 }
 
+/* The armed-mode key (order 33): the hero draws its weapon, or puts it away when it is drawn. */
+int ZC_STDCALL zc_command_33(struct Data* self, int mode)
+{
+    GameObject unit = Self(self);
+    (void)mode;
+    GameObject_N1169(unit, GameObject_N1161(unit) ? 0 : 1);
+    return 0;
+}
+
 #define STATE_OPENING 1
 
 int ZC_STDCALL zc_command_100(struct Data* self, GameObject storage, int x, int y, int z)

@@ -206,30 +206,39 @@ TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
         << Answer("stopped") << " / " << Answer("later");
 }
 
-// Off until a new game's hero can be armed: a click strikes only with a drawn weapon, and the campaign's
-// new hero carries none (`print items` says "equipped 0"; the sword the console can give finds no room
-// in the carried grid). Two more things stand in the way once it is armed: the campaign's start leaves
-// the hero stopped short by the archery range's dummy, and with a knight in view the hero's aim (and so
-// the screen display's name) goes to the knight, not to the dummy under the pointer.
-TEST_F(PlayTest, DISABLED_AClickOnAUnitWithinABlowsReachAttacksIt)
+// A click strikes, with the weapon drawn, what the hero faces within a blow's reach: the cursor's first
+// target, which the screen display names. With the weapon put away the click strikes nothing;
+// the armed-mode key (F) draws it.
+TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
 {
     PlayScenario(InTheCampaign({
         {"console Debug.EnableDebugCommands 1"},
-        // A dummy a square ahead of the hero, who faces along the camera's heading at the end of the march.
+        // Away from the archery range, whose dummy the archers shoot at, the hero walks up to a dummy of
+        // its own a square ahead.
+        {"console Debug.TeleportHeroToSquare 5 3"},
+        {"wait turn +2"},
         {"console Debug.CreateObject Dummy {hero square +1 +0}"},
-        // The hero walks up to it; then the mouse turns the camera until the pointer in the middle of the
-        // screen is over it.
         {"keydown W"},
         {"wait near Dummy"},
         {"keyup W"},
         {"wait idle"},
-        {"look Dummy"},
-        {"print pointer", "pointer .* aim Dummy .*"},
-        // The screen display names what the hero would strike.
+        {"print items", "items .* equipped 1 Longsword magic .*"},
+        // A knight on its round may pass nearer; once it has gone by, a blow would strike the dummy.
+        {"wait pointer .* aim Dummy .*"},
         {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
+        {"print object aim", "Dummy at .* hit points 120/120 .*"},
+        {"print object Dummy", "Dummy at .*", "sheathed"},
         {"click"},
-        {"wait hurt Dummy"},
+        {"wait turn +30"},
+        {"print object Dummy", "Dummy at .*", "clicked"},
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"wait pointer .* aim Dummy .*"},
+        {"click"},
+        {"wait hurt Dummy", "Dummy at .*"},
     }));
+    EXPECT_EQ(NumberAfter(Answer("sheathed"), "points"), NumberAfter(Answer("clicked"), "points"))
+        << Answer("sheathed") << " / " << Answer("clicked");
 }
 
 TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToItself)
@@ -442,6 +451,40 @@ TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
         << Answer("before") << " / " << Answer("after");
 }
 
+// A helmet given is worn at once; a shield given finds its place taken and is carried. Dragged from the
+// inventory onto the equipment, the shield is worn and the helmet comes back into the inventory.
+TEST_F(PlayTest, AShieldDraggedOntoTheEquipmentIsWornInPlaceOfTheHelmet)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem SwordArtefact#Helmet"},
+        {"console Debug.GiveHeroItem SwordArtefact#Shield"},
+        {"print items", "items .* carried 3 equipped 2 Longsword Helmet magic .* pot 0"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+        // The shield lies below the two potions; it is dropped on the equipment's second cell.
+        {"drag 130 485 112 87"},
+        {"wait items .* equipped 2 Longsword Shield magic .* pot 0", "items .* carried 3 .*"},
+    }));
+}
+
+// Where the march ends, Space opens the goods of the trader beside the hero; a good dragged from them
+// into a free place of the inventory is bought: it is carried and the gold falls.
+TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
+{
+    PlayScenario(InTheCampaign({
+        {"print pointer", "pointer .* target Trader.*"},
+        {"key Space"},
+        {"wait screen CHeroDialog"},
+        {"print items", "items .* carried 2 .*", "before"},
+        // The trader's second good, onto the middle of the inventory.
+        {"drag 744 117 300 485"},
+        {"wait items .* carried 3 .*", "items .*", "after"},
+    }));
+    EXPECT_LT(NumberAfter(Answer("after"), "gold"), NumberAfter(Answer("before"), "gold"))
+        << Answer("before") << " / " << Answer("after");
+}
+
 TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
 {
     PlayScenario(InTheCampaign({
@@ -478,6 +521,18 @@ TEST_F(PlayTest, EscapeClosesTheHeroScreen)
 // A control's text as the player reads it: words of the game's language, never a text key.
 #define PLAYER_TEXT "\"(?!.*translate)[^\"]+\""
 
+// After the march the hero holds a spell card in a magic slot, and F3 opens the magic page, whose book
+// names its schools in words.
+TEST_F(PlayTest, F3OpensTheMagicPageAndTheHeroHoldsASpellToCast)
+{
+    PlayScenario(InTheCampaign({
+        {"print items", "items .* magic [1-9][0-9]* \\w+.* pot .*"},
+        {"key F3"},
+        {"wait screen CHeroDialog"},
+        {"print control 2810", "control 2810 on CHeroDialog .* text " PLAYER_TEXT},
+    }));
+}
+
 TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
 {
     PlayScenario(InTheCampaign({
@@ -488,6 +543,91 @@ TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
         // The new save's title names the level in words, and its time.
         {"print control 1177", "control 1177 on CSaveLoadDialog .* text \"(?!.*translate)Westmarch [^\"]*\""},
         {"print control 1463", "control 1463 on CSaveLoadDialog .* text \"Save\""},
+    }));
+}
+
+// The screen display's hit point and magic bars write the hero's points over them, and a wound changes
+// the numbers at the next turn.
+TEST_F(PlayTest, TheHealthAndMagicBarsShowTheHerosPointsInNumbersThatFollowAWound)
+{
+    PlayScenario(InTheCampaign({
+        {"print control 1188", "control 1188 on CScreenDisplayDialog .* text \"100 / 100\""},
+        {"print control 1190", "control 1190 on CScreenDisplayDialog .* text \"[1-9][0-9]* / [1-9][0-9]*\""},
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.HurtHeroPercent 30"},
+        {"wait hero .* hit points 70/100 .*"},
+        {"wait turn +1"},
+        {"print control 1188", "control 1188 on CScreenDisplayDialog .* text \"70 / 100\""},
+    }));
+}
+
+// Alt+F2 and Enter save the game as a new save; the hero walks on; Alt+F3, "Load" and the question's
+// "Yes" bring the saved game back, with the hero where it was saved.
+TEST_F(PlayTest, InAGameTheLoadQuestionSpeaksWordsAndYesLoadsTheChosenSave)
+{
+    PlayScenario(InTheCampaign({
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Return"},
+        {"wait closed CSaveLoadDialog"},
+        {"print hero", "hero at .*", "saved"},
+        {"keydown W"},
+        {"wait moved"},
+        {"wait turn +10"},
+        {"keyup W"},
+        {"wait idle", "hero at .*", "walked"},
+        {"keydown Left Alt"},
+        {"key F3"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        // The new save is the chosen line; "Load" asks first.
+        {"click 451 540"},
+        {"wait screen CMessageBoxDialog"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text " PLAYER_TEXT},
+        {"click 465 400"},
+        {"wait closed CSaveLoadDialog"},
+        {"wait game"},
+        {"print hero", "hero at .*", "loaded"},
+    }));
+    EXPECT_GT(Distance(PositionIn(Answer("saved")), PositionIn(Answer("walked"))), 100.0) << Answer("walked");
+    EXPECT_LT(Distance(PositionIn(Answer("saved")), PositionIn(Answer("loaded"))), 4.0) << Answer("loaded");
+}
+
+// The online service's server choice lists a server added by its name and address in words, and a
+// connection that fails says so in words.
+TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWords)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 342"},
+        {"wait screen CSelectZNHostDialog"},
+        {"click 391 436"},
+        {"type Home"},
+        {"click 631 436"},
+        // Nothing listens on the loopback address's discard port.
+        {"type 127.0.0.1:9"},
+        {"click 331 540"},
+        {"print list 1051", "list 1051 on CSelectZNHostDialog chosen 0 lines \"Home \\(127\\.0\\.0\\.1:9\\)\""},
+        {"click 571 540"},
+        {"wait screen CMessageBoxDialog"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text " PLAYER_TEXT},
+    }));
+}
+
+// "Change player" opens the selection with the player in use chosen among the players, its buttons
+// speak words, and "Back" returns to the main screen with the same player.
+TEST_F(PlayTest, ThePlayerSelectionChoosesThePlayerInUseAndBackReturnsToTheMainScreen)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 470"},
+        {"wait screen CSelectPlayerDialog"},
+        {"print list 1240", "list 1240 on CSelectPlayerDialog chosen 0 lines \"Ada\""},
+        {"print control 1005", "control 1005 on CSelectPlayerDialog .* text \"Play\""},
+        {"print control 1469", "control 1469 on CSelectPlayerDialog .* text \"Back\""},
+        {"click 636 542"},
+        {"wait closed CSelectPlayerDialog", "screens CMainScreenDialog"},
+        {PLAYER_LINE, "control 1190 on CMainScreenDialog .*Ada.*"},
     }));
 }
 

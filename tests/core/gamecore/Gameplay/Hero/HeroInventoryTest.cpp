@@ -239,6 +239,16 @@ TEST_F(HeroInventoryTest, GivenItemsGoIntoTheInventoryTheMoneyOrOntoTheGround)
     EXPECT_TRUE(dropped->HasFlag(OBJECT_FLAG_LINKED)) << "it lies beside the hero";
 }
 
+// Equipment without a size in the grid can never be carried: given, bought or picked up, it finds no room.
+TEST_F(HeroInventoryTest, EveryPieceOfTheDemosEquipmentHasASizeInTheGrid)
+{
+    for (const char* szName : {"Sword", "Helmet", "Longsword", "Axe", "Shield", "Bow", "Arrows", "Longbow"}) {
+        SItemExtents extents;
+        EXPECT_EQ(GetItemExtents(nullptr, GetUpdateIdByName(szName), extents), 1) << szName;
+        EXPECT_EQ(extents.m_nStackLimit, 1) << szName;
+    }
+}
+
 TEST_F(HeroInventoryTest, ACarriedTeleportIsSetUpBesideTheHeroAndTakenBackUp)
 {
     CInventoryItem stone;

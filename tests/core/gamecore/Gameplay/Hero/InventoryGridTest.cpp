@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "../WorldTestParams.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 
 namespace {
@@ -16,6 +17,13 @@ constexpr int H = 10;
 
 class InventoryGridTest : public CWorldParamsTest {
 protected:
+    // Equipment without a size list, and with one that holds a single value.
+    void AddTemplates(CParFileWriter& writer, int nGroup) override
+    {
+        AddObjectTemplate(writer, nGroup, "Unsized", CLASS_ID_WEAPON, "Sword.vdf", {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 1}});
+        AddObjectTemplate(writer, nGroup, "HalfSized", CLASS_ID_WEAPON, "Sword.vdf", {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 1}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1}}});
+    }
     // A potion with its own block giving its extents; key 1 lets equal blocks stack.
     CInventoryItem Potion(int nWidth, int nHeight, int nStack, int nCount, int32_t nEntryId, int x, int y)
     {
@@ -121,7 +129,8 @@ TEST_F(InventoryGridTest, ItemsMeasureByTheirOwnBlockOrTheirTemplate)
     SItemExtents extents;
     EXPECT_EQ(GetItemExtents(nullptr, Id("HealingPotion"), extents), 1);
     EXPECT_EQ(extents.m_nStackLimit, 5);
-    EXPECT_EQ(GetItemExtents(nullptr, Id("Sword"), extents), 0) << "equipment without a size list has no extents";
+    EXPECT_EQ(GetItemExtents(nullptr, Id("Unsized"), extents), 0) << "equipment without a size list has no extents";
+    EXPECT_EQ(GetItemExtents(nullptr, Id("HalfSized"), extents), 0) << "a size list of one value gives no extents";
     EXPECT_EQ(GetItemExtents(nullptr, 0, extents), 0);
 
     CInventoryItem own = Potion(1, 1, 5, 4, 1, 0, 0);
