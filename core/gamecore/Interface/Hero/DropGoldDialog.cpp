@@ -110,13 +110,12 @@ int PressOnDialog(CSDialog& dialog, int nCode, EPadPress press)
 
 int RouteGoldAmountPadCode(CSDialog& dialog, int nSliderId, int nCode, EPadPress press)
 {
-    auto* pSelected = dynamic_cast<CSDialogItem*>(dialog.GetPadTarget());
-    if (pSelected && pSelected->IsSelectable())
+    // Of the dialog's items only the slider takes the pad's sideways pushes; on a button they move the focus.
+    CInterfaceItem* pSlider = dialog.GetDlgItem(nSliderId);
+    if (pSlider && dialog.GetPadTarget() == pSlider)
         return PressOnDialog(dialog, GoldAmountStickCode(nCode), press);
-    if (nCode == PAD_DECREASE || nCode == PAD_INCREASE) {
-        CInterfaceItem* pSlider = dialog.GetDlgItem(nSliderId);
+    if (nCode == PAD_DECREASE || nCode == PAD_INCREASE)
         return pSlider ? PressOn(*pSlider, nCode, press) : 0;
-    }
     return PressOnDialog(dialog, nCode, press);
 }
 

@@ -50,10 +50,11 @@ struct SGoldAmountActions {
 // not passed on); a slider move is passed on.
 bool RouteGoldAmountMessage(int nMessage, int nWParam, int nLParam, int nSliderId, const SGoldAmountActions& actions);
 bool RouteGoldAmountPadButton(int nCode, const SGoldAmountActions& actions);
-// A press, repeat or release of a pad code in such a dialog: while its pad selection takes the pad, the
-// d-pad's sideways pushes (each while no other d-pad direction is held) and the left stick's become
-// PAD_DECREASE and PAD_INCREASE for the dialog's own handling, which gives them to the selection; without
-// such a selection those two codes (the right stick's) move the slider nSliderId itself.
+// A press, repeat or release of a pad code in such a dialog: while the pad selection is the slider
+// nSliderId, the d-pad's sideways pushes (each while no other d-pad direction is held) and the left
+// stick's become PAD_DECREASE and PAD_INCREASE for the dialog's own handling, which gives them to the
+// slider; with the selection elsewhere or none, those two codes (the right stick's) move the slider
+// itself and the rest go to the dialog (the d-pad moves the focus).
 enum class EPadPress { DOWN, REPEAT, UP };
 int RouteGoldAmountPadCode(CSDialog& dialog, int nSliderId, int nCode, EPadPress press);
 

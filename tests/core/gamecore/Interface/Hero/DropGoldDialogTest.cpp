@@ -77,8 +77,8 @@ TEST_F(DropGoldDialogTest, OkEnterAndPadAWriteTheShownAmount)
         int nMessage, nWParam, nKey, nPadCode;
     };
     const SCase CASES[] = {
-        {"OK", DMSG_COMMAND, 1, 0},
-        {"Enter", KEY_RELEASE, 0, 13},
+        {"OK", DMSG_COMMAND, 1, 0, 0},
+        {"Enter", KEY_RELEASE, 0, 13, 0},
         {"pad", 0, 0, 0, 10},
     };
     for (const SCase& c : CASES) {
@@ -104,8 +104,8 @@ TEST_F(DropGoldDialogTest, CancelEscapeAndPadBLeaveTheAmount)
         int nMessage, nWParam, nKey, nPadCode;
     };
     const SCase CASES[] = {
-        {"Cancel", DMSG_COMMAND, 2, 0},
-        {"Escape", KEY_RELEASE, 0, 27},
+        {"Cancel", DMSG_COMMAND, 2, 0, 0},
+        {"Escape", KEY_RELEASE, 0, 27, 0},
         {"pad", 0, 0, 0, 11},
     };
     for (const SCase& c : CASES) {

@@ -583,8 +583,8 @@ TEST_F(HeroScreenInputTest, ADraggedItemsTipStaysAwayUntilTheDropIsShown)
     EXPECT_FALSE(pTip->GetStateWord() & TIP_SUPPRESSED) << "after the drop was shown";
 }
 
-// With the pad, Y on the gold asks how much to drop; the stick's and the d-pad's left and right move the
-// amount's slider wherever the dialog's focus rests, and A drops the amount shown.
+// With the pad, Y on the gold asks how much to drop; with nothing selected the right stick moves the
+// amount's slider, with the slider selected the d-pad's left and right do, and A drops the amount shown.
 TEST_F(HeroScreenInputTest, WithThePadTheDropGoldSliderMovesByLeftAndRight)
 {
     m_host.m_bPad = 1;
@@ -604,9 +604,10 @@ TEST_F(HeroScreenInputTest, WithThePadTheDropGoldSliderMovesByLeftAndRight)
             pAsk = pDialog;
     ASSERT_NE(pAsk, nullptr) << "the amount is asked";
     const int nStart = pAsk->GetSlider().GetPosition();
-    Pad(PAD_STICK_RIGHT);
-    Pad(PAD_STICK_RIGHT);
-    EXPECT_EQ(pAsk->GetSlider().GetPosition(), nStart + 2) << "the stick's right raises";
+    Pad(PAD_INCREASE);
+    Pad(PAD_INCREASE);
+    EXPECT_EQ(pAsk->GetSlider().GetPosition(), nStart + 2) << "the right stick raises";
+    pAsk->SelectItem(pAsk->GetDlgItem(DROP_GOLD_SLIDER_ID), 0);
     Pad(PAD_LEFT);
     EXPECT_EQ(pAsk->GetSlider().GetPosition(), nStart + 1) << "the d-pad's left lowers";
     const int32_t nAmount = pAsk->GetSlider().GetAmount();

@@ -326,7 +326,7 @@ TEST_F(TradeContainerControlTest, AnOfferedPiecesOpenTipLightsTheSlotItWouldTake
     CKindControl* pEquipment = nullptr;
     Open([&](int nKind, int nSide) -> CItemsControl* {
         if (nKind == TRADE_OFFERS_CONTROL_ID)
-            return new CTradeContainerControl(nSide, 3, 1);
+            return new CTradeContainerControl(nSide, 6, 4);
         return nKind == HERO_CONTROL_EQUIPMENT ? pEquipment = new CKindControl(nKind, nSide) : nullptr;
     });
     ASSERT_NE(pEquipment, nullptr);
