@@ -345,6 +345,8 @@ void CInputDevices::PushEvent(std::deque<SInputEvent>& queue, uint32_t nOffset, 
     event.m_nData = nData;
     event.m_nTime = GetHostClock().ReadTickCount();
     event.m_nSequence = ++m_nSequence;
+    event.m_nCursorX = m_nCursorX;
+    event.m_nCursorY = m_nCursorY;
     // A full buffer drops its oldest event, as a device buffer overflows.
     if (queue.size() >= size_t(EVENT_BUFFER_SIZE))
         queue.pop_front();

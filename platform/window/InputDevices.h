@@ -15,12 +15,15 @@ struct _SDL_GameController;
 
 // One buffered device event. Mouse offsets: 0 X, 4 Y, 8 wheel (movement in m_nData, signed), 12 + n
 // button n (0 left, 1 right, 2 middle, 3..7 further buttons). Key events: the offset is the scan code.
-// Button and key data: 0x80 when pressed, 0 when released.
+// Button and key data: 0x80 when pressed, 0 when released. The system cursor's pixel when the event came
+// lets a press be placed where it happened though the cursor moved on before the buffer was read.
 struct SInputEvent {
     uint32_t m_nOffset = 0;
     uint32_t m_nData = 0;
     uint32_t m_nTime = 0;
     uint32_t m_nSequence = 0;
+    int32_t m_nCursorX = 0;
+    int32_t m_nCursorY = 0;
 };
 
 constexpr uint32_t INPUT_OFFSET_X = 0;

@@ -353,14 +353,17 @@ int CMouseKbd::ReadInput(int nFlags)
     int nKey = 0;
     while (nMouse < nMouseCount && nKey < nKeyCount) {
         if (int32_t(arrMouse[nMouse].m_nSequence - arrKeys[nKey].m_nSequence) < 0)
-            ProcessMouseEvent(arrMouse[nMouse++], nFlags);
+            ProcessBufferedMouseEvent(arrMouse[nMouse++], nFlags);
         else
             ProcessKeyEvent(arrKeys[nKey++], nFlags);
     }
     while (nMouse < nMouseCount)
-        ProcessMouseEvent(arrMouse[nMouse++], nFlags);
+        ProcessBufferedMouseEvent(arrMouse[nMouse++], nFlags);
     while (nKey < nKeyCount)
         ProcessKeyEvent(arrKeys[nKey++], nFlags);
+    // A press placed where it happened leaves the pointer where the system cursor is now.
+    if (s_bSystemCursor)
+        ReadSystemCursor();
 
     ProcessTextInput(nFlags);
     ProcessMissedChanges(arrImmediate, mouse, nFlags);
@@ -544,6 +547,17 @@ void CMouseKbd::ProcessTextInput(int nFlags)
         key.m_nTranslated = int(nByte) << 8;
         Send(WM_KEYDOWN, &key, s_nButtons);
     }
+}
+
+// With the system cursor the pointer is read once a pass, but a slow pass may hold a press and the
+// movement after it: the press goes where the cursor was when the button went down, so a quick drag
+// starts on the item it was begun on.
+void CMouseKbd::ProcessBufferedMouseEvent(const SInputEvent& event, int nFlags)
+{
+    const bool bButton = event.m_nOffset >= INPUT_OFFSET_BUTTON0 && event.m_nOffset < INPUT_OFFSET_BUTTON0 + INPUT_MOUSE_BUTTONS;
+    if (s_bSystemCursor && bButton)
+        PlaceCursorAtPixel(event.m_nCursorX, event.m_nCursorY);
+    ProcessMouseEvent(event, nFlags);
 }
 
 void CMouseKbd::ProcessMouseEvent(const SInputEvent& event, int nFlags)
@@ -821,6 +835,11 @@ void CMouseKbd::ReadSystemCursor()
     int nX = 0;
     int nY = 0;
     GetInputDevices().GetSystemCursor(nX, nY);
+    PlaceCursorAtPixel(nX, nY);
+}
+
+void CMouseKbd::PlaceCursorAtPixel(int nX, int nY)
+{
     s_nCursorX = ClampInt(int64_t(nX) * 8, 0, s_nScreenWidth * 8);
     s_nCursorY = ClampInt(int64_t(nY) * 8, 0, s_nScreenHeight * 8);
 }

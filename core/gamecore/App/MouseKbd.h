@@ -90,6 +90,8 @@ public:
 
     // Reads the devices and sends the messages; 0, or 1 when the mouse read failed, 2 the keyboard.
     static int ReadInput(int nFlags);
+    // A mouse event of the device buffer: with the system cursor a button goes where the cursor was then.
+    static void ProcessBufferedMouseEvent(const SInputEvent& event, int nFlags);
     // Turns one device event into state and messages.
     static void ProcessMouseEvent(const SInputEvent& event, int nFlags);
     static void ProcessKeyEvent(const SInputEvent& event, int nFlags);
@@ -187,6 +189,8 @@ private:
     static void PollPads();
     static void UpdateRumble();
     static void ReadSystemCursor();
+    // The pointer at a pixel of the screen, held in eighths.
+    static void PlaceCursorAtPixel(int nX, int nY);
     static void ProcessMissedChanges(const uint8_t arrImmediate[256], const SMouseImmediate& mouse, int nFlags);
     static void ProcessButtonEvent(int nButton, const SInputEvent& event, int nFlags);
     static void ProcessWheelEvent(const SInputEvent& event, int nFlags);

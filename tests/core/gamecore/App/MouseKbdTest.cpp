@@ -288,6 +288,36 @@ TEST_F(MouseKbd, ButtonsWheelAndOrder)
     EXPECT_EQ(CMouseKbd::s_nWheel, 120);
 }
 
+// A slow pass (a busy frame) reads a press together with the movement after it, as a quick drag gives
+// them: the press must land where the button went down, or the drag misses the item it began on.
+TEST_F(MouseKbd, WithTheSystemCursorAPressGoesWhereTheCursorWasWhenTheButtonWentDown)
+{
+    Init();
+    CMouseKbd::SetSystemCursorMode(true);
+    auto moveTo = [](int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.xrel = 1;
+        Devices().OnSdlEvent(event);
+    };
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    moveTo(100, 120);
+    Devices().OnSdlEvent(press);
+    moveTo(300, 140);
+    Pass();
+    const std::vector<SMessage> arrPresses = Take(WM_LBUTTONDOWN);
+    ASSERT_EQ(arrPresses.size(), 1u);
+    EXPECT_EQ(arrPresses[0].m_arrWords[0], 100);
+    EXPECT_EQ(arrPresses[0].m_arrWords[1], 120);
+    EXPECT_EQ(CMouseKbd::s_nCursorX, 300 * 8) << "the pass ends with the pointer where the cursor is";
+    EXPECT_EQ(CMouseKbd::s_nCursorY, 140 * 8);
+    CMouseKbd::SetSystemCursorMode(false);
+}
+
 TEST_F(MouseKbd, CursorIsClampedToTheScreenInEighths)
 {
     Init();
