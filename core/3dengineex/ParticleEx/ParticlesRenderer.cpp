@@ -313,6 +313,9 @@ void CParticlesRenderer::SetDrawStates(const CTrianglesBuffer& buffer)
     const TBUFFER_KEY& key = buffer.key;
     const bool bBump = key.pTexture2 && key.bAlphaBlend;
 
+    // An effect program left bound by the meshes drawn before would take the quads' screen positions for
+    // world positions: in a model preview no other pass comes between the figure and its effect to unbind it.
+    owner.SetProgram(nullptr);
     if (m_pVertexShader && owner.SetVertexShader(m_pVertexShader) < 0)
         REPORT_ERROR("Cannot set the particle vertex shader !");
     SGfxViewport viewport;

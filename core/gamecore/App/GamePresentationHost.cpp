@@ -25,6 +25,7 @@
 #include "gamecore/App/WorldConfig.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/Character/CharacterLipSync.h"
+#include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
@@ -195,10 +196,24 @@ CStoreable* HeroActionTarget(const CHero& hero, bool bRanged)
     return nullptr;
 }
 
-void ReadHeroState(CHero& hero, SHeroCameraInput& input)
+// Where the camera looks at the hero: a fallen hero whose body lies as a rag doll (and is not hidden) at
+// the doll's hips, which roll away from where the hero stood; otherwise at the hero's position.
+void HeroViewAnchor(CHero& hero, int32_t (&arrPosition)[3])
 {
     const CSPoint3D& position = hero.GetPosition();
-    const int arrPosition[3] = {position.x, position.y, position.z};
+    arrPosition[0] = position.x;
+    arrPosition[1] = position.y;
+    arrPosition[2] = position.z;
+    if (hero.HasFlag(OBJECT_FLAG_ALIVE) || hero.HasFlag(OBJECT_FLAG_HIDDEN))
+        return;
+    if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(&hero); pMesh && pMesh->ragDoll)
+        GetHipsPosition(*pMesh, arrPosition);
+}
+
+void ReadHeroState(CHero& hero, SHeroCameraInput& input)
+{
+    int32_t arrPosition[3] = {};
+    HeroViewAnchor(hero, arrPosition);
     std::copy(arrPosition, arrPosition + 3, input.m_vViewPosition);
     std::copy(arrPosition, arrPosition + 3, input.m_vFocusPoint);
     input.m_nHeading = input.m_nSecondHeading = hero.GetYaw();

@@ -30,6 +30,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "tools/lib/DemoItemPictures.h"
 #include "tools/lib/DemoModels.h"
+#include "tools/lib/DemoParticles.h"
 #include "tools/lib/DemoRagDoll.h"
 #include "tools/lib/DemoTerrain.h"
 #include "tools/lib/ParWriter.h"
@@ -163,7 +164,7 @@ protected:
         std::string strError;
         ASSERT_TRUE(WriteDemoModels(strData, strError) && WriteDemoRagDoll(strData, strError) &&
                     WriteDemoSpriteTextures(strData, strError) && WriteDemoEdgeMaskSource(strData, strError) &&
-                    WriteDemoItemPictures(strData, strError))
+                    WriteDemoItemPictures(strData, strError) && WriteDemoParticles(strData, strError))
             << strError;
         std::filesystem::copy(QM_DEMO_SOURCE_DIR "/efx", strData + "/efx", std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(m_dir.Path() / "user");
@@ -352,4 +353,51 @@ TEST_F(DemoWidgetsScreenshotTest, ALiveMeshButtonDrawsTheDemoHeroOntoTheScreenFr
     EXPECT_NE(Pixel(arrFrame, 80, 80), DEMO_BACKGROUND) << "its body in the middle";
     const SInterfaceRect screen{0, 0, DEMO_WIDTH, DEMO_HEIGHT};
     EXPECT_EQ(CountLit(arrFrame, screen), nLit) << "nothing outside the button";
+}
+
+// The customisation's light: the hero's preview carries the demo's glow effect, which lights the scene
+// around the figure once it has run a few steps; the world around the button stays dark.
+TEST_F(DemoWidgetsScreenshotTest, TheHerosLightGlowsInTheLivePreview)
+{
+    if (IsSkipped())
+        return;
+    CParFileWriter writer;
+    AddDemoTemplates(writer);
+    AddDemoWorldTemplates(writer);
+    AddDemoPreviewViews(writer);
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    auto* pHero = new CSMeshButton;
+    ASSERT_EQ(pHero->Create(HERO_RECT, m_pDialog.Get(), nullptr), 1);
+    pHero->SetStateBits(MESHBUTTON_LIVE, 1);
+    const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
+    const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
+    pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
+    pHero->LoadZoomPresets();
+    WaitForLoader();
+    const std::vector<uint32_t> arrDark = DrawFrame({});
+
+    pHero->SetModelEffect("Interface\\CHARACTER_LIGHT.prt");
+    WaitForLoader();
+    DrawFrame({});  // places the effect in the scene
+    for (int nTick = 0; nTick < 30; ++nTick)
+        pHero->PlayEffect(1);
+    FlushAsyncTextureRequests();
+    WaitForLoader();
+    CollectLoadedTextures();
+    const std::vector<uint32_t> arrLit = DrawFrame({});
+    EXPECT_TRUE(m_errors.Reports().empty()) << m_errors.Reports().front();
+
+    int nBrighter = 0, nWarm = 0;
+    for (int y = HERO_RECT.top; y < HERO_RECT.bottom; ++y)
+        for (int x = HERO_RECT.left; x < HERO_RECT.right; ++x) {
+            const uint32_t a = Pixel(arrDark, x, y), b = Pixel(arrLit, x, y);
+            const int nRed = int((b >> 16) & 0xFF) - int((a >> 16) & 0xFF);
+            const int nBlue = int(b & 0xFF) - int(a & 0xFF);
+            nBrighter += nRed > 8 ? 1 : 0;
+            nWarm += nRed > 8 && nRed >= nBlue ? 1 : 0;
+        }
+    EXPECT_GT(nBrighter, 50) << "the glow lights the preview";
+    EXPECT_GT(nWarm, nBrighter / 2) << "a warm glow: no less red than blue";
+    const SInterfaceRect screen{0, 0, DEMO_WIDTH, DEMO_HEIGHT};
+    EXPECT_EQ(CountLit(arrLit, screen), CountLit(arrLit, HERO_RECT)) << "nothing outside the button";
 }
