@@ -1020,8 +1020,14 @@ TEST_F(GameExecutable, ALobbyGameMadeInTheTownRunsOnTheServiceAndAPlayerJoinsItR
     const std::string strJoined = "player 3 joined the running game as Hero.";
     const bool bJoined =
         bStarted && waitFor([&] { return said(players[0], strJoined) && said(players[2], strJoined); });
-    watcher.SendLine(ZnCmdWhois("Cy"));
-    const std::vector<std::string> whois = ZnLineFields(watcher.WaitLine("/whois"));
+    // Asked on a connection of its own: the service closes the watcher's once it was silent for minutes,
+    // as a loaded machine's copies take that long to start and meet.
+    std::vector<std::string> whois;
+    CZnTestClient asker;
+    if (bJoined && asker.ConnectAs(server.Port(), server.Certificate(), "Asker")) {
+        asker.SendLine(ZnCmdWhois("Cy"));
+        whois = ZnLineFields(asker.WaitLine("/whois"));
+    }
     for (SPlayer& player : players) {
         if (player.m_pid > 0) {
             kill(player.m_pid, SIGTERM);
