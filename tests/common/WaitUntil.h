@@ -5,10 +5,12 @@
 #include <chrono>
 #include <thread>
 
-// True once fnCondition holds; false only when it never did within a minute.
-template <class Fn> bool WaitUntil(Fn fnCondition)
+// True once fnCondition holds; false only when it never did within the limit. A wait on several game
+// processes starting and meeting each other gives a longer limit: on a loaded machine each of them runs
+// many times slower.
+template <class Fn> bool WaitUntil(Fn fnCondition, std::chrono::seconds limitAfter = std::chrono::minutes(1))
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto limit = std::chrono::steady_clock::now() + limitAfter;
     while (!fnCondition()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;

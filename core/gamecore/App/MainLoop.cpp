@@ -191,6 +191,17 @@ bool IsQuitTurnPlayedByAll()
            GetTurnChecksums().HaveOthersReported(uint32_t(GetSession().m_nGameTurn));
 }
 
+// Moves the run's end to that many turns after the current one: a line that runs in the same turn on
+// every copy of a network game (a trade's end, say) ends them all on the same turn.
+void QuitInTurnsCommand(int nTurns)
+{
+    if (nTurns < 0 || GetSession().m_nGameTurn > INT32_MAX - nTurns) {
+        REPORT_ERROR("Game.QuitInTurns needs a number of turns from 0, not %d", nTurns);
+        return;
+    }
+    s_nQuitAtTurn = GetSession().m_nGameTurn + nTurns - s_nJoinedAtTurn;
+}
+
 // Lines that wait for a world turn, counted as Game.QuitAtTurn counts them: the copies of a network game
 // run such a line in the same turn of the game they share.
 std::multimap<int, std::string> s_turnLines;
@@ -229,6 +240,7 @@ bool RegisterMainLoopConsoleEntries()
         ConsoleCommand("Quit", QuitCommand, "ends the program"),
         ConsoleVar("Game.QuitAtTurn", s_nQuitAtTurn, 0,
                    "the program ends after this world turn (this many turns after joining a running game); 0 never"),
+        ConsoleCommand("Game.QuitInTurns", QuitInTurnsCommand, "the program ends this many world turns after the current one"),
         ConsoleCommand("Game.AtTurn", AtTurnCommand, "a turn and a line: the line runs once that world turn is reached"),
     };
     return RegisterConsoleDecls(decls);

@@ -101,12 +101,41 @@ void ShowHoldingsCommand(const char* szTemplate)
 }
 
 // Lines that wait for a state of the local hero's trade, each run once when its state is reached: a
-// script plays a trade step by step however long the steps take to travel.
+// script plays a trade step by step however long the steps take to travel. An agreement that a later
+// offer undid (the partner's goods may arrive after the local side agreed to what it saw) is given
+// again: a line waiting for "offered" runs again whenever the offers it ran on changed.
 struct STradeTrigger {
     std::string strState;
     std::string strLine;
+    std::vector<int64_t> arrOffersSeen; // the offers a line waiting for "offered" last ran on
+    bool bRun = false;
 };
 std::vector<STradeTrigger> s_arrTriggers;
+
+// What both sides offer, piece by piece (gold by its amount).
+std::vector<int64_t> OffersOf(const STradeState& state)
+{
+    std::vector<int64_t> arrOffers;
+    const CHero* pPartner = GetTradeSideUnit(state);
+    for (const CInventoryItems* pOffer : {&state.m_aOffer, pPartner ? &pPartner->m_Trade.m_aOffer : nullptr}) {
+        arrOffers.push_back(-1);
+        for (const CInventoryItem& item : pOffer ? *pOffer : CInventoryItems()) {
+            arrOffers.push_back(item.m_nTemplateId);
+            arrOffers.push_back(item.m_nCount);
+            arrOffers.insert(arrOffers.end(), item.m_arrParams.begin(), item.m_arrParams.end());
+        }
+    }
+    return arrOffers;
+}
+
+// Both heroes of the deal are out of it with their goods: world state alone, so every copy of a network
+// game reaches it in the same turn.
+bool IsDealEnded(const STradeState& state)
+{
+    const CHero* pPartner = GetTradeSideUnit(state);
+    return pPartner && state.m_bExchangeDone == 1 && pPartner->m_Trade.m_bExchangeDone == 1 && state.m_aOffer.empty() &&
+           pPartner->m_Trade.m_aOffer.empty();
+}
 
 bool IsTradeStateReached(const std::string& strState)
 {
@@ -117,11 +146,26 @@ bool IsTradeStateReached(const std::string& strState)
     if (strState == "open")
         return GetOpenTradeDialog() && IsTradeInProgress(state);
     if (strState == "offered")
-        return GetOpenTradeDialog() && CanAgree(state);
+        return GetOpenTradeDialog() && CanAgree(state) && !state.m_bAgreed;
     if (strState == "made")
         return GetOpenTradeDialog() && state.m_bExchangeDone == 1;
+    if (strState == "ended")
+        return IsDealEnded(state);
     // Done: the deal is made, the screen closed and the goods taken from the offer.
     return strState == "done" && !GetOpenTradeDialog() && state.m_bExchangeDone == 1 && state.m_aOffer.empty();
+}
+
+bool IsTriggerDue(STradeTrigger& trigger)
+{
+    if (!IsTradeStateReached(trigger.strState))
+        return false;
+    if (trigger.strState != "offered")
+        return !trigger.bRun;
+    std::vector<int64_t> arrOffers = OffersOf(GetTradeLocalHero()->m_Trade);
+    if (trigger.bRun && arrOffers == trigger.arrOffersSeen)
+        return false;
+    trigger.arrOffersSeen = std::move(arrOffers);
+    return true;
 }
 
 void WhenCommand(const char* szArguments)
@@ -130,11 +174,12 @@ void WhenCommand(const char* szArguments)
     const size_t nBlank = strArguments.find(' ');
     const std::string strState = strArguments.substr(0, nBlank);
     const size_t nLine = nBlank == std::string::npos ? nBlank : strArguments.find_first_not_of(' ', nBlank);
-    if (nLine == std::string::npos || (strState != "open" && strState != "offered" && strState != "made" && strState != "done")) {
-        REPORT_ERROR("Trade.When needs a state (open, offered, made or done) and a line, not \"%s\"", szArguments);
+    if (nLine == std::string::npos || (strState != "open" && strState != "offered" && strState != "made" &&
+                                       strState != "done" && strState != "ended")) {
+        REPORT_ERROR("Trade.When needs a state (open, offered, made, done or ended) and a line, not \"%s\"", szArguments);
         return;
     }
-    s_arrTriggers.push_back({strState, strArguments.substr(nLine)});
+    s_arrTriggers.push_back({strState, strArguments.substr(nLine), {}, false});
 }
 
 [[maybe_unused]] const bool s_bTradeConsoleRegistered = [] {
@@ -146,7 +191,7 @@ void WhenCommand(const char* szArguments)
         ConsoleCommand("Trade.Agree", AgreeCommand, "the local player agrees to the trade as it stands"),
         ConsoleCommand("Trade.Close", CloseCommand, "closes the trade screen, taking back what is still offered"),
         ConsoleCommand("Trade.When", WhenCommand,
-                       "a trade state (open, offered, made, done) and a line: the line runs once that state is reached"),
+                       "a trade state (open, offered, made, done, ended) and a line: the line runs once that state is reached"),
         ConsoleCommand("Trade.ShowHoldings", ShowHoldingsCommand,
                        "prints how many items of that template and how much gold the local hero holds"),
     };
@@ -157,14 +202,16 @@ void WhenCommand(const char* szArguments)
 
 void RunTradeTriggers()
 {
-    // A line may queue further lines: the ones reached are taken out before any runs.
+    // A line may queue further lines: the ones reached are marked before any runs.
     std::vector<std::string> arrDue;
-    std::erase_if(s_arrTriggers, [&](const STradeTrigger& trigger) {
-        if (!IsTradeStateReached(trigger.strState))
-            return false;
-        arrDue.push_back(trigger.strLine);
-        return true;
-    });
+    for (STradeTrigger& trigger : s_arrTriggers) {
+        if (IsTriggerDue(trigger)) {
+            trigger.bRun = true;
+            arrDue.push_back(trigger.strLine);
+        }
+    }
+    // Only the lines that wait for offers stay once run.
+    std::erase_if(s_arrTriggers, [](const STradeTrigger& trigger) { return trigger.bRun && trigger.strState != "offered"; });
     for (const std::string& strLine : arrDue)
         GetConsole().Execute(strLine.c_str(), false, true);
 }

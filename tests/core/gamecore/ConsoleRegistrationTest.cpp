@@ -14,7 +14,8 @@ namespace {
 // registers entries adds them here.
 const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // main loop
-    "Game.RenderRate", "Game.ShowTiming", "Log.Enable", "Log.ErrorBox", "Quit", "Game.QuitAtTurn", "Game.AtTurn",
+    "Game.RenderRate", "Game.ShowTiming", "Log.Enable", "Log.ErrorBox", "Quit", "Game.QuitAtTurn", "Game.QuitInTurns",
+    "Game.AtTurn",
     // input
     "Input.LeftDeadZone", "Input.RightDeadZone", "Input.TriggerThreshold", "Input.ButtonFirstRepeat",
     "Input.ButtonRepeat", "Input.StickFirstRepeat", "Input.StickRepeat", "Input.StickThreshold",

@@ -671,10 +671,13 @@ TEST_P(NetworkTrade, TwoPlayersTradeAndStayInStep)
                                    "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
                                    "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
     // Each step waits for the state of the trade it needs, however long the steps before it take to
-    // travel between the copies; both copies end on the same turn.
-    const std::string strCommon = "Game.QuitAtTurn 160\nTrade.When open Trade.ShowHoldings HealingPotion\n"
+    // travel between the copies (on a loaded machine many turns pass between two steps, and the partner's
+    // offer may undo an agreement already given); both copies end on the same turn, a few turns after
+    // both heroes left the deal. The turn to quit at only ends a trade that never ends.
+    const std::string strCommon = "Game.QuitAtTurn 800\nTrade.When open Trade.ShowHoldings HealingPotion\n"
                                   "Trade.When offered Trade.Agree\nTrade.When made Trade.Close\n"
-                                  "Trade.When done Trade.ShowHoldings HealingPotion\n";
+                                  "Trade.When done Trade.ShowHoldings HealingPotion\n"
+                                  "Trade.When ended Game.QuitInTurns 5\n";
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
     WriteSettings(homes[0], DemoDataEndingAfter("data-host", strCommon + "Game.AtTurn 40 Trade.Invite 1\n" +
                                                                  trade.m_szHostOffers),
@@ -988,15 +991,20 @@ TEST_F(GameExecutable, ALobbyGameMadeInTheTownRunsOnTheServiceAndAPlayerJoinsItR
     const auto said = [&](const SPlayer& player, const std::string& strLine) {
         return ReadText(player.m_home / "stdout.txt").find("Quellmoor: " + strLine) != std::string::npos;
     };
-    // A copy that ended ends the wait too.
+    // A copy that ended ends the wait too. Each wait spans copies starting, logging in and loading a
+    // game: under load that takes minutes, and the limit only guards against a copy that hangs.
     const auto waitFor = [&](const std::function<bool()>& fnCondition) {
-        return WaitUntil([&] {
-            for (SPlayer& player : players) {
-                if (player.m_pid > 0 && waitpid(player.m_pid, nullptr, WNOHANG) == player.m_pid)
-                    player.m_pid = 0;
-            }
-            return fnCondition() || std::any_of(std::begin(players), std::end(players), [](const SPlayer& p) { return p.m_pid == 0; });
-        }) && fnCondition();
+        return WaitUntil(
+                   [&] {
+                       for (SPlayer& player : players) {
+                           if (player.m_pid > 0 && waitpid(player.m_pid, nullptr, WNOHANG) == player.m_pid)
+                               player.m_pid = 0;
+                       }
+                       return fnCondition() ||
+                              std::any_of(std::begin(players), std::end(players), [](const SPlayer& p) { return p.m_pid == 0; });
+                   },
+                   std::chrono::minutes(10)) &&
+               fnCondition();
     };
     CZnTestClient watcher;
     ASSERT_TRUE(watcher.ConnectAs(server.Port(), server.Certificate(), "Watcher"));
@@ -1012,8 +1020,14 @@ TEST_F(GameExecutable, ALobbyGameMadeInTheTownRunsOnTheServiceAndAPlayerJoinsItR
     const std::string strJoined = "player 3 joined the running game as Hero.";
     const bool bJoined =
         bStarted && waitFor([&] { return said(players[0], strJoined) && said(players[2], strJoined); });
-    watcher.SendLine(ZnCmdWhois("Cy"));
-    const std::vector<std::string> whois = ZnLineFields(watcher.WaitLine("/whois"));
+    // Asked on a connection of its own: the service closes the watcher's once it was silent for minutes,
+    // as a loaded machine's copies take that long to start and meet.
+    std::vector<std::string> whois;
+    CZnTestClient asker;
+    if (bJoined && asker.ConnectAs(server.Port(), server.Certificate(), "Asker")) {
+        asker.SendLine(ZnCmdWhois("Cy"));
+        whois = ZnLineFields(asker.WaitLine("/whois"));
+    }
     for (SPlayer& player : players) {
         if (player.m_pid > 0) {
             kill(player.m_pid, SIGTERM);
