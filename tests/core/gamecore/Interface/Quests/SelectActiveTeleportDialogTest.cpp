@@ -3,7 +3,7 @@
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 
 #include "QuestsFixture.h"
-#include "gamecore/Interface/Game/PadContextMessage.h"
+#include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 
