@@ -468,6 +468,26 @@ TEST_F(PlayTest, AShieldDraggedOntoTheEquipmentIsWornInPlaceOfTheHelmet)
     }));
 }
 
+// A shield given to a hero with a free arm is worn, and its cell on the inventory page shows its picture
+// and names it in its tool-tip; dragged from there into the inventory, it is carried, not worn.
+TEST_F(PlayTest, AWornShieldShowsInItsCellAndDraggedIntoTheInventoryIsCarried)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem SwordArtefact#Shield"},
+        {"print items", "items .* carried 2 equipped 2 Longsword Shield magic .*"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+        {"print control 2100", "control 2100 on CHeroDialog .* picture \"[^\"]*Longsword\\.dds\" tip \"[^\"]*Longsword.*"},
+        {"print control 2101", "control 2101 on CHeroDialog .* picture \"[^\"]*Shield\\.dds\" tip \"[^\"]*Shield.*"},
+        {"print control 2102", "control 2102 on CHeroDialog ticked 0 at [0-9 ]+ text \"\""},
+        // From the equipment's second cell onto the middle of the inventory.
+        {"drag 112 87 300 485"},
+        {"wait items .* carried 3 equipped 1 Longsword magic .*", "items .*"},
+        {"print control 2101", "control 2101 on CHeroDialog ticked 0 at [0-9 ]+ text \"\""},
+    }));
+}
+
 // Where the march ends, Space opens the goods of the trader beside the hero; a good dragged from them
 // into a free place of the inventory is bought: it is carried and the gold falls.
 TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
