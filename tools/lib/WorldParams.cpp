@@ -629,6 +629,8 @@ constexpr int ITEM_WORD_VALUE = ITEM_WORD_WEIGHT + 4;
 // Special artefacts: the kind (0 gold) and the gold amount; formulas: five ingredients and their counts.
 constexpr int SPECIAL_WORD_KIND = ITEM_WORD_WEIGHT + 9;
 constexpr int SPECIAL_WORD_GOLD_AMOUNT = ITEM_WORD_WEIGHT + 10;
+// A potion's block is its template's default block: word 11 of it is the hit points it restores.
+constexpr int POTION_WORD_HIT_POINTS = ITEM_WORD_DEFAULT_BLOCK + 11;
 constexpr int FORMULA_WORD_INGREDIENTS = 39;
 constexpr int FORMULA_WORD_COUNTS = 44;
 
@@ -639,7 +641,7 @@ void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAn
     const auto nPotion = static_cast<int32_t>(
         AddObjectTemplate(writer, nGroup, "HealingPotion", CLASS_ID_POTION_ARTEFACT, "Potion.vdf",
                           {{ITEM_WORD_WEIGHT, 1}, {ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1},
-                           {ITEM_WORD_EXTENTS + 2, 5}, {ITEM_WORD_VALUE, 12}}));
+                           {ITEM_WORD_EXTENTS + 2, 5}, {ITEM_WORD_VALUE, 12}, {POTION_WORD_HIT_POINTS, 25}}));
     // The body of a duellist or an archer holds a healing potion as loot: its loot list follows its last word.
     static_assert(UNIT_WORD_LOOT_ITEMS == UNIT_WORD_MODEL_RECORD + 1, "the loot list follows a duellist's last word");
     for (const char* szFighter : {"Swordsman", "Axeman", "Archer"}) {

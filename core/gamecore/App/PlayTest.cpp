@@ -18,6 +18,7 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/AsyncTexLoader.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/RendererDemoScene.h"
@@ -27,6 +28,7 @@
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -163,16 +165,22 @@ TControl* FindTopControl(int nId, CSDialog*& pScreen)
 }
 
 // The control with that id on the topmost open screen that has one, as the player sees it: its screen,
-// whether it is ticked and its text.
+// whether it is ticked, its middle (pixels), the picture an item cell shows, its tool-tip and its text.
 std::string DescribeControl(int nId)
 {
     CSDialog* pScreen = nullptr;
     CSDialogItem* pControl = FindTopControl<CSDialogItem>(nId, pScreen);
     if (!pControl)
         return std::string();
-    return "control " + std::to_string(nId) + " on " + ClassName(*pScreen) + " ticked " +
-           std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0) + " text \"" +
-           Utf8(pControl->GetControlText()) + "\"";
+    std::string strText = "control " + std::to_string(nId) + " on " + ClassName(*pScreen) + " ticked " +
+                          std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0);
+    const SInterfaceRect& rect = pControl->GetRect();
+    strText += " at " + std::to_string((rect.left + rect.right) / 2) + " " + std::to_string((rect.top + rect.bottom) / 2);
+    if (const auto* pCell = dynamic_cast<const CInventoryItemButton*>(pControl); pCell && pCell->GetPicture())
+        strText += " picture \"" + std::string(pCell->GetPicture()->m_strName.GetText()) + "\"";
+    if (CInterfaceItem* pTip = pControl->GetToolTip())
+        strText += " tip \"" + Utf8(pTip->GetText()) + "\"";
+    return strText + " text \"" + Utf8(pControl->GetControlText()) + "\"";
 }
 
 // The list with that id on the topmost open screen that has one: its screen, its chosen line (-1: none)

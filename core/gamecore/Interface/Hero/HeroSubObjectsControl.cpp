@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
@@ -58,12 +59,14 @@ void CHeroSubObjectsControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCell
     if (!pHero)
         return;
     const CHeroItems& items = pHero->GetHeroItems();
-    for (const CInventoryItem& equipped : items.m_aEquipped) {
+    // A slot's record keeps only the entry id: what is worn is the hero's equipment object of the slot.
+    for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOTS; ++nSlot) {
         CInterfaceInventoryItem cell;
-        if (equipped.m_nTemplateId != 0) {
-            cell.m_item = equipped;
-            cell.m_item.m_nCount = 1;
-            cell.m_item.m_nPosX = cell.m_item.m_nPosY = 0;
+        if (const CEquipment* pWorn = items.GetEquipmentByKey(nSlot, true)) {
+            cell.m_item.SetEquipment(pWorn->GetParamsId(), pWorn->GetBlock().m_abBytes.data(),
+                                     items.m_aEquipped[nSlot].m_nEntryId, 0, 0);
+            // Hand 1's item behind the hand-1 block is shown dimmed: it does not count as held.
+            cell.m_bMarked = items.IsHandBlocked(nSlot) ? 1 : 0;
         }
         arrCells.Add(cell);
     }

@@ -468,6 +468,48 @@ TEST_F(PlayTest, AShieldDraggedOntoTheEquipmentIsWornInPlaceOfTheHelmet)
     }));
 }
 
+// A shield given to a hero with a free arm is worn, and its cell on the inventory page shows its picture
+// and names it in its tool-tip; dragged from there into the inventory, it is carried, not worn.
+TEST_F(PlayTest, AWornShieldShowsInItsCellAndDraggedIntoTheInventoryIsCarried)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem SwordArtefact#Shield"},
+        {"print items", "items .* carried 2 equipped 2 Longsword Shield magic .*"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+        {"print control 2100", "control 2100 on CHeroDialog .* picture \"[^\"]*Longsword\\.dds\" tip \"[^\"]*Longsword.*"},
+        {"print control 2101", "control 2101 on CHeroDialog .* picture \"[^\"]*Shield\\.dds\" tip \"[^\"]*Shield.*"},
+        {"print control 2102", "control 2102 on CHeroDialog ticked 0 at [0-9 ]+ text \"\""},
+        // From the equipment's second cell onto the middle of the inventory.
+        {"drag 112 87 300 485"},
+        {"wait items .* carried 3 equipped 1 Longsword magic .*", "items .*"},
+        // The screen shows the change by the next frame.
+        {"move 500 500"},
+        {"print control 2101", "control 2101 on CHeroDialog ticked 0 at [0-9 ]+ text \"\""},
+    }));
+}
+
+// A wounded hero's healing potion dragged from the inventory into the command bar's first slot is drunk
+// when the player presses 1: the hit points rise by what the potion restores.
+TEST_F(PlayTest, APotionInTheFirstQuickSlotIsDrunkWithKeyOne)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.HurtHeroPercent 30"},
+        {"wait hero .* hit points 70/100 .*"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+        // The second carried entry, a healing potion, onto the bar's first slot.
+        {"drag 105 407 89 654"},
+        {"print items", "items .* carried 2 .*"},
+        {"key F2"},
+        {"wait closed CHeroDialog"},
+        {"key 1"},
+        {"wait hero .* hit points (?!70/)[0-9]+/100 .*", "hero .* hit points 95/100 .*"},
+    }));
+}
+
 // Where the march ends, Space opens the goods of the trader beside the hero; a good dragged from them
 // into a free place of the inventory is bought: it is carried and the gold falls.
 TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
@@ -483,6 +525,20 @@ TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
     }));
     EXPECT_LT(NumberAfter(Answer("after"), "gold"), NumberAfter(Answer("before"), "gold"))
         << Answer("before") << " / " << Answer("after");
+}
+
+// The trader's goods show their pictures, and each good's tool-tip names it and its price; the hero's own
+// potion beside them tells what the trader pays for it.
+TEST_F(PlayTest, TheTradersGoodsNameTheirPriceInTheirToolTips)
+{
+    PlayScenario(InTheCampaign({
+        {"print pointer", "pointer .* target Trader.*"},
+        {"key Space"},
+        {"wait screen CHeroDialog"},
+        {"print control 4100", "control 4100 on CHeroDialog .* picture \"[^\"]+\" tip \"[^\"]*Healing potion<br>Price: [1-9][0-9]* gold.*"},
+        {"print control 4101", "control 4101 on CHeroDialog .* tip \"[^\"]*Mandrake root<br>Price: [1-9][0-9]* gold.*"},
+        {"print control 3501", "control 3501 on CHeroDialog .* tip \"[^\"]*Price: [1-9][0-9]* gold.*"},
+    }));
 }
 
 TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)

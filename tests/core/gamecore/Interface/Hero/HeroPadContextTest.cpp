@@ -43,7 +43,7 @@ protected:
         g_bPadInfoSwitch = 1;
         CHeroItems& items = m_pHero->GetHeroItems();
         items.m_aInventory = {Potions(1, 0, 0, 5), Equipment("Blade", 3, 2, 0), Potions(4, 3, 0, 2)};
-        items.m_aEquipped[SWORD_SLOT] = Equipment("Blade", 11);
+        Wear(items, SWORD_SLOT, Equipment("Blade", 11));
     }
     void TearDown() override
     {

@@ -27,6 +27,14 @@
 #include <memory>
 #include <vector>
 
+// The hero wears the equipment item in the slot as the game has it: the slot's object, and the slot's
+// record with the item's entry id.
+inline void Wear(CHeroItems& items, int nSlot, const CInventoryItem& item)
+{
+    items.PutEquipmentIntoSlot(item.m_nTemplateId, item.GetEquipmentBlock(), nSlot, false);
+    items.m_aEquipped[nSlot].m_nEntryId = item.m_nEntryId;
+}
+
 struct SIssuedCommand {
     int32_t nType = 0;
     std::map<int, int32_t> params; // the parameters that are not 0, parameter 0 left out

@@ -219,7 +219,7 @@ TEST_F(HeroScreenInputTest, AnItemDraggedOntoAPageIssuesThatPagesOrder)
 TEST_F(HeroScreenInputTest, WornEquipmentDraggedOntoTheChestIsStoredFromItsSlot)
 {
     Items().m_aInventory.clear();
-    Items().m_aEquipped[0] = Equipment("Blade", 7);
+    Wear(Items(), 0, Equipment("Blade", 7));
     CStoreable* pChest = Partner("Chest");
     Open(pChest);
     Drag(RectOf(HERO_EQUIPMENT_FIRST_CELL_ID), RectOf(CONTAINER_AREA_ID));
@@ -411,7 +411,7 @@ TEST_F(HeroScreenInputTest, PadButtonsPutOnTakeOffAndCook)
 {
     m_host.m_bPad = 1;
     m_pHero->BindParams(GetUpdateIdByName("Squire"));
-    Items().m_aEquipped[1] = Equipment("Blade", 7);
+    Wear(Items(), 1, Equipment("Blade", 7));
     Items().m_aAlchemyPot[0] = Potions(8, 0, 0, 1);
     Items().m_aAlchemyPot[1] = Potions(9, 0, 0, 1);
     const struct {
@@ -704,7 +704,7 @@ TEST_F(HeroScreenInputTest, CtrlWithARightOrDoubleClickMovesTheWholeStack)
 // taken off by a right click.
 TEST_F(HeroScreenInputTest, AMovedItemIsPutDownWithItsSound)
 {
-    Items().m_aEquipped[1] = Equipment("Blade", 7);
+    Wear(Items(), 1, Equipment("Blade", 7));
     Open(nullptr);
     const SInterfaceRect rcPotion = CellOfEntry(1);
     Drag(rcPotion, {rcPotion.left, rcPotion.bottom + 2, rcPotion.right, rcPotion.bottom + 2 + rcPotion.Height()});
@@ -722,7 +722,7 @@ TEST_F(HeroScreenInputTest, AMovedItemIsPutDownWithItsSound)
     Button(IMSG_RBUTTONUP);
     ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
     EXPECT_EQ(TakeIssued().nType, HERO_COMMAND_TAKE_OFF);
-    EXPECT_EQ(m_pScreen->GetLastSoundIndex(), ItemSoundIndex(ItemSoundSourceOf(Items().m_aEquipped[1]), false))
+    EXPECT_EQ(m_pScreen->GetLastSoundIndex(), ItemSoundIndex(ItemSoundSourceOf(Equipment("Blade", 7)), false))
         << "the sword's put-down";
 }
 

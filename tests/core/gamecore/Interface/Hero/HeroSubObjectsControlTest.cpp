@@ -20,8 +20,8 @@ protected:
     {
         CHeroScreenTest::SetUp();
         CHeroItems& items = m_pHero->GetHeroItems();
-        items.m_aEquipped[SWORD_SLOT] = Equipment("Blade", 11);
-        items.m_aEquipped[HELMET_SLOT] = Equipment("Helmet", 12);
+        Wear(items, SWORD_SLOT, Equipment("Blade", 11));
+        Wear(items, HELMET_SLOT, Equipment("Helmet", 12));
         items.m_aSecondInventory = {Equipment("Blade", 13)};
         items.m_aInventory = {Potions(1, 0, 0, 3), Equipment("Blade", 3, 2, 0)};
     }
@@ -178,6 +178,7 @@ TEST_F(HeroSubObjectsControlTest, ThePadTakesOffAndDropsOnlyAfterASecondY)
 
 TEST_F(HeroSubObjectsControlTest, ThePadStartsOnTheFirstSlotWithAnItem)
 {
+    m_pHero->GetHeroItems().RemoveEquippedItem(SWORD_SLOT, false, false);
     m_pHero->GetHeroItems().m_aEquipped[SWORD_SLOT] = CInventoryItem();
     auto* pEquipment = AddEquipment();
     EXPECT_FALSE(pEquipment->CanPadFocus(HERO_EQUIPMENT_FIRST_CELL_ID + SWORD_SLOT));

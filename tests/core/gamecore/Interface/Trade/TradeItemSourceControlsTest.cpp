@@ -113,7 +113,7 @@ TEST_F(TradeItemSourceControlsTest, TheInventoryOffersIntoTheOwnOfferAndGivesNot
 TEST_F(TradeItemSourceControlsTest, EquipmentAndMagicSlotsOfferOnEitherOfferAndMoveWithoutAQuestion)
 {
     const CInventoryItem blade = Equipment("Blade", 7);
-    Items().m_aEquipped[0] = blade;
+    Wear(Items(), 0, blade);
     CInventoryItem card = Equipment("FireCard", 21);
     card.m_nCount = 2;
     m_pHero->GetMagicSlots()[1].m_arrBoosters = {card};
