@@ -26,11 +26,11 @@ public:
     int CheckRenderDevice() override { return m_game.CheckRenderDevice(); }
     void UpdateLocalHero() override { m_game.UpdateLocalHero(); }
     void ReadFrameInput() override { m_game.ReadFrameInput(); }
-    int PrepareFirstTurn() override { return m_game.PrepareFirstTurn(); }
+    bool PrepareFirstTurn() override { return m_game.PrepareFirstTurn(); }
     void RenderStep() override { m_game.RenderStep(); }
-    int IsDeviceLost() override { return m_game.IsDeviceLost(); }
-    void GameTick(int bFast) override { m_game.GameTick(bFast); }
-    int IsPresentPaced() override { return 1; }
+    bool IsDeviceLost() override { return m_game.IsDeviceLost(); }
+    void GameTick(bool bFast) override { m_game.GameTick(bFast); }
+    bool IsPresentPaced() override { return true; }
     void Wait(uint64_t qwClockUnits) override { m_game.Wait(qwClockUnits); }
 
 private:
