@@ -227,6 +227,19 @@ bool WriteInstanceRecords(const void* pRecords, int nCount)
     return true;
 }
 
+// The mesh's raw form with its copies' records in the instance buffer, ready for DrawInstances on
+// *ppInterface; null when the mesh cannot be drawn instanced (no shared geometry, no instance buffer, no
+// device) or the records did not go in: the batch is then dropped.
+SRawMesh* PrepareInstancedDraw(c_MESH* pMesh, const void* pRecords, int nCount, c_D3DINTERFACE** ppInterface)
+{
+    SRawMesh* pRaw = pMesh ? pMesh->GetRawMesh() : nullptr;
+    *ppInterface = GetD3DInterface();
+    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !*ppInterface)
+        return nullptr;
+    (*ppInterface)->InvalidateStateCache(0);
+    return WriteInstanceRecords(pRecords, nCount) ? pRaw : nullptr;
+}
+
 // One draw of nCount copies of the mesh, each reading its record of the instance buffer. False, reported,
 // when the mesh has more triangles than the device draws at once: the draw path ends there, since
 // splitting would break the instancing it exists for.
@@ -605,12 +618,9 @@ bool c_MATERIAL_SHADER::FlushMatrixBatch(SMatrixBatch& batch, SCounters& counter
 {
     const int nCount = batch.nCount;
     batch.nCount = 0;
-    SRawMesh* pRaw = batch.pMesh ? batch.pMesh->GetRawMesh() : nullptr;
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
-        return true;
-    pInterface->InvalidateStateCache(0);
-    if (!WriteInstanceRecords(batch.arrRecords, nCount))
+    c_D3DINTERFACE* pInterface = nullptr;
+    SRawMesh* pRaw = PrepareInstancedDraw(batch.pMesh, batch.arrRecords, nCount, &pInterface);
+    if (!pRaw)
         return true;
     GetEffect()->m_pEffect->CommitChanges();
     if (!DrawInstances(*pInterface, *pRaw, nCount))
@@ -1035,12 +1045,6 @@ bool c_MATERIAL_SHADER::DrawFurShells(const SQueueEntry& entry, const c_MATERIAL
 
 bool c_MATERIAL_SHADER::DrawInstancedShells(const SQueueEntry& entry, const c_VECTOR& vFur, int nShells)
 {
-    SRawMesh* pRaw = entry.pMesh->GetRawMesh();
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
-        return true;
-    GetEffect()->m_pEffect->CommitChanges();
-    pInterface->InvalidateStateCache(0);
     // Each shell's record: its factor (the skin, shell 0, with the full factor), then its offset.
     float arrRecords[INSTANCE_RECORDS][INSTANCE_RECORD_SIZE / 4] = {};
     for (int i = 0; i < nShells; ++i) {
@@ -1051,8 +1055,11 @@ bool c_MATERIAL_SHADER::DrawInstancedShells(const SQueueEntry& entry, const c_VE
         pRecord[3] = i == 0 ? 1.0f : 0.0f;
         pRecord[4] = float(i) * vFur.w;
     }
-    if (!WriteInstanceRecords(arrRecords, nShells))
+    c_D3DINTERFACE* pInterface = nullptr;
+    SRawMesh* pRaw = PrepareInstancedDraw(entry.pMesh, arrRecords, nShells, &pInterface);
+    if (!pRaw)
         return true;
+    GetEffect()->m_pEffect->CommitChanges();
     const bool bDrawn = DrawInstances(*pInterface, *pRaw, nShells,
                                       HasSkinSupport() ? s_instancing.pSkinned : s_instancing.pStatic);
     pInterface->SetStreamSourceFreq(0, 1);
@@ -1130,12 +1137,9 @@ bool c_MATERIAL_SHADER::FlushBatch(SBatch& batch)
 {
     const int nCount = batch.nCount;
     batch.nCount = 0;
-    SRawMesh* pRaw = batch.pMesh ? batch.pMesh->GetRawMesh() : nullptr;
-    c_D3DINTERFACE* pInterface = GetD3DInterface();
-    if (!pRaw || !pRaw->pShared || !pRaw->pIndices || !s_instancing.pBuffer || !pInterface)
-        return true;
-    pInterface->InvalidateStateCache(0);
-    if (!WriteInstanceRecords(batch.arrRecords, nCount))
+    c_D3DINTERFACE* pInterface = nullptr;
+    SRawMesh* pRaw = PrepareInstancedDraw(batch.pMesh, batch.arrRecords, nCount, &pInterface);
+    if (!pRaw)
         return true;
     SetVector(PARAM_WORLD_INST, &batch.arrWorld[0].m[0][0], uint32_t(nCount) * 16);
     const int arrColourParameters[4] = {PARAM_INST_COLOR0, PARAM_INST_COLOR1, PARAM_INST_COLOR2, PARAM_INST_COLOR3};

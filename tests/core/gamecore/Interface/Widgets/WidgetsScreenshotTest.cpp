@@ -259,6 +259,30 @@ protected:
         return nLit;
     }
 
+    // A live mesh button (the customisation's preview) in HERO_RECT showing the demo's hero, framed by the
+    // view records its template numbers; null, with a failure, when it could not be made.
+    CSMeshButton* NewLiveDemoHero(bool bInteractive)
+    {
+        CParFileWriter writer;
+        AddDemoTemplates(writer);
+        AddDemoWorldTemplates(writer);
+        AddDemoPreviewViews(writer);
+        EXPECT_EQ(ReadParBytes(ParContent(writer)), 1);
+        auto* pHero = new CSMeshButton;
+        if (pHero->Create(HERO_RECT, m_pDialog.Get(), nullptr) != 1) {
+            ADD_FAILURE() << "the preview button was not made";
+            return nullptr;
+        }
+        pHero->SetStateBits(MESHBUTTON_LIVE, 1);
+        if (bInteractive)
+            pHero->SetInteractive(1);
+        const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
+        const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
+        pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
+        pHero->LoadZoomPresets();
+        return pHero;
+    }
+
     CTestInterfaceHost m_host;
     CCharacterPreviewMeshes m_meshes;
     IPreviewMeshes* m_pPreviousMeshes = nullptr;
@@ -329,19 +353,8 @@ TEST_F(DemoWidgetsScreenshotTest, ALiveMeshButtonDrawsTheDemoHeroOntoTheScreenFr
 {
     if (IsSkipped())
         return;
-    CParFileWriter writer;
-    AddDemoTemplates(writer);
-    AddDemoWorldTemplates(writer);
-    AddDemoPreviewViews(writer);
-    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-    auto* pHero = new CSMeshButton;
-    ASSERT_EQ(pHero->Create(HERO_RECT, m_pDialog.Get(), nullptr), 1);
-    pHero->SetStateBits(MESHBUTTON_LIVE, 1);
-    pHero->SetInteractive(1);
-    const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
-    const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
-    pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
-    pHero->LoadZoomPresets();
+    CSMeshButton* pHero = NewLiveDemoHero(true);
+    ASSERT_NE(pHero, nullptr);
     EXPECT_GT(pHero->GetZoomPreset(0)[VIEW_DISTANCE], pHero->GetZoomPreset(1)[VIEW_DISTANCE])
         << "the close-up comes nearer";
     WaitForLoader();
@@ -361,18 +374,8 @@ TEST_F(DemoWidgetsScreenshotTest, TheHerosLightGlowsInTheLivePreview)
 {
     if (IsSkipped())
         return;
-    CParFileWriter writer;
-    AddDemoTemplates(writer);
-    AddDemoWorldTemplates(writer);
-    AddDemoPreviewViews(writer);
-    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
-    auto* pHero = new CSMeshButton;
-    ASSERT_EQ(pHero->Create(HERO_RECT, m_pDialog.Get(), nullptr), 1);
-    pHero->SetStateBits(MESHBUTTON_LIVE, 1);
-    const int32_t anAppearance[MESHBUTTON_APPEARANCE_VALUES] = {};
-    const int32_t anColours[MESHBUTTON_COLOUR_VALUES] = {};
-    pHero->SetUnitModel(GetUpdateIdByName("Hero"), 0, anAppearance, anColours, {}, {});
-    pHero->LoadZoomPresets();
+    CSMeshButton* pHero = NewLiveDemoHero(false);
+    ASSERT_NE(pHero, nullptr);
     WaitForLoader();
     const std::vector<uint32_t> arrDark = DrawFrame({});
 
