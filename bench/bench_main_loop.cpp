@@ -4,8 +4,8 @@
 #include "BenchRatio.h"
 
 #include "enginecore/Misc/Clock.h"
-#include "gamecore/App/MainLoop.h"
-#include "gamecore/App/SessionState.h"
+#include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Startup/MainLoop.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A world turn of a level of 5,000 passive objects against a 1 ms budget: lamps that follow the day
 // and torches that also loop an idle animation, spread over a 64 x 64 square level.
 #include "enginecore/ResourceSystem/FileManager.h"
-#include "gamecore/App/GameSession.h"
+#include "gamecore/App/Game/GameSession.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Passive.h"
 #include "gamecore/Gameplay/World/GameLevels.h"

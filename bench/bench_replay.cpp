@@ -2,9 +2,9 @@
 // played with no capture, while capturing its input, and replayed from the capture (the records read
 // and applied back), each a headless world turn with the tick's capture hooks.
 #include "enginecore/ResourceSystem/FileManager.h"
-#include "gamecore/App/GameSession.h"
-#include "gamecore/App/InputCapture.h"
-#include "gamecore/App/SessionState.h"
+#include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Input/InputCapture.h"
 #include "gamecore/Session/Session.h"
 #include "tools/zco/ZcoConverter.h"
 

@@ -2,8 +2,8 @@
 // objects, the players' queues, the clock, the weather, the campaign script's step and timers and 100
 // global script objects.
 #include "enginecore/ResourceSystem/FileManager.h"
-#include "gamecore/App/GameSession.h"
-#include "gamecore/App/SessionState.h"
+#include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/SessionState.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"

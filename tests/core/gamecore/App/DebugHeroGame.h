@@ -3,9 +3,9 @@
 // debug command tests. Make it after the session says a game runs; drop it before the session is reset.
 #include "enginecore/Misc/Console.h"
 #include "enginecore/StdLib/Ref.h"
-#include "gamecore/App/GameSession.h"
-#include "gamecore/App/Player.h"
-#include "gamecore/App/SessionState.h"
+#include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/Player.h"
+#include "gamecore/App/Game/SessionState.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Session/ParamFile.h"

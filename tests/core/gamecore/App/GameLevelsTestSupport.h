@@ -3,7 +3,7 @@
 // parameter file those objects need, for tests of games that run on levels.
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "core/gamecore/Session/ParTestSupport.h"
-#include "gamecore/App/GameSession.h"
+#include "gamecore/App/Game/GameSession.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Session/ScriptSession.h"

@@ -1,10 +1,10 @@
 // The campaign natives on the session stand-in: weather, the day cycle, the global script objects.
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 
-#include "gamecore/App/GameSession.h"
-#include "gamecore/App/NetworkGameChanges.h"
-#include "gamecore/App/SessionState.h"
-#include "gamecore/App/WorldConfig.h"
+#include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Network/NetworkGameChanges.h"
+#include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Game/WorldConfig.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/ScriptArrays.h"
 #include "ScriptHostTestUnits.h"

@@ -7,7 +7,7 @@
 
 #include "core/gamecore/ZarnoC/ScriptHostTestUnits.h"
 #include "enginecore/StdLib/Ref.h"
-#include "gamecore/App/GameSession.h"
+#include "gamecore/App/Game/GameSession.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 

@@ -3,7 +3,7 @@
 #include "RidingRulesDouble.h"
 #include "core/gamecore/ZarnoC/NativeTestWorld.h"
 #include "core/gamecore/ZarnoC/ScriptStringTestUtil.h"
-#include "gamecore/App/SessionState.h"
+#include "gamecore/App/Game/SessionState.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Passive.h"

@@ -9,7 +9,7 @@
 #include "3dengineex/D3DInterface/FreeTypeLibrary.h"
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/ResourceSystem/ResourceFile.h"
-#include "gamecore/App/MouseKbd.h"
+#include "gamecore/App/Input/MouseKbd.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/DialogToolkit.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"

@@ -1,6 +1,6 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
-#include "gamecore/App/GameCallbacks.h"
+#include "gamecore/App/Hosts/GameCallbacks.h"
 
 #include "core/gamecore/Graph/DialogLines.h"
 #include "gamecore/Graph/VideoCutscene.h"

@@ -1,7 +1,7 @@
 #include "gamecore/Interface/Online/ChatDialog.h"
 
 #include "ChatTestHost.h"
-#include "gamecore/App/GameCallbacks.h"
+#include "gamecore/App/Hosts/GameCallbacks.h"
 #include "OnlineDialogFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ImeContext.h"

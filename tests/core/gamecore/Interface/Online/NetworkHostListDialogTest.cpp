@@ -4,7 +4,7 @@
 #include "gamecore/Interface/Online/NetworkHostListDialog.h"
 
 #include "OnlineDialogFixture.h"
-#include "gamecore/App/MenuHosts.h"
+#include "gamecore/App/Hosts/MenuHosts.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 

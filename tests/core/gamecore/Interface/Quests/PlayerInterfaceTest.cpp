@@ -2,8 +2,8 @@
 // objects and report their end to the script that began them.
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 
-#include "gamecore/App/GameSession.h"
-#include "gamecore/App/SessionState.h"
+#include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/SessionState.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ZarnoC/CampaignScriptObject.h"
 

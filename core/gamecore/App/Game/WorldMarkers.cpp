@@ -1,0 +1,206 @@
+#include "gamecore/App/Game/WorldMarkers.h"
+
+#include "3dengineex/Renderer/DrawMatrix.h"
+#include "gamecore/App/Game/EntityStreaming.h"
+#include "gamecore/App/Game/LocalHero.h"
+#include "gamecore/Gameplay/Character/UnitRagDoll.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectEntity.h"
+#include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Gameplay/Units/TargetSearch.h"
+#include "gamecore/Graph/FloatingNumbers.h"
+#include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/MarkerEffects.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/PartyNumsArray.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Unit params flag (PARAMS_WORD_UNIT_FLAGS): the unit never shows the strike mark.
+constexpr uint32_t UNIT_PARAMS_NO_STRIKE_MARK = 0x4000;
+
+// The crosshair of a living hero aiming in the current frame; its other form is made with it, so that the
+// interface may switch to it without a load in between.
+void DrawCrosshair(const CHero& hero, const SCursorTargets& targets)
+{
+    int nOther = -1, bSpell = 0;
+    const int nMarker = ChooseCrosshairMarker(hero.GetActionState(), targets, nOther, bSpell);
+    if (nMarker < 0)
+        return;
+    EnsureMarkerEffect(nOther);
+    if (!EnsureMarkerEffect(nMarker) || !IsScreenMarker(nMarker))
+        return;
+    KeepMarkerAlive(nOther, 0);
+    DrawScreenMarker(nMarker, 0, MarkerScreenPosX(bSpell), MarkerScreenPosY(bSpell));
+}
+
+// Where a marker over an object sits (world units): the local hero's from its view position (over the
+// unit it rides), a hero's raised by its pose's head; a fallen unit's at its hips; otherwise at its centre
+// locator, or raised to the top of its box (bAtTop) or to half of it, no higher than the local hero's top.
+void ObjectMarkerPoint(CStoreable& object, bool bAtTop, int32_t (&p)[3])
+{
+    CHero* pLocalHero = GetLocalHero();
+    const CSPoint3D& at = ViewPositionOf(object);
+    p[0] = at.x;
+    p[1] = at.y;
+    p[2] = at.z;
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_HERO))
+        p[2] += static_cast<CHero&>(object).GetPoseHeadShift();
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && !object.HasFlag(OBJECT_FLAG_ALIVE)) {
+        if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(&object))
+            GetHipsPosition(*pMesh, p);
+        return;
+    }
+    const CGameMeshParams* pParams = object.GetEntityHolder().GetMeshParams();
+    if (!pParams)
+        return;
+    int32_t centre[3] = {};
+    if (GetSlotPosition(*pParams, LOCATOR_CENTER, object.GetDirection()[0], centre)) {
+        for (int i = 0; i < 3; ++i)
+            p[i] += centre[i];
+        return;
+    }
+    int32_t nRaise = bAtTop ? pParams->unionBox.top : pParams->unionBox.top / 2;
+    const CGameMeshParams* pHeroParams = pLocalHero ? pLocalHero->GetEntityHolder().GetMeshParams() : nullptr;
+    if (!bAtTop && pHeroParams)
+        nRaise = std::min<int32_t>(nRaise, pHeroParams->unionBox.top);
+    p[2] += nRaise;
+}
+
+// Draws marker nNumber over the object with the object's own copy, in the pass its effect belongs to:
+// screen effects over the finished picture, world effects among the frame's effects.
+void DrawObjectMarker(int nNumber, CStoreable& object, bool bScreenSpace, bool bAtTop)
+{
+    const int nCopy = MarkerCopyFor(&object);
+    if (!EnsureMarkerEffect(nNumber) || !GetMarkerCopy(nNumber, nCopy) || IsScreenMarker(nNumber) != bScreenSpace)
+        return;
+    KeepMarkerAlive(nNumber, nCopy);
+    if (!object.HasFlag(OBJECT_FLAG_LINKED))
+        return;
+    int32_t p[3];
+    ObjectMarkerPoint(object, bAtTop, p);
+    if (!bScreenSpace) {
+        DrawWorldMarker(nNumber, nCopy, p, object.GetDirection());
+        return;
+    }
+    SWorldTextPlace place;
+    PushDrawMatrix();
+    const bool bOnScreen = PlaceWorldText(p[0], p[1], p[2], 0, 0, 0, 0, place);
+    PopDrawMatrix();
+    if (bOnScreen)
+        DrawScreenMarker(nNumber, nCopy, int(place.x), int(place.y));
+}
+
+// A unit's team index (0..7), or -1: only the heroes of team games carry one.
+int TeamIndexOf(const CStoreable& object)
+{
+    return IsClassIdOf(object.GetClassId(), CLASS_ID_HERO) ? static_cast<const CHero&>(object).m_nTeam : -1;
+}
+
+} // namespace
+
+const CSPoint3D& ViewPositionOf(const CStoreable& object)
+{
+    const CHero* pLocalHero = GetLocalHero();
+    const bool bRidingLocalHero = &object == pLocalHero && pLocalHero->GetMount();
+    return bRidingLocalHero ? pLocalHero->GetMount()->GetPosition() : object.GetPosition();
+}
+
+int ChooseCrosshairMarker(int nActionState, const SCursorTargets& targets, int& nOther, int& bSpell)
+{
+    int nMarker = -1;
+    if (!targets.m_bAlternateAim && nActionState == HERO_STATE_AIMING)
+        nMarker = MARKER_WEAPON_CROSSHAIR;
+    else if (nActionState == HERO_STATE_AIMING_ALT)
+        nMarker = MARKER_SPELL_CROSSHAIR;
+    bSpell = nMarker == MARKER_SPELL_CROSSHAIR;
+    nOther = nMarker < 0 ? -1 : nMarker + 1;
+    if (nMarker >= 0 && targets.m_pAimTarget && targets.m_nAimMarker == nOther)
+        std::swap(nMarker, nOther);
+    return nMarker;
+}
+
+int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2])
+{
+    if (!pHero || !pHero->IsSlot8WeaponDrawn() || !IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) ||
+        !object.HasFlag(OBJECT_FLAG_ALIVE))
+        return 0;
+    auto& unit = static_cast<CUnitBase&>(object);
+    if (!CPartyNumsArray::Intersects(unit.GetPartyNums(), pHero->GetPartyNums()))
+        return 0;
+    int nCount = 0;
+    if (!(unit.GetParamsWord(PARAMS_WORD_UNIT_FLAGS) & UNIT_PARAMS_NO_STRIKE_MARK) &&
+        IsClassIdOf(unit.GetClassId(), CLASS_ID_UNIT) &&
+        GetCombatRules().CheckAction(static_cast<CUnit&>(unit), RULES_ACTION_THIRD_WEAPON_ATTACK, 0, pHero))
+        anMarkers[nCount++] = MARKER_UNIT_STRIKE;
+    anMarkers[nCount++] = MARKER_UNIT_LEVEL_FIRST + GetAttackLevelToReach(&unit, pHero);
+    return nCount;
+}
+
+int ChooseObjectMarkers(CStoreable& object, CHero* pHero, const SCursorTargets& targets, SObjectMarker (&arrMarkers)[2])
+{
+    const bool bLivingUnit = IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE) && object.HasFlag(OBJECT_FLAG_ALIVE);
+    const int nTeam = bLivingUnit ? TeamIndexOf(object) : -1;
+    if (nTeam >= 0 && nTeam < MARKER_TEAM_COUNT) {
+        arrMarkers[0] = {MARKER_TEAM_FIRST + nTeam, false};
+        return 1;
+    }
+    int anLevelMarkers[2];
+    const int nLevelMarkers = ChooseUnitLevelMarkers(object, pHero, anLevelMarkers);
+    for (int i = 0; i < nLevelMarkers; ++i)
+        arrMarkers[i] = {anLevelMarkers[i], true};
+    if (nLevelMarkers > 0)
+        return nLevelMarkers;
+    // The crosshair's second forms are drawn by the crosshair, not over the target.
+    const int nAim = targets.m_nAimMarker;
+    const bool bCrosshairShowsAim =
+        nAim == MARKER_SPELL_CROSSHAIR_ALT || (nAim == MARKER_WEAPON_CROSSHAIR_ALT && !targets.m_bAlternateAim);
+    if (&object == targets.m_pAimTarget && nAim >= 0 && !bCrosshairShowsAim) {
+        arrMarkers[0] = {nAim, false};
+        return 1;
+    }
+    if (&object == targets.m_pPointerTarget && targets.m_nPointerMarker >= 0) {
+        arrMarkers[0] = {targets.m_nPointerMarker, false};
+        return 1;
+    }
+    if (&object == pHero && bLivingUnit && PresentationVars().LevelUpMarker &&
+        GetPresentationState().m_nLevelUpTicks > 0) {
+        arrMarkers[0] = {MARKER_LEVEL_UP, true};
+        return 1;
+    }
+    return 0;
+}
+
+void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace)
+{
+    if (!InterfaceSwitches().m_bMarkers)
+        return;
+    SObjectMarker arrMarkers[2];
+    const int nCount = ChooseObjectMarkers(object, GetLocalHero(), GetUserInterface().GetCursorTargets(), arrMarkers);
+    for (int i = 0; i < nCount; ++i)
+        DrawObjectMarker(arrMarkers[i].m_nNumber, object, bScreenSpace, arrMarkers[i].m_bAtTop);
+}
+
+void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates)
+{
+    if (!InterfaceSwitches().m_bMarkers)
+        return;
+    CHero* pHero = GetLocalHero();
+    for (CStoreable* pCandidate : arrCandidates) {
+        if (pCandidate != pHero && pCandidate->HasFlag(OBJECT_FLAG_LINKED))
+            ChooseUnitMarkers(*pCandidate, true);
+    }
+    if (pHero) {
+        ChooseUnitMarkers(*pHero, true);
+        if (pHero->HasFlag(OBJECT_FLAG_ALIVE))
+            DrawCrosshair(*pHero, GetUserInterface().GetCursorTargets());
+    }
+    DrawHurtEffect();
+}

@@ -1,0 +1,502 @@
+#include "gamecore/App/Hosts/GameCallbacks.h"
+
+#include "gamecore/App/Startup/BenchmarkOptions.h"
+#include "gamecore/App/Game/GamePause.h"
+#include "gamecore/App/Input/KeyBindings.h"
+#include "gamecore/App/Game/LocalHero.h"
+#include "gamecore/App/Network/GamePackets.h"
+#include "gamecore/App/Input/InputCapture.h"
+#include "gamecore/App/Network/JoinSessionShellHost.h"
+#include "gamecore/App/Startup/MainLoop.h"
+#include "gamecore/App/Startup/MainWindow.h"
+#include "gamecore/App/Input/MouseKbd.h"
+#include "gamecore/App/Network/NetworkGameChanges.h"
+#include "gamecore/App/Network/NetworkSessionControl.h"
+#include "gamecore/App/Game/Player.h"
+#include "gamecore/App/Saves/PlayerProfiles.h"
+#include "gamecore/App/Network/ReceivedCommands.h"
+#include "gamecore/App/Saves/SaveGameFile.h"
+#include "gamecore/App/Saves/SaveSlots.h"
+#include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Startup/Settings.h"
+#include "gamecore/Graph/CutscenePlayer.h"
+#include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroReach.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Graph/PadActions.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Interface/Game/CommandInput.h"
+#include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
+#include "gamecore/Interface/Online/JoinProgressDialogs.h"
+#include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/Interface/Items/RichTextTag.h"
+#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/TranslateFormat.h"
+#include "enginecore/Misc/Clock.h"
+#include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/Online/OnlineConnection.h"
+#include "gamecore/network/PeerNetworkLayer.h"
+#include "gamecore/network/TurnChecksums.h"
+#include "gamecore/Sound/SoundPlay.h"
+#include "platform/window/InputKeyCodes.h"
+
+#include <cstdio>
+
+void* CGameInterface::GetWindow()
+{
+    return GetMainWindow();
+}
+
+void* CGameInterface::GetInstance()
+{
+    return nullptr;
+}
+
+int CGameInterface::OnInputMessage(int nMessage, const void* pRecord, int nButtons)
+{
+    if (HandleCaptureKey(nMessage, pRecord) || RecordInputMessage(nMessage, pRecord, nButtons))
+        return 0;
+    return DispatchInputMessage(nMessage, pRecord, nButtons);
+}
+
+namespace {
+
+// The pad button that skips a cut-scene.
+constexpr int32_t PAD_BUTTON_SKIP = 11;
+
+// Escape and the pad's skip button end a running skippable cut-scene, or close a playing video, before
+// the key commands see them.
+bool SkipsCutscene(int nMessage, const void* pRecord)
+{
+    const bool bVideo = IsVideoCutsceneRunning();
+    if (!pRecord || (!IsCutsceneTrackRunning() && !bVideo))
+        return false;
+    const bool bEscape =
+        nMessage == WM_KEYDOWN && static_cast<const CMouseKbd::CPressedKey*>(pRecord)->m_nScanCode == KEY_SCAN_ESCAPE;
+    const bool bPadSkip = nMessage == WM_PADBUTTONDOWN && static_cast<const int32_t*>(pRecord)[0] == PAD_BUTTON_SKIP;
+    if (!bEscape && !bPadSkip)
+        return false;
+    if (!bVideo)
+        return SkipCutsceneTrack();
+    CloseVideoCutscene();
+    return true;
+}
+
+// With the player's option the wheel moves the command bar's selection instead of the camera (not while
+// the world stands still).
+bool WheelScrollsCommands()
+{
+    return GetCurrentSettings().m_nMouseWheelScrollCommands && GetSession().m_nGameKind != GAME_KIND_STILL;
+}
+
+}  // namespace
+
+int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
+{
+    IUserInterface& ui = GetUserInterface();
+    if (GetSession().m_bGameRunning && SkipsCutscene(nMessage, pRecord))
+        return 1;
+    const bool bWheel = GetSession().m_bGameRunning && nMessage == WM_MOUSEWHEEL && pRecord;
+    const int32_t nWheelDelta = bWheel ? static_cast<const int32_t*>(pRecord)[2] : 0;
+    // The wheel zooms the hero camera; the interface still sees the message.
+    if (bWheel && !WheelScrollsCommands())
+        GetGamePresentation().AddCameraWheelStep(nWheelDelta * PresentationVars().WheelDirection);
+    // The dialogs see every message first; what none of them takes goes on to the game.
+    if (ui.RouteInputMessage(nMessage, pRecord, nButtons))
+        return 1;
+    if (!GetSession().m_bGameRunning)
+        return 0;
+    if (ui.HandleGameInputMessage(nMessage, pRecord, nButtons))
+        return 1;
+    if (bWheel && WheelScrollsCommands() && nWheelDelta != 0)
+        return ui.ProcessGameKeyCommand(1, nWheelDelta > 0 ? KEY_COMMAND_BAR_NEXT_SLOT : KEY_COMMAND_BAR_PREVIOUS_SLOT);
+    // A pad button the interface left is a pad action of its own code, as its key would be.
+    if ((nMessage == WM_PADBUTTONDOWN || nMessage == WM_PADBUTTONUP) && pRecord)
+        IssuePadAction(static_cast<const int32_t*>(pRecord)[0], nMessage == WM_PADBUTTONDOWN);
+    return 0;
+}
+
+bool LoadStartProfileOrDefaults()
+{
+    if (!s_strBenchmarkScript.IsEmpty())
+        return true;
+    if (::LoadStartProfile())
+        return true;
+    ResetProfileDefaults();
+    ApplySettings(GetCurrentSettings(), false);
+    return false;
+}
+
+void CGameInterface::LoadStartProfile()
+{
+    LoadStartProfileOrDefaults();
+}
+
+uint32_t CGameInterface::GetInterfaceTime()
+{
+    static const uint64_t s_nStart = GetCpuTicks();
+    const uint64_t nPerSecond = GetRtcPerSecond();
+    return nPerSecond ? static_cast<uint32_t>((GetCpuTicks() - s_nStart) * 30 / nPerSecond) : 0;
+}
+
+uint32_t CGameInterface::GetFrameCount()
+{
+    const CMainLoop* pLoop = GetLastLoop();
+    return pLoop ? static_cast<uint32_t>(pLoop->GetRendersRun()) : 0;
+}
+
+void CGameInterface::GetCursorPosition(int& nX8, int& nY8)
+{
+    nX8 = CMouseKbd::s_nCursorX;
+    nY8 = CMouseKbd::s_nCursorY;
+}
+
+void CGameInterface::SetCursorPosition(int x, int y)
+{
+    CMouseKbd::SetMousePosition(x, y);
+}
+
+uint32_t CGameInterface::GetMouseButtons()
+{
+    return CMouseKbd::s_nButtons;
+}
+
+bool CGameInterface::IsPadInUse()
+{
+    return CMouseKbd::IsPadActive();
+}
+
+void CGameInterface::GetPadLeftStick(int& x, int& y)
+{
+    const bool bActive = CMouseKbd::IsPadActive();
+    x = bActive ? CMouseKbd::s_PadState.m_nThumbLX : 0;
+    y = bActive ? CMouseKbd::s_PadState.m_nThumbLY : 0;
+}
+
+void CGameInterface::GetPadRightStick(float& x, float& y)
+{
+    CMouseKbd::GetPadRightStick(&x, &y);
+    const CSettings& settings = GetCurrentSettings();
+    if (settings.m_nInvertedHorizontalLook)
+        x = -x;
+    if (settings.m_nInvertedVerticalLook)
+        y = -y;
+}
+
+bool CGameInterface::IsPadCodeHeld(int nCode)
+{
+    // A held virtual pad button keeps the time of its press.
+    return CMouseKbd::IsPadActive() && nCode >= 0 && nCode < PAD_VIRTUAL_BUTTONS && CMouseKbd::s_arrPadTime[nCode] != 0;
+}
+
+bool CGameInterface::IsKeyHeld(int nScanCode)
+{
+    return nScanCode >= 0 && nScanCode < 256 && (CMouseKbd::s_arrKeys[nScanCode] & 0x80) != 0;
+}
+
+void CGameInterface::StartFastForward()
+{
+    ::StartFastForward();
+}
+
+void CGameInterface::OnDialogActivating()
+{
+    auto* pActive = dynamic_cast<CSDialog*>(InterfaceRoot().pActive.Get());
+    if (!pActive || pActive->GetDialogType() != DIALOG_KIND_INPUT_LINE)
+        return;
+    const DialogRef pHeld = HoldDialog(pActive);
+    pActive->DestroyWindow();
+}
+
+int CGameInterface::FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits, int nMax)
+{
+    int nCount = 0;
+    for (int nRow = 0; nRow < SHORTCUT_ACTION_COUNT && nCount < nMax; ++nRow) {
+        const SShortcutAction& action = GetShortcutAction(nRow);
+        if (IsActionTriggered(action.m_nActionId, nKey, bPressed != 0))
+            pHits[nCount++] = {action.m_nActionId, (action.m_nFlags & SHORTCUT_ON_KEY_UP) ? 1 : 0};
+    }
+    return nCount;
+}
+
+void CGameInterface::SetPauseMode(int nMode)
+{
+    ::SetPauseMode(nMode);
+}
+
+void CGameInterface::GetAutosaveSettings(int& bOn, int& nMinutes)
+{
+    bOn = GetCurrentSettings().m_nAutoSave;
+    nMinutes = GetCurrentSettings().m_nAutoSaveMin;
+}
+
+int CGameInterface::GetConsoleScrollSpeed()
+{
+    return GetCurrentSettings().m_nConsoleScrollSpeed;
+}
+
+namespace {
+
+// Megabytes a save needs free on the user folder's disk.
+constexpr int SAVE_FREE_MEGABYTES = 10;
+
+// Action states of a unit in a fight on foot (12 to 19; 19 aims a ranged weapon) and of a spell being cast.
+constexpr int ACTION_STATE_FIGHT_FIRST = 12;
+constexpr int ACTION_STATE_FIGHT_LAST = 19;
+
+bool IsInFightState(const CHero& hero)
+{
+    return hero.GetActionState() >= ACTION_STATE_FIGHT_FIRST && hero.GetActionState() <= ACTION_STATE_FIGHT_LAST;
+}
+
+// What the hero's weapon and action ask of the aim step: a drawn ranged weapon aimed through the
+// crosshair or a spell being cast turn the hero with the camera (unless the automatic aim takes them);
+// the camera-follow setting turns a hero fighting on foot with it.
+int HeroAimMode(const CHero& hero)
+{
+    const CSettings& settings = GetCurrentSettings();
+    const bool bRanged = (hero.GetUnitFlags() & UNIT_WEAPONS_DRAWN) && GetShotReach(hero) > 0;
+    if (!settings.m_nAutoAimShoot && bRanged && hero.GetActionState() == ACTION_STATE_AIMED_SHOT)
+        return AIM_CAMERA;
+    if (!settings.m_nAutoAimMagic && hero.GetActionState() == ACTION_STATE_CAST_READY)
+        return AIM_CAMERA;
+    if (GetCameraModeSetting(CMouseKbd::IsPadActive()) && !hero.GetMount() && hero.HeldWeaponAmmoFlagClear() &&
+        IsInFightState(hero))
+        return AIM_FOLLOW;
+    return AIM_NONE;
+}
+
+} // namespace
+
+bool CGameInterface::AutoSave()
+{
+    if (!CheckFreeDiskSpace(SAVE_FREE_MEGABYTES))
+        return false;
+    ::AutoSave();
+    return true;
+}
+
+bool CGameInterface::QuickSave()
+{
+    if (!CheckFreeDiskSpace(SAVE_FREE_MEGABYTES))
+        return false;
+    ::QuickSave();
+    return true;
+}
+
+CGameLoadProgress* CGameInterface::NewGameLoadProgress(int bLevelLayout, int bCornerLayout, const char* szBackground)
+{
+    return new CGameLoadProgressDialog(bLevelLayout, bCornerLayout, szBackground);
+}
+
+bool CGameInterface::GetMouseMoveDirection(uint8_t& nDirection)
+{
+    SInputSample sample;
+    return SampleHeroInput(sample) && sample.m_bInputAllowed &&
+           CCommandInput::GetMovementInputDirection(sample, nDirection);
+}
+
+bool CGameInterface::SampleHeroInput(SInputSample& sample)
+{
+    if (!GetSession().m_bGameRunning)
+        return false;
+    // The movement key commands.
+    constexpr int KEY_FORWARD = 198, KEY_BACK = 199, KEY_LEFT = 189, KEY_RIGHT = 190;
+    sample.m_nTick = GetSession().m_nGameTurn;
+    sample.m_bInputAllowed = InterfaceSwitches().m_bWorldInput;
+    sample.m_bPaused = GetPauseMode() != 0;
+    const CHero* pHero = GetLocalHero();
+    sample.m_bHero = pHero != nullptr;
+    sample.m_bHeroAlive = pHero && pHero->HasFlag(OBJECT_FLAG_ALIVE);
+    const CUnitBase* pMount = pHero ? pHero->GetMount() : nullptr;
+    sample.m_bMounted = pMount != nullptr;
+    sample.m_nMountGait = pMount ? pMount->GetGaitOfRoot() : 0;
+    sample.m_nCameraHeading = CameraAngleToDirection(GetHeroCamera().m_fYaw);
+    sample.m_nCameraAngle = CameraAngleToDirection(GetHeroCamera().m_fPitch);
+    if (pHero) {
+        sample.m_nAimMode = HeroAimMode(*pHero);
+        // A light push of the stick in a melee stance turns the fighter instead of walking it away.
+        sample.m_bMeleeStance = IsInFightState(*pHero) && pHero->HeldWeaponAmmoFlagClear();
+        const CLocalHeroCtrl* pCtrl = pHero->GetLocalHeroCtrl();
+        sample.m_bCasting =
+            pHero->GetActionState() == ACTION_STATE_CAST_READY || (pCtrl && pCtrl->IsActionPending());
+    }
+    sample.m_bForward = IsKeyBound(KEY_FORWARD);
+    sample.m_bBack = IsKeyBound(KEY_BACK);
+    sample.m_bLeft = IsKeyBound(KEY_LEFT);
+    sample.m_bRight = IsKeyBound(KEY_RIGHT);
+    sample.m_bStick = CMouseKbd::GetPadLeftStick(&sample.m_fStickX, &sample.m_fStickY);
+    if (pHero) {
+        sample.m_nHitPoints = pHero->GetHitPoints();
+        sample.m_nMaxHitPoints = pHero->GetMaxHitPoints();
+        sample.m_nMagicPoints = pHero->GetMagicPoints();
+        sample.m_nMaxMagicPoints = pHero->GetMaxMagicPoints();
+    }
+    return true;
+}
+
+int CGameNetwork::GetTurnCounter()
+{
+    return s_nGameStepTicks;
+}
+
+void CGameNetwork::ResetTurnCounter()
+{
+    s_nGameStepTicks = 0;
+}
+
+uint32_t CGameNetwork::GetTicksBehind()
+{
+    return ::GetTicksBehind();
+}
+
+void CGameNetwork::AdjustGameInterval(int nStep, int nBand)
+{
+    ::AdjustGameInterval(nStep, nBand);
+}
+
+uint32_t CGameNetwork::GetGameTick()
+{
+    return uint32_t(GetSession().m_nGameTurn);
+}
+
+int CGameNetwork::GetGameRate()
+{
+    return GetSession().m_nGameRate;
+}
+
+void CGameNetwork::OnGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
+{
+    if (!DecodeGamePacket(pData, nLength, nPlayer))
+        ++m_nDroppedPackets;
+}
+
+void CGameNetwork::OnPlayerPause(int nPlayer, bool bRefused)
+{
+    if (nPlayer == GetSession().m_nLocalPlayer)
+        GetSession().m_bNetworkPauseRequested = 0;
+    ShowPauseEvent(nPlayer, bRefused);
+}
+
+void CGameNetwork::PauseSounds(bool bPaused)
+{
+    // A pause that ends gets no answer of its own: the change of state answers the request.
+    GetSession().m_bNetworkPauseRequested = 0;
+    XACT::PauseAllWaves(bPaused ? 1 : 0);
+}
+
+void CGameNetwork::ShowWaitingText(const char16_t* szText)
+{
+    GetUserInterface().SetNetworkWaitingText(CSStringW(szText ? szText : u""));
+}
+
+const char16_t* CGameNetwork::GetPlayerName(int nPlayer)
+{
+    const CPlayer* pPlayer = GetSession().GetPlayer(nPlayer);
+    return pPlayer ? pPlayer->GetName().GetText() : u"";
+}
+
+void CGameNetwork::ShowJoinRequest(uint32_t nId)
+{
+    AskJoinRequest(nId);
+}
+
+bool CGameNetwork::BuildJoinGameState(std::vector<uint8_t>& arrState)
+{
+    uint8_t* pBlob = nullptr;
+    int nSize = 0;
+    const bool bBuilt = ::BuildJoinGameState(pBlob, nSize) != 0;
+    if (bBuilt)
+        arrState.assign(pBlob, pBlob + nSize);
+    ThreadFree(pBlob);
+    return bBuilt;
+}
+
+bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int nJoinSlot)
+{
+    if (!pData || nLength == 0 || nLength > size_t(INT32_MAX) || nJoinSlot < 0 || nJoinSlot >= MAX_PLAYER_SLOTS)
+        return false;
+    // The town's lists go with the town; the service hears of the game this player now plays.
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->StartGame(0, 0, 1);
+    if (RestoreGameState(pData, int(nLength), "BkgNetworkLoadProgress", nJoinSlot) == 0)
+        return false;
+    if (CZNConnection* pConnection = GetOnlineConnection())
+        pConnection->StartGame(1, 0, 1);
+    return true;
+}
+
+namespace {
+
+// A message naming a joining player; the name is the joiner's own, so it never steers the rich text.
+void ShowJoinMessage(const char* szKey, std::u16string_view name)
+{
+    GetUserInterface().AddScreenDisplayMessage(TranslateFormat(szKey, SFormatArg::TextW(EscapeRichText(name).c_str())));
+}
+
+} // namespace
+
+void CGameNetwork::AnnounceJoinRequest(const char16_t* szName)
+{
+    ShowJoinMessage("translateDynamicConnectionMessageJoinRequest", szName ? szName : u"");
+}
+
+void CGameNetwork::OnJoinReady(int nPlayer, const char16_t* szName)
+{
+    if (nPlayer != GetSession().m_nLocalPlayer) {
+        ShowJoinMessage("translateDynamicConnectionMessageJoinReady",
+                        szName && *szName ? std::u16string_view(szName) : NetworkPlayerName(nPlayer).GetView());
+        return;
+    }
+    // The joiner's game compares its turns with the others' from the common restart on, as a started
+    // one does; its player and hero come with its character, in the first restarted turn.
+    if (auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer()))
+        GetTurnChecksums().Attach(*pLayer);
+    CountQuitTurnFromJoin();
+    CloseDynamicConnectionClientDialog();
+}
+
+std::vector<uint8_t> CGameNetwork::BuildJoinCharacterPacket()
+{
+    return ::BuildJoinCharacterPacket();
+}
+
+void CGameNetwork::ShowJoinStatus(uint32_t nId)
+{
+    const auto* pLayer = dynamic_cast<const CPeerNetworkLayer*>(&GetNetworkLayer());
+    UpdateDynamicConnectionSending(true, pLayer ? pLayer->GetPlayerName(nId) : std::u16string(), nId);
+}
+
+void CGameNetwork::CloseJoinDialogs(uint32_t nId)
+{
+    RemoveDynamicConnectionClient(nId, false);
+}
+
+int CGameNetwork::GetMaxPlayers()
+{
+    return MAX_PLAYER_SLOTS;
+}
+
+bool CGameNetwork::IsPlayerSlotFree(int nPlayer)
+{
+    return GetSession().GetPlayer(nPlayer) == nullptr;
+}
+
+std::vector<uint8_t> CGameNetwork::BuildPlayerLeftPacket(int nPlayer)
+{
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(COMMAND_PLAYER_LEAVES));
+    pCommand->SetParam(COMMAND_PARAM_X, nPlayer);
+    return EncodeCommandPacket(*pCommand, nPlayer);
+}

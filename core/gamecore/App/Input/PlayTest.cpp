@@ -1,0 +1,980 @@
+#include "gamecore/App/Input/PlayTest.h"
+
+#include "enginecore/Misc/Console.h"
+#include "enginecore/Misc/SessionWords.h"
+#include "enginecore/Misc/TextCodec.h"
+#include "enginecore/StdLib/Ref.h"
+#include "gamecore/App/Game/LocalHero.h"
+#include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Input/HoverPick.h"
+#include "gamecore/App/Input/MouseKbd.h"
+#include "gamecore/App/Startup/CommandLine.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ObjectsList.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/AsyncTexLoader.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/RendererDemoScene.h"
+#include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Controls/Dialog.h"
+#include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
+
+#include <SDL2/SDL.h>
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+enum EStepState { STEP_WAITING, STEP_DONE, STEP_FAILED };
+
+// One command line and how far it has come.
+struct SPlayStep {
+    std::string m_strLine;
+    std::vector<std::string> m_arrWords;
+    int m_nPhase = 0;
+    int m_nFrames = 0;
+    // What the command remembered when it started (a turn, hit points, a position, the object it watches).
+    int m_nStartValue = 0;
+    CSPoint3D m_ptStart;
+    CRef<CStoreable> m_pObject;
+    // The answer printed when the command is done, or why it failed.
+    std::string m_strAnswer;
+};
+
+using PlayCommandFn = EStepState (*)(SPlayStep& step);
+
+struct SPlayTestState {
+    bool m_bRunning = false;
+    std::vector<SPlayStep> m_arrSteps;
+    size_t m_nCurrent = 0;
+};
+
+SPlayTestState& PlayTest()
+{
+    static SPlayTestState s_state;
+    return s_state;
+}
+
+EStepState Fail(SPlayStep& step, const std::string& strReason)
+{
+    step.m_strAnswer = strReason;
+    return STEP_FAILED;
+}
+
+EStepState Done(SPlayStep& step, const std::string& strAnswer)
+{
+    step.m_strAnswer = strAnswer;
+    return STEP_DONE;
+}
+
+bool ReadInt(const std::string& strWord, int& nValue)
+{
+    char* pEnd = nullptr;
+    const long nRead = std::strtol(strWord.c_str(), &pEnd, 10);
+    if (strWord.empty() || *pEnd)
+        return false;
+    nValue = int(nRead);
+    return true;
+}
+
+// The words after the command's name (and its first nSkip arguments), joined by blanks.
+std::string RestOfLine(const SPlayStep& step, size_t nSkip)
+{
+    std::string strRest;
+    for (size_t i = 1 + nSkip; i < step.m_arrWords.size(); ++i)
+        strRest += (strRest.empty() ? "" : " ") + step.m_arrWords[i];
+    return strRest;
+}
+
+// ---- what the player sees and what the world holds ----
+
+// The class name of an interface item, as the code names it ("CGameMenuDialog").
+std::string ClassName(const CInterfaceItem& item)
+{
+    int nStatus = 0;
+    std::unique_ptr<char, void (*)(void*)> pName(abi::__cxa_demangle(typeid(item).name(), nullptr, nullptr, &nStatus),
+                                                 std::free);
+    return nStatus == 0 && pName ? pName.get() : typeid(item).name();
+}
+
+// The created screens of the interface root, bottom first, by class name.
+std::vector<std::string> OpenScreens()
+{
+    std::vector<std::string> arrNames;
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = 0; i < arrStack.GetSize(); ++i) {
+        if (arrStack[i] && arrStack[i]->IsCreated())
+            arrNames.push_back(ClassName(*arrStack[i].Get()));
+    }
+    return arrNames;
+}
+
+bool IsScreenOpen(const std::string& strName)
+{
+    for (const std::string& strOpen : OpenScreens()) {
+        if (strOpen == strName)
+            return true;
+    }
+    return false;
+}
+
+// The text as UTF-8.
+std::string Utf8(const CSStringW& strText)
+{
+    std::string strOut(size_t(strText.GetLength()) * 3 + 1, '\0');
+    strOut.resize(size_t(WideToUtf8(strOut.data(), int(strOut.size()), strText.GetText(), strText.GetLength())));
+    return strOut;
+}
+
+// The control of that id and kind on the topmost open screen that has one, with that screen; null for none.
+template <typename TControl>
+TControl* FindTopControl(int nId, CSDialog*& pScreen)
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        pScreen = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (auto* pControl = pScreen && pScreen->IsCreated() ? dynamic_cast<TControl*>(pScreen->GetDlgItem(nId)) : nullptr)
+            return pControl;
+    }
+    return nullptr;
+}
+
+// The control with that id on the topmost open screen that has one, as the player sees it: its screen,
+// whether it is ticked, its middle (pixels), the picture an item cell shows, its tool-tip and its text.
+std::string DescribeControl(int nId)
+{
+    CSDialog* pScreen = nullptr;
+    CSDialogItem* pControl = FindTopControl<CSDialogItem>(nId, pScreen);
+    if (!pControl)
+        return std::string();
+    std::string strText = "control " + std::to_string(nId) + " on " + ClassName(*pScreen) + " ticked " +
+                          std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0);
+    const SInterfaceRect& rect = pControl->GetRect();
+    strText += " at " + std::to_string((rect.left + rect.right) / 2) + " " + std::to_string((rect.top + rect.bottom) / 2);
+    if (const auto* pCell = dynamic_cast<const CInventoryItemButton*>(pControl); pCell && pCell->GetPicture())
+        strText += " picture \"" + std::string(pCell->GetPicture()->m_strName.GetText()) + "\"";
+    if (CInterfaceItem* pTip = pControl->GetToolTip())
+        strText += " tip \"" + Utf8(pTip->GetText()) + "\"";
+    return strText + " text \"" + Utf8(pControl->GetControlText()) + "\"";
+}
+
+// The list with that id on the topmost open screen that has one: its screen, its chosen line (-1: none)
+// and its lines' texts.
+std::string DescribeList(int nId)
+{
+    CSDialog* pScreen = nullptr;
+    const CSListBox* pList = FindTopControl<CSListBox>(nId, pScreen);
+    if (!pList)
+        return std::string();
+    std::string strText = "list " + std::to_string(nId) + " on " + ClassName(*pScreen) + " chosen " +
+                          std::to_string(pList->GetCurSel()) + " lines";
+    for (int i = 0; i < pList->GetCount(); ++i)
+        strText += " \"" + Utf8(pList->GetLineText(i)) + "\"";
+    return strText;
+}
+
+std::string JoinedScreens()
+{
+    std::string strList;
+    for (const std::string& strName : OpenScreens())
+        strList += (strList.empty() ? "" : " ") + strName;
+    return strList.empty() ? "none" : strList;
+}
+
+// What a dead object's distance counts more than a living one's, in world units.
+constexpr double DEAD_OBJECT_DISTANCE = 1e9;
+
+// The object of the current level with the params entry of that name nearest the local hero (nearest
+// the level's corner without a hero), a living one before a dead one; null for none.
+CStoreable* FindNamedObject(const std::string& strName)
+{
+    uint32_t nId = 0;
+    CWorld* pLevel = GetCurrentLevel();
+    if (!pLevel || !FindUpdateIdByName(strName.c_str(), nId))
+        return nullptr;
+    const CHero* pHero = GetLocalHero();
+    const CSPoint3D from = pHero ? pHero->GetPosition() : CSPoint3D();
+    CStoreable* pBest = nullptr;
+    double fBest = 0.0;
+    for (int y = 0; y < pLevel->GetCellCountY(); ++y) {
+        for (int x = 0; x < pLevel->GetCellCountX(); ++x) {
+            const CObjectsList* pCell = pLevel->GetCell(x, y);
+            for (CStoreable* p = pCell ? pCell->GetFirst() : nullptr; p; p = p->GetNext()) {
+                const CSPoint3D& at = p->GetPosition();
+                // A living one before a dead one: a body keeps its name.
+                const double fDistance = std::hypot(double(at.x - from.x), double(at.y - from.y)) +
+                                         (p->HasFlag(OBJECT_FLAG_ALIVE) ? 0.0 : DEAD_OBJECT_DISTANCE);
+                if (p->GetParamsId() == nId && p != pHero && (!pBest || fDistance < fBest)) {
+                    pBest = p;
+                    fBest = fDistance;
+                }
+            }
+        }
+    }
+    return pBest;
+}
+
+// The object a step names: "aim" is what a blow, shot or spell would strike now (the cursor's first
+// target), any other name the nearest object of the level with that params name.
+CStoreable* FindStepObject(const std::string& strName)
+{
+    return strName == "aim" ? GetUserInterface().GetCursorTargets().m_pAimTarget : FindNamedObject(strName);
+}
+
+// The params name of an object, "nothing" for none.
+std::string ObjectName(const CStoreable* pObject)
+{
+    return pObject && pObject->GetParams() ? pObject->GetParams()->GetName().GetText() : "nothing";
+}
+
+std::string DescribeObject(const CStoreable& object)
+{
+    const CSPoint3D& at = object.GetPosition();
+    std::ostringstream text;
+    text << "at " << at.x << " " << at.y << " " << at.z << " hit points " << object.GetHitPoints() << "/"
+         << object.GetMaxHitPoints();
+    if (IsUnitObject(&object)) {
+        const CUnitBase& unit = static_cast<const CUnitBase&>(object);
+        const CCommand* pOrder = unit.GetCurrentOrder();
+        text << " order " << (pOrder ? pOrder->GetType() : 0) << " action " << int(unit.GetActionState());
+    }
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT)) {
+        const bool bDrawn = (static_cast<const CUnit&>(object).GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+        text << (bDrawn ? " weapon drawn" : " weapon away");
+    }
+    return text.str();
+}
+
+bool SamePoint(const CSPoint3D& a, const CSPoint3D& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// True when the hero has no order that makes it act (walking, fighting, using).
+bool IsHeroIdle(const CHero& hero)
+{
+    const CCommand* pOrder = hero.GetCurrentOrder();
+    if (!pOrder)
+        return true;
+    const int nType = pOrder->GetType();
+    return nType < 0 || nType >= COMMAND_TYPE_COUNT || !GetCommandTypeRecord(nType).m_bActiveOrder;
+}
+
+// The items in the slots that hold one (a dropped entry keeps its place with template 0).
+template <typename TItems>
+int CountHeldItems(const TItems& items)
+{
+    int nCount = 0;
+    for (const CInventoryItem& item : items)
+        nCount += item.IsDropped() ? 0 : 1;
+    return nCount;
+}
+
+// The names of the equipment the hero wears, slot by slot (its entries of m_aEquipped only keep where a
+// worn item goes back to in the grid).
+std::vector<std::string> WornEquipment(const CHero& hero)
+{
+    std::vector<std::string> arrNames;
+    for (int nSlot = 0; nSlot < HERO_EQUIPMENT_SLOTS; ++nSlot) {
+        const CEquipment* pWorn = hero.GetHeroItems().GetEquipmentByKey(nSlot, true);
+        if (pWorn && pWorn->GetParams())
+            arrNames.push_back(pWorn->GetParams()->GetName().GetText());
+    }
+    return arrNames;
+}
+
+// The items' count (the slots that hold one) followed by their template names.
+template <typename TItems>
+std::string CountAndNames(const TItems& items)
+{
+    std::string strNames;
+    for (const CInventoryItem& item : items) {
+        const CUpdateInfo* pTemplate = item.IsDropped() ? nullptr : GetUpdateInfo(item.m_nTemplateId);
+        if (pTemplate)
+            strNames += std::string(" ") + pTemplate->GetName().GetText();
+    }
+    return std::to_string(CountHeldItems(items)) + strNames;
+}
+
+// The spell cards in the hero's magic slots, slot by slot.
+std::vector<CInventoryItem> SlotCards(CHero& hero)
+{
+    std::vector<CInventoryItem> arrCards;
+    for (const CMagicSlot& slot : hero.GetMagicSlots())
+        arrCards.insert(arrCards.end(), slot.m_arrCards.begin(), slot.m_arrCards.end());
+    return arrCards;
+}
+
+// What the hero owns as the hero screen shows it: its gold, the entries it carries, the items it wears,
+// the spell cards in its magic slots and the items in its alchemy pot, with the names of what it wears,
+// of its cards and of what the pot holds.
+std::string DescribeHeroItems(CHero& hero)
+{
+    const CHeroItems& items = hero.GetHeroItems();
+    const std::vector<std::string> arrWorn = WornEquipment(hero);
+    std::string strText = "items gold " + std::to_string(items.m_nMoney) + " carried " +
+                          std::to_string(CountHeldItems(items.m_aInventory)) + " equipped " +
+                          std::to_string(arrWorn.size());
+    for (const std::string& strWorn : arrWorn)
+        strText += " " + strWorn;
+    return strText + " magic " + CountAndNames(SlotCards(hero)) + " pot " + CountAndNames(items.m_aAlchemyPot);
+}
+
+// ---- input into the window system's queue ----
+
+void PushEvent(SDL_Event& event)
+{
+    if (SDL_PushEvent(&event) < 0)
+        std::fprintf(stderr, "Quellmoor: the play test cannot queue an input event: %s\n", SDL_GetError());
+}
+
+// The pointer position the game holds (pixels).
+int PointerX() { return CMouseKbd::s_nCursorX / 8; }
+int PointerY() { return CMouseKbd::s_nCursorY / 8; }
+
+// A mouse motion towards the pixel: the game moves its pointer by the relative movement, scaled by the
+// mouse sensitivity, so the movement is the distance divided by that scale (a rounding left over is
+// moved by the next motion).
+void PushMotionTo(int nX, int nY)
+{
+    const float fScale = std::max(CMouseKbd::s_fMouseSensitivity * CMouseKbd::s_fScreenScale, 0.01f);
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = nX;
+    event.motion.y = nY;
+    event.motion.xrel = int(std::lround(float(nX * 8 - CMouseKbd::s_nCursorX) / fScale));
+    event.motion.yrel = int(std::lround(float(nY * 8 - CMouseKbd::s_nCursorY) / fScale));
+    if (event.motion.xrel == 0 && nX != PointerX())
+        event.motion.xrel = nX > PointerX() ? 1 : -1;
+    if (event.motion.yrel == 0 && nY != PointerY())
+        event.motion.yrel = nY > PointerY() ? 1 : -1;
+    PushEvent(event);
+}
+
+void PushButton(int nButton, bool bDown)
+{
+    SDL_Event event{};
+    event.type = bDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = uint8_t(nButton);
+    event.button.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = PointerX();
+    event.button.y = PointerY();
+    PushEvent(event);
+}
+
+void PushKey(SDL_Scancode nScanCode, bool bDown)
+{
+    SDL_Event event{};
+    event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = nScanCode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(nScanCode);
+    PushEvent(event);
+}
+
+void PushText(const std::string& strText)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    strText.copy(event.text.text, sizeof(event.text.text) - 1);
+    PushEvent(event);
+}
+
+// The button a word names ("left" when absent); 0 for an unknown word.
+int ReadButton(const SPlayStep& step, size_t nIndex)
+{
+    if (step.m_arrWords.size() <= nIndex || step.m_arrWords[nIndex] == "left")
+        return SDL_BUTTON_LEFT;
+    if (step.m_arrWords[nIndex] == "right")
+        return SDL_BUTTON_RIGHT;
+    return step.m_arrWords[nIndex] == "middle" ? SDL_BUTTON_MIDDLE : 0;
+}
+
+// Where a command points: "x y" (pixels), or the name of an object of the level, whose middle the
+// camera shows there. nNext is the index of the word after the point.
+bool ReadPoint(const SPlayStep& step, size_t nIndex, int& nX, int& nY, size_t& nNext, std::string& strReason)
+{
+    // No point, or only a button: where the pointer is.
+    if (step.m_arrWords.size() <= nIndex || ReadButton(step, nIndex) != 0) {
+        nX = PointerX();
+        nY = PointerY();
+        nNext = nIndex;
+        return true;
+    }
+    if (step.m_arrWords.size() > nIndex + 1 && ReadInt(step.m_arrWords[nIndex], nX) &&
+        ReadInt(step.m_arrWords[nIndex + 1], nY)) {
+        nNext = nIndex + 2;
+        return true;
+    }
+    const CStoreable* pObject = FindNamedObject(step.m_arrWords[nIndex]);
+    if (!pObject) {
+        strReason = "no object " + step.m_arrWords[nIndex] + " is in the level";
+        return false;
+    }
+    CSPoint3D middle;
+    pObject->GetEffectPosition(middle);
+    if (!GetWorldPointOnScreen(middle, nX, nY)) {
+        strReason = step.m_arrWords[nIndex] + " is not on the screen";
+        return false;
+    }
+    nNext = nIndex + 1;
+    return true;
+}
+
+// Moves the pointer to the point; STEP_DONE once the game's pointer is there.
+EStepState MovePointer(int nX, int nY)
+{
+    nX = std::clamp(nX, 0, std::max(CMouseKbd::s_nScreenWidth - 1, 0));
+    nY = std::clamp(nY, 0, std::max(CMouseKbd::s_nScreenHeight - 1, 0));
+    if (PointerX() == nX && PointerY() == nY)
+        return STEP_DONE;
+    PushMotionTo(nX, nY);
+    return STEP_WAITING;
+}
+
+// ---- commands ----
+
+EStepState MoveCommand(SPlayStep& step)
+{
+    int nX = 0, nY = 0;
+    size_t nNext = 0;
+    std::string strReason;
+    if (!ReadPoint(step, 1, nX, nY, nNext, strReason))
+        return Fail(step, strReason);
+    if (MovePointer(nX, nY) == STEP_WAITING)
+        return STEP_WAITING;
+    return Done(step, "the pointer is at " + std::to_string(nX) + " " + std::to_string(nY));
+}
+
+// press, release and click: the pointer first, then the button; each change waits for the game's
+// button state.
+EStepState ButtonCommand(SPlayStep& step, bool bPress, bool bRelease)
+{
+    int nX = 0, nY = 0;
+    size_t nNext = 0;
+    std::string strReason;
+    // The point is read once: a clicked unit may walk off its place meanwhile.
+    if (step.m_nPhase == 0) {
+        if (!ReadPoint(step, 1, nX, nY, nNext, strReason))
+            return Fail(step, strReason);
+        step.m_ptStart = CSPoint3D{nX, nY, 0};
+        step.m_nStartValue = ReadButton(step, nNext);
+        if (!step.m_nStartValue)
+            return Fail(step, "unknown button " + step.m_arrWords[nNext]);
+        step.m_nPhase = 1;
+    }
+    const int nButton = step.m_nStartValue;
+    const uint32_t nMask = CMouseKbd::GetButtonMask(nButton == SDL_BUTTON_LEFT ? 0 : nButton == SDL_BUTTON_RIGHT ? 1 : 2);
+    switch (step.m_nPhase) {
+    case 1:
+        if (MovePointer(step.m_ptStart.x, step.m_ptStart.y) == STEP_WAITING)
+            return STEP_WAITING;
+        step.m_nPhase = bPress ? 2 : 4;
+        return ButtonCommand(step, bPress, bRelease);
+    case 2:
+        PushButton(nButton, true);
+        step.m_nPhase = 3;
+        return STEP_WAITING;
+    case 3:
+        if (!(CMouseKbd::s_nButtons & nMask))
+            return STEP_WAITING;
+        if (!bRelease)
+            return Done(step, "the button is down");
+        step.m_nPhase = 4;
+        return STEP_WAITING;
+    case 4:
+        PushButton(nButton, false);
+        step.m_nPhase = 5;
+        return STEP_WAITING;
+    default:
+        if (CMouseKbd::s_nButtons & nMask)
+            return STEP_WAITING;
+        return Done(step, bPress ? "clicked" : "the button is up");
+    }
+}
+
+EStepState PressCommand(SPlayStep& step) { return ButtonCommand(step, true, false); }
+EStepState ReleaseCommand(SPlayStep& step) { return ButtonCommand(step, false, true); }
+EStepState ClickCommand(SPlayStep& step) { return ButtonCommand(step, true, true); }
+
+// drag x1 y1 x2 y2: pressed at the first point, moved to the second in a few frames, released there.
+EStepState DragCommand(SPlayStep& step)
+{
+    constexpr int MOVES = 8;
+    int arrPoint[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (step.m_arrWords.size() < 5 || !ReadInt(step.m_arrWords[size_t(i + 1)], arrPoint[i]))
+            return Fail(step, "drag takes x1 y1 x2 y2");
+    }
+    if (step.m_nPhase == 0) {
+        if (MovePointer(arrPoint[0], arrPoint[1]) == STEP_WAITING)
+            return STEP_WAITING;
+        PushButton(SDL_BUTTON_LEFT, true);
+        step.m_nPhase = 1;
+        return STEP_WAITING;
+    }
+    if (step.m_nPhase <= MOVES) {
+        const int nX = arrPoint[0] + (arrPoint[2] - arrPoint[0]) * step.m_nPhase / MOVES;
+        const int nY = arrPoint[1] + (arrPoint[3] - arrPoint[1]) * step.m_nPhase / MOVES;
+        if (MovePointer(nX, nY) == STEP_DONE)
+            ++step.m_nPhase;
+        return STEP_WAITING;
+    }
+    if (step.m_nPhase == MOVES + 1) {
+        PushButton(SDL_BUTTON_LEFT, false);
+        ++step.m_nPhase;
+        return STEP_WAITING;
+    }
+    if (CMouseKbd::s_nButtons & INPUT_MASK_LBUTTON)
+        return STEP_WAITING;
+    return Done(step, "dropped");
+}
+
+// look <name>: moves the mouse as a player turns the camera (mouse look keeps the pointer in the middle
+// of the screen) until the pointer is over the nearest object with that name.
+EStepState LookCommand(SPlayStep& step)
+{
+    // Pixels of mouse movement a frame while the object is behind the camera or off the screen.
+    constexpr int SEARCH_TURN = 24;
+    const std::string strName = RestOfLine(step, 0);
+    const CStoreable* pObject = FindNamedObject(strName);
+    if (!pObject)
+        return Fail(step, "no object " + strName + " is in the level");
+    // Pixels from the pointer at which an object the hero stands in front of counts as pointed at.
+    constexpr int BEHIND_HERO_PIXELS = 4;
+    if (GetHoveredObject() == pObject)
+        return Done(step, "the pointer is over " + strName);
+    CSPoint3D middle;
+    pObject->GetEffectPosition(middle);
+    int nX = 0, nY = 0;
+    const bool bOnScreen = GetWorldPointOnScreen(middle, nX, nY);
+    // Mouse look keeps the hero under the pointer, so what lies straight beyond the hero is hidden by it.
+    if (bOnScreen && GetHoveredObject() == GetLocalHero() && std::abs(nX - PointerX()) <= BEHIND_HERO_PIXELS &&
+        std::abs(nY - PointerY()) <= BEHIND_HERO_PIXELS)
+        return Done(step, "the pointer is on " + strName + " behind the hero");
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    if (bOnScreen) {
+        // Half the way a frame: the camera turns by the movement, the object comes towards the pointer.
+        event.motion.xrel = (nX - PointerX()) / 2;
+        event.motion.yrel = (nY - PointerY()) / 2;
+    } else {
+        event.motion.xrel = SEARCH_TURN;
+    }
+    // A system cursor takes the place the motion ends at.
+    event.motion.x = PointerX() + event.motion.xrel;
+    event.motion.y = PointerY() + event.motion.yrel;
+    if (event.motion.xrel || event.motion.yrel)
+        PushEvent(event);
+    return STEP_WAITING;
+}
+
+EStepState WheelCommand(SPlayStep& step)
+{
+    int nNotches = 0;
+    if (step.m_arrWords.size() != 2 || !ReadInt(step.m_arrWords[1], nNotches) || nNotches == 0)
+        return Fail(step, "wheel takes a number of notches");
+    if (step.m_nPhase == 0) {
+        step.m_nStartValue = CMouseKbd::s_nWheel;
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = nNotches;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        PushEvent(event);
+        step.m_nPhase = 1;
+        return STEP_WAITING;
+    }
+    return CMouseKbd::s_nWheel == step.m_nStartValue ? STEP_WAITING : Done(step, "turned");
+}
+
+// key <name>: pressed in one frame, released in the next; keydown and keyup do one half; tap presses
+// and releases it within one frame, as a quick finger does on a slow machine. Names are the window
+// system's ("Escape", "Return", "W", "F1", "Page Up").
+EStepState KeyCommand(SPlayStep& step)
+{
+    const std::string strName = RestOfLine(step, 0);
+    const SDL_Scancode nScanCode = SDL_GetScancodeFromName(strName.c_str());
+    if (nScanCode == SDL_SCANCODE_UNKNOWN)
+        return Fail(step, "unknown key \"" + strName + "\"");
+    const std::string& strCommand = step.m_arrWords[0];
+    const bool bDown = strCommand != "keyup";
+    const bool bUp = strCommand != "keydown";
+    if (step.m_nPhase == 0) {
+        PushKey(nScanCode, bDown);
+        if (strCommand == "tap")
+            PushKey(nScanCode, false);
+        step.m_nPhase = bDown && bUp && strCommand != "tap" ? 1 : 2;
+        return STEP_WAITING;
+    }
+    if (step.m_nPhase == 1) {
+        PushKey(nScanCode, false);
+        step.m_nPhase = 2;
+        return STEP_WAITING;
+    }
+    return Done(step, bUp ? "released" : "held");
+}
+
+// type <text>: each character as a keyboard gives it, its key pressed, its text and its key released,
+// one character a frame.
+EStepState TypeCommand(SPlayStep& step)
+{
+    const std::string strText = step.m_strLine.size() > 5 ? step.m_strLine.substr(5) : std::string();
+    if (size_t(step.m_nPhase) >= strText.size())
+        return Done(step, "typed");
+    const char c = strText[size_t(step.m_nPhase)];
+    const char szKey[2] = {c, 0};
+    const SDL_Scancode nScanCode = c == ' ' ? SDL_SCANCODE_SPACE : SDL_GetScancodeFromName(szKey);
+    if (nScanCode != SDL_SCANCODE_UNKNOWN)
+        PushKey(nScanCode, true);
+    PushText(std::string(1, c));
+    if (nScanCode != SDL_SCANCODE_UNKNOWN)
+        PushKey(nScanCode, false);
+    ++step.m_nPhase;
+    return STEP_WAITING;
+}
+
+// Where the pointer is, its cursor, the ground under it, the object it is over and the two cursor targets
+// (what a blow would strike, what a click would use).
+std::string DescribePointer()
+{
+    std::ostringstream text;
+    text << "pointer at " << PointerX() << " " << PointerY() << " cursor " << InterfaceSwitches().m_nCursorValue;
+    if (const CGameCamera* pCamera = GetGameCamera())
+        text << " ground " << pCamera->m_vCursorPoint[0] << " " << pCamera->m_vCursorPoint[1];
+    const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
+    text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget) << " target "
+         << ObjectName(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
+    return text.str();
+}
+
+// The screen display's line about what the player points at.
+std::string DescribeHud()
+{
+    return "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"";
+}
+
+// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud); empty while
+// there is no hero to describe.
+std::string WatchedState(const std::string& strWhat, CHero* pHero)
+{
+    if (strWhat == "pointer")
+        return DescribePointer();
+    if (strWhat == "hud")
+        return DescribeHud();
+    if (!pHero)
+        return std::string();
+    return strWhat == "items" ? DescribeHeroItems(*pHero) : "hero " + DescribeObject(*pHero);
+}
+
+// wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
+// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud <pattern>.
+EStepState WaitCommand(SPlayStep& step)
+{
+    const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
+    const std::string strArgument = RestOfLine(step, 1);
+    CHero* pHero = GetLocalHero();
+    if (strWhat == "screen" || strWhat == "closed") {
+        if (IsScreenOpen(strArgument) != (strWhat == "screen"))
+            return STEP_WAITING;
+        return Done(step, "screens " + JoinedScreens());
+    }
+    if (strWhat == "turn") {
+        int nTurns = 0;
+        if (strArgument.size() < 2 || strArgument[0] != '+' || !ReadInt(strArgument.substr(1), nTurns))
+            return Fail(step, "wait turn takes +<turns>");
+        if (step.m_nPhase++ == 0)
+            step.m_nStartValue = GetSession().m_nGameTurn;
+        if (GetSession().m_nGameTurn < step.m_nStartValue + nTurns)
+            return STEP_WAITING;
+        return Done(step, "turn " + std::to_string(GetSession().m_nGameTurn));
+    }
+    if (strWhat == "game") {
+        if (!GetSession().m_bGameRunning || !pHero || IsVideoCutsceneRunning())
+            return STEP_WAITING;
+        return Done(step, "the game runs at turn " + std::to_string(GetSession().m_nGameTurn));
+    }
+    if (strWhat == "idle" || strWhat == "moved") {
+        if (!pHero)
+            return STEP_WAITING;
+        if (step.m_nPhase++ == 0)
+            step.m_ptStart = pHero->GetPosition();
+        const bool bHolds = strWhat == "idle" ? IsHeroIdle(*pHero) : !SamePoint(pHero->GetPosition(), step.m_ptStart);
+        return bHolds ? Done(step, "hero " + DescribeObject(*pHero)) : STEP_WAITING;
+    }
+    if (strWhat == "near") {
+        // Nearer than this, in world units, is within a blow's reach.
+        constexpr double NEAR_DISTANCE = 160.0;
+        const CStoreable* pObject = FindNamedObject(strArgument);
+        // An object may be out of its level's squares for a frame while it moves between them.
+        if (!pObject)
+            return step.m_nPhase == 0 ? Fail(step, "no object " + strArgument + " is in the level") : STEP_WAITING;
+        step.m_nPhase = 1;
+        if (!pHero)
+            return STEP_WAITING;
+        const CSPoint3D& a = pHero->GetPosition();
+        const CSPoint3D& b = pObject->GetPosition();
+        if (std::hypot(double(a.x - b.x), double(a.y - b.y)) >= NEAR_DISTANCE)
+            return STEP_WAITING;
+        return Done(step, "hero " + DescribeObject(*pHero));
+    }
+    if (strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud") {
+        const std::string strState = WatchedState(strWhat, pHero);
+        if (strState.empty())
+            return STEP_WAITING;
+        std::regex pattern;
+        try {
+            pattern = std::regex(strArgument);
+        } catch (const std::regex_error&) {
+            return Fail(step, "wait " + strWhat + " takes a pattern");
+        }
+        return std::regex_match(strState, pattern) ? Done(step, strState) : STEP_WAITING;
+    }
+    if (strWhat == "hurt") {
+        // The object found when the wait starts is the one watched, whatever comes nearer meanwhile.
+        if (step.m_nPhase++ == 0) {
+            step.m_pObject.Share(FindStepObject(strArgument));
+            if (!step.m_pObject.Get())
+                return Fail(step, "no object " + strArgument + " is in the level");
+            step.m_nStartValue = step.m_pObject->GetHitPoints();
+        }
+        const CStoreable& object = *step.m_pObject;
+        if (object.GetHitPoints() >= step.m_nStartValue)
+            return STEP_WAITING;
+        return Done(step, ObjectName(&object) + " " + DescribeObject(object));
+    }
+    return Fail(step, "unknown wait \"" + strWhat + "\"");
+}
+
+// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print camera,
+// print showcase, print hud, print pointer.
+EStepState PrintCommand(SPlayStep& step)
+{
+    const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
+    if (strWhat == "hero") {
+        const CHero* pHero = GetLocalHero();
+        return pHero ? Done(step, "hero " + DescribeObject(*pHero)) : Fail(step, "no hero");
+    }
+    if (strWhat == "items") {
+        CHero* pHero = GetLocalHero();
+        return pHero ? Done(step, DescribeHeroItems(*pHero)) : Fail(step, "no hero");
+    }
+    if (strWhat == "object") {
+        const std::string strName = RestOfLine(step, 1);
+        const CStoreable* pObject = FindStepObject(strName);
+        return pObject ? Done(step, ObjectName(pObject) + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
+    }
+    if (strWhat == "screens")
+        return Done(step, "screens " + JoinedScreens() + "; modal " +
+                              std::to_string(GetUserInterface().GetTopModalDialogType()));
+    if (strWhat == "control" || strWhat == "list") {
+        int nId = 0;
+        if (step.m_arrWords.size() != 3 || !ReadInt(step.m_arrWords[2], nId))
+            return Fail(step, "print " + strWhat + " takes a control id");
+        const std::string strControl = strWhat == "control" ? DescribeControl(nId) : DescribeList(nId);
+        return strControl.empty() ? Fail(step, "no open screen has " + strWhat + " " + step.m_arrWords[2])
+                                  : Done(step, strControl);
+    }
+    if (strWhat == "hud")
+        return Done(step, DescribeHud());
+    if (strWhat == "showcase")
+        return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
+    if (strWhat == "camera") {
+        const SHeroCamera& camera = GetHeroCamera();
+        std::ostringstream text;
+        // Thousandths of a radian and of a camera unit.
+        text << "camera yaw " << std::lround(camera.m_fYaw * 1000.0) << " pitch " << std::lround(camera.m_fPitch * 1000.0)
+             << " distance " << std::lround(camera.m_fDistance * 1000.0);
+        return Done(step, text.str());
+    }
+    if (strWhat == "pointer")
+        return Done(step, DescribePointer());
+    return Fail(step, "unknown print \"" + strWhat + "\"");
+}
+
+// While a console command of the play test runs, the console's answer goes to the play test's output
+// instead of the screen.
+bool s_bCapturingConsole = false;
+std::string s_strConsoleAnswer;
+
+void PlayTestConsoleOutput(const char16_t* szText)
+{
+    if (!s_bCapturingConsole) {
+        GetUserInterface().ShowConsoleText(szText);
+        return;
+    }
+    s_strConsoleAnswer += Utf8(CSStringW(szText));
+}
+
+// "{hero square}" in a console line becomes the local hero's terrain square, "x y"; "{hero square +X +Y}"
+// the square that many squares away.
+std::string WithHeroSquare(std::string strLine)
+{
+    const size_t nAt = strLine.find("{hero square");
+    const size_t nEnd = strLine.find('}', nAt);
+    const CHero* pHero = GetLocalHero();
+    if (nAt == std::string::npos || nEnd == std::string::npos || !pHero)
+        return strLine;
+    std::istringstream offset(strLine.substr(nAt + 12, nEnd - nAt - 12));
+    int nX = 0, nY = 0;
+    offset >> nX >> nY;
+    const CSPoint3D& at = pHero->GetPosition();
+    return strLine.replace(nAt, nEnd + 1 - nAt, std::to_string((at.x >> 8) + nX) + " " + std::to_string((at.y >> 8) + nY));
+}
+
+EStepState ConsoleCommand(SPlayStep& step)
+{
+    const std::string strLine = WithHeroSquare(RestOfLine(step, 0));
+    s_strConsoleAnswer.clear();
+    s_bCapturingConsole = true;
+    const int nResult = GetConsole().Execute(strLine.c_str(), false, true);
+    s_bCapturingConsole = false;
+    std::string strAnswer;
+    for (char c : s_strConsoleAnswer)
+        strAnswer += c == '\n' || c == '\r' ? ' ' : c;
+    while (!strAnswer.empty() && strAnswer.back() == ' ')
+        strAnswer.pop_back();
+    if (!nResult)
+        return Fail(step, "the console refused it: " + strAnswer);
+    return Done(step, strAnswer.empty() ? "done" : strAnswer);
+}
+
+EStepState QuitCommand(SPlayStep& step)
+{
+    GetSession().m_nQuitCode = QUIT_CODE;
+    return Done(step, "quitting");
+}
+
+struct SPlayCommand {
+    const char* m_szName;
+    PlayCommandFn m_pfnRun;
+};
+
+const SPlayCommand PLAY_COMMANDS[] = {
+    {"move", MoveCommand},       {"press", PressCommand},     {"release", ReleaseCommand},
+    {"click", ClickCommand},     {"drag", DragCommand},       {"wheel", WheelCommand},
+    {"look", LookCommand},
+    {"key", KeyCommand},         {"keydown", KeyCommand},     {"keyup", KeyCommand},       {"tap", KeyCommand},
+    {"type", TypeCommand},       {"wait", WaitCommand},       {"print", PrintCommand},
+    {"console", ConsoleCommand}, {"quit", QuitCommand},
+};
+
+PlayCommandFn FindCommand(const std::string& strName)
+{
+    for (const SPlayCommand& command : PLAY_COMMANDS) {
+        if (strName == command.m_szName)
+            return command.m_pfnRun;
+    }
+    return nullptr;
+}
+
+void PrintAnswer(size_t nStep, const SPlayStep& step, EStepState eState)
+{
+    std::printf("Quellmoor: play step %zu %s%s: %s\n", nStep + 1, step.m_strLine.c_str(),
+                eState == STEP_FAILED ? " failed" : "", step.m_strAnswer.c_str());
+    std::fflush(stdout);
+}
+
+// Runs the current step's next part; true when the next step may start in the same frame.
+bool RunCurrentStep(SPlayTestState& test)
+{
+    SPlayStep& step = test.m_arrSteps[test.m_nCurrent];
+    const PlayCommandFn pfnRun = FindCommand(step.m_arrWords[0]);
+    EStepState eState = pfnRun ? pfnRun(step) : Fail(step, "unknown command");
+    if (eState == STEP_WAITING && ++step.m_nFrames > PLAY_STEP_FRAME_LIMIT)
+        eState = Fail(step, "still waiting after " + std::to_string(PLAY_STEP_FRAME_LIMIT) +
+                                " frames; screens " + JoinedScreens());
+    if (eState == STEP_WAITING)
+        return false;
+    PrintAnswer(test.m_nCurrent, step, eState);
+    ++test.m_nCurrent;
+    if (eState == STEP_FAILED) {
+        test.m_bRunning = false;
+        GetSession().m_nQuitCode = QUIT_CODE;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsPlayTestRun(const char* szCommandLine)
+{
+    return HasOption(szCommandLine, "-playtest");
+}
+
+bool StartPlayTest(const char* szCommandLine)
+{
+    SPlayTestState& test = PlayTest();
+    test = SPlayTestState();
+    const std::string strPath = GetOptionValue(szCommandLine, "-playtest").GetText();
+    std::ifstream file(strPath, std::ios::binary);
+    if (strPath.empty() || !file) {
+        std::fprintf(stderr, "Quellmoor: the play test \"%s\" cannot be read.\n", strPath.c_str());
+        return false;
+    }
+    std::string strLine;
+    while (std::getline(file, strLine)) {
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        SPlayStep step;
+        std::istringstream words(strLine);
+        for (std::string strWord; words >> strWord;)
+            step.m_arrWords.push_back(strWord);
+        if (step.m_arrWords.empty() || step.m_arrWords[0].rfind("//", 0) == 0)
+            continue;
+        step.m_strLine = strLine;
+        test.m_arrSteps.push_back(step);
+    }
+    test.m_bRunning = true;
+    GetConsole().SetOutputHook(PlayTestConsoleOutput);
+    std::printf("Quellmoor: playing the %zu steps of %s.\n", test.m_arrSteps.size(), strPath.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+void SeedPlayTestGame()
+{
+    // The game's generator is seeded from the clock at start-up and drawn from by the frames of the
+    // screens before a game, so that each run plays out differently: the units' look-ahead turns, fights
+    // and chances come from it. A play test plays the same game every time, as the demo does with its
+    // fixed seed, whatever frames came before.
+    if (PlayTest().m_bRunning)
+        SeedSessionWords(PLAY_TEST_RANDOM_SEED);
+}
+
+void TickPlayTest()
+{
+    SPlayTestState& test = PlayTest();
+    while (test.m_bRunning && test.m_nCurrent < test.m_arrSteps.size() && RunCurrentStep(test)) {
+    }
+    if (test.m_bRunning && test.m_nCurrent >= test.m_arrSteps.size()) {
+        test.m_bRunning = false;
+        GetSession().m_nQuitCode = QUIT_CODE;
+    }
+}

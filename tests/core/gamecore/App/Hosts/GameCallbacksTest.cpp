@@ -1,0 +1,335 @@
+#include "gamecore/App/Hosts/GameCallbacks.h"
+
+#include "core/enginecore/ResourceSystem/VfsTestFixture.h"
+#include "enginecore/Misc/Clock.h"
+#include "gamecore/App/Hosts/GamePresentationHost.h"
+#include "gamecore/App/Startup/GameStartup.h"
+#include "gamecore/App/Startup/MainLoop.h"
+#include "gamecore/App/Startup/MainWindow.h"
+#include "gamecore/App/Input/MouseKbd.h"
+#include "gamecore/App/Startup/Settings.h"
+#include "gamecore/Session/SettingsKey.h"
+#include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Startup/Settings.h"
+#include "gamecore/Graph/CutscenePlayer.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/window/InputDevices.h"
+#include "platform/window/InputKeyCodes.h"
+#include "platform/window/VideoSystem.h"
+#include "tools/lib/CameraTrackWriter.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(GameNetworkCallbacks, TheIntervalAdjustmentTakesStepFirstAndBandSecond)
+{
+    const uint64_t nNominal = GetRtcPerMs() * 1000 / 30;
+    GetSession().m_nGameRate = 30;
+    s_qwGameInterval = nNominal;
+    CGameNetwork network;
+    // A step of -50 per mille within a band of 100: 5 % faster. Swapped, the band of -50 (clamped to 0)
+    // would pin the interval to the nominal one.
+    network.AdjustGameInterval(-50, 100);
+    EXPECT_NEAR(double(s_qwGameInterval), double(nNominal) * 0.95, double(nNominal) * 0.001);
+    s_qwGameInterval = 0;
+}
+
+// The interface reads the pad's sticks through the game's host: the left one as the devices hold it,
+// the right one in -1..1, turned round on an axis the player's look setting inverts.
+TEST(GameInterfaceHost, ThePadsSticksReachTheInterface)
+{
+    GetRegistryStore().Open("", "");
+    CMouseKbd::ResetState();
+    OpenSettingsKey("Interface").WriteDword("EnablePad", 1);
+    SPadState pad;
+    pad.m_nThumbLX = 20000;
+    pad.m_nThumbLY = -16384;
+    pad.m_nThumbRX = 16384;
+    pad.m_nThumbRY = 8192;
+    GetInputDevices().InjectPad(0, true, pad);
+    CGameInterface game;
+    IInterfaceHost* pPreviousHost = SetInterfaceHost(&game);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
+
+    int x = 0, y = 0;
+    GetInterfacePadLeftStick(x, y);
+    EXPECT_EQ(x, 20000);
+    EXPECT_EQ(y, -16384);
+    const struct {
+        int bInvertX, bInvertY;
+        float fX, fY;
+    } cases[] = {{0, 0, 0.5f, 0.25f}, {1, 0, -0.5f, 0.25f}, {0, 1, 0.5f, -0.25f}};
+    for (const auto& c : cases) {
+        GetCurrentSettings().m_nInvertedHorizontalLook = c.bInvertX;
+        GetCurrentSettings().m_nInvertedVerticalLook = c.bInvertY;
+        float fX = 0.0f, fY = 0.0f;
+        GetInterfacePadRightStick(fX, fY);
+        EXPECT_NEAR(fX, c.fX, 1e-3f) << c.bInvertX << c.bInvertY;
+        EXPECT_NEAR(fY, c.fY, 1e-3f) << c.bInvertX << c.bInvertY;
+    }
+    GetCurrentSettings().m_nInvertedHorizontalLook = GetCurrentSettings().m_nInvertedVerticalLook = 0;
+
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    GetInputDevices().InjectPad(0, false, SPadState());
+    SetInterfaceHost(pPreviousHost);
+    GetRegistryStore().Close();
+}
+
+// The interface as the game reaches it, noting which of its two input routes each message took.
+class CInputRecorder final : public CInGameInterface {
+public:
+    struct SSeen {
+        int m_nMessage;
+        int m_nFirstWord;
+        bool m_bInGame;
+    };
+
+    // The dialogs take what reaches them in the menu and leave everything in a running game.
+    int RouteInputMessage(int nMessage, const void* pRecord, int) override
+    {
+        return Note(nMessage, pRecord, false) && !GetSession().m_bGameRunning;
+    }
+    int HandleGameInputMessage(int nMessage, const void* pRecord, int) override
+    {
+        return Note(nMessage, pRecord, true);
+    }
+
+    std::vector<SSeen> m_arrSeen;
+
+private:
+    int Note(int nMessage, const void* pRecord, bool bInGame)
+    {
+        m_arrSeen.push_back({nMessage, *static_cast<const int32_t*>(pRecord), bInGame});
+        return 1;
+    }
+};
+
+void PushSdlKey(SDL_Scancode eScancode, bool bDown)
+{
+    SDL_Event event{};
+    event.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = eScancode;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMessages)
+{
+    ASSERT_TRUE(StartVideo());
+    GetRegistryStore().Open("", "");
+    CGameInterface game;
+    CInputRecorder recorder;
+    IGameInterface* pPreviousGame = SetGameInterface(&game);
+    IUserInterface* pPreviousUi = SetUserInterface(&recorder);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+
+    // The dialogs see every message first; in a running game what they leave goes to the key commands
+    // and the HUD.
+    PushSdlKey(SDL_SCANCODE_A, true);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = SDL_PRESSED;
+    ASSERT_EQ(SDL_PushEvent(&button), 1);
+    ASSERT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+    GetSession().m_bGameRunning = 1;
+    PushSdlKey(SDL_SCANCODE_A, false);
+    ASSERT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+    GetSession().m_bGameRunning = 0;
+
+    constexpr int SCAN_CODE_A = 30;
+    ASSERT_EQ(recorder.m_arrSeen.size(), 4u);
+    EXPECT_EQ(recorder.m_arrSeen[0].m_nMessage, WM_KEYDOWN);
+    EXPECT_EQ(recorder.m_arrSeen[0].m_nFirstWord, SCAN_CODE_A);
+    EXPECT_FALSE(recorder.m_arrSeen[0].m_bInGame);
+    EXPECT_EQ(recorder.m_arrSeen[1].m_nMessage, WM_LBUTTONDOWN);
+    EXPECT_FALSE(recorder.m_arrSeen[1].m_bInGame);
+    EXPECT_EQ(recorder.m_arrSeen[2].m_nMessage, WM_KEYUP);
+    EXPECT_FALSE(recorder.m_arrSeen[2].m_bInGame);
+    EXPECT_EQ(recorder.m_arrSeen[3].m_nMessage, WM_KEYUP);
+    EXPECT_EQ(recorder.m_arrSeen[3].m_nFirstWord, SCAN_CODE_A);
+    EXPECT_TRUE(recorder.m_arrSeen[3].m_bInGame);
+
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    SetUserInterface(pPreviousUi);
+    SetGameInterface(pPreviousGame);
+    GetRegistryStore().Close();
+    StopVideo();
+}
+
+} // namespace
+
+namespace {
+
+class CutsceneSkipInput : public CVfsTest {
+protected:
+    void SetUp() override
+    {
+        CVfsTest::SetUp();
+        SCameraTrackFile track;
+        track.m_nTrackLength = 30;
+        track.m_nCutsceneFlag = 1;
+        track.m_keys.m_arrItems = {MakeCameraTrackKey(0, 30, {10, 10, 0, 1}, {20, 10, 0, 1}, {}, {})};
+        std::vector<uint8_t> arrBytes;
+        ASSERT_TRUE(WriteCameraTrackContent(track, arrBytes));
+        WriteHostFile("data/CameraTracks/Scene.trk", std::string(arrBytes.begin(), arrBytes.end()));
+        WriteHostFile("data/Videos/Clip.avi", "not a film");
+        Mount(Vfs("data"));
+        CreateGameCamera(64, 32);
+        m_pPreviousUi = SetUserInterface(&m_recorder);
+        GetSession().m_bGameRunning = 1;
+    }
+    void TearDown() override
+    {
+        EndCutsceneTrack();
+        GetSession() = SSession();
+        SetUserInterface(m_pPreviousUi);
+        DeleteGameCamera();
+        CVfsTest::TearDown();
+    }
+    static int Key(int nScanCode)
+    {
+        CMouseKbd::CPressedKey key;
+        key.m_nScanCode = nScanCode;
+        return DispatchInputMessage(WM_KEYDOWN, &key, 0);
+    }
+
+    // Messages that reached the key commands and the HUD.
+    size_t InGameSeen() const
+    {
+        return size_t(std::count_if(m_recorder.m_arrSeen.begin(), m_recorder.m_arrSeen.end(),
+                                    [](const CInputRecorder::SSeen& seen) { return seen.m_bInGame; }));
+    }
+
+    CInputRecorder m_recorder;
+    IUserInterface* m_pPreviousUi = nullptr;
+};
+
+TEST_F(CutsceneSkipInput, EscapeAndThePadSkipButtonEndOnlyASkippableCutscene)
+{
+    // Not skippable: Escape goes on to the key commands.
+    PlayCutsceneTrack(CUTSCENE_FLAG_FADE, "Scene.trk");
+    ASSERT_TRUE(IsCutsceneTrackRunning());
+    Key(KEY_SCAN_ESCAPE);
+    EXPECT_TRUE(IsCutsceneTrackRunning());
+    EXPECT_EQ(InGameSeen(), 1u);
+
+    PlayCutsceneTrack(CUTSCENE_FLAG_SKIPPABLE, "Scene.trk");
+    Key(KEY_SCAN_ESCAPE + 1);
+    EXPECT_TRUE(IsCutsceneTrackRunning());
+    EXPECT_EQ(Key(KEY_SCAN_ESCAPE), 1);
+    EXPECT_FALSE(IsCutsceneTrackRunning());
+    EXPECT_EQ(InGameSeen(), 2u) << "the skipping key reaches nobody else";
+
+    PlayCutsceneTrack(CUTSCENE_FLAG_SKIPPABLE, "Scene.trk");
+    const int32_t anPad[2] = {11, 11};
+    EXPECT_EQ(DispatchInputMessage(WM_PADBUTTONDOWN, anPad, 0), 1);
+    EXPECT_FALSE(IsCutsceneTrackRunning());
+}
+
+// Escape closes a playing video through the interface's dialog, which gives the screen back.
+TEST_F(CutsceneSkipInput, EscapeClosesAPlayingVideo)
+{
+    CGamePresentationHost host;
+    IPresentationHost* pPreviousHost = SetPresentationHost(&host);
+    PlayVideoCutscene("Videos\\Clip.avi", 0, 0);
+    ASSERT_TRUE(IsVideoCutsceneRunning());
+    ASSERT_EQ(m_recorder.GetTopModalDialogType(), DIALOG_TYPE_VIDEO_CUTSCENE);
+    EXPECT_EQ(Key(KEY_SCAN_ESCAPE), 1);
+    EXPECT_FALSE(IsVideoCutsceneRunning());
+    EXPECT_EQ(m_recorder.GetTopModalDialogType(), 0);
+    EXPECT_TRUE(m_recorder.m_arrSeen.empty());
+    SetPresentationHost(pPreviousHost);
+}
+
+// A pad button the interface does not take is the pad action of its code, pressed and released.
+TEST(GameInterfaceInput, APadButtonTheInterfaceLeavesIsItsPadAction)
+{
+    CTestPresentationHost host;
+    GetSession().m_bGameRunning = 1;
+    const int32_t anStart[2] = {4, 4};
+    DispatchInputMessage(WM_PADBUTTONDOWN, anStart, 0);
+    DispatchInputMessage(WM_PADBUTTONUP, anStart, 0);
+    GetSession().m_bGameRunning = 0;
+    EXPECT_EQ(host.m_arrLog, (std::vector<std::string>{"key 200 1", "key 200 0"}));
+}
+
+// Leaves every message to the game and notes the key commands it is asked to run.
+class CKeyCommandRecorder final : public CInGameInterface {
+public:
+    int RouteInputMessage(int, const void*, int) override { return 0; }
+    int HandleGameInputMessage(int, const void*, int) override { return 0; }
+    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override
+    {
+        m_arrCommands.push_back(bPressed ? nKeyCommand : -nKeyCommand);
+        return 1;
+    }
+
+    std::vector<int> m_arrCommands;
+};
+
+TEST(GameInterfaceInput, WithItsOptionTheWheelMovesTheCommandBarSelectionInsteadOfTheCamera)
+{
+    ASSERT_TRUE(StartVideo());
+    GetRegistryStore().Open("", "");
+    CGameInterface game;
+    CKeyCommandRecorder recorder;
+    IGameInterface* pPreviousGame = SetGameInterface(&game);
+    IUserInterface* pPreviousUi = SetUserInterface(&recorder);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    GetSession().m_bGameRunning = 1;
+
+    const struct {
+        int bOption;
+        int nGameKind;
+        int nNotches;
+        std::vector<int> arrCommands;
+    } CASES[] = {
+        {1, GAME_KIND_STARTED, 1, {239}},
+        {1, GAME_KIND_STARTED, -1, {240}},
+        {0, GAME_KIND_STARTED, 1, {}},
+        {1, GAME_KIND_STILL, 1, {}},
+    };
+    for (const auto& c : CASES) {
+        GetCurrentSettings().m_nMouseWheelScrollCommands = c.bOption;
+        GetSession().m_nGameKind = c.nGameKind;
+        recorder.m_arrCommands.clear();
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = c.nNotches;
+        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+        ASSERT_EQ(PumpMessages(), 1);
+        EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+        EXPECT_EQ(recorder.m_arrCommands, c.arrCommands)
+            << "option " << c.bOption << " kind " << c.nGameKind << " notches " << c.nNotches;
+    }
+
+    GetCurrentSettings() = CSettings();
+    GetSession() = SSession();
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    SetUserInterface(pPreviousUi);
+    SetGameInterface(pPreviousGame);
+    GetRegistryStore().Close();
+    StopVideo();
+}
+
+}  // namespace
