@@ -1,5 +1,6 @@
 # Fails when a game folder below ROOT (core/gamecore) includes the shell (App/), when the game
-# folders' includes form a cycle, or when a folder of the interface includes one on a floor above its own.
+# folders' includes form a cycle, when a folder of the interface includes one on a floor above its own, or
+# when a file of the shell lies outside its rooms.
 # Each subfolder of ROOT is one game folder; an include "gamecore/<Folder>/..." in any of its sources is
 # an edge to that folder.
 cmake_policy(SET CMP0057 NEW)
@@ -111,9 +112,24 @@ if(IS_DIRECTORY ${ROOT}/Interface)
   endforeach()
 endif()
 
+# The shell's rooms, by what they serve: the debug console's commands, the running game, the hosts that
+# answer the screens and the engine, input and its capture, the network game, saves and profiles, and the
+# program's entry and start-up. Every file of App/ lies in one of them, so a new file is given a room.
+set(shell_rooms Debug Game Hosts Input Network Saves Startup)
+if(IS_DIRECTORY ${ROOT}/${shell})
+  file(GLOB_RECURSE sources RELATIVE ${ROOT}/${shell} ${ROOT}/${shell}/*)
+  foreach(source ${sources})
+    string(REGEX MATCH "^[^/]+/" room "${source}")
+    string(REPLACE "/" "" room "${room}")
+    if(NOT room OR NOT room IN_LIST shell_rooms)
+      list(APPEND faults "${shell}/${source} lies in no room of the shell (${shell_rooms})")
+    endif()
+  endforeach()
+endif()
+
 if(faults)
   string(REPLACE ";" "\n  " faults "${faults}")
   message(FATAL_ERROR "game folder layering broken:\n  ${faults}")
 endif()
 list(LENGTH folders count)
-message(STATUS "${count} game folders: no shell includes, no cycle, the interface's floors in order")
+message(STATUS "${count} game folders: no shell includes, no cycle, the interface's floors in order, the shell in its rooms")

@@ -1,7 +1,7 @@
 # Runs the game folder check (CHECK) on small trees made in WORK: a layered tree passes; a game folder
 # that includes the shell and two folders that include each other each fail, naming the fault; so do an
 # interface folder that includes a floor above its own, the toolkit reaching a game folder other than
-# Session/, and an interface folder on no floor.
+# Session/, an interface folder on no floor, and a file of the shell outside its rooms.
 function(write_tree name)
   file(REMOVE_RECURSE ${WORK}/${name})
   foreach(entry ${ARGN})
@@ -33,11 +33,11 @@ function(expect_check name expected_result expected_text)
 endfunction()
 
 write_tree(layered Session/Session.h:Session/Session.h Gameplay/World.h:Session/Session.h
-  Gameplay/Unit/Unit.h:Gameplay/World.h App/Main.cpp:Gameplay/World.h App/Shell.h:Session/Session.h)
+  Gameplay/Unit/Unit.h:Gameplay/World.h App/Startup/Main.cpp:Gameplay/World.h App/Hosts/Shell.h:Session/Session.h)
 expect_check(layered 0 "no shell includes, no cycle")
 
-write_tree(shell_include Session/Session.h:Session/Session.h App/Shell.h:Session/Session.h
-  Gameplay/World/World.cpp:App/Shell.h)
+write_tree(shell_include Session/Session.h:Session/Session.h App/Hosts/Shell.h:Session/Session.h
+  Gameplay/World/World.cpp:App/Hosts/Shell.h)
 expect_check(shell_include 1 "Gameplay/World/World.cpp includes the shell")
 
 write_tree(cycle Session/Session.h:Session/Session.h Gameplay/World.h:Graph/Mesh.h Graph/Mesh.h:Sound/Cue.h
@@ -60,4 +60,11 @@ expect_check(toolkit_reach 1 "Interface/Controls/Film.h is in the interface tool
 
 write_tree(interface_unplaced Session/Session.h:Session/Session.h Interface/Extra/Panel.h:Session/Session.h)
 expect_check(interface_unplaced 1 "Interface/Extra is on no interface floor")
-message(STATUS "7 trees checked")
+
+write_tree(shell_loose Session/Session.h:Session/Session.h App/Startup/Main.cpp:Session/Session.h
+  App/Shell.h:Session/Session.h)
+expect_check(shell_loose 1 "App/Shell.h lies in no room of the shell")
+
+write_tree(shell_unknown_room Session/Session.h:Session/Session.h App/Extra/Panel.cpp:Session/Session.h)
+expect_check(shell_unknown_room 1 "App/Extra/Panel.cpp lies in no room of the shell")
+message(STATUS "9 trees checked")
