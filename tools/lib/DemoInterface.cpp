@@ -1,5 +1,8 @@
 #include "tools/lib/DemoInterface.h"
 
+#include "gamecore/Interface/Game/HudPanels.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DemoSkillPictures.h"
 #include "tools/lib/DialogTemplateWriter.h"
@@ -25,7 +28,6 @@ constexpr int16_t EDGE = 4, CENTRE = 24;
 constexpr int KEY_TEXT_COLOUR = 0;
 constexpr int KEY_HIGHLIGHT = 1;
 constexpr int KEY_PARTS = 2;
-constexpr int SCREEN_DISPLAY_DIALOG = 15639;
 // The round map's circle in its mask's pixels, and the ellipse its signs keep to.
 constexpr int MAP_MASK_CENTRE_X = 100, MAP_MASK_CENTRE_Y = 84, MAP_MASK_RADIUS = 78, MAP_SIGN_RADIUS = 70;
 
@@ -189,9 +191,10 @@ CInterfaceSetWriter DemoSet()
         fill.arrValues = TextValues(nSans, WHITE);
         set.AddTemplate(uint16_t(nBar), 0, {fill});
     }
-    set.AddDialogDefines(SCREEN_DISPLAY_DIALOG, T_HUD_DIALOG,
-                         {{1188, T_HEALTH_BAR, 0, 0}, {1189, T_HEALTH_BAR_BACK, 0, 0}, {1190, T_MAGIC_BAR, 0, 0}});
-    set.AddDialogDefines(DEMO_SLIDE_SHOW_DIALOG, T_HUD_DIALOG, {});
+    set.AddDialogDefines(SCREEN_DISPLAY_TEMPLATE, T_HUD_DIALOG,
+                         {{HUD_HERO_LOWER, T_HEALTH_BAR, 0, 0}, {HUD_HERO_UPPER, T_HEALTH_BAR_BACK, 0, 0},
+                          {HUD_HERO_MAGIC, T_MAGIC_BAR, 0, 0}});
+    set.AddDialogDefines(MAIN_MENU_SLIDE_SHOW, T_HUD_DIALOG, {});
     // The skills page: each skill button shows its own picture of the numbered series and each level
     // icon the picture of its skill's level (dimmed while it cannot be raised).
     const int16_t nSkillButtons = int16_t(set.AddTexture(DEMO_SKILL_BUTTON_PICTURE));
@@ -233,9 +236,11 @@ CDialogTemplateWriter DemoDialogs()
 {
     CDialogTemplateWriter dialogs;
     const std::pair<const char*, int> arrIds[] = {
-        {"IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_DIALOG}, {"IDC_HERO_FRAME", 1184}, {"IDC_HERO_FRAME_TOP", 1185},
-        {"IDC_HERO_LOWER_BAR", 1188}, {"IDC_HERO_UPPER_BAR", 1189}, {"IDC_HERO_MAGIC_BAR", 1190},
-        {"IDC_HUD_BUTTON_1", 1051}, {"IDC_HUD_BUTTON_2", 1054}, {"IDC_HUD_BUTTON_3", 1052}, {"IDC_HUD_BUTTON_4", 1041}};
+        {"IDD_SCREEN_DISPLAY", SCREEN_DISPLAY_TEMPLATE},     {"IDC_HERO_FRAME", HUD_HERO_FRAME},
+        {"IDC_HERO_FRAME_TOP", HUD_HERO_FRAME2},             {"IDC_HERO_LOWER_BAR", HUD_HERO_LOWER},
+        {"IDC_HERO_UPPER_BAR", HUD_HERO_UPPER},              {"IDC_HERO_MAGIC_BAR", HUD_HERO_MAGIC},
+        {"IDC_HUD_BUTTON_1", HUD_RIGHT_BUTTONS[0]},          {"IDC_HUD_BUTTON_2", HUD_RIGHT_BUTTONS[1]},
+        {"IDC_HUD_BUTTON_3", HUD_RIGHT_BUTTONS[2]},          {"IDC_HUD_BUTTON_4", HUD_RIGHT_BUTTONS[3]}};
     for (const auto& [szName, nId] : arrIds)
         dialogs.Define(szName, nId);
     dialogs.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");

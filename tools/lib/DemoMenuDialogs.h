@@ -8,12 +8,9 @@
 class CDialogTemplateWriter;
 
 void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs);
-// The benchmark configuration (15587): the benchmark and detail lists, the shader test, the display mode,
+// The benchmark configuration: the benchmark and detail lists, the shader test, the display mode,
 // the windowed box, the multisample list, start and cancel.
 void AddBenchmarkConfigDialog(CDialogTemplateWriter& dialogs);
-
-// The exit slide show's dialog id.
-constexpr int DEMO_SLIDE_SHOW_DIALOG = 15580;
 
 // The exit slide show's pictures "textures\Interface\Bkg\BkgSlideShow<n>.dds", n from 0.
 constexpr int DEMO_SLIDE_COUNT = 2;

@@ -1,12 +1,18 @@
 #include "tools/lib/FrontEndScreenTemplates.h"
 
+#include "gamecore/Interface/Menu/CheckUpdatesDialogs.h"
+#include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Menu/PadPages.h"
+#include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "tools/lib/ScreenTemplateWriter.h"
 
 #include <utility>
 
 namespace {
-
-constexpr int ID_BACK = 1469;
 
 // A centred 400-pixel-wide dialog whose buttons stand one below the other, 56 pixels apart, under a
 // text of the given height (none when 0): id and text of each button, from the top.
@@ -29,17 +35,17 @@ void LoadProgress(CScreenWriter& screen, int nDialogId, bool bFullScreen)
 {
     if (bFullScreen) {
         screen.Begin(nDialogId, 0, 0, 1024, 768);
-        screen.Text(27329, 0, 0, 1024, 768);
-        screen.Text(1387, 212, 640, 600, 24);
-        screen.Progress(1388, 212, 676, 600, 20);
-        screen.Text(1006, 822, 666, 40, 40);
-        screen.Text(1196, 212, 676, 600, 20);
+        screen.Text(ID_LOAD_PROGRESS_LATE_BACKGROUND, 0, 0, 1024, 768);
+        screen.Text(ID_LOAD_PROGRESS_TEXT, 212, 640, 600, 24);
+        screen.Progress(ID_LOAD_PROGRESS_BAR, 212, 676, 600, 20);
+        screen.Text(ID_LOAD_PROGRESS_COMPANION, 822, 666, 40, 40);
+        screen.Text(ID_LOAD_PROGRESS_EFFECT, 212, 676, 600, 20);
     } else {
         screen.Begin(nDialogId, 724, 688, 300, 80);
-        screen.Text(1387, 10, 8, 280, 24);
-        screen.Progress(1388, 10, 40, 230, 20);
-        screen.Text(1006, 250, 30, 40, 40);
-        screen.Text(1196, 10, 40, 230, 20);
+        screen.Text(ID_LOAD_PROGRESS_TEXT, 10, 8, 280, 24);
+        screen.Progress(ID_LOAD_PROGRESS_BAR, 10, 40, 230, 20);
+        screen.Text(ID_LOAD_PROGRESS_COMPANION, 250, 30, 40, 40);
+        screen.Text(ID_LOAD_PROGRESS_EFFECT, 10, 40, 230, 20);
     }
     screen.End();
 }
@@ -48,36 +54,39 @@ void LoadProgress(CScreenWriter& screen, int nDialogId, bool bFullScreen)
 // three ways to connect, the proxy, its user and password, and OK and back.
 void CheckUpdates(CScreenWriter& screen)
 {
-    const std::pair<int, const char*> arrCheck[] = {{1012, "Connection settings"}, {ID_BACK, "Back"}};
-    ButtonPage(screen, 15618, 1107, 80, arrCheck);
-    screen.Begin(15619, 262, 184, 500, 400);
+    const std::pair<int, const char*> arrCheck[] = {{ID_UPDATE_CONNECTION_SETTINGS, "Connection settings"},
+                                                    {ID_MENU_BACK, "Back"}};
+    ButtonPage(screen, MAIN_MENU_CHECK_UPDATES, ID_UPDATE_STATUS_TEXT, 80, arrCheck);
+    screen.Begin(MAIN_MENU_CHECK_UPDATES_SETTINGS, 262, 184, 500, 400);
     int y = 20;
-    for (const auto& [nId, szText] : {std::pair{1129, "Direct"}, {1130, "As the system is set"}, {1131, "Through a proxy"}}) {
+    for (const auto& [nId, szText] : {std::pair{ID_UPDATE_RADIO_DIRECT, "Direct"},
+                                      {ID_UPDATE_RADIO_PRECONFIGURED, "As the system is set"},
+                                      {ID_UPDATE_RADIO_PROXY, "Through a proxy"}}) {
         screen.Button(nId, 20, y, 460, 30, szText);
         y += 40;
     }
-    screen.Edit(1132, 20, y, 460, 24);
-    screen.Edit(1380, 20, y + 40, 460, 24);
-    screen.PasswordEdit(1242, 20, y + 80, 460, 24);
-    screen.Button(1470, 20, 340, 170, 36, "OK");
-    screen.Button(ID_BACK, 310, 340, 170, 36, "Back");
+    screen.Edit(ID_UPDATE_PROXY_EDIT, 20, y, 460, 24);
+    screen.Edit(ID_UPDATE_USER_EDIT, 20, y + 40, 460, 24);
+    screen.PasswordEdit(ID_UPDATE_PASSWORD_EDIT, 20, y + 80, 460, 24);
+    screen.Button(ID_MENU_SECOND, 20, 340, 170, 36, "OK");
+    screen.Button(ID_MENU_BACK, 310, 340, 170, 36, "Back");
     screen.End();
-    const std::pair<int, const char*> arrInfo[] = {{ID_BACK, "Back"}};
-    ButtonPage(screen, 15620, 1107, 160, arrInfo);
+    const std::pair<int, const char*> arrInfo[] = {{ID_MENU_BACK, "Back"}};
+    ButtonPage(screen, MAIN_MENU_CHECK_UPDATES_INFO, ID_UPDATE_STATUS_TEXT, 160, arrInfo);
 }
 
 // The campaign choice: the campaigns and their information, the difficulty with its label, and start,
 // load and back.
 void ChooseCampaign(CScreenWriter& screen)
 {
-    screen.Begin(165, 212, 134, 600, 500);
-    screen.List(1427, 20, 20, 270, 360);
-    screen.Text(1426, 310, 20, 270, 360);
-    screen.Text(1317, 20, 396, 150, 24);
-    screen.Combo(1016, 180, 396, 400, 120);
-    screen.Button(1004, 20, 444, 170, 36, "Start");
-    screen.Button(1006, 215, 444, 170, 36, "Load");
-    screen.Button(ID_BACK, 410, 444, 170, 36, "Back");
+    screen.Begin(MAIN_MENU_CHOOSE_CAMPAIGN, 212, 134, 600, 500);
+    screen.List(ID_CAMPAIGN_LIST, 20, 20, 270, 360);
+    screen.Text(ID_CAMPAIGN_INFO, 310, 20, 270, 360);
+    screen.Text(ID_CAMPAIGN_DIFFICULTY_LABEL, 20, 396, 150, 24);
+    screen.Combo(ID_CAMPAIGN_DIFFICULTY, 180, 396, 400, 120);
+    screen.Button(ID_CAMPAIGN_START, 20, 444, 170, 36, "Start");
+    screen.Button(ID_CAMPAIGN_LOAD, 215, 444, 170, 36, "Load");
+    screen.Button(ID_MENU_BACK, 410, 444, 170, 36, "Back");
     screen.End();
 }
 
@@ -87,27 +96,24 @@ void ChooseCampaign(CScreenWriter& screen)
 // back.
 void CreateNetworkCharacter(CScreenWriter& screen, int nDialogId)
 {
-    const int arrRows[][3] = {{1202, 1147, 1201}, {1204, 1148, 1203}, {1205, 1149, 1206},
-                              {1207, 1150, 1208}, {1209, 1151, 1210}, {1211, 1152, 1213},
-                              {1212, 1153, 1214}, {1215, 1154, 1216}, {1314, 1315, 1313}};
     screen.Begin(nDialogId, 12, 4, 1000, 760);
-    screen.Text(1470, 20, 20, 360, 600);
-    screen.Text(1199, 20, 630, 360, 20);
+    screen.Text(ID_CUSTOMIZE_PREVIEW, 20, 20, 360, 600);
+    screen.Text(ID_CUSTOMIZE_PREVIEW_BELOW, 20, 630, 360, 20);
     int y = 20;
-    for (const auto& row : arrRows) {
-        screen.Button(row[1], 400, y, 36, 30, "<");
-        screen.Text(row[0], 446, y + 5, 250, 20);
-        screen.Button(row[2], 706, y, 36, 30, ">");
+    for (const SCustomizeRow& row : CUSTOMIZE_ROW_IDS) {
+        screen.Button(row.nPrevious, 400, y, 36, 30, "<");
+        screen.Text(row.nValue, 446, y + 5, 250, 20);
+        screen.Button(row.nNext, 706, y, 36, 30, ">");
         y += 40;
     }
     for (int nSlider = 0; nSlider < 4; ++nSlider) {
-        screen.Text(1217 + nSlider, 760, 20 + 40 * nSlider, 220, 20);
-        screen.Slider(1157 + nSlider, 760, 40 + 40 * nSlider - 16, 220, 14);
+        screen.Text(ID_CUSTOMIZE_FIRST_SLIDER_LABEL + nSlider, 760, 20 + 40 * nSlider, 220, 20);
+        screen.Slider(ID_CUSTOMIZE_FIRST_SLIDER + nSlider, 760, 40 + 40 * nSlider - 16, 220, 14);
     }
-    screen.Text(1221, 400, 400, 580, 200);
-    screen.Text(1290, 400, 610, 580, 60);
-    screen.Button(1004, 400, 700, 170, 36, "Accept");
-    screen.Button(ID_BACK, 810, 700, 170, 36, "Back");
+    screen.Text(ID_CUSTOMIZE_DESCRIPTION, 400, 400, 580, 200);
+    screen.Text(ID_CUSTOMIZE_DESCRIPTION_COMPANION, 400, 610, 580, 60);
+    screen.Button(ID_CUSTOMIZE_ACCEPT, 400, 700, 170, 36, "Accept");
+    screen.Button(ID_MENU_BACK, 810, 700, 170, 36, "Back");
     screen.End();
 }
 
@@ -115,10 +121,10 @@ void CreateNetworkCharacter(CScreenWriter& screen, int nDialogId)
 // close.
 void InvalidVersion(CScreenWriter& screen)
 {
-    screen.Begin(15689, 312, 234, 400, 300);
-    screen.Text(1107, 20, 20, 360, 120);
-    screen.Button(1012, 20, 240, 170, 36, "Update");
-    screen.Button(1417, 210, 240, 170, 36, "Close");
+    screen.Begin(ZN_TEMPLATE_INVALID_VERSION, 312, 234, 400, 300);
+    screen.Text(ID_MENU_PAGE_TEXT, 20, 20, 360, 120);
+    screen.Button(ID_ZN_UPDATE_INFO, 20, 240, 170, 36, "Update");
+    screen.Button(ID_ZN_CLOSE_NOTICE, 210, 240, 170, 36, "Close");
     screen.End();
 }
 
@@ -127,23 +133,25 @@ void InvalidVersion(CScreenWriter& screen)
 void AddFrontEndScreenTemplates(CDialogTemplateWriter& writer)
 {
     CScreenWriter screen(writer, "FRONT");
-    LoadProgress(screen, 15578, true);
-    LoadProgress(screen, 15644, false);
+    LoadProgress(screen, LOAD_PROGRESS_LEVEL_TEMPLATE, true);
+    LoadProgress(screen, LOAD_PROGRESS_CORNER_TEMPLATE, false);
     CheckUpdates(screen);
-    const std::pair<int, const char*> arrControllers[] = {{1288, "Pad"}, {1289, "Mouse and keyboard"}};
-    ButtonPage(screen, 15666, 0, 0, arrControllers);
-    const std::pair<int, const char*> arrHelp[] = {{ID_BACK, "Back"}};
-    for (int nDialogId : {15667, 15669})
-        ButtonPage(screen, nDialogId, 1107, 300, arrHelp);
-    const std::pair<int, const char*> arrNetwork[] = {{1007, "Continue"}, {ID_BACK, "Back"}};
-    for (int nDialogId : {15621, 15622})
-        ButtonPage(screen, nDialogId, 1107, 120, arrNetwork);
-    const std::pair<int, const char*> arrPadMain[] = {{1155, "New game"}, {1006, "Load game"}, {1007, "Network game"},
-                                                      {1012, "Options"},  {1291, "Pad help"},  {ID_BACK, "Change player"},
-                                                      {1000, "Exit"}};
-    ButtonPage(screen, 15668, 0, 0, arrPadMain);
+    const std::pair<int, const char*> arrControllers[] = {{ID_CONTROLLER_PAD, "Pad"},
+                                                          {ID_CONTROLLER_MOUSE, "Mouse and keyboard"}};
+    ButtonPage(screen, MAIN_MENU_SELECT_CONTROLLER, 0, 0, arrControllers);
+    const std::pair<int, const char*> arrHelp[] = {{ID_MENU_BACK, "Back"}};
+    for (int nDialogId : {MAIN_MENU_PAD_HELP, PAD_HELP_IN_GAME_TEMPLATE})
+        ButtonPage(screen, nDialogId, ID_MENU_PAGE_TEXT, 300, arrHelp);
+    const std::pair<int, const char*> arrNetwork[] = {{ID_ENTER_NETWORK_CONTINUE, "Continue"}, {ID_MENU_BACK, "Back"}};
+    for (int nDialogId : {MAIN_MENU_ENTER_NETWORK, MAIN_MENU_ENTER_NETWORK_PAD})
+        ButtonPage(screen, nDialogId, ID_MENU_PAGE_TEXT, 120, arrNetwork);
+    const std::pair<int, const char*> arrPadMain[] = {
+        {ID_MAIN_NEW_GAME, "New game"}, {ID_MAIN_LOAD, "Load game"},           {ID_MAIN_NETWORK, "Network game"},
+        {ID_MAIN_OPTIONS, "Options"},   {ID_MAIN_PAD_HELP, "Pad help"},        {ID_MAIN_CHANGE_PLAYER, "Change player"},
+        {ID_EXIT_BUTTON, "Exit"}};
+    ButtonPage(screen, MAIN_SCREEN_PAD_TEMPLATE, 0, 0, arrPadMain);
     ChooseCampaign(screen);
-    for (int nDialogId : {15682, 15697})
+    for (int nDialogId : {MAIN_MENU_CREATE_NETWORK_CHARACTER, MAIN_MENU_CREATE_NETWORK_CHARACTER_PAD})
         CreateNetworkCharacter(screen, nDialogId);
     InvalidVersion(screen);
 }

@@ -1,5 +1,26 @@
 #include "tools/lib/GameScreenTemplates.h"
 
+#include "gamecore/Interface/Controls/MessageBox.h"
+#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Game/GameMenuDialog.h"
+#include "gamecore/Interface/Game/MapDialog.h"
+#include "gamecore/Interface/Hero/DropGoldDialog.h"
+#include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroSkillsControl.h"
+#include "gamecore/Interface/Hero/HeroStatisticsControl.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Inventory/PagedItemsControl.h"
+#include "gamecore/Interface/Inventory/SharedInventoryControls.h"
+#include "gamecore/Interface/Online/NetworkInviteDialog.h"
+#include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
+#include "gamecore/Interface/Trade/MoveMoneyDialog.h"
+#include "gamecore/Interface/Trade/TradeContainerControl.h"
+#include "gamecore/Interface/Trade/TradeInventoryDialog.h"
+#include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "tools/lib/ScreenTemplateWriter.h"
 
 #include <string>
@@ -7,14 +28,8 @@
 
 namespace {
 
-// Item ids of one trade offer, from the top: area, title, grid, cell and count models, previous page,
-// next page, take-all (0 for none) and total value.
-struct SOfferItems {
-    int nArea, nTitle, nGrid, nCellModel, nCountModel, nPrevious, nNext, nTakeAll, nTotal;
-};
-
 // An offer in a 240 x 280 column at (x, y): the title above the grid, the page row and the total below.
-void Offer(CScreenWriter& screen, const SOfferItems& ids, int x, int y)
+void Offer(CScreenWriter& screen, const STradeOfferIds& ids, int x, int y)
 {
     screen.Text(ids.nArea, x, y, 240, 280);
     screen.Text(ids.nTitle, x, y, 240, 20);
@@ -33,47 +48,44 @@ void Offer(CScreenWriter& screen, const SOfferItems& ids, int x, int y)
 // and be gone on the next visit.
 void TradeScreen(CScreenWriter& screen)
 {
-    screen.Begin(15656, 0, 0, 1024, 768);
-    screen.Button(1054, 40, 16, 120, 36, "Items");
-    screen.Button(1052, 170, 16, 120, 36, "Magic");
-    screen.Button(1417, 950, 16, 50, 36, "X");
+    screen.Begin(TRADE_DIALOG_TEMPLATE, 0, 0, 1024, 768);
+    screen.Button(TRADE_ITEMS_TAB_BUTTON_ID, 40, 16, 120, 36, "Items");
+    screen.Button(TRADE_MAGIC_TAB_BUTTON_ID, 170, 16, 120, 36, "Magic");
+    screen.Button(TRADE_CLOSE_ID, 950, 16, 50, 36, "X");
     // The local hero's areas on the items tab, where the hero screen's control templates are placed.
-    screen.Text(1166, 40, 60, 400, 250);  // equipment
-    screen.Text(1169, 450, 60, 300, 300); // statistics
-    screen.Text(1167, 40, 370, 600, 260); // inventory
+    screen.Text(HERO_EQUIPMENT_AREA_ID, 40, 60, 400, 250);
+    screen.Text(HERO_STATISTICS_AREA_ID, 450, 60, 300, 300);
+    screen.Text(HERO_INVENTORY_AREA_ID, 40, 370, 600, 260);
     // The gold row: the gold and its drag item, the auto-arrange button and the weight.
-    screen.Text(1479, 40, 640, 200, 30);
-    screen.Text(1480, 76, 640, 164, 30);
-    screen.Button(1484, 40, 640, 30, 30);
-    screen.Button(1193, 250, 640, 140, 30, "Arrange");
-    screen.Text(1155, 400, 640, 240, 30);
-    Offer(screen, {1180, 1510, 1179, 1514, 1513, 1512, 1511, 1527, 1280}, 760, 60);
-    Offer(screen, {1184, 1272, 1273, 1271, 1270, 1274, 1275, 0, 1281}, 760, 360);
-    screen.Text(1277, 40, 690, 340, 20);
-    screen.Text(1278, 40, 714, 340, 20);
-    screen.Text(1279, 400, 690, 340, 20);
-    screen.Button(1194, 760, 700, 115, 36, "Agree");
-    screen.Button(1195, 885, 700, 115, 36, "Disagree");
+    screen.Text(HERO_GOLD_AREA_ID, 40, 640, 200, 30);
+    screen.Text(TRADE_GOLD_TEXT_ID, 76, 640, 164, 30);
+    screen.Button(TRADE_GOLD_DRAG_ID, 40, 640, 30, 30);
+    screen.Button(HERO_AUTO_ARRANGE_ID, 250, 640, 140, 30, "Arrange");
+    screen.Text(HERO_WEIGHT_TEXT_ID, 400, 640, 240, 30);
+    Offer(screen, TRADE_OFFER_IDS[TRADE_SIDE_OWN], 760, 60);
+    Offer(screen, TRADE_OFFER_IDS[TRADE_SIDE_PARTNER], 760, 360);
+    screen.Text(TRADE_OWN_STATUS_ID, 40, 690, 340, 20);
+    screen.Text(TRADE_PARTNER_STATUS_ID, 40, 714, 340, 20);
+    screen.Text(TRADE_DEAL_MADE_ID, 400, 690, 340, 20);
+    screen.Button(TRADE_AGREE_ID, 760, 700, 115, 36, "Agree");
+    screen.Button(TRADE_DISAGREE_ID, 885, 700, 115, 36, "Disagree");
     screen.End();
 }
 
-// Item ids of one character's column on the exchange, from the top: previous and next character, name,
-// the inventory's anchor, grid, cell and count models, the grid's back and forward buttons and the weight.
-struct SExchangeSide {
-    int nPrevious, nNext, nName, nAnchor, nGrid, nCellModel, nCountModel, nBack, nForward, nWeight;
-};
-
-void ExchangeSide(CScreenWriter& screen, const SExchangeSide& ids, int x)
+// One character's column on the exchange, from the top: previous and next character and the name, then
+// the side's inventory (its anchor, grid, models and back and forward buttons) with the weight between.
+void ExchangeSide(CScreenWriter& screen, int nSide, int nPrevious, int nNext, int nName, int x)
 {
-    screen.Button(ids.nPrevious, x, 64, 36, 30, "<");
-    screen.Text(ids.nName, x + 46, 70, 388, 20);
-    screen.Button(ids.nNext, x + 444, 64, 36, 30, ">");
+    const SSharedInventorySideIds& ids = SHARED_INVENTORY_SIDES[nSide];
+    screen.Button(nPrevious, x, 64, 36, 30, "<");
+    screen.Text(nName, x + 46, 70, 388, 20);
+    screen.Button(nNext, x + 444, 64, 36, 30, ">");
     screen.Text(ids.nAnchor, x, 100, 480, 300);
-    screen.Text(ids.nGrid, x, 100, 480, 260);
+    screen.Text(ids.nGridArea, x, 100, 480, 260);
     screen.Button(ids.nCellModel, x, 100, 10, 10);
     screen.Text(ids.nCountModel, x, 100, 10, 10);
     screen.Button(ids.nBack, x, 366, 36, 30, "<");
-    screen.Text(ids.nWeight, x + 46, 372, 388, 20);
+    screen.Text(SHARED_WEIGHT_TEXT_IDS[nSide], x + 46, 372, 388, 20);
     screen.Button(ids.nForward, x + 444, 366, 36, 30, ">");
 }
 
@@ -81,59 +93,61 @@ void ExchangeSide(CScreenWriter& screen, const SExchangeSide& ids, int x)
 // common inventory on pages below them, the view buttons and the magic schools' tabs.
 void ExchangeScreen(CScreenWriter& screen)
 {
-    screen.Begin(121, 0, 0, 1024, 768);
-    screen.Button(1054, 20, 16, 120, 36, "Items");
-    screen.Button(1052, 150, 16, 120, 36, "Magic");
-    screen.Button(1417, 954, 16, 50, 36, "X");
-    ExchangeSide(screen, {1194, 1193, 1229, 1167, 1473, 1474, 1477, 1534, 1535, 1155}, 20);
-    ExchangeSide(screen, {1196, 1195, 1230, 1172, 1475, 1228, 1227, 1536, 1537, 1233}, 524);
+    screen.Begin(EXCHANGE_TEMPLATE, 0, 0, 1024, 768);
+    screen.Button(ID_EXCHANGE_INVENTORY_VIEW, 20, 16, 120, 36, "Items");
+    screen.Button(ID_EXCHANGE_MAGIC_VIEW, 150, 16, 120, 36, "Magic");
+    screen.Button(ID_EXCHANGE_CLOSE, 954, 16, 50, 36, "X");
+    ExchangeSide(screen, 0, ID_EXCHANGE_LEFT_PREVIOUS, ID_EXCHANGE_LEFT_NEXT, ID_EXCHANGE_LEFT_NAME, 20);
+    ExchangeSide(screen, 1, ID_EXCHANGE_RIGHT_PREVIOUS, ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME, 524);
     // The second character's parameters and statistics, hidden with the column.
-    screen.Text(1173, 524, 400, 230, 16);
-    screen.Text(1169, 774, 400, 230, 16);
-    screen.Text(1510, 20, 420, 984, 20);
-    screen.Text(1179, 20, 444, 984, 220);
-    screen.Button(1514, 20, 444, 10, 10);
-    screen.Text(1513, 20, 444, 10, 10);
-    screen.Button(1512, 20, 672, 36, 30, "<");
-    screen.Button(1527, 400, 672, 224, 30, "Take all");
-    screen.Button(1511, 968, 672, 36, 30, ">");
-    screen.Text(1178, 20, 720, 300, 20);
-    for (int nSchool = 0; nSchool < 5; ++nSchool)
-        screen.Button(2810 + nSchool, 334 + 134 * nSchool, 714, 124, 30, "translateMagicSchoolName" + std::to_string(nSchool));
+    screen.Text(ID_EXCHANGE_RIGHT_PARAMETERS, 524, 400, 230, 16);
+    screen.Text(ID_EXCHANGE_RIGHT_STATISTICS, 774, 400, 230, 16);
+    // The account's common inventory, laid out as a container page.
+    screen.Text(CONTAINER_TITLE_ID, 20, 420, 984, 20);
+    screen.Text(CONTAINER_GRID_AREA_ID, 20, 444, 984, 220);
+    screen.Button(CONTAINER_CELL_TEMPLATE_ID, 20, 444, 10, 10);
+    screen.Text(CONTAINER_COUNT_TEMPLATE_ID, 20, 444, 10, 10);
+    screen.Button(CONTAINER_PREVIOUS_PAGE_ID, 20, 672, 36, 30, "<");
+    screen.Button(CONTAINER_TAKE_ALL_ID, 400, 672, 224, 30, "Take all");
+    screen.Button(CONTAINER_NEXT_PAGE_ID, 968, 672, 36, 30, ">");
+    screen.Text(ID_EXCHANGE_SCHOOL_NAME, 20, 720, 300, 20);
+    for (int nSchool = 0; nSchool < EXCHANGE_SCHOOL_COUNT; ++nSchool)
+        screen.Button(ID_EXCHANGE_FIRST_SCHOOL_TAB + nSchool, 334 + 134 * nSchool, 714, 124, 30,
+                      "translateMagicSchoolName" + std::to_string(nSchool));
     screen.End();
 }
 
-// An invitation to trade or to join a guild: the question, and yes and no (ids 6 and 7).
+// An invitation to trade or to join a guild: the question, and yes and no.
 void InviteDialog(CScreenWriter& screen, int nDialogId)
 {
     screen.Begin(nDialogId, 312, 304, 400, 160);
-    screen.Text(1107, 20, 20, 360, 60);
-    screen.Button(6, 20, 104, 170, 36, "Yes");
-    screen.Button(7, 210, 104, 170, 36, "No");
+    screen.Text(ID_INVITE_QUESTION, 20, 20, 360, 60);
+    screen.Button(IDYES, 20, 104, 170, 36, "Yes");
+    screen.Button(IDNO, 210, 104, 170, 36, "No");
     screen.End();
 }
 
-// An amount of gold: the slider, the amount and OK and Cancel (ids 1 and 2).
-void AmountDialog(CScreenWriter& screen, int nDialogId, int nTextId)
+// An amount of gold: the slider, the amount and OK and Cancel.
+void AmountDialog(CScreenWriter& screen, int nDialogId, int nSliderId, int nTextId)
 {
     screen.Begin(nDialogId, 312, 309, 400, 150);
-    screen.Slider(1312, 20, 20, 360, 24);
+    screen.Slider(nSliderId, 20, 20, 360, 24);
     screen.Text(nTextId, 20, 54, 360, 20);
-    screen.Button(1, 20, 94, 170, 36, "OK");
-    screen.Button(2, 210, 94, 170, 36, "Cancel");
+    screen.Button(IDOK, 20, 94, 170, 36, "OK");
+    screen.Button(IDCANCEL, 210, 94, 170, 36, "Cancel");
     screen.End();
 }
 
 void AlchemyFormulaEditor(CScreenWriter& screen)
 {
-    screen.Begin(15642, 262, 234, 500, 300);
-    screen.Edit(1156, 20, 20, 460, 24);
-    screen.Text(1506, 20, 60, 420, 160);
-    screen.Button(1508, 446, 60, 34, 34, "^");
-    screen.Button(1509, 446, 186, 34, 34, "v");
-    screen.Button(1463, 20, 240, 140, 36, "Save");
-    screen.Button(1464, 180, 240, 140, 36, "Delete");
-    screen.Button(2, 340, 240, 140, 36, "Cancel");
+    screen.Begin(ALCHEMY_EDITOR_TEMPLATE, 262, 234, 500, 300);
+    screen.Edit(ALCHEMY_EDITOR_NAME_ID, 20, 20, 460, 24);
+    screen.Text(ALCHEMY_EDITOR_VIEW_ID, 20, 60, 420, 160);
+    screen.Button(ALCHEMY_EDITOR_SCROLL_UP_ID, 446, 60, 34, 34, "^");
+    screen.Button(ALCHEMY_EDITOR_SCROLL_DOWN_ID, 446, 186, 34, 34, "v");
+    screen.Button(ALCHEMY_EDITOR_SAVE_ID, 20, 240, 140, 36, "Save");
+    screen.Button(ALCHEMY_EDITOR_DELETE_ID, 180, 240, 140, 36, "Delete");
+    screen.Button(IDCANCEL, 340, 240, 140, 36, "Cancel");
     screen.End();
 }
 
@@ -141,22 +155,22 @@ void AlchemyFormulaEditor(CScreenWriter& screen)
 // close buttons along the foot.
 void MapScreen(CScreenWriter& screen)
 {
-    screen.Begin(15593, 824, 0, 200, 200);
-    screen.Button(1419, 10, 166, 30, 30, "+");
-    screen.Button(1420, 45, 166, 30, 30, "-");
-    screen.Button(1417, 160, 166, 30, 30, "X");
+    screen.Begin(MAP_DIALOG_TEMPLATE, 824, 0, 200, 200);
+    screen.Button(MAP_ZOOM_IN_ID, 10, 166, 30, 30, "+");
+    screen.Button(MAP_ZOOM_OUT_ID, 45, 166, 30, 30, "-");
+    screen.Button(MAP_CLOSE_ID, 160, 166, 30, 30, "X");
     screen.End();
 }
 
 // The teleport choice: the quests map of the reachable teleports with its layer row and close button.
 void TeleportChoice(CScreenWriter& screen)
 {
-    screen.Begin(15643, 262, 134, 500, 500);
-    screen.Text(1533, 20, 50, 460, 390);
-    screen.Button(1501, 20, 450, 36, 30, "<");
-    screen.Text(1185, 66, 455, 368, 20);
-    screen.Button(1502, 444, 450, 36, 30, ">");
-    screen.Button(1417, 440, 10, 40, 30, "X");
+    screen.Begin(SELECT_TELEPORT_TEMPLATE, 262, 134, 500, 500);
+    screen.Text(QUESTS_MAP_AREA_ID, 20, 50, 460, 390);
+    screen.Button(QUESTS_MAP_LAYER_UP_ID, 20, 450, 36, 30, "<");
+    screen.Text(QUESTS_MAP_LAYER_TEXT_ID, 66, 455, 368, 20);
+    screen.Button(QUESTS_MAP_LAYER_DOWN_ID, 444, 450, 36, 30, ">");
+    screen.Button(SELECT_TELEPORT_CLOSE_ID, 440, 10, 40, 30, "X");
     screen.End();
 }
 
@@ -167,11 +181,11 @@ void CommandBar(CScreenWriter& screen, int nDialogId)
     screen.Begin(nDialogId, 0, 688, 540, 80);
     for (int nSlot = 0; nSlot < 10; ++nSlot) {
         const int x = 10 + 52 * nSlot;
-        screen.Text(2040 + nSlot, x - 2, 18, 52, 56);
-        screen.Button(2700 + nSlot, x, 20, 48, 52);
+        screen.Text(COMMAND_BAR_FIRST_FRAME_ID + nSlot, x - 2, 18, 52, 56);
+        screen.Button(COMMAND_BAR_FIRST_SLOT_ID + nSlot, x, 20, 48, 52);
     }
     for (int nRow = 0; nRow < 4; ++nRow)
-        screen.Text(1183 + nRow, 10 + 24 * nRow, 2, 20, 12);
+        screen.Text(COMMAND_BAR_FIRST_ROW_MARK_ID + nRow, 10 + 24 * nRow, 2, 20, 12);
     screen.End();
 }
 
@@ -183,10 +197,10 @@ void PadCommandBar(CScreenWriter& screen, int nDialogId)
     screen.Begin(nDialogId, 0, 0, 176, 196);
     for (int nSlot = 0; nSlot < 9; ++nSlot) {
         const int x = 10 + 52 * s_anRing[nSlot][0], y = 30 + 52 * s_anRing[nSlot][1];
-        screen.Text(2040 + nSlot, x - 2, y - 2, 52, 56);
-        screen.Button(2700 + nSlot, x, y, 48, 52);
+        screen.Text(COMMAND_BAR_FIRST_FRAME_ID + nSlot, x - 2, y - 2, 52, 56);
+        screen.Button(COMMAND_BAR_FIRST_SLOT_ID + nSlot, x, y, 48, 52);
     }
-    screen.Text(1352, 10, 6, 156, 16);
+    screen.Text(COMMAND_BAR_RING_MARK_ID, 10, 6, 156, 16);
     screen.End();
 }
 
@@ -200,9 +214,13 @@ void GameMenu(CScreenWriter& screen, int nDialogId, const std::pair<int, const c
     screen.End();
 }
 
-const std::pair<int, const char*> NETWORK_MENU[] = {{1372, "Players"}, {1012, "Options"}, {1007, "End game"}};
-const std::pair<int, const char*> CHANNEL_MENU[] = {
-    {1295, "Game"}, {1008, "Players"}, {1009, "Guilds"}, {1012, "Options"}, {1007, "End game"}};
+const std::pair<int, const char*> NETWORK_MENU[] = {
+    {GAME_MENU_NETWORK_PLAYERS, "Players"}, {GAME_MENU_OPTIONS, "Options"}, {GAME_MENU_END_GAME, "End game"}};
+const std::pair<int, const char*> CHANNEL_MENU[] = {{GAME_MENU_CHANNEL_GAME, "Game"},
+                                                    {GAME_MENU_PLAYERS_STATS, "Players"},
+                                                    {GAME_MENU_GUILDS_STATS, "Guilds"},
+                                                    {GAME_MENU_OPTIONS, "Options"},
+                                                    {GAME_MENU_END_GAME, "End game"}};
 
 } // namespace
 
@@ -210,20 +228,20 @@ void AddGameScreenTemplates(CDialogTemplateWriter& writer)
 {
     CScreenWriter screen(writer, "GAME");
     TradeScreen(screen);
-    AmountDialog(screen, 15681, 1480);
-    AmountDialog(screen, 15706, 1480);
-    AmountDialog(screen, 15625, 1321);
-    AmountDialog(screen, 15702, 1321);
-    for (int nDialogId : {15671, 15705})
+    for (int nDialogId : {MOVE_MONEY_TEMPLATE, MOVE_MONEY_PAD_TEMPLATE})
+        AmountDialog(screen, nDialogId, MOVE_MONEY_SLIDER_ID, MOVE_MONEY_TEXT_ID);
+    for (int nDialogId : {DROP_GOLD_TEMPLATE, DROP_GOLD_PAD_TEMPLATE})
+        AmountDialog(screen, nDialogId, DROP_GOLD_SLIDER_ID, DROP_GOLD_TEXT_ID);
+    for (int nDialogId : {INVITE_TEMPLATE, INVITE_PAD_TEMPLATE})
         InviteDialog(screen, nDialogId);
     AlchemyFormulaEditor(screen);
     ExchangeScreen(screen);
     MapScreen(screen);
     TeleportChoice(screen);
-    CommandBar(screen, 15601);
-    PadCommandBar(screen, 15645);
-    for (int nDialogId : {15554, 15694})
+    CommandBar(screen, COMMAND_BAR_TEMPLATE);
+    PadCommandBar(screen, COMMAND_BAR_PAD_TEMPLATE);
+    for (int nDialogId : {GAME_MENU_TEMPLATE_NETWORK, GAME_MENU_TEMPLATE_NETWORK_PAD})
         GameMenu(screen, nDialogId, NETWORK_MENU);
-    for (int nDialogId : {15664, 15686})
+    for (int nDialogId : {GAME_MENU_TEMPLATE_CHANNEL, GAME_MENU_TEMPLATE_CHANNEL_PAD})
         GameMenu(screen, nDialogId, CHANNEL_MENU);
 }

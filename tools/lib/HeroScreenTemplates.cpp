@@ -1,145 +1,145 @@
 #include "tools/lib/HeroScreenTemplates.h"
 
-#include "tools/lib/DialogTemplateWriter.h"
-
-#include <string>
+#include "gamecore/Interface/Hero/HeroAlchemyControl.h"
+#include "gamecore/Interface/Hero/HeroDialog.h"
+#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
+#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroReputationControl.h"
+#include "gamecore/Interface/Hero/HeroSkillsControl.h"
+#include "gamecore/Interface/Hero/HeroStatisticsControl.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
+#include "gamecore/Interface/Quests/QuestsLogControl.h"
+#include "gamecore/Interface/Quests/QuestsMapControl.h"
+#include "tools/lib/ScreenTemplateWriter.h"
 
 namespace {
 
-// A symbol per item id: the template reader resolves names only.
-std::string Id(CDialogTemplateWriter& writer, int nId)
-{
-    const std::string strName = "IDC_HERO_SCREEN_" + std::to_string(nId);
-    writer.Define(strName, nId);
-    return strName;
-}
-
-void Text(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h)
-{
-    writer.Control("LTEXT", true, "", Id(writer, nId), x, y, w, h);
-}
-
-void Button(CDialogTemplateWriter& writer, int nId, int x, int y, int w, int h, const std::string& strCaption = "")
-{
-    writer.Control("PUSHBUTTON", true, strCaption, Id(writer, nId), x, y, w, h);
-}
-
-void Begin(CDialogTemplateWriter& writer, int nDialogId, int w, int h, const char* szStyle = "WS_POPUP")
-{
-    const std::string strName = "IDD_HERO_SCREEN_" + std::to_string(nDialogId);
-    writer.Define(strName, nDialogId);
-    writer.BeginDialog(strName, 0, 0, w, h, szStyle);
-}
+// Each template names its own items (the two skills templates share theirs), so every template is
+// written with a writer of its own.
+constexpr const char* KIND = "HERO";
+// The control templates are copied into the hero dialog, never shown themselves.
+constexpr const char* CONTROL_STYLE = "WS_POPUP";
 
 void HeroDialog(CDialogTemplateWriter& writer)
 {
-    Begin(writer, 15629, 1024, 768, "WS_POPUP | WS_VISIBLE");
+    CScreenWriter screen(writer, KIND);
+    screen.Begin(HERO_DIALOG_TEMPLATE, 0, 0, 1024, 768);
     // The tab buttons say their page (the translator looks the captions up); the close button says so.
-    const int anTabs[] = {1051, 1054, 1052, 1172, 1175};
     const char* const aszTabCaptions[] = {"translateInventoryDialogTabSkills", "translateInventoryDialogTabInventory",
                                           "translateInventoryDialogTabMagic", "translateInventoryDialogTabQuests",
                                           "translateInventoryDialogTabReputation"};
-    for (int i = 0; i < 5; ++i)
-        Button(writer, anTabs[i], 40 + 125 * i, 20, 120, 24, aszTabCaptions[i]);
-    Button(writer, 1417, 920, 20, 80, 24, "translateInventoryDialogClose");
+    for (int i = 0; i < HERO_TAB_COUNT; ++i)
+        screen.Button(HERO_TAB_BUTTON_IDS[i], 40 + 125 * i, 20, 120, 24, aszTabCaptions[i]);
+    screen.Button(HERO_DIALOG_CLOSE_ID, 920, 20, 80, 24, "translateInventoryDialogClose");
     // The right-hand pages: a container, body, horse or shop; the alchemy pot; the quest log.
-    for (int nArea : {1180, 1184, 1183})
-        Text(writer, nArea, 660, 60, 340, 600);
+    for (int nArea : {CONTAINER_AREA_ID, ALCHEMY_AREA_ID, QUESTS_LOG_PLACE_ID})
+        screen.Text(nArea, 660, 60, 340, 600);
     // The areas the controls' templates are placed at.
-    Text(writer, 1169, 40, 60, 300, 300);  // statistics
-    Text(writer, 1173, 360, 60, 620, 660); // parameters and skills
-    Text(writer, 1166, 40, 60, 400, 250);  // equipment
-    Text(writer, 1167, 40, 330, 600, 260); // inventory
-    Text(writer, 1177, 40, 60, 600, 600);  // reputation
-    Text(writer, 1174, 40, 60, 560, 640);  // quests map
-    Text(writer, 1168, 40, 600, 600, 40);  // gold and weight
-    Text(writer, 1170, 40, 60, 300, 400);  // magic slots
-    Text(writer, 1171, 360, 60, 600, 300); // magic book
-    Text(writer, 1176, 360, 90, 560, 28);  // the book's school tabs
-    writer.EndDialog();
+    screen.Text(HERO_STATISTICS_AREA_ID, 40, 60, 300, 300);
+    screen.Text(HERO_SKILLS_AREA_ID, 360, 60, 620, 660);
+    screen.Text(HERO_EQUIPMENT_AREA_ID, 40, 60, 400, 250);
+    screen.Text(HERO_INVENTORY_AREA_ID, 40, 330, 600, 260);
+    screen.Text(HERO_REPUTATION_AREA_ID, 40, 60, 600, 600);
+    screen.Text(QUESTS_MAP_PLACE_ID, 40, 60, 560, 640);
+    screen.Text(HERO_MONEY_AREA_ID, 40, 600, 600, 40);
+    screen.Text(MAGIC_SLOTS_AREA_ID, 40, 60, 300, 400);
+    screen.Text(MAGIC_BOOK_AREA_ID, 360, 60, 600, 300);
+    screen.Text(MAGIC_BOOK_SECOND_AREA_ID, 360, 90, 560, 28); // the book's school tabs
+    screen.End();
 }
 
 void StatisticsTemplate(CDialogTemplateWriter& writer)
 {
-    Begin(writer, 15632, 300, 300);
-    Text(writer, 1481, 0, 0, 300, 20);
-    Text(writer, 1482, 0, 22, 300, 20);
+    CScreenWriter screen(writer, KIND);
+    screen.Begin(HERO_STATISTICS_TEMPLATE, 0, 0, 300, 300, CONTROL_STYLE);
+    screen.Text(HERO_STATISTICS_FIRST_HEADER_ID, 0, 0, 300, 20);
+    screen.Text(HERO_STATISTICS_SECOND_HEADER_ID, 0, 22, 300, 20);
     for (int n = 0; n < 10; ++n) {
-        Text(writer, 2940 + n, 0, 50 + 24 * n, 20, 20);
-        Text(writer, 2920 + n, 24, 50 + 24 * n, 270, 20);
+        const int nRow = HERO_STATISTICS_FIRST_ROW_ID + n;
+        screen.Text(nRow + HERO_STATISTICS_ICON_OFFSET, 0, 50 + 24 * n, 20, 20);
+        screen.Text(nRow, 24, 50 + 24 * n, 270, 20);
     }
-    writer.EndDialog();
+    screen.End();
 }
 
 void SkillsTemplate(CDialogTemplateWriter& writer, int nDialogId)
 {
-    Begin(writer, nDialogId, 620, 660);
+    CScreenWriter screen(writer, KIND);
+    screen.Begin(nDialogId, 0, 0, 620, 660, CONTROL_STYLE);
     for (int p = 0; p < 4; ++p) {
-        Button(writer, 2020 + p, 0, 24 * p, 20, 20);
-        Text(writer, 2240 + p, 24, 24 * p, 200, 20);
+        screen.Button(HERO_PARAMETER_BUTTON_ID + p, 0, 24 * p, 20, 20);
+        screen.Text(HERO_PARAMETER_TEXT_ID + p, 24, 24 * p, 200, 20);
     }
-    Text(writer, 1153, 240, 0, 200, 20);
-    Text(writer, 1152, 240, 24, 200, 20);
+    screen.Text(HERO_PARAMETER_POINTS_ID, 240, 0, 200, 20);
+    screen.Text(HERO_SKILL_POINTS_ID, 240, 24, 200, 20);
     for (int s = 0; s < 40; ++s) {
         const int x = 150 * (s / 10), y = 120 + 50 * (s % 10);
-        Button(writer, 2040 + s, x, y, 40, 40);
-        Text(writer, 2700 + s, x + 44, y, 100, 40);
+        screen.Button(HERO_SKILL_BUTTON_ID + s, x, y, 40, 40);
+        screen.Text(HERO_SKILL_ICON_ID + s, x + 44, y, 100, 40);
     }
-    writer.EndDialog();
+    screen.End();
 }
 
 void EquipmentTemplate(CDialogTemplateWriter& writer)
 {
-    Begin(writer, 15628, 400, 250);
-    for (int i = 0; i < 15; ++i)
-        Button(writer, 2100 + i, 50 * (i % 8), 60 * (i / 8), 46, 56);
-    writer.EndDialog();
+    CScreenWriter screen(writer, KIND);
+    screen.Begin(HERO_EQUIPMENT_TEMPLATE, 0, 0, 400, 250, CONTROL_STYLE);
+    for (int i = 0; i < HERO_EQUIPMENT_SLOT_CELLS + HERO_EQUIPMENT_SHORTCUTS; ++i)
+        screen.Button(HERO_EQUIPMENT_FIRST_CELL_ID + i, 50 * (i % 8), 60 * (i / 8), 46, 56);
+    screen.End();
 }
 
 void InventoryTemplate(CDialogTemplateWriter& writer)
 {
-    Begin(writer, 15630, 600, 260);
-    Text(writer, 1473, 40, 0, 520, 260);
-    Button(writer, 1474, 0, 0, 10, 10);
-    Text(writer, 1477, 0, 0, 10, 10);
-    Button(writer, 1534, 0, 100, 30, 40, "<");
-    Button(writer, 1535, 570, 100, 30, 40, ">");
-    writer.EndDialog();
+    CScreenWriter screen(writer, KIND);
+    screen.Begin(HERO_INVENTORY_TEMPLATE, 0, 0, 600, 260, CONTROL_STYLE);
+    screen.Text(HERO_INVENTORY_GRID_ID, 40, 0, 520, 260);
+    screen.Button(HERO_INVENTORY_CELL_MODEL_ID, 0, 0, 10, 10);
+    screen.Text(HERO_INVENTORY_COUNT_MODEL_ID, 0, 0, 10, 10);
+    screen.Button(HERO_INVENTORY_SCROLL_BACK_ID, 0, 100, 30, 40, "<");
+    screen.Button(HERO_INVENTORY_SCROLL_FORWARD_ID, 570, 100, 30, 40, ">");
+    screen.End();
 }
 
 void ReputationTemplate(CDialogTemplateWriter& writer)
 {
-    Begin(writer, 15638, 600, 600);
-    Text(writer, 1387, 0, 0, 560, 600);
-    Button(writer, 1333, 570, 0, 30, 30, "^");
-    Button(writer, 1334, 570, 570, 30, 30, "v");
-    writer.EndDialog();
+    CScreenWriter screen(writer, KIND);
+    screen.Begin(HERO_REPUTATION_TEMPLATE, 0, 0, 600, 600, CONTROL_STYLE);
+    screen.Text(HERO_REPUTATION_TEXT_ID, 0, 0, 560, 600);
+    screen.Button(HERO_REPUTATION_UP_ID, 570, 0, 30, 30, "^");
+    screen.Button(HERO_REPUTATION_DOWN_ID, 570, 570, 30, 30, "v");
+    screen.End();
 }
 
 // The gold and weight strip: the gold's picture and text, the weight and the auto-arrange button.
 void MoneyWeightTemplate(CDialogTemplateWriter& writer)
 {
-    Begin(writer, 15631, 600, 40);
-    Text(writer, 1479, 0, 0, 40, 40);
-    Text(writer, 1480, 46, 10, 150, 20);
-    Text(writer, 1155, 210, 10, 250, 20);
-    Button(writer, 1193, 470, 5, 130, 30, "translateInventoryButtonAutoArrange");
-    writer.EndDialog();
+    CScreenWriter screen(writer, KIND);
+    screen.Begin(HERO_MONEY_TEMPLATE, 0, 0, 600, 40, CONTROL_STYLE);
+    screen.Text(HERO_GOLD_AREA_ID, 0, 0, 40, 40);
+    screen.Text(HERO_GOLD_TEXT_ID, 46, 10, 150, 20);
+    screen.Text(HERO_WEIGHT_TEXT_ID, 210, 10, 250, 20);
+    screen.Button(HERO_AUTO_ARRANGE_ID, 470, 5, 130, 30, "translateInventoryButtonAutoArrange");
+    screen.End();
 }
 
 // The quests map: the map with the layer row and the three switches of its marks below.
 void QuestsMapTemplate(CDialogTemplateWriter& writer)
 {
-    Begin(writer, 15583, 560, 640);
-    Text(writer, 1533, 0, 0, 560, 560);
-    Button(writer, 1501, 0, 570, 36, 30, "^");
-    Text(writer, 1185, 46, 575, 200, 20);
-    Button(writer, 1502, 256, 570, 36, 30, "v");
+    CScreenWriter screen(writer, KIND);
+    screen.Begin(QUESTS_MAP_TEMPLATE, 0, 0, 560, 640, CONTROL_STYLE);
+    screen.Text(QUESTS_MAP_AREA_ID, 0, 0, 560, 560);
+    screen.Button(QUESTS_MAP_LAYER_UP_ID, 0, 570, 36, 30, "^");
+    screen.Text(QUESTS_MAP_LAYER_TEXT_ID, 46, 575, 200, 20);
+    screen.Button(QUESTS_MAP_LAYER_DOWN_ID, 256, 570, 36, 30, "v");
     const char* const aszSwitches[] = {"translateQuestsMapSwitchLocations", "translateQuestsMapSwitchQuests",
                                        "translateQuestsMapSwitchTeleports"};
     for (int i = 0; i < 3; ++i)
-        Button(writer, 1310 + i, 310 + 84 * i, 570, 80, 30, aszSwitches[i]);
-    writer.EndDialog();
+        screen.Button(QUESTS_MAP_SWITCH_LOCATIONS_ID + i, 310 + 84 * i, 570, 80, 30, aszSwitches[i]);
+    screen.End();
 }
 
 } // namespace
@@ -148,8 +148,8 @@ void AddHeroScreenTemplates(CDialogTemplateWriter& writer)
 {
     HeroDialog(writer);
     StatisticsTemplate(writer);
-    SkillsTemplate(writer, 15635);
-    SkillsTemplate(writer, 15707);
+    SkillsTemplate(writer, HERO_SKILLS_TEMPLATE);
+    SkillsTemplate(writer, HERO_SKILLS_PAD_TEMPLATE);
     EquipmentTemplate(writer);
     InventoryTemplate(writer);
     ReputationTemplate(writer);

@@ -109,7 +109,7 @@ void AddOptionsFrame(CDialogTemplateWriter& writer, COptionsPageWriter& page, in
 
 void AddGraphicsPage(COptionsPageWriter& page)
 {
-    page.BeginPage(15541);
+    page.BeginPage(OPTIONS_GRAPHICS_PAGE_TEMPLATE);
     page.Check(ID_OPT_WINDOWED, "translateOptionsLabelWindowed");
     page.Check(ID_OPT_ONLY_4X3, "translateOptionsLabelOnly4To3");
     page.Combo(ID_OPT_RESOLUTION, "translateOptionsLabelResolution");
@@ -129,15 +129,15 @@ void AddGraphicsPage(COptionsPageWriter& page)
 
 void AddInterfacePage(COptionsPageWriter& page)
 {
-    page.BeginPage(15521);
+    page.BeginPage(OPTIONS_INTERFACE_PAGE_TEMPLATE);
     page.Slider(ID_OPT_CAMERA_SENSITIVITY, "translateOptionsLabelCameraSensitivity");
     page.Slider(ID_OPT_CONSOLE_SPEED, "translateOptionsLabelConsoleSpeed");
     const std::pair<int, const char*> arrChecks[] = {
-        {9229, "translateOptionsLabelReverseMouse"},      {9232, "translateOptionsLabelHardwareCursor"},
-        {9251, "translateOptionsLabelDialogTexts"},       {9249, "translateOptionsLabelAutoJoin"},
-        {9233, "translateOptionsLabelInvertVertical"},    {9234, "translateOptionsLabelInvertHorizontal"},
-        {13705, "translateOptionsLabelHitInfo"},          {13706, "translateOptionsLabelAutoAimShoot"},
-        {13707, "translateOptionsLabelAutoAimMagic"},     {1194, "translateOptionsLabelWheelScrollsCommands"}};
+        {ID_OPT_REVERSE_MOUSE, "translateOptionsLabelReverseMouse"},      {ID_OPT_HARDWARE_CURSOR, "translateOptionsLabelHardwareCursor"},
+        {ID_OPT_DIALOG_TEXTS, "translateOptionsLabelDialogTexts"},       {ID_OPT_AUTO_JOIN, "translateOptionsLabelAutoJoin"},
+        {ID_OPT_INVERT_VERTICAL, "translateOptionsLabelInvertVertical"},    {ID_OPT_INVERT_HORIZONTAL, "translateOptionsLabelInvertHorizontal"},
+        {ID_OPT_HIT_INFO, "translateOptionsLabelHitInfo"},          {ID_OPT_AUTO_AIM_SHOOT, "translateOptionsLabelAutoAimShoot"},
+        {ID_OPT_AUTO_AIM_MAGIC, "translateOptionsLabelAutoAimMagic"},     {ID_OPT_WHEEL_SCROLLS_COMMANDS, "translateOptionsLabelWheelScrollsCommands"}};
     for (const auto& [nId, szCaption] : arrChecks)
         page.Check(nId, szCaption);
     // The autosave checkbox's caption names the interval; the dialog writes it.
@@ -148,7 +148,7 @@ void AddInterfacePage(COptionsPageWriter& page)
 
 void AddKeysPage(CDialogTemplateWriter& writer, COptionsPageWriter& page)
 {
-    page.BeginPage(15529);
+    page.BeginPage(OPTIONS_KEYBOARD_PAGE_TEMPLATE);
     page.Label("translateOptionsLabelAction");
     writer.Control("LTEXT", true, "translateOptionsLabelPrimaryKey", "IDC_STATIC", 300, 12, 160, ROW_H, "WS_VISIBLE");
     writer.Control("LTEXT", true, "translateOptionsLabelAlternateKey", "IDC_STATIC", 480, 12, 160, ROW_H, "WS_VISIBLE");
@@ -161,21 +161,21 @@ void AddKeysPage(CDialogTemplateWriter& writer, COptionsPageWriter& page)
 
 void AddSoundPage(COptionsPageWriter& page)
 {
-    page.BeginPage(15524);
+    page.BeginPage(OPTIONS_SOUND_PAGE_TEMPLATE);
     page.Slider(ID_OPT_VOLUME_GLOBAL, "translateOptionsLabelVolumeGlobal");
     page.Slider(ID_OPT_VOLUME_MUSIC, "translateOptionsLabelVolumeMusic");
-    page.Slider(1269, "translateOptionsLabelVolumeEffects");
-    page.Slider(1270, "translateOptionsLabelVolumeSpeech");
-    page.Slider(1277, "translateOptionsLabelVolumeEnvironment");
-    page.Check(1273, "translateOptionsLabelPlayMusic");
-    page.Check(1276, "translateOptionsLabelSwapChannels");
-    page.Check(1278, "translateOptionsLabelEnvironmentEffects");
+    page.Slider(ID_OPT_VOLUME_EFFECTS, "translateOptionsLabelVolumeEffects");
+    page.Slider(ID_OPT_VOLUME_SPEECH, "translateOptionsLabelVolumeSpeech");
+    page.Slider(ID_OPT_VOLUME_ENVIRONMENT, "translateOptionsLabelVolumeEnvironment");
+    page.Check(ID_OPT_PLAY_MUSIC, "translateOptionsLabelPlayMusic");
+    page.Check(ID_OPT_SWAP_CHANNELS, "translateOptionsLabelSwapChannels");
+    page.Check(ID_OPT_ENVIRONMENT_EFFECTS, "translateOptionsLabelEnvironmentEffects");
     page.EndPage();
 }
 
 void AddNetworkPage(COptionsPageWriter& page)
 {
-    page.BeginPage(15523);
+    page.BeginPage(OPTIONS_NETWORK_PAGE_TEMPLATE);
     page.Check(ID_OPT_VOICE, "translateOptionsLabelVoice");
     page.Combo(ID_OPT_CODEC, "translateOptionsLabelCodec");
     page.Check(ID_OPT_CHAT_LOGS, "translateOptionsLabelChatLogs");
@@ -203,7 +203,7 @@ void AddOptionsScreenTemplates(CDialogTemplateWriter& writer)
     AddKeysPage(writer, page);
     AddSoundPage(page);
     AddNetworkPage(page);
-    page.BeginPage(15709);
+    page.BeginPage(OPTIONS_CREDITS_PAGE_TEMPLATE);
     writer.Control("LTEXT", true, "", page.Define(ID_OPT_CREDITS), 20, 10, 620, 370, "WS_VISIBLE");
     page.EndPage();
 }

@@ -11,11 +11,13 @@ public:
     // Symbols are named after the kind ("IDD_<kind>_SCREEN_<id>", "IDC_<kind>_SCREEN_<id>").
     CScreenWriter(CDialogTemplateWriter& writer, const std::string& strKind) : m_writer(writer), m_strKind(strKind) {}
 
-    void Begin(int nDialogId, int x, int y, int w, int h)
+    // A dialog that shows when it opens; a template whose items a control copies into its own dialog
+    // passes "WS_POPUP".
+    void Begin(int nDialogId, int x, int y, int w, int h, const char* szStyle = "WS_POPUP | WS_VISIBLE")
     {
         const std::string strName = "IDD_" + m_strKind + "_SCREEN_" + std::to_string(nDialogId);
         m_writer.Define(strName, nDialogId);
-        m_writer.BeginDialog(strName, x, y, w, h, "WS_POPUP | WS_VISIBLE");
+        m_writer.BeginDialog(strName, x, y, w, h, szStyle);
     }
     void End() { m_writer.EndDialog(); }
     void Text(int nId, int x, int y, int w, int h, const std::string& strText = "")

@@ -15,6 +15,8 @@ constexpr int GAME_MENU_TEMPLATE_NETWORK_PAD = 15694;
 constexpr int GAME_MENU_TEMPLATE_SINGLE = 15553;
 constexpr int GAME_MENU_TEMPLATE_SINGLE_PAD = 15684;
 // Commands of the menu's templates.
+// Resume has no command of its own: the menu closes as after every choice.
+constexpr int GAME_MENU_RESUME = 1000;
 constexpr int GAME_MENU_SAVE = 1004;
 constexpr int GAME_MENU_LOAD = 1006;
 constexpr int GAME_MENU_END_GAME = 1007;

@@ -19,9 +19,9 @@ constexpr int BAR_IDS[] = {HUD_HERO_LOWER,    HUD_HERO_UPPER,   HUD_HERO_MAGIC, 
 constexpr int FRONT_ORDER[] = {HUD_HERO_FRAME,   HUD_HERO_UPPER,    HUD_HERO_LOWER,    HUD_HERO_MAGIC,   HUD_HERO_FRAME2,
                                HUD_ACTION_FRAME, HUD_ACTION_UPPER,  HUD_ACTION_LOWER,  HUD_ACTION_FRAME2, 1192,
                                1193,             1194,              HUD_TARGET_FRAME,  HUD_TARGET_UPPER, HUD_TARGET_LOWER,
-                               HUD_TARGET_FRAME2, 1051,             1054,              1052,             1041};
+                               HUD_TARGET_FRAME2, HUD_RIGHT_BUTTONS[0], HUD_RIGHT_BUTTONS[1], HUD_RIGHT_BUTTONS[2],
+                               HUD_RIGHT_BUTTONS[3]};
 constexpr int ACTION_GROUP[] = {HUD_ACTION_FRAME, HUD_ACTION_FRAME2, HUD_ACTION_UPPER, HUD_ACTION_LOWER, 1192, 1193, 1194};
-constexpr int RIGHT_BUTTONS[] = {1051, 1054, 1052, 1041};
 constexpr int TARGET_GROUP[] = {HUD_TARGET_FRAME, HUD_TARGET_FRAME2, HUD_TARGET_LOWER, HUD_TARGET_UPPER};
 // Pixels of the interface between the right column of buttons and the map.
 constexpr int BUTTONS_MAP_GAP = 20;
@@ -71,7 +71,7 @@ void AlignHudItems(CSDialog& dialog, int nMapWidth)
 {
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nButtonsRight = rcSafe.right - nMapWidth - ScaleToScreenX(BUTTONS_MAP_GAP);
-    for (const int nId : RIGHT_BUTTONS)
+    for (const int nId : HUD_RIGHT_BUTTONS)
         if (CInterfaceItem* pButton = dialog.GetDlgItem(nId))
             pButton->Move(nButtonsRight - pButton->GetRect().right, 0);
     // The pad's target group sits in the safe bottom-left corner; the mouse's is centred on the screen.
@@ -109,13 +109,13 @@ void CreateSelectionProgressBars(CSDialog& dialog)
 
 void ShowHudButtons(CSDialog& dialog, bool bShow)
 {
-    for (const int nId : RIGHT_BUTTONS)
+    for (const int nId : HUD_RIGHT_BUTTONS)
         Show(dialog, nId, bShow);
 }
 
 void CreateHudBlinkButtons(CSDialog& dialog)
 {
-    for (const int nId : RIGHT_BUTTONS) {
+    for (const int nId : HUD_RIGHT_BUTTONS) {
         CSDialogItem* pOld = Item(dialog, nId);
         if (!pOld)
             continue;

@@ -20,6 +20,8 @@ constexpr int HUD_ACTION_FRAME = 1186;
 constexpr int HUD_ACTION_FRAME2 = 1187;
 constexpr int HUD_ACTION_LOWER = 1199;
 constexpr int HUD_ACTION_UPPER = 1191;
+// The right column of buttons, from the top.
+constexpr int HUD_RIGHT_BUTTONS[] = {1051, 1054, 1052, 1041};
 
 // The values a refresh shows: the hero's (none: every group hidden) and the target's.
 struct SHudValues {

@@ -10,6 +10,7 @@
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Game/CommandBar.h"
 #include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -27,8 +28,6 @@ constexpr uint32_t STYLE_MESSAGE_LINE = 0x05000000;
 constexpr uint32_t STYLE_PAUSE_STATUS = 0x45000000;
 constexpr int MESSAGE_DESTROY = 2;
 constexpr int LINE_ITEMS[] = {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3};
-// The HUD buttons the message list starts below, the first one present counting.
-constexpr int MESSAGE_ANCHORS[] = {1051, 1054, 1052, 1041};
 // Width of centred conversation text in interface units on a full safe area.
 constexpr int CONVERSATION_TEXT_UNITS = 724;
 
@@ -413,7 +412,8 @@ void CScreenDisplayDialog::ShowMessages(const std::vector<CSStringW>& arrLines)
 void CScreenDisplayDialog::PlaceMessages()
 {
     int nTop = 0;
-    for (const int nId : MESSAGE_ANCHORS)
+    // The message list starts below the HUD's buttons, the first one present counting.
+    for (const int nId : HUD_RIGHT_BUTTONS)
         if (CInterfaceItem* pAnchor = GetDlgItem(nId)) {
             nTop = pAnchor->GetRect().bottom;
             break;

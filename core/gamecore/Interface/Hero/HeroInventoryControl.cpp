@@ -26,10 +26,6 @@ int CHeroInventoryControl::s_nSavedScrollPosition = 0;
 
 namespace {
 
-constexpr int CELL_TEMPLATE_ID = 1474;
-constexpr int COUNT_TEMPLATE_ID = 1477;
-constexpr int SCROLL_BACK_ID = 1534;
-constexpr int SCROLL_FORWARD_ID = 1535;
 // A potion whose flags word of its block has this bit is not offered to the pad's use line.
 constexpr int POTION_BLOCK_WORD_FLAGS = 9;
 constexpr int32_t POTION_NOT_PAD_USABLE = 0x8000;
@@ -63,7 +59,7 @@ bool TemplateGrid(SInterfaceRect& area, CItemTemplate*& pCellTemplate)
     if (!CreateDialogFromResource(*pTemplate, HERO_INVENTORY_TEMPLATE, nullptr, 0, nullptr))
         return false;
     const CInterfaceItem* pArea = pTemplate->GetDlgItem(HERO_INVENTORY_GRID_ID);
-    const CInterfaceItem* pCell = pTemplate->GetDlgItem(CELL_TEMPLATE_ID);
+    const CInterfaceItem* pCell = pTemplate->GetDlgItem(HERO_INVENTORY_CELL_MODEL_ID);
     if (pArea)
         area = pArea->GetRect();
     pCellTemplate = pCell ? pCell->GetTemplate() : nullptr;
@@ -172,8 +168,8 @@ void CHeroInventoryControl::Attach(CItemsControlArray* pOwner)
         return;
     SLayout layout;
     layout.bScrollMode = 1;
-    layout.nCellTemplateItemId = CELL_TEMPLATE_ID;
-    layout.nCountTemplateItemId = COUNT_TEMPLATE_ID;
+    layout.nCellTemplateItemId = HERO_INVENTORY_CELL_MODEL_ID;
+    layout.nCountTemplateItemId = HERO_INVENTORY_COUNT_MODEL_ID;
     layout.nFirstCellId = HERO_INVENTORY_FIRST_CELL_ID;
     layout.nFirstCountId = HERO_INVENTORY_FIRST_COUNT_ID;
     layout.nAreaItemId = HERO_INVENTORY_GRID_ID;
@@ -181,8 +177,8 @@ void CHeroInventoryControl::Attach(CItemsControlArray* pOwner)
     int nGridWidth = 0, nGridHeight = 0;
     pHero->GetHeroItems().GetGridSize(nGridWidth, nGridHeight);
     layout.nTotalColumns = std::max(1, nGridWidth);
-    layout.nBackButtonId = SCROLL_BACK_ID;
-    layout.nForwardButtonId = SCROLL_FORWARD_ID;
+    layout.nBackButtonId = HERO_INVENTORY_SCROLL_BACK_ID;
+    layout.nForwardButtonId = HERO_INVENTORY_SCROLL_FORWARD_ID;
     SetLayout(layout);
     AttachToDialogItems(pOwner, HERO_INVENTORY_AREA_ID, 0, HERO_INVENTORY_TEMPLATE);
     ScrollTo(s_nSavedScrollPosition);

@@ -18,6 +18,11 @@ constexpr int HERO_INVENTORY_CONTROL_ID = 6;
 constexpr int HERO_INVENTORY_AREA_ID = 1167;
 constexpr int HERO_INVENTORY_TEMPLATE = 15630;
 constexpr int HERO_INVENTORY_GRID_ID = 1473;
+// The cell and count models the grid's cells copy, and the buttons that scroll it back and forward.
+constexpr int HERO_INVENTORY_CELL_MODEL_ID = 1474;
+constexpr int HERO_INVENTORY_COUNT_MODEL_ID = 1477;
+constexpr int HERO_INVENTORY_SCROLL_BACK_ID = 1534;
+constexpr int HERO_INVENTORY_SCROLL_FORWARD_ID = 1535;
 constexpr int HERO_INVENTORY_FIRST_CELL_ID = 3500;
 constexpr int HERO_INVENTORY_FIRST_COUNT_ID = 3800;
 

@@ -30,14 +30,6 @@ constexpr int EXCHANGE_TIP_SIDE = 2;
 constexpr int GAME_RULES_WORD_COMMON_LIMIT = 0;
 // The weight text blinks in a static of its own.
 
-struct SSideIds {
-    int nAnchor, nCellModel, nCountModel, nFirstCell, nFirstCount, nGridArea, nBack, nForward;
-};
-constexpr SSideIds INVENTORY_SIDES[2] = {{1167, 1474, 1477, 3500, 3800, 1473, 1534, 1535},
-                                         {1172, 1228, 1227, 4700, 5000, 1475, 1536, 1537}};
-constexpr int WEIGHT_TEXT_IDS[2] = {1155, 1233};
-constexpr int MAGIC_FIRST_CELLS[2] = {2760, 5300};
-constexpr int MAGIC_FIRST_COUNTS[2] = {2860, 5350};
 
 int Side(int nSide)
 {
@@ -197,7 +189,7 @@ namespace {
 
 CItemsListControl::SLayout InventoryLayout(int nSide)
 {
-    const SSideIds& ids = INVENTORY_SIDES[Side(nSide)];
+    const SSharedInventorySideIds& ids = SHARED_INVENTORY_SIDES[Side(nSide)];
     CItemsListControl::SLayout layout;
     layout.bScrollMode = 1;
     layout.nCellTemplateItemId = ids.nCellModel;
@@ -297,7 +289,7 @@ int CInventoryControl::MoveToOtherCharacter(CInventoryControl& target, int nCell
 // ---- weight ----
 
 CWeightControl::CWeightControl(int nSide, int nCharacter, IExchangeControlsHost* pHost)
-    : m_nTextId(WEIGHT_TEXT_IDS[Side(nSide)]), m_nSide(Side(nSide)), m_nCharacter(nCharacter), m_pHost(pHost)
+    : m_nTextId(SHARED_WEIGHT_TEXT_IDS[Side(nSide)]), m_nSide(Side(nSide)), m_nCharacter(nCharacter), m_pHost(pHost)
 {
 }
 
@@ -354,8 +346,8 @@ CItemsListControl::SLayout MagicLayout(int nSide)
 {
     CItemsListControl::SLayout layout;
     layout.bTemplateCells = 1;
-    layout.nFirstCellId = MAGIC_FIRST_CELLS[Side(nSide)];
-    layout.nFirstCountId = MAGIC_FIRST_COUNTS[Side(nSide)];
+    layout.nFirstCellId = SHARED_MAGIC_FIRST_CELLS[Side(nSide)];
+    layout.nFirstCountId = SHARED_MAGIC_FIRST_COUNTS[Side(nSide)];
     return layout;
 }
 

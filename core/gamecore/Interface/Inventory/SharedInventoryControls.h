@@ -21,6 +21,17 @@ constexpr int SHARED_MAGIC_CONTROL_ID = 102;
 constexpr int SHARED_SCHOOLS_CONTROL_ID = 103;
 constexpr int SHARED_COMMON_CONTROL_ID = 104;
 constexpr int MAGIC_SCHOOL_FIRST_TAB_ID = 2810;
+// Each side's inventory items (the left side's, then the right's): the anchor the control takes its place
+// from, the cell and count models, the first cell and count made, the grid's area and its back and forward
+// buttons; its weight text and its magic cells' first cell and count.
+struct SSharedInventorySideIds {
+    int nAnchor, nCellModel, nCountModel, nFirstCell, nFirstCount, nGridArea, nBack, nForward;
+};
+constexpr SSharedInventorySideIds SHARED_INVENTORY_SIDES[2] = {{1167, 1474, 1477, 3500, 3800, 1473, 1534, 1535},
+                                                               {1172, 1228, 1227, 4700, 5000, 1475, 1536, 1537}};
+constexpr int SHARED_WEIGHT_TEXT_IDS[2] = {1155, 1233};
+constexpr int SHARED_MAGIC_FIRST_CELLS[2] = {2760, 5300};
+constexpr int SHARED_MAGIC_FIRST_COUNTS[2] = {2860, 5350};
 
 // What the controls need of the dialog that hosts them.
 class IExchangeControlsHost {

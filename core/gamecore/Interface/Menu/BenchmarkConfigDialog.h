@@ -27,6 +27,9 @@ constexpr int ID_BENCHMARK_RESOLUTION = 1011;
 constexpr int ID_BENCHMARK_WINDOWED = 1009;
 constexpr int ID_BENCHMARK_MULTISAMPLE = 1013;
 constexpr int ID_BENCHMARK_CANCEL = 2;
+// The shader benchmark's list and test button, which the dialog leaves as the template has them.
+constexpr int ID_BENCHMARK_SHADERS = 1142;
+constexpr int ID_BENCHMARK_SHADER_TEST = 1143;
 // Where the dialog opens on the screen.
 constexpr int BENCHMARK_CONFIG_X = 50;
 constexpr int BENCHMARK_CONFIG_Y = 50;

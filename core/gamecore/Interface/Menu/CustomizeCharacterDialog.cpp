@@ -14,11 +14,6 @@
 
 #include <algorithm>
 
-const SCustomizeRow CUSTOMIZE_ROW_IDS[CUSTOMIZE_ROWS] = {
-    {1202, 1147, 1201}, {1204, 1148, 1203}, {1205, 1149, 1206}, {1207, 1150, 1208}, {1209, 1151, 1210},
-    {1211, 1152, 1213}, {1212, 1153, 1214}, {1215, 1154, 1216}, {1314, 1315, 1313},
-};
-
 namespace {
 
 constexpr const char* RACE_KEYS[] = {"translateCharacterMale", "translateCharacterFemale", "translateCharacterMaleElf",

@@ -38,7 +38,10 @@ enum ECustomizeRow {
     ROW_RACE, ROW_TEMPLATE, ROW_BODY, ROW_HAIR, ROW_HAIR_COLOUR, ROW_SKIN_COLOUR, ROW_EYE_COLOUR, ROW_SCALER_GROUP,
     ROW_DIFFICULTY, CUSTOMIZE_ROWS
 };
-extern const SCustomizeRow CUSTOMIZE_ROW_IDS[CUSTOMIZE_ROWS];
+constexpr SCustomizeRow CUSTOMIZE_ROW_IDS[CUSTOMIZE_ROWS] = {
+    {1202, 1147, 1201}, {1204, 1148, 1203}, {1205, 1149, 1206}, {1207, 1150, 1208}, {1209, 1151, 1210},
+    {1211, 1152, 1213}, {1212, 1153, 1214}, {1215, 1154, 1216}, {1314, 1315, 1313},
+};
 
 // A row of the pad's table: a control, the commands that step it (-1 none) and whether the pad's left
 // and right go to the control itself.

@@ -31,6 +31,8 @@ constexpr int ID_EXIT_BUTTON = 1000;
 // The two buttons most front-end templates end with: back (or close), and the screen's own action.
 constexpr int ID_MENU_BACK = 1469;
 constexpr int ID_MENU_SECOND = 1470;
+// The text above the buttons of a page that shows one (the pad help, the network entry, the version notice).
+constexpr int ID_MENU_PAGE_TEXT = 1107;
 // True for the release of Escape, which the front end's screens take as their way back.
 bool IsEscapeRelease(int nMessage, int nLParam);
 

@@ -24,12 +24,12 @@ struct SOptionsPageRow {
 
 // The pages in tab order, with the settings group the defaults button resets on each.
 constexpr SOptionsPageRow OPTIONS_PAGES[OPTIONS_PAGE_COUNT] = {
-    {15541, "translateOptionsTabGraphics", OPTIONS_GROUP_GRAPHICS},
-    {15521, "translateOptionsTabInterface", OPTIONS_GROUP_INTERFACE},
-    {15529, "translateOptionsTabKeyboard", OPTIONS_GROUP_KEYS},
-    {15524, "translateOptionsTabSound", OPTIONS_GROUP_SOUND},
-    {15523, "translateOptionsTabNetwork", OPTIONS_GROUP_NETWORK},
-    {15709, "translateOptionsTabCredits", OPTIONS_GROUP_NONE},
+    {OPTIONS_GRAPHICS_PAGE_TEMPLATE, "translateOptionsTabGraphics", OPTIONS_GROUP_GRAPHICS},
+    {OPTIONS_INTERFACE_PAGE_TEMPLATE, "translateOptionsTabInterface", OPTIONS_GROUP_INTERFACE},
+    {OPTIONS_KEYBOARD_PAGE_TEMPLATE, "translateOptionsTabKeyboard", OPTIONS_GROUP_KEYS},
+    {OPTIONS_SOUND_PAGE_TEMPLATE, "translateOptionsTabSound", OPTIONS_GROUP_SOUND},
+    {OPTIONS_NETWORK_PAGE_TEMPLATE, "translateOptionsTabNetwork", OPTIONS_GROUP_NETWORK},
+    {OPTIONS_CREDITS_PAGE_TEMPLATE, "translateOptionsTabCredits", OPTIONS_GROUP_NONE},
 };
 
 constexpr const char* OPTIONS_CREDITS_KEY = "translateCredits";

@@ -27,6 +27,13 @@ constexpr int OPTIONS_FROM_GAME_MENU = 1;
 constexpr int MAIN_MENU_CONNECTION_INFO = 15620;
 
 // The pages in tab order.
+// The pages' templates.
+constexpr int OPTIONS_GRAPHICS_PAGE_TEMPLATE = 15541;
+constexpr int OPTIONS_INTERFACE_PAGE_TEMPLATE = 15521;
+constexpr int OPTIONS_KEYBOARD_PAGE_TEMPLATE = 15529;
+constexpr int OPTIONS_SOUND_PAGE_TEMPLATE = 15524;
+constexpr int OPTIONS_NETWORK_PAGE_TEMPLATE = 15523;
+constexpr int OPTIONS_CREDITS_PAGE_TEMPLATE = 15709;
 enum EOptionsPage { OPTIONS_PAGE_GRAPHICS, OPTIONS_PAGE_INTERFACE, OPTIONS_PAGE_KEYBOARD, OPTIONS_PAGE_SOUND,
                     OPTIONS_PAGE_NETWORK, OPTIONS_PAGE_CREDITS, OPTIONS_PAGE_COUNT };
 
@@ -52,6 +59,16 @@ constexpr int ID_OPT_RENDER_SWITCH_B = 13702;
 constexpr int ID_OPT_HDR_SWITCH = 13703;
 // Interface.
 constexpr int ID_OPT_CAMERA_SENSITIVITY = 9226;
+constexpr int ID_OPT_REVERSE_MOUSE = 9229;
+constexpr int ID_OPT_HARDWARE_CURSOR = 9232;
+constexpr int ID_OPT_INVERT_VERTICAL = 9233;
+constexpr int ID_OPT_INVERT_HORIZONTAL = 9234;
+constexpr int ID_OPT_AUTO_JOIN = 9249;
+constexpr int ID_OPT_DIALOG_TEXTS = 9251;
+constexpr int ID_OPT_HIT_INFO = 13705;
+constexpr int ID_OPT_AUTO_AIM_SHOOT = 13706;
+constexpr int ID_OPT_AUTO_AIM_MAGIC = 13707;
+constexpr int ID_OPT_WHEEL_SCROLLS_COMMANDS = 1194;
 constexpr int ID_OPT_AUTOSAVE = 1396;
 constexpr int ID_OPT_AUTOSAVE_MINUTES = 9230;
 constexpr int ID_OPT_CONSOLE_SPEED = 9231;
@@ -62,6 +79,12 @@ constexpr int ID_OPT_ALTERNATE_KEYS = 1308;
 // Sound.
 constexpr int ID_OPT_VOLUME_GLOBAL = 1435;
 constexpr int ID_OPT_VOLUME_MUSIC = 1268;
+constexpr int ID_OPT_VOLUME_EFFECTS = 1269;
+constexpr int ID_OPT_VOLUME_SPEECH = 1270;
+constexpr int ID_OPT_VOLUME_ENVIRONMENT = 1277;
+constexpr int ID_OPT_PLAY_MUSIC = 1273;
+constexpr int ID_OPT_SWAP_CHANNELS = 1276;
+constexpr int ID_OPT_ENVIRONMENT_EFFECTS = 1278;
 // Network.
 constexpr int ID_OPT_VOICE = 1436;
 constexpr int ID_OPT_CODEC = 1008;

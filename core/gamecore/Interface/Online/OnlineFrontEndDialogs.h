@@ -12,6 +12,8 @@ constexpr int ZN_DIALOG_SELECT_SERVER = 112;
 constexpr int ZN_DIALOG_SELECT_CHARACTER = 15659;
 constexpr int ZN_DIALOG_SELECT_TOWN = 15662;
 constexpr int ZN_DIALOG_JOINING_CHANNEL = 15679;
+// The caption of the waiting screens (the login's, a town join's).
+constexpr int ID_ZN_WAITING_CAPTION = 1006;
 // The invalid-version notice's template, and the update checker's information it may open.
 constexpr int ZN_TEMPLATE_INVALID_VERSION = 15689;
 constexpr int MAIN_MENU_UPDATE_INFO = 15620;

@@ -18,6 +18,14 @@ constexpr int ID_ZN_AGE = 1407;
 constexpr int ID_ZN_GENDER = 1408;
 constexpr int ID_ZN_LONG_PERSONAL_TEXT = 1409;
 constexpr int ID_ZN_LOGIN = 1462;
+// The fields' captions.
+constexpr int ID_ZN_LOGIN_NAME_CAPTION = 1411;
+constexpr int ID_ZN_PASSWORD_CAPTION = 1412;
+constexpr int ID_ZN_PASSWORD_AGAIN_CAPTION = 1413;
+constexpr int ID_ZN_PERSONAL_TEXT1_CAPTION = 1414;
+constexpr int ID_ZN_PERSONAL_TEXT2_CAPTION = 1415;
+constexpr int ID_ZN_AGE_CAPTION = 1416;
+constexpr int ID_ZN_GENDER_CAPTION = 1418;
 
 class CZNLoginDialog : public CMainMenuDialog {
 public:

@@ -26,19 +26,9 @@
 
 namespace {
 
-constexpr int ID_INVENTORY_VIEW = 1054;
-constexpr int ID_MAGIC_VIEW = 1052;
-constexpr int ID_LEFT_PREVIOUS = 1194;
-constexpr int ID_LEFT_NEXT = 1193;
-constexpr int ID_RIGHT_PREVIOUS = 1196;
-constexpr int ID_RIGHT_NEXT = 1195;
-constexpr int ID_LEFT_NAME = 1229;
-constexpr int ID_RIGHT_NAME = 1230;
-constexpr int ID_CLOSE = 1417;
-constexpr int ID_SCHOOL_NAME = 1178;
-constexpr int ID_FIRST_SCHOOL_TAB = 2810;
 // The right side's items, hidden with a single character.
-constexpr int RIGHT_SIDE_IDS[] = {ID_RIGHT_PREVIOUS, ID_RIGHT_NEXT, ID_RIGHT_NAME, 1172, 1173, 1169};
+constexpr int RIGHT_SIDE_IDS[] = {ID_EXCHANGE_RIGHT_PREVIOUS, ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME,
+                                  ID_EXCHANGE_RIGHT_ANCHOR, ID_EXCHANGE_RIGHT_PARAMETERS, ID_EXCHANGE_RIGHT_STATISTICS};
 // Background defines: inventory and magic view, with two sides and with one.
 constexpr int BACKGROUND_INVENTORY_TWO = 1253;
 constexpr int BACKGROUND_MAGIC_TWO = 1255;
@@ -159,25 +149,25 @@ int CExchangeInventoryDialog::WindowProc(int nMessage, int nWParam, int nLParam)
     const DialogRef pHeld = HoldDialog(this);
     if (nMessage == DMSG_COMMAND) {
         switch (nWParam) {
-        case ID_INVENTORY_VIEW:
+        case ID_EXCHANGE_INVENTORY_VIEW:
             SetView(EXCHANGE_VIEW_INVENTORY);
             return 1;
-        case ID_MAGIC_VIEW:
+        case ID_EXCHANGE_MAGIC_VIEW:
             SetView(EXCHANGE_VIEW_MAGIC);
             return 1;
-        case ID_LEFT_NEXT:
+        case ID_EXCHANGE_LEFT_NEXT:
             StepCharacter(0, 1);
             return 0;
-        case ID_LEFT_PREVIOUS:
+        case ID_EXCHANGE_LEFT_PREVIOUS:
             StepCharacter(0, -1);
             return 0;
-        case ID_RIGHT_NEXT:
+        case ID_EXCHANGE_RIGHT_NEXT:
             StepCharacter(1, 1);
             return 0;
-        case ID_RIGHT_PREVIOUS:
+        case ID_EXCHANGE_RIGHT_PREVIOUS:
             StepCharacter(1, -1);
             return 0;
-        case ID_CLOSE:
+        case ID_EXCHANGE_CLOSE:
             RequestClose();
             return 0;
         default:
@@ -400,8 +390,8 @@ void CExchangeInventoryDialog::RebuildControls()
 
 void CExchangeInventoryDialog::UpdateViewButtons()
 {
-    const std::pair<int, bool> arrButtons[] = {{ID_INVENTORY_VIEW, m_nView == EXCHANGE_VIEW_INVENTORY},
-                                               {ID_MAGIC_VIEW, m_nView == EXCHANGE_VIEW_MAGIC}};
+    const std::pair<int, bool> arrButtons[] = {{ID_EXCHANGE_INVENTORY_VIEW, m_nView == EXCHANGE_VIEW_INVENTORY},
+                                               {ID_EXCHANGE_MAGIC_VIEW, m_nView == EXCHANGE_VIEW_MAGIC}};
     for (const auto& [nId, bChecked] : arrButtons) {
         if (auto* pButton = static_cast<CSDialogItem*>(GetDlgItem(nId)))
             pButton->SetStateBits(CTRL_CHECKED, bChecked);
@@ -485,10 +475,10 @@ void CExchangeInventoryDialog::StepSchool(int nStep)
 void CExchangeInventoryDialog::UpdateSchoolTabs()
 {
     for (int i = 0; i < EXCHANGE_SCHOOL_COUNT; ++i) {
-        if (auto* pTab = static_cast<CSDialogItem*>(GetDlgItem(ID_FIRST_SCHOOL_TAB + i)))
+        if (auto* pTab = static_cast<CSDialogItem*>(GetDlgItem(ID_EXCHANGE_FIRST_SCHOOL_TAB + i)))
             pTab->SetStateBits(SCHOOL_TAB_CHECKED, i == m_nSchool);
     }
-    if (auto* pName = static_cast<CSDialogItem*>(GetDlgItem(ID_SCHOOL_NAME)))
+    if (auto* pName = static_cast<CSDialogItem*>(GetDlgItem(ID_EXCHANGE_SCHOOL_NAME)))
         pName->SetControlText(TranslateWithNumber("translateMagicSchoolName%d", m_nSchool));
 }
 
@@ -560,9 +550,9 @@ void CExchangeInventoryDialog::UpdateSideNames()
         if (pName && nIndex < nCount && m_host.fnName)
             pName->SetControlText(m_host.fnName(*m_arrRecords[size_t(nIndex)]));
     };
-    update(m_nLeft, m_nRight, ID_LEFT_PREVIOUS, ID_LEFT_NEXT, ID_LEFT_NAME);
+    update(m_nLeft, m_nRight, ID_EXCHANGE_LEFT_PREVIOUS, ID_EXCHANGE_LEFT_NEXT, ID_EXCHANGE_LEFT_NAME);
     if (nCount >= 2)
-        update(m_nRight, m_nLeft, ID_RIGHT_PREVIOUS, ID_RIGHT_NEXT, ID_RIGHT_NAME);
+        update(m_nRight, m_nLeft, ID_EXCHANGE_RIGHT_PREVIOUS, ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME);
 }
 
 CExchangeInventoryDialog* OpenExchangeDialog(SCharacterTable* pTable, SExchangeHost host)

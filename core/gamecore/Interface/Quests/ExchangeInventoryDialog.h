@@ -23,6 +23,22 @@ constexpr int EXCHANGE_CONTROL_MAGIC_SCHOOLS = SHARED_SCHOOLS_CONTROL_ID;
 constexpr int EXCHANGE_CONTROL_MAGIC = SHARED_MAGIC_CONTROL_ID;
 constexpr int EXCHANGE_CONTROL_COMMON = SHARED_COMMON_CONTROL_ID;
 constexpr int EXCHANGE_SCHOOL_COUNT = 5;
+// The template's items: the views, each side's character choice and name, close, the magic school's name
+// and its first tab (one a school); the right side's anchor, parameters and statistics hide with it.
+constexpr int ID_EXCHANGE_INVENTORY_VIEW = 1054;
+constexpr int ID_EXCHANGE_MAGIC_VIEW = 1052;
+constexpr int ID_EXCHANGE_LEFT_PREVIOUS = 1194;
+constexpr int ID_EXCHANGE_LEFT_NEXT = 1193;
+constexpr int ID_EXCHANGE_RIGHT_PREVIOUS = 1196;
+constexpr int ID_EXCHANGE_RIGHT_NEXT = 1195;
+constexpr int ID_EXCHANGE_LEFT_NAME = 1229;
+constexpr int ID_EXCHANGE_RIGHT_NAME = 1230;
+constexpr int ID_EXCHANGE_CLOSE = 1417;
+constexpr int ID_EXCHANGE_SCHOOL_NAME = 1178;
+constexpr int ID_EXCHANGE_FIRST_SCHOOL_TAB = 2810;
+constexpr int ID_EXCHANGE_RIGHT_ANCHOR = 1172;
+constexpr int ID_EXCHANGE_RIGHT_PARAMETERS = 1173;
+constexpr int ID_EXCHANGE_RIGHT_STATISTICS = 1169;
 
 enum EExchangeView { EXCHANGE_VIEW_INVENTORY = 0, EXCHANGE_VIEW_MAGIC = 1 };
 

@@ -30,10 +30,6 @@
 
 namespace {
 
-constexpr int FOLDER_OPEN_LOOK_ID = 1190;
-constexpr int FOLDER_CLOSED_LOOK_ID = 1191;
-constexpr int QUEST_OPEN_LOOK_ID = 1192;
-constexpr int QUEST_CLOSED_LOOK_ID = 1193;
 constexpr int QUEST_STATE_ACTIVE = 1;
 // Interface units of a separator when the template has no look for it.
 constexpr int DEFAULT_SEPARATOR_HEIGHT = 2;
@@ -235,14 +231,14 @@ void CQuestsLogControl::Layout()
                 rcArea.right - ScaleToScreenX(settings.LogMarginRight),
                 rcArea.bottom - ScaleToScreenY(settings.LogMarginBottom)};
     SetArea(rcArea);
-    if (CSDialogItem* pLook = GetDialogItem(FOLDER_OPEN_LOOK_ID)) {
+    if (CSDialogItem* pLook = GetDialogItem(QUESTS_LOG_FOLDER_OPEN_LOOK_ID)) {
         m_nMarkerWidth = pLook->GetRect().Width();
         m_nLineHeight = std::max(1, pLook->GetRect().Height());
     } else {
         m_nMarkerWidth = ScaleToScreenX(16);
         m_nLineHeight = ScaleToScreenY(16);
     }
-    const CSDialogItem* pQuestLook = GetDialogItem(QUEST_OPEN_LOOK_ID);
+    const CSDialogItem* pQuestLook = GetDialogItem(QUESTS_LOG_QUEST_OPEN_LOOK_ID);
     m_nFolderMarkerOffset = MarkerOffset("translateQuestsLogQuestsDirFormatActive", m_nLineHeight);
     m_nQuestMarkerOffset = MarkerOffset("translateQuestsLogQuestTitleFormatActive",
                                         pQuestLook ? pQuestLook->GetRect().Height() : m_nLineHeight);
@@ -396,8 +392,8 @@ void CQuestsLogControl::CreateLineItems()
             const bool bOpen = line.kind == EQuestsLogLine::Folder
                                    ? m_arrDirs[size_t(line.nDir)].bOpen
                                    : m_arrDirs[size_t(line.nDir)].arrItems[size_t(line.nItem)].bOpen;
-            const int nLook = line.kind == EQuestsLogLine::Folder ? (bOpen ? FOLDER_OPEN_LOOK_ID : FOLDER_CLOSED_LOOK_ID)
-                                                                  : (bOpen ? QUEST_OPEN_LOOK_ID : QUEST_CLOSED_LOOK_ID);
+            const int nLook = line.kind == EQuestsLogLine::Folder ? (bOpen ? QUESTS_LOG_FOLDER_OPEN_LOOK_ID : QUESTS_LOG_FOLDER_CLOSED_LOOK_ID)
+                                                                  : (bOpen ? QUESTS_LOG_QUEST_OPEN_LOOK_ID : QUESTS_LOG_QUEST_CLOSED_LOOK_ID);
             AddLineItem(pDialog, CSStringW(), line.rcMarker, nId, lookOf(nLook));
         }
         AddTextLine(pDialog, line.strText, line.rcText, nId + 1);

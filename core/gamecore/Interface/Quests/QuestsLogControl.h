@@ -24,6 +24,11 @@ constexpr int QUESTS_LOG_SCROLL_DOWN_ID = 1187;
 // The look and size of the separator below an open folder, and the frame around the pad's selection.
 constexpr int QUESTS_LOG_SEPARATOR_LOOK_ID = 1189;
 constexpr int QUESTS_LOG_SELECTION_FRAME_ID = 1532;
+// The markers' looks: a folder open and closed, a quest open and closed.
+constexpr int QUESTS_LOG_FOLDER_OPEN_LOOK_ID = 1190;
+constexpr int QUESTS_LOG_FOLDER_CLOSED_LOOK_ID = 1191;
+constexpr int QUESTS_LOG_QUEST_OPEN_LOOK_ID = 1192;
+constexpr int QUESTS_LOG_QUEST_CLOSED_LOOK_ID = 1193;
 // Ids of the log's own line items (marker, text) above the template's ids.
 constexpr int QUESTS_LOG_LINE_ID_FIRST = 30000;
 

@@ -31,11 +31,6 @@ constexpr int MAGIC_BOOSTERS_PER_ROW = 3;
 constexpr int OFFER_TIP_SIDE = 4;
 constexpr int OFFER_TIP_VALUE = 1318;
 
-const STradeOfferIds OFFER_IDS[2] = {
-    {1180, 15660, 4100, 4400, 1514, 1513, 1179, 1510, 1512, 1511, 1527, 1280},
-    {1184, 15661, 5400, 5700, 1271, 1270, 1273, 1272, 1274, 1275, 0, 1281},
-};
-
 CItemsListControl::SLayout OfferLayout(int nSide, int nColumns, int nRows)
 {
     const STradeOfferIds& ids = TradeOfferIds(nSide);
@@ -91,7 +86,7 @@ bool PlaceOnPage(SOfferPage& page, CInventoryItem item, int nColumns, int nRows)
 
 const STradeOfferIds& TradeOfferIds(int nSide)
 {
-    return OFFER_IDS[nSide == TRADE_SIDE_PARTNER ? 1 : 0];
+    return TRADE_OFFER_IDS[nSide == TRADE_SIDE_PARTNER ? 1 : 0];
 }
 
 bool GetItemUnitValue(const CInventoryItem& item, int32_t& nValue)

@@ -12,10 +12,15 @@
 
 struct STradeState;
 
-// Dialog items of each side.
+// Dialog items of each side (a take-all of 0: none); the trade screen's template places them.
 struct STradeOfferIds {
     int nArea, nCellTemplate, nFirstCell, nFirstCount, nCellModel, nCountModel, nGrid, nTitle, nPrevious, nNext,
         nTakeAll, nTotal;
+};
+// The own offer, then the partner's.
+constexpr STradeOfferIds TRADE_OFFER_IDS[2] = {
+    {1180, 15660, 4100, 4400, 1514, 1513, 1179, 1510, 1512, 1511, 1527, 1280},
+    {1184, 15661, 5400, 5700, 1271, 1270, 1273, 1272, 1274, 1275, 0, 1281},
 };
 const STradeOfferIds& TradeOfferIds(int nSide);
 

@@ -76,7 +76,7 @@ TEST_F(OptionsDialogShellTest, EditsReachTheSettingsAndTheEngineOnlyWhenConfirme
 
         Slide(pDialog, OPTIONS_PAGE_GRAPHICS, ID_OPT_VIEW_DISTANCE, 50);
         EXPECT_EQ(m_target.m_arrCalls.back(), "view 1000") << "the view distance previews at once";
-        Slide(pDialog, OPTIONS_PAGE_SOUND, 1269, 50);
+        Slide(pDialog, OPTIONS_PAGE_SOUND, ID_OPT_VOLUME_EFFECTS, 50);
         pDialog->GetTabs()->SetCurSel(pDialog->GetPageIndex(OPTIONS_PAGE_KEYBOARD));
         Get<CSListBox>(pDialog, OPTIONS_PAGE_KEYBOARD, ID_OPT_ACTIONS)->SetCurSel(0, 1);
         pDialog->WindowProc(IMSG_LBUTTONDBLCLK, ID_OPT_ACTIONS, 0);
