@@ -2,6 +2,8 @@
 
 #include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Hero/HeroSkillsControl.h"
+#include "gamecore/Interface/Hero/HeroSkillsPage.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DemoSkillPictures.h"
@@ -41,8 +43,7 @@ enum : uint16_t {
     T_SKILL_BUTTON = 55, T_SKILL_LEVEL = 56
 };
 // The hero screen's skills page (mouse and pad templates) and its skill buttons and level icons.
-constexpr int SKILLS_PAGE_DIALOGS[] = {15635, 15707};
-constexpr int SKILL_BUTTON_ID = 2040, SKILL_ICON_ID = 2700, SKILL_COUNT = 40;
+constexpr int SKILLS_PAGE_DIALOGS[] = {HERO_SKILLS_TEMPLATE, HERO_SKILLS_PAD_TEMPLATE};
 
 // Look states of buttons.
 constexpr int16_t STATE_DISABLED = 0x1, STATE_CHECKED = 0x8, STATE_HOVER = 0x10;
@@ -206,9 +207,9 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_SKILL_LEVEL, STRETCH, {PictureLook(0, nSkillLevels, LW, LH, WHITE),
                                        PictureLook(STATE_DISABLED, nSkillLevels, LW, LH, 0xFF909090)});
     std::vector<CInterfaceSetWriter::SItemDefine> arrSkillItems;
-    for (int s = 0; s < SKILL_COUNT; ++s) {
-        arrSkillItems.push_back({SKILL_BUTTON_ID + s, T_SKILL_BUTTON, 0, 0});
-        arrSkillItems.push_back({SKILL_ICON_ID + s, T_SKILL_LEVEL, 0, 0});
+    for (int s = 0; s < HERO_SKILL_COUNT; ++s) {
+        arrSkillItems.push_back({HERO_SKILL_BUTTON_ID + s, T_SKILL_BUTTON, 0, 0});
+        arrSkillItems.push_back({HERO_SKILL_ICON_ID + s, T_SKILL_LEVEL, 0, 0});
     }
     std::sort(arrSkillItems.begin(), arrSkillItems.end(),
               [](const auto& a, const auto& b) { return a.nItemId < b.nItemId; });

@@ -8,12 +8,15 @@
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroReputationControl.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
+#include "gamecore/Interface/Hero/HeroSkillsPage.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "tools/lib/ScreenTemplateWriter.h"
+
+#include <utility>
 
 namespace {
 
@@ -69,13 +72,13 @@ void SkillsTemplate(CDialogTemplateWriter& writer, int nDialogId)
 {
     CScreenWriter screen(writer, KIND);
     screen.Begin(nDialogId, 0, 0, 620, 660, CONTROL_STYLE);
-    for (int p = 0; p < 4; ++p) {
+    for (int p = 0; p < HERO_PARAMETER_COUNT; ++p) {
         screen.Button(HERO_PARAMETER_BUTTON_ID + p, 0, 24 * p, 20, 20);
         screen.Text(HERO_PARAMETER_TEXT_ID + p, 24, 24 * p, 200, 20);
     }
     screen.Text(HERO_PARAMETER_POINTS_ID, 240, 0, 200, 20);
     screen.Text(HERO_SKILL_POINTS_ID, 240, 24, 200, 20);
-    for (int s = 0; s < 40; ++s) {
+    for (int s = 0; s < HERO_SKILL_COUNT; ++s) {
         const int x = 150 * (s / 10), y = 120 + 50 * (s % 10);
         screen.Button(HERO_SKILL_BUTTON_ID + s, x, y, 40, 40);
         screen.Text(HERO_SKILL_ICON_ID + s, x + 44, y, 100, 40);
@@ -135,10 +138,15 @@ void QuestsMapTemplate(CDialogTemplateWriter& writer)
     screen.Button(QUESTS_MAP_LAYER_UP_ID, 0, 570, 36, 30, "^");
     screen.Text(QUESTS_MAP_LAYER_TEXT_ID, 46, 575, 200, 20);
     screen.Button(QUESTS_MAP_LAYER_DOWN_ID, 256, 570, 36, 30, "v");
-    const char* const aszSwitches[] = {"translateQuestsMapSwitchLocations", "translateQuestsMapSwitchQuests",
-                                       "translateQuestsMapSwitchTeleports"};
-    for (int i = 0; i < 3; ++i)
-        screen.Button(QUESTS_MAP_SWITCH_LOCATIONS_ID + i, 310 + 84 * i, 570, 80, 30, aszSwitches[i]);
+    const std::pair<int, const char*> arrSwitches[] = {
+        {QUESTS_MAP_SWITCH_LOCATIONS_ID, "translateQuestsMapSwitchLocations"},
+        {QUESTS_MAP_SWITCH_QUESTS_ID, "translateQuestsMapSwitchQuests"},
+        {QUESTS_MAP_SWITCH_TELEPORTS_ID, "translateQuestsMapSwitchTeleports"}};
+    int x = 310;
+    for (const auto& [nId, szCaption] : arrSwitches) {
+        screen.Button(nId, x, 570, 80, 30, szCaption);
+        x += 84;
+    }
     screen.End();
 }
 

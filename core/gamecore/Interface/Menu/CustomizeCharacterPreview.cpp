@@ -18,14 +18,25 @@ constexpr int DIRECTION_UP = 0, DIRECTION_DOWN = 128;
 // The light around the hero in the preview.
 constexpr const char* CHARACTER_LIGHT_EFFECT = "Interface\\CHARACTER_LIGHT.prt";
 
+// A row of choices as the pad steps through it, and a looks slider.
+constexpr SCustomizePadRow PadRow(ECustomizeRow eRow)
+{
+    return {CUSTOMIZE_ROW_IDS[eRow].nValue, CUSTOMIZE_ROW_IDS[eRow].nPrevious, CUSTOMIZE_ROW_IDS[eRow].nNext, 0};
+}
+constexpr SCustomizePadRow PadSlider(int nSlider)
+{
+    return {ID_CUSTOMIZE_FIRST_SLIDER + nSlider, -1, -1, 1};
+}
+
 constexpr SCustomizePadRow CAMPAIGN_PAD_ROWS[] = {
-    {1314, 1315, 1313, 0}, {1207, 1150, 1208, 0}, {1209, 1151, 1210, 0}, {1211, 1152, 1213, 0}, {1212, 1153, 1214, 0},
-    {1215, 1154, 1216, 0}, {1157, -1, -1, 1},     {1158, -1, -1, 1},     {1159, -1, -1, 1},     {1160, -1, -1, 1},
+    PadRow(ROW_DIFFICULTY),  PadRow(ROW_HAIR),         PadRow(ROW_HAIR_COLOUR), PadRow(ROW_SKIN_COLOUR),
+    PadRow(ROW_EYE_COLOUR),  PadRow(ROW_SCALER_GROUP), PadSlider(0),            PadSlider(1),
+    PadSlider(2),            PadSlider(3),
 };
 constexpr SCustomizePadRow CHARACTER_PAD_ROWS[] = {
-    {1202, 1147, 1201, 0}, {1204, 1148, 1203, 0}, {1205, 1149, 1206, 0}, {1207, 1150, 1208, 0},
-    {1209, 1151, 1210, 0}, {1211, 1152, 1213, 0}, {1212, 1153, 1214, 0}, {1215, 1154, 1216, 0},
-    {1157, -1, -1, 1},     {1158, -1, -1, 1},     {1159, -1, -1, 1},     {1160, -1, -1, 1},
+    PadRow(ROW_RACE),        PadRow(ROW_TEMPLATE),     PadRow(ROW_BODY),        PadRow(ROW_HAIR),
+    PadRow(ROW_HAIR_COLOUR), PadRow(ROW_SKIN_COLOUR),  PadRow(ROW_EYE_COLOUR),  PadRow(ROW_SCALER_GROUP),
+    PadSlider(0),            PadSlider(1),             PadSlider(2),            PadSlider(3),
 };
 
 bool IsLeft(int nCode)

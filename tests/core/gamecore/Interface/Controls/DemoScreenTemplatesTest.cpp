@@ -1,6 +1,6 @@
 // The demo data's dialog templates, written by the demo-data tools in a temporary folder and read back as
-// the game reads them: every in-game and online screen the game opens has its template, with each item id its
-// screen looks for, once.
+// the game reads them: every screen the game opens (in game, online, the front end, the hero screen's
+// control templates and the options pages) has its template, with each item id its screen looks for, once.
 #include "common/ErrorCapture.h"
 #include "common/TempDir.h"
 #include "enginecore/StdLib/File.h"
@@ -8,30 +8,42 @@
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Game/CommandBar.h"
 #include "gamecore/Interface/Game/GameMenuDialog.h"
+#include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
-#include "gamecore/Interface/Menu/CheckUpdatesDialogs.h"
-#include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
-#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
-#include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
-#include "gamecore/Interface/Menu/MainScreenDialog.h"
-#include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Hero/DropGoldDialog.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
+#include "gamecore/Interface/Hero/HeroReputationControl.h"
+#include "gamecore/Interface/Hero/HeroSkillsControl.h"
+#include "gamecore/Interface/Hero/HeroSkillsPage.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
+#include "gamecore/Interface/Inventory/SharedInventoryControls.h"
+#include "gamecore/Interface/Menu/BenchmarkConfigDialog.h"
+#include "gamecore/Interface/Menu/CheckUpdatesDialogs.h"
+#include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
+#include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/GameLoadProgressDialog.h"
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/OptionsDialog.h"
+#include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/EnterNamePasswdDialog.h"
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
+#include "gamecore/Interface/Online/NetworkHostListDialog.h"
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Online/SelectCharacterDialog.h"
@@ -96,12 +108,19 @@ std::vector<int> TradeItems()
 // The view buttons, both characters' columns, the common inventory and the schools.
 std::vector<int> ExchangeItems()
 {
-    std::vector<int> arrItems = {1054, 1052, 1417, 1178, CONTAINER_GRID_AREA_ID, CONTAINER_CELL_TEMPLATE_ID,
+    std::vector<int> arrItems = {ID_EXCHANGE_INVENTORY_VIEW, ID_EXCHANGE_MAGIC_VIEW, ID_EXCHANGE_CLOSE,
+                                 ID_EXCHANGE_SCHOOL_NAME, CONTAINER_GRID_AREA_ID, CONTAINER_CELL_TEMPLATE_ID,
                                  CONTAINER_COUNT_TEMPLATE_ID, CONTAINER_TITLE_ID, CONTAINER_NEXT_PAGE_ID,
-                                 CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_TAKE_ALL_ID};
-    for (int nId : {1194, 1193, 1229, 1167, 1473, 1474, 1477, 1534, 1535, 1155, 1196, 1195, 1230, 1172, 1475, 1228,
-                    1227, 1536, 1537, 1233, 1173, 1169})
-        arrItems.push_back(nId);
+                                 CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_TAKE_ALL_ID, ID_EXCHANGE_LEFT_PREVIOUS,
+                                 ID_EXCHANGE_LEFT_NEXT, ID_EXCHANGE_LEFT_NAME, ID_EXCHANGE_RIGHT_PREVIOUS,
+                                 ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME, ID_EXCHANGE_RIGHT_PARAMETERS,
+                                 ID_EXCHANGE_RIGHT_STATISTICS};
+    for (int nSide = 0; nSide < 2; ++nSide) {
+        const SSharedInventorySideIds& ids = SHARED_INVENTORY_SIDES[nSide];
+        for (int nId : {ids.nAnchor, ids.nGridArea, ids.nCellModel, ids.nCountModel, ids.nBack, ids.nForward,
+                        SHARED_WEIGHT_TEXT_IDS[nSide]})
+            arrItems.push_back(nId);
+    }
     for (int nSchool = 0; nSchool < EXCHANGE_SCHOOL_COUNT; ++nSchool)
         arrItems.push_back(MAGIC_SCHOOL_FIRST_TAB_ID + nSchool);
     return arrItems;
@@ -116,8 +135,9 @@ std::vector<int> NameFormItems()
 std::vector<int> LoginItems()
 {
     return {ID_ZN_NEW_ACCOUNT, ID_ZN_EXISTING_ACCOUNT, ID_ZN_LOGIN_NAME, ID_ZN_PASSWORD, ID_ZN_PASSWORD_AGAIN,
-            ID_ZN_PERSONAL_TEXT1, ID_ZN_PERSONAL_TEXT2, ID_ZN_AGE, ID_ZN_GENDER, ID_ZN_LONG_PERSONAL_TEXT, 1411, 1412,
-            1413, 1414, 1415, 1416, 1418, ID_ZN_LOGIN, ID_ZN_BACK};
+            ID_ZN_PERSONAL_TEXT1, ID_ZN_PERSONAL_TEXT2, ID_ZN_AGE, ID_ZN_GENDER, ID_ZN_LONG_PERSONAL_TEXT,
+            ID_ZN_LOGIN_NAME_CAPTION, ID_ZN_PASSWORD_CAPTION, ID_ZN_PASSWORD_AGAIN_CAPTION, ID_ZN_PERSONAL_TEXT1_CAPTION,
+            ID_ZN_PERSONAL_TEXT2_CAPTION, ID_ZN_AGE_CAPTION, ID_ZN_GENDER_CAPTION, ID_ZN_LOGIN, ID_ZN_BACK};
 }
 
 std::vector<int> GameSetupItems()
@@ -202,9 +222,69 @@ std::vector<int> NetworkCharacterItems()
     std::vector<int> arrItems = {ID_CUSTOMIZE_ACCEPT, ID_MENU_BACK, ID_CUSTOMIZE_PREVIEW, ID_CUSTOMIZE_PREVIEW_BELOW,
                                  ID_CUSTOMIZE_DESCRIPTION, ID_CUSTOMIZE_DESCRIPTION_COMPANION, ID_CUSTOMIZE_FIRST_SLIDER,
                                  ID_CUSTOMIZE_FIRST_SLIDER_LABEL};
-    for (int nId : {1202, 1147, 1201, 1204, 1148, 1203, 1205, 1149, 1206, 1207, 1150, 1208, 1209, 1151, 1210, 1211, 1152,
-                    1213, 1212, 1153, 1214, 1215, 1154, 1216, 1314, 1315, 1313})
-        arrItems.push_back(nId);
+    for (const SCustomizeRow& row : CUSTOMIZE_ROW_IDS)
+        for (int nId : {row.nValue, row.nPrevious, row.nNext})
+            arrItems.push_back(nId);
+    return arrItems;
+}
+
+// A campaign's customisation: every row but the race's, the preview, the looks' sliders with their
+// labels, accept and back.
+std::vector<int> CustomizeItems()
+{
+    std::vector<int> arrItems = {ID_CUSTOMIZE_ACCEPT, ID_MENU_BACK, ID_CUSTOMIZE_PREVIEW, ID_CUSTOMIZE_PREVIEW_BELOW};
+    for (int nRow = ROW_TEMPLATE; nRow < CUSTOMIZE_ROWS; ++nRow)
+        for (int nId : {CUSTOMIZE_ROW_IDS[nRow].nValue, CUSTOMIZE_ROW_IDS[nRow].nPrevious, CUSTOMIZE_ROW_IDS[nRow].nNext})
+            arrItems.push_back(nId);
+    for (int nSlider = 0; nSlider < 4; ++nSlider) {
+        arrItems.push_back(ID_CUSTOMIZE_FIRST_SLIDER + nSlider);
+        arrItems.push_back(ID_CUSTOMIZE_FIRST_SLIDER_LABEL + nSlider);
+    }
+    return arrItems;
+}
+
+std::vector<int> MainScreenItems()
+{
+    return {ID_MAIN_NEW_GAME,      ID_MAIN_LOAD,   ID_MAIN_NETWORK,     ID_MAIN_OPTIONS,
+            ID_MAIN_CHANGE_PLAYER, ID_EXIT_BUTTON, ID_MAIN_PLAYER_NAME, ID_MAIN_LOCAL_NETWORK};
+}
+
+// The parameters' buttons and texts, the two points texts and every skill's button and level icon.
+std::vector<int> SkillsItems()
+{
+    std::vector<int> arrItems = {HERO_PARAMETER_POINTS_ID, HERO_SKILL_POINTS_ID};
+    for (int nParameter = 0; nParameter < HERO_PARAMETER_COUNT; ++nParameter) {
+        arrItems.push_back(HERO_PARAMETER_BUTTON_ID + nParameter);
+        arrItems.push_back(HERO_PARAMETER_TEXT_ID + nParameter);
+    }
+    for (int nSkill = 0; nSkill < HERO_SKILL_COUNT; ++nSkill) {
+        arrItems.push_back(HERO_SKILL_BUTTON_ID + nSkill);
+        arrItems.push_back(HERO_SKILL_ICON_ID + nSkill);
+    }
+    return arrItems;
+}
+
+// Every spell card and booster cell with its count.
+std::vector<int> MagicSlotsItems()
+{
+    std::vector<int> arrItems;
+    for (int nCell = 0; nCell < MAGIC_SLOT_CELL_COUNT; ++nCell) {
+        arrItems.push_back(MAGIC_SLOT_FIRST_CELL_ID + nCell);
+        arrItems.push_back(MAGIC_SLOT_FIRST_COUNT_ID + nCell);
+    }
+    return arrItems;
+}
+
+// The school's name, its tabs, and the page's card places with their counts.
+std::vector<int> MagicBookItems()
+{
+    std::vector<int> arrItems = {MAGIC_BOOK_TITLE_ID};
+    for (int nSchool = 0; nSchool < MAGIC_SCHOOL_COUNT; ++nSchool)
+        arrItems.push_back(MAGIC_BOOK_FIRST_TAB_ID + nSchool);
+    for (int nPlace = 0; nPlace < 12; ++nPlace) {
+        arrItems.push_back(MAGIC_BOOK_FIRST_CELL_ID + nPlace);
+        arrItems.push_back(MAGIC_BOOK_FIRST_COUNT_ID + nPlace);
+    }
     return arrItems;
 }
 
@@ -221,10 +301,23 @@ const std::vector<SScreenCase>& ScreenCases()
         {"alchemy page", ALCHEMY_TEMPLATE, AlchemyPageItems()},
         {"quest log", QUESTS_LOG_TEMPLATE,
          {QUESTS_LOG_LIST_ID, QUESTS_LOG_HIDE_SOLVED_ID, QUESTS_LOG_SCROLL_UP_ID, QUESTS_LOG_SCROLL_DOWN_ID,
-          QUESTS_LOG_SEPARATOR_LOOK_ID, 1190, 1191, 1192, 1193, QUESTS_LOG_SELECTION_FRAME_ID}},
+          QUESTS_LOG_SEPARATOR_LOOK_ID, QUESTS_LOG_FOLDER_OPEN_LOOK_ID, QUESTS_LOG_FOLDER_CLOSED_LOOK_ID,
+          QUESTS_LOG_QUEST_OPEN_LOOK_ID, QUESTS_LOG_QUEST_CLOSED_LOOK_ID, QUESTS_LOG_SELECTION_FRAME_ID}},
         {"hero statistics", HERO_STATISTICS_TEMPLATE, {HERO_STATISTICS_FIRST_HEADER_ID, HERO_STATISTICS_SECOND_HEADER_ID}},
         {"hero equipment", HERO_EQUIPMENT_TEMPLATE, {HERO_EQUIPMENT_FIRST_CELL_ID}},
-        {"hero inventory", HERO_INVENTORY_TEMPLATE, {HERO_INVENTORY_GRID_ID}},
+        {"hero inventory", HERO_INVENTORY_TEMPLATE,
+         {HERO_INVENTORY_GRID_ID, HERO_INVENTORY_CELL_MODEL_ID, HERO_INVENTORY_COUNT_MODEL_ID,
+          HERO_INVENTORY_SCROLL_BACK_ID, HERO_INVENTORY_SCROLL_FORWARD_ID}},
+        {"hero skills", HERO_SKILLS_TEMPLATE, SkillsItems()},
+        {"hero skills (pad)", HERO_SKILLS_PAD_TEMPLATE, SkillsItems()},
+        {"hero reputation", HERO_REPUTATION_TEMPLATE, {HERO_REPUTATION_TEXT_ID, HERO_REPUTATION_UP_ID, HERO_REPUTATION_DOWN_ID}},
+        {"hero gold and weight", HERO_MONEY_TEMPLATE,
+         {HERO_GOLD_AREA_ID, HERO_GOLD_TEXT_ID, HERO_WEIGHT_TEXT_ID, HERO_AUTO_ARRANGE_ID}},
+        {"quests map", QUESTS_MAP_TEMPLATE,
+         {QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID,
+          QUESTS_MAP_SWITCH_LOCATIONS_ID, QUESTS_MAP_SWITCH_QUESTS_ID, QUESTS_MAP_SWITCH_TELEPORTS_ID}},
+        {"magic slots", MAGIC_SLOTS_TEMPLATE, MagicSlotsItems()},
+        {"magic book", MAGIC_BOOK_TEMPLATE, MagicBookItems()},
         {"trade", TRADE_DIALOG_TEMPLATE, TradeItems()},
         {"move money", MOVE_MONEY_TEMPLATE, {MOVE_MONEY_SLIDER_ID, MOVE_MONEY_TEXT_ID, ID_OK, ID_CANCEL}},
         {"move money (pad)", MOVE_MONEY_PAD_TEMPLATE, {MOVE_MONEY_SLIDER_ID, MOVE_MONEY_TEXT_ID, ID_OK, ID_CANCEL}},
@@ -295,7 +388,43 @@ const std::vector<SScreenCase>& ScreenCases()
         {"campaign choice", MAIN_MENU_CHOOSE_CAMPAIGN,
          {ID_CAMPAIGN_LIST, ID_CAMPAIGN_DIFFICULTY, ID_CAMPAIGN_DIFFICULTY_LABEL, ID_CAMPAIGN_INFO, ID_CAMPAIGN_START,
           ID_CAMPAIGN_LOAD, ID_MENU_BACK}},
-        {"customisation (pad)", MAIN_MENU_CUSTOMIZE_CHARACTER_PAD, {1204, 1148, 1203, 1314, 1315, 1313, ID_CUSTOMIZE_ACCEPT, ID_MENU_BACK}},
+        {"customisation", MAIN_MENU_CUSTOMIZE_CHARACTER, CustomizeItems()},
+        {"customisation (pad)", MAIN_MENU_CUSTOMIZE_CHARACTER_PAD, CustomizeItems()},
+        {"player selection", MAIN_MENU_SELECT_PLAYER,
+         {ID_PLAYER_LIST, ID_PLAYER_NAME_EDIT, ID_PLAYER_SELECT_BUTTON, ID_PLAYER_DELETE_BUTTON, ID_PLAYER_BACK_BUTTON}},
+        {"main screen", MAIN_MENU_SCREEN, MainScreenItems()},
+        {"main screen (user folder)", MAIN_SCREEN_USER_FOLDER_TEMPLATE, MainScreenItems()},
+        {"save and load", MAIN_MENU_SAVE_LOAD, LoadItems()},
+        {"save and load (pad)", MAIN_MENU_SAVE_LOAD_PAD, LoadItems()},
+        {"server choice", ZN_DIALOG_SELECT_SERVER,
+         {ID_ZN_SERVER_LIST, ID_ZN_SERVER_NAME, ID_ZN_SERVER_ADDRESS, ID_ZN_ADD_SERVER, ID_ZN_REMOVE_SERVER,
+          ID_ZN_CONNECT, ID_MENU_BACK}},
+        {"local network games", NETWORK_DIALOG_HOST_LIST,
+         {ID_NETWORK_HOSTS, ID_NETWORK_HOSTS_SEARCH, ID_NETWORK_HOSTS_JOIN, ID_MENU_BACK}},
+        {"benchmark configuration", MAIN_MENU_BENCHMARK_CONFIG,
+         {ID_BENCHMARK_SCRIPTS, ID_BENCHMARK_DETAIL, ID_BENCHMARK_RESOLUTION, ID_BENCHMARK_WINDOWED,
+          ID_BENCHMARK_MULTISAMPLE, ID_BENCHMARK_START, ID_BENCHMARK_CANCEL}},
+        {"screen display's HUD", SCREEN_DISPLAY_TEMPLATE,
+         {HUD_HERO_FRAME, HUD_HERO_FRAME2, HUD_HERO_LOWER, HUD_HERO_UPPER, HUD_HERO_MAGIC, HUD_RIGHT_BUTTONS[0],
+          HUD_RIGHT_BUTTONS[1], HUD_RIGHT_BUTTONS[2], HUD_RIGHT_BUTTONS[3]}},
+        // Each options page has every control its rows fill and read.
+        {"graphics options", OPTIONS_GRAPHICS_PAGE_TEMPLATE,
+         {ID_OPT_WINDOWED, ID_OPT_ONLY_4X3, ID_OPT_RESOLUTION, ID_OPT_MULTISAMPLE, ID_OPT_MULTISAMPLE_LABEL,
+          ID_OPT_DETAIL_PRESET, ID_OPT_GAMMA, ID_OPT_VIEW_DISTANCE, ID_OPT_DETAIL_DISTANCE, ID_OPT_HDR, ID_OPT_QUALITY,
+          ID_OPT_SHADOWS, ID_OPT_HORIZON, ID_OPT_RENDER_SWITCH_B, ID_OPT_HDR_SWITCH}},
+        {"interface options", OPTIONS_INTERFACE_PAGE_TEMPLATE,
+         {ID_OPT_CAMERA_SENSITIVITY, ID_OPT_CONSOLE_SPEED, ID_OPT_REVERSE_MOUSE, ID_OPT_HARDWARE_CURSOR,
+          ID_OPT_DIALOG_TEXTS, ID_OPT_AUTO_JOIN, ID_OPT_INVERT_VERTICAL, ID_OPT_INVERT_HORIZONTAL, ID_OPT_HIT_INFO,
+          ID_OPT_AUTO_AIM_SHOOT, ID_OPT_AUTO_AIM_MAGIC, ID_OPT_WHEEL_SCROLLS_COMMANDS, ID_OPT_AUTOSAVE,
+          ID_OPT_AUTOSAVE_MINUTES}},
+        {"key options", OPTIONS_KEYBOARD_PAGE_TEMPLATE, {ID_OPT_ACTIONS, ID_OPT_PRIMARY_KEYS, ID_OPT_ALTERNATE_KEYS}},
+        {"sound options", OPTIONS_SOUND_PAGE_TEMPLATE,
+         {ID_OPT_VOLUME_GLOBAL, ID_OPT_VOLUME_MUSIC, ID_OPT_VOLUME_EFFECTS, ID_OPT_VOLUME_SPEECH,
+          ID_OPT_VOLUME_ENVIRONMENT, ID_OPT_PLAY_MUSIC, ID_OPT_SWAP_CHANNELS, ID_OPT_ENVIRONMENT_EFFECTS}},
+        {"network options", OPTIONS_NETWORK_PAGE_TEMPLATE,
+         {ID_OPT_VOICE, ID_OPT_CODEC, ID_OPT_CHAT_LOGS, ID_OPT_NETWORK_FLAG, ID_OPT_OWN_PORT, ID_OPT_PORT, ID_OPT_NAT,
+          ID_OPT_NAT_ADDRESS, ID_OPT_VOICE_TEST, ID_OPT_DELETE_CHAT_LOGS, ID_OPT_CONNECTION_INFO}},
+        {"credits", OPTIONS_CREDITS_PAGE_TEMPLATE, {ID_OPT_CREDITS}},
         {"network character", MAIN_MENU_CREATE_NETWORK_CHARACTER, NetworkCharacterItems()},
         {"network character (pad)", MAIN_MENU_CREATE_NETWORK_CHARACTER_PAD, NetworkCharacterItems()},
         {"another game version", ZN_TEMPLATE_INVALID_VERSION, {ID_ZN_CLOSE_NOTICE, ID_ZN_UPDATE_INFO}},
