@@ -3,7 +3,7 @@
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/OptionsDialog.h"
-#include "tools/lib/DialogTemplateWriter.h"
+#include "tools/lib/ScreenTemplateWriter.h"
 
 #include <initializer_list>
 #include <string>
@@ -20,52 +20,45 @@ constexpr int CONTROL_W = 340;
 constexpr int ROW_H = 22;
 constexpr int ROW_STEP = 30;
 
+// Lays a page's rows out from the top through the screen writer.
 class COptionsPageWriter {
 public:
-    explicit COptionsPageWriter(CDialogTemplateWriter& writer) : m_writer(writer) {}
+    explicit COptionsPageWriter(CScreenWriter& screen) : m_screen(screen) {}
 
     void BeginPage(int nTemplate)
     {
-        const std::string strName = "IDD_OPTIONS_PAGE_" + std::to_string(nTemplate);
-        m_writer.Define(strName, nTemplate);
-        m_writer.BeginDialog(strName, 0, 0, 660, 400);
+        m_screen.BeginNamed("IDD_OPTIONS_PAGE_" + std::to_string(nTemplate), nTemplate, 0, 0, 660, 400, "");
         m_y = 10;
     }
-    void EndPage() { m_writer.EndDialog(); }
-    std::string Define(int nId)
-    {
-        const std::string strName = "IDC_OPT_" + std::to_string(nId) + "_" + std::to_string(m_nSymbol++);
-        m_writer.Define(strName, nId);
-        return strName;
-    }
+    void EndPage() { m_screen.End(); }
     void Label(const char* szLabel, int nLabelId = -1)
     {
-        const std::string strId = nLabelId < 0 ? std::string("IDC_STATIC") : Define(nLabelId);
-        m_writer.Control("LTEXT", true, szLabel, strId, LABEL_X, m_y + 2, LABEL_W, ROW_H, "WS_VISIBLE");
+        if (nLabelId < 0)
+            m_screen.Label(LABEL_X, m_y + 2, LABEL_W, ROW_H, szLabel);
+        else
+            m_screen.Text(nLabelId, LABEL_X, m_y + 2, LABEL_W, ROW_H, szLabel);
     }
     void Check(int nId, const char* szCaption)
     {
-        m_writer.GenericControl(szCaption, Define(nId), "Button", "BS_AUTOCHECKBOX | WS_VISIBLE", LABEL_X, m_y,
-                                LABEL_W + CONTROL_W, ROW_H);
+        m_screen.Check(nId, LABEL_X, m_y, LABEL_W + CONTROL_W, ROW_H, szCaption);
         m_y += ROW_STEP;
     }
     void Slider(int nId, const char* szLabel)
     {
         Label(szLabel);
-        m_writer.GenericControl("", Define(nId), "msctls_trackbar32", "WS_VISIBLE", CONTROL_X, m_y + 4, CONTROL_W, 14);
+        m_screen.Slider(nId, CONTROL_X, m_y + 4, CONTROL_W, 14);
         m_y += ROW_STEP;
     }
     void Combo(int nId, const char* szLabel, int nLabelId = -1)
     {
         Label(szLabel, nLabelId);
-        m_writer.Control("COMBOBOX", false, "", Define(nId), CONTROL_X, m_y, CONTROL_W, 160,
-                         "CBS_DROPDOWNLIST | WS_VISIBLE");
+        m_screen.Combo(nId, CONTROL_X, m_y, CONTROL_W, 160);
         m_y += ROW_STEP;
     }
     void Edit(int nId, const char* szLabel)
     {
         Label(szLabel);
-        m_writer.Control("EDITTEXT", false, "", Define(nId), CONTROL_X, m_y, CONTROL_W, ROW_H, "WS_VISIBLE");
+        m_screen.Edit(nId, CONTROL_X, m_y, CONTROL_W, ROW_H);
         m_y += ROW_STEP;
     }
     // A row of buttons of equal width.
@@ -73,38 +66,35 @@ public:
     {
         int x = LABEL_X;
         for (const auto& [nId, szCaption] : buttons) {
-            m_writer.Control("PUSHBUTTON", true, szCaption, Define(nId), x, m_y, 190, 30, "WS_VISIBLE");
+            m_screen.Button(nId, x, m_y, 190, 30, szCaption);
             x += 205;
         }
         m_y += 40;
     }
     void Skip(int nPixels) { m_y += nPixels; }
-    int Y() const { return m_y; }
+    CScreenWriter& Screen() { return m_screen; }
 
 private:
-    CDialogTemplateWriter& m_writer;
-    int m_nSymbol = 0;
+    CScreenWriter& m_screen;
     int m_y = 0;
 };
 
 // The frame: the pages' tabs, and along the foot OK, the page's defaults and the way out (Back to the
 // main screen in the front end, Cancel back to the game menu in a game).
-void AddOptionsFrame(CDialogTemplateWriter& writer, COptionsPageWriter& page, int nFrame)
+void AddOptionsFrame(CScreenWriter& screen, int nFrame)
 {
-    const std::string strFrame = "IDD_OPTIONS_" + std::to_string(nFrame);
-    writer.Define(strFrame, nFrame);
-    writer.BeginDialog(strFrame, 162, 114, 700, 540, "WS_POPUP | WS_VISIBLE");
-    writer.GenericControl("", page.Define(ID_OPTIONS_TABS), "SysTabControl32", "WS_VISIBLE", 10, 10, 680, 460);
+    screen.BeginNamed("IDD_OPTIONS_" + std::to_string(nFrame), nFrame, 162, 114, 700, 540, "WS_POPUP | WS_VISIBLE");
+    screen.Tabs(ID_OPTIONS_TABS, 10, 10, 680, 460);
     const int nLeave = nFrame == MAIN_MENU_OPTIONS_DIALOG ? ID_MENU_BACK : IDCANCEL;
     const char* szLeave = nFrame == MAIN_MENU_OPTIONS_DIALOG ? "translateOptionsButtonBack" : "translateOptionsButtonCancel";
     const std::pair<int, const char*> arrButtons[] = {
         {IDOK, "translateOptionsButtonOK"}, {ID_OPTIONS_DEFAULTS, "translateOptionsButtonDefaults"}, {nLeave, szLeave}};
     int x = 20;
     for (const auto& [nId, szCaption] : arrButtons) {
-        writer.Control("PUSHBUTTON", true, szCaption, page.Define(nId), x, 484, 210, 40, "WS_VISIBLE");
+        screen.Button(nId, x, 484, 210, 40, szCaption);
         x += 225;
     }
-    writer.EndDialog();
+    screen.End();
 }
 
 void AddGraphicsPage(COptionsPageWriter& page)
@@ -146,16 +136,16 @@ void AddInterfacePage(COptionsPageWriter& page)
     page.EndPage();
 }
 
-void AddKeysPage(CDialogTemplateWriter& writer, COptionsPageWriter& page)
+void AddKeysPage(COptionsPageWriter& page)
 {
+    CScreenWriter& screen = page.Screen();
     page.BeginPage(OPTIONS_KEYBOARD_PAGE_TEMPLATE);
     page.Label("translateOptionsLabelAction");
-    writer.Control("LTEXT", true, "translateOptionsLabelPrimaryKey", "IDC_STATIC", 300, 12, 160, ROW_H, "WS_VISIBLE");
-    writer.Control("LTEXT", true, "translateOptionsLabelAlternateKey", "IDC_STATIC", 480, 12, 160, ROW_H, "WS_VISIBLE");
-    writer.Control("LISTBOX", false, "", page.Define(ID_OPT_ACTIONS), 20, 40, 270, 340, "WS_VISIBLE | LBS_NOTIFY");
-    writer.Control("LISTBOX", false, "", page.Define(ID_OPT_PRIMARY_KEYS), 300, 40, 170, 340, "WS_VISIBLE | LBS_NOTIFY");
-    writer.Control("LISTBOX", false, "", page.Define(ID_OPT_ALTERNATE_KEYS), 480, 40, 170, 340,
-                   "WS_VISIBLE | LBS_NOTIFY");
+    screen.Label(300, 12, 160, ROW_H, "translateOptionsLabelPrimaryKey");
+    screen.Label(480, 12, 160, ROW_H, "translateOptionsLabelAlternateKey");
+    screen.List(ID_OPT_ACTIONS, 20, 40, 270, 340, "LBS_NOTIFY");
+    screen.List(ID_OPT_PRIMARY_KEYS, 300, 40, 170, 340, "LBS_NOTIFY");
+    screen.List(ID_OPT_ALTERNATE_KEYS, 480, 40, 170, 340, "LBS_NOTIFY");
     page.EndPage();
 }
 
@@ -195,15 +185,16 @@ void AddNetworkPage(COptionsPageWriter& page)
 
 void AddOptionsScreenTemplates(CDialogTemplateWriter& writer)
 {
-    COptionsPageWriter page(writer);
+    CScreenWriter screen = CScreenWriter::SymbolPerUse(writer, "IDC_OPT_");
+    COptionsPageWriter page(screen);
     for (const int nFrame : {MAIN_MENU_OPTIONS_DIALOG, OPTIONS_IN_GAME_TEMPLATE})
-        AddOptionsFrame(writer, page, nFrame);
+        AddOptionsFrame(screen, nFrame);
     AddGraphicsPage(page);
     AddInterfacePage(page);
-    AddKeysPage(writer, page);
+    AddKeysPage(page);
     AddSoundPage(page);
     AddNetworkPage(page);
     page.BeginPage(OPTIONS_CREDITS_PAGE_TEMPLATE);
-    writer.Control("LTEXT", true, "", page.Define(ID_OPT_CREDITS), 20, 10, 620, 370, "WS_VISIBLE");
+    screen.Text(ID_OPT_CREDITS, 20, 10, 620, 370);
     page.EndPage();
 }

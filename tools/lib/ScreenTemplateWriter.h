@@ -1,6 +1,9 @@
 #pragma once
-// Writes screens into a dialog template writer by item number: each dialog and item id gets one symbol,
-// however many screens use it, so the screens' writers name ids as the game's code does.
+// Writes screens into a dialog template writer by item number, the one way the demo's templates are
+// written: the numbers are the constants the game's dialogs look their items up with, and the writer
+// gives each a symbol in the header. By default each dialog and item id gets one symbol, however many
+// screens use it ("IDD_<kind>_SCREEN_<id>", "IDC_<kind>_SCREEN_<id>"); a writer made by SymbolPerUse
+// names every use apart instead, and writes every control with an explicit "WS_VISIBLE".
 #include "tools/lib/DialogTemplateWriter.h"
 
 #include <set>
@@ -8,74 +11,47 @@
 
 class CScreenWriter {
 public:
-    // Symbols are named after the kind ("IDD_<kind>_SCREEN_<id>", "IDC_<kind>_SCREEN_<id>").
     CScreenWriter(CDialogTemplateWriter& writer, const std::string& strKind) : m_writer(writer), m_strKind(strKind) {}
+    // Item symbols "<prefix><id>_<n>", n counting this writer's uses from 0.
+    static CScreenWriter SymbolPerUse(CDialogTemplateWriter& writer, const std::string& strPrefix);
 
     // A dialog that shows when it opens; a template whose items a control copies into its own dialog
     // passes "WS_POPUP".
-    void Begin(int nDialogId, int x, int y, int w, int h, const char* szStyle = "WS_POPUP | WS_VISIBLE")
-    {
-        const std::string strName = "IDD_" + m_strKind + "_SCREEN_" + std::to_string(nDialogId);
-        m_writer.Define(strName, nDialogId);
-        m_writer.BeginDialog(strName, x, y, w, h, szStyle);
-    }
+    void Begin(int nDialogId, int x, int y, int w, int h, const char* szStyle = "WS_POPUP | WS_VISIBLE");
+    // A dialog under a symbol of its own naming; an empty style writes none.
+    void BeginNamed(const std::string& strName, int nDialogId, int x, int y, int w, int h, const char* szStyle);
     void End() { m_writer.EndDialog(); }
-    void Text(int nId, int x, int y, int w, int h, const std::string& strText = "")
-    {
-        m_writer.Control("LTEXT", true, strText, Id(nId), x, y, w, h);
-    }
+
+    void Text(int nId, int x, int y, int w, int h, const std::string& strText = "");
+    // A text no dialog looks up ("IDC_STATIC").
+    void Label(int x, int y, int w, int h, const std::string& strText);
     // A text that reads its colour tags ("<0xAARRGGBB>") instead of showing them.
-    void MarkupText(int nId, int x, int y, int w, int h)
-    {
-        m_writer.Control("LTEXT", true, "", Id(nId), x, y, w, h, "WS_BORDER");
-    }
+    void MarkupText(int nId, int x, int y, int w, int h);
     // An item that is not drawn: a look or a frame whose template and size a control takes.
-    void HiddenText(int nId, int x, int y, int w, int h)
-    {
-        m_writer.Control("LTEXT", true, "", Id(nId), x, y, w, h, "NOT WS_VISIBLE");
-    }
-    void Button(int nId, int x, int y, int w, int h, const std::string& strText = "")
-    {
-        m_writer.Control("PUSHBUTTON", true, strText, Id(nId), x, y, w, h);
-    }
-    void Check(int nId, int x, int y, int w, int h, const std::string& strText)
-    {
-        m_writer.GenericControl(strText, Id(nId), "Button", "BS_AUTOCHECKBOX | WS_VISIBLE", x, y, w, h);
-    }
-    void Radio(int nId, int x, int y, int w, int h, const std::string& strText)
-    {
-        m_writer.GenericControl(strText, Id(nId), "Button", "BS_AUTORADIOBUTTON | WS_VISIBLE", x, y, w, h);
-    }
-    void Combo(int nId, int x, int y, int w, int h)
-    {
-        m_writer.Control("COMBOBOX", false, "", Id(nId), x, y, w, h, "CBS_DROPDOWNLIST | WS_VISIBLE");
-    }
-    void List(int nId, int x, int y, int w, int h) { m_writer.Control("LISTBOX", false, "", Id(nId), x, y, w, h); }
-    void Edit(int nId, int x, int y, int w, int h) { m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h); }
+    void HiddenText(int nId, int x, int y, int w, int h);
+    void Button(int nId, int x, int y, int w, int h, const std::string& strText = "");
+    void Check(int nId, int x, int y, int w, int h, const std::string& strText);
+    void Radio(int nId, int x, int y, int w, int h, const std::string& strText);
+    void Combo(int nId, int x, int y, int w, int h);
+    // strStyle adds to the list's own ("LBS_NOTIFY": it tells its dialog of a click).
+    void List(int nId, int x, int y, int w, int h, const std::string& strStyle = "");
+    void Edit(int nId, int x, int y, int w, int h);
     // An edit that shows what is typed as stars: every password field.
-    void PasswordEdit(int nId, int x, int y, int w, int h)
-    {
-        m_writer.Control("EDITTEXT", false, "", Id(nId), x, y, w, h, "ES_PASSWORD");
-    }
-    void Progress(int nId, int x, int y, int w, int h)
-    {
-        m_writer.GenericControl("", Id(nId), "msctls_progress32", "WS_VISIBLE", x, y, w, h);
-    }
-    void Slider(int nId, int x, int y, int w, int h)
-    {
-        m_writer.GenericControl("", Id(nId), "msctls_trackbar32", "WS_VISIBLE", x, y, w, h);
-    }
+    void PasswordEdit(int nId, int x, int y, int w, int h);
+    void Progress(int nId, int x, int y, int w, int h);
+    void Slider(int nId, int x, int y, int w, int h);
+    // The tabs of a dialog of pages.
+    void Tabs(int nId, int x, int y, int w, int h);
 
 private:
-    std::string Id(int nId)
-    {
-        const std::string strName = "IDC_" + m_strKind + "_SCREEN_" + std::to_string(nId);
-        if (m_defined.insert(nId).second)
-            m_writer.Define(strName, nId);
-        return strName;
-    }
+    std::string Id(int nId);
+    // The style of a control without one of its own, with strMore joined to it.
+    std::string Shown(const std::string& strMore = "") const;
 
     CDialogTemplateWriter& m_writer;
     std::string m_strKind;
     std::set<int> m_defined;
+    // Set by SymbolPerUse.
+    std::string m_strPerUsePrefix;
+    int m_nUses = 0;
 };

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/CommandBarRing.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
@@ -26,9 +27,6 @@
 namespace {
 
 constexpr int TIMER_MESSAGE = 275;
-// The screen display's hero panels, the lower one shown only with a second panel row.
-constexpr int HERO_PANEL_UPPER_ID = 1184;
-constexpr int HERO_PANEL_LOWER_ID = 1186;
 constexpr int DIRECTIONS = 8;
 // The top pass that the hero screen is drawn in.
 constexpr int HERO_SCREEN_DRAW_LAYER = 10;
@@ -648,8 +646,8 @@ CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide)
 
 namespace {
 
-// The bottom of the hero's panels on the screen display (item 1186 when shown, else 1184); -1 without
-// a screen display or either item.
+// The bottom of the hero's panels on the screen display (the action frame when shown, else the hero
+// frame); -1 without a screen display or either item.
 int HeroPanelBottom()
 {
     const CSArray<CRef<CInterfaceItem>>& arrStack = InterfaceRoot().arrStack;
@@ -657,10 +655,10 @@ int HeroPanelBottom()
         auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
         if (!pDialog || pDialog->GetDialogType() != DIALOG_TYPE_SCREEN_DISPLAY)
             continue;
-        CInterfaceItem* pLower = pDialog->GetDlgItem(HERO_PANEL_LOWER_ID);
+        CInterfaceItem* pLower = pDialog->GetDlgItem(HUD_ACTION_FRAME);
         if (pLower && pLower->IsVisible())
             return pLower->GetRect().bottom;
-        if (CInterfaceItem* pUpper = pDialog->GetDlgItem(HERO_PANEL_UPPER_ID))
+        if (CInterfaceItem* pUpper = pDialog->GetDlgItem(HUD_HERO_FRAME))
             return pUpper->GetRect().bottom;
     }
     return -1;
