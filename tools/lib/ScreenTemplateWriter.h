@@ -3,7 +3,7 @@
 // written: the numbers are the constants the game's dialogs look their items up with, and the writer
 // gives each a symbol in the header. By default each dialog and item id gets one symbol, however many
 // screens use it ("IDD_<kind>_SCREEN_<id>", "IDC_<kind>_SCREEN_<id>"); a writer made by SymbolPerUse
-// names every use apart instead, and writes every control with an explicit "WS_VISIBLE".
+// names every use apart instead, and gives texts, buttons, lists and edits an explicit "WS_VISIBLE".
 #include "tools/lib/DialogTemplateWriter.h"
 
 #include <set>
