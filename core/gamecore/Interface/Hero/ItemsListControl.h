@@ -146,6 +146,8 @@ public:
     void RebuildCells();
     // Count above 1: the label shows it; else the label is hidden.
     void SetCountLabel(int nLabelId, int nCount);
+    // The tip of a shown cell; null without one.
+    CItemsListControlToolTip* CellTip(int nIndex) const;
     // The index of the shown cell button under the point, or -1.
     int ShownCellAtPoint(int x, int y) const;
     // The dragged cell (bUseDragSource during a drag), else the cell under the point (bUsePoint) inside
@@ -209,7 +211,6 @@ private:
     void CreateCountLabel(int nLabelId, const SInterfaceRect& rcCell, const SInterfaceRect& rcClip);
     void SetCellItem(int nId, int nLabelId, const CInterfaceInventoryItem& cell, bool bSelected);
     void DestroyShownCells();
-    CItemsListControlToolTip* CellTip(int nIndex) const;
     void DestroyCellTip(int nIndex);
     bool CellsMatch(const CSArray<CInterfaceInventoryItem>& arrNew);
     void UpdateInPlace(const CSArray<CInterfaceInventoryItem>& arrNew);

@@ -17,6 +17,7 @@
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Session/Settings.h"
 #include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -98,6 +99,10 @@ protected:
         AddObjectTemplate(par, nGroup, "Blade", CLASS_ID_WEAPON, "Sword.vdf",
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 1}, {EQUIPMENT_WORD_USE_MASK, 1}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}});
+        // A ring that fits either of two slots (the pad asks which).
+        AddObjectTemplate(par, nGroup, "Ring", CLASS_ID_WEAPON, "Sword.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, (1 << 7) | (1 << 8)}, {EQUIPMENT_WORD_USE_MASK, 1}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
         // A hero class that may use the blade (a test binds the hero to it to put the blade on).
         AddObjectTemplate(par, nGroup, "Squire", CLASS_ID_HERO, "Hero.vdf", {{HERO_WORD_USE_BITS, 1}});
         AddObjectTemplate(par, nGroup, "FireCard", CLASS_ID_MAGIC_CARD, "Sword.vdf", {},
@@ -116,9 +121,13 @@ protected:
         ASSERT_TRUE(CreateDialogFromResource(*m_pDialog, 15629, nullptr, 0, nullptr));
         ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
         m_pControls = &m_pDialog->GetControls();
+        // The player is asked before two items join.
+        m_nSavedAutoJoin = GetCurrentSettings().m_nAutoJoinEquipment;
+        GetCurrentSettings().m_nAutoJoinEquipment = 0;
     }
     void TearDown() override
     {
+        GetCurrentSettings().m_nAutoJoinEquipment = m_nSavedAutoJoin;
         RemoveControls();
         m_pDialog->DestroyWindow();
         m_pDialog.Release();
@@ -188,4 +197,5 @@ protected:
 
     CRef<CItemsControlsDialog> m_pDialog;
     CItemsControlArray* m_pControls = nullptr;
+    int32_t m_nSavedAutoJoin = 0;
 };
