@@ -11,6 +11,7 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Gameplay/Units/SpellParams.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
@@ -27,6 +28,9 @@
 #include <set>
 #include <memory>
 #include <vector>
+
+// A card template's word with its place in the magic book (column, row).
+constexpr int MAGIC_CARD_WORD_BOOK_PLACE = PARAMS_WORD_SPELL_SCHOOL + 28;
 
 // The hero wears the equipment item in the slot as the game has it: the slot's object, and the slot's
 // record with the item's entry id.
@@ -107,6 +111,10 @@ protected:
         AddObjectTemplate(par, nGroup, "Squire", CLASS_ID_HERO, "Hero.vdf", {{HERO_WORD_USE_BITS, 1}});
         AddObjectTemplate(par, nGroup, "FireCard", CLASS_ID_MAGIC_CARD, "Sword.vdf", {},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
+        // A spell card of every school at the book's first place, for a hero of the blade's use bits.
+        AddObjectTemplate(par, nGroup, "SparkCard", CLASS_ID_MAGIC_CARD, "Sword.vdf",
+                          {{PARAMS_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_SCHOOL, -1}, {EQUIPMENT_WORD_USE_MASK, 1}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}, {MAGIC_CARD_WORD_BOOK_PLACE, {0, 0}}});
         // The gold pouch is the game's gold.
         par.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(0, EarlierTemplateId(par, nGroup, "GoldPouch"));
         ASSERT_EQ(ReadParBytes(ParContent(par)), 1);

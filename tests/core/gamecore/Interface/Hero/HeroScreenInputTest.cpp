@@ -22,6 +22,7 @@
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
@@ -1038,4 +1039,32 @@ TEST_F(HeroScreenInputTest, ATakeShowsItsPageAndBlinksWhatStandsInTheWay)
     Pad(HERO_PAD_CONFIRM);
     ExpectIssued(CONTAINER_COMMAND_TAKE, pChest, {{1, 50}}, "taken by A");
     EXPECT_EQ(m_pScreen->GetCurrentTab(), HERO_TAB_MAGIC) << "the card's page";
+}
+
+// With the pad, X on a spell card the player must give a slot lets the pad choose among the magic slots
+// that take it: X there puts the card in, B keeps it and the focus goes back to the card.
+TEST_F(HeroScreenInputTest, WithThePadASpellCardWaitsForItsMagicSlot)
+{
+    m_host.m_bPad = 1;
+    m_pHero->BindParams(GetUpdateIdByName("Squire"));
+    Items().m_aInventory = {Equipment("SparkCard", 5)};
+    for (const int nEndCode : {HERO_PAD_USE, HERO_PAD_CANCEL}) {
+        SCOPED_TRACE(nEndCode);
+        Open(nullptr);
+        m_pScreen->SelectTab(HERO_TAB_MAGIC, 0, 0);
+        FocusWithPad(MAGIC_BOOK_FIRST_CELL_ID);
+        Pad(HERO_PAD_USE);
+        EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the first X asks for the slot";
+        const int nSlotCell = PadFocusId() - MAGIC_SLOT_FIRST_CELL_ID;
+        ASSERT_TRUE(nSlotCell >= 0 && nSlotCell < MAGIC_SLOT_CELL_COUNT) << "the focus went to a magic slot";
+        Pad(nEndCode);
+        if (nEndCode == HERO_PAD_USE) {
+            ExpectIssued(HERO_COMMAND_USE, nullptr, {{1, 5}, {2, MagicSlotOfCell(nSlotCell)}}, "X puts it into that slot");
+        } else {
+            EXPECT_TRUE(m_path.m_arrIssued.empty()) << "B keeps it";
+            EXPECT_EQ(PadFocusId(), MAGIC_BOOK_FIRST_CELL_ID) << "the focus is back on the card";
+        }
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
 }
