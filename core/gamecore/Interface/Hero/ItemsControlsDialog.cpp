@@ -387,6 +387,13 @@ bool CItemsControlsDialog::MovePadFocusAmong(int nCode, std::initializer_list<CI
     return true;
 }
 
+int CItemsControlsDialog::OnXPadButtonRepeat(int nCode)
+{
+    if (nCode >= PAD_STICK_UP && nCode <= PAD_STICK_RIGHT && DispatchPadMove(nCode))
+        return 1;
+    return CSDialog::OnXPadButtonRepeat(nCode);
+}
+
 bool CItemsControlsDialog::OfferPadButtonToFocus(int nCode)
 {
     if (DispatchPadMove(nCode))

@@ -118,6 +118,9 @@ public:
     // The pad focus moves, by the left stick's angle or else the direction of the stick code, to the
     // nearest visible item that way of the given controls that they let take it; false when none lies so.
     bool MovePadFocusAmong(int nCode, std::initializer_list<CItemsControl*> controls);
+    // A held stick steps a pad move's focus among its targets (it waits without targets); otherwise the
+    // dialog's own navigation.
+    int OnXPadButtonRepeat(int nCode) override;
     int OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) override;
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;

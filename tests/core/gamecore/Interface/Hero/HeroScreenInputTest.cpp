@@ -782,7 +782,7 @@ TEST_F(HeroScreenInputTest, ASpellSlotDraggedOntoACommandBarSlotGoesIntoThatSlot
 }
 
 // With the pad, X on a piece that fits two slots asks for the slot: those two slots are checked, the pad
-// focus goes to the first empty one and the stick moves only between them; X puts the piece there, B
+// focus goes to the first empty one and the stick, pushed or held, moves only between them; X puts the piece there, B
 // keeps it and the focus goes back to it.
 TEST_F(HeroScreenInputTest, WithThePadAPieceForTwoSlotsWaitsForItsSlot)
 {
@@ -800,9 +800,12 @@ TEST_F(HeroScreenInputTest, WithThePadAPieceForTwoSlotsWaitsForItsSlot)
         EXPECT_EQ(PadFocusId(), RING_SLOTS[0]);
         for (int nId = HERO_EQUIPMENT_FIRST_CELL_ID; nId < HERO_EQUIPMENT_FIRST_CELL_ID + HERO_EQUIPMENT_SLOT_CELLS; ++nId)
             EXPECT_EQ(IsChecked(nId), nId == RING_SLOTS[0] || nId == RING_SLOTS[1]) << nId;
-        for (int nStick : {PAD_STICK_UP, PAD_STICK_DOWN, PAD_STICK_LEFT, PAD_STICK_RIGHT}) {
-            Pad(nStick);
-            EXPECT_TRUE(PadFocusId() == RING_SLOTS[0] || PadFocusId() == RING_SLOTS[1]) << "stick " << nStick;
+        for (int nMessage : {IMSG_PAD_DOWN, IMSG_PAD_REPEAT}) {
+            for (int nStick : {PAD_STICK_UP, PAD_STICK_DOWN, PAD_STICK_LEFT, PAD_STICK_RIGHT}) {
+                const int32_t record[1] = {nStick};
+                m_ui.RouteInputMessage(nMessage, record, 0);
+                EXPECT_TRUE(PadFocusId() == RING_SLOTS[0] || PadFocusId() == RING_SLOTS[1]) << "stick " << nStick;
+            }
         }
         const int nChosen = PadFocusId() - HERO_EQUIPMENT_FIRST_CELL_ID;
         Pad(nEndCode);
