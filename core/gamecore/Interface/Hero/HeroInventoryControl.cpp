@@ -386,6 +386,7 @@ bool CHeroInventoryControl::DropIntoPot(const CHeroAlchemyControl& alchemy, cons
         IssueIntoPot(EntryOf(item), nPotCell, bWholeStack != 0);
     } else if (item.m_nKind == ITEM_KIND_FORMULA && alchemy.GetListRect().Contains(x, y)) {
         IssueLearnFormula(EntryOf(item), bWholeStack != 0);
+        ShowFormulaOf(item);
     } else {
         return false;
     }
@@ -401,8 +402,16 @@ bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, b
         m_join.Ask({nCell, nSlot, -1, bWholeStack}, nSlotTemplate, item.m_nTemplateId))
         return true;
     IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
+    ShowFormulaOf(item);
     PlayItemSound(item, false);
     return true;
+}
+
+void CHeroInventoryControl::ShowFormulaOf(const CInventoryItem& item) const
+{
+    auto* pAlchemy = dynamic_cast<CHeroAlchemyControl*>(GetOwner() ? GetOwner()->FindById(HERO_ALCHEMY_CONTROL_ID) : nullptr);
+    if (pAlchemy && item.m_nKind == ITEM_KIND_FORMULA)
+        pAlchemy->ShowFormulaForItem(item.m_nTemplateId);
 }
 
 void CHeroInventoryControl::OnCellRightClick(int nCell)
@@ -624,6 +633,7 @@ void CHeroInventoryControl::PadStoreOrPot(const CInventoryItem& item)
     // A formula is learnt outright, as its pad line says.
     if (item.m_nKind == ITEM_KIND_FORMULA) {
         IssueLearnFormula(EntryOf(item), false);
+        ShowFormulaOf(item);
         PlayItemSound(item, false);
         return;
     }

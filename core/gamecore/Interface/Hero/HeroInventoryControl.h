@@ -181,6 +181,8 @@ private:
     bool OnPadDropOrJoin(int nItemId, int nCode);
     bool OnPadJoinChoice(int nItemId, int nCode);
     bool OnPadDropQuestion(int nItemId, int nCode);
+    // After a formula item is used or learnt: the alchemy page shows the formula it teaches.
+    void ShowFormulaOf(const CInventoryItem& item) const;
     // A into the open container, else into the pot.
     void PadStoreOrPot(const CInventoryItem& item);
     // The pot slot a pad A fills: the first ingredient slot holding a stack the item joins, else the

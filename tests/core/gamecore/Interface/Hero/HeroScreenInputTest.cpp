@@ -1071,3 +1071,44 @@ TEST_F(HeroScreenInputTest, WithThePadASpellCardWaitsForItsMagicSlot)
         m_path.m_arrIssued.clear();
     }
 }
+
+// A formula item used beside the pot (a double click) brings the formula it teaches into the formula
+// list's view, when the hero knows it already.
+TEST_F(HeroScreenInputTest, AFormulaItemUsedShowsTheFormulaItTeaches)
+{
+    // Many formulas first, so that the one the item teaches lies below the list's view.
+    Items().m_aFormulas.clear();
+    for (int32_t nId = 1; nId <= 30; ++nId) {
+        CAlchemyFormula formula;
+        formula.m_nId = nId;
+        formula.m_strName = u"Brew";
+        formula.m_aIngredients = {Potions(0, 0, 0, nId)};
+        Items().m_aFormulas.push_back(formula);
+    }
+    CAlchemyFormula taught;
+    taught.m_nId = 99;
+    taught.m_strName = u"Mandrake brew";
+    CInventoryItem mandrake;
+    mandrake.SetFromTemplate(GetUpdateIdByName("Mandrake"), CSStringW(), -1, nullptr, 0, 0, 0);
+    mandrake.m_nCount = 2;
+    taught.m_aIngredients = {mandrake};
+    Items().m_aFormulas.push_back(taught);
+    CInventoryItem recipe;
+    recipe.SetFromTemplate(GetUpdateIdByName("MandrakeBrew"), CSStringW(), -1, nullptr, 6, 0, 0);
+    Items().m_aInventory = {recipe};
+    Open(nullptr);
+    const auto* pAlchemy = static_cast<const CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    const int nTaughtRow = static_cast<int>(Items().m_aFormulas.size()) - 1;
+    const auto Shown = [&] {
+        for (const SAlchemyListLine& line : pAlchemy->GetLines())
+            if (line.nRow == nTaughtRow && line.rect.bottom <= pAlchemy->GetListRect().bottom &&
+                line.rect.top >= pAlchemy->GetListRect().top)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(Shown()) << "below the view at first";
+    DoubleClick(CellOfEntry(6));
+    ExpectIssued(HERO_COMMAND_USE, nullptr, {{1, 6}}, "the recipe read");
+    EXPECT_TRUE(Shown()) << "the formula it teaches in view";
+}
