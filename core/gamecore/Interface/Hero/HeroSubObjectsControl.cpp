@@ -153,12 +153,13 @@ void CHeroSubObjectsControl::ShowPadContext(int nItemId)
 void CHeroSubObjectsControl::GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip)
 {
     tip = SCellTip();
-    if (!cell.HasItem())
-        return;
-    tip.strText = FormatItemText(cell, nIndex < HERO_EQUIPMENT_SLOT_CELLS ? nIndex : -1, -1, 1);
     tip.nSide = HERO_ITEM_TIP_SIDE;
     tip.nValue = EQUIPMENT_TIP_VALUE;
-    AppendOpenShopPrice(GetOwner(), cell.m_item, tip.strText);
+    if (cell.HasItem()) {
+        tip.strText = FormatItemText(cell, nIndex < HERO_EQUIPMENT_SLOT_CELLS ? nIndex : -1, -1, 1);
+        AppendOpenShopPrice(GetOwner(), cell.m_item, tip.strText);
+    }
+    // An empty shortcut says its keys too.
     if (nIndex >= HERO_EQUIPMENT_SLOT_CELLS)
         AppendShortcutKeysLine(tip.strText);
 }

@@ -35,7 +35,7 @@ public:
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
     // The item's description for its slot and, beside a shop, what the shop pays for it; a weapon
-    // shortcut's also names the weapon-change keys (not with the pad).
+    // shortcut, empty or not, also names the weapon-change keys (not with the pad).
     void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     // Takes the item off into any free place of the inventory; with Alt held drops it on the ground.
     void OnCellRightClick(int nCell) override;

@@ -119,11 +119,12 @@ public:
         int nValue = -1;
         bool bLive = false;
     };
-    // The cell's tip; by default the item's description, side 0, no value, not live.
+    // The cell's tip; by default the item's description (none for an empty cell), side 0, no value, not
+    // live.
     virtual void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip);
     void OnCellTooltipShown(CItemsListControlToolTip&, int) override {}
     void OnCellTooltipHidden(CItemsListControlToolTip&, int) override {}
-    // The cell's tip made, given its new text, or (for a cell without an item) destroyed.
+    // The cell's tip made, given its new text, or (for a cell whose text is empty) destroyed.
     void SetCellTooltip(int nIndex, const CInterfaceInventoryItem& cell);
 
     // ---- what derived lists answer or replace ----

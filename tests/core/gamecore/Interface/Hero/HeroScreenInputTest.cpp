@@ -968,8 +968,7 @@ public:
 
 } // namespace
 
-// A weapon shortcut's tip names the keys that switch to the previous and the next weapon (the pad shows
-// none); a right click takes a worn piece off, and with Alt held drops it.
+// A weapon shortcut's tip, empty or not, names the keys that switch to the previous and the next weapon; a right click takes a worn piece off, and with Alt held drops it.
 TEST_F(HeroScreenInputTest, TheShortcutsNameTheirKeysAndAltRightClickDrops)
 {
     CWeaponKeysGame game;
@@ -979,6 +978,7 @@ TEST_F(HeroScreenInputTest, TheShortcutsNameTheirKeysAndAltRightClickDrops)
     Open(nullptr);
     const int nShortcut = HERO_EQUIPMENT_FIRST_CELL_ID + HERO_EQUIPMENT_SLOT_CELLS;
     EXPECT_GE(TipOf(nShortcut).Find(u"Previous weapon: Q, next weapon: (none)"), 0);
+    EXPECT_GE(TipOf(nShortcut + 1).Find(u"Previous weapon: Q, next weapon: (none)"), 0) << "the empty shortcut";
     EXPECT_LT(TipOf(HERO_EQUIPMENT_FIRST_CELL_ID).Find(u"Previous weapon"), 0) << "only the shortcut cells";
     for (const bool bAlt : {false, true}) {
         m_host.m_bAlt = bAlt;
