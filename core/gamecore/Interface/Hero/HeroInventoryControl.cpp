@@ -143,9 +143,10 @@ bool CheckPadFocusableCells(CItemsListControl& list, bool bPreferEmpty)
 
 void UncheckCells(CItemsListControl& list)
 {
+    // The selected cell keeps the checked look it shows the selection with.
     for (int i = 0; i < list.GetCells().GetSize(); ++i)
         if (CSDialogItem* pButton = list.GetDialogItem(list.GetLayout().nFirstCellId + i))
-            pButton->SetStateBits(CTRL_CHECKED, 0);
+            pButton->SetStateBits(CTRL_CHECKED, i == list.GetSelectedCell() ? 1 : 0);
 }
 
 int PadFocusedCell(const CItemsListControl& list)

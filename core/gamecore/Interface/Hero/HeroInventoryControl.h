@@ -66,7 +66,7 @@ bool CanTakePadJoinSource(const CItemsListControl& list, int nCell, const SPadJo
 // Every cell of the list the pad may focus now (its CanPadFocus) is checked, the others not; the pad focus
 // goes to the first checked cell (with bPreferEmpty the first empty one, else the first). False for none.
 bool CheckPadFocusableCells(CItemsListControl& list, bool bPreferEmpty);
-// No cell of the list is checked.
+// No cell of the list is checked but the selected one (which shows the selection so).
 void UncheckCells(CItemsListControl& list);
 // The index of the list's cell that holds the dialog's pad focus, -1 for none.
 int PadFocusedCell(const CItemsListControl& list);
