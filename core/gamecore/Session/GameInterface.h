@@ -4,6 +4,7 @@
 #include "gamecore/Session/HeroInputSample.h"
 
 class CGameLoadProgress;
+class CSStringW;
 
 // A key action that a key event triggers: its key command and whether it runs on the release as well.
 struct SKeyActionHit {
@@ -33,6 +34,9 @@ public:
     // code, or 512..514 for the left, right and middle button) triggers, in the table's order; at most
     // nMax are given, the count is returned.
     virtual int FindKeyActions(int /*nKey*/, int /*bPressed*/, SKeyActionHit* /*pHits*/, int /*nMax*/) { return 0; }
+    // The text of the key bound to a key action (its primary binding, else the alternative one); false,
+    // the text unchanged, when the action has no key.
+    virtual bool GetActionKeyName(int /*nActionId*/, CSStringW& /*strText*/) { return false; }
     // The single-player pause (0: running); pausing also pauses every playing sound.
     virtual void SetPauseMode(int /*nMode*/) {}
     // The player's autosave switch and its interval in minutes.

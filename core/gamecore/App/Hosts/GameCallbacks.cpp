@@ -230,6 +230,11 @@ int CGameInterface::FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits,
     return nCount;
 }
 
+bool CGameInterface::GetActionKeyName(int nActionId, CSStringW& strText)
+{
+    return ::GetActionKeyName(nActionId, strText);
+}
+
 void CGameInterface::SetPauseMode(int nMode)
 {
     ::SetPauseMode(nMode);

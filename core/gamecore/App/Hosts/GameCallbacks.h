@@ -29,6 +29,7 @@ public:
     // presentation switched it off.
     bool SampleHeroInput(SInputSample& sample) override;
     int FindKeyActions(int nKey, int bPressed, SKeyActionHit* pHits, int nMax) override;
+    bool GetActionKeyName(int nActionId, CSStringW& strText) override;
     void SetPauseMode(int nMode) override;
     // The current settings' "AutoSave" and "AutoSaveMin".
     void GetAutosaveSettings(int& bOn, int& nMinutes) override;

@@ -426,6 +426,39 @@ int FindAlchemyFormula(const CHero& hero, int32_t nId)
     return -1;
 }
 
+namespace {
+
+// The ingredients a formula item's template names (entry ids drawn from *pNextEntryId, else 0).
+CInventoryItems FormulaItemIngredients(uint32_t nTemplate, int32_t* pNextEntryId)
+{
+    CInventoryItems arrIngredients;
+    for (int i = 0; i < FORMULA_INGREDIENTS; ++i) {
+        const auto nIngredient = static_cast<uint32_t>(GetTemplateWord(nTemplate, FORMULA_WORD_INGREDIENTS + i));
+        const int32_t nCount = GetTemplateWord(nTemplate, FORMULA_WORD_COUNTS + i);
+        if (nIngredient == 0 || nCount <= 0 || IsTemplateOfClass(nIngredient, CLASS_ID_EQUIPMENT))
+            continue;
+        CInventoryItem ingredient;
+        ingredient.SetFromTemplate(nIngredient, CSStringW(), -1, nullptr, pNextEntryId ? (*pNextEntryId)++ : 0, 0, 0);
+        ingredient.m_nCount = static_cast<int16_t>(std::min(nCount, 32767));
+        arrIngredients.push_back(std::move(ingredient));
+    }
+    return arrIngredients;
+}
+
+} // namespace
+
+int FindFormulaForItem(const CHero& hero, uint32_t nTemplate)
+{
+    if (!IsTemplateOfClass(nTemplate, CLASS_ID_ALCHEMY_FORMULA_ARTEFACT))
+        return -1;
+    const CInventoryItems arrIngredients = FormulaItemIngredients(nTemplate, nullptr);
+    const CAlchemyFormulas& arrFormulas = hero.GetHeroItems().m_aFormulas;
+    for (size_t i = 0; i < arrFormulas.size() && !arrIngredients.empty(); ++i)
+        if (SameIngredients(arrFormulas[i].m_aIngredients, arrIngredients))
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool LearnAlchemyFormula(CHero& hero, int nIndex)
 {
     CHeroItems& items = hero.GetHeroItems();
@@ -438,16 +471,7 @@ bool LearnAlchemyFormula(CHero& hero, int nIndex)
     const CUpdateInfo* pInfo = GetUpdateInfo(nTemplate);
     formula.m_strName = CSStringW(u"translate");
     formula.m_strName += CSStringW::FromAnsi(pInfo ? pInfo->GetName().GetText() : "");
-    for (int i = 0; i < FORMULA_INGREDIENTS; ++i) {
-        const auto nIngredient = static_cast<uint32_t>(GetTemplateWord(nTemplate, FORMULA_WORD_INGREDIENTS + i));
-        const int32_t nCount = GetTemplateWord(nTemplate, FORMULA_WORD_COUNTS + i);
-        if (nIngredient == 0 || nCount <= 0 || IsTemplateOfClass(nIngredient, CLASS_ID_EQUIPMENT))
-            continue;
-        CInventoryItem ingredient;
-        ingredient.SetFromTemplate(nIngredient, CSStringW(), -1, nullptr, items.m_nNextEntryId++, 0, 0);
-        ingredient.m_nCount = static_cast<int16_t>(std::min(nCount, 32767));
-        formula.m_aIngredients.push_back(std::move(ingredient));
-    }
+    formula.m_aIngredients = FormulaItemIngredients(nTemplate, &items.m_nNextEntryId);
     if (formula.m_aIngredients.empty() || formula.m_aIngredients.size() > POT_INGREDIENT_SLOTS)
         return false;
     for (const CAlchemyFormula& known : items.m_aFormulas)

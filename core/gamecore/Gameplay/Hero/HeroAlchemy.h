@@ -45,6 +45,9 @@ bool EmptyPot(CHero& hero);
 void CookPotion(CHero& hero);
 // Index of the formula with the id, or -1.
 int FindAlchemyFormula(const CHero& hero, int32_t nId);
+// The index of the hero's formula of the same ingredients as a formula item's template teaches, -1 for
+// none (or for a template that is no formula item).
+int FindFormulaForItem(const CHero& hero, uint32_t nTemplate);
 // A formula item of the main inventory teaches its mixture when a trial cook gives a result; the pot is
 // left as it was. True when a formula was learnt.
 bool LearnAlchemyFormula(CHero& hero, int nIndex);

@@ -120,6 +120,17 @@ CHeroAlchemyControl::~CHeroAlchemyControl()
 
 // ---- the formula list ----
 
+void CHeroAlchemyControl::ShowFormulaForItem(uint32_t nTemplateId)
+{
+    const CHero* pHero = GetInterfaceLocalHero();
+    const int nFormula = pHero ? FindFormulaForItem(*pHero, nTemplateId) : -1;
+    if (nFormula < 0)
+        return;
+    const int nRow = m_rows.FindRow(pHero->GetHeroItems().m_aFormulas[static_cast<size_t>(nFormula)].m_nId);
+    if (nRow >= 0)
+        LayOutList(nRow, false);
+}
+
 void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
 {
     const std::vector<SAlchemyFormulaRow>& arrRows = m_rows.GetRows();

@@ -109,6 +109,8 @@ public:
     bool Cook();
     // Selects the row (deselecting every other) or deselects it, with the matching commands.
     void ToggleRow(int nRow);
+    // The formula a formula item of the template teaches, when the hero knows it, comes into view.
+    void ShowFormulaForItem(uint32_t nTemplateId);
 
     // Scrolls by pixels (positive: up); nothing at the top or when everything fits.
     void ScrollList(int nPixels);

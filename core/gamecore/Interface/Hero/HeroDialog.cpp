@@ -390,7 +390,7 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
         NextTab(false);
     else if (IsOneOf(nCode, PAD_NEXT_TAB))
         NextTab(true);
-    else if (nCode == HERO_PAD_CLOSE)
+    else if (nCode == HERO_PAD_CLOSE && GetPadMoveSource() < 0)
         Close();
     else if (!OfferPadButtonToFocus(nCode))
         CItemsControlsDialog::OnXPadButtonDown(nCode);

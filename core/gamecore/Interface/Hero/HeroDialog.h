@@ -55,7 +55,7 @@ public:
     void Close();
     // The tab an item of the template lives on: a magic card shows the magic tab at the card's school,
     // anything else the inventory tab; nothing for template 0.
-    void ShowTabForItem(uint32_t nTemplateId);
+    void ShowTabForItem(uint32_t nTemplateId) override;
     // A living local hero, and a second party still in the world that lives exactly when it is not being
     // looted; the screen closes at the next timer message once this fails.
     bool IsStillValid() const;
@@ -74,7 +74,8 @@ public:
     int GetDialogType() override { return HERO_DIALOG_TYPE; }
     // Without the pad, a click on an item beside the hero first shows the tab the item belongs on.
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
-    // Back toggles the pad information; the tab keys switch tabs and B closes; the rest goes to the base.
+    // Back toggles the pad information; the tab keys switch tabs and B closes (while a control's pad move
+    // holds the pad, B is that control's); the rest goes to the base.
     int OnXPadButtonDown(int nCode) override;
     // The pad context line, with the pad in use only: a line of lower priority than the one shown is
     // refused (answering true); at priority 0 the screen's own lines follow the given ones, up to

@@ -13,6 +13,7 @@
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
@@ -77,17 +78,84 @@ bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryIt
     return GetHeroItemJoins().CanJoinItems(item, cells[nCell].m_item);
 }
 
+bool HasJoinTargetIn(const CItemsListControl& list, const CInventoryItem& item, const CItemsListControl* pSource,
+                     int nSourceCell)
+{
+    for (int i = 0; i < list.GetCells().GetSize(); ++i) {
+        if (!(&list == pSource && i == nSourceCell) && CanJoinInto(list, i, item))
+            return true;
+    }
+    return false;
+}
+
 bool HasJoinTargets(const CItemsControlArray* pControls, const CInventoryItem& item, const CItemsListControl* pSource,
                     int nSourceCell)
 {
     for (int nKind : {HERO_CONTROL_INVENTORY, HERO_CONTROL_EQUIPMENT}) {
         const CItemsListControl* pList = ListOf(pControls, nKind);
-        for (int i = 0; pList && i < pList->GetCells().GetSize(); ++i) {
-            if (!(pList == pSource && i == nSourceCell) && CanJoinInto(*pList, i, item))
-                return true;
-        }
+        if (pList && HasJoinTargetIn(*pList, item, pSource, nSourceCell))
+            return true;
     }
     return false;
+}
+
+const CInventoryItem* FindPadJoinSource(const CItemsControlArray* pControls, const SPadJoinSource& source, int* pCell)
+{
+    const CItemsListControl* pList = source.IsSet() ? ListOf(pControls, source.nControl) : nullptr;
+    for (int i = 0; pList && i < pList->GetCells().GetSize(); ++i) {
+        const CInterfaceInventoryItem& cell = pList->GetCells()[i];
+        if (cell.HasItem() && cell.m_item.m_nEntryId == source.nEntryId) {
+            if (pCell)
+                *pCell = i;
+            return &cell.m_item;
+        }
+    }
+    return nullptr;
+}
+
+bool CanTakePadJoinSource(const CItemsListControl& list, int nCell, const SPadJoinSource& source)
+{
+    int nSourceCell = -1;
+    const CInventoryItem* pItem = FindPadJoinSource(list.GetOwner(), source, &nSourceCell);
+    return pItem && !(list.GetId() == source.nControl && nCell == nSourceCell) && CanJoinInto(list, nCell, *pItem);
+}
+
+bool CheckPadFocusableCells(CItemsListControl& list, bool bPreferEmpty)
+{
+    const int nFirstId = list.GetLayout().nFirstCellId;
+    int nFirst = -1, nFirstEmpty = -1;
+    for (int i = 0; i < list.GetCells().GetSize(); ++i) {
+        const bool bTakes = list.CanPadFocus(nFirstId + i, 1);
+        if (CSDialogItem* pButton = list.GetDialogItem(nFirstId + i))
+            pButton->SetStateBits(CTRL_CHECKED, bTakes ? 1 : 0);
+        if (bTakes && nFirst < 0)
+            nFirst = i;
+        if (bTakes && nFirstEmpty < 0 && !list.GetCells()[i].HasItem())
+            nFirstEmpty = i;
+    }
+    const int nFocus = bPreferEmpty && nFirstEmpty >= 0 ? nFirstEmpty : nFirst;
+    return nFocus >= 0 && list.SelectPadItemById(nFirstId + nFocus);
+}
+
+void UncheckCells(CItemsListControl& list)
+{
+    // The selected cell keeps the checked look it shows the selection with.
+    for (int i = 0; i < list.GetCells().GetSize(); ++i)
+        if (CSDialogItem* pButton = list.GetDialogItem(list.GetLayout().nFirstCellId + i))
+            pButton->SetStateBits(CTRL_CHECKED, i == list.GetSelectedCell() ? 1 : 0);
+}
+
+int PadFocusedCell(const CItemsListControl& list)
+{
+    const CSDialog* pDialog = list.GetDialog();
+    const auto* pFocus = pDialog ? dynamic_cast<const CSDialogItem*>(pDialog->GetPadItem()) : nullptr;
+    return pFocus && list.OwnsDialogItem(pFocus) ? list.ShownCellIndex(pFocus->GetId()) : -1;
+}
+
+void SetCellHover(CItemsListControl& list, int nCell, bool bHover)
+{
+    if (CSDialogItem* pButton = nCell >= 0 ? list.GetDialogItem(list.GetLayout().nFirstCellId + nCell) : nullptr)
+        pButton->SetHover(bHover ? 1 : 0);
 }
 
 const char* ContainerMovePadLine(const CItemsControlArray* pControls, const CInventoryItem& item,
@@ -187,7 +255,20 @@ void CHeroInventoryControl::Attach(CItemsControlArray* pOwner)
 void CHeroInventoryControl::OnClose()
 {
     m_join.Close();
+    HideComparisonTip(GetOwner(), m_nComparisonCell);
     s_nSavedScrollPosition = GetScrollPosition();
+}
+
+void CHeroInventoryControl::OnCellTooltipShown(CItemsListControlToolTip& tip, int nCell)
+{
+    HideComparisonTip(GetOwner(), m_nComparisonCell);
+    if (nCell >= 0 && nCell < GetCells().GetSize())
+        m_nComparisonCell = ShowComparisonTip(GetOwner(), GetCells()[nCell].m_item, tip);
+}
+
+void CHeroInventoryControl::OnCellTooltipHidden(CItemsListControlToolTip&, int)
+{
+    HideComparisonTip(GetOwner(), m_nComparisonCell);
 }
 
 void CHeroInventoryControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
@@ -302,6 +383,7 @@ bool CHeroInventoryControl::DropIntoPot(const CHeroAlchemyControl& alchemy, cons
         IssueIntoPot(EntryOf(item), nPotCell, bWholeStack != 0);
     } else if (item.m_nKind == ITEM_KIND_FORMULA && alchemy.GetListRect().Contains(x, y)) {
         IssueLearnFormula(EntryOf(item), bWholeStack != 0);
+        ShowFormulaOf(item);
     } else {
         return false;
     }
@@ -317,8 +399,16 @@ bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, b
         m_join.Ask({nCell, nSlot, -1, bWholeStack}, nSlotTemplate, item.m_nTemplateId))
         return true;
     IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
+    ShowFormulaOf(item);
     PlayItemSound(item, false);
     return true;
+}
+
+void CHeroInventoryControl::ShowFormulaOf(const CInventoryItem& item) const
+{
+    auto* pAlchemy = dynamic_cast<CHeroAlchemyControl*>(GetOwner() ? GetOwner()->FindById(HERO_ALCHEMY_CONTROL_ID) : nullptr);
+    if (pAlchemy && item.m_nKind == ITEM_KIND_FORMULA)
+        pAlchemy->ShowFormulaForItem(item.m_nTemplateId);
 }
 
 void CHeroInventoryControl::OnCellRightClick(int nCell)
@@ -355,35 +445,230 @@ bool CHeroInventoryControl::CanUseWithPad(const CInventoryItem& item) const
 
 bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
 {
+    if (m_nPadSlotEntry >= 0)
+        return OnPadSlotChoice(nItemId, nCode);
+    if (m_nPadDropJoinEntry >= 0)
+        return OnPadDropOrJoin(nItemId, nCode);
+    if (m_padJoin.IsSet())
+        return OnPadJoinChoice(nItemId, nCode);
+    if (m_nPadDropEntry >= 0)
+        return OnPadDropQuestion(nItemId, nCode);
     const CSArray<CInterfaceInventoryItem>& cells = GetCells();
-    if (m_nPadDropEntry >= 0) {
-        const int nPending = CellOfEntry(m_nPadDropEntry);
-        if (nCode == HERO_PAD_DROP && nPending >= 0) {
-            IssueEntryDrop(EntryOf(cells[nPending].m_item), false);
-        } else if (nPending >= 0 && nCode != HERO_PAD_DROP && nCode != HERO_PAD_CANCEL) {
-            // The list moves the focus meanwhile; the drop still waits.
-            CItemsListControl::OnPadButton(nItemId, nCode);
-            return true;
-        }
-        m_nPadDropEntry = -1;
-        ReleasePadFocus();
-        ClearPadContextLine(PAD_CONTEXT_QUESTION);
-        return true;
-    }
     const int nCell = nItemId - HERO_INVENTORY_FIRST_CELL_ID;
     const bool bItem = nCell >= 0 && nCell < cells.GetSize() && cells[nCell].HasItem();
+    if (bItem && nCode == HERO_PAD_CONFIRM) {
+        PadStoreOrPot(cells[nCell].m_item);
+        return CItemsListControl::OnPadButton(nItemId, nCode);
+    }
     if (bItem && nCode == HERO_PAD_USE) {
-        if (CanUseWithPad(cells[nCell].m_item))
-            IssueUse(EntryOf(cells[nCell].m_item), -1, false, false);
+        const CInventoryItem& item = cells[nCell].m_item;
+        if (NeedsSlotChoice(item))
+            StartPadSlotChoice(nCell);
+        else if (CanUseWithPad(item))
+            IssueUse(EntryOf(item), -1, false, false);
         return true;
     }
     if (bItem && nCode == HERO_PAD_DROP) {
-        m_nPadDropEntry = cells[nCell].m_item.m_nEntryId;
+        const bool bJoins = HasJoinTargets(GetOwner(), cells[nCell].m_item, this, nCell);
+        (bJoins ? m_nPadDropJoinEntry : m_nPadDropEntry) = cells[nCell].m_item.m_nEntryId;
         HoldPadFocus();
-        ShowPadContextKey("translateXPadMsgInventoryConfirmDrop", PAD_CONTEXT_QUESTION);
+        ShowPadContextKey(bJoins ? "translateXPadMsgInventorySelectDropJoin" : "translateXPadMsgInventoryConfirmDrop",
+                          PAD_CONTEXT_QUESTION);
         return true;
     }
     return CItemsListControl::OnPadButton(nItemId, nCode);
+}
+
+bool CHeroInventoryControl::OnPadDropQuestion(int nItemId, int nCode)
+{
+    const int nPending = CellOfEntry(m_nPadDropEntry);
+    if (nPending >= 0 && nCode != HERO_PAD_DROP && nCode != HERO_PAD_CANCEL) {
+        // The list moves the focus meanwhile; the question still waits.
+        CItemsListControl::OnPadButton(nItemId, nCode);
+        return true;
+    }
+    if (nCode == HERO_PAD_DROP && nPending >= 0)
+        IssueEntryDrop(EntryOf(GetCells()[nPending].m_item), false);
+    m_nPadDropEntry = -1;
+    EndPadQuestion();
+    return true;
+}
+
+bool CHeroInventoryControl::OnPadDropOrJoin(int nItemId, int nCode)
+{
+    const int nCell = CellOfEntry(m_nPadDropJoinEntry);
+    if (nCell >= 0 && nCode != HERO_PAD_DROP && nCode != HERO_PAD_USE && nCode != HERO_PAD_CANCEL) {
+        // The list moves the focus meanwhile; the question still waits.
+        CItemsListControl::OnPadButton(nItemId, nCode);
+        return true;
+    }
+    m_nPadDropJoinEntry = -1;
+    EndPadQuestion();
+    if (nCell >= 0 && nCode == HERO_PAD_DROP) {
+        IssueEntryDrop(EntryOf(GetCells()[nCell].m_item), false);
+        PlayItemSound(GetCells()[nCell].m_item, false);
+    } else if (nCell >= 0 && nCode == HERO_PAD_USE) {
+        StartPadJoinChoice(nCell);
+    }
+    return true;
+}
+
+void CHeroInventoryControl::StartPadJoinChoice(int nCell)
+{
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    CItemsListControl* pEquipment = EquipmentList();
+    const bool bHere = HasJoinTargetIn(*this, item, this, nCell);
+    const bool bWorn = pEquipment && HasJoinTargetIn(*pEquipment, item, this, nCell);
+    if (!bHere && !bWorn)
+        return;
+    m_padJoin = {nCell, item.m_nEntryId, GetId()};
+    if (bWorn)
+        static_cast<CHeroSubObjectsControl*>(pEquipment)->MarkJoinCandidates(m_padJoin);
+    if (bHere)
+        MarkJoinCandidates(m_padJoin);
+    SetCellHover(*this, nCell, true);
+    HoldPadFocus(bHere ? this : nullptr, bWorn ? pEquipment : nullptr);
+    ShowPadContextKey("translateXPadMsgInventorySelectJoinItem", PAD_CONTEXT_QUESTION);
+}
+
+bool CHeroInventoryControl::OnPadJoinChoice(int nItemId, int nCode)
+{
+    int nSource = -1;
+    const CInventoryItem* pSource = FindPadJoinSource(GetOwner(), m_padJoin, &nSource);
+    if (pSource && nCode != HERO_PAD_USE && nCode != HERO_PAD_CANCEL) {
+        // The list moves the focus meanwhile; the question still waits.
+        CItemsListControl::OnPadButton(nItemId, nCode);
+        return true;
+    }
+    if (pSource && nCode == HERO_PAD_USE) {
+        const CInventoryItem item = *pSource;
+        CItemsListControl* pEquipment = EquipmentList();
+        const int nGridCell = PadFocusedCell(*this);
+        const int nSlot = pEquipment ? PadFocusedCell(*pEquipment) : -1;
+        if (nGridCell >= 0 && CanTakePadJoinSource(*this, nGridCell, m_padJoin)) {
+            IssueJoin(item.m_nEntryId, GetCells()[nGridCell].m_item.m_nEntryId, false);
+            PlayCombineSound(item.m_nTemplateId, GetCells()[nGridCell].m_item.m_nTemplateId);
+        } else if (nSlot >= 0 && CanTakePadJoinSource(*pEquipment, nSlot, m_padJoin)) {
+            IssueUse(EntryOf(item), nSlot, true, false);
+            PlayCombineSound(item.m_nTemplateId, pEquipment->GetCells()[nSlot].m_item.m_nTemplateId);
+        }
+    }
+    EndPadJoinChoice(nSource, nCode != HERO_PAD_USE);
+    return true;
+}
+
+void CHeroInventoryControl::EndPadJoinChoice(int nSourceCell, bool bRefocusSource)
+{
+    if (CItemsListControl* pEquipment = EquipmentList())
+        static_cast<CHeroSubObjectsControl*>(pEquipment)->ClearJoinCandidates();
+    ClearJoinCandidates();
+    m_padJoin = {};
+    EndPadQuestion();
+    SetCellHover(*this, nSourceCell, false);
+    if (bRefocusSource && nSourceCell >= 0)
+        SelectPadItemById(HERO_INVENTORY_FIRST_CELL_ID + nSourceCell);
+}
+
+bool CHeroInventoryControl::NeedsSlotChoice(const CInventoryItem& item) const
+{
+    // The pad's screen has no weapon shortcut cells: only the equipment slots are chosen from.
+    const CHero* pHero = GetHeroScreenHero();
+    return pHero && EquipmentList() && item.m_nKind == ITEM_KIND_EQUIPMENT && CanUseWithPad(item) &&
+           IsMultiSlotEquipment(item.m_nTemplateId, *pHero, false);
+}
+
+void CHeroInventoryControl::StartPadSlotChoice(int nCell)
+{
+    auto* pEquipment = static_cast<CHeroSubObjectsControl*>(EquipmentList());
+    m_nPadSlotEntry = GetCells()[nCell].m_item.m_nEntryId;
+    HoldPadFocus(pEquipment);
+    ShowPadContextKey("translateXPadMsgEquipmentInventorySelectSlot", PAD_CONTEXT_QUESTION);
+    pEquipment->StartSlotSelection(GetCells()[nCell].m_item.m_nTemplateId);
+    SetCellHover(*this, nCell, true);
+}
+
+bool CHeroInventoryControl::OnPadSlotChoice(int nItemId, int nCode)
+{
+    const int nCell = CellOfEntry(m_nPadSlotEntry);
+    if (nCell >= 0 && nCode != HERO_PAD_USE && nCode != HERO_PAD_CANCEL) {
+        // The list moves the focus meanwhile; the question still waits.
+        CItemsListControl::OnPadButton(nItemId, nCode);
+        return true;
+    }
+    auto* pEquipment = static_cast<CHeroSubObjectsControl*>(EquipmentList());
+    const int nSlot = pEquipment ? PadFocusedCell(*pEquipment) : -1;
+    if (nCell >= 0 && nCode == HERO_PAD_USE && nSlot >= 0) {
+        IssueUse(EntryOf(GetCells()[nCell].m_item), nSlot, false, false);
+        PlayItemSound(GetCells()[nCell].m_item, false);
+    }
+    m_nPadSlotEntry = -1;
+    EndPadQuestion();
+    if (pEquipment)
+        pEquipment->EndSlotSelection();
+    SetCellHover(*this, nCell, false);
+    if (nCode != HERO_PAD_USE && nCell >= 0)
+        SelectPadItemById(HERO_INVENTORY_FIRST_CELL_ID + nCell);
+    return true;
+}
+
+void CHeroInventoryControl::EndPadQuestion()
+{
+    ReleasePadFocus();
+    ClearPadContextLine(PAD_CONTEXT_QUESTION);
+}
+
+void CHeroInventoryControl::PadStoreOrPot(const CInventoryItem& item)
+{
+    auto* pContainer = dynamic_cast<CContainerObjectControl*>(GetOwner()->FindById(CONTAINER_CONTROL_ID));
+    if (pContainer && pContainer->GetObject() && !pContainer->IsLoot()) {
+        StoreInContainer(*pContainer, item, false);
+        return;
+    }
+    const auto* pAlchemy = dynamic_cast<const CHeroAlchemyControl*>(GetOwner()->FindById(HERO_ALCHEMY_CONTROL_ID));
+    if (!pAlchemy || !GetHeroScreenHero())
+        return;
+    // A formula is learnt outright, as its pad line says.
+    if (item.m_nKind == ITEM_KIND_FORMULA) {
+        IssueLearnFormula(EntryOf(item), false);
+        ShowFormulaOf(item);
+        PlayItemSound(item, false);
+        return;
+    }
+    const int nSlot = pAlchemy->CanMovePotItem(-1) ? PotSlotFor(*pAlchemy, item) : -1;
+    if (nSlot >= 0) {
+        IssueIntoPot(EntryOf(item), nSlot, false);
+        PlayItemSound(item, false);
+    }
+}
+
+int CHeroInventoryControl::PotSlotFor(const CHeroAlchemyControl& alchemy, const CInventoryItem& item)
+{
+    const CSArray<CInterfaceInventoryItem>& pot = alchemy.GetCells();
+    const int nIngredients = std::min(pot.GetSize(), ALCHEMY_RESULT_CELL);
+    for (int i = 0; i < nIngredients; ++i)
+        if (pot[i].HasItem() && pot[i].m_item.CanStackWith(item))
+            return i;
+    for (int i = 0; i < nIngredients; ++i)
+        if (!pot[i].HasItem())
+            return i;
+    return -1;
+}
+
+CItemsListControl* CHeroInventoryControl::EquipmentList() const
+{
+    return dynamic_cast<CHeroSubObjectsControl*>(GetOwner() ? GetOwner()->FindById(HERO_CONTROL_EQUIPMENT) : nullptr);
+}
+
+void CHeroInventoryControl::MarkJoinCandidates(const SPadJoinSource& source)
+{
+    m_joinCandidates = source;
+    CheckPadFocusableCells(*this, false);
+}
+
+void CHeroInventoryControl::ClearJoinCandidates()
+{
+    m_joinCandidates = {};
+    UncheckCells(*this);
 }
 
 bool CHeroInventoryControl::DefineHotKey(int nItemId, bool bTestOnly)
@@ -408,8 +693,12 @@ void CHeroInventoryControl::ShowPadContext(int nItemId)
         if (const char* szMove = ContainerMovePadLine(GetOwner(), item, "translateXPadContextMsgInventoryMoveToShop",
                                                       "translateXPadContextMsgInventoryMoveToContainer"))
             arrLines.push_back(szMove);
-    } else if (item.m_nKind == ITEM_KIND_FORMULA && GetHeroScreenHero() && GetOwner()->FindById(HERO_CONTROL_ALCHEMY)) {
-        arrLines.push_back("translateXPadContextMsgInventoryUseAlchemyFormula");
+    } else if (const auto* pAlchemy = dynamic_cast<const CHeroAlchemyControl*>(GetOwner()->FindById(HERO_CONTROL_ALCHEMY));
+               pAlchemy && GetHeroScreenHero()) {
+        if (item.m_nKind == ITEM_KIND_FORMULA)
+            arrLines.push_back("translateXPadContextMsgInventoryUseAlchemyFormula");
+        else if (pAlchemy->CanMovePotItem(-1) && PotSlotFor(*pAlchemy, item) >= 0)
+            arrLines.push_back("translateXPadContextMsgInventoryMoveToAlchemy");
     }
     AddPadUseAndDropLines(nCell, arrLines);
     ShowPadContextLine(arrLines, PAD_CONTEXT_FOCUS);
@@ -423,7 +712,8 @@ void CHeroInventoryControl::AddPadUseAndDropLines(int nCell, std::vector<const c
     else if (item.m_nKind == ITEM_KIND_TELEPORT)
         arrLines.push_back("translateXPadContextMsgInventoryUseDynamicTeleport");
     else if (item.m_nKind == ITEM_KIND_EQUIPMENT && CanUseWithPad(item))
-        arrLines.push_back("translateXPadContextMsgInventoryUseSubobject");
+        arrLines.push_back(NeedsSlotChoice(item) ? "translateXPadContextMsgInventorySelectSubobjectSlot"
+                                                 : "translateXPadContextMsgInventoryUseSubobject");
     arrLines.push_back(HasJoinTargets(GetOwner(), item, this, nCell) ? "translateXPadContextMsgInventoryDropJoin"
                                                                      : "translateXPadContextMsgInventoryDrop");
 }
@@ -459,7 +749,10 @@ void CHeroInventoryControl::UpdateDropHighlight(int x, int y)
 
 bool CHeroInventoryControl::CanPadFocus(int nItemId, int)
 {
-    return ShownCellIndex(nItemId) >= 0 && IsCellInView(nItemId, 1);
+    const int nCell = ShownCellIndex(nItemId);
+    if (m_joinCandidates.IsSet())
+        return nCell >= 0 && CanTakePadJoinSource(*this, nCell, m_joinCandidates);
+    return nCell >= 0 && IsCellInView(nItemId, 1);
 }
 
 int CHeroInventoryControl::DefaultPadFocusItem()

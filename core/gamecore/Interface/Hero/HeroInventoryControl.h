@@ -51,6 +51,33 @@ bool CanJoinInto(const CItemsListControl& control, int nCell, const CInventoryIt
 // than its own cell of the source control.
 bool HasJoinTargets(const CItemsControlArray* pControls, const CInventoryItem& item, const CItemsListControl* pSource,
                     int nSourceCell);
+// Whether the item joins into a cell of the list other than its own cell of the source control.
+bool HasJoinTargetIn(const CItemsListControl& list, const CInventoryItem& item, const CItemsListControl* pSource,
+                     int nSourceCell);
+
+// An item the pad joins into another: its cell, entry id and control kind, while the player chooses the
+// item it goes into (the candidates are marked); none while nControl is -1.
+struct SPadJoinSource {
+    int nCell = -1;
+    int32_t nEntryId = -1;
+    int nControl = -1;
+    bool IsSet() const { return nControl >= 0; }
+};
+// The source's item, found again by its entry id in its control (its cell in *pCell); null when it went.
+const CInventoryItem* FindPadJoinSource(const CItemsControlArray* pControls, const SPadJoinSource& source,
+                                        int* pCell = nullptr);
+// Whether the list's cell can take the source's item (never the source's own cell).
+bool CanTakePadJoinSource(const CItemsListControl& list, int nCell, const SPadJoinSource& source);
+// Every cell of the list the pad may focus now (its CanPadFocus) is checked, the others not; the pad focus
+// goes to the first checked cell (with bPreferEmpty the first empty one, else the first). False for none.
+bool CheckPadFocusableCells(CItemsListControl& list, bool bPreferEmpty);
+// No cell of the list is checked but the selected one (which shows the selection so).
+void UncheckCells(CItemsListControl& list);
+// The index of the list's cell that holds the dialog's pad focus, -1 for none.
+int PadFocusedCell(const CItemsListControl& list);
+// A cell keeps (or loses) the hover look while the pad moves its item.
+void SetCellHover(CItemsListControl& list, int nCell, bool bHover);
+
 // The pad line of a move into the container control among the controls: szShopKey when a shop buys the
 // item, none when a shop does not buy it, szContainerKey for any other container; none without one.
 const char* ContainerMovePadLine(const CItemsControlArray* pControls, const CInventoryItem& item,
@@ -74,7 +101,7 @@ public:
     int GetId() const override { return HERO_INVENTORY_CONTROL_ID; }
     // Only with a local hero.
     void Attach(CItemsControlArray* pOwner) override;
-    // Closes an open join question and keeps the scroll position for the next opening.
+    // Closes an open join question and a comparison tip, and keeps the scroll position for the next opening.
     void OnClose() override;
     // Issues a join once its question is answered yes; then the list's refresh.
     int Refresh(int bWorldChanged) override;
@@ -90,14 +117,20 @@ public:
     // At a shop sells the item; otherwise uses or equips it (into the equipment's selected slot when one
     // is chosen), joining after a question when it joins that slot's item.
     void OnCellDoubleClick(int nCell) override;
-    // X uses a potion or a teleport item and puts on equipment the hero may wear; Y asks to drop the item
-    // and a second Y drops it, B keeps it.
+    // A stores the item in an open container (sells it at a shop), else puts it into the alchemy pot (a
+    // formula is learnt). X uses a potion or a teleport item and puts on equipment the hero may wear, a
+    // piece for several slots after the slot is chosen (X on it, B keeps it). Y asks to drop the item and
+    // a second Y drops it; for an item that joins another Y offers the drop or, with X, the choice of the
+    // item it joins (X on it joins, B keeps it apart). B ends every question.
     bool OnPadButton(int nItemId, int nCode) override;
     // On a cell with an item: the move into an open container (else the use of an alchemy formula), the
     // use X offers, and the drop (or drop-or-join) Y offers; elsewhere the line is cleared.
     void ShowPadContext(int nItemId) override;
     // A cell's item goes into the bar as an inventory item.
     bool DefineHotKey(int nItemId, bool bTestOnly) override;
+    // While a piece of equipment's tip is open, the tip of the worn piece it would replace opens beside it.
+    void OnCellTooltipShown(CItemsListControlToolTip& tip, int nCell) override;
+    void OnCellTooltipHidden(CItemsListControlToolTip& tip, int nCell) override;
 
     // The entry id of the item under a point of the grid, or -1.
     int32_t EntryIdAtPoint(int x, int y) const;
@@ -107,8 +140,11 @@ public:
     // The cell the pad starts on: of the items in view, the topmost, then leftmost; 0 for none.
     int DefaultPadFocusItem();
     bool SetDefaultPadFocus() override { return SelectPadItemById(DefaultPadFocusItem()); }
-    // A cell in view.
+    // A cell in view; while a join source's candidates are marked, only a cell that can take it.
     bool CanPadFocus(int nItemId, int) override;
+    // The cells that can take the source are checked and the pad focus goes to the first; Clear ends it.
+    void MarkJoinCandidates(const SPadJoinSource& source);
+    void ClearJoinCandidates();
     // The entry whose drop waits for the pad's confirmation, -1 for none.
     int32_t GetPadDropEntry() const { return m_nPadDropEntry; }
 
@@ -145,6 +181,35 @@ private:
     // The focused cell's item may be used with X.
     bool CanUseWithPad(const CInventoryItem& item) const;
 
+    // The pad's questions and choices (see OnPadButton).
+    bool OnPadSlotChoice(int nItemId, int nCode);
+    bool OnPadDropOrJoin(int nItemId, int nCode);
+    bool OnPadJoinChoice(int nItemId, int nCode);
+    bool OnPadDropQuestion(int nItemId, int nCode);
+    // After a formula item is used or learnt: the alchemy page shows the formula it teaches.
+    void ShowFormulaOf(const CInventoryItem& item) const;
+    // A into the open container, else into the pot.
+    void PadStoreOrPot(const CInventoryItem& item);
+    // The pot slot a pad A fills: the first ingredient slot holding a stack the item joins, else the
+    // first empty one; -1 for none.
+    static int PotSlotFor(const CHeroAlchemyControl& alchemy, const CInventoryItem& item);
+    // Whether X must let the player choose the equipment slot of the item.
+    bool NeedsSlotChoice(const CInventoryItem& item) const;
+    void StartPadSlotChoice(int nCell);
+    void StartPadJoinChoice(int nCell);
+    // The pad's question ends: the pad is free again and the question's line goes.
+    void EndPadQuestion();
+    void EndPadJoinChoice(int nSourceCell, bool bRefocusSource);
+    CItemsListControl* EquipmentList() const;
+
     SDropHighlightSource m_highlight;
     int32_t m_nPadDropEntry = -1;
+    // The entry waiting for its equipment slot, and the entry whose drop-or-join waits (-1: none).
+    int32_t m_nPadSlotEntry = -1;
+    int32_t m_nPadDropJoinEntry = -1;
+    // This control's item the pad joins into another, and a source whose candidates this control marks.
+    SPadJoinSource m_padJoin;
+    SPadJoinSource m_joinCandidates;
+    // The equipment cell whose tip is open beside a hovered item's, -1 for none.
+    int m_nComparisonCell = -1;
 };

@@ -4,6 +4,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Session/Settings.h"
 #include "gamecore/Gameplay/DisplayNames.h"
 #include "gamecore/Session/TranslateFormat.h"
 
@@ -38,7 +39,8 @@ CSStringW JoinQuestionText(uint32_t nTemplateA, uint32_t nTemplateB)
 bool CHeroJoinQuestion::Ask(uint32_t nTemplateA, uint32_t nTemplateB)
 {
     Close();
-    if (nTemplateA == 0 || nTemplateB == 0)
+    // The player's "join items when equipping" option joins without asking.
+    if (GetCurrentSettings().m_nAutoJoinEquipment || nTemplateA == 0 || nTemplateB == 0)
         return false;
     m_pAnswer = NewMessageBoxAnswer();
     // A game in progress pauses while the box asks.

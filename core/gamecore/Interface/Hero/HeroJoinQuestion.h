@@ -24,8 +24,8 @@ class CHeroJoinQuestion {
 public:
     ~CHeroJoinQuestion() { Close(); }
 
-    // Opens the question (closing one still open); false, and nothing opens, when either template is 0 or
-    // the box cannot be made: the caller then joins at once.
+    // Opens the question (closing one still open); false, and nothing opens, when the player's settings
+    // join without asking, either template is 0 or the box cannot be made: the caller then joins at once.
     bool Ask(uint32_t nTemplateA, uint32_t nTemplateB);
     // The answer once the box has answered (IDYES or another value), then the question is over;
     // MESSAGE_BOX_NO_ANSWER while it waits or when nothing was asked.

@@ -265,6 +265,8 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
 {
     const int nCell = nItemId - MAGIC_BOOK_FIRST_CELL_ID;
     const bool bWhole = IsCtrlKeyHeldNow() != 0;
+    if (m_nPlacingCell >= 0)
+        return OnPadPlacing(nItemId, nCode);
     if (m_nPendingDrop >= 0) {
         if (nCode != PAD_BUTTON_Y && nCode != PAD_BUTTON_B)
             return CItemsListControl::OnPadButton(nItemId, nCode);
@@ -283,7 +285,7 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
                StoreInContainer(*this, *pContainer, nCell, *pCard, bWhole);
     }
     case PAD_BUTTON_X:
-        return pCard && FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID) && IssueUseCard(nCell, -1, bWhole);
+        return pCard && PlaceCardWithPad(nCell, *pCard, bWhole);
     case PAD_BUTTON_Y:
         if (!pCard)
             return false;
@@ -300,6 +302,49 @@ bool CHeroMagicInventoryControl::OnPadButton(int nItemId, int nCode)
     default:
         return CItemsListControl::OnPadButton(nItemId, nCode);
     }
+}
+
+bool CHeroMagicInventoryControl::PlaceCardWithPad(int nCell, const CInventoryItem& card, bool bWholeStack)
+{
+    auto* pSlots = dynamic_cast<CHeroMagicSlotsControl*>(FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID));
+    const CHero* pHero = GetHeroScreenHero();
+    bool bNoChoice = false;
+    if (!pSlots || !pHero ||
+        !pHero->GetHeroItems().CanPlaceMagicCard(card.m_nTemplateId, card.GetEquipmentBlock(), bNoChoice))
+        return false;
+    if (bNoChoice)
+        return IssueUseCard(nCell, -1, bWholeStack);
+    m_nPlacingCell = nCell;
+    HoldPadFocus(pSlots);
+    ShowPadContextKey("translateXPadMsgMagicBookSelectSlot", PAD_CONTEXT_QUESTION);
+    pSlots->BeginPadPlacement(card.m_nTemplateId);
+    pSlots->SetDefaultPadFocus();
+    if (CSDialogItem* pCell = GetDialogItem(MAGIC_BOOK_FIRST_CELL_ID + nCell))
+        pCell->SetHover(1);
+    return true;
+}
+
+bool CHeroMagicInventoryControl::OnPadPlacing(int nItemId, int nCode)
+{
+    if (nCode != PAD_BUTTON_X && nCode != PAD_BUTTON_B)
+        return CItemsListControl::OnPadButton(nItemId, nCode);
+    const int nCell = m_nPlacingCell;
+    auto* pSlots = dynamic_cast<CHeroMagicSlotsControl*>(FindControl(*this, HERO_MAGIC_SLOTS_CONTROL_ID));
+    if (nCode == PAD_BUTTON_X && pSlots && CardOfCell(nCell)) {
+        const int nSlotCell = PadFocusedCell(*pSlots);
+        if (nSlotCell >= 0)
+            IssueUseCard(nCell, MagicSlotOfCell(nSlotCell), IsCtrlKeyHeldNow() != 0);
+    }
+    m_nPlacingCell = -1;
+    ReleasePadFocus();
+    ClearPadContextLine(PAD_CONTEXT_QUESTION);
+    if (pSlots)
+        pSlots->EndPadPlacement();
+    if (CSDialogItem* pCard = GetDialogItem(MAGIC_BOOK_FIRST_CELL_ID + nCell))
+        pCard->SetHover(0);
+    if (nCode == PAD_BUTTON_B)
+        SelectPadItemById(MAGIC_BOOK_FIRST_CELL_ID + nCell);
+    return true;
 }
 
 bool CHeroMagicInventoryControl::CanPadFocus(int nItemId, int)

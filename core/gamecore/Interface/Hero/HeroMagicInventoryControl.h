@@ -33,6 +33,9 @@ public:
     void OnClose() override;
     bool OnItemCommand(int nId) override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
+    // A stores the card in an open container (not a body); X puts it into a magic slot, the hero's own
+    // choice or, where the player must choose, the slot the pad then focuses (X on it, B keeps the card);
+    // Y asks to drop it; the right stick turns the school pages.
     bool OnPadButton(int nItemId, int nCode) override;
     // A cell in view that holds a card.
     bool CanPadFocus(int nItemId, int) override;
@@ -66,7 +69,13 @@ protected:
     const CInventoryItem* CardOfCell(int nCell) const;
 
 private:
+    // X with a card to place: placed at once, or the choice of its slot begins.
+    bool PlaceCardWithPad(int nCell, const CInventoryItem& card, bool bWholeStack);
+    // The placing card's choice of slot: X places it in the focused slot, B keeps it.
+    bool OnPadPlacing(int nItemId, int nCode);
 
     int m_nSchool = 0;
     int m_nPendingDrop = -1;
+    // The cell whose card the pad is placing into a magic slot, -1 for none.
+    int m_nPlacingCell = -1;
 };

@@ -1,6 +1,9 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
@@ -12,10 +15,38 @@
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
+#include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/TranslateFormat.h"
+#include "enginecore/Misc/Translator.h"
 
 namespace {
 
 constexpr int EQUIPMENT_TIP_VALUE = 1317;
+// The key actions that switch to the previous and the next weapon (the shortcut cells' weapons).
+constexpr int KEY_ACTION_PREVIOUS_WEAPON = 69;
+constexpr int KEY_ACTION_NEXT_WEAPON = 70;
+
+CSStringW ActionKeyName(int nActionId)
+{
+    CSStringW strName;
+    IGameInterface* pGame = GetGameInterface();
+    if (!pGame || !pGame->GetActionKeyName(nActionId, strName))
+        strName = TranslateText("translateKeyNone");
+    return strName;
+}
+
+// A shortcut cell's line naming the weapon-change keys; nothing with the pad or without its text.
+void AppendShortcutKeysLine(CSStringW& strText)
+{
+    constexpr const char* FORMAT_KEY = "translateHeroPrevNextWeaponShortcutsInfoFormat";
+    if (IsPadDriving() || !CTranslator::HasText(FORMAT_KEY))
+        return;
+    const CSStringW strPrevious = ActionKeyName(KEY_ACTION_PREVIOUS_WEAPON);
+    const CSStringW strNext = ActionKeyName(KEY_ACTION_NEXT_WEAPON);
+    if (!strText.IsEmpty())
+        strText += u"\n";
+    strText += TranslateFormat(FORMAT_KEY, {SFormatArg::TextW(strPrevious.GetText()), SFormatArg::TextW(strNext.GetText())});
+}
 
 } // namespace
 
@@ -122,12 +153,15 @@ void CHeroSubObjectsControl::ShowPadContext(int nItemId)
 void CHeroSubObjectsControl::GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip)
 {
     tip = SCellTip();
-    if (!cell.HasItem())
-        return;
-    tip.strText = FormatItemText(cell, nIndex < HERO_EQUIPMENT_SLOT_CELLS ? nIndex : -1, -1, 1);
     tip.nSide = HERO_ITEM_TIP_SIDE;
     tip.nValue = EQUIPMENT_TIP_VALUE;
-    AppendOpenShopPrice(GetOwner(), cell.m_item, tip.strText);
+    if (cell.HasItem()) {
+        tip.strText = FormatItemText(cell, nIndex < HERO_EQUIPMENT_SLOT_CELLS ? nIndex : -1, -1, 1);
+        AppendOpenShopPrice(GetOwner(), cell.m_item, tip.strText);
+    }
+    // An empty shortcut says its keys too.
+    if (nIndex >= HERO_EQUIPMENT_SLOT_CELLS)
+        AppendShortcutKeysLine(tip.strText);
 }
 
 bool CHeroSubObjectsControl::GetDragInfo(int nCellId, int, SDragInfo& info)
@@ -194,13 +228,55 @@ void CHeroSubObjectsControl::OnCellRightClick(int nCell)
 {
     if (!HoldsItem(nCell))
         return;
+    if (IsAltKeyHeld()) {
+        IssueEquipmentDrop(nCell);
+        PlayItemSound(GetCells()[nCell].m_item, false);
+        return;
+    }
     IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
     PlayItemSound(GetCells()[nCell].m_item, false);
 }
 
 bool CHeroSubObjectsControl::CanPadFocus(int nItemId) const
 {
-    return HoldsItem(nItemId - HERO_EQUIPMENT_FIRST_CELL_ID);
+    const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
+    if (m_nSlotSelectionTemplate) {
+        const CHero* pHero = GetHeroScreenHero();
+        return nCell >= 0 && nCell < HERO_EQUIPMENT_SLOT_CELLS && pHero &&
+               IsSlotAllowedForTemplate(m_nSlotSelectionTemplate, nCell, *pHero);
+    }
+    if (m_joinCandidates.IsSet())
+        return CanTakePadJoinSource(*this, nCell, m_joinCandidates);
+    return HoldsItem(nCell);
+}
+
+void CHeroSubObjectsControl::StartSlotSelection(uint32_t nTemplateId)
+{
+    m_nSlotSelectionTemplate = nTemplateId;
+    CheckPadFocusableCells(*this, true);
+}
+
+void CHeroSubObjectsControl::EndSlotSelection()
+{
+    m_nSlotSelectionTemplate = 0;
+    UncheckCells(*this);
+}
+
+void CHeroSubObjectsControl::MarkJoinCandidates(const SPadJoinSource& source)
+{
+    m_joinCandidates = source;
+    CheckPadFocusableCells(*this, false);
+}
+
+void CHeroSubObjectsControl::ClearJoinCandidates()
+{
+    m_joinCandidates = {};
+    UncheckCells(*this);
+}
+
+CItemsListControl* CHeroSubObjectsControl::InventoryList() const
+{
+    return dynamic_cast<CHeroInventoryControl*>(GetOwner() ? GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID) : nullptr);
 }
 
 int CHeroSubObjectsControl::DefaultPadFocusItem() const
@@ -214,6 +290,10 @@ int CHeroSubObjectsControl::DefaultPadFocusItem() const
 
 bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
 {
+    if (m_nPadDropJoinCell >= 0)
+        return OnPadDropOrJoin(nItemId, nCode);
+    if (m_padJoin.IsSet())
+        return OnPadJoinChoice(nItemId, nCode);
     if (m_nPadDropCell >= 0) {
         if (nCode == HERO_PAD_DROP && HoldsItem(m_nPadDropCell)) {
             IssueEquipmentDrop(m_nPadDropCell);
@@ -223,21 +303,92 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
             return true;
         }
         m_nPadDropCell = -1;
-        ReleasePadFocus();
-        ClearPadContextLine(PAD_CONTEXT_QUESTION);
+        EndPadQuestion();
         return true;
     }
     const int nCell = nItemId - HERO_EQUIPMENT_FIRST_CELL_ID;
     if (!HoldsItem(nCell) || (nCode != HERO_PAD_USE && nCode != HERO_PAD_DROP))
         return CItemsListControl::OnPadButton(nItemId, nCode);
-    if (nCode == HERO_PAD_USE)
+    if (nCode == HERO_PAD_USE) {
         IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
-    else {
-        m_nPadDropCell = nCell;
-        HoldPadFocus();
-        ShowPadContextKey("translateXPadMsgEquipmentSlotConfirmDrop", PAD_CONTEXT_QUESTION);
+        return true;
     }
+    const bool bJoins = HasJoinTargets(GetOwner(), GetCells()[nCell].m_item, this, nCell);
+    (bJoins ? m_nPadDropJoinCell : m_nPadDropCell) = nCell;
+    HoldPadFocus();
+    ShowPadContextKey(bJoins ? "translateXPadMsgEquipmentSlotSelectDropJoin" : "translateXPadMsgEquipmentSlotConfirmDrop",
+                      PAD_CONTEXT_QUESTION);
     return true;
+}
+
+bool CHeroSubObjectsControl::OnPadDropOrJoin(int nItemId, int nCode)
+{
+    const int nCell = m_nPadDropJoinCell;
+    if (HoldsItem(nCell) && nCode != HERO_PAD_DROP && nCode != HERO_PAD_USE && nCode != HERO_PAD_CANCEL) {
+        // The list moves the focus meanwhile; the question still waits.
+        CItemsListControl::OnPadButton(nItemId, nCode);
+        return true;
+    }
+    m_nPadDropJoinCell = -1;
+    EndPadQuestion();
+    if (HoldsItem(nCell) && nCode == HERO_PAD_DROP)
+        IssueEquipmentDrop(nCell);
+    else if (HoldsItem(nCell) && nCode == HERO_PAD_USE)
+        StartPadJoinChoice(nCell);
+    return true;
+}
+
+void CHeroSubObjectsControl::StartPadJoinChoice(int nCell)
+{
+    const CInventoryItem& item = GetCells()[nCell].m_item;
+    auto* pInventory = static_cast<CHeroInventoryControl*>(InventoryList());
+    const bool bGrid = pInventory && HasJoinTargetIn(*pInventory, item, this, nCell);
+    const bool bHere = HasJoinTargetIn(*this, item, this, nCell);
+    if (!bGrid && !bHere)
+        return;
+    m_padJoin = {nCell, item.m_nEntryId, GetId()};
+    if (bGrid)
+        pInventory->MarkJoinCandidates(m_padJoin);
+    if (bHere)
+        MarkJoinCandidates(m_padJoin);
+    SetCellHover(*this, nCell, true);
+    HoldPadFocus(bHere ? this : nullptr, bGrid ? pInventory : nullptr);
+    ShowPadContextKey("translateXPadMsgEquipmentSlotSelectJoinItem", PAD_CONTEXT_QUESTION);
+}
+
+bool CHeroSubObjectsControl::OnPadJoinChoice(int nItemId, int nCode)
+{
+    const int nSource = m_padJoin.nCell;
+    const bool bSource = HoldsItem(nSource) && GetCells()[nSource].m_item.m_nEntryId == m_padJoin.nEntryId;
+    if (bSource && nCode != HERO_PAD_USE && nCode != HERO_PAD_CANCEL) {
+        CItemsListControl::OnPadButton(nItemId, nCode);
+        return true;
+    }
+    auto* pInventory = static_cast<CHeroInventoryControl*>(InventoryList());
+    if (bSource && nCode == HERO_PAD_USE) {
+        const int nGridCell = pInventory ? PadFocusedCell(*pInventory) : -1;
+        const int nSlot = PadFocusedCell(*this);
+        if (nGridCell >= 0 && CanTakePadJoinSource(*pInventory, nGridCell, m_padJoin))
+            IssueTakeOff(nSource, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE,
+                         pInventory->GetCells()[nGridCell].m_item.m_nEntryId);
+        else if (nSlot >= 0 && CanTakePadJoinSource(*this, nSlot, m_padJoin))
+            IssueEquipmentMove(nSource, nSlot, true);
+    }
+    if (pInventory)
+        pInventory->ClearJoinCandidates();
+    ClearJoinCandidates();
+    m_padJoin = {};
+    EndPadQuestion();
+    SetCellHover(*this, nSource, false);
+    if (nCode != HERO_PAD_USE && bSource)
+        SelectPadItemById(HERO_EQUIPMENT_FIRST_CELL_ID + nSource);
+    return true;
+}
+
+void CHeroSubObjectsControl::EndPadQuestion()
+{
+    ReleasePadFocus();
+    ClearPadContextLine(PAD_CONTEXT_QUESTION);
 }
 
 bool CHeroSubObjectsControl::IssuePendingJoin(const SPendingJoin& join)
@@ -265,4 +416,58 @@ int CHeroSubObjectsControl::Refresh(int bWorldChanged)
     if (m_join.Settle([this](const SPendingJoin& join) { return IssuePendingJoin(join); }))
         bWorldChanged = 1;
     return CItemsListControl::Refresh(bWorldChanged);
+}
+
+int CHeroSubObjectsControl::ComparisonCell(const CInventoryItem& item) const
+{
+    if (item.m_nKind != ITEM_KIND_EQUIPMENT || item.IsMagicCard())
+        return -1;
+    const uint32_t nSlots = GetEquipmentSlotMask(item.m_nTemplateId) & 0xFFFF;
+    for (int i = 0; i < GetCells().GetSize(); ++i) {
+        const bool bAllowed = i < HERO_EQUIPMENT_SLOT_CELLS ? (nSlots & (1u << i)) != 0
+                                                            : IsSpareWeaponTemplate(item.m_nTemplateId);
+        const CInventoryItem& worn = GetCells()[i].m_item;
+        // Pieces are compared within their group of objects.
+        if (bAllowed && HoldsItem(i) && IsTemplateOfClass(worn.m_nTemplateId, CLASS_ID_EQUIPMENT) &&
+            GetTemplateWord(worn.m_nTemplateId, PARAMS_WORD_GROUP) == GetTemplateWord(item.m_nTemplateId, PARAMS_WORD_GROUP))
+            return i;
+    }
+    return -1;
+}
+
+void CHeroSubObjectsControl::ShowCellTooltipBeside(int nCell, const SInterfaceRect& rAvoid)
+{
+    if (CItemsListControlToolTip* pTip = CellTip(nCell))
+        pTip->ShowPinned(rAvoid);
+}
+
+void CHeroSubObjectsControl::HideCellTooltip(int nCell)
+{
+    CItemsListControlToolTip* pTip = CellTip(nCell);
+    if (!pTip)
+        return;
+    pTip->Unpin();
+    // Hidden now, and free to open again when the pointer rests on its cell.
+    pTip->EnableToolTip(0);
+    pTip->EnableToolTip(1);
+}
+
+int ShowComparisonTip(const CItemsControlArray* pControls, const CInventoryItem& item,
+                      const CItemsListControlToolTip& hovered)
+{
+    auto* pEquipment =
+        dynamic_cast<CHeroSubObjectsControl*>(pControls ? pControls->FindById(HERO_EQUIPMENT_CONTROL_ID) : nullptr);
+    const int nCell = pEquipment ? pEquipment->ComparisonCell(item) : -1;
+    if (nCell >= 0)
+        pEquipment->ShowCellTooltipBeside(nCell, hovered.GetRect());
+    return nCell;
+}
+
+void HideComparisonTip(const CItemsControlArray* pControls, int& nCell)
+{
+    auto* pEquipment =
+        dynamic_cast<CHeroSubObjectsControl*>(pControls ? pControls->FindById(HERO_EQUIPMENT_CONTROL_ID) : nullptr);
+    if (pEquipment && nCell >= 0)
+        pEquipment->HideCellTooltip(nCell);
+    nCell = -1;
 }

@@ -34,11 +34,14 @@ public:
     bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
-    // The item's description for its slot and, beside a shop, what the shop pays for it.
+    // The item's description for its slot and, beside a shop, what the shop pays for it; a weapon
+    // shortcut, empty or not, also names the weapon-change keys (not with the pad).
     void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
-    // Takes the item off into any free place of the inventory.
+    // Takes the item off into any free place of the inventory; with Alt held drops it on the ground.
     void OnCellRightClick(int nCell) override;
-    // X takes the focused item off; Y asks to drop it and a second Y drops it, B keeps it.
+    // X takes the focused item off; Y asks to drop it and a second Y drops it, B keeps it. For an item
+    // that joins another Y offers the drop or, with X, the choice of the item it joins (X on it joins,
+    // B keeps it apart).
     bool OnPadButton(int nItemId, int nCode) override;
     // On a cell with an item: taking it off, and its drop (or drop-or-join); elsewhere the line is cleared.
     void ShowPadContext(int nItemId) override;
@@ -46,7 +49,8 @@ public:
     bool DefineHotKey(int nItemId, bool bTestOnly) override;
 
     int GetShortcutCount() const { return m_nShortcuts; }
-    // Cells holding an item take the pad's focus.
+    // Cells holding an item take the pad's focus; while a slot is chosen for an item, the slots it may
+    // take; while a join source's candidates are marked, the cells that can take it.
     bool CanPadFocus(int nItemId) const;
     // The framework's question about the pad focus gets the same answer.
     bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
@@ -57,6 +61,19 @@ public:
     int GetPadDropCell() const { return m_nPadDropCell; }
     // While the pointer moves: the cells that can take the item about to be dropped.
     void UpdateDropHighlight(int x, int y);
+    // The pad chooses a slot for an item of the template: the slots it may take are checked and the pad
+    // focus goes to the first empty one (else the first); End clears it.
+    void StartSlotSelection(uint32_t nTemplateId);
+    void EndSlotSelection();
+    // The cells that can take the source are checked and the pad focus goes to the first; Clear ends it.
+    void MarkJoinCandidates(const SPadJoinSource& source);
+    void ClearJoinCandidates();
+    // The cell whose worn item an item would be compared with: the first slot (then shortcut) the item
+    // may take whose worn piece is equipment of the same group of objects; -1 for none or no equipment.
+    int ComparisonCell(const CInventoryItem& item) const;
+    // The cell's tip shown and kept open clear of the rectangle (the tip it is compared with), or hidden.
+    void ShowCellTooltipBeside(int nCell, const SInterfaceRect& rAvoid);
+    void HideCellTooltip(int nCell);
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
 
 private:
@@ -78,7 +95,26 @@ private:
     CHeroPendingJoin<SPendingJoin> m_join;
     SDropHighlightSource m_highlight;
     int m_nPadDropCell = -1;
+    // The pad's drop-or-join question and join choice (see OnPadButton).
+    bool OnPadDropOrJoin(int nItemId, int nCode);
+    bool OnPadJoinChoice(int nItemId, int nCode);
+    void StartPadJoinChoice(int nCell);
+    void EndPadQuestion();
+    CItemsListControl* InventoryList() const;
+    // The cell whose drop-or-join waits, -1 for none.
+    int m_nPadDropJoinCell = -1;
+    // The template a slot is chosen for (0: none), this control's item the pad joins into another, and a
+    // source whose candidates this control marks.
+    uint32_t m_nSlotSelectionTemplate = 0;
+    SPadJoinSource m_padJoin;
+    SPadJoinSource m_joinCandidates;
 };
+
+// Beside the open tip of an item not worn, the tip of the worn piece it would replace (the equipment
+// control's comparison cell): the cell shown, -1 for none. HideComparisonTip closes it and sets -1.
+int ShowComparisonTip(const CItemsControlArray* pControls, const CInventoryItem& item,
+                      const CItemsListControlToolTip& hovered);
+void HideComparisonTip(const CItemsControlArray* pControls, int& nCell);
 
 // The equipment's and the inventory's drop marks for the pointer, on every screen that shows them.
 void UpdateEquipmentAndInventoryDropMarks(CItemsControlArray& controls, int x, int y);

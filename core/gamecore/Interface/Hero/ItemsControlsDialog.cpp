@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -320,8 +321,83 @@ bool CItemsControlsDialog::ShowLeveledPadContextLine(const char* const* pLines, 
     return false;
 }
 
+void CItemsControlsDialog::SetPadFocusKinds(CItemsControl* pSource, CItemsControl* pTargetA, CItemsControl* pTargetB)
+{
+    const CItemsControl* apControls[3] = {pSource, pTargetA, pTargetB};
+    for (int i = 0; i < 3; ++i)
+        m_anPadMoveKinds[i] = apControls[i] ? apControls[i]->GetId() : -1;
+}
+
+bool CItemsControlsDialog::DispatchPadMove(int nCode)
+{
+    if (m_anPadMoveKinds[0] < 0)
+        return false;
+    CItemsControl* pSource = m_controls.FindById(m_anPadMoveKinds[0]);
+    if (!pSource) {
+        // The move's control went with its tab.
+        std::fill(std::begin(m_anPadMoveKinds), std::end(m_anPadMoveKinds), -1);
+        return false;
+    }
+    if (nCode >= PAD_STICK_UP && nCode <= PAD_STICK_RIGHT) {
+        MovePadFocusAmong(nCode, {m_anPadMoveKinds[1] >= 0 ? m_controls.FindById(m_anPadMoveKinds[1]) : nullptr,
+                                  m_anPadMoveKinds[2] >= 0 ? m_controls.FindById(m_anPadMoveKinds[2]) : nullptr});
+        return true;
+    }
+    int nItemId = 0;
+    GetPadFocusControl(&nItemId);
+    pSource->OnPadButton(nItemId, nCode);
+    return true;
+}
+
+bool CItemsControlsDialog::MovePadFocusAmong(int nCode, std::initializer_list<CItemsControl*> controls)
+{
+    constexpr int STICK_DIRECTIONS[] = {0, 128, 192, 64};
+    int nStickX = 0, nStickY = 0;
+    GetInterfacePadLeftStick(nStickX, nStickY);
+    const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : STICK_DIRECTIONS[nCode - PAD_STICK_UP];
+    auto* pCurrent = dynamic_cast<CSDialogItem*>(GetPadItem());
+    SInterfaceRect from;
+    if (pCurrent && pCurrent->IsVisible()) {
+        from = pCurrent->GetRect();
+    } else {
+        GetInterfaceCursor(from.left, from.top);
+        from.right = from.left;
+        from.bottom = from.top;
+    }
+    CItemsControl* pBestControl = nullptr;
+    CSDialogItem* pBest = nullptr;
+    int nBestScore = 0;
+    for (CItemsControl* pControl : controls) {
+        for (int i = 0; pControl && i < pControl->GetItems().GetSize(); ++i) {
+            CSDialogItem* pItem = pControl->GetItems()[i];
+            int nScore = 0;
+            if (pItem == pCurrent || !pItem->IsCreated() || !pItem->IsVisible() || pItem->GetId() <= 0 ||
+                !pControl->CanPadFocus(pItem->GetId(), 1) || !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
+                continue;
+            if (!pBest || nScore < nBestScore) {
+                pBest = pItem;
+                pBestControl = pControl;
+                nBestScore = nScore;
+            }
+        }
+    }
+    if (!pBest)
+        return false;
+    pBestControl->SelectPadItem(*pBest, 1);
+    return true;
+}
+
+int CItemsControlsDialog::OnXPadButtonRepeat(int nCode)
+{
+    if (nCode >= PAD_STICK_UP && nCode <= PAD_STICK_RIGHT && DispatchPadMove(nCode))
+        return 1;
+    return CSDialog::OnXPadButtonRepeat(nCode);
+}
+
 bool CItemsControlsDialog::OfferPadButtonToFocus(int nCode)
 {
+    if (DispatchPadMove(nCode))
+        return true;
     int nItemId = 0;
     CItemsControl* pControl = GetPadFocusControl(&nItemId);
     return pControl && pControl->OnPadButton(nItemId, nCode);

@@ -83,16 +83,20 @@ public:
     virtual bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
     // A control's pad move (a drop to confirm, a slot or join target to choose) holds the pad: its buttons
     // go to the source control and the stick reaches only the targets' items (none: the stick waits),
-    // until the move ends. Given are the source control, then up to two targets. Screens that do not
-    // route the pad themselves ignore it.
-    virtual void SetPadFocusKinds(CItemsControl*, CItemsControl*, CItemsControl*) {}
-    virtual void ClearPadFocusKinds() {}
+    // until the move ends. Given are the source control, then up to two targets; kept as their kinds, so
+    // that a control gone with its tab takes no part. Screens that route the pad themselves replace both.
+    virtual void SetPadFocusKinds(CItemsControl* pSource, CItemsControl* pTargetA, CItemsControl* pTargetB);
+    virtual void ClearPadFocusKinds() { SetPadFocusKinds(nullptr, nullptr, nullptr); }
+    // The kind of the control whose pad move holds the pad, -1 for none.
+    int GetPadMoveSource() const { return m_anPadMoveKinds[0]; }
     // The leveled pad context line of a screen whose pad selection has a line of its own: a line of lower
     // priority than the one shown is refused (answering true); at priority 0 the screen's own lines
     // (AddOwnPadLines) follow the given ones, up to PAD_CONTEXT_MAX_KEYS; when a raised line gives way to
     // nothing, the selection's line comes back (RefreshPadContext). True when the line shows.
     bool ShowLeveledPadContextLine(const char* const* pLines, int nCount, int nPriority);
     int GetPadContextPriority() const { return m_nPadContextPriority; }
+    // Before an item comes to the hero: a tabbed screen shows the tab the item goes to (nothing by default).
+    virtual void ShowTabForItem(uint32_t) {}
     // The game objects the dialog holds, its controls' first: a save written while the dialog is open
     // keeps them.
     virtual void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects);
@@ -108,8 +112,15 @@ public:
     // The controls first; what none takes goes to the base.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
     // A pad button goes first to the control of the pad focus item (its use, equip, drop, offer ...);
-    // false when that control does not take it or no control's item has the focus.
+    // false when that control does not take it or no control's item has the focus. While a pad move holds
+    // the pad, the move's source takes every button and the stick moves among its targets' items.
     bool OfferPadButtonToFocus(int nCode);
+    // The pad focus moves, by the left stick's angle or else the direction of the stick code, to the
+    // nearest visible item that way of the given controls that they let take it; false when none lies so.
+    bool MovePadFocusAmong(int nCode, std::initializer_list<CItemsControl*> controls);
+    // A held stick steps a pad move's focus among its targets (it waits without targets); otherwise the
+    // dialog's own navigation.
+    int OnXPadButtonRepeat(int nCode) override;
     int OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) override;
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;
@@ -146,6 +157,8 @@ protected:
     virtual void AddOwnPadLines(std::vector<const char*>&) {}
 
 private:
+    // A pad move's source and targets take the code; false without a pad move.
+    bool DispatchPadMove(int nCode);
     // The array whose drag layer is the dialog's.
     class CDialogControls : public CItemsControlArray {
     public:
@@ -159,6 +172,8 @@ private:
     CDialogControls m_controls;
     // Set until the pad line has shown, highlighted, that Back shows the pad's information.
     int m_bPadHintFirstTime = 1;
+    // The kinds of a pad move's source and targets (-1: none).
+    int m_anPadMoveKinds[3] = {-1, -1, -1};
     int m_nPadContextPriority = -1;
     std::vector<CRef<CWave>> m_arrSounds;
     int m_nLastSoundIndex = ITEM_SOUND_NONE;

@@ -268,15 +268,12 @@ void CItemsListControl::SetCellTooltip(int nIndex, const CInterfaceInventoryItem
     CSDialogItem* pButton = GetDialogItem(m_layout.nFirstCellId + nIndex);
     if (!pButton)
         return;
-    if (!cell.HasItem()) {
-        DestroyCellTip(nIndex);
-        return;
-    }
     if (!ItemTooltipsSetting())
         return;
     SCellTip tip;
     GetCellText(nIndex, cell, tip);
-    // Without a description there is nothing to open: an empty balloon would only cover the grid.
+    // Without a description (an empty cell has none, but for a line of its control's) there is nothing
+    // to open: an empty balloon would only cover the grid.
     if (tip.strText.IsEmpty()) {
         DestroyCellTip(nIndex);
         return;

@@ -119,11 +119,12 @@ public:
         int nValue = -1;
         bool bLive = false;
     };
-    // The cell's tip; by default the item's description, side 0, no value, not live.
+    // The cell's tip; by default the item's description (none for an empty cell), side 0, no value, not
+    // live.
     virtual void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip);
     void OnCellTooltipShown(CItemsListControlToolTip&, int) override {}
     void OnCellTooltipHidden(CItemsListControlToolTip&, int) override {}
-    // The cell's tip made, given its new text, or (for a cell without an item) destroyed.
+    // The cell's tip made, given its new text, or (for a cell whose text is empty) destroyed.
     void SetCellTooltip(int nIndex, const CInterfaceInventoryItem& cell);
 
     // ---- what derived lists answer or replace ----
@@ -146,6 +147,8 @@ public:
     void RebuildCells();
     // Count above 1: the label shows it; else the label is hidden.
     void SetCountLabel(int nLabelId, int nCount);
+    // The tip of a shown cell; null without one.
+    CItemsListControlToolTip* CellTip(int nIndex) const;
     // The index of the shown cell button under the point, or -1.
     int ShownCellAtPoint(int x, int y) const;
     // The dragged cell (bUseDragSource during a drag), else the cell under the point (bUsePoint) inside
@@ -209,7 +212,6 @@ private:
     void CreateCountLabel(int nLabelId, const SInterfaceRect& rcCell, const SInterfaceRect& rcClip);
     void SetCellItem(int nId, int nLabelId, const CInterfaceInventoryItem& cell, bool bSelected);
     void DestroyShownCells();
-    CItemsListControlToolTip* CellTip(int nIndex) const;
     void DestroyCellTip(int nIndex);
     bool CellsMatch(const CSArray<CInterfaceInventoryItem>& arrNew);
     void UpdateInPlace(const CSArray<CInterfaceInventoryItem>& arrNew);

@@ -10,9 +10,12 @@
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Gameplay/Hero/InventoryGrid.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTabs.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
 #include "gamecore/Interface/Hero/PadButtons.h"
@@ -205,6 +208,13 @@ void CContainerObjectControl::StartTitleBlink()
 
 void CContainerObjectControl::OnTimer()
 {
+    StepTitleBlink();
+    // The list's own timer: the pad's held stick and the cells' scrolling state.
+    CPagedItemsControl::OnTimer();
+}
+
+void CContainerObjectControl::StepTitleBlink()
+{
     if (m_nBlinkSteps <= 0)
         return;
     const int nNow = static_cast<int>(GetInterfaceTime());
@@ -285,7 +295,20 @@ CContainerObjectControl::~CContainerObjectControl()
 void CContainerObjectControl::OnClose()
 {
     m_join.Close();
+    HideComparisonTip(GetOwner(), m_nComparisonCell);
     CPagedItemsControl::OnClose();
+}
+
+void CContainerObjectControl::OnCellTooltipShown(CItemsListControlToolTip& tip, int nCell)
+{
+    HideComparisonTip(GetOwner(), m_nComparisonCell);
+    if (nCell >= 0 && nCell < GetCells().GetSize())
+        m_nComparisonCell = ShowComparisonTip(GetOwner(), GetCells()[nCell].m_item, tip);
+}
+
+void CContainerObjectControl::OnCellTooltipHidden(CItemsListControlToolTip&, int)
+{
+    HideComparisonTip(GetOwner(), m_nComparisonCell);
 }
 
 int CContainerObjectControl::Refresh(int bWorldChanged)
@@ -372,41 +395,54 @@ const CInterfaceInventoryItem* CContainerObjectControl::PageCell(int nIndex) con
 
 bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32_t nOntoEntryId, bool bWholeStack) const
 {
-    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
-    if (!pCell)
+    if (!PageCell(nIndex))
         return false;
+    // The tab may change the screen's controls, never this page: the cell is copied first.
+    const CInventoryItem item = PageCell(nIndex)->m_item;
+    ShowTabFor(item);
     const int32_t nPlace = std::clamp(nColumn, 0, PLACE_COLUMN_LIMIT) + std::max(nRow, 0) * 65536;
     if (nOntoEntryId < 0)
-        BlinkPurseForRefusedTake(GetOwner(), m_pObject.Get(), pCell->m_item.m_nEntryId, nPlace);
+        BlinkPurseForRefusedTake(GetOwner(), m_pObject.Get(), item.m_nEntryId, nPlace);
     IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
-                           {{1, pCell->m_item.m_nEntryId},
+                           {{1, item.m_nEntryId},
                             {2, nPlace},
                             {3, nOntoEntryId},
                             {6, bWholeStack ? 1 : 0},
                             {7, 0},
-                            {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
+                            {9, static_cast<int32_t>(item.m_nTemplateId)}},
                            m_pObject.Get());
-    if (!PlayJoinOnto(pCell->m_item, HERO_CONTROL_INVENTORY, InventoryIndexOf(nOntoEntryId)))
-        PlayItemSound(pCell->m_item, false);
+    if (!PlayJoinOnto(item, HERO_CONTROL_INVENTORY, InventoryIndexOf(nOntoEntryId)))
+        PlayItemSound(item, false);
     return true;
 }
 
 bool CContainerObjectControl::IssueTakeToSlot(int nIndex, int nSlot, bool bEquipment, bool bWholeStack) const
 {
-    const CInterfaceInventoryItem* pCell = PageCell(nIndex);
-    if (!pCell)
+    if (!PageCell(nIndex))
         return false;
+    const CInventoryItem item = PageCell(nIndex)->m_item;
+    ShowTabFor(item);
+    // A piece that joins the worn one adds nothing the purse or the weight would refuse.
+    const bool bJoinsWorn = bEquipment && JoinsCellOf(item, HERO_CONTROL_EQUIPMENT, nSlot);
+    if (!bJoinsWorn)
+        BlinkPurseForRefusedTake(GetOwner(), m_pObject.Get(), item.m_nEntryId, GRID_NO_PLACE);
     IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
-                           {{1, pCell->m_item.m_nEntryId},
+                           {{1, item.m_nEntryId},
                             {2, nSlot},
                             {3, bEquipment ? 1 : 0},
                             {6, bWholeStack ? 1 : 0},
                             {7, 1},
-                            {9, static_cast<int32_t>(pCell->m_item.m_nTemplateId)}},
+                            {9, static_cast<int32_t>(item.m_nTemplateId)}},
                            m_pObject.Get());
-    if (!bEquipment || !PlayJoinOnto(pCell->m_item, HERO_CONTROL_EQUIPMENT, nSlot))
-        PlayItemSound(pCell->m_item, false);
+    if (!bJoinsWorn || !PlayJoinOnto(item, HERO_CONTROL_EQUIPMENT, nSlot))
+        PlayItemSound(item, false);
     return true;
+}
+
+void CContainerObjectControl::ShowTabFor(const CInventoryItem& item) const
+{
+    if (auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog()))
+        pDialog->ShowTabForItem(item.m_nTemplateId);
 }
 
 void CContainerObjectControl::IssueTakeAll() const
@@ -436,14 +472,24 @@ int CContainerObjectControl::InventoryIndexOf(int32_t nEntryId) const
     return -1;
 }
 
+const CItemsListControl* CContainerObjectControl::ListOfKind(int nKind) const
+{
+    return GetOwner() ? dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(nKind)) : nullptr;
+}
+
+bool CContainerObjectControl::JoinsCellOf(const CInventoryItem& item, int nKind, int nIndex) const
+{
+    const CItemsListControl* pList = ListOfKind(nKind);
+    return pList && nIndex >= 0 && nIndex < pList->GetCells().GetSize() && pList->GetCells()[nIndex].HasItem() &&
+           GetHeroItemJoins().CanJoinItems(item, pList->GetCells()[nIndex].m_item);
+}
+
 bool CContainerObjectControl::PlayJoinOnto(const CInventoryItem& item, int nKind, int nIndex) const
 {
-    const auto* pList = GetOwner() ? dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(nKind)) : nullptr;
-    if (!pList || nIndex < 0 || nIndex >= pList->GetCells().GetSize() || !pList->GetCells()[nIndex].HasItem())
+    if (!JoinsCellOf(item, nKind, nIndex))
         return false;
+    const CItemsListControl* pList = ListOfKind(nKind);
     const CInventoryItem& onto = pList->GetCells()[nIndex].m_item;
-    if (!GetHeroItemJoins().CanJoinItems(item, onto))
-        return false;
     PlayCombineSound(item.m_nTemplateId, onto.m_nTemplateId);
     if (const CSDialogItem* pTarget = GetDialogItem(pList->GetLayout().nFirstCellId + nIndex))
         PlayCombineEffect(item.m_nTemplateId, onto.m_nTemplateId, pTarget->GetRect());

@@ -50,6 +50,7 @@ public:
     // The page's items come from its own template, with or without a hero.
     void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
+    // The horse title's blink, then the list's timer.
     void OnTimer() override;
     bool OnItemCommand(int nId) override;
     bool OnPadButton(int nItemId, int nCode) override;
@@ -71,6 +72,9 @@ public:
     void OnDragStarted(int nId) override;
     // The item's description and, in a shop, what it costs.
     void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
+    // While a piece of equipment's tip is open, the tip of the worn piece it would replace opens beside it.
+    void OnCellTooltipShown(CItemsListControlToolTip& tip, int nCell) override;
+    void OnCellTooltipHidden(CItemsListControlToolTip& tip, int nCell) override;
 
     CStoreable* GetObject() const { return m_pObject.Get(); }
     // A dead unit's body being looted: things are taken from it, never put into it.
@@ -102,7 +106,14 @@ protected:
 
 private:
     void UpdateTitle();
+    void StepTitleBlink();
     void ReadPriceFactors();
+    // Before a take: the screen shows the tab the item goes to (a card the magic tab at its school).
+    void ShowTabFor(const CInventoryItem& item) const;
+    // The list control of the kind among the screen's controls, null without one.
+    const CItemsListControl* ListOfKind(int nKind) const;
+    // Whether the item joins the item of the cell of the index in the list control of the kind.
+    bool JoinsCellOf(const CInventoryItem& item, int nKind, int nIndex) const;
     const CInterfaceInventoryItem* PageCell(int nIndex) const;
     // The hero inventory's cell that shows the entry; -1 for none.
     int InventoryIndexOf(int32_t nEntryId) const;
@@ -130,4 +141,6 @@ private:
     int32_t m_nSellPercent = 100;
     int m_nBlinkSteps = 0;
     int m_nBlinkTime = 0;
+    // The equipment cell whose tip is open beside a hovered piece's, -1 for none.
+    int m_nComparisonCell = -1;
 };

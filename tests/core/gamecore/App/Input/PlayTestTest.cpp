@@ -490,6 +490,22 @@ TEST_F(PlayTest, AWornShieldShowsInItsCellAndDraggedIntoTheInventoryIsCarried)
     }));
 }
 
+// On the inventory page the weapon shortcut cells, empty as they are, name the keys that change
+// weapons; a worn shield right-clicked is taken off into the inventory.
+TEST_F(PlayTest, TheWeaponShortcutsNameTheirKeysAndARightClickTakesAShieldOff)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem SwordArtefact#Shield"},
+        {"print items", "items .* carried 2 equipped 2 Longsword Shield magic .*"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+        {"print control 2113", "control 2113 on CHeroDialog .* tip \"[^\"]*Previous weapon: .*, next weapon: .*"},
+        {"click 112 87 right"},
+        {"wait items .* equipped 1 Longsword magic .*", "items .* carried 3 equipped 1 Longsword magic .*"},
+    }));
+}
+
 // A wounded hero's healing potion dragged from the inventory into the command bar's first slot is drunk
 // when the player presses 1: the hit points rise by what the potion restores.
 TEST_F(PlayTest, APotionInTheFirstQuickSlotIsDrunkWithKeyOne)

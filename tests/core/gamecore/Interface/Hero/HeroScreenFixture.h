@@ -11,12 +11,14 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Gameplay/Units/SpellParams.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Hero/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Session/Settings.h"
 #include "tools/lib/HeroScreenTemplates.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -26,6 +28,9 @@
 #include <set>
 #include <memory>
 #include <vector>
+
+// A card template's word with its place in the magic book (column, row).
+constexpr int MAGIC_CARD_WORD_BOOK_PLACE = PARAMS_WORD_SPELL_SCHOOL + 28;
 
 // The hero wears the equipment item in the slot as the game has it: the slot's object, and the slot's
 // record with the item's entry id.
@@ -98,10 +103,18 @@ protected:
         AddObjectTemplate(par, nGroup, "Blade", CLASS_ID_WEAPON, "Sword.vdf",
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 1}, {EQUIPMENT_WORD_USE_MASK, 1}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}});
+        // A ring that fits either of two slots (the pad asks which).
+        AddObjectTemplate(par, nGroup, "Ring", CLASS_ID_WEAPON, "Sword.vdf",
+                          {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, (1 << 7) | (1 << 8)}, {EQUIPMENT_WORD_USE_MASK, 1}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
         // A hero class that may use the blade (a test binds the hero to it to put the blade on).
         AddObjectTemplate(par, nGroup, "Squire", CLASS_ID_HERO, "Hero.vdf", {{HERO_WORD_USE_BITS, 1}});
         AddObjectTemplate(par, nGroup, "FireCard", CLASS_ID_MAGIC_CARD, "Sword.vdf", {},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
+        // A spell card of every school at the book's first place, for a hero of the blade's use bits.
+        AddObjectTemplate(par, nGroup, "SparkCard", CLASS_ID_MAGIC_CARD, "Sword.vdf",
+                          {{PARAMS_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_SCHOOL, -1}, {EQUIPMENT_WORD_USE_MASK, 1}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}, {MAGIC_CARD_WORD_BOOK_PLACE, {0, 0}}});
         // The gold pouch is the game's gold.
         par.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(0, EarlierTemplateId(par, nGroup, "GoldPouch"));
         ASSERT_EQ(ReadParBytes(ParContent(par)), 1);
@@ -116,9 +129,13 @@ protected:
         ASSERT_TRUE(CreateDialogFromResource(*m_pDialog, 15629, nullptr, 0, nullptr));
         ASSERT_TRUE(m_pDialog->OpenDialog(AcceptCreate, 1, 0, 0));
         m_pControls = &m_pDialog->GetControls();
+        // The player is asked before two items join.
+        m_nSavedAutoJoin = GetCurrentSettings().m_nAutoJoinEquipment;
+        GetCurrentSettings().m_nAutoJoinEquipment = 0;
     }
     void TearDown() override
     {
+        GetCurrentSettings().m_nAutoJoinEquipment = m_nSavedAutoJoin;
         RemoveControls();
         m_pDialog->DestroyWindow();
         m_pDialog.Release();
@@ -188,4 +205,5 @@ protected:
 
     CRef<CItemsControlsDialog> m_pDialog;
     CItemsControlArray* m_pControls = nullptr;
+    int32_t m_nSavedAutoJoin = 0;
 };

@@ -12,6 +12,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
@@ -21,6 +22,7 @@
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
@@ -60,6 +62,7 @@ protected:
         // The screen's texts, as the demo language has them.
         CLanguageFileWriter language;
         AddHeroScreenTexts(language);
+        language.AddText("translateKeyNone", u"(none)");
         std::filesystem::create_directories(m_dir.Path() / "data" / "Language");
         ASSERT_TRUE(language.WriteFile(m_dir.File("data/Language/English.lan")));
         MountData();
@@ -167,6 +170,36 @@ protected:
         EXPECT_EQ(issued.pTarget, pTarget) << szCase;
         for (const auto& [nParam, nValue] : params)
             EXPECT_EQ(issued.params.count(nParam) ? issued.params.at(nParam) : 0, nValue) << szCase << ": word " << nParam;
+    }
+
+    // ---- the player's pad ----
+    void Pad(int nCode)
+    {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    }
+    // The id of the inventory button that shows the entry.
+    int GridCellId(int32_t nEntryId) const
+    {
+        const SInterfaceRect rect = CellOfEntry(nEntryId);
+        return m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY)->CellAtPoint(rect.left + 1, rect.top + 1, true, false);
+    }
+    int PadFocusId() const
+    {
+        const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pScreen->GetPadItem());
+        return pFocus ? pFocus->GetId() : 0;
+    }
+    bool IsChecked(int nId) const
+    {
+        const auto* pItem = dynamic_cast<const CSDialogItem*>(m_pScreen->GetDlgItem(nId));
+        return pItem && (pItem->GetStateWord() & CTRL_CHECKED);
+    }
+    // The pad focus rests on the item.
+    void FocusWithPad(int nId)
+    {
+        CInterfaceItem* pItem = m_pScreen->GetDlgItem(nId);
+        ASSERT_NE(pItem, nullptr) << nId;
+        m_pScreen->SelectItem(pItem, 0);
     }
 
     CInGameInterface m_ui;
@@ -746,4 +779,336 @@ TEST_F(HeroScreenInputTest, ASpellSlotDraggedOntoACommandBarSlotGoesIntoThatSlot
     EXPECT_EQ(arrRow[1].m_nType, COMMAND_ROW_SPELL) << "the bar casts the slot's spell";
     m_pScreen->Close();
     CloseCommandBar();
+}
+
+// With the pad, X on a piece that fits two slots asks for the slot: those two slots are checked, the pad
+// focus goes to the first empty one and the stick, pushed or held, moves only between them; X puts the piece there, B
+// keeps it and the focus goes back to it.
+TEST_F(HeroScreenInputTest, WithThePadAPieceForTwoSlotsWaitsForItsSlot)
+{
+    m_host.m_bPad = 1;
+    m_pHero->BindParams(GetUpdateIdByName("Squire"));
+    Items().m_aInventory = {Equipment("Ring", 3)};
+    const int RING_SLOTS[] = {HERO_EQUIPMENT_FIRST_CELL_ID + 7, HERO_EQUIPMENT_FIRST_CELL_ID + 8};
+    for (const int nEndCode : {HERO_PAD_USE, HERO_PAD_CANCEL}) {
+        SCOPED_TRACE(nEndCode);
+        Open(nullptr);
+        const int nRingCell = GridCellId(3);
+        FocusWithPad(nRingCell);
+        Pad(HERO_PAD_USE);
+        EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the first X asks for the slot";
+        EXPECT_EQ(PadFocusId(), RING_SLOTS[0]);
+        for (int nId = HERO_EQUIPMENT_FIRST_CELL_ID; nId < HERO_EQUIPMENT_FIRST_CELL_ID + HERO_EQUIPMENT_SLOT_CELLS; ++nId)
+            EXPECT_EQ(IsChecked(nId), nId == RING_SLOTS[0] || nId == RING_SLOTS[1]) << nId;
+        for (int nMessage : {IMSG_PAD_DOWN, IMSG_PAD_REPEAT}) {
+            for (int nStick : {PAD_STICK_UP, PAD_STICK_DOWN, PAD_STICK_LEFT, PAD_STICK_RIGHT}) {
+                const int32_t record[1] = {nStick};
+                m_ui.RouteInputMessage(nMessage, record, 0);
+                EXPECT_TRUE(PadFocusId() == RING_SLOTS[0] || PadFocusId() == RING_SLOTS[1]) << "stick " << nStick;
+            }
+        }
+        const int nChosen = PadFocusId() - HERO_EQUIPMENT_FIRST_CELL_ID;
+        Pad(nEndCode);
+        if (nEndCode == HERO_PAD_USE) {
+            ExpectIssued(HERO_COMMAND_USE, nullptr, {{1, 3}, {2, nChosen}, {3, 0}}, "X puts it into the focused slot");
+        } else {
+            EXPECT_TRUE(m_path.m_arrIssued.empty()) << "B keeps it";
+            EXPECT_EQ(PadFocusId(), nRingCell) << "the focus is back on the ring";
+        }
+        EXPECT_FALSE(IsChecked(RING_SLOTS[0]) || IsChecked(RING_SLOTS[1])) << "the marks go";
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
+}
+
+// With the pad, Y on an item that joins another offers the drop or the join: Y drops it; X marks the
+// items it joins and puts the focus on one, and X there joins the two (from the grid a join, from a
+// worn piece a take-off onto the item); B keeps both apart.
+TEST_F(HeroScreenInputTest, WithThePadAnItemThatJoinsAnotherIsDroppedOrJoined)
+{
+    m_host.m_bPad = 1;
+    Items().m_aInventory = {Potions(1, 0, 0, 1), Equipment("Blade", 2, 2, 0)};
+    Wear(Items(), 0, Equipment("Blade", 7));
+    m_joins.m_setItems = {{1, 2}, {7, 1}};
+    const struct {
+        const char* szCase;
+        int32_t nSource;  // the entry: 7 is worn in the first slot
+        std::vector<int> arrCodes;
+        int32_t nType;    // 0: nothing issued
+        std::map<int, int32_t> params;
+    } CASES[] = {
+        {"Y, Y drops the potion", 1, {HERO_PAD_DROP, HERO_PAD_DROP}, HERO_COMMAND_ENTRY_DROP, {{7, 1}}},
+        {"Y, X, X joins the potion into the blade", 1, {HERO_PAD_DROP, HERO_PAD_USE, HERO_PAD_USE}, HERO_COMMAND_JOIN,
+         {{1, 1}, {2, 2}}},
+        {"Y, X, B keeps them apart", 1, {HERO_PAD_DROP, HERO_PAD_USE, HERO_PAD_CANCEL}, 0, {}},
+        {"Y, Y drops the worn blade", 7, {HERO_PAD_DROP, HERO_PAD_DROP}, HERO_COMMAND_EQUIPMENT_DROP, {{7, 0}}},
+        {"Y, X, X takes the worn blade off onto the potion", 7, {HERO_PAD_DROP, HERO_PAD_USE, HERO_PAD_USE},
+         HERO_COMMAND_TAKE_OFF, {{1, 0}, {7, 1}}},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.szCase);
+        Open(nullptr);
+        const int nSourceId = c.nSource == 7 ? HERO_EQUIPMENT_FIRST_CELL_ID : GridCellId(c.nSource);
+        const int nTargetId = c.nSource == 7 ? GridCellId(1) : GridCellId(2);
+        FocusWithPad(nSourceId);
+        for (size_t i = 0; i < c.arrCodes.size(); ++i) {
+            if (i == 2) {
+                EXPECT_EQ(PadFocusId(), nTargetId) << "X put the focus on the item it joins";
+                EXPECT_TRUE(IsChecked(nTargetId));
+            }
+            Pad(c.arrCodes[i]);
+        }
+        if (c.nType)
+            ExpectIssued(c.nType, nullptr, c.params, c.szCase);
+        else
+            EXPECT_TRUE(m_path.m_arrIssued.empty());
+        EXPECT_FALSE(IsChecked(nTargetId)) << "the marks go";
+        if (c.nType == 0) {
+            EXPECT_EQ(PadFocusId(), nSourceId) << "the focus is back on the item";
+        }
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
+}
+
+// With the pad, A on an item stores it in the open chest, or beside the pot puts it into the pot's first
+// ingredient slot that holds its like, else the first empty one.
+TEST_F(HeroScreenInputTest, WithThePadAStoresTheItemOrPutsItIntoThePot)
+{
+    m_host.m_bPad = 1;
+    CStoreable* pChest = Partner("Chest");
+    const struct {
+        const char* szCase;
+        CStoreable* pPartner;
+        bool bPotionInSecondSlot;
+        int32_t nType;
+        std::map<int, int32_t> params;
+    } CASES[] = {
+        {"stored in the chest", pChest, false, HERO_COMMAND_STORE, {{1, 1}}},
+        {"into the empty pot", nullptr, false, HERO_COMMAND_INTO_POT, {{1, 1}, {2, 0}}},
+        {"onto its like in the pot", nullptr, true, HERO_COMMAND_INTO_POT, {{1, 1}, {2, 1}}},
+    };
+    for (const auto& c : CASES) {
+        Items().m_aAlchemyPot[1] = c.bPotionInSecondSlot ? Potions(9, 0, 0, 1) : CInventoryItem();
+        Open(c.pPartner);
+        FocusWithPad(GridCellId(1));
+        Pad(HERO_PAD_CONFIRM);
+        ExpectIssued(c.nType, c.pPartner, c.params, c.szCase);
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
+}
+
+// The pointer resting on a piece of equipment in the grid (or among a trader's goods) opens its tip and,
+// beside it, the tip of the worn piece it would replace; both close when the pointer leaves. A potion
+// has nothing to compare with.
+TEST_F(HeroScreenInputTest, AHoveredPiecesTipOpensBesideTheTipOfTheWornPiece)
+{
+    Wear(Items(), 0, Equipment("Blade", 7));
+    // The pointer finds the screen, not the fixture's own dialog under it.
+    m_pDialog->DestroyWindow();
+    // At a trader every item's tip has a line, its price.
+    CStoreable* pShop = Partner("Trader");
+    static_cast<CShopUnit*>(pShop)->GetStock() = {Equipment("Blade", 30)};
+    Open(pShop);
+    const auto* pGoods = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(CONTAINER_CONTROL_ID));
+    const auto TipShown = [&](int nId) {
+        auto* pCell = dynamic_cast<CSDialogItem*>(m_pScreen->GetDlgItem(nId));
+        CInterfaceItem* pTip = pCell ? pCell->GetToolTip() : nullptr;
+        return pTip && pTip->IsVisible();
+    };
+    // The pointer rests while the interface's clock passes the tips' show delay, frame by frame; each
+    // frame steps the tool-tips (the screen's own timer would close it: its trader stands in no world).
+    const auto Rest = [&](const SInterfaceRect& rect) {
+        MoveTo(rect);
+        for (int i = 0; i < 3; ++i) {
+            m_host.m_nTime += ITEM_TIP_SHOW_DELAY + 1;
+            for (int j = InterfaceRoot().arrStack.GetSize() - 1; j >= 0; --j)
+                if (CRef<CInterfaceItem> pTip = InterfaceRoot().arrStack[j]; pTip->IsToolTip())
+                    pTip->OnTimer(m_host.m_nTime);
+        }
+    };
+    const struct {
+        const char* szCase;
+        int nHoveredId;
+        bool bCompared;
+    } CASES[] = {
+        {"the blade in the grid", GridCellId(2), true},
+        {"the trader's blade", pGoods->GetLayout().nFirstCellId, true},
+        {"the potion", GridCellId(1), false},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.szCase);
+        Rest(RectOf(c.nHoveredId));
+        ASSERT_TRUE(TipShown(c.nHoveredId)) << "the hovered item's own tip";
+        EXPECT_EQ(TipShown(HERO_EQUIPMENT_FIRST_CELL_ID), c.bCompared) << "the worn blade's tip beside it";
+        Rest(RectOf(HERO_TAB_BUTTON_IDS[HERO_TAB_SKILLS]));
+        EXPECT_FALSE(TipShown(c.nHoveredId));
+        EXPECT_FALSE(TipShown(HERO_EQUIPMENT_FIRST_CELL_ID)) << "closes with it";
+    }
+}
+
+namespace {
+
+// The weapon-change keys are bound to Q and to nothing.
+class CWeaponKeysGame final : public IGameInterface {
+public:
+    void* GetWindow() override { return nullptr; }
+    void* GetInstance() override { return nullptr; }
+    int OnInputMessage(int, const void*, int) override { return 0; }
+    void LoadStartProfile() override {}
+    bool GetActionKeyName(int nActionId, CSStringW& strText) override
+    {
+        if (nActionId != 69)
+            return false;
+        strText = CSStringW(u"Q");
+        return true;
+    }
+};
+
+} // namespace
+
+// A weapon shortcut's tip, empty or not, names the keys that switch to the previous and the next weapon; a right click takes a worn piece off, and with Alt held drops it.
+TEST_F(HeroScreenInputTest, TheShortcutsNameTheirKeysAndAltRightClickDrops)
+{
+    CWeaponKeysGame game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    Items().m_aSecondInventory = {Equipment("Blade", 9)};
+    Wear(Items(), 0, Equipment("Blade", 7));
+    Open(nullptr);
+    const int nShortcut = HERO_EQUIPMENT_FIRST_CELL_ID + HERO_EQUIPMENT_SLOT_CELLS;
+    EXPECT_GE(TipOf(nShortcut).Find(u"Previous weapon: Q, next weapon: (none)"), 0);
+    EXPECT_GE(TipOf(nShortcut + 1).Find(u"Previous weapon: Q, next weapon: (none)"), 0) << "the empty shortcut";
+    EXPECT_LT(TipOf(HERO_EQUIPMENT_FIRST_CELL_ID).Find(u"Previous weapon"), 0) << "only the shortcut cells";
+    for (const bool bAlt : {false, true}) {
+        m_host.m_bAlt = bAlt;
+        MoveTo(RectOf(HERO_EQUIPMENT_FIRST_CELL_ID));
+        Button(IMSG_RBUTTONDOWN);
+        Button(IMSG_RBUTTONUP);
+        ExpectIssued(bAlt ? HERO_COMMAND_EQUIPMENT_DROP : HERO_COMMAND_TAKE_OFF, nullptr, {}, bAlt ? "Alt" : "plain");
+    }
+    m_host.m_bAlt = false;
+    SetGameInterface(pPrevious);
+}
+
+// With the player's option to join without asking, an item dropped on one it joins joins at once; with
+// the option off the screen asks first.
+TEST_F(HeroScreenInputTest, TheProfilesJoinOptionJoinsWithoutAsking)
+{
+    m_joins.m_setItems = {{1, 2}};
+    for (const int nAutoJoin : {1, 0}) {
+        SCOPED_TRACE(nAutoJoin);
+        GetCurrentSettings().m_nAutoJoinEquipment = nAutoJoin;
+        Open(nullptr);
+        Drag(CellOfEntry(1), CellOfEntry(2));
+        const auto* pGrid = static_cast<const CHeroInventoryControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_INVENTORY));
+        if (nAutoJoin) {
+            ExpectIssued(HERO_COMMAND_JOIN, nullptr, {{1, 1}, {2, 2}}, "joined at once");
+            EXPECT_FALSE(pGrid->GetJoinQuestion().IsWaiting());
+        } else {
+            EXPECT_TRUE(m_path.m_arrIssued.empty()) << "asked first";
+            EXPECT_TRUE(pGrid->GetJoinQuestion().IsWaiting());
+        }
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
+}
+
+// Taking goods the hero cannot carry into a slot still goes out as an order, but the weight blinks (and
+// not the gold, which is not short); a card taken with the pad shows the magic page.
+TEST_F(HeroScreenInputTest, ATakeShowsItsPageAndBlinksWhatStandsInTheWay)
+{
+    CStoreable* pShop = Partner("Trader");
+    static_cast<CShopUnit*>(pShop)->GetStock() = {Potions(40, 0, 0, 1)};
+    Open(pShop);
+    const auto* pGoods = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(CONTAINER_CONTROL_ID));
+    Drag(RectOf(pGoods->GetLayout().nFirstCellId), RectOf(HERO_EQUIPMENT_FIRST_CELL_ID));
+    ExpectIssued(CONTAINER_COMMAND_TAKE, pShop, {{1, 40}, {3, 1}, {7, 1}}, "bought into the slot");
+    auto* pGold = dynamic_cast<CStaticBlink*>(m_pScreen->GetDlgItem(HERO_GOLD_TEXT_ID));
+    auto* pWeight = dynamic_cast<CStaticBlink*>(m_pScreen->GetDlgItem(HERO_WEIGHT_TEXT_ID));
+    ASSERT_TRUE(pGold && pWeight);
+    EXPECT_TRUE(pWeight->IsBlinking()) << "the hero can carry nothing more";
+    EXPECT_FALSE(pGold->IsBlinking()) << "the goods cost nothing";
+    m_pScreen->Close();
+    m_path.m_arrIssued.clear();
+
+    m_host.m_bPad = 1;
+    auto* pChest = dynamic_cast<CContainer*>(Partner("Chest"));
+    ASSERT_NE(pChest, nullptr);
+    pChest->GetItems() = {Equipment("FireCard", 50)};
+    Open(pChest);
+    const auto* pChestPage = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(CONTAINER_CONTROL_ID));
+    FocusWithPad(pChestPage->GetLayout().nFirstCellId);
+    Pad(HERO_PAD_CONFIRM);
+    ExpectIssued(CONTAINER_COMMAND_TAKE, pChest, {{1, 50}}, "taken by A");
+    EXPECT_EQ(m_pScreen->GetCurrentTab(), HERO_TAB_MAGIC) << "the card's page";
+}
+
+// With the pad, X on a spell card the player must give a slot lets the pad choose among the magic slots
+// that take it: X there puts the card in, B keeps it and the focus goes back to the card.
+TEST_F(HeroScreenInputTest, WithThePadASpellCardWaitsForItsMagicSlot)
+{
+    m_host.m_bPad = 1;
+    m_pHero->BindParams(GetUpdateIdByName("Squire"));
+    Items().m_aInventory = {Equipment("SparkCard", 5)};
+    for (const int nEndCode : {HERO_PAD_USE, HERO_PAD_CANCEL}) {
+        SCOPED_TRACE(nEndCode);
+        Open(nullptr);
+        m_pScreen->SelectTab(HERO_TAB_MAGIC, 0, 0);
+        FocusWithPad(MAGIC_BOOK_FIRST_CELL_ID);
+        Pad(HERO_PAD_USE);
+        EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the first X asks for the slot";
+        const int nSlotCell = PadFocusId() - MAGIC_SLOT_FIRST_CELL_ID;
+        ASSERT_TRUE(nSlotCell >= 0 && nSlotCell < MAGIC_SLOT_CELL_COUNT) << "the focus went to a magic slot";
+        Pad(nEndCode);
+        if (nEndCode == HERO_PAD_USE) {
+            ExpectIssued(HERO_COMMAND_USE, nullptr, {{1, 5}, {2, MagicSlotOfCell(nSlotCell)}}, "X puts it into that slot");
+        } else {
+            EXPECT_TRUE(m_path.m_arrIssued.empty()) << "B keeps it";
+            EXPECT_EQ(PadFocusId(), MAGIC_BOOK_FIRST_CELL_ID) << "the focus is back on the card";
+        }
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
+}
+
+// A formula item used beside the pot (a double click) brings the formula it teaches into the formula
+// list's view, when the hero knows it already.
+TEST_F(HeroScreenInputTest, AFormulaItemUsedShowsTheFormulaItTeaches)
+{
+    // Many formulas first, so that the one the item teaches lies below the list's view.
+    Items().m_aFormulas.clear();
+    for (int32_t nId = 1; nId <= 30; ++nId) {
+        CAlchemyFormula formula;
+        formula.m_nId = nId;
+        formula.m_strName = u"Brew";
+        formula.m_aIngredients = {Potions(0, 0, 0, nId)};
+        Items().m_aFormulas.push_back(formula);
+    }
+    CAlchemyFormula taught;
+    taught.m_nId = 99;
+    taught.m_strName = u"Mandrake brew";
+    CInventoryItem mandrake;
+    mandrake.SetFromTemplate(GetUpdateIdByName("Mandrake"), CSStringW(), -1, nullptr, 0, 0, 0);
+    mandrake.m_nCount = 2;
+    taught.m_aIngredients = {mandrake};
+    Items().m_aFormulas.push_back(taught);
+    CInventoryItem recipe;
+    recipe.SetFromTemplate(GetUpdateIdByName("MandrakeBrew"), CSStringW(), -1, nullptr, 6, 0, 0);
+    Items().m_aInventory = {recipe};
+    Open(nullptr);
+    const auto* pAlchemy = static_cast<const CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    const int nTaughtRow = static_cast<int>(Items().m_aFormulas.size()) - 1;
+    const auto Shown = [&] {
+        for (const SAlchemyListLine& line : pAlchemy->GetLines())
+            if (line.nRow == nTaughtRow && line.rect.bottom <= pAlchemy->GetListRect().bottom &&
+                line.rect.top >= pAlchemy->GetListRect().top)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(Shown()) << "below the view at first";
+    DoubleClick(CellOfEntry(6));
+    ExpectIssued(HERO_COMMAND_USE, nullptr, {{1, 6}}, "the recipe read");
+    EXPECT_TRUE(Shown()) << "the formula it teaches in view";
 }

@@ -12,6 +12,7 @@
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
+#include "gamecore/Session/Settings.h"
 #include "tools/lib/WorldParams.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,13 @@ protected:
         ASSERT_TRUE(m_pDialog->Create({0, 0, 1024, 768}, DS_ABSALIGN | WS_VISIBLE, nullptr));
         m_pArray = std::make_unique<CItemsControlArray>(m_pDialog.Get());
         GetSession().m_nWorldStepCounter = 0;
+        // The player is asked before two items join.
+        m_nSavedAutoJoin = GetCurrentSettings().m_nAutoJoinEquipment;
+        GetCurrentSettings().m_nAutoJoinEquipment = 0;
     }
     void TearDown() override
     {
+        GetCurrentSettings().m_nAutoJoinEquipment = m_nSavedAutoJoin;
         m_pArray.reset();
         GetSession().m_nWorldStepCounter = 0;
         m_pDialog->DestroyWindow();
@@ -77,6 +82,7 @@ protected:
     CRef<CRecordingDialog> m_pDialog;
     std::unique_ptr<CItemsControlArray> m_pArray;
     CScopedRecordingPath m_path;
+    int32_t m_nSavedAutoJoin = 0;
 };
 
 class CLocalHeroScreenTest : public CItemScreenTest {
