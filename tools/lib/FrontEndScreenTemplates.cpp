@@ -82,22 +82,33 @@ void ChooseCampaign(CScreenWriter& screen)
 }
 
 // The creation of a character kept on the service: the preview and the place below it on the left; on
-// the right each row of choices (value, previous and next: the race, the looks, the colours and the
+// the right each row of choices under its label (value between its previous and next buttons: the race,
+// the hero, the body, the looks, the colours and the group of the sliders; such a character has no
 // difficulty), the looks' sliders with their labels, the description with its companion, and accept and
 // back.
 void CreateNetworkCharacter(CScreenWriter& screen, int nDialogId)
 {
-    const int arrRows[][3] = {{1202, 1147, 1201}, {1204, 1148, 1203}, {1205, 1149, 1206},
-                              {1207, 1150, 1208}, {1209, 1151, 1210}, {1211, 1152, 1213},
-                              {1212, 1153, 1214}, {1215, 1154, 1216}, {1314, 1315, 1313}};
+    struct SRow {
+        int nValue, nPrevious, nNext;
+        const char* szLabel;
+    };
+    const SRow arrRows[] = {{1202, 1147, 1201, "translateCustomizeLabelRace"},
+                            {1204, 1148, 1203, "translateCustomizeLabelHero"},
+                            {1205, 1149, 1206, "translateCustomizeLabelBody"},
+                            {1207, 1150, 1208, "translateCustomizeLabelHair"},
+                            {1209, 1151, 1210, "translateCustomizeLabelHairColour"},
+                            {1211, 1152, 1213, "translateCustomizeLabelSkin"},
+                            {1212, 1153, 1214, "translateCustomizeLabelEyes"},
+                            {1215, 1154, 1216, "translateCustomizeLabelLooks"}};
     screen.Begin(nDialogId, 12, 4, 1000, 760);
     screen.Text(1470, 20, 20, 360, 600);
     screen.Text(1199, 20, 630, 360, 20);
     int y = 20;
-    for (const auto& row : arrRows) {
-        screen.Button(row[1], 400, y, 36, 30, "<");
-        screen.Text(row[0], 446, y + 5, 250, 20);
-        screen.Button(row[2], 706, y, 36, 30, ">");
+    for (const SRow& row : arrRows) {
+        screen.Label(400, y + 5, 120, 20, row.szLabel);
+        screen.Button(row.nPrevious, 524, y, 36, 30, "<");
+        screen.Text(row.nValue, 568, y + 5, 130, 20);
+        screen.Button(row.nNext, 706, y, 36, 30, ">");
         y += 40;
     }
     for (int nSlider = 0; nSlider < 4; ++nSlider) {

@@ -22,6 +22,11 @@ public:
     {
         m_writer.Control("LTEXT", true, strText, Id(nId), x, y, w, h);
     }
+    // A caption no code looks for: a row's or a field's label.
+    void Label(int x, int y, int w, int h, const std::string& strText)
+    {
+        m_writer.Control("LTEXT", true, strText, "IDC_STATIC", x, y, w, h);
+    }
     // A text that reads its colour tags ("<0xAARRGGBB>") instead of showing them.
     void MarkupText(int nId, int x, int y, int w, int h)
     {

@@ -37,6 +37,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,30 @@ std::string DescribeList(int nId)
     for (int i = 0; i < pList->GetCount(); ++i)
         strText += " \"" + Utf8(pList->GetLineText(i)) + "\"";
     return strText;
+}
+
+// What the player reads on the topmost open screen: the text of every shown control, in the screen's
+// order (controls without text left out).
+std::string DescribeScreenTexts()
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pScreen = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (!pScreen || !pScreen->IsCreated())
+            continue;
+        std::string strText = "texts on " + ClassName(*pScreen);
+        for (int nChild = 0; CInterfaceItem* pChild = pScreen->GetChild(nChild); ++nChild) {
+            auto* pControl = dynamic_cast<CSDialogItem*>(pChild);
+            if (!pControl || !pControl->IsVisible() || pControl->GetControlText().IsEmpty())
+                continue;
+            // A text of several lines reads as one: each answer is one line.
+            std::string strControl = Utf8(pControl->GetControlText());
+            std::replace_if(strControl.begin(), strControl.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+            strText += " \"" + strControl + "\"";
+        }
+        return strText;
+    }
+    return std::string();
 }
 
 std::string JoinedScreens()
@@ -771,8 +796,8 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print camera,
-// print showcase, print hud, print pointer.
+// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print texts,
+// print camera, print showcase, print hud, print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -799,6 +824,10 @@ EStepState PrintCommand(SPlayStep& step)
         const std::string strControl = strWhat == "control" ? DescribeControl(nId) : DescribeList(nId);
         return strControl.empty() ? Fail(step, "no open screen has " + strWhat + " " + step.m_arrWords[2])
                                   : Done(step, strControl);
+    }
+    if (strWhat == "texts") {
+        const std::string strTexts = DescribeScreenTexts();
+        return strTexts.empty() ? Fail(step, "no screen is open") : Done(step, strTexts);
     }
     if (strWhat == "hud")
         return Done(step, DescribeHud());

@@ -196,14 +196,15 @@ std::vector<int> LoadProgressItems()
     return {ID_LOAD_PROGRESS_TEXT, ID_LOAD_PROGRESS_BAR, ID_LOAD_PROGRESS_COMPANION, ID_LOAD_PROGRESS_EFFECT};
 }
 
-// Every row of choices of a character's creation, with its previous and next buttons.
+// Every row of choices of a character's creation, with its previous and next buttons (a character kept on
+// the service has no difficulty).
 std::vector<int> NetworkCharacterItems()
 {
     std::vector<int> arrItems = {ID_CUSTOMIZE_ACCEPT, ID_MENU_BACK, ID_CUSTOMIZE_PREVIEW, ID_CUSTOMIZE_PREVIEW_BELOW,
                                  ID_CUSTOMIZE_DESCRIPTION, ID_CUSTOMIZE_DESCRIPTION_COMPANION, ID_CUSTOMIZE_FIRST_SLIDER,
                                  ID_CUSTOMIZE_FIRST_SLIDER_LABEL};
     for (int nId : {1202, 1147, 1201, 1204, 1148, 1203, 1205, 1149, 1206, 1207, 1150, 1208, 1209, 1151, 1210, 1211, 1152,
-                    1213, 1212, 1153, 1214, 1215, 1154, 1216, 1314, 1315, 1313})
+                    1213, 1212, 1153, 1214, 1215, 1154, 1216})
         arrItems.push_back(nId);
     return arrItems;
 }
