@@ -37,8 +37,8 @@ constexpr int32_t JOIN_CANCELLED_CODE = 0x200000;
 constexpr size_t JOIN_COMMIT_HEAD = 16;
 constexpr uint32_t MAX_COMMIT_PAIRS = 64;
 constexpr int64_t JOIN_SETTLE_TURNS = 3;
-// A joiner says its load goes on at most this often.
-constexpr uint32_t JOIN_PROGRESS_EVERY_MS = 1000;
+// A joiner says its load goes on at most this often (well within the shortest deadline).
+constexpr uint32_t JOIN_PROGRESS_EVERY_MS = 250;
 
 } // namespace
 

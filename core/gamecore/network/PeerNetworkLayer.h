@@ -149,7 +149,7 @@ public:
     void CancelJoin(PeerId nId);
     // Joiner: its load of the host's game goes on (a step of the restore done). The host refuses a joiner
     // whose load shows no progress for Network.JoinLoadWaitMs; the snapshot's arrival is reported by the
-    // layer itself. Any thread; sent at most once a second.
+    // layer itself. Any thread; sent at most four times a second.
     void ReportJoinLoadProgress();
     bool IsGameRunning() const;
     // True on the thread that runs Update's locked part (a hook or a handler calling back).
