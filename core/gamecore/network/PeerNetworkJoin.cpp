@@ -15,8 +15,8 @@
 //   0x50011 host -> joiner   when it is ready: u32 N, then N u32 ids of the others joining with it
 //   0x60011 host -> joiner   i32 removal code: 0x100000 refused, 0x200000 cancelled (the host's
 //                            transport cannot end a link, so it says so)
-//   0x70011 joiner -> host   no more: the game sent is still arriving or being restored, so the
-//                            host's deadline for the load starts again
+//   0x70011 joiner -> host   the bare word: the game sent is still arriving or being restored, so
+//                            the host's deadline for the load starts again
 #include "gamecore/network/PeerNetworkLayer.h"
 
 #include "enginecore/Misc/ErrorReport.h"
