@@ -91,18 +91,27 @@ void ChooseCampaign(CScreenWriter& screen)
 }
 
 // The creation of a character kept on the service: the preview and the place below it on the left; on
-// the right each row of choices (value, previous and next: the race, the looks, the colours and the
+// the right each row of choices under its label (value between its previous and next buttons: the race,
+// the hero, the body, the looks, the colours and the group of the sliders; such a character has no
 // difficulty), the looks' sliders with their labels, the description with its companion, and accept and
 // back.
 void CreateNetworkCharacter(CScreenWriter& screen, int nDialogId)
 {
+    // Labels in the rows' order; a character kept on the service has no difficulty, so the rows end
+    // before it.
+    const char* const arrLabels[ROW_DIFFICULTY] = {
+        "translateCustomizeLabelRace", "translateCustomizeLabelHero",       "translateCustomizeLabelBody",
+        "translateCustomizeLabelHair", "translateCustomizeLabelHairColour", "translateCustomizeLabelSkin",
+        "translateCustomizeLabelEyes", "translateCustomizeLabelLooks"};
     screen.Begin(nDialogId, 12, 4, 1000, 760);
     screen.Text(ID_CUSTOMIZE_PREVIEW, 20, 20, 360, 600);
     screen.Text(ID_CUSTOMIZE_PREVIEW_BELOW, 20, 630, 360, 20);
     int y = 20;
-    for (const SCustomizeRow& row : CUSTOMIZE_ROW_IDS) {
-        screen.Button(row.nPrevious, 400, y, 36, 30, "<");
-        screen.Text(row.nValue, 446, y + 5, 250, 20);
+    for (int nRow = ROW_RACE; nRow < ROW_DIFFICULTY; ++nRow) {
+        const SCustomizeRow& row = CUSTOMIZE_ROW_IDS[nRow];
+        screen.Label(400, y + 5, 120, 20, arrLabels[nRow]);
+        screen.Button(row.nPrevious, 524, y, 36, 30, "<");
+        screen.Text(row.nValue, 568, y + 5, 130, 20);
         screen.Button(row.nNext, 706, y, 36, 30, ">");
         y += 40;
     }

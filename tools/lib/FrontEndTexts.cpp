@@ -112,7 +112,8 @@ constexpr SDemoText FRONT_END_TEXTS[] = {
     {"translateOptionsButtonVoiceTest", u"Test the voice"},
     {"translateOptionsButtonDeleteChatLogs", u"Delete chat logs"},
     {"translateOptionsButtonConnectionInfo", u"Connection"},
-    // The new game's customisation: its rows' labels and its buttons.
+    // The customisation of a new game's hero and of a network character: its rows' labels and its buttons.
+    {"translateCustomizeLabelRace", u"Race"},
     {"translateCustomizeLabelHero", u"Hero"},
     {"translateCustomizeLabelBody", u"Body"},
     {"translateCustomizeLabelHair", u"Hair"},

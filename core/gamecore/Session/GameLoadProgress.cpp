@@ -1,11 +1,13 @@
 #include "gamecore/Session/GameLoadProgress.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 CRef<CGameLoadProgress> s_pCurrent;
 int s_nStepsReported = 0;
+std::function<void()> s_fnStepListener;
 
 } // namespace
 
@@ -32,6 +34,8 @@ float CGameLoadProgress::SetLoadStepWeight(const char* szStep, float fWeight, fl
 
 void CGameLoadProgress::AdvanceStep(const char* szStep)
 {
+    if (szStep && s_fnStepListener)
+        s_fnStepListener();
     float fWeight = 0.0f;
     if (!szStep || m_fTotal <= 0.0f || !m_mapWeights.Lookup(szStep, fWeight))
         return;
@@ -53,4 +57,9 @@ void SetGameLoadProgress(CGameLoadProgress* pProgress)
 int GetLoadProgressStepCount()
 {
     return s_nStepsReported;
+}
+
+void SetLoadStepListener(std::function<void()> fnListener)
+{
+    s_fnStepListener = std::move(fnListener);
 }

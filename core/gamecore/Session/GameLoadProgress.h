@@ -9,6 +9,8 @@
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
 
+#include <functional>
+
 class CGameLoadProgress : public CSRefBase {
 public:
     // The name of the screen's background picture.
@@ -50,3 +52,6 @@ CGameLoadProgress* GetGameLoadProgress();
 void SetGameLoadProgress(CGameLoadProgress* pProgress);
 // Steps reported to load progresses in this run.
 int GetLoadProgressStepCount();
+// Hears every step reported to the current progress, held by it or not: a player joining a network game
+// tells the host that its load goes on. Empty: none.
+void SetLoadStepListener(std::function<void()> fnListener);

@@ -83,7 +83,7 @@ std::vector<SConsoleDecl> DescribeNetworkSettings(SNetworkSettings& s)
         ConsoleVar("Network.JoinRequestWaitMs", s.m_nJoinRequestWaitMs, 5000, 100, 600000,
                    "milliseconds a player connecting to a running game has to ask to join before it is refused"),
         ConsoleVar("Network.JoinLoadWaitMs", s.m_nJoinLoadWaitMs, 60000, 1000, 3600000,
-                   "milliseconds a joining player has to load the running game before it is refused"),
+                   "milliseconds a joining player's load of the running game may go without progress before it is refused"),
     };
 }
 

@@ -1,5 +1,7 @@
 #include "gamecore/network/NetworkSession.h"
 
+#include <utility>
+
 CNetworkSession::CNetworkSession(CPeerNetworkLayer& layer, IGameNetwork& game, INetworkSessionGame& sessionGame)
     : m_layer(layer), m_game(game), m_sessionGame(sessionGame), m_lobby(layer, *this), m_voice(layer)
 {
@@ -33,6 +35,7 @@ bool CNetworkSession::Open(std::unique_ptr<IPeerTransport> pTransport)
     if (!pTransport)
         return false;
     m_lobby.Open();
+    m_bFailureTold = false;
     SNetworkSessionHooks hooks;
     hooks.m_fnPlayerJoined = [this](int nSlot) { m_lobby.OnPlayerJoined(nSlot); };
     hooks.m_fnPlayerLeft = [this](int nSlot) { m_lobby.OnPlayerLeft(nSlot); };
@@ -100,10 +103,17 @@ void CNetworkSession::OnStatus(int nStatus)
     EndWithText(FailureTextKey(nStatus));
 }
 
+void CNetworkSession::OnLobbyRefused(int nReason)
+{
+    if (!std::exchange(m_bFailureTold, true))
+        m_sessionGame.OnLobbyRefused(nReason);
+}
+
 void CNetworkSession::EndWithText(const char* szTextKey)
 {
     NoteFailedJoin();
-    m_szTextAfterEnd = szTextKey;
+    if (szTextKey && !std::exchange(m_bFailureTold, true))
+        m_szTextAfterEnd = szTextKey;
     m_sessionGame.OnSessionGaveUp();
     End();
 }

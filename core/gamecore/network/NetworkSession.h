@@ -74,7 +74,7 @@ private:
         return m_sessionGame.StartLobbyGame(session, arrPlayers);
     }
     void OnLobbyChanged() override { m_sessionGame.OnLobbyChanged(); }
-    void OnLobbyRefused(int nReason) override { m_sessionGame.OnLobbyRefused(nReason); }
+    void OnLobbyRefused(int nReason) override;
     void OnLobbyCountdown(int nValue) override { m_sessionGame.OnLobbyCountdown(nValue); }
     void OnLobbyHostSeated() override { m_sessionGame.OnLobbyHostSeated(); }
     void OnLobbyStarting() override { m_sessionGame.OnLobbyStarting(); }
@@ -99,4 +99,7 @@ private:
     bool m_bJoinRunningGame = false;
     bool m_bWasHost = false;
     const char* m_szTextAfterEnd = nullptr;
+    // The player was told why the session failed: a refusal comes from the lobby and from the running
+    // game's host at once, and is told once.
+    bool m_bFailureTold = false;
 };

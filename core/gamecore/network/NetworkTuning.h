@@ -73,8 +73,8 @@ struct SNetworkSettings {
     int m_bPreferSimulator; // host and join on the loopback simulator
     int m_bOnePlayerTests;  // a hosted game starts with its host alone
     int m_bReplayPackets;   // replay the recorded game packets
-    // A player joining a running game pauses it for everybody, so the host gives each step a deadline:
-    // asking to join once connected, then loading the game it was sent.
+    // A player joining a running game pauses it for everybody, so the host gives the joiner's steps a
+    // deadline: asking to join once connected, then each step of loading the game it was sent.
     int m_nJoinRequestWaitMs;
     int m_nJoinLoadWaitMs;
 };

@@ -15,6 +15,8 @@
 //   0x50011 host -> joiner   when it is ready: u32 N, then N u32 ids of the others joining with it
 //   0x60011 host -> joiner   i32 removal code: 0x100000 refused, 0x200000 cancelled (the host's
 //                            transport cannot end a link, so it says so)
+//   0x70011 joiner -> host   the bare word: the game sent is still arriving or being restored, so
+//                            the host's deadline for the load starts again
 #include "gamecore/network/PeerNetworkLayer.h"
 
 #include "enginecore/Misc/ErrorReport.h"
@@ -29,11 +31,14 @@ constexpr uint32_t JOIN_READY = 0x30011;
 constexpr uint32_t JOIN_COMMIT = 0x40011;
 constexpr uint32_t JOIN_FELLOWS = 0x50011;
 constexpr uint32_t JOIN_REMOVED = 0x60011;
+constexpr uint32_t JOIN_LOADING = 0x70011;
 constexpr int32_t JOIN_REFUSED_CODE = 0x100000;
 constexpr int32_t JOIN_CANCELLED_CODE = 0x200000;
 constexpr size_t JOIN_COMMIT_HEAD = 16;
 constexpr uint32_t MAX_COMMIT_PAIRS = 64;
 constexpr int64_t JOIN_SETTLE_TURNS = 3;
+// A joiner says its load goes on at most this often (well within the shortest deadline).
+constexpr uint32_t JOIN_PROGRESS_EVERY_MS = 250;
 
 } // namespace
 
@@ -134,13 +139,16 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
     if (nId == JOIN_REQUEST && bFromJoiner && ReadNameMessage(arr, strName)) {
         m_arrSlots[nSlot].m_strName = std::move(strName);
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_REQUESTED;
-        m_arrSlots[nSlot].m_nJoinStepSince = NowMs();
         SendJoinMessage(message.m_nFrom, JOIN_SLOT, m_arrSlots[nSlot].m_nJoinGameSlot);
     } else if (nId == JOIN_READY && bFromJoiner && arr.size() <= 4 + MAX_COMMAND_LENGTH &&
                (m_arrSlots[nSlot].m_nFlags & SLOT_SNAPSHOT_SENT)) {
         m_arrSlots[nSlot].m_nFlags |= SLOT_JOIN_READY;
         m_arrSlots[nSlot].m_arrCharacter.assign(arr.begin() + 4, arr.end());
         SendFellowJoiners(message.m_nFrom);
+    } else if (nId == JOIN_LOADING && bFromJoiner && arr.size() == 4) {
+        // Late reports (the ready message overtook them, or the game went again) change nothing.
+        if ((m_arrSlots[nSlot].m_nFlags & (SLOT_SNAPSHOT_SENT | SLOT_JOIN_READY)) == SLOT_SNAPSHOT_SENT)
+            m_arrSlots[nSlot].m_nJoinStepSince = NowMs();
     } else if (nId == JOIN_FELLOWS && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() >= 8 &&
                LoadLE32(&arr[4]) <= NET_SLOTS && arr.size() == 8 + 4 * size_t(LoadLE32(&arr[4]))) {
         for (size_t i = 8; i < arr.size(); i += 4)
@@ -259,6 +267,7 @@ void CPeerNetworkLayer::UpdateJoins()
         m_bJoinRequested = true;
         SendJoinRequest();
     }
+    ReportSnapshotArriving();
     if (!IsHost() || !(m_nState & NET_GAME_RUNNING) || (m_nState & NET_HOST_CHANGED) || m_bJoinCommitSent)
         return;
     bool bAnyJoining = false, bAllReady = true;
@@ -282,6 +291,7 @@ void CPeerNetworkLayer::UpdateJoins()
         } else if ((slot.m_nFlags & SLOT_JOIN_REQUESTED) && !(slot.m_nFlags & SLOT_SNAPSHOT_SENT) && IsPauseSettled() &&
                    SendJoinSnapshot(nSlot)) {
             slot.m_nFlags |= SLOT_SNAPSHOT_SENT;
+            slot.m_nJoinStepSince = NowMs();
             m_pGame->ShowJoinStatus(slot.m_nId);
         }
     }
@@ -311,17 +321,46 @@ void CPeerNetworkLayer::UpdateJoins()
 
 void CPeerNetworkLayer::RefuseLateJoin(SSlot& slot)
 {
-    // Every game stands still while a player joins: a peer that never asks, or never loads what it was
-    // sent, must not hold it for ever.
+    // Every game stands still while a player joins: a peer that never asks, or whose load of the game it
+    // was sent stops going on, must not hold it for ever. A slow machine's load is no stall: each of its
+    // reports starts the wait again. Waiting for the host's own user and for its game to settle is not
+    // the joiner's doing.
     if (slot.m_nFlags & (SLOT_JOIN_REFUSED | SLOT_JOIN_READY))
         return;
     const bool bAsked = (slot.m_nFlags & SLOT_JOIN_REQUESTED) != 0;
+    if (bAsked && !(slot.m_nFlags & SLOT_SNAPSHOT_SENT))
+        return;
     const int nWaitMs = bAsked ? GetNetworkSettings().m_nJoinLoadWaitMs : GetNetworkSettings().m_nJoinRequestWaitMs;
     if (NowMs() - slot.m_nJoinStepSince < uint32_t(nWaitMs))
         return;
-    REPORT_ERROR("Network: player %08X did not %s within %d ms and is refused", slot.m_nId,
-                 bAsked ? "load the running game" : "ask to join the running game", nWaitMs);
+    REPORT_ERROR("Network: player %08X %s within %d ms and is refused", slot.m_nId,
+                 bAsked ? "made no progress loading the running game" : "did not ask to join the running game", nWaitMs);
     slot.m_nFlags |= SLOT_JOIN_REFUSED;
+}
+
+void CPeerNetworkLayer::ReportJoinLoadProgress()
+{
+    CCriticalSectionLock lock(m_lock);
+    if (!(m_nState & NET_LATE_JOINER) || m_bJoinReady || !m_nHostId || m_nHostId == PeerId(-1))
+        return;
+    const uint32_t nNow = NowMs();
+    if (m_bJoinProgressReported && nNow - m_nJoinProgressReportedMs < JOIN_PROGRESS_EVERY_MS)
+        return;
+    m_bJoinProgressReported = true;
+    m_nJoinProgressReportedMs = nNow;
+    uint8_t arrMessage[4];
+    StoreLE32(arrMessage, JOIN_LOADING);
+    SendToPlayer(arrMessage, sizeof(arrMessage), m_nHostId);
+}
+
+void CPeerNetworkLayer::ReportSnapshotArriving()
+{
+    uint64_t nReceived = 0, nTotal = 0;
+    if (!(m_nState & NET_LATE_JOINER) || !GetDataProgress(m_nHostId, nReceived, nTotal) ||
+        nReceived <= m_nJoinBytesReported)
+        return;
+    m_nJoinBytesReported = nReceived;
+    ReportJoinLoadProgress();
 }
 
 void CPeerNetworkLayer::SendFellowJoiners(PeerId nTarget)

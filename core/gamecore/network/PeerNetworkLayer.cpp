@@ -81,6 +81,8 @@ void CPeerNetworkLayer::Shutdown()
         m_arrJoinSnapshot.clear();
         m_arrReceivedSnapshot.clear();
         m_bJoinCommitPending = m_bJoinCommitSent = m_bJoinRequested = m_bJoinReady = false;
+        m_bJoinProgressReported = false;
+        m_nJoinBytesReported = 0;
         m_nOwnJoinGameSlot = -1;
         m_nTurnEpoch = 0;
     }

@@ -147,6 +147,10 @@ public:
     void AnswerJoinRequest(PeerId nId, bool bAccept);
     // Host: the host's user calls off the join of nId, answered or not, until the join is committed.
     void CancelJoin(PeerId nId);
+    // Joiner: its load of the host's game goes on (a step of the restore done). The host refuses a joiner
+    // whose load shows no progress for Network.JoinLoadWaitMs; the snapshot's arrival is reported by the
+    // layer itself. Any thread; sent at most four times a second.
+    void ReportJoinLoadProgress();
     bool IsGameRunning() const;
     // True on the thread that runs Update's locked part (a hook or a handler calling back).
     bool IsUpdatingHere() const { return m_nUpdatingThread == std::this_thread::get_id(); }
@@ -255,7 +259,7 @@ private:
         uint32_t m_nFlags = 0;
         bool m_bGoodbye = false;
         // The game player index a joiner will take, and when its current join step began (it connected,
-        // or asked to join).
+        // or its load went on: the game was sent, or the joiner said it still loads).
         int m_nJoinGameSlot = -1;
         uint32_t m_nJoinStepSince = 0;
         // The name the player gave.
@@ -312,6 +316,8 @@ private:
     uint32_t JoinerFlag() const { return (m_nState & NET_LATE_JOINER) ? SLOT_JOIN_FELLOW : SLOT_JOINING; }
     // Host: refuses a joiner whose current step has outlasted its deadline.
     void RefuseLateJoin(SSlot& slot);
+    // Joiner: more of the host's snapshot arrived since the last report.
+    void ReportSnapshotArriving();
     // Host: tells a refused or cancelled joiner it is out and forgets it.
     void RemoveJoiner(SSlot& slot);
     bool SendJoinSnapshot(int nSlot);
@@ -412,6 +418,10 @@ private:
     std::u16string m_strLocalName;
     std::vector<uint8_t> m_arrReceivedSnapshot;
     bool m_bJoinReady = false;
+    // Joiner: the snapshot's bytes and the time of the last progress report.
+    uint64_t m_nJoinBytesReported = 0;
+    bool m_bJoinProgressReported = false;
+    uint32_t m_nJoinProgressReportedMs = 0;
     uint16_t m_nTurnEpoch = 0;
 
     // Turn-length adaptation.

@@ -28,6 +28,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Session/GameLoadProgress.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
@@ -435,7 +436,15 @@ bool CGameNetwork::LoadJoinGameState(const uint8_t* pData, size_t nLength, int n
     // The town's lists go with the town; the service hears of the game this player now plays.
     if (CZNConnection* pConnection = GetOnlineConnection())
         pConnection->StartGame(0, 0, 1);
-    if (RestoreGameState(pData, int(nLength), "BkgNetworkLoadProgress", nJoinSlot) == 0)
+    // A slow machine's load takes long: the host hears of each of its steps and waits while they go on.
+    auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
+    SetLoadStepListener([pLayer] {
+        if (pLayer)
+            pLayer->ReportJoinLoadProgress();
+    });
+    const int nRestored = RestoreGameState(pData, int(nLength), "BkgNetworkLoadProgress", nJoinSlot);
+    SetLoadStepListener(nullptr);
+    if (nRestored == 0)
         return false;
     if (CZNConnection* pConnection = GetOnlineConnection())
         pConnection->StartGame(1, 0, 1);

@@ -37,6 +37,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -196,6 +197,38 @@ std::string DescribeList(int nId)
     for (int i = 0; i < pList->GetCount(); ++i)
         strText += " \"" + Utf8(pList->GetLineText(i)) + "\"";
     return strText;
+}
+
+// A text as one answer's word: each answer is one line.
+std::string OneLine(std::string strText)
+{
+    std::replace_if(strText.begin(), strText.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return " \"" + strText + "\"";
+}
+
+// What the player reads on the topmost open screen: the text of every shown control and the lines of
+// its lists, in the screen's order (controls without text left out).
+std::string DescribeScreenTexts()
+{
+    const auto& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pScreen = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (!pScreen || !pScreen->IsCreated())
+            continue;
+        std::string strText = "texts on " + ClassName(*pScreen);
+        for (int nChild = 0; CInterfaceItem* pChild = pScreen->GetChild(nChild); ++nChild) {
+            auto* pControl = dynamic_cast<CSDialogItem*>(pChild);
+            if (!pControl || !pControl->IsVisible())
+                continue;
+            if (!pControl->GetControlText().IsEmpty())
+                strText += OneLine(Utf8(pControl->GetControlText()));
+            if (const auto* pList = dynamic_cast<const CSListBox*>(pControl))
+                for (int nLine = 0; nLine < pList->GetCount(); ++nLine)
+                    strText += OneLine(Utf8(pList->GetLineText(nLine)));
+        }
+        return strText;
+    }
+    return std::string();
 }
 
 std::string JoinedScreens()
@@ -679,12 +712,14 @@ std::string DescribeHud()
     return "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"";
 }
 
-// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud); empty while
-// there is no hero to describe.
+// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts); empty
+// while there is no hero (no screen) to describe.
 std::string WatchedState(const std::string& strWhat, CHero* pHero)
 {
     if (strWhat == "pointer")
         return DescribePointer();
+    if (strWhat == "texts")
+        return DescribeScreenTexts();
     if (strWhat == "hud")
         return DescribeHud();
     if (!pHero)
@@ -693,7 +728,7 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud <pattern>.
+// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -743,7 +778,7 @@ EStepState WaitCommand(SPlayStep& step)
             return STEP_WAITING;
         return Done(step, "hero " + DescribeObject(*pHero));
     }
-    if (strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud") {
+    if (strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud" || strWhat == "texts") {
         const std::string strState = WatchedState(strWhat, pHero);
         if (strState.empty())
             return STEP_WAITING;
@@ -771,8 +806,8 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print camera,
-// print showcase, print hud, print pointer.
+// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print texts,
+// print camera, print showcase, print hud, print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -799,6 +834,10 @@ EStepState PrintCommand(SPlayStep& step)
         const std::string strControl = strWhat == "control" ? DescribeControl(nId) : DescribeList(nId);
         return strControl.empty() ? Fail(step, "no open screen has " + strWhat + " " + step.m_arrWords[2])
                                   : Done(step, strControl);
+    }
+    if (strWhat == "texts") {
+        const std::string strTexts = DescribeScreenTexts();
+        return strTexts.empty() ? Fail(step, "no screen is open") : Done(step, strTexts);
     }
     if (strWhat == "hud")
         return Done(step, DescribeHud());

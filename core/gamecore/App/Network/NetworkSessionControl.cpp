@@ -100,10 +100,15 @@ public:
 
     void ShowSessionText(const char* szTextKey) override
     {
+        // A join that failed once the host's game was restored leaves no game to stay in: the player goes
+        // back to where games start (the main screen, or the town it came from).
+        if (std::exchange(m_bLeaveRestoredGame, false))
+            EndCurrentGame(1, 0, 0);
         CSStringW strText;
         TranslateHook(strText, szTextKey);
-        // On the screen in a game, else in the terminal.
+        // In the log and the terminal, and in a box the player cannot miss on whatever screen is up.
         GetUserInterface().ShowConsoleText((strText + u"\n").GetText());
+        GetUserInterface().ShowMessageBox(strText, 0);
     }
 
     bool IsInsideGame() override { return GetSession().m_bGameRunning && !GetSession().m_bChannelGame; }
@@ -145,6 +150,8 @@ public:
     }
 
     int32_t m_nValue = 0;
+    // The failed join had restored the host's game (OnJoinFailed), which its text ends.
+    bool m_bLeaveRestoredGame = false;
 };
 
 struct SSessionControl {
@@ -207,6 +214,8 @@ const char* CaptureDevice()
 void CGameSessionSide::OnJoinFailed()
 {
     CloseDynamicConnectionClientDialog();
+    // Called from inside the layer's update: the game goes once the session has ended.
+    m_bLeaveRestoredGame = GetSession().m_bGameRunning && GetSession().m_bNetworkGame;
     if (!Control().bFromCommandLine)
         return;
     std::printf("Quellmoor: the network game could not be joined.\n");

@@ -417,9 +417,20 @@ int RestoreGameStateFrom(const uint8_t* pBlob, int nBlobSize, const char* szSour
 
 } // namespace
 
-int RestoreGameState(const uint8_t* pBlob, int nBlobSize, const char* /*szLoadName*/, int nPlayerIndex)
+int RestoreGameState(const uint8_t* pBlob, int nBlobSize, const char* szLoadName, int nPlayerIndex)
 {
-    return RestoreGameStateFrom(pBlob, nBlobSize, "Received game state", nPlayerIndex);
+    // The received game shows its load as a saved one does: its levels' steps move the progress.
+    SSaveInfo info;
+    if (pBlob && nBlobSize > 0) {
+        CMemoryArchive archive(pBlob, nBlobSize, STREAM_READ | StreamZlibLevel(SAVE_ZLIB_LEVEL));
+        if (archive.IsOk() && ReadSaveInfo(archive, info) == 0) {
+            BeginLoadProgress(szLoadName, info.m_nFullLevels);
+            SetLoadProgressCaption(info.m_strDisplayName);
+        }
+    }
+    const int nRestored = RestoreGameStateFrom(pBlob, nBlobSize, "Received game state", nPlayerIndex);
+    EndLoadProgress();
+    return nRestored;
 }
 
 int ReadGameState(CSArchive& archive, const char* /*szLoadName*/, int nPlayerIndex)

@@ -5,6 +5,7 @@
 #include "gamecore/network/PeerNetworkLayer.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,8 +87,12 @@ struct CFakeGame final : IGameNetwork {
     }
     // False: a snapshot that does not restore.
     bool m_bSnapshotRestores = true;
+    // Runs inside the restore: a long load, during which the other peers play on.
+    std::function<void()> m_fnWhileRestoring;
     bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int) override
     {
+        if (m_fnWhileRestoring)
+            m_fnWhileRestoring();
         if (!m_bSnapshotRestores)
             return false;
         const std::string str(pData, pData + nLength);

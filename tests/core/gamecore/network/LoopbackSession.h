@@ -27,11 +27,12 @@ struct CLoopbackSession {
         }
         StartLockstep(m_arrPeers, bSendThreads, [this] { m_network.Pump(); });
     }
-    void Run(int nTicks, int nEvery)
+    // pBusy: a peer inside a long call of its own (a load) that does not tick meanwhile.
+    void Run(int nTicks, int nEvery, const SLockstepPeer* pBusy = nullptr)
     {
         for (int t = 0; t < nTicks; ++t) {
             for (size_t i = 0; i < m_arrPeers.size(); ++i)
-                if (!m_arrPeers[i]->m_bLeft)
+                if (!m_arrPeers[i]->m_bLeft && m_arrPeers[i].get() != pBusy)
                     m_arrPeers[i]->Tick(int(i), nEvery);
             m_network.AdvanceMs(TICK_MS);
             m_network.Pump();

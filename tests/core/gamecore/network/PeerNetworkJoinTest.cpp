@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -215,6 +216,70 @@ TEST(PeerNetworkLayer, AJoinerWhoseSnapshotDoesNotRestoreIsOut)
     EXPECT_EQ(join.m_arrJoinerStatus.back(), -1);
     EXPECT_TRUE(errors.Contains("could not be restored"));
     EXPECT_TRUE(join.m_pJoiner->m_game.m_arrJoined.empty());
+}
+
+// A joiner on a slow machine restores the game it was sent for three times the host's deadline while
+// the others play on. As long as its load says it goes on, the host waits and the joiner takes part; a
+// load that stops saying so is refused, the joiner is told (-4) and the game goes on without it.
+class SlowJoinLoad : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SlowJoinLoad, IsWaitedForWhileItGoesOnAndRefusedWhenItStops)
+{
+    const bool bReportsProgress = GetParam();
+    SNetworkSettings& settings = GetNetworkSettings();
+    const int nWaitMs = std::exchange(settings.m_nJoinLoadWaitMs, 2000);
+    CErrorCapture errors;
+    SJoinSession join(0, -1);
+    SLockstepPeer& joiner = *join.m_pJoiner;
+    const int nDeadlineTicks = settings.m_nJoinLoadWaitMs / TICK_MS;
+    joiner.m_game.m_fnWhileRestoring = [&] {
+        for (int t = 1; t <= 3 * nDeadlineTicks; ++t) {
+            join.m_session.Run(1, 3, &joiner);
+            if (bReportsProgress && t % (nDeadlineTicks / 3) == 0)
+                joiner.m_layer.ReportJoinLoadProgress();
+        }
+    };
+    join.Host().m_layer.AnswerJoinRequest(joiner.m_pTransport->GetLocalId(), true);
+    const auto isOut = [&join] { return !join.m_arrJoinerStatus.empty() && join.m_arrJoinerStatus.back() < 0; };
+    const auto isDone = [&] { return !joiner.m_game.m_arrJoined.empty() || isOut(); };
+    for (int t = 0; t < 2000 && !isDone(); ++t)
+        join.m_session.Run(1, 3);
+    settings.m_nJoinLoadWaitMs = nWaitMs;
+    ASSERT_TRUE(isDone());
+    const size_t nTurns = join.Host().m_nTurns;
+    join.m_session.Run(300, 3);
+    EXPECT_GT(join.Host().m_nTurns, nTurns + 20) << "the game goes on";
+    EXPECT_EQ(errors.Contains("made no progress loading the running game"), !bReportsProgress);
+    if (bReportsProgress) {
+        EXPECT_FALSE(isOut());
+        for (auto& pPeer : join.m_session.m_arrPeers)
+            EXPECT_EQ(pPeer->m_game.m_arrJoined, std::vector<int>{3});
+        join.m_session.Run(300, 0);
+        for (auto& pPeer : join.m_session.m_arrPeers)
+            EXPECT_TRUE(pPeer->m_game.Commands() == join.Host().m_game.Commands());
+    } else {
+        EXPECT_EQ(join.m_arrJoinerStatus.back(), -4);
+        for (auto& pPeer : join.m_session.m_arrPeers)
+            EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
+        EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{joiner.m_pTransport->GetLocalId()});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, SlowJoinLoad, ::testing::Bool());
+
+// The host's user takes longer than the load's deadline to answer a join: the wait is not the joiner's,
+// which is let in once the answer comes.
+TEST(PeerNetworkLayer, AJoinTheHostAnswersLateIsNotRefusedForIt)
+{
+    SJoinSession join(0, -1);
+    const auto isOut = [&join] { return !join.m_arrJoinerStatus.empty() && join.m_arrJoinerStatus.back() < 0; };
+    join.m_session.Run(GetNetworkSettings().m_nJoinLoadWaitMs / TICK_MS + 30, 3);
+    EXPECT_FALSE(isOut());
+    join.Host().m_layer.AnswerJoinRequest(join.m_pJoiner->m_pTransport->GetLocalId(), true);
+    for (int t = 0; t < 2000 && join.m_pJoiner->m_game.m_arrJoined.empty(); ++t)
+        join.m_session.Run(1, 3);
+    EXPECT_EQ(join.m_pJoiner->m_game.m_arrJoined, std::vector<int>{3});
+    EXPECT_FALSE(isOut());
 }
 
 // The host's user is asked about a joiner by the name its request gives, without the control characters

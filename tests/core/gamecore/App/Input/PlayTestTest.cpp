@@ -8,6 +8,7 @@
 #include "common/GameRunFiles.h"
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
+#include "../Interface/Online/OnlineTestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,14 @@ protected:
     }
 
     const std::string& Answer(const char* szName) { return m_answers[szName]; }
+    // The online service the run connects to: the server's port and its certificate, trusted.
+    void UseOnlineServer(COnlineServer& server)
+    {
+        std::ofstream(m_dir.Path() / "config" / "quellmoor" / "settings.hive", std::ios::app)
+            << "[Software\\Ostrel Works\\Quellmoor\\Network]\n"
+            << "\"ZarnoNet_ServerPort\" dword " << server.Port() << "\n"
+            << "\"ZarnoNet_TrustedCertificate\" string \"" << server.Certificate() << "\"\n";
+    }
 
 private:
     std::string Run(const std::filesystem::path& script)
@@ -684,6 +693,42 @@ TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWo
         {"click 571 540"},
         {"wait screen CMessageBoxDialog"},
         {"print control 1006", "control 1006 on CMessageBoxDialog .* text " PLAYER_TEXT},
+    }));
+}
+
+// A fighter kept on the online service is made as a player makes one: the network button, the project's
+// own server added by its address, a new account, then "New fighter". Every row of the fighter's choices
+// reads its label beside what it chose, and none stands without one (such a character has no difficulty).
+TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
+{
+    COnlineServer server;
+    UseOnlineServer(server);
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 342"},
+        {"wait screen CSelectZNHostDialog"},
+        {"click 391 436"},
+        {"type Home"},
+        {"click 631 436"},
+        {"type 127.0.0.1"},
+        {"click 331 540"},
+        {"click 571 540"},
+        {"wait screen CZNLoginDialog"},
+        {"click 597 202"},
+        {"type Ada"},
+        {"click 597 238"},
+        {"type secret1"},
+        {"click 597 274"},
+        {"type secret1"},
+        {"click 597 382"},
+        {"type 30"},
+        {"click 392 598"},
+        {"wait screen CSelectCharacterDialog"},
+        {"click 392 530"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Man\" \">\" \"Hero\" \"<\" \"Fighter\" \">\" "
+                        "\"Body\" \"<\" \"Looks\" \">\" \"Hair\" \"<\" \"Hair\" \">\" \"Hair colour\" \"<\" "
+                        "\"Hair colour\" \">\" \"Skin\" \"<\" \"Skin\" \">\" \"Eyes\" \"<\" \"Eyes\" \">\" "
+                        "\"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
     }));
 }
 

@@ -541,6 +541,41 @@ TEST_F(GameExecutable, APlainJoinIntoARunningGameIsRefusedAndTheGameGoesOn)
     }
 }
 
+// A player at the main screen joins a network game found on the local network, which already runs and so
+// refuses a plain join: a box on the screen says the host did not let the player in, and its OK leads back
+// to the hosts the search found. The player's copy is played through its window (a play test).
+TEST_F(GameExecutable, APlayerWhoseJoinIsRefusedIsToldSoOnTheScreen)
+{
+    const std::string strNetwork = GamePortSettings();
+    const std::filesystem::path gameData = DemoDataEndingAfter("data-game", "10800");
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "player"};
+    for (const std::filesystem::path& home : homes)
+        WriteSettings(home, home == homes[2] ? std::filesystem::path(QM_DEMO_DATA) : gameData, strNetwork);
+    const std::filesystem::path steps = m_dir.Path() / "steps.txt";
+    std::ofstream(steps) << "wait screen CSelectPlayerDialog\nclick 512 486\ntype Bea\nclick 388 542\n"
+                            "wait screen CMainScreenDialog\nclick 512 598\nwait screen CNetworkHostListDialog\n"
+                            "wait texts texts on CNetworkHostListDialog \"Scripts.Campaign.zco .*\nclick 451 541\n"
+                            "wait screen CMessageBoxDialog\nprint texts\nclick 511 400\nwait closed CMessageBoxDialog\nquit\n";
+    // The player's copy starts once the host says the game started; once it ended, the other two are
+    // sent SIGTERM.
+    const std::string strPipe = (m_dir.Path() / "host.pipe").string();
+    const std::string strCommand =
+        "mkfifo '" + strPipe + "' && { " + GameCommand(homes[0], "-demo -host") + " >'" + strPipe + "' 2>'" +
+        (homes[0] / "stderr.txt").string() + "' </dev/null & host=$!; " + GameCommand(homes[1], "-demo -join 127.0.0.1") +
+        Redirected(homes[1]) + " & joiner=$!; while IFS= read -r line; do printf '%s\\n' \"$line\"; case \"$line\" in "
+        "*'network game starts'*) { XDG_DATA_HOME='" + (homes[2] / "share").string() + "' " +
+        GameCommand(homes[2], "-playtest '" + steps.string() + "'") + Redirected(homes[2]) +
+        "; kill -TERM $host $joiner; } & ;; esac; done <'" + strPipe + "' >'" + (homes[0] / "stdout.txt").string() +
+        "'; wait; }";
+    std::system(strCommand.c_str());
+    const std::string strOut = ReadText(homes[2] / "stdout.txt");
+    EXPECT_EQ(strOut.find(" failed: "), std::string::npos) << strOut << ReadText(homes[2] / "stderr.txt");
+    EXPECT_NE(strOut.find("print texts: texts on CMessageBoxDialog \"The host did not let you in.\" \"OK\""),
+              std::string::npos)
+        << strOut;
+    EXPECT_NE(strOut.find("wait closed CMessageBoxDialog: screens CNetworkHostListDialog"), std::string::npos) << strOut;
+}
+
 // Two copies of a network game with voice chat on, whose capture devices play a steady tone: what one
 // captures is played by the other, and the game stays in step.
 TEST_F(GameExecutable, TwoPlayersOfANetworkGameHearEachOthersVoice)

@@ -216,14 +216,15 @@ std::vector<int> LoadProgressItems()
     return {ID_LOAD_PROGRESS_TEXT, ID_LOAD_PROGRESS_BAR, ID_LOAD_PROGRESS_COMPANION, ID_LOAD_PROGRESS_EFFECT};
 }
 
-// Every row of choices of a character's creation, with its previous and next buttons.
+// Every row of choices of a character's creation, with its previous and next buttons (a character kept on
+// the service has no difficulty).
 std::vector<int> NetworkCharacterItems()
 {
     std::vector<int> arrItems = {ID_CUSTOMIZE_ACCEPT, ID_MENU_BACK, ID_CUSTOMIZE_PREVIEW, ID_CUSTOMIZE_PREVIEW_BELOW,
                                  ID_CUSTOMIZE_DESCRIPTION, ID_CUSTOMIZE_DESCRIPTION_COMPANION, ID_CUSTOMIZE_FIRST_SLIDER,
                                  ID_CUSTOMIZE_FIRST_SLIDER_LABEL};
-    for (const SCustomizeRow& row : CUSTOMIZE_ROW_IDS)
-        for (int nId : {row.nValue, row.nPrevious, row.nNext})
+    for (int nRow = ROW_RACE; nRow < ROW_DIFFICULTY; ++nRow)
+        for (int nId : {CUSTOMIZE_ROW_IDS[nRow].nValue, CUSTOMIZE_ROW_IDS[nRow].nPrevious, CUSTOMIZE_ROW_IDS[nRow].nNext})
             arrItems.push_back(nId);
     return arrItems;
 }
