@@ -9,6 +9,7 @@
 #include "gamecore/App/LocalHero.h"
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
+#include "gamecore/App/WorldMarkers.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -23,10 +24,12 @@
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -164,6 +167,15 @@ TControl* FindTopControl(int nId, CSDialog*& pScreen)
     return nullptr;
 }
 
+// The look state an item is drawn in: its own state where its template has a look for it, else the
+// template's plain look (0).
+int DrawnLook(CInterfaceItem& item)
+{
+    const int nState = item.GetLookState();
+    const CItemTemplate* pTemplate = item.GetTemplate();
+    return nState > 0 && pTemplate && pTemplate->HasState(uint16_t(nState)) ? nState : 0;
+}
+
 // The control with that id on the topmost open screen that has one, as the player sees it: its screen,
 // whether it is ticked, its middle (pixels), the picture an item cell shows, its tool-tip and its text.
 std::string DescribeControl(int nId)
@@ -181,6 +193,21 @@ std::string DescribeControl(int nId)
     if (CInterfaceItem* pTip = pControl->GetToolTip())
         strText += " tip \"" + Utf8(pTip->GetText()) + "\"";
     return strText + " text \"" + Utf8(pControl->GetControlText()) + "\"";
+}
+
+// The look the control with that id on the topmost open screen that has one is drawn in, and a bar's
+// thumb's: "look ID on CLASS state S [thumb T]" (1: disabled).
+std::string DescribeLook(int nId)
+{
+    CSDialog* pScreen = nullptr;
+    CSDialogItem* pControl = FindTopControl<CSDialogItem>(nId, pScreen);
+    if (!pControl)
+        return std::string();
+    std::string strText = "look " + std::to_string(nId) + " on " + ClassName(*pScreen) + " state " +
+                          std::to_string(DrawnLook(*pControl));
+    if (const auto* pBar = dynamic_cast<const CSBarBase*>(pControl); pBar && pBar->GetThumb())
+        strText += " thumb " + std::to_string(DrawnLook(*pBar->GetThumb()));
+    return strText;
 }
 
 // The list with that id on the topmost open screen that has one: its screen, its chosen line (-1: none)
@@ -659,6 +686,15 @@ EStepState TypeCommand(SPlayStep& step)
     return STEP_WAITING;
 }
 
+// The markers the last frame drew over an object: " marked N" for each.
+std::string MarksOver(const CStoreable* pObject)
+{
+    std::string strMarks;
+    for (const int nNumber : MarkersDrawnOver(pObject))
+        strMarks += " marked " + std::to_string(nNumber);
+    return strMarks;
+}
+
 // Where the pointer is, its cursor, the ground under it, the object it is over and the two cursor targets
 // (what a blow would strike, what a click would use).
 std::string DescribePointer()
@@ -668,8 +704,9 @@ std::string DescribePointer()
     if (const CGameCamera* pCamera = GetGameCamera())
         text << " ground " << pCamera->m_vCursorPoint[0] << " " << pCamera->m_vCursorPoint[1];
     const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
-    text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget) << " target "
-         << ObjectName(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
+    text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget)
+         << MarksOver(targets.m_pAimTarget) << " target " << ObjectName(targets.m_pPointerTarget)
+         << MarksOver(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
     return text.str();
 }
 
@@ -771,8 +808,8 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print camera,
-// print showcase, print hud, print pointer.
+// print hero, print items, print object <name>, print screens, print control <id>, print list <id>,
+// print look <id>, print camera, print showcase, print hud, print pointer.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -792,11 +829,13 @@ EStepState PrintCommand(SPlayStep& step)
     if (strWhat == "screens")
         return Done(step, "screens " + JoinedScreens() + "; modal " +
                               std::to_string(GetUserInterface().GetTopModalDialogType()));
-    if (strWhat == "control" || strWhat == "list") {
+    if (strWhat == "control" || strWhat == "list" || strWhat == "look") {
         int nId = 0;
         if (step.m_arrWords.size() != 3 || !ReadInt(step.m_arrWords[2], nId))
             return Fail(step, "print " + strWhat + " takes a control id");
-        const std::string strControl = strWhat == "control" ? DescribeControl(nId) : DescribeList(nId);
+        const std::string strControl = strWhat == "control" ? DescribeControl(nId)
+                                       : strWhat == "list"  ? DescribeList(nId)
+                                                            : DescribeLook(nId);
         return strControl.empty() ? Fail(step, "no open screen has " + strWhat + " " + step.m_arrWords[2])
                                   : Done(step, strControl);
     }

@@ -275,6 +275,27 @@ int RenderFrame()
     return 1;
 }
 
+bool CaptureWorldPicture(int nWidth, int nHeight, uint32_t* pPixels)
+{
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    c_RENDERER* pRenderer = GetRenderer();
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pDevice || !pRenderer || !IsWorldFrame(pHost) || pDevice->m_bDeviceLost || !pDevice->FrameUpdate(-1))
+        return false;
+    pDevice->BeginFrame(0);
+    PrepareRenderer(*pRenderer, 1, pHost->GetNoSkyFlag());
+    AddSceneContents(*pRenderer, pHost);
+    pRenderer->CommitFrame(1);
+    FinishParticleFrame();
+    const bool bRead = pDevice->CaptureScreen(nHeight - 1, nWidth - 1, pPixels) != 0;
+    // The objects the scene added wait for the markers' step; it ends their frame as in any other.
+    int x = 0, y = 0;
+    pHost->GetCursorPosition(x, y);
+    DrawOverlay(pHost, FRAME_OVERLAY_WORLD_MARKERS, x, y);
+    pDevice->EndFrame();
+    return bRead;
+}
+
 void AdvancePresentationSteps()
 {
     IPresentationHost* pHost = GetPresentationHost();
