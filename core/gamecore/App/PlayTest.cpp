@@ -1,5 +1,6 @@
 #include "gamecore/App/PlayTest.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/Misc/TextCodec.h"
@@ -20,6 +21,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
+#include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/RendererDemoScene.h"
@@ -710,6 +712,63 @@ std::string DescribePointer()
     return text.str();
 }
 
+// The last frame drawn, read back once a pixel step asks for it (reading every frame would slow the run).
+struct SFramePicture {
+    bool bWanted = false;
+    int nFrame = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<uint32_t> arrPixels;
+};
+
+SFramePicture& FramePicture()
+{
+    static SFramePicture s_picture;
+    return s_picture;
+}
+
+void ReadDrawnFrame()
+{
+    SFramePicture& picture = FramePicture();
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (!picture.bWanted || !pDevice)
+        return;
+    picture.bWanted = false;
+    picture.nWidth = GetScreenWidth();
+    picture.nHeight = GetScreenHeight();
+    picture.arrPixels.assign(size_t(std::max(picture.nWidth, 0)) * size_t(std::max(picture.nHeight, 0)), 0);
+    if (picture.arrPixels.empty() || !pDevice->CaptureScreen(picture.nHeight - 1, picture.nWidth - 1, picture.arrPixels.data()))
+        picture.arrPixels.clear();
+    ++picture.nFrame;
+}
+
+// The colour of a pixel of a frame drawn since the step asked (its first phase asks, a later one answers):
+// "pixel X Y colour R G B"; empty while the frame is awaited, or when the picture cannot be read (no
+// render device, the null one) or the pixel lies outside it (bUnreadable set then).
+std::string DescribePixel(SPlayStep& step, int x, int y, bool& bUnreadable)
+{
+    SFramePicture& picture = FramePicture();
+    bUnreadable = false;
+    if (step.m_nPhase == 0) {
+        SetFrameDrawnListener(ReadDrawnFrame);
+        picture.bWanted = true;
+        step.m_nStartValue = picture.nFrame;
+        step.m_nPhase = 1;
+        return std::string();
+    }
+    if (picture.nFrame == step.m_nStartValue)
+        return std::string();
+    // A wait whose pattern does not match yet asks for the next frame.
+    step.m_nPhase = 0;
+    if (picture.arrPixels.empty() || x < 0 || y < 0 || x >= picture.nWidth || y >= picture.nHeight) {
+        bUnreadable = true;
+        return std::string();
+    }
+    const uint32_t nPixel = picture.arrPixels[size_t(y) * size_t(picture.nWidth) + size_t(x)];
+    return "pixel " + std::to_string(x) + " " + std::to_string(y) + " colour " + std::to_string((nPixel >> 16) & 0xFF) +
+           " " + std::to_string((nPixel >> 8) & 0xFF) + " " + std::to_string(nPixel & 0xFF);
+}
+
 // The screen display's line about what the player points at.
 std::string DescribeHud()
 {
@@ -730,7 +789,8 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud <pattern>.
+// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud <pattern>,
+// wait pixel <x> <y> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -780,13 +840,21 @@ EStepState WaitCommand(SPlayStep& step)
             return STEP_WAITING;
         return Done(step, "hero " + DescribeObject(*pHero));
     }
-    if (strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud") {
-        const std::string strState = WatchedState(strWhat, pHero);
+    int x = 0, y = 0;
+    const bool bPixel = strWhat == "pixel";
+    if (bPixel && (step.m_arrWords.size() < 5 || !ReadInt(step.m_arrWords[2], x) || !ReadInt(step.m_arrWords[3], y)))
+        return Fail(step, "wait pixel takes X Y and a pattern");
+    if (bPixel || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud") {
+        const std::string strPattern = bPixel ? RestOfLine(step, 3) : strArgument;
+        bool bUnreadable = false;
+        const std::string strState = bPixel ? DescribePixel(step, x, y, bUnreadable) : WatchedState(strWhat, pHero);
+        if (bUnreadable)
+            return Fail(step, "the picture cannot be read there");
         if (strState.empty())
             return STEP_WAITING;
         std::regex pattern;
         try {
-            pattern = std::regex(strArgument);
+            pattern = std::regex(strPattern);
         } catch (const std::regex_error&) {
             return Fail(step, "wait " + strWhat + " takes a pattern");
         }
@@ -809,7 +877,7 @@ EStepState WaitCommand(SPlayStep& step)
 }
 
 // print hero, print items, print object <name>, print screens, print control <id>, print list <id>,
-// print look <id>, print camera, print showcase, print hud, print pointer.
+// print look <id>, print camera, print showcase, print hud, print pointer, print pixel <x> <y>.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -841,6 +909,16 @@ EStepState PrintCommand(SPlayStep& step)
     }
     if (strWhat == "hud")
         return Done(step, DescribeHud());
+    if (strWhat == "pixel") {
+        int x = 0, y = 0;
+        if (step.m_arrWords.size() != 4 || !ReadInt(step.m_arrWords[2], x) || !ReadInt(step.m_arrWords[3], y))
+            return Fail(step, "print pixel takes X Y");
+        bool bUnreadable = false;
+        const std::string strPixel = DescribePixel(step, x, y, bUnreadable);
+        if (bUnreadable)
+            return Fail(step, "the picture cannot be read there");
+        return strPixel.empty() ? STEP_WAITING : Done(step, strPixel);
+    }
     if (strWhat == "showcase")
         return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
     if (strWhat == "camera") {

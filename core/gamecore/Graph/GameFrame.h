@@ -41,6 +41,9 @@ void OnRenderDeviceRestored();
 void RenderGameFrame();
 // The frame body; always 1.
 int RenderFrame();
+// Calls the listener after each frame is drawn, while its whole picture is in the back buffer (before or
+// after it is presented); an empty function ends the calls.
+void SetFrameDrawnListener(std::function<void()> fnListener);
 // The world as the game camera sees it, without the interface (no dialogs, HUD, markers or cursors):
 // the picture a save keeps of the game. Draws a frame that is not presented and reads back its
 // nWidth x nHeight pixels (0xAARRGGBB) before the interface would be drawn. False, with nothing drawn,

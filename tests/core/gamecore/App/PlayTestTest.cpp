@@ -877,6 +877,20 @@ TEST_F(PlayTest, ThePointerHidesInTheWorldAndShowsOverTheHeroScreen)
     }));
 }
 
+TEST_F(PlayTest, TheHeroInTheNewGamePreviewStandsInAWarmLightAtItsFeet)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        // Under the hero's feet the dialog's slate (55 67 78) warms as the light builds up ...
+        {"wait pixel 262 560 pixel 262 560 colour (6[4-9]|[7-9][0-9]|1[0-9][0-9]|2[0-5][0-9]) [0-9]+ [0-9]+"},
+        // ... and lower right of the feet, a button's corner away, it stays slate.
+        {"print pixel 344 640", "pixel 344 640 colour 55 67 78"},
+    }));
+}
+
 // The graphics page's brightness slider, and its view distance slider beside it.
 constexpr const char* BRIGHTNESS_LOOK = "print look 1276";
 constexpr const char* VIEW_DISTANCE_LOOK = "print look 1278";
