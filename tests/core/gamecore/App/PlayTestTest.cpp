@@ -815,6 +815,31 @@ TEST_F(PlayTest, TheGameMenusSaveScreenTakesItsKeysAfterEscapeGaveUpTheChosenSav
     }));
 }
 
+TEST_F(PlayTest, TheSaveAndLoadKeysCloseTheScreenTheyOpened)
+{
+    PlayScenario(InTheCampaign({
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait closed CSaveLoadDialog", "screens (?!.*CSaveLoadDialog).*"},
+        {"keydown Left Alt"},
+        {"key F3"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"keydown Left Alt"},
+        {"key F3"},
+        {"keyup Left Alt"},
+        {"wait closed CSaveLoadDialog"},
+        // The game runs on: the screen's pause went with it.
+        {"print screens", "screens (?!.*CSaveLoadDialog).*; modal 0"},
+        {"wait turn +2"},
+    }));
+}
+
 TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
 {
     PlayScenario(InTheCampaign({
