@@ -172,8 +172,12 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_CORNER, 0, {PanelLook(0, 0xFF808080, {})});
     set.AddTemplate(T_HORIZONTAL_BAR, 0,
                     {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_HORIZONTAL_THUMB}}}))});
-    set.AddTemplate(T_HORIZONTAL_THUMB, FIXED_WIDTH, {FillLook(0xFFC8B078)});
-    set.AddTemplate(T_SLIDER, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_HORIZONTAL_THUMB}}}))});
+    // A bar that cannot be moved shows a dark track and a grey thumb.
+    STemplateLook disabledThumb = FillLook(0xFF686868);
+    disabledThumb.nId = STATE_DISABLED;
+    set.AddTemplate(T_HORIZONTAL_THUMB, FIXED_WIDTH, {FillLook(0xFFC8B078), disabledThumb});
+    set.AddTemplate(T_SLIDER, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_HORIZONTAL_THUMB}}})),
+                                  PanelLook(STATE_DISABLED, 0xFF484848, TemplateValues(-1, -1, {{KEY_PARTS, {T_HORIZONTAL_THUMB}}}))});
     set.AddTemplate(T_PROGRESS, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_PROGRESS_FILL}}}))});
     set.AddTemplate(T_PROGRESS_FILL, 0, {FillLook(0xFFC03030)});
     set.AddTemplate(T_SCREEN_TEXT, 0, {TextLook(0, nBold, WHITE)});

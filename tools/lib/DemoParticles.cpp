@@ -36,15 +36,17 @@ constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 3.0f, 10.0f, 0.0f, {0.3f, 0.5f, 1.0f}, 5, 1, 1.0f, 0},
     {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0, true},
     {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},
-    // The light about the hero in the customisation's preview: a warm glow rising from the feet.
-    {"Interface/CHARACTER_LIGHT.prt", 2, "Particles\\glow.dds", 1.6f, 1.0f, 12.0f, -25.0f, {0.9f, 0.75f, 0.45f}, 1, 0, 0.5f, 0},
+    // The light about the hero in the customisation's preview: a warm glow rising from the feet. Its
+    // particles add their colour to the screen's, so its disc is premultiplied (a plain disc's white
+    // square would show whole), and each is faint: the glow is the sum of the many alive at once.
+    {"Interface/CHARACTER_LIGHT.prt", 2, "Particles\\lightglow.dds", 1.6f, 1.0f, 12.0f, -25.0f, {0.12f, 0.09f, 0.05f}, 1, 0, 0.5f, 0, false, SDemoEffect::SIGN_DISC},
     // The pointer: a pale gold glow that stays where the pointer is.
     {"Interface/Cursors/Cursor0.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.9f, 0.6f}, 1, 0, 24.0f, 24},
-    // The pointer over what a click would act on: blue over someone to talk to, gold over a shop keeper,
+    // The marks over what a click would act on: blue over someone to talk to, gold over a shop keeper,
     // green over loot that may be taken.
-    {"Interface/Cursors/Cursor3.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.4f, 0.6f, 1.0f}, 1, 0, 28.0f, 28},
-    {"Interface/Cursors/Cursor11.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.75f, 0.1f}, 1, 0, 28.0f, 28},
-    {"Interface/Cursors/Cursor20.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.3f, 1.0f, 0.4f}, 1, 0, 28.0f, 28},
+    {"Interface/Markers/Marker3.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.4f, 0.6f, 1.0f}, 1, 0, 28.0f, 28},
+    {"Interface/Markers/Marker11.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.75f, 0.1f}, 1, 0, 28.0f, 28},
+    {"Interface/Markers/Marker20.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.3f, 1.0f, 0.4f}, 1, 0, 28.0f, 28},
     // The map signs: a red glow for sign 0, a pulsing blue one for sign 1 (the quest's mark), the hero's
     // gold arrow on the round map and a gold glow for the hero on the quests map.
     {"Interface/MapSigns/MapSign0.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.3f, 0.2f}, 1, 0, 12.0f, 12, false, SDemoEffect::SIGN_DISC},

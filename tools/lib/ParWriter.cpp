@@ -5,6 +5,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/DataFileWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -223,6 +224,7 @@ bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
     const int nWorldGroup = AddDemoWorldTemplates(writer);
     AddDemoSpeakerTracks(writer);
     AddDemoPreviewViews(writer);
+    AddDemoMarkerNames(writer);
     // Gold offered in a trade travels as the item of special template 6: the demo's pouch.
     constexpr int SPECIAL_TEMPLATE_GOLD = 6;
     writer.Groups()[1].m_arrTemplates[SPECIAL_TEMPLATE_GOLD].SetScalarParam(
@@ -264,6 +266,21 @@ void AddDemoPreviewViews(CParFileWriter& writer)
     }
     // Special template 1 names the group of view records.
     writer.Groups()[1].m_arrTemplates[1].SetScalarParam(0, writer.TemplateId(nViews, 0));
+}
+
+void AddDemoMarkerNames(CParFileWriter& writer)
+{
+    // 46 markers and the hurt flash.
+    constexpr int MARKER_NAMES = 47;
+    const char* aszNames[MARKER_NAMES] = {};
+    aszNames[3] = "Interface\\Markers\\Marker3.prt";
+    aszNames[11] = "Interface\\Markers\\Marker11.prt";
+    aszNames[20] = "Interface\\Markers\\Marker20.prt";
+    const int nGroup = writer.AddGroup();
+    CParTemplateBuilder record = writer.AddTemplate(nGroup, "MarkerNames");
+    for (const char* szName : aszNames)
+        record.String(szName ? szName : "");
+    writer.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_MARKER_NAMES].SetScalarParam(0, writer.TemplateId(nGroup, 0));
 }
 
 std::vector<uint8_t> ParContent(CParFileWriter& writer)

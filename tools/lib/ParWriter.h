@@ -82,6 +82,10 @@ void AddDemoSpeakerTracks(CParFileWriter& writer);
 void AddDemoPreviewViews(CParFileWriter& writer);
 constexpr int DEMO_HERO_VIEW = 1;
 constexpr int DEMO_HERO_CLOSE_UP_VIEW = 2;
+// The markers' particle files (a record of 47 names of its own, named by special template 3): over
+// someone to talk to (3), over a living unit a click acts on, as a shop keeper (11), and over loot that
+// may be taken (20); every other marker has none.
+void AddDemoMarkerNames(CParFileWriter& writer);
 // Writes the demo parameter file with a header carrying the GUID.
 bool WriteDemoParFile(const char* szHostPath, const SGuid& guid);
 

@@ -42,7 +42,9 @@ void RunRendererPass(void (c_RENDERER::*pfnPass)())
         (pRenderer->*pfnPass)();
 }
 
-// The draw matrix's screen mapping and camera angles follow the frame's camera.
+// The draw matrix's screen mapping and camera angles follow the frame's camera. The quads are placed in
+// the viewport's own pixels (the particle vertex stage adds no origin): a model preview drawn into a
+// button's rectangle keeps its effect on the model, not shifted by the rectangle's corner.
 void MapParticlesToFrameCamera()
 {
     c_RENDERER* pRenderer = GetRenderer();
@@ -54,8 +56,8 @@ void MapParticlesToFrameCamera()
     const c_VECTOR& d = pCamera->m_vDirection;
     const float fYaw = std::atan2(d.x, d.y), fPitch = std::atan2(-d.z, std::sqrt(d.x * d.x + d.y * d.y));
     const c_VECTOR& p = pCamera->m_vPosition;
-    SetDrawScreenMapping(int(viewport.nX), int(viewport.nY), int(viewport.nX + viewport.nWidth),
-                         int(viewport.nY + viewport.nHeight), fYaw, fPitch, 0, p.x / 40.0f, p.y / 40.0f, p.z / 40.0f + 16.0f);
+    SetDrawScreenMapping(0, 0, int(viewport.nWidth), int(viewport.nHeight), fYaw, fPitch, 0, p.x / 40.0f, p.y / 40.0f,
+                         p.z / 40.0f + 16.0f);
 }
 
 // The level's steps of the frame commit (terrain, water and map passes, particles); everything else stays

@@ -37,6 +37,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,8 @@ constexpr int PURGE_INTERVAL_STEPS = 30;
 constexpr int LEVEL_UP_MARKER_TICKS = 899;
 
 SPresentationState s_state;
+// Told of every frame drawn, while its picture is in the back buffer.
+std::function<void()> s_fnFrameDrawn;
 // The picture shown after a fast-forward; null when the data has none.
 c_D3DTEXTURE* s_pStepAheadTexture = nullptr;
 constexpr const char* STEP_AHEAD_TEXTURE = "Interface\\StepGameAhead.tga";
@@ -245,6 +248,8 @@ void RenderGameFrame()
     if (bPresentAtStart)
         pDevice->PresentFrame();
     RenderFrame();
+    if (s_fnFrameDrawn)
+        s_fnFrameDrawn();
     EndPassCost("interface");
     if (!bPresentAtStart)
         pDevice->PresentFrame();
@@ -273,6 +278,32 @@ int RenderFrame()
     else
         RenderInterfaceFrame(*pDevice, *pRenderer, pHost, x, y);
     return 1;
+}
+
+void SetFrameDrawnListener(std::function<void()> fnListener)
+{
+    s_fnFrameDrawn = std::move(fnListener);
+}
+
+bool CaptureWorldPicture(int nWidth, int nHeight, uint32_t* pPixels)
+{
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    c_RENDERER* pRenderer = GetRenderer();
+    IPresentationHost* pHost = GetPresentationHost();
+    if (!pDevice || !pRenderer || !IsWorldFrame(pHost) || pDevice->m_bDeviceLost || !pDevice->FrameUpdate(-1))
+        return false;
+    pDevice->BeginFrame(0);
+    PrepareRenderer(*pRenderer, 1, pHost->GetNoSkyFlag());
+    AddSceneContents(*pRenderer, pHost);
+    pRenderer->CommitFrame(1);
+    FinishParticleFrame();
+    const bool bRead = pDevice->CaptureScreen(nHeight - 1, nWidth - 1, pPixels) != 0;
+    // The objects the scene added wait for the markers' step; it ends their frame as in any other.
+    int x = 0, y = 0;
+    pHost->GetCursorPosition(x, y);
+    DrawOverlay(pHost, FRAME_OVERLAY_WORLD_MARKERS, x, y);
+    pDevice->EndFrame();
+    return bRead;
 }
 
 void AdvancePresentationSteps()

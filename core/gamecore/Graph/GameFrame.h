@@ -41,6 +41,14 @@ void OnRenderDeviceRestored();
 void RenderGameFrame();
 // The frame body; always 1.
 int RenderFrame();
+// Calls the listener after each frame is drawn, while its whole picture is in the back buffer (before or
+// after it is presented); an empty function ends the calls.
+void SetFrameDrawnListener(std::function<void()> fnListener);
+// The world as the game camera sees it, without the interface (no dialogs, HUD, markers or cursors):
+// the picture a save keeps of the game. Draws a frame that is not presented and reads back its
+// nWidth x nHeight pixels (0xAARRGGBB) before the interface would be drawn. False, with nothing drawn,
+// when there is no world to show (no level, a film covers it, the device is lost) or the read fails.
+bool CaptureWorldPicture(int nWidth, int nHeight, uint32_t* pPixels);
 // The presentation's step housekeeping: periodic cache purges, at most three steps made up per frame.
 void AdvancePresentationSteps();
 // Per game tick, after the camera tick: the level fade, the floating numbers and the level-up countdown.

@@ -23,6 +23,14 @@
 
 namespace {
 
+// The markers drawn over objects in this frame and in the last one (the objects only compared, never
+// reached through).
+struct SDrawnMarker {
+    int m_nNumber;
+    const CStoreable* m_pObject;
+};
+std::vector<SDrawnMarker> s_arrDrawn, s_arrLastDrawn;
+
 // Unit params flag (PARAMS_WORD_UNIT_FLAGS): the unit never shows the strike mark.
 constexpr uint32_t UNIT_PARAMS_NO_STRIKE_MARK = 0x4000;
 
@@ -86,16 +94,18 @@ void DrawObjectMarker(int nNumber, CStoreable& object, bool bScreenSpace, bool b
         return;
     int32_t p[3];
     ObjectMarkerPoint(object, bAtTop, p);
+    bool bDrawn = false;
     if (!bScreenSpace) {
-        DrawWorldMarker(nNumber, nCopy, p, object.GetDirection());
-        return;
+        bDrawn = DrawWorldMarker(nNumber, nCopy, p, object.GetDirection());
+    } else {
+        SWorldTextPlace place;
+        PushDrawMatrix();
+        const bool bOnScreen = PlaceWorldText(p[0], p[1], p[2], 0, 0, 0, 0, place);
+        PopDrawMatrix();
+        bDrawn = bOnScreen && DrawScreenMarker(nNumber, nCopy, int(place.x), int(place.y));
     }
-    SWorldTextPlace place;
-    PushDrawMatrix();
-    const bool bOnScreen = PlaceWorldText(p[0], p[1], p[2], 0, 0, 0, 0, place);
-    PopDrawMatrix();
-    if (bOnScreen)
-        DrawScreenMarker(nNumber, nCopy, int(place.x), int(place.y));
+    if (bDrawn)
+        s_arrDrawn.push_back({nNumber, &object});
 }
 
 // A unit's team index (0..7), or -1: only the heroes of team games carry one.
@@ -105,6 +115,22 @@ int TeamIndexOf(const CStoreable& object)
 }
 
 } // namespace
+
+void EndMarkerFrame()
+{
+    s_arrLastDrawn.swap(s_arrDrawn);
+    s_arrDrawn.clear();
+}
+
+std::vector<int> MarkersDrawnOver(const CStoreable* pObject)
+{
+    std::vector<int> arrNumbers;
+    for (const SDrawnMarker& drawn : s_arrLastDrawn) {
+        if (pObject && drawn.m_pObject == pObject)
+            arrNumbers.push_back(drawn.m_nNumber);
+    }
+    return arrNumbers;
+}
 
 const CSPoint3D& ViewPositionOf(const CStoreable& object)
 {

@@ -51,5 +51,9 @@ int ChooseCrosshairMarker(int nActionState, const SCursorTargets& targets, int& 
 // anMarkers in drawing order: the strike mark when the unit's params allow it and the rules script lets
 // the unit strike the hero with its third weapon, then the level mark. Answers the count (0: no marks).
 int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2]);
+// Ends a frame's markers: the markers drawn in it become the last frame's.
+void EndMarkerFrame();
+// The numbers of the markers drawn over the object in the last frame, in drawing order.
+std::vector<int> MarkersDrawnOver(const CStoreable* pObject);
 // Where the local player views from: the unit the local hero rides, else the object's own position.
 const CSPoint3D& ViewPositionOf(const CStoreable& object);

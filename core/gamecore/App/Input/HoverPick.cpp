@@ -69,6 +69,7 @@ void WorldMarkersStep()
         DrawNameLabels(s_arrCandidates);
     }
     s_arrCandidates.clear();
+    EndMarkerFrame();
 }
 
 bool GetCameraScreenRay(int x, int y, SRay& ray)

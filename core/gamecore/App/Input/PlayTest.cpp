@@ -1,11 +1,13 @@
 #include "gamecore/App/Input/PlayTest.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Game/WorldMarkers.h"
 #include "gamecore/App/Input/HoverPick.h"
 #include "gamecore/App/Input/MouseKbd.h"
 #include "gamecore/App/Startup/CommandLine.h"
@@ -19,14 +21,17 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
+#include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -165,6 +170,15 @@ TControl* FindTopControl(int nId, CSDialog*& pScreen)
     return nullptr;
 }
 
+// The look state an item is drawn in: its own state where its template has a look for it, else the
+// template's plain look (0).
+int DrawnLook(CInterfaceItem& item)
+{
+    const int nState = item.GetLookState();
+    const CItemTemplate* pTemplate = item.GetTemplate();
+    return nState > 0 && pTemplate && pTemplate->HasState(uint16_t(nState)) ? nState : 0;
+}
+
 // The control with that id on the topmost open screen that has one, as the player sees it: its screen,
 // whether it is ticked, its middle (pixels), the picture an item cell shows, its tool-tip and its text.
 std::string DescribeControl(int nId)
@@ -182,6 +196,21 @@ std::string DescribeControl(int nId)
     if (CInterfaceItem* pTip = pControl->GetToolTip())
         strText += " tip \"" + Utf8(pTip->GetText()) + "\"";
     return strText + " text \"" + Utf8(pControl->GetControlText()) + "\"";
+}
+
+// The look the control with that id on the topmost open screen that has one is drawn in, and a bar's
+// thumb's: "look ID on CLASS state S [thumb T]" (1: disabled).
+std::string DescribeLook(int nId)
+{
+    CSDialog* pScreen = nullptr;
+    CSDialogItem* pControl = FindTopControl<CSDialogItem>(nId, pScreen);
+    if (!pControl)
+        return std::string();
+    std::string strText = "look " + std::to_string(nId) + " on " + ClassName(*pScreen) + " state " +
+                          std::to_string(DrawnLook(*pControl));
+    if (const auto* pBar = dynamic_cast<const CSBarBase*>(pControl); pBar && pBar->GetThumb())
+        strText += " thumb " + std::to_string(DrawnLook(*pBar->GetThumb()));
+    return strText;
 }
 
 // The list with that id on the topmost open screen that has one: its screen, its chosen line (-1: none)
@@ -692,6 +721,15 @@ EStepState TypeCommand(SPlayStep& step)
     return STEP_WAITING;
 }
 
+// The markers the last frame drew over an object: " marked N" for each.
+std::string MarksOver(const CStoreable* pObject)
+{
+    std::string strMarks;
+    for (const int nNumber : MarkersDrawnOver(pObject))
+        strMarks += " marked " + std::to_string(nNumber);
+    return strMarks;
+}
+
 // Where the pointer is, its cursor, the ground under it, the object it is over and the two cursor targets
 // (what a blow would strike, what a click would use).
 std::string DescribePointer()
@@ -701,9 +739,67 @@ std::string DescribePointer()
     if (const CGameCamera* pCamera = GetGameCamera())
         text << " ground " << pCamera->m_vCursorPoint[0] << " " << pCamera->m_vCursorPoint[1];
     const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
-    text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget) << " target "
-         << ObjectName(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
+    text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget)
+         << MarksOver(targets.m_pAimTarget) << " target " << ObjectName(targets.m_pPointerTarget)
+         << MarksOver(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
     return text.str();
+}
+
+// The last frame drawn, read back once a pixel step asks for it (reading every frame would slow the run).
+struct SFramePicture {
+    bool bWanted = false;
+    int nFrame = 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<uint32_t> arrPixels;
+};
+
+SFramePicture& FramePicture()
+{
+    static SFramePicture s_picture;
+    return s_picture;
+}
+
+void ReadDrawnFrame()
+{
+    SFramePicture& picture = FramePicture();
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (!picture.bWanted || !pDevice)
+        return;
+    picture.bWanted = false;
+    picture.nWidth = GetScreenWidth();
+    picture.nHeight = GetScreenHeight();
+    picture.arrPixels.assign(size_t(std::max(picture.nWidth, 0)) * size_t(std::max(picture.nHeight, 0)), 0);
+    if (picture.arrPixels.empty() || !pDevice->CaptureScreen(picture.nHeight - 1, picture.nWidth - 1, picture.arrPixels.data()))
+        picture.arrPixels.clear();
+    ++picture.nFrame;
+}
+
+// The colour of a pixel of a frame drawn since the step asked (its first phase asks, a later one answers):
+// "pixel X Y colour R G B"; empty while the frame is awaited, or when the picture cannot be read (no
+// render device, the null one) or the pixel lies outside it (bUnreadable set then).
+std::string DescribePixel(SPlayStep& step, int x, int y, bool& bUnreadable)
+{
+    SFramePicture& picture = FramePicture();
+    bUnreadable = false;
+    if (step.m_nPhase == 0) {
+        SetFrameDrawnListener(ReadDrawnFrame);
+        picture.bWanted = true;
+        step.m_nStartValue = picture.nFrame;
+        step.m_nPhase = 1;
+        return std::string();
+    }
+    if (picture.nFrame == step.m_nStartValue)
+        return std::string();
+    // A wait whose pattern does not match yet asks for the next frame.
+    step.m_nPhase = 0;
+    if (picture.arrPixels.empty() || x < 0 || y < 0 || x >= picture.nWidth || y >= picture.nHeight) {
+        bUnreadable = true;
+        return std::string();
+    }
+    const uint32_t nPixel = picture.arrPixels[size_t(y) * size_t(picture.nWidth) + size_t(x)];
+    return "pixel " + std::to_string(x) + " " + std::to_string(y) + " colour " + std::to_string((nPixel >> 16) & 0xFF) +
+           " " + std::to_string((nPixel >> 8) & 0xFF) + " " + std::to_string(nPixel & 0xFF);
 }
 
 // The screen display's line about what the player points at.
@@ -728,7 +824,8 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
-// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts <pattern>.
+// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts <pattern>,
+// wait pixel <x> <y> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -778,13 +875,22 @@ EStepState WaitCommand(SPlayStep& step)
             return STEP_WAITING;
         return Done(step, "hero " + DescribeObject(*pHero));
     }
-    if (strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud" || strWhat == "texts") {
-        const std::string strState = WatchedState(strWhat, pHero);
+    int x = 0, y = 0;
+    const bool bPixel = strWhat == "pixel";
+    if (bPixel && (step.m_arrWords.size() < 5 || !ReadInt(step.m_arrWords[2], x) || !ReadInt(step.m_arrWords[3], y)))
+        return Fail(step, "wait pixel takes X Y and a pattern");
+    if (bPixel || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud" ||
+        strWhat == "texts") {
+        const std::string strPattern = bPixel ? RestOfLine(step, 3) : strArgument;
+        bool bUnreadable = false;
+        const std::string strState = bPixel ? DescribePixel(step, x, y, bUnreadable) : WatchedState(strWhat, pHero);
+        if (bUnreadable)
+            return Fail(step, "the picture cannot be read there");
         if (strState.empty())
             return STEP_WAITING;
         std::regex pattern;
         try {
-            pattern = std::regex(strArgument);
+            pattern = std::regex(strPattern);
         } catch (const std::regex_error&) {
             return Fail(step, "wait " + strWhat + " takes a pattern");
         }
@@ -806,8 +912,8 @@ EStepState WaitCommand(SPlayStep& step)
     return Fail(step, "unknown wait \"" + strWhat + "\"");
 }
 
-// print hero, print items, print object <name>, print screens, print control <id>, print list <id>, print texts,
-// print camera, print showcase, print hud, print pointer.
+// print hero, print items, print object <name>, print screens, print control <id>, print list <id>,
+// print look <id>, print texts, print camera, print showcase, print hud, print pointer, print pixel <x> <y>.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -827,11 +933,13 @@ EStepState PrintCommand(SPlayStep& step)
     if (strWhat == "screens")
         return Done(step, "screens " + JoinedScreens() + "; modal " +
                               std::to_string(GetUserInterface().GetTopModalDialogType()));
-    if (strWhat == "control" || strWhat == "list") {
+    if (strWhat == "control" || strWhat == "list" || strWhat == "look") {
         int nId = 0;
         if (step.m_arrWords.size() != 3 || !ReadInt(step.m_arrWords[2], nId))
             return Fail(step, "print " + strWhat + " takes a control id");
-        const std::string strControl = strWhat == "control" ? DescribeControl(nId) : DescribeList(nId);
+        const std::string strControl = strWhat == "control" ? DescribeControl(nId)
+                                       : strWhat == "list"  ? DescribeList(nId)
+                                                            : DescribeLook(nId);
         return strControl.empty() ? Fail(step, "no open screen has " + strWhat + " " + step.m_arrWords[2])
                                   : Done(step, strControl);
     }
@@ -841,6 +949,16 @@ EStepState PrintCommand(SPlayStep& step)
     }
     if (strWhat == "hud")
         return Done(step, DescribeHud());
+    if (strWhat == "pixel") {
+        int x = 0, y = 0;
+        if (step.m_arrWords.size() != 4 || !ReadInt(step.m_arrWords[2], x) || !ReadInt(step.m_arrWords[3], y))
+            return Fail(step, "print pixel takes X Y");
+        bool bUnreadable = false;
+        const std::string strPixel = DescribePixel(step, x, y, bUnreadable);
+        if (bUnreadable)
+            return Fail(step, "the picture cannot be read there");
+        return strPixel.empty() ? STEP_WAITING : Done(step, strPixel);
+    }
     if (strWhat == "showcase")
         return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
     if (strWhat == "camera") {

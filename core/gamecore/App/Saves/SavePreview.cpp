@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "gamecore/Graph/GameFrame.h"
 
 #include <png.h>
 
@@ -112,7 +113,10 @@ int SaveScreenshotPng(uint8_t*& pPng, int& nPngSize)
     if (!pInterface || nWidth <= 0 || nHeight <= 0)
         return 0;
     std::vector<uint32_t> arrPixels(size_t(nWidth) * nHeight, 0);
-    if (!pInterface->CaptureScreen(nHeight - 1, nWidth - 1, arrPixels.data()))
+    // The world without the screens in front of it (the save screen itself); with no world to draw,
+    // what the screen shows.
+    if (!CaptureWorldPicture(nWidth, nHeight, arrPixels.data()) &&
+        !pInterface->CaptureScreen(nHeight - 1, nWidth - 1, arrPixels.data()))
         std::fill(arrPixels.begin(), arrPixels.end(), 0u);
     return EncodePreviewPng(arrPixels.data(), nWidth, nHeight, pPng, nPngSize);
 }

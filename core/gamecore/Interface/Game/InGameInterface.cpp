@@ -52,10 +52,12 @@
 
 namespace {
 
-// Cursor kinds the cursor drawing knows: the game's own, one an interface item asks for, and the pad's.
+// Cursor kinds the cursor drawing knows: the plain pointer, one an interface item asks for, and the pad's.
 constexpr int CURSOR_KIND_GAME = 0;
 constexpr int CURSOR_KIND_INTERFACE = int(0x80000001u);
 constexpr int CURSOR_KIND_PAD = 4;
+// The second plain form an item may ask for: the pad's cursor takes its place.
+constexpr int CURSOR_KIND_PLAIN_ALT = 3;
 
 // The key commands of game speed; in a network game each is the order of its number, which every peer
 // applies in the same turn.
@@ -516,10 +518,12 @@ void CInGameInterface::PauseHandling()
 {
     // Mesh buttons of the front end are tuned as well as those of a game.
     UpdateMeshButtonTuning();
+    UpdateCursorShownFlag();
     int x = 0, y = 0;
     GetInterfaceCursor(x, y);
     m_nCursorKind = UpdateCursorKind(x, y, IsInterfacePadInUse() ? 0 : GetInterfaceMouseButtons());
-    InterfaceSwitches().m_nCursorValue = CursorValueOf(m_nCursorKind, GetCursorTargets(), IsPointerOnInterface());
+    // The pointer is the kind's cursor; what a click or a blow would do is marked over its target.
+    InterfaceSwitches().m_nCursorValue = m_nCursorKind;
     if (!GetSession().m_bGameRunning)
         return;
     IGameInterface* pGame = GetGameInterface();
@@ -531,28 +535,46 @@ void CInGameInterface::PauseHandling()
     UpdatePauseText();
 }
 
-int CursorValueOf(int nCursorKind, const SCursorTargets& targets, bool bOverInterface)
+void CInGameInterface::UpdateCursorShownFlag()
 {
-    if (nCursorKind != CURSOR_KIND_GAME)
-        return nCursorKind;
-    if (bOverInterface)
-        return 0;
-    constexpr int OVER_SHIFT = 8;
-    const int nMain = targets.m_pPointerTarget && targets.m_nPointerMarker > 0 ? targets.m_nPointerMarker & 0xFF : 0;
-    const int nAim = targets.m_pAimTarget && targets.m_nAimMarker > 0 ? targets.m_nAimMarker & 0xFF : 0;
-    return nMain | (nAim != nMain ? nAim << OVER_SHIFT : 0);
+    int nWidth = 0, nHeight = 0;
+    IPresentationHost* pHost = GetPresentationHost();
+    const bool bWorld = GetSession().m_bGameRunning && pHost && pHost->GetLevelSize(nWidth, nHeight);
+    const int nTopType = GetTopModalDialogType();
+    // A film that plays alone keeps the pointer away; a screen over it takes the pointer again.
+    const bool bFilmAlone = IsVideoCutsceneRunning() && (nTopType == 0 || nTopType == DIALOG_TYPE_VIDEO_CUTSCENE);
+    const bool bHeld = (nTopType != 0 || InterfaceRoot().pActive) && !bFilmAlone;
+    m_state.m_bCursorShown = !bWorld || bHeld || (IsConversationRunning() && IsConversationChoosing());
 }
 
 int CInGameInterface::UpdateCursorKind(int x, int y, uint32_t nButtons)
 {
-    if (!FindDialogAtPoint(x, y) && !InterfaceRoot().pActive)
-        return IsInterfacePadInUse() ? CURSOR_KIND_PAD : CURSOR_KIND_GAME;
+    const bool bPad = IsInterfacePadInUse();
+    // An item's own shape wins; the plain forms give way to the pad's cursor while the pad is in use.
+    const auto shaped = [bPad](int nKind) {
+        return nKind != CURSOR_KIND_GAME && nKind != CURSOR_KIND_PLAIN_ALT ? nKind : bPad ? CURSOR_KIND_PAD : nKind;
+    };
+    if (IsConversationRunning() && IsConversationChoosing()) {
+        // The dialogs still hear the pointer; only over a choice may they shape it.
+        const int nKind = InterfaceCursorKind(x, y, nButtons);
+        return shaped(GetPointedChoice() >= 0 ? nKind : CURSOR_KIND_GAME);
+    }
+    // In the world the mouse turns the view: no pointer.
+    if (!m_state.m_bCursorShown)
+        return CURSOR_NONE;
+    if (!GetTopModalDialogType() && !FindDialogAtPoint(x, y) && !InterfaceRoot().pActive)
+        return shaped(CURSOR_KIND_GAME);
+    return shaped(InterfaceCursorKind(x, y, nButtons));
+}
+
+int CInGameInterface::InterfaceCursorKind(int x, int y, uint32_t nButtons)
+{
     const int nCode = RouteMouseMove(x, y, nButtons);
     if (nCode == 2 || nCode == 3)
         return CURSOR_KIND_INTERFACE;
     if (nCode == 5 || nCode == 6)
         return nCode - 3;
-    return IsInterfacePadInUse() ? CURSOR_KIND_PAD : CURSOR_KIND_GAME;
+    return CURSOR_KIND_GAME;
 }
 
 void CInGameInterface::TickAutosave()

@@ -29,11 +29,6 @@ constexpr int DIALOG_TYPE_UNTYPED_MODAL = -1;
 // pause text.
 const char* PauseTextKey(int nTopModalType);
 
-// The cursor to draw (the value the cursor drawing reads) for a cursor kind: a kind the interface or the
-// pad asks for is drawn as it stands; over the world the pointer target's cursor is the pointer and the
-// aim target's is drawn over it, so the pointer shows what a click or a blow would do.
-int CursorValueOf(int nCursorKind, const SCursorTargets& targets, bool bOverInterface);
-
 class CInGameInterface : public IUserInterface {
 public:
     void SetScreenSize(int nHeight, int nWidth, int bFullScreen) override;
@@ -181,9 +176,16 @@ private:
     void CloseScreenDisplay();
     void TickAutosave();
     void UpdatePauseText();
-    // The pointer's place and buttons reach the dialogs once a frame (their hover, a drag that follows
-    // the pointer); the answer is the cursor kind the item under the pointer asks for.
+    // The pointer shows over a conversation's choices, over a screen that holds the game or a window
+    // with the focus (not while a film plays alone), and wherever there is no world; in the world the
+    // mouse turns the view and the pointer is hidden.
+    void UpdateCursorShownFlag();
+    // The cursor kind of the frame: CURSOR_NONE while the pointer is hidden, else the plain pointer (the
+    // pad's over the world) or the kind the dialog item under the pointer asks for.
     int UpdateCursorKind(int x, int y, uint32_t nButtons);
+    // The pointer's place and buttons reach the dialogs (their hover, a drag that follows the pointer);
+    // the answer is the cursor kind the item under the pointer asks for.
+    int InterfaceCursorKind(int x, int y, uint32_t nButtons);
     // A translated text as a message of the screen display.
     void ShowMessage(const char* szKey);
     // A speed key of a single-player game: the new rate and its message (no message when it stays).

@@ -13,6 +13,7 @@
 #include "gamecore/Interface/Controls/TexItem.h"
 #include "gamecore/Interface/Items/InterfaceTextures.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
+#include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -34,6 +35,10 @@ constexpr int PAD_A = 10;
 constexpr int PAD_B = 11;
 constexpr int PAD_X = 12;
 constexpr int PAD_Y = 13;
+// The game's key commands that open this screen for saving and for loading.
+constexpr int KEY_COMMAND_SAVE = 203;
+constexpr int KEY_COMMAND_LOAD = 204;
+constexpr int MAX_KEY_COMMANDS = 8;
 
 // The list's own codes for a direction: the stick always, the directional pad when clear.
 int ListPadCode(int nCode)
@@ -130,6 +135,15 @@ int CSaveLoadDialog::WindowProc(int nMessage, int nWParam, int nLParam)
                 Load(false);
         }
         return 1;
+    case IMSG_KEYDOWN:
+    case IMSG_XBUTTONDOWN:
+        // The key that opened the screen in a game closes it again. The screen takes the key: left to
+        // the game, it would open the screen anew.
+        if (IsOpeningKey(InterfaceRoot().nCurrentKeyCode)) {
+            DestroyWindow();
+            return 1;
+        }
+        break;
     case MSG_KEY_UP:
         // The key word comes in the lparam, from the dialog or from its focus control.
         switch (nLParam & 0xFF) {
@@ -171,6 +185,21 @@ int CSaveLoadDialog::OnKeyDown(int nKey, uint32_t nFlags)
     // the game would be used up there, and the game keeps the release of a key it used: the screen
     // would never hear it.
     return IsOwnKey(nKey) ? 1 : 0;
+}
+
+bool CSaveLoadDialog::IsOpeningKey(int nKey)
+{
+    IGameInterface* pGame = GetGameInterface();
+    if (!pGame || !IsGameRunning() || InterfaceRoot().nCurrentKeyRepeat)
+        return false;
+    const int nCommand = m_nDialogMode == SAVE_LOAD_MODE_SAVE ? KEY_COMMAND_SAVE : KEY_COMMAND_LOAD;
+    SKeyActionHit arrHits[MAX_KEY_COMMANDS];
+    const int nHits = pGame->FindKeyActions(nKey, 1, arrHits, MAX_KEY_COMMANDS);
+    for (int i = 0; i < nHits; ++i) {
+        if (arrHits[i].m_nCommand == nCommand)
+            return true;
+    }
+    return false;
 }
 
 bool CSaveLoadDialog::IsOwnKey(int nKey)

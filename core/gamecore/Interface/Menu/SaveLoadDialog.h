@@ -80,6 +80,9 @@ private:
     void QuitGame();
     // The keys the screen answers on their release.
     static bool IsOwnKey(int nKey);
+    // A fresh press, in a running game, of a key bound to the game's command that opens this screen
+    // (saving in the save mode, loading in the load modes).
+    bool IsOpeningKey(int nKey);
     // The pad's own buttons; true when the code was taken.
     bool OnPadButton(int nCode, bool bDown);
     // A code the pad buttons left: swallowed while a confirmation is pending, else passed on with the

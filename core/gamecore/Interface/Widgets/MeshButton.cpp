@@ -4,6 +4,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -427,6 +428,9 @@ void CSMeshButton::DrawLive()
     UpdateZoom();
     int32_t arrLight[MESH_LIGHT_VALUES];
     GetLighting(arrLight);
+    // The preview draws straight onto the screen: the dialog batched beneath it goes first, or it would
+    // cover what the model leaves without depth (the light's glow).
+    FlushUserInterfaceQuads();
     RenderPreview(MakePreview(arrLight, nullptr, m_pModel ? MeshCloseUpHeightShift(*m_pModel, m_fZoomPosition) : 0.0f));
 }
 

@@ -11,9 +11,12 @@
 #include "../Interface/Online/OnlineTestServer.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +123,9 @@ protected:
             << "\"ZarnoNet_TrustedCertificate\" string \"" << server.Certificate() << "\"\n";
     }
 
+    // The folder the run's files live in (its user folder among them).
+    const std::filesystem::path& Home() const { return m_dir.Path(); }
+
 private:
     std::string Run(const std::filesystem::path& script)
     {
@@ -143,6 +149,91 @@ private:
     std::string m_strErr;
     std::map<std::string, std::string> m_answers;
 };
+
+// A save's preview picture as RGBA rows (empty when the file has none): it follows the file's 8232-byte
+// header and its int32 size.
+struct SPreview {
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<uint8_t> arrRgba;
+};
+
+SPreview ReadSavePreview(const std::filesystem::path& file)
+{
+    constexpr size_t HEADER_SIZE = 8232;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> arrFile{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SPreview preview;
+    if (arrFile.size() < HEADER_SIZE + 4)
+        return preview;
+    const uint8_t* pSize = &arrFile[HEADER_SIZE];
+    const size_t nSize = size_t(pSize[0]) | size_t(pSize[1]) << 8 | size_t(pSize[2]) << 16 | size_t(pSize[3]) << 24;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (arrFile.size() < HEADER_SIZE + 4 + nSize ||
+        !png_image_begin_read_from_memory(&image, &arrFile[HEADER_SIZE + 4], nSize))
+        return preview;
+    image.format = PNG_FORMAT_RGBA;
+    preview.arrRgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, preview.arrRgba.data(), 0, nullptr))
+        return SPreview();
+    preview.nWidth = int(image.width);
+    preview.nHeight = int(image.height);
+    return preview;
+}
+
+// The mean colour of a square of a picture (clipped to it).
+std::array<int, 3> MeanColour(const SPreview& picture, int x0, int y0, int nSide)
+{
+    std::array<int, 3> anSum{};
+    int nCount = 0;
+    for (int y = y0; y < std::min(y0 + nSide, picture.nHeight); ++y) {
+        for (int x = x0; x < std::min(x0 + nSide, picture.nWidth); ++x) {
+            const uint8_t* pPixel = &picture.arrRgba[(size_t(y) * picture.nWidth + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                anSum[c] += pPixel[c];
+            ++nCount;
+        }
+    }
+    for (int& nSum : anSum)
+        nSum /= std::max(nCount, 1);
+    return anSum;
+}
+
+// The share of the 16-pixel squares of two pictures of one size whose mean colours differ plainly (by
+// more than 24 in a channel): grass in the wind and a unit's step change a few, a screen drawn over the
+// world most of them. 1 for pictures of different sizes.
+double ShareOfChangedSquares(const SPreview& a, const SPreview& b)
+{
+    constexpr int SIDE = 16;
+    if (a.nWidth != b.nWidth || a.nHeight != b.nHeight || a.arrRgba.empty())
+        return 1.0;
+    int nChanged = 0, nSquares = 0;
+    for (int y = 0; y < a.nHeight; y += SIDE) {
+        for (int x = 0; x < a.nWidth; x += SIDE) {
+            const std::array<int, 3> anA = MeanColour(a, x, y, SIDE), anB = MeanColour(b, x, y, SIDE);
+            ++nSquares;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(anA[c] - anB[c]) > 24) {
+                    ++nChanged;
+                    break;
+                }
+            }
+        }
+    }
+    return double(nChanged) / double(nSquares);
+}
+
+// The save files below a folder by name.
+std::map<std::string, std::filesystem::path> SaveFiles(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() == ".QuellmoorSave")
+            files[entry.path().filename().string()] = entry.path();
+    }
+    return files;
+}
 
 } // namespace
 
@@ -786,6 +877,31 @@ TEST_F(PlayTest, TheGameMenusSaveScreenTakesItsKeysAfterEscapeGaveUpTheChosenSav
     }));
 }
 
+TEST_F(PlayTest, TheSaveAndLoadKeysCloseTheScreenTheyOpened)
+{
+    PlayScenario(InTheCampaign({
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait closed CSaveLoadDialog", "screens (?!.*CSaveLoadDialog).*"},
+        {"keydown Left Alt"},
+        {"key F3"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"keydown Left Alt"},
+        {"key F3"},
+        {"keyup Left Alt"},
+        {"wait closed CSaveLoadDialog"},
+        // The game runs on: the screen's pause went with it.
+        {"print screens", "screens (?!.*CSaveLoadDialog).*; modal 0"},
+        {"wait turn +2"},
+    }));
+}
+
 TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
 {
     PlayScenario(InTheCampaign({
@@ -794,13 +910,86 @@ TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
         {"wait turn +2"},
         {"look Trader"},
         {"wait turn +2"},
-        // A click would open the trader's goods: the pointer is the shop's.
-        {"print pointer", "pointer at .* cursor 11 .*Trader.*"},
+        // A click would open the trader's goods: the shop's mark is over the trader, and the pointer is
+        // hidden while the mouse turns the view.
+        {"print pointer", "pointer at .* cursor -1 .* target Trader marked 11( .*)?"},
         {"key Escape"},
         {"wait screen CGameMenuDialog"},
         {"move 512 438"},
         {"move 514 440"},
         {"print pointer", "pointer at .* cursor 0 .*"},
+    }));
+}
+
+TEST_F(PlayTest, AGameSavedFromTheSaveScreenKeepsAPictureOfTheWorldNotOfTheScreen)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(InTheCampaign({
+        // A quick save from the console: a picture of the world as it stands.
+        {"console Game.QuickSave"},
+        {"key Escape"},
+        {"wait screen CGameMenuDialog"},
+        // "Save game", then a new save with Enter.
+        {"click 512 310"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Escape"},
+        {"key Return"},
+        {"wait closed CSaveLoadDialog"},
+    }));
+    const std::map<std::string, std::filesystem::path> files = SaveFiles(Home());
+    ASSERT_EQ(files.size(), 2u);
+    // The quick-save ring starts at 020000; the save screen's new save is 000000.
+    const SPreview saved = ReadSavePreview(files.begin()->second);
+    const SPreview quick = ReadSavePreview(files.rbegin()->second);
+    ASSERT_GT(saved.nWidth, 0) << files.begin()->first;
+    // The world stood still behind the menu but for the wind and a step: the two pictures show the same
+    // world, neither the HUD nor the save screen.
+    EXPECT_LT(ShareOfChangedSquares(quick, saved), 0.1) << files.begin()->first << " / " << files.rbegin()->first;
+}
+
+TEST_F(PlayTest, ThePointerHidesInTheWorldAndShowsOverTheHeroScreen)
+{
+    PlayScenario(InTheCampaign({
+        {"wait turn +2"},
+        {"print pointer", "pointer at .* cursor -1 .*"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {"move 500 300"},
+        {"print pointer", "pointer at .* cursor 0 .*"},
+        {"key F1"},
+        {"wait closed CHeroDialog"},
+        {"wait turn +2"},
+        {"print pointer", "pointer at .* cursor -1 .*"},
+    }));
+}
+
+TEST_F(PlayTest, TheHeroInTheNewGamePreviewStandsInAWarmLightAtItsFeet)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        // Under the hero's feet the dialog's slate (55 67 78) warms as the light builds up ...
+        {"wait pixel 262 560 pixel 262 560 colour (6[4-9]|[7-9][0-9]|1[0-9][0-9]|2[0-5][0-9]) [0-9]+ [0-9]+"},
+        // ... and lower right of the feet, a button's corner away, it stays slate.
+        {"print pixel 344 640", "pixel 344 640 colour 55 67 78"},
+    }));
+}
+
+// The graphics page's brightness slider, and its view distance slider beside it.
+constexpr const char* BRIGHTNESS_LOOK = "print look 1276";
+constexpr const char* VIEW_DISTANCE_LOOK = "print look 1278";
+
+TEST_F(PlayTest, ABrightnessSliderTheScreenCannotSetLooksDisabledOnTheOptionsScreen)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        // Without a display's gamma ramp the brightness cannot be set: track and thumb look disabled.
+        {BRIGHTNESS_LOOK, "look 1276 on COptionsDialog state 1 thumb 1"},
+        {VIEW_DISTANCE_LOOK, "look 1278 on COptionsDialog state 0 thumb 0"},
     }));
 }
 
