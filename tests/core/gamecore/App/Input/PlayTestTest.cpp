@@ -8,7 +8,7 @@
 #include "common/GameRunFiles.h"
 #include "common/GlTestSupport.h"
 #include "common/TempDir.h"
-#include "../Interface/Online/OnlineTestServer.h"
+#include "core/gamecore/Interface/Online/OnlineTestServer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
