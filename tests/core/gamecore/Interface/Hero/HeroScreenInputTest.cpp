@@ -33,6 +33,7 @@
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "enginecore/Misc/Console.h"
 #include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/HeroScreenTexts.h"
@@ -645,6 +646,42 @@ TEST_F(HeroScreenInputTest, OpenedOnNothingTheScreenShowsTheBagsOfTheHorseRidden
     }
     m_ui.SetCursorTargets(SCursorTargets());
     SetUserInterface(pPrevious);
+}
+
+// The alchemy page's formula list follows a drag in it (the release ends the drag and toggles no
+// formula); with its filter on it leaves out the formulas whose ingredients the hero lacks.
+TEST_F(HeroScreenInputTest, TheFormulaListScrollsByADragAndLeavesOutWhatTheHeroLacks)
+{
+    for (int32_t nId = 1; nId <= 30; ++nId) {
+        CAlchemyFormula formula = LongFormula(nId, Potions(0, 0, 0, 1));
+        // The odd formulas need more potions than the hero carries.
+        formula.m_aIngredients.assign(1, Potions(0, 0, 0, nId % 2 ? 50 : 1));
+        Items().m_aFormulas.push_back(formula);
+    }
+    Open(nullptr);
+    auto* pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    ASSERT_FALSE(pAlchemy->IsAtEnd()) << "thirty formulas run past the list";
+    const SInterfaceRect rcList = pAlchemy->GetListRect();
+    const int x = rcList.left + 20, y = rcList.top + rcList.Height() / 2;
+    MoveTo(x, y);
+    Press();
+    MoveTo(x, y + 1);
+    MoveTo(x, y - 40);
+    EXPECT_LT(pAlchemy->GetScroll(), 0) << "dragged up, the list moves down";
+    Release();
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the drag's release selects no formula";
+    m_pScreen->Close();
+
+    GetConsole().Execute("Interface.AlchemyHideMissingFormulas 1", false, false);
+    Open(nullptr);
+    pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    ASSERT_FALSE(pAlchemy->GetLines().empty());
+    for (const SAlchemyListLine& line : pAlchemy->GetLines())
+        EXPECT_EQ(pAlchemy->GetRows().GetRows()[size_t(line.nRow)].m_nMissingMask, 0u) << "row " << line.nRow;
+    m_pScreen->Close();
+    AlchemyListSavedState() = SAlchemyListSavedState();
 }
 
 // With the mouse the alchemy page's Cook says what it does, or why a single ingredient does not brew,
