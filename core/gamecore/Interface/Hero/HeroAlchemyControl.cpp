@@ -64,11 +64,11 @@ constexpr int LIST_DRAG_RIGHT_BUTTON = 0;
 bool RegisterAlchemyListSettings()
 {
     std::vector<SConsoleDecl> decls = {
-        ConsoleVar("Interface.AlchemyDragScrollFactor", s_fListDragFactor, 0.5f, -10.0f, 10.0f,
+        ConsoleVar("HeroScreen.AlchemyDragFactor", s_fListDragFactor, 0.5f, -10.0f, 10.0f,
                    "pixels the alchemy formula list scrolls per pixel the pointer is dragged"),
-        ConsoleVar("Interface.AlchemyDragScrollButton", s_nListDragButton, 1, 0, 1,
-                   "the button that drags the alchemy formula list: 1 the left, 0 the right"),
-        ConsoleVar("Interface.AlchemyHideMissingFormulas", AlchemyListSavedState().bHideMissing, 0, 0, 1,
+        ConsoleVar("HeroScreen.AlchemyDragWithLeft", s_nListDragButton, 1, 0, 1,
+                   "1: the left button drags the alchemy formula list, 0: the right"),
+        ConsoleVar("HeroScreen.AlchemyHideMissing", AlchemyListSavedState().bHideMissing, 0, 0, 1,
                    "1: the alchemy formula list leaves out formulas whose ingredients the hero lacks"),
     };
     return RegisterConsoleDecls(decls);

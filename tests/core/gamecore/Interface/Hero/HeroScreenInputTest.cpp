@@ -662,6 +662,8 @@ TEST_F(HeroScreenInputTest, TheFormulaListScrollsByADragAndLeavesOutWhatTheHeroL
     auto* pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
     ASSERT_NE(pAlchemy, nullptr);
     ASSERT_FALSE(pAlchemy->IsAtEnd()) << "thirty formulas run past the list";
+    ASSERT_NE(pAlchemy->GetRows().GetRows()[size_t(pAlchemy->GetLines().front().nRow)].m_nMissingMask, 0u)
+        << "the first formula shows, though the hero lacks its potions";
     const SInterfaceRect rcList = pAlchemy->GetListRect();
     const int x = rcList.left + 20, y = rcList.top + rcList.Height() / 2;
     MoveTo(x, y);
@@ -673,7 +675,7 @@ TEST_F(HeroScreenInputTest, TheFormulaListScrollsByADragAndLeavesOutWhatTheHeroL
     EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the drag's release selects no formula";
     m_pScreen->Close();
 
-    GetConsole().Execute("Interface.AlchemyHideMissingFormulas 1", false, false);
+    GetConsole().Execute("HeroScreen.AlchemyHideMissing 1", false, false);
     Open(nullptr);
     pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
     ASSERT_NE(pAlchemy, nullptr);
