@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/CustomCommandRows.h"
@@ -20,6 +21,7 @@
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -181,6 +183,11 @@ void CHeroDialog::ShowTab(int nTab)
         m_nBackgroundDefine = nDefine;
         ShowBackgroundDefine(HERO_DIALOG_TEMPLATE, nDefine);
     }
+    // The new page's item pictures start loading now rather than at the end of the frame.
+    GetGamePresentation().FlushAsyncTextureRequests();
+    // The page the scripts pointed the player to has been seen.
+    if (nTab == HERO_TAB_QUESTS)
+        GetUserInterface().SetHeroDialogNotice(0);
 }
 
 bool CHeroDialog::HasControl(int nKind)

@@ -33,6 +33,7 @@
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Graph/AsyncTexLoader.h"
 #include "enginecore/Misc/Console.h"
 #include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroPageTemplates.h"
@@ -290,6 +291,29 @@ TEST_F(HeroScreenInputTest, APageButtonClickedShowsItsPageAndIsChecked)
         EXPECT_EQ((pButton->GetStateWord() & CTRL_CHECKED) != 0, nTab == HERO_TAB_MAGIC) << nTab;
         EXPECT_FALSE(pButton->GetControlText().IsEmpty()) << nTab << ": the button says its page";
     }
+}
+
+// A page the player opens starts loading its item pictures at once, not at the end of the frame; the
+// quests page, once shown, clears the notice the scripts set to point the player to it.
+TEST_F(HeroScreenInputTest, APageShownLoadsItsPicturesAtOnceAndTheQuestsPageClearsItsNotice)
+{
+    WritePicture("Interface/InventoryTextures/Potion.dds", 8, 8);
+    MountData();
+    IUserInterface* pPrevious = SetUserInterface(&m_ui);
+    m_ui.SetHeroDialogNotice(1);
+    m_pScreen = OpenHeroScreen(nullptr, HERO_TAB_SKILLS);
+    ASSERT_NE(m_pScreen.Get(), nullptr);
+    Frame();
+    for (const int nTab : {HERO_TAB_INVENTORY, HERO_TAB_QUESTS}) {
+        MoveTo(RectOf(HERO_TAB_BUTTON_IDS[nTab]));
+        Press();
+        Release();
+        ASSERT_EQ(m_pScreen->GetCurrentTab(), nTab);
+        EXPECT_EQ(GetPendingTextureRequestCount(), 0) << nTab << ": the pictures went to the loader";
+        EXPECT_EQ(m_ui.GetHeroDialogNotice(), nTab == HERO_TAB_QUESTS ? 0 : 1) << nTab;
+    }
+    m_pScreen->Close();
+    SetUserInterface(pPrevious);
 }
 
 namespace {
