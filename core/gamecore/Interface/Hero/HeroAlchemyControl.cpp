@@ -396,6 +396,7 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
             return CItemsListControl::OnPadButton(nItemId, nCode);
         const int nSlot = m_nPendingDrop;
         m_nPendingDrop = -1;
+        ReleasePadFocus();
         ClearPadContextLine(PAD_CONTEXT_QUESTION);
         if (nCode == PAD_BUTTON_Y && nSlot < GetCells().GetSize() && GetCells()[nSlot].HasItem())
             IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nSlot}, {6, 0}});
@@ -416,6 +417,7 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
         if (!bPotCell || !CanMovePotItem(nCell))
             return CItemsListControl::OnPadButton(nItemId, nCode);
         m_nPendingDrop = nCell;
+        HoldPadFocus();
         ShowPadContextKey("translateXPadMsgAlchemyPotConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     case PAD_BUTTON_RIGHT_STICK_UP:

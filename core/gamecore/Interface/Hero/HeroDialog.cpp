@@ -20,6 +20,7 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
@@ -36,6 +37,11 @@
 namespace {
 
 constexpr int PAD_INFO = 5;
+
+bool IsLeftStickCode(int nCode)
+{
+    return nCode >= PAD_BUTTON_LEFT_STICK_UP && nCode <= PAD_BUTTON_LEFT_STICK_RIGHT;
+}
 constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
 constexpr int PAD_NEXT_TAB[] = {9, 15};
 
@@ -326,6 +332,9 @@ bool CHeroDialog::GetPadFocusHotKeyTarget(SInterfaceRect& rect)
 
 void CHeroDialog::AddOwnPadLines(std::vector<const char*>& arrLines)
 {
+    // A control's pad move says alone what the pad does now.
+    if (m_anPadFocusKinds[0] >= 0)
+        return;
     const auto add = [&](const char* szKey) {
         if (arrLines.size() < PAD_CONTEXT_MAX_KEYS)
             arrLines.push_back(szKey);
@@ -393,15 +402,89 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
         return 1;
     if (nCode == PAD_INFO)
         TogglePadInfoSwitch();
+    else if (PadButton(nCode))
+        return 1;
     else if (IsOneOf(nCode, PAD_PREVIOUS_TAB))
         NextTab(false);
     else if (IsOneOf(nCode, PAD_NEXT_TAB))
         NextTab(true);
     else if (nCode == HERO_PAD_CLOSE)
         Close();
-    else if (!OfferPadButtonToFocus(nCode))
+    else if (!IsLeftStickCode(nCode) && m_anPadFocusKinds[0] < 0)
+        // A plain button of the screen (a control's Take all, Cook) is pressed by the dialog layer.
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
+}
+
+int CHeroDialog::OnXPadButtonRepeat(int nCode)
+{
+    if (IsLeftStickCode(nCode))
+        PadButton(nCode);
+    return 1;
+}
+
+void CHeroDialog::SetPadFocusKinds(CItemsControl* pSource, CItemsControl* pTargetA, CItemsControl* pTargetB)
+{
+    const CItemsControl* apControls[3] = {pSource, pTargetA, pTargetB};
+    for (int i = 0; i < 3; ++i)
+        m_anPadFocusKinds[i] = apControls[i] ? apControls[i]->GetId() : -1;
+}
+
+void CHeroDialog::DropGonePadFocusKinds()
+{
+    for (int& nKind : m_anPadFocusKinds) {
+        if (nKind >= 0 && !HasControl(nKind))
+            nKind = -1;
+    }
+}
+
+bool CHeroDialog::PadButton(int nCode)
+{
+    int nFocusId = 0;
+    GetPadFocusControl(&nFocusId);
+    if (CItemsControl* pMap = GetControls().FindById(HERO_CONTROL_QUESTS_MAP)) {
+        if (m_anPadFocusKinds[0] != HERO_CONTROL_QUESTS_LOG && pMap->OnPadButton(nFocusId, nCode))
+            return true;
+        if (m_anPadFocusKinds[0] == HERO_CONTROL_QUESTS_MAP)
+            return false;
+        CItemsControl* pLog = GetControls().FindById(HERO_CONTROL_QUESTS_LOG);
+        return pLog && pLog->OnPadButton(nFocusId, nCode);
+    }
+    DropGonePadFocusKinds();
+    const bool bMoveTargets = m_anPadFocusKinds[1] >= 0 || m_anPadFocusKinds[2] >= 0;
+    if (m_anPadFocusKinds[0] >= 0) {
+        // A move without targets keeps the stick waiting.
+        if (IsLeftStickCode(nCode)) {
+            if (bMoveTargets)
+                PadMoveFocus(nCode);
+            return true;
+        }
+        CItemsControl* pSource = GetControls().FindById(m_anPadFocusKinds[0]);
+        return pSource && pSource->OnPadButton(nFocusId, nCode);
+    }
+    if (IsLeftStickCode(nCode)) {
+        PadMoveFocus(nCode);
+        return true;
+    }
+    CItemsControl* pTaker = nullptr;
+    if (nCode == PAD_BUTTON_RIGHT_STICK_UP || nCode == PAD_BUTTON_RIGHT_STICK_DOWN)
+        pTaker = GetControls().FindById(HERO_CONTROL_CONTAINER);
+    else if (nCode == PAD_BUTTON_RIGHT_STICK_LEFT || nCode == PAD_BUTTON_RIGHT_STICK_RIGHT)
+        pTaker = HasControl(HERO_CONTROL_MAGIC_INVENTORY) ? GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY)
+                                                          : GetControls().FindById(HERO_CONTROL_INVENTORY);
+    if (pTaker)
+        return pTaker->OnPadButton(nFocusId, nCode);
+    return OfferPadButtonToFocus(nCode);
+}
+
+bool CHeroDialog::PadMoveFocus(int nCode)
+{
+    const bool bMoveTargets = m_anPadFocusKinds[1] >= 0 || m_anPadFocusKinds[2] >= 0;
+    if (!bMoveTargets)
+        return MovePadFocusAmongControls(nCode, {});
+    return MovePadFocusAmongControls(nCode, [this](const CItemsControl& control) {
+        return control.GetId() == m_anPadFocusKinds[1] || control.GetId() == m_anPadFocusKinds[2];
+    });
 }
 
 bool CHeroDialog::IsStillValid() const

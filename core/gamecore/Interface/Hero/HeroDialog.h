@@ -74,8 +74,24 @@ public:
     int GetDialogType() override { return HERO_DIALOG_TYPE; }
     // Without the pad, a click on an item beside the hero first shows the tab the item belongs on.
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
-    // Back toggles the pad information; the tab keys switch tabs and B closes; the rest goes to the base.
+    // Back toggles the pad information; a code the screen's controls take (PadButton) is theirs; else the
+    // tab keys switch tabs, B closes and the rest goes to the base. Pad releases are the screen's.
     int OnXPadButtonDown(int nCode) override;
+    // A held left stick goes on stepping the pad focus.
+    int OnXPadButtonRepeat(int nCode) override;
+    int OnXPadButtonUp(int) override { return 1; }
+    // The controls' share of a pad code: on the quests page the map decides first, then the log; a
+    // control's pad move sends the stick to its targets and the buttons to itself; otherwise the left
+    // stick steps the focus, the right stick's up and down go to the goods beside the hero and its left
+    // and right to the spell book or the inventory, and every other code to the focused item's control.
+    // False when no control takes it.
+    bool PadButton(int nCode);
+    // The left stick's step of the pad focus among the controls' items (only the pad move's targets while
+    // a control holds the pad).
+    bool PadMoveFocus(int nCode);
+    // A control's pad move holds the pad (source, then up to two targets); none: the pad is free again.
+    void SetPadFocusKinds(CItemsControl* pSource, CItemsControl* pTargetA, CItemsControl* pTargetB) override;
+    void ClearPadFocusKinds() override { SetPadFocusKinds(nullptr, nullptr, nullptr); }
     // The pad context line, with the pad in use only: a line of lower priority than the one shown is
     // refused (answering true); at priority 0 the screen's own lines follow the given ones, up to
     // PAD_CONTEXT_MAX_KEYS. True when the line shows.
@@ -127,6 +143,8 @@ private:
     // After a selection of nothing: the first control with an enabled button cell under the pad pointer
     // that may take the pad focus gets it.
     void RefocusAtPadPointer();
+    // The pad move's kinds whose controls went (with their tab) take no part any more.
+    void DropGonePadFocusKinds();
 
     int m_nCurrentTab;
     bool m_bPaused = false;
@@ -138,4 +156,6 @@ private:
     HeroControlFactory m_fnMakeControl;
     bool m_bRefocusPending = false;
     CRef<CSDialog> m_pDragLayer;
+    // The control kinds of a pad move (source, two targets); -1 for none.
+    int m_anPadFocusKinds[3] = {-1, -1, -1};
 };

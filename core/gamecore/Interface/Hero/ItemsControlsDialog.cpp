@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -318,6 +319,52 @@ bool CItemsControlsDialog::ShowLeveledPadContextLine(const char* const* pLines, 
         s_bRefreshing = false;
     }
     return false;
+}
+
+bool CItemsControlsDialog::MovePadFocusAmongControls(int nCode,
+                                                     const std::function<bool(const CItemsControl&)>& fnTakesPart)
+{
+    constexpr int STICK_DIRECTIONS[] = {0, 128, 192, 64};
+    if (nCode < PAD_STICK_UP || nCode > PAD_STICK_RIGHT)
+        return false;
+    int nStickX = 0, nStickY = 0;
+    GetInterfacePadLeftStick(nStickX, nStickY);
+    const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : STICK_DIRECTIONS[nCode - PAD_STICK_UP];
+    int nFocusId = 0;
+    CSDialogItem* pCurrent = GetPadFocusControl(&nFocusId) ? dynamic_cast<CSDialogItem*>(GetPadItem()) : nullptr;
+    SInterfaceRect from;
+    if (pCurrent) {
+        from = pCurrent->GetRect();
+    } else {
+        GetInterfaceCursor(from.left, from.top);
+        from.right = from.left;
+        from.bottom = from.top;
+    }
+    CItemsControl* pBestControl = nullptr;
+    CSDialogItem* pBest = nullptr;
+    int nBestScore = 0;
+    for (int c = 0; c < m_controls.GetCount(); ++c) {
+        CItemsControl& control = *m_controls.GetAt(c);
+        if (fnTakesPart && !fnTakesPart(control))
+            continue;
+        const CSArray<CSDialogItem*>& arrItems = control.GetItems();
+        for (int i = 0; i < arrItems.GetSize(); ++i) {
+            CSDialogItem* pItem = arrItems[i];
+            int nScore = 0;
+            if (pItem == pCurrent || !pItem->IsCreated() || !pItem->IsVisible() || pItem->GetId() <= 0 ||
+                !control.CanPadFocus(pItem->GetId(), 1) || !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
+                continue;
+            if (!pBest || nScore < nBestScore) {
+                pBestControl = &control;
+                pBest = pItem;
+                nBestScore = nScore;
+            }
+        }
+    }
+    if (!pBest)
+        return false;
+    pBestControl->SelectPadItem(*pBest, 1);
+    return true;
 }
 
 bool CItemsControlsDialog::OfferPadButtonToFocus(int nCode)

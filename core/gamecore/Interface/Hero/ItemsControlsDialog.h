@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/StringA.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -104,6 +105,11 @@ public:
     virtual void RefreshPadContext();
     // The control whose item holds the pad focus (visible, id above 0) and that id; null for none.
     CItemsControl* GetPadFocusControl(int* pItemId = nullptr);
+    // The pad's step with the left stick (code 16-19; the stick's own angle while it is pushed): from the
+    // pad focus item, or the pad pointer without one, to the item the dialog's direction test scores best
+    // among the visible items of the controls that take part (all when fnTakesPart is empty) whose control
+    // lets them take the focus. False when no item lies that way.
+    bool MovePadFocusAmongControls(int nCode, const std::function<bool(const CItemsControl&)>& fnTakesPart);
 
     // The controls first; what none takes goes to the base.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;

@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -467,6 +468,59 @@ TEST_F(HeroScreenInputTest, PadButtonsPutOnTakeOffAndCook)
         EXPECT_EQ(TakeIssued().nType, c.nType) << c.szCase;
         m_pScreen->Close();
     }
+}
+
+// Y on an ingredient asks whether to drop it; while the question waits the stick stays and B only
+// takes the question back (it does not close the screen); Y asked again drops it.
+TEST_F(HeroScreenInputTest, WithThePadADropQuestionHoldsThePadAndBTakesItBack)
+{
+    m_host.m_bPad = 1;
+    Items().m_aAlchemyPot[0] = Potions(8, 0, 0, 1);
+    Open(nullptr);
+    CInterfaceItem* pCell = m_pScreen->GetDlgItem(ALCHEMY_FIRST_CELL_ID);
+    ASSERT_NE(pCell, nullptr);
+    m_pScreen->SelectItem(pCell, 0);
+    const auto Pad = [&](int nCode) {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    };
+    Pad(PAD_BUTTON_Y);
+    for (int nCode : {PAD_BUTTON_LEFT_STICK_LEFT, PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_RIGHT})
+        Pad(nCode);
+    EXPECT_EQ(m_pScreen->GetPadItem(), pCell) << "the question holds the pad";
+    Pad(PAD_BUTTON_B);
+    ASSERT_TRUE(m_pScreen->IsCreated()) << "B answers the question, the screen stays";
+    EXPECT_TRUE(m_path.m_arrIssued.empty());
+    Pad(PAD_BUTTON_Y);
+    Pad(PAD_BUTTON_Y);
+    ExpectIssued(ALCHEMY_COMMAND_DROP, nullptr, {{1, 0}}, "Y, then Y again");
+    Pad(PAD_BUTTON_B);
+    EXPECT_FALSE(m_pScreen->IsCreated()) << "with no question B closes the screen";
+}
+
+// The left stick steps the pad focus only over what the screen's controls let it rest on: never the page
+// buttons or an empty cell.
+TEST_F(HeroScreenInputTest, TheLeftStickStepsOnlyOverWhatTheControlsOffer)
+{
+    m_host.m_bPad = 1;
+    Open(nullptr);
+    const auto Pad = [&](int nCode) {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    };
+    std::set<const CInterfaceItem*> setVisited;
+    for (int nCode : {PAD_BUTTON_LEFT_STICK_RIGHT, PAD_BUTTON_LEFT_STICK_RIGHT, PAD_BUTTON_LEFT_STICK_DOWN,
+                      PAD_BUTTON_LEFT_STICK_DOWN, PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_UP,
+                      PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_LEFT, PAD_BUTTON_LEFT_STICK_LEFT}) {
+        Pad(nCode);
+        auto* pFocus = dynamic_cast<CSDialogItem*>(m_pScreen->GetPadItem());
+        ASSERT_NE(pFocus, nullptr) << nCode;
+        CItemsControl* pOwner = m_pScreen->GetControls().FindControlOfDialogItem(pFocus);
+        ASSERT_NE(pOwner, nullptr) << "focus on item " << pFocus->GetId() << ", which no control holds";
+        EXPECT_TRUE(pOwner->CanPadFocus(pFocus->GetId(), 1)) << pFocus->GetId();
+        setVisited.insert(pFocus);
+    }
+    EXPECT_GT(setVisited.size(), 1u) << "the stick moved the focus";
 }
 
 // Opened with the pad, the screen puts the pad focus on what the player most likely wants first: the
