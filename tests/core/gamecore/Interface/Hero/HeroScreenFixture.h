@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
+#include "gamecore/Gameplay/Units/SpellParams.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
@@ -102,6 +103,10 @@ protected:
         AddObjectTemplate(par, nGroup, "Squire", CLASS_ID_HERO, "Hero.vdf", {{HERO_WORD_USE_BITS, 1}});
         AddObjectTemplate(par, nGroup, "FireCard", CLASS_ID_MAGIC_CARD, "Sword.vdf", {},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
+        // A spell card (FireCard is a booster): the hero's cards and the screen's read its kind from two
+        // words.
+        AddObjectTemplate(par, nGroup, "SparkCard", CLASS_ID_MAGIC_CARD, "Sword.vdf",
+                          {{CARD_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_KIND, 1}}, {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
         // The gold pouch is the game's gold.
         par.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(0, EarlierTemplateId(par, nGroup, "GoldPouch"));
         ASSERT_EQ(ReadParBytes(ParContent(par)), 1);

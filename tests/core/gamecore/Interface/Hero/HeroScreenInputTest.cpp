@@ -33,6 +33,7 @@
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
 #include "enginecore/Misc/Console.h"
 #include "tools/lib/GameScreenTemplates.h"
@@ -844,6 +845,40 @@ TEST_F(HeroScreenInputTest, AMovedItemIsPutDownWithItsSound)
 }
 
 // A spell slot dragged onto a command bar slot puts the slot's spell there; nothing is dropped.
+// Beside a shop, a card in a magic slot says in its tip what the shop pays for it; alone it says none.
+TEST_F(HeroScreenInputTest, ASlotsCardNamesItsSalePriceBesideAShop)
+{
+    m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
+    m_pHero->GetMagicSlots()[0].m_arrCards = {Equipment("FireCard", 11)};
+    for (CStoreable* pPartner : {Partner("Trader"), static_cast<CStoreable*>(nullptr)}) {
+        m_pScreen = OpenHeroScreen(pPartner, HERO_TAB_MAGIC);
+        ASSERT_NE(m_pScreen.Get(), nullptr);
+        Frame();
+        EXPECT_EQ(TipOf(MAGIC_SLOT_FIRST_CELL_ID).Find(u"Price:") >= 0, pPartner != nullptr) << (pPartner ? "shop" : "alone");
+        m_pScreen->Close();
+    }
+}
+
+// Placing a spell card with the pad, the focus starts on the first slot that takes it and is empty, and
+// the slot the focus rests on is the one the card would go to.
+TEST_F(HeroScreenInputTest, APadPlacementStartsOnTheFirstFreeSlotThatTakesTheCard)
+{
+    m_host.m_bPad = 1;
+    m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
+    m_pHero->GetMagicSlots()[0].m_arrCards = {Equipment("SparkCard", 11)};
+    m_pScreen = OpenHeroScreen(nullptr, HERO_TAB_MAGIC);
+    ASSERT_NE(m_pScreen.Get(), nullptr);
+    auto* pSlots = dynamic_cast<CHeroMagicSlotsControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_MAGIC_SLOTS));
+    ASSERT_NE(pSlots, nullptr);
+    pSlots->BeginPadPlacement(GetUpdateIdByName("SparkCard"));
+    ASSERT_NE(m_pScreen->GetPadItem(), nullptr);
+    const int nFocusSlot = pSlots->GetPadFocusedSlot();
+    EXPECT_GE(nFocusSlot, 1) << "the first slot holds a card already";
+    EXPECT_TRUE(m_pHero->GetMagicSlots()[size_t(std::max(nFocusSlot, 0))].m_arrCards.empty());
+    pSlots->EndPadPlacement();
+    m_pScreen->Close();
+}
+
 TEST_F(HeroScreenInputTest, ASpellSlotDraggedOntoACommandBarSlotGoesIntoThatSlot)
 {
     m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
