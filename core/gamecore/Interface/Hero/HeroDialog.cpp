@@ -360,6 +360,21 @@ int CHeroDialog::OnMouseMove(int x, int y, uint32_t nKeys)
     return nAnswer;
 }
 
+bool CHeroDialog::DropSkillOnCommandBar(int nSkill, int x, int y)
+{
+    return AssignSkillToBarSlot(CommandBarSlotAt(x, y), nSkill, false);
+}
+
+bool CHeroDialog::DropItemOnCommandBar(const CInventoryItem& item, int x, int y)
+{
+    return ::DropItemOnCommandBar(item, x, y);
+}
+
+bool CHeroDialog::DropMagicSlotOnCommandBar(int nMagicSlot, int x, int y)
+{
+    return ::DropMagicSlotOnCommandBar(nMagicSlot, x, y);
+}
+
 void CHeroDialog::ShowTabForItem(uint32_t nTemplateId)
 {
     if (nTemplateId == 0)

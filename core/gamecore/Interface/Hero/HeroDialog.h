@@ -55,7 +55,11 @@ public:
     void Close();
     // The tab an item of the template lives on: a magic card shows the magic tab at the card's school,
     // anything else the inventory tab; nothing for template 0.
-    void ShowTabForItem(uint32_t nTemplateId);
+    void ShowTabForItem(uint32_t nTemplateId) override;
+    // The command bar slot at the point takes the skill, the item or the magic slot's spell.
+    bool DropSkillOnCommandBar(int nSkill, int x, int y) override;
+    bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y) override;
+    bool DropMagicSlotOnCommandBar(int nMagicSlot, int x, int y) override;
     // A living local hero, and a second party still in the world that lives exactly when it is not being
     // looted; the screen closes at the next timer message once this fails.
     bool IsStillValid() const;

@@ -173,10 +173,10 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
         return false;
     const bool bWhole = bWholeStack != 0;
     if (!pTarget) {
+        auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog());
         // On a command bar slot the spell becomes the slot's: nothing changes in the world.
-        if (DropMagicSlotOnCommandBar(MagicSlotOfCell(nIndex), x, y))
+        if (pDialog && pDialog->DropMagicSlotOnCommandBar(MagicSlotOfCell(nIndex), x, y))
             return false;
-        const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
         return pDialog && pDialog->IsOutsideControls(x, y) && IssueDrop(nIndex, bWhole);
     }
     if (pTarget->GetId() == HERO_CONTROL_MAGIC_INVENTORY)

@@ -79,6 +79,13 @@ public:
     virtual void OnClose() {}
     // An item list's scrolling took the pad focus away from its cells.
     virtual void OnPadFocusDropped() {}
+    // A skill, an item or a magic slot dropped at a point: a screen beside the command bar puts it into
+    // the bar slot there; true when it did (nothing in the world changes then). The base has no bar.
+    virtual bool DropSkillOnCommandBar(int /*nSkill*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool DropItemOnCommandBar(const CInventoryItem& /*item*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool DropMagicSlotOnCommandBar(int /*nMagicSlot*/, int /*x*/, int /*y*/) { return false; }
+    // The page an item of the template belongs on comes to the front (a screen with pages).
+    virtual void ShowTabForItem(uint32_t /*nTemplateId*/) {}
     // The pad context line: the lines go to the in-game pad line, the pad's information switch applying
     // at priority 0 only. True when the line shows.
     virtual bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
