@@ -320,7 +320,7 @@ bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int 
 
 bool CHeroDialog::GetPadFocusHotKeyTarget(SInterfaceRect& rect)
 {
-    if (m_nCurrentTab > HERO_TAB_MAGIC)
+    if (m_nCurrentTab > HERO_TAB_MAGIC || m_anPadFocusKinds[0] >= 0)
         return false;
     int nFocusId = 0;
     CItemsControl* pControl = GetPadFocusControl(&nFocusId);
@@ -335,6 +335,12 @@ void CHeroDialog::AddOwnPadLines(std::vector<const char*>& arrLines)
     // A control's pad move says alone what the pad does now.
     if (m_anPadFocusKinds[0] >= 0)
         return;
+    // While the bar's ring is open the pad fills a bar slot, and the line says only that.
+    if (const CCommandsDialog* pBar = GetCommandBar(); pBar && pBar->IsRingOpen()) {
+        arrLines.assign(1, m_nCurrentTab == HERO_TAB_SKILLS ? "translateXPadContextMsgDefineHotKeyMenuSkillsGroup"
+                                                            : "translateXPadContextMsgDefineHotKeyMenu");
+        return;
+    }
     const auto add = [&](const char* szKey) {
         if (arrLines.size() < PAD_CONTEXT_MAX_KEYS)
             arrLines.push_back(szKey);
