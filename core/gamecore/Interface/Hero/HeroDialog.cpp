@@ -431,8 +431,9 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
         NextTab(true);
     else if (nCode == HERO_PAD_CLOSE)
         Close();
-    else if (!IsLeftStickCode(nCode) && m_anPadFocusKinds[0] < 0)
-        // A plain button of the screen (a control's Take all, Cook) is pressed by the dialog layer.
+    else if (nCode == PAD_BUTTON_A && m_anPadFocusKinds[0] < 0)
+        // A plain button of a control that takes no pad code itself is pressed by the dialog layer; the
+        // layer's own steps (the d-pad's) would leave the controls' items.
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
 }

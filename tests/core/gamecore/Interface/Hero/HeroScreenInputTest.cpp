@@ -499,8 +499,8 @@ TEST_F(HeroScreenInputTest, WithThePadADropQuestionHoldsThePadAndBTakesItBack)
     EXPECT_FALSE(m_pScreen->IsCreated()) << "with no question B closes the screen";
 }
 
-// The left stick steps the pad focus only over what the screen's controls let it rest on: never the page
-// buttons or an empty cell.
+// The left stick steps the pad focus only over what the screen's controls let it rest on, and the d-pad
+// takes it nowhere else: never to the page buttons or an empty cell.
 TEST_F(HeroScreenInputTest, TheLeftStickStepsOnlyOverWhatTheControlsOffer)
 {
     m_host.m_bPad = 1;
@@ -512,7 +512,8 @@ TEST_F(HeroScreenInputTest, TheLeftStickStepsOnlyOverWhatTheControlsOffer)
     std::set<const CInterfaceItem*> setVisited;
     for (int nCode : {PAD_BUTTON_LEFT_STICK_RIGHT, PAD_BUTTON_LEFT_STICK_RIGHT, PAD_BUTTON_LEFT_STICK_DOWN,
                       PAD_BUTTON_LEFT_STICK_DOWN, PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_UP,
-                      PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_LEFT, PAD_BUTTON_LEFT_STICK_LEFT}) {
+                      PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_LEFT, PAD_BUTTON_LEFT_STICK_LEFT,
+                      PAD_BUTTON_DPAD_UP, PAD_BUTTON_DPAD_UP, PAD_BUTTON_DPAD_RIGHT, PAD_BUTTON_DPAD_RIGHT}) {
         Pad(nCode);
         auto* pFocus = dynamic_cast<CSDialogItem*>(m_pScreen->GetPadItem());
         ASSERT_NE(pFocus, nullptr) << nCode;
