@@ -324,47 +324,57 @@ bool CItemsControlsDialog::ShowLeveledPadContextLine(const char* const* pLines, 
 bool CItemsControlsDialog::MovePadFocusAmongControls(int nCode,
                                                      const std::function<bool(const CItemsControl&)>& fnTakesPart)
 {
-    constexpr int STICK_DIRECTIONS[] = {0, 128, 192, 64};
-    if (nCode < PAD_STICK_UP || nCode > PAD_STICK_RIGHT)
+    CItemsControl* pControl = nullptr;
+    CSDialogItem* pTarget = FindPadMoveTarget(
+        nCode,
+        [&](CItemsControl& control, CSDialogItem& item) {
+            return (!fnTakesPart || fnTakesPart(control)) && control.CanPadFocus(item.GetId(), 1);
+        },
+        pControl);
+    if (!pTarget)
         return false;
+    pControl->SelectPadItem(*pTarget, 1);
+    return true;
+}
+
+CSDialogItem* CItemsControlsDialog::FindPadMoveTarget(
+    int nCode, const std::function<bool(CItemsControl&, CSDialogItem&)>& fnMayFocus, CItemsControl*& pControl)
+{
+    constexpr int STICK_DIRECTIONS[] = {0, 128, 192, 64};
+    pControl = nullptr;
+    if (nCode < PAD_STICK_UP || nCode > PAD_STICK_RIGHT)
+        return nullptr;
     int nStickX = 0, nStickY = 0;
     GetInterfacePadLeftStick(nStickX, nStickY);
     const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : STICK_DIRECTIONS[nCode - PAD_STICK_UP];
-    int nFocusId = 0;
-    CSDialogItem* pCurrent = GetPadFocusControl(&nFocusId) ? dynamic_cast<CSDialogItem*>(GetPadItem()) : nullptr;
+    auto* pCurrent = dynamic_cast<CSDialogItem*>(GetPadItem());
     SInterfaceRect from;
-    if (pCurrent) {
+    if (pCurrent && pCurrent->IsCreated() && pCurrent->IsVisible()) {
         from = pCurrent->GetRect();
     } else {
         GetInterfaceCursor(from.left, from.top);
         from.right = from.left;
         from.bottom = from.top;
     }
-    CItemsControl* pBestControl = nullptr;
     CSDialogItem* pBest = nullptr;
     int nBestScore = 0;
     for (int c = 0; c < m_controls.GetCount(); ++c) {
         CItemsControl& control = *m_controls.GetAt(c);
-        if (fnTakesPart && !fnTakesPart(control))
-            continue;
         const CSArray<CSDialogItem*>& arrItems = control.GetItems();
         for (int i = 0; i < arrItems.GetSize(); ++i) {
             CSDialogItem* pItem = arrItems[i];
             int nScore = 0;
             if (pItem == pCurrent || !pItem->IsCreated() || !pItem->IsVisible() || pItem->GetId() <= 0 ||
-                !control.CanPadFocus(pItem->GetId(), 1) || !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
+                !fnMayFocus(control, *pItem) || !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
                 continue;
             if (!pBest || nScore < nBestScore) {
-                pBestControl = &control;
+                pControl = &control;
                 pBest = pItem;
                 nBestScore = nScore;
             }
         }
     }
-    if (!pBest)
-        return false;
-    pBestControl->SelectPadItem(*pBest, 1);
-    return true;
+    return pBest;
 }
 
 bool CItemsControlsDialog::OfferPadButtonToFocus(int nCode)

@@ -117,6 +117,10 @@ public:
     // among the visible items of the controls that take part (all when fnTakesPart is empty) whose control
     // lets them take the focus. False when no item lies that way.
     bool MovePadFocusAmongControls(int nCode, const std::function<bool(const CItemsControl&)>& fnTakesPart);
+    // That step's target alone: the best scored visible item of a control for which fnMayFocus holds;
+    // null for none, else the item, and its control in pControl.
+    CSDialogItem* FindPadMoveTarget(int nCode, const std::function<bool(CItemsControl&, CSDialogItem&)>& fnMayFocus,
+                                    CItemsControl*& pControl);
 
     // The controls first; what none takes goes to the base.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
