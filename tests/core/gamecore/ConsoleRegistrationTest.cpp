@@ -124,7 +124,8 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "MeshButton.PreviewCache", "MeshButton.PreviewCacheLimit", "MeshButton.PadAzimuthRate",
     "MeshButton.PadPolarRate", "MeshButton.HeadFramingHeight", "Interface.ResolutionConfirmSeconds",
     "HeroScreen.ReputationWheelStep", "HeroScreen.ReputationButtonStep", "HeroScreen.ReputationDragFactor",
-    "HeroScreen.ReputationDragWithLeft",
+    "HeroScreen.ReputationDragWithLeft", "HeroScreen.AlchemyDragFactor", "HeroScreen.AlchemyDragWithLeft",
+    "HeroScreen.AlchemyHideMissing", "Interface.ItemsWheelDirection", "Interface.ItemsDragScrollFactor",
     "Passive.NameLabelScale", "Passive.ShowStillWorldObjects",
     // quests map and log
     "QuestsMap.EmptyTileColour", "QuestsMap.Layer0MaskColour", "QuestsMap.LowerMaskColour",

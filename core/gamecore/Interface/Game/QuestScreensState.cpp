@@ -2,6 +2,7 @@
 
 #include "gamecore/Interface/Game/GameInterfaceState.h"
 #include "gamecore/Interface/Game/MapDialog.h"
+#include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 
@@ -11,8 +12,10 @@ namespace {
 
 // Places in the record's six quests-map words.
 enum EQuestMapWord { WORD_LOCATIONS, WORD_QUESTS, WORD_TELEPORTS, WORD_CENTRE_X, WORD_CENTRE_Y, WORD_CENTRE_Z };
-// The log's place among the record's three scroll words (the others are the alchemy list's).
+// The record's three scroll words: the log's scroll, the alchemy list's scroll and its filter.
 constexpr int SCROLL_QUESTS_LOG = 0;
+constexpr int SCROLL_ALCHEMY_LIST = 1;
+constexpr int SCROLL_ALCHEMY_FILTER = 2;
 
 } // namespace
 
@@ -30,6 +33,8 @@ void StoreQuestScreensState(SGameInterfaceState& state)
     const SQuestsLogSavedState& log = QuestsLogSavedState();
     state.m_arrOpenEntries = log.arrOpenEntries;
     state.m_anScrolls[SCROLL_QUESTS_LOG] = log.nScroll;
+    state.m_anScrolls[SCROLL_ALCHEMY_LIST] = AlchemyListSavedState().nScroll;
+    state.m_anScrolls[SCROLL_ALCHEMY_FILTER] = AlchemyListSavedState().bHideMissing;
     state.m_nMapScale = MapDialogZoom();
 }
 
@@ -49,6 +54,9 @@ void LoadQuestScreensState(const SGameInterfaceState& state)
     // The log finds entries by a sorted search.
     std::sort(log.arrOpenEntries.begin(), log.arrOpenEntries.end());
     log.nScroll = state.m_anScrolls[SCROLL_QUESTS_LOG];
+    // A list scrolled down has a negative offset; a hostile save's positive one would leave a gap on top.
+    AlchemyListSavedState().nScroll = std::min(state.m_anScrolls[SCROLL_ALCHEMY_LIST], 0);
+    AlchemyListSavedState().bHideMissing = state.m_anScrolls[SCROLL_ALCHEMY_FILTER] != 0 ? 1 : 0;
     MapDialogZoom() = std::clamp(int(state.m_nMapScale), MAP_ZOOM_MIN, MAP_ZOOM_MAX);
 }
 
@@ -56,5 +64,6 @@ void ResetQuestScreensState()
 {
     QuestsMapSavedState() = SQuestsMapSavedState();
     QuestsLogSavedState() = SQuestsLogSavedState();
+    AlchemyListSavedState() = SAlchemyListSavedState();
     MapDialogZoom() = INTERFACE_DEFAULT_MAP_SCALE;
 }

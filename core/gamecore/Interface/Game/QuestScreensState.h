@@ -1,7 +1,7 @@
 #pragma once
 // The places of the quest screens and of the round map as a save carries them in the interface's state:
 // the quests map's switches and view, the log's hide-solved flag, open entries and scroll, and the map
-// zoom. Main thread only.
+// zoom, and the alchemy formula list's scroll and filter. Main thread only.
 struct SGameInterfaceState;
 
 // Copies the screens' shared state into the record a save writes.

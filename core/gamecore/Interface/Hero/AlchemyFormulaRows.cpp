@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Interface/Hero/ItemsListControl.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -28,11 +29,19 @@ SAlchemyFormulaRow MakeRow(const CAlchemyFormula& formula, const CHero& hero)
     row.m_strDisplayName = GetNameOrTranslation(formula.m_strName);
     row.m_nMissingMask = MissingMask(formula, hero);
     row.m_strIngredients = BuildIngredientsText(formula, row.m_nMissingMask);
-    row.m_strResult = GetTemplateNameOrOwn(formula.m_Result.m_nTemplateId);
+    row.m_strResult = AlchemyResultText(formula, hero);
     return row;
 }
 
 } // namespace
+
+CSStringW AlchemyResultText(const CAlchemyFormula& formula, const CHero& hero)
+{
+    CInterfaceInventoryItem cell;
+    cell.m_item = formula.m_Result;
+    const CSStringW strText = FormatHeroItemText(cell, hero, -1, -1, 1);
+    return strText.IsEmpty() ? GetTemplateNameOrOwn(formula.m_Result.m_nTemplateId) : strText;
+}
 
 namespace {
 

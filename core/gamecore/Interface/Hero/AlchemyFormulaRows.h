@@ -20,12 +20,16 @@ constexpr int ALCHEMY_MAX_FORMULA_ROWS = 256;
 // ingredient the hero has or lacks (bit i of the mask); no line break after the last.
 CSStringW BuildIngredientsText(const CAlchemyFormula& formula, uint32_t nMissingMask);
 
+// What the formula brews as the rules describe its result item (the item's tool-tip text, named as the
+// hero names what it brewed); the result's name when the rules give no text.
+CSStringW AlchemyResultText(const CAlchemyFormula& formula, const CHero& hero);
+
 struct SAlchemyFormulaRow {
     int32_t m_nId = 0;
     CSStringW m_strStoredName;
     CSStringW m_strDisplayName;
     CSStringW m_strIngredients;
-    // The name of what the formula brews.
+    // The description of what the formula brews.
     CSStringW m_strResult;
     uint32_t m_nMissingMask = 0;
     int m_bSelected = 0;

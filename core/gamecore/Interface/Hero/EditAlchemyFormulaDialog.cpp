@@ -14,7 +14,6 @@
 #include "gamecore/Interface/Hero/ItemsControl.h"
 #include "gamecore/Interface/Hero/ScrolledList.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
@@ -69,7 +68,7 @@ void CEditAlchemyFormulaDialog::OnCreate()
         m_row.m_strStoredName = pFormula->m_strName;
         m_row.m_strDisplayName = GetNameOrTranslation(pFormula->m_strName);
         m_row.m_strIngredients = BuildIngredientsText(*pFormula, 0);
-        m_row.m_strResult = GetTemplateNameOrOwn(pFormula->m_Result.m_nTemplateId);
+        m_row.m_strResult = AlchemyResultText(*pFormula, *pHero);
     }
     if (auto* pEdit = dynamic_cast<CSEdit*>(GetDlgItem(ALCHEMY_EDITOR_NAME_ID))) {
         pEdit->SetMaxLength(ALCHEMY_FORMULA_NAME_LENGTH);
@@ -217,38 +216,19 @@ int CEditAlchemyFormulaDialog::OnMouseMove(int x, int y, uint32_t nKeys)
 
 int CEditAlchemyFormulaDialog::DragScroll(int x, int y, uint32_t nKeys)
 {
-    if (!(nKeys & MOUSE_FLAG_LBUTTON)) {
-        m_bDragCandidate = m_bDragging = false;
+    int nPixels = 0;
+    const CTextListDragScroll::EStep step = m_dragScroll.Move(x, y, (nKeys & MOUSE_FLAG_LBUTTON) != 0, ViewRect().Contains(x, y),
+                                                              ScaleToScreenX(VIEW_DRAG_START), VIEW_DRAG_FACTOR, nPixels);
+    if (step != CTextListDragScroll::SCROLLING)
         return MOUSE_MOVE_NOT_TAKEN;
-    }
-    if (!m_bDragCandidate && !m_bDragging) {
-        if (ViewRect().Contains(x, y)) {
-            m_bDragCandidate = true;
-            m_nPressX = x;
-            m_nPressY = y;
-        }
-        return MOUSE_MOVE_NOT_TAKEN;
-    }
-    if (m_bDragCandidate) {
-        if (ApproximateDistance(x - m_nPressX, y - m_nPressY) < ScaleToScreenX(VIEW_DRAG_START))
-            return MOUSE_MOVE_NOT_TAKEN;
-        m_bDragCandidate = false;
-        m_bDragging = true;
-    }
-    if (y != m_nPressY) {
-        const int nDelta = int(double(y - m_nPressY) * VIEW_DRAG_FACTOR);
-        ScrollView(std::abs(nDelta) >= 1 ? nDelta : (y > m_nPressY ? 1 : -1));
-        if (IPresentationHost* pHost = GetPresentationHost())
-            pHost->SetCursorPosition(m_nPressX, m_nPressY);
-    }
+    if (nPixels)
+        ScrollView(nPixels);
     return MOUSE_MOVE_DRAG_SCROLLING;
 }
 
 int CEditAlchemyFormulaDialog::OnLButtonUp(int x, int y, uint32_t nKeys)
 {
-    const bool bDragged = m_bDragging;
-    m_bDragCandidate = m_bDragging = false;
-    return bDragged ? 1 : CSDialog::OnLButtonUp(x, y, nKeys);
+    return m_dragScroll.Release() ? 1 : CSDialog::OnLButtonUp(x, y, nKeys);
 }
 
 void CEditAlchemyFormulaDialog::Close()

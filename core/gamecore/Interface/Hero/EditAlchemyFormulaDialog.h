@@ -8,6 +8,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
+#include "gamecore/Interface/Hero/ScrolledList.h"
 
 #include <cstdint>
 
@@ -82,9 +83,7 @@ private:
     SAlchemyFormulaRow m_row;
     int m_nScroll = 0;
     bool m_bAtEnd = true;
-    bool m_bDragCandidate = false;
-    bool m_bDragging = false;
-    int m_nPressX = 0, m_nPressY = 0;
+    CTextListDragScroll m_dragScroll;
     uint32_t m_nLastScrollStep = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/TranslateFormat.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,14 +54,42 @@ constexpr int TEXT_LINE_HEIGHT = 16;
 constexpr uint32_t LIST_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
 constexpr uint32_t COOKING_EFFECT_TINT = 0xFFFFFFFF;
 
-// The list's scroll position kept from one opening to the next, in interface units.
-int& SavedListScroll()
+// The movement (design pixels) that starts a drag of the list.
+constexpr int LIST_DRAG_START = 2;
+// The share of a drag's vertical movement that scrolls the list, and the button that drags it.
+float s_fListDragFactor = 0.5f;
+int s_nListDragButton = 1;
+constexpr int LIST_DRAG_RIGHT_BUTTON = 0;
+
+bool RegisterAlchemyListSettings()
 {
-    static int s_nScroll = 0;
-    return s_nScroll;
+    std::vector<SConsoleDecl> decls = {
+        ConsoleVar("HeroScreen.AlchemyDragFactor", s_fListDragFactor, 0.5f, -10.0f, 10.0f,
+                   "pixels the alchemy formula list scrolls per pixel the pointer is dragged"),
+        ConsoleVar("HeroScreen.AlchemyDragWithLeft", s_nListDragButton, 1, 0, 1,
+                   "1: the left button drags the alchemy formula list, 0: the right"),
+        ConsoleVar("HeroScreen.AlchemyHideMissing", AlchemyListSavedState().bHideMissing, 0, 0, 1,
+                   "1: the alchemy formula list leaves out formulas whose ingredients the hero lacks"),
+    };
+    return RegisterConsoleDecls(decls);
 }
 
+[[maybe_unused]] const bool s_bAlchemyListSettingsRegistered = RegisterAlchemyListSettings();
+
 } // namespace
+
+SAlchemyListSavedState& AlchemyListSavedState()
+{
+    static SAlchemyListSavedState s_state;
+    return s_state;
+}
+
+bool CHeroAlchemyControl::IsRowShown(int nRow) const
+{
+    const std::vector<SAlchemyFormulaRow>& arrRows = m_rows.GetRows();
+    return nRow >= 0 && size_t(nRow) < arrRows.size() &&
+           !(AlchemyListSavedState().bHideMissing && arrRows[size_t(nRow)].m_nMissingMask);
+}
 
 CHeroAlchemyControl::CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor)
     : CItemsListControl(PotLayout()), m_fnOpenEditor(fnOpenEditor ? std::move(fnOpenEditor) : DefaultOpenEditor)
@@ -103,8 +132,8 @@ void CHeroAlchemyControl::Layout()
     m_bLaidOut = 1;
     BuildRows(true, true);
     LayOutList(-1, false);
-    if (SavedListScroll() < 0) {
-        m_nScroll = int(std::lround(SavedListScroll() * double(GetInterfaceScaleY())));
+    if (AlchemyListSavedState().nScroll < 0) {
+        m_nScroll = int(std::lround(AlchemyListSavedState().nScroll * double(GetInterfaceScaleY())));
         LayOutList(-1, true);
     }
 }
@@ -115,7 +144,7 @@ CHeroAlchemyControl::~CHeroAlchemyControl()
     if (!m_bLaidOut)
         return;
     const float fScale = GetInterfaceScaleY() > 0.0f ? GetInterfaceScaleY() : 1.0f;
-    SavedListScroll() = int(std::lround(m_nScroll / double(fScale)));
+    AlchemyListSavedState().nScroll = int(std::lround(m_nScroll / double(fScale)));
 }
 
 // ---- the formula list ----
@@ -139,6 +168,8 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
     bool bFits = true;
     int y = m_rcList.top + m_nScroll;
     int nBlockTop = 0, nBlockBottom = 0;
+    if (!IsRowShown(nWantedRow))
+        nWantedRow = -1;
     const auto add = [&](EAlchemyLine kind, int nRow, int nIndent, const CSStringW& strText, int nTextLines) {
         const SInterfaceRect rect{m_rcList.left + nIndent, y, m_rcList.right, y + nTextLines * nLineHeight};
         if (rect.bottom > m_rcList.bottom)
@@ -155,6 +186,8 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
         // Past the list's bottom only the rows up to the wanted one are laid out.
         if (!bFits && r > nWantedRow)
             break;
+        if (!IsRowShown(r))
+            continue;
         const SAlchemyFormulaRow& row = arrRows[size_t(r)];
         const uint32_t nMask = row.m_nMissingMask;
         add(EAlchemyLine::Name, r, 0,
@@ -277,6 +310,9 @@ bool CHeroAlchemyControl::OnMouseUp(int x, int y, uint32_t nFlags)
 {
     if (CItemsListControl::OnMouseUp(x, y, nFlags))
         return true;
+    // The release that ends a drag of the list is no click on it.
+    if (s_nListDragButton != LIST_DRAG_RIGHT_BUTTON && m_listDrag.Release())
+        return false;
     if (m_bEffect)
         return false;
     const int nRow = RowAtPoint(x, y);
@@ -311,11 +347,33 @@ int CHeroAlchemyControl::OnMouseMove(int x, int y, uint32_t nFlags)
     }
     if (!nDirection) {
         m_nLastScrollButtonTime = 0;
-        return MOUSE_MOVE_NOT_TAKEN;
+        return DragList(x, y, nFlags);
     }
     const int nRepeat = ScrollButtonRepeat(m_nLastScrollButtonTime, GetInterfaceTime(), TEXT_LIST_MAX_REPEAT);
     ScrollList(nDirection * int(std::lround(TEXT_LIST_BUTTON_STEP * nRepeat * double(GetInterfaceScaleY()))));
     return MOUSE_MOVE_NOT_TAKEN;
+}
+
+int CHeroAlchemyControl::DragList(int x, int y, uint32_t nFlags)
+{
+    const uint32_t nButton = s_nListDragButton == LIST_DRAG_RIGHT_BUTTON ? MOUSE_FLAG_RBUTTON : MOUSE_FLAG_LBUTTON;
+    int nPixels = 0;
+    const CTextListDragScroll::EStep step = m_listDrag.Move(x, y, (nFlags & nButton) != 0, m_rcList.Contains(x, y),
+                                                            ScaleToScreenX(LIST_DRAG_START), s_fListDragFactor, nPixels);
+    if (step == CTextListDragScroll::PRESSED && GetOwner())
+        GetOwner()->BringToFront(this);
+    if (step != CTextListDragScroll::SCROLLING)
+        return MOUSE_MOVE_NOT_TAKEN;
+    if (nPixels)
+        ScrollList(nPixels);
+    return MOUSE_MOVE_DRAG_SCROLLING;
+}
+
+bool CHeroAlchemyControl::OnRightMouseUp(int x, int y, uint32_t nFlags)
+{
+    if (s_nListDragButton == LIST_DRAG_RIGHT_BUTTON && m_listDrag.Release())
+        return false;
+    return CItemsListControl::OnRightMouseUp(x, y, nFlags);
 }
 
 bool CHeroAlchemyControl::MovePadRow(bool bDown)
@@ -323,7 +381,14 @@ bool CHeroAlchemyControl::MovePadRow(bool bDown)
     const int nCount = int(m_rows.GetRows().size());
     if (nCount == 0)
         return false;
-    const int nRow = m_nPadRow < 0 ? 0 : std::clamp(m_nPadRow + (bDown ? 1 : -1), 0, nCount - 1);
+    // Rows the list leaves out are stepped over.
+    int nRow = m_nPadRow;
+    for (int r = m_nPadRow < 0 ? 0 : m_nPadRow + (bDown ? 1 : -1); r >= 0 && r < nCount; r += bDown ? 1 : -1) {
+        if (IsRowShown(r)) {
+            nRow = r;
+            break;
+        }
+    }
     if (nRow == m_nPadRow)
         return false;
     m_nPadRow = nRow;
@@ -342,6 +407,7 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
             return CItemsListControl::OnPadButton(nItemId, nCode);
         const int nSlot = m_nPendingDrop;
         m_nPendingDrop = -1;
+        ReleasePadFocus();
         ClearPadContextLine(PAD_CONTEXT_QUESTION);
         if (nCode == PAD_BUTTON_Y && nSlot < GetCells().GetSize() && GetCells()[nSlot].HasItem())
             IssueHeroScreenCommand(ALCHEMY_COMMAND_DROP, {{1, nSlot}, {6, 0}});
@@ -362,6 +428,7 @@ bool CHeroAlchemyControl::OnPadButton(int nItemId, int nCode)
         if (!bPotCell || !CanMovePotItem(nCell))
             return CItemsListControl::OnPadButton(nItemId, nCode);
         m_nPendingDrop = nCell;
+        HoldPadFocus();
         ShowPadContextKey("translateXPadMsgAlchemyPotConfirmDrop", PAD_CONTEXT_QUESTION);
         return true;
     case PAD_BUTTON_RIGHT_STICK_UP:

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/ScrolledList.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,15 @@ struct SAlchemyListLine {
 
 class CParticlesEmiter;
 
+// What the formula list keeps from one opening to the next and a save carries: its scroll position in
+// interface units (0 at the top, negative further down) and whether it leaves out the formulas whose
+// ingredients the hero lacks.
+struct SAlchemyListSavedState {
+    int nScroll = 0;
+    int bHideMissing = 0;
+};
+SAlchemyListSavedState& AlchemyListSavedState();
+
 // The sound list the dialog plays when cooking begins.
 constexpr int ALCHEMY_COOKING_SOUND_LIST = 44;
 
@@ -77,8 +87,11 @@ public:
     // A click on a row's line toggles the row.
     bool OnMouseUp(int x, int y, uint32_t nFlags) override;
     bool OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags) override;
-    // The left button held on a scroll button scrolls the list.
+    // The left button held on a scroll button scrolls the list; so does a drag in the list with the drag
+    // button of the settings (the left unless set to the right).
     int OnMouseMove(int x, int y, uint32_t nFlags) override;
+    // With the right button dragging the list, its release ends the drag.
+    bool OnRightMouseUp(int x, int y, uint32_t nFlags) override;
     // A on a pot cell takes its item back, on the cook and edit buttons presses them, on the list toggles
     // the pad's row; Y on a movable pot cell asks to drop it (Y again drops, B keeps it); the right stick
     // moves the pad's row.
@@ -141,6 +154,9 @@ private:
     void UpdateListButtons();
     void UpdatePadFrame();
     int RowAtPoint(int x, int y) const;
+    // Whether the row is one the list shows (not left out for the ingredients the hero lacks).
+    bool IsRowShown(int nRow) const;
+    int DragList(int x, int y, uint32_t nFlags);
     // Selects or clears the row and lays the list out with it wanted while it is selected.
     void ToggleRowShown(int nRow);
 
@@ -159,6 +175,7 @@ private:
     int m_nPadRow = -1;
     int m_nPendingDrop = -1;
     uint32_t m_nLastScrollButtonTime = 0;
+    CTextListDragScroll m_listDrag;
     std::array<CParticlesEmiter*, HERO_POT_SLOTS> m_apCookingEffects{};
     // The frame item's size as the template gives it (-1 until read).
     int m_nFrameWidth = -1;

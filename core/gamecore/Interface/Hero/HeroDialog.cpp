@@ -3,6 +3,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/CustomCommandRows.h"
@@ -19,7 +20,9 @@
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Hero/HeroTooltips.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/UserInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -34,6 +37,11 @@
 namespace {
 
 constexpr int PAD_INFO = 5;
+
+bool IsLeftStickCode(int nCode)
+{
+    return nCode >= PAD_BUTTON_LEFT_STICK_UP && nCode <= PAD_BUTTON_LEFT_STICK_RIGHT;
+}
 constexpr int PAD_PREVIOUS_TAB[] = {8, 14};
 constexpr int PAD_NEXT_TAB[] = {9, 15};
 
@@ -181,6 +189,11 @@ void CHeroDialog::ShowTab(int nTab)
         m_nBackgroundDefine = nDefine;
         ShowBackgroundDefine(HERO_DIALOG_TEMPLATE, nDefine);
     }
+    // The new page's item pictures start loading now rather than at the end of the frame.
+    GetGamePresentation().FlushAsyncTextureRequests();
+    // The page the scripts pointed the player to has been seen.
+    if (nTab == HERO_TAB_QUESTS)
+        GetUserInterface().SetHeroDialogNotice(0);
 }
 
 bool CHeroDialog::HasControl(int nKind)
@@ -307,7 +320,7 @@ bool CHeroDialog::ShowPadContextLine(const char* const* pLines, int nCount, int 
 
 bool CHeroDialog::GetPadFocusHotKeyTarget(SInterfaceRect& rect)
 {
-    if (m_nCurrentTab > HERO_TAB_MAGIC)
+    if (m_nCurrentTab > HERO_TAB_MAGIC || GetPadMoveSource() >= 0)
         return false;
     int nFocusId = 0;
     CItemsControl* pControl = GetPadFocusControl(&nFocusId);
@@ -319,6 +332,15 @@ bool CHeroDialog::GetPadFocusHotKeyTarget(SInterfaceRect& rect)
 
 void CHeroDialog::AddOwnPadLines(std::vector<const char*>& arrLines)
 {
+    // A control's pad move says alone what the pad does now.
+    if (GetPadMoveSource() >= 0)
+        return;
+    // While the bar's ring is open the pad fills a bar slot, and the line says only that.
+    if (const CCommandsDialog* pBar = GetCommandBar(); pBar && pBar->IsRingOpen()) {
+        arrLines.assign(1, m_nCurrentTab == HERO_TAB_SKILLS ? "translateXPadContextMsgDefineHotKeyMenuSkillsGroup"
+                                                            : "translateXPadContextMsgDefineHotKeyMenu");
+        return;
+    }
     const auto add = [&](const char* szKey) {
         if (arrLines.size() < PAD_CONTEXT_MAX_KEYS)
             arrLines.push_back(szKey);
@@ -342,6 +364,21 @@ int CHeroDialog::OnMouseMove(int x, int y, uint32_t nKeys)
     const int nAnswer = CItemsControlsDialog::OnMouseMove(x, y, nKeys);
     UpdateEquipmentAndInventoryDropMarks(GetControls(), x, y);
     return nAnswer;
+}
+
+bool CHeroDialog::DropSkillOnCommandBar(int nSkill, int x, int y)
+{
+    return AssignSkillToBarSlot(CommandBarSlotAt(x, y), nSkill, false);
+}
+
+bool CHeroDialog::DropItemOnCommandBar(const CInventoryItem& item, int x, int y)
+{
+    return ::DropItemOnCommandBar(item, x, y);
+}
+
+bool CHeroDialog::DropMagicSlotOnCommandBar(int nMagicSlot, int x, int y)
+{
+    return ::DropMagicSlotOnCommandBar(nMagicSlot, x, y);
 }
 
 void CHeroDialog::ShowTabForItem(uint32_t nTemplateId)
@@ -386,15 +423,70 @@ int CHeroDialog::OnXPadButtonDown(int nCode)
         return 1;
     if (nCode == PAD_INFO)
         TogglePadInfoSwitch();
+    else if (PadButton(nCode))
+        return 1;
     else if (IsOneOf(nCode, PAD_PREVIOUS_TAB))
         NextTab(false);
     else if (IsOneOf(nCode, PAD_NEXT_TAB))
         NextTab(true);
     else if (nCode == HERO_PAD_CLOSE && GetPadMoveSource() < 0)
         Close();
-    else if (!OfferPadButtonToFocus(nCode))
+    else if (nCode == PAD_BUTTON_A && GetPadMoveSource() < 0)
+        // A plain button of a control that takes no pad code itself is pressed by the dialog layer; the
+        // layer's own steps (the d-pad's) would leave the controls' items.
         CItemsControlsDialog::OnXPadButtonDown(nCode);
     return 1;
+}
+
+int CHeroDialog::OnXPadButtonRepeat(int nCode)
+{
+    if (IsLeftStickCode(nCode))
+        PadButton(nCode);
+    return 1;
+}
+
+bool CHeroDialog::PadButton(int nCode)
+{
+    int nFocusId = 0;
+    GetPadFocusControl(&nFocusId);
+    if (CItemsControl* pMap = GetControls().FindById(HERO_CONTROL_QUESTS_MAP)) {
+        if (GetPadMoveSource() != HERO_CONTROL_QUESTS_LOG && pMap->OnPadButton(nFocusId, nCode))
+            return true;
+        if (GetPadMoveSource() == HERO_CONTROL_QUESTS_MAP)
+            return false;
+        CItemsControl* pLog = GetControls().FindById(HERO_CONTROL_QUESTS_LOG);
+        return pLog && pLog->OnPadButton(nFocusId, nCode);
+    }
+    DropGonePadMoveKinds();
+    const bool bMoveTargets = HasPadMoveTargets();
+    if (GetPadMoveSource() >= 0) {
+        // A move without targets keeps the stick waiting.
+        if (IsLeftStickCode(nCode)) {
+            if (bMoveTargets)
+                PadMoveFocus(nCode);
+            return true;
+        }
+        CItemsControl* pSource = GetControls().FindById(GetPadMoveSource());
+        return pSource && pSource->OnPadButton(nFocusId, nCode);
+    }
+    if (IsLeftStickCode(nCode)) {
+        PadMoveFocus(nCode);
+        return true;
+    }
+    CItemsControl* pTaker = nullptr;
+    if (nCode == PAD_BUTTON_RIGHT_STICK_UP || nCode == PAD_BUTTON_RIGHT_STICK_DOWN)
+        pTaker = GetControls().FindById(HERO_CONTROL_CONTAINER);
+    else if (nCode == PAD_BUTTON_RIGHT_STICK_LEFT || nCode == PAD_BUTTON_RIGHT_STICK_RIGHT)
+        pTaker = HasControl(HERO_CONTROL_MAGIC_INVENTORY) ? GetControls().FindById(HERO_CONTROL_MAGIC_INVENTORY)
+                                                          : GetControls().FindById(HERO_CONTROL_INVENTORY);
+    if (pTaker)
+        return pTaker->OnPadButton(nFocusId, nCode);
+    return OfferPadButtonToFocus(nCode);
+}
+
+bool CHeroDialog::PadMoveFocus(int nCode)
+{
+    return HasPadMoveTargets() ? MovePadFocusAmongTargets(nCode) : MovePadFocusAmongControls(nCode, {});
 }
 
 bool CHeroDialog::IsStillValid() const

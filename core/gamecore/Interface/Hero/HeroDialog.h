@@ -56,6 +56,10 @@ public:
     // The tab an item of the template lives on: a magic card shows the magic tab at the card's school,
     // anything else the inventory tab; nothing for template 0.
     void ShowTabForItem(uint32_t nTemplateId) override;
+    // The command bar slot at the point takes the skill, the item or the magic slot's spell.
+    bool DropSkillOnCommandBar(int nSkill, int x, int y) override;
+    bool DropItemOnCommandBar(const CInventoryItem& item, int x, int y) override;
+    bool DropMagicSlotOnCommandBar(int nMagicSlot, int x, int y) override;
     // A living local hero, and a second party still in the world that lives exactly when it is not being
     // looted; the screen closes at the next timer message once this fails.
     bool IsStillValid() const;
@@ -74,9 +78,21 @@ public:
     int GetDialogType() override { return HERO_DIALOG_TYPE; }
     // Without the pad, a click on an item beside the hero first shows the tab the item belongs on.
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
-    // Back toggles the pad information; the tab keys switch tabs and B closes (while a control's pad move
-    // holds the pad, B is that control's); the rest goes to the base.
+    // Back toggles the pad information; a code the screen's controls take (PadButton) is theirs; else the
+    // tab keys switch tabs, B closes and the rest goes to the base. Pad releases are the screen's.
     int OnXPadButtonDown(int nCode) override;
+    // A held left stick goes on stepping the pad focus.
+    int OnXPadButtonRepeat(int nCode) override;
+    int OnXPadButtonUp(int) override { return 1; }
+    // The controls' share of a pad code: on the quests page the map decides first, then the log; a
+    // control's pad move sends the stick to its targets and the buttons to itself; otherwise the left
+    // stick steps the focus, the right stick's up and down go to the goods beside the hero and its left
+    // and right to the spell book or the inventory, and every other code to the focused item's control.
+    // False when no control takes it.
+    bool PadButton(int nCode);
+    // The left stick's step of the pad focus among the controls' items (only the pad move's targets while
+    // a control holds the pad).
+    bool PadMoveFocus(int nCode);
     // The pad context line, with the pad in use only: a line of lower priority than the one shown is
     // refused (answering true); at priority 0 the screen's own lines follow the given ones, up to
     // PAD_CONTEXT_MAX_KEYS. True when the line shows.

@@ -333,10 +333,10 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
     if (nCell < 0 || nCell >= GetCells().GetSize() || !GetCells()[nCell].HasItem())
         return false;
     const CInventoryItem& item = GetCells()[nCell].m_item;
+    auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog());
     // On a command bar slot the item becomes the slot's: nothing changes in the world.
-    if (!pTarget && DropItemOnCommandBar(item, x, y))
+    if (!pTarget && pDialog && pDialog->DropItemOnCommandBar(item, x, y))
         return false;
-    const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
     if (pDialog && pDialog->IsOutsideControls(x, y)) {
         IssueEntryDrop(EntryOf(item), bWholeStack != 0);
         PlayItemSound(item, false);

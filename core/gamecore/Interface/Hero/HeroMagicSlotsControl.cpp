@@ -18,6 +18,9 @@ namespace {
 // The store command names a spell card 1 and a booster 2.
 constexpr int32_t STORE_SPELL = 1;
 constexpr int32_t STORE_BOOSTER = 2;
+// Where a card's tip opens and its look.
+constexpr int MAGIC_SLOT_TIP_SIDE = 2;
+constexpr int MAGIC_SLOT_TIP_VALUE = 1320;
 
 CItemsListControl::SLayout SlotsLayout()
 {
@@ -170,10 +173,10 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
         return false;
     const bool bWhole = bWholeStack != 0;
     if (!pTarget) {
+        auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog());
         // On a command bar slot the spell becomes the slot's: nothing changes in the world.
-        if (DropMagicSlotOnCommandBar(MagicSlotOfCell(nIndex), x, y))
+        if (pDialog && pDialog->DropMagicSlotOnCommandBar(MagicSlotOfCell(nIndex), x, y))
             return false;
-        const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
         return pDialog && pDialog->IsOutsideControls(x, y) && IssueDrop(nIndex, bWhole);
     }
     if (pTarget->GetId() == HERO_CONTROL_MAGIC_INVENTORY)
@@ -191,6 +194,17 @@ bool CHeroMagicSlotsControl::DropOnControl(int nIndex, int x, int y, CItemsContr
         return IssueMove(nIndex, nSlot, bWhole);
     }
     return false;
+}
+
+void CHeroMagicSlotsControl::GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    if (!cell.HasItem())
+        return;
+    tip.strText = FormatItemText(cell, MagicSlotOfCell(nIndex), MagicBoosterOfCell(nIndex), 1);
+    tip.nSide = MAGIC_SLOT_TIP_SIDE;
+    tip.nValue = MAGIC_SLOT_TIP_VALUE;
+    AppendOpenShopPrice(GetOwner(), cell.m_item, tip.strText);
 }
 
 void CHeroMagicSlotsControl::OnCellRightClick(int nIndex)
@@ -244,8 +258,56 @@ int CHeroMagicSlotsControl::BoosterPlaceOf(int nSlot) const
 void CHeroMagicSlotsControl::BeginPadPlacement(uint32_t nTemplateId)
 {
     m_nPlacingTemplate = nTemplateId;
-    for (int nCell = 0; nCell < MAGIC_SLOT_CELL_COUNT; ++nCell)
-        TakeCheckedState(*this, nCell, CanPadFocus(MAGIC_SLOT_FIRST_CELL_ID + nCell) ? 1 : 0);
+    int nFirst = -1, nFirstEmpty = -1;
+    for (int nCell = 0; nCell < MAGIC_SLOT_CELL_COUNT; ++nCell) {
+        const bool bTakes = CanPadFocus(MAGIC_SLOT_FIRST_CELL_ID + nCell);
+        TakeCheckedState(*this, nCell, bTakes ? 1 : 0);
+        if (bTakes && nFirst < 0)
+            nFirst = nCell;
+        if (bTakes && nFirstEmpty < 0 && !CardOfCell(nCell))
+            nFirstEmpty = nCell;
+    }
+    const int nFocus = nFirstEmpty >= 0 ? nFirstEmpty : nFirst;
+    if (nFocus >= 0)
+        SelectPadItemById(MAGIC_SLOT_FIRST_CELL_ID + nFocus);
+}
+
+int CHeroMagicSlotsControl::GetPadFocusedSlot()
+{
+    auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog());
+    int nFocusId = 0;
+    if (!pDialog || pDialog->GetPadFocusControl(&nFocusId) != this)
+        return -1;
+    return MagicSlotOfCell(nFocusId - MAGIC_SLOT_FIRST_CELL_ID);
+}
+
+int CHeroMagicSlotsControl::Refresh(int bWorldChanged)
+{
+    const CSArray<CInterfaceInventoryItem>& arrCells = GetCells();
+    const bool bHadCells = arrCells.GetSize() == MAGIC_SLOT_CELL_COUNT;
+    int anBefore[MAGIC_SLOT_CELL_COUNT] = {};
+    for (int nCell = 0; bHadCells && nCell < MAGIC_SLOT_CELL_COUNT; ++nCell)
+        anBefore[nCell] = arrCells[nCell].HasItem() ? arrCells[nCell].m_item.m_nCount : 0;
+    const int nResult = CItemsListControl::Refresh(bWorldChanged);
+    if (!bHadCells || arrCells.GetSize() != MAGIC_SLOT_CELL_COUNT)
+        return nResult;
+    const auto countChanged = [&](int nCell) {
+        const int nAfter = arrCells[nCell].HasItem() ? arrCells[nCell].m_item.m_nCount : 0;
+        return anBefore[nCell] > 0 && nAfter > 0 && nAfter != anBefore[nCell];
+    };
+    for (int nSlot = 0; nSlot < MAGIC_SLOT_COUNT; ++nSlot) {
+        bool bSpellTip = countChanged(nSlot);
+        for (int nBooster = 0; nBooster < MAGIC_BOOSTERS_PER_SLOT; ++nBooster) {
+            const int nCell = MagicBoosterCell(nSlot, nBooster);
+            if (countChanged(nCell)) {
+                SetCellTooltip(nCell, arrCells[nCell]);
+                bSpellTip = true;
+            }
+        }
+        if (bSpellTip)
+            SetCellTooltip(nSlot, arrCells[nSlot]);
+    }
+    return nResult;
 }
 
 void CHeroMagicSlotsControl::EndPadPlacement()

@@ -26,6 +26,9 @@ public:
     // The slots' items come from their own template placed at the area item.
     void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
+    // The list's refresh; a card whose count changed (a card of the slot's boosters too: a spell's text
+    // names its boosters) gets its tool-tip text anew, since an in-place count change keeps the old one.
+    int Refresh(int bWorldChanged) override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool OnPadButton(int nItemId, int nCode) override;
     // On a cell with a card: moving or dropping it; elsewhere the line is cleared.
@@ -35,6 +38,8 @@ public:
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    // The card's description for its slot and booster place, and at an open shop what the shop pays.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     void OnCellRightClick(int nIndex) override;
 
     // Whether the pad may focus the item: while a card is placed, only the cells that can take it.
@@ -43,9 +48,12 @@ public:
     bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // The first cell that can take the pad focus.
     bool SetDefaultPadFocus() override;
-    // The pad places a card of the template from the book: the cells that take it are checked.
+    // The pad places a card of the template from the book: the cells that take it are checked and the
+    // pad focus goes to the first of them that is empty, else to the first.
     void BeginPadPlacement(uint32_t nTemplateId);
     void EndPadPlacement();
+    // The slot of the pad focus item when it is one of the cells (a booster's slot for its cell), else -1.
+    int GetPadFocusedSlot();
     uint32_t GetPlacingTemplate() const { return m_nPlacingTemplate; }
     int GetPendingDropCell() const { return m_nPendingDrop; }
 

@@ -11,7 +11,6 @@
 #include "gamecore/Interface/Widgets/ClipTextStatic.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
-#include "gamecore/Session/PresentationHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +164,7 @@ bool CHeroReputationControl::OnRightMouseUp(int, int, uint32_t)
 
 void CHeroReputationControl::EndDrag()
 {
-    m_bDragCandidate = m_bDragActive = 0;
+    m_drag.Release();
 }
 
 int CHeroReputationControl::OnMouseMove(int x, int y, uint32_t nFlags)
@@ -221,31 +220,15 @@ bool CHeroReputationControl::StepWithHeldButton(int x, int y, uint32_t nFlags)
 int CHeroReputationControl::DragScroll(int x, int y, uint32_t nFlags)
 {
     const uint32_t nDragButton = ReputationSettings().bDragWithLeft ? MOUSE_FLAG_LBUTTON : MOUSE_FLAG_RBUTTON;
-    if (!(nFlags & nDragButton) || !m_pText) {
-        EndDrag();
-        return MOUSE_MOVE_NOT_TAKEN;
-    }
-    if (!m_bDragCandidate && !m_bDragActive) {
-        if (!m_pText->GetClippedRect().Contains(x, y))
-            return MOUSE_MOVE_NOT_TAKEN;
-        m_bDragCandidate = 1;
-        m_nPressX = x;
-        m_nPressY = y;
+    int nPixels = 0;
+    const CTextListDragScroll::EStep step =
+        m_drag.Move(x, y, (nFlags & nDragButton) && m_pText, m_pText && m_pText->GetClippedRect().Contains(x, y),
+                    ScaleToScreenX(DRAG_START), ReputationSettings().fDragFactor, nPixels);
+    if (step == CTextListDragScroll::PRESSED)
         GetOwner()->BringToFront(this);
+    if (step != CTextListDragScroll::SCROLLING)
         return MOUSE_MOVE_NOT_TAKEN;
-    }
-    if (m_bDragCandidate) {
-        if (ApproximateDistance(x - m_nPressX, y - m_nPressY) < ScaleToScreenX(DRAG_START))
-            return MOUSE_MOVE_NOT_TAKEN;
-        m_bDragCandidate = 0;
-        m_bDragActive = 1;
-    }
-    if (y != m_nPressY) {
-        const int nSign = y > m_nPressY ? 1 : -1;
-        const int nDelta = static_cast<int>(double(y - m_nPressY) * ReputationSettings().fDragFactor);
-        Scroll(std::abs(nDelta) >= 1 ? nDelta : nSign);
-        if (IPresentationHost* pHost = GetPresentationHost())
-            pHost->SetCursorPosition(m_nPressX, m_nPressY);
-    }
+    if (nPixels)
+        Scroll(nPixels);
     return MOUSE_MOVE_DRAG_SCROLLING;
 }

@@ -4,6 +4,7 @@
 // a drag of the text. The text is written when the page is laid out and stays until it is laid out
 // again. It issues nothing. Main thread only.
 #include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Hero/ScrolledList.h"
 
 #include <functional>
 
@@ -69,8 +70,6 @@ private:
     ReputationTextSource m_fnText;
     CClipTextStatic* m_pText = nullptr;
     SInterfaceRect m_rcTextArea;
-    int m_bDragCandidate = 0;
-    int m_bDragActive = 0;
-    int m_nPressX = 0, m_nPressY = 0;
+    CTextListDragScroll m_drag;
     uint32_t m_nLastScrollTime = 0;
 };

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
+#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Hero/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/ItemsListControl.h"
@@ -408,7 +409,8 @@ void CHeroSkillsControl::OnDragStarted(int nItemId)
 bool CHeroSkillsControl::OnDrop(int nItemId, int x, int y, int)
 {
     // Nothing in the world changes: the drag ends at once.
-    if (IsDraggedSkillButton(nItemId))
-        AssignSkillToBarSlot(CommandBarSlotAt(x, y), nItemId - HERO_SKILL_BUTTON_ID, false);
+    auto* pDialog = dynamic_cast<CItemsControlsDialog*>(GetDialog());
+    if (IsDraggedSkillButton(nItemId) && pDialog)
+        pDialog->DropSkillOnCommandBar(nItemId - HERO_SKILL_BUTTON_ID, x, y);
     return false;
 }

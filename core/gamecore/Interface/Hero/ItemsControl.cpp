@@ -542,6 +542,7 @@ CSDialogItem* CItemsControl::CreateDragImage(CSDialogItem& source, CItemTemplate
     }
     if (!pImage)
         return nullptr;
+    pImage->CopyStateProperties(source);
     if (source.GetStateWord() & CTRL_MARKED)
         SetDimmed(*pImage, 1);
     AddDialogItem(pImage);

@@ -328,62 +328,44 @@ void CItemsControlsDialog::SetPadFocusKinds(CItemsControl* pSource, CItemsContro
         m_anPadMoveKinds[i] = apControls[i] ? apControls[i]->GetId() : -1;
 }
 
-bool CItemsControlsDialog::DispatchPadMove(int nCode)
+void CItemsControlsDialog::DropGonePadMoveKinds()
 {
-    if (m_anPadMoveKinds[0] < 0)
-        return false;
-    CItemsControl* pSource = m_controls.FindById(m_anPadMoveKinds[0]);
-    if (!pSource) {
+    if (m_anPadMoveKinds[0] >= 0 && !m_controls.FindById(m_anPadMoveKinds[0])) {
         // The move's control went with its tab.
         std::fill(std::begin(m_anPadMoveKinds), std::end(m_anPadMoveKinds), -1);
-        return false;
+        return;
     }
+    for (int& nKind : m_anPadMoveKinds)
+        if (nKind >= 0 && !m_controls.FindById(nKind))
+            nKind = -1;
+}
+
+bool CItemsControlsDialog::HasPadMoveTargets() const
+{
+    return m_anPadMoveKinds[1] >= 0 || m_anPadMoveKinds[2] >= 0;
+}
+
+bool CItemsControlsDialog::MovePadFocusAmongTargets(int nCode)
+{
+    return MovePadFocusAmongControls(nCode, [this](const CItemsControl& control) {
+        return control.GetId() == m_anPadMoveKinds[1] || control.GetId() == m_anPadMoveKinds[2];
+    });
+}
+
+bool CItemsControlsDialog::DispatchPadMove(int nCode)
+{
+    DropGonePadMoveKinds();
+    if (m_anPadMoveKinds[0] < 0)
+        return false;
     if (nCode >= PAD_STICK_UP && nCode <= PAD_STICK_RIGHT) {
-        MovePadFocusAmong(nCode, {m_anPadMoveKinds[1] >= 0 ? m_controls.FindById(m_anPadMoveKinds[1]) : nullptr,
-                                  m_anPadMoveKinds[2] >= 0 ? m_controls.FindById(m_anPadMoveKinds[2]) : nullptr});
+        // A move without targets keeps the stick waiting.
+        if (HasPadMoveTargets())
+            MovePadFocusAmongTargets(nCode);
         return true;
     }
     int nItemId = 0;
     GetPadFocusControl(&nItemId);
-    pSource->OnPadButton(nItemId, nCode);
-    return true;
-}
-
-bool CItemsControlsDialog::MovePadFocusAmong(int nCode, std::initializer_list<CItemsControl*> controls)
-{
-    constexpr int STICK_DIRECTIONS[] = {0, 128, 192, 64};
-    int nStickX = 0, nStickY = 0;
-    GetInterfacePadLeftStick(nStickX, nStickY);
-    const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : STICK_DIRECTIONS[nCode - PAD_STICK_UP];
-    auto* pCurrent = dynamic_cast<CSDialogItem*>(GetPadItem());
-    SInterfaceRect from;
-    if (pCurrent && pCurrent->IsVisible()) {
-        from = pCurrent->GetRect();
-    } else {
-        GetInterfaceCursor(from.left, from.top);
-        from.right = from.left;
-        from.bottom = from.top;
-    }
-    CItemsControl* pBestControl = nullptr;
-    CSDialogItem* pBest = nullptr;
-    int nBestScore = 0;
-    for (CItemsControl* pControl : controls) {
-        for (int i = 0; pControl && i < pControl->GetItems().GetSize(); ++i) {
-            CSDialogItem* pItem = pControl->GetItems()[i];
-            int nScore = 0;
-            if (pItem == pCurrent || !pItem->IsCreated() || !pItem->IsVisible() || pItem->GetId() <= 0 ||
-                !pControl->CanPadFocus(pItem->GetId(), 1) || !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
-                continue;
-            if (!pBest || nScore < nBestScore) {
-                pBest = pItem;
-                pBestControl = pControl;
-                nBestScore = nScore;
-            }
-        }
-    }
-    if (!pBest)
-        return false;
-    pBestControl->SelectPadItem(*pBest, 1);
+    m_controls.FindById(m_anPadMoveKinds[0])->OnPadButton(nItemId, nCode);
     return true;
 }
 
@@ -392,6 +374,62 @@ int CItemsControlsDialog::OnXPadButtonRepeat(int nCode)
     if (nCode >= PAD_STICK_UP && nCode <= PAD_STICK_RIGHT && DispatchPadMove(nCode))
         return 1;
     return CSDialog::OnXPadButtonRepeat(nCode);
+}
+
+bool CItemsControlsDialog::MovePadFocusAmongControls(int nCode,
+                                                     const std::function<bool(const CItemsControl&)>& fnTakesPart)
+{
+    CItemsControl* pControl = nullptr;
+    CSDialogItem* pTarget = FindPadMoveTarget(
+        nCode,
+        [&](CItemsControl& control, CSDialogItem& item) {
+            return (!fnTakesPart || fnTakesPart(control)) && control.CanPadFocus(item.GetId(), 1);
+        },
+        pControl);
+    if (!pTarget)
+        return false;
+    pControl->SelectPadItem(*pTarget, 1);
+    return true;
+}
+
+CSDialogItem* CItemsControlsDialog::FindPadMoveTarget(
+    int nCode, const std::function<bool(CItemsControl&, CSDialogItem&)>& fnMayFocus, CItemsControl*& pControl)
+{
+    constexpr int STICK_DIRECTIONS[] = {0, 128, 192, 64};
+    pControl = nullptr;
+    if (nCode < PAD_STICK_UP || nCode > PAD_STICK_RIGHT)
+        return nullptr;
+    int nStickX = 0, nStickY = 0;
+    GetInterfacePadLeftStick(nStickX, nStickY);
+    const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : STICK_DIRECTIONS[nCode - PAD_STICK_UP];
+    auto* pCurrent = dynamic_cast<CSDialogItem*>(GetPadItem());
+    SInterfaceRect from;
+    if (pCurrent && pCurrent->IsCreated() && pCurrent->IsVisible()) {
+        from = pCurrent->GetRect();
+    } else {
+        GetInterfaceCursor(from.left, from.top);
+        from.right = from.left;
+        from.bottom = from.top;
+    }
+    CSDialogItem* pBest = nullptr;
+    int nBestScore = 0;
+    for (int c = 0; c < m_controls.GetCount(); ++c) {
+        CItemsControl& control = *m_controls.GetAt(c);
+        const CSArray<CSDialogItem*>& arrItems = control.GetItems();
+        for (int i = 0; i < arrItems.GetSize(); ++i) {
+            CSDialogItem* pItem = arrItems[i];
+            int nScore = 0;
+            if (pItem == pCurrent || !pItem->IsCreated() || !pItem->IsVisible() || pItem->GetId() <= 0 ||
+                !fnMayFocus(control, *pItem) || !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
+                continue;
+            if (!pBest || nScore < nBestScore) {
+                pControl = &control;
+                pBest = pItem;
+                nBestScore = nScore;
+            }
+        }
+    }
+    return pBest;
 }
 
 bool CItemsControlsDialog::OfferPadButtonToFocus(int nCode)

@@ -11,6 +11,7 @@
 #include "enginecore/StdLib/StringA.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -78,25 +79,34 @@ public:
     virtual void OnClose() {}
     // An item list's scrolling took the pad focus away from its cells.
     virtual void OnPadFocusDropped() {}
+    // A skill, an item or a magic slot dropped at a point: a screen beside the command bar puts it into
+    // the bar slot there; true when it did (nothing in the world changes then). The base has no bar.
+    virtual bool DropSkillOnCommandBar(int /*nSkill*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool DropItemOnCommandBar(const CInventoryItem& /*item*/, int /*x*/, int /*y*/) { return false; }
+    virtual bool DropMagicSlotOnCommandBar(int /*nMagicSlot*/, int /*x*/, int /*y*/) { return false; }
+    // The page an item of the template belongs on comes to the front before it comes to the hero (a
+    // screen with pages).
+    virtual void ShowTabForItem(uint32_t /*nTemplateId*/) {}
     // The pad context line: the lines go to the in-game pad line, the pad's information switch applying
     // at priority 0 only. True when the line shows.
     virtual bool ShowPadContextLine(const char* const* pLines, int nCount, int nPriority);
     // A control's pad move (a drop to confirm, a slot or join target to choose) holds the pad: its buttons
     // go to the source control and the stick reaches only the targets' items (none: the stick waits),
     // until the move ends. Given are the source control, then up to two targets; kept as their kinds, so
-    // that a control gone with its tab takes no part. Screens that route the pad themselves replace both.
+    // that a control gone with its tab takes no part.
     virtual void SetPadFocusKinds(CItemsControl* pSource, CItemsControl* pTargetA, CItemsControl* pTargetB);
     virtual void ClearPadFocusKinds() { SetPadFocusKinds(nullptr, nullptr, nullptr); }
     // The kind of the control whose pad move holds the pad, -1 for none.
     int GetPadMoveSource() const { return m_anPadMoveKinds[0]; }
+    bool HasPadMoveTargets() const;
+    // The kinds of controls no longer on the screen are forgotten; the whole move when its source went.
+    void DropGonePadMoveKinds();
     // The leveled pad context line of a screen whose pad selection has a line of its own: a line of lower
     // priority than the one shown is refused (answering true); at priority 0 the screen's own lines
     // (AddOwnPadLines) follow the given ones, up to PAD_CONTEXT_MAX_KEYS; when a raised line gives way to
     // nothing, the selection's line comes back (RefreshPadContext). True when the line shows.
     bool ShowLeveledPadContextLine(const char* const* pLines, int nCount, int nPriority);
     int GetPadContextPriority() const { return m_nPadContextPriority; }
-    // Before an item comes to the hero: a tabbed screen shows the tab the item goes to (nothing by default).
-    virtual void ShowTabForItem(uint32_t) {}
     // The game objects the dialog holds, its controls' first: a save written while the dialog is open
     // keeps them.
     virtual void CollectReferences(std::vector<CRef<CStoreable>>& arrObjects);
@@ -108,6 +118,15 @@ public:
     virtual void RefreshPadContext();
     // The control whose item holds the pad focus (visible, id above 0) and that id; null for none.
     CItemsControl* GetPadFocusControl(int* pItemId = nullptr);
+    // The pad's step with the left stick (code 16-19; the stick's own angle while it is pushed): from the
+    // pad focus item, or the pad pointer without one, to the item the dialog's direction test scores best
+    // among the visible items of the controls that take part (all when fnTakesPart is empty) whose control
+    // lets them take the focus. False when no item lies that way.
+    bool MovePadFocusAmongControls(int nCode, const std::function<bool(const CItemsControl&)>& fnTakesPart);
+    // That step's target alone: the best scored visible item of a control for which fnMayFocus holds;
+    // null for none, else the item, and its control in pControl.
+    CSDialogItem* FindPadMoveTarget(int nCode, const std::function<bool(CItemsControl&, CSDialogItem&)>& fnMayFocus,
+                                    CItemsControl*& pControl);
 
     // The controls first; what none takes goes to the base.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
@@ -115,9 +134,8 @@ public:
     // false when that control does not take it or no control's item has the focus. While a pad move holds
     // the pad, the move's source takes every button and the stick moves among its targets' items.
     bool OfferPadButtonToFocus(int nCode);
-    // The pad focus moves, by the left stick's angle or else the direction of the stick code, to the
-    // nearest visible item that way of the given controls that they let take it; false when none lies so.
-    bool MovePadFocusAmong(int nCode, std::initializer_list<CItemsControl*> controls);
+    // The pad focus steps (as MovePadFocusAmongControls) among the pad move's targets' items only.
+    bool MovePadFocusAmongTargets(int nCode);
     // A held stick steps a pad move's focus among its targets (it waits without targets); otherwise the
     // dialog's own navigation.
     int OnXPadButtonRepeat(int nCode) override;

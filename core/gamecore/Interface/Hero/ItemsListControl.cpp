@@ -86,6 +86,10 @@ bool RegisterItemTooltipsSetting()
         ConsoleVar("Interface.ItemTooltips", ItemTooltipsSetting(), 1, 0, 1, "1: item cells show tool-tips"),
         ConsoleVar("Interface.ItemsPadScrollInterval", CItemsListControl::s_nPadScrollInterval, 5, 1, 300,
                    "interface clock counts between item grid steps while the pad's stick is held"),
+        ConsoleVar("Interface.ItemsWheelDirection", CItemsListControl::s_nWheelDirection, 1, -1, 1,
+                   "sign of the wheel's turn that scrolls an item grid back (-1 turns the wheel round)"),
+        ConsoleVar("Interface.ItemsDragScrollFactor", CItemsListControl::s_fDragScrollFactor, 1.0f, -10.0f, 10.0f,
+                   "item grid columns scrolled per column width the pointer moves with the right button held"),
     };
     return RegisterConsoleDecls(decls);
 }
@@ -138,10 +142,15 @@ CSStringW FormatItemTooltip(const CInterfaceInventoryItem& cell, const CHero* pH
     return strText;
 }
 
+CSStringW FormatHeroItemText(const CInterfaceInventoryItem& cell, const CHero& hero, int a, int b, int nMode)
+{
+    return FormatItemTooltip(cell, &hero, a, b, &hero.GetStats(), &hero.GetHeroItems().m_aFormulas, nMode);
+}
+
 CSStringW FormatItemText(const CInterfaceInventoryItem& cell, int a, int b, int nMode)
 {
     const CHero* pHero = GetInterfaceLocalHero();
-    return pHero ? FormatItemTooltip(cell, pHero, a, b, &pHero->GetStats(), nullptr, nMode) : CSStringW();
+    return pHero ? FormatHeroItemText(cell, *pHero, a, b, nMode) : CSStringW();
 }
 
 bool GridCellRect(const CInterfaceInventoryItem& cell, int nColumns, int nRows, const SInterfaceRect& area,

@@ -62,7 +62,9 @@ int& ItemTooltipsSetting();
 // without the script's command.
 CSStringW FormatItemTooltip(const CInterfaceInventoryItem& cell, const CHero* pHero, int a, int b, const void* pStats,
                             const void* pList, int nMode);
-// FormatItemTooltip for the local hero with its own statistics; empty without a local hero.
+// FormatItemTooltip for a running hero with its own statistics and its alchemy formulas as the item list.
+CSStringW FormatHeroItemText(const CInterfaceInventoryItem& cell, const CHero& hero, int a, int b, int nMode);
+// FormatHeroItemText for the local hero; empty without a local hero.
 CSStringW FormatItemText(const CInterfaceInventoryItem& cell, int a, int b, int nMode);
 
 class CItemsListControl : public CItemsControl, public IItemTipListener {

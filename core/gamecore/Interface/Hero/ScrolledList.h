@@ -19,3 +19,23 @@ int ScrollButtonRepeat(uint32_t& nLastStep, uint32_t nNow, int nMax);
 // Scrolled down with room left under the last line (ending at nLastBottom): the offset that takes the
 // room back, never above 0.
 int ScrollToFillBelow(int nScroll, int nLastBottom, int nListBottom);
+
+// Scrolling a text list by dragging in it with a mouse button held: the first move with the button held
+// inside the list remembers the point; a move of the start distance begins the drag; from then on every
+// move scrolls by the pointer's vertical distance from that point times a factor (at least one pixel
+// toward the move) and the pointer goes back to the point, so that the list, not the pointer, moves.
+class CTextListDragScroll {
+public:
+    enum EStep { NONE, PRESSED, SCROLLING };
+    // One pointer move. PRESSED on the move that remembers the point; SCROLLING with nPixels to scroll
+    // (0 while the pointer stays level) once the drag is under way; a move without the button ends it.
+    EStep Move(int x, int y, bool bHeld, bool bInside, int nStartDistance, double fFactor, int& nPixels);
+    // The button's release: true when it ended a drag (the release is then the drag's, not a click).
+    bool Release();
+    bool IsDragging() const { return m_bDragging; }
+
+private:
+    bool m_bPressed = false;
+    bool m_bDragging = false;
+    int m_nPressX = 0, m_nPressY = 0;
+};

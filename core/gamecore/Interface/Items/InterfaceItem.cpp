@@ -244,6 +244,19 @@ CSStringA CInterfaceItem::GetStatePicture(int nState) const
     return CSStringA();
 }
 
+void CInterfaceItem::CopyStateProperties(const CInterfaceItem& source)
+{
+    if (&source == this)
+        return;
+    m_mapEffectNames = source.m_mapEffectNames;
+    for (SStatePicture& picture : m_arrStatePictures)
+        ReleaseInterfaceTexture(picture.pTexture);
+    m_arrStatePictures.clear();
+    for (const SStatePicture& picture : source.m_arrStatePictures)
+        m_arrStatePictures.push_back({picture.nState, picture.strName, LoadInterfaceTexture(picture.strName.GetText())});
+    RebuildLooks();
+}
+
 void CInterfaceItem::RebuildLooks()
 {
     EmptyLooks();

@@ -129,6 +129,9 @@ public:
     void SetStatePicture(const char* szName, int nState, int bApply);
     // The look state's own picture file; empty for none.
     CSStringA GetStatePicture(int nState) const;
+    // Takes another item's own look states (its effect names and pictures) in place of this one's, so
+    // that a copy of an item, such as a dragged item's image, looks like it in every state.
+    void CopyStateProperties(const CInterfaceItem& source);
     // Drops the built looks and, when the item shows, builds the current one at once.
     void RebuildLooks();
     // Drops every cached look.

@@ -7,7 +7,6 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
-#include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
 #include "gamecore/Interface/Hero/HeroScreenKeys.h"
@@ -47,13 +46,6 @@ constexpr int PAD_HINT = 5;
 bool IsStickCode(int nCode)
 {
     return nCode >= PAD_STICK_UP && nCode <= PAD_STICK_RIGHT;
-}
-
-// Directions in 1/256 turns, clockwise from up.
-int StickCodeDirection(int nCode)
-{
-    constexpr int DIRECTIONS[] = {0, 128, 192, 64};
-    return DIRECTIONS[nCode - PAD_STICK_UP];
 }
 
 // A shown cell of a list control whose item lies in the list's visible columns; of a character's
@@ -224,37 +216,9 @@ bool CExchangeInventoryDialog::RoutePadButton(int nCode)
 
 bool CExchangeInventoryDialog::PadNavigate(int nCode)
 {
-    int nStickX = 0, nStickY = 0;
-    GetInterfacePadLeftStick(nStickX, nStickY);
-    const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : StickCodeDirection(nCode);
-    CSDialogItem* pCurrent = dynamic_cast<CSDialogItem*>(GetPadItem());
-    SInterfaceRect from;
-    if (pCurrent && pCurrent->IsCreated() && pCurrent->IsVisible()) {
-        from = pCurrent->GetRect();
-    } else {
-        GetInterfaceCursor(from.left, from.top);
-        from.right = from.left;
-        from.bottom = from.top;
-    }
     CItemsControl* pBestControl = nullptr;
-    CSDialogItem* pBest = nullptr;
-    int nBestScore = 0;
-    for (int c = 0; c < GetControls().GetCount(); ++c) {
-        CItemsControl& control = *GetControls().GetAt(c);
-        const CSArray<CSDialogItem*>& arrItems = control.GetItems();
-        for (int i = 0; i < arrItems.GetSize(); ++i) {
-            CSDialogItem* pItem = arrItems[i];
-            int nScore = 0;
-            if (pItem == pCurrent || !CanPadFocus(control, *pItem) ||
-                !ScorePadTarget(from, pItem->GetRect(), nDirection, nScore))
-                continue;
-            if (!pBest || nScore < nBestScore) {
-                pBest = pItem;
-                pBestControl = &control;
-                nBestScore = nScore;
-            }
-        }
-    }
+    CSDialogItem* pBest = FindPadMoveTarget(
+        nCode, [](CItemsControl& control, CSDialogItem& item) { return CanPadFocus(control, item); }, pBestControl);
     if (!pBest)
         return false;
     SelectPadCell(*pBestControl, *pBest);

@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "../../Graph/PresentationTestHost.h"
 #include "../Controls/ToolkitFixture.h"
+#include "PadHintPanel.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Hero/CommandBarRing.h"
@@ -464,6 +465,14 @@ TEST_F(CommandBarTest, OnTheHeroScreenTheRingOpensAtOnceStandsBesideTheFocusAndT
     Tick(*pBar);
     ASSERT_TRUE(pBar->IsRingOpen()) << "no delay on the hero screen";
     EXPECT_EQ(rows.GetSelectedSlot(), 4);
+    {
+        CPadHintPanel panel;
+        g_bPadInfoSwitch = 1;
+        pScreen->UpdatePadHints();
+        EXPECT_EQ(panel.Text(), CPadHintPanel::Lines({"translateXPadContextMsgDefineHotKeyMenuSkillsGroup",
+                                                      "translateXPadContextMsgBackHidesInfo"}))
+            << "the open ring's line alone";
+    }
     // The bar stands right of the pad focus item, centred on it.
     CInterfaceItem* pFocus = pScreen->GetDlgItem(CFocusPage::BUTTON_ID);
     ASSERT_NE(pFocus, nullptr);

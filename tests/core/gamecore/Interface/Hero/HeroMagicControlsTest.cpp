@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 
 #include "ItemScreenFixture.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/MagicAlchemyControls.h"
 #include "gamecore/Interface/Hero/MagicCards.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <memory>
 
 namespace {
@@ -100,6 +102,66 @@ TEST_F(HeroMagicControlsTest, SlotCellsIssueTheirCommandsAndAMoveWithinItsSlotIs
     pSlots->OnPadButton(MAGIC_SLOT_FIRST_CELL_ID, PAD_BUTTON_Y);
     ASSERT_EQ(m_path.Issued().size(), 1u);
     EXPECT_EQ(m_path.Issued()[0].nType, 94);
+}
+
+namespace {
+
+// Slots whose tips say what a count-reading description would: a card's own count, and for a spell the
+// counts of its slot's boosters.
+class CCountTipSlots final : public CHeroMagicSlotsControl {
+public:
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override
+    {
+        tip = SCellTip();
+        if (!cell.HasItem())
+            return;
+        tip.strText.Format(u"%d", cell.m_item.m_nCount);
+        if (MagicBoosterOfCell(nIndex) >= 0)
+            return;
+        for (int nBooster = 0; nBooster < MAGIC_BOOSTERS_PER_SLOT; ++nBooster) {
+            const CInterfaceInventoryItem& booster = GetCells()[MagicBoosterCell(MagicSlotOfCell(nIndex), nBooster)];
+            CSStringW strCount;
+            strCount.Format(u" %d", booster.HasItem() ? booster.m_item.m_nCount : 0);
+            tip.strText += strCount;
+        }
+    }
+};
+
+} // namespace
+
+// A booster's count that changes in place (the cells stay, only a label changes) renews its tip and its
+// spell's; a cell whose count stayed keeps its tip.
+TEST_F(HeroMagicControlsTest, ACountChangedInPlaceRenewsTheTipsThatNameIt)
+{
+    const TranslateFn pfnBefore = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char*) {
+        strText = u"%s";
+        return 1;
+    };
+    std::vector<CMagicSlot>& arrSlots = m_pHero->GetMagicSlots();
+    arrSlots[0].m_arrCards = {Card("HealingPotion", 11)};
+    arrSlots[0].m_arrBoosters = {Card("HealingPotion", 21, 3)};
+    arrSlots[1].m_arrCards = {Card("HealingPotion", 12)};
+    auto* pSlots = new CCountTipSlots;
+    m_pArray->Add(pSlots);
+    // The tip's text as the tip shows it, without its rich-text frame.
+    const auto TipOf = [&](int nCell) {
+        CInterfaceItem* pTip = DialogItem(MAGIC_SLOT_FIRST_CELL_ID + nCell)->GetToolTip();
+        const std::u16string strText = pTip ? pTip->GetText().GetText() : u"";
+        const size_t nStart = strText.rfind(u'>', strText.find(u"<p/>")) + 1;
+        return strText.substr(nStart, strText.find(u"<p/>") - nStart);
+    };
+    const int nBooster = MagicBoosterCell(0, 0);
+    ASSERT_EQ(TipOf(nBooster), u"3");
+    ASSERT_EQ(TipOf(0), u"1 3 0 0");
+    const std::u16string strOtherSpell = TipOf(1);
+
+    arrSlots[0].m_arrBoosters[0].m_nCount = 2;
+    WorldUpdate();
+    EXPECT_EQ(TipOf(nBooster), u"2");
+    EXPECT_EQ(TipOf(0), u"1 2 0 0") << "the spell names its booster's count";
+    EXPECT_EQ(TipOf(1), strOtherSpell);
+    TranslateHook = pfnBefore;
 }
 
 TEST_F(HeroMagicControlsTest, TheBookKeepsItsSchoolBetweenOpeningsAndIgnoresTheShownSchool)

@@ -111,9 +111,11 @@ protected:
         AddObjectTemplate(par, nGroup, "Squire", CLASS_ID_HERO, "Hero.vdf", {{HERO_WORD_USE_BITS, 1}});
         AddObjectTemplate(par, nGroup, "FireCard", CLASS_ID_MAGIC_CARD, "Sword.vdf", {},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
-        // A spell card of every school at the book's first place, for a hero of the blade's use bits.
+        // A spell card of every school at the book's first place, for a hero of the blade's use bits (FireCard
+        // is a booster): the hero's cards and the screen's read its kind from two words.
         AddObjectTemplate(par, nGroup, "SparkCard", CLASS_ID_MAGIC_CARD, "Sword.vdf",
-                          {{PARAMS_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_SCHOOL, -1}, {EQUIPMENT_WORD_USE_MASK, 1}},
+                          {{CARD_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_SCHOOL, -1},
+                           {EQUIPMENT_WORD_USE_MASK, 1}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}, {MAGIC_CARD_WORD_BOOK_PLACE, {0, 0}}});
         // The gold pouch is the game's gold.
         par.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(0, EarlierTemplateId(par, nGroup, "GoldPouch"));

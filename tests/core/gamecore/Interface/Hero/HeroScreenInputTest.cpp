@@ -35,6 +35,9 @@
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
+#include "gamecore/Graph/AsyncTexLoader.h"
+#include "enginecore/Misc/Console.h"
 #include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/HeroScreenTexts.h"
@@ -43,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -324,6 +328,29 @@ TEST_F(HeroScreenInputTest, APageButtonClickedShowsItsPageAndIsChecked)
     }
 }
 
+// A page the player opens starts loading its item pictures at once, not at the end of the frame; the
+// quests page, once shown, clears the notice the scripts set to point the player to it.
+TEST_F(HeroScreenInputTest, APageShownLoadsItsPicturesAtOnceAndTheQuestsPageClearsItsNotice)
+{
+    WritePicture("Interface/InventoryTextures/Potion.dds", 8, 8);
+    MountData();
+    IUserInterface* pPrevious = SetUserInterface(&m_ui);
+    m_ui.SetHeroDialogNotice(1);
+    m_pScreen = OpenHeroScreen(nullptr, HERO_TAB_SKILLS);
+    ASSERT_NE(m_pScreen.Get(), nullptr);
+    Frame();
+    for (const int nTab : {HERO_TAB_INVENTORY, HERO_TAB_QUESTS}) {
+        MoveTo(RectOf(HERO_TAB_BUTTON_IDS[nTab]));
+        Press();
+        Release();
+        ASSERT_EQ(m_pScreen->GetCurrentTab(), nTab);
+        EXPECT_EQ(GetPendingTextureRequestCount(), 0) << nTab << ": the pictures went to the loader";
+        EXPECT_EQ(m_ui.GetHeroDialogNotice(), nTab == HERO_TAB_QUESTS ? 0 : 1) << nTab;
+    }
+    m_pScreen->Close();
+    SetUserInterface(pPrevious);
+}
+
 namespace {
 
 // F1 runs the skills page's key command and F2 the inventory's, as the default bindings have them.
@@ -475,6 +502,60 @@ TEST_F(HeroScreenInputTest, PadButtonsPutOnTakeOffAndCook)
         EXPECT_EQ(TakeIssued().nType, c.nType) << c.szCase;
         m_pScreen->Close();
     }
+}
+
+// Y on an ingredient asks whether to drop it; while the question waits the stick stays and B only
+// takes the question back (it does not close the screen); Y asked again drops it.
+TEST_F(HeroScreenInputTest, WithThePadADropQuestionHoldsThePadAndBTakesItBack)
+{
+    m_host.m_bPad = 1;
+    Items().m_aAlchemyPot[0] = Potions(8, 0, 0, 1);
+    Open(nullptr);
+    CInterfaceItem* pCell = m_pScreen->GetDlgItem(ALCHEMY_FIRST_CELL_ID);
+    ASSERT_NE(pCell, nullptr);
+    m_pScreen->SelectItem(pCell, 0);
+    const auto Pad = [&](int nCode) {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    };
+    Pad(PAD_BUTTON_Y);
+    for (int nCode : {PAD_BUTTON_LEFT_STICK_LEFT, PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_RIGHT})
+        Pad(nCode);
+    EXPECT_EQ(m_pScreen->GetPadItem(), pCell) << "the question holds the pad";
+    Pad(PAD_BUTTON_B);
+    ASSERT_TRUE(m_pScreen->IsCreated()) << "B answers the question, the screen stays";
+    EXPECT_TRUE(m_path.m_arrIssued.empty());
+    Pad(PAD_BUTTON_Y);
+    Pad(PAD_BUTTON_Y);
+    ExpectIssued(ALCHEMY_COMMAND_DROP, nullptr, {{1, 0}}, "Y, then Y again");
+    Pad(PAD_BUTTON_B);
+    EXPECT_FALSE(m_pScreen->IsCreated()) << "with no question B closes the screen";
+}
+
+// The left stick steps the pad focus only over what the screen's controls let it rest on, and the d-pad
+// takes it nowhere else: never to the page buttons or an empty cell.
+TEST_F(HeroScreenInputTest, TheLeftStickStepsOnlyOverWhatTheControlsOffer)
+{
+    m_host.m_bPad = 1;
+    Open(nullptr);
+    const auto Pad = [&](int nCode) {
+        const int32_t record[1] = {nCode};
+        m_ui.RouteInputMessage(IMSG_PAD_DOWN, record, 0);
+    };
+    std::set<const CInterfaceItem*> setVisited;
+    for (int nCode : {PAD_BUTTON_LEFT_STICK_RIGHT, PAD_BUTTON_LEFT_STICK_RIGHT, PAD_BUTTON_LEFT_STICK_DOWN,
+                      PAD_BUTTON_LEFT_STICK_DOWN, PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_UP,
+                      PAD_BUTTON_LEFT_STICK_UP, PAD_BUTTON_LEFT_STICK_LEFT, PAD_BUTTON_LEFT_STICK_LEFT,
+                      PAD_BUTTON_DPAD_UP, PAD_BUTTON_DPAD_UP, PAD_BUTTON_DPAD_RIGHT, PAD_BUTTON_DPAD_RIGHT}) {
+        Pad(nCode);
+        auto* pFocus = dynamic_cast<CSDialogItem*>(m_pScreen->GetPadItem());
+        ASSERT_NE(pFocus, nullptr) << nCode;
+        CItemsControl* pOwner = m_pScreen->GetControls().FindControlOfDialogItem(pFocus);
+        ASSERT_NE(pOwner, nullptr) << "focus on item " << pFocus->GetId() << ", which no control holds";
+        EXPECT_TRUE(pOwner->CanPadFocus(pFocus->GetId(), 1)) << pFocus->GetId();
+        setVisited.insert(pFocus);
+    }
+    EXPECT_GT(setVisited.size(), 1u) << "the stick moved the focus";
 }
 
 // Opened with the pad, the screen puts the pad focus on what the player most likely wants first: the
@@ -680,6 +761,44 @@ TEST_F(HeroScreenInputTest, OpenedOnNothingTheScreenShowsTheBagsOfTheHorseRidden
     SetUserInterface(pPrevious);
 }
 
+// The alchemy page's formula list follows a drag in it (the release ends the drag and toggles no
+// formula); with its filter on it leaves out the formulas whose ingredients the hero lacks.
+TEST_F(HeroScreenInputTest, TheFormulaListScrollsByADragAndLeavesOutWhatTheHeroLacks)
+{
+    for (int32_t nId = 1; nId <= 30; ++nId) {
+        CAlchemyFormula formula = LongFormula(nId, Potions(0, 0, 0, 1));
+        // The odd formulas need more potions than the hero carries.
+        formula.m_aIngredients.assign(1, Potions(0, 0, 0, nId % 2 ? 50 : 1));
+        Items().m_aFormulas.push_back(formula);
+    }
+    Open(nullptr);
+    auto* pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    ASSERT_FALSE(pAlchemy->IsAtEnd()) << "thirty formulas run past the list";
+    ASSERT_NE(pAlchemy->GetRows().GetRows()[size_t(pAlchemy->GetLines().front().nRow)].m_nMissingMask, 0u)
+        << "the first formula shows, though the hero lacks its potions";
+    const SInterfaceRect rcList = pAlchemy->GetListRect();
+    const int x = rcList.left + 20, y = rcList.top + rcList.Height() / 2;
+    MoveTo(x, y);
+    Press();
+    MoveTo(x, y + 1);
+    MoveTo(x, y - 40);
+    EXPECT_LT(pAlchemy->GetScroll(), 0) << "dragged up, the list moves down";
+    Release();
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the drag's release selects no formula";
+    m_pScreen->Close();
+
+    GetConsole().Execute("HeroScreen.AlchemyHideMissing 1", false, false);
+    Open(nullptr);
+    pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    ASSERT_FALSE(pAlchemy->GetLines().empty());
+    for (const SAlchemyListLine& line : pAlchemy->GetLines())
+        EXPECT_EQ(pAlchemy->GetRows().GetRows()[size_t(line.nRow)].m_nMissingMask, 0u) << "row " << line.nRow;
+    m_pScreen->Close();
+    AlchemyListSavedState() = SAlchemyListSavedState();
+}
+
 // With the mouse the alchemy page's Cook says what it does, or why a single ingredient does not brew,
 // and Edit says what it does.
 TEST_F(HeroScreenInputTest, TheAlchemyButtonsSayWhatTheyDo)
@@ -760,6 +879,40 @@ TEST_F(HeroScreenInputTest, AMovedItemIsPutDownWithItsSound)
 }
 
 // A spell slot dragged onto a command bar slot puts the slot's spell there; nothing is dropped.
+// Beside a shop, a card in a magic slot says in its tip what the shop pays for it; alone it says none.
+TEST_F(HeroScreenInputTest, ASlotsCardNamesItsSalePriceBesideAShop)
+{
+    m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
+    m_pHero->GetMagicSlots()[0].m_arrCards = {Equipment("FireCard", 11)};
+    for (CStoreable* pPartner : {Partner("Trader"), static_cast<CStoreable*>(nullptr)}) {
+        m_pScreen = OpenHeroScreen(pPartner, HERO_TAB_MAGIC);
+        ASSERT_NE(m_pScreen.Get(), nullptr);
+        Frame();
+        EXPECT_EQ(TipOf(MAGIC_SLOT_FIRST_CELL_ID).Find(u"Price:") >= 0, pPartner != nullptr) << (pPartner ? "shop" : "alone");
+        m_pScreen->Close();
+    }
+}
+
+// Placing a spell card with the pad, the focus starts on the first slot that takes it and is empty, and
+// the slot the focus rests on is the one the card would go to.
+TEST_F(HeroScreenInputTest, APadPlacementStartsOnTheFirstFreeSlotThatTakesTheCard)
+{
+    m_host.m_bPad = 1;
+    m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
+    m_pHero->GetMagicSlots()[0].m_arrCards = {Equipment("SparkCard", 11)};
+    m_pScreen = OpenHeroScreen(nullptr, HERO_TAB_MAGIC);
+    ASSERT_NE(m_pScreen.Get(), nullptr);
+    auto* pSlots = dynamic_cast<CHeroMagicSlotsControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_MAGIC_SLOTS));
+    ASSERT_NE(pSlots, nullptr);
+    pSlots->BeginPadPlacement(GetUpdateIdByName("SparkCard"));
+    ASSERT_NE(m_pScreen->GetPadItem(), nullptr);
+    const int nFocusSlot = pSlots->GetPadFocusedSlot();
+    EXPECT_GE(nFocusSlot, 1) << "the first slot holds a card already";
+    EXPECT_TRUE(m_pHero->GetMagicSlots()[size_t(std::max(nFocusSlot, 0))].m_arrCards.empty());
+    pSlots->EndPadPlacement();
+    m_pScreen->Close();
+}
+
 TEST_F(HeroScreenInputTest, ASpellSlotDraggedOntoACommandBarSlotGoesIntoThatSlot)
 {
     m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);

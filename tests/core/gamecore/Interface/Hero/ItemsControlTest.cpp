@@ -159,6 +159,20 @@ TEST_F(ItemsControlTest, ADragShowsImagesThatFollowThePointerWithTheSourceAsAske
     EXPECT_EQ(m_pControl->m_arrDrops[0], (std::vector<int>{SOURCE_ID, 300, 300, 1})) << "the modifiers of the start";
 }
 
+// A button with pictures of its own for its look states (a numbered skill button) is dragged as an image
+// that shows the same pictures.
+TEST_F(ItemsControlTest, TheDragImageTakesTheSourcesOwnLookStates)
+{
+    m_pSource->SetStatePicture("Interface\\Skills\\SkillButton4.dds", 0, 0);
+    m_pSource->SetStatePicture("Interface\\Skills\\SkillButton4Lit.dds", 16, 0);
+    DragTo(130, 125);
+    ASSERT_NE(Image(), nullptr);
+    EXPECT_EQ(Image()->GetStatePicture(0), CSStringA("Interface\\Skills\\SkillButton4.dds"));
+    EXPECT_EQ(Image()->GetStatePicture(16), CSStringA("Interface\\Skills\\SkillButton4Lit.dds"));
+    EXPECT_TRUE(Image()->GetStatePicture(1).IsEmpty());
+    m_pArray->DispatchMouseUp(300, 300, 0);
+}
+
 TEST_F(ItemsControlTest, ATakenDropKeepsItsImagesUntilTheFirstTimerAfterAWorldUpdate)
 {
     m_pControl->m_info.bHide = 1;

@@ -8,6 +8,8 @@
 #include "core/gamecore/Gameplay/Hero/HeroRulesUnitTest.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/DisplayNames.h"
+#include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -497,11 +499,13 @@ TEST_F(ItemsListControlTest, TheItemTooltipsSettingOffMakesNoTips)
 namespace {
 
 // Command 71 as a rules script answers it: the names and numbers it was given, in one line.
-void NativeItemText(uint8_t*, CUnit* pHero, int a, int b, int nStats, CSStringA& strTemplate, int nBlock, int,
+void NativeItemText(uint8_t*, CUnit* pHero, int a, int b, int nStats, CSStringA& strTemplate, int nBlock, int nList,
                     CSStringW& strName, int nMode, CSStringW& strText)
 {
     const bool bOwnStats = pHero && nStats == static_cast<int>(RulesWord(&pHero->GetStats()));
-    strText.Format(u"%d %d %d %d %d ", a, b, nMode, bOwnStats ? 1 : 0, nBlock != 0 ? 1 : 0);
+    const auto* pOwner = dynamic_cast<const CHero*>(pHero);
+    const bool bOwnFormulas = pOwner && nList == static_cast<int>(RulesWord(&pOwner->GetHeroItems().m_aFormulas));
+    strText.Format(u"%d %d %d %d %d %d ", a, b, nMode, bOwnStats ? 1 : 0, nBlock != 0 ? 1 : 0, bOwnFormulas ? 1 : 0);
     CSStringW strTemplateW;
     strTemplateW.AssignAnsi(strTemplate.GetText());
     strText += strTemplateW;
@@ -537,15 +541,30 @@ TEST_F(ItemsListRulesTextTest, TheRulesDescribeAnItemByItsNamesAndBlock)
     const CSStringW strPlain = FormatItemTooltip(cell, m_pHero, -1, 3, &m_pHero->GetStats(), nullptr, 1);
     CSStringW strName;
     GetTemplateDisplayName(cell.m_item.m_nTemplateId, strName);
-    EXPECT_EQ(strPlain, CSStringW(u"-1 3 1 1 1 HealingPotion ") + strName);
+    EXPECT_EQ(strPlain, CSStringW(u"-1 3 1 1 1 0 HealingPotion ") + strName);
     cell.m_item.m_strName = u"Grandma's tonic";
     EXPECT_EQ(FormatItemTooltip(cell, m_pHero, 0, 0, nullptr, nullptr, 0),
-              CSStringW(u"0 0 0 0 1 HealingPotion Grandma's tonic"))
+              CSStringW(u"0 0 0 0 1 0 HealingPotion Grandma's tonic"))
         << "its own name first; no statistics given";
     EXPECT_TRUE(FormatItemTooltip(CInterfaceInventoryItem(), m_pHero, 0, 0, nullptr, nullptr, 0).IsEmpty())
         << "an empty cell";
     UnloadRulesScript();
     EXPECT_TRUE(FormatItemTooltip(cell, m_pHero, 0, 0, nullptr, nullptr, 0).IsEmpty()) << "no rules script";
+}
+
+// A hero's item text carries its statistics and its formulas as the item list; a formula's result is
+// described so too, and named without the rules.
+TEST_F(ItemsListRulesTextTest, AHerosItemTextAndAFormulasResultComeFromTheRulesWithTheHerosLists)
+{
+    StartHero("Scripts\\ItemRules.zco", "Hero");
+    CAlchemyFormula formula;
+    const std::vector<uint8_t> arrBlock(ITEM_POTION_BLOCK_SIZE, 0);
+    formula.m_Result.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), 1, arrBlock.data(), 1, 0, 0);
+    CSStringW strName;
+    GetTemplateDisplayName(formula.m_Result.m_nTemplateId, strName);
+    EXPECT_EQ(AlchemyResultText(formula, *m_pHero), CSStringW(u"-1 -1 1 1 1 1 HealingPotion ") + strName);
+    UnloadRulesScript();
+    EXPECT_EQ(AlchemyResultText(formula, *m_pHero), GetTemplateNameOrOwn(formula.m_Result.m_nTemplateId));
 }
 
 namespace {
