@@ -2,7 +2,7 @@
 // The in-game screens the player's keys reach: the game menu, the hero screen at a tab, the save and load
 // dialog, the round map and the command bar with its slot and row keys. The interface keeps the map and
 // the command bar in two slots here; both open and close with the screen display. Main thread only.
-#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 
 // Key commands of the screens.

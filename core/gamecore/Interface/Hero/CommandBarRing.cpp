@@ -1,11 +1,11 @@
 #include "gamecore/Interface/Hero/CommandBarRing.h"
 
-#include "gamecore/Interface/CustomCommandRows.h"
-#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 
 CHeroDialog* GetHeroScreenOnTop()

@@ -6,7 +6,7 @@
 // While the cooking effect plays the control takes no input. Main thread only.
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 
 #include <array>
 #include <cstdint>

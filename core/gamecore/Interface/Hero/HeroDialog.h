@@ -7,8 +7,8 @@
 // step aside, the command bar knows it is open, and the bar's slot keys fill slots with what lies under
 // the pointer. Closing beside a second party tells the game that the party is no longer shown.
 // Reference counted like every dialog; main thread only.
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 
 #include "enginecore/StdLib/Ref.h"
 

@@ -6,8 +6,8 @@
 // change is a player command. Beside an open container or shop they are stored or sold, beside the
 // alchemy pot put into it. Also the grid geometry and join helpers other item controls share.
 // Main thread only.
-#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Inventory/HeroJoinQuestion.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 
 #include <initializer_list>
 

@@ -4,7 +4,7 @@
 // how much, and the next refresh issues the drop once the dialog has answered. Arranging and dropping are
 // player commands. Main thread only.
 #include "gamecore/Interface/Hero/DropGoldDialog.h"
-#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
 
 #include "enginecore/StdLib/Ref.h"
 

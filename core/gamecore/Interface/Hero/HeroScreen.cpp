@@ -9,7 +9,7 @@
 #include "gamecore/Interface/Hero/MagicAlchemyControls.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroReputationControl.h"
-#include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Widgets/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
@@ -19,7 +19,7 @@
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Interface/Game/UserInterface.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
 

@@ -2,15 +2,15 @@
 
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
-#include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Inventory/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
-#include "gamecore/Interface/Hero/HeroScreenHero.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenHero.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "gamecore/App/OverweightNotice.h"
 
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Interface/Game/UserInterface.h"
 
 #include <gtest/gtest.h>
 
