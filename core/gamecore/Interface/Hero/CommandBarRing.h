@@ -7,8 +7,6 @@
 
 class CHeroDialog;
 
-// The hero screen when it is the top dialog of the stack (the command bar itself aside), else null.
-CHeroDialog* GetHeroScreenOnTop();
 // A pad button the screen got while the bar's ring is open: the left trigger puts what the pad focus
 // item holds into the selected bar slot; the d-pad (and any button while a direction is held) stays with
 // the ring; any other closes the ring and goes on. True when the button was taken.

@@ -7,8 +7,8 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Widgets/PadContextMessage.h"
-#include "gamecore/Interface/Game/GameScreens.h"
-#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
+#include "gamecore/Interface/Widgets/GameScreenIds.h"
 #include "gamecore/Interface/Hero/CommandBarRing.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
@@ -67,7 +67,7 @@ void ShowHudDialogs(int nShow)
     const auto& arrStack = InterfaceRoot().arrStack;
     for (int i = 0; i < arrStack.GetSize(); ++i) {
         auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
-        if (dynamic_cast<CScreenDisplayDialog*>(pDialog) || dynamic_cast<CMapDialog*>(pDialog))
+        if (pDialog && (pDialog->GetDialogType() == DIALOG_TYPE_SCREEN_DISPLAY || pDialog->GetDialogType() == MAP_DIALOG_TYPE))
             pDialog->ShowWindow(nShow);
     }
 }

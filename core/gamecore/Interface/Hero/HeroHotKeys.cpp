@@ -3,7 +3,6 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Widgets/CommandBar.h"
-#include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 #include "gamecore/Interface/Widgets/HeroScreenCommands.h"

@@ -7,14 +7,13 @@
 #include "gamecore/Gameplay/Hero/PotionChoice.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
-#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
-#include "gamecore/Interface/Hero/CommandBarRing.h"
-#include "gamecore/Interface/Hero/HeroDialog.h"
-#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
-#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Widgets/GameScreenIds.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "gamecore/Session/Session.h"
@@ -573,7 +572,7 @@ void CCommandsDialog::PlaceWithPad()
     const SInterfaceRect rc = GetRect();
     SInterfaceRect rcTarget = GetCommandBarPlacement(rc.Width(), rc.Height()).rect;
     SInterfaceRect rcFocus;
-    CHeroDialog* pScreen = GetHeroScreenOnTop();
+    CItemsControlsDialog* pScreen = GetHeroScreenOnTop();
     if (pScreen && pScreen->GetPadFocusHotKeyTarget(rcFocus)) {
         // Right of the item, centred on it; left of it where the screen ends first; inside the screen.
         const SInterfaceRootState& root = InterfaceRoot();
@@ -644,6 +643,43 @@ CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide)
     if (bSlide)
         pBar->StartSlide(1, place.rcSlideStart.left, place.rcSlideStart.top, place.rect.left, place.rect.top);
     return pBar;
+}
+
+namespace {
+
+CRef<CCommandsDialog> s_pBar;
+
+} // namespace
+
+CItemsControlsDialog* GetHeroScreenOnTop()
+{
+    const CSArray<CRef<CInterfaceItem>>& arrStack = InterfaceRoot().arrStack;
+    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
+        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
+        if (pDialog && pDialog->GetDialogType() != COMMAND_BAR_DIALOG_TYPE)
+            return pDialog->GetDialogType() == HERO_DIALOG_TYPE ? static_cast<CItemsControlsDialog*>(pDialog) : nullptr;
+    }
+    return nullptr;
+}
+
+CCommandsDialog* GetCommandBar()
+{
+    return s_pBar && s_pBar->IsCreated() ? s_pBar.Get() : nullptr;
+}
+
+void ShowCommandBar(bool bSlide)
+{
+    if (GetCommandBar())
+        return;
+    s_pBar.Release();
+    s_pBar = OpenCommandsDialog(bSlide);
+}
+
+void CloseCommandBar()
+{
+    if (CCommandsDialog* pBar = GetCommandBar())
+        pBar->DestroyWindow();
+    s_pBar.Release();
 }
 
 namespace {

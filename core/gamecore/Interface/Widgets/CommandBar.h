@@ -15,6 +15,7 @@
 #include <vector>
 
 class CHero;
+class CItemsControlsDialog;
 
 constexpr int COMMAND_BAR_TEMPLATE = 15601;
 constexpr int COMMAND_BAR_PAD_TEMPLATE = 15645;
@@ -183,3 +184,12 @@ private:
 // Creates the bar from its template, opens it at its place, sliding in with bSlide; null when it cannot
 // be built.
 CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide);
+
+// The bar the interface keeps beside the screen display: GetCommandBar answers it while it is open (null
+// otherwise); ShowCommandBar opens one there (OpenCommandsDialog) unless one is open, the closed one
+// going first so that the new bar takes the rows' notices; CloseCommandBar closes it.
+CCommandsDialog* GetCommandBar();
+void ShowCommandBar(bool bSlide);
+void CloseCommandBar();
+// The hero screen when it is the top dialog of the stack (the bar itself aside), else null.
+CItemsControlsDialog* GetHeroScreenOnTop();

@@ -104,6 +104,9 @@ public:
     virtual void RefreshPadContext();
     // The control whose item holds the pad focus (visible, id above 0) and that id; null for none.
     CItemsControl* GetPadFocusControl(int* pItemId = nullptr);
+    // Whether the item that holds the pad focus can be put into a command bar slot, and its rectangle
+    // (beside which the bar's pad ring opens); a dialog whose items never fill a slot answers false.
+    virtual bool GetPadFocusHotKeyTarget(SInterfaceRect&) { return false; }
 
     // The controls first; what none takes goes to the base.
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
