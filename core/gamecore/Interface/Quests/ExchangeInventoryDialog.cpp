@@ -9,7 +9,7 @@
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Widgets/PadContextMessage.h"
-#include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Quests/HeroTabAccess.h"
 #include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Widgets/HeroTabs.h"
 #include "gamecore/Interface/Widgets/ItemsListControl.h"

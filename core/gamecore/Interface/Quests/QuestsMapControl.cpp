@@ -8,7 +8,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Graph/HeroCamera.h"
-#include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Quests/HeroTabAccess.h"
 #include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Widgets/ItemsListControl.h"
 #include "gamecore/Interface/Widgets/PadButtons.h"

@@ -10,6 +10,7 @@
 #include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Widgets/ItemsListControl.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
+#include "gamecore/Interface/Quests/HeroTabAccess.h"
 #include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
