@@ -100,15 +100,13 @@ void CHeroMoneyWeightControl::BlinkTexts(bool bGold, bool bWeight)
     }
 }
 
-void BlinkPurseForRefusedTake(const CItemsControlArray* pControls, CStoreable* pObject, int32_t nSourceRef,
-                              int32_t nPlace)
+void CHeroMoneyWeightControl::OnTakeIssued(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace)
 {
-    auto* pStrip = dynamic_cast<CHeroMoneyWeightControl*>(pControls ? pControls->FindById(HERO_MONEY_CONTROL_ID) : nullptr);
     const CHero* pHero = GetHeroScreenHero();
     STakeOffer offer;
-    if (!pStrip || !pHero || pHero->GetHeroItems().CanTakeItemFromObject(pObject, nSourceRef, nPlace, offer))
+    if (!pHero || pHero->GetHeroItems().CanTakeItemFromObject(pObject, nSourceRef, nPlace, offer))
         return;
-    pStrip->BlinkTexts(offer.m_Refusal.m_bNotEnoughMoney, offer.m_Refusal.m_bOverWeight);
+    BlinkTexts(offer.m_Refusal.m_bNotEnoughMoney, offer.m_Refusal.m_bOverWeight);
 }
 
 bool CHeroMoneyWeightControl::OnMessage(int nMessage, int nWParam, int nLParam)

@@ -11,7 +11,6 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Inventory/HeroItemJoins.h"
-#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Widgets/HeroScreenCommands.h"
 #include "gamecore/Interface/Widgets/HeroTabs.h"
 #include "gamecore/Interface/Widgets/MagicCards.h"
@@ -376,8 +375,9 @@ bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32
     if (!pCell)
         return false;
     const int32_t nPlace = std::clamp(nColumn, 0, PLACE_COLUMN_LIMIT) + std::max(nRow, 0) * 65536;
-    if (nOntoEntryId < 0)
-        BlinkPurseForRefusedTake(GetOwner(), m_pObject.Get(), pCell->m_item.m_nEntryId, nPlace);
+    CItemsControl* pStrip = GetOwner() && nOntoEntryId < 0 ? GetOwner()->FindById(HERO_CONTROL_MONEY_WEIGHT) : nullptr;
+    if (pStrip)
+        pStrip->OnTakeIssued(m_pObject.Get(), pCell->m_item.m_nEntryId, nPlace);
     IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
                            {{1, pCell->m_item.m_nEntryId},
                             {2, nPlace},

@@ -133,6 +133,10 @@ public:
     // True when the drop was taken (its command issued).
     virtual bool OnDrop(int, int, int, int) { return false; }
     virtual bool OnPadButton(int, int) { return false; }
+    // A take from a container or shop is about to go out as a player command, nSourceRef and nPlace
+    // being the command's (a take that the hero's rules refuse goes out too): the screen's money strip
+    // blinks what stands in the way.
+    virtual void OnTakeIssued(CStoreable*, int32_t /*nSourceRef*/, int32_t /*nPlace*/) {}
     // Whether the pad focus may rest on the control's item (the framework always passes bFlag 1).
     virtual bool CanPadFocus(int, int) { return false; }
     // The pad focus is coming onto the control's item (a list scrolls the item into view).

@@ -926,3 +926,9 @@ bool CItemsListControl::IsCellInView(int nCellId, int bTest)
     const int nColumn = m_arrCells[nIndex].m_item.m_nPosX;
     return nColumn <= m_nScrollPosition + m_layout.nColumns - 1 && nColumn + extents.m_nWidth - 1 >= m_nScrollPosition;
 }
+
+CItemsListControl* FindListControl(const CItemsControlArray* pControls, int nKind)
+{
+    CItemsControl* pControl = pControls ? pControls->FindById(nKind) : nullptr;
+    return pControl && pControl->IsListControl() ? static_cast<CItemsListControl*>(pControl) : nullptr;
+}

@@ -262,3 +262,6 @@ private:
     // Interface clock of the last pad step; 0: none.
     uint32_t m_nPadScrollTime = 0;
 };
+
+// The list control of a kind among the controls; null when there is none or that control is no list.
+CItemsListControl* FindListControl(const CItemsControlArray* pControls, int nKind);
