@@ -37,7 +37,7 @@
 #include "gamecore/Interface/Online/ZNLoginDialog.h"
 #include "gamecore/Interface/Online/OnlineInvitations.h"
 #include "gamecore/Interface/Online/OnlineTradeReceiver.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/network/NetworkSessionAddress.h"
 #include "gamecore/network/Online/OnlineConnection.h"

@@ -51,7 +51,7 @@
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Interface/Game/ChatBalloons.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/InterfaceSwitches.h"

@@ -31,7 +31,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/ScriptRuntime/ScriptDebuggerSnapshot.h"
 #include "gamecore/Session/GamePlayers.h"

@@ -11,7 +11,7 @@
 #include "gamecore/App/MouseKbd.h"
 #include "gamecore/App/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "platform/shell/StopSignals.h"
 #include "platform/window/AppWindow.h"

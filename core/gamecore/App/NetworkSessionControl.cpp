@@ -16,7 +16,7 @@
 #include "gamecore/Interface/Game/ChatBalloons.h"
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/GameNetwork.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/NetworkSession.h"

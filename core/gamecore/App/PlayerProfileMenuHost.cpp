@@ -6,7 +6,7 @@
 #include "gamecore/App/GameSession.h"
 #include "gamecore/App/SaveGameFile.h"
 #include "gamecore/App/SaveSlots.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
 

@@ -13,7 +13,7 @@
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
 

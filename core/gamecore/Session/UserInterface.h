@@ -1,8 +1,9 @@
 #pragma once
 // The interface subsystems (item engine, dialogs, front-end menus, in-game HUD, item screens, quests
-// and trade) as the shell calls them: one interface, reached through one process-wide pointer. The
-// in-game interface (Game/InGameInterface.h) answers unless another is installed; tests install doubles.
-// Main thread only.
+// and trade) as the shell, the scripts and the screens call them: one interface, reached through one
+// process-wide pointer. The in-game interface (Interface/Game/InGameInterface.h) answers unless another
+// is installed, so the pointer's pair is defined beside it (Interface/Game/UserInterface.cpp); tests
+// install doubles. Main thread only.
 #include <cstdint>
 
 #include "enginecore/StdLib/Array.h"

@@ -21,7 +21,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"

@@ -1,4 +1,4 @@
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 
 #include "gamecore/Interface/Game/InGameInterface.h"
 

@@ -5,7 +5,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"

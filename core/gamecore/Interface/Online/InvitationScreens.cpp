@@ -11,7 +11,7 @@
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Interface/Trade/TradeStatisticsControl.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
 

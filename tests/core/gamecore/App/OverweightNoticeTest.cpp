@@ -1,6 +1,6 @@
 #include "gamecore/App/OverweightNotice.h"
 
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 
 #include <gtest/gtest.h>
 

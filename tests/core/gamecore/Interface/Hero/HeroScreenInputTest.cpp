@@ -29,7 +29,7 @@
 #include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/Game/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
