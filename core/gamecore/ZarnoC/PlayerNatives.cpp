@@ -30,7 +30,8 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/LiveObjectSet.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
+#include "gamecore/Session/ScreenNotices.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Sound/SoundWorld.h"
@@ -250,7 +251,7 @@ template <bool WIDE> CSStringW WideTextOf(uint32_t nText)
 template <int LINE, bool WIDE>
 void ShowScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMarkup, int32_t /*nMarkupMode*/)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (!nText || !pHost || !LocalPlayerOf(nPlayer))
         return;
     pHost->SetScreenDisplayLine(LINE, WideTextOf<WIDE>(nText), nTime, bMarkup ? 0 : SCREEN_TEXT_AS_IS);
@@ -473,8 +474,8 @@ template <auto STATISTIC> int32_t GetHeroStatistic(uint32_t nPlayer)
 
 bool IsPadInUseHere()
 {
-    IPresentationHost* pHost = GetPresentationHost();
-    return pHost && pHost->IsPadActive();
+    IPresentationPointer* pPointer = GetPresentationPointer();
+    return pPointer && pPointer->IsPadActive();
 }
 
 // Only this machine knows its pad, so a network game's scripts read the neutral 0 everywhere.

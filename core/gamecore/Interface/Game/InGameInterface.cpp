@@ -41,7 +41,8 @@
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PlayerCommandHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkLayer.h"
 
@@ -194,7 +195,7 @@ CSDialog* TopModalDialog()
 void UpdatePointerSwitches()
 {
     SInterfaceSwitches& switches = InterfaceSwitches();
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationPointer* pHost = GetPresentationPointer();
     int x = 0, y = 0;
     if (pHost)
         pHost->GetCursorPosition(x, y);
@@ -377,7 +378,7 @@ bool CInGameInterface::ProcessKeyAction(int nKey, int bPressed)
         } else {
             if (hit.m_nCommand == KEY_ORDER_HORSE_STOP)
                 m_state.m_input.MarkRidingMoveState(m_hero);
-            IPresentationHost* pHost = GetPresentationHost();
+            IPlayerCommandHost* pHost = GetPlayerCommandHost();
             if (!pHost)
                 continue;
             pHost->IssueCommandBarCommand(hit.m_nCommand, bPressed);
@@ -410,7 +411,7 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         return 1;
     // The attack runs on press and release: a shot is drawn on the press and loosed on the release.
     if (nKeyCommand == KEY_COMMAND_ATTACK) {
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
             pHost->IssueHeroActionOnTarget(bPressed);
         return 1;
     }
@@ -425,7 +426,7 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         return 1;
     }
     if (nKeyCommand == KEY_COMMAND_CONTEXT_ACTION) {
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
             pHost->IssueContextAction();
         return 1;
     }

@@ -14,7 +14,7 @@
 #include "gamecore/Interface/Widgets/ItemsControl.h"
 #include "gamecore/Interface/Widgets/ScrolledList.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 #include "gamecore/Interface/Widgets/HeroTooltips.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
@@ -238,7 +238,7 @@ int CEditAlchemyFormulaDialog::DragScroll(int x, int y, uint32_t nKeys)
     if (y != m_nPressY) {
         const int nDelta = int(double(y - m_nPressY) * VIEW_DRAG_FACTOR);
         ScrollView(std::abs(nDelta) >= 1 ? nDelta : (y > m_nPressY ? 1 : -1));
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IPresentationPointer* pHost = GetPresentationPointer())
             pHost->SetCursorPosition(m_nPressX, m_nPressY);
     }
     return MOUSE_MOVE_DRAG_SCROLLING;

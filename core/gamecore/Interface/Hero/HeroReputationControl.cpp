@@ -11,7 +11,7 @@
 #include "gamecore/Interface/Widgets/ClipTextStatic.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,7 +244,7 @@ int CHeroReputationControl::DragScroll(int x, int y, uint32_t nFlags)
         const int nSign = y > m_nPressY ? 1 : -1;
         const int nDelta = static_cast<int>(double(y - m_nPressY) * ReputationSettings().fDragFactor);
         Scroll(std::abs(nDelta) >= 1 ? nDelta : nSign);
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IPresentationPointer* pHost = GetPresentationPointer())
             pHost->SetCursorPosition(m_nPressX, m_nPressY);
     }
     return MOUSE_MOVE_DRAG_SCROLLING;

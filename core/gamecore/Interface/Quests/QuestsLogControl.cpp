@@ -20,7 +20,7 @@
 #include "gamecore/Interface/Widgets/ClipTextStatic.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -547,7 +547,7 @@ int CQuestsLogControl::DragMove(int x, int y, uint32_t nFlags)
         // pressed, so a drag never runs out of screen.
         const int nOffset = int(double(y - m_nDragY) * double(settings.LogDragFactor));
         ScrollBy(nOffset != 0 ? nOffset : (y > m_nDragY ? 1 : -1));
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IPresentationPointer* pHost = GetPresentationPointer())
             pHost->SetCursorPosition(m_nDragX, m_nDragY);
     }
     return MOUSE_MOVE_DRAG_SCROLLING;

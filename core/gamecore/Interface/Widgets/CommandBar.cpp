@@ -15,7 +15,7 @@
 #include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Session/InterfaceHost.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PlayerCommandHost.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
 
@@ -511,7 +511,7 @@ void CCommandsDialog::ExecuteSlot(int nSlot, int bPressed)
             GetCustomCommandRows().UseSpellEntryOfSelectedRow(nSlot, GetInterfaceLocalHero());
         return;
     }
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
         pHost->IssueInterfaceCommand(bPressed, entry.m_info[COMMAND_INFO_ARG_A], entry.GetType(),
                                      entry.m_info[COMMAND_INFO_ARG_B]);
 }

@@ -13,7 +13,7 @@
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 #include "gamecore/Session/Session.h"
 
 #include <algorithm>
@@ -92,7 +92,7 @@ int ApproximateDistance(int dx, int dy)
 
 bool IsPadDriving()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationPointer* pHost = GetPresentationPointer();
     return pHost && pHost->IsPadActive();
 }
 

@@ -18,7 +18,7 @@
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
@@ -880,7 +880,7 @@ int CItemsListControl::OnDragScrollMove(int x, int y)
             m_fDragScrollDistance += fWidth;
         }
     }
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (IPresentationPointer* pHost = GetPresentationPointer())
         pHost->SetCursorPosition(m_nDragScrollPressX, m_nDragScrollPressY);
     return MOUSE_MOVE_DRAG_SCROLLING;
 }
