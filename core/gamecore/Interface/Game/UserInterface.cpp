@@ -20,3 +20,18 @@ IUserInterface* SetUserInterface(IUserInterface* pInterface)
 {
     return std::exchange(s_pInstalled, pInterface);
 }
+
+IInterfaceFrame& GetInterfaceFrame()
+{
+    return GetUserInterface();
+}
+
+IInterfaceGameTurn& GetInterfaceGameTurn()
+{
+    return GetUserInterface();
+}
+
+IInterfaceScreens& GetInterfaceScreens()
+{
+    return GetUserInterface();
+}

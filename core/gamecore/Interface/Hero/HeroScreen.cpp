@@ -17,7 +17,7 @@
 #include "gamecore/Interface/Quests/HeroTabAccess.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
-#include "gamecore/Session/UserInterface.h"
+#include "gamecore/Session/InterfaceGameTurn.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ CStoreable* BagsBesideHero(const CHero& hero)
     };
     if (CStoreable* pMount = hero.GetMount(); livingWithBags(pMount))
         return pMount;
-    CStoreable* pPointed = GetUserInterface().GetCursorTargets().m_pPointerTarget;
+    CStoreable* pPointed = GetInterfaceGameTurn().GetCursorTargets().m_pPointerTarget;
     return livingWithBags(pPointed) ? pPointed : nullptr;
 }
 

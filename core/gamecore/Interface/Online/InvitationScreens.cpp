@@ -11,7 +11,7 @@
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 #include "gamecore/Interface/Trade/TradeSide.h"
 #include "gamecore/Interface/Trade/TradeStatisticsControl.h"
-#include "gamecore/Session/UserInterface.h"
+#include "gamecore/Session/InterfaceScreens.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
 
@@ -53,7 +53,7 @@ CItemsControl* CreateTradeControl(int nKind, int nSide)
 
 bool CGameInvitationScreens::CanShowInvitation(int nKind)
 {
-    const int nTop = GetUserInterface().GetTopModalDialogType();
+    const int nTop = GetInterfaceScreens().GetTopModalDialogType();
     const bool bFree = nTop == 0 || nTop == DIALOG_CHAT_INPUT ||
                        (nTop >= DIALOG_ONLINE_CHAT_FIRST && nTop <= DIALOG_ONLINE_CHAT_LAST);
     if (nKind != INVITATION_TRADE)
@@ -76,8 +76,8 @@ void CGameInvitationScreens::ShowChatText(const CSStringW& strText)
 
 void CGameInvitationScreens::OpenTrade(CHero& localHero)
 {
-    if (GetUserInterface().GetTopModalDialogType() != 0)
-        GetUserInterface().CloseTopModalDialog();
+    if (GetInterfaceScreens().GetTopModalDialogType() != 0)
+        GetInterfaceScreens().CloseTopModalDialog();
     OpenTradeDialog(&localHero, CreateTradeControl);
 }
 
