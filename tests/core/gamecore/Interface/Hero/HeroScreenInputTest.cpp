@@ -12,6 +12,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Controls/ToolTipCtrl.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
@@ -242,6 +243,32 @@ TEST_F(HeroScreenInputTest, AtAShopADoubleClickSellsAndTheTipsShowThePrices)
 
     DoubleClick(CellOfEntry(1));
     ExpectIssued(HERO_COMMAND_STORE, pShop, {{1, 1}}, "double click");
+}
+
+// Goods double-clicked at a shop go out as the take order whether or not the hero can pay; the screen's
+// gold blinks only when the hero lacks the price.
+TEST_F(HeroScreenInputTest, GoodsTheHeroCannotPayForStillGoOutAndTheGoldBlinks)
+{
+    auto* pShop = static_cast<CShopUnit*>(Partner("Trader"));
+    CInventoryItem goods;
+    goods.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), -1, nullptr, 9, 0, 0);
+    pShop->GetStock() = {goods};
+    pShop->SetFactors(0, 150, 50);
+    ASSERT_GT(GetItemBuyPrice(goods, *pShop, 150), 0);
+    m_pHero->GetStats().m_nCarryCapacity = 1000;
+    for (const bool bRich : {true, false}) {
+        Items().m_nMoney = bRich ? 1000000 : 0;
+        Open(pShop);
+        const auto* pGoods = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(CONTAINER_CONTROL_ID));
+        auto* pGold = dynamic_cast<CStaticBlink*>(m_pScreen->GetDlgItem(HERO_GOLD_TEXT_ID));
+        ASSERT_TRUE(pGoods && pGold);
+        ASSERT_FALSE(pGold->IsBlinking());
+        DoubleClick(RectOf(pGoods->GetLayout().nFirstCellId));
+        ExpectIssued(CONTAINER_COMMAND_TAKE, pShop, {{1, 9}}, bRich ? "paid for" : "not paid for");
+        EXPECT_EQ(pGold->IsBlinking(), !bRich) << (bRich ? "the hero pays" : "the hero lacks the price");
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
 }
 
 // A potion dragged from the inventory onto a slot of the command bar (the game's bar at the foot of the
