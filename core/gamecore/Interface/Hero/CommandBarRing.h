@@ -3,8 +3,6 @@
 // beside the item that a bar slot could be filled from, and the open ring takes the screen's pad
 // buttons first (the d-pad chooses its slots, the left trigger fills the selected slot). Main thread
 // only.
-#include "gamecore/Interface/Items/InterfaceRect.h"
-
 class CHeroDialog;
 
 // A pad button the screen got while the bar's ring is open: the left trigger puts what the pad focus
