@@ -68,21 +68,21 @@ if(remaining)
   list(APPEND faults "the game folders include one another in a cycle: ${cycle}")
 endif()
 
-# The interface's floors from the bottom up (folders of one floor are joined by "|"): a folder of
-# Interface/ includes folders of its own floor and of the floors below it, never one above. The files at
-# the root of Interface/ belong to no floor yet. The toolkit (the first two floors) reaches of the other
-# game folders only Session/.
-set(interface_floors Items Controls Widgets Menu Online "Game|Hero|Inventory|Quests|Trade")
+# The interface's floors from the bottom up, one folder each: a folder of Interface/ includes folders of
+# its own floor and of the floors below it, never one above, and no source lies loose at the root of
+# Interface/. The toolkit (the first two floors) reaches of the other game folders only Session/.
+set(interface_floors Items Controls Widgets Menu Inventory Quests Hero Trade Online Game)
 set(toolkit_floor_count 2)
 set(toolkit_reaches Interface Session)
 if(IS_DIRECTORY ${ROOT}/Interface)
   set(floor 0)
-  foreach(floor_folders ${interface_floors})
-    string(REPLACE "|" ";" floor_folders "${floor_folders}")
-    foreach(folder ${floor_folders})
-      set(floor_of_${folder} ${floor})
-    endforeach()
+  foreach(folder ${interface_floors})
+    set(floor_of_${folder} ${floor})
     math(EXPR floor "${floor} + 1")
+  endforeach()
+  file(GLOB loose RELATIVE ${ROOT} ${ROOT}/Interface/*.h ${ROOT}/Interface/*.cpp ${ROOT}/Interface/*.inl)
+  foreach(source ${loose})
+    list(APPEND faults "${source} lies loose at the interface's root, on no floor")
   endforeach()
   file(GLOB interface_folders RELATIVE ${ROOT}/Interface ${ROOT}/Interface/*)
   list(FILTER interface_folders EXCLUDE REGEX "\\.")

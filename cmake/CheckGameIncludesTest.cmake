@@ -1,7 +1,8 @@
 # Runs the game folder check (CHECK) on small trees made in WORK: a layered tree passes; a game folder
 # that includes the shell and two folders that include each other each fail, naming the fault; so do an
-# interface folder that includes a floor above its own, the toolkit reaching a game folder other than
-# Session/, an interface folder on no floor, and a file of the shell outside its rooms.
+# interface folder that includes a floor above its own (a game screen included by a lower one among
+# them), the toolkit reaching a game folder other than Session/, an interface folder on no floor, a
+# source loose at the interface's root, and a file of the shell outside its rooms.
 function(write_tree name)
   file(REMOVE_RECURSE ${WORK}/${name})
   foreach(entry ${ARGN})
@@ -47,8 +48,14 @@ write_tree(interface_layered Session/Session.h:Session/Session.h Interface/Items
   Interface/Controls/Dialog.h:Interface/Items/Item.h Interface/Widgets/Film.h:Video/Decoder.h
   Video/Decoder.h:Session/Session.h Interface/Menu/Menu.h:Interface/Widgets/Film.h
   Interface/Online/Login.h:Interface/Menu/Menu.h Interface/Game/Hud.h:Interface/Hero/Hero.h
-  Interface/Hero/Hero.h:Interface/Game/Hud.h Interface/UserInterface.h:Interface/Hero/Hero.h)
+  Interface/Game/Hud.cpp:Interface/Online/Login.h Interface/Hero/Hero.h:Interface/Quests/Log.h
+  Interface/Quests/Log.h:Interface/Inventory/Bag.h Interface/Inventory/Bag.h:Interface/Widgets/Film.h
+  Interface/Trade/Deal.h:Interface/Hero/Hero.h Interface/Online/Invite.cpp:Interface/Trade/Deal.h)
 expect_check(interface_layered 0 "the interface's floors in order")
+
+write_tree(game_screen_upward Session/Session.h:Session/Session.h Interface/Game/Hud.h:Session/Session.h
+  Interface/Hero/Hero.cpp:Interface/Game/Hud.h)
+expect_check(game_screen_upward 1 "Interface/Hero/Hero.cpp includes Interface/Game, a floor above its own")
 
 write_tree(interface_upward Session/Session.h:Session/Session.h Interface/Online/Login.h:Session/Session.h
   Interface/Menu/Menu.cpp:Interface/Online/Login.h)
@@ -67,4 +74,10 @@ expect_check(shell_loose 1 "App/Shell.h lies in no room of the shell")
 
 write_tree(shell_unknown_room Session/Session.h:Session/Session.h App/Extra/Panel.cpp:Session/Session.h)
 expect_check(shell_unknown_room 1 "App/Extra/Panel.cpp lies in no room of the shell")
+message(STATUS "9 trees checked")
+
+
+write_tree(interface_loose Session/Session.h:Session/Session.h Interface/Game/Hud.h:Session/Session.h
+  Interface/UserInterface.h:Interface/Game/Hud.h)
+expect_check(interface_loose 1 "Interface/UserInterface.h lies loose at the interface's root, on no floor")
 message(STATUS "9 trees checked")

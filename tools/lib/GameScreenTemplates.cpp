@@ -1,7 +1,7 @@
 #include "tools/lib/GameScreenTemplates.h"
 
 #include "gamecore/Interface/Controls/MessageBox.h"
-#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Hero/DropGoldDialog.h"

@@ -3,7 +3,7 @@
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
-#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Widgets/MagicCards.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"

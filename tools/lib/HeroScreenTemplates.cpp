@@ -100,7 +100,7 @@ void InventoryTemplate(CDialogTemplateWriter& writer)
     CScreenWriter screen(writer, KIND);
     screen.Begin(HERO_INVENTORY_TEMPLATE, 0, 0, 600, 260, CONTROL_STYLE);
     screen.Text(HERO_INVENTORY_GRID_ID, 40, 0, 520, 260);
-    screen.Button(HERO_INVENTORY_CELL_MODEL_ID, 0, 0, 10, 10);
+    screen.Button(HERO_INVENTORY_CELL_TEMPLATE_ID, 0, 0, 10, 10);
     screen.Text(HERO_INVENTORY_COUNT_MODEL_ID, 0, 0, 10, 10);
     screen.Button(HERO_INVENTORY_SCROLL_BACK_ID, 0, 100, 30, 40, "<");
     screen.Button(HERO_INVENTORY_SCROLL_FORWARD_ID, 570, 100, 30, 40, ">");

@@ -24,7 +24,7 @@
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 
 namespace {
 
@@ -313,7 +313,7 @@ bool CTeleport::Enter(CUnitBase* pUnit)
     if (!IsPortal())
         m_nState = TELEPORT_STATE_ENTERED;
     else if (!bChoosingAlready && IsLocalPlayerHero(*pUnit))
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IScreenNotices* pHost = GetScreenNotices())
             pHost->OpenSelectTeleportDialog(this);
     return true;
 }

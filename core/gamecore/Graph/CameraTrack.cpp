@@ -10,7 +10,7 @@
 #include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationWorld.h"
 #include "gamecore/Session/Session.h"
 
 #include <algorithm>
@@ -323,7 +323,7 @@ void StopCameraTrack()
     }
     ResetCameraPostProcess();
     int nWidth, nHeight;
-    if (!GetPresentationHost() || !GetPresentationHost()->GetLevelSize(nWidth, nHeight))
+    if (!GetPresentationWorld() || !GetPresentationWorld()->GetLevelSize(nWidth, nHeight))
         return;
     CGameCamera& c = *pCamera;
     std::copy(c.m_vSavedEye, c.m_vSavedEye + 3, c.m_vEye);

@@ -6,7 +6,8 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/PresentationConsole.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/CutsceneHost.h"
+#include "gamecore/Session/PresentationWorld.h"
 
 #include <cstdlib>
 #include <map>
@@ -31,13 +32,13 @@ SChatState& ChatState()
 
 void Issue(int nType, CStoreable* pTarget, int nWord1, int nWord2)
 {
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->IssueLocalCommand(nType, pTarget, nWord1, nWord2, 0);
 }
 
 uint32_t ChatNow()
 {
-    return GetPresentationHost() ? GetPresentationHost()->GetMilliseconds() : 0;
+    return GetPresentationWorld() ? GetPresentationWorld()->GetMilliseconds() : 0;
 }
 
 const CTranslator::CDialogLines* FindLines(const char* szKey)
@@ -73,7 +74,7 @@ bool StartChatDialogLine(CChatDialogInfo& chat, const CTranslator::CDialogLines&
     CStoreable* pSpeaker = TalkingParticipant(chat, line.m_nSpeaker);
     if (!pSpeaker)
         return false;
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     const float fLength = pHost && !line.m_strWave.IsEmpty() ? pHost->GetSoundLength(line.m_strWave.GetText()) : -1.0f;
     chat.m_strVoice = fLength >= 0.0f ? line.m_strWave : CSStringA();
     chat.m_nDuration = fLength >= 0.0f ? uint32_t(int(fLength * 1000.0f)) : CHAT_SILENT_LINE_MS;
@@ -173,7 +174,7 @@ bool ReadChat(CSArchive& archive, CChatDialogInfo& chat)
     bool bOk = archive.ReadI32(chat.m_nSeed) && archive.ReadU32(chat.m_nDisabledEvents) &&
                archive.ReadI32(chat.m_nLevelIndex) && archive.ReadI32(chat.m_nScriptObject) &&
                archive.ReadI32(chat.m_nUserValue) && chat.m_strKey.Read(archive);
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     for (SChatParticipant& participant : chat.m_aParticipants) {
         if (bOk && pHost)
             participant.m_pUnit = pHost->LoadObjectRef(archive);
@@ -265,8 +266,8 @@ bool UpdateChatDialog(CChatDialogInfo& chat)
     const bool bSpeaking = IsLivingPresentedUnit(chat.m_pSpeaker);
     if (bSpeaking && chat.m_nStart != 0 && ChatNow() - chat.m_nStart < chat.m_nDuration)
         return true;
-    if (!bSpeaking && !chat.m_strVoice.IsEmpty() && GetPresentationHost())
-        GetPresentationHost()->StopSound(chat.m_strVoice.GetText());
+    if (!bSpeaking && !chat.m_strVoice.IsEmpty() && GetCutsceneHost())
+        GetCutsceneHost()->StopSound(chat.m_strVoice.GetText());
     return StartNextLine(chat, *pLines);
 }
 
@@ -316,7 +317,7 @@ bool TakeChatEnd(int32_t nScriptObject, int32_t nUserValue)
 void StoreChatDialogs(CSArchive& archive)
 {
     const CSArray<CChatDialogInfo>& arrChats = ChatState().arrChats;
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     archive.WriteU32(uint32_t(arrChats.GetSize()));
     archive.WriteU32(0);
     for (const CChatDialogInfo& chat : arrChats) {

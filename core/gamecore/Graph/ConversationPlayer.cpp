@@ -10,7 +10,8 @@
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/CutsceneHost.h"
+#include "gamecore/Session/PresentationWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,7 @@ SConversationState& ConversationState()
 
 void Issue(int nType, CStoreable* pTarget, int nWord1, int nWord2, int nValue)
 {
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->IssueLocalCommand(nType, pTarget, nWord1, nWord2, nValue);
 }
 
@@ -75,18 +76,18 @@ void IssueEndCommand(uint32_t nEvents)
 
 uint32_t ConversationNow()
 {
-    return GetPresentationHost() ? GetPresentationHost()->GetMilliseconds() : 0;
+    return GetPresentationWorld() ? GetPresentationWorld()->GetMilliseconds() : 0;
 }
 
 void ClearLines()
 {
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->ClearDialogLines();
 }
 
 int PointedChoice()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     return pHost ? pHost->GetPointedChoice() : -1;
 }
 
@@ -163,7 +164,7 @@ int CollectCandidates(int nLine)
 void StopVoice()
 {
     SConversationState& s = ConversationState();
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     if (pHost && !s.strVoice.IsEmpty())
         pHost->StopSound(s.strVoice.GetText());
     if (pHost && s.pSpeaker)
@@ -176,7 +177,7 @@ void StopVoice()
 int32_t StartVoice(const CTranslator::SDialogText& line, CStoreable* pSpeaker)
 {
     SConversationState& s = ConversationState();
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     if (!pHost)
         return CONVERSATION_UNTIMED;
     const bool bVoiced = !line.m_strWave.IsEmpty() && !(s.nFlags & DIALOG_FLAG_SILENT);
@@ -210,7 +211,7 @@ CSArray<CSStringW> CandidateTexts()
 void ShowCandidates(bool bVoiced)
 {
     SConversationState& s = ConversationState();
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     if (!pHost)
         return;
     pHost->ShowDialogLines(CandidateTexts(), s.bMultiChoice, &s.nLineDuration, bVoiced);
@@ -306,14 +307,14 @@ template <class FAdd> bool LoadLineList(CSArchive& archive, FAdd fnAdd)
 
 void StoreHeld(CSArchive& archive, CStoreable* pObject)
 {
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->StoreObjectRef(archive, pObject);
 }
 
 // The slot takes the loaded object's reference.
 bool LoadHeld(CSArchive& archive, CStoreable*& pSlot)
 {
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pSlot = pHost->LoadObjectRef(archive);
     return archive.IsOk();
 }
@@ -384,7 +385,7 @@ CStoreable* GetConversationSpeaker()
 bool IsShownInConversation(CStoreable* pObject)
 {
     const SConversationState& s = ConversationState();
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     const CGameCamera* pCamera = GetGameCamera();
     if (!pObject || !pHost || !pCamera || !s.pSpeaker || !IsConversationRunning() || !IsConversationTrackPlaying() ||
         pObject == s.pSpeaker || pObject == s.pCameraSubject)
@@ -435,7 +436,7 @@ void PlayDialog(const char* szName, int nFlags, uint32_t nDisabledEvents, int r,
     if (IsConversationRunning())
         ResetConversation();
     EndCutsceneTrack();
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->StopLocalHeroRemark();
     SConversationState& s = ConversationState();
     CTranslator::SelectDialog(szName, s.arrLines);
@@ -573,7 +574,7 @@ bool SkipConversationLine()
 bool HandleConversationPadInput(int nKind)
 {
     SConversationState& s = ConversationState();
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     switch (nKind) {
     case CONVERSATION_PAD_ADVANCE:
         if (s.bMultiChoice || s.arrCandidates.GetSize() != 1)
@@ -663,7 +664,7 @@ void UpdateConversation()
                        s.arrLines[nCurrent].m_arrNextLines.GetSize() == 0;
     const int nPauseTicks = bLast ? v.LinePauseAfterLastLine : v.LinePauseAfterBranchingLine;
     const int64_t nPauseMs = int64_t(nPauseTicks) * 1000 / TICKS_PER_SECOND;
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->UpdateDialogLines(int(nElapsed));
     if (int64_t(nElapsed) >= int64_t(s.nLineDuration) + nPauseMs)
         AdvanceConversation(nCurrent, 1);
@@ -775,7 +776,7 @@ bool IsScreenCovered()
 bool PlayTrack(int nLine, const CStoreable* pPreviousSpeaker, CStoreable* pSpeaker, int bStopOld)
 {
     SConversationState& s = ConversationState();
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     SSpeakerPose pose;
     if (nLine < 0 || nLine >= s.arrLines.GetSize() || !pHost || !pHost->GetSpeakerPose(pSpeaker, pose))
         return false;
@@ -819,7 +820,7 @@ void FocusFirstSpeaker()
 
 bool PlayTrackAtSpeaker(CStoreable* pSpeaker, const char* szTrack)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     SSpeakerPose pose;
     if (!pHost || !pHost->GetSpeakerPose(pSpeaker, pose))
         return false;
@@ -835,7 +836,7 @@ bool PlayTrackAtSpeaker(CStoreable* pSpeaker, const char* szTrack)
 
 void PlaySpeakerTrackCommand(const char* szTrack)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     CStoreable* pSubject = pHost ? pHost->GetSpeakerTrackSubject() : nullptr;
     if (!pSubject || !szTrack)
         return;

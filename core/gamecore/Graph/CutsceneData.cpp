@@ -5,7 +5,8 @@
 #include "gamecore/Graph/CutsceneMesh.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/CutsceneHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 
 #include <algorithm>
 #include <climits>
@@ -81,13 +82,13 @@ bool IsCutsceneEventIgnored(const char* szName)
 void ShowLine(int nLine, const CSStringW& strText, int nOption)
 {
     CutsceneState().astrLines[LineSlot(nLine)] = strText;
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (IScreenNotices* pHost = GetScreenNotices())
         pHost->SetScreenDisplayLine(nLine, strText, -1, nOption);
 }
 
 bool LineShows(int nLine, const CSStringW& strText)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     int nTime = 0;
     return pHost && !strText.IsEmpty() && pHost->GetScreenDisplayLine(nLine, nTime) == strText;
 }
@@ -95,7 +96,7 @@ bool LineShows(int nLine, const CSStringW& strText)
 // Takes the game's permanent texts off lines 2 and 3 while the subtitles use them.
 void TakeOverLines()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (!pHost)
         return;
     for (int nLine : {SCREEN_LINE_2, SCREEN_LINE_3}) {
@@ -109,7 +110,7 @@ void TakeOverLines()
 
 void TriggerWaves(int t)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     if (!pHost)
         return;
     for (const CCutsceneWave& wave : CutsceneState().arrWaves) {
@@ -335,7 +336,7 @@ void TickCutscene(int nTick)
 void ClearCutscene()
 {
     SCutscene& state = CutsceneState();
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     state.arrMeshes.clear();
     if (pHost && state.bSounds && state.nTick >= 0)
         pHost->StopUnattachedSounds();
@@ -351,8 +352,9 @@ void ClearCutscene()
     state.bSubtitles = 0;
     for (int nLine : {SCREEN_LINE_2, SCREEN_LINE_3}) {
         CSStringW& strSaved = state.astrSaved[LineSlot(nLine)];
-        if (!strSaved.IsEmpty() && pHost)
-            pHost->SetScreenDisplayLine(nLine, strSaved, -1, 0);
+        IScreenNotices* pNotices = GetScreenNotices();
+        if (!strSaved.IsEmpty() && pNotices)
+            pNotices->SetScreenDisplayLine(nLine, strSaved, -1, 0);
         strSaved = CSStringW();
     }
     state.arrDayTimes.clear();

@@ -7,7 +7,8 @@
 #include "enginecore/StdLib/Stream.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameMeshParams.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/CutsceneHost.h"
+#include "gamecore/Session/PresentationWorld.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ const CGameMeshParams::SSlot* FindSlot(const CGameMeshParams* pParams, int nKind
 bool HasLevel()
 {
     int nWidth = 0, nHeight = 0;
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     return pHost && pHost->GetLevelSize(nWidth, nHeight);
 }
 
@@ -96,7 +97,7 @@ bool CreateMeshEntity(CCutsceneMesh& mesh)
         REPORT_ERROR("Cutscene: model path '%s' leaves the data folders", mesh.m_strModelPath.GetText());
         return false;
     }
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     SCutsceneEntity made;
     if (!pHost || !pHost->CreateCutsceneEntity(mesh.m_strModelPath.GetText(), made))
         return false;
@@ -108,7 +109,7 @@ bool CreateMeshEntity(CCutsceneMesh& mesh)
 // Ground under a point of the current level as the track's heights count it; 0 without a level.
 int32_t CutsceneGround(int32_t x, int32_t y)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     float fHeight = 0.0f;
     if (!HasLevel())
         return 0;

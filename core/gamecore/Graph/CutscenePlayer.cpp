@@ -7,7 +7,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/InterfaceSwitches.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/CutsceneHost.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool IsRunning(const SCutsceneTrackState& s)
 
 void IssueEndCommand()
 {
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->IssueLocalCommand(COMMAND_CUTSCENE_END, nullptr, 0, 0, 0);
 }
 
@@ -94,7 +94,7 @@ void PlayCutsceneTrack(uint32_t nFlags, const char* szName)
     ResetConversation();
     EndCutsceneTrack();
     ClearScreenFades();
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->StopLocalHeroRemark();
 
     SCutsceneTrackState& s = CutsceneTrackState();

@@ -203,7 +203,7 @@ float ComputeDayAmount(float t, int K, int J, int nTwilight)
 
 void UpdateDayState()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     SDayStateSources sources;
     if (!pHost || !pHost->GetDayStateSources(sources))
         return;
@@ -234,7 +234,7 @@ void ApplySkyBoxDayState()
 {
     if (!s_bSkyReady)
         return;
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     SDayStateSources sources;
     const bool bLevel = pHost && pHost->GetDayStateSources(sources);
     if (!bLevel && !sources.m_bWorldSky)

@@ -4,7 +4,7 @@
 // rain, snow and wind to the level manager and its sky box; the sky box's textures follow the level's or
 // the configuration's sky texture names. The inputs come from the game through the presentation host.
 // Main thread only.
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationWorld.h"
 
 // The day-state values of one frame, kept for the run summary and tests.
 struct SDayStateFrame {

@@ -6,7 +6,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 #include "gamecore/Session/Session.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ int CauseSwitch(EFloatingNumberParty eParty)
 
 bool MayShow(const SFloatingNumberHit& hit)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (!pHost || !pHost->ShowsHitNumbers())
         return false;
     const SPresentationVars& v = PresentationVars();
@@ -171,7 +171,7 @@ bool DrawFloatingNumber(const CHitInfo& info)
     const int nFadeSpan = std::max(1, v.FloatingNumberLifetime - v.FloatingNumberFadeAge);
     const int nAlpha =
         info.m_nAge < v.FloatingNumberFadeAge ? 255 : (v.FloatingNumberLifetime - info.m_nAge) * 255 / nFadeSpan;
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     int arrRect[4] = {};
     if (pHost)
         pHost->DrawInterfaceText(info.m_strText, INTERFACE_FONT_NUMBERS, place.x, place.y, place.fDepth, place.fW,

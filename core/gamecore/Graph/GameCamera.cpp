@@ -14,7 +14,7 @@
 #include "gamecore/Graph/CameraSettings.h"
 #include "gamecore/Graph/CameraTrack.h"
 #include "gamecore/Graph/CutsceneData.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationWorld.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/SettingsKey.h"
 
@@ -89,7 +89,7 @@ c_VECTOR EyeToEngine(const CGameCamera& camera)
 // Size of the current level in squares; false without a world.
 bool GetWorldSize(int& nWidth, int& nHeight)
 {
-    IPresentationHost* pWorld = GetPresentationHost();
+    IPresentationWorld* pWorld = GetPresentationWorld();
     if (pWorld && pWorld->GetLevelSize(nWidth, nHeight))
         return true;
     nWidth = nHeight = 0;
@@ -122,7 +122,7 @@ float ClampFocus(float v, float fLow, float fHigh)
 
 // Mean or maximum of the ground on a 64-unit grid within r of the centre (a cheap round distance),
 // counting only points that a loaded level holds; never below the centre's height.
-float SampledGround(IPresentationHost& world, int cx, int cy, int r, int bUseSurface, int bTakeMaximum,
+float SampledGround(IPresentationWorld& world, int cx, int cy, int r, int bUseSurface, int bTakeMaximum,
                     float fCentre)
 {
     float fSum = 0.0f, fMax = 0.0f;
@@ -463,7 +463,7 @@ namespace {
 // and the smoothed turn toward it, times the smoothed pace, turns the yaw the pose is built with.
 void FollowRiddenTurn(CGameCamera& camera)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     bool bSource = false;
     float fHeading = 0.0f;
     int nMoveState = 0;
@@ -520,7 +520,7 @@ void SetFollowCameraPose(float x, float y, float z, float fDistance, float fYaw,
     camera.m_nPitchStep = AngleStep(fPitch);
     SetCameraAngles(camera.m_fYaw, fPitch);
     ComputeEye(camera, fPitch, fDistance);
-    if (IPresentationHost* pWorld = GetPresentationHost(); pWorld && HasWorld()) {
+    if (IPresentationWorld* pWorld = GetPresentationWorld(); pWorld && HasWorld()) {
         float fGround = 0.0f;
         pWorld->GetGroundHeight(int(camera.m_vEye[0] * 256.0f), int(camera.m_vEye[1] * 256.0f), 0, fGround);
         fGround /= 256.0f;
@@ -745,7 +745,7 @@ void GetCameraEyePoint(float& x, float& y, float& fHeight)
 int GetCameraGroundHeight(float x, float y, float fRadius, int bUseSurface, int bTakeMaximum, float& fHeight)
 {
     fHeight = 0.0f;
-    IPresentationHost* pWorld = GetPresentationHost();
+    IPresentationWorld* pWorld = GetPresentationWorld();
     if (!HasWorld())
         return 1;
     const int cx = int(x * 256.0f), cy = int(y * 256.0f), r = int(fRadius * 256.0f);
@@ -788,7 +788,7 @@ float PickTerrain(const c_LEVEL_TERRAIN& terrain, const SRay& ray, int bTerrainO
 void UpdateCursorGroundPoint(int nMouseX, int nMouseY, int bTerrainOnly)
 {
     CGameCamera* pCamera = GetGameCamera();
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     int nWidth = 0, nHeight = 0;
     if (!pCamera || !pHost || !GetWorldSize(nWidth, nHeight))
         return;

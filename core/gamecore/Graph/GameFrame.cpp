@@ -30,7 +30,8 @@
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceSwitches.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
+#include "gamecore/Session/PresentationWorld.h"
 #include "gamecore/Session/Session.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ void SaveWorldFrameAtTurn(c_D3DINTERFACE& device)
         std::printf("Quellmoor: world frame of turn %i saved to %s\n", nGameTurn, strPath.c_str());
 }
 
-void DrawOverlay(IPresentationHost* pHost, EFrameOverlay eOverlay, int x, int y)
+void DrawOverlay(IPresentationWorld* pHost, EFrameOverlay eOverlay, int x, int y)
 {
     if (pHost)
         pHost->DrawOverlay(eOverlay, x, y);
@@ -79,20 +80,20 @@ void DrawOverlay(IPresentationHost* pHost, EFrameOverlay eOverlay, int x, int y)
 }
 
 // After the top dialogs: the step-ahead picture, then the debug overlay and the debug text grid.
-void DrawAboveDialogs(IPresentationHost* pHost, int x, int y)
+void DrawAboveDialogs(IPresentationWorld* pHost, int x, int y)
 {
     DrawStepAheadIndicator();
     for (EFrameOverlay eOverlay : {FRAME_OVERLAY_DEBUG, FRAME_OVERLAY_DEBUG_TEXT})
         DrawOverlay(pHost, eOverlay, x, y);
 }
 
-bool HasCurrentLevel(IPresentationHost* pHost)
+bool HasCurrentLevel(IPresentationWorld* pHost)
 {
     int nWidth, nHeight;
     return pHost && pHost->GetLevelSize(nWidth, nHeight);
 }
 
-bool IsWorldFrame(IPresentationHost* pHost)
+bool IsWorldFrame(IPresentationWorld* pHost)
 {
     const SSession& session = GetSession();
     return (session.m_bGameRunning || session.m_bMenuScene || session.m_nGameKind == GAME_KIND_STILL) &&
@@ -124,7 +125,7 @@ void FinishParticleFrame()
     UpdateParticleLoadLevel();
 }
 
-void AddSceneContents(c_RENDERER& renderer, IPresentationHost* pHost)
+void AddSceneContents(c_RENDERER& renderer, IPresentationWorld* pHost)
 {
     std::vector<c_LEVEL_TERRAIN*> arrTerrains;
     pHost->CollectTerrains(arrTerrains);
@@ -148,7 +149,7 @@ void PurgeAfterLevelChange()
     PurgeRenderCaches(1, 0);
 }
 
-void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationHost* pHost, int x, int y)
+void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationWorld* pHost, int x, int y)
 {
     AdvancePresentationSteps();
     UpdateCursorGroundPoint(x, y, GetSession().m_nGameKind == GAME_KIND_STILL ? 1 : 0);
@@ -176,7 +177,7 @@ void RenderWorldFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentatio
     PurgeAfterLevelChange();
 }
 
-void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationHost* pHost, int x, int y)
+void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresentationWorld* pHost, int x, int y)
 {
     device.FrameUpdate(-1);
     device.BeginFrame(0);
@@ -202,14 +203,14 @@ void RenderInterfaceFrame(c_D3DINTERFACE& device, c_RENDERER& renderer, IPresent
 
 void OnRenderDeviceLost()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     if (pHost && GetSession().m_nGameKind != GAME_KIND_STILL)
         pHost->NotifyAllDialogs(0);
 }
 
 void OnRenderDeviceRestored()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     if (!pHost)
         return;
     pHost->RestoreWorldMapTextures();
@@ -242,7 +243,7 @@ void RenderGameFrame()
         return;
     // A frame is timed with its present, which waits for the driver to finish drawing it.
     const CFrameCostTimer timer;
-    const bool bWorldFrame = IsWorldFrame(GetPresentationHost());
+    const bool bWorldFrame = IsWorldFrame(GetPresentationWorld());
     BeginPassCosts(bWorldFrame ? EPassCostFrame::WORLD : EPassCostFrame::MENU);
     const bool bPresentAtStart = EngineVars().PresentAtStart != 0;
     if (bPresentAtStart)
@@ -269,10 +270,10 @@ int RenderFrame()
     c_RENDERER* pRenderer = GetRenderer();
     if (!pDevice || !pRenderer)
         return 1;
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     int x = 0, y = 0;
-    if (pHost)
-        pHost->GetCursorPosition(x, y);
+    if (IPresentationPointer* pPointer = GetPresentationPointer())
+        pPointer->GetCursorPosition(x, y);
     if (IsWorldFrame(pHost))
         RenderWorldFrame(*pDevice, *pRenderer, pHost, x, y);
     else
@@ -289,7 +290,7 @@ bool CaptureWorldPicture(int nWidth, int nHeight, uint32_t* pPixels)
 {
     c_D3DINTERFACE* pDevice = GetD3DInterface();
     c_RENDERER* pRenderer = GetRenderer();
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     if (!pDevice || !pRenderer || !IsWorldFrame(pHost) || pDevice->m_bDeviceLost || !pDevice->FrameUpdate(-1))
         return false;
     pDevice->BeginFrame(0);
@@ -300,7 +301,8 @@ bool CaptureWorldPicture(int nWidth, int nHeight, uint32_t* pPixels)
     const bool bRead = pDevice->CaptureScreen(nHeight - 1, nWidth - 1, pPixels) != 0;
     // The objects the scene added wait for the markers' step; it ends their frame as in any other.
     int x = 0, y = 0;
-    pHost->GetCursorPosition(x, y);
+    if (IPresentationPointer* pPointer = GetPresentationPointer())
+        pPointer->GetCursorPosition(x, y);
     DrawOverlay(pHost, FRAME_OVERLAY_WORLD_MARKERS, x, y);
     pDevice->EndFrame();
     return bRead;
@@ -308,7 +310,7 @@ bool CaptureWorldPicture(int nWidth, int nHeight, uint32_t* pPixels)
 
 void AdvancePresentationSteps()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     if (!pHost)
         return;
     const int nStep = pHost->GetPresentationStep();
@@ -340,7 +342,7 @@ void TickPresentation()
         fFade = std::min(1.0f, fFade + fStep);
     else if (!s_state.m_bLevelFadeOn && fFade > 0.0f)
         fFade = std::max(0.0f, fFade - fStep);
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     int nLevel = 0;
     bool bUnspentPoints = false;
     if (pHost && pHost->GetLocalHeroProgress(nLevel, bUnspentPoints))
@@ -398,7 +400,7 @@ void RestorePresentationState(CSArchive& archive)
     if (!archive.ReadI32(nFollowers) || nFollowers < 0 || nFollowers == INT32_MAX)
         return;
     // The followers and the hovered object are dropped.
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     if (!pHost || !pHost->SkipObjectRefs(archive, nFollowers + 1))
         return;
     archive.ReadI32(s_state.m_nReservedWord);

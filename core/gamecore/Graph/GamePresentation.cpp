@@ -31,7 +31,7 @@
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/HeroCameraInput.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationWorld.h"
 #include "gamecore/Session/Session.h"
 #include "platform/gfx/GfxDevice.h"
 #include "platform/window/AppWindow.h"
@@ -240,7 +240,7 @@ public:
     // unless a camera track has the camera.
     void UpdateCameraInput() override
     {
-        IPresentationHost* pHost = GetPresentationHost();
+        IPresentationWorld* pHost = GetPresentationWorld();
         const CGameCamera* pCamera = GetGameCamera();
         SHeroCameraInput input;
         if (pHost && pHost->GetHeroCameraInput(input) && input.m_bHasLocalHero) {

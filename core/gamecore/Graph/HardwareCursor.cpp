@@ -7,7 +7,7 @@
 #include "gamecore/Graph/CursorEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/InterfaceSwitches.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 #include "platform/gfx/GfxDevice.h"
 
 namespace {
@@ -31,7 +31,7 @@ SHardwareCursorState& CursorState()
 
 bool IsPadInUse()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationPointer* pHost = GetPresentationPointer();
     return pHost && pHost->IsPadActive();
 }
 

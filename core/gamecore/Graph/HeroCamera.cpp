@@ -5,7 +5,8 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/HeroCameraSettings.h"
 #include "gamecore/Session/HeroCameraInput.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
+#include "gamecore/Session/PresentationWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,15 +249,15 @@ struct SFrameInput {
 void ReadPointerDeltas(const SHeroCameraInput& in, SFrameInput& f)
 {
     const SHeroCameraSettings& v = HeroCameraVars();
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationPointer* pPointer = GetPresentationPointer();
     f.dx = in.m_nCursorX / 8 - in.m_nScreenWidth / 2;
     f.dy = in.m_nCursorY / 8 - in.m_nScreenHeight / 2;
     if (in.m_bInvertX)
         f.dx = -f.dx;
     if (in.m_bInvertY)
         f.dy = -f.dy;
-    if (f.bLook && pHost)
-        pHost->SetCursorPosition(in.m_nScreenWidth / 2, in.m_nScreenHeight / 2);
+    if (f.bLook && pPointer)
+        pPointer->SetCursorPosition(in.m_nScreenWidth / 2, in.m_nScreenHeight / 2);
     if (!in.m_bPadActive)
         return;
     const bool bAimA = IsPadAiming(in, true);
@@ -450,7 +451,7 @@ void UpdateFirstPersonFov()
         }
         return;
     }
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (IPresentationWorld* pHost = GetPresentationWorld())
         pHost->RefreshLocalHeroTransform();
     if (s_camera.m_nFovState == 0 || s_camera.m_nFovState == 2) {
         s_camera.m_nFovState = 1;
@@ -754,7 +755,7 @@ int GetCameraAimElevation(uint8_t nAimCorrection)
 
 void UpdateCameraInput()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     SHeroCameraInput in;
     if (!pHost || !GetGameCamera() || !pHost->GetHeroCameraInput(in))
         return;
@@ -775,7 +776,7 @@ void UpdateCameraInput()
 void ResetHeroCamera(int bTurnBehind)
 {
     const SHeroCameraSettings& v = HeroCameraVars();
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationWorld* pHost = GetPresentationWorld();
     SHeroCameraInput in;
     if (!pHost || !GetGameCamera() || !pHost->GetHeroCameraInput(in) || !in.m_bHasWorld)
         return;
@@ -809,7 +810,7 @@ void StepCameraZoom()
     const int nNext = (nStop + 1) % 4;
     if (nNext == FIRST_PERSON) {
         SHeroCameraInput in;
-        IPresentationHost* pHost = GetPresentationHost();
+        IPresentationWorld* pHost = GetPresentationWorld();
         if (pHost && pHost->GetHeroCameraInput(in) && CanUseFirstPerson(in))
             s_camera.m_bFirstPerson = 1;
         else

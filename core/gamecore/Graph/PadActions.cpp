@@ -1,6 +1,6 @@
 #include "gamecore/Graph/PadActions.h"
 
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PlayerCommandHost.h"
 #include "gamecore/Session/Session.h"
 
 #include <iterator>
@@ -21,7 +21,7 @@ constexpr int KEY_COMMAND_QUICK_SLOT = 210;
 // What a drawn slot-8 weapon makes of the hero's action.
 constexpr int COMMAND_SLOT8_WEAPON_ACTION = 55;
 
-void RunTarget(IPresentationHost& host, int nTarget, int bPressed)
+void RunTarget(IPlayerCommandHost& host, int nTarget, int bPressed)
 {
     if (nTarget <= 0)
         return;
@@ -32,7 +32,7 @@ void RunTarget(IPresentationHost& host, int nTarget, int bPressed)
 }
 
 // A network game's form of a kind; false when the kind has none.
-bool RunNetworkForm(IPresentationHost& host, int nKind, int bPressed)
+bool RunNetworkForm(IPlayerCommandHost& host, int nKind, int bPressed)
 {
     const int nIndex = nKind - PAD_NETWORK_KIND_FIRST;
     if (nIndex >= 0 && nIndex < int(std::size(PAD_NETWORK_KEY_COMMANDS))) {
@@ -48,7 +48,7 @@ bool RunNetworkForm(IPresentationHost& host, int nKind, int bPressed)
 
 // The quick slot's key command (0 without a selected slot); the command bar's timed selection runs out
 // at its next update either way.
-int QuickSlotTarget(IPresentationHost& host)
+int QuickSlotTarget(IPlayerCommandHost& host)
 {
     const int nSlot = host.GetSelectedQuickSlot();
     host.ExpireCommandBarSelection();
@@ -59,7 +59,7 @@ int QuickSlotTarget(IPresentationHost& host)
 
 void IssuePadAction(int nKind, int bPressed)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPlayerCommandHost* pHost = GetPlayerCommandHost();
     if (!pHost)
         return;
     if (GetSession().m_bNetworkGame && RunNetworkForm(*pHost, nKind, bPressed))

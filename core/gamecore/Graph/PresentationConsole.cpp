@@ -7,7 +7,7 @@
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Session/InterfaceSwitches.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 
 #include <cstring>
 #include <vector>
@@ -26,7 +26,7 @@ void SetCursorMode(int nMode)
 // A screen display line from the console: a "translate" key is translated, "null" clears the line.
 void ShowScreenLine(int nLine, const char* szText)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (!pHost || !szText)
         return;
     CSStringW strText;
@@ -62,7 +62,7 @@ void SetScreenDisplayLayoutValue(int nValue)
 void SetScreenDisplayMode(int nMode)
 {
     PresentationVars().ScreenDisplayMode = nMode;
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (!pHost)
         return;
     for (int nLine = 1; nLine <= 3; ++nLine) {

@@ -6,7 +6,7 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/InterfaceSwitches.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/CutsceneHost.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int s_nVideosPlayed = 0;
 
 void RequestGameEnd()
 {
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (ICutsceneHost* pHost = GetCutsceneHost())
         pHost->RequestGameEnd();
 }
 
@@ -47,7 +47,7 @@ void PlayVideoCutscene(const char* szName, int nOption, int bNotify)
             RequestGameEnd();
         return;
     }
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     ResetConversation();
     EndCutsceneTrack();
     // Before the first frame there is no camera, and so no fade to cancel.
@@ -75,7 +75,7 @@ void PlayVideoCutscene(const char* szName, int nOption, int bNotify)
 
 void CloseVideoCutscene()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    ICutsceneHost* pHost = GetCutsceneHost();
     if (VideoState().bRunning && pHost && pHost->GetTopModalDialogType() == DIALOG_TYPE_VIDEO_CUTSCENE)
         pHost->CloseTopModalDialog();
 }

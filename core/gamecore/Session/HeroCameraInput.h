@@ -1,7 +1,7 @@
 #pragma once
 // What the hero camera reads of the game once a frame: why it must let go of the camera, the clock,
 // the pointer, the camera keys and the pad, and the local hero's state. The shell fills it from the
-// input layer, the interface switches and the local hero (IPresentationHost::GetHeroCameraInput); a
+// input layer, the interface switches and the local hero (IPresentationWorld::GetHeroCameraInput); a
 // test fills it by hand. Positions are world units of the current level's frame.
 #include <cstdint>
 

@@ -19,9 +19,9 @@
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/InterfaceScreens.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ScriptStringVariable.h"
@@ -30,7 +30,8 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/LiveObjectSet.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
+#include "gamecore/Session/ScreenNotices.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Sound/MusicTrack.h"
 #include "gamecore/Sound/SoundWorld.h"
@@ -130,7 +131,7 @@ void SetLockBits(uint32_t nPlayer, int32_t nBits)
         pPlayer->SetLockBits(nBits);
     // The local player's screen shows no panel the new locks forbid.
     if (LocalPlayerOf(nPlayer))
-        GetUserInterface().CloseLockedDialogs();
+        GetInterfaceScreens().CloseLockedDialogs();
 }
 
 // ---- conversations ----
@@ -250,7 +251,7 @@ template <bool WIDE> CSStringW WideTextOf(uint32_t nText)
 template <int LINE, bool WIDE>
 void ShowScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMarkup, int32_t /*nMarkupMode*/)
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (!nText || !pHost || !LocalPlayerOf(nPlayer))
         return;
     pHost->SetScreenDisplayLine(LINE, WideTextOf<WIDE>(nText), nTime, bMarkup ? 0 : SCREEN_TEXT_AS_IS);
@@ -276,31 +277,31 @@ template <int LINE, bool WIDE> void MarkedScreenText(uint32_t nPlayer, uint32_t 
 template <bool WIDE> void AddScreenMessage(uint32_t nPlayer, uint32_t nText)
 {
     if (nText && LocalPlayerOf(nPlayer))
-        GetUserInterface().AddScreenDisplayMessage(WideTextOf<WIDE>(nText));
+        GetInterfaceScreens().AddScreenDisplayMessage(WideTextOf<WIDE>(nText));
 }
 
 void SetScreenLayout(uint32_t nPlayer, int32_t nMode)
 {
     if (LocalPlayerOf(nPlayer))
-        GetUserInterface().SetScreenDisplayLayout(nMode, nMode);
+        GetInterfaceScreens().SetScreenDisplayLayout(nMode, nMode);
 }
 
 void SetScreenLayoutPair(uint32_t nPlayer, int32_t nMode, int32_t nSecond)
 {
     if (LocalPlayerOf(nPlayer))
-        GetUserInterface().SetScreenDisplayLayout(nMode, nSecond);
+        GetInterfaceScreens().SetScreenDisplayLayout(nMode, nSecond);
 }
 
 void SetHeroDialogNotice(uint32_t nPlayer, int32_t nValue)
 {
     if (LocalPlayerOf(nPlayer))
-        GetUserInterface().SetHeroDialogNotice(nValue);
+        GetInterfaceScreens().SetHeroDialogNotice(nValue);
 }
 
 void SetRenderEffectLevel(uint32_t nPlayer, int32_t nPercent)
 {
     if (LocalPlayerOf(nPlayer))
-        GetUserInterface().SetRenderEffectTarget(nPercent);
+        GetInterfaceScreens().SetRenderEffectTarget(nPercent);
 }
 
 // Whatever modal dialog is open gives way to the save dialog, and the world takes input again.
@@ -308,7 +309,7 @@ void OpenSaveDialog(uint32_t nPlayer)
 {
     if (!LocalPlayerOf(nPlayer))
         return;
-    IUserInterface& ui = GetUserInterface();
+    IInterfaceScreens& ui = GetInterfaceScreens();
     if (ui.GetTopModalDialogType() != 0)
         ui.CloseTopModalDialog();
     if (InterfaceSwitches().m_bWorldInput == 0)
@@ -352,7 +353,7 @@ void UseObjectOrOpenHeroDialog(uint32_t nPlayer, int32_t nTab, uint32_t nObject)
         return;
     }
     if (LocalPlayerOf(nPlayer))
-        GetUserInterface().OpenHeroDialog(HeroDialogPartner(pObject), nTab);
+        GetInterfaceScreens().OpenHeroDialog(HeroDialogPartner(pObject), nTab);
 }
 
 // ---- message boxes ----
@@ -364,9 +365,9 @@ void ShowMessage(uint32_t nPlayer, uint32_t nText)
         return;
     const CSStringW strText = WideTextOf<true>(nText);
     if (strText.IsEmpty())
-        GetUserInterface().SetMessageBoxResult(MESSAGE_BOX_CONFIRMED);
+        GetInterfaceScreens().SetMessageBoxResult(MESSAGE_BOX_CONFIRMED);
     else
-        GetUserInterface().ShowMessageBox(strText, MESSAGE_BOX_SCRIPT_FLAGS);
+        GetInterfaceScreens().ShowMessageBox(strText, MESSAGE_BOX_SCRIPT_FLAGS);
 }
 
 // The answer comes back as a player order, so every machine learns it.
@@ -375,7 +376,7 @@ void ShowAnsweredMessage(uint32_t nPlayer, uint32_t nText, int32_t nButtons, int
                          int32_t nValue)
 {
     if (LocalPlayerOf(nPlayer))
-        GetUserInterface().ShowScriptMessageBox(
+        GetInterfaceScreens().ShowScriptMessageBox(
             WideTextOf<WIDE>(nText), nMode ? nButtons | MESSAGE_BOX_SCRIPT_FLAGS : nButtons, nObject, nValue);
 }
 
@@ -473,8 +474,8 @@ template <auto STATISTIC> int32_t GetHeroStatistic(uint32_t nPlayer)
 
 bool IsPadInUseHere()
 {
-    IPresentationHost* pHost = GetPresentationHost();
-    return pHost && pHost->IsPadActive();
+    IPresentationPointer* pPointer = GetPresentationPointer();
+    return pPointer && pPointer->IsPadActive();
 }
 
 // Only this machine knows its pad, so a network game's scripts read the neutral 0 everywhere.

@@ -9,7 +9,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/ScriptRuntime/NativeGuard.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
@@ -138,7 +138,7 @@ int CmdSetUnitMapSign(int nKind)
 int CmdShowObjectId()
 {
     const CStoreable* pObject = GetDebugPointedObject(CLASS_ID_STOREABLE);
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (!pObject)
         return 0;
     const uint32_t anArgs[1] = {GuestWord(pObject)};

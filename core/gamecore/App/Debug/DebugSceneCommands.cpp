@@ -23,7 +23,7 @@
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/CutsceneHost.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "gamecore/Session/Session.h"
 
@@ -246,7 +246,7 @@ int CmdIssueCommand142(int nValue)
         CRef<CCommand> pOrder(new CCommand(COMMAND_DEBUG_142));
         pOrder->SetValue(nValue);
         pUnit->IssueCommand(pOrder.Get(), 0, 1, 0);
-    } else if (IPresentationHost* pHost = GetPresentationHost()) {
+    } else if (ICutsceneHost* pHost = GetCutsceneHost()) {
         pHost->IssueLocalCommand(COMMAND_DEBUG_142, nullptr, 0, 0, nValue);
     }
     return 1;

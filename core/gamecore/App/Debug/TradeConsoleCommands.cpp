@@ -9,7 +9,7 @@
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"

@@ -30,7 +30,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Online/ChatLog.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/PartyRelations.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/PeerNetworkLayer.h"

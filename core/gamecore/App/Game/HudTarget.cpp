@@ -9,7 +9,7 @@
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Interface/UserGuildName.h"
+#include "gamecore/Interface/Game/UserGuildName.h"
 
 CSStringW HudTargetName(const CStoreable& target)
 {

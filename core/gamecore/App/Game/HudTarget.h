@@ -3,7 +3,7 @@
 // (the unit described is the aim target, else the pointer target; the rules script words the description
 // from its name and answers the object word the HUD's target panel shows) and the notice at the end of
 // the world. Main thread only.
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 
 class CHero;
 

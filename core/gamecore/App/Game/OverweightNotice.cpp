@@ -9,7 +9,7 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/PresentationConsole.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/Session.h"
 

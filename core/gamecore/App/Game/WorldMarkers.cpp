@@ -14,7 +14,7 @@
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PartyNumsArray.h"
 

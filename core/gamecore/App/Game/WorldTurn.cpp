@@ -12,7 +12,7 @@
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/TurnChecksums.h"
 
 namespace {

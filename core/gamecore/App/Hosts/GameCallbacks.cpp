@@ -40,7 +40,7 @@
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/TranslateFormat.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/MemAlloc.h"

@@ -19,7 +19,7 @@
 #include "gamecore/App/Network/JoinSessionShellHost.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameFrame.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/SlideShowDialog.h"

@@ -6,7 +6,7 @@
 #include "gamecore/App/Game/GameSession.h"
 #include "gamecore/App/Saves/SaveGameFile.h"
 #include "gamecore/App/Saves/SaveSlots.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "enginecore/Misc/Math3D.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 
 class CHero;
 

@@ -7,7 +7,7 @@
 #include "gamecore/App/Startup/Settings.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Online/ChatTargets.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/NetworkSession.h"
 #include "gamecore/network/NetworkVoice.h"
 #include "gamecore/network/PeerNetworkLayer.h"

@@ -10,10 +10,10 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/PresentationConsole.h"
-#include "gamecore/Interface/ChatBalloons.h"
-#include "gamecore/Interface/UserGuildName.h"
+#include "gamecore/Interface/Game/ChatBalloons.h"
+#include "gamecore/Interface/Game/UserGuildName.h"
 #include "gamecore/Session/GamePlayers.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
 
@@ -50,7 +50,7 @@ bool DrawLabel(const CSStringW& strText, int32_t x, int32_t y, int32_t z, int (&
 {
     const SPresentationVars& v = PresentationVars();
     SWorldTextPlace place;
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     return pHost &&
            PlaceWorldText(x, y, z, v.LabelScreenMargin, v.LabelOffsetB, v.LabelMinSize, v.LabelMaxSize, place) &&
            pHost->DrawInterfaceText(strText, INTERFACE_FONT_LABELS, place.x, place.y, place.fDepth, place.fW,

@@ -3,7 +3,7 @@
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/ResourceSystem/WDFile.h"
 #include "gamecore/App/Network/GamePackets.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkTuning.h"
 

@@ -21,7 +21,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Game/GameInterfaceState.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/PartyRelations.h"

@@ -10,7 +10,7 @@
 #include "gamecore/App/Network/NetworkSessionControl.h"
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 #include "gamecore/Interface/Online/SetupZNGameDialog.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/ZNText.h"
 #include "gamecore/Session/ParamFile.h"

@@ -23,7 +23,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/TurnChecksums.h"
 #include "gamecore/network/Online/OnlineConnection.h"

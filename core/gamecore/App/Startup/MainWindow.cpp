@@ -11,7 +11,7 @@
 #include "gamecore/App/Startup/CommandLineLogin.h"
 #include "gamecore/App/Startup/MainLoop.h"
 #include "gamecore/Graph/GamePresentation.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "platform/shell/StopSignals.h"
 #include "platform/window/AppWindow.h"

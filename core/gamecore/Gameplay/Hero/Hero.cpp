@@ -22,7 +22,7 @@
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 #include "gamecore/Session/Session.h"
 
 REGISTER_STOREABLE_CLASS(CHero, CHero::CLASS_ID);
@@ -187,7 +187,7 @@ bool CHero::UseObject(CStoreable* pObject)
 void CHero::TellLocalPlayer(const char* szKey) const
 {
     CSStringW strText;
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (m_pLocalHeroCtrl && pHost && CTranslator::GetText(szKey, strText))
         pHost->SetScreenDisplayLine(SCREEN_LINE_TITLE, strText, HERO_NOTICE_TICKS, 0);
 }

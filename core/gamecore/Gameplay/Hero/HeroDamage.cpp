@@ -11,7 +11,7 @@
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Session/GamePlayers.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 #include "gamecore/Session/Session.h"
 
 namespace {
@@ -168,7 +168,7 @@ void CHero::ShowHurtFeedback() const
 {
     if (!m_pLocalHeroCtrl)
         return;
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (IScreenNotices* pHost = GetScreenNotices())
         pHost->ShowLocalHeroHurt();
 }
 

@@ -24,7 +24,7 @@
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/ScreenNotices.h"
 #include "gamecore/Session/ScriptSession.h"
 
 namespace {
@@ -312,7 +312,7 @@ int StartOpeningAnimation(CHero& hero, CStoreable& object)
 void OpenStorageScreen(const CHero& hero, CStoreable* pObject)
 {
     const CCommand* pOrder = hero.GetCurrentOrder();
-    IPresentationHost* pHost = GetPresentationHost();
+    IScreenNotices* pHost = GetScreenNotices();
     if (hero.GetLocalHeroCtrl() && pOrder && pOrder->GetType() == ORDER_INTERACT && pHost)
         pHost->OpenInventoryForObject(pObject);
 }

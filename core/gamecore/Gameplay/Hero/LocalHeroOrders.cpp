@@ -10,7 +10,7 @@
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 
@@ -68,7 +68,7 @@ bool IsAttackState(int8_t nState)
 
 const CStoreable* CursorObject()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationPointer* pHost = GetPresentationPointer();
     return pHost ? pHost->GetCursorObject() : nullptr;
 }
 

@@ -16,7 +16,7 @@
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/InterfaceSwitches.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 namespace {
@@ -337,6 +337,6 @@ void CConversationLines::SelectAnswerWithPad(CSDialog& dialog, bool bFirst, bool
     CStaticEx* pItem = AnswerItem(dialog, nChosen);
     dialog.SelectItem(pItem, bFirst ? 0 : 1);
     const SInterfaceRect& rc = pItem->GetRect();
-    if (IPresentationHost* pHost = GetPresentationHost())
+    if (IPresentationPointer* pHost = GetPresentationPointer())
         pHost->SetCursorPosition((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
 }

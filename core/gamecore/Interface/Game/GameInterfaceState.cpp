@@ -5,7 +5,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/ConversationPlayer.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 
 #include <cstring>
 

@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
+#include "gamecore/Interface/Quests/HeroTabAccess.h"
 #include "gamecore/Session/Session.h"
 
 #include <algorithm>
@@ -42,7 +43,6 @@ bool CloseOpenDialog(int nDialogType)
 }
 
 CRef<CMapDialog> s_pMap;
-CRef<CCommandsDialog> s_pBar;
 
 bool IsOpen(CSDialog* pDialog)
 {
@@ -74,14 +74,14 @@ int HeroTabOfKey(int nKeyCommand)
 bool ProcessCommandBarKey(int bPressed, int nKeyCommand)
 {
     if (nKeyCommand >= KEY_COMMAND_BAR_FIRST_SLOT && nKeyCommand <= KEY_COMMAND_BAR_LAST_SLOT) {
-        if (IsOpen(s_pBar.Get()))
-            s_pBar->ExecuteSlot(nKeyCommand - KEY_COMMAND_BAR_FIRST_SLOT, bPressed);
+        if (CCommandsDialog* pBar = GetCommandBar())
+            pBar->ExecuteSlot(nKeyCommand - KEY_COMMAND_BAR_FIRST_SLOT, bPressed);
         return true;
     }
     if (nKeyCommand == KEY_COMMAND_BAR_SELECTED_SLOT) {
         const int nSlot = GetCustomCommandRows().GetSelectedSlot();
-        if (IsOpen(s_pBar.Get()) && nSlot >= 0)
-            s_pBar->ExecuteSlot(nSlot, bPressed);
+        if (CCommandsDialog* pBar = GetCommandBar(); pBar && nSlot >= 0)
+            pBar->ExecuteSlot(nSlot, bPressed);
         return true;
     }
     if (!bPressed)
@@ -95,24 +95,25 @@ bool ProcessCommandBarKey(int bPressed, int nKeyCommand)
         return true;
     CCustomCommandRows& rows = GetCustomCommandRows();
     if (bScrollKey) {
-        if (IsOpen(s_pBar.Get())) {
+        if (CCommandsDialog* pBar = GetCommandBar()) {
             const bool bForward = nKeyCommand == KEY_COMMAND_BAR_NEXT_SLOT;
             const int nFrom = rows.GetSelectedSlot() + (bForward ? 1 : -1);
-            const int nSlot = FindUsableSlot(std::max(nFrom, 0), s_pBar->GetEntries(), bForward, 0);
+            const int nSlot = FindUsableSlot(std::max(nFrom, 0), pBar->GetEntries(), bForward, 0);
             if (nSlot >= 0)
-                s_pBar->SelectSlot(nSlot);
+                pBar->SelectSlot(nSlot);
         }
         return true;
     }
     // A bar on its way out is as good as closed.
-    if (IsOpen(s_pBar.Get()) && s_pBar->IsSlidingOut())
+    if (GetCommandBar() && GetCommandBar()->IsSlidingOut())
         CloseCommandBar();
-    const bool bOpen = IsOpen(s_pBar.Get());
+    CCommandsDialog* pBar = GetCommandBar();
+    const bool bOpen = pBar != nullptr;
     if (bRowKey) {
         const int nRow = nKeyCommand - KEY_COMMAND_BAR_FIRST_ROW;
         // The key of the row shown puts the bar away.
         if (bOpen && rows.GetSelectedRow() == nRow) {
-            s_pBar->SlideOut();
+            pBar->SlideOut();
             return true;
         }
         rows.SetSelectedRow(nRow);
@@ -122,7 +123,7 @@ bool ProcessCommandBarKey(int bPressed, int nKeyCommand)
     if (!bOpen)
         OpenCommandBar(true);
     else
-        s_pBar->ChangeRow();
+        pBar->ChangeRow();
     return true;
 }
 
@@ -202,21 +203,6 @@ CMapDialog* GetMapDialog()
 
 void OpenCommandBar(bool bSlide)
 {
-    if (IsOpen(s_pBar.Get()) || (LocalHeroTabAccess().nLockFlags & COMMAND_BAR_LOCK))
-        return;
-    // The closed bar goes before the new one takes the rows' notices.
-    s_pBar.Release();
-    s_pBar = OpenCommandsDialog(bSlide);
-}
-
-void CloseCommandBar()
-{
-    if (IsOpen(s_pBar.Get()))
-        s_pBar->DestroyWindow();
-    s_pBar.Release();
-}
-
-CCommandsDialog* GetCommandBar()
-{
-    return IsOpen(s_pBar.Get()) ? s_pBar.Get() : nullptr;
+    if (!(LocalHeroTabAccess().nLockFlags & COMMAND_BAR_LOCK))
+        ShowCommandBar(bSlide);
 }

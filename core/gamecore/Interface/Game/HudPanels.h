@@ -4,24 +4,9 @@
 // display's template found by id. At creation the bar items become CSelectionProgress items (keeping
 // their place in the drawing order) and every HUD item is brought to the front; each refresh cuts the
 // bars to the values. Ids a template lacks are skipped. Main thread only.
-class CSDialog;
+#include "gamecore/Interface/Widgets/GameScreenIds.h"
 
-// Item ids of the screen display's template.
-constexpr int HUD_HERO_FRAME = 1184;
-constexpr int HUD_HERO_FRAME2 = 1185;
-constexpr int HUD_HERO_LOWER = 1188;
-constexpr int HUD_HERO_UPPER = 1189;
-constexpr int HUD_HERO_MAGIC = 1190;
-constexpr int HUD_TARGET_FRAME = 1196;
-constexpr int HUD_TARGET_FRAME2 = 1197;
-constexpr int HUD_TARGET_LOWER = 1195;
-constexpr int HUD_TARGET_UPPER = 1198;
-constexpr int HUD_ACTION_FRAME = 1186;
-constexpr int HUD_ACTION_FRAME2 = 1187;
-constexpr int HUD_ACTION_LOWER = 1199;
-constexpr int HUD_ACTION_UPPER = 1191;
-// The right column of buttons, from the top.
-constexpr int HUD_RIGHT_BUTTONS[] = {1051, 1054, 1052, 1041};
+class CSDialog;
 
 // The values a refresh shows: the hero's (none: every group hidden) and the target's.
 struct SHudValues {

@@ -13,12 +13,12 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Game/HudBars.h"
 #include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroScreen.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Game/QuestScreensState.h"
 #include "gamecore/Interface/Game/VideoCutsceneDialog.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
@@ -41,7 +41,9 @@
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ParamFile.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PlayerCommandHost.h"
+#include "gamecore/Session/PresentationPointer.h"
+#include "gamecore/Session/PresentationWorld.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/NetworkLayer.h"
 
@@ -196,7 +198,7 @@ CSDialog* TopModalDialog()
 void UpdatePointerSwitches()
 {
     SInterfaceSwitches& switches = InterfaceSwitches();
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationPointer* pHost = GetPresentationPointer();
     int x = 0, y = 0;
     if (pHost)
         pHost->GetCursorPosition(x, y);
@@ -379,7 +381,7 @@ bool CInGameInterface::ProcessKeyAction(int nKey, int bPressed)
         } else {
             if (hit.m_nCommand == KEY_ORDER_HORSE_STOP)
                 m_state.m_input.MarkRidingMoveState(m_hero);
-            IPresentationHost* pHost = GetPresentationHost();
+            IPlayerCommandHost* pHost = GetPlayerCommandHost();
             if (!pHost)
                 continue;
             pHost->IssueCommandBarCommand(hit.m_nCommand, bPressed);
@@ -412,7 +414,7 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         return 1;
     // The attack runs on press and release: a shot is drawn on the press and loosed on the release.
     if (nKeyCommand == KEY_COMMAND_ATTACK) {
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
             pHost->IssueHeroActionOnTarget(bPressed);
         return 1;
     }
@@ -427,7 +429,7 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         return 1;
     }
     if (nKeyCommand == KEY_COMMAND_CONTEXT_ACTION) {
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
             pHost->IssueContextAction();
         return 1;
     }
@@ -538,8 +540,8 @@ void CInGameInterface::PauseHandling()
 void CInGameInterface::UpdateCursorShownFlag()
 {
     int nWidth = 0, nHeight = 0;
-    IPresentationHost* pHost = GetPresentationHost();
-    const bool bWorld = GetSession().m_bGameRunning && pHost && pHost->GetLevelSize(nWidth, nHeight);
+    IPresentationWorld* pWorld = GetPresentationWorld();
+    const bool bWorld = GetSession().m_bGameRunning && pWorld && pWorld->GetLevelSize(nWidth, nHeight);
     const int nTopType = GetTopModalDialogType();
     // A film that plays alone keeps the pointer away; a screen over it takes the pointer again.
     const bool bFilmAlone = IsVideoCutsceneRunning() && (nTopType == 0 || nTopType == DIALOG_TYPE_VIDEO_CUTSCENE);

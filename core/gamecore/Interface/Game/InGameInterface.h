@@ -14,7 +14,7 @@
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Game/ScreenMessages.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/Storeable.h"
 

@@ -11,12 +11,12 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Game/MapDialogGeometry.h"
 #include "gamecore/Interface/Game/MapSigns.h"
+#include "gamecore/Interface/Widgets/GameScreenIds.h"
 
 class c_D3DTEXTURE;
 class CWorld;
 
 constexpr int MAP_DIALOG_TEMPLATE = 15593;
-constexpr int MAP_DIALOG_TYPE = 102;
 constexpr int MAP_CLOSE_ID = 1417;
 constexpr int MAP_ZOOM_IN_ID = 1419;
 constexpr int MAP_ZOOM_OUT_ID = 1420;

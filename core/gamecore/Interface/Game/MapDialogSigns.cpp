@@ -6,7 +6,7 @@
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/HeroCamera.h"
-#include "gamecore/Interface/Game/MapSignFiles.h"
+#include "gamecore/Interface/Widgets/MapSignFiles.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 

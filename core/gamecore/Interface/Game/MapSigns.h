@@ -5,7 +5,7 @@
 // sign that asks for it, playing until it ends. "MapSignHero.prt" marks the hero. Only the signs drawn
 // in the last frame advance. A missing file leaves its number (or the hero) without a sign. Main thread
 // only; the map owns it.
-#include "gamecore/Interface/Game/MapSignFiles.h"
+#include "gamecore/Interface/Widgets/MapSignFiles.h"
 
 #include <cstdint>
 #include <vector>

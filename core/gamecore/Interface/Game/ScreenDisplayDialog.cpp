@@ -8,7 +8,7 @@
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
-#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/MapDialog.h"

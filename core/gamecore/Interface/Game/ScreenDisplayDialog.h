@@ -11,9 +11,9 @@
 #include "gamecore/Interface/Game/ConversationLines.h"
 #include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/ScreenDisplayLines.h"
+#include "gamecore/Interface/Widgets/GameScreenIds.h"
 
 constexpr int SCREEN_DISPLAY_TEMPLATE = 15639;
-constexpr int DIALOG_TYPE_SCREEN_DISPLAY = 101;
 constexpr int SCREEN_ITEM_HUD_TEXT = 2216;
 constexpr int SCREEN_FIRST_MESSAGE_ID = 9250;
 constexpr int SCREEN_MAX_MESSAGE_LINES = 10;

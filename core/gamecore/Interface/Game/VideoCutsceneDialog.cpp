@@ -5,7 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Menu/PadPages.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/InterfaceScreens.h"
 #include "gamecore/Interface/Widgets/SimpleStatics.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -145,10 +145,10 @@ void CVideoCutsceneDialog::UpdateSubtitle()
     if (!strKey.IsEmpty()) {
         CSStringW strText;
         TranslateHook(strText, strKey.GetText());
-        GetUserInterface().ShowConversationSubtitle(strText, !m_bSubtitleShown, nBottom);
+        GetInterfaceScreens().ShowConversationSubtitle(strText, !m_bSubtitleShown, nBottom);
         m_bSubtitleShown = 1;
     } else if (m_bSubtitleShown) {
-        GetUserInterface().ShowConversationSubtitle(CSStringW(), 0, nBottom);
+        GetInterfaceScreens().ShowConversationSubtitle(CSStringW(), 0, nBottom);
     }
 }
 
@@ -156,7 +156,7 @@ void CVideoCutsceneDialog::OnDestroy()
 {
     InterfaceSwitches().m_bWorldHidden = 0;
     if (m_bSubtitleShown)
-        GetUserInterface().HideConversationSubtitle();
+        GetInterfaceScreens().HideConversationSubtitle();
     m_bSubtitleShown = 0;
     if (m_bPausedByVideo)
         ResumeGame();

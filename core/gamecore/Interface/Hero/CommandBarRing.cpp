@@ -1,23 +1,10 @@
 #include "gamecore/Interface/Hero/CommandBarRing.h"
 
-#include "gamecore/Interface/CustomCommandRows.h"
-#include "gamecore/Interface/Game/CommandBar.h"
-#include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
-#include "gamecore/Interface/Items/InterfaceRoot.h"
-
-CHeroDialog* GetHeroScreenOnTop()
-{
-    const CSArray<CRef<CInterfaceItem>>& arrStack = InterfaceRoot().arrStack;
-    for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
-        auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
-        if (pDialog && pDialog->GetDialogType() != COMMAND_BAR_DIALOG_TYPE)
-            return pDialog->GetDialogType() == HERO_DIALOG_TYPE ? static_cast<CHeroDialog*>(pDialog) : nullptr;
-    }
-    return nullptr;
-}
+#include "gamecore/Interface/Widgets/PadButtons.h"
 
 bool TakeHeroScreenPadButtonForRing(CHeroDialog& screen, int nCode)
 {

@@ -3,12 +3,8 @@
 // beside the item that a bar slot could be filled from, and the open ring takes the screen's pad
 // buttons first (the d-pad chooses its slots, the left trigger fills the selected slot). Main thread
 // only.
-#include "gamecore/Interface/Items/InterfaceRect.h"
-
 class CHeroDialog;
 
-// The hero screen when it is the top dialog of the stack (the command bar itself aside), else null.
-CHeroDialog* GetHeroScreenOnTop();
 // A pad button the screen got while the bar's ring is open: the left trigger puts what the pad focus
 // item holds into the selected bar slot; the d-pad (and any button while a direction is held) stays with
 // the ring; any other closes the ring and goes on. True when the button was taken.

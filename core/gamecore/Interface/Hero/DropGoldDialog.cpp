@@ -5,8 +5,8 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
-#include "gamecore/Interface/Hero/ScrolledList.h"
+#include "gamecore/Interface/Widgets/ScrolledList.h"
 
 #include <cstdint>
 

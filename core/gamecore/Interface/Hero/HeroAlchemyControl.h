@@ -6,8 +6,8 @@
 // While the cooking effect plays the control takes no input. Main thread only.
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
-#include "gamecore/Interface/Hero/ScrolledList.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ScrolledList.h"
 
 #include <array>
 #include <cstdint>

@@ -6,23 +6,23 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Widgets/PadContextMessage.h"
-#include "gamecore/Interface/Game/GameScreens.h"
-#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
+#include "gamecore/Interface/Widgets/GameScreenIds.h"
 #include "gamecore/Interface/Hero/CommandBarRing.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
-#include "gamecore/Interface/Hero/HeroScreenHero.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenHero.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
-#include "gamecore/Interface/Hero/HeroTooltips.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/HeroTooltips.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
@@ -75,7 +75,7 @@ void ShowHudDialogs(int nShow)
     const auto& arrStack = InterfaceRoot().arrStack;
     for (int i = 0; i < arrStack.GetSize(); ++i) {
         auto* pDialog = dynamic_cast<CSDialog*>(arrStack[i].Get());
-        if (dynamic_cast<CScreenDisplayDialog*>(pDialog) || dynamic_cast<CMapDialog*>(pDialog))
+        if (pDialog && (pDialog->GetDialogType() == DIALOG_TYPE_SCREEN_DISPLAY || pDialog->GetDialogType() == MAP_DIALOG_TYPE))
             pDialog->ShowWindow(nShow);
     }
 }

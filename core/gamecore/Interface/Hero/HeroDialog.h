@@ -7,8 +7,9 @@
 // step aside, the command bar knows it is open, and the bar's slot keys fill slots with what lies under
 // the pointer. Closing beside a second party tells the game that the party is no longer shown.
 // Reference counted like every dialog; main thread only.
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/GameScreenIds.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 
 #include "enginecore/StdLib/Ref.h"
 
@@ -18,7 +19,6 @@
 class CStoreable;
 
 constexpr int HERO_DIALOG_TEMPLATE = 15629;
-constexpr int HERO_DIALOG_TYPE = 200;
 constexpr int HERO_DIALOG_CLOSE_ID = 1417;
 // The tab buttons, in tab order.
 constexpr int HERO_TAB_BUTTON_IDS[HERO_TAB_COUNT] = {1051, 1054, 1052, 1172, 1175};
@@ -65,7 +65,7 @@ public:
     bool IsStillValid() const;
     // On the skills, inventory and magic tabs: whether the control of the pad focus item can put it into
     // a command bar slot, and the item's rectangle (beside which the bar's pad ring opens).
-    bool GetPadFocusHotKeyTarget(SInterfaceRect& rect);
+    bool GetPadFocusHotKeyTarget(SInterfaceRect& rect) override;
     // Whether opening the screen paused the game (it resumes when the screen closes).
     bool HasPausedGame() const { return m_bPaused; }
 

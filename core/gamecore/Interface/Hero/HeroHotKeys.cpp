@@ -1,15 +1,14 @@
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Interface/CustomCommandRows.h"
-#include "gamecore/Interface/Game/CommandBar.h"
-#include "gamecore/Interface/Game/GameScreens.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/MagicCards.h"
 #include "gamecore/Session/InterfaceHost.h"
 
 namespace {

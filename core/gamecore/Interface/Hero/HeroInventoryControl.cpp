@@ -4,18 +4,18 @@
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
-#include "gamecore/Interface/Hero/HeroItemJoins.h"
+#include "gamecore/Interface/Inventory/HeroItemJoins.h"
 #include "gamecore/Interface/Hero/HeroHotKeys.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
-#include "gamecore/Interface/Hero/HeroScreenHero.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenHero.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -34,38 +34,9 @@ constexpr int32_t POTION_NOT_PAD_USABLE = 0x8000;
 constexpr int COUNT_LABEL_OFFSET = HERO_INVENTORY_FIRST_COUNT_ID - HERO_INVENTORY_FIRST_CELL_ID;
 constexpr int INVENTORY_TIP_VALUE = 1319;
 
-// The grid's visible columns and rows (at least 1 each).
-void GridSize(int& nColumns, int& nRows)
-{
-    const CUpdateInfo& rules = GetGameRulesParams();
-    nColumns = std::max(1, rules.GetInt(GAME_RULES_WORD_INVENTORY_COLUMNS));
-    nRows = std::max(1, rules.GetInt(GAME_RULES_WORD_INVENTORY_ROWS));
-}
-
 SHeroEntryRef EntryOf(const CInventoryItem& item)
 {
     return {item.m_nEntryId, static_cast<int32_t>(item.m_nTemplateId)};
-}
-
-CItemsListControl* ListOf(const CItemsControlArray* pControls, int nKind)
-{
-    CItemsControl* pControl = pControls ? pControls->FindById(nKind) : nullptr;
-    return pControl && pControl->IsListControl() ? static_cast<CItemsListControl*>(pControl) : nullptr;
-}
-
-// The grid area and cell template of the inventory's own template, read from a dialog built for it.
-bool TemplateGrid(SInterfaceRect& area, CItemTemplate*& pCellTemplate)
-{
-    CRef<CSDialog> pTemplate(new CSDialog);
-    if (!CreateDialogFromResource(*pTemplate, HERO_INVENTORY_TEMPLATE, nullptr, 0, nullptr))
-        return false;
-    const CInterfaceItem* pArea = pTemplate->GetDlgItem(HERO_INVENTORY_GRID_ID);
-    const CInterfaceItem* pCell = pTemplate->GetDlgItem(HERO_INVENTORY_CELL_MODEL_ID);
-    if (pArea)
-        area = pArea->GetRect();
-    pCellTemplate = pCell ? pCell->GetTemplate() : nullptr;
-    pTemplate->DestroyWindow();
-    return pArea != nullptr;
 }
 
 } // namespace
@@ -92,7 +63,7 @@ bool HasJoinTargets(const CItemsControlArray* pControls, const CInventoryItem& i
                     int nSourceCell)
 {
     for (int nKind : {HERO_CONTROL_INVENTORY, HERO_CONTROL_EQUIPMENT}) {
-        const CItemsListControl* pList = ListOf(pControls, nKind);
+        const CItemsListControl* pList = FindListControl(pControls, nKind);
         if (pList && HasJoinTargetIn(*pList, item, pSource, nSourceCell))
             return true;
     }
@@ -101,7 +72,7 @@ bool HasJoinTargets(const CItemsControlArray* pControls, const CInventoryItem& i
 
 const CInventoryItem* FindPadJoinSource(const CItemsControlArray* pControls, const SPadJoinSource& source, int* pCell)
 {
-    const CItemsListControl* pList = source.IsSet() ? ListOf(pControls, source.nControl) : nullptr;
+    const CItemsListControl* pList = source.IsSet() ? FindListControl(pControls, source.nControl) : nullptr;
     for (int i = 0; pList && i < pList->GetCells().GetSize(); ++i) {
         const CInterfaceInventoryItem& cell = pList->GetCells()[i];
         if (cell.HasItem() && cell.m_item.m_nEntryId == source.nEntryId) {
@@ -170,23 +141,6 @@ const char* ContainerMovePadLine(const CItemsControlArray* pControls, const CInv
     return IsSellableTemplate(item.m_nTemplateId) ? szShopKey : nullptr;
 }
 
-bool GetInventoryGridGeometry(const CItemsControlArray* pControls, int& nColumns, int& nRows, SInterfaceRect& area,
-                              CItemTemplate*& pCellTemplate)
-{
-    nColumns = nRows = 0;
-    area = {};
-    pCellTemplate = nullptr;
-    if (!GetHeroScreenHero())
-        return false;
-    GridSize(nColumns, nRows);
-    if (const CItemsListControl* pInventory = ListOf(pControls, HERO_INVENTORY_CONTROL_ID)) {
-        area = pInventory->GetCellArea();
-        pCellTemplate = pInventory->GetCellTemplate();
-        return true;
-    }
-    return TemplateGrid(area, pCellTemplate);
-}
-
 bool GetItemPictureRect(const CInventoryItem& item, const CItemsControlArray* pControls, SInterfaceRect& rect,
                         CItemTemplate*& pCellTemplate)
 {
@@ -236,12 +190,12 @@ void CHeroInventoryControl::Attach(CItemsControlArray* pOwner)
         return;
     SLayout layout;
     layout.bScrollMode = 1;
-    layout.nCellTemplateItemId = HERO_INVENTORY_CELL_MODEL_ID;
+    layout.nCellTemplateItemId = HERO_INVENTORY_CELL_TEMPLATE_ID;
     layout.nCountTemplateItemId = HERO_INVENTORY_COUNT_MODEL_ID;
     layout.nFirstCellId = HERO_INVENTORY_FIRST_CELL_ID;
     layout.nFirstCountId = HERO_INVENTORY_FIRST_COUNT_ID;
     layout.nAreaItemId = HERO_INVENTORY_GRID_ID;
-    GridSize(layout.nColumns, layout.nRows);
+    GetInventoryGridSize(layout.nColumns, layout.nRows);
     int nGridWidth = 0, nGridHeight = 0;
     pHero->GetHeroItems().GetGridSize(nGridWidth, nGridHeight);
     layout.nTotalColumns = std::max(1, nGridWidth);
@@ -429,7 +383,7 @@ void CHeroInventoryControl::OnCellDoubleClick(int nCell)
         StoreInContainer(*pContainer, GetCells()[nCell].m_item, IsCtrlKeyHeldNow());
         return;
     }
-    const CItemsListControl* pEquipment = ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT);
+    const CItemsListControl* pEquipment = FindListControl(GetOwner(), HERO_CONTROL_EQUIPMENT);
     UseIntoSlot(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, IsCtrlKeyHeldNow(), false);
 }
 
@@ -439,7 +393,7 @@ bool CHeroInventoryControl::CanUseWithPad(const CInventoryItem& item) const
         return true;
     const CHero* pHero = GetHeroScreenHero();
     return item.m_nKind == ITEM_KIND_EQUIPMENT && !item.IsMagicCard() && pHero &&
-           ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT) &&
+           FindListControl(GetOwner(), HERO_CONTROL_EQUIPMENT) &&
            MeetsItemRequirements(item.m_nTemplateId, *pHero, item.GetEquipmentBlock());
 }
 
@@ -744,7 +698,7 @@ int CHeroInventoryControl::Refresh(int bWorldChanged)
 
 void CHeroInventoryControl::UpdateDropHighlight(int x, int y)
 {
-    ::UpdateDropHighlight(*this, {ListOf(GetOwner(), HERO_CONTROL_EQUIPMENT), this}, x, y, m_highlight);
+    ::UpdateDropHighlight(*this, {FindListControl(GetOwner(), HERO_CONTROL_EQUIPMENT), this}, x, y, m_highlight);
 }
 
 bool CHeroInventoryControl::CanPadFocus(int nItemId, int)

@@ -4,22 +4,21 @@
 // grid that scrolls sideways and reopens where it was left. Items are moved within the grid, joined
 // (after a question), used or equipped, put into the equipment slots and dropped on the ground; every
 // change is a player command. Beside an open container or shop they are stored or sold, beside the
-// alchemy pot put into it. Also the grid geometry and join helpers other item controls share.
+// alchemy pot put into it. Also the join helpers other item controls share (the grid's geometry is the
+// inventory grid's, InventoryGrid.h).
 // Main thread only.
-#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Inventory/HeroJoinQuestion.h"
+#include "gamecore/Interface/Inventory/InventoryGrid.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 
 #include <initializer_list>
 
 class CContainerObjectControl;
 class CHeroAlchemyControl;
 
-constexpr int HERO_INVENTORY_CONTROL_ID = 6;
 constexpr int HERO_INVENTORY_AREA_ID = 1167;
-constexpr int HERO_INVENTORY_TEMPLATE = 15630;
-constexpr int HERO_INVENTORY_GRID_ID = 1473;
-// The cell and count models the grid's cells copy, and the buttons that scroll it back and forward.
-constexpr int HERO_INVENTORY_CELL_MODEL_ID = 1474;
+// The count model the grid's cells copy (the cell model is the grid's), and the buttons that scroll it
+// back and forward.
 constexpr int HERO_INVENTORY_COUNT_MODEL_ID = 1477;
 constexpr int HERO_INVENTORY_SCROLL_BACK_ID = 1534;
 constexpr int HERO_INVENTORY_SCROLL_FORWARD_ID = 1535;
@@ -82,11 +81,6 @@ void SetCellHover(CItemsListControl& list, int nCell, bool bHover);
 // item, none when a shop does not buy it, szContainerKey for any other container; none without one.
 const char* ContainerMovePadLine(const CItemsControlArray* pControls, const CInventoryItem& item,
                                  const char* szShopKey, const char* szContainerKey);
-// The inventory grid among the controls: its visible columns and rows (the rules', at least 1), its cell
-// area and cell template (an inventory control's when one is there, else those of item 1473 and the cell
-// model of the inventory's template). False without a local hero (all 0) or without a grid.
-bool GetInventoryGridGeometry(const CItemsControlArray* pControls, int& nColumns, int& nRows, SInterfaceRect& area,
-                              CItemTemplate*& pCellTemplate);
 // The grid square rectangle an item takes at its own grid place in the inventory grid among the
 // controls (the grid of an inventory control when one is there, else of the inventory's template), and
 // the grid's cell template; false without a local hero or a grid.

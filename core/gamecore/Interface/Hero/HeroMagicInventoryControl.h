@@ -3,7 +3,7 @@
 // the page's fixed places, with five school tabs. Cards go into the magic slots, onto the ground, or into
 // (sold to) an open container or shop. The school shown is kept between openings of the screen. Every
 // action is a player command. Main thread only.
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 
 #include <cstdint>
 

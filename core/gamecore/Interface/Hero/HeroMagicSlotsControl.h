@@ -4,7 +4,7 @@
 // between slots, dropped, or stored in (sold to) an open container or shop; while the pad places a card
 // from the book, the cells that can take it are marked. Every action is a player command. Main thread
 // only.
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 
 #include <cstdint>
 

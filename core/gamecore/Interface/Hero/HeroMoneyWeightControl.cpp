@@ -5,11 +5,11 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
-#include "gamecore/Interface/Hero/HeroScreenHero.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
-#include "gamecore/Interface/Hero/HeroTooltips.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenHero.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroTooltips.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -100,15 +100,13 @@ void CHeroMoneyWeightControl::BlinkTexts(bool bGold, bool bWeight)
     }
 }
 
-void BlinkPurseForRefusedTake(const CItemsControlArray* pControls, CStoreable* pObject, int32_t nSourceRef,
-                              int32_t nPlace)
+void CHeroMoneyWeightControl::OnTakeIssued(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace)
 {
-    auto* pStrip = dynamic_cast<CHeroMoneyWeightControl*>(pControls ? pControls->FindById(HERO_MONEY_CONTROL_ID) : nullptr);
     const CHero* pHero = GetHeroScreenHero();
     STakeOffer offer;
-    if (!pStrip || !pHero || pHero->GetHeroItems().CanTakeItemFromObject(pObject, nSourceRef, nPlace, offer))
+    if (!pHero || pHero->GetHeroItems().CanTakeItemFromObject(pObject, nSourceRef, nPlace, offer))
         return;
-    pStrip->BlinkTexts(offer.m_Refusal.m_bNotEnoughMoney, offer.m_Refusal.m_bOverWeight);
+    BlinkTexts(offer.m_Refusal.m_bNotEnoughMoney, offer.m_Refusal.m_bOverWeight);
 }
 
 bool CHeroMoneyWeightControl::OnMessage(int nMessage, int nWParam, int nLParam)

@@ -4,7 +4,7 @@
 // how much, and the next refresh issues the drop once the dialog has answered. Arranging and dropping are
 // player commands. Main thread only.
 #include "gamecore/Interface/Hero/DropGoldDialog.h"
-#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
 
 #include "enginecore/StdLib/Ref.h"
 
@@ -36,12 +36,6 @@ using HeroPurseSource = std::function<SHeroPurse()>;
 // Opens the dialog that asks the amount (CreateDropGoldDialog unless a test stands in).
 using DropGoldDialogOpener = std::function<CRef<CDropGoldDialog>(int* pAnswer, int* pAmount, int32_t nGold)>;
 
-// A take from a container or shop that the hero's rules refuse still goes out as a command, but the
-// screen's strip blinks what stands in the way: the gold when the hero lacks it, the weight when it would
-// be exceeded. nSourceRef and nPlace are those of the take command; nothing without a local hero or strip.
-void BlinkPurseForRefusedTake(const CItemsControlArray* pControls, CStoreable* pObject, int32_t nSourceRef,
-                              int32_t nPlace);
-
 class CHeroMoneyWeightControl : public CItemsControl {
 public:
     explicit CHeroMoneyWeightControl(HeroPurseSource fnPurse, DropGoldDialogOpener fnOpenDialog = CreateDropGoldDialog);
@@ -66,6 +60,9 @@ public:
     bool GetDragInfo(int nItemId, int nModifiers, SDragInfo& info) override;
     void OnDragStarted(int nItemId) override;
     bool OnDrop(int nItemId, int x, int y, int nModifiers) override;
+    // The strip blinks what stands in the way of a take the hero's rules refuse: the gold when the hero
+    // lacks it, the weight when it would be exceeded; nothing without a local hero.
+    void OnTakeIssued(CStoreable* pObject, int32_t nSourceRef, int32_t nPlace) override;
 
     const SHeroPurse& GetShown() const { return m_shown; }
     bool CanPadFocus(int nItemId) const;

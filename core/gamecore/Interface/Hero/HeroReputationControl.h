@@ -3,8 +3,8 @@
 // shown through the page's text area and scrolled with two buttons (held, they speed up), the wheel and
 // a drag of the text. The text is written when the page is laid out and stays until it is laid out
 // again. It issues nothing. Main thread only.
-#include "gamecore/Interface/Hero/ItemsControl.h"
-#include "gamecore/Interface/Hero/ScrolledList.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ScrolledList.h"
 
 #include <functional>
 

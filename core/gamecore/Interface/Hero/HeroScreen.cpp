@@ -4,32 +4,22 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
-#include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 #include "gamecore/Interface/Hero/MagicAlchemyControls.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroReputationControl.h"
-#include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Widgets/HeroScreenHero.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/Quests/PlayerInterface.h"
-#include "gamecore/Interface/Quests/QuestsGame.h"
+#include "gamecore/Interface/Quests/HeroTabAccess.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
-#include "gamecore/Interface/UserInterface.h"
-#include "gamecore/Session/GameInterface.h"
-#include "gamecore/Session/Session.h"
-
-#include <algorithm>
-#include <utility>
+#include "gamecore/Session/InterfaceGameTurn.h"
 
 namespace {
-
-// Quests, reputation and the command bar: a game channel has none of them.
-constexpr uint32_t CHANNEL_GAME_LOCKS = 0x10 | 0x20 | 0x40;
 
 SHeroPurse LocalHeroPurse()
 {
@@ -66,42 +56,6 @@ CItemsControl* MakeHeroScreenControl(int nKind, const SHeroSecondParty& party)
     }
 }
 
-// The key commands one key may be bound to at most.
-constexpr int PAGE_KEY_HITS = 8;
-
-bool IsKeyBoundToCommand(int nKey, int nCommand)
-{
-    IGameInterface* pGame = GetGameInterface();
-    SKeyActionHit arrHits[PAGE_KEY_HITS];
-    const int nHits = pGame ? pGame->FindKeyActions(nKey, 1, arrHits, PAGE_KEY_HITS) : 0;
-    return std::any_of(arrHits, arrHits + nHits, [&](const SKeyActionHit& hit) { return hit.m_nCommand == nCommand; });
-}
-
-int HeroTabOfPageKey(int nKey)
-{
-    const SHeroTabAccess access = LocalHeroTabAccess();
-    for (const auto& [nCommand, nTab] : {std::pair{KEY_COMMAND_INVENTORY, HERO_TAB_INVENTORY},
-                                         std::pair{KEY_COMMAND_MAGIC, HERO_TAB_MAGIC}}) {
-        if (IsKeyBoundToCommand(nKey, nCommand))
-            return IsHeroTabAvailable(nTab, access) ? nTab : -1;
-    }
-    return -1;
-}
-
-SHeroTabAccess LocalHeroTabAccess()
-{
-    SHeroTabAccess access;
-    IQuestsGame* pGame = GetQuestsGame();
-    const CPlayerInterface* pInterface = pGame ? pGame->GetLocalPlayerInterface() : nullptr;
-    if (!pInterface)
-        return access;
-    access.bLocalPlayer = true;
-    access.nLockFlags = static_cast<uint32_t>(pInterface->GetLockBits());
-    if (GetSession().m_bChannelGame)
-        access.nLockFlags |= CHANNEL_GAME_LOCKS;
-    return access;
-}
-
 SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner)
 {
     SHeroSecondParty party;
@@ -122,7 +76,7 @@ CStoreable* BagsBesideHero(const CHero& hero)
     };
     if (CStoreable* pMount = hero.GetMount(); livingWithBags(pMount))
         return pMount;
-    CStoreable* pPointed = GetUserInterface().GetCursorTargets().m_pPointerTarget;
+    CStoreable* pPointed = GetInterfaceGameTurn().GetCursorTargets().m_pPointerTarget;
     return livingWithBags(pPointed) ? pPointed : nullptr;
 }
 

@@ -14,17 +14,6 @@ class CStoreable;
 // null for a kind the screen has no control of.
 CItemsControl* MakeHeroScreenControl(int nKind, const SHeroSecondParty& party);
 
-// What the local player's interface lets the screens show: its lock bits, to which a game channel always
-// adds the quests, reputation and command-bar locks; every tab without a local player's interface.
-SHeroTabAccess LocalHeroTabAccess();
-
-// Whether the key is bound to the key command (in the game's first key set).
-bool IsKeyBoundToCommand(int nKey, int nCommand);
-// The page a key shows in the dialogs that stand for the hero screen (trade, exchange): the inventory
-// for the inventory key, the magic page for the magic key, while the player may open that page; -1 for
-// any other key.
-int HeroTabOfPageKey(int nKey);
-
 // What the partner is beside the hero: a unit that no longer lives is looted.
 SHeroSecondParty HeroSecondPartyOf(CStoreable* pPartner);
 

@@ -7,7 +7,7 @@
 // set's pictures are numbered, every skill button shows its own picture and every level icon the picture
 // of its skill's level (SkillPictures.h). Main thread only.
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
-#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
 
 #include "enginecore/StdLib/StringA.h"
 

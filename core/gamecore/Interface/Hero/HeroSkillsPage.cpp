@@ -1,6 +1,6 @@
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
 
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
 #include "gamecore/Session/Session.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
-#include "gamecore/Interface/Hero/HeroScreenHero.h"
+#include "gamecore/Interface/Widgets/HeroScreenHero.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"

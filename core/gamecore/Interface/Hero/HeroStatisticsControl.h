@@ -3,7 +3,7 @@
 // icon and an optional tool-tip. It holds no rules: every text, icon and whether a row shows at all come
 // from the rules script for the local hero, asked again at every refresh; the number of rows is the number
 // of consecutive row texts its template holds. The trade screen shows the same panel. Main thread only.
-#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
 
 #include "enginecore/StdLib/Ref.h"
 

@@ -4,8 +4,8 @@
 // template. Equipment is taken off into the inventory grid, dropped on the ground, moved between slots
 // and joined (after a question), stored in an open container or sold to an open shop; every change is a player command. Main thread only.
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
-#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Inventory/HeroJoinQuestion.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 
 constexpr int HERO_EQUIPMENT_CONTROL_ID = 5;
 constexpr int HERO_EQUIPMENT_AREA_ID = 1166;

@@ -3,7 +3,7 @@
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 
 CItemsControl* MakeMagicAlchemyContainerControl(int nKind, const SHeroSecondParty& party)

@@ -5,7 +5,7 @@
 // cells keeps every item that is still there on its page and place, and removes the pages left empty.
 // A cell's page is its m_nValue, its place the item's grid position. Main thread only.
 #include "enginecore/StdLib/Array.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 
 #include <cstdint>
 #include <vector>

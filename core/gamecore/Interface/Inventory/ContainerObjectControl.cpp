@@ -10,15 +10,14 @@
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Inventory/HeroItemJoins.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/MagicCards.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Gameplay/Hero/InventoryGrid.h"
-#include "gamecore/Interface/Hero/HeroItemJoins.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
-#include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/MagicCards.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
@@ -60,6 +59,13 @@ void AddCells(const std::vector<CInventoryItem>& arrItems, const CHero* pHero, C
         cell.m_bMarked = pHero && !CanUseInventoryEntry(item, *pHero, false, false) ? 1 : 0;
         arrCells.Add(cell);
     }
+}
+
+// A take from the object tells the screen's gold-and-weight strip, which blinks what would refuse it.
+void TellMoneyStripOfTake(const CItemsControlArray* pControls, CStoreable* pObject, int32_t nSourceRef, int32_t nPlace)
+{
+    if (CItemsControl* pStrip = pControls ? pControls->FindById(HERO_CONTROL_MONEY_WEIGHT) : nullptr)
+        pStrip->OnTakeIssued(pObject, nSourceRef, nPlace);
 }
 
 } // namespace
@@ -402,7 +408,7 @@ bool CContainerObjectControl::IssueTake(int nIndex, int nColumn, int nRow, int32
     ShowTabFor(item);
     const int32_t nPlace = std::clamp(nColumn, 0, PLACE_COLUMN_LIMIT) + std::max(nRow, 0) * 65536;
     if (nOntoEntryId < 0)
-        BlinkPurseForRefusedTake(GetOwner(), m_pObject.Get(), item.m_nEntryId, nPlace);
+        TellMoneyStripOfTake(GetOwner(), m_pObject.Get(), item.m_nEntryId, nPlace);
     IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
                            {{1, item.m_nEntryId},
                             {2, nPlace},
@@ -425,7 +431,7 @@ bool CContainerObjectControl::IssueTakeToSlot(int nIndex, int nSlot, bool bEquip
     // A piece that joins the worn one adds nothing the purse or the weight would refuse.
     const bool bJoinsWorn = bEquipment && JoinsCellOf(item, HERO_CONTROL_EQUIPMENT, nSlot);
     if (!bJoinsWorn)
-        BlinkPurseForRefusedTake(GetOwner(), m_pObject.Get(), item.m_nEntryId, GRID_NO_PLACE);
+        TellMoneyStripOfTake(GetOwner(), m_pObject.Get(), item.m_nEntryId, GRID_NO_PLACE);
     IssueHeroScreenCommand(CONTAINER_COMMAND_TAKE,
                            {{1, item.m_nEntryId},
                             {2, nSlot},

@@ -6,7 +6,7 @@
 // same commands buy, and the price lines (AppendShopPrice) tell the screen's other controls what the shop
 // asks and pays. Every action is a command on the local player's order path. Main thread only.
 #include "enginecore/StdLib/Ref.h"
-#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
+#include "gamecore/Interface/Inventory/HeroJoinQuestion.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 
 #include <cstdint>

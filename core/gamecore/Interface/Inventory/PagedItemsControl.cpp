@@ -1,7 +1,7 @@
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 
 #include "gamecore/Interface/Controls/DialogItem.h"
-#include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Inventory/InventoryGrid.h"
 #include "gamecore/Interface/Inventory/StackDrag.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"

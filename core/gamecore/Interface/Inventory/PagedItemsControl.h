@@ -3,7 +3,7 @@
 // derived control's items on pages of a grid over the area item, with the hero inventory's square size;
 // the page buttons and the wheel over the grid turn the pages, and every item keeps its page and place
 // while it stays. Main thread only.
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 #include "gamecore/Interface/Inventory/ContainerItemsPage.h"
 
 constexpr int CONTAINER_GRID_AREA_ID = 1179;

@@ -5,8 +5,8 @@
 // side 1 (right). The controls edit the stored character records directly (no game runs, so no command
 // is issued) and mark the character table modified after every move that moved something, so that the
 // character screens send it back to the online service. Main thread only.
-#include "gamecore/Interface/Hero/ItemsListControl.h"
-#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/MagicCards.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // fewer than two pieces) takes the cell and, for two or more, its label along; otherwise one piece leaves
 // the stack, the cell stays and its label shows what is left ("translateInventoryCountFormat" for two or
 // more, nothing for one).
-#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
 
 // bHideSource: the source cell is hidden while its whole stack is dragged (else it stays and loses its
 // picture, disabled).

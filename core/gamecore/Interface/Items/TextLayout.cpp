@@ -5,7 +5,7 @@
 #include "gamecore/Interface/Items/RichTextStyles.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Session/InterfaceScale.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -140,7 +140,7 @@ bool IsMnemonicOn(uint32_t nFormat)
 
 bool IsMnemonicUnderscoreShown()
 {
-    IPresentationHost* pHost = GetPresentationHost();
+    IPresentationPointer* pHost = GetPresentationPointer();
     return !pHost || !pHost->IsPadActive();
 }
 

@@ -6,7 +6,7 @@
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/InterfaceFrame.h"
 #include "gamecore/Session/TranslateFormat.h"
 #include "platform/window/InputKeyCodes.h"
 
@@ -318,7 +318,7 @@ void COptionsDialog::Apply()
         request.m_nHeight = nHeight;
         request.m_bFullScreen = bFullScreen;
         request.m_nMenuDialog = bGameRunning ? 0 : MAIN_MENU_SCREEN;
-        GetUserInterface().RequestVideoMode(request);
+        GetInterfaceFrame().RequestVideoMode(request);
     } else if (!bGameRunning) {
         ShowMainMenuDialog(MAIN_MENU_SCREEN, 0);
     }

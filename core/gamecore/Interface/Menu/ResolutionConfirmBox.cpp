@@ -5,7 +5,8 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/InterfaceFrame.h"
+#include "gamecore/Session/InterfaceScreens.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"
@@ -84,7 +85,7 @@ void CApplyChangedResolutionMessageBox::RevertToOldMode()
     request.m_bFullScreen = m_bOldFullScreen;
     request.m_nMenuDialog = GetSession().m_bGameRunning ? 0 : RESOLUTION_REVERT_MENU_DIALOG;
     request.m_bRevert = 1;
-    GetUserInterface().RequestVideoMode(request);
+    GetInterfaceFrame().RequestVideoMode(request);
 }
 
 int CApplyChangedResolutionMessageBox::WindowProc(int nMessage, int nWParam, int nLParam)
@@ -122,7 +123,7 @@ CApplyChangedResolutionMessageBox* ShowResolutionConfirmation(int nOldWidth, int
         return nullptr;
     CSStringW strText;
     TranslateHook(strText, TEXT_KEY);
-    const int bBackdrop = GetSession().m_bGameRunning && !GetUserInterface().GetTopModalDialogType();
+    const int bBackdrop = GetSession().m_bGameRunning && !GetInterfaceScreens().GetTopModalDialogType();
     auto* pBox = new CApplyChangedResolutionMessageBox;
     if (!ShowMessageBox(strText, MB_PAUSE_GAME | MB_SET_YES_NO, nullptr, bBackdrop, pBox))
         return nullptr;

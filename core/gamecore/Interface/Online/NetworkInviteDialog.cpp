@@ -7,7 +7,7 @@
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
-#include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Interface/Online/OnlineInvitations.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Session/GamePlayers.h"

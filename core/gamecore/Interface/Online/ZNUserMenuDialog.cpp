@@ -4,7 +4,7 @@
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
-#include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Interface/Online/OnlineInvitations.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
 

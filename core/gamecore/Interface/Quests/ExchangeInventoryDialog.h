@@ -5,7 +5,7 @@
 // inventory view or the magic view, and keeps the rules script loaded while open so that weights and
 // tooltips can be computed without a game. The item controls edit the character table in place and
 // set its modified flag; the dialog only chooses what they show. Main thread only.
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Inventory/SharedInventoryControls.h"
 
 #include <functional>

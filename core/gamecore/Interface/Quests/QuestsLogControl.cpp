@@ -4,9 +4,9 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
-#include "gamecore/Interface/Hero/HeroTooltips.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
-#include "gamecore/Interface/Hero/ScrolledList.h"
+#include "gamecore/Interface/Widgets/HeroTooltips.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ScrolledList.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -20,7 +20,7 @@
 #include "gamecore/Interface/Widgets/ClipTextStatic.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
-#include "gamecore/Session/PresentationHost.h"
+#include "gamecore/Session/PresentationPointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -543,7 +543,7 @@ int CQuestsLogControl::DragMove(int x, int y, uint32_t nFlags)
         // pressed, so a drag never runs out of screen.
         const int nOffset = int(double(y - m_nDragY) * double(settings.LogDragFactor));
         ScrollBy(nOffset != 0 ? nOffset : (y > m_nDragY ? 1 : -1));
-        if (IPresentationHost* pHost = GetPresentationHost())
+        if (IPresentationPointer* pHost = GetPresentationPointer())
             pHost->SetCursorPosition(m_nDragX, m_nDragY);
     }
     return MOUSE_MOVE_DRAG_SCROLLING;

@@ -6,7 +6,7 @@
 // entries, the scroll position and the switch last across openings. The log reads the player's quests
 // and changes nothing in the game. Main thread only.
 #include "enginecore/StdLib/StringW.h"
-#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
 
 #include <vector>
 

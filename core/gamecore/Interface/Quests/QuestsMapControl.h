@@ -8,7 +8,7 @@
 // choice) is this control with a few answers replaced. Main thread only.
 #include "enginecore/StdLib/Ref.h"
 #include "enginecore/StdLib/StringW.h"
-#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsMapSigns.h"
 #include "gamecore/Interface/Quests/QuestsMapTextures.h"

@@ -2,7 +2,7 @@
 
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
-#include "gamecore/Interface/Game/MapSignFiles.h"
+#include "gamecore/Interface/Widgets/MapSignFiles.h"
 
 namespace {
 

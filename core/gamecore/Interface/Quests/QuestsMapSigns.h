@@ -3,7 +3,7 @@
 // the effect of sign n, in four copies a quarter of its cycle apart, one per mark phase, so that marks of
 // one sign do not pulse in step; "MapSignHeroQ.prt" is the hero's, one past the last sign (without it the
 // hero takes the highest sign). Only signs that were drawn are animated. Main thread only.
-#include "gamecore/Interface/Game/MapSignFiles.h"
+#include "gamecore/Interface/Widgets/MapSignFiles.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 // choice orders the hero through the teleport it stands in, which lets the teleport's choosing state go,
 // so the teleport takes travellers again. The dialog stack holds the only reference. Main thread only.
 #include "enginecore/StdLib/Ref.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 
 class CActiveTeleportMapControl;
 class CStoreable;

@@ -5,7 +5,7 @@
 // the total value counts every page. On the own side items are taken back by a double click, by
 // dragging them onto the inventory, equipment or magic controls, or all at once by the take-all button;
 // the partner's side is display only. Every step goes through TradeCommands.h. Main thread only.
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 #include "gamecore/Interface/Trade/TradePadContext.h"
 
 #include <vector>

@@ -13,7 +13,7 @@
 // The item controls come from a factory (by kind id; the offers are made for side 0, then side 1), so
 // the screen and its tests choose them. Reference counted like every dialog; main thread only.
 #include "gamecore/Interface/Controls/MessageBox.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Trade/TradeCommands.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"

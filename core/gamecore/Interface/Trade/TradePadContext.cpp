@@ -1,6 +1,6 @@
 #include "gamecore/Interface/Trade/TradePadContext.h"
 
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 
 bool IsPadCellInView(const CItemsListControl& control, int nItemId)
 {

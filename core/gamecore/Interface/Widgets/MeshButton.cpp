@@ -12,7 +12,7 @@
 #include "gamecore/Graph/ModelPreview.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
-#include "gamecore/Interface/MeshButtonSettings.h"
+#include "gamecore/Interface/Widgets/MeshButtonSettings.h"
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"

@@ -1,7 +1,7 @@
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/MeshButtonSettings.h"
+#include "gamecore/Interface/Widgets/MeshButtonSettings.h"
 #include "gamecore/Interface/Widgets/MeshButton.h"
 #include "gamecore/Interface/Widgets/MeshButtonView.h"
 #include "gamecore/Session/InterfaceHost.h"

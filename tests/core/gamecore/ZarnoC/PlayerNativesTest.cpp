@@ -16,7 +16,7 @@
 #include "gamecore/Graph/CutscenePlayer.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Graph/GameCamera.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Session/GamePlayers.h"

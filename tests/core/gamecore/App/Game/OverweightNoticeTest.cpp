@@ -1,6 +1,6 @@
 #include "gamecore/App/Game/OverweightNotice.h"
 
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 
 #include <gtest/gtest.h>
 

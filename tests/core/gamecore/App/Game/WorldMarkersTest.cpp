@@ -8,7 +8,7 @@
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/PartyNumsArray.h"
 #include "tools/lib/ParWriter.h"
 

@@ -6,7 +6,7 @@
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "platform/window/InputDevices.h"
 
 #include <gtest/gtest.h>

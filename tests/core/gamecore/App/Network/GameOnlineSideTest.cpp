@@ -22,7 +22,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Interface/Online/OnlineInvitations.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ScriptSession.h"

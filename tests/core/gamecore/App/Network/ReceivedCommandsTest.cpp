@@ -14,7 +14,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
-#include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Interface/Online/OnlineInvitations.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Session/Session.h"
 

@@ -21,7 +21,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "platform/gfx/NullGfxDevice.h"

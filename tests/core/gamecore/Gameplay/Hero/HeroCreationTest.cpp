@@ -20,7 +20,7 @@
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/Session.h"

@@ -6,7 +6,7 @@
 #include "enginecore/StdLib/File.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/Edit.h"
-#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Game/HudPanels.h"
 #include "gamecore/Interface/Game/MapDialog.h"
@@ -24,7 +24,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
-#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Widgets/MagicCards.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Interface/Inventory/SharedInventoryControls.h"
@@ -307,7 +307,7 @@ const std::vector<SScreenCase>& ScreenCases()
         {"hero statistics", HERO_STATISTICS_TEMPLATE, {HERO_STATISTICS_FIRST_HEADER_ID, HERO_STATISTICS_SECOND_HEADER_ID}},
         {"hero equipment", HERO_EQUIPMENT_TEMPLATE, {HERO_EQUIPMENT_FIRST_CELL_ID}},
         {"hero inventory", HERO_INVENTORY_TEMPLATE,
-         {HERO_INVENTORY_GRID_ID, HERO_INVENTORY_CELL_MODEL_ID, HERO_INVENTORY_COUNT_MODEL_ID,
+         {HERO_INVENTORY_GRID_ID, HERO_INVENTORY_CELL_TEMPLATE_ID, HERO_INVENTORY_COUNT_MODEL_ID,
           HERO_INVENTORY_SCROLL_BACK_ID, HERO_INVENTORY_SCROLL_FORWARD_ID}},
         {"hero skills", HERO_SKILLS_TEMPLATE, SkillsItems()},
         {"hero skills (pad)", HERO_SKILLS_PAD_TEMPLATE, SkillsItems()},

@@ -2,7 +2,7 @@
 
 #include "../Controls/ControlsFixture.h"
 #include "../Controls/ToolkitFixture.h"
-#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"

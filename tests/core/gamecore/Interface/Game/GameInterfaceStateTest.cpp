@@ -1,7 +1,7 @@
 #include "gamecore/Interface/Game/GameInterfaceState.h"
 
 #include "common/ArchiveBytes.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "../Controls/ToolkitFixture.h"
 #include "common/TempDir.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
-#include "gamecore/Interface/Game/CommandBar.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Game/ScreenMessages.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"

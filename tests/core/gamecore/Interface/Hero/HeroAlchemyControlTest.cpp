@@ -21,8 +21,8 @@
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Hero/EditAlchemyFormulaDialog.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Session/InterfaceScale.h"
 

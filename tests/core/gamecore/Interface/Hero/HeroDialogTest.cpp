@@ -13,7 +13,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
 
 #include <gtest/gtest.h>
 

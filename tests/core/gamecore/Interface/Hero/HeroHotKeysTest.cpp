@@ -5,7 +5,7 @@
 
 #include "HeroScreenFixture.h"
 #include "../Game/PadHintPanel.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Game/GameScreens.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"

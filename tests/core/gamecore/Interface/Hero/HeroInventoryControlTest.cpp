@@ -4,7 +4,7 @@
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 
 #include "HeroScreenFixture.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Session/TranslateFormat.h"
 

@@ -8,8 +8,8 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 #include "gamecore/Interface/Hero/MagicAlchemyControls.h"
-#include "gamecore/Interface/Hero/MagicCards.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/MagicCards.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 
@@ -239,15 +239,15 @@ TEST_F(HeroMoneyWeightStripTest, ATakeTheHeroCannotPayForBlinksTheGold)
     ASSERT_GT(GetItemBuyPrice(pShop->GetStock()[0], *pShop, 150), 0);
     m_pHero->GetStats().m_nCarryCapacity = 1000;
     m_pHero->GetHeroItems().AddMoney(1000000);
-    BlinkPurseForRefusedTake(m_pControls, pShop.Get(), GOODS_ENTRY, 0);
+    pStrip->OnTakeIssued(pShop.Get(), GOODS_ENTRY, 0);
     EXPECT_FALSE(pGold->IsBlinking()) << "a take the hero can pay for";
 
     m_pHero->GetHeroItems().AddMoney(-1000000);
-    BlinkPurseForRefusedTake(m_pControls, pShop.Get(), GOODS_ENTRY, 0);
+    pStrip->OnTakeIssued(pShop.Get(), GOODS_ENTRY, 0);
     EXPECT_TRUE(pGold->IsBlinking());
     EXPECT_FALSE(pWeight->IsBlinking()) << "the weight allows it";
 
     m_pHero->GetStats().m_nCarryCapacity = 0;
-    BlinkPurseForRefusedTake(m_pControls, pShop.Get(), GOODS_ENTRY, 0);
+    pStrip->OnTakeIssued(pShop.Get(), GOODS_ENTRY, 0);
     EXPECT_TRUE(pWeight->IsBlinking()) << "a take that would exceed the limit";
 }

@@ -4,7 +4,7 @@
 #include "../Game/PadHintPanel.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Gameplay/Container.h"

@@ -4,7 +4,7 @@
 #include "gamecore/Interface/Hero/HeroReputationControl.h"
 
 #include "HeroScreenFixture.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Widgets/ClipTextStatic.h"
 

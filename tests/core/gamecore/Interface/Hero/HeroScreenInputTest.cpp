@@ -22,19 +22,19 @@
 #include "gamecore/Interface/Hero/HeroAlchemyControl.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
+#include "gamecore/Interface/Widgets/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
-#include "gamecore/Interface/Hero/HeroScreenCommands.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/MagicCards.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/MagicCards.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 #include "gamecore/Session/GameInterface.h"
-#include "gamecore/Interface/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
 #include "enginecore/Misc/Console.h"
@@ -279,6 +279,32 @@ TEST_F(HeroScreenInputTest, AtAShopADoubleClickSellsAndTheTipsShowThePrices)
 
     DoubleClick(CellOfEntry(1));
     ExpectIssued(HERO_COMMAND_STORE, pShop, {{1, 1}}, "double click");
+}
+
+// Goods double-clicked at a shop go out as the take order whether or not the hero can pay; the screen's
+// gold blinks only when the hero lacks the price.
+TEST_F(HeroScreenInputTest, GoodsTheHeroCannotPayForStillGoOutAndTheGoldBlinks)
+{
+    auto* pShop = static_cast<CShopUnit*>(Partner("Trader"));
+    CInventoryItem goods;
+    goods.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), -1, nullptr, 9, 0, 0);
+    pShop->GetStock() = {goods};
+    pShop->SetFactors(0, 150, 50);
+    ASSERT_GT(GetItemBuyPrice(goods, *pShop, 150), 0);
+    m_pHero->GetStats().m_nCarryCapacity = 1000;
+    for (const bool bRich : {true, false}) {
+        Items().m_nMoney = bRich ? 1000000 : 0;
+        Open(pShop);
+        const auto* pGoods = static_cast<const CItemsListControl*>(m_pScreen->GetControls().FindById(CONTAINER_CONTROL_ID));
+        auto* pGold = dynamic_cast<CStaticBlink*>(m_pScreen->GetDlgItem(HERO_GOLD_TEXT_ID));
+        ASSERT_TRUE(pGoods && pGold);
+        ASSERT_FALSE(pGold->IsBlinking());
+        DoubleClick(RectOf(pGoods->GetLayout().nFirstCellId));
+        ExpectIssued(CONTAINER_COMMAND_TAKE, pShop, {{1, 9}}, bRich ? "paid for" : "not paid for");
+        EXPECT_EQ(pGold->IsBlinking(), !bRich) << (bRich ? "the hero pays" : "the hero lacks the price");
+        m_pScreen->Close();
+        m_path.m_arrIssued.clear();
+    }
 }
 
 // A potion dragged from the inventory onto a slot of the command bar (the game's bar at the foot of the

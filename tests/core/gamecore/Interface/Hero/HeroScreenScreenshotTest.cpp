@@ -11,7 +11,7 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/Session.h"

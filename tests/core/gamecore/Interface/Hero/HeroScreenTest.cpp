@@ -7,7 +7,7 @@
 #include "../Quests/QuestsFixture.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Interface/Game/GameScreens.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 
 #include <gtest/gtest.h>

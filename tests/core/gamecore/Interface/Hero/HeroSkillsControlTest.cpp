@@ -4,7 +4,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 
 #include "HeroScreenFixture.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 #include "gamecore/Interface/Hero/SkillPictures.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"

@@ -5,7 +5,7 @@
 #include "../../Graph/PresentationTestHost.h"
 #include "HeroScreenFixture.h"
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/TextItem.h"
-#include "gamecore/Interface/Hero/ItemsControl.h"
+#include "gamecore/Interface/Widgets/ItemsControl.h"
 #include "gamecore/Session/GamePlayers.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"

@@ -4,8 +4,8 @@
 // the shop's buy and sell prices, and a body's worn pieces.
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 
-#include "gamecore/Interface/Hero/HeroItemJoins.h"
-#include "gamecore/Interface/Hero/HeroJoinQuestion.h"
+#include "gamecore/Interface/Inventory/HeroItemJoins.h"
+#include "gamecore/Interface/Inventory/HeroJoinQuestion.h"
 
 #include "../Hero/ItemScreenFixture.h"
 #include "gamecore/Gameplay/Container.h"
@@ -13,7 +13,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/ShopUnit.h"
 #include "gamecore/Gameplay/Units/Unit.h"
-#include "gamecore/Interface/Hero/MagicCards.h"
+#include "gamecore/Interface/Widgets/MagicCards.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/TranslateFormat.h"

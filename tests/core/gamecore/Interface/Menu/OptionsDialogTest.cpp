@@ -7,7 +7,7 @@
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/OptionsValues.h"
-#include "gamecore/Interface/UserInterface.h"
+#include "gamecore/Session/UserInterface.h"
 #include "tools/lib/LanguageFileWriter.h"
 
 #include <gtest/gtest.h>

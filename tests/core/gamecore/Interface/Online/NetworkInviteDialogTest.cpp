@@ -7,7 +7,7 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/ZNUserMenuDialog.h"
-#include "gamecore/Interface/Trade/OnlineTradeReceiver.h"
+#include "gamecore/Interface/Online/OnlineTradeReceiver.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // channel where the users the test adds walk; the commands sent to a user are read back.
 #include "OnlineDialogFixture.h"
 #include "gamecore/Gameplay/Command.h"
-#include "gamecore/Interface/OnlineInvitations.h"
+#include "gamecore/Interface/Online/OnlineInvitations.h"
 #include "gamecore/Interface/Trade/TradeWire.h"
 #include "gamecore/Session/Session.h"
 

@@ -7,7 +7,7 @@
 #include "../Hero/PageKeysGame.h"
 #include "QuestsFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
-#include "gamecore/Interface/Hero/ItemsListControl.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 #include "gamecore/Interface/Widgets/PadContextMessage.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"

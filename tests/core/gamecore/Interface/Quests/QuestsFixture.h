@@ -7,7 +7,7 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/Storeable.h"
-#include "gamecore/Interface/Hero/ItemsControlsDialog.h"
+#include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Quests/PlayerInterface.h"
 #include "gamecore/Interface/Quests/QuestsGame.h"
 #include "gamecore/Interface/Quests/QuestsLogControl.h"

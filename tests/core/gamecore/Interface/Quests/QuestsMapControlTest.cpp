@@ -11,7 +11,7 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Graph/HeroCamera.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "../Hero/PageKeysGame.h"
 #include "gamecore/Interface/Quests/QuestsMapView.h"
 #include "gamecore/Session/InterfaceScale.h"

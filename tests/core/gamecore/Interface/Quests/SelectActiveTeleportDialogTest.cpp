@@ -4,7 +4,7 @@
 
 #include "QuestsFixture.h"
 #include "gamecore/Interface/Widgets/PadContextMessage.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Quests/ActiveTeleportMapControl.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Hero/HeroMoneyWeightControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
 

@@ -4,9 +4,9 @@
 #include "TradeDialogFixture.h"
 
 #include "gamecore/Interface/Controls/BarControls.h"
-#include "gamecore/Interface/Hero/HeroScreenKeys.h"
-#include "gamecore/Interface/Hero/HeroTabs.h"
-#include "gamecore/Interface/Hero/PadButtons.h"
+#include "gamecore/Interface/Widgets/HeroScreenKeys.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"

@@ -7,7 +7,7 @@
 
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
-#include "gamecore/Interface/InvitationScreens.h"
+#include "gamecore/Interface/Online/InvitationScreens.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
 

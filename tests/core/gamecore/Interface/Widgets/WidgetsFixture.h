@@ -4,7 +4,7 @@
 #include "../Controls/ControlsFixture.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "gamecore/Graph/ModelPreview.h"
-#include "gamecore/Interface/MeshButtonSettings.h"
+#include "gamecore/Interface/Widgets/MeshButtonSettings.h"
 #include "gamecore/Interface/Widgets/MeshButton.h"
 #include "platform/clock/FakeClock.h"
 

@@ -1,0 +1,92 @@
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CustomCommandRowsTest, ScriptCommandNumbersStayWithinTheCommandsThatNeedNoItem)
+{
+    const struct {
+        int32_t nNumber, nType;
+    } CASES[] = {
+        {-100, COMMAND_ROW_FIRST_COMMAND}, {22, 48}, {38, 64},
+        // 65 stands for an item by template, which a number cannot name.
+        {39, 64}, {40, 66}, {41, 67}, {42, 64}, {0x7FFFFFFF, 64},
+    };
+    for (const auto& c : CASES) {
+        CCustomCommandRows rows;
+        ASSERT_TRUE(rows.SetCommand(0, 0, c.nNumber)) << c.nNumber;
+        EXPECT_EQ(rows.GetRow(0)[0].m_nType, c.nType) << c.nNumber;
+    }
+}
+
+TEST(CustomCommandRowsTest, ASlotBeyondTheBarIsItsLastSlot)
+{
+    CCustomCommandRows rows;
+    ASSERT_TRUE(rows.SetCommand(1, 1000000, 22));
+    ASSERT_EQ(rows.GetRow(1).size(), static_cast<size_t>(CCustomCommandRows::SLOT_COUNT));
+    EXPECT_EQ(rows.GetRow(1).back().m_nType, 48);
+    // A saved row longer than the bar is cut to it.
+    rows.SetRow(2, std::vector<SCommandRowEntry>(50));
+    EXPECT_EQ(rows.GetRow(2).size(), static_cast<size_t>(CCustomCommandRows::SLOT_COUNT));
+}
+
+TEST(CustomCommandRowsTest, TypeZeroEmptiesASlotAndBeyondTheRowChangesNothing)
+{
+    CCustomCommandRows rows;
+    ASSERT_TRUE(rows.SetEntry(1, 2, 48, 0, nullptr));
+    ASSERT_TRUE(rows.SetEntry(1, 0, 49, 0, nullptr));
+    ASSERT_TRUE(rows.SetEntry(1, 2, COMMAND_ROW_EMPTY, 0, nullptr));
+    ASSERT_EQ(rows.GetRow(1).size(), 3u);
+    EXPECT_EQ(rows.GetRow(1)[2].m_nType, COMMAND_ROW_EMPTY);
+    EXPECT_EQ(rows.GetRow(1)[0].m_nType, 49) << "the other entries stay";
+    EXPECT_TRUE(rows.SetEntry(1, 8, COMMAND_ROW_EMPTY, 0, nullptr));
+    EXPECT_EQ(rows.GetRow(1).size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CustomCommandRowsTest, TheItemScreensEditOnlyTheSelectedPlayerRow)
+{
+    CCustomCommandRows rows;
+    EXPECT_EQ(rows.GetSelectedCustomRow(), 0);
+    EXPECT_FALSE(rows.IsSelectedRowEditable());
+    EXPECT_FALSE(rows.SetSelectedRowEntry(0, 50, 0, nullptr)) << "row 0 is the bar's own";
+    EXPECT_FALSE(rows.CanSetSelectedRowEntry(0, 50, 0, nullptr));
+    for (int i = 0; i < 3; ++i)
+        rows.SelectNextRow();
+    EXPECT_EQ(rows.GetSelectedRow(), 3);
+    EXPECT_TRUE(rows.CanSetSelectedRowEntry(2, 50, 0, nullptr));
+    EXPECT_TRUE(rows.GetRow(3).empty()) << "the test changes nothing";
+    EXPECT_TRUE(rows.SetSelectedRowEntry(2, 50, 0, nullptr));
+    ASSERT_EQ(rows.GetSelectedRowArray().size(), 3u);
+    EXPECT_EQ(rows.GetSelectedRowArray()[2].m_nType, 50);
+    rows.SelectNextRow();
+    rows.SelectNextRow();
+    EXPECT_EQ(rows.GetSelectedRow(), 0) << "after row 4 comes row 0";
+}
+
+// Counts what the rows tell the open bar.
+class CCountingView final : public ICommandBarView {
+public:
+    void OnRowsChanged() override { ++m_nChanges; }
+    int m_nChanges = 0;
+};
+
+TEST(CustomCommandRowsTest, TheOpenBarHearsOfChangesToTheRowsItShows)
+{
+    CCountingView view;
+    ICommandBarView* pPrevious = SetCommandBarView(&view);
+    CCustomCommandRows other;
+    other.SetCommand(1, 0, 22);
+    EXPECT_EQ(view.m_nChanges, 0) << "rows the bar does not show";
+    GetCustomCommandRows().SetCommand(1, 0, 22);
+    EXPECT_EQ(view.m_nChanges, 1);
+    GetCustomCommandRows().Clear();
+    EXPECT_EQ(view.m_nChanges, 2);
+    SetCommandBarView(pPrevious);
+}
+
+} // namespace
