@@ -452,22 +452,10 @@ void CHeroSubObjectsControl::HideCellTooltip(int nCell)
     pTip->EnableToolTip(1);
 }
 
-int ShowComparisonTip(const CItemsControlArray* pControls, const CInventoryItem& item,
-                      const CItemsListControlToolTip& hovered)
+int CHeroSubObjectsControl::ShowComparisonTipFor(const CInventoryItem& item, const SInterfaceRect& rAvoid)
 {
-    auto* pEquipment =
-        dynamic_cast<CHeroSubObjectsControl*>(pControls ? pControls->FindById(HERO_EQUIPMENT_CONTROL_ID) : nullptr);
-    const int nCell = pEquipment ? pEquipment->ComparisonCell(item) : -1;
+    const int nCell = ComparisonCell(item);
     if (nCell >= 0)
-        pEquipment->ShowCellTooltipBeside(nCell, hovered.GetRect());
+        ShowCellTooltipBeside(nCell, rAvoid);
     return nCell;
-}
-
-void HideComparisonTip(const CItemsControlArray* pControls, int& nCell)
-{
-    auto* pEquipment =
-        dynamic_cast<CHeroSubObjectsControl*>(pControls ? pControls->FindById(HERO_EQUIPMENT_CONTROL_ID) : nullptr);
-    if (pEquipment && nCell >= 0)
-        pEquipment->HideCellTooltip(nCell);
-    nCell = -1;
 }

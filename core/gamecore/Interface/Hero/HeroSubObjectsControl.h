@@ -74,6 +74,8 @@ public:
     // The cell's tip shown and kept open clear of the rectangle (the tip it is compared with), or hidden.
     void ShowCellTooltipBeside(int nCell, const SInterfaceRect& rAvoid);
     void HideCellTooltip(int nCell);
+    int ShowComparisonTipFor(const CInventoryItem& item, const SInterfaceRect& rAvoid) override;
+    void HideComparisonTipCell(int nCell) override { HideCellTooltip(nCell); }
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
 
 private:
@@ -109,12 +111,6 @@ private:
     SPadJoinSource m_padJoin;
     SPadJoinSource m_joinCandidates;
 };
-
-// Beside the open tip of an item not worn, the tip of the worn piece it would replace (the equipment
-// control's comparison cell): the cell shown, -1 for none. HideComparisonTip closes it and sets -1.
-int ShowComparisonTip(const CItemsControlArray* pControls, const CInventoryItem& item,
-                      const CItemsListControlToolTip& hovered);
-void HideComparisonTip(const CItemsControlArray* pControls, int& nCell);
 
 // The equipment's and the inventory's drop marks for the pointer, on every screen that shows them.
 void UpdateEquipmentAndInventoryDropMarks(CItemsControlArray& controls, int x, int y);

@@ -17,7 +17,6 @@
 #include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Gameplay/Hero/InventoryGrid.h"
 #include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
-#include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"

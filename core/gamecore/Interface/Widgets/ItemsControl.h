@@ -137,6 +137,10 @@ public:
     // being the command's (a take that the hero's rules refuse goes out too): the screen's money strip
     // blinks what stands in the way.
     virtual void OnTakeIssued(CStoreable*, int32_t /*nSourceRef*/, int32_t /*nPlace*/) {}
+    // Beside the open tip (at rAvoid) of an item not worn, the equipment opens the tip of the worn piece
+    // it would replace: the cell shown, -1 for none (every other control). HideComparisonTipCell closes it.
+    virtual int ShowComparisonTipFor(const CInventoryItem&, const SInterfaceRect& /*rAvoid*/) { return -1; }
+    virtual void HideComparisonTipCell(int /*nCell*/) {}
     // Whether the pad focus may rest on the control's item (the framework always passes bFlag 1).
     virtual bool CanPadFocus(int, int) { return false; }
     // The pad focus is coming onto the control's item (a list scrolls the item into view).

@@ -10,6 +10,7 @@
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Widgets/HeroScreenCommands.h"
+#include "gamecore/Interface/Widgets/HeroTabs.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
@@ -937,4 +938,19 @@ CItemsListControl* FindListControl(const CItemsControlArray* pControls, int nKin
 {
     CItemsControl* pControl = pControls ? pControls->FindById(nKind) : nullptr;
     return pControl && pControl->IsListControl() ? static_cast<CItemsListControl*>(pControl) : nullptr;
+}
+
+int ShowComparisonTip(const CItemsControlArray* pControls, const CInventoryItem& item,
+                      const CItemsListControlToolTip& hovered)
+{
+    CItemsControl* pEquipment = pControls ? pControls->FindById(HERO_CONTROL_EQUIPMENT) : nullptr;
+    return pEquipment ? pEquipment->ShowComparisonTipFor(item, hovered.GetRect()) : -1;
+}
+
+void HideComparisonTip(const CItemsControlArray* pControls, int& nCell)
+{
+    CItemsControl* pEquipment = pControls ? pControls->FindById(HERO_CONTROL_EQUIPMENT) : nullptr;
+    if (pEquipment && nCell >= 0)
+        pEquipment->HideComparisonTipCell(nCell);
+    nCell = -1;
 }

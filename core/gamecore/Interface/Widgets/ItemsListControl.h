@@ -269,3 +269,9 @@ private:
 
 // The list control of a kind among the controls; null when there is none or that control is no list.
 CItemsListControl* FindListControl(const CItemsControlArray* pControls, int nKind);
+
+// Beside the open tip of an item not worn, the tip of the worn piece it would replace (the equipment
+// control's comparison cell): the cell shown, -1 for none. HideComparisonTip closes it and sets -1.
+int ShowComparisonTip(const CItemsControlArray* pControls, const CInventoryItem& item,
+                      const CItemsListControlToolTip& hovered);
+void HideComparisonTip(const CItemsControlArray* pControls, int& nCell);
