@@ -637,7 +637,7 @@ void c_RENDERER::FinishFrame()
         pInterface->SetViewport(m_savedViewport);
         ReadViewportBack();
     } else {
-        if (bPost && (m_pFrameCamera->m_fDepthOfFieldFocus > 0.0001f || EngineSettings().m_bDepthOfField ||
+        if (bPost && (m_pFrameCamera->m_fDepthOfFieldFocus > 0.0001f || DepthOfFieldEveryFrame() ||
                       passes.DistortionParticlesPresent()))
             passes.RenderDepthOfField();
         EndPassCost("depth-of-field mask");
