@@ -453,6 +453,9 @@ void c_RENDERER::DrawMainScene(bool bOutdoor)
         SetDepthRange(0.0f, fFarSplit);
     }
     EndPassCost("horizon and distant land");
+    if (!bMap && !m_bInterior && !m_bDungeon)
+        passes.RenderTerrainGrassAndLava(m_arrTerrainNodes);
+    EndPassCost("grass and lava");
     if (bOutdoor && !bMap)
         passes.RenderTerrainMain(m_arrVisibleTerrainNodes);
     EndPassCost("terrain");
@@ -571,9 +574,7 @@ void c_RENDERER::DrawOverlaysAndEffects()
     const bool bMap = vars.MapRenderMode != 0;
     for (c_LEVEL_TERRAIN* pTerrain : m_arrTerrains)
         passes.RenderTerrainOverlay(pTerrain);
-    if (!bMap && !m_bInterior && !m_bDungeon)
-        passes.RenderTerrainGrassAndLava(m_arrTerrainNodes);
-    EndPassCost("grass and lava");
+    EndPassCost("terrain overlays");
     RenderUserInterface();
     if (vars.PhysicsDebugDraw || vars.PhysicsDebugDraw2)
         passes.DrawPhysicsDebugLines();

@@ -11,14 +11,15 @@ namespace {
 
 using Steps = std::vector<std::string>;
 
-// The full order of a main outdoor frame with one terrain, no worker step deferred.
+// The full order of a main outdoor frame with one terrain, no worker step deferred. The grass and lava
+// come before the ground they stand on, so the ground's fragment stage skips what they hide.
 const Steps MAIN_FRAME = {
     "AddSpawnedEntities",        "TerrainUpdateNodes",   "TerrainWorkerUpdate",  "TerrainFrameUpdate",
     "UpdateWeaponTrails",        "PrepareStencilShadows", "GenerateShadowMap",   "GenerateLightMap",
     "GenerateFogMap",            "GenerateBorderMap",    "RenderStencilShadows", "GenerateReflections",
     "RenderSky",                 "RenderHorizonSkySide", "RenderHorizon",        "RenderDistantLand1000",
-    "RenderTerrainMain",         "RenderDistantLand0011", "RenderTrees",         "RenderHLights",
-    "RenderDistantLand0100",     "RenderWaterScene",     "RenderTerrainOverlay", "RenderTerrainGrassAndLava",
+    "RenderTerrainGrassAndLava", "RenderTerrainMain",    "RenderDistantLand0011", "RenderTrees",
+    "RenderHLights",             "RenderDistantLand0100", "RenderWaterScene",    "RenderTerrainOverlay",
     "DrawTerrainMappedParticles", "DrawParticleTriangleBuffers", "DrawParticleTriangleBuffers",
     "ResetParticleBuffers",      "DrawWeaponTrails",     "RenderRainAndSnow",    "RenderCameraOverlays",
 };
