@@ -78,10 +78,10 @@ struct SEngineSettings {
     // Water groups whose water the previous frame did not show get no reflection at all (not even the
     // mirrored sky): the software rasteriser's pass set.
     int m_bReflectVisibleWaterOnly = 0;
-    // The software rasteriser's pass set's depth of field: only where a camera focuses (a film's shot), not in
-    // every frame as "Engine.DepthOfField" asks, which the low and medium presets clear too; and blurred once
-    // into a half-size target, which the composite reads, instead of 25 lookups of the full-size scene for
-    // every pixel (read when the renderer makes its targets).
+    // The software rasteriser's pass set's depth of field: only for a camera given a focus distance (and the
+    // distortion particles' haze), not in every frame as "Engine.DepthOfField" asks, which the low and medium
+    // presets clear too; and blurred once into a half-size target, which the composite reads, instead of 25
+    // lookups of the full-size scene for every pixel (read when the renderer makes its targets).
     int m_bSoftwareDepthOfField = 0;
     int m_bNoBufferDraws;  // the buffer draws refuse to draw
     int m_bNoPointerDraws; // the user-pointer draws refuse to draw

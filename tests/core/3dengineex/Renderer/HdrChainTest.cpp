@@ -198,7 +198,7 @@ TEST_F(HdrChainTest, HalfSizeDepthOfFieldBlursOnceIntoItsTargetWhichTheComposite
 }
 
 // The software rasteriser's set does not blur every frame, whatever "Engine.DepthOfField" says; a camera
-// that focuses (a film's shot) still gets its depth of field, at half size.
+// given a focus distance still gets its depth of field, at half size.
 TEST_F(HdrChainTest, TheSoftwareRasterisersSetBlursOnlyWhereACameraFocuses)
 {
     m_pOutOfFocus = m_pInterface->CreateRenderTarget(32, 16, GFXFMT_A16B16G16R16F, 1, 0);
