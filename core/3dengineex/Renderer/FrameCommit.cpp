@@ -453,6 +453,8 @@ void c_RENDERER::DrawMainScene(bool bOutdoor)
         SetDepthRange(0.0f, fFarSplit);
     }
     EndPassCost("horizon and distant land");
+    // Grass and lava before the ground they stand on: all three are opaque and depth-tested, so the picture is
+    // the same, and the ground's fragment stage, the dearest of the frame, skips what the blades hide.
     if (!bMap && !m_bInterior && !m_bDungeon)
         passes.RenderTerrainGrassAndLava(m_arrTerrainNodes);
     EndPassCost("grass and lava");
