@@ -306,7 +306,7 @@ void ApplyPreset(const SPreset& preset)
     }
     EngineSettings().m_nShadowMapSize = preset.nShadowMap;
     EngineSettings().m_bReflectVisibleWaterOnly = 0;
-    EngineSettings().m_bHalfSizeDepthOfField = 0;
+    EngineSettings().m_bSoftwareDepthOfField = 0;
 }
 
 } // namespace
@@ -332,7 +332,12 @@ void ApplyQualityPresetSoftware()
     EngineSettings().m_nShadowMapSize /= 2;
     EngineSettings().m_arrMapSizes[0] /= 2;
     EngineSettings().m_bReflectVisibleWaterOnly = 1;
-    EngineSettings().m_bHalfSizeDepthOfField = 1;
+    EngineSettings().m_bSoftwareDepthOfField = 1;
+}
+
+bool DepthOfFieldEveryFrame()
+{
+    return EngineSettings().m_bDepthOfField && !EngineSettings().m_bSoftwareDepthOfField;
 }
 
 void ApplyStandardRangeSettings()

@@ -78,10 +78,11 @@ struct SEngineSettings {
     // Water groups whose water the previous frame did not show get no reflection at all (not even the
     // mirrored sky): the software rasteriser's pass set.
     int m_bReflectVisibleWaterOnly = 0;
-    // Depth of field blurs the scene into a half-size target once, which the composite reads, instead of
-    // 25 lookups of the full-size scene for every pixel: the software rasteriser's pass set. Read when
-    // the renderer makes its targets.
-    int m_bHalfSizeDepthOfField = 0;
+    // The software rasteriser's pass set's depth of field: only for a camera given a focus distance (and the
+    // distortion particles' haze), not in every frame as "Engine.DepthOfField" asks, which the low and medium
+    // presets clear too; and blurred once into a half-size target, which the composite reads, instead of 25
+    // lookups of the full-size scene for every pixel (read when the renderer makes its targets).
+    int m_bSoftwareDepthOfField = 0;
     int m_bNoBufferDraws;  // the buffer draws refuse to draw
     int m_bNoPointerDraws; // the user-pointer draws refuse to draw
     float m_fFarDepth;     // depth range of the depth quads
@@ -129,9 +130,12 @@ void ApplyQualityPresetHigh();
 void ApplyQualityPresetMedium();
 void ApplyQualityPresetLow();
 // The high preset's picture with the passes a software rasteriser pays most for made cheaper: a shadow map
-// and reflection maps of half the side, reflections only of water on screen, and depth of field at half
-// resolution.
+// and reflection maps of half the side, reflections only of water on screen, and depth of field only where
+// a camera focuses, at half resolution.
 void ApplyQualityPresetSoftware();
+// Whether depth of field blurs every frame, focus or not: "Engine.DepthOfField", unless the software
+// rasteriser's pass set is in use.
+bool DepthOfFieldEveryFrame();
 void ApplyStandardRangeSettings();
 void SetViewDistance(float fOption);
 void SetDetailDistance(float fOption);

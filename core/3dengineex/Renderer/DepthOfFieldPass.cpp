@@ -44,7 +44,7 @@ void c_RENDERER::GenerateDepthOfField()
         ReadViewportBack();
         LoadFrameRecord();
         if (EngineVars().DepthOfFieldAlways || m_pFrameCamera->m_fDepthOfFieldFocus > FOCUS_THRESHOLD ||
-            EngineSettings().m_bDepthOfField) {
+            DepthOfFieldEveryFrame()) {
             GetFramePasses().RenderTerrainDOF(m_arrVisibleTerrainNodes);
             DrawShaderQueuesDOF();
         }

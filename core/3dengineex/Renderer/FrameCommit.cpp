@@ -453,6 +453,11 @@ void c_RENDERER::DrawMainScene(bool bOutdoor)
         SetDepthRange(0.0f, fFarSplit);
     }
     EndPassCost("horizon and distant land");
+    // Grass and lava before the ground they stand on: all three are opaque and depth-tested, so the picture is
+    // the same, and the ground's fragment stage, the dearest of the frame, skips what the blades hide.
+    if (!bMap && !m_bInterior && !m_bDungeon)
+        passes.RenderTerrainGrassAndLava(m_arrTerrainNodes);
+    EndPassCost("grass and lava");
     if (bOutdoor && !bMap)
         passes.RenderTerrainMain(m_arrVisibleTerrainNodes);
     EndPassCost("terrain");
@@ -571,9 +576,7 @@ void c_RENDERER::DrawOverlaysAndEffects()
     const bool bMap = vars.MapRenderMode != 0;
     for (c_LEVEL_TERRAIN* pTerrain : m_arrTerrains)
         passes.RenderTerrainOverlay(pTerrain);
-    if (!bMap && !m_bInterior && !m_bDungeon)
-        passes.RenderTerrainGrassAndLava(m_arrTerrainNodes);
-    EndPassCost("grass and lava");
+    EndPassCost("terrain overlays");
     RenderUserInterface();
     if (vars.PhysicsDebugDraw || vars.PhysicsDebugDraw2)
         passes.DrawPhysicsDebugLines();
@@ -637,7 +640,7 @@ void c_RENDERER::FinishFrame()
         pInterface->SetViewport(m_savedViewport);
         ReadViewportBack();
     } else {
-        if (bPost && (m_pFrameCamera->m_fDepthOfFieldFocus > 0.0001f || EngineSettings().m_bDepthOfField ||
+        if (bPost && (m_pFrameCamera->m_fDepthOfFieldFocus > 0.0001f || DepthOfFieldEveryFrame() ||
                       passes.DistortionParticlesPresent()))
             passes.RenderDepthOfField();
         EndPassCost("depth-of-field mask");

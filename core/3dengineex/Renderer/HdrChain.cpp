@@ -141,7 +141,7 @@ void DrawDistortionOnly(c_D3DTEXTURE* pScene, const SGfxViewport& viewport)
 bool DepthOfFieldAsked(const c_ENTITY_CAMERA* pCamera)
 {
     const float fFocus = pCamera ? pCamera->m_fDepthOfFieldFocus : 0.0f;
-    return fFocus > ON_THRESHOLD || EngineSettings().m_bDepthOfField || GetFramePasses().DistortionParticlesPresent();
+    return fFocus > ON_THRESHOLD || DepthOfFieldEveryFrame() || GetFramePasses().DistortionParticlesPresent();
 }
 
 // The scene as out-of-focus pixels show it, blurred into the half-size target once; false (reported)
@@ -181,7 +181,7 @@ void DrawComposite(const c_ENTITY_CAMERA* pCamera, const SHdrTargets& targets, c
         const c_RENDERER* pRenderer = GetRenderer();
         SetVpostTexture(VP_DISSORT_TEXTURE, pRenderer ? pRenderer->GetScreenMaskTexture() : nullptr);
         const float d = EngineVars().DepthOfFieldDivisor;
-        if (EngineSettings().m_bDepthOfField)
+        if (DepthOfFieldEveryFrame())
             SetVpostVector(VP_DISSORT_SCALE, 0.33f, d, 1.0f / d, 0.0f);
         else if (fFocus > ON_THRESHOLD)
             SetVpostVector(VP_DISSORT_SCALE, pCamera->m_fDepthOfFieldRange, fFocus, 1.0f / fFocus, 0.0f);

@@ -156,7 +156,7 @@ void c_RENDERER::CreateTargets()
     for (c_D3DTEXTURE*& pHalf : m_arrHalfScene)
         pHalf = MakeTarget(std::max(1, nSceneWidth / 2), std::max(1, nSceneHeight / 2), GFXFMT_A8R8G8B8);
     m_pLuminance = MakeTarget(16, 16, GFXFMT_R32F);
-    if (EngineSettings().m_bHalfSizeDepthOfField)
+    if (EngineSettings().m_bSoftwareDepthOfField)
         m_pOutOfFocus = MakeTarget(std::max(1, nSceneWidth / 2), std::max(1, nSceneHeight / 2),
                                    uint32_t(EngineSettings().m_nHdrFormat));
     CreateNoiseVolume();

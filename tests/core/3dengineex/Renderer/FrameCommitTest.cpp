@@ -5,19 +5,21 @@
 #include "3dengineex/Renderer/PassCosts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 using Steps = std::vector<std::string>;
 
-// The full order of a main outdoor frame with one terrain, no worker step deferred.
+// The full order of a main outdoor frame with one terrain, no worker step deferred. The grass and lava
+// come before the ground they stand on, so the ground's fragment stage skips what they hide.
 const Steps MAIN_FRAME = {
     "AddSpawnedEntities",        "TerrainUpdateNodes",   "TerrainWorkerUpdate",  "TerrainFrameUpdate",
     "UpdateWeaponTrails",        "PrepareStencilShadows", "GenerateShadowMap",   "GenerateLightMap",
     "GenerateFogMap",            "GenerateBorderMap",    "RenderStencilShadows", "GenerateReflections",
     "RenderSky",                 "RenderHorizonSkySide", "RenderHorizon",        "RenderDistantLand1000",
-    "RenderTerrainMain",         "RenderDistantLand0011", "RenderTrees",         "RenderHLights",
-    "RenderDistantLand0100",     "RenderWaterScene",     "RenderTerrainOverlay", "RenderTerrainGrassAndLava",
+    "RenderTerrainGrassAndLava", "RenderTerrainMain",    "RenderDistantLand0011", "RenderTrees",
+    "RenderHLights",             "RenderDistantLand0100", "RenderWaterScene",    "RenderTerrainOverlay",
     "DrawTerrainMappedParticles", "DrawParticleTriangleBuffers", "DrawParticleTriangleBuffers",
     "ResetParticleBuffers",      "DrawWeaponTrails",     "RenderRainAndSnow",    "RenderCameraOverlays",
 };
@@ -155,6 +157,7 @@ TEST_F(CFrameCommitTest, PostProcessingDrawsIntoTheSceneTargetAndRestoresTheBack
 
 TEST_F(CFrameCommitTest, TheFarLayerHidesAfterFourHiddenGateEvaluationsAndReturnsWhenTheCameraMoves)
 {
+    EngineVars().SunTestSwitch = 1;
     // Every pixel of the test quad counts as covered: the far layer is hidden. The first commit only
     // stores the camera, the second issues the first query, the third reads it; from then on each
     // commit evaluates the gate three times.
@@ -171,8 +174,32 @@ TEST_F(CFrameCommitTest, TheFarLayerHidesAfterFourHiddenGateEvaluationsAndReturn
     EXPECT_EQ(std::count(arrVisible.begin(), arrVisible.end(), "RenderDistantLand1000"), 1);
 }
 
+// The far-layer test costs two full-screen quads a frame; it runs only when switched on, and without it the
+// distant land is drawn in every frame.
+TEST_F(CFrameCommitTest, TheFarLayerTestDrawsItsQuadsOnlyWhenSwitchedOn)
+{
+    m_pDevice->SetQueryResult(uint32_t(m_pInterface->m_nWidth * m_pInterface->m_nHeight));
+    const auto countQuadsAndDistantLand = [&] {
+        int nQuads = 0, nDistantLand = 0;
+        for (int i = 0; i < 8; ++i) {
+            m_pDevice->ClearCalls();
+            const Steps& arrSteps = CommitOneFrame();
+            nDistantLand += int(std::count(arrSteps.begin(), arrSteps.end(), "RenderDistantLand1000"));
+            for (const SGfxCall& call : m_pDevice->GetCalls())
+                nQuads += call.eCall == EGfxCall::DrawPrimitiveUP && call.a == GFXPT_TRIANGLESTRIP ? 1 : 0;
+        }
+        return std::pair{nQuads, nDistantLand};
+    };
+    EXPECT_EQ(countQuadsAndDistantLand(), std::pair(0, 8));
+    EngineVars().SunTestSwitch = 1;
+    const auto [nQuads, nDistantLand] = countQuadsAndDistantLand();
+    EXPECT_GT(nQuads, 0);
+    EXPECT_LT(nDistantLand, 8);
+}
+
 TEST_F(CFrameCommitTest, TheFarLayerTestQuadIsNotDrawnByAnEffectProgramLeftSet)
 {
+    EngineVars().SunTestSwitch = 1;
     // The water pass leaves its effect program set; the quad must draw through its own pixel shader.
     CGfxProgram* pProgram = nullptr;
     ASSERT_EQ(m_pDevice->CreateProgram("void main() {}", "void main() {}", &pProgram), GFX_OK);

@@ -197,6 +197,28 @@ TEST_F(HdrChainTest, HalfSizeDepthOfFieldBlursOnceIntoItsTargetWhichTheComposite
     EngineVars() = SEngineVariables();
 }
 
+// The software rasteriser's set does not blur every frame, whatever "Engine.DepthOfField" says; a camera
+// given a focus distance still gets its depth of field, at half size.
+TEST_F(HdrChainTest, TheSoftwareRasterisersSetBlursOnlyWhereACameraFocuses)
+{
+    m_pOutOfFocus = m_pInterface->CreateRenderTarget(32, 16, GFXFMT_A16B16G16R16F, 1, 0);
+    EngineVars().PostEffectEnabled = 1;
+    EngineSettings().m_bDepthOfField = 1;
+    EngineSettings().m_bSoftwareDepthOfField = 1;
+    const std::vector<int> arrPlain = {VPOST_HDR_LDR, VPOST_HDRX, VPOST_HDRY, VPOST_HDR_BASE};
+    EXPECT_EQ(RunChain(), arrPlain);
+    m_pCamera->m_fDepthOfFieldFocus = 300.0f;
+    m_pCamera->m_fDepthOfFieldRange = 100.0f;
+    EXPECT_EQ(RunChain(),
+              (std::vector<int>{VPOST_HDR_LDR, VPOST_HDRX, VPOST_HDRY, VPOST_OUT_OF_FOCUS, VPOST_HDR_BASE_DOF_HALF}));
+    // The focus's own scale, not the every-frame one.
+    EXPECT_FLOAT_EQ(Parameter(VP_DISSORT_SCALE)[1], 300.0f);
+    m_pCamera->m_fDepthOfFieldFocus = m_pCamera->m_fDepthOfFieldRange = 0.0f;
+    EngineSettings().m_bSoftwareDepthOfField = 0;
+    EXPECT_NE(RunChain(), arrPlain);
+    EngineVars() = SEngineVariables();
+}
+
 TEST_F(HdrChainTest, ADarkMeasurementRaisesTheExposureForTheCompositeAndTheCutoffForLaterFrames)
 {
     EngineVars().PostEffectEnabled = 1;

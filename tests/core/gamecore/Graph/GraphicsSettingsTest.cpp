@@ -180,7 +180,7 @@ TEST_F(GraphicsSettingsTest, ShadowsFollowTheDetailLevelUnlessStored)
         EXPECT_EQ(ParticleLoad().nBudget, c.nParticleBudget) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_nShadowMapSize, c.nShadowMap) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_bReflectVisibleWaterOnly, c.bCheaperPasses) << c.szMachine;
-        EXPECT_EQ(EngineSettings().m_bHalfSizeDepthOfField, c.bCheaperPasses) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bSoftwareDepthOfField, c.bCheaperPasses) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_arrMapSizes[0], c.nReflectionMap) << c.szMachine;
         // A missing "Shadows" is not written.
         EXPECT_EQ(UserValue("Shadows"), 0xDEADu);
@@ -200,7 +200,7 @@ TEST_F(GraphicsSettingsTest, AMissingDetailLevelFollowsTheRenderDevice)
     const struct {
         const char* szMachine;
         bool bSoftwareRasteriser;
-        int nDetail, nShadowMap, bHalfSizeDepthOfField;
+        int nDetail, nShadowMap, bSoftwareDepthOfField;
         uint32_t nWritten;
     } CASES[] = {
         {"", true, 3, 1024, 1, 0xDEAD},
@@ -215,7 +215,7 @@ TEST_F(GraphicsSettingsTest, AMissingDetailLevelFollowsTheRenderDevice)
         EXPECT_EQ(UserValue("DSettings"), 0xDEADu) << c.szMachine;
         ApplyRenderDeviceDetailLevel(c.bSoftwareRasteriser);
         EXPECT_EQ(EngineSettings().m_nShadowMapSize, c.nShadowMap) << c.szMachine << c.bSoftwareRasteriser;
-        EXPECT_EQ(EngineSettings().m_bHalfSizeDepthOfField, c.bHalfSizeDepthOfField) << c.szMachine;
+        EXPECT_EQ(EngineSettings().m_bSoftwareDepthOfField, c.bSoftwareDepthOfField) << c.szMachine;
         EXPECT_EQ(EngineSettings().m_bDynamicShadows, 1) << c.szMachine;
         EXPECT_EQ(UserValue("DSettings"), c.nWritten) << c.szMachine << c.bSoftwareRasteriser;
         // A later device (a restart) reads the same level at once.
