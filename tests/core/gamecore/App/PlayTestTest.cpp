@@ -617,12 +617,15 @@ TEST_F(PlayTest, SpellsDraggedOntoTheCommandBarAreCastByTheirKeysAndARightClick)
         {"wait closed CHeroDialog"},
         // The pointer goes back into the world, off the bar, whose slots a click would use instead.
         {"look Dummy"},
+        {"wait pointer .* aim Dummy .*"},
         {"print hero", "hero at .* magic points 20/20 .*"},
+        {"print object Dummy", "Dummy at .*", "whole"},
         {"key 1"},
-        {"wait hurt Dummy", "Dummy at .*", "bolt"},
         {"wait hero .* action 0 magic points 15/20 .*"},
-        // A caster may cast again once the cooldown after a cast (counted in world turns) is over.
+        // The bolt's flight is over, and so is the cooldown after a cast (counted in world turns).
         {"wait turn +30"},
+        {"print object Dummy", "Dummy at .*", "bolt"},
+        {"wait pointer .* aim Dummy .*"},
         {"click right"},
         {"wait hero .* action 0 magic points 10/20 .*"},
         {"wait turn +30"},
@@ -630,6 +633,8 @@ TEST_F(PlayTest, SpellsDraggedOntoTheCommandBarAreCastByTheirKeysAndARightClick)
         {"key 2"},
         {"wait hero .* magic points 5/20 .*"},
     }));
+    EXPECT_LT(NumberAfter(Answer("bolt"), "points"), NumberAfter(Answer("whole"), "points"))
+        << Answer("whole") << " / " << Answer("bolt");
     EXPECT_LT(NumberAfter(Answer("second bolt"), "points"), NumberAfter(Answer("bolt"), "points"))
         << Answer("bolt") << " / " << Answer("second bolt");
 }
