@@ -123,6 +123,7 @@ void CInputDevices::Close()
     m_bSdlOpen = false;
     m_mouseEvents.clear();
     m_keyEvents.clear();
+    m_textEvents.clear();
     std::memset(m_arrKeys, 0, sizeof(m_arrKeys));
     m_mouse = SMouseImmediate();
     m_bMouseAcquired = m_bKeyboardAcquired = false;
@@ -338,7 +339,7 @@ void CInputDevices::ConfineCursor(bool bConfine)
 
 // ---- intake ----
 
-void CInputDevices::PushEvent(std::deque<SInputEvent>& queue, uint32_t nOffset, uint32_t nData)
+SInputEvent CInputDevices::MakeEvent(uint32_t nOffset, uint32_t nData)
 {
     SInputEvent event;
     event.m_nOffset = nOffset;
@@ -347,10 +348,15 @@ void CInputDevices::PushEvent(std::deque<SInputEvent>& queue, uint32_t nOffset, 
     event.m_nSequence = ++m_nSequence;
     event.m_nCursorX = m_nCursorX;
     event.m_nCursorY = m_nCursorY;
+    return event;
+}
+
+void CInputDevices::PushEvent(std::deque<SInputEvent>& queue, uint32_t nOffset, uint32_t nData)
+{
     // A full buffer drops its oldest event, as a device buffer overflows.
     if (queue.size() >= size_t(EVENT_BUFFER_SIZE))
         queue.pop_front();
-    queue.push_back(event);
+    queue.push_back(MakeEvent(nOffset, nData));
 }
 
 void CInputDevices::PushKey(int nScanCode, bool bDown)
@@ -440,15 +446,16 @@ void CInputDevices::SyncKeyboardFromSystem()
 
 void CInputDevices::PushText(std::u16string_view text)
 {
-    const size_t nRoom = TEXT_QUEUE_SIZE - std::min(TEXT_QUEUE_SIZE, m_strText.size());
-    m_strText.append(text.substr(0, nRoom));
+    // A full queue keeps what waits and loses what no longer fits.
+    for (size_t i = 0; i < text.size() && m_textEvents.size() < TEXT_QUEUE_SIZE; ++i)
+        m_textEvents.push_back(MakeEvent(0, text[i]));
 }
 
-int CInputDevices::ReadText(char16_t* pOut, int nMax)
+int CInputDevices::ReadText(SInputEvent* pOut, int nMax)
 {
-    const size_t nCount = std::min(m_strText.size(), size_t(std::max(nMax, 0)));
-    std::copy_n(m_strText.begin(), nCount, pOut);
-    m_strText.erase(0, nCount);
+    const size_t nCount = std::min(m_textEvents.size(), size_t(std::max(nMax, 0)));
+    std::copy_n(m_textEvents.begin(), nCount, pOut);
+    m_textEvents.erase(m_textEvents.begin(), m_textEvents.begin() + std::ptrdiff_t(nCount));
     return int(nCount);
 }
 

@@ -139,9 +139,11 @@ public:
     void PushMouseButton(int nButton, bool bDown);
     void PushSystemCursor(int nX, int nY);
     // Text typed while the window system's text input is on (UTF-16, at most TEXT_QUEUE_SIZE characters
-    // wait); ReadText takes up to nMax of them and answers how many.
+    // wait): one buffered event a character (the character in m_nData), in the sequence order of the key
+    // and mouse events, so a reader can tell which characters came before a click. ReadText moves up to
+    // nMax of them, oldest first, and answers how many.
     void PushText(std::u16string_view text);
-    int ReadText(char16_t* pOut, int nMax);
+    int ReadText(SInputEvent* pOut, int nMax);
     static constexpr size_t TEXT_QUEUE_SIZE = 256;
     // Sets a key of the immediate state without an event (a change the buffer missed).
     void SetImmediateKey(int nScanCode, bool bDown);
@@ -165,6 +167,7 @@ private:
         uint16_t m_nRightMotor = 0;
     };
 
+    SInputEvent MakeEvent(uint32_t nOffset, uint32_t nData);
     void PushEvent(std::deque<SInputEvent>& queue, uint32_t nOffset, uint32_t nData);
     void SetLockStates(uint32_t nSdlModifiers);
     void SyncKeyboardFromSystem();
@@ -175,7 +178,7 @@ private:
 
     std::deque<SInputEvent> m_mouseEvents;
     std::deque<SInputEvent> m_keyEvents;
-    std::u16string m_strText;
+    std::deque<SInputEvent> m_textEvents;
     uint32_t m_nSequence = 0;
     uint8_t m_arrKeys[256] = {};
     SMouseImmediate m_mouse;

@@ -81,10 +81,10 @@ bool WaitForBatch(const CAsyncTexLoadItem& batch)
 CAsyncTextureItem::CAsyncTextureItem(const char* szName, int bHighPriority)
 {
     c_D3DINTERFACE* pInterface = GetD3DInterface();
+    m_strName = szName ? szName : "";
     m_pTexture = pInterface && szName ? pInterface->GetTexture(szName) : nullptr;
     if (m_pTexture)
         return;
-    m_strName = szName ? szName : "";
     m_bHighPriority = bHighPriority;
     CRef<CAsyncTextureItem> pending;
     pending.Share(this);

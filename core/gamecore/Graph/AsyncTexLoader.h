@@ -28,6 +28,7 @@ public:
 
     // The loaded texture, or null while the request waits (or its file could not be read).
     c_D3DTEXTURE* m_pTexture = nullptr;
+    // The picture's name, whether it was at hand or waits.
     CSStringA m_strName;
     int m_bHighPriority = 0;
 

@@ -647,6 +647,24 @@ SHeroCamera& GetHeroCamera()
     return s_camera;
 }
 
+void StoreHeroCameraView(double (&adValues)[HERO_CAMERA_SAVED_VALUES])
+{
+    adValues[0] = adValues[1] = s_camera.m_fYaw;
+    adValues[2] = s_camera.m_fPitch;
+    adValues[3] = s_camera.m_fTargetDistance;
+    adValues[4] = s_camera.m_fDistance;
+}
+
+void RestoreHeroCameraView(const double (&adValues)[HERO_CAMERA_SAVED_VALUES])
+{
+    if (!(adValues[4] > 0.0))
+        return;
+    s_camera.m_fYaw = WrapAngle(adValues[1]);
+    s_camera.m_fPitch = adValues[2];
+    s_camera.m_fTargetDistance = adValues[3];
+    s_camera.m_fDistance = adValues[4];
+}
+
 double WrapAngle(double a)
 {
     while (a < 0.0)

@@ -67,6 +67,13 @@ struct SHeroCamera {
 };
 
 SHeroCamera& GetHeroCamera();
+// The camera's angles and distances as a saved game keeps them: target heading, heading, pitch, target
+// distance, distance (the camera has one heading, kept twice).
+constexpr int HERO_CAMERA_SAVED_VALUES = 5;
+void StoreHeroCameraView(double (&adValues)[HERO_CAMERA_SAVED_VALUES]);
+// Puts a saved view back; values without a distance (a save that carries no view) leave the camera as
+// it is.
+void RestoreHeroCameraView(const double (&adValues)[HERO_CAMERA_SAVED_VALUES]);
 // A camera angle in radians as a direction byte, 256 steps a turn.
 uint8_t CameraAngleToDirection(double fRadians);
 

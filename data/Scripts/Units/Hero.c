@@ -106,6 +106,31 @@ int ZC_STDCALL zc_command_33(struct Data* self, int mode)
     return 0;
 }
 
+/* Casting from the command bar. Order 46 casts the spell of a magic slot that needs no target. A
+   targeted spell comes in two orders: order 116 raises the spell of the slot (the hero holds it ready)
+   when the player presses the slot's key, and order 47, sent when the key is let go, casts it at the
+   target (its place in words 4 and 5) or, without one, ahead along the camera's heading (word 2). */
+int ZC_STDCALL zc_command_46(struct Data* self, int slot)
+{
+    GameObject_N1155(Self(self), slot);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_116(struct Data* self, int slot)
+{
+    GameObject_N2321(Self(self), slot);
+    return 0;
+}
+
+int ZC_STDCALL zc_command_47(struct Data* self, GameObject target, int slot, int heading, int angle, int x, int y,
+                             int z)
+{
+    (void)angle;
+    (void)z;
+    GameObject_N1154(Self(self), target, slot, target ? x : 0, target ? y : 0, heading, 0);
+    return 0;
+}
+
 #define STATE_OPENING 1
 
 int ZC_STDCALL zc_command_100(struct Data* self, GameObject storage, int x, int y, int z)

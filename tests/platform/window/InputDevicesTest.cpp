@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 #include <string>
 
 namespace {
@@ -141,12 +142,13 @@ TEST(InputDevices, TextEventsQueueTheirCharactersUpToTheQueueSize)
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, "a\xC3\xA9\xE2\x82\xAC");  // a, e acute, the euro sign
     devices.OnSdlEvent(text);
-    char16_t arrOut[8] = {};
+    SInputEvent arrOut[8] = {};
     ASSERT_EQ(devices.ReadText(arrOut, 8), 3);
-    EXPECT_EQ(std::u16string(arrOut, 3), u"a\u00E9\u20AC");
+    EXPECT_EQ(std::u16string({char16_t(arrOut[0].m_nData), char16_t(arrOut[1].m_nData), char16_t(arrOut[2].m_nData)}),
+              u"a\u00E9\u20AC");
     EXPECT_EQ(devices.ReadText(arrOut, 8), 0);
     // A reader that stops reading loses what no longer fits, never more.
     devices.PushText(std::u16string(CInputDevices::TEXT_QUEUE_SIZE + 10, u'x'));
-    std::u16string strAll(CInputDevices::TEXT_QUEUE_SIZE + 10, u'\0');
-    EXPECT_EQ(devices.ReadText(strAll.data(), int(strAll.size())), int(CInputDevices::TEXT_QUEUE_SIZE));
+    std::vector<SInputEvent> arrAll(CInputDevices::TEXT_QUEUE_SIZE + 10);
+    EXPECT_EQ(devices.ReadText(arrAll.data(), int(arrAll.size())), int(CInputDevices::TEXT_QUEUE_SIZE));
 }

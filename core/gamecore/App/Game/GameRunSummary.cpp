@@ -11,7 +11,6 @@
 #include "gamecore/App/Hosts/GamePresentationHost.h"
 #include "gamecore/App/Input/InputCapture.h"
 #include "gamecore/App/Game/Player.h"
-#include "gamecore/App/Game/SessionScripts.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/App/Game/WorldClock.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -45,7 +44,6 @@ namespace {
 SGameRunSummary s_running;
 SGameRunSummary s_last;
 bool s_bHaveLast = false;
-int64_t s_nScriptCallsAtStart = 0;
 int64_t s_nOrdersAtStart = 0;
 int64_t s_nRoutesAtStart = 0;
 int64_t s_nDistanceAtStart = 0;
@@ -140,7 +138,6 @@ uint32_t ComputeSharedWorldChecksum()
 void BeginGameRunSummary()
 {
     s_running = SGameRunSummary();
-    s_nScriptCallsAtStart = GetScriptCallCount();
     s_nOrdersAtStart = GetExecutedOrderCount();
     s_nRoutesAtStart = GetRoutesFoundCount();
     s_nDistanceAtStart = GetLandDistanceWalked();
@@ -154,6 +151,11 @@ void BeginGameRunSummary()
     s_nLoadStepsAtStart = GetLoadProgressStepCount();
     GetMagicCounts() = SMagicCounts();
     GetRidingCounts() = SRidingCounts();
+}
+
+void CountWorldScriptCalls(int64_t nCalls)
+{
+    s_running.m_nScriptCalls += nCalls;
 }
 
 void CountWorldTurn(int nObjects)
@@ -387,7 +389,6 @@ void RecordGameRunSummary()
         CountTerrainCells(pLevel->GetLevelTerrain());
         s_running.m_nSquaresExplored += pLevel->CountExploredSquares();
     }
-    s_running.m_nScriptCalls = GetScriptCallCount() - s_nScriptCallsAtStart;
     s_running.m_nOrdersExecuted = GetExecutedOrderCount() - s_nOrdersAtStart;
     s_running.m_nRoutesFound = GetRoutesFoundCount() - s_nRoutesAtStart;
     s_running.m_nDistanceWalked = GetLandDistanceWalked() - s_nDistanceAtStart;

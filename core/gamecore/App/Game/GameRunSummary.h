@@ -104,6 +104,10 @@ uint32_t ComputeSharedWorldChecksum();
 void BeginGameRunSummary();
 // A world turn ended having updated nObjects of the levels' objects; also notes what the scene shows now.
 void CountWorldTurn(int nObjects);
+// Script calls the world's turns made. The interface's questions to the rules (whether the command bar's
+// spells can be cast now) follow the frames, so only the turns' calls make a figure that one game gives
+// on every run.
+void CountWorldScriptCalls(int64_t nCalls);
 // A save of the running game was written, or loaded (the loaded game goes on with these figures).
 void CountGameSaved(int32_t nTurn);
 void CountGameLoaded(int32_t nTurn);

@@ -67,8 +67,25 @@ void WorldCommandStep()
     UpdateLocalHeroControl();
 }
 
+namespace {
+
+// Counts the script calls made while it lives as the world's.
+class CWorldScriptCallCount {
+public:
+    CWorldScriptCallCount() : m_nBefore(GetScriptCallCount()) {}
+    ~CWorldScriptCallCount() { CountWorldScriptCalls(GetScriptCallCount() - m_nBefore); }
+    CWorldScriptCallCount(const CWorldScriptCallCount&) = delete;
+    CWorldScriptCallCount& operator=(const CWorldScriptCallCount&) = delete;
+
+private:
+    int64_t m_nBefore;
+};
+
+} // namespace
+
 void WorldUpdate()
 {
+    const CWorldScriptCallCount count;
     if (GetSession().m_bStepTurn) {
         ++GetSession().m_nWorldStepCounter;
         GetSession().m_bStepTurn = 0;

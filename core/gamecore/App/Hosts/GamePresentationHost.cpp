@@ -28,11 +28,13 @@
 #include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
@@ -191,6 +193,21 @@ CStoreable* HeroActionTarget(const CHero& hero, bool bRanged)
     for (CStoreable* pTarget : {targets.m_pAimTarget, targets.m_pPointerTarget}) {
         if (pTarget && pTarget != &hero && pTarget->HasFlag(OBJECT_FLAG_ALIVE) &&
             ApproxDistance2D(hero.GetPosition(), pTarget->GetPosition()) <= nReach)
+            return pTarget;
+    }
+    return nullptr;
+}
+
+// The unit a spell of the magic slot goes to: what the hero aims at, else what the pointer is over, when
+// the spell can be cast at it and reaches it.
+CStoreable* CastTarget(CHero& hero, int32_t nSlot)
+{
+    const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
+    for (CStoreable* pTarget : {targets.m_pAimTarget, targets.m_pPointerTarget}) {
+        if (!pTarget || pTarget == &hero)
+            continue;
+        const int32_t nReach = hero.GetOrderValue(COMMAND_CAST_SLOT_AT_TARGET, nSlot, pTarget);
+        if (nReach > 0 && GetObjectLevelDistance(&hero, pTarget) <= nReach)
             return pTarget;
     }
     return nullptr;
@@ -606,6 +623,10 @@ void CGamePresentationHost::IssueCommandBarCommand(int nCommand, int bPressed)
 void CGamePresentationHost::IssueInterfaceCommand(int bPressed, int32_t nValue, int32_t nType, int32_t nValue2)
 {
     CPlayer* pLocal = GetLocalPlayer();
+    if (pLocal && nType == COMMAND_CAST_SLOT_AT_TARGET) {
+        IssueTargetedCast(*pLocal, bPressed, nValue);
+        return;
+    }
     if (!bPressed || !pLocal)
         return;
     CRef<CCommand> pCommand;
@@ -614,6 +635,36 @@ void CGamePresentationHost::IssueInterfaceCommand(int bPressed, int32_t nValue, 
         IssueToLocalPlayer(*pLocal, *pCommand);
     else if (IsValidCommandType(nType) && IsCommandBarEntryAvailable(nType))
         IssueLocalCommand(nType, GetHoveredObject(), 0, 0, nValue);
+}
+
+void CGamePresentationHost::IssueTargetedCast(CPlayer& local, int bPressed, int32_t nSlot)
+{
+    CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
+    if (!pHero || GetPauseMode())
+        return;
+    CRef<CCommand> pCommand;
+    if (bPressed) {
+        pCommand.Attach(new CCommand(COMMAND_CAST_RAISE));
+        pCommand->SetValue(nSlot);
+        IssueToLocalPlayer(local, *pCommand);
+        return;
+    }
+    // A release lets go only a spell that is raised or on its way up.
+    const CLocalHeroCtrl* pCtrl = pHero->GetLocalHeroCtrl();
+    if (pHero->GetActionState() != ACTION_STATE_CAST_READY && !(pCtrl && pCtrl->IsActionPending()))
+        return;
+    CStoreable* pTarget = CastTarget(*pHero, nSlot);
+    const CSPoint3D at = pTarget ? pTarget->GetPosition() : CSPoint3D{};
+    const SHeroCamera& camera = GetHeroCamera();
+    pCommand.Attach(new CCommand(COMMAND_CAST_SLOT_AT_TARGET));
+    pCommand->SetParam(COMMAND_PARAM_X, nSlot);
+    pCommand->SetParam(COMMAND_PARAM_Y, CameraAngleToDirection(camera.m_fYaw));
+    pCommand->SetParam(COMMAND_PARAM_Z, CameraAngleToDirection(camera.m_fPitch));
+    pCommand->SetParam(COMMAND_PARAM_ARG1, at.x);
+    pCommand->SetParam(COMMAND_PARAM_ARG2, at.y);
+    pCommand->SetParam(COMMAND_PARAM_ARG3, at.z);
+    pCommand->SetTarget(pTarget);
+    IssueToLocalPlayer(local, *pCommand);
 }
 
 bool CGamePresentationHost::IsCommandBarEntryAvailable(int nCommand)

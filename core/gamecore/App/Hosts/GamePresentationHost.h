@@ -77,6 +77,10 @@ public:
 private:
     // Through the order path when one is installed, else straight onto the player's queue.
     static void IssueToLocalPlayer(CPlayer& local, CCommand& command);
+    // A spell cast at a target from the command bar: the key's press raises the spell of the magic slot
+    // (the hero holds it ready), its release casts it at the unit aimed at within the spell's reach, or
+    // ahead along the camera's heading without one. Nothing while the game is paused.
+    void IssueTargetedCast(CPlayer& local, int bPressed, int32_t nSlot);
     void InteractWithObject(CStoreable* pTarget);
 };
 

@@ -341,6 +341,8 @@ int CMouseKbd::ReadInput(int nFlags)
     }
     if (eRead != INPUT_READ_OK)
         return 2;
+    SInputEvent arrText[CInputDevices::TEXT_QUEUE_SIZE];
+    const int nTextCount = devices.ReadText(arrText, int(std::size(arrText)));
     std::memset(s_arrPressedSinceRead, 0, sizeof(s_arrPressedSinceRead));
     uint8_t arrImmediate[256];
     devices.GetKeyboardState(arrImmediate);
@@ -349,23 +351,28 @@ int CMouseKbd::ReadInput(int nFlags)
     if (s_nInputFlags & INPUT_FLAG_REPLAY)
         return 0;
 
+    // The three buffers go out in the order their events came: characters typed before a click go to
+    // the field that held the focus then, not to the one the click focuses.
     int nMouse = 0;
     int nKey = 0;
-    while (nMouse < nMouseCount && nKey < nKeyCount) {
-        if (int32_t(arrMouse[nMouse].m_nSequence - arrKeys[nKey].m_nSequence) < 0)
+    int nText = 0;
+    const auto before = [](const SInputEvent& a, const SInputEvent& b) {
+        return int32_t(a.m_nSequence - b.m_nSequence) < 0;
+    };
+    while (nMouse < nMouseCount || nKey < nKeyCount || nText < nTextCount) {
+        const bool bMouseFirst = nMouse < nMouseCount && (nKey == nKeyCount || before(arrMouse[nMouse], arrKeys[nKey]));
+        const SInputEvent* pDevice = bMouseFirst ? &arrMouse[nMouse] : nKey < nKeyCount ? &arrKeys[nKey] : nullptr;
+        if (nText < nTextCount && (!pDevice || before(arrText[nText], *pDevice)))
+            ProcessTextEvent(arrText[nText++], nFlags);
+        else if (bMouseFirst)
             ProcessBufferedMouseEvent(arrMouse[nMouse++], nFlags);
         else
             ProcessKeyEvent(arrKeys[nKey++], nFlags);
     }
-    while (nMouse < nMouseCount)
-        ProcessBufferedMouseEvent(arrMouse[nMouse++], nFlags);
-    while (nKey < nKeyCount)
-        ProcessKeyEvent(arrKeys[nKey++], nFlags);
     // A press placed where it happened leaves the pointer where the system cursor is now.
     if (s_bSystemCursor)
         ReadSystemCursor();
 
-    ProcessTextInput(nFlags);
     ProcessMissedChanges(arrImmediate, mouse, nFlags);
     ProcessKeyRepeat(arrImmediate, nFlags);
     if (IsPadActive())
@@ -530,23 +537,20 @@ int CMouseKbd::TranslateKey(int nScanCode, bool bDown)
     return nValue;
 }
 
-void CMouseKbd::ProcessTextInput(int nFlags)
+void CMouseKbd::ProcessTextEvent(const SInputEvent& event, int nFlags)
 {
-    char16_t arrText[CInputDevices::TEXT_QUEUE_SIZE];
-    const int nCount = GetInputDevices().ReadText(arrText, int(std::size(arrText)));
     if (!IsTextInputActive() || (nFlags & INPUT_NO_DISPATCH))
         return;
-    for (int i = 0; i < nCount; ++i) {
-        // The key word carries the character in the ANSI code page, as a typed key does.
-        char szAnsi[2] = {};
-        WideToAnsi(szAnsi, int(sizeof(szAnsi)), &arrText[i], 1, 0);
-        const uint8_t nByte = uint8_t(szAnsi[0]);
-        if (nByte < 32)
-            continue;
-        CPressedKey key;
-        key.m_nTranslated = int(nByte) << 8;
-        Send(WM_KEYDOWN, &key, s_nButtons);
-    }
+    // The key word carries the character in the ANSI code page, as a typed key does.
+    const char16_t chTyped = char16_t(event.m_nData);
+    char szAnsi[2] = {};
+    WideToAnsi(szAnsi, int(sizeof(szAnsi)), &chTyped, 1, 0);
+    const uint8_t nByte = uint8_t(szAnsi[0]);
+    if (nByte < 32)
+        return;
+    CPressedKey key;
+    key.m_nTranslated = int(nByte) << 8;
+    Send(WM_KEYDOWN, &key, s_nButtons);
 }
 
 // With the system cursor the pointer is read once a pass, but a slow pass may hold a press and the

@@ -95,9 +95,9 @@ public:
     // Turns one device event into state and messages.
     static void ProcessMouseEvent(const SInputEvent& event, int nFlags);
     static void ProcessKeyEvent(const SInputEvent& event, int nFlags);
-    // Characters of the window system's text input, each sent as a key-down that carries only the
-    // character, while an edit takes text.
-    static void ProcessTextInput(int nFlags);
+    // A character of the window system's text input (the event's data), sent as a key-down that carries
+    // only the character, while an edit takes text.
+    static void ProcessTextEvent(const SInputEvent& event, int nFlags);
     // Key repeat and pad buttons (parts of ReadInput).
     static void ProcessKeyRepeat(const uint8_t arrImmediate[256], int nFlags);
     static void ProcessPadButtons(int nFlags);

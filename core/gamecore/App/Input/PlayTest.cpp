@@ -180,15 +180,18 @@ int DrawnLook(CInterfaceItem& item)
 }
 
 // The control with that id on the topmost open screen that has one, as the player sees it: its screen,
-// whether it is ticked, its middle (pixels), the picture an item cell shows, its tool-tip and its text.
+// whether it is greyed (disabled), whether it is ticked, its middle (pixels), the picture an item cell
+// shows, its tool-tip and its text.
 std::string DescribeControl(int nId)
 {
     CSDialog* pScreen = nullptr;
     CSDialogItem* pControl = FindTopControl<CSDialogItem>(nId, pScreen);
     if (!pControl)
         return std::string();
-    std::string strText = "control " + std::to_string(nId) + " on " + ClassName(*pScreen) + " ticked " +
-                          std::to_string((pControl->GetStateWord() & CTRL_CHECKED) ? 1 : 0);
+    const uint32_t nState = pControl->GetStateWord();
+    std::string strText = "control " + std::to_string(nId) + " on " + ClassName(*pScreen) +
+                          ((nState & CTRL_DISABLED) ? " greyed" : "") + " ticked " +
+                          std::to_string((nState & CTRL_CHECKED) ? 1 : 0);
     const SInterfaceRect& rect = pControl->GetRect();
     strText += " at " + std::to_string((rect.left + rect.right) / 2) + " " + std::to_string((rect.top + rect.bottom) / 2);
     if (const auto* pCell = dynamic_cast<const CInventoryItemButton*>(pControl); pCell && pCell->GetPicture())
@@ -326,8 +329,10 @@ std::string DescribeObject(const CStoreable& object)
         text << " order " << (pOrder ? pOrder->GetType() : 0) << " action " << int(unit.GetActionState());
     }
     if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT)) {
-        const bool bDrawn = (static_cast<const CUnit&>(object).GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
-        text << (bDrawn ? " weapon drawn" : " weapon away");
+        const CUnit& unit = static_cast<const CUnit&>(object);
+        const bool bDrawn = (unit.GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+        text << " magic points " << unit.GetMagicPoints() << "/" << unit.GetMaxMagicPoints()
+             << (bDrawn ? " weapon drawn" : " weapon away");
     }
     return text.str();
 }

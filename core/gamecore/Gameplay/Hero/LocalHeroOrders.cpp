@@ -24,7 +24,7 @@ constexpr int32_t COMMAND_JUMP = 16;
 constexpr int32_t COMMAND_AIMED_ATTACK = 28;
 constexpr int32_t COMMAND_TURN = 31;
 constexpr int32_t COMMAND_PURSUE = 113;
-constexpr int32_t COMMAND_CAST_PENDING = 116;
+constexpr int32_t COMMAND_CAST_PENDING = COMMAND_CAST_RAISE;
 // The bits of a position command's state word that say it carries a jump.
 constexpr int32_t POSITION_JUMP_BITS = 0x18;
 

@@ -31,6 +31,8 @@ constexpr int32_t COMMAND_PLACE_ORDER_B = 32;
 // Casting a magic slot's spell: untargeted, and at a target.
 constexpr int32_t COMMAND_CAST_SLOT = 46;
 constexpr int32_t COMMAND_CAST_SLOT_AT_TARGET = 47;
+// Raising a magic slot's spell to hold it ready for a cast at a target.
+constexpr int32_t COMMAND_CAST_RAISE = 116;
 constexpr int32_t COMMAND_LIST_RECORD = 164;
 constexpr int32_t COMMAND_LIST_STOP = 165;
 constexpr int32_t COMMAND_LIST_RUN = 166;

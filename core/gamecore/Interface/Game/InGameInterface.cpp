@@ -1117,6 +1117,7 @@ bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
     m_state.m_nSelectedRow = GetCustomCommandRows().GetSelectedRow();
     StoreQuestScreensState(m_state);
     m_state.m_arrDialogObjects = CollectOpenDialogReferences();
+    StoreHeroCameraView(m_state.m_carried.m_adCameraAngles);
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 
@@ -1135,6 +1136,9 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     GetCustomCommandRows() = std::move(rows);
     GetCustomCommandRows().SetSelectedRow(m_state.m_nSelectedRow);
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
+    // The world view placed after the load keeps the saved heading; a joining peer keeps its own view.
+    if (!bFresh)
+        RestoreHeroCameraView(m_state.m_carried.m_adCameraAngles);
     m_bConversationToResume = IsConversationRunning();
     // The question open when the game was saved is asked again.
     if (question.m_nObject)

@@ -124,6 +124,21 @@ CSStringW SlotCaption(const SCommandBarEntry& entry)
     return CSStringW();
 }
 
+bool IsSpellEntry(const SCommandBarEntry& entry)
+{
+    const int32_t nType = entry.GetType();
+    return nType == COMMAND_BAR_CAST || nType == COMMAND_BAR_CAST_AT_TARGET || nType == COMMAND_ROW_SPELL;
+}
+
+// The item whose picture a slot shows: the entry's item, or for a spell the card it casts (its second
+// value), so a spell put on the bar shows its card; 0 for none.
+uint32_t SlotPictureItem(const SCommandBarEntry& entry)
+{
+    if (entry.m_item.m_nTemplateId != 0)
+        return entry.m_item.m_nTemplateId;
+    return IsSpellEntry(entry) ? static_cast<uint32_t>(entry.m_info[COMMAND_INFO_ARG_B]) : 0;
+}
+
 SCommandBarEntry PotionEntry(CHero& hero, bool bHitPoints, int nSlot)
 {
     int nCount = 0;
@@ -456,11 +471,11 @@ void CCommandsDialog::SetSlot(int nSlot)
         pButton->SetRect(rcButton, 1);
     }
     pButton->SetControlText(SlotCaption(entry));
-    if (entry.m_item.m_nTemplateId != 0) {
+    if (const uint32_t nPictureItem = SlotPictureItem(entry)) {
         std::vector<uint8_t> arrBlock(INVENTORY_BLOCK_SIZE, 0);
         if (const uint8_t* pBlock = entry.m_item.GetSlotObject())
             std::memcpy(arrBlock.data(), pBlock, std::min<size_t>(entry.m_item.m_arrParams.size(), arrBlock.size()));
-        pButton->SetInventoryItem(entry.m_item.m_nTemplateId, arrBlock.data());
+        pButton->SetInventoryItem(nPictureItem, arrBlock.data());
     } else {
         pButton->ClearItem();
     }
@@ -481,7 +496,7 @@ CCommandsDialog::SSlotLook CCommandsDialog::LookOf(const SCommandBarEntry& entry
     const SInterfaceRect& rcSlot = m_arrSlotRects[static_cast<size_t>(nSlot)];
     SSlotLook look{m_arrSlotTemplates[static_cast<size_t>(nSlot)], rcSlot.Width(), rcSlot.Height()};
     const int32_t nType = entry.GetType();
-    if (nType == COMMAND_BAR_CAST || nType == COMMAND_BAR_CAST_AT_TARGET || nType == COMMAND_ROW_SPELL) {
+    if (IsSpellEntry(entry)) {
         look = entry.m_info[COMMAND_INFO_ARG_B] != 0 ? m_spellLook : m_plainSpellLook;
     } else if (nType == COMMAND_ROW_TEMPLATE_ITEM || nType == COMMAND_ROW_INVENTORY_ITEM) {
         look = m_itemLook;

@@ -284,6 +284,28 @@ TEST_F(HeroCameraTest, ResetPlacesTheCameraBehindTheHeroAtMiddlePitchAndDistance
     EXPECT_LT(pCamera->m_vEye[0], pCamera->m_vFocus[0]); // behind the hero
 }
 
+// A saved view comes back as it was stored and places the camera with the world view that keeps the
+// heading; a save that carries no view (no distance) leaves the camera as it is.
+TEST_F(HeroCameraTest, ASavedViewComesBackAndASaveWithoutOneLeavesTheCamera)
+{
+    SHeroCamera& camera = GetHeroCamera();
+    camera.m_fYaw = 2.5;
+    camera.m_fPitch = 1.1;
+    camera.m_fTargetDistance = camera.m_fDistance = 0.9;
+    double adSaved[HERO_CAMERA_SAVED_VALUES] = {};
+    StoreHeroCameraView(adSaved);
+    camera = SHeroCamera();
+    RestoreHeroCameraView(adSaved);
+    ResetHeroCamera(0);
+    EXPECT_NEAR(GetGameCamera()->m_fYaw, 2.5f, 1e-5f);
+    EXPECT_NEAR(GetGameCamera()->m_fPitch, 1.1f, 1e-5f);
+    EXPECT_NEAR(GetGameCamera()->m_fDistance, 0.9f, 1e-5f);
+    const double adNone[HERO_CAMERA_SAVED_VALUES] = {};
+    RestoreHeroCameraView(adNone);
+    EXPECT_EQ(camera.m_fYaw, 2.5);
+    EXPECT_EQ(camera.m_fDistance, 0.9);
+}
+
 TEST_F(HeroCameraTest, TheAimElevationCountsFromLevelAndTheModeFollowsTheDevice)
 {
     const struct {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -232,6 +233,39 @@ TEST_F(MouseKbd, TextInputTypesItsCharactersInPlaceOfTheKeys)
     Pass();
     ASSERT_EQ(Take(WM_KEYDOWN).size(), 1u);
     EXPECT_EQ(Take(WM_KEYDOWN)[0].m_arrWords[1], 'A' | 'a' << 8);
+}
+
+// A slow pass reads what a quick typist gives it: a name typed, a click into the next field and more
+// text. The characters typed before the click must reach the interface before it, those after it after.
+TEST_F(MouseKbd, TypedTextAndClicksOfOnePassKeepTheOrderTheyCameIn)
+{
+    Init();
+    StartTextInput();
+    auto type = [](const char* szUtf8) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, szUtf8, sizeof(event.text.text) - 1);
+        Devices().OnSdlEvent(event);
+    };
+    type("Lo");
+    type("c");
+    for (const Uint32 nType : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click{};
+        click.type = nType;
+        click.button.button = SDL_BUTTON_LEFT;
+        Devices().OnSdlEvent(click);
+    }
+    type("al");
+    Pass();
+    StopTextInput();
+    std::string strOrder;
+    for (const SMessage& message : s_arrMessages) {
+        if (message.m_nCode == WM_KEYDOWN)
+            strOrder += char(message.m_arrWords[1] >> 8);
+        else if (message.m_nCode == WM_LBUTTONDOWN || message.m_nCode == WM_LBUTTONUP)
+            strOrder += message.m_nCode == WM_LBUTTONDOWN ? '[' : ']';
+    }
+    EXPECT_EQ(strOrder, "Loc[]al");
 }
 
 TEST_F(MouseKbd, ClicksAndDoubleClicks)

@@ -705,6 +705,56 @@ TEST_F(PlayTest, F3OpensTheMagicPageAndTheHeroHoldsASpellToCast)
     }));
 }
 
+// The hero's spells dragged from the magic page onto the command bar are cast from there: the bolt's key
+// (1) casts it at the dummy the hero faces, and so does a right click, which uses the bar's selected slot
+// (the one a spell was last put on); the summon on the second slot is cast by its key (2). Each cast
+// costs magic points; each bolt wounds the dummy.
+TEST_F(PlayTest, SpellsDraggedOntoTheCommandBarAreCastByTheirKeysAndARightClick)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.TeleportHeroToSquare 5 3"},
+        {"wait turn +2"},
+        {"console Debug.CreateObject Dummy {hero square +1 +0}"},
+        {"keydown W"},
+        {"wait near Dummy"},
+        {"keyup W"},
+        {"wait idle"},
+        {"wait pointer .* aim Dummy .*"},
+        {"key F3"},
+        {"wait screen CHeroDialog"},
+        // The summon from the second magic slot onto the bar's second slot, the bolt from the first onto the
+        // bar's first: each shows its card, not the mark of a card still to be put into a magic slot.
+        {"drag 68 218 141 654"},
+        {"print control 2701", "control 2701 on CCommandsDialog ticked 0 at 141 654 picture \"[^\"]*Card\\.dds\" text \"\""},
+        {"drag 68 88 89 654"},
+        {"print control 2700", "control 2700 on CCommandsDialog ticked 0 at 89 654 picture \"[^\"]*Card\\.dds\" text \"\""},
+        {"key F3"},
+        {"wait closed CHeroDialog"},
+        // The pointer goes back into the world, off the bar, whose slots a click would use instead.
+        {"look Dummy"},
+        {"wait pointer .* aim Dummy .*"},
+        {"print hero", "hero at .* magic points 20/20 .*"},
+        {"print object Dummy", "Dummy at .*", "whole"},
+        {"key 1"},
+        {"wait hero .* action 0 magic points 15/20 .*"},
+        // The bolt's flight is over, and so is the cooldown after a cast (counted in world turns).
+        {"wait turn +30"},
+        {"print object Dummy", "Dummy at .*", "bolt"},
+        {"wait pointer .* aim Dummy .*"},
+        {"click right"},
+        {"wait hero .* action 0 magic points 10/20 .*"},
+        {"wait turn +30"},
+        {"print object Dummy", "Dummy at .*", "second bolt"},
+        {"key 2"},
+        {"wait hero .* magic points 5/20 .*"},
+    }));
+    EXPECT_LT(NumberAfter(Answer("bolt"), "points"), NumberAfter(Answer("whole"), "points"))
+        << Answer("whole") << " / " << Answer("bolt");
+    EXPECT_LT(NumberAfter(Answer("second bolt"), "points"), NumberAfter(Answer("bolt"), "points"))
+        << Answer("bolt") << " / " << Answer("second bolt");
+}
+
 TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
 {
     PlayScenario(InTheCampaign({
@@ -733,8 +783,9 @@ TEST_F(PlayTest, TheHealthAndMagicBarsShowTheHerosPointsInNumbersThatFollowAWoun
     }));
 }
 
-// Alt+F2 and Enter save the game as a new save; the hero walks on; Alt+F3, "Load" and the question's
-// "Yes" bring the saved game back, with the hero where it was saved.
+// Alt+F2 and Enter save the game as a new save; the hero walks on and the camera turns; Alt+F3, "Load"
+// and the question's "Yes" bring the saved game back, with the hero where it was saved and the camera
+// facing the way it faced then.
 TEST_F(PlayTest, InAGameTheLoadQuestionSpeaksWordsAndYesLoadsTheChosenSave)
 {
     PlayScenario(InTheCampaign({
@@ -745,11 +796,17 @@ TEST_F(PlayTest, InAGameTheLoadQuestionSpeaksWordsAndYesLoadsTheChosenSave)
         {"key Return"},
         {"wait closed CSaveLoadDialog"},
         {"print hero", "hero at .*", "saved"},
+        {"print camera", "camera .*", "saved view"},
         {"keydown W"},
         {"wait moved"},
         {"wait turn +10"},
         {"keyup W"},
         {"wait idle", "hero at .*", "walked"},
+        {"keydown Home"},
+        {"wait turn +10"},
+        {"keyup Home"},
+        {"wait turn +2"},
+        {"print camera", "camera .*", "turned view"},
         {"keydown Left Alt"},
         {"key F3"},
         {"keyup Left Alt"},
@@ -762,9 +819,12 @@ TEST_F(PlayTest, InAGameTheLoadQuestionSpeaksWordsAndYesLoadsTheChosenSave)
         {"wait closed CSaveLoadDialog"},
         {"wait game"},
         {"print hero", "hero at .*", "loaded"},
+        {"print camera", "camera .*", "loaded view"},
     }));
     EXPECT_GT(Distance(PositionIn(Answer("saved")), PositionIn(Answer("walked"))), 100.0) << Answer("walked");
     EXPECT_LT(Distance(PositionIn(Answer("saved")), PositionIn(Answer("loaded"))), 4.0) << Answer("loaded");
+    EXPECT_NE(NumberAfter(Answer("saved view"), "yaw"), NumberAfter(Answer("turned view"), "yaw")) << Answer("turned view");
+    EXPECT_EQ(Answer("saved view"), Answer("loaded view"));
 }
 
 // The online service's server choice lists a server added by its name and address in words, and a
@@ -836,6 +896,31 @@ TEST_F(PlayTest, ThePlayerSelectionChoosesThePlayerInUseAndBackReturnsToTheMainS
         {"click 636 542"},
         {"wait closed CSelectPlayerDialog", "screens CMainScreenDialog"},
         {PLAYER_LINE, "control 1190 on CMainScreenDialog .*Ada.*"},
+    }));
+}
+
+// New game makes the campaign's hero, which is fixed: its row's arrows are greyed. The choices the player
+// has are not: the difficulty steps from "Medium" to its last value, where its next arrow greys, and a
+// looks row with more than one value steps as well.
+TEST_F(PlayTest, NewGameGreysOnlyTheChoicesThatHaveNoOtherValue)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"print control 1148", "control 1148 on CCustomizeCharacterDialog greyed .*"},
+        {"print control 1203", "control 1203 on CCustomizeCharacterDialog greyed .*"},
+        {"print control 1314", "control 1314 on CCustomizeCharacterDialog ticked 0 .* text \"Medium\""},
+        {"print control 1313", "control 1313 on CCustomizeCharacterDialog ticked 0 at 922 444 .*"},
+        {"click 922 444"},
+        {"print control 1314", "control 1314 on CCustomizeCharacterDialog ticked 0 .* text \"Hard\""},
+        {"print control 1313", "control 1313 on CCustomizeCharacterDialog greyed .*"},
+        {"print control 1315", "control 1315 on CCustomizeCharacterDialog ticked 0 .*"},
+        // The hair colour: the first of two values, so only its next arrow can be used.
+        {"print control 1151", "control 1151 on CCustomizeCharacterDialog greyed .*"},
+        {"print control 1210", "control 1210 on CCustomizeCharacterDialog ticked 0 at 922 260 .*"},
+        {"click 922 260"},
+        {"print control 1151", "control 1151 on CCustomizeCharacterDialog ticked 0 .*"},
+        {"print control 1210", "control 1210 on CCustomizeCharacterDialog greyed .*"},
     }));
 }
 
