@@ -189,12 +189,13 @@ CInterfaceSetWriter DemoSet()
     // The screen display covers the whole screen over the world, and the exit slide show's pictures cover
     // it all: neither has a panel of its own.
     set.AddTemplate(T_HUD_DIALOG, 0, {TextLook(0, nSans, WHITE)});
-    // The hero's bars: each a fill that the HUD cuts to the value, with the numbers over it.
+    // The hero's bars: each a fill that the HUD cuts to the value, with the numbers over it. The HUD cuts
+    // the look's first quad, so the fill is one stretched quad, never a row of tiles.
     for (const auto& [nBar, nColour] : {std::pair{T_HEALTH_BAR, 0xFFC03030u}, {T_HEALTH_BAR_BACK, 0xFF702020u},
                                         {T_MAGIC_BAR, 0xFF3050C0u}}) {
         STemplateLook fill = FillLook(nColour);
         fill.arrValues = TextValues(nSans, WHITE);
-        set.AddTemplate(uint16_t(nBar), 0, {fill});
+        set.AddTemplate(uint16_t(nBar), STRETCH, {fill});
     }
     set.AddDialogDefines(SCREEN_DISPLAY_TEMPLATE, T_HUD_DIALOG,
                          {{HUD_HERO_LOWER, T_HEALTH_BAR, 0, 0}, {HUD_HERO_UPPER, T_HEALTH_BAR_BACK, 0, 0},

@@ -237,10 +237,31 @@ void AddNetworkHosts(CDialogTemplateWriter& dialogs)
     dialogs.EndDialog();
 }
 
+constexpr uint32_t SLIDE_NEXT_MARK = 0xFFF0E6C8u;
+constexpr uint32_t SLIDE_NEXT_GROUND = 0xFF202830u;
+constexpr int SLIDE_NEXT_FRAME = 3;
+
+// The next button's square: a light frame and a light arrow pointing right on a dark ground; 0 outside it.
+uint32_t SlideNextButtonTexel(int x, int y)
+{
+    const int u = x - DEMO_SLIDE_NEXT_LEFT, v = y - DEMO_SLIDE_NEXT_TOP;
+    if (u < 0 || v < 0 || u >= DEMO_SLIDE_NEXT_SIDE || v >= DEMO_SLIDE_NEXT_SIDE)
+        return 0;
+    const int nFar = DEMO_SLIDE_NEXT_SIDE - 1 - SLIDE_NEXT_FRAME;
+    if (u < SLIDE_NEXT_FRAME || v < SLIDE_NEXT_FRAME || u > nFar || v > nFar)
+        return SLIDE_NEXT_MARK;
+    // The arrow's tip at three quarters across, its back at a quarter, half as tall as the square.
+    const int nHalf = DEMO_SLIDE_NEXT_SIDE / 2, nBack = DEMO_SLIDE_NEXT_SIDE / 4, nTip = 3 * DEMO_SLIDE_NEXT_SIDE / 4;
+    const bool bArrow = u >= nBack && u <= nTip && std::abs(v - nHalf) * (nTip - nBack) <= (nTip - u) * nBack;
+    return bArrow ? SLIDE_NEXT_MARK : SLIDE_NEXT_GROUND;
+}
+
 } // namespace
 
 uint32_t DemoSlideTexel(int nSlide, int x, int y)
 {
+    if (const uint32_t nButton = SlideNextButtonTexel(x, y))
+        return nButton;
     // Dusk over the moor, then night: the slide's colour, lighter towards the horizon in its middle.
     const uint32_t arrColours[DEMO_SLIDE_COUNT] = {0xE08040, 0x4060C0};
     const uint32_t nColour = arrColours[nSlide % DEMO_SLIDE_COUNT];

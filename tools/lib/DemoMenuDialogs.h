@@ -16,5 +16,11 @@ void AddBenchmarkConfigDialog(CDialogTemplateWriter& dialogs);
 constexpr int DEMO_SLIDE_COUNT = 2;
 constexpr int DEMO_SLIDE_WIDTH = 1024;
 constexpr int DEMO_SLIDE_HEIGHT = 768;
-// The texel at (x, y) of slide nSlide as A8R8G8B8: a gradient of the slide's own colour.
+// The show's next button covers this square of every slide (slide pixels): the slide draws it, since the
+// show's button itself shows nothing, and a player who clicks must see where.
+constexpr int DEMO_SLIDE_NEXT_LEFT = 607;
+constexpr int DEMO_SLIDE_NEXT_TOP = 667;
+constexpr int DEMO_SLIDE_NEXT_SIDE = 64;
+// The texel at (x, y) of slide nSlide as A8R8G8B8: a gradient of the slide's own colour, with a framed
+// arrow on the next button's square.
 uint32_t DemoSlideTexel(int nSlide, int x, int y);

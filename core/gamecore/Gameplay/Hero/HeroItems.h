@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "enginecore/StdLib/Ref.h"
@@ -383,7 +384,9 @@ public:
     // lacks, an entry not in its offer) is refused with a report and changes nothing. False when refused.
     bool RunOfferStep(const STradeOfferStep& step);
     bool RunTakeBackStep(int32_t nPlace, int32_t nOfferEntryId, bool bAll, const STakeTarget& target);
-    bool RunAgreementStep(bool bAgree);
+    // An agreement that names how many changes of the partner's offer its player saw counts for nothing
+    // when the offer changed since: it was sent before the change reached that player.
+    bool RunAgreementStep(bool bAgree, std::optional<int32_t> nSeenPartnerChanges = std::nullopt);
 
 private:
     // The start both beginnings share, after they set the partner.

@@ -3,6 +3,7 @@
 // its hero word first and does nothing (answering 0) for a word that is no live hero; an object word that
 // is no live storage object makes the operation refuse.
 #include <cstring>
+#include <optional>
 
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
@@ -44,6 +45,8 @@ constexpr int32_t ORDER_DROP_POT_ITEM = 95;
 constexpr int32_t ORDER_DROP_CARD = 94;
 constexpr int32_t ORDER_TAKE_CARD = 77;
 constexpr int32_t ORDER_MOVE_CARD = 78;
+// The agreement order, and its word that carries how many changes of the partner's offer its sender saw.
+constexpr int32_t ORDER_AGREE = 111;
 
 // The animations the hero plays before a chest or a body opens, and its remarks on opening.
 constexpr int ANIM_OPEN_CONTAINER = 207;
@@ -391,10 +394,19 @@ void EndTrade(uint32_t nHero)
         pHero->m_Trade.m_bTradeEnded = 1;
 }
 
+// The partner's offer changes the running agreement order's sender saw; none outside such an order.
+std::optional<int32_t> SeenOfferChanges()
+{
+    const auto* pExecuting = static_cast<const CCommand*>(GetExecutingOrder().m_pOrder);
+    if (!pExecuting || pExecuting->GetType() != ORDER_AGREE)
+        return std::nullopt;
+    return pExecuting->GetParam(COMMAND_PARAM_EXTRA);
+}
+
 void SetTradeAgreement(uint32_t nHero, int32_t nValue)
 {
     if (CHero* pHero = Hero(nHero))
-        pHero->GetHeroItems().RunAgreementStep(nValue != 0);
+        pHero->GetHeroItems().RunAgreementStep(nValue != 0, SeenOfferChanges());
 }
 
 void ReturnTradeOffer(uint32_t nHero)

@@ -39,6 +39,10 @@ bool LoadHitSuccess(CSArchive& archive, CHitSuccessArray& arrEntries);
 // Index of the first entry of the object, or -1.
 int FindHitSuccessEntry(const CHitSuccessArray& arrEntries, const CStoreable* pObject);
 
+// The trade modes of a state: a partner of the online lobby, or a player of the same game.
+constexpr int32_t TRADE_MODE_ONLINE_USER = 0;
+constexpr int32_t TRADE_MODE_PLAYER = 1;
+
 // One side of a trade between heroes.
 struct STradeState {
     int32_t m_nPartnerPlayer = -1;
@@ -51,8 +55,9 @@ struct STradeState {
     int32_t m_bExchangeDone = 0;
     int32_t m_bOffersSwapped = 0;
     CSStringW m_strPartnerName;
-    // Offer changes of this side sent to (or, for a partner's copy, received from) the other client of an
-    // online trade. Not stored: an agreement travels with the count of the partner's changes it saw, so an
+    // Offer changes of this side: in a trade of one game those its player's orders made, counted alike on
+    // every machine; in an online trade those sent to (or, for a partner's copy, received from) the other
+    // client. Not stored: an agreement travels with the count of the partner's changes it saw, so an
     // agreement to an offer that changed meanwhile counts for nothing.
     int32_t m_nOfferChanges = 0;
 

@@ -119,6 +119,10 @@ void CHeroItems::NoteOfferChanged()
     trade.m_bAgreed = 0;
     if (CHero* pPartner = FindPartnerHero(trade))
         pPartner->m_Trade.m_bAgreed = 0;
+    // A trade of one game counts its changes here, on every machine alike; an online trade counts what
+    // it sends and receives.
+    if (trade.m_nPartnerMode == TRADE_MODE_PLAYER)
+        ++trade.m_nOfferChanges;
 }
 
 int64_t CHeroItems::GetOfferRoom() const
@@ -328,11 +332,14 @@ bool CHeroItems::RunTakeBackStep(int32_t nPlace, int32_t nOfferEntryId, bool bAl
     return true;
 }
 
-bool CHeroItems::RunAgreementStep(bool bAgree)
+bool CHeroItems::RunAgreementStep(bool bAgree, std::optional<int32_t> nSeenPartnerChanges)
 {
     // Withdrawing is always allowed: it can only stop a deal.
     if (bAgree && !IsTradeOpen())
         return RefuseTradeStep(m_Hero, "an agreement", "no trade is open");
+    // Not an error: the players' steps crossed on the way, and the player sees the new offer now.
+    if (bAgree && nSeenPartnerChanges && *nSeenPartnerChanges != FindPartnerHero(m_Hero.m_Trade)->m_Trade.m_nOfferChanges)
+        return false;
     SetTradeAgreement(bAgree);
     return true;
 }

@@ -253,14 +253,14 @@ bool ToggleAgreement(STradeState& state)
     if (!CanAgree(state) || !pHero || !pPartner || &pHero->m_Trade != &state)
         return false;
     const int32_t nValue = state.m_bAgreed ? 0 : 1;
+    const ParamList params = {{TRADE_PARAM_VALUE, nValue}, {TRADE_PARAM_SEEN_CHANGES, pPartner->m_Trade.m_nOfferChanges}};
     if (state.m_nPartnerMode == TRADE_MODE_PLAYER) {
-        IssueCommand(TRADE_COMMAND_AGREE, {{TRADE_PARAM_VALUE, nValue}});
+        IssueCommand(TRADE_COMMAND_AGREE, params);
         return true;
     }
     if (state.m_nPartnerMode != TRADE_MODE_ONLINE_USER)
         return false;
-    CRef<CCommand> pCommand = MakeCommand(
-        TRADE_COMMAND_AGREE, {{TRADE_PARAM_VALUE, nValue}, {TRADE_PARAM_SEEN_CHANGES, pPartner->m_Trade.m_nOfferChanges}});
+    CRef<CCommand> pCommand = MakeCommand(TRADE_COMMAND_AGREE, params);
     if (pCommand)
         SendCommand(state, *pCommand);
     pHero->GetHeroItems().SetTradeAgreement(nValue != 0);

@@ -4,8 +4,8 @@
 // the hero's script on every machine in the same turn. With a partner of the online lobby (mode 0) the
 // step is applied to the local hero at once and what it changed is sent to the partner's client, which
 // applies it to its copy of this hero (OnlineTradeReceiver.h): only what really left or joined the offer
-// travels, so the two clients never disagree on an offer. Every offer change counts in the trade state,
-// and an agreement carries the count of the partner's changes it saw.
+// travels, so the two clients never disagree on an offer. In both modes every offer change counts in the
+// trade state, and an agreement carries the count of the partner's changes it saw.
 //
 // Offer and take-back steps need the trade state of the local hero, the local hero, and
 // CanChangeOffer; they do nothing without them and return false. Main thread only.
@@ -22,7 +22,7 @@ constexpr int32_t TRADE_COMMAND_LEAVE = 112;
 constexpr int32_t TRADE_COMMAND_DIALOG_OPENED = 177;
 constexpr int32_t TRADE_COMMAND_DIALOG_CLOSED = 178;
 // Parameter words: the whole-stack flag; the entry id of an online take-back, the agreement's value or
-// the equipment form (1) of an offer; the count of the partner's offer changes an online agreement saw.
+// the equipment form (1) of an offer; the count of the partner's offer changes an agreement saw.
 constexpr int TRADE_PARAM_WHOLE_STACK = 6;
 constexpr int TRADE_PARAM_VALUE = 7;
 constexpr int TRADE_PARAM_SEEN_CHANGES = 8;

@@ -9,9 +9,6 @@
 
 class CHero;
 
-// The trade modes of a state.
-constexpr int32_t TRADE_MODE_ONLINE_USER = 0;
-constexpr int32_t TRADE_MODE_PLAYER = 1;
 // The partner id of mode 0 that names the local hero.
 constexpr int32_t TRADE_PARTNER_LOCAL_HERO = -1;
 

@@ -2,6 +2,7 @@
 
 #include "MenuFixture.h"
 #include "gamecore/Interface/Controls/Button.h"
+#include "tools/lib/DemoMenuDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,24 @@ TEST(SlideShowGeometry, SlidesKeepTheirShapeAndTheNextButtonSitsOnThePicture)
         const SInterfaceRect slide = GetSlideRect(c.nWidth, c.nHeight, 1.0f);
         EXPECT_EQ(slide, c.slide);
         EXPECT_EQ(GetSlideNextButtonRect(slide, c.nHeight), c.button);
+    }
+}
+
+// The show's next button draws nothing: a player who clicks finds it only by what the slide shows there.
+TEST(SlideShowGeometry, EveryDemoSlideShowsTheNextButtonWhereTheShowPutsIt)
+{
+    const SInterfaceRect button =
+        GetSlideNextButtonRect(GetSlideRect(DEMO_SLIDE_WIDTH, DEMO_SLIDE_HEIGHT, 1.0f), DEMO_SLIDE_HEIGHT);
+    const int nMiddle = (button.top + button.bottom) / 2, nQuarter = (button.right - button.left) / 4;
+    for (int nSlide = 0; nSlide < DEMO_SLIDE_COUNT; ++nSlide) {
+        SCOPED_TRACE(nSlide);
+        const uint32_t nBeside = DemoSlideTexel(nSlide, button.left - 1, nMiddle);
+        EXPECT_NE(DemoSlideTexel(nSlide, button.left, nMiddle), nBeside) << "the frame on the button's edge";
+        EXPECT_EQ(DemoSlideTexel(nSlide, button.right, nMiddle), DemoSlideTexel(nSlide, button.right + 1, nMiddle))
+            << "the picture goes on beyond it";
+        EXPECT_NE(DemoSlideTexel(nSlide, button.left + nQuarter + 2, nMiddle),
+                  DemoSlideTexel(nSlide, button.left + nQuarter - 4, nMiddle))
+            << "an arrow on its ground";
     }
 }
 

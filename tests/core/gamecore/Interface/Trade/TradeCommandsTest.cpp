@@ -173,3 +173,26 @@ TEST_F(TradeInOneGame, AStepCrossingAnAgreementInTheSameTurnWithdrawsItAndTaking
     RunTurn();
     EXPECT_EQ(Trade(0).m_bExchangeDone, 0) << "Brun has not agreed to the offer as it stands";
 }
+
+TEST_F(TradeInOneGame, AnAgreementIssuedBeforeThePartnersChangeReachedItCountsForNothing)
+{
+    OfferItem(Trade(0), Hero(0).GetHeroItems().m_aInventory[0], true);
+    RunTurn();
+    // Alda takes a piece back; Brun, who still sees three, agrees before her step has run: both run in
+    // the next turn, hers first.
+    ASSERT_TRUE(TakeBack(Trade(0), Trade(0).m_aOffer[0], -1, -1, -1, false));
+    PlayAs(1);
+    ASSERT_TRUE(ToggleAgreement(Trade(1)));
+    RunTurn();
+    EXPECT_EQ(Trade(0).m_aOffer[0].m_nCount, 2);
+    EXPECT_EQ(Trade(1).m_bAgreed, 0) << "Brun agreed to three, not to two";
+    PlayAs(0);
+    ASSERT_TRUE(ToggleAgreement(Trade(0)));
+    RunTurn();
+    EXPECT_EQ(Trade(0).m_bExchangeDone, 0);
+    // Seen now, the offer as it stands can be agreed to.
+    PlayAs(1);
+    ASSERT_TRUE(ToggleAgreement(Trade(1)));
+    RunTurn();
+    EXPECT_EQ(Trade(0).m_bExchangeDone, 1);
+}
