@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
+#include "tools/lib/DemoHudPictures.h"
 #include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DemoSkillPictures.h"
 #include "tools/lib/DialogTemplateWriter.h"
@@ -40,7 +41,7 @@ enum : uint16_t {
     T_HORIZONTAL_THUMB = 14, T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_TAB_NAME = 19, T_LIST_LINE = 20, T_TAB_PAGE = 21,
     T_SCREEN_TEXT = 29, T_COMBO = 32, T_HUD_TEXT = 38, T_LABELS = 39,
     T_NUMBERS = 41, T_TIP_BALLOON = 42, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51, T_HEALTH_BAR = 52, T_HEALTH_BAR_BACK = 53, T_MAGIC_BAR = 54,
-    T_SKILL_BUTTON = 55, T_SKILL_LEVEL = 56
+    T_SKILL_BUTTON = 55, T_SKILL_LEVEL = 56, T_HUD_BUTTON = 57 // 57 to 60, one for each HUD button
 };
 // The hero screen's skills page (mouse and pad templates) and its skill buttons and level icons.
 constexpr int SKILLS_PAGE_DIALOGS[] = {HERO_SKILLS_TEMPLATE, HERO_SKILLS_PAD_TEMPLATE};
@@ -197,9 +198,22 @@ CInterfaceSetWriter DemoSet()
         fill.arrValues = TextValues(nSans, WHITE);
         set.AddTemplate(uint16_t(nBar), STRETCH, {fill});
     }
-    set.AddDialogDefines(SCREEN_DISPLAY_TEMPLATE, T_HUD_DIALOG,
-                         {{HUD_HERO_LOWER, T_HEALTH_BAR, 0, 0}, {HUD_HERO_UPPER, T_HEALTH_BAR_BACK, 0, 0},
-                          {HUD_HERO_MAGIC, T_MAGIC_BAR, 0, 0}});
+    // The HUD's right column: each button its picture, lit under the pointer and when checked (a
+    // blinking button blinks by its checked look).
+    std::vector<CInterfaceSetWriter::SItemDefine> arrHudItems = {
+        {HUD_HERO_LOWER, T_HEALTH_BAR, 0, 0}, {HUD_HERO_UPPER, T_HEALTH_BAR_BACK, 0, 0}, {HUD_HERO_MAGIC, T_MAGIC_BAR, 0, 0}};
+    for (int n = 0; n < DEMO_HUD_BUTTONS; ++n) {
+        const int16_t nPicture = int16_t(set.AddTexture(DemoHudButtonPicture(n)));
+        constexpr int16_t W = DEMO_HUD_BUTTON_WIDTH, H = DEMO_HUD_BUTTON_HEIGHT;
+        const auto nTemplate = uint16_t(T_HUD_BUTTON + n);
+        set.AddTemplate(nTemplate, STRETCH, {PictureLook(0, nPicture, W, H, 0xFFB8B8B8, ButtonValues(WHITE)),
+                                            PictureLook(STATE_HOVER, nPicture, W, H, WHITE, ButtonValues(WHITE)),
+                                            PictureLook(STATE_CHECKED, nPicture, W, H, 0xFFFFF0B0, ButtonValues(WHITE)),
+                                            PictureLook(STATE_DISABLED, nPicture, W, H, 0xFF606060, ButtonValues(WHITE))});
+        arrHudItems.push_back({HUD_RIGHT_BUTTONS[n], nTemplate, 0, 0});
+    }
+    std::sort(arrHudItems.begin(), arrHudItems.end(), [](const auto& a, const auto& b) { return a.nItemId < b.nItemId; });
+    set.AddDialogDefines(SCREEN_DISPLAY_TEMPLATE, T_HUD_DIALOG, arrHudItems);
     set.AddDialogDefines(MAIN_MENU_SLIDE_SHOW, T_HUD_DIALOG, {});
     // The skills page: each skill button shows its own picture of the numbered series and each level
     // icon the picture of its skill's level (dimmed while it cannot be raised).
@@ -303,5 +317,5 @@ bool WriteDemoInterface(const std::string& strDataFolder, std::string& strError)
         strError = "cannot write the dialog templates in " + folder.string();
         return false;
     }
-    return WriteDemoSkillPictures(strDataFolder, strError);
+    return WriteDemoSkillPictures(strDataFolder, strError) && WriteDemoHudPictures(strDataFolder, strError);
 }

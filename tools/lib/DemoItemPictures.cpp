@@ -10,26 +10,26 @@
 
 namespace {
 
-enum class EShape { Disc, Blade, Block };
+enum class EItemShape { Disc, Blade, Block };
 
 struct SItemPicture {
     const char* szModel;
-    EShape eShape;
+    EItemShape eShape;
     uint32_t nColour;
 };
 
 // The models of the demo's items that can lie in an inventory.
 constexpr SItemPicture ITEM_PICTURES[] = {
-    {"Potion", EShape::Disc, 0xFFD02838},   {"Herb", EShape::Disc, 0xFF40A040},
-    {"Coin", EShape::Disc, 0xFFE0C040},     {"Scroll", EShape::Block, 0xFFE8DCB0},
-    {"Helmet", EShape::Block, 0xFF9098A8},  {"Shield", EShape::Block, 0xFF6878B8},
-    {"Sword", EShape::Blade, 0xFFC8D0D8},   {"SwordLying", EShape::Blade, 0xFFC8D0D8},
-    {"Longsword", EShape::Blade, 0xFFB8C8E0}, {"Axe", EShape::Blade, 0xFFA08060},
-    {"Bow", EShape::Blade, 0xFF906838},     {"Quiver", EShape::Block, 0xFF785030},
-    {"Card", EShape::Block, 0xFF7050C8},
+    {"Potion", EItemShape::Disc, 0xFFD02838},   {"Herb", EItemShape::Disc, 0xFF40A040},
+    {"Coin", EItemShape::Disc, 0xFFE0C040},     {"Scroll", EItemShape::Block, 0xFFE8DCB0},
+    {"Helmet", EItemShape::Block, 0xFF9098A8},  {"Shield", EItemShape::Block, 0xFF6878B8},
+    {"Sword", EItemShape::Blade, 0xFFC8D0D8},   {"SwordLying", EItemShape::Blade, 0xFFC8D0D8},
+    {"Longsword", EItemShape::Blade, 0xFFB8C8E0}, {"Axe", EItemShape::Blade, 0xFFA08060},
+    {"Bow", EItemShape::Blade, 0xFF906838},     {"Quiver", EItemShape::Block, 0xFF785030},
+    {"Card", EItemShape::Block, 0xFF7050C8},
 };
 
-constexpr uint32_t RIM = 0xFF50505C;
+constexpr uint32_t ITEM_RIM = 0xFF50505C;
 constexpr int RIM_TEXELS = 2;
 
 const SItemPicture* FindPicture(const char* szModel)
@@ -40,16 +40,16 @@ const SItemPicture* FindPicture(const char* szModel)
     return nullptr;
 }
 
-bool InShape(EShape eShape, int x, int y)
+bool InShape(EItemShape eShape, int x, int y)
 {
     const float u = (float(x) + 0.5f) / DEMO_ITEM_PICTURE_SIZE - 0.5f;
     const float v = (float(y) + 0.5f) / DEMO_ITEM_PICTURE_SIZE - 0.5f;
     switch (eShape) {
-    case EShape::Disc:
+    case EItemShape::Disc:
         return u * u + v * v < 0.3f * 0.3f;
-    case EShape::Blade:
+    case EItemShape::Blade:
         return std::fabs(u + v) < 0.08f && std::fabs(u - v) < 0.6f;
-    case EShape::Block:
+    case EItemShape::Block:
         return std::fabs(u) < 0.28f && std::fabs(v) < 0.34f;
     }
     return false;
@@ -64,7 +64,7 @@ uint32_t DemoItemPictureTexel(const char* szModelBaseName, int x, int y)
         return 0;
     const int nEdge = std::min({x, y, DEMO_ITEM_PICTURE_SIZE - 1 - x, DEMO_ITEM_PICTURE_SIZE - 1 - y});
     if (nEdge < RIM_TEXELS)
-        return RIM;
+        return ITEM_RIM;
     return InShape(pPicture->eShape, x, y) ? pPicture->nColour : DEMO_ITEM_PICTURE_TILE;
 }
 

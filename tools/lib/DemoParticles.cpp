@@ -25,21 +25,23 @@ struct SDemoEffect {
     float fSize;       // quad size in squares (pixels for interface effects)
     int nInterface;    // interface width and height in pixels of a screen-space effect; 0 for world effects
     bool bMark = false; // also leaves a dark mark laid onto the ground where it burns
-    // A map sign's look: a disc, or a steady arrow that points where the effect is turned (its particles
-    // unturned). Both are premultiplied, as particles add their colour to the screen's.
-    enum ELook { PLAIN, SIGN_DISC, SIGN_ARROW } eLook = PLAIN;
+    // A glow adds its colour to the screen's, so its disc is premultiplied: colour and alpha fade to black
+    // at the rim together (a white texel adds white whatever its alpha says, and a disc white to its
+    // edges shows as a pale square). A puff is blended over the screen instead, shaped by its alpha alone,
+    // as smoke hides what lies behind it. An arrow is a glow that points where the effect is turned (its
+    // particles unturned).
+    enum ELook { GLOW, PUFF, SIGN_ARROW } eLook = GLOW;
 };
 
 constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1, 1, 0.6f, 0},
-    {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f, 0},
+    {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f, 0, false, SDemoEffect::PUFF},
     {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 3.0f, 10.0f, 0.0f, {0.3f, 0.5f, 1.0f}, 5, 1, 1.0f, 0},
     {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0, true},
     {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},
-    // The light about the hero in the customisation's preview: a warm glow rising from the feet. Its
-    // particles add their colour to the screen's, so its disc is premultiplied (a plain disc's white
-    // square would show whole), and each is faint: the glow is the sum of the many alive at once.
-    {"Interface/CHARACTER_LIGHT.prt", 2, "Particles\\lightglow.dds", 1.6f, 1.0f, 12.0f, -25.0f, {0.12f, 0.09f, 0.05f}, 1, 0, 0.5f, 0, false, SDemoEffect::SIGN_DISC},
+    // The light about the hero in the customisation's preview: a warm glow rising from the feet. Each
+    // particle is faint: the glow is the sum of the many alive at once.
+    {"Interface/CHARACTER_LIGHT.prt", 2, "Particles\\lightglow.dds", 1.6f, 1.0f, 12.0f, -25.0f, {0.12f, 0.09f, 0.05f}, 1, 0, 0.5f, 0},
     // The pointer: a pale gold glow that stays where the pointer is.
     {"Interface/Cursors/Cursor0.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.9f, 0.6f}, 1, 0, 24.0f, 24},
     // The marks over what a click would act on: blue over someone to talk to, gold over a shop keeper,
@@ -49,10 +51,10 @@ constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Interface/Markers/Marker20.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.3f, 1.0f, 0.4f}, 1, 0, 28.0f, 28},
     // The map signs: a red glow for sign 0, a pulsing blue one for sign 1 (the quest's mark), the hero's
     // gold arrow on the round map and a gold glow for the hero on the quests map.
-    {"Interface/MapSigns/MapSign0.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.3f, 0.2f}, 1, 0, 12.0f, 12, false, SDemoEffect::SIGN_DISC},
-    {"Interface/MapSigns/MapSign1.prt", 2, "Particles\\mapsign.dds", 0.6f, 0.3f, 0.0f, 0.0f, {0.3f, 0.7f, 1.0f}, 1, 0, 14.0f, 14, false, SDemoEffect::SIGN_DISC},
+    {"Interface/MapSigns/MapSign0.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.3f, 0.2f}, 1, 0, 12.0f, 12},
+    {"Interface/MapSigns/MapSign1.prt", 2, "Particles\\mapsign.dds", 0.6f, 0.3f, 0.0f, 0.0f, {0.3f, 0.7f, 1.0f}, 1, 0, 14.0f, 14},
     {"Interface/MapSigns/MapSignHero.prt", 2, "Particles\\maparrow.dds", 0.1f, 1.0f, 0.0f, 0.0f, {0.5f, 0.4f, 0.12f}, 1, 0, 14.0f, 14, false, SDemoEffect::SIGN_ARROW},
-    {"Interface/MapSigns/MapSignHeroQ.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.85f, 0.3f}, 1, 0, 14.0f, 14, false, SDemoEffect::SIGN_DISC},
+    {"Interface/MapSigns/MapSignHeroQ.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.85f, 0.3f}, 1, 0, 14.0f, 14},
 };
 
 void SetConstant(SValueTable& table, float fValue)
@@ -61,9 +63,12 @@ void SetConstant(SValueTable& table, float fValue)
     table.fConstant = fValue;
 }
 
+// The scorch mark's disc: it is blended, so it has a texture of its own beside its effect's glow.
+constexpr const char* MARK_TEXTURE = "Particles\\scorch.dds";
+
 // A scorch mark: a ground particle (kind 4) laid onto the terrain, dark and blended, that fades over
 // eight seconds; its own emitter leaves one every three seconds.
-void AddGroundMark(SParticlesFile& file, const char* szTexture)
+void AddGroundMark(SParticlesFile& file)
 {
     auto pEmiter = std::make_unique<CEmiterParams>();
     pEmiter->strName = "mark";
@@ -83,7 +88,7 @@ void AddGroundMark(SParticlesFile& file, const char* szTexture)
     pParticle->fWidth = pParticle->fHeight = 2.0f;
     pParticle->fVRepeat = 1.0f;
     pParticle->fSpeedFactor = 1.0f;
-    pParticle->arrTextures = {szTexture};
+    pParticle->arrTextures = {MARK_TEXTURE};
     for (int c = 0; c < 3; ++c)
         SetConstant(pParticle->arrTables[12 + 2 * c], 0.08f);
     pParticle->arrTables[18].arrSamples = {0.8f, 0.6f, 0.0f};
@@ -130,6 +135,7 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pParticle->fLife = effect.fLife;
     pParticle->nKind = effect.nKind;
     pParticle->nSpace = effect.nSpace;
+    pParticle->nBlendGroup = effect.eLook == SDemoEffect::PUFF ? 1 : 0;
     // Uniform size: the emitter's size pair alone scales the quads; an arrow turns with its effect only.
     pParticle->nParticleFlags = effect.eLook == SDemoEffect::SIGN_ARROW ? PF_UNIFORM_SIZE | PF_STATIC_ANGLES : PF_UNIFORM_SIZE;
     pParticle->fWidth = pParticle->fHeight = effect.fSize;
@@ -151,7 +157,7 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pUse->nLoopMode = 2;
     file.m_arrUses.push_back(std::move(pUse));
     if (effect.bMark)
-        AddGroundMark(file, effect.szTexture);
+        AddGroundMark(file);
     return file;
 }
 
@@ -190,6 +196,12 @@ std::vector<uint8_t> PremultipliedTexture(float (*pfnCoverage)(uint32_t, uint32_
     });
 }
 
+// A texture's file name without the folder its effects name it by.
+std::string BareName(const std::string& strTexture)
+{
+    return strTexture.substr(strTexture.rfind('\\') + 1);
+}
+
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& arrBytes, std::string& strError)
 {
     std::ofstream out(path, std::ios::binary);
@@ -220,14 +232,14 @@ bool WriteDemoParticles(const std::string& strDataFolder, std::string& strError)
     const std::filesystem::path textures = std::filesystem::path(strDataFolder) / "textures" / "Particles";
     std::filesystem::create_directories(textures, error);
     const std::vector<uint8_t> arrDisc = SoftDiscTexture();
-    const std::vector<uint8_t> arrLooks[] = {arrDisc, PremultipliedTexture(DiscCoverage),
+    const std::vector<uint8_t> arrLooks[] = {PremultipliedTexture(DiscCoverage), arrDisc,
                                              PremultipliedTexture(ArrowCoverage)};
+    if (!WriteFile(textures / BareName(MARK_TEXTURE), arrDisc, strError))
+        return false;
     for (const SDemoEffect& effect : DEMO_EFFECTS) {
-        const std::string strTexture = effect.szTexture;
-        const std::string strBare = strTexture.substr(strTexture.rfind('\\') + 1);
         std::filesystem::create_directories((folder / effect.szFile).parent_path(), error);
         if (!WriteFile(folder / effect.szFile, MakeEffect(effect).Write(effect.nRevision), strError) ||
-            !WriteFile(textures / strBare, arrLooks[effect.eLook], strError))
+            !WriteFile(textures / BareName(effect.szTexture), arrLooks[effect.eLook], strError))
             return false;
     }
     return true;

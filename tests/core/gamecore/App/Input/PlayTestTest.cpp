@@ -1063,6 +1063,23 @@ TEST_F(PlayTest, TheHeroInTheNewGamePreviewStandsInAWarmLightAtItsFeet)
     }));
 }
 
+// The HUD's right column shows its pictures, from the top the skills' gold star, the inventory's bag,
+// the magic's blue flame and the quests' scroll, each on its dark tile (a plain panel before).
+TEST_F(PlayTest, TheHudsRightColumnOfButtonsShowsItsPictures)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(InTheCampaign({
+        {"print control 1051", "control 1051 on CScreenDisplayDialog ticked 0 at 737 28 text \"\""},
+        {"print control 1041", "control 1041 on CScreenDisplayDialog ticked 0 at 737 172 text \"\""},
+        {"print pixel 737 28", "pixel 737 28 colour 173 139 46"},
+        {"print pixel 737 79", "pixel 737 79 colour 115 75 35"},
+        {"print pixel 737 128", "pixel 737 128 colour 139 162 184"},
+        {"print pixel 737 163", "pixel 737 163 colour 167 156 121"},
+        {"print pixel 728 12", "pixel 728 12 colour 20 25 35"},
+    }));
+}
+
 // The graphics page's brightness slider, and its view distance slider beside it.
 constexpr const char* BRIGHTNESS_LOOK = "print look 1276";
 constexpr const char* VIEW_DISTANCE_LOOK = "print look 1278";
