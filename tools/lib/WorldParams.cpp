@@ -423,7 +423,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 24}, {PARAMS_WORD_UNIT_TURN_RATE, 12},
                        {PARAMS_WORD_UNIT_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)},
                        {UNIT_WORD_ANIMATION_PARAMS, nMountAnimations}});
-    AddDemoCombatTemplates(writer, nGroup, sounds, looks, nCombatAnimations);
+    AddDemoCombatTemplates(writer, nGroup, nSoundGroup, sounds, looks, nCombatAnimations);
     AddDemoPassiveTemplates(writer, nGroup);
     AddDemoMagicTemplates(writer, nGroup, nCombatAnimations);
     AddDemoTradeTemplates(writer, nGroup, nCombatAnimations);
@@ -508,9 +508,19 @@ void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, co
                         EarlierTemplateId(writer, nGroup, "HeroAnimations"), looks);
 }
 
-void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks,
-                            int32_t nCombatAnimations)
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGroup, const SDemoSoundIds& sounds,
+                            const SDemoLookIds& looks, int32_t nCombatAnimations)
 {
+    // What a piece becomes when the hero drops it: the piece itself lying on the ground.
+    const auto dropped = [&](const char* szName, const char* szModel) {
+        return static_cast<int32_t>(AddObjectTemplate(writer, nDroppedGroup, szName, CLASS_ID_EQUIPMENT_ARTEFACT,
+                                                      szModel, {{PARAMS_WORD_MAX_HIT_POINTS, 10}}));
+    };
+    const int32_t nLongswordLying = dropped("LongswordArtefact", "Longsword.vdf");
+    const int32_t nAxeLying = dropped("AxeArtefact", "Axe.vdf");
+    const int32_t nShieldLying = dropped("ShieldArtefact", "Shield.vdf");
+    const int32_t nBowLying = dropped("BowArtefact", "Bow.vdf");
+    const int32_t nArrowsLying = dropped("ArrowsArtefact", "Quiver.vdf");
     const auto nStrike = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "Strike", CLASS_ID_MISSILE, "Strike.vdf", {}));
     const auto nShot = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "ArrowShot", CLASS_ID_MISSILE, "Arrow.vdf",
                                                               {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)},
@@ -520,31 +530,36 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSound
     const uint32_t nLongsword =
         AddObjectTemplate(writer, nGroup, "Longsword", CLASS_ID_WEAPON, "Longsword.vdf",
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                           {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLongswordLying},
                            {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 110},
                            {PARAMS_WORD_WEAPON_DAMAGE, 18}, {ITEM_WORD_BACK_SLOTS, 1},
                            {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     const uint32_t nAxe = AddObjectTemplate(writer, nGroup, "Axe", CLASS_ID_WEAPON, "Axe.vdf",
                                             {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                                             {PARAMS_WORD_EQUIPMENT_ARTEFACT, nAxeLying},
                                              {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 90},
                                              {PARAMS_WORD_WEAPON_DAMAGE, 31}, {ITEM_WORD_BACK_SLOTS, 2},
                                              {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}},
                                             {{ITEM_WORD_EQUIPMENT_SIZE, {2, 3}}});
     AddObjectTemplate(writer, nGroup, "Shield", CLASS_ID_EQUIPMENT, "Shield.vdf",
-                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}},
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, nShieldLying}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {2, 2}}});
     AddObjectTemplate(writer, nGroup, "Bow", CLASS_ID_WEAPON, "Bow.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
-                       {PARAMS_WORD_WEAPON_AMMO_BITS, 1}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
+                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, nBowLying}, {PARAMS_WORD_WEAPON_AMMO_BITS, 1}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
                        {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     AddObjectTemplate(writer, nGroup, "Arrows", CLASS_ID_EQUIPMENT, "Quiver.vdf",
-                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot}},
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot},
+                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, nArrowsLying}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {1, 3}}});
     // An archer's bow fires arrows of its own, with no quiver to keep filled.
     const uint32_t nLongbow =
         AddObjectTemplate(writer, nGroup, "Longbow", CLASS_ID_WEAPON, "Bow.vdf",
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                           {PARAMS_WORD_EQUIPMENT_ARTEFACT, nBowLying},
                            {PARAMS_WORD_WEAPON_MISSILE, nShot}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
                            {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});

@@ -98,8 +98,11 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup);
 // in, the remark set "HeroRemarks" and 50 pieces of starting money); units and missiles sound with the
 // given sets.
 // The units wear the given looks; the duellists fight with the animation table nCombatAnimations.
-void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, const SDemoSoundIds& sounds, const SDemoLookIds& looks,
-                            int32_t nCombatAnimations);
+// Each weapon, the shield and the arrows drop as an artefact of their own ("LongswordArtefact",
+// "AxeArtefact", "ShieldArtefact", "BowArtefact" for both bows, "ArrowsArtefact"), appended to
+// nDroppedGroup.
+void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGroup, const SDemoSoundIds& sounds,
+                            const SDemoLookIds& looks, int32_t nCombatAnimations);
 // The demo hero as a fighter of the online service, added last to the group.
 void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, const SDemoLookIds& looks);
 // Appends the demo's passive objects to the group: "Door" (a gate of state frames 0, 0, 8, passable from

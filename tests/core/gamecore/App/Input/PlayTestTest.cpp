@@ -606,6 +606,51 @@ TEST_F(PlayTest, TheWeaponShortcutsNameTheirKeysAndARightClickTakesAShieldOff)
     }));
 }
 
+// A worn shield dropped, by Alt with a right click on its cell or dragged off the hero screen to the
+// screen's edge (the screen's controls reach nearly to it), lies on the ground beside the hero and is no
+// longer worn; so does a carried one dragged from the inventory to the edge.
+struct SDropCase {
+    const char* m_szName;
+    std::vector<SPlayStepCase> m_arrDrop;
+};
+
+void PrintTo(const SDropCase& drop, std::ostream* pOut)
+{
+    *pOut << drop.m_szName;
+}
+
+class PlayDropTest : public PlayTest, public ::testing::WithParamInterface<SDropCase> {};
+
+TEST_P(PlayDropTest, AShieldDroppedFromTheHeroScreenLiesOnTheGroundBesideTheHero)
+{
+    std::vector<SPlayStepCase> arrSteps = InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem SwordArtefact#Shield"},
+        {"print items", "items .* carried 2 equipped 2 Longsword Shield magic .*"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+    });
+    arrSteps.insert(arrSteps.end(), GetParam().m_arrDrop.begin(), GetParam().m_arrDrop.end());
+    PlayScenario(Then(arrSteps, {
+        {"wait items .* carried 2 equipped 1 Longsword magic .*"},
+        {"print hero", "hero at .*", "hero"},
+        {"print object ShieldArtefact", "ShieldArtefact at .*", "shield"},
+    }));
+    EXPECT_LT(Distance(PositionIn(Answer("hero")), PositionIn(Answer("shield"))), 300.0)
+        << Answer("hero") << " / " << Answer("shield");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, PlayDropTest,
+    ::testing::Values(SDropCase{"WornByAltRightClick", {{"keydown Left Alt"}, {"click 112 87 right"}, {"keyup Left Alt"}}},
+                      SDropCase{"WornDraggedIntoTheWorld", {{"drag 112 87 1020 400"}}},
+                      // Taken off into the inventory first, then dragged from there.
+                      SDropCase{"CarriedDraggedIntoTheWorld",
+                                {{"drag 112 87 300 485"},
+                                 {"wait items .* carried 3 equipped 1 Longsword magic .*"},
+                                 {"drag 300 485 1020 400"}}}),
+    [](const ::testing::TestParamInfo<SDropCase>& info) { return std::string(info.param.m_szName); });
+
 // A wounded hero's healing potion dragged from the inventory into the command bar's first slot is drunk
 // when the player presses 1: the hit points rise by what the potion restores.
 TEST_F(PlayTest, APotionInTheFirstQuickSlotIsDrunkWithKeyOne)
