@@ -10,7 +10,9 @@
    range through the unit natives (coins become herbs, distances, kinds, parties, properties), opens a
    house's door for a visitor after a second,
    counts seconds in an attribute with a timer, turns rain and snow in turn, plays the opening film
-   with its subtitles, gives the hero a quest to reach the duel ground, and reports what it sees through the script text output ("-ZarnoCdbg"). */
+   with its subtitles, gives the hero a quest to reach the duel ground, tells the player when the hero
+   falls and then offers the saved games (or the end of the game), and reports what it sees through the
+   script text output ("-ZarnoCdbg"). */
 #include "ScriptApi.h"
 
 /* The units the later ticks act on live in the instance data and go through saved games as references,
@@ -478,5 +480,50 @@ int ZC_STDCALL zc_event_1(struct Data* self)
 {
     (void)self;
     Report("Campaign: time of day ", CampaignScriptObject_GetTimeOfDay(rootobject_GetCampaignScriptObject()));
+    return 0;
+}
+
+/* The hero's fall: the player reads that the hero has fallen at once, and once the fall has been seen
+   the saved games are offered, with the end of the game beside them. Only a game of one player does so:
+   in a network game the others play on. */
+#define FALLEN_TIMER 2
+#define FALLEN_DELAY 90
+#define FALLEN_NOTICE_TICKS 150
+
+static GameObject SinglePlayerHero(void)
+{
+    CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
+    if (CampaignScriptObject_IsNetworkHost(campaign) || CampaignScriptObject_IsNetworkClient(campaign))
+        return 0;
+    return CampaignScriptObject_GetPlayerHero(campaign, 0);
+}
+
+/* World event 21: a unit left its level or died (then it is no longer alive). */
+int ZC_STDCALL zc_event_21(struct Data* self, GameObject unit, GameObject killer, int value)
+{
+    zc_stringW_var notice;
+    (void)self;
+    (void)killer;
+    (void)value;
+    if (!unit || unit != SinglePlayerHero() || GameObject_N1373(unit))
+        return 0;
+    stringW_Construct(&notice, 0);
+    stringW_SetTranslation(&notice, "translateDemoHeroFallen");
+    Player_N1069(ScriptObject_GetPlayer(Self(), 0), stringW_Value(&notice, 0), FALLEN_NOTICE_TICKS);
+    stringW_Destroy(&notice);
+    ScriptObject_SetTimer(Self(), FALLEN_TIMER, FALLEN_DELAY);
+    ScriptObject_SetTimerCountdown(Self(), FALLEN_TIMER, FALLEN_DELAY);
+    rootobject_Print("Campaign: the hero has fallen\n");
+    return 0;
+}
+
+/* Fires once: a hero revived in the meantime plays on. */
+int ZC_STDCALL zc_event_2(struct Data* self)
+{
+    GameObject hero = SinglePlayerHero();
+    (void)self;
+    ScriptObject_SetTimer(Self(), FALLEN_TIMER, 0);
+    if (hero && !GameObject_N1373(hero))
+        Player_N1078(ScriptObject_GetPlayer(Self(), 0));
     return 0;
 }

@@ -14,6 +14,8 @@ constexpr SDemoText GAME_TEXTS[] = {
     {"translatePausedInventoryMode", u"Paused: the hero's screen is open"},
     {"translatePausedSelectActiveTeleportMode", u"Paused: choose a gateway"},
     {"translateEndOfTheWorld", u"The land ends here. No road leads on."},
+    // The demo campaign's word when the player's hero falls, before it offers the saved games.
+    {"translateDemoHeroFallen", u"You have fallen."},
     {"translateUnablePickupObject", u"You cannot pick that up."},
     {"translateInventoryOverweightSlowdownInfo", u"You carry too much and walk slowly."},
     {"translateExchangeCommonInventory", u"Shared packs"},

@@ -908,6 +908,8 @@ int CPassive::OnTouched(CUnitBase*)
 
 int CPassive::CheckTouch()
 {
+    if (!IsTouchSearchDue())
+        return 1;
     if (m_nTouchCountdown-- > 0)
         return 1;
     m_nTouchCountdown = TOUCH_SEARCH_PAUSE;

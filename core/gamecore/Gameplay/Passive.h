@@ -203,6 +203,9 @@ public:
     virtual CUnitBase* FindObjectsInRadius();
     // A unit touched the object: 0 when the object left its level. A plain passive is used up.
     virtual int OnTouched(CUnitBase* pUnit);
+    // Whether the touch search runs this turn: an object that uses the search's countdown as a timer of its
+    // own keeps it out while the timer runs.
+    virtual bool IsTouchSearchDue() const { return true; }
 
     // The per-turn work of flag PASSIVE_STATE_NEEDS_UPDATE; 0 when the object removed itself.
     int UpdatePassiveState();

@@ -335,6 +335,20 @@ CUnitBase* CTeleport::FindObjectsInRadius()
     return pUnit;
 }
 
+bool CTeleport::IsTouchSearchDue() const
+{
+    switch (m_nState) {
+    case TELEPORT_STATE_ENTERED:
+    case TELEPORT_STATE_PORTAL_CHOSEN:
+    case TELEPORT_STATE_DEPARTING:
+    case TELEPORT_STATE_ARRIVAL_LOCK:
+    case TELEPORT_STATE_RESTING:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void CTeleport::GetArrivalPoint(CSPoint3D& out, uint8_t& nDirection, bool bUseOverride) const
 {
     const bool bOverride = bUseOverride && m_ptExitOverride.x && m_ptExitOverride.y;

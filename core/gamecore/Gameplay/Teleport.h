@@ -62,6 +62,9 @@ public:
     // CPassive's search, but a unit that stays in the touch radius is found only on the search that
     // first finds it.
     CUnitBase* FindObjectsInRadius() override;
+    // Not while a traveller's journey or an arrival counts down on the search's countdown, which would
+    // count it down twice a turn and keep restarting it.
+    bool IsTouchSearchDue() const override;
     // A fixed teleport links itself through the level's teleport markers once the level's objects exist.
     void LinkAfterLoad() override;
     // A target point that waited for its level prefers a teleport standing there once the level is in.

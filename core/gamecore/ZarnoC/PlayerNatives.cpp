@@ -50,8 +50,9 @@ namespace {
 
 // What a script learns of the screen's fade where it may not look (a network game, or not faded out).
 constexpr int32_t FADE_NOT_COMPLETE = 40;
-// The save and load dialog's mode for saving; the flag every box a script shows carries.
-constexpr int SAVE_LOAD_DIALOG_SAVE = 1;
+// The save and load dialog's mode that offers the saved games and the end of the game, with no way back
+// into the game (a script's, as when the hero has fallen); the flag every box a script shows carries.
+constexpr int SAVE_LOAD_DIALOG_LOAD_OR_QUIT = 1;
 constexpr int MESSAGE_BOX_SCRIPT_FLAGS = 0x1000;
 
 CPlayerInterface* PlayerOf(uint32_t nWord)
@@ -304,8 +305,8 @@ void SetRenderEffectLevel(uint32_t nPlayer, int32_t nPercent)
         GetInterfaceScreens().SetRenderEffectTarget(nPercent);
 }
 
-// Whatever modal dialog is open gives way to the save dialog, and the world takes input again.
-void OpenSaveDialog(uint32_t nPlayer)
+// Whatever modal dialog is open gives way to the load dialog, and the world takes input again.
+void OpenLoadOrQuitDialog(uint32_t nPlayer)
 {
     if (!LocalPlayerOf(nPlayer))
         return;
@@ -314,7 +315,7 @@ void OpenSaveDialog(uint32_t nPlayer)
         ui.CloseTopModalDialog();
     if (InterfaceSwitches().m_bWorldInput == 0)
         InterfaceSwitches().m_bWorldInput = 1;
-    ui.OpenSaveLoadDialog(SAVE_LOAD_DIALOG_SAVE);
+    ui.OpenSaveLoadDialog(SAVE_LOAD_DIALOG_LOAD_OR_QUIT);
 }
 
 // ---- the hero's use of an object, the hero dialog ----
@@ -797,7 +798,7 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N1044", NativeCallback<&SetScreenLayoutPair>()},
     {"N978", NativeCallback<&SetHeroDialogNotice>()},
     {"N1001", NativeCallback<&SetRenderEffectLevel>()},
-    {"N1078", NativeCallback<&OpenSaveDialog>()},
+    {"N1078", NativeCallback<&OpenLoadOrQuitDialog>()},
     {"N1027", NativeCallback<&UseObjectOrOpenHeroDialog>()},
     {"N961", NativeCallback<&ShowMessage>()},
     {"N1026", NativeCallback<&ShowAnsweredMessage<false>>()},

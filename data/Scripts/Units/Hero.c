@@ -334,6 +334,14 @@ int ZC_STDCALL zc_command_102(struct Data* self, GameObject storage)
     return 0;
 }
 
+/* Using a gateway within reach (the Act key or a click on it): the hero steps into it, which carries it
+   to the gateway's destination as walking in does. */
+int ZC_STDCALL zc_command_104(struct Data* self, GameObject teleport)
+{
+    Hero_UseTeleport(SelfHero(self), teleport);
+    return 0;
+}
+
 int ZC_STDCALL zc_command_103(struct Data* self, GameObject storage, int entry, int position, int card, int fromSlots,
                               int item)
 {

@@ -318,6 +318,9 @@ void CUnit::Die(CStoreable* pHitter, CStoreable* pAttacker, int nKind)
     if (GetLevel()) {
         m_nFlags &= ~OBJECT_FLAG_ALIVE;
         if (StartDying(pHitter, pAttacker)) {
+            // The level's scripts hear of the death (with the killer) as the fall begins, as they do
+            // for a unit that dies without an animation, not when the body goes.
+            LeaveUnitEvents(pAttacker);
             EndEffectsOnDeath();
             CryOnDeath(*this);
             return;

@@ -248,6 +248,34 @@ TEST_F(CTeleportTest, TravelShowsItsEffectsAndMovesUnitsOffTheArrivalPoint)
     EXPECT_GE(std::abs(moved.x - 2000) + std::abs(moved.y - 2000), 128) << "the unit standing there made room";
 }
 
+// A traveller the hero's use of the gateway puts in (not a touch) sets out as one that walks in does,
+// whether it stands in the gateway's touch or only within its reach: the gateway's search for touching
+// units must not keep its departure waiting.
+TEST_F(CTeleportTest, ATravellerPutInByItsUseSetsOutFromTheTouchOrFromWithinReach)
+{
+    CArray<CWorld*>& arrLevels = GetGameLevels();
+    ASSERT_EQ(arrLevels.GetSize(), 0);
+    arrLevels.Add(&m_level);
+    const struct {
+        int nDistance;
+        const char* szWhat;
+    } cases[] = {{10, "in the touch"}, {170, "within reach"}};
+    int nY = 500;
+    for (const auto& c : cases) {
+        auto* pFrom = Place<CTeleport>("Gateway", 500, nY);
+        pFrom->SetTargetPoint({2000, nY, GROUND}, 0, &m_level);
+        auto* pTraveller = Place<CUnitBase>("Knight", 500 + c.nDistance, nY);
+        ASSERT_TRUE(pFrom->Enter(pTraveller)) << c.szWhat;
+        for (int i = 0; i < 40 && pFrom->GetState() != TELEPORT_STATE_DEPARTED; ++i)
+            pFrom->UpdateTurn();
+        ASSERT_EQ(pFrom->GetState(), TELEPORT_STATE_DEPARTED) << c.szWhat;
+        CompleteTeleportArrivals(m_level);
+        EXPECT_EQ(pTraveller->GetPosition().x, 2000) << c.szWhat;
+        nY += 600;
+    }
+    arrLevels.RemoveAll();
+}
+
 TEST_F(CTeleportTest, ATravellerOutOfTheTeleportsRangeIsLetGoAndStays)
 {
     auto* pFrom = Place<CTeleport>("SparkGateway", 500, 500);

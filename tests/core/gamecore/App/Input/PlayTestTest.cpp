@@ -872,6 +872,61 @@ TEST_F(PlayTest, InAGameTheLoadQuestionSpeaksWordsAndYesLoadsTheChosenSave)
     EXPECT_EQ(Answer("saved view"), Answer("loaded view"));
 }
 
+// When the hero falls the player reads so, and after a moment the saved games are offered with the end
+// of the game beside them: "Load" brings the saved game back with the hero alive, and after a second fall
+// "End game" leads to the main screen.
+TEST_F(PlayTest, AFallenHeroIsMournedAndThePlayerChoosesASaveOrTheEndOfTheGame)
+{
+    PlayScenario(InTheCampaign({
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Return"},
+        {"wait closed CSaveLoadDialog"},
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.KillHero"},
+        {"wait hero .* hit points 0/100 .*"},
+        {"wait turn +1"},
+        {"print control 2213", "control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\.\""},
+        {"wait screen CSaveLoadDialog"},
+        {"print list 1369", "list 1369 on CSaveLoadDialog chosen 0 lines \"Westmarch [^\"]*\".*"},
+        {"print control 2", "control 2 on CSaveLoadDialog .* text \"End game\""},
+        {"click 451 540"},
+        {"wait screen CMessageBoxDialog"},
+        {"click 465 400"},
+        {"wait closed CSaveLoadDialog"},
+        {"wait game"},
+        {"print hero", "hero at .* hit points 100/100 .*"},
+        // A loaded game starts with the debug commands off.
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.KillHero"},
+        {"wait screen CSaveLoadDialog"},
+        {"print control 2", "control 2 on CSaveLoadDialog .* at 692 542 text \"End game\""},
+        {"click 692 542"},
+        {"wait screen CMainScreenDialog"},
+    }));
+}
+
+// The Act key with the pointer on a gateway within reach (though not in its touch) takes the hero through
+// it to the east level, at the arrival point the campaign gives.
+TEST_F(PlayTest, TheActKeyOnAGatewayWithinReachTakesTheHeroThrough)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.TeleportHeroToSquare 7 0"},
+        {"wait turn +2"},
+        {"print hero", "hero at .*", "beside"},
+        {"look Gateway"},
+        {"wait pointer .* target Gateway.*"},
+        {"key Space"},
+        // Far from the west gateway, about the arrival point.
+        {"wait hero hero at [0-9]{1,3} 1[2-7][0-9][0-9] .*", "hero at .*", "through"},
+    }));
+    EXPECT_LT(Distance(PositionIn(Answer("beside")), SAt{1800.0, 250.0}), 512.0) << Answer("beside");
+    EXPECT_LE(Distance(PositionIn(Answer("through")), SAt{300.0, 1500.0}), 320.0) << Answer("through");
+}
+
 // The online service's server choice lists a server added by its name and address in words, and a
 // connection that fails says so in words.
 TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWords)
