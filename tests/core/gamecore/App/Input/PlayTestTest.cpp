@@ -888,7 +888,7 @@ TEST_F(PlayTest, AFallenHeroIsMournedAndThePlayerChoosesASaveOrTheEndOfTheGame)
         {"console Debug.KillHero"},
         {"wait hero .* hit points 0/100 .*"},
         {"wait turn +1"},
-        {"print control 2213", "control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\.\""},
+        {"print control 2213", "control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
         {"wait screen CSaveLoadDialog"},
         {"print list 1369", "list 1369 on CSaveLoadDialog chosen 0 lines \"Westmarch [^\"]*\".*"},
         {"print control 2", "control 2 on CSaveLoadDialog .* text \"End game\""},
