@@ -45,9 +45,11 @@ TEST_F(HudBarsDemoLookTest, EveryHeroBarIsDrawnOnlyUpToItsValue)
             const CInterfaceState* pLook = pBar->GetCurrentLook();
             ASSERT_NE(pLook, nullptr);
             const int nCut = 16 + int(fEnd * 204.0f);
-            for (int i = 0; i < pLook->m_arrPanelQuads.GetSize(); ++i)
-                if (const CPanelQuad* pQuad = pLook->m_arrPanelQuads[i])
+            for (int i = 0; i < pLook->m_arrPanelQuads.GetSize(); ++i) {
+                if (const CPanelQuad* pQuad = pLook->m_arrPanelQuads[i]) {
                     EXPECT_LE(pQuad->m_rect.right, nCut) << "quad " << i << " at " << fEnd;
+                }
+            }
         }
     }
     pDialog->Destroy();
