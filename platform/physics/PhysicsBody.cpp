@@ -177,6 +177,16 @@ void CPhysicsBody::PutToSleep()
     m_body.forceActivationState(ISLAND_SLEEPING);
 }
 
+float CPhysicsBody::FilteredKineticEnergy() const
+{
+    const float fInverseMass = m_body.getInvMass();
+    const btVector3 spin = m_body.getWorldTransform().getBasis().transpose() * m_filteredAngular;
+    const btVector3 inertia = m_body.getLocalInertia();
+    const float fTurn = inertia.x() * spin.x() * spin.x() + inertia.y() * spin.y() * spin.y() +
+                        inertia.z() * spin.z() * spin.z();
+    return 0.5f * (m_filteredLinear.length2() + fTurn * fInverseMass);
+}
+
 void CPhysicsBody::UpdateDeactivation(float fSeconds)
 {
     const int nState = m_body.getActivationState();
@@ -190,7 +200,8 @@ void CPhysicsBody::UpdateDeactivation(float fSeconds)
     m_filteredAngular += fShare * (m_body.getAngularVelocity() - m_filteredAngular);
     const float fLinear = GetSleepLinear();
     const float fAngular = GetSleepAngular();
-    if (m_filteredLinear.length2() < fLinear * fLinear && m_filteredAngular.length2() < fAngular * fAngular) {
+    if ((m_filteredLinear.length2() < fLinear * fLinear && m_filteredAngular.length2() < fAngular * fAngular) ||
+        FilteredKineticEnergy() < SLEEP_ENERGY) {
         m_body.setDeactivationTime(m_body.getDeactivationTime() + fSeconds);
         return;
     }

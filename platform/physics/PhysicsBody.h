@@ -17,7 +17,12 @@
 // - Sleep test: Bullet compares each step's velocities with the thresholds, but a box resting on
 //   triangles jitters at a few hundredths each step while going nowhere, so at the SDK's thresholds it
 //   would never sleep. The test reads the velocities low-pass filtered over SLEEP_FILTER_SECONDS
-//   instead: the jitter averages out, a body really moving keeps its speed.
+//   instead: the jitter averages out, a body really moving keeps its speed. Bodies are made with the
+//   SDK's energy sleep test, so a body is also slow when its kinetic energy per unit of mass stays below
+//   SLEEP_ENERGY (the SDK's default): a crate in a pile that creeps a few hundredths a second, as
+//   stacked solver contacts do, comes to rest instead of keeping the pile awake for a minute.
+// - Sleep islands: bodies sleep and wake together with the bodies they touch (a contact within
+//   touching distance), as in the SDK; Bullet's own islands join every two bodies whose bounds overlap.
 // - Kinematic bodies: the SDK teleports with a set-pose and moves over the next step with a kinematic
 //   move. Teleport sets the world and interpolation transforms and the motion state together, so Bullet
 //   sees no motion; a kinematic move sets only the motion state, from which Bullet derives the
@@ -112,6 +117,8 @@ public:
     // The sleep test of one step of fSeconds, in place of Bullet's (see the head of this file): counts
     // the time the body has been slow, or gives it the default wake counter again.
     void UpdateDeactivation(float fSeconds);
+    // Half the square of the filtered speeds, the turn weighted by the inertia per unit of mass.
+    float FilteredKineticEnergy() const;
 
     // Bullet's damping: the share of velocity lost per second.
     void SetDamping(float fLinear, float fAngular) { m_body.setDamping(fLinear, fAngular); }
@@ -127,6 +134,7 @@ public:
     static constexpr float DEFAULT_SLEEP_ANGULAR = 0.01f;
     static constexpr float DEFAULT_WAKE_COUNTER = 0.4f;
     static constexpr float SLEEP_FILTER_SECONDS = 0.2f;
+    static constexpr float SLEEP_ENERGY = 0.005f;
 
 private:
     static btRigidBody::btRigidBodyConstructionInfo MakeInfo(const SPhysicsBodyDesc& desc, btVector3& inertia);

@@ -2,6 +2,7 @@
 
 #include "platform/physics/PhysicsHeightFieldContacts.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/Gimpact/btGImpactCollisionAlgorithm.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
@@ -82,11 +83,59 @@ private:
     std::vector<SPhysicsDebugPoint>& m_arrPoints;
 };
 
-// Bullet's world with the height-field contacts corrected between collision detection and solving, and
-// the bodies' own sleep test (CPhysicsBody::UpdateDeactivation) in place of Bullet's.
+// Sleep islands of the bodies that touch. Bullet joins every two bodies whose bounds overlap, so in a
+// pile of crates a box merely near a creeping one could never sleep; here only a contact point within
+// touching distance joins two bodies, the way the solver couples them.
+class CContactIslandManager : public btSimulationIslandManager {
+public:
+    void updateActivationState(btCollisionWorld* pWorld, btDispatcher* pDispatcher) override
+    {
+        btCollisionObjectArray& arrObjects = pWorld->getCollisionObjectArray();
+        int nIndex = 0;
+        for (int i = 0; i < arrObjects.size(); ++i) {
+            btCollisionObject* pObject = arrObjects[i];
+            if (!pObject->isStaticOrKinematicObject())
+                pObject->setIslandTag(nIndex++);
+            pObject->setCompanionId(-1);
+            pObject->setHitFraction(btScalar(1));
+        }
+        initUnionFind(nIndex);
+        for (int i = 0; i < pDispatcher->getNumManifolds(); ++i) {
+            const btPersistentManifold* pManifold = pDispatcher->getManifoldByIndexInternal(i);
+            const btCollisionObject* pA = pManifold->getBody0();
+            const btCollisionObject* pB = pManifold->getBody1();
+            if (pA->mergesSimulationIslands() && pB->mergesSimulationIslands() && Touch(*pManifold))
+                getUnionFind().unite(pA->getIslandTag(), pB->getIslandTag());
+        }
+    }
+
+private:
+    static constexpr btScalar TOUCHING_DISTANCE = btScalar(0.01);
+    static bool Touch(const btPersistentManifold& manifold)
+    {
+        for (int i = 0; i < manifold.getNumContacts(); ++i) {
+            if (manifold.getContactPoint(i).getDistance() <= TOUCHING_DISTANCE)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Bullet's world with the height-field contacts corrected between collision detection and solving, sleep
+// islands of touching bodies (CContactIslandManager), and the bodies' own sleep test
+// (CPhysicsBody::UpdateDeactivation) in place of Bullet's.
 class CSceneWorld : public btSoftRigidDynamicsWorld {
 public:
-    using btSoftRigidDynamicsWorld::btSoftRigidDynamicsWorld;
+    CSceneWorld(btDispatcher* pDispatcher, btBroadphaseInterface* pBroadphase, btConstraintSolver* pSolver,
+                btCollisionConfiguration* pConfiguration)
+        : btSoftRigidDynamicsWorld(pDispatcher, pBroadphase, pSolver, pConfiguration)
+    {
+        // The world frees the manager it owns.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        void* pMemory = btAlignedAlloc(sizeof(CContactIslandManager), 16);
+        m_islandManager = new (pMemory) CContactIslandManager();
+    }
     void performDiscreteCollisionDetection() override
     {
         m_heightFieldContacts.Remember(*getDispatcher());

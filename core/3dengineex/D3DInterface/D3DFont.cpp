@@ -104,8 +104,11 @@ public:
             ReleaseFreeType();
     }
     // Opens the face with the styles a face file lacks: italic slants the outlines, underline and
-    // strike-out draw a line through each character's cell (so they run on across a word).
-    bool Open(const std::string& strPath, bool bItalic, bool bUnderline, bool bStrikeOut)
+    // strike-out draw a line through each character's cell (so they run on across a word). The
+    // escapement (tenths of a degree, anticlockwise) turns each painted character about its cell's
+    // top-left corner; as in the compatible graphics mode of the font's origin, the characters' own
+    // orientation follows the escapement and the cells are measured unturned.
+    bool Open(const std::string& strPath, bool bItalic, bool bUnderline, bool bStrikeOut, int nEscapement)
     {
         m_pLibrary = AcquireFreeType();
         if (!m_pLibrary || FT_New_Face(m_pLibrary, strPath.c_str(), 0, &m_pFace) != 0)
@@ -113,8 +116,13 @@ public:
         m_bUnderline = bUnderline;
         m_bStrikeOut = bStrikeOut;
         // The shear of synthesised italics: about 12 degrees.
-        FT_Matrix shear{0x10000, bItalic ? 0x0366A : 0, 0, 0x10000};
-        FT_Set_Transform(m_pFace, &shear, nullptr);
+        const double fShear = bItalic ? double(0x0366A) / 65536.0 : 0.0;
+        m_shear = FT_Matrix{0x10000, FT_Fixed(std::lround(fShear * 65536.0)), 0, 0x10000};
+        const double fAngle = double(nEscapement) * 0.1 * 3.14159265358979323846 / 180.0;
+        m_fCos = std::cos(fAngle);
+        m_fSin = std::sin(fAngle);
+        const auto fixed = [](double f) { return FT_Fixed(std::lround(f * 65536.0)); };
+        m_painted = FT_Matrix{fixed(m_fCos), fixed(m_fCos * fShear - m_fSin), fixed(m_fSin), fixed(m_fSin * fShear + m_fCos)};
         return true;
     }
     // Sizes from the GDI height and width in points at the scale; false (reported) when FreeType refuses.
@@ -136,6 +144,7 @@ public:
     // The advance of a character of the code page (control characters take the face's missing glyph).
     int Advance(uint8_t c)
     {
+        FT_Set_Transform(m_pFace, &m_shear, nullptr);
         if (FT_Load_Glyph(m_pFace, GlyphIndex(c), FT_LOAD_DEFAULT) != 0) {
             REPORT_ERROR(nullptr);
             return 0;
@@ -145,12 +154,20 @@ public:
     // Paints the character's coverage with its cell's top-left corner at (x, y).
     void Paint(uint8_t c, int x, int y, std::vector<uint8_t>& arrCoverage, int nWidth, int nHeight)
     {
+        const int nAdvance = Advance(c);
+        FT_Set_Transform(m_pFace, &m_painted, nullptr);
         if (FT_Load_Glyph(m_pFace, GlyphIndex(c), FT_LOAD_RENDER) != 0) {
             REPORT_ERROR(nullptr);
             return;
         }
         const FT_Bitmap& bitmap = m_pFace->glyph->bitmap;
-        const int x0 = x + m_pFace->glyph->bitmap_left, y0 = y + m_nAscent - m_pFace->glyph->bitmap_top;
+        // The baseline's start, turned with the cell about its top-left corner (rows grow downwards).
+        const auto turned = [this, x, y](int dx, int dy) {
+            return std::pair{x + int(std::lround(dx * m_fCos + dy * m_fSin)),
+                             y + int(std::lround(dy * m_fCos - dx * m_fSin))};
+        };
+        const auto [xOrigin, yOrigin] = turned(0, m_nAscent);
+        const int x0 = xOrigin + m_pFace->glyph->bitmap_left, y0 = yOrigin - m_pFace->glyph->bitmap_top;
         const auto cover = [&](int px, int py, uint8_t nValue) {
             if (px >= 0 && px < nWidth && py >= 0 && py < nHeight) {
                 uint8_t& nTexel = arrCoverage[size_t(py) * size_t(nWidth) + size_t(px)];
@@ -161,11 +178,12 @@ public:
             for (int col = 0; col < int(bitmap.width); ++col)
                 cover(x0 + col, y0 + row, bitmap.buffer[row * bitmap.pitch + col]);
         }
-        const int nAdvance = int(m_pFace->glyph->advance.x >> 6);
         for (const auto& [bOn, nTop] : {std::pair{m_bUnderline, m_nUnderlineTop}, std::pair{m_bStrikeOut, m_nStrikeOutTop}}) {
             for (int row = 0; bOn && row < m_nLineThickness; ++row) {
-                for (int col = 0; col < nAdvance; ++col)
-                    cover(x + col, y + m_nAscent + nTop + row, 0xFF);
+                for (int col = 0; col < nAdvance; ++col) {
+                    const auto [px, py] = turned(col, m_nAscent + nTop + row);
+                    cover(px, py, 0xFF);
+                }
             }
         }
     }
@@ -192,6 +210,10 @@ private:
     int m_nHeight = 1;
     bool m_bUnderline = false, m_bStrikeOut = false;
     int m_nLineThickness = 1, m_nUnderlineTop = 1, m_nStrikeOutTop = -1;
+    // The shear alone (measuring) and the shear turned by the escapement (painting).
+    FT_Matrix m_shear{0x10000, 0, 0, 0x10000};
+    FT_Matrix m_painted{0x10000, 0, 0, 0x10000};
+    double m_fCos = 1.0, m_fSin = 0.0;
 };
 
 // Lays the alphabet out in an atlas of W x H: false when it does not fit. With a coverage buffer the
@@ -334,7 +356,7 @@ bool c_D3DFONT::Build()
 {
     CFontRasteriser rasteriser;
     const std::string strPath = FindFaceFile(m_strFace.c_str(), m_arrValues[4] >= 700);
-    if (!rasteriser.Open(strPath, m_arrValues[5] != 0, m_arrValues[6] != 0, m_arrValues[7] != 0) ||
+    if (!rasteriser.Open(strPath, m_arrValues[5] != 0, m_arrValues[6] != 0, m_arrValues[7] != 0, m_arrValues[2]) ||
         !rasteriser.SetSize(m_arrValues[0], m_arrValues[1], m_fScale)) {
         REPORT_ERROR("Cannot open font face [%s] !", strPath.c_str());
         return false;

@@ -103,6 +103,11 @@ struct SEngineSettings {
 
 // The one settings record of the 3D engine.
 SEngineSettings& EngineSettings();
+// Beyond this distance ("Engine.ObjectDetailDistance") objects draw with their far shading.
+inline float ObjectDetailDistance()
+{
+    return EngineSettings().m_arrScaledDistances[0];
+}
 
 // Data folder kinds of BuildDataPath.
 enum EDataFolder {

@@ -20,6 +20,23 @@ void ReloadAllTextures()
         pInterface->ReloadTextures();
 }
 
+// Walks both texture lists under the interface's lock, as a script asking after them expects; the
+// walk shows nothing.
+void QueryTextureLists(const char*)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (!pInterface)
+        return;
+    pInterface->Lock();
+    size_t nEntries = 0;
+    for (const c_D3DTEXTURE* pTexture : pInterface->GetTextureList())
+        nEntries += pTexture != nullptr;
+    for (const c_D3DCUBEMAP* pCube : pInterface->GetCubeMapList())
+        nEntries += pCube != nullptr;
+    pInterface->Unlock();
+    (void)nEntries;
+}
+
 // Every console entry whose storage is a field of the record.
 std::vector<SConsoleDecl> DescribeEngineVariables(SEngineVariables& v)
 {
@@ -67,6 +84,16 @@ std::vector<SConsoleDecl> DescribeEngineVariables(SEngineVariables& v)
         ConsoleVar("Engine.DepthOfFieldAlways", v.DepthOfFieldAlways, 0,
                    "depth of field also blurs outside cut-scenes"),
         ConsoleCommand("Engine.ReloadTextures", ReloadAllTextures, "reloads every texture from its file"),
+        ConsoleCommand("Engine.TextureListQuery", QueryTextureLists, "walks the texture lists (kept for scripts)"),
+        ConsoleVar("Engine.DistantLandParam0", v.DistantLandParam[0], 1.0f, "distant land value 0 (kept for scripts)"),
+        ConsoleVar("Engine.DistantLandParam1", v.DistantLandParam[1], 16.0f, "distant land value 1 (kept for scripts)"),
+        ConsoleVar("Engine.DistantLandParam2", v.DistantLandParam[2], 1.0f, "distant land value 2 (kept for scripts)"),
+        ConsoleVar("Engine.DistantLandParam3", v.DistantLandParam[3], 1.8f, "distant land value 3 (kept for scripts)"),
+        ConsoleVar("Engine.DistantLandParam4", v.DistantLandParam[4], 1.1f,
+                   "distant land colour scale (kept for scripts)"),
+        ConsoleVar("Engine.TerrainLightScale1", v.TerrainLightScale1, 1.0f, "terrain light scale 1 (kept for scripts)"),
+        ConsoleVar("Engine.TerrainLightScale2", v.TerrainLightScale2, 1.0f, "terrain light scale 2 (kept for scripts)"),
+        ConsoleVar("Engine.TerrainNodeParam", v.TerrainNodeParam, 4.0f, "terrain node value (kept for scripts)"),
         ConsoleVar("Engine.EntityListsKeep", v.EntityListsKeep, 1, "entity lists are kept between frames"),
         ConsoleVar("Engine.DistantLandDistance2", v.DistantLandDistance2, 4000.0f,
                    "least far plane while distant land is drawn"),

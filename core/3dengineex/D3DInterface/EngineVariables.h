@@ -124,6 +124,11 @@ struct SEngineVariables {
     // Engine units from the camera over which models fade out toward it (0: none). The follow camera sets
     // it to its distance from the hero, so whatever stands between the two does not hide the hero.
     float NearFade;
+    // Terrain values the console keeps for scripts and presets; the terrain reads none of them.
+    float DistantLandParam[5];
+    float TerrainLightScale1;
+    float TerrainLightScale2;
+    float TerrainNodeParam;
 };
 
 // The one record; valid from its first use with its defaults.

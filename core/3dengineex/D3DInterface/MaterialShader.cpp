@@ -355,8 +355,13 @@ void c_MATERIAL_SHADER::FetchHandles()
         m_arrTechniques[TECH_DUNGEON_RESTORE] = 0;
     m_bFur = ComparePaths(szName, "fur.efx") == 0 || ComparePaths(szName, "fur_hs.efx") == 0;
     m_bFlag = ComparePaths(szName, "metal_flag.efx") == 0;
-    for (int i = 0; i < PARAM_COUNT; ++i)
-        m_arrParameters[i] = GetEffectParameter(pEffect, s_arrParameterNames[i], i == PARAM_HW_SKIN && HasSkinSupport());
+    for (int i = 0; i < PARAM_COUNT; ++i) {
+        m_arrParameters[i] = GetEffectParameter(pEffect, s_arrParameterNames[i], 0);
+        // Skinning on the card cannot work without the bone matrices.
+        if (!m_arrParameters[i] && i == PARAM_HW_SKIN && HasSkinSupport() && pEffect && pEffect->m_pEffect &&
+            !pEffect->m_pEffect->IsFlatColour())
+            REPORT_ERROR("FXShader: Required parameter not found [%s] !", s_arrParameterNames[i]);
+    }
 }
 
 void c_MATERIAL_SHADER::ReloadEffect()
@@ -431,7 +436,7 @@ void c_MATERIAL_SHADER::DrawGhosts()
 
 void c_MATERIAL_SHADER::RenderScene(int bOpaque, int bTranslucent)
 {
-    if (IsPointSprite() && EngineSettings().m_arrShadingFactors[1] < NO_SPRITES)
+    if (IsPointSpriteEffect() && EngineSettings().m_arrShadingFactors[1] < NO_SPRITES)
         return;
     if (bOpaque)
         m_bGhostSeen = false;
@@ -439,7 +444,7 @@ void c_MATERIAL_SHADER::RenderScene(int bOpaque, int bTranslucent)
     c_RENDERER* pRenderer = GetRenderer();
     const bool bReflection = pRenderer && pRenderer->IsReflectionPass();
     // Studio-lit entries are drawn one by one while dynamic shadows are on.
-    if (!bReflection && EngineSettings().m_bDynamicShadows == 1 && !IsPointSprite() && !IsWind() &&
+    if (!bReflection && EngineSettings().m_bDynamicShadows == 1 && !IsPointSpriteEffect() && !IsWind() &&
         std::any_of(m_arrQueue.begin(), m_arrQueue.end(),
                     [](const c_MATERIAL* pMaterial) { return (pMaterial->GetFlags() & QUEUE_STUDIO_LIT) != 0; }))
         EngineSettings().m_bInstancing = 0;
@@ -632,7 +637,7 @@ bool c_MATERIAL_SHADER::FlushMatrixBatch(SMatrixBatch& batch, SCounters& counter
 
 void c_MATERIAL_SHADER::RenderShadowMap()
 {
-    if (IsPointSprite() && EngineSettings().m_arrShadingFactors[0] < NO_SPRITES)
+    if (IsPointSpriteEffect() && EngineSettings().m_arrShadingFactors[0] < NO_SPRITES)
         return;
     if (const c_RENDERER* pRenderer = GetRenderer())
         ApplyCameraParameters(*pRenderer);
@@ -709,14 +714,14 @@ void c_MATERIAL_SHADER::UpdateInstances(int bOnlyFlagged)
 
 void c_MATERIAL_SHADER::CollectStencilCasters(std::vector<SQueueEntry*>& arrCasters)
 {
-    if (m_arrQueue.empty() || !IsSolid() || IsPointSprite() || IsWind())
+    if (m_arrQueue.empty() || !IsSolid() || IsPointSprite() || IsPointSpriteEffect() || IsWind())
         return;
     for (c_MATERIAL* pMaterial : m_arrQueue) {
         for (int i = 0; i < pMaterial->GetEntryCount(); ++i) {
             SQueueEntry& entry = pMaterial->GetEntry(i);
             const c_ENTITY* pOwner = entry.pOwner;
             if (!pOwner || (pOwner->m_nFlags & OWNER_GHOST) || !(pOwner->m_nFlags & OWNER_CASTS_STENCIL_SHADOW) ||
-                (entry.nFlags & ENTRY_TRANSLUCENT) || !entry.pMesh)
+                (entry.nFlags & ENTRY_TRANSLUCENT) || !entry.pMesh || entry.pMesh->IsPointSprite())
                 continue;
             c_ENTITY_LIGHT* const* arrLights = EntryLights(entry);
             const bool bShadowLight = std::any_of(arrLights, arrLights + LIGHT_SLOTS,
@@ -728,6 +733,26 @@ void c_MATERIAL_SHADER::CollectStencilCasters(std::vector<SQueueEntry*>& arrCast
             entry.pMesh->LoadShadowMesh();
             if (PassesLevelOfDetail(entry))
                 arrCasters.push_back(&entry);
+        }
+    }
+}
+
+void c_MATERIAL_SHADER::CollectForceFieldEntries(std::vector<SQueueEntry*>& arrEntries)
+{
+    if (IsPointSprite() || IsPointSpriteEffect() || IsWind())
+        return;
+    const c_RENDERER* pRenderer = GetRenderer();
+    for (c_MATERIAL* pMaterial : m_arrQueue) {
+        for (int i = 0; i < pMaterial->GetEntryCount(); ++i) {
+            SQueueEntry& entry = pMaterial->GetEntry(i);
+            const c_ENTITY* pOwner = entry.pOwner;
+            if (!pOwner || (pOwner->m_nFlags & OWNER_GHOST) || !pOwner->m_nForceFieldStyle || !entry.pMesh ||
+                entry.pMesh->IsPointSprite())
+                continue;
+            if (pRenderer && !ClipTestBox(SBoundingBox{entry.vBoxMin, entry.vBoxMax}, pRenderer->GetViewProjectionMatrix()))
+                continue;
+            if (PassesLevelOfDetail(entry))
+                arrEntries.push_back(&entry);
         }
     }
 }
@@ -1004,7 +1029,7 @@ bool c_MATERIAL_SHADER::Walk(int nTechnique, bool bInstanced, SWalk& walk)
 void c_MATERIAL_SHADER::ApplyReflectionCull()
 {
     const c_RENDERER* pRenderer = GetRenderer();
-    if (pRenderer && pRenderer->IsReflectionPass() && !IsPointSprite() && !m_bFlag)
+    if (pRenderer && pRenderer->IsReflectionPass() && !IsPointSpriteEffect() && !m_bFlag)
         GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
 }
 
@@ -1225,7 +1250,7 @@ void c_MATERIAL_SHADER::ApplyLevelParameters(const c_RENDERER& renderer)
     const float fLeaves = EngineVars().CameraDistanceParam;
     const c_VECTOR vLeaves{fLeaves, fLeaves != 0.0f ? 1.0f / (fLeaves * fLeaves) : 0.0f, EngineVars().DrawLightParam, 0};
     SetVector(PARAM_NEAR_LEAVES_FADE, &vLeaves.x, 4);
-    const float fDetail = std::max(EngineSettings().m_fNearDetailDistance - 200.0f, 0.0f);
+    const float fDetail = std::max(ObjectDetailDistance() - 200.0f, 0.0f);
     const c_VECTOR vDistant{fDetail * fDetail, 0.000025f, 0, 0};
     SetVector(PARAM_DISTANT_FADER, &vDistant.x, 4);
     const float fFilterOn = 1.0f;

@@ -55,6 +55,7 @@ public:
     void DrawQueue(int bOpaque, int bTranslucent) override;
     void DrawGhosts() override;
     void CollectStencilCasters(std::vector<SQueueEntry*>& arrCasters) override;
+    void CollectForceFieldEntries(std::vector<SQueueEntry*>& arrEntries) override;
     void CollectLightmapQuads(int& nVertices, float* pVertices) override;
     void RenderStencilBase() override;
     void RenderStencilLight(c_ENTITY_LIGHT* pLight) override;

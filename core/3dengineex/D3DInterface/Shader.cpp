@@ -5,8 +5,10 @@
 #include "3dengineex/D3DInterface/MaterialShader.h"
 #include "3dengineex/Entity/Entity.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/Misc/PathUtil.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -33,6 +35,29 @@ c_SHADER* CreateShader(const char* szEffectName)
 c_SHADER::c_SHADER(const char* szEffectName) : m_strEffectName(szEffectName), m_pEffect(LoadEffect(szEffectName))
 {
     ReadProperties();
+    ReadNameFlags();
+}
+
+namespace {
+
+bool IsOneOf(const char* szName, std::initializer_list<const char*> arrNames)
+{
+    return std::any_of(arrNames.begin(), arrNames.end(),
+                       [szName](const char* szKnown) { return ComparePaths(szName, szKnown) == 0; });
+}
+
+} // namespace
+
+// The effects that mask by alpha draw their own depth, and the sprite and wind effects stay out of the
+// shadow casters: both are known by the effect's file name, so a variant such as "metal_wind_a.efx" is
+// an ordinary solid shader.
+void c_SHADER::ReadNameFlags()
+{
+    const char* szName = m_strEffectName.GetText();
+    m_bAlphaMasked = IsOneOf(szName, {"metal_flag.efx", "chrome_alpha.efx", "hair.efx", "lightmap_alpha.efx",
+                                      "metal_alpha.efx", "hair_hs.efx", "lightmap_alpha_hs.efx", "metal_alpha_hs.efx"});
+    m_bPointSpriteEffect = IsOneOf(szName, {"pointsprite.efx", "pointsprite_hs.efx"});
+    m_bWind = IsOneOf(szName, {"metal_wind.efx", "metal_wind_hs.efx"});
 }
 
 void c_SHADER::ReadProperties()
@@ -43,9 +68,7 @@ void c_SHADER::ReadProperties()
     m_bSolid = pEffect->GetValue("CF_Solid", 1.0f) != 0.0f;
     m_nDrawPriority = int(pEffect->GetValue("CF_DrawPriority", 0.0f));
     m_bSkinSupport = pEffect->GetValue("CF_SkinSupport", 0.0f) != 0.0f;
-    m_bAlphaMasked = pEffect->GetValue("CF_AlphaMasked", 0.0f) != 0.0f;
     m_bPointSprite = pEffect->GetValue("CF_PointSprite", 0.0f) != 0.0f;
-    m_bWind = pEffect->GetValue("CF_Wind", 0.0f) != 0.0f;
     for (int i = 0; i < MATERIAL_TEXTURE_SLOTS; ++i)
         m_arrTextureRequests[i] = int(pEffect->GetValue("CF_TextureRequest_" + std::to_string(i), 0.0f));
 }
@@ -150,17 +173,6 @@ void c_SHADER::FreeReleasedMaterials()
     for (c_MATERIAL* pMaterial : m_arrReleased)
         delete pMaterial;
     m_arrReleased.clear();
-}
-
-void c_SHADER::CollectForceFieldEntries(std::vector<SQueueEntry*>& arrEntries)
-{
-    for (c_MATERIAL* pMaterial : m_arrMaterials) {
-        for (int i = 0; pMaterial && i < pMaterial->GetEntryCount(); ++i) {
-            SQueueEntry& entry = pMaterial->GetEntry(i);
-            if (entry.pOwner && entry.pOwner->m_nForceFieldStyle)
-                arrEntries.push_back(&entry);
-        }
-    }
 }
 
 int c_SHADER::GetMaterialCount() const

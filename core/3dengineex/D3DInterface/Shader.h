@@ -1,6 +1,7 @@
 #pragma once
 // A material shader: one effect file, its properties ("CF_Solid", "CF_DrawPriority", "CF_SkinSupport",
-// "CF_AlphaMasked", "CF_PointSprite", "CF_Wind" values of the effect) and its per-frame render queue.
+// "CF_PointSprite" values of the effect; the alpha-masked, sprite-effect and wind flags from the effect's
+// file name) and its per-frame render queue.
 // The shader manager calls the queue steps below at fixed points of the frame; this base keeps the
 // effect and the properties and its steps draw nothing: the material draw paths derive from it and
 // fill them in (SetShaderFactory installs the class the manager makes).
@@ -35,7 +36,11 @@ public:
     bool IsSolid() const { return m_bSolid; }
     bool IsAlphaMasked() const { return m_bAlphaMasked; }
     bool HasSkinSupport() const { return m_bSkinSupport; }
+    // "CF_PointSprite": the meshes draw as point sprites.
     bool IsPointSprite() const { return m_bPointSprite; }
+    // The effect is "pointsprite.efx" or "pointsprite_hs.efx".
+    bool IsPointSpriteEffect() const { return m_bPointSpriteEffect; }
+    // The effect is "metal_wind.efx" or "metal_wind_hs.efx".
     bool IsWind() const { return m_bWind; }
     // Texture request kind of slot i ("CF_TextureRequest_<i>", 0 when missing).
     int GetTextureRequest(int i) const { return m_arrTextureRequests[i]; }
@@ -83,8 +88,8 @@ public:
     virtual void DrawQueue(int, int) {}
     virtual void DrawGhosts() {}
     virtual bool HasMarkedInstances() const { return false; }
-    // Appends the queued entries whose owner carries a force field.
-    void CollectForceFieldEntries(std::vector<SQueueEntry*>& arrEntries);
+    // Appends the queued entries drawn with the force field their owner carries.
+    virtual void CollectForceFieldEntries(std::vector<SQueueEntry*>&) {}
     virtual void ClearQueue() {}
     virtual void OnLostDevice() {}
     virtual void OnResetDevice() {}
@@ -99,6 +104,7 @@ protected:
 
 private:
     void ReadProperties();
+    void ReadNameFlags();
     c_MATERIAL* StoreMaterial(c_MATERIAL* pMaterial);
 
     CSStringA m_strEffectName;
@@ -108,6 +114,7 @@ private:
     bool m_bAlphaMasked = false;
     bool m_bSkinSupport = false;
     bool m_bPointSprite = false;
+    bool m_bPointSpriteEffect = false;
     bool m_bWind = false;
     int m_arrTextureRequests[MATERIAL_TEXTURE_SLOTS] = {};
     std::vector<c_MATERIAL*> m_arrReleased;

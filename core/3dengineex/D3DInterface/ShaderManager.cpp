@@ -184,7 +184,11 @@ c_MATERIAL* GetShaderForMaterial(c_PARSER& parser, int bStripHs, const TextureEx
         REPORT_ERROR("Error in object [%s]", parser.GetFileName() ? parser.GetFileName() : "");
     }
     c_SHADER* pShader = GetShaderByEffectName(MaterialEffectName(strShader.c_str(), bStripHs).GetText());
-    return pShader ? pShader->AcquireMaterial(parser, arrExchange, nKey, nColourOverride) : nullptr;
+    if (!pShader)
+        return nullptr;
+    // Sprite and wind materials are shared by every object that uses them, whatever the caller's key.
+    const int nSharedKey = pShader->IsPointSpriteEffect() || pShader->IsWind() ? 0 : nKey;
+    return pShader->AcquireMaterial(parser, arrExchange, nSharedKey, nColourOverride);
 }
 
 CSStringA MaterialEffectName(const char* szName, int bStripHs)

@@ -6,6 +6,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/DistantLand.h"
+#include "3dengineex/Level/DistantObjects.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainRender.h"
@@ -334,6 +335,16 @@ const std::vector<SDistantBillboard>& GetDistantBillboards()
 int GetDistantBillboardBatchCount()
 {
     return s_pass.nBatches;
+}
+
+bool IsAnyDistantLandVisible(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains)
+{
+    const c_RENDERER* pRenderer = GetRenderer();
+    if (!EngineVars().DistantLandEnabled || !pRenderer || pRenderer->IsShadowMapPass() || arrTerrains.empty() ||
+        !RefreshHandles() || !s_pass.arrTechniques[DT_LAND])
+        return false;
+    return std::any_of(arrTerrains.begin(), arrTerrains.end(),
+                       [](c_LEVEL_TERRAIN* pTerrain) { return pTerrain && AnyDistantMeshObjectVisible(*pTerrain); });
 }
 
 void RenderDistantLand(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, int bLand, int bWater, int bBillboards,

@@ -19,6 +19,9 @@ class c_LEVEL_TERRAIN;
 // with bGather, else none is drawn).
 void RenderDistantLand(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains, int bLand, int bWater, int bBillboards,
                        int bGather);
+// Distant land is on and would draw (not while the shadow map is drawn), and some terrain of the list
+// has a distant mesh object in view.
+bool IsAnyDistantLandVisible(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains);
 // Fade vectors {1/f^2, E^2, max(0, D - W)^2, 1/W^2} of the three kinds; the reflection pass has its own.
 c_VECTOR GetDistantLandFadeFactors(int bFullRange);
 // How the clouds' shadow on distant land moves: the level sky's cloud drift, zeros without a sky.

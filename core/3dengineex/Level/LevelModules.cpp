@@ -125,6 +125,10 @@ public:
     {
         ::RenderDistantLand(arrTerrains, bLand, bWater, bBillboards, bGather);
     }
+    bool AnyDistantLandToDraw(const std::vector<c_LEVEL_TERRAIN*>& arrTerrains) override
+    {
+        return IsAnyDistantLandVisible(arrTerrains);
+    }
     void RenderTerrainOverlay(c_LEVEL_TERRAIN* pTerrain) override { ::RenderTerrainOverlay(*pTerrain); }
     void RenderTerrainGrassAndLava(const std::vector<STerrainNode*>& arrNodes) override
     {

@@ -5,6 +5,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/DefaultRenderStates.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/TextureFile.h"
 #include "3dengineex/Level/LevelTerrain.h"
 #include "3dengineex/Level/TerrainBuffers.h"
@@ -257,6 +258,9 @@ bool c_LEVEL_TERRAIN::RenderToTexture(c_D3DTEXTURE* pDestination)
         REPORT_ERROR("Device is lost !");
         return false;
     }
+    // Only distant land is drawn in this mode: there is no near terrain to picture.
+    if (EngineVars().MapRenderMode)
+        return false;
     c_D3DINTERFACE& owner = *GetD3DInterface();
     bool bDrawn = false;
     {

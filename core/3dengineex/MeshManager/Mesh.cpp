@@ -1,9 +1,11 @@
 #include "3dengineex/MeshManager/Mesh.h"
 
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Shader.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/MeshManager/ShadowMesh.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
+#include "3dengineex/Renderer/Renderer.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/PathUtil.h"
@@ -83,6 +85,36 @@ void c_MESH::GetWorldBox(SBoundingBox& box, const c_MATRIX& mWorld) const
     TransformAABB(box, mWorld);
 }
 
+SBoundingBox c_MESH::VisibilityBox(const c_MATRIX& mWorld, bool bWiden) const
+{
+    SBoundingBox box;
+    GetWorldBox(box, mWorld);
+    if (m_bSkinned) {
+        const float fMargin = 20.0f + (bWiden ? EngineVars().PhysicsAngleParam : 0.0f);
+        box.vMin = {box.vMin.x - fMargin, box.vMin.y - fMargin, box.vMin.z - fMargin, box.vMin.w};
+        box.vMax = {box.vMax.x + fMargin, box.vMax.y + fMargin, box.vMax.z + fMargin, box.vMax.w};
+    }
+    return box;
+}
+
+bool c_MESH::IsVisible(const c_MATRIX& mWorld, SBoundingBox* pBox, bool bWiden) const
+{
+    const SBoundingBox box = VisibilityBox(mWorld, bWiden);
+    if (pBox)
+        *pBox = box;
+    const c_RENDERER* pRenderer = GetRenderer();
+    return pRenderer && pRenderer->IsBoxVisible(box);
+}
+
+bool c_MESH::IsVisibleFrom(const c_MATRIX& mWorld, SBoundingBox* pBox, bool bWiden, const c_VECTOR& vViewer,
+                           const c_MATRIX& mViewProjection) const
+{
+    const SBoundingBox box = VisibilityBox(mWorld, bWiden);
+    if (pBox)
+        *pBox = box;
+    return c_RENDERER::IsBoxVisibleFrom(vViewer, box, mViewProjection) != 0;
+}
+
 c_MESH* c_MESH::Clone(const TextureExchangeList&, int)
 {
     REPORT_ERROR("Not cloneable !");
@@ -115,7 +147,7 @@ c_MESH_RAW::~c_MESH_RAW()
 void c_MESH_RAW::FindShadowCache()
 {
     const c_SHADER* pShader = m_pMaterial ? m_pMaterial->GetShader() : nullptr;
-    if (!pShader || !pShader->IsSolid() || pShader->IsPointSprite() || pShader->IsWind())
+    if (!pShader || !pShader->IsSolid() || pShader->IsPointSprite() || pShader->IsPointSpriteEffect() || pShader->IsWind())
         return;
     const std::string strName = GetShadowCacheFileName(m_strFilePath.c_str(), m_nSection);
     if (!strName.empty() && ResourceFileExists(strName.c_str()))
@@ -328,7 +360,7 @@ void c_MESH_RAW::FillRawMesh(std::vector<uint8_t>& arrVertices, const std::vecto
         m_arrSkinVertices = arrVertices;
         m_arrSkinIndices = arrIndices;
     }
-    if (!m_bSkinned && m_pMaterial && ComparePaths(m_pMaterial->GetShader()->GetEffectName(), "pointsprite.efx") == 0) {
+    if (!m_bSkinned && m_pMaterial && m_pMaterial->GetShader()->IsPointSpriteEffect()) {
         m_bPointSprite = 1;
         for (int i = 0; i < nVertices; ++i) {
             uint8_t& nAlpha = arrVertices[size_t(i) * RAW_STATIC_STRIDE + SPECULAR_STATIC_OFFSET + 3];

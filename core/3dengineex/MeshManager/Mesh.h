@@ -51,6 +51,13 @@ public:
     virtual void GetLocalBox(SBoundingBox& box) const = 0;
     // The local box carried by the matrix.
     void GetWorldBox(SBoundingBox& box, const c_MATRIX& mWorld) const;
+    // Whether the mesh drawn with the matrix can be seen by the frame's camera (IsVisible) or from a
+    // viewer point through a frustum (IsVisibleFrom); the box tested goes to pBox when given. Bones may
+    // carry a skinned mesh's vertices out of its bind-pose box, so its box grows by 20 units on every
+    // side, and by the rag doll's joint limit more when bWiden is set (a rag doll swings the limbs).
+    bool IsVisible(const c_MATRIX& mWorld, SBoundingBox* pBox, bool bWiden) const;
+    bool IsVisibleFrom(const c_MATRIX& mWorld, SBoundingBox* pBox, bool bWiden, const c_VECTOR& vViewer,
+                       const c_MATRIX& mViewProjection) const;
     // A copy for another texture exchange and colour, sharing the vertex and index buffers; null with
     // "Not cloneable !" for a kind that cannot be copied.
     virtual c_MESH* Clone(const TextureExchangeList& arrExchange, int nColour);
@@ -71,6 +78,8 @@ public:
     c_MATERIAL* GetMaterial() const { return m_pMaterial; }
 
 protected:
+    SBoundingBox VisibilityBox(const c_MATRIX& mWorld, bool bWiden) const;
+
     int m_bSkinned = 0;
     std::string m_strName;
     int m_nSelfID = 0;

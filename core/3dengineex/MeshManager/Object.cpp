@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Shader.h"
+#include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/MeshManager/ClothMesh.h"
@@ -615,6 +616,17 @@ void c_OBJECT_GEOMETRY::RenderStamp(const c_MATRIX& mWorld)
     RenderInstance(mWorld, nullptr, s_arrNoneHidden);
 }
 
+namespace {
+
+bool IsFartherThanObjectDetail(const SBoundingBox& box, const c_VECTOR& vCamera)
+{
+    const c_VECTOR vOffset{(box.vMin.x + box.vMax.x) * 0.5f - vCamera.x, (box.vMin.y + box.vMax.y) * 0.5f - vCamera.y,
+                           (box.vMin.z + box.vMax.z) * 0.5f - vCamera.z, 0.0f};
+    return VectorLength3(vOffset) > ObjectDetailDistance();
+}
+
+} // namespace
+
 void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
                                        const std::vector<std::string>& arrHiddenMeshes)
 {
@@ -625,18 +637,18 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
         return;
     c_MATRIX mPose;
     MatrixMultiply(mPose, mWorld, BaseOrientation());
-    SBoundingBox box = m_box;
-    TransformAABB(box, mWorld);
-    if (!pRenderer->IsBoxVisible(box))
-        return;
-    // The model's visible box: where the lights its meshes share are chosen.
-    if (pOwner)
-        pOwner->m_box = box;
     const c_VECTOR vCamera = pRenderer->GetCameraPosition();
-    const c_VECTOR vCentre{(box.vMin.x + box.vMax.x) * 0.5f, (box.vMin.y + box.vMax.y) * 0.5f,
-                           (box.vMin.z + box.vMax.z) * 0.5f, 0.0f};
-    const c_VECTOR vOffset{vCentre.x - vCamera.x, vCentre.y - vCamera.y, vCentre.z - vCamera.z, 0.0f};
-    const uint32_t nFar = VectorLength3(vOffset) > EngineSettings().m_fNearDetailDistance ? ENTRY_FAR : 0;
+    // A stamp is seen or not as a whole; a model's meshes are tested one by one, each far or near by
+    // its own box.
+    SBoundingBox objectBox = m_box;
+    TransformAABB(objectBox, mWorld);
+    if (!pOwner && !pRenderer->IsBoxVisible(objectBox))
+        return;
+    const bool bStampFar = IsFartherThanObjectDetail(objectBox, vCamera);
+    const c_ENTITY_CAMERA* pCamera = pRenderer->GetFrameCamera();
+    const auto* pModel = dynamic_cast<const c_ENTITY_MODEL*>(pOwner);
+    const bool bRagDoll = pModel && pModel->GetRagDoll();
+    SBoundingBox visibleBox{{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
     PoseAnimation(pOwner);
     for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
         c_MESH* pMesh = m_arrMeshes[i];
@@ -645,14 +657,26 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
             continue;
         const c_MATRIX mMesh = MeshMatrix(i, mPose);
         SBoundingBox meshBox;
-        pMesh->GetWorldBox(meshBox, mMesh);
-        QueueMesh(pMesh, mMesh, meshBox, nFar, pOwner);
+        if (!pOwner)
+            pMesh->GetWorldBox(meshBox, mMesh);
+        else if (!pCamera ||
+                 !pMesh->IsVisibleFrom(mMesh, &meshBox, bRagDoll, pCamera->m_vPosition, pCamera->m_mViewProjection))
+            continue;
+        const bool bFar = pOwner ? IsFartherThanObjectDetail(meshBox, vCamera) : bStampFar;
+        QueueMesh(pMesh, mMesh, meshBox, bFar ? ENTRY_FAR : 0, pOwner);
+        MergeBoundingBox(visibleBox, meshBox);
     }
     for (SClothNode* pNode : m_arrClothNodes) {
         SBoundingBox clothBox;
-        if (c_SIMULATION_RESULT* pResult = GetSimulationResult(*pNode, uintptr_t(pOwner), mPose, clothBox))
-            QueueMesh(pResult, mPose, clothBox, nFar, pOwner);
+        if (c_SIMULATION_RESULT* pResult = GetSimulationResult(*pNode, uintptr_t(pOwner), mPose, clothBox)) {
+            const bool bFar = pOwner ? IsFartherThanObjectDetail(clothBox, vCamera) : bStampFar;
+            QueueMesh(pResult, mPose, clothBox, bFar ? ENTRY_FAR : 0, pOwner);
+            MergeBoundingBox(visibleBox, clothBox);
+        }
     }
+    // The model's visible box: where the lights its meshes share are chosen.
+    if (pOwner)
+        pOwner->m_box = visibleBox;
     if (m_arrLights.empty())
         return;
     if (!pOwner)

@@ -527,7 +527,7 @@ void c_RENDERER::RunFarLayerTest()
     m_nPreviousResult = m_nVisiblePixels;
 
     float fDepth = EngineSettings().m_fViewDistance < 1000.0f ? vars.CommitDepth1 : vars.CommitDepth2;
-    if (passes.AnyDistantLandToDraw())
+    if (passes.AnyDistantLandToDraw(m_arrTerrains))
         fDepth += 0.00037f;
     m_nPixelTotal = m_currentViewport.nWidth * m_currentViewport.nHeight;
     pQuery->Issue(false);

@@ -61,7 +61,8 @@ public:
     // The visible nodes into the screen mask (terrain depth-of-field technique).
     virtual void RenderTerrainDOF(const std::vector<STerrainNode*>&) {}
     virtual bool AnyDistantLandNear() { return false; }
-    virtual bool AnyDistantLandToDraw() { return false; }
+    // Distant land is on and some terrain of the list has a distant mesh object in view.
+    virtual bool AnyDistantLandToDraw(const std::vector<c_LEVEL_TERRAIN*>&) { return false; }
 
     // ---- off-screen passes ----
     virtual void PrepareStencilShadows() {}

@@ -279,6 +279,38 @@ TEST(PhysicWorldODE, TwoHundredBoxesDroppedOnUnevenGroundAllFallAsleepWithinAMin
     EXPECT_EQ(nAwake, 0);
 }
 
+// A pile: 200 boxes of mixed sizes dropped five layers deep into a bowl of uneven ground, most of them
+// landing on others. Within a minute of steps the pile has stopped creeping and every box sleeps.
+TEST(PhysicWorldODE, APileOfMixedBoxesInABowlComesToRestAndSleepsWithinAMinute)
+{
+    c_PHYSIC_WORLD_ODE world("w", 0);
+    constexpr int SAMPLES = 40;
+    std::vector<float> arrHeights;
+    for (int r = 0; r < SAMPLES; ++r) {
+        for (int c = 0; c < SAMPLES; ++c) {
+            const float dx = float(c) - 0.5f * SAMPLES, dy = float(r) - 0.5f * SAMPLES;
+            arrHeights.push_back(0.01f * (dx * dx + dy * dy) + 0.1f * float((c * 5 + r * 3) % 3));
+        }
+    }
+    world.CreateStaticHeightField("bowl", IdentityMatrix(), SAMPLES, SAMPLES, arrHeights.data(), 0);
+    constexpr int LAYERS = 5, ROWS = 5, COLUMNS = 8;
+    for (int i = 0; i < LAYERS * ROWS * COLUMNS; ++i) {
+        const int nLayer = i / (ROWS * COLUMNS), nCell = i % (ROWS * COLUMNS);
+        const c_VECTOR size{0.5f + 0.25f * float(i % 5), 0.6f + 0.3f * float(i % 3), 0.4f + 0.2f * float(i % 4), 0};
+        c_MATRIX pose = RotationAboutAxis(0.41f * float(i), 0.3f, 1, 0.6f);
+        pose.m[3][0] = -6.3f + 1.8f * float(nCell % COLUMNS) + 0.4f * float(nLayer % 2);
+        pose.m[3][1] = -3.6f + 1.8f * float(nCell / COLUMNS) + 0.4f * float(nLayer % 2);
+        pose.m[3][2] = 4.0f + 1.9f * float(nLayer);
+        ASSERT_TRUE(world.CreateBox(nullptr, size, pose));
+    }
+    for (int nStep = 0; nStep < 1800 && !world.IsAsleep(); ++nStep)
+        world.Step();
+    int nAwake = 0;
+    for (int i = 0; i < world.GetNodeCount(); ++i)
+        nAwake += IsDynamicBodyKind(world.GetNode(i)->m_nKind) && !static_cast<c_PHYSIC_OBJECT*>(world.GetNode(i))->IsSleeping();
+    EXPECT_EQ(nAwake, 0);
+}
+
 TEST(PhysicWorldODE, ContactsOfTheLastStepAreReported)
 {
     c_PHYSIC_WORLD_ODE world("w", 0);

@@ -41,14 +41,15 @@ TEST(PhysicsBody, BodiesSleepOnlyBelowTheDefaultThresholdOfOneHundredth)
 }
 
 // Contact jitter: velocities that flip every step while the body goes nowhere let it sleep; a steady
-// speed above the threshold keeps it awake, though each step's speed is lower than the jitter's.
+// speed above the sleep energy keeps it awake, though each step's speed is lower than the jitter's; a
+// creep of a few hundredths a second rests.
 TEST(PhysicsBody, TheSleepTestReadsVelocitiesFilteredOverSteps)
 {
     struct Case {
         float fFirst;
         float fSecond;
         bool bSleeps;
-    } const cases[] = {{0.05f, -0.05f, true}, {0.02f, 0.02f, false}};
+    } const cases[] = {{0.05f, -0.05f, true}, {0.5f, -0.5f, true}, {0.02f, 0.02f, true}, {0.2f, 0.2f, false}};
     for (const Case& test : cases) {
         auto pBox = MakeBox(0.5f, 0, 0, 1);
         CPhysicsScene scene;
@@ -62,6 +63,24 @@ TEST(PhysicsBody, TheSleepTestReadsVelocitiesFilteredOverSteps)
         }
         EXPECT_EQ(pBox->IsSleeping(), test.bSleeps) << test.fFirst << " " << test.fSecond;
     }
+}
+
+// Sleep joins only bodies that touch: a box resting beside a moving one, close enough for their bounds to
+// overlap but not touching it, falls asleep while the other slides on past it.
+TEST(PhysicsBody, ARestingBodyNearAMovingOneItDoesNotTouchSleeps)
+{
+    auto pResting = MakeBox(0.5f, 0, 0, 1);
+    auto pMoving = MakeBox(0.5f, 1.03f, 0, 1);
+    CPhysicsScene scene;
+    scene.AddBody(*pResting);
+    scene.AddBody(*pMoving);
+    const float v[3] = {0, 0.3f, 0};
+    for (int i = 0; i < 150; ++i) {
+        pMoving->SetLinearVelocity(v);
+        scene.Step(STEP);
+    }
+    EXPECT_FALSE(pMoving->IsSleeping());
+    EXPECT_TRUE(pResting->IsSleeping());
 }
 
 // Moving refills the default wake counter of 0.4 s: a body that stops sleeps soon after its filtered

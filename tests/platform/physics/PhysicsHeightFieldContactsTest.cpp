@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,6 +114,36 @@ TEST(PhysicsHeightFieldContacts, TheFieldIsSplitAlongTheDiagonalFromEachSampleTo
         scene.AddBody(ball);
         scene.Step(STEP);
         EXPECT_EQ(scene.GetContacts().size(), test.nContacts) << test.z;
+    }
+}
+
+// Rays and sweeps meet the collision shape's own triangles (no contact correction stands between): straight
+// down onto a field of 2 x 2 cells whose every cell bends, each ray lands on the triangle that the split
+// from (c, r) to (c + 1, r + 1) makes, at heights where the other split would be 0.3 to 1.2 units off.
+TEST(PhysicsHeightFieldContacts, RaysDownOntoTheFieldLandOnTheTrianglesOfTheDiagonalFromEachSampleToTheNext)
+{
+    // Row-major samples, x along a row.
+    const SPhysicsHeightGrid grid{3, 3, 1.0f, 1.0f, 0.0f, 0.0f, {4, 1, 2, 0, 3, 7, 5, 0, 1}};
+    const auto sample = [&grid](int c, int r) { return grid.arrHeights[size_t(r * grid.nColumns + c)]; };
+    // The height the triangles (c, r)-(c+1, r)-(c+1, r+1) and (c, r)-(c, r+1)-(c+1, r+1) give.
+    const auto expected = [&sample](float x, float y) {
+        const int c = int(x), r = int(y);
+        const float u = x - float(c), v = y - float(r);
+        const float h00 = sample(c, r), h10 = sample(c + 1, r), h01 = sample(c, r + 1), h11 = sample(c + 1, r + 1);
+        return u >= v ? h00 + u * (h10 - h00) + v * (h11 - h10) : h00 + v * (h01 - h00) + u * (h11 - h01);
+    };
+    auto pField = MakeField(grid);
+    CPhysicsScene scene;
+    scene.AddBody(*pField);
+    const float afDown[3] = {0, 0, -1};
+    for (const auto& [x, y] : {std::pair{0.7f, 0.2f}, std::pair{0.2f, 0.7f}, std::pair{1.8f, 0.3f},
+                               std::pair{1.3f, 0.8f}, std::pair{0.6f, 1.1f}, std::pair{0.1f, 1.6f},
+                               std::pair{1.9f, 1.4f}, std::pair{1.2f, 1.9f}}) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        const float afFrom[3] = {x, y, 20.0f};
+        float afHit[3] = {};
+        ASSERT_TRUE(scene.RayCastStatic(afFrom, afDown, 40.0f, afHit));
+        EXPECT_NEAR(afHit[2], expected(x, y), 1e-3f);
     }
 }
 

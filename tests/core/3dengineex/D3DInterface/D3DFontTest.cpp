@@ -86,7 +86,7 @@ TEST_F(D3DFontTest, ASecondCreationReadsTheCacheFileOfTheFirst)
 
 // Styles the face file lacks are made: italic slants a character (its top leans right of its foot),
 // underline and strike-out cover rows of every cell, even a space's, low and in the middle.
-TEST_F(D3DFontTest, ItalicUnderlineAndStrikeOutFontsAreSynthesised)
+TEST_F(D3DFontTest, ItalicUnderlineStrikeOutAndEscapementAreSynthesised)
 {
     // Covered texels of a character's cell, row by row.
     const auto cell = [](const c_D3DFONT& font, uint8_t c) {
@@ -125,6 +125,12 @@ TEST_F(D3DFontTest, ItalicUnderlineAndStrikeOutFontsAreSynthesised)
     };
     const auto pPlain = make(0, 0, 0), pItalic = make(1, 0, 0);
     EXPECT_GT(lean(cell(*pItalic, 'I')), lean(cell(*pPlain, 'I')) + 1.0);
+    // An escapement of 15 degrees turns each character anticlockwise (its top to the left); the cells
+    // are measured unturned, so the layout stays that of the plain font.
+    auto pTurned = std::make_unique<c_D3DFONT>();
+    EXPECT_TRUE(pTurned->Create("Fixedsys", 24, 0, 150, 150, 400, 0, 0, 0, 238));
+    EXPECT_LT(lean(cell(*pTurned, 'I')), lean(cell(*pPlain, 'I')) - 1.0);
+    EXPECT_EQ(std::memcmp(&pTurned->GetGlyph('I'), &pPlain->GetGlyph('I'), sizeof(SFontGlyph)), 0);
 
     const auto covered = [](const std::vector<std::vector<int>>& arrRows) {
         std::vector<size_t> arrCovered;

@@ -11,7 +11,9 @@ TEST(EngineVariables, EveryEntryIsRegisteredAndTwoNamesReachOneValue)
 {
     CConsole& console = GetConsole();
     for (const char* szName : {"Engine.CameraFov", "Engine.PresentAtStart", "Engine.TShadowFocus",
-                               "Engine.ApplyCameraFov", "Engine.ParticleDrawLayers"})
+                               "Engine.ApplyCameraFov", "Engine.ParticleDrawLayers", "Engine.TextureListQuery",
+                               "Engine.DistantLandParam0", "Engine.DistantLandParam4", "Engine.TerrainLightScale1",
+                               "Engine.TerrainLightScale2", "Engine.TerrainNodeParam", "Engine.TerrainQualityFactor"})
         EXPECT_GE(console.FindCommand(szName), 0) << szName;
     EXPECT_EQ(console.GetCommand(console.FindCommand("Engine.PostSetA5")).GetVariable(),
               console.GetCommand(console.FindCommand("Engine.PostSetA5Alt")).GetVariable());

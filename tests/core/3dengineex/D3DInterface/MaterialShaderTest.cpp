@@ -571,7 +571,8 @@ TEST_F(CMaterialShaderTest, TheScenePathSetsTheLevelsFogTheViewportAndAnisotropy
     EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ViewportSize")[0], float(viewport.nWidth));
     EXPECT_FLOAT_EQ(EffectValue(shader, "IN_ViewportSize")[3], 1.0f / float(viewport.nHeight));
     EXPECT_NEAR(EffectValue(shader, "IN_TreeLighVector")[0], 1.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DistantShadersFader")[0], 100.0f * 100.0f);
+    // The far fade starts 200 short of the object detail distance (500), not of the near detail distance.
+    EXPECT_FLOAT_EQ(EffectValue(shader, "IN_DistantShadersFader")[0], 300.0f * 300.0f);
     // Raised before the draw, back to 1 after it.
     const auto& arrCalls = m_pDevice->GetCalls();
     const auto itDraw = std::find_if(arrCalls.begin(), arrCalls.end(),

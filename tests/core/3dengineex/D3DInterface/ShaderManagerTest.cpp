@@ -1,11 +1,13 @@
 #include "3dengineex/D3DInterface/ShaderManager.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/Shader.h"
 #include "NullInterfaceFixture.h"
 #include "common/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -51,6 +53,35 @@ TEST_F(CShaderManagerTest, OneShaderPerEffectNameInAnyCaseSortedByPriority)
     EXPECT_EQ(GetShaders(), (ShaderList{pB, pA, pC}));
     // Without preloading, the stencil pass has no metal shaders.
     EXPECT_EQ(GetMetalShader(), nullptr);
+}
+
+// What an effect file says of itself does not make a shader one of the named kinds: only the sprite and
+// wind effects' own names keep their meshes out of the shadow casters and share one material, and only
+// the alpha-masked effects' names draw their own depth in the stencil passes.
+TEST_F(CShaderManagerTest, TheWindSpriteAndAlphaMaskedKindsComeFromTheEffectsFileName)
+{
+    struct Case {
+        const char* szName;
+        bool bWind, bSpriteEffect, bAlphaMasked;
+    } const cases[] = {
+        {"metal_wind.efx", true, false, false},     {"Metal_Wind_HS.efx", true, false, false},
+        {"metal_wind_a.efx", false, false, false},  {"pointsprite.efx", false, true, false},
+        {"pointsprite_hs.efx", false, true, false}, {"hair.efx", false, false, true},
+        {"metal_flag.efx", false, false, true},     {"metal.efx", false, false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.szName);
+        // Every effect claims the wind and alpha mask in its own values.
+        std::ofstream(m_dir.File(std::string("efx/") + test.szName))
+            << "value CF_Wind 1\nvalue CF_AlphaMasked 1\ntechnique RenderMain\npass\nvertex\n"
+               "void main() { gl_Position = vec4(0.0); }\nend\nfragment\nvoid main() { oColor = vec4(1.0); }\nend\n"
+               "endpass\nendtechnique\n";
+        const c_SHADER* pShader = GetShaderByEffectName(test.szName);
+        ASSERT_NE(pShader, nullptr);
+        EXPECT_EQ(pShader->IsWind(), test.bWind);
+        EXPECT_EQ(pShader->IsPointSpriteEffect(), test.bSpriteEffect);
+        EXPECT_EQ(pShader->IsAlphaMasked(), test.bAlphaMasked);
+    }
 }
 
 TEST_F(CShaderManagerTest, MaterialNamesLoseTheirSkinnedEndingOnlyWhenAsked)

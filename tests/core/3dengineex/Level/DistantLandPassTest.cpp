@@ -6,6 +6,7 @@
 #include "TerrainTables.h"
 
 #include "3dengineex/D3DInterface/D3DEffects.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/DistantObjects.h"
 #include "3dengineex/MeshManager/DistantObjectMeshes.h"
 #include "3dengineex/MeshManager/MeshManager.h"
@@ -71,4 +72,31 @@ TEST_F(DistantLandPassTest, DistantMeshesAreDrawnWhetherOrNotTheBillboardsAreGat
         EXPECT_FLOAT_EQ(GetDistantMeshQueue()[0].mWorld.m[3][0], 1000.0f) << bGather;
     }
     ClearDistantObjects(*pTerrain);
+}
+
+// The far-layer test asks whether distant land will draw: only while it is on, outside the shadow map,
+// with a terrain that has a distant mesh in view.
+TEST_F(DistantLandPassTest, DistantLandCountsAsVisibleOnlyWithADistantMeshInView)
+{
+    const auto pTerrain = m_tables.Make();
+    const auto pBehind = m_tables.Make();
+    c_MATRIX mPlace{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1000, 0, 0, 1}}};
+    AddDistantMeshObject(*pTerrain, mPlace, "Rock.vdf", 0);
+    mPlace.m[3][0] = -3000.0f;
+    AddDistantMeshObject(*pBehind, mPlace, "Rock.vdf", 0);
+    for (const c_LEVEL_TERRAIN* pEach : {pTerrain.get(), pBehind.get()}) {
+        const c_DLAND_OBJECT* pRock = pEach->m_distantObjects.arrObjects[0].m_pDLandObject;
+        ASSERT_NE(pRock, nullptr);
+        while (!pRock->IsReady())
+            c_MESH_MANAGER::WaitForLoaderProgress();
+    }
+    m_pRenderer->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    m_pRenderer->SetFrameCamera(m_pCamera.get());
+    EXPECT_TRUE(IsAnyDistantLandVisible({pBehind.get(), pTerrain.get()}));
+    EXPECT_FALSE(IsAnyDistantLandVisible({pBehind.get()}));
+    EXPECT_FALSE(IsAnyDistantLandVisible({}));
+    const int bSaved = EngineVars().DistantLandEnabled;
+    EngineVars().DistantLandEnabled = 0;
+    EXPECT_FALSE(IsAnyDistantLandVisible({pTerrain.get()}));
+    EngineVars().DistantLandEnabled = bSaved;
 }

@@ -8,9 +8,11 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/Level/LevelManager.h"
 #include "3dengineex/Level/TerrainSurfaces.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -99,6 +101,32 @@ TEST_F(TerrainToTextureTest, ThePicturePaintsLavaAndDeepWaterAndFillsTheDestinat
             ASSERT_EQ(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.nPitch)[x] >> 24, 0xFFu);
     pDestination->m_pTexture->UnlockRect(0);
     EXPECT_EQ(m_errors.Count(), 0u);
+    m_pInterface->ReleaseTexture(pDestination, 0);
+}
+
+// While only distant land is drawn there is no near terrain to picture: the destination stays as it was
+// and nothing is drawn.
+TEST_F(TerrainToTextureTest, InTheDistantLandOnlyModeTheDestinationIsLeftUnchanged)
+{
+    const auto pTerrain = m_tables.Make();
+    c_D3DTEXTURE* pDestination = m_pInterface->CreateRenderTarget(16, 16, GFXFMT_A8R8G8B8, 0, 0);
+    ASSERT_TRUE(pDestination && pDestination->m_pTexture);
+    SGfxLockedRect locked;
+    ASSERT_EQ(pDestination->m_pTexture->LockRect(0, locked, nullptr, 0), GFX_OK);
+    for (int y = 0; y < 16; ++y)
+        std::fill_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.nPitch), 16, 0x12345678u);
+    pDestination->m_pTexture->UnlockRect(0);
+    const int nSavedMode = EngineVars().MapRenderMode;
+    EngineVars().MapRenderMode = 1;
+    m_pDevice->ClearCalls();
+    EXPECT_FALSE(pTerrain->RenderToTexture(pDestination));
+    EngineVars().MapRenderMode = nSavedMode;
+    EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::DrawIndexedPrimitive), 0);
+    ASSERT_EQ(pDestination->m_pTexture->LockRect(0, locked, nullptr, GFXLOCK_READONLY), GFX_OK);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.nPitch)[x], 0x12345678u);
+    pDestination->m_pTexture->UnlockRect(0);
     m_pInterface->ReleaseTexture(pDestination, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "3dengineex/MeshManager/Object.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Material.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Entity/EntityModel.h"
@@ -15,8 +17,10 @@
 #include "tools/lib/AnimationFileWriter.h"
 #include "tools/lib/DemoRagDoll.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -463,6 +467,86 @@ TEST_F(CMeshTest, AnObjectReadsItsTreeLightsAndLocatorsAndLightsThemWhereTheirNo
     pObject->RenderStamp(at);
     EXPECT_TRUE(m_reports.Contains("Stamp objects cannot have lights assigned !"));
     c_RENDERER::Destroy();
+    pObject->Release();
+}
+
+// Far shading starts at the object detail distance (500), not at the near detail distance (300), and a
+// model's meshes are near or far each by its own box.
+TEST_F(CMeshTest, AModelsMeshesDrawFarOnlyBeyondTheObjectDetailDistanceEachByItsOwnBox)
+{
+    // The back box stands 200 units behind the front one along the view (the files' x runs against the
+    // world's).
+    SObjectMeshDesc back = BoxMesh("Back");
+    back.arrVertexBytes.clear();
+    back.arrIndices.clear();
+    back.nVertices = 0;
+    const float arrBackMin[3] = {-201, 0, -1}, arrBackMax[3] = {-199, 2, 1};
+    AppendBoxGeometry(back, arrBackMin, arrBackMax);
+    std::filesystem::create_directories(m_dir.Path() / "Models" / "Props");
+    WriteObject("Props/Pair.vdf", CObjectFileWriter().Mesh(BoxMesh("Front")).Mesh(back));
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Props\\Pair.vdf");
+    c_OBJECT_GEOMETRY* pPair = Geometry(pObject);
+    ASSERT_NE(pPair, nullptr);
+    c_RENDERER::Init();
+    const float fSavedView = EngineSettings().m_fViewDistance;
+    EngineSettings().m_fViewDistance = 2500.0f;
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0});
+    GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    GetRenderer()->SetFrameCamera(&camera);
+    c_ENTITY_MODEL model("Props\\Pair.vdf", nullptr);
+    struct Case {
+        float x;
+        bool bFrontFar, bBackFar;
+    } const cases[] = {{100, false, false}, {250, false, false}, {400, false, true}, {700, true, true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.x);
+        const c_MATRIX at{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {test.x, 0, 0, 1}}};
+        pObject->RenderInstance(at, &model, {});
+        for (const auto& [nMesh, bFar] : {std::pair{0, test.bFrontFar}, std::pair{1, test.bBackFar}}) {
+            c_MESH* pMesh = pPair->GetMesh(nMesh);
+            c_MATERIAL& material = *pMesh->GetMaterial();
+            int nLast = material.GetEntryCount() - 1;
+            while (nLast >= 0 && material.GetEntry(nLast).pMesh != pMesh)
+                --nLast;
+            ASSERT_GE(nLast, 0) << nMesh;
+            const SQueueEntry& entry = material.GetEntry(nLast);
+            EXPECT_EQ((entry.nFlags & ENTRY_FAR) != 0, bFar)
+                << nMesh << " box x " << entry.vBoxMin.x << ".." << entry.vBoxMax.x;
+        }
+    }
+    EngineSettings().m_fViewDistance = fSavedView;
+    c_RENDERER::Destroy();
+    pObject->Release();
+}
+
+// The box a mesh is tested with: a skinned mesh's bones may carry its vertices out of the bind pose's box,
+// by 20 units on every side, and by the rag doll's joint limit more while a rag doll swings it.
+TEST_F(CMeshTest, ASkinnedMeshIsSeenThroughAWiderBoxThanItsBindPose)
+{
+    std::filesystem::create_directories(m_dir.Path() / "Models" / "Props");
+    WriteObject("Props/Skin.vdf", CObjectFileWriter().Mesh(SkinnedMesh(1, 0, false)).Mesh(BoxMesh("Plain")));
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Props\\Skin.vdf");
+    c_OBJECT_GEOMETRY* pSkin = Geometry(pObject);
+    ASSERT_NE(pSkin, nullptr);
+    ASSERT_TRUE(pSkin->GetMesh(0)->IsSkinned());
+    const c_MATRIX at{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {50, 0, 0, 1}}};
+    struct Case {
+        int nMesh;
+        bool bWiden;
+        float fMargin;
+    } const cases[] = {{0, false, 20.0f}, {0, true, 20.0f + EngineVars().PhysicsAngleParam}, {1, false, 0}, {1, true, 0}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.nMesh << " " << test.bWiden);
+        const c_MESH& mesh = *pSkin->GetMesh(test.nMesh);
+        SBoundingBox bind, tested;
+        mesh.GetWorldBox(bind, at);
+        const c_VECTOR vFarAway{-1e4f, 0, 0, 0};
+        mesh.IsVisibleFrom(at, &tested, test.bWiden, vFarAway, IDENTITY_MATRIX);
+        EXPECT_NEAR(tested.vMin.x, bind.vMin.x - test.fMargin, 1e-4f);
+        EXPECT_NEAR(tested.vMax.y, bind.vMax.y + test.fMargin, 1e-4f);
+        EXPECT_NEAR(tested.vMax.z, bind.vMax.z + test.fMargin, 1e-4f);
+    }
     pObject->Release();
 }
 
