@@ -53,10 +53,9 @@ void CZnTestClient::Disconnect()
     m_nSocket = -1;
 }
 
-void CZnTestClient::SendRaw(const ZnBytes& bytes)
+bool CZnTestClient::SendRaw(const ZnBytes& bytes)
 {
-    if (m_pTls && !bytes.empty())
-        SSL_write(m_pTls, bytes.data(), static_cast<int>(bytes.size()));
+    return m_pTls && (bytes.empty() || SSL_write(m_pTls, bytes.data(), static_cast<int>(bytes.size())) > 0);
 }
 
 void CZnTestClient::SendMessage(const ZnBytes& payload)

@@ -23,7 +23,8 @@ public:
     bool Connect(uint16_t nPort, const std::string& strCertificate);
     void Disconnect();
 
-    void SendRaw(const ZnBytes& bytes);
+    // False when the bytes could not be written (the connection is gone).
+    bool SendRaw(const ZnBytes& bytes);
     void SendMessage(const ZnBytes& payload);
     void SendLine(const std::string& line);
     // False when the connection closed first.
