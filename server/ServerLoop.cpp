@@ -145,7 +145,8 @@ void CServerLoop::Run()
     epoll_event events[256];
     for (;;) {
         // Woken at least once a second to close silent connections; at once when some have bytes left.
-        int nCount = epoll_wait(m_nEpoll, events, 256, m_leftovers.empty() ? 1000 : 0);
+        const bool bMoreToDo = !m_leftovers.empty() || m_service->HasBacklog();
+        int nCount = epoll_wait(m_nEpoll, events, 256, bMoreToDo ? 0 : 1000);
         if (nCount < 0 && errno == EINTR)
             continue;
         for (int i = 0; i < nCount; ++i) {
@@ -159,6 +160,7 @@ void CServerLoop::Run()
             else
                 Serve(nTag);
         }
+        m_service->ServeBacklog();
         ServeLeftovers();
         CloseSilent();
         FinishRound();
@@ -242,7 +244,8 @@ void CServerLoop::Serve(int64_t nId)
             return;
         }
     }
-    if (!ReadingPaused(connection))
+    // Nothing more is read while the service has requests of this connection still to serve.
+    if (!ReadingPaused(connection) && !m_service->HasBacklog(nId))
         ReadFrom(nId, connection);
     Touch(nId, connection);
 }

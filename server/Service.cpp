@@ -25,6 +25,7 @@ constexpr uint32_t kServiceBusy = 5;
 constexpr uint32_t kWrongVersion = 1;
 
 constexpr size_t kMaxPasswordLength = 128;
+constexpr int kRequestsPerTurn = 16;
 constexpr char kTooManyAttempts[] = "translateZNErrorTooManyAttempts_s";
 using Clock = std::chrono::steady_clock;
 // The longest wait between two logins of an address that keeps failing, and how long a lockout lasts
@@ -135,12 +136,16 @@ void CService::OnDisconnected(int64_t nSession)
         return;
     Leave(it->second);
     m_sessions.erase(it);
+    m_backlog.erase(nSession);
 }
 
 void CService::Pump(SSession& session)
 {
     using EResult = CZnReceiveBuffer::EResult;
-    for (;;) {
+    // A turn serves a few requests: what is cheap to send may be dear to serve (a ladder, a whois), and
+    // one client must not keep the others waiting. The rest is served in the next turns.
+    m_backlog.erase(session.nId);
+    for (int nLeft = kRequestsPerTurn; nLeft > 0; --nLeft) {
         EResult result = EResult::Incomplete;
         switch (session.stage) {
         case EStage::ClientInfo:
@@ -177,6 +182,19 @@ void CService::Pump(SSession& session)
             Refuse(session);
         if (result != EResult::Ready)
             return;
+    }
+    m_backlog.insert(session.nId);
+}
+
+void CService::ServeBacklog()
+{
+    const std::set<int64_t> backlog = m_backlog;
+    for (int64_t nSession : backlog) {
+        auto it = m_sessions.find(nSession);
+        if (it == m_sessions.end())
+            m_backlog.erase(nSession);
+        else
+            Pump(it->second);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,11 @@ public:
     void OnReceived(int64_t nSession, const uint8_t* pData, size_t nSize);
     void OnDisconnected(int64_t nSession);
     size_t LoggedInCount() const { return m_loggedIn.size(); }
+    // Connections with requests received but not yet served (each turn serves a few of each); the event
+    // loop reads no more from those until they are served, and serves them a turn each round.
+    bool HasBacklog() const { return !m_backlog.empty(); }
+    bool HasBacklog(int64_t nSession) const { return m_backlog.count(nSession) != 0; }
+    void ServeBacklog();
     // How long one password check takes at the service's cost, as measured when the service started.
     std::chrono::steady_clock::duration PasswordWorkTime() const { return m_passwordWorkTime; }
 
@@ -291,6 +297,7 @@ private:
     std::string m_strStandInHash;
     std::chrono::steady_clock::duration m_passwordWorkTime{};
     std::map<int64_t, SSession> m_sessions;
+    std::set<int64_t> m_backlog;
     // Account id -> session of the logged-in users.
     std::map<int64_t, int64_t> m_loggedIn;
     // By lower-case name.

@@ -186,6 +186,9 @@ TEST_F(ServerLoopTest, AClientThatDoesNotReadItsRepliesIsDropped)
     CZnTestClient aria, bo;
     ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria"));
     ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
+    // Little room for replies on Aria's side, so they soon wait at the server.
+    const int nSmall = 4096;
+    setsockopt(aria.Socket(), SOL_SOCKET, SO_RCVBUF, &nSmall, sizeof nSmall);
     std::atomic<bool> bDropped{false};
     std::thread asker([&] {
         const ZnBytes requests = Lines(ZnCmdWhois("Bo"), 64 << 10);
@@ -193,7 +196,7 @@ TEST_F(ServerLoopTest, AClientThatDoesNotReadItsRepliesIsDropped)
         }
         bDropped = true;
     });
-    EXPECT_TRUE(WaitUntil([&] { return m_loop->ReadingPausedCount() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return m_loop->ReadingPausedCount() == 1; }, std::chrono::minutes(5)));
     bo.SendLine(ZnCmdWhois("Aria"));
     EXPECT_NE(bo.WaitLine("/whois"), "") << "the others are served meanwhile";
     MoveClockOn(std::chrono::seconds(m_settings.nReplySeconds + 1));
