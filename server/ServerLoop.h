@@ -37,6 +37,8 @@ public:
     uint16_t Port() const { return m_nPort; }
     // Connections whose requests are left unread while their replies wait (any thread may ask).
     size_t ReadingPausedCount() const { return m_nReadingPaused; }
+    // How many password checks may wait for the threads (set by Start).
+    size_t PasswordQueue() const { return m_nPasswordQueue; }
     const std::string& CertificatePath() const { return m_strCertificate; }
     // Serves until Stop.
     void Run();

@@ -59,5 +59,9 @@ private:
     CZnReceiveBuffer m_received;
 };
 
+// A plain TCP connection to the loopback port, whose reads time out only so that a broken test does not
+// hang; -1 when it could not connect.
+int ZnConnectLoopback(uint16_t nPort);
+
 // The tokens of a received line after its keyword.
 std::vector<std::string> ZnLineFields(const std::string& line);

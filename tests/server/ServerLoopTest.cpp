@@ -6,9 +6,7 @@
 
 #include <openssl/ssl.h>
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,24 +27,6 @@ protected:
     }
 };
 
-// A plain TCP connection to the server (no TLS of its own); -1 when it could not connect.
-int RawConnect(uint16_t nPort)
-{
-    int nSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    // Only keeps a broken test from hanging: the server's closing is what is awaited.
-    timeval timeout{20, 0};
-    setsockopt(nSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(nPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(nSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(nSocket);
-        return -1;
-    }
-    return nSocket;
-}
-
 bool SendByte(int nSocket, uint8_t nByte)
 {
     return send(nSocket, &nByte, 1, MSG_NOSIGNAL) == 1;
@@ -56,7 +36,7 @@ bool SendByte(int nSocket, uint8_t nByte)
 // first answer read (so the server has taken the connection), and nothing more. -1 when that failed.
 int HalfHandshake(uint16_t nPort)
 {
-    int nSocket = RawConnect(nPort);
+    int nSocket = ZnConnectLoopback(nPort);
     SSL_CTX* pContext = SSL_CTX_new(TLS_client_method());
     SSL* pTls = SSL_new(pContext);
     BIO* pIn = BIO_new(BIO_s_mem());
@@ -112,7 +92,7 @@ TEST_F(ServerLoopTest, SilentConnectionsAreClosed)
 TEST_F(ServerLoopTest, ClientsThatDoNotSpeakTlsAreDropped)
 {
     // A plain handshake message where the TLS greeting belongs.
-    int nSocket = RawConnect(Port());
+    int nSocket = ZnConnectLoopback(Port());
     ASSERT_GE(nSocket, 0);
     ZnBytes bytes = ZnFrameMessage(ZnEncodeClientInfo({{}, "English"}));
     ASSERT_EQ(write(nSocket, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

@@ -29,17 +29,33 @@ protected:
     // when logged in.
     static std::string TryAgain(CZnTestClient& client, const std::string& strName, const std::string& strPassword)
     {
+        SendLogin(client, strName, strPassword, false);
+        SZnStatusText failure;
+        return ReadLoginAnswer(client, failure) ? failure.strText : "closed";
+    }
+    // Connected, with the client information answered: ready for a login.
+    bool ConnectReady(CZnTestClient& client)
+    {
+        ZnBytes payload;
+        if (!Connect(client))
+            return false;
+        client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
+        return client.ReadMessage(payload);
+    }
+    static void SendLogin(CZnTestClient& client, const std::string& strName, const std::string& strPassword, bool bCreate)
+    {
         SZnLoginRequest request;
         request.strName = strName;
         request.strPassword = strPassword;
-        request.nMode = kZnLoginExisting;
+        request.nMode = bCreate ? kZnLoginCreate : kZnLoginExisting;
         client.SendMessage(ZnEncodeLoginRequest(request));
+    }
+    // The login reply's status and text (status 0: logged in); false when the connection closed first.
+    static bool ReadLoginAnswer(CZnTestClient& client, SZnStatusText& failure)
+    {
         ZnBytes payload;
         SZnLoginReply reply;
-        SZnStatusText failure;
-        if (!client.ReadMessage(payload) || !ZnDecodeLoginReply(payload, reply, failure))
-            return "closed";
-        return failure.strText;
+        return client.ReadMessage(payload) && ZnDecodeLoginReply(payload, reply, failure);
     }
     // The refusal's text of a login on a new connection, empty when logged in.
     std::string LoginText(const std::string& strName, const std::string& strPassword, bool bCreate = false)
@@ -115,26 +131,14 @@ TEST_F(ServiceLimitsTest, LoginsBeyondTheWaitingPasswordChecksAreRefused)
         s.service.passwordCost = {4, 128u << 20};
     });
     CZnTestClient clients[4];
-    for (CZnTestClient& client : clients) {
-        ASSERT_TRUE(Connect(client));
-        client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
-        ZnBytes payload;
-        ASSERT_TRUE(client.ReadMessage(payload));
-    }
-    for (int i = 0; i < 4; ++i) {
-        SZnLoginRequest request;
-        request.strName = "User" + std::to_string(i);
-        request.strPassword = "secret";
-        request.nMode = kZnLoginCreate;
-        clients[i].SendMessage(ZnEncodeLoginRequest(request));
-    }
+    for (CZnTestClient& client : clients)
+        ASSERT_TRUE(ConnectReady(client));
+    for (int i = 0; i < 4; ++i)
+        SendLogin(clients[i], "User" + std::to_string(i), "secret", true);
     int nAccepted = 0, nRefused = 0;
     for (CZnTestClient& client : clients) {
-        ZnBytes payload;
-        SZnLoginReply reply;
         SZnStatusText failure;
-        ASSERT_TRUE(client.ReadMessage(payload));
-        ASSERT_TRUE(ZnDecodeLoginReply(payload, reply, failure));
+        ASSERT_TRUE(ReadLoginAnswer(client, failure));
         if (failure.nStatus == 0)
             ++nAccepted;
         else if (StartsWith(failure.strText, "translateZNErrorServiceBusy_s"))
@@ -161,25 +165,14 @@ TEST_F(ServiceLimitsTest, ABurstOfLoginsWithinTheLoginWaitIsServed)
     std::vector<std::unique_ptr<CZnTestClient>> clients;
     for (int i = 0; i < kClients; ++i) {
         clients.push_back(std::make_unique<CZnTestClient>());
-        ASSERT_TRUE(Connect(*clients.back()));
-        clients.back()->SendMessage(ZnEncodeClientInfo({{}, "English"}));
-        ZnBytes payload;
-        ASSERT_TRUE(clients.back()->ReadMessage(payload));
+        ASSERT_TRUE(ConnectReady(*clients.back()));
     }
-    for (int i = 0; i < kClients; ++i) {
-        SZnLoginRequest request;
-        request.strName = "User" + std::to_string(i);
-        request.strPassword = "secret";
-        request.nMode = kZnLoginCreate;
-        clients[size_t(i)]->SendMessage(ZnEncodeLoginRequest(request));
-    }
+    for (int i = 0; i < kClients; ++i)
+        SendLogin(*clients[size_t(i)], "User" + std::to_string(i), "secret", true);
     int nAccepted = 0;
     for (auto& client : clients) {
-        ZnBytes payload;
-        SZnLoginReply reply;
         SZnStatusText failure;
-        ASSERT_TRUE(client->ReadMessage(payload));
-        ASSERT_TRUE(ZnDecodeLoginReply(payload, reply, failure));
+        ASSERT_TRUE(ReadLoginAnswer(*client, failure));
         nAccepted += failure.nStatus == 0 ? 1 : 0;
     }
     EXPECT_EQ(nAccepted, kClients);
@@ -205,26 +198,16 @@ TEST_F(ServiceLimitsTest, TriesSentAtOnceAreCountedWhenTaken)
             ASSERT_EQ(LoginText("Aria" + strCase, "secret", true), "");
         }
         CZnTestClient clients[6];
+        for (CZnTestClient& client : clients)
+            ASSERT_TRUE(ConnectReady(client));
         for (CZnTestClient& client : clients) {
-            ASSERT_TRUE(Connect(client));
-            client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
-            ZnBytes payload;
-            ASSERT_TRUE(client.ReadMessage(payload));
-        }
-        for (CZnTestClient& client : clients) {
-            SZnLoginRequest request;
-            request.strName = limits.bCreate ? "New" + strCase + std::to_string(&client - clients) : "Aria" + strCase;
-            request.strPassword = limits.bCreate ? "secret" : "wrong";
-            request.nMode = limits.bCreate ? kZnLoginCreate : kZnLoginExisting;
-            client.SendMessage(ZnEncodeLoginRequest(request));
+            const std::string strName = limits.bCreate ? "New" + strCase + std::to_string(&client - clients) : "Aria" + strCase;
+            SendLogin(client, strName, limits.bCreate ? "secret" : "wrong", limits.bCreate);
         }
         int nTaken = 0, nRefused = 0;
         for (CZnTestClient& client : clients) {
-            ZnBytes payload;
-            SZnLoginReply reply;
             SZnStatusText failure;
-            ASSERT_TRUE(client.ReadMessage(payload));
-            ASSERT_TRUE(ZnDecodeLoginReply(payload, reply, failure));
+            ASSERT_TRUE(ReadLoginAnswer(client, failure));
             if (StartsWith(failure.strText, "translateZNErrorTooManyAttempts_s"))
                 ++nRefused;
             else if (limits.bCreate ? failure.nStatus == 0 : StartsWith(failure.strText, "translateZNErrorBadLogin_s"))
@@ -254,10 +237,7 @@ TEST_F(ServiceLimitsTest, AConnectionSendingTooMuchWhileItsPasswordIsCheckedIsCl
         s.service.passwordCost = {4, 128u << 20};
     });
     CZnTestClient client;
-    ASSERT_TRUE(Connect(client));
-    client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
-    ZnBytes payload;
-    ASSERT_TRUE(client.ReadMessage(payload));
+    ASSERT_TRUE(ConnectReady(client));
     SZnLoginRequest request;
     request.strName = "Aria";
     request.strPassword = "secret";
