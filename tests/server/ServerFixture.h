@@ -36,6 +36,14 @@ protected:
         m_loop.reset();
     }
 
+    // Restarts the server with the settings changed as the test says.
+    template <typename Fn> void Restart(Fn fnChange)
+    {
+        StopServer();
+        fnChange(m_settings);
+        StartServer();
+    }
+
     uint16_t Port() const { return m_loop->Port(); }
     // Moves the server's clock on, to reach a deadline without waiting for it.
     void MoveClockOn(std::chrono::seconds by) { m_nClockAhead += by.count(); }

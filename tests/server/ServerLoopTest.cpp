@@ -17,15 +17,7 @@
 
 namespace {
 
-class ServerLoopTest : public CServerFixture {
-protected:
-    template <typename Fn> void Restart(Fn fnChange)
-    {
-        StopServer();
-        fnChange(m_settings);
-        StartServer();
-    }
-};
+using ServerLoopTest = CServerFixture;
 
 bool SendByte(int nSocket, uint8_t nByte)
 {

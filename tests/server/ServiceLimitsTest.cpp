@@ -17,13 +17,6 @@ namespace {
 
 class ServiceLimitsTest : public CServerFixture {
 protected:
-    // Restarts the server with the settings changed as the test says.
-    template <typename Fn> void Restart(Fn fnChange)
-    {
-        StopServer();
-        fnChange(m_settings);
-        StartServer();
-    }
     bool Connect(CZnTestClient& client) { return client.Connect(Port(), Certificate()); }
     // Another login on a connection whose client information was sent: the refusal's text, empty
     // when logged in.
