@@ -40,6 +40,8 @@ SServerSettings BenchSettings(const CTempDir& data)
     settings.strDataFolder = data.Path().string();
     settings.nMaxConnections = settings.nAddressConnections = 1u << 16;
     settings.service.nAddressCreations = 1u << 16;
+    // Logins under way count against their address until answered: as many as from as many addresses.
+    settings.service.nAddressFailures = settings.service.nAddressLockout = 1u << 16;
     return settings;
 }
 
