@@ -1,7 +1,8 @@
 // The online service under load: many clients logged in on the loopback address, each sending a chat
 // line to one shared channel per round, and the time until every member has every line; and the cost of
 // one Argon2id password check at the server's default cost, against logins through the service at that
-// cost, many clients at once, on the service's default hashing threads.
+// cost, many clients at once, on the service's default hashing threads; and a line received a byte at a
+// time.
 #include "BenchRatio.h"
 #include "TempDir.h"
 #include "ZnTestClient.h"
@@ -39,6 +40,8 @@ SServerSettings BenchSettings(const CTempDir& data)
     settings.strDataFolder = data.Path().string();
     settings.nMaxConnections = settings.nAddressConnections = 1u << 16;
     settings.service.nAddressCreations = 1u << 16;
+    // Logins under way count against their address until answered: as many as from as many addresses.
+    settings.service.nAddressFailures = settings.service.nAddressLockout = 1u << 16;
     return settings;
 }
 
@@ -209,6 +212,25 @@ void BM_LoginAtDefaultCost(benchmark::State& state)
     state.counters["threads"] = double(settings.nPasswordThreads);
 }
 BENCHMARK(BM_LoginAtDefaultCost)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A text line that arrives a byte at a time, as a slow or hostile client may send it: the receive
+// buffer's cost must grow with the line's length, not with its square.
+void BM_LineArrivingAByteAtATime(benchmark::State& state)
+{
+    const auto nLength = static_cast<size_t>(state.range(0));
+    std::string strLine = "/whois \"" + std::string(nLength - 10, 'C') + "\"";
+    strLine.push_back('\0');
+    for (auto _ : state) {
+        CZnReceiveBuffer buffer;
+        std::string line;
+        for (char c : strLine) {
+            buffer.Append(reinterpret_cast<const uint8_t*>(&c), 1);
+            benchmark::DoNotOptimize(buffer.NextLine(line));
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LineArrivingAByteAtATime)->RangeMultiplier(4)->Range(16 << 10, 256 << 10)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "server/ServerSettings.h"
 #include "server/TlsContext.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     std::printf("quellmoor-online listening on %s:%u, data in %s\ncertificate %s, SHA-256 fingerprint %s\n",
         settings.strAddress.c_str(), loop.Port(), settings.strDataFolder.c_str(), loop.CertificatePath().c_str(),
         CertificateFingerprint(loop.CertificatePath()).c_str());
+    std::printf("password checks: %u threads, at most %zu waiting\n", std::max<uint32_t>(settings.nPasswordThreads, 1),
+        loop.PasswordQueue());
     std::fflush(stdout);
     loop.Run();
     g_pLoop = nullptr;

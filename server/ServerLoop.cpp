@@ -20,9 +20,29 @@ namespace {
 
 // A client that does not read its replies is dropped before its queue takes this much memory.
 constexpr size_t kMaxOutgoing = 16u << 20;
+// What one connection is given to read in one round: a client that keeps sending cannot keep the loop
+// from the others, however cheap its bytes are to send and dear to serve (a quarter of a TLS record).
+constexpr size_t kReadShare = 4u << 10;
+// While this much of a connection's replies waits unsent, its requests are left unread: a client that
+// does not read what it asked for gets no more work done.
+constexpr size_t kPauseReadingAt = 256u << 10;
+// A handshake at least this old gives way to a new connection over a cap: an honest one takes a few
+// round trips, and half-done handshakes must not keep everybody else out until their deadline.
+constexpr std::chrono::seconds kDisplaceableHandshake{1};
 constexpr int kListenTag = -1;
 constexpr int kWakeTag = -2;
 constexpr int kWorkDoneTag = -3;
+
+// As many checks as the threads clear within the login wait, so a burst of logins (every player coming
+// back after a restart) is served rather than refused; never fewer than the threads, never more than
+// there may be connections. Waiting checks hold only their texts: the Argon2 memory belongs to the threads.
+size_t PasswordQueueFor(uint32_t nThreads, std::chrono::steady_clock::duration checkTime, std::chrono::seconds wait,
+    uint32_t nMaxConnections)
+{
+    const auto perCheck = std::max<std::chrono::steady_clock::duration>(checkTime, std::chrono::milliseconds(1));
+    const uint64_t nPerThread = static_cast<uint64_t>(wait / perCheck);
+    return static_cast<size_t>(std::clamp<uint64_t>(nThreads * nPerThread, nThreads, std::max(nMaxConnections, nThreads)));
+}
 
 epoll_event Interest(uint32_t nEvents, int64_t nTag)
 {
@@ -65,9 +85,17 @@ bool CServerLoop::Start(const SServerSettings& settings, std::string& strError)
         return false;
     m_service = std::make_unique<CService>(*m_storage, *this, *this, settings.service);
     m_idleLimit = std::chrono::seconds(settings.nIdleSeconds);
+    m_handshakeLimit = std::chrono::seconds(settings.nHandshakeSeconds);
+    m_replyLimit = std::chrono::seconds(settings.nReplySeconds);
+    m_clock = settings.clock;
+    m_lastSweep = m_clock();
     m_nMaxConnections = settings.nMaxConnections;
     m_nAddressConnections = settings.nAddressConnections;
-    m_nPasswordQueue = settings.nPasswordQueue;
+    const uint32_t nThreads = std::max<uint32_t>(settings.nPasswordThreads, 1);
+    m_nPasswordQueue = settings.nPasswordQueue != 0
+        ? settings.nPasswordQueue
+        : PasswordQueueFor(nThreads, m_service->PasswordWorkTime(), std::chrono::seconds(settings.nLoginWaitSeconds),
+              settings.nMaxConnections);
 
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -100,7 +128,7 @@ bool CServerLoop::Start(const SServerSettings& settings, std::string& strError)
         strError = std::string("cannot set up the event loop: ") + strerror(errno);
         return false;
     }
-    for (uint32_t i = 0; i < std::max<uint32_t>(settings.nPasswordThreads, 1); ++i)
+    for (uint32_t i = 0; i < nThreads; ++i)
         m_workers.emplace_back([this] { WorkerMain(); });
     return true;
 }
@@ -116,8 +144,9 @@ void CServerLoop::Run()
 {
     epoll_event events[256];
     for (;;) {
-        // Woken at least once a second to close silent connections.
-        int nCount = epoll_wait(m_nEpoll, events, 256, 1000);
+        // Woken at least once a second to close silent connections; at once when some have bytes left.
+        const bool bMoreToDo = !m_leftovers.empty() || m_service->HasBacklog();
+        int nCount = epoll_wait(m_nEpoll, events, 256, bMoreToDo ? 0 : 1000);
         if (nCount < 0 && errno == EINTR)
             continue;
         for (int i = 0; i < nCount; ++i) {
@@ -131,8 +160,11 @@ void CServerLoop::Run()
             else
                 Serve(nTag);
         }
+        m_service->ServeBacklog();
+        ServeLeftovers();
         CloseSilent();
         FinishRound();
+        ++m_nRound;
     }
 }
 
@@ -144,22 +176,26 @@ void CServerLoop::Accept()
         int nSocket = accept4(m_nListen, reinterpret_cast<sockaddr*>(&peer), &nLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (nSocket < 0)
             return;
-        // Over a cap the connection is closed before a byte of TLS is spent on it.
-        uint32_t& nFromAddress = m_connectionsByAddress[peer.sin_addr.s_addr];
-        if (m_connections.size() >= m_nMaxConnections || nFromAddress >= m_nAddressConnections) {
-            if (nFromAddress == 0)
-                m_connectionsByAddress.erase(peer.sin_addr.s_addr);
+        // Over a cap the connection is closed before a byte of TLS is spent on it, unless a stale
+        // handshake makes room.
+        const uint32_t nAddress = peer.sin_addr.s_addr;
+        auto FromAddress = [this, nAddress] {
+            auto it = m_connectionsByAddress.find(nAddress);
+            return it == m_connectionsByAddress.end() ? 0u : it->second;
+        };
+        if ((FromAddress() >= m_nAddressConnections && !MakeRoom(nAddress, true)) ||
+            (m_connections.size() >= m_nMaxConnections && !MakeRoom(nAddress, false))) {
             close(nSocket);
             continue;
         }
-        ++nFromAddress;
+        ++m_connectionsByAddress[nAddress];
         int nOn = 1;
         setsockopt(nSocket, IPPROTO_TCP, TCP_NODELAY, &nOn, sizeof nOn);
         int64_t nId = m_nNextId++;
         SConnection& connection = m_connections[nId];
         connection.nSocket = nSocket;
         connection.nPeerAddress = peer.sin_addr.s_addr;
-        connection.lastHeard = std::chrono::steady_clock::now();
+        connection.accepted = connection.lastHeard = m_clock();
         connection.pTls = SSL_new(m_tls.get());
         SSL_set_fd(connection.pTls, nSocket);
         SSL_set_accept_state(connection.pTls);
@@ -169,13 +205,32 @@ void CServerLoop::Accept()
     }
 }
 
+bool CServerLoop::MakeRoom(uint32_t nPeerAddress, bool bSameAddress)
+{
+    const Clock::time_point now = m_clock();
+    auto oldest = m_connections.end();
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        const SConnection& connection = it->second;
+        if (connection.bTlsReady || (bSameAddress && connection.nPeerAddress != nPeerAddress) ||
+            now - connection.accepted < kDisplaceableHandshake)
+            continue;
+        if (oldest == m_connections.end() || connection.accepted < oldest->second.accepted)
+            oldest = it;
+    }
+    if (oldest == m_connections.end())
+        return false;
+    Finish(oldest->first);
+    return true;
+}
+
 void CServerLoop::Serve(int64_t nId)
 {
     auto it = m_connections.find(nId);
     if (it == m_connections.end())
         return;
     SConnection& connection = it->second;
-    connection.lastHeard = std::chrono::steady_clock::now();
+    connection.lastHeard = m_clock();
+    connection.nServedRound = m_nRound;
     if (!connection.bTlsReady) {
         ERR_clear_error();
         int nResult = SSL_do_handshake(connection.pTls);
@@ -189,27 +244,45 @@ void CServerLoop::Serve(int64_t nId)
             return;
         }
     }
-    ReadFrom(nId, connection);
+    // Nothing more is read while the service has requests of this connection still to serve.
+    if (!ReadingPaused(connection) && !m_service->HasBacklog(nId))
+        ReadFrom(nId, connection);
     Touch(nId, connection);
+}
+
+void CServerLoop::ServeLeftovers()
+{
+    std::vector<int64_t> leftovers;
+    leftovers.swap(m_leftovers);
+    std::sort(leftovers.begin(), leftovers.end());
+    leftovers.erase(std::unique(leftovers.begin(), leftovers.end()), leftovers.end());
+    for (int64_t nId : leftovers) {
+        // One that had its share this round already is listed again at the end of the round.
+        auto it = m_connections.find(nId);
+        if (it != m_connections.end() && it->second.nServedRound != m_nRound)
+            Serve(nId);
+    }
+}
+
+bool CServerLoop::ReadingPaused(const SConnection& connection) const
+{
+    return connection.bBroken || connection.Unsent() > kPauseReadingAt;
 }
 
 void CServerLoop::ReadFrom(int64_t nId, SConnection& connection)
 {
-    uint8_t buffer[16384];
-    for (;;) {
-        ERR_clear_error();
-        int nRead = SSL_read(connection.pTls, buffer, sizeof buffer);
-        if (nRead > 0) {
-            m_service->OnReceived(nId, buffer, static_cast<size_t>(nRead));
-            continue;
-        }
-        int nError = SSL_get_error(connection.pTls, nRead);
-        if (nError == SSL_ERROR_WANT_WRITE)
-            connection.bWantWrite = true;
-        else if (nError != SSL_ERROR_WANT_READ)
-            connection.bBroken = true;
+    uint8_t buffer[kReadShare];
+    ERR_clear_error();
+    int nRead = SSL_read(connection.pTls, buffer, sizeof buffer);
+    if (nRead > 0) {
+        m_service->OnReceived(nId, buffer, static_cast<size_t>(nRead));
         return;
     }
+    int nError = SSL_get_error(connection.pTls, nRead);
+    if (nError == SSL_ERROR_WANT_WRITE)
+        connection.bWantWrite = true;
+    else if (nError != SSL_ERROR_WANT_READ)
+        connection.bBroken = true;
 }
 
 void CServerLoop::Send(int64_t nSession, const ZnBytes& bytes)
@@ -218,9 +291,11 @@ void CServerLoop::Send(int64_t nSession, const ZnBytes& bytes)
     if (it == m_connections.end() || it->second.bBroken)
         return;
     SConnection& connection = it->second;
-    if (connection.outgoing.size() - connection.nSent + bytes.size() > kMaxOutgoing) {
+    if (connection.Unsent() + bytes.size() > kMaxOutgoing) {
         connection.bBroken = true;
     } else {
+        if (connection.Unsent() == 0)
+            connection.repliesStuckSince = m_clock();
         connection.outgoing.insert(connection.outgoing.end(), bytes.begin(), bytes.end());
     }
     Touch(nSession, connection);
@@ -252,6 +327,7 @@ void CServerLoop::Flush(SConnection& connection)
             static_cast<int>(std::min<size_t>(connection.outgoing.size() - connection.nSent, 1u << 20)));
         if (nWritten > 0) {
             connection.nSent += static_cast<size_t>(nWritten);
+            connection.repliesStuckSince = m_clock();
             continue;
         }
         int nError = SSL_get_error(connection.pTls, nWritten);
@@ -267,7 +343,17 @@ void CServerLoop::Flush(SConnection& connection)
 
 void CServerLoop::UpdateInterest(int64_t nId, SConnection& connection)
 {
-    uint32_t nEvents = EPOLLIN | (connection.bWantWrite ? static_cast<uint32_t>(EPOLLOUT) : 0u);
+    // A connection whose reading is paused is not woken by its requests, only by room for its replies.
+    const bool bPaused = ReadingPaused(connection);
+    if (bPaused != connection.bCountedPaused) {
+        connection.bCountedPaused = bPaused;
+        if (bPaused)
+            ++m_nReadingPaused;
+        else
+            --m_nReadingPaused;
+    }
+    uint32_t nEvents = (bPaused ? 0u : static_cast<uint32_t>(EPOLLIN)) |
+        (connection.bWantWrite ? static_cast<uint32_t>(EPOLLOUT) : 0u);
     epoll_event event = Interest(nEvents, nId);
     epoll_ctl(m_nEpoll, EPOLL_CTL_MOD, connection.nSocket, &event);
 }
@@ -287,10 +373,14 @@ void CServerLoop::FinishRound()
             connection.bTouched = false;
             Flush(connection);
             bool bDone = connection.bBroken || (connection.bCloseWhenSent && connection.outgoing.empty());
-            if (bDone)
+            if (bDone) {
                 Finish(nId);
-            else
-                UpdateInterest(nId, connection);
+                continue;
+            }
+            UpdateInterest(nId, connection);
+            // Bytes its TLS already decrypted raise no socket event.
+            if (!ReadingPaused(connection) && connection.bTlsReady && SSL_pending(connection.pTls) > 0)
+                m_leftovers.push_back(nId);
         }
     }
 }
@@ -356,12 +446,17 @@ void CServerLoop::StopWorkers()
 
 void CServerLoop::CloseSilent()
 {
-    auto now = std::chrono::steady_clock::now();
+    const Clock::time_point now = m_clock();
     if (now - m_lastSweep < std::chrono::seconds(1))
         return;
     m_lastSweep = now;
     for (auto& [nId, connection] : m_connections) {
-        if (now - connection.lastHeard > m_idleLimit) {
+        // Silent; still in the handshake past its own deadline, which no trickle of bytes renews; or
+        // not reading its replies.
+        const bool bSilent = now - connection.lastHeard > m_idleLimit;
+        const bool bHandshakeLate = !connection.bTlsReady && now - connection.accepted > m_handshakeLimit;
+        const bool bNotReading = connection.Unsent() > 0 && now - connection.repliesStuckSince > m_replyLimit;
+        if (bSilent || bHandshakeLate || bNotReading) {
             connection.bBroken = true;
             Touch(nId, connection);
         }
@@ -375,6 +470,8 @@ void CServerLoop::Finish(int64_t nId)
         return;
     SConnection connection = std::move(it->second);
     m_connections.erase(it);
+    if (connection.bCountedPaused)
+        --m_nReadingPaused;
     if (auto address = m_connectionsByAddress.find(connection.nPeerAddress);
         address != m_connectionsByAddress.end() && --address->second == 0)
         m_connectionsByAddress.erase(address);

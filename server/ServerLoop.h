@@ -10,6 +10,7 @@
 #include "server/Storage/ServerStorage.h"
 #include "server/TlsContext.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,6 +35,10 @@ public:
     // Opens the storage, the certificate and the listening socket. Port 0 takes a free port.
     bool Start(const SServerSettings& settings, std::string& strError);
     uint16_t Port() const { return m_nPort; }
+    // Connections whose requests are left unread while their replies wait (any thread may ask).
+    size_t ReadingPausedCount() const { return m_nReadingPaused; }
+    // How many password checks may wait for the threads (set by Start).
+    size_t PasswordQueue() const { return m_nPasswordQueue; }
     const std::string& CertificatePath() const { return m_strCertificate; }
     // Serves until Stop.
     void Run();
@@ -44,6 +49,8 @@ public:
     bool Submit(std::function<bool()> job, std::function<void(bool)> done) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct SConnection {
         int nSocket = -1;
         SSL* pTls = nullptr;
@@ -54,13 +61,26 @@ private:
         bool bBroken = false;
         bool bWantWrite = false;
         bool bTouched = false; // listed for the end of the round
-        std::chrono::steady_clock::time_point lastHeard;
+        bool bCountedPaused = false;
+        Clock::time_point accepted;
+        Clock::time_point lastHeard;
+        // Since when the replies that wait unsent have made no progress.
+        Clock::time_point repliesStuckSince;
+        // The round in which it last had its share of reading.
+        uint64_t nServedRound = 0;
         uint32_t nPeerAddress = 0;
+
+        size_t Unsent() const { return outgoing.size() - nSent; }
     };
 
     void Accept();
+    // Over a cap, a connection still in its TLS handshake that has had its time makes room (the oldest
+    // one, of the address when bSameAddress); false when there is none.
+    bool MakeRoom(uint32_t nPeerAddress, bool bSameAddress);
     void Serve(int64_t nId);
+    void ServeLeftovers();
     void ReadFrom(int64_t nId, SConnection& connection);
+    bool ReadingPaused(const SConnection& connection) const;
     void Touch(int64_t nId, SConnection& connection);
     void Flush(SConnection& connection);
     void UpdateInterest(int64_t nId, SConnection& connection);
@@ -89,7 +109,15 @@ private:
     bool m_bWorkersStop = false;
     uint16_t m_nPort = 0;
     std::chrono::seconds m_idleLimit{120};
-    std::chrono::steady_clock::time_point m_lastSweep;
+    std::chrono::seconds m_handshakeLimit{10};
+    std::chrono::seconds m_replyLimit{30};
+    std::function<Clock::time_point()> m_clock;
+    Clock::time_point m_lastSweep;
+    uint64_t m_nRound = 1;
+    // Connections that stopped reading at their share while their TLS still held decrypted bytes: no
+    // socket event will come for those, so they are served again next round.
+    std::vector<int64_t> m_leftovers;
+    std::atomic<size_t> m_nReadingPaused{0};
     std::string m_strCertificate;
     SslContextPtr m_tls;
     std::unique_ptr<IServerStorage> m_storage;

@@ -90,6 +90,10 @@ const std::vector<SSettingEntry>& Entries()
             [](SServerSettings& s, const std::string& v) { return (s.strPrivateKey = v), true; }},
         {"idle-timeout", "seconds after which a silent connection is closed (default 120)",
             NumberSetting(&SServerSettings::nIdleSeconds, 86400)},
+        {"handshake-timeout", "seconds a connection has to finish its TLS handshake (default 10)",
+            AtLeastOne(&SServerSettings::nHandshakeSeconds, 86400)},
+        {"reply-timeout", "seconds a connection's replies may wait unread before it is dropped (default 30)",
+            AtLeastOne(&SServerSettings::nReplySeconds, 86400)},
         {"welcome", "text the game shows on entering a town (at most 480 bytes, which the game reads)",
             [](SServerSettings& s, const std::string& v) {
                 return v.size() <= kZnMaxReplyText && ((s.service.strWelcome = v), true);
@@ -124,8 +128,11 @@ const std::vector<SSettingEntry>& Entries()
             }},
         {"password-threads", "threads that hash and check passwords (default one per core, at most 8)",
             NumberSetting(&SServerSettings::nPasswordThreads, 64)},
-        {"password-queue", "password checks that may wait for those threads; a login beyond is refused (default 64)",
-            AtLeastOne(&SServerSettings::nPasswordQueue, 1u << 20)},
+        {"password-queue", "password checks that may wait for those threads; a login beyond is refused as the "
+                           "service being busy (default 0: what the threads check within login-wait)",
+            NumberSetting(&SServerSettings::nPasswordQueue, 1u << 20)},
+        {"login-wait", "seconds a login may wait for its password check, which sizes the password queue (default 10)",
+            AtLeastOne(&SServerSettings::nLoginWaitSeconds, 3600)},
         {"max-connections", "open connections in all; one more is closed at once (default 1024)",
             AtLeastOne(&SServerSettings::nMaxConnections, 1u << 20)},
         {"address-connections", "open connections from one address (default 16)",

@@ -4,7 +4,9 @@
 // from the command line ("--name value" or "--name=value"), which wins.
 #include "server/Service.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,15 +23,24 @@ struct SServerSettings {
     // A connection that sends nothing for this long is closed (a logged-in game sends at least every
     // ten seconds).
     uint32_t nIdleSeconds = 120;
+    // A connection whose TLS handshake is not done this long after it was accepted is closed, however
+    // many bytes it trickles in.
+    uint32_t nHandshakeSeconds = 10;
+    // A connection whose replies wait unsent this long, because it does not read them, is dropped.
+    uint32_t nReplySeconds = 30;
     // Threads that hash and check passwords beside the event loop: one per core, as logins are bound by
     // the hashing, but at most 8, as each hash holds its Argon2 memory (64 MiB at the default cost); and
-    // the checks that may wait for them (a login beyond is refused as a fault of the service).
+    // the checks that may wait for them (a login beyond is refused: the service is busy). 0 sizes the
+    // queue by what the threads check within the wait a player is asked to bear for a login.
     uint32_t nPasswordThreads = DefaultPasswordThreads();
-    uint32_t nPasswordQueue = 64;
+    uint32_t nPasswordQueue = 0;
+    uint32_t nLoginWaitSeconds = 10;
     // Open connections in all and from one address; one more is closed at once.
     uint32_t nMaxConnections = 1024;
     uint32_t nAddressConnections = 16;
     SServiceSettings service;
+    // The event loop's clock (tests move it on to reach a deadline without waiting for it).
+    std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 };
 
 // The settings' names, kinds and help, as --help prints them.

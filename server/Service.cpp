@@ -21,9 +21,11 @@ constexpr uint32_t kBadLogin = 1;
 constexpr uint32_t kNameTaken = 2;
 constexpr uint32_t kInvalidName = 3;
 constexpr uint32_t kServiceFault = 4;
+constexpr uint32_t kServiceBusy = 5;
 constexpr uint32_t kWrongVersion = 1;
 
 constexpr size_t kMaxPasswordLength = 128;
+constexpr int kRequestsPerTurn = 16;
 constexpr char kTooManyAttempts[] = "translateZNErrorTooManyAttempts_s";
 using Clock = std::chrono::steady_clock;
 // The longest wait between two logins of an address that keeps failing, and how long a lockout lasts
@@ -38,12 +40,12 @@ SZnStatusText LoginRefusal(uint32_t nStatus, const char* szKey, const std::strin
     return {nStatus, std::string(szKey) + " \"" + ZnEscape(strName.substr(0, kMaxListName)) + "\""};
 }
 
-std::string HexIdentity(const ZnIdentity& id)
+std::string HexBytes(const uint8_t* pBytes, size_t nSize)
 {
     std::string text;
     char szByte[3];
-    for (uint8_t b : id) {
-        std::snprintf(szByte, sizeof szByte, "%02x", b);
+    for (size_t i = 0; i < nSize; ++i) {
+        std::snprintf(szByte, sizeof szByte, "%02x", pBytes[i]);
         text += szByte;
     }
     return text;
@@ -54,6 +56,12 @@ std::string HexIdentity(const ZnIdentity& id)
 CService::CService(IServerStorage& storage, IServiceSink& sink, IServiceWork& work, SServiceSettings settings)
     : m_storage(storage), m_sink(sink), m_work(work), m_settings(std::move(settings))
 {
+    uint8_t secret[32];
+    RandomBytes(secret, sizeof secret);
+    const Clock::time_point start = Clock::now();
+    // Without a stand-in every check of a missing name fails, as it should, though faster.
+    HashPassword(HexBytes(secret, sizeof secret), m_settings.passwordCost, m_strStandInHash);
+    m_passwordWorkTime = Clock::now() - start;
     for (const std::string& strChannel : m_settings.chatChannels)
         m_chatChannels[Key(strChannel)] = {strChannel, "", true};
     m_handlers = {
@@ -128,12 +136,16 @@ void CService::OnDisconnected(int64_t nSession)
         return;
     Leave(it->second);
     m_sessions.erase(it);
+    m_backlog.erase(nSession);
 }
 
 void CService::Pump(SSession& session)
 {
     using EResult = CZnReceiveBuffer::EResult;
-    for (;;) {
+    // A turn serves a few requests: what is cheap to send may be dear to serve (a ladder, a whois), and
+    // one client must not keep the others waiting. The rest is served in the next turns.
+    m_backlog.erase(session.nId);
+    for (int nLeft = kRequestsPerTurn; nLeft > 0; --nLeft) {
         EResult result = EResult::Incomplete;
         switch (session.stage) {
         case EStage::ClientInfo:
@@ -171,6 +183,19 @@ void CService::Pump(SSession& session)
         if (result != EResult::Ready)
             return;
     }
+    m_backlog.insert(session.nId);
+}
+
+void CService::ServeBacklog()
+{
+    const std::set<int64_t> backlog = m_backlog;
+    for (int64_t nSession : backlog) {
+        auto it = m_sessions.find(nSession);
+        if (it == m_sessions.end())
+            m_backlog.erase(nSession);
+        else
+            Pump(it->second);
+    }
 }
 
 void CService::Refuse(SSession& session)
@@ -188,7 +213,7 @@ void CService::HandleClientInfo(SSession& session, const ZnBytes& payload)
         return;
     }
     const auto& accepted = m_settings.acceptedPrograms;
-    if (!accepted.empty() && std::find(accepted.begin(), accepted.end(), HexIdentity(info.programIdentity)) == accepted.end()) {
+    if (!accepted.empty() && std::find(accepted.begin(), accepted.end(), HexBytes(info.programIdentity.data(), info.programIdentity.size())) == accepted.end()) {
         m_sink.Send(session.nId, ZnFrameMessage(ZnEncodeStatusText({kWrongVersion, "translateInvalidGameVersion"})));
         Refuse(session);
         return;
@@ -215,9 +240,17 @@ void CService::HandleLogin(SSession& session, const ZnBytes& payload)
         return;
     }
     const bool bCreate = request.nMode == kZnLoginCreate;
-    if (!AddressMayTry(session.nPeerAddress, bCreate)) {
+    switch (AddressTry(session.nPeerAddress, bCreate)) {
+    case ETry::Refuse:
         RefuseLogin(session, kBadLogin, kTooManyAttempts, request.strName);
         return;
+    case ETry::Wait:
+        // Read again when one of the address's checks is answered; nothing else is read meanwhile.
+        session.waitingLogin = payload;
+        session.stage = EStage::Checking;
+        return;
+    case ETry::Take:
+        break;
     }
     // An empty password is what a game that remembers none sends: the login dialog asks for it.
     if (request.strPassword.empty() || request.strPassword.size() > kMaxPasswordLength) {
@@ -225,42 +258,66 @@ void CService::HandleLogin(SSession& session, const ZnBytes& payload)
             bCreate ? "translateZNErrorInvalidName_s" : "translateZNErrorBadLogin_s", request.strName);
         return;
     }
+    // Whether the name exists is not told by the time of the answer: a login to a missing name is checked
+    // against a stand-in hash, and a creation of a taken name is hashed before the storage refuses it.
     SStoredAccount account;
-    bool bExists = m_storage.FindAccount(request.strName, account);
-    if (request.nMode == kZnLoginCreate && bExists) {
-        RefuseLogin(session, kNameTaken, "translateZNErrorNameTaken_s", request.strName);
-        return;
-    }
-    if (request.nMode == kZnLoginExisting && !bExists) {
-        RefuseLogin(session, kBadLogin, "translateZNErrorBadLogin_s", request.strName);
-        return;
-    }
+    if (!bCreate && !m_storage.FindAccount(request.strName, account))
+        account.strPasswordHash = m_strStandInHash;
     CheckPassword(session, request, account);
 }
 
-bool CService::AddressMayTry(uint32_t nAddress, bool bCreate)
+CService::ETry CService::AddressTry(uint32_t nAddress, bool bCreate)
 {
     auto it = m_addresses.find(nAddress);
     if (it == m_addresses.end())
-        return true;
+        return ETry::Take;
     SAddressRecord& record = it->second;
     const Clock::time_point now = Clock::now();
     while (!record.creations.empty() && now - record.creations.front() > kAddressMemory)
         record.creations.pop_front();
     if (record.nFailures > 0 && now - record.lastFailure > kAddressMemory)
         record.nFailures = 0;
-    if (record.nFailures == 0 && record.creations.empty()) {
+    if (record.nFailures == 0 && record.creations.empty() && record.nChecking == 0) {
         m_addresses.erase(it);
-        return true;
+        return ETry::Take;
     }
-    if (now < record.nextTry)
-        return false;
-    return !bCreate || record.creations.size() < m_settings.nAddressCreations;
+    if (now < record.nextTry || (bCreate && record.creations.size() >= m_settings.nAddressCreations))
+        return ETry::Refuse;
+    // Tries whose checks are still out count as failures (and creations) until they are answered, so
+    // logins sent at once are held to the same bounds as logins sent one after another: one beyond
+    // waits for those answers.
+    const uint32_t nFreeTries = std::min(m_settings.nAddressFailures, m_settings.nAddressLockout);
+    if (record.nChecking > 0 && record.nFailures + record.nChecking >= nFreeTries)
+        return ETry::Wait;
+    if (bCreate && record.creations.size() + record.nCreating >= m_settings.nAddressCreations)
+        return ETry::Wait;
+    return ETry::Take;
 }
 
-void CService::CountFailedLogin(SSession& session)
+void CService::ResumeWaitingLogins(uint32_t nAddress)
 {
-    SAddressRecord& record = m_addresses[session.nPeerAddress];
+    std::vector<int64_t> waiting;
+    for (const auto& [nId, session] : m_sessions) {
+        if (session.nPeerAddress == nAddress && !session.waitingLogin.empty())
+            waiting.push_back(nId);
+    }
+    for (int64_t nId : waiting) {
+        auto it = m_sessions.find(nId);
+        if (it == m_sessions.end() || it->second.waitingLogin.empty())
+            continue;
+        SSession& session = it->second;
+        ZnBytes payload = std::move(session.waitingLogin);
+        session.waitingLogin.clear();
+        session.stage = EStage::Login;
+        HandleLogin(session, payload);
+        if (session.stage == EStage::Login)
+            Pump(session);
+    }
+}
+
+void CService::CountAddressFailure(uint32_t nAddress)
+{
+    SAddressRecord& record = m_addresses[nAddress];
     record.lastFailure = Clock::now();
     ++record.nFailures;
     if (record.nFailures >= m_settings.nAddressLockout) {
@@ -269,23 +326,37 @@ void CService::CountFailedLogin(SSession& session)
         const uint32_t nDoublings = std::min<uint32_t>(record.nFailures - m_settings.nAddressFailures, 16);
         record.nextTry = record.lastFailure + std::min<Clock::duration>(std::chrono::seconds(1u << nDoublings), kMaxAddressDelay);
     }
+}
+
+void CService::CountFailedLogin(SSession& session)
+{
+    CountAddressFailure(session.nPeerAddress);
+    CountConnectionFailure(session);
+}
+
+void CService::CountConnectionFailure(SSession& session)
+{
     if (++session.nFailedLogins >= m_settings.nLoginAttempts)
         Refuse(session);
 }
 
-bool CService::StartPasswordWork(SSession& session, std::function<bool()> job, std::function<void(SSession&, bool)> done)
+bool CService::StartPasswordWork(SSession& session, std::function<bool()> job, std::function<void(SSession&, bool)> done,
+    std::function<void(bool)> settle)
 {
     // Hashing takes a good part of a second at a sound cost: it runs away from the event loop, and the
-    // session reads nothing further until it is done.
+    // session reads nothing further until it is done. settle (told whether the work said no) runs after
+    // done, whether or not the session is still there; never when the work is not taken.
     const EStage resume = session.stage;
-    auto finished = [this, nSession = session.nId, resume, done = std::move(done)](bool bOk) {
+    auto finished = [this, nSession = session.nId, resume, done = std::move(done), settle](bool bOk) {
         auto it = m_sessions.find(nSession);
-        if (it == m_sessions.end() || it->second.stage != EStage::Checking)
-            return;
-        it->second.stage = resume;
-        done(it->second, bOk);
-        if (it->second.stage != EStage::Closed)
-            Pump(it->second);
+        if (it != m_sessions.end() && it->second.stage == EStage::Checking) {
+            it->second.stage = resume;
+            done(it->second, bOk);
+            if (it->second.stage != EStage::Closed)
+                Pump(it->second);
+        }
+        if (settle)
+            settle(!bOk);
     };
     if (!m_work.Submit(std::move(job), std::move(finished)))
         return false;
@@ -295,9 +366,10 @@ bool CService::StartPasswordWork(SSession& session, std::function<bool()> job, s
 
 void CService::CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account)
 {
+    const bool bCreate = request.nMode == kZnLoginCreate;
     auto hash = std::make_shared<std::string>(account.strPasswordHash);
     std::function<bool()> job;
-    if (request.nMode == kZnLoginCreate)
+    if (bCreate)
         job = [hash, password = request.strPassword, cost = m_settings.passwordCost] { return HashPassword(password, cost, *hash); };
     else
         job = [hash, password = request.strPassword] { return VerifyPassword(password, *hash); };
@@ -305,8 +377,25 @@ void CService::CheckPassword(SSession& session, const SZnLoginRequest& request, 
         account.strPasswordHash = *hash;
         OnPasswordChecked(checked, request, std::move(account), bOk);
     };
-    if (!StartPasswordWork(session, std::move(job), std::move(done)))
-        RefuseLogin(session, kServiceFault, "translateZNErrorServiceFault_s", request.strName);
+    // The try counts against the address from the moment it is taken.
+    const uint32_t nAddress = session.nPeerAddress;
+    auto count = [this, nAddress, bCreate](int nChange) {
+        SAddressRecord& record = m_addresses[nAddress];
+        record.nChecking += nChange;
+        record.nCreating += bCreate ? nChange : 0;
+    };
+    count(1);
+    // A wrong password counts for the address even when its connection has gone meanwhile.
+    auto settle = [this, nAddress, bCreate, count](bool bRefused) {
+        count(-1);
+        if (bRefused && !bCreate)
+            CountAddressFailure(nAddress);
+        ResumeWaitingLogins(nAddress);
+    };
+    if (!StartPasswordWork(session, std::move(job), std::move(done), std::move(settle))) {
+        count(-1);
+        RefuseLogin(session, kServiceBusy, "translateZNErrorServiceBusy_s", request.strName);
+    }
 }
 
 void CService::OnPasswordChecked(SSession& session, const SZnLoginRequest& request, SStoredAccount account, bool bOk)
@@ -319,16 +408,22 @@ void CService::OnPasswordChecked(SSession& session, const SZnLoginRequest& reque
         account.nAge = request.nAge;
         account.nGender = request.nGender;
         account.nCreated = static_cast<int64_t>(std::time(nullptr));
-        // The name may have been taken while the hash was made.
-        if (!bOk || !m_storage.CreateAccount(account)) {
-            RefuseLogin(session, bOk ? kNameTaken : kServiceFault,
-                bOk ? "translateZNErrorNameTaken_s" : "translateZNErrorServiceFault_s", request.strName);
+        if (!bOk) {
+            RefuseLogin(session, kServiceFault, "translateZNErrorServiceFault_s", request.strName);
+            return;
+        }
+        // A taken name counts against the address as a wrong password does: names are not probed for
+        // free. (It may also have been taken while the hash was made.)
+        if (!m_storage.CreateAccount(account)) {
+            RefuseLogin(session, kNameTaken, "translateZNErrorNameTaken_s", request.strName);
+            CountAddressFailure(session.nPeerAddress);
             return;
         }
         m_addresses[session.nPeerAddress].creations.push_back(Clock::now());
     } else if (!bOk) {
+        // The address's part was counted when the check came back (settle); the connection's here.
         RefuseLogin(session, kBadLogin, "translateZNErrorBadLogin_s", request.strName);
-        CountFailedLogin(session);
+        CountConnectionFailure(session);
         return;
     }
     session.dataIdentity = request.dataIdentity;

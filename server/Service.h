@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,9 +93,17 @@ public:
     void OnReceived(int64_t nSession, const uint8_t* pData, size_t nSize);
     void OnDisconnected(int64_t nSession);
     size_t LoggedInCount() const { return m_loggedIn.size(); }
+    // Connections with requests received but not yet served (each turn serves a few of each); the event
+    // loop reads no more from those until they are served, and serves them a turn each round.
+    bool HasBacklog() const { return !m_backlog.empty(); }
+    bool HasBacklog(int64_t nSession) const { return m_backlog.count(nSession) != 0; }
+    void ServeBacklog();
+    // How long one password check takes at the service's cost, as measured when the service started.
+    std::chrono::steady_clock::duration PasswordWorkTime() const { return m_passwordWorkTime; }
 
 private:
-    // Checking: a login waits for its password check; what arrives meanwhile waits in the buffer.
+    // Checking: a login waits for its password check (or for room among its address's tries); what
+    // arrives meanwhile waits in the buffer.
     enum class EStage { ClientInfo, Login, Checking, Text, Block, Closed };
     enum class ERoom { None, Chat, Guild, Town };
 
@@ -125,6 +134,8 @@ private:
         // Guilds whose members invited this user (lower-case names): only these may be joined.
         std::vector<std::string> guildInvitations;
         uint32_t nFailedLogins = 0;
+        // A login request read while the address's tries under way left no room; empty: none.
+        ZnBytes waitingLogin;
     };
 
     // The value gains of one account, kept across its connections (a new login starts no new count):
@@ -144,6 +155,9 @@ private:
         std::chrono::steady_clock::time_point lastFailure;
         std::chrono::steady_clock::time_point nextTry;
         std::deque<std::chrono::steady_clock::time_point> creations;
+        // Logins and creations taken whose password work is not done yet, and the creations among them.
+        uint32_t nChecking = 0;
+        uint32_t nCreating = 0;
     };
 
     struct SChatChannel {
@@ -176,14 +190,21 @@ private:
     void CheckPassword(SSession& session, const SZnLoginRequest& request, SStoredAccount account);
     void OnPasswordChecked(SSession& session, const SZnLoginRequest& request, SStoredAccount account, bool bOk);
     void RefuseLogin(SSession& session, uint32_t nStatus, const char* szKey, const std::string& strName);
-    // The address may try a login now; a creation besides may make one more account.
-    bool AddressMayTry(uint32_t nAddress, bool bCreate);
+    // Whether the address may try a login (a creation, when bCreate) now, must wait for the answers of
+    // its tries under way, or is refused.
+    enum class ETry { Take, Wait, Refuse };
+    ETry AddressTry(uint32_t nAddress, bool bCreate);
+    // The logins of the address that wait for its tries under way are read again.
+    void ResumeWaitingLogins(uint32_t nAddress);
     // Whether the password given for a game or chat channel is taken: it must be the right one, and the
     // account must not have guessed wrong too often; a wrong one is counted.
     bool ChannelPasswordTaken(const SSession& session, const std::string& strRight, const std::string& strGiven);
     // A wrong password: counted for the connection (which is closed past its limit) and the address.
     void CountFailedLogin(SSession& session);
-    bool StartPasswordWork(SSession& session, std::function<bool()> job, std::function<void(SSession&, bool)> done);
+    void CountAddressFailure(uint32_t nAddress);
+    void CountConnectionFailure(SSession& session);
+    bool StartPasswordWork(SSession& session, std::function<bool()> job, std::function<void(SSession&, bool)> done,
+        std::function<void(bool)> settle = {});
     void CompleteLogin(SSession& session, const SStoredAccount& account);
     void HandleLine(SSession& session, std::string_view line);
     bool StartBlock(SSession& session, const SZnLineParts& parts);
@@ -271,7 +292,12 @@ private:
     IServiceSink& m_sink;
     IServiceWork& m_work;
     SServiceSettings m_settings;
+    // A hash of no one's password at the service's cost, checked in place of a missing account's, and
+    // how long making it took (what one password check costs on this machine).
+    std::string m_strStandInHash;
+    std::chrono::steady_clock::duration m_passwordWorkTime{};
     std::map<int64_t, SSession> m_sessions;
+    std::set<int64_t> m_backlog;
     // Account id -> session of the logged-in users.
     std::map<int64_t, int64_t> m_loggedIn;
     // By lower-case name.

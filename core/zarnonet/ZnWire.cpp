@@ -123,6 +123,7 @@ void CZnReceiveBuffer::Append(const uint8_t* pData, size_t nSize)
 void CZnReceiveBuffer::Consume(size_t nSize)
 {
     m_nStart += nSize;
+    m_nSearched = 0;
     if (m_nStart == m_bytes.size()) {
         m_bytes.clear();
         m_nStart = 0;
@@ -147,11 +148,15 @@ CZnReceiveBuffer::EResult CZnReceiveBuffer::NextMessage(ZnBytes& payload)
 
 CZnReceiveBuffer::EResult CZnReceiveBuffer::NextLine(std::string& line)
 {
+    // Only the bytes that arrived since the last search are searched: a line that comes a byte at a
+    // time costs its length, not its length squared.
     const uint8_t* pBegin = m_bytes.data() + m_nStart;
     const uint8_t* pEnd = m_bytes.data() + m_bytes.size();
-    const uint8_t* pZero = std::find(pBegin, pEnd, 0);
-    if (pZero == pEnd)
+    const uint8_t* pZero = std::find(pBegin + m_nSearched, pEnd, 0);
+    if (pZero == pEnd) {
+        m_nSearched = Pending();
         return Pending() > kZnMaxLineLength ? EResult::Refused : EResult::Incomplete;
+    }
     if (static_cast<size_t>(pZero - pBegin) > kZnMaxLineLength)
         return EResult::Refused;
     line.assign(reinterpret_cast<const char*>(pBegin), static_cast<size_t>(pZero - pBegin));

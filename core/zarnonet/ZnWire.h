@@ -76,6 +76,8 @@ private:
 
     ZnBytes m_bytes;
     size_t m_nStart = 0;
+    // Pending bytes (from m_nStart) already known to hold no line end.
+    size_t m_nSearched = 0;
 };
 
 // A block length announced in a text line: refused (false) when negative or above the block limit.

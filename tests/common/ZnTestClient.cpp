@@ -22,14 +22,8 @@ bool CZnTestClient::Connect(uint16_t nPort, const std::string& strCertificate)
 {
     // A write to a connection the server closed fails instead of ending the test program.
     std::signal(SIGPIPE, SIG_IGN);
-    m_nSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval timeout{20, 0};
-    setsockopt(m_nSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(nPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(m_nSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    m_nSocket = ZnConnectLoopback(nPort);
+    if (m_nSocket < 0)
         return false;
     m_pContext = SSL_CTX_new(TLS_client_method());
     SSL_CTX_set_verify(m_pContext, SSL_VERIFY_PEER, nullptr);
@@ -53,10 +47,9 @@ void CZnTestClient::Disconnect()
     m_nSocket = -1;
 }
 
-void CZnTestClient::SendRaw(const ZnBytes& bytes)
+bool CZnTestClient::SendRaw(const ZnBytes& bytes)
 {
-    if (m_pTls && !bytes.empty())
-        SSL_write(m_pTls, bytes.data(), static_cast<int>(bytes.size()));
+    return m_pTls && (bytes.empty() || SSL_write(m_pTls, bytes.data(), static_cast<int>(bytes.size())) > 0);
 }
 
 void CZnTestClient::SendMessage(const ZnBytes& payload)
@@ -151,6 +144,22 @@ uint32_t CZnTestClient::Login(const std::string& strName, const std::string& str
 bool CZnTestClient::ConnectAs(uint16_t nPort, const std::string& strCertificate, const std::string& strName, bool bCreate)
 {
     return Connect(nPort, strCertificate) && Login(strName, "secret-" + strName, bCreate) == 0;
+}
+
+int ZnConnectLoopback(uint16_t nPort)
+{
+    int nSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval timeout{20, 0};
+    setsockopt(nSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(nPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(nSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(nSocket);
+        return -1;
+    }
+    return nSocket;
 }
 
 std::vector<std::string> ZnLineFields(const std::string& line)

@@ -23,7 +23,8 @@ public:
     bool Connect(uint16_t nPort, const std::string& strCertificate);
     void Disconnect();
 
-    void SendRaw(const ZnBytes& bytes);
+    // False when the bytes could not be written (the connection is gone).
+    bool SendRaw(const ZnBytes& bytes);
     void SendMessage(const ZnBytes& payload);
     void SendLine(const std::string& line);
     // False when the connection closed first.
@@ -57,6 +58,10 @@ private:
     SSL* m_pTls = nullptr;
     CZnReceiveBuffer m_received;
 };
+
+// A plain TCP connection to the loopback port, whose reads time out only so that a broken test does not
+// hang; -1 when it could not connect.
+int ZnConnectLoopback(uint16_t nPort);
 
 // The tokens of a received line after its keyword.
 std::vector<std::string> ZnLineFields(const std::string& line);

@@ -62,8 +62,13 @@ struct SFuzzService {
 
 void Deliver(SFuzzService& fuzz, int64_t nSession, const ZnBytes& bytes)
 {
+    // The loop's rounds: finished password work, then a turn for every connection with requests left.
     fuzz.service->OnReceived(nSession, bytes.data(), bytes.size());
     fuzz.work.Finish();
+    while (fuzz.service->HasBacklog()) {
+        fuzz.service->ServeBacklog();
+        fuzz.work.Finish();
+    }
 }
 
 void LogIn(SFuzzService& fuzz, int64_t nSession, const char* szName, uint32_t nMode)

@@ -64,7 +64,7 @@ TEST(ServerSettings, HelpListsEverySetting)
     ASSERT_TRUE(ParseServerSettings({"--help"}, settings, bHelp, strError));
     EXPECT_TRUE(bHelp);
     for (const char* szName : {"--address", "--port", "--data-folder", "--certificate", "--private-key", "--settings",
-             "--password-queue", "--max-connections", "--address-connections", "--login-attempts", "--address-failures",
+             "--password-queue", "--login-wait", "--handshake-timeout", "--reply-timeout", "--max-connections", "--address-connections", "--login-attempts", "--address-failures",
              "--address-lockout", "--address-creations", "--channel-password-attempts", "--checking-bytes",
              "--gains-per-minute", "--gain-per-game", "--gain-per-hour", "--game-key"})
         EXPECT_NE(ServerSettingsHelp().find(szName), std::string::npos) << szName;

@@ -17,29 +17,38 @@ namespace {
 
 class ServiceLimitsTest : public CServerFixture {
 protected:
-    // Restarts the server with the settings changed as the test says.
-    template <typename Fn> void Restart(Fn fnChange)
-    {
-        StopServer();
-        fnChange(m_settings);
-        StartServer();
-    }
     bool Connect(CZnTestClient& client) { return client.Connect(Port(), Certificate()); }
     // Another login on a connection whose client information was sent: the refusal's text, empty
     // when logged in.
     static std::string TryAgain(CZnTestClient& client, const std::string& strName, const std::string& strPassword)
     {
+        SendLogin(client, strName, strPassword, false);
+        SZnStatusText failure;
+        return ReadLoginAnswer(client, failure) ? failure.strText : "closed";
+    }
+    // Connected, with the client information answered: ready for a login.
+    bool ConnectReady(CZnTestClient& client)
+    {
+        ZnBytes payload;
+        if (!Connect(client))
+            return false;
+        client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
+        return client.ReadMessage(payload);
+    }
+    static void SendLogin(CZnTestClient& client, const std::string& strName, const std::string& strPassword, bool bCreate)
+    {
         SZnLoginRequest request;
         request.strName = strName;
         request.strPassword = strPassword;
-        request.nMode = kZnLoginExisting;
+        request.nMode = bCreate ? kZnLoginCreate : kZnLoginExisting;
         client.SendMessage(ZnEncodeLoginRequest(request));
+    }
+    // The login reply's status and text (status 0: logged in); false when the connection closed first.
+    static bool ReadLoginAnswer(CZnTestClient& client, SZnStatusText& failure)
+    {
         ZnBytes payload;
         SZnLoginReply reply;
-        SZnStatusText failure;
-        if (!client.ReadMessage(payload) || !ZnDecodeLoginReply(payload, reply, failure))
-            return "closed";
-        return failure.strText;
+        return client.ReadMessage(payload) && ZnDecodeLoginReply(payload, reply, failure);
     }
     // The refusal's text of a login on a new connection, empty when logged in.
     std::string LoginText(const std::string& strName, const std::string& strPassword, bool bCreate = false)
@@ -105,8 +114,8 @@ TEST_F(ServiceLimitsTest, AnAddressCreatesAFewAccountsAnHour)
 }
 
 // One worker with a slow hash and room for one waiting check: of four logins sent together, at most two
-// are taken (one checked, one waiting); the others find the queue full and are refused as a fault of the
-// service at once.
+// are taken (one checked, one waiting); the others find the queue full and are told at once that the
+// service is busy.
 TEST_F(ServiceLimitsTest, LoginsBeyondTheWaitingPasswordChecksAreRefused)
 {
     Restart([](SServerSettings& s) {
@@ -115,34 +124,103 @@ TEST_F(ServiceLimitsTest, LoginsBeyondTheWaitingPasswordChecksAreRefused)
         s.service.passwordCost = {4, 128u << 20};
     });
     CZnTestClient clients[4];
-    for (CZnTestClient& client : clients) {
-        ASSERT_TRUE(Connect(client));
-        client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
-        ZnBytes payload;
-        ASSERT_TRUE(client.ReadMessage(payload));
-    }
-    for (int i = 0; i < 4; ++i) {
-        SZnLoginRequest request;
-        request.strName = "User" + std::to_string(i);
-        request.strPassword = "secret";
-        request.nMode = kZnLoginCreate;
-        clients[i].SendMessage(ZnEncodeLoginRequest(request));
-    }
+    for (CZnTestClient& client : clients)
+        ASSERT_TRUE(ConnectReady(client));
+    for (int i = 0; i < 4; ++i)
+        SendLogin(clients[i], "User" + std::to_string(i), "secret", true);
     int nAccepted = 0, nRefused = 0;
     for (CZnTestClient& client : clients) {
-        ZnBytes payload;
-        SZnLoginReply reply;
         SZnStatusText failure;
-        ASSERT_TRUE(client.ReadMessage(payload));
-        ASSERT_TRUE(ZnDecodeLoginReply(payload, reply, failure));
+        ASSERT_TRUE(ReadLoginAnswer(client, failure));
         if (failure.nStatus == 0)
             ++nAccepted;
-        else if (StartsWith(failure.strText, "translateZNErrorServiceFault_s"))
+        else if (StartsWith(failure.strText, "translateZNErrorServiceBusy_s"))
             ++nRefused;
     }
     EXPECT_GE(nAccepted, 1);
     EXPECT_GE(nRefused, 2);
     EXPECT_EQ(nAccepted + nRefused, 4);
+}
+
+// A burst of logins (every player coming back after a restart) beyond what a fixed small queue held is
+// served: the queue holds what the threads check within the login wait. Every client comes from the
+// loopback address here, so the address's limits are lifted as if each had its own.
+TEST_F(ServiceLimitsTest, ABurstOfLoginsWithinTheLoginWaitIsServed)
+{
+    constexpr int kClients = 100;
+    Restart([](SServerSettings& s) {
+        s.nPasswordThreads = 1;
+        s.nLoginWaitSeconds = 600;
+        s.nAddressConnections = 2 * kClients;
+        s.service.nAddressCreations = s.service.nAddressFailures = 2 * kClients;
+        s.service.passwordCost = {1, 8u << 20};
+    });
+    std::vector<std::unique_ptr<CZnTestClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<CZnTestClient>());
+        ASSERT_TRUE(ConnectReady(*clients.back()));
+    }
+    for (int i = 0; i < kClients; ++i)
+        SendLogin(*clients[size_t(i)], "User" + std::to_string(i), "secret", true);
+    int nAccepted = 0;
+    for (auto& client : clients) {
+        SZnStatusText failure;
+        ASSERT_TRUE(ReadLoginAnswer(*client, failure));
+        nAccepted += failure.nStatus == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nAccepted, kClients);
+}
+
+// Creations and wrong passwords sent at the same moment on several connections are held to the
+// address's limits as if they had come one after another: those beyond wait for the answers of the
+// first and are then refused.
+TEST_F(ServiceLimitsTest, TriesSentAtOnceAreCountedWhenTaken)
+{
+    const struct {
+        bool bCreate;
+        int nAllowed;
+    } cases[] = {{true, 2}, {false, 3}};
+    for (const auto& limits : cases) {
+        const std::string strCase = std::to_string(&limits - cases);
+        Restart([&](SServerSettings& s) {
+            s.service.nAddressCreations = limits.bCreate ? uint32_t(limits.nAllowed) : 100;
+            s.service.nAddressFailures = limits.bCreate ? 100 : uint32_t(limits.nAllowed);
+            s.service.passwordCost = {1, 16u << 20};
+        });
+        if (!limits.bCreate) {
+            ASSERT_EQ(LoginText("Aria" + strCase, "secret", true), "");
+        }
+        CZnTestClient clients[6];
+        for (CZnTestClient& client : clients)
+            ASSERT_TRUE(ConnectReady(client));
+        for (CZnTestClient& client : clients) {
+            const std::string strName = limits.bCreate ? "New" + strCase + std::to_string(&client - clients) : "Aria" + strCase;
+            SendLogin(client, strName, limits.bCreate ? "secret" : "wrong", limits.bCreate);
+        }
+        int nTaken = 0, nRefused = 0;
+        for (CZnTestClient& client : clients) {
+            SZnStatusText failure;
+            ASSERT_TRUE(ReadLoginAnswer(client, failure));
+            if (StartsWith(failure.strText, "translateZNErrorTooManyAttempts_s"))
+                ++nRefused;
+            else if (limits.bCreate ? failure.nStatus == 0 : StartsWith(failure.strText, "translateZNErrorBadLogin_s"))
+                ++nTaken;
+        }
+        EXPECT_EQ(nTaken, limits.nAllowed) << strCase;
+        EXPECT_EQ(nRefused, 6 - limits.nAllowed) << strCase;
+    }
+}
+
+// Whether a name exists must not be told by how a try is answered or counted: a login to a missing
+// name and a creation under a taken one cost a password check and count as failures of the address, as
+// a wrong password does, so the address is soon refused, even with the right password.
+TEST_F(ServiceLimitsTest, ProbesOfNamesCountAsFailedLogins)
+{
+    Restart([](SServerSettings& s) { s.service.nAddressFailures = 2; });
+    ASSERT_EQ(LoginText("Aria", "secret", true), "");
+    EXPECT_TRUE(StartsWith(LoginText("Nobody", "guess"), "translateZNErrorBadLogin_s"));
+    EXPECT_TRUE(StartsWith(LoginText("Aria", "guess", true), "translateZNErrorNameTaken_s"));
+    EXPECT_TRUE(StartsWith(LoginText("Aria", "secret"), "translateZNErrorTooManyAttempts_s"));
 }
 
 TEST_F(ServiceLimitsTest, AConnectionSendingTooMuchWhileItsPasswordIsCheckedIsClosed)
@@ -152,10 +230,7 @@ TEST_F(ServiceLimitsTest, AConnectionSendingTooMuchWhileItsPasswordIsCheckedIsCl
         s.service.passwordCost = {4, 128u << 20};
     });
     CZnTestClient client;
-    ASSERT_TRUE(Connect(client));
-    client.SendMessage(ZnEncodeClientInfo({{}, "English"}));
-    ZnBytes payload;
-    ASSERT_TRUE(client.ReadMessage(payload));
+    ASSERT_TRUE(ConnectReady(client));
     SZnLoginRequest request;
     request.strName = "Aria";
     request.strPassword = "secret";

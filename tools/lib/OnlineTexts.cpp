@@ -23,6 +23,7 @@ constexpr SDemoText ONLINE_TEXTS[] = {
     {"translateZNErrorInvalidName_s", u"%s cannot be used as a name."},
     {"translateZNErrorNameTaken_s", u"The name %s is taken."},
     {"translateZNErrorServiceFault_s", u"The service failed to serve %s. Try again later."},
+    {"translateZNErrorServiceBusy_s", u"The service is busy just now. Log in as %s again in a moment."},
     {"translateZNError_sNotSufficientPermissions", u"%s: you may not do that."},
     {"translateZNError_sNotExist", u"%s does not exist."},
     {"translateZNError_sNotAvailable", u"%s is not available."},

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 ZnBytes LengthOnly(uint32_t nTotal)
@@ -108,6 +111,32 @@ TEST(ZnWire, LinesSplitOverReceivesAndSeveralInOne)
     EXPECT_EQ(line, "/nop");
     EXPECT_EQ(buffer.NextLine(line), CZnReceiveBuffer::EResult::Incomplete);
     EXPECT_EQ(buffer.Pending(), 1u);
+}
+
+// A line that comes a byte at a time, while earlier lines are taken and the buffer drops what they used.
+TEST(ZnWire, LinesArrivingAByteAtATimeAreFoundWhole)
+{
+    const std::string strStream = std::string("/nop") + '\0' + "/whois \"Aria\"" + '\0' + "/x";
+    CZnReceiveBuffer buffer;
+    std::vector<std::string> lines;
+    for (char c : strStream) {
+        buffer.Append(reinterpret_cast<const uint8_t*>(&c), 1);
+        std::string line;
+        while (buffer.NextLine(line) == CZnReceiveBuffer::EResult::Ready)
+            lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"/nop", "/whois \"Aria\""}));
+    EXPECT_EQ(buffer.Pending(), 2u);
+    // Past the limit without a line end, however it came.
+    CZnReceiveBuffer endless;
+    std::string line;
+    const uint8_t c = 'x';
+    CZnReceiveBuffer::EResult result = CZnReceiveBuffer::EResult::Incomplete;
+    for (size_t i = 0; i <= kZnMaxLineLength && result == CZnReceiveBuffer::EResult::Incomplete; ++i) {
+        endless.Append(&c, 1);
+        result = endless.NextLine(line);
+    }
+    EXPECT_EQ(result, CZnReceiveBuffer::EResult::Refused);
 }
 
 TEST(ZnWire, BlockBehindALineIsTakenBeforeTheNextLine)
