@@ -77,4 +77,5 @@ mkdir -p "$output"
     echo "\"ZarnoNet_ServerPort\" dword $port"
     echo "\"ZarnoNet_TrustedCertificate\" string \"$certificate\""
 } >"$run/config/quellmoor/settings.hive"
-XDG_CONFIG_HOME="$run/config" "$game" "$@"
+# No one watches a tour: the game's clock skips the waits between its frames and turns ("-hurry").
+XDG_CONFIG_HOME="$run/config" "$game" -hurry "$@"

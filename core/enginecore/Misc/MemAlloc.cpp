@@ -27,6 +27,12 @@ constexpr int SWEEP_PERIOD = 100;
 // Totals are stored in 32 bits.
 constexpr size_t MAX_REQUEST = 0xFFFFFF00u;
 
+// The fast paths (a pop from or a push onto this thread's free list) are inlined into the entry points;
+// what they rarely need (a new chunk, a new pool, a large block, blocks of other threads) stays out of
+// line, so the inlined code stays small.
+#define QM_ALLOC_FAST_PATH inline __attribute__((always_inline))
+#define QM_ALLOC_SLOW_PATH __attribute__((noinline, cold))
+
 struct SThreadPool;
 
 // Directly before every block handed out. Arena addresses fit 32 bits, which keeps it at 8 bytes.
@@ -170,7 +176,7 @@ QM_ARENA_INTERNAL uint32_t CapacityOf(const SBlockHeader* pHeader)
 
 // bCleared asks the arena for a cleared block: it clears only memory used before, not pages that are
 // still as the kernel zeroed them.
-QM_ARENA_INTERNAL void* AllocLarge(size_t nSize, uint32_t nTotal, bool bCleared)
+QM_ARENA_INTERNAL QM_ALLOC_SLOW_PATH void* AllocLarge(size_t nSize, uint32_t nTotal, bool bCleared)
 {
     const size_t nBytes = LARGE_LEAD + nTotal, nOffset = LARGE_LEAD + sizeof(SBlockHeader);
     auto* pMemory = static_cast<char*>(bCleared ? GuestArenaZeroAlloc(nBytes, 16, nOffset)
@@ -213,7 +219,7 @@ QM_ARENA_INTERNAL void* DetachCrossThread(SThreadPool* pPool)
     return pList;
 }
 
-QM_ARENA_INTERNAL void TakeBackCrossThreadFrees(SThreadPool* pPool)
+QM_ARENA_INTERNAL QM_ALLOC_SLOW_PATH void TakeBackCrossThreadFrees(SThreadPool* pPool)
 {
     for (void* pBlock = DetachCrossThread(pPool); pBlock;) {
         void* pNext = NextOf(pBlock);
@@ -272,7 +278,7 @@ void SweepEndedThreads(const SThreadPool* pCaller)
     }
 }
 
-SThreadPool* CreatePool()
+QM_ALLOC_SLOW_PATH SThreadPool* CreatePool()
 {
     void* pMemory = GuestArenaAlloc(sizeof(SThreadPool), CACHE_LINE);
     if (!pMemory)
@@ -290,7 +296,7 @@ SThreadPool* CreatePool()
 
 // Allocates a chunk for the class, hands out its first block and puts the others, in address order,
 // on the class's free list (which is empty when this is called).
-QM_ARENA_INTERNAL void* CarveChunk(SThreadPool* pPool, int nClass)
+QM_ARENA_INTERNAL QM_ALLOC_SLOW_PATH void* CarveChunk(SThreadPool* pPool, int nClass)
 {
     if (s_nChunkPace.fetch_add(1, std::memory_order_relaxed) + 1 >= SWEEP_PERIOD) {
         s_nChunkPace.store(0, std::memory_order_relaxed);
@@ -369,7 +375,7 @@ QM_ARENA_INTERNAL void FlushForeignBatch()
 }
 
 // A block of another thread's pool joins this thread's batch for that pool.
-QM_ARENA_INTERNAL void FreeForeign(SThreadPool* pPool, void* pBlock)
+QM_ARENA_INTERNAL QM_ALLOC_SLOW_PATH void FreeForeign(SThreadPool* pPool, void* pBlock)
 {
     if (t_bThreadEnding) {
         // This thread's batch has been handed over for good: the block goes on its own.
@@ -410,7 +416,7 @@ QM_ARENA_INTERNAL bool IsHandedOut(const SBlockHeader* pHeader)
 }
 
 // Gives a freed block's memory back: a large block to the arena, a pooled block to its pool.
-QM_ARENA_INTERNAL void ReleaseBlock(void* pBlock)
+QM_ARENA_INTERNAL QM_ALLOC_FAST_PATH void ReleaseBlock(void* pBlock)
 {
     SBlockHeader* pHeader = HeaderOf(pBlock);
     if (!IsPooled(pHeader)) {
@@ -431,39 +437,9 @@ constinit CArenaQuarantine s_quarantine(QUARANTINE_BYTES, ReleaseBlock);
 std::atomic<bool> s_bQuarantineOn = QM_ARENA_ASAN != 0;
 
 // A block of nSize bytes from the calling thread's pool, or a large block; cleared when bCleared.
-QM_ARENA_INTERNAL void* AllocBlock(size_t nSize, bool bCleared);
-
-} // namespace
-
-void* MemAlloc(int nSize, int nLine, const char* szFile)
-{
-    if (nSize <= 0) {
-        REPORT_ERROR(nullptr);
-        return nullptr;
-    }
-    void* pBlock = AllocBlock(size_t(nSize), true);
-    if (!pBlock)
-        REPORT_ERROR("Cannot allocate %i memory [%s:%i]", nSize, szFile, nLine);
-    return pBlock;
-}
-
-void* MemRealloc(void* pBlock, int nSize, int nLine, const char* szFile)
-{
-    if (!pBlock) {
-        REPORT_ERROR("NULL realloc ! [%s:%i]", szFile, nLine);
-        return nullptr;
-    }
-    return ThreadRealloc(pBlock, size_t(nSize));
-}
-
-QM_ARENA_INTERNAL void* ThreadAlloc(size_t nSize)
-{
-    return AllocBlock(nSize, false);
-}
-
-namespace {
-
-QM_ARENA_INTERNAL void* AllocBlock(size_t nSize, bool bCleared)
+// Inlined into its callers: a pooled block is a free-list pop and a few counts, and a call around that
+// cost a quarter of the allocator's time.
+QM_ARENA_INTERNAL QM_ALLOC_FAST_PATH void* AllocBlock(size_t nSize, bool bCleared)
 {
     if (nSize > MAX_REQUEST)
         return nullptr;
@@ -502,6 +478,33 @@ QM_ARENA_INTERNAL void* AllocBlock(size_t nSize, bool bCleared)
 
 } // namespace
 
+void* MemAlloc(int nSize, int nLine, const char* szFile)
+{
+    if (nSize <= 0) {
+        REPORT_ERROR(nullptr);
+        return nullptr;
+    }
+    void* pBlock = AllocBlock(size_t(nSize), true);
+    if (!pBlock)
+        REPORT_ERROR("Cannot allocate %i memory [%s:%i]", nSize, szFile, nLine);
+    return pBlock;
+}
+
+void* MemRealloc(void* pBlock, int nSize, int nLine, const char* szFile)
+{
+    if (!pBlock) {
+        REPORT_ERROR("NULL realloc ! [%s:%i]", szFile, nLine);
+        return nullptr;
+    }
+    return ThreadRealloc(pBlock, size_t(nSize));
+}
+
+QM_ARENA_INTERNAL void* ThreadAlloc(size_t nSize)
+{
+    return AllocBlock(nSize, false);
+}
+
+
 QM_ARENA_INTERNAL void ThreadFree(void* pBlock)
 {
     if (!pBlock)
@@ -515,8 +518,8 @@ QM_ARENA_INTERNAL void ThreadFree(void* pBlock)
     LeakCheckForget(pBlock);
     ArenaCheckNoAccess(pBlock, CapacityOf(pHeader));
     pHeader->nTotal |= FREED_MARK;
-    // Large blocks are held back by the arena itself.
-    if (IsPooled(pHeader) && s_bQuarantineOn.load(std::memory_order_relaxed))
+    // Large blocks are held back by the arena itself; only the sanitizer build holds pooled ones.
+    if (QM_ARENA_ASAN && IsPooled(pHeader) && s_bQuarantineOn.load(std::memory_order_relaxed))
         s_quarantine.Hold(pBlock, CapacityOf(pHeader));
     else
         ReleaseBlock(pBlock);

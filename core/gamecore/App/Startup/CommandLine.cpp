@@ -5,6 +5,7 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Startup/MainLoop.h"
 #include "gamecore/ScriptRuntime/ScriptDebuggerSnapshot.h"
 #include "gamecore/ScriptRuntime/ZarnoCVM.h"
 
@@ -100,6 +101,9 @@ void ParseCommandLine(const char* szCommandLine)
     }
     if (HasOption(szCommandLine, "-dumpscriptapi"))
         s_bDumpScriptApi = 1;
+    // Before the clock is calibrated: the calibration measures the clock that will be read.
+    if (HasOption(szCommandLine, "-hurry"))
+        HurryMainLoop();
     GetRtcPerMs();
 }
 

@@ -13,8 +13,8 @@ extern int s_bDumpScriptApi;
 // The command line text from the process arguments (after the program name): arguments joined by one
 // blank, an argument holding blanks put in double quotes.
 CSStringA BuildCommandLine(int nArgs, const char* const* ppArgs);
-// Reads the log switches, the clock switches, "-network", a save name ending in ".QuellmoorSave" and
-// "-ZarnoCdbg" and "-dumpscriptapi", then calibrates the clock when that is not done yet.
+// Reads the log switches, the clock switches, "-network", a save name ending in ".QuellmoorSave",
+// "-ZarnoCdbg", "-dumpscriptapi" and "-hurry", then calibrates the clock when that is not done yet.
 void ParseCommandLine(const char* szCommandLine);
 // The mod names of every "-addmod" in command-line order: after the option, blanks are skipped and
 // the name runs to the next blank or the end. Empty names are skipped; names longer than MAX_MOD_NAME

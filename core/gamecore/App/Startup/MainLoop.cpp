@@ -28,6 +28,7 @@
 #include "gamecore/network/TurnChecksums.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/Sound/GameSound.h"
+#include "platform/clock/HurriedClock.h"
 #include "platform/clock/HostClock.h"
 #include "platform/x86/ArenaUse.h"
 
@@ -64,10 +65,17 @@ constexpr uint64_t TICK_COUNT_STRETCH_SECONDS = 10;
 constexpr int FAST_FORWARD_TICKS = 1800;
 
 const CMainLoop* s_pLastLoop = nullptr;
+// Set by HurryMainLoop: the clock every reader uses, which the loop's waits move on.
+CHurriedClock* s_pHurriedClock = nullptr;
 int s_nLastWorldStep = -1;
 // Turns finished and the time of the last turn-rate line, for the timing lines of the tick.
 int s_nTurnsFinished = 0;
 uint64_t s_qwTurnLineTime = 0;
+
+CHurriedClock* HurriedClock()
+{
+    return s_pHurriedClock;
+}
 
 bool IsSinglePlayer()
 {
@@ -147,9 +155,32 @@ public:
     bool IsPresentPaced() override { return GetGamePresentation().IsPresentPaced(); }
     void Wait(uint64_t qwClockUnits) override
     {
-        std::this_thread::sleep_for(std::chrono::microseconds(qwClockUnits * 1000000 / std::max<uint64_t>(GetRtcPerSecond(), 1)));
+        const uint64_t qwNanoseconds = uint64_t((unsigned __int128)qwClockUnits * 1000000000u /
+                                                std::max<uint64_t>(GetRtcPerSecond(), 1));
+        if (CHurriedClock* pClock = HurriedClock())
+            pClock->Skip(qwNanoseconds);
+        else
+            std::this_thread::sleep_for(std::chrono::nanoseconds(qwNanoseconds));
     }
 };
+
+} // namespace
+
+void HurryMainLoop()
+{
+    if (HurriedClock())
+        return;
+    static CHurriedClock s_clock;
+    s_pHurriedClock = &s_clock;
+    SetHostClock(&s_clock);
+}
+
+bool IsMainLoopHurried()
+{
+    return HurriedClock() != nullptr;
+}
+
+namespace {
 
 // ---- console ----
 

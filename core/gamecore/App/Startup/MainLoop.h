@@ -109,6 +109,11 @@ private:
 
 // Runs the game's loop until the quit code is set; the summary values come from GetLastLoop.
 void MainLoop();
+// "-hurry": the game's clock skips the time the main loop would wait, so frames and turns come as fast
+// as the machine plays them, at the game times they would have come at. For runs that no one watches
+// (tests); a network game's copies must not hurry, their peers keep the wall's pace.
+void HurryMainLoop();
+bool IsMainLoopHurried();
 // The last loop MainLoop ran (null before).
 const CMainLoop* GetLastLoop();
 

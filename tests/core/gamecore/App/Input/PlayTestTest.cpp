@@ -137,7 +137,7 @@ private:
         const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" +
                                        (home / "config").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
                                        "' XDG_STATE_HOME='" + (home / "state").string() + "' XDG_DATA_HOME='" +
-                                       (home / "share").string() + "' '" QM_GAME_EXECUTABLE "' -playtest '" +
+                                       (home / "share").string() + "' '" QM_GAME_EXECUTABLE "' -hurry -playtest '" +
                                        script.string() + "' >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
         const int nStatus = std::system(strCommand.c_str());
         EXPECT_TRUE(WIFEXITED(nStatus)) << "the game did not end by itself";

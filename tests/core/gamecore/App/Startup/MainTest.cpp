@@ -176,7 +176,8 @@ protected:
     {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
-        std::string strCommand = GameCommand(m_dir.Path(), strArguments);
+        // One copy alone keeps no one's pace: its waits pass at once on its clock.
+        std::string strCommand = GameCommand(m_dir.Path(), "-hurry " + strArguments);
         if (!strStopLine.empty()) {
             // The game's standard output comes through a pipe that the shell reads line by line.
             const std::filesystem::path pipe = m_dir.Path() / "stdout.pipe";
