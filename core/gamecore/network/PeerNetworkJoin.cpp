@@ -23,6 +23,8 @@
 #include "gamecore/network/OutBufferedStream.h"
 #include "platform/io/LittleEndian.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t JOIN_REQUEST = 0x10011;
@@ -218,7 +220,8 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     std::unique_ptr<COutBufferedStream> pCommands = std::move(m_pCommandStream);
     // Packets of the turns before the restart may still be on their way; the turn count they carry tells
     // them from the new turns of the same numbers.
-    m_nTurnsBeforeRestart = m_clock.m_nTurnNumber;
+    m_nTurnsBeforeRestart = std::max(m_clock.m_nTurnNumber, m_nHostTurnsSeen);
+    m_nHostTurnsSeen = 0;
     StartGameTurns();
     if (pCommands) {
         pCommands->Reset(m_nHostId);

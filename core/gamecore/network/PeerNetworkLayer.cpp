@@ -84,7 +84,7 @@ void CPeerNetworkLayer::Shutdown()
         m_bJoinProgressReported = false;
         m_nJoinBytesReported = 0;
         m_nOwnJoinGameSlot = -1;
-        m_nTurnsBeforeRestart = 0;
+        m_nTurnsBeforeRestart = m_nHostTurnsSeen = 0;
         m_bHostChangeUnsettled = false;
     }
     if (pTransport) {
@@ -439,6 +439,9 @@ void CPeerNetworkLayer::ReceiveBufferedPacket(const SReceived& message)
     std::vector<CCommandRef> arrBuffers;
     if (nSlot < 0 || !ParseBufferedPacket(message.m_arrData, header, arrBuffers) || IsFromBeforeRestart(header))
         return;
+    // A joiner plays no turns before the restart; the host's turn packets tell it how many there were.
+    if ((header.m_nClass & 0xFFFF) == PAYLOAD_TURNS && message.m_nFrom == m_nHostId)
+        m_nHostTurnsSeen = std::max(m_nHostTurnsSeen, header.m_nTurn);
     CInBufferedStream* pStream = (header.m_nClass & 0xFFFF) == PAYLOAD_COMMANDS ? m_pCollector.get() : m_pTurnStream.get();
     if (pStream)
         pStream->Receive(message.m_nFrom, nSlot, header, arrBuffers);

@@ -429,8 +429,10 @@ private:
     uint64_t m_nJoinBytesReported = 0;
     bool m_bJoinProgressReported = false;
     uint32_t m_nJoinProgressReportedMs = 0;
-    // The turns this peer had delivered when they last restarted for a join (0: never).
+    // The turns played when they last restarted for a join (0: never), and the most turns the host's
+    // turn packets said it had played since.
     uint32_t m_nTurnsBeforeRestart = 0;
+    uint32_t m_nHostTurnsSeen = 0;
 
     // Turn-length adaptation.
     int m_arrWaitHistory[100] = {};

@@ -117,16 +117,19 @@ TEST(PeerNetworkLayer, ATurnPacketFromBeforeTheJoinsRestartIsNotTakenAfterIt)
     header.m_nSequence = nAhead;
     header.m_nTurn = nTurnsBefore;
     const std::vector<uint8_t> arrPacket = BuildBufferedPacket(header, arrNewestFirst);
-    SLockstepPeer& peer = *join.m_session.m_arrPeers[1];
-    join.Host().m_pTransport->SendTo(peer.m_pTransport->GetLocalId(), arrPacket.data(), arrPacket.size(),
-                                     PEER_SEND_GUARANTEED, 0, 0);
+    // A player of the game before, and the joiner, which played none of the turns before the restart.
+    for (SLockstepPeer* pPeer : {join.m_session.m_arrPeers[1].get(), join.m_pJoiner})
+        join.Host().m_pTransport->SendTo(pPeer->m_pTransport->GetLocalId(), arrPacket.data(), arrPacket.size(),
+                                         PEER_SEND_GUARANTEED, 0, 0);
     join.m_session.Run(600, 3);
     join.m_session.Run(300, 0);
     const std::vector<std::string> arrHost = join.Host().m_game.Commands();
     EXPECT_EQ(std::count(arrHost.begin(), arrHost.end(), "0:stale"), 0);
-    const std::vector<std::string> arrPeer = peer.m_game.Commands();
-    EXPECT_EQ(std::count(arrPeer.begin(), arrPeer.end(), "0:stale"), 0);
-    EXPECT_TRUE(arrPeer == arrHost);
+    for (SLockstepPeer* pPeer : {join.m_session.m_arrPeers[1].get(), join.m_pJoiner}) {
+        const std::vector<std::string> arrPeer = pPeer->m_game.Commands();
+        EXPECT_EQ(std::count(arrPeer.begin(), arrPeer.end(), "0:stale"), 0);
+        EXPECT_TRUE(pPeer == join.m_pJoiner || arrPeer == arrHost);
+    }
 }
 
 TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
