@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "platform/clock/HostClock.h"
 #include "platform/io/LittleEndian.h"
 
@@ -450,6 +451,8 @@ bool CNetworkLobby::TryStartGame()
     for (const SLobbySlot& slot : m_arrSlots)
         if (slot.m_bOccupied && slot.m_nPlayerId && slot.m_nPlayerId != m_layer.GetLocalId())
             Send(arr, slot.m_nPlayerId);
+    // Whether the game the host last started takes joiners.
+    OpenSettingsKey("Network").WriteDword("LastDynamicConnect", uint32_t(m_session.m_nDynamic));
     return StartGame(nSeed);
 }
 

@@ -4,10 +4,13 @@
 #include "LockstepHarness.h"
 
 #include "common/ErrorCapture.h"
+#include "common/TempDir.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "gamecore/network/NetworkLobby.h"
 #include "platform/io/LittleEndian.h"
 #include "platform/peer/EnetPeerTransport.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +127,17 @@ TEST_P(LobbyOfPeers, AdmitsEveryPlayerAndStartsEveryPeerWithTheHostsSeedAndEvery
     // The host's own player took the first slot.
     EXPECT_EQ(session.SlotSeenBy(0, 0), 0);
 
+    SLobbySession dynamic = session.Host().m_lobby.GetSession();
+    dynamic.m_nDynamic = 1;
+    session.Host().m_lobby.SetSession(dynamic);
+    CTempDir settings;
+    GetRegistryStore().Close();
+    GetRegistryStore().Open("", settings.Path().string());
     session.Host().m_lobby.BeginGameStart();
     session.Run(20);
+    EXPECT_EQ(OpenSettingsKey("Network").ReadDwordOrDefault("LastDynamicConnect", 0), 1u)
+        << "the host keeps whether its last game took joiners";
+    GetRegistryStore().Close();
     const uint32_t nSeed = session.Host().m_lobby.GetSeed();
     const std::vector<SLobbyPlayer>& arrHostPlayers = session.Host().m_lobbyGame.m_arrPlayers;
     ASSERT_EQ(int(arrHostPlayers.size()), nPeers);
