@@ -174,7 +174,6 @@ private:
         int64_t nHost = 0;
         uint32_t nHostPeer = 0;
         uint32_t nStatus = 0;
-        uint32_t nSessionValue = 0;
         std::vector<int64_t> members;
         // Never 0 and never used twice: the game a gain was reported in.
         uint64_t nSerial = 0;

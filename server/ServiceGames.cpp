@@ -145,8 +145,6 @@ void CService::OnCreateGame(SSession& session, std::string_view rest)
     game.nHostPeer = session.nPeerAddress;
     game.nSerial = ++m_nLastGameSerial;
     game.members.push_back(session.account.nId);
-    RandomBytes(&game.nSessionValue, sizeof game.nSessionValue);
-    game.nSessionValue &= 0x7FFFFFFF;
     std::string key = Key(setup.strName);
     SGame& stored = m_games[key] = std::move(game);
     SendToAll(GameLine(stored));
@@ -240,7 +238,10 @@ void CService::OnSessionNotice(SSession& session, std::string_view)
         return;
     uint32_t nPlacement = 0;
     RandomBytes(&nPlacement, sizeof nPlacement);
-    ZnHiddenWords words = ZnHideValue(pGame->nSessionValue, session.nSeed, EZnDirection::ServerToClient, nPlacement);
+    // The session's value of a player is its guild's points (0 without a guild), which the lobby lists
+    // for the guild.
+    const int64_t nPoints = std::clamp<int64_t>(GuildPoints(session.account.strGuild), INT32_MIN, INT32_MAX);
+    ZnHiddenWords words = ZnHideValue(uint32_t(int32_t(nPoints)), session.nSeed, EZnDirection::ServerToClient, nPlacement);
     CZnLine line = ZnReplyLine(ZnReply::SessionParam);
     for (uint32_t nWord : words)
         line.Num(nWord);

@@ -34,7 +34,7 @@ CLoopbackPeerNetwork::~CLoopbackPeerNetwork() = default;
 std::unique_ptr<IPeerTransport> CLoopbackPeerNetwork::CreateEndpoint()
 {
     std::lock_guard lock(m_mutex);
-    if (m_nEndpoints == PEER_MAX_PLAYERS)
+    if (m_nEndpoints == LOOPBACK_MAX_ENDPOINTS)
         return nullptr;
     const int nIndex = m_nEndpoints++;
     // Ids look like a real transport's: large, distinct, never 0.

@@ -32,6 +32,10 @@ struct SLoopbackCounters {
     uint64_t m_nDuplicated = 0;
 };
 
+// A session takes eight players, but as over UDP one more may reach it, which the session has to
+// refuse.
+constexpr int LOOPBACK_MAX_ENDPOINTS = PEER_MAX_PLAYERS + 1;
+
 class CLoopbackPeerNetwork {
 public:
     explicit CLoopbackPeerNetwork(const SLoopbackConditions& conditions);
@@ -39,7 +43,7 @@ public:
     CLoopbackPeerNetwork(const CLoopbackPeerNetwork&) = delete;
     CLoopbackPeerNetwork& operator=(const CLoopbackPeerNetwork&) = delete;
 
-    // A new peer of the session; null when eight peers exist. The medium must outlive it.
+    // A new peer of the session; null when LOOPBACK_MAX_ENDPOINTS exist. The medium must outlive it.
     std::unique_ptr<IPeerTransport> CreateEndpoint();
 
     void AdvanceMs(uint32_t nMs);
@@ -74,7 +78,7 @@ private:
         bool m_bStarted = false;
         bool m_bClosed = false;
         // Due time of the last ordered guaranteed datagram towards each endpoint.
-        uint64_t m_arrLastOrderedDue[PEER_MAX_PLAYERS] = {};
+        uint64_t m_arrLastOrderedDue[LOOPBACK_MAX_ENDPOINTS] = {};
     };
 
     bool Start(int nIndex, IPeerHandler* pHandler);
@@ -100,7 +104,7 @@ private:
     uint64_t m_nNow = 0;
     uint64_t m_nOrder = 0;
     std::vector<SItem> m_arrItems;
-    SEndpointState m_arrEndpoints[PEER_MAX_PLAYERS];
+    SEndpointState m_arrEndpoints[LOOPBACK_MAX_ENDPOINTS];
     int m_nEndpoints = 0;
     int m_nHostIndex = 0;
     SLoopbackCounters m_counters;

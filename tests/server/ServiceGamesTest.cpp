@@ -90,6 +90,13 @@ TEST_F(ServiceGamesTest, StatusParamsAndTheSessionValueFollowTheHost)
     SZnLoginReply reply;
     ASSERT_TRUE(aria.Connect(Port(), Certificate()));
     ASSERT_EQ(aria.Login("Aria", "pw", true, &reply), 0u);
+    // Aria's 70 points are all her guild's.
+    aria.SendLine(ZnCmdPlayerValueGain(ZnHideValue(70, reply.nSeed, EZnDirection::ClientToServer, 11)));
+    aria.SendLine(ZnCmdTestCreateGuild("Wolves"));
+    aria.WaitLine("/testcreateguild");
+    aria.SendLine(ZnCmdJoinGuild("Wolves", 1));
+    aria.SendLine(ZnCmdWhois("Aria"));
+    aria.WaitLine("/whois");
     ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo"));
     CreateGame(aria, Game("Raid", ""));
     bo.SendLine(ZnCmdJoinGame("Raid", ""));
@@ -112,6 +119,8 @@ TEST_F(ServiceGamesTest, StatusParamsAndTheSessionValueFollowTheHost)
         hidden[i] = ZnParseUInt(words[i]);
     uint32_t nValue = 0;
     EXPECT_TRUE(ZnRevealValue(hidden, reply.nSeed, EZnDirection::ServerToClient, nValue));
+    // The session's value of a player is its guild's points.
+    EXPECT_EQ(nValue, 70u);
 }
 
 TEST_F(ServiceGamesTest, AMemberWhoReconnectsDuringARunningGameKeepsItAndItCounts)

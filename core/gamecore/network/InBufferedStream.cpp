@@ -53,13 +53,10 @@ void CInBufferedStream::CollectCommands(PeerId nFrom, int nSlot, const SPacketHe
     // Packets overtake each other on the way: every sequence not seen yet is taken as it arrives, so an
     // overtaken packet is not lost. The buffers come newest first.
     std::vector<CCommandRef> arrNew;
-    uint32_t nLate = 0;
     for (size_t j = arrBuffers.size(); j-- > 0;) {
         const int32_t nSeq = header.m_nSequence - int32_t(j);
         if (IsSeen(nSlot, nSeq))
             continue;
-        // Below the newest and not seen: a sequence the stream moved past, counted missing then.
-        nLate += nSeq < m_arrLast[nSlot];
         arrBuffers[j]->m_nSequence = nSeq;
         // Every command carries the player the transport saw, never what the packet claims.
         arrBuffers[j]->m_nSender = nFrom;
@@ -67,34 +64,17 @@ void CInBufferedStream::CollectCommands(PeerId nFrom, int nSlot, const SPacketHe
     }
     if (m_queue.size() + arrNew.size() > IN_QUEUE_CAPACITY)
         return; // refused whole; reliable commands are resent
-    SLossCount& loss = m_arrLoss[nSlot];
-    loss.m_nMissing -= std::min(loss.m_nMissing, nLate);
     for (CCommandRef& pBuffer : arrNew) {
         m_arrSeen[nSlot].insert(pBuffer->m_nSequence);
         Accept(nSlot, std::move(pBuffer));
     }
     if (header.m_nSequence > m_arrLast[nSlot]) {
-        loss.m_nExpected += uint32_t(header.m_nSequence - m_arrLast[nSlot]);
-        loss.m_nMissing += uint32_t(std::max(0, header.m_nSequence - int32_t(arrBuffers.size()) - m_arrLast[nSlot]));
-        while (loss.m_nExpected > LOSS_WINDOW) {
-            loss.m_nExpected /= 2;
-            loss.m_nMissing /= 2;
-        }
         m_arrLast[nSlot] = header.m_nSequence;
         m_arrSenderClock[nSlot] = int32_t(header.m_nClock);
         clock.MarkHeardFrom(nSlot);
         std::set<int32_t>& seen = m_arrSeen[nSlot];
         seen.erase(seen.begin(), seen.upper_bound(m_arrLast[nSlot] - SEEN_WINDOW));
     }
-}
-
-int CInBufferedStream::GetLossPercent(int nSlot) const
-{
-    const SLossCount& loss = m_arrLoss[nSlot];
-    if (loss.m_nExpected < LOSS_WINDOW / 16)
-        return -1;
-    // Rounded up: any command missing lately counts as at least 1 %.
-    return int((std::min(loss.m_nMissing, loss.m_nExpected) * 100 + loss.m_nExpected - 1) / loss.m_nExpected);
 }
 
 bool CInBufferedStream::IsSeen(int nSlot, int32_t nSequence) const

@@ -50,20 +50,8 @@ public:
     // taken-over history), so a copy resent by its player is dropped, also one queued already.
     void MarkForwarded(int nSlot, uint32_t nValue);
     size_t GetRequestCount(int nSlot) const { return m_arrRequests[nSlot].size(); }
-    // Collector: the share of the slot's command sequences that have not arrived (lost, or overtaken and
-    // still on the way), in percent rounded up over about the last LOSS_WINDOW; -1 while fewer than a
-    // sixteenth of that were counted. The link's loss as the host measures it, whatever the broadcast
-    // repeats.
-    int GetLossPercent(int nSlot) const;
 
 private:
-    // Collector: sequences a player's stream moved on by, and those of them not (yet) taken.
-    struct SLossCount {
-        uint32_t m_nExpected = 0;
-        uint32_t m_nMissing = 0;
-    };
-    static constexpr uint32_t LOSS_WINDOW = 512;
-
     struct SRequest {
         uint32_t m_nTime;
         int32_t m_nDelay;
@@ -98,6 +86,5 @@ private:
     std::set<int32_t> m_arrSeen[8];
     // Collector: slots already reported for claiming more turns than were sent (one bit each).
     uint32_t m_nOverclaimReported = 0;
-    SLossCount m_arrLoss[8];
     uint32_t m_nPruneTick = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "platform/clock/HostClock.h"
 #include "platform/io/LittleEndian.h"
 
@@ -253,10 +254,13 @@ int CNetworkLobby::AcceptedSlot(int nSenderSlot, const uint8_t* p, size_t nLengt
 
 void CNetworkLobby::OnAdmissionRequest(int nSenderSlot, const uint8_t*, size_t)
 {
-    if (!m_layer.IsHost() || nSenderSlot < 0)
+    if (!m_layer.IsHost())
         return;
-    const PeerId nSender = m_layer.SlotId(nSenderSlot);
-    const int nFree = FindFreeSlot();
+    // A player the layer found no slot for (a ninth) cannot be seated either.
+    const PeerId nSender = nSenderSlot >= 0 ? m_layer.SlotId(nSenderSlot) : m_layer.GetHandlerSender();
+    if (nSender == PEER_ALL_PLAYERS)
+        return;
+    const int nFree = nSenderSlot >= 0 ? FindFreeSlot() : -1;
     const int nReason = m_layer.IsGameRunning() || m_bLocked ? LOBBY_REFUSED_LOCKED : nFree < 0 ? LOBBY_REFUSED_FULL : 0;
     if (nReason) {
         std::vector<uint8_t> arr = Message(LOBBY_REFUSED);
@@ -308,6 +312,7 @@ void CNetworkLobby::OnLobbyState(int nSenderSlot, const uint8_t* p, size_t nLeng
         PlaceHolder(slot, slot.m_bOccupied ? LoadLE32(p + 52 + 4 * i) : 0);
     }
     m_game.OnLobbyChanged();
+    m_game.OnLobbySessionNoticeDue();
 }
 
 void CNetworkLobby::OnSlotChange(int nSenderSlot, const uint8_t* p, size_t nLength)
@@ -352,6 +357,7 @@ void CNetworkLobby::OnGameStarting(int nSenderSlot, const uint8_t*, size_t)
     if (!IsFromHost(nSenderSlot) || m_bStartSignalled)
         return;
     m_bStartSignalled = true;
+    m_game.OnLobbySessionNoticeDue();
     SendLocalHeroRecord();
     // Without an online service the value is 0, but every player still reports one: the start waits for
     // every player's value.
@@ -445,6 +451,8 @@ bool CNetworkLobby::TryStartGame()
     for (const SLobbySlot& slot : m_arrSlots)
         if (slot.m_bOccupied && slot.m_nPlayerId && slot.m_nPlayerId != m_layer.GetLocalId())
             Send(arr, slot.m_nPlayerId);
+    // Whether the game the host last started takes joiners.
+    OpenSettingsKey("Network").WriteDword("LastDynamicConnect", uint32_t(m_session.m_nDynamic));
     return StartGame(nSeed);
 }
 

@@ -93,6 +93,9 @@ public:
     // countdown to the start began.
     virtual void OnLobbyHostSeated() {}
     virtual void OnLobbyStarting() {}
+    // Every player tells the online service of the session (which answers with its value): a client
+    // once the host's lobby state arrived, and every player when the start is signalled.
+    virtual void OnLobbySessionNoticeDue() {}
 };
 
 class CNetworkLobby {
@@ -117,6 +120,8 @@ public:
     // A client asks the host for a slot once its connection is complete (and the host's player is known).
     void SendAdmissionRequest();
 
+    // The local player's value for the session, as it stands, to every player (through the host).
+    void SendPlayerValue();
     // The host begins the start: the lobby locks and every player sends its hero record and value.
     void BeginGameStart();
     void SendCountdown(int nValue);
@@ -162,7 +167,6 @@ private:
     void ApplySlotChange(PeerId nPlayer, bool bOccupied, int nLobbySlot);
     void SendLobbyState(PeerId nTarget);
     void SendLocalHeroRecord();
-    void SendPlayerValue();
     void CheckRecordsComplete();
     int FindSlotOfId(PeerId nPlayer) const;
     // The slot's holder becomes nPlayer (0: none), with its layer slot once this peer has met it.

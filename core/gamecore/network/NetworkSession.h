@@ -78,6 +78,7 @@ private:
     void OnLobbyCountdown(int nValue) override { m_sessionGame.OnLobbyCountdown(nValue); }
     void OnLobbyHostSeated() override { m_sessionGame.OnLobbyHostSeated(); }
     void OnLobbyStarting() override { m_sessionGame.OnLobbyStarting(); }
+    void OnLobbySessionNoticeDue() override { m_sessionGame.OnLobbySessionNoticeDue(); }
     void OnLobbyEnded() override;
 
     bool Open(std::unique_ptr<IPeerTransport> pTransport);

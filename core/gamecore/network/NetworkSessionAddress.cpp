@@ -1,6 +1,7 @@
 #include "gamecore/network/NetworkSessionAddress.h"
 
 #include "enginecore/Misc/ErrorReport.h"
+#include "gamecore/network/NetworkTuning.h"
 #include "gamecore/Session/ModRecords.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/SettingsKey.h"
@@ -41,6 +42,11 @@ bool ParsePort(const char* szText, uint16_t& nPort)
 
 void ApplySimulatedLoss(CEnetPeerTransport& transport)
 {
+    // The network simulator that games may prefer does not exist here: as where it is not installed,
+    // they go over UDP, with the loss the settings simulate.
+    if (GetNetworkSettings().m_bPreferSimulator)
+        REPORT_ERROR("Network: there is no network simulator; the game goes over UDP%s",
+                     ReadSimulatedLossPercent() ? " with its simulated loss" : "");
     if (const int nPercent = ReadSimulatedLossPercent())
         transport.SimulateReceiveLoss(nPercent, transport.GetLocalId());
 }

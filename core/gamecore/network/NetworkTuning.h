@@ -25,8 +25,7 @@ struct SNetworkTuning {
     int m_nBuffersPerCommandPacket;
     int m_nBuffersPerResendPacket;
     int m_nNudgeCount;
-    int m_nBroadcastRedundancy; // 0 never, 1 to players whose link loses commands, 2 to every player
-    int m_nRedundancyLossPercent;
+    int m_nBroadcastRedundancy; // each broadcast packet carries the previous packet's new buffers again
     int m_arrRateLimit[3]; // kinds A, B, C
     int m_nQuietKeepAlive;
     int m_nCoalescing;
@@ -70,7 +69,7 @@ struct SNetworkSettings {
     int m_nHeroReportDistance;   // world units the hero moves before its position is reported again
     int m_bShowChannelWelcome;   // show the server's welcome text once when entering a channel
     int m_nChannelWelcomeShowTime;
-    int m_bPreferSimulator; // host and join on the loopback simulator
+    int m_bPreferSimulator; // prefer the network simulator, which this platform has not
     int m_bOnePlayerTests;  // a hosted game starts with its host alone
     int m_bReplayPackets;   // replay the recorded game packets
     // A player joining a running game pauses it for everybody, so the host gives the joiner's steps a

@@ -140,44 +140,6 @@ void COutBufferedStream::SendDue()
     if (IsSendDue()) {
         while (!m_ring.empty())
             SendQueued(false);
-    } else if (m_nRedundancy > 0 && int32_t(m_layer.GetTickCounter() - m_nRepeatTick) >= 0) {
-        SendRepeat();
-    }
-}
-
-bool COutBufferedStream::IsRepeatWanted(int nSlot) const
-{
-    const int nMode = GetNetworkTuning().m_nBroadcastRedundancy;
-    if (nMode == 0 || !m_layer.IsSlotActive(nSlot) || m_layer.SlotId(nSlot) == m_layer.GetLocalId())
-        return false;
-    const CInBufferedStream* pCollector = m_layer.GetCollector();
-    const int nLoss = pCollector ? pCollector->GetLossPercent(nSlot) : -1;
-    return nMode == 2 || nLoss < 0 || nLoss >= GetNetworkTuning().m_nRedundancyLossPercent;
-}
-
-bool COutBufferedStream::IsRepeatWantedByAny() const
-{
-    for (int nSlot = 0; nSlot < 8; ++nSlot)
-        if (IsRepeatWanted(nSlot))
-            return true;
-    return false;
-}
-
-void COutBufferedStream::SendRepeat()
-{
-    const size_t nWrite = std::min(m_arrSent.size(), size_t(m_nRedundancy));
-    m_nRedundancy = 0;
-    std::vector<SCommandBuffer*> arrNewestFirst;
-    for (size_t i = 0; i < nWrite; ++i)
-        arrNewestFirst.push_back(m_arrSent[m_arrSent.size() - 1 - i].Get());
-    if (arrNewestFirst.empty())
-        return;
-    const uint32_t nTick = m_layer.GetTickCounter();
-    for (int nSlot = 0; nSlot < 8; ++nSlot) {
-        if (IsRepeatWanted(nSlot) && m_layer.IsPresentPlayer(m_layer.SlotId(nSlot))) {
-            SendPacket(m_layer.SlotId(nSlot), arrNewestFirst, m_nLastSequence, false);
-            m_arrLastSendTick[nSlot] = nTick;
-        }
     }
 }
 
@@ -320,7 +282,7 @@ void COutBufferedStream::SendQueued(bool bForced)
     if (bForced) {
         takeIntoSent(std::move(m_ring.back()));
         m_ring.pop_back();
-        if (!bCommands && IsRepeatWantedByAny())
+        if (!bCommands)
             ++m_nRedundancy;
     } else {
         uint32_t nQueuedMessages = 0, nQueuedBytes = 0;
@@ -361,12 +323,11 @@ void COutBufferedStream::SendQueued(bool bForced)
             return;
     }
 
-    // A broadcast packet carries the new buffers of the packet before it that were not sent again yet.
+    // A broadcast packet carries the new buffers of the packet before it again, against loss.
     size_t nWrite = arrNew.size();
-    if (!bCommands && !bForced) {
+    if (!bCommands && !bForced && GetNetworkTuning().m_nBroadcastRedundancy) {
         nWrite = std::min(m_arrSent.size(), arrNew.size() + size_t(m_nRedundancy));
-        m_nRedundancy = IsRepeatWantedByAny() ? int(arrNew.size()) : 0;
-        m_nRepeatTick = m_layer.GetTickCounter() + 1;
+        m_nRedundancy = int(arrNew.size());
     }
     std::vector<SCommandBuffer*> arrNewestFirst;
     for (size_t i = 0; i < nWrite; ++i) {
@@ -399,7 +360,7 @@ void COutBufferedStream::SendPacket(PeerId nTarget, const std::vector<SCommandBu
 {
     const SNetworkTuning& tuning = GetNetworkTuning();
     SPacketHeader header;
-    header.m_nClass = m_nClass | uint32_t(m_layer.GetTurnEpoch()) << 16;
+    header.m_nClass = m_nClass;
     header.m_nSequence = nSequence;
     header.m_nTurn = m_layer.GetTurnClock().m_nTurnNumber;
     header.m_nClock = m_layer.NowMs();
@@ -456,7 +417,7 @@ bool COutBufferedStream::ResendRange(PeerId nTarget, const std::vector<std::pair
             for (int32_t nSeq = nFirst + n - 1; nSeq >= nFirst; --nSeq)
                 arrNewestFirst.push_back(m_arrSent[size_t(nSeq - m_nSentBase)].Get());
             SPacketHeader header;
-            header.m_nClass = m_nClass | uint32_t(m_layer.GetTurnEpoch()) << 16;
+            header.m_nClass = m_nClass;
             header.m_nSequence = nFirst + n - 1;
             header.m_nTurn = m_layer.GetTurnClock().m_nTurnNumber;
             header.m_nClock = m_layer.NowMs();

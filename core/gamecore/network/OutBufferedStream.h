@@ -3,11 +3,10 @@
 // commands to the host; the turn broadcast (host only) carries the merged turns to every player. A
 // ring of at most 128 commands waits to be packed; packets are numbered by the sequence of their
 // newest command, compressed and sent unguaranteed. The command stream sends as commands come; the
-// broadcast sends a turn's commands once, with the turn end that closes them (a player can use none
-// before it), and otherwise only when a packet's worth waits or the oldest waited a turn. It keeps what
-// it sent so it can answer resend requests, and against loss it sends each packet's commands once more
-// a tick later (redundancy): to every player, or (a tuning value) only to the players whose link the
-// host measures as losing commands. The command stream
+// broadcast sends a turn's commands with the turn end that closes them (a player can use none before
+// it), and otherwise only when a packet's worth waits or the oldest waited a turn. It keeps what
+// it sent so it can answer resend requests, and against loss each broadcast packet carries the new
+// commands of the packet before it once more (redundancy). The command stream
 // keeps its reliable commands until the host echoes them back and resends them, under their own number,
 // when the echo is late. All calls run under the layer's lock.
 #include "gamecore/network/CommandBuffer.h"
@@ -34,7 +33,7 @@ public:
     void Update();
     // Packs and sends what the ring holds; forced sends only the newest queued command at high priority.
     void SendQueued(bool bForced);
-    // Broadcast: sends what the ring holds once it is due, or else the repeat that is due.
+    // Broadcast: sends what the ring holds once it is due.
     void SendDue();
     // Moves the parked newest-only commands into the ring (broadcast, before a turn end).
     void FlushCoalesced();
@@ -77,11 +76,6 @@ private:
     void PushToRing(CCommandRef pBuffer);
     // Broadcast: the ring holds a turn end or a packet's worth, or its oldest command waited a turn.
     bool IsSendDue() const;
-    // Broadcast: the player's link lost enough of its commands lately (or too few were counted to tell)
-    // that the broadcast's packets go to it twice.
-    bool IsRepeatWanted(int nSlot) const;
-    bool IsRepeatWantedByAny() const;
-    void SendRepeat();
     void SendPacket(PeerId nTarget, const std::vector<SCommandBuffer*>& arrNewestFirst, int32_t nSequence, bool bForced);
 
     CPeerNetworkLayer& m_layer;
@@ -101,9 +95,8 @@ private:
     // Broadcast: every sent command not yet pruned (element i has sequence m_nSentBase + i). Command
     // stream: the reliable commands not yet echoed.
     std::deque<CCommandRef> m_arrSent;
-    // Broadcast: new buffers of the last packets still to be sent again, and the tick from which on.
+    // Broadcast: new buffers of the last packet, which the next one carries again.
     int m_nRedundancy = 0;
-    uint32_t m_nRepeatTick = 0;
     bool m_bOpenTurn = false;
     int32_t m_nSentBase = 0;
     uint32_t m_nReliableCounter = 0;

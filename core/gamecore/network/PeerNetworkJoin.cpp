@@ -10,11 +10,11 @@
 //                            the joiner brings (at most MAX_COMMAND_LENGTH bytes, none: no character),
 //                            which the host puts first into the restarted turns in the joiner's name
 //   0x40011 host -> all      commit: u32 A, u32 B, u32 mask, A pairs (id, index) of the players,
-//                            B pairs of the joiners, then u32 the number of the restarted turns (the
-//                            turn epoch their packets carry)
+//                            B pairs of the joiners
 //   0x50011 host -> joiner   when it is ready: u32 N, then N u32 ids of the others joining with it
 //   0x60011 host -> joiner   i32 removal code: 0x100000 refused, 0x200000 cancelled (the host's
-//                            transport cannot end a link, so it says so)
+//                            transport cannot end a link, so it says so); also to a player arriving
+//                            at a running game that takes no joiners, or finding no free slot
 //   0x70011 joiner -> host   the bare word: the game sent is still arriving or being restored, so
 //                            the host's deadline for the load starts again
 #include "gamecore/network/PeerNetworkLayer.h"
@@ -22,6 +22,8 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/network/OutBufferedStream.h"
 #include "platform/io/LittleEndian.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -80,7 +82,7 @@ void CPeerNetworkLayer::AddJoiningSlot(PeerId nId)
         return !(slot.m_nFlags & (SLOT_NEW | SLOT_ACTIVE | SLOT_LEFT | SLOT_JOINING));
     });
     if (itFree == std::end(m_arrSlots)) {
-        REPORT_ERROR("Network: no free slot for player %08X", nId);
+        RefuseArrival(nId, "no slot is free");
         return;
     }
     *itFree = SSlot();
@@ -122,6 +124,11 @@ void CPeerNetworkLayer::SendJoinMessage(PeerId nTarget, uint32_t nId, int32_t nV
     SendToPlayer(arrMessage, 8, nTarget);
 }
 
+void CPeerNetworkLayer::SendJoinRemoved(PeerId nTarget, bool bCancelled)
+{
+    SendJoinMessage(nTarget, JOIN_REMOVED, bCancelled ? JOIN_CANCELLED_CODE : JOIN_REFUSED_CODE);
+}
+
 void CPeerNetworkLayer::SendJoinRequest()
 {
     const std::vector<uint8_t> arrMessage = NameMessage(JOIN_REQUEST);
@@ -154,6 +161,8 @@ void CPeerNetworkLayer::DispatchJoin(const SReceived& message)
         for (size_t i = 8; i < arr.size(); i += 4)
             if (const int nFellow = SlotOf(LoadLE32(&arr[i])); nFellow >= 0 && SlotId(nFellow) != m_nLocalId)
                 m_arrSlots[nFellow].m_nFlags |= SLOT_JOIN_FELLOW;
+        // The commit may come right behind: the fellows are announced before it settles them.
+        AnnounceJoiners();
     } else if (nId == JOIN_SLOT && bFromHost && (m_nState & NET_LATE_JOINER) && arr.size() == 8) {
         const int32_t nJoinSlot = int32_t(LoadLE32(&arr[4]));
         if (nJoinSlot >= 0 && nJoinSlot < m_pGame->GetMaxPlayers())
@@ -175,7 +184,7 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     const uint32_t nA = arr.size() >= JOIN_COMMIT_HEAD ? LoadLE32(&arr[4]) : 0;
     const uint32_t nB = arr.size() >= JOIN_COMMIT_HEAD ? LoadLE32(&arr[8]) : 0;
     if (arr.size() < JOIN_COMMIT_HEAD || nA > MAX_COMMIT_PAIRS || nB > MAX_COMMIT_PAIRS ||
-        arr.size() != JOIN_COMMIT_HEAD + size_t(nA + nB) * 8 + 4) {
+        arr.size() != JOIN_COMMIT_HEAD + size_t(nA + nB) * 8) {
         REPORT_ERROR("Network: a join commit of %zu bytes is damaged", arr.size());
         return;
     }
@@ -209,9 +218,10 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
         m_nState |= NET_LATE_JOINING_ALLOWED;
     m_nState &= ~NET_LATE_JOINER;
     std::unique_ptr<COutBufferedStream> pCommands = std::move(m_pCommandStream);
-    // Packets of the turns before the restart may still be on their way: they carry the old epoch and are
-    // not taken for the new turns of the same numbers.
-    m_nTurnEpoch = uint16_t(LoadLE32(&arr[arr.size() - 4]));
+    // Packets of the turns before the restart may still be on their way; the turn count they carry tells
+    // them from the new turns of the same numbers.
+    m_nTurnsBeforeRestart = std::max(m_clock.m_nTurnNumber, m_nHostTurnsSeen);
+    m_nHostTurnsSeen = 0;
     StartGameTurns();
     if (pCommands) {
         pCommands->Reset(m_nHostId);
@@ -228,8 +238,7 @@ void CPeerNetworkLayer::ApplyJoinCommit(const std::vector<uint8_t>& arr)
     for (const auto& [nId, nPlayer] : arrJoined) {
         if (IsHost())
             m_pGame->CloseJoinDialogs(nId);
-        const int nSlot = SlotOf(nId);
-        m_pGame->OnJoinReady(nPlayer, nSlot >= 0 ? m_arrSlots[nSlot].m_strName.c_str() : u"");
+        m_pGame->OnJoinReady(nPlayer, GetPlayerName(nId).c_str());
     }
 }
 
@@ -378,7 +387,7 @@ void CPeerNetworkLayer::SendFellowJoiners(PeerId nTarget)
 void CPeerNetworkLayer::RemoveJoiner(SSlot& slot)
 {
     m_pGame->CloseJoinDialogs(slot.m_nId);
-    SendJoinMessage(slot.m_nId, JOIN_REMOVED, (slot.m_nFlags & SLOT_JOIN_CANCELLED) ? JOIN_CANCELLED_CODE : JOIN_REFUSED_CODE);
+    SendJoinRemoved(slot.m_nId, (slot.m_nFlags & SLOT_JOIN_CANCELLED) != 0);
     // A game on its way to the joiner stops with it.
     m_mapOutStreams.erase(slot.m_nId);
     m_mapSlots.erase(slot.m_nId);
@@ -434,7 +443,7 @@ void CPeerNetworkLayer::SendJoinCommit()
         arrJoiners.emplace_back(slot.m_nId, slot.m_nJoinGameSlot);
         nMask |= 1u << (slot.m_nJoinGameSlot % 32);
     }
-    std::vector<uint8_t> arr(JOIN_COMMIT_HEAD + (arrPlayers.size() + arrJoiners.size()) * 8 + 4);
+    std::vector<uint8_t> arr(JOIN_COMMIT_HEAD + (arrPlayers.size() + arrJoiners.size()) * 8);
     StoreLE32(&arr[0], JOIN_COMMIT);
     StoreLE32(&arr[4], uint32_t(arrPlayers.size()));
     StoreLE32(&arr[8], uint32_t(arrJoiners.size()));
@@ -447,7 +456,6 @@ void CPeerNetworkLayer::SendJoinCommit()
             nOffset += 8;
         }
     }
-    StoreLE32(&arr[nOffset], uint32_t(uint16_t(m_nTurnEpoch + 1)));
     // Sent once; the turns stay held until the host's own copy comes back and restarts them.
     m_bJoinCommitSent = true;
     SendToPlayer(arr.data(), arr.size(), PEER_ALL_PLAYERS);

@@ -84,7 +84,8 @@ void CPeerNetworkLayer::Shutdown()
         m_bJoinProgressReported = false;
         m_nJoinBytesReported = 0;
         m_nOwnJoinGameSlot = -1;
-        m_nTurnEpoch = 0;
+        m_nTurnsBeforeRestart = m_nHostTurnsSeen = 0;
+        m_bHostChangeUnsettled = false;
     }
     if (pTransport) {
         if (bSayGoodbye) {
@@ -166,7 +167,7 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     // joiner: the links between the host's joiners may form only after the host started the game.
     if ((m_nState & NET_GAME_RUNNING) && PlayerIndexOf(nId) < 0) {
         if (IsHost() && !(m_nState & NET_LATE_JOINING_ALLOWED))
-            REPORT_ERROR("Network: player %08X arrived while the game runs and is left out", nId);
+            RefuseArrival(nId, "the game runs and takes no joiners");
         else
             AddJoiningSlot(nId);
         return;
@@ -174,7 +175,11 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     auto itFree = std::find_if(std::begin(m_arrSlots), std::end(m_arrSlots),
                                [](const SSlot& slot) { return !(slot.m_nFlags & (SLOT_NEW | SLOT_ACTIVE | SLOT_LEFT)); });
     if (itFree == std::end(m_arrSlots)) {
-        REPORT_ERROR("Network: no free slot for player %08X", nId);
+        // In a lobby the player's admission request gets the lobby's answer.
+        if (m_nState & NET_GAME_RUNNING)
+            RefuseArrival(nId, "no slot is free");
+        else
+            REPORT_ERROR("Network: no free slot for player %08X", nId);
         return;
     }
     const int nSlot = int(itFree - std::begin(m_arrSlots));
@@ -195,6 +200,14 @@ void CPeerNetworkLayer::OnPlayerCreated(PeerId nId, bool bLocal, bool bHost)
     m_mapSlots[nId] = nSlot;
     m_bPlayerListChanged = true;
     ResetTurnLengthStatistics();
+}
+
+void CPeerNetworkLayer::RefuseArrival(PeerId nId, const char* szWhy)
+{
+    REPORT_ERROR("Network: player %08X is refused: %s", nId, szWhy);
+    // The transport keeps the link; the player hears it is out and ends its session.
+    if (IsHost())
+        SendJoinRemoved(nId, false);
 }
 
 void CPeerNetworkLayer::OnPlayerDestroyed(PeerId nId)
@@ -291,8 +304,11 @@ void CPeerNetworkLayer::Dispatch(const SReceived& message)
     } else if (nClass == PAYLOAD_REGISTERED) {
         auto it = m_mapHandlers.find(nClassWord);
         // A copy: the handler may unregister itself.
-        if (it != m_mapHandlers.end())
+        if (it != m_mapHandlers.end()) {
+            m_nHandlerSender = message.m_nFrom;
             MessageHandler(it->second)(SlotOf(message.m_nFrom), message.m_arrData.data(), message.m_arrData.size());
+            m_nHandlerSender = 0;
+        }
     } else if (nClass == PAYLOAD_COMMANDS || nClass == PAYLOAD_TURNS) {
         ReceiveBufferedPacket(message);
     } else if (nClass == PAYLOAD_STREAM_CHUNK || nClass == PAYLOAD_STREAM_START || nClass == PAYLOAD_STREAM_NEXT ||
@@ -421,12 +437,24 @@ void CPeerNetworkLayer::ReceiveBufferedPacket(const SReceived& message)
     const int nSlot = SlotOf(message.m_nFrom);
     SPacketHeader header;
     std::vector<CCommandRef> arrBuffers;
-    // A packet of the turns before a restart for a join is no packet of the new turns of its numbers.
-    if (nSlot < 0 || !ParseBufferedPacket(message.m_arrData, header, arrBuffers) || (header.m_nClass >> 16) != m_nTurnEpoch)
+    if (nSlot < 0 || !ParseBufferedPacket(message.m_arrData, header, arrBuffers) || IsFromBeforeRestart(header))
         return;
+    // A joiner plays no turns before the restart; the host's turn packets tell it how many there were.
+    if ((header.m_nClass & 0xFFFF) == PAYLOAD_TURNS && message.m_nFrom == m_nHostId)
+        m_nHostTurnsSeen = std::max(m_nHostTurnsSeen, header.m_nTurn);
     CInBufferedStream* pStream = (header.m_nClass & 0xFFFF) == PAYLOAD_COMMANDS ? m_pCollector.get() : m_pTurnStream.get();
     if (pStream)
         pStream->Receive(message.m_nFrom, nSlot, header, arrBuffers);
+}
+
+bool CPeerNetworkLayer::IsFromBeforeRestart(const SPacketHeader& header) const
+{
+    // No peer of the restarted turns runs more than the lockstep's lead ahead of this one, so a packet
+    // whose sender counted more turns than that was built before the restart. Once this peer's turns
+    // come within that lead of the count before it, the two cannot be told apart, and nothing built
+    // before the restart is still on its way.
+    const uint32_t nLead = uint32_t(m_clock.m_nMaxClientsDiff + m_clock.m_nIOFrequency + 2);
+    return m_clock.m_nTurnNumber + nLead < m_nTurnsBeforeRestart && header.m_nTurn > m_clock.m_nTurnNumber + nLead;
 }
 
 bool CPeerNetworkLayer::SendPayload(PeerId nTarget, const std::vector<uint8_t>& arrPayload, uint32_t nFlags,
@@ -640,6 +668,9 @@ void CPeerNetworkLayer::UpdateDataStreams()
 void CPeerNetworkLayer::CleanUpSlot(int nSlot)
 {
     SSlot& slot = m_arrSlots[nSlot];
+    // A joiner that leaves before its join ended takes the host's question or progress about it along.
+    if (slot.m_nFlags & SLOT_JOINING)
+        m_pGame->CloseJoinDialogs(slot.m_nId);
     if ((m_nState & NET_GAME_RUNNING) && (slot.m_nFlags & SLOT_ACTIVE) && PlayerIndexOf(slot.m_nId) >= 0)
         m_arrDepartedPlayers.emplace_back(slot.m_nId, PlayerIndexOf(slot.m_nId));
     m_clock.SetHeard(false, nSlot);

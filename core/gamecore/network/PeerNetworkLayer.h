@@ -36,6 +36,7 @@
 
 class COutBufferedStream;
 class CInBufferedStream;
+struct SPacketHeader;
 
 // State word bits.
 constexpr uint32_t NET_CONNECTING = 0x00000001;
@@ -193,6 +194,9 @@ public:
     using MessageHandler = std::function<int(int nSlot, const uint8_t* pPayload, size_t nLength)>;
     bool RegisterMessageHandler(uint32_t nId, MessageHandler fnHandler);
     bool UnregisterMessageHandler(uint32_t nId);
+    // Within a handler: the player who sent the message, also one without a slot (a player the host
+    // could not seat, which hears why only through its handler's answer).
+    PeerId GetHandlerSender() const { return m_nHandlerSender; }
     // Sends a payload guaranteed and at high priority to one player (or to all with PEER_ALL_PLAYERS).
     bool SendToPlayer(const void* pData, size_t nLength, PeerId nTarget);
     // The same to every active player but this peer; true when every send was accepted.
@@ -247,9 +251,6 @@ public:
     void ApplyTurnEnd(const SCommandBuffer& turnEnd);
     // The host adds the one-byte turn end of a closed turn.
     void WakeSendThread() { m_wake.Set(); }
-    // The number of the turns' restarts for joins (mod 2^16): the high half of the class word of every
-    // command and turn packet, so a packet sent before a restart is never taken after it.
-    uint16_t GetTurnEpoch() const { return m_nTurnEpoch; }
     // The host holds its turns while every peer catches up for a join's commit.
     bool AreTurnsHeldForJoin() const { return m_bJoinCommitPending || m_bJoinCommitSent; }
 
@@ -289,6 +290,11 @@ private:
     void Dispatch(const SReceived& message);
     void DispatchText(const SReceived& message);
     void ReceiveBufferedPacket(const SReceived& message);
+    // A player arriving that the host cannot take: told so (a peer that is not host only leaves it out).
+    void RefuseArrival(PeerId nId, const char* szWhy);
+    void SendJoinRemoved(PeerId nTarget, bool bCancelled);
+    // A command or turn packet built before the turns last restarted for a join, still on its way.
+    bool IsFromBeforeRestart(const SPacketHeader& header) const;
     void UpdateSlots();
     void DispatchLastMessagesOfLeavers();
     void ReportSessionEvents();
@@ -380,6 +386,7 @@ private:
     VoiceHandler m_fnVoiceHandler;
     SNetworkSessionHooks m_hooks;
     std::map<uint32_t, MessageHandler> m_mapHandlers;
+    PeerId m_nHandlerSender = 0;
     DataJudge m_fnDataJudge;
     DataHandler m_fnDataHandler;
     std::map<PeerId, std::unique_ptr<CDataOutStream>> m_mapOutStreams;
@@ -422,7 +429,10 @@ private:
     uint64_t m_nJoinBytesReported = 0;
     bool m_bJoinProgressReported = false;
     uint32_t m_nJoinProgressReportedMs = 0;
-    uint16_t m_nTurnEpoch = 0;
+    // The turns played when they last restarted for a join (0: never), and the most turns the host's
+    // turn packets said it had played since.
+    uint32_t m_nTurnsBeforeRestart = 0;
+    uint32_t m_nHostTurnsSeen = 0;
 
     // Turn-length adaptation.
     int m_arrWaitHistory[100] = {};
@@ -435,6 +445,8 @@ private:
     // Waiting text.
     CSStringW m_strWaitingText;
     bool m_bWaiting = false;
+    // A host change happened and the world has not run unpaused since: the turn length stays.
+    bool m_bHostChangeUnsettled = false;
     uint32_t m_nWaitStart = 0;
     uint32_t m_nFreeRunningTime = 0;
     int m_nLastAwaitedPlayer = -1;

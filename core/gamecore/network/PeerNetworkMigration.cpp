@@ -70,6 +70,7 @@ void CPeerNetworkLayer::OnHostMigrated(PeerId nNewHost)
     }
     // Until the history is merged the streams stand still: the broadcast must not number new turns.
     m_nState |= NET_HOST_CHANGED;
+    m_bHostChangeUnsettled = true;
     m_pTurnBroadcast = std::make_unique<COutBufferedStream>(*this, COutBufferedStream::MODE_BROADCAST);
     m_pCollector = std::make_unique<CInBufferedStream>(*this, true);
     CheckTurnReports();

@@ -59,6 +59,12 @@ void CPeerNetworkLayer::AdaptTurnLength()
     const int nActive = std::popcount(ActiveSlotMask());
     if (m_clock.m_nTurnNumber < TURNS_BEFORE_ADAPTING && nActive > 1)
         return;
+    // The waits of a host change before the world ran free again, or of a join, say nothing of the link.
+    const bool bJoining = std::any_of(std::begin(m_arrSlots), std::end(m_arrSlots), [](const SSlot& slot) {
+        return (slot.m_nFlags & (SLOT_NEW | SLOT_ACTIVE)) && (slot.m_nFlags & SLOT_JOINING);
+    });
+    if (m_bHostChangeUnsettled || bJoining)
+        return;
     if (m_pGame->GetGameRate() != m_nKnownGameRate)
         ResetTurnLengthStatistics();
     std::copy_backward(std::begin(m_arrWaitHistory), std::end(m_arrWaitHistory) - 1, std::end(m_arrWaitHistory));
@@ -129,6 +135,8 @@ void CPeerNetworkLayer::UpdateWaitingText()
     if (!bWaiting || m_clock.m_bPaused) {
         if (m_clock.m_bPaused)
             strText = BuildPauseText();
+        else
+            m_bHostChangeUnsettled = false;
         m_nFreeRunningTime = nNow;
         m_bWaiting = false;
     } else if (m_clock.m_nTurnNumber > 0) {

@@ -258,7 +258,6 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Network.CommandCongestionMessages", "Network.CommandCongestionBytes", "Network.BroadcastCongestionMessages",
     "Network.BroadcastCongestionBytes", "Network.HostCatchUp", "Network.ClientCatchUp",
     "Network.HostCatchUpThreshold", "Network.ClientCatchUpThreshold", "Network.BroadcastRedundancy",
-    "Network.RedundancyLossPercent",
     "Network.RateLimitA", "Network.RateLimitB", "Network.RateLimitC", "Network.QuietKeepAlive", "Network.Coalescing",
     "Network.CollectOnTransportThread", "Network.ClientBatching", "Network.FirstRequestFactor",
     "Network.SecondRequestFactor", "Network.LaterRequestFactor", "Network.TurnLength", "Network.IOFrequency",

@@ -468,6 +468,7 @@ void CGameNetwork::AnnounceJoinRequest(const char16_t* szName)
 
 void CGameNetwork::OnJoinReady(int nPlayer, const char16_t* szName)
 {
+    SetJoinedPlayerName(nPlayer, szName ? std::u16string_view(szName) : std::u16string_view());
     if (nPlayer != GetSession().m_nLocalPlayer) {
         ShowJoinMessage("translateDynamicConnectionMessageJoinReady",
                         szName && *szName ? std::u16string_view(szName) : NetworkPlayerName(nPlayer).GetView());

@@ -25,6 +25,15 @@ static_assert(COMMAND_PACKET_WORD_COUNT == 1 + COMMAND_PARAM_COUNT);
 
 namespace {
 
+const std::u16string UNNAMED_JOINED_PLAYER = u"???";
+
+// Indexed by game player; an entry never named is "???".
+std::vector<std::u16string>& JoinedPlayerNames()
+{
+    static std::vector<std::u16string> arrNames;
+    return arrNames;
+}
+
 int32_t ReadI32(const uint8_t* pData)
 {
     return static_cast<int32_t>(LoadLE32(pData));
@@ -110,7 +119,9 @@ bool AddJoinedPlayer(const SHeroCharacterRecord& record, int nPlayer, int32_t nL
         REPORT_ERROR("Join character packet of player %d dropped: that player is in the game already", nPlayer);
         return false;
     }
-    const CHero* pHero = AddNetworkPlayer(nPlayer, NetworkPlayerName(nPlayer), record, nLevel, nX, nY);
+    const std::u16string& strName = size_t(nPlayer) < JoinedPlayerNames().size() ? JoinedPlayerNames()[size_t(nPlayer)]
+                                                                                  : UNNAMED_JOINED_PLAYER;
+    const CHero* pHero = AddNetworkPlayer(nPlayer, CSStringW(strName.data(), int(strName.size())), record, nLevel, nX, nY);
     if (!GetSession().GetPlayer(nPlayer))
         return false;
     // The restored game and the turns since start the tick schedule afresh.
@@ -194,4 +205,14 @@ bool DecodeGamePacket(const uint8_t* pData, uint32_t nLength, int nPlayer)
     if (pData[0] == GAME_PACKET_JOIN_CHARACTER)
         return DecodeJoinCharacterPacket(pData, nLength, nPlayer);
     return pData[0] == GAME_PACKET_COMMAND && DecodeCommandPacket(pData, nLength, nPlayer);
+}
+
+void SetJoinedPlayerName(int nPlayer, std::u16string_view name)
+{
+    if (nPlayer < 0)
+        return;
+    std::vector<std::u16string>& arrNames = JoinedPlayerNames();
+    if (arrNames.size() <= size_t(nPlayer))
+        arrNames.resize(size_t(nPlayer) + 1, UNNAMED_JOINED_PLAYER);
+    arrNames[size_t(nPlayer)] = name.empty() ? UNNAMED_JOINED_PLAYER : std::u16string(name);
 }

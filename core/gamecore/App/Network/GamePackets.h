@@ -7,6 +7,7 @@
 // running game plays, and every peer adds that player and its hero; other types are ignored. Packet
 // replay (PacketReplay.h) feeds recorded packets through the same decoder. Main thread only.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CCommand;
@@ -49,3 +50,7 @@ std::vector<uint8_t> EncodeJoinCharacterPacket(SHeroCharacterRecord& record, int
 // current one, with the online guild), starting where the local player starts. The joiner hands it to
 // the host, which puts it into the turns, so every peer adds the player in the same turn.
 std::vector<uint8_t> BuildJoinCharacterPacket();
+
+// The name a player who joins the running game goes by, as the session named it when its join settled;
+// the player a join character packet adds takes it ("???" for an index never named).
+void SetJoinedPlayerName(int nPlayer, std::u16string_view name);

@@ -38,7 +38,8 @@ public:
         if (CPeerNetworkLayer* pLayer = PeerLayer())
             pLayer->CancelJoin(nPlayerId);
     }
-    void EndSession() override { EndNetworkSession(0); }
+    // The joiner gave up: the online service hears it left the game.
+    void EndSession() override { EndNetworkSession(1); }
     // The host's snapshot as it arrives, and as it leaves the host for each joiner.
     float GetReceivedFraction() override
     {

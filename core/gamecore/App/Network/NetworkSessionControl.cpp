@@ -8,12 +8,15 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/App/Startup/CommandLine.h"
 #include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Network/NetworkGameConfig.h"
 #include "gamecore/App/Saves/PlayerProfiles.h"
 #include "gamecore/App/Startup/Settings.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Interface/Game/ChatBalloons.h"
+#include "gamecore/Interface/Online/ChatTargets.h"
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 #include "gamecore/Interface/Online/NetworkGameDialog.h"
 #include "gamecore/Session/UserInterface.h"
@@ -57,6 +60,8 @@ class CGameSessionSide final : public INetworkSessionGame {
 public:
     std::vector<uint8_t> StoreLocalHeroRecord() override
     {
+        // The hero as it stands now, not as it was last stored, goes into the network game.
+        SaveLocalHeroRecord(GetLocalHero());
         SHeroCharacterRecord record;
         GetLocalCharacterRecord(record);
         return WriteCharacterRecordBlock(record);
@@ -69,9 +74,13 @@ public:
         CNetworkGameConfig config;
         config.m_strCampaignFile = session.m_strLevel;
         config.m_strStartArgument = session.m_strDescription;
+        auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
         for (const SLobbyPlayer& player : arrPlayers) {
+            // Each player is named as it named itself to the session.
+            const std::u16string strName = pLayer ? pLayer->GetPlayerName(player.m_nId) : std::u16string();
             const int nEntry = config.AddPlayer(player.m_bLocal ? PLAYER_STATE_LOCAL : PLAYER_STATE_REMOTE,
-                                                NetworkPlayerName(config.m_arrPlayers.GetSize()));
+                                                strName.empty() ? NetworkPlayerName(config.m_arrPlayers.GetSize())
+                                                                : CSStringW(strName.data(), int(strName.size())));
             SHeroCharacterRecord& hero = config.m_arrPlayers[nEntry].m_hero;
             if (!ReadHeroRecord(player.m_arrHeroRecord, hero)) {
                 REPORT_ERROR("Network: the hero record of lobby slot %d cannot be read", player.m_nLobbySlot);
@@ -90,7 +99,6 @@ public:
             return false;
         std::printf("Quellmoor: the network game starts with %d players.\n", config.m_arrPlayers.GetSize());
         std::fflush(stdout);
-        auto* pLayer = dynamic_cast<CPeerNetworkLayer*>(&GetNetworkLayer());
         if (pLayer)
             pLayer->AllowLateJoining(session.m_nDynamic != 0);
         if (CZNConnection* pConnection = GetOnlineConnection())
@@ -134,6 +142,8 @@ public:
     {
         if (!bRunningGame)
             return;
+        // The character the joiner brings is the hero as it stands when the host answers.
+        SaveLocalHeroRecord(GetLocalHero());
         if (CDynamicConnectionClientDialog* pDialog = ShowDynamicConnectionClientDialog())
             pDialog->ShowWaitingForReply();
     }
@@ -141,6 +151,7 @@ public:
     // session's value, sends later joiners to a new host and forgets a player whose session gave up.
     void OnLobbyStarting() override { TellOnline(&CZNConnection::AnnounceGameStarting); }
     void OnLobbyHostSeated() override { TellOnline(&CZNConnection::SendSessionNoticeIfOpen); }
+    void OnLobbySessionNoticeDue() override { TellOnline(&CZNConnection::SendSessionNoticeIfOpen); }
     void OnBecameHost() override { TellOnline(&CZNConnection::AnnounceNewGameHost); }
     void OnSessionGaveUp() override { TellOnline(&CZNConnection::LeaveGame); }
     void OnLobbyCountdown(int nValue) override
@@ -275,8 +286,14 @@ int HostNetworkSession(const SLobbySession& session)
     if (!pSession)
         return 0;
     Control().bStartWhenFull = std::exchange(Control().bStartNextWhenFull, false);
+    // A value belongs to the session the service gave it for.
+    Control().side.m_nValue = 0;
     SetLocalNetworkPlayerName();
-    return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), session,
+    // For tests with one player, the host may start alone.
+    SLobbySession hosted = session;
+    if (GetNetworkSettings().m_bOnePlayerTests)
+        hosted.m_nMinPlayers = 1;
+    return pSession->Host(HostSessionTransport(ReadNetworkGamePort(), session.m_strLevel.GetText()), hosted,
                           CaptureDevice())
                ? 1
                : 0;
@@ -288,6 +305,7 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
     if (!pSession)
         return 0;
     Control().bStartWhenFull = false;
+    Control().side.m_nValue = 0;
     const uint32_t nAddress = nHostAddress ? nHostAddress : nFallbackAddress;
     uint8_t arrBytes[4];
     std::memcpy(arrBytes, &nAddress, sizeof(arrBytes));
@@ -343,8 +361,10 @@ void SetNetworkVoiceMuted(int nPlayer, bool bAudible)
 
 void SendLobbyPlayerValue(int32_t nValue)
 {
-    // The lobby sends the value with the hero record once the host signals the start.
+    // The players see it as it comes; the lobby sends it again with the hero record at the start.
     Control().side.m_nValue = nValue;
+    if (CNetworkSession* pSession = GetNetworkSession(); pSession && GetNetworkGameDialog())
+        pSession->GetLobby().SendPlayerValue();
 }
 
 int StartCommandLineSession(const char* szCommandLine)
@@ -402,13 +422,13 @@ bool IsAwaitingNetworkGame()
 
 namespace {
 
-// With voice chat on in the settings, this player speaks to every other player; what the capture device
-// holds goes out once a tick.
+// This player speaks to the players its chat target names (everybody, the team, one player) as they are
+// in the game now; with voice chat off, to nobody. What the capture device holds goes out once a tick.
 void PumpNetworkVoice(CNetworkVoice& voice)
 {
     if (voice.GetState() != VOICE_CONNECTED)
         return;
-    voice.SetTargets(GetCurrentSettings().m_nUseNetVoice ? ~0u : 0u);
+    voice.SetTargets(GetCurrentSettings().m_nUseNetVoice ? ChatTargetMask(GetLastChatTarget()) : 0u);
     voice.Update();
 }
 

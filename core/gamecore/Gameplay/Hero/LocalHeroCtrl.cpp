@@ -327,7 +327,8 @@ bool CLocalHeroCtrl::CanStepNow(const CHero& hero) const
     const int8_t nState = hero.GetActionState();
     return !IsHeroBehind(m_steering.nLastAction) && !IsHeroBehind(m_steering.nLastJump) &&
            !(m_physics.bFalling && !m_physics.bJumping) && !m_physics.bHardLanding &&
-           nState != ACTION_STATE_WAIT_B && nState != ACTION_STATE_WAIT_A && nState != ACTION_STATE_SIDE_STEP;
+           nState != ACTION_STATE_WAIT_B && (nState != ACTION_STATE_WAIT_A || hero.CanEndWait()) &&
+           nState != ACTION_STATE_SIDE_STEP;
 }
 
 void CLocalHeroCtrl::MoveStep(CHero& hero)

@@ -175,8 +175,10 @@ int CLocalHeroCtrl::PrepareJump(CCommand& command)
     if (!physics.GetHero() || !GetHero())
         return 1;
     const int8_t nState = GetHero()->GetActionState();
+    // Wait A lets the hero go once its animation is past the middle.
     if (IsHeroBehind(m_steering.nLastJump) || (m_physics.bFalling && !m_physics.bJumping) || m_physics.bHardLanding ||
-        nState == ACTION_STATE_WAIT_B || nState == ACTION_STATE_WAIT_A || nState == ACTION_STATE_SIDE_STEP)
+        nState == ACTION_STATE_WAIT_B || (nState == ACTION_STATE_WAIT_A && !GetHero()->CanEndWait()) ||
+        nState == ACTION_STATE_SIDE_STEP)
         return 0;
     physics.Jump_();
     m_physics.bJumping = uint8_t(physics.GetHero()->m_bJumping != 0);
@@ -187,6 +189,9 @@ int CLocalHeroCtrl::PrepareJump(CCommand& command)
 
 void CLocalHeroCtrl::PrepareTurn(CCommand& command)
 {
+    // A walking hero whose weapon needs special ammunition keeps the heading the walk gives it.
+    if (m_steering.bWalking && GetHero() && !GetHero()->HeldWeaponAmmoFlagClear())
+        return;
     const int32_t nLast = m_steering.nLastActionType;
     const bool bAimed = IsAimedLastAction();
     if (!bAimed && !IsIn(TURN_AIMED_TYPES, nLast) &&

@@ -11,6 +11,7 @@
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
+#include "gamecore/Interface/Widgets/ItemsListControl.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
 #include "gamecore/network/Online/ZNText.h"
@@ -175,9 +176,11 @@ void CSelectZNChannelLevelDialog::AddTownButton(int nTown, const SInterfaceRect&
         pButton->SetStateBits(CTRL_TOWN_UNAVAILABLE, 1);
         pButton->UpdateLook();
     }
-    const std::u16string tip = TranslateOnlineFormat("translateNetworkChannelLevelTooltipFormat", {town.displayName});
+    // A tip laid out with "<p/>" is rich text, whose line breaks are "<br>".
+    const CSStringW strTip = TranslateRichText(CSStringW(town.displayName.c_str(), int(town.displayName.size())),
+                                               "translateNetworkChannelLevelTooltipFormat");
     CRef<CToolTipCtrlEx> pTip(new CToolTipCtrlEx);
-    pTip->Create(CSStringW(tip.c_str(), int(tip.size())), rect, 0, ID_ZN_TOWN_BUTTON_FIRST + nTown, nullptr, pButton);
+    pTip->Create(strTip, rect, 0, ID_ZN_TOWN_BUTTON_FIRST + nTown, nullptr, pButton);
 }
 
 int CSelectZNChannelLevelDialog::FirstMatchingTown(std::u16string_view channel) const

@@ -1,44 +1,17 @@
-// The buffered packet: header, buffers newest first (stored or deflated), and the checks that refuse a damaged or
-// hostile one before anything of it is used.
+// The buffered packet: the 28-byte header with its reserved word, the buffers newest first in a zlib
+// stream, the closing zero byte, and the checks that refuse a damaged or hostile one before anything of
+// it is used.
 #include "gamecore/network/BufferedPacket.h"
 
 #include "common/ErrorCapture.h"
+#include "gamecore/network/NetworkTuning.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 
 namespace {
-
-// A packet of buffers from senders 1, 2, 3, ... with the given data, the oldest first (the second
-// carries the value 5), sent with sequence 12.
-std::vector<uint8_t> Packet(const std::vector<std::string>& arrOldestFirst)
-{
-    std::vector<CCommandRef> arrBuffers;
-    for (size_t i = 0; i < arrOldestFirst.size(); ++i)
-        arrBuffers.emplace_back(new SCommandBuffer(uint32_t(i + 1), 0, 0, arrOldestFirst[i].data(),
-                                                   uint32_t(arrOldestFirst[i].size()), i == 1 ? 5 : 0));
-    std::vector<SCommandBuffer*> arrNewestFirst;
-    for (auto it = arrBuffers.rbegin(); it != arrBuffers.rend(); ++it)
-        arrNewestFirst.push_back(it->Get());
-    SPacketHeader header;
-    header.m_nClass = 12;
-    header.m_nSequence = 12;
-    header.m_nTurn = 7;
-    header.m_nClock = 1000;
-    return BuildBufferedPacket(header, arrNewestFirst);
-}
-
-std::vector<uint8_t> ThreeBufferPacket()
-{
-    return Packet({"a", "bb", "ccc"});
-}
-
-// A keep-alive alone: deflate's own framing would make it larger, so it travels as it stands.
-std::vector<uint8_t> StoredPacket()
-{
-    return Packet({"\xFE"});
-}
 
 void PutU32(std::vector<uint8_t>& arr, size_t nOffset, uint32_t nValue)
 {
@@ -46,78 +19,130 @@ void PutU32(std::vector<uint8_t>& arr, size_t nOffset, uint32_t nValue)
         arr[nOffset + size_t(i)] = uint8_t(nValue >> (8 * i));
 }
 
-bool IsStored(const std::vector<uint8_t>& arrPacket)
+void AppendU32(std::vector<uint8_t>& arr, uint32_t nValue)
 {
-    return (arrPacket[23] & 0x80) != 0;
+    arr.resize(arr.size() + 4);
+    PutU32(arr, arr.size() - 4, nValue);
 }
 
-// A packet holds its buffers stored or deflated, whichever is shorter: never more than the header, the
-// buffers' wire forms and the closing zero byte, and a long repetitive command is deflated.
-TEST(BufferedPacket, RoundTripNumbersTheBuffersFromTheNewestStoredOrDeflated)
+struct SBuffer {
+    uint32_t nSender;
+    uint8_t nFlags;
+    uint32_t nValue;
+    std::string strData;
+};
+
+// The packet as a peer written from the wire description builds it, word by word, with zlib's own
+// one-shot compression at the given level.
+std::vector<uint8_t> HandBuiltPacket(uint32_t nClass, int32_t nSequence, uint32_t nTurn, uint32_t nClock,
+                                     const std::vector<SBuffer>& arrNewestFirst, int nLevel)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        {"\xFE"}, {"a", "bb", "ccc"}, {std::string(2000, 'a'), "bb", "ccc"}};
-    for (const std::vector<std::string>& arrData : cases) {
-        const std::vector<uint8_t> arrPacket = Packet(arrData);
-        size_t nWireBytes = 0;
-        for (const std::string& str : arrData)
-            nWireBytes += COMMAND_WIRE_HEADER + str.size();
-        const bool bStored = arrPacket.size() == PACKET_HEADER_SIZE + nWireBytes + 1;
-        EXPECT_LE(arrPacket.size(), PACKET_HEADER_SIZE + nWireBytes + 1) << arrData.size();
-        EXPECT_EQ(IsStored(arrPacket), bStored) << arrData.size();
-        EXPECT_EQ(arrPacket.back(), 0);
-        SPacketHeader header;
-        std::vector<CCommandRef> arrBuffers;
-        ASSERT_TRUE(ParseBufferedPacket(arrPacket, header, arrBuffers)) << arrData.size();
-        EXPECT_EQ(header.m_nClass, 12u);
-        EXPECT_EQ(header.m_nTurn, 7u);
-        EXPECT_EQ(header.m_nClock, 1000u);
-        ASSERT_EQ(header.m_nCount, arrData.size());
-        ASSERT_EQ(arrBuffers.size(), arrData.size());
-        for (size_t i = 0; i < arrData.size(); ++i) {
-            const SCommandBuffer& buffer = *arrBuffers[arrData.size() - 1 - i];
-            EXPECT_EQ(buffer.m_nSequence, 12 - int32_t(arrData.size() - 1 - i));
-            EXPECT_EQ(buffer.m_nSender, i + 1);
-            EXPECT_EQ(std::string(buffer.GetData(), buffer.GetData() + buffer.GetLength()), arrData[i]);
-            EXPECT_EQ(buffer.m_nValue, i == 1 ? 5u : 0u);
+    std::vector<uint8_t> arrWire;
+    for (const SBuffer& b : arrNewestFirst) {
+        AppendU32(arrWire, b.nSender);
+        arrWire.push_back(b.nFlags);
+        AppendU32(arrWire, b.nValue);
+        AppendU32(arrWire, uint32_t(b.strData.size()));
+        arrWire.insert(arrWire.end(), b.strData.begin(), b.strData.end());
+    }
+    uLongf nCompressed = compressBound(uLong(arrWire.size()));
+    std::vector<uint8_t> arrCompressed(nCompressed);
+    EXPECT_EQ(compress2(arrCompressed.data(), &nCompressed, arrWire.data(), uLong(arrWire.size()), nLevel), Z_OK);
+    arrCompressed.resize(nCompressed);
+    std::vector<uint8_t> arrPacket;
+    for (uint32_t nWord : {nClass, uint32_t(nSequence), nTurn, nClock, 0xFFFFFFFFu, uint32_t(arrCompressed.size()),
+                           uint32_t(arrNewestFirst.size())})
+        AppendU32(arrPacket, nWord);
+    arrPacket.insert(arrPacket.end(), arrCompressed.begin(), arrCompressed.end());
+    arrPacket.push_back(0);
+    return arrPacket;
+}
+
+std::vector<uint8_t> Built(uint32_t nClass, int32_t nSequence, uint32_t nTurn, uint32_t nClock,
+                           const std::vector<SBuffer>& arrNewestFirst)
+{
+    std::vector<CCommandRef> arrBuffers;
+    std::vector<SCommandBuffer*> arrPointers;
+    for (const SBuffer& b : arrNewestFirst) {
+        arrBuffers.emplace_back(new SCommandBuffer(b.nSender, b.nFlags, 0, b.strData.data(),
+                                                   uint32_t(b.strData.size()), b.nValue));
+        arrPointers.push_back(arrBuffers.back().Get());
+    }
+    SPacketHeader header;
+    header.m_nClass = nClass;
+    header.m_nSequence = nSequence;
+    header.m_nTurn = nTurn;
+    header.m_nClock = nClock;
+    return BuildBufferedPacket(header, arrPointers);
+}
+
+const std::vector<SBuffer> THREE_BUFFERS = {{3, 0x02, 0, "ccc"}, {2, 0x01, 5, "bb"}, {1, 0x00, 0, "a"}};
+
+// Ours and a peer's written from the wire description are the same bytes, at every zlib level the
+// stream mode can choose: a keep-alive alone, three short commands, and a long repetitive one.
+TEST(BufferedPacket, IsWrittenAndReadByteForByteAsEveryPeerBuildsIt)
+{
+    const std::vector<std::vector<SBuffer>> cases = {
+        {{7, 0x01, 0, "\xFE"}}, THREE_BUFFERS, {{4, 0x02, 9, std::string(2000, 'a')}, {1, 0x00, 0, "bb"}}};
+    SNetworkTuning& tuning = GetNetworkTuning();
+    const SNetworkTuning saved = tuning;
+    for (int nLevel : {1, 6, 9}) {
+        tuning.m_nStreamMode = nLevel << 12;
+        for (const std::vector<SBuffer>& arrNewestFirst : cases) {
+            SCOPED_TRACE(testing::Message() << "level " << nLevel << ", " << arrNewestFirst.size() << " buffers");
+            const int32_t nSequence = 40;
+            const std::vector<uint8_t> arrTheirs = HandBuiltPacket(12, nSequence, 7, 123456, arrNewestFirst, nLevel);
+            EXPECT_EQ(Built(12, nSequence, 7, 123456, arrNewestFirst), arrTheirs);
+            EXPECT_EQ(arrTheirs.size(), arrTheirs[20] + (arrTheirs[21] << 8) + 29u);
+            SPacketHeader header;
+            std::vector<CCommandRef> arrBuffers;
+            ASSERT_TRUE(ParseBufferedPacket(arrTheirs, header, arrBuffers));
+            EXPECT_EQ(header.m_nClass, 12u);
+            EXPECT_EQ(header.m_nSequence, nSequence);
+            EXPECT_EQ(header.m_nTurn, 7u);
+            EXPECT_EQ(header.m_nClock, 123456u);
+            ASSERT_EQ(header.m_nCount, arrNewestFirst.size());
+            ASSERT_EQ(arrBuffers.size(), arrNewestFirst.size());
+            for (size_t i = 0; i < arrBuffers.size(); ++i) {
+                const SCommandBuffer& buffer = *arrBuffers[i];
+                EXPECT_EQ(buffer.m_nSequence, nSequence - int32_t(i));
+                EXPECT_EQ(buffer.m_nSender, arrNewestFirst[i].nSender);
+                EXPECT_EQ(buffer.m_nValue, arrNewestFirst[i].nValue);
+                EXPECT_EQ(std::string(buffer.GetData(), buffer.GetData() + buffer.GetLength()), arrNewestFirst[i].strData);
+            }
         }
     }
-    EXPECT_TRUE(IsStored(StoredPacket()));
-    EXPECT_FALSE(IsStored(Packet({std::string(2000, 'a'), "bb", "ccc"})));
+    tuning = saved;
 }
 
-TEST(BufferedPacket, DamagedPacketsAreRefusedWhole)
+TEST(BufferedPacket, DamagedPacketsAreRefusedWholeAndTheReservedWordIsIgnored)
 {
     struct Case {
         const char* szWhat;
-        bool bStored;
         size_t nOffset;
         uint32_t nValue;
         bool bTruncate;
+        bool bTaken;
     } cases[] = {
-        {"length beyond the payload", false, 16, 5000, false},
-        {"more buffers than the data holds", false, 20, 4, false},
-        {"a count past the bound", false, 20, MAX_PACKET_BUFFERS + 1, false},
-        {"a sequence below the count", false, 4, 1, false},
-        {"a cut payload", false, 0, 12, true},
-        {"deflated data read as stored", false, 20, 3 | PACKET_STORED_RAW, false},
-        {"more buffers than the stored data holds", true, 20, 2 | PACKET_STORED_RAW, false},
-        {"fewer buffers than the stored data holds", true, 20, 0 | PACKET_STORED_RAW, false},
-        {"stored data read as deflated", true, 20, 1, false},
-        {"a cut stored payload", true, 0, 12, true},
+        {"any reserved word", 16, 0, false, true},
+        {"length beyond the payload", 20, 5000, false, false},
+        {"more buffers than the data holds", 24, 4, false, false},
+        {"a count past the bound", 24, MAX_PACKET_BUFFERS + 1, false, false},
+        {"a sequence below the count", 4, 1, false, false},
+        {"a cut payload", 0, 12, true, false},
+        {"data that is no zlib stream", 28, 0x12345678, false, false},
     };
     for (const Case& c : cases) {
         CErrorCapture errors;
-        std::vector<uint8_t> arrPacket = c.bStored ? StoredPacket() : ThreeBufferPacket();
-        ASSERT_EQ(IsStored(arrPacket), c.bStored) << c.szWhat;
+        std::vector<uint8_t> arrPacket = HandBuiltPacket(12, 12, 7, 1000, THREE_BUFFERS, 6);
         PutU32(arrPacket, c.nOffset, c.nValue);
         if (c.bTruncate)
             arrPacket.resize(arrPacket.size() - 3);
         SPacketHeader header;
         std::vector<CCommandRef> arrBuffers;
-        EXPECT_FALSE(ParseBufferedPacket(arrPacket, header, arrBuffers)) << c.szWhat;
-        EXPECT_TRUE(arrBuffers.empty()) << c.szWhat;
-        EXPECT_GE(errors.Count(), 1u) << c.szWhat;
+        EXPECT_EQ(ParseBufferedPacket(arrPacket, header, arrBuffers), c.bTaken) << c.szWhat;
+        EXPECT_EQ(arrBuffers.empty(), !c.bTaken) << c.szWhat;
+        EXPECT_EQ(errors.Count() >= 1u, !c.bTaken) << c.szWhat;
     }
 }
 

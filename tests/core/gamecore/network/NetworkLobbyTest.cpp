@@ -4,16 +4,20 @@
 #include "LockstepHarness.h"
 
 #include "common/ErrorCapture.h"
+#include "common/TempDir.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "gamecore/network/NetworkLobby.h"
 #include "platform/io/LittleEndian.h"
 #include "platform/peer/EnetPeerTransport.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -25,10 +29,14 @@ struct CFakeLobbyGame final : ILobbyGame {
     int m_nStarts = 0;
     int m_nRefusal = 0;
     bool m_bEnded = false;
+    std::vector<int> m_arrStatus;
     std::vector<SLobbyPlayer> m_arrPlayers;
 
     std::vector<uint8_t> StoreLocalHeroRecord() override { return {m_strHero.begin(), m_strHero.end()}; }
-    int32_t GetLocalPlayerValue() override { return 0; }
+    int32_t m_nValue = 0;
+    int m_nSessionNotices = 0;
+    int32_t GetLocalPlayerValue() override { return m_nValue; }
+    void OnLobbySessionNoticeDue() override { ++m_nSessionNotices; }
     bool StartLobbyGame(const SLobbySession&, const std::vector<SLobbyPlayer>& arrPlayers) override
     {
         ++m_nStarts;
@@ -72,6 +80,7 @@ struct CLobbySession {
         hooks.m_fnPlayerJoined = [&peer](int nSlot) { peer.m_lobby.OnPlayerJoined(nSlot); };
         hooks.m_fnPlayerLeft = [&peer](int nSlot) { peer.m_lobby.OnPlayerLeft(nSlot); };
         hooks.m_fnStatus = [&peer](int nStatus) {
+            peer.m_lobbyGame.m_arrStatus.push_back(nStatus);
             if (nStatus == 0)
                 peer.m_lobby.SendAdmissionRequest();
         };
@@ -118,8 +127,17 @@ TEST_P(LobbyOfPeers, AdmitsEveryPlayerAndStartsEveryPeerWithTheHostsSeedAndEvery
     // The host's own player took the first slot.
     EXPECT_EQ(session.SlotSeenBy(0, 0), 0);
 
+    SLobbySession dynamic = session.Host().m_lobby.GetSession();
+    dynamic.m_nDynamic = 1;
+    session.Host().m_lobby.SetSession(dynamic);
+    CTempDir settings;
+    GetRegistryStore().Close();
+    GetRegistryStore().Open("", settings.Path().string());
     session.Host().m_lobby.BeginGameStart();
     session.Run(20);
+    EXPECT_EQ(OpenSettingsKey("Network").ReadDwordOrDefault("LastDynamicConnect", 0), 1u)
+        << "the host keeps whether its last game took joiners";
+    GetRegistryStore().Close();
     const uint32_t nSeed = session.Host().m_lobby.GetSeed();
     const std::vector<SLobbyPlayer>& arrHostPlayers = session.Host().m_lobbyGame.m_arrPlayers;
     ASSERT_EQ(int(arrHostPlayers.size()), nPeers);
@@ -166,6 +184,65 @@ TEST(NetworkLobby, APlayerArrivingAfterTheStartBeganIsRefusedAndALeaverFreesItsS
     EXPECT_TRUE(late.m_lobbyGame.m_bEnded);
     EXPECT_EQ(late.m_lobbyGame.m_nStarts, 0);
     EXPECT_EQ(session.Host().m_lobbyGame.m_arrPlayers.size(), 2u);
+}
+
+// Every player tells the online service of the session, a client as soon as it holds the lobby's state
+// and everyone again at the start; a value the service gives a player reaches every lobby before the
+// start.
+TEST(NetworkLobby, EveryPlayerTellsTheServiceOfTheSessionAndItsValueReachesEveryLobby)
+{
+    CLobbySession session(3);
+    session.Run(20, false);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_GE(session.m_arrPeers[i]->m_lobbyGame.m_nSessionNotices, 1) << i;
+    SLobbyPeer& client = *session.m_arrPeers[2];
+    client.m_lobbyGame.m_nValue = 1234;
+    client.m_lobby.SendPlayerValue();
+    session.Run(20, false);
+    for (size_t v = 0; v < 3; ++v) {
+        const SLobbySlot& slot = session.m_arrPeers[v]->m_lobby.GetSlot(session.SlotSeenBy(v, 2));
+        EXPECT_EQ(slot.m_nValueState, 1) << "viewer " << v;
+        EXPECT_EQ(slot.m_nValue, 1234) << "viewer " << v;
+    }
+    std::vector<int> arrBefore;
+    for (auto& pPeer : session.m_arrPeers)
+        arrBefore.push_back(pPeer->m_lobbyGame.m_nSessionNotices);
+    session.Host().m_lobby.BeginGameStart();
+    session.Run(20);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_GT(session.m_arrPeers[i]->m_lobbyGame.m_nSessionNotices, arrBefore[i]) << i;
+}
+
+// Players the host cannot take are told so and leave: a ninth while eight hold the lobby, and one that
+// arrives at a running game taking no joiners (or, taking them, finding every slot held).
+TEST(NetworkLobby, APlayerTheHostCannotTakeIsToldWhy)
+{
+    {
+        CLobbySession session(8);
+        session.Run(20, false);
+        ASSERT_EQ(session.Host().m_lobby.CountOccupiedSlots(), 8);
+        SLobbyPeer& ninth = session.AddPeer();
+        session.Run(20, false);
+        EXPECT_EQ(ninth.m_lobbyGame.m_nRefusal, LOBBY_REFUSED_FULL);
+        EXPECT_TRUE(ninth.m_lobbyGame.m_bEnded);
+        EXPECT_EQ(session.Host().m_lobby.CountOccupiedSlots(), 8);
+    }
+    for (const bool bLateJoining : {false, true}) {
+        SCOPED_TRACE(bLateJoining ? "a full running game that takes joiners" : "a running game taking no joiners");
+        const int nPlayers = bLateJoining ? 8 : 2;
+        CLobbySession session(nPlayers);
+        session.Run(20, false);
+        session.Host().m_lobby.BeginGameStart();
+        session.Run(20);
+        ASSERT_TRUE(session.Host().m_layer.IsGameRunning());
+        session.Host().m_layer.AllowLateJoining(bLateJoining);
+        SLobbyPeer& late = session.AddPeer();
+        session.Run(20);
+        const std::vector<int>& arrStatus = late.m_lobbyGame.m_arrStatus;
+        EXPECT_NE(std::find(arrStatus.begin(), arrStatus.end(), -4), arrStatus.end());
+        EXPECT_EQ(late.m_lobbyGame.m_nStarts, 0);
+        EXPECT_EQ(session.Host().m_layer.SlotOf(late.m_pTransport->GetLocalId()), -1);
+    }
 }
 
 // A transport that meets one player late, as on a lossy network where the link between two clients

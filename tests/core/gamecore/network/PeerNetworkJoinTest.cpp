@@ -89,9 +89,14 @@ INSTANTIATE_TEST_SUITE_P(PeerNetworkLayer, LateJoin, ::testing::Values(0, 10));
 TEST(PeerNetworkLayer, ATurnPacketFromBeforeTheJoinsRestartIsNotTakenAfterIt)
 {
     SJoinSession join(10, 1);
-    for (int t = 0; t < 2000 && join.m_pJoiner->m_game.m_arrJoined.empty(); ++t)
+    // The most turns the host delivered before the restart: the turn count the stale packets carry.
+    uint32_t nTurnsBefore = 0;
+    for (int t = 0; t < 2000 && join.m_pJoiner->m_game.m_arrJoined.empty(); ++t) {
+        nTurnsBefore = std::max(nTurnsBefore, join.Host().m_layer.GetTurnClock().m_nTurnNumber);
         join.m_session.Run(1, 3);
+    }
     ASSERT_FALSE(join.m_pJoiner->m_game.m_arrJoined.empty());
+    ASSERT_GT(nTurnsBefore, 20u);
     // Paused turns' ends and orders, numbered a little ahead of the new turns, as the paused turns before
     // the restart numbered them; on a lossy link some of the new turns' packets come after them.
     const int32_t nAhead = join.Host().m_layer.GetTurnBroadcast()->GetLastSequence() + 60;
@@ -110,17 +115,21 @@ TEST(PeerNetworkLayer, ATurnPacketFromBeforeTheJoinsRestartIsNotTakenAfterIt)
     SPacketHeader header;
     header.m_nClass = PAYLOAD_TURNS;
     header.m_nSequence = nAhead;
+    header.m_nTurn = nTurnsBefore;
     const std::vector<uint8_t> arrPacket = BuildBufferedPacket(header, arrNewestFirst);
-    SLockstepPeer& peer = *join.m_session.m_arrPeers[1];
-    join.Host().m_pTransport->SendTo(peer.m_pTransport->GetLocalId(), arrPacket.data(), arrPacket.size(),
-                                     PEER_SEND_GUARANTEED, 0, 0);
+    // A player of the game before, and the joiner, which played none of the turns before the restart.
+    for (SLockstepPeer* pPeer : {join.m_session.m_arrPeers[1].get(), join.m_pJoiner})
+        join.Host().m_pTransport->SendTo(pPeer->m_pTransport->GetLocalId(), arrPacket.data(), arrPacket.size(),
+                                         PEER_SEND_GUARANTEED, 0, 0);
     join.m_session.Run(600, 3);
     join.m_session.Run(300, 0);
     const std::vector<std::string> arrHost = join.Host().m_game.Commands();
     EXPECT_EQ(std::count(arrHost.begin(), arrHost.end(), "0:stale"), 0);
-    const std::vector<std::string> arrPeer = peer.m_game.Commands();
-    EXPECT_EQ(std::count(arrPeer.begin(), arrPeer.end(), "0:stale"), 0);
-    EXPECT_TRUE(arrPeer == arrHost);
+    for (SLockstepPeer* pPeer : {join.m_session.m_arrPeers[1].get(), join.m_pJoiner}) {
+        const std::vector<std::string> arrPeer = pPeer->m_game.Commands();
+        EXPECT_EQ(std::count(arrPeer.begin(), arrPeer.end(), "0:stale"), 0);
+        EXPECT_TRUE(pPeer == join.m_pJoiner || arrPeer == arrHost);
+    }
 }
 
 TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
@@ -135,6 +144,18 @@ TEST(PeerNetworkLayer, AJoinTheHostRefusesEndsForTheJoinerAndTheGameGoesOn)
     for (auto& pPeer : join.m_session.m_arrPeers)
         EXPECT_TRUE(pPeer->m_game.m_arrJoined.empty());
     EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{join.m_pJoiner->m_pTransport->GetLocalId()});
+}
+
+// A joiner that leaves before the host's user answers takes the host's question along, and the game goes
+// on without pause.
+TEST(PeerNetworkLayer, AJoinerWhoLeavesBeforeTheAnswerClosesTheHostsQuestion)
+{
+    SJoinSession join(0, -1);
+    const PeerId nJoiner = join.m_pJoiner->m_pTransport->GetLocalId();
+    join.m_pJoiner->m_layer.Shutdown();
+    join.m_session.Run(300, 3);
+    EXPECT_EQ(join.Host().m_game.m_arrJoinsOver, std::vector<uint32_t>{nJoiner});
+    EXPECT_FALSE(join.Host().m_layer.IsPaused());
 }
 
 // The host's user calls a join off, before answering it or while the game is on its way: the joiner is

@@ -207,21 +207,14 @@ struct CTurnListener final : IPeerHandler {
     void OnSessionTerminated() override {}
 };
 
-// The host sends each turn's commands in one packet, with the turn end, and that packet once more a
-// tick later; with the repeat following the measured loss, only to a player whose commands go missing
-// (every other number skipped, as if lost).
-TEST(PeerNetworkLayer, TheBroadcastSendsATurnOnceAndRepeatsItAsTheTuningSays)
+// The host sends each turn's commands in one packet, with the turn end; with redundancy on, each packet
+// carries the new commands of the packet before it again, and no packet goes twice.
+TEST(PeerNetworkLayer, TheBroadcastSendsATurnOnceAndTheNextPacketCarriesItAgain)
 {
-    struct Case {
-        int nRedundancy;
-        bool bLossy;
-        bool bRepeated;
-    } cases[] = {{2, false, true}, {1, false, false}, {1, true, true}, {0, true, false}};
     SNetworkTuning& tuning = GetNetworkTuning();
     const SNetworkTuning saved = tuning;
-    for (const Case& c : cases) {
-        tuning.m_nBroadcastRedundancy = c.nRedundancy;
-        const bool bLossy = c.bLossy;
+    for (const int nRedundancy : {1, 0}) {
+        tuning.m_nBroadcastRedundancy = nRedundancy;
         CLoopbackPeerNetwork network({});
         std::vector<std::unique_ptr<SLockstepPeer>> arrPeers;
         for (int i = 0; i < 2; ++i) {
@@ -237,17 +230,10 @@ TEST(PeerNetworkLayer, TheBroadcastSendsATurnOnceAndRepeatsItAsTheTuningSays)
             pPeer->m_layer.SetPlayerIndex(pListener->GetLocalId(), 2);
         const STurnClock& clock = arrPeers[0]->m_layer.GetTurnClock();
         const uint8_t nKeepAlive = CTRL_KEEP_ALIVE;
-        int32_t nSequence = -1;
-        size_t nFirstPacket = 0;
-        uint32_t nFirstTurn = 0;
-        for (int t = 0; t < 400; ++t) {
-            // The host measures the player's loss over its first hundred commands; counting starts then.
-            if (t == 100) {
-                nFirstPacket = listener.m_arrPackets.size();
-                nFirstTurn = clock.m_nTurnEndsSent;
-            }
-            nSequence += bLossy ? 2 : 1;
-            const std::vector<uint8_t> arrPacket = RawPacket(PAYLOAD_COMMANDS, nSequence, clock.m_nTurnEndsSent,
+        const uint32_t nFirstTurn = clock.m_nTurnEndsSent;
+        const size_t nFirstPacket = listener.m_arrPackets.size();
+        for (int t = 0; t < 300; ++t) {
+            const std::vector<uint8_t> arrPacket = RawPacket(PAYLOAD_COMMANDS, t, clock.m_nTurnEndsSent,
                                                              {CCommandRef(new SCommandBuffer(0, 0, 0, &nKeepAlive, 1, 0))});
             pListener->SendTo(nHost, arrPacket.data(), arrPacket.size(), 0, 0, 0);
             for (size_t i = 0; i < arrPeers.size(); ++i)
@@ -255,24 +241,19 @@ TEST(PeerNetworkLayer, TheBroadcastSendsATurnOnceAndRepeatsItAsTheTuningSays)
             network.AdvanceMs(TICK_MS);
             network.Pump();
         }
-        // New packets carry sequences not seen before; a repeat is the packet before it once more.
-        size_t nNew = 0, nRepeats = 0;
-        int32_t nNewest = -1;
-        for (size_t i = nFirstPacket; i < listener.m_arrPackets.size(); ++i) {
-            const auto [nPacketSequence, nCount] = listener.m_arrPackets[i];
-            nNew += nPacketSequence > nNewest;
-            nRepeats += i > 0 && listener.m_arrPackets[i - 1] == listener.m_arrPackets[i];
-            nNewest = std::max(nNewest, nPacketSequence);
-        }
+        SCOPED_TRACE(testing::Message() << "redundancy " << nRedundancy);
         const size_t nTurns = clock.m_nTurnEndsSent - nFirstTurn;
-        SCOPED_TRACE(testing::Message() << "redundancy " << c.nRedundancy << (bLossy ? ", lossy" : ""));
         ASSERT_GE(nTurns, 30u);
-        EXPECT_LE(nNew, nTurns + 1);
-        EXPECT_GE(nNew, nTurns - 1);
-        if (c.bRepeated)
-            EXPECT_GE(nRepeats, nNew - 1);
-        else
-            EXPECT_EQ(nRepeats, 0u);
+        const auto& arrPackets = listener.m_arrPackets;
+        ASSERT_GE(arrPackets.size(), nFirstPacket + 3);
+        EXPECT_LE(arrPackets.size() - nFirstPacket, nTurns + 1);
+        EXPECT_GE(arrPackets.size() - nFirstPacket, nTurns - 1);
+        for (size_t i = nFirstPacket + 2; i < arrPackets.size(); ++i) {
+            const int32_t nNew = arrPackets[i].first - arrPackets[i - 1].first;
+            const int32_t nPreviousNew = arrPackets[i - 1].first - arrPackets[i - 2].first;
+            ASSERT_GT(nNew, 0) << "packet " << i;
+            EXPECT_EQ(int32_t(arrPackets[i].second), nNew + (nRedundancy ? nPreviousNew : 0)) << "packet " << i;
+        }
         for (auto& pPeer : arrPeers)
             EXPECT_GE(pPeer->m_nTurns, nTurns);
     }

@@ -577,6 +577,20 @@ TEST_F(GameExecutable, APlayerWhoseJoinIsRefusedIsToldSoOnTheScreen)
     EXPECT_NE(strOut.find("wait closed CMessageBoxDialog: screens CNetworkHostListDialog"), std::string::npos) << strOut;
 }
 
+// With one-player network tests on, a hosted game starts with its host alone.
+TEST_F(GameExecutable, WithOnePlayerTestsOnAHostStartsTheNetworkGameAlone)
+{
+    const std::string strNetwork = GamePortSettings();
+    const std::filesystem::path data = DemoDataEndingAfter("data", "Game.QuitAtTurn 60\nNetwork.OnePlayerTests 1\n");
+    const std::filesystem::path home = m_dir.Path() / "host";
+    WriteSettings(home, data, strNetwork);
+    // A host left waiting for a second player is ended.
+    std::system(("timeout 300 " + GameCommand(home, "-demo -host") + Redirected(home)).c_str());
+    const std::string strOut = ReadText(home / "stdout.txt");
+    EXPECT_NE(strOut.find("Quellmoor: the network game starts with 1 players."), std::string::npos)
+        << strOut << ReadText(home / "stderr.txt");
+}
+
 // Two copies of a network game with voice chat on, whose capture devices play a steady tone: what one
 // captures is played by the other, and the game stays in step.
 TEST_F(GameExecutable, TwoPlayersOfANetworkGameHearEachOthersVoice)

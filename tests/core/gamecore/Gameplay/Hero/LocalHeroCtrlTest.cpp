@@ -551,6 +551,22 @@ TEST_F(LocalHeroPhysicsTest, AJumpIsMadeHereAndNotSentAndRefusedWhileTheHeroIsBe
     EXPECT_EQ(Control().PrepareCommand(*m_pCommand), 1) << "a jump with its own parameter goes as it is";
 }
 
+// In wait A the hero cannot jump until its wait animation is past the middle.
+TEST_F(LocalHeroPhysicsTest, AJumpInWaitAWaitsForTheMiddleOfItsAnimation)
+{
+    CPhysicsCharacterHero& character = *CPhysicsCharacterManager::GetInstance().GetHero();
+    m_pHero->StartWait(false);
+    ASSERT_EQ(m_pHero->GetActionState(), ACTION_STATE_WAIT_A);
+    ASSERT_FALSE(m_pHero->CanEndWait());
+    EXPECT_EQ(Prepare(16, 1, 0), 0);
+    EXPECT_EQ(character.m_bJumping, 0) << "early in the wait: no jump";
+    for (int i = 0; i < 1000 && !m_pHero->CanEndWait(); ++i)
+        m_pHero->StepAnimation();
+    ASSERT_TRUE(m_pHero->CanEndWait()) << "the wait animation reaches its middle";
+    EXPECT_EQ(Prepare(16, 2, 0), 0) << "made here, not sent";
+    EXPECT_EQ(character.m_bJumping, 1);
+}
+
 // In a network game the character walks on from tick to tick ahead of the turns; the hero's turns, which
 // follow its position commands, never put it back.
 TEST_F(LocalHeroPhysicsTest, AheadOfTheTurnsTheCharacterWalksOnAndTheHerosTurnsFollowItsCommands)

@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Online/SelectZNChannelLevelDialog.h"
 
 #include "OnlineDialogFixture.h"
+#include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -9,6 +10,8 @@
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -143,6 +146,26 @@ TEST_F(SelectZNChannelLevelDialogTest, EachTownGetsAButtonOnTheMapAndTheFirstAva
     EXPECT_EQ(pDialog->GetSelectedTown(), 0);
     pDialog->SelectTown(7);
     EXPECT_EQ(pDialog->GetSelectedTown(), 0) << "no such town";
+}
+
+// A town's tip laid out as rich text ("<p/>") shows its line breaks as "<br>".
+TEST_F(SelectZNChannelLevelDialogTest, ATownsRichTextTipBreaksItsLines)
+{
+    const TranslateFn pfnTranslate = TranslateHook;
+    TranslateHook = [](CSStringW& strText, const char* szKey) {
+        strText = std::strcmp(szKey, "translateNetworkChannelLevelTooltipFormat") == 0 ? CSStringW(u"<p/>%s\nopen")
+                                                                                        : CSStringW::FromAnsi(szKey);
+        return 1;
+    };
+    TestTowns().towns = {Town("Harbour", 4, Position(50, 50), 1)};
+    CSelectZNChannelLevelDialog* pDialog = Open();
+    TranslateHook = pfnTranslate;
+    ASSERT_NE(pDialog, nullptr);
+    CSDialogItem* pButton = Item(*pDialog, ID_ZN_TOWN_BUTTON_FIRST);
+    ASSERT_NE(pButton, nullptr);
+    auto* pTip = dynamic_cast<CToolTipCtrlEx*>(pButton->GetToolTip());
+    ASSERT_NE(pTip, nullptr);
+    EXPECT_NE(std::u16string(pTip->GetText().GetText()).find(u"Town<br>open"), std::u16string::npos);
 }
 
 TEST_F(SelectZNChannelLevelDialogTest, AGivenChannelSelectsItsTownWhateverItsCase)
