@@ -7,12 +7,18 @@
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Widgets/ClipTextStatic.h"
 #include "gamecore/Interface/Widgets/ItemsListControl.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,15 +55,6 @@ constexpr int RESULT_INDENT = 10;
 constexpr int LABEL_INDENT = 5;
 constexpr int INGREDIENTS_INDENT = 10;
 
-int TextLineCount(const CSStringW& strText)
-{
-    const char16_t* p = strText.GetText();
-    int nLines = 1;
-    for (; p && *p; ++p)
-        nLines += *p == u'\n' ? 1 : 0;
-    return nLines;
-}
-
 } // namespace
 
 const char* AlchemyKeyByMissing(uint32_t nMask, const char* szMissing, const char* szAvailable)
@@ -72,13 +69,13 @@ std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow
         {TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaResultInfoFormatMissing",
                                    "translateAlchemyFormulaResultInfoFormatAvailable"),
                          SFormatArg::TextW(row.m_strResult.GetText())),
-         RESULT_INDENT, 1},
+         RESULT_INDENT},
         {TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaIngredientsLabelMissing",
                                    "translateAlchemyFormulaIngredientsLabelAvailable"),
                          {}),
-         LABEL_INDENT, 1},
+         LABEL_INDENT},
         {TranslateFormat("translateAlchemyFormulaIngredientsFormat", SFormatArg::TextW(row.m_strIngredients.GetText())),
-         INGREDIENTS_INDENT, TextLineCount(row.m_strIngredients)},
+         INGREDIENTS_INDENT},
     };
 }
 
@@ -199,4 +196,89 @@ bool CAlchemyFormulaRows::Build(const CHero& hero, bool bRecomputeMasks, bool bM
         bChanged = true;
     }
     return Renew(hero, arrFormulas, bRecomputeMasks) || bChanged;
+}
+
+// ---- the text lines ----
+
+namespace {
+
+constexpr int DESIGN_LINE_HEIGHT = 16;
+
+} // namespace
+
+int AlchemyTextLineHeight()
+{
+    const CInterfaceFont* pFont = GetItemFont(GetInterfaceTemplate(TEMPLATE_STATIC), 0);
+    return std::max(1, pFont && pFont->GetHeight() > 0 ? pFont->GetHeight() : ScaleToScreenY(DESIGN_LINE_HEIGHT));
+}
+
+CAlchemyTextLines::CAlchemyTextLines(std::function<void(CSDialogItem&)> fnAdopt,
+                                     std::function<void(CSDialogItem&)> fnDestroy)
+    : m_fnAdopt(std::move(fnAdopt)), m_fnDestroy(std::move(fnDestroy))
+{
+}
+
+void CAlchemyTextLines::Begin()
+{
+    for (SLine& line : m_arrLines)
+        line.bPlaced = false;
+}
+
+SInterfaceRect CAlchemyTextLines::Place(CSDialog& dialog, const SInterfaceRect& view, int64_t nKey, int nId,
+                                        const CSStringW& strText, int nLeft, int nTop, int nRight)
+{
+    auto it = std::find_if(m_arrLines.begin(), m_arrLines.end(), [&](const SLine& line) { return line.nKey == nKey; });
+    if (it != m_arrLines.end() && (!(it->strText == strText) || it->pItem->GetRect().left != nLeft)) {
+        Destroy(*it);
+        m_arrLines.erase(it);
+        it = m_arrLines.end();
+    }
+    if (it == m_arrLines.end()) {
+        auto* pItem = new CClipTextStatic;
+        if (!pItem->Create(view, strText, {nLeft, nTop, nRight, nTop + 1}, &dialog, nId, nullptr)) {
+            pItem->Release();
+            return {};
+        }
+        m_fnAdopt(*pItem);
+        m_arrLines.push_back({nKey, strText, pItem, false});
+        it = m_arrLines.end() - 1;
+    }
+    it->bPlaced = true;
+    CClipTextStatic& item = *it->pItem;
+    item.SetTop(nTop, 0);
+    return {nLeft, nTop, nRight, nTop + std::max(item.GetRect().Height(), AlchemyTextLineHeight())};
+}
+
+bool CAlchemyTextLines::End()
+{
+    bool bCut = false;
+    for (SLine& line : m_arrLines) {
+        if (!line.bPlaced)
+            line.pItem->ShowWindow(0);
+        else if (line.pItem->IsVisible() && line.pItem->ContinuesBelow())
+            bCut = true;
+    }
+    return bCut;
+}
+
+void CAlchemyTextLines::DestroyUnless(const std::function<bool(int64_t)>& fnKeep)
+{
+    for (size_t i = m_arrLines.size(); i-- > 0;) {
+        if (fnKeep(m_arrLines[i].nKey))
+            continue;
+        Destroy(m_arrLines[i]);
+        m_arrLines.erase(m_arrLines.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void CAlchemyTextLines::Clear()
+{
+    DestroyUnless([](int64_t) { return false; });
+}
+
+void CAlchemyTextLines::Destroy(SLine& line)
+{
+    if (line.pItem)
+        m_fnDestroy(*line.pItem);
+    line.pItem = nullptr;
 }

@@ -30,13 +30,11 @@
 
 namespace {
 
-// The view's margins inside its area and the height of a text line, in design units.
+// The view's margins inside its area, in design units.
 constexpr int VIEW_MARGIN_LEFT = 4;
 constexpr int VIEW_MARGIN_TOP = 10;
 constexpr int VIEW_MARGIN_RIGHT = 10;
 constexpr int VIEW_MARGIN_BOTTOM = 7;
-constexpr int VIEW_LINE_HEIGHT = 16;
-constexpr uint32_t VIEW_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP;
 // The movement (design pixels) that starts a drag of the view, and the share of a drag's movement that
 // scrolls.
 constexpr int VIEW_DRAG_START = 2;
@@ -58,6 +56,12 @@ const CAlchemyFormula* FindEditedFormula(const CHero& hero, int32_t nFormulaId)
 }
 
 } // namespace
+
+// The view's lines are the dialog's children and go with it.
+CEditAlchemyFormulaDialog::CEditAlchemyFormulaDialog(int32_t nFormulaId)
+    : m_nFormulaId(nFormulaId), m_textLines([](CSDialogItem&) {}, [](CSDialogItem& item) { item.DestroyWindow(); })
+{
+}
 
 void CEditAlchemyFormulaDialog::OnCreate()
 {
@@ -125,35 +129,20 @@ SInterfaceRect CEditAlchemyFormulaDialog::ViewRect()
 void CEditAlchemyFormulaDialog::LayOutView(bool bRelayoutOnly)
 {
     const SInterfaceRect view = ViewRect();
-    const int nLineHeight = std::max(1, ScaleToScreenY(VIEW_LINE_HEIGHT));
     const std::vector<SAlchemyDetailLine> arrLines = BuildAlchemyDetailLines(m_row);
     int y = view.top + m_nScroll;
-    bool bAllShown = true;
+    m_textLines.Begin();
     for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
         // A formula without a result shows no result line.
         if (nLine == ALCHEMY_DETAIL_RESULT && m_row.m_strResult.IsEmpty())
             continue;
         const SAlchemyDetailLine& line = arrLines[size_t(nLine)];
-        const SInterfaceRect rect{view.left + ScaleToScreenX(line.m_nIndent), y, view.right,
-                                  y + line.m_nTextLines * nLineHeight};
-        y = rect.bottom;
-        const int nId = ALCHEMY_EDITOR_FIRST_LINE_ID + nLine;
-        auto* pStatic = dynamic_cast<CSDialogItem*>(GetDlgItem(nId));
-        if (!pStatic) {
-            pStatic = new CSStatic;
-            if (!static_cast<CSStatic*>(pStatic)->Create(VIEW_LINE_STYLE, line.m_strText, rect, this, nId, nullptr)) {
-                pStatic->Release();
-                continue;
-            }
-        } else {
-            pStatic->SetRect(rect, 1);
-        }
-        // A line cut by the view's edge would run over the name box or the buttons.
-        const bool bInside = rect.top >= view.top && rect.bottom <= view.bottom;
-        pStatic->ShowWindow(bInside ? 1 : 0);
-        bAllShown = bAllShown && bInside;
+        const SInterfaceRect rect = m_textLines.Place(*this, view, nLine, ALCHEMY_EDITOR_FIRST_LINE_ID + nLine, line.m_strText,
+                                                      view.left + ScaleToScreenX(line.m_nIndent), y, view.right);
+        y = std::max(y, rect.bottom);
     }
-    m_bAtEnd = bAllShown || y <= view.bottom;
+    const bool bClipped = m_textLines.End();
+    m_bAtEnd = y <= view.bottom && !bClipped;
     if (!bRelayoutOnly && m_bAtEnd && m_nScroll < 0) {
         const int nScroll = ScrollToFillBelow(m_nScroll, y, view.bottom);
         if (nScroll != m_nScroll) {
@@ -283,14 +272,19 @@ int CEditAlchemyFormulaDialog::WindowProc(int nMessage, int nWParam, int nLParam
         if (nWParam == ALCHEMY_EDITOR_NAME_ID)
             return 1;
         break;
+    case IMSG_KEYDOWN:
+        // The presses of Enter and Esc are the editor's: going on, Esc would close the screen behind it.
+        if (HeroKeyCode(nLParam) == HERO_KEY_ENTER || HeroKeyCode(nLParam) == HERO_KEY_ESCAPE)
+            return 1;
+        break;
     case IMSG_KEYUP:
-        if (HeroKeyCode(nWParam) == HERO_KEY_ENTER) {
+        if (HeroKeyCode(nLParam) == HERO_KEY_ENTER) {
             Save();
-            return 0;
+            return 1;
         }
-        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+        if (HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) {
             Close();
-            return 0;
+            return 1;
         }
         break;
     default:

@@ -33,7 +33,7 @@ constexpr int32_t ALCHEMY_COMMAND_DELETE = 85;
 
 class CEditAlchemyFormulaDialog : public CSDialog {
 public:
-    explicit CEditAlchemyFormulaDialog(int32_t nFormulaId) : m_nFormulaId(nFormulaId) {}
+    explicit CEditAlchemyFormulaDialog(int32_t nFormulaId);
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return ALCHEMY_EDITOR_DIALOG_TYPE; }
@@ -71,8 +71,8 @@ private:
     // The view's area (the dialog's own without one) inside its margins.
     SInterfaceRect ViewRect();
     // The view's lines from its top plus the scroll: what the formula brews, the ingredients' label and the
-    // ingredients; only lines wholly inside the view show. Scrolled down with room left below the last
-    // line, the view moves back unless bRelayoutOnly.
+    // ingredients, each as high as its text and cut to the view. Scrolled down with room left below the
+    // last line, the view moves back unless bRelayoutOnly.
     void LayOutView(bool bRelayoutOnly);
     void ShowPadLines();
     // A scroll button held (nDirection 1 up, -1 down) steps the view.
@@ -81,6 +81,7 @@ private:
 
     int32_t m_nFormulaId;
     SAlchemyFormulaRow m_row;
+    CAlchemyTextLines m_textLines;
     int m_nScroll = 0;
     bool m_bAtEnd = true;
     CTextListDragScroll m_dragScroll;

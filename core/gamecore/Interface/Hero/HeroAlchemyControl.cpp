@@ -44,14 +44,22 @@ void DefaultOpenEditor(int32_t nFormulaId)
     OpenFormulaEditor(nFormulaId);
 }
 
+// The text line of a formula's name or of one of its lines below, and the formula of a line.
+int64_t AlchemyLineKey(int32_t nFormulaId, EAlchemyLine kind)
+{
+    return int64_t(nFormulaId) * 4 + int64_t(kind);
+}
+
+int32_t FormulaOfLineKey(int64_t nKey)
+{
+    return int32_t((nKey - (nKey % 4 + 4) % 4) / 4);
+}
+
 // The formula list's margins inside its area (interface units).
 constexpr int LIST_MARGIN_LEFT = 4;
 constexpr int LIST_MARGIN_TOP = 10;
 constexpr int LIST_MARGIN_RIGHT = 10;
 constexpr int LIST_MARGIN_BOTTOM = 7;
-constexpr int TEXT_LINE_HEIGHT = 16;
-// Text lines: absolute placement, one line, rich text.
-constexpr uint32_t LIST_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
 constexpr uint32_t COOKING_EFFECT_TINT = 0xFFFFFFFF;
 
 // The movement (design pixels) that starts a drag of the list.
@@ -92,7 +100,9 @@ bool CHeroAlchemyControl::IsRowShown(int nRow) const
 }
 
 CHeroAlchemyControl::CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor)
-    : CItemsListControl(PotLayout()), m_fnOpenEditor(fnOpenEditor ? std::move(fnOpenEditor) : DefaultOpenEditor)
+    : CItemsListControl(PotLayout()), m_fnOpenEditor(fnOpenEditor ? std::move(fnOpenEditor) : DefaultOpenEditor),
+      m_textLines([this](CSDialogItem& item) { AddDialogItem(&item); },
+                  [this](CSDialogItem& item) { RemoveDialogItem(&item); })
 {
 }
 
@@ -149,6 +159,12 @@ CHeroAlchemyControl::~CHeroAlchemyControl()
 
 // ---- the formula list ----
 
+bool CHeroAlchemyControl::IsPointInFormulaList(int x, int y) const
+{
+    const CSDialogItem* pList = GetDialogItem(ALCHEMY_LIST_ID);
+    return pList && pList->GetRect().Contains(x, y);
+}
+
 void CHeroAlchemyControl::ShowFormulaForItem(uint32_t nTemplateId)
 {
     const CHero* pHero = GetInterfaceLocalHero();
@@ -163,15 +179,20 @@ void CHeroAlchemyControl::ShowFormulaForItem(uint32_t nTemplateId)
 void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
 {
     const std::vector<SAlchemyFormulaRow>& arrRows = m_rows.GetRows();
-    const int nLineHeight = std::max(1, ScaleToScreenY(TEXT_LINE_HEIGHT));
+    CSDialog* pDialog = GetDialog();
     m_arrLines.clear();
+    m_textLines.Begin();
     bool bFits = true;
     int y = m_rcList.top + m_nScroll;
     int nBlockTop = 0, nBlockBottom = 0;
     if (!IsRowShown(nWantedRow))
         nWantedRow = -1;
-    const auto add = [&](EAlchemyLine kind, int nRow, int nIndent, const CSStringW& strText, int nTextLines) {
-        const SInterfaceRect rect{m_rcList.left + nIndent, y, m_rcList.right, y + nTextLines * nLineHeight};
+    const auto add = [&](EAlchemyLine kind, int nRow, int nIndent, const CSStringW& strText) {
+        const int64_t nKey = AlchemyLineKey(arrRows[size_t(nRow)].m_nId, kind);
+        const int nId = ALCHEMY_LINE_ID_FIRST + nRow * 4 + int(kind);
+        const SInterfaceRect rect =
+            pDialog ? m_textLines.Place(*pDialog, m_rcList, nKey, nId, strText, m_rcList.left + nIndent, y, m_rcList.right)
+                    : SInterfaceRect{};
         if (rect.bottom > m_rcList.bottom)
             bFits = false;
         if (nRow == nWantedRow) {
@@ -180,7 +201,7 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
             nBlockBottom = rect.bottom;
         }
         m_arrLines.push_back({kind, nRow, rect, strText});
-        y = rect.bottom;
+        y = std::max(y, rect.bottom);
     };
     for (int r = 0; r < int(arrRows.size()); ++r) {
         // Past the list's bottom only the rows up to the wanted one are laid out.
@@ -192,20 +213,19 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
         const uint32_t nMask = row.m_nMissingMask;
         add(EAlchemyLine::Name, r, 0,
             TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaNameFormatMissing",
-                                      "translateAlchemyFormulaNameFormatAvailable"),
-                            SFormatArg::TextW(row.m_strDisplayName.GetText())),
-            1);
+                                                "translateAlchemyFormulaNameFormatAvailable"),
+                            SFormatArg::TextW(row.m_strDisplayName.GetText())));
         if (!row.m_bSelected)
             continue;
         const std::vector<SAlchemyDetailLine> arrDetail = BuildAlchemyDetailLines(row);
         const EAlchemyLine aKinds[ALCHEMY_DETAIL_LINES] = {EAlchemyLine::Result, EAlchemyLine::Label,
                                                            EAlchemyLine::Ingredients};
-        for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
-            const SAlchemyDetailLine& line = arrDetail[size_t(nLine)];
-            add(aKinds[nLine], r, ScaleToScreenX(line.m_nIndent), line.m_strText, line.m_nTextLines);
-        }
+        for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine)
+            add(aKinds[nLine], r, ScaleToScreenX(arrDetail[size_t(nLine)].m_nIndent), arrDetail[size_t(nLine)].m_strText);
     }
-    m_bAtEnd = bFits ? 1 : 0;
+    // A line the list's bottom cuts keeps the list from its end, as one that runs past it.
+    const bool bClipped = m_textLines.End();
+    m_bAtEnd = bFits && !bClipped ? 1 : 0;
     if (!bRelayoutOnly && nWantedRow >= 0 && nBlockBottom > nBlockTop && !(m_bAtEnd && m_nScroll == 0)) {
         const int nScroll = ScrollToShowBlock(m_nScroll, nBlockTop, nBlockBottom, m_rcList.top, m_rcList.bottom);
         if (nScroll != m_nScroll) {
@@ -222,34 +242,8 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
             return;
         }
     }
-    CreateLineItems();
     UpdateListButtons();
     UpdatePadFrame();
-}
-
-void CHeroAlchemyControl::CreateLineItems()
-{
-    for (CSDialogItem* pItem : m_arrLineItems)
-        RemoveDialogItem(pItem);
-    m_arrLineItems.clear();
-    CSDialog* pDialog = GetDialog();
-    if (!pDialog)
-        return;
-    int nId = ALCHEMY_LINE_ID_FIRST;
-    for (const SAlchemyListLine& line : m_arrLines) {
-        const SInterfaceRect& rc = line.rect;
-        // Lines outside the list are not shown.
-        if (rc.bottom > m_rcList.top && rc.top < m_rcList.bottom) {
-            auto* pLine = new CSStatic;
-            if (pLine->Create(LIST_LINE_STYLE, line.strText, rc, pDialog, nId, nullptr)) {
-                m_arrLineItems.push_back(pLine);
-                AddDialogItem(pLine);
-            } else {
-                pLine->Release();
-            }
-        }
-        ++nId;
-    }
 }
 
 void CHeroAlchemyControl::UpdateListButtons()
@@ -518,9 +512,16 @@ void CHeroAlchemyControl::BuildRows(bool bRecomputeMasks, bool bMarkCurrent)
         m_nPadRow = m_rows.FindRow(nPadId);
     if (CSDialogItem* pEdit = GetDialogItem(ALCHEMY_EDIT_ID))
         pEdit->EnableWindow(m_rows.FindSelectedRow() >= 0);
-    // A newly learnt formula is brought into view.
-    if (bChanged && !bMarkCurrent && m_bLaidOut)
-        LayOutList(nNewId ? m_rows.FindRow(nNewId) : -1, false);
+    // Lines of formulas the hero no longer knows go.
+    m_textLines.DestroyUnless([&](int64_t nKey) { return m_rows.FindRow(FormulaOfLineKey(nKey)) >= 0; });
+    if (!bChanged || bMarkCurrent || !m_bLaidOut)
+        return;
+    // A newly learnt formula is brought into view; the tips and the inventory's cells (whose formula items
+    // may now be known) follow.
+    LayOutList(nNewId ? m_rows.FindRow(nNewId) : -1, false);
+    UpdateTooltips();
+    if (auto* pInventory = dynamic_cast<CItemsListControl*>(GetOwner() ? GetOwner()->FindById(HERO_CONTROL_INVENTORY) : nullptr))
+        pInventory->RefreshCells(1);
 }
 
 void CHeroAlchemyControl::UpdateCookButton()
@@ -720,8 +721,14 @@ void CHeroAlchemyControl::EndEffect()
     RefreshCells(1);
     BuildRows(true, false);
     const CHero* pHero = GetInterfaceLocalHero();
-    if (pHero && (pHero->GetUnitFlags() & UNIT_POT_UNKNOWN_MIX))
+    if (pHero && (pHero->GetUnitFlags() & UNIT_POT_UNKNOWN_MIX)) {
         m_fnOpenEditor(ALCHEMY_BREWED_RECIPE);
+        return;
+    }
+    // With the pad the player goes on at what the pot brewed.
+    const int nResultId = ALCHEMY_FIRST_CELL_ID + ALCHEMY_RESULT_CELL;
+    if (IsInterfacePadInUse() && CanPadFocus(nResultId, 1))
+        SelectPadItemById(nResultId);
 }
 
 bool CHeroAlchemyControl::GetDragInfo(int nId, int nModifiers, SDragInfo& info)

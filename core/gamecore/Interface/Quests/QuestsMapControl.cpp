@@ -227,6 +227,12 @@ void CQuestsMapControl::Relayout()
     PointAtSelected();
 }
 
+bool CQuestsMapControl::SetDefaultPadFocus()
+{
+    SetInterfaceCursor((m_view.rcMap.left + m_view.rcMap.right) / 2, (m_view.rcMap.top + m_view.rcMap.bottom) / 2);
+    return true;
+}
+
 void CQuestsMapControl::PointAtSelected()
 {
     if (!IsInterfacePadInUse() || m_nSelected < 0 || m_nSelected >= int(m_arrMarks.size()))
@@ -728,9 +734,9 @@ void CQuestsMapControl::PadScroll()
     }
     m_fPadStep = fStep;
     m_nPadScrollTime = nNow;
-    const float fPixels = QuestsScreenSettings().MapPadScrollSpeed * GetInterfaceFactor() * fStep;
-    m_fPadScrollX += fX * fPixels;
-    m_fPadScrollY += fY * fPixels;
+    const float fPixels = QuestsScreenSettings().MapPadScrollSpeed * fStep;
+    m_fPadScrollX += fX * fPixels * GetInterfaceScaleX();
+    m_fPadScrollY += fY * fPixels * GetInterfaceScaleY();
     const int dx = int(m_fPadScrollX), dy = int(m_fPadScrollY);
     m_fPadScrollX -= float(dx);
     m_fPadScrollY -= float(dy);
@@ -783,9 +789,8 @@ int CQuestsMapControl::OnMouseMove(int x, int y, uint32_t nFlags)
     };
     if (dx != 0 || dy != 0)
         ScrollBy(scaled(dx, settings.MapDragFactorX), scaled(dy, settings.MapDragFactorY));
-    // The anchor follows the pointer: each move scrolls by its own offset.
-    m_nDragX = x;
-    m_nDragY = y;
+    // The pointer goes back on the anchor: each move scrolls by its offset from there.
+    SetInterfaceCursor(m_nDragX, m_nDragY);
     return MOUSE_MOVE_DRAGGING;
 }
 

@@ -91,7 +91,7 @@ void CTradeInventoryControl::OnCellRightClick(int)
 void CTradeInventoryControl::OnCellDoubleClick(int nCell)
 {
     const auto* pEquipment = dynamic_cast<const CItemsListControl*>(GetOwner() ? GetOwner()->FindById(HERO_CONTROL_EQUIPMENT) : nullptr);
-    TradeEquip(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, IsCtrlKeyHeld(0) != 0);
+    TradeEquip(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, IsCtrlKeyHeldNow() != 0);
 }
 
 bool CTradeInventoryControl::OnPadButton(int nItemId, int nCode)
@@ -222,7 +222,7 @@ void CTradeMagicSlotsControl::GetCellText(int nIndex, const CInterfaceInventoryI
 
 void CTradeMagicSlotsControl::OnCellRightClick(int nIndex)
 {
-    IssueTake(nIndex, IsCtrlKeyHeld(0) != 0);
+    IssueTake(nIndex, IsCtrlKeyHeldNow() != 0);
 }
 
 bool CTradeInventoryControl::CanPadFocus(int nItemId) const

@@ -128,6 +128,8 @@ TEST_F(QuestsMapControlTest, AShortPressOnAQuestMarkSelectsItInTheLogAndADragScr
     m_pDialog->OnMouseMove(100, 200, MOUSE_FLAG_LBUTTON);
     m_pDialog->OnMouseMove(90, 200, MOUSE_FLAG_LBUTTON);
     EXPECT_GT(map.GetView().nCentreX, nCentre);
+    EXPECT_EQ(m_host.m_nCursorX, 100) << "the pointer is put back where the drag took hold";
+    EXPECT_EQ(m_host.m_nCursorY, 200);
     log.SelectQuest(9);
     m_pDialog->OnLButtonUp(67, 67, 0);
     EXPECT_FALSE(log.GetDirs()[0].bOpen) << "the drag's release is no click";

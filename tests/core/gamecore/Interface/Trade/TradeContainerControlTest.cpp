@@ -59,6 +59,18 @@ TEST_F(TradeContainerControlTest, ItemsKeepTheirPageAndPlaceAndEmptyPagesGo)
     EXPECT_EQ(PagesOf(LayoutOfferPages(arrOffer, 2, 1, arrPages)), (Placed{{0, 3}, {1, 4}})) << "the first room";
 }
 
+// A page emptied in the same change that brings a new item keeps its place for it: the new item takes
+// the first room before empty pages go, so the items after it stay on their pages.
+TEST_F(TradeContainerControlTest, ANewItemFillsAPageEmptiedInTheSameChange)
+{
+    CInventoryItems arrOffer = {TradeGood("HealingPotion", 1, 1), TradeGood("Mandrake", 1, 2), TradeGood("HealingPotion", 1, 3)};
+    arrOffer[2].m_nStackKey = 7;
+    std::vector<SOfferPage> arrPages = LayoutOfferPages(arrOffer, 2, 1, {});
+    ASSERT_EQ(PagesOf(arrPages), (Placed{{0, 1}, {1, 2}, {100, 3}}));
+    arrOffer = {arrOffer[2], TradeGood("Mandrake", 1, 4)};
+    EXPECT_EQ(PagesOf(LayoutOfferPages(arrOffer, 2, 1, arrPages)), (Placed{{0, 4}, {100, 3}}));
+}
+
 // New items fill a page row by row from the top, each row from the left.
 TEST_F(TradeContainerControlTest, NewItemsFillAPageRowByRow)
 {
@@ -238,6 +250,28 @@ TEST_F(TradeOfferDragTest, ADragTakesOnePieceBackUnlessCtrlTakesTheStack)
         ASSERT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK})) << c.szWhat;
         EXPECT_EQ(m_arrIssued[0]->GetParam(1), 5) << c.szWhat;
         EXPECT_EQ(m_arrIssued[0]->GetParam(TRADE_PARAM_WHOLE_STACK), c.nWholeStack) << c.szWhat;
+        m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+    }
+}
+
+// A double click on an offered stack takes one piece back, with Ctrl held the whole stack.
+TEST_F(TradeOfferDragTest, ADoubleClickTakesTheStackBackWithCtrlHeld)
+{
+    for (const uint32_t nKeys : {0u, uint32_t(MOUSE_FLAG_CONTROL)}) {
+        Trade(0).m_aOffer = {TradeGood("HealingPotion", 3, 5)};
+        OpenWithInventory();
+        m_arrIssued.clear();
+        const SInterfaceRect& rect = m_pDialog->GetDlgItem(Offer(0).GetLayout().nFirstCellId)->GetRect();
+        const int32_t click[3] = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 0};
+        m_host.m_nMouseButtons = nKeys | MOUSE_FLAG_LBUTTON;
+        RouteInterfaceMessage(click, IMSG_LBUTTONDOWN, nKeys | MOUSE_FLAG_LBUTTON);
+        m_host.m_nMouseButtons = nKeys;
+        RouteInterfaceMessage(click, IMSG_LBUTTONUP, nKeys);
+        RouteInterfaceMessage(click, IMSG_LBUTTONDBLCLK, nKeys);
+        m_host.m_nMouseButtons = 0;
+        ASSERT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK})) << nKeys;
+        EXPECT_EQ(m_arrIssued[0]->GetParam(TRADE_PARAM_WHOLE_STACK), nKeys ? 1 : 0) << nKeys;
         m_pDialog->DestroyWindow();
         m_pDialog.Release();
     }
