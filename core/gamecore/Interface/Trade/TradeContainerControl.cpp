@@ -238,21 +238,21 @@ void CTradeContainerControl::UpdateTexts()
 
 bool CTradeContainerControl::NextPage()
 {
-    if (m_nPage >= GetPageCount() - 1)
-        return false;
-    ++m_nPage;
-    RefreshCells(1);
-    UpdateTexts();
-    return true;
+    return m_nPage < GetPageCount() - 1 && TurnPage(m_nPage + 1);
 }
 
 bool CTradeContainerControl::PreviousPage()
 {
-    if (m_nPage <= 0)
-        return false;
-    --m_nPage;
+    return m_nPage > 0 && TurnPage(m_nPage - 1);
+}
+
+bool CTradeContainerControl::TurnPage(int nPage)
+{
+    m_nPage = nPage;
     RefreshCells(1);
     UpdateTexts();
+    // The pad stays on the page: on the cell now under its pointer.
+    OnPadSelectAtCursor(1, 1);
     return true;
 }
 

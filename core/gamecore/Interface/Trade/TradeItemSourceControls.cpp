@@ -116,6 +116,12 @@ void CTradeInventoryControl::TradeEquip(int nCell, int nSlot, bool bWholeStack)
 
 // ---- equipment slots ----
 
+void CTradeSubObjectsControl::OnCellRightClick(int nCell)
+{
+    if (HoldsItem(nCell))
+        TakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, nullptr, -1);
+}
+
 bool CTradeSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell,
                                             int nColumn, int nRow, int bWholeStack)
 {

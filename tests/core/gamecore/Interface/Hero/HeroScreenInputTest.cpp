@@ -8,6 +8,7 @@
 #include "HeroScreenFixture.h"
 #include "common/ArchiveBytes.h"
 #include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -1465,4 +1466,32 @@ TEST_F(HeroScreenInputTest, TheExchangesMagicViewMovesASpellCardBetweenCharacter
     ASSERT_NE(pRight, nullptr);
     EXPECT_TRUE(pRight->GetCells()[0].HasItem()) << "the right character's card";
     pExchange->DestroyWindow();
+}
+
+// With the pad, A on Cook brews; once the cooking has played out the pad rests on what the pot brewed.
+TEST_F(HeroScreenInputTest, WithThePadCookingEndsOnWhatThePotBrewed)
+{
+    m_host.m_bPad = 1;
+    Items().m_aAlchemyPot[0] = Potions(20, 0, 0, 1);
+    Items().m_aAlchemyPot[1] = Potions(21, 0, 0, 1);
+    Open(nullptr);
+    auto* pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    FocusWithPad(ALCHEMY_COOK_ID);
+    Pad(HERO_PAD_CONFIRM);
+    ExpectIssued(ALCHEMY_COMMAND_COOK, nullptr, {}, "A on Cook");
+    // The hero brews: the ingredients become the result.
+    Items().m_aAlchemyPot[0] = Items().m_aAlchemyPot[1] = CInventoryItem();
+    Items().m_aAlchemyPot[ALCHEMY_RESULT_CELL] = Potions(22, 0, 0, 1);
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_POT_COOKED);
+    ++GetSession().m_nWorldStepCounter;
+    m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    ASSERT_TRUE(pAlchemy->IsEffectPlaying());
+    for (int i = 0; i < 100 && pAlchemy->IsEffectPlaying(); ++i) {
+        m_host.m_nTime += 10;
+        m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    }
+    EXPECT_FALSE(pAlchemy->IsEffectPlaying());
+    EXPECT_EQ(PadFocusId(), ALCHEMY_FIRST_CELL_ID + ALCHEMY_RESULT_CELL);
+    m_pScreen->Close();
 }

@@ -344,6 +344,18 @@ TEST_F(TradeContainerControlTest, ThePadTakesBackAndTurnsThePagesOfTheOfferUnder
     EXPECT_EQ(Offer(1).GetPage(), 1);
     Press(PAD_BUTTON_DPAD_LEFT);
     EXPECT_EQ(Offer(1).GetPage(), 0);
+
+    // With the pointer on the offer's first cell the pad goes on at the cell there on the next page.
+    const int nFirstCell = Offer(1).GetLayout().nFirstCellId;
+    const SInterfaceRect rcCell = m_pDialog->GetDlgItem(nFirstCell)->GetRect();
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(TradeOfferIds(TRADE_SIDE_OWN).nTakeAll), 0);
+    m_host.m_nCursorX = (rcCell.left + rcCell.right) / 2;
+    m_host.m_nCursorY = (rcCell.top + rcCell.bottom) / 2;
+    Press(PAD_BUTTON_DPAD_RIGHT);
+    ASSERT_EQ(Offer(1).GetPage(), 1);
+    const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pDialog->GetPadItem());
+    ASSERT_NE(pFocus, nullptr);
+    EXPECT_EQ(pFocus->GetId(), nFirstCell) << "the page's item under the pointer";
 }
 
 // While the tip of an offered piece of equipment is open, the slot of the hero's equipment it would take
