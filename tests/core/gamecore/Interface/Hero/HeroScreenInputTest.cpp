@@ -1495,3 +1495,25 @@ TEST_F(HeroScreenInputTest, WithThePadCookingEndsOnWhatThePotBrewed)
     EXPECT_EQ(PadFocusId(), ALCHEMY_FIRST_CELL_ID + ALCHEMY_RESULT_CELL);
     m_pScreen->Close();
 }
+
+// Opened beside a chest with the mouse too, the screen starts on the chest's first choice, as with the
+// pad; a click on the shown tab's button keeps that button shown as the current tab.
+TEST_F(HeroScreenInputTest, TheScreenStartsOnTheChestAndTheShownTabsButtonStaysCurrent)
+{
+    CStoreable* pChest = Partner("Chest");
+    static_cast<CContainer*>(pChest)->GetItems() = {Potions(40, 0, 0, 1)};
+    Open(pChest);
+    const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pScreen->GetPadItem());
+    ASSERT_NE(pFocus, nullptr) << "a mouse player gets the chest's first choice too";
+    EXPECT_EQ(pFocus->GetId(), CONTAINER_TAKE_ALL_ID);
+
+    auto* pTab = dynamic_cast<CSButton*>(m_pScreen->GetDlgItem(HERO_TAB_BUTTON_IDS[HERO_TAB_INVENTORY]));
+    ASSERT_NE(pTab, nullptr);
+    pTab->SetCheck(0);  // as a check-style button's own click leaves it
+    MoveTo(pTab->GetRect());
+    Press();
+    Release();
+    EXPECT_EQ(m_pScreen->GetCurrentTab(), HERO_TAB_INVENTORY);
+    EXPECT_TRUE(pTab->GetStateWord() & CTRL_CHECKED) << "the shown tab's button is checked again";
+    m_pScreen->Close();
+}
