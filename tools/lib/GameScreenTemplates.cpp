@@ -22,6 +22,7 @@
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
+#include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/ScreenTemplateWriter.h"
 
 #include <string>
@@ -110,11 +111,7 @@ void ExchangeWeight(CScreenWriter& screen, int nSide)
 void ExchangeMagicCards(CScreenWriter& screen, int nSide)
 {
     screen.Begin(SHARED_MAGIC_TEMPLATES[nSide], 0, 0, 300, 260);
-    for (int nPlace = 0; nPlace < 12; ++nPlace) {
-        const int x = 10 + 72 * (nPlace % 4), y = 10 + 72 * (nPlace / 4);
-        screen.Button(SHARED_MAGIC_FIRST_CELLS[nSide] + nPlace, x, y, 56, 56);
-        screen.Text(SHARED_MAGIC_FIRST_COUNTS[nSide] + nPlace, x + 30, y + 40, 26, 16);
-    }
+    MagicCardPlaces(screen, SHARED_MAGIC_FIRST_CELLS[nSide], SHARED_MAGIC_FIRST_COUNTS[nSide], 10, 10, 72);
     screen.End();
 }
 

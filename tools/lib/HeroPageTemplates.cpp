@@ -86,15 +86,20 @@ void MagicBookPage(CScreenWriter& screen)
     for (int nSchool = 0; nSchool < MAGIC_SCHOOL_COUNT; ++nSchool)
         screen.Button(MAGIC_BOOK_FIRST_TAB_ID + nSchool, 112 * nSchool, 30, 104, 28,
                       "translateMagicSchoolName" + std::to_string(nSchool));
-    for (int nPlace = 0; nPlace < 12; ++nPlace) {
-        const int x = 62 * (nPlace % 4), y = 70 + 62 * (nPlace / 4);
-        screen.Button(MAGIC_BOOK_FIRST_CELL_ID + nPlace, x, y, 56, 56);
-        screen.Text(MAGIC_BOOK_FIRST_COUNT_ID + nPlace, x + 30, y + 40, 26, 16);
-    }
+    MagicCardPlaces(screen, MAGIC_BOOK_FIRST_CELL_ID, MAGIC_BOOK_FIRST_COUNT_ID, 0, 70, 62);
     screen.End();
 }
 
 } // namespace
+
+void MagicCardPlaces(CScreenWriter& screen, int nFirstCell, int nFirstCount, int x, int y, int nPitch)
+{
+    for (int nPlace = 0; nPlace < 12; ++nPlace) {
+        const int nLeft = x + nPitch * (nPlace % 4), nTop = y + nPitch * (nPlace / 4);
+        screen.Button(nFirstCell + nPlace, nLeft, nTop, 56, 56);
+        screen.Text(nFirstCount + nPlace, nLeft + 30, nTop + 40, 26, 16);
+    }
+}
 
 void AddHeroPageTemplates(CDialogTemplateWriter& writer)
 {

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
 
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/DisplayNames.h"
@@ -49,33 +50,55 @@ CSStringW AlchemyResultText(const CAlchemyFormula& formula, const CHero& hero)
     return strText.IsEmpty() ? GetTemplateNameOrOwn(formula.m_Result.m_nTemplateId) : strText;
 }
 
-namespace {
-
-constexpr int RESULT_INDENT = 10;
-constexpr int LABEL_INDENT = 5;
-constexpr int INGREDIENTS_INDENT = 10;
-
-} // namespace
-
 const char* AlchemyKeyByMissing(uint32_t nMask, const char* szMissing, const char* szAvailable)
 {
     return nMask ? szMissing : szAvailable;
 }
 
-std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow& row)
+bool RegisterAlchemyViewSettings(SAlchemyViewSettings& settings, const SAlchemyViewSettingNames& names)
+{
+    const SAlchemyViewSettings defaults;
+    const std::vector<SConsoleDecl> decls = {
+        ConsoleVar(names.szMarginLeft, settings.nMarginLeft, defaults.nMarginLeft, -1000, 1000,
+                   "left margin of the formula lines inside their area"),
+        ConsoleVar(names.szMarginTop, settings.nMarginTop, defaults.nMarginTop, -1000, 1000,
+                   "top margin of the formula lines inside their area"),
+        ConsoleVar(names.szMarginRight, settings.nMarginRight, defaults.nMarginRight, -1000, 1000,
+                   "right margin of the formula lines inside their area"),
+        ConsoleVar(names.szMarginBottom, settings.nMarginBottom, defaults.nMarginBottom, -1000, 1000,
+                   "bottom margin of the formula lines inside their area"),
+        ConsoleVar(names.szResultIndent, settings.nResultIndent, defaults.nResultIndent, -1000, 1000,
+                   "indent of what a formula brews"),
+        ConsoleVar(names.szLabelIndent, settings.nLabelIndent, defaults.nLabelIndent, -1000, 1000,
+                   "indent of a formula's ingredients label"),
+        ConsoleVar(names.szIngredientsIndent, settings.nIngredientsIndent, defaults.nIngredientsIndent, -1000, 1000,
+                   "indent of a formula's ingredients"),
+        ConsoleVar(names.szWheelStep, settings.nWheelStep, defaults.nWheelStep, -1000, 1000,
+                   "pixels the formula lines scroll per wheel notch"),
+        ConsoleVar(names.szButtonStep, settings.nButtonStep, defaults.nButtonStep, -1000, 1000,
+                   "pixels the formula lines scroll per step of a held scroll button"),
+        ConsoleVar(names.szDragFactor, settings.fDragFactor, defaults.fDragFactor, -10.0f, 10.0f,
+                   "pixels the formula lines scroll per pixel the pointer is dragged"),
+        ConsoleVar(names.szDragWithLeft, settings.nDragWithLeft, defaults.nDragWithLeft, 0, 1,
+                   "1: the left button drags the formula lines, 0: the right"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow& row, const SAlchemyViewSettings& settings)
 {
     const uint32_t nMask = row.m_nMissingMask;
     return {
         {TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaResultInfoFormatMissing",
                                    "translateAlchemyFormulaResultInfoFormatAvailable"),
                          SFormatArg::TextW(row.m_strResult.GetText())),
-         RESULT_INDENT},
+         settings.nResultIndent},
         {TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaIngredientsLabelMissing",
                                    "translateAlchemyFormulaIngredientsLabelAvailable"),
                          {}),
-         LABEL_INDENT},
+         settings.nLabelIndent},
         {TranslateFormat("translateAlchemyFormulaIngredientsFormat", SFormatArg::TextW(row.m_strIngredients.GetText())),
-         INGREDIENTS_INDENT},
+         settings.nIngredientsIndent},
     };
 }
 

@@ -51,7 +51,35 @@ constexpr int ALCHEMY_DETAIL_RESULT = 0;
 constexpr int ALCHEMY_DETAIL_LABEL = 1;
 constexpr int ALCHEMY_DETAIL_INGREDIENTS = 2;
 constexpr int ALCHEMY_DETAIL_LINES = 3;
-std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow& row);
+// The numbers a view of formula lines goes by, in design units (scaled where they are used): its margins
+// inside its area, the three lines' indents, the wheel's step a notch and the scroll buttons' step, the
+// share of a drag's movement that scrolls and the button that drags (1 left, 0 right). The formula list
+// and the formula editor each keep their own as console variables.
+struct SAlchemyViewSettings {
+    int nMarginLeft = 4, nMarginTop = 10, nMarginRight = 10, nMarginBottom = 7;
+    int nResultIndent = 10, nLabelIndent = 5, nIngredientsIndent = 10;
+    int nWheelStep = 20, nButtonStep = 5;
+    float fDragFactor = 0.5f;
+    int nDragWithLeft = 1;
+};
+// The console names of a view's settings, in the record's order.
+struct SAlchemyViewSettingNames {
+    const char* szMarginLeft;
+    const char* szMarginTop;
+    const char* szMarginRight;
+    const char* szMarginBottom;
+    const char* szResultIndent;
+    const char* szLabelIndent;
+    const char* szIngredientsIndent;
+    const char* szWheelStep;
+    const char* szButtonStep;
+    const char* szDragFactor;
+    const char* szDragWithLeft;
+};
+// Registers the view's settings as console variables of those names, with the record's defaults.
+bool RegisterAlchemyViewSettings(SAlchemyViewSettings& settings, const SAlchemyViewSettingNames& names);
+std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow& row,
+                                                        const SAlchemyViewSettings& settings = SAlchemyViewSettings());
 
 class CAlchemyFormulaRows {
 public:

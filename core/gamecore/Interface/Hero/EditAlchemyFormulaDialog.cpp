@@ -21,6 +21,7 @@
 #include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,15 +31,29 @@
 
 namespace {
 
-// The view's margins inside its area, in design units.
-constexpr int VIEW_MARGIN_LEFT = 4;
-constexpr int VIEW_MARGIN_TOP = 10;
-constexpr int VIEW_MARGIN_RIGHT = 10;
-constexpr int VIEW_MARGIN_BOTTOM = 7;
-// The movement (design pixels) that starts a drag of the view, and the share of a drag's movement that
-// scrolls.
+// The movement (design pixels) that starts a drag of the view.
 constexpr int VIEW_DRAG_START = 2;
-constexpr double VIEW_DRAG_FACTOR = 0.5;
+
+// The view's numbers and the longest name the name box takes.
+SAlchemyViewSettings s_view;
+int s_nNameLength = ALCHEMY_FORMULA_NAME_LENGTH;
+
+bool RegisterFormulaEditorSettings()
+{
+    const std::vector<SConsoleDecl> decls = {
+        ConsoleVar("HeroScreen.FormulaNameLength", s_nNameLength, ALCHEMY_FORMULA_NAME_LENGTH, 1, 4096,
+                   "the longest name the formula editor takes"),
+    };
+    return RegisterConsoleDecls(decls) &&
+           RegisterAlchemyViewSettings(
+               s_view, {"HeroScreen.FormulaMarginLeft", "HeroScreen.FormulaMarginTop", "HeroScreen.FormulaMarginRight",
+                        "HeroScreen.FormulaMarginBottom", "HeroScreen.FormulaResultIndent",
+                        "HeroScreen.FormulaLabelIndent", "HeroScreen.FormulaIngredientsIndent",
+                        "HeroScreen.FormulaWheelStep", "HeroScreen.FormulaButtonStep", "HeroScreen.FormulaDragFactor",
+                        "HeroScreen.FormulaDragWithLeft"});
+}
+
+[[maybe_unused]] const bool s_bFormulaEditorSettingsRegistered = RegisterFormulaEditorSettings();
 
 int ScaledViewY(double fDesign)
 {
@@ -75,7 +90,7 @@ void CEditAlchemyFormulaDialog::OnCreate()
         m_row.m_strResult = AlchemyResultText(*pFormula, *pHero);
     }
     if (auto* pEdit = dynamic_cast<CSEdit*>(GetDlgItem(ALCHEMY_EDITOR_NAME_ID))) {
-        pEdit->SetMaxLength(ALCHEMY_FORMULA_NAME_LENGTH);
+        pEdit->SetMaxLength(s_nNameLength);
         pEdit->SetControlText(m_row.m_strDisplayName);
     }
     m_nScroll = 0;
@@ -119,17 +134,17 @@ SInterfaceRect CEditAlchemyFormulaDialog::ViewRect()
 {
     const CInterfaceItem* pArea = GetDlgItem(ALCHEMY_EDITOR_VIEW_ID);
     SInterfaceRect rect = pArea ? pArea->GetRect() : GetRect();
-    rect.left += ScaleToScreenX(VIEW_MARGIN_LEFT);
-    rect.top += ScaleToScreenY(VIEW_MARGIN_TOP);
-    rect.right -= ScaleToScreenX(VIEW_MARGIN_RIGHT);
-    rect.bottom -= ScaleToScreenY(VIEW_MARGIN_BOTTOM);
+    rect.left += ScaleToScreenX(s_view.nMarginLeft);
+    rect.top += ScaleToScreenY(s_view.nMarginTop);
+    rect.right -= ScaleToScreenX(s_view.nMarginRight);
+    rect.bottom -= ScaleToScreenY(s_view.nMarginBottom);
     return rect;
 }
 
 void CEditAlchemyFormulaDialog::LayOutView(bool bRelayoutOnly)
 {
     const SInterfaceRect view = ViewRect();
-    const std::vector<SAlchemyDetailLine> arrLines = BuildAlchemyDetailLines(m_row);
+    const std::vector<SAlchemyDetailLine> arrLines = BuildAlchemyDetailLines(m_row, s_view);
     int y = view.top + m_nScroll;
     m_textLines.Begin();
     for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
@@ -172,14 +187,14 @@ void CEditAlchemyFormulaDialog::ScrollView(int nPixels)
 void CEditAlchemyFormulaDialog::StepScrollButton(int nDirection)
 {
     const int nRepeat = ScrollButtonRepeat(m_nLastScrollStep, GetInterfaceTime(), TEXT_LIST_MAX_REPEAT);
-    ScrollView(nDirection * ScaledViewY(double(TEXT_LIST_BUTTON_STEP) * nRepeat));
+    ScrollView(nDirection * ScaledViewY(double(s_view.nButtonStep) * nRepeat));
 }
 
 int CEditAlchemyFormulaDialog::OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys)
 {
     if (nDelta == 0 || !ViewRect().Contains(x, y))
         return CSDialog::OnMouseWheel(x, y, nDelta, nKeys);
-    ScrollView((nDelta > 0 ? 1 : -1) * ScaledViewY(TEXT_LIST_WHEEL_STEP));
+    ScrollView((nDelta > 0 ? 1 : -1) * ScaledViewY(s_view.nWheelStep));
     return 1;
 }
 
@@ -206,8 +221,9 @@ int CEditAlchemyFormulaDialog::OnMouseMove(int x, int y, uint32_t nKeys)
 int CEditAlchemyFormulaDialog::DragScroll(int x, int y, uint32_t nKeys)
 {
     int nPixels = 0;
-    const CTextListDragScroll::EStep step = m_dragScroll.Move(x, y, (nKeys & MOUSE_FLAG_LBUTTON) != 0, ViewRect().Contains(x, y),
-                                                              ScaleToScreenX(VIEW_DRAG_START), VIEW_DRAG_FACTOR, nPixels);
+    const uint32_t nButton = s_view.nDragWithLeft ? MOUSE_FLAG_LBUTTON : MOUSE_FLAG_RBUTTON;
+    const CTextListDragScroll::EStep step = m_dragScroll.Move(x, y, (nKeys & nButton) != 0, ViewRect().Contains(x, y),
+                                                              ScaleToScreenX(VIEW_DRAG_START), s_view.fDragFactor, nPixels);
     if (step != CTextListDragScroll::SCROLLING)
         return MOUSE_MOVE_NOT_TAKEN;
     if (nPixels)
@@ -217,7 +233,12 @@ int CEditAlchemyFormulaDialog::DragScroll(int x, int y, uint32_t nKeys)
 
 int CEditAlchemyFormulaDialog::OnLButtonUp(int x, int y, uint32_t nKeys)
 {
-    return m_dragScroll.Release() ? 1 : CSDialog::OnLButtonUp(x, y, nKeys);
+    return s_view.nDragWithLeft && m_dragScroll.Release() ? 1 : CSDialog::OnLButtonUp(x, y, nKeys);
+}
+
+int CEditAlchemyFormulaDialog::OnRButtonUp(int x, int y, uint32_t nKeys)
+{
+    return !s_view.nDragWithLeft && m_dragScroll.Release() ? 1 : CSDialog::OnRButtonUp(x, y, nKeys);
 }
 
 void CEditAlchemyFormulaDialog::Close()

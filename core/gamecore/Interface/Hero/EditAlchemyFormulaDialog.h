@@ -45,8 +45,9 @@ public:
     // The left button held on a scroll button scrolls, faster the longer since the last step; the left
     // button pressed in the view and moved drags the view (the pointer stays where it was pressed).
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
-    // The release that ends a drag of the view is the drag's own.
+    // The release that ends a drag of the view is the drag's own (of the button the setting drags with).
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;
+    int OnRButtonUp(int x, int y, uint32_t nKeys) override;
     // The base's selection, then the pad's context lines: what the selected button does, scrolling while
     // the view does not show everything at its top, and closing.
     void SelectItem(CInterfaceItem* pItem, int bPlaySound) override;

@@ -55,31 +55,33 @@ int32_t FormulaOfLineKey(int64_t nKey)
     return int32_t((nKey - (nKey % 4 + 4) % 4) / 4);
 }
 
-// The formula list's margins inside its area (interface units).
-constexpr int LIST_MARGIN_LEFT = 4;
-constexpr int LIST_MARGIN_TOP = 10;
-constexpr int LIST_MARGIN_RIGHT = 10;
-constexpr int LIST_MARGIN_BOTTOM = 7;
 constexpr uint32_t COOKING_EFFECT_TINT = 0xFFFFFFFF;
+// The side and the look of a pot item's tip.
+constexpr int POT_TIP_SIDE = 4;
+constexpr int POT_TIP_VALUE = 1318;
 
 // The movement (design pixels) that starts a drag of the list.
 constexpr int LIST_DRAG_START = 2;
-// The share of a drag's vertical movement that scrolls the list, and the button that drags it.
-float s_fListDragFactor = 0.5f;
-int s_nListDragButton = 1;
-constexpr int LIST_DRAG_RIGHT_BUTTON = 0;
+
+// The formula list's numbers, and the effect's step at which the pot and the list show what cooking made.
+SAlchemyViewSettings s_list;
+int s_nEffectRefreshStep = ALCHEMY_EFFECT_REFRESH_STEP;
 
 bool RegisterAlchemyListSettings()
 {
-    std::vector<SConsoleDecl> decls = {
-        ConsoleVar("HeroScreen.AlchemyDragFactor", s_fListDragFactor, 0.5f, -10.0f, 10.0f,
-                   "pixels the alchemy formula list scrolls per pixel the pointer is dragged"),
-        ConsoleVar("HeroScreen.AlchemyDragWithLeft", s_nListDragButton, 1, 0, 1,
-                   "1: the left button drags the alchemy formula list, 0: the right"),
+    const std::vector<SConsoleDecl> decls = {
+        ConsoleVar("HeroScreen.AlchemyRefreshStep", s_nEffectRefreshStep, ALCHEMY_EFFECT_REFRESH_STEP, 0, 1000,
+                   "cooking effect step at which the pot and the formula list show what cooking made"),
         ConsoleVar("HeroScreen.AlchemyHideMissing", AlchemyListSavedState().bHideMissing, 0, 0, 1,
                    "1: the alchemy formula list leaves out formulas whose ingredients the hero lacks"),
     };
-    return RegisterConsoleDecls(decls);
+    return RegisterConsoleDecls(decls) &&
+           RegisterAlchemyViewSettings(
+               s_list, {"HeroScreen.AlchemyMarginLeft", "HeroScreen.AlchemyMarginTop", "HeroScreen.AlchemyMarginRight",
+                        "HeroScreen.AlchemyMarginBottom", "HeroScreen.AlchemyResultIndent",
+                        "HeroScreen.AlchemyLabelIndent", "HeroScreen.AlchemyIngredientsIndent",
+                        "HeroScreen.AlchemyWheelStep", "HeroScreen.AlchemyButtonStep", "HeroScreen.AlchemyDragFactor",
+                        "HeroScreen.AlchemyDragWithLeft"});
 }
 
 [[maybe_unused]] const bool s_bAlchemyListSettingsRegistered = RegisterAlchemyListSettings();
@@ -129,8 +131,8 @@ void CHeroAlchemyControl::Layout()
         rcArea = pList->GetRect();
     else if (CSDialog* pDialog = GetDialog())
         rcArea = pDialog->GetRect();
-    m_rcList = {rcArea.left + ScaleToScreenX(LIST_MARGIN_LEFT), rcArea.top + ScaleToScreenY(LIST_MARGIN_TOP),
-                rcArea.right - ScaleToScreenX(LIST_MARGIN_RIGHT), rcArea.bottom - ScaleToScreenY(LIST_MARGIN_BOTTOM)};
+    m_rcList = {rcArea.left + ScaleToScreenX(s_list.nMarginLeft), rcArea.top + ScaleToScreenY(s_list.nMarginTop),
+                rcArea.right - ScaleToScreenX(s_list.nMarginRight), rcArea.bottom - ScaleToScreenY(s_list.nMarginBottom)};
     // The frame moves with the pad's row, so its own size is read once.
     if (CSDialogItem* pFrame = GetDialogItem(ALCHEMY_PAD_FRAME_ID); pFrame && m_nFrameWidth < 0) {
         m_nFrameWidth = pFrame->GetRect().Width();
@@ -217,7 +219,7 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
                             SFormatArg::TextW(row.m_strDisplayName.GetText())));
         if (!row.m_bSelected)
             continue;
-        const std::vector<SAlchemyDetailLine> arrDetail = BuildAlchemyDetailLines(row);
+        const std::vector<SAlchemyDetailLine> arrDetail = BuildAlchemyDetailLines(row, s_list);
         const EAlchemyLine aKinds[ALCHEMY_DETAIL_LINES] = {EAlchemyLine::Result, EAlchemyLine::Label,
                                                            EAlchemyLine::Ingredients};
         for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine)
@@ -305,7 +307,7 @@ bool CHeroAlchemyControl::OnMouseUp(int x, int y, uint32_t nFlags)
     if (CItemsListControl::OnMouseUp(x, y, nFlags))
         return true;
     // The release that ends a drag of the list is no click on it.
-    if (s_nListDragButton != LIST_DRAG_RIGHT_BUTTON && m_listDrag.Release())
+    if (s_list.nDragWithLeft && m_listDrag.Release())
         return false;
     if (m_bEffect)
         return false;
@@ -322,7 +324,7 @@ bool CHeroAlchemyControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags
         return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
     if (nDelta == 0)
         return false;
-    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * TEXT_LIST_WHEEL_STEP * double(GetInterfaceScaleY()))));
+    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * s_list.nWheelStep * double(GetInterfaceScaleY()))));
     return true;
 }
 
@@ -344,16 +346,16 @@ int CHeroAlchemyControl::OnMouseMove(int x, int y, uint32_t nFlags)
         return DragList(x, y, nFlags);
     }
     const int nRepeat = ScrollButtonRepeat(m_nLastScrollButtonTime, GetInterfaceTime(), TEXT_LIST_MAX_REPEAT);
-    ScrollList(nDirection * int(std::lround(TEXT_LIST_BUTTON_STEP * nRepeat * double(GetInterfaceScaleY()))));
+    ScrollList(nDirection * int(std::lround(s_list.nButtonStep * nRepeat * double(GetInterfaceScaleY()))));
     return MOUSE_MOVE_NOT_TAKEN;
 }
 
 int CHeroAlchemyControl::DragList(int x, int y, uint32_t nFlags)
 {
-    const uint32_t nButton = s_nListDragButton == LIST_DRAG_RIGHT_BUTTON ? MOUSE_FLAG_RBUTTON : MOUSE_FLAG_LBUTTON;
+    const uint32_t nButton = s_list.nDragWithLeft ? MOUSE_FLAG_LBUTTON : MOUSE_FLAG_RBUTTON;
     int nPixels = 0;
     const CTextListDragScroll::EStep step = m_listDrag.Move(x, y, (nFlags & nButton) != 0, m_rcList.Contains(x, y),
-                                                            ScaleToScreenX(LIST_DRAG_START), s_fListDragFactor, nPixels);
+                                                            ScaleToScreenX(LIST_DRAG_START), s_list.fDragFactor, nPixels);
     if (step == CTextListDragScroll::PRESSED && GetOwner())
         GetOwner()->BringToFront(this);
     if (step != CTextListDragScroll::SCROLLING)
@@ -365,7 +367,7 @@ int CHeroAlchemyControl::DragList(int x, int y, uint32_t nFlags)
 
 bool CHeroAlchemyControl::OnRightMouseUp(int x, int y, uint32_t nFlags)
 {
-    if (s_nListDragButton == LIST_DRAG_RIGHT_BUTTON && m_listDrag.Release())
+    if (!s_list.nDragWithLeft && m_listDrag.Release())
         return false;
     return CItemsListControl::OnRightMouseUp(x, y, nFlags);
 }
@@ -553,6 +555,14 @@ void CHeroAlchemyControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
     }
 }
 
+void CHeroAlchemyControl::GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    CItemsListControl::GetCellText(nIndex, cell, tip);
+    tip.nSide = POT_TIP_SIDE;
+    tip.nValue = POT_TIP_VALUE;
+    tip.bLive = false;
+}
+
 bool CHeroAlchemyControl::CanMovePotItem(int nSlot) const
 {
     const CHero* pHero = GetInterfaceLocalHero();
@@ -696,7 +706,7 @@ void CHeroAlchemyControl::OnTimer()
     if (nSteps <= 0)
         return;
     m_nLastEffectTime = nNow == 0 ? 1 : nNow;
-    if (m_nEffectSteps <= ALCHEMY_EFFECT_REFRESH_STEP && m_nEffectSteps + nSteps > ALCHEMY_EFFECT_REFRESH_STEP) {
+    if (m_nEffectSteps <= s_nEffectRefreshStep && m_nEffectSteps + nSteps > s_nEffectRefreshStep) {
         RefreshCells(1);
         BuildRows(true, false);
     }

@@ -83,6 +83,8 @@ public:
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    // The pot item's description, in the look and at the side of the hero screen's item tips.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     void OnCellRightClick(int nIndex) override;
     // A click on a row's line toggles the row.
     bool OnMouseUp(int x, int y, uint32_t nFlags) override;

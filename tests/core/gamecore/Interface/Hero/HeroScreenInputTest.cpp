@@ -41,6 +41,7 @@
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
 #include "enginecore/Misc/Console.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/HeroScreenTexts.h"
@@ -1516,4 +1517,37 @@ TEST_F(HeroScreenInputTest, TheScreenStartsOnTheChestAndTheShownTabsButtonStaysC
     EXPECT_EQ(m_pScreen->GetCurrentTab(), HERO_TAB_INVENTORY);
     EXPECT_TRUE(pTab->GetStateWord() & CTRL_CHECKED) << "the shown tab's button is checked again";
     m_pScreen->Close();
+}
+
+// The formula list and the formula editor go by their console settings: the list's margin, and the
+// editor's drag with the right button, whose release ends it.
+TEST_F(HeroScreenInputTest, TheFormulaViewsGoByTheirConsoleSettings)
+{
+    GetConsole().Execute("HeroScreen.AlchemyMarginLeft 40", false, false);
+    GetConsole().Execute("HeroScreen.FormulaDragWithLeft 0", false, false);
+    Items().m_aFormulas = {LongFormula(7, Potions(0, 0, 0, 1))};
+    Open(nullptr);
+    const auto* pAlchemy = dynamic_cast<const CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    EXPECT_EQ(pAlchemy->GetListRect().left,
+              m_pScreen->GetDlgItem(ALCHEMY_LIST_ID)->GetRect().left + ScaleToScreenX(40));
+
+    CRef<CEditAlchemyFormulaDialog> pEditor = OpenFormulaEditor(7);
+    ASSERT_NE(pEditor.Get(), nullptr);
+    const SInterfaceRect rcView = pEditor->GetDlgItem(ALCHEMY_EDITOR_VIEW_ID)->GetRect();
+    constexpr uint32_t RIGHT_BUTTON = 0x2;
+    MoveTo(rcView.left + 20, rcView.bottom - 20);
+    m_host.m_nMouseButtons = RIGHT_BUTTON;
+    Button(IMSG_RBUTTONDOWN);
+    MoveTo(rcView.left + 20, rcView.bottom - 19);
+    MoveTo(rcView.left + 20, rcView.bottom - 60);
+    const int nDragged = pEditor->GetScroll();
+    EXPECT_LT(nDragged, 0) << "dragged up with the right button, the view moves down";
+    m_host.m_nMouseButtons = 0;
+    Button(IMSG_RBUTTONUP);
+    MoveTo(rcView.left + 20, rcView.bottom - 80);
+    EXPECT_EQ(pEditor->GetScroll(), nDragged) << "the release ended the drag";
+    pEditor->DestroyWindow();
+    GetConsole().Execute("HeroScreen.AlchemyMarginLeft 4", false, false);
+    GetConsole().Execute("HeroScreen.FormulaDragWithLeft 1", false, false);
 }
