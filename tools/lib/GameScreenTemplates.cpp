@@ -120,9 +120,7 @@ void ExchangeSchools(CScreenWriter& screen)
 {
     screen.Begin(SHARED_SCHOOLS_TEMPLATE, 0, 0, 620, 60);
     screen.Text(ID_EXCHANGE_SCHOOL_NAME, 0, 0, 300, 20);
-    for (int nSchool = 0; nSchool < EXCHANGE_SCHOOL_COUNT; ++nSchool)
-        screen.Button(ID_EXCHANGE_FIRST_SCHOOL_TAB + nSchool, 124 * nSchool, 26, 116, 30,
-                      "translateMagicSchoolName" + std::to_string(nSchool));
+    MagicSchoolTabs(screen, ID_EXCHANGE_FIRST_SCHOOL_TAB, 26, 124, 116, 30);
     screen.End();
 }
 

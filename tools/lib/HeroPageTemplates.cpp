@@ -9,6 +9,8 @@
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "tools/lib/ScreenTemplateWriter.h"
 
+#include <string>
+
 namespace {
 
 // Every page is a column of the hero dialog's right-hand side.
@@ -83,9 +85,7 @@ void MagicBookPage(CScreenWriter& screen)
 {
     screen.Begin(MAGIC_BOOK_TEMPLATE, 0, 0, 600, 300);
     screen.Text(MAGIC_BOOK_TITLE_ID, 0, 0, 300, 24);
-    for (int nSchool = 0; nSchool < MAGIC_SCHOOL_COUNT; ++nSchool)
-        screen.Button(MAGIC_BOOK_FIRST_TAB_ID + nSchool, 112 * nSchool, 30, 104, 28,
-                      "translateMagicSchoolName" + std::to_string(nSchool));
+    MagicSchoolTabs(screen, MAGIC_BOOK_FIRST_TAB_ID, 30, 112, 104, 28);
     MagicCardPlaces(screen, MAGIC_BOOK_FIRST_CELL_ID, MAGIC_BOOK_FIRST_COUNT_ID, 0, 70, 62);
     screen.End();
 }
@@ -109,4 +109,11 @@ void AddHeroPageTemplates(CDialogTemplateWriter& writer)
     QuestsLogPage(screen);
     MagicSlotsPage(screen);
     MagicBookPage(screen);
+}
+
+void MagicSchoolTabs(CScreenWriter& screen, int nFirstTab, int y, int nPitch, int w, int h)
+{
+    for (int nSchool = 0; nSchool < MAGIC_SCHOOL_COUNT; ++nSchool)
+        screen.Button(nFirstTab + nSchool, nPitch * nSchool, y, w, h,
+                      "translateMagicSchoolName" + std::to_string(nSchool));
 }
