@@ -11,6 +11,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroStatisticsControl.h"
 #include "gamecore/Interface/Hero/HeroSubObjectsControl.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
 #include "gamecore/Interface/Inventory/SharedInventoryControls.h"
 #include "gamecore/Interface/Online/NetworkInviteDialog.h"
@@ -21,6 +22,7 @@
 #include "gamecore/Interface/Trade/TradeContainerControl.h"
 #include "gamecore/Interface/Trade/TradeInventoryDialog.h"
 #include "gamecore/Interface/Trade/TradeMoneyWeightControl.h"
+#include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/ScreenTemplateWriter.h"
 
 #include <string>
@@ -72,25 +74,59 @@ void TradeScreen(CScreenWriter& screen)
     screen.End();
 }
 
-// One character's column on the exchange, from the top: previous and next character and the name, then
-// the side's inventory (its anchor, grid, models and back and forward buttons) with the weight between.
+// One character's column on the exchange: previous and next character and the name, then the anchors
+// where the side's controls place their templates: the inventory grid (or, in the magic view, the card
+// places) and the weight below it.
 void ExchangeSide(CScreenWriter& screen, int nSide, int nPrevious, int nNext, int nName, int x)
 {
-    const SSharedInventorySideIds& ids = SHARED_INVENTORY_SIDES[nSide];
     screen.Button(nPrevious, x, 64, 36, 30, "<");
-    screen.Text(nName, x + 46, 70, 388, 20);
-    screen.Button(nNext, x + 444, 64, 36, 30, ">");
-    screen.Text(ids.nAnchor, x, 100, 480, 300);
-    screen.Text(ids.nGridArea, x, 100, 480, 260);
-    screen.Button(ids.nCellModel, x, 100, 10, 10);
-    screen.Text(ids.nCountModel, x, 100, 10, 10);
-    screen.Button(ids.nBack, x, 366, 36, 30, "<");
-    screen.Text(SHARED_WEIGHT_TEXT_IDS[nSide], x + 46, 372, 388, 20);
-    screen.Button(ids.nForward, x + 444, 366, 36, 30, ">");
+    screen.Text(nName, x + 46, 70, 208, 20);
+    screen.Button(nNext, x + 264, 64, 36, 30, ">");
+    screen.Text(SHARED_INVENTORY_SIDES[nSide].nAnchor, x, 100, 300, 260);
+    screen.Text(SHARED_MAGIC_ANCHORS[nSide], x, 100, 300, 260);
+    screen.Text(SHARED_WEIGHT_ANCHORS[nSide], x, 366, 300, 24);
 }
 
-// The exchange between an account's characters: two columns of a character's inventory, the account's
-// common inventory on pages below them, the view buttons and the magic schools' tabs.
+// A side's inventory grid with its models and its back and forward buttons.
+void ExchangeInventoryGrid(CScreenWriter& screen, int nSide)
+{
+    const SSharedInventorySideIds& ids = SHARED_INVENTORY_SIDES[nSide];
+    screen.Begin(SHARED_INVENTORY_TEMPLATES[nSide], 0, 0, 300, 260);
+    screen.Text(ids.nGridArea, 0, 0, 300, 220);
+    screen.Button(ids.nCellModel, 0, 0, 10, 10);
+    screen.Text(ids.nCountModel, 0, 0, 10, 10);
+    screen.Button(ids.nBack, 0, 226, 36, 30, "<");
+    screen.Button(ids.nForward, 264, 226, 36, 30, ">");
+    screen.End();
+}
+
+void ExchangeWeight(CScreenWriter& screen, int nSide)
+{
+    screen.Begin(SHARED_WEIGHT_TEMPLATES[nSide], 0, 0, 300, 24);
+    screen.Text(SHARED_WEIGHT_TEXT_IDS[nSide], 0, 2, 300, 20);
+    screen.End();
+}
+
+// A side's card places: four by three, as the hero's magic book has them, each count at its cell's foot.
+void ExchangeMagicCards(CScreenWriter& screen, int nSide)
+{
+    screen.Begin(SHARED_MAGIC_TEMPLATES[nSide], 0, 0, 300, 260);
+    MagicCardPlaces(screen, SHARED_MAGIC_FIRST_CELLS[nSide], SHARED_MAGIC_FIRST_COUNTS[nSide], 10, 10, 72);
+    screen.End();
+}
+
+// The school's name and the five school tabs of the magic view.
+void ExchangeSchools(CScreenWriter& screen)
+{
+    screen.Begin(SHARED_SCHOOLS_TEMPLATE, 0, 0, 620, 60);
+    screen.Text(ID_EXCHANGE_SCHOOL_NAME, 0, 0, 300, 20);
+    MagicSchoolTabs(screen, ID_EXCHANGE_FIRST_SCHOOL_TAB, 26, 124, 116, 30);
+    screen.End();
+}
+
+// The exchange between an account's characters: two columns of a character's belongings, the account's
+// common inventory as a container page on the right, the view buttons and the place of the school tabs.
+// Each control brings its items in a template of its own.
 void ExchangeScreen(CScreenWriter& screen)
 {
     screen.Begin(EXCHANGE_TEMPLATE, 0, 0, 1024, 768);
@@ -98,23 +134,16 @@ void ExchangeScreen(CScreenWriter& screen)
     screen.Button(ID_EXCHANGE_MAGIC_VIEW, 150, 16, 120, 36, "Magic");
     screen.Button(ID_EXCHANGE_CLOSE, 954, 16, 50, 36, "X");
     ExchangeSide(screen, 0, ID_EXCHANGE_LEFT_PREVIOUS, ID_EXCHANGE_LEFT_NEXT, ID_EXCHANGE_LEFT_NAME, 20);
-    ExchangeSide(screen, 1, ID_EXCHANGE_RIGHT_PREVIOUS, ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME, 524);
-    // The second character's parameters and statistics, hidden with the column.
-    screen.Text(ID_EXCHANGE_RIGHT_PARAMETERS, 524, 400, 230, 16);
-    screen.Text(ID_EXCHANGE_RIGHT_STATISTICS, 774, 400, 230, 16);
-    // The account's common inventory, laid out as a container page.
-    screen.Text(CONTAINER_TITLE_ID, 20, 420, 984, 20);
-    screen.Text(CONTAINER_GRID_AREA_ID, 20, 444, 984, 220);
-    screen.Button(CONTAINER_CELL_TEMPLATE_ID, 20, 444, 10, 10);
-    screen.Text(CONTAINER_COUNT_TEMPLATE_ID, 20, 444, 10, 10);
-    screen.Button(CONTAINER_PREVIOUS_PAGE_ID, 20, 672, 36, 30, "<");
-    screen.Button(CONTAINER_TAKE_ALL_ID, 400, 672, 224, 30, "Take all");
-    screen.Button(CONTAINER_NEXT_PAGE_ID, 968, 672, 36, 30, ">");
-    screen.Text(ID_EXCHANGE_SCHOOL_NAME, 20, 720, 300, 20);
-    for (int nSchool = 0; nSchool < EXCHANGE_SCHOOL_COUNT; ++nSchool)
-        screen.Button(ID_EXCHANGE_FIRST_SCHOOL_TAB + nSchool, 334 + 134 * nSchool, 714, 124, 30,
-                      "translateMagicSchoolName" + std::to_string(nSchool));
+    ExchangeSide(screen, 1, ID_EXCHANGE_RIGHT_PREVIOUS, ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME, 334);
+    screen.Text(SHARED_SCHOOLS_ANCHOR, 20, 420, 620, 60);
+    screen.Text(CONTAINER_AREA_ID, 664, 100, 340, 600);
     screen.End();
+    for (int nSide = 0; nSide < 2; ++nSide) {
+        ExchangeInventoryGrid(screen, nSide);
+        ExchangeWeight(screen, nSide);
+        ExchangeMagicCards(screen, nSide);
+    }
+    ExchangeSchools(screen);
 }
 
 // An invitation to trade or to join a guild: the question, and yes and no.

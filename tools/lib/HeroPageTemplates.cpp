@@ -9,6 +9,8 @@
 #include "gamecore/Interface/Quests/QuestsLogControl.h"
 #include "tools/lib/ScreenTemplateWriter.h"
 
+#include <string>
+
 namespace {
 
 // Every page is a column of the hero dialog's right-hand side.
@@ -83,18 +85,21 @@ void MagicBookPage(CScreenWriter& screen)
 {
     screen.Begin(MAGIC_BOOK_TEMPLATE, 0, 0, 600, 300);
     screen.Text(MAGIC_BOOK_TITLE_ID, 0, 0, 300, 24);
-    for (int nSchool = 0; nSchool < MAGIC_SCHOOL_COUNT; ++nSchool)
-        screen.Button(MAGIC_BOOK_FIRST_TAB_ID + nSchool, 112 * nSchool, 30, 104, 28,
-                      "translateMagicSchoolName" + std::to_string(nSchool));
-    for (int nPlace = 0; nPlace < 12; ++nPlace) {
-        const int x = 62 * (nPlace % 4), y = 70 + 62 * (nPlace / 4);
-        screen.Button(MAGIC_BOOK_FIRST_CELL_ID + nPlace, x, y, 56, 56);
-        screen.Text(MAGIC_BOOK_FIRST_COUNT_ID + nPlace, x + 30, y + 40, 26, 16);
-    }
+    MagicSchoolTabs(screen, MAGIC_BOOK_FIRST_TAB_ID, 30, 112, 104, 28);
+    MagicCardPlaces(screen, MAGIC_BOOK_FIRST_CELL_ID, MAGIC_BOOK_FIRST_COUNT_ID, 0, 70, 62);
     screen.End();
 }
 
 } // namespace
+
+void MagicCardPlaces(CScreenWriter& screen, int nFirstCell, int nFirstCount, int x, int y, int nPitch)
+{
+    for (int nPlace = 0; nPlace < 12; ++nPlace) {
+        const int nLeft = x + nPitch * (nPlace % 4), nTop = y + nPitch * (nPlace / 4);
+        screen.Button(nFirstCell + nPlace, nLeft, nTop, 56, 56);
+        screen.Text(nFirstCount + nPlace, nLeft + 30, nTop + 40, 26, 16);
+    }
+}
 
 void AddHeroPageTemplates(CDialogTemplateWriter& writer)
 {
@@ -104,4 +109,11 @@ void AddHeroPageTemplates(CDialogTemplateWriter& writer)
     QuestsLogPage(screen);
     MagicSlotsPage(screen);
     MagicBookPage(screen);
+}
+
+void MagicSchoolTabs(CScreenWriter& screen, int nFirstTab, int y, int nPitch, int w, int h)
+{
+    for (int nSchool = 0; nSchool < MAGIC_SCHOOL_COUNT; ++nSchool)
+        screen.Button(nFirstTab + nSchool, nPitch * nSchool, y, w, h,
+                      "translateMagicSchoolName" + std::to_string(nSchool));
 }

@@ -6,5 +6,12 @@
 // with its scroll buttons, the line looks and the pad's frame). Each page is placed at its own area
 // item of the hero dialog.
 class CDialogTemplateWriter;
+class CScreenWriter;
 
 void AddHeroPageTemplates(CDialogTemplateWriter& writer);
+// Twelve card places of 56 pixels, four to a row from (x, y) with the pitch between them, each count at
+// its cell's foot: as the magic book and the exchange show a school's cards.
+void MagicCardPlaces(CScreenWriter& screen, int nFirstCell, int nFirstCount, int x, int y, int nPitch);
+// The five school tabs in a row at height y, each w x h with the pitch between their left edges, named
+// by the schools' texts.
+void MagicSchoolTabs(CScreenWriter& screen, int nFirstTab, int y, int nPitch, int w, int h);

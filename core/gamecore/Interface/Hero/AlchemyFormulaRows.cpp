@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Hero/AlchemyFormulaRows.h"
 
+#include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/DisplayNames.h"
@@ -7,12 +8,18 @@
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/HeroRecords.h"
+#include "gamecore/Interface/Controls/TextItem.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
+#include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Widgets/ClipTextStatic.h"
 #include "gamecore/Interface/Widgets/ItemsListControl.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -43,42 +50,55 @@ CSStringW AlchemyResultText(const CAlchemyFormula& formula, const CHero& hero)
     return strText.IsEmpty() ? GetTemplateNameOrOwn(formula.m_Result.m_nTemplateId) : strText;
 }
 
-namespace {
-
-constexpr int RESULT_INDENT = 10;
-constexpr int LABEL_INDENT = 5;
-constexpr int INGREDIENTS_INDENT = 10;
-
-int TextLineCount(const CSStringW& strText)
-{
-    const char16_t* p = strText.GetText();
-    int nLines = 1;
-    for (; p && *p; ++p)
-        nLines += *p == u'\n' ? 1 : 0;
-    return nLines;
-}
-
-} // namespace
-
 const char* AlchemyKeyByMissing(uint32_t nMask, const char* szMissing, const char* szAvailable)
 {
     return nMask ? szMissing : szAvailable;
 }
 
-std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow& row)
+bool RegisterAlchemyViewSettings(SAlchemyViewSettings& settings, const SAlchemyViewSettingNames& names)
+{
+    const SAlchemyViewSettings defaults;
+    const std::vector<SConsoleDecl> decls = {
+        ConsoleVar(names.szMarginLeft, settings.nMarginLeft, defaults.nMarginLeft, -1000, 1000,
+                   "left margin of the formula lines inside their area"),
+        ConsoleVar(names.szMarginTop, settings.nMarginTop, defaults.nMarginTop, -1000, 1000,
+                   "top margin of the formula lines inside their area"),
+        ConsoleVar(names.szMarginRight, settings.nMarginRight, defaults.nMarginRight, -1000, 1000,
+                   "right margin of the formula lines inside their area"),
+        ConsoleVar(names.szMarginBottom, settings.nMarginBottom, defaults.nMarginBottom, -1000, 1000,
+                   "bottom margin of the formula lines inside their area"),
+        ConsoleVar(names.szResultIndent, settings.nResultIndent, defaults.nResultIndent, -1000, 1000,
+                   "indent of what a formula brews"),
+        ConsoleVar(names.szLabelIndent, settings.nLabelIndent, defaults.nLabelIndent, -1000, 1000,
+                   "indent of a formula's ingredients label"),
+        ConsoleVar(names.szIngredientsIndent, settings.nIngredientsIndent, defaults.nIngredientsIndent, -1000, 1000,
+                   "indent of a formula's ingredients"),
+        ConsoleVar(names.szWheelStep, settings.nWheelStep, defaults.nWheelStep, -1000, 1000,
+                   "pixels the formula lines scroll per wheel notch"),
+        ConsoleVar(names.szButtonStep, settings.nButtonStep, defaults.nButtonStep, -1000, 1000,
+                   "pixels the formula lines scroll per step of a held scroll button"),
+        ConsoleVar(names.szDragFactor, settings.fDragFactor, defaults.fDragFactor, -10.0f, 10.0f,
+                   "pixels the formula lines scroll per pixel the pointer is dragged"),
+        ConsoleVar(names.szDragWithLeft, settings.nDragWithLeft, defaults.nDragWithLeft, 0, 1,
+                   "1: the left button drags the formula lines, 0: the right"),
+    };
+    return RegisterConsoleDecls(decls);
+}
+
+std::vector<SAlchemyDetailLine> BuildAlchemyDetailLines(const SAlchemyFormulaRow& row, const SAlchemyViewSettings& settings)
 {
     const uint32_t nMask = row.m_nMissingMask;
     return {
         {TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaResultInfoFormatMissing",
                                    "translateAlchemyFormulaResultInfoFormatAvailable"),
                          SFormatArg::TextW(row.m_strResult.GetText())),
-         RESULT_INDENT, 1},
+         settings.nResultIndent},
         {TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaIngredientsLabelMissing",
                                    "translateAlchemyFormulaIngredientsLabelAvailable"),
                          {}),
-         LABEL_INDENT, 1},
+         settings.nLabelIndent},
         {TranslateFormat("translateAlchemyFormulaIngredientsFormat", SFormatArg::TextW(row.m_strIngredients.GetText())),
-         INGREDIENTS_INDENT, TextLineCount(row.m_strIngredients)},
+         settings.nIngredientsIndent},
     };
 }
 
@@ -199,4 +219,89 @@ bool CAlchemyFormulaRows::Build(const CHero& hero, bool bRecomputeMasks, bool bM
         bChanged = true;
     }
     return Renew(hero, arrFormulas, bRecomputeMasks) || bChanged;
+}
+
+// ---- the text lines ----
+
+namespace {
+
+constexpr int DESIGN_LINE_HEIGHT = 16;
+
+} // namespace
+
+int AlchemyTextLineHeight()
+{
+    const CInterfaceFont* pFont = GetItemFont(GetInterfaceTemplate(TEMPLATE_STATIC), 0);
+    return std::max(1, pFont && pFont->GetHeight() > 0 ? pFont->GetHeight() : ScaleToScreenY(DESIGN_LINE_HEIGHT));
+}
+
+CAlchemyTextLines::CAlchemyTextLines(std::function<void(CSDialogItem&)> fnAdopt,
+                                     std::function<void(CSDialogItem&)> fnDestroy)
+    : m_fnAdopt(std::move(fnAdopt)), m_fnDestroy(std::move(fnDestroy))
+{
+}
+
+void CAlchemyTextLines::Begin()
+{
+    for (SLine& line : m_arrLines)
+        line.bPlaced = false;
+}
+
+SInterfaceRect CAlchemyTextLines::Place(CSDialog& dialog, const SInterfaceRect& view, int64_t nKey, int nId,
+                                        const CSStringW& strText, int nLeft, int nTop, int nRight)
+{
+    auto it = std::find_if(m_arrLines.begin(), m_arrLines.end(), [&](const SLine& line) { return line.nKey == nKey; });
+    if (it != m_arrLines.end() && (!(it->strText == strText) || it->pItem->GetRect().left != nLeft)) {
+        Destroy(*it);
+        m_arrLines.erase(it);
+        it = m_arrLines.end();
+    }
+    if (it == m_arrLines.end()) {
+        auto* pItem = new CClipTextStatic;
+        if (!pItem->Create(view, strText, {nLeft, nTop, nRight, nTop + 1}, &dialog, nId, nullptr)) {
+            pItem->Release();
+            return {};
+        }
+        m_fnAdopt(*pItem);
+        m_arrLines.push_back({nKey, strText, pItem, false});
+        it = m_arrLines.end() - 1;
+    }
+    it->bPlaced = true;
+    CClipTextStatic& item = *it->pItem;
+    item.SetTop(nTop, 0);
+    return {nLeft, nTop, nRight, nTop + std::max(item.GetRect().Height(), AlchemyTextLineHeight())};
+}
+
+bool CAlchemyTextLines::End()
+{
+    bool bCut = false;
+    for (SLine& line : m_arrLines) {
+        if (!line.bPlaced)
+            line.pItem->ShowWindow(0);
+        else if (line.pItem->IsVisible() && line.pItem->ContinuesBelow())
+            bCut = true;
+    }
+    return bCut;
+}
+
+void CAlchemyTextLines::DestroyUnless(const std::function<bool(int64_t)>& fnKeep)
+{
+    for (size_t i = m_arrLines.size(); i-- > 0;) {
+        if (fnKeep(m_arrLines[i].nKey))
+            continue;
+        Destroy(m_arrLines[i]);
+        m_arrLines.erase(m_arrLines.begin() + std::ptrdiff_t(i));
+    }
+}
+
+void CAlchemyTextLines::Clear()
+{
+    DestroyUnless([](int64_t) { return false; });
+}
+
+void CAlchemyTextLines::Destroy(SLine& line)
+{
+    if (line.pItem)
+        m_fnDestroy(*line.pItem);
+    line.pItem = nullptr;
 }

@@ -21,6 +21,7 @@
 #include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "enginecore/Misc/ConsoleDecl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,17 +31,29 @@
 
 namespace {
 
-// The view's margins inside its area and the height of a text line, in design units.
-constexpr int VIEW_MARGIN_LEFT = 4;
-constexpr int VIEW_MARGIN_TOP = 10;
-constexpr int VIEW_MARGIN_RIGHT = 10;
-constexpr int VIEW_MARGIN_BOTTOM = 7;
-constexpr int VIEW_LINE_HEIGHT = 16;
-constexpr uint32_t VIEW_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP;
-// The movement (design pixels) that starts a drag of the view, and the share of a drag's movement that
-// scrolls.
+// The movement (design pixels) that starts a drag of the view.
 constexpr int VIEW_DRAG_START = 2;
-constexpr double VIEW_DRAG_FACTOR = 0.5;
+
+// The view's numbers and the longest name the name box takes.
+SAlchemyViewSettings s_view;
+int s_nNameLength = ALCHEMY_FORMULA_NAME_LENGTH;
+
+bool RegisterFormulaEditorSettings()
+{
+    const std::vector<SConsoleDecl> decls = {
+        ConsoleVar("HeroScreen.FormulaNameLength", s_nNameLength, ALCHEMY_FORMULA_NAME_LENGTH, 1, 4096,
+                   "the longest name the formula editor takes"),
+    };
+    return RegisterConsoleDecls(decls) &&
+           RegisterAlchemyViewSettings(
+               s_view, {"HeroScreen.FormulaMarginLeft", "HeroScreen.FormulaMarginTop", "HeroScreen.FormulaMarginRight",
+                        "HeroScreen.FormulaMarginBottom", "HeroScreen.FormulaResultIndent",
+                        "HeroScreen.FormulaLabelIndent", "HeroScreen.FormulaIngredientsIndent",
+                        "HeroScreen.FormulaWheelStep", "HeroScreen.FormulaButtonStep", "HeroScreen.FormulaDragFactor",
+                        "HeroScreen.FormulaDragWithLeft"});
+}
+
+[[maybe_unused]] const bool s_bFormulaEditorSettingsRegistered = RegisterFormulaEditorSettings();
 
 int ScaledViewY(double fDesign)
 {
@@ -59,6 +72,12 @@ const CAlchemyFormula* FindEditedFormula(const CHero& hero, int32_t nFormulaId)
 
 } // namespace
 
+// The view's lines are the dialog's children and go with it.
+CEditAlchemyFormulaDialog::CEditAlchemyFormulaDialog(int32_t nFormulaId)
+    : m_nFormulaId(nFormulaId), m_textLines([](CSDialogItem&) {}, [](CSDialogItem& item) { item.DestroyWindow(); })
+{
+}
+
 void CEditAlchemyFormulaDialog::OnCreate()
 {
     const CHero* pHero = GetInterfaceLocalHero();
@@ -71,7 +90,7 @@ void CEditAlchemyFormulaDialog::OnCreate()
         m_row.m_strResult = AlchemyResultText(*pFormula, *pHero);
     }
     if (auto* pEdit = dynamic_cast<CSEdit*>(GetDlgItem(ALCHEMY_EDITOR_NAME_ID))) {
-        pEdit->SetMaxLength(ALCHEMY_FORMULA_NAME_LENGTH);
+        pEdit->SetMaxLength(s_nNameLength);
         pEdit->SetControlText(m_row.m_strDisplayName);
     }
     m_nScroll = 0;
@@ -115,45 +134,30 @@ SInterfaceRect CEditAlchemyFormulaDialog::ViewRect()
 {
     const CInterfaceItem* pArea = GetDlgItem(ALCHEMY_EDITOR_VIEW_ID);
     SInterfaceRect rect = pArea ? pArea->GetRect() : GetRect();
-    rect.left += ScaleToScreenX(VIEW_MARGIN_LEFT);
-    rect.top += ScaleToScreenY(VIEW_MARGIN_TOP);
-    rect.right -= ScaleToScreenX(VIEW_MARGIN_RIGHT);
-    rect.bottom -= ScaleToScreenY(VIEW_MARGIN_BOTTOM);
+    rect.left += ScaleToScreenX(s_view.nMarginLeft);
+    rect.top += ScaleToScreenY(s_view.nMarginTop);
+    rect.right -= ScaleToScreenX(s_view.nMarginRight);
+    rect.bottom -= ScaleToScreenY(s_view.nMarginBottom);
     return rect;
 }
 
 void CEditAlchemyFormulaDialog::LayOutView(bool bRelayoutOnly)
 {
     const SInterfaceRect view = ViewRect();
-    const int nLineHeight = std::max(1, ScaleToScreenY(VIEW_LINE_HEIGHT));
-    const std::vector<SAlchemyDetailLine> arrLines = BuildAlchemyDetailLines(m_row);
+    const std::vector<SAlchemyDetailLine> arrLines = BuildAlchemyDetailLines(m_row, s_view);
     int y = view.top + m_nScroll;
-    bool bAllShown = true;
+    m_textLines.Begin();
     for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
         // A formula without a result shows no result line.
         if (nLine == ALCHEMY_DETAIL_RESULT && m_row.m_strResult.IsEmpty())
             continue;
         const SAlchemyDetailLine& line = arrLines[size_t(nLine)];
-        const SInterfaceRect rect{view.left + ScaleToScreenX(line.m_nIndent), y, view.right,
-                                  y + line.m_nTextLines * nLineHeight};
-        y = rect.bottom;
-        const int nId = ALCHEMY_EDITOR_FIRST_LINE_ID + nLine;
-        auto* pStatic = dynamic_cast<CSDialogItem*>(GetDlgItem(nId));
-        if (!pStatic) {
-            pStatic = new CSStatic;
-            if (!static_cast<CSStatic*>(pStatic)->Create(VIEW_LINE_STYLE, line.m_strText, rect, this, nId, nullptr)) {
-                pStatic->Release();
-                continue;
-            }
-        } else {
-            pStatic->SetRect(rect, 1);
-        }
-        // A line cut by the view's edge would run over the name box or the buttons.
-        const bool bInside = rect.top >= view.top && rect.bottom <= view.bottom;
-        pStatic->ShowWindow(bInside ? 1 : 0);
-        bAllShown = bAllShown && bInside;
+        const SInterfaceRect rect = m_textLines.Place(*this, view, nLine, ALCHEMY_EDITOR_FIRST_LINE_ID + nLine, line.m_strText,
+                                                      view.left + ScaleToScreenX(line.m_nIndent), y, view.right);
+        y = std::max(y, rect.bottom);
     }
-    m_bAtEnd = bAllShown || y <= view.bottom;
+    const bool bClipped = m_textLines.End();
+    m_bAtEnd = y <= view.bottom && !bClipped;
     if (!bRelayoutOnly && m_bAtEnd && m_nScroll < 0) {
         const int nScroll = ScrollToFillBelow(m_nScroll, y, view.bottom);
         if (nScroll != m_nScroll) {
@@ -183,14 +187,14 @@ void CEditAlchemyFormulaDialog::ScrollView(int nPixels)
 void CEditAlchemyFormulaDialog::StepScrollButton(int nDirection)
 {
     const int nRepeat = ScrollButtonRepeat(m_nLastScrollStep, GetInterfaceTime(), TEXT_LIST_MAX_REPEAT);
-    ScrollView(nDirection * ScaledViewY(double(TEXT_LIST_BUTTON_STEP) * nRepeat));
+    ScrollView(nDirection * ScaledViewY(double(s_view.nButtonStep) * nRepeat));
 }
 
 int CEditAlchemyFormulaDialog::OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys)
 {
     if (nDelta == 0 || !ViewRect().Contains(x, y))
         return CSDialog::OnMouseWheel(x, y, nDelta, nKeys);
-    ScrollView((nDelta > 0 ? 1 : -1) * ScaledViewY(TEXT_LIST_WHEEL_STEP));
+    ScrollView((nDelta > 0 ? 1 : -1) * ScaledViewY(s_view.nWheelStep));
     return 1;
 }
 
@@ -217,8 +221,9 @@ int CEditAlchemyFormulaDialog::OnMouseMove(int x, int y, uint32_t nKeys)
 int CEditAlchemyFormulaDialog::DragScroll(int x, int y, uint32_t nKeys)
 {
     int nPixels = 0;
-    const CTextListDragScroll::EStep step = m_dragScroll.Move(x, y, (nKeys & MOUSE_FLAG_LBUTTON) != 0, ViewRect().Contains(x, y),
-                                                              ScaleToScreenX(VIEW_DRAG_START), VIEW_DRAG_FACTOR, nPixels);
+    const uint32_t nButton = s_view.nDragWithLeft ? MOUSE_FLAG_LBUTTON : MOUSE_FLAG_RBUTTON;
+    const CTextListDragScroll::EStep step = m_dragScroll.Move(x, y, (nKeys & nButton) != 0, ViewRect().Contains(x, y),
+                                                              ScaleToScreenX(VIEW_DRAG_START), s_view.fDragFactor, nPixels);
     if (step != CTextListDragScroll::SCROLLING)
         return MOUSE_MOVE_NOT_TAKEN;
     if (nPixels)
@@ -228,7 +233,12 @@ int CEditAlchemyFormulaDialog::DragScroll(int x, int y, uint32_t nKeys)
 
 int CEditAlchemyFormulaDialog::OnLButtonUp(int x, int y, uint32_t nKeys)
 {
-    return m_dragScroll.Release() ? 1 : CSDialog::OnLButtonUp(x, y, nKeys);
+    return s_view.nDragWithLeft && m_dragScroll.Release() ? 1 : CSDialog::OnLButtonUp(x, y, nKeys);
+}
+
+int CEditAlchemyFormulaDialog::OnRButtonUp(int x, int y, uint32_t nKeys)
+{
+    return !s_view.nDragWithLeft && m_dragScroll.Release() ? 1 : CSDialog::OnRButtonUp(x, y, nKeys);
 }
 
 void CEditAlchemyFormulaDialog::Close()
@@ -283,14 +293,19 @@ int CEditAlchemyFormulaDialog::WindowProc(int nMessage, int nWParam, int nLParam
         if (nWParam == ALCHEMY_EDITOR_NAME_ID)
             return 1;
         break;
+    case IMSG_KEYDOWN:
+        // The presses of Enter and Esc are the editor's: going on, Esc would close the screen behind it.
+        if (HeroKeyCode(nLParam) == HERO_KEY_ENTER || HeroKeyCode(nLParam) == HERO_KEY_ESCAPE)
+            return 1;
+        break;
     case IMSG_KEYUP:
-        if (HeroKeyCode(nWParam) == HERO_KEY_ENTER) {
+        if (HeroKeyCode(nLParam) == HERO_KEY_ENTER) {
             Save();
-            return 0;
+            return 1;
         }
-        if (HeroKeyCode(nWParam) == HERO_KEY_ESCAPE) {
+        if (HeroKeyCode(nLParam) == HERO_KEY_ESCAPE) {
             Close();
-            return 0;
+            return 1;
         }
         break;
     default:

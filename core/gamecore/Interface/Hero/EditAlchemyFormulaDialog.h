@@ -33,7 +33,7 @@ constexpr int32_t ALCHEMY_COMMAND_DELETE = 85;
 
 class CEditAlchemyFormulaDialog : public CSDialog {
 public:
-    explicit CEditAlchemyFormulaDialog(int32_t nFormulaId) : m_nFormulaId(nFormulaId) {}
+    explicit CEditAlchemyFormulaDialog(int32_t nFormulaId);
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return ALCHEMY_EDITOR_DIALOG_TYPE; }
@@ -45,8 +45,9 @@ public:
     // The left button held on a scroll button scrolls, faster the longer since the last step; the left
     // button pressed in the view and moved drags the view (the pointer stays where it was pressed).
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
-    // The release that ends a drag of the view is the drag's own.
+    // The release that ends a drag of the view is the drag's own (of the button the setting drags with).
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;
+    int OnRButtonUp(int x, int y, uint32_t nKeys) override;
     // The base's selection, then the pad's context lines: what the selected button does, scrolling while
     // the view does not show everything at its top, and closing.
     void SelectItem(CInterfaceItem* pItem, int bPlaySound) override;
@@ -71,8 +72,8 @@ private:
     // The view's area (the dialog's own without one) inside its margins.
     SInterfaceRect ViewRect();
     // The view's lines from its top plus the scroll: what the formula brews, the ingredients' label and the
-    // ingredients; only lines wholly inside the view show. Scrolled down with room left below the last
-    // line, the view moves back unless bRelayoutOnly.
+    // ingredients, each as high as its text and cut to the view. Scrolled down with room left below the
+    // last line, the view moves back unless bRelayoutOnly.
     void LayOutView(bool bRelayoutOnly);
     void ShowPadLines();
     // A scroll button held (nDirection 1 up, -1 down) steps the view.
@@ -81,6 +82,7 @@ private:
 
     int32_t m_nFormulaId;
     SAlchemyFormulaRow m_row;
+    CAlchemyTextLines m_textLines;
     int m_nScroll = 0;
     bool m_bAtEnd = true;
     CTextListDragScroll m_dragScroll;

@@ -44,34 +44,44 @@ void DefaultOpenEditor(int32_t nFormulaId)
     OpenFormulaEditor(nFormulaId);
 }
 
-// The formula list's margins inside its area (interface units).
-constexpr int LIST_MARGIN_LEFT = 4;
-constexpr int LIST_MARGIN_TOP = 10;
-constexpr int LIST_MARGIN_RIGHT = 10;
-constexpr int LIST_MARGIN_BOTTOM = 7;
-constexpr int TEXT_LINE_HEIGHT = 16;
-// Text lines: absolute placement, one line, rich text.
-constexpr uint32_t LIST_LINE_STYLE = WS_POPUP | SS_LEFTNOWORDWRAP | WS_BORDER;
+// The text line of a formula's name or of one of its lines below, and the formula of a line.
+int64_t AlchemyLineKey(int32_t nFormulaId, EAlchemyLine kind)
+{
+    return int64_t(nFormulaId) * 4 + int64_t(kind);
+}
+
+int32_t FormulaOfLineKey(int64_t nKey)
+{
+    return int32_t((nKey - (nKey % 4 + 4) % 4) / 4);
+}
+
 constexpr uint32_t COOKING_EFFECT_TINT = 0xFFFFFFFF;
+// The side and the look of a pot item's tip.
+constexpr int POT_TIP_SIDE = 4;
+constexpr int POT_TIP_VALUE = 1318;
 
 // The movement (design pixels) that starts a drag of the list.
 constexpr int LIST_DRAG_START = 2;
-// The share of a drag's vertical movement that scrolls the list, and the button that drags it.
-float s_fListDragFactor = 0.5f;
-int s_nListDragButton = 1;
-constexpr int LIST_DRAG_RIGHT_BUTTON = 0;
+
+// The formula list's numbers, and the effect's step at which the pot and the list show what cooking made.
+SAlchemyViewSettings s_list;
+int s_nEffectRefreshStep = ALCHEMY_EFFECT_REFRESH_STEP;
 
 bool RegisterAlchemyListSettings()
 {
-    std::vector<SConsoleDecl> decls = {
-        ConsoleVar("HeroScreen.AlchemyDragFactor", s_fListDragFactor, 0.5f, -10.0f, 10.0f,
-                   "pixels the alchemy formula list scrolls per pixel the pointer is dragged"),
-        ConsoleVar("HeroScreen.AlchemyDragWithLeft", s_nListDragButton, 1, 0, 1,
-                   "1: the left button drags the alchemy formula list, 0: the right"),
+    const std::vector<SConsoleDecl> decls = {
+        ConsoleVar("HeroScreen.AlchemyRefreshStep", s_nEffectRefreshStep, ALCHEMY_EFFECT_REFRESH_STEP, 0, 1000,
+                   "cooking effect step at which the pot and the formula list show what cooking made"),
         ConsoleVar("HeroScreen.AlchemyHideMissing", AlchemyListSavedState().bHideMissing, 0, 0, 1,
                    "1: the alchemy formula list leaves out formulas whose ingredients the hero lacks"),
     };
-    return RegisterConsoleDecls(decls);
+    return RegisterConsoleDecls(decls) &&
+           RegisterAlchemyViewSettings(
+               s_list, {"HeroScreen.AlchemyMarginLeft", "HeroScreen.AlchemyMarginTop", "HeroScreen.AlchemyMarginRight",
+                        "HeroScreen.AlchemyMarginBottom", "HeroScreen.AlchemyResultIndent",
+                        "HeroScreen.AlchemyLabelIndent", "HeroScreen.AlchemyIngredientsIndent",
+                        "HeroScreen.AlchemyWheelStep", "HeroScreen.AlchemyButtonStep", "HeroScreen.AlchemyDragFactor",
+                        "HeroScreen.AlchemyDragWithLeft"});
 }
 
 [[maybe_unused]] const bool s_bAlchemyListSettingsRegistered = RegisterAlchemyListSettings();
@@ -92,7 +102,9 @@ bool CHeroAlchemyControl::IsRowShown(int nRow) const
 }
 
 CHeroAlchemyControl::CHeroAlchemyControl(FormulaEditorOpener fnOpenEditor)
-    : CItemsListControl(PotLayout()), m_fnOpenEditor(fnOpenEditor ? std::move(fnOpenEditor) : DefaultOpenEditor)
+    : CItemsListControl(PotLayout()), m_fnOpenEditor(fnOpenEditor ? std::move(fnOpenEditor) : DefaultOpenEditor),
+      m_textLines([this](CSDialogItem& item) { AddDialogItem(&item); },
+                  [this](CSDialogItem& item) { RemoveDialogItem(&item); })
 {
 }
 
@@ -119,8 +131,8 @@ void CHeroAlchemyControl::Layout()
         rcArea = pList->GetRect();
     else if (CSDialog* pDialog = GetDialog())
         rcArea = pDialog->GetRect();
-    m_rcList = {rcArea.left + ScaleToScreenX(LIST_MARGIN_LEFT), rcArea.top + ScaleToScreenY(LIST_MARGIN_TOP),
-                rcArea.right - ScaleToScreenX(LIST_MARGIN_RIGHT), rcArea.bottom - ScaleToScreenY(LIST_MARGIN_BOTTOM)};
+    m_rcList = {rcArea.left + ScaleToScreenX(s_list.nMarginLeft), rcArea.top + ScaleToScreenY(s_list.nMarginTop),
+                rcArea.right - ScaleToScreenX(s_list.nMarginRight), rcArea.bottom - ScaleToScreenY(s_list.nMarginBottom)};
     // The frame moves with the pad's row, so its own size is read once.
     if (CSDialogItem* pFrame = GetDialogItem(ALCHEMY_PAD_FRAME_ID); pFrame && m_nFrameWidth < 0) {
         m_nFrameWidth = pFrame->GetRect().Width();
@@ -149,6 +161,12 @@ CHeroAlchemyControl::~CHeroAlchemyControl()
 
 // ---- the formula list ----
 
+bool CHeroAlchemyControl::IsPointInFormulaList(int x, int y) const
+{
+    const CSDialogItem* pList = GetDialogItem(ALCHEMY_LIST_ID);
+    return pList && pList->GetRect().Contains(x, y);
+}
+
 void CHeroAlchemyControl::ShowFormulaForItem(uint32_t nTemplateId)
 {
     const CHero* pHero = GetInterfaceLocalHero();
@@ -163,15 +181,20 @@ void CHeroAlchemyControl::ShowFormulaForItem(uint32_t nTemplateId)
 void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
 {
     const std::vector<SAlchemyFormulaRow>& arrRows = m_rows.GetRows();
-    const int nLineHeight = std::max(1, ScaleToScreenY(TEXT_LINE_HEIGHT));
+    CSDialog* pDialog = GetDialog();
     m_arrLines.clear();
+    m_textLines.Begin();
     bool bFits = true;
     int y = m_rcList.top + m_nScroll;
     int nBlockTop = 0, nBlockBottom = 0;
     if (!IsRowShown(nWantedRow))
         nWantedRow = -1;
-    const auto add = [&](EAlchemyLine kind, int nRow, int nIndent, const CSStringW& strText, int nTextLines) {
-        const SInterfaceRect rect{m_rcList.left + nIndent, y, m_rcList.right, y + nTextLines * nLineHeight};
+    const auto add = [&](EAlchemyLine kind, int nRow, int nIndent, const CSStringW& strText) {
+        const int64_t nKey = AlchemyLineKey(arrRows[size_t(nRow)].m_nId, kind);
+        const int nId = ALCHEMY_LINE_ID_FIRST + nRow * 4 + int(kind);
+        const SInterfaceRect rect =
+            pDialog ? m_textLines.Place(*pDialog, m_rcList, nKey, nId, strText, m_rcList.left + nIndent, y, m_rcList.right)
+                    : SInterfaceRect{};
         if (rect.bottom > m_rcList.bottom)
             bFits = false;
         if (nRow == nWantedRow) {
@@ -180,7 +203,7 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
             nBlockBottom = rect.bottom;
         }
         m_arrLines.push_back({kind, nRow, rect, strText});
-        y = rect.bottom;
+        y = std::max(y, rect.bottom);
     };
     for (int r = 0; r < int(arrRows.size()); ++r) {
         // Past the list's bottom only the rows up to the wanted one are laid out.
@@ -192,20 +215,19 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
         const uint32_t nMask = row.m_nMissingMask;
         add(EAlchemyLine::Name, r, 0,
             TranslateFormat(AlchemyKeyByMissing(nMask, "translateAlchemyFormulaNameFormatMissing",
-                                      "translateAlchemyFormulaNameFormatAvailable"),
-                            SFormatArg::TextW(row.m_strDisplayName.GetText())),
-            1);
+                                                "translateAlchemyFormulaNameFormatAvailable"),
+                            SFormatArg::TextW(row.m_strDisplayName.GetText())));
         if (!row.m_bSelected)
             continue;
-        const std::vector<SAlchemyDetailLine> arrDetail = BuildAlchemyDetailLines(row);
+        const std::vector<SAlchemyDetailLine> arrDetail = BuildAlchemyDetailLines(row, s_list);
         const EAlchemyLine aKinds[ALCHEMY_DETAIL_LINES] = {EAlchemyLine::Result, EAlchemyLine::Label,
                                                            EAlchemyLine::Ingredients};
-        for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine) {
-            const SAlchemyDetailLine& line = arrDetail[size_t(nLine)];
-            add(aKinds[nLine], r, ScaleToScreenX(line.m_nIndent), line.m_strText, line.m_nTextLines);
-        }
+        for (int nLine = 0; nLine < ALCHEMY_DETAIL_LINES; ++nLine)
+            add(aKinds[nLine], r, ScaleToScreenX(arrDetail[size_t(nLine)].m_nIndent), arrDetail[size_t(nLine)].m_strText);
     }
-    m_bAtEnd = bFits ? 1 : 0;
+    // A line the list's bottom cuts keeps the list from its end, as one that runs past it.
+    const bool bClipped = m_textLines.End();
+    m_bAtEnd = bFits && !bClipped ? 1 : 0;
     if (!bRelayoutOnly && nWantedRow >= 0 && nBlockBottom > nBlockTop && !(m_bAtEnd && m_nScroll == 0)) {
         const int nScroll = ScrollToShowBlock(m_nScroll, nBlockTop, nBlockBottom, m_rcList.top, m_rcList.bottom);
         if (nScroll != m_nScroll) {
@@ -222,34 +244,8 @@ void CHeroAlchemyControl::LayOutList(int nWantedRow, bool bRelayoutOnly)
             return;
         }
     }
-    CreateLineItems();
     UpdateListButtons();
     UpdatePadFrame();
-}
-
-void CHeroAlchemyControl::CreateLineItems()
-{
-    for (CSDialogItem* pItem : m_arrLineItems)
-        RemoveDialogItem(pItem);
-    m_arrLineItems.clear();
-    CSDialog* pDialog = GetDialog();
-    if (!pDialog)
-        return;
-    int nId = ALCHEMY_LINE_ID_FIRST;
-    for (const SAlchemyListLine& line : m_arrLines) {
-        const SInterfaceRect& rc = line.rect;
-        // Lines outside the list are not shown.
-        if (rc.bottom > m_rcList.top && rc.top < m_rcList.bottom) {
-            auto* pLine = new CSStatic;
-            if (pLine->Create(LIST_LINE_STYLE, line.strText, rc, pDialog, nId, nullptr)) {
-                m_arrLineItems.push_back(pLine);
-                AddDialogItem(pLine);
-            } else {
-                pLine->Release();
-            }
-        }
-        ++nId;
-    }
 }
 
 void CHeroAlchemyControl::UpdateListButtons()
@@ -311,7 +307,7 @@ bool CHeroAlchemyControl::OnMouseUp(int x, int y, uint32_t nFlags)
     if (CItemsListControl::OnMouseUp(x, y, nFlags))
         return true;
     // The release that ends a drag of the list is no click on it.
-    if (s_nListDragButton != LIST_DRAG_RIGHT_BUTTON && m_listDrag.Release())
+    if (s_list.nDragWithLeft && m_listDrag.Release())
         return false;
     if (m_bEffect)
         return false;
@@ -328,7 +324,7 @@ bool CHeroAlchemyControl::OnMouseWheel(int x, int y, int nDelta, uint32_t nFlags
         return CItemsListControl::OnMouseWheel(x, y, nDelta, nFlags);
     if (nDelta == 0)
         return false;
-    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * TEXT_LIST_WHEEL_STEP * double(GetInterfaceScaleY()))));
+    ScrollList(int(std::lround((nDelta > 0 ? 1 : -1) * s_list.nWheelStep * double(GetInterfaceScaleY()))));
     return true;
 }
 
@@ -350,16 +346,16 @@ int CHeroAlchemyControl::OnMouseMove(int x, int y, uint32_t nFlags)
         return DragList(x, y, nFlags);
     }
     const int nRepeat = ScrollButtonRepeat(m_nLastScrollButtonTime, GetInterfaceTime(), TEXT_LIST_MAX_REPEAT);
-    ScrollList(nDirection * int(std::lround(TEXT_LIST_BUTTON_STEP * nRepeat * double(GetInterfaceScaleY()))));
+    ScrollList(nDirection * int(std::lround(s_list.nButtonStep * nRepeat * double(GetInterfaceScaleY()))));
     return MOUSE_MOVE_NOT_TAKEN;
 }
 
 int CHeroAlchemyControl::DragList(int x, int y, uint32_t nFlags)
 {
-    const uint32_t nButton = s_nListDragButton == LIST_DRAG_RIGHT_BUTTON ? MOUSE_FLAG_RBUTTON : MOUSE_FLAG_LBUTTON;
+    const uint32_t nButton = s_list.nDragWithLeft ? MOUSE_FLAG_LBUTTON : MOUSE_FLAG_RBUTTON;
     int nPixels = 0;
     const CTextListDragScroll::EStep step = m_listDrag.Move(x, y, (nFlags & nButton) != 0, m_rcList.Contains(x, y),
-                                                            ScaleToScreenX(LIST_DRAG_START), s_fListDragFactor, nPixels);
+                                                            ScaleToScreenX(LIST_DRAG_START), s_list.fDragFactor, nPixels);
     if (step == CTextListDragScroll::PRESSED && GetOwner())
         GetOwner()->BringToFront(this);
     if (step != CTextListDragScroll::SCROLLING)
@@ -371,7 +367,7 @@ int CHeroAlchemyControl::DragList(int x, int y, uint32_t nFlags)
 
 bool CHeroAlchemyControl::OnRightMouseUp(int x, int y, uint32_t nFlags)
 {
-    if (s_nListDragButton == LIST_DRAG_RIGHT_BUTTON && m_listDrag.Release())
+    if (!s_list.nDragWithLeft && m_listDrag.Release())
         return false;
     return CItemsListControl::OnRightMouseUp(x, y, nFlags);
 }
@@ -518,9 +514,16 @@ void CHeroAlchemyControl::BuildRows(bool bRecomputeMasks, bool bMarkCurrent)
         m_nPadRow = m_rows.FindRow(nPadId);
     if (CSDialogItem* pEdit = GetDialogItem(ALCHEMY_EDIT_ID))
         pEdit->EnableWindow(m_rows.FindSelectedRow() >= 0);
-    // A newly learnt formula is brought into view.
-    if (bChanged && !bMarkCurrent && m_bLaidOut)
-        LayOutList(nNewId ? m_rows.FindRow(nNewId) : -1, false);
+    // Lines of formulas the hero no longer knows go.
+    m_textLines.DestroyUnless([&](int64_t nKey) { return m_rows.FindRow(FormulaOfLineKey(nKey)) >= 0; });
+    if (!bChanged || bMarkCurrent || !m_bLaidOut)
+        return;
+    // A newly learnt formula is brought into view; the tips and the inventory's cells (whose formula items
+    // may now be known) follow.
+    LayOutList(nNewId ? m_rows.FindRow(nNewId) : -1, false);
+    UpdateTooltips();
+    if (auto* pInventory = dynamic_cast<CItemsListControl*>(GetOwner() ? GetOwner()->FindById(HERO_CONTROL_INVENTORY) : nullptr))
+        pInventory->RefreshCells(1);
 }
 
 void CHeroAlchemyControl::UpdateCookButton()
@@ -550,6 +553,14 @@ void CHeroAlchemyControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
         arrCells[nSlot].m_item = pHero->GetHeroItems().m_aAlchemyPot[nSlot];
         arrCells[nSlot].m_bEnabled = arrCells[nSlot].HasItem() ? 1 : 0;
     }
+}
+
+void CHeroAlchemyControl::GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    CItemsListControl::GetCellText(nIndex, cell, tip);
+    tip.nSide = POT_TIP_SIDE;
+    tip.nValue = POT_TIP_VALUE;
+    tip.bLive = false;
 }
 
 bool CHeroAlchemyControl::CanMovePotItem(int nSlot) const
@@ -695,7 +706,7 @@ void CHeroAlchemyControl::OnTimer()
     if (nSteps <= 0)
         return;
     m_nLastEffectTime = nNow == 0 ? 1 : nNow;
-    if (m_nEffectSteps <= ALCHEMY_EFFECT_REFRESH_STEP && m_nEffectSteps + nSteps > ALCHEMY_EFFECT_REFRESH_STEP) {
+    if (m_nEffectSteps <= s_nEffectRefreshStep && m_nEffectSteps + nSteps > s_nEffectRefreshStep) {
         RefreshCells(1);
         BuildRows(true, false);
     }
@@ -720,8 +731,14 @@ void CHeroAlchemyControl::EndEffect()
     RefreshCells(1);
     BuildRows(true, false);
     const CHero* pHero = GetInterfaceLocalHero();
-    if (pHero && (pHero->GetUnitFlags() & UNIT_POT_UNKNOWN_MIX))
+    if (pHero && (pHero->GetUnitFlags() & UNIT_POT_UNKNOWN_MIX)) {
         m_fnOpenEditor(ALCHEMY_BREWED_RECIPE);
+        return;
+    }
+    // With the pad the player goes on at what the pot brewed.
+    const int nResultId = ALCHEMY_FIRST_CELL_ID + ALCHEMY_RESULT_CELL;
+    if (IsInterfacePadInUse() && CanPadFocus(nResultId, 1))
+        SelectPadItemById(nResultId);
 }
 
 bool CHeroAlchemyControl::GetDragInfo(int nId, int nModifiers, SDragInfo& info)

@@ -45,7 +45,7 @@ constexpr int ALCHEMY_EFFECT_MAX_STEPS = 3;
 using FormulaEditorOpener = std::function<void(int32_t nFormulaId)>;
 
 // One laid-out text line of the formula list: a row's name, and below a selected row what it brews, the
-// ingredients' label and the ingredients (one text line each).
+// ingredients' label and the ingredients (each as high as its text).
 enum class EAlchemyLine { Name, Result, Label, Ingredients };
 struct SAlchemyListLine {
     EAlchemyLine kind = EAlchemyLine::Name;
@@ -83,6 +83,8 @@ public:
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
     void FillCells(CSArray<CInterfaceInventoryItem>& arrCells) override;
+    // The pot item's description, in the look and at the side of the hero screen's item tips.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     void OnCellRightClick(int nIndex) override;
     // A click on a row's line toggles the row.
     bool OnMouseUp(int x, int y, uint32_t nFlags) override;
@@ -122,6 +124,8 @@ public:
     bool Cook();
     // Selects the row (deselecting every other) or deselects it, with the matching commands.
     void ToggleRow(int nRow);
+    // Whether the point lies on the formula list's item (a formula item dropped there is learnt).
+    bool IsPointInFormulaList(int x, int y) const;
     // The formula a formula item of the template teaches, when the hero knows it, comes into view.
     void ShowFormulaForItem(uint32_t nTemplateId);
 
@@ -150,7 +154,6 @@ private:
     // Lays the rows out from the list's top plus the scroll offset; a wanted row (-1: none) is brought into
     // view unless bRelayoutOnly.
     void LayOutList(int nWantedRow, bool bRelayoutOnly);
-    void CreateLineItems();
     void UpdateListButtons();
     void UpdatePadFrame();
     int RowAtPoint(int x, int y) const;
@@ -167,7 +170,7 @@ private:
     int m_nEffectSteps = 0;
     uint32_t m_nLastEffectTime = 0;
     std::vector<SAlchemyListLine> m_arrLines;
-    std::vector<CSDialogItem*> m_arrLineItems;
+    CAlchemyTextLines m_textLines;
     SInterfaceRect m_rcList;
     int m_nScroll = 0;
     int m_bAtEnd = 1;

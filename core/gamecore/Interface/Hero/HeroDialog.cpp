@@ -118,6 +118,8 @@ int CHeroDialog::SelectTab(int nTab, int bByKey, int bForce)
             Close();
             return 0;
         }
+        // A click on the shown tab's button leaves that button as the tabs show it.
+        UpdateTabButtons();
         return 1;
     }
     SwitchToTab(nTab, bForce != 0);
@@ -141,8 +143,6 @@ void CHeroDialog::SwitchToTab(int nTab, bool bForcePadFocus)
 
 void CHeroDialog::PadFocusInit(bool bForce)
 {
-    if (!IsInterfacePadInUse())
-        return;
     if (auto* pFocus = dynamic_cast<CSDialogItem*>(GetPadItem())) {
         if (CItemsControl* pControl = GetControls().FindControlOfDialogItem(pFocus)) {
             pControl->SelectPadItem(*pFocus, 0);
@@ -154,6 +154,8 @@ void CHeroDialog::PadFocusInit(bool bForce)
         GetControls().FindById(HERO_CONTROL_CONTAINER)->SetDefaultPadFocus();
         return;
     }
+    if (!IsInterfacePadInUse())
+        return;
     if (OfferDefaultPadFocus({HERO_CONTROL_INVENTORY, HERO_CONTROL_EQUIPMENT, HERO_CONTROL_MAGIC_SLOTS,
                               HERO_CONTROL_MAGIC_INVENTORY, HERO_CONTROL_CONTAINER, HERO_CONTROL_QUESTS_LOG}))
         return;

@@ -312,11 +312,28 @@ bool CHeroInventoryControl::DropOnControl(int nCell, int x, int y, CItemsControl
         return true;
     }
     const SPendingJoin join{nCell, -1, nTargetCell, bWholeStack};
-    if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId)) {
-        IssueJoin(item.m_nEntryId, GetCells()[nTargetCell].m_item.m_nEntryId, bWholeStack != 0);
-        PlayCombineSound(item.m_nTemplateId, GetCells()[nTargetCell].m_item.m_nTemplateId);
-    }
+    if (!m_join.Ask(join, GetCells()[nTargetCell].m_item.m_nTemplateId, item.m_nTemplateId))
+        IssueJoinWithSound(item, nTargetCell, bWholeStack);
     return true;
+}
+
+void CHeroInventoryControl::IssueJoinWithSound(const CInventoryItem& item, int nTargetCell, int bWholeStack)
+{
+    IssueJoin(item.m_nEntryId, GetCells()[nTargetCell].m_item.m_nEntryId, bWholeStack != 0);
+    PlayJoinInto(item, *this, nTargetCell);
+}
+
+void CHeroInventoryControl::IssueUseWithSound(const CInventoryItem& item, int nSlot, bool bJoin, int bWholeStack)
+{
+    uint32_t nSlotTemplate = 0;
+    const CItemsListControl* pEquipment = EquipmentList();
+    const bool bJoins = bJoin && nSlot >= 0 && pEquipment &&
+                        GetHeroItemJoins().CanJoinEntryIntoPosition(item.m_nEntryId, nSlot, nSlotTemplate);
+    IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
+    if (bJoins)
+        PlayJoinInto(item, *pEquipment, nSlot);
+    else
+        PlayItemSound(item, false);
 }
 
 bool CHeroInventoryControl::StoreInContainer(CContainerObjectControl& container, const CInventoryItem& item,
@@ -335,7 +352,7 @@ bool CHeroInventoryControl::DropIntoPot(const CHeroAlchemyControl& alchemy, cons
         return false;
     if (nPotCell >= 0 && nPotCell <= ALCHEMY_RESULT_CELL) {
         IssueIntoPot(EntryOf(item), nPotCell, bWholeStack != 0);
-    } else if (item.m_nKind == ITEM_KIND_FORMULA && alchemy.GetListRect().Contains(x, y)) {
+    } else if (item.m_nKind == ITEM_KIND_FORMULA && alchemy.IsPointInFormulaList(x, y)) {
         IssueLearnFormula(EntryOf(item), bWholeStack != 0);
         ShowFormulaOf(item);
     } else {
@@ -352,9 +369,8 @@ bool CHeroInventoryControl::UseIntoSlot(int nCell, int nSlot, int bWholeStack, b
     if (nSlot >= 0 && GetHeroItemJoins().CanJoinEntryIntoPosition(item.m_nEntryId, nSlot, nSlotTemplate) &&
         m_join.Ask({nCell, nSlot, -1, bWholeStack}, nSlotTemplate, item.m_nTemplateId))
         return true;
-    IssueUse(EntryOf(item), nSlot, bJoin, bWholeStack != 0);
+    IssueUseWithSound(item, nSlot, bJoin, bWholeStack);
     ShowFormulaOf(item);
-    PlayItemSound(item, false);
     return true;
 }
 
@@ -419,7 +435,7 @@ bool CHeroInventoryControl::OnPadButton(int nItemId, int nCode)
         if (NeedsSlotChoice(item))
             StartPadSlotChoice(nCell);
         else if (CanUseWithPad(item))
-            IssueUse(EntryOf(item), -1, false, false);
+            IssueUseWithSound(item, -1, false, false);
         return true;
     }
     if (bItem && nCode == HERO_PAD_DROP) {
@@ -441,8 +457,10 @@ bool CHeroInventoryControl::OnPadDropQuestion(int nItemId, int nCode)
         CItemsListControl::OnPadButton(nItemId, nCode);
         return true;
     }
-    if (nCode == HERO_PAD_DROP && nPending >= 0)
+    if (nCode == HERO_PAD_DROP && nPending >= 0) {
         IssueEntryDrop(EntryOf(GetCells()[nPending].m_item), false);
+        PlayItemSound(GetCells()[nPending].m_item, false);
+    }
     m_nPadDropEntry = -1;
     EndPadQuestion();
     return true;
@@ -499,13 +517,10 @@ bool CHeroInventoryControl::OnPadJoinChoice(int nItemId, int nCode)
         CItemsListControl* pEquipment = EquipmentList();
         const int nGridCell = PadFocusedCell(*this);
         const int nSlot = pEquipment ? PadFocusedCell(*pEquipment) : -1;
-        if (nGridCell >= 0 && CanTakePadJoinSource(*this, nGridCell, m_padJoin)) {
-            IssueJoin(item.m_nEntryId, GetCells()[nGridCell].m_item.m_nEntryId, false);
-            PlayCombineSound(item.m_nTemplateId, GetCells()[nGridCell].m_item.m_nTemplateId);
-        } else if (nSlot >= 0 && CanTakePadJoinSource(*pEquipment, nSlot, m_padJoin)) {
-            IssueUse(EntryOf(item), nSlot, true, false);
-            PlayCombineSound(item.m_nTemplateId, pEquipment->GetCells()[nSlot].m_item.m_nTemplateId);
-        }
+        if (nGridCell >= 0 && CanTakePadJoinSource(*this, nGridCell, m_padJoin))
+            IssueJoinWithSound(item, nGridCell, false);
+        else if (nSlot >= 0 && CanTakePadJoinSource(*pEquipment, nSlot, m_padJoin))
+            IssueUseWithSound(item, nSlot, true, false);
     }
     EndPadJoinChoice(nSource, nCode != HERO_PAD_USE);
     return true;
@@ -551,10 +566,8 @@ bool CHeroInventoryControl::OnPadSlotChoice(int nItemId, int nCode)
     }
     auto* pEquipment = static_cast<CHeroSubObjectsControl*>(EquipmentList());
     const int nSlot = pEquipment ? PadFocusedCell(*pEquipment) : -1;
-    if (nCell >= 0 && nCode == HERO_PAD_USE && nSlot >= 0) {
-        IssueUse(EntryOf(GetCells()[nCell].m_item), nSlot, false, false);
-        PlayItemSound(GetCells()[nCell].m_item, false);
-    }
+    if (nCell >= 0 && nCode == HERO_PAD_USE && nSlot >= 0)
+        IssueUseWithSound(GetCells()[nCell].m_item, nSlot, false, false);
     m_nPadSlotEntry = -1;
     EndPadQuestion();
     if (pEquipment)
@@ -682,9 +695,9 @@ bool CHeroInventoryControl::IssuePendingJoin(const SPendingJoin& join)
     if (join.nTargetCell >= 0) {
         if (!holdsItem(join.nTargetCell))
             return false;
-        IssueJoin(source.m_nEntryId, cells[join.nTargetCell].m_item.m_nEntryId, join.bWholeStack != 0);
+        IssueJoinWithSound(source, join.nTargetCell, join.bWholeStack);
     } else {
-        IssueUse(EntryOf(source), join.nTargetSlot, true, join.bWholeStack != 0);
+        IssueUseWithSound(source, join.nTargetSlot, true, join.bWholeStack);
     }
     return true;
 }

@@ -162,6 +162,11 @@ private:
     bool IssuePendingJoin(const SPendingJoin& join);
     // Into an equipment slot (-1: none): a question first when the item joins the slot's item.
     bool UseIntoSlot(int nCell, int nSlot, int bWholeStack, bool bJoin);
+    // The use command with its sound: the join sound and effect over the worn piece the item joins, else
+    // the item put down.
+    void IssueUseWithSound(const CInventoryItem& item, int nSlot, bool bJoin, int bWholeStack);
+    // The join of the item into the grid's cell, with the join sound and effect.
+    void IssueJoinWithSound(const CInventoryItem& item, int nTargetCell, int bWholeStack);
     // Into the open container, or sold to the open shop.
     bool StoreInContainer(CContainerObjectControl& container, const CInventoryItem& item, int bWholeStack);
     // Into the pot cell (0..5), or a formula learnt when dropped on the formula list; false otherwise or

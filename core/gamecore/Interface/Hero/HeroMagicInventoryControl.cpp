@@ -318,7 +318,6 @@ bool CHeroMagicInventoryControl::PlaceCardWithPad(int nCell, const CInventoryIte
     HoldPadFocus(pSlots);
     ShowPadContextKey("translateXPadMsgMagicBookSelectSlot", PAD_CONTEXT_QUESTION);
     pSlots->BeginPadPlacement(card.m_nTemplateId);
-    pSlots->SetDefaultPadFocus();
     if (CSDialogItem* pCell = GetDialogItem(MAGIC_BOOK_FIRST_CELL_ID + nCell))
         pCell->SetHover(1);
     return true;

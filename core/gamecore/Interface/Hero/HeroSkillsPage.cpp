@@ -1,7 +1,6 @@
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
 
 #include "gamecore/Interface/Widgets/HeroScreenCommands.h"
-#include "gamecore/Session/Session.h"
 
 namespace {
 
@@ -23,13 +22,12 @@ bool IsHeroSkillAvailable(int nSkill, uint32_t nFirstMask, uint32_t nSecondMask)
 
 int ChangeHeroPointRow(const SHeroPointRow& row, bool bRaise)
 {
-    // In a network game a floor below the hero's present value would be this machine's word alone:
-    // the order says only what the hero has, and the rules that run it decide what may be taken back.
-    const int32_t nFloor = GetSession().m_bNetworkGame ? row.nCurrent : row.nOpening;
+    // The floor is the value the page opened with, in a network game too: the order carries it, so
+    // every machine that runs it lets a raise made on this page be taken back to it.
     if (row.bSkill)
-        IssueSkillChange(row.nIndex, bRaise, nFloor);
+        IssueSkillChange(row.nIndex, bRaise, row.nOpening);
     else
-        IssueParameterChange(row.nIndex, bRaise, nFloor);
+        IssueParameterChange(row.nIndex, bRaise, row.nOpening);
     const int nSound = bRaise ? (row.bEnabled ? 0 : 1) : (row.nCurrent > row.nOpening ? 2 : 3);
     return row.bSkill ? nSound + SKILL_SOUND_OFFSET : nSound;
 }

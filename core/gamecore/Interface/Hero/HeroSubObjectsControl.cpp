@@ -183,8 +183,7 @@ bool CHeroSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsContro
         return false;
     const auto* pDialog = dynamic_cast<const CItemsControlsDialog*>(GetDialog());
     if (pDialog && pDialog->IsOutsideControls(x, y)) {
-        IssueEquipmentDrop(nCell);
-        PlayItemSound(GetCells()[nCell].m_item, false);
+        DropOnGround(nCell);
         return true;
     }
     if (!pTarget)
@@ -205,8 +204,7 @@ bool CHeroSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsContro
         m_join.Ask({nCell, nTargetCell, -1, -1, -1}, GetCells()[nTargetCell].m_item.m_nTemplateId,
                     GetCells()[nCell].m_item.m_nTemplateId))
         return true;
-    IssueEquipmentMove(nCell, nTargetCell, true);
-    PlayItemSound(GetCells()[nCell].m_item, false);
+    MoveToSlot(nCell, nTargetCell);
     return true;
 }
 
@@ -219,9 +217,37 @@ bool CHeroSubObjectsControl::DropOnInventory(int nCell, const CItemsListControl&
         m_join.Ask({nCell, -1, nColumn, nRow, nTargetCell}, targets[nTargetCell].m_item.m_nTemplateId,
                     GetCells()[nCell].m_item.m_nTemplateId))
         return true;
-    IssueTakeOff(nCell, nColumn, nRow, bOnItem ? targets[nTargetCell].m_item.m_nEntryId : -1);
-    PlayItemSound(GetCells()[nCell].m_item, false);
+    TakeOff(nCell, nColumn, nRow, &inventory, bOnItem ? nTargetCell : -1);
     return true;
+}
+
+void CHeroSubObjectsControl::TakeOff(int nCell, int nColumn, int nRow, const CItemsListControl* pInventory, int nOntoCell)
+{
+    const CInventoryItem item = GetCells()[nCell].m_item;
+    const bool bOnto = pInventory && nOntoCell >= 0 && nOntoCell < pInventory->GetCells().GetSize() &&
+                       pInventory->GetCells()[nOntoCell].HasItem();
+    IssueTakeOff(nCell, nColumn, nRow, bOnto ? pInventory->GetCells()[nOntoCell].m_item.m_nEntryId : -1);
+    if (bOnto && CanJoinInto(*pInventory, nOntoCell, item))
+        PlayJoinInto(item, *pInventory, nOntoCell);
+    else
+        PlayItemSound(item, false);
+}
+
+void CHeroSubObjectsControl::MoveToSlot(int nCell, int nTargetCell)
+{
+    const CInventoryItem item = GetCells()[nCell].m_item;
+    const bool bJoins = HoldsItem(nTargetCell) && GetHeroItemJoins().CanJoinPositions(nTargetCell, nCell);
+    IssueEquipmentMove(nCell, nTargetCell, true);
+    if (bJoins)
+        PlayJoinInto(item, *this, nTargetCell);
+    else
+        PlayItemSound(item, false);
+}
+
+void CHeroSubObjectsControl::DropOnGround(int nCell)
+{
+    IssueEquipmentDrop(nCell);
+    PlayItemSound(GetCells()[nCell].m_item, false);
 }
 
 void CHeroSubObjectsControl::OnCellRightClick(int nCell)
@@ -229,12 +255,10 @@ void CHeroSubObjectsControl::OnCellRightClick(int nCell)
     if (!HoldsItem(nCell))
         return;
     if (IsAltKeyHeld()) {
-        IssueEquipmentDrop(nCell);
-        PlayItemSound(GetCells()[nCell].m_item, false);
+        DropOnGround(nCell);
         return;
     }
-    IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
-    PlayItemSound(GetCells()[nCell].m_item, false);
+    TakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, nullptr, -1);
 }
 
 bool CHeroSubObjectsControl::CanPadFocus(int nItemId) const
@@ -296,7 +320,7 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
         return OnPadJoinChoice(nItemId, nCode);
     if (m_nPadDropCell >= 0) {
         if (nCode == HERO_PAD_DROP && HoldsItem(m_nPadDropCell)) {
-            IssueEquipmentDrop(m_nPadDropCell);
+            DropOnGround(m_nPadDropCell);
         } else if (nCode != HERO_PAD_DROP && nCode != HERO_PAD_CANCEL) {
             // The list moves the focus meanwhile; the drop still waits.
             CItemsListControl::OnPadButton(nItemId, nCode);
@@ -310,7 +334,7 @@ bool CHeroSubObjectsControl::OnPadButton(int nItemId, int nCode)
     if (!HoldsItem(nCell) || (nCode != HERO_PAD_USE && nCode != HERO_PAD_DROP))
         return CItemsListControl::OnPadButton(nItemId, nCode);
     if (nCode == HERO_PAD_USE) {
-        IssueTakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, -1);
+        TakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, nullptr, -1);
         return true;
     }
     const bool bJoins = HasJoinTargets(GetOwner(), GetCells()[nCell].m_item, this, nCell);
@@ -332,7 +356,7 @@ bool CHeroSubObjectsControl::OnPadDropOrJoin(int nItemId, int nCode)
     m_nPadDropJoinCell = -1;
     EndPadQuestion();
     if (HoldsItem(nCell) && nCode == HERO_PAD_DROP)
-        IssueEquipmentDrop(nCell);
+        DropOnGround(nCell);
     else if (HoldsItem(nCell) && nCode == HERO_PAD_USE)
         StartPadJoinChoice(nCell);
     return true;
@@ -369,10 +393,9 @@ bool CHeroSubObjectsControl::OnPadJoinChoice(int nItemId, int nCode)
         const int nGridCell = pInventory ? PadFocusedCell(*pInventory) : -1;
         const int nSlot = PadFocusedCell(*this);
         if (nGridCell >= 0 && CanTakePadJoinSource(*pInventory, nGridCell, m_padJoin))
-            IssueTakeOff(nSource, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE,
-                         pInventory->GetCells()[nGridCell].m_item.m_nEntryId);
+            TakeOff(nSource, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, pInventory, nGridCell);
         else if (nSlot >= 0 && CanTakePadJoinSource(*this, nSlot, m_padJoin))
-            IssueEquipmentMove(nSource, nSlot, true);
+            MoveToSlot(nSource, nSlot);
     }
     if (pInventory)
         pInventory->ClearJoinCandidates();
@@ -398,7 +421,7 @@ bool CHeroSubObjectsControl::IssuePendingJoin(const SPendingJoin& join)
     if (join.nTargetCell >= 0) {
         if (!HoldsItem(join.nTargetCell))
             return false;
-        IssueEquipmentMove(join.nSourceCell, join.nTargetCell, true);
+        MoveToSlot(join.nSourceCell, join.nTargetCell);
         return true;
     }
     const auto* pInventory = dynamic_cast<const CItemsListControl*>(GetOwner()->FindById(HERO_INVENTORY_CONTROL_ID));
@@ -406,8 +429,7 @@ bool CHeroSubObjectsControl::IssuePendingJoin(const SPendingJoin& join)
                          pInventory->GetCells()[join.nInventoryCell].HasItem();
     if (!bTarget)
         return false;
-    IssueTakeOff(join.nSourceCell, join.nColumn, join.nRow,
-                 pInventory->GetCells()[join.nInventoryCell].m_item.m_nEntryId);
+    TakeOff(join.nSourceCell, join.nColumn, join.nRow, pInventory, join.nInventoryCell);
     return true;
 }
 

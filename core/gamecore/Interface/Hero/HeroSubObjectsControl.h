@@ -78,6 +78,12 @@ public:
     void HideComparisonTipCell(int nCell) override { HideCellTooltip(nCell); }
     const CHeroJoinQuestion& GetJoinQuestion() const { return m_join.GetQuestion(); }
 
+protected:
+    bool HoldsItem(int nCell) const;
+    // The commands with their sounds: the piece put down, or the join sound and effect over the item it
+    // joins. A take-off lands on the inventory's cell nOntoCell (-1: on no item).
+    void TakeOff(int nCell, int nColumn, int nRow, const CItemsListControl* pInventory, int nOntoCell);
+
 private:
     // The waiting join: into an inventory item (target cell -1) or another equipment cell.
     struct SPendingJoin {
@@ -91,7 +97,8 @@ private:
     bool IssuePendingJoin(const SPendingJoin& join);
     // A drop on the inventory grid: a join (after a question) with the item it lands on, else a take-off.
     bool DropOnInventory(int nCell, const CItemsListControl& inventory, int nTargetCell, int nColumn, int nRow);
-    bool HoldsItem(int nCell) const;
+    void MoveToSlot(int nCell, int nTargetCell);
+    void DropOnGround(int nCell);
 
     int m_nShortcuts = 0;
     CHeroPendingJoin<SPendingJoin> m_join;

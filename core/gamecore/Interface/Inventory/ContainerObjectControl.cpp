@@ -493,10 +493,6 @@ bool CContainerObjectControl::PlayJoinOnto(const CInventoryItem& item, int nKind
 {
     if (!JoinsCellOf(item, nKind, nIndex))
         return false;
-    const CItemsListControl* pList = ListOfKind(nKind);
-    const CInventoryItem& onto = pList->GetCells()[nIndex].m_item;
-    PlayCombineSound(item.m_nTemplateId, onto.m_nTemplateId);
-    if (const CSDialogItem* pTarget = GetDialogItem(pList->GetLayout().nFirstCellId + nIndex))
-        PlayCombineEffect(item.m_nTemplateId, onto.m_nTemplateId, pTarget->GetRect());
+    PlayJoinInto(item, *ListOfKind(nKind), nIndex);
     return true;
 }

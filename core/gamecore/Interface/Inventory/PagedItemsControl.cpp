@@ -78,6 +78,8 @@ bool CPagedItemsControl::TurnPage(int nPage)
     if (!m_pages.SetPage(nPage))
         return false;
     RefreshCells(1);
+    // The pad stays on the page: on the cell now under its pointer.
+    OnPadSelectAtCursor(1, 1);
     return true;
 }
 

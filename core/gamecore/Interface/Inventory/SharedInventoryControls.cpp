@@ -11,6 +11,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
+#include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Widgets/MagicCards.h"
 #include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Inventory/StackDrag.h"
@@ -25,11 +26,12 @@ namespace {
 
 // Where a character's items open their tool-tips, beside the cell.
 constexpr int EXCHANGE_TIP_SIDE = 2;
+// The tool-tip look and side of the common inventory's items.
+constexpr int COMMON_TIP_VALUE = 1318;
+constexpr int COMMON_TIP_SIDE = 4;
 
 // Game rules: the common inventory's weight limit.
 constexpr int GAME_RULES_WORD_COMMON_LIMIT = 0;
-// The weight text blinks in a static of its own.
-
 
 int Side(int nSide)
 {
@@ -77,14 +79,12 @@ void RefreshWeights(CItemsControlArray* pOwner)
     }
 }
 
-// What every move does once its record operation moved something: the table is marked for sending, the
-// moved item (of the source's cell nCell) sounds as it is put down, and both controls (and, for a move
-// of an inventory, the weights) show the outcome. A move that moved nothing leaves the table unsent.
-int FinishMove(int bMoved, IExchangeControlsHost* pHost, CItemsListControl& source, int nCell,
-               CItemsListControl* pTarget, bool bWeights)
+// What every move does once it reached its record operation, whatever that moved: the table is marked
+// for sending, the item (of the source's cell nCell) sounds as it is put down, and both controls (and,
+// for a move of an inventory, the weights) show the outcome.
+int FinishMove(IExchangeControlsHost* pHost, CItemsListControl& source, int nCell, CItemsListControl* pTarget,
+               bool bWeights)
 {
-    if (!bMoved)
-        return 0;
     if (SCharacterTable* pTable = pHost ? pHost->GetTable() : nullptr)
         pTable->m_bPending = 1;
     if (nCell >= 0 && nCell < source.GetCells().GetSize()) {
@@ -158,9 +158,9 @@ int CCharacterItemsControl::MoveToCommon(CCommonContainerControl& common, int nC
     if (!pTable || nIndex < 0)
         return 0;
     const int32_t nEntryId = ++pTable->m_nNextSharedEntryId;
-    const int nMoved = pRecord->GiveItemTo(pTable->m_aSharedItems, GetGameRulesParams().GetInt(GAME_RULES_WORD_COMMON_LIMIT),
-                                           nEntryId, nIndex, bWholeStack);
-    return FinishMove(nMoved, m_pHost, *this, nCell, &common, MovesWeight());
+    pRecord->GiveItemTo(pTable->m_aSharedItems, GetGameRulesParams().GetInt(GAME_RULES_WORD_COMMON_LIMIT), nEntryId,
+                        nIndex, bWholeStack);
+    return FinishMove(m_pHost, *this, nCell, &common, MovesWeight());
 }
 
 bool CCharacterItemsControl::OnPadButton(int nItemId, int nCode)
@@ -202,6 +202,16 @@ CItemsListControl::SLayout InventoryLayout(int nSide)
     return layout;
 }
 
+// The first character's hero template's inventory grid; false without a hero or a grid.
+bool HasHeroGrid(const CHeroGameplayData* pFirst, int& nWidth, int& nHeight)
+{
+    nWidth = nHeight = 0;
+    if (!pFirst || !IsTemplateOfClass(pFirst->m_nTemplateId, CHero::CLASS_ID))
+        return false;
+    GetTemplateGridSize(pFirst->m_nTemplateId, nWidth, nHeight);
+    return nWidth > 0 && nHeight > 0;
+}
+
 } // namespace
 
 CInventoryControl::CInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost)
@@ -209,14 +219,22 @@ CInventoryControl::CInventoryControl(int nSide, int nCharacter, IExchangeControl
 {
 }
 
+void CInventoryControl::Attach(CItemsControlArray* pOwner)
+{
+    int nWidth = 0, nHeight = 0;
+    if (!HasHeroGrid(RecordAt(GetHost(), 0), nWidth, nHeight)) {
+        CItemsListControl::Attach(pOwner);
+        return;
+    }
+    AttachToDialogItems(pOwner, SHARED_INVENTORY_SIDES[GetSide()].nAnchor, 0, SHARED_INVENTORY_TEMPLATES[GetSide()]);
+}
+
 void CInventoryControl::Layout()
 {
     // The grid is the first character's hero template's; without a hero there is no grid.
-    const CHeroGameplayData* pFirst = RecordAt(GetHost(), 0);
-    if (!pFirst || !IsTemplateOfClass(pFirst->m_nTemplateId, CHero::CLASS_ID))
-        return;
     int nWidth = 0, nHeight = 0;
-    GetTemplateGridSize(pFirst->m_nTemplateId, nWidth, nHeight);
+    if (!HasHeroGrid(RecordAt(GetHost(), 0), nWidth, nHeight))
+        return;
     const CUpdateInfo& rules = GetGameRulesParams();
     SetGridSize(static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_COLUMNS)),
                 static_cast<int>(rules.GetWord(GAME_RULES_WORD_INVENTORY_ROWS)));
@@ -269,8 +287,8 @@ int CInventoryControl::MoveWithinGrid(int nCell, int nColumn, int nRow, bool bWh
     CHeroGameplayData* pRecord = GetRecord();
     if (!pRecord || SourceIndex(*this, nCell, pRecord->m_aInventory) < 0)
         return 0;
-    const int bMoved = pRecord->MoveItem(GetCells()[nCell].m_item.m_nEntryId, nColumn, nRow, bWholeStack);
-    return FinishMove(bMoved, GetHost(), *this, nCell, nullptr, false);
+    pRecord->MoveItem(GetCells()[nCell].m_item.m_nEntryId, nColumn, nRow, bWholeStack);
+    return FinishMove(GetHost(), *this, nCell, nullptr, false);
 }
 
 int CInventoryControl::MoveToOtherCharacter(CInventoryControl& target, int nCell, int nColumn, int nRow,
@@ -282,8 +300,8 @@ int CInventoryControl::MoveToOtherCharacter(CInventoryControl& target, int nCell
     if (!pTarget || nIndex < 0 || pTarget == pRecord)
         return 0;
     CheckMoveInto(*pTarget, pRecord->m_aInventory, nIndex, nColumn, nRow, GetOwner(), target.GetSide());
-    const bool bMoved = pTarget->TakeItemFrom(pRecord->m_aInventory, nIndex, bWholeStack, nColumn, nRow);
-    return FinishMove(bMoved, GetHost(), *this, nCell, &target, true);
+    pTarget->TakeItemFrom(pRecord->m_aInventory, nIndex, bWholeStack, nColumn, nRow);
+    return FinishMove(GetHost(), *this, nCell, &target, true);
 }
 
 // ---- weight ----
@@ -293,11 +311,16 @@ CWeightControl::CWeightControl(int nSide, int nCharacter, IExchangeControlsHost*
 {
 }
 
+void CWeightControl::Attach(CItemsControlArray* pOwner)
+{
+    AttachToDialogItems(pOwner, SHARED_WEIGHT_ANCHORS[m_nSide], 0, SHARED_WEIGHT_TEMPLATES[m_nSide]);
+}
+
 void CWeightControl::Layout()
 {
-    // The text becomes a static that can blink, in the old text's place and look. It stays with the dialog,
-    // which keeps showing it when the control is made again.
-    ReplaceWithBlinkStatic(m_nTextId);
+    // The text becomes a static that can blink, in the old text's place and look.
+    if (CStaticBlink* pBlink = ReplaceWithBlinkStatic(m_nTextId))
+        AddDialogItem(pBlink);
     ReadWeight(m_nWeight, m_nLimit);
     SetWeightText();
 }
@@ -358,6 +381,11 @@ CMagicInventoryControl::CMagicInventoryControl(int nSide, int nCharacter, IExcha
 {
 }
 
+void CMagicInventoryControl::Attach(CItemsControlArray* pOwner)
+{
+    AttachToDialogItems(pOwner, SHARED_MAGIC_ANCHORS[GetSide()], 0, SHARED_MAGIC_TEMPLATES[GetSide()]);
+}
+
 void CMagicInventoryControl::FillCells(CSArray<CInterfaceInventoryItem>& arrCells)
 {
     const int nPlaces = GetTemplateCellCount();
@@ -410,20 +438,17 @@ int CMagicInventoryControl::MoveToOther(CCharacterItemsControl& other, int nCell
     const int nIndex = pRecord ? SourceIndex(*this, nCell, pRecord->m_aInventory) : -1;
     if (!pTarget || nIndex < 0 || pTarget == pRecord)
         return 0;
-    const bool bMoved = pTarget->TakeItemFrom(pRecord->m_aInventory, nIndex, bWholeStack, 0, 0);
-    return FinishMove(bMoved, GetHost(), *this, nCell, pOther, false);
+    pTarget->TakeItemFrom(pRecord->m_aInventory, nIndex, bWholeStack, 0, 0);
+    return FinishMove(GetHost(), *this, nCell, pOther, false);
 }
 
 // ---- school tabs ----
 
-void CMagicSchoolsControl::Layout()
+void CMagicSchoolsControl::Attach(CItemsControlArray* pOwner)
 {
+    AttachToDialogItems(pOwner, SHARED_SCHOOLS_ANCHOR, 0, SHARED_SCHOOLS_TEMPLATE);
     if (!m_pHost)
         return;
-    for (int nSchool = 0; nSchool < MAGIC_SCHOOL_COUNT; ++nSchool) {
-        if (!OwnsDialogItemId(MAGIC_SCHOOL_FIRST_TAB_ID + nSchool))
-            AddDialogItem(GetDialogItem(MAGIC_SCHOOL_FIRST_TAB_ID + nSchool));
-    }
     m_pHost->SetSchool(0);
     m_pHost->UpdateSchoolTabs();
 }
@@ -460,6 +485,27 @@ bool CMagicSchoolsControl::OnPadButton(int, int nCode)
 }
 
 // ---- common inventory ----
+
+void CCommonContainerControl::Attach(CItemsControlArray* pOwner)
+{
+    AttachToDialogItems(pOwner, CONTAINER_AREA_ID, 0, CONTAINER_TEMPLATE);
+}
+
+void CCommonContainerControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)
+{
+    tip = SCellTip();
+    if (!cell.HasItem())
+        return;
+    // The script reads the statistics and the formulas through arena addresses.
+    auto* pStats = new SUnitStats{};
+    auto* pFormulas = new CAlchemyFormulas;
+    tip.strText = FormatItemTooltip(cell, nullptr, -1, -1, pStats, pFormulas, 1);
+    delete pFormulas;
+    delete pStats;
+    tip.nSide = COMMON_TIP_SIDE;
+    tip.nValue = COMMON_TIP_VALUE;
+    tip.bLive = cell.m_item.m_nKind == ITEM_KIND_EQUIPMENT;
+}
 
 void CCommonContainerControl::Layout()
 {
@@ -525,8 +571,8 @@ int CCommonContainerControl::MoveToInventory(CInventoryControl& target, int nCel
     if (!pTarget || nIndex < 0)
         return 0;
     CheckMoveInto(*pTarget, pTable->m_aSharedItems, nIndex, nColumn, nRow, GetOwner(), target.GetSide());
-    const bool bMoved = pTarget->TakeItemFrom(pTable->m_aSharedItems, nIndex, bWholeStack, nColumn, nRow);
-    return FinishMove(bMoved, m_pHost, *this, nCell, &target, true);
+    pTarget->TakeItemFrom(pTable->m_aSharedItems, nIndex, bWholeStack, nColumn, nRow);
+    return FinishMove(m_pHost, *this, nCell, &target, true);
 }
 
 int CCommonContainerControl::MoveToMagic(CMagicInventoryControl& target, int nCell, bool bWholeStack)
@@ -536,6 +582,6 @@ int CCommonContainerControl::MoveToMagic(CMagicInventoryControl& target, int nCe
     const int nIndex = pTable ? SourceIndex(*this, nCell, pTable->m_aSharedItems) : -1;
     if (!pTarget || nIndex < 0)
         return 0;
-    const bool bMoved = pTarget->TakeItemFrom(pTable->m_aSharedItems, nIndex, bWholeStack, -1, -1);
-    return FinishMove(bMoved, m_pHost, *this, nCell, &target, false);
+    pTarget->TakeItemFrom(pTable->m_aSharedItems, nIndex, bWholeStack, -1, -1);
+    return FinishMove(m_pHost, *this, nCell, &target, false);
 }

@@ -3,8 +3,8 @@
 // game: a character's inventory grid, its carried weight, its magic cards of one school, the five school
 // tabs and the account's common inventory on pages. Up to two characters are shown, side 0 (left) and
 // side 1 (right). The controls edit the stored character records directly (no game runs, so no command
-// is issued) and mark the character table modified after every move that moved something, so that the
-// character screens send it back to the online service. Main thread only.
+// is issued) and mark the character table modified after every move they try, so that the character
+// screens send it back to the online service. Main thread only.
 #include "gamecore/Interface/Widgets/ItemsListControl.h"
 #include "gamecore/Interface/Widgets/MagicCards.h"
 #include "gamecore/Interface/Inventory/PagedItemsControl.h"
@@ -32,6 +32,15 @@ constexpr SSharedInventorySideIds SHARED_INVENTORY_SIDES[2] = {{1167, 1474, 1477
 constexpr int SHARED_WEIGHT_TEXT_IDS[2] = {1155, 1233};
 constexpr int SHARED_MAGIC_FIRST_CELLS[2] = {2760, 5300};
 constexpr int SHARED_MAGIC_FIRST_COUNTS[2] = {2860, 5350};
+// Each control's items come from a template of its own, placed at an anchor item of the exchange: per
+// side the inventory grid, the weight and the magic cards, once the school tabs with the school's name.
+constexpr int SHARED_INVENTORY_TEMPLATES[2] = {15654, 15647};
+constexpr int SHARED_WEIGHT_ANCHORS[2] = {1269, 1169};
+constexpr int SHARED_WEIGHT_TEMPLATES[2] = {15653, 15649};
+constexpr int SHARED_MAGIC_ANCHORS[2] = {1171, 1173};
+constexpr int SHARED_MAGIC_TEMPLATES[2] = {15652, 15651};
+constexpr int SHARED_SCHOOLS_ANCHOR = 1174;
+constexpr int SHARED_SCHOOLS_TEMPLATE = 15655;
 
 // What the controls need of the dialog that hosts them.
 class IExchangeControlsHost {
@@ -68,8 +77,8 @@ public:
     int GetSide() const { return m_nSide; }
     void SetCharacter(int nCharacter) { m_nCharacter = nCharacter; }
     CHeroGameplayData* GetRecord() const;
-    // The moves of a cell's item (one piece or the whole stack); each answers 1 when anything moved and 0
-    // when nothing did (the table then stays unmodified).
+    // The moves of a cell's item (one piece or the whole stack); each answers 1 once it reached the
+    // records (whether or not anything moved) and 0 when its cell, target or item is missing.
     virtual int MoveToOther(CCharacterItemsControl& other, int nCell, bool bWholeStack) = 0;
     int MoveToCommon(CCommonContainerControl& common, int nCell, bool bWholeStack);
 
@@ -92,6 +101,8 @@ public:
     CInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost);
 
     int GetId() const override { return SHARED_INVENTORY_CONTROL_ID; }
+    // The side's grid template, only when the first character is a hero with an inventory grid.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
@@ -113,6 +124,7 @@ public:
     CWeightControl(int nSide, int nCharacter, IExchangeControlsHost* pHost);
 
     int GetId() const override { return SHARED_WEIGHT_CONTROL_ID; }
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     int Refresh(int bWorldChanged) override;
 
@@ -140,6 +152,8 @@ public:
     CMagicInventoryControl(int nSide, int nCharacter, IExchangeControlsHost* pHost);
 
     int GetId() const override { return SHARED_MAGIC_CONTROL_ID; }
+    // The side's template of card places.
+    void Attach(CItemsControlArray* pOwner) override;
     bool GetDragInfo(int nId, int nModifiers, SDragInfo& info) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
@@ -157,7 +171,8 @@ public:
     explicit CMagicSchoolsControl(IExchangeControlsHost* pHost) : m_pHost(pHost) {}
 
     int GetId() const override { return SHARED_SCHOOLS_CONTROL_ID; }
-    void Layout() override;
+    // The tabs' template; the first school is shown.
+    void Attach(CItemsControlArray* pOwner) override;
     bool OnItemCommand(int nId) override;
     bool OnPadButton(int nItemId, int nCode) override;
     // Shows the school and refreshes both magic controls; false when it is shown already.
@@ -173,8 +188,12 @@ public:
     explicit CCommonContainerControl(IExchangeControlsHost* pHost) : m_pHost(pHost) {}
 
     int GetId() const override { return SHARED_COMMON_CONTROL_ID; }
+    // The container page's template, as the hero screen's container has it.
+    void Attach(CItemsControlArray* pOwner) override;
     void Layout() override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // The item's description without a character's statistics or formulas.
+    void GetCellText(int nIndex, const CInterfaceInventoryItem& cell, SCellTip& tip) override;
     bool DropOnControl(int nIndex, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
 

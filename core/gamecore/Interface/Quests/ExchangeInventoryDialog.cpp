@@ -27,7 +27,7 @@ namespace {
 
 // The right side's items, hidden with a single character.
 constexpr int RIGHT_SIDE_IDS[] = {ID_EXCHANGE_RIGHT_PREVIOUS, ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME,
-                                  ID_EXCHANGE_RIGHT_ANCHOR, ID_EXCHANGE_RIGHT_PARAMETERS, ID_EXCHANGE_RIGHT_STATISTICS};
+                                  ID_EXCHANGE_RIGHT_ANCHOR, ID_EXCHANGE_RIGHT_MAGIC_ANCHOR, ID_EXCHANGE_RIGHT_WEIGHT_ANCHOR};
 // Background defines: inventory and magic view, with two sides and with one.
 constexpr int BACKGROUND_INVENTORY_TWO = 1253;
 constexpr int BACKGROUND_MAGIC_TWO = 1255;

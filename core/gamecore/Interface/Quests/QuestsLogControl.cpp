@@ -689,6 +689,19 @@ bool CQuestsLogControl::MoveSelection(bool bDown)
     return true;
 }
 
+bool CQuestsLogControl::IsSelectionCutOff(bool bDown) const
+{
+    if (m_nSelDir < 0 || m_nSelItem < 0)
+        return false;
+    for (const SQuestsLogLine& line : m_arrLines) {
+        if (line.nDir != m_nSelDir || line.nItem != m_nSelItem)
+            continue;
+        if (bDown ? line.rcText.bottom > m_rcList.bottom : line.rcText.top < m_rcList.top)
+            return true;
+    }
+    return false;
+}
+
 bool CQuestsLogControl::OnPadButton(int, int nCode)
 {
     switch (nCode) {
@@ -709,8 +722,9 @@ bool CQuestsLogControl::OnPadButton(int, int nCode)
         return true;
     case PAD_LIST_UP:
     case PAD_LIST_DOWN:
-        // Where the selection cannot move, the held stick scrolls the list instead (OnTimer).
-        if (MoveSelection(nCode == PAD_LIST_DOWN)) {
+        // Where the selection cannot move, or the selected quest's text goes on past the list's edge that
+        // way, the held stick scrolls the list instead (OnTimer).
+        if (!IsSelectionCutOff(nCode == PAD_LIST_DOWN) && MoveSelection(nCode == PAD_LIST_DOWN)) {
             m_nPadScrollCode = 0;
         } else if (m_nPadScrollCode != nCode) {
             m_nPadScrollCode = nCode;

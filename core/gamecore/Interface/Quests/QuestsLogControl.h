@@ -108,6 +108,8 @@ public:
     // Moves the pad selection to the next shown entry below (or above), keeping it in view; false when
     // there is none. Without a selection the first shown folder is selected.
     bool MoveSelection(bool bDown);
+    // Whether the selected quest's text goes on past the list's bottom (bDown) or its top.
+    bool IsSelectionCutOff(bool bDown) const;
     // The selected folder and quest within it (-1: the folder line; folder -1: none).
     int GetSelectedDir() const { return m_nSelDir; }
     int GetSelectedItem() const { return m_nSelItem; }

@@ -7,6 +7,7 @@
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/PadNavigation.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Interface/Quests/HeroTabAccess.h"
 #include "gamecore/Interface/Widgets/HeroScreenKeys.h"
@@ -225,6 +226,12 @@ void CQuestsMapControl::Relayout()
     UpdateTileTextures();
     UpdateIcons();
     PointAtSelected();
+}
+
+bool CQuestsMapControl::SetDefaultPadFocus()
+{
+    SetInterfaceCursor((m_view.rcMap.left + m_view.rcMap.right) / 2, (m_view.rcMap.top + m_view.rcMap.bottom) / 2);
+    return true;
 }
 
 void CQuestsMapControl::PointAtSelected()
@@ -728,9 +735,9 @@ void CQuestsMapControl::PadScroll()
     }
     m_fPadStep = fStep;
     m_nPadScrollTime = nNow;
-    const float fPixels = QuestsScreenSettings().MapPadScrollSpeed * GetInterfaceFactor() * fStep;
-    m_fPadScrollX += fX * fPixels;
-    m_fPadScrollY += fY * fPixels;
+    const float fPixels = QuestsScreenSettings().MapPadScrollSpeed * fStep;
+    m_fPadScrollX += fX * fPixels * GetInterfaceScaleX();
+    m_fPadScrollY += fY * fPixels * GetInterfaceScaleY();
     const int dx = int(m_fPadScrollX), dy = int(m_fPadScrollY);
     m_fPadScrollX -= float(dx);
     m_fPadScrollY -= float(dy);
@@ -783,9 +790,8 @@ int CQuestsMapControl::OnMouseMove(int x, int y, uint32_t nFlags)
     };
     if (dx != 0 || dy != 0)
         ScrollBy(scaled(dx, settings.MapDragFactorX), scaled(dy, settings.MapDragFactorY));
-    // The anchor follows the pointer: each move scrolls by its own offset.
-    m_nDragX = x;
-    m_nDragY = y;
+    // The pointer goes back on the anchor: each move scrolls by its offset from there.
+    SetInterfaceCursor(m_nDragX, m_nDragY);
     return MOUSE_MOVE_DRAGGING;
 }
 
@@ -861,28 +867,33 @@ int CQuestsMapControl::Refresh(int bWorldChanged)
 
 bool CQuestsMapControl::SelectInDirection(int nCode)
 {
-    // The stick's direction from the selected mark (or the map's centre) picks the nearest mark that
-    // lies within a quarter turn of it.
-    int x = (m_view.rcMap.left + m_view.rcMap.right) / 2, y = (m_view.rcMap.top + m_view.rcMap.bottom) / 2;
-    if (m_nSelected >= 0 && m_nSelected < int(m_arrMarks.size())) {
-        x = m_arrMarks[size_t(m_nSelected)].nScreenX;
-        y = m_arrMarks[size_t(m_nSelected)].nScreenY;
+    // The stick's own angle while it is pushed, else the code's direction; from the selected mark, or the
+    // pointer without one, the dialog's direction test picks the mark.
+    constexpr int STICK_DIRECTIONS[] = {0, 128, 192, 64};
+    CSDialog* pDialog = GetDialog();
+    if (!pDialog || nCode < PAD_STICK_UP || nCode > PAD_STICK_RIGHT)
+        return false;
+    int nStickX = 0, nStickY = 0;
+    GetInterfacePadLeftStick(nStickX, nStickY);
+    const int nDirection = nStickX || nStickY ? GetXPadStickAngle() : STICK_DIRECTIONS[nCode - PAD_STICK_UP];
+    SInterfaceRect from;
+    if (m_nSelected >= 0 && m_nSelected < int(m_arrMarks.size()) && m_arrMarks[size_t(m_nSelected)].bVisible) {
+        from = m_arrMarks[size_t(m_nSelected)].rcMark;
+    } else {
+        GetInterfaceCursor(from.left, from.top);
+        from.right = from.left;
+        from.bottom = from.top;
     }
-    int nBest = -1;
-    long long nBestDistance = std::numeric_limits<long long>::max();
+    int nBest = -1, nBestScore = 0;
     for (size_t i = 0; i < m_arrMarks.size(); ++i) {
         const SQuestsMapMark& mark = m_arrMarks[i];
+        int nScore = 0;
         if (!mark.bVisible || mark.nKind == QUESTS_MARK_HERO || mark.nKind == QUESTS_MARK_SIGN ||
-            int(i) == m_nSelected)
+            int(i) == m_nSelected || !pDialog->ScorePadTarget(from, mark.rcMark, nDirection, nScore))
             continue;
-        const long long dx = mark.nScreenX - x, dy = mark.nScreenY - y;
-        const bool bInDirection = (nCode == PAD_STICK_UP && -dy >= std::llabs(dx)) ||
-                                  (nCode == PAD_STICK_DOWN && dy >= std::llabs(dx)) ||
-                                  (nCode == PAD_STICK_LEFT && -dx >= std::llabs(dy)) ||
-                                  (nCode == PAD_STICK_RIGHT && dx >= std::llabs(dy));
-        if (bInDirection && dx * dx + dy * dy < nBestDistance && (dx != 0 || dy != 0)) {
-            nBestDistance = dx * dx + dy * dy;
+        if (nBest < 0 || nScore < nBestScore) {
             nBest = int(i);
+            nBestScore = nScore;
         }
     }
     if (nBest < 0)

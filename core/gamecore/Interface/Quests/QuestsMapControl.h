@@ -103,6 +103,8 @@ public:
     // Teleport marks whose teleport left its level or its level's list go.
     int Refresh(int bWorldChanged) override;
     bool OnPadButton(int nItemId, int nCode) override;
+    // The pointer goes to the centre of the map area.
+    bool SetDefaultPadFocus() override;
     // What the pad does on the map: zoom (while it can), the layer (two or more), the switch menu (while
     // the switches are on), scrolling, and the quest log when the dialog has one.
     void ShowPadContext(int nItemId) override;

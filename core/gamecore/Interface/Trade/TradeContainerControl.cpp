@@ -45,43 +45,6 @@ CItemsListControl::SLayout OfferLayout(int nSide, int nColumns, int nRows)
     return layout;
 }
 
-// The cells of a page an item at (x, y) would cover; an item without extents covers one.
-SItemExtents ExtentsOf(const CInventoryItem& item)
-{
-    SItemExtents extents;
-    if (!GetStoredItemExtents(item, extents))
-        extents.m_nWidth = extents.m_nHeight = 1;
-    return extents;
-}
-
-bool Fits(const SOfferPage& page, const CInventoryItem& item, int x, int y, int nColumns, int nRows)
-{
-    const SItemExtents a = ExtentsOf(item);
-    if (x + a.m_nWidth > nColumns || y + a.m_nHeight > nRows)
-        return false;
-    return std::none_of(page.arrItems.begin(), page.arrItems.end(), [&](const CInventoryItem& other) {
-        const SItemExtents b = ExtentsOf(other);
-        return x < other.m_nPosX + b.m_nWidth && other.m_nPosX < x + a.m_nWidth && y < other.m_nPosY + b.m_nHeight &&
-               other.m_nPosY < y + a.m_nHeight;
-    });
-}
-
-// The first place with room, row by row from the top, each row from the left: as every paged grid fills.
-bool PlaceOnPage(SOfferPage& page, CInventoryItem item, int nColumns, int nRows)
-{
-    for (int y = 0; y < nRows; ++y) {
-        for (int x = 0; x < nColumns; ++x) {
-            if (Fits(page, item, x, y, nColumns, nRows)) {
-                item.m_nPosX = static_cast<int16_t>(x);
-                item.m_nPosY = static_cast<int16_t>(y);
-                page.arrItems.push_back(std::move(item));
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 const STradeOfferIds& TradeOfferIds(int nSide)
@@ -112,34 +75,21 @@ int64_t OfferTotalValue(const CInventoryItems& arrItems)
 std::vector<SOfferPage> LayoutOfferPages(const CInventoryItems& arrOffer, int nColumns, int nRows,
                                          const std::vector<SOfferPage>& arrPrevious)
 {
-    std::vector<SOfferPage> arrPages(arrPrevious.size());
-    std::vector<const CInventoryItem*> arrNew;
-    for (const CInventoryItem& item : arrOffer) {
-        bool bKept = false;
-        for (size_t nPage = 0; nPage < arrPrevious.size() && !bKept; ++nPage) {
-            for (const CInventoryItem& old : arrPrevious[nPage].arrItems) {
-                if (old.m_nEntryId != item.m_nEntryId)
-                    continue;
-                CInventoryItem kept = item;
-                kept.m_nPosX = old.m_nPosX;
-                kept.m_nPosY = old.m_nPosY;
-                arrPages[nPage].arrItems.push_back(std::move(kept));
-                bKept = true;
-                break;
-            }
-        }
-        if (!bKept)
-            arrNew.push_back(&item);
+    // The offer is packed as every paged grid is: the cells carry their page, the items their place.
+    CSArray<CInterfaceInventoryItem> arrCells, arrOld;
+    for (const CInventoryItem& item : arrOffer)
+        arrCells.Add(CInterfaceInventoryItem{item});
+    for (size_t nPage = 0; nPage < arrPrevious.size(); ++nPage) {
+        for (const CInventoryItem& item : arrPrevious[nPage].arrItems)
+            arrOld.Add(CInterfaceInventoryItem{item, 1, 0, int(nPage)});
     }
-    std::erase_if(arrPages, [](const SOfferPage& page) { return page.arrItems.empty(); });
-    for (const CInventoryItem* pItem : arrNew) {
-        const bool bPlaced = std::any_of(arrPages.begin(), arrPages.end(), [&](SOfferPage& page) {
-            return PlaceOnPage(page, *pItem, nColumns, nRows);
-        });
-        if (!bPlaced) {
-            arrPages.emplace_back();
-            PlaceOnPage(arrPages.back(), *pItem, nColumns, nRows);
-        }
+    const int nPages = LayoutPages(nColumns, nRows, arrCells, arrPrevious.empty() ? nullptr : &arrOld);
+    std::vector<SOfferPage> arrPages(size_t(std::max(nPages, 0)));
+    for (const CInterfaceInventoryItem& cell : arrCells) {
+        const size_t nPage = size_t(std::max(cell.m_nValue, 0));
+        if (nPage >= arrPages.size())
+            arrPages.resize(nPage + 1);
+        arrPages[nPage].arrItems.push_back(cell.m_item);
     }
     return arrPages;
 }
@@ -288,21 +238,21 @@ void CTradeContainerControl::UpdateTexts()
 
 bool CTradeContainerControl::NextPage()
 {
-    if (m_nPage >= GetPageCount() - 1)
-        return false;
-    ++m_nPage;
-    RefreshCells(1);
-    UpdateTexts();
-    return true;
+    return m_nPage < GetPageCount() - 1 && TurnPage(m_nPage + 1);
 }
 
 bool CTradeContainerControl::PreviousPage()
 {
-    if (m_nPage <= 0)
-        return false;
-    --m_nPage;
+    return m_nPage > 0 && TurnPage(m_nPage - 1);
+}
+
+bool CTradeContainerControl::TurnPage(int nPage)
+{
+    m_nPage = nPage;
     RefreshCells(1);
     UpdateTexts();
+    // The pad stays on the page: on the cell now under its pointer.
+    OnPadSelectAtCursor(1, 1);
     return true;
 }
 
@@ -348,7 +298,7 @@ void CTradeContainerControl::OnCellDoubleClick(int nIndex)
 {
     if (m_nSide == TRADE_SIDE_OWN && nIndex >= 0 && nIndex < GetCells().GetSize() &&
         GetOwner() && GetOwner()->FindById(HERO_CONTROL_INVENTORY))
-        TakeBackCell(GetCells()[nIndex].m_item, -1, -1, -1, IsCtrlKeyHeld(0) != 0);
+        TakeBackCell(GetCells()[nIndex].m_item, -1, -1, -1, IsCtrlKeyHeldNow() != 0);
 }
 
 void CTradeContainerControl::GetCellText(int, const CInterfaceInventoryItem& cell, SCellTip& tip)

@@ -78,11 +78,15 @@ public:
 
     // The cells in view and, on the own side while cells exist, the take-all button.
     bool CanPadFocus(int nItemId) const override;
+    // The framework's question about the pad focus gets the same answer.
+    bool CanPadFocus(int nItemId, int) override { return CanPadFocus(nItemId); }
     // A cell: take back (own side, while the offer may change); take-all: while everything may come
     // back; either: the page keys when there are pages to turn.
     bool AddPadContext(int nItemId, const STradeState& state, std::vector<const char*>& arrEntries) const override;
 
 private:
+    // Shows the page (which must exist).
+    bool TurnPage(int nPage);
     STradeState* GetTradeState() const;
     // The grid's columns and rows: as many squares of the hero inventory's size as the grid area holds.
     void MeasureGrid(const SInterfaceRect& rcGrid);

@@ -91,7 +91,7 @@ void CTradeInventoryControl::OnCellRightClick(int)
 void CTradeInventoryControl::OnCellDoubleClick(int nCell)
 {
     const auto* pEquipment = dynamic_cast<const CItemsListControl*>(GetOwner() ? GetOwner()->FindById(HERO_CONTROL_EQUIPMENT) : nullptr);
-    TradeEquip(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, IsCtrlKeyHeld(0) != 0);
+    TradeEquip(nCell, pEquipment ? pEquipment->GetSelectedCell() : -1, IsCtrlKeyHeldNow() != 0);
 }
 
 bool CTradeInventoryControl::OnPadButton(int nItemId, int nCode)
@@ -115,6 +115,12 @@ void CTradeInventoryControl::TradeEquip(int nCell, int nSlot, bool bWholeStack)
 }
 
 // ---- equipment slots ----
+
+void CTradeSubObjectsControl::OnCellRightClick(int nCell)
+{
+    if (HoldsItem(nCell))
+        TakeOff(nCell, HERO_GRID_ANY_PLACE, HERO_GRID_ANY_PLACE, nullptr, -1);
+}
 
 bool CTradeSubObjectsControl::DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell,
                                             int nColumn, int nRow, int bWholeStack)
@@ -222,7 +228,7 @@ void CTradeMagicSlotsControl::GetCellText(int nIndex, const CInterfaceInventoryI
 
 void CTradeMagicSlotsControl::OnCellRightClick(int nIndex)
 {
-    IssueTake(nIndex, IsCtrlKeyHeld(0) != 0);
+    IssueTake(nIndex, IsCtrlKeyHeldNow() != 0);
 }
 
 bool CTradeInventoryControl::CanPadFocus(int nItemId) const

@@ -43,6 +43,8 @@ public:
     // the base.
     bool DropOnControl(int nCell, int x, int y, CItemsControl* pTarget, int nTargetCell, int nColumn, int nRow,
                        int bWholeStack) override;
+    // Takes the piece off into any free place; a trade never drops it, Alt or not.
+    void OnCellRightClick(int nCell) override;
 };
 
 class CTradeMagicInventoryControl final : public CHeroMagicInventoryControl, public ITradePadContext {

@@ -36,6 +36,8 @@ constexpr int ITEM_SOUND_LISTS = 45;
 constexpr int TEMPLATE_WORD_EQUIPMENT_SOUND = 8;
 constexpr int TEMPLATE_WORD_PASSIVE_SOUND = 13;
 constexpr int BLOCK_WORD_SPECIAL_TYPE = 9;
+// A special artefact template's type, for a sound played without an item.
+constexpr int TEMPLATE_WORD_SPECIAL_TYPE = 39;
 // The join sound lists: the equipment ones from 8, a special artefact's five further; a special
 // artefact's effect index (template word 44) picks the table's effect name from word 46 on, the default
 // name is word 45.
@@ -191,12 +193,14 @@ void CItemsControlsDialog::ShowBackgroundDefine(int nTemplateDialogId, int nDefi
     AddItemAtBack(pStatic);
 }
 
-void CItemsControlsDialog::PlayDialogSound(int nIndex)
+namespace {
+
+// A cue of the item sound list, chosen at random and played as an interface sound; null when none played.
+CRef<CWave> PlayItemSoundCue(int nIndex)
 {
-    m_nLastSoundIndex = nIndex;
     const std::vector<const char*> arrCues = ItemSoundCues(nIndex);
     if (arrCues.empty())
-        return;
+        return {};
     int nPick = 0;
     {
         CCrtRandomSwap swap(SoundChoiceState());
@@ -204,9 +208,34 @@ void CItemsControlsDialog::PlayDialogSound(int nIndex)
     }
     CRef<CWave> pWave;
     pWave.Attach(CreateWave(arrCues[size_t(nPick)], 0));
+    if (pWave)
+        XACT::PlayInterfaceWave(pWave.Get());
+    return pWave;
+}
+
+} // namespace
+
+int PlayTemplateSound(uint32_t nTemplateId)
+{
+    if (nTemplateId == 0)
+        return ITEM_SOUND_NONE;
+    SItemSoundSource source;
+    source.nClassId = GetTemplateClassId(nTemplateId);
+    source.nEquipmentSoundWord = uint32_t(GetTemplateWord(nTemplateId, TEMPLATE_WORD_EQUIPMENT_SOUND));
+    source.nPassiveSoundWord = uint32_t(GetTemplateWord(nTemplateId, TEMPLATE_WORD_PASSIVE_SOUND));
+    source.nSpecialType = GetTemplateWord(nTemplateId, TEMPLATE_WORD_SPECIAL_TYPE);
+    const int nIndex = ItemSoundIndex(source, true);
+    if (nIndex != ITEM_SOUND_NONE)
+        PlayItemSoundCue(nIndex);
+    return nIndex;
+}
+
+void CItemsControlsDialog::PlayDialogSound(int nIndex)
+{
+    m_nLastSoundIndex = nIndex;
+    const CRef<CWave> pWave = PlayItemSoundCue(nIndex);
     if (!pWave)
         return;
-    XACT::PlayInterfaceWave(pWave.Get());
     const bool bKept = std::any_of(m_arrSounds.begin(), m_arrSounds.end(), [&](const CRef<CWave>& pKept) {
         return pKept->m_strName == pWave->m_strName;
     });

@@ -55,6 +55,9 @@ int ItemSoundIndex(const SItemSoundSource& item, bool bPickedUp);
 // What a stored item's template says about its sound; the special type comes from the item's own block,
 // else from the template's default block.
 SItemSoundSource ItemSoundSourceOf(const CInventoryItem& item);
+// The pick-up sound of an item template (a special artefact's type from the template), played without a
+// dialog; the sound list chosen, ITEM_SOUND_NONE for none.
+int PlayTemplateSound(uint32_t nTemplateId);
 // The cue names of an item sound list (special update 11 of the parameter file); empty without the table.
 std::vector<const char*> ItemSoundCues(int nIndex);
 // The sound list of a join of template A into template B: the target's equipment sound list (sound bits

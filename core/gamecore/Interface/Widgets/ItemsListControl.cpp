@@ -449,6 +449,16 @@ int CItemsListControl::ShownCellIndex(int nId) const
     return nIndex >= 0 && nIndex < m_nShownCells && nIndex < m_arrCells.GetSize() ? nIndex : -1;
 }
 
+void CItemsListControl::PlayJoinInto(const CInventoryItem& item, const CItemsListControl& target, int nTargetCell) const
+{
+    if (nTargetCell < 0 || nTargetCell >= target.GetCells().GetSize())
+        return;
+    const uint32_t nOnto = target.GetCells()[nTargetCell].m_item.m_nTemplateId;
+    PlayCombineSound(item.m_nTemplateId, nOnto);
+    if (const CSDialogItem* pCell = target.GetDialogItem(target.GetLayout().nFirstCellId + nTargetCell))
+        PlayCombineEffect(item.m_nTemplateId, nOnto, pCell->GetRect());
+}
+
 int CItemsListControl::ShownCellAtPoint(int x, int y) const
 {
     const int nId = CellAtPoint(x, y, true, false);

@@ -203,6 +203,9 @@ public:
 
     // The cell index of a shown cell's dialog item id, or -1.
     int ShownCellIndex(int nId) const;
+    // The join of the item into the target's cell: the join sound of the two and the join effect over
+    // that cell.
+    void PlayJoinInto(const CInventoryItem& item, const CItemsListControl& target, int nTargetCell) const;
 
 private:
     // Reads the interface template of a template item and destroys the item.

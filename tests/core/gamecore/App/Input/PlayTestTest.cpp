@@ -528,6 +528,30 @@ TEST_F(PlayTest, MandrakesDraggedIntoTheAlchemyPotBrewAPotionWhenCookIsClicked)
     }));
 }
 
+// A mix no formula knows brews and the formula editor offers to keep it: the name typed, Enter saves it and
+// closes the editor.
+TEST_F(PlayTest, ABrewedRecipeNamedInTheEditorIsSavedWithEnter)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem Mandrake"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {INVENTORY_PAGE},
+        // A healing potion and the mandrake, one in each of the pot's first two slots.
+        {"drag 105 407 687 87"},
+        {"wait items .* pot 1 \\w+", "items .*"},
+        {"drag 105 459 755 87"},
+        {"wait items .* pot 2 .*", "items .*"},
+        // "Cook"; once the brewing has played out the editor offers the recipe.
+        {"click 739 226"},
+        {"wait screen CEditAlchemyFormulaDialog"},
+        {"type Moor tea"},
+        {"key Return"},
+        {"wait closed CEditAlchemyFormulaDialog"},
+    }));
+}
+
 TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
 {
     PlayScenario(InTheCampaign({

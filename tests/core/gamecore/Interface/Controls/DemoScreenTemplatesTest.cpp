@@ -105,22 +105,41 @@ std::vector<int> TradeItems()
     return arrItems;
 }
 
-// The view buttons, both characters' columns, the common inventory and the schools.
+// The view buttons, both characters' columns and the anchors of the controls' own templates.
 std::vector<int> ExchangeItems()
 {
     std::vector<int> arrItems = {ID_EXCHANGE_INVENTORY_VIEW, ID_EXCHANGE_MAGIC_VIEW, ID_EXCHANGE_CLOSE,
-                                 ID_EXCHANGE_SCHOOL_NAME, CONTAINER_GRID_AREA_ID, CONTAINER_CELL_TEMPLATE_ID,
-                                 CONTAINER_COUNT_TEMPLATE_ID, CONTAINER_TITLE_ID, CONTAINER_NEXT_PAGE_ID,
-                                 CONTAINER_PREVIOUS_PAGE_ID, CONTAINER_TAKE_ALL_ID, ID_EXCHANGE_LEFT_PREVIOUS,
-                                 ID_EXCHANGE_LEFT_NEXT, ID_EXCHANGE_LEFT_NAME, ID_EXCHANGE_RIGHT_PREVIOUS,
-                                 ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME, ID_EXCHANGE_RIGHT_PARAMETERS,
-                                 ID_EXCHANGE_RIGHT_STATISTICS};
+                                 ID_EXCHANGE_LEFT_PREVIOUS, ID_EXCHANGE_LEFT_NEXT, ID_EXCHANGE_LEFT_NAME,
+                                 ID_EXCHANGE_RIGHT_PREVIOUS, ID_EXCHANGE_RIGHT_NEXT, ID_EXCHANGE_RIGHT_NAME,
+                                 SHARED_SCHOOLS_ANCHOR, CONTAINER_AREA_ID};
     for (int nSide = 0; nSide < 2; ++nSide) {
-        const SSharedInventorySideIds& ids = SHARED_INVENTORY_SIDES[nSide];
-        for (int nId : {ids.nAnchor, ids.nGridArea, ids.nCellModel, ids.nCountModel, ids.nBack, ids.nForward,
-                        SHARED_WEIGHT_TEXT_IDS[nSide]})
+        for (int nId : {SHARED_INVENTORY_SIDES[nSide].nAnchor, SHARED_WEIGHT_ANCHORS[nSide], SHARED_MAGIC_ANCHORS[nSide]})
             arrItems.push_back(nId);
     }
+    return arrItems;
+}
+
+// A side's inventory grid, its models and its buttons.
+std::vector<int> ExchangeGridItems(int nSide)
+{
+    const SSharedInventorySideIds& ids = SHARED_INVENTORY_SIDES[nSide];
+    return {ids.nGridArea, ids.nCellModel, ids.nCountModel, ids.nBack, ids.nForward};
+}
+
+// A side's twelve card places with their counts.
+std::vector<int> ExchangeCardItems(int nSide)
+{
+    std::vector<int> arrItems;
+    for (int nPlace = 0; nPlace < 12; ++nPlace) {
+        arrItems.push_back(SHARED_MAGIC_FIRST_CELLS[nSide] + nPlace);
+        arrItems.push_back(SHARED_MAGIC_FIRST_COUNTS[nSide] + nPlace);
+    }
+    return arrItems;
+}
+
+std::vector<int> ExchangeSchoolItems()
+{
+    std::vector<int> arrItems = {ID_EXCHANGE_SCHOOL_NAME};
     for (int nSchool = 0; nSchool < EXCHANGE_SCHOOL_COUNT; ++nSchool)
         arrItems.push_back(MAGIC_SCHOOL_FIRST_TAB_ID + nSchool);
     return arrItems;
@@ -354,6 +373,13 @@ const std::vector<SScreenCase>& ScreenCases()
         {"alchemy formula", ALCHEMY_EDITOR_TEMPLATE,
          {ALCHEMY_EDITOR_NAME_ID, ALCHEMY_EDITOR_SAVE_ID, ALCHEMY_EDITOR_DELETE_ID, ALCHEMY_EDITOR_VIEW_ID}},
         {"exchange", EXCHANGE_TEMPLATE, ExchangeItems()},
+        {"exchange: left inventory", SHARED_INVENTORY_TEMPLATES[0], ExchangeGridItems(0)},
+        {"exchange: right inventory", SHARED_INVENTORY_TEMPLATES[1], ExchangeGridItems(1)},
+        {"exchange: left weight", SHARED_WEIGHT_TEMPLATES[0], {SHARED_WEIGHT_TEXT_IDS[0]}},
+        {"exchange: right weight", SHARED_WEIGHT_TEMPLATES[1], {SHARED_WEIGHT_TEXT_IDS[1]}},
+        {"exchange: left cards", SHARED_MAGIC_TEMPLATES[0], ExchangeCardItems(0)},
+        {"exchange: right cards", SHARED_MAGIC_TEMPLATES[1], ExchangeCardItems(1)},
+        {"exchange: schools", SHARED_SCHOOLS_TEMPLATE, ExchangeSchoolItems()},
         {"map", MAP_DIALOG_TEMPLATE, {MAP_CLOSE_ID, MAP_ZOOM_IN_ID, MAP_ZOOM_OUT_ID}},
         {"teleport choice", SELECT_TELEPORT_TEMPLATE,
          {SELECT_TELEPORT_CLOSE_ID, QUESTS_MAP_AREA_ID, QUESTS_MAP_LAYER_TEXT_ID, QUESTS_MAP_LAYER_UP_ID, QUESTS_MAP_LAYER_DOWN_ID}},

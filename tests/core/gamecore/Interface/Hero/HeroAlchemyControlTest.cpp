@@ -205,7 +205,7 @@ TEST_F(HeroAlchemyControlTest, TheEditorKeepsAnUntouchedTranslateKeyAndDeletesOn
             pEdit->SetControlText(c.szTyped);
         else
             EXPECT_EQ(pEdit->GetControlText(), CSStringW(u"Healing Brew"));
-        pEditor->WindowProc(IMSG_KEYUP, HERO_KEY_ENTER, 0);
+        pEditor->WindowProc(IMSG_KEYUP, 0, HERO_KEY_ENTER);
         ASSERT_EQ(m_path.Issued().size(), 1u);
         EXPECT_EQ(m_path.Issued()[0].nType, c.nType);
         EXPECT_EQ(m_path.Issued()[0].strText, CSStringW(c.szName));

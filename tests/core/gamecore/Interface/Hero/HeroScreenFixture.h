@@ -117,6 +117,11 @@ protected:
                           {{CARD_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_SCHOOL, -1},
                            {EQUIPMENT_WORD_USE_MASK, 1}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}, {MAGIC_CARD_WORD_BOOK_PLACE, {0, 0}}});
+        // Another spell of the kind, at the book's second place.
+        AddObjectTemplate(par, nGroup, "GlowCard", CLASS_ID_MAGIC_CARD, "Sword.vdf",
+                          {{CARD_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_KIND, 1}, {PARAMS_WORD_SPELL_SCHOOL, -1},
+                           {EQUIPMENT_WORD_USE_MASK, 1}},
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}, {MAGIC_CARD_WORD_BOOK_PLACE, {1, 0}}});
         // The gold pouch is the game's gold.
         par.Groups()[1].m_arrTemplates[SPECIAL_UPDATE_GOLD].SetScalarParam(0, EarlierTemplateId(par, nGroup, "GoldPouch"));
         ASSERT_EQ(ReadParBytes(ParContent(par)), 1);

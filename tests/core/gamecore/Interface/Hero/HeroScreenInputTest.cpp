@@ -8,6 +8,7 @@
 #include "HeroScreenFixture.h"
 #include "common/ArchiveBytes.h"
 #include "gamecore/Gameplay/Container.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/UnitBase.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -30,6 +31,8 @@
 #include "gamecore/Interface/Widgets/MagicCards.h"
 #include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
+#include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
+#include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/UserInterface.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
@@ -38,6 +41,7 @@
 #include "gamecore/Interface/Hero/HeroMagicSlotsControl.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
 #include "enginecore/Misc/Console.h"
+#include "gamecore/Session/InterfaceScale.h"
 #include "tools/lib/GameScreenTemplates.h"
 #include "tools/lib/HeroPageTemplates.h"
 #include "tools/lib/HeroScreenTexts.h"
@@ -674,6 +678,54 @@ TEST_F(HeroScreenInputTest, TheFormulaEditorsViewScrollsByWheelHeldButtonsAndDra
     pEditor->DestroyWindow();
 }
 
+// Enter saves the formula and Esc closes the editor, whether the name box holds the keys or not; the
+// presses stay with the editor, so the hero screen behind it stays open.
+TEST_F(HeroScreenInputTest, EnterSavesAndEscapeClosesOnlyTheFormulaEditor)
+{
+    CPageKeysGame game;
+    IGameInterface* pPrevious = SetGameInterface(&game);
+    GetSession().m_bGameRunning = 1;
+    Items().m_aFormulas = {LongFormula(7, Potions(0, 0, 0, 1))};
+    const auto Key = [&](int nKey) {
+        for (int nMessage : {IMSG_KEYDOWN, IMSG_KEYUP}) {
+            const int32_t record[2] = {nKey, nKey};
+            if (!m_ui.RouteInputMessage(nMessage, record, 0))
+                m_ui.HandleGameInputMessage(nMessage, record, 0);
+            Frame();
+        }
+    };
+    const struct {
+        const char* szCase;
+        int nKey;
+        bool bNameFocused;
+        size_t nIssued;
+    } cases[] = {{"Enter", HERO_KEY_ENTER, false, 1}, {"Enter in the name", HERO_KEY_ENTER, true, 1},
+                 {"Esc", HERO_KEY_ESCAPE, false, 0}, {"Esc in the name", HERO_KEY_ESCAPE, true, 0}};
+    for (const auto& c : cases) {
+        Open(nullptr);
+        CRef<CEditAlchemyFormulaDialog> pEditor = OpenFormulaEditor(7);
+        ASSERT_NE(pEditor.Get(), nullptr);
+        Frame();
+        if (c.bNameFocused) {
+            MoveTo(pEditor->GetDlgItem(ALCHEMY_EDITOR_NAME_ID)->GetRect());
+            Press();
+            Release();
+        }
+        m_path.m_arrIssued.clear();
+        Key(c.nKey);
+        EXPECT_FALSE(pEditor->IsCreated()) << c.szCase;
+        EXPECT_TRUE(m_pScreen->IsCreated()) << c.szCase << ": the hero screen stays";
+        ASSERT_EQ(m_path.m_arrIssued.size(), c.nIssued) << c.szCase;
+        if (c.nIssued) {
+            EXPECT_EQ(m_path.m_arrIssued[0].nType, ALCHEMY_COMMAND_RENAME) << c.szCase;
+        }
+        if (pEditor->IsCreated())
+            pEditor->DestroyWindow();
+        m_pScreen->Close();
+    }
+    SetGameInterface(pPrevious);
+}
+
 // With the pad the right stick scrolls the view and the context line offers it; closing the editor
 // gives the pad focus back to the alchemy page's Edit.
 TEST_F(HeroScreenInputTest, WithThePadTheEditorScrollsByTheStickAndClosingRefocusesEdit)
@@ -821,6 +873,49 @@ TEST_F(HeroScreenInputTest, TheFormulaListScrollsByADragAndLeavesOutWhatTheHeroL
     ASSERT_FALSE(pAlchemy->GetLines().empty());
     for (const SAlchemyListLine& line : pAlchemy->GetLines())
         EXPECT_EQ(pAlchemy->GetRows().GetRows()[size_t(line.nRow)].m_nMissingMask, 0u) << "row " << line.nRow;
+    m_pScreen->Close();
+    AlchemyListSavedState() = SAlchemyListSavedState();
+}
+
+// A formula clicked open shows its lines below its name, each as high as its text, so that forty
+// ingredients push the next formula down; the lines are made once and only move when the list scrolls,
+// and a line the list's bottom cuts keeps the list from its end.
+TEST_F(HeroScreenInputTest, TheFormulaListsLinesTakeTheirTextsHeightAndOnlyMoveWhenScrolled)
+{
+    Items().m_aFormulas = {LongFormula(7, Potions(0, 0, 0, 1)), LongFormula(8, Potions(0, 0, 0, 1))};
+    Items().m_aFormulas[0].m_aIngredients.resize(40, Items().m_aFormulas[0].m_aIngredients[0]);
+    Open(nullptr);
+    auto* pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    ASSERT_FALSE(pAlchemy->GetLines().empty());
+    const SInterfaceRect rcName = pAlchemy->GetLines().front().rect;
+    MoveTo(rcName);
+    Press();
+    Release();
+    const auto LineOf = [&](int nRow, EAlchemyLine kind) {
+        for (const SAlchemyListLine& line : pAlchemy->GetLines())
+            if (line.nRow == nRow && line.kind == kind)
+                return line.rect;
+        return SInterfaceRect{};
+    };
+    const SInterfaceRect rcIngredients = LineOf(0, EAlchemyLine::Ingredients);
+    ASSERT_GT(rcIngredients.Height(), 0) << "the clicked formula is open";
+    EXPECT_GT(rcIngredients.Height(), 3 * rcName.Height()) << "forty lines of ingredients";
+    EXPECT_GE(rcIngredients.top, LineOf(0, EAlchemyLine::Label).bottom);
+    EXPECT_GE(LineOf(0, EAlchemyLine::Label).top, LineOf(0, EAlchemyLine::Result).bottom);
+    const SInterfaceRect rcNext = LineOf(1, EAlchemyLine::Name);
+    EXPECT_TRUE(rcNext.Height() == 0 || rcNext.top >= rcIngredients.bottom) << "the next formula below them";
+    EXPECT_FALSE(pAlchemy->IsAtEnd()) << "the ingredients run past the list";
+
+    CInterfaceItem* pLine = m_pScreen->GetDlgItem(ALCHEMY_LINE_ID_FIRST);
+    ASSERT_NE(pLine, nullptr);
+    const int nTop = pLine->GetRect().top;
+    MoveTo(pAlchemy->GetListRect());
+    const int32_t wheel[3] = {m_host.m_nCursorX, m_host.m_nCursorY, -120};
+    m_ui.RouteInputMessage(IMSG_MOUSEWHEEL, wheel, 0);
+    ASSERT_LT(pAlchemy->GetScroll(), 0);
+    EXPECT_EQ(m_pScreen->GetDlgItem(ALCHEMY_LINE_ID_FIRST), pLine) << "the same line, moved";
+    EXPECT_EQ(pLine->GetRect().top, nTop + pAlchemy->GetScroll());
     m_pScreen->Close();
     AlchemyListSavedState() = SAlchemyListSavedState();
 }
@@ -1002,28 +1097,35 @@ TEST_F(HeroScreenInputTest, WithThePadAPieceForTwoSlotsWaitsForItsSlot)
 
 // With the pad, Y on an item that joins another offers the drop or the join: Y drops it; X marks the
 // items it joins and puts the focus on one, and X there joins the two (from the grid a join, from a
-// worn piece a take-off onto the item); B keeps both apart.
+// worn piece a take-off onto the item); B keeps both apart. A drop sounds as the item put down, a join
+// with the join sound of the two.
 TEST_F(HeroScreenInputTest, WithThePadAnItemThatJoinsAnotherIsDroppedOrJoined)
 {
     m_host.m_bPad = 1;
     Items().m_aInventory = {Potions(1, 0, 0, 1), Equipment("Blade", 2, 2, 0)};
     Wear(Items(), 0, Equipment("Blade", 7));
     m_joins.m_setItems = {{1, 2}, {7, 1}};
+    const uint32_t nPotion = Items().m_aInventory[0].m_nTemplateId, nBlade = Items().m_aInventory[1].m_nTemplateId;
+    const int nPotionDown = ItemSoundIndex(ItemSoundSourceOf(Items().m_aInventory[0]), false);
+    const int nBladeDown = ItemSoundIndex(ItemSoundSourceOf(Equipment("Blade", 7)), false);
     const struct {
         const char* szCase;
         int32_t nSource;  // the entry: 7 is worn in the first slot
         std::vector<int> arrCodes;
         int32_t nType;    // 0: nothing issued
         std::map<int, int32_t> params;
+        int nSound;       // the last sound after the codes; ITEM_SOUND_NONE: not looked at
     } CASES[] = {
-        {"Y, Y drops the potion", 1, {HERO_PAD_DROP, HERO_PAD_DROP}, HERO_COMMAND_ENTRY_DROP, {{7, 1}}},
+        {"Y, Y drops the potion", 1, {HERO_PAD_DROP, HERO_PAD_DROP}, HERO_COMMAND_ENTRY_DROP, {{7, 1}}, nPotionDown},
         {"Y, X, X joins the potion into the blade", 1, {HERO_PAD_DROP, HERO_PAD_USE, HERO_PAD_USE}, HERO_COMMAND_JOIN,
-         {{1, 1}, {2, 2}}},
-        {"Y, X, B keeps them apart", 1, {HERO_PAD_DROP, HERO_PAD_USE, HERO_PAD_CANCEL}, 0, {}},
-        {"Y, Y drops the worn blade", 7, {HERO_PAD_DROP, HERO_PAD_DROP}, HERO_COMMAND_EQUIPMENT_DROP, {{7, 0}}},
+         {{1, 1}, {2, 2}}, CombineSoundIndex(nPotion, nBlade)},
+        {"Y, X, B keeps them apart", 1, {HERO_PAD_DROP, HERO_PAD_USE, HERO_PAD_CANCEL}, 0, {}, ITEM_SOUND_NONE},
+        {"Y, Y drops the worn blade", 7, {HERO_PAD_DROP, HERO_PAD_DROP}, HERO_COMMAND_EQUIPMENT_DROP, {{7, 0}}, nBladeDown},
         {"Y, X, X takes the worn blade off onto the potion", 7, {HERO_PAD_DROP, HERO_PAD_USE, HERO_PAD_USE},
-         HERO_COMMAND_TAKE_OFF, {{1, 0}, {7, 1}}},
+         HERO_COMMAND_TAKE_OFF, {{1, 0}, {7, 1}}, CombineSoundIndex(nBlade, nPotion)},
     };
+    ASSERT_NE(CombineSoundIndex(nPotion, nBlade), ITEM_SOUND_NONE);
+    ASSERT_NE(CombineSoundIndex(nPotion, nBlade), nPotionDown);
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.szCase);
         Open(nullptr);
@@ -1041,6 +1143,9 @@ TEST_F(HeroScreenInputTest, WithThePadAnItemThatJoinsAnotherIsDroppedOrJoined)
             ExpectIssued(c.nType, nullptr, c.params, c.szCase);
         else
             EXPECT_TRUE(m_path.m_arrIssued.empty());
+        if (c.nSound != ITEM_SOUND_NONE) {
+            EXPECT_EQ(m_pScreen->GetLastSoundIndex(), c.nSound);
+        }
         EXPECT_FALSE(IsChecked(nTargetId)) << "the marks go";
         if (c.nType == 0) {
             EXPECT_EQ(PadFocusId(), nSourceId) << "the focus is back on the item";
@@ -1251,6 +1356,24 @@ TEST_F(HeroScreenInputTest, WithThePadASpellCardWaitsForItsMagicSlot)
     }
 }
 
+// X on a spell card starts the slot choice on the first slot that takes it and holds no card yet.
+TEST_F(HeroScreenInputTest, WithThePadASpellCardStartsOnTheFirstFreeMagicSlot)
+{
+    m_host.m_bPad = 1;
+    m_pHero->BindParams(GetUpdateIdByName("Squire"));
+    m_pHero->GetMagicSlots().resize(MAGIC_SLOT_COUNT);
+    m_pHero->GetMagicSlots()[0].m_arrCards = {Equipment("GlowCard", 11)};
+    Items().m_aInventory = {Equipment("SparkCard", 5)};
+    Open(nullptr);
+    m_pScreen->SelectTab(HERO_TAB_MAGIC, 0, 0);
+    FocusWithPad(MAGIC_BOOK_FIRST_CELL_ID);
+    Pad(HERO_PAD_USE);
+    EXPECT_TRUE(m_path.m_arrIssued.empty()) << "the slot is asked for";
+    EXPECT_EQ(PadFocusId(), MAGIC_SLOT_FIRST_CELL_ID + 1) << "the first slot holds another spell";
+    Pad(HERO_PAD_CANCEL);
+    m_pScreen->Close();
+}
+
 // A formula item used beside the pot (a double click) brings the formula it teaches into the formula
 // list's view, when the hero knows it already.
 TEST_F(HeroScreenInputTest, AFormulaItemUsedShowsTheFormulaItTeaches)
@@ -1290,4 +1413,141 @@ TEST_F(HeroScreenInputTest, AFormulaItemUsedShowsTheFormulaItTeaches)
     DoubleClick(CellOfEntry(6));
     ExpectIssued(HERO_COMMAND_USE, nullptr, {{1, 6}}, "the recipe read");
     EXPECT_TRUE(Shown()) << "the formula it teaches in view";
+}
+
+// The exchange between an account's characters, as the player's mouse reaches it: the magic view shows
+// each character's spell cards on their places, and a card dragged onto the other character's places
+// goes to that character; the table is then marked for sending.
+TEST_F(HeroScreenInputTest, TheExchangesMagicViewMovesASpellCardBetweenCharacters)
+{
+    SCharacterTable table;
+    table.m_aCharacters.resize(2);
+    for (CHeroGameplayData& character : table.m_aCharacters)
+        character.m_nTemplateId = GetUpdateIdByName("Hero");
+    table.m_aCharacters[0].m_aInventory = {Equipment("SparkCard", 5)};
+    SExchangeHost host;
+    host.fnTakesPart = [](const CHeroGameplayData&) { return true; };
+    host.fnName = [](const CHeroGameplayData&) { return CSStringW(u"Character"); };
+    CRef<CExchangeInventoryDialog> pExchange(OpenExchangeDialog(&table, host));
+    ASSERT_NE(pExchange.Get(), nullptr);
+    Frame();
+    const auto Rect = [&](int nId) {
+        CInterfaceItem* pItem = pExchange->GetDlgItem(nId);
+        EXPECT_NE(pItem, nullptr) << nId;
+        return pItem ? pItem->GetRect() : SInterfaceRect{};
+    };
+    MoveTo(Rect(ID_EXCHANGE_MAGIC_VIEW));
+    Press();
+    Release();
+    ASSERT_EQ(pExchange->GetView(), EXCHANGE_VIEW_MAGIC);
+    const auto* pLeft = dynamic_cast<const CItemsListControl*>(pExchange->GetControls().FindById(EXCHANGE_CONTROL_MAGIC));
+    ASSERT_NE(pLeft, nullptr);
+    ASSERT_GT(pLeft->GetCells().GetSize(), 1) << "the template's card places";
+    EXPECT_TRUE(pLeft->GetCells()[0].HasItem()) << "the card on its place";
+    EXPECT_NE(pExchange->GetDlgItem(ID_EXCHANGE_FIRST_SCHOOL_TAB), nullptr) << "the school tabs";
+
+    Drag(Rect(SHARED_MAGIC_FIRST_CELLS[0]), Rect(SHARED_MAGIC_FIRST_CELLS[1] + 1));
+    EXPECT_TRUE(table.m_aCharacters[0].m_aInventory.empty());
+    ASSERT_EQ(table.m_aCharacters[1].m_aInventory.size(), 1u);
+    EXPECT_EQ(table.m_aCharacters[1].m_aInventory[0].m_nTemplateId, GetUpdateIdByName("SparkCard"));
+    EXPECT_EQ(table.m_bPending, 1);
+
+    // Back in the inventory view and again in the magic view, each control brings its items anew.
+    MoveTo(Rect(ID_EXCHANGE_INVENTORY_VIEW));
+    Press();
+    Release();
+    EXPECT_EQ(pExchange->GetDlgItem(SHARED_MAGIC_FIRST_CELLS[0]), nullptr) << "the card places go with their view";
+    MoveTo(Rect(ID_EXCHANGE_MAGIC_VIEW));
+    Press();
+    Release();
+    const CMagicInventoryControl* pRight = nullptr;
+    for (int i = 0; i < pExchange->GetControls().GetCount(); ++i)
+        if (auto* pMagic = dynamic_cast<const CMagicInventoryControl*>(pExchange->GetControls().GetAt(i)); pMagic && pMagic->GetSide() == 1)
+            pRight = pMagic;
+    ASSERT_NE(pRight, nullptr);
+    EXPECT_TRUE(pRight->GetCells()[0].HasItem()) << "the right character's card";
+    pExchange->DestroyWindow();
+}
+
+// With the pad, A on Cook brews; once the cooking has played out the pad rests on what the pot brewed.
+TEST_F(HeroScreenInputTest, WithThePadCookingEndsOnWhatThePotBrewed)
+{
+    m_host.m_bPad = 1;
+    Items().m_aAlchemyPot[0] = Potions(20, 0, 0, 1);
+    Items().m_aAlchemyPot[1] = Potions(21, 0, 0, 1);
+    Open(nullptr);
+    auto* pAlchemy = dynamic_cast<CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    FocusWithPad(ALCHEMY_COOK_ID);
+    Pad(HERO_PAD_CONFIRM);
+    ExpectIssued(ALCHEMY_COMMAND_COOK, nullptr, {}, "A on Cook");
+    // The hero brews: the ingredients become the result.
+    Items().m_aAlchemyPot[0] = Items().m_aAlchemyPot[1] = CInventoryItem();
+    Items().m_aAlchemyPot[ALCHEMY_RESULT_CELL] = Potions(22, 0, 0, 1);
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_POT_COOKED);
+    ++GetSession().m_nWorldStepCounter;
+    m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    ASSERT_TRUE(pAlchemy->IsEffectPlaying());
+    for (int i = 0; i < 100 && pAlchemy->IsEffectPlaying(); ++i) {
+        m_host.m_nTime += 10;
+        m_pScreen->GetControls().DispatchMessage(ITEMS_MSG_TIMER, 0, 0);
+    }
+    EXPECT_FALSE(pAlchemy->IsEffectPlaying());
+    EXPECT_EQ(PadFocusId(), ALCHEMY_FIRST_CELL_ID + ALCHEMY_RESULT_CELL);
+    m_pScreen->Close();
+}
+
+// Opened beside a chest with the mouse too, the screen starts on the chest's first choice, as with the
+// pad; a click on the shown tab's button keeps that button shown as the current tab.
+TEST_F(HeroScreenInputTest, TheScreenStartsOnTheChestAndTheShownTabsButtonStaysCurrent)
+{
+    CStoreable* pChest = Partner("Chest");
+    static_cast<CContainer*>(pChest)->GetItems() = {Potions(40, 0, 0, 1)};
+    Open(pChest);
+    const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pScreen->GetPadItem());
+    ASSERT_NE(pFocus, nullptr) << "a mouse player gets the chest's first choice too";
+    EXPECT_EQ(pFocus->GetId(), CONTAINER_TAKE_ALL_ID);
+
+    auto* pTab = dynamic_cast<CSButton*>(m_pScreen->GetDlgItem(HERO_TAB_BUTTON_IDS[HERO_TAB_INVENTORY]));
+    ASSERT_NE(pTab, nullptr);
+    pTab->SetCheck(0);  // as a check-style button's own click leaves it
+    MoveTo(pTab->GetRect());
+    Press();
+    Release();
+    EXPECT_EQ(m_pScreen->GetCurrentTab(), HERO_TAB_INVENTORY);
+    EXPECT_TRUE(pTab->GetStateWord() & CTRL_CHECKED) << "the shown tab's button is checked again";
+    m_pScreen->Close();
+}
+
+// The formula list and the formula editor go by their console settings: the list's margin, and the
+// editor's drag with the right button, whose release ends it.
+TEST_F(HeroScreenInputTest, TheFormulaViewsGoByTheirConsoleSettings)
+{
+    GetConsole().Execute("HeroScreen.AlchemyMarginLeft 40", false, false);
+    GetConsole().Execute("HeroScreen.FormulaDragWithLeft 0", false, false);
+    Items().m_aFormulas = {LongFormula(7, Potions(0, 0, 0, 1))};
+    Open(nullptr);
+    const auto* pAlchemy = dynamic_cast<const CHeroAlchemyControl*>(m_pScreen->GetControls().FindById(HERO_CONTROL_ALCHEMY));
+    ASSERT_NE(pAlchemy, nullptr);
+    EXPECT_EQ(pAlchemy->GetListRect().left,
+              m_pScreen->GetDlgItem(ALCHEMY_LIST_ID)->GetRect().left + ScaleToScreenX(40));
+
+    CRef<CEditAlchemyFormulaDialog> pEditor = OpenFormulaEditor(7);
+    ASSERT_NE(pEditor.Get(), nullptr);
+    const SInterfaceRect rcView = pEditor->GetDlgItem(ALCHEMY_EDITOR_VIEW_ID)->GetRect();
+    constexpr uint32_t RIGHT_BUTTON = 0x2;
+    MoveTo(rcView.left + 20, rcView.bottom - 20);
+    m_host.m_nMouseButtons = RIGHT_BUTTON;
+    Button(IMSG_RBUTTONDOWN);
+    MoveTo(rcView.left + 20, rcView.bottom - 19);
+    MoveTo(rcView.left + 20, rcView.bottom - 60);
+    const int nDragged = pEditor->GetScroll();
+    EXPECT_LT(nDragged, 0) << "dragged up with the right button, the view moves down";
+    m_host.m_nMouseButtons = 0;
+    Button(IMSG_RBUTTONUP);
+    MoveTo(rcView.left + 20, rcView.bottom - 80);
+    EXPECT_EQ(pEditor->GetScroll(), nDragged) << "the release ended the drag";
+    pEditor->DestroyWindow();
+    GetConsole().Execute("HeroScreen.AlchemyMarginLeft 4", false, false);
+    GetConsole().Execute("HeroScreen.FormulaDragWithLeft 1", false, false);
 }

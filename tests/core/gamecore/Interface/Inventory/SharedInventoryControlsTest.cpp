@@ -1,6 +1,6 @@
-// The exchange screen's controls on stored character records: moves answer what really moved and mark
-// the character table for sending only then; a character that cannot carry an item makes its weight
-// blink; the common inventory's entry counter moves whatever the move did; the weight text's two formats;
+// The exchange screen's controls on stored character records: every move that reaches the records marks
+// the character table for sending, whatever it moved, and a move without its cell does nothing; a
+// character that cannot carry an item makes its weight blink; the common inventory's entry counter moves whatever the move did; the weight text's two formats;
 // the common inventory on pages; and the school tabs that wrap.
 #include "gamecore/Interface/Inventory/SharedInventoryControls.h"
 
@@ -71,7 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(SharedInventoryControlsTest, AMoveThatMovesNothingAnswersZeroAndLeavesTheTableUnmodified)
+TEST_F(SharedInventoryControlsTest, AMoveThatReachesTheRecordsMarksTheTableWhetherOrNotAnythingMoved)
 {
     m_aRecords[0].m_aInventory = {Potion(1, 1, 1, 0, 0), Potion(2, 1, 1, 1, 0)};
     m_aRecords[1].m_aInventory = {Potion(3, 9, 1)};
@@ -81,11 +81,13 @@ TEST_F(SharedInventoryControlsTest, AMoveThatMovesNothingAnswersZeroAndLeavesThe
     Add(new CWeightControl(1, 1, &m_host));
     ASSERT_EQ(pLeft->GetCells().GetSize(), 2);
 
-    // Onto the other item's square: nothing moves.
-    EXPECT_EQ(pLeft->MoveWithinGrid(0, 1, 0, true), 0);
-    EXPECT_EQ(m_host.m_table.m_bPending, 0);
     EXPECT_EQ(pLeft->MoveWithinGrid(5, 3, 3, true), 0) << "no such cell";
     EXPECT_EQ(m_host.m_table.m_bPending, 0);
+    // Onto the other item's square: nothing moves, and the table is marked all the same.
+    EXPECT_EQ(pLeft->MoveWithinGrid(0, 1, 0, true), 1);
+    EXPECT_EQ(m_host.m_table.m_bPending, 1);
+    EXPECT_EQ(m_aRecords[0].m_aInventory[0].m_nPosX, 0) << "the item stays";
+    m_host.m_table.m_bPending = 0;
 
     // The right character carries 9 of 10: a piece of 1 goes, the next one does not and its weight blinks.
     EXPECT_EQ(pLeft->MoveToOtherCharacter(*pRight, 0, -1, -1, true), 1);
@@ -96,18 +98,18 @@ TEST_F(SharedInventoryControlsTest, AMoveThatMovesNothingAnswersZeroAndLeavesThe
     auto* pBlink = dynamic_cast<CStaticBlink*>(DialogItem(WEIGHT_TEXT_RIGHT));
     ASSERT_NE(pBlink, nullptr) << "the weight text blinks in a static of its own";
     EXPECT_FALSE(pBlink->IsBlinking());
-    EXPECT_EQ(pLeft->MoveToOtherCharacter(*pRight, 0, -1, -1, true), 0);
-    EXPECT_EQ(m_host.m_table.m_bPending, 0);
+    EXPECT_EQ(pLeft->MoveToOtherCharacter(*pRight, 0, -1, -1, true), 1);
+    EXPECT_EQ(m_host.m_table.m_bPending, 1);
     EXPECT_EQ(m_aRecords[0].m_aInventory.size(), 1u) << "the item stays";
     EXPECT_TRUE(pBlink->IsBlinking());
 
     // To the common inventory: the counter moves even when the move is refused.
     const int32_t nCounter = m_host.m_table.m_nNextSharedEntryId;
-    const int nMoved = pLeft->MoveToCommon(*Add(new CCommonContainerControl(&m_host)), 0, true);
+    m_host.m_table.m_bPending = 0;
+    EXPECT_EQ(pLeft->MoveToCommon(*Add(new CCommonContainerControl(&m_host)), 0, true), 1);
     EXPECT_EQ(m_host.m_table.m_nNextSharedEntryId, nCounter + 1);
-    EXPECT_EQ(nMoved, GetGameRulesParams().GetInt(0) >= 1 ? 1 : 0);
-    EXPECT_EQ(m_host.m_table.m_bPending, nMoved);
-    EXPECT_EQ(m_host.m_table.m_aSharedItems.size(), static_cast<size_t>(nMoved));
+    EXPECT_EQ(m_host.m_table.m_bPending, 1);
+    EXPECT_EQ(m_host.m_table.m_aSharedItems.size(), GetGameRulesParams().GetInt(0) >= 1 ? 1u : 0u);
 }
 
 TEST_F(SharedInventoryControlsTest, TheWeightTextSaysWhenTheLimitIsExceeded)
@@ -116,14 +118,14 @@ TEST_F(SharedInventoryControlsTest, TheWeightTextSaysWhenTheLimitIsExceeded)
         int nWeight;
         const char* szKey;
     } const cases[] = {{10, "translateInventoryWeightFormat"}, {11, "translateInventoryWeightFormatExceeded"}};
+    auto* pWeight = Add(new CWeightControl(0, 0, &m_host));
     for (const Case& c : cases) {
         m_aRecords[0].m_aInventory = {Potion(1, c.nWeight, 1)};
-        auto* pWeight = Add(new CWeightControl(0, 0, &m_host));
+        pWeight->Refresh(1);
         EXPECT_EQ(pWeight->GetShownWeight(), c.nWeight);
         EXPECT_EQ(DialogItem(WEIGHT_TEXT_LEFT)->GetControlText(),
                   TranslateFormat(c.szKey, {SFormatArg::Int32(c.nWeight), SFormatArg::Int32(10)}))
             << c.nWeight;
-        m_pArray->RemoveAt(m_pArray->GetCount() - 1);
     }
 }
 

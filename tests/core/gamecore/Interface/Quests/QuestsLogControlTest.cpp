@@ -460,3 +460,28 @@ TEST_F(QuestsLogControlTest, TheMarkersStandInTheMiddleOfTheirFormatsFont)
     EXPECT_EQ(pPlain->rcMarker.top, pPlain->rcText.top);
     TranslateHook = pfnPrevious;
 }
+
+// A selected quest whose line the list's top cuts keeps the selection while the stick pushes up: the
+// list scrolls back to it instead of the selection jumping to the quest above.
+TEST_F(QuestsLogControlTest, ThePadStaysOnAQuestTheListsEdgeCutsInTheWayItGoes)
+{
+    for (int nKey = 10; nKey < 60; ++nKey)
+        AddQuest(1, nKey, "Quest", 0, 0, 1);
+    CQuestsLogControl& log = OpenLog();
+    ASSERT_TRUE(log.MoveSelection(true));
+    log.OnPadButton(0, PAD_ACCEPT);
+    ASSERT_TRUE(log.MoveSelection(true));
+    ASSERT_TRUE(log.MoveSelection(true));
+    ASSERT_EQ(log.GetSelectedItem(), 1);
+    const SQuestsLogLine* pLine = Line(log, EQuestsLogLine::Title, 0, 1);
+    ASSERT_NE(pLine, nullptr);
+    // Scrolled down until the selected quest's line straddles the list's top.
+    log.ScrollBy(-(pLine->rcText.top - log.GetListRect().top + pLine->rcText.Height() / 2));
+    pLine = Line(log, EQuestsLogLine::Title, 0, 1);
+    ASSERT_NE(pLine, nullptr);
+    ASSERT_LT(pLine->rcText.top, log.GetListRect().top);
+    EXPECT_TRUE(log.OnPadButton(0, PAD_LIST_UP));
+    EXPECT_EQ(log.GetSelectedItem(), 1) << "the list's top cuts it: the selection stays";
+    EXPECT_TRUE(log.OnPadButton(0, PAD_LIST_DOWN));
+    EXPECT_EQ(log.GetSelectedItem(), 2) << "downwards it moves on";
+}

@@ -128,6 +128,8 @@ TEST_F(QuestsMapControlTest, AShortPressOnAQuestMarkSelectsItInTheLogAndADragScr
     m_pDialog->OnMouseMove(100, 200, MOUSE_FLAG_LBUTTON);
     m_pDialog->OnMouseMove(90, 200, MOUSE_FLAG_LBUTTON);
     EXPECT_GT(map.GetView().nCentreX, nCentre);
+    EXPECT_EQ(m_host.m_nCursorX, 100) << "the pointer is put back where the drag took hold";
+    EXPECT_EQ(m_host.m_nCursorY, 200);
     log.SelectQuest(9);
     m_pDialog->OnLButtonUp(67, 67, 0);
     EXPECT_FALSE(log.GetDirs()[0].bOpen) << "the drag's release is no click";
@@ -509,4 +511,27 @@ TEST_F(QuestsMapControlTest, ThePadsZoomStepOnAQuestInAnUnknownLowerLevelGoesBac
         m_pDialog.Release();
         ResetQuestsMapSavedView();
     }
+}
+
+// With nothing selected the stick searches from the pad's pointer, not from the map's centre: pushed left
+// from beside the right mark, it is that mark the pad takes.
+TEST_F(QuestsMapControlTest, TheStickSearchesFromThePointerWhenNothingIsSelected)
+{
+    m_host.m_bPad = 1;
+    AddQuest(1, 5, "West", 512, 1024, 1);
+    AddQuest(1, 6, "East", 1536, 1024, 1);
+    CQuestsMapControl& map = OpenMap();
+    const SQuestsMapMark* pWest = FindMark(map, QUESTS_MARK_QUEST, 5);
+    const SQuestsMapMark* pEast = FindMark(map, QUESTS_MARK_QUEST, 6);
+    ASSERT_TRUE(pWest && pEast && pWest->bVisible && pEast->bVisible);
+    const int nCentreX = (map.GetView().rcMap.left + map.GetView().rcMap.right) / 2;
+    ASSERT_LT(pWest->nScreenX, nCentreX);
+    ASSERT_GT(pEast->nScreenX, nCentreX);
+    const int nEastX = pEast->nScreenX;
+    m_host.m_nCursorX = nEastX + 10;
+    m_host.m_nCursorY = pEast->nScreenY;
+    EXPECT_TRUE(map.OnPadButton(0, PAD_STICK_LEFT));
+    ASSERT_GE(map.GetSelected(), 0);
+    EXPECT_EQ(map.GetMarks()[size_t(map.GetSelected())].nId, 6);
+    EXPECT_EQ(m_host.m_nCursorX, nEastX) << "the pointer on the mark";
 }

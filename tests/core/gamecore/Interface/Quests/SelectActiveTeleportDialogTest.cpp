@@ -113,3 +113,18 @@ TEST_F(SelectActiveTeleportDialogTest, BackTogglesThePadLineAndASaveKeepsItsTele
     ASSERT_FALSE(arrHeld.empty());
     EXPECT_EQ(arrHeld.back().Get(), m_pSource) << "the teleport the choice was opened from";
 }
+
+// With the pad the choice opens with the pointer at the centre of the map, where the stick's search for
+// the nearest teleport starts.
+TEST_F(SelectActiveTeleportDialogTest, WithThePadTheChoiceOpensWithThePointerOnTheMapsCentre)
+{
+    m_host.m_bPad = 1;
+    m_host.m_nCursorX = m_host.m_nCursorY = 1;
+    CSelectActiveTeleportDialog& dialog = Open();
+    const auto* pMap = dynamic_cast<const CQuestsMapControl*>(dialog.GetControls().FindById(ACTIVE_TELEPORT_MAP_CONTROL_ID));
+    ASSERT_NE(pMap, nullptr);
+    const SInterfaceRect& rcMap = pMap->GetView().rcMap;
+    ASSERT_GT(rcMap.Width(), 2);
+    EXPECT_EQ(m_host.m_nCursorX, (rcMap.left + rcMap.right) / 2);
+    EXPECT_EQ(m_host.m_nCursorY, (rcMap.top + rcMap.bottom) / 2);
+}

@@ -59,6 +59,18 @@ TEST_F(TradeContainerControlTest, ItemsKeepTheirPageAndPlaceAndEmptyPagesGo)
     EXPECT_EQ(PagesOf(LayoutOfferPages(arrOffer, 2, 1, arrPages)), (Placed{{0, 3}, {1, 4}})) << "the first room";
 }
 
+// A page emptied in the same change that brings a new item keeps its place for it: the new item takes
+// the first room before empty pages go, so the items after it stay on their pages.
+TEST_F(TradeContainerControlTest, ANewItemFillsAPageEmptiedInTheSameChange)
+{
+    CInventoryItems arrOffer = {TradeGood("HealingPotion", 1, 1), TradeGood("Mandrake", 1, 2), TradeGood("HealingPotion", 1, 3)};
+    arrOffer[2].m_nStackKey = 7;
+    std::vector<SOfferPage> arrPages = LayoutOfferPages(arrOffer, 2, 1, {});
+    ASSERT_EQ(PagesOf(arrPages), (Placed{{0, 1}, {1, 2}, {100, 3}}));
+    arrOffer = {arrOffer[2], TradeGood("Mandrake", 1, 4)};
+    EXPECT_EQ(PagesOf(LayoutOfferPages(arrOffer, 2, 1, arrPages)), (Placed{{0, 4}, {100, 3}}));
+}
+
 // New items fill a page row by row from the top, each row from the left.
 TEST_F(TradeContainerControlTest, NewItemsFillAPageRowByRow)
 {
@@ -243,6 +255,28 @@ TEST_F(TradeOfferDragTest, ADragTakesOnePieceBackUnlessCtrlTakesTheStack)
     }
 }
 
+// A double click on an offered stack takes one piece back, with Ctrl held the whole stack.
+TEST_F(TradeOfferDragTest, ADoubleClickTakesTheStackBackWithCtrlHeld)
+{
+    for (const uint32_t nKeys : {0u, uint32_t(MOUSE_FLAG_CONTROL)}) {
+        Trade(0).m_aOffer = {TradeGood("HealingPotion", 3, 5)};
+        OpenWithInventory();
+        m_arrIssued.clear();
+        const SInterfaceRect& rect = m_pDialog->GetDlgItem(Offer(0).GetLayout().nFirstCellId)->GetRect();
+        const int32_t click[3] = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 0};
+        m_host.m_nMouseButtons = nKeys | MOUSE_FLAG_LBUTTON;
+        RouteInterfaceMessage(click, IMSG_LBUTTONDOWN, nKeys | MOUSE_FLAG_LBUTTON);
+        m_host.m_nMouseButtons = nKeys;
+        RouteInterfaceMessage(click, IMSG_LBUTTONUP, nKeys);
+        RouteInterfaceMessage(click, IMSG_LBUTTONDBLCLK, nKeys);
+        m_host.m_nMouseButtons = 0;
+        ASSERT_EQ(Types(), (std::vector<int32_t>{TRADE_COMMAND_TAKE_BACK})) << nKeys;
+        EXPECT_EQ(m_arrIssued[0]->GetParam(TRADE_PARAM_WHOLE_STACK), nKeys ? 1 : 0) << nKeys;
+        m_pDialog->DestroyWindow();
+        m_pDialog.Release();
+    }
+}
+
 // A piece the hero could not carry stays offered: nothing is issued and the weight text blinks; with room
 // to carry it the same drag takes it back.
 TEST_F(TradeOfferDragTest, ATakeBackTheHeroCannotCarryStaysOfferedAndTheWeightBlinks)
@@ -310,6 +344,18 @@ TEST_F(TradeContainerControlTest, ThePadTakesBackAndTurnsThePagesOfTheOfferUnder
     EXPECT_EQ(Offer(1).GetPage(), 1);
     Press(PAD_BUTTON_DPAD_LEFT);
     EXPECT_EQ(Offer(1).GetPage(), 0);
+
+    // With the pointer on the offer's first cell the pad goes on at the cell there on the next page.
+    const int nFirstCell = Offer(1).GetLayout().nFirstCellId;
+    const SInterfaceRect rcCell = m_pDialog->GetDlgItem(nFirstCell)->GetRect();
+    m_pDialog->SelectItem(m_pDialog->GetDlgItem(TradeOfferIds(TRADE_SIDE_OWN).nTakeAll), 0);
+    m_host.m_nCursorX = (rcCell.left + rcCell.right) / 2;
+    m_host.m_nCursorY = (rcCell.top + rcCell.bottom) / 2;
+    Press(PAD_BUTTON_DPAD_RIGHT);
+    ASSERT_EQ(Offer(1).GetPage(), 1);
+    const auto* pFocus = dynamic_cast<const CSDialogItem*>(m_pDialog->GetPadItem());
+    ASSERT_NE(pFocus, nullptr);
+    EXPECT_EQ(pFocus->GetId(), nFirstCell) << "the page's item under the pointer";
 }
 
 // While the tip of an offered piece of equipment is open, the slot of the hero's equipment it would take

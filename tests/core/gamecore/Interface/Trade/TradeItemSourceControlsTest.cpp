@@ -134,6 +134,13 @@ TEST_F(TradeItemSourceControlsTest, EquipmentAndMagicSlotsOfferOnEitherOfferAndM
         {"into another slot, at once", [&] { pEquipment->DropOnControl(0, 0, 0, pEquipment, 1, -1, -1, 0); },
          HERO_COMMAND_EQUIPMENT_MOVE, {{2, 1}}},
         {"outside every control: not on the ground", [&] { pEquipment->DropOnControl(0, 1010, 10, nullptr, -1, -1, -1, 0); }, 0, {}},
+        {"a right click with Alt held takes the blade off, never drops it",
+         [&] {
+             m_host.m_bAlt = 1;
+             pEquipment->OnCellRightClick(0);
+             m_host.m_bAlt = 0;
+         },
+         HERO_COMMAND_TAKE_OFF, {{2, -1}, {3, -1}, {7, -1}}},
         {"a booster of row 1 on the own offer", [&] { pSlots->DropOnControl(nBooster, 0, 0, &m_ownOffer, -1, -1, -1, 1); },
          TRADE_COMMAND_OFFER,
          {{1, 21}, {2, 1}, {3, 2}, {TRADE_PARAM_WHOLE_STACK, 1}, {TRADE_PARAM_VALUE, 1}, {TRADE_PARAM_TEMPLATE, nCardId}}},

@@ -149,16 +149,16 @@ TEST_F(HeroScreenCommandsTest, PointRowsAlwaysIssueAndSoundByTheirState)
     }
 }
 
-TEST_F(HeroScreenCommandsTest, InANetworkGameTheFloorSentIsTheHerosPresentValue)
+TEST_F(HeroScreenCommandsTest, InANetworkGameARaiseCanBeTakenBackToTheOpeningValue)
 {
-    // Raised from 10 to 12 on this page: a client's own floor of 10 is not what the host's rules go by.
+    // Raised from 10 to 12 on this page: the order carries the floor of 10, so the raise can be taken back.
     GetSession().m_bNetworkGame = 1;
     const SHeroPointRow rows[] = {{false, 2, 10, 12, true}, {true, 30, 1, 3, true}};
     for (const SHeroPointRow& row : rows) {
         m_path.m_arrIssued.clear();
         EXPECT_EQ(ChangeHeroPointRow(row, false), row.bSkill ? 6 : 2) << "the page still sounds a take-back";
         ASSERT_EQ(m_path.m_arrIssued.size(), 1u);
-        EXPECT_EQ(m_path.m_arrIssued[0].params[3], row.nCurrent);
+        EXPECT_EQ(m_path.m_arrIssued[0].params[3], row.nOpening);
         EXPECT_EQ(m_path.m_arrIssued[0].params.count(2), 0u) << "a lowering";
     }
     GetSession() = SSession();

@@ -212,3 +212,20 @@ TEST(ItemCombine, TheJoinsSoundAndEffectFollowTheTwoTemplates)
     FreeParameters();
     EXPECT_TRUE(CombineEffectFile(nPlain, nRing).IsEmpty()) << "without the table";
 }
+
+// A template's own sound (a script plays it without a screen) takes the pick-up list, and a special
+// artefact's type is the template's word 39.
+TEST(ItemSoundIndex, ATemplatesSoundIsItsPickUpListWithTheTemplatesSpecialType)
+{
+    CParFileWriter writer;
+    const int nGroup = writer.AddGroup();
+    const uint32_t nRing = AddObjectTemplate(writer, nGroup, "Ring", CLASS_ID_EQUIPMENT, "", {{8, 0x200}});
+    const uint32_t nGem = AddObjectTemplate(writer, nGroup, "Gem", CLASS_ID_SPECIAL_ARTEFACT, "", {{39, 2}});
+    ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    EXPECT_EQ(PlayTemplateSound(nRing), ItemSoundIndex({CLASS_ID_EQUIPMENT, 0x200, 0, 0}, true));
+    EXPECT_EQ(PlayTemplateSound(nGem), ItemSoundIndex({CLASS_ID_SPECIAL_ARTEFACT, 0, 0, 2}, true));
+    EXPECT_NE(PlayTemplateSound(nGem), ItemSoundIndex({CLASS_ID_SPECIAL_ARTEFACT, 0, 0, 0}, true))
+        << "the type picks the list";
+    EXPECT_EQ(PlayTemplateSound(0), ITEM_SOUND_NONE);
+    FreeParameters();
+}
