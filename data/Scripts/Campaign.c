@@ -59,7 +59,7 @@ int ZC_STDCALL zc_command_2(struct Data* self)
     return 0;
 }
 
-/* The game starts: the two levels, a day of 45 minutes at 30 ticks a second, morning, a light wind from
+/* The game starts: the two levels, a day of 30 seconds at 30 ticks a second, morning, a light wind from
    the east, and two timers (every second, every three seconds). */
 int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
 {
@@ -70,8 +70,8 @@ int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
     CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "Scripts\\Levels\\West.zco", 0);
     CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "Scripts\\Levels\\West.zco", 1);
     CampaignScriptObject_LoadRulesScript(campaign, "Scripts\\RPGCompute\\RPGCompute.zco");
-    // A day of 45 minutes from the morning: over twenty minutes of daylight before the dusk comes.
-    CampaignScriptObject_SetDayCycle(campaign, 45, 64, 192);
+    // A one-minute day, so that the run sees the morning move on.
+    CampaignScriptObject_SetDayCycle(campaign, 1, 64, 192);
     CampaignScriptObject_SetTimeOfDay(campaign, 64);
     CampaignScriptObject_SetWind(campaign, 30, 64);
     ScriptObject_SetTimer(Self(), 0, 30);

@@ -178,7 +178,7 @@ bool WriteLevelCollision(const std::filesystem::path& folder, const char* szLeve
 // Two 8 x 8 levels side by side (west's east neighbour is east and back), each with a start marker and
 // objects of several classes; the west level also has three patrol markers that the campaign's units walk
 // between, a wall across the way from the first to the second that they route around, and a house; and
-// each level's map picture, with both side by side for the online town choice.
+// each level's map picture.
 bool WriteDemoLevels(const std::filesystem::path& folder)
 {
     CLevelFileBuilder west(8, 8), east(8, 8);
@@ -215,9 +215,7 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
            east.WriteFile((folder / "Levels" / "East.lnd").string().c_str(), 6) &&
            WriteLevelCollision(folder, "West", west) && WriteLevelCollision(folder, "East", east) &&
            WriteDemoLevelMap(folder / "Levels" / "MipMaps" / "West@0.dds", west, arrWestRoofs, strError) &&
-           WriteDemoLevelMap(folder / "Levels" / "MipMaps" / "East@0.dds", east, {}, strError) &&
-           WriteSideBySideMap(folder / "textures" / "Interface" / "TownMap.dds", DrawDemoLevelMap(west, arrWestRoofs),
-                              DrawDemoLevelMap(east, {}), 8 * DEMO_MAP_PIXELS_PER_SQUARE, strError);
+           WriteDemoLevelMap(folder / "Levels" / "MipMaps" / "East@0.dds", east, {}, strError);
 }
 
 } // namespace

@@ -55,8 +55,12 @@ public:
         const int n = SAMPLES_PER_SQUARE * m_nSquares;
         sx = std::clamp(sx, 0, n - 1);
         sy = std::clamp(sy, 0, n - 1);
-        // One 17 x 17 block of blend words per 16 samples, its last row and column repeating the next block's first.
-        const uint32_t nBlend = m_t.arrTexturesAlpha.At(sx + sx / 16, sy + sy / 16);
+        // One 17 x 17 block of blend words per 16 samples, its last row and column repeating the next block's
+        // first; a sample beyond the table is grass.
+        const int bx = sx + sx / 16, by = sy + sy / 16;
+        const bool bInside = bx < m_t.arrTexturesAlpha.GetWidth() && by < m_t.arrTexturesAlpha.GetHeight() &&
+                             !m_t.arrTexturesAlpha.IsEmpty();
+        const uint32_t nBlend = bInside ? m_t.arrTexturesAlpha.At(bx, by) : 0u;
         const float fDirt = float((nBlend >> 8) & 0xFF) / 255.0f, fRock = float((nBlend >> 16) & 0xFF) / 255.0f,
                     fSand = float(nBlend >> 24) / 255.0f;
         const float fGrass = std::max(0.0f, 1.0f - fDirt - fRock - fSand);
@@ -178,17 +182,4 @@ bool WriteDemoLevelMap(const std::filesystem::path& path, CLevelFileBuilder& lev
 {
     const int nSide = level.Header().m_nWidth * DEMO_MAP_PIXELS_PER_SQUARE;
     return WriteTexels(path, nSide, nSide, DrawDemoLevelMap(level, arrRoofs), strError);
-}
-
-bool WriteSideBySideMap(const std::filesystem::path& path, const std::vector<uint32_t>& arrLeft,
-                        const std::vector<uint32_t>& arrRight, int nSide, std::string& strError)
-{
-    std::vector<uint32_t> arrTexels(size_t(2 * nSide) * size_t(nSide));
-    for (int y = 0; y < nSide; ++y)
-        for (int x = 0; x < nSide; ++x) {
-            const size_t nFrom = size_t(y) * size_t(nSide) + size_t(x);
-            arrTexels[size_t(y) * size_t(2 * nSide) + size_t(x)] = arrLeft[nFrom];
-            arrTexels[size_t(y) * size_t(2 * nSide) + size_t(nSide + x)] = arrRight[nFrom];
-        }
-    return WriteTexels(path, 2 * nSide, nSide, arrTexels, strError);
 }

@@ -25,7 +25,3 @@ std::vector<uint32_t> DrawDemoLevelMap(CLevelFileBuilder& level, const std::vect
 // Writes the picture as a DDS file; false with the path in strError.
 bool WriteDemoLevelMap(const std::filesystem::path& path, CLevelFileBuilder& level,
                        const std::vector<SDemoMapRoof>& arrRoofs, std::string& strError);
-// Writes two square pictures of one side side by side, the first on the left, as one DDS file (the
-// online town choice shows the march, its west and east levels, so); false with the path in strError.
-bool WriteSideBySideMap(const std::filesystem::path& path, const std::vector<uint32_t>& arrLeft,
-                        const std::vector<uint32_t>& arrRight, int nSide, std::string& strError);

@@ -1,9 +1,8 @@
 /* The demo's towns for online play: one town, "Quellmoor", whose game channels the online service names
    "Quellmoor#..."; entering it plays the demo campaign as the town's level. Built into
    Scripts\Network\Towns.zco. Command 23 answers the town selection through the arrays it is given: the
-   map picture (the march, its west and east levels side by side), then per town its name, level, start
-   data, shown name, button template, map position (x in the low, y in the high 16 bits, per cent of the
-   picture) and whether it can be entered.
+   map picture, then per town its name, level, start data, shown name, button template, map position
+   (x in the low, y in the high 16 bits, per cent of the picture) and whether it can be entered.
    Command 26 answers the town's game setup: its one network mission, the demo campaign played together
    (players may join it while it runs), and command 27 the mission's start towns (none). */
 #include "ScriptApi.h"
@@ -19,7 +18,7 @@ int ZC_STDCALL zc_command_23(struct Data* self, zc_string_var* pMap, StringArray
                              StringWArray shownNames, IntArray templates, IntArray positions, IntArray available)
 {
     (void)self;
-    string_Assign(pMap, "Interface\\TownMap.dds");
+    string_Assign(pMap, "");
     StringArray_Add(names, "Quellmoor");
     StringArray_Add(levels, "Scripts\\Campaign.zco");
     StringArray_Add(starts, "");

@@ -60,7 +60,7 @@ TEST_F(GameScriptSession, TheDemoCampaignDrivesTimersAttributesWeatherAndDayCycl
     ASSERT_NE(pCampaign, nullptr);
     ASSERT_NE(pCampaign->GetInstance(), nullptr);
     const SSessionEnvironment& env = GetScriptSession().GetEnvironment();
-    EXPECT_EQ(env.m_nDayLength, 45 * 1800) << "a day of 45 minutes";
+    EXPECT_EQ(env.m_nDayLength, 1800) << "a day of one minute";
     EXPECT_EQ(pCampaign->GetTimerPeriod(0), 30);
     EXPECT_EQ(env.m_nWindTarget, 30);
     const int32_t nClockAtStart = env.m_nDayClock;

@@ -974,7 +974,8 @@ TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWo
 
 // A fighter kept on the online service is made as a player makes one: the network button, the project's
 // own server added by its address, a new account, then "New fighter". Every row of the fighter's choices
-// reads its label beside what it chose, and none stands without one (such a character has no difficulty).
+// reads its label beside what it chose, and none stands without one (such a character has no difficulty);
+// either race has a figure to show.
 TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
 {
     COnlineServer server;
@@ -1006,6 +1007,12 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
                         "\"Fighter\" \">\" \"Body\" \"<\" \"Build\" \">\" \"Hair\" \"<\" \"Style\" \">\" "
                         "\"Hair colour\" \"<\" \"Shade\" \">\" \"Skin\" \"<\" \"Tone\" \">\" \"Eyes\" \"<\" "
                         "\"Colour\" \">\" \"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
+        // The second race is a woman, a swordswoman whom the preview shows (her blue coat in its middle).
+        {"click 736 38"},
+        {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Woman\" \">\" \"Character\" \"<\" "
+                        "\"Swordswoman\" \">\" .*"},
+        {"move 900 600"},
+        {"wait pixel 212 300 pixel 212 300 colour [0-9]+ [0-9]+ (1[2-9][0-9]|2[0-9][0-9])"},
     }));
 }
 

@@ -28,6 +28,8 @@ SRgb PixelAtWorld(const std::vector<uint32_t>& arrTexels, int nSquares, int wx, 
 TEST(DemoLevelMap, ShowsWaterWallLavaAndRoofsWhereTheLevelHasThem)
 {
     CLevelFileBuilder level(8, 8, 4096);
+    // The builder's blend table is smaller than the sculpted levels' (one word per 4 x 4 squares): what
+    // lies beyond it is grass.
     // A hollow under the pool's surface in square (5, 5).
     for (int sy = 20; sy < 24; ++sy)
         for (int sx = 20; sx < 24; ++sx)
