@@ -9,6 +9,7 @@
 #include "tools/lib/CameraTrackWriter.h"
 #include "tools/lib/DemoHumanoid.h"
 #include "tools/lib/DemoItemPictures.h"
+#include "tools/lib/DemoLevelMaps.h"
 #include "tools/lib/DemoRagDoll.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoParticles.h"
@@ -54,6 +55,7 @@ constexpr SDemoText DEMO_TEXTS[] = {
     {"translateDemoGreeting2", u"Who keeps the watch?"},
     {"translateDemoGreeting3", u"Two knights of the march. Go carefully."},
     {"translateFighter", u"Fighter"},
+    {"translateSwordswoman", u"Swordswoman"},
     {"translateHeroTypeSuffixPVP", u"(fighter)"},
     {"translateTownQuellmoor", u"Quellmoor"},
     {"translateButtonCreateNewCharacter", u"Create"},
@@ -61,11 +63,12 @@ constexpr SDemoText DEMO_TEXTS[] = {
     {"translateCharacterFemale", u"Woman"},
     {"translateCharacterMaleElf", u"Elf"},
     {"translateCharacterFemaleElf", u"Elf woman"},
-    {"translateCharacterMesh", u"Looks"},
-    {"translateCharacterHair", u"Hair"},
-    {"translateCharacterHairColor", u"Hair colour"},
-    {"translateCharacterSkinColor", u"Skin"},
-    {"translateCharacterEyesColor", u"Eyes"},
+    // What the arrows of a looks row step through (the row's label names the row).
+    {"translateCharacterMesh", u"Build"},
+    {"translateCharacterHair", u"Style"},
+    {"translateCharacterHairColor", u"Shade"},
+    {"translateCharacterSkinColor", u"Tone"},
+    {"translateCharacterEyesColor", u"Colour"},
     {"translateZNGameChannelNameFormat", u"%s (%d/%d)"},
     {"translateZNGameChannelNameUnavailableFormat", u"%s (closed)"},
     {"translateZNUser_sSendMessage_s", u"%s: %s"},
@@ -174,7 +177,8 @@ bool WriteLevelCollision(const std::filesystem::path& folder, const char* szLeve
 
 // Two 8 x 8 levels side by side (west's east neighbour is east and back), each with a start marker and
 // objects of several classes; the west level also has three patrol markers that the campaign's units walk
-// between, a wall across the way from the first to the second that they route around, and a house.
+// between, a wall across the way from the first to the second that they route around, and a house; and
+// each level's map picture.
 bool WriteDemoLevels(const std::filesystem::path& folder)
 {
     CLevelFileBuilder west(8, 8), east(8, 8);
@@ -204,9 +208,14 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
     east.Object(DemoObject("Signpost", 256, 1024, 192)).Object(DemoObject("Crate", 1200, 1200));
     std::error_code error;
     std::filesystem::create_directories(folder / "Levels" / "physic", error);
+    // The maps show the two houses' roofs (the house model's walls stand 192 by 160 units out from its middle).
+    const std::vector<SDemoMapRoof> arrWestRoofs = {{380, 560, 192, 160}, {380, 208, 192, 160}};
+    std::string strError;
     return west.WriteFile((folder / "Levels" / "West.lnd").string().c_str(), 6) &&
            east.WriteFile((folder / "Levels" / "East.lnd").string().c_str(), 6) &&
-           WriteLevelCollision(folder, "West", west) && WriteLevelCollision(folder, "East", east);
+           WriteLevelCollision(folder, "West", west) && WriteLevelCollision(folder, "East", east) &&
+           WriteDemoLevelMap(folder / "Levels" / "MipMaps" / "West@0.dds", west, arrWestRoofs, strError) &&
+           WriteDemoLevelMap(folder / "Levels" / "MipMaps" / "East@0.dds", east, {}, strError);
 }
 
 } // namespace

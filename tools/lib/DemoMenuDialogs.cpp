@@ -12,6 +12,8 @@
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
 #include "tools/lib/DialogTemplateWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <iterator>
@@ -258,18 +260,70 @@ uint32_t SlideNextButtonTexel(int x, int y)
 
 } // namespace
 
+namespace {
+
+uint32_t SlideColour(float r, float g, float b)
+{
+    const auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 255.0f)); };
+    return 0xFF000000u | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+// A star where a pixel's hash is high enough (the night's sky only).
+bool IsStar(int x, int y)
+{
+    uint32_t n = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+    n = (n ^ (n >> 13)) * 1274126177u;
+    return (n >> 8) % 1500 == 0;
+}
+
+// The march at dusk (slide 0) and at night (slide 1): a sky that lightens towards the hills, the sun
+// setting or the moon with the stars over far hills, the near moor dark in front with a house on it whose
+// windows are lit at night.
+uint32_t SlideLandscape(int nSlide, int x, int y)
+{
+    const bool bNight = nSlide % DEMO_SLIDE_COUNT == 1;
+    const float fx = float(x), fy = float(y);
+    const float fFar = 470.0f + 40.0f * std::sin(fx * 0.006f) + 18.0f * std::sin(fx * 0.017f + 1.3f);
+    const float fNear = 560.0f + 30.0f * std::sin(fx * 0.004f + 2.0f) + 12.0f * std::sin(fx * 0.013f);
+    const float r = bNight ? 40.0f : 230.0f, g = bNight ? 60.0f : 120.0f, b = bNight ? 130.0f : 60.0f;
+    // The house on the near moor, its roof a gable.
+    const float fHouseGround = 560.0f + 30.0f * std::sin(310.0f * 0.004f + 2.0f) + 12.0f * std::sin(310.0f * 0.013f);
+    const bool bWalls = x >= 260 && x < 360 && fy >= fHouseGround - 60.0f && fy < fNear + 4.0f;
+    const bool bRoof = fy < fHouseGround - 60.0f && fy >= fHouseGround - 100.0f + std::abs(fx - 310.0f) * 0.8f;
+    if (bWalls || bRoof) {
+        const bool bWindow = bWalls && ((x >= 278 && x < 296) || (x >= 324 && x < 342)) && fy >= fHouseGround - 44.0f &&
+                             fy < fHouseGround - 26.0f;
+        return bWindow && bNight ? SlideColour(250, 210, 110) : SlideColour(r * 0.08f, g * 0.08f, b * 0.08f);
+    }
+    if (fy >= fNear)
+        return SlideColour(r * 0.12f, g * 0.14f, b * 0.12f);
+    if (fy >= fFar)
+        return SlideColour(r * 0.3f, g * 0.32f, b * 0.3f);
+    const float fLight = 0.35f + 0.65f * fy / fFar;
+    if (bNight) {
+        if (std::hypot(fx - 800.0f, fy - 160.0f) < 36.0f)
+            return SlideColour(236, 236, 220);
+        if (IsStar(x, y))
+            return SlideColour(255, 255, 240);
+    } else {
+        const float fSun = std::hypot(fx - 700.0f, fy - 440.0f);
+        if (fSun < 50.0f)
+            return SlideColour(255, 220, 140);
+        if (fSun < 140.0f) {
+            const float fGlow = 1.0f + 0.5f * (140.0f - fSun) / 90.0f;
+            return SlideColour(r * fLight * fGlow, g * fLight * fGlow, b * fLight * fGlow);
+        }
+    }
+    return SlideColour(r * fLight, g * fLight, b * fLight);
+}
+
+} // namespace
+
 uint32_t DemoSlideTexel(int nSlide, int x, int y)
 {
     if (const uint32_t nButton = SlideNextButtonTexel(x, y))
         return nButton;
-    // Dusk over the moor, then night: the slide's colour, lighter towards the horizon in its middle.
-    const uint32_t arrColours[DEMO_SLIDE_COUNT] = {0xE08040, 0x4060C0};
-    const uint32_t nColour = arrColours[nSlide % DEMO_SLIDE_COUNT];
-    const int nLight = 160 + 95 * (DEMO_SLIDE_HEIGHT / 2 - std::abs(y - DEMO_SLIDE_HEIGHT / 2)) / (DEMO_SLIDE_HEIGHT / 2);
-    uint32_t nTexel = 0xFF000000u;
-    for (int nShift = 0; nShift < 24; nShift += 8)
-        nTexel |= (((nColour >> nShift) & 0xFF) * uint32_t(nLight) / 255 + uint32_t(x % 128 == 0 ? 8 : 0)) << nShift;
-    return nTexel;
+    return SlideLandscape(nSlide, x, y);
 }
 
 void AddBenchmarkConfigDialog(CDialogTemplateWriter& dialogs)

@@ -21,6 +21,6 @@ constexpr int DEMO_SLIDE_HEIGHT = 768;
 constexpr int DEMO_SLIDE_NEXT_LEFT = 607;
 constexpr int DEMO_SLIDE_NEXT_TOP = 667;
 constexpr int DEMO_SLIDE_NEXT_SIDE = 64;
-// The texel at (x, y) of slide nSlide as A8R8G8B8: a gradient of the slide's own colour, with a framed
+// The texel at (x, y) of slide nSlide as A8R8G8B8: the march at dusk (0) and at night (1), with a framed
 // arrow on the next button's square.
 uint32_t DemoSlideTexel(int nSlide, int x, int y);

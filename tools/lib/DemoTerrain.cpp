@@ -183,16 +183,12 @@ bool WriteDemoDistantLand(const std::string& strDataFolder, std::string& strErro
         if (!WriteFarTexture(texture, nSamples, piece, strError))
             return false;
     }
-    // The two demo levels (8 x 8 cells) are drawn from afar too, beyond the ground around the hero; the
-    // quests map shows each by the same top-down picture, the first of its pre-made mip-maps beside the
-    // level file ("Levels/MipMaps/<name>@0.dds").
-    std::filesystem::create_directories(folder / "Levels" / "MipMaps", error);
+    // The two demo levels (8 x 8 cells) are drawn from afar too, beyond the ground around the hero (their
+    // map pictures are drawn with the levels themselves).
     static const SDemoDistantPiece s_arrLevels[] = {{"West.lnd", 0, 0}, {"East.lnd", 32, 0}};
     for (const SDemoDistantPiece& level : s_arrLevels) {
         const std::string strName(level.szName);
-        const std::string strMapPicture = strName.substr(0, strName.rfind('.')) + "@0.dds";
-        if (!WriteFarTexture(folder / "textures" / "DLandTextures" / (strName + ".dds"), 4 * 8, level, strError) ||
-            !WriteFarTexture(folder / "Levels" / "MipMaps" / strMapPicture, 4 * 8, level, strError))
+        if (!WriteFarTexture(folder / "textures" / "DLandTextures" / (strName + ".dds"), 4 * 8, level, strError))
             return false;
     }
     const std::filesystem::path detail = folder / "textures" / "system" / "dland.dds";

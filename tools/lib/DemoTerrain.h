@@ -12,7 +12,7 @@ class CLevelFileBuilder;
 void SculptDemoTerrain(CLevelFileBuilder& builder, int nWidth, int nHeight, int nOriginX, int nOriginY, bool bLava);
 // The distant land around the demo levels: 16 x 16-cell levels of the same height field, each with a
 // texture seen from afar ("textures/DLandTextures/<title>.dds"), and the distant-land detail texture; the
-// two demo levels' far textures, and the same pictures as the quests map's ("Levels/MipMaps/<name>@0.dds").
+// two demo levels' far textures.
 constexpr int DEMO_DISTANT_CELLS = 16;
 struct SDemoDistantPiece {
     const char* szName;     // the level file

@@ -114,7 +114,7 @@ constexpr SDemoText FRONT_END_TEXTS[] = {
     {"translateOptionsButtonConnectionInfo", u"Connection"},
     // The customisation of a new game's hero and of a network character: its rows' labels and its buttons.
     {"translateCustomizeLabelRace", u"Race"},
-    {"translateCustomizeLabelHero", u"Hero"},
+    {"translateCustomizeLabelHero", u"Character"},
     {"translateCustomizeLabelBody", u"Body"},
     {"translateCustomizeLabelHair", u"Hair"},
     {"translateCustomizeLabelHairColour", u"Hair colour"},

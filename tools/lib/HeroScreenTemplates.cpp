@@ -16,6 +16,7 @@
 #include "gamecore/Interface/Quests/QuestsMapControl.h"
 #include "tools/lib/ScreenTemplateWriter.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -44,7 +45,7 @@ void HeroDialog(CDialogTemplateWriter& writer)
     screen.Text(HERO_STATISTICS_AREA_ID, 40, 60, 300, 300);
     screen.Text(HERO_SKILLS_AREA_ID, 360, 60, 620, 660);
     screen.Text(HERO_EQUIPMENT_AREA_ID, 40, 60, 400, 250);
-    screen.Text(HERO_INVENTORY_AREA_ID, 40, 330, 600, 260);
+    screen.Text(HERO_INVENTORY_AREA_ID, 40, 310, 450, 280);
     screen.Text(HERO_REPUTATION_AREA_ID, 40, 60, 600, 600);
     screen.Text(QUESTS_MAP_PLACE_ID, 40, 60, 560, 640);
     screen.Text(HERO_MONEY_AREA_ID, 40, 600, 600, 40);
@@ -72,9 +73,11 @@ void SkillsTemplate(CDialogTemplateWriter& writer, int nDialogId)
 {
     CScreenWriter screen(writer, KIND);
     screen.Begin(nDialogId, 0, 0, 620, 660, CONTROL_STYLE);
+    // Each parameter's name beside its value: the rules give the value, the page names what it is.
     for (int p = 0; p < HERO_PARAMETER_COUNT; ++p) {
         screen.Button(HERO_PARAMETER_BUTTON_ID + p, 0, 24 * p, 20, 20);
-        screen.Text(HERO_PARAMETER_TEXT_ID + p, 24, 24 * p, 200, 20);
+        screen.Label(24, 24 * p, 110, 20, "translateHeroParameterName" + std::to_string(p));
+        screen.Text(HERO_PARAMETER_TEXT_ID + p, 140, 24 * p, 80, 20);
     }
     screen.Text(HERO_PARAMETER_POINTS_ID, 240, 0, 200, 20);
     screen.Text(HERO_SKILL_POINTS_ID, 240, 24, 200, 20);
@@ -92,18 +95,24 @@ void EquipmentTemplate(CDialogTemplateWriter& writer)
     screen.Begin(HERO_EQUIPMENT_TEMPLATE, 0, 0, 400, 250, CONTROL_STYLE);
     for (int i = 0; i < HERO_EQUIPMENT_SLOT_CELLS + HERO_EQUIPMENT_SHORTCUTS; ++i)
         screen.Button(HERO_EQUIPMENT_FIRST_CELL_ID + i, 50 * (i % 8), 60 * (i / 8), 46, 56);
+    // Under the cells, what they are: what the hero wears, and the two spare weapons the weapon keys
+    // switch to (the last two cells).
+    screen.Label(0, 180, 400, 20, "translateHeroEquipmentLabel");
     screen.End();
 }
 
 void InventoryTemplate(CDialogTemplateWriter& writer)
 {
     CScreenWriter screen(writer, KIND);
-    screen.Begin(HERO_INVENTORY_TEMPLATE, 0, 0, 600, 260, CONTROL_STYLE);
-    screen.Text(HERO_INVENTORY_GRID_ID, 40, 0, 520, 260);
+    // The backpack under its heading, seven squares of it in view at a time, left of the hero; the arrows
+    // beside it scroll it to the squares out of view.
+    screen.Begin(HERO_INVENTORY_TEMPLATE, 0, 0, 450, 280, CONTROL_STYLE);
+    screen.Label(40, 0, 364, 20, "translateHeroBackpackLabel");
+    screen.Text(HERO_INVENTORY_GRID_ID, 40, 20, 364, 260);
     screen.Button(HERO_INVENTORY_CELL_TEMPLATE_ID, 0, 0, 10, 10);
     screen.Text(HERO_INVENTORY_COUNT_MODEL_ID, 0, 0, 10, 10);
-    screen.Button(HERO_INVENTORY_SCROLL_BACK_ID, 0, 100, 30, 40, "<");
-    screen.Button(HERO_INVENTORY_SCROLL_FORWARD_ID, 570, 100, 30, 40, ">");
+    screen.Button(HERO_INVENTORY_SCROLL_BACK_ID, 0, 120, 30, 40, "<");
+    screen.Button(HERO_INVENTORY_SCROLL_FORWARD_ID, 410, 120, 30, 40, ">");
     screen.End();
 }
 

@@ -22,6 +22,13 @@ constexpr SDemoText HERO_SCREEN_TEXTS[] = {
     {"translateInventoryButtonAutoArrange", u"Arrange"},
     // Parameters and skills: a parameter's value; the unspent points; the tips around the rules' texts.
     {"translateParamPointsFormat", u"%d"},
+    {"translateHeroParameterName0", u"Strength"},
+    {"translateHeroParameterName1", u"Dexterity"},
+    {"translateHeroParameterName2", u"Vitality"},
+    {"translateHeroParameterName3", u"Magic"},
+    // The headings of the inventory page: what the hero wears (with the two spare weapons), the backpack.
+    {"translateHeroEquipmentLabel", u"Worn above; the last two cells: spare weapons"},
+    {"translateHeroBackpackLabel", u"Backpack"},
     {"translateSkillsDialogParamsPoints", u"Parameter points: %d"},
     {"translateSkillsDialogSkillsPoints", u"Skill points: %d"},
     {"translateSkillsParamInfoTooltipFormat", u"%s"},
@@ -80,6 +87,18 @@ constexpr SDemoText HERO_SCREEN_TEXTS[] = {
     {"translateQuestsLogTooltipSwitchHideSolved", u"Show or hide the solved quests"},
     {"translateHeroPrevNextWeaponShortcutsInfoFormat", u"Previous weapon: %s, next weapon: %s"},
     {"translateTradeDialogTooltipGold", u"Gold: drag it onto the table to offer some"},
+    // The demo rules' tips of the four parameters and the reputation page.
+    {"translateDemoParameterTip0", u"Strength: the force of your blows and what you can carry."},
+    {"translateDemoParameterTip1", u"Dexterity: how surely your blows and arrows land."},
+    {"translateDemoParameterTip2", u"Vitality: your hit points and how fast they come back."},
+    {"translateDemoParameterTip3", u"Magic: your magic points and the strength of your spells."},
+    {"translateDemoReputation",
+     u"Knights of the march: friendly\n"
+     u"They keep the road between Westmarch and Eastmarch and greet you on it.\n\n"
+     u"Traders of Westmarch: trusted\n"
+     u"The trader buys and sells at fair prices.\n\n"
+     u"The creatures of the wild: hostile\n"
+     u"They attack anyone who walks the march alone."},
     // The demo campaign's quest.
     {"translateDemoQuests", u"The march"},
     {"translateDemoQuestDuel", u"The duel"},

@@ -56,9 +56,16 @@ constexpr SDemoText OPTIONS_TEXTS[] = {
     {"translateKeyNone", u"(none)"},
     {"translateShortcutKeyFormat", u"%s + %s"},
     {"translateDialogButtonCancel2", u"cancel"},
-    // The credits page.
-    {"translateCredits", u"Quellmoor\n\nMade by the Quellmoor team\n\nThank you for playing."},
+    // The credits page: its title, the game, then who made what and what it is built on.
     {"translateCredits0", u"Credits"},
+    {"translateCredits", u"Quellmoor\n\nA role-playing game with an engine of its own,\nmade by the Quellmoor team."},
+    {"translateCredits1", u"Engine, world and rules\nThe Quellmoor team\n\n"
+                          u"The march of Westmarch and Eastmarch\nlevels, models, pictures, sounds and film\n"
+                          u"made by the game's own tools"},
+    {"translateCredits2", u"Built on\nSDL2, OpenGL through libepoxy and Mesa,\nBullet physics, ENet, OpenAL, Opus, Vorbis,\n"
+                          u"FFmpeg, FreeType, libpng, stb, zlib,\nOpenSSL, libsodium, SQLite, curl,\n"
+                          u"the Unicorn emulator and mimalloc"},
+    {"translateCredits3", u"Thank you for playing."},
     // The benchmark.
     {"translateBenchmarkGameplayTest", u"Game test"},
     {"translateBenchmarkType", u"Test"},

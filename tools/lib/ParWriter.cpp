@@ -39,7 +39,7 @@ constexpr SDemoRule DEMO_RULES[] = {
     {70, 16},                                      // a landing mount snaps to ground this near
     {71, 10}, {72, 4}, {73, 10}, {74, 5},          // a mount's lean: forward step and return, side step and return
     {75, 40},                                      // riding lift per day percent
-    {77, 10}, {78, 5},                             // the inventory's visible columns and rows
+    {77, 7}, {78, 5},                              // the inventory's visible columns and rows
 };
 // Class id of the hero.
 constexpr int32_t DEMO_HERO_CLASS_ID = 0x1010212;

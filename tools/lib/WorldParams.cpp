@@ -498,14 +498,19 @@ void AddDemoHero(CParFileWriter& writer, int nGroup, uint32_t nWeapon, uint32_t 
 
 } // namespace
 
-// The same hero as a fighter of the online service (the first race, no price): the creation of a
-// network character offers it. It comes last in its group, so the templates before it keep their ids.
+// The same hero as a fighter of the online service (the first race, no price), and as a swordswoman (the
+// second): the creation of a network character offers them. They come last in their group, so the
+// templates before them keep their ids.
 void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, const SDemoLookIds& looks)
 {
-    AddDemoHeroTemplate(writer, nGroup, "Fighter", HERO_KIND_NETWORK_PVP | 1,
-                        static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "Longsword")), nSounds,
-                        static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "HeroRemarks")),
-                        EarlierTemplateId(writer, nGroup, "HeroAnimations"), looks);
+    const auto nLongsword = static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "Longsword"));
+    const auto nRemarks = static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "HeroRemarks"));
+    const int32_t nAnimations = EarlierTemplateId(writer, nGroup, "HeroAnimations");
+    AddDemoHeroTemplate(writer, nGroup, "Fighter", HERO_KIND_NETWORK_PVP | 1, nLongsword, nSounds, nRemarks,
+                        nAnimations, looks);
+    // The second race, a woman, fights the same way in the same figure.
+    AddDemoHeroTemplate(writer, nGroup, "Swordswoman", HERO_KIND_NETWORK_PVP | 2, nLongsword, nSounds, nRemarks,
+                        nAnimations, looks);
 }
 
 void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGroup, const SDemoSoundIds& sounds,

@@ -103,7 +103,8 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup);
 // nDroppedGroup.
 void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGroup, const SDemoSoundIds& sounds,
                             const SDemoLookIds& looks, int32_t nCombatAnimations);
-// The demo hero as a fighter of the online service, added last to the group.
+// The demo hero as the online service's fighter ("Fighter", a man) and swordswoman ("Swordswoman"), added
+// last to the group.
 void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, const SDemoLookIds& looks);
 // Appends the demo's passive objects to the group: "Door" (a gate of state frames 0, 0, 8, passable from
 // frame 4, closing by itself 90 turns after a scripted opening), "SpikeTrap" (a trap touched by units that

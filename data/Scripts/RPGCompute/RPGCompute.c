@@ -4,7 +4,8 @@
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
    staggers when struck, and every special blow lands; the draws come from the game's shared generator.
    Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. The alchemy pot holds ten
-   pieces, and any two ingredients brew a healing potion. An item's description is its name. */
+   pieces, and any two ingredients brew a healing potion. An item's description is its name. The hero
+   screen tells what each parameter does and how the parties of the march see the hero. */
 #include "ScriptApi.h"
 
 struct Data {
@@ -371,5 +372,27 @@ int ZC_STDCALL zc_command_77(struct Data* self, zc_stringW_var* name, int* objec
     (void)third;
     (void)fourth;
     stringW_Append(info, stringW_Value(name, 0));
+    return 0;
+}
+
+/* A parameter's tip on the hero screen (its name stands beside it): what the parameter does. */
+int ZC_STDCALL zc_command_72(struct Data* self, int hero, int parameter, zc_stringW_var* text)
+{
+    char key[] = "translateDemoParameterTip0";
+    (void)self;
+    (void)hero;
+    if (parameter < 0 || parameter > 3)
+        return 0;
+    key[sizeof(key) - 2] = (char)('0' + parameter);
+    stringW_SetTranslation(text, key);
+    return 0;
+}
+
+/* The reputation page: how the parties of the march stand towards the hero. */
+int ZC_STDCALL zc_command_76(struct Data* self, int hero, zc_stringW_var* text)
+{
+    (void)self;
+    (void)hero;
+    stringW_SetTranslation(text, "translateDemoReputation");
     return 0;
 }

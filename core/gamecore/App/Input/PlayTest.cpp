@@ -238,29 +238,42 @@ std::string OneLine(std::string strText)
     return " \"" + strText + "\"";
 }
 
-// What the player reads on the topmost open screen: the text of every shown control and the lines of
-// its lists, in the screen's order (controls without text left out).
+// The text of every shown control of a screen and the lines of its lists, in the screen's order (controls
+// without text left out).
+std::string ShownTexts(CSDialog& screen)
+{
+    std::string strText;
+    for (int nChild = 0; CInterfaceItem* pChild = screen.GetChild(nChild); ++nChild) {
+        auto* pControl = dynamic_cast<CSDialogItem*>(pChild);
+        if (!pControl || !pControl->IsVisible())
+            continue;
+        if (!pControl->GetControlText().IsEmpty())
+            strText += OneLine(Utf8(pControl->GetControlText()));
+        if (const auto* pList = dynamic_cast<const CSListBox*>(pControl))
+            for (int nLine = 0; nLine < pList->GetCount(); ++nLine)
+                strText += OneLine(Utf8(pList->GetLineText(nLine)));
+    }
+    return strText;
+}
+
+// What the player reads on the topmost open screen that shows any text: a layer without words over a
+// screen (the hero screen's drag layer, which carries only a dragged item's picture) hides none of it.
+// The topmost screen alone when none shows a text.
 std::string DescribeScreenTexts()
 {
     const auto& arrStack = InterfaceRoot().arrStack;
+    std::string strTopmost;
     for (int i = arrStack.GetSize() - 1; i >= 0; --i) {
         auto* pScreen = dynamic_cast<CSDialog*>(arrStack[i].Get());
         if (!pScreen || !pScreen->IsCreated())
             continue;
-        std::string strText = "texts on " + ClassName(*pScreen);
-        for (int nChild = 0; CInterfaceItem* pChild = pScreen->GetChild(nChild); ++nChild) {
-            auto* pControl = dynamic_cast<CSDialogItem*>(pChild);
-            if (!pControl || !pControl->IsVisible())
-                continue;
-            if (!pControl->GetControlText().IsEmpty())
-                strText += OneLine(Utf8(pControl->GetControlText()));
-            if (const auto* pList = dynamic_cast<const CSListBox*>(pControl))
-                for (int nLine = 0; nLine < pList->GetCount(); ++nLine)
-                    strText += OneLine(Utf8(pList->GetLineText(nLine)));
-        }
-        return strText;
+        const std::string strTexts = ShownTexts(*pScreen);
+        if (!strTexts.empty())
+            return "texts on " + ClassName(*pScreen) + strTexts;
+        if (strTopmost.empty())
+            strTopmost = "texts on " + ClassName(*pScreen);
     }
-    return std::string();
+    return strTopmost;
 }
 
 std::string JoinedScreens()

@@ -747,6 +747,31 @@ TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
     }));
 }
 
+// The hero screen says what it shows: the skills page names the four parameters beside their values and
+// tells what each does in its tip; the inventory page names the equipment worn and the backpack, whose
+// ">" scrolls it to the columns out of view; the reputation page tells how the march's parties stand.
+TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsReputation)
+{
+    PlayScenario(InTheCampaign({
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {"print texts", "texts on CHeroDialog .*\"Strength\" \"[0-9]+\" .*\"Dexterity\" \"[0-9]+\" .*"
+                        "\"Vitality\" \"[0-9]+\" .*\"Magic\" \"[0-9]+\" .*"},
+        {"print control 2020", "control 2020 on CHeroDialog .* tip \"[^\"]*Strength: the force of your blows[^\"]*\".*"},
+        {INVENTORY_PAGE},
+        {"print texts", "texts on CHeroDialog .*\"Worn above; the last two cells: spare weapons\""
+                        ".*\"Backpack\".*"},
+        // Seven of the backpack's ten columns are in view: ">" moves the grid by the three out of view, and
+        // the potions in its first column go out of view on the left.
+        {"print control 3500", "control 3500 on CHeroDialog ticked 0 at 106 356 .*Healing potion.*"},
+        {"print control 1535", "control 1535 on CHeroDialog ticked 0 at 465 450 .*"},
+        {"click 465 450"},
+        {"print control 3500", "control 3500 on CHeroDialog ticked 0 at -50 356 .*"},
+        {"click 600 31"},
+        {"print texts", "texts on CHeroDialog .*Knights of the march: friendly.*"},
+    }));
+}
+
 // Escape closes the hero screen and opens no game menu behind it.
 TEST_F(PlayTest, EscapeClosesTheHeroScreen)
 {
@@ -973,7 +998,8 @@ TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWo
 
 // A fighter kept on the online service is made as a player makes one: the network button, the project's
 // own server added by its address, a new account, then "New fighter". Every row of the fighter's choices
-// reads its label beside what it chose, and none stands without one (such a character has no difficulty).
+// reads its label beside what it chose, and none stands without one (such a character has no difficulty);
+// either race has a figure to show.
 TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
 {
     COnlineServer server;
@@ -1000,10 +1026,17 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
         {"wait screen CSelectCharacterDialog"},
         {"click 392 530"},
         {"wait screen CCustomizeCharacterDialog"},
-        {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Man\" \">\" \"Hero\" \"<\" \"Fighter\" \">\" "
-                        "\"Body\" \"<\" \"Looks\" \">\" \"Hair\" \"<\" \"Hair\" \">\" \"Hair colour\" \"<\" "
-                        "\"Hair colour\" \">\" \"Skin\" \"<\" \"Skin\" \">\" \"Eyes\" \"<\" \"Eyes\" \">\" "
-                        "\"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
+        // Each value says what its arrows step through, never the row's own name again.
+        {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Man\" \">\" \"Character\" \"<\" "
+                        "\"Fighter\" \">\" \"Body\" \"<\" \"Build\" \">\" \"Hair\" \"<\" \"Style\" \">\" "
+                        "\"Hair colour\" \"<\" \"Shade\" \">\" \"Skin\" \"<\" \"Tone\" \">\" \"Eyes\" \"<\" "
+                        "\"Colour\" \">\" \"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
+        // The second race is a woman, a swordswoman whom the preview shows (her blue coat in its middle).
+        {"click 736 38"},
+        {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Woman\" \">\" \"Character\" \"<\" "
+                        "\"Swordswoman\" \">\" .*"},
+        {"move 900 600"},
+        {"wait pixel 212 300 pixel 212 300 colour [0-9]+ [0-9]+ (1[2-9][0-9]|2[0-9][0-9])"},
     }));
 }
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 
 namespace {
@@ -55,8 +57,9 @@ public:
     }
     void GetParameterTexts(int nParameter, CSStringW& strText, CSStringW& strTooltip) override
     {
-        static const char16_t* const NAMES[] = {u"Strength 12", u"Agility 9", u"Endurance 14", u"Magic 10"};
-        strText = CSStringW(NAMES[nParameter]);
+        // The rules give the values; the page's labels name them.
+        static const char16_t* const VALUES[] = {u"12", u"9", u"14", u"10"};
+        strText = CSStringW(VALUES[nParameter]);
         strTooltip = CSStringW();
     }
     CSStringW GetSkillTooltip(int) override { return CSStringW(); }
@@ -78,16 +81,21 @@ SHeroStatisticsTexts FixtureStatistics()
     return texts;
 }
 
-// The language of the picture: the point counts' formats; every other key shows as it is.
+// The language of the picture: the point counts' formats and the parameters' names; every other key
+// shows as it is.
 int TranslateFixtureKey(CSStringW& strText, const char* szKey)
 {
-    const std::string strKey = szKey;
-    if (strKey == "translateSkillsDialogParamsPoints")
-        strText = CSStringW(u"Parameter points: %d");
-    else if (strKey == "translateSkillsDialogSkillsPoints")
-        strText = CSStringW(u"Skill points: %d");
-    else
+    static const std::map<std::string, const char16_t*> s_texts = {
+        {"translateSkillsDialogParamsPoints", u"Parameter points: %d"},
+        {"translateSkillsDialogSkillsPoints", u"Skill points: %d"},
+        {"translateHeroParameterName0", u"Strength"},
+        {"translateHeroParameterName1", u"Agility"},
+        {"translateHeroParameterName2", u"Endurance"},
+        {"translateHeroParameterName3", u"Magic"}};
+    const auto it = s_texts.find(szKey);
+    if (it == s_texts.end())
         return TranslateKeyUnchanged(strText, szKey);
+    strText = CSStringW(it->second);
     return 1;
 }
 
