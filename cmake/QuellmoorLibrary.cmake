@@ -91,6 +91,9 @@ function(quellmoor_tests name)
   # Compiled in batches of eight as the libraries are: a test file is mostly headers and fixtures, so
   # a batch costs little more than one file. Names at file scope must differ between a folder's tests.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QM_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # GCC takes a batch's test fixtures, which live in anonymous namespaces, for a header's and warns that
+  # the tests derived from them have external linkage; in a batch that is no fault.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # Every test file includes GoogleTest, whose headers cost more to parse than most tests to compile.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${QM_COMMON_STD_HEADERS} <filesystem> <fstream>)
   # The code under test is built into the libraries with the build's own optimisation; the tests' own
