@@ -69,6 +69,8 @@ constexpr SDemoText FRONT_END_TEXTS[] = {
     {"translateOptionsLabelAntialiasing", u"Antialiasing"},
     {"translateOptionsLabelDetails", u"Detail level"},
     {"translateOptionsLabelGamma", u"Brightness"},
+    // A display without a gamma ramp (many windowed X servers) cannot change the brightness.
+    {"translateOptionsLabelGammaUnavailable", u"Brightness (not on this display)"},
     {"translateOptionsLabelViewDistance", u"View distance"},
     {"translateOptionsLabelDetailDistance", u"Detail distance"},
     {"translateOptionsLabelHdr", u"Glare (HDR)"},

@@ -27,6 +27,7 @@
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Controls/BarControls.h"
+#include "gamecore/Interface/Controls/ComboBox.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/ListBox.h"
@@ -198,6 +199,8 @@ std::string DescribeControl(int nId)
         strText += " picture \"" + std::string(pCell->GetPicture()->m_strName.GetText()) + "\"";
     if (CInterfaceItem* pTip = pControl->GetToolTip())
         strText += " tip \"" + Utf8(pTip->GetText()) + "\"";
+    if (const auto* pCombo = dynamic_cast<const CSComboBox*>(pControl); pCombo && pCombo->GetOpenDropList())
+        strText += " list open";
     return strText + " text \"" + Utf8(pControl->GetControlText()) + "\"";
 }
 

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
+#include "gamecore/Interface/Game/ChatBalloons.h"
 #include "gamecore/Interface/Game/HudPanels.h"
 
 #include "gamecore/Session/TranslateFormat.h"
@@ -35,6 +36,8 @@
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Online/ChatKeyCommands.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
+#include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/GameInterface.h"
@@ -283,6 +286,8 @@ void CInGameInterface::ResetAfterGame()
     CloseTopModalDialog();
     CloseScreenDisplay();
     m_state = SGameInterfaceState();
+    // The player has control at a game's start, whatever a script or the console left.
+    InterfaceSwitches().m_bWorldInput = m_state.m_bPlayerControl;
     ResetQuestScreensState();
     m_pQuestionBox.Release();
     SyncAnswersFromState();
@@ -314,14 +319,17 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     if (!pRecord)
         return 0;
     const int32_t nCode = static_cast<const int32_t*>(pRecord)[0];
+    if (SwallowConsumedKey(nMessage, nCode))
+        return 1;
+    // What the chat input line leaves is nobody's: a letter typed into it runs no key command.
+    if (ChatInputLineOnTop())
+        return 0;
     if (IsConversationRunning() && HandleConversationInput(nMessage, nCode))
         return 1;
     switch (nMessage) {
     case IMSG_KEYDOWN:
     case IMSG_KEYUP: {
         const bool bPressed = nMessage == IMSG_KEYDOWN;
-        if (SwallowConsumedKey(nMessage, nCode))
-            return 1;
         if (bPressed && (static_cast<uint32_t>(nButtons) & INPUT_AUTO_REPEAT))
             return 0;
         return ProcessKeyAction(nCode, bPressed) ? 1 : 0;
@@ -338,6 +346,11 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     default:
         return 0;
     }
+}
+
+bool CInGameInterface::ChatInputLineOnTop() const
+{
+    return GetTopModalDialogType() == DIALOG_KIND_INPUT_LINE;
 }
 
 bool CInGameInterface::SwallowConsumedKey(int nMessage, int32_t nCode)
@@ -586,7 +599,7 @@ void CInGameInterface::TickAutosave()
     int bOn = 0, nMinutes = 0;
     if (pGame)
         pGame->GetAutosaveSettings(bOn, nMinutes);
-    if (!pGame || !bOn || IsNetworkSession() || session.m_bChannelGame || !m_state.m_bPlayerControl ||
+    if (!pGame || !bOn || IsNetworkSession() || session.m_bChannelGame || !InterfaceSwitches().m_bWorldInput ||
         IsConversationRunning() || session.m_bCutscene)
         return;
     int& nReference = session.m_nAutosaveReminderTime;
@@ -654,13 +667,13 @@ int CInGameInterface::GetTopModalDialogType() const
 
 void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
 {
-    if (m_state.m_bInterfaceEnabled && m_state.m_bPlayerControl && !GetTopModalDialogType())
+    if (m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bWorldInput && !GetTopModalDialogType())
         OpenSelectActiveTeleportDialog(pTeleport);
 }
 
 void CInGameInterface::OpenInventoryForObject(CStoreable* pStorage)
 {
-    if (pStorage && m_state.m_bInterfaceEnabled && m_state.m_bPlayerControl && !GetTopModalDialogType())
+    if (pStorage && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bWorldInput && !GetTopModalDialogType())
         OpenHeroScreen(pStorage, HERO_TAB_INVENTORY);
 }
 
@@ -729,6 +742,23 @@ void CInGameInterface::UpdateScreenDisplay()
     m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
     m_pScreenDisplay->Tick(nNow);
+}
+
+void CInGameInterface::SetInterfaceEnabled(int bEnabled)
+{
+    m_state.m_bInterfaceEnabled = bEnabled ? 1 : 0;
+    if (!bEnabled && !m_pScreenDisplay)
+        return;
+    m_state.m_bCursorShown = m_state.m_bInterfaceEnabled;
+    UpdateScreenDisplay();
+    if (bEnabled)
+        return;
+    // An in-game window that holds the keyboard goes with the interface.
+    if (auto* pFocus = dynamic_cast<CIngameDialog*>(InterfaceRoot().pActive.Get())) {
+        const DialogRef pHeld = HoldDialog(pFocus);
+        pFocus->DestroyWindow();
+    }
+    ClearChatBalloons();
 }
 
 void CInGameInterface::ShowPanels(bool bShow)
@@ -982,7 +1012,7 @@ void CInGameInterface::ProcessCommandInput()
     if (IGameInterface* pGame = GetGameInterface(); pGame && pGame->SampleHeroInput(sample)) {
         // A screen in front or a text field with the keyboard keeps the keys and the stick to itself.
         sample.m_bInputAllowed =
-            sample.m_bInputAllowed && m_state.m_bPlayerControl && !GetTopModalDialogType() && !IsTextFocused();
+            sample.m_bInputAllowed && !GetTopModalDialogType() && !IsTextFocused();
         COrderPathSink sink;
         m_state.m_input.Tick(sample, sink);
     }
@@ -1118,6 +1148,7 @@ bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
     StoreQuestScreensState(m_state);
     m_state.m_arrDialogObjects = CollectOpenDialogReferences();
     StoreHeroCameraView(m_state.m_carried.m_adCameraAngles);
+    m_state.m_bPlayerControl = InterfaceSwitches().m_bWorldInput;
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 
@@ -1131,6 +1162,7 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     const SScriptQuestion question = state.m_question;
     state.m_question = SScriptQuestion();
     m_state = std::move(state);
+    InterfaceSwitches().m_bWorldInput = m_state.m_bPlayerControl;
     LoadQuestScreensState(m_state);
     SyncAnswersFromState();
     GetCustomCommandRows() = std::move(rows);

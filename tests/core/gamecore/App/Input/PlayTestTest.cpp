@@ -392,6 +392,37 @@ TEST_F(PlayTest, EscapeOpensAndClosesTheGameMenuItsOptionsCloseAndEndGameReaches
     }));
 }
 
+TEST_F(PlayTest, KeysTypedIntoTheChatLineStayInItAndRunNoKeyCommand)
+{
+    PlayScenario(InTheCampaign({
+        {"key Return"},
+        {"print screens", "screens .*CInputLineDialog; modal 1007"},
+        // "i" and "m" are the inventory's and the magic page's keys, F1 the skills', Escape the menu's.
+        {"type hi mate"},
+        {"key F1"},
+        {"print screens", "screens (?!.*CHeroDialog).*CInputLineDialog; modal 1007"},
+        {"print texts", "texts on CInputLineDialog .*\"hi mate\".*"},
+        {"key Escape"},
+        {"wait closed CInputLineDialog", "screens (?!.*CGameMenuDialog)(?!.*CHeroDialog).*"},
+        {"print screens", ".*; modal 0"},
+        // The game was not paused by the Escape: the world goes on.
+        {"wait turn +3"},
+    }));
+}
+
+TEST_F(PlayTest, TheConsoleHidesTheInterfaceForASceneAndShowsItAgain)
+{
+    PlayScenario(InTheCampaign({
+        {"print screens", "screens .*CScreenDisplayDialog.*CMapDialog.*"},
+        {"console Presentation.SetInterfaceEnabled 0"},
+        {"wait turn +2"},
+        {"print screens", "screens (?!.*CScreenDisplayDialog)(?!.*CMapDialog)(?!.*CCommandsDialog).*"},
+        {"console Presentation.SetInterfaceEnabled 1"},
+        {"wait turn +2"},
+        {"print screens", "screens .*CScreenDisplayDialog.*CMapDialog.*"},
+    }));
+}
+
 // The main screen's line that names the player, and the "Show hit information" box of the options'
 // Interface page.
 constexpr const char* PLAYER_LINE = "print control 1190";
@@ -1192,19 +1223,48 @@ TEST_F(PlayTest, ABrightnessSliderTheScreenCannotSetLooksDisabledOnTheOptionsScr
         // Without a display's gamma ramp the brightness cannot be set: track and thumb look disabled.
         {BRIGHTNESS_LOOK, "look 1276 on COptionsDialog state 1 thumb 1"},
         {VIEW_DISTANCE_LOOK, "look 1278 on COptionsDialog state 0 thumb 0"},
+        // Its label says why.
+        {"print control 9252", ".* text \"Brightness \\(not on this display\\)\""},
     }));
 }
 
-TEST_F(PlayTest, EscapeOnTheOptionsKeysPageLeavesTheOptions)
+// The "Keys" page's lists: the key pressed without a capture finds the action that uses it, Escape (the
+// game menu's key) among them, so Escape stays on the page; a capture takes any key, an arrow key too.
+TEST_F(PlayTest, OnTheOptionsKeysPageEscapeFindsTheGameMenusLineAndAnArrowKeyIsBound)
 {
     PlayScenario(Then(MAKE_PLAYER, {
         {"click 512 407"},
         {"wait screen COptionsDialog"},
-        // The "Keys" page: its lists find the action of a pressed key, but Escape still leaves.
         {"click 420 139"},
         {"key Escape"},
-        {"wait closed COptionsDialog", "screens .*CMainScreenDialog.*"},
+        {"print screens", "screens .*COptionsDialog.*"},
+        {"print list 1335", "list 1335 on COptionsDialog chosen 7 lines( \"[^\"]*\"){7} \"Game menu\".*"},
+        // Enter captures the chosen line's key: its cell reads "(none)" until a key comes.
+        {"key Return"},
+        {"print list 1307", "list 1307 on COptionsDialog chosen 7 lines( \"[^\"]*\"){7} \"\\(none\\)\".*"},
+        {"key Up"},
+        {"print list 1307", "list 1307 on COptionsDialog chosen 7 lines( \"[^\"]*\"){7} \"Up\".*"},
+        {"print list 1335", "list 1335 on COptionsDialog chosen 7 .*"},
     }));
+}
+
+// An open drop-down list lies over the controls below it: a click on a line over the next drop-down
+// chooses that line, and the next drop-down neither opens nor changes.
+TEST_F(PlayTest, AClickOnAnOpenDropDownListOverTheNextControlChoosesItsLine)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        {"print control 1011", "", "resolution before"},
+        {"click 600 236"},
+        {"print control 1011", ".* list open .*"},
+        {"print control 1013", "", "antialiasing before"},
+        {"click 600 270"},
+        {"print control 1011", "(?!.*list open).*", "resolution after"},
+        {"print control 1013", "(?!.*list open).*", "antialiasing after"},
+    }));
+    EXPECT_NE(Answer("resolution before"), Answer("resolution after"));
+    EXPECT_EQ(Answer("antialiasing before"), Answer("antialiasing after"));
 }
 
 TEST_F(PlayTest, AGameSavedDuringAConversationGoesOnWithItWhenItIsLoaded)
