@@ -423,6 +423,31 @@ TEST_F(PlayTest, TheConsoleHidesTheInterfaceForASceneAndShowsItAgain)
     }));
 }
 
+// A scene that takes control away from the player is saved with the game: the loaded game leaves the
+// hero standing until the scene gives control back.
+TEST_F(PlayTest, ASaveMadeWhileTheWorldTakesNoInputIsLoadedSo)
+{
+    PlayScenario(InTheCampaign({
+        {"console Presentation.SetWorldInput 0"},
+        {"console Game.Save 3"},
+        {"console Presentation.SetWorldInput 1"},
+        {"console Game.Load 3"},
+        {"wait game"},
+        {"wait turn +5"},
+        {"print hero", "hero at .*", "before"},
+        {"keydown W"},
+        {"wait turn +20"},
+        {"keyup W"},
+        {"wait turn +10"},
+        {"print hero", "hero at .*", "held"},
+        {"console Presentation.SetWorldInput 1"},
+        {"keydown W"},
+        {"wait moved"},
+        {"keyup W"},
+    }));
+    EXPECT_LT(Distance(PositionIn(Answer("before")), PositionIn(Answer("held"))), 1.0) << Answer("held");
+}
+
 // The main screen's line that names the player, and the "Show hit information" box of the options'
 // Interface page.
 constexpr const char* PLAYER_LINE = "print control 1190";
@@ -1011,6 +1036,33 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
                         "\"Body\" \"<\" \"Looks\" \">\" \"Hair\" \"<\" \"Hair\" \">\" \"Hair colour\" \"<\" "
                         "\"Hair colour\" \">\" \"Skin\" \"<\" \"Skin\" \">\" \"Eyes\" \"<\" \"Eyes\" \">\" "
                         "\"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
+    }));
+}
+
+// A new account whose two passwords differ is not sent: the second field empties and a box says why.
+TEST_F(PlayTest, ANewAccountsTwoPasswordsThatDifferAreRefusedInWords)
+{
+    COnlineServer server;
+    UseOnlineServer(server);
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 342"},
+        {"wait screen CSelectZNHostDialog"},
+        {"click 391 436"},
+        {"type Home"},
+        {"click 631 436"},
+        {"type 127.0.0.1"},
+        {"click 331 540"},
+        {"click 571 540"},
+        {"wait screen CZNLoginDialog"},
+        {"click 597 202"},
+        {"type Ada"},
+        {"click 597 238"},
+        {"type secret1"},
+        {"click 597 274"},
+        {"type secret2"},
+        {"click 392 598"},
+        {"wait screen CMessageBoxDialog", "screens .*CZNLoginDialog.*CMessageBoxDialog.*"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text \"The two passwords differ\..*\""},
     }));
 }
 
