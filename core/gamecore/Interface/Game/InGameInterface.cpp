@@ -468,7 +468,9 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         return 0;
     // Peers must run every tick together: the speed is the turn's, the same order on every machine.
     if (GetSession().m_bNetworkGame) {
-        COrderPathSink().Issue(nKeyCommand, 0, nullptr);
+        // A network game has no fast-forward of one machine: its key asks the peers for the usual speed.
+        COrderPathSink().Issue(nKeyCommand == KEY_COMMAND_FAST_FORWARD ? KEY_COMMAND_SPEED_DEFAULT : nKeyCommand, 0,
+                               nullptr);
         return 1;
     }
     const int nRate = GetSession().m_nGameRate;
