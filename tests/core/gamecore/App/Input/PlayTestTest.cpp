@@ -453,6 +453,19 @@ TEST_F(PlayTest, ASaveMadeWhileTheWorldTakesNoInputIsLoadedSo)
 constexpr const char* PLAYER_LINE = "print control 1190";
 constexpr const char* HIT_INFO_BOX = "print control 13705";
 
+// A long player name keeps the main screen's line to its place: it is cut and ends in an ellipsis.
+TEST_F(PlayTest, ALongPlayerNameIsCutOnTheMainScreensLine)
+{
+    PlayScenario({
+        {"wait screen CSelectPlayerDialog"},
+        {"click 512 486"},
+        {"type AVeryLongPlayerNameThatGoesOnAndOnAndOnForeverAndEverAndEver"},
+        {"click 388 542"},
+        {"wait screen CMainScreenDialog"},
+        {PLAYER_LINE, "control 1190 on CMainScreenDialog .* text \".*AVeryLong[A-Za-z]*\\.\\.\\.\""},
+    });
+}
+
 TEST_F(PlayTest, AFirstStartMakesAPlayerWhoseChangedOptionTheNextStartKeeps)
 {
     PlayScenario(Then(MAKE_PLAYER, {
