@@ -813,7 +813,12 @@ std::string DescribePixel(SPlayStep& step, int x, int y, bool& bUnreadable)
 // The screen display's line about what the player points at.
 std::string DescribeHud()
 {
-    return "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"";
+    const SHudTarget target = GetUserInterface().GetHudTarget();
+    std::string strText = "hud says \"" + Utf8(target.m_strInfo) + "\"";
+    // The target's bars, when the HUD shows them: its points of their maximum.
+    if (target.m_nObject)
+        strText += " target bars " + std::to_string(target.m_anValues[0]) + "/" + std::to_string(target.m_anValues[2]);
+    return strText;
 }
 
 // What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts); empty

@@ -78,9 +78,9 @@ protected:
             << "\"OutputDir\" string \"" << HivePath(m_dir.Path() / "output") << "\"\n";
     }
 
-    // Plays the steps in one run of the program and checks each answer against its pattern; the
-    // answers by step name for the checks that compare steps.
-    void PlayScenario(const std::vector<SPlayStepCase>& arrSteps)
+    // Plays the steps in one run of the program (with more options on its command line) and checks each
+    // answer against its pattern; the answers by step name for the checks that compare steps.
+    void PlayScenario(const std::vector<SPlayStepCase>& arrSteps, const std::string& strOptions = "")
     {
         const std::filesystem::path script = m_dir.Path() / "steps.txt";
         {
@@ -88,7 +88,7 @@ protected:
             for (const SPlayStepCase& step : arrSteps)
                 file << step.m_szCommand << "\n";
         }
-        const std::string strAnswers = Run(script);
+        const std::string strAnswers = Run(script, strOptions);
         std::vector<std::string> arrAnswers;
         std::istringstream lines(strAnswers);
         for (std::string strLine; std::getline(lines, strLine);) {
@@ -127,7 +127,7 @@ protected:
     const std::filesystem::path& Home() const { return m_dir.Path(); }
 
 private:
-    std::string Run(const std::filesystem::path& script)
+    std::string Run(const std::filesystem::path& script, const std::string& strOptions)
     {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
@@ -137,7 +137,7 @@ private:
         const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" +
                                        (home / "config").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
                                        "' XDG_STATE_HOME='" + (home / "state").string() + "' XDG_DATA_HOME='" +
-                                       (home / "share").string() + "' '" QM_GAME_EXECUTABLE "' -playtest '" +
+                                       (home / "share").string() + "' '" QM_GAME_EXECUTABLE "' " + strOptions + " -playtest '" +
                                        script.string() + "' >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
         const int nStatus = std::system(strCommand.c_str());
         EXPECT_TRUE(WIFEXITED(nStatus)) << "the game did not end by itself";
@@ -285,6 +285,17 @@ TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
     }));
 }
 
+// The scripted demo plays its campaign in place of the front end: no player selection stands over its
+// world.
+TEST_F(PlayTest, TheDemoShowsItsWorldWithoutThePlayerSelection)
+{
+    PlayScenario({
+        {"wait game"},
+        {"wait turn +5"},
+        {"print screens", "screens (?!.*CSelectPlayerDialog)(?!.*CMainScreenDialog).*CScreenDisplayDialog.*"},
+    }, "-demo");
+}
+
 TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
 {
     PlayScenario(InTheCampaign({
@@ -325,7 +336,8 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         {"print items", "items .* equipped 1 Longsword magic .*"},
         // A knight on its round may pass nearer; once it has gone by, a blow would strike the dummy.
         {"wait pointer .* aim Dummy .*"},
-        {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
+        // The HUD names the dummy and its bars show its hit points.
+        {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\" target bars 120/120"},
         {"print object aim", "Dummy at .* hit points 120/120 .*"},
         {"print object Dummy", "Dummy at .*", "sheathed"},
         {"click"},
@@ -336,6 +348,7 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         {"wait pointer .* aim Dummy .*"},
         {"click"},
         {"wait hurt Dummy", "Dummy at .*"},
+        {"wait hud .* target bars (?!120/)[0-9]+/120"},
     }));
     EXPECT_EQ(NumberAfter(Answer("sheathed"), "points"), NumberAfter(Answer("clicked"), "points"))
         << Answer("sheathed") << " / " << Answer("clicked");
