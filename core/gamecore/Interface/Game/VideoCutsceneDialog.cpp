@@ -24,13 +24,11 @@ constexpr uint32_t OPAQUE_BLACK = 0xFF000000;
 // Absolute placement, created hidden: it is shown once the film is open and placed.
 constexpr uint32_t VIDEO_ITEM_STYLE = WS_POPUP;
 
-// Only a running single-player game that is not paused already is paused, so the film's end lifts only
-// the pause the film took.
-int RequestPause()
+// The film's end lifts only the pause the film took.
+int PauseForFilm()
 {
-    const SSession& session = GetSession();
     IGameInterface* pGame = GetGameInterface();
-    if (!pGame || !session.m_bGameRunning || IsNetworkSession() || session.m_bChannelGame || session.m_nPauseMode)
+    if (!pGame || !MayPauseForScreen())
         return 0;
     pGame->SetPauseMode(1);
     return 1;
@@ -99,7 +97,7 @@ int CVideoCutsceneDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 void CVideoCutsceneDialog::OnCreate()
 {
-    m_bPausedByVideo = m_bPauseGame ? RequestPause() : 0;
+    m_bPausedByVideo = m_bPauseGame ? PauseForFilm() : 0;
     const SInterfaceRect& area = GetRect();
     auto* pBlack = new CSolidColorStatic;
     if (pBlack->Create(BLACK_LAYER_STYLE, CSStringW(), {0, 0, area.Width(), area.Height()}, this, BLACK_LAYER_ID,
