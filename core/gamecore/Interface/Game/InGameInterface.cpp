@@ -309,6 +309,16 @@ void CInGameInterface::NotifyAllDialogs(int bRestored)
     ::NotifyAllDialogs(bRestored);
 }
 
+void CInGameInterface::RestoreInterfaceDialogs()
+{
+    // Only while the panels show: hidden panels bring the map and the bar back themselves.
+    if (m_pScreenDisplay && !m_bPanelsHidden) {
+        SetMapDialog(true, false);
+        OpenCommandBar(false);
+    }
+    CloseTopModalDialog();
+}
+
 void CInGameInterface::CloseLockedDialogs()
 {
     ::CloseLockedDialogs();
@@ -587,6 +597,9 @@ int CInGameInterface::UpdateCursorKind(int x, int y, uint32_t nButtons)
 int CInGameInterface::InterfaceCursorKind(int x, int y, uint32_t nButtons)
 {
     const int nCode = RouteMouseMove(x, y, nButtons);
+    // A screen in front that leaves the pad's buttons alone shows no pointer either.
+    if (CSDialog* pTop = TopModalDialog(); pTop && !(pTop->GetStateWord() & DLG_HIDDEN) && !pTop->TakesPadInput())
+        return CURSOR_NONE;
     if (nCode == 2 || nCode == 3)
         return CURSOR_KIND_INTERFACE;
     if (nCode == 5 || nCode == 6)
@@ -675,7 +688,10 @@ void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
 
 void CInGameInterface::OpenInventoryForObject(CStoreable* pStorage)
 {
-    if (pStorage && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bWorldInput && !GetTopModalDialogType())
+    // A chat line the player left open gives way: the hero screen's opening closes it.
+    const int nTop = GetTopModalDialogType();
+    if (pStorage && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bWorldInput &&
+        (nTop == 0 || nTop == DIALOG_KIND_INPUT_LINE))
         OpenHeroScreen(pStorage, HERO_TAB_INVENTORY);
 }
 

@@ -53,6 +53,7 @@ public:
     // The game's interface state starts again, the command bar's rows empty.
     void ResetAfterGame() override;
     void NotifyAllDialogs(int bRestored) override;
+    void RestoreInterfaceDialogs() override;
     void CloseLockedDialogs() override;
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}

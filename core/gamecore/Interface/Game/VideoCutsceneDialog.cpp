@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Menu/PadPages.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScreens.h"
 #include "gamecore/Interface/Widgets/SimpleStatics.h"
 #include "gamecore/Session/GameInterface.h"
@@ -170,4 +171,9 @@ CVideoCutsceneDialog* OpenVideoCutsceneDialog(const char* szVideoName, int bPaus
         !pDialog->OpenDialog(nullptr, 1, 0, 1))
         return nullptr;
     return pDialog.Get();
+}
+
+int CVideoCutsceneDialog::TakesPadInput()
+{
+    return IsInterfacePadInUse() ? 0 : 1;
 }
