@@ -1289,6 +1289,36 @@ TEST_F(PlayTest, TheHudsRightColumnOfButtonsShowsItsPictures)
     }));
 }
 
+// A drop-down's button shows the arrow that opens its list: light in the middle of the resolution's
+// button, the dark ground above it.
+TEST_F(PlayTest, TheDropDownButtonsShowAnArrow)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        {"print pixel 792 236", "pixel 792 236 colour 175 175 175"},
+        {"print pixel 792 228", "pixel 792 228 colour ([0-9]|[1-3][0-9]) ([0-9]|[1-3][0-9]) ([0-9]|[1-4][0-9])"},
+    }));
+}
+
+// The top left corner of the game screen shows the world, as the rest of the sky beside it: no frame of an
+// empty screen is drawn there.
+TEST_F(PlayTest, TheGameScreensTopLeftCornerShowsTheWorld)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(InTheCampaign({
+        {"print pixel 2 1", "pixel .*", "corner"},
+        {"print pixel 12 1", "pixel .*", "beside"},
+    }));
+    for (int nChannel = 0; nChannel < 3; ++nChannel)
+        EXPECT_LT(std::abs(NumberAfter(Answer("corner"), "colour", nChannel) - NumberAfter(Answer("beside"), "colour", nChannel)),
+                  40)
+            << Answer("corner") << " / " << Answer("beside");
+}
+
 // The graphics page's brightness slider, and its view distance slider beside it.
 constexpr const char* BRIGHTNESS_LOOK = "print look 1276";
 constexpr const char* VIEW_DISTANCE_LOOK = "print look 1278";
@@ -1334,7 +1364,8 @@ TEST_F(PlayTest, AClickOnAnOpenDropDownListOverTheNextControlChoosesItsLine)
         {"click 512 407"},
         {"wait screen COptionsDialog"},
         {"print control 1011", "", "resolution before"},
-        {"click 600 236"},
+        // The arrow button at the right end of the resolution's field opens its list.
+        {"click 790 236"},
         {"print control 1011", ".* list open .*"},
         {"print control 1013", "", "antialiasing before"},
         {"click 600 270"},
