@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -41,7 +42,8 @@ enum : uint16_t {
     T_HORIZONTAL_THUMB = 14, T_SLIDER = 15, T_PROGRESS = 17, T_PROGRESS_FILL = 18, T_TAB_NAME = 19, T_LIST_LINE = 20, T_TAB_PAGE = 21,
     T_SCREEN_TEXT = 29, T_COMBO = 32, T_HUD_TEXT = 38, T_LABELS = 39,
     T_NUMBERS = 41, T_TIP_BALLOON = 42, T_TEXT_STYLES = 50, T_HUD_DIALOG = 51, T_HEALTH_BAR = 52, T_HEALTH_BAR_BACK = 53, T_MAGIC_BAR = 54,
-    T_SKILL_BUTTON = 55, T_SKILL_LEVEL = 56, T_HUD_BUTTON = 57 // 57 to 60, one for each HUD button
+    T_SKILL_BUTTON = 55, T_SKILL_LEVEL = 56, T_HUD_BUTTON = 57, // 57 to 60, one for each HUD button
+    T_COMBO_BUTTON = 61
 };
 // The hero screen's skills page (mouse and pad templates) and its skill buttons and level icons.
 constexpr int SKILLS_PAGE_DIALOGS[] = {HERO_SKILLS_TEMPLATE, HERO_SKILLS_PAD_TEMPLATE};
@@ -167,7 +169,13 @@ CInterfaceSetWriter DemoSet()
     // Combo boxes: the field as an edit, its drop-down list as a list box and its arrow as a button.
     set.AddTemplate(T_COMBO, 0, {PanelLook(0, 0xFFD0D0D0, TextValues(nSans, WHITE, {{KEY_HIGHLIGHT, {T_SELECTION}},
                                                                                  {KEY_PARTS, {T_HORIZONTAL_BAR, T_VERTICAL_BAR, T_CORNER,
-                                                                                              T_STATIC, T_EDIT, T_BUTTON}}}))});
+                                                                                              T_STATIC, T_EDIT, T_COMBO_BUTTON}}}))});
+    // The arrow the drop-down opens its list with, lit under the pointer.
+    const int16_t nArrow = int16_t(set.AddTexture("Interface\\ComboArrow.dds"));
+    constexpr int16_t A = DEMO_COMBO_ARROW_SIDE;
+    set.AddTemplate(T_COMBO_BUTTON, STRETCH, {PictureLook(0, nArrow, A, A, 0xFFC0C0C0, ButtonValues(WHITE)),
+                                             PictureLook(STATE_HOVER, nArrow, A, A, WHITE, ButtonValues(WHITE)),
+                                             PictureLook(STATE_DISABLED, nArrow, A, A, 0xFF606060, ButtonValues(WHITE))});
     set.AddTemplate(T_VERTICAL_BAR, 0, {PanelLook(0, 0xFF808080, TemplateValues(-1, -1, {{KEY_PARTS, {T_THUMB}}}))});
     set.AddTemplate(T_THUMB, FIXED_HEIGHT, {FillLook(0xFFC8B078)});
     set.AddTemplate(T_CORNER, 0, {PanelLook(0, 0xFF808080, {})});
@@ -296,6 +304,16 @@ uint32_t DemoPanelTexel(int x, int y)
     if (nEdge < 3)
         return 0xFFC8B078;
     return 0xD0182028;
+}
+
+uint32_t DemoComboArrowTexel(int x, int y)
+{
+    constexpr int S = DEMO_COMBO_ARROW_SIDE;
+    if (std::min(std::min(x, y), std::min(S - 1 - x, S - 1 - y)) == 0)
+        return 0xFFC8B078;
+    // The arrow's rows narrow from its top edge down to its tip.
+    const int nRow = y - 5, nHalf = 5 - nRow;
+    return nRow >= 0 && nHalf >= 0 && std::abs(2 * x + 1 - S) <= 2 * nHalf ? 0xFFE8E8E8 : 0xFF182028;
 }
 
 uint32_t DemoMapMaskTexel(int x, int y)

@@ -475,6 +475,7 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"ForceFields/rust_bump.dds", 64, 64, GreyNoise},
         {"Interface/DemoPanels.dds", DEMO_PANEL_TEXTURE_WIDTH, DEMO_PANEL_TEXTURE_HEIGHT, DemoPanelTexel},
         {"Interface/MapMask.dds", DEMO_MAP_MASK_SIDE, DEMO_MAP_MASK_SIDE, DemoMapMaskTexel},
+        {"Interface/ComboArrow.dds", DEMO_COMBO_ARROW_SIDE, DEMO_COMBO_ARROW_SIDE, DemoComboArrowTexel},
         {"Interface/Bkg/BkgSlideShow0.dds", DEMO_SLIDE_WIDTH, DEMO_SLIDE_HEIGHT, [](int x, int y) { return DemoSlideTexel(0, x, y); }},
         {"Interface/Bkg/BkgSlideShow1.dds", DEMO_SLIDE_WIDTH, DEMO_SLIDE_HEIGHT, [](int x, int y) { return DemoSlideTexel(1, x, y); }},
     };

@@ -69,6 +69,8 @@ constexpr SDemoText FRONT_END_TEXTS[] = {
     {"translateOptionsLabelAntialiasing", u"Antialiasing"},
     {"translateOptionsLabelDetails", u"Detail level"},
     {"translateOptionsLabelGamma", u"Brightness"},
+    // A display without a gamma ramp (many windowed X servers) cannot change the brightness.
+    {"translateOptionsLabelGammaUnavailable", u"Brightness (not on this display)"},
     {"translateOptionsLabelViewDistance", u"View distance"},
     {"translateOptionsLabelDetailDistance", u"Detail distance"},
     {"translateOptionsLabelHdr", u"Glare (HDR)"},
@@ -127,7 +129,6 @@ constexpr SDemoText FRONT_END_TEXTS[] = {
     // The customisation of a network character: its accept button, and the refusal of a role-playing
     // character the player's gold does not pay for.
     {"translateButtonCreateNewCharacter", u"Create"},
-    {"translateCustomizeTooLittleGold", u"You have too little gold for this character."},
     // The save and load dialog's buttons, and the demo's levels as a new save's title names them.
     {"translateSaveLoadButtonSave", u"Save"},
     {"translateSaveLoadButtonLoad", u"Load"},

@@ -18,6 +18,11 @@ constexpr SDemoText ONLINE_TEXTS[] = {
     {"translateLanguageVersion", u"ENG"},
     // The login: the genders to choose from, split at ";".
     {"translateZNM_F", u"Man;Woman"},
+    // The local network's game list while it searches, and when it found none.
+    {"translateNetworkHostsSearching", u"Searching the local network..."},
+    {"translateNetworkHostsNoneFound", u"No game was found on the local network."},
+    // A new account's two passwords must be the same.
+    {"translateZNPasswordsDiffer", u"The two passwords differ. Type the same password in both fields."},
     // The service's refusals (the name, channel or game they are about).
     {"translateZNErrorBadLogin_s", u"Wrong name or password for %s."},
     {"translateZNErrorInvalidName_s", u"%s cannot be used as a name."},

@@ -43,9 +43,9 @@ public:
         m_screen.Check(nId, LABEL_X, m_y, LABEL_W + CONTROL_W, ROW_H, szCaption);
         m_y += ROW_STEP;
     }
-    void Slider(int nId, const char* szLabel)
+    void Slider(int nId, const char* szLabel, int nLabelId = -1)
     {
-        Label(szLabel);
+        Label(szLabel, nLabelId);
         m_screen.Slider(nId, CONTROL_X, m_y + 4, CONTROL_W, 14);
         m_y += ROW_STEP;
     }
@@ -105,7 +105,7 @@ void AddGraphicsPage(COptionsPageWriter& page)
     page.Combo(ID_OPT_RESOLUTION, "translateOptionsLabelResolution");
     page.Combo(ID_OPT_MULTISAMPLE, "translateOptionsLabelAntialiasing", ID_OPT_MULTISAMPLE_LABEL);
     page.Slider(ID_OPT_DETAIL_PRESET, "translateOptionsLabelDetails");
-    page.Slider(ID_OPT_GAMMA, "translateOptionsLabelGamma");
+    page.Slider(ID_OPT_GAMMA, "translateOptionsLabelGamma", ID_OPT_GAMMA_LABEL);
     page.Slider(ID_OPT_VIEW_DISTANCE, "translateOptionsLabelViewDistance");
     page.Slider(ID_OPT_DETAIL_DISTANCE, "translateOptionsLabelDetailDistance");
     page.Slider(ID_OPT_HDR, "translateOptionsLabelHdr");

@@ -6,10 +6,12 @@
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/HardwareCursor.h"
+#include "gamecore/Session/InterfaceScreens.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ScreenNotices.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,29 +25,51 @@ void SetCursorMode(int nMode)
     RefreshHardwareCursor();
 }
 
-// A screen display line from the console: a "translate" key is translated, "null" clears the line.
+// A console text for the screen display: "null" is none, a text that holds a "translate" key is that
+// key's translation, any other stands as written.
+CSStringW ConsoleScreenText(const char* szText)
+{
+    CSStringW strText;
+    if (std::strcmp(szText, "null") == 0)
+        return strText;
+    if (std::strstr(szText, "translate") && TranslateHook) {
+        TranslateHook(strText, szText);
+        return strText;
+    }
+    // A script writer's placeholder "xxx" goes, and a written "\n" breaks the line.
+    std::string text = szText;
+    for (size_t nAt; (nAt = text.find("xxx")) != std::string::npos;)
+        text.erase(nAt, 3);
+    for (size_t nAt = 0; (nAt = text.find("\\n", nAt)) != std::string::npos;)
+        text.replace(nAt, 2, "\n");
+    TranslateKeyUnchanged(strText, text.c_str());
+    return strText;
+}
+
+// A screen display line from the console.
 void ShowScreenLine(int nLine, const char* szText)
 {
     IScreenNotices* pHost = GetScreenNotices();
     if (!pHost || !szText)
         return;
-    CSStringW strText;
-    if (std::strcmp(szText, "null") != 0)
-        (std::strncmp(szText, "translate", 9) == 0 && TranslateHook ? TranslateHook : TranslateKeyUnchanged)(strText,
-                                                                                                             szText);
     const SPresentationVars& v = PresentationVars();
-    pHost->SetScreenDisplayLine(nLine, strText, v.ScreenTextTime, v.ScreenTextMarkup);
+    pHost->SetScreenDisplayLine(nLine, ConsoleScreenText(szText), v.ScreenTextTime, v.ScreenTextMarkup);
 }
 
-// The screen display's notice (title) line.
+// The screen display's notice line.
 void ShowScreenNotice(const char* szText)
 {
-    ShowScreenLine(1, szText);
+    ShowScreenLine(0, szText);
 }
 
 void SetWorldInput(int bOn)
 {
     InterfaceSwitches().m_bWorldInput = bOn ? 1 : 0;
+}
+
+void SetInterfaceEnabled(int bOn)
+{
+    GetInterfaceScreens().SetInterfaceEnabled(bOn);
 }
 
 void SetScreenDisplayLineLimit(int nLimit)
@@ -272,6 +296,8 @@ std::vector<SConsoleDecl> DescribeConversationGroup(SPresentationVars& v)
                    "markup switch of the screen display commands' lines"),
         ConsoleCommand("Presentation.SetWorldInput", SetWorldInput,
                        "switches the in-game interface's world input on (non-zero) or off"),
+        ConsoleCommand("Presentation.SetInterfaceEnabled", SetInterfaceEnabled,
+                       "shows (non-zero) or hides the game's interface: HUD, map, command bar and pointer"),
         ConsoleCommand("Presentation.SetScreenDisplayMode", SetScreenDisplayMode,
                        "sets the screen display's mode and shows its lines again"),
         ConsoleVar("Conversation.LinePauseAfterBranchingLine", v.LinePauseAfterBranchingLine, 15,

@@ -57,5 +57,9 @@ public:
 };
 
 IGameInterface* GetGameInterface();
+// Whether a screen that stops the world may pause the game: a running single-player game (not the front
+// end's still scene, not a network game or a game channel) that is not paused already, while no input is
+// captured or replayed, whose ticks must go on. The one who pauses then lifts only its own pause.
+bool MayPauseForScreen();
 // Installs pGame (null: none); returns the one installed before.
 IGameInterface* SetGameInterface(IGameInterface* pGame);

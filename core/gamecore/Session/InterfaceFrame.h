@@ -48,6 +48,9 @@ public:
     virtual int HandleUnknownConsoleCommand(const char* szLine) = 0;
     // The render device was lost (0) or restored (1): dialogs drop or remake what they keep on it.
     virtual void NotifyAllDialogs(int bRestored) = 0;
+    // After a screen-mode change in a game: the round map and the command bar come back when they went,
+    // and a film in front is closed.
+    virtual void RestoreInterfaceDialogs() {}
 };
 
 // The installed interface (GetUserInterface) as this part.

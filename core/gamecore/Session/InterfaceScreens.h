@@ -25,6 +25,9 @@ public:
     virtual int GetTopModalDialogType() const = 0;
     // Closes the top modal dialog; its close handler runs. Nothing when there is none.
     virtual void CloseTopModalDialog() = 0;
+    // Shows (non-zero) or hides the game's interface: the HUD, the round map, the command bar and the
+    // pointer; a script or the console switches it for a scene.
+    virtual void SetInterfaceEnabled(int /*bEnabled*/) {}
     // Offers the local hero the destinations of the portal it stepped into, while the player steers and
     // no modal dialog is on top.
     virtual void OpenSelectTeleportDialog(CStoreable* /*pTeleport*/) {}

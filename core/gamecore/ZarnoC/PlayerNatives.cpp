@@ -118,11 +118,11 @@ int32_t AnswerNothing(uint32_t, int32_t)
 
 // ---- the interface's switches ----
 
-// Local: whether the world takes the player's pointer commands.
-void SetInputEnabled(uint32_t nPlayer, int32_t bEnabled)
+// Local: shows or hides the game's interface for a scene.
+void SetInterfaceEnabled(uint32_t nPlayer, int32_t bEnabled)
 {
     if (LocalPlayerOf(nPlayer))
-        InterfaceSwitches().m_bWorldInput = bEnabled;
+        GetInterfaceScreens().SetInterfaceEnabled(bEnabled);
 }
 
 // Game state, set on every machine alike: the panels the player may not open.
@@ -735,7 +735,7 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N962", NativeCallback<&DoNothing>()},
     {"N964", NativeCallback<&DoNothing>()},
     {"N963", NativeCallback<&AnswerNothing>()},
-    {"N1046", NativeCallback<&SetInputEnabled>()},
+    {"N1046", NativeCallback<&SetInterfaceEnabled>()},
     {"N1079", NativeCallback<&SetLockBits>()},
     {"N2301", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::fWalked>>()},
     {"N2300", NativeCallback<&GetHeroStatistic<&SHeroPhysicsStatistics::fSwum>>()},

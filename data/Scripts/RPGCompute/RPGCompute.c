@@ -358,20 +358,22 @@ int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
     return 1;
 }
 
-/* The HUD's line about what the player points at: its name. */
-int ZC_STDCALL zc_command_77(struct Data* self, zc_stringW_var* name, int* object, int hero, int target, int params,
-                             zc_stringW_var* info, zc_stringW_var* second, zc_stringW_var* third,
-                             zc_stringW_var* fourth)
+/* The HUD's line about what the player points at: its name; a target with hit points shows its bars with
+   its points and their maximum (no borrowed points). */
+int ZC_STDCALL zc_command_77(struct Data* self, int hero, int target, int params, zc_stringW_var* name, int* object,
+                             int* points, int* borrowed, int* maximum, zc_stringW_var* info)
 {
+    int most = target ? GameObject_N1369((GameObject)target) : 0;
     (void)self;
-    (void)object;
     (void)hero;
-    (void)target;
     (void)params;
-    (void)second;
-    (void)third;
-    (void)fourth;
     stringW_Append(info, stringW_Value(name, 0));
+    if (most > 0) {
+        *object = target;
+        *points = GameObject_N1370((GameObject)target);
+        *borrowed = 0;
+        *maximum = most;
+    }
     return 0;
 }
 

@@ -101,7 +101,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Presentation.MarkerIdleLimit", "Presentation.ShowHeroCopy", "Presentation.LongOpeningSoundTest",
     "Presentation.AllCutsceneSoundsAsOpening", "Presentation.ShowScreenNotice", "Presentation.ShowScreenLine3",
     "Presentation.ShowScreenLine2", "Presentation.ScreenTextTime", "Presentation.ScreenTextMarkup",
-    "Presentation.SetWorldInput", "Conversation.LinePauseAfterBranchingLine",
+    "Presentation.SetWorldInput", "Presentation.SetInterfaceEnabled", "Conversation.LinePauseAfterBranchingLine",
     "Conversation.LinePauseAfterLastLine", "Conversation.VoiceNearDistance", "Conversation.VoiceFarDistance",
     "Conversation.SpeakerHeadHeight", "Conversation.MountedSpeakerHeadHeight", "Conversation.AutoAdvance",
     "Conversation.PlaySpeakerTrack", "Conversation.StopView",

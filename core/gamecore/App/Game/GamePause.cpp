@@ -1,5 +1,6 @@
 #include "gamecore/App/Game/GamePause.h"
 
+#include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Sound/SoundPlay.h"
 #include "gamecore/network/NetworkLayer.h"
@@ -12,6 +13,14 @@ void SetPauseMode(int nMode)
     session.m_nPauseMode = nMode;
     session.m_bStepTurn = 0;
     XACT::PauseAllWaves(nMode != 0);
+}
+
+bool RequestGamePause()
+{
+    if (!MayPauseForScreen())
+        return false;
+    SetPauseMode(1);
+    return true;
 }
 
 int GetPauseMode()

@@ -7,5 +7,8 @@
 void SetPauseMode(int nMode);
 // The network layer's shared pause in a network game, else the stored mode.
 int GetPauseMode();
+// Pauses the game for a screen that stops the world when it may (MayPauseForScreen); true when this call
+// paused it.
+bool RequestGamePause();
 // Paused and not asked for a single step.
 bool IsPauseEffective();

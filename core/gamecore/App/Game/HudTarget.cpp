@@ -11,6 +11,8 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Game/UserGuildName.h"
 
+#include <algorithm>
+
 CSStringW HudTargetName(const CStoreable& target)
 {
     CSStringW strName;
@@ -25,17 +27,15 @@ SHudTarget DescribeHudTarget(CHero* pHero, CStoreable* pTarget)
     SHudTarget target;
     if (!pHero)
         return target;
-    // The script reads the name and writes the object word through arena addresses.
+    // The script reads the name through its arena address.
     CSStringW* pName = new CSStringW(pTarget ? HudTargetName(*pTarget) : CSStringW());
-    int32_t* pObject = new int32_t(0);
-    std::array<CSStringW, 4> astrTexts;
-    RulesCommand77Text({RulesWord(pName), RulesWord(pObject), RulesWord(pHero), RulesWord(pTarget),
-                        RulesWord(pTarget ? pTarget->GetParams() : nullptr)},
-                       astrTexts);
-    target.m_strInfo = astrTexts[0];
-    target.m_nObject = *pObject;
-    delete pObject;
+    const SRulesHudTarget described = RulesCommand77Text(RulesWord(pHero), RulesWord(pTarget),
+                                                         RulesWord(pTarget ? pTarget->GetParams() : nullptr),
+                                                         RulesWord(pName));
     delete pName;
+    target.m_strInfo = described.m_strInfo;
+    target.m_nObject = described.m_nObject;
+    std::copy(described.m_anValues.begin(), described.m_anValues.end(), target.m_anValues);
     return target;
 }
 

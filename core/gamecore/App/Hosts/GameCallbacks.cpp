@@ -106,9 +106,11 @@ bool WheelScrollsCommands()
 int DispatchInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
     IUserInterface& ui = GetUserInterface();
-    if (GetSession().m_bGameRunning && SkipsCutscene(nMessage, pRecord))
+    // While the chat input line is the top dialog every message is the line's alone.
+    const bool bInWorld = GetSession().m_bGameRunning && ui.GetTopModalDialogType() != DIALOG_KIND_INPUT_LINE;
+    if (bInWorld && SkipsCutscene(nMessage, pRecord))
         return 1;
-    const bool bWheel = GetSession().m_bGameRunning && nMessage == WM_MOUSEWHEEL && pRecord;
+    const bool bWheel = bInWorld && nMessage == WM_MOUSEWHEEL && pRecord;
     const int32_t nWheelDelta = bWheel ? static_cast<const int32_t*>(pRecord)[2] : 0;
     // The wheel zooms the hero camera; the interface still sees the message.
     if (bWheel && !WheelScrollsCommands())

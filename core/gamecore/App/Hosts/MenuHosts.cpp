@@ -36,20 +36,6 @@
 
 #include <memory>
 
-namespace {
-
-// Only a running single-player game that is not paused already is paused, so the one who asked resumes
-// only the pause it took.
-int PauseSinglePlayerGame()
-{
-    if (!IsSinglePlayerGameRunning() || GetPauseMode())
-        return 0;
-    SetPauseMode(1);
-    return 1;
-}
-
-} // namespace
-
 bool CMainMenuShellHost::IsSceneOrGameRunning()
 {
     const SSession& session = GetSession();
@@ -136,7 +122,7 @@ bool CMainMenuShellHost::ShowIntroIfWanted()
 
 bool CMainMenuShellHost::RequestPause()
 {
-    return PauseSinglePlayerGame();
+    return RequestGamePause();
 }
 
 void CMainMenuShellHost::ResumeFromPause()
@@ -257,7 +243,7 @@ void CLoadProgressShellHost::LeaveLoadingScreen()
 
 bool CMessageBoxShellHost::RequestPause()
 {
-    return PauseSinglePlayerGame();
+    return RequestGamePause();
 }
 
 void CMessageBoxShellHost::ResumeGame()

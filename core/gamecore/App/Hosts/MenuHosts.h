@@ -61,12 +61,11 @@ public:
 // The load progress's frames, the game's state, the screen display's lines and the loading screen.
 class CLoadProgressShellHost final : public ILoadProgressHost {
 public:
-    // Both kinds draw the game's frame; a full-screen dialog keeps the world out of it.
     void RenderFrame(bool bDialogsOnly) override;
     bool HasCurrentLevel() override;
     bool IsGameRunning() override;
     void ClearScreenTexts() override;
-    // The cursor has no allowed flag here: it follows the dialogs' own choice.
+    // The cursor shows during the load only while this allows it.
     void SetCursorAllowed(bool bAllowed) override;
     void EnterLoadingScreen() override;
     void SetLoadingProgress(int nPercent) override;

@@ -134,11 +134,7 @@ bool CPlayerProfileMenuHost::IsGameRunning()
 
 bool CPlayerProfileMenuHost::PauseForDialog()
 {
-    const SSession& session = GetSession();
-    if (!session.m_bGameRunning || session.m_bNetworkGame || GetPauseMode() != 0)
-        return false;
-    SetPauseMode(1);
-    return true;
+    return RequestGamePause();
 }
 
 void CPlayerProfileMenuHost::ResumeFromDialog()

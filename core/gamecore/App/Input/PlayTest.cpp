@@ -27,6 +27,7 @@
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Controls/BarControls.h"
+#include "gamecore/Interface/Controls/ComboBox.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/ListBox.h"
@@ -198,6 +199,8 @@ std::string DescribeControl(int nId)
         strText += " picture \"" + std::string(pCell->GetPicture()->m_strName.GetText()) + "\"";
     if (CInterfaceItem* pTip = pControl->GetToolTip())
         strText += " tip \"" + Utf8(pTip->GetText()) + "\"";
+    if (const auto* pCombo = dynamic_cast<const CSComboBox*>(pControl); pCombo && pCombo->GetOpenDropList())
+        strText += " list open";
     return strText + " text \"" + Utf8(pControl->GetControlText()) + "\"";
 }
 
@@ -823,7 +826,12 @@ std::string DescribePixel(SPlayStep& step, int x, int y, bool& bUnreadable)
 // The screen display's line about what the player points at.
 std::string DescribeHud()
 {
-    return "hud says \"" + Utf8(GetUserInterface().GetHudTarget().m_strInfo) + "\"";
+    const SHudTarget target = GetUserInterface().GetHudTarget();
+    std::string strText = "hud says \"" + Utf8(target.m_strInfo) + "\"";
+    // The target's bars, when the HUD shows them: its points of their maximum.
+    if (target.m_nObject)
+        strText += " target bars " + std::to_string(target.m_anValues[0]) + "/" + std::to_string(target.m_anValues[2]);
+    return strText;
 }
 
 // What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts); empty

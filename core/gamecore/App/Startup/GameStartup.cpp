@@ -267,6 +267,9 @@ int StepInterfaceScreenSize(const char*)
 // since nobody waits at a menu for it.
 int StepMainMenu(const char*)
 {
+    // The scripted demo plays its campaign in place of the front end: no player selection over its world.
+    if (GetSession().m_bGameRunning)
+        return 1;
     if (s_strBenchmarkScript.IsEmpty()) {
         GetUserInterface().EnterMainMenu(0);
         return 1;

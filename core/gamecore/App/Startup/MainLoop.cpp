@@ -670,6 +670,8 @@ void ApplyVideoModeRequest(IUserInterface& ui, const SVideoModeRequest& request)
     const int bOldFullScreen = s_bWindowFullScreen;
     if (ChangeVideoMode(request.m_nWidth, request.m_nHeight, request.m_bFullScreen)) {
         ApplyGraphicsSettingsAgain();
+        if (GetSession().m_bGameRunning)
+            ui.RestoreInterfaceDialogs();
         if (request.m_nMenuDialog > 0)
             ui.ShowMainMenuDialog(request.m_nMenuDialog, 0);
         const bool bChanged = nOldWidth != s_nWindowWidth || nOldHeight != s_nWindowHeight ||

@@ -1,5 +1,6 @@
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 
+#include <algorithm>
 #include <span>
 
 #include "gamecore/Gameplay/Hero/RulesScript.h"
@@ -93,16 +94,21 @@ CSStringW RulesCommand76(const void* pObject)
     return Taken(texts[0]);
 }
 
-void RulesCommand77Text(const std::array<uint32_t, 5>& v, std::array<CSStringW, 4>& astrTexts)
+SRulesHudTarget RulesCommand77Text(uint32_t nHero, uint32_t nTarget, uint32_t nParams, uint32_t nName)
 {
-    astrTexts.fill(CSStringW());
+    SRulesHudTarget target;
     if (!HasRulesCommand(RULES_HUD_TEXTS))
-        return;
+        return target;
     auto texts = BeginTexts(RULES_HUD_TEXTS);
-    CallRules(RULES_HUD_TEXTS, {v[0], v[1], v[2], v[3], v[4], RulesWord(&texts[0]), RulesWord(&texts[1]),
-                                RulesWord(&texts[2]), RulesWord(&texts[3])});
-    for (int i = 0; i < TEXTS_PER_COMMAND; ++i)
-        astrTexts[static_cast<size_t>(i)] = Taken(texts[static_cast<size_t>(i)]);
+    // The object word and the three values go through arena words the script can write.
+    int32_t* pOut = new int32_t[4]{};
+    CallRules(RULES_HUD_TEXTS, {nHero, nTarget, nParams, nName, RulesWord(&pOut[0]), RulesWord(&pOut[1]),
+                                RulesWord(&pOut[2]), RulesWord(&pOut[3]), RulesWord(&texts[0])});
+    target.m_strInfo = Taken(texts[0]);
+    target.m_nObject = pOut[0];
+    std::copy(pOut + 1, pOut + 4, target.m_anValues.begin());
+    delete[] pOut;
+    return target;
 }
 
 void RulesCommand78(const void* pObject, const void* pUnit, int32_t nValue, int32_t& nFirst, int32_t& nSecond)

@@ -19,8 +19,15 @@ CSStringW RulesCommand73(const void* pObject, int32_t nValue);
 void RulesCommand74(const void* pObject, CSStringW& strFirst, CSStringW& strSecond);
 // Command 76 (object): the reputation text.
 CSStringW RulesCommand76(const void* pObject);
-// Command 77 with five values: the four texts of the HUD.
-void RulesCommand77Text(const std::array<uint32_t, 5>& values, std::array<CSStringW, 4>& astrTexts);
+// Command 77 (hero, target, the target's info record, the target's name): the HUD's description of the
+// target, the object whose bars the HUD shows and their three values (points, borrowed points, maximum);
+// all stay empty and 0 without the command.
+struct SRulesHudTarget {
+    CSStringW m_strInfo;
+    int32_t m_nObject = 0;
+    std::array<int32_t, 3> m_anValues{};
+};
+SRulesHudTarget RulesCommand77Text(uint32_t nHero, uint32_t nTarget, uint32_t nParams, uint32_t nName);
 // Command 78 (object, unit, value): two values of the HUD; they stay as they are without the command.
 void RulesCommand78(const void* pObject, const void* pUnit, int32_t nValue, int32_t& nFirst, int32_t& nSecond);
 // Command 79 (object, statistic, two outs, two texts); without it command 75 gives the first text and

@@ -143,6 +143,25 @@ bool CSComboBox::IsDropListShown() const
     return m_pList && !(m_pList->GetStateWord() & CTRL_HIDDEN);
 }
 
+CSComboList* CSComboBox::GetOpenDropList() const
+{
+    return IsDropDown() && IsDropListShown() ? m_pList.Get() : nullptr;
+}
+
+void CSComboBox::Draw()
+{
+    if ((GetLookFlags() & LOOK_NONE) || GetLookCount() == 0)
+        return;
+    DrawLook();
+    if (!IsEffectPlaying()) {
+        CSComboList* pOpen = GetOpenDropList();
+        for (int i = 0; CInterfaceItem* pPart = GetChild(i); ++i)
+            if (pPart != pOpen)
+                pPart->Draw();
+    }
+    DrawEffect();
+}
+
 int CSComboBox::SetCurSel(int nIndex, int bScroll)
 {
     if (!m_pList || m_pList->SetCurSel(nIndex, bScroll) < 0)

@@ -73,6 +73,9 @@ public:
     int GetCurSel() const;
     void ShowDropList(int bShow);
     bool IsDropListShown() const;
+    // The drop-down list while it is open: it lies over the controls below the combo, so the dialog draws
+    // it after them and offers it the pointer first.
+    CSComboList* GetOpenDropList() const;
     virtual int SetCurSel(int nIndex, int bScroll);
     virtual int SetMarkedLine(int nIndex);
     virtual int OnListNotify(int nMessage, int nValue);
@@ -87,6 +90,7 @@ public:
     CInterfaceItem* GetChild(int nIndex) override;
     int HitTest(int x, int y, int nFlag) override;
     CInterfaceItem* ChildFromPoint(int x, int y, int nFlag) override;
+    void Draw() override;
     int OnMouseMove(int x, int y, uint32_t nKeys) override;
     int OnMouseWheel(int x, int y, int nDelta, uint32_t nKeys) override;
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 
+#include "gamecore/Interface/Controls/ComboBox.h"
 #include "gamecore/Interface/Controls/DialogGeometry.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -13,6 +14,11 @@
 namespace {
 
 int s_bFullScreenDialog = 0;
+
+CSComboList* OpenDropListOf(CInterfaceItem* pItem)
+{
+    return pItem && pItem->IsComboBox() ? static_cast<CSComboBox*>(pItem)->GetOpenDropList() : nullptr;
+}
 
 // The procedure of a dialog opened without one: every message counts as handled.
 int AnswerEverything(CSDialog*, int, int, int)
@@ -305,6 +311,11 @@ CInterfaceItem* CSDialog::ChildFromPoint(int x, int y, int nFlag)
     if (!IsVisible() || IsEffectPlaying())
         return nullptr;
     for (int i = m_arrItems.GetSize() - 1; i >= 0; --i) {
+        CSComboList* pOpen = i < m_arrItems.GetSize() ? OpenDropListOf(m_arrItems[i].Get()) : nullptr;
+        if (CInterfaceItem* pHit = pOpen ? pOpen->ChildFromPoint(x, y, nFlag) : nullptr)
+            return pHit;
+    }
+    for (int i = m_arrItems.GetSize() - 1; i >= 0; --i) {
         if (i >= m_arrItems.GetSize())
             continue;
         CInterfaceItem* pHit = m_arrItems[i]->ChildFromPoint(x, y, nFlag);
@@ -326,6 +337,10 @@ void CSDialog::Draw()
         for (CRef<CInterfaceItem>& pChild : m_arrItems)
             if (!IsBackgroundId(ChildId(pChild.Get())))
                 pChild->Draw();
+    if (!IsEffectPlaying())
+        for (CRef<CInterfaceItem>& pChild : m_arrItems)
+            if (CSComboList* pOpen = OpenDropListOf(pChild.Get()))
+                pOpen->Draw();
     DrawEffect();
 }
 

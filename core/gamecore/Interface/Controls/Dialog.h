@@ -179,6 +179,9 @@ public:
     virtual int DispatchMnemonic(int nChar);
     virtual int WindowProc(int nMessage, int nWParam, int nLParam);
     virtual int GetDialogType() { return 0; }
+    // Whether the dialog takes the game pad's input; a dialog that does not while a pad is active leaves
+    // the pointer hidden over it.
+    virtual int TakesPadInput() { return 1; }
     // Answers the previous visibility.
     virtual int ShowWindow(int bShow);
     virtual CInterfaceItem* GetDlgItem(int nId);

@@ -54,6 +54,7 @@ struct SCarriedPresentation {
 };
 
 struct SGameInterfaceState {
+    // Player control as a save keeps it: the world-input switch's value when the game was stored.
     int32_t m_bPlayerControl = 1;
     int32_t m_bInterfaceEnabled = 1;
     int32_t m_bCursorShown = 1;

@@ -154,3 +154,8 @@ CGameMenuDialog* OpenGameMenuDialog()
         return nullptr;
     return pDialog.Get();
 }
+
+int CGameMenuDialog::TakesPadInput()
+{
+    return IsInterfacePadInUse() ? 0 : 1;
+}

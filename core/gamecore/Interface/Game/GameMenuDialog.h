@@ -60,6 +60,8 @@ class CGameMenuDialog : public CSDialog {
 public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return GAME_MENU_DIALOG_TYPE; }
+    // The pad's buttons are not this dialog's while a pad is active.
+    int TakesPadInput() override;
     // Pad codes 4 (Start) and 11 (Back) close the menu; others move the selection.
     int OnXPadButtonDown(int nCode) override;
     int IsVerticalMenu() override { return 1; }

@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Menu/OptionsDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Quests/HeroTabAccess.h"
+#include "gamecore/Session/PresentationWorld.h"
 #include "gamecore/Session/Session.h"
 
 #include <algorithm>
@@ -49,6 +50,14 @@ bool IsOpen(CSDialog* pDialog)
     return pDialog && pDialog->IsCreated();
 }
 
+bool LocalHeroHasPointsToSpend()
+{
+    IPresentationWorld* pWorld = GetPresentationWorld();
+    int nLevel = 0;
+    bool bUnspent = false;
+    return pWorld && pWorld->GetLocalHeroProgress(nLevel, bUnspent) && bUnspent;
+}
+
 int HeroTabOfKey(int nKeyCommand)
 {
     switch (nKeyCommand) {
@@ -63,7 +72,10 @@ int HeroTabOfKey(int nKeyCommand)
     case KEY_COMMAND_INVENTORY:
         return HERO_TAB_INVENTORY;
     case KEY_COMMAND_HERO:
-        // The tab the screen showed last (none yet at game start: the first).
+        // Points to spend call the player to the skills; else the tab the screen showed last (none yet
+        // at game start: the first).
+        if (LocalHeroHasPointsToSpend() && IsHeroTabAvailable(HERO_TAB_SKILLS, LocalHeroTabAccess()))
+            return HERO_TAB_SKILLS;
         return std::clamp(GetLastHeroTab(), 0, HERO_TAB_COUNT - 1);
     default:
         return -1;

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
+#include "gamecore/Interface/Game/ChatBalloons.h"
 #include "gamecore/Interface/Game/HudPanels.h"
 
 #include "gamecore/Session/TranslateFormat.h"
@@ -35,6 +36,8 @@
 #include "gamecore/Interface/Menu/ResolutionConfirmBox.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
 #include "gamecore/Interface/Online/ChatKeyCommands.h"
+#include "gamecore/Interface/Online/IngameDialogs.h"
+#include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
 #include "gamecore/Session/GameInterface.h"
@@ -283,6 +286,8 @@ void CInGameInterface::ResetAfterGame()
     CloseTopModalDialog();
     CloseScreenDisplay();
     m_state = SGameInterfaceState();
+    // The player has control at a game's start, whatever a script or the console left.
+    InterfaceSwitches().m_bWorldInput = m_state.m_bPlayerControl;
     ResetQuestScreensState();
     m_pQuestionBox.Release();
     SyncAnswersFromState();
@@ -304,6 +309,16 @@ void CInGameInterface::NotifyAllDialogs(int bRestored)
     ::NotifyAllDialogs(bRestored);
 }
 
+void CInGameInterface::RestoreInterfaceDialogs()
+{
+    // Only while the panels show: hidden panels bring the map and the bar back themselves.
+    if (m_pScreenDisplay && !m_bPanelsHidden) {
+        SetMapDialog(true, false);
+        OpenCommandBar(false);
+    }
+    CloseTopModalDialog();
+}
+
 void CInGameInterface::CloseLockedDialogs()
 {
     ::CloseLockedDialogs();
@@ -314,14 +329,17 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     if (!pRecord)
         return 0;
     const int32_t nCode = static_cast<const int32_t*>(pRecord)[0];
+    if (SwallowConsumedKey(nMessage, nCode))
+        return 1;
+    // What the chat input line leaves is nobody's: a letter typed into it runs no key command.
+    if (ChatInputLineOnTop())
+        return 0;
     if (IsConversationRunning() && HandleConversationInput(nMessage, nCode))
         return 1;
     switch (nMessage) {
     case IMSG_KEYDOWN:
     case IMSG_KEYUP: {
         const bool bPressed = nMessage == IMSG_KEYDOWN;
-        if (SwallowConsumedKey(nMessage, nCode))
-            return 1;
         if (bPressed && (static_cast<uint32_t>(nButtons) & INPUT_AUTO_REPEAT))
             return 0;
         return ProcessKeyAction(nCode, bPressed) ? 1 : 0;
@@ -338,6 +356,11 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     default:
         return 0;
     }
+}
+
+bool CInGameInterface::ChatInputLineOnTop() const
+{
+    return GetTopModalDialogType() == DIALOG_KIND_INPUT_LINE;
 }
 
 bool CInGameInterface::SwallowConsumedKey(int nMessage, int32_t nCode)
@@ -455,7 +478,9 @@ int CInGameInterface::ProcessGameKeyCommand(int bPressed, int nKeyCommand)
         return 0;
     // Peers must run every tick together: the speed is the turn's, the same order on every machine.
     if (GetSession().m_bNetworkGame) {
-        COrderPathSink().Issue(nKeyCommand, 0, nullptr);
+        // A network game has no fast-forward of one machine: its key asks the peers for the usual speed.
+        COrderPathSink().Issue(nKeyCommand == KEY_COMMAND_FAST_FORWARD ? KEY_COMMAND_SPEED_DEFAULT : nKeyCommand, 0,
+                               nullptr);
         return 1;
     }
     const int nRate = GetSession().m_nGameRate;
@@ -572,6 +597,9 @@ int CInGameInterface::UpdateCursorKind(int x, int y, uint32_t nButtons)
 int CInGameInterface::InterfaceCursorKind(int x, int y, uint32_t nButtons)
 {
     const int nCode = RouteMouseMove(x, y, nButtons);
+    // A screen in front that leaves the pad's buttons alone shows no pointer either.
+    if (CSDialog* pTop = TopModalDialog(); pTop && !(pTop->GetStateWord() & DLG_HIDDEN) && !pTop->TakesPadInput())
+        return CURSOR_NONE;
     if (nCode == 2 || nCode == 3)
         return CURSOR_KIND_INTERFACE;
     if (nCode == 5 || nCode == 6)
@@ -586,7 +614,7 @@ void CInGameInterface::TickAutosave()
     int bOn = 0, nMinutes = 0;
     if (pGame)
         pGame->GetAutosaveSettings(bOn, nMinutes);
-    if (!pGame || !bOn || IsNetworkSession() || session.m_bChannelGame || !m_state.m_bPlayerControl ||
+    if (!pGame || !bOn || IsNetworkSession() || session.m_bChannelGame || !InterfaceSwitches().m_bWorldInput ||
         IsConversationRunning() || session.m_bCutscene)
         return;
     int& nReference = session.m_nAutosaveReminderTime;
@@ -654,13 +682,16 @@ int CInGameInterface::GetTopModalDialogType() const
 
 void CInGameInterface::OpenSelectTeleportDialog(CStoreable* pTeleport)
 {
-    if (m_state.m_bInterfaceEnabled && m_state.m_bPlayerControl && !GetTopModalDialogType())
+    if (m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bWorldInput && !GetTopModalDialogType())
         OpenSelectActiveTeleportDialog(pTeleport);
 }
 
 void CInGameInterface::OpenInventoryForObject(CStoreable* pStorage)
 {
-    if (pStorage && m_state.m_bInterfaceEnabled && m_state.m_bPlayerControl && !GetTopModalDialogType())
+    // A chat line the player left open gives way: the hero screen's opening closes it.
+    const int nTop = GetTopModalDialogType();
+    if (pStorage && m_state.m_bInterfaceEnabled && InterfaceSwitches().m_bWorldInput &&
+        (nTop == 0 || nTop == DIALOG_KIND_INPUT_LINE))
         OpenHeroScreen(pStorage, HERO_TAB_INVENTORY);
 }
 
@@ -729,6 +760,23 @@ void CInGameInterface::UpdateScreenDisplay()
     m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
     m_pScreenDisplay->Tick(nNow);
+}
+
+void CInGameInterface::SetInterfaceEnabled(int bEnabled)
+{
+    m_state.m_bInterfaceEnabled = bEnabled ? 1 : 0;
+    if (!bEnabled && !m_pScreenDisplay)
+        return;
+    m_state.m_bCursorShown = m_state.m_bInterfaceEnabled;
+    UpdateScreenDisplay();
+    if (bEnabled)
+        return;
+    // An in-game window that holds the keyboard goes with the interface.
+    if (auto* pFocus = dynamic_cast<CIngameDialog*>(InterfaceRoot().pActive.Get())) {
+        const DialogRef pHeld = HoldDialog(pFocus);
+        pFocus->DestroyWindow();
+    }
+    ClearChatBalloons();
 }
 
 void CInGameInterface::ShowPanels(bool bShow)
@@ -982,7 +1030,7 @@ void CInGameInterface::ProcessCommandInput()
     if (IGameInterface* pGame = GetGameInterface(); pGame && pGame->SampleHeroInput(sample)) {
         // A screen in front or a text field with the keyboard keeps the keys and the stick to itself.
         sample.m_bInputAllowed =
-            sample.m_bInputAllowed && m_state.m_bPlayerControl && !GetTopModalDialogType() && !IsTextFocused();
+            sample.m_bInputAllowed && !GetTopModalDialogType() && !IsTextFocused();
         COrderPathSink sink;
         m_state.m_input.Tick(sample, sink);
     }
@@ -1118,6 +1166,7 @@ bool CInGameInterface::StoreInterfaceState(CSArchive& archive)
     StoreQuestScreensState(m_state);
     m_state.m_arrDialogObjects = CollectOpenDialogReferences();
     StoreHeroCameraView(m_state.m_carried.m_adCameraAngles);
+    m_state.m_bPlayerControl = InterfaceSwitches().m_bWorldInput;
     return StoreGameInterfaceState(archive, m_state, GetCustomCommandRows());
 }
 
@@ -1131,6 +1180,7 @@ bool CInGameInterface::LoadInterfaceState(CSArchive& archive, int bFresh)
     const SScriptQuestion question = state.m_question;
     state.m_question = SScriptQuestion();
     m_state = std::move(state);
+    InterfaceSwitches().m_bWorldInput = m_state.m_bPlayerControl;
     LoadQuestScreensState(m_state);
     SyncAnswersFromState();
     GetCustomCommandRows() = std::move(rows);

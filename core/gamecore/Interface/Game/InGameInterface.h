@@ -6,8 +6,8 @@
 // video cut-scene, the screen display with the HUD panels, and the message boxes of the game and of
 // script questions; the screen size, the interface set, the frame update, input and drawing go to the
 // item engine's root, whose dialog stack takes what it handles. The main menu's calls go to the front
-// end's dialog registry. It writes console text to standard output and the trace log, since no console
-// window exists to show it. It keeps the cursor targets that the shell's pointer pass chooses. A plain
+// end's dialog registry. In a game its console text goes to the screen display, else to standard output
+// and the trace log. It keeps the cursor targets that the shell's pointer pass chooses. A plain
 // message box counts as confirmed at once (result 1) only when no box can be built; a script's question
 // opens a box whose answer goes back as the local player's order.
 #include "gamecore/Interface/Game/GameInterfaceState.h"
@@ -53,6 +53,7 @@ public:
     // The game's interface state starts again, the command bar's rows empty.
     void ResetAfterGame() override;
     void NotifyAllDialogs(int bRestored) override;
+    void RestoreInterfaceDialogs() override;
     void CloseLockedDialogs() override;
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}
@@ -79,6 +80,7 @@ public:
     void SetCursorTargets(const SCursorTargets& targets) override;
     SCursorTargets GetCursorTargets() const override;
     bool IsInterfaceEnabled() const override { return m_state.m_bInterfaceEnabled; }
+    void SetInterfaceEnabled(int bEnabled) override;
     // The object word and the values go into the state a save keeps; the description is made anew each
     // tick.
     void SetHudTarget(const SHudTarget& target) override;
@@ -160,6 +162,7 @@ private:
     // A conversation's own input: skipping a line, a pad button it takes. True when consumed.
     // A press or release of a key marked consumed is swallowed; the release clears the mark.
     bool SwallowConsumedKey(int nMessage, int32_t nCode);
+    bool ChatInputLineOnTop() const;
     bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
     // The pause key of a network game asks the host to pause (or resume) the session.

@@ -168,8 +168,10 @@ void CScreenDisplayDialog::CreateStatusItems()
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nWidth = GetInterfaceScreenRect().Width();
     const int nLine = GetLineHeight();
+    // The sub-dialog takes the display's own look: the plain dialog panel would draw its frame's corners
+    // at the empty rectangle's place, a small square in the top left corner of the screen.
     CRef<CScreenDisplayPauseDialog> pPause(new CScreenDisplayPauseDialog);
-    if (pPause->Create({0, 0, 0, 0}, WS_VISIBLE, nullptr) && pPause->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0)) {
+    if (pPause->Create({0, 0, 0, 0}, WS_VISIBLE, GetTemplate()) && pPause->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0)) {
         auto* pItem = new CSStatic;
         const SInterfaceRect rcItem = {nWidth / 4, rcSafe.top, nWidth * 3 / 4, rcSafe.top + nLine};
         if (!pItem->Create(STYLE_PAUSE_STATUS, CSStringW(), rcItem, pPause.Get(), SCREEN_ITEM_STATUS, ScreenTextTemplate()))

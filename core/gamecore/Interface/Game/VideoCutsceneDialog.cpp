@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Menu/PadPages.h"
+#include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScreens.h"
 #include "gamecore/Interface/Widgets/SimpleStatics.h"
 #include "gamecore/Session/GameInterface.h"
@@ -24,13 +25,11 @@ constexpr uint32_t OPAQUE_BLACK = 0xFF000000;
 // Absolute placement, created hidden: it is shown once the film is open and placed.
 constexpr uint32_t VIDEO_ITEM_STYLE = WS_POPUP;
 
-// Only a running single-player game that is not paused already is paused, so the film's end lifts only
-// the pause the film took.
-int RequestPause()
+// The film's end lifts only the pause the film took.
+int PauseForFilm()
 {
-    const SSession& session = GetSession();
     IGameInterface* pGame = GetGameInterface();
-    if (!pGame || !session.m_bGameRunning || IsNetworkSession() || session.m_bChannelGame || session.m_nPauseMode)
+    if (!pGame || !MayPauseForScreen())
         return 0;
     pGame->SetPauseMode(1);
     return 1;
@@ -99,7 +98,7 @@ int CVideoCutsceneDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 
 void CVideoCutsceneDialog::OnCreate()
 {
-    m_bPausedByVideo = m_bPauseGame ? RequestPause() : 0;
+    m_bPausedByVideo = m_bPauseGame ? PauseForFilm() : 0;
     const SInterfaceRect& area = GetRect();
     auto* pBlack = new CSolidColorStatic;
     if (pBlack->Create(BLACK_LAYER_STYLE, CSStringW(), {0, 0, area.Width(), area.Height()}, this, BLACK_LAYER_ID,
@@ -172,4 +171,9 @@ CVideoCutsceneDialog* OpenVideoCutsceneDialog(const char* szVideoName, int bPaus
         !pDialog->OpenDialog(nullptr, 1, 0, 1))
         return nullptr;
     return pDialog.Get();
+}
+
+int CVideoCutsceneDialog::TakesPadInput()
+{
+    return IsInterfacePadInUse() ? 0 : 1;
 }

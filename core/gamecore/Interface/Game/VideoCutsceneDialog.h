@@ -28,6 +28,8 @@ public:
     // Create (1), destroy (2) and the timer (each interface tick); then the default procedure.
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override;
+    // The pad's buttons are not this dialog's while a pad is active.
+    int TakesPadInput() override;
     // The dialog takes the pointer's input only while no pad is in use.
     int ShowsCursor() override;
 

@@ -210,3 +210,8 @@ bool TakeDropGoldAnswer(int& nAnswer, int& nAmount)
     nAmount = 0;
     return true;
 }
+
+int CDropGoldDialog::TakesPadInput()
+{
+    return IsInterfacePadInUse() ? 0 : 1;
+}

@@ -66,6 +66,8 @@ public:
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return DROP_GOLD_DIALOG_TYPE; }
+    // The pad's buttons are not this dialog's while a pad is active.
+    int TakesPadInput() override;
     // A and B answer; the sticks and the d-pad step the slider (RouteGoldAmountPadCode).
     int OnXPadButtonDown(int nCode) override;
     int OnXPadButtonRepeat(int nCode) override;

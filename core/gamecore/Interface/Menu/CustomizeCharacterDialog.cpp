@@ -55,12 +55,9 @@ int GetRpgCharacterPrice()
     return GetGameRulesParams().GetInt(GAME_RULES_WORD_RPG_CHARACTER_PRICE);
 }
 
-bool PayForNetworkCharacter(int& nGold, int nPrice)
+void PayForNetworkCharacter(int& nGold, int nPrice)
 {
-    if (nPrice < 0 || nGold < nPrice)
-        return false;
-    nGold -= nPrice;
-    return true;
+    nGold = std::max(nGold - std::max(nPrice, 0), 0);
 }
 
 CCustomizeCharacterDialog::CCustomizeCharacterDialog() = default;
@@ -430,13 +427,9 @@ void CCustomizeCharacterDialog::Accept()
         return;
     }
     SCharacterTable& table = GetCharacterTable();
-    // A role-playing character costs gold; without enough the character is not made, and the player is
-    // told why.
-    if ((GetHeroKindFlags(m_record.m_nTemplateId) & HERO_KIND_NETWORK_RPG) &&
-        !PayForNetworkCharacter(table.m_nMoney, GetRpgCharacterPrice())) {
-        ShowMenuMessage(Translate("translateCustomizeTooLittleGold"));
-        return;
-    }
+    // A role-playing character costs gold; the last of it buys one all the same.
+    if (GetHeroKindFlags(m_record.m_nTemplateId) & HERO_KIND_NETWORK_RPG)
+        PayForNetworkCharacter(table.m_nMoney, GetRpgCharacterPrice());
     table.AddCharacter(m_record);
     ShowMainMenuDialog(MAIN_MENU_NETWORK_CHARACTERS, 0);
 }

@@ -150,6 +150,6 @@ CMainMenuDialog* CreateCustomizeCharacterDialog();
 constexpr int GAME_RULES_WORD_RPG_CHARACTER_PRICE = 39;
 // The price of a further role-playing character.
 int GetRpgCharacterPrice();
-// Takes the price of a role-playing network character from the gold; false (gold unchanged) when the
-// gold does not reach the price, and the character is then not made.
-bool PayForNetworkCharacter(int& nGold, int nPrice);
+// Takes the price of a role-playing network character from the gold, never below 0 (a negative price
+// takes nothing).
+void PayForNetworkCharacter(int& nGold, int nPrice);

@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Session/InterfaceHost.h"
+#include "gamecore/Session/InterfaceSound.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/clock/HostClock.h"
@@ -186,6 +187,8 @@ int CIntroDialog::OnXPadButtonDown(int nCode)
 void CIntroDialog::OnInitDialog()
 {
     InterfaceSwitches().m_bIntroCursor = 0;
+    // A video's music that still plays would sound over the intro.
+    StopInterfaceVideoTrack();
     BuildIntroList(m_arrNames, m_arrNumbers);
     if (m_arrNames.GetSize() == 0)
         DestroyWindow();

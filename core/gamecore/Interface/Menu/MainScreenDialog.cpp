@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
@@ -14,6 +15,7 @@
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/LoadProgressText.h"
 #include "gamecore/Interface/Menu/PadPages.h"
 #include "gamecore/Interface/Menu/PlayerProfileHost.h"
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
@@ -168,9 +170,18 @@ void CMainScreenDialog::ShowPlayerName()
     IPlayerProfileHost* pProfiles = GetPlayerProfileHost();
     if (!pLine || !pProfiles)
         return;
-    // The name is the player's own: it is shown as typed, never read as markup.
+    // The name is the player's own: it is shown as typed, never read as markup, and a long one is cut
+    // with an ellipsis so that the line keeps to its place.
+    CInterfaceFont* pFont = GetItemFont(pLine->GetTemplate(), 0);
+    const auto measure = [pFont](std::u16string_view text) { return pFont ? MeasureText(0, text, 0, pFont).nWidth : 0; };
+    const CSStringW strFrame = TranslateFormat("translateMainMenuPlayerFormat", SFormatArg::TextW(u""));
+    CSStringW strEllipsis;
+    TranslateHook(strEllipsis, "translateLoadingTooLongNameDots");
     const CSStringW strPlayer = pProfiles->GetLastPlayerName();
-    const std::u16string strName = EscapeRichText(strPlayer.GetView());
+    const std::u16string strFitted = pFont ? FitTextWithEllipsis(strPlayer.GetView(), strEllipsis.GetView(),
+                                                                 pLine->GetRect().Width() - measure(strFrame.GetView()), measure)
+                                           : std::u16string(strPlayer.GetView());
+    const std::u16string strName = EscapeRichText(strFitted);
     pLine->SetControlText(TranslateFormat("translateMainMenuPlayerFormat", SFormatArg::TextW(strName.c_str())));
 }
 

@@ -49,6 +49,8 @@ constexpr int ID_OPT_DETAIL_PRESET = 1079;
 constexpr int ID_OPT_MULTISAMPLE = 1013;
 constexpr int ID_OPT_MULTISAMPLE_LABEL = 1086;
 constexpr int ID_OPT_GAMMA = 1276;
+// The brightness slider's label: it says so when the display cannot change the brightness.
+constexpr int ID_OPT_GAMMA_LABEL = 9252;
 constexpr int ID_OPT_VIEW_DISTANCE = 1278;
 constexpr int ID_OPT_DETAIL_DISTANCE = 1277;
 constexpr int ID_OPT_HDR = 1282;
@@ -110,6 +112,7 @@ public:
     // No mnemonics while a key capture runs on the keyboard page.
     int DispatchMnemonic(int nChar) override;
     // During a key capture a mouse button over a key list is the captured key.
+    int OnKeyDown(int nKey, uint32_t nFlags) override;
     int OnLButtonDown(int x, int y, uint32_t nKeys) override;
     int OnRButtonUp(int x, int y, uint32_t nKeys) override;
     int OnMButtonUp(int x, int y, uint32_t nKeys) override;

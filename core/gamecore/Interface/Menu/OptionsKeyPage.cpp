@@ -156,9 +156,6 @@ bool COptionsDialog::OnBindingKey(int nCode)
     const int nModifier = m_pHost->GetPressedModifierKey();
     auto* pNames = Control<CSListBox>(OPTIONS_PAGE_KEYBOARD, ID_OPT_ACTIONS);
     if (!IsCapturing()) {
-        // Escape leaves the options from every page: it finds no action that uses it.
-        if (nCode == VKEY_ESCAPE)
-            return false;
         if (nCode == BINDING_KEY_ENTER) {
             const int nLine = pNames ? pNames->GetCurSel() : -1;
             if (!pNames || !pNames->IsVisible() || (pNames->GetStateWord() & CTRL_DISABLED) || nLine < 0 ||
@@ -239,6 +236,14 @@ bool COptionsDialog::CaptureMouseButton(int x, int y, int nKeyCode)
         }
     }
     return false;
+}
+
+int COptionsDialog::OnKeyDown(int nKey, uint32_t nFlags)
+{
+    // A capture waits for the key's release: the lists must not step their lines on an arrow key's press.
+    if (IsCurrentPage(OPTIONS_PAGE_KEYBOARD) && IsCapturing())
+        return 1;
+    return CMainMenuDialog::OnKeyDown(nKey, nFlags);
 }
 
 int COptionsDialog::OnLButtonDown(int x, int y, uint32_t nKeys)

@@ -207,6 +207,8 @@ void COptionsDialog::FillGraphicsPage(const CSettings& settings)
         pGamma->SetSliderRange(0, OPTIONS_SLIDER_STEPS);
         pGamma->SetSliderValue(OptionsSliderPosition(GAMMA_SLIDER, settings.m_fGammaTotal));
         pGamma->EnableWindow(m_pHost->CanSetGamma());
+        if (auto* pLabel = Control<CSDialogItem>(OPTIONS_PAGE_GRAPHICS, ID_OPT_GAMMA_LABEL); pLabel && !m_pHost->CanSetGamma())
+            pLabel->SetControlText(TranslateText("translateOptionsLabelGammaUnavailable"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
+#include "gamecore/network/Online/OnlineText.h"
 
 #include <chrono>
 
@@ -36,6 +37,11 @@ CSStringW HostLine(const SFoundSession& host)
     if (!host.m_strDescription.empty())
         strLine = host.m_strDescription + " (" + strLine + ")";
     return CSStringW::FromAnsi(strLine.c_str());
+}
+
+void ShowSearchStatus(CSDialog& dialog, const char* szKey)
+{
+    SetFormFieldText(dialog, ID_NETWORK_HOSTS_STATUS, szKey ? TranslateOnline(szKey) : std::u16string());
 }
 
 CMainMenuDialog* CreateHostListDialog()
@@ -94,6 +100,7 @@ void CNetworkHostListDialog::Search()
     if (m_search.valid())
         return;
     m_search = std::async(std::launch::async, HostFinder());
+    ShowSearchStatus(*this, "translateNetworkHostsSearching");
 }
 
 void CNetworkHostListDialog::FinishSearch()
@@ -115,6 +122,7 @@ bool CNetworkHostListDialog::TakeSearchResult()
         if (pList->GetCount() > 0)
             pList->SetCurSel(0, 1);
     }
+    ShowSearchStatus(*this, m_arrHosts.empty() ? "translateNetworkHostsNoneFound" : nullptr);
     return true;
 }
 

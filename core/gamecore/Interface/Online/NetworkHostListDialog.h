@@ -17,6 +17,8 @@ constexpr int DIALOG_KIND_NETWORK_HOST_LIST = 1040;
 constexpr int ID_NETWORK_HOSTS = 1051;
 constexpr int ID_NETWORK_HOSTS_SEARCH = 1018;
 constexpr int ID_NETWORK_HOSTS_JOIN = 1429;
+// The line under the list that says a search runs or found no game.
+constexpr int ID_NETWORK_HOSTS_STATUS = 1430;
 // How long a search waits for answers, and how many hosts it lists at most.
 constexpr uint32_t NETWORK_HOST_SEARCH_MS = 1000;
 constexpr size_t NETWORK_HOSTS_LISTED = 64;

@@ -205,3 +205,8 @@ CNetworkInviteDialog* ShowNetworkInviteDialog(CStoreable* pTarget, int nKind, in
         return nullptr;
     return pDialog.Get();
 }
+
+int CNetworkInviteDialog::TakesPadInput()
+{
+    return IsInterfacePadInUse() ? 0 : 1;
+}

@@ -32,6 +32,8 @@ public:
     CNetworkInviteDialog(CStoreable* pTarget, int nKind, int32_t nUserId);
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override;
+    // The pad's buttons are not this dialog's while a pad is active.
+    int TakesPadInput() override;
     int OnXPadButtonDown(int nCode) override;
 
     int GetKind() const { return m_nKind; }

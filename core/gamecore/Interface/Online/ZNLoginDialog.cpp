@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/ComboBox.h"
 #include "gamecore/Interface/Controls/Edit.h"
+#include "gamecore/Interface/Controls/MessageBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
@@ -194,6 +195,9 @@ void CZNLoginDialog::SendLogin()
         SetFormFieldText(*this, ID_ZN_PASSWORD_AGAIN, {});
         if (CInterfaceItem* pPassword = GetDlgItem(ID_ZN_PASSWORD))
             SetFocus(pPassword, 0);
+        // The emptied field alone would leave the player guessing.
+        const std::u16string text = TranslateOnline("translateZNPasswordsDiffer");
+        ShowMessageBox(CSStringW(text.c_str(), int(text.size())), MB_SET_OK, nullptr, 0);
         return;
     }
     auto* pGender = dynamic_cast<CSComboBox*>(GetDlgItem(ID_ZN_GENDER));

@@ -96,3 +96,8 @@ CRef<CMoveMoneyDialog> CreateMoveMoneyDialog(int* pAnswer, int* pAmount, int32_t
         return {};
     return pDialog;
 }
+
+int CMoveMoneyDialog::TakesPadInput()
+{
+    return IsInterfacePadInUse() ? 0 : 1;
+}

@@ -25,6 +25,8 @@ public:
 
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int GetDialogType() override { return MOVE_MONEY_DIALOG_TYPE; }
+    // The pad's buttons are not this dialog's while a pad is active.
+    int TakesPadInput() override;
     int OnXPadButtonDown(int nCode) override;
     int OnXPadButtonRepeat(int nCode) override;
     int OnXPadButtonUp(int nCode) override;

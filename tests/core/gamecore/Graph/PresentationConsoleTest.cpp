@@ -7,7 +7,7 @@
 
 namespace {
 
-// The console's screen lines: the text as given (a "translate" key through the translator), "null"
+// The console's screen lines: the text as written (a "translate" key through the translator), "null"
 // clears, and the display time and option come from the two variables.
 TEST(PresentationConsole, ScreenLineCommandsShowTextWithTheSetTimeAndClearOnNull)
 {
@@ -21,6 +21,9 @@ TEST(PresentationConsole, ScreenLineCommandsShowTextWithTheSetTimeAndClearOnNull
         {"Presentation.ShowScreenLine2 The gate opens", 2, "The gate opens", -1},
         {"Presentation.ShowScreenLine3 translateUnknownKey", 3, "translateUnknownKey", 40},
         {"Presentation.ShowScreenLine2 null", 2, "", 40},
+        // The notice goes to the notice line; a script's "xxx" placeholders go and a written \n breaks the line.
+        {"Presentation.ShowScreenNotice The xxxgate\\nopens", 0, "The gate\nopens", 40},
+        {"Presentation.ShowScreenLine3 Axxxxxxb", 3, "Ab", 40},
     };
     for (const auto& c : arrCases) {
         if (c.nTime != -1)

@@ -53,6 +53,7 @@ public:
     void AddScreenDisplayMessage(const CSStringW& strText, bool) override { Note("message " + Narrow(strText)); }
     void SetHeroDialogNotice(int nValue) override { Note("notice", nValue); }
     void SetRenderEffectTarget(int nPercent) override { Note("render", nPercent); }
+    void SetInterfaceEnabled(int bEnabled) override { Note("interface", bEnabled); }
     void OpenSaveLoadDialog(int nMode) override { Note("save dialog", nMode); }
     void OpenHeroDialog(CStoreable* pPartner, int nTab) override
     {
@@ -312,6 +313,8 @@ TEST_F(PlayerNatives, ScreenRequestsReachTheLocalInterfaceOnly)
         {1044, {3, 7}, "layout 3 7;"},
         {978, {1}, "notice 1;"},
         {1001, {40}, "render 40;"},
+        {1046, {0}, "interface 0;"},
+        {1046, {1}, "interface 1;"},
         {1078, {}, "save dialog 1;"},
         {961, {nWide}, "box Hail 4096;"},
         {961, {0}, "result 1;"},
@@ -584,18 +587,8 @@ TEST_F(PlayerNatives, MarksMoveOnlyInsideALevelThatExists)
     EXPECT_EQ(Narrow(m_pLocal->GetLocations()[0].m_strName), "Deep ford");
 }
 
-TEST_F(PlayerNatives, TheWorldInputIsSwitchedOnTheLocalMachineAndTheLockBitsOnEvery)
+TEST_F(PlayerNatives, TheLockBitsAreKeptForEveryPlayer)
 {
-    const struct {
-        bool bLocal;
-        int32_t nInput;
-        int nWorldInput;
-    } CASES[] = {{true, 0, 0}, {false, 1, 0}, {true, 1, 1}, {false, 0, 1}};
-    for (const auto& c : CASES) {
-        Native(1046, {c.bLocal ? Local() : Remote(), U(c.nInput)});
-        EXPECT_EQ(InterfaceSwitches().m_bWorldInput, c.nWorldInput) << c.bLocal << " " << c.nInput;
-    }
-
     Native(1079, {Remote(), 0xC0});
     Native(1079, {Local(), 0x40});
     EXPECT_EQ(m_pRemote->GetLockBits(), 0xC0) << "game state, kept for every player";

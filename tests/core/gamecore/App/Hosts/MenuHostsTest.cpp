@@ -11,24 +11,27 @@ namespace {
 TEST(MenuHosts, ABoxPausesOnlyARunningUnpausedSinglePlayerGameAndItsAnswerResumesIt)
 {
     const struct {
-        int bRunning, nPauseBefore, bChannel;
+        int bRunning, nPauseBefore, bChannel, bReplay;
         int nTaken, nPauseAfter;
     } CASES[] = {
-        {1, 0, 0, 1, 1},
+        {1, 0, 0, 0, 1, 1},
         // The player's own pause stays the player's: the answer must not lift it.
-        {1, 1, 0, 0, 1},
-        {0, 0, 0, 0, 0},
+        {1, 1, 0, 0, 0, 1},
+        {0, 0, 0, 0, 0, 0},
         // Channel games run on with everyone else.
-        {1, 0, 1, 0, 0},
+        {1, 0, 1, 0, 0, 0},
+        // A replay of recorded input plays every tick as it was recorded.
+        {1, 0, 0, 1, 0, 0},
     };
     CMessageBoxShellHost host;
     for (const auto& c : CASES) {
         GetSession() = SSession();
         GetSession().m_bGameRunning = c.bRunning;
         GetSession().m_bChannelGame = c.bChannel;
+        GetSession().m_bInputReplay = c.bReplay;
         GetSession().m_nPauseMode = c.nPauseBefore;
-        EXPECT_EQ(host.RequestPause(), c.nTaken) << c.bRunning << c.nPauseBefore << c.bChannel;
-        EXPECT_EQ(GetPauseMode(), c.nPauseAfter) << c.bRunning << c.nPauseBefore << c.bChannel;
+        EXPECT_EQ(host.RequestPause(), c.nTaken) << c.bRunning << c.nPauseBefore << c.bChannel << c.bReplay;
+        EXPECT_EQ(GetPauseMode(), c.nPauseAfter) << c.bRunning << c.nPauseBefore << c.bChannel << c.bReplay;
         if (c.nTaken) {
             host.ResumeGame();
             EXPECT_EQ(GetPauseMode(), 0);

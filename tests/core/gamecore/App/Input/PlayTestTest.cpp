@@ -78,9 +78,9 @@ protected:
             << "\"OutputDir\" string \"" << HivePath(m_dir.Path() / "output") << "\"\n";
     }
 
-    // Plays the steps in one run of the program and checks each answer against its pattern; the
-    // answers by step name for the checks that compare steps.
-    void PlayScenario(const std::vector<SPlayStepCase>& arrSteps)
+    // Plays the steps in one run of the program (with more options on its command line) and checks each
+    // answer against its pattern; the answers by step name for the checks that compare steps.
+    void PlayScenario(const std::vector<SPlayStepCase>& arrSteps, const std::string& strOptions = "")
     {
         const std::filesystem::path script = m_dir.Path() / "steps.txt";
         {
@@ -88,7 +88,7 @@ protected:
             for (const SPlayStepCase& step : arrSteps)
                 file << step.m_szCommand << "\n";
         }
-        const std::string strAnswers = Run(script);
+        const std::string strAnswers = Run(script, strOptions);
         std::vector<std::string> arrAnswers;
         std::istringstream lines(strAnswers);
         for (std::string strLine; std::getline(lines, strLine);) {
@@ -127,7 +127,7 @@ protected:
     const std::filesystem::path& Home() const { return m_dir.Path(); }
 
 private:
-    std::string Run(const std::filesystem::path& script)
+    std::string Run(const std::filesystem::path& script, const std::string& strOptions)
     {
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
@@ -137,7 +137,8 @@ private:
         const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" +
                                        (home / "config").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
                                        "' XDG_STATE_HOME='" + (home / "state").string() + "' XDG_DATA_HOME='" +
-                                       (home / "share").string() + "' '" QM_GAME_EXECUTABLE "' -hurry -playtest '" +
+                                       (home / "share").string() + "' '" QM_GAME_EXECUTABLE "' -hurry " + strOptions +
+                                       " -playtest '" +
                                        script.string() + "' >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
         const int nStatus = std::system(strCommand.c_str());
         EXPECT_TRUE(WIFEXITED(nStatus)) << "the game did not end by itself";
@@ -285,6 +286,17 @@ TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
     }));
 }
 
+// The scripted demo plays its campaign in place of the front end: no player selection stands over its
+// world.
+TEST_F(PlayTest, TheDemoShowsItsWorldWithoutThePlayerSelection)
+{
+    PlayScenario({
+        {"wait game"},
+        {"wait turn +5"},
+        {"print screens", "screens (?!.*CSelectPlayerDialog)(?!.*CMainScreenDialog).*CScreenDisplayDialog.*"},
+    }, "-demo");
+}
+
 TEST_F(PlayTest, HoldingTheForwardKeyWalksTheHeroAndLettingGoStopsIt)
 {
     PlayScenario(InTheCampaign({
@@ -325,7 +337,8 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         {"print items", "items .* equipped 1 Longsword magic .*"},
         // A knight on its round may pass nearer; once it has gone by, a blow would strike the dummy.
         {"wait pointer .* aim Dummy .*"},
-        {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\""},
+        // The HUD names the dummy and its bars show its hit points.
+        {"print hud", "hud says \"(?!translate)[^\"]*[Dd]ummy[^\"]*\" target bars 120/120"},
         {"print object aim", "Dummy at .* hit points 120/120 .*"},
         {"print object Dummy", "Dummy at .*", "sheathed"},
         {"click"},
@@ -336,6 +349,7 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         {"wait pointer .* aim Dummy .*"},
         {"click"},
         {"wait hurt Dummy", "Dummy at .*"},
+        {"wait hud .* target bars (?!120/)[0-9]+/120"},
     }));
     EXPECT_EQ(NumberAfter(Answer("sheathed"), "points"), NumberAfter(Answer("clicked"), "points"))
         << Answer("sheathed") << " / " << Answer("clicked");
@@ -392,10 +406,79 @@ TEST_F(PlayTest, EscapeOpensAndClosesTheGameMenuItsOptionsCloseAndEndGameReaches
     }));
 }
 
+TEST_F(PlayTest, KeysTypedIntoTheChatLineStayInItAndRunNoKeyCommand)
+{
+    PlayScenario(InTheCampaign({
+        {"key Return"},
+        {"print screens", "screens .*CInputLineDialog; modal 1007"},
+        // "i" and "m" are the inventory's and the magic page's keys, F1 the skills', Escape the menu's.
+        {"type hi mate"},
+        {"key F1"},
+        {"print screens", "screens (?!.*CHeroDialog).*CInputLineDialog; modal 1007"},
+        {"print texts", "texts on CInputLineDialog .*\"hi mate\".*"},
+        {"key Escape"},
+        {"wait closed CInputLineDialog", "screens (?!.*CGameMenuDialog)(?!.*CHeroDialog).*"},
+        {"print screens", ".*; modal 0"},
+        // The game was not paused by the Escape: the world goes on.
+        {"wait turn +3"},
+    }));
+}
+
+TEST_F(PlayTest, TheConsoleHidesTheInterfaceForASceneAndShowsItAgain)
+{
+    PlayScenario(InTheCampaign({
+        {"print screens", "screens .*CScreenDisplayDialog.*CMapDialog.*"},
+        {"console Presentation.SetInterfaceEnabled 0"},
+        {"wait turn +2"},
+        {"print screens", "screens (?!.*CScreenDisplayDialog)(?!.*CMapDialog)(?!.*CCommandsDialog).*"},
+        {"console Presentation.SetInterfaceEnabled 1"},
+        {"wait turn +2"},
+        {"print screens", "screens .*CScreenDisplayDialog.*CMapDialog.*"},
+    }));
+}
+
+// A scene that takes control away from the player is saved with the game: the loaded game leaves the
+// hero standing until the scene gives control back.
+TEST_F(PlayTest, ASaveMadeWhileTheWorldTakesNoInputIsLoadedSo)
+{
+    PlayScenario(InTheCampaign({
+        {"console Presentation.SetWorldInput 0"},
+        {"console Game.Save 3"},
+        {"console Presentation.SetWorldInput 1"},
+        {"console Game.Load 3"},
+        {"wait game"},
+        {"wait turn +5"},
+        {"print hero", "hero at .*", "before"},
+        {"keydown W"},
+        {"wait turn +20"},
+        {"keyup W"},
+        {"wait turn +10"},
+        {"print hero", "hero at .*", "held"},
+        {"console Presentation.SetWorldInput 1"},
+        {"keydown W"},
+        {"wait moved"},
+        {"keyup W"},
+    }));
+    EXPECT_LT(Distance(PositionIn(Answer("before")), PositionIn(Answer("held"))), 1.0) << Answer("held");
+}
+
 // The main screen's line that names the player, and the "Show hit information" box of the options'
 // Interface page.
 constexpr const char* PLAYER_LINE = "print control 1190";
 constexpr const char* HIT_INFO_BOX = "print control 13705";
+
+// A long player name keeps the main screen's line to its place: it is cut and ends in an ellipsis.
+TEST_F(PlayTest, ALongPlayerNameIsCutOnTheMainScreensLine)
+{
+    PlayScenario({
+        {"wait screen CSelectPlayerDialog"},
+        {"click 512 486"},
+        {"type AVeryLongPlayerNameThatGoesOnAndOnAndOnForeverAndEverAndEver"},
+        {"click 388 542"},
+        {"wait screen CMainScreenDialog"},
+        {PLAYER_LINE, "control 1190 on CMainScreenDialog .* text \".*AVeryLong[A-Za-z]*\\.\\.\\.\""},
+    });
+}
 
 TEST_F(PlayTest, AFirstStartMakesAPlayerWhoseChangedOptionTheNextStartKeeps)
 {
@@ -1040,6 +1123,33 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
     }));
 }
 
+// A new account whose two passwords differ is not sent: the second field empties and a box says why.
+TEST_F(PlayTest, ANewAccountsTwoPasswordsThatDifferAreRefusedInWords)
+{
+    COnlineServer server;
+    UseOnlineServer(server);
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 342"},
+        {"wait screen CSelectZNHostDialog"},
+        {"click 391 436"},
+        {"type Home"},
+        {"click 631 436"},
+        {"type 127.0.0.1"},
+        {"click 331 540"},
+        {"click 571 540"},
+        {"wait screen CZNLoginDialog"},
+        {"click 597 202"},
+        {"type Ada"},
+        {"click 597 238"},
+        {"type secret1"},
+        {"click 597 274"},
+        {"type secret2"},
+        {"click 392 598"},
+        {"wait screen CMessageBoxDialog", "screens .*CZNLoginDialog.*CMessageBoxDialog.*"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text \"The two passwords differ\..*\""},
+    }));
+}
+
 // "Change player" opens the selection with the player in use chosen among the players, its buttons
 // speak words, and "Back" returns to the main screen with the same player.
 TEST_F(PlayTest, ThePlayerSelectionChoosesThePlayerInUseAndBackReturnsToTheMainScreen)
@@ -1237,6 +1347,36 @@ TEST_F(PlayTest, TheHudsRightColumnOfButtonsShowsItsPictures)
     }));
 }
 
+// A drop-down's button shows the arrow that opens its list: light in the middle of the resolution's
+// button, the dark ground above it.
+TEST_F(PlayTest, TheDropDownButtonsShowAnArrow)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        {"print pixel 792 236", "pixel 792 236 colour 175 175 175"},
+        {"print pixel 792 228", "pixel 792 228 colour ([0-9]|[1-3][0-9]) ([0-9]|[1-3][0-9]) ([0-9]|[1-4][0-9])"},
+    }));
+}
+
+// The top left corner of the game screen shows the world, as the rest of the sky beside it: no frame of an
+// empty screen is drawn there.
+TEST_F(PlayTest, TheGameScreensTopLeftCornerShowsTheWorld)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(InTheCampaign({
+        {"print pixel 2 1", "pixel .*", "corner"},
+        {"print pixel 12 1", "pixel .*", "beside"},
+    }));
+    for (int nChannel = 0; nChannel < 3; ++nChannel)
+        EXPECT_LT(std::abs(NumberAfter(Answer("corner"), "colour", nChannel) - NumberAfter(Answer("beside"), "colour", nChannel)),
+                  40)
+            << Answer("corner") << " / " << Answer("beside");
+}
+
 // The graphics page's brightness slider, and its view distance slider beside it.
 constexpr const char* BRIGHTNESS_LOOK = "print look 1276";
 constexpr const char* VIEW_DISTANCE_LOOK = "print look 1278";
@@ -1249,19 +1389,49 @@ TEST_F(PlayTest, ABrightnessSliderTheScreenCannotSetLooksDisabledOnTheOptionsScr
         // Without a display's gamma ramp the brightness cannot be set: track and thumb look disabled.
         {BRIGHTNESS_LOOK, "look 1276 on COptionsDialog state 1 thumb 1"},
         {VIEW_DISTANCE_LOOK, "look 1278 on COptionsDialog state 0 thumb 0"},
+        // Its label says why.
+        {"print control 9252", ".* text \"Brightness \\(not on this display\\)\""},
     }));
 }
 
-TEST_F(PlayTest, EscapeOnTheOptionsKeysPageLeavesTheOptions)
+// The "Keys" page's lists: the key pressed without a capture finds the action that uses it, Escape (the
+// game menu's key) among them, so Escape stays on the page; a capture takes any key, an arrow key too.
+TEST_F(PlayTest, OnTheOptionsKeysPageEscapeFindsTheGameMenusLineAndAnArrowKeyIsBound)
 {
     PlayScenario(Then(MAKE_PLAYER, {
         {"click 512 407"},
         {"wait screen COptionsDialog"},
-        // The "Keys" page: its lists find the action of a pressed key, but Escape still leaves.
         {"click 420 139"},
         {"key Escape"},
-        {"wait closed COptionsDialog", "screens .*CMainScreenDialog.*"},
+        {"print screens", "screens .*COptionsDialog.*"},
+        {"print list 1335", "list 1335 on COptionsDialog chosen 7 lines( \"[^\"]*\"){7} \"Game menu\".*"},
+        // Enter captures the chosen line's key: its cell reads "(none)" until a key comes.
+        {"key Return"},
+        {"print list 1307", "list 1307 on COptionsDialog chosen 7 lines( \"[^\"]*\"){7} \"\\(none\\)\".*"},
+        {"key Up"},
+        {"print list 1307", "list 1307 on COptionsDialog chosen 7 lines( \"[^\"]*\"){7} \"Up\".*"},
+        {"print list 1335", "list 1335 on COptionsDialog chosen 7 .*"},
     }));
+}
+
+// An open drop-down list lies over the controls below it: a click on a line over the next drop-down
+// chooses that line, and the next drop-down neither opens nor changes.
+TEST_F(PlayTest, AClickOnAnOpenDropDownListOverTheNextControlChoosesItsLine)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        {"print control 1011", "", "resolution before"},
+        // The arrow button at the right end of the resolution's field opens its list.
+        {"click 790 236"},
+        {"print control 1011", ".* list open .*"},
+        {"print control 1013", "", "antialiasing before"},
+        {"click 600 270"},
+        {"print control 1011", "(?!.*list open).*", "resolution after"},
+        {"print control 1013", "(?!.*list open).*", "antialiasing after"},
+    }));
+    EXPECT_NE(Answer("resolution before"), Answer("resolution after"));
+    EXPECT_EQ(Answer("antialiasing before"), Answer("antialiasing after"));
 }
 
 TEST_F(PlayTest, AGameSavedDuringAConversationGoesOnWithItWhenItIsLoaded)

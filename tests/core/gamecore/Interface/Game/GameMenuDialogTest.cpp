@@ -106,6 +106,19 @@ TEST_F(GameMenuDialogTest, AMenuOpenedOnAPausedGameResumesNothingAndChannelComma
     }
 }
 
+// With a game pad active the menu leaves the pad's input alone (the pointer hides over it); without one it
+// takes it as every dialog does.
+TEST_F(GameMenuDialogTest, TheMenuTakesPadInputOnlyWhileNoPadIsActive)
+{
+    CRef<CGameMenuDialog> pMenu = Open();
+    CTestInterfaceHost& interfaceHost = CControlsTest::m_host;
+    interfaceHost.m_bPad = false;
+    EXPECT_EQ(pMenu->TakesPadInput(), 1);
+    interfaceHost.m_bPad = true;
+    EXPECT_EQ(pMenu->TakesPadInput(), 0);
+    interfaceHost.m_bPad = false;
+}
+
 TEST_F(GameMenuDialogTest, TheShortcutsReleaseEscapeAndThePadCloseTheMenu)
 {
     // A key released as the input layer hands it to the interface root: scan code, then the key word.

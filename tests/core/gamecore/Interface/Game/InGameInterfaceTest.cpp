@@ -227,7 +227,7 @@ TEST_F(InGameInterfaceTest, SpeedKeysChangeTheRateWithinItsBoundsAndSayWhenItCha
     }
 }
 
-TEST_F(InGameInterfaceTest, InANetworkGameSpeedAndFastForwardKeysAreOrdersOfTheirOwnNumber)
+TEST_F(InGameInterfaceTest, InANetworkGameSpeedKeysAreOrdersAndFastForwardAsksForTheUsualSpeed)
 {
     COrderTypes orders;
     IPlayerOrderPath* pPrevious = SetPlayerOrderPath(&orders);
@@ -235,8 +235,8 @@ TEST_F(InGameInterfaceTest, InANetworkGameSpeedAndFastForwardKeysAreOrdersOfThei
     GetSession().m_bNetworkGame = 1;
     for (int nKey : {243, 244, 245, 246})
         EXPECT_EQ(ui.ProcessGameKeyCommand(1, nKey), 1) << nKey;
-    // The fast-forward key asks for a fast-forward (246), not the default speed (245).
-    EXPECT_EQ(orders.m_arrTypes, (std::vector<int32_t>{243, 244, 245, 246}));
+    // No machine of a network game runs ahead alone: the fast-forward key asks for the usual speed (245).
+    EXPECT_EQ(orders.m_arrTypes, (std::vector<int32_t>{243, 244, 245, 245}));
     EXPECT_EQ(GetSession().m_nGameRate, GAME_RATE_DEFAULT);
     EXPECT_TRUE(ui.m_arrMessages.empty());
     // A game channel has no speed keys.

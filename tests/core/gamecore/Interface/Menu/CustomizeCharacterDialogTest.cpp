@@ -177,12 +177,6 @@ TEST_F(CustomizeCharacterDialogTest, CharacterModeFiltersByRaceNamesTheKindAndCh
     EXPECT_EQ(pDialog->GetRecord().m_nTemplateId, m_heroes.m_nKnight);
     EXPECT_EQ(Text(*pDialog, 1204), u"translateKnighttranslateHeroTypeSuffixRPG");
 
-    // Too little gold: no character, nothing paid, the dialog stays.
-    Press(*pDialog, ID_CUSTOMIZE_ACCEPT);
-    EXPECT_TRUE(GetCharacterTable().m_aCharacters.empty());
-    EXPECT_EQ(GetCharacterTable().m_nMoney, RPG_PRICE - 1);
-    EXPECT_EQ(GetCurrentMainMenuDialog(), pDialog);
-
     Press(*pDialog, 1216);
     const int nGroup = pDialog->GetRowIndex(ROW_SCALER_GROUP);
     Press(*pDialog, 1201);
@@ -202,7 +196,7 @@ TEST_F(CustomizeCharacterDialogTest, CharacterModeFiltersByRaceNamesTheKindAndCh
     EXPECT_EQ(Text(*pDialog, 1204), u"translateDuelist") << "only the mask of both kinds names the kind";
 }
 
-TEST_F(CustomizeCharacterDialogTest, ARolePlayingCharacterTheGoldDoesNotPayForIsRefusedWithAMessage)
+TEST_F(CustomizeCharacterDialogTest, ARolePlayingCharacterTheGoldDoesNotPayForIsMadeForTheGoldThereIs)
 {
     GetCharacterTable().m_nMoney = RPG_PRICE - 1;
     CCustomizeCharacterDialog* pDialog = Open(HERO_KIND_NETWORK_BOTH);
@@ -210,11 +204,9 @@ TEST_F(CustomizeCharacterDialogTest, ARolePlayingCharacterTheGoldDoesNotPayForIs
     Press(*pDialog, 1203);
     ASSERT_EQ(pDialog->GetRecord().m_nTemplateId, m_heroes.m_nKnight);
     Press(*pDialog, ID_CUSTOMIZE_ACCEPT);
-    EXPECT_TRUE(GetCharacterTable().m_aCharacters.empty());
-    const auto& arrStack = InterfaceRoot().arrStack;
-    ASSERT_FALSE(arrStack.IsEmpty());
-    EXPECT_NE(dynamic_cast<CMessageBoxDialog*>(arrStack[arrStack.GetSize() - 1].Get()), nullptr)
-        << "the refusal says why";
+    EXPECT_EQ(GetCharacterTable().m_aCharacters.size(), 1u);
+    EXPECT_EQ(GetCharacterTable().m_nMoney, 0) << "the gold goes down to nothing, not below";
+    EXPECT_NE(GetCurrentMainMenuDialog(), pDialog) << "the character list follows";
 }
 
 TEST_F(CustomizeCharacterDialogTest, ThePadWorksTheRowsAndTheDialogTakesItsPadTemplate)
@@ -299,23 +291,21 @@ TEST(CharacterPreviewAnimation, TheIdleAnimationStepsPerClockCountAndStandsStill
     EXPECT_EQ(animation.nHold, PREVIEW_HOLD);
 }
 
-TEST(CustomizeCharacterDialog, ANetworkCharacterIsPaidForOnlyWhenTheGoldReachesItsPrice)
+TEST(CustomizeCharacterDialog, ANetworkCharacterTakesItsPriceFromTheGoldButNeverBelowNothing)
 {
     struct Case {
-        int nGold, nPrice;
-        bool bPaid;
-        int nGoldAfter;
+        int nGold, nPrice, nGoldAfter;
     } const arrCases[] = {
-        {500, 200, true, 300},
-        {200, 200, true, 0},
-        {199, 200, false, 199},
-        {0, 0, true, 0},
-        {100, -5, false, 100},
+        {500, 200, 300},
+        {200, 200, 0},
+        {199, 200, 0},
+        {0, 0, 0},
+        {100, -5, 100},
     };
     for (const Case& c : arrCases) {
         int nGold = c.nGold;
-        EXPECT_EQ(PayForNetworkCharacter(nGold, c.nPrice), c.bPaid) << c.nGold << " for " << c.nPrice;
-        EXPECT_EQ(nGold, c.nGoldAfter);
+        PayForNetworkCharacter(nGold, c.nPrice);
+        EXPECT_EQ(nGold, c.nGoldAfter) << c.nGold << " for " << c.nPrice;
     }
 }
 

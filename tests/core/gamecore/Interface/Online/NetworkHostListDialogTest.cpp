@@ -7,6 +7,8 @@
 #include "gamecore/App/Hosts/MenuHosts.h"
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
+#include "gamecore/Interface/Online/FormFields.h"
+#include "gamecore/network/Online/OnlineText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,10 @@ protected:
         CDialogTemplateWriter writer;
         writer.Define("IDD_HOSTS", NETWORK_DIALOG_HOST_LIST);
         writer.Define("IDC_LIST", ID_NETWORK_HOSTS);
+        writer.Define("IDC_STATUS", ID_NETWORK_HOSTS_STATUS);
         writer.BeginDialog("IDD_HOSTS", 0, 0, 400, 300, "WS_VISIBLE");
         writer.Control("LISTBOX", false, "", "IDC_LIST", 10, 10, 300, 120);
+        writer.Control("LTEXT", true, "", "IDC_STATUS", 10, 140, 300, 20);
         writer.EndDialog();
         WritePlainDialogs(writer, {{"IDD_MAIN", MAIN_MENU_SCREEN}});
         LoadTemplates(writer);
@@ -65,12 +69,20 @@ TEST_F(NetworkHostListDialogTest, TheListShowsTheHostsFoundAndSearchesAgainOnReq
     EXPECT_EQ(Text(list.GetLineText(0)), u"Scripts\\Campaign.zco (192.168.1.20:6073)");
     EXPECT_EQ(Text(list.GetLineText(1)), u"10.0.0.5:17771");
     EXPECT_EQ(list.GetCurSel(), 0);
+    EXPECT_EQ(GetFormFieldText(dialog, ID_NETWORK_HOSTS_STATUS), u"") << "a list of hosts needs no word";
 
     m_arrHosts.pop_back();
     dialog.WindowProc(DMSG_COMMAND, ID_NETWORK_HOSTS_SEARCH, 0);
     dialog.FinishSearch();
     EXPECT_EQ(m_nSearches, 2);
     EXPECT_EQ(list.GetCount(), 1) << "a host that no longer answers is gone";
+
+    // A search that finds nothing says so, and a new one says that it searches.
+    m_arrHosts.clear();
+    dialog.WindowProc(DMSG_COMMAND, ID_NETWORK_HOSTS_SEARCH, 0);
+    dialog.FinishSearch();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(GetFormFieldText(dialog, ID_NETWORK_HOSTS_STATUS), TranslateOnline("translateNetworkHostsNoneFound"));
 }
 
 TEST_F(NetworkHostListDialogTest, JoinTakesTheSelectedHostsUrlAndNothingWithoutASelection)
