@@ -4,7 +4,8 @@
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
    staggers when struck, and every special blow lands; the draws come from the game's shared generator.
    Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. The alchemy pot holds ten
-   pieces, and any two ingredients brew a healing potion. An item's description is its name. */
+   pieces, and any two ingredients brew a healing potion. An item's description is its name; a
+   living unit's adds its hit points to the HUD's target bars. */
 #include "ScriptApi.h"
 
 struct Data {
@@ -357,16 +358,22 @@ int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
     return 1;
 }
 
-/* The HUD's line about what the player points at: its name. */
+/* The HUD's line about what the player points at: its name; a living unit also gets the target bars, its
+   hit points of its maximum (the object word, then the bar's value, a second value and the maximum). */
 int ZC_STDCALL zc_command_77(struct Data* self, zc_stringW_var* name, int* object, int hero, int target, int params,
                              zc_stringW_var* info, zc_stringW_var* second, zc_stringW_var* third,
                              zc_stringW_var* fourth)
 {
+    GameObject unit = (GameObject)target;
     (void)self;
-    (void)object;
     (void)hero;
-    (void)target;
     (void)params;
+    if (unit && GameObject_N1365(unit) && GameObject_N1373(unit)) {
+        object[0] = target;
+        object[1] = GameObject_N1370(unit);
+        object[2] = 0;
+        object[3] = GameObject_N1369(unit);
+    }
     (void)second;
     (void)third;
     (void)fourth;

@@ -20,21 +20,31 @@ CSStringW HudTargetName(const CStoreable& target)
     return strName;
 }
 
+namespace {
+
+// The object word and the three bar values.
+constexpr int HUD_TARGET_WORDS = 4;
+
+} // namespace
+
 SHudTarget DescribeHudTarget(CHero* pHero, CStoreable* pTarget)
 {
     SHudTarget target;
     if (!pHero)
         return target;
-    // The script reads the name and writes the object word through arena addresses.
+    // The script reads the name and writes through arena addresses: the object word and after it the
+    // three values the target's bars draw (its hit points, a second value and their maximum).
     CSStringW* pName = new CSStringW(pTarget ? HudTargetName(*pTarget) : CSStringW());
-    int32_t* pObject = new int32_t(0);
+    int32_t* pObject = new int32_t[HUD_TARGET_WORDS]{};
     std::array<CSStringW, 4> astrTexts;
     RulesCommand77Text({RulesWord(pName), RulesWord(pObject), RulesWord(pHero), RulesWord(pTarget),
                         RulesWord(pTarget ? pTarget->GetParams() : nullptr)},
                        astrTexts);
     target.m_strInfo = astrTexts[0];
-    target.m_nObject = *pObject;
-    delete pObject;
+    target.m_nObject = pObject[0];
+    for (int i = 1; i < HUD_TARGET_WORDS; ++i)
+        target.m_anValues[i - 1] = pObject[i];
+    delete[] pObject;
     delete pName;
     return target;
 }

@@ -11,14 +11,19 @@ namespace {
 
 int32_t s_nLockLevel = -1;
 
-// Command 77: the description names the target and the hero; the object word is 7.
+// Command 77: the description names the target and the hero; the object word is 7, and the bar values
+// after it 25 of 40 with a second value of 5.
 void NativeDescribe(uint8_t*, uint32_t nName, uint32_t nObject, uint32_t nHero, uint32_t nUnit, uint32_t,
                     uint32_t nText, uint32_t, uint32_t, uint32_t)
 {
     auto& strText = *reinterpret_cast<CSStringW*>(uintptr_t(nText));
     strText = *reinterpret_cast<const CSStringW*>(uintptr_t(nName));
     strText += nHero && nUnit ? u" seen\n" : u" unseen\n";
-    *reinterpret_cast<int32_t*>(uintptr_t(nObject)) = 7;
+    auto* pWords = reinterpret_cast<int32_t*>(uintptr_t(nObject));
+    pWords[0] = 7;
+    pWords[1] = 25;
+    pWords[2] = 5;
+    pWords[3] = 40;
 }
 
 // Command 78: the test's lock level, and 33 with it.
@@ -55,18 +60,21 @@ protected:
 };
 
 // The rules word the description from the target's display name; its trailing line feed goes, the
-// object word they answer is the HUD's, the values start cleared. Without a hero nothing is described.
+// object word and the bar values they answer are the HUD's. Without a hero nothing is described.
 TEST_F(HudTargetTest, TheRulesDescribeTheTargetByItsName)
 {
     const SHudTarget target = DescribeHudTarget(m_pHero, m_pChest);
     EXPECT_EQ(target.m_strInfo, HudTargetName(*m_pChest) + u" seen");
     EXPECT_EQ(HudTargetName(*m_pChest), u"translateChest") << "no language: the template's key";
     EXPECT_EQ(target.m_nObject, 7);
-    EXPECT_EQ(target.m_anValues[0] | target.m_anValues[1] | target.m_anValues[2], 0);
+    EXPECT_EQ(target.m_anValues[0], 25);
+    EXPECT_EQ(target.m_anValues[1], 5);
+    EXPECT_EQ(target.m_anValues[2], 40);
     EXPECT_EQ(DescribeHudTarget(m_pHero, nullptr).m_strInfo, u" unseen") << "nothing pointed at";
     const SHudTarget none = DescribeHudTarget(nullptr, m_pChest);
     EXPECT_TRUE(none.m_strInfo.IsEmpty());
     EXPECT_EQ(none.m_nObject, 0);
+    EXPECT_EQ(none.m_anValues[2], 0);
 }
 
 // A lock level from the rules shows as cursors 14 to 17 and keeps the rules' value; without one the
