@@ -112,10 +112,10 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 
 namespace {
 
-// A character look of the demo: the face, the hair pieces, one of the two bodies, the skin texture, the
-// trim colour and the rag doll it falls as.
+// A character look of the demo: the face, the hair pieces, the body (one of the two plain ones unless
+// given), the skin texture, the trim colour and the rag doll it falls as.
 int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, std::initializer_list<const char*> hair,
-                        const char* szSkin, uint32_t nTrim)
+                        const char* szSkin, uint32_t nTrim, const char* szBody = "Character\\Body[1-2].vdf@10.0")
 {
     const auto nId = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
@@ -124,7 +124,7 @@ int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, 
         .StringArray(hair)
         .StringArray({})
         .StringArray({})
-        .StringArray({"Character\\Body[1-2].vdf@10.0"})
+        .StringArray({szBody})
         .StringArray({})
         .StringArray({})
         .StringArray({})
@@ -521,10 +521,10 @@ void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, co
 void AddDemoRaiders(CParFileWriter& writer, int nGroup, int nLookGroup, uint32_t nSounds, const SDemoLookIds& looks,
                     int32_t nCombatAnimations)
 {
-    // A red trim and a hood: a raider is told from the grey knights at a glance.
+    // A red body and bare hair: a raider is told from the blue and grey knights at a glance.
     SDemoLookIds raiderLooks = looks;
-    raiderLooks.nSoldier = AddLookTemplate(writer, nLookGroup, "RaiderLook", {"Character\\Hood.vdf"}, "hs_texture_default.dds",
-                                           0xFFC02018u);
+    raiderLooks.nSoldier = AddLookTemplate(writer, nLookGroup, "RaiderLook", {"Character\\Hair.vdf"}, "hs_texture_default.dds",
+                                           0xFFC02018u, "Character\\Raider.vdf");
     // A light axe: a raider's blow costs the hero a few of its hit points, so a new player survives a
     // raider's first blows while learning to strike back, and falls to both if he stands still.
     const uint32_t nAxe = AddObjectTemplate(
