@@ -8,7 +8,7 @@
    rider get onto a horse, ride east, steer back west and get off, lets the hero buy from a trader, empty a chest,
    brew a potion from a formula found there and sell back (and be thanked with gold), surveys the archer's
    range through the unit natives (coins become herbs, distances, kinds, parties, properties), opens a
-   house's door for a visitor after a second,
+   house's door for a visitor after a second, camps two raiders that set on a hero who comes near,
    counts seconds in an attribute with a timer, turns rain and snow in turn, plays the opening film
    with its subtitles, gives the hero a quest to reach the duel ground, tells the player when the hero
    falls and then offers the saved games (or the end of the game), and reports what it sees through the
@@ -22,6 +22,7 @@ struct Data {
     int flags;
     int ticks;
     GameObject rider, mage, duellists[2], walker, archers[2];
+    GameObject raiders[2];
 };
 const int zc_instance_size = sizeof(struct Data);
 
@@ -56,6 +57,8 @@ int ZC_STDCALL zc_command_2(struct Data* self)
     GameObject_SerializeReference(&self->walker);
     GameObject_SerializeReference(&self->archers[0]);
     GameObject_SerializeReference(&self->archers[1]);
+    GameObject_SerializeReference(&self->raiders[0]);
+    GameObject_SerializeReference(&self->raiders[1]);
     return 0;
 }
 
@@ -163,6 +166,63 @@ static void Loot(struct Data* self)
             continue;
         Hero_TakeAllFromObject((Hero)player, fighters[i]);
         rootobject_Print("Campaign: the hero loots a fallen fighter\n");
+    }
+}
+
+/* The raiders on the east edge of the west level, one south-east and one east of the trader: each waits
+   with its loot and sets on a player's hero that comes within its sight (the trader, his chest and the
+   other raider lie out of it, so a hero meets them one at a time unless he draws both); the nearest such
+   hero is its prey. They strike, show their hits, fall and can be looted like every fighter. */
+#define RAIDER_COUNT 2
+/* They come once the hero's march is over, so the march and the first scenes play as before. */
+#define RAIDERS_TICK 200
+#define RAID_SIGHT 400
+static const int RAIDER_X[RAIDER_COUNT] = {1850, 1950};
+static const int RAIDER_Y[RAIDER_COUNT] = {500, 1000};
+
+static void RaiderCamp(struct Data* self, WorldScriptObject west)
+{
+    int i;
+    for (i = 0; i < RAIDER_COUNT; ++i) {
+        self->raiders[i] = WorldScriptObject_N918(west, "Raider", RAIDER_X[i], RAIDER_Y[i], 0, WEST);
+        if (self->raiders[i])
+            GameObject_FillAllLoot(self->raiders[i]);
+    }
+    rootobject_Print("Campaign: the raiders camp\n");
+}
+
+static GameObject Prey(GameObject raider)
+{
+    CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
+    GameObject prey = 0, hero;
+    int nearest = RAID_SIGHT, i, distance;
+    for (i = 0; i < 8; ++i) {
+        hero = CampaignScriptObject_GetPlayerHero(campaign, i);
+        if (!hero || !GameObject_N1373(hero))
+            continue;
+        distance = GameObject_N1382(raider, hero);
+        if (distance < nearest) {
+            nearest = distance;
+            prey = hero;
+        }
+    }
+    return prey;
+}
+
+/* A raider that is not fighting yet draws its weapon and attacks its prey. */
+static void Hunt(struct Data* self)
+{
+    GameObject raider, prey;
+    int i;
+    for (i = 0; i < RAIDER_COUNT; ++i) {
+        raider = self->raiders[i];
+        if (!raider || !GameObject_N1373(raider) || GameObject_N1192(raider))
+            continue;
+        prey = Prey(raider);
+        if (!prey)
+            continue;
+        GameObject_N1169(raider, 1);
+        GameObject_N1196(raider, prey, 0);
     }
 }
 
@@ -443,6 +503,9 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         HeroMarch();
     } else {
         Later(self, self->ticks);
+        if (self->ticks == RAIDERS_TICK)
+            RaiderCamp(self, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
+        Hunt(self);
     }
     return 0;
 }

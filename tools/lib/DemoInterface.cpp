@@ -209,7 +209,8 @@ CInterfaceSetWriter DemoSet()
     // The HUD's right column: each button its picture, lit under the pointer and when checked (a
     // blinking button blinks by its checked look).
     std::vector<CInterfaceSetWriter::SItemDefine> arrHudItems = {
-        {HUD_HERO_LOWER, T_HEALTH_BAR, 0, 0}, {HUD_HERO_UPPER, T_HEALTH_BAR_BACK, 0, 0}, {HUD_HERO_MAGIC, T_MAGIC_BAR, 0, 0}};
+        {HUD_HERO_LOWER, T_HEALTH_BAR, 0, 0}, {HUD_HERO_UPPER, T_HEALTH_BAR_BACK, 0, 0}, {HUD_HERO_MAGIC, T_MAGIC_BAR, 0, 0},
+        {HUD_TARGET_LOWER, T_HEALTH_BAR, 0, 0}, {HUD_TARGET_UPPER, T_HEALTH_BAR_BACK, 0, 0}};
     for (int n = 0; n < DEMO_HUD_BUTTONS; ++n) {
         const int16_t nPicture = int16_t(set.AddTexture(DemoHudButtonPicture(n)));
         constexpr int16_t W = DEMO_HUD_BUTTON_WIDTH, H = DEMO_HUD_BUTTON_HEIGHT;
@@ -268,7 +269,9 @@ CDialogTemplateWriter DemoDialogs()
         {"IDC_HERO_FRAME_TOP", HUD_HERO_FRAME2},             {"IDC_HERO_LOWER_BAR", HUD_HERO_LOWER},
         {"IDC_HERO_UPPER_BAR", HUD_HERO_UPPER},              {"IDC_HERO_MAGIC_BAR", HUD_HERO_MAGIC},
         {"IDC_HUD_BUTTON_1", HUD_RIGHT_BUTTONS[0]},          {"IDC_HUD_BUTTON_2", HUD_RIGHT_BUTTONS[1]},
-        {"IDC_HUD_BUTTON_3", HUD_RIGHT_BUTTONS[2]},          {"IDC_HUD_BUTTON_4", HUD_RIGHT_BUTTONS[3]}};
+        {"IDC_HUD_BUTTON_3", HUD_RIGHT_BUTTONS[2]},          {"IDC_HUD_BUTTON_4", HUD_RIGHT_BUTTONS[3]},
+        {"IDC_TARGET_FRAME", HUD_TARGET_FRAME},              {"IDC_TARGET_FRAME_TOP", HUD_TARGET_FRAME2},
+        {"IDC_TARGET_LOWER_BAR", HUD_TARGET_LOWER},          {"IDC_TARGET_UPPER_BAR", HUD_TARGET_UPPER}};
     for (const auto& [szName, nId] : arrIds)
         dialogs.Define(szName, nId);
     dialogs.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
@@ -277,6 +280,12 @@ CDialogTemplateWriter DemoDialogs()
     dialogs.GenericControl("", "IDC_HERO_LOWER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 708, 204, 14);
     dialogs.GenericControl("", "IDC_HERO_UPPER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 708, 204, 14);
     dialogs.GenericControl("", "IDC_HERO_MAGIC_BAR", "msctls_progress32", "WS_VISIBLE", 16, 730, 204, 14);
+    // The bars of the unit the player points at or fights, with its hit points over them: the HUD centres
+    // them across the top, below the line that names the unit.
+    dialogs.Control("LTEXT", true, "", "IDC_TARGET_FRAME", 402, 118, 220, 22);
+    dialogs.Control("LTEXT", true, "", "IDC_TARGET_FRAME_TOP", 402, 114, 220, 4);
+    dialogs.GenericControl("", "IDC_TARGET_LOWER_BAR", "msctls_progress32", "WS_VISIBLE", 410, 122, 204, 14);
+    dialogs.GenericControl("", "IDC_TARGET_UPPER_BAR", "msctls_progress32", "WS_VISIBLE", 410, 122, 204, 14);
     // The right column of buttons stands at the top, left of the round map (200 wide, in the top-right
     // corner); the screen's messages run below it.
     for (int i = 0; i < 4; ++i)

@@ -111,6 +111,9 @@ const std::vector<STexture>& Textures()
          [](uint32_t x, uint32_t y) { return Shade(0xFFA8382A, (y % 8 == 0 || (x + (y / 8) * 4) % 8 == 0) ? -50 : 0); }},
         {"demo_cloth.dds",
          [](uint32_t x, uint32_t y) { return Shade(0xFF2B4C9A, ((x / 4 + y / 4) % 2) ? 12 : -12); }},
+        // The raiders' red check, the knights' blue one's counterpart.
+        {"demo_raider.dds",
+         [](uint32_t x, uint32_t y) { return Shade(0xFFA02818, ((x / 4 + y / 4) % 2) ? 12 : -12); }},
         {"demo_gold.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE0B030, int(Hash(x, y, 7) % 40) - 20); }},
         {"demo_skin.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE8B890, int(Hash(x / 4, y / 4, 8) % 16) - 8); }},
         // The skin parts' own texture: a neutral grain that the wearer's skin texture colours.
@@ -251,6 +254,7 @@ const std::vector<SModel>& Models()
         {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
         CharacterBody("Character/Body1.vdf", "demo_cloth.dds"),
         CharacterBody("Character/Body2.vdf", "demo_metal.dds"),
+        CharacterBody("Character/Raider.vdf", "demo_raider.dds"),
         // The face is drawn only at the nearest level of detail: it chooses its level by the figure's height.
         {"Character/Head.vdf", {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds"))}, {}, {}, 2.8f},
         {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_leather.dds")}},

@@ -36,7 +36,8 @@ struct SDemoEffect {
 constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1, 1, 0.6f, 0},
     {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f, 0, false, SDemoEffect::PUFF},
-    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 3.0f, 10.0f, 0.0f, {0.3f, 0.5f, 1.0f}, 5, 1, 1.0f, 0},
+    // The spell bolt's glow is larger than the hero's chest, so the bolt shows past him in a view from behind.
+    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 6.0f, 10.0f, 0.0f, {0.5f, 0.7f, 1.0f}, 5, 1, 2.5f, 0},
     {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0, true},
     {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},
     // The light about the hero in the customisation's preview: a warm glow rising from the feet. Each

@@ -60,6 +60,8 @@ constexpr SDemoText GAME_TEXTS[] = {
     {"translateDummy", u"Training dummy"},
     {"translateHorse", u"Horse"},
     {"translateBat", u"Bat"},
+    {"translateRaider", u"Raider"},
+    {"translateRaiderAxe", u"Raider's axe"},
     {"translateSword", u"Sword"},
     {"translateSwordArtefact", u"Old sword"},
     {"translateLongsword", u"Longsword"},

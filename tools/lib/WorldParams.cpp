@@ -110,38 +110,47 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
     return AddObjectTemplate(writer, nGroup, szName, nClassId, szModel, words, {});
 }
 
+namespace {
+
+// A character look of the demo: the face, the hair pieces, the body (one of the two plain ones unless
+// given), the skin texture, the trim colour and the rag doll it falls as.
+int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, std::initializer_list<const char*> hair,
+                        const char* szSkin, uint32_t nTrim, const char* szBody = "Character\\Body[1-2].vdf@10.0")
+{
+    const auto nId = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+    CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
+    block.Int(static_cast<int32_t>(LOOK_FLAG_LIP_SYNC))
+        .StringArray({"Character\\Head.vdf"})
+        .StringArray(hair)
+        .StringArray({})
+        .StringArray({})
+        .StringArray({szBody})
+        .StringArray({})
+        .StringArray({})
+        .StringArray({})
+        .String(szSkin)
+        .String("")
+        .String("")
+        .String("");
+    block.DwordArray({0xFFFFFFFFu, 0xFFE0C0A0u})
+        .DwordArray({0xFF806040u})
+        .DwordArray({0xFFFFFFFFu})
+        .DwordArray({0xFF404040u})
+        .DwordArray({0xFF503020u, 0xFF202020u})
+        .DwordArray({nTrim});
+    block.String(DEMO_RAG_DOLL_NAME).String("Humanoid").Int(100);
+    return nId;
+}
+
+} // namespace
+
 SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
 {
-    const auto nextId = [&] { return static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize())); };
-    const auto look = [&](const char* szName, std::initializer_list<const char*> hair, const char* szSkin, uint32_t nTrim) {
-        const int32_t nId = nextId();
-        CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
-        block.Int(static_cast<int32_t>(LOOK_FLAG_LIP_SYNC))
-            .StringArray({"Character\\Head.vdf"})
-            .StringArray(hair)
-            .StringArray({})
-            .StringArray({})
-            .StringArray({"Character\\Body[1-2].vdf@10.0"})
-            .StringArray({})
-            .StringArray({})
-            .StringArray({})
-            .String(szSkin)
-            .String("")
-            .String("")
-            .String("");
-        block.DwordArray({0xFFFFFFFFu, 0xFFE0C0A0u})
-            .DwordArray({0xFF806040u})
-            .DwordArray({0xFFFFFFFFu})
-            .DwordArray({0xFF404040u})
-            .DwordArray({0xFF503020u, 0xFF202020u})
-            .DwordArray({nTrim});
-        block.String(DEMO_RAG_DOLL_NAME).String("Humanoid").Int(100);
-        return nId;
-    };
     SDemoLookIds looks;
-    looks.nSoldier = look("SoldierLook", {"Character\\Hair.vdf", "Character\\Hood.vdf"}, "hs_texture_default.dds", 0xFF8090A0u);
-    looks.nHero = look("HeroLook", {"Character\\Hair.vdf"}, "demo_skin.dds", 0xFFE0B030u);
-    looks.nLocators = nextId();
+    looks.nSoldier = AddLookTemplate(writer, nGroup, "SoldierLook", {"Character\\Hair.vdf", "Character\\Hood.vdf"},
+                                     "hs_texture_default.dds", 0xFF8090A0u);
+    looks.nHero = AddLookTemplate(writer, nGroup, "HeroLook", {"Character\\Hair.vdf"}, "demo_skin.dds", 0xFFE0B030u);
+    looks.nLocators = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     writer.AddTemplate(nGroup, "HumanLocators").StringArray({"Hips", "HIPS", "Belt"});
     return looks;
 }
@@ -434,6 +443,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                        {PARAMS_WORD_UNIT_RUN_SPEED, 64}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
                        {UNIT_WORD_ANIMATION_PARAMS, nCombatAnimations}});
     AddDemoNetworkHero(writer, nGroup, sounds.nUnit, looks);
+    AddDemoRaiders(writer, nGroup, nSoundGroup, sounds.nUnit, looks, nCombatAnimations);
     return nGroup;
 }
 
@@ -448,11 +458,11 @@ constexpr int UNIT_WORD_STRIDE_FIRST = 56;
 constexpr int UNIT_WORD_BUILT_IN_WEAPON = 29;
 
 void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nWeapon, uint32_t nSounds,
-                 const SDemoLookIds& looks, int32_t nAnimations)
+                 const SDemoLookIds& looks, int32_t nAnimations, int32_t nHitPoints = 30)
 {
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, szName, CLASS_ID_UNIT, "Knight.vdf",
-                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 30}, {UNIT_WORD_TURN_RATE, 16},
+                      {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, nHitPoints}, {UNIT_WORD_TURN_RATE, 16},
                        {UNIT_WORD_BUILT_IN_WEAPON, static_cast<int32_t>(nWeapon)}, {PARAMS_WORD_UNIT_EQUIPMENT_MASK, 1},
                        {UNIT_WORD_STRIDE_FIRST, anStrides[0]}, {UNIT_WORD_STRIDE_FIRST + 1, anStrides[1]},
                        {UNIT_WORD_STRIDE_FIRST + 2, anStrides[2]}, {UNIT_WORD_STRIDE_FIRST + 3, anStrides[3]},
@@ -511,6 +521,28 @@ void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, co
     // The second race, a woman, fights the same way in the same figure.
     AddDemoHeroTemplate(writer, nGroup, "Swordswoman", HERO_KIND_NETWORK_PVP | 2, nLongsword, nSounds, nRemarks,
                         nAnimations, looks);
+}
+
+void AddDemoRaiders(CParFileWriter& writer, int nGroup, int nLookGroup, uint32_t nSounds, const SDemoLookIds& looks,
+                    int32_t nCombatAnimations)
+{
+    // A red body and bare hair: a raider is told from the blue and grey knights at a glance.
+    SDemoLookIds raiderLooks = looks;
+    raiderLooks.nSoldier = AddLookTemplate(writer, nLookGroup, "RaiderLook", {"Character\\Hair.vdf"}, "hs_texture_default.dds",
+                                           0xFFC02018u, "Character\\Raider.vdf");
+    // A light axe: a raider's blow costs the hero a few of its hit points, so a new player survives a
+    // raider's first blows while learning to strike back, and falls to both if he stands still.
+    const uint32_t nAxe = AddObjectTemplate(
+        writer, nGroup, "RaiderAxe", CLASS_ID_WEAPON, "Axe.vdf",
+        {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+         {PARAMS_WORD_WEAPON_MISSILE, EarlierTemplateId(writer, nGroup, "Strike")}, {PARAMS_WORD_WEAPON_REACH, 90},
+         {PARAMS_WORD_WEAPON_DAMAGE, 2}, {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}},
+        {{ITEM_WORD_EQUIPMENT_SIZE, {2, 3}}});
+    AddDuellist(writer, nGroup, "Raider", nAxe, nSounds, raiderLooks, nCombatAnimations, 16);
+    // What a fallen raider leaves for whoever opens its body: a healing potion and a pouch of gold.
+    const int32_t nRaider = EarlierTemplateId(writer, nGroup, "Raider");
+    CParTemplateBuilder(&writer.Groups()[nGroup].m_arrTemplates[static_cast<int>(nRaider & 0xFFFF)])
+        .IntArray({EarlierTemplateId(writer, nGroup, "HealingPotion"), EarlierTemplateId(writer, nGroup, "GoldPouch")});
 }
 
 void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGroup, const SDemoSoundIds& sounds,

@@ -106,6 +106,11 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGrou
 // The demo hero as the online service's fighter ("Fighter", a man) and swordswoman ("Swordswoman"), added
 // last to the group.
 void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, const SDemoLookIds& looks);
+// Appends the first level's hostile creatures after the network hero, so the templates before keep their
+// ids: "RaiderAxe" (reach 90, damage 2) and "Raider" (16 hit points, a duellist's moves with that axe
+// built in, the look "RaiderLook" added to the look group, a healing potion and a gold pouch as loot).
+void AddDemoRaiders(CParFileWriter& writer, int nGroup, int nLookGroup, uint32_t nSounds, const SDemoLookIds& looks,
+                    int32_t nCombatAnimations);
 // Appends the demo's passive objects to the group: "Door" (a gate of state frames 0, 0, 8, passable from
 // frame 4, closing by itself 90 turns after a scripted opening), "SpikeTrap" (a trap touched by units that
 // holds its victim 20 turns), "Gateway" (a fixed teleport that units enter by touch), "Lamp" (a passive

@@ -67,12 +67,32 @@ static int Sine32(int step)
     return -SINE_QUARTER[32 - step];
 }
 
+/* How far the walk may aim along one axis (the sine of its direction times 1024) from a coordinate of a
+   level of that size: no farther than the level widened by its size on each side, where a neighbour level
+   may lie. A point beyond every level would be clamped to the hero's own level's edge, and the hero would
+   stop there instead of walking on into the neighbour. */
+static int AxisReach(int position, int sine, int size)
+{
+    if (size <= 0 || sine == 0)
+        return WALK_REACH;
+    if (sine > 0)
+        return (2 * size - 1 - position) * 1024 / sine;
+    return (position + size - 1) * 1024 / -sine;
+}
+
 int ZC_STDCALL zc_command_14(struct Data* self, int direction)
 {
     GameObject unit = Self(self);
     const int step = ((direction & 255) + 4) >> 3;
-    const int x = GameObject_N1390(unit) + Sine32(step) * WALK_REACH / 1024;
-    const int y = GameObject_N1389(unit) + Sine32(step + 8) * WALK_REACH / 1024;
+    const int sineX = Sine32(step), sineY = Sine32(step + 8);
+    const int fromX = GameObject_N1390(unit), fromY = GameObject_N1389(unit);
+    int reach = WALK_REACH, axis;
+    axis = AxisReach(fromX, sineX, GameObject_N1328(unit));
+    reach = axis < reach ? axis : reach;
+    axis = AxisReach(fromY, sineY, GameObject_N1327(unit));
+    reach = axis < reach ? axis : reach;
+    const int x = fromX + sineX * reach / 1024;
+    const int y = fromY + sineY * reach / 1024;
     GameObject_N1398(unit, WAIT_FOR_ACTION);
     GameObject_N1321(unit, x, y, GameObject_N1388(unit));
     return 1;
@@ -84,16 +104,17 @@ int ZC_STDCALL zc_command_15(struct Data* self)
     return 0;
 }
 
-/* The attack button with a melee weapon (order 28): the hero draws its weapon and attacks the target the
-   player points at; a blow without a target finds nothing to strike and is left out. */
+/* The attack button with a melee weapon (order 28): the hero attacks the target within a blow's reach
+   that the player points at; without one it still swings, along the heading the order carries, so that
+   the player sees the blow and what it strikes on its way. */
 int ZC_STDCALL zc_command_28(struct Data* self, GameObject target, int direction)
 {
     GameObject unit = Self(self);
-    (void)direction;
-    if (!target)
-        return 0;
     GameObject_N1169(unit, 1);
-    GameObject_N1196(unit, target, 0);
+    if (target)
+        GameObject_N1196(unit, target, 0);
+    else
+        GameObject_N1195(unit, 0, direction);
     return 0;
 }
 

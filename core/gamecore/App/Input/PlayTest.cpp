@@ -851,7 +851,7 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
 // wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts <pattern>,
-// wait pixel <x> <y> <pattern>.
+// wait pixel <x> <y> <pattern>, wait control <id> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -901,15 +901,20 @@ EStepState WaitCommand(SPlayStep& step)
             return STEP_WAITING;
         return Done(step, "hero " + DescribeObject(*pHero));
     }
-    int x = 0, y = 0;
+    int x = 0, y = 0, nControl = 0;
     const bool bPixel = strWhat == "pixel";
     if (bPixel && (step.m_arrWords.size() < 5 || !ReadInt(step.m_arrWords[2], x) || !ReadInt(step.m_arrWords[3], y)))
         return Fail(step, "wait pixel takes X Y and a pattern");
-    if (bPixel || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud" ||
+    const bool bControl = strWhat == "control";
+    if (bControl && (step.m_arrWords.size() < 4 || !ReadInt(step.m_arrWords[2], nControl)))
+        return Fail(step, "wait control takes ID and a pattern");
+    if (bPixel || bControl || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud" ||
         strWhat == "texts") {
-        const std::string strPattern = bPixel ? RestOfLine(step, 3) : strArgument;
+        const std::string strPattern = bPixel ? RestOfLine(step, 3) : bControl ? RestOfLine(step, 2) : strArgument;
         bool bUnreadable = false;
-        const std::string strState = bPixel ? DescribePixel(step, x, y, bUnreadable) : WatchedState(strWhat, pHero);
+        const std::string strState = bPixel     ? DescribePixel(step, x, y, bUnreadable)
+                                     : bControl ? DescribeControl(nControl)
+                                                : WatchedState(strWhat, pHero);
         if (bUnreadable)
             return Fail(step, "the picture cannot be read there");
         if (strState.empty())

@@ -20,7 +20,6 @@
 #include "gamecore/Gameplay/Hero/HeroCharacterRecord.h"
 #include "gamecore/Gameplay/Hero/OnlineHeroSummary.h"
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
-#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Game/ChatBalloons.h"
@@ -51,9 +50,8 @@
 
 namespace {
 
-// Largest ring of the free-place search around a received hero's position, and around where it walks.
+// Largest ring of the free-place search around a received hero's position.
 constexpr int kArrivalSearch = 320;
-constexpr int kWalkSearch = 640;
 
 // A remote user's hero in the town, behind the handle the connection keeps.
 struct SRemoteHero {
@@ -353,19 +351,14 @@ void CGameOnlineSide::UpdateRemoteHero(OnlineHeroHandle hHero, const uint8_t* pR
     pRemote->pHero.Attach(PlaceRemoteHero(record, pRemote->nUserId, position.x, position.y));
 }
 
+// The copy walks through its own action machine, as a hero sent somewhere does: a target set on its
+// movement controller alone is never stepped while the hero stands idle.
 void CGameOnlineSide::WalkRemoteHero(OnlineHeroHandle hHero, int32_t nX, int32_t nY)
 {
     SRemoteHero* pRemote = FindRemoteHero(hHero);
     CHero* pHero = pRemote ? pRemote->pHero.Get() : nullptr;
-    CWorld* pLevel = pHero ? pHero->GetLevel() : nullptr;
-    CUnitMove* pMove = pHero ? pHero->GetChainMoveCtrl() : nullptr;
-    if (!pLevel || !pMove)
-        return;
-    const CSPoint3D wanted = InsideLevel(*pLevel, nX, nY);
-    CSPoint3D place = wanted;
-    if (!FindFreePlaceNearUnit(*pHero, place, *pLevel, kWalkSearch, wanted, 0))
-        place = wanted;
-    pMove->MoveToPoint(place.x, place.y, -1, 0);
+    if (pHero && pHero->GetLevel())
+        pHero->StartDirectedWalk(nX, nY);
 }
 
 void CGameOnlineSide::RemoveRemoteHero(OnlineHeroHandle hHero)

@@ -158,9 +158,10 @@ void UpdateHudBars(CSDialog& dialog, const SHudValues& values)
     }
     const bool bTarget = values.m_bHero && values.m_bTarget;
     ShowGroup(dialog, {HUD_TARGET_FRAME, HUD_TARGET_FRAME2}, bTarget);
-    if (bTarget)
+    if (bTarget) {
         ApplyTwoLayerBar(dialog, HUD_TARGET_LOWER, HUD_TARGET_UPPER,
                          ComputeTwoLayerBar(values.m_nTargetPoints, values.m_nTargetSecond, values.m_nTargetMaximum));
-    else
+        ShowBarNumbers(dialog, HUD_TARGET_LOWER, values.m_nTargetPoints, values.m_nTargetMaximum);
+    } else
         ShowGroup(dialog, {HUD_TARGET_LOWER, HUD_TARGET_UPPER}, false);
 }

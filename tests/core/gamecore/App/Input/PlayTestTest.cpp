@@ -355,6 +355,53 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         << Answer("sheathed") << " / " << Answer("clicked");
 }
 
+// With the weapon drawn a click swings it though nothing stands within a blow's reach: the player sees
+// the blow, and a creature it passes on its way is struck.
+TEST_F(PlayTest, AClickWithTheWeaponDrawnSwingsItWithNothingWithinReach)
+{
+    PlayScenario(InTheCampaign({
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"wait idle"},
+        // A knight on its round may pass in front; once it has gone by, nothing is within reach.
+        {"wait pointer .* aim nothing .*"},
+        {"click"},
+        {"wait hero .* action 1[45] .*"},
+    }));
+}
+
+// Held forward toward the edge of the level that the east level adjoins, the hero walks on across it into
+// the east level (whose own positions start again at its west edge) instead of stopping at the edge.
+TEST_F(PlayTest, HoldingTheForwardKeyAtTheEdgeOfALevelWalksTheHeroIntoTheNeighbouringLevel)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.TeleportHeroToSquare 6 3"},
+        {"wait turn +2"},
+        {"print hero", "hero at 1[5-9][0-9][0-9] .*"},
+        {"keydown W"},
+        {"wait moved"},
+        {"wait hero hero at [0-9]{1,3} .*"},
+        {"keyup W"},
+    }));
+}
+
+// Once the hero's march is over, raiders wait on the east edge of the first level. One sets on the hero
+// who comes near and wounds him; while the HUD describes the raider its target bar shows the raider's
+// hit points in numbers.
+TEST_F(PlayTest, ARaiderSetsOnTheHeroWhoComesNearAndTheHudShowsItsHitPoints)
+{
+    PlayScenario(InTheCampaign({
+        {"wait turn +80"},
+        {"print object Raider", "Raider at .* hit points 16/16 .* weapon away"},
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.TeleportHeroToSquare 6 2"},
+        {"wait hero .* hit points [1-9]?[0-9]/100 .*"},
+        {"print object Raider", "Raider at .* weapon drawn"},
+        {"wait control 1195 control 1195 on CScreenDisplayDialog .* text \"[0-9]+ / 16\""},
+    }));
+}
+
 TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToItself)
 {
     PlayScenario(InTheCampaign({

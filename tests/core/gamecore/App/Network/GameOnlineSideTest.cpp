@@ -18,7 +18,6 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
-#include "gamecore/Gameplay/Movement/UnitMove.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -29,6 +28,8 @@
 #include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -108,7 +109,9 @@ TEST_F(GameOnlineSide, AnotherUsersHeroIsMadeFromTheLocalHerosRecordAndStandsNea
     EXPECT_EQ(side.GetRemoteHeroObject(hHero), nullptr);
 }
 
-TEST_F(GameOnlineSide, AReportedPositionStartsAWalkInsideTheLevel)
+// A reported position sends the copy walking there through the world's turns; a position past the level's
+// edge is taken to the edge, and a handle that is none is ignored.
+TEST_F(GameOnlineSide, AReportedPositionWalksTheCopyThereInsideTheLevel)
 {
     InstallGameOnlineSide(true);
     IOnlineGameSide& side = GetOnlineGameSide();
@@ -118,22 +121,22 @@ TEST_F(GameOnlineSide, AReportedPositionStartsAWalkInsideTheLevel)
     OnlineHeroHandle hHero = side.CreateRemoteHero(record.data(), record.size(), 5, 1000, 1000);
     CHero* pHero = HeroOf(hHero);
     ASSERT_NE(pHero, nullptr);
-    ASSERT_NE(pHero->GetChainMoveCtrl(), nullptr);
+    GetSession().m_bChannelGame = 1;
 
+    const CSPoint3D start = pHero->GetPosition();
     side.WalkRemoteHero(hHero, 1500, 600);
-    int32_t nX = 0, nY = 0;
-    uint8_t nDirection = 0;
-    pHero->GetChainMoveCtrl()->GetTarget(nX, nY, nDirection);
-    EXPECT_NEAR(nX, 1500, 640);
-    EXPECT_NEAR(nY, 600, 640);
+    for (int i = 0; i < 10; ++i)
+        WorldUpdate();
+    const CSPoint3D walked = pHero->GetPosition();
+    const auto distanceTo = [](const CSPoint3D& at) { return std::hypot(double(at.x - 1500), double(at.y - 600)); };
+    EXPECT_LT(distanceTo(walked), distanceTo(start) - 100.0)
+        << "from " << start.x << " " << start.y << " to " << walked.x << " " << walked.y;
 
-    // A position past the level's edge is taken to the edge.
     side.WalkRemoteHero(hHero, 0x7FFFFFFF, -5000);
-    pHero->GetChainMoveCtrl()->GetTarget(nX, nY, nDirection);
-    const int32_t nEdge = GetCurrentLevel()->GetWidth() * 256;
-    EXPECT_LE(nX, nEdge);
-    EXPECT_GE(nY, 0);
+    EXPECT_LT(pHero->m_ptMoveTo.x, GetCurrentLevel()->GetWidth() * 256);
+    EXPECT_GE(pHero->m_ptMoveTo.y, 0);
     side.WalkRemoteHero(reinterpret_cast<OnlineHeroHandle>(&side), 1, 1); // not a handle: ignored
+    GetSession().m_bChannelGame = 0;
 }
 
 TEST_F(GameOnlineSide, ADamagedSummaryMakesNoHero)
