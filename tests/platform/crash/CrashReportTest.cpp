@@ -94,6 +94,20 @@ TEST(CrashReport, ACrashAppendsAReportAndTheSignalStillEndsTheProcess)
     EXPECT_NE(strReport.find("test_platform"), std::string::npos);
 }
 
+// The start after a crash hears of it once, with the report's path; a run that ended well leaves nothing.
+TEST(CrashReport, TheNextStartHearsOnceThatTheLastRunCrashedAndWhereItsReportIs)
+{
+    CTempDir dir;
+    const std::string strFolder = dir.File("state");
+    EXPECT_EQ(CrashChild(strFolder, [] {}), 0);
+    SetCrashReportFolder(strFolder.c_str());
+    EXPECT_EQ(TakeLastRunCrash(), "");
+    EXPECT_EQ(CrashChild(strFolder, WriteThroughNull), SIGSEGV);
+    SetCrashReportFolder(strFolder.c_str());
+    EXPECT_EQ(TakeLastRunCrash(), GetCrashReportPath());
+    EXPECT_EQ(TakeLastRunCrash(), "") << "said once";
+}
+
 TEST(CrashReport, SignalsMapToTheProgramsExceptionCodes)
 {
     struct Case {
