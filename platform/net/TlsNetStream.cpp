@@ -326,7 +326,9 @@ bool CTlsNetStream::WriteSome(int& nError)
             std::lock_guard lock(m_mutex);
             // A repeated write must offer the same bytes: the front of the queue, which only grows at its end.
             nSize = m_nWriteRetry ? m_nWriteRetry : std::min(kNetChunk, m_queued.size());
-            std::memcpy(buffer, m_queued.data(), nSize);
+            // An empty queue may hold no storage at all: nothing is copied from it.
+            if (nSize > 0)
+                std::memcpy(buffer, m_queued.data(), nSize);
         }
         if (nSize == 0)
             return true;
