@@ -298,13 +298,15 @@ constinit CArenaQuarantine s_quarantine(QUARANTINE_BYTES, ReleaseToMimalloc);
 // reported and changes nothing, so the pages never get two owners.
 void FreeCode(void* pBlock)
 {
-    const size_t nPages = s_codePages.Give(reinterpret_cast<uintptr_t>(pBlock));
+    // Made unusable before the pages go back: once given back, another thread may take them at once.
+    const size_t nPages = s_codePages.BlockPages(reinterpret_cast<uintptr_t>(pBlock));
     if (nPages == 0) {
         X86ReportHook().Report("Guest arena: %p is no code block in use (freed twice?)", pBlock);
         return;
     }
     ArenaCheckNoAccess(pBlock, nPages * CCodePageHeap::PAGE_BYTES);
     VALGRIND_FREELIKE_BLOCK(pBlock, 0);
+    s_codePages.Give(reinterpret_cast<uintptr_t>(pBlock));
 }
 
 } // namespace
