@@ -127,6 +127,8 @@ size_t CTlsNetStream::Receive(uint8_t* pOut, size_t nMax)
 {
     std::lock_guard lock(m_mutex);
     size_t nTaken = std::min(nMax, m_received.size());
+    if (nTaken == 0)
+        return 0;
     std::memcpy(pOut, m_received.data(), nTaken);
     m_received.erase(m_received.begin(), m_received.begin() + static_cast<ptrdiff_t>(nTaken));
     return nTaken;

@@ -51,7 +51,8 @@ template <class F> int CrashChild(const std::string& strFolder, F fnCrash, const
     return WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
 }
 
-__attribute__((noinline)) void WriteThroughNull()
+// The fault is the point: the undefined-behaviour checker must let the access happen.
+__attribute__((noinline, no_sanitize_undefined)) void WriteThroughNull()
 {
     volatile int* pNull = nullptr;
     *pNull = 1;
