@@ -64,11 +64,12 @@ void Step(uint8_t nOp, uint8_t nArgument)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetUpFuzzInterface();
+    // The demo's interface files are in the data folder before it is mounted.
     std::string strError;
     const std::string strData = FuzzDataFolder() + "/data";
     if (!WriteDemoInterface(strData, strError) || !WriteDemoInterfaceFonts(strData, strError))
         std::abort();
+    SetUpFuzzInterface();
     InstallInterfaceSetFileReader();
     InstallDialogToolkit();
     static CFuzzJoinHost s_host;

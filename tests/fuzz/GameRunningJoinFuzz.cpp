@@ -8,7 +8,7 @@
 //             2  the peers tick (1 to 64 ticks)
 //             3  the joiner's own layer ticks once, as a joiner that plays along does
 #include "FuzzSupport.h"
-#include "core/gamecore/network/LockstepHarness.h"
+#include "../core/gamecore/network/LockstepHarness.h"
 #include "platform/io/LittleEndian.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
 
