@@ -66,6 +66,9 @@ bool CWaveFileWriter::Write(const void* pBytes, uint32_t nCount)
 {
     if (!m_pFile || (!pBytes && nCount))
         return false;
+    // Nothing to write: no call with a block that may be null.
+    if (nCount == 0)
+        return true;
     if (std::fwrite(pBytes, 1, nCount, m_pFile) != nCount)
         return false;
     m_nDataBytes += nCount;

@@ -48,6 +48,8 @@ const SExceptionName EXCEPTION_NAMES[] = {
 struct SReportState {
     char szFolder[MAX_PATH_TEXT] = {};
     char szPath[MAX_PATH_TEXT] = {};
+    // Left beside the report by a crash, so that the next start can say so.
+    char szMarker[MAX_PATH_TEXT] = {};
     char szLastModule[MAX_PATH_TEXT] = {};
     int hFile = -1;
     bool bInstalled = false;
@@ -71,6 +73,8 @@ void BuildReportPath()
     const size_t nLength = std::strlen(szFolder);
     const char* szSeparator = (nLength > 0 && szFolder[nLength - 1] != '/') ? "/" : "";
     std::snprintf(s_report.szPath, sizeof(s_report.szPath) - 1, "%s%s%s.err", szFolder, szSeparator, szComputer);
+    std::snprintf(s_report.szMarker, sizeof(s_report.szMarker) - 1, "%s%s%s.crashed", szFolder, szSeparator,
+                  szComputer);
 }
 
 void MakeFolder(const char* szPath)
@@ -203,10 +207,24 @@ void SayWhereTheReportIs(int nSignal)
         return;
 }
 
+// The marker holds the report's path; only open() and write() here.
+void LeaveCrashMarker()
+{
+    if (s_report.hFile < 0 || !s_report.szMarker[0])
+        return;
+    const int hMarker = open(s_report.szMarker, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (hMarker < 0)
+        return;
+    // A marker without the path still says that the run crashed.
+    [[maybe_unused]] const ssize_t nWritten = write(hMarker, s_report.szPath, std::strlen(s_report.szPath));
+    close(hMarker);
+}
+
 void CrashSignalHandler(int nSignal, siginfo_t* pInfo, void* pContext)
 {
     WriteReport(nSignal, pInfo, static_cast<const ucontext_t*>(pContext));
     SayWhereTheReportIs(nSignal);
+    LeaveCrashMarker();
     // The default action ends the process as the signal would have.
     signal(nSignal, SIG_DFL);
     raise(nSignal);
@@ -246,6 +264,21 @@ void SetCrashReportFolder(const char* szFolder)
         s_report.hFile = -1;
     }
     BuildReportPath();
+}
+
+std::string TakeLastRunCrash()
+{
+    if (!s_report.szMarker[0])
+        BuildReportPath();
+    const char* szMarker = s_report.szMarker;
+    FILE* pMarker = std::fopen(szMarker, "rb");
+    if (!pMarker)
+        return std::string();
+    char szText[MAX_PATH_TEXT] = {};
+    const size_t nRead = std::fread(szText, 1, sizeof(szText) - 1, pMarker);
+    std::fclose(pMarker);
+    std::remove(szMarker);
+    return nRead > 0 ? std::string(szText, nRead) : std::string(GetCrashReportPath());
 }
 
 const char* GetCrashReportPath()

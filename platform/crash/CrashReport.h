@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The crash report: when the process is hit by a fatal signal (bad access, bad instruction, arithmetic
 // fault, bus error, trap, abort), a plain-text report is appended to "<computer>.err" in the report
@@ -16,6 +17,9 @@ void InstallCrashHandlers();
 void SetCrashReportFolder(const char* szFolder);
 // Host path of the report file as it would be opened now.
 const char* GetCrashReportPath();
+// A crash leaves a mark beside its report: the path of the report a crash of an earlier run of this
+// computer wrote to the folder, or empty when none ended so since the last call. Clears the mark.
+std::string TakeLastRunCrash();
 
 // The program's exception code of a signal and its sub-code (0xC0000005 for a bad access ...); the
 // signal number itself for one the table does not name.

@@ -24,6 +24,7 @@ void Bind(T*& pSlot, T* pResource)
 
 CGfxDevice::CGfxDevice()
 {
+    AdoptGfxResources(*this);
     m_caps.nMaxTextureWidth = m_caps.nMaxTextureHeight = 8192;
     m_caps.nMaxSimultaneousTextures = GFX_SAMPLERS;
     m_caps.nNumSimultaneousRTs = 1;
@@ -56,6 +57,9 @@ CGfxDevice::CGfxDevice()
 
 CGfxDevice::~CGfxDevice()
 {
+    // What the game still holds (a level's terrain, cached models) outlives a device that a screen-mode
+    // change replaces; the next device makes it again.
+    DetachGfxResources(*this);
     for (auto& pTexture : m_state.arrTextures)
         Bind(pTexture, static_cast<CGfxResource*>(nullptr));
     for (auto& pStream : m_state.arrStreams)

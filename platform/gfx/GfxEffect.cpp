@@ -230,7 +230,9 @@ bool CGfxEffect::Parse(CGfxDevice& device, const std::string& strText, const std
         } else if (strWord == "state" && pPass) {
             uint32_t nState = 0;
             float fValue = 0.0f;
-            if (!GfxRenderStateByName(strA, nState) || !ParseNumber(strB, fValue) || fValue < 0.0f)
+            // A state's value is a 32-bit word: anything beyond (or no number at all) is refused.
+            if (!GfxRenderStateByName(strA, nState) || !ParseNumber(strB, fValue) ||
+                !(fValue >= 0.0f && fValue < 4294967296.0f))
                 return fail("bad state");
             pPass->arrStates.emplace_back(nState, uint32_t(fValue));
         } else if ((strWord == "vertex" || strWord == "fragment") && pPass && strA.empty()) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 uint32_t GfxRowBytes(uint32_t nFormat, uint32_t nWidth)
@@ -108,7 +109,65 @@ uint32_t GfxFvfTexCoordFloats(uint32_t nFvf, uint32_t nSet)
 
 // ---- resource ----
 
-CGfxResource::~CGfxResource() = default;
+namespace {
+
+// Constant-initialised and trivially destroyed, so resources that end during exit still find them.
+std::mutex s_liveLock;
+CGfxResource* s_pFirstLive = nullptr;
+
+} // namespace
+
+CGfxResource::CGfxResource(IGfxResourceHost* pHost) : m_pHost(pHost)
+{
+    const std::lock_guard<std::mutex> lock(s_liveLock);
+    m_pNextLive = s_pFirstLive;
+    if (s_pFirstLive)
+        s_pFirstLive->m_pPrevLive = this;
+    s_pFirstLive = this;
+}
+
+CGfxResource::~CGfxResource()
+{
+    const std::lock_guard<std::mutex> lock(s_liveLock);
+    (m_pPrevLive ? m_pPrevLive->m_pNextLive : s_pFirstLive) = m_pNextLive;
+    if (m_pNextLive)
+        m_pNextLive->m_pPrevLive = m_pPrevLive;
+}
+
+void CGfxResource::ForgetBackend()
+{
+    m_nBackendName = 0;
+    m_bBackendStale = true;
+}
+
+size_t DetachGfxResources(IGfxResourceHost& host)
+{
+    const std::lock_guard<std::mutex> lock(s_liveLock);
+    size_t nDetached = 0;
+    for (CGfxResource* p = s_pFirstLive; p; p = p->m_pNextLive) {
+        if (p->m_pHost != &host)
+            continue;
+        p->m_pHost = nullptr;
+        p->m_bAwaitsDevice = true;
+        p->ForgetBackend();
+        ++nDetached;
+    }
+    return nDetached;
+}
+
+size_t AdoptGfxResources(IGfxResourceHost& host)
+{
+    const std::lock_guard<std::mutex> lock(s_liveLock);
+    size_t nAdopted = 0;
+    for (CGfxResource* p = s_pFirstLive; p; p = p->m_pNextLive) {
+        if (!p->m_bAwaitsDevice)
+            continue;
+        p->m_pHost = &host;
+        p->m_bAwaitsDevice = false;
+        ++nAdopted;
+    }
+    return nAdopted;
+}
 
 void CGfxResource::AddRef()
 {
@@ -381,6 +440,12 @@ CGfxShader::CGfxShader(IGfxResourceHost* pHost, bool bPixel, std::string strSour
 CGfxProgram::CGfxProgram(IGfxResourceHost* pHost, std::string strVertex, std::string strFragment)
     : CGfxResource(pHost), m_strVertex(std::move(strVertex)), m_strFragment(std::move(strFragment))
 {
+}
+
+void CGfxProgram::ForgetBackend()
+{
+    CGfxResource::ForgetBackend();
+    m_bLinked = false;
 }
 
 CGfxProgram::SUniform& CGfxProgram::Find(const std::string& strName)

@@ -40,18 +40,34 @@ public:
     // The backend's object for this resource (0: none yet) and whether memory is newer than it.
     uint32_t m_nBackendName = 0;
     bool m_bBackendStale = true;
-    // The device that made it.
+    // The device that made it (or took it over from the device that made it; null between the two).
     IGfxResourceHost* GetHost() const { return m_pHost; }
 
 protected:
-    explicit CGfxResource(IGfxResourceHost* pHost) : m_pHost(pHost) {}
+    explicit CGfxResource(IGfxResourceHost* pHost);
     virtual ~CGfxResource();
+    // The backend's objects went with its device: the next device makes them again from memory.
+    virtual void ForgetBackend();
 
     IGfxResourceHost* m_pHost;
 
 private:
+    friend size_t DetachGfxResources(IGfxResourceHost& host);
+    friend size_t AdoptGfxResources(IGfxResourceHost& host);
+
     std::atomic<int> m_nRefs{1};
+    // Every live resource is on one list, so that a device that goes can leave what outlives it (a level's
+    // terrain, a cached model) to the device made after it.
+    CGfxResource* m_pPrevLive = nullptr;
+    CGfxResource* m_pNextLive = nullptr;
+    bool m_bAwaitsDevice = false;
 };
+
+// A device that goes detaches the resources it made that are still alive: they forget their backend
+// objects and no longer tell it of their end. Returns how many.
+size_t DetachGfxResources(IGfxResourceHost& host);
+// A new device takes over the detached resources; they are made again on it when first used.
+size_t AdoptGfxResources(IGfxResourceHost& host);
 
 // A cleared block of memory in the guest arena. The kernel clears its large pages when they are first
 // touched, so memory that is never written (the copy of a target that is only drawn into) costs no
@@ -255,6 +271,8 @@ public:
     };
     const std::vector<SUniform>& GetUniforms() const { return m_arrUniforms; }
 
+    void ForgetBackend() override;
+
     // The backend found the stages unusable (compile or link error); the text says why.
     bool m_bFailed = false;
     // The backend has linked the stages of m_nBackendName (it may compile them well before it links).
@@ -272,6 +290,11 @@ private:
 class CGfxQuery : public CGfxResource {
 public:
     explicit CGfxQuery(IGfxResourceHost* pHost) : CGfxResource(pHost) {}
+    void ForgetBackend() override
+    {
+        CGfxResource::ForgetBackend();
+        m_bIssued = false;
+    }
     uint32_t m_nResult = 0;
     bool m_bIssued = false;
 };

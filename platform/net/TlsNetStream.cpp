@@ -127,6 +127,8 @@ size_t CTlsNetStream::Receive(uint8_t* pOut, size_t nMax)
 {
     std::lock_guard lock(m_mutex);
     size_t nTaken = std::min(nMax, m_received.size());
+    if (nTaken == 0)
+        return 0;
     std::memcpy(pOut, m_received.data(), nTaken);
     m_received.erase(m_received.begin(), m_received.begin() + static_cast<ptrdiff_t>(nTaken));
     return nTaken;
@@ -326,7 +328,9 @@ bool CTlsNetStream::WriteSome(int& nError)
             std::lock_guard lock(m_mutex);
             // A repeated write must offer the same bytes: the front of the queue, which only grows at its end.
             nSize = m_nWriteRetry ? m_nWriteRetry : std::min(kNetChunk, m_queued.size());
-            std::memcpy(buffer, m_queued.data(), nSize);
+            // An empty queue may hold no storage at all: nothing is copied from it.
+            if (nSize > 0)
+                std::memcpy(buffer, m_queued.data(), nSize);
         }
         if (nSize == 0)
             return true;

@@ -63,6 +63,15 @@ size_t CCodePageHeap::Give(uintptr_t nAddress)
     return nPages;
 }
 
+size_t CCodePageHeap::BlockPages(uintptr_t nAddress) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const uintptr_t nOffset = nAddress - m_nBase;
+    if (nAddress < m_nBase || nOffset % PAGE_BYTES || nOffset / PAGE_BYTES >= m_nPages)
+        return 0;
+    return m_arrBlockPages[nOffset / PAGE_BYTES];
+}
+
 size_t CCodePageHeap::GetPagesInUse() const
 {
     std::lock_guard<std::mutex> lock(m_lock);

@@ -20,6 +20,8 @@ public:
     uintptr_t Take(size_t nPages);
     // Gives back the block at nAddress; its page count, or 0 (nothing changed) when no block starts there.
     size_t Give(uintptr_t nAddress);
+    // The page count of the block that starts at nAddress, 0 when none does.
+    size_t BlockPages(uintptr_t nAddress) const;
     // Pages taken now.
     size_t GetPagesInUse() const;
 

@@ -235,10 +235,12 @@ bool ArenaFreeIsIntercepted()
     return s_bIntercepted;
 }
 
-void* HandOut(void* pBlock, size_t nSize)
+// nCapacity: the bytes the block spans (only the first nSize are the caller's); 0 asks mimalloc, whose
+// block it then must be.
+void* HandOut(void* pBlock, size_t nSize, size_t nCapacity = 0)
 {
     if (pBlock) {
-        ArenaCheckHandOut(pBlock, nSize, QM_ARENA_ASAN ? mi_usable_size(pBlock) : nSize);
+        ArenaCheckHandOut(pBlock, nSize, nCapacity ? nCapacity : QM_ARENA_ASAN ? mi_usable_size(pBlock) : nSize);
         VALGRIND_MALLOCLIKE_BLOCK(pBlock, nSize, 0, 1);
     }
     return pBlock;
@@ -296,13 +298,15 @@ constinit CArenaQuarantine s_quarantine(QUARANTINE_BYTES, ReleaseToMimalloc);
 // reported and changes nothing, so the pages never get two owners.
 void FreeCode(void* pBlock)
 {
-    const size_t nPages = s_codePages.Give(reinterpret_cast<uintptr_t>(pBlock));
+    // Made unusable before the pages go back: once given back, another thread may take them at once.
+    const size_t nPages = s_codePages.BlockPages(reinterpret_cast<uintptr_t>(pBlock));
     if (nPages == 0) {
         X86ReportHook().Report("Guest arena: %p is no code block in use (freed twice?)", pBlock);
         return;
     }
     ArenaCheckNoAccess(pBlock, nPages * CCodePageHeap::PAGE_BYTES);
     VALGRIND_FREELIKE_BLOCK(pBlock, 0);
+    s_codePages.Give(reinterpret_cast<uintptr_t>(pBlock));
 }
 
 } // namespace
@@ -338,7 +342,8 @@ void* GuestArenaCodeAlloc(size_t nSize)
     if (!Range().nSize || nPages == 0 || nPages > CCodePageHeap::MAX_PAGES)
         return nullptr;
     const size_t nBytes = nPages * CCodePageHeap::PAGE_BYTES;
-    return ZeroFilled(HandOut(reinterpret_cast<void*>(s_codePages.Take(nPages)), nBytes), nBytes);
+    // Code pages are the arena's own, not mimalloc's blocks.
+    return ZeroFilled(HandOut(reinterpret_cast<void*>(s_codePages.Take(nPages)), nBytes, nBytes), nBytes);
 }
 
 size_t GuestArenaCodeBytesInUse() { return s_codePages.GetPagesInUse() * CCodePageHeap::PAGE_BYTES; }

@@ -145,7 +145,8 @@ void c_MATRIX_INTERPOLATOR::Interpolate(int32_t nTime, c_MATRIX& out)
     if (lo.nTime == next.nTime) {
         Expand(lo, out);
     } else {
-        const float x = float(nTime - lo.nTime) / float(next.nTime - lo.nTime);
+        // In 64 bits: keys of a file may lie further apart than a 32-bit difference holds.
+        const float x = float(int64_t(nTime) - lo.nTime) / float(int64_t(next.nTime) - lo.nTime);
         if (x < SNAP_EPSILON) {
             Expand(lo, out);
         } else if (std::fabs(x - 1.0f) < SNAP_EPSILON) {

@@ -67,7 +67,8 @@ SCollisionVertex MakeVertex(const uint8_t* pVertex, bool bSkinned)
     return vertex;
 }
 
-void ExtendBox(SBoundingBox& box, const c_VECTOR& v)
+// v by value: the vertex records are packed, so a reference to a member would not be aligned.
+void ExtendBox(SBoundingBox& box, c_VECTOR v)
 {
     box.vMin = {std::min(box.vMin.x, v.x), std::min(box.vMin.y, v.y), std::min(box.vMin.z, v.z),
                 std::min(box.vMin.w, v.w)};

@@ -4,6 +4,7 @@
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -416,7 +417,9 @@ int CParticlesEmiter::UpdateEmiter(int nIndex, int bEmit)
         float fRate = TableAtBurst(E.arrTables[2 * EP_EMISSION], c);
         if (!E.abFixed[EP_EMISSION])
             fRate += float(e->m_nEmissionRandom) * TableAtBurst(E.arrTables[2 * EP_EMISSION + 1], c) * RANDOM_SCALE;
-        e->m_fAccumulator += e->m_fEmissionScale * fRate;
+        // A file's rate may ask for more particles than can ever exist: the debt is held at what the
+        // pool holds, and a full pool ends the step's spawning (every further one would fail alike).
+        e->m_fAccumulator = std::min(e->m_fAccumulator + e->m_fEmissionScale * fRate, float(PARTICLE_POOL_CAPACITY));
         if (e->m_fAccumulator >= 1.0f) {
             const int n = int(e->m_fAccumulator);
             e->m_fAccumulator -= float(n);
@@ -424,8 +427,8 @@ int CParticlesEmiter::UpdateEmiter(int nIndex, int bEmit)
                 if (e->m_nFlags & EMITER_SPAWNS_SUBS) {
                     SpawnSubEmiters(nIndex);
                     e = &m_arrEmiters[size_t(nIndex)];
-                } else {
-                    e->SpawnParticle(*this);
+                } else if (!e->SpawnParticle(*this) && IsParticlePoolFull()) {
+                    break;
                 }
             }
         }

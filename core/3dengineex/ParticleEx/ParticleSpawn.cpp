@@ -19,6 +19,7 @@ constexpr float ANGLE_FROM_RADIANS = 40.743664f;
 
 CFastContainer<CParticle, 512, 1024>& ParticlePool()
 {
+    static_assert(PARTICLE_POOL_CAPACITY == 512 * 1024, "the pool's blocks hold its capacity");
     static auto* s_pPool = new CFastContainer<CParticle, 512, 1024>();
     return *s_pPool;
 }
@@ -279,6 +280,17 @@ CParticle* CParticle::Create()
 {
     void* pSlot = ParticlePool().Alloc();
     return pSlot ? ::new (pSlot) CParticle() : nullptr;
+}
+
+bool IsParticlePoolFull()
+{
+    const auto& pool = ParticlePool();
+    if (pool.GetBlockCount() < 512)
+        return false;
+    for (int nBlock = 0; nBlock < pool.GetBlockCount(); ++nBlock)
+        if (pool.GetFreeCount(nBlock) > 0)
+            return false;
+    return true;
 }
 
 void CParticle::Destroy(CParticle* pParticle)

@@ -14,3 +14,7 @@ c_MATRIX RotationF(float fYaw, float fPitch, float fRoll);
 void DrawSizes(CEmiter& e, const CEmiterParams& E, int nPos, int nAxes, float* afOut);
 // Sets a new particle's frame fields (draws from the emitter's second state).
 void InitParticleFrames(CParticle& particle, CEmiter& e, const CParticlesMesh* pMesh);
+// The most particles the particle pool holds.
+constexpr int PARTICLE_POOL_CAPACITY = 512 * 1024;
+// True when the pool holds all the particles it can: no particle is made until one ends.
+bool IsParticlePoolFull();

@@ -84,7 +84,8 @@ __attribute__((noinline, no_sanitize_address)) SSite CaptureSite()
     const SStackBounds& stack = ThreadStack();
     auto nFrame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     for (size_t i = 0; i < SITE_FRAMES; ++i) {
-        if (nFrame < stack.nLow || nFrame + 2 * sizeof(uintptr_t) > stack.nHigh || nFrame % sizeof(uintptr_t))
+        // Compared without adding to nFrame: a garbage pointer near the top of the address space would wrap.
+        if (nFrame < stack.nLow || nFrame > stack.nHigh - 2 * sizeof(uintptr_t) || nFrame % sizeof(uintptr_t))
             break;
         const auto* pFrame = reinterpret_cast<const uintptr_t*>(nFrame);
         site.arrFrames[i] = pFrame[1];
@@ -168,11 +169,22 @@ private:
 constinit std::mutex s_mutex;
 constinit CBlockTable s_table;
 bool s_bAtExitInstalled = false;
+// Blocks that shared libraries take while they are loaded (their initialisers run before the program's
+// own) are theirs to keep or drop: the check counts from the program's first initialiser on.
+bool s_bProgramStarted = false;
+
+__attribute__((constructor(101))) void StartLeakCheck()
+{
+    s_bProgramStarted = true;
+}
 
 void CheckAtExit()
 {
-    if (LeakCheckUnreachableBlocks())
+    if (LeakCheckUnreachableBlocks()) {
+        // _exit skips the flushing exit does: what the run printed must still reach a pipe.
+        std::fflush(nullptr);
         _exit(LEAK_EXIT_CODE);
+    }
 }
 
 struct SBlock {
@@ -295,6 +307,8 @@ void ScanRoots(CMarker& marker, const SRange* pSkip, size_t nSkip)
 
 void LeakCheckRecord(const void* pBlock, size_t nSize)
 {
+    if (!s_bProgramStarted)
+        return;
     const SSite site = CaptureSite();
     std::lock_guard<std::mutex> lock(s_mutex);
     if (!s_bAtExitInstalled) {

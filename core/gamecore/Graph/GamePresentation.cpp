@@ -130,7 +130,7 @@ public:
     {
         // The last frame drawn stays in the back buffer until the device goes.
         c_D3DINTERFACE* pInterface = GetD3DInterface();
-        if (pInterface && GetPresentationState().m_nFrames > 0) {
+        if (pInterface && GetPresentationState().m_nFrames > 0 && GetGraphicsSettings().m_bSaveLastFrame) {
             const std::string strPath = pInterface->SaveScreenshotTo(ToHostPath(GetOutputFolder().GetText()).GetText());
             if (!strPath.empty())
                 std::printf("Quellmoor: last frame saved to %s\n", strPath.c_str());

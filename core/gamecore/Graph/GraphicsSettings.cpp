@@ -203,6 +203,9 @@ void WriteVideoModeSettings(int nWidth, int nHeight, int bFullScreen)
 int InitVideoMode(const char* szCommandLine, int nGameKind)
 {
     SGraphicsSettings& settings = GetGraphicsSettings();
+    const std::string strLine = LowerCommandLine(szCommandLine);
+    settings.m_bSaveLastFrame = strLine.find("-lastframe") != std::string::npos ||
+                                strLine.find("-demo") != std::string::npos || ReadSetting("SaveLastFrame", 0) != 0;
     if (ReadVideoModeSettings(szCommandLine, nGameKind) &&
         FindDisplayModeIndex(settings.m_mode.m_nWidth, settings.m_mode.m_nHeight, settings.m_mode.m_bFullScreen) >= 0)
         return 1;

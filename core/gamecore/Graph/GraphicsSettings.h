@@ -37,6 +37,10 @@ struct SGraphicsSettings {
     // processor. A missing "DSettings" follows it.
     int m_bRenderDeviceKnown = 0;
     int m_bSoftwareRasteriser = 0;
+    // The frame last drawn is saved as a picture when the render device goes (at a screen-mode change and
+    // at exit) only when asked: "-lastframe" or the scripted demo on the command line, or the "Graphics"
+    // value "SaveLastFrame".
+    int m_bSaveLastFrame = 0;
 };
 
 SGraphicsSettings& GetGraphicsSettings();

@@ -659,19 +659,23 @@ void RestoreHeroCameraView(const double (&adValues)[HERO_CAMERA_SAVED_VALUES])
 {
     if (!(adValues[4] > 0.0))
         return;
+    // The view comes from a save or from the host: each value is held within what the camera itself
+    // can reach.
+    const SHeroCameraSettings& v = HeroCameraVars();
     s_camera.m_fYaw = WrapAngle(adValues[1]);
-    s_camera.m_fPitch = adValues[2];
-    s_camera.m_fTargetDistance = adValues[3];
-    s_camera.m_fDistance = adValues[4];
+    s_camera.m_fPitch = Clamp(adValues[2], v.HeroCamMinPitch, v.HeroCamMaxPitch);
+    s_camera.m_fTargetDistance = Clamp(adValues[3], v.HeroCamMinDistance, v.HeroCamMaxDistance);
+    s_camera.m_fDistance = std::min(adValues[4], double(v.HeroCamMaxDistance));
 }
 
 double WrapAngle(double a)
 {
-    while (a < 0.0)
-        a += TWO_PI_D;
-    while (a > TWO_PI_D)
-        a -= TWO_PI_D;
-    return a;
+    if (a >= 0.0 && a <= TWO_PI_D)
+        return a;
+    if (!std::isfinite(a))
+        return 0.0;
+    a = std::fmod(a, TWO_PI_D);
+    return a < 0.0 ? a + TWO_PI_D : a;
 }
 
 void ResetCameraFilter(SCameraFilter& filter)

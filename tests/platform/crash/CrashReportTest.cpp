@@ -51,7 +51,8 @@ template <class F> int CrashChild(const std::string& strFolder, F fnCrash, const
     return WIFSIGNALED(nStatus) ? WTERMSIG(nStatus) : 0;
 }
 
-__attribute__((noinline)) void WriteThroughNull()
+// The fault is the point: the undefined-behaviour checker must let the access happen.
+__attribute__((noinline, no_sanitize_undefined)) void WriteThroughNull()
 {
     volatile int* pNull = nullptr;
     *pNull = 1;
@@ -92,6 +93,20 @@ TEST(CrashReport, ACrashAppendsAReportAndTheSignalStillEndsTheProcess)
     EXPECT_EQ(CountOf(strReport, "------------------------------------------------------------------\r\n"), 6u);
     EXPECT_NE(strReport.find("Module: "), std::string::npos);
     EXPECT_NE(strReport.find("test_platform"), std::string::npos);
+}
+
+// The start after a crash hears of it once, with the report's path; a run that ended well leaves nothing.
+TEST(CrashReport, TheNextStartHearsOnceThatTheLastRunCrashedAndWhereItsReportIs)
+{
+    CTempDir dir;
+    const std::string strFolder = dir.File("state");
+    EXPECT_EQ(CrashChild(strFolder, [] {}), 0);
+    SetCrashReportFolder(strFolder.c_str());
+    EXPECT_EQ(TakeLastRunCrash(), "");
+    EXPECT_EQ(CrashChild(strFolder, WriteThroughNull), SIGSEGV);
+    SetCrashReportFolder(strFolder.c_str());
+    EXPECT_EQ(TakeLastRunCrash(), GetCrashReportPath());
+    EXPECT_EQ(TakeLastRunCrash(), "") << "said once";
 }
 
 TEST(CrashReport, SignalsMapToTheProgramsExceptionCodes)

@@ -783,3 +783,60 @@ TEST_F(CGlDeviceTest, StatesSwitchedBetweenDrawsTakeEffect)
         m_pDevice->SetRenderState(c.nState, c.nOn);
     }
 }
+
+namespace {
+
+// A texture of one colour.
+CGfxTexture* MakeFilledTexture(CGfxDevice& device, uint32_t nColour)
+{
+    CGfxTexture* pTexture = nullptr;
+    EXPECT_EQ(device.CreateTexture(4, 4, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &pTexture), GFX_OK);
+    SGfxLockedRect locked;
+    EXPECT_EQ(pTexture->LockRect(0, locked, nullptr, 0), GFX_OK);
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * uint32_t(locked.nPitch) + x * 4, &nColour, 4);
+    pTexture->UnlockRect(0);
+    return pTexture;
+}
+
+} // namespace
+
+// A screen-mode change replaces the device while the game keeps what it made on it (a level's terrain
+// buffers, its textures): the next device draws them as they were and hears of their end, and the
+// device that went is never called again.
+TEST_F(CGlDeviceTest, ResourcesThatOutliveTheirDeviceDrawOnTheNextAndEndThere)
+{
+    CGfxBuffer* pBuffer = MakeTwoQuads(*m_pDevice, 0, 0xFFFF0000, 0xFF00FF00);
+    CGfxTexture* pTexture = MakeFilledTexture(*m_pDevice, 0xFF0000FF);
+    const auto draw = [&] {
+        m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        m_pDevice->BeginScene();
+        m_pDevice->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
+        m_pDevice->SetStreamSource(0, pBuffer, 0, sizeof(SColoredVertex));
+        EXPECT_EQ(m_pDevice->DrawPrimitive(GFXPT_TRIANGLESTRIP, 4, 2), GFX_OK);
+        m_pDevice->SetStreamSource(0, nullptr, 0, 0);
+        m_pDevice->SetTexture(0, pTexture);
+        DrawTexturedSquare(8);
+        m_pDevice->SetTexture(0, nullptr);
+        m_pDevice->EndScene();
+        EXPECT_EQ(BackBufferPixel(4, 4), 0x0000FFu);
+        EXPECT_EQ(BackBufferPixel(24, 8), 0x00FF00u);
+    };
+    draw();
+    SGfxPresentParams params;
+    params.nWidth = WIDTH;
+    params.nHeight = HEIGHT;
+    std::string strReason;
+    m_pDevice.reset();
+    EXPECT_EQ(pBuffer->GetHost(), nullptr) << "the device that went is forgotten";
+    m_pDevice.reset(CreateGlGfxDevice(m_window.GetSdlWindow(), params, strReason));
+    ASSERT_TRUE(m_pDevice) << strReason;
+    m_pDevice->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+    m_pDevice->SetRenderState(GFXRS_ZENABLE, 0);
+    EXPECT_EQ(pBuffer->GetHost(), m_pDevice.get());
+    EXPECT_EQ(pTexture->GetHost(), m_pDevice.get());
+    draw();
+    pBuffer->Release();
+    pTexture->Release();
+}

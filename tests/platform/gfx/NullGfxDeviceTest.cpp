@@ -1,8 +1,12 @@
 #include "platform/gfx/NullGfxDevice.h"
 
+#include "platform/gfx/GfxEffect.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -78,6 +82,51 @@ TEST(NullGfxDevice, ShadersNeedTextTheLayerTranslates)
     pShader->Release();
     EXPECT_EQ(device.CreatePixelShader("ps_2_0\nbogus\n", &pShader), GFXERR_INVALIDCALL);
     EXPECT_EQ(device.CreatePixelShader("vs_2_0\n", &pShader), GFXERR_INVALIDCALL);
+}
+
+// A resource the game still holds when its device goes (a screen-mode change) no longer names that
+// device; the device made next takes it over, so its end is told to a device that exists.
+TEST(NullGfxDevice, ResourcesThatOutliveTheirDeviceAreTakenOverByTheNext)
+{
+    auto pFirst = std::make_unique<CNullGfxDevice>(Params());
+    CGfxBuffer* pBuffer = nullptr;
+    CGfxTexture* pTexture = nullptr;
+    ASSERT_EQ(pFirst->CreateVertexBuffer(64, 0, GFXFVF_XYZ, &pBuffer), GFX_OK);
+    ASSERT_EQ(pFirst->CreateTexture(4, 4, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &pTexture), GFX_OK);
+    pBuffer->m_nBackendName = 5;
+    pBuffer->m_bBackendStale = false;
+    pFirst.reset();
+    EXPECT_EQ(pBuffer->GetHost(), nullptr);
+    EXPECT_EQ(pTexture->GetHost(), nullptr);
+    EXPECT_EQ(pBuffer->m_nBackendName, 0u) << "the backend's object went with the device";
+    EXPECT_TRUE(pBuffer->m_bBackendStale);
+    CNullGfxDevice next(Params());
+    EXPECT_EQ(pBuffer->GetHost(), &next);
+    EXPECT_EQ(pTexture->GetHost(), &next);
+    CGfxSurface* pLevel = pTexture->GetSurfaceLevel(0);
+    EXPECT_EQ(pLevel->GetHost(), &next) << "a texture's levels go with it";
+    pLevel->Release();
+    pBuffer->Release();
+    pTexture->Release();
+}
+
+// An effect pass's state value is a 32-bit word; a number beyond it, or none, refuses the file.
+TEST(NullGfxDevice, EffectStateValuesBeyondAWordAreRefused)
+{
+    CNullGfxDevice device(Params());
+    const auto effect = [](const std::string& strValue) {
+        return "technique T\npass\nstate CullMode " + strValue +
+               "\nvertex\nvoid main() {}\nend\nfragment\nvoid main() {}\nend\nendpass\nendtechnique\n";
+    };
+    for (const char* szValue : {"36666666666666666666666", "4294967296", "inf", "nan", "-1"}) {
+        std::string strError;
+        std::unique_ptr<CGfxEffect> pEffect(CGfxEffect::Create(device, effect(szValue), {}, strError));
+        EXPECT_FALSE(pEffect) << szValue;
+        EXPECT_NE(strError.find("bad state"), std::string::npos) << szValue << ": " << strError;
+    }
+    std::string strError;
+    std::unique_ptr<CGfxEffect> pEffect(CGfxEffect::Create(device, effect("4294967040"), {}, strError));
+    EXPECT_TRUE(pEffect) << strError;
 }
 
 } // namespace

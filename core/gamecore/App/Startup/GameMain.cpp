@@ -36,6 +36,14 @@ void UseUserReportFolder()
         REPORT_ERROR("Cannot create the report folder %s: %s", strFolder.c_str(), error.message().c_str());
 }
 
+// A run that crashed left a mark beside its report: the start after it says so, once.
+void SayIfTheLastRunCrashed()
+{
+    const std::string strReport = TakeLastRunCrash();
+    if (!strReport.empty())
+        std::fprintf(stderr, "Quellmoor: the last run crashed; its report is %s\n", strReport.c_str());
+}
+
 // The process's exit code, after saying how many errors this run reported and where they were logged.
 int EndRun(int nExitCode)
 {
@@ -68,6 +76,7 @@ int GameMain(const char* szCommandLine)
 {
     InstallCrashHandlers();
     UseUserReportFolder();
+    SayIfTheLastRunCrashed();
     InstallStopSignalHandlers();
     s_bEntryReached = 1;
     if (QueryParentalAccess() == PARENTAL_ACCESS_DENIED)

@@ -13,7 +13,19 @@
 #include "platform/shell/StopSignals.h"
 #include "platform/window/VideoSystem.h"
 
+#include "platform/x86/ArenaChecks.h"
+
 #include <cstdio>
+
+#if QM_ARENA_ASAN
+// The sanitizer build: the GL driver leaves what it allocates at context teardown to libraries it has
+// unloaded by exit, so LeakSanitizer's check of malloc's blocks would fail every run that draws, and
+// name no place to suppress. The engine's own leak check at exit covers the engine's memory.
+extern "C" const char* __lsan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif
 
 int main(int argc, char** argv)
 {

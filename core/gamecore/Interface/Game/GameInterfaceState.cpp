@@ -7,6 +7,8 @@
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -28,13 +30,27 @@ public:
         for (int32_t& nValue : anValues)
             Word(nValue);
     }
-    void Float(float& fValue) { m_bWriting ? m_archive.WriteF32(fValue) : m_archive.ReadF32(fValue); }
+    void Float(float& fValue)
+    {
+        m_bWriting ? m_archive.WriteF32(fValue) : m_archive.ReadF32(fValue);
+        RefuseNotFinite(fValue);
+    }
     void Double(double& dValue)
     {
         uint64_t nBits = 0;
         std::memcpy(&nBits, &dValue, sizeof(nBits));
         m_bWriting ? m_archive.WriteU64(nBits) : m_archive.ReadU64(nBits);
         std::memcpy(&dValue, &nBits, sizeof(nBits));
+        RefuseNotFinite(dValue);
+    }
+    // Every number the record carries is a finite one: an infinity or a NaN read back is damage, which
+    // the camera and the effects downstream could not survive.
+    void RefuseNotFinite(double dValue)
+    {
+        if (m_bWriting || !m_archive.IsOk() || std::isfinite(dValue))
+            return;
+        REPORT_ERROR("Interface state holds the number %g", dValue);
+        m_archive.MarkFailed();
     }
     template <class T> void Element(T& element)
     {
@@ -295,5 +311,8 @@ bool LoadGameInterfaceState(CSArchive& archive, SGameInterfaceState& state, CCus
         state.m_bPlayerControl = state.m_bInterfaceEnabled = 1;
     }
     state.m_lines.ReapplyLine1();
+    // The presentation's fade is a percentage.
+    state.m_fEffectTarget = std::clamp(state.m_fEffectTarget, 0.0f, 100.0f);
+    state.m_fEffectLevel = std::clamp(state.m_fEffectLevel, 0.0f, 100.0f);
     return true;
 }

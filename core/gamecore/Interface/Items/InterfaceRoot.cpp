@@ -1,12 +1,15 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 
 #include "enginecore/Misc/ConsoleDecl.h"
+#include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Interface/Items/InterfaceDialogs.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceHost.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -232,6 +235,18 @@ void UnloadInterfaceSet()
     CloseAllDialogs(1);
     InterfaceRoot().strSetName = "";
     UnloadInterfaceSetData();
+}
+
+void ReportInterfaceSetFault(const char* szFormat, ...)
+{
+    char szFault[256];
+    va_list args;
+    va_start(args, szFormat);
+    std::vsnprintf(szFault, sizeof(szFault), szFormat, args);
+    va_end(args);
+    const SInterfaceRootState& root = InterfaceRoot();
+    if (InterfaceSet().setFaultsReported.insert(szFault).second)
+        REPORT_ERROR("Interface set %s: %s", root.strSetName.IsEmpty() ? "(none)" : root.strSetName.GetText(), szFault);
 }
 
 void CloseAllDialogs(int bNoHintPanel)

@@ -66,6 +66,9 @@ struct SInterfaceRootState {
 SInterfaceRootState& InterfaceRoot();
 
 // ---- screen and sets ----
+// A fault of the loaded set's data that drawing meets (a piece that cannot be tiled, an effect time out
+// of range): reported once for the set, naming its file, however often it is drawn.
+void ReportInterfaceSetFault(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 void SetInterfaceScreenSize(int nWidth, int nHeight, int bFullScreen);
 SInterfaceRect GetInterfaceScreenRect();
 SInterfaceRect ComputeSafeArea();

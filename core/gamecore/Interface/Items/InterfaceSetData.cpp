@@ -81,6 +81,7 @@ void UnloadInterfaceSetData()
         pWave.Release();
     set.mapCustomData.RemoveAll();
     set.mapDialogDefines.RemoveAll();
+    set.setFaultsReported.clear();
 }
 
 CSRefBase* GetInterfaceCustomWave(int nIndex)

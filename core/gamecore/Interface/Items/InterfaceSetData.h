@@ -9,6 +9,8 @@
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Interface/Items/EffectSizeCache.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 class CItemTemplate;
@@ -47,6 +49,7 @@ struct SInterfaceSetData {
     CSArray<c_D3DTEXTURE*> arrTextures;      // file order; template pieces refer to them by index
     CSArray<CSStringA> arrTextureNames;      // the file names of arrTextures, in the same order
     CSArray<CInterfaceFont*> arrFonts;       // file order; a look's font index refers to them
+    std::set<std::string> setFaultsReported; // faults of the set's data already reported, once each
     CSArray<CRef<CSRefBase>> arrWaves;       // cues in file order (null for an unknown cue); a look's sound index
     CRef<CSRefBase> arrCustomWaves[10];      // the custom sounds, made on first use
     CSMap<CSStringA, const char*, CRef<CInterfaceCustomData>, const CRef<CInterfaceCustomData>&> mapCustomData;

@@ -5,6 +5,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/Stream.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
 #include "gamecore/Session/InterfaceHost.h"
@@ -68,8 +69,8 @@ int32_t EffectTicks(float fSeconds)
     constexpr int32_t nLongest = std::numeric_limits<int32_t>::max();
     if (dTicks < nLongest)
         return static_cast<int32_t>(dTicks);
-    REPORT_ERROR("Interface template effect time of %g seconds is beyond %d ticks; held at that", double(fSeconds),
-                 nLongest);
+    ReportInterfaceSetFault("template effect time of %g seconds is beyond %d ticks; held at that", double(fSeconds),
+                            nLongest);
     return nLongest;
 }
 

@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 
 #include <algorithm>
@@ -237,7 +238,7 @@ private:
         const int h0 = m_p.H(PIECE_CENTRE);
         if (h0 < 0) {
             // A centre whose bottom lies above its top has no rows to stack: one row covers the centre.
-            REPORT_ERROR("Interface centre piece of height %d cannot be tiled; drawn as one row", h0);
+            ReportInterfaceSetFault("centre piece of height %d cannot be tiled; drawn as one row", h0);
             TilePieceX(dest, m_arrQuads, tex, pTexture, nFlags, m_nColour);
             return;
         }
@@ -375,7 +376,7 @@ int TilePiece(const SInterfaceRect& dest, CPanelQuadArray& arrQuads, const SInte
     if (nLength <= 0) {
         // A piece of no extent (or one texel scaled below half a pixel) cannot be tiled: one quad
         // covers the destination instead of an endless loop.
-        REPORT_ERROR("Interface piece of %d texels cannot be tiled; drawn as one quad", nLength);
+        ReportInterfaceSetFault("a piece of %d texels cannot be tiled; drawn as one quad", nLength);
         return AddPieceQuad(arrQuads, dest, texRect, pTexture, nPieceFlags, nColour);
     }
     const int nStart = HORIZONTAL ? dest.left : dest.top;

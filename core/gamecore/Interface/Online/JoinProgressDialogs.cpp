@@ -58,13 +58,24 @@ int JoinBarPos(CSDialog& dialog)
     return pBar ? pBar->GetPos() : 0;
 }
 
+// Forgets the question without touching the box; the caller holds the box while it ends it.
+uint32_t DropJoinRequest()
+{
+    const uint32_t nPlayerId = JoinState().nRequestPlayer;
+    JoinState().nRequestPlayer = 0;
+    JoinState().pRequest.Release();
+    return nPlayerId;
+}
+
 int CDynamicConnectionRequestDialog::WindowProc(int nMessage, int nWParam, int nLParam)
 {
-    if (nMessage == DMSG_COMMAND) {
-        GetJoinSessionHost().AnswerJoinRequest(JoinState().nRequestPlayer, nWParam == IDYES);
-        JoinState().nRequestPlayer = 0;
-        JoinState().pRequest.Release();
-    }
+    if (nMessage == DMSG_COMMAND)
+        GetJoinSessionHost().AnswerJoinRequest(DropJoinRequest(), nWParam == IDYES);
+    else if (nMessage == DMSG_DESTROY && JoinState().pRequest.Get() == this)
+        // Closed unanswered (every dialog closes at a screen-mode change and at shut-down): the running
+        // game stands still while a player joins, so the join is refused rather than left waiting for
+        // an answer nobody can give; the player may ask again.
+        GetJoinSessionHost().AnswerJoinRequest(DropJoinRequest(), false);
     return CMessageBoxDialog::WindowProc(nMessage, nWParam, nLParam);
 }
 
@@ -261,14 +272,14 @@ void ShowDynamicConnectionRequest(uint32_t nPlayerId, const std::u16string& name
 {
     if (JoinState().pRequest)
         return;
-    CRef<CDynamicConnectionRequestDialog> pBox(new CDynamicConnectionRequestDialog);
     const std::u16string text = JoinStatus("translateDynamicConnectionRequestMessage", name);
+    // The dialog stack takes the box's construction reference; the join state shares it.
+    CMessageBoxDialog* pShown = ShowMessageBox(CSStringW(text.c_str(), int(text.size())), JOIN_REQUEST_BOX_STYLE,
+                                               nullptr, 0, new CDynamicConnectionRequestDialog);
+    if (!pShown)
+        return;
     JoinState().nRequestPlayer = nPlayerId;
-    JoinState().pRequest = pBox;
-    if (!ShowMessageBox(CSStringW(text.c_str(), int(text.size())), JOIN_REQUEST_BOX_STYLE, nullptr, 0, pBox.Get())) {
-        JoinState().pRequest.Release();
-        JoinState().nRequestPlayer = 0;
-    }
+    JoinState().pRequest.Share(static_cast<CDynamicConnectionRequestDialog*>(pShown));
 }
 
 void UpdateDynamicConnectionSending(bool bSending, const std::u16string& name, uint32_t nPlayerId)
@@ -291,9 +302,8 @@ void RemoveDynamicConnectionClient(uint32_t nPlayerId, bool bKeepRequest)
     if (bKeepRequest || !JoinState().pRequest || JoinState().nRequestPlayer != nPlayerId)
         return;
     const DialogRef pHeld = HoldDialog(JoinState().pRequest.Get());
-    JoinState().pRequest->DestroyWindow();
-    JoinState().pRequest.Release();
-    JoinState().nRequestPlayer = 0;
+    DropJoinRequest();
+    pHeld->DestroyWindow();
 }
 
 CDynamicConnectionSendingDialog* GetDynamicConnectionSendingDialog()

@@ -253,7 +253,7 @@ int CSelectZNChannelLevelDialog::Join()
         !m_towns.towns[size_t(m_nSelectedTown)].bAvailable)
         return 0;
     // Closing the menu releases this dialog: keep it and what the request needs until the call returns.
-    const CRef<CSelectZNChannelLevelDialog> pKeep(this);
+    const DialogRef pKeep = HoldDialog(this);
     const SNetworkTown town = m_towns.towns[size_t(m_nSelectedTown)];
     const std::u16string channel = m_channels[size_t(nLine)];
     DestroyWindow();

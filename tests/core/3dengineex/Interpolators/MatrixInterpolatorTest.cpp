@@ -88,6 +88,17 @@ TEST_F(CMatrixInterpolatorTest, AFactorNearAKeySnapsToIt)
     EXPECT_EQ(Tx(m), 1000.0f);
 }
 
+// Keys further apart than a 32-bit difference holds still interpolate between them.
+TEST_F(CMatrixInterpolatorTest, KeysFurtherApartThanAWordHoldsInterpolate)
+{
+    c_MATRIX_INTERPOLATOR interpolator;
+    ASSERT_TRUE(LoadChunk(Chunk({AnimationKey(-2000000000, 0, 0, 0), AnimationKey(2000000000, 4000, 0, 0)}),
+                          interpolator));
+    c_MATRIX m;
+    interpolator.Evaluate(0, m);
+    EXPECT_FLOAT_EQ(Tx(m), 2000.0f);
+}
+
 TEST_F(CMatrixInterpolatorTest, RepeatedTimesAnswerTheSameThroughTheCache)
 {
     c_MATRIX_INTERPOLATOR interpolator;

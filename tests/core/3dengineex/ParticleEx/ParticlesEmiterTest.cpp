@@ -1,6 +1,7 @@
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 
 #include "ParticleEffectFixture.h"
+#include "3dengineex/ParticleEx/ParticleSpawn.h"
 #include "3dengineex/ParticleEx/ParticleTables.h"
 #include "common/ErrorCapture.h"
 #include "enginecore/Misc/SessionWords.h"
@@ -133,6 +134,22 @@ TEST(ParticlesEmiterTest, EmissionFollowsTheCycleTable)
             pEffect->Update(1);
         EXPECT_EQ(CountParticles(*pEffect), c.nExpected);
     }
+}
+
+// A rate beyond what the particle pool holds fills the pool and ends the step's spawning there; the
+// next effect has particles again once it is gone.
+TEST(ParticlesEmiterTest, ARateBeyondThePoolFillsItAndStops)
+{
+    auto pSource = PointEffectSource(1e7f, 100.0f);
+    pSource->m_arrUses[0]->nLoopMode = 2;
+    auto pMesh = Loaded(*pSource);
+    {
+        EffectPtr pEffect = StartEffect(*pMesh);
+        pEffect->Update(1);
+        EXPECT_EQ(CountParticles(*pEffect), PARTICLE_POOL_CAPACITY);
+        EXPECT_TRUE(IsParticlePoolFull());
+    }
+    EXPECT_FALSE(IsParticlePoolFull());
 }
 
 TEST(ParticlesEmiterTest, StartOffsetsPlaceEmitersInTheirCycle)

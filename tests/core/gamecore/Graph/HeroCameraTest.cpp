@@ -306,6 +306,34 @@ TEST_F(HeroCameraTest, ASavedViewComesBackAndASaveWithoutOneLeavesTheCamera)
     EXPECT_EQ(camera.m_fDistance, 0.9);
 }
 
+// A view read from a damaged save or a hostile host is held within the camera's own reach.
+TEST_F(HeroCameraTest, ASavedViewOutsideTheCamerasReachIsHeldWithinIt)
+{
+    const SHeroCameraSettings& v = HeroCameraVars();
+    const struct {
+        double fYaw, fPitch, fTarget, fDistance;
+    } arrViews[] = {
+        {-7.0, 100.0, 1e9, 1e9}, {1e9, -100.0, -5.0, 1e-9}, {1e300, 1.0, 1.0, 1.0},
+        {-1e300, 1.0, 1.0, 1.0}, {INFINITY, 1.0, 1.0, 1.0},
+    };
+    for (const auto& view : arrViews) {
+        SCOPED_TRACE(view.fYaw);
+        const double adSaved[HERO_CAMERA_SAVED_VALUES] = {view.fYaw, view.fYaw, view.fPitch, view.fTarget, view.fDistance};
+        RestoreHeroCameraView(adSaved);
+        const SHeroCamera& camera = GetHeroCamera();
+        EXPECT_GE(camera.m_fYaw, 0.0);
+        EXPECT_LE(camera.m_fYaw, 2 * M_PI);
+        EXPECT_GE(camera.m_fPitch, v.HeroCamMinPitch);
+        EXPECT_LE(camera.m_fPitch, v.HeroCamMaxPitch);
+        EXPECT_GE(camera.m_fTargetDistance, v.HeroCamMinDistance);
+        EXPECT_LE(camera.m_fTargetDistance, v.HeroCamMaxDistance);
+        EXPECT_GT(camera.m_fDistance, 0.0);
+        EXPECT_LE(camera.m_fDistance, v.HeroCamMaxDistance);
+    }
+    EXPECT_NEAR(WrapAngle(-7.0), 4 * M_PI - 7.0, 1e-12);
+    EXPECT_NEAR(WrapAngle(1e9), std::fmod(1e9, 2 * M_PI), 1e-6);
+}
+
 TEST_F(HeroCameraTest, TheAimElevationCountsFromLevelAndTheModeFollowsTheDevice)
 {
     const struct {

@@ -429,6 +429,49 @@ TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToIt
     EXPECT_EQ(Answer("screen"), Answer("screen later"));
 }
 
+// The steps that end a running game from its game menu: "End game", then "Yes" in the question.
+const std::vector<SPlayStepCase> END_GAME = {
+    {"key Escape"},
+    {"wait screen CGameMenuDialog"},
+    {"click 512 502"},
+    {"wait closed CGameMenuDialog"},
+    {"click 465 400"},
+    {"wait screen CMainScreenDialog"},
+};
+
+// The main screen's "New game", then "Start" on the hero's customisation, until the hero plays.
+const std::vector<SPlayStepCase> NEW_GAME = {
+    {"click 512 216"},
+    {"wait screen CCustomizeCharacterDialog"},
+    {"click 572 644"},
+    {"wait game"},
+    {"wait turn +5"},
+    {"wait game"},
+};
+
+// A new detail level on the options screen makes the render device anew, as a screen-mode change does;
+// what the game held on the device that went (the levels' terrain) must not end there: a game started
+// after it ends, another starts and ends, and nobody asked for a picture of the last frame.
+TEST_F(PlayTest, GamesEndedAfterTheScreenModeChangedGoBackToTheMainScreen)
+{
+    std::vector<SPlayStepCase> arrSteps = Then(MAKE_PLAYER, {
+        {"click 512 407"},
+        {"wait screen COptionsDialog"},
+        // The detail slider's track right of its thumb, then "OK".
+        {"click 700 297"},
+        {"click 287 618"},
+        {"wait screen CMainScreenDialog"},
+    });
+    for (int nGame = 0; nGame < 2; ++nGame) {
+        arrSteps.insert(arrSteps.end(), NEW_GAME.begin(), NEW_GAME.end());
+        arrSteps.push_back({"wait turn +20"});
+        arrSteps.insert(arrSteps.end(), END_GAME.begin(), END_GAME.end());
+    }
+    PlayScenario(arrSteps);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Home()))
+        EXPECT_NE(entry.path().extension(), ".BMP") << entry.path();
+}
+
 TEST_F(PlayTest, EscapeOpensAndClosesTheGameMenuItsOptionsCloseAndEndGameReachesTheMainScreen)
 {
     PlayScenario(InTheCampaign({

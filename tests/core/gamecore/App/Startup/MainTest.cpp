@@ -792,6 +792,10 @@ TEST_F(GameExecutable, WithoutTheDemoAHeadlessRunToursTheInterfaceAndSavesEachSc
     const SRun run = RunTour();
     EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
     EXPECT_EQ(run.m_strOut.find("Ran Parameters\\Demo.con"), std::string::npos) << run.m_strOut;
+    // Nobody asked for the last frame: no picture of it lands in the player's folder.
+    EXPECT_EQ(run.m_strOut.find("Quellmoor: last frame saved to "), std::string::npos) << run.m_strOut;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path() / "output"))
+        EXPECT_NE(entry.path().extension(), ".BMP") << entry.path();
     int nCount = 0;
     const SInterfaceTourStop* pStops = GetInterfaceTourStops(nCount);
     ASSERT_GT(nCount, 1);

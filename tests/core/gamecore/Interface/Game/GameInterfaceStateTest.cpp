@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -223,6 +225,45 @@ TEST(GameInterfaceStateTest, DamagedStreamsAreRefused)
         a.SetVersion(CURRENT);
         EXPECT_FALSE(LoadGameInterfaceState(a, s, rows, false));
     });
+}
+
+// A number that is no number (an infinity, a NaN) anywhere in the record refuses it; a fade beyond its
+// percentage is held at it.
+TEST(GameInterfaceStateTest, NumbersThatAreNoNumbersAreRefusedAndTheFadeIsHeldToAPercentage)
+{
+    const auto load = [](const SGameInterfaceState& stored, SGameInterfaceState& out) {
+        CArchiveBytes bytes;
+        bytes.Write([&](CSArchive& a) {
+            a.SetVersion(CURRENT);
+            StoreGameInterfaceState(a, stored, FilledRows());
+        });
+        bool bOk = false;
+        CCustomCommandRows rows;
+        bytes.Read([&](CSArchive& a) {
+            a.SetVersion(CURRENT);
+            bOk = LoadGameInterfaceState(a, out, rows, false);
+        });
+        return bOk;
+    };
+    const std::function<void(SGameInterfaceState&)> arrDamage[] = {
+        [](SGameInterfaceState& s) { s.m_carried.m_adCameraAngles[1] = NAN; },
+        [](SGameInterfaceState& s) { s.m_carried.m_adCameraAngles[2] = NAN; },
+        [](SGameInterfaceState& s) { s.m_carried.m_adCameraAngles[4] = INFINITY; },
+        [](SGameInterfaceState& s) { s.m_carried.m_afCamera[0] = -INFINITY; },
+        [](SGameInterfaceState& s) { s.m_fQuestMapZoom = NAN; },
+        [](SGameInterfaceState& s) { s.m_fEffectLevel = INFINITY; },
+    };
+    for (size_t i = 0; i < std::size(arrDamage); ++i) {
+        SGameInterfaceState stored = FilledState(), out;
+        arrDamage[i](stored);
+        EXPECT_FALSE(load(stored, out)) << i;
+    }
+    SGameInterfaceState stored = FilledState(), out;
+    stored.m_fEffectTarget = 1e30f;
+    stored.m_fEffectLevel = -5.0f;
+    ASSERT_TRUE(load(stored, out));
+    EXPECT_EQ(out.m_fEffectTarget, 100.0f);
+    EXPECT_EQ(out.m_fEffectLevel, 0.0f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Items/PiecePanel.h"
 
 #include "InterfaceFixtures.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 
 #include <set>
 
@@ -144,10 +145,16 @@ TEST_F(PiecePanelTest, TileOfNoLengthEndsWithOneQuadAndAReport)
     CItemTemplate* pTemplate = AddTemplate(0, 0, {look});
     m_errors.Clear();
 
-    EXPECT_EQ(BuildTemplatePanel(*pTemplate, {0, 0, 40, 8}, m_arrQuads), 1);
-
-    EXPECT_EQ(m_arrQuads.GetSize(), 1);
-    EXPECT_TRUE(m_errors.Contains("cannot be tiled"));
+    InterfaceRoot().strSetName = "Interface\\Damaged.dat";
+    for (int nDraw = 0; nDraw < 3; ++nDraw) {
+        DeletePanelQuads(m_arrQuads);
+        EXPECT_EQ(BuildTemplatePanel(*pTemplate, {0, 0, 40, 8}, m_arrQuads), 1);
+        EXPECT_EQ(m_arrQuads.GetSize(), 1);
+    }
+    InterfaceRoot().strSetName = "";
+    // Said once, naming the set, however often the panel is drawn.
+    EXPECT_EQ(m_errors.Count(), 1u);
+    EXPECT_TRUE(m_errors.Contains("Interface set Interface\\Damaged.dat: a piece of 0 texels cannot be tiled"));
 }
 
 TEST_F(PiecePanelTest, ACentreTiledBothWaysWithItsBottomAboveItsTopEndsWithOneRowAndAReport)

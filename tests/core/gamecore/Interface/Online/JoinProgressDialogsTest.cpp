@@ -2,6 +2,7 @@
 
 #include "OnlineDialogFixture.h"
 #include "gamecore/Interface/Controls/BarControls.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 
@@ -133,6 +134,38 @@ TEST_F(JoinProgressDialogsTest, TheQuestionIsAskedOnceAndItsAnswerGoesToTheLayer
     ASSERT_NE(GetFrontDialog(), nullptr);
     RemoveDynamicConnectionClient(8, false);
     EXPECT_EQ(GetFrontDialog(), nullptr) << "the layer takes back the question about a player who left";
+}
+
+// However the question ends, the box outlives no reference to it and the next player's request is asked.
+TEST_F(JoinProgressDialogsTest, EveryWayTheQuestionEndsFreesItOnceAndLetsTheNextOneBeAsked)
+{
+    struct SEnding {
+        const char* szName;
+        void (*pEnd)(CSDialog& box);
+        std::vector<std::pair<uint32_t, bool>> answers;
+    };
+    const SEnding arrEndings[] = {
+        {"answered yes", [](CSDialog& box) { box.WindowProc(DMSG_COMMAND, IDYES, 0); }, {{7, true}}},
+        {"the asker left", [](CSDialog&) { RemoveDynamicConnectionClient(7, false); }, {}},
+        {"every dialog closed", [](CSDialog&) { CloseAllDialogs(1); }, {{7, false}}},
+    };
+    for (const SEnding& ending : arrEndings) {
+        SCOPED_TRACE(ending.szName);
+        m_host.answers.clear();
+        ShowDynamicConnectionRequest(7, u"Bob");
+        ASSERT_NE(GetFrontDialog(), nullptr);
+        const DialogRef pHeld = HoldDialog(GetFrontDialog());
+        ending.pEnd(*pHeld);
+        EXPECT_EQ(pHeld->GetRefCount(), 1) << "only this test still holds the ended box";
+        EXPECT_EQ(m_host.answers, ending.answers);
+        EXPECT_EQ(GetDynamicConnectionRequestPlayer(), 0u);
+
+        ShowDynamicConnectionRequest(8, u"Cy");
+        EXPECT_EQ(GetDynamicConnectionRequestPlayer(), 8u) << "the next request is asked";
+        EXPECT_NE(GetFrontDialog(), nullptr);
+        RemoveDynamicConnectionClient(8, false);
+        EXPECT_EQ(GetFrontDialog(), nullptr);
+    }
 }
 
 TEST_F(JoinProgressDialogsTest, TheJoiningBarMovesInWholePercentsAndCancelEndsTheSession)

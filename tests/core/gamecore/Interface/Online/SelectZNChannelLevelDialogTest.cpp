@@ -226,10 +226,14 @@ TEST_F(SelectZNChannelLevelDialogTest, ChannelsOfTheSelectedTownAreListedAsTheyA
     pDialog->WindowProc(DMSG_COMMAND, ID_ZN_JOIN_CHANNEL, 0);
     ASSERT_EQ(GetCurrentMainMenuDialog(), pDialog);
 
-    // Joining an available town's channel closes the menu.
+    // Joining an available town's channel closes the menu, and the dialog ends with the last reference
+    // to it (a click's handler still holds it then).
     pDialog->WindowProc(DMSG_COMMAND, ID_ZN_TOWN_BUTTON_FIRST, 0);
     Channels(*pDialog).SetCurSel(0, 1);
+    DialogRef pHeld = HoldDialog(pDialog);
     EXPECT_EQ(pDialog->WindowProc(IMSG_LBUTTONDBLCLK, ID_ZN_CHANNEL_LIST, 0), 1);
+    EXPECT_EQ(pHeld->GetRefCount(), 1) << "only this test still holds the closed dialog";
+    pHeld.Release();
     EXPECT_EQ(GetCurrentMainMenuDialog(), nullptr);
     EXPECT_EQ(GetOnlineConnection()->GetListenerCount(), 0u) << "the dialog left the connection";
     EXPECT_EQ(m_pStream->SentLines(0).back(), "/requestjoingamechannel \"harbour#translateFirst\"");
