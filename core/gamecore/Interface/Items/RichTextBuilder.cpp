@@ -890,6 +890,8 @@ void BuildTextQuads(CInterfaceItem& item, CInterfaceState& look, const CInterfac
                 pQuad->Move(nLeft - nDonorLeft, nTop - nDonorTop);
                 look.m_arrSelectionQuads.Add(pQuad);
             }
+        // The copied caret moves by the margins alone, so it stands where a caret built for this look would;
+        // lowering it by the font's descent as well would make it jump whenever the look changes.
         if (pDonor->m_pCaretQuad && (look.m_pCaretQuad = new CPanelQuad(*pDonor->m_pCaretQuad)))
             look.m_pCaretQuad->Move(nLeft - nDonorLeft, nTop - nDonorTop);
         return;
