@@ -399,9 +399,9 @@ void CToolTipCtrlEx::ShowPinned(const SInterfaceRect& rAvoid)
     }
     const SInterfaceRect screen = GetInterfaceScreenRect();
     auto covers = [&](int nPlacement) {
-        return Intersects(
-            PlaceTipAt(nPlacement, x, y, m_rect.Width(), m_rect.Height(), nPlacement == 0 ? PointerGap() : 0, screen),
-            rAvoid);
+        return Intersects(AdjustRect(PlaceTipAt(nPlacement, x, y, m_rect.Width(), m_rect.Height(),
+                                                nPlacement == 0 ? PointerGap() : 0, screen)),
+                          rAvoid);
     };
     if (rAvoid.right > rAvoid.left && rAvoid.bottom > rAvoid.top && covers(m_nPlacement)) {
         for (int nTry : PINNED_ORDER[m_nPlacement]) {

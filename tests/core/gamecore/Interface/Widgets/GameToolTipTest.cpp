@@ -317,6 +317,18 @@ TEST_F(GameToolTipTest, WithAPadTheTipStandsAtItsReferenceControlOrBesideItsOwne
         EXPECT_EQ(pTip->GetRect().top, c.nTop) << c.nReferenceId;
         pTip->DestroyToolTip();
     }
+    // Pinned, a tip that stands at its reference control keeps its placement when only the placement at
+    // the owner's centre would cover what it must keep clear of.
+    auto* pLow = new CSButton;
+    ASSERT_TRUE(pLow->Create(u"Bag", WS_POPUP | WS_VISIBLE, 0, {10, 400, 90, 430}, pDialog.Get(), 10, nullptr));
+    auto* pPinned = new RecordingTip;
+    ASSERT_EQ(pPinned->Create(CSStringW(u"The bag"), {10, 400, 90, 430}, TIP_SIDE_RIGHT_BELOW, 77, nullptr, pLow), 1);
+    pPinned->Release();
+    const int nPlacement = pPinned->GetPlacement();
+    pPinned->ShowPinned({0, 416, 1024, 768});
+    EXPECT_EQ(pPinned->GetPlacement(), nPlacement);
+    EXPECT_EQ(pPinned->GetRect().left, 600);
+    pPinned->DestroyToolTip();
     m_host.m_bPad = 0;
     pDialog->DestroyWindow();
 }
