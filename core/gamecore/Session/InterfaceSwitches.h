@@ -20,6 +20,8 @@ struct SInterfaceSwitches {
     int m_bIntroCursor = 1;
     // World markers over objects are drawn.
     int m_bMarkers = 1;
+    // The in-game interface takes input; game tool-tips open only while it is set.
+    int m_bInterfaceInput = 1;
     // Set by the dialog layer while a dialog that covers the whole world is open: the frame then draws only
     // the interface, and the world's notices wait.
     int m_bWorldHidden = 0;

@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Controls/Edit.h"
 
 #include "enginecore/Misc/TextCodec.h"
+#include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Interface/Controls/ListBox.h"
@@ -68,7 +69,25 @@ int CSEdit::Create(CItemTemplate* pTemplate, CSDialog* pParent, uint32_t nStyle,
     if (!pTemplate)
         pTemplate = GetInterfaceTemplate(TEMPLATE_EDIT);
     CreateWithBars(rect, nId, nState, pTemplate, pParent, PlacementFromStyle(nStyle));
+    if (nStyle & ES_OEMCONVERT)
+        LimitLengthToWidth(pTemplate);
     return 1;
+}
+
+// As many characters as the client shows of the widest letter ("W"), on every whole line of a multi-line
+// field.
+void CSEdit::LimitLengthToWidth(CItemTemplate* pTemplate)
+{
+    CItemTemplate* pText = GetPartTemplate(pTemplate, 3);
+    const CInterfaceFont* pFont = pText ? GetItemFont(pText, 0) : nullptr;
+    const int nWidth = pFont ? pFont->GetCharWidth(u'W') : 0;
+    if (nWidth <= 0)
+        return;
+    const SInterfaceRect client = GetClientRect();
+    int nLength = client.Width() / nWidth;
+    if (IsMultiLine() && pFont->GetHeight() > 0 && client.Height() / pFont->GetHeight() > 1)
+        nLength *= client.Height() / pFont->GetHeight();
+    SetMaxLength(nLength);
 }
 
 void CSEdit::SetMaxLength(int nLength)
@@ -271,6 +290,26 @@ void CSEdit::UpdateScroll(int bFitBars)
         if (m_pVBar)
             m_pVBar->SetValue(m_nOffsetY / nLineHeight, 0);
     }
+}
+
+void CSEdit::UpdateScrollBar()
+{
+    const int nLineHeight = LineHeight();
+    if (m_pVBar && !(m_pVBar->GetStateWord() & CTRL_DISABLED)) {
+        m_nOffsetY = int16_t(m_pVBar->GetValue() * nLineHeight);
+    } else if (m_dwState & SCROLL_NEVER_V) {
+        const SInterfaceRect client = GetClientRect();
+        const int nHeight =
+            MeasureText(client.Width(), m_strText.GetView(), GetTextFormat(), GetItemFont(GetTemplate(), 0)).nHeight;
+        // A negative offset moves the text down: a short text ends at least a line above the bottom, a
+        // longer one starts a line below the top.
+        const int nFree = client.Height() - nLineHeight;
+        m_nOffsetY = int16_t(nHeight < nFree ? ((nHeight - client.Height()) / nLineHeight + 1) * nLineHeight
+                                             : -nLineHeight);
+    } else {
+        return;
+    }
+    UpdateLook();
 }
 
 int CSEdit::SetControlText(const CSStringW& strText)

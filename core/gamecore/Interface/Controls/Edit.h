@@ -33,6 +33,7 @@ constexpr uint32_t ES_PASSWORD = 0x20;
 constexpr uint32_t ES_AUTOVSCROLL = 0x40;
 constexpr uint32_t ES_AUTOHSCROLL = 0x80;
 constexpr uint32_t ES_NOHIDESEL = 0x100;
+constexpr uint32_t ES_OEMCONVERT = 0x400;  // the length is limited to what the field's width shows
 constexpr uint32_t ES_READONLY = 0x800;
 constexpr uint32_t ES_NUMBER = 0x2000;
 
@@ -51,6 +52,9 @@ public:
     void Copy();
     void Paste();
     void UpdateScroll(int bFitBars);
+    // After the text was set from outside: the text follows an enabled vertical bar; a field that may
+    // have no vertical bar places a short text so that a line stays free below it.
+    void UpdateScrollBar();
     // Moves each bar that exists by its delta in steps (a line, or a line height in glyph-position
     // mode), within its range; the text follows a bar that moved.
     void ScrollBy(int dx, int dy);
@@ -104,6 +108,7 @@ public:
     bool KeepsGlyphPositions() const { return m_bGlyphPositions; }
 
 private:
+    void LimitLengthToWidth(CItemTemplate* pTemplate);
     bool IsMultiLine() const { return (m_dwState & EDIT_MULTILINE) != 0; }
     bool HasSelection() const { return m_nSelStart < m_nSelEnd; }
     int LineHeight();

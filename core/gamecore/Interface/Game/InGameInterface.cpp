@@ -40,6 +40,7 @@
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Quests/SelectActiveTeleportDialog.h"
 #include "gamecore/Interface/Widgets/MeshButtonTuning.h"
+#include "gamecore/Interface/Widgets/MeshPictureCache.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -302,6 +303,8 @@ void CInGameInterface::ResetAfterGame()
     std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
+    // The game's pictures of items and creatures go with it; buttons still shown keep their own.
+    ReleaseMeshButtonTextures();
 }
 
 void CInGameInterface::NotifyAllDialogs(int bRestored)

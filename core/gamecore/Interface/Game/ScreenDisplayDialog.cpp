@@ -15,6 +15,7 @@
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
+#include "gamecore/Interface/Items/TextWrap.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/Session.h"
@@ -71,20 +72,15 @@ CSStringW ScreenItemText(const CSStringW& strText, int nWidthUnits)
 CSStringW WrapScreenMessage(const CSStringW& strText)
 {
     const int nMaxWidth = GetInterfaceScreenRect().Width() * 2 / 3;
+    CInterfaceFont* pFont = GetItemFont(ScreenTextTemplate(), 0);
     // Without a screen or a font (no interface set loaded) there is nothing to measure by.
-    if (nMaxWidth <= 0 || !GetItemFont(ScreenTextTemplate(), 0))
+    if (nMaxWidth <= 0 || !pFont)
         return strText;
+    CSArray<CSStringW> arrLines;
+    WrapTextLines(&strText, nMaxWidth, pFont, arrLines);
     CSStringW strOut;
-    int nStart = 0;
-    while (nStart <= strText.GetLength()) {
-        int nEnd = strText.FindChar(u'\n', nStart);
-        if (nEnd < 0)
-            nEnd = strText.GetLength();
-        CSStringW strLine = strText.Mid(nStart, nEnd - nStart);
-        WrapTextToWidth(strLine, nMaxWidth, ScreenTextTemplate());
-        strOut = nStart == 0 ? strLine : strOut + u"\n" + strLine;
-        nStart = nEnd + 1;
-    }
+    for (int i = 0; i < arrLines.GetSize(); ++i)
+        strOut = i == 0 ? arrLines[i] : strOut + u"\n" + arrLines[i];
     return strOut;
 }
 

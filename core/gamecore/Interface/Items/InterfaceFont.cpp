@@ -161,8 +161,10 @@ bool CInterfaceFont::Create(const SFontDescription& description)
     return CreateGlyphBitmap(m_nMaxWidth, m_nHeight, m_bitmap);
 }
 
-void CInterfaceFont::CreateMetricsOnly(int nAscent, int nDescent, const uint8_t* pWidths)
+void CInterfaceFont::CreateMetricsOnly(int nAscent, int nDescent, const uint8_t* pWidths, int nShadowX, int nShadowY)
 {
+    m_nShadowX = int8_t(nShadowX);
+    m_nShadowY = int8_t(nShadowY);
     m_nAscent = uint8_t(nAscent);
     m_nDescent = uint8_t(nDescent);
     m_nHeight = nAscent + nDescent + 1;

@@ -59,8 +59,8 @@ public:
     // Builds the font from a description: the face from the font file map, the pixel size scaled by sy.
     bool Create(const SFontDescription& description);
     // A font of given metrics and widths without a face (layout only; nothing draws): for measuring
-    // where no font file exists.
-    void CreateMetricsOnly(int nAscent, int nDescent, const uint8_t* pWidths);
+    // where no font file exists. The shadow offsets widen every glyph quad as a face's shadow would.
+    void CreateMetricsOnly(int nAscent, int nDescent, const uint8_t* pWidths, int nShadowX = 0, int nShadowY = 0);
 
     // The width to lay out with: the table's width, stretched by the interface factor (at least 1 unless 0).
     int GetCharWidth(uint16_t nChar) const;

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "gamecore/Interface/Items/InterfaceDialogs.h"
@@ -218,6 +219,7 @@ int LoadInterfaceSet(const char* szFileName)
     if (std::strcmp(root.strSetName.GetText(), szName) == 0)
         return 1;
     UnloadInterfaceSet();
+    root.bNoMultisampling = EngineSettings().m_nMultisampleType == 0;
     root.strSetName = szName;
     if (!s_pfnSetFileLoader || !s_pfnSetFileLoader(szName)) {
         // A set that did not load is not the current set: the next call tries again.

@@ -56,6 +56,8 @@ struct SInterfaceRootState {
     int nCurrentKeyCode = 0;
     int nCurrentKeyRepeat = 0;
     CSStringA strSetName;
+    // Whether the device draws without multisampling; glyphs then filter linearly (taken at set load).
+    int bNoMultisampling = 1;
     CRef<CInterfaceItem> pHintDialog;
     // Interface clock ticks a fading text takes (the hint panel's fade).
     int nHintFadeTime = 100;

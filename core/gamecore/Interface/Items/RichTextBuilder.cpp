@@ -4,6 +4,7 @@
 #include "enginecore/Misc/TextCodec.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceItem.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceTextures.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PiecePanel.h"
@@ -87,6 +88,10 @@ private:
                     return;
                 ApplyTag(tag, nChar);
                 i += nTaken;
+                // A paragraph's new line starts at its mark, not at the white space after the break.
+                if (tag.eKind == ERichTag::Break && m_run.paragraph.bOpen)
+                    while (i < line.size() && IsWhite(line[i]))
+                        ++i;
             } else if (bMnemonic && c == RICH_MNEMONIC && i + 1 < line.size()) {
                 const char16_t next = line[i + 1];
                 if (next != RICH_MNEMONIC && IsMnemonicUnderscoreShown())
@@ -231,7 +236,13 @@ private:
             CloseParagraph();
             break;
         case ERichTag::Break:
-            ParagraphBreak();
+            // The mark is a glyph of no width (a shadow's width with a shadowed font): it gives the new
+            // line something to hold, so a second break ends it and leaves a blank line.
+            if (m_run.paragraph.bOpen) {
+                ParagraphBreak();
+                AddGlyph(char16_t(FONT_CHAR_LINE_MARK), nChar, false);
+                m_nPen += m_run.pFont->GetCharWidth(FONT_CHAR_LINE_MARK);
+            }
             break;
         case ERichTag::EndLine:
             if (m_run.paragraph.bOpen) {
@@ -296,6 +307,8 @@ private:
         if (!pTexture)
             return;
         m_look.m_arrTextTextures.Add(pTexture);
+        if (m_run.paragraph.bOpen)
+            ParagraphMakeRoom(nWidth);
         SInterfaceRect dest{m_nPen, nTop, m_nPen + nWidth, nTop + nSize};
         SInterfaceRect source = tag.bRect ? SInterfaceRect{tag.n[1], tag.n[2], tag.n[3], tag.n[4]}
                                           : SInterfaceRect{0, 0, pTexture->m_nHeight, pTexture->m_nHeight};
@@ -428,7 +441,8 @@ private:
             return;
         if (!p.arrLines.back().empty())
             NewParagraphLine(false);
-        m_nPen = p.nLeft;
+        // The white space that wrapped keeps its width at the start of the new line.
+        m_nPen = p.nLeft + nWidth;
     }
 
     // Before a glyph that would pass the right limit: the word it belongs to moves whole to a new line,
@@ -775,8 +789,10 @@ CPanelQuad* CreateGlyphQuads(CInterfaceFont& font, char16_t ch, int x, int y, co
         return nullptr;
     // The space keeps no texture: it only holds its place for the caret and selection.
     c_D3DTEXTURE* pTexture = ch == FONT_CHAR_SPACE ? nullptr : pPage;
-    pQuad->Setup(1, 0, pTexture, RectToTexCoords(1, cell, pTexture, dest.Width(), dest.Height(), nullptr), nColour,
-                 nBlinkHalf, int(nBlinkWord >> 16), int(nBlinkWord & 0xFFFF));
+    // Without multisampling the glyphs are filtered, so stretched or offset text stays smooth.
+    const int bLinear = InterfaceRoot().bNoMultisampling;
+    pQuad->Setup(1, bLinear, pTexture, RectToTexCoords(bLinear, cell, pTexture, dest.Width(), dest.Height(), nullptr),
+                 nColour, nBlinkHalf, int(nBlinkWord >> 16), int(nBlinkWord & 0xFFFF));
     return pQuad;
 }
 
@@ -874,6 +890,8 @@ void BuildTextQuads(CInterfaceItem& item, CInterfaceState& look, const CInterfac
                 pQuad->Move(nLeft - nDonorLeft, nTop - nDonorTop);
                 look.m_arrSelectionQuads.Add(pQuad);
             }
+        // The copied caret moves by the margins alone, so it stands where a caret built for this look would;
+        // lowering it by the font's descent as well would make it jump whenever the look changes.
         if (pDonor->m_pCaretQuad && (look.m_pCaretQuad = new CPanelQuad(*pDonor->m_pCaretQuad)))
             look.m_pCaretQuad->Move(nLeft - nDonorLeft, nTop - nDonorTop);
         return;

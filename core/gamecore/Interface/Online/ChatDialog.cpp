@@ -209,6 +209,7 @@ void CChatDialog::RebuildTargetControls(const std::u16string& label)
     pEdit->SetMaxLength(CHAT_LINE_LIMIT);
     if (!kept.empty()) {
         pEdit->SetControlText(ChatWide(kept));
+        pEdit->UpdateScrollBar();
         pEdit->SetSelection(nSelStart, nSelEnd);
     }
     SetFocus(pEdit, 0);

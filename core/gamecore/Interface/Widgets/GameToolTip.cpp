@@ -12,6 +12,7 @@
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Session/InterfaceHost.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,7 +323,7 @@ int CToolTipCtrlEx::Create(const CSStringW& strText, const SInterfaceRect& hot, 
     if (m_bDefaultTemplate || m_bExplicitWidth) {
         const SInterfaceRect placed =
             PlaceTipAt(m_nPlacement, m_rect.left, m_rect.top, nWidth, nFullHeight, 0, GetInterfaceScreenRect());
-        SetRect(placed, 0);
+        SetRect(AdjustRect(placed), 0);
     }
     UpdateLook();
     return 1;
@@ -371,7 +372,7 @@ void CToolTipCtrlEx::Hide()
 int CToolTipCtrlEx::OnTimer(uint32_t nTime)
 {
     int x = 0, y = 0;
-    if (!IsPointerOver(Anchor(), x, y)) {
+    if (!IsPointerOver(Anchor(), x, y) || !InterfaceSwitches().m_bInterfaceInput) {
         if (!m_bPinned) {
             m_nRestingSince = NOT_RESTING;
             Hide();
@@ -398,9 +399,9 @@ void CToolTipCtrlEx::ShowPinned(const SInterfaceRect& rAvoid)
     }
     const SInterfaceRect screen = GetInterfaceScreenRect();
     auto covers = [&](int nPlacement) {
-        return Intersects(
-            PlaceTipAt(nPlacement, x, y, m_rect.Width(), m_rect.Height(), nPlacement == 0 ? PointerGap() : 0, screen),
-            rAvoid);
+        return Intersects(AdjustRect(PlaceTipAt(nPlacement, x, y, m_rect.Width(), m_rect.Height(),
+                                                nPlacement == 0 ? PointerGap() : 0, screen)),
+                          rAvoid);
     };
     if (rAvoid.right > rAvoid.left && rAvoid.bottom > rAvoid.top && covers(m_nPlacement)) {
         for (int nTry : PINNED_ORDER[m_nPlacement]) {

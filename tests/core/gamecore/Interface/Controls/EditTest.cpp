@@ -190,6 +190,51 @@ TEST_F(EditTest, LengthLimitsTabsAndTheCaretWord)
     EXPECT_EQ(pEdit->GetCaretState() & 0x3FF, CARET_NONE);
 }
 
+TEST_F(EditTest, ALengthLimitedFieldHoldsWhatItsWidthShows)
+{
+    // "W" is 10 pixels wide and lines are 15 high in the font of the edit's text part.
+    const struct {
+        uint32_t nStyle;
+        SInterfaceRect rect;
+        int nLines;
+    } arrCases[] = {{ES_OEMCONVERT, {0, 0, 300, 40}, 1},
+                    {ES_OEMCONVERT | ES_MULTILINE, {0, 0, 300, 45}, 3},
+                    {ES_OEMCONVERT | ES_MULTILINE, {0, 0, 300, 20}, 1}};
+    for (const auto& c : arrCases) {
+        CSEdit* pEdit = MakeEdit(c.nStyle, c.rect);
+        ASSERT_EQ(pEdit->GetClientRect().Height(), c.rect.Height());
+        EXPECT_EQ(pEdit->GetMaxLength(), pEdit->GetClientRect().Width() / 10 * c.nLines) << c.rect.bottom;
+        pEdit->SetControlText(CSStringW(std::u16string(200, u'W').c_str()));
+        EXPECT_EQ(pEdit->GetControlText().GetLength(), pEdit->GetMaxLength());
+    }
+    EXPECT_EQ(MakeEdit()->GetMaxLength(), CARET_POSITION_LIMIT) << "without the style the length is free";
+}
+
+TEST_F(EditTest, TheTextFollowsItsBarOrLeavesALineFreeBelowIt)
+{
+    CSEdit* pBarred = MakeEdit(ES_MULTILINE | WS_VSCROLL, {0, 0, 300, 45});
+    pBarred->SetControlText(CSStringW(u"1\n2\n3\n4\n5\n6"));
+    pBarred->GetVBar()->SetValue(2, 0);
+    pBarred->UpdateScrollBar();
+    EXPECT_EQ(pBarred->GetTextScrollY(), 2 * 15);
+    // Without a vertical bar, and with vertical bars barred, lines 15 high in a client 60 high.
+    const struct {
+        const char16_t* szText;
+        int nScrollY;
+    } arrCases[] = {{u"a", -30}, {u"a\nb", -15}, {u"a\nb\nc", -15}, {u"a\nb\nc\nd\ne", -15}};
+    for (const auto& c : arrCases) {
+        CSEdit* pEdit = MakeEdit(ES_MULTILINE, {0, 0, 300, 60});
+        pEdit->SetStateBits(SCROLL_NEVER_V, 1);
+        pEdit->SetControlText(CSStringW(c.szText));
+        pEdit->UpdateScrollBar();
+        EXPECT_EQ(pEdit->GetTextScrollY(), c.nScrollY) << std::u16string(c.szText).size();
+    }
+    CSEdit* pFree = MakeEdit(ES_MULTILINE, {0, 0, 300, 60});
+    pFree->SetControlText(CSStringW(u"a"));
+    pFree->UpdateScrollBar();
+    EXPECT_EQ(pFree->GetTextScrollY(), 0) << "a field that may grow a bar keeps its text where it is";
+}
+
 TEST_F(EditTest, ThePadScrollsTheSelectedTextByLinesWithinItsRange)
 {
     CSEdit* pEdit = MakeEdit(ES_MULTILINE | WS_VSCROLL, {0, 0, 300, 45});

@@ -16,6 +16,8 @@
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
+#include "gamecore/Interface/Widgets/MeshPictureCache.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/GameInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
@@ -287,6 +289,18 @@ TEST_F(InGameInterfaceTest, TheEndOfTheWorldNoticeAndTheHudTarget)
     ui.ResetAfterGame();
     EXPECT_TRUE(ui.GetHudTarget().m_strInfo.IsEmpty());
     EXPECT_EQ(ui.GetHudTarget().m_nObject, 0);
+}
+
+TEST_F(InGameInterfaceTest, AGameEndLetsTheCachedItemPicturesGo)
+{
+    c_D3DTEXTURE* pPicture = c_D3DTEXTURE::CreateTexture(MESH_PICTURE_SIZE, MESH_PICTURE_SIZE, GFXFMT_A8R8G8B8, 0, 0);
+    ASSERT_NE(pPicture, nullptr);
+    AddMeshPicture(SMeshPictureKey{}, pPicture, 0, 50);
+    ASSERT_EQ(GetMeshPictureCount(), 1);
+    CInGameInterface ui;
+    ui.ResetAfterGame();
+    EXPECT_EQ(GetMeshPictureCount(), 0);
+    delete pPicture;
 }
 
 // The cursor targets' kinds, orders, values and cursors are the state's fields a save carries.

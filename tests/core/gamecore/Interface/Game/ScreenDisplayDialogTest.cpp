@@ -78,10 +78,22 @@ TEST_F(ScreenDisplayDialogTest, AMessageWiderThanTwoThirdsOfTheScreenBecomesSeve
     const std::string strWord(30, 'a'), strLong(70, 'b');
     CScreenMessages messages;
     messages.Add(WrapScreenMessage(W((strWord + " " + strWord + " " + strWord + "\nshort\n" + strLong).c_str())), 0);
-    EXPECT_EQ(messages.GetLines(), (std::vector<CSStringW>{W((strWord + " " + strWord).c_str()), W(strWord.c_str()),
+    EXPECT_EQ(messages.GetLines(), (std::vector<CSStringW>{W((strWord + " " + strWord + " ").c_str()), W(strWord.c_str()),
                                                            W("short"), W(strLong.c_str())}))
         << "a word wider than the limit keeps a line of its own";
     EXPECT_EQ(WrapScreenMessage(W("fits")), W("fits"));
+}
+
+TEST_F(ScreenDisplayDialogTest, AWrappedMessageHangsUnderItsLabelAndKeepsItsColour)
+{
+    // "Sage: " is 58 pixels measured (14 blanks of indent, 60) against two fifths of the 682-pixel limit.
+    const std::string strWords(30, 'a');
+    const std::string strText = "Sage: <0xFF00FF00>" + strWords + " " + strWords + " " + strWords;
+    CScreenMessages messages;
+    messages.Add(WrapScreenMessage(W(strText.c_str())), 0);
+    ASSERT_EQ(messages.GetLines().size(), 2u);
+    EXPECT_EQ(messages.GetLines()[1], W((std::string(14, ' ') + "<0xFF00FF00>" + strWords).c_str()));
+    EXPECT_EQ(WrapScreenMessage(W("one\\ntwo")), W("one\ntwo")) << "the written line break ends a line";
 }
 
 TEST_F(ScreenDisplayDialogTest, EleventhMessagePushesTheFirstOutAndOlderLinesClimbOneLineEach)

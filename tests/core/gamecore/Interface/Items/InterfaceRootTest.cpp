@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 
+#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "InterfaceFixtures.h"
 #include "common/ErrorCapture.h"
 
@@ -156,6 +157,23 @@ TEST_F(InterfaceRootTest, LoadingTheLoadedSetAgainClosesNothing)
     EXPECT_EQ(LoadInterfaceSet("Interface\\GameInterface.dat"), 1);
     EXPECT_EQ(Stack().size(), 1u);
     EXPECT_EQ(s_nLoads, 1);
+}
+
+TEST_F(InterfaceRootTest, ASetLoadTakesWhetherTheDeviceMultisamples)
+{
+    SetInterfaceSetFileLoader([](const char*) { return true; });
+    const int nPrevious = EngineSettings().m_nMultisampleType;
+    const struct {
+        const char* szSet;
+        int nMultisample;
+        int bNoMultisampling;
+    } arrCases[] = {{"Interface\\A.dat", 4, 0}, {"Interface\\B.dat", 0, 1}};
+    for (const auto& c : arrCases) {
+        EngineSettings().m_nMultisampleType = c.nMultisample;
+        ASSERT_EQ(LoadInterfaceSet(c.szSet), 1);
+        EXPECT_EQ(InterfaceRoot().bNoMultisampling, c.bNoMultisampling) << c.szSet;
+    }
+    EngineSettings().m_nMultisampleType = nPrevious;
 }
 
 TEST_F(InterfaceRootTest, AFailedSetLoadIsTriedAgain)

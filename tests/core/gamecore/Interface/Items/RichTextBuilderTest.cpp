@@ -2,6 +2,7 @@
 
 #include "InterfaceFixtures.h"
 #include "gamecore/Interface/Items/InterfaceFont.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceText.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +40,12 @@ protected:
     {
         CItemEngineTest::SetUp();
         m_pPreviousEngine = InstallInterfaceText();
-        std::vector<uint8_t> arrWidths(FONT_CHARS, LETTER);
-        arrWidths[' '] = SPACE;
-        arrWidths['_'] = 12;
-        auto* pFont = new CInterfaceFont;
-        pFont->CreateMetricsOnly(11, 3, arrWidths.data());
-        InterfaceSet().arrFonts.Add(pFont);
+        m_arrWidths.assign(FONT_CHARS, LETTER);
+        m_arrWidths[' '] = SPACE;
+        m_arrWidths['_'] = 12;
+        m_pFont = new CInterfaceFont;
+        m_pFont->CreateMetricsOnly(11, 3, m_arrWidths.data());
+        InterfaceSet().arrFonts.Add(m_pFont);
         AddTexture(32, 32);
         STestLook text;
         text.arrValues = TemplateValues(0, -1, {{VALUES_TEXT_COLOUR, {int32_t(TEXT_COLOUR)}},
@@ -113,6 +114,8 @@ protected:
     static constexpr SInterfaceRect CLIENT{100, 50, 400, 150};
     CTestInterfaceHost m_host;
     CTextItem m_item;
+    std::vector<uint8_t> m_arrWidths;
+    CInterfaceFont* m_pFont = nullptr;
     IInterfaceTextEngine* m_pPreviousEngine = nullptr;
 };
 
@@ -209,6 +212,54 @@ TEST_F(RichTextBuilderTest, ParagraphsWrapWordsAndAlignTheirLines)
     // Right-aligned and centred lines.
     EXPECT_EQ(Lefts(Build(u"<pr,f=0,r=100,i=0>ab<p/>")).back(), x0 + 100 - LETTER);
     EXPECT_EQ(Lefts(Build(u"<pc,f=0,r=100,i=0>ab<p/>")).front(), x0 + 40);
+}
+
+TEST_F(RichTextBuilderTest, TwoBreaksInAParagraphLeaveABlankLine)
+{
+    // With a shadow the line mark drawn after a break is a glyph of its own, so the second break ends the
+    // line the first began; the white space after a break is skipped.
+    m_pFont->CreateMetricsOnly(11, 3, m_arrWidths.data(), 1, 1);
+    const int nLine = CELL + 1;
+    const CInterfaceState& look = Build(u"<pl,f=0,r=0,i=0>ab<br><br> cd<p/>");
+    const CPanelQuad* pA = look.m_arrTextQuads[0];
+    const CPanelQuad* pC = look.m_arrTextQuads[look.m_arrTextQuads.GetSize() - 2];
+    EXPECT_EQ(pC->m_rect.top - pA->m_rect.top, 2 * nLine);
+    EXPECT_EQ(pC->m_rect.left, pA->m_rect.left) << "the space after the break draws nothing";
+}
+
+TEST_F(RichTextBuilderTest, AnImageThatPassesTheRightLimitStartsTheNextParagraphLine)
+{
+    // 29 letters end at 390; the 16-pixel image would end past 400.
+    const std::u16string strText = u"<pl,f=0,r=0,i=0>" + std::u16string(29, u'a') + u"<ico16b0l,'x.dds'><p/>";
+    const CInterfaceState& look = Build(strText.c_str());
+    ASSERT_EQ(look.m_arrTextQuads.GetSize(), 30);
+    const CPanelQuad* pImage = look.m_arrTextQuads[29];
+    EXPECT_EQ(pImage->m_rect.left, CLIENT.left);
+    EXPECT_GT(pImage->m_rect.top, look.m_arrTextQuads[0]->m_rect.top);
+}
+
+TEST_F(RichTextBuilderTest, AWrapOnASpaceLeavesThePenASpaceRightOfTheMargin)
+{
+    // The space after a full line wraps and keeps its width, so a word as wide as the line no longer fits
+    // after it and breaks at its last letter.
+    const std::u16string strText =
+        u"<pl,f=0,r=0,i=0>" + std::u16string(30, u'a') + u" " + std::u16string(30, u'b') + u"<p/>";
+    const CInterfaceState& look = Build(strText.c_str());
+    ASSERT_EQ(look.m_arrTextQuads.GetSize(), 60);
+    EXPECT_EQ(look.m_arrTextQuads[58]->m_rect.top, look.m_arrTextQuads[30]->m_rect.top);
+    EXPECT_GT(look.m_arrTextQuads[59]->m_rect.top, look.m_arrTextQuads[58]->m_rect.top);
+}
+
+TEST_F(RichTextBuilderTest, GlyphsFilterLinearlyOnlyWithoutMultisampling)
+{
+    for (const int bNoMultisampling : {1, 0}) {
+        InterfaceRoot().bNoMultisampling = bNoMultisampling;
+        const CInterfaceState& look = Build(u"ab");
+        ASSERT_EQ(look.m_arrTextQuads.GetSize(), 2);
+        EXPECT_EQ((look.m_arrTextQuads[0]->m_nFlags & QUAD_LINEAR) != 0, bNoMultisampling != 0);
+        EXPECT_NE(look.m_arrTextQuads[0]->m_nFlags & QUAD_TILE, 0);
+    }
+    InterfaceRoot().bNoMultisampling = 1;
 }
 
 TEST_F(RichTextBuilderTest, TheBlockIsPlacedByTheVerticalFormat)

@@ -5,6 +5,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceState.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,32 @@ TEST_F(GameToolTipTest, TheTipOpensOnceThePointerHasRestedAndClosesWhenItLeaves)
     Tick(*pTip, 110, 310);
     Tick(*pTip, 110, 310);
     EXPECT_TRUE(pTip->IsVisible());
+    pTip->DestroyToolTip();
+}
+
+TEST_F(GameToolTipTest, ATipOpensOnlyWhileTheInterfaceTakesInput)
+{
+    // The interface's update ticks the tip on the stack, with the pointer resting on its hot rectangle.
+    RecordingTip* pTip = MakeTip(u"Sword", {100, 300, 140, 340}, TIP_SIDE_RIGHT_BELOW);
+    pTip->SetShowDelay(0);
+    m_host.m_nCursorX = 110;
+    m_host.m_nCursorY = 310;
+    const auto Update = [this] {
+        ++m_host.m_nTime;
+        UpdateInterface();
+    };
+    InterfaceSwitches().m_bInterfaceInput = 0;
+    for (int i = 0; i < 3; ++i)
+        Update();
+    EXPECT_FALSE(pTip->IsVisible()) << "no tip while the interface's input is off";
+    InterfaceSwitches().m_bInterfaceInput = 1;
+    Update();
+    Update();
+    EXPECT_TRUE(pTip->IsVisible());
+    InterfaceSwitches().m_bInterfaceInput = 0;
+    Update();
+    EXPECT_FALSE(pTip->IsVisible()) << "switching the input off closes an open tip";
+    InterfaceSwitches().m_bInterfaceInput = 1;
     pTip->DestroyToolTip();
 }
 
@@ -267,16 +294,21 @@ TEST_F(GameToolTipTest, WithAPadTheTipStandsAtItsReferenceControlOrBesideItsOwne
                                    nullptr));
     auto* pButton = new CSButton;
     ASSERT_TRUE(pButton->Create(u"Map", WS_POPUP | WS_VISIBLE, 0, {10, 10, 90, 40}, pDialog.Get(), 9, nullptr));
+    // Made, the tip already stands where the pad puts it (beside its owner at its hot rectangle's top);
+    // shown, at its reference control or beside its owner at the pointer.
     const struct {
         int nReferenceId;
         int nLeft, nTop;
-    } cases[] = {{77, 600, 100}, {0, 90, 20}};
+        int nMadeTop;
+    } cases[] = {{77, 600, 100, 100}, {0, 90, 20, 10}};
     for (const auto& c : cases) {
         auto* pTip = new RecordingTip;
         ASSERT_EQ(pTip->Create(CSStringW(u"The map"), {10, 10, 90, 40}, TIP_SIDE_RIGHT_BELOW, c.nReferenceId, nullptr,
                                pButton),
                   1);
         pTip->Release();
+        EXPECT_EQ(pTip->GetRect().left, c.nLeft) << c.nReferenceId;
+        EXPECT_EQ(pTip->GetRect().top, c.nMadeTop) << c.nReferenceId;
         pTip->SetShowDelay(0);
         Tick(*pTip, 20, 20);
         Tick(*pTip, 20, 20);
@@ -285,6 +317,18 @@ TEST_F(GameToolTipTest, WithAPadTheTipStandsAtItsReferenceControlOrBesideItsOwne
         EXPECT_EQ(pTip->GetRect().top, c.nTop) << c.nReferenceId;
         pTip->DestroyToolTip();
     }
+    // Pinned, a tip that stands at its reference control keeps its placement when only the placement at
+    // the owner's centre would cover what it must keep clear of.
+    auto* pLow = new CSButton;
+    ASSERT_TRUE(pLow->Create(u"Bag", WS_POPUP | WS_VISIBLE, 0, {10, 400, 90, 430}, pDialog.Get(), 10, nullptr));
+    auto* pPinned = new RecordingTip;
+    ASSERT_EQ(pPinned->Create(CSStringW(u"The bag"), {10, 400, 90, 430}, TIP_SIDE_RIGHT_BELOW, 77, nullptr, pLow), 1);
+    pPinned->Release();
+    const int nPlacement = pPinned->GetPlacement();
+    pPinned->ShowPinned({0, 416, 1024, 768});
+    EXPECT_EQ(pPinned->GetPlacement(), nPlacement);
+    EXPECT_EQ(pPinned->GetRect().left, 600);
+    pPinned->DestroyToolTip();
     m_host.m_bPad = 0;
     pDialog->DestroyWindow();
 }
@@ -299,13 +343,16 @@ TEST_F(GameToolTipTest, ATipGoesWithTheControlThatOwnsIt)
         ASSERT_EQ(pTip->Create(CSStringW(u"The map"), {10, 10, 90, 40}, TIP_SIDE_RIGHT_BELOW, 0, nullptr, pButton), 1);
         pTip->Release();
         ASSERT_GE(FindDialogOnStack(pTip), 0);
-        // The owner goes by its window's end, or by the dialog letting its last reference go.
+        // The owner goes by its window's end, or by the dialog letting its last reference go. A held
+        // control outlives its window, so only the window's end can have taken the tip before the hold goes.
         CRef<CInterfaceItem> pHeld;
         pHeld.Share(pButton);
-        if (bDestroyWindow)
+        if (bDestroyWindow) {
             pButton->DestroyWindow();
-        else
+            EXPECT_EQ(FindDialogOnStack(pTip), -1) << "the window's end leaves the tip while the control lives";
+        } else {
             pDialog->RemoveItem(pButton);
+        }
         pHeld.Release();
         EXPECT_EQ(FindDialogOnStack(pTip), -1) << (bDestroyWindow ? "destroyed window" : "released control");
         // The interface's next update ticks every dialog on the stack: none may reach the freed owner.
