@@ -1236,7 +1236,7 @@ TEST_F(PlayTest, ANewAccountsTwoPasswordsThatDifferAreRefusedInWords)
         {"type secret2"},
         {"click 392 598"},
         {"wait screen CMessageBoxDialog", "screens .*CZNLoginDialog.*CMessageBoxDialog.*"},
-        {"print control 1006", "control 1006 on CMessageBoxDialog .* text \"The two passwords differ\..*\""},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text \"The two passwords differ\\..*\""},
     }));
 }
 
