@@ -478,7 +478,8 @@ QM_ARENA_INTERNAL QM_ALLOC_FAST_PATH void* AllocBlock(size_t nSize, bool bCleare
 
 } // namespace
 
-void* MemAlloc(int nSize, int nLine, const char* szFile)
+// Unchecked by the sanitizer as the allocator's own code is: the pooled path is inlined here.
+QM_ARENA_INTERNAL void* MemAlloc(int nSize, int nLine, const char* szFile)
 {
     if (nSize <= 0) {
         REPORT_ERROR(nullptr);
