@@ -1149,6 +1149,26 @@ TEST_F(PlayTest, TheActKeyOnAGatewayWithinReachTakesTheHeroThrough)
     EXPECT_LE(Distance(PositionIn(Answer("through")), SAt{300.0, 1500.0}), 320.0) << Answer("through");
 }
 
+// The steps that reach the online login through the network button with the project's own server added
+// by its loopback address, and type a new account's name, its password and the cursor into the second
+// password field.
+const std::vector<SPlayStepCase> NEW_ACCOUNT = Then(MAKE_PLAYER, {
+    {"click 512 342"},
+    {"wait screen CSelectZNHostDialog"},
+    {"click 391 436"},
+    {"type Home"},
+    {"click 631 436"},
+    {"type 127.0.0.1"},
+    {"click 331 540"},
+    {"click 571 540"},
+    {"wait screen CZNLoginDialog"},
+    {"click 597 202"},
+    {"type Ada"},
+    {"click 597 238"},
+    {"type secret1"},
+    {"click 597 274"},
+});
+
 // The online service's server choice lists a server added by its name and address in words, and a
 // connection that fails says so in words.
 TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWords)
@@ -1177,21 +1197,7 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
 {
     COnlineServer server;
     UseOnlineServer(server);
-    PlayScenario(Then(MAKE_PLAYER, {
-        {"click 512 342"},
-        {"wait screen CSelectZNHostDialog"},
-        {"click 391 436"},
-        {"type Home"},
-        {"click 631 436"},
-        {"type 127.0.0.1"},
-        {"click 331 540"},
-        {"click 571 540"},
-        {"wait screen CZNLoginDialog"},
-        {"click 597 202"},
-        {"type Ada"},
-        {"click 597 238"},
-        {"type secret1"},
-        {"click 597 274"},
+    PlayScenario(Then(NEW_ACCOUNT, {
         {"type secret1"},
         {"click 597 382"},
         {"type 30"},
@@ -1218,21 +1224,7 @@ TEST_F(PlayTest, ANewAccountsTwoPasswordsThatDifferAreRefusedInWords)
 {
     COnlineServer server;
     UseOnlineServer(server);
-    PlayScenario(Then(MAKE_PLAYER, {
-        {"click 512 342"},
-        {"wait screen CSelectZNHostDialog"},
-        {"click 391 436"},
-        {"type Home"},
-        {"click 631 436"},
-        {"type 127.0.0.1"},
-        {"click 331 540"},
-        {"click 571 540"},
-        {"wait screen CZNLoginDialog"},
-        {"click 597 202"},
-        {"type Ada"},
-        {"click 597 238"},
-        {"type secret1"},
-        {"click 597 274"},
+    PlayScenario(Then(NEW_ACCOUNT, {
         {"type secret2"},
         {"click 392 598"},
         {"wait screen CMessageBoxDialog", "screens .*CZNLoginDialog.*CMessageBoxDialog.*"},
