@@ -728,15 +728,9 @@ TEST_F(PlayTest, ABrewedRecipeNamedInTheEditorIsSavedWithEnter)
 TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
 {
     PlayScenario(InTheCampaign({
-        // A trader a square ahead; the hero walks up to it, turns the camera onto it and Space opens its
-        // shop beside the hero's inventory.
-        {"console Debug.EnableDebugCommands 1"},
-        {"console Debug.CreateObject Trader {hero square +1 +0}"},
-        {"keydown W"},
-        {"wait near Trader"},
-        {"keyup W"},
-        {"wait idle"},
-        {"look Trader"},
+        // Where the march ends the pointer is on the trader beside the hero; Space opens its shop beside the
+        // hero's inventory.
+        {"print pointer", "pointer .* target Trader.*"},
         {"key Space"},
         {"wait screen CHeroDialog"},
         {"print items", "items .*", "before"},
