@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -61,6 +62,17 @@ std::map<std::string, std::vector<uint8_t>>& FontFiles()
 {
     static std::map<std::string, std::vector<uint8_t>> s_mapFiles;
     return s_mapFiles;
+}
+
+// The width table's entry of the character: its advance, or its box when that is wider; 0 when the glyph
+// cannot be loaded.
+uint8_t MeasureGlyphWidth(CTrueTypeFont& face, uint16_t nChar)
+{
+    if (face.GetGlyph(nChar, GLYPH_METRICS) != 0)
+        return 0;
+    const CTrueTypeGlyph& glyph = face.CurrentGlyph();
+    const int nBox = glyph.m_nRight - glyph.m_nLeft;
+    return uint8_t(nBox == 0 ? glyph.m_nAdvance : std::max(nBox, glyph.m_nAdvance));
 }
 
 } // namespace
@@ -195,14 +207,15 @@ void CInterfaceFont::BuildWidthTable(CTrueTypeFont& face, uint8_t* pWidths, cons
                             uint32_t(nCharset), description.strName};
     if (bUseCache && ReadFontCache(key, pWidths))
         return;
+    // A glyph's metrics depend on the glyph alone, and loading one runs the face's hinting program: each
+    // glyph is measured once, however many characters share it (every character the face lacks shares
+    // its missing-glyph shape).
+    std::unordered_map<uint32_t, uint8_t> widthOfGlyph;
     for (int c = 0; c < FONT_CHARS - 1; ++c) {
-        if (face.GetGlyph(uint16_t(c), GLYPH_METRICS) != 0) {
-            pWidths[c] = 0;
-            continue;
-        }
-        const CTrueTypeGlyph& glyph = face.CurrentGlyph();
-        const int nBox = glyph.m_nRight - glyph.m_nLeft;
-        pWidths[c] = uint8_t(nBox == 0 ? glyph.m_nAdvance : std::max(nBox, glyph.m_nAdvance));
+        const auto [it, bNew] = widthOfGlyph.try_emplace(face.GetGlyphIndex(uint16_t(c)), uint8_t(0));
+        if (bNew)
+            it->second = MeasureGlyphWidth(face, uint16_t(c));
+        pWidths[c] = it->second;
     }
     pWidths[FONT_CHARS - 1] = 0;
     if (bUseCache)

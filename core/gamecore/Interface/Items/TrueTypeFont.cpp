@@ -115,12 +115,17 @@ int CTrueTypeFont::GetGlyph(uint16_t nChar, uint32_t nWanted)
     return LoadGlyph(*pGlyph, nChar, nWanted);
 }
 
+uint32_t CTrueTypeFont::GetGlyphIndex(uint16_t nChar) const
+{
+    return m_pFace && m_pFace->charmap ? FT_Get_Char_Index(m_pFace, nChar) : 0;
+}
+
 int CTrueTypeFont::LoadGlyph(CTrueTypeGlyph& glyph, uint16_t nChar, uint32_t nWanted)
 {
     if (!m_pFace)
         return GLYPH_ERROR_NO_FACE;
     if (glyph.m_nIndex == 0)
-        glyph.m_nIndex = m_pFace->charmap ? FT_Get_Char_Index(m_pFace, nChar) : 0;
+        glyph.m_nIndex = GetGlyphIndex(nChar);
     if (const FT_Error nError = FT_Load_Glyph(m_pFace, glyph.m_nIndex, FT_LOAD_DEFAULT))
         return nError;
     FT_GlyphSlot pSlot = m_pFace->glyph;

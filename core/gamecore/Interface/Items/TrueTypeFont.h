@@ -58,6 +58,8 @@ public:
     // Makes the character's record current and fills what is wanted (GLYPH_METRICS, GLYPH_IMAGE); 0 or an
     // error code.
     int GetGlyph(uint16_t nChar, uint32_t nWanted);
+    // The face's glyph for the character (0: the face's missing-glyph shape, or no face).
+    uint32_t GetGlyphIndex(uint16_t nChar) const;
     // ORs the character's image into the bitmap and turns the bitmap upside down; false when the glyph
     // cannot be had.
     bool DrawGlyph(SGlyphBitmap& bitmap, uint16_t nChar);
