@@ -209,31 +209,35 @@ TEST(ThreadAllocPools, BlocksFreedByOtherThreadsComeBackOnlyWhenMoreThan100Wait)
 TEST(ThreadAllocPools, PoolOfAnEndedThreadIsRetiredAndGoesWithItsLastBlock)
 {
     CImmediateReuse reuse;
-    ForceSweep(); // pools of threads ended by earlier tests
-    const SThreadAllocStats before = GetThreadAllocStats();
+    // On a thread of its own: the main thread may still hold a batch of blocks it freed for the pool of a
+    // thread an earlier test ended, and handing that batch over would take that pool away mid-count.
+    std::thread([] {
+        ForceSweep(); // pools of threads ended by earlier tests
+        const SThreadAllocStats before = GetThreadAllocStats();
 
-    std::vector<void*> blocks(40);
-    std::thread([&] {
-        for (void*& pBlock : blocks)
-            pBlock = ThreadAlloc(40);
-        ThreadFree(ThreadAlloc(2000));
+        std::vector<void*> blocks(40);
+        std::thread([&] {
+            for (void*& pBlock : blocks)
+                pBlock = ThreadAlloc(40);
+            ThreadFree(ThreadAlloc(2000));
+        }).join();
+        std::thread([] { ThreadFree(ThreadAlloc(40)); }).join(); // ends with nothing in use
+        EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools + 2);
+
+        // Freed before the sweep: these wait on the ended thread's cross-thread list.
+        for (size_t i = 0; i < 10; ++i)
+            ThreadFree(blocks[i]);
+        ForceSweep();
+        EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools + 1);
+        EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools + 1);
+
+        for (size_t i = 10; i + 1 < blocks.size(); ++i)
+            ThreadFree(blocks[i]);
+        EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools + 1);
+        ThreadFree(blocks.back());
+        EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools);
+        EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools);
     }).join();
-    std::thread([] { ThreadFree(ThreadAlloc(40)); }).join(); // ends with nothing in use
-    EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools + 2);
-
-    // Freed before the sweep: these wait on the ended thread's cross-thread list.
-    for (size_t i = 0; i < 10; ++i)
-        ThreadFree(blocks[i]);
-    ForceSweep();
-    EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools + 1);
-    EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools + 1);
-
-    for (size_t i = 10; i + 1 < blocks.size(); ++i)
-        ThreadFree(blocks[i]);
-    EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools + 1);
-    ThreadFree(blocks.back());
-    EXPECT_EQ(GetThreadAllocStats().nPools, before.nPools);
-    EXPECT_EQ(GetThreadAllocStats().nRetiredPools, before.nRetiredPools);
 }
 
 #if QM_ARENA_ASAN
