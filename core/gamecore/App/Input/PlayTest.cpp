@@ -69,6 +69,8 @@ struct SPlayStep {
     int m_nStartValue = 0;
     CSPoint3D m_ptStart;
     CRef<CStoreable> m_pObject;
+    // What the command saw when it started, for a wait until it changes.
+    std::string m_strStartState;
     // The answer printed when the command is done, or why it failed.
     std::string m_strAnswer;
 };
@@ -824,6 +826,16 @@ std::string DescribePixel(SPlayStep& step, int x, int y, bool& bUnreadable)
 }
 
 // The screen display's line about what the player points at.
+std::string DescribeCamera()
+{
+    const SHeroCamera& camera = GetHeroCamera();
+    std::ostringstream text;
+    // Thousandths of a radian and of a camera unit.
+    text << "camera yaw " << std::lround(camera.m_fYaw * 1000.0) << " pitch " << std::lround(camera.m_fPitch * 1000.0)
+         << " distance " << std::lround(camera.m_fDistance * 1000.0);
+    return text.str();
+}
+
 std::string DescribeHud()
 {
     const SHudTarget target = GetUserInterface().GetHudTarget();
@@ -849,7 +861,7 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
     return strWhat == "items" ? DescribeHeroItems(*pHero) : "hero " + DescribeObject(*pHero);
 }
 
-// wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
+// wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved, wait turned,
 // wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts <pattern>,
 // wait pixel <x> <y> <pattern>, wait control <id> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
@@ -884,6 +896,12 @@ EStepState WaitCommand(SPlayStep& step)
             step.m_ptStart = pHero->GetPosition();
         const bool bHolds = strWhat == "idle" ? IsHeroIdle(*pHero) : !SamePoint(pHero->GetPosition(), step.m_ptStart);
         return bHolds ? Done(step, "hero " + DescribeObject(*pHero)) : STEP_WAITING;
+    }
+    if (strWhat == "turned") {
+        const std::string strCamera = DescribeCamera();
+        if (step.m_nPhase++ == 0)
+            step.m_strStartState = strCamera;
+        return strCamera != step.m_strStartState ? Done(step, strCamera) : STEP_WAITING;
     }
     if (strWhat == "near") {
         // Nearer than this, in world units, is within a blow's reach.
@@ -992,14 +1010,8 @@ EStepState PrintCommand(SPlayStep& step)
     }
     if (strWhat == "showcase")
         return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
-    if (strWhat == "camera") {
-        const SHeroCamera& camera = GetHeroCamera();
-        std::ostringstream text;
-        // Thousandths of a radian and of a camera unit.
-        text << "camera yaw " << std::lround(camera.m_fYaw * 1000.0) << " pitch " << std::lround(camera.m_fPitch * 1000.0)
-             << " distance " << std::lround(camera.m_fDistance * 1000.0);
-        return Done(step, text.str());
-    }
+    if (strWhat == "camera")
+        return Done(step, DescribeCamera());
     if (strWhat == "pointer")
         return Done(step, DescribePointer());
     return Fail(step, "unknown print \"" + strWhat + "\"");

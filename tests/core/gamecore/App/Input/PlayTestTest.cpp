@@ -1064,7 +1064,8 @@ TEST_F(PlayTest, InAGameTheLoadQuestionSpeaksWordsAndYesLoadsTheChosenSave)
         {"keyup W"},
         {"wait idle", "hero at .*", "walked"},
         {"keydown Home"},
-        {"wait turn +10"},
+        // The camera turns in the frames the key is seen held, however many world turns they take.
+        {"wait turned"},
         {"keyup Home"},
         {"wait turn +2"},
         {"print camera", "camera .*", "turned view"},
