@@ -1,10 +1,8 @@
 #include "gamecore/Graph/SelectionMarker.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
-#include "3dengineex/D3DInterface/D3DTexture.h"
-#include "enginecore/ResourceSystem/ResourceFile.h"
-#include "3dengineex/D3DInterface/EngineSettings.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Graph/PresentationHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,17 +80,12 @@ std::vector<SSelectionQuad> SelectionMarkerQuads(float sx, float sy, float fDist
 void LoadSelectionTexture()
 {
     ReleaseSelectionTexture();
-    c_D3DINTERFACE* pDevice = GetD3DInterface();
-    if (pDevice && ResourceFileExists(GetTexturePathString(SELECTION_TEXTURE).GetText()))
-        s_pSelectionTexture = pDevice->LoadTexture(SELECTION_TEXTURE, 0, 1, 0, 0, 0, 0);
+    s_pSelectionTexture = LoadOptionalTexture(SELECTION_TEXTURE);
 }
 
 void ReleaseSelectionTexture()
 {
-    c_D3DINTERFACE* pDevice = GetD3DInterface();
-    if (pDevice && s_pSelectionTexture)
-        pDevice->ReleaseTexture(s_pSelectionTexture, 1);
-    s_pSelectionTexture = nullptr;
+    ReleaseOptionalTexture(s_pSelectionTexture);
 }
 
 void DrawSelectionQuads(const std::vector<SSelectionQuad>& arrQuads)
