@@ -6,6 +6,7 @@
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "tools/lib/DemoHudPictures.h"
+#include "tools/lib/DemoSelectionPicture.h"
 #include "tools/lib/DemoMenuDialogs.h"
 #include "tools/lib/DemoSkillPictures.h"
 #include "tools/lib/DialogTemplateWriter.h"
@@ -344,5 +345,6 @@ bool WriteDemoInterface(const std::string& strDataFolder, std::string& strError)
         strError = "cannot write the dialog templates in " + folder.string();
         return false;
     }
-    return WriteDemoSkillPictures(strDataFolder, strError) && WriteDemoHudPictures(strDataFolder, strError);
+    return WriteDemoSkillPictures(strDataFolder, strError) && WriteDemoHudPictures(strDataFolder, strError) &&
+           WriteDemoSelectionPicture(strDataFolder, strError);
 }

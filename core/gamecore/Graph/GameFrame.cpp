@@ -452,18 +452,13 @@ void RenderDialogFrame(const std::function<void()>& fnDrawDialog)
 void LoadStepAheadTexture()
 {
     ReleaseStepAheadTexture();
-    c_D3DINTERFACE* pDevice = GetD3DInterface();
     // Data without the picture shows nothing after a fast-forward.
-    if (pDevice && ResourceFileExists(GetTexturePathString(STEP_AHEAD_TEXTURE).GetText()))
-        s_pStepAheadTexture = pDevice->LoadTexture(STEP_AHEAD_TEXTURE, 0, 1, 0, 0, 0, 0);
+    s_pStepAheadTexture = LoadOptionalTexture(STEP_AHEAD_TEXTURE);
 }
 
 void ReleaseStepAheadTexture()
 {
-    c_D3DINTERFACE* pDevice = GetD3DInterface();
-    if (pDevice && s_pStepAheadTexture)
-        pDevice->ReleaseTexture(s_pStepAheadTexture, 1);
-    s_pStepAheadTexture = nullptr;
+    ReleaseOptionalTexture(s_pStepAheadTexture);
 }
 
 void DrawStepAheadIndicator()

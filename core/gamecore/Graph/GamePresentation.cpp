@@ -28,6 +28,7 @@
 #include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/ParticleGroundQueries.h"
+#include "gamecore/Graph/SelectionMarker.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Session/HeroCameraInput.h"
@@ -118,6 +119,7 @@ public:
             LoadLevelDataResources();
             RefreshFontCaches();
             LoadStepAheadTexture();
+            LoadSelectionTexture();
             // Terrains of levels loaded before the data folder was known get their textures and effect now.
             RestoreLevelTerrainsOnDevice();
             SetSkyBoxDayStateReady(true);
@@ -142,6 +144,7 @@ public:
             MeasureBareClearAndSwap(*pInterface->GetDevice(), BARE_FRAMES_MEASURED);
         ::ResetPresentationState();
         ReleaseStepAheadTexture();
+        ReleaseSelectionTexture();
         ForgetHardwareCursorState(1);
         ClearFloatingNumbers();
         FreeCursorEffects();

@@ -344,6 +344,8 @@ std::vector<SConsoleDecl> DescribeUnitStateGroup(SPresentationVars& v)
     return {
         ConsoleVar("Units.StateReselect", v.UnitStateReselect, 0,
                    "every unit's per-turn update also reselects its action state"),
+        ConsoleVar("Units.IdleAnimation", v.UnitIdleAnimation, 0,
+                   "units outside the active area keep playing their idle animation while they are drawn"),
     };
 }
 

@@ -121,6 +121,8 @@ struct SPresentationVars {
     int DirectHeroControl;
     // ---- units ----
     int UnitStateReselect;
+    // Units the turn does not reach keep their idle animation going while they are drawn.
+    int UnitIdleAnimation;
     // The day-state keys give the level fog (else the fog stays off).
     int bFogFromDayState = 1;
 };

@@ -1,6 +1,8 @@
 #include "gamecore/Graph/PresentationHelpers.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
+#include "3dengineex/D3DInterface/EngineSettings.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "platform/registry/RegistryKeyPair.h"
 
@@ -128,4 +130,20 @@ float InterfaceScaleOf(int nScreenWidth, int nScreenHeight)
     float sx = 1.0f, sy = 1.0f;
     ComputeInterfaceScale(nScreenWidth, nScreenHeight, SInterfaceScaleSettings(), sx, sy);
     return sx;
+}
+
+c_D3DTEXTURE* LoadOptionalTexture(const char* szName)
+{
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (!pDevice || !ResourceFileExists(GetTexturePathString(szName).GetText()))
+        return nullptr;
+    return pDevice->LoadTexture(szName, 0, 1, 0, 0, 0, 0);
+}
+
+void ReleaseOptionalTexture(c_D3DTEXTURE*& pTexture)
+{
+    c_D3DINTERFACE* pDevice = GetD3DInterface();
+    if (pDevice && pTexture)
+        pDevice->ReleaseTexture(pTexture, 1);
+    pTexture = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CRegistryKeyPair;
+class c_D3DTEXTURE;
 
 // For non-negative values: the largest plus half the middle one plus a quarter of the smallest.
 float ApproxLength3(float a, float b, float c);
@@ -25,6 +26,11 @@ bool CompareSecondWord(const SWordPair& a, const SWordPair& b);
 // may change their order.
 void SortPairs(SWordPair* pPairs, int nCount, bool (*pfnLess)(const SWordPair&, const SWordPair&), int nFirst,
                int nLast);
+
+// A picture of the data's textures loaded for the presentation; null without a device or when the data
+// lacks it. Its release keeps it cached and forgets the pointer.
+c_D3DTEXTURE* LoadOptionalTexture(const char* szName);
+void ReleaseOptionalTexture(c_D3DTEXTURE*& pTexture);
 
 // True when a value of that name (any case) exists under the user or the machine key.
 bool RegistryValueExists(const CRegistryKeyPair& key, const char* szName);

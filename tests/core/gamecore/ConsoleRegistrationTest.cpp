@@ -144,7 +144,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "QuestsLog.QuestIndent", "QuestsLog.QuestOffset", "QuestsLog.DescriptionOffset", "QuestsLog.SeparatorGap",
     "QuestsLog.WheelStep", "QuestsLog.ButtonStep", "QuestsLog.DragFactor", "QuestsLog.DragWithLeft",
     "QuestsLog.PadScrollSpeed",
-    "Units.StateReselect", "Game.PlayConversation", "Game.SkipConversationLine",
+    "Units.StateReselect", "Units.IdleAnimation", "Game.PlayConversation", "Game.SkipConversationLine",
     "Game.PlayChat",
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",

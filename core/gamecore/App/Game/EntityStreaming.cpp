@@ -14,7 +14,6 @@
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
-#include "gamecore/Gameplay/Hero/HeroPhysics.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -419,15 +418,12 @@ void DrawHeroCopy()
 
 void GetCharacterPlacement(const CStoreable& object, c_VECTOR& position, float (&afAngles)[3])
 {
-    CSPoint3D point = object.GetPosition();
-    float afDir[3] = {float(object.GetYaw()), float(object.GetDirection()[1]), float(object.GetDirection()[2])};
-    if (IsUnitObject(&object))
-        static_cast<const CUnitBase&>(object).GetDrawPlacement(point, afDir);
-    // The local hero walked by its physics is drawn between its places of the last two ticks.
-    if (IsClassIdOf(object.GetClassId(), CLASS_ID_HERO))
-        if (const CLocalHeroCtrl* pCtrl = static_cast<const CHero&>(object).GetLocalHeroCtrl())
-            GetHeroDrawPosition(pCtrl->Physics(), point);
-    position = EnginePosition(point);
+    if (IsUnitObject(&object)) {
+        static_cast<const CUnit&>(object).GetLookPlacement(position, afAngles);
+        return;
+    }
+    const float afDir[3] = {float(object.GetYaw()), float(object.GetDirection()[1]), float(object.GetDirection()[2])};
+    position = EnginePosition(object.GetPosition());
     DirectionAngles(afDir, afAngles);
 }
 

@@ -1,7 +1,9 @@
 #include "gamecore/App/Game/WorldMarkers.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
 #include "gamecore/App/Game/EntityStreaming.h"
+#include "gamecore/App/Input/HoverPick.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -14,11 +16,16 @@
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Graph/PresentationHelpers.h"
+#include "gamecore/Graph/SelectionMarker.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Session/UserInterface.h"
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/PartyNumsArray.h"
+#include "gamecore/Session/Session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -33,6 +40,11 @@ std::vector<SDrawnMarker> s_arrDrawn, s_arrLastDrawn;
 
 // Unit params flag (PARAMS_WORD_UNIT_FLAGS): the unit never shows the strike mark.
 constexpr uint32_t UNIT_PARAMS_NO_STRIKE_MARK = 0x4000;
+// The mesh locator kind where the editor's selection bar sits ("SELECT").
+constexpr int LOCATOR_SELECT = 22;
+constexpr float WORLD_UNITS_PER_SQUARE = 256.0f;
+// The selection marker's distance is the camera's in squares over this.
+constexpr float SELECTION_DISTANCE_UNIT = 14.0f;
 
 // The crosshair of a living hero aiming in the current frame; its other form is made with it, so that the
 // interface may switch to it without a load in between.
@@ -214,10 +226,54 @@ void ChooseUnitMarkers(CStoreable& object, bool bScreenSpace)
         DrawObjectMarker(arrMarkers[i].m_nNumber, object, bScreenSpace, arrMarkers[i].m_bAtTop);
 }
 
+void DrawSelectionMarker(const CStoreable& object, int nNumber)
+{
+    // The anchor in the object's own frame: its select locator as stored, else the top of its box.
+    float afAnchor[3] = {0.0f, 0.0f, 0.0f};
+    if (const CGameMeshParams* pParams = object.GetEntityHolder().GetMeshParams()) {
+        afAnchor[2] = float(pParams->unionBox.top);
+        for (const CGameMeshParams::SSlot& slot : pParams->slots) {
+            if (slot.locatorKind == LOCATOR_SELECT) {
+                afAnchor[0] = float(slot.x);
+                afAnchor[1] = float(slot.y);
+                afAnchor[2] = float(slot.z);
+                break;
+            }
+        }
+    }
+    const CSPoint3D& p = object.GetPosition();
+    const uint8_t* pDir = object.GetDirection();
+    PushDrawMatrix();
+    SetDrawMatrixPosition(float(p.x) / WORLD_UNITS_PER_SQUARE, float(p.y) / WORLD_UNITS_PER_SQUARE,
+                          float(p.z) / WORLD_UNITS_PER_SQUARE);
+    SetDrawMatrixAngles(pDir[2], pDir[1], pDir[0]);
+    UpdateDrawWorldViewProj();
+    c_VECTOR vScreen{afAnchor[0] / WORLD_UNITS_PER_SQUARE, afAnchor[1] / WORLD_UNITS_PER_SQUARE,
+                     afAnchor[2] / WORLD_UNITS_PER_SQUARE, 1.0f};
+    ProjectDrawPointToScreen(vScreen, 1);
+    PopDrawMatrix();
+    float afEye[3] = {};
+    GetCameraEyePoint(afEye[0], afEye[1], afEye[2]);
+    const float fDistance = ApproxLength3(std::fabs(afEye[0] - float(p.x) / WORLD_UNITS_PER_SQUARE),
+                                          std::fabs(afEye[1] - float(p.y) / WORLD_UNITS_PER_SQUARE),
+                                          std::fabs(afEye[2] - float(p.z) / WORLD_UNITS_PER_SQUARE)) /
+                            SELECTION_DISTANCE_UNIT;
+    DrawSelectionQuads(SelectionMarkerQuads(vScreen.x, vScreen.y, fDistance, GetScreenWidth(), nNumber));
+}
+
 void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates)
 {
     if (!InterfaceSwitches().m_bMarkers)
         return;
+    // The editor marks the object under the pointer with the selection bar and draws nothing else. No
+    // object carries an editor number, so the bar stands alone.
+    if (GetSession().m_nGameKind == GAME_KIND_STILL) {
+        for (CStoreable* pCandidate : arrCandidates) {
+            if (pCandidate == GetHoveredObject() && pCandidate->HasFlag(OBJECT_FLAG_LINKED))
+                DrawSelectionMarker(*pCandidate, -1);
+        }
+        return;
+    }
     CHero* pHero = GetLocalHero();
     for (CStoreable* pCandidate : arrCandidates) {
         if (pCandidate != pHero && pCandidate->HasFlag(OBJECT_FLAG_LINKED))

@@ -51,6 +51,9 @@ int ChooseCrosshairMarker(int nActionState, const SCursorTargets& targets, int& 
 // anMarkers in drawing order: the strike mark when the unit's params allow it and the rules script lets
 // the unit strike the hero with its third weapon, then the level mark. Answers the count (0: no marks).
 int ChooseUnitLevelMarkers(CStoreable& object, CHero* pHero, int (&anMarkers)[2]);
+// The editor's selection bar over the object (at its select locator, else the top of its box) with the
+// number's digits below it (none for a negative number); nothing for an object nearly at the camera.
+void DrawSelectionMarker(const CStoreable& object, int nNumber);
 // Ends a frame's markers: the markers drawn in it become the last frame's.
 void EndMarkerFrame();
 // The numbers of the markers drawn over the object in the last frame, in drawing order.

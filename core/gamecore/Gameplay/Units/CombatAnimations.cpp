@@ -6,11 +6,15 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "enginecore/Misc/SessionWords.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/WeaponReach.h"
 #include "gamecore/Graph/MeshParamsStore.h"
+#include "gamecore/Session/ParamFile.h"
+#include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ParamsSimpleArray.h"
 
 namespace {
@@ -132,12 +136,23 @@ void AddMarker(SCombatMarkers& markers, int32_t nEvent, int32_t nStart)
     markers.arrKinds.push_back(nEvent < 0 ? -1 : 1);
 }
 
-// The key of the unit's animation set and model in the mesh parameter store's unit tables.
+// The key of the unit's animation set and model in the mesh parameter store's unit tables: the model
+// its mesh key names (the body model of the look record of its variant), else its template's own model,
+// as the model name resolves.
 CCharacterAnimKey UnitAnimKey(const CUnit& unit)
 {
     CCharacterAnimKey key;
     key.animParamsId = unit.GetAnimationSet();
-    key.name = unit.GetModelName();
+    const char* szModel = unit.GetModelName();
+    if (const uint32_t nMeshKey = unit.GetMeshKey()) {
+        const CParamsSimpleArray<CSStringA>* pModels =
+            GetRecordNames(GetUpdateInfo(nMeshKey), LOOK_WORD_MODEL_LISTS + CHARACTER_MAIN_PART);
+        szModel = pModels && pModels->GetCount() > 0 ? (*pModels)[0].GetText() : "";
+    }
+    int nVariant = unit.GetBodyVariant();
+    SResolvedModelName resolved;
+    if (szModel && ResolveEntityMeshName(szModel, nVariant, resolved))
+        key.name = resolved.strMeshParamsName;
     return key;
 }
 

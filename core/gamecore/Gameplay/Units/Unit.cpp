@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/StoredValue.h"
+#include "gamecore/Graph/PresentationConsole.h"
 
 REGISTER_STOREABLE_CLASS(CUnit, CUnit::CLASS_ID);
 
@@ -377,6 +378,7 @@ int CUnit::UpdateTurn()
         TickEffects();
         if (!CUnitBase::UpdateTurn())
             return 0;
+        SyncCarriedEffectEntities();
         for (size_t i = m_arrItems.size(); i-- > 0;) {
             if (i < m_arrItems.size() && IsClassIdOf(m_arrItems[i]->GetClassId(), CLASS_ID_DYNAMIC))
                 m_arrItems[i]->UpdateTurn();
@@ -393,6 +395,7 @@ int CUnit::UpdateTurn()
     const int nResult = CUnitBase::UpdateTurn();
     if (!nResult)
         return 0;
+    SyncCarriedEffectEntities();
     // Held: a carried object's turn may remove it from the list.
     for (size_t i = m_arrItems.size(); i-- > 0;) {
         if (i < m_arrItems.size()) {
@@ -401,6 +404,63 @@ int CUnit::UpdateTurn()
         }
     }
     return nResult;
+}
+
+int CUnit::UpdateVisual()
+{
+    if (GetShownCountdown())
+        m_mesh.UpdateParts();
+    if (m_mesh.ragDoll)
+        m_mesh.StepRagDoll();
+    if (PresentationVars().UnitIdleAnimation)
+        UpdateIdleAnimation();
+    return 1;
+}
+
+void CUnit::SyncCarriedEffectEntities()
+{
+    if (!IsClassIdOf(GetClassId(), CLASS_ID_HERO))
+        return;
+    bool bCarriesVisual = false;
+    std::vector<c_ENTITY*> arrEntities;
+    for (const CRef<CGeneric>& item : m_arrItems) {
+        if (!IsClassIdOf(item->GetClassId(), CLASS_ID_DYNAMIC))
+            continue;
+        bCarriesVisual = true;
+        if (c_ENTITY* pEntity = item->GetEntityHolder().GetFinishedEntity())
+            arrEntities.push_back(pEntity);
+    }
+    c_ENTITY* pHand = m_mesh.parts[CHARACTER_MAIN_PART].GetEntity();
+    if (!bCarriesVisual || !pHand)
+        return;
+    // Outside a frame the entities take their new matrices explicitly; nothing is drawn.
+    CUnitBase* pMount = GetMount();
+    if (pMount && IsClassIdOf(pMount->GetClassId(), CLASS_ID_UNIT)) {
+        auto& mount = static_cast<CUnit&>(*pMount);
+        if (c_ENTITY* pMountEntity = mount.m_mesh.parts[CHARACTER_MAIN_PART].GetEntity()) {
+            mount.SyncEntityTransform();
+            pMountEntity->Update(1);
+            pMountEntity->UpdateWorldMatrix(1);
+        }
+    }
+    SyncEntityTransform();
+    arrEntities.insert(arrEntities.begin(), pHand);
+    for (c_ENTITY* pEntity : arrEntities) {
+        pEntity->Update(1);
+        pEntity->UpdateWorldMatrix(1);
+    }
+}
+
+void CUnit::SyncEntityTransform()
+{
+    const uint32_t nChanged = OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED;
+    if (!(GetFlags() & nChanged) || !(m_mesh.flags & CHARACTER_BUILT))
+        return;
+    SetFlags(GetFlags() & ~nChanged);
+    c_VECTOR position;
+    float afAngles[3];
+    GetLookPlacement(position, afAngles);
+    m_mesh.SetPositionAndAngles(position, afAngles[0], afAngles[1], afAngles[2]);
 }
 
 int CUnit::OnCellDeactivated()

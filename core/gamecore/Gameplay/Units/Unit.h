@@ -317,6 +317,9 @@ public:
     // The body variant byte (the entity's variant as a signed byte; negative: not chosen). A plain unit
     // wears the look of its variant.
     int GetBodyVariant() const;
+    // The mesh key of the body variant: the entry of the template's variant list at the variant (the last
+    // for a variant beyond the list, the first for none chosen); 0 without a list.
+    uint32_t GetMeshKey() const;
     // The record that makes this unit again: its template, its level and its equipment by place.
     void FillCreateParams(SUnitCreateParams& record) const;
     // A named unit's description names what it is and carries now.
@@ -327,6 +330,9 @@ public:
     // Settles every transient state when the unit's area goes dormant: delayed hits, paralysis, sleep,
     // timed effects.
     int OnCellDeactivated() override;
+    // The look alone, for a unit the turn does not reach: its mesh parts while it was drawn lately, its
+    // rag doll, and its idle animation while the presentation's switch asks for it.
+    int UpdateVisual() override;
     void ReleaseEntity(int nMode) override;
 
     // Hit points live in the statistics block.
@@ -357,10 +363,22 @@ public:
     virtual uint32_t GetAnimationSet() const;
     uint32_t GetAnimParamsId() const override { return GetAnimationSet(); }
     SCharacterMesh& GetCharacterMesh() { return m_mesh; }
+    // Where the look stands (engine units) and its three angles (radians): the unit's place or its
+    // controller's, raised by the draw height, moved by a root motion that plays.
+    void GetLookPlacement(c_VECTOR& position, float (&afAngles)[3]) const;
+    // The height the look stands above the unit's place (world units): with a rag doll the plain base
+    // height, else the entity height of the mesh parameters, fading out while a death animation plays.
+    int GetDrawHeight() const;
+    // A built look that moved or turned since it was last placed takes its new place now.
+    void SyncEntityTransform();
     // Shows the walk cycle nSteps frames on (nothing below 2): the run that bRun asks for (the riding
     // controller's run, else the run or the sneaking walk) steps on from where it is; any other
     // animation gives way on the mesh to the walk the unit would take, shown nSteps into its range.
     void SetWalkCycleFrame(int nSteps, bool bRun);
+    // A hero carrying effect visuals: once its turn has moved it, its look (and its mount's) takes the new
+    // place and the hand and the visuals their new matrices, so what the visuals emit this turn leaves
+    // from where the hand now is.
+    void SyncCarriedEffectEntities();
 
     // ---- experience and levels (UnitProgress.cpp) ----
     // Adds points and hundredths (negative points: nothing); a level may follow.

@@ -1,5 +1,7 @@
 // A unit made from an object-id record and written back into one: the record's template and, per body
 // place, the equipment it carries with the equipment block's values (value A, value B and the look).
+#include <algorithm>
+
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
@@ -35,6 +37,15 @@ void CUnit::SetUpFromCreateParams(const SUnitCreateParams& record)
 int CUnit::GetBodyVariant() const
 {
     return static_cast<int8_t>(m_entity.GetVariant());
+}
+
+uint32_t CUnit::GetMeshKey() const
+{
+    const CParamsSimpleArray<int32_t>* pLooks = m_pParams ? m_pParams->GetArray<int32_t>(UNIT_WORD_LOOKS) : nullptr;
+    if (!pLooks || pLooks->GetCount() == 0)
+        return 0;
+    const int nVariant = std::clamp(GetBodyVariant(), 0, pLooks->GetCount() - 1);
+    return static_cast<uint32_t>((*pLooks)[nVariant]);
 }
 
 void CUnit::ChooseBodyVariant(uint32_t nTemplateId)

@@ -1,16 +1,25 @@
-// What a unit shows of itself: which weapons and equipment slots its character mesh wears, and its lean:
-// two values that tilt its look (weighted blend animations of the character mesh), set by scripts and,
-// when asked, decaying each turn.
+// What a unit shows of itself: which weapons and equipment slots its character mesh wears, where its
+// look stands, and its lean: two values that tilt its look (weighted blend animations of the character
+// mesh), set by scripts and, when asked, decaying each turn.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "gamecore/Gameplay/Character/CharacterParams.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroPhysics.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Session/ParamFile.h"
 
 namespace {
+
+constexpr float WORLD_TO_ENGINE_UNITS = 0.15625f;
 
 constexpr int AMMUNITION_SLOT = 7;
 constexpr int FIRST_HIDDEN_SLOT = 9;
@@ -283,4 +292,41 @@ void CUnit::ShowLeanBlend(const SLeanBlend& blend)
         ++n;
     }
     m_mesh.ApplyBoneOffsets(anTables, anWeights);
+}
+
+int CUnit::GetDrawHeight() const
+{
+    const CGameMeshParams* pParams = m_entity.GetMeshParams();
+    const int nMeshHeight = pParams ? pParams->heightOffset : 0;
+    // A rag doll lies where physics laid it: the base height only (a hero's stands on its feet).
+    if (m_mesh.ragDoll)
+        return IsClassIdOf(GetClassId(), CLASS_ID_HERO) ? GetHeightOffset() : nMeshHeight;
+    if (HasFlag(UNIT_FLAG_REACTION_ANIM)) {
+        const int nFrames = GetAnimFrames();
+        return nFrames > 0 ? nMeshHeight * (nFrames - GetAnimFrame()) / nFrames : 0;
+    }
+    return HasFlag(OBJECT_FLAG_ALIVE) ? nMeshHeight : 0;
+}
+
+void CUnit::GetLookPlacement(c_VECTOR& position, float (&afAngles)[3]) const
+{
+    CSPoint3D point = GetPosition();
+    float afDir[3];
+    GetDrawPlacement(point, afDir);
+    // The local hero walked by its physics is drawn between its places of the last two ticks.
+    if (IsClassIdOf(GetClassId(), CLASS_ID_HERO))
+        if (const CLocalHeroCtrl* pCtrl = static_cast<const CHero&>(*this).GetLocalHeroCtrl())
+            GetHeroDrawPosition(pCtrl->Physics(), point);
+    point.z += GetDrawHeight();
+    const int arrPoint[3] = {point.x, point.y, point.z};
+    position = WorldToEngine(arrPoint);
+    position.w = 0.0f;
+    if (IsRootMotionPlaying() && (m_ptRootMotionOffset[0] || m_ptRootMotionOffset[1])) {
+        int32_t x = m_ptRootMotionOffset[0], y = m_ptRootMotionOffset[1];
+        RotateByDirection(GetYaw(), x, y);
+        position.x += float(x) * WORLD_TO_ENGINE_UNITS;
+        position.y += float(y) * WORLD_TO_ENGINE_UNITS;
+    }
+    for (int i = 0; i < 3; ++i)
+        afAngles[i] = afDir[i] * float(M_PI) / 128.0f;
 }

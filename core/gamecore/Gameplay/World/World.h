@@ -540,6 +540,9 @@ private:
     void PlaceParkedObjects();
     // Recomputes the active cells from the heroes' cells.
     void UpdateActiveCells();
+    // The objects of the cells out of the active area that this pass has not reached get their look
+    // update (CGeneric::UpdateVisual) instead of the turn.
+    void UpdateDormantLooks(CStoreableOnceListIterator& once);
     bool CollectHeroCells(CArray<CSPoint3D>& arrCells) const;
     // The per-object decision of an unload (park, hide or let go with the cell).
     void ReleaseOnUnload(CStoreable* pObject);

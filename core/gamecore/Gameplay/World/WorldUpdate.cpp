@@ -82,6 +82,7 @@ void CWorld::UpdateTurn()
                 }
             }
         }
+        UpdateDormantLooks(once);
         UpdateTrailControls();
     }
     if (m_bRefreshTeleports) {
@@ -93,6 +94,23 @@ void CWorld::UpdateTurn()
     if (m_bUnloadRequested) {
         UnloadLevelData();
         m_bUnloadRequested = 0;
+    }
+}
+
+void CWorld::UpdateDormantLooks(CStoreableOnceListIterator& once)
+{
+    for (int y = 0; y < m_arrObjectsLists.GetHeight(); ++y) {
+        for (int x = 0; x < m_arrObjectsLists.GetWidth(); ++x) {
+            CObjectsList* pCell = m_arrObjectsLists.GetCell(x, y);
+            if (!pCell->GetFirst() || m_bitsActiveCells.Get(x, y))
+                continue;
+            CObjectsListIterator iterator(*pCell, true);
+            while (CStoreable* pObject = iterator.Next()) {
+                CStoreable* pVisited = once.Visit(pObject);
+                if (pVisited && pVisited->UpdateVisual() == -1)
+                    break;
+            }
+        }
     }
 }
 

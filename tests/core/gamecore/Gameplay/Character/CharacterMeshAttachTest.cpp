@@ -131,3 +131,28 @@ TEST_F(CCharacterTest, ALocatorIsMeasuredInTheTableEntrysPoseAtItsFirstFrame)
     EXPECT_EQ(nHeight, 32);
     EXPECT_EQ(low.animationSet, nSet) << "the unit's own set again";
 }
+
+// A hero carrying an effect visual places its look as soon as its turn has moved it, so that the visual
+// leaves from the hand's new place; without one the look waits for the frame.
+TEST_F(CCharacterTest, AHeroCarryingAVisualTakesItsNewPlaceInItsTurn)
+{
+    CUnit* pHero = Make("Hero");
+    ASSERT_NE(pHero, nullptr);
+    SCharacterMesh& mesh = Built(*pHero);
+    c_ENTITY_MODEL* pMain = mesh.GetPartModel(CHARACTER_MAIN_PART);
+    ASSERT_NE(pMain, nullptr);
+    const uint8_t anDir[3] = {64, 0, 0};
+    pHero->SetPosition({6400, 3200, 4096}, anDir);
+    pHero->SyncCarriedEffectEntities();
+    EXPECT_FLOAT_EQ(pMain->m_mWorld.m[3][0], 0.0f);
+    EXPECT_NE(pHero->GetFlags() & OBJECT_FLAG_POSITION_CHANGED, 0u);
+
+    CGeneric* pVisual = CreateObjectFromParamsBound(GetUpdateIdByName("Spark"));
+    ASSERT_NE(pVisual, nullptr);
+    pHero->AddItem(pVisual);
+    pVisual->Release();
+    pHero->SyncCarriedEffectEntities();
+    EXPECT_FLOAT_EQ(pMain->m_mWorld.m[3][0], 1000.0f);
+    EXPECT_FLOAT_EQ(pMain->m_mWorld.m[3][1], 500.0f);
+    EXPECT_EQ(pHero->GetFlags() & (OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED), 0u);
+}

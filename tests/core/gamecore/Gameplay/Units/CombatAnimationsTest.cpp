@@ -7,6 +7,7 @@
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 
 namespace {
 
@@ -170,4 +171,30 @@ TEST_F(CombatAnimationsTest, RidersStrikeToTheSideOfTheirTarget)
             EXPECT_EQ(nAnim, c.nAnim) << c.nType;
         }
     }
+}
+
+// A unit's position tables are found by the model its body variant's mesh key names (the body of the
+// look in its template's variant list), its template's own model only without a list; a key missing from
+// the map gets the table's first element.
+TEST_F(CombatAnimationsTest, PositionTablesAreKeyedByTheBodyVariantsModel)
+{
+    CUnit* pKnight = Place("Knight", 3000, 2000, 0);
+    ASSERT_NE(pKnight->GetMeshKey(), 0u);
+    CMeshParamsStore& store = GetMeshParamsStore();
+    store.PosShifts().SetSize(3);
+    const char* const aszKeys[] = {nullptr, "Character\\Body1.vdf", "Knight.vdf"};
+    for (int i = 0; i < 3; ++i) {
+        CAnimPosShift shift;
+        shift.key0 = 7;
+        shift.x = static_cast<int16_t>(10 + i);
+        store.PosShifts()[i].records.Add(shift);
+        if (aszKeys[i])
+            store.SlotAnimMap().Set(pKnight->GetAnimationSet(), aszKeys[i], 0, static_cast<int16_t>(i));
+    }
+    int32_t anOffset[3] = {};
+    uint8_t nTurn = 0;
+    const bool bFound = FindAnimationShift(*pKnight, 7, anOffset, nTurn);
+    FreeMeshParams();
+    ASSERT_TRUE(bFound);
+    EXPECT_EQ(anOffset[0], 11) << "the look's body, not the template's model";
 }

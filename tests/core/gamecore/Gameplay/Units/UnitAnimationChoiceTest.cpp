@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Graph/PresentationConsole.h"
 
 namespace {
 
@@ -325,4 +326,40 @@ TEST_F(UnitAnimationChoiceTest, OnlyADirectHitOfAMissileMadeToStickLeavesItsMode
         EXPECT_EQ(pUnit->GetItems().size() - nBefore, c.nStuck) << c.szMissile << " direct " << c.bDirect;
     }
     pUnit->GetCharacterMesh().flags &= ~CHARACTER_BUILT;
+}
+
+// A unit out of the active area gets the look update alone: it plays its idle on only while the units'
+// idle switch is on, and otherwise stands as the turn left it.
+TEST_F(UnitAnimationChoiceTest, TheLookUpdatePlaysTheIdleOnlyWhileTheSwitchIsOn)
+{
+    CUnit* pStill = Place("Saddler", 1000, 1000, 0);
+    CUnit* pPlaying = Place("Saddler", 1500, 1000, 0);
+    const int nFrame = pStill->GetAnimFrame();
+    ASSERT_EQ(pPlaying->GetAnimFrame(), nFrame);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pStill->UpdateVisual(), 1);
+    PresentationVars().UnitIdleAnimation = 1;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pPlaying->UpdateVisual(), 1);
+    PresentationVars().UnitIdleAnimation = 0;
+    EXPECT_EQ(pStill->GetAnimFrame(), nFrame);
+    EXPECT_NE(pPlaying->GetAnimFrame(), nFrame);
+}
+
+// A living unit's look stands its mesh's entity height above the unit's place; a dead one's lies at it.
+TEST_F(UnitAnimationChoiceTest, TheLookStandsTheMeshsEntityHeightAboveALivingUnit)
+{
+    CUnit* pUnit = Place("Saddler", 1000, 1000, 0);
+    auto* pParams = const_cast<CGameMeshParams*>(pUnit->GetEntityHolder().GetMeshParams());
+    ASSERT_NE(pParams, nullptr);
+    const int16_t nSaved = pParams->heightOffset;
+    pParams->heightOffset = 64;
+    c_VECTOR position;
+    float afAngles[3];
+    pUnit->GetLookPlacement(position, afAngles);
+    const float fAlive = position.z;
+    pUnit->SetFlags(pUnit->GetFlags() & ~OBJECT_FLAG_ALIVE);
+    pUnit->GetLookPlacement(position, afAngles);
+    pParams->heightOffset = nSaved;
+    EXPECT_FLOAT_EQ(fAlive - position.z, 64 * 0.15625f);
 }

@@ -40,11 +40,17 @@ public:
         ++m_nDeactivations;
         return 1;
     }
+    int UpdateVisual() override
+    {
+        ++m_nLookUpdates;
+        return m_nResult;
+    }
     void OnShowHide(int nShow) override { m_nLastShow = nShow; }
     void AttachToLevel(int nValue) override { m_arrAttached.push_back(nValue); }
 
     int m_nUpdates = 0;
     int m_nDeactivations = 0;
+    int m_nLookUpdates = 0;
     int m_nResult = 1;
     int m_nLastShow = -1;
     std::vector<int> m_arrAttached;
@@ -147,6 +153,29 @@ TEST_F(WorldUpdate, ActiveAreaFollowsTheHeroesWithinTheRadius)
     m_level.UpdateTurn();
     EXPECT_TRUE(m_level.IsCellActive(15, 12));
     EXPECT_EQ(pFar->m_nUpdates, 2);
+}
+
+// Out of the active area an object only keeps its look going: each turn it gets the look update and not
+// the turn, never both, and a -1 ends the look visit of its cell as it ends the turn's.
+TEST_F(WorldUpdate, ObjectsOfDormantCellsGetTheLookUpdateInsteadOfTheTurn)
+{
+    CProbe* pHero = Place(10 * 1024 + 500, 10 * 1024 + 500);
+    CProbe* pDormantLater = Place(15 * 1024 + 10, 12 * 1024 + 10);
+    CProbe* pDormantStopper = Place(15 * 1024 + 20, 12 * 1024 + 20); // at the head of the same cell
+    m_players.m_arrHeroes = {pHero};
+    SetActiveRadius(5120);
+    m_level.UpdateTurn();
+    ASSERT_FALSE(m_level.IsCellActive(15, 12));
+    EXPECT_EQ(pHero->m_nUpdates, 1);
+    EXPECT_EQ(pHero->m_nLookUpdates, 0);
+    EXPECT_EQ(pDormantLater->m_nLookUpdates, 1);
+    EXPECT_EQ(pDormantLater->m_nUpdates, 0);
+
+    pDormantStopper->m_nResult = -1;
+    m_level.UpdateTurn();
+    EXPECT_EQ(pDormantStopper->m_nLookUpdates, 2);
+    EXPECT_EQ(pDormantLater->m_nLookUpdates, 1);
+    EXPECT_EQ(pDormantStopper->m_nUpdates, 0);
 }
 
 TEST_F(WorldUpdate, UnloadAskedDuringTheVisitWaitsForItsEnd)
