@@ -7,6 +7,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/StrUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -43,6 +44,26 @@ bool ReadParticlesFileHeader(const char* szFileName, int32_t (&anWords)[3])
 {
     std::vector<uint8_t> arrBytes;
     return ReadResourceBytes(szFileName, arrBytes) && SParticlesFile::ReadHeaderWords(arrBytes.data(), arrBytes.size(), anWords);
+}
+
+bool ReadParticleFileTexture(const char* szFileName, std::string& strTexture, float (&afRect)[4])
+{
+    std::vector<uint8_t> arrBytes;
+    SParticlesFile file;
+    if (!ReadResourceBytes(szFileName, arrBytes) || !file.ReadImage(arrBytes.data(), arrBytes.size()))
+        return false;
+    for (const auto& pUse : file.m_arrUses) {
+        const int nParticle = pUse->nParticle;
+        if (nParticle < 0 || size_t(nParticle) >= file.m_arrParticles.size())
+            continue;
+        const CParticleParams& P = *file.m_arrParticles[size_t(nParticle)];
+        if (P.arrTextures.empty() || P.arrTextures[0].empty())
+            continue;
+        strTexture = P.arrTextures[0];
+        std::copy(std::begin(P.afRect), std::end(P.afRect), afRect);
+        return true;
+    }
+    return false;
 }
 
 void CParticlesMesh::Run()
