@@ -3,6 +3,7 @@
 
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/ParticleEx/ParticleDraw.h"
 #include "3dengineex/ParticleEx/ParticleImages.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/StrUtil.h"
@@ -60,7 +61,7 @@ bool ReadParticleFileTexture(const char* szFileName, std::string& strTexture, fl
         if (P.arrTextures.empty() || P.arrTextures[0].empty())
             continue;
         strTexture = P.arrTextures[0];
-        std::copy(std::begin(P.afRect), std::end(P.afRect), afRect);
+        ParticleFrameRect(P, 0, P.arrTextures.size(), afRect);
         return true;
     }
     return false;

@@ -151,11 +151,17 @@ protected:
     void SetUp() override
     {
         InventoryItemButtonTest::SetUp();
+        // One effect shows a rectangle of its texture, the other the first cell of a 2 x 1 atlas.
         std::unique_ptr<CParticlesMesh> pEffect = PointEffectSource();
-        pEffect->m_arrParticles[0]->arrTextures = {"Textures\\Particles\\ember.dds"};
+        CParticleParams& particle = *pEffect->m_arrParticles[0];
+        particle.arrTextures = {"Textures\\Particles\\ember.dds"};
+        particle.nTextureMode = 1;
         const float afRect[4] = {0.25f, 0.0f, 0.5f, 0.5f};
-        std::copy(std::begin(afRect), std::end(afRect), pEffect->m_arrParticles[0]->afRect);
+        std::copy(std::begin(afRect), std::end(afRect), particle.afRect);
         WriteFile("data/Particles/Ember.prt", pEffect->Write(2));
+        particle.nTextureMode = 0;
+        particle.nAtlasColumns = 2;
+        WriteFile("data/Particles/Atlas.prt", pEffect->Write(2));
         WriteFile("data/textures/Particles/ember.dds", {0});
         WriteFile("data/textures/Interface/InventoryTextures/Card.dds", {0});
         CFileManager::Mount(m_dir.VfsFile("data").c_str(), m_dir.VfsFile("user").c_str(), "wd");
@@ -167,6 +173,7 @@ protected:
         m_nPlainCard = AddObjectTemplate(writer, nGroup, "PlainCard", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
         m_nEmberSword = AddObjectTemplate(writer, nGroup, "EmberSword", CLASS_ID_EQUIPMENT, "Ember.prt", {});
         m_nMissing = AddObjectTemplate(writer, nGroup, "MissingCard", CLASS_ID_MAGIC_CARD, "Missing.prt", {});
+        m_nAtlasCard = AddObjectTemplate(writer, nGroup, "AtlasCard", CLASS_ID_MAGIC_CARD, "Atlas.prt", {});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
     void TearDown() override
@@ -184,7 +191,7 @@ protected:
     }
 
     CTempDir m_dir;
-    uint32_t m_nEmberCard = 0, m_nPlainCard = 0, m_nEmberSword = 0, m_nMissing = 0;
+    uint32_t m_nEmberCard = 0, m_nPlainCard = 0, m_nEmberSword = 0, m_nMissing = 0, m_nAtlasCard = 0;
 };
 
 TEST_F(InventoryEffectPictureTest, ACardWithoutAPictureShowsItsEffectsTexture)
@@ -197,6 +204,7 @@ TEST_F(InventoryEffectPictureTest, ACardWithoutAPictureShowsItsEffectsTexture)
         std::vector<float> arrRect;  // left, right, top, bottom
     } arrCases[] = {
         {"the effect's texture and its rectangle", m_nEmberCard, "Particles\\ember.dds", {0.25f, 0.5f, 0.0f, 0.5f}},
+        {"the first cell of an atlas", m_nAtlasCard, "Particles\\ember.dds", {0.0f, 0.5f, 0.0f, 1.0f}},
         {"a card's own picture comes first", m_nPlainCard, "Interface\\InventoryTextures\\Card.dds", {0, 1, 0, 1}},
         {"only spell cards fall back on their effect", m_nEmberSword, nullptr, {}},
         {"an effect file that cannot be read gives none", m_nMissing, nullptr, {}},
