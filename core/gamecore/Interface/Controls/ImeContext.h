@@ -6,7 +6,8 @@
 // Composition arrives from the window layer's text-editing and text-input events (SDL): SDL reports the
 // composition string with the cursor and the length of the clause being converted, but no candidate
 // list, so the input method's own candidate window is the one the player sees there; the candidate list
-// box here shows candidates only when a platform hands them in (SetImeCandidates). Main thread only.
+// box here shows candidates only when a platform hands them in (SetImeCandidates). A key that reaches
+// the edit while a composition runs is held back and replayed once it is over. Main thread only.
 #include "enginecore/StdLib/Ref.h"
 
 #include <cstdint>
