@@ -40,6 +40,8 @@ constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 6.0f, 10.0f, 0.0f, {0.5f, 0.7f, 1.0f}, 5, 1, 2.5f, 0},
     {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0, true},
     {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},
+    // The summoning card as it lies on the ground: a pale violet glow.
+    {"SummonGlow.prt", 2, "Particles\\glow.dds", 0.8f, 1.0f, 6.0f, -8.0f, {0.6f, 0.45f, 1.0f}, 1, 0, 0.8f, 0},
     // The light about the hero in the customisation's preview: a warm glow rising from the feet. Each
     // particle is faint: the glow is the sum of the many alive at once.
     {"Interface/CHARACTER_LIGHT.prt", 2, "Particles\\lightglow.dds", 1.6f, 1.0f, 12.0f, -25.0f, {0.12f, 0.09f, 0.05f}, 1, 0, 0.5f, 0},

@@ -635,7 +635,7 @@ void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup)
 uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* szName, const SSpellCardWords& spell)
 {
     const uint32_t nId =
-        AddObjectTemplate(writer, nGroup, szName, CLASS_ID_MAGIC_CARD, "Card.vdf",
+        AddObjectTemplate(writer, nGroup, szName, CLASS_ID_MAGIC_CARD, spell.szModel,
                           {{PARAMS_WORD_SPELL_KIND, spell.nKind}, {PARAMS_WORD_SPELL_TARGET_MODE, spell.nTargetMode},
                            {PARAMS_WORD_SPELL_SCHOOL, spell.nSchool}, {PARAMS_WORD_SPELL_HIT_DELAY, spell.nHitDelay},
                            {PARAMS_WORD_SPELL_CAST_ANIMATION, spell.nCastAnimation}});
@@ -671,6 +671,8 @@ void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAn
     summon.nKind = SPELL_SUMMON;
     summon.nCastAnimation = 2;
     summon.szSummon = "Knight";
+    // The summoning card is a glow: it has no picture of its own, and its picture is its effect's texture.
+    summon.szModel = "SummonGlow.prt";
     AddSpellCardTemplate(writer, nGroup, "SummonKnight", summon);
 }
 

@@ -117,7 +117,8 @@ void AddDemoRaiders(CParFileWriter& writer, int nGroup, int nLookGroup, uint32_t
 // lit through the whole night) and "LootChest" (a container that units open by touch).
 void AddDemoPassiveTemplates(CParFileWriter& writer, int nGroup);
 // A magic card's spell: kind, target mode, school, hit delay divisor, cast animation, the five template
-// lists (cast visuals, target visuals, second hits, hit visuals, missiles) and the summoned unit's id.
+// lists (cast visuals, target visuals, second hits, hit visuals, missiles) and the summoned unit's id;
+// and the card's model, which is also the name its picture is found by.
 struct SSpellCardWords {
     int32_t nKind = 1;
     int32_t nTargetMode = 0;
@@ -126,11 +127,12 @@ struct SSpellCardWords {
     int32_t nCastAnimation = 1;
     std::vector<int32_t> aLists[5];
     const char* szSummon = nullptr;
+    const char* szModel = "Card.vdf";
 };
 uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* szName, const SSpellCardWords& spell);
 // Appends the demo's magic: "SparkBolt" (a targeted missile spell throwing "Arrow" with a "Spark" at the
 // caster), the caster "Mage" (casting with the animation table nCombatAnimations) and "SummonKnight" (an
-// untargeted spell that summons a "Knight").
+// untargeted spell that summons a "Knight", its card a "SummonGlow" effect).
 void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAnimations);
 // Appends the demo's trade goods: "HealingPotion" (potion, weight 1, stacks of 5, value 12),
 // "Mandrake" (custom artefact, an ingredient, weight 1, stacks of 10, value 4), "GoldPouch" (gold worth

@@ -61,10 +61,15 @@ bool LayerDrawn(int nLayer, int nLowest, int nHighest)
 {
     if (nLowest >= 0 && nHighest >= 0 && (nLayer < nLowest || nLayer > nHighest))
         return false;
-    return nLayer >= 0 && nLayer <= HIGHEST_PARTICLE_LAYER;
+    return nLayer >= 0 && nLayer <= GetHighestParticleLayer();
 }
 
 } // namespace
+
+int GetHighestParticleLayer()
+{
+    return EngineVars().ParticleDrawLayers;
+}
 
 int GetInterfaceParticleDrawCount()
 {

@@ -8,8 +8,9 @@ class CParticlesEmiter;
 struct CParticle;
 struct CParticleParams;
 
-// The highest draw layer interface particles are drawn in.
-constexpr int HIGHEST_PARTICLE_LAYER = 8;
+// The particle system's top draw layer ("Engine.ParticleDrawLayers", 8 at start): interface looks draw
+// the layers below it under their panel and the top one over their children.
+int GetHighestParticleLayer();
 
 // Draws the effect centred on (x, y) pixels, layers nLowest..nHighest (-1 in either: all); returns 0.
 int RenderInterfaceParticles(float x, float y, const CParticlesEmiter& effect, int nLowest, int nHighest, uint32_t nColour);

@@ -391,27 +391,15 @@ void PushParticleFrame(const SParticleDrawContext& ctx, const float (&v)[3], flo
     }
 }
 
-void ParticleTextureRect(const SParticleDrawContext& ctx, const CParticle& p, SParticleLook& look)
+void ParticleFrameRect(const CParticleParams& P, int nFrame, size_t nTextures, float (&r)[4])
 {
-    const CParticleParams& P = *ctx.pParticle;
-    const std::vector<c_D3DTEXTURE*>& arrFirst = ParticleTextures(*ctx.pMesh, P, false);
-    const std::vector<c_D3DTEXTURE*>& arrSecond = ParticleTextures(*ctx.pMesh, P, true);
-    const auto Pick = [&p](const std::vector<c_D3DTEXTURE*>& arr) -> c_D3DTEXTURE* {
-        return arr.empty() ? nullptr : arr[size_t(std::abs(int(p.nFrame)) % int(arr.size()))];
-    };
-    float* r = look.afRect;
-    if (P.nTextureMode == 1 || arrFirst.size() > 1) {
-        look.pTexture = Pick(arrFirst);
-        look.pSecondTexture = Pick(arrSecond);
-        if (P.nTextureMode == 1)
-            std::copy(P.afRect, P.afRect + 4, r);
-        else
-            r[0] = 0, r[1] = 0, r[2] = 1, r[3] = 1;
+    if (P.nTextureMode == 1) {
+        std::copy(P.afRect, P.afRect + 4, r);
+    } else if (nTextures > 1) {
+        r[0] = 0, r[1] = 0, r[2] = 1, r[3] = 1;
     } else {
-        look.pTexture = arrFirst.empty() ? nullptr : arrFirst[0];
-        look.pSecondTexture = arrSecond.empty() ? nullptr : arrSecond[0];
         const int C = std::max(1, P.nAtlasColumns), R = std::max(1, P.nAtlasRows);
-        const int f = std::max(0, int(p.nFrame));
+        const int f = std::max(0, nFrame);
         r[0] = float(f % C) / float(C);
         r[2] = r[0] + 1.0f / float(C);
         r[1] = float(f / C) / float(R);
@@ -421,6 +409,24 @@ void ParticleTextureRect(const SParticleDrawContext& ctx, const CParticle& p, SP
         std::swap(r[0], r[2]);
     if (P.bMirrorV)
         std::swap(r[1], r[3]);
+}
+
+void ParticleTextureRect(const SParticleDrawContext& ctx, const CParticle& p, SParticleLook& look)
+{
+    const CParticleParams& P = *ctx.pParticle;
+    const std::vector<c_D3DTEXTURE*>& arrFirst = ParticleTextures(*ctx.pMesh, P, false);
+    const std::vector<c_D3DTEXTURE*>& arrSecond = ParticleTextures(*ctx.pMesh, P, true);
+    const auto Pick = [&p](const std::vector<c_D3DTEXTURE*>& arr) -> c_D3DTEXTURE* {
+        return arr.empty() ? nullptr : arr[size_t(std::abs(int(p.nFrame)) % int(arr.size()))];
+    };
+    if (P.nTextureMode == 1 || arrFirst.size() > 1) {
+        look.pTexture = Pick(arrFirst);
+        look.pSecondTexture = Pick(arrSecond);
+    } else {
+        look.pTexture = arrFirst.empty() ? nullptr : arrFirst[0];
+        look.pSecondTexture = arrSecond.empty() ? nullptr : arrSecond[0];
+    }
+    ParticleFrameRect(P, int(p.nFrame), arrFirst.size(), look.afRect);
 }
 
 float ParticleDepthOffset(const SParticleDrawContext& ctx)

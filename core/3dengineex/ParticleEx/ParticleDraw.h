@@ -72,6 +72,10 @@ void PushParticleFrame(const SParticleDrawContext& ctx, const float (&afPosition
                        float fRoll);
 // Texture, second texture and rectangle of the particle (mirror flags applied).
 void ParticleTextureRect(const SParticleDrawContext& ctx, const CParticle& p, SParticleLook& look);
+// The part of its texture (left, top, right, bottom as fractions) a particle shows at a texture-frame
+// number: the definition's own rectangle in texture mode 1, the whole texture when it has several, else
+// the frame's cell of its atlas; mirrored as the definition says.
+void ParticleFrameRect(const CParticleParams& P, int nFrame, size_t nTextures, float (&r)[4]);
 // The definition's resolved textures (loaded on first use, on the main thread).
 const std::vector<c_D3DTEXTURE*>& ParticleTextures(const CParticlesMesh& mesh, const CParticleParams& P, bool bSecond);
 

@@ -83,6 +83,11 @@ bool ReadParticlesFile(CParticlesMesh& mesh, const char* szFileName);
 // The interface flag, width and height of a particle file's header, without loading the effect (the
 // interface sizes its effects by them); false when the file cannot be read or is cut short.
 bool ReadParticlesFileHeader(const char* szFileName, int32_t (&anWords)[3]);
+// The texture of a particle file's first emitter that hands out a textured particle, and the part of it
+// that particle's first frame shows (left, top, right, bottom as fractions of the texture), read without
+// loading the effect (item pictures made of effects show it); false when the file cannot be read or
+// has no such texture.
+bool ReadParticleFileTexture(const char* szFileName, std::string& strTexture, float (&afRect)[4]);
 // Screen scale of interface effects (1, 1 until the game sets it).
 void SetInterfaceParticleScale(float sx, float sy);
 void GetInterfaceParticleScale(float& sx, float& sy);

@@ -3,10 +3,12 @@
 
 #include "3dengineex/D3DInterface/EngineMessages.h"
 #include "3dengineex/MeshManager/MeshManager.h"
+#include "3dengineex/ParticleEx/ParticleDraw.h"
 #include "3dengineex/ParticleEx/ParticleImages.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/StrUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -43,6 +45,26 @@ bool ReadParticlesFileHeader(const char* szFileName, int32_t (&anWords)[3])
 {
     std::vector<uint8_t> arrBytes;
     return ReadResourceBytes(szFileName, arrBytes) && SParticlesFile::ReadHeaderWords(arrBytes.data(), arrBytes.size(), anWords);
+}
+
+bool ReadParticleFileTexture(const char* szFileName, std::string& strTexture, float (&afRect)[4])
+{
+    std::vector<uint8_t> arrBytes;
+    SParticlesFile file;
+    if (!ReadResourceBytes(szFileName, arrBytes) || !file.ReadImage(arrBytes.data(), arrBytes.size()))
+        return false;
+    for (const auto& pUse : file.m_arrUses) {
+        const int nParticle = pUse->nParticle;
+        if (nParticle < 0 || size_t(nParticle) >= file.m_arrParticles.size())
+            continue;
+        const CParticleParams& P = *file.m_arrParticles[size_t(nParticle)];
+        if (P.arrTextures.empty() || P.arrTextures[0].empty())
+            continue;
+        strTexture = P.arrTextures[0];
+        ParticleFrameRect(P, 0, P.arrTextures.size(), afRect);
+        return true;
+    }
+    return false;
 }
 
 void CParticlesMesh::Run()

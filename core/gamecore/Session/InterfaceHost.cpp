@@ -99,3 +99,9 @@ bool IsInterfaceAltKeyHeld()
 {
     return IsInterfaceKeyHeld(KEY_SCAN_LALT) || IsInterfaceKeyHeld(KEY_SCAN_RALT);
 }
+
+void PrintInterfaceDebugLine(int nRow, const char* szText)
+{
+    if (s_pHost)
+        s_pHost->PrintDebugLine(nRow, szText);
+}

@@ -36,6 +36,8 @@ public:
     // The direction byte (relative to the camera: 0 forward, 64 right) in which the player's movement
     // input steers the hero now; false when it asks for none.
     virtual bool GetMouseMoveDirection(uint8_t&) { return false; }
+    // Writes a line of the debug text grid at a row (the designers' tools show what they measure there).
+    virtual void PrintDebugLine(int, const char*) {}
 };
 
 IInterfaceHost* GetInterfaceHost();
@@ -57,3 +59,4 @@ bool IsInterfacePadCodeHeld(int nCode);
 bool IsInterfaceKeyHeld(int nScanCode);
 bool GetInterfaceMouseMoveDirection(uint8_t& nDirection);
 bool IsInterfaceAltKeyHeld();
+void PrintInterfaceDebugLine(int nRow, const char* szText);

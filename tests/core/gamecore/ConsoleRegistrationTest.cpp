@@ -113,6 +113,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // interface item engine: safe area and fading texts
     "Interface.SafeFrameVisible", "Interface.UseSafeArea", "Interface.SafeAreaWidthPercent",
     "Interface.SafeAreaHeightPercent", "Interface.HintFadeTime", "Interface.WriteEffectSizeCache",
+    "Interface.DialogLayoutTool",
     "MeshButton.TuneOverrideView", "MeshButton.TuneButtonView", "MeshButton.OverrideX", "MeshButton.OverrideY",
     "MeshButton.OverrideZ", "MeshButton.OverrideDistance", "MeshButton.OverrideYaw", "MeshButton.OverridePitch",
     "MeshButton.OverrideAngleD", "MeshButton.OverrideAngleE", "MeshButton.OverrideAngleF",

@@ -1,5 +1,6 @@
 #include "gamecore/App/Hosts/GameCallbacks.h"
 
+#include "gamecore/App/Debug/DebugText.h"
 #include "gamecore/App/Startup/BenchmarkOptions.h"
 #include "gamecore/App/Game/GamePause.h"
 #include "gamecore/App/Input/KeyBindings.h"
@@ -206,6 +207,11 @@ bool CGameInterface::IsPadCodeHeld(int nCode)
 bool CGameInterface::IsKeyHeld(int nScanCode)
 {
     return nScanCode >= 0 && nScanCode < 256 && (CMouseKbd::s_arrKeys[nScanCode] & 0x80) != 0;
+}
+
+void CGameInterface::PrintDebugLine(int nRow, const char* szText)
+{
+    DebugTextPrintAt(nRow, 0, "%s", szText);
 }
 
 void CGameInterface::StartFastForward()

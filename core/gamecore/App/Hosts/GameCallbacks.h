@@ -54,6 +54,7 @@ public:
     bool IsKeyHeld(int nScanCode) override;
     // The in-game interface's movement input (the keys while no pad is in use) of this pass.
     bool GetMouseMoveDirection(uint8_t& nDirection) override;
+    void PrintDebugLine(int nRow, const char* szText) override;
 };
 
 // An input message to the dialogs first, then, when none took it and a game runs, to the key commands

@@ -9,6 +9,7 @@
 #include "gamecore/App/Input/CaptureRecords.h"
 #include "gamecore/App/Input/MouseKbd.h"
 #include "gamecore/App/Saves/SaveSlots.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/SavedGames.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Sound/AudioCapture.h"
@@ -302,6 +303,7 @@ void RecordInputTick()
         if (--s.m_nCountdown > 0)
             return;
         Show(".... start");
+        InterfaceSwitches().m_bInterfaceInput = 1;
     }
     const int nTurn = GetSession().m_nGameTurn;
     Record(FormatMouseRecord, nTurn);
@@ -398,6 +400,8 @@ void StartInputCapture(int nTurns)
     Show("Starting capture number %d in 2 sec (CaptureInput_%03d.txt, CaptureInput_%03d.sav) ...", s.m_nNumber,
          s.m_nNumber, s.m_nNumber);
     Show("... wait for start ...");
+    // The player cannot act while the capture counts down.
+    InterfaceSwitches().m_bInterfaceInput = 0;
     session.m_bTickInput = 1;
 }
 
@@ -412,6 +416,8 @@ void StopInputCapture()
     if (!session.m_bInputCapture)
         return;
     SCaptureState& s = CaptureState();
+    if (s.m_nCountdown > 0)
+        InterfaceSwitches().m_bInterfaceInput = 1;
     Record(FormatEndRecord, session.m_nGameTurn, s.m_nRecordsInFile);
     session.m_bInputCapture = 0;
     s.m_nCountdown = 0;

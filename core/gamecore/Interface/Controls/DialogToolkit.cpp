@@ -3,6 +3,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogBackgrounds.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Controls/DialogLayoutTool.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/PadHintDialog.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
@@ -81,6 +82,11 @@ void CDialogToolkit::LoadSetDialogs()
     LoadDialogTemplates();
     // The links and the message-box layout belong to the set just loaded.
     LoadDialogBackgroundData();
+}
+
+void CDialogToolkit::PrintDialogLayoutAtCursor(int nScanCode)
+{
+    ::PrintDialogLayoutAtCursor(nScanCode);
 }
 
 CInterfaceItem* CDialogToolkit::CreateHintPanelDialog(const SInterfaceRect& panelRect, int nTemplate)

@@ -16,7 +16,7 @@ public:
     int ShowContextHint(CInterfaceItem& dialog) override;
     bool IsMessageBox(CInterfaceItem& dialog) override;
     void LoadSetDialogs() override;
-    void PrintDialogLayoutAtCursor(int) override {}
+    void PrintDialogLayoutAtCursor(int nScanCode) override;
     CInterfaceItem* CreateHintPanelDialog(const SInterfaceRect& panelRect, int nTemplate) override;
     CInterfaceItem* GetHintPanel(CInterfaceItem& dialog) override;
     const CSStringW& GetPanelText(CInterfaceItem& panel) override;

@@ -425,6 +425,15 @@ void CSEdit::FollowImeContext(int bGained)
         pContext->Detach();
 }
 
+int CSEdit::OnKeyUp(int nKey, uint32_t nFlags)
+{
+    CRef<CInterfaceItem> pHeld;
+    pHeld.Share(this);
+    if (CImeContext* pContext = GetAttachedImeContext(); pContext && pContext->GetEdit() == this)
+        ImeOnKeyUp(nKey);
+    return CSScrollableItem::OnKeyUp(nKey, nFlags);
+}
+
 int CSEdit::OnKeyDown(int nKey, uint32_t nFlags)
 {
     CRef<CInterfaceItem> pHeld;

@@ -87,6 +87,7 @@ public:
     int OnLButtonUp(int x, int y, uint32_t nKeys) override;
     int OnLButtonClick(int x, int y, uint32_t nKeys) override;
     int OnKeyDown(int nKey, uint32_t nFlags) override;
+    int OnKeyUp(int nKey, uint32_t nFlags) override;
     // The pad's list codes scroll the text a step up, down, left or right; every code then goes on to
     // the dialog as from any control, so the screens that answer pad codes keep them.
     int OnXPadButtonDown(int nCode) override;

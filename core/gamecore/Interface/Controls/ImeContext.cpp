@@ -25,6 +25,8 @@ constexpr char16_t YELLOW[] = u"<0xFFFFFF00>";
 constexpr char16_t RESET[] = u"<*>";
 
 CImeContext* s_pAttached = nullptr;
+// While a held-back key is replayed, the edit's key filter lets it through.
+bool s_bReplaying = false;
 
 CItemTemplate* CompositionTemplate()
 {
@@ -140,16 +142,33 @@ CSEdit* CImeContext::Detach()
     return m_pLastEdit;
 }
 
-int CImeContext::FilterKey(int nKey, uint32_t)
+int CImeContext::FilterKey(int nKey, uint32_t nFlags)
 {
     SImeState& ime = ImeState();
-    if (s_pAttached && ime.bOpen && ime.bComposing)
+    if (s_pAttached && !s_bReplaying && ime.bOpen && ime.bComposing) {
+        m_nPendingKey = nKey;
+        m_nPendingFlags = nFlags & 0xFF;
+        m_bKeyPending = true;
         return 1;
+    }
     if (ime.bEnterFilter && char16_t((uint32_t(nKey) >> 8) & 0xFFFF) == KEY_CHAR_ENTER) {
         ime.bEnterFilter = 0;
         return 1;
     }
     return 0;
+}
+
+void CImeContext::ReplayPendingKey()
+{
+    if (s_pAttached != this || !m_bKeyPending || !m_pEdit)
+        return;
+    CRef<CImeContext> pHeld;
+    pHeld.Share(this);
+    m_bKeyPending = false;
+    s_bReplaying = true;
+    m_pEdit->OnKeyDown(m_nPendingKey, m_nPendingFlags);
+    s_bReplaying = false;
+    PlaceComposition();
 }
 
 int CImeContext::UpdateComposition(int bShow)
@@ -292,11 +311,21 @@ int ImeOnTextInput(const std::u16string& strText)
     CImeContext* pContext = FollowFocus();
     const bool bWasComposing = ime.bComposing != 0;
     ime.bComposing = 0;
+    if (pContext && !bWasComposing)
+        pContext->ReplayPendingKey();
     if (!pContext || !bWasComposing)
         return 0;
     pContext->InsertResult(strText);
     pContext->EndComposition();
     return 1;
+}
+
+void ImeOnKeyUp(int nVirtualKey)
+{
+    const int nKey = nVirtualKey & 0xFF;
+    const bool bLetterOrDigit = (nKey >= '0' && nKey <= '9') || (nKey >= 'A' && nKey <= 'Z');
+    if (s_pAttached && !bLetterOrDigit && !ImeState().bComposing)
+        s_pAttached->ReplayPendingKey();
 }
 
 void SetImeCandidates(const std::vector<std::u16string>& arrCandidates, int nPageSize, int nSelection)

@@ -6,7 +6,8 @@
 // Composition arrives from the window layer's text-editing and text-input events (SDL): SDL reports the
 // composition string with the cursor and the length of the clause being converted, but no candidate
 // list, so the input method's own candidate window is the one the player sees there; the candidate list
-// box here shows candidates only when a platform hands them in (SetImeCandidates). Main thread only.
+// box here shows candidates only when a platform hands them in (SetImeCandidates). A key that reaches
+// the edit while a composition runs is held back and replayed once it is over. Main thread only.
 #include "enginecore/StdLib/Ref.h"
 
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     CSEdit* Detach();
     // Non-zero: the key is held back (during a composition) or is the Enter that confirmed one.
     int FilterKey(int nKey, uint32_t nFlags);
+    // The key held back during the composition reaches the edit after all: at the next key release of
+    // a key that is no letter or digit once the composition is over, or at the next typed character.
+    void ReplayPendingKey();
     // A line of the candidate list was chosen; 0 when the list box is not this context's.
     int SelectCandidate(CSListBox* pList, int nLine);
     int UpdateComposition(int bShow);
@@ -57,6 +61,9 @@ private:
     CSListBox* m_pList = nullptr;
     CSEdit* m_pEdit = nullptr;
     CSEdit* m_pLastEdit = nullptr;
+    int m_nPendingKey = 0;
+    uint32_t m_nPendingFlags = 0;
+    bool m_bKeyPending = false;
 };
 
 // Makes the dialog's new context (the previous one goes).
@@ -88,6 +95,8 @@ std::u16string ImeCompositionDisplayText(const std::u16string& strText, const st
 void ImeOnTextEditing(const std::u16string& strText, int nStart, int nLength);
 // Finished text; 1 when a context took it.
 int ImeOnTextInput(const std::u16string& strText);
+// A key (its virtual key) was released at the focused edit.
+void ImeOnKeyUp(int nVirtualKey);
 // Candidates from a platform that reports them.
 void SetImeCandidates(const std::vector<std::u16string>& arrCandidates, int nPageSize, int nSelection);
 // A raw window-system event (an SDL_Event); 1 when it was a composition event.

@@ -29,6 +29,7 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
+#include "gamecore/Interface/Items/InterfaceDialogs.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PanelQuad.h"
@@ -339,6 +340,8 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
         return 0;
     if (IsConversationRunning() && HandleConversationInput(nMessage, nCode))
         return 1;
+    if (IInterfaceDialogs* pDialogs = GetInterfaceDialogs(); pDialogs && nMessage == IMSG_KEYDOWN)
+        pDialogs->PrintDialogLayoutAtCursor(nCode);
     switch (nMessage) {
     case IMSG_KEYDOWN:
     case IMSG_KEYUP: {

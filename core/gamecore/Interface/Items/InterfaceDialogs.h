@@ -35,8 +35,9 @@ public:
     virtual bool IsMessageBox(CInterfaceItem& dialog) = 0;
     // Reads the background links and the dialog templates of the loaded set.
     virtual void LoadSetDialogs() = 0;
-    // Debug printout of the dialog and item under the cursor.
-    virtual void PrintDialogLayoutAtCursor(int nFlag) = 0;
+    // The designers' layout tool: prints the dialog and item under the cursor; a key's scan code moves
+    // the item (0: print only).
+    virtual void PrintDialogLayoutAtCursor(int nScanCode) = 0;
 
     // ---- the hint panel ----
     // Makes the hint panel dialog (layer 10, opened without activation and pushed on the stack) with

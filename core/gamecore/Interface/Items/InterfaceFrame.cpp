@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Items/InterfaceDialogs.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
@@ -98,7 +99,11 @@ int UpdateInterface()
     if (nNow != s_nLastInterfaceTime) {
         const uint32_t nTicks = std::min(nNow - s_nLastInterfaceTime, MAX_EFFECT_TICKS);
         s_nLastInterfaceTime = nNow;
+        // The particles the looks' effects step, counted by the particle system, per tick.
+        uint32_t& nStepped = ParticleState().nSteppedFree;
+        nStepped = 0;
         ForEachFromTop([nTicks](CInterfaceItem& item) { item.PlayEffect(static_cast<int>(nTicks)); });
+        nStepped /= std::max(nTicks, 1u);
     }
     auto& arrStack = InterfaceRoot().arrStack;
     for (int i = 0; i < arrStack.GetSize(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "3dengineex/D3DInterface/UserInterfaceLayer.h"
 #include "3dengineex/ParticleEx/InterfaceParticles.h"
+#include "3dengineex/ParticleEx/ParticleImages.h"
 #include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
@@ -363,6 +364,8 @@ void CInterfaceItem::ResizeLooks(const SInterfaceRect& rect)
     m_rect = rect;
     for (CRef<CInterfaceState>& pLook : m_arrLooks) {
         pLook->DeletePanel();
+        // The rebuilt look makes its effect anew: the old one must not be left running unowned.
+        pLook->DeleteEffect();
         BuildLook(*pLook, nullptr);
     }
     m_bClipOutOfDate = 1;
@@ -370,9 +373,14 @@ void CInterfaceItem::ResizeLooks(const SInterfaceRect& rect)
 
 int CInterfaceItem::HitTest(int x, int y, int)
 {
-    // An effect look is hit inside the item rectangle too: the interface particles have no shape test.
     if (m_arrLooks.IsEmpty() || (m_nLookFlags & LOOK_NONE))
         return 0;
+    // An effect look is hit by the effect's own shape, centred on the item.
+    const CParticlesEmiter* pEffect = m_arrLooks[0]->m_pEffect;
+    if (const CParticlesMesh* pMesh = pEffect ? pEffect->GetMesh() : nullptr) {
+        const int nCentreX = m_rect.left + m_rect.Width() / 2, nCentreY = m_rect.top + m_rect.Height() / 2;
+        return HitTestInterfaceEffect(x, nCentreY, *pMesh, nCentreX, y) ? 1 : 0;
+    }
     return m_rect.Contains(x, y) ? 1 : 0;
 }
 
@@ -527,7 +535,7 @@ void CInterfaceItem::DrawLook()
         FlushUserInterfaceQuads();
         RenderInterfaceParticles(static_cast<float>(pLook->m_pEffect->m_anPosition[0]),
                                  static_cast<float>(pLook->m_pEffect->m_anPosition[1]), *pLook->m_pEffect, 0,
-                                 HIGHEST_PARTICLE_LAYER - 1, nColour);
+                                 GetHighestParticleLayer() - 1, nColour);
     }
     for (CPanelQuad* pQuad : pLook->m_arrPanelQuads)
         if (pQuad)
@@ -549,9 +557,10 @@ void CInterfaceItem::DrawEffect()
         return;
     const uint32_t nColour = m_pTemplate ? m_pTemplate->GetStateColor(TemplateState(pLook->m_nStateId)) : 0xFFFFFFFF;
     FlushUserInterfaceQuads();
+    const int nTop = GetHighestParticleLayer();
     RenderInterfaceParticles(static_cast<float>(pLook->m_pEffect->m_anPosition[0]),
-                             static_cast<float>(pLook->m_pEffect->m_anPosition[1]), *pLook->m_pEffect,
-                             HIGHEST_PARTICLE_LAYER, HIGHEST_PARTICLE_LAYER, nColour);
+                             static_cast<float>(pLook->m_pEffect->m_anPosition[1]), *pLook->m_pEffect, nTop, nTop,
+                             nColour);
 }
 
 void CInterfaceItem::DrawChildren()

@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Items/InterfaceSetData.h"
 
+#include "3dengineex/D3DInterface/D3DTexture.h"
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/Stream.h"
 #include "gamecore/Interface/Items/InterfaceTextEngine.h"
@@ -71,6 +72,7 @@ void UnloadInterfaceSetData()
     set.arrTemplates.RemoveAll();
     ReleaseTextureList(set.arrTextures);
     set.arrTextureNames.RemoveAll();
+    ReleaseTextureList(set.arrTextImages);
     IInterfaceTextEngine* pText = GetInterfaceTextEngine();
     for (CInterfaceFont* pFont : set.arrFonts)
         if (pText && pFont)
@@ -82,6 +84,16 @@ void UnloadInterfaceSetData()
     set.mapCustomData.RemoveAll();
     set.mapDialogDefines.RemoveAll();
     set.setFaultsReported.clear();
+}
+
+void KeepInterfaceTextImage(c_D3DTEXTURE* pTexture)
+{
+    CSArray<c_D3DTEXTURE*>& arrImages = InterfaceSet().arrTextImages;
+    c_D3DTEXTURE** pAt = std::lower_bound(arrImages.begin(), arrImages.end(), pTexture);
+    if (pAt != arrImages.end() && *pAt == pTexture)
+        return;
+    ++pTexture->m_nRefCount;
+    arrImages.InsertAt(int(pAt - arrImages.begin()), pTexture);
 }
 
 CSRefBase* GetInterfaceCustomWave(int nIndex)

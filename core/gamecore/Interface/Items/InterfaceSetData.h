@@ -48,6 +48,9 @@ struct SInterfaceSetData {
     CSArray<CItemTemplate*> arrTemplates;    // by template index; unused indexes hold null
     CSArray<c_D3DTEXTURE*> arrTextures;      // file order; template pieces refer to them by index
     CSArray<CSStringA> arrTextureNames;      // the file names of arrTextures, in the same order
+    // Every image the set's texts have shown, sorted by address, one reference each: an image stays
+    // loaded while the set is, however often the texts that show it are built again.
+    CSArray<c_D3DTEXTURE*> arrTextImages;
     CSArray<CInterfaceFont*> arrFonts;       // file order; a look's font index refers to them
     std::set<std::string> setFaultsReported; // faults of the set's data already reported, once each
     CSArray<CRef<CSRefBase>> arrWaves;       // cues in file order (null for an unknown cue); a look's sound index
@@ -64,6 +67,9 @@ SInterfaceSetData& InterfaceSet();
 void SetInterfaceTemplate(int nIndex, CItemTemplate* pTemplate);
 // Deletes templates and fonts, releases textures and cues, empties custom data and defines.
 void UnloadInterfaceSetData();
+// Adds an image a text shows to the set's text images, with a reference of the set's own, the first time
+// the set sees it.
+void KeepInterfaceTextImage(c_D3DTEXTURE* pTexture);
 
 // Reads one custom data entry or one dialog defines entry of a set file and stores it in its map.
 // Lengths and counts are checked against the bytes left in the stream: a name or string longer than

@@ -22,13 +22,19 @@ CInterfaceState::~CInterfaceState()
     DeletePanelQuads(m_arrTextQuads);
     delete m_pCaretQuad;
     ReleaseTextureList(m_arrTextTextures);
-    if (m_pEffect)
-        m_pEffect->Destroy();
+    DeleteEffect();
 }
 
 void CInterfaceState::DeletePanel()
 {
     DeletePanelQuads(m_arrPanelQuads);
+}
+
+void CInterfaceState::DeleteEffect()
+{
+    if (m_pEffect)
+        m_pEffect->Destroy();
+    m_pEffect = nullptr;
 }
 
 void CInterfaceState::Move(int dx, int dy)

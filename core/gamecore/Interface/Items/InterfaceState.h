@@ -24,6 +24,8 @@ public:
     void Move(int dx, int dy);
     // Deletes the panel quads (the text stays).
     void DeletePanel();
+    // Destroys the particle effect, when there is one.
+    void DeleteEffect();
 
     int32_t m_nStateId = 0;
     CPanelQuadArray m_arrPanelQuads;

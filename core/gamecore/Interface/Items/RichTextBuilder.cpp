@@ -5,18 +5,28 @@
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceItem.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Items/InterfaceSetData.h"
 #include "gamecore/Interface/Items/InterfaceTextures.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/PiecePanel.h"
 #include "gamecore/Interface/Items/RichTextStyles.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/InterfaceSound.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+// A name of the text (a cue, an image's path) as 8-bit text.
+std::string AnsiName(std::u16string_view strName)
+{
+    std::string strAnsi(strName.size() * 2 + 1, '\0');
+    strAnsi.resize(size_t(std::max(0, WideToAnsi(strAnsi.data(), int(strAnsi.size()), strName.data(), int(strName.size())))));
+    return strAnsi;
+}
 
 // The text colour of a template's look state (value list 0), or opaque white.
 uint32_t LookTextColour(const CItemTemplate* pTemplate, uint16_t nState)
@@ -139,6 +149,16 @@ private:
         return m_run.nTypingTime;
     }
 
+    // A typed glyph or image appears at its start time and holds the typing cue.
+    void SetTypedStart(CPanelQuad& quad, uint32_t nStart)
+    {
+        quad.m_nStartTime = nStart;
+        if (nStart != 0 && m_run.pTypingCue) {
+            m_run.pTypingCue->AddRef();
+            quad.Attach(m_run.pTypingCue.Get());
+        }
+    }
+
     void AddGlyph(char16_t c, int nChar, bool bTyped)
     {
         const uint32_t nStart = bTyped ? TypingStart(c) : 0;
@@ -149,7 +169,7 @@ private:
                                              m_client, m_run.nColour, m_run.nBlinkHalf, nBlinkWord, m_bClipped);
         if (!pQuad)
             return;
-        pQuad->m_nStartTime = nStart;
+        SetTypedStart(*pQuad, nStart);
         AddQuad(pQuad);
         if (bTyped) {
             if (m_nFirstChar < 0) {
@@ -188,6 +208,8 @@ private:
             m_run.nColour = ResetColour();
             break;
         case ERichTag::Typing:
+            if (!tag.strName.empty())
+                m_run.pTypingCue.Attach(MakeInterfaceCue(AnsiName(tag.strName).c_str(), 1));
             m_run.chTyping = tag.chLetter;
             m_run.nTypingDelay = tag.n[0];
             break;
@@ -300,13 +322,11 @@ private:
         else
             return;
         const uint32_t nStart = TypingStart(u'x');
-        std::string strPath(tag.strName.size() * 2 + 1, '\0');
-        strPath.resize(size_t(std::max(0, WideToAnsi(strPath.data(), int(strPath.size()), tag.strName.data(),
-                                                      int(tag.strName.size())))));
-        c_D3DTEXTURE* pTexture = LoadInterfaceTexture(strPath.c_str());
+        c_D3DTEXTURE* pTexture = LoadInterfaceTexture(AnsiName(tag.strName).c_str());
         if (!pTexture)
             return;
         m_look.m_arrTextTextures.Add(pTexture);
+        KeepInterfaceTextImage(pTexture);
         if (m_run.paragraph.bOpen)
             ParagraphMakeRoom(nWidth);
         SInterfaceRect dest{m_nPen, nTop, m_nPen + nWidth, nTop + nSize};
@@ -320,7 +340,7 @@ private:
             return;
         pQuad->Setup(0, 1, pTexture, RectToTexCoords(1, source, pTexture, dest.Width(), dest.Height(), nullptr),
                      TEXT_COLOUR_WHITE, 0, 0, 0);
-        pQuad->m_nStartTime = nStart;
+        SetTypedStart(*pQuad, nStart);
         pQuad->SetVisibleBottom(m_client.bottom, 0);
         AddQuad(pQuad);
     }

@@ -56,6 +56,9 @@ struct SRichTextRun {
     uint32_t nTypingTime = 0;
     char16_t chTyping = 0;  // 'c' or 'w'; 0: typing off
     int32_t nTypingDelay = 0;
+    // The typing cue of <aLN,'cue'>: the run holds one reference while the text is built, and every
+    // typed glyph or image one of its own.
+    CRef<CSRefBase> pTypingCue;
     bool bAfterWhite = true;
     std::vector<SRichTabStop> arrTabs;
     SRichParagraph paragraph;

@@ -255,8 +255,22 @@ uint32_t CToolTipCtrlEx::GetTextFormat()
 void CToolTipCtrlEx::BuildText(CInterfaceState& look, const CInterfaceState* pReuse)
 {
     CSToolTipCtrl::BuildText(look, pReuse);
-    if (m_bExplicitWidth && GetInterfaceTextEngine())
-        m_nTextHeight = std::max(look.m_nBlockHeight, 0);
+    if (!m_bExplicitWidth || !GetInterfaceTextEngine())
+        return;
+    m_nTextHeight = std::max(look.m_nBlockHeight, 0);
+    OnBuildText();
+    for (int nLine = 0; nLine < look.m_arrLineQuads.GetSize(); ++nLine) {
+        const CSArray<int>& arrQuads = look.m_arrLineQuads[nLine];
+        SInterfaceRect bounds{};
+        for (int i = 0; i < arrQuads.GetSize(); ++i) {
+            const SInterfaceRect& r = look.m_arrTextQuads[arrQuads[i]]->m_rect;
+            bounds = i == 0 ? r
+                            : SInterfaceRect{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                                             std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+        }
+        OnBuildTextLine(nLine, arrQuads.GetSize() > 0 ? arrQuads[0] : -1, arrQuads.GetSize(), bounds.left, bounds.top,
+                        bounds.right, bounds.bottom);
+    }
 }
 
 void CToolTipCtrlEx::LayOutText()

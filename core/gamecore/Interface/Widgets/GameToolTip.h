@@ -50,6 +50,14 @@ public:
     virtual void Unpin();
     // Design units between the pointer and a tip of placement 0.
     virtual int GetPointerGap() { return TIP_POINTER_GAP; }
+    // A tip of an explicit width has laid its text out: once, then for each line its index, its first
+    // glyph quad and their count, and the rectangle its glyphs cover (left, top, right, bottom). Kinds of
+    // tip that draw beside their lines take them here.
+    virtual void OnBuildText() {}
+    virtual void OnBuildTextLine(int /*nLine*/, int /*nFirstQuad*/, int /*nQuads*/, int /*nLeft*/, int /*nTop*/,
+                                 int /*nRight*/, int /*nBottom*/)
+    {
+    }
     virtual void OnShow() {}
     virtual void OnHide() {}
 

@@ -1,9 +1,12 @@
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
+#include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
 #include "gamecore/Interface/Controls/Dialog.h"
@@ -17,6 +20,7 @@
 #include "gamecore/Session/ParamsInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +28,8 @@ namespace {
 
 constexpr int VARIANT_OFFSET = 12;
 constexpr uint32_t NUMBERED_TEXTURE_EQUIPMENT = 0x22;
+// Flags of an item whose picture may be the texture of its particle effect when it has no picture.
+constexpr uint32_t EFFECT_PICTURE_ITEM = 0x422;
 
 int16_t VariantOf(const uint8_t* pBlock)
 {
@@ -61,6 +67,21 @@ SInterfaceRect FitItemPicture(int nWidth, int nHeight, int nCellsWide, int nCell
     const int p = int(std::lround(double(nWidth) * nCellsHigh / fCellsWide));
     const int nTop = (nHeight - p) / 2;
     return {0, nTop, nWidth, nTop + p};
+}
+
+std::string InventoryEffectPictureTexture(const char* szPictureName, float (&afRect)[4])
+{
+    int nVariant = -1;
+    SResolvedModelName resolved;
+    std::string strTexture;
+    if (!ResolveEntityMeshName(szPictureName, nVariant, resolved) || !resolved.bParticle ||
+        !ReadParticleFileTexture(resolved.strPath.GetText(), strTexture, afRect))
+        return {};
+    constexpr char TEXTURES_FOLDER[] = "Textures\\";
+    constexpr size_t FOLDER_LENGTH = sizeof(TEXTURES_FOLDER) - 1;
+    if (StrCmpNoCaseA(strTexture.substr(0, FOLDER_LENGTH).c_str(), TEXTURES_FOLDER) == 0)
+        strTexture.erase(0, FOLDER_LENGTH);
+    return strTexture;
 }
 
 std::string InventoryPicturePath(const char* szPictureName)
@@ -148,10 +169,15 @@ int CInventoryItemButton::CreateLike(CInventoryItemButton& existing, int nWidth,
     return 1;
 }
 
-bool CInventoryItemButton::HasNumberedTexture() const
+uint32_t CInventoryItemButton::ItemFlags() const
 {
     const CUpdateInfo* pInfo = GetUpdateInfo(m_nType);
-    return pInfo && (pInfo->GetWord(0) & NUMBERED_TEXTURE_EQUIPMENT) == NUMBERED_TEXTURE_EQUIPMENT;
+    return pInfo ? uint32_t(pInfo->GetWord(0)) : 0;
+}
+
+bool CInventoryItemButton::HasNumberedTexture() const
+{
+    return (ItemFlags() & NUMBERED_TEXTURE_EQUIPMENT) == NUMBERED_TEXTURE_EQUIPMENT;
 }
 
 void CInventoryItemButton::SetItem(uint32_t nType, const uint8_t* pBlock, int nCellsWide, int nCellsHigh)
@@ -176,7 +202,8 @@ void CInventoryItemButton::SetItem(uint32_t nType, const uint8_t* pBlock, int nC
     const SInterfaceRect client = GetClientRect();
     m_picture = FitItemPicture(client.Width(), client.Height(), nCellsWide, nCellsHigh,
                                GetInterfaceScaleX() / GetInterfaceScaleY());
-    LoadPicture();
+    if (!LoadPicture() && (ItemFlags() & EFFECT_PICTURE_ITEM) == EFFECT_PICTURE_ITEM)
+        LoadEffectPicture();
 }
 
 void CInventoryItemButton::SetInventoryItem(uint32_t nType, const uint8_t* pBlock)
@@ -209,13 +236,26 @@ bool CInventoryItemButton::LoadPicture()
         const char* szName = pInfo->GetString(PARAMS_WORD_MODEL_NAME);
         strName = szName ? szName : "";
     }
-    const std::string strPath = InventoryPicturePath(strName.c_str());
+    return RequestPicture(InventoryPicturePath(strName.c_str()), {0.0f, 1.0f, 0.0f, 1.0f});
+}
+
+bool CInventoryItemButton::LoadEffectPicture()
+{
+    const CUpdateInfo* pInfo = GetUpdateInfo(m_nType);
+    float afRect[4] = {};
+    const std::string strTexture = pInfo ? InventoryEffectPictureTexture(pInfo->GetString(PARAMS_WORD_MODEL_NAME), afRect)
+                                         : std::string();
+    // The texture's rectangle comes left, top, right, bottom; the picture keeps left, right, top, bottom.
+    return RequestPicture(strTexture, {afRect[0], afRect[2], afRect[1], afRect[3]});
+}
+
+bool CInventoryItemButton::RequestPicture(const std::string& strPath, const std::array<float, 4>& arrTexture)
+{
     if (strPath.empty() || !CFileManager::GetFileTime(("Textures\\" + strPath).c_str()))
         return false;
     const int bVisible = !HasClip() || RectsIntersect(m_rect, m_clip) ? 1 : 0;
     m_pPicture = CRef<CAsyncTextureItem>(new CAsyncTextureItem(strPath.c_str(), bVisible));
-    std::fill_n(m_arrTexture, 4, 0.0f);
-    m_arrTexture[1] = m_arrTexture[3] = 1.0f;
+    std::copy(arrTexture.begin(), arrTexture.end(), m_arrTexture);
     return true;
 }
 

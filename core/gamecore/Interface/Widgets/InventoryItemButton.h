@@ -7,6 +7,7 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,10 @@ constexpr int TEMPLATE_INVENTORY_BUTTON = 20;
 SInterfaceRect FitItemPicture(int nWidth, int nHeight, int nCellsWide, int nCellsHigh, float fAspect);
 // The picture path of an item's picture (model) name, empty when the name has no file part.
 std::string InventoryPicturePath(const char* szPictureName);
+// The texture (below the textures folder) of the first emitter of the particle file an item's picture
+// name names, with its rectangle (left, top, right, bottom as fractions); empty when the name is no
+// ".prt" file or the file cannot be read.
+std::string InventoryEffectPictureTexture(const char* szPictureName, float (&afRect)[4]);
 // Cuts a screen rectangle to a clip rectangle, moving the matching texel sides in proportion.
 void ClipPicture(SInterfaceRect& screen, SInterfaceRect& texels, const SInterfaceRect& clip);
 bool RectsIntersect(const SInterfaceRect& a, const SInterfaceRect& b);
@@ -53,6 +58,8 @@ public:
     const uint8_t* GetBlock() const { return m_arrBlock; }
     const SInterfaceRect& GetPictureRect() const { return m_picture; }
     CAsyncTextureItem* GetPicture() const { return m_pPicture.Get(); }
+    // The part of the picture's texture shown: left, right, top, bottom as fractions.
+    const float* GetPictureTextureRect() const { return m_arrTexture; }
 
     int HitTest(int x, int y, int nFlag) override;
     CInterfaceItem* ChildFromPoint(int x, int y, int nFlag) override;
@@ -64,6 +71,12 @@ private:
     bool HasNumberedTexture() const;
     void ResetBlock();
     bool LoadPicture();
+    // The texture of the item's particle effect, for items that have no picture of their own.
+    bool LoadEffectPicture();
+    // Asks for a picture below the textures folder, shown at a texture rectangle (left, right, top,
+    // bottom); false when the file system does not know it.
+    bool RequestPicture(const std::string& strPath, const std::array<float, 4>& arrTexture);
+    uint32_t ItemFlags() const;
     void DrawPicture();
 
     uint32_t m_nType = 0;

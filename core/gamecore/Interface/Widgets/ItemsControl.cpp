@@ -8,6 +8,7 @@
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Controls/TextItem.h"
 #include "gamecore/Interface/Controls/ToolTipCtrl.h"
+#include "gamecore/Interface/Widgets/ItemsControlDrawCallbackItem.h"
 #include "gamecore/Interface/Widgets/ItemsControlsDialog.h"
 #include "gamecore/Interface/Items/TextLayout.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
@@ -814,26 +815,12 @@ void CItemsControl::RefreshDialogPadContext() const
         pDialog->RefreshPadContext();
 }
 
-namespace {
-
-class CItemsControlDrawItem final : public CSDialogItem {
-public:
-    explicit CItemsControlDrawItem(CItemsControl& control) : m_control(control) {}
-    void Draw() override { m_control.Draw(); }
-    int HitTest(int, int, int) override { return 0; }
-
-private:
-    CItemsControl& m_control;
-};
-
-} // namespace
-
 void CItemsControl::AddDrawItem(const SInterfaceRect& rect)
 {
     CSDialog* pDialog = GetDialog();
     if (!pDialog)
         return;
-    auto* pItem = new CItemsControlDrawItem(*this);
+    auto* pItem = new CItemsControlDrawCallbackItem(this, 1);
     pItem->Create(rect, 0, 0, nullptr, pDialog, PLACE_ABSOLUTE);
     AddDialogItem(pItem);
 }

@@ -985,9 +985,10 @@ TEST_F(PlayTest, SpellsDraggedOntoTheCommandBarAreCastByTheirKeysAndARightClick)
         {"key F3"},
         {"wait screen CHeroDialog"},
         // The summon from the second magic slot onto the bar's second slot, the bolt from the first onto the
-        // bar's first: each shows its card, not the mark of a card still to be put into a magic slot.
+        // bar's first: each shows its card, not the mark of a card still to be put into a magic slot. The
+        // summon's card has no picture of its own: it shows the glow its effect is made of.
         {"drag 68 218 141 654"},
-        {"print control 2701", "control 2701 on CCommandsDialog ticked 0 at 141 654 picture \"[^\"]*Card\\.dds\" text \"\""},
+        {"print control 2701", "control 2701 on CCommandsDialog ticked 0 at 141 654 picture \"Particles\\\\glow\\.dds\" text \"\""},
         {"drag 68 88 89 654"},
         {"print control 2700", "control 2700 on CCommandsDialog ticked 0 at 89 654 picture \"[^\"]*Card\\.dds\" text \"\""},
         {"key F3"},

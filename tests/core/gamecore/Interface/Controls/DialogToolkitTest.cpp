@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Controls/Button.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "enginecore/Misc/Console.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,58 @@ TEST_F(DialogToolkitTest, TheRootClosesDialogsAndHoversControlsThroughTheToolkit
     CloseAllDialogs(1);
     EXPECT_FALSE(pDialog->IsCreated());
     EXPECT_EQ(pDialog->Of(DMSG_DESTROY).size(), 1u);
+}
+
+TEST_F(DialogToolkitTest, TheLayoutToolShowsAndMovesWhatLiesUnderTheCursor)
+{
+    constexpr int KEY_RIGHT = 205, KEY_DOWN = 208;
+    CRef<CRecordingDialog> pDialog = OpenDialog({100, 50, 500, 350});
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(CSStringW(u"x"), WS_VISIBLE | WS_POPUP, 0, {10, 10, 60, 40}, pDialog.Get(), 3, nullptr));
+    const SInterfaceRect start = pButton->GetRect();
+    m_host.m_nCursorX = start.left + 5;
+    m_host.m_nCursorY = start.top + 5;
+    IInterfaceDialogs& toolkit = *GetInterfaceDialogs();
+
+    toolkit.PrintDialogLayoutAtCursor(KEY_RIGHT);
+    UpdateInterface();
+    EXPECT_TRUE(m_host.m_mapDebugLines.empty()) << "off by default";
+    EXPECT_EQ(pButton->GetRect(), start);
+
+    GetConsole().Execute("Interface.DialogLayoutTool 1", false, false);
+    UpdateInterface();
+    EXPECT_EQ(m_host.m_mapDebugLines[30], "1024x768: left, top  width, height");
+    EXPECT_EQ(m_host.m_mapDebugLines[32], "dialog: 100, 50  400, 300");
+    EXPECT_EQ(m_host.m_mapDebugLines[33], "item:   " + std::to_string(start.left - 100) + ", " +
+                                              std::to_string(start.top - 50) + "  50, 30");
+    const struct {
+        std::vector<int> arrHeld;
+        int nKey, dx, dy, nDialogDx;
+    } arrCases[] = {
+        {{}, KEY_RIGHT, 1, 0, 0},
+        {{KEY_SCAN_LCONTROL}, KEY_DOWN, 0, 10, 0},
+        {{KEY_SCAN_RSHIFT}, KEY_RIGHT, 1, 0, 1},  // the dialog, and the button with it
+    };
+    for (const auto& c : arrCases) {
+        const SInterfaceRect before = pButton->GetRect();
+        const int nDialogLeft = pDialog->GetRect().left;
+        m_host.m_arrHeldKeys = c.arrHeld;
+        toolkit.PrintDialogLayoutAtCursor(c.nKey);
+        EXPECT_EQ(pButton->GetRect().left - before.left, c.dx) << c.nKey;
+        EXPECT_EQ(pButton->GetRect().top - before.top, c.dy) << c.nKey;
+        EXPECT_EQ(pDialog->GetRect().left - nDialogLeft, c.nDialogDx) << c.nKey;
+        m_host.m_nCursorX += c.dx;
+        m_host.m_nCursorY += c.dy;
+    }
+    m_host.m_arrHeldKeys.clear();
+    m_host.m_nCursorX = 900;
+    UpdateInterface();
+    for (const auto& [nRow, strWord] : {std::pair{32, std::string("dialog:")}, {33, std::string("item:")}}) {
+        const std::string& strLine = m_host.m_mapDebugLines[nRow];
+        EXPECT_EQ(strLine.substr(0, strWord.size()), strWord);
+        EXPECT_EQ(strLine.find_first_not_of(' ', strWord.size()), std::string::npos) << "nothing there: " << strLine;
+    }
+    GetConsole().Execute("Interface.DialogLayoutTool 0", false, false);
 }
 
 TEST_F(DialogToolkitTest, WithAPadTheHintPanelShowsTheContextLines)

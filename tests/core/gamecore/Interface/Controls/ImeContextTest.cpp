@@ -107,6 +107,41 @@ TEST_F(ImeContextTest, FinishedTextGoesIntoTheEditAndItsEnterDoesNot)
     EXPECT_EQ(ImeHandleRawEvent(&typed), 0);
 }
 
+TEST_F(ImeContextTest, AKeyPressedWhileComposingReachesTheEditAfterTheComposition)
+{
+    m_pDialog->m_nAnswer = 1;  // the dialog lets the edit take its keys
+    const int32_t arrLeft[2] = {0, VK_LEFT};
+    const int32_t arrEnter[2] = {0, 0x0D};
+    const int32_t arrLetter[2] = {0, 'N'};
+    const SDL_Event editing = Editing("ni", 2, 0);
+    ImeHandleRawEvent(&editing);
+    EXPECT_EQ(RouteInterfaceMessage(arrLeft, IMSG_KEYDOWN, 0), 1);
+    const SDL_Event finished = Finished("\xE4\xBD\xA0");
+    ImeHandleRawEvent(&finished);
+    ASSERT_EQ(m_pEdit->GetCaret(), 1) << "the held key waits";
+    RouteInterfaceMessage(arrLetter, IMSG_KEYUP, 0);
+    EXPECT_EQ(m_pEdit->GetCaret(), 1) << "the release of a letter the method took does not replay it";
+    RouteInterfaceMessage(arrEnter, IMSG_KEYUP, 0);
+    EXPECT_EQ(m_pEdit->GetCaret(), 0) << "the release of the confirming key replays the arrow";
+    RouteInterfaceMessage(arrEnter, IMSG_KEYUP, 0);
+    EXPECT_EQ(m_pEdit->GetCaret(), 0) << "once";
+}
+
+TEST_F(ImeContextTest, AKeyHeldBackIsReplayedBeforeTheNextTypedCharacter)
+{
+    m_pDialog->m_nAnswer = 1;
+    m_pEdit->InsertText(u"ab");
+    const int32_t arrLeft[2] = {0, VK_LEFT};
+    const SDL_Event editing = Editing("n", 1, 0);
+    ImeHandleRawEvent(&editing);
+    RouteInterfaceMessage(arrLeft, IMSG_KEYDOWN, 0);
+    const SDL_Event cancelled = Editing("", 0, 0);
+    ImeHandleRawEvent(&cancelled);
+    const SDL_Event typed = Finished("q");
+    EXPECT_EQ(ImeHandleRawEvent(&typed), 0) << "the character itself is typed by the input layer";
+    EXPECT_EQ(m_pEdit->GetCaret(), 1) << "the arrow went first";
+}
+
 TEST_F(ImeContextTest, ANarrowEditKeepsTheCompositionInsideAndTheFocusMovesIt)
 {
     m_pEdit->InsertText(u"abcdefghijklmnopqrstuvwxyzab");

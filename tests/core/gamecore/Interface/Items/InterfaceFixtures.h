@@ -87,7 +87,11 @@ public:
         return std::find(m_arrHeldKeys.begin(), m_arrHeldKeys.end(), nScanCode) != m_arrHeldKeys.end() ? 1 : 0;
     }
 
+    void PrintDebugLine(int nRow, const char* szText) override { m_mapDebugLines[nRow] = szText; }
+
     uint32_t m_nTime = 0;
+    // The debug text lines last printed, by row.
+    std::map<int, std::string> m_mapDebugLines;
     // Scan codes of the keys held.
     std::vector<int> m_arrHeldKeys;
     // Pad codes of the buttons held.

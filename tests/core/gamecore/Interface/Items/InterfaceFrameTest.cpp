@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 
 #include "InterfaceFixtures.h"
+#include "3dengineex/ParticleEx/ParticlesEmiter.h"
 #include "enginecore/Misc/Translator.h"
 
 #include <algorithm>
@@ -52,6 +53,26 @@ TEST_F(InterfaceFrameTest, EffectsAdvanceOncePerClockTickAndAtMostThree)
     m_game.m_nTime = 1012;
     UpdateInterface();
     EXPECT_EQ(Logged("effect"), (std::vector<std::string>{"d effect 2"}));
+}
+
+// A dialog whose effect steps five particles a tick, counted as the particle system counts them.
+class CFiveParticlesDialog : public CTestDialog {
+public:
+    void PlayEffect(int nTicks) override { ParticleState().nSteppedFree += 5 * uint32_t(nTicks); }
+};
+
+TEST_F(InterfaceFrameTest, TheInterfaceParticleStatisticHoldsParticlesPerTickOfTheLastFrame)
+{
+    CRef<CFiveParticlesDialog> pDialog(new CFiveParticlesDialog);
+    PushDialog(pDialog.Get());
+    PushDialog(pDialog.Get());
+    ParticleState().nSteppedFree = 1000;
+    m_game.m_nTime = 2000;
+    UpdateInterface();
+    EXPECT_EQ(ParticleState().nSteppedFree, 10u) << "two effects of five, whatever came before";
+    m_game.m_nTime = 2002;
+    UpdateInterface();
+    EXPECT_EQ(ParticleState().nSteppedFree, 10u) << "two ticks: averaged";
 }
 
 TEST_F(InterfaceFrameTest, PassZeroStartsAtTheTopmostOpaqueDialog)

@@ -1,6 +1,13 @@
 #include "gamecore/Interface/Items/InterfaceItem.h"
 
 #include "InterfaceFixtures.h"
+#include "common/TempDir.h"
+#include "core/3dengineex/ParticleEx/ParticleEffectFixture.h"
+#include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/ParticleEx/ParticleLoad.h"
+#include "3dengineex/ParticleEx/ParticleTables.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
 
 namespace {
 
@@ -159,6 +166,80 @@ TEST_F(InterfaceItemTest, FitRectToTemplateSizesAndAligns)
     SInterfaceRect small{0, 0, 4, 4};
     FitRectToTemplate(small, m_pTemplate, 5);
     EXPECT_EQ(small, (SInterfaceRect{0, 0, 8, 8})) << "the margins are the smallest size";
+}
+
+// An item whose state-0 look is a particle effect of 10 x 6 pixels, read from a file of its own.
+class InterfaceEffectLookTest : public InterfaceItemTest {
+protected:
+    void SetUp() override
+    {
+        InterfaceItemTest::SetUp();
+        std::unique_ptr<CParticlesMesh> pSource = PointEffectSource();
+        pSource->m_header.anWords[0] = 1;
+        pSource->m_header.anWords[1] = 10;
+        pSource->m_header.anWords[2] = 6;
+        pSource->m_arrParticles[0]->nDrawLayer = 4;
+        pSource->m_arrParticles[0]->nParticleFlags |= PF_WHITE;  // drawn whatever its colour tables say
+        const std::vector<uint8_t> arrBytes = pSource->Write(2);
+        std::filesystem::create_directories(m_dir.Path() / "data/Particles");
+        std::ofstream(m_dir.Path() / "data/Particles/Look.prt", std::ios::binary)
+            .write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+        CFileManager::Mount(m_dir.VfsFile("data").c_str(), m_dir.VfsFile("user").c_str(), "wd");
+        new c_MX_WDFILE_RESBIND();
+        m_pItem->SetEffectName("Particles\\Look.prt", 0, 0);
+        m_pItem->UpdateLook();
+        ASSERT_NE(m_pItem->GetLook(0)->m_pEffect, nullptr);
+    }
+    void TearDown() override
+    {
+        InterfaceItemTest::TearDown();
+        PurgeParticlesMeshCache(1, 1);
+        DeleteResourceBinding();
+        CFileManager::Unmount();
+    }
+    CParticlesMesh* Mesh() { return const_cast<CParticlesMesh*>(m_pItem->GetLook(0)->m_pEffect->GetMesh()); }
+
+    CTempDir m_dir;
+};
+
+TEST_F(InterfaceEffectLookTest, AnEffectLookIsHitByTheEffectsShapeAroundTheItemsMiddle)
+{
+    // The item spans 0..40 x 0..20: the effect's box is 15..24 x 7..12.
+    PushDialog(m_pItem.Get());
+    for (const auto& [x, y, bHit] : {std::tuple{2, 2, false}, {14, 10, false}, {15, 7, true}, {24, 12, true},
+                                     {25, 10, false}, {20, 13, false}})
+        EXPECT_EQ(FindInterfaceItemAtPoint(x, y, 0) == m_pItem.Get(), bHit) << x << ", " << y;
+    RemoveDialog(m_pItem.Get());
+}
+
+TEST_F(InterfaceEffectLookTest, ResizingRebuildsTheEffectWithoutLeavingTheOldOneRunning)
+{
+    const int nReferences = Mesh()->GetRefCount();
+    m_pItem->ResizeLooks({10, 0, 60, 20});
+    ASSERT_NE(m_pItem->GetLook(0)->m_pEffect, nullptr);
+    EXPECT_EQ(Mesh()->GetRefCount(), nReferences) << "the old effect still holds its definition";
+    EXPECT_EQ(m_pItem->GetLook(0)->m_pEffect->m_anPosition[0], 10 + 8 / 2) << "placed anew at the new rectangle";
+}
+
+TEST_F(InterfaceEffectLookTest, TheParticleSystemsTopLayerIsDrawnOverTheChildren)
+{
+    SEngineVariables& vars = EngineVars();
+    const int nSavedLayers = vars.ParticleDrawLayers;
+    for (int i = 0; i < 3; ++i)
+        m_pItem->PlayEffect(1);
+    ASSERT_GT(m_pItem->GetLook(0)->m_pEffect->GetLiveParticleCount(), 0);
+    const auto Drawn = [](auto draw) {
+        const uint32_t nBefore = ParticleLoad().anDrawn[PC_FREE];
+        draw();
+        return ParticleLoad().anDrawn[PC_FREE] - nBefore;
+    };
+    vars.ParticleDrawLayers = 4;
+    EXPECT_EQ(Drawn([&] { m_pItem->DrawLook(); }), 0u) << "layer 4 is the top layer";
+    EXPECT_GT(Drawn([&] { m_pItem->DrawEffect(); }), 0u);
+    vars.ParticleDrawLayers = 8;
+    EXPECT_GT(Drawn([&] { m_pItem->DrawLook(); }), 0u) << "below the top layer";
+    EXPECT_EQ(Drawn([&] { m_pItem->DrawEffect(); }), 0u);
+    vars.ParticleDrawLayers = nSavedLayers;
 }
 
 } // namespace

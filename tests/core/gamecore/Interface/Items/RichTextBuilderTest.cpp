@@ -4,6 +4,8 @@
 #include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/InterfaceText.h"
+#include "3dengineex/D3DInterface/D3DTexture.h"
+#include "gamecore/Session/InterfaceSound.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,58 @@ TEST_F(RichTextBuilderTest, TypedTextRevealsWordsOrLettersAfterTheirDelay)
     for (const CPanelQuad* pQuad : Build(u"<ac5>ab c").m_arrTextQuads)
         arrStarts.push_back(pQuad->m_nStartTime);
     EXPECT_EQ(arrStarts, (std::vector<uint32_t>{105, 110, 0, 115}));
+}
+
+// A sound engine whose cues the test can count.
+class CCueMaker final : public IInterfaceSound {
+public:
+    CCueMaker() { m_pPrevious = SetInterfaceSound(this); }
+    ~CCueMaker() override { SetInterfaceSound(m_pPrevious); }
+    CSRefBase* MakeCue(const char* szName, int) override
+    {
+        m_arrNames.push_back(szName);
+        m_pLast = new CSRefBase;
+        return m_pLast;
+    }
+    void Play(CSRefBase*) override {}
+    void PlayLooped(CSRefBase*) override {}
+    void StopLooped(CSRefBase*) override {}
+    int GetMusicVolume() override { return 256; }
+    void PlayVideoTrack(const char*) override {}
+    void StopVideoTrack() override {}
+
+    std::vector<std::string> m_arrNames;
+    CSRefBase* m_pLast = nullptr;
+
+private:
+    IInterfaceSound* m_pPrevious = nullptr;
+};
+
+TEST_F(RichTextBuilderTest, TypedGlyphsHoldTheTypingCueAndTheTextLetsItsOwnGo)
+{
+    CCueMaker sound;
+    const CInterfaceState& look = Build(u"<aw5,'Typing'>ab cd");
+    ASSERT_EQ(sound.m_arrNames, (std::vector<std::string>{"Typing"}));
+    std::vector<bool> arrHeld;
+    for (const CPanelQuad* pQuad : look.m_arrTextQuads)
+        arrHeld.push_back(pQuad->m_pAttachment.Get() == sound.m_pLast);
+    EXPECT_EQ(arrHeld, (std::vector<bool>{true, true, false, true, true})) << "the space is not typed";
+    EXPECT_EQ(sound.m_pLast->GetRefCount(), 4) << "one reference a typed glyph, none left over";
+}
+
+TEST_F(RichTextBuilderTest, TheSetKeepsEveryTextImageOnceUntilItIsUnloaded)
+{
+    Build(u"<ico16b0l,'a.dds'> <ico16b0l,'a.dds'>");
+    Build(u"<ico16b0l,'a.dds'>");
+    const CSArray<c_D3DTEXTURE*>& arrImages = InterfaceSet().arrTextImages;
+    ASSERT_EQ(arrImages.GetSize(), 1) << "one image, however often it is shown";
+    c_D3DTEXTURE* pImage = arrImages[0];
+    const int nReferences = pImage->m_nRefCount;
+    m_item.EmptyLooks();
+    EXPECT_EQ(pImage->m_nRefCount, nReferences - 1) << "the look gave its own back, the set keeps its own";
+    EXPECT_GE(pImage->m_nRefCount, 1);
+    UnloadInterfaceSetData();
+    EXPECT_EQ(arrImages.GetSize(), 0);
 }
 
 TEST_F(RichTextBuilderTest, RightAlignedTabColumnsEndAtTheNextStop)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -72,7 +73,17 @@ class RecordingTip : public CToolTipCtrlEx {
 public:
     void OnShow() override { ++m_nShown; }
     void OnHide() override { ++m_nHidden; }
-    int m_nShown = 0, m_nHidden = 0;
+    void OnBuildText() override
+    {
+        ++m_nBuilt;
+        m_arrLines.clear();
+    }
+    void OnBuildTextLine(int nLine, int nFirstQuad, int nQuads, int nLeft, int nTop, int nRight, int nBottom) override
+    {
+        m_arrLines.push_back({nLine, nFirstQuad, nQuads, nLeft, nTop, nRight, nBottom});
+    }
+    int m_nShown = 0, m_nHidden = 0, m_nBuilt = 0;
+    std::vector<std::array<int, 7>> m_arrLines;
 };
 
 class GameToolTipTest : public CWidgetsTest {
@@ -254,6 +265,33 @@ TEST_F(GameToolTipTextTest, ATipIsAsTallAsItsWrappedText)
     EXPECT_GE(pTip->GetRect().Height(), 2 * 15);
     EXPECT_LT(pTip->GetRect().Height(), 3 * 15);
     EXPECT_LE(GlyphExtent(*pTip).second, pTip->GetRect().bottom);
+    pTip->DestroyToolTip();
+}
+
+TEST_F(GameToolTipTextTest, ALaidOutTipHearsOfItsTextAndOfEachOfItsLines)
+{
+    RecordingTip* pTip = MakeTip(Words(40).c_str(), {100, 300, 140, 340}, TIP_SIDE_RIGHT_BELOW);
+    pTip->SetShowDelay(0);
+    Tick(*pTip, 110, 310);
+    Tick(*pTip, 110, 310);
+    ASSERT_TRUE(pTip->IsVisible());
+    EXPECT_GE(pTip->m_nBuilt, 1);
+    const CInterfaceState* pLook = pTip->GetCurrentLook();
+    ASSERT_NE(pLook, nullptr);
+    ASSERT_EQ(pTip->m_arrLines.size(), size_t(pLook->m_arrLineQuads.GetSize()));
+    ASSERT_EQ(pTip->m_arrLines.size(), 4u) << "40 words of 44 pixels in four lines";
+    int nNextQuad = 0;
+    for (size_t i = 0; i < pTip->m_arrLines.size(); ++i) {
+        const auto& [nLine, nFirst, nQuads, nLeft, nTop, nRight, nBottom] = pTip->m_arrLines[i];
+        EXPECT_EQ(nLine, int(i));
+        EXPECT_EQ(nFirst, nNextQuad) << "the lines follow one another through the quads";
+        EXPECT_GT(nQuads, 0);
+        EXPECT_LT(nLeft, nRight);
+        EXPECT_LT(nTop, nBottom);
+        if (i > 0)
+            EXPECT_EQ(nTop, pTip->m_arrLines[i - 1][4] + 15) << "a line of the font below the last";
+        nNextQuad = nFirst + nQuads;
+    }
     pTip->DestroyToolTip();
 }
 

@@ -1,5 +1,14 @@
 #include "WidgetsFixture.h"
+#include "common/TempDir.h"
+#include "core/3dengineex/ParticleEx/ParticleEffectFixture.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "enginecore/ResourceSystem/ResourceFile.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Graph/AsyncTexLoader.h"
 #include "gamecore/Interface/Widgets/InventoryItemButton.h"
+#include "gamecore/Session/ParamFile.h"
+#include "tools/lib/ParWriter.h"
+#include "tools/lib/WorldParams.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +143,85 @@ TEST_F(InventoryItemButtonTest, AButtonMadeLikeAnotherTakesItsPlaceKindAndItem)
     }
     EXPECT_EQ(nNew, nOld + 1);
     EXPECT_LT(nNew, nAfter);
+}
+
+// Spell cards (class 0x422) whose picture is a particle effect show the texture of its first emitter.
+class InventoryEffectPictureTest : public InventoryItemButtonTest {
+protected:
+    void SetUp() override
+    {
+        InventoryItemButtonTest::SetUp();
+        // One effect shows a rectangle of its texture, the other the first cell of a 2 x 1 atlas.
+        std::unique_ptr<CParticlesMesh> pEffect = PointEffectSource();
+        CParticleParams& particle = *pEffect->m_arrParticles[0];
+        particle.arrTextures = {"Textures\\Particles\\ember.dds"};
+        particle.nTextureMode = 1;
+        const float afRect[4] = {0.25f, 0.0f, 0.5f, 0.5f};
+        std::copy(std::begin(afRect), std::end(afRect), particle.afRect);
+        WriteFile("data/Particles/Ember.prt", pEffect->Write(2));
+        particle.nTextureMode = 0;
+        particle.nAtlasColumns = 2;
+        WriteFile("data/Particles/Atlas.prt", pEffect->Write(2));
+        WriteFile("data/textures/Particles/ember.dds", {0});
+        WriteFile("data/textures/Interface/InventoryTextures/Card.dds", {0});
+        CFileManager::Mount(m_dir.VfsFile("data").c_str(), m_dir.VfsFile("user").c_str(), "wd");
+        new c_MX_WDFILE_RESBIND();
+
+        CParFileWriter writer;
+        const int nGroup = writer.AddGroup();
+        m_nEmberCard = AddObjectTemplate(writer, nGroup, "EmberCard", CLASS_ID_MAGIC_CARD, "Ember.prt", {});
+        m_nPlainCard = AddObjectTemplate(writer, nGroup, "PlainCard", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
+        m_nEmberSword = AddObjectTemplate(writer, nGroup, "EmberSword", CLASS_ID_EQUIPMENT, "Ember.prt", {});
+        m_nMissing = AddObjectTemplate(writer, nGroup, "MissingCard", CLASS_ID_MAGIC_CARD, "Missing.prt", {});
+        m_nAtlasCard = AddObjectTemplate(writer, nGroup, "AtlasCard", CLASS_ID_MAGIC_CARD, "Atlas.prt", {});
+        ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
+    }
+    void TearDown() override
+    {
+        FreeParameters();
+        DeleteResourceBinding();
+        CFileManager::Unmount();
+        InventoryItemButtonTest::TearDown();
+    }
+    void WriteFile(const std::string& strName, const std::vector<uint8_t>& arrBytes)
+    {
+        const std::filesystem::path path = m_dir.Path() / strName;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(arrBytes.data()), std::streamsize(arrBytes.size()));
+    }
+
+    CTempDir m_dir;
+    uint32_t m_nEmberCard = 0, m_nPlainCard = 0, m_nEmberSword = 0, m_nMissing = 0, m_nAtlasCard = 0;
+};
+
+TEST_F(InventoryEffectPictureTest, ACardWithoutAPictureShowsItsEffectsTexture)
+{
+    CRef<CRecordingDialog> pDialog = OpenDialog();
+    const struct {
+        const char* szCase;
+        uint32_t nType;
+        const char* szPicture;  // null: none
+        std::vector<float> arrRect;  // left, right, top, bottom
+    } arrCases[] = {
+        {"the effect's texture and its rectangle", m_nEmberCard, "Particles\\ember.dds", {0.25f, 0.5f, 0.0f, 0.5f}},
+        {"the first cell of an atlas", m_nAtlasCard, "Particles\\ember.dds", {0.0f, 0.5f, 0.0f, 1.0f}},
+        {"a card's own picture comes first", m_nPlainCard, "Interface\\InventoryTextures\\Card.dds", {0, 1, 0, 1}},
+        {"only spell cards fall back on their effect", m_nEmberSword, nullptr, {}},
+        {"an effect file that cannot be read gives none", m_nMissing, nullptr, {}},
+    };
+    for (const auto& c : arrCases) {
+        CInventoryItemButton* pButton = MakeButton(*pDialog, {0, 0, 60, 60});
+        pButton->SetItem(c.nType, nullptr, 1, 1);
+        if (!c.szPicture) {
+            EXPECT_EQ(pButton->GetPicture(), nullptr) << c.szCase;
+            continue;
+        }
+        ASSERT_NE(pButton->GetPicture(), nullptr) << c.szCase;
+        EXPECT_STREQ(pButton->GetPicture()->m_strName.GetText(), c.szPicture) << c.szCase;
+        const float* pRect = pButton->GetPictureTextureRect();
+        EXPECT_EQ(std::vector<float>(pRect, pRect + 4), c.arrRect) << c.szCase;
+    }
+    PurgeParticlesMeshCache(1, 1);
 }
 
 } // namespace
