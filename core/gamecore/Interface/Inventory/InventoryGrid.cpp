@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Inventory/InventoryGrid.h"
 
+#include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Widgets/HeroScreenHero.h"
 #include "gamecore/Interface/Widgets/ItemsListControl.h"

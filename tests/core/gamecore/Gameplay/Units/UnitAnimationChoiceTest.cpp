@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Missile.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/PresentationConsole.h"
 
 namespace {

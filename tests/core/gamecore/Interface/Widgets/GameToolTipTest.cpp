@@ -288,8 +288,9 @@ TEST_F(GameToolTipTextTest, ALaidOutTipHearsOfItsTextAndOfEachOfItsLines)
         EXPECT_GT(nQuads, 0);
         EXPECT_LT(nLeft, nRight);
         EXPECT_LT(nTop, nBottom);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(nTop, pTip->m_arrLines[i - 1][4] + 15) << "a line of the font below the last";
+        }
         nNextQuad = nFirst + nQuads;
     }
     pTip->DestroyToolTip();
