@@ -981,7 +981,9 @@ TEST_F(InGameMessageBoxTest, TheLayersStatusAndTheServicesWelcomeShowOnTheScreen
         if (!pItem)
             return std::u16string(u"(no item)");
         const std::u16string text(pItem->GetControlText().GetView());
-        // The HUD line's text stands behind its paragraph; a hidden line shows nothing.
+        if (nId != SCREEN_ITEM_HUD_TEXT)
+            return text;
+        // The HUD line's text stands behind its paragraph; the line is hidden while it has none.
         const size_t nParagraph = text.rfind(u'>');
         return pItem->IsVisible() ? (nParagraph == std::u16string::npos ? text : text.substr(nParagraph + 1)) : u"";
     };
