@@ -33,6 +33,8 @@ public:
     bool ReadCounterFrequency(int64_t& nPerSecond) override;
     uint64_t ReadTimeStamp() override;
     uint32_t ReadTickCount() override;
+    // Moves the time line on by the wait, at once.
+    void Sleep(uint32_t nMilliseconds) override { AdvanceMs(nMilliseconds); }
 
 private:
     uint64_t m_nNowNs = 0;

@@ -52,6 +52,13 @@ uint32_t CSystemClock::ReadTickCount()
     return uint32_t(MonotonicNanoseconds() / 1000000);
 }
 
+void CSystemClock::Sleep(uint32_t nMilliseconds)
+{
+    timespec wait{time_t(nMilliseconds / 1000), long(nMilliseconds % 1000) * 1000000};
+    while (nanosleep(&wait, &wait) != 0) {
+    }
+}
+
 CHostClock& GetHostClock()
 {
     CHostClock* pClock = s_pInstalledClock.load(std::memory_order_acquire);

@@ -16,6 +16,8 @@ public:
     virtual uint64_t ReadTimeStamp() = 0;
     // Milliseconds since an arbitrary start; wraps at 2^32 as a system tick count does.
     virtual uint32_t ReadTickCount() = 0;
+    // Blocks the calling thread for nMilliseconds of this clock's time.
+    virtual void Sleep(uint32_t nMilliseconds) = 0;
 };
 
 // The real clock: CLOCK_MONOTONIC in units of 100 ns (frequency 10^7), RDTSC, and CLOCK_MONOTONIC in ms.
@@ -25,6 +27,7 @@ public:
     bool ReadCounterFrequency(int64_t& nPerSecond) override;
     uint64_t ReadTimeStamp() override;
     uint32_t ReadTickCount() override;
+    void Sleep(uint32_t nMilliseconds) override;
 };
 
 // The clock every reader uses: the system clock unless another one is installed.

@@ -45,3 +45,8 @@ uint32_t CHurriedClock::ReadTickCount()
 {
     return m_system.ReadTickCount() + uint32_t(GetSkipped() / NANOSECONDS_PER_MS);
 }
+
+void CHurriedClock::Sleep(uint32_t nMilliseconds)
+{
+    Skip(uint64_t(nMilliseconds) * NANOSECONDS_PER_MS);
+}

@@ -22,6 +22,8 @@ public:
     bool ReadCounterFrequency(int64_t& nPerSecond) override;
     uint64_t ReadTimeStamp() override;
     uint32_t ReadTickCount() override;
+    // Skips the wait instead of waiting.
+    void Sleep(uint32_t nMilliseconds) override;
 
 private:
     CSystemClock m_system;

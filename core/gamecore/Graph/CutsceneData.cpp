@@ -216,14 +216,14 @@ bool RestoreArray(CSStream& stream, std::vector<T>& arr, Element&& element)
 }
 
 // Each mesh is made again as it is read, so a parent exists before its children.
-bool RestoreMeshes(CSStream& stream, std::vector<CCutsceneMesh>& arrMeshes)
+bool RestoreMeshes(CSStream& stream, std::vector<CCutsceneMesh>& arrMeshes, bool bBuild)
 {
     uint32_t nCount = 0;
     if (!ReadStoredCount(stream, nCount))
         return false;
     arrMeshes.reserve(nCount);
     for (uint32_t i = 0; i < nCount; ++i) {
-        if (!RestoreCutsceneMesh(stream, arrMeshes))
+        if (!RestoreCutsceneMesh(stream, arrMeshes, bBuild))
             return false;
     }
     return true;
@@ -392,10 +392,12 @@ bool StoreCutsceneState(CSStream& stream)
     return stream.IsOk();
 }
 
-bool RestoreCutsceneState(CSStream& stream)
+namespace {
+
+// The block read into state; with bBuild its meshes' entities are made and placed.
+bool ReadCutsceneState(CSStream& stream, SCutscene& state, bool bBuild)
 {
-    SCutscene state;
-    bool bOk = RestoreMeshes(stream, state.arrMeshes) &&
+    bool bOk = RestoreMeshes(stream, state.arrMeshes, bBuild) &&
                RestoreArray(stream, state.arrWaves, [&](CCutsceneWave& wave) {
                    return wave.m_strCue.Read(stream) && stream.ReadI32(wave.m_nTick);
                });
@@ -413,14 +415,28 @@ bool RestoreCutsceneState(CSStream& stream)
         bOk = bOk && str.Read(stream);
     for (CSStringW& str : state.astrSaved)
         bOk = bOk && str.Read(stream);
+    return bOk;
+}
+
+} // namespace
+
+bool RestoreCutsceneState(CSStream& stream)
+{
+    SCutscene state;
     // A damaged block leaves the cut-scene as it was.
-    if (!bOk)
+    if (!ReadCutsceneState(stream, state, true))
         return false;
     state.nSubtitlesShown = CutsceneState().nSubtitlesShown;
     state.nMeshesShown = CutsceneState().nMeshesShown;
     state.fLastTimeOverride = CutsceneState().fLastTimeOverride;
     CutsceneState() = std::move(state);
     return true;
+}
+
+bool SkipCutsceneState(CSStream& stream)
+{
+    SCutscene state;
+    return ReadCutsceneState(stream, state, false);
 }
 
 float GetTimeOfDayOverride()

@@ -61,6 +61,9 @@ void ShowCutsceneMeshes(bool bShow);
 // The cut-scene state in the save game's camera block; false on a damaged block.
 bool StoreCutsceneState(CSStream& stream);
 bool RestoreCutsceneState(CSStream& stream);
+// Reads the block and checks it without changing the running cut-scene: a loaded game's camera block
+// leaves the cut-scene as the load's game start left it (its meshes are not built again).
+bool SkipCutsceneState(CSStream& stream);
 
 // The time-of-day override the day state uses while it is not negative (256ths of a day).
 float GetTimeOfDayOverride();

@@ -244,7 +244,7 @@ void StoreCutsceneMesh(CSStream& stream, const CCutsceneMesh& mesh)
         stream.WriteI32(n);
 }
 
-bool RestoreCutsceneMesh(CSStream& stream, std::vector<CCutsceneMesh>& arrMeshes)
+bool RestoreCutsceneMesh(CSStream& stream, std::vector<CCutsceneMesh>& arrMeshes, bool bBuild)
 {
     CCutsceneMesh mesh;
     int32_t* apWords[] = {&mesh.m_bAttached, &mesh.m_bFollowsParentEffect, &mesh.m_nLocatorKind, &mesh.m_nParent,
@@ -262,8 +262,10 @@ bool RestoreCutsceneMesh(CSStream& stream, std::vector<CCutsceneMesh>& arrMeshes
           (mesh.m_strModelPath.IsEmpty() || IsSafeRelativeName(mesh.m_strModelPath.GetText()));
     if (!bOk)
         return false;
-    CreateMeshEntity(mesh);
+    if (bBuild)
+        CreateMeshEntity(mesh);
     arrMeshes.push_back(std::move(mesh));
-    PlaceCutsceneMesh(arrMeshes, nIndex);
+    if (bBuild)
+        PlaceCutsceneMesh(arrMeshes, nIndex);
     return true;
 }

@@ -60,4 +60,5 @@ void ShowCutsceneMesh(std::vector<CCutsceneMesh>& arrMeshes, int i, bool bShow);
 // The stored form of one mesh; restoring makes its entity again and places it (its parent, when it has
 // one, must be restored before it). False on a damaged block.
 void StoreCutsceneMesh(CSStream& stream, const CCutsceneMesh& mesh);
-bool RestoreCutsceneMesh(CSStream& stream, std::vector<CCutsceneMesh>& arrMeshes);
+// bBuild: the mesh's entity is made and placed; otherwise the record is only read and checked.
+bool RestoreCutsceneMesh(CSStream& stream, std::vector<CCutsceneMesh>& arrMeshes, bool bBuild = true);

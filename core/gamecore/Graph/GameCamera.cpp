@@ -329,31 +329,30 @@ void ResetGameCamera()
 
 int SaveGameCamera(CSStream& stream)
 {
-    CGameCamera* pCamera = Camera("SaveGameCamera");
-    if (!pCamera)
-        return 0;
-    stream.WriteI32(pCamera->m_bFollowMode);
-    for (float f : pCamera->m_vFocus)
-        stream.WriteF32(f);
-    stream.WriteF32(pCamera->m_fDistance);
-    stream.WriteF32(pCamera->m_fYaw);
-    stream.WriteF32(pCamera->m_fPitch);
+    // Without a camera (a game without a picture) the record keeps its shape, all zero.
+    const CGameCamera* pCamera = s_pCamera.get();
+    stream.WriteI32(pCamera ? pCamera->m_bFollowMode : 0);
+    for (int i = 0; i < 3; ++i)
+        stream.WriteF32(pCamera ? pCamera->m_vFocus[i] : 0.0f);
+    stream.WriteF32(pCamera ? pCamera->m_fDistance : 0.0f);
+    stream.WriteF32(pCamera ? pCamera->m_fYaw : 0.0f);
+    stream.WriteF32(pCamera ? pCamera->m_fPitch : 0.0f);
     StoreCutsceneState(stream);
     return stream.IsOk() ? 1 : 0;
 }
 
 int LoadGameCamera(CSStream& stream)
 {
-    CGameCamera* pCamera = Camera("LoadGameCamera");
-    if (!pCamera)
-        return 0;
     int32_t bFollow = 0;
     float v[6] = {};
     bool bOk = stream.ReadI32(bFollow);
     for (float& f : v)
         bOk = bOk && stream.ReadF32(f);
-    if (!bOk || !RestoreCutsceneState(stream))
+    if (!bOk || !SkipCutsceneState(stream))
         return 0;
+    CGameCamera* pCamera = s_pCamera.get();
+    if (!pCamera)
+        return 1;
     pCamera->m_bFollowMode = bFollow;
     if (bFollow)
         SetFollowCameraPose(v[0], v[1], v[2], v[3], v[4], v[5], pCamera->m_fRoll);

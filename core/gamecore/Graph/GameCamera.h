@@ -96,7 +96,9 @@ void DeleteGameCamera();
 void SetGameCameraScreenMapping(int nLeft, int nTop, int nRight, int nBottom);
 // Back to map mode without track, hold, glide or fade, with a clear overlay.
 void ResetGameCamera();
-// Seven words (follow mode, focus, distance, yaw, pitch) and the cut-scene state; 1 on success.
+// Seven words (follow mode, focus, distance, yaw, pitch) and the cut-scene state; 1 on success. Without
+// a game camera an all-zero camera is written. The reader places the camera (when there is one) and
+// checks the cut-scene state without taking it: a load leaves the cut-scene as its game start did.
 int SaveGameCamera(CSStream& stream);
 int LoadGameCamera(CSStream& stream);
 

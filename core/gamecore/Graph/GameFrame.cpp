@@ -399,10 +399,21 @@ void RestorePresentationState(CSArchive& archive)
     int32_t nFollowers = 0;
     if (!archive.ReadI32(nFollowers) || nFollowers < 0 || nFollowers == INT32_MAX)
         return;
-    // The followers and the hovered object are dropped.
-    IPresentationWorld* pHost = GetPresentationWorld();
-    if (!pHost || !pHost->SkipObjectRefs(archive, nFollowers + 1))
-        return;
+    // The followers and the hovered object are dropped. Without a world to hand them to (no game runs
+    // here) only empty references can be read past.
+    if (IPresentationWorld* pHost = GetPresentationWorld()) {
+        if (!pHost->SkipObjectRefs(archive, nFollowers + 1))
+            return;
+    } else {
+        for (int32_t i = 0; i <= nFollowers && archive.IsOk(); ++i) {
+            CSObject* pObject = nullptr;
+            archive.ReadObjectRef(pObject);
+            if (pObject)
+                archive.MarkFailed();
+        }
+        if (!archive.IsOk())
+            return;
+    }
     archive.ReadI32(s_state.m_nReservedWord);
     const uint32_t nVersion = archive.GetVersion();
     const uint32_t nKind = (nVersion >> 16) & 0xFF, nMinor = nVersion >> 24;

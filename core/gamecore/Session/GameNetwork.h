@@ -4,6 +4,8 @@
 // and after shutdown. Main thread only, except where a method says otherwise.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class IGameNetwork {
@@ -29,6 +31,24 @@ public:
     virtual void ShowWaitingText(const char16_t* szText) = 0;
     // The name of the game's player nPlayer; empty when unknown.
     virtual const char16_t* GetPlayerName(int nPlayer) = 0;
+
+    // ---- texts for the player and the developer ----
+    // The name of the player profile in use.
+    virtual std::u16string GetLocalPlayerName() { return {}; }
+    // A query kept for the layer's later use; always 0.
+    virtual uint32_t ReservedQuery() { return 0; }
+    // A message in the on-screen message list; ShowHudMessageW does nothing with a null text.
+    virtual void ShowHudMessage(std::u16string_view /*text*/) {}
+    void ShowHudMessageW(const char16_t* szText)
+    {
+        if (szText)
+            ShowHudMessage(szText);
+    }
+    // A line of the debug text grid, in row nRow; a null text does nothing.
+    virtual void PrintDebugLine(int /*nRow*/, const char* /*szText*/) {}
+    virtual void PrintDebugLineW(int /*nRow*/, const char16_t* /*szText*/) {}
+    // The layer's status line on screen; a null text does nothing, an empty one clears it.
+    virtual void ShowStatusText(const char16_t* /*szText*/) {}
 
     // ---- joining a running game (a game that offers none refuses every join) ----
     // Host: a player asks to join; the answer goes to the layer's AnswerJoinRequest with nId.

@@ -74,6 +74,11 @@ public:
     // The line that explains why a network game waits (a pause, a stalled player, a joiner): it stands
     // where a single-player game shows its pause text; empty clears it.
     virtual void SetNetworkWaitingText(const CSStringW& /*strText*/) {}
+    // The network layer's status line, the third of the status texts at the screen's top; empty clears it.
+    virtual void SetNetworkStatusText(const CSStringW& /*strText*/) {}
+    // The HUD's hint line (the online service's welcome): while it has a text it stands in the HUD text
+    // line in place of what the player points at; empty clears it.
+    virtual void ShowHudHintText(const CSStringW& /*strText*/) {}
     // The interface's part of a save game, read back under the archive's version; with bFresh (the state
     // a joining peer receives) the reader keeps the game's part and starts a fresh interface. False when
     // the data is damaged (reported).

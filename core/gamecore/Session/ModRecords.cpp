@@ -34,6 +34,11 @@ bool GetRegisteredFileGuid(const char* szName, SGuid& guidOut)
     return true;
 }
 
+bool GetProgramFileGuid(SGuid& guidOut)
+{
+    return GetRegisteredFileGuid("Quellmoor.exe", guidOut);
+}
+
 void CollectModSaveInfos(CModSaveInfoArray& arrMods)
 {
     arrMods.SetSize(0);

@@ -27,6 +27,8 @@ using CModSaveInfoArray = CArray<CModSaveInfo>;
 // The GUID of the data-file header of a registered name, when the name has a registered source and
 // its header one; else false and 16 zero bytes.
 bool GetRegisteredFileGuid(const char* szName, SGuid& guidOut);
+// The same for the running program, which the file system registers as "Quellmoor.exe".
+bool GetProgramFileGuid(SGuid& guidOut);
 // Fills the list with the mod archives the file system holds now, in the order of its search.
 void CollectModSaveInfos(CModSaveInfoArray& arrMods);
 // Collects the list and writes it in the array form (growth step 0).

@@ -1,5 +1,6 @@
 #include "gamecore/Sound/MusicTrack.h"
 
+#include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/StringA.h"
 #include "gamecore/Sound/CueReference.h"
 #include "gamecore/Sound/SoundEngine.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace {
 constexpr int MUSIC_STATE_NONE = 0;
@@ -336,6 +338,33 @@ void SetMenuMusicSwitch(bool bOn)
     if (XACT::IsTrackPlaying())
         StopMusic();
     ResetMusicRequest();
+}
+
+// Longest requested name a save may hold: cue names are short.
+constexpr uint32_t MAX_SAVED_REQUEST_NAME = 4096;
+
+void SaveMusicRequest(CSArchive& archive)
+{
+    const uint32_t nLength = uint32_t(s_strRequestName.GetLength());
+    archive.Write(&nLength, 4);
+    archive.Write(s_strRequestName.GetText(), int(nLength));
+    const int32_t nPending = s_nRequestPending;
+    archive.Write(&nPending, 4);
+}
+
+bool LoadMusicRequest(CSArchive& archive)
+{
+    uint32_t nLength = 0;
+    if (archive.Read(&nLength, 4) != 4 || nLength > MAX_SAVED_REQUEST_NAME)
+        return false;
+    std::string strName(nLength, '\0');
+    int32_t nPending = 0;
+    if (archive.Read(strName.data(), int(nLength)) != int(nLength) || archive.Read(&nPending, 4) != 4)
+        return false;
+    s_strRequestName = strName.c_str();
+    s_nRequestPending = nPending;
+    s_nCountdown = 0;
+    return true;
 }
 
 void ResetMusicRequest()

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CAudioCue;
+class CSArchive;
 
 constexpr int MUSIC_FADE_MS = 5000;
 constexpr int MUSIC_WATCHDOG_MS = 5000;
@@ -50,5 +51,9 @@ void PlayMusicTrack(const char* szName, int nMusicState, int bLoop, int nMode);
 void StopMusic();
 // Forgets the request (a new game, shutdown).
 void ResetMusicRequest();
+// The request in a save: the requested name (u32 length, then its characters without terminator), then
+// its pending value. The reader takes them as the request; false when the record is damaged.
+void SaveMusicRequest(CSArchive& archive);
+bool LoadMusicRequest(CSArchive& archive);
 // Switches the menu's music on or off; off (or with the music option off) outside a game it stops.
 void SetMenuMusicSwitch(bool bOn);

@@ -76,7 +76,7 @@ std::vector<SConsoleDecl> DescribeNetworkSettings(SNetworkSettings& s)
         ConsoleVar("Network.ShowChannelWelcome", s.m_bShowChannelWelcome, 1, 0, 1,
                    "the server's welcome text shows once on entering a channel"),
         ConsoleVar("Network.ChannelWelcomeShowTime", s.m_nChannelWelcomeShowTime, 300, 0, INT_MAX,
-                   "how long the channel welcome text shows"),
+                   "milliseconds the channel welcome text shows, unless a marker closing the text gives its own time"),
         ConsoleVar("Network.PreferSimulator", s.m_bPreferSimulator, 0, 0, 1, "games prefer the network simulator (there is none here: they go over UDP)"),
         ConsoleVar("Network.OnePlayerTests", s.m_bOnePlayerTests, 0, 0, 1, "a hosted game starts with its host alone"),
         ConsoleVar("Network.ReplayPackets", s.m_bReplayPackets, 0, 0, 1, "the recorded game packets are replayed"),

@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t LOBBY_STATE_TEXTS = 100;
 constexpr size_t START_GAME_SIZE = 48;
+// How long the host waits after sending the start before its own game starts.
+constexpr uint32_t START_SEND_WAIT_MS = 1000;
 
 std::vector<uint8_t> Message(uint32_t nId)
 {
@@ -438,21 +440,29 @@ void CNetworkLobby::BeginGameStart()
 
 bool CNetworkLobby::TryStartGame()
 {
-    CCriticalSectionLock lock(m_layer.GetLock());
-    if (!m_layer.IsHost() || !m_bLocked || m_bStarted || !AreAllPlayersReady())
-        return false;
-    const uint32_t nSeed = GetHostClock().ReadTickCount();
-    std::vector<uint8_t> arr = Message(LOBBY_START_GAME);
-    AppendLE32(arr, nSeed);
-    for (const SLobbySlot& slot : m_arrSlots)
-        arr.push_back(slot.m_bOccupied);
-    for (const SLobbySlot& slot : m_arrSlots)
-        AppendLE32(arr, slot.m_bOccupied ? slot.m_nPlayerId : 0);
-    for (const SLobbySlot& slot : m_arrSlots)
-        if (slot.m_bOccupied && slot.m_nPlayerId && slot.m_nPlayerId != m_layer.GetLocalId())
-            Send(arr, slot.m_nPlayerId);
+    uint32_t nSeed = 0;
+    {
+        CCriticalSectionLock lock(m_layer.GetLock());
+        if (!m_layer.IsHost() || !m_bLocked || m_bStarted || !AreAllPlayersReady())
+            return false;
+        m_bStarted = true;
+        nSeed = GetHostClock().ReadTickCount();
+        std::vector<uint8_t> arr = Message(LOBBY_START_GAME);
+        AppendLE32(arr, nSeed);
+        for (const SLobbySlot& slot : m_arrSlots)
+            arr.push_back(slot.m_bOccupied);
+        for (const SLobbySlot& slot : m_arrSlots)
+            AppendLE32(arr, slot.m_bOccupied ? slot.m_nPlayerId : 0);
+        for (const SLobbySlot& slot : m_arrSlots)
+            if (slot.m_bOccupied && slot.m_nPlayerId && slot.m_nPlayerId != m_layer.GetLocalId())
+                Send(arr, slot.m_nPlayerId);
+    }
+    // The start goes out to every player before the host's own game takes the main thread for its load;
+    // the send thread needs the layer's lock meanwhile.
+    GetHostClock().Sleep(START_SEND_WAIT_MS);
     // Whether the game the host last started takes joiners.
     OpenSettingsKey("Network").WriteDword("LastDynamicConnect", uint32_t(m_session.m_nDynamic));
+    CCriticalSectionLock lock(m_layer.GetLock());
     return StartGame(nSeed);
 }
 

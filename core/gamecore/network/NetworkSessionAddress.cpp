@@ -18,8 +18,6 @@ namespace {
 
 constexpr char URL_PREFIX[] = "x-quellmoor:/hostname=";
 constexpr char URL_PORT[] = ";port=";
-// The file whose identity record stands for the program.
-constexpr char PROGRAM_FILE_NAME[] = "Quellmoor.exe";
 
 bool IsDottedAddress(const std::string& strAddress)
 {
@@ -136,7 +134,7 @@ CEnetPeerTransport::ApplicationId SessionApplicationId()
     SGuid record = GetParFileRecord();
     record.nData1 ^= SESSION_PROTOCOL_VERSION;
     SGuid program{};
-    GetRegisteredFileGuid(PROGRAM_FILE_NAME, program);
+    GetProgramFileGuid(program);
     CEnetPeerTransport::ApplicationId id, programId;
     std::memcpy(id.data(), &record, id.size());
     std::memcpy(programId.data(), &program, programId.size());

@@ -250,6 +250,7 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
     ClearObjectNumbers();
     if (IPlayerOrderPath* pPath = GetPlayerOrderPath())
         pPath->Reset();
+    ReleaseStandAloneHero();
     SetJoinSynchronising(false);
     ForgetTradeInvitations();
     ClosePacketReplay();

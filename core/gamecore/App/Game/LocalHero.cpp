@@ -4,12 +4,14 @@
 #include <iterator>
 
 #include "enginecore/Misc/ConsoleDecl.h"
+#include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
@@ -92,9 +94,73 @@ bool FindLocalStart(int& nLevel, int& nX, int& nY)
     return nLevel >= 0;
 }
 
+namespace {
+
+struct SStandAloneHero {
+    CRef<CHero> pHero;
+    bool bMode = false;
+};
+
+SStandAloneHero& StandAlone()
+{
+    static SStandAloneHero s_standAlone;
+    return s_standAlone;
+}
+
+// How far around the level's centre the stand-alone hero's place is looked for.
+constexpr int STAND_ALONE_PLACE_SEARCH = 1024;
+
+} // namespace
+
 CHero* GetLocalHero()
 {
     const CPlayer* pLocal = GetLocalPlayer();
     CStoreable* pObject = pLocal ? pLocal->GetHero() : nullptr;
-    return pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_HERO) ? static_cast<CHero*>(pObject) : nullptr;
+    if (pObject && IsClassIdOf(pObject->GetClassId(), CLASS_ID_HERO))
+        return static_cast<CHero*>(pObject);
+    CHero* pStandAlone = StandAlone().pHero.Get();
+    return pStandAlone && pStandAlone->HasFlag(OBJECT_FLAG_LINKED) ? pStandAlone : nullptr;
+}
+
+void SetStandAloneHero(CHero* pHero)
+{
+    StandAlone().pHero.Share(pHero);
+}
+
+CHero* GetStandAloneHero()
+{
+    return StandAlone().pHero.Get();
+}
+
+void SetStandAloneHeroMode(bool bOn)
+{
+    StandAlone().bMode = bOn;
+}
+
+bool IsStandAloneHeroMode()
+{
+    return StandAlone().bMode;
+}
+
+void ReleaseStandAloneHero()
+{
+    StandAlone().pHero.Release();
+    StandAlone().bMode = false;
+}
+
+void PlaceStandAloneHero(CWorld* pLevel)
+{
+    CHero* pHero = StandAlone().pHero.Get();
+    if (!pHero || !StandAlone().bMode)
+        return;
+    if (pHero->HasFlag(OBJECT_FLAG_LINKED))
+        pHero->RemoveFromLevel(0);
+    if (!pLevel)
+        return;
+    const CSPoint3D centre{(pLevel->GetWidth() << TERRAIN_SQUARE_SHIFT) / 2, (pLevel->GetHeight() << TERRAIN_SQUARE_SHIFT) / 2, 0};
+    CSPoint3D place = centre;
+    if (!FindFreePlaceNearUnit(*pHero, place, *pLevel, STAND_ALONE_PLACE_SEARCH, centre, 0))
+        place = centre;
+    const uint8_t anDirection[3] = {pHero->GetDirection()[0], pHero->GetDirection()[1], pHero->GetDirection()[2]};
+    pHero->PlaceInLevel(pLevel, place, anDirection, 0, 0, 0);
 }

@@ -1,5 +1,6 @@
 #include "gamecore/App/Game/ObjectNumbers.h"
 
+#include "enginecore/StdLib/ElementStream.h"
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -67,4 +68,32 @@ void SetNextObjectNumber(int32_t nNumber)
 int GetRegisteredObjectCount()
 {
     return static_cast<int>(Registry().size());
+}
+
+void StoreObjectNumbers(CSArchive& archive)
+{
+    const auto& registry = Registry();
+    ArchiveWriteInt32(archive, int32_t(registry.size()));
+    for (const auto& [nNumber, pObject] : registry)
+        if (!StoreElement(archive, nNumber) || !StoreElement(archive, pObject))
+            return;
+}
+
+bool LoadObjectNumbers(CSArchive& archive)
+{
+    const int32_t nNextNumber = s_nNextObjectNumber;
+    ClearObjectNumbers();
+    s_nNextObjectNumber = nNextNumber;
+    int32_t nCount = 0;
+    if (!ArchiveRead(archive, &nCount, sizeof(nCount)) || nCount < 0)
+        return false;
+    for (int32_t i = 0; i < nCount; ++i) {
+        int32_t nNumber = 0;
+        CRef<CStoreable> pObject;
+        if (!LoadElement(archive, nNumber) || !LoadElement(archive, pObject))
+            return false;
+        if (pObject)
+            Registry()[nNumber] = std::move(pObject);
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 // reference of the object, so that peers can name objects to each other by number. Main thread only.
 #include <cstdint>
 
+class CSArchive;
 class CStoreable;
 
 // Gives an object without a number the next one (and, in a network game, registers it).
@@ -18,3 +19,7 @@ int32_t GetNextObjectNumber();
 // A loaded game goes on numbering where the saved one stopped.
 void SetNextObjectNumber(int32_t nNumber);
 int GetRegisteredObjectCount();
+// The registry in a map's stored form: the count, then each number and its object. The reader replaces
+// the registry with the stored one; false when the archive failed on the way.
+void StoreObjectNumbers(CSArchive& archive);
+bool LoadObjectNumbers(CSArchive& archive);

@@ -2,6 +2,7 @@
 
 #include "gamecore/App/Debug/DebugText.h"
 #include "gamecore/App/Startup/BenchmarkOptions.h"
+#include "gamecore/App/Debug/DebugText.h"
 #include "gamecore/App/Game/GamePause.h"
 #include "gamecore/App/Input/KeyBindings.h"
 #include "gamecore/App/Game/LocalHero.h"
@@ -65,10 +66,29 @@ void* CGameInterface::GetInstance()
     return nullptr;
 }
 
+namespace {
+
+// While a game pad is used the keyboard only types: its keys reach an enabled text field that has the
+// focus in the dialog in front, and nothing else.
+bool PadSwallowsKey(int nMessage)
+{
+    if ((nMessage != WM_KEYDOWN && nMessage != WM_KEYUP) || !CMouseKbd::IsPadActive())
+        return false;
+    CInterfaceItem* pFront = InterfaceRoot().pActive.Get();
+    if (!pFront || !pFront->IsVisible())
+        return true;
+    auto* pField = dynamic_cast<CSDialogItem*>(pFront->GetFocus(nullptr));
+    return !pField || !pField->IsEdit() || (pField->GetStateWord() & CTRL_DISABLED);
+}
+
+} // namespace
+
 int CGameInterface::OnInputMessage(int nMessage, const void* pRecord, int nButtons)
 {
     if (HandleCaptureKey(nMessage, pRecord) || RecordInputMessage(nMessage, pRecord, nButtons))
         return 0;
+    if (PadSwallowsKey(nMessage))
+        return 1;
     return DispatchInputMessage(nMessage, pRecord, nButtons);
 }
 
@@ -421,6 +441,35 @@ const char16_t* CGameNetwork::GetPlayerName(int nPlayer)
     return pPlayer ? pPlayer->GetName().GetText() : u"";
 }
 
+std::u16string CGameNetwork::GetLocalPlayerName()
+{
+    const CSStringW& strName = ::GetPlayerName();
+    return std::u16string(strName.GetText(), size_t(strName.GetLength()));
+}
+
+void CGameNetwork::ShowHudMessage(std::u16string_view text)
+{
+    GetUserInterface().AddScreenDisplayMessage(CSStringW(text.data(), int(text.size())));
+}
+
+void CGameNetwork::PrintDebugLine(int nRow, const char* szText)
+{
+    if (szText)
+        DebugTextPrintAt(nRow, 0, "%s", szText);
+}
+
+void CGameNetwork::PrintDebugLineW(int nRow, const char16_t* szText)
+{
+    if (szText)
+        PrintDebugLine(nRow, CSStringA::FromWide(szText).GetText());
+}
+
+void CGameNetwork::ShowStatusText(const char16_t* szText)
+{
+    if (szText)
+        GetUserInterface().SetNetworkStatusText(CSStringW(szText));
+}
+
 void CGameNetwork::ShowJoinRequest(uint32_t nId)
 {
     AskJoinRequest(nId);
@@ -464,7 +513,8 @@ namespace {
 // A message naming a joining player; the name is the joiner's own, so it never steers the rich text.
 void ShowJoinMessage(const char* szKey, std::u16string_view name)
 {
-    GetUserInterface().AddScreenDisplayMessage(TranslateFormat(szKey, SFormatArg::TextW(EscapeRichText(name).c_str())));
+    const CSStringW strText = TranslateFormat(szKey, SFormatArg::TextW(EscapeRichText(name).c_str()));
+    CGameNetwork().ShowHudMessage(strText.GetView());
 }
 
 } // namespace

@@ -79,6 +79,12 @@ public:
     void ShowWaitingText(const char16_t* szText) override;
     // The player's name, empty for an index that names no player.
     const char16_t* GetPlayerName(int nPlayer) override;
+    std::u16string GetLocalPlayerName() override;
+    void ShowHudMessage(std::u16string_view text) override;
+    void PrintDebugLine(int nRow, const char* szText) override;
+    void PrintDebugLineW(int nRow, const char16_t* szText) override;
+    // Status text 2 of the screen display.
+    void ShowStatusText(const char16_t* szText) override;
 
     // Joining a running game. The host's user answers the request box (JoinSessionShellHost.h), or the
     // console's "Network.AcceptJoinsUnasked" does. The snapshot is the game state a save holds, written

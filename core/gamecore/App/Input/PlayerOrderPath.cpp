@@ -1,5 +1,6 @@
 #include "gamecore/App/Input/PlayerOrderPath.h"
 
+#include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/App/Network/GamePackets.h"
@@ -13,7 +14,12 @@
 void CPlayerOrderPath::IssuePlayerCommand(CCommand* pCommand, int bForce)
 {
     CPlayer* pLocal = GetLocalPlayer();
-    if (!pLocal || !pCommand)
+    // A game without players orders its stand-alone hero directly.
+    CHero* pStandAlone = !GetSession().m_bNetworkGame && GetSession().m_nGameKind == GAME_KIND_STILL &&
+                                 IsStandAloneHeroMode()
+                             ? GetStandAloneHero()
+                             : nullptr;
+    if ((!pLocal && !pStandAlone) || !pCommand)
         return;
     const bool bNetwork = GetSession().m_bNetworkGame != 0;
     // An order dropped for the pause gets no number.
@@ -22,7 +28,7 @@ void CPlayerOrderPath::IssuePlayerCommand(CCommand* pCommand, int bForce)
     pCommand->SetParam(COMMAND_PARAM_NUMBER, ++m_nIssued);
     // The hero's own controller sees every order first: it may change it, or refuse it (a jump it made
     // at once travels with its next position record).
-    auto* pHero = dynamic_cast<CUnitBase*>(pLocal->GetHero());
+    auto* pHero = pLocal ? dynamic_cast<CUnitBase*>(pLocal->GetHero()) : GetLocalHero();
     if (CLocalHeroCtrl* pCtrl = IsHeroObject(pHero) ? static_cast<CHero*>(pHero)->GetLocalHeroCtrl() : nullptr;
         pCtrl && !pCtrl->PrepareCommand(*pCommand))
         return;
@@ -35,6 +41,10 @@ void CPlayerOrderPath::IssuePlayerCommand(CCommand* pCommand, int bForce)
         const uint8_t nFlags = m_sendFlags.Get(*pCommand, uint32_t(GetSession().m_nGameTurn));
         const std::vector<uint8_t> arrPacket = EncodeCommandPacket(*pCommand, GetSession().m_nLocalPlayer);
         GetNetworkLayer().QueueCommandBuffer(arrPacket.data(), uint32_t(arrPacket.size()), nFlags);
+        return;
+    }
+    if (pStandAlone) {
+        pStandAlone->IssueCommand(pCommand, 1, 0, 0);
         return;
     }
     pLocal->QueueCommand(pCommand);

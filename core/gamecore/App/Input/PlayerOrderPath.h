@@ -17,6 +17,8 @@ public:
     void IssuePlayerCommand(CCommand* pCommand, int bForce) override;
     // Game start and end: numbering from 1 again, the send flags' intervals forgotten.
     void Reset() override;
+    int32_t GetNextCommandNumber() const override { return m_nIssued + 1; }
+    void SetNextCommandNumber(int32_t nNumber) override { m_nIssued = nNumber - 1; }
 
 private:
     int32_t m_nIssued = 0;

@@ -23,6 +23,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Game/ChatBalloons.h"
+#include "gamecore/Interface/Game/ConversationLines.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
@@ -252,9 +253,13 @@ void CGameOnlineSide::SetMenuMusic(bool bOn)
 
 void CGameOnlineSide::ShowHintText(std::u16string_view text)
 {
-    if (text.empty())
-        return;
-    GetUserInterface().ShowConsoleText(std::u16string(text).c_str());
+    GetUserInterface().ShowHudHintText(CSStringW(text.data(), int(text.size())));
+}
+
+bool CGameOnlineSide::SplitTimedText(std::u16string& text, std::vector<std::pair<std::u16string, uint32_t>>& parts,
+                                     uint32_t& nTime)
+{
+    return SplitTimedTextParts(text, parts, nTime);
 }
 
 std::u16string CGameOnlineSide::GetProfilePassword()

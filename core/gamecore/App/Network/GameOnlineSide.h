@@ -49,6 +49,8 @@ public:
     bool ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize) override;
     // The town's welcome text goes to the HUD's messages, one part after the other.
     void ShowHintText(std::u16string_view text) override;
+    bool SplitTimedText(std::u16string& text, std::vector<std::pair<std::u16string, uint32_t>>& parts,
+                        uint32_t& nTime) override;
 
     // Lobby games become network sessions.
     int HostSession(std::string_view level, std::string_view description, std::string_view titleKey, int32_t nDynamic,

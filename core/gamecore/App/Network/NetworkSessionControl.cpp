@@ -137,14 +137,15 @@ public:
                                                       : "translateDynamicConnectionRefused");
     }
     void OnJoinFailed() override;
-    // The joiner's progress window shows the wait for the host's answer, then the game arriving.
+    // The joiner's progress window, open since the join, shows the wait for the host's answer, then the
+    // game arriving.
     void OnConnected(bool bRunningGame) override
     {
         if (!bRunningGame)
             return;
         // The character the joiner brings is the hero as it stands when the host answers.
         SaveLocalHeroRecord(GetLocalHero());
-        if (CDynamicConnectionClientDialog* pDialog = ShowDynamicConnectionClientDialog())
+        if (CDynamicConnectionClientDialog* pDialog = GetDynamicConnectionClientDialog())
             pDialog->ShowWaitingForReply();
     }
     // The online service follows the session: it lists the game as starting, hands the host the
@@ -312,10 +313,13 @@ int JoinNetworkSession(uint32_t nHostAddress, uint32_t nFallbackAddress, const c
     char szAddress[16];
     std::snprintf(szAddress, sizeof(szAddress), "%d.%d.%d.%d", arrBytes[0], arrBytes[1], arrBytes[2], arrBytes[3]);
     SetLocalNetworkPlayerName();
-    return pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), CaptureDevice(),
-                          bJoinRunningGame != 0)
-               ? 1
-               : 0;
+    if (!pSession->Join(JoinSessionTransport(szAddress, ReadNetworkGamePort(), szHostUrl), CaptureDevice(),
+                        bJoinRunningGame != 0))
+        return 0;
+    // The player sees the join of a running game from its start: the window connects, then waits.
+    if (bJoinRunningGame)
+        ShowDynamicConnectionClientDialog();
+    return 1;
 }
 
 void StartNextHostedGameWhenFull()
@@ -327,6 +331,7 @@ void EndNetworkSession(int bNotifyOnline)
 {
     SSessionControl& control = Control();
     control.bStartWhenFull = control.bFromCommandLine = false;
+    CloseDynamicConnectionClientDialog();
     if (control.pSession)
         control.pSession->End();
     if (bNotifyOnline)

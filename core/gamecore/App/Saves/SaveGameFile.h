@@ -16,8 +16,8 @@
 class CSArchive;
 class c_D3DTEXTURE;
 
-// The save-info block's version word: "SV", kind 1 (saves), version 0x27.
-constexpr uint32_t SAVE_VERSION_WORD = 0x27015653;
+// The save-info block's version word: "SV", kind 1 (saves), version 0x28.
+constexpr uint32_t SAVE_VERSION_WORD = 0x28015653;
 constexpr uint32_t SAVE_KIND = 1;
 // Versions the reader tests.
 constexpr uint32_t SAVE_VERSION_EDGE_MARGINS = 0x0C015653;
@@ -32,6 +32,10 @@ constexpr uint32_t SAVE_VERSION_DAY_STATE_ORDER = 0x26015653;
 // Saves of this program from this version end with the in-game interface's state; older ones load with
 // the interface as a game start leaves it.
 constexpr uint32_t SAVE_VERSION_INTERFACE_STATE = 0x27015653;
+// Saves of this program from this version hold the player-command layer's block (the command bar and
+// numbers, the interface, camera, sound and presentation states, the music request and the delayed
+// sounds); older ones hold it empty, with the interface's state at their end.
+constexpr uint32_t SAVE_VERSION_COMMAND_LAYER = 0x28015653;
 
 constexpr int RICH_SAVE_HEADER_SIZE = 8232;
 constexpr uint32_t RICH_SAVE_MAGIC = 0x484D4752;

@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/App/Game/GameScriptSession.h"
 #include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Game/ObjectNumbers.h"
 #include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Game/SessionState.h"
@@ -16,12 +17,20 @@
 #include "gamecore/App/Saves/ScriptUnitRefresh.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/HeroAlchemy.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Gameplay/Units/CommandInfo.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Interface/Game/GameInterfaceState.h"
+#include "gamecore/Session/GameSound.h"
 #include "gamecore/Session/UserInterface.h"
+#include "gamecore/Sound/MusicTrack.h"
+#include "gamecore/Sound/SoundInstance.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/Session/PartyRelations.h"
@@ -35,6 +44,8 @@ namespace {
 // The names of a world configuration's sky box.
 constexpr int SKY_NAME_COUNT_OLD = 9;
 constexpr const char* MARKER_REPAIR_LEVEL = "Levels\\Map_B09.lnd";
+// More command-bar entries than a save may hold: a hero offers a few dozen.
+constexpr int32_t MAX_SAVED_COMMAND_BAR = 4096;
 
 // One pass over the fields that writes them or reads them back, so that the writer and the reader
 // cannot disagree on order or width. Reads stop doing anything once the archive failed.
@@ -417,7 +428,6 @@ void TransferEndState(CStateTransfer& t)
     t.Word(bCommandsExecuting);
     if (t.IsWriting() || IsArchiveVersionAtLeast(t.Archive(), SAVE_VERSION_DEBUG_USED))
         t.Word(GetSession().m_bDebugCommandsUsed);
-    t.EmptyBlock("player command");
     if (t.IsWriting() || !t.IsOk())
         return;
     if (bEndRequested)
@@ -429,16 +439,98 @@ static_assert(SAVE_VERSION_INTERFACE_STATE >> 24 == INTERFACE_VERSION_QUESTION_O
               "the interface's later fields came with its first saved state");
 
 // The interface's state, after a word that asks the reader for a fresh interface (the state a joining
-// peer receives keeps the game, not the host's interface).
-void TransferInterfaceState(CStateTransfer& t, bool bJoining)
+// peer receives keeps the game, not the host's interface). Answers that word.
+bool TransferInterfaceState(CStateTransfer& t, bool bJoining)
 {
-    if (!t.IsWriting() && !IsArchiveVersionAtLeast(t.Archive(), SAVE_VERSION_INTERFACE_STATE))
-        return;
     int32_t bFresh = bJoining ? 1 : 0;
     t.Word(bFresh);
     IUserInterface& ui = GetUserInterface();
     if (t.IsOk() && !(t.IsWriting() ? ui.StoreInterfaceState(t.Archive()) : ui.LoadInterfaceState(t.Archive(), bFresh)))
         t.Archive().MarkFailed();
+    return bFresh != 0;
+}
+
+// The game camera with the cut-scene state, the playing sounds, the presentation's block, the music
+// request, then the delayed sounds and the sound control, each in its own stored form.
+void TransferPresentationStates(CStateTransfer& t)
+{
+    CSArchive& archive = t.Archive();
+    if (t.IsWriting()) {
+        SaveGameCamera(archive);
+        XACT::SaveState(archive);
+        StorePresentationState(archive);
+        SaveMusicRequest(archive);
+        GetGameSound().SaveState(archive);
+        return;
+    }
+    if (!t.IsOk())
+        return;
+    if (!LoadGameCamera(archive)) {
+        archive.MarkFailed();
+        return;
+    }
+    XACT::LoadState(archive);
+    RestorePresentationState(archive);
+    if (!LoadMusicRequest(archive) || !GetGameSound().LoadState(archive))
+        archive.MarkFailed();
+}
+
+// The local hero's command bar as the block stores it: the count, the growth step, then each entry. A
+// read one is dropped: the bar is built again from the hero.
+void TransferCommandBar(CStateTransfer& t)
+{
+    CCommandInfoArray arrCommands;
+    if (CHero* pHero = t.IsWriting() ? GetLocalHero() : nullptr)
+        pHero->CollectCommands(arrCommands);
+    int32_t nCount = arrCommands.GetSize();
+    int32_t nGrowth = 0;
+    t.Words(nCount, nGrowth);
+    if (!t.IsWriting() && (nCount < 0 || nCount > MAX_SAVED_COMMAND_BAR)) {
+        REPORT_ERROR("Save holds a command bar of %d entries", nCount);
+        t.Archive().MarkFailed();
+        return;
+    }
+    for (int32_t i = 0; i < nCount && t.IsOk(); ++i) {
+        if (t.IsWriting()) {
+            arrCommands[i].Store(t.Archive());
+        } else {
+            CCommandInfo entry;
+            entry.Load(t.Archive());
+        }
+    }
+}
+
+// The player-command layer's block: the command bar and its turn, the order and object numbers with
+// the numbered objects, the interface, camera, sound and presentation states, the music request, then
+// the delayed sounds and the sound control. This program's older saves hold it empty, the interface's
+// state at their end.
+void TransferCommandLayer(CStateTransfer& t, bool bJoining)
+{
+    if (!t.IsWriting() && !IsArchiveVersionAtLeast(t.Archive(), SAVE_VERSION_COMMAND_LAYER)) {
+        t.EmptyBlock("player command");
+        if (IsArchiveVersionAtLeast(t.Archive(), SAVE_VERSION_INTERFACE_STATE))
+            TransferInterfaceState(t, bJoining);
+        return;
+    }
+    // The bar is built when it is shown: a save stands for a rebuild in its own turn.
+    int32_t nBarTurn = GetSession().m_nGameTurn;
+    t.Word(nBarTurn);
+    TransferCommandBar(t);
+    IPlayerOrderPath* pOrders = GetPlayerOrderPath();
+    int32_t nNextCommand = pOrders ? pOrders->GetNextCommandNumber() : 1;
+    int32_t nNextObject = GetNextObjectNumber();
+    t.Words(nNextCommand, nNextObject);
+    if (t.IsWriting()) {
+        StoreObjectNumbers(t.Archive());
+    } else if (t.IsOk()) {
+        if (pOrders)
+            pOrders->SetNextCommandNumber(nNextCommand);
+        SetNextObjectNumber(nNextObject);
+        if (!LoadObjectNumbers(t.Archive()))
+            t.Archive().MarkFailed();
+    }
+    TransferInterfaceState(t, bJoining);
+    TransferPresentationStates(t);
 }
 
 bool TransferGameState(CStateTransfer& t, bool bJoining)
@@ -457,7 +549,7 @@ bool TransferGameState(CStateTransfer& t, bool bJoining)
     TransferWeather(t);
     TransferCountersAndMargins(t);
     TransferEndState(t);
-    TransferInterfaceState(t, bJoining);
+    TransferCommandLayer(t, bJoining);
     return t.IsOk();
 }
 

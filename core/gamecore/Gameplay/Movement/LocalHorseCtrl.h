@@ -38,6 +38,9 @@ public:
     virtual void IssuePlayerCommand(CCommand* pCommand, int bForce) = 0;
     // Game start and end: the numbering and the path's own state start again.
     virtual void Reset() {}
+    // The number the next order gets; a loaded game goes on numbering where the saved one stopped.
+    virtual int32_t GetNextCommandNumber() const { return 1; }
+    virtual void SetNextCommandNumber(int32_t /*nNumber*/) {}
 };
 IPlayerOrderPath* GetPlayerOrderPath();
 // Installs pPath (null: none); returns the one installed before.

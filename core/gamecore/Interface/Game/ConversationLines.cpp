@@ -1,5 +1,7 @@
 #include "gamecore/Interface/Game/ConversationLines.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -182,6 +184,21 @@ bool SplitDialogTextParts(CSStringW& strText, std::vector<CDialogTextPart>& arrP
         part.m_nWeight = CountWeight(part.m_strText);
     FillMissingTimes(arrParts);
     return true;
+}
+
+bool SplitTimedTextParts(std::u16string& text, std::vector<std::pair<std::u16string, uint32_t>>& parts,
+                         uint32_t& nTime)
+{
+    CSStringW strText(text.c_str(), int(text.size()));
+    std::vector<CDialogTextPart> arrParts;
+    int32_t nDuration = int32_t(std::min<uint32_t>(nTime, INT32_MAX));
+    const bool bSplit = SplitDialogTextParts(strText, arrParts, &nDuration, true);
+    text.assign(strText.GetView());
+    nTime = uint32_t(std::max(nDuration, 0));
+    parts.clear();
+    for (const CDialogTextPart& part : arrParts)
+        parts.emplace_back(part.m_strText.GetView(), uint32_t(std::max(part.m_nEndTime, 0)));
+    return bSplit;
 }
 
 CInterfaceItem* CConversationLines::MakeLine(CSDialog& dialog, int nId, uint32_t nStyle, const CSStringW& strText,

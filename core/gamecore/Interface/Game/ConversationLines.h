@@ -5,6 +5,8 @@
 // decides what is said and when; the video cut-scene uses the same lines for subtitles. The lines are
 // the screen display's items 2220 and up. Main thread only.
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "enginecore/StdLib/Array.h"
@@ -35,6 +37,10 @@ bool FindBreakMarker(const CSStringW& strText, int nFrom, int& nMarkerStart, int
 // a time share the time up to the next timed piece by their weights; the last ends at the duration.
 bool SplitDialogTextParts(CSStringW& strText, std::vector<CDialogTextPart>& arrParts, int32_t* pDuration,
                           bool bHasDuration);
+// The same for a text shown by parts on a line of its own (the online service's welcome): each part with
+// its end time in milliseconds from the start; the last ends at nTime, which a closing marker replaces.
+bool SplitTimedTextParts(std::u16string& text, std::vector<std::pair<std::u16string, uint32_t>>& parts,
+                         uint32_t& nTime);
 
 // What the screen display tells the lines about its layout.
 struct SConversationLayout {

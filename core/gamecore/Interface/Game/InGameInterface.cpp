@@ -300,6 +300,8 @@ void CInGameInterface::ResetAfterGame()
     m_bCastReleased = false;
     m_strPauseText = CSStringW();
     m_strHudInfo = CSStringW();
+    m_strHudHint = CSStringW();
+    m_strNetworkStatusText = CSStringW();
     m_bAlternateAim = 0;
     std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
     GetCustomCommandRows().Clear();
@@ -761,8 +763,9 @@ void CInGameInterface::UpdateScreenDisplay()
     }
     ShowPanels(bHud);
     const uint32_t nNow = GetCurrentInterfaceTime();
-    m_pScreenDisplay->SetHudText(m_strHudInfo, nNow);
+    m_pScreenDisplay->SetHudText(m_strHudHint.IsEmpty() ? m_strHudInfo : m_strHudHint, nNow);
     m_pScreenDisplay->ShowStatusText(0, m_strPauseText);
+    m_pScreenDisplay->ShowStatusText(2, m_strNetworkStatusText);
     m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
     m_pScreenDisplay->Tick(nNow);

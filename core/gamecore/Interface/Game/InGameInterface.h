@@ -111,6 +111,8 @@ public:
     void SetScreenDisplayLayout(int nMode, int nSecond) override;
     void AddScreenDisplayMessage(const CSStringW& strText, bool bChat = false) override;
     void SetNetworkWaitingText(const CSStringW& strText) override { m_strNetworkWaitingText = strText; }
+    void SetNetworkStatusText(const CSStringW& strText) override { m_strNetworkStatusText = strText; }
+    void ShowHudHintText(const CSStringW& strText) override { m_strHudHint = strText; }
     void SetHeroDialogNotice(int nValue) override { m_state.m_nHeroDialogNotice = nValue; }
     void SetRenderEffectTarget(int nPercent) override;
     void OpenHeroDialog(CStoreable* pPartner, int nTab) override;
@@ -203,6 +205,7 @@ private:
     // The cursor targets live in the state a save carries; the alternate-aim flag only here.
     int m_bAlternateAim = 0;
     CSStringW m_strHudInfo;
+    CSStringW m_strHudHint;
     // The hero as the last tick's sample saw it (no hero: the HUD shows no bars).
     SInputSample m_hero;
     CScreenMessages m_messages;
@@ -213,6 +216,7 @@ private:
     CSStringW m_strPauseText;
     // What the network layer last said about its wait.
     CSStringW m_strNetworkWaitingText;
+    CSStringW m_strNetworkStatusText;
     // The plain boxes' result word (0 until a box is asked) and the script question's answer, shared
     // with the boxes that write them.
     MessageBoxAnswer m_pMessageBoxAnswer = NewResultWord(0);

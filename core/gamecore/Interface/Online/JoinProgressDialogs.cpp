@@ -320,6 +320,11 @@ CDynamicConnectionClientDialog* ShowDynamicConnectionClientDialog()
     return pDialog.Get();
 }
 
+CDynamicConnectionClientDialog* GetDynamicConnectionClientDialog()
+{
+    return JoinState().pClient.Get();
+}
+
 void CloseDynamicConnectionClientDialog()
 {
     if (CDynamicConnectionClientDialog* pOpen = JoinState().pClient.Get()) {

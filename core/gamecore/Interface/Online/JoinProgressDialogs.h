@@ -84,6 +84,8 @@ void RemoveDynamicConnectionClient(uint32_t nPlayerId, bool bKeepRequest);
 CDynamicConnectionSendingDialog* GetDynamicConnectionSendingDialog();
 // The joining program's window; null when it cannot be built. Closing it: the join is over (in, or out).
 CDynamicConnectionClientDialog* ShowDynamicConnectionClientDialog();
+// The open client window, null when none.
+CDynamicConnectionClientDialog* GetDynamicConnectionClientDialog();
 void CloseDynamicConnectionClientDialog();
 // The player the open question asks about, 0 when none.
 uint32_t GetDynamicConnectionRequestPlayer();

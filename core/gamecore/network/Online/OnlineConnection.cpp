@@ -3,12 +3,14 @@
 #include "OnlineText.h"
 #include "ZNText.h"
 
+#include "gamecore/Session/ModRecords.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/net/NetEventQueue.h"
 #include "zarnonet/ZnConstants.h"
 #include "zarnonet/ZnEscape.h"
 
+#include <cstring>
 #include <memory>
 #include <strings.h>
 #include <vector>
@@ -23,7 +25,7 @@ constexpr char kTrustedCertificateValue[] = "ZarnoNet_TrustedCertificate";
 constexpr char kPinnedFingerprintValue[] = "ZarnoNet_ServerFingerprint";
 
 // Identity of the program when the file system has no entry to take it from; the service only compares it.
-constexpr ZnIdentity kProgramIdentity = {0x51, 0x4D, 0x6F, 0x6F, 0x72, 0x2D, 0x43, 0x6C, 0x69, 0x65, 0x6E, 0x74, 0x00, 0x01, 0x00, 0x00};
+constexpr ZnIdentity kFallbackProgramIdentity = {0x51, 0x4D, 0x6F, 0x6F, 0x72, 0x2D, 0x43, 0x6C, 0x69, 0x65, 0x6E, 0x74, 0x00, 0x01, 0x00, 0x00};
 
 struct SOnlineState {
     std::unique_ptr<CZNConnection> connection;
@@ -31,6 +33,18 @@ struct SOnlineState {
     std::vector<std::unique_ptr<CZNConnection>> retired;
     bool bPinPending = false;
 };
+
+// The identity the file system's entry of the program carries, which the service may check.
+ZnIdentity ProgramIdentity()
+{
+    SGuid guid{};
+    if (!GetProgramFileGuid(guid))
+        return kFallbackProgramIdentity;
+    ZnIdentity identity{};
+    static_assert(sizeof(guid) == sizeof(identity));
+    std::memcpy(identity.data(), &guid, identity.size());
+    return identity;
+}
 
 SOnlineState& Online()
 {
@@ -101,7 +115,7 @@ int ConnectToOnlineServer(int nIndex)
     if (!pConnection || nIndex < 0 || nIndex >= static_cast<int>(pConnection->GetServerList().size()))
         return 0;
     CRegistryKeyPair key = OpenSettingsKey(kNetworkKey);
-    pConnection->Initialize(kProgramIdentity, GetOnlineGameSide().GetGameDataIdentity(), ZNToAnsi(TranslateOnline("translateLanguageVersion")));
+    pConnection->Initialize(ProgramIdentity(), GetOnlineGameSide().GetGameDataIdentity(), ZNToAnsi(TranslateOnline("translateLanguageVersion")));
     SNetTlsTrust trust;
     key.ReadString(kTrustedCertificateValue, trust.strCertificateFile);
     key.ReadString(kPinnedFingerprintValue, trust.strPinnedFingerprint);

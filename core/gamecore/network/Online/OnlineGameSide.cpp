@@ -37,6 +37,10 @@ public:
     CStoreable* GetRemoteHeroObject(OnlineHeroHandle) const override { return nullptr; }
     bool ExecuteUserCommand(int32_t, const uint8_t*, size_t) override { return false; }
     void ShowHintText(std::u16string_view) override {}
+    bool SplitTimedText(std::u16string&, std::vector<std::pair<std::u16string, uint32_t>>&, uint32_t&) override
+    {
+        return false;
+    }
     int HostSession(std::string_view, std::string_view, std::string_view, int32_t, int32_t, int32_t, int32_t) override
     {
         return 0;

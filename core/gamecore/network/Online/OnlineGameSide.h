@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CStoreable;
 
@@ -90,6 +92,11 @@ public:
     virtual bool ExecuteUserCommand(int32_t nUserId, const uint8_t* pCommand, size_t nSize) = 0;
     // Shows the welcome text in the HUD's hint line (empty: clears it).
     virtual void ShowHintText(std::u16string_view text) = 0;
+    // The HUD's timed-text splitter: cuts text at its break markers into parts with cumulative end
+    // times in milliseconds, the last ending at nTime, which a marker closing the text replaces; false
+    // when it does not split the text (a closing marker is still cut off and still sets nTime).
+    virtual bool SplitTimedText(std::u16string& text, std::vector<std::pair<std::u16string, uint32_t>>& parts,
+                                uint32_t& nTime) = 0;
 
     // ---- network sessions of lobby games ----
     virtual int HostSession(std::string_view level, std::string_view description, std::string_view titleKey,

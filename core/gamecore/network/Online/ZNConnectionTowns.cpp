@@ -211,8 +211,13 @@ int CZNConnection::OnRequestJoinGameChannel(const std::u16string& channel, uint3
     SNetworkSettings& settings = GetNetworkSettings();
     if (settings.m_bShowChannelWelcome && !GetServerMessage().empty()) {
         settings.m_bShowChannelWelcome = 0;
-        m_welcomeParts.assign(1, {GetOnlineGameSide().EscapeRichText(GetServerMessage()),
-                                     static_cast<uint32_t>(settings.m_nChannelWelcomeShowTime)});
+        std::u16string text = GetServerMessage();
+        uint32_t nTime = static_cast<uint32_t>(settings.m_nChannelWelcomeShowTime);
+        if (!side.SplitTimedText(text, m_welcomeParts, nTime))
+            m_welcomeParts.assign(1, {text, nTime});
+        // The service's text is cut at its markers first; no other markup of it reaches the screen.
+        for (auto& part : m_welcomeParts)
+            part.first = side.EscapeRichText(part.first);
         m_nWelcomeStart = 0;
         m_nWelcomePart = -1;
     }

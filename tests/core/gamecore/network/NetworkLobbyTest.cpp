@@ -7,6 +7,7 @@
 #include "common/TempDir.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "gamecore/network/NetworkLobby.h"
+#include "platform/clock/FakeClock.h"
 #include "platform/io/LittleEndian.h"
 #include "platform/peer/EnetPeerTransport.h"
 #include "platform/peer/LoopbackPeerNetwork.h"
@@ -37,9 +38,12 @@ struct CFakeLobbyGame final : ILobbyGame {
     int m_nSessionNotices = 0;
     int32_t GetLocalPlayerValue() override { return m_nValue; }
     void OnLobbySessionNoticeDue() override { ++m_nSessionNotices; }
+    // The host clock's tick count when the game started.
+    uint32_t m_nStartClock = 0;
     bool StartLobbyGame(const SLobbySession&, const std::vector<SLobbyPlayer>& arrPlayers) override
     {
         ++m_nStarts;
+        m_nStartClock = GetHostClock().ReadTickCount();
         m_arrPlayers = arrPlayers;
         return true;
     }
@@ -61,6 +65,9 @@ std::string RecordText(const std::vector<uint8_t>& arr)
 }
 
 struct CLobbySession {
+    // The host's wait after sending the start passes on this clock, which keeps pace with the medium.
+    CFakeClock m_clock;
+    CScopedHostClock m_useClock{m_clock};
     CLoopbackPeerNetwork m_network{SLoopbackConditions()};
     std::vector<std::unique_ptr<SLobbyPeer>> m_arrPeers;
 
@@ -95,6 +102,7 @@ struct CLobbySession {
     void Run(int nSteps, bool bStart = true)
     {
         for (int i = 0; i < nSteps; ++i) {
+            m_clock.AdvanceMs(10);
             m_network.AdvanceMs(10);
             m_network.Pump();
             for (auto& pPeer : m_arrPeers) {
@@ -139,6 +147,8 @@ TEST_P(LobbyOfPeers, AdmitsEveryPlayerAndStartsEveryPeerWithTheHostsSeedAndEvery
         << "the host keeps whether its last game took joiners";
     GetRegistryStore().Close();
     const uint32_t nSeed = session.Host().m_lobby.GetSeed();
+    // The seed is the clock as the start went out; the host's own game began a second later.
+    EXPECT_EQ(session.Host().m_lobbyGame.m_nStartClock, nSeed + 1000);
     const std::vector<SLobbyPlayer>& arrHostPlayers = session.Host().m_lobbyGame.m_arrPlayers;
     ASSERT_EQ(int(arrHostPlayers.size()), nPeers);
     for (int v = 0; v < nPeers; ++v) {

@@ -1,5 +1,7 @@
 #include "gamecore/App/Hosts/GameCallbacks.h"
 
+#include "gamecore/App/Debug/DebugText.h"
+
 #include "core/enginecore/ResourceSystem/VfsTestFixture.h"
 #include "enginecore/Misc/Clock.h"
 #include "gamecore/App/Hosts/GamePresentationHost.h"
@@ -44,6 +46,23 @@ TEST(GameNetworkCallbacks, TheIntervalAdjustmentTakesStepFirstAndBandSecond)
     network.AdjustGameInterval(-50, 100);
     EXPECT_NEAR(double(s_qwGameInterval), double(nNominal) * 0.95, double(nNominal) * 0.001);
     s_qwGameInterval = 0;
+}
+
+// The layer's developer lines land in their row of the debug text grid, wide ones as narrow text; a null
+// text writes nothing.
+TEST(GameNetworkCallbacks, TheLayersDebugLinesGoIntoTheirRowOfTheDebugGrid)
+{
+    DebugTextInitSize(640, 480, 8, 16);
+    SetDebugTextEnabled(1);
+    CGameNetwork network;
+    network.PrintDebugLine(2, "turn 12");
+    network.PrintDebugLineW(3, u"players 4");
+    network.PrintDebugLineW(4, nullptr);
+    EXPECT_STREQ(GetDebugTextRow(2), "turn 12");
+    EXPECT_STREQ(GetDebugTextRow(3), "players 4");
+    EXPECT_STREQ(GetDebugTextRow(4), "");
+    SetDebugTextEnabled(0);
+    DebugTextFree();
 }
 
 // The interface reads the pad's sticks through the game's host: the left one as the devices hold it,

@@ -5,15 +5,23 @@
 #include "gamecore/App/Hosts/GameCallbacks.h"
 #include "gamecore/App/Hosts/GameMenuShellHost.h"
 #include "gamecore/App/Input/MouseKbd.h"
+#include "gamecore/Interface/Controls/DialogFromTemplate.h"
+#include "gamecore/Interface/Controls/Edit.h"
+#include "gamecore/Interface/Controls/ImeContext.h"
+#include "platform/window/Clipboard.h"
+#include "core/gamecore/Interface/Controls/ControlsFixture.h"
+#include "gamecore/Session/SettingsKey.h"
 #include "gamecore/App/Startup/MainWindow.h"
 #include "gamecore/App/Startup/Settings.h"
 #include "gamecore/Interface/Game/GameMenuDialog.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
 #include "gamecore/Session/Session.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/window/InputDevices.h"
 #include "platform/window/VideoSystem.h"
 
 #include <SDL2/SDL.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +120,49 @@ TEST_F(GameMenuKeys, AnEscapeReleaseThatReachesTheMenuClosesIt)
     EXPECT_EQ(RouteInterfaceMessage(arrEscape, IMSG_KEYUP, 0), 1);
     EXPECT_EQ(CountGameMenus(), 0);
     EXPECT_EQ(GetPauseMode(), 0);
+}
+
+// With a game pad in use the keyboard only types: Escape opens no menu, and typed text reaches only an
+// enabled field that has the focus in the dialog in front.
+TEST_F(GameMenuKeys, WhileAPadIsUsedTheKeyboardOnlyTypesIntoAnEnabledFieldInFront)
+{
+    CMouseKbd::DoneInputDevices();
+    OpenSettingsKey("Interface").WriteDword("EnablePad", 1);
+    GetInputDevices().InjectPad(0, true, SPadState());
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 1024, 768));
+    ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
+    ASSERT_TRUE(CMouseKbd::IsPadActive());
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    EXPECT_EQ(CountGameMenus(), 0);
+
+    constexpr int ID_DIALOG = 500, ID_EDIT = 8;
+    LoadOneEditDialog(ID_DIALOG, ID_EDIT);
+    CRef<CRecordingDialog> pDialog(new CRecordingDialog);
+    pDialog->m_nAnswer = 1;
+    ASSERT_NE(CreateDialogFromResource(*pDialog, ID_DIALOG, nullptr, 0, nullptr), 0u);
+    ASSERT_TRUE(pDialog->OpenDialog(nullptr, 1, 0, 0));
+    auto* pEdit = dynamic_cast<CSEdit*>(pDialog->GetDlgItem(ID_EDIT));
+    ASSERT_NE(pEdit, nullptr);
+    pDialog->SetFocus(pEdit, 1);
+    const auto Type = [](const char* szText) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, szText, sizeof(event.text.text) - 1);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        ASSERT_EQ(PumpMessages(), 1);
+        ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
+    };
+    Type("ab");
+    EXPECT_EQ(std::u16string(pEdit->GetControlText().GetView()), u"ab");
+    pEdit->EnableWindow(0);
+    Type("c");
+    EXPECT_EQ(std::u16string(pEdit->GetControlText().GetView()), u"ab") << "a disabled field takes no keys";
+
+    pDialog->DestroyWindow();
+    ImeState() = SImeState();
+    StopTextInput();
+    GetInputDevices().InjectPad(0, false, SPadState());
 }
 
 } // namespace

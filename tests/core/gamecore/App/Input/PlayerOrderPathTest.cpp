@@ -7,6 +7,8 @@
 
 #include "core/gamecore/App/GameLevelsTestSupport.h"
 #include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/LocalHero.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Network/GamePackets.h"
 #include "gamecore/Gameplay/Command.h"
@@ -20,6 +22,7 @@
 #include "gamecore/network/CommandBuffer.h"
 #include "gamecore/network/NetworkLayerStandIn.h"
 
+#include <cstdlib>
 #include <vector>
 
 TEST(PlayerOrderPath, OrdersAreNumberedSeenByTheRidingControllerAndQueued)
@@ -171,4 +174,58 @@ TEST_F(NetworkOrderPath, TheHerosPositionCommandLeavesAsAPacketAndMovesTheHeroIn
 
     pHero->RemoveFromLevel(0);
     SetPlayerOrderPath(pPathBefore);
+}
+
+namespace {
+
+class StandAloneOrderPath : public CGameLevelsTest {
+protected:
+    void SetUp() override
+    {
+        CGameLevelsTest::SetUp();
+        ASSERT_EQ(StartCampaign(CAMPAIGN, 0, 0, ""), 1);
+        GetScriptSession().LoadLevel("Levels\\West.lnd", "", 0);
+        SetCurrentLevel(GetGameLevels()[0]);
+    }
+    void TearDown() override
+    {
+        ReleaseStandAloneHero();
+        GetSession().m_nGameKind = 1;
+        CGameLevelsTest::TearDown();
+    }
+};
+
+} // namespace
+
+// A game without players (only a restored state makes one) sets its stand-alone hero down in the middle
+// of the level, where it counts as the local hero, and the local orders go straight to it.
+TEST_F(StandAloneOrderPath, OrdersGoStraightToTheStandAloneHeroSetDownInTheLevelsMiddle)
+{
+    CRef<CHero> pHero;
+    pHero.Attach(CreateHeroFromTemplate(SCharacterCreationParams(GetUpdateIdByName("Hero")), 0));
+    ASSERT_NE(pHero.Get(), nullptr);
+    CWorld& level = *GetGameLevels()[0];
+    GetSession().m_nGameKind = GAME_KIND_STILL;
+    GetSession().m_nLocalPlayer = -1;
+    SetStandAloneHero(pHero.Get());
+    PlaceStandAloneHero(&level);
+    EXPECT_EQ(GetLocalHero(), nullptr) << "outside its mode it is not set down";
+
+    SetStandAloneHeroMode(true);
+    PlaceStandAloneHero(&level);
+    ASSERT_EQ(GetLocalHero(), pHero.Get());
+    const int nMiddleX = (level.GetWidth() << TERRAIN_SQUARE_SHIFT) / 2;
+    const int nMiddleY = (level.GetHeight() << TERRAIN_SQUARE_SHIFT) / 2;
+    EXPECT_LE(std::abs(pHero->GetPosition().x - nMiddleX), 1024);
+    EXPECT_LE(std::abs(pHero->GetPosition().y - nMiddleY), 1024);
+
+    CPlayerOrderPath path;
+    CRef<CCommand> pCommand;
+    pCommand.Attach(new CCommand(37));
+    path.IssuePlayerCommand(pCommand.Get(), 0);
+    EXPECT_EQ(pCommand->GetParam(COMMAND_PARAM_NUMBER), 1);
+    EXPECT_EQ(pHero->GetLastCommandNumber(), 1) << "the hero took the order at once";
+
+    PlaceStandAloneHero(nullptr);
+    EXPECT_EQ(GetLocalHero(), nullptr) << "taken out of its level it is no one's hero";
 }

@@ -1,4 +1,7 @@
 #include "gamecore/App/Saves/SaveGameFile.h"
+#include "gamecore/App/Game/ObjectNumbers.h"
+#include "gamecore/App/Input/PlayerOrderPath.h"
+#include "gamecore/Sound/MusicTrack.h"
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/D3DInterface/D3DTexture.h"
@@ -369,17 +372,17 @@ TEST_F(SaveGameFile, DayStateKeysKeepTheDayStatesOwnOrderAndEarlierSavesStillLoa
     const std::string strState = Inflate(OldForm(SaveBytes("keys.QuellmoorSave")));
     const size_t nKeysAt = strState.find(strOwnOrder);
     ASSERT_NE(nKeysAt, std::string::npos) << "the writer stores the day state's own order";
-    // The interface's state closes the save (a word, then its record); earlier saves end before it.
-    CArchiveBytes interfaceState;
-    interfaceState.Write([](CSArchive& a) { GetUserInterface().StoreInterfaceState(a); });
-    const size_t nInterfaceAt = strState.size() - 4 - size_t(interfaceState.Size());
-    // The formula-id word, behind which only the end state's empty texts and words follow.
-    const size_t nFormulaAt = nInterfaceAt - 32;
-    ASSERT_EQ(GetU32(strState, nFormulaAt), 0x0BADF00Du);
+    // The formula-id word; behind it the end state's words and empty texts, then the player-command
+    // layer's block, which closes the save. Earlier saves hold that block empty (one word 0).
+    const std::string strFormula("\x0D\xF0\xAD\x0B", 4);
+    const size_t nFormulaAt = strState.rfind(strFormula);
+    ASSERT_NE(nFormulaAt, std::string::npos);
+    const size_t nBlockAt = nFormulaAt + 28;
+    const std::string strEmptyBlock(4, '\0');
 
-    std::string strEarlier = PutU32(strState.substr(0, nInterfaceAt), 0, 0x25015653);
+    std::string strEarlier = PutU32(strState.substr(0, nBlockAt) + strEmptyBlock, 0, 0x25015653);
     strEarlier.replace(nKeysAt, strOwnOrder.size(), strIndexOrder);
-    std::string strOtherWriter = PutU32(strState.substr(0, nInterfaceAt), 0, 0x24015653);
+    std::string strOtherWriter = PutU32(strState.substr(0, nBlockAt) + strEmptyBlock, 0, 0x24015653);
     strOtherWriter.erase(nFormulaAt, 4);
     const struct {
         const char* szName;
@@ -398,6 +401,30 @@ TEST_F(SaveGameFile, DayStateKeysKeepTheDayStatesOwnOrderAndEarlierSavesStillLoa
             EXPECT_EQ(std::memcmp(arrKeys[nKey].m_afValues, arrSaved[nKey].m_afValues, sizeof(CInterpDayState)), 0)
                 << c.szName << ", key " << nKey;
     }
+}
+
+// The player-command layer's block brings the order and object numbering back, and the music the game
+// asked for: the next order of the loaded game carries the number the saved game would have given.
+TEST_F(SaveGameFile, TheCommandLayersBlockBringsBackTheNumberingAndTheMusicRequest)
+{
+    StartGame(4);
+    CPlayerOrderPath orders;
+    IPlayerOrderPath* pPreviousOrders = SetPlayerOrderPath(&orders);
+    orders.SetNextCommandNumber(41);
+    SetNextObjectNumber(77);
+    RequestMusicTrack("BattleTheme");
+    SaveBytes("layer.QuellmoorSave");
+    orders.SetNextCommandNumber(1);
+    SetNextObjectNumber(1);
+    ResetMusicRequest();
+    ASSERT_EQ(IsMusicPlaying(), 0);
+
+    ASSERT_EQ(LoadGame("layer.QuellmoorSave", ""), 1);
+    EXPECT_EQ(orders.GetNextCommandNumber(), 41);
+    EXPECT_EQ(GetNextObjectNumber(), 77);
+    EXPECT_EQ(IsMusicPlaying(), 1) << "the requested track waits to play";
+    ResetMusicRequest();
+    SetPlayerOrderPath(pPreviousOrders);
 }
 
 TEST_F(SaveGameFile, TheLoadChecksTellLoadableSavesFromMissingAndDamagedOnes)

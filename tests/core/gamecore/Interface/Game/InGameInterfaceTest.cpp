@@ -1,6 +1,8 @@
 #include "gamecore/Interface/Game/InGameInterface.h"
 
 #include "gamecore/App/Hosts/GameCallbacks.h"
+#include "gamecore/App/Network/GameOnlineSide.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 
 #include "core/gamecore/Graph/DialogLines.h"
 #include "gamecore/Graph/VideoCutscene.h"
@@ -952,6 +954,54 @@ TEST_F(InGameMessageBoxTest, ANetworkGamesWaitIsShownWhereThePauseTextStands)
     EXPECT_EQ(Shown(), u"Bob paused the game");
     network.ShowWaitingText(u"");
     EXPECT_EQ(Shown(), u"");
+
+    ui.ResetAfterGame();
+    SetUserInterface(pPreviousUi);
+    SetGameInterface(pPreviousGame);
+}
+
+// The network layer's status line stands in the third status text; the online service's welcome takes
+// the HUD text line while it lasts, and what the player points at comes back after it.
+TEST_F(InGameMessageBoxTest, TheLayersStatusAndTheServicesWelcomeShowOnTheScreenDisplay)
+{
+    LoadBareScreenDisplay();
+    CHeroShell shell;
+    IGameInterface* pPreviousGame = SetGameInterface(&shell);
+    CInGameInterface ui;
+    IUserInterface* pPreviousUi = SetUserInterface(&ui);
+    GetSession().m_bGameRunning = 1;
+    CGameNetwork network;
+    CGameOnlineSide online;
+    const auto Shown = [&ui](int nId) {
+        ui.UpdateTick();
+        CScreenDisplayDialog* pDisplay = nullptr;
+        for (int i = 0; i < InterfaceRoot().arrStack.GetSize() && !pDisplay; ++i)
+            pDisplay = dynamic_cast<CScreenDisplayDialog*>(InterfaceRoot().arrStack[i].Get());
+        auto* pItem = pDisplay ? dynamic_cast<CSStatic*>(pDisplay->GetDlgItem(nId)) : nullptr;
+        if (!pItem)
+            return std::u16string(u"(no item)");
+        const std::u16string text(pItem->GetControlText().GetView());
+        if (nId != SCREEN_ITEM_HUD_TEXT)
+            return text;
+        // The HUD line's text stands behind its paragraph; the line is hidden while it has none.
+        const size_t nParagraph = text.rfind(u'>');
+        return pItem->IsVisible() ? (nParagraph == std::u16string::npos ? text : text.substr(nParagraph + 1)) : u"";
+    };
+    network.ShowStatusText(u"Host changed");
+    EXPECT_EQ(Shown(SCREEN_ITEM_STATUS + 2), u"Host changed");
+    network.ShowStatusText(nullptr);
+    EXPECT_EQ(Shown(SCREEN_ITEM_STATUS + 2), u"Host changed") << "a null text changes nothing";
+    network.ShowStatusText(u"");
+    EXPECT_EQ(Shown(SCREEN_ITEM_STATUS + 2), u"");
+
+    SHudTarget target;
+    target.m_strInfo = CSStringW(u"Chest");
+    ui.SetHudTarget(target);
+    EXPECT_EQ(Shown(SCREEN_ITEM_HUD_TEXT), u"Chest");
+    online.ShowHintText(u"Welcome to Quellmoor");
+    EXPECT_EQ(Shown(SCREEN_ITEM_HUD_TEXT), u"Welcome to Quellmoor");
+    online.ShowHintText(u"");
+    EXPECT_EQ(Shown(SCREEN_ITEM_HUD_TEXT), u"Chest");
 
     ui.ResetAfterGame();
     SetUserInterface(pPreviousUi);

@@ -1,12 +1,19 @@
 #include "gamecore/Interface/Online/JoinProgressDialogs.h"
 
 #include "OnlineDialogFixture.h"
+#include "gamecore/App/Hosts/GameCallbacks.h"
+#include "gamecore/App/Network/NetworkSessionControl.h"
+#include "gamecore/network/NetworkLayer.h"
+#include "gamecore/network/PeerNetworkLayer.h"
 #include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/IngameDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 #include <map>
 #include <tuple>
@@ -188,6 +195,28 @@ TEST_F(JoinProgressDialogsTest, TheJoiningBarMovesInWholePercentsAndCancelEndsTh
     pDialog->WindowProc(DMSG_COMMAND, ID_JOIN_CANCEL_CLIENT, 0);
     EXPECT_EQ(m_host.nEnded, 1);
     EXPECT_EQ(GetFrontDialog(), nullptr);
+}
+
+// The joiner of a running game sees its window from the join on, before any host has answered, and the
+// session's end takes it down; a lobby join opens none.
+TEST_F(JoinProgressDialogsTest, TheJoinersWindowOpensAtTheJoinOfARunningGameAndGoesWithTheSession)
+{
+    CGameNetwork game;
+    IGameNetwork* pPreviousGame = SetGameNetwork(&game);
+    CPeerNetworkLayer layer;
+    INetworkLayer* pPreviousLayer = SetNetworkLayer(&layer);
+    for (const int bRunning : {0, 1}) {
+        ASSERT_EQ(JoinNetworkSession(htonl(INADDR_LOOPBACK), 0, "", bRunning), 1);
+        CDynamicConnectionClientDialog* pWindow = GetDynamicConnectionClientDialog();
+        EXPECT_EQ(pWindow != nullptr, bRunning != 0);
+        EXPECT_EQ(GetFrontDialog(), pWindow);
+        EndNetworkSession(0);
+        EXPECT_EQ(GetDynamicConnectionClientDialog(), nullptr);
+        EXPECT_EQ(GetFrontDialog(), nullptr);
+    }
+    FreeNetworkSession();
+    SetGameNetwork(pPreviousGame);
+    SetNetworkLayer(pPreviousLayer);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // What the online connection's tests stand in for: a game side that records every screen, message,
 // chat line and hero it is asked for (escaping and stripping with the interface's own helpers), and a
 // stream the test feeds by hand. Installed for the scope of a test.
+#include "gamecore/Interface/Game/ConversationLines.h"
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineGameSide.h"
@@ -103,6 +104,11 @@ public:
         return true;
     }
     void ShowHintText(std::u16string_view text) override { hints.emplace_back(text); }
+    bool SplitTimedText(std::u16string& text, std::vector<std::pair<std::u16string, uint32_t>>& parts,
+                        uint32_t& nTime) override
+    {
+        return SplitTimedTextParts(text, parts, nTime);
+    }
     int HostSession(std::string_view level, std::string_view, std::string_view, int32_t, int32_t nMinPlayers, int32_t,
         int32_t) override
     {
@@ -284,13 +290,13 @@ public:
         connection.Initialize({}, {}, "English");
     }
 
-    void LogIn(const std::string& strGuild = "")
+    void LogIn(const std::string& strGuild = "", const std::string& strWelcome = "Welcome to the town")
     {
         connection.Connect(u"localhost", 17171, u"Ann", u"pw");
         pStream->Connected();
         pStream->Deliver(ZnFrameMessage(ZnEncodeStatusText({0, "welcome"})));
         SZnLoginReply reply;
-        reply.strServerMessage = "Welcome to the town";
+        reply.strServerMessage = strWelcome;
         reply.nPositionInterval = 1000;
         reply.strGuild = strGuild;
         pStream->Deliver(ZnFrameMessage(ZnEncodeLoginReply(reply)));

@@ -4,6 +4,8 @@
 
 #include "common/WaitUntil.h"
 #include "enginecore/Misc/Translator.h"
+#include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/Session/ModRecords.h"
 #include "gamecore/Session/Session.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "platform/net/NetEventQueue.h"
@@ -392,4 +394,37 @@ TEST_F(ZNConnectionTest, TheGamesConnectionPinsTheFirstCertificateItLogsInWith)
     CloseOnlineConnection(0, nullptr);
     EXPECT_FALSE(GetOnlineService().IsConnected());
     GetRegistryStore().Close();
+}
+
+// A service that admits only this program's copies knows it by the identity the file system's entry of
+// the program carries; the fixed bytes stand in only when there is no entry.
+TEST_F(ZNConnectionTest, TheProgramIsKnownToTheServiceByItsFileSystemEntry)
+{
+    CTempDir folder;
+    CFileManager::Mount(folder.Path().string().c_str(), (folder.Path() / "user").string().c_str(), "wd");
+    SGuid program{};
+    ASSERT_TRUE(GetProgramFileGuid(program));
+    char szHex[3];
+    std::string strHex;
+    for (size_t i = 0; i < sizeof(program); ++i) {
+        std::snprintf(szHex, sizeof(szHex), "%02x", reinterpret_cast<const uint8_t*>(&program)[i]);
+        strHex += szHex;
+    }
+    Restart([&](SServerSettings& settings) { settings.service.acceptedPrograms = {strHex}; });
+    CTempDir settings;
+    GetRegistryStore().Close();
+    GetRegistryStore().Open("", settings.Path().string());
+    OpenSettingsKey("Network").WriteDword("ZarnoNet_ServerPort", Port());
+    OpenSettingsKey("Network").WriteString("ZarnoNet_TrustedCertificate", Certificate());
+    ConnectOnline();
+    AddOnlineServer(u"Local", u"127.0.0.1");
+    ASSERT_EQ(ConnectToOnlineServer(0), 1);
+    EXPECT_TRUE(WaitUntil([&] {
+        PumpOnlineEvents();
+        return m_side.screens.back() == ONLINE_SCREEN_LOGIN || m_side.screens.back() == ONLINE_SCREEN_INVALID_VERSION;
+    }));
+    EXPECT_EQ(m_side.screens.back(), ONLINE_SCREEN_LOGIN);
+    CloseOnlineConnection(0, nullptr);
+    GetRegistryStore().Close();
+    CFileManager::Unmount();
 }

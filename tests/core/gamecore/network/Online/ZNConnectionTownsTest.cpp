@@ -69,6 +69,50 @@ TEST_F(ZNConnectionTownsTest, JoiningUploadsTheHeroOnceAndShowsTheWelcomeTextOnl
     EXPECT_EQ(m_side.hints, std::vector<std::u16string>{u"Welcome to the town"});
 }
 
+uint32_t s_nWelcomeClockMs = 1;
+uint32_t WelcomeClockMs()
+{
+    return s_nWelcomeClockMs;
+}
+
+// The service's welcome comes part by part as its break markers time it (a marker that closes it sets
+// the last part's end); its other markup shows as the text it is.
+TEST(ZNConnectionWelcomeTest, TheWelcomeTextShowsPartByPartAtItsMarkersTimesWithItsMarkupAsText)
+{
+    GetSession() = SSession();
+    GetNetworkSettings().m_bShowChannelWelcome = 1;
+    CTestTranslations translations;
+    COnlineTestSide side;
+    CFakeOnlineConnection online;
+    online.connection.SetTickCount(WelcomeClockMs);
+    online.LogIn("", "Hello <b><break=2>Mind the <0xFFFF0000>gate<break=5>");
+    online.connection.RequestJoinGameChannel("Town.zco", 0, u"Quellmoor#translateTownQuellmoor", "start");
+    online.Receive(std::string("/requestjoingamechannel \"") + kTown + "\" \"1\"");
+    GetSession().m_bGameRunning = 1;
+    GetSession().m_bChannelGame = 1;
+    online.Receive(std::string("/joingamechannel \"") + kTown + "\" \"\"");
+
+    const struct {
+        uint32_t nNowMs;
+        std::vector<std::u16string> hints;
+    } steps[] = {
+        {1000, {u"Hello <<>b>"}},
+        {2999, {u"Hello <<>b>"}},
+        {3001, {u"Hello <<>b>", u"Mind the <<>0xFFFF0000>gate"}},
+        {5999, {u"Hello <<>b>", u"Mind the <<>0xFFFF0000>gate"}},
+        {6001, {u"Hello <<>b>", u"Mind the <<>0xFFFF0000>gate", u""}},
+        {9000, {u"Hello <<>b>", u"Mind the <<>0xFFFF0000>gate", u""}},
+    };
+    uint32_t nTick = 0;
+    for (const auto& step : steps) {
+        s_nWelcomeClockMs = step.nNowMs;
+        online.connection.Tick(++nTick);
+        EXPECT_EQ(side.hints, step.hints) << step.nNowMs;
+    }
+    GetSession() = SSession();
+    GetNetworkSettings().m_bShowChannelWelcome = 1;
+}
+
 // A grant that names no town leaves the town, unless a modal dialog is in front.
 TEST_F(ZNConnectionTownsTest, AGrantWithoutATownLeavesItUnlessAModalDialogIsInFront)
 {
