@@ -834,6 +834,13 @@ std::string DescribeHud()
     return strText;
 }
 
+// What `print object NAME` answers: the object's name and state; empty while there is no such object.
+std::string DescribeNamedObject(const std::string& strName)
+{
+    const CStoreable* pObject = FindStepObject(strName);
+    return pObject ? ObjectName(pObject) + " " + DescribeObject(*pObject) : std::string();
+}
+
 // What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts); empty
 // while there is no hero (no screen) to describe.
 std::string WatchedState(const std::string& strWhat, CHero* pHero)
@@ -851,7 +858,7 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved,
 // wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts <pattern>,
-// wait pixel <x> <y> <pattern>, wait control <id> <pattern>.
+// wait pixel <x> <y> <pattern>, wait control <id> <pattern>, wait object <name> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -908,12 +915,16 @@ EStepState WaitCommand(SPlayStep& step)
     const bool bControl = strWhat == "control";
     if (bControl && (step.m_arrWords.size() < 4 || !ReadInt(step.m_arrWords[2], nControl)))
         return Fail(step, "wait control takes ID and a pattern");
-    if (bPixel || bControl || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud" ||
-        strWhat == "texts") {
-        const std::string strPattern = bPixel ? RestOfLine(step, 3) : bControl ? RestOfLine(step, 2) : strArgument;
+    const bool bObject = strWhat == "object";
+    if (bObject && step.m_arrWords.size() < 4)
+        return Fail(step, "wait object takes NAME and a pattern");
+    if (bPixel || bControl || bObject || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" ||
+        strWhat == "hud" || strWhat == "texts") {
+        const std::string strPattern = bPixel ? RestOfLine(step, 3) : bControl || bObject ? RestOfLine(step, 2) : strArgument;
         bool bUnreadable = false;
         const std::string strState = bPixel     ? DescribePixel(step, x, y, bUnreadable)
                                      : bControl ? DescribeControl(nControl)
+                                     : bObject  ? DescribeNamedObject(step.m_arrWords[2])
                                                 : WatchedState(strWhat, pHero);
         if (bUnreadable)
             return Fail(step, "the picture cannot be read there");
@@ -958,8 +969,8 @@ EStepState PrintCommand(SPlayStep& step)
     }
     if (strWhat == "object") {
         const std::string strName = RestOfLine(step, 1);
-        const CStoreable* pObject = FindStepObject(strName);
-        return pObject ? Done(step, ObjectName(pObject) + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
+        const std::string strObject = DescribeNamedObject(strName);
+        return strObject.empty() ? Fail(step, "no object " + strName) : Done(step, strObject);
     }
     if (strWhat == "screens")
         return Done(step, "screens " + JoinedScreens() + "; modal " +
