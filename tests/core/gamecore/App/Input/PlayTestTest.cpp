@@ -402,6 +402,36 @@ TEST_F(PlayTest, ARaiderSetsOnTheHeroWhoComesNearAndTheHudShowsItsHitPoints)
     }));
 }
 
+// The hero draws his sword and goes to the raiders' camp. He turns onto the raider who sets on him, walks
+// into it and strikes until a blow lands (a raider parries one in four), which strikes it down. Its body
+// lies where it fell; a step towards it, and the Act key on it takes what it carried: a pouch of gold and a
+// healing potion.
+TEST_F(PlayTest, TheHeroStrikesDownARaiderWhoSetsOnHimAndTakesWhatItCarried)
+{
+    PlayScenario(InTheCampaign({
+        {"wait turn +80"},
+        {"console Debug.EnableDebugCommands 1"},
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"print items", "items .*", "before"},
+        {"console Debug.TeleportHeroToSquare 6 2"},
+        {"look Raider"},
+        {"keydown W"},
+        {"wait near Raider"},
+        {"strike Raider", "Raider at .* hit points 0/16 .*"},
+        {"keyup W"},
+        {"look dead:Raider"},
+        {"keydown W"},
+        {"wait moved"},
+        {"keyup W"},
+        {"wait pointer .* target Raider( .*)?"},
+        {"key Space"},
+        {"wait items items gold (?!117 ).*", "items .*", "looted"},
+    }));
+    EXPECT_GT(NumberAfter(Answer("looted"), "gold"), NumberAfter(Answer("before"), "gold"))
+        << Answer("before") << " / " << Answer("looted");
+}
+
 TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToItself)
 {
     PlayScenario(InTheCampaign({
