@@ -472,6 +472,10 @@ void AddDuellist(CParFileWriter& writer, int nGroup, const char* szName, uint32_
                       {{UNIT_WORD_LOOKS, {looks.nSoldier}}});
 }
 
+// The turns in which a demo hero's magic points fill up again (about half a minute): a spent bolt's points
+// are back within a few seconds.
+constexpr int32_t DEMO_HERO_MAGIC_REGEN_TURNS = 1000;
+
 // A hero template of the demo: it walks and runs like a knight and fights like a duellist, with its
 // weapon built in, its remark set and its starting money; it sees 1536 ahead and 512 around (the
 // explored map uncovers four squares about it). Its kind flags say which games offer it.
@@ -489,6 +493,7 @@ void AddDemoHeroTemplate(CParFileWriter& writer, int nGroup, const char* szName,
                        {UNIT_WORD_STRIDE_FIRST + 4, anStrides[4]}, {UNIT_WORD_STRIDE_FIRST + 5, anStrides[5]},
                        {UNIT_WORD_STRIDE_FIRST + 6, anStrides[6]},
                        {HERO_WORD_REMARK_SET, static_cast<int32_t>(nRemarks)}, {HERO_WORD_MONEY, 50},
+                       {PARAMS_WORD_MAGIC_POINT_REGEN_TIME, DEMO_HERO_MAGIC_REGEN_TURNS},
                        {UNIT_WORD_SIGHT_RANGE, 1536}, {UNIT_WORD_CLOSE_RANGE, 512},
                        {UNIT_WORD_MODEL_RECORD, looks.nLocators}, {UNIT_WORD_ANIMATION_PARAMS, nAnimations},
                        {UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(nKind)},

@@ -76,6 +76,9 @@ constexpr int PARAMS_WORD_UNIT_WALK_SPEED = 15;
 constexpr int PARAMS_WORD_UNIT_RUN_SPEED = 16;
 constexpr int PARAMS_WORD_UNIT_SLOW_SPEED = 17;
 constexpr int PARAMS_WORD_UNIT_TURN_RATE = 18;
+// A unit's regeneration times: the turns in which its hit points (magic points) fill up; 0 for none.
+constexpr int PARAMS_WORD_HIT_POINT_REGEN_TIME = 48;
+constexpr int PARAMS_WORD_MAGIC_POINT_REGEN_TIME = 49;
 constexpr uint32_t UNIT_PARAMS_FLAG_NO_MOVE = 0x80;
 constexpr uint32_t UNIT_PARAMS_FLAG_MOUNT = 0x800 | 0x1000;
 // Unit params: the flag word (0x80 animations never move the unit, 0x1000 a mount that can be ridden).

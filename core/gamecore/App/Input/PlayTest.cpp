@@ -52,6 +52,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -292,13 +293,19 @@ std::string JoinedScreens()
 // What a dead object's distance counts more than a living one's, in world units.
 constexpr double DEAD_OBJECT_DISTANCE = 1e9;
 
+// The prefix of a name that asks for a dead object of that name only ("dead:Raider": a raider's body).
+constexpr std::string_view DEAD_PREFIX = "dead:";
+
 // The object of the current level with the params entry of that name nearest the local hero (nearest
-// the level's corner without a hero), a living one before a dead one; null for none.
+// the level's corner without a hero), a living one before a dead one, or only a dead one for a name
+// with the dead prefix; null for none.
 CStoreable* FindNamedObject(const std::string& strName)
 {
+    const bool bDeadOnly = strName.rfind(DEAD_PREFIX, 0) == 0;
+    const std::string strParams = bDeadOnly ? strName.substr(DEAD_PREFIX.size()) : strName;
     uint32_t nId = 0;
     CWorld* pLevel = GetCurrentLevel();
-    if (!pLevel || !FindUpdateIdByName(strName.c_str(), nId))
+    if (!pLevel || !FindUpdateIdByName(strParams.c_str(), nId))
         return nullptr;
     const CHero* pHero = GetLocalHero();
     const CSPoint3D from = pHero ? pHero->GetPosition() : CSPoint3D();
@@ -312,7 +319,8 @@ CStoreable* FindNamedObject(const std::string& strName)
                 // A living one before a dead one: a body keeps its name.
                 const double fDistance = std::hypot(double(at.x - from.x), double(at.y - from.y)) +
                                          (p->HasFlag(OBJECT_FLAG_ALIVE) ? 0.0 : DEAD_OBJECT_DISTANCE);
-                if (p->GetParamsId() == nId && p != pHero && (!pBest || fDistance < fBest)) {
+                if (p->GetParamsId() == nId && p != pHero && !(bDeadOnly && p->HasFlag(OBJECT_FLAG_ALIVE)) &&
+                    (!pBest || fDistance < fBest)) {
                     pBest = p;
                     fBest = fDistance;
                 }
@@ -604,6 +612,31 @@ EStepState ButtonCommand(SPlayStep& step, bool bPress, bool bRelease)
     }
 }
 
+// strike <name>: clicks the left button where the pointer is, once a stroke, as a player strikes again
+// and again, until the object of that name nearest when the command started has fewer hit points.
+EStepState StrikeCommand(SPlayStep& step)
+{
+    // Frames from one click to the next: a swing's length, so that no click is lost in the one before.
+    constexpr int STROKE_FRAMES = 12;
+    const std::string strName = RestOfLine(step, 0);
+    if (step.m_nPhase == 0) {
+        step.m_pObject.Share(FindStepObject(strName));
+        if (!step.m_pObject.Get())
+            return Fail(step, "no object " + strName + " is in the level");
+        step.m_nStartValue = step.m_pObject->GetHitPoints();
+    }
+    const CStoreable& object = *step.m_pObject;
+    if (object.GetHitPoints() < step.m_nStartValue) {
+        if (CMouseKbd::s_nButtons & CMouseKbd::GetButtonMask(0))
+            PushButton(SDL_BUTTON_LEFT, false);
+        return Done(step, ObjectName(&object) + " " + DescribeObject(object));
+    }
+    const int nStroke = step.m_nPhase++ % STROKE_FRAMES;
+    if (nStroke == 0 || nStroke == 1)
+        PushButton(SDL_BUTTON_LEFT, nStroke == 0);
+    return STEP_WAITING;
+}
+
 EStepState PressCommand(SPlayStep& step) { return ButtonCommand(step, true, false); }
 EStepState ReleaseCommand(SPlayStep& step) { return ButtonCommand(step, false, true); }
 EStepState ClickCommand(SPlayStep& step) { return ButtonCommand(step, true, true); }
@@ -649,8 +682,9 @@ EStepState LookCommand(SPlayStep& step)
     constexpr int SEARCH_TURN = 24;
     const std::string strName = RestOfLine(step, 0);
     const CStoreable* pObject = FindNamedObject(strName);
+    // An object may be out of its level's squares for a frame while it moves between them (a body falling).
     if (!pObject)
-        return Fail(step, "no object " + strName + " is in the level");
+        return step.m_nPhase++ == 0 ? STEP_WAITING : Fail(step, "no object " + strName + " is in the level");
     // Pixels from the pointer at which an object the hero stands in front of counts as pointed at.
     constexpr int BEHIND_HERO_PIXELS = 4;
     if (GetHoveredObject() == pObject)
@@ -846,6 +880,13 @@ std::string DescribeHud()
     return strText;
 }
 
+// What `print object NAME` answers: the object's name and state; empty while there is no such object.
+std::string DescribeNamedObject(const std::string& strName)
+{
+    const CStoreable* pObject = FindStepObject(strName);
+    return pObject ? ObjectName(pObject) + " " + DescribeObject(*pObject) : std::string();
+}
+
 // What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts); empty
 // while there is no hero (no screen) to describe.
 std::string WatchedState(const std::string& strWhat, CHero* pHero)
@@ -863,7 +904,7 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved, wait turned,
 // wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts <pattern>,
-// wait pixel <x> <y> <pattern>, wait control <id> <pattern>.
+// wait pixel <x> <y> <pattern>, wait control <id> <pattern>, wait object <name> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -926,12 +967,16 @@ EStepState WaitCommand(SPlayStep& step)
     const bool bControl = strWhat == "control";
     if (bControl && (step.m_arrWords.size() < 4 || !ReadInt(step.m_arrWords[2], nControl)))
         return Fail(step, "wait control takes ID and a pattern");
-    if (bPixel || bControl || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" || strWhat == "hud" ||
-        strWhat == "texts") {
-        const std::string strPattern = bPixel ? RestOfLine(step, 3) : bControl ? RestOfLine(step, 2) : strArgument;
+    const bool bObject = strWhat == "object";
+    if (bObject && step.m_arrWords.size() < 4)
+        return Fail(step, "wait object takes NAME and a pattern");
+    if (bPixel || bControl || bObject || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" ||
+        strWhat == "hud" || strWhat == "texts") {
+        const std::string strPattern = bPixel ? RestOfLine(step, 3) : bControl || bObject ? RestOfLine(step, 2) : strArgument;
         bool bUnreadable = false;
         const std::string strState = bPixel     ? DescribePixel(step, x, y, bUnreadable)
                                      : bControl ? DescribeControl(nControl)
+                                     : bObject  ? DescribeNamedObject(step.m_arrWords[2])
                                                 : WatchedState(strWhat, pHero);
         if (bUnreadable)
             return Fail(step, "the picture cannot be read there");
@@ -976,8 +1021,8 @@ EStepState PrintCommand(SPlayStep& step)
     }
     if (strWhat == "object") {
         const std::string strName = RestOfLine(step, 1);
-        const CStoreable* pObject = FindStepObject(strName);
-        return pObject ? Done(step, ObjectName(pObject) + " " + DescribeObject(*pObject)) : Fail(step, "no object " + strName);
+        const std::string strObject = DescribeNamedObject(strName);
+        return strObject.empty() ? Fail(step, "no object " + strName) : Done(step, strObject);
     }
     if (strWhat == "screens")
         return Done(step, "screens " + JoinedScreens() + "; modal " +
@@ -1078,7 +1123,7 @@ struct SPlayCommand {
 const SPlayCommand PLAY_COMMANDS[] = {
     {"move", MoveCommand},       {"press", PressCommand},     {"release", ReleaseCommand},
     {"click", ClickCommand},     {"drag", DragCommand},       {"wheel", WheelCommand},
-    {"look", LookCommand},
+    {"look", LookCommand},       {"strike", StrikeCommand},
     {"key", KeyCommand},         {"keydown", KeyCommand},     {"keyup", KeyCommand},       {"tap", KeyCommand},
     {"type", TypeCommand},       {"wait", WaitCommand},       {"print", PrintCommand},
     {"console", ConsoleCommand}, {"quit", QuitCommand},

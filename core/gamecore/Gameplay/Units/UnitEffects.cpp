@@ -38,9 +38,6 @@ constexpr int POTION_LASTING_LOOK = 69;
 constexpr int POTION_END_LOOK = 70;
 // Flags of a potion that change something beyond the pools.
 constexpr uint32_t POTION_FURTHER_FLAGS = 0xFFE;
-// Params words of the unit's regeneration times, in turns.
-constexpr int PARAMS_WORD_HIT_POINT_REGEN_TIME = 48;
-constexpr int PARAMS_WORD_MAGIC_POINT_REGEN_TIME = 49;
 constexpr int32_t MIN_HIT_POINT_REGEN_TIME = 30;
 // Direction steps an effect's visual turns each turn toward its place round the unit.
 constexpr int EFFECT_VISUAL_TURN_STEP = 2;

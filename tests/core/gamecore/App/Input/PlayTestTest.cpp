@@ -402,6 +402,36 @@ TEST_F(PlayTest, ARaiderSetsOnTheHeroWhoComesNearAndTheHudShowsItsHitPoints)
     }));
 }
 
+// The hero draws his sword and goes to the raiders' camp. He turns onto the raider who sets on him, walks
+// into it and strikes until a blow lands (a raider parries one in four), which strikes it down. Its body
+// lies where it fell; a step towards it, and the Act key on it takes what it carried: a pouch of gold and a
+// healing potion.
+TEST_F(PlayTest, TheHeroStrikesDownARaiderWhoSetsOnHimAndTakesWhatItCarried)
+{
+    PlayScenario(InTheCampaign({
+        {"wait turn +80"},
+        {"console Debug.EnableDebugCommands 1"},
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"print items", "items .*", "before"},
+        {"console Debug.TeleportHeroToSquare 6 2"},
+        {"look Raider"},
+        {"keydown W"},
+        {"wait near Raider"},
+        {"strike Raider", "Raider at .* hit points 0/16 .*"},
+        {"keyup W"},
+        {"look dead:Raider"},
+        {"keydown W"},
+        {"wait moved"},
+        {"keyup W"},
+        {"wait pointer .* target Raider( .*)?"},
+        {"key Space"},
+        {"wait items items gold (?!117 ).*", "items .*", "looted"},
+    }));
+    EXPECT_GT(NumberAfter(Answer("looted"), "gold"), NumberAfter(Answer("before"), "gold"))
+        << Answer("before") << " / " << Answer("looted");
+}
+
 TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToItself)
 {
     PlayScenario(InTheCampaign({
@@ -966,55 +996,74 @@ TEST_F(PlayTest, F3OpensTheMagicPageAndTheHeroHoldsASpellToCast)
     }));
 }
 
+// The steps that take the hero to a dummy of its own a square ahead and put its spells from the magic
+// page onto the command bar: the summon from the second magic slot onto the bar's second slot, the bolt
+// from the first onto the bar's first, each showing its card, not the mark of a card still to be put into
+// a magic slot. The pointer then goes back into the world, off the bar, whose slots a click would use
+// instead, and onto the dummy.
+const std::vector<SPlayStepCase> SPELLS_ON_THE_BAR_BEFORE_A_DUMMY = Then(START_CAMPAIGN, {
+    {"console Debug.EnableDebugCommands 1"},
+    {"console Debug.TeleportHeroToSquare 5 3"},
+    {"wait turn +2"},
+    {"console Debug.CreateObject Dummy {hero square +1 +0}"},
+    {"keydown W"},
+    {"wait near Dummy"},
+    {"keyup W"},
+    {"wait idle"},
+    {"wait pointer .* aim Dummy .*"},
+    {"key F3"},
+    {"wait screen CHeroDialog"},
+    // The summon's card has no picture of its own: it shows the glow its effect is made of.
+    {"drag 68 218 141 654"},
+    {"print control 2701", "control 2701 on CCommandsDialog ticked 0 at 141 654 picture \"Particles\\\\glow\\.dds\" text \"\""},
+    {"drag 68 88 89 654"},
+    {"print control 2700", "control 2700 on CCommandsDialog ticked 0 at 89 654 picture \"[^\"]*Card\\.dds\" text \"\""},
+    {"key F3"},
+    {"wait closed CHeroDialog"},
+    {"look Dummy"},
+    {"wait pointer .* aim Dummy .*"},
+});
+
 // The hero's spells dragged from the magic page onto the command bar are cast from there: the bolt's key
 // (1) casts it at the dummy the hero faces, and so does a right click, which uses the bar's selected slot
 // (the one a spell was last put on); the summon on the second slot is cast by its key (2). Each cast
-// costs magic points; each bolt wounds the dummy.
+// costs five magic points (of which the turns between two casts give back one or two); each bolt wounds
+// the dummy.
 TEST_F(PlayTest, SpellsDraggedOntoTheCommandBarAreCastByTheirKeysAndARightClick)
 {
-    PlayScenario(InTheCampaign({
-        {"console Debug.EnableDebugCommands 1"},
-        {"console Debug.TeleportHeroToSquare 5 3"},
-        {"wait turn +2"},
-        {"console Debug.CreateObject Dummy {hero square +1 +0}"},
-        {"keydown W"},
-        {"wait near Dummy"},
-        {"keyup W"},
-        {"wait idle"},
-        {"wait pointer .* aim Dummy .*"},
-        {"key F3"},
-        {"wait screen CHeroDialog"},
-        // The summon from the second magic slot onto the bar's second slot, the bolt from the first onto the
-        // bar's first: each shows its card, not the mark of a card still to be put into a magic slot. The
-        // summon's card has no picture of its own: it shows the glow its effect is made of.
-        {"drag 68 218 141 654"},
-        {"print control 2701", "control 2701 on CCommandsDialog ticked 0 at 141 654 picture \"Particles\\\\glow\\.dds\" text \"\""},
-        {"drag 68 88 89 654"},
-        {"print control 2700", "control 2700 on CCommandsDialog ticked 0 at 89 654 picture \"[^\"]*Card\\.dds\" text \"\""},
-        {"key F3"},
-        {"wait closed CHeroDialog"},
-        // The pointer goes back into the world, off the bar, whose slots a click would use instead.
-        {"look Dummy"},
-        {"wait pointer .* aim Dummy .*"},
+    PlayScenario(Then(SPELLS_ON_THE_BAR_BEFORE_A_DUMMY, {
         {"print hero", "hero at .* magic points 20/20 .*"},
-        {"print object Dummy", "Dummy at .*", "whole"},
+        {"print object Dummy", "Dummy at .* hit points 120/120 .*"},
         {"key 1"},
-        {"wait hero .* action 0 magic points 15/20 .*"},
-        // The bolt's flight is over, and so is the cooldown after a cast (counted in world turns).
+        {"wait hero .* action 0 magic points 1[56]/20 .*"},
+        // Every bolt that lands takes 30 hit points.
+        {"wait object Dummy Dummy at .* hit points 90/120 .*"},
+        // The cooldown after a cast is over (counted in world turns).
         {"wait turn +30"},
-        {"print object Dummy", "Dummy at .*", "bolt"},
         {"wait pointer .* aim Dummy .*"},
         {"click right"},
-        {"wait hero .* action 0 magic points 10/20 .*"},
+        {"wait hero .* action 0 magic points 1[0-2]/20 .*"},
+        {"wait object Dummy Dummy at .* hit points 60/120 .*"},
         {"wait turn +30"},
-        {"print object Dummy", "Dummy at .*", "second bolt"},
         {"key 2"},
-        {"wait hero .* magic points 5/20 .*"},
+        {"wait hero .* magic points [5-9]/20 .*"},
     }));
-    EXPECT_LT(NumberAfter(Answer("bolt"), "points"), NumberAfter(Answer("whole"), "points"))
-        << Answer("whole") << " / " << Answer("bolt");
-    EXPECT_LT(NumberAfter(Answer("second bolt"), "points"), NumberAfter(Answer("bolt"), "points"))
-        << Answer("bolt") << " / " << Answer("second bolt");
+}
+
+// Spent magic points come back by themselves as the world goes on, and the magic bar's numbers follow
+// them up to the hero's maximum.
+TEST_F(PlayTest, SpentMagicPointsComeBackByThemselvesAndTheMagicBarFollows)
+{
+    PlayScenario(Then(SPELLS_ON_THE_BAR_BEFORE_A_DUMMY, {
+        {"key 1"},
+        {"wait hero .* magic points 1[56]/20 .*"},
+        {"wait control 1190 control 1190 on CScreenDisplayDialog .* text \"1[56] / 20\""},
+        {"wait hero .* magic points 1[89]/20 .*"},
+        {"wait control 1190 control 1190 on CScreenDisplayDialog .* text \"1[89] / 20\""},
+        {"wait hero .* magic points 20/20 .*"},
+        {"wait turn +100"},
+        {"print hero", "hero at .* magic points 20/20 .*"},
+    }));
 }
 
 TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
