@@ -570,6 +570,25 @@ TEST_F(PlayTest, ALongPlayerNameIsCutOnTheMainScreensLine)
     });
 }
 
+// Letters the keyboard's code page lacks (Greek, Japanese) stay in a field as they are typed. A player's
+// name is kept as narrow text, so such a name is refused in words rather than stored with its letters
+// lost; the name without them makes the player.
+TEST_F(PlayTest, LettersBeyondTheCodePageStayInAFieldAndAPlayersNameSaysWhyItCannotHoldThem)
+{
+    PlayScenario({
+        {"wait screen CSelectPlayerDialog"},
+        {"click 512 486"},
+        {"type \u03A9mega \u65E5\u672C"},
+        {"print control 1241", "control 1241 on CSelectPlayerDialog .* text \"\u03A9mega \u65E5\u672C\""},
+        {"click 388 542"},
+        {"wait screen CMessageBoxDialog"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text \"A player's name can hold the letters of "
+                               "Western and Central European.*"},
+        {"key Return"},
+        {"wait closed CMessageBoxDialog", "screens CSelectPlayerDialog"},
+    });
+}
+
 TEST_F(PlayTest, AFirstStartMakesAPlayerWhoseChangedOptionTheNextStartKeeps)
 {
     PlayScenario(Then(MAKE_PLAYER, {
