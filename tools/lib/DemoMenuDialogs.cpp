@@ -97,6 +97,9 @@ const std::pair<const char*, const char*> GAME_MENU_BUTTONS[] = {
     {"IDC_GAME_MENU_END_GAME", "translateGameMenuEndGame"},
 };
 
+// A field of one line keeps its caret in view: a name longer than the field scrolls along as it is typed.
+constexpr const char* SINGLE_LINE_EDIT = "WS_VISIBLE | ES_AUTOHSCROLL";
+
 void AddSelectPlayer(CDialogTemplateWriter& dialogs)
 {
     // Its panel reaches as far below the buttons as above the title, so that it keeps to the middle.
@@ -105,7 +108,7 @@ void AddSelectPlayer(CDialogTemplateWriter& dialogs)
     dialogs.Control("LTEXT", true, "translateSelectPlayerListLabel", "IDC_STATIC", 20, 50, 360, 20, "WS_VISIBLE");
     dialogs.Control("LISTBOX", false, "", "IDC_PLAYERS", 20, 74, 360, 240, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "translateSelectPlayerNameLabel", "IDC_STATIC", 20, 332, 360, 20, "WS_VISIBLE");
-    dialogs.Control("EDITTEXT", false, "", "IDC_PLAYER_NAME", 20, 360, 360, 24, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_PLAYER_NAME", 20, 360, 360, 32, SINGLE_LINE_EDIT);
     const char* const arrButtons[][2] = {
         {"IDC_SELECT_PLAYER", "translateSelectPlayerSelect"}, {"IDC_DELETE_PLAYER", "translateSelectPlayerDelete"},
         {"IDC_MENU_BACK", "translateSelectPlayerBack"}};
@@ -167,7 +170,7 @@ void AddSaveLoad(CDialogTemplateWriter& dialogs, const char* szName, bool bSave)
     dialogs.Control("LISTBOX", false, "", "IDC_SAVES", 20, 20, 460, 250, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "", "IDC_SAVE_PREVIEW_FRAME", 500, 20, 180, 250, "NOT WS_VISIBLE");
     if (bSave)
-        dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
+        dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, SINGLE_LINE_EDIT);
     const char* const arrButtons[][2] = {{"IDC_SAVE", "translateSaveLoadButtonSave"},
                                          {"IDC_LOAD", "translateSaveLoadButtonLoad"},
                                          {"IDC_DELETE_SAVE", "translateSaveLoadButtonDelete"},
@@ -227,8 +230,8 @@ void AddSelectServer(CDialogTemplateWriter& dialogs)
     dialogs.Control("LISTBOX", false, "", "IDC_ZN_SERVERS", 20, 20, 460, 180, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "translateZNSelectServerNameLabel", "IDC_STATIC", 20, 210, 220, 24, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "translateZNSelectServerAddressLabel", "IDC_STATIC", 260, 210, 220, 24, "WS_VISIBLE");
-    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_NAME", 20, 240, 220, 24, "WS_VISIBLE");
-    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_ADDRESS", 260, 240, 220, 24, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_NAME", 20, 240, 220, 24, SINGLE_LINE_EDIT);
+    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_ADDRESS", 260, 240, 220, 24, SINGLE_LINE_EDIT);
     const char* const arrButtons[][2] = {
         {"IDC_ZN_ADD_SERVER", "Add"}, {"IDC_ZN_REMOVE_SERVER", "Remove"}, {"IDC_ZN_CONNECT", "Connect"}, {"IDC_MENU_BACK", "Back"}};
     AddButtonRow(dialogs, arrButtons);

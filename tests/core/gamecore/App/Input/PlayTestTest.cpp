@@ -1487,7 +1487,7 @@ TEST_F(PlayTest, TheMenusKeepToTheMiddleOfA1280By1024Screen)
         << "\"Width\" dword 1280\n\"Height\" dword 1024\n\"FullScreen\" dword 0\n";
     PlayScenario({
         {"wait screen CSelectPlayerDialog"},
-        {"print control 1241", "control 1241 on CSelectPlayerDialog .*at 640 614 .*"},
+        {"print control 1241", "control 1241 on CSelectPlayerDialog .*at 640 618 .*"},
         {"click 640 614"},
         {"type Ada"},
         {"click 516 670"},
