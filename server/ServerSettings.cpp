@@ -104,7 +104,7 @@ const std::vector<SSettingEntry>& Entries()
                 bool bPlain = std::all_of(names.begin(), names.end(), [](const std::string& n) { return IsPlainName(n, kMaxListName); });
                 return bPlain && ((s.service.chatChannels = names), true);
             }},
-        {"town", "a town: name,value1,value2,value3,value4 (repeatable; the first replaces the default)",
+        {"town", "a town: name,value1,value2,value3,value4 (repeatable; the first replaces the default; value1 is announced as the number of users in the town)",
             [](SServerSettings& s, const std::string& v) {
                 std::vector<std::string> parts = SplitList(v);
                 // Town names travel unescaped in the game's join requests.

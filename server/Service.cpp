@@ -467,13 +467,20 @@ void CService::SendLobbyLists(const SSession& session)
         Send(session, GameLine(game));
 }
 
+int64_t CService::TownUserCount(const std::string& strTown) const
+{
+    return std::count_if(m_sessions.begin(), m_sessions.end(), [&strTown](const auto& entry) {
+        return entry.second.strTown == strTown && entry.second.stage != EStage::Closed;
+    });
+}
+
 void CService::SendTowns(const SSession& session)
 {
     for (const STownSetting& town : m_settings.towns) {
         CZnLine line = ZnAddedLine(ZnReply::GameChannel);
-        line.Arg(town.strName);
-        for (int32_t nValue : town.values)
-            line.Num(nValue);
+        line.Arg(town.strName).Num(TownUserCount(town.strName));
+        for (int i = 1; i < 4; ++i)
+            line.Num(town.values[i]);
         Send(session, line);
     }
 }

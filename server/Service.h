@@ -42,7 +42,9 @@ public:
     virtual bool Submit(std::function<bool()> job, std::function<void(bool)> done) = 0;
 };
 
-// A town: a game channel's name ("base#level text") and the four numbers the town selection shows.
+// A town: a game channel's name ("base#level text") and the four numbers the town selection shows. The
+// first is announced as the number of users in the town when the list is sent, so the selection reads
+// "(users/places)" with the demo's texts; the stored first value is only its placeholder.
 struct STownSetting {
     std::string strName;
     int32_t values[4] = {0, 0, 0, 0};
@@ -52,7 +54,7 @@ struct SServiceSettings {
     std::string strWelcome = "Welcome to Quellmoor online.";
     SPasswordCost passwordCost;
     std::vector<std::string> chatChannels = {"Main"};
-    std::vector<STownSetting> towns = {{"Quellmoor#translateTownQuellmoor", {1, 8, 0, 0}}};
+    std::vector<STownSetting> towns = {{"Quellmoor#translateTownQuellmoor", {0, 8, 0, 0}}};
     // The largest value one hidden gain may carry; larger claims are refused.
     uint32_t nMaxValueGain = 100000;
     uint32_t nPositionInterval = 1000;
@@ -220,6 +222,7 @@ private:
     void SendLobbyLists(const SSession& session);
     // The towns as game-channel lines (after the login and after every leave).
     void SendTowns(const SSession& session);
+    int64_t TownUserCount(const std::string& strTown) const;
     SSession* FindUser(std::string_view name);
     SSession* FindUserById(int64_t nAccountId);
 

@@ -82,7 +82,8 @@ TEST_F(ServiceTest, LoginSendsTheLobbyLists)
     CZnTestClient client;
     ASSERT_TRUE(client.ConnectAs(Port(), Certificate(), "Aria"));
     EXPECT_EQ(client.WaitLine("$chatchannel"), "$chatchannel \"Main\" \"\" \"1\"");
-    EXPECT_EQ(client.WaitLine("$gamechannel"), "$gamechannel \"Quellmoor#translateTownQuellmoor\" \"1\" \"8\" \"0\" \"0\"");
+    // Nobody is in the town yet: none of its eight places is taken.
+    EXPECT_EQ(client.WaitLine("$gamechannel"), "$gamechannel \"Quellmoor#translateTownQuellmoor\" \"0\" \"8\" \"0\" \"0\"");
 }
 
 TEST_F(ServiceTest, BadLengthsCloseTheConnection)

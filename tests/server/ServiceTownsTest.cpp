@@ -78,10 +78,20 @@ TEST_F(ServiceTownsTest, UsersInATownSeeEachOthersHeroes)
     bo.SendRaw(ZnCmdSetUserHeroData("Bo", MagicBlock(0x12345678, 4)));
     EXPECT_EQ(bo.WaitLine("/error"), "/error \"notSufficientPermissions\" \"Bo\"");
 
+    // A user who logs in now reads that two of the town's places are taken.
+    CZnTestClient cy;
+    ASSERT_TRUE(cy.ConnectAs(Port(), Certificate(), "Cy"));
+    fields = ZnLineFields(cy.WaitLine("$gamechannel \""));
+    EXPECT_EQ(fields[0], kTown);
+    EXPECT_EQ(fields[1], "2");
+
     bo.SendLine(ZnCmdLeaveGameChannel());
     EXPECT_EQ(aria.WaitLine("&gamechanneluser"), "&gamechanneluser \"Bo\"");
-    // The game empties its towns when it leaves one: they are announced again for its next choice.
-    EXPECT_EQ(ZnLineFields(bo.WaitLine("$gamechannel \""))[0], kTown);
+    // The game empties its towns when it leaves one: they are announced again for its next choice,
+    // with Aria alone left inside.
+    fields = ZnLineFields(bo.WaitLine("$gamechannel \""));
+    EXPECT_EQ(fields[0], kTown);
+    EXPECT_EQ(fields[1], "1");
 }
 
 TEST_F(ServiceTownsTest, PositionsAreRelayedWithTheSendersOwnId)

@@ -131,7 +131,7 @@ CInterfaceSetWriter DemoSet()
     const int nMono = set.AddFont({"Mono", 14, 400, 0, 0, 0, WHITE, 0xFF000000});
     const int nNumbers = set.AddFont({"SansBold", 24, 700, 0, 2, 2, WHITE, 0xFF000000});
 
-    set.AddTemplate(T_DIALOG, 0, {PanelLook(0, 0xF0FFFFFF, TextValues(nSans, WHITE))});
+    set.AddTemplate(T_DIALOG, 0, {PanelLook(0, WHITE, TextValues(nSans, WHITE))});
     // The game screens' tool-tip balloons, one for each side of the pointer a tip opens to: without their
     // font a tip has no text to lay out, so it opens at no height and nothing shows.
     for (int nPlacement = 0; nPlacement < 4; ++nPlacement)
@@ -313,7 +313,8 @@ uint32_t DemoPanelTexel(int x, int y)
         return 0xFF202830;
     if (nEdge < 3)
         return 0xFFC8B078;
-    return 0xD0182028;
+    // Opaque, so that nothing of the world or of a screen below shows through a dialog.
+    return 0xFF182028;
 }
 
 uint32_t DemoComboArrowTexel(int x, int y)

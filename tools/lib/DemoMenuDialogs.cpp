@@ -97,14 +97,18 @@ const std::pair<const char*, const char*> GAME_MENU_BUTTONS[] = {
     {"IDC_GAME_MENU_END_GAME", "translateGameMenuEndGame"},
 };
 
+// A field of one line keeps its caret in view: a name longer than the field scrolls along as it is typed.
+constexpr const char* SINGLE_LINE_EDIT = "WS_VISIBLE | ES_AUTOHSCROLL";
+
 void AddSelectPlayer(CDialogTemplateWriter& dialogs)
 {
-    dialogs.BeginDialog("IDD_SELECT_PLAYER", 312, 114, 400, 470, "WS_POPUP | WS_VISIBLE");
+    // Its panel reaches as far below the buttons as above the title, so that it keeps to the middle.
+    dialogs.BeginDialog("IDD_SELECT_PLAYER", 312, 114, 400, 540, ShownDialogStyle(312, 114, 400, 540));
     dialogs.Control("CTEXT", true, "translateSelectPlayerTitle", "IDC_STATIC", 20, 14, 360, 28, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "translateSelectPlayerListLabel", "IDC_STATIC", 20, 50, 360, 20, "WS_VISIBLE");
     dialogs.Control("LISTBOX", false, "", "IDC_PLAYERS", 20, 74, 360, 240, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "translateSelectPlayerNameLabel", "IDC_STATIC", 20, 332, 360, 20, "WS_VISIBLE");
-    dialogs.Control("EDITTEXT", false, "", "IDC_PLAYER_NAME", 20, 360, 360, 24, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_PLAYER_NAME", 20, 360, 360, 32, SINGLE_LINE_EDIT);
     const char* const arrButtons[][2] = {
         {"IDC_SELECT_PLAYER", "translateSelectPlayerSelect"}, {"IDC_DELETE_PLAYER", "translateSelectPlayerDelete"},
         {"IDC_MENU_BACK", "translateSelectPlayerBack"}};
@@ -121,22 +125,28 @@ template <size_t N>
 void AddButtonColumn(CDialogTemplateWriter& dialogs, const char* szName, int y,
                      const std::pair<const char*, const char*> (&arrButtons)[N])
 {
-    dialogs.BeginDialog(szName, 362, y, 300, 36 + 64 * int(N), "WS_POPUP | WS_VISIBLE");
+    const int h = 36 + 64 * int(N);
+    dialogs.BeginDialog(szName, 362, y, 300, h, ShownDialogStyle(362, y, 300, h));
     for (size_t i = 0; i < N; ++i)
         dialogs.Control("PUSHBUTTON", true, arrButtons[i].second, arrButtons[i].first, 30, 20 + 64 * int(i), 240, 44,
                         "WS_VISIBLE");
     dialogs.EndDialog();
 }
 
-// The main screen: its buttons, and below them the line naming the player whose profile is in use.
+// The main screen: the game's name, its buttons, and below them the line naming the player whose
+// profile is in use. The name's band makes the panel as high above the middle of the screen as below it.
 void AddMainScreen(CDialogTemplateWriter& dialogs, const char* szName)
 {
     const int nButtons = int(std::size(MAIN_BUTTONS));
-    dialogs.BeginDialog(szName, 362, 174, 300, 66 + 64 * nButtons, "WS_POPUP | WS_VISIBLE");
+    constexpr int TITLE_BAND = 94;
+    const int h = TITLE_BAND + 66 + 64 * nButtons;
+    const int y = (768 - h) / 2;
+    dialogs.BeginDialog(szName, 362, y, 300, h, ShownDialogStyle(362, y, 300, h));
+    dialogs.Control("CTEXT", true, "translateMainWndTitle", "IDC_STATIC", 20, 30, 260, 40, "WS_VISIBLE");
     for (int i = 0; i < nButtons; ++i)
-        dialogs.Control("PUSHBUTTON", true, MAIN_BUTTONS[i].second, MAIN_BUTTONS[i].first, 30, 20 + 64 * i, 240, 44,
-                        "WS_VISIBLE");
-    dialogs.Control("CTEXT", true, "", "IDC_MAIN_PLAYER_NAME", 20, 24 + 64 * nButtons, 260, 24, "WS_VISIBLE");
+        dialogs.Control("PUSHBUTTON", true, MAIN_BUTTONS[i].second, MAIN_BUTTONS[i].first, 30, TITLE_BAND + 20 + 64 * i,
+                        240, 44, "WS_VISIBLE");
+    dialogs.Control("CTEXT", true, "", "IDC_MAIN_PLAYER_NAME", 20, TITLE_BAND + 24 + 64 * nButtons, 260, 24, "WS_VISIBLE");
     dialogs.EndDialog();
 }
 
@@ -160,7 +170,7 @@ void AddSaveLoad(CDialogTemplateWriter& dialogs, const char* szName, bool bSave)
     dialogs.Control("LISTBOX", false, "", "IDC_SAVES", 20, 20, 460, 250, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "", "IDC_SAVE_PREVIEW_FRAME", 500, 20, 180, 250, "NOT WS_VISIBLE");
     if (bSave)
-        dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, "WS_VISIBLE");
+        dialogs.Control("EDITTEXT", false, "", "IDC_SAVE_TITLE", 20, 290, 460, 24, SINGLE_LINE_EDIT);
     const char* const arrButtons[][2] = {{"IDC_SAVE", "translateSaveLoadButtonSave"},
                                          {"IDC_LOAD", "translateSaveLoadButtonLoad"},
                                          {"IDC_DELETE_SAVE", "translateSaveLoadButtonDelete"},
@@ -180,7 +190,7 @@ void AddSaveLoad(CDialogTemplateWriter& dialogs, const char* szName, bool bSave)
 // looks' sliders, and the start and back buttons (the pad's form is alike).
 void AddCustomizeCharacter(CDialogTemplateWriter& dialogs, const char* szName)
 {
-    dialogs.BeginDialog(szName, 62, 84, 900, 600, "WS_POPUP | WS_VISIBLE");
+    dialogs.BeginDialog(szName, 62, 84, 900, 600, ShownDialogStyle(62, 84, 900, 600));
     dialogs.Control("LTEXT", true, "", "IDC_CUSTOMIZE_PREVIEW", 20, 20, 360, 520, "NOT WS_VISIBLE");
     dialogs.Control("LTEXT", true, "", "IDC_CUSTOMIZE_PREVIEW_BEFORE", 20, 540, 360, 20, "NOT WS_VISIBLE");
     const char* const arrRows[][2] = {
@@ -216,12 +226,12 @@ void AddCustomizeCharacter(CDialogTemplateWriter& dialogs, const char* szName)
 // address under their labels, and add, remove, connect and back.
 void AddSelectServer(CDialogTemplateWriter& dialogs)
 {
-    dialogs.BeginDialog("IDD_ZN_SELECT_SERVER", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.BeginDialog("IDD_ZN_SELECT_SERVER", 262, 184, 500, 400, ShownDialogStyle(262, 184, 500, 400));
     dialogs.Control("LISTBOX", false, "", "IDC_ZN_SERVERS", 20, 20, 460, 180, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "translateZNSelectServerNameLabel", "IDC_STATIC", 20, 210, 220, 24, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "translateZNSelectServerAddressLabel", "IDC_STATIC", 260, 210, 220, 24, "WS_VISIBLE");
-    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_NAME", 20, 240, 220, 24, "WS_VISIBLE");
-    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_ADDRESS", 260, 240, 220, 24, "WS_VISIBLE");
+    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_NAME", 20, 240, 220, 24, SINGLE_LINE_EDIT);
+    dialogs.Control("EDITTEXT", false, "", "IDC_ZN_SERVER_ADDRESS", 260, 240, 220, 24, SINGLE_LINE_EDIT);
     const char* const arrButtons[][2] = {
         {"IDC_ZN_ADD_SERVER", "Add"}, {"IDC_ZN_REMOVE_SERVER", "Remove"}, {"IDC_ZN_CONNECT", "Connect"}, {"IDC_MENU_BACK", "Back"}};
     AddButtonRow(dialogs, arrButtons);
@@ -231,7 +241,7 @@ void AddSelectServer(CDialogTemplateWriter& dialogs)
 // The hosts of network games on the local network: the list, and search again, join and back.
 void AddNetworkHosts(CDialogTemplateWriter& dialogs)
 {
-    dialogs.BeginDialog("IDD_NETWORK_HOSTS", 262, 184, 500, 400, "WS_POPUP | WS_VISIBLE");
+    dialogs.BeginDialog("IDD_NETWORK_HOSTS", 262, 184, 500, 400, ShownDialogStyle(262, 184, 500, 400));
     dialogs.Control("LISTBOX", false, "", "IDC_NETWORK_HOSTS", 20, 20, 460, 240, "WS_VISIBLE");
     dialogs.Control("LTEXT", true, "", "IDC_NETWORK_HOSTS_STATUS", 20, 270, 460, 24, "WS_VISIBLE");
     const char* const arrButtons[][2] = {

@@ -29,6 +29,12 @@ std::string QuoteTemplateText(const std::string& strText)
     return out + "\"";
 }
 
+std::string ShownDialogStyle(int x, int y, int w, int h)
+{
+    const bool bCentred = x > 0 && y > 0 && 2 * x + w == 1024 && 2 * y + h == 768;
+    return bCentred ? "WS_POPUP | WS_VISIBLE | DS_CENTER" : "WS_POPUP | WS_VISIBLE";
+}
+
 void CDialogTemplateWriter::BeginDialog(const std::string& strName, int x, int y, int w, int h,
                                         const std::string& strStyle)
 {

@@ -33,5 +33,10 @@ private:
     std::string m_strHeader;
 };
 
+// The style of a dialog that shows when it opens. One laid out in the middle of the 1024 x 768 design
+// screen, and smaller than it, is marked to stay in the middle of any screen: a dialog's place follows
+// the screen's size but its size the interface's scale, and on a screen of another shape the two part.
+std::string ShownDialogStyle(int x, int y, int w, int h);
+
 // Quotes a text for a template: doubles every quote character.
 std::string QuoteTemplateText(const std::string& strText);

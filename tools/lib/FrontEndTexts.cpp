@@ -16,6 +16,8 @@ constexpr SDemoText FRONT_END_TEXTS[] = {
     // The player selection: a name the file system cannot hold, the deletion question, a full disk
     // (the player's folder).
     {"translateInvalidCharactersInName", u"A name may not hold any of the characters \\ / : * ? \" < > |"},
+    {"translatePlayerNameLettersBeyondCodePage",
+     u"A player's name can hold the letters of Western and Central European languages only. Please type it without the others."},
     {"translatePlayerDeletionQuestion", u"Delete this player and every game saved by him?"},
     {"translateMessageNotEnoughDiskSpaceInfo", u"There is not enough free disk space in %s."},
     // The campaign choice.

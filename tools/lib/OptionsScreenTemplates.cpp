@@ -83,7 +83,8 @@ private:
 // main screen in the front end, Cancel back to the game menu in a game).
 void AddOptionsFrame(CScreenWriter& screen, int nFrame)
 {
-    screen.BeginNamed("IDD_OPTIONS_" + std::to_string(nFrame), nFrame, 162, 114, 700, 540, "WS_POPUP | WS_VISIBLE");
+    screen.BeginNamed("IDD_OPTIONS_" + std::to_string(nFrame), nFrame, 162, 114, 700, 540,
+                      ShownDialogStyle(162, 114, 700, 540).c_str());
     screen.Tabs(ID_OPTIONS_TABS, 10, 10, 680, 460);
     const int nLeave = nFrame == MAIN_MENU_OPTIONS_DIALOG ? ID_MENU_BACK : IDCANCEL;
     const char* szLeave = nFrame == MAIN_MENU_OPTIONS_DIALOG ? "translateOptionsButtonBack" : "translateOptionsButtonCancel";

@@ -9,7 +9,8 @@ CScreenWriter CScreenWriter::SymbolPerUse(CDialogTemplateWriter& writer, const s
 
 void CScreenWriter::Begin(int nDialogId, int x, int y, int w, int h, const char* szStyle)
 {
-    BeginNamed("IDD_" + m_strKind + "_SCREEN_" + std::to_string(nDialogId), nDialogId, x, y, w, h, szStyle);
+    const std::string strStyle = szStyle ? szStyle : ShownDialogStyle(x, y, w, h);
+    BeginNamed("IDD_" + m_strKind + "_SCREEN_" + std::to_string(nDialogId), nDialogId, x, y, w, h, strStyle.c_str());
 }
 
 void CScreenWriter::BeginNamed(const std::string& strName, int nDialogId, int x, int y, int w, int h,

@@ -15,9 +15,9 @@ public:
     // Item symbols "<prefix><id>_<n>", n counting this writer's uses from 0.
     static CScreenWriter SymbolPerUse(CDialogTemplateWriter& writer, const std::string& strPrefix);
 
-    // A dialog that shows when it opens; a template whose items a control copies into its own dialog
-    // passes "WS_POPUP".
-    void Begin(int nDialogId, int x, int y, int w, int h, const char* szStyle = "WS_POPUP | WS_VISIBLE");
+    // A dialog that shows when it opens (ShownDialogStyle); a template whose items a control copies into
+    // its own dialog passes "WS_POPUP".
+    void Begin(int nDialogId, int x, int y, int w, int h, const char* szStyle = nullptr);
     // A dialog under a symbol of its own naming; an empty style writes none.
     void BeginNamed(const std::string& strName, int nDialogId, int x, int y, int w, int h, const char* szStyle);
     void End() { m_writer.EndDialog(); }

@@ -302,6 +302,16 @@ int WideToAnsi(char* pDst, int nDstSize, const char16_t* pSrc, int nSrcLen, char
     return Convert(ENC_UTF16, ENC_ANSI, pSrc, SourceBytes(pSrc, nSrcLen), pDst, nDstSize, cReplacement);
 }
 
+bool HasAnsiForm(std::u16string_view text)
+{
+    for (const char16_t ch : text) {
+        char szByte[2] = {};
+        if (WideToAnsi(szByte, int(sizeof(szByte)), &ch, 1, 0) == 0 || szByte[0] == 0)
+            return false;
+    }
+    return true;
+}
+
 int Utf8ToWide(char16_t* pDst, int nDstSize, const char* pSrc, int nSrcLen)
 {
     return Convert(ENC_UTF8, ENC_UTF16, pSrc, SourceBytes(pSrc, nSrcLen), pDst, nDstSize, '?');

@@ -12,6 +12,7 @@
 // the terminator) and writes at most nDstSize units including the terminator, always terminated when
 // nDstSize > 0; pDst may be null with nDstSize 0 to measure. nSrcLen is in source units, -1 for a
 // zero-terminated source; a null source converts as empty. Safe to call from any thread.
+#include <string_view>
 
 // Length of a zero-terminated UTF-16 text in code units; 0 for null.
 int WStrLen(const char16_t* szText);
@@ -35,6 +36,8 @@ int AnsiToWide(char16_t* pDst, int nDstSize, const char* pSrc, int nSrcLen = -1)
 // UTF-16 -> Windows-1250. The result is never longer than the source (a surrogate pair gives one
 // replacement).
 int WideToAnsi(char* pDst, int nDstSize, const char16_t* pSrc, int nSrcLen = -1, char cReplacement = '?');
+// True when every unit of the text has a Windows-1250 byte (what narrow text and typed keys can carry).
+bool HasAnsiForm(std::u16string_view text);
 // UTF-8 -> UTF-16. The result never has more units than the source has bytes.
 int Utf8ToWide(char16_t* pDst, int nDstSize, const char* pSrc, int nSrcLen = -1);
 // UTF-16 -> UTF-8. The result never has more than 3 bytes per source unit.

@@ -767,14 +767,20 @@ EStepState TypeCommand(SPlayStep& step)
     if (size_t(step.m_nPhase) >= strText.size())
         return Done(step, "typed");
     const char c = strText[size_t(step.m_nPhase)];
+    // A letter beyond ASCII is several bytes of UTF-8 and comes as text alone, as a keyboard layout's
+    // dead keys or an input method give it.
+    const auto nLead = uint8_t(c);
+    const size_t nBytes = nLead >= 0xF0 ? 4 : nLead >= 0xE0 ? 3 : nLead >= 0xC0 ? 2 : 1;
     const char szKey[2] = {c, 0};
-    const SDL_Scancode nScanCode = c == ' ' ? SDL_SCANCODE_SPACE : SDL_GetScancodeFromName(szKey);
+    const SDL_Scancode nScanCode = c == ' ' ? SDL_SCANCODE_SPACE
+                                   : nBytes == 1 ? SDL_GetScancodeFromName(szKey)
+                                                 : SDL_SCANCODE_UNKNOWN;
     if (nScanCode != SDL_SCANCODE_UNKNOWN)
         PushKey(nScanCode, true);
-    PushText(std::string(1, c));
+    PushText(strText.substr(size_t(step.m_nPhase), nBytes));
     if (nScanCode != SDL_SCANCODE_UNKNOWN)
         PushKey(nScanCode, false);
-    ++step.m_nPhase;
+    step.m_nPhase += int(nBytes);
     return STEP_WAITING;
 }
 

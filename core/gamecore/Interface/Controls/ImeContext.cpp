@@ -313,10 +313,13 @@ int ImeOnTextInput(const std::u16string& strText)
     ime.bComposing = 0;
     if (pContext && !bWasComposing)
         pContext->ReplayPendingKey();
-    if (!pContext || !bWasComposing)
+    // A typed key carries its character as one byte of the code page; a letter the code page lacks
+    // reaches the edit as composed text does, so that it is kept and not lost on the way.
+    if (!pContext || (!bWasComposing && HasAnsiForm(strText)))
         return 0;
     pContext->InsertResult(strText);
-    pContext->EndComposition();
+    if (bWasComposing)
+        pContext->EndComposition();
     return 1;
 }
 

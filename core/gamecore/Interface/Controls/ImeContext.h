@@ -93,7 +93,8 @@ std::u16string ImeCompositionDisplayText(const std::u16string& strText, const st
 // ---- the window layer's events ----
 // A composition string with the cursor and the converted clause [nStart, nStart + nLength).
 void ImeOnTextEditing(const std::u16string& strText, int nStart, int nLength);
-// Finished text; 1 when a context took it.
+// Finished text; 1 when a context took it (text that ends a composition, or that holds a letter the
+// code page of typed keys lacks).
 int ImeOnTextInput(const std::u16string& strText);
 // A key (its virtual key) was released at the focused edit.
 void ImeOnKeyUp(int nVirtualKey);

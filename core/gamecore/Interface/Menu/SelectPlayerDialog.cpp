@@ -1,5 +1,6 @@
 #include "gamecore/Interface/Menu/SelectPlayerDialog.h"
 
+#include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/Edit.h"
@@ -219,6 +220,11 @@ void CSelectPlayerDialog::CreatePlayer(const CSStringW& strName)
 {
     if (IsInvalidPlayerName(strName)) {
         ShowTranslatedMessage("translateInvalidCharactersInName");
+        return;
+    }
+    // The last player's name is kept as narrow text: a letter it cannot hold would lose the player.
+    if (!HasAnsiForm(strName.GetView())) {
+        ShowTranslatedMessage("translatePlayerNameLettersBeyondCodePage");
         return;
     }
     if (!s_pProfileHost || !s_pProfileHost->CheckFreeDiskSpace(CREATE_MIN_FREE_MB)) {

@@ -96,8 +96,8 @@ bool CCustomCommandRows::SetEntry(int nRow, int nSlot, int32_t nType, int32_t nI
 
 bool CCustomCommandRows::PutEntry(int nRow, int nSlot, const SCommandRowEntry& entry)
 {
-    // A script's slot number must not grow the row beyond the bar.
-    nSlot = std::min(nSlot, SLOT_COUNT - 1);
+    if (nSlot < 0 || nSlot >= MAX_ROW_ENTRIES)
+        return false;
     std::vector<SCommandRowEntry>& arrRow = m_arrRows[nRow];
     if (static_cast<size_t>(nSlot) >= arrRow.size())
         arrRow.resize(static_cast<size_t>(nSlot) + 1);
@@ -258,8 +258,8 @@ void CCustomCommandRows::SetRow(int nRow, std::vector<SCommandRowEntry> arrEntri
 {
     if (nRow < 0 || nRow >= ROW_COUNT)
         return;
-    if (arrEntries.size() > static_cast<size_t>(SLOT_COUNT))
-        arrEntries.resize(SLOT_COUNT);
+    if (arrEntries.size() > static_cast<size_t>(MAX_ROW_ENTRIES))
+        arrEntries.resize(MAX_ROW_ENTRIES);
     m_arrRows[nRow] = std::move(arrEntries);
 }
 

@@ -49,11 +49,14 @@ public:
     static constexpr int ROW_COUNT = QUICK_SLOT_ARRAYS;
     static constexpr int PAD_ROW = 4;
     static constexpr int MAGIC_SLOTS = 3;
-    // Slots of the bar: a row never holds more.
+    // Slots of the bar.
     static constexpr int SLOT_COUNT = 10;
+    // A row grows as far as a slot a script names, the bar showing its first slots; a row never holds
+    // more than this, so that a stray slot number cannot take the memory.
+    static constexpr int MAX_ROW_ENTRIES = 256;
 
     // Puts a command, a link or a magic slot's spell (the card of the hero's slot nIndex) into a slot of a
-    // row (a slot beyond the bar is its last slot); the row grows to hold the slot, and another slot of the row holding the same entry is emptied.
+    // row; the row grows to hold the slot, and another slot of the row holding the same entry is emptied.
     // False, changing nothing, for a row or slot outside the rows, a type no slot holds, or a spell
     // request without a card in that slot. Type 0 empties the slot (nothing to do beyond the row's end).
     bool SetEntry(int nRow, int nSlot, int32_t nType, int32_t nIndex, CUnit* pHero);

@@ -600,6 +600,25 @@ TEST_F(PlayTest, ALongPlayerNameIsCutOnTheMainScreensLine)
     });
 }
 
+// Letters the keyboard's code page lacks (Greek, Japanese) stay in a field as they are typed. A player's
+// name is kept as narrow text, so such a name is refused in words rather than stored with its letters
+// lost; the name without them makes the player.
+TEST_F(PlayTest, LettersBeyondTheCodePageStayInAFieldAndAPlayersNameSaysWhyItCannotHoldThem)
+{
+    PlayScenario({
+        {"wait screen CSelectPlayerDialog"},
+        {"click 512 486"},
+        {"type \u03A9mega \u65E5\u672C"},
+        {"print control 1241", "control 1241 on CSelectPlayerDialog .* text \"\u03A9mega \u65E5\u672C\""},
+        {"click 388 542"},
+        {"wait screen CMessageBoxDialog"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text \"A player's name can hold the letters of "
+                               "Western and Central European.*"},
+        {"key Return"},
+        {"wait closed CMessageBoxDialog", "screens CSelectPlayerDialog"},
+    });
+}
+
 TEST_F(PlayTest, AFirstStartMakesAPlayerWhoseChangedOptionTheNextStartKeeps)
 {
     PlayScenario(Then(MAKE_PLAYER, {
@@ -1450,10 +1469,10 @@ TEST_F(PlayTest, TheHeroInTheNewGamePreviewStandsInAWarmLightAtItsFeet)
     PlayScenario(Then(MAKE_PLAYER, {
         {"click 512 216"},
         {"wait screen CCustomizeCharacterDialog"},
-        // Under the hero's feet the dialog's slate (55 67 78) warms as the light builds up ...
+        // Under the hero's feet the dialog's slate (24 32 40) warms as the light builds up ...
         {"wait pixel 262 560 pixel 262 560 colour (6[4-9]|[7-9][0-9]|1[0-9][0-9]|2[0-5][0-9]) [0-9]+ [0-9]+"},
         // ... and lower right of the feet, a button's corner away, it stays slate.
-        {"print pixel 344 640", "pixel 344 640 colour 55 67 78"},
+        {"print pixel 344 640", "pixel 344 640 colour 24 32 40"},
     }));
 }
 
@@ -1486,6 +1505,43 @@ TEST_F(PlayTest, TheDropDownButtonsShowAnArrow)
         {"print pixel 792 236", "pixel 792 236 colour 175 175 175"},
         {"print pixel 792 228", "pixel 792 228 colour ([0-9]|[1-3][0-9]) ([0-9]|[1-3][0-9]) ([0-9]|[1-4][0-9])"},
     }));
+}
+
+// A screen opened over the game hides what lies below it: where the round map's frame runs under the
+// save screen, the save screen shows its own dark ground (24 32 40), not the map's gold through it.
+TEST_F(PlayTest, TheSaveScreenHidesTheRoundMapBelowIt)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(InTheCampaign({
+        {"print screens", "screens .*CMapDialog.*"},
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"wait pixel 825 190 pixel 825 190 colour 24 32 40"},
+    }));
+}
+
+// On a 1280 x 1024 screen the menus keep to the middle, as they do on 1024 x 768: the player selection's
+// name field, the main screen's buttons and the options' middle button stand on the middle column.
+TEST_F(PlayTest, TheMenusKeepToTheMiddleOfA1280By1024Screen)
+{
+    std::ofstream(Home() / "config" / "quellmoor" / "settings.hive", std::ios::app)
+        << "[Software\\Ostrel Works\\Quellmoor\\Graphics]\n"
+        << "\"Width\" dword 1280\n\"Height\" dword 1024\n\"FullScreen\" dword 0\n";
+    PlayScenario({
+        {"wait screen CSelectPlayerDialog"},
+        {"print control 1241", "control 1241 on CSelectPlayerDialog .*at 640 618 .*"},
+        {"click 640 614"},
+        {"type Ada"},
+        {"click 516 670"},
+        {"wait screen CMainScreenDialog"},
+        {"print control 1155", "control 1155 on CMainScreenDialog .*at 640 344 text \"New game\""},
+        {"click 640 536"},
+        {"wait screen COptionsDialog"},
+        {"print control 1336", "control 1336 on COptionsDialog .*at 640 [0-9]+ text \"Defaults\""},
+    });
 }
 
 // The top left corner of the game screen shows the world, as the rest of the sky beside it: no frame of an

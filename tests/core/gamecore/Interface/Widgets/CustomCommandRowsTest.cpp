@@ -20,15 +20,24 @@ TEST(CustomCommandRowsTest, ScriptCommandNumbersStayWithinTheCommandsThatNeedNoI
     }
 }
 
-TEST(CustomCommandRowsTest, ASlotBeyondTheBarIsItsLastSlot)
+TEST(CustomCommandRowsTest, ASlotBeyondTheRowGrowsItAndAStraySlotNumberIsRefused)
 {
     CCustomCommandRows rows;
-    ASSERT_TRUE(rows.SetCommand(1, 1000000, 22));
-    ASSERT_EQ(rows.GetRow(1).size(), static_cast<size_t>(CCustomCommandRows::SLOT_COUNT));
-    EXPECT_EQ(rows.GetRow(1).back().m_nType, 48);
-    // A saved row longer than the bar is cut to it.
+    ASSERT_TRUE(rows.SetCommand(1, 4, 22));
+    ASSERT_TRUE(rows.SetCommand(1, 12, 23));
+    ASSERT_EQ(rows.GetRow(1).size(), 13u);
+    EXPECT_EQ(rows.GetRow(1)[4].m_nType, 48);
+    for (int nSlot = 5; nSlot < 12; ++nSlot)
+        EXPECT_EQ(rows.GetRow(1)[size_t(nSlot)].m_nType, COMMAND_ROW_EMPTY) << nSlot;
+    EXPECT_EQ(rows.GetRow(1)[12].m_nType, 49);
+    // A number no row reaches changes nothing.
+    EXPECT_FALSE(rows.SetCommand(1, 1000000, 22));
+    EXPECT_EQ(rows.GetRow(1).size(), 13u);
+    // A saved row keeps what it holds, up to the longest row.
     rows.SetRow(2, std::vector<SCommandRowEntry>(50));
-    EXPECT_EQ(rows.GetRow(2).size(), static_cast<size_t>(CCustomCommandRows::SLOT_COUNT));
+    EXPECT_EQ(rows.GetRow(2).size(), 50u);
+    rows.SetRow(3, std::vector<SCommandRowEntry>(100000));
+    EXPECT_EQ(rows.GetRow(3).size(), static_cast<size_t>(CCustomCommandRows::MAX_ROW_ENTRIES));
 }
 
 TEST(CustomCommandRowsTest, TypeZeroEmptiesASlotAndBeyondTheRowChangesNothing)
