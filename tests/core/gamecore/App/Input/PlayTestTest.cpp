@@ -701,8 +701,9 @@ TEST_F(PlayTest, MandrakesDraggedIntoTheAlchemyPotBrewAPotionWhenCookIsClicked)
     }));
 }
 
-// A mix no formula knows brews and the formula editor offers to keep it: the name typed, Enter saves it and
-// closes the editor.
+// A mix no formula knows brews and the formula editor offers to keep it under the rules' name: the name
+// typed replaces it, Enter saves it and closes the editor, and the recipe stands in the formula list, its
+// ingredients missing until the hero carries them again. Chosen there, it fills the pot for the next brew.
 TEST_F(PlayTest, ABrewedRecipeNamedInTheEditorIsSavedWithEnter)
 {
     PlayScenario(InTheCampaign({
@@ -719,9 +720,24 @@ TEST_F(PlayTest, ABrewedRecipeNamedInTheEditorIsSavedWithEnter)
         // "Cook"; once the brewing has played out the editor offers the recipe.
         {"click 739 226"},
         {"wait screen CEditAlchemyFormulaDialog"},
+        {"print texts", "texts on CEditAlchemyFormulaDialog \"House brew\" .*"},
         {"type Moor tea"},
         {"key Return"},
-        {"wait closed CEditAlchemyFormulaDialog"},
+        {"wait closed CEditAlchemyFormulaDialog", "screens .*CHeroDialog.*"},
+        {"wait texts .*\"Moor tea \\(missing ingredients\\)\".*"},
+        {"key Escape"},
+        {"wait closed CHeroDialog"},
+        {"console Debug.GiveHeroItem Mandrake"},
+        {"console Debug.GiveHeroItem HealingPotion"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {INVENTORY_PAGE},
+        {"wait texts .*\"Moor tea\".*"},
+        // The recipe's line, below the two lines of the mandrake brew's.
+        {"click 731 317"},
+        {"wait items .* pot 2 HealingPotion Mandrake", "items .*"},
+        {"click 739 226"},
+        {"wait items .* pot 1 HealingPotion", "items .*"},
     }));
 }
 
