@@ -1235,6 +1235,43 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
     }));
 }
 
+// The exchange between an account's characters is reached from the character choice: a new adventurer
+// starts with a spell card, which the magic view shows on its place; dragged onto the shared packs it lies
+// there and leaves the character, dragged back it returns, and Escape goes back to the character choice.
+TEST_F(PlayTest, TheCharacterChoicesExchangeMovesASpellCardToTheSharedPacksAndBack)
+{
+    COnlineServer server;
+    UseOnlineServer(server);
+    PlayScenario(Then(NEW_ACCOUNT, {
+        {"type secret1"},
+        {"click 597 382"},
+        {"type 30"},
+        {"click 392 598"},
+        {"wait screen CSelectCharacterDialog"},
+        {"print control 4", "control 4 on CSelectCharacterDialog greyed .*\"Exchange items\""},
+        // "New character", then "Create".
+        {"click 392 480"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"click 496 721"},
+        {"wait screen CSelectCharacterDialog"},
+        {"print list 2600", "list 2600 on CSelectCharacterDialog chosen 0 lines \"Wanderer \\(adventurer\\)\""},
+        {"click 632 530"},
+        {"wait screen CExchangeInventoryDialog", "screens (?!.*CSelectCharacterDialog).*"},
+        // "Magic": the first place holds the card.
+        {"click 210 32"},
+        {"print control 2760", "control 2760 on CExchangeInventoryDialog ticked 0 at 58 138 picture \".*Card.dds\" "
+                               "tip \".*Spark bolt.*\" .*"},
+        {"drag 58 138 760 200"},
+        {"print control 2760", "control 2760 on CExchangeInventoryDialog greyed .*"},
+        {"print control 4100", "control 4100 on CExchangeInventoryDialog ticked 0 at 688 152 picture \".*Card.dds\" "
+                               "tip \".*Spark bolt.*\" .*"},
+        {"drag 688 152 58 138"},
+        {"print control 2760", "control 2760 on CExchangeInventoryDialog ticked 0 .* picture \".*Card.dds\" .*"},
+        {"key Escape"},
+        {"wait screen CSelectCharacterDialog", "screens (?!.*CExchangeInventoryDialog).*"},
+    }));
+}
+
 // A new account whose two passwords differ is not sent: the second field empties and a box says why.
 TEST_F(PlayTest, ANewAccountsTwoPasswordsThatDifferAreRefusedInWords)
 {
