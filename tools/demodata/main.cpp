@@ -55,6 +55,7 @@ constexpr SDemoText DEMO_TEXTS[] = {
     {"translateDemoGreeting2", u"Who keeps the watch?"},
     {"translateDemoGreeting3", u"Two knights of the march. Go carefully."},
     {"translateFighter", u"Fighter"},
+    {"translateWanderer", u"Wanderer"},
     {"translateSwordswoman", u"Swordswoman"},
     {"translateHeroTypeSuffixPVP", u"(fighter)"},
     {"translateTownQuellmoor", u"Quellmoor"},

@@ -92,6 +92,8 @@ constexpr SDemoText HERO_SCREEN_TEXTS[] = {
     {"translateDemoParameterTip1", u"Dexterity: how surely your blows and arrows land."},
     {"translateDemoParameterTip2", u"Vitality: your hit points and how fast they come back."},
     {"translateDemoParameterTip3", u"Magic: your magic points and the strength of your spells."},
+    // The demo rules' name of a brewed mixture until the player names it.
+    {"translateDemoBrewedRecipe", u"House brew"},
     {"translateDemoReputation",
      u"Knights of the march: friendly\n"
      u"They keep the road between Westmarch and Eastmarch and greet you on it.\n\n"

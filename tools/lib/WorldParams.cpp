@@ -8,6 +8,8 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Gate.h"
+#include "gamecore/Gameplay/Hero/HeroGameplayData.h"
+#include "gamecore/Gameplay/Hero/HeroKinds.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Missile.h"
@@ -25,7 +27,8 @@
 
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words,
-                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists)
+                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists,
+                           const std::map<int, std::vector<CSStringA>>& stringLists)
 {
     const int nIndex = writer.Groups().GetSize() > nGroup ? writer.Groups()[nGroup].m_arrTemplates.GetSize() : 0;
     const uint32_t nId = writer.TemplateId(nGroup, nIndex);
@@ -34,6 +37,8 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
     int nLast = mapWords.empty() ? 1 : std::max(1, mapWords.rbegin()->first);
     if (!mapLists.empty())
         nLast = std::max(nLast, mapLists.rbegin()->first);
+    if (!stringLists.empty())
+        nLast = std::max(nLast, stringLists.rbegin()->first);
     // A missile's record always carries its whole missile block: the rules script is handed the
     // block's address only when the record holds all of it.
     if (IsClassIdOf(nClassId, CLASS_ID_MISSILE))
@@ -43,6 +48,8 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
     for (int nWord = 2; nWord <= nLast; ++nWord) {
         if (mapLists.count(nWord))
             block.IntArray(mapLists[nWord]);
+        else if (stringLists.count(nWord))
+            block.StringArray(stringLists.at(nWord));
         else
             block.Int(mapWords.count(nWord) ? mapWords[nWord] : 0);
     }
@@ -444,6 +451,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                        {UNIT_WORD_ANIMATION_PARAMS, nCombatAnimations}});
     AddDemoNetworkHero(writer, nGroup, sounds.nUnit, looks);
     AddDemoRaiders(writer, nGroup, nSoundGroup, sounds.nUnit, looks, nCombatAnimations);
+    AddDemoRolePlayingHero(writer, nGroup, sounds.nUnit, looks);
     return nGroup;
 }
 
@@ -480,8 +488,12 @@ constexpr int32_t DEMO_HERO_MAGIC_REGEN_TURNS = 1000;
 // weapon built in, its remark set and its starting money; it sees 1536 ahead and 512 around (the
 // explored map uncovers four squares about it). Its kind flags say which games offer it.
 void AddDemoHeroTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nKind, uint32_t nWeapon,
-                         uint32_t nSounds, uint32_t nRemarks, int32_t nAnimations, const SDemoLookIds& looks)
+                         uint32_t nSounds, uint32_t nRemarks, int32_t nAnimations, const SDemoLookIds& looks,
+                         const std::vector<CSStringA>& arrStartItems = {})
 {
+    std::map<int, std::vector<CSStringA>> stringLists;
+    if (!arrStartItems.empty())
+        stringLists[HERO_WORD_START_ITEMS] = arrStartItems;
     const int32_t anStrides[] = {64, 80, 100, 60, 80, 60, 60};
     AddObjectTemplate(writer, nGroup, szName, CLASS_ID_HERO, "Hero.vdf",
                       {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(nSounds)}, {PARAMS_WORD_MAX_HIT_POINTS, 100},
@@ -499,7 +511,7 @@ void AddDemoHeroTemplate(CParFileWriter& writer, int nGroup, const char* szName,
                        {UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(nKind)},
                        {MESHBUTTON_WORD_DEFAULT_VIEW, DEMO_HERO_VIEW}, {MESHBUTTON_WORD_FULL_VIEW, DEMO_HERO_VIEW},
                        {MESHBUTTON_WORD_CLOSE_VIEW, DEMO_HERO_CLOSE_UP_VIEW}},
-                      {{UNIT_WORD_LOOKS, {looks.nHero}}});
+                      {{UNIT_WORD_LOOKS, {looks.nHero}}}, stringLists);
 }
 
 // The demo's hero, which a new single-player game offers in the character customisation.
@@ -526,6 +538,14 @@ void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, co
     // The second race, a woman, fights the same way in the same figure.
     AddDemoHeroTemplate(writer, nGroup, "Swordswoman", HERO_KIND_NETWORK_PVP | 2, nLongsword, nSounds, nRemarks,
                         nAnimations, looks);
+}
+
+void AddDemoRolePlayingHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, const SDemoLookIds& looks)
+{
+    AddDemoHeroTemplate(writer, nGroup, "Wanderer", HERO_KIND_NETWORK_RPG | 1,
+                        static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "Longsword")), nSounds,
+                        static_cast<uint32_t>(EarlierTemplateId(writer, nGroup, "HeroRemarks")),
+                        EarlierTemplateId(writer, nGroup, "HeroAnimations"), looks, {"SwordArtefact#SparkBolt", "HealingPotion"});
 }
 
 void AddDemoRaiders(CParFileWriter& writer, int nGroup, int nLookGroup, uint32_t nSounds, const SDemoLookIds& looks,
@@ -643,11 +663,18 @@ uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* sz
         AddObjectTemplate(writer, nGroup, szName, CLASS_ID_MAGIC_CARD, spell.szModel,
                           {{PARAMS_WORD_SPELL_KIND, spell.nKind}, {PARAMS_WORD_SPELL_TARGET_MODE, spell.nTargetMode},
                            {PARAMS_WORD_SPELL_SCHOOL, spell.nSchool}, {PARAMS_WORD_SPELL_HIT_DELAY, spell.nHitDelay},
-                           {PARAMS_WORD_SPELL_CAST_ANIMATION, spell.nCastAnimation}});
+                           {PARAMS_WORD_SPELL_CAST_ANIMATION, spell.nCastAnimation}},
+                          // A card takes one square where a grid holds it (a common pack, a trade offer).
+                          {{ITEM_WORD_EQUIPMENT_SIZE, {1, 1}}});
     CParTemplateBuilder block(&writer.Groups()[nGroup].m_arrTemplates[static_cast<int>(nId & 0xFFFF)]);
     for (const std::vector<int32_t>& list : spell.aLists)
         block.IntArray(list);
     block.String(spell.szSummon);
+    if (!spell.place.empty()) {
+        for (int nWord = PARAMS_WORD_SPELL_SUMMON + 1; nWord < PARAMS_WORD_SPELL_CARD_PLACE; ++nWord)
+            block.Int(0);
+        block.IntArray(spell.place);
+    }
     return nId;
 }
 
@@ -667,6 +694,7 @@ void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAn
     bolt.nTargetMode = SPELL_TARGETED;
     bolt.aLists[SPELL_LIST_CAST_VISUALS] = {EarlierTemplateId(writer, nGroup, "Spark")};
     bolt.aLists[SPELL_LIST_MISSILES] = {EarlierTemplateId(writer, nGroup, "MagicBolt")};
+    bolt.place = {0, 0};
     AddSpellCardTemplate(writer, nGroup, "SparkBolt", bolt);
     // The demo's caster: a knight's shape that may cast again once a cast animation has ended.
     AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, "Knight.vdf",
@@ -678,6 +706,7 @@ void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAn
     summon.szSummon = "Knight";
     // The summoning card is a glow: it has no picture of its own, and its picture is its effect's texture.
     summon.szModel = "SummonGlow.prt";
+    summon.place = {1, 0};
     AddSpellCardTemplate(writer, nGroup, "SummonKnight", summon);
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "enginecore/StdLib/StringA.h"
+
 class CParFileWriter;
 
 // Appends one object template: word 0 the class id, word 1 the model name, then the given words
@@ -19,10 +21,11 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 // The id of a template added to the group earlier; 0 for none.
 int32_t EarlierTemplateId(CParFileWriter& writer, int nGroup, const char* szName);
 
-// The same with int list words (index, values) in place of plain words.
+// The same with int list words (index, values) in place of plain words, and string list words.
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words,
-                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists);
+                           std::initializer_list<std::pair<int, std::initializer_list<int32_t>>> lists,
+                           const std::map<int, std::vector<CSStringA>>& stringLists = {});
 
 // Appends an animation table named szName: the value list of animation i for each i (an empty list for
 // none). Returns its id.
@@ -111,6 +114,10 @@ void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, co
 // built in, the look "RaiderLook" added to the look group, a healing potion and a gold pouch as loot).
 void AddDemoRaiders(CParFileWriter& writer, int nGroup, int nLookGroup, uint32_t nSounds, const SDemoLookIds& looks,
                     int32_t nCombatAnimations);
+// Appends the online service's role-playing hero after the raiders, so the templates before keep their
+// ids: "Wanderer", a man who keeps what he finds from one game to the next; he starts with a spark bolt's
+// card ("SparkBolt", given as the artefact it lies as) and a healing potion in his backpack.
+void AddDemoRolePlayingHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, const SDemoLookIds& looks);
 // Appends the demo's passive objects to the group: "Door" (a gate of state frames 0, 0, 8, passable from
 // frame 4, closing by itself 90 turns after a scripted opening), "SpikeTrap" (a trap touched by units that
 // holds its victim 20 turns), "Gateway" (a fixed teleport that units enter by touch), "Lamp" (a passive
@@ -128,11 +135,14 @@ struct SSpellCardWords {
     std::vector<int32_t> aLists[5];
     const char* szSummon = nullptr;
     const char* szModel = "Card.vdf";
+    // Column and row on the magic book's page; none when empty.
+    std::vector<int32_t> place;
 };
 uint32_t AddSpellCardTemplate(CParFileWriter& writer, int nGroup, const char* szName, const SSpellCardWords& spell);
 // Appends the demo's magic: "SparkBolt" (a targeted missile spell throwing "Arrow" with a "Spark" at the
 // caster), the caster "Mage" (casting with the animation table nCombatAnimations) and "SummonKnight" (an
-// untargeted spell that summons a "Knight", its card a "SummonGlow" effect).
+// untargeted spell that summons a "Knight", its card a "SummonGlow" effect); the two cards take the first two
+// places of the book's page.
 void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAnimations);
 // Appends the demo's trade goods: "HealingPotion" (potion, weight 1, stacks of 5, value 12),
 // "Mandrake" (custom artefact, an ingredient, weight 1, stacks of 10, value 4), "GoldPouch" (gold worth

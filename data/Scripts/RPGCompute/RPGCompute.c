@@ -338,7 +338,7 @@ int ZC_STDCALL zc_command_80(struct Data* self, int unit, const char* name, int 
 }
 
 /* Cooking: any two or more ingredients brew one healing potion; every ingredient is used up and recorded
-   in the working formula. */
+   in the working formula, which is named the house brew. */
 int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
 {
     GameObject cook = (GameObject)hero;
@@ -355,6 +355,8 @@ int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
             GameObject_ConsumePotItem(cook, slot, count, 1, count, 0);
     }
     GameObject_SetPotResult(cook, "HealingPotion", 1, 0, 0, 0, 0);
+    /* The mixture's name until the player gives it one of their own. */
+    GameObject_SetAlchemyName(cook, "translateDemoBrewedRecipe");
     return 1;
 }
 

@@ -22,6 +22,8 @@ namespace {
 
 // Neighbour links searched when the levels are placed on the map.
 constexpr int MAP_LINK_DEPTH = 64;
+// A unit's move mode while it flies.
+constexpr uint8_t MOVE_MODE_FLYING = 1;
 // Values of a teleport list item: the map sign, then the time-of-day window.
 constexpr int TELEPORT_ITEM_SIGN = 1;
 constexpr int TELEPORT_ITEM_FROM = 2;
@@ -155,7 +157,16 @@ public:
     bool GetCameraGroundPosition(int&, int&, int&) override { return false; }
     uint8_t GetHeroMarkDirection() override
     {
-        return GetGameCamera() ? CameraAngleToDirection(GetHeroCamera().m_fYaw) : 0;
+        if (!GetGameCamera())
+            return 0;
+        // In flight the camera need not look where the hero goes: the mark shows the hero's aim, its
+        // mount's when it rides.
+        if (const auto* pHero = dynamic_cast<const CUnitBase*>(LocalHero())) {
+            const CUnitBase* pMover = pHero->GetMount() ? pHero->GetMount() : pHero;
+            if (pMover->GetMoveMode() == MOVE_MODE_FLYING)
+                return pMover->GetYaw();
+        }
+        return CameraAngleToDirection(GetHeroCamera().m_fYaw);
     }
     bool IsLocalHeroActive() override
     {

@@ -175,6 +175,12 @@ int CountAlchemyPotItems(const CHero& hero)
     return nCount;
 }
 
+bool CanPutIntoPot(CHero& hero, const CInventoryItem& item)
+{
+    int32_t nPerSlot = 0, nTotal = 0;
+    return PotLimits(hero, item, nPerSlot, nTotal);
+}
+
 bool CanCook(const CHero& hero)
 {
     return IsEmpty(hero.GetHeroItems().m_aAlchemyPot[POT_RESULT_SLOT]) && CountAlchemyPotItems(hero) > 1;

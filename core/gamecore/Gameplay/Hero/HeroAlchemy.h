@@ -32,6 +32,8 @@ bool IsIngredientAvailable(const CHero& hero, const CInventoryItem& ingredient);
 uint32_t GetMissingIngredients(const CAlchemyFormula& formula, const CHero& hero, bool bStopAtFirst);
 // Clears both cooking flags, the per-slot values and the working formula.
 void ResetWorkingFormula(CHero& hero);
+// The rules script lets the item go into the pot (the pot limits' answer).
+bool CanPutIntoPot(CHero& hero, const CInventoryItem& item);
 // One or all pieces of a main entry into an ingredient slot (a slot already holding the ingredient takes
 // them), within the rules' limits (ten in all without the script's answer).
 void PutIntoPot(CHero& hero, int32_t nEntryId, int nSlot, bool bAll);

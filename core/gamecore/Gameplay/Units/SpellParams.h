@@ -20,6 +20,8 @@ constexpr int PARAMS_WORD_SPELL_SECOND_HITS = 77;
 constexpr int PARAMS_WORD_SPELL_HIT_VISUALS = 78;
 constexpr int PARAMS_WORD_SPELL_MISSILES = 79;
 constexpr int PARAMS_WORD_SPELL_SUMMON = 80;
+// The card's place on the magic book's page: an int list (column, row), 112 bytes after its school word.
+constexpr int PARAMS_WORD_SPELL_CARD_PLACE = PARAMS_WORD_SPELL_SCHOOL + 28;
 // The remarks a finished cast of the spell gives rise to (SPELL_REMARK_*).
 constexpr int PARAMS_WORD_SPELL_REMARKS = 81;
 constexpr uint32_t SPELL_REMARK_FOE_MAGIC = 0x100;

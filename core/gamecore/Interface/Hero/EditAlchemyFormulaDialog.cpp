@@ -92,6 +92,10 @@ void CEditAlchemyFormulaDialog::OnCreate()
     if (auto* pEdit = dynamic_cast<CSEdit*>(GetDlgItem(ALCHEMY_EDITOR_NAME_ID))) {
         pEdit->SetMaxLength(s_nNameLength);
         pEdit->SetControlText(m_row.m_strDisplayName);
+        // The player names the recipe at once: typing replaces the name shown, and no key goes on to the
+        // screens behind the editor.
+        pEdit->SetSelection(0, m_row.m_strDisplayName.GetLength());
+        SetFocus(pEdit, 0);
     }
     m_nScroll = 0;
     m_bAtEnd = true;

@@ -640,8 +640,10 @@ int CHeroAlchemyControl::Refresh(int bWorldChanged)
         return 0;
     if (CItemsListControl::Refresh(bWorldChanged))
         return 1;
+    // The masks are tested at every world change, not only when the pot changed: an ingredient the hero
+    // picks up, buys or drops changes what a formula lacks as much as the pot does.
     if (bWorldChanged)
-        BuildRows(IsChanged() != 0, false);
+        BuildRows(true, false);
     return 0;
 }
 

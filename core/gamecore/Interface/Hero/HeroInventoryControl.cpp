@@ -1,6 +1,7 @@
 #include "gamecore/Interface/Hero/HeroInventoryControl.h"
 
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/HeroAlchemy.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
@@ -664,7 +665,8 @@ void CHeroInventoryControl::ShowPadContext(int nItemId)
                pAlchemy && GetHeroScreenHero()) {
         if (item.m_nKind == ITEM_KIND_FORMULA)
             arrLines.push_back("translateXPadContextMsgInventoryUseAlchemyFormula");
-        else if (pAlchemy->CanMovePotItem(-1) && PotSlotFor(*pAlchemy, item) >= 0)
+        else if (pAlchemy->CanMovePotItem(-1) && CanPutIntoPot(*GetHeroScreenHero(), item) &&
+                 PotSlotFor(*pAlchemy, item) >= 0)
             arrLines.push_back("translateXPadContextMsgInventoryMoveToAlchemy");
     }
     AddPadUseAndDropLines(nCell, arrLines);

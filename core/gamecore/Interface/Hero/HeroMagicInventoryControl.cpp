@@ -1,6 +1,5 @@
 #include "gamecore/Interface/Hero/HeroMagicInventoryControl.h"
 
-#include "enginecore/Misc/Translator.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemRequirements.h"
@@ -15,9 +14,8 @@
 #include "gamecore/Interface/Widgets/PadButtons.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Inventory/StackDrag.h"
-#include "gamecore/Session/TranslateFormat.h"
+#include "gamecore/Interface/Quests/QuestsText.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -99,13 +97,8 @@ void CHeroMagicInventoryControl::UpdateSchoolTabs()
         if (CSDialogItem* pTab = GetDialogItem(MAGIC_BOOK_FIRST_TAB_ID + nSchool))
             pTab->SetStateBits(CTRL_CHECKED, nSchool == m_nSchool ? 1 : 0);
     }
-    if (CSDialogItem* pTitle = GetDialogItem(MAGIC_BOOK_TITLE_ID)) {
-        char szKey[48];
-        std::snprintf(szKey, sizeof(szKey), "translateMagicSchoolName%d", m_nSchool);
-        CSStringW strName;
-        TranslateHook(strName, szKey);
-        pTitle->SetControlText(strName);
-    }
+    if (CSDialogItem* pTitle = GetDialogItem(MAGIC_BOOK_TITLE_ID))
+        pTitle->SetControlText(TranslateWithNumber("translateMagicSchoolName%d", m_nSchool));
 }
 
 bool CHeroMagicInventoryControl::SelectSchool(int nSchool)

@@ -344,13 +344,20 @@ bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsContro
     const CInterfaceInventoryItem* pCell = PageCell(nIndex);
     if (!pCell || !pTarget)
         return false;
+    // A spell card has no place among the worn pieces, and nothing but a card has one in a magic slot: such
+    // a take names no slot and the hero finds the item its own place.
+    const bool bCard = IsMagicCard(pCell->m_item);
     switch (pTarget->GetId()) {
-    case HERO_CONTROL_EQUIPMENT:
-        return AskBeforeJoin(nIndex, *pTarget, nTargetCell, nTargetCell, -1, -1, -1, bWholeStack) ||
-               IssueTakeToSlot(nIndex, nTargetCell, true, bWholeStack != 0);
+    case HERO_CONTROL_EQUIPMENT: {
+        const int nSlot = bCard ? -1 : nTargetCell;
+        return AskBeforeJoin(nIndex, *pTarget, nSlot, nSlot, -1, -1, -1, bWholeStack) ||
+               IssueTakeToSlot(nIndex, nSlot, true, bWholeStack != 0);
+    }
     case HERO_CONTROL_MAGIC_SLOTS: {
-        const int nSlot = nTargetCell >= 0 && nTargetCell < MAGIC_SLOT_CELL_COUNT ? MagicSlotOfCell(nTargetCell)
-                                                                                 : MagicSlotRowAtY(*pTarget, y);
+        int nSlot = nTargetCell >= 0 && nTargetCell < MAGIC_SLOT_CELL_COUNT ? MagicSlotOfCell(nTargetCell)
+                                                                           : MagicSlotRowAtY(*pTarget, y);
+        if (!bCard)
+            nSlot = -1;
         return IssueTakeToSlot(nIndex, nSlot, false, bWholeStack != 0);
     }
     case HERO_CONTROL_MAGIC_INVENTORY:
@@ -360,7 +367,8 @@ bool CContainerObjectControl::DropOnControl(int nIndex, int, int y, CItemsContro
         const auto* pInventory = dynamic_cast<const CItemsListControl*>(pTarget);
         if (pInventory && nTargetCell >= 0 && nTargetCell < pInventory->GetCells().GetSize())
             nOntoEntryId = pInventory->GetCells()[nTargetCell].m_item.m_nEntryId;
-        return AskBeforeJoin(nIndex, *pTarget, nTargetCell, -1, nColumn, nRow, nOntoEntryId, bWholeStack) ||
+        return (TakesWithoutGoldShortage(*pCell, nColumn, nRow) &&
+                AskBeforeJoin(nIndex, *pTarget, nTargetCell, -1, nColumn, nRow, nOntoEntryId, bWholeStack)) ||
                IssueTake(nIndex, nColumn, nRow, nOntoEntryId, bWholeStack != 0);
     }
     default:
@@ -391,6 +399,17 @@ bool CContainerObjectControl::AskBeforeJoin(int nIndex, const CItemsControl& tar
     return GetHeroItemJoins().CanJoinItems(pCell->m_item, onto) &&
            m_join.Ask({nIndex, nSlot, nColumn, nRow, nOntoEntryId, bWholeStack}, onto.m_nTemplateId,
                       pCell->m_item.m_nTemplateId);
+}
+
+bool CContainerObjectControl::TakesWithoutGoldShortage(const CInterfaceInventoryItem& cell, int nColumn, int nRow) const
+{
+    const CHero* pHero = GetInterfaceLocalHero();
+    if (!pHero)
+        return false;
+    STakeOffer offer;
+    const int32_t nPlace = std::clamp(nColumn, 0, PLACE_COLUMN_LIMIT) + std::max(nRow, 0) * 65536;
+    return pHero->GetHeroItems().CanTakeItemFromObject(m_pObject.Get(), cell.m_item.m_nEntryId, nPlace, offer) ||
+           !offer.m_Refusal.m_bNotEnoughMoney;
 }
 
 const CInterfaceInventoryItem* CContainerObjectControl::PageCell(int nIndex) const

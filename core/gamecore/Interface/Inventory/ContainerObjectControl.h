@@ -114,6 +114,9 @@ private:
     const CItemsListControl* ListOfKind(int nKind) const;
     // Whether the item joins the item of the cell of the index in the list control of the kind.
     bool JoinsCellOf(const CInventoryItem& item, int nKind, int nIndex) const;
+    // The local hero's take test of the cell's item at that place passes, or fails for another reason than
+    // gold: only then may a take that joins an inventory item wait for the join question.
+    bool TakesWithoutGoldShortage(const CInterfaceInventoryItem& cell, int nColumn, int nRow) const;
     const CInterfaceInventoryItem* PageCell(int nIndex) const;
     // The hero inventory's cell that shows the entry; -1 for none.
     int InventoryIndexOf(int32_t nEntryId) const;

@@ -61,7 +61,8 @@ constexpr SBuiltIn BUILT_IN_DIALOGS[] = {
 struct SMainMenuState {
     std::unique_ptr<CSArray<CRegisteredMainMenuDialog>> pRegistry;
     MainMenuRowsRegistrar pfnMoreRows = nullptr;
-    CRef<CMainMenuDialog> pCurrent;
+    // A front-end screen of another kind (the exchange between characters) may be the current one too.
+    CRef<CSDialog> pCurrent;
     // While the menu closes, a dialog's destroy handler opens nothing (the intro would open the menu).
     bool bClosing = false;
 };
@@ -87,7 +88,7 @@ CSArray<CRegisteredMainMenuDialog>& Registry()
     return *state.pRegistry;
 }
 
-bool IsOpen(CMainMenuDialog* pDialog)
+bool IsOpen(CSDialog* pDialog)
 {
     return pDialog && pDialog->IsCreated();
 }
@@ -178,7 +179,12 @@ int GetMainMenuDialogCount()
 
 CMainMenuDialog* GetCurrentMainMenuDialog()
 {
-    return State().pCurrent.Get();
+    return dynamic_cast<CMainMenuDialog*>(State().pCurrent.Get());
+}
+
+void AdoptMainMenuDialog(CSDialog* pDialog)
+{
+    State().pCurrent.Share(pDialog);
 }
 
 CMainMenuDialog* ShowMainMenuDialog(int nDialogId, int nParameter)
@@ -187,11 +193,11 @@ CMainMenuDialog* ShowMainMenuDialog(int nDialogId, int nParameter)
     if (state.bClosing)
         return nullptr;
     if (IsOpen(state.pCurrent.Get())) {
-        const CRef<CMainMenuDialog> pOld = state.pCurrent;
+        const CRef<CSDialog> pOld = state.pCurrent;
         pOld->DestroyWindow();
         // The closing dialog switched to another one: that one stands.
         if (state.pCurrent.Get() != pOld.Get())
-            return state.pCurrent.Get();
+            return GetCurrentMainMenuDialog();
     }
     state.pCurrent.Release();
     if (nDialogId < 0)
@@ -210,7 +216,7 @@ CMainMenuDialog* ShowMainMenuDialog(int nDialogId, int nParameter)
     CreateDialogFromResource(*pDialog, nTemplateId, nullptr, 0, szBackground);
     if (!pDialog->OpenDialog(record.m_pfnProc, 1, nParameter, bInGame ? 0 : 1))
         return nullptr;
-    state.pCurrent = pDialog;
+    state.pCurrent.Share(pDialog.Get());
     RemoveMessageBoxesBelow(pDialog.Get());
     return pDialog.Get();
 }
@@ -240,7 +246,7 @@ void CloseMainMenu(int bKeepRegistry)
 {
     SMainMenuState& state = State();
     if (IsOpen(state.pCurrent.Get())) {
-        const CRef<CMainMenuDialog> pOld = state.pCurrent;
+        const CRef<CSDialog> pOld = state.pCurrent;
         state.bClosing = true;
         pOld->DestroyWindow();
         state.bClosing = false;

@@ -65,7 +65,11 @@ int GetMainMenuDialogCount();
 // Closes the current dialog and opens the dialog of that id (an id below 0 only closes); the new
 // current dialog, or null. A dialog that switches while it is being closed wins: its choice is returned.
 CMainMenuDialog* ShowMainMenuDialog(int nDialogId, int nParameter);
+// The current dialog when it is a main-menu dialog, else null.
 CMainMenuDialog* GetCurrentMainMenuDialog();
+// A front-end screen opened by other means becomes the current dialog: the next switch closes it. The
+// holder takes a reference and releases the dialog held before (without closing it).
+void AdoptMainMenuDialog(CSDialog* pDialog);
 // Loads the interface set and the last profile, then shows the intro, the controller or the player
 // selection (or nothing when a benchmark runs).
 void EnterMainMenu();

@@ -8,11 +8,11 @@
 #include "gamecore/Interface/Controls/ListBox.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
-#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Online/FormFields.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Online/OnlineFrontEndDialogs.h"
+#include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 #include "gamecore/network/Online/OnlineConnection.h"
 #include "gamecore/network/Online/OnlineText.h"
@@ -81,6 +81,21 @@ void Enable(CSDialog& dialog, int nId, bool bEnable)
 CSListBox* CharacterList(CSDialog& dialog)
 {
     return dynamic_cast<CSListBox*>(dialog.GetDlgItem(ID_ZN_CHARACTER_LIST));
+}
+
+// The exchange between the account's role-playing characters, named as their templates are; its close
+// returns to this choice.
+SExchangeHost ExchangeHost()
+{
+    SExchangeHost host;
+    host.fnTakesPart = IsRpgCharacter;
+    host.fnName = [](const CHeroGameplayData& character) {
+        CSStringW strName;
+        GetTemplateDisplayName(character.m_nTemplateId & ~TEMPLATE_MARK_BIT, strName);
+        return strName;
+    };
+    host.fnCloseRequest = [] { ShowMainMenuDialog(ZN_DIALOG_SELECT_CHARACTER, 0); };
+    return host;
 }
 
 // Sends a changed list; the flag is cleared even when there is no connection to send it over.
@@ -179,7 +194,8 @@ int CSelectCharacterDialog::WindowProc(int nMessage, int nWParam, int nLParam)
             Create(nWParam == ID_ZN_CREATE_KIND96 ? 96 : nWParam == ID_ZN_CREATE_KIND64 ? 64 : CHARACTER_KIND_RPG);
             return 1;
         case ID_ZN_EXCHANGE_ITEMS:
-            return 1; // the exchange between characters is not there yet
+            OpenExchange(); // closes this dialog
+            return 1;
         case ID_ZN_BACK:
             GoBack();
             return 1;
@@ -272,6 +288,16 @@ void CSelectCharacterDialog::Create(int nKind)
         return;
     MakeSelectedCurrent();
     ShowMainMenuDialog(MAIN_MENU_CREATE_CHARACTER, nKind);
+}
+
+void CSelectCharacterDialog::OpenExchange()
+{
+    SCharacterTable& table = GetCharacterTable();
+    if (CountRpgCharacters(table) == 0)
+        return;
+    MakeSelectedCurrent();
+    ShowMainMenuDialog(-1, 0);
+    OpenExchangeDialog(&table, ExchangeHost());
 }
 
 void CSelectCharacterDialog::AskDelete()

@@ -41,6 +41,8 @@ private:
     void MakeSelectedCurrent();
     void Play();
     void Create(int nKind);
+    // The exchange of items between the account's role-playing characters, in place of this dialog.
+    void OpenExchange();
     void AskDelete();
     void ApplyDeleteAnswer();
     void GoBack();

@@ -12,6 +12,7 @@
 #include "gamecore/Interface/Widgets/HeroScreenKeys.h"
 #include "gamecore/Interface/Widgets/HeroTabs.h"
 #include "gamecore/Interface/Widgets/ItemsListControl.h"
+#include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/MainMenuHost.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
 #include "gamecore/Interface/Items/InterfaceSetData.h"
@@ -529,5 +530,8 @@ CExchangeInventoryDialog* OpenExchangeDialog(SCharacterTable* pTable, SExchangeH
     if (!CreateDialogFromResource(*pDialog, EXCHANGE_TEMPLATE, nullptr, 0, nullptr) ||
         !pDialog->OpenDialog(AcceptOpeningAndTyping, 1, 0, 0))
         return nullptr;
+    // The front end's next switch (the close request's return to the character choice, a lost connection's
+    // main screen) ends the exchange.
+    AdoptMainMenuDialog(pDialog.Get());
     return pDialog.Get();
 }

@@ -160,6 +160,6 @@ private:
     CControlsHost m_controlsHost{*this};
 };
 
-// Opens the exchange for the table: null when no character takes part or the dialog cannot be built.
-// The dialog stack holds the dialog.
+// Opens the exchange for the table as the front end's current screen: null when no character takes part
+// or the dialog cannot be built.
 CExchangeInventoryDialog* OpenExchangeDialog(SCharacterTable* pTable, SExchangeHost host);

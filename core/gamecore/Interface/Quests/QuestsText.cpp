@@ -1,8 +1,8 @@
 #include "gamecore/Interface/Quests/QuestsText.h"
 
 #include "enginecore/Misc/Translator.h"
-#include "gamecore/Session/TranslateFormat.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -43,5 +43,9 @@ CSStringW TranslateQuestText(const CSStringW& strText)
 
 CSStringW TranslateWithNumber(const char* szKey, int nValue)
 {
-    return TranslateFormat(szKey, SFormatArg::Int32(nValue));
+    char szNumbered[128];
+    std::snprintf(szNumbered, sizeof(szNumbered), szKey, nValue);
+    CSStringW strOut;
+    TranslateHook(strOut, szNumbered);
+    return strOut;
 }

@@ -4,5 +4,5 @@
 #include "enginecore/StdLib/StringW.h"
 
 CSStringW TranslateQuestText(const CSStringW& strText);
-// The translation of a key formatted with one number ("...%d").
+// The translation of the key that a number completes ("...%d": one key per number).
 CSStringW TranslateWithNumber(const char* szKey, int nValue);

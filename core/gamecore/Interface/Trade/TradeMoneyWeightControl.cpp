@@ -86,6 +86,8 @@ bool CTradeMoneyWeightControl::AddPadContext(int nItemId, const STradeState& sta
     if (nItemId != HERO_GOLD_AREA_ID)
         return false;
     if (GetShown().nGold > 0) {
+        // The line is blanked first, then given the gold's keys.
+        ShowPadContextLine({" "}, PAD_CONTEXT_FOCUS);
         if (CanChangeOffer(state))
             arrEntries.push_back("translateXPadContextMsgInventoryMoveToTrade");
         arrEntries.push_back("translateXPadContextMsgDropGold");

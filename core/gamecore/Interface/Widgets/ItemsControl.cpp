@@ -50,15 +50,6 @@ uint32_t ImageStyleOf(CSDialogItem& source)
     return nStyle;
 }
 
-// The dimmed bit on the item and, for a button, on its linked caption, which is drawn with it.
-void SetDimmed(CSDialogItem& item, int bDimmed)
-{
-    if (auto* pButton = dynamic_cast<CSButton*>(&item))
-        pButton->SetMarked(bDimmed);
-    else
-        item.SetStateBits(CTRL_MARKED, bDimmed != 0);
-}
-
 // A dragged item's tip (and its second item's) stays away while the image moves: it would cover the
 // place the item is dropped on.
 void SuspendToolTip(CSDialogItem* pItem, bool bSuspend)
@@ -83,6 +74,14 @@ void MoveItemTo(CInterfaceItem& item, int x, int y)
 }
 
 }  // namespace
+
+void SetItemDimmed(CSDialogItem& item, int bDimmed)
+{
+    if (auto* pButton = dynamic_cast<CSButton*>(&item))
+        pButton->SetMarked(bDimmed);
+    else
+        item.SetStateBits(CTRL_MARKED, bDimmed != 0);
+}
 
 int ApproximateDistance(int dx, int dy)
 {
@@ -474,7 +473,7 @@ void CItemsControl::ApplyDragEffects(CSDialogItem& source, CSDialogItem* pSecond
     m_nDimDuringDrag = source.IsButton() ? info.nDim : -1;
     if (m_nDimDuringDrag >= 0) {
         m_bSavedDimmed = (source.GetStateWord() & CTRL_MARKED) ? 1 : 0;
-        SetDimmed(source, info.nDim);
+        SetItemDimmed(source, info.nDim);
     }
     SuspendToolTip(&source, true);
     SuspendToolTip(pSecond, true);
@@ -545,7 +544,7 @@ CSDialogItem* CItemsControl::CreateDragImage(CSDialogItem& source, CItemTemplate
         return nullptr;
     pImage->CopyStateProperties(source);
     if (source.GetStateWord() & CTRL_MARKED)
-        SetDimmed(*pImage, 1);
+        SetItemDimmed(*pImage, 1);
     AddDialogItem(pImage);
     return pImage;
 }
@@ -597,7 +596,7 @@ void CItemsControl::RestoreDragEffects()
     if (pSource && m_nEnableDuringDrag >= 0)
         pSource->EnableWindow(m_bSavedEnabled);
     if (pSource && m_nDimDuringDrag >= 0)
-        SetDimmed(*pSource, m_bSavedDimmed);
+        SetItemDimmed(*pSource, m_bSavedDimmed);
     SuspendToolTip(pSource, false);
     SuspendToolTip(pSecond, false);
     if (pSecond && m_bClearSecondText)

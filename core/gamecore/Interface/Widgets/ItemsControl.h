@@ -71,6 +71,9 @@ struct SDragInfo {
 // right aligned, left aligned on one line, left aligned with word wrap, else centred.
 uint32_t StaticAlignmentStyle(uint32_t nTextFormat);
 
+// The dimmed bit on the item and, for a button, on its linked caption, which is drawn with it.
+void SetItemDimmed(CSDialogItem& item, int bDimmed);
+
 // The approximate length of a pointer movement: the longer side plus half the shorter.
 int ApproximateDistance(int dx, int dy);
 // Whether the game pad drives the interface.

@@ -11,6 +11,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Widgets/HeroScreenCommands.h"
 #include "gamecore/Interface/Widgets/HeroTabs.h"
+#include "gamecore/Interface/Items/InterfaceFont.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Interface/Items/TextLayout.h"
@@ -385,7 +386,8 @@ void CItemsListControl::CreateCountLabel(int nLabelId, const SInterfaceRect& rcC
         rect.right = std::max(rcCell.right, rect.left + text.nWidth);
     }
     rect.bottom = rcCell.bottom - std::min(ScaleToScreenY(COUNT_MARGIN), std::max(0, rcCell.Height() - text.nHeight));
-    rect.top = rect.bottom - text.nHeight;
+    // The label is as high as one line of its font, whatever the sample's own glyphs reach.
+    rect.top = rect.bottom - (pFont ? pFont->GetHeight() : text.nHeight);
     auto* pLabel = new CInventoryItemStatic;
     if (!pLabel->Create(rcClip, CSStringW(), COUNT_LABEL_STYLE | static_cast<uint32_t>(m_nCountAlignment), rect,
                         GetDialog(), nLabelId, pTemplate)) {
@@ -583,18 +585,22 @@ void CItemsListControl::RefreshCells(int bForce)
     static CSArray<CInterfaceInventoryItem> s_arrFresh;
     s_arrFresh.RemoveAll();
     FillCells(s_arrFresh);
+    const int bChangedBefore = m_bChanged;
+    m_bChanged = 0;
     if (!bForce && CellsMatch(s_arrFresh)) {
         UpdateInPlace(s_arrFresh);
-        return;
+    } else {
+        m_bChanged = 1;
+        const int32_t nFocusedEntry = PadFocusEntryId();
+        m_arrCells.Copy(s_arrFresh);
+        RebuildCells();
+        RestorePadFocus(nFocusedEntry);
     }
-    m_bChanged = 1;
-    const int32_t nFocusedEntry = PadFocusEntryId();
-    m_arrCells.Copy(s_arrFresh);
-    RebuildCells();
-    RestorePadFocus(nFocusedEntry);
-    // The focused cell may hold another item now: its pad line follows.
-    if (HoldsPadFocus())
+    // A cell holds or counts something else now, perhaps the one the pad is on in another control: the
+    // dialog's pad line follows.
+    if (m_bChanged)
         RefreshDialogPadContext();
+    m_bChanged |= bChangedBefore;
 }
 
 int32_t CItemsListControl::PadFocusEntryId() const
@@ -772,9 +778,9 @@ void CItemsListControl::UpdateScrollButtons()
     const bool bBack = m_nScrollPosition > 0 && ItemCoversColumns(0, m_nScrollPosition - 1);
     const bool bForward = nEnd < m_layout.nTotalColumns && ItemCoversColumns(nEnd, m_layout.nTotalColumns);
     if (CSDialogItem* pBack = GetDialogItem(m_layout.nBackButtonId))
-        pBack->SetStateBits(CTRL_MARKED, bBack ? 0 : 1);
+        SetItemDimmed(*pBack, bBack ? 0 : 1);
     if (CSDialogItem* pForward = GetDialogItem(m_layout.nForwardButtonId))
-        pForward->SetStateBits(CTRL_MARKED, bForward ? 0 : 1);
+        SetItemDimmed(*pForward, bForward ? 0 : 1);
 }
 
 bool CItemsListControl::OnMouseWheel(int x, int y, int nDelta, uint32_t)

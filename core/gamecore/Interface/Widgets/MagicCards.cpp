@@ -9,13 +9,6 @@
 #include "gamecore/Session/ParamsInfo.h"
 #include "gamecore/Session/ParamsSimpleArray.h"
 
-namespace {
-
-// The card's place on the book's page: an int list 112 bytes after its school word.
-constexpr int PARAMS_WORD_CARD_PLACE = PARAMS_WORD_SPELL_SCHOOL + 28;
-
-} // namespace
-
 bool IsMagicCard(const CInventoryItem& item)
 {
     return item.m_nKind == ITEM_KIND_EQUIPMENT && IsTemplateOfClass(item.m_nTemplateId, CLASS_ID_MAGIC_CARD);
@@ -40,7 +33,7 @@ bool IsCardOfSchool(uint32_t nTemplateId, int nSchool)
 int MagicCardPlace(uint32_t nTemplateId, int nRowCells)
 {
     const CUpdateInfo* pInfo = GetUpdateInfo(nTemplateId);
-    const auto* pPlace = pInfo ? pInfo->GetArray<int32_t>(PARAMS_WORD_CARD_PLACE) : nullptr;
+    const auto* pPlace = pInfo ? pInfo->GetArray<int32_t>(PARAMS_WORD_SPELL_CARD_PLACE) : nullptr;
     if (!pPlace || pPlace->GetCount() < 2)
         return -1;
     return (*pPlace)[1] * nRowCells + (*pPlace)[0];

@@ -750,8 +750,9 @@ TEST_F(PlayTest, MandrakesDraggedIntoTheAlchemyPotBrewAPotionWhenCookIsClicked)
     }));
 }
 
-// A mix no formula knows brews and the formula editor offers to keep it: the name typed, Enter saves it and
-// closes the editor.
+// A mix no formula knows brews and the formula editor offers to keep it under the rules' name: the name
+// typed replaces it, Enter saves it and closes the editor, and the recipe stands in the formula list, its
+// ingredients missing until the hero carries them again. Chosen there, it fills the pot for the next brew.
 TEST_F(PlayTest, ABrewedRecipeNamedInTheEditorIsSavedWithEnter)
 {
     PlayScenario(InTheCampaign({
@@ -768,9 +769,24 @@ TEST_F(PlayTest, ABrewedRecipeNamedInTheEditorIsSavedWithEnter)
         // "Cook"; once the brewing has played out the editor offers the recipe.
         {"click 739 226"},
         {"wait screen CEditAlchemyFormulaDialog"},
+        {"print texts", "texts on CEditAlchemyFormulaDialog \"House brew\" .*"},
         {"type Moor tea"},
         {"key Return"},
-        {"wait closed CEditAlchemyFormulaDialog"},
+        {"wait closed CEditAlchemyFormulaDialog", "screens .*CHeroDialog.*"},
+        {"wait texts .*\"Moor tea \\(missing ingredients\\)\".*"},
+        {"key Escape"},
+        {"wait closed CHeroDialog"},
+        {"console Debug.GiveHeroItem Mandrake"},
+        {"console Debug.GiveHeroItem HealingPotion"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+        {INVENTORY_PAGE},
+        {"wait texts .*\"Moor tea\".*"},
+        // The recipe's line, below the two lines of the mandrake brew's.
+        {"click 731 317"},
+        {"wait items .* pot 2 HealingPotion Mandrake", "items .*"},
+        {"click 739 226"},
+        {"wait items .* pot 1 HealingPotion", "items .*"},
     }));
 }
 
@@ -1280,6 +1296,43 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
                         "\"Swordswoman\" \">\" .*"},
         {"move 900 600"},
         {"wait pixel 212 300 pixel 212 300 colour [0-9]+ [0-9]+ (1[2-9][0-9]|2[0-9][0-9])"},
+    }));
+}
+
+// The exchange between an account's characters is reached from the character choice: a new adventurer
+// starts with a spell card, which the magic view shows on its place; dragged onto the shared packs it lies
+// there and leaves the character, dragged back it returns, and Escape goes back to the character choice.
+TEST_F(PlayTest, TheCharacterChoicesExchangeMovesASpellCardToTheSharedPacksAndBack)
+{
+    COnlineServer server;
+    UseOnlineServer(server);
+    PlayScenario(Then(NEW_ACCOUNT, {
+        {"type secret1"},
+        {"click 597 382"},
+        {"type 30"},
+        {"click 392 598"},
+        {"wait screen CSelectCharacterDialog"},
+        {"print control 4", "control 4 on CSelectCharacterDialog greyed .*\"Exchange items\""},
+        // "New character", then "Create".
+        {"click 392 480"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"click 496 721"},
+        {"wait screen CSelectCharacterDialog"},
+        {"print list 2600", "list 2600 on CSelectCharacterDialog chosen 0 lines \"Wanderer \\(adventurer\\)\""},
+        {"click 632 530"},
+        {"wait screen CExchangeInventoryDialog", "screens (?!.*CSelectCharacterDialog).*"},
+        // "Magic": the first place holds the card.
+        {"click 210 32"},
+        {"print control 2760", "control 2760 on CExchangeInventoryDialog ticked 0 at 58 138 picture \".*Card.dds\" "
+                               "tip \".*Spark bolt.*\" .*"},
+        {"drag 58 138 760 200"},
+        {"print control 2760", "control 2760 on CExchangeInventoryDialog greyed .*"},
+        {"print control 4100", "control 4100 on CExchangeInventoryDialog ticked 0 at 688 152 picture \".*Card.dds\" "
+                               "tip \".*Spark bolt.*\" .*"},
+        {"drag 688 152 58 138"},
+        {"print control 2760", "control 2760 on CExchangeInventoryDialog ticked 0 .* picture \".*Card.dds\" .*"},
+        {"key Escape"},
+        {"wait screen CSelectCharacterDialog", "screens (?!.*CExchangeInventoryDialog).*"},
     }));
 }
 

@@ -21,7 +21,9 @@ constexpr int32_t MAX_HIT_POINTS = 80;
 // A hero template that starts with two daggers (and a text that names nothing), wears a dagger in slot 0
 // and a helmet in slot 1, and has 5 attribute points, 7 skill points, attributes 1, 2, 3, 40000 and
 // skill 0 at 9.
-void AddStartingHero(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nFlags)
+void AddStartingHero(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nFlags,
+                     std::initializer_list<const char*> startItems = {"DaggerArtefact#Dagger", "NoSuchThing",
+                                                                      "DaggerArtefact#Dagger"})
 {
     CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
     block.Int(static_cast<int32_t>(CLASS_ID_HERO)).String("Hero.vdf");
@@ -33,7 +35,7 @@ void AddStartingHero(CParFileWriter& writer, int nGroup, const char* szName, uin
         block.Int(nValue);
     }
     const std::string strEquipment = std::string(szName) + "#Dagger,Helmet";
-    block.StringArray({"DaggerArtefact#Dagger", "NoSuchThing", "DaggerArtefact#Dagger"})
+    block.StringArray(startItems)
         .String(strEquipment.c_str())
         .Int(5)
         .Int(7)
@@ -54,6 +56,10 @@ protected:
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 2}}});
         AddStartingHero(writer, nGroup, "Squire", 0);
         AddStartingHero(writer, nGroup, "Pregenerated", HERO_KIND_NETWORK_PVP);
+        AddObjectTemplate(writer, nGroup, "SparkCard", CLASS_ID_MAGIC_CARD, "Card.vdf", {});
+        // A role-playing hero who starts with a spell card (lying as an artefact, as any equipment) and a
+        // unit's name, which is no item.
+        AddStartingHero(writer, nGroup, "Adept", HERO_KIND_NETWORK_RPG, {"DaggerArtefact#SparkCard", "Squire"});
         ASSERT_EQ(ReadParBytes(ParContent(writer)), 1);
     }
     void TearDown() override { FreeParameters(); }
@@ -99,6 +105,16 @@ TEST_F(HeroGameplayDataTest, TheStartingItemsGoOntoTheGridAndTheDefaultEquipment
     for (int nSlot : {2, 3, 4})
         EXPECT_EQ(data.m_aEquipped[nSlot].m_nTemplateId, 0u) << nSlot;
     EXPECT_EQ(data.m_nNextEntryId, 5);
+}
+
+TEST_F(HeroGameplayDataTest, AStartingSpellCardIsCarriedAndATemplateOfNoItemIsSkipped)
+{
+    CHeroGameplayData data;
+    ASSERT_EQ(BuildInitialGameplayData(false, data, Params("Adept"), false), 1);
+    ASSERT_EQ(data.m_aInventory.size(), 1u);
+    EXPECT_EQ(data.m_aInventory[0].m_nTemplateId, GetUpdateIdByName("SparkCard"));
+    EXPECT_TRUE(data.m_aInventory[0].IsMagicCard());
+    EXPECT_EQ(data.m_aInventory[0].m_nCount, 1);
 }
 
 TEST_F(HeroGameplayDataTest, ATemplateHeroStartsEmptyHandedUnlessItKeepsItsInventoryAndTakesTheTemplatesValues)

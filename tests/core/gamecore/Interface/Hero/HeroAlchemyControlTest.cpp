@@ -151,6 +151,22 @@ TEST_F(HeroAlchemyControlTest, PotItemsMoveOnlyWhileNoFormulaIsLoadedAndEachMove
     EXPECT_EQ(m_path.Issued()[2].nType, ALCHEMY_COMMAND_DROP);
 }
 
+// Ingredients that come into the inventory while the pot stays as it was (taken from a chest, bought)
+// clear the formula's missing mark at the next world update, and going again they set it.
+TEST_F(HeroAlchemyControlTest, AFormulasMissingMarkFollowsTheInventoryWhileThePotStays)
+{
+    Items().m_aFormulas = {Formula(1, u"Brew")};
+    CHeroAlchemyControl* pControl = AddControl();
+    ASSERT_EQ(pControl->GetRows().GetRows().size(), 1u);
+    EXPECT_EQ(pControl->GetRows().GetRows()[0].m_nMissingMask, 1u) << "no potion carried";
+    Items().m_aInventory = {Item("HealingPotion", 5, 2)};
+    WorldUpdate();
+    EXPECT_EQ(pControl->GetRows().GetRows()[0].m_nMissingMask, 0u) << "two potions carried";
+    Items().m_aInventory.clear();
+    WorldUpdate();
+    EXPECT_EQ(pControl->GetRows().GetRows()[0].m_nMissingMask, 1u);
+}
+
 TEST_F(HeroAlchemyControlTest, CookingWaitsForTheHeroThenOffersTheBrewedRecipe)
 {
     Items().m_aAlchemyPot[0] = Item("HealingPotion", 0, 1);

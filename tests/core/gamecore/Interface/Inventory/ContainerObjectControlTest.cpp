@@ -48,6 +48,12 @@ public:
     int GetId() const override { return 8; }
 };
 
+// The worn pieces beside the container: only its id matters to a drop.
+class CEquipmentStandIn : public CItemsControl {
+public:
+    int GetId() const override { return 5; }
+};
+
 // Join rules of the test: which (source entry, target entry) pairs join.
 class CEntryJoins final : public IHeroItemJoins {
 public:
@@ -65,11 +71,11 @@ private:
     IHeroItemJoins* m_pPrevious;
 };
 
-class ContainerObjectControlTest : public CItemScreenTest {
+class ContainerObjectControlTest : public CLocalHeroScreenTest {
 protected:
     void SetUp() override
     {
-        CItemScreenTest::SetUp();
+        CLocalHeroScreenTest::SetUp();
         for (const auto& [nId, rect] : std::vector<std::pair<int, SInterfaceRect>>{
                  {CONTAINER_GRID_AREA_ID, {600, 100, 800, 200}},
                  {CONTAINER_TITLE_ID, {600, 60, 800, 90}},
@@ -90,7 +96,7 @@ protected:
         m_pArray.reset();
         m_pChest.Release();
         m_pShop.Release();
-        CItemScreenTest::TearDown();
+        CLocalHeroScreenTest::TearDown();
     }
     // A 2 x 2 potion whose own block gives its extents.
     static CInventoryItem Potion(int32_t nEntryId, int nCount = 1, int nSize = 2)
@@ -101,6 +107,14 @@ protected:
         CInventoryItem item;
         item.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), nEntryId, arrBlock.data(), nEntryId, 0, 0);
         item.m_nCount = static_cast<int16_t>(nCount);
+        return item;
+    }
+    // The demo's spark bolt card, as a hero carries it.
+    static CInventoryItem Card(int32_t nEntryId)
+    {
+        const std::vector<uint8_t> arrBlock(ITEM_EQUIPMENT_BLOCK_SIZE, 0);
+        CInventoryItem item;
+        item.SetEquipment(GetUpdateIdByName("SparkBolt"), arrBlock.data(), nEntryId, 0, 0);
         return item;
     }
     CInventoryStandIn* AddInventory()
@@ -183,31 +197,46 @@ TEST_F(ContainerObjectControlTest, EachDropTargetGetsItsTakeCommand)
     pInventory->RefreshCells(1);
     auto* pSlots = new CMagicSlotsStandIn;
     m_pArray->Add(pSlots);
-    m_pChest->GetItems() = {Potion(5, 3)};
+    auto* pEquipment = new CEquipmentStandIn;
+    m_pArray->Add(pEquipment);
+    m_pChest->GetItems() = {Potion(5, 3), Card(6)};
     CContainerObjectControl* pControl = AddContainer(m_pChest.Get());
     const int32_t nTemplate = static_cast<int32_t>(m_pChest->GetItems()[0].m_nTemplateId);
+    const auto nCard = static_cast<int32_t>(GetUpdateIdByName("SparkBolt"));
+    const auto CellOf = [&](int32_t nEntryId) {
+        for (int i = 0; i < pControl->GetCells().GetSize(); ++i)
+            if (pControl->GetCells()[i].m_item.m_nEntryId == nEntryId)
+                return i;
+        return -1;
+    };
 
     struct Case {
         const char* szWhat;
+        int32_t nEntryId;
         CItemsControl* pTarget;
         int y, nTargetCell, nColumn, nRow, bWhole;
         std::map<int, int32_t> params;
     } const cases[] = {
-        {"inventory, onto its item", pInventory, 0, 0, 3, 1, 1, {{1, 5}, {2, 3 + 65536}, {3, 77}, {6, 1}, {9, nTemplate}}},
-        {"inventory, negative row", pInventory, 0, -1, 40000, -2, 0, {{1, 5}, {2, 32767}, {3, -1}, {9, nTemplate}}},
-        {"magic slot booster cell", pSlots, 0, MagicBoosterCell(1, 2), 0, 0, 0, {{1, 5}, {2, 1}, {7, 1}, {9, nTemplate}}},
-        {"below the magic rows", pSlots, 600, -1, 0, 0, 0, {{1, 5}, {2, 2}, {7, 1}, {9, nTemplate}}},
+        {"inventory, onto its item", 5, pInventory, 0, 0, 3, 1, 1, {{1, 5}, {2, 3 + 65536}, {3, 77}, {6, 1}, {9, nTemplate}}},
+        {"inventory, negative row", 5, pInventory, 0, -1, 40000, -2, 0, {{1, 5}, {2, 32767}, {3, -1}, {9, nTemplate}}},
+        {"a card on a magic slot's booster cell", 6, pSlots, 0, MagicBoosterCell(1, 2), 0, 0, 0,
+         {{1, 6}, {2, 1}, {7, 1}, {9, nCard}}},
+        {"a card below the magic rows", 6, pSlots, 600, -1, 0, 0, 0, {{1, 6}, {2, 2}, {7, 1}, {9, nCard}}},
+        {"a potion on a magic slot: no slot", 5, pSlots, 0, 1, 0, 0, 0, {{1, 5}, {2, -1}, {7, 1}, {9, nTemplate}}},
+        {"a card on a worn piece's slot: no slot", 6, pEquipment, 0, 2, 0, 0, 0, {{1, 6}, {2, -1}, {3, 1}, {7, 1}, {9, nCard}}},
     };
     for (const Case& c : cases) {
         m_path.Issued().clear();
-        EXPECT_TRUE(pControl->DropOnControl(0, 0, c.y, c.pTarget, c.nTargetCell, c.nColumn, c.nRow, c.bWhole)) << c.szWhat;
+        EXPECT_TRUE(pControl->DropOnControl(CellOf(c.nEntryId), 0, c.y, c.pTarget, c.nTargetCell, c.nColumn, c.nRow,
+                                            c.bWhole))
+            << c.szWhat;
         ASSERT_EQ(m_path.Issued().size(), 1u) << c.szWhat;
         EXPECT_EQ(m_path.Issued()[0].nType, CONTAINER_COMMAND_TAKE) << c.szWhat;
         EXPECT_EQ(m_path.Issued()[0].params, c.params) << c.szWhat;
         EXPECT_EQ(m_path.Issued()[0].pTarget, m_pChest.Get()) << c.szWhat;
     }
     m_path.Issued().clear();
-    EXPECT_FALSE(pControl->DropOnControl(1, 0, 0, pInventory, -1, 0, 0, 0)) << "no cell there";
+    EXPECT_FALSE(pControl->DropOnControl(2, 0, 0, pInventory, -1, 0, 0, 0)) << "no cell there";
     EXPECT_FALSE(pControl->DropOnControl(0, 0, 0, nullptr, -1, 0, 0, 0)) << "outside every control";
     EXPECT_TRUE(m_path.Issued().empty());
 
@@ -344,4 +373,28 @@ TEST_F(ContainerObjectControlTest, ATakeOntoAnItemItJoinsWaitsForTheQuestionAndO
         EXPECT_EQ(m_path.Issued()[0].nType, CONTAINER_COMMAND_TAKE);
         EXPECT_EQ(m_path.Issued()[0].params.at(3), 77) << "onto the item it joins";
     }
+}
+
+// A good the hero cannot pay for asks nothing before it would join: the take goes, and its refusal shows.
+TEST_F(ContainerObjectControlTest, AGoodTooDearToBuyIsTakenWithoutTheJoinQuestion)
+{
+    CEntryJoins joins;
+    joins.m_setPairs = {{8, 77}};
+    CInventoryStandIn* pInventory = AddInventory();
+    CInterfaceInventoryItem onto;
+    onto.m_item = Potion(77, 1, 1);
+    pInventory->m_arrData = {onto};
+    pInventory->RefreshCells(1);
+    // The template's own values: a price of 12.
+    CInventoryItem good;
+    good.SetFromTemplate(GetUpdateIdByName("HealingPotion"), CSStringW(), -1, nullptr, 8, 0, 0);
+    m_pShop->GetStock() = {good};
+    m_pHero->GetHeroItems().m_nMoney = 0;
+    CContainerObjectControl* pControl = AddContainer(m_pShop.Get());
+    ASSERT_TRUE(pControl->IsShop());
+    ASSERT_TRUE(pControl->DropOnControl(0, 0, 0, pInventory, 0, 3, 1, 0));
+    EXPECT_EQ(pControl->GetJoinQuestion().GetBox(), nullptr);
+    ASSERT_EQ(m_path.Issued().size(), 1u);
+    EXPECT_EQ(m_path.Issued()[0].nType, CONTAINER_COMMAND_TAKE);
+    EXPECT_EQ(m_path.Issued()[0].params.at(3), 77);
 }

@@ -9,6 +9,7 @@
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "gamecore/Interface/Quests/ExchangeInventoryDialog.h"
 #include "gamecore/Interface/Widgets/GameToolTip.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
@@ -55,7 +56,8 @@ protected:
             x += 50;
         }
         writer.EndDialog();
-        WritePlainDialogs(writer, {{"IDD_CREATE", MAIN_MENU_CREATE_CHARACTER}, {"IDD_MAIN", MAIN_MENU_SCREEN}});
+        WritePlainDialogs(writer, {{"IDD_CREATE", MAIN_MENU_CREATE_CHARACTER}, {"IDD_MAIN", MAIN_MENU_SCREEN},
+                                   {"IDD_EXCHANGE", EXCHANGE_TEMPLATE}});
         LoadTemplates(writer);
     }
     void TearDown() override
@@ -242,4 +244,39 @@ TEST_F(SelectCharacterDialogTest, CreateOpensTheCreationScreenAfterMakingTheSele
     CMainMenuDialog* pCreation = GetCurrentMainMenuDialog();
     ASSERT_NE(pCreation, nullptr);
     EXPECT_EQ(dynamic_cast<CSelectCharacterDialog*>(pCreation), nullptr);
+}
+
+// Exchange leaves the choice for the exchange of the account's role-playing characters, with the chosen
+// one current; Escape there comes back to the choice. Without a role-playing character it does nothing.
+TEST_F(SelectCharacterDialogTest, ExchangeOpensTheExchangeOfTheRolePlayingCharactersAndEscapeComesBack)
+{
+    const auto TopExchange = [] {
+        auto& stack = InterfaceRoot().arrStack;
+        return stack.GetSize() ? dynamic_cast<CExchangeInventoryDialog*>(stack[stack.GetSize() - 1].Get()) : nullptr;
+    };
+    SetAccount({m_nPlain}, 0);
+    CSelectCharacterDialog* pDialog = Open();
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->WindowProc(DMSG_COMMAND, ID_ZN_EXCHANGE_ITEMS, 0);
+    EXPECT_EQ(GetCurrentMainMenuDialog(), pDialog) << "no role-playing character: no exchange";
+    EXPECT_EQ(TopExchange(), nullptr);
+
+    SetAccount({m_nPlain, m_nRpg, m_nRpg}, 0);
+    pDialog = Open();
+    ASSERT_NE(pDialog, nullptr);
+    Select(*pDialog, 2);
+    pDialog->WindowProc(DMSG_COMMAND, ID_ZN_EXCHANGE_ITEMS, 0);
+    EXPECT_EQ(GetCharacterTable().m_nCurrentCharacterId, 3);
+    CExchangeInventoryDialog* pExchange = TopExchange();
+    ASSERT_NE(pExchange, nullptr);
+    EXPECT_EQ(GetCurrentMainMenuDialog(), nullptr) << "the choice is closed";
+    ASSERT_EQ(pExchange->GetRecords().size(), 2u);
+    EXPECT_EQ(pExchange->GetRecords()[0], &GetCharacterTable().m_aCharacters[1]);
+
+    const DialogRef pHeld = HoldDialog(pExchange);
+    const int32_t arrEscape[2] = {1, VK_ESCAPE | VK_ESCAPE << 8};
+    RouteInterfaceMessage(arrEscape, IMSG_KEYDOWN, 0);
+    RouteInterfaceMessage(arrEscape, IMSG_KEYUP, 0);
+    EXPECT_FALSE(pExchange->IsCreated());
+    EXPECT_NE(dynamic_cast<CSelectCharacterDialog*>(GetCurrentMainMenuDialog()), nullptr);
 }

@@ -254,6 +254,25 @@ TEST_F(ItemsListControlTest, ScrollingStepsAndPagesStayInsideTheGridAndMoveTheBu
     EXPECT_EQ(RectOf(FIRST_CELL_ID).left, rcAtStart.left - 300);
 }
 
+// A scroll button with a caption beside it (a radio-like button) dims its caption with it.
+TEST_F(ItemsListControlTest, ADimmedScrollButtonDimsItsCaptionToo)
+{
+    constexpr int CAPTIONED_BACK_ID = 62;
+    auto* pButton = new CSButton;
+    ASSERT_TRUE(pButton->Create(CSStringW(u"Back"), WS_VISIBLE | WS_POPUP | BS_AUTORADIOBUTTON, 0, {20, 140, 40, 160},
+                                m_pDialog.Get(), CAPTIONED_BACK_ID, nullptr));
+    ASSERT_NE(pButton->GetCaptionItem(), nullptr);
+    const auto CaptionDimmed = [&] { return (pButton->GetCaptionItem()->GetStateWord() & CTRL_MARKED) != 0; };
+    m_arrData = {Potion(2, 5, 0, 1, 1)};
+    CItemsListControl::SLayout layout = Grid(true);
+    layout.nBackButtonId = CAPTIONED_BACK_ID;
+    CTestList* pList = AddList(layout, m_arrData, {100, 100, 500, 200});
+    pList->ScrollTo(2);
+    EXPECT_TRUE(CaptionDimmed()) << "nothing lies back";
+    pList->ScrollTo(6);
+    EXPECT_FALSE(CaptionDimmed()) << "the item lies back";
+}
+
 TEST_F(ItemsListControlTest, ScrollButtonsAreDimmedUnlessAnItemLiesThatWay)
 {
     m_arrData = {Potion(2, 5, 0, 1, 1)};
