@@ -7,6 +7,8 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Game/WorldClock.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/App/Game/WorldMarkers.h"
 #include "gamecore/App/Input/HoverPick.h"
 #include "gamecore/App/Input/MouseKbd.h"
@@ -944,7 +946,8 @@ EStepState WaitCommand(SPlayStep& step)
 }
 
 // print hero, print items, print object <name>, print screens, print control <id>, print list <id>,
-// print look <id>, print texts, print camera, print showcase, print hud, print pointer, print pixel <x> <y>.
+// print look <id>, print texts, print camera, print day, print showcase, print hud, print pointer,
+// print pixel <x> <y>.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -1000,6 +1003,9 @@ EStepState PrintCommand(SPlayStep& step)
              << " distance " << std::lround(camera.m_fDistance * 1000.0);
         return Done(step, text.str());
     }
+    if (strWhat == "day")
+        return Done(step, "day at " + std::to_string(GetTimeOfDay()) + " of 256, " +
+                              std::to_string(GetWorldEnvironment().m_nDayLength / TICKS_PER_DAY_MINUTE) + " minutes long");
     if (strWhat == "pointer")
         return Done(step, DescribePointer());
     return Fail(step, "unknown print \"" + strWhat + "\"");
