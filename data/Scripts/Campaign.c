@@ -62,19 +62,23 @@ int ZC_STDCALL zc_command_2(struct Data* self)
     return 0;
 }
 
-/* The game starts: the two levels, a day of 30 seconds at 30 ticks a second, morning, a light wind from
-   the east, and two timers (every second, every three seconds). */
+/* The minutes a day lasts in a game a player started from the menus. */
+#define PLAYER_DAY_MINUTES 20
+
+/* The game starts: the two levels, the day, morning, a light wind from the east, and two timers (every
+   second, every three seconds). A game started from the menus names its difficulty and gets a day a
+   player can play in; the scripted demo names none and keeps a one-minute day, so that its short run
+   sees the morning move on. */
 int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
 {
     CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
+    const int bPlayersGame = szName && szName[0];
     (void)self;
     (void)nValue;
-    (void)szName;
     CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "Scripts\\Levels\\West.zco", 0);
     CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "Scripts\\Levels\\West.zco", 1);
     CampaignScriptObject_LoadRulesScript(campaign, "Scripts\\RPGCompute\\RPGCompute.zco");
-    // A one-minute day, so that the run sees the morning move on.
-    CampaignScriptObject_SetDayCycle(campaign, 1, 64, 192);
+    CampaignScriptObject_SetDayCycle(campaign, bPlayersGame ? PLAYER_DAY_MINUTES : 1, 64, 192);
     CampaignScriptObject_SetTimeOfDay(campaign, 64);
     CampaignScriptObject_SetWind(campaign, 30, 64);
     ScriptObject_SetTimer(Self(), 0, 30);
@@ -247,12 +251,26 @@ static void NetworkHeroes(WorldScriptObject west)
 /* The player's hero walks from the start marker past the duel's ground. */
 /* The hero's quest: reach the duel ground. It goes into a folder of the quest log, marked on the quests map
    and the round map where the hero is sent, in the west level. */
+/* The march's places, marked on the quests map (its "Places") and the round map with sign 2. */
+#define PLACE_SIGN 2
+#define PLACE_COUNT 3
+/* Unit data holds no addresses, so the names come from code. */
+static const char* PlaceName(int place)
+{
+    return place == 0 ? "translateDemoPlaceStart" : place == 1 ? "translateDemoPlaceTrader" : "translateDemoPlaceRaiders";
+}
+static const int PLACE_X[PLACE_COUNT] = {1024, 1300, 1900};
+static const int PLACE_Y[PLACE_COUNT] = {1024, 1000, 750};
+
 static void GiveQuest(WorldScriptObject west)
 {
     Player player = ScriptObject_GetPlayer(Self(), 0);
+    int i;
     Player_N1000(player, 1, "translateDemoQuests");
     Player_N998(player, 1, 10, "translateDemoQuestDuel", "translateDemoQuestDuelText", "translateDemoQuestDuelMark",
                 1, 1, west, 950, 650, 1);
+    for (i = 0; i < PLACE_COUNT; ++i)
+        Player_N977(player, i + 1, PlaceName(i), PLACE_SIGN, PLACE_SIGN, west, PLACE_X[i], PLACE_Y[i]);
 }
 
 static void HeroMarch(void)
@@ -317,6 +335,7 @@ static void Trade(WorldScriptObject west)
    (it springs and holds the walker, which is sent on again later), a door the campaign opens and a
    gateway that carries it to the east level. */
 #define ROW_Y 250
+#define GATE_SIGN 3
 static void PassiveRow(struct Data* self, WorldScriptObject west, WorldScriptObject east)
 {
     GameObject door = WorldScriptObject_N918(west, "Door", 1650, ROW_Y, 0, 64);
@@ -327,6 +346,8 @@ static void PassiveRow(struct Data* self, WorldScriptObject west, WorldScriptObj
     WorldScriptObject_N918(west, "Lamp", 1200, ROW_Y - 100, 0, 0);
     if (!door || !trap || !gateway)
         return;
+    /* The gateway stands on the quests map's "Gates" with sign 3, at every zoom. */
+    GameObject_N1481(gateway, GATE_SIGN, -1, 0, 0, "Eastmarch", -1, -1);
     GameObject_N1546(door, 1, 1);
     GameObject_N1551(trap);
     GameObject_N1484(gateway, east, 300, 1500, 0, 64);

@@ -216,7 +216,9 @@ bool WriteDemoLevels(const std::filesystem::path& folder)
            east.WriteFile((folder / "Levels" / "East.lnd").string().c_str(), 6) &&
            WriteLevelCollision(folder, "West", west) && WriteLevelCollision(folder, "East", east) &&
            WriteDemoLevelMap(folder / "Levels" / "MipMaps" / "West@0.dds", west, arrWestRoofs, strError) &&
-           WriteDemoLevelMap(folder / "Levels" / "MipMaps" / "East@0.dds", east, {}, strError);
+           WriteDemoLevelMap(folder / "Levels" / "MipMaps" / "East@0.dds", east, {}, strError) &&
+           // The online town choice shows the town, whose game is the first level, on its map.
+           WriteDemoLevelMap(folder / "textures" / "Interface" / "Maps" / "Quellmoor.dds", west, arrWestRoofs, strError);
 }
 
 } // namespace

@@ -251,6 +251,10 @@ CInterfaceSetWriter DemoSet()
     set.AddCustomData("CustomWaveOpenCloseCombo", {"UI_OpenClose"});
     set.AddCustomData("CustomWaveSetSlider", {"UI_SliderStep"});
     set.AddCustomData("CustomWaveScrollSlider", {"UI_SliderLoop"});
+    // The front end's screens stand on the picture of the march in the morning.
+    set.AddCustomData("BkgLinks", {"BkgMain Interface\\Bkg\\BkgFrontEnd.dds", "BkgSelectPlayer Interface\\Bkg\\BkgFrontEnd.dds",
+                                   "BkgMainLoad Interface\\Bkg\\BkgFrontEnd.dds", "BkgOptions Interface\\Bkg\\BkgFrontEnd.dds",
+                                   "BkgCampaignMenu Interface\\Bkg\\BkgFrontEnd.dds"});
     set.AddCustomData("MapMaskTexture", {"Interface\\MapMask.dds"});
     set.AddCustomData("MapMaskCoordinates",
                       {std::to_string(DEMO_MAP_MASK_SIDE) + "," + std::to_string(DEMO_MAP_MASK_SIDE) + "," +

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Menu/BenchmarkConfigDialog.h"
 #include "gamecore/Interface/Menu/ChooseCampaignDialog.h"
 #include "gamecore/Interface/Menu/CustomizeCharacterDialog.h"
+#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Menu/MainScreenDialog.h"
 #include "gamecore/Interface/Menu/SaveLoadDialog.h"
@@ -34,7 +35,7 @@ const std::pair<const char*, int> MENU_IDS[] = {
     {"IDC_SAVES", ID_SAVE_LIST}, {"IDC_SAVE_TITLE", ID_SAVE_TITLE_EDIT}, {"IDC_SAVE", ID_SAVE_BUTTON},
     {"IDC_LOAD", ID_LOAD_BUTTON}, {"IDC_SAVE_PREVIEW_FRAME", ID_SAVE_PREVIEW_FRAME},
     {"IDC_DELETE_SAVE", ID_DELETE_SAVE_BUTTON}, {"IDC_BACK", ID_SAVE_LOAD_CANCEL},
-    {"IDD_SLIDE_SHOW", MAIN_MENU_SLIDE_SHOW}, {"IDD_CUSTOMIZE_CHARACTER", MAIN_MENU_CUSTOMIZE_CHARACTER},
+    {"IDD_SLIDE_SHOW", MAIN_MENU_SLIDE_SHOW}, {"IDD_INTRO", MAIN_MENU_INTRO}, {"IDD_CUSTOMIZE_CHARACTER", MAIN_MENU_CUSTOMIZE_CHARACTER},
     {"IDD_CUSTOMIZE_CHARACTER_PAD", MAIN_MENU_CUSTOMIZE_CHARACTER_PAD},
     {"IDC_CUSTOMIZE_TEMPLATE", CUSTOMIZE_ROW_IDS[ROW_TEMPLATE].nValue},
     {"IDC_CUSTOMIZE_TEMPLATE_PREVIOUS", CUSTOMIZE_ROW_IDS[ROW_TEMPLATE].nPrevious},
@@ -287,16 +288,21 @@ bool IsStar(int x, int y)
     return (n >> 8) % 1500 == 0;
 }
 
-// The march at dusk (slide 0) and at night (slide 1): a sky that lightens towards the hills, the sun
-// setting or the moon with the stars over far hills, the near moor dark in front with a house on it whose
-// windows are lit at night.
-uint32_t SlideLandscape(int nSlide, int x, int y)
+// The front end's picture is the march in the morning, after the two slides' times of day.
+constexpr int MORNING_LANDSCAPE = DEMO_SLIDE_COUNT;
+
+// The march at dusk (slide 0), at night (slide 1) and in the morning: a sky that lightens towards the
+// hills, the sun setting or high or the moon with the stars over far hills, the near moor dark in front
+// with a house on it whose windows are lit at night.
+uint32_t SlideLandscape(int nLandscape, int x, int y)
 {
-    const bool bNight = nSlide % DEMO_SLIDE_COUNT == 1;
+    const bool bNight = nLandscape == 1;
+    const bool bMorning = nLandscape == MORNING_LANDSCAPE;
     const float fx = float(x), fy = float(y);
     const float fFar = 470.0f + 40.0f * std::sin(fx * 0.006f) + 18.0f * std::sin(fx * 0.017f + 1.3f);
     const float fNear = 560.0f + 30.0f * std::sin(fx * 0.004f + 2.0f) + 12.0f * std::sin(fx * 0.013f);
-    const float r = bNight ? 40.0f : 230.0f, g = bNight ? 60.0f : 120.0f, b = bNight ? 130.0f : 60.0f;
+    const float r = bNight ? 40.0f : bMorning ? 120.0f : 230.0f, g = bNight ? 60.0f : bMorning ? 170.0f : 120.0f,
+                b = bNight ? 130.0f : bMorning ? 230.0f : 60.0f;
     // The house on the near moor, its roof a gable.
     const float fHouseGround = 560.0f + 30.0f * std::sin(310.0f * 0.004f + 2.0f) + 12.0f * std::sin(310.0f * 0.013f);
     const bool bWalls = x >= 260 && x < 360 && fy >= fHouseGround - 60.0f && fy < fNear + 4.0f;
@@ -317,7 +323,7 @@ uint32_t SlideLandscape(int nSlide, int x, int y)
         if (IsStar(x, y))
             return SlideColour(255, 255, 240);
     } else {
-        const float fSun = std::hypot(fx - 700.0f, fy - 440.0f);
+        const float fSun = bMorning ? std::hypot(fx - 760.0f, fy - 150.0f) : std::hypot(fx - 700.0f, fy - 440.0f);
         if (fSun < 50.0f)
             return SlideColour(255, 220, 140);
         if (fSun < 140.0f) {
@@ -334,7 +340,12 @@ uint32_t DemoSlideTexel(int nSlide, int x, int y)
 {
     if (const uint32_t nButton = SlideNextButtonTexel(x, y))
         return nButton;
-    return SlideLandscape(nSlide, x, y);
+    return SlideLandscape(nSlide % DEMO_SLIDE_COUNT, x, y);
+}
+
+uint32_t DemoFrontEndTexel(int x, int y)
+{
+    return SlideLandscape(MORNING_LANDSCAPE, x, y);
 }
 
 void AddBenchmarkConfigDialog(CDialogTemplateWriter& dialogs)
@@ -390,5 +401,8 @@ void AddDemoMenuDialogs(CDialogTemplateWriter& dialogs)
     AddButtonColumn(dialogs, "IDD_GAME_MENU_PAD", 206, GAME_MENU_BUTTONS);
     // The slide show makes its own picture and button.
     dialogs.BeginDialog("IDD_SLIDE_SHOW", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
+    dialogs.EndDialog();
+    // So does the intro: its films and pictures across the whole screen.
+    dialogs.BeginDialog("IDD_INTRO", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
     dialogs.EndDialog();
 }

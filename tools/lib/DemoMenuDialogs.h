@@ -24,3 +24,6 @@ constexpr int DEMO_SLIDE_NEXT_SIDE = 64;
 // The texel at (x, y) of slide nSlide as A8R8G8B8: the march at dusk (0) and at night (1), with a framed
 // arrow on the next button's square.
 uint32_t DemoSlideTexel(int nSlide, int x, int y);
+// The front end's picture "textures\Interface\Bkg\BkgFrontEnd.dds" behind its screens, as large as a
+// slide: the same march in the morning.
+uint32_t DemoFrontEndTexel(int x, int y);

@@ -52,10 +52,14 @@ constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Interface/Markers/Marker3.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.4f, 0.6f, 1.0f}, 1, 0, 28.0f, 28},
     {"Interface/Markers/Marker11.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.75f, 0.1f}, 1, 0, 28.0f, 28},
     {"Interface/Markers/Marker20.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.3f, 1.0f, 0.4f}, 1, 0, 28.0f, 28},
-    // The map signs: a red glow for sign 0, a pulsing blue one for sign 1 (the quest's mark), the hero's
+    // The map signs: a red glow for sign 0, a pulsing blue one for sign 1 (the quest's mark), green and
+    // violet ones for the places and the gateways (2 and 3), the hero's
     // gold arrow on the round map and a gold glow for the hero on the quests map.
     {"Interface/MapSigns/MapSign0.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.3f, 0.2f}, 1, 0, 12.0f, 12},
     {"Interface/MapSigns/MapSign1.prt", 2, "Particles\\mapsign.dds", 0.6f, 0.3f, 0.0f, 0.0f, {0.3f, 0.7f, 1.0f}, 1, 0, 14.0f, 14},
+    // A green one for the march's places and a violet one for its gateways.
+    {"Interface/MapSigns/MapSign2.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {0.3f, 0.95f, 0.35f}, 1, 0, 12.0f, 12},
+    {"Interface/MapSigns/MapSign3.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {0.8f, 0.4f, 1.0f}, 1, 0, 12.0f, 12},
     {"Interface/MapSigns/MapSignHero.prt", 2, "Particles\\maparrow.dds", 0.1f, 1.0f, 0.0f, 0.0f, {0.5f, 0.4f, 0.12f}, 1, 0, 14.0f, 14, false, SDemoEffect::SIGN_ARROW},
     {"Interface/MapSigns/MapSignHeroQ.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.85f, 0.3f}, 1, 0, 14.0f, 14},
 };

@@ -478,6 +478,7 @@ bool WriteDemoSpriteTextures(const std::string& strDataFolder, std::string& strE
         {"Interface/ComboArrow.dds", DEMO_COMBO_ARROW_SIDE, DEMO_COMBO_ARROW_SIDE, DemoComboArrowTexel},
         {"Interface/Bkg/BkgSlideShow0.dds", DEMO_SLIDE_WIDTH, DEMO_SLIDE_HEIGHT, [](int x, int y) { return DemoSlideTexel(0, x, y); }},
         {"Interface/Bkg/BkgSlideShow1.dds", DEMO_SLIDE_WIDTH, DEMO_SLIDE_HEIGHT, [](int x, int y) { return DemoSlideTexel(1, x, y); }},
+        {"Interface/Bkg/BkgFrontEnd.dds", DEMO_SLIDE_WIDTH, DEMO_SLIDE_HEIGHT, DemoFrontEndTexel},
     };
     for (const STexture& texture : arrTextures) {
         const std::filesystem::path path = folder / texture.szName;

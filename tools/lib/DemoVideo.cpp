@@ -3,9 +3,56 @@
 #include "tools/lib/BmpWriter.h"
 #include "tools/media/VideoClipWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+namespace {
+
+constexpr int INTRO_FILM_FRAMES = 25;
+constexpr int INTRO_PICTURE_WIDTH = 256;
+constexpr int INTRO_PICTURE_HEIGHT = 192;
+
+uint32_t Mix(uint32_t a, uint32_t b, int nPart, int nWhole)
+{
+    uint32_t mixed = 0;
+    for (int nShift = 0; nShift <= 16; nShift += 8) {
+        const int ca = int(a >> nShift & 0xFF), cb = int(b >> nShift & 0xFF);
+        mixed |= uint32_t(ca + (cb - ca) * nPart / nWhole) << nShift;
+    }
+    return mixed;
+}
+
+// Night blue, then the red of dawn, then the day's sky.
+uint32_t IntroFilmColour(int nFrame)
+{
+    constexpr uint32_t NIGHT = 0x101838u, DAWN = 0xD06030u, DAY = 0x80B0E0u;
+    constexpr int HALF = INTRO_FILM_FRAMES / 2;
+    return nFrame < HALF ? Mix(NIGHT, DAWN, nFrame, HALF) : Mix(DAWN, DAY, nFrame - HALF, INTRO_FILM_FRAMES - 1 - HALF);
+}
+
+// The march at sunrise: a sky warming towards the horizon, the sun half risen behind two dark hills.
+std::vector<uint32_t> IntroPicturePixels()
+{
+    const int W = INTRO_PICTURE_WIDTH, H = INTRO_PICTURE_HEIGHT;
+    std::vector<uint32_t> arrPixels(size_t(W) * size_t(H));
+    const int nHorizon = H * 2 / 3, nSunX = W * 5 / 8, nSunRadius = H / 8;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int nHill = nHorizon - (H / 10) * (x < W / 2 ? x : W - x) / (W / 2) + ((x * 7) % 5);
+            const int dx = x - nSunX, dy = y - nHorizon;
+            uint32_t colour = Mix(0x304870u, 0xF0A050u, std::min(y, nHorizon), nHorizon);
+            if (dx * dx + dy * dy <= nSunRadius * nSunRadius)
+                colour = 0xFFE8A0u;
+            if (y >= nHill)
+                colour = Mix(0x302818u, 0x141008u, y - nHill, H - nHill + 1);
+            arrPixels[size_t(y) * size_t(W) + size_t(x)] = colour;
+        }
+    return arrPixels;
+}
+
+} // namespace
 
 bool WriteDemoVideo(const char* szDataFolder, std::string& strError)
 {
@@ -18,12 +65,12 @@ bool WriteDemoVideo(const char* szDataFolder, std::string& strError)
         return false;
     }
     // The intro's first item: the intro names its films ".wd1", a name whose format nothing defines, so
-    // the film is an MPEG-4 AVI that the video layer recognises by its content. Half a second of dusk
-    // brightening into day.
+    // the film is an MPEG-4 AVI that the video layer recognises by its content. Two and a half seconds
+    // of night brightening through dawn into day.
     const std::filesystem::path introFolder = std::filesystem::path(szDataFolder) / "Video";
     std::filesystem::create_directories(introFolder, error);
     const std::string strIntro = (introFolder / "Intro0.wd1").string();
-    if (!WriteVideoClip(strIntro.c_str(), 64, 48, 5, 10, [](int n) { return 0x202040u + uint32_t(n) * 0x202010u; })) {
+    if (!WriteVideoClip(strIntro.c_str(), 128, 96, INTRO_FILM_FRAMES, 10, IntroFilmColour)) {
         strError = strIntro;
         return false;
     }
@@ -32,13 +79,9 @@ bool WriteDemoVideo(const char* szDataFolder, std::string& strError)
     std::filesystem::create_directories(pictureFolder, error);
     const std::string strPicture = (pictureFolder / "Intro1.bmp").string();
     SBmpLayout layout;
-    layout.nWidth = 64;
-    layout.nHeight = 48;
-    std::vector<uint32_t> arrPixels(size_t(layout.nWidth) * size_t(layout.nHeight));
-    for (int y = 0; y < layout.nHeight; ++y)
-        for (int x = 0; x < layout.nWidth; ++x)
-            arrPixels[size_t(y) * size_t(layout.nWidth) + size_t(x)] =
-                y < 32 ? 0xE0A040u + uint32_t(y) * 0x000101u : 0x201810u;
+    layout.nWidth = INTRO_PICTURE_WIDTH;
+    layout.nHeight = INTRO_PICTURE_HEIGHT;
+    const std::vector<uint32_t> arrPixels = IntroPicturePixels();
     const std::vector<uint8_t> arrBmp = BuildBmp(layout, arrPixels.data(), {});
     std::ofstream picture(strPicture, std::ios::binary);
     picture.write(reinterpret_cast<const char*>(arrBmp.data()), std::streamsize(arrBmp.size()));

@@ -101,11 +101,23 @@ constexpr SDemoText HERO_SCREEN_TEXTS[] = {
      u"The trader buys and sells at fair prices.\n\n"
      u"The creatures of the wild: hostile\n"
      u"They attack anyone who walks the march alone."},
+    // The lines of the demo rules' item tips.
+    {"translateDemoItemDamage", u"Damage: %d"},
+    {"translateDemoItemArmour", u"Armour: %d"},
+    {"translateDemoItemWeight", u"Weight: %d"},
+    {"translateDemoItemValue", u"Value: %d gold"},
+    {"translateDemoItemNeedsLevel", u"Needs level %d"},
+    {"translateDemoItemNeeds", u"Needs %s %d"},
+    {"translateDemoItemHeals", u"Restores %d hit points"},
     // The demo campaign's quest.
     {"translateDemoQuests", u"The march"},
     {"translateDemoQuestDuel", u"The duel"},
     {"translateDemoQuestDuelText", u"Meet the knight at the duelling ground in the west."},
     {"translateDemoQuestDuelMark", u"The duelling ground"},
+    // The march's places on the quests map.
+    {"translateDemoPlaceStart", u"Westmarch"},
+    {"translateDemoPlaceTrader", u"The trader"},
+    {"translateDemoPlaceRaiders", u"The raiders' camp"},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Hero/HeroKinds.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Hero/ItemRequirements.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
@@ -43,6 +44,9 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
     // block's address only when the record holds all of it.
     if (IsClassIdOf(nClassId, CLASS_ID_MISSILE))
         nLast = std::max(nLast, MISSILE_BLOCK_FIRST_WORD + MISSILE_BLOCK_WORDS - 1);
+    // The rules read every piece's value word, so no equipment record ends before it.
+    if (IsClassIdOf(nClassId, CLASS_ID_EQUIPMENT))
+        nLast = std::max(nLast, DEMO_EQUIPMENT_WORD_VALUE);
     CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
     block.Int(static_cast<int32_t>(nClassId)).String(szModel);
     for (int nWord = 2; nWord <= nLast; ++nWord) {
@@ -398,7 +402,8 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                        {ITEM_WORD_EQUIPMENT_LOOK, nSwordLook}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {1, 3}}});
     AddObjectTemplate(writer, nGroup, "Helmet", CLASS_ID_EQUIPMENT, "Helmet.vdf",
-                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1}},
+                      {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
+                       {DEMO_EQUIPMENT_WORD_ARMOUR, 3}, {ITEM_WORD_EQUIPMENT_WEIGHT, 2}, {DEMO_EQUIPMENT_WORD_VALUE, 20}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {2, 2}}});
     AddObjectTemplate(writer, nGroup, "Chest", CLASS_ID_CONTAINER, "Chest.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 50}});
     AddObjectTemplate(writer, nGroup, "Coin", CLASS_ID_SIMPLE_PASSIVE, "Coin.vdf", {{PARAMS_WORD_MAX_HIT_POINTS, 1}});
@@ -595,6 +600,7 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGrou
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nLongswordLying},
                            {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 110},
                            {PARAMS_WORD_WEAPON_DAMAGE, 18}, {ITEM_WORD_BACK_SLOTS, 1},
+                           {ITEM_WORD_EQUIPMENT_WEIGHT, 4}, {DEMO_EQUIPMENT_WORD_VALUE, 40},
                            {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     const uint32_t nAxe = AddObjectTemplate(writer, nGroup, "Axe", CLASS_ID_WEAPON, "Axe.vdf",
@@ -602,20 +608,25 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGrou
                                              {PARAMS_WORD_EQUIPMENT_ARTEFACT, nAxeLying},
                                              {PARAMS_WORD_WEAPON_MISSILE, nStrike}, {PARAMS_WORD_WEAPON_REACH, 90},
                                              {PARAMS_WORD_WEAPON_DAMAGE, 31}, {ITEM_WORD_BACK_SLOTS, 2},
+                                             {ITEM_WORD_EQUIPMENT_WEIGHT, 6}, {DEMO_EQUIPMENT_WORD_VALUE, 55},
+                                             {EQUIPMENT_WORD_REQUIREMENTS, 10},
                                              {PARAMS_WORD_WEAPON_FLAGS, static_cast<int32_t>(WEAPON_FLAG_TRAIL)}},
                                             {{ITEM_WORD_EQUIPMENT_SIZE, {2, 3}}});
     AddObjectTemplate(writer, nGroup, "Shield", CLASS_ID_EQUIPMENT, "Shield.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x2}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
-                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, nShieldLying}},
+                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, nShieldLying}, {DEMO_EQUIPMENT_WORD_ARMOUR, 6},
+                       {ITEM_WORD_EQUIPMENT_WEIGHT, 5}, {DEMO_EQUIPMENT_WORD_VALUE, 30}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {2, 2}}});
     AddObjectTemplate(writer, nGroup, "Bow", CLASS_ID_WEAPON, "Bow.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                        {PARAMS_WORD_EQUIPMENT_ARTEFACT, nBowLying}, {PARAMS_WORD_WEAPON_AMMO_BITS, 1}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
-                       {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}},
+                       {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12},
+                       {ITEM_WORD_EQUIPMENT_WEIGHT, 3}, {DEMO_EQUIPMENT_WORD_VALUE, 35}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     AddObjectTemplate(writer, nGroup, "Arrows", CLASS_ID_EQUIPMENT, "Quiver.vdf",
                       {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x80}, {PARAMS_WORD_WEAPON_MISSILE, nShot},
-                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, nArrowsLying}},
+                       {PARAMS_WORD_EQUIPMENT_ARTEFACT, nArrowsLying}, {ITEM_WORD_EQUIPMENT_WEIGHT, 1},
+                       {DEMO_EQUIPMENT_WORD_VALUE, 5}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {1, 3}}});
     // An archer's bow fires arrows of its own, with no quiver to keep filled.
     const uint32_t nLongbow =
@@ -623,7 +634,8 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGrou
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nBowLying},
                            {PARAMS_WORD_WEAPON_MISSILE, nShot}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
-                           {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12}},
+                           {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12},
+                           {ITEM_WORD_EQUIPMENT_WEIGHT, 3}, {DEMO_EQUIPMENT_WORD_VALUE, 45}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit, looks, nCombatAnimations);
     AddDuellist(writer, nGroup, "Axeman", nAxe, sounds.nUnit, looks, nCombatAnimations);

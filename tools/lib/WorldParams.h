@@ -12,9 +12,15 @@
 
 class CParFileWriter;
 
+// The word of an equipment template that the demo rules read a new piece's value from (what a trader pays
+// for it before his factors); every equipment template holds it.
+constexpr int DEMO_EQUIPMENT_WORD_VALUE = 67;
+// The armour the demo's tips give a piece that is no weapon: the word a weapon's blow damage stands in.
+constexpr int DEMO_EQUIPMENT_WORD_ARMOUR = 60;
+
 // Appends one object template: word 0 the class id, word 1 the model name, then the given words
 // (index, value) with every word between them 0; a missile's template holds at least its whole missile
-// block. Returns the template's id.
+// block, an equipment template at least its value word. Returns the template's id.
 uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nClassId,
                            const char* szModel, std::initializer_list<std::pair<int, int32_t>> words);
 

@@ -1,6 +1,7 @@
 #include "gamecore/ZarnoC/RecordNatives.h"
 
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/ObjectDistances.h"
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
@@ -50,6 +51,26 @@ int32_t GetStoreableParamsWord10(uint32_t nName)
     const CUpdateInfo* pRecord = Record(nName);
     return RecordIsOf(pRecord, CLASS_ID_STOREABLE) ? static_cast<int32_t>(pRecord->GetWord(PARAMS_WORD_STOREABLE_VALUE))
                                                    : 0;
+}
+
+// The typed view of a template by name: its parameter record (the class id its first word), when the
+// template is of the class; 0 otherwise. The view's getters read the record's words.
+template <uint32_t ClassId> uint32_t GetRecordView(uint32_t nName)
+{
+    const CUpdateInfo* pRecord = Record(nName);
+    return RecordIsOf(pRecord, ClassId) ? pRecord->GetSlotsAddress() : 0;
+}
+
+// The read-only view of an item's block: the block given, else the named template's default block (from
+// its weight word on), when the template is of the class and holds that block.
+template <uint32_t ClassId> uint32_t GetItemBlockView(uint32_t nName, uint32_t nBlock)
+{
+    if (nBlock)
+        return nBlock;
+    const CUpdateInfo* pRecord = Record(nName);
+    if (!RecordIsOf(pRecord, ClassId) || pRecord->GetParamCount() <= ITEM_WORD_DEFAULT_BLOCK)
+        return 0;
+    return pRecord->GetSlotsAddress() + ITEM_WORD_DEFAULT_BLOCK * sizeof(uint32_t);
 }
 
 int32_t GetParamsFlags(uint32_t nName)
@@ -107,6 +128,14 @@ const SScriptRoutine RECORD_ROUTINES[] = {
     {"IsMagicCard", NativeCallback<&IsRecordOfClass<CLASS_ID_MAGIC_CARD>>()},
     {"IsWeapon", NativeCallback<&IsRecordOfClass<CLASS_ID_WEAPON>>()},
     {"IsEquipment", NativeCallback<&IsRecordOfClass<CLASS_ID_EQUIPMENT>>()},
+    {"GetEquipmentParams", NativeCallback<&GetRecordView<CLASS_ID_EQUIPMENT>>()},
+    {"GetWeaponParams", NativeCallback<&GetRecordView<CLASS_ID_WEAPON>>()},
+    {"GetMagicClubParams", NativeCallback<&GetRecordView<CLASS_ID_MAGIC_CLUB>>()},
+    {"GetMagicCardParams", NativeCallback<&GetRecordView<CLASS_ID_MAGIC_CARD>>()},
+    {"GetPotionInfo", NativeCallback<&GetItemBlockView<CLASS_ID_POTION_ARTEFACT>>()},
+    {"GetCustomArtefactInfo", NativeCallback<&GetItemBlockView<CLASS_ID_CUSTOM_ARTEFACT>>()},
+    {"GetSpecialArtefactInfo", NativeCallback<&GetItemBlockView<CLASS_ID_SPECIAL_ARTEFACT>>()},
+    {"GetTrapInfo", NativeCallback<&GetItemBlockView<CLASS_ID_TRAP>>()},
     {"GetStoreableParamsWord10", NativeCallback<&GetStoreableParamsWord10>()},
     {"GetParamsFlags", NativeCallback<&GetParamsFlags>()},
     {"IsNearLevelBorder", NativeCallback<&IsNearLevelBorder>()},

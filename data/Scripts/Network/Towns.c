@@ -18,7 +18,7 @@ int ZC_STDCALL zc_command_23(struct Data* self, zc_string_var* pMap, StringArray
                              StringWArray shownNames, IntArray templates, IntArray positions, IntArray available)
 {
     (void)self;
-    string_Assign(pMap, "");
+    string_Assign(pMap, "Interface\\Maps\\Quellmoor.dds");
     StringArray_Add(names, "Quellmoor");
     StringArray_Add(levels, "Scripts\\Campaign.zco");
     StringArray_Add(starts, "");

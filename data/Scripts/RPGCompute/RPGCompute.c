@@ -1,10 +1,12 @@
 /* The demo's rules script, built into Scripts\RPGCompute\RPGCompute.zco by the zco tool: the numbers the
-   game asks of its rules by command number. Units start at level 1 with 20 magic points and carry 400, level k needs
+   game asks of its rules by command number. Units start at level 1 with strength 12, dexterity 10,
+   vitality 11 and magic 8, 20 magic points and carry 400, level k needs
    50 * k * (k - 1) experience, and regeneration is not limited. In a fight a unit in reach swings (one
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
    staggers when struck, and every special blow lands; the draws come from the game's shared generator.
    Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. The alchemy pot holds ten
-   pieces, and any two ingredients brew a healing potion. An item's description is its name. The hero
+   pieces, and any two ingredients brew a healing potion. An item's description names what a piece of
+   equipment does in a fight, weighs, is worth and needs (of another item its weight and value); a new piece is worth its template's value. The hero
    screen tells what each parameter does and how the parties of the march see the hero. */
 #include "ScriptApi.h"
 
@@ -18,6 +20,7 @@ const int zc_instance_size = sizeof(struct Data);
 
 /* Positions in the unit statistics block the engine passes. */
 #define STATS_LEVEL 0
+#define STATS_ATTRIBUTES 20
 #define STATS_MAX_MAGIC_POINTS 56
 #define STATS_CARRY_CAPACITY 252
 
@@ -50,6 +53,11 @@ int ZC_STDCALL zc_command_10(struct Data* self, int unit, int record, char* stat
     (void)record;
     (void)value;
     *(short*)(stats + STATS_LEVEL) = 1;
+    /* Strength, dexterity, vitality and magic. */
+    *(short*)(stats + STATS_ATTRIBUTES) = 12;
+    *(short*)(stats + STATS_ATTRIBUTES + 2) = 10;
+    *(short*)(stats + STATS_ATTRIBUTES + 4) = 11;
+    *(short*)(stats + STATS_ATTRIBUTES + 6) = 8;
     *(int*)(stats + STATS_MAX_MAGIC_POINTS) = 20;
     *(short*)(stats + STATS_CARRY_CAPACITY) = 400;
     return 0;
@@ -306,20 +314,136 @@ int ZC_STDCALL zc_command_23(struct Data* self, int unit, int slot, int target)
     return 1;
 }
 
-/* An item's description (its tool-tip on the item screens): the display name the screen passes. */
-int ZC_STDCALL zc_command_71(struct Data* self, int hero, int a, int b, int stats, int templateName, int block,
-                             int list, zc_stringW_var* name, int mode, zc_stringW_var* text)
+/* What the item screens' tips say of a piece of equipment, from its template: the hit points a blow of a
+   weapon takes (the engine's blow word), the armour of any other piece (the same word), its weight, the
+   parameters a wearer needs (words 11, 12 and 13 against parameters 2, 1 and 3), and from the piece's own
+   block its value (what a trader pays before its factors) and the level it needs. */
+#define WORD_BLOW 60
+#define WORD_WEIGHT 9
+#define WORD_NEEDS 11
+#define WORD_VALUE 67
+#define BLOCK_VALUE 4
+#define BLOCK_LEVEL 14
+
+/* One line: a translated format with one number, appended after a line break. */
+static void AppendLine(zc_stringW_var* text, const char* format, int value)
 {
+    zc_stringW_var pattern, line;
+    stringW_Construct(&pattern, 0);
+    stringW_Construct(&line, 0);
+    stringW_SetTranslation(&pattern, format);
+    stringW_Format_I(&line, stringW_Value(&pattern, 0), value);
+    stringW_Append(text, u"\n");
+    stringW_Append(text, stringW_Value(&line, 0));
+    stringW_Destroy(&line);
+    stringW_Destroy(&pattern);
+}
+
+/* "Needs <parameter> <value>" with the parameter's own name from the hero screen. */
+static void AppendNeed(zc_stringW_var* text, int parameter, int value)
+{
+    char key[] = "translateHeroParameterName0";
+    zc_stringW_var pattern, name, line;
+    key[sizeof(key) - 2] = (char)('0' + parameter);
+    stringW_Construct(&pattern, 0);
+    stringW_Construct(&name, 0);
+    stringW_Construct(&line, 0);
+    stringW_SetTranslation(&pattern, "translateDemoItemNeeds");
+    stringW_SetTranslation(&name, key);
+    stringW_Format_SI(&line, stringW_Value(&pattern, 0), stringW_Value(&name, 0), value);
+    stringW_Append(text, u"\n");
+    stringW_Append(text, stringW_Value(&line, 0));
+    stringW_Destroy(&line);
+    stringW_Destroy(&name);
+    stringW_Destroy(&pattern);
+}
+
+static void AppendEquipment(zc_stringW_var* text, const char* name, const char* block)
+{
+    const int* words = (const int*)rootobject_GetEquipmentParams(name);
+    int i;
+    if (!words)
+        return;
+    if (words[WORD_BLOW] > 0 && !rootobject_IsMagicCard(name))
+        AppendLine(text, rootobject_IsWeapon(name) ? "translateDemoItemDamage" : "translateDemoItemArmour",
+                   words[WORD_BLOW]);
+    if (words[WORD_WEIGHT] > 0)
+        AppendLine(text, "translateDemoItemWeight", words[WORD_WEIGHT]);
+    if (block && *(const int*)(block + BLOCK_VALUE) > 0)
+        AppendLine(text, "translateDemoItemValue", *(const int*)(block + BLOCK_VALUE));
+    if (block && *(const short*)(block + BLOCK_LEVEL) > 1)
+        AppendLine(text, "translateDemoItemNeedsLevel", *(const short*)(block + BLOCK_LEVEL));
+    for (i = 0; i < 3; ++i)
+        if (words[WORD_NEEDS + i] > 0)
+            AppendNeed(text, i == 0 ? 2 : i == 1 ? 1 : 3, words[WORD_NEEDS + i]);
+}
+
+/* Any other item, by its own block or else its template's: its weight in the first word and its value in
+   the fifth; a potion's twelfth gives the hit points it restores. */
+#define OWN_BLOCK_VALUE 4
+#define POTION_HIT_POINTS 11
+
+static const int* ItemBlock(const char* name, const char* block)
+{
+    if (rootobject_IsPotionArtefact(name))
+        return (const int*)rootobject_GetPotionInfo(name, (rootobject)block);
+    if (rootobject_IsCustomArtefact(name))
+        return (const int*)rootobject_GetCustomArtefactInfo(name, (rootobject)block);
+    if (rootobject_IsSpecialArtefact(name))
+        return (const int*)rootobject_GetSpecialArtefactInfo(name, (rootobject)block);
+    if (rootobject_IsTrap(name))
+        return (const int*)rootobject_GetTrapInfo(name, (rootobject)block);
+    return 0;
+}
+
+static void AppendItem(zc_stringW_var* text, const char* name, const char* block)
+{
+    const int* words = ItemBlock(name, block);
+    if (!words)
+        return;
+    if (rootobject_IsPotionArtefact(name) && words[POTION_HIT_POINTS] > 0)
+        AppendLine(text, "translateDemoItemHeals", words[POTION_HIT_POINTS]);
+    if (words[0] > 0)
+        AppendLine(text, "translateDemoItemWeight", words[0]);
+    if (words[OWN_BLOCK_VALUE] > 0)
+        AppendLine(text, "translateDemoItemValue", words[OWN_BLOCK_VALUE]);
+}
+
+/* A new piece of equipment (4) or weapon (5) is worth what its template says. */
+int ZC_STDCALL zc_command_4(struct Data* self, char* block, const int* words, int a, int b, int look)
+{
+    (void)self;
+    (void)a;
+    (void)b;
+    (void)look;
+    if (block && words)
+        *(int*)(block + BLOCK_VALUE) = words[WORD_VALUE];
+    return 0;
+}
+
+int ZC_STDCALL zc_command_5(struct Data* self, char* block, const int* words, int a, int b, int look)
+{
+    return zc_command_4(self, block, words, a, b, look);
+}
+
+/* An item's description (its tool-tip on the item screens): the display name the screen passes, then for
+   equipment what it does in a fight, its weight, its value and what its wearer needs. */
+int ZC_STDCALL zc_command_71(struct Data* self, int hero, int a, int b, int stats, zc_string_var* templateName,
+                             const char* block, int list, zc_stringW_var* name, int mode, zc_stringW_var* text)
+{
+    const char* template_ = templateName ? string_Value(templateName, 0) : 0;
     (void)self;
     (void)hero;
     (void)a;
     (void)b;
     (void)stats;
-    (void)templateName;
-    (void)block;
     (void)list;
     (void)mode;
     stringW_Append(text, stringW_Value(name, 0));
+    if (template_ && rootobject_IsEquipment(template_))
+        AppendEquipment(text, template_, block);
+    else if (template_)
+        AppendItem(text, template_, block);
     return 1;
 }
 

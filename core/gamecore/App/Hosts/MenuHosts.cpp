@@ -1,5 +1,8 @@
 #include "gamecore/App/Hosts/MenuHosts.h"
-
+#include "gamecore/Session/SettingsKey.h"
+#include "gamecore/Graph/GraphicsSettings.h"
+#include "gamecore/ScriptRuntime/ZarnoCUnitFile.h"
+#include "enginecore/ResourceSystem/FileManager.h"
 #include "gamecore/App/Startup/BenchmarkOptions.h"
 #include "gamecore/App/Startup/EngineSettingsTarget.h"
 #include "gamecore/App/Hosts/GameCallbacks.h"
@@ -35,6 +38,30 @@
 #include "gamecore/ZarnoC/ScriptArrays.h"
 
 #include <memory>
+#include <vector>
+#include <ctime>
+#include <cstdlib>
+
+namespace {
+
+// The main menu's background scenes: the valid compiled scripts "Scripts\Campaigns\MainMenu*.zco", in
+// the order the file system finds them.
+std::vector<CSStringA> MainMenuSceneScripts()
+{
+    std::vector<CSStringA> arrNames;
+    CSStringA strName;
+    const int nHandle = CFileManager::FindFirst("Scripts\\Campaigns\\MainMenu*.zco", strName);
+    if (nHandle < 0)
+        return arrNames;
+    do {
+        if (IsCompiledScriptValid(strName.GetText()))
+            arrNames.push_back(strName);
+    } while (CFileManager::FindNext(nHandle, strName) == 0);
+    CFileManager::FindClose(nHandle);
+    return arrNames;
+}
+
+} // namespace
 
 bool CMainMenuShellHost::IsSceneOrGameRunning()
 {
@@ -79,7 +106,16 @@ bool CMainMenuShellHost::IsSaveNamedOnCommandLine()
 
 void CMainMenuShellHost::PlayMainMenuCutscene()
 {
-    GetSession().m_bMenuScene = 1;
+    if (s_strBenchmarkScript.IsEmpty() && OpenSettingsKey("Interface").ReadDwordOrDefault("ShowMainMenuCutscene", 1) == 0)
+        return;
+    if (GetGraphicsSettings().m_bSkipMenuScene)
+        return;
+    // Without a scene the front end's screens stand on their own pictures.
+    const std::vector<CSStringA> arrScenes = MainMenuSceneScripts();
+    if (arrScenes.empty())
+        return;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    ::StartCampaign(arrScenes[static_cast<size_t>(std::rand()) % arrScenes.size()].GetText(), 1, 0, "");
 }
 
 void CMainMenuShellHost::SetQuitCode(int nCode)

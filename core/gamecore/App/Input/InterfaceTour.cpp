@@ -21,6 +21,7 @@
 #include "gamecore/Interface/Hero/HeroDialog.h"
 #include "gamecore/Interface/Inventory/ContainerObjectControl.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
+#include "gamecore/Interface/Menu/IntroDialog.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "gamecore/Interface/Online/ChatDialog.h"
 #include "gamecore/Interface/Online/ChatLog.h"
@@ -240,11 +241,12 @@ bool WaitingForLocalHero()
     return pOrder && (pOrder->GetType() == COMMAND_MOVE_TO || pOrder->GetType() == ORDER_INTERACT);
 }
 
-// True while a film plays: it runs by the clock (its frames and its last frame's grace), so the tour's
-// turns stand still until it has closed, and the input after it finds the game's screen, never the film.
+// True while a film plays, the intro's at the first start or a campaign's: it runs by the clock (its
+// frames and its last frame's grace), so the tour's turns stand still until it has closed, and the input
+// after it finds the screen that follows, never the film.
 bool WaitingForFilm()
 {
-    return IsVideoCutsceneRunning();
+    return IsVideoCutsceneRunning() || dynamic_cast<CIntroDialog*>(GetCurrentMainMenuDialog()) != nullptr;
 }
 
 // The next screen once its turn has come; null before, and after the last screen.

@@ -7,6 +7,8 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Game/WorldClock.h"
+#include "gamecore/Session/ScriptSession.h"
 #include "gamecore/App/Game/WorldMarkers.h"
 #include "gamecore/App/Input/HoverPick.h"
 #include "gamecore/App/Input/MouseKbd.h"
@@ -1013,7 +1015,8 @@ EStepState WaitCommand(SPlayStep& step)
 }
 
 // print hero, print items, print object <name>, print screens, print control <id>, print list <id>,
-// print look <id>, print texts, print camera, print showcase, print hud, print pointer, print pixel <x> <y>.
+// print look <id>, print texts, print camera, print day, print showcase, print hud, print pointer,
+// print pixel <x> <y>.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -1063,6 +1066,9 @@ EStepState PrintCommand(SPlayStep& step)
         return Done(step, IsRendererDemoSceneBuilt() ? "the renderer's showcase is drawn" : "no showcase");
     if (strWhat == "camera")
         return Done(step, DescribeCamera());
+    if (strWhat == "day")
+        return Done(step, "day at " + std::to_string(GetTimeOfDay()) + " of 256, " +
+                              std::to_string(GetWorldEnvironment().m_nDayLength / TICKS_PER_DAY_MINUTE) + " minutes long");
     if (strWhat == "pointer")
         return Done(step, DescribePointer());
     return Fail(step, "unknown print \"" + strWhat + "\"");

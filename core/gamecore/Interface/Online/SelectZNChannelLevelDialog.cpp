@@ -151,7 +151,8 @@ void CSelectZNChannelLevelDialog::BuildMap()
     const SInterfaceRect map =
         FitMapPicture(area, pTexture ? pTexture->m_nWidth : 1, pTexture ? pTexture->m_nHeight : 1);
     auto* pPicture = new CSTexItem;
-    if (pPicture->Create(nullptr, -1.0f, -1.0f, 0, map, this, ID_ZN_TOWN_MAP))
+    // Shown from the start, at the placeholder's place on the screen: the towns' buttons stand on it.
+    if (pPicture->Create(nullptr, -1.0f, -1.0f, WS_POPUP | WS_VISIBLE, map, this, ID_ZN_TOWN_MAP))
         pPicture->SetTexture(pTexture, 1, 0.0f, 0.0f, -1.0f, -1.0f);
     else
         ReleaseInterfaceTexture(pTexture);

@@ -15,7 +15,7 @@ class RecordNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {716, 717, 725, 726, 727, 729, 732, 733, 2295, 2296, 739, 740, 741, 749};
+        return {716, 717, 725, 726, 727, 729, 732, 733, 2295, 2296, 739, 740, 741, 749, 708, 711, 712, 713, 1812};
     }
     // A storeable whose words 2 and 10 scripts read.
     void AddTemplates(CParFileWriter& writer, int nGroup) const override
@@ -43,6 +43,32 @@ TEST_F(RecordNatives, TemplatesAreTestedByTheirClassAndRead)
     for (const auto& c : CASES)
         EXPECT_EQ(Native(c.nNative, {c.szName ? m_texts(c.szName) : 0}), c.nExpected)
             << "native " << c.nNative << " " << (c.szName ? c.szName : "null");
+}
+
+// A typed view is the named template's parameter record when the template is of the view's class, so its
+// getters read the template's words: the weapon view of a shield or a knight is none.
+TEST_F(RecordNatives, TheTypedViewsOfATemplateReadItsWords)
+{
+    const struct {
+        int nNative;
+        const char* szName;
+        bool bView;
+    } CASES[] = {
+        {713, "Shield", true},  {713, "Longsword", true}, {713, "Knight", false}, {713, "NoSuch", false},
+        {712, "Longsword", true}, {712, "Shield", false}, {708, "Longsword", false}, {711, "SparkBolt", true},
+        {711, "Shield", false},
+    };
+    for (const auto& c : CASES) {
+        const auto nView = static_cast<uint32_t>(Native(c.nNative, {m_texts(c.szName)}));
+        EXPECT_EQ(nView != 0, c.bView) << "native " << c.nNative << " " << c.szName;
+    }
+    const auto nShield = static_cast<uint32_t>(Native(713, {m_texts("Shield")}));
+    uint32_t nShieldId = 0;
+    ASSERT_TRUE(FindUpdateIdByName("Shield", nShieldId));
+    EXPECT_EQ(nShield, GetUpdateInfo(nShieldId)->GetSlotsAddress());
+    // The weight getter reads word 9.
+    EXPECT_EQ(Native(1812, {nShield}), static_cast<int32_t>(GetUpdateInfo(nShieldId)->GetWord(9)));
+    EXPECT_GT(Native(1812, {nShield}), 0);
 }
 
 TEST_F(RecordNatives, PointsOfLevelsAndTheBorder)

@@ -40,13 +40,17 @@ TEST(MenuHosts, ABoxPausesOnlyARunningUnpausedSinglePlayerGameAndItsAnswerResume
     GetSession() = SSession();
 }
 
-TEST(MenuHosts, TheMenuHostReadsTheSessionAndTheMenuSceneStartsThere)
+// Without a background scene script the menu's cut-scene starts nothing, so the front end's screens keep
+// their own pictures; a running scene counts as one.
+TEST(MenuHosts, TheMenuHostReadsTheSessionAndNoSceneScriptStartsNoMenuScene)
 {
     GetSession() = SSession();
     CMainMenuShellHost host;
     EXPECT_EQ(host.IsSceneOrGameRunning(), 0);
     EXPECT_EQ(host.IsSaveNamedOnCommandLine(), 0);
     host.PlayMainMenuCutscene();
+    EXPECT_EQ(host.IsSceneOrGameRunning(), 0);
+    GetSession().m_bMenuScene = 1;
     EXPECT_EQ(host.IsSceneOrGameRunning(), 1);
     GetSession().m_strLoadGameAtStart = "Quick.QuellmoorSave";
     EXPECT_EQ(host.IsSaveNamedOnCommandLine(), 1);

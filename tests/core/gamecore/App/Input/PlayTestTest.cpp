@@ -952,10 +952,55 @@ TEST_F(PlayTest, TheTradersGoodsNameTheirPriceInTheirToolTips)
         {"print pointer", "pointer .* target Trader.*"},
         {"key Space"},
         {"wait screen CHeroDialog"},
-        {"print control 4100", "control 4100 on CHeroDialog .* picture \"[^\"]+\" tip \"[^\"]*Healing potion<br>Price: [1-9][0-9]* gold.*"},
-        {"print control 4101", "control 4101 on CHeroDialog .* tip \"[^\"]*Mandrake root<br>Price: [1-9][0-9]* gold.*"},
+        {"print control 4100", "control 4100 on CHeroDialog .* picture \"[^\"]+\" tip \"[^\"]*Healing potion<br>.*Price: [1-9][0-9]* gold.*"},
+        {"print control 4101", "control 4101 on CHeroDialog .* tip \"[^\"]*Mandrake root<br>.*Price: [1-9][0-9]* gold.*"},
         {"print control 3501", "control 3501 on CHeroDialog .* tip \"[^\"]*Price: [1-9][0-9]* gold.*"},
     }));
+}
+
+// An item's tip tells what a player weighs it by: a weapon's damage or a piece's armour, its weight, the
+// value a trader starts from and what its wearer needs; a potion's what it restores.
+TEST_F(PlayTest, AnItemsTipTellsItsDamageOrArmourItsWeightValueAndNeeds)
+{
+    PlayScenario(InTheCampaign({
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.GiveHeroItem SwordArtefact#Shield"},
+        {"console Debug.GiveHeroItem SwordArtefact#Axe"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+        {"print control 2100", "control 2100 on CHeroDialog .* tip \"[^\"]*Longsword<br>Damage: 18<br>Weight: 4<p/>\".*"},
+        {"print control 2101",
+         "control 2101 on CHeroDialog .* tip \"[^\"]*Shield<br>Armour: 6<br>Weight: 5<br>Value: 30 gold<p/>\".*"},
+        {"print control 3500", "control 3500 on CHeroDialog .* tip \"[^\"]*Healing potion<br>Restores 25 hit points"
+                               "<br>Weight: 1<br>Value: 12 gold<p/>\".*"},
+        {"print control 3502", "control 3502 on CHeroDialog .* tip \"[^\"]*Axe<br>Damage: 31<br>Weight: 6<br>"
+                               "Value: 55 gold<br>Needs Vitality 10<p/>\".*"},
+    }));
+}
+
+// A game started from the menus gets a day a player can play in: ten seconds of play move the morning on
+// by a sliver, where the scripted demo's one-minute day (started without the menus) moves it by a sixth.
+TEST_F(PlayTest, AGameStartedFromTheMenusHasADayOfTwentyMinutes)
+{
+    PlayScenario(InTheCampaign({
+        {"print day", "day at ([0-9]+) of 256, 20 minutes long", "before"},
+        {"wait turn +300"},
+        {"print day", "day at ([0-9]+) of 256, 20 minutes long", "after"},
+    }));
+    const int nMoved = NumberAfter(Answer("after"), "at") - NumberAfter(Answer("before"), "at");
+    EXPECT_GE(nMoved, 1);
+    EXPECT_LE(nMoved, 3);
+}
+
+// The first start plays the intro, its film and then its picture, before it asks who plays; Escape skips
+// what is left of it.
+TEST_F(PlayTest, TheFirstStartPlaysTheIntroAndEscapeSkipsIt)
+{
+    PlayScenario({
+        {"wait screen CIntroDialog", "screens .*CIntroDialog.*"},
+        {"key Escape"},
+        {"wait screen CSelectPlayerDialog", "screens (?!.*CIntroDialog).*CSelectPlayerDialog.*"},
+    });
 }
 
 TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)

@@ -206,9 +206,9 @@ TEST_F(IntroDialogTest, TheDemosFilmPlaysThroughTheVideoLayerAndItsPictureFollow
     const DialogRef pHeld = HoldDialog(pIntro);
     ASSERT_EQ(pIntro->GetNames().GetSize(), 2) << "the demo's film and picture";
     ASSERT_NE(pIntro->GetVideo(), nullptr);
-    EXPECT_EQ(pIntro->GetVideo()->GetFilmWidth(), 64);
-    // 64 x 48 across the 1024-wide screen: 768 high.
-    EXPECT_EQ(pIntro->GetVideo()->GetRect(), IntroItemRect(64, 48, 1024, 768));
+    EXPECT_EQ(pIntro->GetVideo()->GetFilmWidth(), 128);
+    // 128 x 96 across the 1024-wide screen: 768 high.
+    EXPECT_EQ(pIntro->GetVideo()->GetRect(), IntroItemRect(128, 96, 1024, 768));
     EXPECT_TRUE(WaitUntil([&] {
         s_nFilmClock += 20;
         m_host.m_nTime += 1;
@@ -219,7 +219,7 @@ TEST_F(IntroDialogTest, TheDemosFilmPlaysThroughTheVideoLayerAndItsPictureFollow
     }));
     SetVideoDecoderClock(nullptr);
     EXPECT_EQ(pIntro->GetCurrent(), 1);
-    EXPECT_EQ(pIntro->GetPicture()->GetRect(), IntroItemRect(64, 48, 1024, 768));
+    EXPECT_EQ(pIntro->GetPicture()->GetRect(), IntroItemRect(256, 192, 1024, 768));
 }
 
 } // namespace

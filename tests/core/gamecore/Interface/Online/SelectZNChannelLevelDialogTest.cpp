@@ -126,6 +126,7 @@ TEST_F(SelectZNChannelLevelDialogTest, EachTownGetsAButtonOnTheMapAndTheFirstAva
     EXPECT_EQ(pDialog->GetDialogType(), DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL);
     CSDialogItem* pMap = Item(*pDialog, ID_ZN_TOWN_MAP);
     ASSERT_NE(pMap, nullptr);
+    EXPECT_TRUE(pMap->IsVisible()) << "the map picture shows under the towns' buttons";
     for (int n = 0; n < 3; ++n) {
         CSDialogItem* pButton = Item(*pDialog, ID_ZN_TOWN_BUTTON_FIRST + n);
         ASSERT_NE(pButton, nullptr) << n;
