@@ -415,9 +415,9 @@ const char16_t* CGameNetwork::GetPlayerName(int nPlayer)
     return pPlayer ? pPlayer->GetName().GetText() : u"";
 }
 
-void CGameNetwork::ShowJoinRequest(uint32_t nId)
+bool CGameNetwork::ShowJoinRequest(uint32_t nId)
 {
-    AskJoinRequest(nId);
+    return AskJoinRequest(nId);
 }
 
 bool CGameNetwork::BuildJoinGameState(std::vector<uint8_t>& arrState)
