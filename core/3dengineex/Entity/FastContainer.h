@@ -10,8 +10,10 @@
 //
 // Threads: a pool belongs to one thread. A pool that another thread uses (network buffers) is made
 // shared; its operations and the sweep then hold the pool's lock.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "enginecore/Misc/ErrorReport.h"
@@ -89,10 +91,19 @@ private:
     // Allocates block nBlock with every slot free, slot 0 on top of its stack.
     bool AddBlock(int nBlock);
     void FreeBlock(int nBlock);
+    // The block whose storage holds the slot, -1 when none does.
+    int FindBlockOf(const unsigned char* pByte) const;
+    void SortBlocksByAddress();
 
     unsigned char* m_apBlocks[MaxBlocks] = {};
     uint16_t* m_apFreeStacks[MaxBlocks] = {};
     uint16_t m_anFreeCounts[MaxBlocks] = {};
+    // The blocks in the order of their storage's addresses, so a slot given back finds its block by
+    // halving rather than by a walk of every block.
+    uint16_t m_anByAddress[MaxBlocks] = {};
+    // Every block below this one is full: a full pool of many blocks takes and gives back slots without
+    // walking the blocks each time.
+    int m_nFirstWithFree = 0;
     int m_nBlockCount = 0;
     bool m_bClearOnTake;
     bool m_bShared;
@@ -124,7 +135,37 @@ bool CFastContainer<T, MaxBlocks, BlockSize>::AddBlock(int nBlock)
     m_apBlocks[nBlock] = pStorage;
     m_apFreeStacks[nBlock] = pStack;
     m_anFreeCounts[nBlock] = static_cast<uint16_t>(BlockSize);
+    const std::less<const unsigned char*> before;
+    uint16_t* pEnd = m_anByAddress + m_nBlockCount;
+    uint16_t* pAt = std::upper_bound(m_anByAddress, pEnd, pStorage,
+                                     [&](const unsigned char* p, uint16_t n) { return before(p, m_apBlocks[n]); });
+    std::move_backward(pAt, pEnd, pEnd + 1);
+    *pAt = static_cast<uint16_t>(nBlock);
     return true;
+}
+
+template <class T, int MaxBlocks, int BlockSize>
+int CFastContainer<T, MaxBlocks, BlockSize>::FindBlockOf(const unsigned char* pByte) const
+{
+    const std::less<const unsigned char*> before;
+    const uint16_t* pEnd = m_anByAddress + m_nBlockCount;
+    const uint16_t* pAfter = std::upper_bound(m_anByAddress, pEnd, pByte,
+                                              [&](const unsigned char* p, uint16_t n) { return before(p, m_apBlocks[n]); });
+    if (pAfter == m_anByAddress)
+        return -1;
+    const int nBlock = pAfter[-1];
+    const unsigned char* pStart = m_apBlocks[nBlock];
+    return before(pStart + (BlockSize - 1) * sizeof(T), pByte) ? -1 : nBlock;
+}
+
+template <class T, int MaxBlocks, int BlockSize>
+void CFastContainer<T, MaxBlocks, BlockSize>::SortBlocksByAddress()
+{
+    const std::less<const unsigned char*> before;
+    for (int i = 0; i < m_nBlockCount; ++i)
+        m_anByAddress[i] = static_cast<uint16_t>(i);
+    std::sort(m_anByAddress, m_anByAddress + m_nBlockCount,
+              [&](uint16_t a, uint16_t b) { return before(m_apBlocks[a], m_apBlocks[b]); });
 }
 
 template <class T, int MaxBlocks, int BlockSize>
@@ -141,9 +182,10 @@ template <class T, int MaxBlocks, int BlockSize>
 void* CFastContainer<T, MaxBlocks, BlockSize>::Alloc()
 {
     CLockIfShared lock(*this);
-    int nBlock = 0;
+    int nBlock = m_nFirstWithFree;
     while (nBlock < m_nBlockCount && m_anFreeCounts[nBlock] == 0)
         ++nBlock;
+    m_nFirstWithFree = nBlock;
     if (nBlock == m_nBlockCount) {
         if (m_nBlockCount == MaxBlocks) {
             REPORT_ERROR("Pool of %d-byte elements is full (%d blocks of %d)", static_cast<int>(sizeof(T)),
@@ -168,14 +210,13 @@ void CFastContainer<T, MaxBlocks, BlockSize>::Free(void* pSlot)
         return;
     CLockIfShared lock(*this);
     const auto* pByte = static_cast<const unsigned char*>(pSlot);
-    for (int i = 0; i < m_nBlockCount; ++i) {
-        const unsigned char* pStart = m_apBlocks[i];
-        if (pByte >= pStart && pByte <= pStart + (BlockSize - 1) * sizeof(T)) {
-            m_apFreeStacks[i][m_anFreeCounts[i]++] = static_cast<uint16_t>((pByte - pStart) / sizeof(T));
-            return;
-        }
+    const int nBlock = FindBlockOf(pByte);
+    if (nBlock < 0) {
+        REPORT_ERROR("Slot %p given back to a pool that does not hold it", pSlot);
+        return;
     }
-    REPORT_ERROR("Slot %p given back to a pool that does not hold it", pSlot);
+    m_apFreeStacks[nBlock][m_anFreeCounts[nBlock]++] = static_cast<uint16_t>((pByte - m_apBlocks[nBlock]) / sizeof(T));
+    m_nFirstWithFree = std::min(m_nFirstWithFree, nBlock);
 }
 
 template <class T, int MaxBlocks, int BlockSize>
@@ -197,4 +238,6 @@ void CFastContainer<T, MaxBlocks, BlockSize>::ReleaseFreeBlocks()
         }
         --m_nBlockCount;
     }
+    SortBlocksByAddress();
+    m_nFirstWithFree = 0;
 }

@@ -6,6 +6,7 @@
 #include "3dengineex/ParticleEx/ParticlesMesh.h"
 #include "enginecore/Misc/ErrorReport.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -77,7 +78,14 @@ int NextParticleRandom()
 
 int SecondsToSteps(float fSeconds)
 {
+    // A file's time beyond what a step count holds is held at the largest count of its sign (no time
+    // at all for a NaN): the conversion of a float outside int's range is undefined.
+    constexpr float STEPS_LIMIT = 2147483520.0f;
     const float f = fSeconds * 30.0f;
+    if (std::isnan(f))
+        return 0;
+    if (std::fabs(f) >= STEPS_LIMIT)
+        return f > 0 ? INT_MAX : -INT_MAX;
     const int n = int(f);
     return f - float(n) > 0.5f ? n + 1 : n;
 }

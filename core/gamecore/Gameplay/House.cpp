@@ -1,11 +1,13 @@
 #include "gamecore/Gameplay/House.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "3dengineex/Entity/EntityModel.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/ElementStream.h"
+#include "enginecore/StdLib/ReadNotes.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Footprint.h"
 #include "gamecore/Gameplay/Gate.h"
@@ -63,6 +65,38 @@ void MoveGates(CArray<CRef<CGate>>& arrFrom, CArray<CRef<CGate>>& arrTo, CHouse&
 
 REGISTER_STOREABLE_CLASS(CHouse, CLASS_ID_HOUSE);
 
+namespace {
+
+CReadNotes<CHouse>& ReadHouses()
+{
+    static CReadNotes<CHouse> s_houses;
+    return s_houses;
+}
+
+} // namespace
+
+void BeginNotingReadHouses()
+{
+    ReadHouses().Begin();
+}
+
+void EndNotingReadHouses(bool bUnlink)
+{
+    std::vector<CRef<CHouse>> arrHeld;
+    for (CHouse* pHouse : ReadHouses().End()) {
+        if (bUnlink)
+            arrHeld.emplace_back().Share(pHouse);
+    }
+    // Held while every link goes, so that none goes while the others are still unlinked.
+    for (const CRef<CHouse>& pHouse : arrHeld)
+        pHouse->ClearLinkedObject();
+}
+
+CHouse::~CHouse()
+{
+    ReadHouses().Forget(this);
+}
+
 SHouseActivity& GetHouseActivity()
 {
     static SHouseActivity s_activity;
@@ -85,6 +119,7 @@ void CHouse::Store(CSArchive& archive)
 
 void CHouse::Load(CSArchive& archive)
 {
+    ReadHouses().Note(this);
     CPassive::Load(archive);
     m_pRoot.Release();
     LoadElement(archive, m_pRoot);

@@ -63,7 +63,8 @@ public:
     const CArray<CRef<CGate>>& GetEntranceGates() const { return m_arrEntranceGates; }
 
 protected:
-    ~CHouse() override = default;
+    // A house that goes is no longer among the houses a read noted.
+    ~CHouse() override;
 
 private:
     void MarkHouseSquares();
@@ -92,3 +93,10 @@ struct SHouseActivity {
     int nInteriorsShown = 0;
 };
 SHouseActivity& GetHouseActivity();
+
+// Houses hold each other (the parts their root, the root its parts), and only their level's teardown
+// breaks those links. A saved game's read notes the houses it makes while it runs (a house that goes is
+// forgotten); a refused read leaves some no level took. Ending with bUnlink drops the links of the noted
+// houses still there, so that they go.
+void BeginNotingReadHouses();
+void EndNotingReadHouses(bool bUnlink);

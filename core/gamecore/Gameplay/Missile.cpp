@@ -48,15 +48,20 @@ void StoreHitTargets(CSArchive& archive, const std::vector<CHitTarget>& arrTarge
     }
 }
 
-// A count beyond what the archive can still hold is damage, not a size to allocate.
+// The fewest bytes a stored hit target takes: a null object reference and six words.
+constexpr int HIT_TARGET_MIN_STORED_BYTES = 7 * 4;
+
+// A count beyond what the archive can still hold is damage, not a size to allocate; where the archive's
+// length is not known (a compressed record) the list grows only by the targets really read.
 bool LoadHitTargets(CSArchive& archive, std::vector<CHitTarget>& arrTargets)
 {
     int32_t nCount = 0, nStep = 0;
-    if (!archive.ReadI32(nCount) || !archive.ReadI32(nStep) || nCount < 0 || nCount > 0x10000)
+    if (!archive.ReadI32(nCount) || !archive.ReadI32(nStep) || nCount < 0 || nCount > 0x10000 ||
+        !CheckStoredCount(archive, nCount, HIT_TARGET_MIN_STORED_BYTES, int(sizeof(CHitTarget)), "missile hit list"))
         return false;
     arrTargets.clear();
-    arrTargets.resize(static_cast<size_t>(nCount));
-    for (CHitTarget& target : arrTargets) {
+    for (int32_t i = 0; i < nCount; ++i) {
+        CHitTarget& target = arrTargets.emplace_back();
         if (!LoadElement(archive, target.m_pObject) || !archive.ReadI32(target.m_nStamp) ||
             !archive.ReadI32(target.m_nDelay) || !archive.ReadI32(target.m_nPercent) ||
             !ReadPoint3D(archive, target.m_ptBlast))
@@ -230,14 +235,17 @@ void CMissile::Load(CSArchive& archive)
     ReadUpdateIdByName(archive, nMagicParamsId);
     m_nMagicParamsId = static_cast<int32_t>(nMagicParamsId);
     int32_t nPoints = 0, nStep = 0;
-    if (!archive.ReadI32(nPoints) || !archive.ReadI32(nStep) || nPoints < 0 || nPoints > 0x10000) {
+    if (!archive.ReadI32(nPoints) || !archive.ReadI32(nStep) || nPoints < 0 || nPoints > 0x10000 ||
+        !CheckStoredCount(archive, nPoints, 3 * 4, int(sizeof(CSPoint3D)), "missile point list")) {
         REPORT_ERROR("Damaged point list of a missile in the archive");
         archive.MarkFailed();
         return;
     }
-    m_arrPoints.assign(static_cast<size_t>(nPoints), CSPoint3D{0, 0, 0});
-    for (CSPoint3D& point : m_arrPoints)
-        ReadPoint3D(archive, point);
+    m_arrPoints.clear();
+    // Grown by the points really read, as the hit lists are.
+    for (int32_t i = 0; i < nPoints; ++i)
+        if (!ReadPoint3D(archive, m_arrPoints.emplace_back()))
+            break;
     m_pTrail.Release();
     LoadElement(archive, m_pTrail);
 }

@@ -336,6 +336,15 @@ CCharacterScalers* GetCharacterScalers(const char* szName, const CScalerValues* 
     return pSet;
 }
 
+void ReleaseCharacterScalers(CCharacterScalers* pSet)
+{
+    if (!pSet || --pSet->useCount > 0)
+        return;
+    CCharacterScalers* pCached = nullptr;
+    if (!Cache().Lookup(pSet->name.GetText(), pCached) || pCached != pSet)
+        delete pSet;
+}
+
 int ReadScalerTemplateList(const char* szName, CScalerValues& arrDefaults, CSArray<CSStringA>& arrNames)
 {
     arrDefaults.RemoveAll();

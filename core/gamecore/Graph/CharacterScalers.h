@@ -47,6 +47,9 @@ public:
 // The set of a file with one use counted: a cached one when the name is cached (whatever the values),
 // else a new one (private when values were given for a text file, else entered in the cache).
 CCharacterScalers* GetCharacterScalers(const char* szName, const CScalerValues* pValues, bool bKeepTemplates);
+// Lowers the set's use count (null: nothing). A private set goes with its last use; cached sets stay
+// until FreeAllCharacterScalers.
+void ReleaseCharacterScalers(CCharacterScalers* pSet);
 // Default slider positions and names of a text file's templates; 0 (both empty) for another name or
 // a file that cannot be opened.
 int ReadScalerTemplateList(const char* szName, CScalerValues& arrDefaults, CSArray<CSStringA>& arrNames);

@@ -3,6 +3,7 @@
 #include "enginecore/ResourceSystem/FileManager.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
+#include "enginecore/StdLib/ReadNotes.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ScriptRuntime/ZarnoCVM.h"
 #include "gamecore/Session/LiveObjectSet.h"
@@ -64,8 +65,33 @@ CScriptObject::CScriptObject()
     GetLiveObjects().Add(this, ELiveObjectKind::ScriptObject, &SCRIPT_OBJECT_COUNTING);
 }
 
+namespace {
+
+CReadNotes<CScriptObject>& ReadScriptObjects()
+{
+    static CReadNotes<CScriptObject> s_objects;
+    return s_objects;
+}
+
+} // namespace
+
+void BeginNotingScriptReads()
+{
+    ReadScriptObjects().Begin();
+    BeginNotingReadUnits();
+}
+
+void EndNotingScriptReads(bool bFree)
+{
+    while (bFree && ReadScriptObjects().First())
+        ReleaseAllReferences(*ReadScriptObjects().First());
+    ReadScriptObjects().End();
+    EndNotingReadUnits(bFree);
+}
+
 CScriptObject::~CScriptObject()
 {
+    ReadScriptObjects().Forget(this);
     // No longer live for natives: the stop and destroy commands below must not take new references.
     GetLiveObjects().Remove(this);
     UnloadScript();
@@ -291,6 +317,7 @@ void CScriptObject::Load(CSArchive& archive)
     int32_t nRefCount = 0;
     archive.ReadI32(nRefCount);
     SetRefCount(nRefCount);
+    ReadScriptObjects().Note(this);
     DropInstance();
     SScriptInstance* pInstance = nullptr;
     if (ScriptInstance::Restore(archive, pInstance, this))

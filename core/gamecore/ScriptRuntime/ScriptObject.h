@@ -122,6 +122,12 @@ private:
 
 // Holds a reference for the length of a call into an object's script. An object already being
 // destroyed (its count at 0, stopping its script from the destructor) is not held again.
+// Script objects take their reference counts from the save too: while a game's read is noted, the ones
+// it makes are listed with its units (ZarnoCVM.h); ending with bFree, once the game the read was
+// building has ended, makes the listed script objects and then the units (which they hold) go.
+void BeginNotingScriptReads();
+void EndNotingScriptReads(bool bFree);
+
 class CScriptObjectHold {
 public:
     explicit CScriptObjectHold(CScriptObject* pObject)

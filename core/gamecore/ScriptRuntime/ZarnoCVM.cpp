@@ -5,6 +5,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "enginecore/StdLib/Map.h"
+#include "enginecore/StdLib/ReadNotes.h"
 #include "enginecore/StdLib/StringW.h"
 #include "gamecore/ScriptRuntime/NativeTable.h"
 #include "gamecore/ScriptRuntime/ZarnoCUnitFile.h"
@@ -23,6 +24,12 @@ CUnitCache& UnitCache()
 {
     static CUnitCache s_cache;
     return s_cache;
+}
+
+CReadNotes<CZarnoCVM>& ReadUnits()
+{
+    static CReadNotes<CZarnoCVM> s_units;
+    return s_units;
 }
 
 constexpr int32_t MIN_INSTANCE_SIZE = 8;
@@ -127,6 +134,25 @@ CZarnoCVM::~CZarnoCVM()
     CZarnoCVM* pCached = nullptr;
     if (FindScriptUnitByGuid(m_guid, pCached) && pCached == this)
         UnitCache().RemoveKey(m_guid);
+    ReadUnits().Forget(this);
+}
+
+void ReleaseAllReferences(CSRefBase& object)
+{
+    for (int n = object.GetRefCount(); n > 0; --n)
+        object.Release();
+}
+
+void BeginNotingReadUnits()
+{
+    ReadUnits().Begin();
+}
+
+void EndNotingReadUnits(bool bFree)
+{
+    while (bFree && ReadUnits().First())
+        ReleaseAllReferences(*ReadUnits().First());
+    ReadUnits().End();
 }
 
 // ---- binding ----
@@ -205,6 +231,7 @@ void CZarnoCVM::Load(CSArchive& archive)
         return;
     }
     SetRefCount(nRefCount);
+    ReadUnits().Note(this);
 
     // The data folders' unit of this GUID is the current one; the saved image is only a fallback.
     CZCAsmGen fileImage;

@@ -51,8 +51,10 @@ public:
     virtual void ShowStatusText(const char16_t* /*szText*/) {}
 
     // ---- joining a running game (a game that offers none refuses every join) ----
-    // Host: a player asks to join; the answer goes to the layer's AnswerJoinRequest with nId.
-    virtual void ShowJoinRequest(uint32_t /*nId*/) {}
+    // Host: a player asks to join; the answer goes to the layer's AnswerJoinRequest with nId. False when
+    // the question cannot be put yet (the user is still answering another player's): the layer asks
+    // again in a later update.
+    virtual bool ShowJoinRequest(uint32_t /*nId*/) { return true; }
     // Every peer: the player named szName asks to join the running game.
     virtual void AnnounceJoinRequest(const char16_t* /*szName*/) {}
     // Host: the running game as a snapshot for a joiner; false when it cannot be built.

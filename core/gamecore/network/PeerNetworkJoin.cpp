@@ -292,11 +292,11 @@ void CPeerNetworkLayer::UpdateJoins()
         bAnyJoining = true;
         bAllReady = bAllReady && (slot.m_nFlags & SLOT_JOIN_READY);
         if (!(slot.m_nFlags & SLOT_JOIN_ACCEPTED)) {
-            // The question names the player: it waits for the request that carries the name.
-            if (!(slot.m_nFlags & SLOT_JOIN_SHOWN) && (slot.m_nFlags & SLOT_JOIN_REQUESTED)) {
+            // The question names the player: it waits for the request that carries the name, and for the
+            // user to be done with another player's question.
+            if (!(slot.m_nFlags & SLOT_JOIN_SHOWN) && (slot.m_nFlags & SLOT_JOIN_REQUESTED) &&
+                m_pGame->ShowJoinRequest(slot.m_nId))
                 slot.m_nFlags |= SLOT_JOIN_SHOWN;
-                m_pGame->ShowJoinRequest(slot.m_nId);
-            }
         } else if ((slot.m_nFlags & SLOT_JOIN_REQUESTED) && !(slot.m_nFlags & SLOT_SNAPSHOT_SENT) && IsPauseSettled() &&
                    SendJoinSnapshot(nSlot)) {
             slot.m_nFlags |= SLOT_SNAPSHOT_SENT;

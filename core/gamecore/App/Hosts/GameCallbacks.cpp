@@ -470,9 +470,9 @@ void CGameNetwork::ShowStatusText(const char16_t* szText)
         GetUserInterface().SetNetworkStatusText(CSStringW(szText));
 }
 
-void CGameNetwork::ShowJoinRequest(uint32_t nId)
+bool CGameNetwork::ShowJoinRequest(uint32_t nId)
 {
-    AskJoinRequest(nId);
+    return AskJoinRequest(nId);
 }
 
 bool CGameNetwork::BuildJoinGameState(std::vector<uint8_t>& arrState)

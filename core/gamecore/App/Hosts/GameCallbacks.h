@@ -90,7 +90,7 @@ public:
     // console's "Network.AcceptJoinsUnasked" does. The snapshot is the game state a save holds, written
     // for a joiner; the joiner restores it as the game of its player index, then sends its character
     // (GamePackets.h), from which every peer adds the joined player and its hero.
-    void ShowJoinRequest(uint32_t nId) override;
+    bool ShowJoinRequest(uint32_t nId) override;
     bool BuildJoinGameState(std::vector<uint8_t>& arrState) override;
     bool LoadJoinGameState(const uint8_t* pData, size_t nLength, int nJoinSlot) override;
     // Every player's messages say who asks to join and who joined, by the name the joiner gave.

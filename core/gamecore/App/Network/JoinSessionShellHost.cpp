@@ -64,12 +64,12 @@ IJoinSessionHost& JoinSessionShellHost()
     return s_host;
 }
 
-void AskJoinRequest(uint32_t nPlayerId)
+bool AskJoinRequest(uint32_t nPlayerId)
 {
     if (s_bAcceptJoinsUnasked) {
         JoinSessionShellHost().AnswerJoinRequest(nPlayerId, true);
-        return;
+        return true;
     }
     const CPeerNetworkLayer* pLayer = PeerLayer();
-    ShowDynamicConnectionRequest(nPlayerId, pLayer ? pLayer->GetPlayerName(nPlayerId) : std::u16string());
+    return ShowDynamicConnectionRequest(nPlayerId, pLayer ? pLayer->GetPlayerName(nPlayerId) : std::u16string());
 }

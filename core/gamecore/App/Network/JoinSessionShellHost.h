@@ -8,7 +8,7 @@
 class IJoinSessionHost;
 
 // Host: a player asks to join the running game; asks the user, or answers yes at once when the console
-// says nobody answers.
-void AskJoinRequest(uint32_t nPlayerId);
+// says nobody answers. False when the user is still answering another player's request.
+bool AskJoinRequest(uint32_t nPlayerId);
 // The host the join dialogs answer through.
 IJoinSessionHost& JoinSessionShellHost();

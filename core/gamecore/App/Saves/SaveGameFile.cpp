@@ -19,7 +19,9 @@
 #include "gamecore/App/Saves/SaveGameState.h"
 #include "gamecore/App/Saves/SavePreview.h"
 #include "gamecore/App/Saves/SaveSlots.h"
+#include "gamecore/Gameplay/House.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
@@ -231,7 +233,18 @@ ELoadOutcome ReadGameStateFrom(CSArchive& archive, int nPlayerIndex)
         return ELoadOutcome::REFUSED;
     const CKeptGroundDuringLoad keptGround;
     EndCurrentGame(0, 0, 0);
-    if (!ReadGameStateFields(archive, nPlayerIndex) || !archive.IsOk())
+    BeginNotingReadLevels();
+    BeginNotingScriptReads();
+    BeginNotingReadHouses();
+    const bool bRead = ReadGameStateFields(archive, nPlayerIndex) && archive.IsOk();
+    // What a read that stops early made and nothing owns goes with the game it was building: the levels
+    // join its list, and what its saved counts still count once it has ended goes after it.
+    EndNotingReadLevels(!bRead);
+    if (!bRead)
+        EndCurrentGame(0, 0, 0);
+    EndNotingReadHouses(!bRead);
+    EndNotingScriptReads(!bRead);
+    if (!bRead)
         return ELoadOutcome::DAMAGED;
     // The state must end where its data end: reading past the last field lets the inflater check the
     // data's checksum, which a changed byte anywhere in the blob fails.

@@ -143,8 +143,7 @@ SCharacterMesh::~SCharacterMesh()
 void SCharacterMesh::DropScalers()
 {
     for (CCharacterScalers** ppSet : {&headScalers, &bodyScalers}) {
-        if (*ppSet)
-            --(*ppSet)->useCount;
+        ReleaseCharacterScalers(*ppSet);
         *ppSet = nullptr;
     }
 }
@@ -361,8 +360,7 @@ void SCharacterMesh::PickScalerSet(CCharacterScalers** ppSet, const char* szPatt
         return;
     const CSStringA strName = PickNameVariant(szPattern, nDraw);
     CCharacterScalers* pNew = GetCharacterScalers(strName.GetText(), pValues, bKeepTemplates);
-    if (*ppSet)
-        --(*ppSet)->useCount;
+    ReleaseCharacterScalers(*ppSet);
     *ppSet = pNew;
 }
 

@@ -8,6 +8,7 @@
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleDecl.h"
 #include "enginecore/Misc/ErrorReport.h"
+#include "enginecore/StdLib/ReadNotes.h"
 #include "gamecore/Gameplay/Movement/GateDoorPhysics.h"
 #include "gamecore/Gameplay/Movement/LevelWaterPools.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -180,6 +181,39 @@ int32_t GetLevelsOption()
 void SetLevelsOption(int32_t nValue)
 {
     s_nLevelsOption = nValue;
+}
+
+namespace {
+
+CReadNotes<CWorld>& ReadLevels()
+{
+    static CReadNotes<CWorld> s_levels;
+    return s_levels;
+}
+
+} // namespace
+
+void BeginNotingReadLevels()
+{
+    ReadLevels().Begin();
+}
+
+void NoteReadLevel(CWorld* pLevel)
+{
+    ReadLevels().Note(pLevel);
+}
+
+void ForgetReadLevel(CWorld* pLevel)
+{
+    ReadLevels().Forget(pLevel);
+}
+
+void EndNotingReadLevels(bool bAdopt)
+{
+    for (CWorld* pLevel : ReadLevels().End()) {
+        if (bAdopt && std::find(s_arrLevels.begin(), s_arrLevels.end(), pLevel) == s_arrLevels.end())
+            s_arrLevels.Add(pLevel);
+    }
 }
 
 void FreeGameLevels()

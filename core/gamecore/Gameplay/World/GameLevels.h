@@ -21,6 +21,14 @@ void SetCurrentLevel(CWorld* pLevel);
 CWorld* OpenGameLevel(const char* szPath, int nSlot);
 // Deletes every level (at the end of a game).
 void FreeGameLevels();
+// The levels a saved game's read makes are noted while it runs: a refused read leaves some that never
+// reached the game's list (a neighbour's link is read before the list names it), with no other owner.
+// A level that goes is forgotten. Ending the noting with bAdopt puts the noted levels the list lacks
+// into it, so that the game's end frees them with the rest.
+void BeginNotingReadLevels();
+void NoteReadLevel(CWorld* pLevel);
+void ForgetReadLevel(CWorld* pLevel);
+void EndNotingReadLevels(bool bAdopt);
 // The levels option of the running game: a number the session keeps for its levels and saves with the
 // game; 0 until set, and again after a game ends. The levels give it no meaning of their own yet.
 int32_t GetLevelsOption();

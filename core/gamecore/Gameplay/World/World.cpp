@@ -143,6 +143,7 @@ CWorld::CWorld() = default;
 
 CWorld::~CWorld()
 {
+    ForgetReadLevel(this);
     m_arrTeleports.clear();
     // Objects that outlive the level (held elsewhere) must neither point at it nor count as linked.
     VisitObjectsOnce(

@@ -8,6 +8,7 @@
 #include "enginecore/StdLib/ElementStream.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Session/ParamFile.h"
 
 #include <algorithm>
@@ -244,6 +245,7 @@ void CWorld::Store(CSArchive& archive)
 
 void CWorld::Load(CSArchive& archive)
 {
+    NoteReadLevel(this);
     int32_t bFull = 0;
     if (!LoadLinksAndFrame(archive) || !m_strFileName.Read(archive) || !archive.ReadI32(bFull) ||
         !archive.ReadI32(m_bWasFullyLoaded)) {

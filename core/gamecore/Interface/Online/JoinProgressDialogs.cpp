@@ -268,18 +268,21 @@ void CDynamicConnectionClientDialog::ShowWaitingForReply()
 
 // ---- the host's operations ----
 
-void ShowDynamicConnectionRequest(uint32_t nPlayerId, const std::u16string& name)
+bool ShowDynamicConnectionRequest(uint32_t nPlayerId, const std::u16string& name)
 {
     if (JoinState().pRequest)
-        return;
+        return JoinState().nRequestPlayer == nPlayerId;
     const std::u16string text = JoinStatus("translateDynamicConnectionRequestMessage", name);
     // The dialog stack takes the box's construction reference; the join state shares it.
     CMessageBoxDialog* pShown = ShowMessageBox(CSStringW(text.c_str(), int(text.size())), JOIN_REQUEST_BOX_STYLE,
                                                nullptr, 0, new CDynamicConnectionRequestDialog);
-    if (!pShown)
-        return;
+    if (!pShown) {
+        GetJoinSessionHost().AnswerJoinRequest(nPlayerId, false);
+        return true;
+    }
     JoinState().nRequestPlayer = nPlayerId;
     JoinState().pRequest.Share(static_cast<CDynamicConnectionRequestDialog*>(pShown));
+    return true;
 }
 
 void UpdateDynamicConnectionSending(bool bSending, const std::u16string& name, uint32_t nPlayerId)

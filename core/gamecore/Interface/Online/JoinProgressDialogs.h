@@ -77,8 +77,10 @@ public:
 };
 
 // The host's operations: the question (one at a time), the progress of a player, and its end (which
-// also takes back a question about that player unless bKeepRequest).
-void ShowDynamicConnectionRequest(uint32_t nPlayerId, const std::u16string& name);
+// also takes back a question about that player unless bKeepRequest). The question answers false while
+// another player's is open (ask again once it is answered); a question that cannot be shown refuses the
+// join at once, since nobody could answer it.
+bool ShowDynamicConnectionRequest(uint32_t nPlayerId, const std::u16string& name);
 void UpdateDynamicConnectionSending(bool bSending, const std::u16string& name, uint32_t nPlayerId);
 void RemoveDynamicConnectionClient(uint32_t nPlayerId, bool bKeepRequest);
 CDynamicConnectionSendingDialog* GetDynamicConnectionSendingDialog();

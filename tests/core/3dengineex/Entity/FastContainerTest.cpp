@@ -78,6 +78,41 @@ TEST(FastContainerTest, SweepFreesEmptyBlocksAndMovesTheLastIntoTheGap)
     EXPECT_EQ(pool.Alloc(), arrSlots[11]);
 }
 
+// However slots come back, a slot is taken from the first block that has one free, and every slot given
+// back is known as its own block's, also after the sweep has moved blocks.
+TEST(FastContainerTest, SlotsComeFromTheFirstBlockWithOneFreeWhateverOrderTheyCameBackIn)
+{
+    using CPool = CFastContainer<SElement, 16, 2>;
+    CPool pool;
+    std::vector<void*> arrSlots;
+    for (int i = 0; i < 32; ++i)
+        arrSlots.push_back(pool.Alloc());
+    ASSERT_EQ(pool.GetBlockCount(), 16);
+    const auto blockOf = [&](const void* pSlot) {
+        for (int b = 0; b < pool.GetBlockCount(); ++b) {
+            const auto* pStart = static_cast<const unsigned char*>(pool.GetBlockStorage(b));
+            if (pSlot >= pStart && pSlot < pStart + 2 * sizeof(SElement))
+                return b;
+        }
+        return -1;
+    };
+    CErrorCapture errors;
+    // Blocks 9 and 4 each get one slot back, then the whole of blocks 12, 13 and 1.
+    for (const int i : {19, 8, 24, 25, 26, 27, 2, 3})
+        pool.Free(arrSlots[size_t(i)]);
+    EXPECT_EQ(blockOf(pool.Alloc()), 1);
+    EXPECT_EQ(blockOf(pool.Alloc()), 1);
+    EXPECT_EQ(blockOf(pool.Alloc()), 4);
+    pool.ReleaseFreeBlocks();
+    ASSERT_EQ(pool.GetBlockCount(), 14);
+    for (int i = 0; i < 32; ++i)
+        if (i != 24 && i != 25 && i != 26 && i != 27 && i != 19)
+            pool.Free(arrSlots[size_t(i)]);
+    EXPECT_FALSE(errors.Contains("does not hold")) << "every slot is found in its block, moved or not";
+    for (int b = 0; b < pool.GetBlockCount(); ++b)
+        EXPECT_EQ(pool.GetFreeCount(b), 2) << b;
+}
+
 TEST(FastContainerTest, ClearOnTakeZeroesReusedSlotsOtherwiseOldBytesStay)
 {
     for (bool bClear : {false, true}) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 namespace {
 
 int CountParticles(const CParticlesEmiter& effect)
@@ -150,6 +153,20 @@ TEST(ParticlesEmiterTest, ARateBeyondThePoolFillsItAndStops)
         EXPECT_TRUE(IsParticlePoolFull());
     }
     EXPECT_FALSE(IsParticlePoolFull());
+}
+
+// Seconds become steps at 30 a second, rounded up above a half; a file's time too large for a count
+// (or no number at all) gives the largest count of its sign, or none, never an undefined conversion.
+TEST(ParticlesEmiterTest, SecondsBecomeStepsAndTimesBeyondACountAreHeld)
+{
+    const struct {
+        float fSeconds;
+        int nSteps;
+    } cases[] = {{0.0f, 0},      {1.0f, 30},       {0.51f / 30.0f, 1}, {0.4f / 30.0f, 0},
+                 {-1.0f, -30},   {1.5e23f, INT_MAX}, {-1.5e23f, -INT_MAX}, {std::numeric_limits<float>::infinity(), INT_MAX},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SecondsToSteps(c.fSeconds), c.nSteps) << c.fSeconds;
 }
 
 TEST(ParticlesEmiterTest, StartOffsetsPlaceEmitersInTheirCycle)

@@ -2,6 +2,7 @@
 #include "platform/x86/GuestArena.h"
 
 #include "common/ErrorCapture.h"
+#include "common/ImmediateReuse.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,7 @@ TEST(GlobalNew, EmptyAndOverAlignedRequestsGetDistinctArenaBlocks)
 
 TEST(GlobalNew, NewBlocksStartZeroFilled)
 {
+    const CImmediateReuse reuse;
     auto* pDirty = static_cast<unsigned char*>(::operator new(300));
     std::memset(pDirty, 0xCD, 300);
     ::operator delete(pDirty);

@@ -1,6 +1,7 @@
 #include "enginecore/Misc/MemAlloc.h"
 
 #include "common/ErrorCapture.h"
+#include "common/ImmediateReuse.h"
 #include "enginecore/Misc/MemLeakCheck.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@
 namespace {
 
 int PendingFrees() { return GetThreadAllocStats().nPendingFrees; }
-
-// For tests of the pools' exact reuse: freed blocks come back at once, in the sanitizer build too.
-class CImmediateReuse {
-public:
-    CImmediateReuse() : m_bWasHolding(ThreadAllocHoldFreedBlocks(false)) {}
-    ~CImmediateReuse() { ThreadAllocHoldFreedBlocks(m_bWasHolding); }
-
-private:
-    bool m_bWasHolding;
-};
 
 // Frees blocks[nFrom, nTo) on a thread of its own.
 void FreeOnOtherThread(const std::vector<void*>& blocks, size_t nFrom, size_t nTo)

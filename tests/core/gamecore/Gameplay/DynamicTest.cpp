@@ -10,6 +10,7 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -47,6 +48,8 @@ protected:
         m_pHost->Release();
         m_west.UnloadLevelData();
         m_east.UnloadLevelData();
+        // The terrains the levels' reads built, as a game's end frees them.
+        FreeLevelTerrainSlots();
         EXPECT_EQ(CDynamic::GetLiveCount(), 0);
     }
 

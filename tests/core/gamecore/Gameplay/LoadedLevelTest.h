@@ -8,6 +8,7 @@
 #include "WorldTestParams.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 #include "tools/lib/LevelWriter.h"
@@ -26,6 +27,8 @@ protected:
     void TearDown() override
     {
         m_level.UnloadLevelData();
+        // The terrain the level's read built, as a game's end frees it.
+        FreeLevelTerrainSlots();
         m_arrObjects.clear();
         FreeMeshParams();
         CWorldParamsTest::TearDown();

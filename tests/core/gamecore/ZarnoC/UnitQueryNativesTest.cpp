@@ -12,6 +12,7 @@
 #include "gamecore/Session/ParamsInfo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 using namespace zctest;
@@ -162,7 +163,10 @@ TEST_F(UnitQueryNatives, ItemRecordsAreTheItemsOwnBlocksAndTemplates)
         << "the ammunition record starts at the missile template's word 12";
 
     // A script writes the item's own block in place.
-    *reinterpret_cast<int16_t*>(static_cast<uintptr_t>(U(Native(1241, {K, 5}))) + EQUIPMENT_BLOCK_VALUE_B) = 321;
+    // (The guest's words need no alignment; the test writes the bytes as the guest's store does.)
+    const int16_t nValue = 321;
+    std::memcpy(reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(U(Native(1241, {K, 5})))) + EQUIPMENT_BLOCK_VALUE_B,
+                &nValue, sizeof(nValue));
     EXPECT_EQ(pHelmet->GetBlock().GetShort(EQUIPMENT_BLOCK_VALUE_B), 321);
 }
 

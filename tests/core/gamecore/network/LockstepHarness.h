@@ -44,7 +44,15 @@ struct CFakeGame final : IGameNetwork {
     // the snapshot.
     std::vector<uint32_t> m_arrJoinRequests;
     std::vector<int> m_arrJoined;
-    void ShowJoinRequest(uint32_t nId) override { m_arrJoinRequests.push_back(nId); }
+    // Asks through m_fnAsk when a test sets it (false: not yet).
+    std::function<bool(uint32_t)> m_fnAsk;
+    bool ShowJoinRequest(uint32_t nId) override
+    {
+        if (m_fnAsk && !m_fnAsk(nId))
+            return false;
+        m_arrJoinRequests.push_back(nId);
+        return true;
+    }
     // The character a joiner brings: its packet as the game would deliver it.
     std::string m_strCharacter = "J";
     std::vector<uint8_t> BuildJoinCharacterPacket() override { return {m_strCharacter.begin(), m_strCharacter.end()}; }

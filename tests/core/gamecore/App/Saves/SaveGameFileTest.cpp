@@ -11,6 +11,7 @@
 #include "common/ErrorCapture.h"
 #include "core/gamecore/App/GameLevelsTestSupport.h"
 #include "enginecore/Misc/MemAlloc.h"
+#include "enginecore/Misc/MemLeakCheck.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "enginecore/ResourceSystem/FileManager.h"
@@ -291,6 +292,30 @@ TEST_F(SaveGameFile, ADamagedSaveIsRefusedAndTheRunningGameGoesOn)
     // The good save still loads.
     EXPECT_EQ(LoadGame("good.QuellmoorSave", ""), 1);
     EXPECT_EQ(GetSession().m_nGameTurn, 12);
+}
+
+// A state damaged inside (one byte changed in its content, its compression intact) is read some way
+// before it is refused; whatever that partial read made goes with the refusal (the sanitizer build's
+// leak check sees every block nothing points to any more).
+TEST_F(SaveGameFile, ARefusedLoadFreesEverythingItsPartialReadMade)
+{
+    StartGame(6);
+    const std::string strContent = Inflate(OldForm(SaveBytes("good.QuellmoorSave")));
+    ASSERT_GT(strContent.size(), 1000u);
+    ASSERT_EQ(LeakCheckUnreachableBlocks(), 0u) << "the running game leaks nothing";
+    int nRefused = 0;
+    for (size_t nAt = 64; nAt < strContent.size(); nAt += strContent.size() / 48) {
+        for (const char nChange : {char(0x7F), char(0xFF)}) {
+            std::string strDamaged = strContent;
+            strDamaged[nAt] = char(strDamaged[nAt] ^ nChange);
+            RegisterUserFile("inside.QuellmoorSave", Deflate(strDamaged));
+            CErrorCapture reports;
+            if (LoadGame("inside.QuellmoorSave", "") == 0)
+                ++nRefused;
+        }
+    }
+    EXPECT_GT(nRefused, 10) << "the changes reach deep into the state";
+    EXPECT_EQ(LeakCheckUnreachableBlocks(), 0u) << "every block nothing points to is listed above";
 }
 
 TEST_F(SaveGameFile, AStateThatHoldsALevelTwiceIsRefusedAndTheRunningGamePlaysOn)

@@ -126,8 +126,9 @@ TEST_F(JoinProgressDialogsTest, TheSendingBarFollowsTheLayerAndTheJoinersWindowC
 
 TEST_F(JoinProgressDialogsTest, TheQuestionIsAskedOnceAndItsAnswerGoesToTheLayer)
 {
-    ShowDynamicConnectionRequest(7, u"Bob");
-    ShowDynamicConnectionRequest(8, u"Cy");
+    EXPECT_TRUE(ShowDynamicConnectionRequest(7, u"Bob"));
+    EXPECT_FALSE(ShowDynamicConnectionRequest(8, u"Cy")) << "the layer must ask again later";
+    EXPECT_TRUE(ShowDynamicConnectionRequest(7, u"Bob")) << "the open question is this player's";
     EXPECT_EQ(GetDynamicConnectionRequestPlayer(), 7u) << "a second request is not shown";
     CSDialog* pBox = GetFrontDialog();
     ASSERT_NE(pBox, nullptr);
