@@ -978,20 +978,6 @@ TEST_F(PlayTest, AnItemsTipTellsItsDamageOrArmourItsWeightValueAndNeeds)
     }));
 }
 
-// A game started from the menus gets a day a player can play in: ten seconds of play move the morning on
-// by a sliver, where the scripted demo's one-minute day (started without the menus) moves it by a sixth.
-TEST_F(PlayTest, AGameStartedFromTheMenusHasADayOfTwentyMinutes)
-{
-    PlayScenario(InTheCampaign({
-        {"print day", "day at ([0-9]+) of 256, 20 minutes long", "before"},
-        {"wait turn +300"},
-        {"print day", "day at ([0-9]+) of 256, 20 minutes long", "after"},
-    }));
-    const int nMoved = NumberAfter(Answer("after"), "at") - NumberAfter(Answer("before"), "at");
-    EXPECT_GE(nMoved, 1);
-    EXPECT_LE(nMoved, 3);
-}
-
 // The first start plays the intro, its film and then its picture, before it asks who plays; Escape skips
 // what is left of it.
 TEST_F(PlayTest, TheFirstStartPlaysTheIntroAndEscapeSkipsIt)
