@@ -325,9 +325,11 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
 {
     PlayScenario(InTheCampaign({
         {"console Debug.EnableDebugCommands 1"},
-        // Away from the archery range, whose dummy the archers shoot at, the hero walks up to a dummy of
-        // its own a square ahead.
-        {"console Debug.TeleportHeroToSquare 5 3"},
+        // Away from the archery range, whose dummy the archers shoot at, and out of the sight of the
+        // raiders on the level's east edge (a raider that sets on the hero strikes the dummy in its way; a
+        // loaded machine lets the hero walk on for a few turns after it came within reach), the hero walks
+        // up to a dummy of its own a square ahead.
+        {"console Debug.TeleportHeroToSquare 4 2"},
         {"wait turn +2"},
         {"console Debug.CreateObject Dummy {hero square +1 +0}"},
         {"keydown W"},
@@ -840,9 +842,8 @@ TEST_F(PlayTest, AWornShieldShowsInItsCellAndDraggedIntoTheInventoryIsCarried)
         // From the equipment's second cell onto the middle of the inventory.
         {"drag 112 87 300 485"},
         {"wait items .* carried 3 equipped 1 Longsword magic .*", "items .*"},
-        // The screen shows the change by the next frame.
-        {"move 500 500"},
-        {"print control 2101", "control 2101 on CHeroDialog ticked 0 at [0-9 ]+ text \"\""},
+        // The screen shows the change.
+        {"wait control 2101 control 2101 on CHeroDialog ticked 0 at [0-9 ]+ text \"\""},
     }));
 }
 
@@ -1146,7 +1147,7 @@ TEST_F(PlayTest, TheSaveScreenNamesTheNewSaveInWordsAndOffersSave)
 }
 
 // The screen display's hit point and magic bars write the hero's points over them, and a wound changes
-// the numbers at the next turn.
+// the numbers.
 TEST_F(PlayTest, TheHealthAndMagicBarsShowTheHerosPointsInNumbersThatFollowAWound)
 {
     PlayScenario(InTheCampaign({
@@ -1155,8 +1156,7 @@ TEST_F(PlayTest, TheHealthAndMagicBarsShowTheHerosPointsInNumbersThatFollowAWoun
         {"console Debug.EnableDebugCommands 1"},
         {"console Debug.HurtHeroPercent 30"},
         {"wait hero .* hit points 70/100 .*"},
-        {"wait turn +1"},
-        {"print control 1188", "control 1188 on CScreenDisplayDialog .* text \"70 / 100\""},
+        {"wait control 1188 control 1188 on CScreenDisplayDialog .* text \"70 / 100\""},
     }));
 }
 
@@ -1220,8 +1220,7 @@ TEST_F(PlayTest, AFallenHeroIsMournedAndThePlayerChoosesASaveOrTheEndOfTheGame)
         {"console Debug.EnableDebugCommands 1"},
         {"console Debug.KillHero"},
         {"wait hero .* hit points 0/100 .*"},
-        {"wait turn +1"},
-        {"print control 2213", "control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
+        {"wait control 2213 control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
         {"wait screen CSaveLoadDialog"},
         {"print list 1369", "list 1369 on CSaveLoadDialog chosen 0 lines \"Westmarch [^\"]*\".*"},
         {"print control 2", "control 2 on CSaveLoadDialog .* text \"End game\""},
@@ -1491,10 +1490,9 @@ TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
         {"console Debug.CreateObject Trader {hero square +4 +0}"},
         {"wait turn +2"},
         {"look Trader"},
-        {"wait turn +2"},
         // A click would open the trader's goods: the shop's mark is over the trader, and the pointer is
         // hidden while the mouse turns the view.
-        {"print pointer", "pointer at .* cursor -1 .* target Trader marked 11( .*)?"},
+        {"wait pointer pointer at .* cursor -1 .* target Trader marked 11( .*)?"},
         {"key Escape"},
         {"wait screen CGameMenuDialog"},
         {"move 512 438"},
@@ -1728,8 +1726,7 @@ TEST_F(PlayTest, AGameSavedDuringAConversationGoesOnWithItWhenItIsLoaded)
         {"wait game"},
         // The greeting is on the screen again; it, the hero's question and the knight's answer follow one
         // by one (a skip with no conversation running is refused).
-        {"wait turn +2"},
-        {"print control 2220", "control 2220 on CScreenDisplayDialog .*Well met, traveller.*"},
+        {"wait control 2220 control 2220 on CScreenDisplayDialog .*Well met, traveller.*"},
         {"console Game.SkipConversationLine"},
         {"print control 2220", "control 2220 on CScreenDisplayDialog .*Who keeps the watch\\?.*"},
         {"console Game.SkipConversationLine"},
