@@ -34,6 +34,7 @@ protected:
         m_pChest = Place<CContainer>("LootChest", 300, 400);
         m_pHero->GetStats().m_nCarryCapacity = 100;
         Items().RecomputeWeight();
+        m_nWornWeight = Items().GetTotalWeight();
     }
     CHeroItems& Items() { return m_pHero->GetHeroItems(); }
     // Pieces of the template without an own block; an own block of potions gives weight and extents.
@@ -50,6 +51,8 @@ protected:
     static uint32_t Word(const void* p) { return ArenaWord(p); }
 
     CHero* m_pHero = nullptr;
+    // What the hero wears from its start weighs too: carrying limits are counted on top of it.
+    int32_t m_nWornWeight = 0;
     CShopUnit* m_pShop = nullptr;
     CContainer* m_pChest = nullptr;
 };
@@ -87,7 +90,7 @@ TEST_F(HeroItemsTest, BuyingTakesExactlyThePriceAndNothingMovesWithoutIt)
     EXPECT_EQ(Items().m_nMoney, 0);
     EXPECT_EQ(Items().m_nMoneyTallyA, 12);
     EXPECT_EQ(m_pShop->GetStock()[0].m_nCount, 1);
-    EXPECT_EQ(Items().GetTotalWeight(), 1);
+    EXPECT_EQ(Items().GetTotalWeight(), m_nWornWeight + 1);
 }
 
 TEST_F(HeroItemsTest, SellingAStackPaysEveryPieceAndRefusesWhatTheShopWillNotTake)
@@ -144,7 +147,7 @@ TEST_F(HeroItemsTest, ATemplateOfferIsPricedAsTheItemItWouldBecome)
 
 TEST_F(HeroItemsTest, GoldNeedsNoRoomWhileWeightAndRoomStopTakingAll)
 {
-    m_pHero->GetStats().m_nCarryCapacity = 2;
+    m_pHero->GetStats().m_nCarryCapacity = m_nWornWeight + 2;
     m_pChest->GetItems() = {Item("GoldPouch", 1, 1), Item("HealingPotion", 1, 2), Item("Mandrake", 3, 3),
                             Item("HealingPotion", 1, 4, {0, 11, 1, 1})};
     Items().m_nMoney = std::numeric_limits<int32_t>::max() - 10;
@@ -154,7 +157,7 @@ TEST_F(HeroItemsTest, GoldNeedsNoRoomWhileWeightAndRoomStopTakingAll)
     // The potion and one mandrake reach the capacity of 2; the rest of the mandrakes are too heavy and the
     // weightless potion eleven cells wide finds no room.
     ASSERT_EQ(Items().m_aInventory.size(), 2u);
-    EXPECT_EQ(Items().GetTotalWeight(), 2);
+    EXPECT_EQ(Items().GetTotalWeight(), m_nWornWeight + 2);
     ASSERT_EQ(m_pChest->GetItems().size(), 2u);
     EXPECT_EQ(m_pChest->GetItems()[0].m_nCount, 2);
     STakeOffer offer;
@@ -185,7 +188,7 @@ TEST_F(HeroItemsTest, ADeadUnitIsLootedAndOnlyAHeroWordActs)
     CallRoutine("HeroMoveEntryOnGrid", {Word(m_pHero), static_cast<uint32_t>(Items().m_aInventory[0].m_nEntryId), 6, 6});
     EXPECT_EQ(Items().m_aInventory.size(), 2u) << "one piece moved";
     CallRoutine("HeroArrangeInventory", {Word(m_pHero)});
-    EXPECT_EQ(Items().GetTotalWeight(), 2);
+    EXPECT_EQ(Items().GetTotalWeight(), m_nWornWeight + 2);
 }
 
 TEST_F(HeroWornPiecesTest, ABodysWornPiecesAreTakenByTheirSlotAndAMountsBagsAreASourceWhileItLives)
@@ -380,7 +383,7 @@ TEST_F(HeroItemsTest, WornItemsAndSpareWeaponsAreStoredFromTheirPositions)
 TEST_F(HeroItemsTest, AnOfferThatFindsNoRoomLiesDownBesideTheHeroWhenTheTradeEnds)
 {
     // Potions weigh 1: one fits.
-    m_pHero->GetStats().m_nCarryCapacity = 1;
+    m_pHero->GetStats().m_nCarryCapacity = m_nWornWeight + 1;
     m_pHero->m_Trade.m_aOffer = {Item("HealingPotion", 3, 4)};
     Items().m_nNextEntryId = 5;
     Items().ReturnTradeOffer();

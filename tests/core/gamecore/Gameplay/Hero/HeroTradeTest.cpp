@@ -100,6 +100,8 @@ protected:
 
 TEST_F(HeroTradeTest, AgreedOffersChangeHandsBetweenTwoPlayersHeroes)
 {
+    Items(0).RecomputeWeight();
+    const int32_t nWeightBefore = Items(0).GetTotalWeight();
     CallRoutine("HeroOffer", {Word(0), 0, 0, 0, 0, 1});
     CallRoutine("HeroOffer", {Word(1), 0, 0, 0, 0, 1});
     EXPECT_EQ(Items(0).m_aInventory[0].m_nCount, 2) << "one piece offered";
@@ -119,7 +121,7 @@ TEST_F(HeroTradeTest, AgreedOffersChangeHandsBetweenTwoPlayersHeroes)
     ASSERT_EQ(Items(1).m_aInventory.size(), 2u);
     EXPECT_EQ(Items(1).m_aInventory[1].m_nTemplateId, GetUpdateIdByName("HealingPotion"));
     EXPECT_TRUE(Hero(0).m_Trade.m_aOffer.empty());
-    EXPECT_EQ(Items(0).GetTotalWeight(), 3);
+    EXPECT_EQ(Items(0).GetTotalWeight(), nWeightBefore) << "a potion went, a mandrake of the same weight came";
 }
 
 TEST_F(HeroTradeTest, ASpareWeaponIsOfferedFromItsPositionAndLeavesIt)
