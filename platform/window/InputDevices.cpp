@@ -2,6 +2,7 @@
 
 #include "platform/clock/HostClock.h"
 #include "platform/window/InputKeyCodes.h"
+#include "platform/window/VideoSystem.h"
 
 #include <SDL2/SDL.h>
 
@@ -429,9 +430,13 @@ void CInputDevices::SetLockStates(uint32_t nSdlModifiers)
     m_bScrollLock = (nSdlModifiers & KMOD_SCROLL) != 0;
 }
 
-// Keys pressed or released while the window had no focus never reach the event buffer.
+// Keys pressed or released while the window had no focus never reach the event buffer. Without a display
+// there is no keyboard to ask: every key comes as an event, and the system's empty state would release
+// keys those events hold.
 void CInputDevices::SyncKeyboardFromSystem()
 {
+    if (IsHeadlessVideo())
+        return;
     int nCount = 0;
     const Uint8* pState = SDL_GetKeyboardState(&nCount);
     std::memset(m_arrKeys, 0, sizeof(m_arrKeys));
