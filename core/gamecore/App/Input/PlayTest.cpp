@@ -33,6 +33,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/UserInterface.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
@@ -895,7 +896,25 @@ std::string DescribeNamedObject(const std::string& strName)
     return pObject ? ObjectName(pObject) + " " + DescribeObject(*pObject) : std::string();
 }
 
-// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts); empty
+// The screen display's message lines the player reads, top (oldest) first: those shown on the screen.
+std::string DescribeMessages()
+{
+    std::string strText = "messages";
+    const SInterfaceRect rcScreen = GetInterfaceScreenRect();
+    for (const CRef<CInterfaceItem>& pEntry : InterfaceRoot().arrStack) {
+        auto* pDisplay = dynamic_cast<CScreenDisplayDialog*>(pEntry.Get());
+        if (!pDisplay || !pDisplay->IsCreated() || !pEntry->IsVisible())
+            continue;
+        for (CInterfaceItem* pLine : pDisplay->GetMessageItems()) {
+            const SInterfaceRect& rc = pLine->GetRect();
+            if (pLine->IsVisible() && rc.top >= rcScreen.top && rc.bottom <= rcScreen.bottom)
+                strText += OneLine(Utf8(static_cast<CSDialogItem*>(pLine)->GetControlText()));
+        }
+    }
+    return strText;
+}
+
+// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts, messages); empty
 // while there is no hero (no screen) to describe.
 std::string WatchedState(const std::string& strWhat, CHero* pHero)
 {
@@ -905,13 +924,15 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
         return DescribeScreenTexts();
     if (strWhat == "hud")
         return DescribeHud();
+    if (strWhat == "messages")
+        return DescribeMessages();
     if (!pHero)
         return std::string();
     return strWhat == "items" ? DescribeHeroItems(*pHero) : "hero " + DescribeObject(*pHero);
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved, wait turned,
-// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts <pattern>,
+// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts|messages <pattern>,
 // wait pixel <x> <y> <pattern>, wait control <id> <pattern>, wait object <name> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
@@ -979,7 +1000,7 @@ EStepState WaitCommand(SPlayStep& step)
     if (bObject && step.m_arrWords.size() < 4)
         return Fail(step, "wait object takes NAME and a pattern");
     if (bPixel || bControl || bObject || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" ||
-        strWhat == "hud" || strWhat == "texts") {
+        strWhat == "hud" || strWhat == "texts" || strWhat == "messages") {
         const std::string strPattern = bPixel ? RestOfLine(step, 3) : bControl || bObject ? RestOfLine(step, 2) : strArgument;
         bool bUnreadable = false;
         const std::string strState = bPixel     ? DescribePixel(step, x, y, bUnreadable)
@@ -1015,7 +1036,7 @@ EStepState WaitCommand(SPlayStep& step)
 }
 
 // print hero, print items, print object <name>, print screens, print control <id>, print list <id>,
-// print look <id>, print texts, print camera, print day, print showcase, print hud, print pointer,
+// print look <id>, print texts, print messages, print camera, print day, print showcase, print hud, print pointer,
 // print pixel <x> <y>.
 EStepState PrintCommand(SPlayStep& step)
 {
@@ -1052,6 +1073,8 @@ EStepState PrintCommand(SPlayStep& step)
     }
     if (strWhat == "hud")
         return Done(step, DescribeHud());
+    if (strWhat == "messages")
+        return Done(step, DescribeMessages());
     if (strWhat == "pixel") {
         int x = 0, y = 0;
         if (step.m_arrWords.size() != 4 || !ReadInt(step.m_arrWords[2], x) || !ReadInt(step.m_arrWords[3], y))

@@ -25,7 +25,10 @@ namespace {
 constexpr int TEMPLATE_SCREEN_TEXT = 29;
 constexpr int TEMPLATE_HUD_TEXT = 38;
 constexpr uint32_t STYLE_TEXT_LINE = 0x90800001;
-constexpr uint32_t STYLE_MESSAGE_LINE = 0x05000000;
+constexpr uint32_t STYLE_STATUS_TEXT = 0x05000000;
+// A message line shows from the moment it is made; it is a plain static, not mouse-active, so the pointer
+// and the keys pass it by to the world.
+constexpr uint32_t STYLE_MESSAGE_LINE = STYLE_STATUS_TEXT | WS_VISIBLE;
 constexpr uint32_t STYLE_PAUSE_STATUS = 0x45000000;
 constexpr int MESSAGE_DESTROY = 2;
 constexpr int LINE_ITEMS[] = {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3};
@@ -177,7 +180,7 @@ void CScreenDisplayDialog::CreateStatusItems()
     for (int i = 1; i < SCREEN_STATUS_ITEMS; ++i) {
         auto* pItem = new CSStatic;
         const int nLeft = rcSafe.left + (i - 1) * nWidth / 8;
-        if (!pItem->Create(STYLE_MESSAGE_LINE, CSStringW(), {nLeft, rcSafe.top, nLeft + nWidth / 8, rcSafe.top + nLine},
+        if (!pItem->Create(STYLE_STATUS_TEXT, CSStringW(), {nLeft, rcSafe.top, nLeft + nWidth / 8, rcSafe.top + nLine},
                            this, SCREEN_ITEM_STATUS + i, ScreenTextTemplate()))
             delete pItem;
     }

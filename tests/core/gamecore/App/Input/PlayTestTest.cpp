@@ -546,6 +546,30 @@ TEST_F(PlayTest, KeysTypedIntoTheChatLineStayInItAndRunNoKeyCommand)
     }));
 }
 
+// A line sent from the chat line in a game shows what the console made of it over the world, and the
+// camera keys still turn the view while it shows; a save says so there too.
+TEST_F(PlayTest, AChatLineSentInAGameAndASaveShowTheirMessagesOverTheWorld)
+{
+    PlayScenario(InTheCampaign({
+        {"key Return"},
+        {"wait screen CInputLineDialog"},
+        {"type hello all"},
+        {"key Return"},
+        {"wait closed CInputLineDialog"},
+        {"wait messages .*\"Unknown command\".*"},
+        {"keydown Home"},
+        {"wait turned"},
+        {"keyup Home"},
+        {"keydown Left Alt"},
+        {"key F2"},
+        {"keyup Left Alt"},
+        {"wait screen CSaveLoadDialog"},
+        {"key Return"},
+        {"wait closed CSaveLoadDialog"},
+        {"wait messages .*\"Game saved\\.\".*"},
+    }));
+}
+
 TEST_F(PlayTest, TheConsoleHidesTheInterfaceForASceneAndShowsItAgain)
 {
     PlayScenario(InTheCampaign({
