@@ -420,23 +420,17 @@ bool ReadCutsceneState(CSStream& stream, SCutscene& state, bool bBuild)
 
 } // namespace
 
-bool RestoreCutsceneState(CSStream& stream)
+bool RestoreCutsceneState(CSStream& stream, bool bMakeMeshes)
 {
     SCutscene state;
     // A damaged block leaves the cut-scene as it was.
-    if (!ReadCutsceneState(stream, state, true))
+    if (!ReadCutsceneState(stream, state, bMakeMeshes))
         return false;
     state.nSubtitlesShown = CutsceneState().nSubtitlesShown;
     state.nMeshesShown = CutsceneState().nMeshesShown;
     state.fLastTimeOverride = CutsceneState().fLastTimeOverride;
     CutsceneState() = std::move(state);
     return true;
-}
-
-bool SkipCutsceneState(CSStream& stream)
-{
-    SCutscene state;
-    return ReadCutsceneState(stream, state, false);
 }
 
 float GetTimeOfDayOverride()

@@ -58,12 +58,11 @@ void TickCutscene(int nTick);
 void ClearCutscene();
 // The world's show/hide pass: every mesh's entity made again (bShow) or dropped.
 void ShowCutsceneMeshes(bool bShow);
-// The cut-scene state in the save game's camera block; false on a damaged block.
+// The cut-scene state in the save game's camera block; false on a damaged block, which leaves the
+// cut-scene as it was. bMakeMeshes: the meshes' entities are made again and placed; otherwise only
+// their records come back (for a cut-scene about to be cleared).
 bool StoreCutsceneState(CSStream& stream);
-bool RestoreCutsceneState(CSStream& stream);
-// Reads the block and checks it without changing the running cut-scene: a loaded game's camera block
-// leaves the cut-scene as the load's game start left it (its meshes are not built again).
-bool SkipCutsceneState(CSStream& stream);
+bool RestoreCutsceneState(CSStream& stream, bool bMakeMeshes = true);
 
 // The time-of-day override the day state uses while it is not negative (256ths of a day).
 float GetTimeOfDayOverride();

@@ -348,16 +348,21 @@ int LoadGameCamera(CSStream& stream)
     bool bOk = stream.ReadI32(bFollow);
     for (float& f : v)
         bOk = bOk && stream.ReadF32(f);
-    if (!bOk || !SkipCutsceneState(stream))
+    // The block does not hold the track: a saved game's cut-scene has nothing left to play it and ends
+    // once read, giving back the screen lines it took (its models are not made only to be dropped); a
+    // host's state sent to a joining peer keeps it.
+    const bool bKeepCutscene = GetSession().m_bReadingHostState != 0;
+    if (!bOk || !RestoreCutsceneState(stream, bKeepCutscene))
         return 0;
-    CGameCamera* pCamera = s_pCamera.get();
-    if (!pCamera)
-        return 1;
-    pCamera->m_bFollowMode = bFollow;
-    if (bFollow)
-        SetFollowCameraPose(v[0], v[1], v[2], v[3], v[4], v[5], pCamera->m_fRoll);
-    else
-        PlaceGameCamera(v[0], v[1], v[3], v[4], v[5], 0, 1);
+    if (CGameCamera* pCamera = s_pCamera.get()) {
+        pCamera->m_bFollowMode = bFollow;
+        if (bFollow)
+            SetFollowCameraPose(v[0], v[1], v[2], v[3], v[4], v[5], pCamera->m_fRoll);
+        else
+            PlaceGameCamera(v[0], v[1], v[3], v[4], v[5], 0, 1);
+    }
+    if (!bKeepCutscene)
+        ClearCutscene();
     return 1;
 }
 

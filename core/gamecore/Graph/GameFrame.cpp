@@ -17,6 +17,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/CameraSettings.h"
 #include "gamecore/Graph/CursorEffects.h"
+#include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/DayState.h"
 #include "gamecore/Graph/FloatingNumbers.h"
@@ -233,6 +234,9 @@ void ResetPresentationState()
     CameraVars().CameraLimitsOn = 1;
     if (GetGameCamera())
         ResetGameCamera();
+    // A cut-scene a loaded game put back has no track whose end clears it: its entities hold engine
+    // materials and go here, at a game's end or the device's release, not after the engine freed them.
+    ClearCutscene();
     GetCameraShakeRequest() = SCameraShakeRequest();
 }
 

@@ -5,9 +5,14 @@
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Graph/CameraSettings.h"
+#include "gamecore/Graph/CutsceneData.h"
+#include "gamecore/Graph/CutsceneMesh.h"
+#include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Session/Session.h"
 #include "PresentationTestHost.h"
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "core/3dengineex/Level/TerrainTables.h"
+#include "tools/lib/CameraTrackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +282,58 @@ TEST_F(GameCameraTest, SavedCameraComesBackInItsPose)
     }
     EXPECT_FLOAT_EQ(m_pCamera->m_vFocus[0], 6.0f);
     ThreadFree(pData);
+}
+
+// The camera block of a game saved during a cut-scene, read after the game's end stopped the track (and
+// the interface's state emptied the screen lines): a saved game's cut-scene is made again and ends at once,
+// giving back the permanent line it took; a host's state sent to a joining peer keeps it until the next
+// end of a game (or the device's release, before the engine frees its models' materials).
+TEST_F(GameCameraTest, ACutsceneInTheCameraBlockComesBackWithItsModelsAndEndsWithTheGame)
+{
+    for (const int bHostState : {0, 1}) {
+        SCOPED_TRACE(bHostState);
+        m_host.SetScreenDisplayLine(2, u"Quest: find the knights", -1, 0);
+        BuildCutsceneFromTrack({MakeCutsceneEvent("Banner.vdf", 2, 40, 0), MakeCutsceneEvent("Lamp.vdf", 2, 40, 1),
+                                MakeCutsceneEvent("translateCutsceneLine", 3, 30, 1),
+                                MakeCutsceneEvent("daytime 64", 0, 0, 0)},
+                               "Cutscenes");
+        TickCutscene(5);
+        uint8_t* pData = nullptr;
+        int nSize = 0;
+        {
+            CSBuffer stream(&pData, &nSize, STREAM_WRITE);
+            ASSERT_EQ(SaveGameCamera(stream), 1);
+            stream.Close();
+        }
+        ResetPresentationState();
+        m_host.SetScreenDisplayLine(2, CSStringW(), -1, 0);
+        GetSession().m_bReadingHostState = bHostState;
+        {
+            CSBuffer stream(&pData, &nSize, STREAM_READ, nSize);
+            ASSERT_EQ(LoadGameCamera(stream), 1);
+        }
+        GetSession().m_bReadingHostState = 0;
+        ThreadFree(pData);
+        const std::vector<CCutsceneMesh>& arrMeshes = GetCutsceneMeshes();
+        if (!bHostState) {
+            EXPECT_TRUE(arrMeshes.empty());
+            EXPECT_TRUE(m_host.m_astrLines[2] == u"Quest: find the knights");
+            continue;
+        }
+        ASSERT_EQ(arrMeshes.size(), 2u);
+        EXPECT_STREQ(arrMeshes[1].m_strModelPath.GetText(), "Cutscenes\\Lamp.vdf");
+        EXPECT_EQ(arrMeshes[1].m_nParent, 0);
+        EXPECT_TRUE(arrMeshes[0].m_pEntity && arrMeshes[1].m_pEntity);
+        ASSERT_EQ(GetCutsceneSubtitles().size(), 1u);
+        EXPECT_EQ(GetCutsceneSubtitles()[0].m_nEnd, 30);
+        EXPECT_EQ(GetCutsceneDayTimes().size(), 1u);
+        // The next tick goes on from the saved one.
+        TickCutscene(6);
+        EXPECT_TRUE(IsCutsceneMeshShown(arrMeshes[0]));
+        ResetPresentationState();
+        EXPECT_TRUE(GetCutsceneMeshes().empty());
+        EXPECT_TRUE(m_host.m_astrLines[2] == u"Quest: find the knights");
+    }
 }
 
 TEST(GameCameraLevel, TheGameCameraIsTheLevelCameraWhileBothExist)
