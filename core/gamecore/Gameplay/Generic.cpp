@@ -183,9 +183,14 @@ void CGeneric::RefreshLook(int, int)
     ApplyAnimFrame();
 }
 
-const char* CGeneric::GetModelName() const
+const char* CGeneric::GetParamsModelName() const
 {
     return m_pParams ? m_pParams->GetString(PARAMS_WORD_MODEL_NAME) : nullptr;
+}
+
+const char* CGeneric::GetModelName() const
+{
+    return GetParamsModelName();
 }
 
 void CGeneric::OnShowHide(int nShow)
@@ -205,10 +210,10 @@ void CGeneric::ChangeParams(uint32_t nParamsId)
     const CUpdateInfo* pNew = GetUpdateInfo(nParamsId);
     if (!pNew)
         return;
-    const char* szOldModel = GetModelName();
+    const char* szOldModel = GetFootprintModelName();
     m_nParamsId = nParamsId;
     m_pParams = pNew;
-    if (StrCmpNoCaseA(szOldModel, GetModelName()) != 0) {
+    if (StrCmpNoCaseA(szOldModel, GetFootprintModelName()) != 0) {
         m_entity.Bind(this);
         RefreshLook(1, 0);
     }

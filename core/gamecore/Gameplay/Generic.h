@@ -56,7 +56,12 @@ public:
     // Re-applies the look flags and the animation frame.
     virtual void RefreshLook(int a, int b);
     // The model name of the params block (word 1); null without params.
+    const char* GetParamsModelName() const;
+    // The model the object is drawn as: its params' model name unless it shows something else.
     virtual const char* GetModelName() const;
+    // The model whose mesh parameters give the object its footprint, height and slots: the one it is
+    // drawn as, unless its look is made otherwise.
+    virtual const char* GetFootprintModelName() const { return GetModelName(); }
     virtual void OnShowHide(int nShow);
     virtual void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy);
     // A level of the game finished loading in full.
@@ -64,7 +69,7 @@ public:
     virtual void OnLevelRemoved(CWorld* pLevel);
     virtual void OnPlayerLeft(int nPlayer);
     virtual void OnPlayerSlotCleared(int nPlayer);
-    // Replaces the params when the id has a block; the entity is rebuilt only when the model name
+    // Replaces the params when the id has a block; the entity is rebuilt only when the footprint's model name
     // changes (letter case aside).
     virtual void ChangeParams(uint32_t nParamsId);
     // Entry points of the look flags. Objects drawn with others (a unit's carried objects and companions)

@@ -256,7 +256,7 @@ void SObjectEntity::Bind(CGeneric* pObject)
 void SObjectEntity::Refresh()
 {
     if (m_pOwner)
-        RefreshFrom(m_pOwner->GetModelName());
+        RefreshFrom(m_pOwner->GetFootprintModelName());
 }
 
 void SObjectEntity::RefreshFrom(const char* szModel)

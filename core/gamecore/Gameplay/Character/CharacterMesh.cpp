@@ -339,7 +339,7 @@ void SCharacterMesh::PlaceLookParts(CUnit& unit, bool bDeferred, uint32_t nUsed,
             continue;
         const char* szName = nullptr;
         if (!pLook)
-            szName = i == CHARACTER_MAIN_PART ? unit.GetModelName() : nullptr;
+            szName = i == CHARACTER_MAIN_PART ? unit.GetParamsModelName() : nullptr;
         else
             szName = ChooseLookModel(pLook, i, pChoices, nDraw);
         if (szName && *szName)

@@ -278,7 +278,7 @@ void SCharacterMesh::RefreshEquipment(uint32_t nSlotMask, bool bFull)
             continue;
         if (!parts[i].GetUsableEntity()) {
             const char* szName = pLook ? ChooseLookModel(pLook, i, pChoices, nDraw)
-                                       : (i == CHARACTER_MAIN_PART ? pUnit->GetModelName() : nullptr);
+                                       : (i == CHARACTER_MAIN_PART ? pUnit->GetParamsModelName() : nullptr);
             if (szName && *szName) {
                 CreateLookPart(i, szName, nDraw, false, nHidden);
                 nAffected |= nBit;

@@ -143,7 +143,7 @@ CCharacterAnimKey UnitAnimKey(const CUnit& unit)
 {
     CCharacterAnimKey key;
     key.animParamsId = unit.GetAnimationSet();
-    const char* szModel = unit.GetModelName();
+    const char* szModel = unit.GetParamsModelName();
     if (const uint32_t nMeshKey = unit.GetMeshKey()) {
         const CParamsSimpleArray<CSStringA>* pModels =
             GetRecordNames(GetUpdateInfo(nMeshKey), LOOK_WORD_MODEL_LISTS + CHARACTER_MAIN_PART);

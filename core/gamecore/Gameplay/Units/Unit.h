@@ -320,6 +320,10 @@ public:
     // The mesh key of the body variant: the entry of the template's variant list at the variant (the last
     // for a variant beyond the list, the first for none chosen); 0 without a list.
     uint32_t GetMeshKey() const;
+    // A unit is drawn as its composite character mesh, whose parts name their own models; the entity
+    // behind it stands for the default mesh, while the footprint stays its template's model's.
+    const char* GetModelName() const override;
+    const char* GetFootprintModelName() const override { return GetParamsModelName(); }
     // The record that makes this unit again: its template, its level and its equipment by place.
     void FillCreateParams(SUnitCreateParams& record) const;
     // A named unit's description names what it is and carries now.

@@ -48,6 +48,11 @@ uint32_t CUnit::GetMeshKey() const
     return static_cast<uint32_t>((*pLooks)[nVariant]);
 }
 
+const char* CUnit::GetModelName() const
+{
+    return DEFAULT_MESH_NAME;
+}
+
 void CUnit::ChooseBodyVariant(uint32_t nTemplateId)
 {
     const CUpdateInfo* pTemplate = GetUpdateInfo(nTemplateId);

@@ -9,7 +9,9 @@
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Session/Session.h"
+#include "tools/lib/MeshParamsWriter.h"
 
 class UnitCreationTest : public CCombatTestWorld {
 protected:
@@ -24,6 +26,7 @@ protected:
     {
         GetSession().m_nGameKind = m_nSavedKind;
         CCombatTestWorld::TearDown();
+        FreeMeshParams();
     }
 
     CUnit* MakeFromId(const char* szId, SUnitCreateParams& record)
@@ -95,6 +98,24 @@ TEST_F(UnitCreationTest, AChosenBodyVariantIsKeptAndDrawsNothing)
     ASSERT_NE(pUnit, nullptr);
     EXPECT_EQ(pUnit->GetBodyVariant(), 2);
     EXPECT_EQ(s_nGameRandomSeed, nPlainAfter);
+}
+
+TEST_F(UnitCreationTest, AUnitShowsTheDefaultMeshButStandsOnItsTemplatesModel)
+{
+    GetMeshParamsStore().BuildDefaults();
+    GetMeshParamsStore().AddMeshParams(MakeMeshParams("Body3.vdf", 24, 24, 150));
+    GetMeshParamsStore().AddMeshParams(MakeMeshParams("Duelist.vdf", 16, 16, 180));
+    CUnit* pUnit = MakeFromRecord("RangedBody", 3);
+    ASSERT_NE(pUnit, nullptr);
+    EXPECT_STREQ(pUnit->GetModelName(), "Special\\DefaultMesh.vdf");
+    EXPECT_STREQ(pUnit->GetParamsModelName(), "Body[2-5].vdf");
+    ASSERT_NE(pUnit->GetFootprintParams(), nullptr);
+    EXPECT_STREQ(pUnit->GetFootprintParams()->name.GetText(), "Body3.vdf");
+    EXPECT_EQ(pUnit->GetFootprintParams()->unionBox.top, 150);
+    // Another template with another model moves the footprint along, though the drawn name stays.
+    pUnit->ChangeParams(GetUpdateIdByName("PlainBody"));
+    EXPECT_STREQ(pUnit->GetModelName(), "Special\\DefaultMesh.vdf");
+    EXPECT_STREQ(pUnit->GetFootprintParams()->name.GetText(), "Duelist.vdf");
 }
 
 namespace {
