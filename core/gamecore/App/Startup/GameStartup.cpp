@@ -29,6 +29,7 @@
 #include "gamecore/Interface/Game/ChatBalloons.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/GraphicsSettings.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/UserInterface.h"
@@ -265,11 +266,15 @@ int StepInterfaceScreenSize(const char*)
 
 // A benchmark run plays its campaign in place of the main menu; one that cannot start ends the run,
 // since nobody waits at a menu for it.
-int StepMainMenu(const char*)
+int StepMainMenu(const char* szCommandLine)
 {
     // The scripted demo plays its campaign in place of the front end: no player selection over its world.
     if (GetSession().m_bGameRunning)
         return 1;
+    // A run that logs in from its command line goes straight on, without the intro: the main screen that
+    // follows the intro loads the player's profile anew and would forget the account the login stands on.
+    if (HasCommandLineLogin(szCommandLine))
+        GetGraphicsSettings().m_bSkipIntroVideos = 1;
     if (s_strBenchmarkScript.IsEmpty()) {
         GetUserInterface().EnterMainMenu(0);
         return 1;
