@@ -28,6 +28,8 @@ constexpr int MAX_DIMENSION = 8192;
 constexpr int MAX_BAD_PACKETS = 64;
 // The worker looks at the clock at least this often while it waits for a frame's time.
 constexpr int PACING_POLL_MS = 5;
+// The longest the owner waits at the end for a worker behind the clock.
+constexpr int WORKER_CATCH_UP_MS = 2000;
 
 uint32_t HostClockMs()
 {
@@ -319,10 +321,18 @@ bool CVideoStream::Seek(double fSeconds)
 
 bool CVideoStream::PopCompletion()
 {
-    std::lock_guard<std::mutex> lock(m_controlMutex);
-    const bool bCompletion = m_bCompletion;
+    std::unique_lock<std::mutex> lock(m_controlMutex);
+    if (m_bRunning && !m_bCompletion && m_fDuration > 0.0 && PlaybackSeconds() >= m_fDuration) {
+        // The clock has passed the film: a worker behind it (a loaded machine) has only frames left
+        // whose time is over, so the end waits for it rather than coming at whatever frame it reached.
+        // Bounded: an owner that holds the frame would hold the worker up.
+        m_controlChanged.wait_for(lock, std::chrono::milliseconds(WORKER_CATCH_UP_MS),
+                                  [this] { return m_bCompletion || m_bStop; });
+    }
+    if (!m_bCompletion || (m_bRunning && PlaybackSeconds() < m_fEndSeconds))
+        return false;
     m_bCompletion = false;
-    return bCompletion;
+    return true;
 }
 
 double CVideoStream::GetPosition() const
@@ -459,6 +469,7 @@ void CVideoStream::WorkerMain()
     // shows its picture); after a seek the frames before its time are dropped.
     bool bAtOnce = true;
     double fDropBefore = -1.0;
+    double fLastShown = 0.0;
     std::unique_lock<std::mutex> control(m_controlMutex);
     while (!m_bStop) {
         const bool bSeek = m_bSeek;
@@ -478,6 +489,8 @@ void CVideoStream::WorkerMain()
         if (!bDecoded) {
             m_bEnded = true;
             m_bCompletion = true;
+            m_fEndSeconds = fLastShown + (m_fFrameRate > 0.0 ? 1.0 / m_fFrameRate : 0.0);
+            m_controlChanged.notify_all();
             continue;
         }
         if (fPts < fDropBefore)
@@ -487,6 +500,7 @@ void CVideoStream::WorkerMain()
         fDropBefore = -1.0;
         if (!bShowNow && !WaitForFrameTime(control, fPts))
             continue;
+        fLastShown = fPts;
         // The frame lock is never taken under the control lock: the owner may hold the frame while
         // it controls the film.
         control.unlock();

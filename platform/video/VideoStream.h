@@ -48,7 +48,9 @@ public:
     // To the frame shown at fSeconds (keeps running or paused): it is delivered at once, and playback
     // time goes on from there.
     bool Seek(double fSeconds);
-    // True once when the film reached its end (the completion event), then false until the next end.
+    // True once when the film reached its end (the completion event), then false until the next end. A
+    // running film's last frame shows for its own time first, so the end comes at a time of the clock,
+    // however soon the worker found the end of the file.
     bool PopCompletion();
 
     int GetWidth() const { return m_nWidth; }
@@ -112,6 +114,8 @@ private:
     double m_fSeekSeconds = 0.0;
     bool m_bEnded = false;
     bool m_bCompletion = false;
+    // Playback seconds at which the last frame's time is over; set with the completion.
+    double m_fEndSeconds = 0.0;
     // Playback time: seconds at the last run or rewind, and the clock then.
     double m_fBaseSeconds = 0.0;
     uint32_t m_nBaseClock = 0;

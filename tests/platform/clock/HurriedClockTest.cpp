@@ -40,3 +40,35 @@ TEST(HurriedClock, ASkipMovesEverySourceOnByTheSameTime)
     const double fStampSkip = double((nStamp2 - nStamp1) - (nSystemStamp2 - nSystemStamp1)) / fStampsPerSecond;
     EXPECT_NEAR(fStampSkip, 5.0, 0.25);
 }
+
+// With the wall held, the machine's own time no longer passes: however long a frame takes to draw, the
+// readings move only by what is skipped, and equal skips move every source by equal amounts.
+TEST(HurriedClock, AHeldWallLetsOnlySkipsMoveTheReadings)
+{
+    CHurriedClock clock;
+    CSystemClock system;
+    int64_t nFrequency = 0;
+    ASSERT_TRUE(clock.ReadCounterFrequency(nFrequency));
+    const uint64_t nWarm = system.ReadCounter();
+    while (system.ReadCounter() - nWarm < uint64_t(nFrequency) / 50) {
+    }
+    clock.HoldWall();
+    const uint64_t nCounter1 = clock.ReadCounter(), nStamp1 = clock.ReadTimeStamp();
+    const uint32_t nTick1 = clock.ReadTickCount();
+
+    const uint64_t nBusy = system.ReadCounter();
+    while (system.ReadCounter() - nBusy < uint64_t(nFrequency) / 50) {
+    }
+    EXPECT_EQ(clock.ReadCounter(), nCounter1);
+    EXPECT_EQ(clock.ReadTimeStamp(), nStamp1);
+    EXPECT_EQ(clock.ReadTickCount(), nTick1);
+
+    clock.Skip(40'000'000);
+    const uint64_t nStampStep = clock.ReadTimeStamp() - nStamp1;
+    EXPECT_EQ(clock.ReadCounter() - nCounter1, uint64_t(nFrequency) * 40 / 1000);
+    EXPECT_EQ(clock.ReadTickCount() - nTick1, 40u);
+    EXPECT_GT(nStampStep, 0u);
+    clock.Sleep(40);
+    EXPECT_EQ(clock.ReadTimeStamp() - nStamp1, 2 * nStampStep);
+    EXPECT_EQ(clock.ReadTickCount() - nTick1, 80u);
+}

@@ -95,6 +95,27 @@ TEST_F(VideoStreamTest, HostFileDecodesAtItsPaceAndCompletes)
     PlayThrough(stream);
 }
 
+// The film ends at a time of its clock, not whenever its worker gets to the end of the file: its last
+// frame shows for its own time first, and a worker behind the clock (a loaded machine, a hurried game)
+// is waited for, so a game that asks at the same clock time gets the same answer.
+TEST_F(VideoStreamTest, TheEndComesWhenTheClockHasPassedTheLastFrame)
+{
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open("clip.avi", MemorySource(ClipBytes()), Now));
+    stream.Run();
+    s_nNow += 950;
+    ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 10; }));
+    EXPECT_FALSE(stream.PopCompletion()) << "the last frame is shown from 0.9 s to 1 s";
+    s_nNow += 50;
+    EXPECT_TRUE(stream.PopCompletion());
+    EXPECT_FALSE(stream.PopCompletion());
+
+    stream.Rewind();
+    s_nNow += 5000;
+    EXPECT_TRUE(stream.PopCompletion()) << "the clock has passed the whole film at once";
+    EXPECT_EQ(stream.GetFrameCount(), 20);
+}
+
 TEST_F(VideoStreamTest, SourceFileDecodesTheSameAndRewinds)
 {
     CVideoStream stream;

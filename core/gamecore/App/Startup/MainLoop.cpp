@@ -152,7 +152,9 @@ public:
         CArenaGroupScope worldTurn(EArenaGroup::WorldTurn);
         ::GameTick(bFast);
     }
-    bool IsPresentPaced() override { return GetGamePresentation().IsPresentPaced(); }
+    // A hurried loop skips to its next frame itself: a present that waits for the display passes no
+    // game time once the wall is held.
+    bool IsPresentPaced() override { return !HurriedClock() && GetGamePresentation().IsPresentPaced(); }
     void Wait(uint64_t qwClockUnits) override
     {
         const uint64_t qwNanoseconds = uint64_t((unsigned __int128)qwClockUnits * 1000000000u /
@@ -290,6 +292,9 @@ void CountQuitTurnFromJoin()
 
 bool CMainLoop::Begin()
 {
+    // The clock is calibrated by now; from here on a hurried run's game time is the loop's alone.
+    if (CHurriedClock* pClock = HurriedClock())
+        pClock->HoldWall();
     m_qwClockPerSecond = GetRtcPerSecond();
     m_qwStart = GetCpuTicksChecked();
     m_nFirstTickCount = m_nStretchTickCount = GetHostClock().ReadTickCount();

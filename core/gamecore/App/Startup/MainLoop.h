@@ -110,8 +110,10 @@ private:
 // Runs the game's loop until the quit code is set; the summary values come from GetLastLoop.
 void MainLoop();
 // "-hurry": the game's clock skips the time the main loop would wait, so frames and turns come as fast
-// as the machine plays them, at the game times they would have come at. For runs that no one watches
-// (tests); a network game's copies must not hurry, their peers keep the wall's pace.
+// as the machine plays them, at the game times they would have come at. Once the loop runs, the time
+// the machine takes to draw and play passes no game time: a loaded machine plays the same turns between
+// the same frames as an idle one. For runs that no one watches (tests); a network game's copies must not
+// hurry, their peers keep the wall's pace.
 void HurryMainLoop();
 bool IsMainLoopHurried();
 // The last loop MainLoop ran (null before).
