@@ -1,5 +1,6 @@
 #include "platform/video/VideoStream.h"
 
+#include "platform/clock/HostClock.h"
 #include "platform/video/VideoReport.h"
 
 extern "C" {
@@ -13,7 +14,6 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 // The source behind a custom I/O context (a field of the stream's state, so not file-local).
 struct SSourceIo {
@@ -31,11 +31,11 @@ constexpr int PACING_POLL_MS = 5;
 // The longest the owner waits at the end for a worker behind the clock.
 constexpr int WORKER_CATCH_UP_MS = 2000;
 
+// The game's clock, not the wall's: a run whose clock is hurried or driven by hand paces its films
+// with the rest of its world.
 uint32_t HostClockMs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return uint32_t(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
+    return GetHostClock().ReadTickCount();
 }
 
 int ReadPacket(void* pOpaque, uint8_t* pBuffer, int nSize)

@@ -34,7 +34,8 @@ public:
     CVideoStream& operator=(const CVideoStream&) = delete;
 
     // Opens szName (a host path), or reads it through pSource when one is given (szName then only
-    // names it). Paused at the first frame until Run. False (reported) when it does not decode.
+    // names it). Paused at the first frame until Run. False (reported) when it does not decode. Its time
+    // is pfnClock's, the host clock's without one.
     bool Open(const char* szName, std::unique_ptr<IDataSource> pSource, VideoClockFn pfnClock = nullptr);
     // Stops the worker and frees everything; a frame that arrives late is refused. Not while holding
     // the frame lock.

@@ -1,5 +1,6 @@
 #include "platform/video/VideoStream.h"
 
+#include "platform/clock/HurriedClock.h"
 #include "platform/video/VideoReport.h"
 #include "common/PlatformReportCapture.h"
 #include "common/TempDir.h"
@@ -114,6 +115,24 @@ TEST_F(VideoStreamTest, TheEndComesWhenTheClockHasPassedTheLastFrame)
     s_nNow += 5000;
     EXPECT_TRUE(stream.PopCompletion()) << "the clock has passed the whole film at once";
     EXPECT_EQ(stream.GetFrameCount(), 20);
+}
+
+// Without a clock of its own a film keeps the host clock's time: in a hurried run it lasts its frames'
+// time on that clock, however long the wall takes.
+TEST_F(VideoStreamTest, WithoutAClockOfItsOwnAFilmKeepsTheHostClocksTime)
+{
+    CHurriedClock clock;
+    clock.HoldWall();
+    CScopedHostClock installed(clock);
+    CVideoStream stream;
+    ASSERT_TRUE(stream.Open(Clip().c_str(), nullptr));
+    stream.Run();
+    clock.Skip(550'000'000);
+    ASSERT_TRUE(WaitUntil([&] { return stream.GetFrameCount() >= 6; }));
+    EXPECT_FALSE(stream.PopCompletion()) << "half the film's time has passed";
+    clock.Skip(450'000'000);
+    EXPECT_TRUE(stream.PopCompletion());
+    EXPECT_EQ(stream.GetFrameCount(), 10);
 }
 
 TEST_F(VideoStreamTest, SourceFileDecodesTheSameAndRewinds)
