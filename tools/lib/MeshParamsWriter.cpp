@@ -1,9 +1,15 @@
 #include "tools/lib/MeshParamsWriter.h"
 
+#include <cstring>
+
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
+#include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Character/CharacterParams.h"
+#include "gamecore/Session/ParamFile.h"
 #include "tools/lib/DataFileWriter.h"
+#include "tools/lib/ParWriter.h"
 
 namespace {
 
@@ -44,6 +50,18 @@ CGameMeshParams MakeDoorMeshParams()
     return params;
 }
 
+// The mesh keys a unit template's bodies can have: the looks of its variant list, or none (0) without one.
+std::vector<uint32_t> UnitMeshKeys(const CUpdateInfo& unit)
+{
+    const CParamsSimpleArray<int32_t>* pLooks = unit.GetArray<int32_t>(UNIT_WORD_LOOKS);
+    if (!pLooks || pLooks->GetCount() == 0)
+        return {0};
+    std::vector<uint32_t> arrKeys;
+    for (int i = 0; i < pLooks->GetCount(); ++i)
+        arrKeys.push_back(static_cast<uint32_t>((*pLooks)[i]));
+    return arrKeys;
+}
+
 } // namespace
 
 CGameMeshParams MakeMeshParams(const char* szName, int16_t nHalfWidth, int16_t nHalfDepth, int16_t nHeight,
@@ -77,6 +95,29 @@ bool WriteMeshParamsContent(const CMeshParamsStore& store, bool bChanges, std::v
     return bOk;
 }
 
+void AddUnitLookMeshParams(CMeshParamsStore& store)
+{
+    const CArray<CItemInfo>& arrGroups = GetItemGroups();
+    for (int nGroup = 0; nGroup < arrGroups.GetSize(); ++nGroup) {
+        const CArray<CUpdateInfo>& arrTemplates = arrGroups[nGroup].m_arrTemplates;
+        for (int nIndex = 0; nIndex < arrTemplates.GetSize(); ++nIndex) {
+            const CUpdateInfo& unit = arrTemplates[nIndex];
+            const char* szModel = unit.GetString(PARAMS_WORD_MODEL_NAME);
+            int16_t nRecord = 0;
+            // A model of several bodies (or scales) keeps the record of the body the unit was given.
+            if (!IsClassIdOf(static_cast<uint32_t>(unit.GetInt(0)), CLASS_ID_UNIT_BASE) || !szModel ||
+                std::strpbrk(szModel, "[@?:") || !store.MeshMap().Lookup(0, szModel, 100, nRecord))
+                continue;
+            const uint32_t nUnitId = (static_cast<uint32_t>(nGroup) << 16) + static_cast<uint32_t>(nIndex);
+            for (uint32_t nKey : UnitMeshKeys(unit)) {
+                CGameMeshParams pair = store.GetMeshParamsByName(szModel);
+                FormatMeshParamsKey(nKey, nUnitId, pair.name);
+                store.AddMeshParams(pair);
+            }
+        }
+    }
+}
+
 void AddDemoMeshParams(CMeshParamsStore& store)
 {
     store.BuildDefaults();
@@ -96,10 +137,15 @@ void AddDemoMeshParams(CMeshParamsStore& store)
     store.AddMeshParams(MakeMeshParams("Lamp.vdf", 8, 8, 220));
     store.AddMeshParams(MakeHouseMeshParams());
     store.TreeNames().Set("Tree1.vdf", "TREE::Oak:1:0");
+    AddUnitLookMeshParams(store);
 }
 
 bool WriteDemoMeshParamsFile(const char* szHostPath)
 {
+    CParFileWriter writer;
+    AddDemoParTemplates(writer);
+    if (ReadParBytes(ParContent(writer)) != 1)
+        return false;
     CMeshParamsStore store;
     AddDemoMeshParams(store);
     std::vector<uint8_t> arrContent;

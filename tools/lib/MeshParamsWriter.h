@@ -12,7 +12,13 @@ CGameMeshParams MakeMeshParams(const char* szName, int16_t nHalfWidth, int16_t n
                                std::initializer_list<CGameMeshParams::SSlot> slots = {});
 // The contents of a main file or a changes file of the store.
 bool WriteMeshParamsContent(const CMeshParamsStore& store, bool bChanges, std::vector<uint8_t>& arrOut);
-// Fills a store with the records of the demo's models.
+// Adds to the store, for every unit template of the loaded parameters and every look of its variant
+// list (or none, for a template without one), the record of the pair ("#unit#look#"): its footprint
+// model's record under the pair's name.
+// Templates whose model has no record in the store get none.
+void AddUnitLookMeshParams(CMeshParamsStore& store);
+// Fills a store with the records of the demo's models and, for the loaded parameters, of its units'
+// looks (AddUnitLookMeshParams).
 void AddDemoMeshParams(CMeshParamsStore& store);
-// Writes the demo's "MeshParams.dat" at szHostPath.
+// Writes the demo's "MeshParams.dat" at szHostPath for the demo's parameters, which it loads.
 bool WriteDemoMeshParamsFile(const char* szHostPath);

@@ -217,9 +217,8 @@ void AddDemoTemplates(CParFileWriter& writer, std::initializer_list<std::pair<in
     writer.AddResearch("DemoResearch", "Demo research");
 }
 
-bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
+void AddDemoParTemplates(CParFileWriter& writer)
 {
-    CParFileWriter writer;
     AddDemoTemplates(writer);
     const int nWorldGroup = AddDemoWorldTemplates(writer);
     AddDemoSpeakerTracks(writer);
@@ -229,6 +228,12 @@ bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
     constexpr int SPECIAL_TEMPLATE_GOLD = 6;
     writer.Groups()[1].m_arrTemplates[SPECIAL_TEMPLATE_GOLD].SetScalarParam(
         0, EarlierTemplateId(writer, nWorldGroup, "GoldPouch"));
+}
+
+bool WriteDemoParFile(const char* szHostPath, const SGuid& guid)
+{
+    CParFileWriter writer;
+    AddDemoParTemplates(writer);
     return writer.WriteFile(szHostPath, &guid);
 }
 

@@ -86,6 +86,8 @@ constexpr int DEMO_HERO_CLOSE_UP_VIEW = 2;
 // someone to talk to (3), over a living unit a click acts on, as a shop keeper (11), and over loot that
 // may be taken (20); every other marker has none.
 void AddDemoMarkerNames(CParFileWriter& writer);
+// Every template and research entry of the demo parameter file.
+void AddDemoParTemplates(CParFileWriter& writer);
 // Writes the demo parameter file with a header carrying the GUID.
 bool WriteDemoParFile(const char* szHostPath, const SGuid& guid);
 

@@ -211,9 +211,10 @@ void CGeneric::ChangeParams(uint32_t nParamsId)
     if (!pNew)
         return;
     const char* szOldModel = GetFootprintModelName();
+    const CGameMeshParams* pOldOwn = FindOwnMeshParams();
     m_nParamsId = nParamsId;
     m_pParams = pNew;
-    if (StrCmpNoCaseA(szOldModel, GetFootprintModelName()) != 0) {
+    if (StrCmpNoCaseA(szOldModel, GetFootprintModelName()) != 0 || pOldOwn != FindOwnMeshParams()) {
         m_entity.Bind(this);
         RefreshLook(1, 0);
     }

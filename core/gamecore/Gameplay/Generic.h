@@ -62,6 +62,9 @@ public:
     // The model whose mesh parameters give the object its footprint, height and slots: the one it is
     // drawn as, unless its look is made otherwise.
     virtual const char* GetFootprintModelName() const { return GetModelName(); }
+    // Mesh parameters made for this object's template itself, which take the place of its footprint
+    // model's; null when it has none.
+    virtual const CGameMeshParams* FindOwnMeshParams() const { return nullptr; }
     virtual void OnShowHide(int nShow);
     virtual void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy);
     // A level of the game finished loading in full.

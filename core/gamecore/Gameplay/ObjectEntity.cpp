@@ -256,10 +256,10 @@ void SObjectEntity::Bind(CGeneric* pObject)
 void SObjectEntity::Refresh()
 {
     if (m_pOwner)
-        RefreshFrom(m_pOwner->GetFootprintModelName());
+        RefreshFrom(m_pOwner->GetFootprintModelName(), m_pOwner->FindOwnMeshParams());
 }
 
-void SObjectEntity::RefreshFrom(const char* szModel)
+void SObjectEntity::RefreshFrom(const char* szModel, const CGameMeshParams* pOwn)
 {
     int nVariant = m_nVariant == 255 ? -1 : m_nVariant;
     SResolvedModelName resolved;
@@ -273,7 +273,7 @@ void SObjectEntity::RefreshFrom(const char* szModel)
         m_nScale = static_cast<int16_t>(nMin);
     }
     CMeshParamsStore& store = GetMeshParamsStore();
-    m_pMeshParams = &store.GetMeshParamsByName(resolved.strMeshParamsName);
+    m_pMeshParams = pOwn ? pOwn : &store.GetMeshParamsByName(resolved.strMeshParamsName);
     if (m_nScale != 100)
         m_pMeshParams = store.GetScaledMeshParams(m_pMeshParams, m_nScale);
 }

@@ -61,8 +61,8 @@ public:
     // Reset, owner = pObject, then the creation step without permission to create.
     void Bind(CGeneric* pObject);
     // Resolves the owner's model name with the holder's variant and stores the clamped variant back;
-    // the scale becomes the name's minimum when it is -1; the mesh parameters of the name at that
-    // scale are looked up.
+    // the scale becomes the name's minimum when it is -1; the mesh parameters of the owner's own (or
+    // else of the name) at that scale are looked up.
     void Refresh();
     // Drops the entity and its animation tree; clears the pending flag.
     void Destroy();
@@ -108,7 +108,8 @@ public:
     void SetVariant(uint8_t nVariant) { m_nVariant = nVariant; }
 
 private:
-    void RefreshFrom(const char* szModel);
+    // pOwn: the owner's own record, which stands for the model's.
+    void RefreshFrom(const char* szModel, const CGameMeshParams* pOwn = nullptr);
     void CreateFrom(const char* szModel, bool bAllowParticle, bool bAllowModel, bool bDefer);
 
     CGeneric* m_pOwner = nullptr;

@@ -456,13 +456,15 @@ int CPassive::OnCellDeactivated()
 
 int CPassive::UpdateVisual()
 {
+    if (m_pDynamic)
+        m_pDynamic->UpdateTurn();
     if ((m_nFlags & PASSIVE_STATE_DAY_NIGHT) && GetSession().m_nGameTurn % LIGHT_CHECK_TICKS == 0)
         UpdateDayNightLight();
     if ((m_nFlags & PASSIVE_STATE_IDLE_LOOP) && StepAnimFrame() == 0)
         RestartAnim();
     if (m_nFlags & PASSIVE_STATE_AMBIENT)
         UpdateAmbientSound();
-    return 1;
+    return CStoreable::UpdateVisual();
 }
 
 int CPassive::UpdatePassiveState()

@@ -150,6 +150,25 @@ int CStoreable::UpdateTurn()
     return 1;
 }
 
+int CStoreable::UpdateVisual()
+{
+    if (IsDrawnLately())
+        m_entity.StepParticleEffect();
+    return 1;
+}
+
+int CStoreable::OnEntityRendered(int)
+{
+    m_nDrawnTurn = GetSession().m_nGameTurn;
+    m_bDrawn = true;
+    return 1;
+}
+
+bool CStoreable::IsDrawnLately() const
+{
+    return m_nShownCountdown > 0 || (m_bDrawn && GetSession().m_nGameTurn - m_nDrawnTurn < GetSession().m_nGameRate);
+}
+
 void CStoreable::ReleaseEntity(int)
 {
     m_pLinkedObject.Release();

@@ -43,6 +43,14 @@ public:
     void BindParams(uint32_t nParamsId) override;
     // Counts the shown countdown down; 1.
     int UpdateTurn() override;
+    // Out of the active area: the entity's particle effect goes on while the object is drawn lately; 1.
+    int UpdateVisual() override;
+    // The engine drew the object's entity: it counts as drawn for a second of game ticks. What a viewer
+    // draws is its own, so drawing never touches the shown countdown that world decisions read (what a
+    // death or a hit leaves behind), and those stay the same on every peer. 1.
+    int OnEntityRendered(int nPass) override;
+    // Drawn within the last second of game ticks, or shown by the world's countdown.
+    bool IsDrawnLately() const;
     void ReleaseEntity(int nMode) override;
     void RefreshLook(int a, int b) override;
     void OnLevelShift(CWorld* pOld, CWorld* pNew, int nDx, int nDy) override;
@@ -229,6 +237,9 @@ private:
     int32_t m_nHitPoints = 0;
     int16_t m_nMapSignId = -1;
     uint8_t m_nShownCountdown = 0;
+    // The game turn the entity was last drawn in; presentation only, neither stored nor compared.
+    int m_nDrawnTurn = 0;
+    bool m_bDrawn = false;
     CStoreablePropertyMap* m_pProperties = nullptr;
     int16_t m_nGroupIndex = -1;
     CRef<CStoreable> m_pLinkedObject;

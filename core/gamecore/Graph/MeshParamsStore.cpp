@@ -506,21 +506,28 @@ const CGameMeshParams& CMeshParamsStore::GetMeshParamsByName(const char* szName)
 
 const CGameMeshParams& CMeshParamsStore::GetGameMeshParams(uint32_t nObjectId, uint32_t nItemId) const
 {
+    if (const CGameMeshParams* pRecord = FindGameMeshParams(nObjectId, nItemId))
+        return *pRecord;
+    return GetMeshParamsByName(nullptr);
+}
+
+const CGameMeshParams* CMeshParamsStore::FindGameMeshParams(uint32_t nObjectId, uint32_t nItemId) const
+{
     CSStringA strKey;
     FormatMeshParamsKey(nItemId, nObjectId, strKey);
     int16_t nIndex = 0;
     if (m_mapMesh.Lookup(0, strKey, 100, nIndex)) {
         if (const CGameMeshParams* pRecord = RecordAt(nIndex))
-            return *pRecord;
+            return pRecord;
     }
     // A shop unit that has no record of its own looks like the necromancer mage.
     const uint32_t nShopUnit = GetUpdateIdByName("SHOPUNIT_5");
     if (nShopUnit && nObjectId == nShopUnit) {
         const uint32_t nMage = GetUpdateIdByName("MAGE_NECRO1");
         if (nMage)
-            return GetGameMeshParams(nMage, nItemId);
+            return FindGameMeshParams(nMage, nItemId);
     }
-    return GetMeshParamsByName(nullptr);
+    return nullptr;
 }
 
 const CGameMeshParams* CMeshParamsStore::GetScaledMeshParams(const CGameMeshParams* pParams, int nPercent)

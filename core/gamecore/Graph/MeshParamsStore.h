@@ -156,8 +156,10 @@ public:
     void Free();
 
     const CGameMeshParams& GetMeshParamsByName(const char* szName) const;
-    // The record of a unit template holding an item template (0: none).
+    // The record of a unit template holding an item template (0: none); record 0 when the store has none.
     const CGameMeshParams& GetGameMeshParams(uint32_t nObjectId, uint32_t nItemId) const;
+    // The same, null when the store holds no record of the pair.
+    const CGameMeshParams* FindGameMeshParams(uint32_t nObjectId, uint32_t nItemId) const;
     // The record of the params' name at that scale, made on the first request.
     const CGameMeshParams* GetScaledMeshParams(const CGameMeshParams* pParams, int nPercent);
     const CUnitAnimPosShiftParams* GetUnitAnimPosShiftParams(const CCharacterAnimKey& key) const;

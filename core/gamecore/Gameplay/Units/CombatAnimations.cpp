@@ -315,6 +315,11 @@ const CUnitAnimSlotPosParams* FindUnitAnimSlotTable(const CUnit& unit)
     return GetMeshParamsStore().GetUnitAnimSlotPosParams(UnitAnimKey(unit));
 }
 
+const CUnitAttackMovePosParams* FindUnitAttackMoveTable(const CUnit& unit)
+{
+    return GetMeshParamsStore().GetUnitAttackMovePosParams(UnitAnimKey(unit));
+}
+
 const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit)
 {
     if (!IsClassIdOf(unit.GetClassId(), CLASS_ID_HERO))

@@ -15,8 +15,10 @@ template <class TRecord>
 struct CUnitPositionParams;
 struct CWeaponHitSlotPos;
 struct CAnimSlotPos;
+struct CAttackMovePos;
 using CUnitWeaponHitSlotPosParams = CUnitPositionParams<CWeaponHitSlotPos>;
 using CUnitAnimSlotPosParams = CUnitPositionParams<CAnimSlotPos>;
+using CUnitAttackMovePosParams = CUnitPositionParams<CAttackMovePos>;
 
 // Animations the combat code names.
 constexpr int ANIM_STEP_FORWARD = 16;
@@ -78,6 +80,8 @@ const CUnitWeaponHitSlotPosParams* FindUnitWeaponHitTable(const CUnit& unit);
 // The slot points of the unit's animations (by selector, animation and frame) for its animation set and
 // model; null without a table.
 const CUnitAnimSlotPosParams* FindUnitAnimSlotTable(const CUnit& unit);
+// The attack move positions of the unit's mesh for its animation set; null when the store has none.
+const CUnitAttackMovePosParams* FindUnitAttackMoveTable(const CUnit& unit);
 
 // The point of the unit's mesh (its offset from the feet, unturned) at the first event frame of animation
 // nAnim, hand variant 0, from its mesh's slot positions; false without events or without such a point.

@@ -324,6 +324,10 @@ public:
     // behind it stands for the default mesh, while the footprint stays its template's model's.
     const char* GetModelName() const override;
     const char* GetFootprintModelName() const override { return GetParamsModelName(); }
+    // The record of the template wearing the look of its mesh key: its box, height and slots. Without
+    // one the footprint model's record stands in, so that a unit never stands as the default record's
+    // flat box.
+    const CGameMeshParams* FindOwnMeshParams() const override;
     // The record that makes this unit again: its template, its level and its equipment by place.
     void FillCreateParams(SUnitCreateParams& record) const;
     // A named unit's description names what it is and carries now.
@@ -367,6 +371,8 @@ public:
     virtual uint32_t GetAnimationSet() const;
     uint32_t GetAnimParamsId() const override { return GetAnimationSet(); }
     SCharacterMesh& GetCharacterMesh() { return m_mesh; }
+    // While the root-motion animation plays, the mesh parts keep looping.
+    bool IsRootMotionPlaying() const;
     // Where the look stands (engine units) and its three angles (radians): the unit's place or its
     // controller's, raised by the draw height, moved by a root motion that plays.
     void GetLookPlacement(c_VECTOR& position, float (&afAngles)[3]) const;
@@ -1269,12 +1275,16 @@ private:
     // Plays frames nStart..nEnd of animation nAnim of the unit's table, the character mesh's body taking
     // the same animation.
     void PlayBodyAnimation(int nAnim, int nStart, int nEnd);
-    // While the root-motion animation plays, the mesh parts keep looping.
-    bool IsRootMotionPlaying() const;
     // Plays animation frames nFirst..nLast of nAnim with the markers.
     void PlayCombatAnimation(int nAnim, const struct SCombatMarkers& markers);
     // The animation's own movement, in the direction (or the table's: backwards for a negative row).
     void StartAnimationMovement(int nAnim, int nDirection);
+    // When the mesh holds an attack move position for the animation at its frame, the animation carries
+    // the unit by those positions (root motion with the position as the drawn offset); else none does.
+    void StartAttackMovePos(int nAnim);
+    // One turn of it: the position of the current frame, turned by the facing, moves the unit once per
+    // frame; false when the frame has none or the way is blocked.
+    bool StepAttackMovePos();
     // A step of the engagement: the animation without markers, moving nDistance toward nDirection (not
     // at all when the params forbid animation movement).
     void StartCombatStep(int nAnim, uint8_t nDirection, int32_t nDistance);

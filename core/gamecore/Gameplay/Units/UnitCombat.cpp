@@ -4,13 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
+#include "gamecore/Gameplay/Movement/UnitMove.h"
+#include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
@@ -659,11 +663,57 @@ void CUnit::StartAnimationMovement(int nAnim, int nDirection)
     bool bLunge = false;
     m_nMoveDistance = 0;
     m_nMoveTurns = 0;
-    if (!GetAnimationMovement(*this, nAnim, nDistance, bLunge) || nDistance == 0)
+    if (!GetAnimationMovement(*this, nAnim, nDistance, bLunge))
         return;
-    m_nMoveDirection = static_cast<uint8_t>(nDirection >= 0 ? nDirection : GetYaw() + (nDistance < 0 ? 128 : 0));
-    m_nMoveDistance = ForbidsAnimationMovement(*this) ? 0 : Saturate16(std::abs(nDistance));
-    m_nMoveTurns = std::max<int16_t>(1, GetAnimFrames());
+    if (nDistance != 0) {
+        m_nMoveDirection = static_cast<uint8_t>(nDirection >= 0 ? nDirection : GetYaw() + (nDistance < 0 ? 128 : 0));
+        m_nMoveDistance = ForbidsAnimationMovement(*this) ? 0 : Saturate16(std::abs(nDistance));
+        m_nMoveTurns = std::max<int16_t>(1, GetAnimFrames());
+    }
+    StartAttackMovePos(nAnim);
+}
+
+void CUnit::StartAttackMovePos(int nAnim)
+{
+    const bool bWasSet = (m_nUnitFlags & UNIT_ROOT_MOTION) != 0;
+    const CUnitAttackMovePosParams* pTable = GetEntityHolder().GetMeshParams() ? FindUnitAttackMoveTable(*this) : nullptr;
+    int32_t anPosition[3] = {};
+    if (pTable && nAnim >= 0 && nAnim <= 255 &&
+        FindAttackMovePos(*pTable, anPosition, static_cast<uint8_t>(nAnim), static_cast<int16_t>(GetAnimFrame()))) {
+        m_nUnitFlags |= UNIT_ROOT_MOTION;
+        m_nRootMotionAnimation = static_cast<int16_t>(nAnim);
+        std::copy(std::begin(anPosition), std::end(anPosition), m_ptRootMotionOffset);
+    } else {
+        m_nUnitFlags &= ~UNIT_ROOT_MOTION;
+        m_nRootMotionAnimation = -1;
+        std::fill(std::begin(m_ptRootMotionOffset), std::end(m_ptRootMotionOffset), 0);
+    }
+    m_nRootMotionAux = -1;
+    // The mesh is placed anew only when the animation carries it, or carried it until now.
+    if (!bWasSet && !(m_nUnitFlags & UNIT_ROOT_MOTION))
+        return;
+    ApplyAnimFrame();
+    SetFlags(GetFlags() | OBJECT_FLAG_POSITION_CHANGED);
+    UpdateEntityTransform();
+}
+
+bool CUnit::StepAttackMovePos()
+{
+    const CUnitAttackMovePosParams* pTable = FindUnitAttackMoveTable(*this);
+    const int nFrame = GetAnimFrame();
+    int32_t anPosition[3] = {};
+    if (!pTable || !FindAttackMovePos(*pTable, anPosition, static_cast<uint8_t>(GetAnimIndex()), static_cast<int16_t>(nFrame)))
+        return false;
+    if (nFrame == m_nRootMotionAux)
+        return true;
+    m_nRootMotionAux = static_cast<int16_t>(nFrame);
+    int32_t dx = anPosition[0], dy = anPosition[1];
+    RotateByDirection(GetYaw(), dx, dy);
+    CUnitMove* pCtrl = GetChainMoveCtrl();
+    if (!pCtrl || !pCtrl->ShiftBy(dx, dy, nullptr, 0))
+        return false;
+    SetFlags(GetFlags() | UNIT_FLAG_MOVED);
+    return true;
 }
 
 void CUnit::StartCombatStep(int nAnim, uint8_t nDirection, int32_t nDistance)
@@ -681,6 +731,9 @@ bool CUnit::StepAnimationMovement()
 {
     if (m_nMoveDistance <= 0 || m_nMoveTurns <= 0 || IsParalysedOrAsleep() || !GetLevel())
         return true;
+    // An animation whose mesh gives its positions moves the unit by them, frame by frame.
+    if ((m_nUnitFlags & UNIT_ROOT_MOTION) && GetAnimIndex() == m_nRootMotionAnimation)
+        return StepAttackMovePos();
     const int32_t nStep = m_nMoveDistance / m_nMoveTurns;
     m_nMoveDistance = static_cast<int16_t>(m_nMoveDistance - nStep);
     --m_nMoveTurns;

@@ -7,6 +7,7 @@
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 
@@ -46,6 +47,11 @@ uint32_t CUnit::GetMeshKey() const
         return 0;
     const int nVariant = std::clamp(GetBodyVariant(), 0, pLooks->GetCount() - 1);
     return static_cast<uint32_t>((*pLooks)[nVariant]);
+}
+
+const CGameMeshParams* CUnit::FindOwnMeshParams() const
+{
+    return m_pParams ? GetMeshParamsStore().FindGameMeshParams(GetParamsId(), GetMeshKey()) : nullptr;
 }
 
 const char* CUnit::GetModelName() const

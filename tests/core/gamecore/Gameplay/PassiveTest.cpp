@@ -684,6 +684,30 @@ TEST_F(CPassiveFollowerTest, ALightCarriesItsFollowerSwitchedWithTheLightAndLets
     }
 }
 
+// Out of the active area a light's follower still takes its turns with the light's look update, and the
+// light counts as drawn for a second after the engine drew it without the world's countdown changing.
+TEST_F(CPassiveFollowerTest, ADormantLightKeepsItsFollowerGoingAndDrawingLeavesTheWorldAlone)
+{
+    SDayCycle day;
+    day.env.m_nDayClock = 2400;
+    auto* pTorch = Place<CPassive>("Torch", 1000, 1000);
+    auto* pFollower = static_cast<CDynamic*>(pTorch->GetDynamic());
+    ASSERT_NE(pFollower, nullptr);
+    pFollower->SetShownCountdown(5);
+    pTorch->UpdateVisual();
+    EXPECT_EQ(pFollower->GetShownCountdown(), 4) << "the follower's turn came with the light's";
+
+    EXPECT_FALSE(pTorch->IsDrawnLately());
+    c_ENTITYOWNER& owner = *pTorch;
+    EXPECT_EQ(owner.OnEntityRendered(0), 1);
+    EXPECT_TRUE(pTorch->IsDrawnLately());
+    EXPECT_EQ(pTorch->GetShownCountdown(), 0) << "what a viewer draws never steers the world";
+    const int nTurn = GetSession().m_nGameTurn;
+    GetSession().m_nGameTurn = nTurn + GetSession().m_nGameRate;
+    EXPECT_FALSE(pTorch->IsDrawnLately()) << "a second later";
+    GetSession().m_nGameTurn = nTurn;
+}
+
 TEST_F(CPassiveFollowerTest, ARollingStoneDragsItsDustAlongAndLetsItGoWhenItStops)
 {
     auto* pStone = Place<CRollingStone>("DustyBoulder", 1000, 1000);

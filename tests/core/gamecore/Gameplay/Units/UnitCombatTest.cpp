@@ -15,6 +15,9 @@
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
+#include "gamecore/Graph/DirectionGeometry.h"
+#include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Session/Session.h"
 
 using UnitCombatTest = CCombatRulesTest;
@@ -736,4 +739,70 @@ TEST_F(UnitCombatObjectStrikeTest, AType10StrikeLeavesTheObjectTheRulesName)
         pUnit->RemoveFromLevel(1);
         pFoe->RemoveFromLevel(1);
     }
+}
+
+// Duelists whose meshes give the swings of attack type 1 a position at every frame: each frame carries the
+// unit that far forward.
+class UnitAttackMoveTest : public CCombatRulesTest {
+protected:
+    static constexpr int16_t FRAME_STEP = 6;
+    void SetUp() override
+    {
+        CCombatRulesTest::SetUp();
+        CMeshParamsStore& store = GetMeshParamsStore();
+        store.BuildDefaults();
+        for (uint8_t nAnim = 118; nAnim <= 121; ++nAnim) {
+            for (int16_t nFrame = 0; nFrame < 200; ++nFrame) {
+                CAttackMovePos position;
+                position.key0 = nAnim, position.frame = nFrame, position.value1 = FRAME_STEP;
+                store.AttackMoves()[0].Merge(position);
+            }
+        }
+    }
+    void TearDown() override
+    {
+        CCombatRulesTest::TearDown();
+        FreeMeshParams();
+    }
+};
+
+TEST_F(UnitAttackMoveTest, ASwingWhoseMeshGivesItsPositionsCarriesTheUnitByThemFrameByFrame)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Place("Duelist", 2190, 2000, 192);
+    Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 0);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_SWING; }));
+    ASSERT_TRUE(pUnit->IsRootMotionPlaying()) << "the swing's mesh carries it";
+    int32_t dx = 0, dy = FRAME_STEP;
+    RotateByDirection(pUnit->GetYaw(), dx, dy);
+    ASSERT_NE(dx, 0);
+
+    // The drawn body stands the frame's position ahead of the unit.
+    c_VECTOR look;
+    float afAngles[3];
+    pUnit->GetLookPlacement(look, afAngles);
+    const CSPoint3D at = pUnit->GetPosition();
+    const int anAt[3] = {at.x, at.y, at.z};
+    const c_VECTOR plain = WorldToEngine(anAt);
+    EXPECT_NEAR(look.x - plain.x, float(dx) * 0.15625f, 0.01f);
+
+    // A new frame moves the unit by its position turned by the facing; the same frame again does not.
+    const int nFrame = pUnit->GetAnimFrame();
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetAnimFrame() != nFrame; }));
+    const CSPoint3D moved = pUnit->GetPosition();
+    const int nNextFrame = pUnit->GetAnimFrame();
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetAnimFrame() != nNextFrame; }));
+    EXPECT_EQ(pUnit->GetPosition().x - moved.x, dx);
+    EXPECT_EQ(pUnit->GetPosition().y - moved.y, dy);
+}
+
+// Without positions in its mesh a swing moves the unit by its lunge alone and nothing is drawn ahead.
+TEST_F(UnitCombatTest, ASwingWithoutPositionsInItsMeshCarriesNoRootMotion)
+{
+    CUnit* pUnit = Duelist(2000, 64);
+    CUnit* pFoe = Place("Duelist", 2190, 2000, 192);
+    Act(*pUnit, ACTION_ATTACK_TARGET, pFoe, 0);
+    ASSERT_TRUE(RunUntil({pUnit}, [&] { return pUnit->GetActionState() == ACTION_STATE_SWING; }));
+    EXPECT_FALSE(pUnit->IsRootMotionPlaying());
+    EXPECT_EQ(pUnit->GetUnitFlags() & UNIT_ROOT_MOTION, 0u);
 }

@@ -1,5 +1,7 @@
 // A unit made from an object id wears the equipment its entries name, with their values, and writes
 // the same id back; a place its built-in weapon holds keeps that weapon.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "CombatTestWorld.h"
@@ -46,6 +48,9 @@ protected:
         AddObjectTemplate(writer, nGroup, "RangedBody", CLASS_ID_UNIT, "Body[2-5].vdf", {});
         AddObjectTemplate(writer, nGroup, "OneBody", CLASS_ID_UNIT, "Body[5-5].vdf", {});
         AddObjectTemplate(writer, nGroup, "PlainBody", CLASS_ID_UNIT, "Duelist.vdf", {});
+        const int32_t nLookA = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "LookA", 0, "", {}));
+        const int32_t nLookB = static_cast<int32_t>(AddObjectTemplate(writer, nGroup, "LookB", 0, "", {}));
+        AddObjectTemplate(writer, nGroup, "TwoLooks", CLASS_ID_UNIT, "Duelist.vdf", {}, {{UNIT_WORD_LOOKS, {nLookA, nLookB}}});
     }
     CUnit* MakeFromRecord(const char* szTemplate, uint8_t nVariant)
     {
@@ -116,6 +121,44 @@ TEST_F(UnitCreationTest, AUnitShowsTheDefaultMeshButStandsOnItsTemplatesModel)
     pUnit->ChangeParams(GetUpdateIdByName("PlainBody"));
     EXPECT_STREQ(pUnit->GetModelName(), "Special\\DefaultMesh.vdf");
     EXPECT_STREQ(pUnit->GetFootprintParams()->name.GetText(), "Duelist.vdf");
+}
+
+// A unit stands on the record made for its template wearing the look of its body; a body without one
+// stands on its template's model (never on the default record's flat box), and the tool that makes the
+// demo's records gives every unit template and look its model's.
+TEST_F(UnitCreationTest, AUnitStandsOnTheRecordOfItsTemplateAndLook)
+{
+    CMeshParamsStore& store = GetMeshParamsStore();
+    store.BuildDefaults();
+    store.AddMeshParams(MakeMeshParams("Duelist.vdf", 16, 16, 180));
+    CSStringA strPair;
+    FormatMeshParamsKey(GetUpdateIdByName("LookB"), GetUpdateIdByName("TwoLooks"), strPair);
+    store.AddMeshParams(MakeMeshParams(strPair, 48, 40, 120));
+    struct SCase {
+        uint8_t nVariant;
+        const char* szRecord;
+        int nRadius, nHeight;
+    } const aCases[] = {{1, strPair.GetText(), 48, 120}, {0, "Duelist.vdf", 16, 180}, {7, strPair.GetText(), 48, 120}};
+    for (const SCase& c : aCases) {
+        CUnit* pUnit = MakeFromRecord("TwoLooks", c.nVariant);
+        ASSERT_NE(pUnit, nullptr);
+        ASSERT_NE(pUnit->GetFootprintParams(), nullptr);
+        EXPECT_STREQ(pUnit->GetFootprintParams()->name.GetText(), c.szRecord) << int(c.nVariant);
+        EXPECT_EQ(pUnit->GetRadius(), c.nRadius) << int(c.nVariant);
+        EXPECT_EQ(pUnit->GetMeshHeight(), c.nHeight) << int(c.nVariant);
+    }
+    AddUnitLookMeshParams(store);
+    for (const char* szUnit : {"TwoLooks", "PlainBody"}) {
+        for (const char* szLook : {"LookA", "NULL"}) {
+            const uint32_t nLook = std::strcmp(szLook, "NULL") ? GetUpdateIdByName(szLook) : 0;
+            const CGameMeshParams* pPair = store.FindGameMeshParams(GetUpdateIdByName(szUnit), nLook);
+            const bool bWorn = std::strcmp(szUnit, "TwoLooks") ? nLook == 0 : nLook != 0;
+            ASSERT_EQ(pPair != nullptr, bWorn) << szUnit << " " << szLook;
+            if (pPair)
+                EXPECT_EQ(pPair->unionBox.top, 180) << szUnit;
+        }
+    }
+    EXPECT_EQ(store.FindGameMeshParams(GetUpdateIdByName("RangedBody"), 0), nullptr) << "its bodies differ";
 }
 
 namespace {
