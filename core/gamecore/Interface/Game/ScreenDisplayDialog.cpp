@@ -29,7 +29,8 @@ constexpr uint32_t STYLE_TEXT_LINE = 0x90800001;
 // mouse-active, so the pointer and the keys pass them by to the world.
 constexpr uint32_t STYLE_STATUS_TEXT = 0x05000000 | WS_VISIBLE;
 constexpr uint32_t STYLE_MESSAGE_LINE = STYLE_STATUS_TEXT;
-constexpr uint32_t STYLE_PAUSE_STATUS = 0x45000000 | WS_VISIBLE;
+// The pause text stands centred over the middle half of the screen.
+constexpr uint32_t STYLE_PAUSE_STATUS = 0x45000000 | WS_VISIBLE | SS_CENTER;
 constexpr int MESSAGE_DESTROY = 2;
 constexpr int LINE_ITEMS[] = {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3};
 // Width of centred conversation text in interface units on a full safe area.
