@@ -10,6 +10,7 @@
 #include "enginecore/Misc/TextCodec.h"
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/Parser/Parser.h"
+#include "platform/clock/HostClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,8 @@ namespace {
 constexpr int TIP_COUNT = 35;
 constexpr int TIP_BYTES = 2048;
 constexpr int FRAME_INTERVAL_MS = 50;
+// How long the screen stays after a phase that asks to be waited for.
+constexpr uint32_t LEAVE_WAIT_MS = 1000;
 // Frames between changes of the tip and the picture.
 constexpr int CHANGE_FRAMES = 111;
 constexpr float SPINNER_STEP = 0.2617993877991494f;
@@ -368,8 +371,9 @@ void LeaveLoadingScreen(int bWait)
 {
     if (!s_pScreen || s_pScreen->nCount.load() <= 0)
         return;
+    // The screen's last second is game time: a run whose clock hurries skips it as it skips any wait.
     if (bWait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        GetHostClock().Sleep(LEAVE_WAIT_MS);
     while (c_MESH_MANAGER::GetPendingTaskCount() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (s_pScreen->nCount.fetch_sub(1) == 1)

@@ -32,8 +32,9 @@ void StopLoadingScreen();
 void EnterLoadingScreen();
 // The loader's progress in percent (0..100).
 void SetLoadingProgress(int nPercent);
-// One phase ends. With bWait the screen stays a second longer, and it stays while the mesh loader still
-// has work queued; when the last phase ends the main thread's scene is reopened if a frame closed it.
+// One phase ends. With bWait the screen stays a second of the host clock longer (a run whose clock
+// hurries skips it), and it stays while the mesh loader still has work queued; when the last phase ends
+// the main thread's scene is reopened if a frame closed it.
 void LeaveLoadingScreen(int bWait);
 
 // For tests: active phases, progress in thousandths, frames drawn since the start.

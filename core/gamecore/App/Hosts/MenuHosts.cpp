@@ -239,9 +239,14 @@ void CLoadProgressShellHost::SetCursorAllowed(bool bAllowed)
     InterfaceSwitches().m_bLoadCursor = bAllowed;
 }
 
-void CLoadProgressShellHost::RenderFrame(bool)
+void CLoadProgressShellHost::RenderGameFrame()
 {
     ::RenderGameFrame();
+}
+
+void CLoadProgressShellHost::RenderDialogFrame(CSDialog& dialog)
+{
+    ::RenderDialogFrame([&dialog] { dialog.Draw(); });
 }
 
 bool CLoadProgressShellHost::HasCurrentLevel()
@@ -274,7 +279,8 @@ void CLoadProgressShellHost::SetLoadingProgress(int nPercent)
 
 void CLoadProgressShellHost::LeaveLoadingScreen()
 {
-    ::LeaveLoadingScreen(0);
+    // The screen stays a moment longer, and until the mesh loader has done what the load queued.
+    ::LeaveLoadingScreen(1);
 }
 
 bool CMessageBoxShellHost::RequestPause()

@@ -61,7 +61,8 @@ public:
 // The load progress's frames, the game's state, the screen display's lines and the loading screen.
 class CLoadProgressShellHost final : public ILoadProgressHost {
 public:
-    void RenderFrame(bool bDialogsOnly) override;
+    void RenderGameFrame() override;
+    void RenderDialogFrame(CSDialog& dialog) override;
     bool HasCurrentLevel() override;
     bool IsGameRunning() override;
     void ClearScreenTexts() override;

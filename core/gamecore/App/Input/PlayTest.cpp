@@ -896,26 +896,47 @@ std::string DescribeNamedObject(const std::string& strName)
     return pObject ? ObjectName(pObject) + " " + DescribeObject(*pObject) : std::string();
 }
 
+// The screen display laid over the world, when there is one (shown or not).
+CScreenDisplayDialog* FindScreenDisplay()
+{
+    for (const CRef<CInterfaceItem>& pEntry : InterfaceRoot().arrStack)
+        if (auto* pDisplay = dynamic_cast<CScreenDisplayDialog*>(pEntry.Get()); pDisplay && pDisplay->IsCreated())
+            return pDisplay;
+    return nullptr;
+}
+
 // The screen display's message lines the player reads, top (oldest) first: those shown on the screen.
 std::string DescribeMessages()
 {
     std::string strText = "messages";
     const SInterfaceRect rcScreen = GetInterfaceScreenRect();
-    for (const CRef<CInterfaceItem>& pEntry : InterfaceRoot().arrStack) {
-        auto* pDisplay = dynamic_cast<CScreenDisplayDialog*>(pEntry.Get());
-        if (!pDisplay || !pDisplay->IsCreated() || !pEntry->IsVisible())
-            continue;
+    CScreenDisplayDialog* pDisplay = FindScreenDisplay();
+    if (pDisplay && pDisplay->IsVisible())
         for (CInterfaceItem* pLine : pDisplay->GetMessageItems()) {
             const SInterfaceRect& rc = pLine->GetRect();
             if (pLine->IsVisible() && rc.top >= rcScreen.top && rc.bottom <= rcScreen.bottom)
                 strText += OneLine(Utf8(static_cast<CSDialogItem*>(pLine)->GetControlText()));
         }
+    return strText;
+}
+
+// The status texts the player reads along the top of the screen display (the pause text first, which
+// its own layer shows over the screens even where they hide the display).
+std::string DescribeStatus()
+{
+    std::string strText = "status";
+    CScreenDisplayDialog* pDisplay = FindScreenDisplay();
+    for (int nIndex = 0; pDisplay && nIndex < SCREEN_STATUS_ITEMS; ++nIndex) {
+        auto* pItem = dynamic_cast<CSDialogItem*>(pDisplay->GetStatusItem(nIndex));
+        auto* pOwner = pItem ? pItem->GetParent() : nullptr;
+        if (pItem && pItem->IsVisible() && pOwner && pOwner->IsVisible() && !pItem->GetControlText().IsEmpty())
+            strText += OneLine(Utf8(pItem->GetControlText()));
     }
     return strText;
 }
 
-// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts, messages); empty
-// while there is no hero (no screen) to describe.
+// What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts, messages,
+// status); empty while there is no hero (no screen) to describe.
 std::string WatchedState(const std::string& strWhat, CHero* pHero)
 {
     if (strWhat == "pointer")
@@ -926,13 +947,15 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
         return DescribeHud();
     if (strWhat == "messages")
         return DescribeMessages();
+    if (strWhat == "status")
+        return DescribeStatus();
     if (!pHero)
         return std::string();
     return strWhat == "items" ? DescribeHeroItems(*pHero) : "hero " + DescribeObject(*pHero);
 }
 
 // wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved, wait turned,
-// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts|messages <pattern>,
+// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts|messages|status <pattern>,
 // wait pixel <x> <y> <pattern>, wait control <id> <pattern>, wait object <name> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
@@ -1000,7 +1023,7 @@ EStepState WaitCommand(SPlayStep& step)
     if (bObject && step.m_arrWords.size() < 4)
         return Fail(step, "wait object takes NAME and a pattern");
     if (bPixel || bControl || bObject || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" ||
-        strWhat == "hud" || strWhat == "texts" || strWhat == "messages") {
+        strWhat == "hud" || strWhat == "texts" || strWhat == "messages" || strWhat == "status") {
         const std::string strPattern = bPixel ? RestOfLine(step, 3) : bControl || bObject ? RestOfLine(step, 2) : strArgument;
         bool bUnreadable = false;
         const std::string strState = bPixel     ? DescribePixel(step, x, y, bUnreadable)
@@ -1036,8 +1059,8 @@ EStepState WaitCommand(SPlayStep& step)
 }
 
 // print hero, print items, print object <name>, print screens, print control <id>, print list <id>,
-// print look <id>, print texts, print messages, print camera, print day, print showcase, print hud, print pointer,
-// print pixel <x> <y>.
+// print look <id>, print texts, print messages, print status, print camera, print day, print showcase,
+// print hud, print pointer, print pixel <x> <y>.
 EStepState PrintCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -1075,6 +1098,8 @@ EStepState PrintCommand(SPlayStep& step)
         return Done(step, DescribeHud());
     if (strWhat == "messages")
         return Done(step, DescribeMessages());
+    if (strWhat == "status")
+        return Done(step, DescribeStatus());
     if (strWhat == "pixel") {
         int x = 0, y = 0;
         if (step.m_arrWords.size() != 4 || !ReadInt(step.m_arrWords[2], x) || !ReadInt(step.m_arrWords[3], y))

@@ -121,7 +121,7 @@ STextSize CSListBox::MeasureLine(const CSStringW& strText, uint32_t nExtraFlags)
     const uint32_t nFlags = ((m_dwState & LIST_MARKUP) ? TEXT_FORMAT_MARKUP : 0) | nExtraFlags;
     STextSize size = MeasureText(-1, std::u16string_view(strText.GetText(), size_t(strText.GetLength())), nFlags, pFont);
     if (strText.IsEmpty() && pFont)
-        size.nHeight = pFont->GetHeight() + std::abs(pFont->GetShadowY());
+        size.nHeight = pFont->GetLineHeight();
     return size;
 }
 

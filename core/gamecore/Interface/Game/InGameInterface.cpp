@@ -568,6 +568,16 @@ void CInGameInterface::PauseHandling()
     }
     TickAutosave();
     UpdatePauseText();
+    // Every frame too: while a pause or a network wait lasts no world turn runs to show them.
+    ShowStatusTexts();
+}
+
+void CInGameInterface::ShowStatusTexts()
+{
+    if (!m_pScreenDisplay)
+        return;
+    m_pScreenDisplay->ShowStatusText(0, m_strPauseText);
+    m_pScreenDisplay->ShowStatusText(2, m_strNetworkStatusText);
 }
 
 void CInGameInterface::UpdateCursorShownFlag()
@@ -764,8 +774,7 @@ void CInGameInterface::UpdateScreenDisplay()
     ShowPanels(bHud);
     const uint32_t nNow = GetCurrentInterfaceTime();
     m_pScreenDisplay->SetHudText(m_strHudHint.IsEmpty() ? m_strHudInfo : m_strHudHint, nNow);
-    m_pScreenDisplay->ShowStatusText(0, m_strPauseText);
-    m_pScreenDisplay->ShowStatusText(2, m_strNetworkStatusText);
+    ShowStatusTexts();
     m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
     m_pScreenDisplay->Tick(nNow);

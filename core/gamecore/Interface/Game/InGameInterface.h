@@ -181,6 +181,8 @@ private:
     void CloseScreenDisplay();
     void TickAutosave();
     void UpdatePauseText();
+    // The pause text and the network status text onto the screen display's status items.
+    void ShowStatusTexts();
     // The pointer shows over a conversation's choices, over a screen that holds the game or a window
     // with the focus (not while a film plays alone), and wherever there is no world; in the world the
     // mouse turns the view and the pointer is hidden.

@@ -25,11 +25,12 @@ namespace {
 constexpr int TEMPLATE_SCREEN_TEXT = 29;
 constexpr int TEMPLATE_HUD_TEXT = 38;
 constexpr uint32_t STYLE_TEXT_LINE = 0x90800001;
-constexpr uint32_t STYLE_STATUS_TEXT = 0x05000000;
-// A message line shows from the moment it is made; it is a plain static, not mouse-active, so the pointer
-// and the keys pass it by to the world.
-constexpr uint32_t STYLE_MESSAGE_LINE = STYLE_STATUS_TEXT | WS_VISIBLE;
-constexpr uint32_t STYLE_PAUSE_STATUS = 0x45000000;
+// Message lines and status texts show from the moment they are made; they are plain statics, not
+// mouse-active, so the pointer and the keys pass them by to the world.
+constexpr uint32_t STYLE_STATUS_TEXT = 0x05000000 | WS_VISIBLE;
+constexpr uint32_t STYLE_MESSAGE_LINE = STYLE_STATUS_TEXT;
+// The pause text stands centred over the middle half of the screen.
+constexpr uint32_t STYLE_PAUSE_STATUS = 0x45000000 | WS_VISIBLE | SS_CENTER;
 constexpr int MESSAGE_DESTROY = 2;
 constexpr int LINE_ITEMS[] = {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3};
 // Width of centred conversation text in interface units on a full safe area.
@@ -99,7 +100,8 @@ void CScreenDisplayDialog::RefreshHud(const SHudValues& values)
 int CScreenDisplayDialog::GetLineHeight() const
 {
     const CInterfaceFont* pFont = GetItemFont(ScreenTextTemplate(), 0);
-    return pFont && pFont->GetHeight() > 0 ? pFont->GetHeight() : 1;
+    const int nHeight = pFont ? pFont->GetLineHeight() : 0;
+    return nHeight > 0 ? nHeight : 1;
 }
 
 namespace {

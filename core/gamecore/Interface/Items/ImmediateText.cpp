@@ -71,9 +71,9 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text)
 void DrawInterfaceText(std::u16string_view text, CInterfaceFont* pFont, const SImmediateText& place,
                        int32_t arrOutRect[4])
 {
-    if (!pFont || pFont->GetHeight() + std::abs(pFont->GetShadowY()) <= 0)
+    if (!pFont || pFont->GetLineHeight() <= 0)
         return;
-    const float fScale = float(place.nLineHeight) / float(pFont->GetHeight() + std::abs(pFont->GetShadowY()));
+    const float fScale = float(place.nLineHeight) / float(pFont->GetLineHeight());
     const std::vector<std::u16string_view> arrLines = SplitLines(text);
     std::vector<int32_t> arrWidths;
     int32_t nBlockWidth = 0;

@@ -75,6 +75,9 @@ public:
     const SGlyphRecord& GetGlyphRecord(uint16_t nChar) const { return m_arrGlyphs[nChar]; }
 
     int GetHeight() const { return m_nHeight; }
+    // A glyph cell's height, the step from one line of text to the next: the height and the shadow below
+    // or above it.
+    int GetLineHeight() const { return m_nHeight + (m_nShadowY < 0 ? -m_nShadowY : m_nShadowY); }
     int GetMaxWidth() const { return m_nMaxWidth; }
     int GetAscent() const { return m_nAscent; }
     int GetDescent() const { return m_nDescent; }

@@ -2,10 +2,10 @@
 
 #include "enginecore/Misc/Translator.h"
 #include "enginecore/ResourceSystem/FileManager.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/ScriptRuntime/ZarnoCInstance.h"
 #include "gamecore/ScriptRuntime/ZarnoCUnitFile.h"
 #include "gamecore/ScriptRuntime/ZarnoCVM.h"
-
-#include <vector>
 
 namespace {
 
@@ -59,19 +59,21 @@ void GetCampaignNames(const CSArray<CSStringA>& arrFiles, CSArray<CSStringW>& ar
 SCampaignDifficulties GetCampaignDifficulties(const char* szFile)
 {
     SCampaignDifficulties result;
-    CZarnoCVM* pUnit = GetOrLoadScriptUnit(GetFileGuid(szFile));
-    if (!pUnit)
+    SScriptInstance* pInstance = CreateScriptInstanceByName(szFile, nullptr);
+    if (!pInstance)
         return result;
+    // The instance initialises itself as it would for a game, so the level its data then select is the
+    // one to preselect. A unit without the command is left as its creation made it.
+    CallScriptCommand(SCRIPT_COMMAND_START, pInstance);
+    const CZarnoCVM* pUnit = pInstance->m_pUnit;
     CSStringW strName;
-    for (int nRow = 0; pUnit->GetDifficultyText(nRow, strName); ++nRow)
+    for (int nRow = 0; pUnit && pUnit->GetDifficultyText(nRow, strName); ++nRow)
         result.arrNames.Add(strName);
-    if (result.arrNames.GetSize() == 1 && result.arrNames[0].IsEmpty()) {
+    if (result.arrNames.GetSize() == 1 && result.arrNames[0].IsEmpty())
         result.arrNames.RemoveAll();
-    } else if (result.arrNames.GetSize() > 0) {
-        // Fresh private data, as an instance has them before its creation code runs.
-        const std::vector<uint8_t> arrData(size_t(pUnit->GetInstanceSize()), 0);
-        result.nDefault = pUnit->SelectDifficultyRow(arrData.data());
-    }
-    pUnit->Release();
+    else if (result.arrNames.GetSize() > 0)
+        result.nDefault = pUnit->SelectDifficultyRow(pInstance->GetData());
+    ScriptInstance::Destroy(pInstance);
+    ScriptInstance::Free(pInstance);
     return result;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The campaigns a new game may start: the compiled campaign scripts under "Scripts\Campaigns", their
 // display names and the difficulty levels each declares. The difficulties are read from the unit's
-// difficulty table without running any of its code, so a campaign (a mod's included) cannot run
-// anything while the front end merely lists it; the preselected level is therefore the one the
-// unit's untouched private data select. Main thread only.
+// difficulty table; the preselected level is the one a temporary instance selects once it has been
+// created and initialised (its code runs in the script machine, as any campaign's does). Main thread
+// only.
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringA.h"
 #include "enginecore/StdLib/StringW.h"
@@ -25,9 +25,9 @@ void GetCampaignNames(const CSArray<CSStringA>& arrFiles, CSArray<CSStringW>& ar
 
 struct SCampaignDifficulties {
     CSArray<CSStringW> arrNames;
-    // The preselected level, -1 when the unit's data select none.
+    // The preselected level, -1 when the initialised instance's data select none.
     int nDefault = 0;
 };
-// The translated difficulty names of a campaign; none when the script cannot be loaded, declares no
-// difficulty or declares one empty name.
+// The translated difficulty names of a campaign and the level its initialised instance selects; none
+// when the script cannot be instantiated, declares no difficulty or declares one empty name.
 SCampaignDifficulties GetCampaignDifficulties(const char* szFile);

@@ -20,21 +20,6 @@ void Advance(int& nFrame, int nFirst, int nLast)
 
 } // namespace
 
-void CCharacterPreviewButton::BuildMesh()
-{
-    SCharacterMesh* pModel = GetModel();
-    if (!m_pRecord || !pModel) {
-        CSMeshButton::BuildMesh();
-        return;
-    }
-    SUnitCreateParams record;
-    InitUnitCreateParams(record);
-    record.m_nParamsId = GetHandle();
-    pModel->Release(true);
-    pModel->BuildFromCreateRecord(record, m_pRecord->m_nBodyVariant, m_pRecord->m_anLookParts,
-                                  m_pRecord->m_anLookValues, &m_pRecord->m_afLookA, &m_pRecord->m_afLookB);
-}
-
 void SPreviewAnimation::Restart(uint32_t nTemplateId)
 {
     *this = SPreviewAnimation();

@@ -1,31 +1,16 @@
 #pragma once
-// The customisation's live preview: a mesh button that builds the whole figure of the hero being made
-// (look, choices, colours, scalers) from a creation record, and the idle animation that plays on it, one
-// frame per count of the interface clock, and stands still for a hold while the player shapes the body.
-// Main thread only.
+// The idle animation of the customisation's live preview (a mesh button showing the hero being made):
+// one frame per count of the interface clock, standing still for a hold while the player shapes the
+// body. Main thread only.
 #include <cstdint>
 
 #include "gamecore/Interface/Widgets/MeshButton.h"
-
-struct SCharacterCreationParams;
 
 // Counts of the interface clock (2 s) the idle animation stands still after the body was shaped.
 constexpr int PREVIEW_HOLD = 60;
 // The animations of the preview: the idle one, and the second one units play with it.
 constexpr int PREVIEW_IDLE_ANIMATION = 0;
 constexpr int PREVIEW_SECOND_ANIMATION = 204;
-
-class CCharacterPreviewButton : public CSMeshButton {
-public:
-    // The record the figure is built from; it must outlive the button's next build.
-    void SetRecord(const SCharacterCreationParams* pRecord) { m_pRecord = pRecord; }
-
-protected:
-    void BuildMesh() override;
-
-private:
-    const SCharacterCreationParams* m_pRecord = nullptr;
-};
 
 struct SPreviewAnimation {
     // The frame ranges of the template's animations; every value -1 when it has none.

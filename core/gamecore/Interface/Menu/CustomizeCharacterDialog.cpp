@@ -126,7 +126,7 @@ void CCustomizeCharacterDialog::InitCustomisation()
     if (!m_bCharacterMode)
         SelectDifficulty(0);
     SelectRace(0);
-    if (CCharacterPreviewButton* pPreview = GetPreview())
+    if (CSMeshButton* pPreview = GetPreview())
         pPreview->LoadZoomPresets();
 }
 
@@ -279,9 +279,9 @@ int CCustomizeCharacterDialog::SelectLook(ECustomizeRow eRow, int nStep, int bAp
     case ROW_SKIN_COLOUR: m_record.m_anLookValues[LOOK_VALUE_SKIN] = nIndex; break;
     default: m_record.m_anLookValues[LOOK_VALUE_EYES] = nIndex; break;
     }
-    // The figure is built from the record, so the change shows once it is built again.
+    // The figure stays; only the parts or colours the step changed are made again.
     if (bApply)
-        RebuildPreview();
+        ApplyLooksToPreview();
     return 1;
 }
 
@@ -355,7 +355,8 @@ void CCustomizeCharacterDialog::OnScalerSlider(int nId)
         return;
     CSArray<float, float>& arrValues = slot.bSetB ? m_record.m_afLookB : m_record.m_afLookA;
     arrValues[slot.nIndex] = float(pSlider->GetSliderValue()) * 0.01f;
-    RebuildPreview();
+    if (CSMeshButton* pPreview = GetPreview())
+        pPreview->SetScalers(m_record.m_afLookA, m_record.m_afLookB);
     m_animation.nHold = PREVIEW_HOLD;
 }
 

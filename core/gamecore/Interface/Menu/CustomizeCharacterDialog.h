@@ -78,7 +78,7 @@ public:
     const CSArray<uint32_t>& GetHeroTemplates() const { return m_arrTemplates; }
     const CSArray<CSStringA>& GetScalerGroups() const { return m_arrScalerGroups; }
     const SPreviewAnimation& GetPreviewAnimation() const { return m_animation; }
-    CCharacterPreviewButton* GetPreview();
+    CSMeshButton* GetPreview();
 
 private:
     // ---- the rows (CustomizeCharacterDialog.cpp) ----
@@ -108,7 +108,10 @@ private:
 
     // ---- the preview and the pad (CustomizeCharacterPreview.cpp) ----
     void CreatePreview();
+    // The figure built anew from the record (a body or template choice), the view kept.
     void RebuildPreview();
+    // The record's part and colour choices applied to the figure as it stands (a looks row).
+    void ApplyLooksToPreview();
     void RestartPreviewAnimation();
     void UpdatePreviewAnimation();
     void PreviewTimerWork();

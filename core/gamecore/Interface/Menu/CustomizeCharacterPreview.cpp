@@ -56,9 +56,9 @@ bool IsForwardOnly(int nCode)
 
 } // namespace
 
-CCharacterPreviewButton* CCustomizeCharacterDialog::GetPreview()
+CSMeshButton* CCustomizeCharacterDialog::GetPreview()
 {
-    return dynamic_cast<CCharacterPreviewButton*>(GetDlgItem(ID_CUSTOMIZE_PREVIEW));
+    return dynamic_cast<CSMeshButton*>(GetDlgItem(ID_CUSTOMIZE_PREVIEW));
 }
 
 int CCustomizeCharacterDialog::GetTemplateId(int nDialogId, int)
@@ -82,12 +82,11 @@ void CCustomizeCharacterDialog::CreatePreview()
     const SInterfaceRect rect = pPlaceholder->GetRect();
     CItemTemplate* pTemplate = pPlaceholder->GetTemplate();
     pPlaceholder->DestroyWindow();
-    auto* pPreview = new CCharacterPreviewButton;
+    auto* pPreview = new CSMeshButton;
     if (!pPreview->Create(rect, this, pTemplate)) {
         pPreview->Release();
         return;
     }
-    pPreview->SetRecord(&m_record);
     pPreview->SetStateBits(MESHBUTTON_LIVE, 1);
     pPreview->SetInteractive(1);
     if (CInterfaceItem* pOver = GetDlgItem(ID_CUSTOMIZE_PREVIEW_BELOW))
@@ -96,7 +95,7 @@ void CCustomizeCharacterDialog::CreatePreview()
 
 void CCustomizeCharacterDialog::RebuildPreview()
 {
-    CCharacterPreviewButton* pPreview = GetPreview();
+    CSMeshButton* pPreview = GetPreview();
     if (!pPreview)
         return;
     float arrPresets[2][MESH_VIEW_VALUES];
@@ -104,8 +103,8 @@ void CCustomizeCharacterDialog::RebuildPreview()
         std::copy(pPreview->GetZoomPreset(i), pPreview->GetZoomPreset(i) + MESH_VIEW_VALUES, arrPresets[i]);
     const bool bKeepView = pPreview->GetHandle() != 0;
     pPreview->ReleaseModel();
-    const SInterfaceRect& rect = pPreview->GetRect();
-    pPreview->SetModel(rect.Width(), m_record.m_nTemplateId, rect.Height());
+    pPreview->SetUnitModel(m_record.m_nTemplateId, m_record.m_nBodyVariant, m_record.m_anLookParts,
+                           m_record.m_anLookValues, m_record.m_afLookA, m_record.m_afLookB);
     if (pPreview->IsLive() && pPreview->GetModel())
         pPreview->SetModelEffect(CHARACTER_LIGHT_EFFECT);
     // The camera stays where the player put it.
@@ -116,16 +115,24 @@ void CCustomizeCharacterDialog::RebuildPreview()
         pPreview->ApplyZoomPreset();
 }
 
+void CCustomizeCharacterDialog::ApplyLooksToPreview()
+{
+    if (CSMeshButton* pPreview = GetPreview()) {
+        pPreview->SetAppearance(m_record.m_anLookParts);
+        pPreview->SetColours(m_record.m_anLookValues);
+    }
+}
+
 void CCustomizeCharacterDialog::RestartPreviewAnimation()
 {
-    CCharacterPreviewButton* pPreview = GetPreview();
+    CSMeshButton* pPreview = GetPreview();
     m_animation.Restart(pPreview ? pPreview->GetHandle() : 0);
     UpdatePreviewAnimation();
 }
 
 void CCustomizeCharacterDialog::UpdatePreviewAnimation()
 {
-    CCharacterPreviewButton* pPreview = GetPreview();
+    CSMeshButton* pPreview = GetPreview();
     if (!pPreview || !m_animation.HasMain())
         return;
     m_animation.Update(GetInterfaceTime(), pPreview->GetZoomPosition() >= MESHBUTTON_CLOSE_UP);
@@ -140,7 +147,7 @@ void CCustomizeCharacterDialog::UpdatePreviewAnimation()
 void CCustomizeCharacterDialog::PreviewTimerWork()
 {
     UpdatePreviewAnimation();
-    CCharacterPreviewButton* pPreview = GetPreview();
+    CSMeshButton* pPreview = GetPreview();
     if (!pPreview)
         return;
     // The mesh button reads the pad's stick to turn the model when it is told the pointer moved.
@@ -189,7 +196,7 @@ int CCustomizeCharacterDialog::OnXPadButtonDown(int nCode)
         TogglePadInfoSwitch();
         return 1;
     case CUSTOMIZE_PAD_ZOOM:
-        if (CCharacterPreviewButton* pPreview = GetPreview())
+        if (CSMeshButton* pPreview = GetPreview())
             pPreview->OnXPadButtonDown(nCode);
         RefreshHold();
         return 1;

@@ -86,7 +86,7 @@ void CGameLoadProgressDialog::OpenLayout(int nTemplate, int bLevelLayout, int bC
     if (pHost) {
         pHost->SetCursorAllowed(false);
         for (int i = 0; i < OPENING_FRAMES; ++i)
-            pHost->RenderFrame(false);
+            pHost->RenderGameFrame();
     }
     m_nFramesPerUpdate = LOAD_PROGRESS_FRAMES_PER_UPDATE;
     for (int nId : arrShownLater)
@@ -154,7 +154,7 @@ void CGameLoadProgressDialog::PresentFrames()
 {
     if (ILoadProgressHost* pHost = GetLoadProgressHost())
         for (int i = 0; i < m_nFramesPerUpdate; ++i)
-            pHost->RenderFrame(true);
+            pHost->RenderDialogFrame(*m_pDialog);
     // The background pictures are needed only until the dialog has been seen twice.
     if (++m_nUpdateCount == m_nFramesPerUpdate) {
         if (CSDialogItem* pLate = Item(ID_LOAD_PROGRESS_LATE_BACKGROUND))

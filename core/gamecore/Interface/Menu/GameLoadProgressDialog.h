@@ -24,8 +24,10 @@ constexpr int LOAD_PROGRESS_FRAMES_PER_UPDATE = 2;
 class ILoadProgressHost {
 public:
     virtual ~ILoadProgressHost() = default;
-    // A whole frame: the game's (with the world), or one that shows only the dialogs.
-    virtual void RenderFrame(bool bDialogsOnly) = 0;
+    // A whole frame of the game's, with the world.
+    virtual void RenderGameFrame() = 0;
+    // A whole frame that shows the dialog alone.
+    virtual void RenderDialogFrame(CSDialog& dialog) = 0;
     virtual bool HasCurrentLevel() = 0;
     virtual bool IsGameRunning() = 0;
     // The HUD's screen message and its three display lines become empty.

@@ -89,6 +89,7 @@ public:
     uint32_t GetHandle() const { return m_nHandle; }
     bool IsBuilt() const { return m_bBuilt != 0; }
     const int32_t* GetAppearance() const { return m_anAppearance; }
+    const int32_t* GetColours() const { return m_anColours; }
     const SMeshFraming& GetFraming() const { return m_framing; }
     int GetClientWidth() const { return m_nClientWidth; }
     int GetClientHeight() const { return m_nClientHeight; }

@@ -1,6 +1,7 @@
 #include "3dengineex/D3DInterface/LoadingScreen.h"
 
 #include "NullInterfaceFixture.h"
+#include "platform/clock/FakeClock.h"
 
 namespace {
 
@@ -84,4 +85,22 @@ TEST_F(CLoadingScreenTest, StoppingEndsTheActivePhaseFirst)
     const int nPresents = m_pDevice->CountCalls(EGfxCall::Present);
     EnterLoadingScreen();
     EXPECT_EQ(m_pDevice->CountCalls(EGfxCall::Present), nPresents);
+}
+
+// A phase left with the wait keeps the screen a second longer on the host clock (so a run whose clock
+// hurries loses no wall time to it); without the wait it goes at once.
+TEST_F(CLoadingScreenTest, ALeaveThatWaitsKeepsTheScreenASecondOfTheHostClock)
+{
+    CFakeClock clock;
+    CScopedHostClock useClock(clock);
+    StartLoadingScreen();
+    for (const auto& [nWait, nWaitedMs] : {std::pair{1, 1000u}, std::pair{0, 0u}}) {
+        SCOPED_TRACE(nWait);
+        EnterLoadingScreen();
+        const uint64_t nBefore = clock.Now();
+        LeaveLoadingScreen(nWait);
+        EXPECT_EQ(clock.Now() - nBefore, uint64_t(nWaitedMs) * 1000000u);
+        EXPECT_EQ(GetLoadingScreenCount(), 0);
+    }
+    StopLoadingScreen();
 }

@@ -1,8 +1,10 @@
 #include "gamecore/App/Hosts/MenuHosts.h"
 
+#include "3dengineex/D3DInterface/LoadingScreen.h"
 #include "core/gamecore/App/ProfileFixture.h"
 #include "gamecore/App/Game/GamePause.h"
 #include "gamecore/Session/Session.h"
+#include "platform/clock/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,20 @@ TEST(MenuHosts, TheMenuHostReadsTheSessionAndNoSceneScriptStartsNoMenuScene)
     host.SetQuitCode(QUIT_CODE);
     EXPECT_EQ(GetSession().m_nQuitCode, QUIT_CODE);
     GetSession() = SSession();
+}
+
+// A load shown on the loading screen keeps it up a second after the load, a second of the game's clock.
+TEST(MenuHosts, ALoadOnTheLoadingScreenKeepsItASecondOfTheClockLonger)
+{
+    CFakeClock clock;
+    CScopedHostClock useClock(clock);
+    StartLoadingScreen();
+    CLoadProgressShellHost host;
+    host.EnterLoadingScreen();
+    host.LeaveLoadingScreen();
+    EXPECT_EQ(clock.Now(), 1000000000u);
+    EXPECT_EQ(GetLoadingScreenCount(), 0);
+    StopLoadingScreen();
 }
 
 using MenuHostsProfiles = CProfileTest;

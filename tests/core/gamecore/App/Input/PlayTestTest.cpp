@@ -570,6 +570,26 @@ TEST_F(PlayTest, AChatLineSentInAGameAndASaveShowTheirMessagesOverTheWorld)
     }));
 }
 
+// The pause says so at the top of the screen, and what it says follows the screen in front while the
+// pause lasts; the words go when the game goes on.
+TEST_F(PlayTest, ThePauseTextShowsOverTheWorldAndFollowsTheScreenInFront)
+{
+    PlayScenario(InTheCampaign({
+        {"print status", "status"},
+        {"key Pause"},
+        {"wait status status \"Paused\""},
+        {"key I"},
+        {"wait screen CHeroDialog"},
+        {"wait status status \"Paused: the hero's screen is open\""},
+        {"key Escape"},
+        {"wait closed CHeroDialog"},
+        {"wait status status \"Paused\""},
+        {"key Pause"},
+        {"wait status status"},
+        {"wait turn +2"},
+    }));
+}
+
 TEST_F(PlayTest, TheConsoleHidesTheInterfaceForASceneAndShowsItAgain)
 {
     PlayScenario(InTheCampaign({

@@ -640,6 +640,33 @@ TEST_F(GameExecutable, AnotherPlayersChatLineReachesTheChatLog)
     EXPECT_NE(strLog.find("all"), std::string::npos) << strLog;
 }
 
+// Two copies of a network game, each played through its window: the host's player pauses the game, and
+// both players read so at the top of the screen, the host's words saying whose pause it is.
+TEST_F(GameExecutable, APauseInANetworkGameIsReadOnEveryPlayersScreen)
+{
+    const std::string strNetwork = GamePortSettings();
+    const std::filesystem::path data = DemoDataEndingAfter("data", "Game.QuitAtTurn 3000");
+    const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
+    const std::filesystem::path steps[] = {m_dir.Path() / "host-steps.txt", m_dir.Path() / "joiner-steps.txt"};
+    for (const std::filesystem::path& home : homes)
+        WriteSettings(home, data, strNetwork);
+    // The host pauses once the opening is over; it plays on until the shell ends it.
+    std::ofstream(steps[0]) << "wait game\nwait turn +40\nwait game\nkey Pause\nwait status status \"Host: Paused\"\n"
+                               "wait turn +100000\n";
+    std::ofstream(steps[1]) << "wait game\nwait status status \"Paused\"\nquit\n";
+    const std::string strCommand = "{ " + GameCommand(homes[0], "-demo -host -playtest '" + steps[0].string() + "'") +
+                                   Redirected(homes[0]) + " & host=$!; " +
+                                   GameCommand(homes[1], "-demo -join 127.0.0.1 -playtest '" + steps[1].string() + "'") +
+                                   Redirected(homes[1]) + "; kill -TERM $host; wait; }";
+    std::system(strCommand.c_str());
+    const std::string strHost = ReadText(homes[0] / "stdout.txt");
+    const std::string strJoiner = ReadText(homes[1] / "stdout.txt");
+    EXPECT_NE(strHost.find("wait status status \"Host: Paused\": status \"Host: Paused\""), std::string::npos)
+        << strHost << ReadText(homes[0] / "stderr.txt");
+    EXPECT_NE(strJoiner.find("wait status status \"Paused\": status \"Paused\""), std::string::npos)
+        << strJoiner << ReadText(homes[1] / "stderr.txt");
+}
+
 // Copies of the demo campaign on the loopback address, each dropping a tenth of the datagrams it
 // receives: the host starts the game once every copy is in, every turn's world checksum agrees with
 // every other copy's, and all of them end on the same turn with the same world. QM_NETWORK_RUN_TURNS

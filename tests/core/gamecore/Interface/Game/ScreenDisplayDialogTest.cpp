@@ -120,6 +120,26 @@ TEST_F(ScreenDisplayDialogTest, EleventhMessagePushesTheFirstOutAndOlderLinesCli
     EXPECT_EQ(m_pDialog->GetDlgItem(SCREEN_FIRST_MESSAGE_ID), nullptr) << "the removed line's item is gone";
 }
 
+// A line of the screen's font is as high as its glyph cells: the font's height and its shadow's drop,
+// above or below, so that shadowed lines never overlap.
+TEST_F(ScreenDisplayDialogTest, MessageLinesStepByTheFontsHeightAndItsShadowsDrop)
+{
+    // A shadow above the glyphs (a negative drop) takes its room as one below would.
+    std::vector<uint8_t> arrWidths(FONT_CHARS, 10);
+    m_pFont->CreateMetricsOnly(10, 4, arrWidths.data(), 0, -3);
+    const int nCell = 10 + 4 + 1 + 3;
+    CScreenMessages messages;
+    messages.Add(W("older"), 0);
+    m_pDialog->ShowMessages(messages.GetLines());
+    messages.Add(W("newer"), 0);
+    m_pDialog->ShowMessages(messages.GetLines());
+    const std::vector<CInterfaceItem*>& arrItems = m_pDialog->GetMessageItems();
+    ASSERT_EQ(arrItems.size(), 2u);
+    EXPECT_EQ(arrItems[1]->GetRect().top - arrItems[0]->GetRect().top, nCell);
+    EXPECT_EQ(arrItems[1]->GetRect().Height(), nCell);
+    EXPECT_EQ(arrItems[1]->GetRect().top, BUTTON_BOTTOM + nCell * (SCREEN_MAX_MESSAGE_LINES + 1));
+}
+
 TEST_F(ScreenDisplayDialogTest, MessageLinesTimeOutWithTheirRecordOneEveryInterval)
 {
     CScreenMessages messages;
@@ -290,6 +310,7 @@ TEST_F(ScreenDisplayDialogTest, ThePauseTextHasASubDialogAboveTheOthersThatClose
         EXPECT_EQ(pItem->GetRect().top, ComputeSafeArea().top) << c.nIndex;
         m_pDialog->ShowStatusText(c.nIndex, W("Paused"));
         EXPECT_EQ(pItem->GetControlText(), W("Paused")) << c.nIndex;
+        EXPECT_TRUE(pItem->IsVisible() && c.pParent->IsVisible()) << c.nIndex << " shows over the world";
     }
     EXPECT_EQ(m_pDialog->GetStatusItem(3), nullptr);
 

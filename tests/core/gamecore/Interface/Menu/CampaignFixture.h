@@ -4,6 +4,7 @@
 #include "MenuFixture.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
 #include "gamecore/Interface/Menu/CampaignList.h"
+#include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/ScriptRuntime/ZarnoCVM.h"
 
 #include <cstring>
@@ -13,18 +14,23 @@ constexpr int INSTANCE_BYTES = 16;
 // A selector beyond the private data: no level is preselected.
 constexpr uint32_t SELECTOR_OUTSIDE = 64;
 
+// The private data word the creation code and the start command write.
+constexpr int32_t SELECTOR_WORD = 8;
+
 // A campaign unit whose difficulty command lists the given keys, the row chosen by the private data
-// word at nSelector; no keys gives a unit without the command. Its creation code would write the
-// selector, but listing must never run it.
+// word at nSelector; no keys gives a unit without the command. Its creation code writes 2 into word 8
+// and its start command then 1, so a listing that initialises the instance finds row 1 there.
 inline void BuildCampaignUnit(CZCAsmGen& unit, std::initializer_list<const char*> keys, uint32_t nSelector)
 {
     unit.SetInstanceSize(INSTANCE_BYTES);
     unit.GetCommands().SetSize(CZarnoCVM::DIFFICULTY_COMMAND + 1);
     zctest::CUnitAsm a(unit);
-    a.Command(0);
-    a.Op(ASM_MOV, zctest::R(REG_ECX), zctest::M(REG_ESP, 4));
-    a.Op(ASM_MOV, zctest::M(REG_ECX, 8), zctest::I(1));
-    a.Ret(4);
+    for (const auto& [nCommand, nValue] : {std::pair{0, 2}, std::pair{SCRIPT_COMMAND_START, 1}}) {
+        a.Command(nCommand);
+        a.Op(ASM_MOV, zctest::R(REG_ECX), zctest::M(REG_ESP, 4));
+        a.Op(ASM_MOV, zctest::M(REG_ECX, SELECTOR_WORD), zctest::I(nValue));
+        a.Ret(4);
+    }
     if (keys.size() == 0)
         return;
     a.Command(CZarnoCVM::DIFFICULTY_COMMAND);

@@ -82,22 +82,24 @@ TEST_F(ChooseCampaignDialogTest, OnlyValidCampaignScriptsAreListedInFileNameOrde
 
 TEST_F(ChooseCampaignDialogTest, TheDifficultyChoiceFollowsTheSelectedCampaign)
 {
-    WriteCampaign("A.zco", {"translateEasy", "translateHard"}, 8);
-    WriteCampaign("B.zco", {"translateOnly"}, 8);
-    WriteCampaign("C.zco", {}, 8);
+    WriteCampaign("A.zco", {"translateEasy", "translateHard"}, SELECTOR_WORD);
+    WriteCampaign("B.zco", {"translateOnly"}, SELECTOR_WORD);
+    WriteCampaign("C.zco", {}, SELECTOR_WORD);
     WriteCampaign("D.zco", {"translateEasy", "translateHard", "translateMad"}, SELECTOR_OUTSIDE);
     struct Case {
         int nCampaign;
         int nLines;
+        int nChosen;
         const char* szShown;
         bool bEnabled;
         bool bVisible;
     } const arrCases[] = {
-        // Listing runs no creation code, so the fresh private data select the first level.
-        {0, 2, "translateEasy", true, true},
-        {1, 1, "translateOnly", false, true},
-        {2, 1, "translateSelectCampaignDifficultyNone", false, false},
-        {3, 3, "translateEasy", true, true},
+        // The level the instance selects once created and started (row 1) is preselected.
+        {0, 2, 1, "translateHard", true, true},
+        {1, 1, 0, "translateOnly", false, true},
+        {2, 1, 0, "translateSelectCampaignDifficultyNone", false, false},
+        // A level outside the instance's data preselects the first.
+        {3, 3, 0, "translateEasy", true, true},
     };
     CChooseCampaignDialog* pDialog = Open();
     ASSERT_NE(pDialog, nullptr);
@@ -108,7 +110,7 @@ TEST_F(ChooseCampaignDialogTest, TheDifficultyChoiceFollowsTheSelectedCampaign)
         pDialog->WindowProc(DMSG_LIST_SELECT, ID_CAMPAIGN_LIST, 0);
         CSComboBox* pCombo = Combo(pDialog);
         ASSERT_EQ(pCombo->GetListPart()->GetCount(), c.nLines);
-        EXPECT_EQ(pCombo->GetListPart()->GetCurSel(), 0);
+        EXPECT_EQ(pCombo->GetListPart()->GetCurSel(), c.nChosen);
         EXPECT_EQ(CSStringA::FromWide(pCombo->GetControlText().GetText()), CSStringA(c.szShown));
         EXPECT_EQ((pCombo->GetStateWord() & CTRL_DISABLED) == 0, c.bEnabled);
         EXPECT_EQ(pCombo->IsVisible() != 0, c.bVisible);

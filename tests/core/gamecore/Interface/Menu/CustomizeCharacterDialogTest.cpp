@@ -2,6 +2,7 @@
 
 #include "CustomizeFixture.h"
 #include "MenuFixture.h"
+#include "gamecore/Gameplay/Character/CharacterMesh.h"
 #include "gamecore/Gameplay/Hero/CharacterTable.h"
 #include "gamecore/Interface/Controls/BarControls.h"
 #include "gamecore/Interface/Controls/MessageBox.h"
@@ -129,6 +130,35 @@ TEST_F(CustomizeCharacterDialogTest, LooksRowsStepWithinTheirListsAndAnEmptyList
     EXPECT_EQ(pDialog->GetRowIndex(ROW_HAIR), -1);
     EXPECT_EQ(record.m_anLookParts[1], 2);
     EXPECT_EQ(pDialog->GetRowIndex(ROW_SKIN_COLOUR), 1) << "two colours: the index stays";
+}
+
+// Hair, colours and scalers change the figure the preview shows without building it again; a body step
+// builds it anew.
+TEST_F(CustomizeCharacterDialogTest, LooksRowsAndSlidersShapeTheShownFigureAndABodyStepBuildsItAgain)
+{
+    CCustomizeCharacterDialog* pDialog = Open();
+    ASSERT_NE(pDialog, nullptr);
+    const SCharacterCreationParams& record = pDialog->GetRecord();
+    CSMeshButton* pPreview = pDialog->GetPreview();
+    ASSERT_NE(pPreview, nullptr);
+    ASSERT_NE(pPreview->GetModel(), nullptr);
+    // A mark on the figure shown now, which a figure built again would not carry.
+    constexpr uint16_t MARK = 0x5eed;
+    pPreview->GetModel()->seed = MARK;
+    Press(*pDialog, 1208);
+    Press(*pDialog, 1210);
+    auto* pSlider = dynamic_cast<CSSliderCtrl*>(pDialog->GetDlgItem(1158));
+    ASSERT_NE(pSlider, nullptr);
+    pSlider->SetSliderValue(80);
+    pDialog->WindowProc(DMSG_BAR_FINAL, 1158, 80);
+    ASSERT_NE(pPreview->GetModel(), nullptr);
+    EXPECT_EQ(pPreview->GetModel()->seed, MARK) << "the figure was not built again";
+    EXPECT_EQ(pPreview->GetAppearance()[1], record.m_anLookParts[1]);
+    EXPECT_EQ(pPreview->GetColours()[4], record.m_anLookValues[4]) << "hair colour";
+
+    Press(*pDialog, 1206);
+    ASSERT_NE(pPreview->GetModel(), nullptr);
+    EXPECT_NE(pPreview->GetModel()->seed, MARK) << "another body is another figure";
 }
 
 TEST_F(CustomizeCharacterDialogTest, ScalerSlidersShowTheGroupAndSlidersPastTheSetAreHiddenAndInert)

@@ -13,7 +13,12 @@ namespace {
 // Records what the progress asks of the shell, in order.
 class CTestLoadProgressHost final : public ILoadProgressHost {
 public:
-    void RenderFrame(bool bDialogsOnly) override { m_arrEvents.push_back(bDialogsOnly ? "dialog frame" : "game frame"); }
+    void RenderGameFrame() override { m_arrEvents.push_back("game frame"); }
+    void RenderDialogFrame(CSDialog& dialog) override
+    {
+        m_arrEvents.push_back("dialog frame");
+        m_arrDrawnDialogs.push_back(&dialog);
+    }
     bool HasCurrentLevel() override { return m_bLevel; }
     bool IsGameRunning() override { return m_bGame; }
     void ClearScreenTexts() override { m_arrEvents.push_back("clear"); }
@@ -25,6 +30,7 @@ public:
     int m_bLevel = 0;
     int m_bGame = 0;
     std::vector<std::string> m_arrEvents;
+    std::vector<CSDialog*> m_arrDrawnDialogs;
 };
 
 class GameLoadProgressDialogTest : public CMenuTest {
@@ -127,6 +133,8 @@ TEST_F(GameLoadProgressDialogTest, TheLevelLayoutDrawsTwoFramesAnUpdateAndDropsI
     EXPECT_EQ(pDialog->GetDlgItem(ID_LOAD_PROGRESS_LATE_BACKGROUND), nullptr) << "gone after the second update";
     EXPECT_EQ(m_loadHost.m_arrEvents.size(), 4u);
     EXPECT_EQ(m_loadHost.m_arrEvents[0], "dialog frame");
+    // Frames that show the progress dialog alone, never the world behind it.
+    EXPECT_EQ(m_loadHost.m_arrDrawnDialogs, std::vector<CSDialog*>(4, pDialog));
 
     Finish(pProgress);
     EXPECT_FALSE(pDialog->IsCreated());
