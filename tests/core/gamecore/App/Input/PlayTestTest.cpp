@@ -1494,7 +1494,9 @@ TEST_F(PlayTest, TheGameMenusSaveScreenTakesItsKeysAfterEscapeGaveUpTheChosenSav
         // With no line chosen Enter saves as a new save and closes the screen.
         {"key Escape"},
         {"wait screen CGameMenuDialog"},
-        {"click 512 310"},
+        // Elsewhere on the button: a second click on the same spot this soon after the first is a
+        // double-click, which a button does not take as a click.
+        {"click 560 310"},
         {"wait screen CSaveLoadDialog"},
         {"key Escape"},
         {"key Return"},
