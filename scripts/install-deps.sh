@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libmimalloc-dev libunicorn-dev
   libsdl2-dev gcc-multilib valgrind

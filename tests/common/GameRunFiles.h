@@ -20,3 +20,8 @@ inline std::string HivePath(const std::filesystem::path& path)
         strPath += c == '/' ? std::string("\\\\") : std::string(1, c);
     return strPath;
 }
+
+// The settings hive's lines of a player who turned the intro off. The runs that test a later screen start
+// without it: a first start would otherwise play its film and picture (several seconds of frames) before
+// it asks who plays.
+inline const char* const NO_INTRO_SETTINGS = "[Software\\Ostrel Works\\Quellmoor\\Interface]\n\"ShowIntro\" dword 0\n";

@@ -72,11 +72,11 @@ protected:
     {
         std::filesystem::create_directories(m_dir.Path() / "config" / "quellmoor");
         std::filesystem::create_directories(m_dir.Path() / "runtime");
-        std::ofstream(m_dir.Path() / "config" / "quellmoor" / "settings.hive")
-            << "[Software\\Ostrel Works\\Quellmoor\\FileSystem]\n"
-            << "\"DataPath\" string \"" << HivePath(QM_DEMO_DATA) << "\"\n"
-            << "\"OutputDir\" string \"" << HivePath(m_dir.Path() / "output") << "\"\n";
+        WriteSettings(NO_INTRO_SETTINGS);
     }
+
+    // The settings of a player who has not turned the intro off.
+    void PlayTheIntro() { WriteSettings(""); }
 
     // Plays the steps in one run of the program (with more options on its command line) and checks each
     // answer against its pattern; the answers by step name for the checks that compare steps.
@@ -144,6 +144,16 @@ private:
         EXPECT_TRUE(WIFEXITED(nStatus)) << "the game did not end by itself";
         m_strErr = ReadText(err);
         return ReadText(out);
+    }
+
+    // The demo data, the output below the test's folder, then the lines given.
+    void WriteSettings(const char* szMoreLines)
+    {
+        std::ofstream(m_dir.Path() / "config" / "quellmoor" / "settings.hive")
+            << "[Software\\Ostrel Works\\Quellmoor\\FileSystem]\n"
+            << "\"DataPath\" string \"" << HivePath(QM_DEMO_DATA) << "\"\n"
+            << "\"OutputDir\" string \"" << HivePath(m_dir.Path() / "output") << "\"\n"
+            << szMoreLines;
     }
 
     CTempDir m_dir;
@@ -1027,6 +1037,7 @@ TEST_F(PlayTest, AnItemsTipTellsItsDamageOrArmourItsWeightValueAndNeeds)
 // what is left of it.
 TEST_F(PlayTest, TheFirstStartPlaysTheIntroAndEscapeSkipsIt)
 {
+    PlayTheIntro();
     PlayScenario({
         {"wait screen CIntroDialog", "screens .*CIntroDialog.*"},
         {"key Escape"},

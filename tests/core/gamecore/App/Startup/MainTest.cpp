@@ -551,7 +551,8 @@ TEST_F(GameExecutable, APlayerWhoseJoinIsRefusedIsToldSoOnTheScreen)
     const std::filesystem::path gameData = DemoDataEndingAfter("data-game", "10800");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner", m_dir.Path() / "player"};
     for (const std::filesystem::path& home : homes)
-        WriteSettings(home, home == homes[2] ? std::filesystem::path(QM_DEMO_DATA) : gameData, strNetwork);
+        WriteSettings(home, home == homes[2] ? std::filesystem::path(QM_DEMO_DATA) : gameData,
+                      home == homes[2] ? strNetwork + NO_INTRO_SETTINGS : strNetwork);
     const std::filesystem::path steps = m_dir.Path() / "steps.txt";
     std::ofstream(steps) << "wait screen CSelectPlayerDialog\nclick 512 486\ntype Bea\nclick 388 542\n"
                             "wait screen CMainScreenDialog\nclick 512 598\nwait screen CNetworkHostListDialog\n"
