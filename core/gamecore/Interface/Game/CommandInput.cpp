@@ -103,10 +103,10 @@ void CCommandInput::Reset()
     m_state = SState();
 }
 
-void CCommandInput::Tick(const SInputSample& sample, IOrderSink& sink)
+void CCommandInput::Tick(const SInputSample& sample, IOrderSink& sink, bool bForce)
 {
     AimStep(sample, sink);
-    WalkStep(sample, sink);
+    WalkStep(sample, sink, bForce);
 }
 
 bool CCommandInput::GetMovementInputDirection(const SInputSample& s, uint8_t& nDirection)
@@ -141,9 +141,9 @@ void CCommandInput::AimStep(const SInputSample& s, IOrderSink& sink)
     sink.Issue(ORDER_AIM, 2, aParams);
 }
 
-void CCommandInput::WalkStep(const SInputSample& s, IOrderSink& sink)
+void CCommandInput::WalkStep(const SInputSample& s, IOrderSink& sink, bool bForce)
 {
-    if (!s.m_bHero || !s.m_bHeroAlive || s.m_bPaused || s.m_nTick == m_state.m_nLastTick)
+    if (!s.m_bHero || !s.m_bHeroAlive || s.m_bPaused || (!bForce && s.m_nTick == m_state.m_nLastTick))
         return;
     m_state.m_nLastTick = s.m_nTick;
     if (s.m_bMounted) {

@@ -46,8 +46,9 @@ class CCommandInput {
 public:
     // The state the interface reset gives: nothing in force.
     void Reset();
-    // The aim step, then the walking or riding step.
-    void Tick(const SInputSample& sample, IOrderSink& sink);
+    // The aim step, then the walking or riding step; the walking step runs once a world turn unless
+    // bForce asks for it again.
+    void Tick(const SInputSample& sample, IOrderSink& sink, bool bForce);
 
     // The direction byte of the movement input relative to the camera; false without one.
     static bool GetMovementInputDirection(const SInputSample& sample, uint8_t& nDirection);
@@ -71,7 +72,7 @@ public:
 
 private:
     void AimStep(const SInputSample& sample, IOrderSink& sink);
-    void WalkStep(const SInputSample& sample, IOrderSink& sink);
+    void WalkStep(const SInputSample& sample, IOrderSink& sink, bool bForce);
     void RideStep(const SInputSample& sample, IOrderSink& sink);
     // The riding step's turn part; false when no turn input is in force.
     bool RideTurn(bool bLeft, bool bRight, int32_t nRate, IOrderSink& sink);

@@ -304,6 +304,7 @@ void CInGameInterface::ResetAfterGame()
     m_strNetworkStatusText = CSStringW();
     m_bAlternateAim = 0;
     std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
+    std::fill(std::begin(m_abConsumedPadButtons), std::end(m_abConsumedPadButtons), false);
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
     // The game's pictures of items and creatures go with it; buttons still shown keep their own.
@@ -340,8 +341,11 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     // What the chat input line leaves is nobody's: a letter typed into it runs no key command.
     if (ChatInputLineOnTop())
         return 0;
+    const bool bDrop = DropsWithoutPlayerControl(nMessage, nCode);
     if (IsConversationRunning() && HandleConversationInput(nMessage, nCode))
         return 1;
+    if (bDrop)
+        return 0;
     if (IInterfaceDialogs* pDialogs = GetInterfaceDialogs(); pDialogs && nMessage == IMSG_KEYDOWN)
         pDialogs->PrintDialogLayoutAtCursor(nCode);
     switch (nMessage) {
@@ -371,11 +375,45 @@ bool CInGameInterface::ChatInputLineOnTop() const
     return GetTopModalDialogType() == DIALOG_KIND_INPUT_LINE;
 }
 
+bool* CInGameInterface::ConsumedMark(int nMessage, int32_t nCode)
+{
+    const bool bKey = nMessage == IMSG_KEYDOWN || nMessage == IMSG_KEYUP;
+    const bool bPad = nMessage == IMSG_PAD_DOWN || nMessage == IMSG_PAD_REPEAT || nMessage == IMSG_PAD_UP;
+    if (bKey && nCode >= 0 && nCode < int(std::size(m_abConsumedKeys)))
+        return &m_abConsumedKeys[nCode];
+    if (bPad && nCode >= 0 && nCode < int(std::size(m_abConsumedPadButtons)))
+        return &m_abConsumedPadButtons[nCode];
+    return nullptr;
+}
+
 bool CInGameInterface::SwallowConsumedKey(int nMessage, int32_t nCode)
 {
-    if ((nMessage != IMSG_KEYDOWN && nMessage != IMSG_KEYUP) || nCode < 0 || nCode >= 256 || !m_abConsumedKeys[nCode])
+    bool* pMark = ConsumedMark(nMessage, nCode);
+    if (!pMark || !*pMark)
         return false;
-    m_abConsumedKeys[nCode] = nMessage == IMSG_KEYDOWN;
+    *pMark = nMessage != IMSG_KEYUP && nMessage != IMSG_PAD_UP;
+    return true;
+}
+
+bool CInGameInterface::DropsWithoutPlayerControl(int nMessage, int32_t nCode) const
+{
+    if (InterfaceSwitches().m_bWorldInput)
+        return false;
+    IGameInterface* pGame = GetGameInterface();
+    const bool bKey = nMessage == IMSG_KEYDOWN || nMessage == IMSG_KEYUP;
+    const int nPause = IsNetworkSession() ? int(GetNetworkLayer().IsPaused()) : GetSession().m_nPauseMode;
+    if (!bKey || !pGame || !nPause)
+        return true;
+    // The pause modes that leave the menus open to the player.
+    constexpr int PAUSE_MENUS_ALLOWED = 0x6;
+    const bool bMenus = (nPause & PAUSE_MENUS_ALLOWED) != 0;
+    SKeyActionHit arrHits[MAX_KEY_ACTIONS];
+    const int nHits = pGame->FindKeyActions(nCode, nMessage == IMSG_KEYDOWN, arrHits, MAX_KEY_ACTIONS);
+    for (int i = 0; i < nHits; ++i) {
+        const int nCommand = arrHits[i].m_nCommand;
+        if (nCommand == KEY_COMMAND_PAUSE || (bMenus && RunsWhileNetworkPaused(nCommand)))
+            return false;
+    }
     return true;
 }
 
@@ -394,7 +432,11 @@ bool CInGameInterface::HandleConversationInput(int nMessage, int32_t nCode)
         return true;
     }
     case IMSG_PAD_DOWN:
-        return HandleConversationPadInput(nCode);
+        if (!HandleConversationPadInput(nCode))
+            return false;
+        if (bool* pMark = ConsumedMark(nMessage, nCode))
+            *pMark = true;
+        return true;
     default:
         return false;
     }
@@ -917,6 +959,31 @@ void CInGameInterface::SetCursorTargets(const SCursorTargets& targets)
     m_bAlternateAim = targets.m_bAlternateAim;
 }
 
+namespace {
+
+bool IsInLevel(const CStoreable* pObject, const void* pLevel)
+{
+    return pObject && pObject->GetLevel() == pLevel;
+}
+
+} // namespace
+
+void CInGameInterface::OnLevelUnloaded(const CWorld* pLevel)
+{
+    const auto InLevel = [pLevel](const CStoreable* pObject) { return IsInLevel(pObject, pLevel); };
+    if (InLevel(m_state.m_pFirstTarget.Get())) {
+        m_state.m_pFirstTarget.Release();
+        m_state.m_nFirstKind = m_state.m_nFirstCursor = -1;
+    }
+    if (InLevel(m_state.m_pSecondTarget.Get())) {
+        m_state.m_pSecondTarget.Release();
+        m_state.m_nSecondOrder = m_state.m_nSecondCursor = -1;
+        m_state.m_nSecondValue = 0;
+    }
+    if (IsConversationRunning() && HasConversationParticipant(IsInLevel, pLevel))
+        ResetConversation();
+}
+
 void CInGameInterface::SetHudTarget(const SHudTarget& target)
 {
     m_strHudInfo = target.m_strInfo;
@@ -1033,7 +1100,7 @@ void CInGameInterface::SetRenderEffectTarget(int nPercent)
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
 }
 
-void CInGameInterface::ProcessCommandInput()
+void CInGameInterface::ProcessCommandInput(int bForce)
 {
     SInputSample sample;
     if (IGameInterface* pGame = GetGameInterface(); pGame && pGame->SampleHeroInput(sample)) {
@@ -1041,7 +1108,7 @@ void CInGameInterface::ProcessCommandInput()
         sample.m_bInputAllowed =
             sample.m_bInputAllowed && !GetTopModalDialogType() && !IsTextFocused();
         COrderPathSink sink;
-        m_state.m_input.Tick(sample, sink);
+        m_state.m_input.Tick(sample, sink, bForce != 0);
     }
     m_hero = sample;
 }
@@ -1069,7 +1136,7 @@ void CInGameInterface::CheckPadCastRelease()
 
 void CInGameInterface::UpdateTick()
 {
-    ProcessCommandInput();
+    ProcessCommandInput(0);
     UpdateScreenDisplay();
     FinishScriptQuestion();
     CheckPadCastRelease();

@@ -189,6 +189,9 @@ CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide);
 // otherwise); ShowCommandBar opens one there (OpenCommandsDialog) unless one is open, the closed one
 // going first so that the new bar takes the rows' notices; CloseCommandBar closes it.
 CCommandsDialog* GetCommandBar();
+// The magic slot of the spell the open bar has selected (GetSelectedSpell of any spell); -1 without
+// a bar or a spell.
+int GetCommandBarSpellSlot();
 void ShowCommandBar(bool bSlide);
 void CloseCommandBar();
 // The hero screen when it is the top dialog of the stack (the bar itself aside), else null.

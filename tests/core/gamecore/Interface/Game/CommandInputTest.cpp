@@ -52,7 +52,7 @@ std::string RunTicks(SInputSample s, const std::vector<std::function<void(SInput
     for (const auto& step : arrSteps) {
         ++s.m_nTick;
         step(s);
-        input.Tick(s, log);
+        input.Tick(s, log, false);
     }
     return log.Joined();
 }
@@ -181,13 +181,29 @@ TEST(CommandInputTest, ARidingKeyCommandMarksTheMountStoppedSoBackingStartsAfres
     SInputSample s = Rider(0);
     s.m_nTick = 1;
     s.m_bBack = 1;
-    input.Tick(s, log);
+    input.Tick(s, log, false);
     input.MarkRidingMoveState(s);
     EXPECT_EQ(input.State().m_nMoveType, ORDER_RIDE_FULL_STOP);
     // Type 23 in force while standing: backing is not sent again.
     s.m_nTick = 2;
-    input.Tick(s, log);
+    input.Tick(s, log, false);
     EXPECT_EQ(log.Joined(), "21(100,1)");
+}
+
+// The walking step runs once a world turn: a key pressed again within the same turn waits for the next,
+// unless the step is forced, as a tick that waits for a network turn forces it.
+TEST(CommandInputTest, AForcedWalkingStepRunsAgainWithinTheSameTurn)
+{
+    for (const bool bForce : {false, true}) {
+        CCommandInput input;
+        COrderLog log;
+        SInputSample s = Walker();
+        s.m_nTick = 7;
+        input.Tick(s, log, false);
+        s.m_bForward = 1;
+        input.Tick(s, log, bForce);
+        EXPECT_EQ(log.Joined(), bForce ? "14(0,1)" : "") << bForce;
+    }
 }
 
 } // namespace
