@@ -349,6 +349,8 @@ std::vector<SConsoleDecl> DescribeConversationGroup(SPresentationVars& v)
                    "keys and the pad move the local hero directly"),
         ConsoleVar("Interface.AimCommands", v.AimCommands, 1,
                    "the hero turns with the camera while it aims a shot or a spell"),
+        ConsoleVar("Interface.TestWalker", v.TestWalker, 0,
+                   "the local hero walks, steers round obstacles and fights by itself (unattended runs)"),
         ConsoleVar("Conversation.AutoAdvance", v.ConversationAutoAdvance, 0,
                    "conversation lines advance by themselves"),
         ConsoleCommand("Conversation.PlaySpeakerTrack", PlaySpeakerTrackCommand,

@@ -131,6 +131,9 @@ struct SPresentationVars {
     int DirectHeroControl;
     // The aim step turns the hero with the camera while it aims a shot or a spell.
     int AimCommands;
+    // The automatic test walker walks the local hero on, steers it round what stops it and fights what it
+    // meets, for unattended runs.
+    int TestWalker;
     // ---- units ----
     int UnitStateReselect;
     // Units the turn does not reach keep their idle animation going while they are drawn.

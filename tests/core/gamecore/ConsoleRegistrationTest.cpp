@@ -113,7 +113,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Interface.PickAngleOther", "Interface.CrosshairShotX", "Interface.CrosshairShotXWhole",
     "Interface.CrosshairShotY", "Interface.CrosshairShotYWhole", "Interface.CrosshairSpellX",
     "Interface.CrosshairSpellXWhole", "Interface.CrosshairSpellY", "Interface.CrosshairSpellYWhole",
-    "Interface.FadeStep", "Interface.DirectHeroControl", "Interface.AimCommands",
+    "Interface.FadeStep", "Interface.DirectHeroControl", "Interface.AimCommands", "Interface.TestWalker",
     // interface item engine: safe area and fading texts
     "Interface.SafeFrameVisible", "Interface.UseSafeArea", "Interface.SafeAreaWidthPercent",
     "Interface.SafeAreaHeightPercent", "Interface.HintFadeTime", "Interface.WriteEffectSizeCache",

@@ -7,6 +7,7 @@
 #include "gamecore/App/Input/KeyBindings.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Network/GamePackets.h"
+#include "gamecore/App/Input/CursorTargets.h"
 #include "gamecore/App/Input/InputCapture.h"
 #include "gamecore/App/Network/JoinSessionShellHost.h"
 #include "gamecore/App/Startup/MainLoop.h"
@@ -25,6 +26,7 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -33,6 +35,7 @@
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/GameLoadProgress.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/OnlineService.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/Game/CommandInput.h"
@@ -353,6 +356,36 @@ int HeroAimMode(const CHero& hero)
     return AIM_NONE;
 }
 
+// What the test walker would use: something to pick up or use, a body to loot or an empty one, or what it
+// may talk to that is not a living unit.
+bool IsWalkerUseTarget(const SCursorTargets& targets)
+{
+    constexpr int ORDER_LOOT = 44;
+    const CStoreable* pTarget = targets.m_pPointerTarget;
+    if (!pTarget)
+        return false;
+    const int nCursor = targets.m_nPointerMarker, nOrder = targets.m_nPointerOrder;
+    const bool bLivingUnit = IsClassIdOf(pTarget->GetClassId(), CLASS_ID_SHOP_UNIT) && pTarget->HasFlag(OBJECT_FLAG_ALIVE);
+    return nCursor == CURSOR_PICK_UP || nCursor == CURSOR_USE || nOrder == ORDER_LOOT || nCursor == CURSOR_LOOT_EMPTY ||
+           (nOrder == ORDER_TALK && !bLivingUnit);
+}
+
+void SampleTestWalker(const CHero& hero, SInputSample& sample)
+{
+    sample.m_bTestWalker = PresentationVars().TestWalker;
+    if (!sample.m_bTestWalker)
+        return;
+    const CSPoint3D& at = hero.GetPosition();
+    sample.m_anHeroPosition[0] = at.x;
+    sample.m_anHeroPosition[1] = at.y;
+    sample.m_anHeroPosition[2] = at.z;
+    sample.m_bWeaponDrawn = (hero.GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+    sample.m_bInGameChannel = GetOnlineService().IsInGameChannel();
+    const SCursorTargets targets = GetUserInterface().GetCursorTargets();
+    sample.m_bWalkerFoe = targets.m_pAimTarget && hero.CanAttack(targets.m_pAimTarget);
+    sample.m_bWalkerUse = IsWalkerUseTarget(targets);
+}
+
 } // namespace
 
 bool CGameInterface::AutoSave()
@@ -413,6 +446,8 @@ bool CGameInterface::SampleHeroInput(SInputSample& sample)
     sample.m_bLeft = IsKeyBound(KEY_LEFT);
     sample.m_bRight = IsKeyBound(KEY_RIGHT);
     sample.m_bStick = CMouseKbd::GetPadLeftStick(&sample.m_fStickX, &sample.m_fStickY);
+    if (pHero)
+        SampleTestWalker(*pHero, sample);
     if (pHero) {
         sample.m_nHitPoints = pHero->GetHitPoints();
         sample.m_nMaxHitPoints = pHero->GetMaxHitPoints();

@@ -96,7 +96,7 @@ struct SPickView {
     // The target a shot is locked on: the only aim candidate while set.
     CStoreable* pLocked = nullptr;
     // The magic slot whose spell decides which units a spell would go to (-1: none): the slot being cast,
-    // else, when "AutoAimMagic" is on, the spell the command bar has selected.
+    // else, when "AutoAimMagic" is on, the spell in the command bar's selected slot.
     int nSpellSlot = -1;
     bool bAutoAimMagic = false;
     // Steps the direction to a candidate may be off the view direction, by the kind it competes with.

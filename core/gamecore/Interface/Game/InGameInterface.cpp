@@ -25,6 +25,7 @@
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
@@ -125,6 +126,50 @@ public:
             pCommand->SetParam(pParams[i][0], pParams[i][1]);
         pPath->IssuePlayerCommand(pCommand.Get(), 0);
     }
+};
+
+// The test walker's hands: the player's own ways of turning the camera, jumping, using, attacking and
+// drawing a weapon (a town of the online service has its own attack and weapon keys).
+class CTestWalkerHands final : public ITestWalkerHands {
+public:
+    explicit CTestWalkerHands(bool bGameChannel) : m_bGameChannel(bGameChannel) {}
+
+    void TurnCamera(double fRadians) override { TurnHeroCamera(fRadians); }
+    void Jump() override { IssueBarCommand(BAR_COMMAND_JUMP); }
+    void UseContextAction() override
+    {
+        if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
+            pHost->IssueContextAction();
+    }
+    void AttackAimTarget() override
+    {
+        IPlayerCommandHost* pHost = GetPlayerCommandHost();
+        if (m_bGameChannel)
+            IssueBarCommand(BAR_COMMAND_CHANNEL_ATTACK);
+        else if (pHost)
+            pHost->IssueHeroActionOnTarget(1);
+    }
+    void ToggleWeapon() override
+    {
+        if (m_bGameChannel)
+            GetUserInterface().ProcessGameKeyCommand(1, KEY_COMMAND_NETWORK_PLAYERS);
+        else
+            IssueBarCommand(BAR_COMMAND_ARMED_MODE);
+    }
+
+private:
+    // The command-bar commands of a jump, of the armed mode and of an attack in a town.
+    static constexpr int BAR_COMMAND_JUMP = 16;
+    static constexpr int BAR_COMMAND_CHANNEL_ATTACK = 16;
+    static constexpr int BAR_COMMAND_ARMED_MODE = 33;
+
+    static void IssueBarCommand(int nCommand)
+    {
+        if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
+            pHost->IssueCommandBarCommand(nCommand, 1);
+    }
+
+    bool m_bGameChannel;
 };
 
 // The HUD's text bars: cells of the lower span, then of the upper one, the rest empty.
@@ -1107,6 +1152,8 @@ void CInGameInterface::ProcessCommandInput(int bForce)
         // A screen in front or a text field with the keyboard keeps the keys and the stick to itself.
         sample.m_bInputAllowed =
             sample.m_bInputAllowed && !GetTopModalDialogType() && !IsTextFocused();
+        CTestWalkerHands hands(sample.m_bInGameChannel != 0);
+        m_state.m_input.WalkTestWalker(sample, hands);
         COrderPathSink sink;
         m_state.m_input.Tick(sample, sink, bForce != 0);
     }

@@ -683,8 +683,9 @@ int GetCommandBarSpellSlot()
 {
     const CCommandsDialog* pBar = GetCommandBar();
     int32_t nSlot = -1;
-    if (!pBar || !GetSelectedSpell(pBar->GetEntries(), GetCustomCommandRows().GetSelectedSlot(), -1,
-                                   IsInterfacePadInUse(), nSlot))
+    constexpr bool SELECTED_ONLY = true;
+    if (!pBar || !GetSelectedSpell(pBar->GetEntries(), GetCustomCommandRows().GetSelectedSlot(), -1, SELECTED_ONLY,
+                                   nSlot))
         return -1;
     return nSlot;
 }

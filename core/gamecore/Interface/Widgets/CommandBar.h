@@ -189,8 +189,8 @@ CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide);
 // otherwise); ShowCommandBar opens one there (OpenCommandsDialog) unless one is open, the closed one
 // going first so that the new bar takes the rows' notices; CloseCommandBar closes it.
 CCommandsDialog* GetCommandBar();
-// The magic slot of the spell the open bar has selected (GetSelectedSpell of any spell); -1 without
-// a bar or a spell.
+// The magic slot of the spell in the open bar's selected slot; -1 without a bar, a selected slot or a
+// spell there (a spell elsewhere on the bar does not count: it is not at hand).
 int GetCommandBarSpellSlot();
 void ShowCommandBar(bool bSlide);
 void CloseCommandBar();
