@@ -563,6 +563,17 @@ TEST_F(PlayTest, WithoutPlayerControlTheKeysOpenNoScreen)
     }));
 }
 
+// The test walker of unattended runs walks the hero on without a key held; switched off, the hero stops.
+TEST_F(PlayTest, TheTestWalkerWalksTheHeroOnByItself)
+{
+    PlayScenario(InTheCampaign({
+        {"console Interface.TestWalker 1"},
+        {"wait moved"},
+        {"console Interface.TestWalker 0"},
+        {"wait idle"},
+    }));
+}
+
 // The end of the game told to the player shows its text in a box until the player confirms it; OK ends
 // the game and the main screen comes back.
 TEST_F(PlayTest, AnEndOfTheGameMessageEndsTheGameOnceThePlayerConfirmsIt)
