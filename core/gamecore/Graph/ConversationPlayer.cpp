@@ -554,6 +554,13 @@ void ReleaseConversationParticipants()
     }
 }
 
+bool HasConversationParticipant(bool (*pfnPicks)(const CStoreable* pUnit, const void* pContext), const void* pContext)
+{
+    const auto& aParticipants = ConversationState().aParticipants;
+    return std::any_of(std::begin(aParticipants), std::end(aParticipants),
+                       [&](const SConversationParticipant& p) { return p.m_pUnit && pfnPicks(p.m_pUnit, pContext); });
+}
+
 void EndOfDialog(int nChoice)
 {
     SConversationState& s = ConversationState();

@@ -92,6 +92,8 @@ bool IsScreenCovered();
 bool IsDialogLineBlocked(int nRef, bool bMarkUsed);
 void SetConversationSpeaker(CStoreable* pSpeaker, int nBody, int nHead);
 void ReleaseConversationParticipants();
+// A participant of the running conversation is one the test picks (with its context).
+bool HasConversationParticipant(bool (*pfnPicks)(const CStoreable* pUnit, const void* pContext), const void* pContext);
 
 // The running dialog's lines (empty when none runs); the translator copies a selected dialog into it.
 CTranslator::CDialogLines& GetConversationLines();

@@ -201,11 +201,16 @@ bool GetSlotPosition(const CGameMeshParams& params, int nKind, uint8_t nDirectio
         return false;
     }
     const CGameMeshParams::SSlot& slot = *pSlot;
-    const int32_t s = SinTable256(nDirection), c = CosTable256(nDirection);
-    out[0] = FixedMul(slot.x, c) + FixedMul(slot.y, s);
-    out[1] = FixedMul(-slot.x, s) + FixedMul(slot.y, c);
+    TurnMeshPoint(slot.x, slot.y, nDirection, out[0], out[1]);
     out[2] = slot.z;
     return true;
+}
+
+void TurnMeshPoint(int32_t x, int32_t y, uint8_t nDirection, int32_t& outX, int32_t& outY)
+{
+    const int32_t s = SinTable256(nDirection), c = CosTable256(nDirection);
+    outX = FixedMul(x, c) + FixedMul(y, s);
+    outY = FixedMul(-x, s) + FixedMul(y, c);
 }
 
 void InsertMeshParamsSlot(CGameMeshParams& params, const CGameMeshParams::SSlot& slot)

@@ -70,6 +70,8 @@ int GetLocatorSlotIndex(const char* szName);
 const char* GetLocatorName(int nKind);
 // The first slot of that kind, or null.
 const CGameMeshParams::SSlot* FindMeshParamsSlot(const CGameMeshParams& params, int nKind);
+// A point of the model's frame (x, y) turned by the direction byte.
+void TurnMeshPoint(int32_t x, int32_t y, uint8_t nDirection, int32_t& outX, int32_t& outY);
 // The slot of that kind turned by the direction byte into (x, y, z); false (and zeros) without one.
 bool GetSlotPosition(const CGameMeshParams& params, int nKind, uint8_t nDirection, int32_t (&out)[3]);
 // Inserts a slot before the slots of its kind that are already there.

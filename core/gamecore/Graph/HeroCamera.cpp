@@ -817,6 +817,11 @@ void ResetHeroCamera(int bTurnBehind)
                         float(s_camera.m_fPitch), 0.0f);
 }
 
+void TurnHeroCamera(double fRadians)
+{
+    s_camera.m_fYaw = WrapAngle(s_camera.m_fYaw + fRadians);
+}
+
 void StepCameraZoom()
 {
     const SHeroCameraSettings& v = HeroCameraVars();

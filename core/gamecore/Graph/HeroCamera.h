@@ -85,6 +85,8 @@ void ResetHeroCamera(int bTurnBehind);
 // The step-zoom key (key command 197): far, middle, near, first person, far again.
 constexpr int KEY_COMMAND_CAMERA_ZOOM_STEP = 197;
 void StepCameraZoom();
+// Turns the camera's heading by the angle (radians), kept within a turn.
+void TurnHeroCamera(double fRadians);
 // One wheel message of the in-game interface (its delta; the sign decides the direction).
 void AddCameraWheelStep(int nDelta);
 // The interface's game-start reset: look, clock and zoom state cleared, the hero shown, the default

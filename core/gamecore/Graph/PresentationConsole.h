@@ -115,10 +115,25 @@ struct SPresentationVars {
     int InterfaceAngleTolerance;
     // A size in pixels, scaled by the horizontal interface scale.
     int InterfacePixelSize;
+    // Direction steps the way to a candidate of the cursor picking may differ from the view direction,
+    // by what the hero would do to it: cast a spell, shoot, strike, anything else.
+    int PickAngleSpell;
+    int PickAngleShot;
+    int PickAngleMelee;
+    int PickAngleOther;
+    // The crosshair the pick ray goes through, as shares of the screen's width and height: for shots and
+    // for spells.
+    int CrosshairShotX, CrosshairShotXWhole, CrosshairShotY, CrosshairShotYWhole;
+    int CrosshairSpellX, CrosshairSpellXWhole, CrosshairSpellY, CrosshairSpellYWhole;
     // Percent the interface fade moves toward its target each interface tick.
     float InterfaceFadeStep;
     // The local hero's direct-control input paths (movement by keys and pad) are on.
     int DirectHeroControl;
+    // The aim step turns the hero with the camera while it aims a shot or a spell.
+    int AimCommands;
+    // The automatic test walker walks the local hero on, steers it round what stops it and fights what it
+    // meets, for unattended runs.
+    int TestWalker;
     // ---- units ----
     int UnitStateReselect;
     // Units the turn does not reach keep their idle animation going while they are drawn.

@@ -40,6 +40,15 @@ struct SInputSample {
     int32_t m_bStick = 0;
     float m_fStickX = 0.0f;
     float m_fStickY = 0.0f;
+    // The automatic test walker is on (a console setting for unattended runs), with what it reads: the
+    // hero's place and drawn weapon, whether the aim target is one the hero would fight and whether the
+    // pointer target is one it would use (something to pick up, use, loot or talk to that is not alive).
+    int32_t m_bTestWalker = 0;
+    int32_t m_anHeroPosition[3] = {};
+    int32_t m_bWeaponDrawn = 0;
+    int32_t m_bInGameChannel = 0;
+    int32_t m_bWalkerFoe = 0;
+    int32_t m_bWalkerUse = 0;
     // The hero's points for the HUD.
     int32_t m_nHitPoints = 0;
     int32_t m_nMaxHitPoints = 0;

@@ -9,6 +9,7 @@
 
 class CSArchive;
 class CStoreable;
+class CWorld;
 
 // What the player points at in a running game: the aim target (what an attack, a shot or a spell would
 // hit) and the pointer target (what a click would use), each with the marker the interface chose to show
@@ -44,8 +45,9 @@ public:
     // Per-tick HUD input (tick-synchronous input mode) and the conversion of input into commands.
     virtual void ProcessHudInput() = 0;
     // The aim and walking or riding steps: the player's input becomes orders. A tick that waits for the
-    // next network turn runs them alone; UpdateTick runs them first.
-    virtual void ProcessCommandInput() = 0;
+    // next network turn runs them alone, forced (bForce: the walking step runs although the world turn
+    // has not moved on since it last ran); UpdateTick runs them first.
+    virtual void ProcessCommandInput(int bForce) = 0;
     virtual void UpdateTick() = 0;
     virtual void TickHudA() = 0;
     virtual void TickHudB() = 0;
@@ -63,6 +65,9 @@ public:
     // each target until the next choice (empty targets let them go).
     virtual void SetCursorTargets(const SCursorTargets& targets) = 0;
     virtual SCursorTargets GetCursorTargets() const = 0;
+    // A level is about to be unloaded: the cursor targets in it are let go, and a conversation with a
+    // participant there ends.
+    virtual void OnLevelUnloaded(const CWorld* /*pLevel*/) {}
     // The interface takes the player's commands (a script may switch it off).
     virtual bool IsInterfaceEnabled() const { return true; }
     // The HUD's target, described once per tick after the world update; the screen display shows it.

@@ -512,8 +512,9 @@ void SetRowSpell(uint32_t nPlayer, int32_t nRow, int32_t nSlot, int32_t nMagicSl
     GetCustomCommandRows().SetSpell(RowInUse(nRow), nSlot, nMagicSlot, pHero);
 }
 
-// The local hero's inventory item of the named template goes into the slot; nothing for a name the
-// parameters do not know or an item the hero does not carry.
+// The named template goes into the slot: a potion, a set-up teleport or a trap as the template makes it,
+// equipment as the local hero's inventory item of that template; nothing without a local hero, for a
+// name the parameters do not know or equipment the hero does not carry.
 void SetRowItem(uint32_t nPlayer, int32_t nRow, int32_t nSlot, const char* szItem)
 {
     const CPlayerInterface* pPlayer = LocalPlayerOf(nPlayer);
@@ -521,7 +522,9 @@ void SetRowItem(uint32_t nPlayer, int32_t nRow, int32_t nSlot, const char* szIte
     if (!pPlayer || !szItem || !FindUpdateIdByName(szItem, nTemplateId) || nTemplateId == 0)
         return;
     auto* pHero = dynamic_cast<CHero*>(GetGamePlayers().GetHero(pPlayer->GetSlot()));
-    const int nIndex = pHero ? pHero->GetHeroItems().FindInventoryItemById(nTemplateId) : -1;
+    if (!pHero || GetCustomCommandRows().SetItemOfTemplate(RowInUse(nRow), nSlot, nTemplateId))
+        return;
+    const int nIndex = pHero->GetHeroItems().FindInventoryItemById(nTemplateId);
     if (nIndex >= 0)
         GetCustomCommandRows().SetItem(RowInUse(nRow), nSlot,
                                        pHero->GetHeroItems().m_aInventory[static_cast<size_t>(nIndex)]);

@@ -109,7 +109,11 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     "Presentation.WheelDirection", "Presentation.OverweightNoticeTime", "Presentation.OverweightNoticeInterval",
     "Interface.ChatTooltipLifetime", "Interface.ChatTooltipRange", "Presentation.SetScreenDisplayLineLimit",
     "Presentation.SetScreenDisplayLayoutValue", "Presentation.SetScreenDisplayMode", "Interface.AngleTolerance",
-    "Interface.PixelSize", "Interface.FadeStep", "Interface.DirectHeroControl",
+    "Interface.PixelSize", "Interface.PickAngleSpell", "Interface.PickAngleShot", "Interface.PickAngleMelee",
+    "Interface.PickAngleOther", "Interface.CrosshairShotX", "Interface.CrosshairShotXWhole",
+    "Interface.CrosshairShotY", "Interface.CrosshairShotYWhole", "Interface.CrosshairSpellX",
+    "Interface.CrosshairSpellXWhole", "Interface.CrosshairSpellY", "Interface.CrosshairSpellYWhole",
+    "Interface.FadeStep", "Interface.DirectHeroControl", "Interface.AimCommands", "Interface.TestWalker",
     // interface item engine: safe area and fading texts
     "Interface.SafeFrameVisible", "Interface.UseSafeArea", "Interface.SafeAreaWidthPercent",
     "Interface.SafeAreaHeightPercent", "Interface.HintFadeTime", "Interface.WriteEffectSizeCache",
@@ -150,7 +154,7 @@ const std::vector<const char*> GAME_CONSOLE_NAMES = {
     // settings
     "Settings.Set", "Settings.TraceKeyBindings",
     // game session
-    "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed", "Game.NewCharacter",
+    "Game.StartCampaign", "Game.End", "Game.EnableDebugCommands", "Game.RandomSeed", "Game.NewCharacter", "Game.ShowEndGameMessage",
     "rescue", "Script.SendText",
     // saved games
     "Game.Save", "Game.Load", "Game.QuickSave", "Game.AutoSave", "Game.CheckDiskSpace",

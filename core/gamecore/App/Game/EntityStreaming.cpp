@@ -436,6 +436,17 @@ SCharacterMesh* GetDrawnCharacterMesh(CStoreable* pObject)
     return nullptr;
 }
 
+bool GetFallenBodyHips(CStoreable* pObject, int32_t (&out)[3])
+{
+    if (!pObject || pObject->HasFlag(OBJECT_FLAG_ALIVE) || pObject->HasFlag(OBJECT_FLAG_HIDDEN))
+        return false;
+    SCharacterMesh* pMesh = GetDrawnCharacterMesh(pObject);
+    if (!pMesh || !pMesh->ragDoll)
+        return false;
+    GetHipsPosition(*pMesh, out);
+    return true;
+}
+
 bool IsHiddenFromLocalHero(CStoreable* pObject, CStoreable* pLocalHero)
 {
     if (!pLocalHero || pObject == pLocalHero || !IsClassIdOf(pObject->GetClassId(), CLASS_ID_UNIT) ||

@@ -35,6 +35,9 @@ struct SEntityStreamingState {
 
 // Units and dropped equipment are drawn as their character meshes; other objects have none (null).
 SCharacterMesh* GetDrawnCharacterMesh(CStoreable* pObject);
+// Where a fallen body lies: the hips of its rag doll while the object is dead, has one and is not hidden;
+// false (out untouched) otherwise.
+bool GetFallenBodyHips(CStoreable* pObject, int32_t (&out)[3]);
 // Where a character is drawn: its engine position and its model's rotation angles in radians, yaw (about
 // the vertical), pitch and roll, from the object's direction bytes (a unit's as it asks to be drawn: a
 // ridden or steered mount follows its controller between turns).

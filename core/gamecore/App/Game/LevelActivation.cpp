@@ -13,6 +13,7 @@
 #include "gamecore/Graph/ChatDialogs.h"
 #include "gamecore/Graph/CutsceneData.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Session/UserInterface.h"
 
 #include <vector>
 
@@ -188,6 +189,7 @@ int UpdateActiveLevels(CWorld* pLevel, const CSPoint3D& position, int bNoBackgro
             continue;
         if (marks.pLevel == GetCurrentLevel())
             SetCurrentLevel(nullptr);
+        GetUserInterface().OnLevelUnloaded(marks.pLevel);
         DropChatParticipants(IsInLevel, marks.pLevel);
         DropQueuedCommandsInto(marks.pLevel);
         marks.pLevel->UnloadLevelData();

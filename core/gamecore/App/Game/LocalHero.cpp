@@ -14,6 +14,7 @@
 #include "gamecore/Gameplay/Movement/BlockingObjects.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 
@@ -79,9 +80,17 @@ void CreateLocalHero()
     CHero* pHero = CreateHeroOfGame(nLocal);
     if (!pHero)
         return;
+    if (GetSession().m_bNetworkGame || GetSession().m_bChannelGame)
+        CopyHeroQuickSlotsToCustomRows(*pHero);
     const uint8_t anDir[3] = {start.m_nDirection, 0, 0};
     pHero->PlaceInLevel(pLevel, {start.m_nX, start.m_nY, start.m_nZ}, anDir, 0, 0, 0);
     pHero->Release();
+}
+
+void CopyHeroQuickSlotsToCustomRows(const CHero& hero)
+{
+    if (const CHeroGameplayData* pRecord = GetCharacterTable().FindCharacter(hero.m_nCharacterId))
+        GetCustomCommandRows().TakeQuickSlotArrays(pRecord->m_aQuickSlots);
 }
 
 bool FindLocalStart(int& nLevel, int& nX, int& nY)

@@ -8,8 +8,11 @@ class CHero;
 class CWorld;
 
 // Creates and places the local hero; nothing when there is no character to play or no level has a
-// start marker.
+// start marker. The character of a network game brings the command bar's rows it was saved with.
 void CreateLocalHero();
+// The command bar's rows become the quick-slot rows the character table keeps for the hero's character;
+// nothing for a hero that is not one of the account's characters.
+void CopyHeroQuickSlotsToCustomRows(const CHero& hero);
 // The local player's hero; else the stand-alone hero while it stands in a level; null otherwise.
 CHero* GetLocalHero();
 

@@ -120,12 +120,6 @@ void DrawObjectMarker(int nNumber, CStoreable& object, bool bScreenSpace, bool b
         s_arrDrawn.push_back({nNumber, &object});
 }
 
-// A unit's team index (0..7), or -1: only the heroes of team games carry one.
-int TeamIndexOf(const CStoreable& object)
-{
-    return IsClassIdOf(object.GetClassId(), CLASS_ID_HERO) ? static_cast<const CHero&>(object).m_nTeam : -1;
-}
-
 } // namespace
 
 void EndMarkerFrame()

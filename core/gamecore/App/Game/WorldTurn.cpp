@@ -134,6 +134,6 @@ void WorldWaitStep()
     CHero* pHero = LocalHero();
     if (!pHero || pHero->IsRidingOrDead())
         return;
-    GetUserInterface().ProcessCommandInput();
+    GetUserInterface().ProcessCommandInput(1);
     UpdateLocalHeroControl();
 }

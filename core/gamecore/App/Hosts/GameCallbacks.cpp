@@ -7,6 +7,7 @@
 #include "gamecore/App/Input/KeyBindings.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Network/GamePackets.h"
+#include "gamecore/App/Input/CursorTargets.h"
 #include "gamecore/App/Input/InputCapture.h"
 #include "gamecore/App/Network/JoinSessionShellHost.h"
 #include "gamecore/App/Startup/MainLoop.h"
@@ -25,13 +26,16 @@
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/GameLoadProgress.h"
 #include "gamecore/Session/InterfaceSwitches.h"
+#include "gamecore/Session/OnlineService.h"
 #include "gamecore/Graph/PadActions.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/Game/CommandInput.h"
@@ -54,7 +58,9 @@
 #include "gamecore/Sound/SoundPlay.h"
 #include "platform/window/InputKeyCodes.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 void* CGameInterface::GetWindow()
 {
@@ -294,21 +300,90 @@ bool IsInFightState(const CHero& hero)
     return hero.GetActionState() >= ACTION_STATE_FIGHT_FIRST && hero.GetActionState() <= ACTION_STATE_FIGHT_LAST;
 }
 
+template <size_t N> bool IsOneOf(const int32_t (&aTypes)[N], int32_t nType)
+{
+    return std::find(std::begin(aTypes), std::end(aTypes), nType) != std::end(aTypes);
+}
+
+// The shot orders whose aim follows the camera while they wait to act, and the blows that turn a hero in
+// the camera-follow mode.
+constexpr int32_t CAMERA_AIMED_SHOTS[] = {29, 30};
+constexpr int32_t FOLLOW_AIMED_ACTIONS[] = {28, 50, 51, 66, 52, 53, 54, 67, 56, 57};
+
+int32_t PendingActionType(const CHero& hero)
+{
+    const CLocalHeroCtrl* pCtrl = hero.GetLocalHeroCtrl();
+    return pCtrl ? pCtrl->GetPendingActionType() : 0;
+}
+
+// The automatic aim of shots aims by the hero's own action rather than by the crosshair: a shot at no
+// target is on its way, or the hero holds the bow drawn with its aim following no target.
+bool IsAlternativeAimActive(const CHero& hero)
+{
+    if (!GetCurrentSettings().m_nAutoAimShoot)
+        return false;
+    const CLocalHeroCtrl* pCtrl = hero.GetLocalHeroCtrl();
+    if (pCtrl && pCtrl->GetPendingActionType() == COMMAND_SHOT_A && !pCtrl->GetPursuedUnit())
+        return true;
+    const uint32_t nFlags = hero.GetUnitFlags();
+    return hero.GetActionState() == ACTION_STATE_AIMED_SHOT && !(nFlags & UNIT_AIM_FREE) &&
+           (nFlags & (UNIT_BOW_HELD | UNIT_DRAW_HELD)) && !hero.GetShotTarget();
+}
+
 // What the hero's weapon and action ask of the aim step: a drawn ranged weapon aimed through the
-// crosshair or a spell being cast turn the hero with the camera (unless the automatic aim takes them);
-// the camera-follow setting turns a hero fighting on foot with it.
+// crosshair (or a shot on its way) and a spell being cast (or raised) turn the hero with the camera unless
+// the automatic aim takes them, as does the automatic aim of shots when it aims by the hero's action; the
+// camera-follow setting turns a hero fighting on foot, or about to strike, with it.
 int HeroAimMode(const CHero& hero)
 {
     const CSettings& settings = GetCurrentSettings();
-    const bool bRanged = (hero.GetUnitFlags() & UNIT_WEAPONS_DRAWN) && GetShotReach(hero) > 0;
-    if (!settings.m_nAutoAimShoot && bRanged && hero.GetActionState() == ACTION_STATE_AIMED_SHOT)
-        return AIM_CAMERA;
-    if (!settings.m_nAutoAimMagic && hero.GetActionState() == ACTION_STATE_CAST_READY)
-        return AIM_CAMERA;
+    const int32_t nPending = PendingActionType(hero);
+    if (PresentationVars().AimCommands) {
+        const bool bRanged = (hero.GetUnitFlags() & UNIT_WEAPONS_DRAWN) && GetShotReach(hero) > 0;
+        const bool bCameraAim = bRanged && hero.GetActionState() == ACTION_STATE_AIMED_SHOT;
+        if (!settings.m_nAutoAimShoot && (bCameraAim || IsOneOf(CAMERA_AIMED_SHOTS, nPending)))
+            return AIM_CAMERA;
+        const CLocalHeroCtrl* pCtrl = hero.GetLocalHeroCtrl();
+        if (!settings.m_nAutoAimMagic &&
+            (hero.GetActionState() == ACTION_STATE_CAST_READY || (pCtrl && pCtrl->IsActionPending())))
+            return AIM_CAMERA;
+        if (IsAlternativeAimActive(hero))
+            return AIM_CAMERA;
+    }
     if (GetCameraModeSetting(CMouseKbd::IsPadActive()) && !hero.GetMount() && hero.HeldWeaponAmmoFlagClear() &&
-        IsInFightState(hero))
+        (IsInFightState(hero) || IsOneOf(FOLLOW_AIMED_ACTIONS, nPending)))
         return AIM_FOLLOW;
     return AIM_NONE;
+}
+
+// What the test walker would use: something to pick up or use, a body to loot or an empty one, or what it
+// may talk to that is not a living unit.
+bool IsWalkerUseTarget(const SCursorTargets& targets)
+{
+    constexpr int ORDER_LOOT = 44;
+    const CStoreable* pTarget = targets.m_pPointerTarget;
+    if (!pTarget)
+        return false;
+    const int nCursor = targets.m_nPointerMarker, nOrder = targets.m_nPointerOrder;
+    const bool bLivingUnit = IsClassIdOf(pTarget->GetClassId(), CLASS_ID_SHOP_UNIT) && pTarget->HasFlag(OBJECT_FLAG_ALIVE);
+    return nCursor == CURSOR_PICK_UP || nCursor == CURSOR_USE || nOrder == ORDER_LOOT || nCursor == CURSOR_LOOT_EMPTY ||
+           (nOrder == ORDER_TALK && !bLivingUnit);
+}
+
+void SampleTestWalker(const CHero& hero, SInputSample& sample)
+{
+    sample.m_bTestWalker = PresentationVars().TestWalker;
+    if (!sample.m_bTestWalker)
+        return;
+    const CSPoint3D& at = hero.GetPosition();
+    sample.m_anHeroPosition[0] = at.x;
+    sample.m_anHeroPosition[1] = at.y;
+    sample.m_anHeroPosition[2] = at.z;
+    sample.m_bWeaponDrawn = (hero.GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
+    sample.m_bInGameChannel = GetOnlineService().IsInGameChannel();
+    const SCursorTargets targets = GetUserInterface().GetCursorTargets();
+    sample.m_bWalkerFoe = targets.m_pAimTarget && hero.CanAttack(targets.m_pAimTarget);
+    sample.m_bWalkerUse = IsWalkerUseTarget(targets);
 }
 
 } // namespace
@@ -371,6 +446,8 @@ bool CGameInterface::SampleHeroInput(SInputSample& sample)
     sample.m_bLeft = IsKeyBound(KEY_LEFT);
     sample.m_bRight = IsKeyBound(KEY_RIGHT);
     sample.m_bStick = CMouseKbd::GetPadLeftStick(&sample.m_fStickX, &sample.m_fStickY);
+    if (pHero)
+        SampleTestWalker(*pHero, sample);
     if (pHero) {
         sample.m_nHitPoints = pHero->GetHitPoints();
         sample.m_nMaxHitPoints = pHero->GetMaxHitPoints();

@@ -36,5 +36,8 @@ private:
 
 CGameMenuShellHost& GameMenuShellHost();
 
+// The end of the game told to the player: the text in a box whose OK ends the game; an empty text ends
+// it at once. A network game that is still starting (bAtStart) only shows the text: its peers end it.
+void ShowEndGameMessage(const CSStringW& strText, bool bAtStart);
 // The text key of the end-game question for the game that runs.
 const char* EndGameQuestionKey(bool bGameRunning, bool bChannelGame, bool bNetworkGame);

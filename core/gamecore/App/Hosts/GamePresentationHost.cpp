@@ -221,10 +221,7 @@ void HeroViewAnchor(CHero& hero, int32_t (&arrPosition)[3])
     arrPosition[0] = position.x;
     arrPosition[1] = position.y;
     arrPosition[2] = position.z;
-    if (hero.HasFlag(OBJECT_FLAG_ALIVE) || hero.HasFlag(OBJECT_FLAG_HIDDEN))
-        return;
-    if (SCharacterMesh* pMesh = GetDrawnCharacterMesh(&hero); pMesh && pMesh->ragDoll)
-        GetHipsPosition(*pMesh, arrPosition);
+    GetFallenBodyHips(&hero, arrPosition);
 }
 
 void ReadHeroState(CHero& hero, SHeroCameraInput& input)

@@ -6,6 +6,7 @@
 
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/MathUtil.h"
+#include "gamecore/App/Game/EntityStreaming.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Input/HeroActionOnObject.h"
 #include "gamecore/App/Input/HoverPick.h"
@@ -13,14 +14,19 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Container.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Hero/HeroReach.h"
 #include "gamecore/Gameplay/Hero/RulesScript.h"
 #include "gamecore/Gameplay/Hero/RulesTexts.h"
 #include "gamecore/Gameplay/LinesOfSight.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/UnitLoot.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
+#include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/ParamFile.h"
@@ -93,7 +99,7 @@ int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder,
     case ORDER_USE_PASSIVE:
         return CURSOR_USE;
     case ORDER_TALK:
-        return CURSOR_TALK;
+        return TalkCursor(target);
     case ORDER_USE_TELEPORT:
         return TeleportCursor(target);
     case ORDER_TRADE_INVITATION:
@@ -104,9 +110,18 @@ int PointerTargetCursor(const CHero& hero, const CStoreable& target, int nOrder,
     }
 }
 
+int TalkCursor(const CStoreable& target)
+{
+    // Eight team cursors follow the talk cursor; a unit of no team shows the plain one.
+    constexpr int TEAM_LAST = 7;
+    if (!IsClassIdOf(target.GetClassId(), CLASS_ID_UNIT))
+        return CURSOR_TALK;
+    return CURSOR_TALK + std::clamp(TeamIndexOf(target), 0, TEAM_LAST);
+}
+
 int PickPriority(const SPickCandidate& candidate)
 {
-    const bool bWithin = candidate.nAngleOff <= PICK_ANGLE_TOLERANCE;
+    const bool bWithin = candidate.nAngleOff <= candidate.nAngleTolerance;
     return 17 + (bWithin ? 1 : 0) + (candidate.nKind != AIM_KIND_MELEE ? 16 : 0);
 }
 
@@ -136,7 +151,7 @@ SPickChoice ChoosePickedTargets(const SPickCandidate* pCandidates, int nCount)
     SPickChoice choice;
     for (int i = 0; i < nCount; ++i) {
         const SPickCandidate& c = pCandidates[i];
-        if (c.bAngleRequired && c.nAngleOff > PICK_ANGLE_TOLERANCE)
+        if (c.bAngleRequired && c.nAngleOff > c.nAngleTolerance)
             continue;
         if (c.bPointer) {
             if (Outranks(c, choice.nPointer < 0 ? nullptr : &pCandidates[choice.nPointer]))
@@ -174,11 +189,25 @@ bool IsHostileToHero(const CHero& hero, const CStoreable& object)
     return hero.CanAttack(&object) || static_cast<const CUnit&>(object).CanAttack(&hero);
 }
 
+SCrosshairPoint CrosshairPoint(bool bSpell, int nWidth, int nHeight)
+{
+    const SPresentationVars& v = PresentationVars();
+    const int nX = bSpell ? v.CrosshairSpellX : v.CrosshairShotX;
+    const int nXWhole = bSpell ? v.CrosshairSpellXWhole : v.CrosshairShotXWhole;
+    const int nY = bSpell ? v.CrosshairSpellY : v.CrosshairShotY;
+    const int nYWhole = bSpell ? v.CrosshairSpellYWhole : v.CrosshairShotYWhole;
+    SCrosshairPoint at;
+    at.x = nXWhole ? nWidth * nX / nXWhole : nWidth / 2;
+    at.y = nYWhole ? nHeight * nY / nYWhole : nHeight / 2;
+    // Seen from the hero's eyes without a zoom the crosshair is the middle of the screen.
+    const SHeroCamera& camera = GetHeroCamera();
+    if (camera.m_bFirstPerson && camera.m_nFovState == 0)
+        at.y = nHeight / 2;
+    return at;
+}
+
 namespace {
 
-// The crosshair point as shares of the screen.
-constexpr int CROSSHAIR_X_SHARE = 512, CROSSHAIR_X_WHOLE = 1024;
-constexpr int CROSSHAIR_Y_SHARE = 284, CROSSHAIR_Y_WHOLE = 768;
 // Pixels the screen test widens the screen by on every side.
 constexpr int PICK_SCREEN_MARGIN = 32;
 
@@ -188,7 +217,7 @@ bool IsLivingCreature(const CStoreable& object)
 }
 
 // The kind of blow, shot or spell the hero would aim at a unit (-1: none).
-int AimKindOf(const CHero& hero, const SPickView& view, const CStoreable& object)
+int AimKindOf(CHero& hero, const SPickView& view, CStoreable& object)
 {
     if (view.bGameChannel || !IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE))
         return -1;
@@ -197,22 +226,84 @@ int AimKindOf(const CHero& hero, const SPickView& view, const CStoreable& object
     if (view.bRanged)
         return IsInShotReach(hero, &object) ? AIM_KIND_SHOT : -1;
     if (view.bCasting)
-        return IsLivingCreature(object) ? AIM_KIND_SPELL : -1;
+        return SpellTargetKind(hero, view.nSpellSlot, object);
+    if (view.bAutoAimMagic && SpellTargetKind(hero, view.nSpellSlot, object) == AIM_KIND_SPELL)
+        return AIM_KIND_SPELL;
     if (IsInShotReach(hero, &object))
         return AIM_KIND_SHOT;
     const bool bNear = ApproxDistance2D(hero.GetPosition(), object.GetPosition()) < view.nMeleeDistance;
     return IsLivingCreature(object) && bNear ? AIM_KIND_MELEE : -1;
 }
 
-// Where the picking looks at an object: half way up its mesh.
+int AngleToleranceOf(const SPickView& view, bool bPointer, int nKind)
+{
+    if (bPointer)
+        return view.nOtherAngle;
+    switch (nKind) {
+    case AIM_KIND_SPELL: return view.nSpellAngle;
+    case AIM_KIND_SHOT: return view.nShotAngle;
+    case AIM_KIND_MELEE: return view.nMeleeAngle;
+    default: return view.nOtherAngle;
+    }
+}
+
+// The boxes below this kind outline the body; the others mark places of the model.
+constexpr uint32_t AIM_BOX_KIND_LIMIT = 22;
+
+} // namespace
+
+int SpellTargetKind(CHero& hero, int nSlot, CStoreable& object)
+{
+    if (nSlot < 0 || !IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT_BASE))
+        return -1;
+    return hero.CanCastAtTarget(nSlot, &object) ? AIM_KIND_SPELL : -1;
+}
+
+CSPoint3D PickReferencePoint(CStoreable& object)
+{
+    int32_t arrHips[3] = {};
+    if (IsClassIdOf(object.GetClassId(), CLASS_ID_UNIT) && GetFallenBodyHips(&object, arrHips))
+        return CSPoint3D{arrHips[0], arrHips[1], arrHips[2]};
+    return object.GetPosition();
+}
+
 CSPoint3D AimPointOf(const CStoreable& object)
 {
     CSPoint3D point = object.GetPosition();
-    point.z += object.GetMeshHeight() / 2;
+    const CGameMeshParams* pParams = object.GetFootprintParams();
+    bool bAny = false;
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
+    for (int i = 0; pParams && i < pParams->boxes.GetSize(); ++i) {
+        const SMeshParamsBox& box = pParams->boxes[i];
+        if (GetBoxKindBits(box) >= AIM_BOX_KIND_LIMIT)
+            continue;
+        x0 = bAny ? std::min<int32_t>(x0, box.x0) : box.x0;
+        x1 = bAny ? std::max<int32_t>(x1, box.x1) : box.x1;
+        y0 = bAny ? std::min<int32_t>(y0, box.y0) : box.y0;
+        y1 = bAny ? std::max<int32_t>(y1, box.y1) : box.y1;
+        z0 = bAny ? std::min<int32_t>(z0, box.bottom) : box.bottom;
+        z1 = bAny ? std::max<int32_t>(z1, box.top) : box.top;
+        bAny = true;
+    }
+    if (!bAny) {
+        point.z += object.GetMeshHeight() / 2;
+        return point;
+    }
+    int32_t dx = 0, dy = 0;
+    TurnMeshPoint((x0 + x1) / 2, (y0 + y1) / 2, object.GetYaw(), dx, dy);
+    point.x += dx;
+    point.y += dy;
+    point.z += (z0 + z1) / 2;
     return point;
 }
 
-} // namespace
+CStoreable* LockedShotTarget(const CHero& hero)
+{
+    const CLocalHeroCtrl* pCtrl = hero.GetLocalHeroCtrl();
+    if (pCtrl && pCtrl->GetPendingActionType() == COMMAND_SHOT_A)
+        return pCtrl->GetPursuedUnit();
+    return hero.GetActionState() == ACTION_STATE_AIMED_SHOT ? hero.GetAimLockedTarget() : nullptr;
+}
 
 void FillHeroAim(const CHero& hero, SPickView& view)
 {
@@ -222,7 +313,14 @@ void FillHeroAim(const CHero& hero, SPickView& view)
     view.bCrosshair = view.bRanged && !GetCurrentSettings().m_nAutoAimShoot;
     view.bCasting = bAlive && hero.GetActionState() == ACTION_STATE_CAST_READY;
     view.bGameChannel = GetOnlineService().IsInGameChannel();
-    view.pLocked = hero.GetActionState() == ACTION_STATE_AIMED_SHOT ? hero.GetShotTarget() : nullptr;
+    view.pLocked = LockedShotTarget(hero);
+    view.bAutoAimMagic = GetCurrentSettings().m_nAutoAimMagic != 0;
+    view.nSpellSlot = view.bCasting ? hero.GetCastSlot() : view.bAutoAimMagic ? GetCommandBarSpellSlot() : -1;
+    const SPresentationVars& vars = PresentationVars();
+    view.nSpellAngle = vars.PickAngleSpell;
+    view.nShotAngle = vars.PickAngleShot;
+    view.nMeleeAngle = vars.PickAngleMelee;
+    view.nOtherAngle = vars.PickAngleOther;
     view.nMeleeDistance = static_cast<int32_t>(GetGameRulesParams().GetWord(GAME_RULES_WORD_MELEE_DISTANCE));
     const CUnitBase* pMount = hero.GetMount();
     view.ptView = pMount ? pMount->GetPosition() : hero.GetPosition();
@@ -271,12 +369,11 @@ bool GatherCandidate(CStoreable* pObject, void* pContext)
 
 bool MakeHeroPickView(const CHero& hero, SPickView& view)
 {
-    SRay ray;
-    const int nWidth = GetScreenWidth(), nHeight = GetScreenHeight();
-    const int x = nWidth * CROSSHAIR_X_SHARE / CROSSHAIR_X_WHOLE, y = nHeight * CROSSHAIR_Y_SHARE / CROSSHAIR_Y_WHOLE;
-    if (!GetCameraScreenRay(x, y, ray))
-        return false;
     FillHeroAim(hero, view);
+    SRay ray;
+    const SCrosshairPoint at = CrosshairPoint(view.bCasting, GetScreenWidth(), GetScreenHeight());
+    if (!GetCameraScreenRay(at.x, at.y, ray))
+        return false;
     view.rayDistance = [ray](CStoreable& object) { return RayHitsObjectInWorldUnits(&object, ray); };
     const int nMargin = static_cast<int>(PICK_SCREEN_MARGIN * GetInterfaceScaleX());
     view.isOnScreen = [nMargin](const CSPoint3D& point) { return IsWorldPointOnScreen(point, nMargin); };
@@ -297,9 +394,10 @@ bool MakePickCandidate(CHero& hero, const SPickView& view, CStoreable& object, S
     candidate.nKind = candidate.bPointer ? nOrder : AimKindOf(hero, view, object);
     if (candidate.nKind < 0)
         return false;
-    const CSPoint3D& at = object.GetPosition();
+    const CSPoint3D at = PickReferencePoint(object);
     const uint8_t nToward = GetAngleFromTo(at.x, at.y, view.ptView.x, view.ptView.y);
     candidate.nAngleOff = std::abs(static_cast<int8_t>(static_cast<uint8_t>(nToward - view.nDirection)));
+    candidate.nAngleTolerance = AngleToleranceOf(view, candidate.bPointer, candidate.nKind);
     candidate.nDistance = ApproxDistance2D(view.ptView, at);
     candidate.bHostile = IsHostileToHero(hero, object);
     candidate.bLivingCreature = IsLivingCreature(object);

@@ -43,8 +43,6 @@ constexpr int CURSOR_SPELL_FOE = 2;
 constexpr int CURSOR_SPELL_CASTING = 39;
 // Game rules word: the distance within which a living creature takes a blow.
 constexpr int GAME_RULES_WORD_MELEE_DISTANCE = 24;
-// How far, in steps of 256 to a turn, the direction to a candidate may be off the view direction.
-constexpr int PICK_ANGLE_TOLERANCE = 16;
 
 // One object the picking weighs, with what the cheap tests found. A candidate the hero has an order for
 // competes for the pointer target (nKind is then that order); any other for the aim target (nKind its aim
@@ -53,14 +51,16 @@ struct SPickCandidate {
     CStoreable* pObject = nullptr;
     bool bPointer = false;
     int nKind = -1;
-    // Steps between the view direction and the direction to the candidate (0..128).
+    // Steps between the view direction and the direction to the candidate (0..128), and how many its
+    // kind allows.
     int nAngleOff = 0;
+    int nAngleTolerance = 16;
     int nDistance = 0;
     bool bHostile = false;
     bool bLivingCreature = false;
     bool bAngleRequired = false;
 };
-// 17, plus 1 within the angle, plus 16 unless the kind is a melee blow.
+// 17, plus 1 within the angle of its kind, plus 16 unless the kind is a melee blow.
 int PickPriority(const SPickCandidate& candidate);
 // Indices of the chosen aim and pointer targets (-1: none). A higher priority wins, an equal one when
 // nearer; a hostile unit takes the aim slot from one that is not, and while a hostile one holds it the
@@ -95,6 +95,12 @@ struct SPickView {
     bool bGameChannel = false;
     // The target a shot is locked on: the only aim candidate while set.
     CStoreable* pLocked = nullptr;
+    // The magic slot whose spell decides which units a spell would go to (-1: none): the slot being cast,
+    // else, when "AutoAimMagic" is on, the spell in the command bar's selected slot.
+    int nSpellSlot = -1;
+    bool bAutoAimMagic = false;
+    // Steps the direction to a candidate may be off the view direction, by the kind it competes with.
+    int nSpellAngle = 16, nShotAngle = 16, nMeleeAngle = 16, nOtherAngle = 16;
     // A living creature nearer than this (world units) takes a blow.
     int32_t nMeleeDistance = 0;
     // Distance (world units) along the crosshair ray to where it enters the object; negative: a miss.
@@ -102,8 +108,28 @@ struct SPickView {
     // The point (world units) projects in front of the camera into the screen widened by its margin.
     std::function<bool(const CSPoint3D&)> isOnScreen;
 };
+// The kind a spell of the hero's magic slot gives a unit: a spell kind when the spell can be cast at it,
+// else -1 (also for an empty slot or a spell that takes no target).
+int SpellTargetKind(CHero& hero, int nSlot, CStoreable& object);
+// The order of talking shows the talk cursor, and for another player's hero the cursor of its team.
+int TalkCursor(const CStoreable& target);
+// Where the picking weighs an object from: a fallen body's hips while it lies as a rag doll, else its
+// position.
+CSPoint3D PickReferencePoint(CStoreable& object);
+// Where the picking looks at an object: the centre of the boxes its mesh parameters give (those of
+// kinds below 22), turned by its direction, else half way up its mesh.
+CSPoint3D AimPointOf(const CStoreable& object);
+// The target a shot is locked on: that of the hero's pursuit while its order is still on the way, else,
+// while it aims with the bow held and the aim following, its shot target; null for none.
+CStoreable* LockedShotTarget(const CHero& hero);
+// The pixel the pick ray goes through on a screen of that size: the crosshair of spells or of shots;
+// the middle of the screen's height while the camera sees from the hero's eyes without a zoom.
+struct SCrosshairPoint {
+    int x = 0, y = 0;
+};
+SCrosshairPoint CrosshairPoint(bool bSpell, int nWidth, int nHeight);
 // The parts of the view the hero gives without the camera: view point and direction, aim mode, the
-// locked shot and the melee distance.
+// locked shot, the spell, the melee distance and the angle tolerances.
 void FillHeroAim(const CHero& hero, SPickView& view);
 // The view of the local hero's frame: its aim, the camera's crosshair ray and screen; false without a
 // camera.

@@ -797,7 +797,7 @@ std::string MarksOver(const CStoreable* pObject)
 }
 
 // Where the pointer is, its cursor, the ground under it, the object it is over and the two cursor targets
-// (what a blow would strike, what a click would use).
+// (what a blow would strike, with the kind of blow, shot or spell, and what a click would use).
 std::string DescribePointer()
 {
     std::ostringstream text;
@@ -806,7 +806,10 @@ std::string DescribePointer()
         text << " ground " << pCamera->m_vCursorPoint[0] << " " << pCamera->m_vCursorPoint[1];
     const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
     text << " over " << ObjectName(GetHoveredObject()) << " aim " << ObjectName(targets.m_pAimTarget)
-         << MarksOver(targets.m_pAimTarget) << " target " << ObjectName(targets.m_pPointerTarget)
+         << MarksOver(targets.m_pAimTarget);
+    if (targets.m_pAimTarget)
+        text << " kind " << targets.m_nAimKind;
+    text << " target " << ObjectName(targets.m_pPointerTarget)
          << MarksOver(targets.m_pPointerTarget) << (IsPointerOnInterface() ? " on the interface" : "");
     return text.str();
 }

@@ -754,3 +754,8 @@ bool IsHeroObject(const CStoreable* pObject)
 {
     return pObject && IsClassIdOf(pObject->GetClassId(), CHero::CLASS_ID);
 }
+
+int TeamIndexOf(const CStoreable& object)
+{
+    return IsHeroObject(&object) ? static_cast<const CHero&>(object).m_nTeam : -1;
+}

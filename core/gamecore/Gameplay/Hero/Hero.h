@@ -366,6 +366,8 @@ private:
 
 // The object is a hero (null: no).
 bool IsHeroObject(const CStoreable* pObject);
+// A unit's team index (0..7), or -1: only the heroes of team games carry one.
+int TeamIndexOf(const CStoreable& object);
 // The hero of the character record, for the player slot (-1: a hero of no local player; the local
 // player's slot: with the local controller and, when its params name a remark set, its remarks). Null
 // when the record names no hero template.

@@ -110,6 +110,8 @@ public:
     int PrepareCommand(CCommand& command);
     // 1 while the last action order (a cast at a target) has not been executed by the hero yet.
     int IsActionPending() const;
+    // The type of the last action order while the hero has not executed it yet, else 0.
+    int32_t GetPendingActionType() const;
     // Bit k for state flag k, and HERO_STATE_AIRBORNE while the hero's movement is in the air.
     uint32_t GetStateFlags() const;
     // The direction to the order's (or the hovered) target when aiming holds, else nFallback; nLimit (-1:

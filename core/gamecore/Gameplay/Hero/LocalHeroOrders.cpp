@@ -93,6 +93,11 @@ int CLocalHeroCtrl::IsActionPending() const
                : 0;
 }
 
+int32_t CLocalHeroCtrl::GetPendingActionType() const
+{
+    return IsHeroBehind(m_steering.nLastAction) ? m_steering.nLastActionType : 0;
+}
+
 uint32_t CLocalHeroCtrl::GetStateFlags() const
 {
     const uint8_t abState[8] = {m_physics.bSwimming, m_physics.bInWater, m_physics.bSliding,  m_physics.bFalling,

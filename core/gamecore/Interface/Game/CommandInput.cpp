@@ -2,7 +2,9 @@
 
 #include "enginecore/Misc/MathUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -13,6 +15,19 @@ constexpr float STICK_RIDE_THRESHOLD = 0.5f;
 constexpr float STICK_FULL_STOP = -0.99f;
 constexpr float STICK_MELEE_MINIMUM = 0.6f;
 constexpr int32_t KEY_RIDE_RATE = 100;
+// The test walker: every 50 ticks a hero that moved less than 32 world units gets 15 ticks of evasion,
+// turning the camera a twentieth of a radian a tick; every fifth tick it jumps while evading and strikes
+// while attacking; it uses what it may at most every 1800 ticks, attacks for 3600 ticks after resting for
+// 1800, and without a foe checks every 60 ticks whether to put its weapon away.
+constexpr int32_t WALKER_CHECK_TICKS = 50;
+constexpr double WALKER_STUCK_DISTANCE = 32.0;
+constexpr int32_t WALKER_EVASION_TICKS = 15;
+constexpr double WALKER_EVASION_TURN = 0.05;
+constexpr int32_t WALKER_ACTION_TICKS = 5;
+constexpr int32_t WALKER_USE_PAUSE = 1800;
+constexpr int32_t WALKER_ATTACK_PHASE = 3600;
+constexpr int32_t WALKER_REST_PHASE = 1800;
+constexpr int32_t WALKER_PUT_AWAY_TICKS = 60;
 
 // Direction bytes of the movement keys: forward before back, back before the sides alone, left before
 // right.
@@ -101,12 +116,13 @@ SRideInput ReadRideInput(const SInputSample& s)
 void CCommandInput::Reset()
 {
     m_state = SState();
+    m_walker = SWalkerState();
 }
 
-void CCommandInput::Tick(const SInputSample& sample, IOrderSink& sink)
+void CCommandInput::Tick(const SInputSample& sample, IOrderSink& sink, bool bForce)
 {
     AimStep(sample, sink);
-    WalkStep(sample, sink);
+    WalkStep(sample, sink, bForce);
 }
 
 bool CCommandInput::GetMovementInputDirection(const SInputSample& s, uint8_t& nDirection)
@@ -141,17 +157,21 @@ void CCommandInput::AimStep(const SInputSample& s, IOrderSink& sink)
     sink.Issue(ORDER_AIM, 2, aParams);
 }
 
-void CCommandInput::WalkStep(const SInputSample& s, IOrderSink& sink)
+void CCommandInput::WalkStep(const SInputSample& s, IOrderSink& sink, bool bForce)
 {
-    if (!s.m_bHero || !s.m_bHeroAlive || s.m_bPaused || s.m_nTick == m_state.m_nLastTick)
+    if (!s.m_bHero || !s.m_bHeroAlive || s.m_bPaused || (!bForce && s.m_nTick == m_state.m_nLastTick))
         return;
     m_state.m_nLastTick = s.m_nTick;
     if (s.m_bMounted) {
         RideStep(s, sink);
         return;
     }
+    // The test walker walks on unless its mount is steering round what stopped it.
+    SInputSample walk = s;
+    if (s.m_bTestWalker && m_walker.nRideStuck <= 0)
+        walk.m_bForward = 1;
     uint8_t nInput = 0;
-    if (s.m_bInputAllowed && GetMovementInputDirection(s, nInput)) {
+    if (s.m_bInputAllowed && GetMovementInputDirection(walk, nInput)) {
         StartMovement(ORDER_WALK, static_cast<uint8_t>(s.m_nCameraHeading + nInput), sink);
         return;
     }
@@ -197,9 +217,78 @@ void CCommandInput::EndMovementWith(int32_t nEndOrder, IOrderSink& sink)
         IssueOrder(sink, nEndOrder);
 }
 
+bool CCommandInput::CheckWalkerStuck(const SInputSample& s, int32_t& nStuck)
+{
+    if (s.m_nTick % WALKER_CHECK_TICKS != 0)
+        return false;
+    const double dx = double(s.m_anHeroPosition[0]) - m_walker.anCheck[0];
+    const double dy = double(s.m_anHeroPosition[1]) - m_walker.anCheck[1];
+    const bool bStuck = std::hypot(dx, dy) < WALKER_STUCK_DISTANCE;
+    if (bStuck)
+        nStuck = WALKER_EVASION_TICKS;
+    std::copy(std::begin(s.m_anHeroPosition), std::end(s.m_anHeroPosition), m_walker.anCheck);
+    return bStuck;
+}
+
+void CCommandInput::WalkTestWalker(const SInputSample& s, ITestWalkerHands& hands)
+{
+    if (!s.m_bTestWalker || !s.m_bHero || !s.m_bHeroAlive || s.m_bPaused || s.m_bMounted ||
+        s.m_nTick == m_walker.nLastTick)
+        return;
+    m_walker.nLastTick = s.m_nTick;
+    const int32_t nTick = s.m_nTick;
+    CheckWalkerStuck(s, m_walker.nWalkStuck);
+    if (m_walker.nWalkStuck >= 1) {
+        --m_walker.nWalkStuck;
+        hands.TurnCamera(WALKER_EVASION_TURN);
+        if (nTick % WALKER_ACTION_TICKS == 0)
+            hands.Jump();
+    }
+    if (s.m_bWalkerUse && nTick - m_walker.nLastUse > WALKER_USE_PAUSE) {
+        hands.UseContextAction();
+        m_walker.nLastUse = nTick;
+    }
+    if (!s.m_bWalkerFoe) {
+        m_walker.bAttacking = false;
+        if (nTick % WALKER_PUT_AWAY_TICKS == 0 && s.m_bWeaponDrawn)
+            hands.ToggleWeapon();
+        return;
+    }
+    const int32_t nSincePhase = nTick - m_walker.nLastPhaseChange;
+    if (m_walker.bAttacking) {
+        if (nTick % WALKER_ACTION_TICKS == 0)
+            hands.AttackAimTarget();
+        if (nSincePhase > WALKER_ATTACK_PHASE) {
+            m_walker.bAttacking = false;
+            m_walker.nLastPhaseChange = nTick;
+        }
+    } else if (nSincePhase > WALKER_REST_PHASE) {
+        m_walker.bAttacking = true;
+        m_walker.nLastPhaseChange = nTick;
+        if (!s.m_bWeaponDrawn)
+            hands.ToggleWeapon();
+    }
+}
+
 void CCommandInput::RideStep(const SInputSample& s, IOrderSink& sink)
 {
-    const SRideInput in = ReadRideInput(s);
+    SRideInput in = ReadRideInput(s);
+    // The test walker rides on, and a mount that stood still turns right a while.
+    if (s.m_bTestWalker) {
+        if (m_walker.nRideStuck > 0) {
+            --m_walker.nRideStuck;
+            in.bForward = in.bLeft = false;
+            in.bRight = true;
+            in.nTurnRate = KEY_RIDE_RATE;
+        } else {
+            in.bForward = true;
+            in.nSpeed = KEY_RIDE_RATE;
+        }
+        if (CheckWalkerStuck(s, m_walker.nRideStuck)) {
+            in.bBack = true;
+            in.nBack = KEY_RIDE_RATE;
+        }
+    }
     const bool bAllowed = s.m_bInputAllowed != 0;
     if (!(bAllowed && RideTurn(in.bLeft, in.bRight, in.nTurnRate, sink)) && m_state.m_bTurning) {
         m_state.m_bTurning = m_state.m_nTurnType = m_state.m_nTurnRate = 0;

@@ -42,17 +42,34 @@ public:
     virtual void Issue(int32_t nType, int nParams, const int32_t (*pParams)[2]) = 0;
 };
 
+// What the test walker does besides walking: it turns the camera, jumps, uses what the pointer target
+// offers, attacks the aim target and draws or puts away the hero's weapon.
+class ITestWalkerHands {
+public:
+    virtual ~ITestWalkerHands() = default;
+    virtual void TurnCamera(double fRadians) = 0;
+    virtual void Jump() = 0;
+    virtual void UseContextAction() = 0;
+    virtual void AttackAimTarget() = 0;
+    virtual void ToggleWeapon() = 0;
+};
+
 class CCommandInput {
 public:
     // The state the interface reset gives: nothing in force.
     void Reset();
-    // The aim step, then the walking or riding step.
-    void Tick(const SInputSample& sample, IOrderSink& sink);
+    // The aim step, then the walking or riding step; the walking step runs once a world turn unless
+    // bForce asks for it again.
+    void Tick(const SInputSample& sample, IOrderSink& sink, bool bForce);
 
     // The direction byte of the movement input relative to the camera; false without one.
     static bool GetMovementInputDirection(const SInputSample& sample, uint8_t& nDirection);
     // Before a riding key command: the mount counts as fully stopped.
     void MarkRidingMoveState(const SInputSample& sample);
+    // The test walker's tick on foot (once a tick, before Tick, while its setting is on): a hero that has
+    // stood still for a while steers round what stops it, jumping now and then; it uses what it may
+    // use, and fights a foe it aims at in phases, its weapon drawn for them and put away after.
+    void WalkTestWalker(const SInputSample& sample, ITestWalkerHands& hands);
 
     // The remembered values, as the interface state stores them.
     struct SState {
@@ -71,7 +88,7 @@ public:
 
 private:
     void AimStep(const SInputSample& sample, IOrderSink& sink);
-    void WalkStep(const SInputSample& sample, IOrderSink& sink);
+    void WalkStep(const SInputSample& sample, IOrderSink& sink, bool bForce);
     void RideStep(const SInputSample& sample, IOrderSink& sink);
     // The riding step's turn part; false when no turn input is in force.
     bool RideTurn(bool bLeft, bool bRight, int32_t nRate, IOrderSink& sink);
@@ -79,6 +96,21 @@ private:
     void EndMovement(IOrderSink& sink);
     void EndMovementWith(int32_t nEndOrder, IOrderSink& sink);
     void StartMovement(int32_t nType, int32_t nValue, IOrderSink& sink);
+    // Every 50 ticks: a hero that moved less than 32 world units since the last check sets the stuck
+    // counter to 15 ticks of evasion; the check place moves on. True when it got stuck.
+    bool CheckWalkerStuck(const SInputSample& sample, int32_t& nStuck);
 
     SState m_state;
+    // The test walker's state (not saved): where the last stuck check found the hero, the evasion ticks
+    // left on foot and riding, the ticks of the last use and of the last change of the attack phase, and
+    // whether the attack phase is on.
+    struct SWalkerState {
+        int32_t anCheck[3] = {};
+        int32_t nWalkStuck = 0;
+        int32_t nRideStuck = 0;
+        int32_t nLastUse = 0;
+        int32_t nLastPhaseChange = 0;
+        bool bAttacking = false;
+        int32_t nLastTick = -1;
+    } m_walker;
 };

@@ -25,6 +25,7 @@
 #include "gamecore/Interface/Items/RichTextTag.h"
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Session/UserInterface.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Items/InterfaceFrame.h"
@@ -125,6 +126,50 @@ public:
             pCommand->SetParam(pParams[i][0], pParams[i][1]);
         pPath->IssuePlayerCommand(pCommand.Get(), 0);
     }
+};
+
+// The test walker's hands: the player's own ways of turning the camera, jumping, using, attacking and
+// drawing a weapon (a town of the online service has its own attack and weapon keys).
+class CTestWalkerHands final : public ITestWalkerHands {
+public:
+    explicit CTestWalkerHands(bool bGameChannel) : m_bGameChannel(bGameChannel) {}
+
+    void TurnCamera(double fRadians) override { TurnHeroCamera(fRadians); }
+    void Jump() override { IssueBarCommand(BAR_COMMAND_JUMP); }
+    void UseContextAction() override
+    {
+        if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
+            pHost->IssueContextAction();
+    }
+    void AttackAimTarget() override
+    {
+        IPlayerCommandHost* pHost = GetPlayerCommandHost();
+        if (m_bGameChannel)
+            IssueBarCommand(BAR_COMMAND_CHANNEL_ATTACK);
+        else if (pHost)
+            pHost->IssueHeroActionOnTarget(1);
+    }
+    void ToggleWeapon() override
+    {
+        if (m_bGameChannel)
+            GetUserInterface().ProcessGameKeyCommand(1, KEY_COMMAND_NETWORK_PLAYERS);
+        else
+            IssueBarCommand(BAR_COMMAND_ARMED_MODE);
+    }
+
+private:
+    // The command-bar commands of a jump, of the armed mode and of an attack in a town.
+    static constexpr int BAR_COMMAND_JUMP = 16;
+    static constexpr int BAR_COMMAND_CHANNEL_ATTACK = 16;
+    static constexpr int BAR_COMMAND_ARMED_MODE = 33;
+
+    static void IssueBarCommand(int nCommand)
+    {
+        if (IPlayerCommandHost* pHost = GetPlayerCommandHost())
+            pHost->IssueCommandBarCommand(nCommand, 1);
+    }
+
+    bool m_bGameChannel;
 };
 
 // The HUD's text bars: cells of the lower span, then of the upper one, the rest empty.
@@ -304,6 +349,7 @@ void CInGameInterface::ResetAfterGame()
     m_strNetworkStatusText = CSStringW();
     m_bAlternateAim = 0;
     std::fill(std::begin(m_abConsumedKeys), std::end(m_abConsumedKeys), false);
+    std::fill(std::begin(m_abConsumedPadButtons), std::end(m_abConsumedPadButtons), false);
     GetCustomCommandRows().Clear();
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
     // The game's pictures of items and creatures go with it; buttons still shown keep their own.
@@ -340,8 +386,11 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     // What the chat input line leaves is nobody's: a letter typed into it runs no key command.
     if (ChatInputLineOnTop())
         return 0;
+    const bool bDrop = DropsWithoutPlayerControl(nMessage, nCode);
     if (IsConversationRunning() && HandleConversationInput(nMessage, nCode))
         return 1;
+    if (bDrop)
+        return 0;
     if (IInterfaceDialogs* pDialogs = GetInterfaceDialogs(); pDialogs && nMessage == IMSG_KEYDOWN)
         pDialogs->PrintDialogLayoutAtCursor(nCode);
     switch (nMessage) {
@@ -371,11 +420,45 @@ bool CInGameInterface::ChatInputLineOnTop() const
     return GetTopModalDialogType() == DIALOG_KIND_INPUT_LINE;
 }
 
+bool* CInGameInterface::ConsumedMark(int nMessage, int32_t nCode)
+{
+    const bool bKey = nMessage == IMSG_KEYDOWN || nMessage == IMSG_KEYUP;
+    const bool bPad = nMessage == IMSG_PAD_DOWN || nMessage == IMSG_PAD_REPEAT || nMessage == IMSG_PAD_UP;
+    if (bKey && nCode >= 0 && nCode < int(std::size(m_abConsumedKeys)))
+        return &m_abConsumedKeys[nCode];
+    if (bPad && nCode >= 0 && nCode < int(std::size(m_abConsumedPadButtons)))
+        return &m_abConsumedPadButtons[nCode];
+    return nullptr;
+}
+
 bool CInGameInterface::SwallowConsumedKey(int nMessage, int32_t nCode)
 {
-    if ((nMessage != IMSG_KEYDOWN && nMessage != IMSG_KEYUP) || nCode < 0 || nCode >= 256 || !m_abConsumedKeys[nCode])
+    bool* pMark = ConsumedMark(nMessage, nCode);
+    if (!pMark || !*pMark)
         return false;
-    m_abConsumedKeys[nCode] = nMessage == IMSG_KEYDOWN;
+    *pMark = nMessage != IMSG_KEYUP && nMessage != IMSG_PAD_UP;
+    return true;
+}
+
+bool CInGameInterface::DropsWithoutPlayerControl(int nMessage, int32_t nCode) const
+{
+    if (InterfaceSwitches().m_bWorldInput)
+        return false;
+    IGameInterface* pGame = GetGameInterface();
+    const bool bKey = nMessage == IMSG_KEYDOWN || nMessage == IMSG_KEYUP;
+    const int nPause = IsNetworkSession() ? int(GetNetworkLayer().IsPaused()) : GetSession().m_nPauseMode;
+    if (!bKey || !pGame || !nPause)
+        return true;
+    // The pause modes that leave the menus open to the player.
+    constexpr int PAUSE_MENUS_ALLOWED = 0x6;
+    const bool bMenus = (nPause & PAUSE_MENUS_ALLOWED) != 0;
+    SKeyActionHit arrHits[MAX_KEY_ACTIONS];
+    const int nHits = pGame->FindKeyActions(nCode, nMessage == IMSG_KEYDOWN, arrHits, MAX_KEY_ACTIONS);
+    for (int i = 0; i < nHits; ++i) {
+        const int nCommand = arrHits[i].m_nCommand;
+        if (nCommand == KEY_COMMAND_PAUSE || (bMenus && RunsWhileNetworkPaused(nCommand)))
+            return false;
+    }
     return true;
 }
 
@@ -394,7 +477,11 @@ bool CInGameInterface::HandleConversationInput(int nMessage, int32_t nCode)
         return true;
     }
     case IMSG_PAD_DOWN:
-        return HandleConversationPadInput(nCode);
+        if (!HandleConversationPadInput(nCode))
+            return false;
+        if (bool* pMark = ConsumedMark(nMessage, nCode))
+            *pMark = true;
+        return true;
     default:
         return false;
     }
@@ -926,6 +1013,31 @@ void CInGameInterface::SetCursorTargets(const SCursorTargets& targets)
     m_bAlternateAim = targets.m_bAlternateAim;
 }
 
+namespace {
+
+bool IsInLevel(const CStoreable* pObject, const void* pLevel)
+{
+    return pObject && pObject->GetLevel() == pLevel;
+}
+
+} // namespace
+
+void CInGameInterface::OnLevelUnloaded(const CWorld* pLevel)
+{
+    const auto InLevel = [pLevel](const CStoreable* pObject) { return IsInLevel(pObject, pLevel); };
+    if (InLevel(m_state.m_pFirstTarget.Get())) {
+        m_state.m_pFirstTarget.Release();
+        m_state.m_nFirstKind = m_state.m_nFirstCursor = -1;
+    }
+    if (InLevel(m_state.m_pSecondTarget.Get())) {
+        m_state.m_pSecondTarget.Release();
+        m_state.m_nSecondOrder = m_state.m_nSecondCursor = -1;
+        m_state.m_nSecondValue = 0;
+    }
+    if (IsConversationRunning() && HasConversationParticipant(IsInLevel, pLevel))
+        ResetConversation();
+}
+
 void CInGameInterface::SetHudTarget(const SHudTarget& target)
 {
     m_strHudInfo = target.m_strInfo;
@@ -1042,15 +1154,17 @@ void CInGameInterface::SetRenderEffectTarget(int nPercent)
     PublishRenderEffectLevel(m_state.m_fEffectLevel);
 }
 
-void CInGameInterface::ProcessCommandInput()
+void CInGameInterface::ProcessCommandInput(int bForce)
 {
     SInputSample sample;
     if (IGameInterface* pGame = GetGameInterface(); pGame && pGame->SampleHeroInput(sample)) {
         // A screen in front or a text field with the keyboard keeps the keys and the stick to itself.
         sample.m_bInputAllowed =
             sample.m_bInputAllowed && !GetTopModalDialogType() && !IsTextFocused();
+        CTestWalkerHands hands(sample.m_bInGameChannel != 0);
+        m_state.m_input.WalkTestWalker(sample, hands);
         COrderPathSink sink;
-        m_state.m_input.Tick(sample, sink);
+        m_state.m_input.Tick(sample, sink, bForce != 0);
     }
     m_hero = sample;
 }
@@ -1078,7 +1192,7 @@ void CInGameInterface::CheckPadCastRelease()
 
 void CInGameInterface::UpdateTick()
 {
-    ProcessCommandInput();
+    ProcessCommandInput(0);
     UpdateScreenDisplay();
     FinishScriptQuestion();
     CheckPadCastRelease();

@@ -29,6 +29,10 @@ constexpr int DIALOG_TYPE_UNTYPED_MODAL = -1;
 // pause text.
 const char* PauseTextKey(int nTopModalType);
 
+// The pad's buttons: d-pad, Start, Back, sticks' buttons, shoulders, A B X Y, triggers, the sticks' eight
+// directions.
+constexpr int PAD_BUTTON_COUNT = 24;
+
 class CInGameInterface : public IUserInterface {
 public:
     void SetScreenSize(int nHeight, int nWidth, int bFullScreen) override;
@@ -59,7 +63,8 @@ public:
     void ProcessHudInput() override {}
     // The shell's input sample becomes the hero's orders; the render-effect level moves toward its
     // target; the screen display's timed lines count down.
-    void ProcessCommandInput() override;
+    void ProcessCommandInput(int bForce) override;
+    void OnLevelUnloaded(const CWorld* pLevel) override;
     void UpdateTick() override;
     void TickHudA() override {}
     void TickHudB() override {}
@@ -162,8 +167,15 @@ private:
     static MessageBoxAnswer NewResultWord(int nValue);
     // Runs the key commands bound to a key (scan code or 512..514); true when one ran.
     // A conversation's own input: skipping a line, a pad button it takes. True when consumed.
-    // A press or release of a key marked consumed is swallowed; the release clears the mark.
+    // A press or release of a key or pad button marked consumed is swallowed; the release clears the
+    // mark.
     bool SwallowConsumedKey(int nMessage, int32_t nCode);
+    // The consumed mark of a key or pad button message's code; null for other messages and codes.
+    bool* ConsumedMark(int nMessage, int32_t nCode);
+    // Without player control a message goes nowhere, except, while the game is paused, a key of the
+    // pause, and while the pause lets the menus open, one of the game menu, the chat line or the
+    // players list.
+    bool DropsWithoutPlayerControl(int nMessage, int32_t nCode) const;
     bool ChatInputLineOnTop() const;
     bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
@@ -231,6 +243,8 @@ private:
     bool m_bConversationToResume = false;
     // The pad's cast release went out for the cast running now.
     bool m_bCastReleased = false;
-    // Keyboard keys whose press ran a press-only command: their release is swallowed.
+    // Keyboard keys and pad buttons whose press ran a press-only command or was taken by a conversation:
+    // their release is swallowed.
     bool m_abConsumedKeys[256] = {};
+    bool m_abConsumedPadButtons[PAD_BUTTON_COUNT] = {};
 };

@@ -679,6 +679,17 @@ CCommandsDialog* GetCommandBar()
     return s_pBar && s_pBar->IsCreated() ? s_pBar.Get() : nullptr;
 }
 
+int GetCommandBarSpellSlot()
+{
+    const CCommandsDialog* pBar = GetCommandBar();
+    int32_t nSlot = -1;
+    constexpr bool SELECTED_ONLY = true;
+    if (!pBar || !GetSelectedSpell(pBar->GetEntries(), GetCustomCommandRows().GetSelectedSlot(), -1, SELECTED_ONLY,
+                                   nSlot))
+        return -1;
+    return nSlot;
+}
+
 void ShowCommandBar(bool bSlide)
 {
     if (GetCommandBar())

@@ -189,6 +189,9 @@ CRef<CCommandsDialog> OpenCommandsDialog(bool bSlide);
 // otherwise); ShowCommandBar opens one there (OpenCommandsDialog) unless one is open, the closed one
 // going first so that the new bar takes the rows' notices; CloseCommandBar closes it.
 CCommandsDialog* GetCommandBar();
+// The magic slot of the spell in the open bar's selected slot; -1 without a bar, a selected slot or a
+// spell there (a spell elsewhere on the bar does not count: it is not at hand).
+int GetCommandBarSpellSlot();
 void ShowCommandBar(bool bSlide);
 void CloseCommandBar();
 // The hero screen when it is the top dialog of the stack (the bar itself aside), else null.

@@ -4,6 +4,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
+#include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/Units/UnitStats.h"
 #include "gamecore/Interface/Widgets/HeroScreenCommands.h"
@@ -248,6 +249,28 @@ bool CCustomCommandRows::SetItem(int nRow, int nSlot, const CInventoryItem& item
     return PutEntry(nRow, nSlot, {COMMAND_ROW_INVENTORY_ITEM, item.m_nEntryId, item});
 }
 
+bool CCustomCommandRows::SetItemOfTemplate(int nRow, int nSlot, uint32_t nTemplateId)
+{
+    // The teleport kind a hero sets up.
+    constexpr int32_t TELEPORT_KIND_SET_UP = 2;
+    if (nRow < 0 || nRow >= ROW_COUNT || nSlot < 0 || nTemplateId == 0)
+        return false;
+    CInventoryItem item;
+    item.SetFromTemplate(nTemplateId, CSStringW(), -1, nullptr, 0, 0, 0);
+    const uint32_t nClass = GetTemplateClassId(nTemplateId);
+    int32_t nType = COMMAND_ROW_EMPTY;
+    if (IsClassIdOf(nClass, CLASS_ID_POTION_ARTEFACT))
+        nType = (static_cast<uint32_t>(GetItemBlockWord(item, POTION_WORD_FLAGS)) & EFFECT_UNUSABLE_POTION)
+                    ? COMMAND_ROW_EMPTY
+                    : COMMAND_ROW_INVENTORY_ITEM;
+    else if (IsClassIdOf(nClass, CLASS_ID_TELEPORT))
+        nType = GetTemplateWord(nTemplateId, TELEPORT_WORD_KIND) == TELEPORT_KIND_SET_UP ? COMMAND_ROW_INVENTORY_ITEM
+                                                                                         : COMMAND_ROW_EMPTY;
+    else if (IsClassIdOf(nClass, CLASS_ID_TRAP))
+        nType = COMMAND_ROW_TEMPLATE_ITEM;
+    return nType != COMMAND_ROW_EMPTY && PutEntry(nRow, nSlot, {nType, 0, item});
+}
+
 const std::vector<SCommandRowEntry>& CCustomCommandRows::GetRow(int nRow) const
 {
     static const std::vector<SCommandRowEntry> s_empty;
@@ -276,6 +299,17 @@ void CCustomCommandRows::CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT
         for (const SCommandRowEntry& entry : m_arrRows[nRow])
             aDest[nRow].push_back({entry.m_nType, entry.m_nIndex, entry.m_item});
     }
+}
+
+void CCustomCommandRows::TakeQuickSlotArrays(const CQuickSlotArray (&aSource)[QUICK_SLOT_ARRAYS])
+{
+    for (int nRow = 0; nRow < ROW_COUNT; ++nRow) {
+        std::vector<SCommandRowEntry> arrEntries;
+        for (const CCommandDialogCustomModeItem& slot : aSource[nRow])
+            arrEntries.push_back({slot.m_nValueA, slot.m_nValueB, slot.m_Item});
+        SetRow(nRow, std::move(arrEntries));
+    }
+    NotifyView();
 }
 
 CCustomCommandRows& GetCustomCommandRows()

@@ -70,6 +70,10 @@ public:
     // template allows the row, a potion that can be used, or a teleport item; a trap stands in the slot by
     // its template. False for any other item.
     bool SetItem(int nRow, int nSlot, const CInventoryItem& item);
+    // An item the template makes goes into the slot without the hero carrying one: a potion that can be
+    // drunk and a teleport of the kind a hero sets up as an item to use, a trap as its template. False
+    // for any other template.
+    bool SetItemOfTemplate(int nRow, int nSlot, uint32_t nTemplateId);
     // A row (an empty one outside 0..4).
     const std::vector<SCommandRowEntry>& GetRow(int nRow) const;
     // Replaces a row as a save holds it (cut to the bar's slots); nothing for a row outside 0..4.
@@ -79,6 +83,8 @@ public:
 
     // The rows as a character's quick-slot arrays: type and index as the slot's two values.
     void CopyQuickSlotArrays(CQuickSlotArray (&aDest)[QUICK_SLOT_ARRAYS]) const override;
+    // The other way: a character's quick-slot arrays become the rows (each cut to the bar's slots).
+    void TakeQuickSlotArrays(const CQuickSlotArray (&aSource)[QUICK_SLOT_ARRAYS]);
 
     // ---- the selected row (with a pad in use always the pad's row) ----
     int GetSelectedRow() const { return m_nSelectedRow; }

@@ -5,6 +5,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Teleport.h"
+#include "gamecore/Graph/HeroCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +105,109 @@ TEST_F(CursorTargetsTest, TheTargetOfTheHerosAimedShotIsTheAimTarget)
     };
     EXPECT_NE(Pick().m_nAimKind, AIM_KIND_SHOT) << "not aiming";
     m_pHero->SetActionState(ACTION_STATE_AIMED_SHOT);
+    EXPECT_EQ(Pick().m_pAimTarget, nullptr) << "aiming before the bow is held: nothing is locked";
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_BOW_HELD);
     const SCursorTargets targets = Pick();
     EXPECT_EQ(targets.m_pAimTarget, pKnight);
     EXPECT_EQ(targets.m_nAimMarker, CURSOR_SHOT);
     pKnight->SetFlags(pKnight->GetFlags() & ~OBJECT_FLAG_ALIVE);
     EXPECT_EQ(Pick().m_pAimTarget, nullptr) << "a dead target";
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_AIM_FREE);
+    EXPECT_EQ(Pick().m_pAimTarget, nullptr) << "an aim that does not follow the target locks nothing";
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() & ~(UNIT_BOW_HELD | UNIT_AIM_FREE));
     m_pHero->SetActionState(0);
     m_pHero->SetCombatTarget(nullptr);
+}
+
+// Talking to another player's hero shows the cursor of its team; anyone else the plain talk cursor.
+TEST_F(CursorTargetsTest, TheTalkCursorTellsTheTeamOfAnotherPlayersHero)
+{
+    auto* pOther = Place<CHero>("Hero", 2300, 2300);
+    auto* pKnight = Place<CUnit>("Knight", 2100, 2000);
+    const struct {
+        CStoreable* pTarget;
+        int32_t nTeam;
+        int nCursor;
+    } cases[] = {
+        {pOther, -1, CURSOR_TALK}, {pOther, 0, CURSOR_TALK}, {pOther, 5, CURSOR_TALK + 5},
+        {pOther, 7, CURSOR_TALK + 7}, {pOther, 12, CURSOR_TALK + 7}, {pKnight, 0, CURSOR_TALK},
+    };
+    for (const auto& c : cases) {
+        pOther->m_nTeam = c.nTeam;
+        int32_t nValue = -1;
+        EXPECT_EQ(PointerTargetCursor(*m_pHero, *c.pTarget, ORDER_TALK, nValue), c.nCursor) << c.nTeam;
+    }
+}
+
+// The picking looks at the middle of an object's body boxes, turned as the object stands: the demo door's
+// leaf and the room it swings into reach 184 units to its south, and only boxes that outline a body
+// count (the house's floor area does not).
+TEST_F(CursorTargetsTest, TheAimPointIsTheMiddleOfTheBodyBoxesTurnedWithTheObject)
+{
+    const struct {
+        const char* szParams;
+        uint8_t nYaw;
+        CSPoint3D offset;
+    } cases[] = {
+        {"Door", 0, {0, -92, 80}},
+        {"Door", 64, {-92, 0, 80}},
+        {"Door", 128, {0, 92, 80}},
+        {"Knight", 64, {0, 0, 90}},
+    };
+    for (const auto& c : cases) {
+        CStoreable* pObject = Place(c.szParams, 3000, 3000, GROUND, c.nYaw);
+        const CSPoint3D at = AimPointOf(*pObject);
+        EXPECT_EQ(at.x - 3000, c.offset.x) << c.szParams << " " << int(c.nYaw);
+        EXPECT_EQ(at.y - 3000, c.offset.y) << c.szParams << " " << int(c.nYaw);
+        EXPECT_EQ(at.z - GROUND, c.offset.z) << c.szParams << " " << int(c.nYaw);
+    }
+}
+
+// Each kind has its own angle: a shot tolerated only straight ahead misses a foe a few steps off the
+// view, which a blow still takes; nothing else of the scene changes.
+TEST_F(CursorTargetsTest, EachKindHasItsOwnAngleTolerance)
+{
+    // 8 steps off the view along +y.
+    auto* pFoe = Place<CUnit>("Knight", 2040, 2200);
+    SPickView view;
+    FillHeroAim(*m_pHero, view);
+    view.nDirection = 0;
+    view.nMeleeDistance = 600;
+    view.isOnScreen = [](const CSPoint3D&) { return true; };
+    view.pLocked = pFoe;
+    view.bRanged = view.bCrosshair = true;
+    view.rayDistance = [](CStoreable&) { return 200.0f; };
+    EXPECT_EQ(PickCursorTargets(m_pHero, view, nullptr).m_pAimTarget, pFoe) << "the default 16 steps";
+    view.nShotAngle = 2;
+    EXPECT_EQ(PickCursorTargets(m_pHero, view, nullptr).m_pAimTarget, nullptr) << "a shot's 2 steps";
+    view.pLocked = nullptr;
+    view.bRanged = view.bCrosshair = false;
+    view.nMeleeAngle = 2;
+    const SCursorTargets targets = PickCursorTargets(m_pHero, view, nullptr);
+    EXPECT_EQ(targets.m_pAimTarget, pFoe) << "a blow outside its angle still counts, with less priority";
+}
+
+// The pick ray goes through the crosshair of a shot or a spell, and through the middle of the screen's
+// height while the camera sees through the hero's eyes without a zoom.
+TEST(CursorTargetPick, TheCrosshairPointFollowsTheCameraView)
+{
+    SHeroCamera& camera = GetHeroCamera();
+    const SHeroCamera kept = camera;
+    const struct {
+        int bFirstPerson, nFovState;
+        bool bSpell;
+        int x, y;
+    } cases[] = {
+        {0, 0, false, 640, 378}, {0, 0, true, 640, 378}, {1, 0, false, 640, 512}, {1, 2, false, 640, 378},
+    };
+    for (const auto& c : cases) {
+        camera.m_bFirstPerson = c.bFirstPerson;
+        camera.m_nFovState = c.nFovState;
+        const SCrosshairPoint at = CrosshairPoint(c.bSpell, 1280, 1024);
+        EXPECT_EQ(at.x, c.x) << c.bFirstPerson << " " << c.nFovState;
+        EXPECT_EQ(at.y, c.y) << c.bFirstPerson << " " << c.nFovState;
+    }
+    camera = kept;
 }
 
 // Small scenes in the level: the hero at (2000, 2000) looks along +y; which objects the picking makes

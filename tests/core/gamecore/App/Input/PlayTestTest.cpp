@@ -556,6 +556,46 @@ TEST_F(PlayTest, KeysTypedIntoTheChatLineStayInItAndRunNoKeyCommand)
     }));
 }
 
+// While a script (here the console) takes the player's control away the keys open no screen and the
+// pause key is refused as well; once control is back the same key opens the inventory.
+TEST_F(PlayTest, WithoutPlayerControlTheKeysOpenNoScreen)
+{
+    PlayScenario(InTheCampaign({
+        {"console Presentation.SetWorldInput 0"},
+        {"key I"},
+        {"key F1"},
+        {"key Pause"},
+        {"print screens", "screens (?!.*CHeroDialog).*; modal 0"},
+        {"wait turn +2"},
+        {"console Presentation.SetWorldInput 1"},
+        {"key I"},
+        {"wait screen CHeroDialog"},
+    }));
+}
+
+// The test walker of unattended runs walks the hero on without a key held; switched off, the hero stops.
+TEST_F(PlayTest, TheTestWalkerWalksTheHeroOnByItself)
+{
+    PlayScenario(InTheCampaign({
+        {"console Interface.TestWalker 1"},
+        {"wait moved"},
+        {"console Interface.TestWalker 0"},
+        {"wait idle"},
+    }));
+}
+
+// The end of the game told to the player shows its text in a box until the player confirms it; OK ends
+// the game and the main screen comes back.
+TEST_F(PlayTest, AnEndOfTheGameMessageEndsTheGameOnceThePlayerConfirmsIt)
+{
+    PlayScenario(InTheCampaign({
+        {"console Game.ShowEndGameMessage Farewell"},
+        {"wait control 1006 control 1006 on .* text \"Farewell\""},
+        {"key Return"},
+        {"wait screen CMainScreenDialog"},
+    }));
+}
+
 // A line sent from the chat line in a game shows what the console made of it over the world, and the
 // camera keys still turn the view while it shows; a save says so there too.
 TEST_F(PlayTest, AChatLineSentInAGameAndASaveShowTheirMessagesOverTheWorld)
@@ -1169,6 +1209,15 @@ TEST_F(PlayTest, SpellsDraggedOntoTheCommandBarAreCastByTheirKeysAndARightClick)
         {"wait turn +30"},
         {"key 2"},
         {"wait hero .* magic points [5-9]/20 .*"},
+    }));
+}
+
+// With the automatic aim of spells (the profile's default) the bolt the bar has selected makes the dummy
+// the hero faces its spell's target (kind 47), where a hero without a spell at hand would strike it (5).
+TEST_F(PlayTest, TheSelectedSpellAimsAtTheUnitItWouldGoTo)
+{
+    PlayScenario(Then(SPELLS_ON_THE_BAR_BEFORE_A_DUMMY, {
+        {"wait pointer .* aim Dummy kind 47 .*"},
     }));
 }
 

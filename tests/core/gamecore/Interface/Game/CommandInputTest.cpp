@@ -52,7 +52,7 @@ std::string RunTicks(SInputSample s, const std::vector<std::function<void(SInput
     for (const auto& step : arrSteps) {
         ++s.m_nTick;
         step(s);
-        input.Tick(s, log);
+        input.Tick(s, log, false);
     }
     return log.Joined();
 }
@@ -181,13 +181,103 @@ TEST(CommandInputTest, ARidingKeyCommandMarksTheMountStoppedSoBackingStartsAfres
     SInputSample s = Rider(0);
     s.m_nTick = 1;
     s.m_bBack = 1;
-    input.Tick(s, log);
+    input.Tick(s, log, false);
     input.MarkRidingMoveState(s);
     EXPECT_EQ(input.State().m_nMoveType, ORDER_RIDE_FULL_STOP);
     // Type 23 in force while standing: backing is not sent again.
     s.m_nTick = 2;
-    input.Tick(s, log);
+    input.Tick(s, log, false);
     EXPECT_EQ(log.Joined(), "21(100,1)");
+}
+
+// The walking step runs once a world turn: a key pressed again within the same turn waits for the next,
+// unless the step is forced, as a tick that waits for a network turn forces it.
+TEST(CommandInputTest, AForcedWalkingStepRunsAgainWithinTheSameTurn)
+{
+    for (const bool bForce : {false, true}) {
+        CCommandInput input;
+        COrderLog log;
+        SInputSample s = Walker();
+        s.m_nTick = 7;
+        input.Tick(s, log, false);
+        s.m_bForward = 1;
+        input.Tick(s, log, bForce);
+        EXPECT_EQ(log.Joined(), bForce ? "14(0,1)" : "") << bForce;
+    }
+}
+
+// Writes what the test walker does, a word a deed, with the tick it did it on.
+class CWalkerLog final : public ITestWalkerHands {
+public:
+    void TurnCamera(double fRadians) override
+    {
+        m_fTurned += fRadians;
+        ++m_nTurns;
+    }
+    void Jump() override { Add("jump"); }
+    void UseContextAction() override { Add("use"); }
+    void AttackAimTarget() override { ++m_nAttacks; }
+    void ToggleWeapon() override { Add("weapon"); }
+    void Add(const char* szDeed) { m_strDeeds += (m_strDeeds.empty() ? "" : " ") + std::string(szDeed) + "@" + std::to_string(m_nTick); }
+
+    int32_t m_nTick = 0;
+    double m_fTurned = 0.0;
+    int m_nTurns = 0;
+    int m_nAttacks = 0;
+    std::string m_strDeeds;
+};
+
+// The walker walks on by itself; a hero that stood still since the last check (every 50 ticks) turns
+// the camera a twentieth of a radian for 15 ticks, jumping every fifth; what it may use it uses at once
+// and then not before 1800 ticks have passed; a foe it aims at it fights after resting 1800 ticks, its
+// weapon drawn for it, striking every fifth tick for 3600 ticks; without a foe it puts the weapon away.
+TEST(CommandInputTest, TheTestWalkerWalksOnAndSteersRoundWhatStopsIt)
+{
+    CCommandInput input;
+    COrderLog orders;
+    CWalkerLog hands;
+    SInputSample s = Walker();
+    s.m_bTestWalker = 1;
+    for (int32_t nTick = 1; nTick <= 60; ++nTick) {
+        s.m_nTick = hands.m_nTick = nTick;
+        input.WalkTestWalker(s, hands);
+        input.Tick(s, orders, false);
+    }
+    EXPECT_EQ(orders.Joined(), "14(0,1)") << "walks forward without a key";
+    EXPECT_EQ(hands.m_nTurns, 11) << "stuck at tick 50: ticks 50 to 60 of 15";
+    EXPECT_NEAR(hands.m_fTurned, 0.55, 1e-9);
+    EXPECT_EQ(hands.m_strDeeds, "jump@50 jump@55 jump@60");
+
+    CCommandInput fighter;
+    CWalkerLog fight;
+    SInputSample f = Walker();
+    f.m_bTestWalker = f.m_bWalkerUse = f.m_bWalkerFoe = 1;
+    for (int32_t nTick = 1; nTick <= 5830; ++nTick) {
+        // The hero keeps walking: it never counts as stuck.
+        f.m_nTick = fight.m_nTick = nTick;
+        f.m_anHeroPosition[0] = nTick * 10;
+        f.m_bWeaponDrawn = nTick > 1801;
+        if (nTick == 5800)
+            f.m_bWalkerFoe = 0;
+        fighter.WalkTestWalker(f, fight);
+    }
+    EXPECT_EQ(fight.m_strDeeds, "use@1801 weapon@1801 use@3602 use@5403 weapon@5820");
+    EXPECT_EQ(fight.m_nAttacks, 720) << "every fifth tick of the attack phase, ticks 1802 to 5402";
+    EXPECT_EQ(fight.m_nTurns, 0);
+}
+
+// Riding, the walker gallops on; a mount that stood still since the last check turns right on the spot.
+TEST(CommandInputTest, TheTestWalkerRidesOnAndTurnsAMountThatStoodStill)
+{
+    CCommandInput input;
+    COrderLog orders;
+    SInputSample s = Rider(2);
+    s.m_bTestWalker = 1;
+    for (int32_t nTick = 1; nTick <= 52; ++nTick) {
+        s.m_nTick = nTick;
+        input.Tick(s, orders, false);
+    }
+    EXPECT_EQ(orders.Joined(), "17(100,1) 25(100,1) 18");
 }
 
 } // namespace

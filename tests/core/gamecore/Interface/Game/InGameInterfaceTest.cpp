@@ -16,6 +16,7 @@
 #include "common/ArchiveBytes.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
 #include "gamecore/Interface/Widgets/MeshPictureCache.h"
@@ -328,6 +329,43 @@ TEST_F(InGameInterfaceTest, TheCursorTargetsAreKeptInTheSavedState)
     EXPECT_EQ(back.m_bAlternateAim, 1);
     ui.ResetAfterGame();
     EXPECT_EQ(ui.GetCursorTargets().m_nPointerOrder, -1);
+}
+
+// A level that goes takes its objects with it: a cursor target in it is let go with the values kept
+// beside it, a target in another level stays.
+TEST_F(InGameInterfaceTest, ALevelUnloadLetsGoOfTheCursorTargetsInIt)
+{
+    CWorld here, there;
+    CRef<CStoreable> pAimed, pPointed;
+    pAimed.Attach(new CStoreable);
+    pPointed.Attach(new CStoreable);
+    pAimed->SetLevel(&here);
+    pPointed->SetLevel(&there);
+    CInGameInterface ui;
+    SCursorTargets targets;
+    targets.m_pAimTarget = pAimed.Get();
+    targets.m_nAimKind = 30;
+    targets.m_nAimMarker = 37;
+    targets.m_pPointerTarget = pPointed.Get();
+    targets.m_nPointerOrder = 100;
+    targets.m_nPointerValue = 33;
+    targets.m_nPointerMarker = 16;
+    ui.SetCursorTargets(targets);
+    ui.OnLevelUnloaded(&here);
+    SCursorTargets left = ui.GetCursorTargets();
+    EXPECT_EQ(left.m_pAimTarget, nullptr);
+    EXPECT_EQ(left.m_nAimKind, -1);
+    EXPECT_EQ(left.m_nAimMarker, -1);
+    EXPECT_EQ(left.m_pPointerTarget, pPointed.Get());
+    EXPECT_EQ(left.m_nPointerValue, 33);
+    ui.OnLevelUnloaded(&there);
+    left = ui.GetCursorTargets();
+    EXPECT_EQ(left.m_pPointerTarget, nullptr);
+    EXPECT_EQ(left.m_nPointerOrder, -1);
+    EXPECT_EQ(left.m_nPointerValue, 0);
+    EXPECT_EQ(left.m_nPointerMarker, -1);
+    pAimed->SetLevel(nullptr);
+    pPointed->SetLevel(nullptr);
 }
 
 TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)

@@ -1,5 +1,7 @@
 #include "gamecore/Interface/Widgets/CustomCommandRows.h"
 
+#include "core/gamecore/Gameplay/WorldTestParams.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +40,63 @@ TEST(CustomCommandRowsTest, ASlotBeyondTheRowGrowsItAndAStraySlotNumberIsRefused
     EXPECT_EQ(rows.GetRow(2).size(), 50u);
     rows.SetRow(3, std::vector<SCommandRowEntry>(100000));
     EXPECT_EQ(rows.GetRow(3).size(), static_cast<size_t>(CCustomCommandRows::MAX_ROW_ENTRIES));
+}
+
+class CustomCommandRowTemplatesTest : public CWorldParamsTest {};
+
+// A script may put an item on the bar by its template alone: a potion and a trap go in as the template
+// makes them, the potion to be used as an item, the trap by its template; a gateway of the fixed kind, a
+// unit and equipment (which must come from the hero's own items) do not.
+TEST_F(CustomCommandRowTemplatesTest, APotionOrATrapGoesOnTheBarByItsTemplate)
+{
+    const struct {
+        const char* szTemplate;
+        bool bTaken;
+        int32_t nType;
+    } cases[] = {
+        {"HealingPotion", true, COMMAND_ROW_INVENTORY_ITEM}, {"SpikeTrap", true, COMMAND_ROW_TEMPLATE_ITEM},
+        {"Gateway", false, COMMAND_ROW_EMPTY},           {"Knight", false, COMMAND_ROW_EMPTY},
+        {"Sword", false, COMMAND_ROW_EMPTY},
+    };
+    for (const auto& c : cases) {
+        CCustomCommandRows rows;
+        EXPECT_EQ(rows.SetItemOfTemplate(1, 2, Id(c.szTemplate)), c.bTaken) << c.szTemplate;
+        if (!c.bTaken) {
+            EXPECT_TRUE(rows.GetRow(1).empty()) << c.szTemplate;
+            continue;
+        }
+        ASSERT_EQ(rows.GetRow(1).size(), 3u) << c.szTemplate;
+        EXPECT_EQ(rows.GetRow(1)[2].m_nType, c.nType) << c.szTemplate;
+        EXPECT_EQ(rows.GetRow(1)[2].m_item.m_nTemplateId, Id(c.szTemplate)) << c.szTemplate;
+    }
+}
+
+// A character's quick-slot rows become the bar's rows as they were, and going back gives the same rows;
+// rows the character lacks are emptied.
+TEST(CustomCommandRowsTest, ACharactersQuickSlotRowsBecomeTheBarsRows)
+{
+    CQuickSlotArray aSaved[QUICK_SLOT_ARRAYS];
+    aSaved[1] = {{48, 0, {}}, {COMMAND_ROW_EMPTY, 0, {}}, {COMMAND_ROW_SPELL, 2, {}}};
+    aSaved[4] = {{COMMAND_ROW_INVENTORY_ITEM, 17, {}}};
+    aSaved[4][0].m_Item.m_nEntryId = 17;
+    CCustomCommandRows rows;
+    ASSERT_TRUE(rows.SetCommand(2, 0, 22));
+    rows.TakeQuickSlotArrays(aSaved);
+    EXPECT_TRUE(rows.GetRow(2).empty()) << "a row the character does not have";
+    ASSERT_EQ(rows.GetRow(1).size(), 3u);
+    EXPECT_EQ(rows.GetRow(1)[2].m_nType, COMMAND_ROW_SPELL);
+    EXPECT_EQ(rows.GetRow(1)[2].m_nIndex, 2);
+    ASSERT_EQ(rows.GetRow(4).size(), 1u);
+    EXPECT_EQ(rows.GetRow(4)[0].m_item.m_nEntryId, 17);
+    CQuickSlotArray aBack[QUICK_SLOT_ARRAYS];
+    rows.CopyQuickSlotArrays(aBack);
+    for (int nRow = 0; nRow < QUICK_SLOT_ARRAYS; ++nRow) {
+        ASSERT_EQ(aBack[nRow].size(), aSaved[nRow].size()) << nRow;
+        for (size_t i = 0; i < aBack[nRow].size(); ++i) {
+            EXPECT_EQ(aBack[nRow][i].m_nValueA, aSaved[nRow][i].m_nValueA) << nRow << " " << i;
+            EXPECT_EQ(aBack[nRow][i].m_nValueB, aSaved[nRow][i].m_nValueB) << nRow << " " << i;
+        }
+    }
 }
 
 TEST(CustomCommandRowsTest, TypeZeroEmptiesASlotAndBeyondTheRowChangesNothing)
