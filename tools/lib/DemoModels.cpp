@@ -259,6 +259,10 @@ const std::vector<SModel>& Models()
         {"Character/Head.vdf", {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds"))}, {}, {}, 2.8f},
         {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_leather.dds")}},
         {"Character/Hood.vdf", {Roof(-0.32f, 0.35f, -0.32f, 0.32f, 0.85f, 0.32f, "demo_cloth.dds")}},
+        // The hero's other hair styles: long and falling to the shoulders behind, and a fair crest.
+        {"Character/HairLong.vdf", {Box(-0.3f, 0.38f, -0.3f, 0.3f, 0.66f, 0.3f, "demo_leather.dds"),
+                                    Box(-0.34f, -0.1f, 0.08f, 0.34f, 0.5f, 0.34f, "demo_leather.dds")}},
+        {"Character/HairCrest.vdf", {Roof(-0.2f, 0.4f, -0.3f, 0.2f, 0.9f, 0.3f, "demo_gold.dds")}},
         // The duellists' weapons: the trail locators run along the blade.
         {"Longsword.vdf", Sword(), {}, {{"TRAILBEG_0", 0, 0.4f, 0}, {"TRAILEND_0", 0, 1.6f, 0}}},
         {"Axe.vdf",

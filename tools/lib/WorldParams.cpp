@@ -160,7 +160,10 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
     SDemoLookIds looks;
     looks.nSoldier = AddLookTemplate(writer, nGroup, "SoldierLook", {"Character\\Hair.vdf", "Character\\Hood.vdf"},
                                      "hs_texture_default.dds", 0xFF8090A0u);
-    looks.nHero = AddLookTemplate(writer, nGroup, "HeroLook", {"Character\\Hair.vdf"}, "demo_skin.dds", 0xFFE0B030u);
+    // The hero's hair: the customisation steps through a short, a crested and a long style.
+    looks.nHero = AddLookTemplate(writer, nGroup, "HeroLook",
+                                  {"Character\\Hair.vdf", "Character\\HairCrest.vdf", "Character\\HairLong.vdf"},
+                                  "demo_skin.dds", 0xFFE0B030u);
     looks.nLocators = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     writer.AddTemplate(nGroup, "HumanLocators").StringArray({"Hips", "HIPS", "Belt"});
     return looks;

@@ -2,6 +2,7 @@
 // effect visuals, props), each group in the order of insertion.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "enginecore/Misc/ErrorReport.h"
@@ -454,6 +455,10 @@ void CUnit::EquipBuiltInWeapon()
     auto* pWeapon = dynamic_cast<CWeapon*>(object.Get());
     if (!pWeapon)
         return;
-    pWeapon->InitFromItem(nWeapon, SEquipmentBlock(), this, 0);
+    // A new weapon's block (its value among it) comes from the rules script as any new piece's does; the
+    // script writes through the block's address, which must lie in the arena.
+    const auto pBlock = std::make_unique<SEquipmentBlock>();
+    GenerateEquipmentParams(0, 0, nWeapon, 0, pBlock->m_abBytes.data());
+    pWeapon->InitFromItem(nWeapon, *pBlock, this, 0);
     AddItem(pWeapon);
 }

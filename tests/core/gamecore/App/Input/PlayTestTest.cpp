@@ -1063,13 +1063,30 @@ TEST_F(PlayTest, AnItemsTipTellsItsDamageOrArmourItsWeightValueAndNeeds)
         {"console Debug.GiveHeroItem SwordArtefact#Axe"},
         {"key F2"},
         {"wait screen CHeroDialog"},
-        {"print control 2100", "control 2100 on CHeroDialog .* tip \"[^\"]*Longsword<br>Damage: 18<br>Weight: 4<p/>\".*"},
+        {"print control 2100",
+         "control 2100 on CHeroDialog .* tip \"[^\"]*Longsword<br>Damage: 18<br>Weight: 4<br>Value: 40 gold<p/>\".*"},
         {"print control 2101",
          "control 2101 on CHeroDialog .* tip \"[^\"]*Shield<br>Armour: 6<br>Weight: 5<br>Value: 30 gold<p/>\".*"},
         {"print control 3500", "control 3500 on CHeroDialog .* tip \"[^\"]*Healing potion<br>Restores 25 hit points"
                                "<br>Weight: 1<br>Value: 12 gold<p/>\".*"},
         {"print control 3502", "control 3502 on CHeroDialog .* tip \"[^\"]*Axe<br>Damage: 31<br>Weight: 6<br>"
                                "Value: 55 gold<br>Needs Vitality 10<p/>\".*"},
+    }));
+}
+
+// The customisation's hair row steps through the hero's styles, and the preview shows each: the second, a
+// fair crest, stands over the head where the first leaves the dark of the panel.
+TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"move 900 600"},
+        {"wait pixel 262 195 pixel 262 195 colour [0-9]{1,2} [0-9]{1,2} [0-9]{1,2}"},
+        {"print control 1208", "control 1208 on CCustomizeCharacterDialog ticked 0 at 922 214 text \">\""},
+        {"click 922 214"},
+        {"move 900 600"},
+        {"wait pixel 262 195 pixel 262 195 colour (1[6-9][0-9]|2[0-5][0-9]) (1[2-9][0-9]|2[0-5][0-9]) [0-9]{1,2}"},
     }));
 }
 
