@@ -24,6 +24,10 @@ CFastContainer<CParticle, 512, 1024>& ParticlePool()
     return *s_pPool;
 }
 
+// Particles taken from the pool and not yet given back: a full pool is told without a walk of its
+// blocks, as an emitter asks after every spawn that fails.
+int s_nLiveParticles = 0;
+
 CFastContainer<c_MATRIX, 512, 256>& MatrixPool()
 {
     static auto* s_pPool = new CFastContainer<c_MATRIX, 512, 256>();
@@ -279,18 +283,15 @@ void DrawSizes(CEmiter& e, const CEmiterParams& E, int nPos, int nAxes, float* a
 CParticle* CParticle::Create()
 {
     void* pSlot = ParticlePool().Alloc();
-    return pSlot ? ::new (pSlot) CParticle() : nullptr;
+    if (!pSlot)
+        return nullptr;
+    ++s_nLiveParticles;
+    return ::new (pSlot) CParticle();
 }
 
 bool IsParticlePoolFull()
 {
-    const auto& pool = ParticlePool();
-    if (pool.GetBlockCount() < 512)
-        return false;
-    for (int nBlock = 0; nBlock < pool.GetBlockCount(); ++nBlock)
-        if (pool.GetFreeCount(nBlock) > 0)
-            return false;
-    return true;
+    return s_nLiveParticles >= PARTICLE_POOL_CAPACITY;
 }
 
 void CParticle::Destroy(CParticle* pParticle)
@@ -301,6 +302,7 @@ void CParticle::Destroy(CParticle* pParticle)
         MatrixPool().Free(pParticle->pMatrix);
     pParticle->~CParticle();
     ParticlePool().Free(pParticle);
+    --s_nLiveParticles;
 }
 
 bool CParticle::TakeMatrix(const c_MATRIX& m)

@@ -76,6 +76,15 @@ int CheckStoredGrowBy(int32_t nGrowBy)
     return -1;
 }
 
+bool RefuseArchivedObject(CSArchive& archive, CSObject* pObject, bool bCreated)
+{
+    REPORT_ERROR("Archived object of class 0x%X is not of the kind its holder keeps", pObject->GetClassId());
+    archive.MarkFailed();
+    if (bCreated)
+        delete pObject;
+    return false;
+}
+
 bool ReportNoStoredForm()
 {
     REPORT_ERROR("Array of addresses has no stored form");

@@ -52,6 +52,9 @@ constexpr int CONTAINER_MAX_GROW_BY = 0x100000;
 int CheckStoredGrowBy(int32_t nGrowBy);
 // Reports an element type without a stored form (a bare address); returns false.
 bool ReportNoStoredForm();
+// Refuses an object read for a holder of another kind: reported, the archive fails (so that no later
+// reference reads it), and an object the read created, which nothing else holds, is freed. Returns false.
+bool RefuseArchivedObject(CSArchive& archive, CSObject* pObject, bool bCreated);
 // Reports that a stored container ended after nRead of nCount elements.
 void ReportStoredTruncated(const char* szWhat, int nRead, int nCount);
 
@@ -88,13 +91,15 @@ template <class T> bool LoadElement(CSArchive& archive, T& element)
         bool bCreated = false;
         CSObject* pObject = ArchiveReadObjectRef(archive, bCreated);
         THeld* pHeld = dynamic_cast<THeld*>(pObject);
+        if (pObject && !pHeld)
+            return RefuseArchivedObject(archive, pObject, bCreated);
         // The first holder of an object the read created adopts its creation reference; every later
         // reference to it counts one more.
         if (bCreated)
             element.Attach(pHeld);
         else
             element.Share(pHeld);
-        return ArchiveIsOk(archive) && pHeld == pObject;
+        return ArchiveIsOk(archive);
     } else if constexpr (CStreamReadable<T>) {
         return element.Read(ArchiveAsStream(archive)) && ArchiveIsOk(archive);
     } else if constexpr (std::is_base_of_v<CSObject, T>) {

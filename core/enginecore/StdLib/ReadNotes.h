@@ -34,3 +34,17 @@ private:
     bool m_bNoting = false;
     std::vector<T*> m_arrObjects;
 };
+
+// Ends the noting of objects the read holds (CSStoredRefBase): the read's own reference of every noted
+// object still there goes, or with bFree every reference. An object that goes forgets itself, which may
+// take others with it, so the list is walked from its head.
+template <class T>
+void EndHeldReadNotes(CReadNotes<T>& notes, bool bFree)
+{
+    while (T* pObject = notes.First()) {
+        notes.Forget(pObject);
+        for (int n = bFree ? pObject->GetRefCount() : 1; n > 0; --n)
+            pObject->Release();
+    }
+    notes.End();
+}

@@ -20,12 +20,32 @@ public:
 
 protected:
     virtual ~CSRefBase() = default;
-    // For objects whose stored form carries their count: a count read back is at least 1, so that a
-    // damaged one can neither delete the object early nor keep it for ever below 0.
-    void SetRefCount(int nCount) { m_nRefCount = nCount > 0 ? nCount : 1; }
 
 private:
     int m_nRefCount = 1;
+};
+
+// A shared object whose stored form carries its count. The count read back is never taken as the
+// object's: while a read lasts the object is held by the read itself (the count 1 it was created with),
+// every holder the read fills takes a reference of its own, and the read lets its own go at its end.
+// A damaged count can then free nothing early; the read refuses one lower than the holders it fills.
+class CSStoredRefBase : public CSRefBase {
+public:
+    // Counts one more holder filled with this object by the read; false when that is more holders
+    // than the stored count allows (the holder then keeps nothing and the read is refused).
+    [[nodiscard]] bool CountReadHolder() { return ++m_nReadHolders <= m_nStoredCount; }
+    int GetStoredCount() const { return m_nStoredCount; }
+
+protected:
+    void SetStoredCount(int nCount)
+    {
+        m_nStoredCount = nCount;
+        m_nReadHolders = 0;
+    }
+
+private:
+    int m_nStoredCount = 0;
+    int m_nReadHolders = 0;
 };
 
 // A counted reference to T (any class with AddRef and Release). Adopting a freshly created object

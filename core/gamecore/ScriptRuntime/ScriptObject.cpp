@@ -83,9 +83,7 @@ void BeginNotingScriptReads()
 
 void EndNotingScriptReads(bool bFree)
 {
-    while (bFree && ReadScriptObjects().First())
-        ReleaseAllReferences(*ReadScriptObjects().First());
-    ReadScriptObjects().End();
+    EndHeldReadNotes(ReadScriptObjects(), bFree);
     EndNotingReadUnits(bFree);
 }
 
@@ -314,10 +312,10 @@ void CScriptObject::Store(CSArchive& archive)
 
 void CScriptObject::Load(CSArchive& archive)
 {
+    ReadScriptObjects().Note(this);
     int32_t nRefCount = 0;
     archive.ReadI32(nRefCount);
-    SetRefCount(nRefCount);
-    ReadScriptObjects().Note(this);
+    SetStoredCount(nRefCount);
     DropInstance();
     SScriptInstance* pInstance = nullptr;
     if (ScriptInstance::Restore(archive, pInstance, this))

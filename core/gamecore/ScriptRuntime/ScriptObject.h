@@ -35,7 +35,7 @@ CSStringA FormatScriptNumber(int32_t nValue);
 // A whole signed decimal number (leading white space allowed, nothing after it); false leaves nOut.
 bool ParseScriptNumber(const char* szText, int32_t& nOut);
 
-class CScriptObject : public CSObject, public CSRefBase {
+class CScriptObject : public CSObject, public CSStoredRefBase {
 public:
     CScriptObject();
     ~CScriptObject() override;
@@ -122,9 +122,10 @@ private:
 
 // Holds a reference for the length of a call into an object's script. An object already being
 // destroyed (its count at 0, stopping its script from the destructor) is not held again.
-// Script objects take their reference counts from the save too: while a game's read is noted, the ones
-// it makes are listed with its units (ZarnoCVM.h); ending with bFree, once the game the read was
-// building has ended, makes the listed script objects and then the units (which they hold) go.
+// Script objects are held by the read that makes them, as units are: while a game's read is noted, the
+// ones it makes are listed with its units (ZarnoCVM.h); the end lets the read's references of the listed
+// script objects and then of the units (which they hold) go, or with bFree, once the game the read was
+// building has ended, every reference.
 void BeginNotingScriptReads();
 void EndNotingScriptReads(bool bFree);
 

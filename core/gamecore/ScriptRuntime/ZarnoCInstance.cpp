@@ -287,11 +287,18 @@ int ScriptInstance::Restore(CSArchive& archive, SScriptInstance*& pInstanceOut, 
     CSObject* pObject = nullptr;
     archive.ReadObjectRef(pObject, CZarnoCVM::CLASS_ID);
     auto* pUnit = dynamic_cast<CZarnoCVM*>(pObject);
-    if (pUnit && pUnit->GetReplacement()) {
-        CZarnoCVM* pReplacement = pUnit->GetReplacement();
-        pReplacement->AddRef();
-        pUnit->Release();
-        pUnit = pReplacement;
+    if (pUnit && !pUnit->CountReadHolder()) {
+        REPORT_ERROR("Stored script unit is run by more instances than its stored count of %d",
+                     pUnit->GetStoredCount());
+        archive.MarkFailed();
+        return 0;
+    }
+    // The read holds the unit it made; the instance takes a reference of its own, to the live unit of
+    // the GUID where one stands in.
+    if (pUnit) {
+        if (pUnit->GetReplacement())
+            pUnit = pUnit->GetReplacement();
+        pUnit->AddRef();
     }
     // The record must hold what the stored script wrote and what the unit's code addresses.
     const int nSize = pUnit && pUnit->GetInstanceSize() > nDataSize ? pUnit->GetInstanceSize() : nDataSize;

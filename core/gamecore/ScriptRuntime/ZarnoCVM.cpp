@@ -137,12 +137,6 @@ CZarnoCVM::~CZarnoCVM()
     ReadUnits().Forget(this);
 }
 
-void ReleaseAllReferences(CSRefBase& object)
-{
-    for (int n = object.GetRefCount(); n > 0; --n)
-        object.Release();
-}
-
 void BeginNotingReadUnits()
 {
     ReadUnits().Begin();
@@ -150,9 +144,7 @@ void BeginNotingReadUnits()
 
 void EndNotingReadUnits(bool bFree)
 {
-    while (bFree && ReadUnits().First())
-        ReleaseAllReferences(*ReadUnits().First());
-    ReadUnits().End();
+    EndHeldReadNotes(ReadUnits(), bFree);
 }
 
 // ---- binding ----
@@ -224,14 +216,15 @@ void CZarnoCVM::Store(CSArchive& archive)
 
 void CZarnoCVM::Load(CSArchive& archive)
 {
+    ReadUnits().Note(this);
     int32_t nRefCount = 0;
-    if (!archive.ReadI32(nRefCount) || !ReadGuid(archive, m_guid) || !Read(archive)) {
+    const bool bRead = archive.ReadI32(nRefCount) && ReadGuid(archive, m_guid) && Read(archive);
+    SetStoredCount(nRefCount);
+    if (!bRead) {
         REPORT_ERROR("Stored script unit cannot be read");
         Disable();
         return;
     }
-    SetRefCount(nRefCount);
-    ReadUnits().Note(this);
 
     // The data folders' unit of this GUID is the current one; the saved image is only a fallback.
     CZCAsmGen fileImage;

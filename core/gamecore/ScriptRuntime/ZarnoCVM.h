@@ -15,7 +15,7 @@ class CSStringW;
 // The script debugger switch: 1 when the command line holds "-ZarnoCdbg", else 0.
 extern int s_bScriptDebugger;
 
-class CZarnoCVM : public CZCAsmGen, public CSRefBase {
+class CZarnoCVM : public CZCAsmGen, public CSStoredRefBase {
 public:
     static constexpr unsigned CLASS_ID = 17;
     // The command whose parameter table lists a campaign's difficulty levels.
@@ -83,15 +83,12 @@ private:
 // The unit for the GUID with one reference added for the caller, loaded when not cached; null when it
 // cannot be loaded.
 CZarnoCVM* GetOrLoadScriptUnit(const SGuid& guid);
-// A read unit takes its reference count from the save, which counts the references the rest of the save
-// hands out: a read that stops early leaves it counted by references nobody holds. While noting, the
-// units a read makes are listed (a unit that goes leaves the list); ending with bFree makes every listed
-// unit still there give up its references, once nothing can hold them any more (the game the read was
-// building has ended).
+// A read unit is held by the read until the read ends, and by every instance the read restores with it
+// (CSStoredRefBase). While noting, the units a read makes are listed (a unit that goes leaves the list);
+// the end lets the read's reference of every listed unit still there go, or with bFree, once nothing can
+// hold them any more (the game the read was building has ended), every reference.
 void BeginNotingReadUnits();
 void EndNotingReadUnits(bool bFree);
-// Gives up every reference the object has: it goes.
-void ReleaseAllReferences(CSRefBase& object);
 // 1 and the cached unit (no reference added) when the cache holds the GUID, else 0.
 int FindScriptUnitByGuid(const SGuid& guid, CZarnoCVM*& pUnitOut);
 // Units in the cache; 0 also means its tables are freed.

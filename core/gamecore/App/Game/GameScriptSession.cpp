@@ -558,8 +558,28 @@ template <class T> void StoreScriptObjectArray(CSArchive& archive, const CSArray
         archive.WriteObjectRef(pObject);
 }
 
-// Reads the references into arrObjects (emptied first); null entries are dropped. False for a count
-// the data cannot hold or a reference of another class.
+// Reads a reference for a holder of the session: the read holds the script object it made, the holder
+// takes a reference of its own. Null for none, and (reported, the read refused) for one more holder
+// than the object's stored count allows.
+template <class T> T* ReadHeldScriptObject(CSArchive& archive)
+{
+    CSObject* pObject = nullptr;
+    archive.ReadObjectRef(pObject, T::CLASS_ID);
+    auto* pScript = dynamic_cast<T*>(pObject);
+    if (!pScript)
+        return nullptr;
+    if (!pScript->CountReadHolder()) {
+        REPORT_ERROR("Stored script object \"%s\" has more holders than its stored count of %d",
+                     pScript->GetScriptPath().GetText(), pScript->GetStoredCount());
+        archive.MarkFailed();
+        return nullptr;
+    }
+    pScript->AddRef();
+    return pScript;
+}
+
+// Reads the references into arrObjects (emptied first), each holding its object; null entries are
+// dropped. False for a count the data cannot hold or a reference of another class.
 template <class T> bool LoadScriptObjectArray(CSArchive& archive, CSArray<T*>& arrObjects, const char* szWhat)
 {
     arrObjects.RemoveAll();
@@ -568,9 +588,7 @@ template <class T> bool LoadScriptObjectArray(CSArchive& archive, CSArray<T*>& a
     if (!archive.ReadI32(nCount) || !archive.ReadI32(nGrowBy) || !CheckStoredCount(archive, nCount, 4, 4, szWhat))
         return false;
     for (int i = 0; i < nCount && archive.IsOk(); ++i) {
-        CSObject* pObject = nullptr;
-        archive.ReadObjectRef(pObject, T::CLASS_ID);
-        if (auto* pScript = dynamic_cast<T*>(pObject))
+        if (T* pScript = ReadHeldScriptObject<T>(archive))
             arrObjects.Add(pScript);
     }
     return archive.IsOk();
@@ -590,9 +608,7 @@ bool CGameScriptSession::LoadScriptObjects(CSArchive& archive)
     if (CCampaignScriptObject* pCampaign = std::exchange(m_pCampaign, nullptr))
         pCampaign->Release();
     ReleaseAll(m_arrGlobals);
-    CSObject* pObject = nullptr;
-    archive.ReadObjectRef(pObject, CCampaignScriptObject::CLASS_ID);
-    m_pCampaign = dynamic_cast<CCampaignScriptObject*>(pObject);
+    m_pCampaign = ReadHeldScriptObject<CCampaignScriptObject>(archive);
     return archive.IsOk() && LoadScriptObjectArray(archive, m_arrGlobals, "global script objects");
 }
 

@@ -255,6 +255,19 @@ private:
 
 REGISTER_STOREABLE_CLASS(CSharedNode, SHARED_NODE_CLASS_ID);
 
+constexpr uint32_t OTHER_NODE_CLASS_ID = 0x7C000002;
+
+// A storeable, reference-counted object of another kind than CSharedNode, that counts its deletions.
+class COtherNode : public CSObject, public CSRefBase {
+public:
+    ~COtherNode() override { ++s_nDeleted; }
+    unsigned GetClassId() const override { return OTHER_NODE_CLASS_ID; }
+
+    static inline int s_nDeleted = 0;
+};
+
+REGISTER_STOREABLE_CLASS(COtherNode, OTHER_NODE_CLASS_ID);
+
 } // namespace
 
 // The array that reads an object the archive creates adopts its creation reference: one object met
@@ -277,4 +290,24 @@ TEST(ArrayStoredForm, ReferencesReadFromAnArchiveOwnTheObjectsTheyCreate)
         EXPECT_EQ(arrLoaded[0]->GetRefCount(), 2);
     }
     EXPECT_EQ(CSharedNode::s_nDeleted, 1);
+}
+
+// Stored references that name an object of another kind than the array holds refuse the read; an
+// object the read made for them is freed, as nothing can hold it (it was left to leak).
+TEST(ArrayStoredForm, AReferenceToAnotherKindOfObjectIsRefusedAndWhatItMadeIsFreed)
+{
+    CArray<CRef<COtherNode>> arrStored;
+    arrStored.Add(CRef<COtherNode>(new COtherNode));
+    const std::vector<uint8_t> bytes = StoreToBytes(arrStored);
+    arrStored.RemoveAll();
+
+    COtherNode::s_nDeleted = 0;
+    CSharedNode::s_nDeleted = 0;
+    CErrorCapture errors;
+    CArray<CRef<CSharedNode>> arrLoaded;
+    EXPECT_FALSE(LoadFromBytes(arrLoaded, bytes));
+    EXPECT_EQ(COtherNode::s_nDeleted, 1);
+    EXPECT_TRUE(errors.Contains("not of the kind"));
+    for (const CRef<CSharedNode>& ref : arrLoaded)
+        EXPECT_EQ(ref.Get(), nullptr);
 }

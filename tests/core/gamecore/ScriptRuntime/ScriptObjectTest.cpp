@@ -118,7 +118,10 @@ TEST_F(ScriptObjectTest, SaveAndLoadRoundTripByteExact)
     CArchiveBytes first;
     first.Write([&](CSArchive& archive) { archive.WriteObjectRef(pObject); });
     CSObject* pLoaded = nullptr;
+    // The unit read stands in for the live one until the read ends; the script object read is the test's.
+    BeginNotingReadUnits();
     first.Read([&](CSArchive& archive) { archive.ReadObjectRef(pLoaded); });
+    EndNotingReadUnits(false);
     auto* pCopy = dynamic_cast<CCampaignScriptObject*>(pLoaded);
     ASSERT_NE(pCopy, nullptr);
     EXPECT_EQ(Ticks(*pCopy), 1);

@@ -147,11 +147,14 @@ TEST_F(ZarnoCInstance, StoreAndRestoreKeepWhatTheScriptSerialises)
     int nOwner = 0;
     SScriptInstance* pRestored = nullptr;
     SScriptInstance* pNull = pInstance;
+    // The unit read stands in for the live one until the read ends.
+    BeginNotingReadUnits();
     bytes.Read([&](CSArchive& archive) {
         EXPECT_EQ(ScriptInstance::Restore(archive, pRestored, &nOwner), 1);
         EXPECT_EQ(ScriptInstance::Restore(archive, pNull, &nOwner), 1);
         EXPECT_TRUE(archive.IsOk());
     });
+    EndNotingReadUnits(false);
     ASSERT_NE(pRestored, nullptr);
     EXPECT_EQ(pNull, nullptr);
     EXPECT_EQ(DataWord(pRestored, DATA_COUNTER), 4242) << "command 2 read back after command 0 reset it";
@@ -177,7 +180,9 @@ TEST_F(ZarnoCInstance, RestoreSizesTheRecordForTheUnitAndRefusesTinyRecords)
         archive.WriteI32(77);  // the counter, as command 2 reads it
     });
     SScriptInstance* pRestored = nullptr;
+    BeginNotingReadUnits();
     bytes.Read([&](CSArchive& archive) { EXPECT_EQ(ScriptInstance::Restore(archive, pRestored, nullptr), 1); });
+    EndNotingReadUnits(false);
     ASSERT_NE(pRestored, nullptr);
     EXPECT_EQ(pRestored->m_nDataSize, INSTANCE_SIZE);
     EXPECT_EQ(DataWord(pRestored, DATA_COUNTER), 77);

@@ -437,6 +437,7 @@ TEST_F(PlayerNatives, AConversationNeedsUnitsAndAKnownDialogAndPlaysOnTheLocalMa
     EXPECT_EQ(GetExecutedOrderCount(), nOrders + 2) << "and is released (order 38)";
     ResetConversation();
     CTranslator::FreeTables();
+    DeleteGameCamera();
 }
 
 TEST_F(PlayerNatives, AReplayOfCapturedInputKeepsItsOwnCameraAgainstScriptedHolds)

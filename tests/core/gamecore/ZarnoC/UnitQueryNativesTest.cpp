@@ -363,7 +363,9 @@ TEST_F(UnitQueryNatives, AnEffectIsCopiedFromAnEffectRecordEvenOneOfTheUnitsOwn)
             ASSERT_EQ(m_pKnight->GetEffects().size(), nBefore + 1) << "case " << (&c - CASES);
             EXPECT_EQ(nAdded, W(&m_pKnight->GetEffects().back()));
             EXPECT_EQ(m_pKnight->GetEffects().back().m_nTurnsLeft, c.nTurns) << "case " << (&c - CASES);
-            EXPECT_EQ(m_pKnight->GetEffects().back().m_nEffectFlags, c.nFlags) << "case " << (&c - CASES);
+            // A copy: the record is packed, and the check binds a reference to what it is given.
+            const uint32_t nFlags = m_pKnight->GetEffects().back().m_nEffectFlags;
+            EXPECT_EQ(nFlags, c.nFlags) << "case " << (&c - CASES);
         }
     }
     // A record word outside the arena, or an object that is no unit, adds nothing.

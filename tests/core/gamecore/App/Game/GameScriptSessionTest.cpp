@@ -13,6 +13,7 @@
 
 #include "core/gamecore/App/DebugHeroGame.h"
 #include "common/ErrorCapture.h"
+#include "enginecore/Misc/MemLeakCheck.h"
 #include "core/gamecore/ZarnoC/ScriptHostTestUnits.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "core/gamecore/ZarnoC/ZarnoCTestUnits.h"
@@ -275,6 +276,11 @@ TEST_F(GameScriptSessionLevels, LevelScriptsUpdatedWithoutTimersRunTheirStateOnl
 
 TEST(GameScriptSessionDeathTest, ArraysScriptsKeptEndWithTheSessionAtExit)
 {
+#if QM_ARENA_ASAN
+    // The child leaves the run from inside this test's body, so the test framework's blocks of the run
+    // are never given back, and the engine's leak check at exit reports them (exit 23) in this build.
+    GTEST_SKIP() << "the exit of a death test's child cannot pass the engine's leak check";
+#endif
     // A fresh process: the session is made first, as in a game, and the arrays after it.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -10,6 +10,7 @@
 #include "common/ArchiveBytes.h"
 #include "common/ErrorCapture.h"
 #include "core/gamecore/App/GameLevelsTestSupport.h"
+#include "core/gamecore/ZarnoC/ScriptHostTestUnits.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/Misc/MemLeakCheck.h"
 #include "enginecore/Misc/SessionWords.h"
@@ -27,6 +28,7 @@
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/UserInterface.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 #include "gamecore/Session/ScriptSession.h"
 #include "platform/gfx/NullGfxDevice.h"
 #include "tools/lib/StreamEncode.h"
@@ -315,6 +317,53 @@ TEST_F(SaveGameFile, ARefusedLoadFreesEverythingItsPartialReadMade)
         }
     }
     EXPECT_GT(nRefused, 10) << "the changes reach deep into the state";
+    EXPECT_EQ(LeakCheckUnreachableBlocks(), 0u) << "every block nothing points to is listed above";
+}
+
+// A save's script unit carries the count of the instances that run it. A damaged count lower than the
+// instances read with it is refused: read as the unit's own count, it let the unit go while instances
+// still ran it (freed twice when the game ended), and where the running game's unit of the GUID stood in
+// for it, it went after its first instance while the read still pointed the next one at it.
+TEST_F(SaveGameFile, AUnitCountedLowerThanTheInstancesThatRunItIsRefused)
+{
+    constexpr SGuid GUID_SHARED = {0x5a7ed, 3, 4, {5, 6}};
+    CZCAsmGen unit;
+    zctest::BuildHostUnit(unit);
+    ASSERT_TRUE(WriteZcoUnit(Host("data/Scripts/Shared.zco").c_str(), unit, GUID_SHARED, SCRIPT_KIND_GLOBAL));
+    CFileManager::Unmount();
+    Mount(Vfs("data"), "wd;zco");
+    StartGame(3);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(GetScriptSession().CreateGlobalScriptObject("Scripts\\Shared.zco"), nullptr);
+    const auto unitCount = [&] {
+        CZarnoCVM* pUnit = nullptr;
+        return FindScriptUnitByGuid(GUID_SHARED, pUnit) ? pUnit->GetRefCount() : 0;
+    };
+    ASSERT_EQ(unitCount(), 2);
+    const std::string strContent = Inflate(OldForm(SaveBytes("shared.QuellmoorSave")));
+    // The unit's stored form: its count, then its GUID.
+    const size_t nGuidAt = strContent.find(std::string(reinterpret_cast<const char*>(&GUID_SHARED), sizeof(SGuid)));
+    ASSERT_NE(nGuidAt, std::string::npos);
+    ASSERT_EQ(GetU32(strContent, nGuidAt - 4), 2u);
+    ASSERT_EQ(LoadGame("shared.QuellmoorSave", ""), 1);
+    EXPECT_EQ(unitCount(), 2) << "each instance read holds the unit once";
+    ASSERT_EQ(LeakCheckUnreachableBlocks(), 0u);
+
+    const uint32_t nChecksum = ComputeWorldChecksum();
+    RegisterUserFile("counted.QuellmoorSave", Deflate(PutU32(strContent, nGuidAt - 4, 1)));
+    for (const bool bLiveUnit : {false, true}) {
+        CZarnoCVM* pLive = bLiveUnit ? GetOrLoadScriptUnit(GUID_SHARED) : nullptr;
+        CErrorCapture reports;
+        EXPECT_EQ(LoadGame("counted.QuellmoorSave", ""), 0) << bLiveUnit;
+        EXPECT_TRUE(reports.Contains("counted.QuellmoorSave")) << bLiveUnit;
+        EXPECT_EQ(ComputeWorldChecksum(), nChecksum) << bLiveUnit;
+        EXPECT_EQ(GetScriptSession().GetGlobalScriptObjectCount(), 2) << bLiveUnit;
+        EXPECT_EQ(unitCount(), bLiveUnit ? 3 : 2) << bLiveUnit;
+        if (pLive)
+            pLive->Release();
+    }
+    EndCurrentGame(0, 0, 0);
+    EXPECT_EQ(GetScriptUnitCacheCount(), 0);
     EXPECT_EQ(LeakCheckUnreachableBlocks(), 0u) << "every block nothing points to is listed above";
 }
 

@@ -84,8 +84,12 @@ protected:
         CloseCommandBar();
         GetCustomCommandRows().Clear();
         m_pScreen.Release();
-        for (CStoreable* pObject : m_arrObjects)
+        for (CStoreable* pObject : m_arrObjects) {
             pObject->ReleaseEntity(0);
+            pObject->Release();
+        }
+        // The screens' picture batches are never collected here: they end as the game's shutdown ends them.
+        StopAsyncTextureLoading();
         CTranslator::FreeTables();
         CHeroScreenTest::TearDown();
     }
@@ -1428,7 +1432,9 @@ TEST_F(HeroScreenInputTest, TheExchangesMagicViewMovesASpellCardBetweenCharacter
     SExchangeHost host;
     host.fnTakesPart = [](const CHeroGameplayData&) { return true; };
     host.fnName = [](const CHeroGameplayData&) { return CSStringW(u"Character"); };
-    CRef<CExchangeInventoryDialog> pExchange(OpenExchangeDialog(&table, host));
+    // The exchange belongs to the front end; the test holds a reference of its own.
+    CRef<CExchangeInventoryDialog> pExchange;
+    pExchange.Share(OpenExchangeDialog(&table, host));
     ASSERT_NE(pExchange.Get(), nullptr);
     Frame();
     const auto Rect = [&](int nId) {
