@@ -651,14 +651,16 @@ TEST_F(GameExecutable, APauseInANetworkGameIsReadOnEveryPlayersScreen)
     const std::filesystem::path steps[] = {m_dir.Path() / "host-steps.txt", m_dir.Path() / "joiner-steps.txt"};
     for (const std::filesystem::path& home : homes)
         WriteSettings(home, data, strNetwork);
-    // The host pauses once the opening is over; it plays on until the shell ends it.
+    // The host pauses once the opening is over and reads its pause; its last step waits for turns a paused
+    // game never plays, and gives up after its frames, which ends the run: a host ended from outside as soon
+    // as the other player had read the pause could go before its own answer was printed.
     std::ofstream(steps[0]) << "wait game\nwait turn +40\nwait game\nkey Pause\nwait status status \"Host: Paused\"\n"
                                "wait turn +100000\n";
     std::ofstream(steps[1]) << "wait game\nwait status status \"Paused\"\nquit\n";
     const std::string strCommand = "{ " + GameCommand(homes[0], "-demo -host -playtest '" + steps[0].string() + "'") +
-                                   Redirected(homes[0]) + " & host=$!; " +
+                                   Redirected(homes[0]) + " & " +
                                    GameCommand(homes[1], "-demo -join 127.0.0.1 -playtest '" + steps[1].string() + "'") +
-                                   Redirected(homes[1]) + "; kill -TERM $host; wait; }";
+                                   Redirected(homes[1]) + "; wait; }";
     std::system(strCommand.c_str());
     const std::string strHost = ReadText(homes[0] / "stdout.txt");
     const std::string strJoiner = ReadText(homes[1] / "stdout.txt");
