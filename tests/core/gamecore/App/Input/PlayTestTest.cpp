@@ -1400,6 +1400,15 @@ const std::vector<SPlayStepCase> NEW_ACCOUNT = Then(MAKE_PLAYER, {
     {"click 597 274"},
 });
 
+// A new account's password typed again, its age given and the account made: the character choice follows.
+const std::vector<SPlayStepCase> NEW_ACCOUNTS_CHARACTERS = Then(NEW_ACCOUNT, {
+    {"type secret1"},
+    {"click 597 382"},
+    {"type 30"},
+    {"click 392 598"},
+    {"wait screen CSelectCharacterDialog"},
+});
+
 // The online service's server choice lists a server added by its name and address in words, and a
 // connection that fails says so in words.
 TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWords)
@@ -1428,12 +1437,7 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
 {
     COnlineServer server;
     UseOnlineServer(server);
-    PlayScenario(Then(NEW_ACCOUNT, {
-        {"type secret1"},
-        {"click 597 382"},
-        {"type 30"},
-        {"click 392 598"},
-        {"wait screen CSelectCharacterDialog"},
+    PlayScenario(Then(NEW_ACCOUNTS_CHARACTERS, {
         {"click 392 530"},
         {"wait screen CCustomizeCharacterDialog"},
         // Each value says what its arrows step through, never the row's own name again.
@@ -1457,12 +1461,7 @@ TEST_F(PlayTest, TheCharacterChoicesExchangeMovesASpellCardToTheSharedPacksAndBa
 {
     COnlineServer server;
     UseOnlineServer(server);
-    PlayScenario(Then(NEW_ACCOUNT, {
-        {"type secret1"},
-        {"click 597 382"},
-        {"type 30"},
-        {"click 392 598"},
-        {"wait screen CSelectCharacterDialog"},
+    PlayScenario(Then(NEW_ACCOUNTS_CHARACTERS, {
         {"print control 4", "control 4 on CSelectCharacterDialog greyed .*\"Exchange items\""},
         // "New character", then "Create".
         {"click 392 480"},
