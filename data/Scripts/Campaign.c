@@ -1,7 +1,7 @@
 /* The demo campaign: a unit written in C, built into Scripts\Campaign.zco by the zco tool. It makes the
    world of two adjoining levels, sets up the day cycle and the wind when the game starts, loads the rules
    script, puts two knights on the west level's patrol markers and orders them to walk between them,
-   lets an archer shoot an arrow at a target dummy every second,
+   lets an archer shoot an arrow at a target dummy every second until it falls,
    stages a duel of a swordsman and an axeman and one of two archers (the hero loots the fallen), walks the player's hero (made by the game from the
    account's character) toward the duel, sets a row of passive objects that a walker passes, lets a
    mage throw a spell at a second dummy and summon a knight, wave and revive the fallen duellist, lets a
@@ -23,6 +23,7 @@ struct Data {
     int ticks;
     GameObject rider, mage, duellists[2], walker, archers[2];
     GameObject raiders[2];
+    GameObject dummy;
 };
 const int zc_instance_size = sizeof(struct Data);
 
@@ -59,6 +60,7 @@ int ZC_STDCALL zc_command_2(struct Data* self)
     GameObject_SerializeReference(&self->archers[1]);
     GameObject_SerializeReference(&self->raiders[0]);
     GameObject_SerializeReference(&self->raiders[1]);
+    GameObject_SerializeReference(&self->dummy);
     return 0;
 }
 
@@ -507,6 +509,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         Patrol(west, 1, 6);
         GameObject archer = WorldScriptObject_N918(west, "Knight", ARCHER_X, RANGE_Y, 0, EAST);
         GameObject dummy = WorldScriptObject_N918(west, "Dummy", DUMMY_X, RANGE_Y, 0, 192);
+        self->dummy = dummy;
         Duel(self, west);
         Archery(self, west);
         PassiveRow(self, west, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 1));
@@ -527,10 +530,14 @@ int ZC_STDCALL zc_state_0(struct Data* self)
     return 0;
 }
 
-/* The archer looses an arrow at the dummy from its bow, a step ahead of it at chest height. */
-static void Shoot(void)
+/* The archer looses an arrow at the dummy from its bow, a step ahead of it at chest height, while the
+   dummy stands: an arrow that no dummy stops flies on across the march, into a hero on his way east. */
+static void Shoot(struct Data* self)
 {
-    WorldScriptObject west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
+    WorldScriptObject west;
+    if (!self->dummy || !GameObject_N1373(self->dummy))
+        return;
+    west = CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0);
     if (WorldScriptObject_N918(west, "Arrow", ARCHER_X + 60, RANGE_Y, GROUND_Z + 100, EAST))
         rootobject_Print("Campaign: the archer shoots\n");
 }
@@ -548,7 +555,7 @@ int ZC_STDCALL zc_event_0(struct Data* self)
         CampaignScriptObject_SetRain(campaign, 40);
     else
         CampaignScriptObject_SetSnow(campaign, 20);
-    Shoot();
+    Shoot(self);
     if (nSeconds == 1)
         Visit(CampaignScriptObject_GetLevelScriptObject(campaign, 0));
     Report("Campaign: seconds ", nSeconds);

@@ -631,13 +631,14 @@ void AddDemoCombatTemplates(CParFileWriter& writer, int nGroup, int nDroppedGrou
                        {PARAMS_WORD_EQUIPMENT_ARTEFACT, nArrowsLying}, {ITEM_WORD_EQUIPMENT_WEIGHT, 1},
                        {DEMO_EQUIPMENT_WORD_VALUE, 5}},
                       {{ITEM_WORD_EQUIPMENT_SIZE, {1, 3}}});
-    // An archer's bow fires arrows of its own, with no quiver to keep filled.
+    // An archer's bow fires arrows of its own, with no quiver to keep filled; a war bow: an arrow that
+    // strikes an archer of the duel fells him.
     const uint32_t nLongbow =
         AddObjectTemplate(writer, nGroup, "Longbow", CLASS_ID_WEAPON, "Bow.vdf",
                           {{PARAMS_WORD_EQUIPMENT_SLOT_MASK, 0x1}, {PARAMS_WORD_EQUIPMENT_MASK, 1},
                            {PARAMS_WORD_EQUIPMENT_ARTEFACT, nBowLying},
                            {PARAMS_WORD_WEAPON_MISSILE, nShot}, {PARAMS_WORD_WEAPON_MIN_SHOT, 200},
-                           {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 12},
+                           {PARAMS_WORD_WEAPON_MAX_SHOT, 3000}, {PARAMS_WORD_WEAPON_DAMAGE, 29},
                            {ITEM_WORD_EQUIPMENT_WEIGHT, 3}, {DEMO_EQUIPMENT_WORD_VALUE, 45}},
                           {{ITEM_WORD_EQUIPMENT_SIZE, {1, 4}}});
     AddDuellist(writer, nGroup, "Swordsman", nLongsword, sounds.nUnit, looks, nCombatAnimations);

@@ -4,6 +4,8 @@
    50 * k * (k - 1) experience, and regeneration is not limited. In a fight a unit in reach swings (one
    heavy blow in four), goes on with a combination seven times in ten, parries one attack in four,
    staggers when struck, and every special blow lands; the draws come from the game's shared generator.
+   A blow or an arrow takes its weapon's damage and half of what the wielder's strength is above 10, less
+   the armour the struck unit wears; a spell takes 30 whatever the armour.
    Every magic slot may be cast (reach 2000, cost 5) and a summon makes one unit. The alchemy pot holds ten
    pieces, and any two ingredients brew a healing potion. An item's description names what a piece of
    equipment does in a fight, weighs, is worth and needs (of another item its weight and value); a new piece is worth its template's value. The hero
@@ -76,14 +78,92 @@ int ZC_STDCALL zc_command_54(struct Data* self, int unit, int* cast, int* unused
     return 1;
 }
 
-/* A missile strikes: every arrow takes 30 hit points, whatever the distance from the blast. */
-int ZC_STDCALL zc_command_40(struct Data* self, char* rules, int object, int percent, int* damage, int* extra)
+/* What a missile carries, in the first two words of its rules record: the hit points it takes and
+   whether the struck unit's armour stops part of them. A weapon's missile (its blow or its arrow) takes
+   the weapon's damage and half of what the wielder's strength is above 10; a spell 30, which no armour
+   stops. A missile nobody armed (one a script looses without a bow) takes 30, less the armour. */
+#define CARRIED_DAMAGE 0
+#define CARRIED_ARMOURED 2
+#define STATS_CURRENT_ATTRIBUTES 28
+#define WORD_DAMAGE 60
+#define SPELL_DAMAGE 30
+#define UNARMED_DAMAGE 30
+#define EQUIPMENT_PLACES 13
+
+static int Strength(int unit)
+{
+    const char* stats = unit ? (const char*)GameObject_N1254((GameObject)unit) : 0;
+    int value;
+    if (!stats)
+        return 0;
+    value = *(const short*)(stats + STATS_CURRENT_ATTRIBUTES);
+    return value > 0 ? value : *(const short*)(stats + STATS_ATTRIBUTES);
+}
+
+/* The armour a unit wears: every worn piece that is no weapon, each counted once. */
+static int Armour(int unit)
+{
+    const int* worn[EQUIPMENT_PLACES];
+    int place, seen, counted = 0, total = 0;
+    for (place = 0; unit && place < EQUIPMENT_PLACES; ++place) {
+        const int* words = (const int*)GameObject_N1242((GameObject)unit, place);
+        const char* name = GameObject_N1243((GameObject)unit, place);
+        if (!words || !name || rootobject_IsWeapon(name))
+            continue;
+        for (seen = 0; seen < counted && worn[seen] != words; ++seen)
+            ;
+        if (seen < counted)
+            continue;
+        worn[counted++] = words;
+        if (words[WORD_DAMAGE] > 0)
+            total += words[WORD_DAMAGE];
+    }
+    return total;
+}
+
+static void Carry(char* rules, int damage, int armoured)
+{
+    *(short*)(rules + CARRIED_DAMAGE) = (short)(damage < 1 ? 1 : damage);
+    *(short*)(rules + CARRIED_ARMOURED) = (short)armoured;
+}
+
+/* A weapon's missile: the weapon's damage and the wielder's strength. */
+int ZC_STDCALL zc_command_11(struct Data* self, int shooter, char* rules, char* block, char* item,
+                             const int* weapon, int target)
 {
     (void)self;
-    (void)rules;
-    (void)object;
+    (void)block;
+    (void)item;
+    (void)target;
+    if (rules)
+        Carry(rules, (weapon ? weapon[WORD_DAMAGE] : 0) + (Strength(shooter) - 10) / 2, 1);
+    return 0;
+}
+
+/* A spell's missile. */
+int ZC_STDCALL zc_command_12(struct Data* self, int caster, int slot, char* rules, char* block)
+{
+    (void)self;
+    (void)caster;
+    (void)slot;
+    (void)block;
+    if (rules)
+        Carry(rules, SPELL_DAMAGE, 0);
+    return 0;
+}
+
+/* A missile strikes: what it carries, less the struck unit's armour, and never less than 1 hit point,
+   whatever the distance from the blast. */
+int ZC_STDCALL zc_command_40(struct Data* self, char* rules, int object, int percent, int* damage, int* extra)
+{
+    int carried = rules ? *(const short*)(rules + CARRIED_DAMAGE) : 0;
+    (void)self;
     (void)percent;
-    *damage = 30;
+    if (carried <= 0)
+        carried = UNARMED_DAMAGE - Armour(object);
+    else if (*(const short*)(rules + CARRIED_ARMOURED))
+        carried -= Armour(object);
+    *damage = carried < 1 ? 1 : carried;
     *extra = 0;
     return 0;
 }

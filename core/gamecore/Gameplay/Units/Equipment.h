@@ -213,8 +213,8 @@ public:
     int CheckShot(const CStoreable* pTarget, int16_t& nAnim, int8_t& nElevation) const;
     // The weapon's missile strikes at once (launch mode 0): a melee weapon.
     bool HasDirectStrike() const;
-    // A landed blow on the target (UnitBlows.cpp): its damage, the attacker told of it, the struck unit's
-    // reaction; 1 when it killed.
+    // A landed blow on the target (UnitBlows.cpp): the weapon's hit carrier strikes it, so that its damage
+    // is the rules script's, as a missile's is; the attacker is told of it; 1 when it killed.
     int ApplyBlow(CStoreable* pTarget);
 
     // ---- shots (WeaponShots.cpp) ----
@@ -234,6 +234,9 @@ public:
     // A blow of this weapon struck the target at the place: the weapon's missile (unless bNoMissile),
     // the material sounds and the hit effects.
     void OnStrike(CStoreable* pTarget, int nHitKind, const CSPoint3D& at, bool bNoMissile);
+    // The weapon's missile launched at the target from where the owner stands, facing as the owner does
+    // (a blow's hit carrier strikes at once).
+    void StrikeWithMissile(CStoreable* pTarget);
     // The hit effect of material nMaterial (and, with bEnchantment, of the block's enchantment): at the
     // place facing the target with bAtPlace, else on the owner's hand.
     void SpawnHitEffects(int nMaterial, bool bEnchantment, bool bAtPlace, const CSPoint3D& at, CStoreable* pTarget);

@@ -5,8 +5,6 @@
 
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
-#include "gamecore/Gameplay/Hero/HeroTalkCtrl.h"
-#include "gamecore/Gameplay/HitNumbers.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
@@ -301,22 +299,13 @@ int CWeapon::ApplyBlow(CStoreable* pTarget)
 {
     CUnit* pOwner = GetOwnerUnit();
     const int nBefore = pTarget->GetHitPoints();
-    const int bKilled = pTarget->OnHit(nullptr, pOwner, 0, static_cast<int>(GetParamsWord(PARAMS_WORD_WEAPON_DAMAGE)),
-                                       0, HIT_KIND_BLOW, 0);
+    const bool bWasAlive = pTarget->HasFlag(OBJECT_FLAG_ALIVE);
+    // The carrier's hit shows the lost points, tells the attacker and makes a struck unit react.
+    StrikeWithMissile(pTarget);
     if (pOwner && nBefore > pTarget->GetHitPoints())
         GetCombatRules().HitDealt(*pOwner, *pTarget, HIT_KIND_BLOW, nBefore - pTarget->GetHitPoints());
-    QueueHitNumber(pOwner, pTarget, nBefore - pTarget->GetHitPoints());
-    if (pOwner)
-        pOwner->OnDamageDealt(pTarget, this, nBefore, pTarget->GetHitPoints(), bKilled);
-    if (CHeroTalkCtrl* pTalk = bKilled ? GetLocalTalkCtrl() : nullptr)
-        pTalk->OnUnitKill(pOwner, pTarget);
-    if (bKilled) {
-        ++GetCombatCounts().m_nDeaths;
-        return 1;
-    }
-    // The damage path lets a struck unit react.
-    if (IsUnitObject(pTarget) && pTarget->IsAlive(nullptr, 0))
-        static_cast<CUnit*>(pTarget)->StartHitReaction(nullptr, pOwner, HIT_KIND_BLOW);
-    return 0;
+    if (!bWasAlive || pTarget->HasFlag(OBJECT_FLAG_ALIVE))
+        return 0;
+    ++GetCombatCounts().m_nDeaths;
+    return 1;
 }
-

@@ -245,12 +245,8 @@ void CWeapon::OnStrike(CStoreable* pTarget, int nHitKind, const CSPoint3D& at, b
 {
     if (!pTarget)
         return;
-    // The blow's own missile strikes from where the owner stands, facing as the owner does.
-    CUnit* pOwner = GetOwnerUnit();
-    const uint32_t nMissile = bNoMissile || !pOwner ? 0 : GetShotParamsId();
-    if (CRef<CMissile> missile = nMissile ? NewShot(nMissile, pOwner, pTarget) : CRef<CMissile>())
-        missile->LaunchFromWeapon(nMissile, pOwner, this, static_cast<int>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)),
-                                  pTarget, pOwner->GetPosition(), pOwner->GetDirection(), true, false, 0);
+    if (!bNoMissile)
+        StrikeWithMissile(pTarget);
     const int nMaterial = GetStruckMaterial(*pTarget, nHitKind);
     if (nMaterial != MATERIAL_NONE) {
         TriggerSoundSlot(nMaterial + WEAPON_SOUND_MATERIAL_BASE);
@@ -259,6 +255,15 @@ void CWeapon::OnStrike(CStoreable* pTarget, int nHitKind, const CSPoint3D& at, b
     SpawnHitEffects(nMaterial, true, true, at, pTarget);
     if (nMaterial == MATERIAL_FLESH)
         ShowHitGlow();
+}
+
+void CWeapon::StrikeWithMissile(CStoreable* pTarget)
+{
+    CUnit* pOwner = GetOwnerUnit();
+    const uint32_t nMissile = pOwner ? GetShotParamsId() : 0;
+    if (CRef<CMissile> missile = nMissile ? NewShot(nMissile, pOwner, pTarget) : CRef<CMissile>())
+        missile->LaunchFromWeapon(nMissile, pOwner, this, static_cast<int>(GetParamsWord(PARAMS_WORD_WEAPON_MAX_SHOT)),
+                                  pTarget, pOwner->GetPosition(), pOwner->GetDirection(), true, false, 0);
 }
 
 void CWeapon::SpawnHitEffects(int nMaterial, bool bEnchantment, bool bAtPlace, const CSPoint3D& at,

@@ -444,6 +444,62 @@ TEST_F(PlayTest, TheHeroStrikesDownARaiderWhoSetsOnHimAndTakesWhatItCarried)
         << Answer("before") << " / " << Answer("looted");
 }
 
+// A raider's axe takes a few of a new hero's hit points, a worn shield stops part of each blow, and the
+// hero's longsword fells the raider: a one-to-one fight with the starting gear is won with most of the
+// hero's hit points left. The raider's first blow lands from no farther than the hero's own blow reaches
+// (the longsword's reach and both bodies' radii).
+class PlayTestFairFight : public PlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayTestFairFight, ARaidersBlowTakesAFewHitPointsArmourStopsPartOfItAndTheHeroWins)
+{
+    constexpr double HERO_REACH = 110 + 40 + 40 + 32;
+    const bool bShield = GetParam();
+    PlayScenario(InTheCampaign({
+        // The raiders come to their camp a while after the march.
+        {"wait turn +80"},
+        {"console Debug.EnableDebugCommands 1"},
+        {bShield ? "console Debug.GiveHeroItem SwordArtefact#Shield" : "print items"},
+        {"print items", bShield ? "items .* equipped 2 Longsword Shield .*" : "items .* equipped 1 Longsword .*"},
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"console Debug.TeleportHeroToSquare 6 2"},
+        // The raiders see the hero and come at him; the first blow that lands is read off the hero, whose
+        // points are looked at every frame (a blow follows another many turns later).
+        {"wait hero hero at .* hit points (?!100/)[0-9]+/100 .*", "hero at .*", "struck"},
+        {"print object Raider", "Raider at .*", "striker"},
+        {"look Raider"},
+        {"keydown W"},
+        {"wait near Raider"},
+        {"strike Raider", "Raider at .* hit points 0/16 .*"},
+        {"keyup W"},
+        {"print hero", "hero at .*", "won"},
+    }));
+    const int nLost = 100 - NumberAfter(Answer("struck"), "points");
+    EXPECT_LE(nLost, bShield ? 1 : 4) << Answer("struck");
+    EXPECT_GE(NumberAfter(Answer("won"), "points"), 80) << Answer("won");
+    EXPECT_LE(Distance(PositionIn(Answer("struck")), PositionIn(Answer("striker"))), HERO_REACH)
+        << Answer("struck") << " / " << Answer("striker");
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAShield, PlayTestFairFight, ::testing::Bool());
+
+// A hero who stands between both raiders and never strikes back is worn down by their blows and falls,
+// and the player reads so.
+TEST_F(PlayTest, AHeroWhoTakesOnBothRaidersWithoutStrikingBackFalls)
+{
+    PlayScenario(InTheCampaign({
+        {"wait turn +80"},
+        {"console Debug.EnableDebugCommands 1"},
+        {"console Debug.TeleportHeroToSquare 7 2"},
+        // Each wait lasts a few hundred frames at most; the blows come one after another.
+        {"wait hero .* hit points [0-7][0-9]/100 .*"},
+        {"wait hero .* hit points [0-4][0-9]/100 .*"},
+        {"wait hero .* hit points [0-2]?[0-9]/100 .*"},
+        {"wait hero .* hit points 0/100 .*"},
+        {"wait control 2213 control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
+    }));
+}
+
 TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToItself)
 {
     PlayScenario(InTheCampaign({

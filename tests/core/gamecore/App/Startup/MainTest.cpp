@@ -252,8 +252,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(", 67 map squares explored, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile; the
-        // archery duel's bows release the rest.
-        EXPECT_NE(strSummary.find(" 8 missiles launched, "), std::string::npos) << strSummary;
+        // archery duel's bows release most of the rest, and each of the duel's two blows that land strikes
+        // through its weapon's missile.
+        EXPECT_NE(strSummary.find(" 10 missiles launched, "), std::string::npos) << strSummary;
         // The mage throws its bolt and summons a knight.
         EXPECT_NE(strSummary.find(", 2 spells cast, 1 summons, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" hits, "), std::string::npos) << strSummary;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
+#include "core/gamecore/Gameplay/Units/RulesScriptHost.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Session/Session.h"
@@ -114,6 +115,14 @@ inline void ActAt(CUnit& unit, int8_t nKind, int32_t x, int32_t y, int32_t nWord
 // A combat world whose rules the test answers, with the counts and the game turn reset.
 class CCombatRulesTest : public CCombatTestWorld {
 protected:
+    // A blow's damage comes from the rules script through its hit carrier: a rules script whose every
+    // hit takes the blade's damage, for the tests that count what blows take.
+    void StartBladeHitRules()
+    {
+        constexpr int RULES_HIT_DAMAGE = 40;
+        static const int s_nNative = AppendNative(NativeCallback<&CCombatRulesTest::NativeBladeHit>(), 6);
+        m_hitRules.Start(RULES_HIT_DAMAGE + 1, {{RULES_HIT_DAMAGE, s_nNative, 6}}, {0x5ea, 1, 1, {40}});
+    }
     void SetUp() override
     {
         CCombatTestWorld::SetUp();
@@ -123,6 +132,7 @@ protected:
     }
     void TearDown() override
     {
+        m_hitRules.Stop();
         SetCombatRules(nullptr);
         CCombatTestWorld::TearDown();
     }
@@ -150,4 +160,14 @@ protected:
     }
 
     CTestRules m_rules;
+    CRulesScriptHost m_hitRules;
+
+private:
+    // The hit rules' command 40: the first damage is the blade's, the second none.
+    static int NativeBladeHit(uint8_t*, uint32_t, uint32_t, uint32_t, uint32_t nFirst, uint32_t nSecond)
+    {
+        *reinterpret_cast<int32_t*>(static_cast<uintptr_t>(nFirst)) = BLADE_DAMAGE;
+        *reinterpret_cast<int32_t*>(static_cast<uintptr_t>(nSecond)) = 0;
+        return 0;
+    }
 };

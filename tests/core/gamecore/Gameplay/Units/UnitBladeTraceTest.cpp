@@ -73,6 +73,7 @@ protected:
 
 TEST_F(UnitBladeTraceTest, TheBladeStrikesWhatItSweepsOnceASwing)
 {
+    StartBladeHitRules();
     struct SCase {
         const char* szSwinger;
         int32_t nVictimX;

@@ -24,6 +24,7 @@ using UnitCombatTest = CCombatRulesTest;
 
 TEST_F(UnitCombatTest, DuelEndsInADeathAndTheWinnerLeavesTheFight)
 {
+    StartBladeHitRules();
     CUnit* pAttacker = Duelist(2000, 64);
     CUnit* pDefender = Duelist(2150, 192);
     EXPECT_EQ(pAttacker->GetActionState(), ACTION_STATE_DRAWING);
@@ -212,6 +213,7 @@ TEST_F(UnitCombatTest, PartiesDecideWhoMayBeAttacked)
 
 TEST_F(UnitCombatTest, DuelReplayedFromTheSameSeedEndsTheSame)
 {
+    StartBladeHitRules();
     const auto fnDuel = [this](uint32_t nSeed) {
         s_nGameRandomSeed = static_cast<int32_t>(nSeed);
         GetCombatCounts() = SCombatCounts();
@@ -417,6 +419,7 @@ TEST_F(UnitCombatTest, CommandBarAttackReachAndOffers)
 
 TEST_F(UnitCombatTest, ChargeStrikesEveryUnitItSweepsOnce)
 {
+    StartBladeHitRules();
     m_rules.m_nAttack = 7;
     m_rules.m_nReaction = 0;
     CUnit* pAttacker = Duelist(2000, 64);
