@@ -447,11 +447,12 @@ TEST_F(PlayTest, TheHeroStrikesDownARaiderWhoSetsOnHimAndTakesWhatItCarried)
 // A raider's axe takes a few of a new hero's hit points, a worn shield stops part of each blow, and the
 // hero's longsword fells the raider: a one-to-one fight with the starting gear is won with most of the
 // hero's hit points left. The raider's first blow lands from no farther than the hero's own blow reaches
-// (the longsword's reach and both bodies' radii).
+// (the longsword's reach, both bodies' radii and a swing's margin).
 class PlayTestFairFight : public PlayTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PlayTestFairFight, ARaidersBlowTakesAFewHitPointsArmourStopsPartOfItAndTheHeroWins)
 {
+    // The longsword's reach, the hero's and the raider's radii, the margin of a swing.
     constexpr double HERO_REACH = 110 + 40 + 40 + 32;
     const bool bShield = GetParam();
     PlayScenario(InTheCampaign({
