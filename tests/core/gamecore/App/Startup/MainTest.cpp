@@ -219,6 +219,18 @@ TEST_F(GameExecutable, TheDemoRunsItsScriptsAndTicksUntilItsQuitThenSumsUp)
     EXPECT_EQ(shot.parent_path(), m_dir.Path() / "output");
 }
 
+// The range's archer shoots at its dummy only while the dummy stands: the dummy falls within the demo's
+// 150 turns, and in three times as many turns no further arrow flies on across the march (each would have
+// been one more missile, into whoever walked east of the range).
+TEST_F(GameExecutable, TheRangesArcherStopsShootingOnceItsDummyHasFallen)
+{
+    WriteUserSettings(DemoDataEndingAfter("data", "Game.QuitAtTurn 450"));
+    const SRun run = Run("-demo");
+    EXPECT_EQ(run.m_nExitCode, 0) << run.m_strErr;
+    EXPECT_NE(run.m_strOut.find(": 450 turns, "), std::string::npos) << run.m_strOut;
+    EXPECT_NE(run.m_strOut.find(", 10 missiles launched, "), std::string::npos) << run.m_strOut;
+}
+
 TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
 {
     std::string strSummaries[2];
