@@ -62,19 +62,23 @@ int ZC_STDCALL zc_command_2(struct Data* self)
     return 0;
 }
 
-/* The game starts: the two levels, a day of 30 seconds at 30 ticks a second, morning, a light wind from
-   the east, and two timers (every second, every three seconds). */
+/* The minutes a day lasts in a game a player started from the menus. */
+#define PLAYER_DAY_MINUTES 20
+
+/* The game starts: the two levels, the day, morning, a light wind from the east, and two timers (every
+   second, every three seconds). A game started from the menus names its difficulty and gets a day a
+   player can play in; the scripted demo names none and keeps a one-minute day, so that its short run
+   sees the morning move on. */
 int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
 {
     CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
+    const int bPlayersGame = szName && szName[0];
     (void)self;
     (void)nValue;
-    (void)szName;
     CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "Scripts\\Levels\\West.zco", 0);
     CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "Scripts\\Levels\\West.zco", 1);
     CampaignScriptObject_LoadRulesScript(campaign, "Scripts\\RPGCompute\\RPGCompute.zco");
-    // A one-minute day, so that the run sees the morning move on.
-    CampaignScriptObject_SetDayCycle(campaign, 1, 64, 192);
+    CampaignScriptObject_SetDayCycle(campaign, bPlayersGame ? PLAYER_DAY_MINUTES : 1, 64, 192);
     CampaignScriptObject_SetTimeOfDay(campaign, 64);
     CampaignScriptObject_SetWind(campaign, 30, 64);
     ScriptObject_SetTimer(Self(), 0, 30);

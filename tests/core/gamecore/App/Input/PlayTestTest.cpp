@@ -1090,6 +1090,19 @@ TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
     }));
 }
 
+// A game started from the menus gets a day a player can play in; the scripted demo, which starts its
+// campaign without the menus, keeps its one-minute day, so its short run still sees the morning move on.
+TEST_F(PlayTest, AGameStartedFromTheMenusHasADayOfTwentyMinutes)
+{
+    PlayScenario(InTheCampaign({
+        {"print day", "day at ([0-9]+) of 256, 20 minutes long"},
+    }));
+    PlayScenario({
+        {"wait game"},
+        {"print day", "day at ([0-9]+) of 256, 1 minutes long"},
+    }, "-demo");
+}
+
 // The first start plays the intro, its film and then its picture, before it asks who plays; Escape skips
 // what is left of it.
 TEST_F(PlayTest, TheFirstStartPlaysTheIntroAndEscapeSkipsIt)
