@@ -1137,8 +1137,9 @@ TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
 }
 
 // The hero screen says what it shows: the skills page names the four parameters beside their values and
-// tells what each does in its tip; the inventory page names the equipment worn and the backpack, whose
-// ">" scrolls it to the columns out of view; the reputation page tells how the march's parties stand.
+// tells what each does in its tip; the inventory page names the worn cells the demo's pieces go into and
+// the backpack, whose squares in view lie in a frame and whose ">" scrolls it to the columns out of view;
+// the reputation page tells how the march's parties stand.
 TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsReputation)
 {
     PlayScenario(InTheCampaign({
@@ -1148,8 +1149,10 @@ TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsRep
                         "\"Vitality\" \"[0-9]+\" .*\"Magic\" \"[0-9]+\" .*"},
         {"print control 2020", "control 2020 on CHeroDialog .* tip \"[^\"]*Strength: the force of your blows[^\"]*\".*"},
         {INVENTORY_PAGE},
-        {"print texts", "texts on CHeroDialog .*\"Worn above; the last two cells: spare weapons\""
+        {"print texts", "texts on CHeroDialog .*\"Weapon, shield\" \"Quiver\" \"Spare weapons\" \"Worn by the hero\""
                         ".*\"Backpack\".*"},
+        // The backpack's frame: its left edge, where the page's dark ground showed through before.
+        {"wait pixel 81 500 pixel 81 500 colour (9[0-9]|1[0-9][0-9]|2[0-9][0-9]) [0-9]+ [0-9]+"},
         // Seven of the backpack's ten columns are in view: ">" moves the grid by the three out of view, and
         // the potions in its first column go out of view on the left.
         {"print control 3500", "control 3500 on CHeroDialog ticked 0 at 106 356 .*Healing potion.*"},
