@@ -259,6 +259,8 @@ static const char* PlaceName(int place)
 {
     return place == 0 ? "translateDemoPlaceStart" : place == 1 ? "translateDemoPlaceTrader" : "translateDemoPlaceRaiders";
 }
+/* World units about each place that the map shows from the start. */
+#define PLACE_KNOWN_RADIUS 1280
 static const int PLACE_X[PLACE_COUNT] = {1024, 1300, 1900};
 static const int PLACE_Y[PLACE_COUNT] = {1024, 1000, 750};
 
@@ -269,8 +271,11 @@ static void GiveQuest(WorldScriptObject west)
     Player_N1000(player, 1, "translateDemoQuests");
     Player_N998(player, 1, 10, "translateDemoQuestDuel", "translateDemoQuestDuelText", "translateDemoQuestDuelMark",
                 1, 1, west, 950, 650, 1);
-    for (i = 0; i < PLACE_COUNT; ++i)
+    /* The hero knows the land about the march's places: the map shows it before he walks there. */
+    for (i = 0; i < PLACE_COUNT; ++i) {
         Player_N977(player, i + 1, PlaceName(i), PLACE_SIGN, PLACE_SIGN, west, PLACE_X[i], PLACE_Y[i]);
+        Player_N1028(player, west, PLACE_X[i], PLACE_Y[i], PLACE_KNOWN_RADIUS);
+    }
 }
 
 static void HeroMarch(void)

@@ -1164,6 +1164,18 @@ TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsRep
     }));
 }
 
+// The quests map's signs read on the land they lie on: the hero's, in the middle of the map the page
+// centres on him, is a gold disc inside a dark ring (a glow added to a bright map washed out to a pale dot).
+TEST_F(PlayTest, TheQuestsMapShowsTheHerosSignAsAGoldDiscInADarkRing)
+{
+    PlayScenario(InTheCampaign({
+        {"key F4"},
+        {"wait screen CHeroDialog"},
+        {"wait pixel 320 340 pixel 320 340 colour 2[0-5][0-9] (1[7-9][0-9]|2[0-3][0-9]) ([0-9]{1,2}|1[01][0-9])"},
+        {"print pixel 328 340", "pixel 328 340 colour [0-9]{1,2} [0-9]{1,2} [0-9]{1,2}"},
+    }));
+}
+
 // Escape closes the hero screen and opens no game menu behind it.
 TEST_F(PlayTest, EscapeClosesTheHeroScreen)
 {
