@@ -258,7 +258,8 @@ CInterfaceSetWriter DemoSet()
     // The front end's screens stand on the picture of the march in the morning.
     set.AddCustomData("BkgLinks", {"BkgMain Interface\\Bkg\\BkgFrontEnd.dds", "BkgSelectPlayer Interface\\Bkg\\BkgFrontEnd.dds",
                                    "BkgMainLoad Interface\\Bkg\\BkgFrontEnd.dds", "BkgOptions Interface\\Bkg\\BkgFrontEnd.dds",
-                                   "BkgCampaignMenu Interface\\Bkg\\BkgFrontEnd.dds"});
+                                   "BkgCampaignMenu Interface\\Bkg\\BkgFrontEnd.dds",
+                                   "BkgCustomizeCharacter Interface\\Bkg\\BkgFrontEnd.dds"});
     set.AddCustomData("MapMaskTexture", {"Interface\\MapMask.dds"});
     set.AddCustomData("MapMaskCoordinates",
                       {std::to_string(DEMO_MAP_MASK_SIDE) + "," + std::to_string(DEMO_MAP_MASK_SIDE) + "," +

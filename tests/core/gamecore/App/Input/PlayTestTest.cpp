@@ -1074,6 +1074,17 @@ TEST_F(PlayTest, AnItemsTipTellsItsDamageOrArmourItsWeightValueAndNeeds)
     }));
 }
 
+// The customisation stands on the front end's picture of the march, as the screens before it do: its
+// corner shows the dark morning sky above the hills, where a flat pale blue stood before.
+TEST_F(PlayTest, TheCustomisationStandsOnTheFrontEndsPicture)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"wait pixel 20 20 pixel 20 20 colour [0-9]{1,2} [0-9]{1,2} ([0-9]{1,2}|1[0-2][0-9])"},
+    }));
+}
+
 // The customisation's hair row steps through the hero's styles, and the preview shows each: the second, a
 // fair crest, stands over the head where the first leaves the dark of the panel.
 TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
