@@ -64,19 +64,23 @@ int ZC_STDCALL zc_command_2(struct Data* self)
     return 0;
 }
 
-/* The game starts: the two levels, a day of 30 seconds at 30 ticks a second, morning, a light wind from
-   the east, and two timers (every second, every three seconds). */
+/* The minutes a day lasts in a game a player started from the menus. */
+#define PLAYER_DAY_MINUTES 20
+
+/* The game starts: the two levels, the day, morning, a light wind from the east, and two timers (every
+   second, every three seconds). A game started from the menus names its difficulty and gets a day a
+   player can play in; the scripted demo names none and keeps a one-minute day, so that its short run
+   sees the morning move on. */
 int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
 {
     CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
+    const int bPlayersGame = szName && szName[0];
     (void)self;
     (void)nValue;
-    (void)szName;
     CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "Scripts\\Levels\\West.zco", 0);
     CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "Scripts\\Levels\\West.zco", 1);
     CampaignScriptObject_LoadRulesScript(campaign, "Scripts\\RPGCompute\\RPGCompute.zco");
-    // A one-minute day, so that the run sees the morning move on.
-    CampaignScriptObject_SetDayCycle(campaign, 1, 64, 192);
+    CampaignScriptObject_SetDayCycle(campaign, bPlayersGame ? PLAYER_DAY_MINUTES : 1, 64, 192);
     CampaignScriptObject_SetTimeOfDay(campaign, 64);
     CampaignScriptObject_SetWind(campaign, 30, 64);
     ScriptObject_SetTimer(Self(), 0, 30);
@@ -257,6 +261,8 @@ static const char* PlaceName(int place)
 {
     return place == 0 ? "translateDemoPlaceStart" : place == 1 ? "translateDemoPlaceTrader" : "translateDemoPlaceRaiders";
 }
+/* World units about each place that the map shows from the start. */
+#define PLACE_KNOWN_RADIUS 1280
 static const int PLACE_X[PLACE_COUNT] = {1024, 1300, 1900};
 static const int PLACE_Y[PLACE_COUNT] = {1024, 1000, 750};
 
@@ -267,8 +273,11 @@ static void GiveQuest(WorldScriptObject west)
     Player_N1000(player, 1, "translateDemoQuests");
     Player_N998(player, 1, 10, "translateDemoQuestDuel", "translateDemoQuestDuelText", "translateDemoQuestDuelMark",
                 1, 1, west, 950, 650, 1);
-    for (i = 0; i < PLACE_COUNT; ++i)
+    /* The hero knows the land about the march's places: the map shows it before he walks there. */
+    for (i = 0; i < PLACE_COUNT; ++i) {
         Player_N977(player, i + 1, PlaceName(i), PLACE_SIGN, PLACE_SIGN, west, PLACE_X[i], PLACE_Y[i]);
+        Player_N1028(player, west, PLACE_X[i], PLACE_Y[i], PLACE_KNOWN_RADIUS);
+    }
 }
 
 static void HeroMarch(void)

@@ -4,6 +4,7 @@
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
+#include "gamecore/Interface/Inventory/InventoryGrid.h"
 #include "gamecore/Interface/Menu/MainMenuDialogs.h"
 #include "tools/lib/DemoHudPictures.h"
 #include "tools/lib/DemoSelectionPicture.h"
@@ -244,6 +245,9 @@ CInterfaceSetWriter DemoSet()
               [](const auto& a, const auto& b) { return a.nItemId < b.nItemId; });
     for (int nDialog : SKILLS_PAGE_DIALOGS)
         set.AddDialogDefines(nDialog, -1, arrSkillItems);
+    // The backpack's squares in view lie in a frame: the player sees where the backpack is, and its arrows
+    // visibly scroll items out of the frame and into it.
+    set.AddDialogDefines(HERO_INVENTORY_TEMPLATE, -1, {{HERO_INVENTORY_GRID_ID, T_FRAME, 0, 0}});
     // The toolkit's own sounds: pad selection, list steps, a drop list opening and closing, a slider's
     // pad step and the loop while a pad button holds it moving.
     set.AddCustomData("CustomWaveXCtrlSelect", {"UI_Select"});
@@ -254,7 +258,8 @@ CInterfaceSetWriter DemoSet()
     // The front end's screens stand on the picture of the march in the morning.
     set.AddCustomData("BkgLinks", {"BkgMain Interface\\Bkg\\BkgFrontEnd.dds", "BkgSelectPlayer Interface\\Bkg\\BkgFrontEnd.dds",
                                    "BkgMainLoad Interface\\Bkg\\BkgFrontEnd.dds", "BkgOptions Interface\\Bkg\\BkgFrontEnd.dds",
-                                   "BkgCampaignMenu Interface\\Bkg\\BkgFrontEnd.dds"});
+                                   "BkgCampaignMenu Interface\\Bkg\\BkgFrontEnd.dds",
+                                   "BkgCustomizeCharacter Interface\\Bkg\\BkgFrontEnd.dds"});
     set.AddCustomData("MapMaskTexture", {"Interface\\MapMask.dds"});
     set.AddCustomData("MapMaskCoordinates",
                       {std::to_string(DEMO_MAP_MASK_SIDE) + "," + std::to_string(DEMO_MAP_MASK_SIDE) + "," +

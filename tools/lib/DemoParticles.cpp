@@ -29,8 +29,9 @@ struct SDemoEffect {
     // at the rim together (a white texel adds white whatever its alpha says, and a disc white to its
     // edges shows as a pale square). A puff is blended over the screen instead, shaped by its alpha alone,
     // as smoke hides what lies behind it. An arrow is a glow that points where the effect is turned (its
-    // particles unturned).
-    enum ELook { GLOW, PUFF, SIGN_ARROW } eLook = GLOW;
+    // particles unturned). A map sign is a disc in its colour inside a dark ring, blended over the map as a
+    // puff is, so that it reads on grass, water and roofs alike (a glow adds too little to a bright map).
+    enum ELook { GLOW, PUFF, SIGN_ARROW, SIGN_DISC } eLook = GLOW;
 };
 
 constexpr SDemoEffect DEMO_EFFECTS[] = {
@@ -52,16 +53,15 @@ constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Interface/Markers/Marker3.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.4f, 0.6f, 1.0f}, 1, 0, 28.0f, 28},
     {"Interface/Markers/Marker11.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.75f, 0.1f}, 1, 0, 28.0f, 28},
     {"Interface/Markers/Marker20.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.3f, 1.0f, 0.4f}, 1, 0, 28.0f, 28},
-    // The map signs: a red glow for sign 0, a pulsing blue one for sign 1 (the quest's mark), green and
-    // violet ones for the places and the gateways (2 and 3), the hero's
-    // gold arrow on the round map and a gold glow for the hero on the quests map.
-    {"Interface/MapSigns/MapSign0.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.3f, 0.2f}, 1, 0, 12.0f, 12},
-    {"Interface/MapSigns/MapSign1.prt", 2, "Particles\\mapsign.dds", 0.6f, 0.3f, 0.0f, 0.0f, {0.3f, 0.7f, 1.0f}, 1, 0, 14.0f, 14},
-    // A green one for the march's places and a violet one for its gateways.
-    {"Interface/MapSigns/MapSign2.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {0.3f, 0.95f, 0.35f}, 1, 0, 12.0f, 12},
-    {"Interface/MapSigns/MapSign3.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {0.8f, 0.4f, 1.0f}, 1, 0, 12.0f, 12},
+    // The map signs: a red disc for sign 0, a blue one for sign 1 (the quest's mark), green and violet ones
+    // for the places and the gateways (2 and 3), the hero's gold arrow on the round map and a gold disc for
+    // the hero on the quests map.
+    {"Interface/MapSigns/MapSign0.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.3f, 0.2f}, 1, 0, 20.0f, 20, false, SDemoEffect::SIGN_DISC},
+    {"Interface/MapSigns/MapSign1.prt", 2, "Particles\\mapsign.dds", 0.6f, 0.3f, 0.0f, 0.0f, {0.3f, 0.7f, 1.0f}, 1, 0, 22.0f, 22, false, SDemoEffect::SIGN_DISC},
+    {"Interface/MapSigns/MapSign2.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {0.3f, 0.95f, 0.35f}, 1, 0, 20.0f, 20, false, SDemoEffect::SIGN_DISC},
+    {"Interface/MapSigns/MapSign3.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {0.8f, 0.4f, 1.0f}, 1, 0, 20.0f, 20, false, SDemoEffect::SIGN_DISC},
     {"Interface/MapSigns/MapSignHero.prt", 2, "Particles\\maparrow.dds", 0.1f, 1.0f, 0.0f, 0.0f, {0.5f, 0.4f, 0.12f}, 1, 0, 14.0f, 14, false, SDemoEffect::SIGN_ARROW},
-    {"Interface/MapSigns/MapSignHeroQ.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.85f, 0.3f}, 1, 0, 14.0f, 14},
+    {"Interface/MapSigns/MapSignHeroQ.prt", 2, "Particles\\mapsign.dds", 0.5f, 0.3f, 0.0f, 0.0f, {1.0f, 0.85f, 0.3f}, 1, 0, 22.0f, 22, false, SDemoEffect::SIGN_DISC},
 };
 
 void SetConstant(SValueTable& table, float fValue)
@@ -142,7 +142,7 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pParticle->fLife = effect.fLife;
     pParticle->nKind = effect.nKind;
     pParticle->nSpace = effect.nSpace;
-    pParticle->nBlendGroup = effect.eLook == SDemoEffect::PUFF ? 1 : 0;
+    pParticle->nBlendGroup = effect.eLook == SDemoEffect::PUFF || effect.eLook == SDemoEffect::SIGN_DISC ? 1 : 0;
     // Uniform size: the emitter's size pair alone scales the quads; an arrow turns with its effect only.
     pParticle->nParticleFlags = effect.eLook == SDemoEffect::SIGN_ARROW ? PF_UNIFORM_SIZE | PF_STATIC_ANGLES : PF_UNIFORM_SIZE;
     pParticle->fWidth = pParticle->fHeight = effect.fSize;
@@ -203,6 +203,19 @@ std::vector<uint8_t> PremultipliedTexture(float (*pfnCoverage)(uint32_t, uint32_
     });
 }
 
+// A map sign: white inside, a dark ring round it, opaque to a soft rim (the particles' colour tints the
+// white, the ring stays dark).
+std::vector<uint8_t> SignDiscTexture()
+{
+    return BuildTexelDds(32, 32, [](int x, int y) {
+        const float dx = (float(x) + 0.5f) / 16.0f - 1.0f, dy = (float(y) + 0.5f) / 16.0f - 1.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const uint32_t nAlpha = uint32_t(std::lround(std::clamp((0.95f - r) / 0.08f, 0.0f, 1.0f) * 255.0f));
+        const uint32_t nGrey = r < 0.62f ? 0xFF : 0x28;
+        return nAlpha << 24 | nGrey << 16 | nGrey << 8 | nGrey;
+    });
+}
+
 // A texture's file name without the folder its effects name it by.
 std::string BareName(const std::string& strTexture)
 {
@@ -240,7 +253,7 @@ bool WriteDemoParticles(const std::string& strDataFolder, std::string& strError)
     std::filesystem::create_directories(textures, error);
     const std::vector<uint8_t> arrDisc = SoftDiscTexture();
     const std::vector<uint8_t> arrLooks[] = {PremultipliedTexture(DiscCoverage), arrDisc,
-                                             PremultipliedTexture(ArrowCoverage)};
+                                             PremultipliedTexture(ArrowCoverage), SignDiscTexture()};
     if (!WriteFile(textures / BareName(MARK_TEXTURE), arrDisc, strError))
         return false;
     for (const SDemoEffect& effect : DEMO_EFFECTS) {

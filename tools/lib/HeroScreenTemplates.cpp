@@ -89,14 +89,19 @@ void SkillsTemplate(CDialogTemplateWriter& writer, int nDialogId)
     screen.End();
 }
 
+// The worn cells in two rows: the thirteen slots, then the two spare weapons the weapon keys switch to.
+// Under the cells the demo's pieces go into, what goes there: the weapon and shield (or helmet) of the
+// first two, the quiver of slot 7 and the spare weapons; under them all, what the rows are.
 void EquipmentTemplate(CDialogTemplateWriter& writer)
 {
+    constexpr int ROW_PITCH = 80, CELL_PITCH = 50;
     CScreenWriter screen(writer, KIND);
     screen.Begin(HERO_EQUIPMENT_TEMPLATE, 0, 0, 400, 250, CONTROL_STYLE);
     for (int i = 0; i < HERO_EQUIPMENT_SLOT_CELLS + HERO_EQUIPMENT_SHORTCUTS; ++i)
-        screen.Button(HERO_EQUIPMENT_FIRST_CELL_ID + i, 50 * (i % 8), 60 * (i / 8), 46, 56);
-    // Under the cells, what they are: what the hero wears, and the two spare weapons the weapon keys
-    // switch to (the last two cells).
+        screen.Button(HERO_EQUIPMENT_FIRST_CELL_ID + i, CELL_PITCH * (i % 8), ROW_PITCH * (i / 8), 46, 56);
+    screen.Label(0, 58, 150, 18, "translateHeroEquipmentHandsLabel");
+    screen.Label(7 * CELL_PITCH, 58, 60, 18, "translateHeroEquipmentQuiverLabel");
+    screen.Label(5 * CELL_PITCH, ROW_PITCH + 58, 150, 18, "translateHeroEquipmentSparesLabel");
     screen.Label(0, 180, 400, 20, "translateHeroEquipmentLabel");
     screen.End();
 }

@@ -26,8 +26,11 @@ constexpr SDemoText HERO_SCREEN_TEXTS[] = {
     {"translateHeroParameterName1", u"Dexterity"},
     {"translateHeroParameterName2", u"Vitality"},
     {"translateHeroParameterName3", u"Magic"},
-    // The headings of the inventory page: what the hero wears (with the two spare weapons), the backpack.
-    {"translateHeroEquipmentLabel", u"Worn above; the last two cells: spare weapons"},
+    // The headings of the inventory page: what the hero wears, the cells' names, the backpack.
+    {"translateHeroEquipmentLabel", u"Worn by the hero"},
+    {"translateHeroEquipmentHandsLabel", u"Weapon, shield"},
+    {"translateHeroEquipmentQuiverLabel", u"Quiver"},
+    {"translateHeroEquipmentSparesLabel", u"Spare weapons"},
     {"translateHeroBackpackLabel", u"Backpack"},
     {"translateSkillsDialogParamsPoints", u"Parameter points: %d"},
     {"translateSkillsDialogSkillsPoints", u"Skill points: %d"},

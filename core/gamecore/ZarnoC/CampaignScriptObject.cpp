@@ -470,8 +470,9 @@ const SScriptRoutine CAMPAIGN_ROUTINES[] = {
 
 int CCampaignScriptObject::CallCommand22(const char* szName, int32_t nValue)
 {
-    static const CSStringA* s_pEmpty = new CSStringA();
-    return CallCommand(CZarnoCVM::DIFFICULTY_COMMAND, {static_cast<uint32_t>(nValue), GuestWord(szName ? szName : s_pEmpty->GetText())});
+    // The script reads the name, so it must lie in the arena: callers pass literals too.
+    const CSStringA strName(szName ? szName : "");
+    return CallCommand(CZarnoCVM::DIFFICULTY_COMMAND, {static_cast<uint32_t>(nValue), GuestWord(strName.GetText())});
 }
 
 int CCampaignScriptObject::CallCommand26(CScriptStringArray* apStrings[3], CScriptIntArray* apInts[5])

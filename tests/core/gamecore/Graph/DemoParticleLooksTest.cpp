@@ -79,10 +79,10 @@ TEST(DemoParticleLooks, GlowsFadeToBlackAtTheirRimAndPuffsToNoAlpha)
                 }
             }
     }
-    // Fire, sparks, rain, the spell trail, the lights, marks and map signs glow; smoke and scorch marks
-    // are blended.
+    // Fire, sparks, rain, the spell trail, the lights, marks and the hero's arrow on the round map glow;
+    // smoke, scorch marks and the five map signs drawn as discs are blended.
     EXPECT_GE(nGlows, 10);
-    EXPECT_EQ(nBlended, 2);
+    EXPECT_EQ(nBlended, 7);
 }
 
 } // namespace

@@ -61,7 +61,8 @@ TEST_F(GameScriptSession, TheDemoCampaignDrivesTimersAttributesWeatherAndDayCycl
     ASSERT_NE(pCampaign, nullptr);
     ASSERT_NE(pCampaign->GetInstance(), nullptr);
     const SSessionEnvironment& env = GetScriptSession().GetEnvironment();
-    EXPECT_EQ(env.m_nDayLength, 1800) << "a day of one minute";
+    // A start that names its difficulty is a player's game: a day of twenty minutes at 30 ticks a second.
+    EXPECT_EQ(env.m_nDayLength, 36000) << "a day of twenty minutes";
     EXPECT_EQ(pCampaign->GetTimerPeriod(0), 30);
     EXPECT_EQ(env.m_nWindTarget, 30);
     const int32_t nClockAtStart = env.m_nDayClock;

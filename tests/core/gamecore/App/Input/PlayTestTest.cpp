@@ -1131,6 +1131,17 @@ TEST_F(PlayTest, AnItemsTipTellsItsDamageOrArmourItsWeightValueAndNeeds)
     }));
 }
 
+// The customisation stands on the front end's picture of the march, as the screens before it do: its
+// corner shows the dark morning sky above the hills, where a flat pale blue stood before.
+TEST_F(PlayTest, TheCustomisationStandsOnTheFrontEndsPicture)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"wait pixel 20 20 pixel 20 20 colour [0-9]{1,2} [0-9]{1,2} ([0-9]{1,2}|1[0-2][0-9])"},
+    }));
+}
+
 // The customisation's hair row steps through the hero's styles, and the preview shows each: the second, a
 // fair crest, stands over the head where the first leaves the dark of the panel.
 TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
@@ -1145,6 +1156,19 @@ TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
         {"move 900 600"},
         {"wait pixel 262 195 pixel 262 195 colour (1[6-9][0-9]|2[0-5][0-9]) (1[2-9][0-9]|2[0-5][0-9]) [0-9]{1,2}"},
     }));
+}
+
+// A game started from the menus gets a day a player can play in; the scripted demo, which starts its
+// campaign without the menus, keeps its one-minute day, so its short run still sees the morning move on.
+TEST_F(PlayTest, AGameStartedFromTheMenusHasADayOfTwentyMinutes)
+{
+    PlayScenario(InTheCampaign({
+        {"print day", "day at ([0-9]+) of 256, 20 minutes long"},
+    }));
+    PlayScenario({
+        {"wait game"},
+        {"print day", "day at ([0-9]+) of 256, 1 minutes long"},
+    }, "-demo");
 }
 
 // The first start plays the intro, its film and then its picture, before it asks who plays; Escape skips
@@ -1181,8 +1205,9 @@ TEST_F(PlayTest, TheHeroScreensPageButtonsAndCloseSayWhatTheyDoAndF1ClosesIt)
 }
 
 // The hero screen says what it shows: the skills page names the four parameters beside their values and
-// tells what each does in its tip; the inventory page names the equipment worn and the backpack, whose
-// ">" scrolls it to the columns out of view; the reputation page tells how the march's parties stand.
+// tells what each does in its tip; the inventory page names the worn cells the demo's pieces go into and
+// the backpack, whose squares in view lie in a frame and whose ">" scrolls it to the columns out of view;
+// the reputation page tells how the march's parties stand.
 TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsReputation)
 {
     PlayScenario(InTheCampaign({
@@ -1192,8 +1217,10 @@ TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsRep
                         "\"Vitality\" \"[0-9]+\" .*\"Magic\" \"[0-9]+\" .*"},
         {"print control 2020", "control 2020 on CHeroDialog .* tip \"[^\"]*Strength: the force of your blows[^\"]*\".*"},
         {INVENTORY_PAGE},
-        {"print texts", "texts on CHeroDialog .*\"Worn above; the last two cells: spare weapons\""
+        {"print texts", "texts on CHeroDialog .*\"Weapon, shield\" \"Quiver\" \"Spare weapons\" \"Worn by the hero\""
                         ".*\"Backpack\".*"},
+        // The backpack's frame: its left edge, where the page's dark ground showed through before.
+        {"wait pixel 81 500 pixel 81 500 colour (9[0-9]|1[0-9][0-9]|2[0-9][0-9]) [0-9]+ [0-9]+"},
         // Seven of the backpack's ten columns are in view: ">" moves the grid by the three out of view, and
         // the potions in its first column go out of view on the left.
         {"print control 3500", "control 3500 on CHeroDialog ticked 0 at 106 356 .*Healing potion.*"},
@@ -1202,6 +1229,18 @@ TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsRep
         {"print control 3500", "control 3500 on CHeroDialog ticked 0 at -50 356 .*"},
         {"click 600 31"},
         {"print texts", "texts on CHeroDialog .*Knights of the march: friendly.*"},
+    }));
+}
+
+// The quests map's signs read on the land they lie on: the hero's, in the middle of the map the page
+// centres on him, is a gold disc inside a dark ring (a glow added to a bright map washed out to a pale dot).
+TEST_F(PlayTest, TheQuestsMapShowsTheHerosSignAsAGoldDiscInADarkRing)
+{
+    PlayScenario(InTheCampaign({
+        {"key F4"},
+        {"wait screen CHeroDialog"},
+        {"wait pixel 320 340 pixel 320 340 colour 2[0-5][0-9] (1[7-9][0-9]|2[0-3][0-9]) ([0-9]{1,2}|1[01][0-9])"},
+        {"print pixel 328 340", "pixel 328 340 colour [0-9]{1,2} [0-9]{1,2} [0-9]{1,2}"},
     }));
 }
 

@@ -260,8 +260,9 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         // three potions, and three more as the loot of the fighters who fell; the trader thanked it with 50
         // gold.
         EXPECT_NE(strSummary.find(", 117 gold, 6 items carried, "), std::string::npos) << strSummary;
-        // The hero's walk uncovers the explored map four squares about it.
-        EXPECT_NE(strSummary.find(", 67 map squares explored, "), std::string::npos) << strSummary;
+        // The campaign uncovers the land about the march's places, and the hero's walk the map four squares
+        // about it.
+        EXPECT_NE(strSummary.find(", 101 map squares explored, "), std::string::npos) << strSummary;
         EXPECT_NE(strSummary.find(" orders executed, "), std::string::npos) << strSummary;
         // The archer shoots once a second and strikes the dummy; the mage's bolt is one more missile; the
         // archery duel's bows release most of the rest, and each of the duel's two blows that land strikes
