@@ -294,21 +294,53 @@ void CScreenDisplayDialog::Tick(uint32_t nNow)
     LayoutTexts();
 }
 
+int CScreenDisplayDialog::TextsTop()
+{
+    CInterfaceItem* pStatus = m_pPauseDialog ? m_pPauseDialog->GetDlgItem(SCREEN_ITEM_STATUS) : nullptr;
+    if (!pStatus)
+        pStatus = GetDlgItem(SCREEN_ITEM_STATUS);
+    int y = pStatus ? pStatus->GetRect().bottom : 0;
+    // The mouse's target group lies at the top of the screen; the pad's sits in the bottom-left corner.
+    if (!IsInterfacePadInUse()) {
+        CInterfaceItem* pTarget = GetDlgItem(HUD_TARGET_FRAME);
+        y = std::max(y, (pTarget ? pTarget->GetRect().bottom : 0) + ScaleToScreenY(5));
+    }
+    return y + GetLineHeight() / 2;
+}
+
+void CScreenDisplayDialog::PlaceHudTextOverPadTarget(CInterfaceItem& hudText)
+{
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    const int nHalfLine = GetLineHeight() / 2;
+    CInterfaceItem* pTarget = GetDlgItem(HUD_TARGET_FRAME);
+    SetBottom(hudText, (pTarget ? pTarget->GetRect().top : rcSafe.bottom) - ScaleToScreenY(5) - nHalfLine);
+    const SInterfaceRect& rc = hudText.GetRect();
+    const int nCentre = pTarget && pTarget->IsVisible() ? (pTarget->GetRect().left + pTarget->GetRect().right) / 2
+                                                        : rcSafe.left;
+    const int nLeft = std::max(nCentre - rc.Width() / 2, rcSafe.left + nHalfLine);
+    hudText.SetRect({nLeft, rc.top, nLeft + rc.Width(), rc.bottom}, 1);
+}
+
 void CScreenDisplayDialog::LayoutTexts()
 {
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nLine = GetLineHeight();
-    int y = rcSafe.top;
-    if (CInterfaceItem* pTarget = GetDlgItem(HUD_TARGET_FRAME))
-        y = std::max(y, pTarget->GetRect().bottom);
-    y += ScaleToScreenY(5) + nLine / 2;
-    for (const int nId : {SCREEN_ITEM_HUD_TEXT, SCREEN_ITEM_LINE1}) {
-        auto* pItem = dynamic_cast<CStaticEx*>(GetDlgItem(nId));
-        if (!pItem)
-            continue;
-        SetTop(*pItem, y);
-        if (!pItem->GetControlText().IsEmpty() && pItem->IsVisible())
-            y += nLine / 2 + pItem->GetRect().Height();
+    int y = TextsTop();
+    if (auto* pHudText = dynamic_cast<CStaticEx*>(GetDlgItem(SCREEN_ITEM_HUD_TEXT))) {
+        if (IsInterfacePadInUse()) {
+            // With a pad the line about the target sits over the target's bars.
+            PlaceHudTextOverPadTarget(*pHudText);
+            y += nLine;
+        } else {
+            SetTop(*pHudText, y);
+            if (!pHudText->GetControlText().IsEmpty() && pHudText->IsVisible())
+                y += nLine / 2 + pHudText->GetRect().Height();
+        }
+    }
+    if (auto* pLine1 = dynamic_cast<CStaticEx*>(GetDlgItem(SCREEN_ITEM_LINE1))) {
+        SetTop(*pLine1, y);
+        if (!pLine1->GetControlText().IsEmpty() && pLine1->IsVisible())
+            y += nLine / 2 + pLine1->GetRect().Height();
     }
     if (CInterfaceItem* pLine2 = GetDlgItem(SCREEN_ITEM_LINE2))
         SetTop(*pLine2, y);
@@ -431,16 +463,24 @@ void CScreenDisplayDialog::PlaceMessages()
 
 CRef<CScreenDisplayDialog> OpenScreenDisplay()
 {
-    if (!FindDialogTemplate(SCREEN_DISPLAY_TEMPLATE))
+    // A still world shows only the texts: its display is made without the HUD's template.
+    const bool bHud = GetSession().m_nGameKind != GAME_KIND_STILL;
+    if (bHud && !FindDialogTemplate(SCREEN_DISPLAY_TEMPLATE))
         return {};
     CRef<CScreenDisplayDialog> pDialog(new CScreenDisplayDialog);
-    if (!CreateDialogFromResource(*pDialog, SCREEN_DISPLAY_TEMPLATE, nullptr, 0, nullptr))
+    const bool bCreated = bHud ? CreateDialogFromResource(*pDialog, SCREEN_DISPLAY_TEMPLATE, nullptr, 0, nullptr) != 0
+                               : pDialog->Create({}, WS_VISIBLE, nullptr) != 0;
+    if (!bCreated)
         return {};
-    if (GetSession().m_nGameKind != GAME_KIND_STILL)
+    // The template's panels are laid out from the safe area's top-left corner.
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    pDialog->Move(rcSafe.left - pDialog->GetRect().left, rcSafe.top - pDialog->GetRect().top);
+    if (bHud) {
         AlignHudItems(*pDialog, TemplateWidth(MAP_DIALOG_TEMPLATE));
-    CreateSelectionProgressBars(*pDialog);
-    CreateHudBlinkButtons(*pDialog);
-    BringHudItemsToFront(*pDialog);
+        CreateSelectionProgressBars(*pDialog);
+        CreateHudBlinkButtons(*pDialog);
+        BringHudItemsToFront(*pDialog);
+    }
     pDialog->CreateTextItems();
     // The display lies over the whole world: the keys it took would never reach the game.
     if (!pDialog->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0))
