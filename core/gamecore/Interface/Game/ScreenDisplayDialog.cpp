@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gamecore/Graph/ConversationPlayer.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
@@ -51,6 +52,13 @@ void SetTop(CInterfaceItem& item, int y)
 {
     const SInterfaceRect& rc = item.GetRect();
     item.SetRect({rc.left, y, rc.right, y + rc.Height()}, 1);
+}
+
+// The share (in tenths of the screen's height) each of the game camera's letterbox bars covers; 0 without.
+float LetterboxFraction()
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    return pCamera && pCamera->m_bLetterbox ? std::max(pCamera->m_fLetterboxSize, 0.0f) : 0.0f;
 }
 
 void SetBottom(CInterfaceItem& item, int y)
@@ -337,6 +345,10 @@ void CScreenDisplayDialog::LayoutTexts()
                 y += nLine / 2 + pHudText->GetRect().Height();
         }
     }
+    // The camera's letterbox bars cover a share of the screen at the top and at the bottom.
+    const int nScreenHeight = GetInterfaceScreenRect().Height();
+    const int nBar = int(float(nScreenHeight) * LetterboxFraction() * 0.1f);
+    y = std::max(y, nBar);
     if (auto* pLine1 = dynamic_cast<CStaticEx*>(GetDlgItem(SCREEN_ITEM_LINE1))) {
         SetTop(*pLine1, y);
         if (!pLine1->GetControlText().IsEmpty() && pLine1->IsVisible())
@@ -345,7 +357,7 @@ void CScreenDisplayDialog::LayoutTexts()
     if (CInterfaceItem* pLine2 = GetDlgItem(SCREEN_ITEM_LINE2))
         SetTop(*pLine2, y);
     if (CInterfaceItem* pLine3 = GetDlgItem(SCREEN_ITEM_LINE3))
-        SetBottom(*pLine3, rcSafe.bottom - m_nLine3Bottom - nLine);
+        SetBottom(*pLine3, std::min(rcSafe.bottom - m_nLine3Bottom - nLine, nScreenHeight - nBar));
     m_conversation.Layout(*this, ConversationLayout());
 }
 

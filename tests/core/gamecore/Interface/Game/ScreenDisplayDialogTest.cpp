@@ -2,6 +2,7 @@
 
 #include "../Controls/ToolkitFixture.h"
 #include "common/TempDir.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Widgets/GameScreenIds.h"
@@ -298,6 +299,25 @@ TEST_F(ScreenDisplayDialogTest, WithAPadTheHudTextSitsOverTheTargetsBarsAndTheLi
     m_host.m_bPad = 0;
     m_pDialog->Tick(2);
     EXPECT_EQ(Item(SCREEN_ITEM_HUD_TEXT)->GetRect().top, 640 + ScaleToScreenY(5) + nHalfLine);
+}
+
+// While the camera shows letterbox bars the lines keep off them: line 1 below the top bar, line 3 above
+// the bottom one.
+TEST_F(ScreenDisplayDialogTest, TheLinesKeepOffTheCamerasLetterboxBars)
+{
+    CreateGameCamera(1024, 768);
+    GetGameCamera()->m_bLetterbox = 1;
+    GetGameCamera()->m_fLetterboxSize = 2.0f;
+    m_pDialog->SetItemText(SCREEN_ITEM_LINE1, W("Hail"), false, 0);
+    m_pDialog->SetItemText(SCREEN_ITEM_LINE3, W("Below"), false, 0);
+    m_pDialog->Tick(1);
+    const int nBar = int(768 * 2.0f * 0.1f);
+    EXPECT_GE(Item(SCREEN_ITEM_LINE1)->GetRect().top, nBar);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE3)->GetRect().bottom, 768 - nBar);
+    GetGameCamera()->m_bLetterbox = 0;
+    m_pDialog->Tick(2);
+    EXPECT_LT(Item(SCREEN_ITEM_LINE1)->GetRect().top, nBar) << "without the bars the lines go back";
+    DeleteGameCamera();
 }
 
 // The display opens at the safe area's top-left corner, its template's panels with it; a still world's
