@@ -484,9 +484,6 @@ CRef<CScreenDisplayDialog> OpenScreenDisplay()
                                : pDialog->Create({}, WS_VISIBLE, nullptr) != 0;
     if (!bCreated)
         return {};
-    // The template's panels are laid out from the safe area's top-left corner.
-    const SInterfaceRect rcSafe = ComputeSafeArea();
-    pDialog->Move(rcSafe.left - pDialog->GetRect().left, rcSafe.top - pDialog->GetRect().top);
     if (bHud) {
         AlignHudItems(*pDialog, TemplateWidth(MAP_DIALOG_TEMPLATE));
         CreateSelectionProgressBars(*pDialog);

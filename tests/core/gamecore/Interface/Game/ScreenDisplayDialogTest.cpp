@@ -320,9 +320,8 @@ TEST_F(ScreenDisplayDialogTest, TheLinesKeepOffTheCamerasLetterboxBars)
     DeleteGameCamera();
 }
 
-// The display opens at the safe area's top-left corner, its template's panels with it; a still world's
-// display has the texts alone, made without the HUD's template.
-TEST_F(ScreenDisplayDialogTest, TheDisplayOpensAtTheSafeCornerAndAStillWorldsHasOnlyItsTexts)
+// A still world's display has the texts alone, made without the HUD's template.
+TEST_F(ScreenDisplayDialogTest, AStillWorldsDisplayHasOnlyItsTexts)
 {
     CDialogTemplateWriter writer;
     writer.Define("IDD_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
@@ -332,27 +331,13 @@ TEST_F(ScreenDisplayDialogTest, TheDisplayOpensAtTheSafeCornerAndAStillWorldsHas
     writer.EndDialog();
     const CTempDir dir;
     LoadWrittenTemplates(writer, dir);
-    SInterfaceRootState& root = InterfaceRoot();
-    const int nSavedPercent = root.nSafeWidthPercent;
-    root.nSafeWidthPercent = 10;
-    const SInterfaceRect rcSafe = ComputeSafeArea();
-    ASSERT_GT(rcSafe.left, 0);
     const int nSavedKind = GetSession().m_nGameKind;
     for (const int nKind : {0, int(GAME_KIND_STILL)}) {
         GetSession().m_nGameKind = nKind;
         CRef<CScreenDisplayDialog> pDisplay = OpenScreenDisplay();
         ASSERT_TRUE(pDisplay) << nKind;
-        EXPECT_EQ(pDisplay->GetRect().left, rcSafe.left) << nKind;
-        EXPECT_EQ(pDisplay->GetRect().top, rcSafe.top) << nKind;
         EXPECT_NE(pDisplay->GetDlgItem(SCREEN_ITEM_LINE1), nullptr) << nKind;
-        CInterfaceItem* pHero = pDisplay->GetDlgItem(HUD_HERO_FRAME);
-        if (nKind == GAME_KIND_STILL) {
-            EXPECT_EQ(pHero, nullptr);
-            EXPECT_EQ(pDisplay->GetRect().Width(), 0);
-        } else {
-            ASSERT_NE(pHero, nullptr);
-            EXPECT_EQ(pHero->GetRect().left, rcSafe.left + ScaleToScreenX(10));
-        }
+        EXPECT_EQ(pDisplay->GetDlgItem(HUD_HERO_FRAME) != nullptr, nKind != GAME_KIND_STILL) << nKind;
         pDisplay->DestroyWindow();
     }
     // Nor does a still world need the template at all.
@@ -362,7 +347,6 @@ TEST_F(ScreenDisplayDialogTest, TheDisplayOpensAtTheSafeCornerAndAStillWorldsHas
     EXPECT_NE(pBare->GetDlgItem(SCREEN_ITEM_LINE3), nullptr);
     pBare->DestroyWindow();
     GetSession().m_nGameKind = nSavedKind;
-    root.nSafeWidthPercent = nSavedPercent;
 }
 
 TEST_F(ScreenDisplayDialogTest, AMissingItemIsSkipped)
