@@ -79,11 +79,13 @@ bool IsCutsceneEventIgnored(const char* szName)
     return std::strncmp(szName, "//", 2) == 0 || !szExtension || std::strlen(szExtension) > 3;
 }
 
-void ShowLine(int nLine, const CSStringW& strText, int nOption)
+// A subtitle takes the line's place as it stands: merged into what the line showed, a message that took
+// the line would keep the subtitle past its end.
+void ShowLine(int nLine, const CSStringW& strText)
 {
     CutsceneState().astrLines[LineSlot(nLine)] = strText;
     if (IScreenNotices* pHost = GetScreenNotices())
-        pHost->SetScreenDisplayLine(nLine, strText, -1, nOption);
+        pHost->SetScreenDisplayLine(nLine, strText, -1, 0);
 }
 
 bool LineShows(int nLine, const CSStringW& strText)
@@ -143,12 +145,12 @@ void TriggerSubtitles(int t)
     for (const CCutsceneSubtitle& subtitle : state.arrSubtitles) {
         const int nLine = subtitle.m_nLine ? SCREEN_LINE_2 : SCREEN_LINE_3;
         if (subtitle.m_nStart == t) {
-            ShowLine(nLine, subtitle.m_strText, 1);
+            ShowLine(nLine, subtitle.m_strText);
             ++state.nSubtitlesShown;
         }
         // A line another message took over keeps that message.
         if (subtitle.m_nEnd == t && LineShows(nLine, state.astrLines[LineSlot(nLine)]))
-            ShowLine(nLine, CSStringW(), 1);
+            ShowLine(nLine, CSStringW());
     }
 }
 
@@ -346,7 +348,7 @@ void ClearCutscene()
     for (int nLine : {SCREEN_LINE_2, SCREEN_LINE_3}) {
         CSStringW& strShown = state.astrLines[LineSlot(nLine)];
         if (LineShows(nLine, strShown))
-            ShowLine(nLine, CSStringW(), 0);
+            ShowLine(nLine, CSStringW());
         strShown = CSStringW();
     }
     state.bSubtitles = 0;

@@ -233,8 +233,6 @@ void PlayCutscene(uint32_t nPlayer, int32_t nOwner, int32_t nValue, int32_t nFla
 
 // ---- screen texts: the notice, second and third lines of the screen display ----
 
-// The option word with which the screen display shows a text as it stands.
-constexpr int SCREEN_TEXT_AS_IS = 1;
 constexpr int NO_TEXT_TIME = -1;
 
 // A script text of either width as a wide text (narrow texts are converted); a null text is empty.
@@ -248,14 +246,15 @@ template <bool WIDE> CSStringW WideTextOf(uint32_t nText)
         return CSStringW::FromAnsi(GetScriptText(nText, GetRunningNative()));
 }
 
-// Local: a null text changes nothing; without markup the text is shown as it stands.
+// Local: a null text changes nothing; without markup the text takes the line's place, with it the text joins
+// what the line shows.
 template <int LINE, bool WIDE>
 void ShowScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMarkup, int32_t /*nMarkupMode*/)
 {
     IScreenNotices* pHost = GetScreenNotices();
     if (!nText || !pHost || !LocalPlayerOf(nPlayer))
         return;
-    pHost->SetScreenDisplayLine(LINE, WideTextOf<WIDE>(nText), nTime, bMarkup ? 0 : SCREEN_TEXT_AS_IS);
+    pHost->SetScreenDisplayLine(LINE, WideTextOf<WIDE>(nText), nTime, bMarkup ? 1 : 0);
 }
 
 template <int LINE, bool WIDE> void ScreenText(uint32_t nPlayer, uint32_t nText)

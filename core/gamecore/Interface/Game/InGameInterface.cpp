@@ -860,7 +860,7 @@ void CInGameInterface::UpdateScreenDisplay()
     }
     ShowPanels(bHud);
     const uint32_t nNow = GetCurrentInterfaceTime();
-    m_pScreenDisplay->SetHudText(m_strHudHint.IsEmpty() ? m_strHudInfo : m_strHudHint, nNow);
+    ShowHudText(nNow);
     ShowStatusTexts();
     m_pScreenDisplay->ShowLines(m_state.m_lines, nNow);
     m_pScreenDisplay->ShowMessages(m_messages.GetLines());
@@ -897,11 +897,17 @@ void CInGameInterface::ShowPanels(bool bShow)
     ShowHudButtons(*m_pScreenDisplay, bShow);
     m_bPanelsHidden = !bShow;
     // Values without a hero hide every panel.
+    m_pScreenDisplay->RefreshHud(bShow ? ShownHudValues() : SHudValues());
+}
+
+void CInGameInterface::ShowHudText(uint32_t nNow)
+{
+    m_pScreenDisplay->SetHudText(m_strHudHint.IsEmpty() ? m_strHudInfo : m_strHudHint, nNow);
+}
+
+SHudValues CInGameInterface::ShownHudValues() const
+{
     SHudValues values;
-    if (!bShow) {
-        m_pScreenDisplay->RefreshHud(values);
-        return;
-    }
     values.m_bHero = m_hero.m_bHero != 0;
     values.m_bChannelGame = GetSession().m_bChannelGame != 0;
     values.m_nHitPoints = m_hero.m_nHitPoints;
@@ -913,7 +919,7 @@ void CInGameInterface::ShowPanels(bool bShow)
     values.m_nTargetPoints = m_state.m_anHudValues[0];
     values.m_nTargetSecond = m_state.m_anHudValues[1];
     values.m_nTargetMaximum = m_state.m_anHudValues[2];
-    m_pScreenDisplay->RefreshHud(values);
+    return values;
 }
 
 void CInGameInterface::CloseScreenDisplay()
@@ -1044,6 +1050,13 @@ void CInGameInterface::SetHudTarget(const SHudTarget& target)
     m_state.m_nHudTargetObject = target.m_nObject;
     for (int i = 0; i < 3; ++i)
         m_state.m_anHudValues[i] = target.m_anValues[i];
+    // The target is described after the tick's screen display update: shown at once, the frames until the
+    // next tick draw the bars and the line of this target, not of the last one.
+    if (!m_pScreenDisplay)
+        return;
+    ShowHudText(GetCurrentInterfaceTime());
+    if (!m_bPanelsHidden)
+        m_pScreenDisplay->RefreshHud(ShownHudValues());
 }
 
 SHudTarget CInGameInterface::GetHudTarget() const

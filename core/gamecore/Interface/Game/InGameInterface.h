@@ -190,6 +190,10 @@ private:
     void CheckPadCastRelease();
     // The HUD panels and the command bar shown (as the hero and the target have them) or hidden.
     void ShowPanels(bool bShow);
+    // The line about what the player points at (a hint before the target's description).
+    void ShowHudText(uint32_t nNow);
+    // The hero's and the target's points the panels show.
+    SHudValues ShownHudValues() const;
     void CloseScreenDisplay();
     void TickAutosave();
     void UpdatePauseText();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gamecore/Graph/ConversationPlayer.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
@@ -51,6 +52,13 @@ void SetTop(CInterfaceItem& item, int y)
 {
     const SInterfaceRect& rc = item.GetRect();
     item.SetRect({rc.left, y, rc.right, y + rc.Height()}, 1);
+}
+
+// The share (in tenths of the screen's height) each of the game camera's letterbox bars covers; 0 without.
+float LetterboxFraction()
+{
+    const CGameCamera* pCamera = GetGameCamera();
+    return pCamera && pCamera->m_bLetterbox ? std::max(pCamera->m_fLetterboxSize, 0.0f) : 0.0f;
 }
 
 void SetBottom(CInterfaceItem& item, int y)
@@ -294,26 +302,62 @@ void CScreenDisplayDialog::Tick(uint32_t nNow)
     LayoutTexts();
 }
 
+int CScreenDisplayDialog::TextsTop()
+{
+    CInterfaceItem* pStatus = m_pPauseDialog ? m_pPauseDialog->GetDlgItem(SCREEN_ITEM_STATUS) : nullptr;
+    if (!pStatus)
+        pStatus = GetDlgItem(SCREEN_ITEM_STATUS);
+    int y = pStatus ? pStatus->GetRect().bottom : 0;
+    // The mouse's target group lies at the top of the screen; the pad's sits in the bottom-left corner.
+    if (!IsInterfacePadInUse()) {
+        CInterfaceItem* pTarget = GetDlgItem(HUD_TARGET_FRAME);
+        y = std::max(y, (pTarget ? pTarget->GetRect().bottom : 0) + ScaleToScreenY(5));
+    }
+    return y + GetLineHeight() / 2;
+}
+
+void CScreenDisplayDialog::PlaceHudTextOverPadTarget(CInterfaceItem& hudText)
+{
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    const int nHalfLine = GetLineHeight() / 2;
+    CInterfaceItem* pTarget = GetDlgItem(HUD_TARGET_FRAME);
+    SetBottom(hudText, (pTarget ? pTarget->GetRect().top : rcSafe.bottom) - ScaleToScreenY(5) - nHalfLine);
+    const SInterfaceRect& rc = hudText.GetRect();
+    const int nCentre = pTarget && pTarget->IsVisible() ? (pTarget->GetRect().left + pTarget->GetRect().right) / 2
+                                                        : rcSafe.left;
+    const int nLeft = std::max(nCentre - rc.Width() / 2, rcSafe.left + nHalfLine);
+    hudText.SetRect({nLeft, rc.top, nLeft + rc.Width(), rc.bottom}, 1);
+}
+
 void CScreenDisplayDialog::LayoutTexts()
 {
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nLine = GetLineHeight();
-    int y = rcSafe.top;
-    if (CInterfaceItem* pTarget = GetDlgItem(HUD_TARGET_FRAME))
-        y = std::max(y, pTarget->GetRect().bottom);
-    y += ScaleToScreenY(5) + nLine / 2;
-    for (const int nId : {SCREEN_ITEM_HUD_TEXT, SCREEN_ITEM_LINE1}) {
-        auto* pItem = dynamic_cast<CStaticEx*>(GetDlgItem(nId));
-        if (!pItem)
-            continue;
-        SetTop(*pItem, y);
-        if (!pItem->GetControlText().IsEmpty() && pItem->IsVisible())
-            y += nLine / 2 + pItem->GetRect().Height();
+    int y = TextsTop();
+    if (auto* pHudText = dynamic_cast<CStaticEx*>(GetDlgItem(SCREEN_ITEM_HUD_TEXT))) {
+        if (IsInterfacePadInUse()) {
+            // With a pad the line about the target sits over the target's bars.
+            PlaceHudTextOverPadTarget(*pHudText);
+            y += nLine;
+        } else {
+            SetTop(*pHudText, y);
+            if (!pHudText->GetControlText().IsEmpty() && pHudText->IsVisible())
+                y += nLine / 2 + pHudText->GetRect().Height();
+        }
+    }
+    // The camera's letterbox bars cover a share of the screen at the top and at the bottom.
+    const int nScreenHeight = GetInterfaceScreenRect().Height();
+    const int nBar = int(float(nScreenHeight) * LetterboxFraction() * 0.1f);
+    y = std::max(y, nBar);
+    if (auto* pLine1 = dynamic_cast<CStaticEx*>(GetDlgItem(SCREEN_ITEM_LINE1))) {
+        SetTop(*pLine1, y);
+        if (!pLine1->GetControlText().IsEmpty() && pLine1->IsVisible())
+            y += nLine / 2 + pLine1->GetRect().Height();
     }
     if (CInterfaceItem* pLine2 = GetDlgItem(SCREEN_ITEM_LINE2))
         SetTop(*pLine2, y);
     if (CInterfaceItem* pLine3 = GetDlgItem(SCREEN_ITEM_LINE3))
-        SetBottom(*pLine3, rcSafe.bottom - m_nLine3Bottom - nLine);
+        SetBottom(*pLine3, std::min(rcSafe.bottom - m_nLine3Bottom - nLine, nScreenHeight - nBar));
     m_conversation.Layout(*this, ConversationLayout());
 }
 
@@ -431,16 +475,21 @@ void CScreenDisplayDialog::PlaceMessages()
 
 CRef<CScreenDisplayDialog> OpenScreenDisplay()
 {
-    if (!FindDialogTemplate(SCREEN_DISPLAY_TEMPLATE))
+    // A still world shows only the texts: its display is made without the HUD's template.
+    const bool bHud = GetSession().m_nGameKind != GAME_KIND_STILL;
+    if (bHud && !FindDialogTemplate(SCREEN_DISPLAY_TEMPLATE))
         return {};
     CRef<CScreenDisplayDialog> pDialog(new CScreenDisplayDialog);
-    if (!CreateDialogFromResource(*pDialog, SCREEN_DISPLAY_TEMPLATE, nullptr, 0, nullptr))
+    const bool bCreated = bHud ? CreateDialogFromResource(*pDialog, SCREEN_DISPLAY_TEMPLATE, nullptr, 0, nullptr) != 0
+                               : pDialog->Create({}, WS_VISIBLE, nullptr) != 0;
+    if (!bCreated)
         return {};
-    if (GetSession().m_nGameKind != GAME_KIND_STILL)
+    if (bHud) {
         AlignHudItems(*pDialog, TemplateWidth(MAP_DIALOG_TEMPLATE));
-    CreateSelectionProgressBars(*pDialog);
-    CreateHudBlinkButtons(*pDialog);
-    BringHudItemsToFront(*pDialog);
+        CreateSelectionProgressBars(*pDialog);
+        CreateHudBlinkButtons(*pDialog);
+        BringHudItemsToFront(*pDialog);
+    }
     pDialog->CreateTextItems();
     // The display lies over the whole world: the keys it took would never reach the game.
     if (!pDialog->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0))

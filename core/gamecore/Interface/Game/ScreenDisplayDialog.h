@@ -106,6 +106,10 @@ private:
     SFade* FadeOf(int nId);
     void RunFade(int nId, uint32_t nNow);
     void LayoutTexts();
+    // Where the text lines begin: below the top status text and, with the mouse, below the target's bars.
+    int TextsTop();
+    // With a pad: the line about the target just above the target's group, centred on it.
+    void PlaceHudTextOverPadTarget(CInterfaceItem& hudText);
     void RemoveOldestMessage();
     void PlaceMessages();
     int NextMessageId() const;

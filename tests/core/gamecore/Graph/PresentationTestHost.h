@@ -6,6 +6,7 @@
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/VideoCutscene.h"
+#include "gamecore/Interface/Game/ScreenDisplayLines.h"
 #include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/PresentationHost.h"
 #include "platform/gfx/NullGfxDevice.h"
@@ -65,9 +66,10 @@ public:
     void RestoreWorldMapTextures() override { m_arrLog.push_back("world map"); }
     void OpenSelectTeleportDialog(CStoreable* pTeleport) override { m_arrTeleportChoices.push_back(pTeleport); }
     void NotifyAllDialogs(int bRestored) override { m_arrLog.push_back("dialogs " + std::to_string(bRestored)); }
-    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int) override
+    // As the interface does: with the option the text joins what the line shows.
+    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override
     {
-        m_astrLines[nLine] = strText;
+        m_astrLines[nLine] = nOption ? AppendScreenText(strText, m_astrLines[nLine], false) : strText;
         m_anTimes[nLine] = nTime;
     }
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) override

@@ -95,7 +95,7 @@ class PlayerNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1049, 1043, 1024, 1022,
+        return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1058, 1049, 1043, 1024, 1022,
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
                 980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
                 2301, 2300, 2299, 2298, 2297, 2307, 2306, 2305, 2304, 2303, 2302, 2308, 1038, 1037, 1048, 1047, 1045, 1044,
@@ -235,11 +235,14 @@ TEST_F(PlayerNatives, ScreenTextsGoToTheirLinesOnTheLocalMachineOnly)
         bool bWide;
         std::vector<uint32_t> arrAfterText;
         int nLine, nTime;
+        // What the line shows after a second text: a plain one takes its place, a marked one joins it.
+        const char16_t* szAfterSecond;
     } CASES[] = {
-        {1072, false, {}, 1, -1},
-        {1069, true, {50}, 1, 50},
-        {1060, false, {30, 1}, 2, 30},
-        {1049, true, {20, 1, 2}, 3, 20},
+        {1072, false, {}, 1, -1, u"Run"},
+        {1069, true, {50}, 1, 50, u"Run"},
+        {1058, false, {30, 0, 0}, 2, 30, u"Run"},
+        {1060, false, {30, 1}, 2, 30, u"Beware\nRun"},
+        {1049, true, {20, 1, 2}, 3, 20, u"Beware\nRun"},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.nIndex);
@@ -256,6 +259,8 @@ TEST_F(PlayerNatives, ScreenTextsGoToTheirLinesOnTheLocalMachineOnly)
         Show(Local(), nText);
         EXPECT_TRUE(host.m_astrLines[c.nLine] == u"Beware");
         EXPECT_EQ(host.m_anTimes[c.nLine], c.nTime);
+        Show(Local(), c.bWide ? ArenaText(u"Run") : ArenaText("Run"));
+        EXPECT_TRUE(host.m_astrLines[c.nLine] == c.szAfterSecond);
         host.m_astrLines[c.nLine] = CSStringW();
     }
 }

@@ -361,10 +361,15 @@ TEST_F(PlayTest, AClickOnAUnitWithinABlowsReachAttacksIt)
         {"wait pointer .* aim Dummy .*"},
         {"click"},
         {"wait hurt Dummy", "Dummy at .*"},
-        {"wait hud .* target bars (?!120/)[0-9]+/120"},
+        {"wait hud .* target bars (?!120/)[0-9]+/120", "", "struck"},
+        // The numbers drawn over the target's bar follow the blow in the same frame as the HUD's values.
+        {"print control 1195", "control 1195 on CScreenDisplayDialog .* text \"[0-9]+ / 120\"", "drawn"},
     }));
     EXPECT_EQ(NumberAfter(Answer("sheathed"), "points"), NumberAfter(Answer("clicked"), "points"))
         << Answer("sheathed") << " / " << Answer("clicked");
+    std::smatch drawn;
+    ASSERT_TRUE(std::regex_search(Answer("drawn"), drawn, std::regex("text \"([0-9]+) /")));
+    EXPECT_EQ(NumberAfter(Answer("struck"), "bars"), std::stoi(drawn[1])) << Answer("struck") << " / " << Answer("drawn");
 }
 
 // With the weapon drawn a click swings it though nothing stands within a blow's reach: the player sees

@@ -2,13 +2,16 @@
 
 #include "../Controls/ToolkitFixture.h"
 #include "common/TempDir.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Widgets/CommandBar.h"
+#include "gamecore/Interface/Widgets/GameScreenIds.h"
 #include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Game/ScreenMessages.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceScale.h"
+#include "gamecore/Session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +273,80 @@ TEST_F(ScreenDisplayDialogTest, TheLinesKeepClearOfTheRoundMapAndLineThreeOfTheC
               ComputeSafeArea().bottom - ScaleToScreenY(60) - pDialog->GetLineHeight());
     pDialog->Destroy();
     UnloadDialogTemplates();
+}
+
+// With the mouse the target's bars lie at the top and the lines begin below them; with a pad the bars
+// sit in the bottom-left corner, the line about the target just above them, and the lines begin below the
+// top status text.
+TEST_F(ScreenDisplayDialogTest, WithAPadTheHudTextSitsOverTheTargetsBarsAndTheLinesStayAtTheTop)
+{
+    m_pDialog->CreateStatusItems();
+    auto* pTarget = new CSDialogItem;
+    pTarget->Create({40, 600, 240, 640}, HUD_TARGET_FRAME, 0, GetInterfaceTemplate(TEMPLATE_STATIC_INDEX),
+                    m_pDialog.Get(), PLACE_ABSOLUTE);
+    m_pDialog->SetHudText(W("Training dummy"), 0);
+    const int nHalfLine = m_pDialog->GetLineHeight() / 2;
+    const int nStatusBottom = m_pDialog->GetPauseDialog()->GetDlgItem(SCREEN_ITEM_STATUS)->GetRect().bottom;
+
+    m_host.m_bPad = 1;
+    m_pDialog->Tick(1);
+    const SInterfaceRect rcHud = Item(SCREEN_ITEM_HUD_TEXT)->GetRect();
+    EXPECT_EQ(rcHud.bottom, 600 - ScaleToScreenY(5) - nHalfLine);
+    EXPECT_EQ(rcHud.left, std::max(140 - rcHud.Width() / 2, ComputeSafeArea().left + nHalfLine));
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE1)->GetRect().top, nStatusBottom + nHalfLine + m_pDialog->GetLineHeight())
+        << "one line kept for the target's line, none for the bars at the bottom";
+
+    m_host.m_bPad = 0;
+    m_pDialog->Tick(2);
+    EXPECT_EQ(Item(SCREEN_ITEM_HUD_TEXT)->GetRect().top, 640 + ScaleToScreenY(5) + nHalfLine);
+}
+
+// While the camera shows letterbox bars the lines keep off them: line 1 below the top bar, line 3 above
+// the bottom one.
+TEST_F(ScreenDisplayDialogTest, TheLinesKeepOffTheCamerasLetterboxBars)
+{
+    CreateGameCamera(1024, 768);
+    GetGameCamera()->m_bLetterbox = 1;
+    GetGameCamera()->m_fLetterboxSize = 2.0f;
+    m_pDialog->SetItemText(SCREEN_ITEM_LINE1, W("Hail"), false, 0);
+    m_pDialog->SetItemText(SCREEN_ITEM_LINE3, W("Below"), false, 0);
+    m_pDialog->Tick(1);
+    const int nBar = int(768 * 2.0f * 0.1f);
+    EXPECT_GE(Item(SCREEN_ITEM_LINE1)->GetRect().top, nBar);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE3)->GetRect().bottom, 768 - nBar);
+    GetGameCamera()->m_bLetterbox = 0;
+    m_pDialog->Tick(2);
+    EXPECT_LT(Item(SCREEN_ITEM_LINE1)->GetRect().top, nBar) << "without the bars the lines go back";
+    DeleteGameCamera();
+}
+
+// A still world's display has the texts alone, made without the HUD's template.
+TEST_F(ScreenDisplayDialogTest, AStillWorldsDisplayHasOnlyItsTexts)
+{
+    CDialogTemplateWriter writer;
+    writer.Define("IDD_DISPLAY", SCREEN_DISPLAY_TEMPLATE);
+    writer.Define("IDC_HERO", HUD_HERO_FRAME);
+    writer.BeginDialog("IDD_DISPLAY", 0, 0, 1024, 768, "WS_VISIBLE");
+    writer.Control("LTEXT", true, "", "IDC_HERO", 10, 700, 200, 20, "WS_VISIBLE");
+    writer.EndDialog();
+    const CTempDir dir;
+    LoadWrittenTemplates(writer, dir);
+    const int nSavedKind = GetSession().m_nGameKind;
+    for (const int nKind : {0, int(GAME_KIND_STILL)}) {
+        GetSession().m_nGameKind = nKind;
+        CRef<CScreenDisplayDialog> pDisplay = OpenScreenDisplay();
+        ASSERT_TRUE(pDisplay) << nKind;
+        EXPECT_NE(pDisplay->GetDlgItem(SCREEN_ITEM_LINE1), nullptr) << nKind;
+        EXPECT_EQ(pDisplay->GetDlgItem(HUD_HERO_FRAME) != nullptr, nKind != GAME_KIND_STILL) << nKind;
+        pDisplay->DestroyWindow();
+    }
+    // Nor does a still world need the template at all.
+    UnloadDialogTemplates();
+    CRef<CScreenDisplayDialog> pBare = OpenScreenDisplay();
+    ASSERT_TRUE(pBare);
+    EXPECT_NE(pBare->GetDlgItem(SCREEN_ITEM_LINE3), nullptr);
+    pBare->DestroyWindow();
+    GetSession().m_nGameKind = nSavedKind;
 }
 
 TEST_F(ScreenDisplayDialogTest, AMissingItemIsSkipped)
