@@ -1229,6 +1229,19 @@ TEST_F(PlayTest, SpellsDraggedOntoTheCommandBarAreCastByTheirKeysAndARightClick)
     }));
 }
 
+// The bolt cast at the dummy the hero faces bursts in light where it strikes: the burst plays in the
+// picture only (the world's checksum and saves never see it), so it starts on the strike and dies down.
+TEST_F(PlayTest, TheBoltBurstsWhereItStrikesTheDummy)
+{
+    PlayScenario(Then(SPELLS_ON_THE_BAR_BEFORE_A_DUMMY, {
+        {"wait bursts bursts 0 particles 0 .*"},
+        {"key 1"},
+        {"wait bursts bursts 1 particles [1-9][0-9]* .*"},
+        {"print object Dummy", "Dummy at .* hit points 90/120 .*"},
+        {"wait bursts bursts 0 particles 0 .*"},
+    }));
+}
+
 // With the automatic aim of spells (the profile's default) the bolt the bar has selected makes the dummy
 // the hero faces its spell's target (kind 47), where a hero without a spell at hand would strike it (5).
 TEST_F(PlayTest, TheSelectedSpellAimsAtTheUnitItWouldGoTo)
