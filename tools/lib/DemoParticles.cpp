@@ -38,10 +38,11 @@ struct SDemoEffect {
 constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1, 1, 0.6f, 0},
     {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f, 0, false, SDemoEffect::PUFF},
-    // The spell bolt's glow is larger than the hero's chest, so the bolt shows past him in a view from behind.
-    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 6.0f, 10.0f, 0.0f, {0.5f, 0.7f, 1.0f}, 5, 1, 2.5f, 0},
+    // The spell bolt: a string of glowing discs it leaves where it flies, each about the hero's width, so
+    // that the bolt shows past him in a view from behind (a ribbon seen along its way is a thin line).
+    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.5f, 4.0f, 10.0f, 0.0f, {0.35f, 0.55f, 1.0f}, 1, 1, 0.9f, 0},
     // Where the spell bolt strikes: a burst of its blue light, wide enough to be seen past the hero.
-    {"BoltBurst.prt", 2, "Particles\\glow.dds", 0.5f, 40.0f, 260.0f, 0.0f, {0.6f, 0.8f, 1.0f}, 7, 0, 1.6f, 0, false,
+    {"BoltBurst.prt", 2, "Particles\\glow.dds", 0.5f, 40.0f, 260.0f, 0.0f, {0.35f, 0.55f, 1.0f}, 7, 0, 1.6f, 0, false,
      SDemoEffect::GLOW, true},
     {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0, true},
     {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},

@@ -117,3 +117,13 @@ int GetImpactBurstsStarted()
 {
     return Bursts().nStarted;
 }
+
+bool GetNewestImpactBurstPosition(int32_t (&anPosition)[3])
+{
+    const std::vector<SBurst>& arrBursts = Bursts().arrBursts;
+    if (arrBursts.empty())
+        return false;
+    for (int i = 0; i < 3; ++i)
+        anPosition[i] = arrBursts.back().pEffect->m_anPosition[i];
+    return true;
+}

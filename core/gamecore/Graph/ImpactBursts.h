@@ -22,3 +22,5 @@ void EndImpactBursts(const void* pLevel);
 int GetImpactBurstCount();
 int GetImpactBurstParticleCount();
 int GetImpactBurstsStarted();
+// Where the newest burst plays (world units); false when none does.
+bool GetNewestImpactBurstPosition(int32_t (&anPosition)[3]);

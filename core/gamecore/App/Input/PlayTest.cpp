@@ -939,12 +939,17 @@ std::string DescribeStatus()
     return strText;
 }
 
-// The bursts that show where missiles struck (played outside the world), their live particles and how
-// many started since the program did.
+// The bursts that show where missiles struck (played outside the world), their live particles, how many
+// started since the program did, and where the newest plays.
 std::string DescribeBursts()
 {
-    return "bursts " + std::to_string(GetImpactBurstCount()) + " particles " +
-           std::to_string(GetImpactBurstParticleCount()) + " started " + std::to_string(GetImpactBurstsStarted());
+    std::string strText = "bursts " + std::to_string(GetImpactBurstCount()) + " particles " +
+                          std::to_string(GetImpactBurstParticleCount()) + " started " +
+                          std::to_string(GetImpactBurstsStarted());
+    int32_t anAt[3] = {};
+    if (GetNewestImpactBurstPosition(anAt))
+        strText += " at " + std::to_string(anAt[0]) + " " + std::to_string(anAt[1]) + " " + std::to_string(anAt[2]);
+    return strText;
 }
 
 // What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts, messages,
