@@ -32,13 +32,19 @@ struct SDemoEffect {
     // particles unturned). A map sign is a disc in its colour inside a dark ring, blended over the map as a
     // puff is, so that it reads on grass, water and roofs alike (a glow adds too little to a bright map).
     enum ELook { GLOW, PUFF, SIGN_ARROW, SIGN_DISC } eLook = GLOW;
+    // Plays one cycle, most particles at its start, and ends (a burst); else it runs for ever.
+    bool bOnce = false;
 };
 
 constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Fire.prt", 2, "Particles\\flame.dds", 0.8f, 2.0f, 40.0f, -60.0f, {1.0f, 0.55f, 0.1f}, 1, 1, 0.6f, 0},
     {"Smoke.prt", 1, "Particles\\smoke.dds", 2.5f, 0.5f, 20.0f, -15.0f, {0.4f, 0.4f, 0.4f}, 1, 1, 1.0f, 0, false, SDemoEffect::PUFF},
-    // The spell bolt's glow is larger than the hero's chest, so the bolt shows past him in a view from behind.
-    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.6f, 6.0f, 10.0f, 0.0f, {0.5f, 0.7f, 1.0f}, 5, 1, 2.5f, 0},
+    // The spell bolt: a string of glowing discs it leaves where it flies, each about the hero's width, so
+    // that the bolt shows past him in a view from behind (a ribbon seen along its way is a thin line).
+    {"SpellTrail.prt", 0, "Particles\\glow.dds", 0.5f, 4.0f, 10.0f, 0.0f, {0.35f, 0.55f, 1.0f}, 1, 1, 0.9f, 0},
+    // Where the spell bolt strikes: a burst of its blue light, wide enough to be seen past the hero.
+    {"BoltBurst.prt", 2, "Particles\\glow.dds", 0.5f, 40.0f, 260.0f, 0.0f, {0.35f, 0.55f, 1.0f}, 7, 0, 1.6f, 0, false,
+     SDemoEffect::GLOW, true},
     {"Spark.prt", 2, "Particles\\spark.dds", 0.4f, 12.0f, 180.0f, 400.0f, {1.0f, 0.9f, 0.5f}, 7, 0, 0.3f, 0, true},
     {"Rain.prt", 1, "Particles\\drop.dds", 1.2f, 6.0f, 0.0f, 900.0f, {0.6f, 0.7f, 0.9f}, 7, 0, 0.2f, 0},
     // The summoning card as it lies on the ground: a pale violet glow.
@@ -130,10 +136,13 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
         SetConstant(pEmiter->arrTables[42], 64.0f);
     }
     // The emission rate rises over the cycle: a table with a sample per step of the 1-second cycle (a
-    // constant would be a burst at the cycle's start). An arrow emits steadily, to show from its first step.
-    for (int i = 0; i <= 30; ++i)
+    // constant would be a burst at the cycle's start). An arrow emits steadily, to show from its first step;
+    // a burst emits most at once and dies down.
+    for (int i = 0; i <= 30; ++i) {
+        const float fShare = effect.bOnce ? float(30 - i) / 30.0f : float(i) / 30.0f;
         pEmiter->arrTables[12].arrSamples.push_back(effect.eLook == SDemoEffect::SIGN_ARROW ? effect.fRate
-                                                                                         : effect.fRate * float(i) / 30.0f);
+                                                                                         : effect.fRate * fShare);
+    }
     pEmiter->arrTables[12].bConstant = 0;
     file.m_arrEmiters.push_back(std::move(pEmiter));
 
@@ -161,7 +170,7 @@ SParticlesFile MakeEffect(const SDemoEffect& effect)
     pUse->strName = "main";
     pUse->nEmiter = 0;
     pUse->nParticle = 0;
-    pUse->nLoopMode = 2;
+    pUse->nLoopMode = effect.bOnce ? 0 : 2;
     file.m_arrUses.push_back(std::move(pUse));
     if (effect.bMark)
         AddGroundMark(file);

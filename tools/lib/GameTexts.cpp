@@ -88,6 +88,7 @@ constexpr SDemoText GAME_TEXTS[] = {
     {"translateMagicBolt", u"Magic bolt"},
     {"translateArrowTrail", u"Arrow's flight"},
     {"translateBoltTrail", u"Bolt's flight"},
+    {"translateBoltBurst", u"Bolt's burst"},
     {"translateChest", u"Chest"},
     {"translateLootChest", u"Old chest"},
     {"translateCrate", u"Crate"},

@@ -384,6 +384,9 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
         writer, nSoundGroup, "ArrowTrail", CLASS_ID_DYNAMIC, "Smoke.prt", {{DYNAMIC_WORD_LIFETIME, 60}}));
     const auto nBoltTrail = static_cast<int32_t>(AddObjectTemplate(
         writer, nSoundGroup, "BoltTrail", CLASS_ID_DYNAMIC, "SpellTrail.prt", {{DYNAMIC_WORD_LIFETIME, 60}}));
+    // The burst lives out its second of light and the half second its last sparks take to fade.
+    const auto nBoltBurst = static_cast<int32_t>(AddObjectTemplate(
+        writer, nSoundGroup, "BoltBurst", CLASS_ID_DYNAMIC, "BoltBurst.prt", {{DYNAMIC_WORD_LIFETIME, 45}}));
     const auto nCombatAnimations = static_cast<int32_t>(AddCombatAnimationTable(writer, nSoundGroup));
     const auto nUnitSounds = static_cast<int32_t>(sounds.nUnit);
     // Template ids follow the order of addition, so later templates can name earlier ones.
@@ -419,10 +422,12 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
         AddObjectTemplate(writer, nGroup, "Arrow", CLASS_ID_MISSILE, "Arrow.vdf",
                           {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}},
                           {{MISSILE_WORD_TRAILS, {nArrowTrail}}});
-    // The mage's bolt: an arrow's flight that shows the spell trail.
+    // The mage's bolt: an arrow's flight that shows the spell trail and bursts in blue light on what it
+    // strikes. The burst is its trail's effect on a target, not a pick from an impact list, which would take
+    // a number from the world's generator at every strike.
     AddObjectTemplate(writer, nGroup, "MagicBolt", CLASS_ID_MISSILE, "SpellTrail.prt",
                       {{PARAMS_WORD_SOUND_PACK, static_cast<int32_t>(sounds.nMissile)}, {28, 1}, {34, 40}},
-                      {{MISSILE_WORD_TRAILS, {nBoltTrail}}});
+                      {{MISSILE_WORD_TRAILS, {nBoltTrail}}, {MISSILE_WORD_TARGET_EFFECTS, {nBoltBurst}}});
     AddObjectTemplate(writer, nGroup, "Campfire", CLASS_ID_STOREABLE, "Fire.prt", {{PARAMS_WORD_MAX_HIT_POINTS, 10}});
     const uint32_t nSpark = AddObjectTemplate(writer, nGroup, "Spark", CLASS_ID_DYNAMIC, "Spark.prt",
                                               {{PARAMS_WORD_CHAINED_ID, static_cast<int32_t>(nArrow)}});

@@ -122,9 +122,7 @@ uint32_t CArtefact::GetUseEffectParamsId() const
 void CArtefact::SpawnUseEffect()
 {
     const uint32_t nEffect = GetUseEffectParamsId();
-    const bool bShown = GetShownCountdown() != 0;
-    if (IsEffectWanted(nEffect, bShown))
-        SpawnEffectAt(nEffect, GetLevel(), GetPosition(), GetYaw(), bShown);
+    ShowEffectAt(nEffect, GetLevel(), GetPosition(), GetYaw(), GetShownCountdown() != 0, IsDrawnLately());
 }
 
 void CArtefact::FireUseEvent(CStoreable* pUser)

@@ -353,9 +353,11 @@ private:
     void ClearHitLists();
     // The missile, its shooter or the other object is shown.
     bool IsShownWith(const CStoreable* pOther) const;
+    // Whether the missile, its shooter, its target or the other object was drawn lately.
+    bool IsDrawnWith(const CStoreable* pOther) const;
     // A dynamic of the params at the point facing the missile's heading: made when shown or a missile
-    // itself, and kept shown a while when bHandOver.
-    void PlaceImpactDynamic(uint32_t nId, const CSPoint3D& at, bool bShown, bool bHandOver);
+    // itself, and kept shown a while when bHandOver; else, when bDrawn, its effect presented only.
+    void PlaceImpactDynamic(uint32_t nId, const CSPoint3D& at, bool bShown, bool bHandOver, bool bDrawn);
     // After the last hit: a particle effect with emitters that keep their particles stops emitting, and
     // the trail stops and is let go to fade and live out its lifetime where the missile ended.
     void StartFadingOut();

@@ -161,10 +161,12 @@ int CMissile::SpawnImpactEffects(CStoreable* pTarget, const CSPoint3D& point)
     CSPoint3D at = point;
     at.z = std::max(at.z, GetMissileSurfaceHeight(*pLevel, at.x, at.y));
     // Impacts are presentation, made only where someone may see them; the pick still draws from the
-    // shared generator on every peer, so the draws stay in step.
+    // shared generator on every peer, so the draws stay in step. Where the world's view makes no impact
+    // object but this copy drew the place lately, the impact is presented outside the world.
     const bool bHandOver = IsShownWith(pTarget);
     const bool bInView = bHandOver || (m_pTarget && m_pTarget->GetShownCountdown());
-    auto spawn = [&](uint32_t nId) { PlaceImpactDynamic(nId, at, bInView, bHandOver); };
+    const bool bDrawn = IsDrawnWith(pTarget);
+    auto spawn = [&](uint32_t nId) { PlaceImpactDynamic(nId, at, bInView, bHandOver, bDrawn); };
     const CParamsSimpleArray<int32_t>* pImpacts =
         GetParamsList(pTarget ? MISSILE_WORD_TARGET_IMPACTS : MISSILE_WORD_GROUND_IMPACTS);
     if (pImpacts && pImpacts->GetCount() > 0)
@@ -183,10 +185,25 @@ bool CMissile::IsShownWith(const CStoreable* pOther) const
            (pOther && pOther->GetShownCountdown());
 }
 
-void CMissile::PlaceImpactDynamic(uint32_t nId, const CSPoint3D& at, bool bShown, bool bHandOver)
+bool CMissile::IsDrawnWith(const CStoreable* pOther) const
 {
-    if (!nId || !GetLevel() || !(bShown || IsMissileParamsId(nId)))
+    const CStoreable* apObjects[] = {this, m_pShooter.Get(), m_pTarget.Get(), pOther};
+    for (const CStoreable* pObject : apObjects) {
+        if (pObject && pObject->IsDrawnLately())
+            return true;
+    }
+    return false;
+}
+
+void CMissile::PlaceImpactDynamic(uint32_t nId, const CSPoint3D& at, bool bShown, bool bHandOver, bool bDrawn)
+{
+    if (!nId || !GetLevel())
         return;
+    if (!bShown && !IsMissileParamsId(nId)) {
+        if (bDrawn)
+            PresentEffectAt(nId, GetLevel(), at, GetYaw());
+        return;
+    }
     CRef<CDynamic> effect(new CDynamic);
     if (!effect)
         return;
@@ -213,7 +230,7 @@ int CMissile::OnNearMissImpact(const CSPoint3D& point, const CStoreable* pHit)
     if (pShooter) {
         const CSStringA strName = GetCombatRules().NearMissObjectName(*pShooter, RULES_CODE_NEAR_MISS);
         PlaceImpactDynamic(GetUpdateIdByName(strName.GetText()), impact, GetShownCountdown() != 0,
-                           IsShownWith(pTarget));
+                           IsShownWith(pTarget), IsDrawnWith(pTarget));
     }
     // Only a shot landing in front of a unit, close enough and in the line of flight, startles it; the
     // rules hear of it from the shooting unit.

@@ -4,10 +4,12 @@
 #include "enginecore/Misc/PathUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
+#include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/ObjectIdText.h"
 #include "gamecore/Gameplay/RollingStone.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/World.h"
+#include "gamecore/Graph/ImpactBursts.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/Session.h"
 
@@ -20,6 +22,8 @@ constexpr int MISSILE_CHAIN_LIMIT = 10;
 // Trees whose models stand 64 units too high.
 constexpr const char* LOWERED_TREE_SUFFIXES[] = {"TREE_02", "TREE_03", "TREE_06", "TREE_07", "TREE_24", "TREE_25"};
 constexpr int LOWERED_TREE_DEPTH = 64;
+// Steps an effect played outside the world lasts at most when its template names no lifetime.
+constexpr int PRESENTED_EFFECT_MOST_STEPS = 150;
 
 uint32_t ParamsWord(uint32_t nParamsId, int nWord)
 {
@@ -134,6 +138,31 @@ CStoreable* SpawnEffectAt(uint32_t nParamsId, CWorld* pLevel, const CSPoint3D& a
     const uint8_t anDir[3] = {nDirection, 0, 0};
     effect->PlaceInLevel(pLevel, at, anDir, 0, 0, 0);
     return effect->HasFlag(OBJECT_FLAG_LINKED) ? effect.Get() : nullptr;
+}
+
+bool PresentEffectAt(uint32_t nParamsId, const CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection)
+{
+    const CUpdateInfo* pInfo = nParamsId ? GetUpdateInfo(nParamsId) : nullptr;
+    SResolvedModelName resolved;
+    int nVariant = -1;
+    if (!pLevel || !pInfo || !ResolveEntityMeshName(pInfo->GetString(PARAMS_WORD_MODEL_NAME), nVariant, resolved) ||
+        !resolved.bParticle)
+        return false;
+    // The burst lasts as the effect object would have, its template's lifetime (else five seconds at
+    // most), and never longer than its effect plays.
+    const auto nLifetime = int32_t(pInfo->GetWord(DYNAMIC_WORD_LIFETIME));
+    const int32_t anAt[3] = {at.x, at.y, at.z};
+    return StartImpactBurst(resolved.strPath.GetText(), pLevel, anAt, nDirection,
+                            nLifetime > 0 ? nLifetime : PRESENTED_EFFECT_MOST_STEPS);
+}
+
+void ShowEffectAt(uint32_t nParamsId, CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection, bool bShown,
+                  bool bDrawn)
+{
+    if (IsEffectWanted(nParamsId, bShown))
+        SpawnEffectAt(nParamsId, pLevel, at, nDirection, bShown);
+    else if (bDrawn)
+        PresentEffectAt(nParamsId, pLevel, at, nDirection);
 }
 
 void SpawnFollower(uint32_t nParamsId, const CStoreable& source)

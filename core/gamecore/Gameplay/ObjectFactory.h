@@ -32,6 +32,14 @@ bool IsEffectWanted(uint32_t nParamsId, bool bShown);
 // and leaves it to itself; with bShown it counts down a second as shown objects do. Nothing for 0, a
 // null level or a full pool. Returns the effect while the level holds it, or null.
 CStoreable* SpawnEffectAt(uint32_t nParamsId, CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection, bool bShown);
+// The particle file an effect object of the params id would show, played at the point outside the world,
+// where no peer's world, save or checksum sees it; false when the template shows no particle file.
+bool PresentEffectAt(uint32_t nParamsId, const CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection);
+// The effect of the params id where it is wanted (SpawnEffectAt, bShown as the world's view decides);
+// else, where the place was drawn lately (bDrawn), presented only (PresentEffectAt). Nothing for 0 or a
+// null level.
+void ShowEffectAt(uint32_t nParamsId, CWorld* pLevel, const CSPoint3D& at, uint8_t nDirection, bool bShown,
+                  bool bDrawn);
 
 // Reads one object text line, makes the object and places it in the level; null for a line it cannot
 // use (reported when the line is malformed). The counter numbers the level's numbered objects; with

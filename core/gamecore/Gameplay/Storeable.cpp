@@ -313,6 +313,8 @@ void CStoreable::SpawnDeathFollower()
     const uint32_t nFollower = GetParamsWord(PARAMS_WORD_DEATH_FOLLOWER);
     if (nFollower && (m_nShownCountdown > 0 || IsMissileParamsId(nFollower)))
         SpawnFollower(nFollower, *this);
+    else if (nFollower && IsDrawnLately())
+        PresentEffectAt(nFollower, GetLevel(), m_ptPosition, GetYaw());
 }
 
 bool CStoreable::IsVirtualPart() const

@@ -135,9 +135,7 @@ bool CTrap::GetTint(uint32_t& nArgb) const
 void CTrap::SpawnPickUpEffect()
 {
     const auto nEffect = static_cast<uint32_t>(GetBlockWord(TRAP_WORD_PICK_UP_EFFECT));
-    const bool bShown = GetShownCountdown() != 0;
-    if (IsEffectWanted(nEffect, bShown))
-        SpawnEffectAt(nEffect, GetLevel(), GetPosition(), GetYaw(), bShown);
+    ShowEffectAt(nEffect, GetLevel(), GetPosition(), GetYaw(), GetShownCountdown() != 0, IsDrawnLately());
 }
 
 void CTrap::Activate(CStoreable* pOwner, int nPowerBonus, int nHoldBonus)

@@ -27,6 +27,7 @@
 #include "gamecore/Graph/GraphicsSettings.h"
 #include "gamecore/Graph/HardwareCursor.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/ImpactBursts.h"
 #include "gamecore/Graph/ParticleGroundQueries.h"
 #include "gamecore/Graph/SelectionMarker.h"
 #include "gamecore/Graph/RendererDemoScene.h"
@@ -147,6 +148,7 @@ public:
         ReleaseSelectionTexture();
         ForgetHardwareCursorState(1);
         ClearFloatingNumbers();
+        EndImpactBursts(nullptr);
         FreeCursorEffects();
         FreeMarkerEffects();
         SetSkyBoxDayStateReady(false);

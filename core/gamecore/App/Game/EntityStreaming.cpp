@@ -28,6 +28,7 @@
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/ImpactBursts.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/Session.h"
 
@@ -612,6 +613,7 @@ int AddVisibleObjects()
         SCellRect rect;
         if (!GetVisibleCellRect(rect, pLevel, 0))
             continue;
+        DrawImpactBursts(pLevel);
         for (int y = rect.y0; y <= rect.y1; ++y) {
             for (int x = rect.x0; x <= rect.x1; ++x) {
                 VisitCell(pLevel, x, y, once, [&](CStoreable* pObject) {

@@ -12,6 +12,7 @@
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Graph/ImpactBursts.h"
 #include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/TurnChecksums.h"
 
@@ -115,6 +116,7 @@ void WorldUpdate()
 
     ExecuteAllPlayersCommands();
     CountWorldTurn(UpdateGameLevels());
+    TickImpactBursts();
     UpdateGlobalScriptObjects(1);
 
     ApplyPendingNetworkSwitch();

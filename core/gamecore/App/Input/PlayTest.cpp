@@ -26,6 +26,7 @@
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/ImpactBursts.h"
 #include "gamecore/Graph/RendererDemoScene.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Controls/BarControls.h"
@@ -938,10 +939,25 @@ std::string DescribeStatus()
     return strText;
 }
 
+// The bursts that show where missiles struck (played outside the world), their live particles, how many
+// started since the program did, and where the newest plays.
+std::string DescribeBursts()
+{
+    std::string strText = "bursts " + std::to_string(GetImpactBurstCount()) + " particles " +
+                          std::to_string(GetImpactBurstParticleCount()) + " started " +
+                          std::to_string(GetImpactBurstsStarted());
+    int32_t anAt[3] = {};
+    if (GetNewestImpactBurstPosition(anAt))
+        strText += " at " + std::to_string(anAt[0]) + " " + std::to_string(anAt[1]) + " " + std::to_string(anAt[2]);
+    return strText;
+}
+
 // What `print WHAT` answers for the states a wait can watch (hero, items, pointer, hud, texts, messages,
-// status); empty while there is no hero (no screen) to describe.
+// status, bursts); empty while there is no hero (no screen) to describe.
 std::string WatchedState(const std::string& strWhat, CHero* pHero)
 {
+    if (strWhat == "bursts")
+        return DescribeBursts();
     if (strWhat == "pointer")
         return DescribePointer();
     if (strWhat == "texts")
@@ -1026,7 +1042,8 @@ EStepState WaitCommand(SPlayStep& step)
     if (bObject && step.m_arrWords.size() < 4)
         return Fail(step, "wait object takes NAME and a pattern");
     if (bPixel || bControl || bObject || strWhat == "items" || strWhat == "hero" || strWhat == "pointer" ||
-        strWhat == "hud" || strWhat == "texts" || strWhat == "messages" || strWhat == "status") {
+        strWhat == "hud" || strWhat == "texts" || strWhat == "messages" || strWhat == "status" ||
+        strWhat == "bursts") {
         const std::string strPattern = bPixel ? RestOfLine(step, 3) : bControl || bObject ? RestOfLine(step, 2) : strArgument;
         bool bUnreadable = false;
         const std::string strState = bPixel     ? DescribePixel(step, x, y, bUnreadable)
@@ -1103,6 +1120,8 @@ EStepState PrintCommand(SPlayStep& step)
         return Done(step, DescribeMessages());
     if (strWhat == "status")
         return Done(step, DescribeStatus());
+    if (strWhat == "bursts")
+        return Done(step, DescribeBursts());
     if (strWhat == "pixel") {
         int x = 0, y = 0;
         if (step.m_arrWords.size() != 4 || !ReadInt(step.m_arrWords[2], x) || !ReadInt(step.m_arrWords[3], y))

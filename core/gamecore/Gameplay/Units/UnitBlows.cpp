@@ -110,8 +110,8 @@ void CUnit::PlaceStrikeObject(const CStoreable* pTarget)
     const CSStringA strName = GetCombatRules().NearMissObjectName(*this, RULES_CODE_STRIKE_OBJECT);
     const uint32_t nParamsId = strName.IsEmpty() ? 0 : GetUpdateIdByName(strName.GetText());
     const bool bShown = GetShownCountdown() != 0 || (pTarget && pTarget->GetShownCountdown() != 0);
-    if (IsEffectWanted(nParamsId, bShown))
-        SpawnEffectAt(nParamsId, GetLevel(), GetPosition(), GetYaw(), bShown);
+    const bool bDrawn = IsDrawnLately() || (pTarget && pTarget->IsDrawnLately());
+    ShowEffectAt(nParamsId, GetLevel(), GetPosition(), GetYaw(), bShown, bDrawn);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Gameplay/World/WorldSearch.h"
+#include "gamecore/Graph/ImpactBursts.h"
 #include "gamecore/Session/GamePlayers.h"
 
 namespace {
@@ -295,6 +296,7 @@ void CWorld::NotifyShowHide(int nShow)
         if (m_bFullyLoaded)
             ReleaseLevelTerrain();
         DestroyTrailControls();
+    EndImpactBursts(this);
     }
 }
 

@@ -1330,6 +1330,21 @@ TEST_F(PlayTest, SpellsDraggedOntoTheCommandBarAreCastByTheirKeysAndARightClick)
     }));
 }
 
+// The bolt cast at the dummy the hero faces bursts in light where it strikes: the burst plays in the
+// picture only (the world's checksum and saves never see it); it starts on the strike, where the dummy
+// stands, and dies down.
+TEST_F(PlayTest, TheBoltBurstsWhereItStrikesTheDummy)
+{
+    PlayScenario(Then(SPELLS_ON_THE_BAR_BEFORE_A_DUMMY, {
+        {"wait bursts bursts 0 particles 0 .*"},
+        {"key 1"},
+        // It plays where the bolt met the dummy (at 1664 896, a square east of the hero), not at the hero.
+        {"wait bursts bursts 1 particles [1-9][0-9]* .* at 1[56][0-9][0-9] [89][0-9][0-9] [0-9]+"},
+        {"print object Dummy", "Dummy at 1664 896 .* hit points 90/120 .*"},
+        {"wait bursts bursts 0 particles 0 .*"},
+    }));
+}
+
 // With the automatic aim of spells (the profile's default) the bolt the bar has selected makes the dummy
 // the hero faces its spell's target (kind 47), where a hero without a spell at hand would strike it (5).
 TEST_F(PlayTest, TheSelectedSpellAimsAtTheUnitItWouldGoTo)
