@@ -39,6 +39,12 @@ public:
     // Returns once the driver has finished every command sent so far (a device that draws as it is
     // called returns at once).
     virtual void WaitForDrawing() {}
+    // While set, what is drawn into the back buffer and into targets redrawn each frame (clears too) is
+    // thrown away before it reaches a pixel, and an occlusion query begun meanwhile never answers (its
+    // caller keeps the previous count): every call still runs as in a drawn frame, for a frame nobody
+    // will look at. Draws into other textures stay whole, as later frames may show them.
+    void SetBackBufferUnseen(bool bUnseen) { m_bBackBufferUnseen = bUnseen; }
+    bool IsBackBufferUnseen() const { return m_bBackBufferUnseen; }
     virtual GfxResult BeginScene();
     virtual GfxResult EndScene();
     virtual void SetGammaRamp(const SGfxGammaRamp& ramp);
@@ -185,6 +191,7 @@ protected:
     SUploadCounts m_uploads;
     SGfxGammaRamp m_gamma{};
     bool m_bCursorShown = false;
+    bool m_bBackBufferUnseen = false;
     CGfxSurface* m_pBackBuffer = nullptr;
     CGfxSurface* m_pDepthBuffer = nullptr;
     CGfxSurface* m_pRenderTarget = nullptr;   // not counted

@@ -144,6 +144,9 @@ public:
     uint32_t GetFormat() const { return m_nFormat; }
     uint32_t GetUsage() const { return m_nUsage; }
     uint32_t GetPool() const { return m_nPool; }
+    // A render target whose whole picture is drawn afresh in every frame before anything reads it (a
+    // scene or shadow target): a frame nobody looks at may skip its pixels as the back buffer's.
+    bool m_bRedrawnEachFrame = false;
 
 protected:
     ~CGfxTexture() override;

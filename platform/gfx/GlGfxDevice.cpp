@@ -413,6 +413,7 @@ private:
         m_arrDeleteQueries, m_arrDeleteBuffers;
     // The occlusion query between its begin and its end (GL counts one at a time).
     CGfxQuery* m_pActiveQuery = nullptr;
+    bool m_bActiveQueryUnseen = false;
     bool m_bVsync = false;
     // The driver takes DXT blocks as they are; otherwise they are decoded here before they are sent.
     bool m_bCompressedTextures = false;
@@ -595,11 +596,14 @@ void CGlGfxDevice::OnResourceDestroyed(CGfxResource& resource)
 
 bool CGlGfxDevice::BindTarget()
 {
+    // The rasteriser's fragment work is most of a software-drawn frame; an unseen one skips it.
     if (IsBackBufferTarget()) {
+        m_cache.Enable(GL_RASTERIZER_DISCARD, m_bBackBufferUnseen);
         m_cache.BindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
         return true;
     }
     auto* pTexture = dynamic_cast<CGfxTexture*>(m_pRenderTarget->GetContainer());
+    m_cache.Enable(GL_RASTERIZER_DISCARD, m_bBackBufferUnseen && pTexture && pTexture->m_bRedrawnEachFrame);
     if (!pTexture)
         return false;
     UploadTexture(pTexture);
@@ -1223,13 +1227,15 @@ GfxResult CGlGfxDevice::IssueQuery(CGfxQuery* pQuery, bool bEnd)
         glBeginQuery(GL_SAMPLES_PASSED, pQuery->m_nBackendName);
         m_pActiveQuery = pQuery;
         pQuery->m_bIssued = false;
+        m_bActiveQueryUnseen = m_bBackBufferUnseen;
         return GFX_OK;
     }
     if (m_pActiveQuery != pQuery)
         return GFXERR_INVALIDCALL;
     glEndQuery(GL_SAMPLES_PASSED);
     m_pActiveQuery = nullptr;
-    pQuery->m_bIssued = true;
+    // Samples thrown away count none: a query of an unseen frame never answers.
+    pQuery->m_bIssued = !m_bActiveQueryUnseen;
     return GFX_OK;
 }
 
@@ -1333,6 +1339,7 @@ GfxResult CGlGfxDevice::Clear(uint32_t nFlags, uint32_t nColor, float fZ, uint32
 GfxResult CGlGfxDevice::Present()
 {
     DeleteQueued();
+    m_cache.Enable(GL_RASTERIZER_DISCARD, false);
     m_cache.BindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
     m_cache.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int nWidth = 0, nHeight = 0;

@@ -15,6 +15,7 @@ int CapabilitySlot(GLenum eCapability)
     case GL_CULL_FACE: return 2;
     case GL_STENCIL_TEST: return 3;
     case GL_SCISSOR_TEST: return 4;
+    case GL_RASTERIZER_DISCARD: return 11;
     default: break;
     }
     if (eCapability >= GL_CLIP_DISTANCE0 && eCapability <= GL_CLIP_DISTANCE5)

@@ -128,7 +128,7 @@ private:
         return true;
     }
 
-    static constexpr int CAPABILITIES = 11;
+    static constexpr int CAPABILITIES = 12;
     // Unknown values: no GL name or enum takes them, so the next call always differs.
     static constexpr GLuint UNKNOWN = 0xFFFFFFFFu;
 

@@ -150,6 +150,7 @@ public:
     c_D3DCUBEMAP* CreateCubeMap();
     void ReleaseCubeMap(c_D3DCUBEMAP* pCube);
     void RequestScreenshot();
+    bool IsScreenshotRequested() const { return m_bScreenshotRequested != 0; }
     void SaveScreenshot();
     // Saves the back buffer as the first free "SCREEN_%04i.BMP" of a host folder; its path, or "" when
     // it could not be saved.

@@ -180,6 +180,10 @@ void c_RENDERER::CreateTargets()
     m_pScreenMask = MakeTarget(nMaskWidth, nMaskHeight, GFXFMT_A8R8G8B8);
     m_pScreenMaskDepth = MakeDepth(nMaskWidth, nMaskHeight, GFXFMT_D24S8);
     m_bLightMapDrawn = 0;
+    // The scene and the shadow map are cleared and drawn whole in every frame that reads them.
+    for (c_D3DTEXTURE* pTarget : {m_pSceneTarget, m_pShadowColour})
+        if (pTarget && pTarget->m_pTexture)
+            pTarget->m_pTexture->m_bRedrawnEachFrame = true;
 }
 
 void c_RENDERER::CreateNoiseVolume()

@@ -260,11 +260,15 @@ void RenderGameFrame()
         pDevice->PresentFrame();
     EndPassCost("present");
     ++s_state.m_nFrames;
+    // The frame figures are those of frames drawn whole: an unseen one costs far less.
+    const bool bTimed = !pDevice->GetDevice() || !pDevice->GetDevice()->IsBackBufferUnseen();
     if (!bWorldFrame) {
-        AddMenuFrameCost(timer.End());
+        if (bTimed)
+            AddMenuFrameCost(timer.End());
         return;
     }
-    AddWorldFrameCost(timer.End());
+    if (bTimed)
+        AddWorldFrameCost(timer.End());
     SaveWorldFrameAtTurn(*pDevice);
 }
 
@@ -285,6 +289,22 @@ int RenderFrame()
     return 1;
 }
 
+CUnseenFrameScope::CUnseenFrameScope(bool bUnseen)
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (CGfxDevice* pDevice = pInterface ? pInterface->GetDevice() : nullptr) {
+        m_bWasUnseen = pDevice->IsBackBufferUnseen();
+        pDevice->SetBackBufferUnseen(bUnseen);
+    }
+}
+
+CUnseenFrameScope::~CUnseenFrameScope()
+{
+    c_D3DINTERFACE* pInterface = GetD3DInterface();
+    if (CGfxDevice* pDevice = pInterface ? pInterface->GetDevice() : nullptr)
+        pDevice->SetBackBufferUnseen(m_bWasUnseen);
+}
+
 void SetFrameDrawnListener(std::function<void()> fnListener)
 {
     s_fnFrameDrawn = std::move(fnListener);
@@ -297,6 +317,7 @@ bool CaptureWorldPicture(int nWidth, int nHeight, uint32_t* pPixels)
     IPresentationWorld* pHost = GetPresentationWorld();
     if (!pDevice || !pRenderer || !IsWorldFrame(pHost) || pDevice->m_bDeviceLost || !pDevice->FrameUpdate(-1))
         return false;
+    const CUnseenFrameScope seen(false);
     pDevice->BeginFrame(0);
     PrepareRenderer(*pRenderer, 1, pHost->GetNoSkyFlag());
     AddSceneContents(*pRenderer, pHost);

@@ -41,6 +41,19 @@ void OnRenderDeviceRestored();
 void RenderGameFrame();
 // The frame body; always 1.
 int RenderFrame();
+// While it lives, the frames drawn are frames nobody looks at (bUnseen) or frames whose picture counts
+// (!bUnseen): an unseen frame runs every step of a drawn one but leaves the back buffer's pixels as
+// they were (CGfxDevice::SetBackBufferUnseen). What it found set comes back at its end.
+class CUnseenFrameScope {
+public:
+    explicit CUnseenFrameScope(bool bUnseen);
+    ~CUnseenFrameScope();
+    CUnseenFrameScope(const CUnseenFrameScope&) = delete;
+    CUnseenFrameScope& operator=(const CUnseenFrameScope&) = delete;
+
+private:
+    bool m_bWasUnseen = false;
+};
 // Calls the listener after each frame is drawn, while its whole picture is in the back buffer (before or
 // after it is presented); an empty function ends the calls.
 void SetFrameDrawnListener(std::function<void()> fnListener);

@@ -408,6 +408,58 @@ TEST_F(CGlDeviceTest, OcclusionQueriesCountTheSamplesThatPassTheDepthTest)
     pQuery->Release();
 }
 
+// An unseen back buffer, and a target redrawn each frame, keep their pixels through clears and draws, and
+// queries begun meanwhile never answer, while any other texture target is still drawn whole (a later
+// frame may show it); once seen again, draws land.
+TEST_F(CGlDeviceTest, AnUnseenFrameLeavesTheBackBufferAndFrameTargetsButDrawsOtherTargets)
+{
+    CGfxSurface* pBackBuffer = nullptr;
+    m_pDevice->GetRenderTarget(0, &pBackBuffer);
+    CGfxTexture* pKept = nullptr;
+    CGfxTexture* pScene = nullptr;
+    for (CGfxTexture** ppTarget : {&pKept, &pScene})
+        ASSERT_EQ(m_pDevice->CreateTexture(16, 16, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, ppTarget),
+                  GFX_OK);
+    pScene->m_bRedrawnEachFrame = true;
+    CGfxQuery* pQuery = nullptr;
+    ASSERT_EQ(m_pDevice->CreateQuery(&pQuery), GFX_OK);
+    m_pDevice->BeginScene();
+    for (CGfxSurface* pSurface : {pScene->Level(0), pBackBuffer}) {
+        m_pDevice->SetRenderTarget(0, pSurface);
+        m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    }
+
+    m_pDevice->SetBackBufferUnseen(true);
+    m_pDevice->Clear(GFXCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    ASSERT_EQ(m_pDevice->IssueQuery(pQuery, false), GFX_OK);
+    DrawColoredRect(0, 0, 16, 16, 0xFF00FF00);
+    ASSERT_EQ(m_pDevice->IssueQuery(pQuery, true), GFX_OK);
+    for (CGfxTexture* pTarget : {pKept, pScene}) {
+        ASSERT_EQ(m_pDevice->SetRenderTarget(0, pTarget->Level(0)), GFX_OK);
+        m_pDevice->Clear(GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        DrawColoredRect(0, 0, 8, 16, 0xFFFFFF00);
+    }
+    m_pDevice->SetRenderTarget(0, pBackBuffer);
+    m_pDevice->WaitForDrawing();
+    EXPECT_EQ(BackBufferPixel(4, 4), 0x0000FFu);
+    EXPECT_EQ(BackBufferPixel(20, 4), 0x0000FFu);
+    EXPECT_EQ(Pixel(*pKept->Level(0), 4, 4), 0xFFFF00u);
+    EXPECT_EQ(Pixel(*pKept->Level(0), 12, 4), 0x000000u);
+    EXPECT_EQ(Pixel(*pScene->Level(0), 4, 4), 0x0000FFu);
+    uint32_t nSamples = 0;
+    EXPECT_EQ(m_pDevice->GetQueryData(pQuery, nSamples), 1);
+
+    m_pDevice->SetBackBufferUnseen(false);
+    DrawColoredRect(0, 0, 16, 16, 0xFF00FF00);
+    m_pDevice->EndScene();
+    EXPECT_EQ(BackBufferPixel(4, 4), 0x00FF00u);
+    EXPECT_EQ(BackBufferPixel(20, 4), 0x0000FFu);
+    pQuery->Release();
+    pScene->Release();
+    pKept->Release();
+    pBackBuffer->Release();
+}
+
 } // namespace
 
 namespace {

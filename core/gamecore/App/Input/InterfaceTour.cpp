@@ -16,6 +16,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/HeroItems.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
+#include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GamePresentation.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Hero/HeroDialog.h"
@@ -277,7 +278,10 @@ std::filesystem::path SaveScreenPicture(const char* szScreen)
     c_D3DINTERFACE* pInterface = GetD3DInterface();
     if (!pInterface)
         return {};
-    GetGamePresentation().RenderGameFrame();
+    {
+        const CUnseenFrameScope seen(false);
+        GetGamePresentation().RenderGameFrame();
+    }
     const std::filesystem::path folder = std::filesystem::path(ToHostPath(GetOutputFolder().GetText()).GetText()) / "Tour";
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -1295,6 +1295,29 @@ void SeedPlayTestGame()
         SeedSessionWords(PLAY_TEST_RANDOM_SEED);
 }
 
+namespace {
+
+bool ReadsPixels(const SPlayStep& step)
+{
+    return step.m_arrWords.size() >= 2 && (step.m_arrWords[0] == "print" || step.m_arrWords[0] == "wait") &&
+           step.m_arrWords[1] == "pixel";
+}
+
+} // namespace
+
+bool IsPlayTestLookingAtFrames()
+{
+    const SPlayTestState& test = PlayTest();
+    if (!test.m_bRunning)
+        return false;
+    // The step before a pixel step draws whole frames too: a frame's occlusion counts come from the one
+    // before it, so the frame a pixel step reads is the one a run that drew everything would show.
+    for (size_t i = test.m_nCurrent; i < test.m_arrSteps.size() && i <= test.m_nCurrent + 1; ++i)
+        if (ReadsPixels(test.m_arrSteps[i]))
+            return true;
+    return FramePicture().bWanted;
+}
+
 void TickPlayTest()
 {
     SPlayTestState& test = PlayTest();

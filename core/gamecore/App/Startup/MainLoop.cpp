@@ -1,5 +1,6 @@
 #include "gamecore/App/Startup/MainLoop.h"
 
+#include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/Clock.h"
 #include "enginecore/Misc/Console.h"
 #include "enginecore/Misc/ConsoleDecl.h"
@@ -23,6 +24,8 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GamePresentation.h"
+#include "gamecore/Graph/GraphicsSettings.h"
+#include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/UserInterface.h"
 #include "gamecore/network/NetworkLayer.h"
 #include "gamecore/network/TurnChecksums.h"
@@ -30,6 +33,7 @@
 #include "gamecore/Sound/GameSound.h"
 #include "platform/clock/HurriedClock.h"
 #include "platform/clock/HostClock.h"
+#include "platform/window/VideoSystem.h"
 #include "platform/x86/ArenaUse.h"
 
 #include <algorithm>
@@ -68,6 +72,8 @@ const CMainLoop* s_pLastLoop = nullptr;
 // Set by HurryMainLoop: the clock every reader uses, which the loop's waits move on.
 CHurriedClock* s_pHurriedClock = nullptr;
 int s_nLastWorldStep = -1;
+// The last frame the loop drew was drawn without its pixels.
+bool s_bLastFrameUnseen = false;
 // Turns finished and the time of the last turn-rate line, for the timing lines of the tick.
 int s_nTurnsFinished = 0;
 uint64_t s_qwTurnLineTime = 0;
@@ -549,6 +555,12 @@ void MainLoop()
     delete s_pLoop;
     s_pLoop = new CMainLoop(GetGameLoopSteps());
     s_pLoop->Run();
+    // The last frame, saved when the device goes, is drawn whole once more if nobody looked at it.
+    if (s_bLastFrameUnseen && GetGraphicsSettings().m_bSaveLastFrame) {
+        s_bLastFrameUnseen = false;
+        const CUnseenFrameScope seen(false);
+        GetGamePresentation().RenderGameFrame();
+    }
 }
 
 const CMainLoop* GetLastLoop()
@@ -646,6 +658,23 @@ int GameTick(int bFast)
     return 1;
 }
 
+namespace {
+
+// Frames nobody can see (the window is headless) are drawn without their pixels unless something reads
+// them: a play test's pixel step, a frame saved at a turn or as a screenshot, a film capture. Every other
+// step of a frame runs as before, so what the run plays and prints stays the same.
+bool IsFrameLookedAt()
+{
+    const int nWorldFrameTurn = PresentationVars().SaveWorldFrameTurn;
+    // Within two turns of the turn: a frame's occlusion counts come from the frame before it.
+    const bool bWorldFrameNear = nWorldFrameTurn > 0 && GetSession().m_nGameTurn + 2 >= nWorldFrameTurn;
+    return !IsHeadlessVideo() || IsPlayTestLookingAtFrames() || bWorldFrameNear ||
+           GetSession().m_bScreenCaptureRunning || IsAviCaptureRunning() ||
+           (GetD3DInterface() && GetD3DInterface()->IsScreenshotRequested());
+}
+
+} // namespace
+
 int RenderStep()
 {
     GetSession().m_bWindowForeground = IsMainWindowForeground();
@@ -658,6 +687,8 @@ int RenderStep()
     GetGamePresentation().UpdateCameraSmoothing();
     if (GetSession().m_bWindowForeground || GetSession().m_bScreenCaptureRunning) {
         GetGameSound().UpdateFrame();
+        s_bLastFrameUnseen = !IsFrameLookedAt();
+        const CUnseenFrameScope unseen(s_bLastFrameUnseen);
         GetGamePresentation().RenderGameFrame();
         CaptureRenderedFrame();
     }
