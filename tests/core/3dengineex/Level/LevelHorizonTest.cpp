@@ -139,7 +139,9 @@ TEST_F(LevelHorizonTest, TheHorizonFileRoundTripsClustersObjectsAndThePentagram)
         SCOPED_TRACE(testing::Message() << "cluster " << i);
         EXPECT_EQ(std::make_tuple(b.m_nX, b.m_nY, b.m_nZ), std::make_tuple(a.m_nX, a.m_nY, a.m_nZ));
         ASSERT_EQ(b.m_arrVertices.size(), a.m_arrVertices.size());
-        EXPECT_EQ(std::memcmp(b.m_arrVertices.data(), a.m_arrVertices.data(), a.m_arrVertices.size() * 20), 0);
+        // An empty list has no data to compare (and memcmp takes no null block, even of no bytes).
+        if (!a.m_arrVertices.empty())
+            EXPECT_EQ(std::memcmp(b.m_arrVertices.data(), a.m_arrVertices.data(), a.m_arrVertices.size() * 20), 0);
         EXPECT_EQ(b.m_arrIndices, a.m_arrIndices);
         ASSERT_EQ(b.m_arrWater.size(), a.m_arrWater.size());
         ASSERT_EQ(b.m_arrTrees.size(), a.m_arrTrees.size());

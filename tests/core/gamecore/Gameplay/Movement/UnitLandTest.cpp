@@ -315,8 +315,9 @@ protected:
     }
     void TearDown() override
     {
-        UnitLandTest::TearDown();
+        // Before the base ends the terrain slots: unloaded after them, the east level's terrain stays.
         m_east.UnloadLevelData();
+        UnitLandTest::TearDown();
     }
 
     // Starts a move action to (x, y) of the west level's frame and steps it until it ends.

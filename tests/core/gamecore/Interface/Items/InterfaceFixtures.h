@@ -274,13 +274,19 @@ protected:
     void TearDown() override
     {
         m_pInterface->EndScene();
+        UnloadSet();
+        SetInterfaceScale(1.0f, 1.0f);
+        std::memcpy(g_fQuadCalibration, m_afSavedCalibration, sizeof(m_afSavedCalibration));
+        CNullInterfaceTest::TearDown();
+    }
+    // Unloads the set. The textures the fixture made are on no device list, so the set's release
+    // would not free them: they are deleted first.
+    static void UnloadSet()
+    {
         for (c_D3DTEXTURE*& pTexture : InterfaceSet().arrTextures)
             delete pTexture;
         InterfaceSet().arrTextures.RemoveAll();
         UnloadInterfaceSetData();
-        SetInterfaceScale(1.0f, 1.0f);
-        std::memcpy(g_fQuadCalibration, m_afSavedCalibration, sizeof(m_afSavedCalibration));
-        CNullInterfaceTest::TearDown();
     }
     // Appends a texture to the set's list; returns its index.
     int AddTexture(int nWidth, int nHeight)
