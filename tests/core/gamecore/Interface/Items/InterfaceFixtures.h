@@ -258,7 +258,10 @@ private:
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "gamecore/Session/InterfaceScale.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 class CItemEngineTest : public CNullInterfaceTest {
 protected:
@@ -279,11 +282,15 @@ protected:
         std::memcpy(g_fQuadCalibration, m_afSavedCalibration, sizeof(m_afSavedCalibration));
         CNullInterfaceTest::TearDown();
     }
-    // Unloads the set. The textures the fixture made are on no device list, so the set's release
-    // would not free them: they are deleted first.
-    static void UnloadSet()
+    // Unloads the set. The textures the fixture made are on no device list, so no release of the set
+    // frees them (nor one the program makes when it loads a set of its own): the fixture deletes them.
+    void UnloadSet()
     {
-        for (c_D3DTEXTURE*& pTexture : InterfaceSet().arrTextures)
+        std::vector<c_D3DTEXTURE*> arrDeleted = std::exchange(m_arrMadeTextures, {});
+        for (c_D3DTEXTURE* pTexture : InterfaceSet().arrTextures)
+            if (std::find(arrDeleted.begin(), arrDeleted.end(), pTexture) == arrDeleted.end())
+                arrDeleted.push_back(pTexture);
+        for (c_D3DTEXTURE* pTexture : arrDeleted)
             delete pTexture;
         InterfaceSet().arrTextures.RemoveAll();
         UnloadInterfaceSetData();
@@ -292,6 +299,7 @@ protected:
     int AddTexture(int nWidth, int nHeight)
     {
         c_D3DTEXTURE* pTexture = c_D3DTEXTURE::CreateTexture(nWidth, nHeight, GFXFMT_A8R8G8B8, 0, 0);
+        m_arrMadeTextures.push_back(pTexture);
         return InterfaceSet().arrTextures.Add(pTexture);
     }
     c_D3DTEXTURE* Texture(int nIndex) { return InterfaceSet().arrTextures[nIndex]; }
@@ -304,4 +312,5 @@ protected:
     }
 
     float m_afSavedCalibration[4][2] = {};
+    std::vector<c_D3DTEXTURE*> m_arrMadeTextures;
 };
