@@ -71,7 +71,8 @@ void c_ENTITY::ReplaceParent(c_ENTITY* pParent)
 {
     if (m_pParent)
         m_pParent->OnChildDetached();
-    m_pParent = static_cast<c_ENTITY_MODEL*>(pParent);
+    // Only a model can be a parent: anything else is stored as none.
+    m_pParent = AsModel(pParent);
     m_nParentLocator = -1;
     m_nOwnLocator = -1;
     m_strParentLocator.clear();
@@ -81,14 +82,10 @@ void c_ENTITY::ReplaceParent(c_ENTITY* pParent)
 
 void c_ENTITY::SetParentByIndex(c_ENTITY* pParent, int nParentLocator)
 {
-    ReplaceParent(pParent);
-    if (!pParent)
-        return;
     c_ENTITY_MODEL* pModel = AsModel(pParent);
-    if (!pModel) {
-        m_pParent = nullptr;
+    ReplaceParent(pModel);
+    if (!pModel)
         return;
-    }
     if (!pModel->EnsureLoaded(0))
         m_nParentLocator = nParentLocator;
     else if (pModel->IsValidLocatorIndex(nParentLocator))

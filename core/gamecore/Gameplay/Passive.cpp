@@ -827,6 +827,9 @@ void CPassive::ReleaseEntity(int nMode)
 
 void CPassive::RemoveFromLevel(int bFull)
 {
+    // The level's cells may hold the only reference: leaving them must not free the object mid-call.
+    CRef<CStoreable> hold;
+    hold.Share(this);
     DropDynamic();
     for (SPassiveSubObject& sub : m_arrSubObjects) {
         if (sub.m_pObject && sub.m_pObject->HasFlag(OBJECT_FLAG_LINKED))

@@ -19,8 +19,9 @@ constexpr uint32_t BIG_LATENCY_MS = 100;
 // The colour a "<0x%08x>" text of the language names; 0 when it names none.
 uint32_t LanguageColour(const char* szKey)
 {
+    const CSStringW strTranslated = TranslateText(szKey);
     std::string strText;
-    for (const char16_t c : TranslateText(szKey).GetView())
+    for (const char16_t c : strTranslated.GetView())
         strText += c < 0x80 ? char(c) : '?';
     unsigned int nColour = 0;
     return std::sscanf(strText.c_str(), "<0x%08x>", &nColour) == 1 ? nColour : 0;

@@ -87,6 +87,11 @@ void CUnit::RemoveItem(CGeneric* pObject)
     CRef<CGeneric> item = *it;
     m_arrItems.erase(it);
     ForgetOwnership(item.Get());
+    // A model part that shows the item borrows the item's entity: it lets go now, as the item may be
+    // freed before the parts are next rebuilt (and a glow refreshed meanwhile walks every part).
+    for (SCharacterMesh::SPart& part : m_mesh.parts)
+        if (part.pBorrowed == &item->GetEntityHolder())
+            part.Clear();
     RefreshGlow();
 }
 

@@ -80,7 +80,8 @@ void c_LAVATINFO::Normalize()
         return;
     uint8_t nFirstKind = nKind1;
     uint8_t nSecondKind = nKind2;
-    float arrWeights[2] = {std::clamp(fWeight1, 0.0f, 1.0f), std::clamp(fWeight2, 0.0f, 1.0f)};
+    const float fFirst = fWeight1, fSecond = fWeight2;
+    float arrWeights[2] = {std::clamp(fFirst, 0.0f, 1.0f), std::clamp(fSecond, 0.0f, 1.0f)};
     if (arrWeights[0] < 0.0001f)
         nFirstKind = 0;
     if (arrWeights[1] < 0.0001f)

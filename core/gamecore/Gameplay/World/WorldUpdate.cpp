@@ -388,10 +388,16 @@ void CWorld::ReleaseOnUnload(CStoreable* pObject)
         return;
     }
     // Held by something besides the cell: it outlives the cell grid, so it must no longer count as
-    // alive and linked into a cell that is about to be freed.
+    // alive and linked into a cell that is about to be freed. As at the level's own end (which no longer
+    // finds it in a cell) it lets go of what it holds, or objects holding each other (a mount and its
+    // rider, a hero and its companions) would never be freed, and it no longer points at the level,
+    // which its holder may outlive.
     if (pObject->GetRefCount() > 1) {
         pObject->SetFlags(nFlags & ~(OBJECT_FLAG_LINKED | OBJECT_FLAG_ALIVE));
         pObject->OnShowHide(0);
+        pObject->ReleaseEntity(0);
+        if (pObject->GetLevel() == this)
+            pObject->SetLevel(nullptr);
     }
 }
 

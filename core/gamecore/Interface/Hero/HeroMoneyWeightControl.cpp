@@ -255,5 +255,5 @@ void CHeroMoneyWeightControl::CreateGoldDragItem()
         return;
     }
     AddDialogItem(pButton);
-    pButton->SetInventoryItem(gold.m_nTemplateId, gold.GetSlotObject());
+    pButton->SetInventoryItem(gold.m_nTemplateId, InventoryButtonBlock(gold).data());
 }

@@ -194,16 +194,17 @@ int CCheckUpdatesConnectionInfoDialog::WindowProc(int nMessage, int nWParam, int
 {
     if (nMessage == DMSG_COMMAND) {
         switch (nWParam) {
+        // Each screen shown closes this one: nothing of it is touched afterwards.
         case ID_UPDATE_CONNECTION_SETTINGS:
             ShowMainMenuDialog(MAIN_MENU_CHECK_UPDATES_SETTINGS, 0);
-            break;
+            return 1;
         case ID_MENU_BACK:
             ShowMainMenuDialog(MAIN_MENU_SCREEN, 0);
             return 1;
         case ID_MENU_SECOND:
             // Without settings: the default order of connections, whatever was applied before.
             ShowMainMenuDialog(MAIN_MENU_CHECK_UPDATES, 0);
-            break;
+            return 1;
         default:
             break;
         }

@@ -8,6 +8,7 @@
 #include "gamecore/Gameplay/Hero/ItemMeasures.h"
 #include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
+#include "gamecore/Gameplay/Units/InventoryItem.h"
 #include "gamecore/Graph/AsyncTexLoader.h"
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/ToolTipCtrl.h"
@@ -54,6 +55,16 @@ void DrawClippedPanels(CInterfaceItem& item, const SInterfaceRect& clip)
 bool RectsIntersect(const SInterfaceRect& a, const SInterfaceRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::vector<uint8_t> InventoryButtonBlock(const CInventoryItem& item)
+{
+    std::vector<uint8_t> arrBlock(INVENTORY_BLOCK_SIZE, 0);
+    const uint8_t* pSource = item.m_nKind == ITEM_KIND_EQUIPMENT ? item.GetEquipmentBlock() : item.GetSlotObject();
+    const size_t nSize = item.m_nKind == ITEM_KIND_EQUIPMENT ? ITEM_EQUIPMENT_BLOCK_SIZE : item.m_arrParams.size();
+    if (pSource)
+        std::memcpy(arrBlock.data(), pSource, std::min<size_t>(nSize, arrBlock.size()));
+    return arrBlock;
 }
 
 SInterfaceRect FitItemPicture(int nWidth, int nHeight, int nCellsWide, int nCellsHigh, float fAspect)

@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CAsyncTextureItem;
+class CInventoryItem;
 
 constexpr int INVENTORY_BLOCK_SIZE = 154;
 constexpr int TEMPLATE_INVENTORY_BUTTON = 20;
@@ -28,6 +30,9 @@ std::string InventoryEffectPictureTexture(const char* szPictureName, float (&afR
 // Cuts a screen rectangle to a clip rectangle, moving the matching texel sides in proportion.
 void ClipPicture(SInterfaceRect& screen, SInterfaceRect& texels, const SInterfaceRect& clip);
 bool RectsIntersect(const SInterfaceRect& a, const SInterfaceRect& b);
+// The item's block as a button takes it: its equipment block or its own params, cut or filled with zeros
+// to the button's size (a button reads a whole block, and an item's own params can be shorter).
+std::vector<uint8_t> InventoryButtonBlock(const CInventoryItem& item);
 
 class CInventoryItemButton : public CSButton {
 public:

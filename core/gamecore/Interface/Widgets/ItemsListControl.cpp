@@ -50,17 +50,6 @@ bool CellExtents(const CInterfaceInventoryItem& cell, SItemExtents& extents)
     return cell.HasItem() && GetStoredItemExtents(cell.m_item, extents) != 0;
 }
 
-// A cell's parameter block as the item button takes it: 154 bytes, the rest of a shorter block zeroed.
-std::vector<uint8_t> ButtonBlockOf(const CInventoryItem& item)
-{
-    std::vector<uint8_t> arrBlock(INVENTORY_BLOCK_SIZE, 0);
-    const uint8_t* pSource = item.m_nKind == ITEM_KIND_EQUIPMENT ? item.GetEquipmentBlock() : item.GetSlotObject();
-    const size_t nSize = item.m_nKind == ITEM_KIND_EQUIPMENT ? ITEM_EQUIPMENT_BLOCK_SIZE : item.m_arrParams.size();
-    if (pSource)
-        std::memcpy(arrBlock.data(), pSource, std::min<size_t>(nSize, arrBlock.size()));
-    return arrBlock;
-}
-
 // The two shorts at bytes 8-11 of an equipment block.
 bool SameEquipmentShorts(const CInventoryItem& a, const CInventoryItem& b)
 {
@@ -407,7 +396,7 @@ void CItemsListControl::SetCellItem(int nId, int nLabelId, const CInterfaceInven
     pButton->SetStateBits(CTRL_CHECKED, bSelected ? 1 : 0);
     pButton->SetStateBits(CTRL_MARKED, cell.m_bMarked);
     if (cell.HasItem())
-        pButton->SetInventoryItem(cell.m_item.m_nTemplateId, ButtonBlockOf(cell.m_item).data());
+        pButton->SetInventoryItem(cell.m_item.m_nTemplateId, InventoryButtonBlock(cell.m_item).data());
     else
         pButton->ClearItem();
     SetCountLabel(nLabelId, cell.m_item.m_nCount);

@@ -133,17 +133,21 @@ TEST_F(LevelHorizonTest, TheHorizonFileRoundTripsClustersObjectsAndThePentagram)
     c_LEVEL_HORIZON loaded;
     ASSERT_TRUE(loaded.Load(strPath.c_str()));
     ASSERT_EQ(loaded.m_arrClusters.size(), 2u);
+    // An empty list has no block to compare (memcmp takes no null block, even of no bytes).
+    const auto SameBytes = [](const void* pA, const void* pB, size_t nBytes) {
+        return nBytes == 0 || std::memcmp(pA, pB, nBytes) == 0;
+    };
     for (size_t i = 0; i < 2; ++i) {
         const c_LEVEL_HORIZON_CLUSTER& a = *m_horizon->m_arrClusters[i];
         const c_LEVEL_HORIZON_CLUSTER& b = *loaded.m_arrClusters[i];
         SCOPED_TRACE(testing::Message() << "cluster " << i);
         EXPECT_EQ(std::make_tuple(b.m_nX, b.m_nY, b.m_nZ), std::make_tuple(a.m_nX, a.m_nY, a.m_nZ));
         ASSERT_EQ(b.m_arrVertices.size(), a.m_arrVertices.size());
-        EXPECT_EQ(std::memcmp(b.m_arrVertices.data(), a.m_arrVertices.data(), a.m_arrVertices.size() * 20), 0);
+        EXPECT_TRUE(SameBytes(b.m_arrVertices.data(), a.m_arrVertices.data(), a.m_arrVertices.size() * 20));
         EXPECT_EQ(b.m_arrIndices, a.m_arrIndices);
         ASSERT_EQ(b.m_arrWater.size(), a.m_arrWater.size());
         ASSERT_EQ(b.m_arrTrees.size(), a.m_arrTrees.size());
-        EXPECT_EQ(std::memcmp(b.m_arrTrees.data(), a.m_arrTrees.data(), a.m_arrTrees.size() * 20), 0);
+        EXPECT_TRUE(SameBytes(b.m_arrTrees.data(), a.m_arrTrees.data(), a.m_arrTrees.size() * 20));
     }
     EXPECT_GT(loaded.m_arrClusters[0]->GetTreeCount(), 0);
     EXPECT_EQ(loaded.m_nNextId, 42);

@@ -151,7 +151,7 @@ TEST_F(CRendererTest, TerrainValuesAtASegmentsMidpointAreItsCellsWater)
     c_VECTOR vWetColour{}, vWetValues{};
     pTerrain->GetCellNode(1, 0)->GetWater(vWetColour, vWetValues);
     for (const auto& c : arrCases) {
-        SCOPED_TRACE(c.arrSegment[0].x);
+        SCOPED_TRACE(float(c.arrSegment[0].x));  // a copy: the packed vectors lie unaligned in the table
         c_VECTOR vColour{9, 9, 9, 9}, vValues{9, 9, 9, 9};
         GetTerrainValuesAtMidpoint(*m_pRenderer, c.arrSegment, vColour, vValues);
         const c_VECTOR vExpectedColour = c.bWater ? vWetColour : c_VECTOR{};

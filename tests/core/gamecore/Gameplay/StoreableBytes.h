@@ -9,6 +9,7 @@
 #include "enginecore/StdLib/Ref.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Storeable.h"
+#include "gamecore/Gameplay/World/World.h"
 
 // The object's stored form (with whatever it refers to).
 inline std::vector<uint8_t> StoreObject(CStoreable& object)
@@ -44,4 +45,13 @@ inline CRef<CStoreable> LoadObject(const std::vector<uint8_t>& arrBytes)
     if (!bOk)
         loaded.Release();
     return loaded;
+}
+
+// An object read alone brings a copy of the level it stood in, which only its level pointer names (a
+// game's list of levels would own it): the test deletes the copy, and the object no longer points at it.
+inline void ReleaseReadLevel(CStoreable& object)
+{
+    CWorld* pLevel = object.GetLevel();
+    object.SetLevel(nullptr);
+    delete pLevel;
 }

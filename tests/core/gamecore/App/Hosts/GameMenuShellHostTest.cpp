@@ -29,6 +29,8 @@ protected:
     {
         while (CSDialog* pFront = GetFrontDialog())
             pFront->DestroyWindow();
+        // The game's end lets the map go; held to the program's exit it would outlive the set's states.
+        SetMapDialog(false, false);
         GetSession().m_bGameRunning = 0;
         SetGameMenuHost(m_pPreviousMenu);
         SetOptionsHost(m_pPreviousOptions);

@@ -154,12 +154,13 @@ TEST_F(CursorTargetsTest, TheAimPointIsTheMiddleOfTheBodyBoxesTurnedWithTheObjec
         {"Door", 128, {0, 92, 80}},
         {"Knight", 64, {0, 0, 90}},
     };
+    // The packed offsets lie unaligned in the table: they are compared as values.
     for (const auto& c : cases) {
         CStoreable* pObject = Place(c.szParams, 3000, 3000, GROUND, c.nYaw);
         const CSPoint3D at = AimPointOf(*pObject);
-        EXPECT_EQ(at.x - 3000, c.offset.x) << c.szParams << " " << int(c.nYaw);
-        EXPECT_EQ(at.y - 3000, c.offset.y) << c.szParams << " " << int(c.nYaw);
-        EXPECT_EQ(at.z - GROUND, c.offset.z) << c.szParams << " " << int(c.nYaw);
+        EXPECT_EQ(at.x - 3000, +c.offset.x) << c.szParams << " " << int(c.nYaw);
+        EXPECT_EQ(at.y - 3000, +c.offset.y) << c.szParams << " " << int(c.nYaw);
+        EXPECT_EQ(at.z - GROUND, +c.offset.z) << c.szParams << " " << int(c.nYaw);
     }
 }
 

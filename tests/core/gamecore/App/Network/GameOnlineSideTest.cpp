@@ -93,7 +93,7 @@ TEST_F(GameOnlineSide, AnotherUsersHeroIsMadeFromTheLocalHerosRecordAndStandsNea
     EXPECT_EQ(pHero->GetLevel(), GetCurrentLevel());
     EXPECT_NEAR(pHero->GetPosition().x, 1200, 320);
     EXPECT_NEAR(pHero->GetPosition().y, 1300, 320);
-    EXPECT_EQ(pHero->GetStats().m_nHitPoints, pHero->GetStats().m_anMaxima[0]) << "a received hero starts whole";
+    EXPECT_EQ(+pHero->GetStats().m_nHitPoints, +pHero->GetStats().m_anMaxima[0]) << "a received hero starts whole";
     EXPECT_NE(pHero, GetLocalHero());
 
     // A summary received again replaces the copy under the same handle, where it stood.

@@ -86,6 +86,22 @@ TEST_F(CCharacterTest, LookPartsAndTheWornWeaponFillTheirParts)
     EXPECT_EQ(mesh.weaponBackSlot[0], 1);
 }
 
+// A part borrows a worn item's entity; the item taken off may be freed before the parts are rebuilt, so
+// no part may still borrow from it (a glow refreshed meanwhile walks every part).
+TEST_F(CCharacterTest, AnItemTakenOffLeavesNoPartBorrowingItsEntity)
+{
+    CUnit* pUnit = Make("Swordsman");
+    ASSERT_NE(pUnit, nullptr);
+    SCharacterMesh& mesh = Built(*pUnit);
+    CRef<CGeneric> sword;
+    sword.Share(pUnit->GetWeaponByKey(0));
+    ASSERT_TRUE(sword);
+    ASSERT_EQ(mesh.parts[8].pBorrowed, &sword->GetEntityHolder());
+    pUnit->RemoveItem(sword.Get());
+    for (int i = 0; i < CHARACTER_PART_COUNT; ++i)
+        EXPECT_NE(mesh.parts[i].pBorrowed, &sword->GetEntityHolder()) << i;
+}
+
 TEST_F(CCharacterTest, TheSameSeedGivesTheSameLookAfterStoreAndRestore)
 {
     std::set<std::string> setHairSeen;

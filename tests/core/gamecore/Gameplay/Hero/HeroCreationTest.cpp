@@ -383,7 +383,7 @@ TEST_F(HeroCreationTest, TheOnlineSummaryShowsTheHeroAsOthersSeeIt)
         EXPECT_EQ(record.m_Data.m_nTemplateId, Id("Hero"));
         EXPECT_EQ(record.m_Data.m_anLookParts[2], 6);
         EXPECT_EQ(record.m_Data.m_Stats.m_nLevel, 3);
-        EXPECT_EQ(record.m_Data.m_Stats.m_nExperience, 1234);
+        EXPECT_EQ(+record.m_Data.m_Stats.m_nExperience, 1234);
         EXPECT_EQ(record.m_Data.m_aEquipped[4].m_nKind, ITEM_KIND_NONE);
         if (bConjured) {
             EXPECT_EQ(record.m_Data.m_aEquipped[0].m_nKind, ITEM_KIND_NONE);

@@ -90,7 +90,7 @@ TEST_F(HeroGameplayDataTest, TheStartingItemsGoOntoTheGridAndTheDefaultEquipment
     EXPECT_EQ(data.m_Stats.m_nSkillPoints, -32768);
     EXPECT_EQ(data.m_Stats.m_anBaseSkills[39], 12);
     EXPECT_EQ(data.m_Stats.m_nLevel, 1);
-    EXPECT_EQ(data.m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS], MAX_HIT_POINTS);
+    EXPECT_EQ(+data.m_Stats.m_anMaxima[STATS_MAX_HIT_POINTS], MAX_HIT_POINTS);
     // Two daggers of one cell by two, side by side; the text that names nothing is skipped.
     ASSERT_EQ(data.m_aInventory.size(), 2u);
     EXPECT_EQ(data.m_aInventory[0].m_nEntryId, 1);

@@ -13,6 +13,7 @@
 #include "../LoadedLevelTest.h"
 #include "HeroRulesLevelTest.h"
 #include "common/ArchiveBytes.h"
+#include "core/gamecore/Gameplay/StoreableBytes.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "gamecore/Gameplay/Artefact.h"
 #include "gamecore/Gameplay/Container.h"
@@ -291,6 +292,8 @@ TEST_F(HeroItemsTest, AShopKeepsStockFactorsAndVisitorsThroughItsStoredForm)
     EXPECT_EQ(pLoaded->GetSellFactor(10), 40);
     EXPECT_NE(pLoaded->GetUnitFlags() & UNIT_SHOP_TRADED, 0u);
     EXPECT_EQ(pLoaded->GetNextEntryId(), 10) << "new stock continues after the highest entry id";
+    ReleaseReadLevel(*pLoaded);
+    pLoaded->Release();
 }
 
 namespace {

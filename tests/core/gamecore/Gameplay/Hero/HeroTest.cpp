@@ -633,7 +633,7 @@ TEST_F(HeroTest, DamageRecordsShareTheExperienceOfAKill)
     EXPECT_EQ(pHero->GetStats().m_nExperience * 100 + pHero->GetStats().m_nExperienceFraction,
               nExperience * 100 + nFraction + 750);
     EXPECT_TRUE(pHero->m_aHitSuccess.empty());
-    EXPECT_EQ(pOther->GetStats().m_nExperience, 0) << "a hero that never hit gains nothing";
+    EXPECT_EQ(+pOther->GetStats().m_nExperience, 0) << "a hero that never hit gains nothing";
 }
 
 // A summoned unit's hits count for the hero that summoned it, and for no other.

@@ -9,6 +9,7 @@
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "tools/lib/LevelWriter.h"
 
@@ -29,6 +30,8 @@ protected:
         }
         m_arrPlaced.clear();
         m_level.UnloadLevelData();
+        // The terrain the level's read built, as a game's end frees it.
+        FreeLevelTerrainSlots();
         ResetRouteSearch();
         CWorldParamsTest::TearDown();
     }

@@ -4,6 +4,7 @@
 
 #include "FlyerTestLevel.h"
 #include "common/ArchiveBytes.h"
+#include "core/gamecore/Gameplay/StoreableBytes.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
 #include "gamecore/Gameplay/Movement/UnitMoveActions.h"
 
@@ -155,6 +156,7 @@ TEST_F(UnitFlyableTest, AStoredFlyerReadsBackWithEveryField)
               std::vector<uint8_t>(arrSecond.end() - nTail, arrSecond.end()));
     CUnitBase* pOwner = pLoaded->GetOwner();
     pOwner->SetMoveCtrl(nullptr);
+    ReleaseReadLevel(*pOwner);
     pLoaded->Release();
     pOwner->Release();
 }

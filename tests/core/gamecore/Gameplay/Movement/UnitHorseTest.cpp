@@ -10,6 +10,7 @@
 #include "../CommandPoolFull.h"
 #include "../Units/CombatTestWorld.h"
 #include "common/ArchiveBytes.h"
+#include "core/gamecore/Gameplay/StoreableBytes.h"
 #include "../Units/RidingRulesDouble.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
@@ -276,6 +277,7 @@ TEST_F(UnitHorseTest, TheRidingStateSurvivesTheStoredForm)
     CUnitBase* pOwner = pCopy->GetOwner();
     ASSERT_NE(pOwner, nullptr);
     pOwner->SetMoveCtrl(nullptr);
+    ReleaseReadLevel(*pOwner);
     pCopy->Release();
     pOwner->Release();
 }

@@ -7,6 +7,7 @@
 
 #include "MovementTestLevel.h"
 #include "common/ArchiveBytes.h"
+#include "core/gamecore/Gameplay/StoreableBytes.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Gate.h"
@@ -292,6 +293,7 @@ TEST_F(UnitLandTest, AControllerStoredMidRouteReadsBackTheSame)
     for (CUnitLand* pCtrl : {pLoaded, pAgain}) {
         CUnitBase* pOwner = pCtrl->GetOwner();
         pOwner->SetMoveCtrl(nullptr);
+        ReleaseReadLevel(*pOwner);
         pCtrl->Release();
         pOwner->Release();
     }
@@ -315,8 +317,9 @@ protected:
     }
     void TearDown() override
     {
-        UnitLandTest::TearDown();
+        // Before the base ends the terrain slots: unloaded after them, the east level's terrain stays.
         m_east.UnloadLevelData();
+        UnitLandTest::TearDown();
     }
 
     // Starts a move action to (x, y) of the west level's frame and steps it until it ends.

@@ -114,8 +114,11 @@ TEST_F(UnitTeleportTest, TheShellPreparesTheLevelOfTheLocalHerosTeleportAndMakes
 
     SetLocalHeroLevelHost(pOld);
     pHero->SetLocalHeroCtrl(nullptr);
-    for (CUnitBase* pUnit : {static_cast<CUnitBase*>(pHero), pKnight})
+    // The other level ends with the test, before the fixture lets its units go: they must not point at it.
+    for (CUnitBase* pUnit : {static_cast<CUnitBase*>(pHero), pKnight}) {
         pUnit->RemoveFromLevel(1);
+        pUnit->SetLevel(nullptr);
+    }
     other.UnloadLevelData();
 }
 

@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Sound/SoundDefinitions.h"
@@ -103,6 +104,8 @@ protected:
             pObject->Release();
         }
         m_level.UnloadLevelData();
+        // The terrain the level's read built, as a game's end frees it.
+        FreeLevelTerrainSlots();
         FreeParameters();
     }
 

@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/UnitBase.h"
 #include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/ScriptRuntime/UnitOrderDispatch.h"
+#include "gamecore/ScriptRuntime/ZarnoCVM.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/ParWriter.h"
 #include "tools/lib/WorldParams.h"
@@ -273,11 +274,14 @@ TEST_F(UnitBaseOrders, StoredUnitKeepsOrdersListScriptControllerAndLoot)
         archive.WriteObjectRef(m_pUnit);
     });
     CSObject* pObject = nullptr;
+    // As a game's read does, the read holds the script unit it makes until it ends.
+    BeginNotingReadUnits();
     first.Read([&](CSArchive& archive) {
         archive.SetVersion(SAVE_VERSION);
         archive.ReadObjectRef(pObject, CLASS_ID_UNIT_BASE);
         EXPECT_TRUE(archive.IsOk());
     });
+    EndNotingReadUnits(false);
     auto* pLoaded = dynamic_cast<CUnitBase*>(pObject);
     ASSERT_NE(pLoaded, nullptr);
     ASSERT_NE(pLoaded->GetCurrentOrder(), nullptr);

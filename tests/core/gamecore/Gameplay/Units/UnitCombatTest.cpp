@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ArchiveBytes.h"
+#include "core/gamecore/Gameplay/StoreableBytes.h"
 #include "core/gamecore/Gameplay/Units/CombatTestRules.h"
 #include "core/gamecore/Gameplay/Units/CombatTestWorld.h"
 #include "enginecore/Misc/SessionWords.h"
@@ -269,6 +270,7 @@ TEST_F(UnitCombatTest, SwingStoredBeforeItsBlowKeepsTheBlowToCome)
     m_arrMade.push_back(pLoaded);
     EXPECT_EQ(pLoaded->GetNextMarkerFrame(), pAttacker->GetNextMarkerFrame());
     EXPECT_EQ(pLoaded->GetAnimFrame(), pAttacker->GetAnimFrame());
+    ReleaseReadLevel(*pLoaded);
 }
 
 TEST_F(UnitCombatTest, RefusedCombinationBlendsBackAndTheEngagementGoesOn)

@@ -436,13 +436,13 @@ TEST_F(UnitMagicTest, AHitGivesItsParalysisAnEffectAndStartsTrails)
         ASSERT_EQ(pTarget->CountEffectsWith(c.nFlag), 1) << c.szCase;
         const CPotionItem& effect = pTarget->GetEffects()[static_cast<size_t>(pTarget->FindEffectByFlags(c.nFlag))];
         EXPECT_EQ(effect.m_nTurnsLeft, c.nTurns) << c.szCase;
-        EXPECT_EQ(effect.m_nVisualParams, GetUpdateIdByName("Spark")) << c.szCase;
+        EXPECT_EQ(+effect.m_nVisualParams, GetUpdateIdByName("Spark")) << c.szCase;
     }
 
     pTarget->GetEffects().clear();
     m_rules.fnApply = [](CUnit& unit) { unit.AddActiveEffect(nullptr).m_nEffectFlags = EFFECT_TRAIL; };
     ASSERT_EQ(pMage->ApplyMagicHit(*pTarget, 0), 1);
-    EXPECT_EQ(pTarget->GetEffects()[0].m_nTrailTrapParams, GetUpdateIdByName("SpikeTrap"));
+    EXPECT_EQ(+pTarget->GetEffects()[0].m_nTrailTrapParams, GetUpdateIdByName("SpikeTrap"));
     EXPECT_EQ(FindTrapNear(m_level, pTarget->GetPosition()), nullptr) << "the trail starts where the target stands";
     pTarget->GetEffects()[0].m_nTurnsLeft = -1;
     pTarget->SetPosition({2400, 2000, pTarget->GetPosition().z}, pTarget->GetDirection());

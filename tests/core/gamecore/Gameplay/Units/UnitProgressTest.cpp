@@ -37,7 +37,7 @@ TEST_F(UnitProgressTest, AHeldClubsChargeIsSpentFirstAndFilledLast)
     for (const Spend& c : aSpends) {
         set(50, 30);
         EXPECT_EQ(pUnit->SpendMagicPoints(c.nAmount), c.nPaid) << c.nAmount;
-        EXPECT_EQ(pUnit->GetStats().m_nMagicPoints, c.nOwn) << c.nAmount;
+        EXPECT_EQ(+pUnit->GetStats().m_nMagicPoints, c.nOwn) << c.nAmount;
         EXPECT_EQ(pClub->GetStoredPoints(), c.nCharge) << c.nAmount;
     }
 
@@ -48,11 +48,11 @@ TEST_F(UnitProgressTest, AHeldClubsChargeIsSpentFirstAndFilledLast)
     for (const Set& c : aSets) {
         set(50, 30);
         pUnit->SetMagicPoints(c.nValue);
-        EXPECT_EQ(pUnit->GetStats().m_nMagicPoints, c.nOwn) << c.nValue;
+        EXPECT_EQ(+pUnit->GetStats().m_nMagicPoints, c.nOwn) << c.nValue;
         EXPECT_EQ(pClub->GetStoredPoints(), c.nCharge) << c.nValue;
     }
     set(100, 20);
     pUnit->AddMagicPoints(-30);
-    EXPECT_EQ(pUnit->GetStats().m_nMagicPoints, 90) << "a loss empties the club first";
+    EXPECT_EQ(+pUnit->GetStats().m_nMagicPoints, 90) << "a loss empties the club first";
     EXPECT_EQ(pClub->GetStoredPoints(), 0);
 }

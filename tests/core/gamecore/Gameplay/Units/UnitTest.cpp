@@ -110,11 +110,13 @@ protected:
     CUnit* m_pUnit = nullptr;
 };
 
+// The statistics and effect records are packed: their 32-bit fields are compared as values (unary +), as
+// a reference to one can be unaligned.
 TEST_F(UnitTest, HitPointsLiveInTheStatisticsAndRegenerateWithACarry)
 {
     EXPECT_EQ(m_pUnit->GetClassId(), CUnit::CLASS_ID);
     EXPECT_EQ(m_pUnit->GetHitPoints(), 120);
-    EXPECT_EQ(m_pUnit->GetStats().m_nHitPoints, 120);
+    EXPECT_EQ(+m_pUnit->GetStats().m_nHitPoints, 120);
     m_pUnit->SetHitPoints(-5);
     EXPECT_EQ(m_pUnit->GetHitPoints(), 0);
     m_pUnit->SetHitPoints(500);
@@ -155,14 +157,14 @@ TEST_F(UnitTest, ExperienceKeepsHundredthsAndSaturates)
 {
     m_pUnit->GetStats().m_nExperienceFraction = 80;
     m_pUnit->AddExperience(0, 250);
-    EXPECT_EQ(m_pUnit->GetStats().m_nExperience, 3);
+    EXPECT_EQ(+m_pUnit->GetStats().m_nExperience, 3);
     EXPECT_EQ(m_pUnit->GetStats().m_nExperienceFraction, 30);
     m_pUnit->AddExperience(-5, 0);
-    EXPECT_EQ(m_pUnit->GetStats().m_nExperience, 3);
+    EXPECT_EQ(+m_pUnit->GetStats().m_nExperience, 3);
     m_pUnit->GetStats().m_nExperience = std::numeric_limits<int32_t>::max() - 1;
     const int16_t nLevel = m_pUnit->GetStats().m_nLevel;
     m_pUnit->AddExperience(1000, 0);
-    EXPECT_EQ(m_pUnit->GetStats().m_nExperience, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(+m_pUnit->GetStats().m_nExperience, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(m_pUnit->GetStats().m_nLevel, nLevel) << "the highest experience never changes the level";
     m_pUnit->AddAttributePoints(40000);
     EXPECT_EQ(m_pUnit->GetStats().m_nAttributePoints, 32767);
@@ -280,7 +282,7 @@ TEST_F(UnitTest, PotionsHealAddEffectsOrGoToTheRulesScript)
     ASSERT_EQ(m_pUnit->GetEffects().size(), 1u);
     const CPotionItem& effect = m_pUnit->GetEffects()[0];
     EXPECT_EQ(effect.m_nTurnsLeft, 32767);
-    EXPECT_EQ(effect.m_nEffectFlags, 0x400u);
+    EXPECT_EQ(+effect.m_nEffectFlags, 0x400u);
     EXPECT_EQ(effect.m_anAttributeMods[0], 32767);
     EXPECT_EQ(effect.m_anSkillMods[39], -3);
 
@@ -381,9 +383,9 @@ TEST_F(UnitTest, StoredUnitWritesBackTheBytesItWasReadFrom)
     });
     auto* pLoaded = dynamic_cast<CUnit*>(pObject);
     ASSERT_NE(pLoaded, nullptr);
-    EXPECT_EQ(pLoaded->GetStats().m_nExperience, 0x12345678);
+    EXPECT_EQ(+pLoaded->GetStats().m_nExperience, 0x12345678);
     ASSERT_EQ(pLoaded->GetEffects().size(), 1u);
-    EXPECT_EQ(pLoaded->GetEffects()[0].m_nSourceParams, GetUpdateIdByName("Coin"));
+    EXPECT_EQ(+pLoaded->GetEffects()[0].m_nSourceParams, GetUpdateIdByName("Coin"));
     ASSERT_EQ(pLoaded->GetMagicSlots().size(), 3u);
     EXPECT_EQ(pLoaded->GetMagicSlots()[1].m_arrCards.size(), 1u);
     const SUnitScriptRecord& record = pLoaded->GetScriptRecord();

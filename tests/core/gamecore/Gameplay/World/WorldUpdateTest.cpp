@@ -199,6 +199,7 @@ TEST_F(WorldUpdate, UnloadLetsHeldObjectsGoUnlinkedAndNotAlive)
     m_level.UnloadLevelData();
     for (CProbe* pProbe : {pHeld, pNeighbour}) {
         EXPECT_EQ(pProbe->GetRefCount(), 1);
+        EXPECT_EQ(pProbe->GetLevel(), nullptr) << "its holder may outlive the level";
         EXPECT_FALSE(pProbe->HasFlag(OBJECT_FLAG_LINKED));
         EXPECT_FALSE(pProbe->HasFlag(OBJECT_FLAG_ALIVE));
         EXPECT_EQ(pProbe->GetNext(), nullptr);

@@ -130,6 +130,12 @@ protected:
             SetInterfaceTextEngine(m_pPreviousText);
         InterfaceRoot().pActive.Release();
         SetInterfaceScreenSize(0, 0, 0);
+        // The font is the fixture's: the set's unload, which deletes its fonts through an installed
+        // text engine, must not free it a second time.
+        CSArray<CInterfaceFont*>& arrFonts = InterfaceSet().arrFonts;
+        for (int i = arrFonts.GetSize() - 1; i >= 0; --i)
+            if (arrFonts[i] == m_pFont)
+                arrFonts.RemoveAt(i);
         CItemEngineTest::TearDown();
         delete m_pFont;
     }

@@ -183,7 +183,8 @@ TEST_F(VideoCutsceneDialogTest, InARunningGameTheScreenDisplayStaysForTheSubtitl
 {
     GetSession().m_bGameRunning = 1;
     m_ui.UpdateTick();
-    CRef<CScreenDisplayDialog> pDisplay(ScreenDisplay());
+    CRef<CScreenDisplayDialog> pDisplay;
+    pDisplay.Share(ScreenDisplay());
     ASSERT_NE(pDisplay.Get(), nullptr);
     PlayVideoCutscene("Videos\\Intro.avi", 0, 0);
     m_ui.OpenVideoCutscene("Videos\\Intro.avi", 0);

@@ -258,7 +258,10 @@ private:
 #include "core/3dengineex/D3DInterface/NullInterfaceFixture.h"
 #include "gamecore/Session/InterfaceScale.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 class CItemEngineTest : public CNullInterfaceTest {
 protected:
@@ -274,18 +277,29 @@ protected:
     void TearDown() override
     {
         m_pInterface->EndScene();
-        for (c_D3DTEXTURE*& pTexture : InterfaceSet().arrTextures)
-            delete pTexture;
-        InterfaceSet().arrTextures.RemoveAll();
-        UnloadInterfaceSetData();
+        UnloadSet();
         SetInterfaceScale(1.0f, 1.0f);
         std::memcpy(g_fQuadCalibration, m_afSavedCalibration, sizeof(m_afSavedCalibration));
         CNullInterfaceTest::TearDown();
+    }
+    // Unloads the set. The textures the fixture made are on no device list, so no release of the set
+    // frees them (nor one the program makes when it loads a set of its own): the fixture deletes them.
+    void UnloadSet()
+    {
+        std::vector<c_D3DTEXTURE*> arrDeleted = std::exchange(m_arrMadeTextures, {});
+        for (c_D3DTEXTURE* pTexture : InterfaceSet().arrTextures)
+            if (std::find(arrDeleted.begin(), arrDeleted.end(), pTexture) == arrDeleted.end())
+                arrDeleted.push_back(pTexture);
+        for (c_D3DTEXTURE* pTexture : arrDeleted)
+            delete pTexture;
+        InterfaceSet().arrTextures.RemoveAll();
+        UnloadInterfaceSetData();
     }
     // Appends a texture to the set's list; returns its index.
     int AddTexture(int nWidth, int nHeight)
     {
         c_D3DTEXTURE* pTexture = c_D3DTEXTURE::CreateTexture(nWidth, nHeight, GFXFMT_A8R8G8B8, 0, 0);
+        m_arrMadeTextures.push_back(pTexture);
         return InterfaceSet().arrTextures.Add(pTexture);
     }
     c_D3DTEXTURE* Texture(int nIndex) { return InterfaceSet().arrTextures[nIndex]; }
@@ -298,4 +312,5 @@ protected:
     }
 
     float m_afSavedCalibration[4][2] = {};
+    std::vector<c_D3DTEXTURE*> m_arrMadeTextures;
 };

@@ -223,7 +223,7 @@ TEST_F(RichTextBuilderTest, TheSetKeepsEveryTextImageOnceUntilItIsUnloaded)
     m_item.EmptyLooks();
     EXPECT_EQ(pImage->m_nRefCount, nReferences - 1) << "the look gave its own back, the set keeps its own";
     EXPECT_GE(pImage->m_nRefCount, 1);
-    UnloadInterfaceSetData();
+    UnloadSet();
     EXPECT_EQ(arrImages.GetSize(), 0);
 }
 

@@ -208,7 +208,6 @@ TEST_F(QuestsLogControlTest, TheSelectionFrameSurroundsTheSelectedEntryWhileItIs
     log.OnPadButton(0, PAD_ACCEPT);
     log.ScrollBy(-200);
     EXPECT_FALSE(pFrame->IsVisible()) << "the folder line scrolled out of the list";
-    pFrame->Release();
 }
 
 TEST_F(QuestsLogControlTest, ThePageTakesItsItemsFromItsTemplateAtItsPlaceOnTheHeroScreen)
