@@ -471,6 +471,28 @@ TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToIt
     EXPECT_EQ(Answer("screen"), Answer("screen later"));
 }
 
+// A hand moving the mouse a little to and fro while the hero strikes, the pointer left low on the screen by
+// the last click of the front end: mouse look brings the window system's pointer back to the middle every
+// frame, so each move turns the camera by itself alone and the view ends where it began (the pointer's
+// distance from the middle once counted anew at every move, and the camera tipped down to the ground).
+TEST_F(PlayTest, SmallMouseMovesToAndFroWhileStrikingLeaveTheCameraWhereItWas)
+{
+    std::vector<SPlayStepCase> arrSteps = InTheCampaign({
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"print camera", "camera .*", "start"},
+    });
+    for (int i = 0; i < 3; ++i)
+        arrSteps.insert(arrSteps.end(), {{"nudge 15 5"}, {"click"}, {"nudge -15 -5"}, {"click"}});
+    arrSteps.push_back({"print camera", "camera .*", "after"});
+    PlayScenario(arrSteps);
+    // The smoothing spreads each move over a few frames: the two ways need not cancel to the thousandth.
+    EXPECT_NEAR(NumberAfter(Answer("after"), "pitch"), NumberAfter(Answer("start"), "pitch"), 60)
+        << Answer("start") << " / " << Answer("after");
+    EXPECT_NEAR(NumberAfter(Answer("after"), "yaw"), NumberAfter(Answer("start"), "yaw"), 60)
+        << Answer("start") << " / " << Answer("after");
+}
+
 // The steps that end a running game from its game menu: "End game", then "Yes" in the question.
 const std::vector<SPlayStepCase> END_GAME = {
     {"key Escape"},
