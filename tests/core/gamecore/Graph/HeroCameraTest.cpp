@@ -196,6 +196,9 @@ TEST_F(HeroCameraTest, ZoomingInAtTheMinimumEntersFirstPersonAndZoomingOutLeaves
 TEST_F(HeroCameraTest, AWallBehindTheHeroShortensTheArmAndHidesHimWithHysteresis)
 {
     ASSERT_EQ(PhysicsInit(), 1);
+    struct SPhysicsStop {
+        ~SPhysicsStop() { PhysicsShutdown(); }
+    } stop;
     // Its face at y = 150 physics units (squares x 40), across the whole level and far above and below.
     ASSERT_TRUE(GetMainPhysicsWorld()->CreateStaticBox("wall", {800, 20, 800, 0}, TranslationMatrix({160, 140, 0, 0})));
     SHeroCamera& camera = GetHeroCamera();
@@ -222,7 +225,6 @@ TEST_F(HeroCameraTest, AWallBehindTheHeroShortensTheArmAndHidesHimWithHysteresis
         Frame(20);
     EXPECT_LT(camera.m_fDistance, 0.55);
     EXPECT_GT(camera.m_fDistance, 0.35);
-    PhysicsShutdown();
 }
 
 TEST_F(HeroCameraTest, DistanceEasingAndHeightOffsetFollowTheirRates)

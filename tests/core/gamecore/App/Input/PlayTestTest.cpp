@@ -471,6 +471,21 @@ TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToIt
     EXPECT_EQ(Answer("screen"), Answer("screen later"));
 }
 
+// The camera looks over the hero's head: the middle of the screen, where the pointer stays while the mouse
+// turns the view, shows what lies ahead of him, at the start and with the camera stepped (Tab) through
+// near and first person out to its farthest, where it stands four squares behind him.
+TEST_F(PlayTest, TheMiddleOfTheScreenLooksPastTheHeroNearAndFullyZoomedOut)
+{
+    PlayScenario(InTheCampaign({
+        {"print pointer", "pointer at 512 384 .* over (?!Hero ).*"},
+        {"key Tab"},
+        {"key Tab"},
+        {"key Tab"},
+        {"print camera", "camera .* distance 4[0-9]{3}"},
+        {"print pointer", "pointer at 512 384 .* over (?!Hero ).*"},
+    }));
+}
+
 // A hand moving the mouse a little to and fro while the hero strikes, the pointer left low on the screen by
 // the last click of the front end: mouse look brings the window system's pointer back to the middle every
 // frame, so each move turns the camera by itself alone and the view ends where it began (the pointer's
