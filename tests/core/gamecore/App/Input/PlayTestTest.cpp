@@ -285,6 +285,15 @@ std::vector<SPlayStepCase> InTheCampaign(std::initializer_list<SPlayStepCase> st
     return Then(START_CAMPAIGN, steps);
 }
 
+// Where the march ends the trader stands beside the hero: the player turns the view until the pointer is
+// on him, and Space opens his goods beside the hero's inventory. Then the scenario's own steps.
+std::vector<SPlayStepCase> AtTheTradersGoods(std::initializer_list<SPlayStepCase> steps)
+{
+    const std::vector<SPlayStepCase> arrOpened =
+        Then(START_CAMPAIGN, {{"look Trader"}, {"wait pointer .* target Trader.*"}, {"key Space"}, {"wait screen CHeroDialog"}});
+    return Then(arrOpened, steps);
+}
+
 TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
 {
     PlayScenario(InTheCampaign({
@@ -925,12 +934,7 @@ TEST_F(PlayTest, ABrewedRecipeNamedInTheEditorIsSavedWithEnter)
 
 TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
 {
-    PlayScenario(InTheCampaign({
-        // Where the march ends the pointer is on the trader beside the hero; Space opens its shop beside the
-        // hero's inventory.
-        {"print pointer", "pointer .* target Trader.*"},
-        {"key Space"},
-        {"wait screen CHeroDialog"},
+    PlayScenario(AtTheTradersGoods({
         {"print items", "items .*", "before"},
         // The second carried entry, a healing potion, onto the trader's goods.
         {"drag 105 407 830 300"},
@@ -1059,14 +1063,11 @@ TEST_F(PlayTest, APotionInTheFirstQuickSlotIsDrunkWithKeyOne)
     }));
 }
 
-// Where the march ends, Space opens the goods of the trader beside the hero; a good dragged from them
-// into a free place of the inventory is bought: it is carried and the gold falls.
+// A good dragged from the goods of the trader beside the hero into a free place of the inventory is
+// bought: it is carried and the gold falls.
 TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
 {
-    PlayScenario(InTheCampaign({
-        {"print pointer", "pointer .* target Trader.*"},
-        {"key Space"},
-        {"wait screen CHeroDialog"},
+    PlayScenario(AtTheTradersGoods({
         {"print items", "items .* carried 2 .*", "before"},
         // The trader's second good, onto the middle of the inventory.
         {"drag 744 117 300 485"},
@@ -1080,10 +1081,7 @@ TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
 // potion beside them tells what the trader pays for it.
 TEST_F(PlayTest, TheTradersGoodsNameTheirPriceInTheirToolTips)
 {
-    PlayScenario(InTheCampaign({
-        {"print pointer", "pointer .* target Trader.*"},
-        {"key Space"},
-        {"wait screen CHeroDialog"},
+    PlayScenario(AtTheTradersGoods({
         {"print control 4100", "control 4100 on CHeroDialog .* picture \"[^\"]+\" tip \"[^\"]*Healing potion<br>.*Price: [1-9][0-9]* gold.*"},
         {"print control 4101", "control 4101 on CHeroDialog .* tip \"[^\"]*Mandrake root<br>.*Price: [1-9][0-9]* gold.*"},
         {"print control 3501", "control 3501 on CHeroDialog .* tip \"[^\"]*Price: [1-9][0-9]* gold.*"},
