@@ -482,7 +482,7 @@ TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToIt
 
 // The camera looks over the hero's head: the middle of the screen, where the pointer stays while the mouse
 // turns the view, shows what lies ahead of him, at the start and with the camera stepped (Tab) through
-// near and first person out to its farthest, where it stands four squares behind him.
+// near and first person out to its farthest, where it stands three squares behind him.
 TEST_F(PlayTest, TheMiddleOfTheScreenLooksPastTheHeroNearAndFullyZoomedOut)
 {
     PlayScenario(InTheCampaign({
@@ -490,7 +490,7 @@ TEST_F(PlayTest, TheMiddleOfTheScreenLooksPastTheHeroNearAndFullyZoomedOut)
         {"key Tab"},
         {"key Tab"},
         {"key Tab"},
-        {"print camera", "camera .* distance 4[0-9]{3}"},
+        {"print camera", "camera .* distance 3[0-9]{3}"},
         {"print pointer", "pointer at 512 384 .* over (?!Hero ).*"},
     }));
 }
