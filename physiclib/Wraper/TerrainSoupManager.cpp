@@ -7,6 +7,7 @@
 #include "physiclib/Wraper/PhysicWorld.h"
 #include "physiclib/Wraper/PhysicsCharacterManager.h"
 #include "physiclib/Wraper/PhysicsCharacterHero.h"
+#include "physiclib/Wraper/PhysicSceneProbes.h"
 #include "physiclib/Wraper/TerrainSoupFile.h"
 #include "physiclib/Wraper/TerrainSoupFragment.h"
 
@@ -55,6 +56,13 @@ void CTerrainSoupManager::Clear()
     m_strCurrent.clear();
     for (std::string& strName : m_astrNeighbours)
         strName.clear();
+}
+
+void CTerrainSoupManager::CastCameraArm(const float afFocus[3], float fDistance, float fYaw, float fPitch,
+                                        float& fFree) const
+{
+    CPhysicsLockScope lock;
+    fFree = ProbeCameraDistance({afFocus[0], afFocus[1], afFocus[2], 0.0f}, fDistance, fYaw, fPitch);
 }
 
 void CTerrainSoupManager::SetCurrentLevel(const char* szName)

@@ -60,6 +60,11 @@ public:
     void DropFragment(int nIndex);
     void DropAllFragments();
 
+    // The hero camera's arm: from the focus (squares, the camera's focus-frame height) back along the view
+    // of the yaw and pitch (radians), the length it runs free of the main world's static geometry (the
+    // terrain held here, walls, houses), in squares; at least the distance when nothing is in the way.
+    void CastCameraArm(const float afFocus[3], float fDistance, float fYaw, float fPitch, float& fFree) const;
+
 private:
     CTerrainSoupManager() = default;
     ~CTerrainSoupManager();

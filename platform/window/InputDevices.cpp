@@ -107,7 +107,7 @@ bool CInputDevices::Open(bool bPads)
         }
     }
     m_bMouse = true;
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (IsVideoStarted())
         SyncKeyboardFromSystem();
     return !bPads || m_bSdlOpen;
 }
@@ -147,7 +147,7 @@ void CInputDevices::AcquireMouse(bool bAcquire)
         m_bMouseLost = false;
     else
         m_mouseEvents.clear();
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (IsVideoStarted())
         SDL_SetRelativeMouseMode(m_bMouseAcquired && m_bExclusive ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -163,7 +163,7 @@ void CInputDevices::AcquireKeyboard(bool bAcquire)
 void CInputDevices::SetMouseExclusive(bool bExclusive)
 {
     m_bExclusive = bExclusive;
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    if (IsVideoStarted())
         SDL_SetRelativeMouseMode(m_bMouseAcquired && m_bExclusive ? SDL_TRUE : SDL_FALSE);
 }
 
@@ -194,7 +194,7 @@ void CInputDevices::ToggleLockKey(int nScanCode)
     if (!pLock)
         return;
     *pLock = !*pLock;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (IsVideoStarted()) {
         uint32_t nMod = SDL_GetModState() & ~uint32_t(KMOD_NUM | KMOD_CAPS | KMOD_SCROLL);
         nMod |= (m_bNumLock ? KMOD_NUM : 0) | (m_bCapsLock ? KMOD_CAPS : 0) | (m_bScrollLock ? KMOD_SCROLL : 0);
         SDL_SetModState(SDL_Keymod(nMod));
@@ -312,9 +312,11 @@ void CInputDevices::GetPadVibration(int nSlot, uint16_t& nLeft, uint16_t& nRight
 
 // ---- cursor ----
 
+// The video layer starts SDL's video through SDL_VideoInit, which SDL_WasInit does not count: whether
+// a window system runs is the layer's own word.
 SDL_Window* CInputDevices::GetGameWindow() const
 {
-    return SDL_WasInit(SDL_INIT_VIDEO) && m_nWindowId ? SDL_GetWindowFromID(m_nWindowId) : nullptr;
+    return IsVideoStarted() && m_nWindowId ? SDL_GetWindowFromID(m_nWindowId) : nullptr;
 }
 
 void CInputDevices::GetSystemCursor(int& nX, int& nY) const

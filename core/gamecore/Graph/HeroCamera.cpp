@@ -7,6 +7,7 @@
 #include "gamecore/Session/HeroCameraInput.h"
 #include "gamecore/Session/PresentationPointer.h"
 #include "gamecore/Session/PresentationWorld.h"
+#include "physiclib/Wraper/TerrainSoupManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,6 @@ constexpr double TWO_PI_D = 2.0 * PI_D;
 enum { FILTER_YAW, FILTER_PITCH, FILTER_ZOOM, FILTER_COUNT = 5 };
 // Distance from the minimum within which zooming in may turn into first person.
 constexpr double FIRST_PERSON_BAND = 0.135;
-// The arm is walked in steps of this length and must stay this high above the ground.
-constexpr double ARM_STEP = 0.05;
-constexpr double ARM_GROUND_CLEARANCE = 0.05;
 // Band within which the distance in use is left alone, and the extra pull-in speed when far too long.
 constexpr double EASE_BAND = 0.03;
 constexpr double EASE_FAR_SHORT = 0.06;
@@ -620,7 +618,10 @@ void UpdateFollowCamera(const SHeroCameraInput& in)
 
     double fFree = 0.0;
     if (!s_camera.m_bFirstPerson) {
-        fFree = CastCameraArm(vFocus, s_camera.m_fTargetDistance, s_camera.m_fYaw, s_camera.m_fPitch);
+        float fArm = 0.0f;
+        CTerrainSoupManager::GetInstance().CastCameraArm(vFocus, float(s_camera.m_fTargetDistance),
+                                                         float(s_camera.m_fYaw), float(s_camera.m_fPitch), fArm);
+        fFree = fArm;
         const double fLimit = s_camera.m_bHeroVisible ? v.HeroHideDistance : v.HeroShowDistance;
         s_camera.m_bHeroVisible = in.m_bOnMount || fFree > fLimit;
     } else {
@@ -713,21 +714,6 @@ double GetDistanceHeightOffset()
 {
     const double c = Clamp(s_camera.m_fDistance - HeroCameraVars().HeroCamMinDistance, 0.0, 1.0);
     return (c + std::sin(PI_D * c) * 0.3 - 1.0) * HeroCameraVars().HeroCamHeightByDistance;
-}
-
-double CastCameraArm(const float vFocus[3], double fDistance, double fYaw, double fPitch)
-{
-    const double s = std::sin(fPitch), c = std::cos(fPitch);
-    for (double f = ARM_STEP; f < fDistance + ARM_STEP; f += ARM_STEP) {
-        const double fAt = std::min(f, fDistance);
-        const float x = float(vFocus[0] - s * std::sin(fYaw) * fAt);
-        const float y = float(vFocus[1] - s * std::cos(fYaw) * fAt);
-        float fGround = 0.0f;
-        GetCameraGroundHeight(x, y, 0.0f, 0, 0, fGround);
-        if (vFocus[2] + c * fAt < fGround + ARM_GROUND_CLEARANCE)
-            return std::max(0.0, fAt - ARM_STEP);
-    }
-    return fDistance;
 }
 
 double GetHeroFocusHeight(const SHeroCameraInput& in)

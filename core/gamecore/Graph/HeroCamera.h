@@ -1,9 +1,10 @@
 #pragma once
 // The hero camera: the follow camera of the local hero. Once a frame it turns the mouse, the pad's
 // sticks, the camera keys and the wheel into a yaw, a pitch and a distance around a focus on the hero,
-// smooths them, keeps the arm above the ground, decides first-person view and whether the hero is
-// drawn, and hands the pose to the game camera (SetFollowCameraPose). It reads its tuning values from
-// HeroCameraVars() and the game through the presentation host. One instance; main thread only.
+// smooths them, keeps the arm free of the world's static geometry (the physics world's sweep), decides
+// first-person view and whether the hero is drawn, and hands the pose to the game camera
+// (SetFollowCameraPose). It reads its tuning values from HeroCameraVars() and the game through the
+// presentation host. One instance; main thread only.
 //
 // Angles are radians (yaw in [0, 2 pi], pitch 0 straight down, pi/2 level); distances camera units.
 #include "enginecore/StdLib/Array.h"
@@ -121,5 +122,3 @@ double FilterCameraValue(SCameraFilter& filter, const SCameraFilterSettings& set
 void EaseCameraDistance(double fAllowed, double fDt);
 // Focus lowering near the minimum distance (-0.05 there, 0 one unit further on).
 double GetDistanceHeightOffset();
-// The free length of the arm from the focus (squares, focus-frame height) before it meets the ground.
-double CastCameraArm(const float vFocus[3], double fDistance, double fYaw, double fPitch);

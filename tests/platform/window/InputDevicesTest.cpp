@@ -1,10 +1,13 @@
 #include "platform/window/InputDevices.h"
 
 #include "platform/clock/FakeClock.h"
+#include "platform/window/AppWindow.h"
+#include "platform/window/VideoSystem.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <string>
@@ -151,4 +154,31 @@ TEST(InputDevices, TextEventsQueueTheirCharactersUpToTheQueueSize)
     devices.PushText(std::u16string(CInputDevices::TEXT_QUEUE_SIZE + 10, u'x'));
     std::vector<SInputEvent> arrAll(CInputDevices::TEXT_QUEUE_SIZE + 10);
     EXPECT_EQ(devices.ReadText(arrAll.data(), int(arrAll.size())), int(CInputDevices::TEXT_QUEUE_SIZE));
+}
+
+// Mouse look puts the pointer back in the middle of the window every frame: the window system's pointer
+// goes there, so the next movement of the mouse starts from the middle and not from where the hand left
+// it.
+TEST(InputDevices, TheSystemCursorGoesWhereTheGamePutsIt)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(StartVideo());
+    {
+        CAppWindow window;
+        ASSERT_TRUE(window.Create(320, 200, false));
+        CInputDevices devices;
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.windowID = SDL_GetWindowID(window.GetSdlWindow());
+        motion.motion.x = 300;
+        motion.motion.y = 190;
+        devices.OnSdlEvent(motion);
+        devices.SetSystemCursor(160, 100);
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        EXPECT_EQ(x, 160);
+        EXPECT_EQ(y, 100);
+    }
+    StopVideo();
+    unsetenv("SDL_VIDEODRIVER");
 }

@@ -13,6 +13,7 @@
 #include "gamecore/App/Input/HoverPick.h"
 #include "gamecore/App/Input/MouseKbd.h"
 #include "gamecore/App/Startup/CommandLine.h"
+#include "gamecore/App/Startup/MainWindow.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Command.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -42,6 +43,7 @@
 #include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
+#include "platform/window/AppWindow.h"
 
 #include <SDL2/SDL.h>
 
@@ -444,8 +446,27 @@ std::string DescribeHeroItems(CHero& hero)
 
 // ---- input into the window system's queue ----
 
+// The window system names the window an input event went to; the game's input follows that window (to
+// put the pointer back in it, as mouse look does).
+void StampGameWindow(SDL_Event& event)
+{
+    const CAppWindow* pWindow = GetMainWindow();
+    const Uint32 nWindow = pWindow && pWindow->GetSdlWindow() ? SDL_GetWindowID(pWindow->GetSdlWindow()) : 0;
+    switch (event.type) {
+    case SDL_MOUSEMOTION: event.motion.windowID = nWindow; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: event.button.windowID = nWindow; break;
+    case SDL_MOUSEWHEEL: event.wheel.windowID = nWindow; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: event.key.windowID = nWindow; break;
+    case SDL_TEXTINPUT: event.text.windowID = nWindow; break;
+    default: break;
+    }
+}
+
 void PushEvent(SDL_Event& event)
 {
+    StampGameWindow(event);
     if (SDL_PushEvent(&event) < 0)
         std::fprintf(stderr, "Quellmoor: the play test cannot queue an input event: %s\n", SDL_GetError());
 }
@@ -734,6 +755,30 @@ EStepState WheelCommand(SPlayStep& step)
         return STEP_WAITING;
     }
     return CMouseKbd::s_nWheel == step.m_nStartValue ? STEP_WAITING : Done(step, "turned");
+}
+
+// nudge <dx> <dy>: the mouse moves that many pixels from where the window system holds its pointer, as
+// a hand moves a mouse; mouse look puts that pointer back in the middle of the screen every frame, so the
+// camera turns by the movement alone.
+EStepState NudgeCommand(SPlayStep& step)
+{
+    int dx = 0, dy = 0;
+    if (step.m_arrWords.size() != 3 || !ReadInt(step.m_arrWords[1], dx) || !ReadInt(step.m_arrWords[2], dy))
+        return Fail(step, "nudge takes the pixels across and down");
+    if (step.m_nPhase == 0) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x + dx;
+        event.motion.y = y + dy;
+        event.motion.xrel = dx;
+        event.motion.yrel = dy;
+        PushEvent(event);
+        step.m_nPhase = 1;
+        return STEP_WAITING;
+    }
+    return Done(step, "moved");
 }
 
 // key <name>: pressed in one frame, released in the next; keydown and keyup do one half; tap presses
@@ -1205,7 +1250,7 @@ struct SPlayCommand {
 const SPlayCommand PLAY_COMMANDS[] = {
     {"move", MoveCommand},       {"press", PressCommand},     {"release", ReleaseCommand},
     {"click", ClickCommand},     {"drag", DragCommand},       {"wheel", WheelCommand},
-    {"look", LookCommand},       {"strike", StrikeCommand},
+    {"look", LookCommand},       {"strike", StrikeCommand},   {"nudge", NudgeCommand},
     {"key", KeyCommand},         {"keydown", KeyCommand},     {"keyup", KeyCommand},       {"tap", KeyCommand},
     {"type", TypeCommand},       {"wait", WaitCommand},       {"print", PrintCommand},
     {"console", ConsoleCommand}, {"quit", QuitCommand},

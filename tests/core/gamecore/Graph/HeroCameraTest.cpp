@@ -3,6 +3,8 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/HeroCameraSettings.h"
+#include "physiclib/Wraper/PhysicLib.h"
+#include "physiclib/Wraper/PhysicWorld.h"
 #include "PresentationTestHost.h"
 
 #include <gtest/gtest.h>
@@ -189,23 +191,40 @@ TEST_F(HeroCameraTest, ZoomingInAtTheMinimumEntersFirstPersonAndZoomingOutLeaves
     EXPECT_FLOAT_EQ(GetGameCamera()->m_fFov, EngineVars().CameraFov);
 }
 
-TEST_F(HeroCameraTest, ShortArmHidesTheHeroWithHysteresis)
+// A wall of the physics world behind the hero (the arm points to -y at yaw 0), not a rise of the ground:
+// the arm stops at it, the camera pulls in in front of it, and a wall right behind the hero hides him.
+TEST_F(HeroCameraTest, AWallBehindTheHeroShortensTheArmAndHidesHimWithHysteresis)
 {
-    // A wall behind the hero (the arm points to -y at yaw 0) at a chosen arm length.
-    double fWall = 10.0;
-    m_host.m_pfnGround = [&](int, int y) { return y < int((4.0 - std::sin(1.4) * fWall) * 256.0) ? 1e6f : 4096.0f; };
+    ASSERT_EQ(PhysicsInit(), 1);
+    struct SPhysicsStop {
+        ~SPhysicsStop() { PhysicsShutdown(); }
+    } stop;
+    // Its face at y = 150 physics units (squares x 40), across the whole level and far above and below.
+    ASSERT_TRUE(GetMainPhysicsWorld()->CreateStaticBox("wall", {800, 20, 800, 0}, TranslationMatrix({160, 140, 0, 0})));
+    SHeroCamera& camera = GetHeroCamera();
+    // Stands the hero this many physics units in front of the wall's face.
+    const auto standBefore = [&](double fUnits) {
+        m_host.m_heroCamera.m_vFocusPoint[1] = int(std::lround((150.0 + fUnits) / 40.0 * 256.0));
+    };
     struct Step {
-        double fWall;
+        double fBefore;
         int bVisible;
     };
-    // Free lengths of 0.15 (between the two limits), 0.10 (hidden), 0.15 again, then the whole arm.
-    const Step steps[] = {{0.17, 1}, {0.12, 0}, {0.17, 0}, {10.0, 1}};
+    // The sweep's spheres stop at arm lengths of 0.145 (between the two limits), 0.112 (hidden), 0.145
+    // again, 0.183, then nothing stops them.
+    const Step steps[] = {{6.04, 1}, {5.02, 0}, {6.04, 0}, {7.96, 1}, {400.0, 1}};
     Frame(20);
     for (const Step& s : steps) {
-        fWall = s.fWall;
+        standBefore(s.fBefore);
         Frame(20);
-        EXPECT_EQ(IsHeroShownByCamera(), s.bVisible) << s.fWall;
+        EXPECT_EQ(IsHeroShownByCamera(), s.bVisible) << s.fBefore;
     }
+    // Half a square before the wall the camera comes in to stand before it.
+    standBefore(20.0);
+    for (int i = 0; i < 30; ++i)
+        Frame(20);
+    EXPECT_LT(camera.m_fDistance, 0.55);
+    EXPECT_GT(camera.m_fDistance, 0.35);
 }
 
 TEST_F(HeroCameraTest, DistanceEasingAndHeightOffsetFollowTheirRates)

@@ -285,6 +285,15 @@ std::vector<SPlayStepCase> InTheCampaign(std::initializer_list<SPlayStepCase> st
     return Then(START_CAMPAIGN, steps);
 }
 
+// Where the march ends the trader stands beside the hero: the player turns the view until the pointer is
+// on him, and Space opens his goods beside the hero's inventory. Then the scenario's own steps.
+std::vector<SPlayStepCase> AtTheTradersGoods(std::initializer_list<SPlayStepCase> steps)
+{
+    const std::vector<SPlayStepCase> arrOpened =
+        Then(START_CAMPAIGN, {{"look Trader"}, {"wait pointer .* target Trader.*"}, {"key Space"}, {"wait screen CHeroDialog"}});
+    return Then(arrOpened, steps);
+}
+
 TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
 {
     PlayScenario(InTheCampaign({
@@ -531,6 +540,43 @@ TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToIt
     EXPECT_NE(NumberAfter(Answer("turned"), "pitch"), NumberAfter(Answer("raised"), "pitch"))
         << Answer("turned") << " / " << Answer("raised");
     EXPECT_EQ(Answer("screen"), Answer("screen later"));
+}
+
+// The camera looks over the hero's head: the middle of the screen, where the pointer stays while the mouse
+// turns the view, shows what lies ahead of him, at the start and with the camera stepped (Tab) through
+// near and first person out to its farthest, where it stands three squares behind him.
+TEST_F(PlayTest, TheMiddleOfTheScreenLooksPastTheHeroNearAndFullyZoomedOut)
+{
+    PlayScenario(InTheCampaign({
+        {"print pointer", "pointer at 512 384 .* over (?!Hero ).*"},
+        {"key Tab"},
+        {"key Tab"},
+        {"key Tab"},
+        {"print camera", "camera .* distance 3[0-9]{3}"},
+        {"print pointer", "pointer at 512 384 .* over (?!Hero ).*"},
+    }));
+}
+
+// A hand moving the mouse a little to and fro while the hero strikes, the pointer left low on the screen by
+// the last click of the front end: mouse look brings the window system's pointer back to the middle every
+// frame, so each move turns the camera by itself alone and the view ends where it began (the pointer's
+// distance from the middle once counted anew at every move, and the camera tipped down to the ground).
+TEST_F(PlayTest, SmallMouseMovesToAndFroWhileStrikingLeaveTheCameraWhereItWas)
+{
+    std::vector<SPlayStepCase> arrSteps = InTheCampaign({
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"print camera", "camera .*", "start"},
+    });
+    for (int i = 0; i < 3; ++i)
+        arrSteps.insert(arrSteps.end(), {{"nudge 15 5"}, {"click"}, {"nudge -15 -5"}, {"click"}});
+    arrSteps.push_back({"print camera", "camera .*", "after"});
+    PlayScenario(arrSteps);
+    // The smoothing spreads each move over a few frames: the two ways need not cancel to the thousandth.
+    EXPECT_NEAR(NumberAfter(Answer("after"), "pitch"), NumberAfter(Answer("start"), "pitch"), 60)
+        << Answer("start") << " / " << Answer("after");
+    EXPECT_NEAR(NumberAfter(Answer("after"), "yaw"), NumberAfter(Answer("start"), "yaw"), 60)
+        << Answer("start") << " / " << Answer("after");
 }
 
 // The steps that end a running game from its game menu: "End game", then "Yes" in the question.
@@ -950,12 +996,7 @@ TEST_F(PlayTest, ABrewedRecipeNamedInTheEditorIsSavedWithEnter)
 
 TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
 {
-    PlayScenario(InTheCampaign({
-        // Where the march ends the pointer is on the trader beside the hero; Space opens its shop beside the
-        // hero's inventory.
-        {"print pointer", "pointer .* target Trader.*"},
-        {"key Space"},
-        {"wait screen CHeroDialog"},
+    PlayScenario(AtTheTradersGoods({
         {"print items", "items .*", "before"},
         // The second carried entry, a healing potion, onto the trader's goods.
         {"drag 105 407 830 300"},
@@ -1084,14 +1125,11 @@ TEST_F(PlayTest, APotionInTheFirstQuickSlotIsDrunkWithKeyOne)
     }));
 }
 
-// Where the march ends, Space opens the goods of the trader beside the hero; a good dragged from them
-// into a free place of the inventory is bought: it is carried and the gold falls.
+// A good dragged from the goods of the trader beside the hero into a free place of the inventory is
+// bought: it is carried and the gold falls.
 TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
 {
-    PlayScenario(InTheCampaign({
-        {"print pointer", "pointer .* target Trader.*"},
-        {"key Space"},
-        {"wait screen CHeroDialog"},
+    PlayScenario(AtTheTradersGoods({
         {"print items", "items .* carried 2 .*", "before"},
         // The trader's second good, onto the middle of the inventory.
         {"drag 744 117 300 485"},
@@ -1105,10 +1143,7 @@ TEST_F(PlayTest, AGoodDraggedFromTheShopIntoTheInventoryIsBoughtForGold)
 // potion beside them tells what the trader pays for it.
 TEST_F(PlayTest, TheTradersGoodsNameTheirPriceInTheirToolTips)
 {
-    PlayScenario(InTheCampaign({
-        {"print pointer", "pointer .* target Trader.*"},
-        {"key Space"},
-        {"wait screen CHeroDialog"},
+    PlayScenario(AtTheTradersGoods({
         {"print control 4100", "control 4100 on CHeroDialog .* picture \"[^\"]+\" tip \"[^\"]*Healing potion<br>.*Price: [1-9][0-9]* gold.*"},
         {"print control 4101", "control 4101 on CHeroDialog .* tip \"[^\"]*Mandrake root<br>.*Price: [1-9][0-9]* gold.*"},
         {"print control 3501", "control 3501 on CHeroDialog .* tip \"[^\"]*Price: [1-9][0-9]* gold.*"},
