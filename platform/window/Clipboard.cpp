@@ -1,5 +1,7 @@
 #include "platform/window/Clipboard.h"
 
+#include "platform/window/VideoSystem.h"
+
 #include <SDL2/SDL.h>
 
 namespace {
@@ -7,9 +9,11 @@ namespace {
 std::string s_strLocalClipboard;
 bool s_bLocalTextInput = false;
 
+// The video layer starts SDL's video through SDL_VideoInit, which SDL_WasInit does not count: whether a
+// window system runs is the layer's own word.
 bool HasVideo()
 {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    return IsVideoStarted();
 }
 
 } // namespace
