@@ -298,6 +298,9 @@ void EndCurrentGame(int bReturnToMenu, int /*bSaveHero*/, int /*bKeepNetwork*/)
 
     if (!bWasRunning || !bReturnToMenu)
         return;
+    // The game's screens go with it: the HUD, the round map and the command bar, and the pause text of a
+    // game that ended while paused (the saves offered to a fallen hero), would stand over the menus.
+    GetUserInterface().ResetAfterGame();
     if (!s_strBenchmarkScript.IsEmpty()) {
         ReportBenchmarkFigures();
         GetSession().m_nQuitCode = QUIT_CODE;

@@ -500,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutAShield, PlayTestFairFight, ::testing::Bo
 
 // A hero who stands between both raiders and never strikes back is worn down by their blows and falls,
 // and the player reads so.
-TEST_F(PlayTest, AHeroWhoTakesOnBothRaidersWithoutStrikingBackFalls)
+TEST_F(PlayTest, AHeroWhoTakesOnBothRaidersWithoutStrikingBackFallsAndEndsTheGameToTheMainScreen)
 {
     PlayScenario(InTheCampaign({
         {"wait turn +80"},
@@ -512,6 +512,14 @@ TEST_F(PlayTest, AHeroWhoTakesOnBothRaidersWithoutStrikingBackFalls)
         {"wait hero .* hit points [0-2]?[0-9]/100 .*"},
         {"wait hero .* hit points 0/100 .*"},
         {"wait control 2213 control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
+        // The saves are offered; "End game" leaves for the main screen, which the game's screens and its
+        // pause text no longer cover.
+        {"wait screen CSaveLoadDialog"},
+        {"print control 2", "control 2 on CSaveLoadDialog .* at 692 542 text \"End game\""},
+        {"click 692 542"},
+        {"wait screen CMainScreenDialog"},
+        {"print screens", "screens CMainScreenDialog; .*"},
+        {"print status", "status"},
     }));
 }
 
