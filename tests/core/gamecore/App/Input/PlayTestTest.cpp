@@ -1075,7 +1075,7 @@ TEST_F(PlayTest, AnItemsTipTellsItsDamageOrArmourItsWeightValueAndNeeds)
 }
 
 // The customisation's hair row steps through the hero's styles, and the preview shows each: the second, a
-// fair crest, stands over the head where the first leaves the dark of the panel.
+// crest in the hair's brown, stands over the head where the first leaves the dark of the panel.
 TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
 {
     PlayScenario(Then(MAKE_PLAYER, {
@@ -1086,7 +1086,40 @@ TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
         {"print control 1208", "control 1208 on CCustomizeCharacterDialog ticked 0 at 922 214 text \">\""},
         {"click 922 214"},
         {"move 900 600"},
-        {"wait pixel 262 195 pixel 262 195 colour (1[6-9][0-9]|2[0-5][0-9]) (1[2-9][0-9]|2[0-5][0-9]) [0-9]{1,2}"},
+        {"wait pixel 262 195 pixel 262 195 colour ([6-9][0-9]|1[0-4][0-9]) ([3-9][0-9]) ([1-5][0-9])"},
+        {"print control 1207", "control 1207 on CCustomizeCharacterDialog .* text \"Crest\""},
+    }));
+}
+
+// The skin, hair colour and eyes rows name the value they stand on and the preview's hero takes it: the
+// fair face darkens, the brown hair turns fair, the blue eyes green. Steps of one row click a few pixels
+// apart, so that two clicks are never taken for a double-click.
+TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"move 900 600"},
+        {"wait pixel 262 262 pixel 262 262 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
+        {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Fair\""},
+        {"print control 1209", "control 1209 on CCustomizeCharacterDialog .* text \"Brown\""},
+        {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Blue\""},
+        {"wait pixel 241 236 pixel 241 236 colour [0-9]{1,2} 1[0-4][0-9] 2[0-5][0-9]"},
+        {"click 922 306"},
+        {"click 914 300"},
+        {"click 930 312"},
+        {"move 900 600"},
+        {"wait pixel 262 262 pixel 262 262 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
+        {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Dark\""},
+        {"click 922 260"},
+        {"click 914 254"},
+        {"move 900 600"},
+        {"wait pixel 262 215 pixel 262 215 colour (1[5-9][0-9]|2[0-5][0-9]) (1[3-9][0-9]|2[0-5][0-9]) ([4-9][0-9]|1[0-2][0-9])"},
+        {"print control 1209", "control 1209 on CCustomizeCharacterDialog .* text \"Fair\""},
+        {"click 922 352"},
+        {"move 900 600"},
+        {"wait pixel 241 236 pixel 241 236 colour [0-9]{1,2} 1[2-9][0-9] [0-9]{1,2}"},
+        {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Green\""},
     }));
 }
 
