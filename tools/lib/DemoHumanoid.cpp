@@ -191,7 +191,7 @@ const std::vector<SFigureBox>& FigureBoxes()
 }
 
 // A character body (the main part a look hangs its head on): a torso and sleeves (mesh 0), a belt, legs
-// and boots (mesh 1). A whole figure adds its hands (mesh 2) and head.
+// and boots (mesh 1); the hands (mesh 2) come apart.
 const std::vector<SFigureBox>& BodyBoxes()
 {
     static const std::vector<SFigureBox> s_boxes = {
@@ -230,13 +230,20 @@ enum EFigureMesh { MESH_FACE = 3, MESH_EYES, MESH_HAT };
 
 // A whole figure's head on the body: a face and two eyes looking forward (-z, where a unit faces), and its
 // hat's boxes.
-std::vector<SFigureBox> WholeFigureBoxes(std::initializer_list<SFigureBox> hat)
+// The body's boxes with its hands (mesh 2).
+std::vector<SFigureBox> BodyAndHandBoxes()
 {
     std::vector<SFigureBox> boxes = BodyBoxes();
     for (SFigureBox hand : HandBoxes()) {
         hand.nMesh = 2;
         boxes.push_back(hand);
     }
+    return boxes;
+}
+
+std::vector<SFigureBox> WholeFigureBoxes(std::initializer_list<SFigureBox> hat)
+{
+    std::vector<SFigureBox> boxes = BodyAndHandBoxes();
     boxes.push_back({{-0.26f, 2.22f, -0.26f}, {0.26f, 2.77f, 0.26f}, HEAD, FIGURE_TOP_SAME, MESH_FACE});
     boxes.push_back({{-0.19f, 2.5f, -0.29f}, {-0.07f, 2.6f, -0.25f}, HEAD, FIGURE_TOP_SAME, MESH_EYES});
     boxes.push_back({{0.07f, 2.5f, -0.29f}, {0.19f, 2.6f, -0.25f}, HEAD, FIGURE_TOP_SAME, MESH_EYES});
@@ -275,14 +282,12 @@ std::vector<SDemoFigureModel> DemoCharacterBodies()
     std::vector<SDemoFigureModel> arrBodies;
     for (const SBodyModel& body : BODY_MODELS) {
         arrBodies.push_back({std::string("Character/") + body.szFile,
-                             FigureRigidMeshes(BodySkeleton(), BodyBoxes(),
-                                               {{"Torso", body.szTorso, "metal.efx"}, {"Legs", "demo_leather.dds", "metal.efx"}}),
+                             FigureRigidMeshes(BodySkeleton(), BodyAndHandBoxes(),
+                                               {{"Torso", body.szTorso, "metal.efx"},
+                                                {"Legs", "demo_leather.dds", "metal.efx"},
+                                                {"Hands", "demo_skin.dds", "metal.efx"}}),
                              "Body.ani"});
     }
-    // A look's hands are a body part of their own, so that they take the wearer's skin.
-    arrBodies.push_back({"Character/Hands.vdf",
-                         FigureRigidMeshes(BodySkeleton(), HandBoxes(), {{"Hands", "demo_face.dds", "human_skin.efx"}}),
-                         "Body.ani"});
     // Without a look to colour them, the whole figures' faces and hands are drawn in the demo's skin.
     for (const SWholeFigure& figure : WholeFigures()) {
         arrBodies.push_back({std::string("Character/") + figure.szFile,

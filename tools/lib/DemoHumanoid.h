@@ -6,7 +6,7 @@
 // follows the lip-sync data file that is written with it.
 // On the same skeleton, with bones "RightTool", "LeftTool", "WEAPON1" and "WEAPON2" for what a unit
 // holds and carries: the rigid character bodies "Character/Body1.vdf" (cloth), "Body2.vdf" (mail) and
-// "Raider.vdf" (a raider's red), the hands "Hands.vdf" a look shows in its wearer's skin, the whole figures of the trader
+// "Raider.vdf" (a raider's red), each with bare hands, the whole figures of the trader
 // and the mage (with heads, eyes and hats of their own), and their flat tree of every
 // move at the frames the units' animation tables play, DEMO_BODY_ANIMATION.
 #include <string>
@@ -14,8 +14,6 @@
 
 #include "tools/lib/DemoFigure.h"
 
-// The hands a look puts on its body.
-constexpr const char* DEMO_HANDS_MODEL = "Character\\Hands.vdf";
 // Whole figures for units without a look, as their templates name them (below "Models\"): the trader in a
 // hat, the mage in a robe and a pointed hat.
 constexpr const char* DEMO_TRADER_MODEL = "Character\\Trader.vdf";

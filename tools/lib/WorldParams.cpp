@@ -134,8 +134,8 @@ struct SLookColours {
     std::vector<uint32_t> hair = {0xFF503020u, 0xFF202020u};
 };
 
-// A character look of the demo: the face, the hair pieces, the hands, the body (one of the two plain ones
-// unless given), the skin texture, the trim colour, the colours it offers and the rag doll it falls as.
+// A character look of the demo: the face, the hair pieces, the body (one of the two plain ones unless
+// given), the skin texture, the trim colour, the colours it offers and the rag doll it falls as.
 int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, std::initializer_list<const char*> hair,
                         const char* szSkin, uint32_t nTrim, const char* szBody = "Character\\Body[1-2].vdf@10.0",
                         const SLookColours& colours = {})
@@ -146,7 +146,7 @@ int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, 
         .StringArray({"Character\\Head.vdf"})
         .StringArray(hair)
         .StringArray({})
-        .StringArray({DEMO_HANDS_MODEL})
+        .StringArray({})
         .StringArray({szBody})
         .StringArray({})
         .StringArray({})

@@ -185,9 +185,6 @@ TEST_F(CCharacterTest, ASwingRaisesTheWeaponHandOverTheHeadAndAFallBringsTheHips
         CUnit* pUnit = Make(szUnit);
         ASSERT_NE(pUnit, nullptr) << szUnit;
         SCharacterMesh& mesh = Built(*pUnit);
-        // A look's hands come as a part of their own, in the wearer's skin.
-        if (pUnit->GetCharacterMesh().GetPartModel(0))
-            EXPECT_EQ(PartModelName(mesh, 3), "Character\\Hands.vdf") << szUnit;
         // The first swing of three: at rest, then raised at its eighth frame.
         const float fHandAtRest = LocatorHeightAt(mesh, "RightTool", ANIM_SWING_FIRST, 400);
         const float fHeadAtRest = LocatorHeightAt(mesh, "Head", ANIM_SWING_FIRST, 400);
