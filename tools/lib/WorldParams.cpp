@@ -410,14 +410,14 @@ CUpdateInfo& TemplateOf(CParFileWriter& writer, int32_t nId)
 }
 
 // The jointed figures' animation sets come last, so every template before keeps its id: the sets the
-// humanoids' and the mount's tables name (the tables were made before them).
+// humanoids' and the mount's tables name (the tables were made before them). The training dummy, a
+// knight's shape of one piece, keeps its table without one.
 void AddDemoFigureAnimations(CParFileWriter& writer, int nGroup, int nLookGroup)
 {
     const int32_t nBodySet = AddAnimationSet(writer, nLookGroup, "BodyAnimationSet", DEMO_BODY_ANIMATION);
     for (const char* szTable : {"WalkerAnimations", "CombatAnimations"})
         TemplateOf(writer, EarlierTemplateId(writer, nLookGroup, szTable)).SetScalarParam(0, uint32_t(nBodySet));
-    for (const char* szTable : {"UnitAnimations", "HeroAnimations"})
-        TemplateOf(writer, EarlierTemplateId(writer, nGroup, szTable)).SetScalarParam(0, uint32_t(nBodySet));
+    TemplateOf(writer, EarlierTemplateId(writer, nGroup, "HeroAnimations")).SetScalarParam(0, uint32_t(nBodySet));
     const int32_t nHorseSet = AddAnimationSet(writer, nLookGroup, "HorseAnimationSet", DEMO_HORSE_ANIMATION);
     TemplateOf(writer, EarlierTemplateId(writer, nLookGroup, "MountAnimations")).SetScalarParam(0, uint32_t(nHorseSet));
 }
