@@ -1473,11 +1473,12 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
     PlayScenario(Then(NEW_ACCOUNTS_CHARACTERS, {
         {"click 392 530"},
         {"wait screen CCustomizeCharacterDialog"},
-        // Each value says what its arrows step through, never the row's own name again.
+        // Each value says what its arrows step through or names the value it stands on, never the row's own
+        // name again.
         {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Man\" \">\" \"Character\" \"<\" "
-                        "\"Fighter\" \">\" \"Body\" \"<\" \"Build\" \">\" \"Hair\" \"<\" \"Style\" \">\" "
-                        "\"Hair colour\" \"<\" \"Shade\" \">\" \"Skin\" \"<\" \"Tone\" \">\" \"Eyes\" \"<\" "
-                        "\"Colour\" \">\" \"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
+                        "\"Fighter\" \">\" \"Body\" \"<\" \"Build\" \">\" \"Hair\" \"<\" \"Short\" \">\" "
+                        "\"Hair colour\" \"<\" \"Brown\" \">\" \"Skin\" \"<\" \"Fair\" \">\" \"Eyes\" \"<\" "
+                        "\"Blue\" \">\" \"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
         // The second race is a woman, a swordswoman whom the preview shows (her blue coat in its middle).
         {"click 736 38"},
         {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Woman\" \">\" \"Character\" \"<\" "
@@ -1564,11 +1565,15 @@ TEST_F(PlayTest, NewGameGreysOnlyTheChoicesThatHaveNoOtherValue)
         {"print control 1314", "control 1314 on CCustomizeCharacterDialog ticked 0 .* text \"Hard\""},
         {"print control 1313", "control 1313 on CCustomizeCharacterDialog greyed .*"},
         {"print control 1315", "control 1315 on CCustomizeCharacterDialog ticked 0 .*"},
-        // The hair colour: the first of two values, so only its next arrow can be used.
+        // The hair colour: the first of four values, so only its next arrow can be used; at the last only
+        // its previous one (the steps click a few pixels apart, never taken for a double-click).
         {"print control 1151", "control 1151 on CCustomizeCharacterDialog greyed .*"},
         {"print control 1210", "control 1210 on CCustomizeCharacterDialog ticked 0 at 922 260 .*"},
         {"click 922 260"},
         {"print control 1151", "control 1151 on CCustomizeCharacterDialog ticked 0 .*"},
+        {"print control 1210", "control 1210 on CCustomizeCharacterDialog ticked 0 .*"},
+        {"click 914 254"},
+        {"click 930 266"},
         {"print control 1210", "control 1210 on CCustomizeCharacterDialog greyed .*"},
     }));
 }
