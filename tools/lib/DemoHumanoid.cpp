@@ -1,13 +1,14 @@
 #include "tools/lib/DemoHumanoid.h"
 
 #include "tools/lib/AnimationFileWriter.h"
+#include "tools/lib/DemoFigure.h"
 #include "tools/lib/LipSyncWriter.h"
-#include "tools/lib/ObjectFileWriter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -15,226 +16,302 @@ namespace {
 // at bind, in the model file's axes (y up, z forward).
 enum EBone { ROOT, HIPS, SPINE, HEAD, LEFT_ARM, RIGHT_ARM, RIGHT_HAND, LEFT_LEG, RIGHT_LEG, JAW, BONE_COUNT };
 
-struct SBoneDesc {
-    const char* szName;
-    int nParent;
-    float arrJoint[3];
-};
-
-constexpr SBoneDesc BONES[BONE_COUNT] = {
-    {"Root", -1, {0, 0, 0}},          {"Hips", ROOT, {0, 1.2f, 0}},      {"Spine", HIPS, {0, 0.2f, 0}},
-    {"Head", SPINE, {0, 0.85f, 0}},   {"LeftArm", SPINE, {0.7f, 0.75f, 0}}, {"RightArm", SPINE, {-0.7f, 0.75f, 0}},
-    {"RightHand", RIGHT_ARM, {0, -0.95f, 0}}, {"LeftLeg", HIPS, {0.25f, 0, 0}}, {"RightLeg", HIPS, {-0.25f, 0, 0}},
-    // The lip-sync controller's jaw bone, named as character faces name it.
-    {"jaw_dawn", HEAD, {0, 0.1f, 0.3f}},
-};
-
-// Joint position in model space at bind.
-void BindPosition(int nBone, float arrOut[3])
+const CFigureSkeleton& Skeleton()
 {
-    arrOut[0] = arrOut[1] = arrOut[2] = 0;
-    for (int b = nBone; b >= 0; b = BONES[b].nParent) {
-        for (int i = 0; i < 3; ++i)
-            arrOut[i] += BONES[b].arrJoint[i];
+    static const CFigureSkeleton s_skeleton = {
+        {"Root", -1, {0, 0, 0}},          {"Hips", ROOT, {0, 1.2f, 0}},      {"Spine", HIPS, {0, 0.2f, 0}},
+        {"Head", SPINE, {0, 0.85f, 0}},   {"LeftArm", SPINE, {0.7f, 0.75f, 0}}, {"RightArm", SPINE, {-0.7f, 0.75f, 0}},
+        // The blade points forward out of the fist.
+        {"RightHand", RIGHT_ARM, {0, -0.95f, 0}, "RightTool", -1.5707963f},
+        {"LeftLeg", HIPS, {0.25f, 0, 0}}, {"RightLeg", HIPS, {-0.25f, 0, 0}},
+        // The lip-sync controller's jaw bone, named as character faces name it.
+        {"jaw_dawn", HEAD, {0, 0.1f, 0.3f}},
+    };
+    return s_skeleton;
+}
+
+// A character body's skeleton: the figure's, with the places a unit's worn and carried pieces hang on
+// (the hands' tools, the two weapons on the back). A unit faces -z: the blade in the fist points there.
+enum EBodyBone { RIGHT_TOOL = BONE_COUNT, LEFT_TOOL, BACK_RIGHT, BACK_LEFT };
+
+const CFigureSkeleton& BodySkeleton()
+{
+    static const CFigureSkeleton s_skeleton = [] {
+        CFigureSkeleton skeleton = Skeleton();
+        skeleton.push_back({"RightTool", RIGHT_HAND, {0, 0, 0}});
+        skeleton.push_back({"LeftTool", LEFT_ARM, {0, -0.95f, -0.1f}});
+        skeleton.push_back({"WEAPON1", SPINE, {0.2f, -0.2f, 0.4f}});
+        skeleton.push_back({"WEAPON2", SPINE, {-0.2f, -0.2f, 0.4f}});
+        return skeleton;
+    }();
+    return s_skeleton;
+}
+
+SFigureTurn Still()
+{
+    return {};
+}
+
+SFigureTurn Lift(std::function<float(float)> fnLift)
+{
+    return {0, [](float) { return 0.0f; }, std::move(fnLift)};
+}
+
+SFigureTurn Idle(int nBone)
+{
+    if (nBone == HIPS)
+        return Lift([](float p) { return FigureWave(p, 0.03f) - 0.03f; });
+    if (nBone == LEFT_ARM || nBone == RIGHT_ARM)
+        return {2, [=](float p) { return FigureWave(p, 0.06f) * (nBone == LEFT_ARM ? 1.0f : -1.0f); }};
+    return Still();
+}
+
+SFigureTurn Walk(int nBone)
+{
+    switch (nBone) {
+    case LEFT_LEG: return FigureSwing(0.5f);
+    case RIGHT_LEG: return FigureSwing(0.5f, 0.5f);
+    case LEFT_ARM: return FigureSwing(0.4f, 0.5f);
+    case RIGHT_ARM: return FigureSwing(0.4f);
+    case HIPS: return Lift([](float p) { return FigureWave(p * 2.0f, 0.04f); });
+    default: return Still();
     }
 }
 
-// A bone's turn per frame: angle about an axis (0 x: swing forward and back, 1 y: twist, 2 z: sideways).
-struct STurn {
-    int nAxis = 0;
-    std::function<float(float)> fnAngle;  // of the phase 0..1 through the animation
-    std::function<float(float)> fnLift;   // added to the joint's height
-};
+SFigureTurn Run(int nBone)
+{
+    switch (nBone) {
+    case LEFT_LEG: return FigureSwing(0.9f);
+    case RIGHT_LEG: return FigureSwing(0.9f, 0.5f);
+    case LEFT_ARM: return FigureSwing(0.8f, 0.5f);
+    case RIGHT_ARM: return FigureSwing(0.8f);
+    case SPINE: return {0, [](float) { return 0.25f; }};
+    case HIPS: return Lift([](float p) { return FigureWave(p * 2.0f, 0.1f); });
+    default: return Still();
+    }
+}
+
+SFigureTurn Cast(int nBone)
+{
+    if (nBone == LEFT_ARM || nBone == RIGHT_ARM)
+        return FigureReach(-1.6f, 0.4f, 0.9f);
+    if (nBone == HEAD)
+        return FigureReach(-0.3f, 0.4f, 0.9f);
+    return Still();
+}
+
+SFigureTurn Hit(int nBone)
+{
+    if (nBone == SPINE)
+        return FigureReach(-0.45f, 0.3f, 1.0f);
+    if (nBone == HEAD)
+        return FigureReach(-0.35f, 0.3f, 1.0f);
+    return Still();
+}
+
+SFigureTurn Death(int nBone)
+{
+    if (nBone == HIPS)
+        return {0, [](float p) { return -1.5f * std::min(p * 1.5f, 1.0f); },
+                [](float p) { return -0.9f * std::min(p * 1.5f, 1.0f); }};
+    if (nBone == LEFT_ARM || nBone == RIGHT_ARM)
+        return {2, [=](float p) { return (nBone == LEFT_ARM ? 1.2f : -1.2f) * std::min(p * 1.5f, 1.0f); }};
+    return Still();
+}
+
+SFigureTurn Attack(int nBone)
+{
+    if (nBone == RIGHT_ARM)
+        return {0, [](float p) {
+                    // Raised over the head, then swung down past the front.
+                    return p < 0.4f ? -2.6f * (p / 0.4f) : p < 0.7f ? -2.6f + 3.2f * ((p - 0.4f) / 0.3f)
+                                                                  : 0.6f * (1.0f - (p - 0.7f) / 0.3f);
+                }};
+    if (nBone == SPINE)
+        return FigureReach(0.4f, 0.4f, 1.0f, 1);
+    return Still();
+}
+
+// Drawing or putting away the weapon: the right hand reaches over the shoulder to the back and returns.
+SFigureTurn Draw(int nBone)
+{
+    if (nBone == RIGHT_ARM)
+        return FigureReach(-2.8f, 0.5f, 1.0f);
+    return Still();
+}
 
 struct SMove {
     const char* szFile;
     int nFrames;   // the cycle; a key at nFrames repeats the first (LastFrame is nFrames - 1)
     bool bHold;    // the last pose holds (no return to the first)
-    std::function<STurn(int nBone)> fnTurn;
+    FigureMove move;
 };
-
-float Wave(float fPhase, float fAmplitude, float fShift = 0.0f)
-{
-    return fAmplitude * std::sin((fPhase + fShift) * 6.2831853f);
-}
-
-// Rises to 1 by fPeak and falls back to 0 by fEnd.
-float Bump(float fPhase, float fPeak, float fEnd)
-{
-    if (fPhase <= fPeak)
-        return fPhase / fPeak;
-    return fPhase >= fEnd ? 0.0f : 1.0f - (fPhase - fPeak) / (fEnd - fPeak);
-}
-
-STurn Still()
-{
-    return {0, [](float) { return 0.0f; }, [](float) { return 0.0f; }};
-}
-
-STurn Swing(float fAmplitude, float fShift = 0.0f)
-{
-    return {0, [=](float p) { return Wave(p, fAmplitude, fShift); }, [](float) { return 0.0f; }};
-}
 
 const std::vector<SMove>& Moves()
 {
     static const std::vector<SMove> s_arrMoves = {
-        {"Idle.ani", 40, false,
-         [](int nBone) {
-             if (nBone == HIPS)
-                 return STurn{0, [](float) { return 0.0f; }, [](float p) { return Wave(p, 0.03f) - 0.03f; }};
-             if (nBone == LEFT_ARM || nBone == RIGHT_ARM)
-                 return STurn{2, [=](float p) { return Wave(p, 0.06f) * (nBone == LEFT_ARM ? 1.0f : -1.0f); },
-                              [](float) { return 0.0f; }};
-             return Still();
-         }},
-        {"Walk.ani", 24, false,
-         [](int nBone) {
-             switch (nBone) {
-             case LEFT_LEG: return Swing(0.5f);
-             case RIGHT_LEG: return Swing(0.5f, 0.5f);
-             case LEFT_ARM: return Swing(0.4f, 0.5f);
-             case RIGHT_ARM: return Swing(0.4f);
-             case HIPS: return STurn{0, [](float) { return 0.0f; }, [](float p) { return Wave(p * 2.0f, 0.04f); }};
-             default: return Still();
-             }
-         }},
-        {"Run.ani", 16, false,
-         [](int nBone) {
-             switch (nBone) {
-             case LEFT_LEG: return Swing(0.9f);
-             case RIGHT_LEG: return Swing(0.9f, 0.5f);
-             case LEFT_ARM: return Swing(0.8f, 0.5f);
-             case RIGHT_ARM: return Swing(0.8f);
-             case SPINE: return STurn{0, [](float) { return 0.25f; }, [](float) { return 0.0f; }};
-             case HIPS: return STurn{0, [](float) { return 0.0f; }, [](float p) { return Wave(p * 2.0f, 0.1f); }};
-             default: return Still();
-             }
-         }},
-        {"Cast.ani", 30, false,
-         [](int nBone) {
-             if (nBone == LEFT_ARM || nBone == RIGHT_ARM)
-                 return STurn{0, [](float p) { return -1.6f * Bump(p, 0.4f, 0.9f); }, [](float) { return 0.0f; }};
-             if (nBone == HEAD)
-                 return STurn{0, [](float p) { return -0.3f * Bump(p, 0.4f, 0.9f); }, [](float) { return 0.0f; }};
-             return Still();
-         }},
-        {"Hit.ani", 12, false,
-         [](int nBone) {
-             if (nBone == SPINE)
-                 return STurn{0, [](float p) { return -0.45f * Bump(p, 0.3f, 1.0f); }, [](float) { return 0.0f; }};
-             if (nBone == HEAD)
-                 return STurn{0, [](float p) { return -0.35f * Bump(p, 0.3f, 1.0f); }, [](float) { return 0.0f; }};
-             return Still();
-         }},
-        {"Death.ani", 30, true,
-         [](int nBone) {
-             if (nBone == HIPS)
-                 return STurn{0, [](float p) { return -1.5f * std::min(p * 1.5f, 1.0f); },
-                              [](float p) { return -0.9f * std::min(p * 1.5f, 1.0f); }};
-             if (nBone == LEFT_ARM || nBone == RIGHT_ARM)
-                 return STurn{2, [=](float p) { return (nBone == LEFT_ARM ? 1.2f : -1.2f) * std::min(p * 1.5f, 1.0f); },
-                              [](float) { return 0.0f; }};
-             return Still();
-         }},
-        {"Attack.ani", 20, false,
-         [](int nBone) {
-             if (nBone == RIGHT_ARM)
-                 return STurn{0,
-                              [](float p) {
-                                  // Raised over the head, then swung down past the front.
-                                  return p < 0.4f ? -2.6f * (p / 0.4f) : p < 0.7f ? -2.6f + 3.2f * ((p - 0.4f) / 0.3f)
-                                                                                : 0.6f * (1.0f - (p - 0.7f) / 0.3f);
-                              },
-                              [](float) { return 0.0f; }};
-             if (nBone == SPINE)
-                 return STurn{1, [](float p) { return 0.4f * Bump(p, 0.4f, 1.0f); }, [](float) { return 0.0f; }};
-             return Still();
-         }},
+        {"Idle.ani", 40, false, Idle},   {"Walk.ani", 24, false, Walk},   {"Run.ani", 16, false, Run},
+        {"Cast.ani", 30, false, Cast},   {"Hit.ani", 12, false, Hit},     {"Death.ani", 30, true, Death},
+        {"Attack.ani", 20, false, Attack},
     };
     return s_arrMoves;
 }
 
-// Keys every other frame of the cycle, and one at its end (the first again, or the held last pose).
-SAnimationNodeDesc AnimatedNode(const SMove& move, int nBone)
+// The moves at the frames the units' animation tables play (idle, walk and run; steps; drawing and
+// sheathing; swings, charges and shoves; dodges; deaths, which hold; casts, gestures and shots; waits).
+std::vector<SFigureSegment> BodySegments()
 {
-    SAnimationNodeDesc node;
-    node.strName = BONES[nBone].szName;
-    node.nSelfID = nBone + 1;
-    node.nParentID = BONES[nBone].nParent >= 0 ? BONES[nBone].nParent + 1 : 0;
-    const STurn turn = move.fnTurn(nBone);
-    const float* j = BONES[nBone].arrJoint;
-    for (int f = 0; f <= move.nFrames; f += 2) {
-        const float fPhase = f == move.nFrames && !move.bHold ? 0.0f : float(f) / float(move.nFrames);
-        node.chunk.arrKeys.push_back(AnimationKey(f, j[0], j[1] + turn.fnLift(fPhase), j[2], turn.fnAngle(fPhase), turn.nAxis));
-    }
-    if (nBone == RIGHT_HAND) {
-        node.bLocator = true;
-        node.strGameName = "RightTool";
-        // The blade points forward out of the fist.
-        for (SAnimationKeyDesc& key : node.chunk.arrKeys)
-            key = AnimationKey(key.nTime, j[0], j[1], j[2], -1.5707963f, 0);
-    }
-    for (int nChild = 0; nChild < BONE_COUNT; ++nChild) {
-        if (BONES[nChild].nParent == nBone)
-            node.arrChildren.push_back(AnimatedNode(move, nChild));
-    }
-    return node;
+    return {{0, 30, Idle},         {100, 124, Walk},      {130, 146, Run},       {200, 220, Walk},
+            {300, 312, Draw},      {320, 332, Draw},      {400, 420, Attack},    {420, 440, Attack},
+            {440, 466, Attack},    {470, 490, Attack},    {500, 520, Attack},    {530, 552, Attack},
+            {560, 590, Attack},    {600, 612, Hit},       {615, 627, Hit},       {630, 642, Hit},
+            {700, 712, Hit},       {715, 727, Hit},       {730, 742, Hit},       {760, 774, Hit},
+            {800, 830, Death, true}, {840, 866, Death, true}, {870, 890, Death, true}, {900, 915, Cast},
+            {920, 940, Cast},      {950, 974, Cast},      {980, 995, Cast},      {1000, 1020, Cast},
+            {1030, 1054, Cast},    {1300, 1330, Cast},    {1340, 1366, Hit},     {1400, 1430, Idle},
+            {1440, 1480, Idle},    {1500, 1530, Cast},    {1540, 1570, Cast},    {1580, 1610, Cast},
+            {1620, 1644, Attack},  {1650, 1666, Attack},  {1680, 1700, Attack},  {1710, 1730, Attack},
+            {1740, 1752, Hit},     {1760, 1776, Attack},  {1780, 1796, Attack},  {1800, 1830, Cast},
+            {1850, 1870, Idle}};
 }
 
-// A box of the body skinned to one bone, or blending to a second one on its top face.
-struct SBodyPart {
-    float arrMin[3], arrMax[3];
-    int nBone;
-    int nTopBone;  // -1: the same bone
-    bool bMetal;
-};
-
-constexpr SBodyPart PARTS[] = {
-    {{-0.5f, 1.2f, -0.3f}, {0.5f, 2.2f, 0.3f}, HIPS, SPINE, false},
-    {{-0.3f, 2.2f, -0.3f}, {0.3f, 2.8f, 0.3f}, HEAD, -1, true},
-    {{0.55f, 1.2f, -0.15f}, {0.85f, 2.2f, 0.15f}, LEFT_ARM, -1, true},
-    {{-0.85f, 1.2f, -0.15f}, {-0.55f, 2.2f, 0.15f}, RIGHT_ARM, -1, true},
-    {{-0.2f, 2.25f, 0.3f}, {0.2f, 2.4f, 0.42f}, JAW, -1, true},
-    {{0.1f, 0, -0.18f}, {0.4f, 1.2f, 0.18f}, LEFT_LEG, -2, false},
-    {{-0.4f, 0, -0.18f}, {-0.1f, 1.2f, 0.18f}, RIGHT_LEG, -2, false},
-};
-
-SObjectMeshDesc SkinnedMesh(const char* szName, const char* szTexture, bool bMetal)
+// The figure: a cloth body and metal head and arms.
+const std::vector<SFigureBox>& FigureBoxes()
 {
-    SObjectMeshDesc mesh;
-    mesh.strName = szName;
-    mesh.material.strShader = "metal_hs.efx";
-    mesh.material.strName = szTexture;
-    mesh.material.arrTextures[0] = szTexture;
-    mesh.bSkinned = true;
-    mesh.nNumBones = BONE_COUNT;
-    for (int b = 0; b < BONE_COUNT; ++b) {
-        mesh.arrBoneIds.push_back(b + 1);
-        float p[3];
-        BindPosition(b, p);
-        const float arrBind[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, p[0], p[1], p[2], 1};
-        mesh.arrBindMatrices.insert(mesh.arrBindMatrices.end(), arrBind, arrBind + 16);
+    static const std::vector<SFigureBox> s_boxes = {
+        {{-0.5f, 1.2f, -0.3f}, {0.5f, 2.2f, 0.3f}, HIPS, SPINE, 0},
+        {{-0.3f, 2.2f, -0.3f}, {0.3f, 2.8f, 0.3f}, HEAD, FIGURE_TOP_SAME, 1},
+        {{0.55f, 1.2f, -0.15f}, {0.85f, 2.2f, 0.15f}, LEFT_ARM, FIGURE_TOP_SAME, 1},
+        {{-0.85f, 1.2f, -0.15f}, {-0.55f, 2.2f, 0.15f}, RIGHT_ARM, FIGURE_TOP_SAME, 1},
+        {{-0.2f, 2.25f, 0.3f}, {0.2f, 2.4f, 0.42f}, JAW, FIGURE_TOP_SAME, 1},
+        {{0.1f, 0, -0.18f}, {0.4f, 1.2f, 0.18f}, LEFT_LEG, FIGURE_TOP_HALF_PARENT, 0},
+        {{-0.4f, 0, -0.18f}, {-0.1f, 1.2f, 0.18f}, RIGHT_LEG, FIGURE_TOP_HALF_PARENT, 0},
+    };
+    return s_boxes;
+}
+
+// A character body (the main part a look hangs its head on): a torso and sleeves (mesh 0), a belt, legs
+// and boots (mesh 1); the hands (mesh 2) come apart.
+const std::vector<SFigureBox>& BodyBoxes()
+{
+    static const std::vector<SFigureBox> s_boxes = {
+        {{-0.48f, 1.25f, -0.28f}, {0.48f, 2.2f, 0.28f}, HIPS, SPINE, 0},
+        {{0.54f, 1.35f, -0.15f}, {0.82f, 2.2f, 0.15f}, LEFT_ARM, FIGURE_TOP_SAME, 0},
+        {{-0.82f, 1.35f, -0.15f}, {-0.54f, 2.2f, 0.15f}, RIGHT_ARM, FIGURE_TOP_SAME, 0},
+        {{-0.5f, 1.1f, -0.3f}, {0.5f, 1.3f, 0.3f}, HIPS, FIGURE_TOP_SAME, 1},
+        {{0.08f, 0.2f, -0.17f}, {0.42f, 1.2f, 0.17f}, LEFT_LEG, FIGURE_TOP_HALF_PARENT, 1},
+        {{-0.42f, 0.2f, -0.17f}, {-0.08f, 1.2f, 0.17f}, RIGHT_LEG, FIGURE_TOP_HALF_PARENT, 1},
+        {{0.06f, 0, -0.3f}, {0.44f, 0.22f, 0.2f}, LEFT_LEG, FIGURE_TOP_SAME, 1},
+        {{-0.44f, 0, -0.3f}, {-0.06f, 0.22f, 0.2f}, RIGHT_LEG, FIGURE_TOP_SAME, 1},
+    };
+    return s_boxes;
+}
+
+// Bare hands at the ends of the sleeves.
+const std::vector<SFigureBox>& HandBoxes()
+{
+    static const std::vector<SFigureBox> s_boxes = {
+        {{0.57f, 1.08f, -0.12f}, {0.79f, 1.35f, 0.12f}, LEFT_ARM, FIGURE_TOP_SAME, 0},
+        {{-0.79f, 1.08f, -0.12f}, {-0.57f, 1.35f, 0.12f}, RIGHT_ARM, FIGURE_TOP_SAME, 0},
+    };
+    return s_boxes;
+}
+
+struct SBodyModel {
+    const char* szFile;
+    const char* szTorso;
+};
+
+constexpr SBodyModel BODY_MODELS[] = {
+    {"Body1.vdf", "demo_cloth.dds"}, {"Body2.vdf", "demo_metal.dds"}, {"Raider.vdf", "demo_raider.dds"}};
+
+// The meshes of a whole figure beyond the body's three: its face, eyes and hat.
+enum EFigureMesh { MESH_FACE = 3, MESH_EYES, MESH_HAT };
+
+// A whole figure's head on the body: a face and two eyes looking forward (-z, where a unit faces), and its
+// hat's boxes.
+// The body's boxes with its hands (mesh 2).
+std::vector<SFigureBox> BodyAndHandBoxes()
+{
+    std::vector<SFigureBox> boxes = BodyBoxes();
+    for (SFigureBox hand : HandBoxes()) {
+        hand.nMesh = 2;
+        boxes.push_back(hand);
     }
-    for (const SBodyPart& part : PARTS) {
-        if (part.bMetal != bMetal)
-            continue;
-        SObjectSkin bottom, top;
-        bottom.arrBones[0] = uint8_t(part.nBone);
-        top.arrBones[0] = uint8_t(part.nBone);
-        if (part.nTopBone >= 0)
-            top.arrBones[0] = uint8_t(part.nTopBone);
-        if (part.nTopBone == -2) {
-            // The hip joint: the top of a leg goes half with the hips.
-            top.arrBones[1] = HIPS;
-            top.arrWeights[0] = top.arrWeights[1] = 0.5f;
-        }
-        AppendSkinnedBoxGeometry(mesh, part.arrMin, part.arrMax, bottom, top);
-    }
-    return mesh;
+    return boxes;
+}
+
+std::vector<SFigureBox> WholeFigureBoxes(std::initializer_list<SFigureBox> hat)
+{
+    std::vector<SFigureBox> boxes = BodyAndHandBoxes();
+    boxes.push_back({{-0.26f, 2.22f, -0.26f}, {0.26f, 2.77f, 0.26f}, HEAD, FIGURE_TOP_SAME, MESH_FACE});
+    boxes.push_back({{-0.19f, 2.5f, -0.29f}, {-0.07f, 2.6f, -0.25f}, HEAD, FIGURE_TOP_SAME, MESH_EYES});
+    boxes.push_back({{0.07f, 2.5f, -0.29f}, {0.19f, 2.6f, -0.25f}, HEAD, FIGURE_TOP_SAME, MESH_EYES});
+    boxes.insert(boxes.end(), hat);
+    return boxes;
+}
+
+struct SWholeFigure {
+    const char* szFile;
+    const char* szTorso;
+    const char* szHat;
+    std::vector<SFigureBox> boxes;
+};
+
+const std::vector<SWholeFigure>& WholeFigures()
+{
+    static const std::vector<SWholeFigure> s_figures = {
+        // A trader's broad hat.
+        {"Trader.vdf", "demo_leather.dds", "demo_wood.dds",
+         WholeFigureBoxes({{{-0.42f, 2.74f, -0.42f}, {0.42f, 2.8f, 0.42f}, HEAD, FIGURE_TOP_SAME, MESH_HAT},
+                           {{-0.24f, 2.8f, -0.24f}, {0.24f, 3.02f, 0.24f}, HEAD, FIGURE_TOP_SAME, MESH_HAT}})},
+        // A mage's robe to the knees and a pointed hat.
+        {"Mage.vdf", "demo_cloth.dds", "demo_cloth.dds",
+         WholeFigureBoxes({{{-0.52f, 0.5f, -0.34f}, {0.52f, 1.3f, 0.34f}, HIPS, FIGURE_TOP_SAME, 0},
+                           {{-0.32f, 2.74f, -0.32f}, {0.32f, 2.88f, 0.32f}, HEAD, FIGURE_TOP_SAME, MESH_HAT},
+                           {{-0.2f, 2.88f, -0.2f}, {0.2f, 3.1f, 0.2f}, HEAD, FIGURE_TOP_SAME, MESH_HAT},
+                           {{-0.09f, 3.1f, -0.09f}, {0.09f, 3.4f, 0.09f}, HEAD, FIGURE_TOP_SAME, MESH_HAT}})},
+    };
+    return s_figures;
 }
 
 }  // namespace
+
+std::vector<SDemoFigureModel> DemoCharacterBodies()
+{
+    std::vector<SDemoFigureModel> arrBodies;
+    for (const SBodyModel& body : BODY_MODELS) {
+        arrBodies.push_back({std::string("Character/") + body.szFile,
+                             FigureRigidMeshes(BodySkeleton(), BodyAndHandBoxes(),
+                                               {{"Torso", body.szTorso, "metal.efx"},
+                                                {"Legs", "demo_leather.dds", "metal.efx"},
+                                                {"Hands", "demo_skin.dds", "metal.efx"}}),
+                             "Body.ani"});
+    }
+    // Without a look to colour them, the whole figures' faces and hands are drawn in the demo's skin.
+    for (const SWholeFigure& figure : WholeFigures()) {
+        arrBodies.push_back({std::string("Character/") + figure.szFile,
+                             FigureRigidMeshes(BodySkeleton(), figure.boxes,
+                                               {{"Torso", figure.szTorso, "metal.efx"},
+                                                {"Legs", "demo_leather.dds", "metal.efx"},
+                                                {"Hands", "demo_skin.dds", "metal.efx"},
+                                                {"Face", "demo_skin.dds", "metal.efx"},
+                                                {"Eyes", "demo_eye.dds", "metal.efx"},
+                                                {"Hat", figure.szHat, "metal.efx"}}),
+                             "Body.ani"});
+    }
+    return arrBodies;
+}
+
+bool WriteDemoCharacterBodyTree(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path tree = std::filesystem::path(strDataFolder) / "Models" / "Character" / "Body.ani";
+    if (!WriteAnimationTreeFile(tree.string(), 0, BodySegments().back().nLast, FigureFlatTree(BodySkeleton(), BodySegments()))) {
+        strError = tree.string();
+        return false;
+    }
+    return true;
+}
 
 const std::vector<std::string>& DemoHumanoidAnimations()
 {
@@ -250,8 +327,8 @@ const std::vector<std::string>& DemoHumanoidAnimations()
 bool GetDemoHumanoidJoint(const std::string& strBone, float arrOut[3])
 {
     for (int b = 0; b < BONE_COUNT; ++b) {
-        if (strBone == BONES[b].szName) {
-            BindPosition(b, arrOut);
+        if (strBone == Skeleton()[size_t(b)].szName) {
+            FigureBindPosition(Skeleton(), b, arrOut);
             return true;
         }
     }
@@ -264,10 +341,8 @@ bool WriteDemoHumanoid(const std::string& strDataFolder, std::string& strError)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path model = folder / "Humanoid.vdf";
-    if (!CObjectFileWriter()
-             .Mesh(SkinnedMesh("Body", "demo_cloth.dds", false))
-             .Mesh(SkinnedMesh("Limbs", "demo_metal.dds", true))
-             .WriteFile(model.string())) {
+    if (!WriteFigureModel(model.string(), Skeleton(), FigureBoxes(),
+                          {{"Body", "demo_cloth.dds", "metal_hs.efx"}, {"Limbs", "demo_metal.dds", "metal_hs.efx"}})) {
         strError = model.string();
         return false;
     }
@@ -284,7 +359,8 @@ bool WriteDemoHumanoid(const std::string& strDataFolder, std::string& strError)
     }
     for (const SMove& move : Moves()) {
         const std::filesystem::path path = folder / move.szFile;
-        if (!WriteAnimationTreeFile(path.string(), 0, move.nFrames - 1, AnimatedNode(move, ROOT))) {
+        const SFigureSegment segment{0, move.nFrames, move.move, move.bHold};
+        if (!WriteAnimationTreeFile(path.string(), 0, move.nFrames - 1, FigureTree(Skeleton(), {segment}))) {
             strError = path.string();
             return false;
         }

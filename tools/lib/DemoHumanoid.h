@@ -4,8 +4,22 @@
 // per move in the same folder, every tree with the same skeleton: the names of DemoHumanoidAnimations.
 // A locator "RightTool" at the right hand carries what the figure holds; a jaw bone "jaw_dawn"
 // follows the lip-sync data file that is written with it.
+// On the same skeleton, with bones "RightTool", "LeftTool", "WEAPON1" and "WEAPON2" for what a unit
+// holds and carries: the rigid character bodies "Character/Body1.vdf" (cloth), "Body2.vdf" (mail) and
+// "Raider.vdf" (a raider's red), each with bare hands, the whole figures of the trader
+// and the mage (with heads, eyes and hats of their own), and their flat tree of every
+// move at the frames the units' animation tables play, DEMO_BODY_ANIMATION.
 #include <string>
 #include <vector>
+
+#include "tools/lib/DemoFigure.h"
+
+// Whole figures for units without a look, as their templates name them (below "Models\"): the trader in a
+// hat, the mage in a robe and a pointed hat.
+constexpr const char* DEMO_TRADER_MODEL = "Character\\Trader.vdf";
+constexpr const char* DEMO_MAGE_MODEL = "Character\\Mage.vdf";
+// The body tree as an animation set names it (below "Models\").
+constexpr const char* DEMO_BODY_ANIMATION = "Character\\Body.ani";
 
 // The speech of the lip-sync data file ("XACT/Win/LipSync/data.lipsync") that the figure mouths.
 constexpr const char* DEMO_HUMANOID_SPEECH = "Greeting";
@@ -15,5 +29,9 @@ bool GetDemoHumanoidJoint(const std::string& strBone, float arrOut[3]);
 
 // "Idle.ani", "Walk.ani", ... in the order the demo plays them.
 const std::vector<std::string>& DemoHumanoidAnimations();
+// The character bodies, rigid on the tree's bones.
+std::vector<SDemoFigureModel> DemoCharacterBodies();
+// Writes their tree below the data folder; false with the failed path in strError.
+bool WriteDemoCharacterBodyTree(const std::string& strDataFolder, std::string& strError);
 // Writes the model and its animations below the data folder; false with the failed path in strError.
 bool WriteDemoHumanoid(const std::string& strDataFolder, std::string& strError);

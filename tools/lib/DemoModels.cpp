@@ -2,6 +2,8 @@
 
 #include "tools/lib/AnimationFileWriter.h"
 #include "tools/lib/DdsWriter.h"
+#include "tools/lib/DemoHorse.h"
+#include "tools/lib/DemoHumanoid.h"
 #include "tools/lib/ObjectFileWriter.h"
 #include "tools/lib/ShadowCacheWriter.h"
 
@@ -119,6 +121,14 @@ const std::vector<STexture>& Textures()
         // The skin parts' own texture: a neutral grain that the wearer's skin texture colours.
         {"demo_face.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFA8A8A8, int(Hash(x / 2, y / 2, 10) % 20) - 10); }},
         {"demo_leather.dds", [](uint32_t x, uint32_t y) { return Shade(0xFF5A3A22, int(Hash(x, y / 2, 9) % 24) - 12); }},
+        {"demo_horse.dds", [](uint32_t x, uint32_t y) { return Shade(0xFF8A5230, int(Hash(x / 2, y, 12) % 28) - 14); }},
+        // Hair and eyes are drawn light and neutral: the look's hair and eye colours tint them.
+        {"demo_hair.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE0E0E0, int(Hash(x / 2, y / 8, 11) % 48) - 40); }},
+        {"demo_eye.dds",
+         [](uint32_t x, uint32_t y) {
+             const int dx = int(x) - 32, dy = int(y) - 32;
+             return dx * dx + dy * dy < 14 * 14 ? 0xFF181818u : 0xFFF8F8F8u;
+         }},
     };
     return s_arrTextures;
 }
@@ -151,19 +161,6 @@ std::vector<SPart> Figure(const char* szBody)
 {
     return {Box(-0.5f, 0, -0.3f, 0.5f, 1.2f, 0.3f, "demo_cloth.dds"), Box(-0.6f, 1.2f, -0.35f, 0.6f, 2.2f, 0.35f, szBody),
             Box(-0.3f, 2.2f, -0.3f, 0.3f, 2.8f, 0.3f, "demo_metal.dds")};
-}
-
-// A character's body (the main part of a character mesh): legs, a torso of the given texture and arms,
-// with the locators its head, hands, back and hips are found by.
-SModel CharacterBody(const char* szName, const char* szTorso)
-{
-    return {szName,
-            {Box(-0.45f, 0, -0.25f, -0.05f, 1.1f, 0.25f, "demo_leather.dds"), Box(0.05f, 0, -0.25f, 0.45f, 1.1f, 0.25f, "demo_leather.dds"),
-             Box(-0.55f, 1.1f, -0.32f, 0.55f, 2.15f, 0.32f, szTorso), Box(-0.8f, 1.25f, -0.18f, -0.56f, 2.1f, 0.18f, szTorso),
-             Box(0.56f, 1.25f, -0.18f, 0.8f, 2.1f, 0.18f, szTorso)},
-            {},
-            {{"Head", 0, 2.15f, 0}, {"RightTool", 0.68f, 1.3f, 0.25f}, {"LeftTool", -0.68f, 1.3f, 0.25f},
-             {"WEAPON1", 0.2f, 1.2f, -0.4f}, {"WEAPON2", -0.2f, 1.2f, -0.4f}, {"Hips", 0, 1.1f, 0}}};
 }
 
 std::vector<SPart> Sword()
@@ -252,17 +249,20 @@ const std::vector<SModel>& Models()
         {"Knight.vdf", Figure("demo_metal.dds")},
         {"Hero.vdf", Figure("demo_gold.dds")},
         {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
-        CharacterBody("Character/Body1.vdf", "demo_cloth.dds"),
-        CharacterBody("Character/Body2.vdf", "demo_metal.dds"),
-        CharacterBody("Character/Raider.vdf", "demo_raider.dds"),
         // The face is drawn only at the nearest level of detail: it chooses its level by the figure's height.
-        {"Character/Head.vdf", {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds"))}, {}, {}, 2.8f},
-        {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_leather.dds")}},
+        // Its eyes look forward (-z, where a unit faces) in the look's eye colour.
+        {"Character/Head.vdf",
+         {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds")),
+          Box(-0.19f, 0.28f, -0.29f, -0.07f, 0.38f, -0.25f, "demo_eye.dds"), Box(0.07f, 0.28f, -0.29f, 0.19f, 0.38f, -0.25f, "demo_eye.dds")},
+         {},
+         {},
+         2.8f},
+        {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_hair.dds")}},
         {"Character/Hood.vdf", {Roof(-0.32f, 0.35f, -0.32f, 0.32f, 0.85f, 0.32f, "demo_cloth.dds")}},
         // The hero's other hair styles: long and falling to the shoulders behind, and a fair crest.
-        {"Character/HairLong.vdf", {Box(-0.3f, 0.38f, -0.3f, 0.3f, 0.66f, 0.3f, "demo_leather.dds"),
-                                    Box(-0.34f, -0.1f, 0.08f, 0.34f, 0.5f, 0.34f, "demo_leather.dds")}},
-        {"Character/HairCrest.vdf", {Roof(-0.2f, 0.4f, -0.3f, 0.2f, 0.9f, 0.3f, "demo_gold.dds")}},
+        {"Character/HairLong.vdf", {Box(-0.3f, 0.38f, -0.3f, 0.3f, 0.66f, 0.3f, "demo_hair.dds"),
+                                    Box(-0.34f, -0.1f, 0.08f, 0.34f, 0.5f, 0.34f, "demo_hair.dds")}},
+        {"Character/HairCrest.vdf", {Roof(-0.2f, 0.4f, -0.3f, 0.2f, 0.9f, 0.3f, "demo_hair.dds")}},
         // The duellists' weapons: the trail locators run along the blade.
         {"Longsword.vdf", Sword(), {}, {{"TRAILBEG_0", 0, 0.4f, 0}, {"TRAILEND_0", 0, 1.6f, 0}}},
         {"Axe.vdf",
@@ -368,6 +368,27 @@ bool WriteShadowCache(const std::filesystem::path& cacheFolder, const std::strin
     return WriteShadowCacheFile(path.string(), BuildShadowVolumeMesh(arrPositions, mesh.arrIndices));
 }
 
+// A rigid figure: its meshes on the nodes of its tree, each with its shadow cache.
+bool WriteFigure(const std::filesystem::path& folder, const std::filesystem::path& cacheFolder,
+                 const SDemoFigureModel& figure, std::string& strError)
+{
+    CObjectFileWriter writer;
+    writer.Animation(figure.strTree);
+    for (size_t i = 0; i < figure.arrMeshes.size(); ++i) {
+        writer.Mesh(figure.arrMeshes[i]);
+        if (!WriteShadowCache(cacheFolder, figure.strName, int(i), figure.arrMeshes[i])) {
+            strError = (cacheFolder / ShadowCacheFileName("Models/" + figure.strName, int(i))).string();
+            return false;
+        }
+    }
+    const std::filesystem::path path = folder / "Models" / figure.strName;
+    if (!writer.WriteFile(path.string())) {
+        strError = path.string();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& DemoModelNames()
@@ -419,5 +440,11 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
             return false;
         }
     }
-    return true;
+    std::vector<SDemoFigureModel> arrFigures = DemoCharacterBodies();
+    arrFigures.push_back(DemoHorseModel());
+    for (const SDemoFigureModel& figure : arrFigures) {
+        if (!WriteFigure(folder, cacheFolder, figure, strError))
+            return false;
+    }
+    return WriteDemoCharacterBodyTree(strDataFolder, strError) && WriteDemoHorseTree(strDataFolder, strError);
 }

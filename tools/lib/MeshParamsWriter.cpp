@@ -9,6 +9,8 @@
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Session/ParamFile.h"
 #include "tools/lib/DataFileWriter.h"
+#include "tools/lib/DemoHorse.h"
+#include "tools/lib/DemoHumanoid.h"
 #include "tools/lib/ParWriter.h"
 
 namespace {
@@ -121,8 +123,8 @@ void AddUnitLookMeshParams(CMeshParamsStore& store)
 void AddDemoMeshParams(CMeshParamsStore& store)
 {
     store.BuildDefaults();
-    // The hero is drawn as the knights' figure and stands as tall.
-    for (const char* szFigure : {"Knight.vdf", "Hero.vdf"})
+    // The hero is drawn as the knights' figure and stands as tall; so do the whole figures and the horse.
+    for (const char* szFigure : {"Knight.vdf", "Hero.vdf", DEMO_TRADER_MODEL, DEMO_MAGE_MODEL, DEMO_HORSE_MODEL})
         store.AddMeshParams(MakeMeshParams(szFigure, 40, 40, 180,
                                            {Slot(LOCATOR_CENTER, 0, 0, 90), Slot(LOCATOR_HIT, 0, 10, 120),
                                             Slot(LOCATOR_GROUND, 0, 0, 0)}));

@@ -94,6 +94,11 @@ CParTemplateBuilder& CParTemplateBuilder::DwordArray(std::initializer_list<uint3
     return Array(values.begin(), static_cast<int>(values.size()));
 }
 
+CParTemplateBuilder& CParTemplateBuilder::DwordArray(const std::vector<uint32_t>& values)
+{
+    return Array(values.data(), static_cast<int>(values.size()));
+}
+
 CParTemplateBuilder& CParTemplateBuilder::StringArray(std::initializer_list<const char*> values)
 {
     return StringArray(std::vector<CSStringA>(values.begin(), values.end()));

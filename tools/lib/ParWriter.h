@@ -24,6 +24,7 @@ public:
     CParTemplateBuilder& IntArray(const std::vector<int32_t>& values);
     CParTemplateBuilder& FloatArray(std::initializer_list<float> values);
     CParTemplateBuilder& DwordArray(std::initializer_list<uint32_t> values);
+    CParTemplateBuilder& DwordArray(const std::vector<uint32_t>& values);
     CParTemplateBuilder& StringArray(std::initializer_list<const char*> values);
     CParTemplateBuilder& StringArray(const std::vector<CSStringA>& values);
     // An array parameter of code 4 to 7 stored absent (presence header 0, 0).

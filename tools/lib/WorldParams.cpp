@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "enginecore/StdLib/ClassRegistry.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
+#include "tools/lib/DemoHorse.h"
+#include "tools/lib/DemoHumanoid.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Dynamic.h"
 #include "gamecore/Gameplay/Gate.h"
@@ -123,10 +126,19 @@ uint32_t AddObjectTemplate(CParFileWriter& writer, int nGroup, const char* szNam
 
 namespace {
 
+// The colours a look offers: its skins (the face and hands), eyes and hair; a figure without choices
+// draws one of each.
+struct SLookColours {
+    std::vector<uint32_t> skins = {0xFFFFFFFFu, 0xFFE0C0A0u};
+    std::vector<uint32_t> eyes = {0xFFFFFFFFu};
+    std::vector<uint32_t> hair = {0xFF503020u, 0xFF202020u};
+};
+
 // A character look of the demo: the face, the hair pieces, the body (one of the two plain ones unless
-// given), the skin texture, the trim colour and the rag doll it falls as.
+// given), the skin texture, the trim colour, the colours it offers and the rag doll it falls as.
 int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, std::initializer_list<const char*> hair,
-                        const char* szSkin, uint32_t nTrim, const char* szBody = "Character\\Body[1-2].vdf@10.0")
+                        const char* szSkin, uint32_t nTrim, const char* szBody = "Character\\Body[1-2].vdf@10.0",
+                        const SLookColours& colours = {})
 {
     const auto nId = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
@@ -143,17 +155,25 @@ int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, 
         .String("")
         .String("")
         .String("");
-    block.DwordArray({0xFFFFFFFFu, 0xFFE0C0A0u})
+    block.DwordArray(colours.skins)
         .DwordArray({0xFF806040u})
-        .DwordArray({0xFFFFFFFFu})
+        .DwordArray(colours.eyes)
         .DwordArray({0xFF404040u})
-        .DwordArray({0xFF503020u, 0xFF202020u})
+        .DwordArray(colours.hair)
         .DwordArray({nTrim});
     block.String(DEMO_RAG_DOLL_NAME).String("Humanoid").Int(100);
     return nId;
 }
 
 } // namespace
+
+// The hero's choices, in the order the customisation names them (DemoLookNames): fair, tanned, brown
+// and dark skin; blue, green, brown and grey eyes; brown, black, fair and red hair.
+const SLookColours DEMO_HERO_COLOURS = {
+    {0xFFFFFFFFu, 0xFFD8A878u, 0xFFA06A44u, 0xFF5E3E2Au},
+    {0xFF3A78E0u, 0xFF3C9A44u, 0xFF6A4020u, 0xFF9098A0u},
+    {0xFF6A4428u, 0xFF2A2624u, 0xFFF0D070u, 0xFFC04A1Cu},
+};
 
 SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
 {
@@ -163,7 +183,7 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
     // The hero's hair: the customisation steps through a short, a crested and a long style.
     looks.nHero = AddLookTemplate(writer, nGroup, "HeroLook",
                                   {"Character\\Hair.vdf", "Character\\HairCrest.vdf", "Character\\HairLong.vdf"},
-                                  "demo_skin.dds", 0xFFE0B030u);
+                                  "demo_skin.dds", 0xFFE0B030u, "Character\\Body[1-2].vdf@10.0", DEMO_HERO_COLOURS);
     looks.nLocators = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     writer.AddTemplate(nGroup, "HumanLocators").StringArray({"Hips", "HIPS", "Belt"});
     return looks;
@@ -371,6 +391,39 @@ uint32_t AddMountAnimationTable(CParFileWriter& writer, int nGroup)
 
 } // namespace
 
+namespace {
+
+// Enough names for every animation index a unit's table gives.
+constexpr int ANIMATION_SET_NAMES = 256;
+
+// An animation set: every index plays in the one tree.
+int32_t AddAnimationSet(CParFileWriter& writer, int nGroup, const char* szName, const char* szTree)
+{
+    const auto nId = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+    writer.AddTemplate(nGroup, szName).StringArray(std::vector<CSStringA>(ANIMATION_SET_NAMES, szTree));
+    return nId;
+}
+
+CUpdateInfo& TemplateOf(CParFileWriter& writer, int32_t nId)
+{
+    return writer.Groups()[nId >> 16].m_arrTemplates[nId & 0xFFFF];
+}
+
+// The jointed figures' animation sets come last, so every template before keeps its id: the sets the
+// humanoids' and the mount's tables name (the tables were made before them). The training dummy, a
+// knight's shape of one piece, keeps its table without one.
+void AddDemoFigureAnimations(CParFileWriter& writer, int nGroup, int nLookGroup)
+{
+    const int32_t nBodySet = AddAnimationSet(writer, nLookGroup, "BodyAnimationSet", DEMO_BODY_ANIMATION);
+    for (const char* szTable : {"WalkerAnimations", "CombatAnimations"})
+        TemplateOf(writer, EarlierTemplateId(writer, nLookGroup, szTable)).SetScalarParam(0, uint32_t(nBodySet));
+    TemplateOf(writer, EarlierTemplateId(writer, nGroup, "HeroAnimations")).SetScalarParam(0, uint32_t(nBodySet));
+    const int32_t nHorseSet = AddAnimationSet(writer, nLookGroup, "HorseAnimationSet", DEMO_HORSE_ANIMATION);
+    TemplateOf(writer, EarlierTemplateId(writer, nLookGroup, "MountAnimations")).SetScalarParam(0, uint32_t(nHorseSet));
+}
+
+} // namespace
+
 int AddDemoWorldTemplates(CParFileWriter& writer)
 {
     const int nGroup = writer.AddGroup();
@@ -446,7 +499,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
                        {UNIT_WORD_ANIMATION_PARAMS, nDummyAnimations}});
     // A mount: its params mark it as one (the unit flag word and the movement flag word), a rider's
     // steps are longer than a walker's.
-    AddObjectTemplate(writer, nGroup, "Horse", CLASS_ID_UNIT, "Knight.vdf",
+    AddObjectTemplate(writer, nGroup, "Horse", CLASS_ID_UNIT, DEMO_HORSE_MODEL,
                       {{PARAMS_WORD_UNIT_MOVE_FLAGS, static_cast<int32_t>(UNIT_PARAMS_MOUNT)}, {PARAMS_WORD_SOUND_PACK, nUnitSounds},
                        {PARAMS_WORD_MAX_HIT_POINTS, 150}, {PARAMS_WORD_UNIT_WALK_SPEED, 48}, {PARAMS_WORD_UNIT_RUN_SPEED, 96},
                        {PARAMS_WORD_UNIT_SLOW_SPEED, 24}, {PARAMS_WORD_UNIT_TURN_RATE, 12},
@@ -465,6 +518,7 @@ int AddDemoWorldTemplates(CParFileWriter& writer)
     AddDemoNetworkHero(writer, nGroup, sounds.nUnit, looks);
     AddDemoRaiders(writer, nGroup, nSoundGroup, sounds.nUnit, looks, nCombatAnimations);
     AddDemoRolePlayingHero(writer, nGroup, sounds.nUnit, looks);
+    AddDemoFigureAnimations(writer, nGroup, nSoundGroup);
     return nGroup;
 }
 
@@ -718,7 +772,7 @@ void AddDemoMagicTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAn
     bolt.place = {0, 0};
     AddSpellCardTemplate(writer, nGroup, "SparkBolt", bolt);
     // The demo's caster: a knight's shape that may cast again once a cast animation has ended.
-    AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, "Knight.vdf",
+    AddObjectTemplate(writer, nGroup, "Mage", CLASS_ID_UNIT, DEMO_MAGE_MODEL,
                       {{PARAMS_WORD_MAX_HIT_POINTS, 80}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
                        {UNIT_WORD_ANIMATION_PARAMS, nCombatAnimations}});
     SSpellCardWords summon;
@@ -767,7 +821,7 @@ void AddDemoTradeTemplates(CParFileWriter& writer, int nGroup, int32_t nCombatAn
     AddObjectTemplate(writer, nGroup, "MandrakeBrew", CLASS_ID_ALCHEMY_FORMULA_ARTEFACT, "Scroll.vdf",
                       {{ITEM_WORD_EXTENTS, 1}, {ITEM_WORD_EXTENTS + 1, 1}, {ITEM_WORD_EXTENTS + 2, 1},
                        {ITEM_WORD_VALUE, 30}, {FORMULA_WORD_INGREDIENTS, nMandrake}, {FORMULA_WORD_COUNTS, 2}});
-    AddObjectTemplate(writer, nGroup, "Trader", CLASS_ID_SHOP_UNIT, "Knight.vdf",
+    AddObjectTemplate(writer, nGroup, "Trader", CLASS_ID_SHOP_UNIT, DEMO_TRADER_MODEL,
                       {{PARAMS_WORD_MAX_HIT_POINTS, 100}, {PARAMS_WORD_UNIT_TURN_RATE, 16},
                        {UNIT_WORD_ANIMATION_PARAMS, nCombatAnimations}});
 }

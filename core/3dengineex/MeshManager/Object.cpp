@@ -561,9 +561,10 @@ c_MATRIX c_OBJECT_GEOMETRY::MeshMatrix(size_t i, const c_MATRIX& mPose) const
     const c_ANIMATION_NODE* pNode = i < m_arrMeshNodes.size() ? m_arrMeshNodes[i] : nullptr;
     if (!pNode)
         return mPose;
+    // The node places the mesh in the model's own axes; the pose then carries the model into the world.
     c_MATRIX mNode, mPlaced;
     GetRelativeNodeMatrix(*pNode, mNode);
-    MatrixMultiply(mPlaced, mNode, mPose);
+    MatrixMultiply(mPlaced, mPose, mNode);
     return mPlaced;
 }
 
@@ -715,7 +716,7 @@ void c_OBJECT_GEOMETRY::QueueLights(const c_MATRIX& mPose, const c_ENTITY& owner
         if (const c_ANIMATION_NODE* pNode = m_arrLightNodes[i]) {
             c_MATRIX mNode;
             GetRelativeNodeMatrix(*pNode, mNode);
-            MatrixMultiply(mPlaced, mNode, mPose);
+            MatrixMultiply(mPlaced, mPose, mNode);
         }
         SetObjectLightPose(*pLight, mPlaced);
         pLight->UpdateLight();
@@ -740,6 +741,10 @@ void c_OBJECT_GEOMETRY::QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SB
     entry.pOwner = pOwner;
     entry.vBoxMin = box.vMin;
     entry.vBoxMax = box.vMax;
+    // A model's four colour slots (the look's skin, hair and eye colours, an item's tint) reach the
+    // material effect as its colour factors.
+    if (const auto* pModel = dynamic_cast<const c_ENTITY_MODEL*>(pOwner))
+        std::copy(std::begin(pModel->m_anColours), std::end(pModel->m_anColours), entry.arrColours);
     pMaterial->AppendEntry(entry);
 }
 

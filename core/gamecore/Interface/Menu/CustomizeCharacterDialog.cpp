@@ -273,6 +273,13 @@ int CCustomizeCharacterDialog::SelectLook(ECustomizeRow eRow, int nStep, int bAp
     if (!StepRow(eRow, nStep, RowCount(eRow)))
         return 0;
     const int nIndex = *RowIndex(eRow);
+    // A value the data names (the row's key followed by its index) shows its name; the others the row's
+    // text.
+    CSStringA strKey;
+    strKey.Format("%s%d", LookLabelKey(eRow), nIndex);
+    CSStringW strName;
+    if (TranslateHook(strName, strKey.GetText()))
+        SetItemText(CUSTOMIZE_ROW_IDS[eRow].nValue, strName);
     switch (eRow) {
     case ROW_HAIR: m_record.m_anLookParts[LOOK_PART_HAIR_CHOICE] = nIndex; break;
     case ROW_HAIR_COLOUR: m_record.m_anLookValues[LOOK_VALUE_HAIR_COLOUR] = nIndex; break;

@@ -452,16 +452,20 @@ TEST_F(CMeshTest, AnObjectReadsItsTreeLightsAndLocatorsAndLightsThemWhereTheirNo
     EXPECT_EQ(lit.m_strName, "Flame");
     EXPECT_FLOAT_EQ(lit.m_afColour[1], 0.5f);
     EXPECT_EQ(lit.m_nLightFlags, LIGHT_FLAG_STUDIO);
-    // Half way through the node's move, placed by the model.
-    EXPECT_NEAR(lit.m_vLightPosition.x, 22.0f, 1e-3f);
-    EXPECT_NEAR(lit.m_vLightPosition.y, 3.0f, 1e-3f);
+    // Half way through the node's move, placed by the model: the node moves it in the model's own axes
+    // (3 up the file's y, 2 along its x), which the base orientation turns into the world's (z up, x
+    // mirrored) before the model's place.
+    EXPECT_NEAR(lit.m_vLightPosition.x, 18.0f, 1e-3f);
+    EXPECT_NEAR(lit.m_vLightPosition.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(lit.m_vLightPosition.z, 3.0f, 1e-3f);
     // The unresolved light stands where the model does.
     EXPECT_NEAR(GetRenderer()->GetLights()[1]->m_vLightPosition.x, 20.0f, 1e-3f);
     // The shade rides on the light's node; the post stands on the model.
     c_MATERIAL& material = *pLamp->GetMesh(1)->GetMaterial();
     const c_MATRIX& mShade = material.GetEntry(material.GetEntryCount() - 1).mWorld;
-    EXPECT_NEAR(mShade.m[3][0], 22.0f, 1e-3f);
-    EXPECT_NEAR(mShade.m[3][1], 3.0f, 1e-3f);
+    EXPECT_NEAR(mShade.m[3][0], 18.0f, 1e-3f);
+    EXPECT_NEAR(mShade.m[3][1], 0.0f, 1e-3f);
+    EXPECT_NEAR(mShade.m[3][2], 3.0f, 1e-3f);
     EXPECT_NEAR(material.GetEntry(material.GetEntryCount() - 2).mWorld.m[3][0], 20.0f, 1e-3f);
     m_reports.Clear();
     pObject->RenderStamp(at);

@@ -1191,7 +1191,7 @@ TEST_F(PlayTest, TheCustomisationStandsOnTheFrontEndsPicture)
 }
 
 // The customisation's hair row steps through the hero's styles, and the preview shows each: the second, a
-// fair crest, stands over the head where the first leaves the dark of the panel.
+// crest in the hair's brown, stands over the head where the first leaves the dark of the panel.
 TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
 {
     PlayScenario(Then(MAKE_PLAYER, {
@@ -1202,7 +1202,40 @@ TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
         {"print control 1208", "control 1208 on CCustomizeCharacterDialog ticked 0 at 922 214 text \">\""},
         {"click 922 214"},
         {"move 900 600"},
-        {"wait pixel 262 195 pixel 262 195 colour (1[6-9][0-9]|2[0-5][0-9]) (1[2-9][0-9]|2[0-5][0-9]) [0-9]{1,2}"},
+        {"wait pixel 262 195 pixel 262 195 colour ([6-9][0-9]|1[0-4][0-9]) ([3-9][0-9]) ([1-5][0-9])"},
+        {"print control 1207", "control 1207 on CCustomizeCharacterDialog .* text \"Crest\""},
+    }));
+}
+
+// The skin, hair colour and eyes rows name the value they stand on and the preview's hero takes it: the
+// fair face darkens, the brown hair turns fair, the blue eyes green. Steps of one row click a few pixels
+// apart, so that two clicks are never taken for a double-click.
+TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
+{
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"move 900 600"},
+        {"wait pixel 262 262 pixel 262 262 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
+        {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Fair\""},
+        {"print control 1209", "control 1209 on CCustomizeCharacterDialog .* text \"Brown\""},
+        {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Blue\""},
+        {"wait pixel 241 236 pixel 241 236 colour [0-9]{1,2} 1[0-4][0-9] 2[0-5][0-9]"},
+        {"click 922 306"},
+        {"click 914 300"},
+        {"click 930 312"},
+        {"move 900 600"},
+        {"wait pixel 262 262 pixel 262 262 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
+        {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Dark\""},
+        {"click 922 260"},
+        {"click 914 254"},
+        {"move 900 600"},
+        {"wait pixel 262 215 pixel 262 215 colour (1[5-9][0-9]|2[0-5][0-9]) (1[3-9][0-9]|2[0-5][0-9]) ([4-9][0-9]|1[0-2][0-9])"},
+        {"print control 1209", "control 1209 on CCustomizeCharacterDialog .* text \"Fair\""},
+        {"click 922 352"},
+        {"move 900 600"},
+        {"wait pixel 241 236 pixel 241 236 colour [0-9]{1,2} 1[2-9][0-9] [0-9]{1,2}"},
+        {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Green\""},
     }));
 }
 
@@ -1599,11 +1632,12 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
     PlayScenario(Then(NEW_ACCOUNTS_CHARACTERS, {
         {"click 392 530"},
         {"wait screen CCustomizeCharacterDialog"},
-        // Each value says what its arrows step through, never the row's own name again.
+        // Each value says what its arrows step through or names the value it stands on, never the row's own
+        // name again.
         {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Man\" \">\" \"Character\" \"<\" "
-                        "\"Fighter\" \">\" \"Body\" \"<\" \"Build\" \">\" \"Hair\" \"<\" \"Style\" \">\" "
-                        "\"Hair colour\" \"<\" \"Shade\" \">\" \"Skin\" \"<\" \"Tone\" \">\" \"Eyes\" \"<\" "
-                        "\"Colour\" \">\" \"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
+                        "\"Fighter\" \">\" \"Body\" \"<\" \"Build\" \">\" \"Hair\" \"<\" \"Short\" \">\" "
+                        "\"Hair colour\" \"<\" \"Brown\" \">\" \"Skin\" \"<\" \"Fair\" \">\" \"Eyes\" \"<\" "
+                        "\"Blue\" \">\" \"Looks\" \"<\" (\"[^\"<>]+\" )?\">\"( \"[^\"<>]+\")*"},
         // The second race is a woman, a swordswoman whom the preview shows (her blue coat in its middle).
         {"click 736 38"},
         {"print texts", "texts on CCustomizeCharacterDialog \"Race\" \"<\" \"Woman\" \">\" \"Character\" \"<\" "
@@ -1690,11 +1724,15 @@ TEST_F(PlayTest, NewGameGreysOnlyTheChoicesThatHaveNoOtherValue)
         {"print control 1314", "control 1314 on CCustomizeCharacterDialog ticked 0 .* text \"Hard\""},
         {"print control 1313", "control 1313 on CCustomizeCharacterDialog greyed .*"},
         {"print control 1315", "control 1315 on CCustomizeCharacterDialog ticked 0 .*"},
-        // The hair colour: the first of two values, so only its next arrow can be used.
+        // The hair colour: the first of four values, so only its next arrow can be used; at the last only
+        // its previous one (the steps click a few pixels apart, never taken for a double-click).
         {"print control 1151", "control 1151 on CCustomizeCharacterDialog greyed .*"},
         {"print control 1210", "control 1210 on CCustomizeCharacterDialog ticked 0 at 922 260 .*"},
         {"click 922 260"},
         {"print control 1151", "control 1151 on CCustomizeCharacterDialog ticked 0 .*"},
+        {"print control 1210", "control 1210 on CCustomizeCharacterDialog ticked 0 .*"},
+        {"click 914 254"},
+        {"click 930 266"},
         {"print control 1210", "control 1210 on CCustomizeCharacterDialog greyed .*"},
     }));
 }

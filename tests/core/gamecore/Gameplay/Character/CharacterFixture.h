@@ -94,12 +94,14 @@ protected:
         return pUnit;
     }
 
-    // The unit's mesh built at once, its models loaded and placed at the origin.
+    // The unit's mesh built at once, its models loaded, posed by their animations as a first frame poses
+    // them (a jointed body has its locators from its tree) and placed at the origin.
     static SCharacterMesh& Built(CUnit& unit)
     {
         SCharacterMesh& mesh = unit.GetCharacterMesh();
         mesh.BuildNow();
         mesh.EnsurePartsLoaded();
+        mesh.ApplyChangedAnimations(false);
         mesh.AttachParts(-1, false);
         mesh.SetPositionAndAngles({0, 0, 0, 0}, 0, 0, 0);
         return mesh;

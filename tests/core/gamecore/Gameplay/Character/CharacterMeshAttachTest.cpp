@@ -2,6 +2,7 @@
 // follows its unit's equipment.
 #include "CharacterFixture.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
+#include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,9 @@ TEST_F(CCharacterTest, TheHeadPositionIsTheHeadLocatorInWorldUnits)
     mesh.SetPositionAndAngles({10, 20, 30, 0}, 0, 0, 0);
     int32_t anHead[3] = {};
     ASSERT_EQ(mesh.GetHeadPosition(anHead), 1);
-    EXPECT_EQ(anHead[0], 64);
-    EXPECT_EQ(anHead[1], 128);
+    // The posed body's head stands over the unit's place (a float's last bit may round either way).
+    EXPECT_NEAR(anHead[0], 64, 1);
+    EXPECT_NEAR(anHead[1], 128, 1);
     // Above the feet (30 engine units up, 4096 the engine height's origin).
     EXPECT_GT(anHead[2], 30 * 64 / 10 + 4096);
     float afMissing[3] = {};
@@ -156,3 +158,59 @@ TEST_F(CCharacterTest, AHeroCarryingAVisualTakesItsNewPlaceInItsTurn)
     EXPECT_FLOAT_EQ(pMain->m_mWorld.m[3][1], 500.0f);
     EXPECT_EQ(pHero->GetFlags() & (OBJECT_FLAG_POSITION_CHANGED | OBJECT_FLAG_DIRECTION_CHANGED), 0u);
 }
+
+// The demo's characters move their bodies: the animations a unit plays pose the jointed body its look
+// hangs its head and weapon on, so a swing, a fall and a grazing horse show.
+namespace {
+
+// The height of a locator of the unit's body while it plays an animation at a frame (world units).
+float LocatorHeightAt(SCharacterMesh& mesh, const char* szLocator, int nAnimation, int nFrame)
+{
+    mesh.SetBodyAnimation(nAnimation, false);
+    mesh.ApplyChangedAnimations(false);
+    mesh.SyncPartsAnimation(float(nFrame), false);
+    if (c_ENTITY_MODEL* pMain = mesh.GetPartModel(CHARACTER_MAIN_PART))
+        pMain->m_nFlags |= ENTITY_LOCATORS_STALE;
+    float afPosition[3] = {};
+    EXPECT_EQ(mesh.GetLocatorPosition(szLocator, afPosition), 1) << szLocator;
+    return afPosition[2];
+}
+
+} // namespace
+
+TEST_F(CCharacterTest, ASwingRaisesTheWeaponHandOverTheHeadAndAFallBringsTheHipsDown)
+{
+    // Units with a look and the whole figures of those without one.
+    for (const char* szUnit : {"Swordsman", "Raider", "Knight", "Hero", "Trader", "Mage"}) {
+        CUnit* pUnit = Make(szUnit);
+        ASSERT_NE(pUnit, nullptr) << szUnit;
+        SCharacterMesh& mesh = Built(*pUnit);
+        // The first swing of three: at rest, then raised at its eighth frame.
+        const float fHandAtRest = LocatorHeightAt(mesh, "RightTool", ANIM_SWING_FIRST, 400);
+        const float fHeadAtRest = LocatorHeightAt(mesh, "Head", ANIM_SWING_FIRST, 400);
+        const float fHandRaised = LocatorHeightAt(mesh, "RightTool", ANIM_SWING_FIRST, 408);
+        EXPECT_GT(fHandRaised, fHeadAtRest) << szUnit;
+        EXPECT_GT(fHandRaised - fHandAtRest, 5.0f) << szUnit;
+        // The first death: standing, then lying at its last frame.
+        const float fHipsStanding = LocatorHeightAt(mesh, "Hips", ANIM_DEATH_FIRST, 800);
+        const float fHipsFallen = LocatorHeightAt(mesh, "Hips", ANIM_DEATH_FIRST, 830);
+        EXPECT_LT(fHipsFallen, fHipsStanding - 3.0f) << szUnit;
+    }
+}
+
+TEST_F(CCharacterTest, TheHorseIsJointedAndLowersItsHeadToGraze)
+{
+    CUnit* pHorse = Make("Horse");
+    ASSERT_NE(pHorse, nullptr);
+    SCharacterMesh& mesh = Built(*pHorse);
+    EXPECT_EQ(PartModelName(mesh, CHARACTER_MAIN_PART), "Character\\Horse.vdf");
+    c_ENTITY_MODEL* pBody = mesh.GetPartModel(CHARACTER_MAIN_PART);
+    ASSERT_NE(pBody, nullptr);
+    for (const char* szBone : {"Neck", "Head", "FrontLeftLeg", "FrontRightLeg", "BackLeftLeg", "BackRightLeg", "PLACE1"})
+        EXPECT_GE(pBody->FindLocator(szBone), 0) << szBone;
+    // Animation 2 of the mount's table grazes from frame 40 to 70.
+    const float fHeadUp = LocatorHeightAt(mesh, "Head", 2, 40);
+    const float fHeadDown = LocatorHeightAt(mesh, "Head", 2, 49);
+    EXPECT_LT(fHeadDown, fHeadUp - 3.0f);
+}
+

@@ -74,32 +74,30 @@ TEST_F(CCharacterTest, LookColoursComeFromTheSeedOrTheChoices)
     SCharacterMesh& heroMesh = Built(*pHero);
     ASSERT_NE(heroMesh.GetPartModel(0), nullptr);
     // A choice beyond the list takes its last colour; a negative one its first.
-    EXPECT_EQ(heroMesh.GetPartModel(0)->m_anColours[3], 0xFFE0C0A0u);
+    // The hero's skins run from fair to dark, its hair colours from brown.
+    EXPECT_EQ(heroMesh.GetPartModel(0)->m_anColours[3], 0xFF5E3E2Au);
     ASSERT_NE(heroMesh.GetPartModel(1), nullptr);
-    EXPECT_EQ(heroMesh.GetPartModel(1)->m_anColours[0], 0xFF503020u);
+    EXPECT_EQ(heroMesh.GetPartModel(1)->m_anColours[0], 0xFF6A4428u);
     EXPECT_EQ(heroMesh.GetPartModel(4)->m_anColours[2], 0xFFE0B030u);
 }
 
 // A deferred build starts loading the current body animation, so the finishing build finds it; an index
-// without a file leaves the tree unset.
+// without a file leaves the tree unset. The demo's knights play every animation of their set in one tree.
 TEST_F(CCharacterTest, ADeferredBuildStartsLoadingTheBodyAnimation)
 {
-    WritePoseFile("Stand.ani", {{"Head", 15.625f}});
-    ReadParamsWithAnimationSets({{"Poses", {{0, "Stand.ani"}, {2, "Missing.ani"}}}});
     const struct {
         int16_t nAnimation;
         bool bLoaded;
-    } arrCases[] = {{0, true}, {2, false}};
+    } arrCases[] = {{0, true}, {999, false}};
     for (const auto& c : arrCases) {
         CUnit* pUnit = Make("Knight");
         ASSERT_NE(pUnit, nullptr);
         SCharacterMesh& mesh = pUnit->GetCharacterMesh();
-        mesh.animationSet = GetUpdateIdByName("Poses");
         mesh.bodyAnimation = c.nAnimation;
         mesh.BuildUnit(true);
         ASSERT_EQ(mesh.bodyTree != nullptr, c.bLoaded) << c.nAnimation;
         if (mesh.bodyTree) {
-            EXPECT_NE(mesh.bodyTree->GetFileName().find("Stand.ani"), std::string::npos);
+            EXPECT_NE(mesh.bodyTree->GetFileName().find("Body.ani"), std::string::npos);
         }
     }
 }
