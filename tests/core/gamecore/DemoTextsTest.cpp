@@ -144,14 +144,21 @@ TEST_F(DemoTextsTest, EveryKeyTheDemoDataNamesHasAText)
         if (entry.is_directory() && entry.path().filename() != "Language")
             CollectFolder(root, entry.path(), CollectStoredKeys, keys);
     ASSERT_GT(keys.size(), 10u) << "the demo data were not found in " << root;
-    // The names of the things a level may hold, as the game asks for them.
+    // The names of the things a level may hold, as the game asks for them: templates whose first word is
+    // the class of an object the game makes (an animation table's first word names its set, whose id may
+    // look like a class id).
     ASSERT_EQ(LoadParameters(), 1);
+    size_t nObjectTemplates = 0;
     for (const CItemInfo& group : GetItemGroups())
         for (const CUpdateInfo& info : group.m_arrTemplates) {
             const uint32_t nId = GetUpdateIdByName(info.GetName().GetText());
-            if (IsClassIdOf(GetTemplateClassId(nId), CLASS_ID_STOREABLE))
+            const uint32_t nClassId = GetTemplateClassId(nId);
+            if (IsClassIdOf(nClassId, CLASS_ID_STOREABLE) && FindClassRegistration(nClassId)) {
                 keys.emplace(GetTemplateNameKey(nId).GetText(), "Parameters/Quellmoor.par");
+                ++nObjectTemplates;
+            }
         }
+    ASSERT_GT(nObjectTemplates, 10u) << "no template of the demo data names a class the game makes";
     const std::string strMissing = MissingTexts(keys);
     EXPECT_TRUE(strMissing.empty()) << "Keys the demo data name have no text in Language/English.lan; " << HOW_TO_MEND
                                     << strMissing;
