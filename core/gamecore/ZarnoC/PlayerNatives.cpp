@@ -13,6 +13,7 @@
 #include "gamecore/Gameplay/ScriptLevel.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
+#include "gamecore/Gameplay/Units/Equipment.h"
 #include "gamecore/Gameplay/Units/Unit.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/CameraTrack.h"
@@ -44,6 +45,7 @@
 #include <climits>
 #include <iterator>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -511,9 +513,29 @@ void SetRowSpell(uint32_t nPlayer, int32_t nRow, int32_t nSlot, int32_t nMagicSl
     GetCustomCommandRows().SetSpell(RowInUse(nRow), nSlot, nMagicSlot, pHero);
 }
 
+// The hero's hand weapon (hand 0, else hand 1) as an item record when it is of the template: the block
+// it carries in the hand, and the entry id and grid place the hand keeps for it.
+std::optional<CInventoryItem> HandItemOfTemplate(const CHero& hero, uint32_t nTemplateId)
+{
+    const CHeroItems& items = hero.GetHeroItems();
+    for (int nHand : {0, 1}) {
+        const CWeapon* pWeapon = items.GetWeaponByKey(nHand, false);
+        if (!pWeapon)
+            continue;
+        if (pWeapon->GetParamsId() != nTemplateId)
+            return std::nullopt;
+        const CInventoryItem& record = items.m_aEquipped[nHand];
+        CInventoryItem item;
+        item.SetEquipment(nTemplateId, pWeapon->GetBlock().m_abBytes.data(), record.m_nEntryId, record.m_nPosX,
+                          record.m_nPosY);
+        return item;
+    }
+    return std::nullopt;
+}
+
 // The named template goes into the slot: a potion, a set-up teleport or a trap as the template makes it,
-// equipment as the local hero's inventory item of that template; nothing without a local hero, for a
-// name the parameters do not know or equipment the hero does not carry.
+// equipment as the local hero's weapon in hand of that template, else as its inventory item of it;
+// nothing without a local hero, for a name the parameters do not know or equipment the hero does not carry.
 void SetRowItem(uint32_t nPlayer, int32_t nRow, int32_t nSlot, const char* szItem)
 {
     const CPlayerInterface* pPlayer = LocalPlayerOf(nPlayer);
@@ -523,6 +545,10 @@ void SetRowItem(uint32_t nPlayer, int32_t nRow, int32_t nSlot, const char* szIte
     auto* pHero = dynamic_cast<CHero*>(GetGamePlayers().GetHero(pPlayer->GetSlot()));
     if (!pHero || GetCustomCommandRows().SetItemOfTemplate(RowInUse(nRow), nSlot, nTemplateId))
         return;
+    if (const std::optional<CInventoryItem> held = HandItemOfTemplate(*pHero, nTemplateId)) {
+        GetCustomCommandRows().SetItem(RowInUse(nRow), nSlot, *held);
+        return;
+    }
     const int nIndex = pHero->GetHeroItems().FindInventoryItemById(nTemplateId);
     if (nIndex >= 0)
         GetCustomCommandRows().SetItem(RowInUse(nRow), nSlot,

@@ -726,6 +726,44 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
     SetGamePlayers(nullptr);
 }
 
+// The weapon the hero holds goes into a row as it is held: the entry id the hand keeps for it and the
+// block it carries there, even though the inventory no longer has it; a held weapon of another template
+// leaves the inventory's item to be taken.
+TEST_F(PlayerNatives, TheCommandBarRowsTakeTheWeaponInTheLocalHerosHand)
+{
+    CLocalHero players;
+    SetGamePlayers(&players);
+    CCustomCommandRows& rows = GetCustomCommandRows();
+    rows = CCustomCommandRows();
+    auto* pHero = Make<CHero>("Hero");
+    ASSERT_NE(pHero, nullptr);
+    players.m_pHero = pHero;
+    CHeroItems& items = pHero->GetHeroItems();
+    uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
+    block[40] = 7;
+    items.PutEquipmentIntoSlot(GetUpdateIdByName("Halberd"), block, 0, false);
+    items.m_aEquipped[0].m_nEntryId = 15;
+    ASSERT_NE(items.GetWeaponByKey(0, false), nullptr);
+    items.m_aInventory.clear();
+
+    Native(2302, {Local(), 1, 2, ArenaText("Halberd")});
+    ASSERT_EQ(rows.GetRow(1).size(), 3u);
+    const SCommandRowEntry& entry = rows.GetRow(1)[2];
+    EXPECT_EQ(entry.m_nType, 68);
+    EXPECT_EQ(entry.m_nIndex, 15) << "the entry id the hand keeps";
+    EXPECT_EQ(entry.m_item.m_nTemplateId, GetUpdateIdByName("Halberd"));
+    ASSERT_NE(entry.m_item.GetEquipmentBlock(), nullptr);
+    EXPECT_EQ(entry.m_item.GetEquipmentBlock()[40], 7) << "the held weapon's block";
+
+    items.PutEquipmentIntoSlot(GetUpdateIdByName("Longsword"), block, 0, false);
+    items.m_aInventory.resize(1);
+    items.m_aInventory[0].SetEquipment(GetUpdateIdByName("Halberd"), block, 21, 1, 0);
+    Native(2302, {Local(), 1, 0, ArenaText("Halberd")});
+    EXPECT_EQ(rows.GetRow(1)[0].m_nIndex, 21) << "a held Longsword leaves the carried Halberd to the row";
+    rows = CCustomCommandRows();
+    SetGamePlayers(nullptr);
+}
+
 TEST_F(PlayerNatives, TheCommandBarRowsTakeCommandsLinksAndSpellsOfTheLocalPlayer)
 {
     CTestPresentationHost host;
