@@ -564,12 +564,13 @@ int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
     return 1;
 }
 
-/* The HUD's line about what the player points at: its name; a target with hit points shows its bars with
-   its points and their maximum (no borrowed points). */
+/* The HUD's line about what the player points at: its name; a target that can be struck and has hit points
+   shows its bars with its points and their maximum (no borrowed points). A gateway or a chest cannot be
+   struck: its points are a stand-in no bar should show. */
 int ZC_STDCALL zc_command_77(struct Data* self, int hero, int target, int params, zc_stringW_var* name, int* object,
                              int* points, int* borrowed, int* maximum, zc_stringW_var* info)
 {
-    int most = target ? GameObject_N1369((GameObject)target) : 0;
+    int most = target && GameObject_N1367((GameObject)target) ? GameObject_N1369((GameObject)target) : 0;
     (void)self;
     (void)hero;
     (void)params;

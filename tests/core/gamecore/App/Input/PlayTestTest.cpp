@@ -1554,7 +1554,8 @@ TEST_F(PlayTest, AFallenHeroIsMournedAndThePlayerChoosesASaveOrTheEndOfTheGame)
 }
 
 // The Act key with the pointer on a gateway within reach (though not in its touch) takes the hero through
-// it to the east level, at the arrival point the campaign gives.
+// it to the east level, at the arrival point the campaign gives. The HUD names the gateway without bars: it
+// cannot be struck.
 TEST_F(PlayTest, TheActKeyOnAGatewayWithinReachTakesTheHeroThrough)
 {
     PlayScenario(InTheCampaign({
@@ -1564,6 +1565,8 @@ TEST_F(PlayTest, TheActKeyOnAGatewayWithinReachTakesTheHeroThrough)
         {"print hero", "hero at .*", "beside"},
         {"look Gateway"},
         {"wait pointer .* target Gateway.*"},
+        {"wait hud hud says \"Gateway\".*"},
+        {"print hud", "hud says \"Gateway\""},
         {"key Space"},
         // Far from the west gateway, about the arrival point.
         {"wait hero hero at [0-9]{1,3} 1[2-7][0-9][0-9] .*", "hero at .*", "through"},
