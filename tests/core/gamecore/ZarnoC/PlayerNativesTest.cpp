@@ -46,6 +46,26 @@ public:
     CStoreable* m_pHero = nullptr;
 };
 
+// The game's players for one command-bar test: the local hero alone, over empty custom rows, both put
+// back when the test ends, also when an assertion ends it early.
+class CLocalRowsPlayers {
+public:
+    CLocalRowsPlayers()
+    {
+        SetGamePlayers(&m_players);
+        GetCustomCommandRows() = CCustomCommandRows();
+    }
+    ~CLocalRowsPlayers()
+    {
+        GetCustomCommandRows() = CCustomCommandRows();
+        SetGamePlayers(nullptr);
+    }
+    CLocalRowsPlayers(const CLocalRowsPlayers&) = delete;
+    CLocalRowsPlayers& operator=(const CLocalRowsPlayers&) = delete;
+
+    CLocalHero m_players;
+};
+
 // Notes what the natives ask of the local screen, one line per request.
 class CScreenRequests final : public CInGameInterface {
 public:
@@ -677,13 +697,11 @@ TEST_F(PlayerNatives, TheQuestLogOutlivesASave)
 // another player's machine and a row outside the rows change nothing.
 TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
 {
-    CLocalHero players;
-    SetGamePlayers(&players);
+    CLocalRowsPlayers players;
     CCustomCommandRows& rows = GetCustomCommandRows();
-    rows = CCustomCommandRows();
     auto* pHero = Make<CHero>("Hero");
     ASSERT_NE(pHero, nullptr);
-    players.m_pHero = pHero;
+    players.m_players.m_pHero = pHero;
     CInventoryItems& arrInventory = pHero->GetHeroItems().m_aInventory;
     const uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
     arrInventory.resize(6);
@@ -722,8 +740,6 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
     }
     EXPECT_EQ(rows.GetRow(1)[2].m_nIndex, 15) << "the weapon by its entry id";
     EXPECT_EQ(rows.GetRow(1)[1].m_item.m_nTemplateId, GetUpdateIdByName("HealingPotion"));
-    rows = CCustomCommandRows();
-    SetGamePlayers(nullptr);
 }
 
 // The weapon the hero holds goes into a row as it is held: the entry id the hand keeps for it and the
@@ -731,13 +747,11 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeTheLocalHerosInventoryItems)
 // leaves the inventory's item to be taken.
 TEST_F(PlayerNatives, TheCommandBarRowsTakeTheWeaponInTheLocalHerosHand)
 {
-    CLocalHero players;
-    SetGamePlayers(&players);
+    CLocalRowsPlayers players;
     CCustomCommandRows& rows = GetCustomCommandRows();
-    rows = CCustomCommandRows();
     auto* pHero = Make<CHero>("Hero");
     ASSERT_NE(pHero, nullptr);
-    players.m_pHero = pHero;
+    players.m_players.m_pHero = pHero;
     CHeroItems& items = pHero->GetHeroItems();
     uint8_t block[ITEM_EQUIPMENT_BLOCK_SIZE] = {};
     block[40] = 7;
@@ -760,17 +774,13 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeTheWeaponInTheLocalHerosHand)
     items.m_aInventory[0].SetEquipment(GetUpdateIdByName("Halberd"), block, 21, 1, 0);
     Native(2302, {Local(), 1, 0, ArenaText("Halberd")});
     EXPECT_EQ(rows.GetRow(1)[0].m_nIndex, 21) << "a held Longsword leaves the carried Halberd to the row";
-    rows = CCustomCommandRows();
-    SetGamePlayers(nullptr);
 }
 
 TEST_F(PlayerNatives, TheCommandBarRowsTakeCommandsLinksAndSpellsOfTheLocalPlayer)
 {
     CTestPresentationHost host;
-    CLocalHero players;
-    SetGamePlayers(&players);
+    CLocalRowsPlayers players;
     CCustomCommandRows& rows = GetCustomCommandRows();
-    rows = CCustomCommandRows();
     CUnit* pHero = Place<CUnit>("Knight", 1000, 1000);
     ASSERT_NE(pHero, nullptr);
     pHero->GetMagicSlots().resize(3);
@@ -800,7 +810,7 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeCommandsLinksAndSpellsOfTheLocalPlaye
         {2303, true, true, 2, 0, 1, {220, 48, 229, 0, 0, 56}, {115, 0}}, // one slot per spell
     };
     for (const auto& c : CASES) {
-        players.m_pHero = c.bHero ? pHero : nullptr;
+        players.m_players.m_pHero = c.bHero ? pHero : nullptr;
         Native(c.nNative, {c.bLocal ? Local() : Remote(), U(c.nRow), U(c.nSlot), U(c.nValue)});
         for (const auto& [nRow, arrExpected] : {std::pair{1, c.arrRow1}, std::pair{2, c.arrRow2}}) {
             std::vector<int32_t> arrTypes;
@@ -824,6 +834,4 @@ TEST_F(PlayerNatives, TheCommandBarRowsTakeCommandsLinksAndSpellsOfTheLocalPlaye
     Native(2308, {Local(), 6});
     Native(2308, {Remote(), 9});
     EXPECT_EQ(rows.GetSelectedSlot(), 6);
-    rows = CCustomCommandRows();
-    SetGamePlayers(nullptr);
 }
