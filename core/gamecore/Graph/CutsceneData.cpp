@@ -80,12 +80,13 @@ bool IsCutsceneEventIgnored(const char* szName)
 }
 
 // A subtitle takes the line's place as it stands: merged into what the line showed, a message that took
-// the line would keep the subtitle past its end.
-void ShowLine(int nLine, const CSStringW& strText)
+// the line would keep the subtitle past its end. Subtitles fade in and out as the scene plays; the end of
+// the scene takes its subtitle off at once.
+void ShowLine(int nLine, const CSStringW& strText, bool bFade)
 {
     CutsceneState().astrLines[LineSlot(nLine)] = strText;
     if (IScreenNotices* pHost = GetScreenNotices())
-        pHost->SetScreenDisplayLine(nLine, strText, -1, 0);
+        pHost->SetScreenDisplayLine(nLine, strText, -1, {.bFade = bFade});
 }
 
 bool LineShows(int nLine, const CSStringW& strText)
@@ -106,7 +107,7 @@ void TakeOverLines()
         const CSStringW strText = pHost->GetScreenDisplayLine(nLine, nTime);
         if (!strText.IsEmpty() && nTime == -1)
             CutsceneState().astrSaved[LineSlot(nLine)] = strText;
-        pHost->SetScreenDisplayLine(nLine, CSStringW(), -1, 0);
+        pHost->SetScreenDisplayLine(nLine, CSStringW(), -1, {});
     }
 }
 
@@ -145,12 +146,12 @@ void TriggerSubtitles(int t)
     for (const CCutsceneSubtitle& subtitle : state.arrSubtitles) {
         const int nLine = subtitle.m_nLine ? SCREEN_LINE_2 : SCREEN_LINE_3;
         if (subtitle.m_nStart == t) {
-            ShowLine(nLine, subtitle.m_strText);
+            ShowLine(nLine, subtitle.m_strText, true);
             ++state.nSubtitlesShown;
         }
         // A line another message took over keeps that message.
         if (subtitle.m_nEnd == t && LineShows(nLine, state.astrLines[LineSlot(nLine)]))
-            ShowLine(nLine, CSStringW());
+            ShowLine(nLine, CSStringW(), true);
     }
 }
 
@@ -348,7 +349,7 @@ void ClearCutscene()
     for (int nLine : {SCREEN_LINE_2, SCREEN_LINE_3}) {
         CSStringW& strShown = state.astrLines[LineSlot(nLine)];
         if (LineShows(nLine, strShown))
-            ShowLine(nLine, CSStringW());
+            ShowLine(nLine, CSStringW(), false);
         strShown = CSStringW();
     }
     state.bSubtitles = 0;
@@ -356,7 +357,7 @@ void ClearCutscene()
         CSStringW& strSaved = state.astrSaved[LineSlot(nLine)];
         IScreenNotices* pNotices = GetScreenNotices();
         if (!strSaved.IsEmpty() && pNotices)
-            pNotices->SetScreenDisplayLine(nLine, strSaved, -1, 0);
+            pNotices->SetScreenDisplayLine(nLine, strSaved, -1, {});
         strSaved = CSStringW();
     }
     state.arrDayTimes.clear();

@@ -46,14 +46,17 @@ CSStringW ConsoleScreenText(const char* szText)
     return strText;
 }
 
-// A screen display line from the console.
+// A screen display line from the console, faded; with the accumulate switch a text joins what the line
+// holds, once.
 void ShowScreenLine(int nLine, const char* szText)
 {
     IScreenNotices* pHost = GetScreenNotices();
     if (!pHost || !szText)
         return;
     const SPresentationVars& v = PresentationVars();
-    pHost->SetScreenDisplayLine(nLine, ConsoleScreenText(szText), v.ScreenTextTime, v.ScreenTextMarkup);
+    const bool bAccumulate = v.ScreenTextAccumulate != 0;
+    pHost->SetScreenDisplayLine(nLine, ConsoleScreenText(szText), v.ScreenTextTime,
+                                {.bFade = true, .bMarkup = bAccumulate, .bAccumulate = bAccumulate});
 }
 
 // The screen display's notice line.
@@ -92,7 +95,7 @@ void SetScreenDisplayMode(int nMode)
     for (int nLine = 1; nLine <= 3; ++nLine) {
         int nTime = -1;
         const CSStringW strText = pHost->GetScreenDisplayLine(nLine, nTime);
-        pHost->SetScreenDisplayLine(nLine, strText, nTime, PresentationVars().ScreenTextMarkup);
+        pHost->SetScreenDisplayLine(nLine, strText, nTime, {.bFade = true});
     }
 }
 
@@ -292,8 +295,9 @@ std::vector<SConsoleDecl> DescribeConversationGroup(SPresentationVars& v)
             "shows the text in screen display line 2 (\"translate\" keys are translated, \"null\" clears it)"),
         ConsoleVar("Presentation.ScreenTextTime", v.ScreenTextTime, -1,
                    "display time in ticks of the screen display commands' lines (-1: the display's own)"),
-        ConsoleVar("Presentation.ScreenTextMarkup", v.ScreenTextMarkup, 0,
-                   "markup switch of the screen display commands' lines"),
+        ConsoleVar("Presentation.ScreenTextMarkup", v.ScreenTextAccumulate, 0,
+                   "accumulate switch of the screen display commands' lines: a text joins what the line "
+                   "shows, a text it already ends with changes nothing"),
         ConsoleCommand("Presentation.SetWorldInput", SetWorldInput,
                        "switches the in-game interface's world input on (non-zero) or off"),
         ConsoleCommand("Presentation.SetInterfaceEnabled", SetInterfaceEnabled,

@@ -104,7 +104,7 @@ struct SPresentationVars {
     int OverweightNoticeInterval; // ticks after which a lasting overload is told again
     // ---- screen display lines of the console commands ----
     int ScreenTextTime;   // ticks; -1 until replaced
-    int ScreenTextMarkup; // the option word the lines are shown with
+    int ScreenTextAccumulate; // non-zero: the lines' texts join what they show
     // The screen display dialog's line limit, layout value and mode, as the console commands set them.
     int ScreenDisplayLineLimit = 10;
     int ScreenDisplayLayoutValue = 724;

@@ -6,6 +6,7 @@
 // getter answers the installed interface. Main thread only.
 #include "enginecore/StdLib/Array.h"
 #include "enginecore/StdLib/StringW.h"
+#include "gamecore/Session/ScreenNotices.h"
 
 #include <cstdint>
 
@@ -35,9 +36,8 @@ public:
     // player steers and no modal dialog is on top.
     virtual void OpenInventoryForObject(CStoreable* /*pStorage*/) {}
     // Shows a text on one of the screen display's lines (0 the notice, 1 the title, 2 or 3; empty clears
-    // it) for nTime ticks (-1: until replaced); option 1 merges it into the text the line holds (plain
-    // texts join by a newline, rich-text paragraphs stay one paragraph).
-    virtual void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) = 0;
+    // it) for nTime ticks (-1: until replaced), in the form asked (faded, merged into what the line holds).
+    virtual void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, SScreenLineForm form) = 0;
     // The text a line shows and its display time.
     virtual CSStringW GetScreenDisplayLine(int nLine, int& nTime) const = 0;
     // The conversation's lines: the spoken line (split at its break markers; a voiced line's markers may

@@ -14,12 +14,25 @@ class CStoreable;
 constexpr int INTERFACE_FONT_LABELS = 39;
 constexpr int INTERFACE_FONT_NUMBERS = 41;
 
+// How a text comes onto one of the screen display's lines.
+struct SScreenLineForm {
+    // Lines 2 and 3: a text given to an empty line fades in, and emptying a line fades its old text out;
+    // without it the text shows and goes at once. The notice line always fades.
+    bool bFade = false;
+    // The text merges into what the line holds (plain texts join by a newline, rich-text paragraphs stay
+    // one paragraph) instead of replacing it.
+    bool bMarkup = false;
+    // While merging, a text the line already ends with changes nothing and an earlier copy of it moves to
+    // the end.
+    bool bAccumulate = false;
+};
+
 class IScreenNotices {
 public:
     virtual ~IScreenNotices() = default;
 
     // The screen display's lines (see IUserInterface).
-    virtual void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) = 0;
+    virtual void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, SScreenLineForm form) = 0;
     virtual CSStringW GetScreenDisplayLine(int nLine, int& nTime) = 0;
     // The local player's hero was hurt: the hurt screen effect and the pad's hurt vibration start.
     virtual void ShowLocalHeroHurt() {}

@@ -236,6 +236,8 @@ void PlayCutscene(uint32_t nPlayer, int32_t nOwner, int32_t nValue, int32_t nFla
 // ---- screen texts: the notice, second and third lines of the screen display ----
 
 constexpr int NO_TEXT_TIME = -1;
+// The screen display line of the notice (line 1's lowest text; the speaker's title stands above it).
+constexpr int SCREEN_NOTICE_LINE = 0;
 
 // A script text of either width as a wide text (narrow texts are converted); a null text is empty.
 template <bool WIDE> CSStringW WideTextOf(uint32_t nText)
@@ -249,14 +251,16 @@ template <bool WIDE> CSStringW WideTextOf(uint32_t nText)
 }
 
 // Local: a null text changes nothing; without markup the text takes the line's place, with it the text joins
-// what the line shows.
+// what the line shows, and the markup mode makes a text the line already ends with change nothing. A
+// script's lines fade in and out as the display's lines do.
 template <int LINE, bool WIDE>
-void ShowScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMarkup, int32_t /*nMarkupMode*/)
+void ShowScreenText(uint32_t nPlayer, uint32_t nText, int32_t nTime, int32_t bMarkup, int32_t nMarkupMode)
 {
     IScreenNotices* pHost = GetScreenNotices();
     if (!nText || !pHost || !LocalPlayerOf(nPlayer))
         return;
-    pHost->SetScreenDisplayLine(LINE, WideTextOf<WIDE>(nText), nTime, bMarkup ? 1 : 0);
+    pHost->SetScreenDisplayLine(LINE, WideTextOf<WIDE>(nText), nTime,
+                                {.bFade = true, .bMarkup = bMarkup != 0, .bAccumulate = nMarkupMode != 0});
 }
 
 template <int LINE, bool WIDE> void ScreenText(uint32_t nPlayer, uint32_t nText)
@@ -831,14 +835,14 @@ const SScriptRoutine PLAYER_ROUTINES[] = {
     {"N961", NativeCallback<&ShowMessage>()},
     {"N1026", NativeCallback<&ShowAnsweredMessage<false>>()},
     {"N1025", NativeCallback<&ShowAnsweredMessage<true>>()},
-    {"N1072", NativeCallback<&ScreenText<1, false>>()},
-    {"N1071", NativeCallback<&ScreenText<1, true>>()},
-    {"N1070", NativeCallback<&TimedScreenText<1, false>>()},
-    {"N1069", NativeCallback<&TimedScreenText<1, true>>()},
-    {"N1068", NativeCallback<&MarkedScreenText<1, false>>()},
-    {"N1067", NativeCallback<&MarkedScreenText<1, true>>()},
-    {"N1066", NativeCallback<&ShowScreenText<1, false>>()},
-    {"N1065", NativeCallback<&ShowScreenText<1, true>>()},
+    {"N1072", NativeCallback<&ScreenText<SCREEN_NOTICE_LINE, false>>()},
+    {"N1071", NativeCallback<&ScreenText<SCREEN_NOTICE_LINE, true>>()},
+    {"N1070", NativeCallback<&TimedScreenText<SCREEN_NOTICE_LINE, false>>()},
+    {"N1069", NativeCallback<&TimedScreenText<SCREEN_NOTICE_LINE, true>>()},
+    {"N1068", NativeCallback<&MarkedScreenText<SCREEN_NOTICE_LINE, false>>()},
+    {"N1067", NativeCallback<&MarkedScreenText<SCREEN_NOTICE_LINE, true>>()},
+    {"N1066", NativeCallback<&ShowScreenText<SCREEN_NOTICE_LINE, false>>()},
+    {"N1065", NativeCallback<&ShowScreenText<SCREEN_NOTICE_LINE, true>>()},
     {"N1064", NativeCallback<&ScreenText<2, false>>()},
     {"N1063", NativeCallback<&ScreenText<2, true>>()},
     {"N1062", NativeCallback<&TimedScreenText<2, false>>()},

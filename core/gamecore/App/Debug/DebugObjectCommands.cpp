@@ -31,7 +31,6 @@ constexpr int NATIVE_GET_OBJECT_ID_TEXT = 1460;
 // The screen display line the object-id text goes to, shown until replaced and as it stands (no markup).
 constexpr int OBJECT_ID_LINE = 2;
 constexpr int OBJECT_ID_LINE_TIME = -1;
-constexpr int OBJECT_ID_LINE_AS_IS = 1;
 
 // Calls a native on an object with one or two values, as a script would.
 void CallObjectNative(int nIndex, const CStoreable* pObject, int32_t a)
@@ -146,7 +145,7 @@ int CmdShowObjectId()
         reinterpret_cast<const char*>(uintptr_t{CallNativeFromHost(NATIVE_GET_OBJECT_ID_TEXT, anArgs)});
     if (pHost)
         pHost->SetScreenDisplayLine(OBJECT_ID_LINE, CSStringW::FromAnsi(szText ? szText : ""), OBJECT_ID_LINE_TIME,
-                                    OBJECT_ID_LINE_AS_IS);
+                                    {.bFade = true});
     return 1;
 }
 

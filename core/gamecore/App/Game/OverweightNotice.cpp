@@ -29,7 +29,7 @@ CSStringW NoticeText()
 
 void TellOverweight(uint32_t nTick)
 {
-    GetUserInterface().SetScreenDisplayLine(SCREEN_LINE_TITLE, NoticeText(), PresentationVars().OverweightNoticeTime, 0);
+    GetUserInterface().SetScreenDisplayLine(SCREEN_LINE_TITLE, NoticeText(), PresentationVars().OverweightNoticeTime, {});
     s_notice.m_nLastShownTick = nTick;
 }
 
@@ -58,7 +58,7 @@ void UpdateOverweightNotice(bool bOverweight, uint32_t nTick)
         } else {
             int nTime = 0;
             if (GetUserInterface().GetScreenDisplayLine(SCREEN_LINE_TITLE, nTime) == NoticeText())
-                GetUserInterface().SetScreenDisplayLine(SCREEN_LINE_TITLE, CSStringW(), -1, 0);
+                GetUserInterface().SetScreenDisplayLine(SCREEN_LINE_TITLE, CSStringW(), -1, {});
         }
     }
     if (bOverweight && nTick - s_notice.m_nLastShownTick > uint32_t(PresentationVars().OverweightNoticeInterval))

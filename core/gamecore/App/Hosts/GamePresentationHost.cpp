@@ -499,9 +499,9 @@ void CGamePresentationHost::StopUnattachedSounds()
     XACT::StopAllWaves();
 }
 
-void CGamePresentationHost::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption)
+void CGamePresentationHost::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, SScreenLineForm form)
 {
-    GetUserInterface().SetScreenDisplayLine(nLine, strText, nTime, nOption);
+    GetUserInterface().SetScreenDisplayLine(nLine, strText, nTime, form);
 }
 
 CSStringW CGamePresentationHost::GetScreenDisplayLine(int nLine, int& nTime)

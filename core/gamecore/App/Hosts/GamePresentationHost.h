@@ -33,7 +33,7 @@ public:
     void PlaySound(const char* szCue, int nMode) override;
     void StopUnattachedSounds() override;
 
-    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
+    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, SScreenLineForm form) override;
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) override;
     void ShowDialogLines(const CSArray<CSStringW>& arrLines, int bChoice, int32_t* pDuration, int bVoiced) override;
     void UpdateDialogLines(int nElapsed) override;

@@ -264,7 +264,7 @@ void CLoadProgressShellHost::ClearScreenTexts()
     // The notice line and the three display lines.
     constexpr int SCREEN_DISPLAY_LINES = 4;
     for (int nLine = 0; nLine < SCREEN_DISPLAY_LINES; ++nLine)
-        GetUserInterface().SetScreenDisplayLine(nLine, CSStringW(), -1, 0);
+        GetUserInterface().SetScreenDisplayLine(nLine, CSStringW(), -1, {});
 }
 
 void CLoadProgressShellHost::EnterLoadingScreen()

@@ -35,6 +35,7 @@
 #include "gamecore/Interface/Controls/Dialog.h"
 #include "gamecore/Interface/Controls/DialogItem.h"
 #include "gamecore/Interface/Controls/ListBox.h"
+#include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "gamecore/Session/UserInterface.h"
@@ -191,7 +192,7 @@ int DrawnLook(CInterfaceItem& item)
 
 // The control with that id on the topmost open screen that has one, as the player sees it: its screen,
 // whether it is greyed (disabled), whether it is ticked, its middle (pixels), the picture an item cell
-// shows, its tool-tip and its text.
+// shows, its tool-tip, the opacity of a rich text while it fades, and its text.
 std::string DescribeControl(int nId)
 {
     CSDialog* pScreen = nullptr;
@@ -210,6 +211,8 @@ std::string DescribeControl(int nId)
         strText += " tip \"" + Utf8(pTip->GetText()) + "\"";
     if (const auto* pCombo = dynamic_cast<const CSComboBox*>(pControl); pCombo && pCombo->GetOpenDropList())
         strText += " list open";
+    if (const auto* pRich = dynamic_cast<const CStaticEx*>(pControl); pRich && pRich->GetAlpha() < 255)
+        strText += " opacity " + std::to_string(pRich->GetAlpha());
     return strText + " text \"" + Utf8(pControl->GetControlText()) + "\"";
 }
 

@@ -189,7 +189,7 @@ void CHero::TellLocalPlayer(const char* szKey) const
     CSStringW strText;
     IScreenNotices* pHost = GetScreenNotices();
     if (m_pLocalHeroCtrl && pHost && CTranslator::GetText(szKey, strText))
-        pHost->SetScreenDisplayLine(SCREEN_LINE_TITLE, strText, HERO_NOTICE_TICKS, 0);
+        pHost->SetScreenDisplayLine(SCREEN_LINE_TITLE, strText, HERO_NOTICE_TICKS, {});
 }
 
 void CHero::SetTalkCtrl(CHeroTalkCtrl* pCtrl)

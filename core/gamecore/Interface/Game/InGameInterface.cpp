@@ -1236,19 +1236,18 @@ void CInGameInterface::ShowConsoleText(const char16_t* szText)
         std::fputs(szUtf8, stdout);
 }
 
-void CInGameInterface::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption)
+void CInGameInterface::SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, SScreenLineForm form)
 {
-    // The option merges the text into what the line shows (AppendScreenText) instead of replacing it.
     CScreenDisplayLines& lines = m_state.m_lines;
     switch (nLine) {
     case SCREEN_LINE_NOTICE:
-        lines.SetNotice(false, strText, nTime, nOption != 0);
+        lines.SetNotice(form.bAccumulate, strText, nTime, form.bMarkup);
         break;
     case SCREEN_LINE_TITLE:
         lines.SetTitle(strText, nTime);
         break;
     default:
-        lines.SetLine(nLine, false, strText, nTime, nOption != 0);
+        lines.SetLine(nLine, form.bAccumulate, strText, nTime, form.bMarkup, form.bFade);
         break;
     }
 }

@@ -102,7 +102,7 @@ public:
     // lines, and the hero's hit-point and magic bars as text when the set has no screen display.
     void DrawDialogs() override;
 
-    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override;
+    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, SScreenLineForm form) override;
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) const override;
     void ShowDialogLines(const CSArray<CSStringW>& arrLines, int bChoice, int32_t* pDuration, int bVoiced) override;
     void UpdateDialogLines(int nElapsed) override;

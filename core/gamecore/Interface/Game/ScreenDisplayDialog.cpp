@@ -260,7 +260,7 @@ void CScreenDisplayDialog::ShowLines(const CScreenDisplayLines& lines, uint32_t 
 {
     for (const int nId : LINE_ITEMS)
         if (lines.GetShown(nId) != m_arrTexts[nId - SCREEN_ITEM_LINE1])
-            SetItemText(nId, lines.GetShown(nId), true, nNow);
+            SetItemText(nId, lines.GetShown(nId), lines.FadesShown(nId), nNow);
 }
 
 void CScreenDisplayDialog::SetHudText(const CSStringW& strText, uint32_t nNow)

@@ -70,8 +70,8 @@ public:
     // with bFade fades the old text out; giving an empty line a text with bFade fades it in. Answers
     // the item's text height (0 when nothing changed or the item is missing).
     int SetItemText(int nId, const CSStringW& strText, bool bFade, uint32_t nNow);
-    // Gives each text line the record's text when it differs from the one given last (with fade), so
-    // that feeding the record on every tick leaves running fades alone.
+    // Gives each text line the record's text when it differs from the one given last (faded as the record
+    // asks), so that feeding the record on every tick leaves running fades alone.
     void ShowLines(const CScreenDisplayLines& lines, uint32_t nNow);
     // The HUD text line, shown only while it has a text.
     void SetHudText(const CSStringW& strText, uint32_t nNow);

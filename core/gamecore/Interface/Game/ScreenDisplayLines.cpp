@@ -144,13 +144,15 @@ void CScreenDisplayLines::ClearNotice()
     ShowSlot(nShow);
 }
 
-void CScreenDisplayLines::SetLine(int nLine, bool bAccumulate, const CSStringW& strText, int nTime, bool bMarkup)
+void CScreenDisplayLines::SetLine(int nLine, bool bAccumulate, const CSStringW& strText, int nTime, bool bMarkup,
+                                  bool bFade)
 {
     if (nLine != 2 && nLine != 3)
         return;
     CSStringW& strLine = Line(nLine);
     strLine = bMarkup ? AppendScreenText(strText, strLine, bAccumulate) : strText;
     LineTimer(nLine) = nTime;
+    LineFade(nLine) = bFade;
 }
 
 void CScreenDisplayLines::TickTimers()
@@ -169,6 +171,11 @@ void CScreenDisplayLines::TickTimers()
 void CScreenDisplayLines::ReapplyLine1()
 {
     ShowSlot(m_nSlotIndex >= 0 && m_nSlotIndex < LINE1_SLOTS ? m_nSlotIndex : -1);
+}
+
+bool CScreenDisplayLines::FadesShown(int nItem) const
+{
+    return nItem == SCREEN_ITEM_LINE2 ? m_bLine2Fade : nItem == SCREEN_ITEM_LINE3 ? m_bLine3Fade : true;
 }
 
 const CSStringW& CScreenDisplayLines::GetShown(int nItem) const

@@ -30,8 +30,8 @@ public:
     void SetTitle(const CSStringW& strText, int nTime);
     // Takes down the line-1 text on show; the highest text left below it shows.
     void ClearNotice();
-    // Line 2 or 3.
-    void SetLine(int nLine, bool bAccumulate, const CSStringW& strText, int nTime, bool bMarkup);
+    // Line 2 or 3; bFade: the line fades its texts in and out, else they show and go at once.
+    void SetLine(int nLine, bool bAccumulate, const CSStringW& strText, int nTime, bool bMarkup, bool bFade);
     // One game tick of the texts' times: a time that runs out clears its text.
     void TickTimers();
     // Line 1 shows its slot on show again (after the fields were read back).
@@ -39,6 +39,8 @@ public:
 
     // What an item shows (empty for another id).
     const CSStringW& GetShown(int nItem) const;
+    // Whether an item's texts fade in and out: line 1's always, lines 2 and 3 as their last text asked.
+    bool FadesShown(int nItem) const;
     // The stored form's fields.
     CSStringW m_astrSlots[LINE1_SLOTS];
     int m_anSlotTimers[LINE1_SLOTS] = {-1, -1, -1};
@@ -50,6 +52,9 @@ private:
     void ShowSlot(int nSlot);
     CSStringW& Line(int nLine) { return nLine == 2 ? m_strLine2 : m_strLine3; }
     int& LineTimer(int nLine) { return nLine == 2 ? m_nLine2Timer : m_nLine3Timer; }
+    bool& LineFade(int nLine) { return nLine == 2 ? m_bLine2Fade : m_bLine3Fade; }
 
     CSStringW m_strShownLine1;
+    // Not stored: a line read back from a save fades as the display's lines do.
+    bool m_bLine2Fade = true, m_bLine3Fade = true;
 };

@@ -64,8 +64,8 @@ TEST_F(CutsceneDataTest, DayTimeKeysSetAndBlendTheTimeOfDay)
 
 TEST_F(CutsceneDataTest, SubtitlesTakeOverTheScreenLinesAndGiveThemBack)
 {
-    m_host.SetScreenDisplayLine(2, u"Quest: find the knights", -1, 0);
-    m_host.SetScreenDisplayLine(3, u"A passing notice", 90, 0);
+    m_host.SetScreenDisplayLine(2, u"Quest: find the knights", -1, {});
+    m_host.SetScreenDisplayLine(3, u"A passing notice", 90, {});
     Build({MakeCutsceneEvent("translateFirst", 2, 4, 1), MakeCutsceneEvent("translateOpen", 3, 0, 0),
            MakeCutsceneEvent("translateBackward", 8, 5, 1)});
     EXPECT_TRUE(m_host.m_astrLines[2].IsEmpty());
@@ -75,19 +75,24 @@ TEST_F(CutsceneDataTest, SubtitlesTakeOverTheScreenLinesAndGiveThemBack)
     TickCutscene(2);
     EXPECT_TRUE(m_host.m_astrLines[2] == u"translateFirst");
     EXPECT_EQ(m_host.m_anTimes[2], -1);
+    EXPECT_TRUE(m_host.m_abFades[2]) << "a subtitle fades in";
     TickCutscene(3);
     // Another message took line 2 before the subtitle's end: it stays.
-    m_host.SetScreenDisplayLine(2, u"Level up!", 60, 0);
+    m_host.SetScreenDisplayLine(2, u"Level up!", 60, {});
     TickCutscene(4);
     EXPECT_TRUE(m_host.m_astrLines[2] == u"Level up!");
     EXPECT_TRUE(m_host.m_astrLines[3] == u"translateOpen");
     // A subtitle ending before it starts ends at its start; the open one stays until the clear.
     TickCutscene(8);
     EXPECT_TRUE(m_host.m_astrLines[2].IsEmpty());
+    EXPECT_TRUE(m_host.m_abFades[2]) << "a subtitle fades out at its end";
     EXPECT_TRUE(m_host.m_astrLines[3] == u"translateOpen");
+    // The end of the scene takes its subtitle off and gives the kept text back, both at once.
     ClearCutscene();
     EXPECT_TRUE(m_host.m_astrLines[2] == u"Quest: find the knights");
+    EXPECT_FALSE(m_host.m_abFades[2]);
     EXPECT_TRUE(m_host.m_astrLines[3].IsEmpty());
+    EXPECT_FALSE(m_host.m_abFades[3]);
 }
 
 TEST_F(CutsceneDataTest, SoundsStartAtTheirTickOnceAndStopWithTheClear)

@@ -292,7 +292,7 @@ TEST_F(GameCameraTest, ACutsceneInTheCameraBlockComesBackWithItsModelsAndEndsWit
 {
     for (const int bHostState : {0, 1}) {
         SCOPED_TRACE(bHostState);
-        m_host.SetScreenDisplayLine(2, u"Quest: find the knights", -1, 0);
+        m_host.SetScreenDisplayLine(2, u"Quest: find the knights", -1, {});
         BuildCutsceneFromTrack({MakeCutsceneEvent("Banner.vdf", 2, 40, 0), MakeCutsceneEvent("Lamp.vdf", 2, 40, 1),
                                 MakeCutsceneEvent("translateCutsceneLine", 3, 30, 1),
                                 MakeCutsceneEvent("daytime 64", 0, 0, 0)},
@@ -306,7 +306,7 @@ TEST_F(GameCameraTest, ACutsceneInTheCameraBlockComesBackWithItsModelsAndEndsWit
             stream.Close();
         }
         ResetPresentationState();
-        m_host.SetScreenDisplayLine(2, CSStringW(), -1, 0);
+        m_host.SetScreenDisplayLine(2, CSStringW(), -1, {});
         GetSession().m_bReadingHostState = bHostState;
         {
             CSBuffer stream(&pData, &nSize, STREAM_READ, nSize);

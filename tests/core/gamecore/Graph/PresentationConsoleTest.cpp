@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // The console's screen lines: the text as written (a "translate" key through the translator), "null"
@@ -42,7 +44,7 @@ TEST(PresentationConsole, ScreenDisplayCommandsKeepTheirValuesAndAModeShowsTheLi
 {
     CTestPresentationHost host;
     GetConsole().Execute("Presentation.ShowScreenLine3 Night falls", false, false);
-    host.SetScreenDisplayLine(2, CSStringW::FromAnsi("A hint"), 25, 0);
+    host.SetScreenDisplayLine(2, CSStringW::FromAnsi("A hint"), 25, {});
     GetConsole().Execute("Presentation.SetScreenDisplayLineLimit 4", false, false);
     GetConsole().Execute("Presentation.SetScreenDisplayLayoutValue 600", false, false);
     GetConsole().Execute("Presentation.SetScreenDisplayMode 2", false, false);
@@ -54,6 +56,23 @@ TEST(PresentationConsole, ScreenDisplayCommandsKeepTheirValuesAndAModeShowsTheLi
     EXPECT_EQ(nTime, -1);
     EXPECT_TRUE(host.GetScreenDisplayLine(2, nTime) == CSStringW::FromAnsi("A hint"));
     EXPECT_EQ(nTime, 25);
+    PresentationVars() = SPresentationVars();
+}
+
+// With the accumulate switch a console text joins what the line shows and a text shown before moves to the
+// end instead of showing twice; a new mode shows the lines again without doubling them. The lines fade.
+TEST(PresentationConsole, WithTheAccumulateSwitchATextJoinsTheLineOnceAndANewModeDoublesNothing)
+{
+    CTestPresentationHost host;
+    GetConsole().Execute("Presentation.ScreenTextMarkup 1", false, false);
+    for (const char* szLine : {"Night falls", "The gate opens", "Night falls"})
+        GetConsole().Execute((std::string("Presentation.ShowScreenLine3 ") + szLine).c_str(), false, false);
+    int nTime = 0;
+    const CSStringW strJoined = CSStringW::FromAnsi("The gate opens\nNight falls");
+    EXPECT_TRUE(host.GetScreenDisplayLine(3, nTime) == strJoined);
+    EXPECT_TRUE(host.m_abFades[3]);
+    GetConsole().Execute("Presentation.SetScreenDisplayMode 1", false, false);
+    EXPECT_TRUE(host.GetScreenDisplayLine(3, nTime) == strJoined);
     PresentationVars() = SPresentationVars();
 }
 

@@ -66,11 +66,12 @@ public:
     void RestoreWorldMapTextures() override { m_arrLog.push_back("world map"); }
     void OpenSelectTeleportDialog(CStoreable* pTeleport) override { m_arrTeleportChoices.push_back(pTeleport); }
     void NotifyAllDialogs(int bRestored) override { m_arrLog.push_back("dialogs " + std::to_string(bRestored)); }
-    // As the interface does: with the option the text joins what the line shows.
-    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, int nOption) override
+    // As the interface does: with markup the text joins what the line shows.
+    void SetScreenDisplayLine(int nLine, const CSStringW& strText, int nTime, SScreenLineForm form) override
     {
-        m_astrLines[nLine] = nOption ? AppendScreenText(strText, m_astrLines[nLine], false) : strText;
+        m_astrLines[nLine] = form.bMarkup ? AppendScreenText(strText, m_astrLines[nLine], form.bAccumulate) : strText;
         m_anTimes[nLine] = nTime;
+        m_abFades[nLine] = form.bFade;
     }
     CSStringW GetScreenDisplayLine(int nLine, int& nTime) override
     {
@@ -254,6 +255,7 @@ public:
     int m_nSkippedRefs = 0;
     CSStringW m_astrLines[4];
     int m_anTimes[4] = {};
+    bool m_abFades[4] = {};
     // The current level's terrain first, then its neighbours'.
     std::vector<c_LEVEL_TERRAIN*> m_arrTerrains;
     std::vector<std::string> m_arrLog;

@@ -115,7 +115,7 @@ class PlayerNatives : public CNativeTestWorld {
 protected:
     std::vector<int> Natives() const override
     {
-        return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1060, 1058, 1049, 1043, 1024, 1022,
+        return {1082, 1006, 963, 1076, 1028, 1077, 1002, 1003, 1004, 1005, 1072, 1069, 1066, 1060, 1058, 1049, 1043, 1024, 1022,
                 1000, 999, 998, 997, 996, 995, 994, 993, 992, 991, 990, 989, 988, 987, 986, 985, 984, 983, 982, 981,
                 980, 979, 977, 976, 975, 974, 973, 972, 971, 970, 969, 968, 967, 966, 965, 1046, 1079,
                 2301, 2300, 2299, 2298, 2297, 2307, 2306, 2305, 2304, 2303, 2302, 2308, 1038, 1037, 1048, 1047, 1045, 1044,
@@ -255,14 +255,18 @@ TEST_F(PlayerNatives, ScreenTextsGoToTheirLinesOnTheLocalMachineOnly)
         bool bWide;
         std::vector<uint32_t> arrAfterText;
         int nLine, nTime;
-        // What the line shows after a second text: a plain one takes its place, a marked one joins it.
+        // What the line shows after a second text and after the first again: a plain one takes its place, a
+        // marked one joins it, and with the markup mode a text shown before moves to the end once.
         const char16_t* szAfterSecond;
+        const char16_t* szAfterThird;
     } CASES[] = {
-        {1072, false, {}, 1, -1, u"Run"},
-        {1069, true, {50}, 1, 50, u"Run"},
-        {1058, false, {30, 0, 0}, 2, 30, u"Run"},
-        {1060, false, {30, 1}, 2, 30, u"Beware\nRun"},
-        {1049, true, {20, 1, 2}, 3, 20, u"Beware\nRun"},
+        // The notice natives write the notice, below a speaker's title.
+        {1072, false, {}, 0, -1, u"Run", u"Beware"},
+        {1069, true, {50}, 0, 50, u"Run", u"Beware"},
+        {1058, false, {30, 0, 0}, 2, 30, u"Run", u"Beware"},
+        {1060, false, {30, 1}, 2, 30, u"Beware\nRun", u"Beware\nRun\nBeware"},
+        {1049, true, {20, 1, 2}, 3, 20, u"Beware\nRun", u"Run\nBeware"},
+        {1066, false, {20, 1, 1}, 0, 20, u"Beware\nRun", u"Run\nBeware"},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.nIndex);
@@ -279,8 +283,11 @@ TEST_F(PlayerNatives, ScreenTextsGoToTheirLinesOnTheLocalMachineOnly)
         Show(Local(), nText);
         EXPECT_TRUE(host.m_astrLines[c.nLine] == u"Beware");
         EXPECT_EQ(host.m_anTimes[c.nLine], c.nTime);
+        EXPECT_TRUE(host.m_abFades[c.nLine]) << "a script's lines fade";
         Show(Local(), c.bWide ? ArenaText(u"Run") : ArenaText("Run"));
         EXPECT_TRUE(host.m_astrLines[c.nLine] == c.szAfterSecond);
+        Show(Local(), nText);
+        EXPECT_TRUE(host.m_astrLines[c.nLine] == c.szAfterThird);
         host.m_astrLines[c.nLine] = CSStringW();
     }
 }

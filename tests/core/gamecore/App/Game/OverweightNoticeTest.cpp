@@ -16,7 +16,7 @@ protected:
         SetTitle(u"");
     }
     void TearDown() override { SetTitle(u""); }
-    static void SetTitle(const char16_t* szText) { GetUserInterface().SetScreenDisplayLine(TITLE, CSStringW(szText), -1, 0); }
+    static void SetTitle(const char16_t* szText) { GetUserInterface().SetScreenDisplayLine(TITLE, CSStringW(szText), -1, {}); }
     static CSStringW Title(int* pTime = nullptr)
     {
         int nTime = 0;

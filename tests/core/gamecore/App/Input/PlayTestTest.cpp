@@ -523,6 +523,20 @@ TEST_F(PlayTest, AHeroWhoTakesOnBothRaidersWithoutStrikingBackFallsAndEndsTheGam
     }));
 }
 
+// A line the console shows fades in on the screen display, stands whole, and once cleared stays on the
+// screen while it fades out, then goes.
+TEST_F(PlayTest, AConsoleLineFadesInStandsAndFadesOutBeforeItGoes)
+{
+    PlayScenario(InTheCampaign({
+        {"console Presentation.ShowScreenLine2 The gate opens"},
+        {"wait control 2214 control 2214 on CScreenDisplayDialog .* opacity [0-9]+ text \"(<[^>]*>)*The gate opens\""},
+        {"wait control 2214 control 2214 on CScreenDisplayDialog ticked 0 at [0-9]+ [0-9]+ text \"(<[^>]*>)*The gate opens\""},
+        {"console Presentation.ShowScreenLine2 null"},
+        {"wait control 2214 control 2214 on CScreenDisplayDialog .* opacity [0-9]+ text \"(<[^>]*>)*The gate opens\""},
+        {"wait control 2214 control 2214 on CScreenDisplayDialog .* opacity 0 text \"\""},
+    }));
+}
+
 TEST_F(PlayTest, ATapOfACameraKeyTurnsTheCameraAndTheHeroScreenKeepsTheMouseToItself)
 {
     PlayScenario(InTheCampaign({

@@ -43,7 +43,7 @@ public:
     float GetSoundLength(const char*) override { return -1.0f; }
     void PlaySound(const char*, int) override {}
     void StopUnattachedSounds() override {}
-    void SetScreenDisplayLine(int, const CSStringW&, int, int) override {}
+    void SetScreenDisplayLine(int, const CSStringW&, int, SScreenLineForm) override {}
     CSStringW GetScreenDisplayLine(int, int& nTime) override
     {
         nTime = 0;

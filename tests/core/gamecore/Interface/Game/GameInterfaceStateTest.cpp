@@ -26,8 +26,8 @@ SGameInterfaceState FilledState()
     s.m_nSelectedRow = 3;
     s.m_nHeroDialogPage = 2;
     s.m_lines.SetTitle(u"Title", 40);
-    s.m_lines.SetLine(2, false, u"Two", 9, false);
-    s.m_lines.SetLine(3, false, u"Three", -1, false);
+    s.m_lines.SetLine(2, false, u"Two", 9, false, true);
+    s.m_lines.SetLine(3, false, u"Three", -1, false, true);
     s.m_nMapScale = 48;
     s.m_input.State().m_bMoving = 1;
     s.m_input.State().m_nMoveType = ORDER_RIDE_FORWARD;

@@ -254,8 +254,8 @@ TEST_F(InGameInterfaceTest, InANetworkGameSpeedKeysAreOrdersAndFastForwardAsksFo
 TEST_F(InGameInterfaceTest, ScreenLinesByNumberAndTheirTimes)
 {
     CInGameInterface ui;
-    ui.SetScreenDisplayLine(1, u"Too heavy", 2, 0);
-    ui.SetScreenDisplayLine(3, u"Subtitle", -1, 0);
+    ui.SetScreenDisplayLine(1, u"Too heavy", 2, {});
+    ui.SetScreenDisplayLine(3, u"Subtitle", -1, {});
     int nTime = 0;
     EXPECT_EQ(std::u16string(ui.GetScreenDisplayLine(1, nTime).GetText()), u"Too heavy");
     EXPECT_EQ(nTime, 2);
@@ -277,7 +277,7 @@ TEST_F(InGameInterfaceTest, TheEndOfTheWorldNoticeAndTheHudTarget)
     EXPECT_EQ(Line1(), u"translateEndOfTheWorld") << "no language: the key";
     ui.ShowEndOfWorldNotice(0);
     EXPECT_EQ(Line1(), u"") << "stepping back takes it down";
-    ui.SetScreenDisplayLine(0, u"Halt!", -1, 0);
+    ui.SetScreenDisplayLine(0, u"Halt!", -1, {});
     ui.ShowEndOfWorldNotice(0);
     EXPECT_EQ(Line1(), u"Halt!") << "another text stays";
 
@@ -373,7 +373,7 @@ TEST_F(InGameInterfaceTest, TheSavedStateComesBackAndAGameEndStartsItAgain)
     CArchiveBytes bytes;
     {
         CInGameInterface ui;
-        ui.SetScreenDisplayLine(2, u"Line two", -1, 0);
+        ui.SetScreenDisplayLine(2, u"Line two", -1, {});
         ui.SetHeroDialogNotice(1);
         ui.SetRenderEffectTarget(60);
         ui.UpdateTick();

@@ -202,7 +202,7 @@ TEST_F(ScreenDisplayDialogTest, LinesFadeInAndOutOverTheirDurations)
 TEST_F(ScreenDisplayDialogTest, FeedingTheLineRecordEveryTickLetsItsFadesRun)
 {
     CScreenDisplayLines lines;
-    lines.SetLine(2, false, W("Words"), -1, false);
+    lines.SetLine(2, false, W("Words"), -1, false, true);
     for (uint32_t t = 100; t < 115; ++t) {
         m_pDialog->ShowLines(lines, t);
         m_pDialog->Tick(t);
@@ -210,12 +210,29 @@ TEST_F(ScreenDisplayDialogTest, FeedingTheLineRecordEveryTickLetsItsFadesRun)
     EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetAlpha(), 14 * 255 / 30) << "the fade-in went on";
     EXPECT_TRUE(Item(SCREEN_ITEM_LINE1)->GetControlText().IsEmpty());
 
-    lines.SetLine(2, false, CSStringW(), -1, false);
+    lines.SetLine(2, false, CSStringW(), -1, false, true);
     for (uint32_t t = 200; t <= 230; ++t) {
         m_pDialog->ShowLines(lines, t);
         m_pDialog->Tick(t);
         EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetControlText().IsEmpty(), t == 230) << t;
     }
+}
+
+// A line given without fade shows whole at once and goes at once when emptied; the other line keeps its own
+// form.
+TEST_F(ScreenDisplayDialogTest, ALineRecordWithoutFadeShowsAndGoesAtOnce)
+{
+    CScreenDisplayLines lines;
+    lines.SetLine(3, false, W("Kept"), -1, false, false);
+    lines.SetLine(2, false, W("Faded"), -1, false, true);
+    m_pDialog->ShowLines(lines, 100);
+    m_pDialog->Tick(101);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE3)->GetAlpha(), 255);
+    EXPECT_EQ(Item(SCREEN_ITEM_LINE2)->GetAlpha(), 255 / 30);
+    lines.SetLine(3, false, CSStringW(), -1, false, false);
+    m_pDialog->ShowLines(lines, 102);
+    m_pDialog->Tick(102);
+    EXPECT_TRUE(Item(SCREEN_ITEM_LINE3)->GetControlText().IsEmpty());
 }
 
 TEST_F(ScreenDisplayDialogTest, AnEmptyTextWithoutFadeClearsAtOnce)

@@ -36,8 +36,8 @@ TEST(ScreenDisplayLinesTest, TimedTextsClearThemselvesAfterTheirTicks)
 {
     CScreenDisplayLines lines;
     lines.SetNotice(false, u"Notice", 2, false);
-    lines.SetLine(2, false, u"Two", 1, false);
-    lines.SetLine(3, false, u"Three", -1, false);
+    lines.SetLine(2, false, u"Two", 1, false, true);
+    lines.SetLine(3, false, u"Three", -1, false, true);
     lines.TickTimers();
     EXPECT_EQ(Shown(lines, SCREEN_ITEM_LINE1), u"Notice");
     EXPECT_EQ(Shown(lines, SCREEN_ITEM_LINE2), u"");
