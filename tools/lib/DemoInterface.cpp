@@ -284,22 +284,27 @@ CDialogTemplateWriter DemoDialogs()
         {"IDC_TARGET_LOWER_BAR", HUD_TARGET_LOWER},          {"IDC_TARGET_UPPER_BAR", HUD_TARGET_UPPER}};
     for (const auto& [szName, nId] : arrIds)
         dialogs.Define(szName, nId);
+    // The display opens at the safe area's top-left corner, so its panels are laid out within the safe
+    // area (922 x 614 of the 1024 x 768 units with the default margins), whatever the screen's size.
     dialogs.BeginDialog("IDD_SCREEN_DISPLAY", 0, 0, 1024, 768, "WS_POPUP | WS_VISIBLE");
-    dialogs.Control("LTEXT", true, "", "IDC_HERO_FRAME", 8, 700, 220, 60);
-    dialogs.Control("LTEXT", true, "", "IDC_HERO_FRAME_TOP", 8, 690, 220, 10);
-    dialogs.GenericControl("", "IDC_HERO_LOWER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 708, 204, 14);
-    dialogs.GenericControl("", "IDC_HERO_UPPER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 708, 204, 14);
-    dialogs.GenericControl("", "IDC_HERO_MAGIC_BAR", "msctls_progress32", "WS_VISIBLE", 16, 730, 204, 14);
+    // The hero's bars stand in the top-left corner, below the status line; the command bar runs along the
+    // bottom, or, with a pad, hangs below these bars.
+    dialogs.Control("LTEXT", true, "", "IDC_HERO_FRAME", 8, 24, 220, 46);
+    dialogs.Control("LTEXT", true, "", "IDC_HERO_FRAME_TOP", 8, 20, 220, 4);
+    dialogs.GenericControl("", "IDC_HERO_LOWER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 30, 204, 14);
+    dialogs.GenericControl("", "IDC_HERO_UPPER_BAR", "msctls_progress32", "WS_VISIBLE", 16, 30, 204, 14);
+    dialogs.GenericControl("", "IDC_HERO_MAGIC_BAR", "msctls_progress32", "WS_VISIBLE", 16, 50, 204, 14);
     // The bars of the unit the player points at or fights, with its hit points over them: the HUD centres
-    // them across the top, below the line that names the unit.
-    dialogs.Control("LTEXT", true, "", "IDC_TARGET_FRAME", 402, 118, 220, 22);
-    dialogs.Control("LTEXT", true, "", "IDC_TARGET_FRAME_TOP", 402, 114, 220, 4);
-    dialogs.GenericControl("", "IDC_TARGET_LOWER_BAR", "msctls_progress32", "WS_VISIBLE", 410, 122, 204, 14);
-    dialogs.GenericControl("", "IDC_TARGET_UPPER_BAR", "msctls_progress32", "WS_VISIBLE", 410, 122, 204, 14);
+    // them across the top, below the line that names the unit (with a pad it moves them into the bottom-left
+    // corner).
+    dialogs.Control("LTEXT", true, "", "IDC_TARGET_FRAME", 351, 41, 220, 22);
+    dialogs.Control("LTEXT", true, "", "IDC_TARGET_FRAME_TOP", 351, 37, 220, 4);
+    dialogs.GenericControl("", "IDC_TARGET_LOWER_BAR", "msctls_progress32", "WS_VISIBLE", 359, 45, 204, 14);
+    dialogs.GenericControl("", "IDC_TARGET_UPPER_BAR", "msctls_progress32", "WS_VISIBLE", 359, 45, 204, 14);
     // The right column of buttons stands at the top, left of the round map (200 wide, in the top-right
     // corner); the screen's messages run below it.
     for (int i = 0; i < 4; ++i)
-        dialogs.Control("PUSHBUTTON", true, "", "IDC_HUD_BUTTON_" + std::to_string(i + 1), 712, 8 + 48 * i, 32, 40);
+        dialogs.Control("PUSHBUTTON", true, "", "IDC_HUD_BUTTON_" + std::to_string(i + 1), 661, 8 + 48 * i, 32, 40);
     dialogs.EndDialog();
     AddDemoMenuDialogs(dialogs);
     AddHeroScreenTemplates(dialogs);

@@ -633,7 +633,7 @@ void CInGameInterface::ShowMessage(const char* szKey)
 
 void CInGameInterface::AddScreenDisplayMessage(const CSStringW& strText, bool bChat)
 {
-    m_messages.Add(WrapScreenMessage(strText), GetCurrentInterfaceTime(), bChat);
+    m_messages.Add(WrapScreenMessage(strText), GetCurrentInterfaceTime(), bChat, PresentationVars().ScreenDisplayLineLimit);
 }
 
 void CInGameInterface::PauseHandling()

@@ -6,6 +6,7 @@
 
 #include "gamecore/Graph/ConversationPlayer.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/Controls/DialogFromTemplate.h"
 #include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
@@ -34,8 +35,6 @@ constexpr uint32_t STYLE_MESSAGE_LINE = STYLE_STATUS_TEXT;
 constexpr uint32_t STYLE_PAUSE_STATUS = 0x45000000 | WS_VISIBLE | SS_CENTER;
 constexpr int MESSAGE_DESTROY = 2;
 constexpr int LINE_ITEMS[] = {SCREEN_ITEM_LINE1, SCREEN_ITEM_LINE2, SCREEN_ITEM_LINE3};
-// Width of centred conversation text in interface units on a full safe area.
-constexpr int CONVERSATION_TEXT_UNITS = 724;
 
 CItemTemplate* ScreenTextTemplate()
 {
@@ -59,6 +58,13 @@ float LetterboxFraction()
 {
     const CGameCamera* pCamera = GetGameCamera();
     return pCamera && pCamera->m_bLetterbox ? std::max(pCamera->m_fLetterboxSize, 0.0f) : 0.0f;
+}
+
+// Width of centred conversation text in interface units on a full safe area (724 unless the console sets
+// another).
+int ConversationTextUnits()
+{
+    return PresentationVars().ScreenDisplayLayoutValue;
 }
 
 void SetBottom(CInterfaceItem& item, int y)
@@ -136,7 +142,7 @@ void CScreenDisplayDialog::CreateTextItems()
     const int nLine = GetLineHeight();
     const int nSafeWidth = rcSafe.Width();
     m_nConversationWidth =
-        nWidth > 0 ? RoundScaled(float(CONVERSATION_TEXT_UNITS * nSafeWidth / nWidth) * GetInterfaceScaleX()) : 0;
+        nWidth > 0 ? RoundScaled(float(ConversationTextUnits() * nSafeWidth / nWidth) * GetInterfaceScaleX()) : 0;
     // The lines keep clear of the round map in the top-right corner, the third of the command bar along
     // the bottom; a still world has neither and centres its lines on the conversation's width.
     if (GetSession().m_nGameKind == GAME_KIND_STILL)
@@ -190,9 +196,13 @@ void CScreenDisplayDialog::CreateStatusItems()
     for (int i = 1; i < SCREEN_STATUS_ITEMS; ++i) {
         auto* pItem = new CSStatic;
         const int nLeft = rcSafe.left + (i - 1) * nWidth / 8;
-        if (!pItem->Create(STYLE_STATUS_TEXT, CSStringW(), {nLeft, rcSafe.top, nLeft + nWidth / 8, rcSafe.top + nLine},
-                           this, SCREEN_ITEM_STATUS + i, ScreenTextTemplate()))
+        const SInterfaceRect rcItem = {nLeft, rcSafe.top, nLeft + nWidth / 8, rcSafe.top + nLine};
+        if (!pItem->Create(STYLE_STATUS_TEXT, CSStringW(), rcItem, this, SCREEN_ITEM_STATUS + i, ScreenTextTemplate())) {
             delete pItem;
+            continue;
+        }
+        // Made in the dialog's design units from its corner; the texts stand at these screen pixels.
+        pItem->SetRect(rcItem, 1);
     }
 }
 
@@ -468,7 +478,7 @@ void CScreenDisplayDialog::PlaceMessages()
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nLine = GetLineHeight();
     // The newest line sits one line below the list's oldest place.
-    int y = nTop + nLine * (SCREEN_MAX_MESSAGE_LINES + 1);
+    int y = nTop + nLine * (PresentationVars().ScreenDisplayLineLimit + 1);
     for (auto it = m_arrMessages.rbegin(); it != m_arrMessages.rend(); ++it, y -= nLine)
         (*it)->SetRect({rcSafe.left, y, rcSafe.right, y + nLine}, 1);
 }
@@ -484,6 +494,9 @@ CRef<CScreenDisplayDialog> OpenScreenDisplay()
                                : pDialog->Create({}, WS_VISIBLE, nullptr) != 0;
     if (!bCreated)
         return {};
+    // The template lays the HUD out from the safe area's top-left corner.
+    const SInterfaceRect rcSafe = ComputeSafeArea();
+    pDialog->Move(rcSafe.left - pDialog->GetRect().left, rcSafe.top - pDialog->GetRect().top);
     if (bHud) {
         AlignHudItems(*pDialog, TemplateWidth(MAP_DIALOG_TEMPLATE));
         CreateSelectionProgressBars(*pDialog);

@@ -16,7 +16,6 @@
 constexpr int SCREEN_DISPLAY_TEMPLATE = 15639;
 constexpr int SCREEN_ITEM_HUD_TEXT = 2216;
 constexpr int SCREEN_FIRST_MESSAGE_ID = 9250;
-constexpr int SCREEN_MAX_MESSAGE_LINES = 10;
 // The three status texts at the top of the screen: 2210 (the pause text among others) in the pause
 // sub-dialog, 2211 and 2212 in the screen display.
 constexpr int SCREEN_ITEM_STATUS = 2210;

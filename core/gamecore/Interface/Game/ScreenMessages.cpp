@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-void CScreenMessages::Add(const CSStringW& strText, uint32_t nNow, bool bChat)
+void CScreenMessages::Add(const CSStringW& strText, uint32_t nNow, bool bChat, int nMaxLines)
 {
     int nStart = 0;
     while (nStart <= strText.GetLength()) {
         int nEnd = strText.FindChar(u'\n', nStart);
         if (nEnd < 0)
             nEnd = strText.GetLength();
-        if (static_cast<int>(m_arrLines.size()) >= MAX_LINES)
+        while (!m_arrLines.empty() && static_cast<int>(m_arrLines.size()) >= nMaxLines)
             RemoveOldest();
+        if (nMaxLines < 1)
+            return;
         m_arrLines.push_back(strText.Mid(nStart, nEnd - nStart));
         m_arrChat.push_back(bChat);
         nStart = nEnd + 1;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1901,15 +1902,68 @@ TEST_F(PlayTest, TheHudsRightColumnOfButtonsShowsItsPictures)
     if (GlTestSkipReason())
         GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
-        {"print control 1051", "control 1051 on CScreenDisplayDialog ticked 0 at 737 28 text \"\""},
-        {"print control 1041", "control 1041 on CScreenDisplayDialog ticked 0 at 737 172 text \"\""},
-        {"print pixel 737 28", "pixel 737 28 colour 173 139 46"},
-        {"print pixel 737 79", "pixel 737 79 colour 115 75 35"},
-        {"print pixel 737 128", "pixel 737 128 colour 139 162 184"},
-        {"print pixel 737 163", "pixel 737 163 colour 167 156 121"},
-        {"print pixel 728 12", "pixel 728 12 colour 20 25 35"},
+        {"print control 1051", "control 1051 on CScreenDisplayDialog ticked 0 at 737 104 text \"\""},
+        {"print control 1041", "control 1041 on CScreenDisplayDialog ticked 0 at 737 248 text \"\""},
+        {"print pixel 737 104", "pixel 737 104 colour 173 139 46"},
+        {"print pixel 737 155", "pixel 737 155 colour 115 75 35"},
+        {"print pixel 737 204", "pixel 737 204 colour 139 162 184"},
+        {"print pixel 737 239", "pixel 737 239 colour 167 156 121"},
+        {"print pixel 728 88", "pixel 728 88 colour 20 25 35"},
     }));
 }
+
+// The HUD keeps to the safe area (the screen less a tenth of its width and a fifth of its height, half on
+// each side) whatever the screen's size: the hero's bars in its top-left corner, the target's centred across
+// the top, the right column of buttons at its top left of the round map. The menus keep to the middle of a
+// larger screen, so the start's clicks move with it.
+class PlayTestHudPlace : public PlayTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(PlayTestHudPlace, TheHudsBarsAndButtonsStandInTheSafeAreaOfTheScreen)
+{
+    const auto [nWidth, nHeight] = GetParam();
+    std::ofstream(Home() / "config" / "quellmoor" / "settings.hive", std::ios::app)
+        << "[Software\\Ostrel Works\\Quellmoor\\Graphics]\n"
+        << "\"Width\" dword " << nWidth << "\n\"Height\" dword " << nHeight << "\n\"FullScreen\" dword 0\n";
+    std::vector<std::string> arrShifted;
+    arrShifted.reserve(START_CAMPAIGN.size());
+    std::vector<SPlayStepCase> arrSteps;
+    for (const SPlayStepCase& step : START_CAMPAIGN) {
+        int x = 0, y = 0;
+        if (std::sscanf(step.m_szCommand, "click %d %d", &x, &y) == 2) {
+            arrShifted.push_back("click " + std::to_string(x + (nWidth - 1024) / 2) + " " + std::to_string(y + (nHeight - 768) / 2));
+            arrSteps.push_back({arrShifted.back().c_str()});
+        } else {
+            arrSteps.push_back(step);
+        }
+    }
+    arrSteps.insert(arrSteps.end(), {
+        {"print control 1188", "control 1188 on CScreenDisplayDialog .* text \"100 / 100\"", "health"},
+        {"print control 1190", "control 1190 on CScreenDisplayDialog .* text \"20 / 20\"", "magic"},
+        {"print control 1195", "control 1195 on CScreenDisplayDialog .*", "target"},
+        {"print control 1051", "control 1051 on CScreenDisplayDialog .*", "first button"},
+        {"print control 1041", "control 1041 on CScreenDisplayDialog .*", "last button"},
+    });
+    PlayScenario(arrSteps);
+    const int nLeft = nWidth / 20, nTop = nHeight / 10;
+    for (const char* szBar : {"health", "magic"}) {
+        const SAt at = PositionIn(Answer(szBar));
+        EXPECT_GT(at.x, nLeft) << Answer(szBar);
+        EXPECT_LT(at.x, nWidth / 2) << Answer(szBar);
+        EXPECT_GT(at.y, nTop) << Answer(szBar);
+        EXPECT_LT(at.y, nHeight / 2) << Answer(szBar);
+    }
+    EXPECT_LT(PositionIn(Answer("health")).y, PositionIn(Answer("magic")).y);
+    EXPECT_EQ(PositionIn(Answer("target")).x, nWidth / 2) << Answer("target");
+    for (const char* szButton : {"first button", "last button"}) {
+        const SAt at = PositionIn(Answer(szButton));
+        EXPECT_GT(at.x, nWidth / 2) << Answer(szButton);
+        EXPECT_LT(at.x, nWidth - nLeft) << Answer(szButton);
+        EXPECT_GT(at.y, nTop) << Answer(szButton);
+        EXPECT_LT(at.y, nHeight - nTop) << Answer(szButton);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTwoSizes, PlayTestHudPlace, ::testing::Values(std::pair{1024, 768}, std::pair{1280, 1024}));
 
 // A drop-down's button shows the arrow that opens its list: light in the middle of the resolution's
 // button, the dark ground above it.

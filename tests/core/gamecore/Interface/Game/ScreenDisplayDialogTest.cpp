@@ -2,7 +2,10 @@
 
 #include "../Controls/ToolkitFixture.h"
 #include "common/TempDir.h"
+#include "enginecore/StdLib/File.h"
+#include "gamecore/Interface/Controls/DialogTemplates.h"
 #include "gamecore/Graph/GameCamera.h"
+#include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Interface/Controls/RichTextWidgets.h"
 #include "gamecore/Interface/Widgets/CommandBar.h"
 #include "gamecore/Interface/Widgets/GameScreenIds.h"
@@ -12,10 +15,12 @@
 #include "gamecore/Interface/Items/ItemTemplate.h"
 #include "gamecore/Session/InterfaceScale.h"
 #include "gamecore/Session/Session.h"
+#include "tools/lib/DemoInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -103,12 +108,12 @@ TEST_F(ScreenDisplayDialogTest, EleventhMessagePushesTheFirstOutAndOlderLinesCli
 {
     CScreenMessages messages;
     const int nLine = m_pDialog->GetLineHeight();
-    const int nNewestTop = BUTTON_BOTTOM + nLine * (SCREEN_MAX_MESSAGE_LINES + 1);
+    const int nNewestTop = BUTTON_BOTTOM + nLine * (CScreenMessages::MAX_LINES + 1);
     for (int i = 0; i < 11; ++i) {
         messages.Add(W(("message " + std::to_string(i)).c_str()), 0);
         m_pDialog->ShowMessages(messages.GetLines());
         const std::vector<CInterfaceItem*>& arrItems = m_pDialog->GetMessageItems();
-        ASSERT_EQ(int(arrItems.size()), std::min(i + 1, SCREEN_MAX_MESSAGE_LINES));
+        ASSERT_EQ(int(arrItems.size()), std::min(i + 1, CScreenMessages::MAX_LINES));
         for (size_t k = 0; k < arrItems.size(); ++k) {
             const int nFromNewest = int(arrItems.size() - 1 - k);
             EXPECT_EQ(arrItems[k]->GetRect().top, nNewestTop - nFromNewest * nLine) << i << " " << k;
@@ -140,7 +145,33 @@ TEST_F(ScreenDisplayDialogTest, MessageLinesStepByTheFontsHeightAndItsShadowsDro
     ASSERT_EQ(arrItems.size(), 2u);
     EXPECT_EQ(arrItems[1]->GetRect().top - arrItems[0]->GetRect().top, nCell);
     EXPECT_EQ(arrItems[1]->GetRect().Height(), nCell);
-    EXPECT_EQ(arrItems[1]->GetRect().top, BUTTON_BOTTOM + nCell * (SCREEN_MAX_MESSAGE_LINES + 1));
+    EXPECT_EQ(arrItems[1]->GetRect().top, BUTTON_BOTTOM + nCell * (CScreenMessages::MAX_LINES + 1));
+}
+
+// The console's maximum of message lines places the list (the newest line one line below the oldest
+// place) and its conversation width sets the centred lines' width.
+TEST_F(ScreenDisplayDialogTest, TheConsolesMaximumPlacesTheMessagesAndItsWidthTheCentredLines)
+{
+    SPresentationVars& vars = PresentationVars();
+    vars.ScreenDisplayLineLimit = 4;
+    CScreenMessages messages;
+    messages.Add(W("only"), 0, false, vars.ScreenDisplayLineLimit);
+    m_pDialog->ShowMessages(messages.GetLines());
+    ASSERT_EQ(m_pDialog->GetMessageCount(), 1);
+    EXPECT_EQ(m_pDialog->GetMessageItems()[0]->GetRect().top, BUTTON_BOTTOM + m_pDialog->GetLineHeight() * 5);
+
+    const int nSavedKind = GetSession().m_nGameKind;
+    GetSession().m_nGameKind = GAME_KIND_STILL;
+    for (const auto [nUnits, nMargin] : {std::pair{724, (1024 - 724 * 922 / 1024) / 2}, {362, (1024 - 362 * 922 / 1024) / 2}}) {
+        vars.ScreenDisplayLayoutValue = nUnits;
+        CRef<CScreenDisplayDialog> pStill(new CScreenDisplayDialog);
+        ASSERT_TRUE(pStill->Create({}, WS_VISIBLE, nullptr));
+        pStill->CreateTextItems();
+        EXPECT_EQ(pStill->GetDlgItem(SCREEN_ITEM_LINE1)->GetRect().left, nMargin) << nUnits;
+        pStill->Destroy();
+    }
+    GetSession().m_nGameKind = nSavedKind;
+    vars = SPresentationVars();
 }
 
 TEST_F(ScreenDisplayDialogTest, MessageLinesTimeOutWithTheirRecordOneEveryInterval)
@@ -364,6 +395,62 @@ TEST_F(ScreenDisplayDialogTest, AStillWorldsDisplayHasOnlyItsTexts)
     EXPECT_NE(pBare->GetDlgItem(SCREEN_ITEM_LINE3), nullptr);
     pBare->DestroyWindow();
     GetSession().m_nGameKind = nSavedKind;
+}
+
+// The demo's display opens at the safe area's corner and keeps its HUD inside the safe area at every
+// resolution the options offer, with the mouse and with a pad, as it keeps the command bar that stands
+// along the bottom or, with a pad, hangs below the hero's bars; the status texts stand at the safe top.
+TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWithAndWithoutAPad)
+{
+    const CTempDir dir;
+    std::string strError;
+    ASSERT_TRUE(WriteDemoInterface(dir.Path().string(), strError)) << strError;
+    {
+        CSFile script, header;
+        ASSERT_TRUE(script.OpenFile(dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
+        ASSERT_TRUE(header.OpenFile(dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
+        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
+    }
+    const CDialogResource* pBarTemplate = FindDialogTemplate(COMMAND_BAR_TEMPLATE);
+    ASSERT_NE(pBarTemplate, nullptr);
+    const int HUD_ITEMS[] = {HUD_HERO_FRAME,   HUD_HERO_FRAME2,      HUD_HERO_LOWER,       HUD_HERO_MAGIC,
+                             HUD_TARGET_FRAME, HUD_TARGET_LOWER,     HUD_RIGHT_BUTTONS[0], HUD_RIGHT_BUTTONS[1],
+                             HUD_RIGHT_BUTTONS[2], HUD_RIGHT_BUTTONS[3]};
+    const auto ExpectInside = [](const SInterfaceRect& rc, const SInterfaceRect& rcSafe, const char* szWhat, int nId) {
+        EXPECT_TRUE(rc.left >= rcSafe.left && rc.right <= rcSafe.right && rc.top >= rcSafe.top && rc.bottom <= rcSafe.bottom)
+            << szWhat << " " << nId << " at " << rc.left << "," << rc.top << "-" << rc.right << "," << rc.bottom;
+    };
+    for (const auto [nWidth, nHeight] : {std::pair{800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}}) {
+        for (const int bPad : {0, 1}) {
+            SCOPED_TRACE(std::to_string(nWidth) + "x" + std::to_string(nHeight) + (bPad ? " with a pad" : ""));
+            SetInterfaceScreenSize(nWidth, nHeight, 0);
+            float sx = 1.0f, sy = 1.0f;
+            ComputeInterfaceScale(nWidth, nHeight, SInterfaceScaleSettings(), sx, sy);
+            SetInterfaceScale(sx, sy);
+            m_host.m_bPad = bPad;
+            CRef<CScreenDisplayDialog> pDisplay = OpenScreenDisplay();
+            ASSERT_TRUE(pDisplay);
+            const SInterfaceRect rcSafe = ComputeSafeArea();
+            EXPECT_EQ(pDisplay->GetRect().left, rcSafe.left);
+            EXPECT_EQ(pDisplay->GetRect().top, rcSafe.top);
+            for (const int nId : HUD_ITEMS) {
+                CInterfaceItem* pItem = pDisplay->GetDlgItem(nId);
+                ASSERT_NE(pItem, nullptr) << nId;
+                ExpectInside(pItem->GetRect(), rcSafe, "item", nId);
+            }
+            const SCommandBarPlacement bar = GetCommandBarPlacement(ScaleToScreenX(pBarTemplate->rect.Width()),
+                                                                    ScaleToScreenY(pBarTemplate->rect.Height()));
+            ExpectInside(bar.rect, rcSafe, "command bar", COMMAND_BAR_TEMPLATE);
+            const SInterfaceRect rcStatus = pDisplay->GetDlgItem(SCREEN_ITEM_STATUS + 1)->GetRect();
+            EXPECT_EQ(rcStatus.left, rcSafe.left);
+            EXPECT_EQ(rcStatus.top, rcSafe.top);
+            pDisplay->DestroyWindow();
+        }
+    }
+    m_host.m_bPad = 0;
+    SetInterfaceScale(1.0f, 1.0f);
+    SetInterfaceScreenSize(1024, 768, 0);
+    UnloadDialogTemplates();
 }
 
 TEST_F(ScreenDisplayDialogTest, AMissingItemIsSkipped)

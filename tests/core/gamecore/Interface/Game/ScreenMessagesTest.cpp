@@ -25,6 +25,24 @@ TEST(ScreenMessagesTest, TheEleventhLinePushesTheFirstOut)
     EXPECT_EQ(std::u16string(messages.GetLines().back().GetText()), u"b");
 }
 
+// A smaller maximum, set while lines are listed, keeps only the newest lines; below 1 none shows.
+TEST(ScreenMessagesTest, TheMaximumTheConsoleSetsKeepsThatManyNewestLines)
+{
+    const struct {
+        int nMax;
+        size_t nKept;
+        const char16_t* szFirst;
+    } CASES[] = {{3, 3u, u"3"}, {1, 1u, u"5"}, {0, 0u, u""}, {-2, 0u, u""}};
+    for (const auto& c : CASES) {
+        CScreenMessages messages;
+        for (int i = 0; i < 5; ++i)
+            messages.Add(CSStringW::FromAnsi(std::to_string(i).c_str()), 0);
+        messages.Add(u"5", 0, false, c.nMax);
+        EXPECT_EQ(messages.GetLines().size(), c.nKept) << c.nMax;
+        EXPECT_EQ(First(messages), c.szFirst) << c.nMax;
+    }
+}
+
 TEST(ScreenMessagesTest, TheOldestLineLeavesOncePerSecondAfterTheLastNewLine)
 {
     CScreenMessages messages;
