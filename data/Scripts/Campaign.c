@@ -605,7 +605,8 @@ int ZC_STDCALL zc_event_21(struct Data* self, GameObject unit, GameObject killer
         return 0;
     stringW_Construct(&notice, 0);
     stringW_SetTranslation(&notice, "translateDemoHeroFallen");
-    Player_N1069(ScriptObject_GetPlayer(Self(), 0), stringW_Value(&notice, 0), FALLEN_NOTICE_TICKS);
+    /* On the second line: a notice would stay hidden under the text shown at the end of the world. */
+    Player_N1061(ScriptObject_GetPlayer(Self(), 0), stringW_Value(&notice, 0), FALLEN_NOTICE_TICKS);
     stringW_Destroy(&notice);
     ScriptObject_SetTimer(Self(), FALLEN_TIMER, FALLEN_DELAY);
     ScriptObject_SetTimerCountdown(Self(), FALLEN_TIMER, FALLEN_DELAY);

@@ -512,7 +512,7 @@ TEST_F(PlayTest, AHeroWhoTakesOnBothRaidersWithoutStrikingBackFallsAndEndsTheGam
         {"wait hero .* hit points [0-4][0-9]/100 .*"},
         {"wait hero .* hit points [0-2]?[0-9]/100 .*"},
         {"wait hero .* hit points 0/100 .*"},
-        {"wait control 2213 control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
+        {"wait control 2214 control 2214 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
         // The saves are offered; "End game" leaves for the main screen, which the game's screens and its
         // pause text no longer cover.
         {"wait screen CSaveLoadDialog"},
@@ -1548,7 +1548,7 @@ TEST_F(PlayTest, AFallenHeroIsMournedAndThePlayerChoosesASaveOrTheEndOfTheGame)
         {"console Debug.EnableDebugCommands 1"},
         {"console Debug.KillHero"},
         {"wait hero .* hit points 0/100 .*"},
-        {"wait control 2213 control 2213 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
+        {"wait control 2214 control 2214 on CScreenDisplayDialog .* text \"(<[^>]*>)*You have fallen\\.\""},
         {"wait screen CSaveLoadDialog"},
         {"print list 1369", "list 1369 on CSaveLoadDialog chosen 0 lines \"Westmarch [^\"]*\".*"},
         {"print control 2", "control 2 on CSaveLoadDialog .* text \"End game\""},
