@@ -30,7 +30,6 @@ bool AtSaddle(const CHero& hero, SHeroViewAnchor& anchor)
     GetObjectMeshPointPosition(hero, pMount, pHorse->GetPosition(), anDir, seat, nHeading);
     Take(seat, anchor);
     std::copy(std::begin(anDir), std::end(anDir), anchor.anDir);
-    anchor.anDir[0] = nHeading;
     return true;
 }
 
