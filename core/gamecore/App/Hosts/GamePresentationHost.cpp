@@ -12,6 +12,7 @@
 #include "gamecore/App/Debug/DebugText.h"
 #include "gamecore/App/Game/EntityStreaming.h"
 #include "gamecore/App/Game/GamePause.h"
+#include "gamecore/App/Game/HeroViewAnchor.h"
 #include "gamecore/App/Input/HeroActionOnObject.h"
 #include "gamecore/App/Input/HoverPick.h"
 #include "gamecore/App/Input/KeyBindings.h"
@@ -213,24 +214,15 @@ CStoreable* CastTarget(CHero& hero, int32_t nSlot)
     return nullptr;
 }
 
-// Where the camera looks at the hero: a fallen hero whose body lies as a rag doll (and is not hidden) at
-// the doll's hips, which roll away from where the hero stood; otherwise at the hero's position.
-void HeroViewAnchor(CHero& hero, int32_t (&arrPosition)[3])
-{
-    const CSPoint3D& position = hero.GetPosition();
-    arrPosition[0] = position.x;
-    arrPosition[1] = position.y;
-    arrPosition[2] = position.z;
-    GetFallenBodyHips(&hero, arrPosition);
-}
-
 void ReadHeroState(CHero& hero, SHeroCameraInput& input)
 {
-    int32_t arrPosition[3] = {};
-    HeroViewAnchor(hero, arrPosition);
-    std::copy(arrPosition, arrPosition + 3, input.m_vViewPosition);
-    std::copy(arrPosition, arrPosition + 3, input.m_vFocusPoint);
-    input.m_nHeading = input.m_nSecondHeading = hero.GetYaw();
+    const SHeroViewAnchor anchor = GetHeroViewAnchor(hero);
+    const int anPosition[3] = {anchor.position.x, anchor.position.y, anchor.position.z};
+    const int anTarget[3] = {anchor.target.x, anchor.target.y, anchor.target.z};
+    std::copy(std::begin(anPosition), std::end(anPosition), input.m_vViewPosition);
+    std::copy(std::begin(anTarget), std::end(anTarget), input.m_vFocusPoint);
+    input.m_nHeading = anchor.anDir[0];
+    input.m_nSecondHeading = hero.GetYaw();
     input.m_nStateByte = hero.GetActionState();
     input.m_bOnMount = hero.GetMount() != nullptr;
     input.m_bInState19 = input.m_nStateByte == HERO_STATE_AIMING;

@@ -93,12 +93,22 @@ bool RunsWhileNetworkPaused(int nKeyCommand)
     return nKeyCommand == KEY_COMMAND_GAME_MENU || nKeyCommand == KEY_ACTION_CHAT_INPUT ||
            nKeyCommand == KEY_COMMAND_NETWORK_PLAYERS || nKeyCommand == KEY_COMMAND_PAUSE;
 }
+constexpr int MAX_KEY_ACTIONS = 8;
+// Whether the key of a key press or release message runs a key command that passes the test.
+template <class FTest> bool IsKeyBoundTo(IGameInterface& game, int nMessage, int32_t nCode, FTest test)
+{
+    SKeyActionHit arrHits[MAX_KEY_ACTIONS];
+    const int nHits = game.FindKeyActions(nCode, nMessage == IMSG_KEYDOWN, arrHits, MAX_KEY_ACTIONS);
+    for (int i = 0; i < nHits; ++i)
+        if (test(arrHits[i].m_nCommand))
+            return true;
+    return false;
+}
 // Key codes of the mouse buttons.
 constexpr int KEY_MOUSE_LEFT = 512;
 constexpr int KEY_MOUSE_RIGHT = 513;
 constexpr int KEY_MOUSE_MIDDLE = 514;
 constexpr uint32_t INPUT_AUTO_REPEAT = 0x80;
-constexpr int MAX_KEY_ACTIONS = 8;
 // The question answer's order carries 1 the question's object, 2 its value, 3 the answer; it is forced
 // through the order path, so it goes out even while a network game is paused.
 constexpr int ORDER_FORCED = 1;
@@ -323,6 +333,8 @@ int CInGameInterface::RouteInputMessage(int nMessage, const void* pRecord, int n
     if (!pRecord || InterfaceRoot().arrStack.IsEmpty())
         return 0;
     const auto* pParams = static_cast<const int32_t*>(pRecord);
+    if (IsGameKeyBeforeWindows(nMessage, pParams[0]))
+        return 0;
     if (nMessage == IMSG_MOUSEMOVE)
         return RouteMouseMove(pParams[0], pParams[1], static_cast<uint32_t>(nButtons));
     return RouteInterfaceMessage(pParams, nMessage, static_cast<uint32_t>(nButtons));
@@ -420,6 +432,16 @@ bool CInGameInterface::ChatInputLineOnTop() const
     return GetTopModalDialogType() == DIALOG_KIND_INPUT_LINE;
 }
 
+bool CInGameInterface::IsGameKeyBeforeWindows(int nMessage, int32_t nCode) const
+{
+    const SSession& session = GetSession();
+    IGameInterface* pGame = GetGameInterface();
+    if ((nMessage != IMSG_KEYDOWN && nMessage != IMSG_KEYUP) || !pGame || !session.m_bGameRunning ||
+        (!IsNetworkSession() && !session.m_bChannelGame) || !InterfaceRoot().pActive || ChatInputLineOnTop())
+        return false;
+    return IsKeyBoundTo(*pGame, nMessage, nCode, [](int nCommand) { return nCommand == KEY_COMMAND_NETWORK_PLAYERS; });
+}
+
 bool* CInGameInterface::ConsumedMark(int nMessage, int32_t nCode)
 {
     const bool bKey = nMessage == IMSG_KEYDOWN || nMessage == IMSG_KEYUP;
@@ -452,14 +474,9 @@ bool CInGameInterface::DropsWithoutPlayerControl(int nMessage, int32_t nCode) co
     // The pause modes that leave the menus open to the player.
     constexpr int PAUSE_MENUS_ALLOWED = 0x6;
     const bool bMenus = (nPause & PAUSE_MENUS_ALLOWED) != 0;
-    SKeyActionHit arrHits[MAX_KEY_ACTIONS];
-    const int nHits = pGame->FindKeyActions(nCode, nMessage == IMSG_KEYDOWN, arrHits, MAX_KEY_ACTIONS);
-    for (int i = 0; i < nHits; ++i) {
-        const int nCommand = arrHits[i].m_nCommand;
-        if (nCommand == KEY_COMMAND_PAUSE || (bMenus && RunsWhileNetworkPaused(nCommand)))
-            return false;
-    }
-    return true;
+    return !IsKeyBoundTo(*pGame, nMessage, nCode, [bMenus](int nCommand) {
+        return nCommand == KEY_COMMAND_PAUSE || (bMenus && RunsWhileNetworkPaused(nCommand));
+    });
 }
 
 bool CInGameInterface::HandleConversationInput(int nMessage, int32_t nCode)

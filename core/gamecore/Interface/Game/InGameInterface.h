@@ -177,6 +177,10 @@ private:
     // players list.
     bool DropsWithoutPlayerControl(int nMessage, int32_t nCode) const;
     bool ChatInputLineOnTop() const;
+    // In a game of several players (a network game or a town of the online service) a key bound to the
+    // players list is the game's while a window holds the keys: it opens and closes the list over a text
+    // field being typed into. The chat input line keeps every key it gets.
+    bool IsGameKeyBeforeWindows(int nMessage, int32_t nCode) const;
     bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
     // The pause key of a network game asks the host to pause (or resume) the session.

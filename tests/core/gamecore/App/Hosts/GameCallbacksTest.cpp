@@ -18,6 +18,7 @@
 #include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/VideoCutscene.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
+#include "gamecore/Interface/Items/InterfaceRoot.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/window/InputDevices.h"
 #include "platform/window/InputKeyCodes.h"
@@ -342,6 +343,84 @@ TEST(GameInterfaceInput, WithItsOptionTheWheelMovesTheCommandBarSelectionInstead
     }
 
     GetCurrentSettings() = CSettings();
+    GetSession() = SSession();
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    SetUserInterface(pPreviousUi);
+    SetGameInterface(pPreviousGame);
+    GetRegistryStore().Close();
+    StopVideo();
+}
+
+// The game's interface, noting the key commands it is asked to run.
+class CKeyCommandNotes final : public CInGameInterface {
+public:
+    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override
+    {
+        if (bPressed)
+            m_arrCommands.push_back(nKeyCommand);
+        return 1;
+    }
+
+    std::vector<int> m_arrCommands;
+};
+
+// A window holding the keyboard focus that takes every key, as a text field does.
+class CTypingWindow final : public CInterfaceItem {
+public:
+    int IsDialog() override { return 1; }
+    int OnKeyDown(int, uint32_t) override { return ++m_nKeys, 1; }
+    int m_nKeys = 0;
+};
+
+// In a game of several players the players list's key (F11) is the game's even while a window holds the
+// keys: the list opens over what the player types into. Any other key, and every key of a game alone,
+// stays the window's.
+TEST(GameInterfaceInput, InAGameOfSeveralPlayersThePlayersListKeyIsTheGamesWhileAWindowHoldsTheKeys)
+{
+    ASSERT_TRUE(StartVideo());
+    GetRegistryStore().Open("", "");
+    CGameInterface game;
+    CKeyCommandNotes ui;
+    IGameInterface* pPreviousGame = SetGameInterface(&game);
+    IUserInterface* pPreviousUi = SetUserInterface(&ui);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    GetSession().m_bGameRunning = 1;
+    CRef<CTypingWindow> pWindow(new CTypingWindow);
+    PushDialog(pWindow.Get());
+    InterfaceRoot().pActive.Share(pWindow.Get());
+
+    const struct {
+        const char* szGame;
+        int bNetwork, bChannel;
+        SDL_Scancode nKey;
+        std::vector<int> arrCommands;
+        int nWindowKeys;
+    } CASES[] = {
+        {"network game", 1, 0, SDL_SCANCODE_F11, {232}, 0},
+        {"town of the online service", 0, 1, SDL_SCANCODE_F11, {232}, 0},
+        {"game alone", 0, 0, SDL_SCANCODE_F11, {}, 1},
+        {"network game, the skills key", 1, 0, SDL_SCANCODE_F1, {}, 1},
+    };
+    for (const auto& c : CASES) {
+        GetSession().m_bNetworkGame = c.bNetwork;
+        GetSession().m_bChannelGame = c.bChannel;
+        ui.m_arrCommands.clear();
+        pWindow->m_nKeys = 0;
+        for (const Uint32 nType : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = nType;
+            key.key.keysym.scancode = c.nKey;
+            ASSERT_EQ(SDL_PushEvent(&key), 1);
+            ASSERT_EQ(PumpMessages(), 1);
+            EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+        }
+        EXPECT_EQ(ui.m_arrCommands, c.arrCommands) << c.szGame;
+        EXPECT_EQ(pWindow->m_nKeys, c.nWindowKeys) << c.szGame;
+    }
+
+    InterfaceRoot().pActive.Release();
+    RemoveDialog(pWindow.Get());
     GetSession() = SSession();
     CMouseKbd::DoneInputDevices();
     CMouseKbd::ResetState();

@@ -1,11 +1,18 @@
 // Where the hero camera's input anchors the view: a fallen hero lying as a rag doll at the doll's hips
-// (the body rolls away from where the hero stood), a living or a hidden one at the hero's position.
+// (the body rolls away from where the hero stood), a living or a hidden one at the hero's position; a
+// rider at the saddle where its riding controller has the mount this frame, a hero its local controller
+// walks at the place the controller keeps, each facing as what steers it faces.
 #include "core/gamecore/Gameplay/Character/CharacterFixture.h"
+#include "core/gamecore/Gameplay/LoadedLevelTest.h"
 #include "gamecore/App/Game/GameSession.h"
 #include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/App/Hosts/GamePresentationHost.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
+#include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
+#include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
+#include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Graph/GameMeshParams.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/HeroCameraInput.h"
@@ -85,4 +92,99 @@ TEST_F(HeroViewAnchorTest, AFallenHerosViewFollowsItsRagDollsHipsUnlessTheBodyIs
     ReleaseUnitRagDoll(mesh);
     const SHeroCameraInput input = CameraInput();
     EXPECT_EQ(input.m_vViewPosition[2], own.z) << "without its doll the body lies where the hero fell";
+}
+
+class HeroSteeredViewAnchorTest : public CLoadedLevelTest {
+protected:
+    void SetUp() override
+    {
+        CLoadedLevelTest::SetUp();
+        m_saved = GetSession();
+        GetSession().m_bGameRunning = 1;
+        GetSession().m_nLocalPlayer = 0;
+        m_pHero = Place<CHero>("Hero", 1000, 1000);
+        m_pHero->SetLocalHeroCtrl(new CLocalHeroCtrl);
+        m_pHero->GetLocalHeroCtrl()->SyncFromHero(*m_pHero, 1);
+        SetCurrentLevel(&m_level);
+        auto* pPlayer = new CPlayer();
+        pPlayer->SetUp(0);
+        SetPlayerSlot(pPlayer, 0);
+        pPlayer->SetHero(m_pHero);
+    }
+    void TearDown() override
+    {
+        SetCurrentLevel(nullptr);
+        EndCurrentGame(0, 0, 0);
+        GetSession() = m_saved;
+        CLoadedLevelTest::TearDown();
+    }
+    SHeroCameraInput CameraInput()
+    {
+        SHeroCameraInput input;
+        EXPECT_TRUE(m_host.GetHeroCameraInput(input));
+        EXPECT_EQ(input.m_bHasLocalHero, 1);
+        return input;
+    }
+    static void ExpectView(const SHeroCameraInput& input, const CSPoint3D& at, uint8_t nHeading, const char* szCase)
+    {
+        const int32_t anAt[3] = {at.x, at.y, at.z};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(input.m_vViewPosition[i], anAt[i]) << szCase << " axis " << i;
+            EXPECT_EQ(input.m_vFocusPoint[i], anAt[i]) << szCase << " axis " << i;
+        }
+        EXPECT_EQ(input.m_nHeading, nHeading) << szCase;
+    }
+    static void AddPoint(const CStoreable& object, int nKind, int16_t z)
+    {
+        auto* pParams = const_cast<CGameMeshParams*>(object.GetFootprintParams());
+        ASSERT_NE(pParams, nullptr);
+        CGameMeshParams::SSlot slot;
+        slot.x = 20;
+        slot.z = z;
+        slot.locatorKind = static_cast<int8_t>(nKind);
+        InsertMeshParamsSlot(*pParams, slot);
+    }
+
+    SSession m_saved;
+    CHero* m_pHero = nullptr;
+    CGamePresentationHost m_host;
+};
+
+// The controller walks the hero ahead of its turns: the view stands where the controller has it, facing
+// its way, not where the hero's last turn left it; a controller that keeps no place in the hero's level
+// leaves the view on the hero.
+TEST_F(HeroSteeredViewAnchorTest, TheViewFollowsThePlaceTheHerosControllerKeeps)
+{
+    CLocalHeroCtrl& control = *m_pHero->GetLocalHeroCtrl();
+    const float afAhead[3] = {1180.0f, 1040.0f, float(GROUND)};
+    const uint8_t anAheadDir[3] = {64, 0, 0};
+    control.SetPosition(afAhead, anAheadDir);
+    ASSERT_EQ(m_pHero->GetPosition().x, 1000) << "the hero's own place is still its last turn's";
+    ExpectView(CameraInput(), {1180, 1040, GROUND}, 64, "ahead of the hero");
+
+    control.Physics().pLevel = nullptr;
+    ExpectView(CameraInput(), m_pHero->GetPosition(), m_pHero->GetYaw(), "kept in no level");
+}
+
+// A rider's view stands at the saddle (the mount's seat lowered by half the rider's hips) where the riding
+// controller has the mount this frame, facing the controller's way; before the controller takes the mount
+// the view stays with what the hero's controller keeps.
+TEST_F(HeroSteeredViewAnchorTest, ARidersViewStandsAtTheSaddleWhereTheRidingControllerHasTheMount)
+{
+    auto* pHorse = Place<CUnit>("Horse", 1300, 1000);
+    AddPoint(*pHorse, MESH_POINT_SEAT, 150);
+    AddPoint(*m_pHero, MESH_POINT_HIPS, 90);
+    ASSERT_EQ(m_pHero->MountAtOnce(pHorse), 1);
+    m_pHero->GetLocalHeroCtrl()->SyncFromHero(*m_pHero, 1);
+    const CSPoint3D kept = m_pHero->GetLocalHeroCtrl()->Physics().position;
+    ExpectView(CameraInput(), kept, m_pHero->GetLocalHeroCtrl()->Physics().anDir[0], "the mount not yet taken");
+
+    CLocalHorseCtrl& horse = *m_pHero->GetLocalHorseCtrl();
+    const uint8_t anTurned[3] = {128, 0, 0};
+    pHorse->SetPosition({1500, 1100, GROUND}, anTurned);
+    horse.Attach(pHorse);
+    // The mount's turn puts it back where it stood; the controller is ahead of it.
+    const uint8_t anEast[3] = {0, 0, 0};
+    pHorse->SetPosition({1300, 1000, GROUND}, anEast);
+    ExpectView(CameraInput(), {1500 - 20, 1100, GROUND + 150 - 45}, 128, "riding");
 }
