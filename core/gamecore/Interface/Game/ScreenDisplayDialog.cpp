@@ -177,6 +177,9 @@ void CScreenDisplayDialog::CreateStatusItems()
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nWidth = GetInterfaceScreenRect().Width();
     const int nLine = GetLineHeight();
+    // The status texts stand where the screen's pixels put them: a control made from a rectangle takes it
+    // in interface units, which away from 1024 pixels across moved them off their place (at 800 x 600 the
+    // pause text stood left of the middle), so each is put on its pixels once made.
     // The sub-dialog takes the display's own look: the plain dialog panel would draw its frame's corners
     // at the empty rectangle's place, a small square in the top left corner of the screen.
     CRef<CScreenDisplayPauseDialog> pPause(new CScreenDisplayPauseDialog);
@@ -185,14 +188,18 @@ void CScreenDisplayDialog::CreateStatusItems()
         const SInterfaceRect rcItem = {nWidth / 4, rcSafe.top, nWidth * 3 / 4, rcSafe.top + nLine};
         if (!pItem->Create(STYLE_PAUSE_STATUS, CSStringW(), rcItem, pPause.Get(), SCREEN_ITEM_STATUS, ScreenTextTemplate()))
             delete pItem;
+        else
+            pItem->SetRect(rcItem, 1);
         m_pPauseDialog = pPause;
     }
     for (int i = 1; i < SCREEN_STATUS_ITEMS; ++i) {
         auto* pItem = new CSStatic;
         const int nLeft = rcSafe.left + (i - 1) * nWidth / 8;
-        if (!pItem->Create(STYLE_STATUS_TEXT, CSStringW(), {nLeft, rcSafe.top, nLeft + nWidth / 8, rcSafe.top + nLine},
-                           this, SCREEN_ITEM_STATUS + i, ScreenTextTemplate()))
+        const SInterfaceRect rcItem = {nLeft, rcSafe.top, nLeft + nWidth / 8, rcSafe.top + nLine};
+        if (!pItem->Create(STYLE_STATUS_TEXT, CSStringW(), rcItem, this, SCREEN_ITEM_STATUS + i, ScreenTextTemplate()))
             delete pItem;
+        else
+            pItem->SetRect(rcItem, 1);
     }
 }
 
