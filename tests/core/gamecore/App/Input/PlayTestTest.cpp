@@ -1823,6 +1823,29 @@ TEST_F(PlayTest, TheSaveAndLoadKeysCloseTheScreenTheyOpened)
     }));
 }
 
+// The trader keeps the peace with the hero: with the sword drawn and the pointer showing his goods' mark
+// over him (a click strikes what the mark shows when no foe is in the way), the clicks strike nothing and
+// he keeps every hit point.
+TEST_F(PlayTest, ClicksAtTheFriendlyTraderStrikeNothing)
+{
+    PlayScenario(InTheCampaign({
+        {"look Trader"},
+        {"keydown W"},
+        {"wait near Trader"},
+        {"keyup W"},
+        {"wait idle"},
+        {"look Trader"},
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"wait pointer .* aim nothing target Trader marked 11"},
+        {"click"},
+        {"wait turn +30"},
+        {"click"},
+        {"wait turn +30"},
+        {"print object Trader", "Trader at .* hit points 100/100 .*"},
+    }));
+}
+
 TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
 {
     PlayScenario(InTheCampaign({
