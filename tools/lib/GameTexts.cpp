@@ -10,10 +10,10 @@ constexpr SDemoText GAME_TEXTS[] = {
     {"translateMessageSpeedUp", u"The game runs faster."},
     {"translateMessageSpeedDown", u"The game runs slower."},
     {"translateMessageSpeedDefault", u"The game runs at its normal speed."},
-    // The pause's own word over the world. The hero's and the trader's screens pause the game while they
-    // are open and cover the world; the language has no pause word of their own, so none stands at the
-    // top of the screen over their pages' lines.
+    // The pause's word over the world; over the hero's and the trader's screens, which pause the game
+    // while they are open and cover the world, none: words there stood over their pages' top lines.
     {"translatePauseMode", u"Paused"},
+    {"translatePausedInventoryMode", u""},
     {"translatePausedSelectActiveTeleportMode", u"Paused: choose a gateway"},
     {"translateEndOfTheWorld", u"The land ends here. No road leads on."},
     // The demo campaign's word when the player's hero falls, before it offers the saved games.
