@@ -297,6 +297,9 @@ static void HeroMarch(void)
    everything from the chest (the mandrakes become entry 2, the formula entry 5), learns the formula (its
    first, id 1), fills the pot from it, brews a potion and takes it out, sells the last mandrake, and picks
    up a potion lying beside it. */
+/* The party of the hero and the folk of the march who are no foes of his. */
+#define PEACE_PARTY 2
+
 static void Trade(WorldScriptObject west)
 {
     GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
@@ -307,6 +310,10 @@ static void Trade(WorldScriptObject west)
     int i;
     if (!player || !trader || !chest)
         return;
+    /* The trader and the hero keep the peace: one party makes them friends, so that a blow, shot or spell
+       the player aims at the trader is refused and the cursor marks him as no foe. */
+    GameObject_N1285(trader, PEACE_PARTY, 1);
+    GameObject_N1285(player, PEACE_PARTY, 1);
     for (i = 0; i < 3; ++i)
         GameObject_AddStockItem(trader, "HealingPotion");
     GameObject_AddStockItem(trader, "SparkBolt");

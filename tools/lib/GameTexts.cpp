@@ -10,8 +10,10 @@ constexpr SDemoText GAME_TEXTS[] = {
     {"translateMessageSpeedUp", u"The game runs faster."},
     {"translateMessageSpeedDown", u"The game runs slower."},
     {"translateMessageSpeedDefault", u"The game runs at its normal speed."},
+    // The pause's word over the world; over the hero's and the trader's screens, which pause the game
+    // while they are open and cover the world, none: words there stood over their pages' top lines.
     {"translatePauseMode", u"Paused"},
-    {"translatePausedInventoryMode", u"Paused: the hero's screen is open"},
+    {"translatePausedInventoryMode", u""},
     {"translatePausedSelectActiveTeleportMode", u"Paused: choose a gateway"},
     {"translateEndOfTheWorld", u"The land ends here. No road leads on."},
     // The demo campaign's word when the player's hero falls, before it offers the saved games.

@@ -101,7 +101,8 @@ void EquipmentTemplate(CDialogTemplateWriter& writer)
         screen.Button(HERO_EQUIPMENT_FIRST_CELL_ID + i, CELL_PITCH * (i % 8), ROW_PITCH * (i / 8), 46, 56);
     screen.Label(0, 58, 150, 18, "translateHeroEquipmentHandsLabel");
     screen.Label(7 * CELL_PITCH, 58, 60, 18, "translateHeroEquipmentQuiverLabel");
-    screen.Label(5 * CELL_PITCH, ROW_PITCH + 58, 150, 18, "translateHeroEquipmentSparesLabel");
+    // The spare weapons' text goes with their cells where the pad shows none.
+    screen.Text(HERO_EQUIPMENT_SHORTCUTS_LABEL_ID, 5 * CELL_PITCH, ROW_PITCH + 58, 150, 18, "translateHeroEquipmentSparesLabel");
     screen.Label(0, 180, 400, 20, "translateHeroEquipmentLabel");
     screen.End();
 }

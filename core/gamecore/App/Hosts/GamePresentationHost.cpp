@@ -184,16 +184,19 @@ CHero* LocalHeroInWorld(const CWorld* pLevel)
     return static_cast<CHero*>(pHero);
 }
 
-// The target of the hero's attack: the aim target the pointer picked, else the pointer target, each only
-// when it lives and lies within the reach of the blow or the shot.
-CStoreable* HeroActionTarget(const CHero& hero, bool bRanged)
+// The target of the hero's attack of that order type: the aim target the pointer picked, else the pointer
+// target, each only when it lives, lies within the reach of the blow or the shot and the order has a range
+// at it: a friend of the hero's (one of his parties) is no target, so a click with the pointer on the
+// friendly trader strikes at nobody.
+CStoreable* HeroActionTarget(CHero& hero, bool bRanged, int nType)
 {
     const SCursorTargets& targets = GetUserInterface().GetCursorTargets();
     const int32_t nReach = bRanged ? GetShotReach(hero)
                                    : static_cast<int32_t>(GetGameRulesParams().GetWord(GAME_RULES_WORD_MELEE_DISTANCE));
     for (CStoreable* pTarget : {targets.m_pAimTarget, targets.m_pPointerTarget}) {
         if (pTarget && pTarget != &hero && pTarget->HasFlag(OBJECT_FLAG_ALIVE) &&
-            ApproxDistance2D(hero.GetPosition(), pTarget->GetPosition()) <= nReach)
+            ApproxDistance2D(hero.GetPosition(), pTarget->GetPosition()) <= nReach &&
+            hero.GetOrderValue(nType, 0, pTarget) > 0)
             return pTarget;
     }
     return nullptr;
@@ -687,7 +690,7 @@ void CGamePresentationHost::IssueHeroActionOnTarget(int bPressed)
     const int nType = !bRanged ? ORDER_MELEE_ATTACK
                       : bPressed ? (bAutoAim ? COMMAND_SHOT_A : ORDER_SHOT_DRAW)
                                  : (bAutoAim ? COMMAND_SHOT_B : ORDER_SHOT_LOOSE);
-    CStoreable* pTarget = HeroActionTarget(*pHero, bRanged);
+    CStoreable* pTarget = HeroActionTarget(*pHero, bRanged, nType);
     const CSPoint3D at = pTarget ? pTarget->GetPosition() : CSPoint3D{};
     CPlayer* pLocal = GetLocalPlayer();
     if (!pLocal)

@@ -72,6 +72,10 @@ public:
     int WindowProc(int nMessage, int nWParam, int nLParam) override;
     int ShowsCursor() override;
     int IsMessageBox() override { return 1; }
+    // A full-screen box hides the screens below it only behind its backdrop: without one (the set names
+    // none, or the box was asked for none, as in the front end) they stay drawn around it, where the
+    // screen would otherwise show nothing but the clear sky.
+    int IsOpaque() override { return CSDialog::IsOpaque() && GetDlgItem(ID_MESSAGE_BOX_BACKDROP) ? 1 : 0; }
     void SelectInitialItem(int nUnused, int bPreferDefault, int bPlaySound) override;
 
     int GetButtonSet() const { return m_nButtonSet; }

@@ -42,6 +42,18 @@ CItemTemplate* ScreenTextTemplate()
     return pTemplate ? pTemplate : GetInterfaceTemplate(TEMPLATE_STATIC);
 }
 
+// A status text stands where the screen's pixels put it: a control made from a rectangle takes it in
+// interface units, which away from 1024 pixels across moved it off its place (at 800 x 600 the pause
+// text stood left of the middle), so it is put on its pixels once made.
+void CreateStatusText(uint32_t nStyle, const SInterfaceRect& rcPixels, CSDialog* pParent, int nId)
+{
+    auto* pItem = new CSStatic;
+    if (!pItem->Create(nStyle, CSStringW(), rcPixels, pParent, nId, ScreenTextTemplate()))
+        delete pItem;
+    else
+        pItem->SetRect(rcPixels, 1);
+}
+
 int RoundScaled(float fValue)
 {
     return int(std::lround(fValue));
@@ -187,22 +199,14 @@ void CScreenDisplayDialog::CreateStatusItems()
     // at the empty rectangle's place, a small square in the top left corner of the screen.
     CRef<CScreenDisplayPauseDialog> pPause(new CScreenDisplayPauseDialog);
     if (pPause->Create({0, 0, 0, 0}, WS_VISIBLE, GetTemplate()) && pPause->OpenDialog(AcceptOpeningAndTyping, 0, 0, 0)) {
-        auto* pItem = new CSStatic;
         const SInterfaceRect rcItem = {nWidth / 4, rcSafe.top, nWidth * 3 / 4, rcSafe.top + nLine};
-        if (!pItem->Create(STYLE_PAUSE_STATUS, CSStringW(), rcItem, pPause.Get(), SCREEN_ITEM_STATUS, ScreenTextTemplate()))
-            delete pItem;
+        CreateStatusText(STYLE_PAUSE_STATUS, rcItem, pPause.Get(), SCREEN_ITEM_STATUS);
         m_pPauseDialog = pPause;
     }
     for (int i = 1; i < SCREEN_STATUS_ITEMS; ++i) {
-        auto* pItem = new CSStatic;
         const int nLeft = rcSafe.left + (i - 1) * nWidth / 8;
         const SInterfaceRect rcItem = {nLeft, rcSafe.top, nLeft + nWidth / 8, rcSafe.top + nLine};
-        if (!pItem->Create(STYLE_STATUS_TEXT, CSStringW(), rcItem, this, SCREEN_ITEM_STATUS + i, ScreenTextTemplate())) {
-            delete pItem;
-            continue;
-        }
-        // Made in the dialog's design units from its corner; the texts stand at these screen pixels.
-        pItem->SetRect(rcItem, 1);
+        CreateStatusText(STYLE_STATUS_TEXT, rcItem, this, SCREEN_ITEM_STATUS + i);
     }
 }
 

@@ -75,6 +75,7 @@ void CHeroSubObjectsControl::Layout()
     if (m_nShortcuts == 0) {
         for (int i = 0; i < HERO_EQUIPMENT_SHORTCUTS; ++i)
             RemoveDialogItemById(HERO_EQUIPMENT_FIRST_CELL_ID + HERO_EQUIPMENT_SLOT_CELLS + i);
+        RemoveDialogItemById(HERO_EQUIPMENT_SHORTCUTS_LABEL_ID);
     }
     CItemsListControl::Layout();
 }

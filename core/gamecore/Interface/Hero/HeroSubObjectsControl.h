@@ -14,6 +14,8 @@ constexpr int HERO_EQUIPMENT_FIRST_CELL_ID = 2100;
 // Cells 0..12 are the slots, 13 and 14 the weapon shortcuts.
 constexpr int HERO_EQUIPMENT_SLOT_CELLS = 13;
 constexpr int HERO_EQUIPMENT_SHORTCUTS = 2;
+// The text under the shortcut cells that names them; it goes with them.
+constexpr int HERO_EQUIPMENT_SHORTCUTS_LABEL_ID = 2120;
 
 class CHeroSubObjectsControl : public CItemsListControl {
 public:
@@ -23,7 +25,7 @@ public:
     int GetId() const override { return HERO_EQUIPMENT_CONTROL_ID; }
     // Only with a local hero; the pad shows no shortcut cells.
     void Attach(CItemsControlArray* pOwner) override;
-    // Without shortcut cells their buttons go.
+    // Without shortcut cells their buttons and the text naming them go.
     void Layout() override;
     // Closes an open join question without joining.
     void OnClose() override;

@@ -752,7 +752,8 @@ TEST_F(PlayTest, AChatLineSentInAGameAndASaveShowTheirMessagesOverTheWorld)
 }
 
 // The pause says so at the top of the screen, and what it says follows the screen in front while the
-// pause lasts; the words go when the game goes on.
+// pause lasts; the words go when the game goes on. The hero's screen, which covers the world and pauses
+// the game itself, has no pause words over its pages' top lines.
 TEST_F(PlayTest, ThePauseTextShowsOverTheWorldAndFollowsTheScreenInFront)
 {
     PlayScenario(InTheCampaign({
@@ -761,7 +762,7 @@ TEST_F(PlayTest, ThePauseTextShowsOverTheWorldAndFollowsTheScreenInFront)
         {"wait status status \"Paused\""},
         {"key I"},
         {"wait screen CHeroDialog"},
-        {"wait status status \"Paused: the hero's screen is open\""},
+        {"wait status status"},
         {"key Escape"},
         {"wait closed CHeroDialog"},
         {"wait status status \"Paused\""},
@@ -1436,6 +1437,23 @@ TEST_F(PlayTest, TheBoltBurstsWhereItStrikesTheDummy)
     }));
 }
 
+// Zoomed fully out, three squares behind and looking down on the hero, the bolt cast from the bar still
+// goes to the dummy right in front of him and wounds it: the cast aims where the middle of the screen
+// points, as it does with the camera near.
+TEST_F(PlayTest, TheBoltCastWithTheCameraFullyZoomedOutStrikesTheDummyInFront)
+{
+    PlayScenario(Then(SPELLS_ON_THE_BAR_BEFORE_A_DUMMY, {
+        {"wheel -40"},
+        {"wait turn +200"},
+        {"wheel -40"},
+        {"wait turn +100"},
+        {"print camera", "camera yaw [0-9]+ pitch [0-9]+ distance 29[0-9][0-9]"},
+        {"key 1"},
+        {"wait hero .* action 0 magic points 1[56]/20 .*"},
+        {"wait object Dummy Dummy at .* hit points 90/120 .*"},
+    }));
+}
+
 // With the automatic aim of spells (the profile's default) the bolt the bar has selected makes the dummy
 // the hero faces its spell's target (kind 47), where a hero without a spell at hand would strike it (5).
 TEST_F(PlayTest, TheSelectedSpellAimsAtTheUnitItWouldGoTo)
@@ -1820,6 +1838,29 @@ TEST_F(PlayTest, TheSaveAndLoadKeysCloseTheScreenTheyOpened)
     }));
 }
 
+// The trader keeps the peace with the hero: with the sword drawn and the pointer showing his goods' mark
+// over him (a click strikes what the mark shows when no foe is in the way), the clicks strike nothing and
+// he keeps every hit point.
+TEST_F(PlayTest, ClicksAtTheFriendlyTraderStrikeNothing)
+{
+    PlayScenario(InTheCampaign({
+        {"look Trader"},
+        {"keydown W"},
+        {"wait near Trader"},
+        {"keyup W"},
+        {"wait idle"},
+        {"look Trader"},
+        {"key F"},
+        {"wait hero .* weapon drawn"},
+        {"wait pointer .* aim nothing target Trader marked 11"},
+        {"click"},
+        {"wait turn +30"},
+        {"click"},
+        {"wait turn +30"},
+        {"print object Trader", "Trader at .* hit points 100/100 .*"},
+    }));
+}
+
 TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
 {
     PlayScenario(InTheCampaign({
@@ -2013,6 +2054,55 @@ TEST_F(PlayTest, TheMenusKeepToTheMiddleOfA1280By1024Screen)
         {"click 640 536"},
         {"wait screen COptionsDialog"},
         {"print control 1336", "control 1336 on COptionsDialog .*at 640 [0-9]+ text \"Defaults\""},
+    });
+}
+
+// A question asked over the front end leaves its picture drawn around the box: behind "Leave Quellmoor?"
+// the main screen's picture shows as it did before, not the plain sky of an empty screen.
+TEST_F(PlayTest, TheFrontEndsPictureStaysBehindTheLeaveQuestion)
+{
+    if (GlTestSkipReason())
+        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"print pixel 100 100", "pixel .*", "picture"},
+        {"print pixel 900 700", "pixel .*", "ground"},
+        {"click 512 535"},
+        {"wait screen CMessageBoxDialog"},
+        {"print control 1006", "control 1006 on CMessageBoxDialog .* text \"Leave Quellmoor\\?\""},
+        {"print pixel 100 100", "pixel .*", "picture behind"},
+        {"print pixel 900 700", "pixel .*", "ground behind"},
+        {"key Escape"},
+        {"wait closed CMessageBoxDialog"},
+    }));
+    EXPECT_EQ(Answer("picture behind"), Answer("picture"));
+    EXPECT_EQ(Answer("ground behind"), Answer("ground"));
+}
+
+// On an 800 x 600 screen the pause text stands in the middle of the top of the screen, as on 1024 x 768.
+TEST_F(PlayTest, ThePauseTextStandsInTheMiddleOfAn800By600Screen)
+{
+    std::ofstream(Home() / "config" / "quellmoor" / "settings.hive", std::ios::app)
+        << "[Software\\Ostrel Works\\Quellmoor\\Graphics]\n"
+        << "\"Width\" dword 800\n\"Height\" dword 600\n\"FullScreen\" dword 0\n";
+    PlayScenario({
+        {"wait screen CSelectPlayerDialog"},
+        {"click 400 380"},
+        {"type Ada"},
+        {"click 303 424"},
+        {"wait screen CMainScreenDialog"},
+        // "New game", then "Start" on the customisation.
+        {"click 400 169"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"click 447 503"},
+        {"wait game"},
+        {"wait turn +5"},
+        {"wait game"},
+        {"wait turn +120"},
+        {"wait idle"},
+        {"key Pause"},
+        {"wait status status \"Paused\""},
+        // Its middle on the screen's (the safe area's top is 60 pixels down).
+        {"print control 2210", "control 2210 on CScreenDisplayPauseDialog .* at 400 6[0-9] text \"Paused\""},
     });
 }
 

@@ -38,6 +38,8 @@ TEST_F(HeroSubObjectsControlTest, TheCellsAreTheSlotsAndTheWeaponShortcuts)
     EXPECT_FALSE(pEquipment->GetCells()[5].HasItem());
     EXPECT_EQ(pEquipment->GetCells()[13].m_item.m_nEntryId, 13) << "the first spare weapon";
     EXPECT_FALSE(pEquipment->GetCells()[14].HasItem());
+    ASSERT_NE(Item(HERO_EQUIPMENT_SHORTCUTS_LABEL_ID), nullptr);
+    EXPECT_TRUE(Item(HERO_EQUIPMENT_SHORTCUTS_LABEL_ID)->IsVisible()) << "the spare weapons' cells are named";
     SDragInfo info;
     EXPECT_TRUE(pEquipment->GetDragInfo(HERO_EQUIPMENT_FIRST_CELL_ID + SWORD_SLOT, 0, info));
     EXPECT_EQ(info.bTakePicture, 1);
@@ -54,6 +56,7 @@ TEST_F(HeroSubObjectsControlTest, WithThePadThereAreNoShortcutCells)
     EXPECT_EQ(Item(2113), nullptr);
     EXPECT_EQ(Item(2114), nullptr);
     EXPECT_NE(Item(2112), nullptr);
+    EXPECT_EQ(Item(HERO_EQUIPMENT_SHORTCUTS_LABEL_ID), nullptr) << "the text naming the spare weapons stayed";
 }
 
 TEST_F(HeroSubObjectsControlTest, EachDropAndClickIssuesItsCommand)
