@@ -43,6 +43,7 @@ const STypeName s_arrTypes[] = {
     {"vec3", EGfxParamType::Vec3, "vec3", 3},      {"vec4", EGfxParamType::Vec4, "vec4", 4},
     {"matrix", EGfxParamType::Matrix, "mat4", 16}, {"texture", EGfxParamType::Texture, "sampler2D", 0},
     {"vec4x16", EGfxParamType::Vec4Array16, "vec4", 64},
+    {"matrix34", EGfxParamType::MatrixArray34, "vec4", 544},
     // A volume texture: a stage like any texture, sampled with three coordinates.
     {"texture3d", EGfxParamType::Texture, "sampler3D", 0},
 };
@@ -68,6 +69,8 @@ layout(location = 5) in vec3 aNormal;
 layout(location = 6) in vec4 aColor1;
 layout(location = 7) in vec4 aInstance0;
 layout(location = 8) in vec4 aInstance1;
+layout(location = 9) in vec3 aBlendWeight;
+layout(location = 10) in vec4 aBlendIndices;
 uniform vec3 uTarget;
 // The user clip planes in the engine's clip space and the bits of those that are on; a plane that is off
 // keeps everything.
@@ -204,11 +207,17 @@ bool CGfxEffect::Parse(CGfxDevice& device, const std::string& strText, const std
                     return fail("too many textures");
                 parameter.nStage = nNextStage++;
             }
-            if (pType->eType == EGfxParamType::Matrix) {
-                for (int i = 0; i < 4; ++i)
-                    parameter.arrValues[i * 5] = 1.0f;
+            parameter.arrValues.assign(pType->nFloats, 0.0f);
+            // Matrices start as the identity.
+            if (pType->eType == EGfxParamType::Matrix || pType->eType == EGfxParamType::MatrixArray34) {
+                for (uint32_t i = 0; i < pType->nFloats; i += 16) {
+                    for (uint32_t k = 0; k < 4; ++k)
+                        parameter.arrValues[i + k * 5] = 1.0f;
+                }
             }
-            const char* szArray = pType->eType == EGfxParamType::Vec4Array16 ? "[16]" : "";
+            const char* szArray = pType->eType == EGfxParamType::Vec4Array16     ? "[16]"
+                                  : pType->eType == EGfxParamType::MatrixArray34 ? "[136]"
+                                                                                 : "";
             strUniforms += std::string("uniform ") + pType->szGlsl + " " + strB + szArray + ";\n";
             strUniforms += "#define QM_PARAM_" + strB + " 1\n";
             m_arrParameters.push_back(parameter);
@@ -342,7 +351,7 @@ GfxResult CGfxEffect::SetFloats(int nParameter, const float* pValues, uint32_t n
     const uint32_t nFloats = TypeOf(parameter.eType).nFloats;
     if (nCount == 0 || nCount > nFloats)
         return GFXERR_INVALIDCALL;
-    std::copy(pValues, pValues + nCount, parameter.arrValues);
+    std::copy(pValues, pValues + nCount, parameter.arrValues.begin());
     return GFX_OK;
 }
 
@@ -350,7 +359,7 @@ const float* CGfxEffect::GetFloats(int nParameter) const
 {
     if (nParameter < 0 || nParameter >= int(m_arrParameters.size()))
         return nullptr;
-    return m_arrParameters[size_t(nParameter)].arrValues;
+    return m_arrParameters[size_t(nParameter)].arrValues.data();
 }
 
 GfxResult CGfxEffect::SetTexture(int nParameter, CGfxResource* pTexture)
@@ -406,7 +415,7 @@ void CGfxEffect::ApplyParameters(const SPass& pass)
             if (m_pStateManager)
                 m_pStateManager->SetTexture(parameter.nStage, parameter.pTexture);
         } else {
-            pass.pProgram->SetUniform(parameter.strName, parameter.arrValues, TypeOf(parameter.eType).nFloats);
+            pass.pProgram->SetUniform(parameter.strName, parameter.arrValues.data(), uint32_t(parameter.arrValues.size()));
         }
     }
 }

@@ -4,15 +4,19 @@
 // shares it between its users.
 //
 //     // comment
-//     param matrix IN_WVPMatrix          (float, vec2, vec3, vec4, matrix, texture, or vec4x16: an
-//                                         array of 16 vec4, such as a filter kernel)
+//     param matrix IN_WVPMatrix          (float, vec2, vec3, vec4, matrix, texture, vec4x16: an
+//                                         array of 16 vec4, such as a filter kernel, or matrix34: 34
+//                                         matrices, a skinned mesh's bones, in GLSL an array of 136
+//                                         vec4, each matrix's four rows in turn)
 //     value CF_DrawPriority 5            (a number the engine reads by name)
 //     technique RenderMain
 //     pass
 //     state CullMode 1                   (render-state name and value)
 //     vertex                             (GLSL lines up to "end"; attributes aPosition, aColor, aColor1,
-//     ...                                 aNormal, aTex0..aTex2, and aInstance0..1 (vec4: texture
-//     ...                                 coordinates 0 and 1 of an instanced draw's stream 1); write gl_Position through
+//     ...                                 aNormal, aTex0..aTex2, aInstance0..1 (vec4: texture
+//     ...                                 coordinates 0 and 1 of an instanced draw's stream 1), and
+//     ...                                 aBlendWeight (vec3) and aBlendIndices (vec4 of whole numbers)
+//     ...                                 of a skinned vertex; write gl_Position through
 //     end                                 QmDeviceClip(clip position in the engine's 0..w depth))
 //     fragment
 //     ...                                (writes oColor)
@@ -44,7 +48,7 @@ public:
     virtual GfxResult SetProgram(CGfxProgram* pProgram) = 0;
 };
 
-enum class EGfxParamType : uint8_t { Float, Vec2, Vec3, Vec4, Matrix, Texture, Vec4Array16 };
+enum class EGfxParamType : uint8_t { Float, Vec2, Vec3, Vec4, Matrix, Texture, Vec4Array16, MatrixArray34 };
 
 class CGfxEffect {
 public:
@@ -96,7 +100,7 @@ public:
     struct SParameter {
         std::string strName;
         EGfxParamType eType;
-        float arrValues[64] = {};
+        std::vector<float> arrValues;  // as many as the type holds
         CGfxResource* pTexture = nullptr;  // counted
         uint32_t nStage = 0;
     };

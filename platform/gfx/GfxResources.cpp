@@ -460,7 +460,7 @@ CGfxProgram::SUniform& CGfxProgram::Find(const std::string& strName)
 
 void CGfxProgram::SetUniform(const std::string& strName, const float* pValues, uint32_t nCount)
 {
-    if (!pValues || nCount == 0 || nCount > 64)
+    if (!pValues || nCount == 0 || nCount > GFX_MAX_UNIFORM_FLOATS)
         return;
     Find(strName).arrValues.assign(pValues, pValues + nCount);
 }

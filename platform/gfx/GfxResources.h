@@ -256,14 +256,17 @@ private:
 // prelude) and the uniform values last set on it, uploaded when it draws. Matrices are 16 floats in the
 // engine's row-major, row-vector layout; GLSL then reads them as column-major, so `M * v` in the shader is
 // the engine's v x M. Samplers are bound by name to a stage.
+// The most floats one uniform takes: 34 matrices of a skinned mesh's bones.
+constexpr uint32_t GFX_MAX_UNIFORM_FLOATS = 34 * 16;
+
 class CGfxProgram : public CGfxResource {
 public:
     CGfxProgram(IGfxResourceHost* pHost, std::string strVertex, std::string strFragment);
     const std::string& GetVertexSource() const { return m_strVertex; }
     const std::string& GetFragmentSource() const { return m_strFragment; }
 
-    // Sets 1 to 16 floats (a float, a vector or a matrix), or 64 (an array of 16 vectors), for the uniform
-    // of that name.
+    // Sets 1 to 16 floats (a float, a vector or a matrix), 64 (an array of 16 vectors) or up to
+    // GFX_MAX_UNIFORM_FLOATS (34 bone matrices), for the uniform of that name.
     void SetUniform(const std::string& strName, const float* pValues, uint32_t nCount);
     // The sampler uniform of that name reads stage nStage.
     void SetSampler(const std::string& strName, uint32_t nStage);

@@ -23,7 +23,9 @@ namespace {
 constexpr int MAX_TEXCOORDS = 3;
 // Per-instance texture coordinates 0 and 1 of stream 1 (aInstance0, aInstance1 of the effects).
 constexpr GLuint INSTANCE_LOCATION = 7;
-static_assert(INSTANCE_LOCATION + 2 == CGlStateCache::ATTRIBUTES);
+// A skinned vertex's three blend weights and four bone indices.
+constexpr GLuint BLEND_WEIGHT_LOCATION = 9, BLEND_INDICES_LOCATION = 10;
+static_assert(INSTANCE_LOCATION + 2 == BLEND_WEIGHT_LOCATION && BLEND_INDICES_LOCATION + 1 == CGlStateCache::ATTRIBUTES);
 
 // The uniforms of the device's own stages and of the effect stages' common part.
 using SUniformName = CGlStateCache::SUniformName;
@@ -1028,6 +1030,9 @@ void CGlGfxDevice::SetAttributeDefaults()
         glVertexAttrib2f(i, 0.0f, 0.0f);
     glVertexAttrib3f(5, 0.0f, 0.0f, 1.0f);
     glVertexAttrib4f(6, 1.0f, 1.0f, 1.0f, 1.0f);
+    // A vertex without weights is carried by its first bone alone.
+    glVertexAttrib4f(BLEND_WEIGHT_LOCATION, 1.0f, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(BLEND_INDICES_LOCATION, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void CGlGfxDevice::AddDeclarationStream(SVertexLayout& layout, uint32_t nStream, GLuint nBuffer, uint32_t nStride,
@@ -1047,6 +1052,8 @@ void CGlGfxDevice::AddDeclarationStream(SVertexLayout& layout, uint32_t nStream,
                 nLocation = element.nUsageIndex < 3 ? 2 + element.nUsageIndex : -1;
             break;
         case GFXDECLUSAGE_NORMAL: nLocation = 5; break;
+        case GFXDECLUSAGE_BLENDWEIGHT: nLocation = nDivisor ? -1 : GLint(BLEND_WEIGHT_LOCATION); break;
+        case GFXDECLUSAGE_BLENDINDICES: nLocation = nDivisor ? -1 : GLint(BLEND_INDICES_LOCATION); break;
         default: break;
         }
         if (nLocation < 0)
@@ -1054,6 +1061,10 @@ void CGlGfxDevice::AddDeclarationStream(SVertexLayout& layout, uint32_t nStream,
         SAttribute attribute{true, nBuffer, 0, GL_FLOAT, GL_FALSE, GLsizei(nStride), nBase + element.nOffset, nDivisor};
         if (element.nType <= GFXDECLTYPE_FLOAT4) {
             attribute.nSize = GLint(element.nType + 1);
+        } else if (element.nType == GFXDECLTYPE_UBYTE4) {
+            // Whole numbers as they stand (bone indices).
+            attribute.nSize = 4;
+            attribute.eType = GL_UNSIGNED_BYTE;
         } else if (element.nType == GFXDECLTYPE_D3DCOLOR || element.nType == GFXDECLTYPE_UBYTE4N) {
             attribute.nSize = element.nType == GFXDECLTYPE_D3DCOLOR ? GL_BGRA : 4;
             attribute.eType = GL_UNSIGNED_BYTE;
@@ -1204,9 +1215,10 @@ GLuint CGlGfxDevice::EffectProgramForDraw()
             m_cache.Uniform1i(uniform.strName, uniform.nStage);
             continue;
         }
-        // Scalars, vectors, one matrix and arrays of 16 vectors are what effects declare.
+        // Scalars, vectors, one matrix, arrays of 16 vectors and the 34 bone matrices are what effects
+        // declare.
         const size_t nFloats = uniform.arrValues.size();
-        if (nFloats <= 4 || nFloats == 16 || nFloats == 64)
+        if (nFloats <= 4 || nFloats == 16 || nFloats == 64 || nFloats == GFX_MAX_UNIFORM_FLOATS)
             m_cache.UniformFloats(uniform.strName, uniform.arrValues.data(), nFloats);
     }
     return nProgram;

@@ -24,7 +24,7 @@ class CGlStateCache {
 public:
     // Every call sent is counted in nSent.
     explicit CGlStateCache(uint64_t& nSent) : m_nSent(nSent) { Invalidate(); }
-    static constexpr GLuint ATTRIBUTES = 9;
+    static constexpr GLuint ATTRIBUTES = 11;
 
     // Where one vertex attribute reads: the buffer, the layout glVertexAttribPointer takes and the divisor.
     struct SAttribute {

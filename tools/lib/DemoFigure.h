@@ -78,11 +78,13 @@ SAnimationNodeDesc FigureFlatTree(const CFigureSkeleton& skeleton, const std::ve
 // name and the bone's) in the bone's own axes, carried by the bone's node.
 std::vector<SObjectMeshDesc> FigureRigidMeshes(const CFigureSkeleton& skeleton, const std::vector<SFigureBox>& boxes,
                                                const std::vector<SFigureMesh>& meshes);
-// A rigid figure's model: its file below "Models/", its meshes, and its flat tree's file beside it.
+// A rigid figure's model: its file below "Models/", its meshes, and its flat tree's file beside it; above
+// 0, the height that sizes its level-of-detail choice (a box node of that height).
 struct SDemoFigureModel {
     std::string strName;
     std::vector<SObjectMeshDesc> arrMeshes;
     std::string strTree;
+    float fLevelSize = 0.0f;
 };
 
 // Writes the skinned model of the meshes; false when it cannot be written.

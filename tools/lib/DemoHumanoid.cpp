@@ -275,6 +275,24 @@ const std::vector<SWholeFigure>& WholeFigures()
     return s_figures;
 }
 
+// A body's meshes at both levels of detail: the nearer as given, the farther the same again with a face
+// on the head bone where a look's head stands, in the head's skin effect and picture, which the body's
+// skin colour tints as the look's tints the head.
+std::vector<SObjectMeshDesc> WithFarFace(const std::vector<SObjectMeshDesc>& arrNear)
+{
+    std::vector<SObjectMeshDesc> arrMeshes = arrNear;
+    std::vector<SObjectMeshDesc> arrFar = arrNear;
+    const std::vector<SObjectMeshDesc> arrFace =
+        FigureRigidMeshes(BodySkeleton(), {{{-0.26f, 2.22f, -0.26f}, {0.26f, 2.77f, 0.26f}, HEAD, FIGURE_TOP_SAME, 0}},
+                          {{"FarFace", "demo_face.dds", "human_skin.efx"}});
+    arrFar.insert(arrFar.end(), arrFace.begin(), arrFace.end());
+    for (SObjectMeshDesc& mesh : arrFar) {
+        mesh.nLODLevel = 1;
+        arrMeshes.push_back(std::move(mesh));
+    }
+    return arrMeshes;
+}
+
 }  // namespace
 
 std::vector<SDemoFigureModel> DemoCharacterBodies()
@@ -282,11 +300,11 @@ std::vector<SDemoFigureModel> DemoCharacterBodies()
     std::vector<SDemoFigureModel> arrBodies;
     for (const SBodyModel& body : BODY_MODELS) {
         arrBodies.push_back({std::string("Character/") + body.szFile,
-                             FigureRigidMeshes(BodySkeleton(), BodyAndHandBoxes(),
-                                               {{"Torso", body.szTorso, "metal.efx"},
-                                                {"Legs", "demo_leather.dds", "metal.efx"},
-                                                {"Hands", "demo_skin.dds", "metal.efx"}}),
-                             "Body.ani"});
+                             WithFarFace(FigureRigidMeshes(BodySkeleton(), BodyAndHandBoxes(),
+                                                           {{"Torso", body.szTorso, "metal.efx"},
+                                                            {"Legs", "demo_leather.dds", "metal.efx"},
+                                                            {"Hands", "demo_skin.dds", "metal.efx"}})),
+                             "Body.ani", DEMO_FIGURE_LEVEL_SIZE});
     }
     // Without a look to colour them, the whole figures' faces and hands are drawn in the demo's skin.
     for (const SWholeFigure& figure : WholeFigures()) {

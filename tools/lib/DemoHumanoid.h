@@ -6,7 +6,8 @@
 // follows the lip-sync data file that is written with it.
 // On the same skeleton, with bones "RightTool", "LeftTool", "WEAPON1" and "WEAPON2" for what a unit
 // holds and carries: the rigid character bodies "Character/Body1.vdf" (cloth), "Body2.vdf" (mail) and
-// "Raider.vdf" (a raider's red), each with bare hands, the whole figures of the trader
+// "Raider.vdf" (a raider's red), each with bare hands and, at its farther level of detail, a face where a
+// look's head stands (a look draws its head only near the camera), the whole figures of the trader
 // and the mage (with heads, eyes and hats of their own), and their flat tree of every
 // move at the frames the units' animation tables play, DEMO_BODY_ANIMATION.
 #include <string>
@@ -20,6 +21,9 @@ constexpr const char* DEMO_TRADER_MODEL = "Character\\Trader.vdf";
 constexpr const char* DEMO_MAGE_MODEL = "Character\\Mage.vdf";
 // The body tree as an animation set names it (below "Models\").
 constexpr const char* DEMO_BODY_ANIMATION = "Character\\Body.ani";
+// The height that sizes the level-of-detail choice of a figure's bodies and of a look's head (file units):
+// both change level at one distance, where the head's face gives way to the body's own far face.
+constexpr float DEMO_FIGURE_LEVEL_SIZE = 2.8f;
 
 // The speech of the lip-sync data file ("XACT/Win/LipSync/data.lipsync") that the figure mouths.
 constexpr const char* DEMO_HUMANOID_SPEECH = "Greeting";

@@ -249,14 +249,15 @@ const std::vector<SModel>& Models()
         {"Knight.vdf", Figure("demo_metal.dds")},
         {"Hero.vdf", Figure("demo_gold.dds")},
         {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
-        // The face is drawn only at the nearest level of detail: it chooses its level by the figure's height.
-        // Its eyes look forward (-z, where a unit faces) in the look's eye colour.
+        // The face is drawn only at the nearest level of detail: it chooses its level by the figure's height,
+        // as the bodies do, whose farther level has a face of its own. Its eyes look forward (-z, where a
+        // unit faces) in the look's eye colour.
         {"Character/Head.vdf",
          {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds")),
           Box(-0.19f, 0.28f, -0.29f, -0.07f, 0.38f, -0.25f, "demo_eye.dds"), Box(0.07f, 0.28f, -0.29f, 0.19f, 0.38f, -0.25f, "demo_eye.dds")},
          {},
          {},
-         2.8f},
+         DEMO_FIGURE_LEVEL_SIZE},
         {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_hair.dds")}},
         {"Character/Hood.vdf", {Roof(-0.32f, 0.35f, -0.32f, 0.32f, 0.85f, 0.32f, "demo_cloth.dds")}},
         // The hero's other hair styles: long and falling to the shoulders behind, and a fair crest.
@@ -381,6 +382,8 @@ bool WriteFigure(const std::filesystem::path& folder, const std::filesystem::pat
             return false;
         }
     }
+    if (figure.fLevelSize > 0.0f)
+        writer.Box(LevelSizeBox(figure.fLevelSize));
     const std::filesystem::path path = folder / "Models" / figure.strName;
     if (!writer.WriteFile(path.string())) {
         strError = path.string();

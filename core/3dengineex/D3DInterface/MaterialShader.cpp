@@ -6,6 +6,7 @@
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/Level/LevelManager.h"
@@ -595,8 +596,7 @@ void c_MATERIAL_SHADER::DrawFiltered(const std::vector<c_MATERIAL*>& arrMaterial
                 }
                 perEntry(*pMaterial);
                 SetMatrix(PARAM_WORLD, entry.mWorld);
-                if (m_arrParameters[PARAM_HW_SKIN] && !entry.pBones)
-                    REPORT_ERROR(nullptr);
+                ApplyEntryBones(entry);
                 effect.CommitChanges();
                 entry.pMesh->Draw(IsPointSprite());
                 ++counters.nObjects;
@@ -1033,10 +1033,21 @@ void c_MATERIAL_SHADER::ApplyReflectionCull()
         GetD3DInterface()->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
 }
 
+void c_MATERIAL_SHADER::ApplyEntryBones(const SQueueEntry& entry)
+{
+    const int nHandle = m_arrParameters[PARAM_HW_SKIN];
+    if (!nHandle)
+        return;
+    if (!entry.pBones) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    EffectSetVector(GetEffect(), nHandle, &entry.pBones[0].m[0][0], BONE_BLOCK_MATRICES * 16);
+}
+
 void c_MATERIAL_SHADER::DrawEntry(const SQueueEntry& entry)
 {
-    if (m_arrParameters[PARAM_HW_SKIN] && !entry.pBones)
-        REPORT_ERROR(nullptr);
+    ApplyEntryBones(entry);
     ApplyReflectionCull();
     GetEffect()->m_pEffect->CommitChanges();
     entry.pMesh->Draw(IsPointSprite());

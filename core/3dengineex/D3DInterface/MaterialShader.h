@@ -172,6 +172,9 @@ private:
     void ApplyEntryLights(const SQueueEntry& entry);
     // The level's wind as the swaying effects read it.
     void ApplyWind();
+    // A skinned entry's bone matrices (its 34 of the frame's pool) into the effect; an entry without them
+    // is reported and leaves the effect's last ones.
+    void ApplyEntryBones(const SQueueEntry& entry);
     void DrawEntry(const SQueueEntry& entry);
     // The reflection's mirrored camera turns every triangle's winding around, so models are culled the
     // other way there; point sprites and flags are seen from both sides anyway.

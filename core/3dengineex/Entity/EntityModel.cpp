@@ -121,6 +121,10 @@ int c_ENTITY_MODEL::EnsureLoaded(int bWait)
     else if (!m_pObject->IsLoaded())
         return 0;
     m_bObjectReady = 1;
+    // A model whose owner names no skin texture wears the default one: without any, the skin effects
+    // would lay black over its skin parts.
+    if (!m_pSkinTexture)
+        SetSkinTexture(nullptr);
     BuildNodeRecords();
     CreateTrails();
     if (m_pAnimTree)

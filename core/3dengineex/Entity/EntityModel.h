@@ -59,7 +59,8 @@ public:
     c_OBJECT* GetObject() const { return m_pObject; }
     const std::string& GetObjectName() const { return m_strObjectName; }
     // Loads the texture the model's skin meshes show ("hs_texture_default.dds" for null) and releases
-    // the one it replaces; null until first set (and without a device).
+    // the one it replaces; the default from the model's set-up on unless set before (null without a
+    // device).
     void SetSkinTexture(const char* szName);
     c_D3DTEXTURE* GetSkinTexture() const { return m_pSkinTexture; }
 

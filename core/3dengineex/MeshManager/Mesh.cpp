@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Shader.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/MeshManager/ShadowMesh.h"
 #include "3dengineex/Renderer/GeometryHelpers.h"
 #include "3dengineex/Renderer/Renderer.h"
@@ -400,6 +401,7 @@ c_MESH_RAW::c_MESH_RAW(const c_MESH_RAW& source, const TextureExchangeList& arrE
     m_nLODLevel = source.m_nLODLevel;
     m_bPAffected = source.m_bPAffected;
     std::memcpy(m_arrBoneIds, source.m_arrBoneIds, sizeof(m_arrBoneIds));
+    std::copy(std::begin(source.m_arrBoneNodes), std::end(source.m_arrBoneNodes), m_arrBoneNodes);
     for (int i = 0; i < MESH_MAX_BONES; ++i)
         m_arrBoneNames[i] = source.m_arrBoneNames[i];
     BuildBindInverses();
@@ -419,6 +421,41 @@ c_MESH* c_MESH_RAW::Clone(const TextureExchangeList& arrExchange, int nColour)
 void c_MESH_RAW::Draw(int bPointSprite)
 {
     DrawRawMesh(bPointSprite, m_rawMesh);
+}
+
+void c_MESH_RAW::BindToAnimation(c_ANIMATION_TREE* pTree)
+{
+    if (!m_bSkinned)
+        return;
+    if (pTree)
+        WaitAnimationReady(*pTree);
+    c_ANIMATION_NODE* pRoot = pTree ? pTree->GetRoot() : nullptr;
+    for (int i = 0; i < m_nNumBones; ++i) {
+        if (!pTree) {
+            m_arrBoneNodes[i] = nullptr;
+            continue;
+        }
+        m_arrBoneNodes[i] = !pRoot            ? nullptr
+                            : m_bBonesByName ? pRoot->FindByName(m_arrBoneNames[i])
+                                             : pRoot->FindById(m_arrBoneIds[i]);
+        if (m_arrBoneNodes[i])
+            continue;
+        if (m_bBonesByName)
+            REPORT_ERROR("Cannot get bone for name [%s] !", m_arrBoneNames[i].c_str());
+        else
+            REPORT_ERROR("Cannot get bone for ID %i !", int(m_arrBoneIds[i]));
+    }
+}
+
+void c_MESH_RAW::ComputeSkinMatrices(c_MATRIX* pOut) const
+{
+    for (int i = 0; i < m_nNumBones; ++i) {
+        if (!m_arrBoneNodes[i]) {
+            REPORT_ERROR(nullptr);
+            continue;
+        }
+        MatrixProduct(pOut[i], m_arrInverseBind[size_t(i)], m_arrBoneNodes[i]->GetModel());
+    }
 }
 
 const c_MATRIX& c_MESH_RAW::GetBindMatrix(int i) const

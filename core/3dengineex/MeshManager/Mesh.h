@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class c_ANIMATION_NODE;
+class c_ANIMATION_TREE;
 class c_PARSER;
 struct SShadowMesh;
 
@@ -65,6 +67,12 @@ public:
     virtual int IsPointSprite() const { return 0; }
     virtual int IsInterior() const { return 0; }
     virtual int GetNumBones() const { return 0; }
+    // A skinned mesh's bones follow the nodes of the tree (null: none, the bones come unbound), found by
+    // name or by id as the mesh names them; a node the tree lacks is reported and its bone stays unbound.
+    virtual void BindToAnimation(c_ANIMATION_TREE* /*pTree*/) {}
+    // The skin matrices of the bones as the tree now stands: bone i's inverse bind matrix, then its node's
+    // model matrix, into pOut[i] for every bone; an unbound bone is reported and leaves pOut[i] as it was.
+    virtual void ComputeSkinMatrices(c_MATRIX* /*pOut*/) const {}
     // The stencil shadow volume: queued for loading on the first request, drawn once loaded; meshes
     // without a shadow cache have none.
     virtual void LoadShadowMesh() {}
@@ -104,6 +112,10 @@ public:
     int IsPointSprite() const override { return m_bPointSprite; }
     int IsInterior() const override { return m_bInterior; }
     int GetNumBones() const override { return m_nNumBones; }
+    void BindToAnimation(c_ANIMATION_TREE* pTree) override;
+    void ComputeSkinMatrices(c_MATRIX* pOut) const override;
+    // The node bone i follows, null while unbound.
+    const c_ANIMATION_NODE* GetBoneNode(int i) const { return i >= 0 && i < m_nNumBones ? m_arrBoneNodes[i] : nullptr; }
     const std::string& GetSubName() const override { return m_strSubName; }
 
     // False when the node was refused (the reason was reported); such a mesh holds no geometry.
@@ -157,6 +169,7 @@ private:
     int m_bDamaged = 0;
     int32_t m_arrBoneIds[MESH_MAX_BONES] = {};
     std::string m_arrBoneNames[MESH_MAX_BONES];
+    const c_ANIMATION_NODE* m_arrBoneNodes[MESH_MAX_BONES] = {};
     SBoundingBox m_localBox{};
     SRawMesh m_rawMesh;
     std::string m_strSubName;

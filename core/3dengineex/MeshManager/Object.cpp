@@ -4,6 +4,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Shader.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/MeshManager/AnimationTree.h"
@@ -523,6 +524,10 @@ void c_OBJECT_GEOMETRY::BindToAnimation()
 {
     m_arrLightNodes.assign(m_arrLights.size(), nullptr);
     m_arrMeshNodes.assign(m_arrMeshes.size(), nullptr);
+    // Skinned meshes follow the bones of the object's tree (a copied mesh still points into its
+    // source's).
+    for (c_MESH* pMesh : m_arrMeshes)
+        pMesh->BindToAnimation(m_pAnimation.get());
     if (!m_pAnimation) {
         // A copied locator still points into its source's tree.
         for (const auto& pLocator : m_arrLocators)
@@ -537,7 +542,7 @@ void c_OBJECT_GEOMETRY::BindToAnimation()
         if (!m_arrLightNodes[i])
             REPORT_ERROR("Cannot resolve node [%s] !", m_arrLights[i].strName.c_str());
     }
-    // Skinned meshes follow the bones of their model's own tree instead.
+    // Skinned meshes stand where their bones carry them, not on a node.
     for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
         const c_MESH& mesh = *m_arrMeshes[i];
         if (!mesh.IsSkinned() && mesh.GetSelfID() != 0)
@@ -735,6 +740,14 @@ void c_OBJECT_GEOMETRY::QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SB
     if (!pMaterial)
         return;
     SQueueEntry entry;
+    // A skinned mesh's bones as the tree is posed now, in a block of the frame's pool; without one
+    // left this frame the mesh is not drawn.
+    if (pMesh->IsSkinned()) {
+        entry.pBones = AllocBoneMatrixBlock();
+        if (!entry.pBones)
+            return;
+        pMesh->ComputeSkinMatrices(entry.pBones);
+    }
     entry.mWorld = mPose;
     entry.pMesh = pMesh;
     entry.nFlags = nFlags;

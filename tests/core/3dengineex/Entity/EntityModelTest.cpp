@@ -186,6 +186,23 @@ TEST_F(CTextureFolderTest, ASkinTextureDefaultsAndReplacesItsPredecessor)
     EXPECT_EQ(m_errors.Count(), 0u);
 }
 
+// A model set up without a skin texture wears the default, so that the skin effects never lay black
+// over its skin parts; one given its own before keeps it.
+TEST_F(CTextureFolderTest, AModelSetUpWithoutASkinTextureWearsTheDefault)
+{
+    Write("hs_texture_default.dds", MakeDds(4, 0xFFC89678));
+    Write("Skin2.dds", MakeDds(4, 0xFF806040));
+    CFakeObject object({{"Head", MathTables().mIdentity}});
+    CFakeModel bare(object), dressed(object);
+    dressed.SetSkinTexture("Skin2.dds");
+    const c_D3DTEXTURE* pOwn = dressed.GetSkinTexture();
+    ASSERT_EQ(bare.EnsureLoaded(0), 1);
+    ASSERT_EQ(dressed.EnsureLoaded(0), 1);
+    ASSERT_NE(bare.GetSkinTexture(), nullptr);
+    EXPECT_NE(strcasestr(bare.GetSkinTexture()->m_strName.GetText(), "hs_texture_default.dds"), nullptr);
+    EXPECT_EQ(dressed.GetSkinTexture(), pOwn);
+}
+
 using EntityTrailTest = CRendererTest;
 
 TEST_F(EntityTrailTest, ABladeCarriedAtWalkingPaceIsNoSwing)

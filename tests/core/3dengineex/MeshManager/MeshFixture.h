@@ -89,7 +89,7 @@ protected:
         m_bSavedPreload = EngineSettings().m_bShaderPreload;
         EngineSettings().m_bShaderPreload = 0;
         WriteEffect("metal.efx", "");
-        WriteEffect("metal_hs.efx", "value CF_SkinSupport 1\nparam matrix IN_HWSkinMatrixArray\n");
+        WriteEffect("metal_hs.efx", "value CF_SkinSupport 1\nparam matrix34 IN_HWSkinMatrixArray\n");
         InitShaderManager();
         ASSERT_TRUE(c_MESH_MANAGER::Init());
     }

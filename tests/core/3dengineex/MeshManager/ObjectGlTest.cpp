@@ -5,10 +5,12 @@
 #include "3dengineex/D3DInterface/D3DEffects.h"
 #include "3dengineex/D3DInterface/MaterialShader.h"
 #include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/MeshManager/AnimationTree.h"
 #include "3dengineex/MeshManager/Mesh.h"
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/RawMesh.h"
+#include "tools/lib/AnimationFileWriter.h"
 #include "tools/lib/ObjectFileWriter.h"
 
 #include <filesystem>
@@ -89,5 +91,80 @@ TEST_F(CGlObjectTest, AnObjectReadOnTheLoaderThreadDrawsOnTheContextThread)
     EXPECT_EQ(arrPixels[size_t(nHeight / 2 * nWidth + nWidth / 2)] & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(arrPixels[0] & 0xFFFFFF, 0u);
     EXPECT_EQ(shader.GetDrawCalls(), 1);
+    pObject->Release();
+}
+
+// A skinned mesh drawn on the card goes where its bones carry it: a box on an arm that the object's tree
+// turns half round about the middle of the screen is drawn on the left at the first frame and on the
+// right at the tenth, through the demo's skinning stage.
+TEST_F(CGlObjectTest, ASkinnedMeshIsDrawnWhereItsBonesTurnIt)
+{
+    std::filesystem::copy_file(QM_DEMO_EFFECTS_DIR "/skinning.inc", m_dir.File("efx/skinning.inc"));
+    std::ofstream(m_dir.File("efx/white_hs.efx"))
+        << "value CF_SkinSupport 1\nparam matrix IN_WorldMatrix\nparam matrix34 IN_HWSkinMatrixArray\n"
+           "technique MainTechnique\npass\nvertex\n#include \"skinning.inc\"\n"
+           "void main() { gl_Position = QmDeviceClip(QmMeshToWorld() * vec4(aPosition.xyz, 1.0)); }\nend\n"
+           "fragment\nvoid main() { oColor = vec4(1.0); }\nend\nendpass\nendtechnique\n";
+    SAnimationNodeDesc arm;
+    arm.strName = "Arm";
+    arm.nSelfID = 2;
+    arm.nParentID = 1;
+    arm.chunk.arrKeys = {AnimationKey(0, 0, 0, 0), AnimationKey(10, 0, 0, 0, 3.1415927f, 2),
+                         AnimationKey(20, 0, 0, 0, 3.1415927f, 2)};
+    SAnimationNodeDesc root;
+    root.strName = "Root";
+    root.nSelfID = 1;
+    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
+    root.arrChildren = {arm};
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/Arm.ani"), 0, 20, root));
+    SObjectMeshDesc mesh;
+    mesh.strName = "Sleeve";
+    mesh.material.strShader = "white_hs.efx";
+    mesh.bSkinned = true;
+    mesh.nNumBones = 2;
+    mesh.arrBoneIds = {1, 2};
+    SObjectSkin onArm;
+    onArm.arrBones[0] = 1;
+    const float arrMin[3] = {-0.9f, -0.5f, -0.5f}, arrMax[3] = {-0.2f, 0.5f, 0.5f};
+    AppendSkinnedBoxGeometry(mesh, arrMin, arrMax, onArm, onArm);
+    ASSERT_TRUE(CObjectFileWriter().Animation("Arm.ani").Mesh(mesh).WriteFile(m_dir.File("Models/Arm.vdf")));
+
+    auto* pObject = dynamic_cast<c_OBJECT_GEOMETRY*>(c_MESH_MANAGER::GetObject("Arm.vdf"));
+    ASSERT_NE(pObject, nullptr);
+    pObject->WaitUntilLoaded();
+    ASSERT_NE(pObject->GetAnimationTree(), nullptr);
+    c_MESH* pMesh = pObject->GetMesh(0);
+    auto& shader = static_cast<c_MATERIAL_SHADER&>(*pMesh->GetMaterial()->GetShader());
+    const int nWidth = m_pInterface->m_nWidth, nHeight = m_pInterface->m_nHeight;
+    // (frame, whether the left and the right quarter of the middle row are lit)
+    struct SCase {
+        float fFrame;
+        bool bLeft, bRight;
+    } const cases[] = {{0.0f, true, false}, {10.0f, false, true}};
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.fFrame);
+        EvaluateAnimationTree(*pObject->GetAnimationTree(), test.fFrame, 0);
+        c_MATRIX arrBones[BONE_BLOCK_MATRICES];
+        pMesh->ComputeSkinMatrices(arrBones);
+        SQueueEntry entry;
+        entry.pMesh = pMesh;
+        entry.pBones = arrBones;
+        entry.mWorld = c_MATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 0}, {0, 0, 0.5f, 1}}};
+        entry.vBoxMin = {-1, -1, -1, 0};
+        entry.vBoxMax = {1, 1, 1, 0};
+        m_pInterface->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0);
+        m_pInterface->BeginScene();
+        shader.PrepareFrame();
+        shader.BeginFrame();
+        pMesh->GetMaterial()->AppendEntry(entry);
+        shader.SortQueue();
+        shader.DrawQueue(1, 0);
+        shader.ClearQueue();
+        m_pInterface->EndScene();
+        const std::vector<uint32_t> arrPixels = ReadBackBuffer(*m_pInterface);
+        const size_t nRow = size_t(nHeight / 2 * nWidth);
+        EXPECT_EQ((arrPixels[nRow + size_t(nWidth / 4)] & 0xFFFFFF) != 0, test.bLeft);
+        EXPECT_EQ((arrPixels[nRow + size_t(nWidth * 3 / 4)] & 0xFFFFFF) != 0, test.bRight);
+    }
     pObject->Release();
 }

@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/EngineSettings.h"
 #include "3dengineex/D3DInterface/EngineVariables.h"
 #include "3dengineex/D3DInterface/Material.h"
+#include "3dengineex/D3DInterface/MaterialShader.h"
 #include "3dengineex/Entity/EntityCamera.h"
 #include "3dengineex/Entity/EntityModel.h"
 #include "3dengineex/MeshManager/AnimationTree.h"
@@ -576,6 +577,92 @@ TEST_F(CMeshTest, AnObjectWithoutItsTreeReportsItAndLightsOnlyItsFirstLight)
     pObject->RenderInstance(IDENTITY_MATRIX, &model, {});
     EXPECT_EQ(GetRenderer()->GetLights().size(), 1u);
     EXPECT_TRUE(m_reports.Contains("Custom resorvable objects cannot have lights for now !"));
+    c_RENDERER::Destroy();
+    pObject->Release();
+}
+
+// A skinned mesh follows its object's tree: the bones as the model's time poses them go with each drawing
+// of the mesh, which stands on the model itself (its bones carry it), and the draw hands them to the
+// effect; a bone the tree lacks is reported when the object binds its meshes.
+TEST_F(CMeshTest, ASkinnedMeshIsDrawnWithTheBonesTheModelsTimePoses)
+{
+    std::filesystem::create_directories(m_dir.Path() / "Models" / "Props");
+    SAnimationNodeDesc arm;
+    arm.strName = "Arm";
+    arm.nSelfID = 2;
+    arm.nParentID = 1;
+    // A quarter turn about z over ten frames.
+    arm.chunk.arrKeys = {AnimationKey(0, 0, 0, 0), AnimationKey(10, 0, 0, 0, 1.5707964f, 2),
+                         AnimationKey(20, 0, 0, 0, 1.5707964f, 2)};
+    SAnimationNodeDesc root;
+    root.strName = "Root";
+    root.nSelfID = 1;
+    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
+    root.arrChildren = {arm};
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/Props/Arm.ani"), 0, 20, root));
+    SObjectMeshDesc skin;
+    skin.strName = "Sleeve";
+    skin.material.strShader = "metal_hs.efx";
+    skin.bSkinned = true;
+    skin.nNumBones = 2;
+    skin.arrBoneIds = {1, 2};
+    SObjectSkin onArm;
+    onArm.arrBones[0] = 1;
+    const float arrMin[3] = {1, 0, -0.5f}, arrMax[3] = {2, 1, 0.5f};
+    AppendSkinnedBoxGeometry(skin, arrMin, arrMax, onArm, onArm);
+    WriteObject("Props/Arm.vdf", CObjectFileWriter().Animation("Arm.ani").Mesh(skin));
+    SObjectMeshDesc lost = SkinnedMesh(1, 0, false);
+    lost.arrBoneIds = {9};
+    WriteObject("Props/Lost.vdf", CObjectFileWriter().Animation("Arm.ani").Mesh(lost));
+    c_OBJECT* pLost = c_MESH_MANAGER::GetObject("Props\\Lost.vdf");
+    ASSERT_NE(Geometry(pLost), nullptr);
+    EXPECT_TRUE(m_reports.Contains("Cannot get bone for ID 9 !"));
+    pLost->Release();
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Props\\Arm.vdf");
+    c_OBJECT_GEOMETRY* pArm = Geometry(pObject);
+    ASSERT_NE(pArm, nullptr);
+    EXPECT_FALSE(m_reports.Contains("Cannot get bone for ID 2 !"));
+
+    c_RENDERER::Init();
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0});
+    GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    GetRenderer()->SetFrameCamera(&camera);
+    const c_MATRIX at{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {20, 0, 0, 1}}};
+    c_ENTITY_MODEL model("Props\\Arm.vdf", nullptr);
+    c_MESH& mesh = *pArm->GetMesh(0);
+    c_MATERIAL& material = *mesh.GetMaterial();
+    auto& shader = static_cast<c_MATERIAL_SHADER&>(*material.GetShader());
+    // (the model's frame, where a corner of the sleeve stands in the mesh's own axes then)
+    struct SCase {
+        float fTime;
+        c_VECTOR vCorner;
+    } const cases[] = {{0.0f, {2, 1, 0.5f, 0}}, {10.0f, {-1, 2, 0.5f, 0}}};
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.fTime);
+        model.m_fAnimTime = test.fTime;
+        shader.PrepareFrame();
+        shader.BeginFrame();
+        pObject->RenderInstance(at, &model, {});
+        ASSERT_GT(material.GetEntryCount(), 0);
+        const SQueueEntry& entry = material.GetEntry(material.GetEntryCount() - 1);
+        ASSERT_NE(entry.pBones, nullptr);
+        // The mesh stands where the model does; the bones carry its vertices.
+        EXPECT_NEAR(entry.mWorld.m[3][0], 20.0f, 1e-4f);
+        const c_MATRIX& mBone = entry.pBones[1];
+        const float x = 2, y = 1, z = 0.5f;
+        EXPECT_NEAR(x * mBone.m[0][0] + y * mBone.m[1][0] + z * mBone.m[2][0] + mBone.m[3][0], test.vCorner.x, 1e-4f);
+        EXPECT_NEAR(x * mBone.m[0][1] + y * mBone.m[1][1] + z * mBone.m[2][1] + mBone.m[3][1], test.vCorner.y, 1e-4f);
+        EXPECT_NEAR(x * mBone.m[0][2] + y * mBone.m[1][2] + z * mBone.m[2][2] + mBone.m[3][2], test.vCorner.z, 1e-4f);
+
+        shader.SortQueue();
+        shader.DrawQueue(1, 0);
+        const int nHandle = GetEffectParameter(shader.GetEffect(), "IN_HWSkinMatrixArray", 0);
+        ASSERT_NE(nHandle, 0);
+        const float* pDrawn = shader.GetEffect()->m_pEffect->GetFloats(nHandle - 1);
+        EXPECT_EQ(std::memcmp(pDrawn + 16, &mBone.m[0][0], sizeof(c_MATRIX)), 0);
+        shader.ClearQueue();
+    }
     c_RENDERER::Destroy();
     pObject->Release();
 }

@@ -1,6 +1,12 @@
 // Where the parts of a character hang, how weapons move between back and hand, and how a built mesh
 // follows its unit's equipment.
 #include "CharacterFixture.h"
+#include "3dengineex/D3DInterface/ShaderManager.h"
+#include "3dengineex/Entity/EntityCamera.h"
+#include "3dengineex/D3DInterface/MaterialShader.h"
+#include "3dengineex/Renderer/Renderer.h"
+#include "core/3dengineex/Renderer/RendererFixture.h"
+#include "enginecore/Misc/PathUtil.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/Units/CombatAnimations.h"
 #include "gamecore/Gameplay/Units/Equipment.h"
@@ -214,3 +220,56 @@ TEST_F(CCharacterTest, TheHorseIsJointedAndLowersItsHeadToGraze)
     EXPECT_LT(fHeadDown, fHeadUp - 3.0f);
 }
 
+
+// A look's head draws its face only near the camera; farther away the body draws a face of its own where
+// the head stands, so a far knight has a face under its hood. The faces are the draws of the skin effect,
+// as a frame draws the parts of the mesh: one near (the look's, at the nearest level) and one far.
+TEST_F(CCharacterTest, AKnightHasAFaceNearAndFar)
+{
+    WriteEffect("human_skin.efx", "");
+    CUnit* pKnight = Make("Knight");
+    ASSERT_NE(pKnight, nullptr);
+    SCharacterMesh& mesh = Built(*pKnight);
+    ASSERT_EQ(PartModelName(mesh, 0), "Character\\Head.vdf");
+    c_RENDERER::Init();
+    // The head stands where the body's "Head" locator carries it (the engine's units).
+    mesh.parts[0].GetUsableEntity()->UpdateWorldMatrix(0);
+    const c_MATRIX mHead = mesh.GetPartModel(0)->GetRenderMatrix();
+    std::vector<c_ENTITY*> arrParts;
+    for (int i = 0; i < CHARACTER_PART_COUNT; ++i)
+        if (c_ENTITY* pPart = mesh.parts[i].GetUsableEntity())
+            arrParts.push_back(pPart);
+    // The camera near, where the look's head is at its nearest level, and at two farther levels.
+    for (const float fDistance : {10.0f, 220.0f, 600.0f}) {
+        SCOPED_TRACE(fDistance);
+        c_ENTITY_CAMERA camera;
+        camera.SetOrientation({mHead.m[3][0], mHead.m[3][1] - fDistance, mHead.m[3][2], 0}, {0, 1, 0, 0},
+                              {0, 0, 1, 0});
+        CRecordingPasses passes;
+        passes.m_pLevelCamera = &camera;
+        IFramePasses* pSaved = SetFramePasses(&passes);
+        GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+        GetRenderer()->SetFrameCamera(&camera);
+        PrepareShaderQueues();
+        BeginShaderQueues();
+        for (c_ENTITY* pPart : arrParts)
+            pPart->Update(0);
+        for (c_ENTITY* pPart : arrParts)
+            pPart->UpdateWorldMatrix(0);
+        for (c_ENTITY* pPart : arrParts)
+            pPart->UpdateVisibility(0);
+        ResetShaderCounters();
+        int nFaces = 0;
+        for (c_SHADER* pShader : GetShaders()) {
+            pShader->SortQueue();
+            pShader->DrawQueue(1, 0);
+            const auto* pMaterials = dynamic_cast<const c_MATERIAL_SHADER*>(pShader);
+            if (pMaterials && ComparePaths(pShader->GetEffectName().GetText(), "human_skin.efx") == 0)
+                nFaces += pMaterials->GetObjectsDrawn();
+        }
+        ClearShaderQueues();
+        SetFramePasses(pSaved);
+        EXPECT_EQ(nFaces, 1);
+    }
+    c_RENDERER::Destroy();
+}
