@@ -1333,6 +1333,19 @@ TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsRep
     }));
 }
 
+// The magic page says under each of its slots which cell takes the spell and which its boosters, and the
+// inventory page names the pot's rows: the ingredients and the potion they make.
+TEST_F(PlayTest, TheMagicSlotsAndThePotNameWhatTheirCellsTake)
+{
+    PlayScenario(InTheCampaign({
+        {"key F3"},
+        {"wait screen CHeroDialog"},
+        {"print texts", "texts on CHeroDialog .*(\"Spell\" \"Boosters\" .*){3}.*"},
+        {INVENTORY_PAGE},
+        {"print texts", "texts on CHeroDialog .*\"Ingredients\" \"Potion\".*"},
+    }));
+}
+
 // The quests map's signs read on the land they lie on: the hero's, in the middle of the map the page
 // centres on him, is a gold disc inside a dark ring (a glow added to a bright map washed out to a pale dot).
 TEST_F(PlayTest, TheQuestsMapShowsTheHerosSignAsAGoldDiscInADarkRing)
