@@ -1029,7 +1029,6 @@ TEST_F(PlayTest, TheHeroBuysAnAxeFromTheTraderAndWearsIt)
         {"key F2"},
         {"wait screen CHeroDialog"},
         {"drag 300 485 62 87"},
-        {"move 900 700"},
         {"wait items items .* carried 3 equipped 1 Axe magic .*"},
     }));
 }
