@@ -66,6 +66,8 @@ int ZC_STDCALL zc_command_2(struct Data* self)
 
 /* The minutes a day lasts in a game a player started from the menus. */
 #define PLAYER_DAY_MINUTES 20
+/* The game was started from the menus: a player, not the script, plays the hero. */
+#define FLAG_PLAYERS_GAME 2
 
 /* The game starts: the two levels, the day, morning, a light wind from the east, and two timers (every
    second, every three seconds). A game started from the menus names its difficulty and gets a day a
@@ -75,8 +77,9 @@ int ZC_STDCALL zc_command_22(struct Data* self, int nValue, const char* szName)
 {
     CampaignScriptObject campaign = rootobject_GetCampaignScriptObject();
     const int bPlayersGame = szName && szName[0];
-    (void)self;
     (void)nValue;
+    if (bPlayersGame)
+        self->flags |= FLAG_PLAYERS_GAME;
     CampaignScriptObject_LoadLevel(campaign, "Levels\\West.lnd", "Scripts\\Levels\\West.zco", 0);
     CampaignScriptObject_LoadLevel(campaign, "Levels\\East.lnd", "Scripts\\Levels\\West.zco", 1);
     CampaignScriptObject_LoadRulesScript(campaign, "Scripts\\RPGCompute\\RPGCompute.zco");
@@ -300,7 +303,7 @@ static void HeroMarch(void)
 /* The party of the hero and the folk of the march who are no foes of his. */
 #define PEACE_PARTY 2
 
-static void Trade(WorldScriptObject west)
+static void Trade(struct Data* self, WorldScriptObject west)
 {
     GameObject player = CampaignScriptObject_GetPlayerHero(rootobject_GetCampaignScriptObject(), 0);
     Hero hero = (Hero)player;
@@ -342,6 +345,12 @@ static void Trade(WorldScriptObject west)
     GameObject_N1420(player, GameObject_N1421(player) + 50);
     GameObject_N1413(player, 0, 1);
     GameObject_N1495(player, "Trades", 1);
+    /* A player's hero finds gear of his own choosing among the goods: an axe that strikes harder than his
+       longsword but reaches less far, and a shield. The scripted demo's hero keeps to his longsword. */
+    if (self->flags & FLAG_PLAYERS_GAME) {
+        GameObject_AddStockItem(trader, "SwordArtefact#Axe");
+        GameObject_AddStockItem(trader, "SwordArtefact#Shield");
+    }
     rootobject_Print("Campaign: the hero trades and brews\n");
 }
 
@@ -534,7 +543,7 @@ int ZC_STDCALL zc_state_0(struct Data* self)
         Ride(self, west);
     } else if (self->ticks == 3) {
         Player_N1073(ScriptObject_GetPlayer(Self(), 0), "Videos\\Intro.avi", 0, 0);
-        Trade(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
+        Trade(self, CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
         GiveQuest(CampaignScriptObject_GetLevelScriptObject(rootobject_GetCampaignScriptObject(), 0));
         HeroMarch();
     } else {

@@ -30,7 +30,8 @@ void ContainerPage(CScreenWriter& screen)
     screen.End();
 }
 
-// Five ingredient cells in a row, the result cell below them; each count at its cell's foot.
+// Five ingredient cells in a row, the result cell below them; each count at its cell's foot. The rows are
+// named under the ingredients and beside the result, so the pot is told from the backpack.
 void AlchemyPage(CScreenWriter& screen)
 {
     screen.Begin(ALCHEMY_TEMPLATE, 0, 0, PAGE_WIDTH, PAGE_HEIGHT);
@@ -39,6 +40,8 @@ void AlchemyPage(CScreenWriter& screen)
         screen.Button(ALCHEMY_FIRST_CELL_ID + nSlot, x, y, 56, 56);
         screen.Text(ALCHEMY_FIRST_COUNT_ID + nSlot, x + 30, y + 40, 26, 16);
     }
+    screen.Label(0, 58, PAGE_WIDTH, 18, "translateHeroAlchemyIngredientsLabel");
+    screen.Label(206, 98, 134, 18, "translateHeroAlchemyResultLabel");
     screen.Button(ALCHEMY_COOK_ID, 0, 150, 160, 36, "Cook");
     screen.Button(ALCHEMY_EDIT_ID, 180, 150, 160, 36, "Edit");
     screen.Text(ALCHEMY_LIST_ID, 0, 200, 300, 400);
@@ -65,17 +68,20 @@ void QuestsLogPage(CScreenWriter& screen)
 }
 
 // The three magic slots, one row each: the spell card, then its three boosters, each count at its
-// cell's foot.
+// cell's foot; under each row, which cell takes what.
 void MagicSlotsPage(CScreenWriter& screen)
 {
     screen.Begin(MAGIC_SLOTS_TEMPLATE, 0, 0, 300, 400);
     for (int nSlot = 0; nSlot < MAGIC_SLOT_COUNT; ++nSlot) {
+        const int y = 130 * nSlot;
         for (int nColumn = 0; nColumn <= MAGIC_BOOSTERS_PER_SLOT; ++nColumn) {
             const int nCell = nColumn == 0 ? nSlot : MAGIC_SLOT_COUNT + MAGIC_BOOSTERS_PER_SLOT * nSlot + nColumn - 1;
-            const int x = nColumn == 0 ? 0 : 16 + 62 * nColumn, y = 130 * nSlot;
+            const int x = nColumn == 0 ? 0 : 16 + 62 * nColumn;
             screen.Button(MAGIC_SLOT_FIRST_CELL_ID + nCell, x, y, 56, 56);
             screen.Text(MAGIC_SLOT_FIRST_COUNT_ID + nCell, x + 30, y + 40, 26, 16);
         }
+        screen.Label(0, y + 58, 70, 18, "translateHeroMagicSpellLabel");
+        screen.Label(78, y + 58, 180, 18, "translateHeroMagicBoostersLabel");
     }
     screen.End();
 }

@@ -32,6 +32,11 @@ constexpr SDemoText HERO_SCREEN_TEXTS[] = {
     {"translateHeroEquipmentQuiverLabel", u"Quiver"},
     {"translateHeroEquipmentSparesLabel", u"Spare weapons"},
     {"translateHeroBackpackLabel", u"Backpack"},
+    // The headings of the magic page's slots and of the inventory page's pot.
+    {"translateHeroMagicSpellLabel", u"Spell"},
+    {"translateHeroMagicBoostersLabel", u"Boosters"},
+    {"translateHeroAlchemyIngredientsLabel", u"Ingredients"},
+    {"translateHeroAlchemyResultLabel", u"Potion"},
     {"translateSkillsDialogParamsPoints", u"Parameter points: %d"},
     {"translateSkillsDialogSkillsPoints", u"Skill points: %d"},
     {"translateSkillsParamInfoTooltipFormat", u"%s"},

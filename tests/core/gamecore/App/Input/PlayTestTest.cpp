@@ -1030,6 +1030,25 @@ TEST_F(PlayTest, AnItemDraggedFromTheInventoryOntoAShopIsSoldForGold)
         << Answer("before") << " / " << Answer("after");
 }
 
+// A player's hero finds a weapon of his own choosing among the trader's goods, after the potions: an axe
+// and a shield. Dragged into the backpack the axe is bought; on the inventory page, dragged from the
+// backpack onto the weapon's cell, it is worn in place of the longsword, which goes into the backpack.
+TEST_F(PlayTest, TheHeroBuysAnAxeFromTheTraderAndWearsIt)
+{
+    PlayScenario(AtTheTradersGoods({
+        {"print control 4102", "control 4102 on CHeroDialog .* tip \"[^\"]*Axe<br>Damage: 31<br>.*Price: 55 gold.*"},
+        {"print control 4103", "control 4103 on CHeroDialog .* tip \"[^\"]*Shield<br>Armour: 6<br>.*"},
+        {"drag 829 173 300 485"},
+        {"wait items items gold 62 carried 3 equipped 1 Longsword magic .*"},
+        {"key Escape"},
+        {"wait closed CHeroDialog"},
+        {"key F2"},
+        {"wait screen CHeroDialog"},
+        {"drag 300 485 62 87"},
+        {"wait items items .* carried 3 equipped 1 Axe magic .*"},
+    }));
+}
+
 // A helmet given is worn at once; a shield given finds its place taken and is carried. Dragged from the
 // inventory onto the equipment, the shield is worn and the helmet comes back into the inventory.
 TEST_F(PlayTest, AShieldDraggedOntoTheEquipmentIsWornInPlaceOfTheHelmet)
@@ -1326,6 +1345,19 @@ TEST_F(PlayTest, TheHeroScreenNamesItsParametersItsEquipmentAndBackpackAndItsRep
         {"print control 3500", "control 3500 on CHeroDialog ticked 0 at -50 356 .*"},
         {"click 600 31"},
         {"print texts", "texts on CHeroDialog .*Knights of the march: friendly.*"},
+    }));
+}
+
+// The magic page says under each of its slots which cell takes the spell and which its boosters, and the
+// inventory page names the pot's rows: the ingredients and the potion they make.
+TEST_F(PlayTest, TheMagicSlotsAndThePotNameWhatTheirCellsTake)
+{
+    PlayScenario(InTheCampaign({
+        {"key F3"},
+        {"wait screen CHeroDialog"},
+        {"print texts", "texts on CHeroDialog .*(\"Spell\" \"Boosters\" .*){3}.*"},
+        {INVENTORY_PAGE},
+        {"print texts", "texts on CHeroDialog .*\"Ingredients\" \"Potion\".*"},
     }));
 }
 
