@@ -134,11 +134,19 @@ struct SLookColours {
     std::vector<uint32_t> hair = {0xFF503020u, 0xFF202020u};
 };
 
+// The shapes of a look's head and body, and the head's tree its shapes act on; a look without them keeps
+// its models' proportions.
+struct SLookScalers {
+    const char* szHead = "";
+    const char* szBody = "";
+    const char* szHeadTree = "";
+};
+
 // A character look of the demo: the face, the hair pieces, the body (one of the two plain ones unless
-// given), the skin texture, the trim colour, the colours it offers and the rag doll it falls as.
+// given), the skin texture, the trim colour, the colours and shapes it offers and the rag doll it falls as.
 int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, std::initializer_list<const char*> hair,
                         const char* szSkin, uint32_t nTrim, const char* szBody = "Character\\Body[1-2].vdf@10.0",
-                        const SLookColours& colours = {})
+                        const SLookColours& colours = {}, const SLookScalers& scalers = {})
 {
     const auto nId = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
@@ -152,9 +160,9 @@ int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, 
         .StringArray({})
         .StringArray({})
         .String(szSkin)
-        .String("")
-        .String("")
-        .String("");
+        .String(scalers.szHeadTree)
+        .String(scalers.szHead)
+        .String(scalers.szBody);
     block.DwordArray(colours.skins)
         .DwordArray({0xFF806040u})
         .DwordArray(colours.eyes)
@@ -183,7 +191,8 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
     // The hero's hair: the customisation steps through a short, a crested and a long style.
     looks.nHero = AddLookTemplate(writer, nGroup, "HeroLook",
                                   {"Character\\Hair.vdf", "Character\\HairCrest.vdf", "Character\\HairLong.vdf"},
-                                  "demo_skin.dds", 0xFFE0B030u, "Character\\Body[1-2].vdf@10.0", DEMO_HERO_COLOURS);
+                                  "demo_skin.dds", 0xFFE0B030u, "Character\\Body[1-2].vdf@10.0", DEMO_HERO_COLOURS,
+                                  {DEMO_HERO_HEAD_SCALERS, DEMO_HERO_BODY_SCALERS, DEMO_HERO_HEAD_TREE});
     looks.nLocators = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     writer.AddTemplate(nGroup, "HumanLocators").StringArray({"Hips", "HIPS", "Belt"});
     return looks;

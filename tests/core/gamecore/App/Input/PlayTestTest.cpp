@@ -1216,7 +1216,7 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
         {"click 512 216"},
         {"wait screen CCustomizeCharacterDialog"},
         {"move 900 600"},
-        {"wait pixel 262 262 pixel 262 262 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
+        {"wait pixel 280 252 pixel 280 252 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
         {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Fair\""},
         {"print control 1209", "control 1209 on CCustomizeCharacterDialog .* text \"Brown\""},
         {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Blue\""},
@@ -1225,7 +1225,7 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
         {"click 914 300"},
         {"click 930 312"},
         {"move 900 600"},
-        {"wait pixel 262 262 pixel 262 262 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
+        {"wait pixel 280 252 pixel 280 252 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
         {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Dark\""},
         {"click 922 260"},
         {"click 914 254"},
@@ -1236,6 +1236,42 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
         {"move 900 600"},
         {"wait pixel 241 236 pixel 241 236 colour [0-9]{1,2} 1[2-9][0-9] [0-9]{1,2}"},
         {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Green\""},
+    }));
+}
+
+// The looks row steps through the hero's shapes, the head's and then the body's, and names each; the
+// sliders below it are labelled with the shapes of the group it stands on, and each reshapes the preview's
+// hero: the eyes slider at its top end spreads the blue eyes over the cheek beside them, the height
+// slider lifts the hair into the empty panel above the head and at its bottom end lowers it out of where
+// it stood.
+TEST_F(PlayTest, TheLooksRowOfTheCustomisationStepsThroughTheHerosShapesAndItsSlidersReshapeTheHero)
+{
+    const char* const szPanel = "colour [0-9]{1,2} [0-9]{1,2} [0-9]{1,2}";
+    const std::string strWaitPanelAboveHead = std::string("wait pixel 262 170 pixel 262 170 ") + szPanel;
+    const std::string strWaitPanelAtHair = std::string("wait pixel 262 215 pixel 262 215 ") + szPanel;
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"print control 1215", "control 1215 on CCustomizeCharacterDialog .* text \"Shape: Head\""},
+        {"print texts", "texts on CCustomizeCharacterDialog .*\"Eyes\" .*\"Mouth\" .*"},
+        {"move 900 600"},
+        {"wait pixel 233 236 pixel 233 236 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
+        {strWaitPanelAboveHead.c_str()},
+        {"click 935 483"},
+        {"move 900 600"},
+        {"wait pixel 233 236 pixel 233 236 colour [0-9]{1,2} [0-9]{2,3} 2[0-5][0-9]"},
+        {"click 922 398"},
+        {"wait control 1215 .* text \"Shape: Build\""},
+        {"print texts", "texts on CCustomizeCharacterDialog .*\"Height\" .*\"Breadth\" .*\"Arms\" .*\"Legs\" .*"},
+        {"print control 1216", "control 1216 on CCustomizeCharacterDialog greyed .*"},
+        {"click 935 483"},
+        {"move 900 600"},
+        {"wait pixel 262 170 pixel 262 170 colour ([6-9][0-9]|1[0-2][0-9]) ([3-7][0-9]) ([1-4][0-9])"},
+        {"click 628 483"},
+        {"move 900 600"},
+        {strWaitPanelAtHair.c_str()},
+        {"click 642 398"},
+        {"wait control 1215 .* text \"Shape: Head\""},
     }));
 }
 
