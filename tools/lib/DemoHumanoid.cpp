@@ -283,12 +283,13 @@ std::vector<SDemoFigureModel> DemoCharacterBodies()
     std::vector<SDemoFigureModel> arrBodies;
     for (const SBodyModel& body : BODY_MODELS) {
         arrBodies.push_back({std::string("Character/") + body.szFile,
-                             FigureRigidMeshes(BodySkeleton(), BodyAndHandBoxes(),
-                                               {{"Torso", body.szTorso, "metal.efx"},
-                                                {"Legs", "demo_leather.dds", "metal.efx"},
-                                                {"Hands", "demo_skin.dds", "metal.efx"}}),
+                             FigureRigidMeshes(BodySkeleton(), BodyBoxes(),
+                                               {{"Torso", body.szTorso, "metal.efx"}, {"Legs", "demo_leather.dds", "metal.efx"}}),
                              "Body.ani"});
     }
+    // The bare hands a look puts on the body as its skin part: drawn in the wearer's skin, as the face is.
+    arrBodies.push_back({DEMO_HANDS_MODEL, FigureRigidMeshes(BodySkeleton(), HandBoxes(), {{"Hands", "demo_face.dds", "human_skin.efx"}}),
+                         "Body.ani"});
     // Without a look to colour them, the whole figures' faces and hands are drawn in the demo's skin.
     for (const SWholeFigure& figure : WholeFigures()) {
         arrBodies.push_back({std::string("Character/") + figure.szFile,

@@ -31,6 +31,8 @@ bool GetDemoHumanoidJoint(const std::string& strBone, float arrOut[3]);
 const std::vector<std::string>& DemoHumanoidAnimations();
 // The character bodies, rigid on the tree's bones.
 std::vector<SDemoFigureModel> DemoCharacterBodies();
+// The bare hands of the bodies, a look's skin part.
+constexpr const char* DEMO_HANDS_MODEL = "Character/Hands.vdf";
 // Writes their tree below the data folder; false with the failed path in strError.
 bool WriteDemoCharacterBodyTree(const std::string& strDataFolder, std::string& strError);
 

@@ -154,7 +154,8 @@ int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, 
         .StringArray({"Character\\Head.vdf"})
         .StringArray(hair)
         .StringArray({})
-        .StringArray({})
+        // The bare hands, drawn at the bodies' scale in the look's skin.
+        .StringArray({"Character\\Hands.vdf@10.0"})
         .StringArray({szBody})
         .StringArray({})
         .StringArray({})

@@ -1208,7 +1208,7 @@ TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
 }
 
 // The skin, hair colour and eyes rows name the value they stand on and the preview's hero takes it: the
-// fair face darkens, the brown hair turns fair, the blue eyes green. Steps of one row click a few pixels
+// fair face and bare hands darken, the brown hair turns fair, the blue eyes green. Steps of one row click a few pixels
 // apart, so that two clicks are never taken for a double-click.
 TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
 {
@@ -1217,6 +1217,7 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
         {"wait screen CCustomizeCharacterDialog"},
         {"move 900 600"},
         {"wait pixel 280 252 pixel 280 252 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
+        {"wait pixel 180 398 pixel 180 398 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
         {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Fair\""},
         {"print control 1209", "control 1209 on CCustomizeCharacterDialog .* text \"Brown\""},
         {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Blue\""},
@@ -1226,6 +1227,7 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
         {"click 930 312"},
         {"move 900 600"},
         {"wait pixel 280 252 pixel 280 252 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
+        {"wait pixel 180 398 pixel 180 398 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
         {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Dark\""},
         {"click 922 260"},
         {"click 914 254"},
