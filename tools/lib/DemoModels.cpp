@@ -299,6 +299,11 @@ const std::vector<SModel>& Models()
         {"Character/HairLong.vdf", {Box(-0.3f, 0.38f, -0.3f, 0.3f, 0.66f, 0.3f, "demo_hair.dds"),
                                     Box(-0.34f, -0.1f, 0.08f, 0.34f, 0.5f, 0.34f, "demo_hair.dds")}},
         {"Character/HairCrest.vdf", {Roof(-0.2f, 0.4f, -0.3f, 0.2f, 0.9f, 0.3f, "demo_hair.dds")}},
+        // The swordswoman's: a knot on top of the head, and a braid over the left shoulder.
+        {"Character/HairKnot.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_hair.dds"),
+                                    Box(-0.13f, 0.64f, -0.1f, 0.13f, 0.86f, 0.16f, "demo_hair.dds")}},
+        {"Character/HairBraid.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_hair.dds"),
+                                     Box(0.2f, -0.45f, -0.33f, 0.32f, 0.45f, -0.2f, "demo_hair.dds")}},
         // The duellists' weapons: the trail locators run along the blade.
         {"Longsword.vdf", Sword(), {}, {{"TRAILBEG_0", 0, 0.4f, 0}, {"TRAILEND_0", 0, 1.6f, 0}}},
         {"Axe.vdf",

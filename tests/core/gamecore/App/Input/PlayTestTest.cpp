@@ -1665,7 +1665,7 @@ TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWo
 // A fighter kept on the online service is made as a player makes one: the network button, the project's
 // own server added by its address, a new account, then "New fighter". Every row of the fighter's choices
 // reads its label beside what it chose, and none stands without one (such a character has no difficulty);
-// either race has a figure to show.
+// either race has a figure to show, and the woman steps through looks of her own.
 TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
 {
     COnlineServer server;
@@ -1685,6 +1685,13 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
                         "\"Swordswoman\" \">\" .*"},
         {"move 900 600"},
         {"wait pixel 212 300 pixel 212 300 colour [0-9]+ [0-9]+ (1[2-9][0-9]|2[0-9][0-9])"},
+        // Her looks are her own, each named: long hair, a top-knot or a braid, in black, auburn or fair.
+        {"print texts", ".*\"Hair\" \"<\" \"Long\" \">\" \"Hair colour\" \"<\" \"Black\" \">\" .*"},
+        {"click 736 159"},
+        {"wait control 1207 .* text \"Top-knot\""},
+        {"click 740 163"},
+        {"wait control 1207 .* text \"Braid\""},
+        {"print control 1210", "control 1210 on CCustomizeCharacterDialog .* at ([0-9]+) ([0-9]+) .*"},
     }));
 }
 
