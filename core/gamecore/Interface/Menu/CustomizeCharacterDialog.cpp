@@ -48,7 +48,8 @@ const char* LookLabelKey(ECustomizeRow eRow)
 // and the index: "translateCharacterHairFemale0") before the one all races share (the key and the index).
 bool FindLookValueName(ECustomizeRow eRow, int nRace, int nIndex, CSStringW& strName)
 {
-    constexpr size_t RACE_WORD_AT = sizeof("translateCharacter") - 1;
+    // A race's word follows the 18 characters every race key starts with.
+    constexpr size_t RACE_WORD_AT = 18;
     CSStringA strKey;
     if (nRace >= 0 && nRace < int(std::size(RACE_KEYS))) {
         strKey.Format("%s%s%d", LookLabelKey(eRow), RACE_KEYS[nRace] + RACE_WORD_AT, nIndex);

@@ -1245,7 +1245,7 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
 // sliders below it are labelled with the shapes of the group it stands on, and each reshapes the preview's
 // hero: the eyes slider at its top end spreads the blue eyes over the cheek beside them, the height
 // slider lifts the hair into the empty panel above the head and at its bottom end lowers it out of where
-// it stood.
+// it stood. The two top-end clicks land a few pixels apart, so that they are never taken for a double-click.
 TEST_F(PlayTest, TheLooksRowOfTheCustomisationStepsThroughTheHerosShapesAndItsSlidersReshapeTheHero)
 {
     const char* const szPanel = "colour [0-9]{1,2} [0-9]{1,2} [0-9]{1,2}";
@@ -1266,7 +1266,9 @@ TEST_F(PlayTest, TheLooksRowOfTheCustomisationStepsThroughTheHerosShapesAndItsSl
         {"wait control 1215 .* text \"Shape: Build\""},
         {"print texts", "texts on CCustomizeCharacterDialog .*\"Height\" .*\"Breadth\" .*\"Arms\" .*\"Legs\" .*"},
         {"print control 1216", "control 1216 on CCustomizeCharacterDialog greyed .*"},
-        {"click 935 483"},
+        {"move 900 600"},
+        {strWaitPanelAboveHead.c_str()},
+        {"click 931 486"},
         {"move 900 600"},
         {"wait pixel 262 170 pixel 262 170 colour ([6-9][0-9]|1[0-2][0-9]) ([3-7][0-9]) ([1-4][0-9])"},
         {"click 628 483"},
