@@ -78,6 +78,13 @@ constexpr SDemoText DEMO_TEXTS[] = {
     {"translateCharacterHairColor1", u"Black"},
     {"translateCharacterHairColor2", u"Fair"},
     {"translateCharacterHairColor3", u"Red"},
+    // The woman's own: the swordswoman's hair styles and shades.
+    {"translateCharacterHairFemale0", u"Long"},
+    {"translateCharacterHairFemale1", u"Top-knot"},
+    {"translateCharacterHairFemale2", u"Braid"},
+    {"translateCharacterHairColorFemale0", u"Black"},
+    {"translateCharacterHairColorFemale1", u"Auburn"},
+    {"translateCharacterHairColorFemale2", u"Fair"},
     {"translateCharacterSkinColor0", u"Fair"},
     {"translateCharacterSkinColor1", u"Tanned"},
     {"translateCharacterSkinColor2", u"Brown"},

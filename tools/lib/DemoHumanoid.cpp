@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -300,12 +301,14 @@ std::vector<SDemoFigureModel> DemoCharacterBodies()
     std::vector<SDemoFigureModel> arrBodies;
     for (const SBodyModel& body : BODY_MODELS) {
         arrBodies.push_back({std::string("Character/") + body.szFile,
-                             WithFarFace(FigureRigidMeshes(BodySkeleton(), BodyAndHandBoxes(),
+                             WithFarFace(FigureRigidMeshes(BodySkeleton(), BodyBoxes(),
                                                            {{"Torso", body.szTorso, "metal.efx"},
-                                                            {"Legs", "demo_leather.dds", "metal.efx"},
-                                                            {"Hands", "demo_skin.dds", "metal.efx"}})),
+                                                            {"Legs", "demo_leather.dds", "metal.efx"}})),
                              "Body.ani", DEMO_FIGURE_LEVEL_SIZE});
     }
+    // The bare hands a look puts on the body as its skin part: drawn in the wearer's skin, as the face is.
+    arrBodies.push_back({DEMO_HANDS_MODEL, FigureRigidMeshes(BodySkeleton(), HandBoxes(), {{"Hands", "demo_face.dds", "human_skin.efx"}}),
+                         "Body.ani"});
     // Without a look to colour them, the whole figures' faces and hands are drawn in the demo's skin.
     for (const SWholeFigure& figure : WholeFigures()) {
         arrBodies.push_back({std::string("Character/") + figure.szFile,
@@ -327,6 +330,54 @@ bool WriteDemoCharacterBodyTree(const std::string& strDataFolder, std::string& s
     if (!WriteAnimationTreeFile(tree.string(), 0, BodySegments().back().nLast, FigureFlatTree(BodySkeleton(), BodySegments()))) {
         strError = tree.string();
         return false;
+    }
+    return true;
+}
+
+// The hero's shapes. Each is one slider, from seven tenths to fourteen tenths of the bones' size; its name
+// before the bar labels the slider, the name after it the group the "Looks" row steps to. The head's set
+// scales the eyes and the mouth on the head's own tree. On the body's flat tree a bone's scale shapes its
+// own boxes only, so a shape also moves the joints it pushes: the offset range, the scale range less one,
+// gives an offset of the scale less one times the line's offset, the joint's distance in model units.
+std::string HeroBodyScalers()
+{
+    const char* const szRange = " [0.7 1.4 0 0 -0.3 0.4]\n";
+    std::string strText = std::string("[Height|Build]") + szRange;
+    // Longer legs lift every bone above them by the legs' growth (their length 1.2), the feet staying down.
+    for (const char* szLeg : {"LeftLeg", "RightLeg"})
+        strText += std::string(szLeg) + " 0 1 0 0 0 0 0 1.2 0\n";
+    for (const char* szBone : {"Hips", "Spine", "Head", "LeftArm", "RightArm", "RightHand", "RightTool", "LeftTool",
+                               "WEAPON1", "WEAPON2"})
+        strText += std::string(szBone) + " 0 0 0 0 0 0 0 1.2 0\n";
+    // A broader torso (half as wide as the shoulders' 0.48) pushes the arms and what they hold outwards,
+    // and the hips the legs (0.25 out); the right side's lines move the other way (L).
+    strText += std::string("[Breadth|Build]") + szRange + "Hips 1 0 1\n";
+    for (const char* szLeft : {"LeftArm", "LeftTool"})
+        strText += std::string(szLeft) + " 0 0 0 0 0 0 0.48 0 0\n";
+    for (const char* szRight : {"RightArm", "RightHand", "RightTool"})
+        strText += std::string(szRight) + " 0 0 0 0 0 0 0.48 0 0 L\n";
+    strText += "LeftLeg 0 0 0 0 0 0 0.25 0 0\nRightLeg 0 0 0 0 0 0 0.25 0 0 L\n";
+    strText += std::string("[Arms|Build]") + szRange + "LeftArm 1 0 1\nRightArm 1 0 1\n";
+    strText += std::string("[Legs|Build]") + szRange + "LeftLeg 1 0 1\nRightLeg 1 0 1\n";
+    return strText;
+}
+
+bool WriteDemoHeroScalers(const std::string& strDataFolder, std::string& strError)
+{
+    const std::filesystem::path folder = std::filesystem::path(strDataFolder) / "Scalers";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::pair<const char*, std::string> files[] = {
+        {"HeroHead.txt", "[Eyes|Head] [0.7 1.4 0 0 0 0]\nEyes 1 1 1\n[Mouth|Head] [0.7 1.4 0 0 0 0]\njaw_dawn 1 1 1\n"},
+        {"HeroBody.txt", HeroBodyScalers()},
+    };
+    for (const auto& [szName, strText] : files) {
+        std::ofstream file(folder / szName, std::ios::binary);
+        file << strText;
+        if (!file) {
+            strError = (folder / szName).string();
+            return false;
+        }
     }
     return true;
 }

@@ -35,7 +35,17 @@ bool GetDemoHumanoidJoint(const std::string& strBone, float arrOut[3]);
 const std::vector<std::string>& DemoHumanoidAnimations();
 // The character bodies, rigid on the tree's bones.
 std::vector<SDemoFigureModel> DemoCharacterBodies();
+// The bare hands of the bodies, a look's skin part.
+constexpr const char* DEMO_HANDS_MODEL = "Character/Hands.vdf";
 // Writes their tree below the data folder; false with the failed path in strError.
 bool WriteDemoCharacterBodyTree(const std::string& strDataFolder, std::string& strError);
+
+// The hero's shapes the customisation's "Looks" row and sliders offer: the head's and the body's. The head's
+// act on the head's tree, which the hero's look names.
+constexpr const char* DEMO_HERO_HEAD_TREE = "Character\\Head.ani";
+constexpr const char* DEMO_HERO_HEAD_SCALERS = "Scalers\\HeroHead.txt";
+constexpr const char* DEMO_HERO_BODY_SCALERS = "Scalers\\HeroBody.txt";
+// Writes them below the data folder; false with the failed path in strError.
+bool WriteDemoHeroScalers(const std::string& strDataFolder, std::string& strError);
 // Writes the model and its animations below the data folder; false with the failed path in strError.
 bool WriteDemoHumanoid(const std::string& strDataFolder, std::string& strError);

@@ -28,11 +28,19 @@ struct SPart {
     // The sub-mesh's name when the game switches it by name (the "INTERIOR" of houses).
     const char* szMesh = nullptr;
     const char* szShader = nullptr;
+    // The node of the model's still tree that carries it (its name), or none.
+    const char* szNode = nullptr;
 };
 
 SPart Named(SPart part, const char* szMesh)
 {
     part.szMesh = szMesh;
+    return part;
+}
+
+SPart OnNode(SPart part, const char* szNode)
+{
+    part.szNode = szNode;
     return part;
 }
 
@@ -50,6 +58,12 @@ struct SLocatorPoint {
 };
 
 // A point light of the model, at its place in the model (draw units for the ranges).
+// A node of a model's still tree: parts ride on it, so a model entity's bone scales shape them.
+struct SModelNode {
+    const char* szName;
+    float x, y, z;
+};
+
 struct SModelLight {
     const char* szName;
     float x, y, z;
@@ -65,8 +79,10 @@ struct SModel {
     std::vector<SLocatorPoint> arrLocators = {};
     // Above 0: a box node of this height sizes the model's level-of-detail choice.
     float fLevelSize = 0.0f;
-    // Lights hang on nodes of a still animation tree written beside the model (its name with ".ani").
+    // Lights hang on nodes of a still animation tree written beside the model (its name with ".ani"),
+    // after the nodes that carry parts.
     std::vector<SModelLight> arrLights = {};
+    std::vector<SModelNode> arrNodes = {};
 };
 
 // A texel hash for the patterns' grain.
@@ -124,6 +140,7 @@ const std::vector<STexture>& Textures()
         {"demo_horse.dds", [](uint32_t x, uint32_t y) { return Shade(0xFF8A5230, int(Hash(x / 2, y, 12) % 28) - 14); }},
         // Hair and eyes are drawn light and neutral: the look's hair and eye colours tint them.
         {"demo_hair.dds", [](uint32_t x, uint32_t y) { return Shade(0xFFE0E0E0, int(Hash(x / 2, y / 8, 11) % 48) - 40); }},
+        {"demo_mouth.dds", [](uint32_t x, uint32_t y) { return Shade(0xFF702828, int(Hash(x, y, 13) % 16) - 8); }},
         {"demo_eye.dds",
          [](uint32_t x, uint32_t y) {
              const int dx = int(x) - 32, dy = int(y) - 32;
@@ -170,23 +187,37 @@ std::vector<SPart> Sword()
             Box(-0.05f, 0, -0.05f, 0.05f, 0.3f, 0.05f, "demo_wood.dds")};
 }
 
-// The still tree that carries a model's lights: a root and one node per light, ids from 2 in order.
-SAnimationNodeDesc LightTree(const SModel& model)
+// The still tree that carries a model's parts and lights: a root and one node per part node, then one
+// per light, ids from 2 in order.
+SAnimationNodeDesc StillTree(const SModel& model)
 {
     SAnimationNodeDesc root;
     root.strName = "Root";
     root.nSelfID = 1;
     root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
-    for (size_t i = 0; i < model.arrLights.size(); ++i) {
-        const SModelLight& light = model.arrLights[i];
+    const auto add = [&](const char* szName, std::vector<SAnimationKeyDesc> arrKeys) {
         SAnimationNodeDesc node;
-        node.strName = light.szName;
-        node.nSelfID = int32_t(i) + 2;
+        node.strName = szName;
+        node.nSelfID = int32_t(root.arrChildren.size()) + 2;
         node.nParentID = 1;
-        node.chunk.arrKeys = {AnimationKey(0, light.x, light.y, light.z)};
+        node.chunk.arrKeys = std::move(arrKeys);
         root.arrChildren.push_back(node);
-    }
+    };
+    // A part's node is keyed at both ends of its one frame, so the interpolator holds it there.
+    for (const SModelNode& node : model.arrNodes)
+        add(node.szName, {AnimationKey(0, node.x, node.y, node.z), AnimationKey(1, node.x, node.y, node.z)});
+    for (const SModelLight& light : model.arrLights)
+        add(light.szName, {AnimationKey(0, light.x, light.y, light.z)});
     return root;
+}
+
+// The id of the node of the model's still tree that carries a part, 0 for none.
+int32_t PartNodeId(const SModel& model, const SPart& part)
+{
+    for (size_t i = 0; part.szNode && i < model.arrNodes.size(); ++i)
+        if (std::strcmp(model.arrNodes[i].szName, part.szNode) == 0)
+            return int32_t(i) + 2;
+    return 0;
 }
 
 SObjectLightDesc LightNode(const SModelLight& light, int32_t nSelfID)
@@ -201,17 +232,17 @@ SObjectLightDesc LightNode(const SModelLight& light, int32_t nSelfID)
     return node;
 }
 
-// Writes the model's light tree beside it and names it in the file; false when it cannot be written.
-bool AddLights(CObjectFileWriter& writer, const SModel& model, const std::filesystem::path& modelPath)
+// Writes the model's still tree beside it and names it in the file; false when it cannot be written.
+bool AddStillTree(CObjectFileWriter& writer, const SModel& model, const std::filesystem::path& modelPath)
 {
-    if (model.arrLights.empty())
+    if (model.arrLights.empty() && model.arrNodes.empty())
         return true;
     const std::filesystem::path treePath = std::filesystem::path(modelPath).replace_extension(".ani");
-    if (!WriteAnimationTreeFile(treePath.string(), 0, 0, LightTree(model)))
+    if (!WriteAnimationTreeFile(treePath.string(), 0, 0, StillTree(model)))
         return false;
     writer.Animation(treePath.filename().string());
     for (size_t i = 0; i < model.arrLights.size(); ++i)
-        writer.Light(LightNode(model.arrLights[i], int32_t(i) + 2));
+        writer.Light(LightNode(model.arrLights[i], int32_t(model.arrNodes.size() + i) + 2));
     return true;
 }
 
@@ -251,19 +282,29 @@ const std::vector<SModel>& Models()
         {"Helmet.vdf", {Box(-0.3f, 0, -0.3f, 0.3f, 0.5f, 0.3f, "demo_metal.dds")}},
         // The face is drawn only at the nearest level of detail: it chooses its level by the figure's height,
         // as the bodies do, whose farther level has a face of its own. Its eyes look forward (-z, where a
-        // unit faces) in the look's eye colour.
+        // unit faces) in the look's eye colour. The eyes and the mouth ride on nodes of their own, which the
+        // look's head shapes scale.
         {"Character/Head.vdf",
          {Skin(Box(-0.26f, 0, -0.26f, 0.26f, 0.55f, 0.26f, "demo_face.dds")),
-          Box(-0.19f, 0.28f, -0.29f, -0.07f, 0.38f, -0.25f, "demo_eye.dds"), Box(0.07f, 0.28f, -0.29f, 0.19f, 0.38f, -0.25f, "demo_eye.dds")},
+          OnNode(Box(-0.19f, 0.28f, -0.29f, -0.07f, 0.38f, -0.25f, "demo_eye.dds"), "Eyes"),
+          OnNode(Box(0.07f, 0.28f, -0.29f, 0.19f, 0.38f, -0.25f, "demo_eye.dds"), "Eyes"),
+          OnNode(Box(-0.1f, 0.1f, -0.28f, 0.1f, 0.15f, -0.25f, "demo_mouth.dds"), "jaw_dawn")},
          {},
          {},
-         DEMO_FIGURE_LEVEL_SIZE},
+         DEMO_FIGURE_LEVEL_SIZE,
+         {},
+         {{"Eyes", 0, 0.33f, -0.27f}, {"jaw_dawn", 0, 0.125f, -0.265f}}},
         {"Character/Hair.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_hair.dds")}},
         {"Character/Hood.vdf", {Roof(-0.32f, 0.35f, -0.32f, 0.32f, 0.85f, 0.32f, "demo_cloth.dds")}},
         // The hero's other hair styles: long and falling to the shoulders behind, and a fair crest.
         {"Character/HairLong.vdf", {Box(-0.3f, 0.38f, -0.3f, 0.3f, 0.66f, 0.3f, "demo_hair.dds"),
                                     Box(-0.34f, -0.1f, 0.08f, 0.34f, 0.5f, 0.34f, "demo_hair.dds")}},
         {"Character/HairCrest.vdf", {Roof(-0.2f, 0.4f, -0.3f, 0.2f, 0.9f, 0.3f, "demo_hair.dds")}},
+        // The swordswoman's: a knot on top of the head, and a braid over the left shoulder.
+        {"Character/HairKnot.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_hair.dds"),
+                                    Box(-0.13f, 0.64f, -0.1f, 0.13f, 0.86f, 0.16f, "demo_hair.dds")}},
+        {"Character/HairBraid.vdf", {Box(-0.29f, 0.38f, -0.29f, 0.29f, 0.64f, 0.29f, "demo_hair.dds"),
+                                     Box(0.2f, -0.45f, -0.33f, 0.32f, 0.45f, -0.2f, "demo_hair.dds")}},
         // The duellists' weapons: the trail locators run along the blade.
         {"Longsword.vdf", Sword(), {}, {{"TRAILBEG_0", 0, 0.4f, 0}, {"TRAILEND_0", 0, 1.6f, 0}}},
         {"Axe.vdf",
@@ -307,9 +348,21 @@ bool WriteTexture(const std::filesystem::path& path, const Pattern& pattern)
     return bool(file);
 }
 
-SObjectMeshDesc PartMesh(const SPart& part, int nIndex)
+SObjectMeshDesc PartMesh(const SModel& model, int nIndex)
 {
+    SPart part = model.arrParts[size_t(nIndex)];
     SObjectMeshDesc mesh;
+    // A part on a node is modelled in the node's own axes, about the node.
+    mesh.nSelfID = PartNodeId(model, part);
+    for (const SModelNode& node : model.arrNodes) {
+        if (mesh.nSelfID && std::strcmp(node.szName, part.szNode) == 0) {
+            const float arrAt[3] = {node.x, node.y, node.z};
+            for (int k = 0; k < 3; ++k) {
+                part.arrMin[k] -= arrAt[k];
+                part.arrMax[k] -= arrAt[k];
+            }
+        }
+    }
     mesh.strName = part.szMesh ? part.szMesh : "Part" + std::to_string(nIndex);
     mesh.material.strName = part.szTexture;
     mesh.material.arrTextures[0] = part.szTexture;
@@ -424,7 +477,7 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
     for (const SModel& model : Models()) {
         CObjectFileWriter writer;
         for (size_t i = 0; i < model.arrParts.size(); ++i) {
-            const SObjectMeshDesc mesh = PartMesh(model.arrParts[i], int(i));
+            const SObjectMeshDesc mesh = PartMesh(model, int(i));
             writer.Mesh(mesh);
             if (!WriteShadowCache(cacheFolder, model.szName, int(i), mesh)) {
                 strError = (cacheFolder / ShadowCacheFileName(std::string("Models/") + model.szName, int(i))).string();
@@ -438,7 +491,7 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
         if (model.fLevelSize > 0.0f)
             writer.Box(LevelSizeBox(model.fLevelSize));
         const std::filesystem::path path = folder / "Models" / model.szName;
-        if (!AddLights(writer, model, path) || !writer.WriteFile(path.string())) {
+        if (!AddStillTree(writer, model, path) || !writer.WriteFile(path.string())) {
             strError = path.string();
             return false;
         }
@@ -449,5 +502,6 @@ bool WriteDemoModels(const std::string& strDataFolder, std::string& strError)
         if (!WriteFigure(folder, cacheFolder, figure, strError))
             return false;
     }
-    return WriteDemoCharacterBodyTree(strDataFolder, strError) && WriteDemoHorseTree(strDataFolder, strError);
+    return WriteDemoCharacterBodyTree(strDataFolder, strError) && WriteDemoHeroScalers(strDataFolder, strError) &&
+           WriteDemoHorseTree(strDataFolder, strError);
 }

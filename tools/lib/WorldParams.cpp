@@ -1,7 +1,9 @@
 #include "tools/lib/WorldParams.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "enginecore/StdLib/ClassRegistry.h"
@@ -134,27 +136,38 @@ struct SLookColours {
     std::vector<uint32_t> hair = {0xFF503020u, 0xFF202020u};
 };
 
+// The shapes of a look's head and body, and the head's tree its shapes act on; a look without them keeps
+// its models' proportions.
+struct SLookScalers {
+    const char* szHead = "";
+    const char* szBody = "";
+    const char* szHeadTree = "";
+};
+
 // A character look of the demo: the face, the hair pieces, the body (one of the two plain ones unless
-// given), the skin texture, the trim colour, the colours it offers and the rag doll it falls as.
+// given), the skin texture, the trim colour, the colours and shapes it offers and the rag doll it falls as.
 int32_t AddLookTemplate(CParFileWriter& writer, int nGroup, const char* szName, std::initializer_list<const char*> hair,
                         const char* szSkin, uint32_t nTrim, const char* szBody = "Character\\Body[1-2].vdf@10.0",
-                        const SLookColours& colours = {})
+                        const SLookColours& colours = {}, const SLookScalers& scalers = {})
 {
     const auto nId = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
+    // The bare hands stand beside the body, not on it, so they take the body's drawing scale ("@...").
+    const char* szScale = std::strchr(szBody, '@');
+    const std::string strHands = std::string("Character\\Hands.vdf") + (szScale ? szScale : "");
     CParTemplateBuilder block = writer.AddTemplate(nGroup, szName);
     block.Int(static_cast<int32_t>(LOOK_FLAG_LIP_SYNC))
         .StringArray({"Character\\Head.vdf"})
         .StringArray(hair)
         .StringArray({})
-        .StringArray({})
+        .StringArray({strHands.c_str()})
         .StringArray({szBody})
         .StringArray({})
         .StringArray({})
         .StringArray({})
         .String(szSkin)
-        .String("")
-        .String("")
-        .String("");
+        .String(scalers.szHeadTree)
+        .String(scalers.szHead)
+        .String(scalers.szBody);
     block.DwordArray(colours.skins)
         .DwordArray({0xFF806040u})
         .DwordArray(colours.eyes)
@@ -183,9 +196,18 @@ SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup)
     // The hero's hair: the customisation steps through a short, a crested and a long style.
     looks.nHero = AddLookTemplate(writer, nGroup, "HeroLook",
                                   {"Character\\Hair.vdf", "Character\\HairCrest.vdf", "Character\\HairLong.vdf"},
-                                  "demo_skin.dds", 0xFFE0B030u, "Character\\Body[1-2].vdf@10.0", DEMO_HERO_COLOURS);
+                                  "demo_skin.dds", 0xFFE0B030u, "Character\\Body[1-2].vdf@10.0", DEMO_HERO_COLOURS,
+                                  {DEMO_HERO_HEAD_SCALERS, DEMO_HERO_BODY_SCALERS, DEMO_HERO_HEAD_TREE});
     looks.nLocators = static_cast<int32_t>(writer.TemplateId(nGroup, writer.Groups()[nGroup].m_arrTemplates.GetSize()));
     writer.AddTemplate(nGroup, "HumanLocators").StringArray({"Hips", "HIPS", "Belt"});
+    // The swordswoman's own hair styles (long, a top-knot, a braid) and shades (black, auburn, fair), in the
+    // hero's skins, eyes and shapes.
+    SLookColours heroine = DEMO_HERO_COLOURS;
+    heroine.hair = {0xFF2A2624u, 0xFF8A3A1Cu, 0xFFF0D070u};
+    looks.nHeroine = AddLookTemplate(writer, nGroup, "HeroineLook",
+                                     {"Character\\HairLong.vdf", "Character\\HairKnot.vdf", "Character\\HairBraid.vdf"},
+                                     "demo_skin.dds", 0xFFE0B030u, "Character\\Body[1-2].vdf@10.0", heroine,
+                                     {DEMO_HERO_HEAD_SCALERS, DEMO_HERO_BODY_SCALERS, DEMO_HERO_HEAD_TREE});
     return looks;
 }
 
@@ -556,7 +578,7 @@ constexpr int32_t DEMO_HERO_MAGIC_REGEN_TURNS = 1000;
 // explored map uncovers four squares about it). Its kind flags say which games offer it.
 void AddDemoHeroTemplate(CParFileWriter& writer, int nGroup, const char* szName, uint32_t nKind, uint32_t nWeapon,
                          uint32_t nSounds, uint32_t nRemarks, int32_t nAnimations, const SDemoLookIds& looks,
-                         const std::vector<CSStringA>& arrStartItems = {})
+                         const std::vector<CSStringA>& arrStartItems = {}, int32_t nLook = 0)
 {
     std::map<int, std::vector<CSStringA>> stringLists;
     if (!arrStartItems.empty())
@@ -578,7 +600,7 @@ void AddDemoHeroTemplate(CParFileWriter& writer, int nGroup, const char* szName,
                        {UNIT_WORD_CREATURE_FLAGS, static_cast<int32_t>(nKind)},
                        {MESHBUTTON_WORD_DEFAULT_VIEW, DEMO_HERO_VIEW}, {MESHBUTTON_WORD_FULL_VIEW, DEMO_HERO_VIEW},
                        {MESHBUTTON_WORD_CLOSE_VIEW, DEMO_HERO_CLOSE_UP_VIEW}},
-                      {{UNIT_WORD_LOOKS, {looks.nHero}}}, stringLists);
+                      {{UNIT_WORD_LOOKS, {nLook ? nLook : looks.nHero}}}, stringLists);
 }
 
 // The demo's hero, which a new single-player game offers in the character customisation.
@@ -602,9 +624,9 @@ void AddDemoNetworkHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, co
     const int32_t nAnimations = EarlierTemplateId(writer, nGroup, "HeroAnimations");
     AddDemoHeroTemplate(writer, nGroup, "Fighter", HERO_KIND_NETWORK_PVP | 1, nLongsword, nSounds, nRemarks,
                         nAnimations, looks);
-    // The second race, a woman, fights the same way in the same figure.
+    // The second race, a woman, fights the same way in the same figure, with looks of her own.
     AddDemoHeroTemplate(writer, nGroup, "Swordswoman", HERO_KIND_NETWORK_PVP | 2, nLongsword, nSounds, nRemarks,
-                        nAnimations, looks);
+                        nAnimations, looks, {}, looks.nHeroine);
 }
 
 void AddDemoRolePlayingHero(CParFileWriter& writer, int nGroup, uint32_t nSounds, const SDemoLookIds& looks)

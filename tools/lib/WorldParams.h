@@ -96,6 +96,8 @@ struct SDemoLookIds {
     int32_t nSoldier = 0;
     int32_t nHero = 0;
     int32_t nLocators = 0;
+    // The online swordswoman's.
+    int32_t nHeroine = 0;
 };
 SDemoLookIds AddDemoLookTemplates(CParFileWriter& writer, int nGroup);
 // Appends the demo's combat templates to the group (AddDemoWorldTemplates ends with them): "Strike" (a

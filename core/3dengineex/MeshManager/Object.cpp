@@ -553,10 +553,28 @@ void c_OBJECT_GEOMETRY::BindToAnimation()
         BindBoxNode(*pBox);
 }
 
+void c_OBJECT_GEOMETRY::ApplyOwnerBindings(const c_ENTITY* pOwner)
+{
+    // The meshes ride on this object's own copy of the tree, which the owner's bound tree is not: the
+    // owner's bone bindings (a character's shapes) go onto it before it is posed, matched by bone name,
+    // and an owner without them takes the tree back unadjusted from the last one that had them.
+    c_ANIMATION_TREE& tree = *m_pAnimation;
+    const auto* pModel = dynamic_cast<const c_ENTITY_MODEL*>(pOwner);
+    if (!pModel || pModel->GetBindings().empty()) {
+        SetAnimationAdjusted(tree, 0);
+        return;
+    }
+    std::vector<int> arrIndices;
+    MapNodeAdjustments(tree, pModel->GetBoneBindings(), arrIndices);
+    ApplyNodeAdjustments(tree, pModel->GetBoneBindings(), arrIndices);
+    SetAnimationAdjusted(tree, 1);
+}
+
 void c_OBJECT_GEOMETRY::PoseAnimation(const c_ENTITY* pOwner)
 {
     if (!m_pAnimation)
         return;
+    ApplyOwnerBindings(pOwner);
     const float fTime = pOwner ? pOwner->m_fAnimTime : 0.0f;
     EvaluateAnimationTree(*m_pAnimation, fTime, pOwner && (pOwner->m_nFlags & ENTITY_LOOP) ? 1 : 0);
 }

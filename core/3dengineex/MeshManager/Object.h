@@ -252,6 +252,8 @@ private:
     void BindBoxNode(SObjectBoxNode& box);
     // Lights the object's lights for one drawing (renderer pool lights); the tree is posed already.
     void QueueLights(const c_MATRIX& mPose, const c_ENTITY& owner);
+    // Gives the tree the owner's bone bindings, or none.
+    void ApplyOwnerBindings(const c_ENTITY* pOwner);
     // Poses the tree at the owner's time (frame 0 without an owner).
     void PoseAnimation(const c_ENTITY* pOwner);
     // The placement of mesh i: its carrying node's placement in the posed tree, then the pose.

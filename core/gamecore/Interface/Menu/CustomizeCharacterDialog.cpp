@@ -13,6 +13,7 @@
 #include "gamecore/Session/TranslateFormat.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -41,6 +42,22 @@ const char* LookLabelKey(ECustomizeRow eRow)
     case ROW_SKIN_COLOUR: return "translateCharacterSkinColor";
     default: return "translateCharacterEyesColor";
     }
+}
+
+// The name the data gives a looks row's value: the race's own (the row's key, the race's word of its key
+// and the index: "translateCharacterHairFemale0") before the one all races share (the key and the index).
+bool FindLookValueName(ECustomizeRow eRow, int nRace, int nIndex, CSStringW& strName)
+{
+    // A race's word follows the 18 characters every race key starts with.
+    constexpr size_t RACE_WORD_AT = 18;
+    CSStringA strKey;
+    if (nRace >= 0 && nRace < int(std::size(RACE_KEYS))) {
+        strKey.Format("%s%s%d", LookLabelKey(eRow), RACE_KEYS[nRace] + RACE_WORD_AT, nIndex);
+        if (TranslateHook(strName, strKey.GetText()))
+            return true;
+    }
+    strKey.Format("%s%d", LookLabelKey(eRow), nIndex);
+    return TranslateHook(strName, strKey.GetText()) != 0;
 }
 
 } // namespace
@@ -273,12 +290,9 @@ int CCustomizeCharacterDialog::SelectLook(ECustomizeRow eRow, int nStep, int bAp
     if (!StepRow(eRow, nStep, RowCount(eRow)))
         return 0;
     const int nIndex = *RowIndex(eRow);
-    // A value the data names (the row's key followed by its index) shows its name; the others the row's
-    // text.
-    CSStringA strKey;
-    strKey.Format("%s%d", LookLabelKey(eRow), nIndex);
+    // A value the data names shows its name; the others the row's text.
     CSStringW strName;
-    if (TranslateHook(strName, strKey.GetText()))
+    if (FindLookValueName(eRow, m_nRace, nIndex, strName))
         SetItemText(CUSTOMIZE_ROW_IDS[eRow].nValue, strName);
     switch (eRow) {
     case ROW_HAIR: m_record.m_anLookParts[LOOK_PART_HAIR_CHOICE] = nIndex; break;

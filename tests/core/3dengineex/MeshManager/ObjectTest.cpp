@@ -475,6 +475,72 @@ TEST_F(CMeshTest, AnObjectReadsItsTreeLightsAndLocatorsAndLightsThemWhereTheirNo
     pObject->Release();
 }
 
+// A model's bone scales (a character's shapes) reach the meshes its object's nodes carry, for this model
+// alone: the next model of the same object without them is drawn unscaled.
+TEST_F(CMeshTest, AModelsBoneScalesShapeTheMeshesOnThoseBonesForItAlone)
+{
+    std::filesystem::create_directories(m_dir.Path() / "Models" / "Props");
+    SAnimationNodeDesc arm;
+    arm.strName = "Arm";
+    arm.nSelfID = 2;
+    arm.nParentID = 1;
+    arm.chunk.arrKeys = {AnimationKey(0, 0, 3, 0), AnimationKey(10, 0, 3, 0)};
+    SAnimationNodeDesc root;
+    root.strName = "Root";
+    root.nSelfID = 1;
+    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0), AnimationKey(10, 0, 0, 0)};
+    root.arrChildren = {arm};
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/Props/Arm.ani"), 0, 10, root));
+    SObjectMeshDesc limb = BoxMesh("Limb");
+    limb.nSelfID = 2;
+    WriteObject("Props/Arm.vdf", CObjectFileWriter().Animation("Arm.ani").Mesh(limb));
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Props\\Arm.vdf");
+    c_OBJECT_GEOMETRY* pArm = Geometry(pObject);
+    ASSERT_NE(pArm, nullptr);
+    c_ANIMATION_TREE* pTree = c_MESH_MANAGER::GetAnimation("Props\\Arm.ani");
+    ASSERT_NE(pTree, nullptr);
+
+    c_RENDERER::Init();
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0});
+    GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    GetRenderer()->SetFrameCamera(&camera);
+    const c_MATRIX at{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {20, 0, 0, 1}}};
+    SNodeAdjustment wide;
+    wide.strNode = "Arm";
+    wide.values.vScale = {2.0f, 1.0f, 1.0f, 0.0f};
+    c_ENTITY_MODEL shaped("Props\\Arm.vdf", nullptr), plain("Props\\Arm.vdf", nullptr);
+    for (c_ENTITY_MODEL* pModel : {&shaped, &plain}) {
+        pModel->SetAnimationTree(pTree);
+        pModel->EnsureLoaded(1);
+    }
+    shaped.SetBoneBindings({wide});
+    c_MATERIAL& material = *pArm->GetMesh(0)->GetMaterial();
+    const auto drawnRowLengths = [&](c_ENTITY_MODEL& model) {
+        model.Update(1);
+        pObject->RenderInstance(at, &model, {});
+        const c_MATRIX& m = material.GetEntry(material.GetEntryCount() - 1).mWorld;
+        const auto length = [&](int r) { return std::sqrt(m.m[r][0] * m.m[r][0] + m.m[r][1] * m.m[r][1] + m.m[r][2] * m.m[r][2]); };
+        return std::pair{length(0), length(1)};
+    };
+    struct Case {
+        c_ENTITY_MODEL* pModel;
+        float fAcross, fUp;
+    } const cases[] = {{&shaped, 2.0f, 1.0f}, {&plain, 1.0f, 1.0f}, {&shaped, 2.0f, 1.0f}};
+    for (const Case& test : cases) {
+        const auto [fAcross, fUp] = drawnRowLengths(*test.pModel);
+        EXPECT_NEAR(fAcross, test.fAcross, 1e-4f) << (test.pModel == &shaped ? "shaped" : "plain");
+        EXPECT_NEAR(fUp, test.fUp, 1e-4f);
+    }
+    // The node still carries the mesh where it stands: 3 up the file's y, the world's z.
+    EXPECT_NEAR(material.GetEntry(material.GetEntryCount() - 1).mWorld.m[3][2], 3.0f, 1e-3f);
+    shaped.SetBoneBindings({});
+    EXPECT_NEAR(drawnRowLengths(shaped).first, 1.0f, 1e-4f);
+    c_RENDERER::Destroy();
+    pTree->Release();
+    pObject->Release();
+}
+
 // Far shading starts at the object detail distance (500), not at the near detail distance (300), and a
 // model's meshes are near or far each by its own box.
 TEST_F(CMeshTest, AModelsMeshesDrawFarOnlyBeyondTheObjectDetailDistanceEachByItsOwnBox)

@@ -1243,7 +1243,7 @@ TEST_F(PlayTest, TheHairRowOfTheCustomisationChangesTheHeroInThePreview)
 }
 
 // The skin, hair colour and eyes rows name the value they stand on and the preview's hero takes it: the
-// fair face darkens, the brown hair turns fair, the blue eyes green. Steps of one row click a few pixels
+// fair face and bare hands darken, the brown hair turns fair, the blue eyes green. Steps of one row click a few pixels
 // apart, so that two clicks are never taken for a double-click.
 TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
 {
@@ -1251,7 +1251,8 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
         {"click 512 216"},
         {"wait screen CCustomizeCharacterDialog"},
         {"move 900 600"},
-        {"wait pixel 262 262 pixel 262 262 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
+        {"wait pixel 280 252 pixel 280 252 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
+        {"wait pixel 180 398 pixel 180 398 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
         {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Fair\""},
         {"print control 1209", "control 1209 on CCustomizeCharacterDialog .* text \"Brown\""},
         {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Blue\""},
@@ -1260,7 +1261,8 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
         {"click 914 300"},
         {"click 930 312"},
         {"move 900 600"},
-        {"wait pixel 262 262 pixel 262 262 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
+        {"wait pixel 280 252 pixel 280 252 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
+        {"wait pixel 180 398 pixel 180 398 colour ([4-9][0-9]|1[0-2][0-9]) ([1-6][0-9]) [0-9]{1,2}"},
         {"print control 1211", "control 1211 on CCustomizeCharacterDialog .* text \"Dark\""},
         {"click 922 260"},
         {"click 914 254"},
@@ -1271,6 +1273,44 @@ TEST_F(PlayTest, TheLooksRowsOfTheCustomisationNameTheirValuesAndColourTheHero)
         {"move 900 600"},
         {"wait pixel 241 236 pixel 241 236 colour [0-9]{1,2} 1[2-9][0-9] [0-9]{1,2}"},
         {"print control 1212", "control 1212 on CCustomizeCharacterDialog .* text \"Green\""},
+    }));
+}
+
+// The looks row steps through the hero's shapes, the head's and then the body's, and names each; the
+// sliders below it are labelled with the shapes of the group it stands on, and each reshapes the preview's
+// hero: the eyes slider at its top end spreads the blue eyes over the cheek beside them, the height
+// slider lifts the hair into the empty panel above the head and at its bottom end lowers it out of where
+// it stood. The two top-end clicks land a few pixels apart, so that they are never taken for a double-click.
+TEST_F(PlayTest, TheLooksRowOfTheCustomisationStepsThroughTheHerosShapesAndItsSlidersReshapeTheHero)
+{
+    const char* const szPanel = "colour [0-9]{1,2} [0-9]{1,2} [0-9]{1,2}";
+    const std::string strWaitPanelAboveHead = std::string("wait pixel 262 170 pixel 262 170 ") + szPanel;
+    const std::string strWaitPanelAtHair = std::string("wait pixel 262 215 pixel 262 215 ") + szPanel;
+    PlayScenario(Then(MAKE_PLAYER, {
+        {"click 512 216"},
+        {"wait screen CCustomizeCharacterDialog"},
+        {"print control 1215", "control 1215 on CCustomizeCharacterDialog .* text \"Shape: Head\""},
+        {"print texts", "texts on CCustomizeCharacterDialog .*\"Eyes\" .*\"Mouth\" .*"},
+        {"move 900 600"},
+        {"wait pixel 233 236 pixel 233 236 colour 2[0-5][0-9] 1[5-9][0-9] 1[0-9][0-9]"},
+        {strWaitPanelAboveHead.c_str()},
+        {"click 935 483"},
+        {"move 900 600"},
+        {"wait pixel 233 236 pixel 233 236 colour [0-9]{1,2} [0-9]{2,3} 2[0-5][0-9]"},
+        {"click 922 398"},
+        {"wait control 1215 .* text \"Shape: Build\""},
+        {"print texts", "texts on CCustomizeCharacterDialog .*\"Height\" .*\"Breadth\" .*\"Arms\" .*\"Legs\" .*"},
+        {"print control 1216", "control 1216 on CCustomizeCharacterDialog greyed .*"},
+        {"move 900 600"},
+        {strWaitPanelAboveHead.c_str()},
+        {"click 931 486"},
+        {"move 900 600"},
+        {"wait pixel 262 170 pixel 262 170 colour ([6-9][0-9]|1[0-2][0-9]) ([3-7][0-9]) ([1-4][0-9])"},
+        {"click 628 483"},
+        {"move 900 600"},
+        {strWaitPanelAtHair.c_str()},
+        {"click 642 398"},
+        {"wait control 1215 .* text \"Shape: Head\""},
     }));
 }
 
@@ -1692,7 +1732,7 @@ TEST_F(PlayTest, TheServerChoiceListsAnAddedServerAndAFailedConnectionSaysSoInWo
 // A fighter kept on the online service is made as a player makes one: the network button, the project's
 // own server added by its address, a new account, then "New fighter". Every row of the fighter's choices
 // reads its label beside what it chose, and none stands without one (such a character has no difficulty);
-// either race has a figure to show.
+// either race has a figure to show, and the woman steps through looks of her own.
 TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
 {
     COnlineServer server;
@@ -1712,6 +1752,13 @@ TEST_F(PlayTest, TheOnlineFightersCreationLabelsEveryRowOfChoices)
                         "\"Swordswoman\" \">\" .*"},
         {"move 900 600"},
         {"wait pixel 212 300 pixel 212 300 colour [0-9]+ [0-9]+ (1[2-9][0-9]|2[0-9][0-9])"},
+        // Her looks are her own, each named: long hair, a top-knot or a braid, in black, auburn or fair.
+        {"print texts", ".*\"Hair\" \"<\" \"Long\" \">\" \"Hair colour\" \"<\" \"Black\" \">\" .*"},
+        {"click 736 159"},
+        {"wait control 1207 .* text \"Top-knot\""},
+        {"click 740 163"},
+        {"wait control 1207 .* text \"Braid\""},
+        {"print control 1210", "control 1210 on CCustomizeCharacterDialog .* at ([0-9]+) ([0-9]+) .*"},
     }));
 }
 

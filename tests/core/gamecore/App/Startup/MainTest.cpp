@@ -276,10 +276,11 @@ TEST_F(GameExecutable, TheDemoCampaignPlaysTheSameGameOnEveryRun)
         EXPECT_NE(strSummary.find(", world checksum "), std::string::npos) << strSummary;
         // Every model the demo frame places, the metal copy of the crate, the animated figure and its sword
         // among them, the default mesh that world objects without a model file of their own show, and the
-        // characters' bodies, heads, hair, hoods and weapons (the archers' bow among them), the trader's, the
-        // mage's and the horse's figures, and the arrow, whose model comes with a frame that shows an arrow: a
-        // loaded machine may draw none while one flies; the figure started all seven of its moves.
-        EXPECT_TRUE(std::regex_search(strSummary, std::regex(" (39|40) models, 7 animations played, "))) << strSummary;
+        // characters' bodies, bare hands, heads, hair, hoods and weapons (the archers' bow among them), the
+        // trader's, the mage's and the horse's figures, and the arrow, whose model comes with a frame that
+        // shows an arrow: a loaded machine may draw none while one flies; the figure started all seven of
+        // its moves.
+        EXPECT_TRUE(std::regex_search(strSummary, std::regex(" (40|41) models, 7 animations played, "))) << strSummary;
         // The figure's doll and the dolls of the duellists' falls.
         EXPECT_NE(strSummary.find(" 3 rag dolls fallen, "), std::string::npos) << strSummary;
         // Every world object of the levels but the units is drawn through its scene entity, the campfire's
