@@ -86,8 +86,8 @@ function(quellmoor_link_whole target)
   endforeach()
 endfunction()
 
-# GCC's tracking of each variable through its assignments took a quarter of a test batch's compile time.
-# Without it, code that is only run to check or measure the engine (the tests, the benchmarks) keeps its
+# GCC's tracking of each variable through its assignments took a tenth of the tests' compile time. Without
+# it, code that is only run to check or measure the engine (the tests, the benchmarks) keeps its
 # line tables, types and variables; a variable that lives in a register may show as optimised out at
 # some lines. The engine's own code keeps it all.
 function(quellmoor_lean_debug_info target)
