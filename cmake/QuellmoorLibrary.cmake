@@ -22,6 +22,20 @@ function(quellmoor_precompile_std_headers target)
   endif()
 endfunction()
 
+# Precompiled headers that several targets share: the first target to ask (remembered in the global
+# property OWNER) makes them, the others reuse its file. GCC takes the file only where every macro the
+# owner was compiled with is defined alike (it says so with -Winvalid-pch), so the owner must be the
+# target with the fewest definitions of its own; its options must be the others'.
+function(quellmoor_shared_precompiled_headers target owner_property)
+  get_property(owner GLOBAL PROPERTY ${owner_property})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY ${owner_property} ${target})
+  endif()
+endfunction()
+
 # One static library per folder group; its sources are every .cpp below the given folders, or the
 # FILES named (paths without extension: the .cpp and .h of each), for a library cut out of a group.
 # EXCLUDE takes regular expressions of sources that belong elsewhere (an executable's entry, a file of a
@@ -72,6 +86,34 @@ function(quellmoor_link_whole target)
   endforeach()
 endfunction()
 
+# GCC's tracking of each variable through its assignments took a tenth of the tests' compile time. Without
+# it, code that is only run to check or measure the engine (the tests, the benchmarks) keeps its
+# line tables, types and variables; a variable that lives in a register may show as optimised out at
+# some lines. The engine's own code keeps it all.
+function(quellmoor_lean_debug_info target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    target_compile_options(${target} PRIVATE -fno-var-tracking-assignments)
+  endif()
+endfunction()
+
+# The compile options of the tests' own code, and the precompiled header every test executable shares:
+# the first target given (the test helpers' library, which defines no macros of its own) makes it.
+function(quellmoor_test_compile_options target)
+  # Every test file includes GoogleTest, whose headers cost more to parse than most tests to compile.
+  quellmoor_shared_precompiled_headers(${target} QM_TEST_HEADERS_OWNER
+    <gtest/gtest.h> ${QM_COMMON_STD_HEADERS} <filesystem> <fstream>)
+  # The code under test is built into the libraries with the build's own optimisation; the tests' own
+  # code (assertion macros, fixtures) optimised as far as -O2 took over a third of a clean build's CPU
+  # time. -Og keeps them quick to run and to step through.
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+  quellmoor_lean_debug_info(${target})
+  # SDL's flags define _REENTRANT in the tests that link the platform layer, and the C library's headers
+  # ask for it, so the shared header is valid only where all define it (on glibc it changes nothing).
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+endfunction()
+
 # One test executable per library: every *Test.cpp below the given test folders, with the common test
 # helpers COMMON (testcommon unless named).
 function(quellmoor_tests name)
@@ -94,14 +136,7 @@ function(quellmoor_tests name)
   # GCC takes a batch's test fixtures, which live in anonymous namespaces, for a header's and warns that
   # the tests derived from them have external linkage; in a batch that is no fault.
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  # Every test file includes GoogleTest, whose headers cost more to parse than most tests to compile.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> ${QM_COMMON_STD_HEADERS} <filesystem> <fstream>)
-  # The code under test is built into the libraries with the build's own optimisation; the tests' own
-  # code (assertion macros, fixtures) optimised as far as -O2 took over a third of a clean build's CPU
-  # time. -Og keeps them quick to run and to step through.
-  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
-    target_compile_options(${name} PRIVATE -Og)
-  endif()
+  quellmoor_test_compile_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_COMMON} GTest::gmock GTest::gtest_main)
   quellmoor_link_whole(${name} ${ARG_LIBS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
