@@ -6,7 +6,6 @@
 // match, and a name when a later check compares it) and check the named answers after PlayScenario.
 // docs/play-tests.md lists the commands and their answers.
 #include "common/GameRunFiles.h"
-#include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "core/gamecore/Interface/Online/OnlineTestServer.h"
 
@@ -132,9 +131,9 @@ private:
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
         const std::filesystem::path& home = m_dir.Path();
-        // Where GL cannot be used without false leak reports, the game draws on its null device.
-        const std::string strVideo = GlTestSkipReason() ? "SDL_VIDEODRIVER=dummy " : "";
-        const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" +
+        // The game draws with GL in every build, the sanitizer's too (the game leaves the GL driver's
+        // teardown out of its leak check itself), so what a step reads of the screen was drawn.
+        const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
                                        (home / "config").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
                                        "' XDG_STATE_HOME='" + (home / "state").string() + "' XDG_DATA_HOME='" +
                                        (home / "share").string() + "' '" QM_GAME_EXECUTABLE "' -hurry " + strOptions +
@@ -1825,8 +1824,6 @@ TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
 
 TEST_F(PlayTest, AGameSavedFromTheSaveScreenKeepsAPictureOfTheWorldNotOfTheScreen)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
         // A quick save from the console: a picture of the world as it stands.
         {"console Game.QuickSave"},
@@ -1868,8 +1865,6 @@ TEST_F(PlayTest, ThePointerHidesInTheWorldAndShowsOverTheHeroScreen)
 
 TEST_F(PlayTest, TheHeroInTheNewGamePreviewStandsInAWarmLightAtItsFeet)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(Then(MAKE_PLAYER, {
         {"click 512 216"},
         {"wait screen CCustomizeCharacterDialog"},
@@ -1884,8 +1879,6 @@ TEST_F(PlayTest, TheHeroInTheNewGamePreviewStandsInAWarmLightAtItsFeet)
 // the magic's blue flame and the quests' scroll, each on its dark tile (a plain panel before).
 TEST_F(PlayTest, TheHudsRightColumnOfButtonsShowsItsPictures)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
         {"print control 1051", "control 1051 on CScreenDisplayDialog ticked 0 at 737 28 text \"\""},
         {"print control 1041", "control 1041 on CScreenDisplayDialog ticked 0 at 737 172 text \"\""},
@@ -1901,8 +1894,6 @@ TEST_F(PlayTest, TheHudsRightColumnOfButtonsShowsItsPictures)
 // button, the dark ground above it.
 TEST_F(PlayTest, TheDropDownButtonsShowAnArrow)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(Then(MAKE_PLAYER, {
         {"click 512 407"},
         {"wait screen COptionsDialog"},
@@ -1915,8 +1906,6 @@ TEST_F(PlayTest, TheDropDownButtonsShowAnArrow)
 // save screen, the save screen shows its own dark ground (24 32 40), not the map's gold through it.
 TEST_F(PlayTest, TheSaveScreenHidesTheRoundMapBelowIt)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
         {"print screens", "screens .*CMapDialog.*"},
         {"keydown Left Alt"},
@@ -1952,8 +1941,6 @@ TEST_F(PlayTest, TheMenusKeepToTheMiddleOfA1280By1024Screen)
 // empty screen is drawn there.
 TEST_F(PlayTest, TheGameScreensTopLeftCornerShowsTheWorld)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
         {"print pixel 2 1", "pixel .*", "corner"},
         {"print pixel 12 1", "pixel .*", "beside"},
