@@ -6,6 +6,7 @@
 // match, and a name when a later check compares it) and check the named answers after PlayScenario.
 // docs/play-tests.md lists the commands and their answers.
 #include "common/GameRunFiles.h"
+#include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "core/gamecore/Interface/Online/OnlineTestServer.h"
 
