@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Units/Unit.h"
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/ScriptRuntime/ScriptObject.h"
 #include "gamecore/Session/ParamFile.h"
@@ -58,6 +59,8 @@ protected:
         }
         m_pLevelScript->Release();
         m_level.UnloadLevelData();
+        // The terrain the level's read built, as a game's end frees it.
+        FreeLevelTerrainSlots();
         FreeParameters();
         CScriptUnitTest::TearDown();
     }

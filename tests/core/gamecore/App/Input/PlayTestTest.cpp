@@ -133,9 +133,9 @@ private:
         const std::filesystem::path out = m_dir.Path() / "stdout.txt";
         const std::filesystem::path err = m_dir.Path() / "stderr.txt";
         const std::filesystem::path& home = m_dir.Path();
-        // Where GL cannot be used without false leak reports, the game draws on its null device.
-        const std::string strVideo = GlTestSkipReason() ? "SDL_VIDEODRIVER=dummy " : "";
-        const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" +
+        // The game draws with GL in every build, the sanitizer's too (the game leaves the GL driver's
+        // teardown out of its leak check itself), so what a step reads of the screen was drawn.
+        const std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
                                        (home / "config").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
                                        "' XDG_STATE_HOME='" + (home / "state").string() + "' XDG_DATA_HOME='" +
                                        (home / "share").string() + "' '" QM_GAME_EXECUTABLE "' -hurry " + strOptions +
@@ -1960,8 +1960,6 @@ TEST_F(PlayTest, ThePointerShowsWhatAClickWouldDoAndIsPlainOverTheGameMenu)
 
 TEST_F(PlayTest, AGameSavedFromTheSaveScreenKeepsAPictureOfTheWorldNotOfTheScreen)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
         // A quick save from the console: a picture of the world as it stands.
         {"console Game.QuickSave"},
@@ -2003,8 +2001,6 @@ TEST_F(PlayTest, ThePointerHidesInTheWorldAndShowsOverTheHeroScreen)
 
 TEST_F(PlayTest, TheHeroInTheNewGamePreviewStandsInAWarmLightAtItsFeet)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(Then(MAKE_PLAYER, {
         {"click 512 216"},
         {"wait screen CCustomizeCharacterDialog"},
@@ -2019,8 +2015,6 @@ TEST_F(PlayTest, TheHeroInTheNewGamePreviewStandsInAWarmLightAtItsFeet)
 // the magic's blue flame and the quests' scroll, each on its dark tile (a plain panel before).
 TEST_F(PlayTest, TheHudsRightColumnOfButtonsShowsItsPictures)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
         {"print control 1051", "control 1051 on CScreenDisplayDialog ticked 0 at 737 104 text \"\""},
         {"print control 1041", "control 1041 on CScreenDisplayDialog ticked 0 at 737 248 text \"\""},
@@ -2089,8 +2083,6 @@ INSTANTIATE_TEST_SUITE_P(AtTwoSizes, PlayTestHudPlace, ::testing::Values(std::pa
 // button, the dark ground above it.
 TEST_F(PlayTest, TheDropDownButtonsShowAnArrow)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(Then(MAKE_PLAYER, {
         {"click 512 407"},
         {"wait screen COptionsDialog"},
@@ -2103,8 +2095,6 @@ TEST_F(PlayTest, TheDropDownButtonsShowAnArrow)
 // save screen, the save screen shows its own dark ground (24 32 40), not the map's gold through it.
 TEST_F(PlayTest, TheSaveScreenHidesTheRoundMapBelowIt)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
         {"print screens", "screens .*CMapDialog.*"},
         {"keydown Left Alt"},
@@ -2189,8 +2179,6 @@ TEST_F(PlayTest, ThePauseTextStandsInTheMiddleOfAn800By600Screen)
 // empty screen is drawn there.
 TEST_F(PlayTest, TheGameScreensTopLeftCornerShowsTheWorld)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(InTheCampaign({
         {"print pixel 2 1", "pixel .*", "corner"},
         {"print pixel 12 1", "pixel .*", "beside"},

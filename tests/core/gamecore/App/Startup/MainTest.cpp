@@ -2,7 +2,6 @@
 // settings, output and lock folders.
 #include "common/FreeUdpPort.h"
 #include "common/GameRunFiles.h"
-#include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "common/WaitUntil.h"
 #include "core/gamecore/Interface/Online/OnlineTestServer.h"
@@ -118,10 +117,9 @@ protected:
     // The command that runs the game with the settings, output and lock folders below home.
     static std::string GameCommand(const std::filesystem::path& home, const std::string& strArguments)
     {
-        // Where GL cannot be used without false leak reports, the game runs on SDL's dummy video
-        // driver, which loads no GL driver (the game then draws on its null device).
-        const std::string strVideo = GlTestSkipReason() ? "SDL_VIDEODRIVER=dummy " : "";
-        return "env -u DISPLAY -u WAYLAND_DISPLAY " + strVideo + "XDG_CONFIG_HOME='" + (home / "config").string() +
+        // The game draws with GL in every build: in the sanitizer's it leaves the GL driver's teardown
+        // out of its leak check itself.
+        return "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + (home / "config").string() +
                "' XDG_RUNTIME_DIR='" + (home / "runtime").string() + "' XDG_STATE_HOME='" + (home / "state").string() +
                "' '" QM_GAME_EXECUTABLE "' " + strArguments;
     }
