@@ -203,11 +203,12 @@ SAnimationNodeDesc StillTree(const SModel& model)
         node.chunk.arrKeys = std::move(arrKeys);
         root.arrChildren.push_back(node);
     };
-    // A part's node is keyed at both ends of its one frame, so the interpolator holds it there.
+    // Each node is keyed at both ends of its one frame, so the interpolator holds it there: a tree whose
+    // keys all lie at frame 0 stands still at the identity, which put the lights at the model's foot.
     for (const SModelNode& node : model.arrNodes)
         add(node.szName, {AnimationKey(0, node.x, node.y, node.z), AnimationKey(1, node.x, node.y, node.z)});
     for (const SModelLight& light : model.arrLights)
-        add(light.szName, {AnimationKey(0, light.x, light.y, light.z)});
+        add(light.szName, {AnimationKey(0, light.x, light.y, light.z), AnimationKey(1, light.x, light.y, light.z)});
     return root;
 }
 

@@ -16,6 +16,7 @@
 #include "enginecore/Misc/Matrix.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "tools/lib/AnimationFileWriter.h"
+#include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoRagDoll.h"
 
 #include <algorithm>
@@ -471,6 +472,30 @@ TEST_F(CMeshTest, AnObjectReadsItsTreeLightsAndLocatorsAndLightsThemWhereTheirNo
     m_reports.Clear();
     pObject->RenderStamp(at);
     EXPECT_TRUE(m_reports.Contains("Stamp objects cannot have lights assigned !"));
+    c_RENDERER::Destroy();
+    pObject->Release();
+}
+
+// The demo's lamp burns in its lantern, not at its foot: a still tree's node keeps the place it is keyed at.
+TEST_F(CMeshTest, TheDemosLampLightsItsFlameInTheLantern)
+{
+    std::string strError;
+    ASSERT_TRUE(WriteDemoModels(m_dir.Path().string(), strError)) << strError;
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Lamp.vdf");
+    ASSERT_NE(Geometry(pObject), nullptr);
+    c_RENDERER::Init();
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0});
+    GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    GetRenderer()->SetFrameCamera(&camera);
+    c_ENTITY_MODEL model("Lamp.vdf", nullptr);
+    model.m_nFlags |= ENTITY_LIGHTS_ON;
+    const c_MATRIX at{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {20, 0, 0, 1}}};
+    pObject->RenderInstance(at, &model, {});
+    ASSERT_EQ(GetRenderer()->GetLights().size(), 1u);
+    const c_ENTITY_LIGHT& flame = *GetRenderer()->GetLights()[0];
+    EXPECT_NEAR(flame.m_vLightPosition.x, 20.0f, 1e-3f);
+    EXPECT_NEAR(flame.m_vLightPosition.z, 2.8f, 1e-3f);
     c_RENDERER::Destroy();
     pObject->Release();
 }

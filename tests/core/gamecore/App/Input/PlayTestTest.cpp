@@ -6,7 +6,6 @@
 // match, and a name when a later check compares it) and check the named answers after PlayScenario.
 // docs/play-tests.md lists the commands and their answers.
 #include "common/GameRunFiles.h"
-#include "common/GlTestSupport.h"
 #include "common/TempDir.h"
 #include "core/gamecore/Interface/Online/OnlineTestServer.h"
 
@@ -2130,8 +2129,6 @@ TEST_F(PlayTest, TheMenusKeepToTheMiddleOfA1280By1024Screen)
 // the main screen's picture shows as it did before, not the plain sky of an empty screen.
 TEST_F(PlayTest, TheFrontEndsPictureStaysBehindTheLeaveQuestion)
 {
-    if (GlTestSkipReason())
-        GTEST_SKIP() << "the game draws on its null device here: " << GlTestSkipReason();
     PlayScenario(Then(MAKE_PLAYER, {
         {"print pixel 100 100", "pixel .*", "picture"},
         {"print pixel 900 700", "pixel .*", "ground"},

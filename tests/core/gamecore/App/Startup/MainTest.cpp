@@ -666,9 +666,11 @@ TEST_F(GameExecutable, APauseInANetworkGameIsReadOnEveryPlayersScreen)
         WriteSettings(home, data, strNetwork);
     // The host pauses once the opening is over and reads its pause; its last step waits for turns a paused
     // game never plays, and gives up after its frames, which ends the run: a host ended from outside as soon
-    // as the other player had read the pause could go before its own answer was printed.
-    std::ofstream(steps[0]) << "wait game\nwait turn +40\nwait game\nkey Pause\nwait status status \"Host: Paused\"\n"
-                               "wait turn +100000\n";
+    // as the other player had read the pause could go before its own answer was printed. A joiner that
+    // comes late starts the game again at its first turn, whose opening takes no pause: the host waits
+    // for forty turns of the game it then runs.
+    std::ofstream(steps[0]) << "wait game\nwait turn +40\nwait game\nwait turn +40\nkey Pause\n"
+                               "wait status status \"Host: Paused\"\nwait turn +100000\n";
     std::ofstream(steps[1]) << "wait game\nwait status status \"Paused\"\nquit\n";
     const std::string strCommand = "{ " + GameCommand(homes[0], "-demo -host -playtest '" + steps[0].string() + "'") +
                                    Redirected(homes[0]) + " & " +
