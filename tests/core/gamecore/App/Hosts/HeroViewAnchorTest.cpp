@@ -6,6 +6,7 @@
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/HeroViewAnchor.h"
 #include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/App/Hosts/GamePresentationHost.h"
@@ -195,8 +196,8 @@ TEST_F(HeroSteeredViewAnchorTest, ARidersViewStandsAtTheSaddleWhereTheRidingCont
 }
 
 // The pointer looks from where the view stands and the way it faces: with the controller ahead of the
-// hero, the foe the controller faces is aimed at, not the one the hero's last turn left it facing. The
-// map's hero sign stands where the view stands too.
+// hero, the foe the controller faces is aimed at, not the one the hero's last turn left it facing. What is
+// drawn over the hero and the map's hero sign stand where the view stands too.
 TEST_F(HeroSteeredViewAnchorTest, ThePickAndTheMapsHeroSignFollowThePlaceTheHerosControllerKeeps)
 {
     CLocalHeroCtrl& control = *m_pHero->GetLocalHeroCtrl();
@@ -220,6 +221,12 @@ TEST_F(HeroSteeredViewAnchorTest, ThePickAndTheMapsHeroSignFollowThePlaceTheHero
         return PickCursorTargets(m_pHero, view, nullptr).m_pAimTarget;
     };
     EXPECT_EQ(AimTarget(), pFaced);
+
+    // The markers and the name over the hero and the end-of-world notice read the view's place; other
+    // objects keep their own.
+    EXPECT_EQ(ViewPositionOf(*m_pHero).x, 1180);
+    EXPECT_EQ(ViewPositionOf(*m_pHero).y, 1040);
+    EXPECT_EQ(ViewPositionOf(*pFaced).x, 1480);
 
     int nSlot = -1, x = 0, y = 0;
     ASSERT_TRUE(QuestsGameHost().GetLocalViewPosition(nSlot, x, y));
