@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "gamecore/App/Game/EntityStreaming.h"
+#include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
@@ -61,4 +62,10 @@ SHeroViewAnchor GetHeroViewAnchor(CHero& hero)
     if (GetFallenBodyHips(&hero, anHips))
         Take({anHips[0], anHips[1], anHips[2]}, anchor);
     return anchor;
+}
+
+CSPoint3D ViewPositionOf(const CStoreable& object)
+{
+    CHero* pLocalHero = GetLocalHero();
+    return &object == pLocalHero ? GetHeroViewAnchor(*pLocalHero).position : object.GetPosition();
 }

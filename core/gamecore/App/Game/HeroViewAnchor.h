@@ -9,6 +9,7 @@
 #include "enginecore/Misc/Math3D.h"
 
 class CHero;
+class CStoreable;
 
 struct SHeroViewAnchor {
     // Where the view stands and where it looks (world units).
@@ -19,3 +20,5 @@ struct SHeroViewAnchor {
 };
 
 SHeroViewAnchor GetHeroViewAnchor(CHero& hero);
+// Where the local player views the object from: the local hero's view anchor, else the object's own place.
+CSPoint3D ViewPositionOf(const CStoreable& object);

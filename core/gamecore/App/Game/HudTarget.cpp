@@ -1,5 +1,6 @@
 #include "gamecore/App/Game/HudTarget.h"
 
+#include "gamecore/App/Game/HeroViewAnchor.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Game/WorldMarkers.h"
 #include "gamecore/App/Input/CursorTargets.h"

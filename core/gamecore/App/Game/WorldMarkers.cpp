@@ -3,6 +3,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "3dengineex/Renderer/DrawMatrix.h"
 #include "gamecore/App/Game/EntityStreaming.h"
+#include "gamecore/App/Game/HeroViewAnchor.h"
 #include "gamecore/App/Input/HoverPick.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/Gameplay/Character/UnitRagDoll.h"
@@ -61,13 +62,13 @@ void DrawCrosshair(const CHero& hero, const SCursorTargets& targets)
     DrawScreenMarker(nMarker, 0, MarkerScreenPosX(bSpell), MarkerScreenPosY(bSpell));
 }
 
-// Where a marker over an object sits (world units): the local hero's from its view position (over the
+// Where a marker over an object sits (world units): the local hero's at its view anchor (the saddle of the
 // unit it rides), a hero's raised by its pose's head; a fallen unit's at its hips; otherwise at its centre
 // locator, or raised to the top of its box (bAtTop) or to half of it, no higher than the local hero's top.
 void ObjectMarkerPoint(CStoreable& object, bool bAtTop, int32_t (&p)[3])
 {
     CHero* pLocalHero = GetLocalHero();
-    const CSPoint3D& at = ViewPositionOf(object);
+    const CSPoint3D at = ViewPositionOf(object);
     p[0] = at.x;
     p[1] = at.y;
     p[2] = at.z;
@@ -136,13 +137,6 @@ std::vector<int> MarkersDrawnOver(const CStoreable* pObject)
             arrNumbers.push_back(drawn.m_nNumber);
     }
     return arrNumbers;
-}
-
-const CSPoint3D& ViewPositionOf(const CStoreable& object)
-{
-    const CHero* pLocalHero = GetLocalHero();
-    const bool bRidingLocalHero = &object == pLocalHero && pLocalHero->GetMount();
-    return bRidingLocalHero ? pLocalHero->GetMount()->GetPosition() : object.GetPosition();
 }
 
 int ChooseCrosshairMarker(int nActionState, const SCursorTargets& targets, int& nOther, int& bSpell)

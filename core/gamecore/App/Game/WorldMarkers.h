@@ -58,5 +58,3 @@ void DrawSelectionMarker(const CStoreable& object, int nNumber);
 void EndMarkerFrame();
 // The numbers of the markers drawn over the object in the last frame, in drawing order.
 std::vector<int> MarkersDrawnOver(const CStoreable* pObject);
-// Where the local player views from: the unit the local hero rides, else the object's own position.
-const CSPoint3D& ViewPositionOf(const CStoreable& object);

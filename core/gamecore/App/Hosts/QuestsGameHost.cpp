@@ -1,9 +1,11 @@
 #include "gamecore/App/Hosts/QuestsGameHost.h"
 
+#include "gamecore/App/Game/HeroViewAnchor.h"
 #include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/App/Hosts/MenuHosts.h"
 #include "gamecore/Gameplay/ClassIds.h"
+#include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Teleport.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
@@ -150,8 +152,9 @@ public:
         if (!pHero || !pHero->GetLevel())
             return false;
         nSlot = pHero->GetLevel()->GetLevelNumber();
-        x = pHero->GetPosition().x;
-        y = pHero->GetPosition().y;
+        const CSPoint3D at = ViewPositionOf(*pHero);
+        x = at.x;
+        y = at.y;
         return true;
     }
     bool GetCameraGroundPosition(int&, int&, int&) override { return false; }
@@ -159,12 +162,12 @@ public:
     {
         if (!GetGameCamera())
             return 0;
-        // In flight the camera need not look where the hero goes: the mark shows the hero's aim, its
-        // mount's when it rides.
-        if (const auto* pHero = dynamic_cast<const CUnitBase*>(LocalHero())) {
+        // In flight the camera need not look where the hero goes: the mark shows the way the hero's view
+        // faces, its saddle's when it rides.
+        if (auto* pHero = dynamic_cast<CHero*>(LocalHero())) {
             const CUnitBase* pMover = pHero->GetMount() ? pHero->GetMount() : pHero;
             if (pMover->GetMoveMode() == MOVE_MODE_FLYING)
-                return pMover->GetYaw();
+                return GetHeroViewAnchor(*pHero).anDir[0];
         }
         return CameraAngleToDirection(GetHeroCamera().m_fYaw);
     }

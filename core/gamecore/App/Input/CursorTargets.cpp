@@ -7,6 +7,7 @@
 #include "3dengineex/D3DInterface/D3DInterface.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/App/Game/EntityStreaming.h"
+#include "gamecore/App/Game/HeroViewAnchor.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Input/HeroActionOnObject.h"
 #include "gamecore/App/Input/HoverPick.h"
@@ -305,7 +306,7 @@ CStoreable* LockedShotTarget(const CHero& hero)
     return hero.GetActionState() == ACTION_STATE_AIMED_SHOT ? hero.GetAimLockedTarget() : nullptr;
 }
 
-void FillHeroAim(const CHero& hero, SPickView& view)
+void FillHeroAim(CHero& hero, SPickView& view)
 {
     const bool bAlive = hero.HasFlag(OBJECT_FLAG_ALIVE);
     const bool bDrawn = (hero.GetUnitFlags() & UNIT_WEAPONS_DRAWN) != 0;
@@ -322,12 +323,14 @@ void FillHeroAim(const CHero& hero, SPickView& view)
     view.nMeleeAngle = vars.PickAngleMelee;
     view.nOtherAngle = vars.PickAngleOther;
     view.nMeleeDistance = static_cast<int32_t>(GetGameRulesParams().GetWord(GAME_RULES_WORD_MELEE_DISTANCE));
-    const CUnitBase* pMount = hero.GetMount();
-    view.ptView = pMount ? pMount->GetPosition() : hero.GetPosition();
+    // The pick looks from where the player's view is anchored: the saddle of a ridden mount, the place the
+    // local controller keeps ahead of the hero's own turn, a fallen body's hips.
+    const SHeroViewAnchor anchor = GetHeroViewAnchor(hero);
+    view.ptView = anchor.position;
     view.ptView.z += hero.GetMeshHeight();
-    view.nDirection = hero.GetYaw();
+    view.nDirection = anchor.anDir[0];
     // A rider aiming through the crosshair or casting looks where the camera looks.
-    if (pMount && (view.bCrosshair || view.bCasting))
+    if (hero.GetMount() && (view.bCrosshair || view.bCasting))
         view.nDirection = CameraAngleToDirection(GetHeroCamera().m_fYaw);
 }
 
@@ -367,7 +370,7 @@ bool GatherCandidate(CStoreable* pObject, void* pContext)
 
 } // namespace
 
-bool MakeHeroPickView(const CHero& hero, SPickView& view)
+bool MakeHeroPickView(CHero& hero, SPickView& view)
 {
     FillHeroAim(hero, view);
     SRay ray;

@@ -130,10 +130,10 @@ struct SCrosshairPoint {
 SCrosshairPoint CrosshairPoint(bool bSpell, int nWidth, int nHeight);
 // The parts of the view the hero gives without the camera: view point and direction, aim mode, the
 // locked shot, the spell, the melee distance and the angle tolerances.
-void FillHeroAim(const CHero& hero, SPickView& view);
+void FillHeroAim(CHero& hero, SPickView& view);
 // The view of the local hero's frame: its aim, the camera's crosshair ray and screen; false without a
 // camera.
-bool MakeHeroPickView(const CHero& hero, SPickView& view);
+bool MakeHeroPickView(CHero& hero, SPickView& view);
 // The candidate of one object with what the cheap tests found; false when the object takes no part (the
 // hero or its mount, another level, a linked unit, no order and no aim kind).
 bool MakePickCandidate(CHero& hero, const SPickView& view, CStoreable& object, SPickCandidate& candidate);

@@ -1,6 +1,7 @@
 #include "gamecore/App/Network/NameLabels.h"
 
 #include "enginecore/Misc/MathUtil.h"
+#include "gamecore/App/Game/HeroViewAnchor.h"
 #include "gamecore/App/Game/LocalHero.h"
 #include "gamecore/App/Game/WorldMarkers.h"
 #include "gamecore/App/Startup/Settings.h"
@@ -93,7 +94,7 @@ void DrawHeroName(CStoreable& object)
     CSStringW strText;
     if (nDistance > v.HeroNameRange || !FormatHeroLabel(hero, strText))
         return;
-    const CSPoint3D& at = ViewPositionOf(hero);
+    const CSPoint3D at = ViewPositionOf(hero);
     int nHead = 0;
     if (!hero.GetPoseHeadHeight(nHead))
         nHead = hero.GetHeadHeightFrame0();

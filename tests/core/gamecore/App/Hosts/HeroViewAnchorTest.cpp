@@ -4,10 +4,14 @@
 // walks at the place the controller keeps, each facing as what steers it faces.
 #include "core/gamecore/Gameplay/Character/CharacterFixture.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "enginecore/Misc/MathUtil.h"
 #include "gamecore/App/Game/GameSession.h"
+#include "gamecore/App/Game/HeroViewAnchor.h"
 #include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/App/Hosts/GamePresentationHost.h"
+#include "gamecore/App/Hosts/QuestsGameHost.h"
+#include "gamecore/App/Input/CursorTargets.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
@@ -18,6 +22,8 @@
 #include "gamecore/Session/HeroCameraInput.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 class HeroViewAnchorTest : public CCharacterTest {
 protected:
@@ -187,4 +193,46 @@ TEST_F(HeroSteeredViewAnchorTest, ARidersViewStandsAtTheSaddleWhereTheRidingCont
     const uint8_t anEast[3] = {0, 0, 0};
     pHorse->SetPosition({1300, 1000, GROUND}, anEast);
     ExpectView(CameraInput(), {1500 - 20, 1100, GROUND + 150 - 45}, 128, "riding");
+}
+
+// The pointer looks from where the view stands and the way it faces: with the controller ahead of the
+// hero, the foe the controller faces is aimed at, not the one the hero's last turn left it facing. What is
+// drawn over the hero and the map's hero sign stand where the view stands too.
+TEST_F(HeroSteeredViewAnchorTest, ThePickAndTheMapsHeroSignFollowThePlaceTheHerosControllerKeeps)
+{
+    CLocalHeroCtrl& control = *m_pHero->GetLocalHeroCtrl();
+    const float afAhead[3] = {1180.0f, 1040.0f, float(GROUND)};
+    const uint8_t anAheadDir[3] = {64, 0, 0};
+    control.SetPosition(afAhead, anAheadDir);
+    auto* pFaced = Place<CUnit>("Knight", 1480, 1040);
+    ASSERT_EQ(GetAngleFromTo(1480, 1040, 1180, 1040), 64) << "the controller faces this foe";
+    const uint8_t nOwn = m_pHero->GetYaw();
+    const double fTurn = nOwn * 3.14159265358979 / 128.0;
+    auto* pOwnWay = Place<CUnit>("Knight", 1000 + int(std::lround(300 * std::sin(fTurn))),
+                                 1000 + int(std::lround(300 * std::cos(fTurn))));
+    ASSERT_EQ(GetAngleFromTo(pOwnWay->GetPosition().x, pOwnWay->GetPosition().y, 1000, 1000), nOwn)
+        << "the hero's own facing points at the other foe";
+
+    auto AimTarget = [this] {
+        SPickView view;
+        FillHeroAim(*m_pHero, view);
+        view.nMeleeDistance = 600;
+        view.isOnScreen = [](const CSPoint3D&) { return true; };
+        return PickCursorTargets(m_pHero, view, nullptr).m_pAimTarget;
+    };
+    EXPECT_EQ(AimTarget(), pFaced);
+
+    // The markers and the name over the hero and the end-of-world notice read the view's place; other
+    // objects keep their own.
+    EXPECT_EQ(ViewPositionOf(*m_pHero).x, 1180);
+    EXPECT_EQ(ViewPositionOf(*m_pHero).y, 1040);
+    EXPECT_EQ(ViewPositionOf(*pFaced).x, 1480);
+
+    int nSlot = -1, x = 0, y = 0;
+    ASSERT_TRUE(QuestsGameHost().GetLocalViewPosition(nSlot, x, y));
+    EXPECT_EQ(x, 1180);
+    EXPECT_EQ(y, 1040);
+
+    control.Physics().pLevel = nullptr;
+    EXPECT_EQ(AimTarget(), pOwnWay) << "a controller that keeps no place leaves the pick on the hero";
 }
