@@ -235,9 +235,10 @@ TEST_F(CCharacterTest, AKnightHasAFaceNearAndFar)
     // The head stands where the body's "Head" locator carries it (the engine's units).
     mesh.parts[0].GetUsableEntity()->UpdateWorldMatrix(0);
     const c_MATRIX mHead = mesh.GetPartModel(0)->GetRenderMatrix();
+    // The bare hands are drawn in the same skin; they are not faces.
     std::vector<c_ENTITY*> arrParts;
     for (int i = 0; i < CHARACTER_PART_COUNT; ++i)
-        if (c_ENTITY* pPart = mesh.parts[i].GetUsableEntity())
+        if (c_ENTITY* pPart = mesh.parts[i].GetUsableEntity(); pPart && PartModelName(mesh, i) != "Character\\Hands.vdf")
             arrParts.push_back(pPart);
     // The camera near, where the look's head is at its nearest level, and at two farther levels.
     for (const float fDistance : {10.0f, 220.0f, 600.0f}) {
