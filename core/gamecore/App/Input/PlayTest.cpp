@@ -568,12 +568,21 @@ bool ReadPoint(const SPlayStep& step, size_t nIndex, int& nX, int& nY, size_t& n
     return true;
 }
 
+// Whether the game's pointer is on the pixel along one axis, or as near its middle as the mouse can bring
+// it: one step of the mouse moves the pointer by the sensitivity's scale, more than a pixel on a wide
+// screen, so some pixels lie between two steps and the pointer would hop over them for ever.
+bool PointerReached(int nPixel, int nCursor)
+{
+    const float fStep = std::max(CMouseKbd::s_fMouseSensitivity * CMouseKbd::s_fScreenScale, 0.01f);
+    return nCursor / 8 == nPixel || std::fabs(float(nPixel * 8 + 4 - nCursor)) * 2.0f <= fStep;
+}
+
 // Moves the pointer to the point; STEP_DONE once the game's pointer is there.
 EStepState MovePointer(int nX, int nY)
 {
     nX = std::clamp(nX, 0, std::max(CMouseKbd::s_nScreenWidth - 1, 0));
     nY = std::clamp(nY, 0, std::max(CMouseKbd::s_nScreenHeight - 1, 0));
-    if (PointerX() == nX && PointerY() == nY)
+    if (PointerReached(nX, CMouseKbd::s_nCursorX) && PointerReached(nY, CMouseKbd::s_nCursorY))
         return STEP_DONE;
     PushMotionTo(nX, nY);
     return STEP_WAITING;
@@ -590,7 +599,7 @@ EStepState MoveCommand(SPlayStep& step)
         return Fail(step, strReason);
     if (MovePointer(nX, nY) == STEP_WAITING)
         return STEP_WAITING;
-    return Done(step, "the pointer is at " + std::to_string(nX) + " " + std::to_string(nY));
+    return Done(step, "the pointer is at " + std::to_string(PointerX()) + " " + std::to_string(PointerY()));
 }
 
 // press, release and click: the pointer first, then the button; each change waits for the game's

@@ -401,7 +401,7 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     const bool bDrop = DropsWithoutPlayerControl(nMessage, nCode);
     if (IsConversationRunning() && HandleConversationInput(nMessage, nCode))
         return 1;
-    if (bDrop)
+    if (bDrop || IsKeyOfFocusedWindow(nMessage, nCode))
         return 0;
     if (IInterfaceDialogs* pDialogs = GetInterfaceDialogs(); pDialogs && nMessage == IMSG_KEYDOWN)
         pDialogs->PrintDialogLayoutAtCursor(nCode);
@@ -440,6 +440,12 @@ bool CInGameInterface::IsGameKeyBeforeWindows(int nMessage, int32_t nCode) const
         (!IsNetworkSession() && !session.m_bChannelGame) || !InterfaceRoot().pActive || ChatInputLineOnTop())
         return false;
     return IsKeyBoundTo(*pGame, nMessage, nCode, [](int nCommand) { return nCommand == KEY_COMMAND_NETWORK_PLAYERS; });
+}
+
+bool CInGameInterface::IsKeyOfFocusedWindow(int nMessage, int32_t nCode) const
+{
+    return (nMessage == IMSG_KEYDOWN || nMessage == IMSG_KEYUP) && InterfaceRoot().pActive &&
+           !IsGameKeyBeforeWindows(nMessage, nCode);
 }
 
 bool* CInGameInterface::ConsumedMark(int nMessage, int32_t nCode)

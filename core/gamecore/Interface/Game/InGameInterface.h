@@ -181,6 +181,10 @@ private:
     // players list is the game's while a window holds the keys: it opens and closes the list over a text
     // field being typed into. The chat input line keeps every key it gets.
     bool IsGameKeyBeforeWindows(int nMessage, int32_t nCode) const;
+    // A key pressed or released while a window holds the keyboard focus is that window's, whether or not
+    // it took it: a letter typed into a text field opens no screen. A window that leaves a key to the game
+    // gives up the focus first; the players list's key is the exception above.
+    bool IsKeyOfFocusedWindow(int nMessage, int32_t nCode) const;
     bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
     // The pause key of a network game asks the host to pause (or resume) the session.

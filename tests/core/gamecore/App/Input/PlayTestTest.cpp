@@ -956,6 +956,19 @@ TEST_F(PlayTest, AnItemDraggedFromTheInventoryGoesIntoTheAlchemyPot)
     EXPECT_EQ(NumberAfter(Answer("before"), "gold"), NumberAfter(Answer("after"), "gold"));
 }
 
+// On a screen wider than 640 pixels one step of the mouse moves the pointer more than a pixel: a point
+// between two steps is reached as near as the mouse goes, so moves and drags across the hero screen end.
+TEST_F(PlayTest, ThePointerReachesPointsBetweenTwoStepsOfTheMouse)
+{
+    PlayScenario(InTheCampaign({
+        {"key I"},
+        {"wait screen CHeroDialog"},
+        {"move 300 300", "the pointer is at 300 300"},
+        {"move 368 312", "the pointer is at 36[789] 31[123]"},
+        {"drag 300 300 850 400", "dropped"},
+    }));
+}
+
 TEST_F(PlayTest, MandrakesDraggedIntoTheAlchemyPotBrewAPotionWhenCookIsClicked)
 {
     PlayScenario(InTheCampaign({

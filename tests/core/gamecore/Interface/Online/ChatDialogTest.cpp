@@ -2,6 +2,11 @@
 
 #include "ChatTestHost.h"
 #include "gamecore/App/Hosts/GameCallbacks.h"
+#include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Input/MouseKbd.h"
+#include "gamecore/App/Startup/MainWindow.h"
+#include "gamecore/Interface/Game/InGameInterface.h"
+#include "platform/window/VideoSystem.h"
 #include "OnlineDialogFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ImeContext.h"
@@ -19,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +154,64 @@ TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFillItsFieldAndEnterSendsThem)
     EXPECT_EQ(m_host.sentTexts[0].first, u"hi all");
     EXPECT_EQ(GetFrontZNChatDialog(), pDialog);
     CloseChatDialog();
+}
+
+// The game's interface, noting the key commands it is asked to run.
+class CKeyCommandNotes final : public CInGameInterface {
+public:
+    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override
+    {
+        if (bPressed)
+            m_arrCommands.push_back(nKeyCommand);
+        return 1;
+    }
+
+    std::vector<int> m_arrCommands;
+};
+
+// Keys typed into the chat window of a network game, from the window system's queue, are the window's:
+// the letters of the skills and inventory screens and the skills key run no key command.
+TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFromTheWindowSystemRunNoKeyCommand)
+{
+    ASSERT_TRUE(StartVideo());
+    CGameInterface game;
+    CKeyCommandNotes ui;
+    IGameInterface* pPreviousGame = SetGameInterface(&game);
+    IUserInterface* pPreviousUi = SetUserInterface(&ui);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    GetSession().m_bGameRunning = 1;
+    GetSession().m_bNetworkGame = 1;
+    CChatDialog* pDialog = ShowChatDialog();
+    ASSERT_NE(pDialog, nullptr);
+
+    for (const auto& [eKey, szText] : {std::pair{SDL_SCANCODE_C, "c"}, {SDL_SCANCODE_I, "i"}, {SDL_SCANCODE_F1, ""}}) {
+        for (const Uint32 nType : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = nType;
+            key.key.state = nType == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            key.key.keysym.scancode = eKey;
+            ASSERT_EQ(SDL_PushEvent(&key), 1);
+            if (nType == SDL_KEYDOWN && *szText) {
+                SDL_Event text{};
+                text.type = SDL_TEXTINPUT;
+                std::strcpy(text.text.text, szText);
+                ASSERT_EQ(SDL_PushEvent(&text), 1);
+            }
+            ASSERT_EQ(PumpMessages(), 1);
+            EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+        }
+    }
+    EXPECT_EQ(ui.m_arrCommands, std::vector<int>{});
+    EXPECT_EQ(GetFrontZNChatDialog(), pDialog);
+    EXPECT_EQ(GetFormFieldText(*pDialog, ID_CHAT_EDIT), u"ci");
+
+    CloseChatDialog();
+    GetSession() = SSession();
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    SetUserInterface(pPreviousUi);
+    SetGameInterface(pPreviousGame);
+    StopVideo();
 }
 
 TEST_F(ChatDialogTest, TheHistoryShowsOnOpeningAndANewLineFollowsOnlyAReaderAtTheBottom)
