@@ -74,8 +74,9 @@ public:
     virtual int IsPointSprite() const { return 0; }
     virtual int IsInterior() const { return 0; }
     virtual int GetNumBones() const { return 0; }
-    // A skinned mesh's bones follow the nodes of the tree (null: none, the bones come unbound), found by
-    // name or by id as the mesh names them; a node the tree lacks is reported and its bone stays unbound.
+    // The mesh's carrying node and a skinned mesh's bones follow the nodes of the tree (null: none, the
+    // bones come unbound), found by name or by id as the mesh names them; a bone the tree lacks is reported
+    // and stays unbound. A mesh numbered by id keeps its carrying node without a tree or a SelfID.
     virtual void BindToAnimation(c_ANIMATION_TREE* /*pTree*/) {}
     // Fills a binding for an entity's tree (null: all entries null) in place of the mesh's own nodes; only
     // meshes whose bones are named can be bound so. szCaller names the object in the reports.

@@ -566,9 +566,11 @@ c_MATRIX c_OBJECT_GEOMETRY::MeshMatrix(size_t i, const c_MATRIX& mPose) const
     // A character's rigid meshes stand on the nodes of the binding installed last; its skinned meshes
     // stand on the model, their bones carry them.
     const c_MESH& mesh = *m_arrMeshes[i];
-    const c_ANIMATION_NODE* pNode = !m_bCharacter           ? (i < m_arrMeshNodes.size() ? m_arrMeshNodes[i] : nullptr)
-                                    : mesh.IsSkinned() ? nullptr
-                                                       : mesh.GetSelfNode();
+    const c_ANIMATION_NODE* pNode = nullptr;
+    if (!m_bCharacter)
+        pNode = i < m_arrMeshNodes.size() ? m_arrMeshNodes[i] : nullptr;
+    else if (!mesh.IsSkinned())
+        pNode = mesh.GetSelfNode();
     if (!pNode)
         return mPose;
     // The node places the mesh in the model's own axes; the pose then carries the model into the world.
