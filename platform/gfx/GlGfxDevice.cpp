@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -364,6 +365,8 @@ private:
     // Points the layout's attributes at the vertices from byte nOffset of the buffer: from the
     // declaration when one is set, else the FVF; the attributes the vertices do not feed stay off.
     bool FillVertexLayout(SVertexLayout& layout, GLuint nBuffer, uint32_t nStride, uintptr_t nOffset);
+    static void AddBlendAttributes(SVertexLayout& layout, uint32_t nFvf, GLuint nBuffer, uint32_t nStride,
+                                   uintptr_t nPosition);
     // Points the attributes of one stream's declaration elements at the buffer from byte nBase
     // (divisor 1: per instance).
     void AddDeclarationStream(SVertexLayout& layout, uint32_t nStream, GLuint nBuffer, uint32_t nStride,
@@ -1092,6 +1095,26 @@ GLsizei CGlGfxDevice::AddInstanceStream(SVertexLayout& layout)
     return GLsizei(nGeometry & ~(GFX_STREAMSOURCE_INDEXEDDATA | GFX_STREAMSOURCE_INSTANCEDATA));
 }
 
+// The betas after a position: the blend weights, the last one four whole bone indices with
+// GFXFVF_LASTBETA_UBYTE4. nPosition is the position's own offset.
+void CGlGfxDevice::AddBlendAttributes(SVertexLayout& layout, uint32_t nFvf, GLuint nBuffer, uint32_t nStride,
+                                      uintptr_t nPosition)
+{
+    if (GfxFvfIsPretransformed(nFvf))
+        return;
+    const uint32_t nBetas = (GfxFvfPositionSize(nFvf) - 12) / 4;
+    const bool bIndices = nBetas > 0 && (nFvf & GFXFVF_LASTBETA_UBYTE4);
+    const uint32_t nWeights = bIndices ? nBetas - 1 : nBetas;
+    const uintptr_t nBetasAt = nPosition + 12;
+    if (nWeights > 0)
+        layout[BLEND_WEIGHT_LOCATION] =
+            SAttribute{true, nBuffer, GLint(std::min(nWeights, 4u)), GL_FLOAT, GL_FALSE, GLsizei(nStride), nBetasAt, 0};
+    if (bIndices)
+        layout[BLEND_INDICES_LOCATION] = SAttribute{true,          nBuffer,          4,
+                                                    GL_UNSIGNED_BYTE, GL_FALSE,      GLsizei(nStride),
+                                                    nBetasAt + 4 * nWeights, 0};
+}
+
 bool CGlGfxDevice::FillVertexLayout(SVertexLayout& layout, GLuint nBuffer, uint32_t nStride, uintptr_t nOffset)
 {
     if ((m_state.pProgram || TranslatedVertexStage()) && m_state.pDeclaration) {
@@ -1107,7 +1130,7 @@ bool CGlGfxDevice::FillVertexLayout(SVertexLayout& layout, GLuint nBuffer, uint3
         nOffset += nBytes;
     };
     Add(0, GfxFvfIsPretransformed(nFvf) ? 4 : 3, GL_FLOAT, 0);
-    // Blend betas are skipped: skinned vertices reach the device already skinned.
+    AddBlendAttributes(layout, nFvf, nBuffer, nStride, nOffset);
     nOffset += GfxFvfPositionSize(nFvf);
     if (nFvf & GFXFVF_NORMAL)
         Add(5, 3, GL_FLOAT, 12);

@@ -33,6 +33,17 @@ void WriteMaterial(c_PARSER& parser, const SObjectMaterialDesc& material)
     parser.EndSection();
 }
 
+// Named bones take a block of BONE_NAME_BYTES each, the name zero-terminated in it.
+void WriteBoneNames(c_PARSER& parser, const std::vector<std::string>& arrNames)
+{
+    constexpr size_t BONE_NAME_BYTES = 512;
+    std::vector<char> arrBlocks(arrNames.size() * BONE_NAME_BYTES, '\0');
+    for (size_t i = 0; i < arrNames.size(); ++i)
+        arrNames[i].copy(&arrBlocks[i * BONE_NAME_BYTES], BONE_NAME_BYTES - 1);
+    if (!arrBlocks.empty())
+        parser.PutData("BoneIDS", arrBlocks.data(), int(arrBlocks.size()));
+}
+
 void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh, int nType)
 {
     parser.PutInt("Type", nType);
@@ -50,11 +61,15 @@ void WriteMesh(c_PARSER& parser, const SObjectMeshDesc& mesh, int nType)
     if (mesh.nSelfID)
         parser.PutInt("SelfID", mesh.nSelfID);
     parser.PutBool("Skinned", mesh.bSkinned ? 1 : 0);
+    if (mesh.bBonesByName)
+        parser.PutInt("BonesByName", 1);
     if (mesh.bSkinned) {
         parser.PutInt("NumBones", mesh.nNumBones);
         if (!mesh.arrBindMatrices.empty())
             parser.PutData("BindMatrix", mesh.arrBindMatrices.data(), int(mesh.arrBindMatrices.size() * 4));
-        if (!mesh.arrBoneIds.empty())
+        if (mesh.bBonesByName)
+            WriteBoneNames(parser, mesh.arrBoneNames);
+        else if (!mesh.arrBoneIds.empty())
             parser.PutData("BoneIDS", mesh.arrBoneIds.data(), int(mesh.arrBoneIds.size() * 4));
     }
     parser.PutInt("NumFaces", mesh.nNumFaces >= 0 ? mesh.nNumFaces : int(mesh.arrIndices.size()));

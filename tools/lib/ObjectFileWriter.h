@@ -39,6 +39,10 @@ struct SObjectMeshDesc {
     bool bFloor = false;            // the mesh keeps a copy of its triangles for the walkable floor
     int nNumBones = 0;              // written for skinned meshes
     std::vector<int32_t> arrBoneIds;
+    // Bones and the carrying node named instead of numbered: the carrying node is the one named as the
+    // mesh, and the bones are arrBoneNames (written in place of the ids).
+    bool bBonesByName = false;
+    std::vector<std::string> arrBoneNames;
     std::vector<float> arrBindMatrices;  // 16 per bone; none: the key is left out
     std::vector<uint8_t> arrVertexBytes;
     int nVertices = 0;

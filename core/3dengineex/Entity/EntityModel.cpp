@@ -155,11 +155,14 @@ void c_ENTITY_MODEL::RebuildRecords()
     m_nFlags &= ~(ENTITY_TREE_REBUILD | ENTITY_TREE_REBIND);
     m_nFlags |= ENTITY_LOCATORS_STALE;
     m_arrBindings.clear();
+    m_arrMeshBindings.clear();
     if (m_pAnimTree) {
         m_arrInstances.clear();
         m_pAnimTree->WaitReady();
         BuildSkeletonRecords(*m_pAnimTree->GetRoot());
         RebindAnimation();
+        if (m_pObject && m_bObjectReady)
+            m_pObject->PrepareEntityMeshes(m_pAnimTree, *this);
     } else {
         // Without a tree the locators are the object's nodes again, so attached entities keep a place.
         BuildNodeRecords();
@@ -183,6 +186,9 @@ void c_ENTITY_MODEL::SetAnimationTree(c_ANIMATION_TREE* pTree)
         return;
     }
     m_nFlags |= pTree == m_pAnimTree ? ENTITY_TREE_REBIND : (ENTITY_TREE_REBUILD | ENTITY_LOCATORS_STALE);
+    // The meshes' bindings point into the tree they were made for.
+    if (pTree != m_pAnimTree)
+        m_arrMeshBindings.clear();
     m_pAnimTree = pTree;
     m_arrBindings.clear();
 }
@@ -323,6 +329,7 @@ void c_ENTITY_MODEL::UnloadObject()
     FreeTrails();
     m_nFlags |= ENTITY_LOCATORS_STALE;
     m_arrInstances.clear();
+    m_arrMeshBindings.clear();
     if (m_pObject)
         m_pObject->Release();
     m_pObject = nullptr;

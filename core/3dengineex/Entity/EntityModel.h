@@ -18,6 +18,7 @@
 // operation of the model (EnsureLoaded).
 #include "3dengineex/Entity/Entity.h"
 #include "3dengineex/MeshManager/AnimationTree.h"
+#include "3dengineex/MeshManager/Mesh.h"
 
 #include <memory>
 #include <string>
@@ -88,6 +89,10 @@ public:
     // Maps the bone bindings to the tree's nodes (the binding list; empty without a tree or bindings).
     void RebindAnimation();
     const std::vector<int>& GetBindings() const { return m_arrBindings; }
+    // A character object's meshes bound to the model's tree, one binding per mesh in the object's order
+    // (empty for other objects and without a tree); the object fills them.
+    std::vector<MeshBinding>& GetMeshBindings() { return m_arrMeshBindings; }
+    const std::vector<MeshBinding>& GetMeshBindings() const { return m_arrMeshBindings; }
 
     // The parent's UpdateHierarchy, then this model's explicit Update.
     void UpdateHierarchy();
@@ -175,6 +180,7 @@ private:
     c_ANIMATION_TREE* m_pAnimTree = nullptr;
     std::vector<SNodeAdjustment> m_arrBoneBindings;
     std::vector<int> m_arrBindings;
+    std::vector<MeshBinding> m_arrMeshBindings;
 };
 
 // The base orientation G that carries model-file axes into world axes.

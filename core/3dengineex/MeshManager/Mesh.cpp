@@ -425,11 +425,16 @@ void c_MESH_RAW::Draw(int bPointSprite)
 
 void c_MESH_RAW::BindToAnimation(c_ANIMATION_TREE* pTree)
 {
-    if (!m_bSkinned)
-        return;
     if (pTree)
         WaitAnimationReady(*pTree);
     c_ANIMATION_NODE* pRoot = pTree ? pTree->GetRoot() : nullptr;
+    // A mesh numbered by id without a tree keeps the carrying node it has.
+    if (m_bBonesByName)
+        m_pSelfNode = pRoot ? pRoot->FindByName(m_strName) : nullptr;
+    else if (m_nSelfID != 0 && pTree)
+        m_pSelfNode = pRoot ? pRoot->FindById(m_nSelfID) : nullptr;
+    if (!m_bSkinned)
+        return;
     for (int i = 0; i < m_nNumBones; ++i) {
         if (!pTree) {
             m_arrBoneNodes[i] = nullptr;
@@ -445,6 +450,36 @@ void c_MESH_RAW::BindToAnimation(c_ANIMATION_TREE* pTree)
         else
             REPORT_ERROR("Cannot get bone for ID %i !", int(m_arrBoneIds[i]));
     }
+}
+
+void c_MESH_RAW::ResolveBoneNodes(c_ANIMATION_TREE* pTree, MeshBinding& out, const char* szCaller) const
+{
+    out.fill(nullptr);
+    if (!m_bBonesByName) {
+        REPORT_ERROR(nullptr);
+        return;
+    }
+    if (pTree)
+        WaitAnimationReady(*pTree);
+    c_ANIMATION_NODE* pRoot = pTree ? pTree->GetRoot() : nullptr;
+    if (!pRoot)
+        return;
+    out[MESH_BINDING_SELF] = pRoot->FindByName(m_strName);
+    if (!m_bSkinned)
+        return;
+    for (int i = 0; i < m_nNumBones; ++i) {
+        out[size_t(i)] = pRoot->FindByName(m_arrBoneNames[i]);
+        if (!out[size_t(i)])
+            REPORT_ERROR("Cannot get bone for name [%s][%s][%s] !", szCaller ? szCaller : "",
+                         m_arrBoneNames[i].c_str(), pTree->GetFileName().c_str());
+    }
+}
+
+void c_MESH_RAW::SetBoneNodes(const MeshBinding& binding)
+{
+    m_pSelfNode = binding[MESH_BINDING_SELF];
+    if (m_bSkinned)
+        std::copy(binding.begin(), binding.begin() + MESH_MAX_BONES, m_arrBoneNodes);
 }
 
 void c_MESH_RAW::ComputeSkinMatrices(c_MATRIX* pOut) const

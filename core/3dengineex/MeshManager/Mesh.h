@@ -14,6 +14,7 @@
 #include "3dengineex/MeshManager/RawMesh.h"
 #include "enginecore/Misc/Math3D.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct SShadowMesh;
 
 constexpr int MESH_MAX_BONES = 34;
 constexpr int MESH_LOD_PHYSICS = 3;
+
+// The nodes a mesh follows in one entity's tree: entries 0 to MESH_MAX_BONES - 1 its bones, the last one
+// the node that carries it. Entities that share an object each keep one binding per mesh and install it
+// before the mesh is used.
+constexpr int MESH_BINDING_SELF = MESH_MAX_BONES;
+using MeshBinding = std::array<c_ANIMATION_NODE*, MESH_MAX_BONES + 1>;
 
 // Vertices keep their normal and tangent packed in colour bytes: x in bits 16-23, y in 8-15, z in 0-7,
 // each byte (v * 0.5 + 0.5) * 255.
@@ -67,9 +74,18 @@ public:
     virtual int IsPointSprite() const { return 0; }
     virtual int IsInterior() const { return 0; }
     virtual int GetNumBones() const { return 0; }
-    // A skinned mesh's bones follow the nodes of the tree (null: none, the bones come unbound), found by
-    // name or by id as the mesh names them; a node the tree lacks is reported and its bone stays unbound.
+    // The mesh's carrying node and a skinned mesh's bones follow the nodes of the tree (null: none, the
+    // bones come unbound), found by name or by id as the mesh names them; a bone the tree lacks is reported
+    // and stays unbound. A mesh numbered by id keeps its carrying node without a tree or a SelfID.
     virtual void BindToAnimation(c_ANIMATION_TREE* /*pTree*/) {}
+    // Fills a binding for an entity's tree (null: all entries null) in place of the mesh's own nodes; only
+    // meshes whose bones are named can be bound so. szCaller names the object in the reports.
+    virtual void ResolveBoneNodes(c_ANIMATION_TREE* /*pTree*/, MeshBinding& out, const char* /*szCaller*/) const
+    {
+        out.fill(nullptr);
+    }
+    // Installs a binding: the carrying node and, for a skinned mesh, the bones.
+    virtual void SetBoneNodes(const MeshBinding& /*binding*/) {}
     // The skin matrices of the bones as the tree now stands: bone i's inverse bind matrix, then its node's
     // model matrix, into pOut[i] for every bone; an unbound bone is reported and leaves pOut[i] as it was.
     virtual void ComputeSkinMatrices(c_MATRIX* /*pOut*/) const {}
@@ -84,6 +100,8 @@ public:
     int GetSelfID() const { return m_nSelfID; }
     const std::string& GetName() const { return m_strName; }
     c_MATERIAL* GetMaterial() const { return m_pMaterial; }
+    // The node that carries the mesh, null while unbound.
+    const c_ANIMATION_NODE* GetSelfNode() const { return m_pSelfNode; }
 
 protected:
     SBoundingBox VisibilityBox(const c_MATRIX& mWorld, bool bWiden) const;
@@ -95,6 +113,7 @@ protected:
     int m_nLODLevel = 0;
     int m_bPAffected = 0;
     c_MATERIAL* m_pMaterial = nullptr;  // one reference
+    const c_ANIMATION_NODE* m_pSelfNode = nullptr;
 };
 
 class c_MESH_RAW : public c_MESH {
@@ -113,6 +132,8 @@ public:
     int IsInterior() const override { return m_bInterior; }
     int GetNumBones() const override { return m_nNumBones; }
     void BindToAnimation(c_ANIMATION_TREE* pTree) override;
+    void ResolveBoneNodes(c_ANIMATION_TREE* pTree, MeshBinding& out, const char* szCaller) const override;
+    void SetBoneNodes(const MeshBinding& binding) override;
     void ComputeSkinMatrices(c_MATRIX* pOut) const override;
     // The node bone i follows, null while unbound.
     const c_ANIMATION_NODE* GetBoneNode(int i) const { return i >= 0 && i < m_nNumBones ? m_arrBoneNodes[i] : nullptr; }

@@ -581,7 +581,14 @@ void c_OBJECT_GEOMETRY::PoseAnimation(const c_ENTITY* pOwner)
 
 c_MATRIX c_OBJECT_GEOMETRY::MeshMatrix(size_t i, const c_MATRIX& mPose) const
 {
-    const c_ANIMATION_NODE* pNode = i < m_arrMeshNodes.size() ? m_arrMeshNodes[i] : nullptr;
+    // A character's rigid meshes stand on the nodes of the binding installed last; its skinned meshes
+    // stand on the model, their bones carry them.
+    const c_MESH& mesh = *m_arrMeshes[i];
+    const c_ANIMATION_NODE* pNode = nullptr;
+    if (!m_bCharacter)
+        pNode = i < m_arrMeshNodes.size() ? m_arrMeshNodes[i] : nullptr;
+    else if (!mesh.IsSkinned())
+        pNode = mesh.GetSelfNode();
     if (!pNode)
         return mPose;
     // The node places the mesh in the model's own axes; the pose then carries the model into the world.
@@ -589,6 +596,27 @@ c_MATRIX c_OBJECT_GEOMETRY::MeshMatrix(size_t i, const c_MATRIX& mPose) const
     GetRelativeNodeMatrix(*pNode, mNode);
     MatrixMultiply(mPlaced, mPose, mNode);
     return mPlaced;
+}
+
+void c_OBJECT_GEOMETRY::InstallEntityBinding(size_t i, const c_ENTITY_MODEL* pModel) const
+{
+    if (!m_bCharacter)
+        return;
+    static const MeshBinding s_unbound{};
+    const std::vector<MeshBinding>* pBindings = pModel ? &pModel->GetMeshBindings() : nullptr;
+    m_arrMeshes[i]->SetBoneNodes(pBindings && i < pBindings->size() ? (*pBindings)[i] : s_unbound);
+}
+
+void c_OBJECT_GEOMETRY::PrepareEntityMeshes(c_ANIMATION_TREE* pTree, c_ENTITY_MODEL& model)
+{
+    WaitUntilLoaded();
+    if (!m_bCharacter)
+        return;
+    std::vector<MeshBinding>& arrBindings = model.GetMeshBindings();
+    arrBindings.clear();
+    arrBindings.reserve(m_arrMeshes.size());
+    for (const c_MESH* pMesh : m_arrMeshes)
+        pMesh->ResolveBoneNodes(pTree, arrBindings.emplace_back(), c_OBJECT::GetName().c_str());
 }
 
 void c_OBJECT_GEOMETRY::BindBoxNode(SObjectBoxNode& box)
@@ -679,6 +707,7 @@ void c_OBJECT_GEOMETRY::RenderInstance(const c_MATRIX& mWorld, c_ENTITY* pOwner,
         if (!arrHiddenMeshes.empty() &&
             std::find(arrHiddenMeshes.begin(), arrHiddenMeshes.end(), pMesh->GetName()) != arrHiddenMeshes.end())
             continue;
+        InstallEntityBinding(i, pModel);
         const c_MATRIX mMesh = MeshMatrix(i, mPose);
         SBoundingBox meshBox;
         if (!pOwner)
@@ -917,11 +946,13 @@ void c_OBJECT_GEOMETRY::GetEntityBox(SBoundingBox& out, c_ENTITY_MODEL& model)
     out = {{1e8f, 1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f, -1e8f}};
     c_MATRIX mPose;
     MatrixMultiply(mPose, model.GetDrawMatrix(), BaseOrientation());
-    for (const c_MESH* pMesh : m_arrMeshes) {
-        if (!model.IsMeshListed(pMesh->GetName().c_str()))
+    for (size_t i = 0; i < m_arrMeshes.size(); ++i) {
+        const c_MESH& mesh = *m_arrMeshes[i];
+        if (!model.IsMeshListed(mesh.GetName().c_str()))
             continue;
+        InstallEntityBinding(i, &model);
         SBoundingBox box;
-        pMesh->GetWorldBox(box, mPose);
+        mesh.GetWorldBox(box, MeshMatrix(i, mPose));
         MergeBoundingBox(out, box);
     }
 }

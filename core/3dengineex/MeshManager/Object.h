@@ -132,6 +132,9 @@ public:
     }
     // The world box of the meshes a model of the object shows. Waits until loaded.
     virtual void GetEntityBox(SBoundingBox& out, c_ENTITY_MODEL& model);
+    // A character object's meshes follow the tree of the model that shows them: the model keeps one
+    // binding per mesh into its tree (null: none), made here. Waits until loaded; nothing for other kinds.
+    virtual void PrepareEntityMeshes(c_ANIMATION_TREE* /*pTree*/, c_ENTITY_MODEL& /*model*/) {}
     // The object's collision boxes, placed as the model stands, join a rag doll's world when the object
     // lies within the region (world units of the engine).
     virtual void AddToRagDollWorld(const SBoundingBox& /*region*/, c_RAG_DOLL& /*doll*/, c_ENTITY_MODEL& /*model*/) {}
@@ -186,6 +189,7 @@ public:
     void CollectFloorTriangles(const c_MATRIX& mWorld, std::vector<c_VECTOR>& arrPoints,
                                std::vector<int32_t>& arrIndices) override;
     void GetEntityBox(SBoundingBox& out, c_ENTITY_MODEL& model) override;
+    void PrepareEntityMeshes(c_ANIMATION_TREE* pTree, c_ENTITY_MODEL& model) override;
     void AddToRagDollWorld(const SBoundingBox& region, c_RAG_DOLL& doll, c_ENTITY_MODEL& model) override;
     int SelectLOD(const SQueueEntry& entry, const c_ENTITY* pOwner, int bSimple) override;
     int GetNearestLOD(int nLevel) override;
@@ -258,6 +262,8 @@ private:
     void PoseAnimation(const c_ENTITY* pOwner);
     // The placement of mesh i: its carrying node's placement in the posed tree, then the pose.
     c_MATRIX MeshMatrix(size_t i, const c_MATRIX& mPose) const;
+    // A character object's mesh i takes the owner's binding into the owner's tree (none without one).
+    void InstallEntityBinding(size_t i, const c_ENTITY_MODEL* pModel) const;
     void ReadHeader(c_PARSER& parser);
     bool ReadMeshNode(c_PARSER& parser, int nSection, int nLevel);
     void QueueMesh(c_MESH* pMesh, const c_MATRIX& mPose, const SBoundingBox& box, uint32_t nFlags, c_ENTITY* pOwner);

@@ -10,9 +10,11 @@
 #include "3dengineex/MeshManager/MeshManager.h"
 #include "3dengineex/MeshManager/Object.h"
 #include "3dengineex/MeshManager/RawMesh.h"
+#include "3dengineex/MeshManager/ShadowMesh.h"
 #include "tools/lib/AnimationFileWriter.h"
 #include "tools/lib/ObjectFileWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -167,4 +169,68 @@ TEST_F(CGlObjectTest, ASkinnedMeshIsDrawnWhereItsBonesTurnIt)
         EXPECT_EQ((arrPixels[nRow + size_t(nWidth * 3 / 4)] & 0xFFFFFF) != 0, test.bRight);
     }
     pObject->Release();
+}
+
+// A skinned shadow volume goes where its bones carry it: its vertices (position, three weights, four bone
+// indices, normal) reach the skinning stage with their bone indices, and the palette the shadow effect
+// declares takes the 34 bone matrices. A square on bone 1 stands on the left with that bone at rest and
+// on the right with the bone moved one unit along x.
+TEST_F(CGlObjectTest, ASkinnedShadowVolumeIsCarriedByItsBones)
+{
+    for (const char* szFile : {"skinning.inc", "sshadow.efx"})
+        std::filesystem::copy_file(std::string(QM_DEMO_EFFECTS_DIR "/") + szFile, m_dir.File(std::string("efx/") + szFile));
+    SEffectHolder* pShadow = LoadEffect("sshadow.efx");
+    ASSERT_NE(pShadow, nullptr);
+    c_MATRIX arrPalette[BONE_BLOCK_MATRICES];
+    std::fill(std::begin(arrPalette), std::end(arrPalette), c_MATRIX{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
+    EXPECT_EQ(EffectSetVector(pShadow, GetEffectParameter(pShadow, "IN_SkinMatrix", 1), &arrPalette[0].m[0][0],
+                              BONE_BLOCK_MATRICES * 16),
+              GFX_OK);
+
+    std::ofstream(m_dir.File("efx/volume.efx"))
+        << "param matrix IN_WorldMatrix\nparam matrix34 IN_SkinMatrix\ntechnique Skin\npass\nstate CullMode 1\n"
+           "vertex\n#include \"skinning.inc\"\n"
+           "void main() { gl_Position = QmDeviceClip(QmMeshToWorld() * vec4(aPosition.xyz, 1.0)); }\nend\n"
+           "fragment\nvoid main() { oColor = vec4(1.0); }\nend\nendpass\nendtechnique\n";
+    SEffectHolder* pVolume = LoadEffect("volume.efx");
+    ASSERT_NE(pVolume, nullptr);
+    const int nTechnique = GetEffectTechnique(pVolume, "Skin", 1, "volume.efx");
+    const int nPalette = GetEffectParameter(pVolume, "IN_SkinMatrix", 1);
+    struct SVertex {
+        float arrPosition[3];
+        float arrWeights[3];
+        uint8_t arrBones[4];
+        float arrNormal[3];
+    };
+    static_assert(sizeof(SVertex) == SHADOW_MESH_SKINNED_STRIDE);
+    std::vector<SVertex> arrSquare;
+    for (const auto& corner : {std::pair{-0.9f, -0.5f}, {-0.1f, -0.5f}, {-0.1f, 0.5f}, {-0.9f, -0.5f}, {-0.1f, 0.5f},
+                               {-0.9f, 0.5f}})
+        arrSquare.push_back({{corner.first, corner.second, 0.5f}, {1, 0, 0}, {1, 0, 0, 0}, {0, 0, -1}});
+    const int nWidth = m_pInterface->m_nWidth, nHeight = m_pInterface->m_nHeight;
+    // (bone 1's offset along x, whether the left and the right quarter of the middle row are lit)
+    struct SCase {
+        float fOffset;
+        bool bLeft, bRight;
+    } const cases[] = {{0.0f, true, false}, {1.0f, false, true}};
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.fOffset);
+        arrPalette[1].m[3][0] = test.fOffset;
+        m_pInterface->Clear(GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0);
+        m_pInterface->BeginScene();
+        uint32_t nPasses = 0;
+        ASSERT_EQ(EffectBegin(pVolume, nTechnique, nPasses), GFX_OK);
+        pVolume->m_pEffect->BeginPass(0);
+        EffectSetVector(pVolume, nPalette, &arrPalette[0].m[0][0], BONE_BLOCK_MATRICES * 16);
+        pVolume->m_pEffect->CommitChanges();
+        m_pInterface->SetFVF(SHADOW_MESH_SKINNED_FVF);
+        m_pInterface->DrawPrimitiveUP(GFXPT_TRIANGLELIST, 2, arrSquare.data(), sizeof(SVertex));
+        pVolume->m_pEffect->EndPass();
+        pVolume->m_pEffect->End();
+        m_pInterface->EndScene();
+        const std::vector<uint32_t> arrPixels = ReadBackBuffer(*m_pInterface);
+        const size_t nRow = size_t(nHeight / 2 * nWidth);
+        EXPECT_EQ((arrPixels[nRow + size_t(nWidth / 4)] & 0xFFFFFF) != 0, test.bLeft);
+        EXPECT_EQ((arrPixels[nRow + size_t(nWidth * 3 / 4)] & 0xFFFFFF) != 0, test.bRight);
+    }
 }

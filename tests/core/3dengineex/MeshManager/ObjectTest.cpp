@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -753,6 +754,133 @@ TEST_F(CMeshTest, ASkinnedMeshIsDrawnWithTheBonesTheModelsTimePoses)
         const float* pDrawn = shader.GetEffect()->m_pEffect->GetFloats(nHandle - 1);
         EXPECT_EQ(std::memcmp(pDrawn + 16, &mBone.m[0][0], sizeof(c_MATRIX)), 0);
         shader.ClearQueue();
+    }
+    c_RENDERER::Destroy();
+    pObject->Release();
+}
+
+namespace {
+
+// Root { Arm }: the arm stands two units up and turns a quarter about z over frames 0..10.
+SAnimationNodeDesc TurningArm()
+{
+    SAnimationNodeDesc arm;
+    arm.strName = "Arm";
+    arm.nSelfID = 2;
+    arm.nParentID = 1;
+    arm.chunk.arrKeys = {AnimationKey(0, 0, 2, 0), AnimationKey(10, 0, 2, 0, 1.5707964f, 2),
+                         AnimationKey(20, 0, 2, 0, 1.5707964f, 2)};
+    SAnimationNodeDesc root;
+    root.strName = "Root";
+    root.nSelfID = 1;
+    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
+    root.arrChildren = {arm};
+    return root;
+}
+
+c_VECTOR Placed(const c_VECTOR& v, const c_MATRIX& m)
+{
+    return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0],
+            v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1],
+            v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + m.m[3][2], 0.0f};
+}
+
+void ExpectNear(const c_VECTOR& a, const c_VECTOR& b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+const SQueueEntry* EntryOf(c_MATERIAL& material, const c_ENTITY* pOwner)
+{
+    for (int i = 0; i < material.GetEntryCount(); ++i) {
+        if (material.GetEntry(i).pOwner == pOwner)
+            return &material.GetEntry(i);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A character object has no tree of its own: each model that shows it binds the meshes, by name, to its
+// own tree. Two models of one object posed at other times each draw the skinned sleeve with their own
+// bones and the rigid hand on their own arm node; a bone the model's tree lacks is reported with the
+// object and the tree.
+TEST_F(CMeshTest, ACharactersMeshesFollowTheTreeOfEachModelThatShowsIt)
+{
+    std::filesystem::create_directories(m_dir.Path() / "Models" / "Characters");
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/ArmA.ani"), 0, 20, TurningArm()));
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/ArmB.ani"), 0, 20, TurningArm()));
+    SObjectMeshDesc sleeve;
+    sleeve.strName = "Sleeve";
+    sleeve.material.strShader = "metal_hs.efx";
+    sleeve.bSkinned = true;
+    sleeve.bBonesByName = true;
+    sleeve.nNumBones = 2;
+    sleeve.arrBoneNames = {"Root", "Arm"};
+    SObjectSkin onArm;
+    onArm.arrBones[0] = 1;
+    const float arrMin[3] = {1, 0, -0.5f}, arrMax[3] = {2, 1, 0.5f};
+    AppendSkinnedBoxGeometry(sleeve, arrMin, arrMax, onArm, onArm);
+    SObjectMeshDesc hand = BoxMesh("Arm");
+    hand.bBonesByName = true;
+    WriteObject("Characters/Arm.chv", CObjectFileWriter().Mesh(sleeve).Mesh(hand));
+    SObjectMeshDesc tail = sleeve;
+    tail.arrBoneNames = {"Root", "Tail"};
+    WriteObject("Characters/Tail.chv", CObjectFileWriter().Mesh(tail));
+    c_ANIMATION_TREE* pTreeA = c_MESH_MANAGER::GetAnimation("ArmA.ani");
+    c_ANIMATION_TREE* pTreeB = c_MESH_MANAGER::GetAnimation("ArmB.ani");
+    ASSERT_TRUE(pTreeA && pTreeB);
+    c_OBJECT* pObject = c_MESH_MANAGER::GetObject("Characters\\Arm.chv");
+    c_OBJECT_GEOMETRY* pArm = Geometry(pObject);
+    ASSERT_NE(pArm, nullptr);
+    ASSERT_TRUE(pArm->IsCharacter());
+
+    c_RENDERER::Init();
+    c_ENTITY_CAMERA camera;
+    camera.SetOrientation({0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0});
+    GetRenderer()->PrepareFrame(nullptr, FRAME_TARGET_MAIN, 1, 1, 0);
+    GetRenderer()->SetFrameCamera(&camera);
+    {
+        c_ENTITY_MODEL tailed("Characters\\Tail.chv");
+        tailed.SetAnimationTree(pTreeA);
+        ASSERT_TRUE(tailed.EnsureLoaded(1));
+        EXPECT_TRUE(m_reports.Contains("Cannot get bone for name [Characters\\Tail.chv][Tail]["));
+        EXPECT_FALSE(m_reports.Contains("[Root]"));
+
+        // (the frame, where a corner of the sleeve and a point of the hand stand in the model's frame then)
+        struct SCase {
+            c_ANIMATION_TREE* pTree;
+            float fTime;
+            c_VECTOR vSleeveCorner;
+            c_VECTOR vHandPoint;
+        } const cases[] = {{pTreeA, 0.0f, {2, 3, 0.5f, 0}, {1, 2, 0, 0}}, {pTreeB, 10.0f, {-1, 4, 0.5f, 0}, {0, 3, 0, 0}}};
+        std::vector<std::unique_ptr<c_ENTITY_MODEL>> arrModels;
+        for (const SCase& test : cases) {
+            auto& model = *arrModels.emplace_back(std::make_unique<c_ENTITY_MODEL>("Characters\\Arm.chv"));
+            model.SetAnimationTree(test.pTree);
+            ASSERT_TRUE(model.EnsureLoaded(1));
+            model.m_mWorld.m[3][0] = 20.0f;
+            model.m_fAnimTime = test.fTime;
+        }
+        auto& sleeveShader = static_cast<c_MATERIAL_SHADER&>(*pArm->GetMesh(0)->GetMaterial()->GetShader());
+        sleeveShader.PrepareFrame();
+        sleeveShader.BeginFrame();
+        for (auto& pModel : arrModels)
+            pModel->Update(0);
+        for (size_t i = 0; i < arrModels.size(); ++i) {
+            SCOPED_TRACE(cases[i].fTime);
+            const SQueueEntry* pSleeve = EntryOf(*pArm->GetMesh(0)->GetMaterial(), arrModels[i].get());
+            const SQueueEntry* pHand = EntryOf(*pArm->GetMesh(1)->GetMaterial(), arrModels[i].get());
+            ASSERT_TRUE(pSleeve && pHand);
+            ASSERT_NE(pSleeve->pBones, nullptr);
+            // The sleeve stands on the model; its bone carries the corner.
+            ExpectNear(Placed({2, 1, 0.5f, 0}, pSleeve->pBones[1]), cases[i].vSleeveCorner);
+            // The hand stands on the arm: its point goes where the model's frame has the arm's.
+            ExpectNear(Placed({1, 0, 0, 0}, pHand->mWorld), Placed(cases[i].vHandPoint, pSleeve->mWorld));
+        }
+        sleeveShader.ClearQueue();
     }
     c_RENDERER::Destroy();
     pObject->Release();

@@ -17,7 +17,7 @@ namespace {
 
 const std::vector<std::string> STENCIL_PARAMETERS = {
     "matrix IN_WorldMatrix",    "matrix IN_CameraMatrix", "matrix IN_ProjectionMatrix",
-    "matrix IN_CameraProjectionMatrix", "vec4 IN_LightPosition", "float IN_SkinMatrix",
+    "matrix IN_CameraProjectionMatrix", "vec4 IN_LightPosition", "matrix34 IN_SkinMatrix",
     "matrix IN_InvertedCamera", "vec4 IN_STCParameters"};
 
 // The commit's stencil steps run the renderer's pass; its terrain steps are logged.
